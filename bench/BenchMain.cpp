@@ -1,0 +1,4 @@
+// BenchMain.cpp: the entry point of all benchmarks.
+#include <benchmark/benchmark.h>
+
+BENCHMARK_MAIN();

@@ -1,0 +1,39 @@
+# Tavrin.cmake: the build functions every folder uses.
+
+add_library(tavrin_warnings INTERFACE)
+target_compile_options(tavrin_warnings INTERFACE -Wall -Wextra)
+
+if(TAVRIN_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The shared corpus of public MusicXML and MIDI files lies beside a developer's
+# clone; a user's clone has none and the tests that want it skip.
+get_filename_component(TAVRIN_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" ABSOLUTE)
+
+# tavrin_add_library(name SOURCES ... DEPENDS ... PRIVATE_DEPENDS ...)
+# builds the static library tavrin_<name>.
+function(tavrin_add_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+  add_library(tavrin_${name} STATIC ${A_SOURCES})
+  target_include_directories(tavrin_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(tavrin_${name} PUBLIC ${A_DEPENDS}
+                        PRIVATE tavrin_warnings ${A_PRIVATE_DEPENDS})
+endfunction()
+
+# tavrin_add_test(name SOURCES ... DEPENDS ...) builds the test program
+# <name>_tests and registers each of its GoogleTest cases with CTest.
+function(tavrin_add_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name}_tests ${A_SOURCES})
+  target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name}_tests PRIVATE ${A_DEPENDS} tavrin_warnings
+                        GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name}_tests PRIVATE
+    TAVRIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    TAVRIN_CORPUS_DIR="${TAVRIN_CORPUS_DIR}")
+  gtest_discover_tests(${name}_tests
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVRIN_FONT_DIR=${PROJECT_SOURCE_DIR}/build/fonts")
+endfunction()
