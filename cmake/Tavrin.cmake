@@ -26,14 +26,14 @@ endfunction()
 # <name>_tests and registers each of its GoogleTest cases with CTest.
 function(tavrin_add_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPENDS" ${ARGN})
-  add_executable(${name}_tests ${A_SOURCES})
+  add_executable(${name}_tests ${A_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/TestMain.cpp)
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name}_tests PRIVATE ${A_DEPENDS} tavrin_warnings
-                        GTest::gtest GTest::gtest_main GTest::gmock)
+                        GTest::gtest GTest::gmock)
   target_compile_definitions(${name}_tests PRIVATE
     TAVRIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    TAVRIN_CORPUS_DIR="${TAVRIN_CORPUS_DIR}")
-  gtest_discover_tests(${name}_tests
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVRIN_FONT_DIR=${PROJECT_SOURCE_DIR}/build/fonts")
+    TAVRIN_CORPUS_DIR="${TAVRIN_CORPUS_DIR}"
+    TAVRIN_FONT_DIR="${PROJECT_SOURCE_DIR}/build/fonts")
+  # The environment the tests need is set by cmake/TestMain.cpp.
+  gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -151,3 +151,13 @@ std::string FromUtf8(std::string_view utf8, CodePage page, int* unmappable)
         *unmappable = bad;
     return out;
 }
+
+std::filesystem::path ToNativePath(std::string_view path)
+{
+    return std::filesystem::path(ToUtf8(path));
+}
+
+std::string FromNativePath(const std::filesystem::path& path)
+{
+    return FromUtf8(path.string());
+}

@@ -1,14 +1,101 @@
 // main.cpp: the entry point of tavrin.
+//
+// Until the windows exist, the program knows two modes: "--version" prints the
+// version, and "--headless" runs the start-up without any window (settings,
+// folders, instance number, debug switches, log), writes the settings back as
+// a normal end does, and prints where the ini file and the log are. The crash
+// check is left to the windowed start, which can load what it recovers.
+#include "core/App.h"
+#include "core/DebugSwitches.h"
+#include "core/Ini.h"
+#include "core/RecentFiles.h"
+#include "core/StringUtils.h"
+#include "core/Trace.h"
+
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The command line as one text, for the application object; arguments with
+// blanks are quoted.
+std::string JoinArguments(const std::vector<std::string>& args)
+{
+    std::string line;
+    for (const std::string& arg : args) {
+        if (!line.empty())
+            line += ' ';
+        if (arg.find_first_of(" \t") != std::string::npos)
+            line += '"' + arg + '"';
+        else
+            line += arg;
+    }
+    return line;
+}
+
+// The keys of the core services (LOG: the start-up trace; NOMRU: no recent-files
+// entries); every other argument is passed on untouched.
+// An option is "-" followed by its key, in any letter case.
+void ApplyCoreKeys(const std::vector<std::string>& args)
+{
+    for (const std::string& arg : args) {
+        if (arg.size() < 2 || arg[0] != '-' || arg[1] == '-')
+            continue;
+        const std::string key = Upper(arg.substr(1));
+        if (key == "LOG")
+            SetTraceFile(DefaultTraceFile());
+        else if (key == "NOMRU")
+            RecentFiles::SetRecordingEnabled(false);
+    }
+}
+
+int RunHeadless(const std::vector<std::string>& args)
+{
+    ApplyCoreKeys(args);
+    App& app = *ovGetApp();
+    app.Init(JoinArguments(args).c_str(), 5);
+    if (app.AcquireInstanceNumber() == 0) {
+        std::fprintf(stderr, "tavrin: ten instances are running already; no instance number is free.\n");
+        return 1;
+    }
+    ReadAllDebugSwitches(app.GetUserFolder());
+    app.LoadRecentPath();
+    WriteLog("Tavrin %s started without windows as instance %d\n",
+             App::GetVersion().ToString().c_str(), app.GetInstanceNumber());
+    app.WritePlaySettings();
+    WriteAllDebugSwitches(app.GetUserFolder());
+    if (IsTraceLineOn())
+        TraceLine("<<return 0;");
+    std::printf("Tavrin %s headless: ini %s, log %s\n", App::GetVersion().ToString().c_str(),
+                GetIniFilePath().c_str(), LogFilePath(LocalTimeNow()).c_str());
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    std::vector<std::string> args;
+    bool headless = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("Tavrin %s\n", TAVRIN_VERSION);
+            std::printf("Tavrin %s\n", App::GetVersion().ToString().c_str());
             return 0;
         }
+        if (std::strcmp(argv[i], "--headless") == 0)
+            headless = true;
+        else
+            args.emplace_back(argv[i]);
     }
-    return 0;
+    if (!headless)
+        return 0;
+    try {
+        return RunHeadless(args);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tavrin: start-up failed: %s\n", e.what());
+        return 1;
+    }
 }

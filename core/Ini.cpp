@@ -1,0 +1,203 @@
+// Ini.cpp: the ini layer: current section, file path, and the value forms.
+#include "core/Ini.h"
+
+#include "core/App.h"
+#include "core/CodePage.h"
+#include "core/FileUtils.h"
+#include "core/StringUtils.h"
+#include "platform/IniFile.h"
+
+#include <cstdint>
+#include <sstream>
+#include <system_error>
+
+namespace {
+
+std::string g_section;
+std::string g_iniPath;
+
+// The file for one call; every call reads or rewrites it whole, so no state
+// is kept between calls.
+IniFile CurrentFile()
+{
+    return IniFile(ToNativePath(GetIniFilePath()));
+}
+
+bool HasFile()
+{
+    return !GetIniFilePath().empty();
+}
+
+// Reads the value as a formatted input stream reads "c long c long ..." : one
+// character is skipped before each number.
+template <size_t N>
+bool ParseNumbers(const std::string& text, long (&values)[N])
+{
+    if (text.empty())
+        return false;
+    std::istringstream in(text);
+    for (long& value : values) {
+        char skipped = 0;
+        if (!(in >> skipped >> value))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void SetIniSection(const std::string& name)
+{
+    g_section = name;
+}
+
+void ResetIniSection()
+{
+    g_section.clear();
+}
+
+const std::string& GetIniSection()
+{
+    return g_section;
+}
+
+std::string GetIniFilePath()
+{
+    if (!g_iniPath.empty())
+        return g_iniPath;
+    const App& app = *ovGetApp();
+    if (app._userFolder.empty())
+        return {};
+    g_iniPath = app._userFolder + "Tavrin.ini";
+    std::error_code ec;
+    const std::string shipped = app._programFolder + "Tavrin.ini";
+    if (!std::filesystem::exists(ToNativePath(g_iniPath), ec) && !app._programFolder.empty() &&
+        shipped != g_iniPath && std::filesystem::exists(ToNativePath(shipped), ec))
+        CopyFileChecked(shipped, g_iniPath);
+    return g_iniPath;
+}
+
+void ForgetIniFilePath()
+{
+    g_iniPath.clear();
+}
+
+void IniReadIntDefault(const char* key, int defaultValue, int& out)
+{
+    out = HasFile() ? CurrentFile().ReadInt(g_section, key, defaultValue) : defaultValue;
+}
+
+void IniReadInt(const char* key, int& var)
+{
+    IniReadIntDefault(key, var, var);
+}
+
+void IniReadIntRef(const char* key, int* var)
+{
+    IniReadInt(key, *var);
+}
+
+void IniReadBool(const char* key, bool& var)
+{
+    int value = var ? 1 : 0;
+    IniReadInt(key, value);
+    var = value != 0;
+}
+
+void IniReadStringDefault(const char* key, const std::string& defaultValue, std::string& out)
+{
+    std::string value = HasFile() ? CurrentFile().ReadString(g_section, key, defaultValue)
+                                  : defaultValue;
+    if (value.size() > IniFile::kMaxValueLength)
+        value.resize(IniFile::kMaxValueLength);
+    out = std::move(value);
+}
+
+void IniReadString(const char* key, std::string& var)
+{
+    const std::string current = var;
+    IniReadStringDefault(key, current, var);
+}
+
+void IniReadPoint(const char* key, CPoint& point)
+{
+    std::string text;
+    IniReadStringDefault(key, "", text);
+    ParseIniPoint(text, point);
+}
+
+void IniReadRect(const char* key, CRect& rect)
+{
+    std::string text;
+    IniReadStringDefault(key, "", text);
+    ParseIniRect(text, rect);
+}
+
+bool IniWriteInt(const char* key, int var)
+{
+    return IniWriteString(key, IntToString(var));
+}
+
+bool IniWriteIntRef(const char* key, const int* var)
+{
+    return IniWriteInt(key, *var);
+}
+
+bool IniWriteBool(const char* key, bool var)
+{
+    return IniWriteString(key, var ? "1" : "0");
+}
+
+bool IniWriteString(const char* key, const std::string& var)
+{
+    if (!HasFile())
+        return false;
+    return CurrentFile().WriteString(g_section, key, var);
+}
+
+bool IniWritePoint(const char* key, const CPoint& point)
+{
+    return IniWriteString(key, FormatIniPoint(point));
+}
+
+bool IniWriteRect(const char* key, const CRect& rect)
+{
+    return IniWriteString(key, FormatIniRect(rect));
+}
+
+std::string FormatIniPoint(const CPoint& point)
+{
+    return "( " + IntToString(point.x) + " , " + IntToString(point.y) + " )";
+}
+
+std::string FormatIniRect(const CRect& rect)
+{
+    return " ( " + IntToString(rect.left) + " , " + IntToString(rect.top) + " , " +
+           IntToString(rect.right) + " , " + IntToString(rect.bottom) + " )";
+}
+
+// Values beyond the 32-bit range are malformed: the point stays as it was.
+bool ParseIniPoint(const std::string& text, CPoint& point)
+{
+    long values[2] = {};
+    if (!ParseNumbers(text, values))
+        return false;
+    for (long v : values)
+        if (v < INT32_MIN || v > INT32_MAX)
+            return false;
+    point = CPoint(static_cast<int32_t>(values[0]), static_cast<int32_t>(values[1]));
+    return true;
+}
+
+bool ParseIniRect(const std::string& text, CRect& rect)
+{
+    long values[4] = {};
+    if (!ParseNumbers(text, values))
+        return false;
+    for (long v : values)
+        if (v < INT32_MIN || v > INT32_MAX)
+            return false;
+    rect = CRect(static_cast<int32_t>(values[0]), static_cast<int32_t>(values[1]),
+                 static_cast<int32_t>(values[2]), static_cast<int32_t>(values[3]));
+    return true;
+}

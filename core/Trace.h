@@ -1,0 +1,64 @@
+// Trace.h: the diagnostic channels: Trace (log window or debugger output),
+// TraceLine (the start-up trace file) and WriteLog (the dated log file).
+//
+// Every channel formats with printf rules into a bounded buffer; a text that
+// does not fit is cut. The file channels open and close their file for each
+// line and lose the line silently when the file cannot be opened.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+// Formatted into at most 2047 bytes; to the log window when it is open
+// (LogSink.h), else to the debugger output.
+void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void TraceInt(const char* format, int n);
+void TraceDouble(const char* format, double x);
+// The label (at most 241 characters, taken as text, never as a format) and
+// "(x,y)=(x,y)\n".
+void TracePoint(const char* label, int x, int y);
+
+// Appends the formatted text (at most 4095 bytes) to the trace file; nothing
+// happens while no trace file is set. Callers test IsTraceLineOn() first when
+// building the text costs anything.
+void TraceLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Appends "yyyy-mm-dd,hh:mm'ss: " and the formatted text (at most 4095 bytes)
+// to "Tavrin_yyyy-mm-dd.log" in the log folder; no line break is added.
+void WriteLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// --- set-up (the command line and App::Init call these) ---
+
+// The trace file of TraceLine; an empty path switches the trace off. The
+// folder of the file is created when missing.
+void SetTraceFile(const std::filesystem::path& path);
+const std::filesystem::path& GetTraceFile();
+bool IsTraceLineOn();
+// The trace file that the command-line key LOG selects: "tavrin.log" in the
+// user's state folder.
+std::filesystem::path DefaultTraceFile();
+
+// The folder of the dated log and of the missing-translation log: the user's
+// documents folder. Until it is set, the XDG documents folder (the parent of
+// Folders::Documents()).
+void SetLogFolder(const std::filesystem::path& folder);
+std::filesystem::path GetLogFolder();
+
+// The dated log file of a day, and the stamp of a moment.
+std::filesystem::path LogFilePath(const std::tm& when);
+std::string LogStamp(const std::tm& when);
+
+// The local time that WriteLog reads (for tests); an empty function restores
+// the system clock.
+void SetLocalTimeSource(std::function<std::tm()> source);
+std::tm LocalTimeNow();
+
+// Where Trace writes while no log window is open (for tests); an empty
+// function restores stderr.
+void SetDebugOutput(std::function<void(const char* text)> output);
+
+// Appends the bytes to the file (opened and closed for this call); false when
+// it cannot be opened or written.
+bool AppendToFile(const std::filesystem::path& file, const std::string& text);

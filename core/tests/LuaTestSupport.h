@@ -1,0 +1,60 @@
+// LuaTestSupport.h: what the Lua bridge tests share: a temporary folder, the
+// messages shown, the trace text and the problems reported.
+#pragma once
+
+#include "core/ProblemList.h"
+#include "core/Trace.h"
+#include "platform/UiServices.h"
+#include "platform/tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class MessageRecorder : public UiServices
+{
+public:
+    MessageAnswer ShowMessage(const std::string& text, const std::string&, MessageButtons,
+                              MessageIcon, MessageAnswer defaultAnswer) override
+    {
+        messages.push_back(text);
+        return defaultAnswer;
+    }
+    bool IsShiftDown() const override { return false; }
+    bool IsCtrlDown() const override { return false; }
+    void Beep() override {}
+
+    std::vector<std::string> messages;
+};
+
+class LuaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetUiServices(&_ui);
+        SetProblemList(&_problems);
+        SetDebugOutput([this](const char* text) { _trace += text; });
+    }
+    void TearDown() override
+    {
+        SetDebugOutput({});
+        SetProblemList(nullptr);
+        SetUiServices(nullptr);
+    }
+
+    // A file in the test's folder, as a model path.
+    std::string File(const std::string& name, const std::string& content)
+    {
+        const auto path = _folder / name;
+        TempFolder::Write(path, content);
+        return path.string();
+    }
+    std::string Folder() const { return _folder.Path().string() + "/"; }
+
+    TempFolder _folder;
+    MessageRecorder _ui;
+    ProblemList _problems;
+    std::string _trace;
+};

@@ -1,0 +1,251 @@
+// XMLDocument.h: the XML engine: the markup kept as one 8-bit text with a table
+// of element positions beside it, a cursor for navigation, editing in place,
+// file encodings and indentation.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class XMLDocument
+{
+public:
+    // Node type codes; also bit masks for FindNode.
+    enum NodeType : int {
+        NodeElement = 1,
+        NodeText = 2,
+        NodeWhitespace = 4,
+        NodeCData = 8,
+        NodeProcessingInstruction = 16,
+        NodeComment = 32,
+        NodeDocumentType = 64,
+        NodeLoneEndTag = 128,
+        NodeError = 0x8000,
+    };
+
+    // Flags of the add and set operations (the same word reaches EscapeText).
+    enum AddFlags : unsigned {
+        AddCData = 1,             // text as a CDATA section
+        AddNoLineBreak = 2,       // no line break after the new markup
+        AddSpaceBeforeSlash = 4,  // "<name />" instead of "<name/>"
+        AddKeepReferences = 8,    // escaping keeps "&" that starts a reference
+        AddNoEndTag = 0x10,       // "<name>" without end tag (no text allowed)
+        AddEscapeQuotes = 0x100,  // escaping also replaces ' and "
+        AddReplaceContent = 0x1000,
+        AddInsertBefore = 0x2000,
+        AddChild = 0x4000,        // add as a child of the current element
+    };
+
+    // Document flags.
+    enum DocFlags : unsigned {
+        DocUtf16LE = 1,      // file is UTF-16LE with byte-order mark
+        DocModified = 2,     // text changed since the parse
+        DocUtf8Bom = 4,      // file has a UTF-8 byte-order mark
+        DocIgnoreCase = 8,   // names compare without regard to case
+    };
+
+    // Element flags (ElementPos::flags).
+    enum ElementFlags : uint32_t {
+        ElementFirstChild = 0x80000,
+        ElementNoEndTag = 0x100000,
+        ElementIllFormedInside = 0x200000,
+        DocumentIllFormed = 0x800000,  // document record only
+    };
+
+    // One record of the position table. Offsets are bytes into the text.
+    struct ElementPos {
+        uint32_t start = 0;           // the "<" of the start tag
+        uint32_t length = 0;          // through the end of the end tag
+        uint32_t startTagLength = 0;
+        uint32_t endTagLength = 0;
+        uint32_t flags = 0;
+        uint32_t parent = 0;
+        uint32_t firstChild = 0;
+        uint32_t next = 0;
+        uint32_t prev = 0;            // for the first child: the last child
+    };
+
+    // One token of the attribute scan: an inclusive range [start, end].
+    struct TokenPos {
+        size_t start = 0;
+        size_t end = 0;       // end < start means empty
+        size_t next = 0;      // where scanning goes on
+        size_t limit = 0;     // scanning never passes this offset
+        bool quoted = false;
+        size_t Length() const { return end + 1 - start; }
+    };
+
+    // One node read by the tokenizer.
+    struct NodePos {
+        int type = 0;
+        size_t start = 0;
+        size_t length = 0;
+        bool emptyElement = false;     // start tag closed by "/>"
+        size_t nameStart = 0;          // tag name, end-tag name or target
+        size_t nameLength = 0;
+        std::string message;           // markup error
+    };
+
+    XMLDocument();
+    explicit XMLDocument(std::string_view text);
+    XMLDocument(const XMLDocument&) = default;
+    XMLDocument& operator=(const XMLDocument&) = default;
+    XMLDocument(XMLDocument&&) = default;
+    XMLDocument& operator=(XMLDocument&&) = default;
+    ~XMLDocument() = default;
+
+    // Whole document.
+    bool SetDocText(std::string_view text);
+    bool SetDocText(std::string&& text);
+    bool SetDocText(const char* text) { return SetDocText(std::string_view(text ? text : "")); }
+    const std::string& GetDocText() const { return _doc; }
+    bool IsWellFormed() const;
+    const std::string& GetResultText() const { return _result; }
+    unsigned GetDocFlags() const { return _flags; }
+    void SetDocFlags(unsigned flags) { _flags = flags; }
+
+    // Cursor.
+    uint32_t GetParentPos() const { return _parent; }
+    uint32_t GetCurrentPos() const { return _current; }
+    uint32_t GetChildPos() const { return _child; }
+    int GetNodeType() const { return _nodeType; }
+    // The record of an element (the document record for 0 or a position
+    // out of range); positions stay valid until the next parse.
+    const ElementPos& GetElementPos(uint32_t pos) const { return _table[pos < _table.size() ? pos : 0]; }
+    size_t GetElementCount() const { return _table.size() - 1; }
+    // The element after `pos` in document order (its first child, else the
+    // next sibling of it or of its nearest ancestor that has one); 0 at the
+    // end. From 0 it is the root element.
+    uint32_t NextInDocument(uint32_t pos) const;
+
+    // Navigation: false (or 0) and the cursor unchanged when nothing is found.
+    bool FindElement(std::string_view path = {});
+    bool FindChildElement(std::string_view path = {});
+    bool EnterElement();
+    bool LeaveElement();
+    int FindNode(int typeMask = 0);
+    void SetPosition(uint32_t parent, uint32_t current, uint32_t child);
+    bool SavePosition(std::string_view name);
+    bool RestorePosition(std::string_view name);
+
+    // Reading: an empty text stands for absent.
+    std::string GetTagName() const;
+    std::string GetTagNameAt(uint32_t pos) const;
+    std::string GetAttribute(std::string_view name) const { return GetAttributeAt(_current, name); }
+    std::string GetAttributeAt(uint32_t pos, std::string_view name) const;
+    std::string GetAttributeName(int n) const;
+    std::string GetData() const { return GetDataAt(_current); }
+    std::string GetDataAt(uint32_t pos) const;
+    bool GetOffsets(size_t& start, size_t& length, size_t* contentStart = nullptr,
+                    size_t* contentLength = nullptr) const;
+    std::string GetChildData() const { return GetDataAt(_child); }
+    std::string GetChildAttribute(std::string_view name) const { return GetAttributeAt(_child, name); }
+    std::string GetChildTagName() const { return GetTagNameAt(_child); }
+    std::string GetCurrentPath() const { return GetElementPath(_current); }
+    std::string GetElementPath(uint32_t pos) const;
+
+    // Building and editing at the cursor.
+    bool AddElement(std::string_view name, std::string_view text = {}, unsigned flags = 0);
+    bool AddIntElement(std::string_view name, int value, unsigned flags = 0);
+    bool AddElementNum(std::string_view name, int value);
+    bool AddChildElementNum(std::string_view name, int value);
+    bool AddNode(int type, std::string_view text, unsigned flags = 0);
+    bool SetAttribute(uint32_t pos, std::string_view name, std::string_view value);
+    bool SetIntAttribute(uint32_t pos, std::string_view name, int value);
+    bool SetFloatAttribute(std::string_view name, float value);
+    bool SetDataAt(uint32_t pos, std::string_view text, unsigned flags = 0);
+
+    // Text services.
+    static std::string EscapeText(std::string_view text, unsigned flags = 0);
+    static std::string EncodeCDATA(std::string_view text);
+    static bool CreateNodeText(int type, std::string_view text, std::string& markup);
+    static std::string UnescapeText(std::string_view text);
+    // Writes the UTF-8 bytes of `code` at buffer + count (nothing when buffer
+    // is null) and adds their number to count.
+    static void EncodeCharUTF8(int code, char* buffer, int& count);
+    // Decodes one character at the cursor (NUL-terminated text) and moves it
+    // on; -1 for a malformed sequence.
+    static int DecodeCharUTF8(const char*& cursor);
+    static std::string UTF8ToANSI(std::string_view text, int* failures = nullptr);
+    static std::string ANSIToUTF8(std::string_view text);
+    static std::string GetDeclaredEncoding(std::string_view text);
+
+    // Files. Paths are 8-bit texts as everywhere in the model.
+    static bool ReadFile(std::string_view path, std::string& text, std::string* result = nullptr,
+                         unsigned* flags = nullptr);
+    static bool WriteFile(std::string_view path, std::string_view text,
+                          std::string* result = nullptr, unsigned* flags = nullptr);
+    bool Save(std::string_view path);
+    // The C library's message for the last error number, cut at the first
+    // line break.
+    static std::string FileErrorText();
+
+private:
+    struct OpenElement {
+        uint32_t pos;
+        size_t nameStart;
+        size_t nameLength;
+    };
+
+    struct NodeInsert {
+        int nodeType = 0;
+        size_t offset = 0;
+        size_t length = 0;     // existing node before the insertion, new markup after
+        unsigned flags = 0;
+        std::string markup;
+    };
+
+    struct SavedPos {
+        uint32_t pos = 0;
+        unsigned flags = 0;    // 1 an element was current, 2 a child element was current
+    };
+
+    // Parsing.
+    bool ParseDocument();
+    uint32_t ParseElements(uint32_t base, size_t offset);
+    int ParseNode(TokenPos& token, NodePos& node) const;
+    void UnendElements(std::vector<OpenElement>& stack, size_t from, uint32_t into);
+    uint32_t NewPosition();
+    void ClearCursor();
+    void SetMessage(const std::string& message);
+
+    // Names and attributes.
+    bool FindNameToken(TokenPos& token) const;
+    bool FindAttribute(TokenPos& token, std::string_view name, int n, bool* hasValue = nullptr) const;
+    bool Match(size_t start, size_t length, std::string_view name) const;
+    bool NamesEqual(std::string_view a, std::string_view b) const;
+    std::string_view TagNameView(uint32_t pos) const;
+    bool AttributeTokenStart(uint32_t pos, TokenPos& token) const;
+    void ElementAttributeStart(uint32_t pos, TokenPos& token) const;
+    std::string GetTokenText(const TokenPos& token) const;
+
+    // Element search.
+    uint32_t FindElementPosition(uint32_t parent, uint32_t after, std::string_view path) const;
+    uint32_t NextAfterSubtree(uint32_t pos) const;
+
+    // Editing.
+    size_t InsertNew(uint32_t parent, uint32_t& sibling, NodeInsert& insert, size_t& written);
+    void ReplaceDocText(size_t offset, size_t length, std::string_view text);
+    void AdjustPositions(uint32_t pos, int64_t delta, bool skipChildren);
+    void AdjustAfterNode(uint32_t parent, uint32_t pos, int64_t delta);
+    void ShiftSubtree(uint32_t root, int64_t delta);
+    void LinkElement(uint32_t parent, uint32_t previous, uint32_t pos);
+
+    std::string _doc;
+    std::string _result;
+    unsigned _flags = 0;
+    uint32_t _parent = 0;
+    uint32_t _current = 0;
+    uint32_t _child = 0;
+    int _nodeType = 0;
+    size_t _nodeOffset = 0;
+    size_t _nodeLength = 0;
+    std::vector<ElementPos> _table;   // record 0 is the document record
+    std::unordered_map<std::string, SavedPos> _saved;
+};
+
+// Rebuilds the document with line breaks and `count` copies of `character`
+// per nesting level.
+void IndentXMLDocument(XMLDocument& document, int count, char character);

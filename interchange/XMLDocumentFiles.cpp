@@ -1,0 +1,246 @@
+// XMLDocumentFiles.cpp: reading and writing XML files in 8-bit, UTF-8 and
+// UTF-16LE form, and the character conversions they need.
+//
+// The document text is Windows-1252. Conversions go through the explicit
+// tables of core/CodePage, never through the C library's locale, so neither
+// the user's locale nor its decimal point can change what a file holds.
+// Characters the code page cannot hold become "?" and are counted.
+#include "interchange/XMLDocument.h"
+
+#include "core/CodePage.h"
+#include "platform/FileOps.h"
+
+#include <cctype>
+#include <cerrno>
+#include <system_error>
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16Bom = "\xFF\xFE";
+
+bool BeginsWithUtf8(std::string_view encoding)
+{
+    if (encoding.size() < 5)
+        return false;
+    static constexpr std::string_view kUtf8 = "utf-8";
+    for (size_t i = 0; i < 5; ++i)
+        if (std::tolower(static_cast<unsigned char>(encoding[i])) != kUtf8[i])
+            return false;
+    return true;
+}
+
+// The system's message, cut at the first line break.
+std::string ErrorText(const std::string& message)
+{
+    const std::string text = FromUtf8(message);
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
+std::string ReplacedNote(int replaced)
+{
+    if (replaced <= 0)
+        return {};
+    return " (" + std::to_string(replaced) + " characters not in the code page written as '?')";
+}
+
+} // namespace
+
+void XMLDocument::EncodeCharUTF8(int code, char* buffer, int& count)
+{
+    std::string bytes;
+    AppendUtf8(bytes, code < 0 || code > 0x10FFFF ? U'\uFFFD' : static_cast<char32_t>(code));
+    if (buffer)
+        bytes.copy(buffer + count, bytes.size());
+    count += static_cast<int>(bytes.size());
+}
+
+// Lenient on purpose: overlong forms decode; a byte without the top bit
+// inside a sequence ends it unconsumed and gives -1.
+int XMLDocument::DecodeCharUTF8(const char*& cursor)
+{
+    const auto lead = static_cast<unsigned char>(*cursor);
+    if (lead < 0x80) {
+        ++cursor;
+        return lead;
+    }
+    int extra;
+    int code;
+    if (!(lead & 0x20)) {
+        extra = 1;
+        code = lead & 0x1F;
+    } else if ((lead & 0x38) == 0x30) {
+        extra = 3;
+        code = lead & 0x07;
+    } else if (!(lead & 0x10)) {
+        extra = 2;
+        code = lead & 0x0F;
+    } else {
+        ++cursor;
+        return -1;
+    }
+    ++cursor;
+    for (int i = 0; i < extra; ++i) {
+        const auto byte = static_cast<unsigned char>(*cursor);
+        if (!(byte & 0x80))
+            return -1;
+        code = (code << 6) | (byte & 0x3F);
+        ++cursor;
+    }
+    return code;
+}
+
+std::string XMLDocument::UTF8ToANSI(std::string_view text, int* failures)
+{
+    return FromUtf8(text, CodePage::Windows1252, failures);
+}
+
+std::string XMLDocument::ANSIToUTF8(std::string_view text)
+{
+    return ToUtf8(text, CodePage::Windows1252);
+}
+
+std::string XMLDocument::GetDeclaredEncoding(std::string_view text)
+{
+    const size_t open = text.find('<');
+    if (open == std::string_view::npos || open + 1 >= text.size() || text[open + 1] != '?')
+        return {};
+    const size_t close = text.find("?>", open);
+    if (close == std::string_view::npos)
+        return {};
+    XMLDocument declaration(text.substr(open, close + 2 - open));
+    if (declaration.FindNode(0) != NodeProcessingInstruction)
+        return {};
+    return declaration.GetAttribute("encoding");
+}
+
+bool XMLDocument::ReadFile(std::string_view path, std::string& text, std::string* result, unsigned* flags)
+{
+    std::string error;
+    std::optional<std::string> bytes = ReadWholeFile(ToNativePath(path), &error);
+    if (!bytes) {
+        if (result)
+            *result = ErrorText(error);
+        return false;
+    }
+    text.clear();
+    unsigned f = flags ? *flags : 0;
+    std::string summary;
+    const std::string_view file = *bytes;
+
+    if (file.substr(0, 2) == kUtf16Bom) {
+        f = (f | DocUtf16LE) & ~DocUtf8Bom;
+        const size_t units = (file.size() - 2) / 2;
+        text.reserve(units + 1);
+        int replaced = 0;
+        const auto unit = [&](size_t i) {
+            return static_cast<char32_t>(static_cast<unsigned char>(file[2 + 2 * i]) |
+                                         (static_cast<unsigned char>(file[3 + 2 * i]) << 8));
+        };
+        for (size_t i = 0; i < units; ++i) {
+            const char32_t u = unit(i);
+            int byte = -1;
+            if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF)
+                ++i;  // a pair: a character beyond the code page
+            else if (u < 0xD800 || u > 0xDFFF)
+                byte = UnicodeToByte(u);
+            if (byte < 0) {
+                text += '?';
+                ++replaced;
+            } else {
+                text += static_cast<char>(byte);
+            }
+        }
+        if ((file.size() - 2) % 2) {  // cut inside the last character
+            text += '?';
+            ++replaced;
+        }
+        summary = "UTF-16LE BOM + " + std::to_string(units) + " wide chars to " +
+                  std::to_string(text.size()) + " bytes" + ReplacedNote(replaced);
+    } else {
+        std::string prefix;
+        std::string_view body = file;
+        if (file.substr(0, 3) == kUtf8Bom) {
+            f = (f | DocUtf8Bom) & ~DocUtf16LE;  // a mark left from another file must not stay
+            prefix = "UTF-8 BOM + ";
+            body.remove_prefix(3);
+        } else {
+            f &= ~(DocUtf16LE | DocUtf8Bom);
+        }
+        const std::string encoding = GetDeclaredEncoding(body);
+        int replaced = 0;
+        if (!encoding.empty() && !BeginsWithUtf8(encoding))
+            text.assign(body);
+        else
+            text = UTF8ToANSI(body, &replaced);
+        summary = prefix + std::to_string(body.size()) + " bytes" + ReplacedNote(replaced);
+    }
+    if (result)
+        *result = summary;
+    if (flags)
+        *flags = f;
+    return true;
+}
+
+bool XMLDocument::WriteFile(std::string_view path, std::string_view text, std::string* result, unsigned* flags)
+{
+    const unsigned f = flags ? *flags : 0;
+    std::string bytes;
+    std::string summary;
+    if (f & DocUtf16LE) {
+        bytes.reserve(2 + 2 * text.size());
+        bytes += kUtf16Bom;
+        for (char c : text) {
+            const char32_t u = ByteToUnicode(static_cast<unsigned char>(c));
+            bytes += static_cast<char>(u & 0xFF);
+            bytes += static_cast<char>(u >> 8);
+        }
+        summary = std::to_string(text.size()) + " bytes to UTF-16LE BOM + " + std::to_string(text.size()) +
+                  " wide chars";
+    } else {
+        std::string prefix;
+        if (f & DocUtf8Bom) {
+            bytes += kUtf8Bom;
+            prefix = "UTF-8 BOM + ";
+        }
+        const std::string encoding = GetDeclaredEncoding(text);
+        const size_t before = bytes.size();
+        if (encoding.empty() || BeginsWithUtf8(encoding))
+            bytes += ANSIToUTF8(text);
+        else
+            bytes += text;
+        summary = prefix + std::to_string(bytes.size() - before) + " bytes";
+    }
+
+    // The file is replaced through a temporary one, so a failed write leaves
+    // the old file as it was. A read-only file is refused as opening it for
+    // writing would be.
+    const std::filesystem::path file = ToNativePath(path);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec) && IsReadOnly(file)) {
+        if (result)
+            *result = ErrorText(std::generic_category().message(EACCES));
+        return false;
+    }
+    std::string error;
+    if (!WriteFileAtomically(file, bytes, &error)) {
+        if (result)
+            *result = ErrorText(error);
+        return false;
+    }
+    if (result)
+        *result = summary;
+    if (flags)
+        *flags = f;
+    return true;
+}
+
+std::string XMLDocument::FileErrorText()
+{
+    return ErrorText(std::generic_category().message(errno));
+}
+
+bool XMLDocument::Save(std::string_view path)
+{
+    return WriteFile(path, _doc, &_result, &_flags);
+}

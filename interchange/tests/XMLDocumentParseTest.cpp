@@ -1,0 +1,403 @@
+// XMLDocumentParseTest.cpp: the parse with its messages and repairs, path
+// search, navigation, node walking and reading of data and attributes.
+#include "interchange/XMLDocument.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using XD = XMLDocument;
+
+// The element named `name` (first in document order).
+uint32_t Find(XMLDocument& doc, const std::string& name)
+{
+    doc.SetPosition(0, 0, 0);
+    return doc.FindElement("//" + name) ? doc.GetCurrentPos() : 0;
+}
+
+} // namespace
+
+TEST(XMLDocumentParse, NewAndEmptyDocuments)
+{
+    XMLDocument doc;
+    EXPECT_EQ(doc.GetResultText(), "Empty document");
+    EXPECT_FALSE(doc.IsWellFormed());
+    EXPECT_EQ(doc.GetDocFlags(), 0u);
+    EXPECT_FALSE(doc.FindElement());
+    EXPECT_FALSE(doc.SetDocText(""));
+    EXPECT_EQ(doc.GetResultText(), "Empty document");
+    EXPECT_FALSE(doc.SetDocText("  \r\n "));
+    EXPECT_EQ(doc.GetResultText(), "No root element");
+    EXPECT_TRUE(doc.SetDocText("<a/>"));
+    EXPECT_EQ(doc.GetResultText(), "");
+}
+
+TEST(XMLDocumentParse, MessagesWithOffsets)
+{
+    struct Case { const char* text; const char* result; bool wellFormed; };
+    const Case cases[] = {
+        {"<a/><b/>", "Root element has sibling", false},
+        {"<a><b></a>", "End tag 'a' at offset 7 does not match start tag 'b' at offset 3", false},
+        {"<a></b></a>", "No start tag for end tag 'b' at offset 3", false},
+        {"<a><b>", "Root element has sibling", false},
+        {"x <a>text", "Element 'a' at offset 2 not ended", false},
+        {"x<a/>y", "", true},
+        {"<a><![X]></a>", "Incorrect tag at offset 3", false},
+        {"<a/><![X", "tag at offset 4 unterminated", false},
+        {"<![X", "No root element", false},
+        {"<a><#b</a>", "Incorrect tag name character at offset 3", false},
+        {"<a><!-x--></a>", "Incorrect comment tag at offset 3", false},
+        {"<a><!Q></a>", "Incorrect ! tag at offset 3", false},
+        {"<a x='1", "No root element", false},
+        {"<a/><b x='1", "Element tag at offset 4 unterminated", false},
+        {"<a></a", "Element end tag at offset 3 unterminated", false},
+        {"<a/><![CDATA[x", "CDATA Section at offset 4 unterminated", false},
+        {"<a/><?pi x", "Processing instruction at offset 4 unterminated", false},
+        {"<a/><!-- c -", "Comment at offset 4 unterminated", false},
+        {"<!DOCTYPE a [ <!ELEMENT a ANY> <a/>", "No root element", false},
+        {"<a/><!DOCTYPE a [ <!ELEMENT a ANY>", "Doctype at offset 4 unterminated", false},
+        {"<a/><", "tag at offset 4 unterminated", false},
+        {"<a><b></b></a></c>", "No start tag for end tag 'c' at offset 14", false},
+        {"<a><b x='>'></b></a>", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        XMLDocument doc;
+        EXPECT_EQ(doc.SetDocText(c.text), c.wellFormed);
+        EXPECT_EQ(doc.GetResultText(), c.result);
+        EXPECT_EQ(doc.IsWellFormed(), c.wellFormed);
+    }
+}
+
+TEST(XMLDocumentParse, OnlyTheFirstMessageIsKept)
+{
+    XMLDocument doc("<a></x><#><b></a>");
+    EXPECT_EQ(doc.GetResultText(), "No start tag for end tag 'x' at offset 3");
+}
+
+TEST(XMLDocumentParse, UnendedElementIsRepaired)
+{
+    XMLDocument doc("<a><b></a>");
+    const uint32_t a = Find(doc, "a"), b = Find(doc, "b");
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    const auto& eb = doc.GetElementPos(b);
+    EXPECT_EQ(eb.length, 3u);
+    EXPECT_EQ(eb.startTagLength, 3u);
+    EXPECT_TRUE(eb.flags & XD::ElementNoEndTag);
+    EXPECT_EQ(eb.parent, a);
+    EXPECT_EQ(doc.GetElementPos(a).length, 10u);
+    EXPECT_EQ(doc.GetElementPos(a).endTagLength, 4u);
+}
+
+TEST(XMLDocumentParse, ChildrenOfUnendedElementsMoveUp)
+{
+    // b and c are left open; c's child d and c itself follow b as siblings.
+    XMLDocument doc("<r><a><b><c><d/>t</a><e/></r>");
+    EXPECT_EQ(doc.GetResultText(), "End tag 'a' at offset 18 does not match start tag 'c' at offset 9");
+    const uint32_t a = Find(doc, "a");
+    std::vector<std::string> children;
+    doc.SetPosition(doc.GetElementPos(a).parent, a, 0);
+    while (doc.FindChildElement())
+        children.push_back(doc.GetChildTagName());
+    EXPECT_EQ(children, (std::vector<std::string>{"b", "c", "d"}));
+    // The links stay consistent: the first child's back link is the last.
+    const auto& first = doc.GetElementPos(doc.GetElementPos(a).firstChild);
+    EXPECT_TRUE(first.flags & XD::ElementFirstChild);
+    EXPECT_EQ(doc.GetTagNameAt(first.prev), "d");
+    EXPECT_EQ(doc.GetElementPath(Find(doc, "d")), "/r/a/d");
+    EXPECT_EQ(doc.GetElementPath(Find(doc, "e")), "/r/e");
+}
+
+TEST(XMLDocumentParse, AllOpenAtTheEndBecomeTopLevelSiblings)
+{
+    XMLDocument doc("<a><b>");
+    const uint32_t a = Find(doc, "a");
+    const uint32_t b = Find(doc, "b");
+    EXPECT_EQ(doc.GetElementPos(a).next, b);
+    EXPECT_EQ(doc.GetElementPos(b).parent, 0u);
+    EXPECT_EQ(doc.GetElementPos(a).length, 3u);
+    EXPECT_TRUE(doc.GetElementPos(b).flags & XD::ElementNoEndTag);
+}
+
+TEST(XMLDocumentParse, TagsAndValues)
+{
+    XMLDocument doc("<a x='1>2' />");
+    EXPECT_TRUE(doc.IsWellFormed());
+    ASSERT_TRUE(doc.FindElement("a"));
+    EXPECT_EQ(doc.GetAttribute("x"), "1>2");
+    EXPECT_EQ(doc.GetElementPos(doc.GetCurrentPos()).length, 13u);
+
+    XMLDocument unquoted("<a x=1/>");
+    EXPECT_EQ(unquoted.GetResultText(), "Element 'a' at offset 0 not ended");
+    ASSERT_TRUE(unquoted.FindElement("a"));
+    EXPECT_EQ(unquoted.GetAttribute("x"), "1/");
+
+    // "/>" ends an empty element after the name, a blank or a quote only.
+    for (const char* empty : {"<a/>", "<a />", "<a x='1'/>", "<a x=\"1\"/>", "<a\n/>"}) {
+        SCOPED_TRACE(empty);
+        XMLDocument d(empty);
+        EXPECT_TRUE(d.IsWellFormed());
+    }
+    for (const char* open : {"<a x/>", "<a//>", "<a x=1/>"}) {
+        SCOPED_TRACE(open);
+        XMLDocument d(open);
+        EXPECT_EQ(d.GetResultText(), "Element 'a' at offset 0 not ended");
+    }
+
+    XMLDocument bare("<option selected>x</option>");
+    ASSERT_TRUE(bare.FindElement());
+    EXPECT_EQ(bare.GetAttribute("selected"), "selected");
+    EXPECT_EQ(bare.GetAttribute("other"), "");
+    EXPECT_EQ(bare.GetAttributeName(0), "selected");
+    EXPECT_EQ(bare.GetAttributeName(1), "");
+}
+
+TEST(XMLDocumentParse, AttributesByIndexAndUnescaped)
+{
+    XMLDocument doc("<a  one=\"1\" two = '&lt;2&amp;' three=x>t</a>");
+    ASSERT_TRUE(doc.FindElement());
+    EXPECT_EQ(doc.GetAttributeName(0), "one");
+    EXPECT_EQ(doc.GetAttributeName(1), "two");
+    EXPECT_EQ(doc.GetAttributeName(2), "three");
+    EXPECT_EQ(doc.GetAttribute("two"), "<2&");
+    EXPECT_EQ(doc.GetAttribute("three"), "x");
+    EXPECT_EQ(doc.GetAttribute("thre"), "");
+}
+
+TEST(XMLDocumentParse, CommentsCDataAndDocumentType)
+{
+    XMLDocument doc("<!DOCTYPE score-partwise PUBLIC \"-//R//DTD//EN\" \"x.dtd\" [\n"
+                    "  <!ELEMENT a (#PCDATA)> <!ATTLIST a b CDATA \">\"> <!-- > -->\n]>\n"
+                    "<!---->\n<a><![CDATA[<x>]]]]><!--->-->t</a>");
+    EXPECT_TRUE(doc.IsWellFormed()) << doc.GetResultText();
+    ASSERT_EQ(doc.FindNode(), XD::NodeDocumentType);
+    EXPECT_EQ(doc.GetTagName(), "score-partwise");
+    ASSERT_EQ(doc.FindNode(XD::NodeComment), XD::NodeComment);
+    EXPECT_EQ(doc.GetData(), "");
+
+    XMLDocument empty("<a><!--></a>");
+    EXPECT_TRUE(empty.IsWellFormed());
+    EXPECT_EQ(empty.GetResultText(), "");
+}
+
+TEST(XMLDocumentParse, TextRunsEndAtGreaterThan)
+{
+    XMLDocument doc("<a>p>q</a>");
+    ASSERT_TRUE(doc.FindElement("a"));
+    EXPECT_EQ(doc.GetData(), "p>q");
+    ASSERT_TRUE(doc.EnterElement());
+    ASSERT_EQ(doc.FindNode(), XD::NodeText);
+    EXPECT_EQ(doc.GetData(), "p>");
+    ASSERT_EQ(doc.FindNode(), XD::NodeText);
+    EXPECT_EQ(doc.GetData(), "q");
+    EXPECT_EQ(doc.FindNode(), 0);
+}
+
+TEST(XMLDocumentParse, DataReading)
+{
+    struct Case { const char* text; const char* data; };
+    const Case cases[] = {
+        {"<a>x &amp; <![CDATA[<y>]]> z</a>", "x & <y> z"},
+        {"<a><b/>t</a>", ""},
+        {"<a>1<!-- c -->2<?pi?> <![CDATA[3]]> </a>", "123"},
+        {"<a>&#65;&#x42;&#12345678;&foo;&#0;&#;</a>", "AB&#12345678;&foo;&#0;&#;"},
+        {"<a>&#8364;&#x20AC;&#x1F600;</a>", "\x80\x80&#x1F600;"},
+        {"<a>&lt;&gt;&apos;&quot;&amp;amp;&am</a>", "<>'\"&amp;&am"},
+        {"<a/>", ""},
+        {"<a></a>", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        XMLDocument doc(c.text);
+        ASSERT_TRUE(doc.FindElement("a"));
+        EXPECT_EQ(doc.GetData(), c.data);
+    }
+}
+
+TEST(XMLDocumentParse, PathSearch)
+{
+    XMLDocument doc(
+        "<score-partwise>"
+        "<part id='P1'><measure n='1'/><measure n='2'/></part>"
+        "<part id='P2'><measure n='1'><note/></measure><measure n='2'/>"
+        "<measure n='3'><note><pitch/></note></measure></part>"
+        "</score-partwise>");
+    ASSERT_TRUE(doc.IsWellFormed());
+    struct Case { const char* path; const char* element; const char* id; };
+    const Case cases[] = {
+        {"score-partwise", "score-partwise", ""},
+        {"/score-partwise/part[2]", "part", "P2"},
+        {"/score-partwise/part[@id='P2']/measure[3]", "measure", ""},
+        {"/score-partwise/part[@id=P2]", "part", "P2"},
+        {"/score-partwise/part[@id=\"P1\"]", "part", "P1"},
+        {"/score-partwise/part[measure]", "part", "P1"},
+        {"/score-partwise/*[2]/measure/note", "note", ""},
+        {"//note", "note", ""},
+        {"//pitch", "pitch", ""},
+        {"//measure[@n='3']", "measure", ""},
+        {"//part[@id]", "part", "P1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        doc.SetPosition(0, 0, 0);
+        ASSERT_TRUE(doc.FindElement(c.path));
+        EXPECT_EQ(doc.GetTagName(), c.element);
+        EXPECT_EQ(doc.GetAttribute("id"), c.id);
+    }
+    for (const char* missing : {"//part/measure", "part[3]", "/score-partwise/part[@id='P3']",
+                                "/score-partwise/part[x]", "/measure", "//nothing", "part[2",
+                                "/score-partwise/part/measure/note"}) {
+        SCOPED_TRACE(missing);
+        doc.SetPosition(0, 0, 0);
+        EXPECT_FALSE(doc.FindElement(missing));
+        EXPECT_EQ(doc.GetCurrentPos(), 0u);  // the cursor stays
+    }
+    doc.SetPosition(0, 0, 0);
+    ASSERT_TRUE(doc.FindElement("/score-partwise/part[2]/measure[3]"));
+    EXPECT_EQ(doc.GetCurrentPath(), "/score-partwise/part[2]/measure[3]");
+    EXPECT_EQ(doc.GetAttribute("n"), "3");
+    // "//" goes on after the cursor, through the rest of the document.
+    doc.SetPosition(0, 0, 0);
+    ASSERT_TRUE(doc.FindElement("//note"));
+    const uint32_t first = doc.GetCurrentPos();
+    ASSERT_TRUE(doc.FindElement("//note"));
+    EXPECT_NE(doc.GetCurrentPos(), first);
+    EXPECT_EQ(doc.GetCurrentPath(), "/score-partwise/part[2]/measure[3]/note");
+    EXPECT_FALSE(doc.FindElement("//note"));
+}
+
+TEST(XMLDocumentParse, NamesWithoutRegardToCase)
+{
+    XMLDocument doc;
+    doc.SetDocFlags(XD::DocIgnoreCase);
+    EXPECT_TRUE(doc.SetDocText("<A><B ID='x'/></a>"));
+    EXPECT_TRUE(doc.FindElement("a"));
+    EXPECT_TRUE(doc.FindChildElement("b[@id='x']"));
+    XMLDocument strict("<A><B/></A>");
+    EXPECT_FALSE(strict.FindElement("a"));
+}
+
+TEST(XMLDocumentParse, CursorWalk)
+{
+    XMLDocument doc("<r><a>1</a><b>2</b><a>3</a></r>");
+    EXPECT_FALSE(doc.LeaveElement());
+    EXPECT_FALSE(doc.EnterElement());
+    ASSERT_TRUE(doc.FindChildElement("a"));  // finds r first
+    EXPECT_EQ(doc.GetTagName(), "r");
+    EXPECT_EQ(doc.GetChildData(), "1");
+    ASSERT_TRUE(doc.FindChildElement("a"));
+    EXPECT_EQ(doc.GetChildData(), "3");
+    EXPECT_FALSE(doc.FindChildElement("a"));
+    EXPECT_EQ(doc.GetChildData(), "3");
+    ASSERT_TRUE(doc.EnterElement());
+    EXPECT_EQ(doc.GetTagName(), "a");
+    EXPECT_EQ(doc.GetCurrentPath(), "/r/a[2]");
+    ASSERT_TRUE(doc.SavePosition("second a"));
+    ASSERT_TRUE(doc.LeaveElement());
+    EXPECT_EQ(doc.GetTagName(), "r");
+    EXPECT_EQ(doc.GetChildTagName(), "a");
+    ASSERT_TRUE(doc.RestorePosition("second a"));
+    EXPECT_EQ(doc.GetData(), "3");
+    EXPECT_FALSE(doc.RestorePosition("unknown"));
+    EXPECT_FALSE(doc.SavePosition(""));
+    doc.SetDocText("<r/>");
+    EXPECT_FALSE(doc.RestorePosition("second a"));  // a parse discards them
+}
+
+TEST(XMLDocumentParse, NodeWalkOverEveryKind)
+{
+    XMLDocument doc("<?xml version=\"1.0\" encoding='UTF-8'?>\n<!DOCTYPE r>\n"
+                    "<r>t<!--c--><?pi a='1'?><![CDATA[d]]></x><e/> </r>");
+    struct Step { int type; const char* name; const char* data; };
+    const Step top[] = {
+        {XD::NodeProcessingInstruction, "xml", "xml version=\"1.0\" encoding='UTF-8'"},
+        {XD::NodeWhitespace, "#text", "\n"},
+        {XD::NodeDocumentType, "r", "<!DOCTYPE r>"},
+        {XD::NodeWhitespace, "#text", "\n"},
+        {XD::NodeElement, "r", ""},
+    };
+    for (const Step& s : top) {
+        SCOPED_TRACE(s.name);
+        ASSERT_EQ(doc.FindNode(), s.type);
+        EXPECT_EQ(doc.GetTagName(), s.name);
+        if (s.type != XD::NodeElement) {
+            EXPECT_EQ(doc.GetData(), s.data);
+        }
+        if (s.type == XD::NodeProcessingInstruction) {
+            EXPECT_EQ(doc.GetAttribute("encoding"), "UTF-8");
+            EXPECT_EQ(doc.GetAttributeName(0), "version");
+        }
+    }
+    EXPECT_EQ(doc.FindNode(), 0);
+    ASSERT_TRUE(doc.EnterElement());
+    const Step inside[] = {
+        {XD::NodeText, "#text", "t"},
+        {XD::NodeComment, "#comment", "c"},
+        {XD::NodeProcessingInstruction, "pi", "pi a='1'"},
+        {XD::NodeCData, "#cdata-section", "d"},
+        {XD::NodeLoneEndTag, "x", "x"},
+        {XD::NodeElement, "e", ""},
+        {XD::NodeWhitespace, "#text", " "},
+    };
+    for (const Step& s : inside) {
+        SCOPED_TRACE(s.name);
+        ASSERT_EQ(doc.FindNode(), s.type);
+        EXPECT_EQ(doc.GetTagName(), s.name);
+        if (s.type != XD::NodeElement) {
+            EXPECT_EQ(doc.GetData(), s.data);
+        }
+    }
+    EXPECT_EQ(doc.FindNode(), 0);
+    // A mask skips what it does not ask for, elements as wholes.
+    doc.SetPosition(doc.GetParentPos(), 0, 0);
+    ASSERT_EQ(doc.FindNode(XD::NodeCData | XD::NodeElement), XD::NodeCData);
+    size_t start = 0, length = 0, contentStart = 0, contentLength = 0;
+    ASSERT_TRUE(doc.GetOffsets(start, length, &contentStart, &contentLength));
+    EXPECT_EQ(doc.GetDocText().substr(start, length), "<![CDATA[d]]>");
+    EXPECT_EQ(doc.GetDocText().substr(contentStart, contentLength), "d");
+    ASSERT_EQ(doc.FindNode(XD::NodeCData | XD::NodeElement), XD::NodeElement);
+    EXPECT_EQ(doc.GetTagName(), "e");
+}
+
+TEST(XMLDocumentParse, ElementPaths)
+{
+    XMLDocument doc("<score-partwise><part/><part><measure/><measure/><measure/></part></score-partwise>");
+    ASSERT_TRUE(doc.FindElement("/score-partwise/part[2]/measure[3]"));
+    EXPECT_EQ(doc.GetCurrentPath(), "/score-partwise/part[2]/measure[3]");
+    ASSERT_TRUE(doc.FindElement("/score-partwise/"));
+    EXPECT_EQ(doc.GetCurrentPath(), "/score-partwise/part");
+    EXPECT_FALSE(doc.FindElement("/score-partwise/part/"));  // the first part is empty
+    EXPECT_EQ(doc.GetElementPath(0), "");
+    EXPECT_EQ(doc.GetTagNameAt(0), "");
+}
+
+TEST(XMLDocumentParse, OffsetsOfTheElement)
+{
+    XMLDocument doc("<a><b>xy</b><c/></a>");
+    ASSERT_TRUE(doc.FindElement("//b"));
+    size_t s = 0, l = 0, cs = 0, cl = 0;
+    ASSERT_TRUE(doc.GetOffsets(s, l, &cs, &cl));
+    EXPECT_EQ(s, 3u);
+    EXPECT_EQ(l, 9u);
+    EXPECT_EQ(cs, 6u);
+    EXPECT_EQ(cl, 2u);
+    ASSERT_TRUE(doc.FindElement("c"));
+    ASSERT_TRUE(doc.GetOffsets(s, l, &cs, &cl));
+    EXPECT_EQ(cs, s);
+    EXPECT_EQ(cl, 0u);
+    doc.SetPosition(0, 0, 0);
+    EXPECT_FALSE(doc.GetOffsets(s, l));
+}
+
+TEST(XMLDocumentParse, CopyKeepsTextTableAndCursor)
+{
+    XMLDocument doc("<a><b>1</b></a>");
+    ASSERT_TRUE(doc.FindElement("//b"));
+    doc.SavePosition("b");
+    XMLDocument copy;
+    copy = doc;
+    EXPECT_EQ(copy.GetData(), "1");
+    EXPECT_TRUE(copy.RestorePosition("b"));
+    EXPECT_EQ(copy.GetCurrentPath(), "/a/b");
+}

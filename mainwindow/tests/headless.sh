@@ -1,0 +1,32 @@
+#!/bin/sh
+# headless.sh: the program's two start modes without windows, in a private home.
+# Usage: headless.sh path/to/tavrin
+set -eu
+tavrin="$1"
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state"
+export XDG_RUNTIME_DIR="$home/run" TAVRIN_DATA_DIR="$home/data"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+ini="$home/config/tavrin/Tavrin.ini"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+[ "$("$tavrin" --version)" = "Tavrin 1.1.12108" ] || fail "--version"
+
+# First start: defaults written, the summary names the ini file and the log.
+out="$("$tavrin" --headless)" || fail "first start exit code"
+case "$out" in
+    "Tavrin 1.1.12108 headless: ini $ini, log $home/Documents/Tavrin_"*.log) ;;
+    *) fail "summary: $out" ;;
+esac
+grep -q '^playVelocity=90' "$ini" || fail "default not written"
+ls "$home/Documents"/Tavrin_*.log >/dev/null || fail "no log"
+
+# Second start: a stored value stays, a forced value is put back.
+sed -i 's/^playVelocity=90/playVelocity=64/; s/^allowSoftScroll=1/allowSoftScroll=0/' "$ini"
+"$tavrin" --headless -LOG other-argument.tvn >/dev/null || fail "second start exit code"
+grep -q '^playVelocity=64' "$ini" || fail "stored value lost"
+grep -q '^allowSoftScroll=1' "$ini" || fail "forced value not applied"
+[ "$(cat "$home/state/tavrin/tavrin.log")" = "<<return 0;" ] || fail "LOG trace file"
+echo "headless start ok"

@@ -1,0 +1,45 @@
+// IniFile.h: ini files with the behaviour the settings code relies on.
+//
+// Sections and keys compare without regard to letter case; a read value is
+// cut at 255 characters; an integer that is not numeric reads as 0 (a missing
+// key gives the default); the file and its folder are created on the first
+// write. Every call reads or rewrites the file, so two programs sharing one
+// file see each other's writes. Values are bytes: no code-page conversion.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class IniFile
+{
+public:
+    static constexpr size_t kMaxValueLength = 255;
+
+    explicit IniFile(std::filesystem::path path);
+
+    const std::filesystem::path& Path() const { return _path; }
+    bool Exists() const;
+
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue = {}) const;
+    // Leading white space and sign, then digits ("12abc" reads 12, "abc" reads 0).
+    int ReadInt(std::string_view section, std::string_view key, int defaultValue) const;
+    // The raw value when the key is present, uncut.
+    std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+
+    // False when the file cannot be written (folder missing and not creatable,
+    // no permission); the file is replaced whole through a temporary file.
+    bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+    bool WriteInt(std::string_view section, std::string_view key, int value);
+    bool DeleteKey(std::string_view section, std::string_view key);
+    bool DeleteSection(std::string_view section);
+
+    std::vector<std::string> SectionNames() const;
+    std::vector<std::string> KeyNames(std::string_view section) const;
+
+private:
+    std::filesystem::path _path;
+};

@@ -1,0 +1,48 @@
+// Machine.cpp: machine facts through POSIX.
+#include "platform/Machine.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <pwd.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+OsVersion GetOsVersion()
+{
+    OsVersion version;
+    utsname info {};
+    if (::uname(&info) == 0)
+        std::sscanf(info.release, "%d.%d.%d", &version.major, &version.minor, &version.build);
+    return version;
+}
+
+std::string GetUserLoginName()
+{
+    std::string name;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name)
+        name = entry->pw_name;
+    else if (const char* login = std::getenv("LOGNAME"))
+        name = login;
+    if (name.size() > 255)
+        name.resize(255);
+    return name;
+}
+
+std::string GetComputerName()
+{
+    char buffer[256] = {};
+    if (::gethostname(buffer, sizeof buffer - 1) != 0)
+        return {};
+    return buffer;
+}
+
+void AppendToSearchPath(const std::string& folder)
+{
+    const char* current = std::getenv("PATH");
+    std::string path = current ? current : "";
+    if (!path.empty())
+        path += ':';
+    path += folder;
+    ::setenv("PATH", path.c_str(), 1);
+}

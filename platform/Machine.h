@@ -1,0 +1,22 @@
+// Machine.h: facts about the machine and the user that the program reads at
+// start-up, and the process's search path.
+#pragma once
+
+#include <string>
+
+struct OsVersion
+{
+    int major = 0;
+    int minor = 0;
+    int build = 0;
+};
+
+// The kernel release as three numbers ("6.1.0-13-amd64" gives 6, 1, 0).
+OsVersion GetOsVersion();
+// The login name of the user (at most 255 characters); empty when unknown.
+std::string GetUserLoginName();
+// The machine's host name; empty when unknown.
+std::string GetComputerName();
+// Appends `folder` to the environment variable PATH of this process (with
+// ':' between); PATH is created when missing.
+void AppendToSearchPath(const std::string& folder);

@@ -1,0 +1,34 @@
+// MusicFontRegistry.h: font files registered for this process under the face
+// names that documents ask for.
+//
+// Documents and settings name the music faces "Tavrin" and "TavrinA"; both
+// are served by the music font file bravura.otf. The file is added to Qt's
+// font database for this process, and each face name becomes a substitute
+// for the file's family, so QFont("Tavrin") draws with it. Needs a
+// QGuiApplication.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The faces RegisterMusicFonts provides and the file it takes them from.
+inline constexpr char kMusicFontFile[] = "bravura.otf";
+std::vector<std::string> MusicFontFaces();  // "Tavrin", "TavrinA"
+
+// Registers the font file (once, however many faces use it) and makes `face`
+// resolve to its family. False with the reason in `error`.
+bool RegisterFontFileAs(const std::filesystem::path& fontFile, const std::string& face,
+                        std::string* error = nullptr);
+
+// Registers bravura.otf from `fontFolder` under both music faces.
+bool RegisterMusicFonts(const std::filesystem::path& fontFolder, std::string* error = nullptr);
+
+// Whether `face` currently resolves to the font this process registered for it.
+bool IsRegisteredFace(const std::string& face);
+
+// Drops the face's substitution; the file is removed from the font database
+// when no registered face uses it any more.
+void UnregisterFace(const std::string& face);
+// Unregisters every face and file registered here.
+void RemoveRegisteredFonts();

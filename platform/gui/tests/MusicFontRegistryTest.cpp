@@ -1,0 +1,110 @@
+// MusicFontRegistryTest.cpp: the music faces resolve to the registered font.
+#include "platform/gui/MusicFontRegistry.h"
+
+#include "platform/tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QRawFont>
+
+#include <cstdlib>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MusicFontRegistryTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "platform_gui_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QGuiApplication::instance())
+            application = new QGuiApplication(argc, argv);
+    }
+    static void TearDownTestSuite()
+    {
+        delete application;
+        application = nullptr;
+    }
+    void TearDown() override { RemoveRegisteredFonts(); }
+
+    // The folder with the music font (the environment's, else the setup's
+    // build/fonts), or nothing.
+    fs::path FontFolder()
+    {
+        const char* fromEnvironment = std::getenv("TAVRIN_FONT_DIR");
+        for (const fs::path& folder : {fs::path(fromEnvironment ? fromEnvironment : ""),
+                                      fs::path(TAVRIN_SOURCE_DIR) / "build" / "fonts"})
+            if (!folder.empty() && fs::exists(folder / kMusicFontFile))
+                return folder;
+        return {};
+    }
+
+    static QGuiApplication* application;
+};
+
+QGuiApplication* MusicFontRegistryTest::application = nullptr;
+
+} // namespace
+
+TEST_F(MusicFontRegistryTest, BothFacesResolveToTheMusicFont)
+{
+    const fs::path folder = FontFolder();
+    if (folder.empty())
+        GTEST_SKIP() << "no bravura.otf (run the setup script)";
+    EXPECT_FALSE(IsRegisteredFace("Tavrin"));
+
+    std::string error;
+    ASSERT_TRUE(RegisterMusicFonts(folder, &error)) << error;
+    for (const std::string& face : MusicFontFaces()) {
+        SCOPED_TRACE(face);
+        EXPECT_TRUE(IsRegisteredFace(face));
+        QFont font(QString::fromStdString(face));
+        font.setPixelSize(40);
+        EXPECT_EQ(QFontInfo(font).family(), "Bravura");
+        // The G clef of the music font is there.
+        const QRawFont raw = QRawFont::fromFont(font);
+        ASSERT_TRUE(raw.isValid());
+        EXPECT_TRUE(raw.supportsCharacter(QChar(0xE050)));
+    }
+    // A second registration at the next start is harmless.
+    ASSERT_TRUE(RegisterMusicFonts(folder, &error)) << error;
+    EXPECT_TRUE(IsRegisteredFace("TavrinA"));
+}
+
+TEST_F(MusicFontRegistryTest, UnregisteringDropsTheFaces)
+{
+    const fs::path folder = FontFolder();
+    if (folder.empty())
+        GTEST_SKIP() << "no bravura.otf (run the setup script)";
+    ASSERT_TRUE(RegisterMusicFonts(folder));
+    UnregisterFace("TavrinA");
+    EXPECT_FALSE(IsRegisteredFace("TavrinA"));
+    EXPECT_TRUE(IsRegisteredFace("Tavrin"));  // the file stays for the other face
+    RemoveRegisteredFonts();
+    EXPECT_FALSE(IsRegisteredFace("Tavrin"));
+    EXPECT_NE(QFontInfo(QFont("Tavrin")).family(), "Bravura");
+}
+
+TEST_F(MusicFontRegistryTest, MissingOrBrokenFontFileIsReported)
+{
+    TempFolder folder;
+    std::string error;
+    EXPECT_FALSE(RegisterMusicFonts(folder.Path(), &error));
+    EXPECT_EQ(error, "the font file '" + (folder / kMusicFontFile).string() + "' is missing");
+
+    TempFolder::Write(folder / kMusicFontFile, "not a font");
+    EXPECT_FALSE(RegisterMusicFonts(folder.Path(), &error));
+    EXPECT_EQ(error, "the font file '" + (folder / kMusicFontFile).string() +
+                         "' cannot be loaded");
+    EXPECT_FALSE(IsRegisteredFace("Tavrin"));
+    EXPECT_FALSE(RegisterFontFileAs(folder / kMusicFontFile, "", &error));
+}

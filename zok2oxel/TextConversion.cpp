@@ -1,0 +1,87 @@
+// TextConversion.cpp: turning song texts and paths into text that the Oxel reader takes literally.
+#include "zok2oxel/TextConversion.h"
+
+#include "core/CodePage.h"
+
+namespace QMB {
+
+std::string ConvertUmlauts(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (static_cast<unsigned char>(c)) {
+        case 0x81: out += '\xFC'; break;  // ü
+        case 0x84: out += '\xE4'; break;  // ä
+        case 0x8E: out += '\xC4'; break;  // Ä
+        case 0x94: out += '\xF6'; break;  // ö
+        case 0x99: out += '\xD6'; break;  // Ö
+        case 0x9A: out += '\xDC'; break;  // Ü
+        case 0x9E: out += '\xDF'; break;  // ß
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+std::string DecodeSongText(std::string_view text)
+{
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) == 0xC7) {
+            if (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xC7)
+                ++i;
+            if (i + 1 < text.size()) {
+                decoded += static_cast<char>(static_cast<unsigned char>(text[i + 1]) + 100);
+                ++i;
+            }
+            continue;
+        }
+        decoded += text[i];
+    }
+    return ConvertUmlauts(decoded);
+}
+
+std::string EscapeMarkup(std::string_view text, TextUse use)
+{
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '@': out += "\\note{4}"; break;
+        case '{': out += "\\{"; break;
+        case '}': out += "\\}"; break;
+        case '\\': out += "\\backslash "; break;
+        case '%': out += "\\%"; break;
+        case '~':
+            out += use == TextUse::Markup ? "\\char{126}" : "~";
+            break;
+        case '-':
+            out += use == TextUse::Lyrics ? "\\-" : "-";
+            break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+std::string ConvertText(std::string_view text, TextUse use)
+{
+    return EscapeMarkup(DecodeSongText(text), use);
+}
+
+std::string PathForOxel(std::string_view utf8Path)
+{
+    std::string path = FromUtf8(utf8Path);
+    for (char& c : path) {
+        if (c == '\\')
+            c = '/';
+        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    return path;
+}
+
+} // namespace QMB
