@@ -16,6 +16,9 @@
 #include "core/PathUtils.h"
 #include "core/StringUtils.h"
 #include "core/Trace.h"
+#include "core/NamedSound.h"
+#include "core/ParTab.h"
+#include "core/ProblemList.h"
 #include "core/TranslationTable.h"
 #include "platform/Environment.h"
 #include "platform/Folders.h"
@@ -150,7 +153,10 @@ void ovDestroyApp()
 }
 
 App::App() = default;
-App::~App() = default;
+App::~App()
+{
+    SetProblemList(nullptr);
+}
 
 void App::AddStartupStep(std::function<void()> step)
 {
@@ -217,6 +223,8 @@ bool App::Init(const char* commandLine, int showCommand, const AppStartFolders& 
 
     // 8. Developer functions.
     _extendedFunctions = GetEnvironmentInt("TAVRIN_EXTENDED_FUNCTIONS") != 0;
+    SetProblemList(&_problems);
+    SetDebugProblemReports(_extendedFunctions);
 
     // 12. The user folder.
     _userFolder = _portable ? _executableFolder : FolderText(Folders::Config());
@@ -224,6 +232,7 @@ bool App::Init(const char* commandLine, int showCommand, const AppStartFolders& 
 
     // 14. Settings.
     ReadPlaySettings();
+    CryptedStrVar::SetKey(static_cast<uint16_t>(AppSettings::_stringCipherKey));
 
     // 15. Folders below the user and the program folder.
     _metricsFolder = _userFolder + "Metrics/";
@@ -239,6 +248,7 @@ bool App::Init(const char* commandLine, int showCommand, const AppStartFolders& 
                                       &_scriptsFolder})
         CreateOneLevel(*folder);
     CLua::SetScriptsFolder(_scriptsFolder);
+    SetSoundFolder(ToNativePath(_systemFolder));
 
     // 16. The score root: "userdocroot" when usable, else the user's documents.
     const std::string personalFolder =
@@ -333,6 +343,8 @@ void App::ReadPlaySettings()
 
 void App::WritePlaySettings()
 {
+    // About two hundred keys: written together, one rewrite of the file.
+    IniWriteBatch batch;
     SaveRecentPath();
     ForEachSetting([](const AppSettingRow& row) {
         switch (row.kind) {
@@ -343,6 +355,7 @@ void App::WritePlaySettings()
             break;
         }
     });
+    batch.Commit();
 }
 
 void SetRecentFile(const std::string& path)

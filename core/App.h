@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/MusicFontInstall.h"
+#include "core/ProblemList.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -174,7 +175,7 @@ public:
     bool _fontSmoothing = false;
     bool _portable = false;
     bool _beta = false;
-    std::vector<std::string> _problems;
+    ProblemList _problems;  // reached by ReportProblem while this App lives
     bool _highDpi = false;
     int _dpi = -1;
     double _dpiFactor = 1.0;

@@ -16,12 +16,17 @@ void ReadSection(const IniFile& ini, const char* section, const std::vector<Row>
         *row.variable = ini.ReadInt(section, row.key, 0);
 }
 
+void AddSection(std::vector<IniEntry>& entries, const char* section, const std::vector<Row>& rows)
+{
+    for (const Row& row : rows)
+        entries.push_back({section, row.key, std::to_string(*row.variable)});
+}
+
 bool WriteSection(IniFile& ini, const char* section, const std::vector<Row>& rows)
 {
-    bool ok = true;
-    for (const Row& row : rows)
-        ok = ini.WriteInt(section, row.key, *row.variable) && ok;
-    return ok;
+    std::vector<IniEntry> entries;
+    AddSection(entries, section, rows);
+    return ini.WriteStrings(entries);
 }
 
 } // namespace
@@ -131,9 +136,11 @@ void ReadAllDebugSwitches(const std::string& configFolder)
 
 bool WriteAllDebugSwitches(const std::string& configFolder)
 {
+    // One write of the file for all three sections.
     IniFile ini(ToDiskPath(DebugSwitches::FilePath(configFolder)));
-    const bool debug = WriteDebugSwitches(ini);
-    const bool trace = WriteTraceSwitches(ini);
-    const bool dump = WriteDumpRanges(ini);
-    return debug && trace && dump;
+    std::vector<IniEntry> entries;
+    AddSection(entries, "Debug", DebugSwitches::DebugRows());
+    AddSection(entries, "Trace", DebugSwitches::TraceRows());
+    AddSection(entries, "Dump", DebugSwitches::DumpRows());
+    return ini.WriteStrings(entries);
 }

@@ -5,8 +5,8 @@
 #include "core/CodePage.h"
 #include "core/FileUtils.h"
 #include "core/StringUtils.h"
-#include "platform/IniFile.h"
 
+#include <cassert>
 #include <cstdint>
 #include <sstream>
 #include <system_error>
@@ -15,6 +15,7 @@ namespace {
 
 std::string g_section;
 std::string g_iniPath;
+IniWriteBatch* g_batch = nullptr;
 
 // The file for one call; every call reads or rewrites it whole, so no state
 // is kept between calls.
@@ -152,7 +153,34 @@ bool IniWriteString(const char* key, const std::string& var)
 {
     if (!HasFile())
         return false;
+    if (g_batch) {
+        g_batch->_entries.push_back({g_section, key, var});
+        return true;
+    }
     return CurrentFile().WriteString(g_section, key, var);
+}
+
+IniWriteBatch::IniWriteBatch()
+{
+    assert(!g_batch && "one ini write batch at a time");
+    g_batch = this;
+}
+
+IniWriteBatch::~IniWriteBatch()
+{
+    if (g_batch == this)
+        g_batch = nullptr;
+}
+
+bool IniWriteBatch::Commit()
+{
+    if (g_batch == this)
+        g_batch = nullptr;
+    if (_entries.empty())
+        return true;
+    const bool written = HasFile() && CurrentFile().WriteStrings(_entries);
+    _entries.clear();
+    return written;
 }
 
 bool IniWritePoint(const char* key, const CPoint& point)

@@ -11,8 +11,10 @@
 
 #include "core/CPoint.h"
 #include "core/CRect.h"
+#include "platform/IniFile.h"
 
 #include <string>
+#include <vector>
 
 void SetIniSection(const std::string& name);
 void ResetIniSection();
@@ -44,6 +46,25 @@ bool IniWriteBool(const char* key, bool var);
 bool IniWriteString(const char* key, const std::string& var);
 bool IniWritePoint(const char* key, const CPoint& point);
 bool IniWriteRect(const char* key, const CRect& rect);
+
+// While a batch lives, the Ini write calls collect their keys in it instead
+// of writing; Commit writes them all with one read and one write of the file.
+// A batch ended without Commit writes nothing. One batch at a time.
+class IniWriteBatch
+{
+public:
+    IniWriteBatch();
+    ~IniWriteBatch();
+    IniWriteBatch(const IniWriteBatch&) = delete;
+    IniWriteBatch& operator=(const IniWriteBatch&) = delete;
+
+    // False when the file cannot be written.
+    bool Commit();
+
+private:
+    std::vector<IniEntry> _entries;
+    friend bool IniWriteString(const char* key, const std::string& var);
+};
 
 // The value forms, shared with code that writes or parses them elsewhere.
 std::string FormatIniPoint(const CPoint& point);

@@ -2,6 +2,7 @@
 #include "core/PieceDump.h"
 
 #include "core/BoundedFormat.h"
+#include "core/DebugSwitches.h"
 #include "core/LogSink.h"
 #include "core/Output.h"
 #include "core/PieceDumpSource.h"
@@ -509,6 +510,11 @@ std::string DumpVoiceBars(const PieceDumpSource& piece, int voice, int barFrom, 
     }
     out.Add("*** Ausgabe der Stimme Nr. (%d:$%d) : ENDE ***\n", v.staff, v.numberInStaff);
     return out.Take();
+}
+
+std::string DumpVoiceBars(const PieceDumpSource& piece, int voice)
+{
+    return DumpVoiceBars(piece, voice, DebugSwitches::_barFrom, DebugSwitches::_barTo);
 }
 
 // ---------------------------------------------------------------- commands

@@ -42,6 +42,8 @@ std::string DumpTies(const PieceDumpSource& piece, int voice);
 // last bar as the last). A bar whose dump fails is reported in an error box
 // and the next one follows.
 std::string DumpVoiceBars(const PieceDumpSource& piece, int voice, int barFrom, int barTo);
+// The same for the range of the debug switches ("barFrom", "barTo" of "Debug.ini").
+std::string DumpVoiceBars(const PieceDumpSource& piece, int voice);
 // One bar; throws what the piece throws for a broken bar.
 std::string DumpBar(const PieceDumpSource& piece, int voice, int bar);
 

@@ -118,6 +118,35 @@ XMLDocument::XMLDocument(std::string_view text)
     SetDocText(text);
 }
 
+XMLDocument::XMLDocument(XMLDocument&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+XMLDocument& XMLDocument::operator=(XMLDocument&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    _doc = std::move(other._doc);
+    _result = std::move(other._result);
+    _flags = other._flags;
+    _parent = other._parent;
+    _current = other._current;
+    _child = other._child;
+    _nodeType = other._nodeType;
+    _nodeOffset = other._nodeOffset;
+    _nodeLength = other._nodeLength;
+    _table = std::move(other._table);
+    _saved = std::move(other._saved);
+    other._doc.clear();
+    other._result = "Empty document";
+    other._flags = 0;
+    other.ClearCursor();
+    other._table.assign(1, ElementPos());
+    other._saved.clear();
+    return *this;
+}
+
 bool XMLDocument::SetDocText(std::string_view text)
 {
     return SetDocText(std::string(text));

@@ -92,8 +92,9 @@ public:
     explicit XMLDocument(std::string_view text);
     XMLDocument(const XMLDocument&) = default;
     XMLDocument& operator=(const XMLDocument&) = default;
-    XMLDocument(XMLDocument&&) = default;
-    XMLDocument& operator=(XMLDocument&&) = default;
+    // A document moved from is left empty, as a new one.
+    XMLDocument(XMLDocument&& other) noexcept;
+    XMLDocument& operator=(XMLDocument&& other) noexcept;
     ~XMLDocument() = default;
 
     // Whole document.

@@ -473,7 +473,8 @@ bool XMLDocument::SetAttribute(uint32_t pos, std::string_view name, std::string_
     bool hasValue = false;
     size_t at, replaced;
     std::string text;
-    if (FindAttribute(token, name, 0, &hasValue)) {
+    const bool found = FindAttribute(token, name, 0, &hasValue);
+    if (found) {
         if (hasValue) {
             at = token.start;
             replaced = token.Length();
@@ -495,15 +496,36 @@ bool XMLDocument::SetAttribute(uint32_t pos, std::string_view name, std::string_
     // Never write into or past the tag's closing ">", "/>" or "?>": a stray
     // quote can make the scan run to the end of the tag.
     const ElementPos& e = _table[pos];
+    const bool emptyTag = element && e.startTagLength == e.length && !(e.flags & ElementNoEndTag);
     size_t close = token.limit - 1;
-    if (!element || (e.startTagLength == e.length && !(e.flags & ElementNoEndTag) && _doc[close - 1] == '/'))
+    if (!element || (emptyTag && _doc[close - 1] == '/'))
         --close;
     if (at > close)
         at = close;
     if (at + replaced > close)
         replaced = close - at;
+    // A "/" just before the ">" of a tag that is not empty stays there: a
+    // quote written in front of it would make the tag empty.
+    if (!found && element && !emptyTag && at + 1 == close && _doc[at] == '/')
+        at = close;
+    const unsigned flags = _flags;
+    const std::string old = _doc.substr(at, replaced);
     ReplaceDocText(at, replaced, text);
     const int64_t delta = static_cast<int64_t>(text.size()) - static_cast<int64_t>(replaced);
+    if (element) {
+        // The tag must read back as the same kind of tag over its new length;
+        // otherwise (only possible in broken markup) the edit is withdrawn.
+        TokenPos check;
+        check.next = e.start;
+        check.limit = _doc.size();
+        NodePos node;
+        if (ParseNode(check, node) != NodeElement || static_cast<int64_t>(node.length) != e.startTagLength + delta ||
+            node.emptyElement != emptyTag) {
+            ReplaceDocText(at, text.size(), old);
+            _flags = flags;
+            return false;
+        }
+    }
     if (element) {
         _table[pos].startTagLength += static_cast<uint32_t>(delta);
         _table[pos].length += static_cast<uint32_t>(delta);

@@ -2,15 +2,18 @@
 //
 // Until the windows exist, the program knows two modes: "--version" prints the
 // version, and "--headless" runs the start-up without any window (settings,
-// folders, instance number, debug switches, log), writes the settings back as
+// folders, instance number, debug switches, music font, log), writes the settings back as
 // a normal end does, and prints where the ini file and the log are. The crash
 // check is left to the windowed start, which can load what it recovers.
 #include "core/App.h"
 #include "core/DebugSwitches.h"
+#include "core/FileUtils.h"
 #include "core/Ini.h"
 #include "core/RecentFiles.h"
 #include "core/StringUtils.h"
 #include "core/Trace.h"
+#include "platform/gui/GuiSession.h"
+#include "platform/gui/MusicFontRegistry.h"
 
 #include <cstdio>
 #include <cstring>
@@ -52,6 +55,26 @@ void ApplyCoreKeys(const std::vector<std::string>& args)
     }
 }
 
+// Documents name the music faces "Tavrin" and "TavrinA"; they are served by
+// the music font at every start. A missing font is reported and the run goes on.
+void RegisterMusicFaces(App& app)
+{
+    FontRegistrar registrar;
+    registrar.isFontAvailable = [](const FontInstallRecord& record, int, int) {
+        return IsRegisteredFace(record.face);
+    };
+    registrar.install = [](FontInstallRecord& record) {
+        return RegisterFontFileAs(ToDiskPath(record.fontPath), record.face);
+    };
+    registrar.remove = [](const FontInstallRecord& record) { UnregisterFace(record.face); };
+    try {
+        InstallMusicFontOnStart(registrar, ToDiskPath(app.GetFontsFolder()), app._installedFonts);
+    } catch (const std::exception& e) {
+        WriteLog("%s %s\n", MusicFontFailureText(), e.what());
+        std::fprintf(stderr, "tavrin: %s %s\n", MusicFontFailureText(), e.what());
+    }
+}
+
 int RunHeadless(const std::vector<std::string>& args)
 {
     ApplyCoreKeys(args);
@@ -62,6 +85,7 @@ int RunHeadless(const std::vector<std::string>& args)
         return 1;
     }
     ReadAllDebugSwitches(app.GetUserFolder());
+    RegisterMusicFaces(app);
     app.LoadRecentPath();
     WriteLog("Tavrin %s started without windows as instance %d\n",
              App::GetVersion().ToString().c_str(), app.GetInstanceNumber());
@@ -93,6 +117,7 @@ int main(int argc, char** argv)
     if (!headless)
         return 0;
     try {
+        GuiSession session(argc, argv, /*offscreen=*/true);
         return RunHeadless(args);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tavrin: start-up failed: %s\n", e.what());

@@ -296,36 +296,65 @@ int IniFile::ReadInt(std::string_view section, std::string_view key, int default
     return static_cast<int32_t>(value);
 }
 
+namespace {
+
+// Sets one key in the parsed lines: in place where it exists (keeping the key
+// as the file spells it), else after the section's last key, else in a new
+// section at the end.
+void SetValue(Parsed& parsed, std::string_view section, std::string_view key,
+              std::string_view value)
+{
+    const long keyIndex = FindKey(parsed, section, key);
+    if (keyIndex >= 0) {
+        Line& line = parsed.lines[static_cast<size_t>(keyIndex)];
+        line = ParseLine(line.name + "=" + std::string(value), false);
+        return;
+    }
+    const std::string text = std::string(Trim(key)) + "=" + std::string(value);
+    const long sectionIndex = FindSection(parsed, section);
+    if (sectionIndex < 0) {
+        parsed.lines.push_back(ParseLine("[" + std::string(Trim(section)) + "]", false));
+        parsed.lines.push_back(ParseLine(text, false));
+        return;
+    }
+    // After the section's last key, before its trailing blank lines and comments.
+    size_t insertAt = static_cast<size_t>(sectionIndex) + 1;
+    for (size_t i = insertAt; i < parsed.lines.size(); ++i) {
+        if (parsed.lines[i].kind == Line::Section)
+            break;
+        if (parsed.lines[i].kind == Line::Key)
+            insertAt = i + 1;
+    }
+    parsed.lines.insert(parsed.lines.begin() + static_cast<long>(insertAt),
+                        ParseLine(text, false));
+}
+
+bool ValidEntry(std::string_view section, std::string_view key, std::string_view value)
+{
+    return ValidName(section, false) && ValidName(key, true) && ValidValue(value);
+}
+
+} // namespace
+
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
-    if (!ValidName(section, false) || !ValidName(key, true) || !ValidValue(value))
+    if (!ValidEntry(section, key, value))
         return false;
-    const std::string text = std::string(Trim(key)) + "=" + std::string(value);
     return Modify(_path, [&](Parsed& parsed) {
-        const long keyIndex = FindKey(parsed, section, key);
-        if (keyIndex >= 0) {
-            Line& line = parsed.lines[static_cast<size_t>(keyIndex)];
-            // Keep the key as the file spells it.
-            line = ParseLine(line.name + "=" + std::string(value), false);
-            return true;
-        }
-        const long sectionIndex = FindSection(parsed, section);
-        if (sectionIndex < 0) {
-            parsed.lines.push_back(ParseLine("[" + std::string(Trim(section)) + "]", false));
-            parsed.lines.push_back(ParseLine(text, false));
-            return true;
-        }
-        // After the section's last key, before its trailing blank lines and comments.
-        size_t insertAt = static_cast<size_t>(sectionIndex) + 1;
-        for (size_t i = insertAt; i < parsed.lines.size(); ++i) {
-            if (parsed.lines[i].kind == Line::Section)
-                break;
-            if (parsed.lines[i].kind == Line::Key)
-                insertAt = i + 1;
-        }
-        parsed.lines.insert(parsed.lines.begin() + static_cast<long>(insertAt),
-                            ParseLine(text, false));
+        SetValue(parsed, section, key, value);
         return true;
+    });
+}
+
+bool IniFile::WriteStrings(const std::vector<IniEntry>& entries)
+{
+    for (const IniEntry& e : entries)
+        if (!ValidEntry(e.section, e.key, e.value))
+            return false;
+    return Modify(_path, [&](Parsed& parsed) {
+        for (const IniEntry& e : entries)
+            SetValue(parsed, e.section, e.key, e.value);
+        return !entries.empty();
     });
 }
 

@@ -13,6 +13,13 @@
 #include <string_view>
 #include <vector>
 
+struct IniEntry
+{
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
 class IniFile
 {
 public:
@@ -34,6 +41,9 @@ public:
     // no permission); the file is replaced whole through a temporary file.
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     bool WriteInt(std::string_view section, std::string_view key, int value);
+    // Sets many keys with one read and one write of the file; nothing is
+    // written when any entry is not valid.
+    bool WriteStrings(const std::vector<IniEntry>& entries);
     bool DeleteKey(std::string_view section, std::string_view key);
     bool DeleteSection(std::string_view section);
 

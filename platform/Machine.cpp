@@ -41,6 +41,8 @@ void AppendToSearchPath(const std::string& folder)
 {
     const char* current = std::getenv("PATH");
     std::string path = current ? current : "";
+    if ((":" + path + ":").find(":" + folder + ":") != std::string::npos)
+        return;  // there already (a second start in one process)
     if (!path.empty())
         path += ':';
     path += folder;

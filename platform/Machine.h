@@ -18,5 +18,5 @@ std::string GetUserLoginName();
 // The machine's host name; empty when unknown.
 std::string GetComputerName();
 // Appends `folder` to the environment variable PATH of this process (with
-// ':' between); PATH is created when missing.
+// ':' between) unless it is there already; PATH is created when missing.
 void AppendToSearchPath(const std::string& folder);

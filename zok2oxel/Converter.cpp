@@ -6,6 +6,7 @@
 #include "platform/FileOps.h"
 
 #include <cctype>
+#include <optional>
 #include <filesystem>
 #include <ostream>
 #include <system_error>

@@ -67,7 +67,7 @@ TEST_F(AppFixture, FirstStartWritesEveryDefault)
         if (section != "Path")
             keys += file.KeyNames(section).size();
     EXPECT_EQ(keys, AppSettingRows().size());
-    EXPECT_EQ(AppSettingRows().size(), 192u);
+    EXPECT_EQ(AppSettingRows().size(), 193u);
 }
 
 TEST_F(AppFixture, SecondStartReadsTheStoredValues)
@@ -246,6 +246,35 @@ TEST_F(AppFixture, IniLayerReadsKeepTheValueOfAMissingKey)
     EXPECT_EQ(p, CPoint(-1, 2));
     ResetIniSection();
     EXPECT_EQ(GetIniSection(), "");
+}
+
+TEST_F(AppFixture, BatchedWritesReachTheFileOnlyOnCommit)
+{
+    Start();
+    {
+        IniWriteBatch batch;
+        SetIniSection("A");
+        IniWriteInt("one", 1);
+        SetIniSection("B");
+        IniWriteString("two", "zwei");
+        ResetIniSection();
+        EXPECT_FALSE(fs::exists(IniPath()));
+        EXPECT_TRUE(batch.Commit());
+    }
+    EXPECT_EQ(ReadValue(IniPath(), "A", "one"), "1");
+    EXPECT_EQ(ReadValue(IniPath(), "B", "two"), "zwei");
+
+    {
+        IniWriteBatch abandoned;   // ended without Commit: nothing is written
+        SetIniSection("A");
+        IniWriteInt("one", 9);
+        ResetIniSection();
+    }
+    EXPECT_EQ(ReadValue(IniPath(), "A", "one"), "1");
+    SetIniSection("A");
+    IniWriteInt("one", 2);          // no batch: written at once
+    ResetIniSection();
+    EXPECT_EQ(ReadValue(IniPath(), "A", "one"), "2");
 }
 
 TEST(IniLayer, WithoutAUserFolderReadsGiveDefaultsAndWritesFail)

@@ -1,6 +1,7 @@
 // PieceDumpTest.cpp: the developer dumps of a piece, on a small stand-in piece.
 #include "core/PieceDump.h"
 
+#include "core/DebugSwitches.h"
 #include "core/PieceDumpSource.h"
 #include "core/Trace.h"
 #include "platform/UiServices.h"
@@ -300,6 +301,14 @@ TEST(PieceDump, VoiceBarsClampTheRangeAndSurviveABrokenBar)
     EXPECT_NE(boxes[0].find("Absturz in DumpBar() f\xFCr ib=1"), std::string::npos);
 
     EXPECT_NE(DumpVoiceBars(piece, 0, 0, 0).find("Keine externen Noten\n"), std::string::npos);
+
+    // The range of the debug switches: bar 2 only.
+    DebugSwitches::_barFrom = 2;
+    DebugSwitches::_barTo = 2;
+    const std::string ranged = DumpVoiceBars(piece, 0);
+    DebugSwitches::_barFrom = DebugSwitches::_barTo = 0;
+    EXPECT_EQ(ranged.find("f\xFCr Takt 0:"), std::string::npos);
+    EXPECT_NE(ranged.find("f\xFCr Takt 2:"), std::string::npos);
 }
 
 TEST(PieceDump, VerticalFormatting)

@@ -184,6 +184,21 @@ TEST(XMLDocumentEdit, AttributesStayInsideTheTag)
     doc.FindElement();
     doc.SetAttribute(doc.GetCurrentPos(), "b", "v");
     EXPECT_EQ(doc.GetDocText(), "<a 'q=1 b=\"v\">t</a>");
+
+    // Also found by fuzzing: "/>" after a plain character does not make a
+    // tag empty, and a quote written before it must not either.
+    XMLDocument slash("<a q^/>t</a>");
+    ASSERT_TRUE(slash.IsWellFormed());
+    slash.FindElement();
+    ASSERT_TRUE(slash.SetAttribute(slash.GetCurrentPos(), "b", "v"));
+    EXPECT_EQ(slash.GetDocText(), "<a q^/ b=\"v\">t</a>");
+    ExpectTableMatchesParse(slash);
+    // Where no place keeps the tag as it is, the edit is refused.
+    XMLDocument bare("<a x/>t</a>");
+    bare.FindElement();
+    EXPECT_FALSE(bare.SetAttribute(bare.GetCurrentPos(), "x", "v"));
+    EXPECT_EQ(bare.GetDocText(), "<a x/>t</a>");
+    EXPECT_FALSE(bare.GetDocFlags() & XD::DocModified);
 }
 
 TEST(XMLDocumentEdit, SetDataReplacesContent)

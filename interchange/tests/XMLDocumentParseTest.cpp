@@ -400,4 +400,9 @@ TEST(XMLDocumentParse, CopyKeepsTextTableAndCursor)
     EXPECT_EQ(copy.GetData(), "1");
     EXPECT_TRUE(copy.RestorePosition("b"));
     EXPECT_EQ(copy.GetCurrentPath(), "/a/b");
+    XMLDocument moved = std::move(copy);
+    EXPECT_EQ(moved.GetData(), "1");
+    EXPECT_EQ(copy.GetResultText(), "Empty document");  // a moved-from document is usable
+    EXPECT_FALSE(copy.FindElement());
+    EXPECT_EQ(copy.GetElementPos(5).firstChild, 0u);
 }

@@ -197,6 +197,27 @@ TEST(IniFile, ListsSectionAndKeyNamesOnce)
     EXPECT_TRUE(ini.KeyNames("B").empty());
 }
 
+TEST(IniFile, BatchWriteGivesTheSameFileAsSingleWrites)
+{
+    TempFolder folder;
+    const std::string start = "; kept\n[General]\na=1\n\n[Other]\nc=3\n";
+    TempFolder::Write(folder / "one.ini", start);
+    TempFolder::Write(folder / "batch.ini", start);
+    const std::vector<IniEntry> entries = {
+        {"general", "A", "10"}, {"General", "new", "n"}, {"Added", "d", "4"}, {"Other", "c", ""}};
+    IniFile one(folder / "one.ini");
+    for (const IniEntry& e : entries)
+        ASSERT_TRUE(one.WriteString(e.section, e.key, e.value));
+    IniFile batch(folder / "batch.ini");
+    ASSERT_TRUE(batch.WriteStrings(entries));
+    EXPECT_EQ(TempFolder::Read(batch.Path()), TempFolder::Read(one.Path()));
+
+    // One bad entry refuses the whole batch and leaves the file as it was.
+    const std::string before = TempFolder::Read(batch.Path());
+    EXPECT_FALSE(batch.WriteStrings({{"General", "x", "1"}, {"General", "k=v", "2"}}));
+    EXPECT_EQ(TempFolder::Read(batch.Path()), before);
+}
+
 TEST(IniFile, RefusesNamesAndValuesThatWouldBreakTheFile)
 {
     TempFolder folder;

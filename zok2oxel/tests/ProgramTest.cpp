@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -20,14 +22,19 @@ struct ChildResult
     std::string out;
 };
 
-// Runs the program with standard input from /dev/null and standard output and
-// errors into a file.
+// Runs the program with standard output and errors into a file and standard
+// input from a pipe that stays open and silent: a program that waited for a
+// key would wait for ever, so it is killed after ten seconds and the run fails.
 ChildResult RunProgram(const std::vector<std::string>& arguments, const TempFolder& folder)
 {
     const std::string log = folder / "console.txt";
+    int input[2];
+    if (::pipe(input) != 0)
+        return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+    posix_spawn_file_actions_addclose(&actions, input[1]);
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     std::vector<std::string> all{ZOK2OXEL_PROGRAM};
@@ -40,18 +47,33 @@ ChildResult RunProgram(const std::vector<std::string>& arguments, const TempFold
     ChildResult result;
     const int spawned = posix_spawn(&pid, ZOK2OXEL_PROGRAM, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    ::close(input[0]);
+    if (spawned != 0) {
+        ::close(input[1]);
         return result;
+    }
     int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    bool ended = false;
+    for (int i = 0; i < 1000 && !ended; ++i) {
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended)
+            ::usleep(10000);
+    }
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        ADD_FAILURE() << "the program did not end: it waits for input";
+    } else if (WIFEXITED(status)) {
         result.code = WEXITSTATUS(status);
+    }
+    ::close(input[1]);
     result.out = ReadFile(log);
     return result;
 }
 
 } // namespace
 
-TEST(Program, RunsAsAChildWithoutWaitingForKeys)
+TEST(Program, RunsAsAChildAndNeverWaitsForAKeyWithoutATerminal)
 {
     TempFolder folder;
     SongBuilder song;

@@ -388,10 +388,12 @@ TEST(OxelBars, TextObjectsArePlacedInTheirBarAndEscaped)
                      "Systemtext{style=importstyle0L X=125 Y=400} \"a\\\"b\\backslash End \\%c\\char{126}\\{d\\}\\note{4}\" "
                      "4 \\c  | ");
 
-    // Without an offset the bar width stands in for it.
-    song.columnTables = {""};
+    // Without an offset, or with an offset of 0, the bar width stands in for it.
     song.texts = Bytes({0xFF, 0xFF, 1}) + Word(1) + Word(5060) + Word(5000) + Bytes({0, 0, 0}) + Str("x");
-    EXPECT_TRUE(Has(Convert(song).Main(), "X=500 Y=400} \"x\""));
+    for (const std::string& table : {std::string(), std::string(19, '\0')}) {
+        song.columnTables = {table};
+        EXPECT_TRUE(Has(Convert(song).Main(), "X=500 Y=400} \"x\"")) << table.size();
+    }
 }
 
 TEST(OxelStaves, Definitions)

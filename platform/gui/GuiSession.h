@@ -1,0 +1,19 @@
+// GuiSession.h: the Qt application object of a run, for code that must not
+// include Qt itself.
+#pragma once
+
+#include <memory>
+
+class GuiSession
+{
+public:
+    // `offscreen`: draw into memory only, for batch runs without a display.
+    GuiSession(int& argc, char** argv, bool offscreen);
+    ~GuiSession();
+    GuiSession(const GuiSession&) = delete;
+    GuiSession& operator=(const GuiSession&) = delete;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
