@@ -83,9 +83,9 @@ TEST(NoteDecoder, DurationCodes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        NoteSpec spec;
-        spec.code = c.code;
-        const QMB::NoteRecord note = Decode(spec.Bytes());
+        NoteSpec input;
+        input.code = c.code;
+        const QMB::NoteRecord note = Decode(input.Bytes());
         EXPECT_EQ(note.ValueExponent(), c.exponent);
         EXPECT_EQ(note.Dotted(), c.dotted);
         EXPECT_EQ(note.Triplet(), c.triplet);
@@ -95,16 +95,16 @@ TEST(NoteDecoder, DurationCodes)
 
 TEST(NoteDecoder, Blocks)
 {
-    NoteSpec spec;
-    spec.flagsA = 1;
-    spec.tail = Ext(1 | 4 | 8 | 16 | 32 | 64, Byte(7) + Slur(3, 4) + Hairpin(251, 1, -2, 3, 4)
+    NoteSpec input;
+    input.flagsA = 1;
+    input.tail = Ext(1 | 4 | 8 | 16 | 32 | 64, Byte(7) + Slur(3, 4) + Hairpin(251, 1, -2, 3, 4)
                                                   + Symbols({{84, 2, -3}}) + Grids({Grid({11, 3, 2, 10, 1, 10}, 1, 6, 3, 3, "Am7", 2, -1)})
                                                   + Texts({{2, 12, "la"}}))
                 + Extended(2 | 4 | 8 | 16 | 32 | 64, MultiRest(3) + Ottava(5) + Jump(-1) + Bytes({0xF1}) + Pair(5000) + Pair(5000)
                                                          + Chord(6, -6, "Am") + More(1 | 2 | 4 | 8 | 16 | 32, Tremolo(2, 3) + Trill(1) + Grace(1) + DoubleDot() + Midi(5, 90, 120, -3) + Bytes({0xE9, 50})))
                 + Last(1 | 2 | 4 | 16 | 32 | 64, Arpeggio(-4) + Shape(2, 1, 2, 3, 4) + Bytes({0xE3})
                                                      + HeadFlags(1 | 2 | 4 | 8 | 16 | 32, Bytes({0xE4}) + HeadSymbol(143) + Tuplet(256, 3, 6) + Byte(0xE0) + Pair(3) + "abc"));
-    const QMB::NoteRecord note = Decode(spec.Bytes());
+    const QMB::NoteRecord note = Decode(input.Bytes());
     EXPECT_TRUE(note.hasSlur);
     EXPECT_EQ(note.slurValues[1], 3);
     EXPECT_EQ(note.slurValues[2], 4);
@@ -152,9 +152,9 @@ TEST(NoteDecoder, Blocks)
 // A symbol block without 0xF9 has no symbols, and the grid test still reads the next byte.
 TEST(NoteDecoder, SymbolBlockWithoutItsMarkerStillChecksForGrids)
 {
-    NoteSpec spec;
-    spec.tail = Ext(4, Grids({Grid({0, 0, 0, 0, 0, 0}, 0, 0, 0, 2, "G", 0, 0)}));
-    const QMB::NoteRecord note = Decode(spec.Bytes());
+    NoteSpec input;
+    input.tail = Ext(4, Grids({Grid({0, 0, 0, 0, 0, 0}, 0, 0, 0, 2, "G", 0, 0)}));
+    const QMB::NoteRecord note = Decode(input.Bytes());
     EXPECT_TRUE(note.symbols.empty());
     EXPECT_EQ(note.grids.size(), 1u);
 }
@@ -217,10 +217,10 @@ TEST(NoteDecoder, OutputDecodingKeepsNotesWithMissingF1OrFC)
     NoteSpec missingFC;
     missingFC.heads = {33};
     missingFC.tail = Ext(16, Bytes({0x00}));
-    for (const NoteSpec& spec : {missingF1, missingFC}) {
+    for (const NoteSpec& input : {missingF1, missingFC}) {
         QMB::NoteRecord note;
         std::ostringstream out;
-        EXPECT_NO_THROW(QMB::DecodeNoteForOutput(spec.Bytes(), note, out));
+        EXPECT_NO_THROW(QMB::DecodeNoteForOutput(input.Bytes(), note, out));
         EXPECT_EQ(note.heads.size(), 1u);
         EXPECT_NE(out.str().find("Tondaten defekt!"), std::string::npos);
     }
