@@ -125,24 +125,26 @@ void Interval::AdjustToSemitones(int semitones)
     _alteration = static_cast<int8_t>(alteration);
 }
 
-Interval& Interval::operator+=(const Interval& other)
+// Signed steps add (or subtract); the sum's sign is the new direction, and the
+// alteration is chosen so that the semitones add up as well.
+Interval& Interval::Accumulate(const Interval& other, int sign)
 {
-    const int steps = _direction * _steps + other._direction * other._steps;
-    const int semitones = GetChromaticStep() + other.GetChromaticStep();
+    const int steps = _direction * _steps + sign * other._direction * other._steps;
+    const int semitones = GetChromaticStep() + sign * other.GetChromaticStep();
     _steps = StepsByte(steps);
     _direction = static_cast<int8_t>(steps < 0 ? -1 : 1);
     AdjustToSemitones(semitones);
     return *this;
 }
 
+Interval& Interval::operator+=(const Interval& other)
+{
+    return Accumulate(other, 1);
+}
+
 Interval& Interval::operator-=(const Interval& other)
 {
-    const int steps = _direction * _steps - other._direction * other._steps;
-    const int semitones = GetChromaticStep() - other.GetChromaticStep();
-    _steps = StepsByte(steps);
-    _direction = static_cast<int8_t>(steps < 0 ? -1 : 1);
-    AdjustToSemitones(semitones);
-    return *this;
+    return Accumulate(other, -1);
 }
 
 Interval Interval::GetNaturalFromChromaticStep(int semitones)
@@ -183,6 +185,14 @@ std::string Interval::GetQualityAndNumber(bool omitPerfect) const
 std::string Interval::GetName(bool omitPerfect) const
 {
     return GetQualityAndNumber(omitPerfect) + (_direction < 0 ? kDownward : kUpward).Pick();
+}
+
+// Each natural step class sits at a fixed place on the circle of fifths (F -1,
+// C 0, G 1, D 2, A 3, E 4, B 5); each semitone of alteration is seven fifths.
+int Interval::GetFifths() const
+{
+    static constexpr int kClassFifths[7] = {0, 2, 4, -1, 1, 3, 5};
+    return _direction * (kClassFifths[_steps % 7] + 7 * _alteration);
 }
 
 void Interval::Serialize(BinaryStream& s)

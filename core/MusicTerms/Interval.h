@@ -50,6 +50,9 @@ public:
     // octave of steps per 12 semitones, downward for negative n.
     static Interval GetNaturalFromChromaticStep(int semitones);
     void AssignFromSemitones(int semitones) { *this = GetNaturalFromChromaticStep(semitones); }
+    // The names the staff, dialog and import code use for the two assignments above.
+    void SetChromaticStep(int semitones) { AssignFromSemitones(semitones); }
+    void SetChromatic(int semitones) { AdjustToSemitones(semitones); }
 
     // From q to p.
     static Interval FromPitches(const Pitch& p, const Pitch& q);
@@ -58,8 +61,15 @@ public:
     // Quality, ordinal and direction words in the current language; with
     // `omitPerfect` a perfect interval has no quality word.
     std::string GetName(bool omitPerfect = false) const;
+    // The same; dialogs ask for it by this name, with the short form leaving out "perfect".
+    std::string GetNameWithDirection(bool shortForm) const { return GetName(shortForm); }
     // Quality and ordinal only.
     std::string GetQualityAndNumber(bool omitPerfect) const;
+
+    // Signed distance on the circle of fifths of the step class reached: a fifth
+    // up is 1, a fourth up -1, a major second up 2; a downward interval counts
+    // the other way. Octaves do not count.
+    int GetFifths() const;
 
     void Serialize(BinaryStream& s);
 
@@ -68,6 +78,8 @@ public:
     friend bool operator==(const Interval& a, const Interval& b);
 
 private:
+    Interval& Accumulate(const Interval& other, int sign);
+
     int8_t _steps = 0;
     int8_t _alteration = 0;
     int8_t _direction = 1;

@@ -57,16 +57,18 @@ void Key::CheckRange() const
         throw std::range_error("_k < 8");
 }
 
+// One wrap brings any key of -18 .. 18 into -6 .. 6. A count from outside (a
+// script, a dialog) may be far larger: the key then wraps as often as needed,
+// while the rest is corrected once, as after the first wrap it no longer changes.
 void Key::Transpose(int n, int& rest)
 {
     rest = n % 12;
-    int k = _k + n;
-    while (k > 6) {
-        k -= 12;
+    int64_t k = int64_t(_k) + n;
+    if (k > 6) {
+        k -= 12 * ((k - 6 + 11) / 12);
         rest = (rest - 12) % 12;
-    }
-    while (k < -6) {
-        k += 12;
+    } else if (k < -6) {
+        k += 12 * ((-6 - k + 11) / 12);
         rest = (rest + 12) % 12;
     }
     _k = static_cast<int8_t>(k);

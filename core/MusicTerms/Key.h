@@ -27,6 +27,8 @@ public:
     }
     int Value() const { return _k; }
     int GetCount() const { return _k < 0 ? -_k : _k; }
+    // The music-font accidental a signature is drawn with: 38 sharp, 39 flat; -1 for none.
+    int GetGlyphCode() const { return _k > 0 ? 38 : (_k < 0 ? 39 : -1); }
     friend bool operator==(const Key& a, const Key& b) { return a._k == b._k; }
 
     // Throws std::range_error (a runtime_error, as for corrupt data) with the

@@ -167,6 +167,13 @@ void NoteValue::SetFromRealTicks(double ticks, int numerator, int denominator)
     _tupletDen = static_cast<uint8_t>(denominator);
 }
 
+NoteValue NoteValue::FromTicksTuplet(double ticks, int normal, int actual)
+{
+    NoteValue value;
+    value.SetFromRealTicks(ticks, normal, actual);
+    return value;
+}
+
 void NoteValue::SetNearest(int ticks)
 {
     int best = NVWhole;
@@ -179,6 +186,13 @@ void NoteValue::SetNearest(int ticks)
         }
     }
     *this = NoteValue(best, 0, 1, 1);
+}
+
+NoteValue NoteValue::Nearest(int ticks)
+{
+    NoteValue value;
+    value.SetNearest(ticks);
+    return value;
 }
 
 void NoteValue::SetTuplet(const std::pair<int32_t, int32_t>& ratio)

@@ -49,9 +49,14 @@ public:
     void SetFromTicks(int ticks);
     void SetFromTicksNoThrow(int ticks);   // the undefined value on failure
     void SetFromTicksTuplet(int ticks, int numerator, int denominator);
+    void SetFromTicksWithRatio(int ticks, int first, int second) { SetFromTicksTuplet(ticks, first, second); }
     void SetFromRealTicks(double ticks, int numerator, int denominator);
-    // The nearest plain value from whole to 128th; ties keep the longer one.
+    // SetFromRealTicks on a new value (ratio normal:actual), as the importers ask for it.
+    static NoteValue FromTicksTuplet(double ticks, int normal, int actual);
+    // The nearest plain value from whole to 128th; ties keep the longer one,
+    // and 0 or fewer ticks give the whole note.
     void SetNearest(int ticks);
+    static NoteValue Nearest(int ticks);
     // Numerator and denominator from the low bytes of the pair.
     void SetTuplet(const std::pair<int32_t, int32_t>& ratio);
 
@@ -61,6 +66,7 @@ public:
 
     // 1 .. 10 for "long" .. "128th" (exact); 255 for any other text.
     static int NominalFromMusicXMLType(std::string_view type);
+    static int NominalFromName(std::string_view name) { return NominalFromMusicXMLType(name); }
 
     void Serialize(BinaryStream& s);
 

@@ -100,6 +100,13 @@ void Pitch::Transpose(const Interval& interval)
     SetFromSemitones(key);
 }
 
+Pitch Pitch::Add(const Interval& interval) const
+{
+    Pitch p = *this;
+    p.Transpose(interval);
+    return p;
+}
+
 void Pitch::Simplify()
 {
     const int key = Val();
@@ -254,6 +261,23 @@ std::string Pitch::GetChordRootMarkup() const
     return std::string(kGermanLetters[cls]) + "^" + AccidentalText(_alteration) + "_";
 }
 
+std::string Pitch::GetNameByMode(int mode) const
+{
+    switch (mode) {
+    case 0: return GetLetterName(true, true);
+    case 1: return GetLetterName(true, false);
+    case 2: return GetGermanNameCased(true);
+    case 3: return GetGermanNameCased(false);
+    case 4: return GetLetterName(false, true);
+    case 5: return GetLetterName(false, false);
+    case 6: return GetNameWithOctave(true);
+    case 7: return GetGermanNameWithOctave();
+    case 8: return GetNameWithOctave(false);
+    case 9: return GetSolfegeNameLower();
+    default: return GetSolfegeName();
+    }
+}
+
 std::string Pitch::GetIntervalName() const
 {
     return Interval(StepClass(), _alteration, 1).GetQualityAndNumber(true);
@@ -287,9 +311,7 @@ void Pitch::Serialize(BinaryStream& s)
 
 Pitch TransposedPitch(const Pitch& pitch, const Interval& interval)
 {
-    Pitch p = pitch;
-    p.Transpose(interval);
-    return p;
+    return pitch.Add(interval);
 }
 
 int StepFromLetter(char c)

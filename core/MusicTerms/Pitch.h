@@ -42,8 +42,10 @@ public:
     // alteration of 3 or more (or -3 or less) moves one step and is computed again.
     void SetFromSemitones(int key);
     void Transpose(const Interval& interval);
+    Pitch Add(const Interval& interval) const;   // the transposed pitch as a new value
     // Double alterations move to the neighbouring step, keeping the key number.
     void Simplify();
+    void Normalize() { Simplify(); }             // the name the event code uses
 
     // The step class reached from C by the interval (downward ones by their complement).
     static Pitch FromInterval(const Interval& interval);
@@ -64,6 +66,17 @@ public:
     std::string GetGermanNameWithOctave() const;
     std::string GetChordRootName() const;
     std::string GetChordRootMarkup() const;
+    // The names other code asks for: international letter and accidental, and
+    // the chord-root spelling with H.
+    std::string GetName() const { return GetEnglishName(); }
+    std::string GetHName() const { return GetChordRootName(); }
+
+    // The form a staff's note-name display shows for its naming mode: 0/1 German
+    // letters lower/upper case, 2/3 German names lower/upper case, 4/5 English
+    // letters lower/upper case, 6 German with octave marks, 7 German names with
+    // octave marks, 8 English with octave marks, 9 solfege lower case, any other
+    // number solfege capitalised.
+    std::string GetNameByMode(int mode) const;
 
     // Quality and ordinal of the interval from C to the step class, in the current language.
     std::string GetIntervalName() const;

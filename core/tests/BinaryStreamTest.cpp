@@ -1,6 +1,8 @@
+// BinaryStreamTest.cpp: the stream's encodings, round trips, error texts, reserved blocks, packed values and file streams.
 #include "core/BinaryStream.h"
 
 #include "core/Trace.h"
+#include "core/tests/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +284,16 @@ TEST(BinaryStream, CorruptOrShortDataGivesTheExactErrorText)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ReadError(c.bytes, c.read), c.error);
+    }
+}
+
+TEST(BinaryStream, CorruptBoolLeavesTheVariableAlone)
+{
+    for (bool before : {true, false}) {
+        bool b = before;
+        EXPECT_EQ(ReadError(Bytes({1, 0, 0, 0}), [&](BinaryStream& s) { s.Serialize(b); }),
+                  "wrong bool - data corruption");
+        EXPECT_EQ(b, before);
     }
 }
 
@@ -623,16 +635,6 @@ struct SampleRecord
     }
 };
 
-SampleRecord ReadSample(const std::string& bytes)
-{
-    std::istringstream in(bytes);
-    BinaryStream s(&in);
-    s._version = BinaryStream::kCurrentVersion;
-    SampleRecord r;
-    r.Serialize(s);
-    return r;
-}
-
 TEST(BinaryStream, TruncatedRecordFailsCleanlyAtEveryOffset)
 {
     SampleRecord sample{{7, 8, "nine & ten", 11}, true, {1, 2, 3}, {{1, 1}, {2, 2}}, {1, 2, 3, 4, 5}, 40000, 2.5};
@@ -641,9 +643,9 @@ TEST(BinaryStream, TruncatedRecordFailsCleanlyAtEveryOffset)
 
     for (size_t cut = 0; cut < full.size(); ++cut) {
         SCOPED_TRACE(cut);
-        EXPECT_THROW(ReadSample(full.substr(0, cut)), std::runtime_error);
+        EXPECT_THROW(Deserialized<SampleRecord>(full.substr(0, cut)), std::runtime_error);
     }
-    const SampleRecord back = ReadSample(full);
+    const SampleRecord back = Deserialized<SampleRecord>(full);
     EXPECT_EQ(back.head.addedIn125, "nine & ten");
     EXPECT_EQ(back.points, sample.points);
     EXPECT_EQ(back.packed, 40000);

@@ -1,3 +1,4 @@
+// DashStyleTableTest.cpp: the seventeen dash styles and how dashes are fitted to a line.
 #include "core/DashStyleTable.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,9 @@ TEST(DashStyleTable, HoldsTheSeventeenStyles)
     struct Row { int style, dash, gap, endSpace; };
     const Row rows[] = {
         {0, 0, 0, 0}, {1, 90, 550, 25}, {2, 60, 40, 0}, {3, 100, 30, 0}, {4, 100, 30, 0},
-        {5, 100, 100, 0}, {7, 100, 300, 0}, {8, 60, 40, 0}, {11, 60, 180, 0}, {12, 10, 40, 0},
-        {14, 10, 200, 0}, {15, 90, 550, 0}, {16, 90, 850, 0},
+        {5, 100, 100, 0}, {6, 100, 200, 0}, {7, 100, 300, 0}, {8, 60, 40, 0}, {9, 60, 60, 0},
+        {10, 60, 120, 0}, {11, 60, 180, 0}, {12, 10, 40, 0}, {13, 10, 100, 0}, {14, 10, 200, 0},
+        {15, 90, 550, 0}, {16, 90, 850, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.style);

@@ -1,3 +1,4 @@
+// ResultRecordsTest.cpp: the integer and flag result records and the shared system error text.
 #include "core/CommentedBool.h"
 #include "core/CommentedInt.h"
 #include "core/WinErrorText.h"

@@ -1,3 +1,4 @@
+// SpanTest.cpp: bar queries, the binary record with identifier resolution, and the dump of a span.
 #include "core/Span.h"
 
 #include "core/BinaryStream.h"

@@ -1,5 +1,7 @@
+// IntervalTest.cpp: interval arithmetic, spelling by semitones, fifths and names in the languages.
 #include "core/MusicTerms/Interval.h"
 
+#include "core/MusicTerms/KeyIntervalTable.h"
 #include "core/MusicTerms/Pitch.h"
 #include "core/tests/MusicTerms/MusicTermsTestSupport.h"
 
@@ -140,6 +142,64 @@ TEST(Interval, NamesInTheLanguages)
         SCOPED_TRACE(c.name);
         LanguageScope scope(c.language);
         EXPECT_EQ(c.interval.GetName(c.omit), c.name);
+    }
+}
+
+TEST(Interval, ShortNamesWithDirectionOfTheNaturalIntervals)
+{
+    LanguageScope english(kEnglish);
+    const char* rows[11] = {
+        "major 7th upward", "minor 7th upward", "major 6th upward", "minor 6th upward", "5th upward",
+        "diminished 5th upward", "4th upward", "major 3rd upward", "minor 3rd upward", "major 2nd upward",
+        "minor 2nd upward",
+    };
+    for (int n = 11; n >= 1; --n) {
+        SCOPED_TRACE(n);
+        Interval i;
+        i.SetChromaticStep(n);
+        EXPECT_EQ(i.GetNameWithDirection(true), rows[11 - n]);
+    }
+    EXPECT_EQ(Interval(3, 0, -1).GetNameWithDirection(true), "4th downward");
+    EXPECT_EQ(Interval(3, 0, -1).GetNameWithDirection(false), "perfect 4th downward");
+}
+
+TEST(Interval, SetChromaticKeepsStepsAndDirection)
+{
+    struct Case { int steps, direction, semitones, wantSteps, wantAlteration; };
+    const Case cases[] = {
+        {2, -1, -4, 2, 0},   // diatonic -2, chromatic -4: major 3rd down
+        {1, 1, 1, 1, -1},    // minor 2nd up
+        {5, -1, -8, 5, -1},  // minor 6th down
+        {3, 1, 6, 3, 1},     // augmented 4th up
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.steps << " to " << c.semitones);
+        Interval i(c.steps, 0, c.direction);
+        i.SetChromatic(c.semitones);
+        ExpectInterval(i, c.wantSteps, c.wantAlteration, c.direction);
+        EXPECT_EQ(i.GetChromaticStep(), c.semitones);
+    }
+}
+
+TEST(Interval, FifthsOnTheCircle)
+{
+    struct Case { Interval interval; int fifths; };
+    const Case cases[] = {
+        {Interval(4, 0, 1), 1}, {Interval(3, 0, 1), -1}, {Interval(1, 0, 1), 2}, {Interval(2, -1, 1), -3},
+        {Interval(2, 0, 1), 4}, {Interval(0, 1, 1), 7}, {Interval(0, 0, 1), 0}, {Interval(7, 0, 1), 0},
+        {Interval(11, 0, 1), 1}, {Interval(1, 0, -1), -2}, {Interval(4, 0, -1), -1}, {Interval(3, 1, 1), 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.interval.GetName());
+        EXPECT_EQ(c.interval.GetFifths(), c.fifths);
+    }
+    // Every interval of the key table moves the tonic by its own key difference.
+    const KeyIntervalTable& t = TheKeyIntervalTable();
+    for (int d = KeyIntervalTable::kMin; d <= KeyIntervalTable::kMax; ++d) {
+        SCOPED_TRACE(d);
+        EXPECT_EQ(t.Upward(d).GetFifths(), d);
+        EXPECT_EQ(t.Downward(d).GetFifths(), d);
+        EXPECT_EQ(t.Nearest(d).GetFifths(), d);
     }
 }
 

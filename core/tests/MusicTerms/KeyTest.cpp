@@ -1,3 +1,4 @@
+// KeyTest.cpp: key signatures, the key interval table and the accidental memory.
 #include "core/MusicTerms/Key.h"
 
 #include "core/MusicTerms/AlterationTable.h"
@@ -29,7 +30,8 @@ TEST(Key, TransposeWrapsIntoSixEachWay)
     struct Case { int key, n, wantKey, wantRest; };
     const Case cases[] = {
         {5, 3, -4, -9}, {0, 2, 2, 2}, {-5, -3, 4, 9}, {6, 0, 6, 0}, {7, 0, -5, 0},
-        {-7, 0, 5, 0}, {1, -14, -1, 10}, {2, 25, 3, -11},
+        {-7, 0, 5, 0}, {1, -14, -1, 10}, {2, 25, 3, -11}, {6, 1, -5, -11}, {-6, -1, 5, 11},
+        {0, 2000000000, -4, -4}, {7, 2147483647, 2, -5}, {-7, -2147483647 - 1, -3, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.key << " by " << c.n);
@@ -174,4 +176,13 @@ TEST(AlterationTable, ResetToKeyFillsTenOctaves)
     t.Mark(5) = 1;
     t.Mark(500) = 1;
     EXPECT_EQ(t.Mark(5), 1);
+}
+
+TEST(Key, GlyphCodeOfTheSignature)
+{
+    EXPECT_EQ(Key(4).GetGlyphCode(), 38);
+    EXPECT_EQ(Key(1).GetGlyphCode(), 38);
+    EXPECT_EQ(Key(-3).GetGlyphCode(), 39);
+    EXPECT_EQ(Key(0).GetGlyphCode(), -1);
+    EXPECT_EQ(Key(-7).GetCount(), 7);
 }

@@ -1,3 +1,4 @@
+// LyricSyllableTest.cpp: link flags, half-step limits and the text form of lyric syllables.
 #include "core/MusicTerms/LyricSyllable.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// MeterTest.cpp: equality of time signatures by the bytes each kind uses.
 #include "core/MusicTerms/Meter.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// NoteValueTest.cpp: ticks of note values, note values of lengths, splits and texts.
 #include "core/MusicTerms/NoteValue.h"
 
 #include "core/tests/MusicTerms/MusicTermsTestSupport.h"
@@ -139,6 +140,13 @@ TEST(NoteValue, SetFromTicksWithTupletRatios)
     EXPECT_THROW(v.SetFromRealTicks(320, 0, 3), std::runtime_error);
     EXPECT_THROW(v.SetFromRealTicks(1e300, 1, 1), std::runtime_error);
 
+    // The same under the names the importers and the sequencer use.
+    v.SetFromTicksWithRatio(192, 4, 5);
+    EXPECT_EQ(Describe(v), "7,0,4:5");
+    EXPECT_EQ(Describe(NoteValue::FromTicksTuplet(639.8, 2, 3)), "5,0,2:3");   // 960 untupled after rounding
+    EXPECT_EQ(Describe(NoteValue::FromTicksTuplet(1440.0, 1, 1)), "5,1,1:1");
+    EXPECT_THROW(NoteValue::FromTicksTuplet(1200.0, 1, 1), std::runtime_error);
+
     v.SetTuplet({0x102, 0x305});
     EXPECT_EQ(v._tupletNum, 2);
     EXPECT_EQ(v._tupletDen, 5);
@@ -156,6 +164,7 @@ TEST(NoteValue, SetNearestPrefersTheLongerValueOnTies)
         NoteValue v(NVQuarter, 2, 2, 3);
         v.SetNearest(c.ticks);
         EXPECT_EQ(Describe(v), Describe(NoteValue(c.nominal, 0, 1, 1)));
+        EXPECT_EQ(Describe(NoteValue::Nearest(c.ticks)), Describe(v));
     }
 }
 
@@ -243,8 +252,10 @@ TEST(NoteValue, MusicXMLTypeNames)
         {"long", 1}, {"breve", 2}, {"whole", 3}, {"quarter", 5}, {"128th", 10},
         {"256th", 255}, {"Quarter", 255}, {"", 255}, {"Undefined", 255},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(NoteValue::NominalFromMusicXMLType(c.name), c.nominal) << c.name;
+        EXPECT_EQ(NoteValue::NominalFromName(c.name), c.nominal) << c.name;
+    }
     EXPECT_STREQ(kMusicXMLTypeNames[12], "512th");
 }
 

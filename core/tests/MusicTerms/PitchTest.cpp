@@ -1,3 +1,4 @@
+// PitchTest.cpp: key numbers, respelling, transposition and the naming systems of pitches.
 #include "core/MusicTerms/Pitch.h"
 
 #include "core/MusicTerms/Interval.h"
@@ -72,6 +73,15 @@ TEST(Pitch, TransposeByIntervals)
     }
 }
 
+TEST(Pitch, AddGivesTheTransposedPitchAndLeavesTheOriginal)
+{
+    const Pitch d(36, 0);
+    const Pitch e = d.Add(Interval(1, 0, 1));
+    EXPECT_EQ(e, Pitch(37, 0));
+    EXPECT_EQ(d, Pitch(36, 0));
+    EXPECT_EQ(Pitch(35, 0).Add(Interval(2, -1, -1)), Pitch(33, 0));   // C down a minor 3rd: A
+}
+
 TEST(Pitch, SimplifyRespellsDoubleAlterationsKeepingTheKey)
 {
     struct Case { int step, alteration, wantStep, wantAlteration; };
@@ -91,6 +101,9 @@ TEST(Pitch, SimplifyRespellsDoubleAlterationsKeepingTheKey)
         EXPECT_EQ(p.Step(), c.wantStep);
         EXPECT_EQ(p.Alteration(), c.wantAlteration);
         EXPECT_EQ(p.Val(), key);
+        Pitch n(c.step, c.alteration);
+        n.Normalize();
+        EXPECT_EQ(n, p);
     }
     // Below C of octave 0 there is no step: B of octave 0, an octave higher.
     Pitch low(0, -2);
@@ -140,6 +153,8 @@ TEST(Pitch, LetterNamesInEveryNamingSystem)
         EXPECT_EQ(p.GetGermanNameCased(true), c.germanCasedLower);
         EXPECT_EQ(p.GetChordRootName(), c.chordRoot);
         EXPECT_EQ(p.GetChordRootMarkup(), c.markup);
+        EXPECT_EQ(p.GetName(), c.english);
+        EXPECT_EQ(p.GetHName(), c.chordRoot);
     }
 }
 
@@ -186,6 +201,23 @@ TEST(Pitch, NamesWithOctaveMarks)
     }
     EXPECT_EQ(Pitch(35, -1).GetGermanNameByOctave(), "ces");
     EXPECT_EQ(Pitch(27, 0).GetGermanNameByOctave(), "H");
+}
+
+TEST(Pitch, NamingModesOfTheNoteNameDisplay)
+{
+    struct Case { int mode; const char* bFlat; const char* fSharpHigh; };
+    const Case cases[] = {
+        {0, "b", "f#"}, {1, "B", "F#"}, {2, "b", "fis"}, {3, "B", "Fis"}, {4, "bb", "f#"},
+        {5, "Bb", "F#"}, {6, "B", "f#''"}, {7, "B", "fis''"}, {8, "Bb", "f#''"}, {9, "si", "fa"},
+        {10, "Si", "Fa"}, {-1, "Si", "Fa"},
+    };
+    const Pitch bFlat(27, -1);       // octave 3
+    const Pitch fSharpHigh(45, 1);   // octave 6
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(bFlat.GetNameByMode(c.mode), c.bFlat);
+        EXPECT_EQ(fSharpHigh.GetNameByMode(c.mode), c.fSharpHigh);
+    }
 }
 
 TEST(Pitch, NegativeStepHasNoName)
