@@ -80,9 +80,9 @@ void DirListing::ScanFolder(const std::string& folder, const std::vector<std::st
             std::error_code ec;
             if (!entry.is_directory(ec) || entry.is_symlink(ec))
                 continue;
-            const std::string name = FromNativePath(entry.path().filename());
-            if (name.empty() || name[0] == '.')
-                continue;  // ".", "..", and the hidden folders of the system and of tools
+            std::string name;
+            if (!FromDiskName(entry.path().filename(), name) || name.empty() || name[0] == '.')
+                continue;  // unspellable, or ".", ".." and the hidden folders of the system and of tools
             ScanFolder(folder == "/" ? "/" + name : folder + "/" + name, patterns, recursive,
                        depth + 1);
         }
@@ -96,8 +96,8 @@ void DirListing::ScanFolder(const std::string& folder, const std::vector<std::st
             std::error_code ec;
             if (!entry.is_regular_file(ec))
                 continue;
-            const std::string name = FromNativePath(entry.path().filename());
-            if (!MatchesWildcard(name, pattern))
+            std::string name;
+            if (!FromDiskName(entry.path().filename(), name) || !MatchesWildcard(name, pattern))
                 continue;
             DirEntry found;
             found.name = name;

@@ -37,7 +37,9 @@ public:
     // name order. A folder contributes to the folder list only when it gave
     // at least one file; subfolders come before their parent. Folders whose
     // name begins with '.' and links to folders are not entered. A folder that
-    // cannot be read adds nothing. The process's current folder is not used.
+    // cannot be read adds nothing. Files and folders whose names Windows-1252
+    // cannot spell are left out, since no path of the model would reach them.
+    // The process's current folder is not used.
     void Scan(std::string_view folder, const std::vector<std::string>& patterns, bool recursive);
 
     size_t GetCount() const { return _entries.size(); }

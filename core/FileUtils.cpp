@@ -30,11 +30,6 @@ namespace {
 constexpr int kMoveAttempts = 5;
 constexpr auto kMoveRetryDelay = std::chrono::milliseconds(100);
 
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // '*' and '?' matching with backtracking to the last '*': linear in practice,
 // at worst name length times pattern length.
 bool MatchPlain(std::string_view name, std::string_view pattern)
@@ -75,6 +70,13 @@ fs::path ToDiskPath(std::string_view path)
     std::string p(path);
     std::replace(p.begin(), p.end(), '\\', '/');
     return ToNativePath(p);
+}
+
+bool FromDiskName(const fs::path& name, std::string& spelled)
+{
+    int unmappable = 0;
+    spelled = FromUtf8(name.string(), CodePage::Windows1252, &unmappable);
+    return unmappable == 0;
 }
 
 bool MatchesWildcard(std::string_view name, std::string_view pattern)
@@ -353,7 +355,8 @@ std::string MakeTempFilePath(std::string_view extension)
         suffix = "." + std::string(extension);
         MakeValidFileName(suffix);  // an extension never smuggles in a folder
     }
-    const auto file = MakePrivateTempFile(Folders::Temp(), prefix, suffix);
+    const auto file = MakePrivateTempFile(Folders::Temp(), ToNativePath(prefix).string(),
+                                          ToNativePath(suffix).string());
     return file ? FromNativePath(*file) : std::string();
 }
 
@@ -391,8 +394,8 @@ std::string GetLongPathForm(std::string_view path)
                 std::vector<std::string> candidates;
                 for (fs::directory_iterator it(ToDiskPath(folder), ec), last; !ec && it != last;
                      it.increment(ec)) {
-                    const std::string entry = FromNativePath(it->path().filename());
-                    if (NCEqual(entry, name))
+                    std::string entry;
+                    if (FromDiskName(it->path().filename(), entry) && NCEqual(entry, name))
                         candidates.push_back(entry);
                 }
                 if (candidates.empty())

@@ -19,6 +19,11 @@
 // The path as the file system takes it: UTF-8, every '\' turned into '/'.
 std::filesystem::path ToDiskPath(std::string_view path);
 
+// The model's spelling of a name read from the disk. False when Windows-1252
+// cannot spell it exactly (other scripts, or bytes that are no UTF-8): a path
+// built from such a spelling would not lead back to the file.
+bool FromDiskName(const std::filesystem::path& name, std::string& spelled);
+
 // Whether `name` matches a wildcard pattern: '*' any run of characters, '?'
 // one character, letters compared without regard to ASCII case. As on the
 // system the documents come from, a pattern ending in ".*" also matches names

@@ -73,7 +73,7 @@ int PageRanges::ParsePageNumber(std::string_view text)
 {
     if (!text.empty() && text[0] == '$') {
         const int n = Val(text.substr(1));
-        // -INT_MIN does not exist; the page before the first is as good.
+        // "$-2147483648": its negation does not fit, so the nearest int stands in.
         return n == 0 ? -1 : (n == INT32_MIN ? INT32_MAX : -n);
     }
     // Val gives 0 for a text that is no number, so that becomes -1 as well.

@@ -237,7 +237,13 @@ bool SafeFileWriter::Prepare()
             _target = FromNativePath(real);
     }
 
-    if (ExistDirectory(_target)) {
+    // A folder in the target's place, or a target that another writer is
+    // replacing right now.
+    const bool isFolder = ExistDirectory(_target);
+    if (!isFolder)
+        _claim.emplace(ToDiskPath(_target));
+    if (isFolder || _claim->IsBusy()) {
+        _claim.reset();
         ShowErrorF(CannotWriteText(), _target.c_str());
         _cancelled = true;
         return Fail(CannotWriteMessage(_target));
@@ -247,6 +253,7 @@ bool SafeFileWriter::Prepare()
         const std::string planned = ChangeExtension(_target, ".~~~");
         ShowErrorF(CannotWriteText(), planned.c_str());
         _cancelled = true;
+        _claim.reset();
         return Fail(CannotWriteMessage(planned));
     }
     _reservedTemp = _tempPath;
@@ -267,6 +274,7 @@ bool SafeFileWriter::Prepare()
     }
     if (!ok) {
         _cancelled = true;
+        _claim.reset();
         RemoveReservedTemp();
         _tempPath.clear();
         return Fail("the save was stopped before anything was written");
@@ -363,6 +371,7 @@ bool SafeFileWriter::Commit()
     SyncFolderEntries(ToDiskPath(GetPathOnly(_target).empty() ? "." : GetPathOnly(_target)));
 
     _reservedTemp.clear();
+    _claim.reset();  // the claimed file is a backup now, or gone
     if (!callersFile.empty())
         fs::remove(ToDiskPath(callersFile), ec);  // moved into place, as far as the caller can tell
     _committed = true;

@@ -7,7 +7,9 @@
 //     WriteEverything(writer.GetTempPath());       // may throw: nothing changes
 //     if (!writer.Commit()) report writer.GetError();
 //
-// Prepare reserves a temporary file with a unique name beside the target.
+// Prepare claims an existing target for this writer (a second writer of the
+// same file, in this or another process, stops at its Prepare) and reserves
+// a temporary file with a unique name beside the target.
 // Only Commit changes the target and the backups, and only when the caller
 // calls it; a writer that ends without a successful Commit (after an
 // exception, a failed write, or simply no call) removes its temporary file
@@ -26,6 +28,9 @@
 // the target's folder.
 #pragma once
 
+#include "platform/FileSystemInfo.h"
+
+#include <optional>
 #include <string>
 
 // The file operations of a save, in one place so that a test can make any of
@@ -77,9 +82,9 @@ public:
     // on (never below 0), else 0.
     static int ConfiguredDepth();
 
-    // Reserves the temporary file and checks that whatever Commit will delete
-    // may be written. On false the save stops (the message was shown) and
-    // nothing has changed.
+    // Claims the target, reserves the temporary file and checks that whatever
+    // Commit will delete may be written. On false the save stops (the message
+    // was shown) and nothing has changed.
     bool Prepare();
 
     // Where to write; valid after Prepare returned true.
@@ -114,6 +119,7 @@ private:
     bool MakeBackupOfTarget();
     void RemoveReservedTemp();
 
+    std::optional<ExclusiveFileLock> _claim;  // on the old target, until Commit
     std::string _target;
     std::string _tempPath;
     std::string _reservedTemp;  // the file Prepare made; ours to remove

@@ -6,11 +6,6 @@
 
 namespace {
 
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool IsTrimChar(char c)
 {
     return kTrimChars.find(c) != std::string_view::npos;
@@ -48,6 +43,11 @@ void TrimRight(std::string& s)
     while (last > 0 && IsTrimChar(s[last - 1]))
         --last;
     s.erase(last);
+}
+
+char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 std::string Upper(std::string_view s)

@@ -19,6 +19,8 @@ void TrimRight(std::string& s);
 
 // A copy with 'a' to 'z' upper-cased; every other byte stays.
 std::string Upper(std::string_view s);
+// 'A' to 'Z' lower-cased; every other byte stays.
+char LowerAscii(char c);
 
 // The decimal integer at the start of `s`, read as a formatted input stream
 // reads an int: leading white space, an optional sign, digits up to the first

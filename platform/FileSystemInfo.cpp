@@ -1,11 +1,12 @@
-// FileSystemInfo.cpp: the storage kind of a path (statfs) and fsync of files
-// and folders.
+// FileSystemInfo.cpp: the storage kind of a path (statfs), fsync of files
+// and folders, and exclusive file locks (flock).
 #include "platform/FileSystemInfo.h"
 
 #include <cerrno>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -26,7 +27,7 @@ constexpr long kUdf = 0x15013346;
 constexpr long kTmpfs = 0x01021994;
 constexpr long kRamfs = 0x858458F6;
 
-int OpenForSync(const fs::path& path, int flags)
+int OpenCloseOnExec(const fs::path& path, int flags)
 {
     int fd;
     do
@@ -76,7 +77,7 @@ StorageKind GetStorageKind(const fs::path& path)
 
 bool SyncFile(const fs::path& file)
 {
-    const int fd = OpenForSync(file, O_RDONLY);
+    const int fd = OpenCloseOnExec(file, O_RDONLY);
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
@@ -86,9 +87,32 @@ bool SyncFile(const fs::path& file)
 
 void SyncFolderEntries(const fs::path& folder)
 {
-    const int fd = OpenForSync(folder.empty() ? fs::path(".") : folder, O_RDONLY | O_DIRECTORY);
+    const int fd = OpenCloseOnExec(folder.empty() ? fs::path(".") : folder, O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         ::fsync(fd);  // some file systems refuse it on folders; nothing is lost then
         ::close(fd);
     }
+}
+
+ExclusiveFileLock::ExclusiveFileLock(const fs::path& file)
+{
+    const int fd = OpenCloseOnExec(file, O_RDONLY);
+    if (fd < 0)
+        return;
+    int result;
+    do
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    if (result == 0) {
+        _fd = fd;
+        return;
+    }
+    _busy = errno == EWOULDBLOCK;
+    ::close(fd);
+}
+
+ExclusiveFileLock::~ExclusiveFileLock()
+{
+    if (_fd >= 0)
+        ::close(_fd);  // closing the last descriptor releases the lock
 }

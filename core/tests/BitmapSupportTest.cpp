@@ -1,3 +1,4 @@
+// BitmapSupportTest.cpp: finding bitmap files, numbered names and tiling pieces.
 #include "core/BitmapSupport.h"
 
 #include "core/App.h"
@@ -57,14 +58,12 @@ TEST_F(BitmapSupportTest, TheBitmapFolderComesFirst)
     // Another file of that name in the current folder does not win.
     fs::create_directory(_folder / "cwd");
     Write("cwd/SpinUp.bmp", "in current folder");
-    const fs::path before = fs::current_path();
-    fs::current_path(_folder / "cwd");
-    const std::string found = FindBitmapFile("SpinUp.bmp");
-    Write("cwd/Only.bmp", "x");
-    const std::string onlyHere = FindBitmapFile("Only.bmp");
-    fs::current_path(before);
-    EXPECT_EQ(found, P("Bitmaps/SpinUp.bmp"));
-    EXPECT_EQ(onlyHere, "Only.bmp");
+    {
+        CurrentFolderGuard inCwd(_folder / "cwd");
+        EXPECT_EQ(FindBitmapFile("SpinUp.bmp"), P("Bitmaps/SpinUp.bmp"));
+        Write("cwd/Only.bmp", "x");
+        EXPECT_EQ(FindBitmapFile("Only.bmp"), "Only.bmp");
+    }
     // A path with a folder is taken as it stands.
     EXPECT_EQ(FindBitmapFile(P("cwd/SpinUp.bmp")), P("cwd/SpinUp.bmp"));
 }

@@ -1,3 +1,4 @@
+// DateTextsTest.cpp: date and time texts and the month names of each language.
 #include "core/DateTexts.h"
 
 #include "core/Language.h"

@@ -1,5 +1,7 @@
+// DirListingTest.cpp: folder listings by pattern, recursion, attributes and sorting.
 #include "core/DirListing.h"
 
+#include "core/FileUtils.h"
 #include "core/tests/FileTestSupport.h"
 
 #include <chrono>
@@ -119,11 +121,24 @@ TEST_F(DirListingTest, FoldersGivenWithBackslashesOrRelativePaths)
     DirListing list(_folder.Path().string() + "\\sub\\", "*.tvn", false);
     EXPECT_EQ(Relative(list), (NameList{"sub/a.tvn"}));
 
-    const fs::path before = fs::current_path();
-    fs::current_path(_folder.Path());
+    CurrentFolderGuard inFolder(_folder.Path());
     DirListing relative("sub", "*.tvn", false);
-    fs::current_path(before);
-    EXPECT_EQ(relative.GetFullPath(0), P("sub/a.tvn"));
+    ASSERT_EQ(relative.GetCount(), 1u);
+    EXPECT_TRUE(fs::path(relative.GetFullPath(0)).is_absolute());
+    EXPECT_TRUE(fs::equivalent(relative.GetFullPath(0), _folder / "sub" / "a.tvn"));
+}
+
+TEST_F(DirListingTest, NamesTheModelCannotSpellAreLeftOut)
+{
+    Write("M\xC3\xA4rz.tvn", "x");             // UTF-8 on disk, Windows-1252 in the model
+    Write("\xE6\x97\xA5\xE6\x9C\xAC.tvn", "x");  // no Windows-1252 spelling
+    Write("raw\xFF.tvn", "x");                 // not UTF-8 at all
+    fs::create_directory(_folder / "\xE6\x97\xA5");
+    Write("\xE6\x97\xA5/inside.tvn", "x");
+    DirListing list(_folder.Path().string(), "*.tvn", true);
+    ASSERT_EQ(list.GetCount(), 1u);
+    EXPECT_EQ(list.GetName(0), "M\xE4rz.tvn");
+    EXPECT_EQ(ReadFileToString(list.GetFullPath(0)), "x");  // the path leads back to the file
 }
 
 TEST_F(DirListingTest, SortByNameIgnoresCase)

@@ -1,3 +1,4 @@
+// FileDialogTest.cpp: the file dialogs and the folder chooser through a scripted dialog service.
 #include "core/FileDialog.h"
 
 #include "core/App.h"

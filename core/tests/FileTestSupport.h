@@ -1,9 +1,11 @@
 // FileTestSupport.h: what the tests of the file utilities share: a fresh
-// folder per test, the boxes and trace lines the code under test shows, and
-// the program language set for the test.
+// folder per test, the boxes and trace lines the code under test shows, the
+// program language set for the test, and a current folder that is always
+// given back.
 #pragma once
 
 #include "core/Language.h"
+#include "core/LogSink.h"
 #include "core/Trace.h"
 #include "platform/UiServices.h"
 #include "platform/tests/TempFolder.h"
@@ -37,12 +39,40 @@ public:
     std::vector<ShownBox> boxes;
 };
 
+// Makes `folder` the process's current folder for its lifetime and then
+// gives the previous one back, also when an assertion or an exception ends
+// the test early: a test that left the process inside its own (since
+// removed) folder would break every later test that asks for the current
+// folder.
+class CurrentFolderGuard
+{
+public:
+    explicit CurrentFolderGuard(const std::filesystem::path& folder)
+        : _before(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~CurrentFolderGuard()
+    {
+        std::error_code ec;
+        std::filesystem::current_path(_before, ec);
+    }
+    CurrentFolderGuard(const CurrentFolderGuard&) = delete;
+    CurrentFolderGuard& operator=(const CurrentFolderGuard&) = delete;
+
+private:
+    std::filesystem::path _before;
+};
+
 class FileTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         SetUiServices(&_ui);
+        // Trace lines come here even if an earlier test left a log window registered.
+        _logWin = GetLogWin();
+        SetLogWin(nullptr);
         SetDebugOutput([this](const char* text) { _trace += text; });
         _language = GetLanguage();
         SetLanguage(kEnglish);
@@ -51,6 +81,7 @@ protected:
     {
         SetLanguage(_language);
         SetDebugOutput({});
+        SetLogWin(_logWin);
         SetUiServices(nullptr);
     }
 
@@ -76,4 +107,5 @@ protected:
 
 private:
     int _language = kGerman;
+    LogSink* _logWin = nullptr;
 };

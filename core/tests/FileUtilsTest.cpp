@@ -1,3 +1,4 @@
+// FileUtilsTest.cpp: wildcards, files, folders, moves, copies and temporary files on a real disk.
 #include "core/FileUtils.h"
 
 #include "core/PathUtils.h"
@@ -82,6 +83,13 @@ TEST_F(FileUtils, CreateFolderReportsAMissingParentAndReturnsOtherErrors)
     SetLanguage(kGerman);
     CreateFolder(P("missing/child"));
     EXPECT_EQ(_ui.boxes.back().text, "Ordner '" + P("missing/child") + "' konnte nicht erzeugt werden");
+    SetLanguage(kCzech);
+    CreateFolder(P("missing/child"));
+    EXPECT_EQ(_ui.boxes.back().text, "Nemohu vytvo\xF8it adres\xE1\xF8 '" + P("missing/child") + "'");
+    SetLanguage(kFrench);  // no French text: English
+    CreateFolder(P("missing/child"));
+    EXPECT_EQ(_ui.boxes.back().text, "Couldn't create folder '" + P("missing/child") + "'");
+    EXPECT_FALSE(Exists("missing"));
 }
 
 TEST_F(FileUtils, CreateFolderPathMakesEveryMissingLevel)
@@ -127,26 +135,31 @@ TEST_F(FileUtils, RemoveFileDeletesFilesAndReportsWhatStays)
 
 TEST_F(FileUtils, DeleteMatchingFilesUsesTheFullPathAndLeavesTheCurrentFolder)
 {
-    for (const char* name : {"a.tmp", "B.TMP", "c.txt", "d"})
+    // Created in an order that differs from the name order, so the trace shows
+    // that the deletion order does not follow the folder's listing.
+    for (const char* name : {"c.txt", "z.tmp", "d", "a.tmp", "B.TMP"})
         Write(name, "x");
     fs::create_directory(_folder / "e.tmp");  // a folder is never deleted
     // A file of the same name in the current folder must survive.
     TempFolder elsewhere;
     TempFolder::Write(elsewhere / "a.tmp", "keep");
-    const fs::path before = fs::current_path();
-    fs::current_path(elsewhere.Path());
-
-    EXPECT_EQ(DeleteMatchingFiles(P("*.tmp")), 2);
-
-    EXPECT_EQ(fs::current_path(), elsewhere.Path());
-    fs::current_path(before);
+    {
+        CurrentFolderGuard inElsewhere(elsewhere.Path());
+        EXPECT_EQ(DeleteMatchingFiles(P("*.tmp")), 3);
+        EXPECT_TRUE(fs::equivalent(fs::current_path(), elsewhere.Path()));
+    }
     EXPECT_TRUE(fs::exists(elsewhere / "a.tmp"));
     EXPECT_EQ(Names(), (std::vector<std::string>{"c.txt", "d", "e.tmp"}));
-    EXPECT_EQ(_trace, "B.TMP\r\na.tmp\r\n");
+    // Byte order of the names: upper case before lower case.
+    EXPECT_EQ(_trace, "B.TMP\r\na.tmp\r\nz.tmp\r\n");
 
+    _trace.clear();
     EXPECT_EQ(DeleteMatchingFiles(P("*.*")), 2);  // "d" has no extension and goes too
+    EXPECT_EQ(_trace, "c.txt\r\nd\r\n");
     EXPECT_EQ(Names(), (std::vector<std::string>{"e.tmp"}));
     EXPECT_EQ(DeleteMatchingFiles(P("missing/*.*")), 0);
+    EXPECT_EQ(DeleteMatchingFiles(_folder.Path().string() + "\\e.*"), 0);  // only the folder matches
+    EXPECT_TRUE(Exists("e.tmp"));
 }
 
 TEST_F(FileUtils, MoveFileRetryingNeverReplacesAndReportsAfterFiveAttempts)
@@ -245,6 +258,14 @@ TEST_F(FileUtils, TemporaryFilesAreReservedUnderUniqueNames)
     ASSERT_FALSE(c.empty());
     EXPECT_EQ(GetPathOnly(c), folder);
 
+    // A model extension outside ASCII is spelled in UTF-8 on disk.
+    const std::string e = MakeTempFilePath("m\xE4x");
+    ASSERT_FALSE(e.empty());
+    EXPECT_EQ(GetExtensionFromPath(e), ".m\xE4x");
+    EXPECT_TRUE(fs::is_regular_file(ToDiskPath(e)));
+    EXPECT_EQ(ToDiskPath(e).extension(), ".m\xC3\xA4x");
+    fs::remove(ToDiskPath(e));
+
     const std::string d = MakeTempFileName();
     EXPECT_EQ(GetFileNameFromPath(d).substr(0, 3), "bmp");
     EXPECT_EQ(GetExtensionFromPath(d), ".tmp");
@@ -263,6 +284,13 @@ TEST_F(FileUtils, LongPathFormTakesTheSpellingOnDisk)
     EXPECT_EQ(GetLongPathForm(root + "/Scores/Bach/Air.TVN"), root + "/Scores/Bach/Air.TVN");
     EXPECT_EQ(GetLongPathForm(root + "/scores/missing.tvn"), "");
     EXPECT_EQ(GetLongPathForm(""), "");
+
+    // Names outside ASCII: found in the model's spelling; a name the model
+    // cannot spell is never offered as a match.
+    fs::create_directory(_folder / "M\xC3\xA4rz");
+    fs::create_directory(_folder / "\xE6\x97\xA5");
+    EXPECT_EQ(GetLongPathForm(root + "/m\xE4rz"), root + "/M\xE4rz");
+    EXPECT_EQ(GetLongPathForm(root + "/?"), "");
 
     char buffer[512];
     const std::string path = root + "/SCORES/bach/AIR.tvn";
@@ -298,9 +326,9 @@ TEST_F(FileUtils, DriveKinds)
 
 TEST_F(FileUtils, CurrentFolder)
 {
-    const std::string before = GetCurrentFolder();
+    CurrentFolderGuard restore(fs::current_path());
     EXPECT_TRUE(SetCurrentFolder(_folder.Path().string()));
-    EXPECT_EQ(GetCurrentFolder(), _folder.Path().string());
+    EXPECT_TRUE(fs::equivalent(GetCurrentFolder(), _folder.Path()));
     EXPECT_FALSE(SetCurrentFolder(P("missing")));
-    EXPECT_TRUE(SetCurrentFolder(before));
+    EXPECT_TRUE(fs::equivalent(GetCurrentFolder(), _folder.Path()));
 }

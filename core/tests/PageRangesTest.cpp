@@ -1,3 +1,4 @@
+// PageRangesTest.cpp: parsing and expanding the page selection of batch printing.
 #include "core/PageRanges.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// PathUtilsTest.cpp: taking paths apart and putting them together, with either separator.
 #include "core/PathUtils.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SafeFileWriterTest.cpp: saving through a temporary file, backup chains, and failures at every step.
 #include "core/SafeFileWriter.h"
 
 #include "core/App.h"
@@ -92,6 +93,7 @@ protected:
         SetSafeFileOps(nullptr);
         AppSettings::_saveBackupsToPath = false;
         ovGetApp()->_documentsFolder.clear();
+        ovGetApp()->_extendedFunctions = false;
         FileTest::TearDown();
     }
 
@@ -312,6 +314,30 @@ TEST_F(SafeFileWriterTest, TemporaryNamesAreUniqueAndBesideTheTarget)
     }
 }
 
+TEST_F(SafeFileWriterTest, ASecondWriterOfTheSameFileStopsAtPrepare)
+{
+    Write("a.tvn", "old");
+    SafeFileWriter first(P("a.tvn"), 1);
+    ASSERT_TRUE(first.Prepare());
+    {
+        SafeFileWriter second(P("a.tvn"), 1);
+        EXPECT_FALSE(second.Prepare());
+        EXPECT_TRUE(second.IsCancelled());
+        ASSERT_EQ(_ui.boxes.size(), 1u);
+        EXPECT_EQ(_ui.boxes[0].text, "File " + P("a.tvn") + " cannot be written.");
+    }
+    TempFolder::Write(first.GetTempPath(), "new");
+    ASSERT_TRUE(first.Commit());
+    EXPECT_EQ(Read("a.tvn"), "new");
+    EXPECT_EQ(Read("a-backup.tvk"), "old");
+
+    // Once the first has finished, the next save goes through.
+    ASSERT_TRUE(Save("a.tvn", "newer", 1));
+    EXPECT_EQ(Read("a.tvn"), "newer");
+    EXPECT_EQ(Read("a-backup.tvk"), "new");
+    EXPECT_EQ(Names(), (NameList{"a-backup.tvk", "a.tvn"}));
+}
+
 TEST_F(SafeFileWriterTest, PrepareStopsOnWhatCannotBeWritten)
 {
     // No folder for the temporary file.
@@ -382,6 +408,60 @@ TEST_F(SafeFileWriterTest, BackupsCanGoToTheBackupFolder)
     ovGetApp()->_documentsFolder.clear();
     ASSERT_TRUE(Save("work/a.tvn", "three", 1));
     EXPECT_EQ(Read("work/a-backup.tvk"), "two");
+}
+
+TEST_F(SafeFileWriterTest, AChainInTheBackupFolderAndItsTraceLine)
+{
+    ovGetApp()->_documentsFolder = P("docs") + "/";
+    AppSettings::_saveBackupsToPath = true;
+    ovGetApp()->_extendedFunctions = true;
+    for (const char* content : {"v1", "v2", "v3", "v4"})
+        ASSERT_TRUE(Save("song.tvn", content, 3));
+    ovGetApp()->_extendedFunctions = false;
+    EXPECT_EQ(Names(), (NameList{"docs", "song.tvn"}));
+    EXPECT_EQ(Read("docs/Backups/song-backup-1.tvk"), "v3");
+    EXPECT_EQ(Read("docs/Backups/song-backup-2.tvk"), "v2");
+    EXPECT_EQ(Read("docs/Backups/song-backup-3.tvk"), "v1");
+    // Each prepare of a chain names its first backup while the extended functions are on.
+    const std::string line = "bakfile = " + P("docs/Backups/song-backup-1.tvk") + "\n";
+    EXPECT_EQ(_trace, line + line + line + line);
+
+    _trace.clear();
+    ASSERT_TRUE(Save("song.tvn", "v5", 3));
+    EXPECT_EQ(_trace, "");  // not without them
+}
+
+TEST_F(SafeFileWriterTest, BakNamingKeepsACopyBehindTheWholeName)
+{
+    for (const char* content : {"one", "two", "three"}) {
+        SafeFileWriter writer(P("notes.txt"), 1, 1);
+        ASSERT_TRUE(writer.Prepare());
+        TempFolder::Write(writer.GetTempPath(), content);
+        ASSERT_TRUE(writer.Commit());
+    }
+    EXPECT_EQ(Names(), (NameList{"notes.txt", "notes.txt.bak"}));
+    EXPECT_EQ(Read("notes.txt"), "three");
+    EXPECT_EQ(Read("notes.txt.bak"), "two");
+}
+
+TEST_F(SafeFileWriterTest, MessagesInCzech)
+{
+    Write("a.tvn", "old");
+    SetReadOnly(_folder / "a.tvn", true);
+    SetLanguage(kCzech);
+    EXPECT_FALSE(Save("a.tvn", "new", 0));
+    ASSERT_EQ(_ui.boxes.size(), 1u);
+    EXPECT_EQ(_ui.boxes[0].text, "Data " + P("a.tvn") +
+                                     " nemohou b\xFDt zaps\xE1na.\nD\xF9vod: data jsou chr\xE1n\xECn\xE1 proti z\xE1pisu.");
+    SetLanguage(kDanish);
+    EXPECT_FALSE(Save("a.tvn", "new", 0));
+    EXPECT_EQ(_ui.boxes.back().text,
+              "Filen " + P("a.tvn") + " kan ikke gemmes.\n\xC5rsag: filen er skrivebeskyttet.");
+    SetLanguage(kFrench);  // no French texts: English
+    EXPECT_FALSE(Save("a.tvn", "new", 0));
+    EXPECT_EQ(_ui.boxes.back().text,
+              "File " + P("a.tvn") + " cannot be written.\nReason: the file is write-protected.");
+    EXPECT_EQ(Read("a.tvn"), "old");
 }
 
 TEST_F(SafeFileWriterTest, TheCallerMayPointAtAnotherFile)

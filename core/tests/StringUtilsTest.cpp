@@ -1,3 +1,4 @@
+// StringUtilsTest.cpp: trimming, case, numbers as text and back, splitting and joining.
 #include "core/StringUtils.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +29,14 @@ TEST(StringUtils, TrimRemovesBlanksTabsAndLineEndsOnTheChosenSides)
     }
 }
 
-TEST(StringUtils, UpperChangesOnlyAsciiLetters)
+TEST(StringUtils, UpperAndLowerChangeOnlyAsciiLetters)
 {
     EXPECT_EQ(Upper("abz AZ 09 \xE4\xF6"), "ABZ AZ 09 \xE4\xF6");
     EXPECT_EQ(Upper(""), "");
+    std::string lowered;
+    for (char c : std::string("AZaz@[09 \xC4\xE4"))
+        lowered += LowerAscii(c);
+    EXPECT_EQ(lowered, "azaz@[09 \xC4\xE4");
 }
 
 TEST(StringUtils, ValReadsLikeAFormattedStream)

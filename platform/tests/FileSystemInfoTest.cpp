@@ -1,3 +1,4 @@
+// FileSystemInfoTest.cpp: storage kinds of paths and flushing files to disk.
 #include "platform/FileSystemInfo.h"
 
 #include "platform/tests/TempFolder.h"
@@ -29,4 +30,24 @@ TEST(FileSystemInfo, SyncFile)
     SyncFolderEntries(folder.Path());  // best effort; must simply not fail
     SyncFolderEntries(folder / "missing");
     EXPECT_EQ(TempFolder::Read(folder / "a"), "bytes");
+}
+
+TEST(FileSystemInfo, ExclusiveLocksExcludeEachOther)
+{
+    TempFolder folder;
+    TempFolder::Write(folder / "doc", "x");
+    {
+        ExclusiveFileLock first(folder / "doc");
+        EXPECT_TRUE(first.IsHeld());
+        EXPECT_FALSE(first.IsBusy());
+        ExclusiveFileLock second(folder / "doc");
+        EXPECT_FALSE(second.IsHeld());
+        EXPECT_TRUE(second.IsBusy());
+    }
+    ExclusiveFileLock again(folder / "doc");  // released with its holder
+    EXPECT_TRUE(again.IsHeld());
+
+    ExclusiveFileLock missing(folder / "missing");
+    EXPECT_FALSE(missing.IsHeld());
+    EXPECT_FALSE(missing.IsBusy());
 }
