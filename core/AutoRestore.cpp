@@ -1,8 +1,9 @@
 // AutoRestore.cpp: restore files and crash detection over the instance locks.
 #include "core/AutoRestore.h"
 
+#include "core/App.h"
 #include "core/BoundedFormat.h"
-#include "core/CodePage.h"
+#include "core/FileUtils.h"
 #include "core/Language.h"
 #include "core/Output.h"
 #include "core/PathUtils.h"
@@ -31,16 +32,6 @@ std::string InFolder(std::string_view folder, const std::string& name)
     std::string path(folder);
     AddTrailingSeparator(path);
     return path + name;
-}
-
-// A model path on disk: either separator, then UTF-8.
-std::filesystem::path Native(std::string_view path)
-{
-    std::string text(path);
-    for (char& c : text)
-        if (c == '\\')
-            c = '/';
-    return ToNativePath(text);
 }
 
 // The first two lines of a text, without their line ends.
@@ -78,25 +69,20 @@ std::string AutosaveFileName(int instance)
     return "autosave_" + std::to_string(instance) + ".tvn";
 }
 
-std::string DefaultAutosaveFolder()
-{
-    return FromNativePath(Folders::Documents()) + "/Autosave/";
-}
-
 bool WriteAutoRestoreInfo(std::string_view autosaveFolder, int instance,
                           std::string_view documentPath)
 {
     const std::string text = std::string(documentPath) + "\n" +
                              InFolder(autosaveFolder, AutosaveFileName(instance)) + "\n";
-    if (!Folders::Ensure(Native(autosaveFolder)))
+    if (!Folders::Ensure(ToDiskPath(autosaveFolder)))
         return false;
-    return WriteFileAtomically(Native(InFolder(autosaveFolder, AutoRestoreFileName(instance))),
+    return WriteFileAtomically(ToDiskPath(InFolder(autosaveFolder, AutoRestoreFileName(instance))),
                                text);
 }
 
 bool RemoveAutoRestoreInfo(std::string_view autosaveFolder, int instance)
 {
-    const auto file = Native(InFolder(autosaveFolder, AutoRestoreFileName(instance)));
+    const auto file = ToDiskPath(InFolder(autosaveFolder, AutoRestoreFileName(instance)));
     std::error_code ec;
     std::filesystem::remove(file, ec);
     return !std::filesystem::exists(file, ec);
@@ -107,7 +93,7 @@ bool CheckCrashedInstances(std::string_view autosaveFolder, std::string& autosav
 {
     // All ten numbers are examined: the last one crashes as easily as the others.
     for (int n = 1; n <= kMaxInstance; ++n) {
-        const auto restoreFile = Native(InFolder(autosaveFolder, AutoRestoreFileName(n)));
+        const auto restoreFile = ToDiskPath(InFolder(autosaveFolder, AutoRestoreFileName(n)));
         std::error_code ec;
         if (!std::filesystem::exists(restoreFile, ec))
             continue;
@@ -121,7 +107,7 @@ bool CheckCrashedInstances(std::string_view autosaveFolder, std::string& autosav
             FirstTwoLines(*text, document, autosave);
         // Without its autosave file the leftover cannot be recovered; it stays,
         // and the search goes on so that a later instance's crash is not hidden.
-        if (autosave.empty() || !std::filesystem::exists(Native(autosave), ec))
+        if (autosave.empty() || !std::filesystem::exists(ToDiskPath(autosave), ec))
             continue;
 
         DetectionLock() = std::move(lock);
@@ -132,6 +118,23 @@ bool CheckCrashedInstances(std::string_view autosaveFolder, std::string& autosav
         return true;
     }
     return false;
+}
+
+bool WriteAutoRestoreInfo(std::string_view documentPath)
+{
+    const App& app = *ovGetApp();
+    return WriteAutoRestoreInfo(app.GetAutosaveFolder(), app.GetInstanceNumber(), documentPath);
+}
+
+bool RemoveAutoRestoreInfo()
+{
+    const App& app = *ovGetApp();
+    return RemoveAutoRestoreInfo(app.GetAutosaveFolder(), app.GetInstanceNumber());
+}
+
+bool CheckCrashedInstances(std::string& autosavePath, std::string& documentPath)
+{
+    return CheckCrashedInstances(ovGetApp()->GetAutosaveFolder(), autosavePath, documentPath);
 }
 
 const char* ShowCrashNotice()

@@ -19,9 +19,6 @@ std::string InstanceMutexName(int instance);
 std::string AutoRestoreFileName(int instance);
 std::string AutosaveFileName(int instance);
 
-// The documents folder's "Autosave/" when no folder is given by the program.
-std::string DefaultAutosaveFolder();
-
 // Writes the instance's restore file anew: the document path, then the
 // instance's autosave path, each ended by a line break. The folder is made
 // when missing. False when the file cannot be written (nobody is told).
@@ -38,6 +35,12 @@ bool RemoveAutoRestoreInfo(std::string_view autosaveFolder, int instance);
 // whose autosave file is missing stays where it is and the search goes on.
 bool CheckCrashedInstances(std::string_view autosaveFolder, std::string& autosavePath,
                            std::string& documentPath);
+
+// The same for the running program: its autosave folder and instance number
+// (App::GetAutosaveFolder, App::GetInstanceNumber).
+bool WriteAutoRestoreInfo(std::string_view documentPath);
+bool RemoveAutoRestoreInfo();
+bool CheckCrashedInstances(std::string& autosavePath, std::string& documentPath);
 
 // The notice text of the current language; "%s" stands for the document path.
 const char* ShowCrashNotice();

@@ -408,7 +408,13 @@ int CLua::CallFunction(lua_State* L, const char* name, const char* signature, ..
     const char* p = signature;
     int argumentCount = 0;
     for (; *p && *p != '>'; ++p) {
-        luaL_checkstack(L, 1, "too many arguments");
+        // Checked without raising an error: there is no protected call around us.
+        if (!lua_checkstack(L, 1)) {
+            va_end(args);
+            lua_pop(L, argumentCount + 1);
+            lua_pushstring(L, "too many arguments");
+            return LUA_ERRRUN;
+        }
         switch (*p) {
         case 'd': lua_pushnumber(L, va_arg(args, double)); break;
         case 'i': lua_pushinteger(L, va_arg(args, int)); break;
@@ -584,7 +590,8 @@ std::string CLua::GetByteStringField(lua_State* L, const char* key)
             return {};
         }
         const lua_Number n = lua_tonumber(L, -1);
-        const long long whole = std::isnan(n) ? 0 : static_cast<long long>(std::fmod(std::trunc(n), 256.0));
+        const long long whole =
+            std::isfinite(n) ? static_cast<long long>(std::fmod(std::trunc(n), 256.0)) : 0;
         value.push_back(static_cast<char>(static_cast<unsigned char>(whole & 0xff)));
         lua_pop(L, 1);
     }
@@ -651,6 +658,18 @@ std::string CLua::Quote(const std::string& text)
     }
     out.push_back('"');
     return out;
+}
+
+std::string CLua::LongString(const std::string& text)
+{
+    // Lua 5.1 drops a line break right after "[[", turns "\r" and "\r\n" into
+    // "\n", refuses a nested "[[", and ends the string at the first "]]" (also
+    // one formed by a final ']' and the closing brackets).
+    const bool fits = text.find("]]") == std::string::npos &&
+                      text.find("[[") == std::string::npos &&
+                      text.find('\r') == std::string::npos &&
+                      (text.empty() || (text.front() != '\n' && text.back() != ']'));
+    return fits ? "[[" + text + "]]" : Quote(text);
 }
 
 // ---- the object ----

@@ -103,6 +103,8 @@ public:
 
     // A Lua string literal that reads back as exactly `text` (any byte).
     static std::string Quote(const std::string& text);
+    // "[[" text "]]" when Lua reads that back as exactly `text`, else Quote(text).
+    static std::string LongString(const std::string& text);
 
     // --- the object: one state and the text of its last error ---
     CLua() = default;

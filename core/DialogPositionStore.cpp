@@ -1,6 +1,7 @@
 // DialogPositionStore.cpp: the dialog positions store.
 #include "core/DialogPositionStore.h"
 
+#include "core/App.h"
 #include "core/CLua.h"
 #include "core/LuaUserFile.h"
 #include "core/PathUtils.h"
@@ -13,6 +14,8 @@ DialogPositionStore::DialogPositionStore(const std::string& userFolder) : _path(
         AddTrailingSeparator(_path);
     _path += kFileName;
 }
+
+DialogPositionStore::DialogPositionStore() : DialogPositionStore(ovGetApp()->GetUserFolder()) {}
 
 void DialogPositionStore::Load()
 {

@@ -21,6 +21,8 @@ public:
 
     // The store of "dialogs.lua" in `userFolder`; no records until Load.
     explicit DialogPositionStore(const std::string& userFolder);
+    // The store of the running program, in App::GetUserFolder.
+    DialogPositionStore();
 
     // Reads the file. A missing file gives no records; a damaged one gives no
     // records and a problem message (Problem()), and the next Save keeps it

@@ -305,10 +305,12 @@ void PairVar::ReadParser(ParamReader& reader)
 void StrVar::Write(std::ostream& out, const ParTabStyle& style) const
 {
     WritePrefix(out, style);
-    if (style.style == kStyleLua)
-        out << CLua::Quote(*_value);  // escaped, so any byte reads back
-    else
+    if (style.style != kStyleLua)
         out << '{' << *_value << '}';
+    else if (_value->find_first_of("\\\"'\r\n") == std::string::npos)
+        out << '"' << *_value << '"';
+    else
+        out << CLua::LongString(*_value);  // escaped where long brackets cannot hold it
     WriteSuffix(out, style);
 }
 

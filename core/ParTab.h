@@ -189,8 +189,9 @@ public:
     SizeVar(std::string name, int32_t* cx, int32_t* cy) : PairVar(std::move(name), cx, cy) {}
 };
 
-// A text. In Lua a quoted string literal (escaped so that any byte survives);
-// in the other styles between "{" and "}".
+// A text. In Lua between double quotes when it holds no backslash, quote or
+// line break, else between "[[" and "]]" (an escaped literal when even those
+// cannot hold it, so any byte survives); in the other styles between "{" and "}".
 class StrVar : public ParTabEntry
 {
 public:

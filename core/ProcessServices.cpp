@@ -4,6 +4,7 @@
 
 #include "core/BoundedFormat.h"
 #include "core/CodePage.h"
+#include "core/FileUtils.h"
 #include "core/Language.h"
 #include "core/Output.h"
 #include "core/Trace.h"
@@ -33,16 +34,6 @@ CaptureProgram& TheCaptureProgram()
 {
     static CaptureProgram program;
     return program;
-}
-
-// A program path from the settings: either separator, then the file system's form.
-std::filesystem::path ProgramPath(std::string_view program)
-{
-    std::string path(program);
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return ToNativePath(path);
 }
 
 } // namespace
@@ -98,7 +89,7 @@ std::string RunProgramAndWait(std::string_view program, const std::vector<std::s
     nativeArgs.reserve(args.size());
     for (const std::string& arg : args)
         nativeArgs.push_back(ToUtf8(arg));
-    const std::filesystem::path path = ProgramPath(program);
+    const std::filesystem::path path = ToDiskPath(program);
 
     if (timeoutMs == 0) {
         std::string error;
@@ -134,14 +125,10 @@ bool OpenFolderInShell(ovWindow*, std::string_view folder)
     // The numbers the shell gives for these failures: path not found, no association.
     constexpr int kPathNotFound = 3;
     constexpr int kNoAssociation = 31;
-    std::string path(folder);
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    const std::filesystem::path native = ToNativePath(path);
+    const std::filesystem::path native = ToDiskPath(folder);
     std::error_code ec;
     int failure = 0;
-    if (path.empty() || !std::filesystem::is_directory(native, ec))
+    if (folder.empty() || !std::filesystem::is_directory(native, ec))
         failure = kPathNotFound;
     else if (!OpenWithDesktop(native.string()))
         failure = kNoAssociation;

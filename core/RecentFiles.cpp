@@ -1,6 +1,7 @@
 // RecentFiles.cpp: recent files and favourites.
 #include "core/RecentFiles.h"
 
+#include "core/App.h"
 #include "core/CLua.h"
 #include "core/FileUtils.h"
 #include "core/LuaUserFile.h"
@@ -34,6 +35,12 @@ RecentFiles::RecentFiles(Kind kind, const std::string& userFolder) : _kind(kind)
     if (!_path.empty())
         AddTrailingSeparator(_path);
     _path += FileName(kind);
+    Load();
+}
+
+RecentFiles::RecentFiles(Kind kind)
+    : _kind(kind), _path(ovGetApp()->GetUserFilePath(FileName(kind)))
+{
     Load();
 }
 
@@ -102,9 +109,10 @@ std::string RecentFiles::Text() const
     std::string text = _kind == Kind::Recent ? "-- mru.lua \n" : "-- favorites.lua \n";
     text += table;
     text += " = { \n";
-    // Escaped string literals: a path may hold "]]" or any other byte.
+    // A path that long brackets cannot hold ("]]" in it, say) is written as an
+    // escaped literal instead, so it neither breaks the file nor changes.
     for (const std::string& entry : _entries)
-        text += CLua::Quote(entry) + ",\n";
+        text += CLua::LongString(entry) + ",\n";
     text += "} \n";
     return text;
 }

@@ -20,6 +20,9 @@ public:
     // "Favorites.lua"), loaded at once. A damaged file gives an empty list and
     // a problem message (Problem()); the next write keeps it as "<name>.damaged".
     RecentFiles(Kind kind, const std::string& userFolder);
+    // The list of the running program: App::GetUserFilePath of the file name,
+    // which first copies a file the program ships when the user has none.
+    explicit RecentFiles(Kind kind);
 
     Kind GetKind() const { return _kind; }
     const std::string& Path() const { return _path; }

@@ -329,6 +329,15 @@ void SetValue(Parsed& parsed, std::string_view section, std::string_view key,
                         ParseLine(text, false));
 }
 
+// Lists a name unless it is there already in another letter case.
+void AddNameOnce(std::vector<std::string>& names, const std::string& name)
+{
+    for (const std::string& known : names)
+        if (SameName(known, name))
+            return;
+    names.push_back(name);
+}
+
 bool ValidEntry(std::string_view section, std::string_view key, std::string_view value)
 {
     return ValidName(section, false) && ValidName(key, true) && ValidValue(value);
@@ -405,13 +414,8 @@ std::vector<std::string> IniFile::SectionNames() const
     if (!Load(_path, &parsed))
         return names;
     for (const Line& line : parsed.lines) {
-        if (line.kind != Line::Section)
-            continue;
-        bool seen = false;
-        for (const std::string& name : names)
-            seen = seen || SameName(name, line.name);
-        if (!seen)
-            names.push_back(line.name);
+        if (line.kind == Line::Section)
+            AddNameOnce(names, line.name);
     }
     return names;
 }
@@ -426,13 +430,8 @@ std::vector<std::string> IniFile::KeyNames(std::string_view section) const
     for (const Line& line : parsed.lines) {
         if (line.kind == Line::Section)
             inSection = SameName(line.name, section);
-        if (!inSection || line.kind != Line::Key)
-            continue;
-        bool seen = false;
-        for (const std::string& name : names)
-            seen = seen || SameName(name, line.name);
-        if (!seen)
-            names.push_back(line.name);
+        if (inSection && line.kind == Line::Key)
+            AddNameOnce(names, line.name);
     }
     return names;
 }

@@ -2,6 +2,7 @@
 #include "core/AutoRestore.h"
 
 #include "core/Language.h"
+#include "core/tests/AppTestSupport.h"
 #include "platform/InstanceLock.h"
 #include "platform/tests/LockHolder.h"
 #include "platform/tests/RecordingUi.h"
@@ -218,4 +219,26 @@ TEST_F(AutoRestoreTest, NoticeInGerman)
               "Tavrin: Achtung: Es hat offenbar zuvor einen Absturz gegeben.\n");
     EXPECT_NE(_ui.boxes[0].find("\t/home/u/Lied.tvn\n"), std::string::npos);
     EXPECT_NE(_ui.boxes[0].find("\n\xDC" "berpr\xFC" "fen Sie bitte"), std::string::npos);
+}
+
+// The running program's own restore file lies in its autosave folder under its number.
+TEST_F(AppFixture, RestoreFileOfTheRunningProgram)
+{
+    App& app = Start();
+    ASSERT_EQ(app.AcquireInstanceNumber(), 1);
+    ASSERT_TRUE(WriteAutoRestoreInfo("/home/u/Lied.tvn"));
+    EXPECT_EQ(ReadFile(app.GetAutoRestorePath()),
+              "/home/u/Lied.tvn\n" + app.GetAutosavePath() + "\n");
+    EXPECT_TRUE(RemoveAutoRestoreInfo());
+    EXPECT_FALSE(fs::exists(app.GetAutoRestorePath()));
+
+    // A leftover of instance 4 in the program's autosave folder is found.
+    ASSERT_TRUE(WriteAutoRestoreInfo(app.GetAutosaveFolder(), 4, "/home/u/four.tvn"));
+    WriteFile(app.GetAutosaveFolder() + AutosaveFileName(4), "TVN");
+    std::string autosave;
+    std::string document;
+    EXPECT_TRUE(CheckCrashedInstances(autosave, document));
+    EXPECT_EQ(document, "/home/u/four.tvn");
+    EXPECT_EQ(autosave, app.GetAutosaveFolder() + "autosave_4.tvn");
+    ReleaseCrashDetectionLock();
 }

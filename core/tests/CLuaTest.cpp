@@ -6,6 +6,7 @@
 
 #include <lua.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -189,6 +190,7 @@ TEST_F(CLuaTest, FieldReadersOfMissingKeysLeaveTheTableUsable)
 {
     lua_State* L = StateWith("cfg = { name = 'Piano', size = 12.7, on = 1, flag = true,"
                              " bytes = {65, 66, 67}, neg = {-1, 256, 321.9}, mixed = {65, 'x'},"
+                             " huge = {1/0, -1/0, 0/0, 1e300, 65},"
                              " list = {'a', 2, false}, sub = { deep = { n = 5 } } }");
     ASSERT_NE(L, nullptr);
     ASSERT_TRUE(CLua::GetGlobalTable(L, "cfg"));
@@ -215,6 +217,9 @@ TEST_F(CLuaTest, FieldReadersOfMissingKeysLeaveTheTableUsable)
     _trace.clear();
     EXPECT_EQ(CLua::GetByteStringField(L, "bytes"), "ABC");
     EXPECT_EQ(CLua::GetByteStringField(L, "neg"), std::string("\xff\x00\x41", 3));
+    // Numbers without a byte value (infinite, not a number) give 0; huge ones their remainder.
+    EXPECT_EQ(CLua::GetByteStringField(L, "huge"),
+              std::string("\0\0\0", 3) + static_cast<char>(std::fmod(1e300, 256.0)) + "A");
     EXPECT_EQ(_trace, "");
     EXPECT_EQ(CLua::GetByteStringField(L, "mixed"), "");
     EXPECT_EQ(_trace, "err3\n");
@@ -329,6 +334,40 @@ TEST_F(CLuaTest, QuotedTextsReadBackExactly)
         size_t length = 0;
         const char* back = lua_tolstring(L, -1, &length);
         EXPECT_EQ(std::string(back, length), text);
+        lua_close(L);
+    }
+}
+
+TEST_F(CLuaTest, LongStringsUseBracketsOnlyWhereTheyHoldTheText)
+{
+    struct Case
+    {
+        std::string text;
+        bool brackets;
+    };
+    const Case cases[] = {
+        {"C:\\Noten\\say \"hi\" it's.tvn", true},
+        {"two\nlines", true},
+        {"", true},
+        {"[x] and [=[y]=] z", true},
+        {"ends with [", true},
+        {"a]]b", false},        // would end the string
+        {"ends with ]", false}, // its ']' and the closing "]]" would end it early
+        {"a[[b", false},        // nesting is refused
+        {"\nfirst", false},     // a first line break is dropped
+        {"cr\rlf\r\n", false}, // line ends are changed
+        {std::string("nul\0byte", 8), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string literal = CLua::LongString(c.text);
+        EXPECT_EQ(literal == "[[" + c.text + "]]", c.brackets) << literal;
+        lua_State* L = StateWith("x = " + literal);
+        ASSERT_NE(L, nullptr);
+        lua_getglobal(L, "x");
+        size_t length = 0;
+        const char* back = lua_tolstring(L, -1, &length);
+        EXPECT_EQ(std::string(back, length), c.text);
         lua_close(L);
     }
 }

@@ -5,6 +5,7 @@
 #include "core/LuaUserFile.h"
 #include "core/RecentFiles.h"
 
+#include "core/tests/AppTestSupport.h"
 #include "core/tests/LuaTestSupport.h"
 
 #include <algorithm>
@@ -211,12 +212,13 @@ TEST_F(LuaUserFilesTest, RecentFileForm)
     RecentFiles list(RecentFiles::Kind::Recent, Folder());
     list.AddRecent("/d/b.tvn");
     list.AddRecent("/d/a]].tvn");
-    EXPECT_EQ(Read("mru.lua"), "-- mru.lua \nmru = { \n\"/d/a]].tvn\",\n\"/d/b.tvn\",\n} \n");
+    // Long brackets, and an escaped literal for the path they cannot hold.
+    EXPECT_EQ(Read("mru.lua"), "-- mru.lua \nmru = { \n\"/d/a]].tvn\",\n[[/d/b.tvn]],\n} \n");
 
     const std::string favorite = File("fav.tvn", "x");
     RecentFiles favorites(RecentFiles::Kind::Favorites, Folder());
     favorites.AddFavorite(favorite);
-    EXPECT_EQ(Read("Favorites.lua"), "-- favorites.lua \nfavorites = { \n\"" + favorite + "\",\n} \n");
+    EXPECT_EQ(Read("Favorites.lua"), "-- favorites.lua \nfavorites = { \n[[" + favorite + "]],\n} \n");
 }
 
 TEST_F(LuaUserFilesTest, OlderLongBracketFilesStillLoad)
@@ -285,3 +287,24 @@ TEST_F(LuaUserFilesTest, LuaKeysAreBareOnlyForPlainNames)
 }
 
 } // namespace
+
+// ---- the lists of the running program ----
+
+TEST_F(AppFixture, ListsOfTheRunningProgramLieInItsFolders)
+{
+    App& app = Start();
+    // A recent list the program ships is copied to the user once.
+    WriteFile(DataFolder() / "Config" / "mru.lua", "mru = { [[/d/shipped.tvn]], }");
+    RecentFiles recent(RecentFiles::Kind::Recent);
+    EXPECT_EQ(recent.Path(), app.GetUserConfigFolder() + "mru.lua");
+    EXPECT_EQ(recent.Entries(), (std::vector<std::string>{"/d/shipped.tvn"}));
+    recent.AddRecent("/d/mine.tvn");
+    EXPECT_EQ(RecentFiles(RecentFiles::Kind::Recent).Count(), 2);
+
+    RecentFiles favorites(RecentFiles::Kind::Favorites);
+    EXPECT_EQ(favorites.Path(), app.GetUserConfigFolder() + "Favorites.lua");
+    EXPECT_EQ(favorites.Count(), 0);
+
+    DialogPositionStore positions;
+    EXPECT_EQ(positions.Path(), app.GetUserFolder() + "dialogs.lua");
+}

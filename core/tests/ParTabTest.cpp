@@ -338,6 +338,7 @@ TEST_F(ParTabTest, ValueFormsOfSingleVariables)
         const char* expected;
     };
     static std::string quoteText = "say \"hi\"", empty, secret, blankSecret = "two words";
+    static std::string plainText = "Andante", pathText = "C:\\Noten\\it's", closing = "a]]b";
     static std::vector<int> noValues, someValues = {1, 2, 3};
     static int outOfRange = 7;
     static uint32_t orange = 255 | 128 << 8;
@@ -346,7 +347,10 @@ TEST_F(ParTabTest, ValueFormsOfSingleVariables)
     const Case cases[] = {
         {"colour, Oxel", [](ParTab& t) { t.AddColor("c", &orange); }, kStyleOxelBlock, " c=(255,128,0)"},
         {"colour, Lua", [](ParTab& t) { t.AddColor("c", &orange); }, kStyleLua, "    c={255,128,0},\n"},
-        {"quote, Lua", [](ParTab& t) { t.AddStr("s", &quoteText); }, kStyleLua, "    s=\"say \\\"hi\\\"\",\n"},
+        {"quote, Lua", [](ParTab& t) { t.AddStr("s", &quoteText); }, kStyleLua, "    s=[[say \"hi\"]],\n"},
+        {"plain text, Lua", [](ParTab& t) { t.AddStr("s", &plainText); }, kStyleLua, "    s=\"Andante\",\n"},
+        {"backslash, Lua", [](ParTab& t) { t.AddStr("s", &pathText); }, kStyleLua, "    s=[[C:\\Noten\\it's]],\n"},
+        {"closing brackets, Lua", [](ParTab& t) { t.AddStr("s", &closing); }, kStyleLua, "    s=\"a]]b\",\n"},
         {"quote, Oxel", [](ParTab& t) { t.AddStr("s", &quoteText); }, kStyleOxelBlock, " s={say \"hi\"}"},
         {"empty text, Oxel", [](ParTab& t) { t.AddStr("s", &empty); }, kStyleOxelBlock, " s={}"},
         {"empty text, Lua", [](ParTab& t) { t.AddStr("s", &empty); }, kStyleLua, "    s=\"\",\n"},

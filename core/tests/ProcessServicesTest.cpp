@@ -130,6 +130,26 @@ TEST_F(ProcessServicesTest, OpenFolderInShellReportsFailures)
     EXPECT_EQ(_ui.boxes[1], "Tavrin-Error: Fehler 31 beim \xD6" "ffnen des Ordners!");
 }
 
+TEST_F(ProcessServicesTest, OpenFolderErrorInEveryLanguage)
+{
+    struct Case { ProgramLanguage language; const char* text; };
+    const Case cases[] = {
+        {kDutch, "Fout 3 bij het openen van een map!"},
+        {kDanish, "Fejl 3 ved \xE5" "bning af mappe!"},
+        {kSwedish, "Fel 3 vid \xF6ppning av mapp!"},
+        {kFrench, "Error 3 opening folder!"},  // no French text: the English one
+        {kCzech, "Chyba 3 p\xF8i otev\xEDr\xE1n\xED adres\xE1\xF8" "e!"},  // Windows-1250
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetLanguage(c.language);
+        _ui.boxes.clear();
+        EXPECT_FALSE(OpenFolderInShell(nullptr, "/no/such/folder"));
+        ASSERT_EQ(_ui.boxes.size(), 1u);
+        EXPECT_EQ(_ui.boxes[0], std::string("Tavrin-Error: ") + c.text);
+    }
+}
+
 TEST_F(ProcessServicesTest, OpenFolderInShellStartsTheDesktopOpener)
 {
     const fs::path marker = _folder / "opened.txt";
