@@ -209,7 +209,8 @@ bool App::Init(const char* commandLine, int showCommand, const AppStartFolders& 
         folders.dataFolder.empty() ? DefaultDataFolder(executableFolder) : folders.dataFolder;
     _executableFolder = FolderText(executableFolder);
     _programFolder = FolderText(dataFolder);
-    AppendToSearchPath(FromNativePath(dataFolder / "Scripts" / "cLibs"));
+    // The environment holds file-system bytes, not the program's 8-bit texts.
+    AppendToSearchPath((dataFolder / "Scripts" / "cLibs").string());
 
     // 4. Portable mode keeps the user's files beside the program.
     _portable = Exists(_executableFolder + "portable.ini");

@@ -30,17 +30,20 @@ bool HasFile()
 }
 
 // Reads the value as a formatted input stream reads "c long c long ..." : one
-// character is skipped before each number.
+// character is skipped before each number. Values beyond the 32-bit range
+// are malformed.
 template <size_t N>
-bool ParseNumbers(const std::string& text, long (&values)[N])
+bool ParseNumbers(const std::string& text, int32_t (&values)[N])
 {
     if (text.empty())
         return false;
     std::istringstream in(text);
-    for (long& value : values) {
+    for (int32_t& value : values) {
         char skipped = 0;
-        if (!(in >> skipped >> value))
+        long number = 0;
+        if (!(in >> skipped >> number) || number < INT32_MIN || number > INT32_MAX)
             return false;
+        value = static_cast<int32_t>(number);
     }
     return true;
 }
@@ -204,28 +207,21 @@ std::string FormatIniRect(const CRect& rect)
            IntToString(rect.right) + " , " + IntToString(rect.bottom) + " )";
 }
 
-// Values beyond the 32-bit range are malformed: the point stays as it was.
+// A malformed value leaves the point (rectangle) as it was.
 bool ParseIniPoint(const std::string& text, CPoint& point)
 {
-    long values[2] = {};
+    int32_t values[2] = {};
     if (!ParseNumbers(text, values))
         return false;
-    for (long v : values)
-        if (v < INT32_MIN || v > INT32_MAX)
-            return false;
-    point = CPoint(static_cast<int32_t>(values[0]), static_cast<int32_t>(values[1]));
+    point = CPoint(values[0], values[1]);
     return true;
 }
 
 bool ParseIniRect(const std::string& text, CRect& rect)
 {
-    long values[4] = {};
+    int32_t values[4] = {};
     if (!ParseNumbers(text, values))
         return false;
-    for (long v : values)
-        if (v < INT32_MIN || v > INT32_MAX)
-            return false;
-    rect = CRect(static_cast<int32_t>(values[0]), static_cast<int32_t>(values[1]),
-                 static_cast<int32_t>(values[2]), static_cast<int32_t>(values[3]));
+    rect = CRect(values[0], values[1], values[2], values[3]);
     return true;
 }

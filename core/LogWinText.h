@@ -23,8 +23,9 @@ public:
     void Clear() { _text.clear(); }
     const std::string& Text() const { return _text; }
 
-    // The file that receives a copy of every added text (the extended
-    // functions switch it on); empty for none.
+    // The file that receives a copy of every added text; empty for none. The
+    // extended functions switch it on with DefaultTraceFile() (Trace.h), so
+    // the window's copy and the start-up trace land in one file.
     void SetCopyFile(const std::filesystem::path& file) { _copyFile = file; }
     const std::filesystem::path& CopyFile() const { return _copyFile; }
 

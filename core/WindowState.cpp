@@ -6,6 +6,17 @@
 #include "core/CRect.h"
 #include "core/Ini.h"
 
+namespace {
+
+// A window saved while minimised stored the mark, which lies far off every
+// screen: moving there would lose the window.
+bool IsMinimizedMark(const CPoint& pos)
+{
+    return pos.x == kMinimizedMark || pos.y == kMinimizedMark;
+}
+
+} // namespace
+
 void SaveWindowState(const std::string& section, const AppWindow& window, bool positionOnly)
 {
     SetIniSection(section);
@@ -29,9 +40,7 @@ void LoadWindowState(const std::string& section, AppWindow& window, int& stateOu
     if (positionOnly) {
         CPoint pos(0, 0);
         IniReadPoint("pos", pos);
-        // A window saved while minimised stored the mark, which lies far off
-        // every screen: moving there would lose the window.
-        if (stateOut != kShowMaximized && pos.x != kMinimizedMark && pos.y != kMinimizedMark)
+        if (stateOut != kShowMaximized && !IsMinimizedMark(pos))
             window.MoveTo(pos.x, pos.y);
     } else {
         CRect rect(kMinimizedMark, kMinimizedMark, kMinimizedMark, kMinimizedMark);
@@ -54,6 +63,6 @@ void LoadWindowShowState(const std::string& section, AppWindow& window, int& sta
         return;
     if (pos.x == -1)
         window.CenterOnParent();
-    else
+    else if (!IsMinimizedMark(pos))
         window.MoveTo(pos.x, pos.y);
 }

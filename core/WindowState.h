@@ -26,5 +26,6 @@ void LoadWindowState(const std::string& section, AppWindow& window, int& stateOu
                      bool positionOnly);
 
 // Reads "state" (default 5) and "pos" (default -1, -1); unless the state is 3
-// the window is centred on its parent when x is -1, else moved to the point.
+// the window is centred on its parent when x is -1, else moved to the point
+// (but never to the mark of a minimised window).
 void LoadWindowShowState(const std::string& section, AppWindow& window, int& stateOut);

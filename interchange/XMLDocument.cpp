@@ -1,5 +1,6 @@
-// XMLDocument.cpp: the tokenizer, the parse into the position table with its
-// repair of bad markup, navigation, path search and reading.
+// XMLDocument.cpp: XMLDocument, reading side: the tokenizer, the parse into the
+// position table with its repair of bad markup, navigation, path search and
+// reading.
 //
 // The document is one 8-bit text; beside it a table of element records
 // (offsets plus parent, first-child and sibling links) is built in one pass.
@@ -1049,7 +1050,7 @@ int XMLDocument::FindNode(int typeMask)
 
 bool XMLDocument::SavePosition(std::string_view name)
 {
-    if (name.empty())
+    if (!name.data())
         return false;
     SavedPos saved;
     if (_child) {
@@ -1067,7 +1068,7 @@ bool XMLDocument::SavePosition(std::string_view name)
 
 bool XMLDocument::RestorePosition(std::string_view name)
 {
-    if (name.empty() || _saved.empty())
+    if (!name.data() || _saved.empty())
         return false;
     const auto it = _saved.find(std::string(name));
     if (it == _saved.end() || it->second.pos >= _table.size())

@@ -1,6 +1,8 @@
 // XMLDocument.h: the XML engine: the markup kept as one 8-bit text with a table
 // of element positions beside it, a cursor for navigation, editing in place,
-// file encodings and indentation.
+// file encodings and indentation. The class is defined over three files:
+// XMLDocument.cpp (parse, navigation, reading), XMLDocumentEdit.cpp (editing,
+// escaping, indentation) and XMLDocumentFiles.cpp (files and encodings).
 #pragma once
 
 #include <cstdint>
@@ -128,6 +130,9 @@ public:
     bool LeaveElement();
     int FindNode(int typeMask = 0);
     void SetPosition(uint32_t parent, uint32_t current, uint32_t child);
+    // Saved cursors by name. The empty name is a name like any other (the
+    // importer saves its place under it); only a null name (a default
+    // std::string_view, whose data() is null) is refused.
     bool SavePosition(std::string_view name);
     bool RestorePosition(std::string_view name);
 

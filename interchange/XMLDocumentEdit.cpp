@@ -1,5 +1,5 @@
-// XMLDocumentEdit.cpp: adding elements and nodes at the cursor, attributes and
-// data, escaping, and the rebuilding of a document with indentation.
+// XMLDocumentEdit.cpp: XMLDocument, editing side: adding elements and nodes at
+// the cursor, attributes and data, escaping, and IndentXMLDocument.
 //
 // Every edit replaces one range of the document text; the elements behind the
 // change move by the difference in a walk that follows the links (the edited

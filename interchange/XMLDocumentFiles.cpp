@@ -1,5 +1,5 @@
-// XMLDocumentFiles.cpp: reading and writing XML files in 8-bit, UTF-8 and
-// UTF-16LE form, and the character conversions they need.
+// XMLDocumentFiles.cpp: XMLDocument, file side: reading and writing XML files in
+// 8-bit, UTF-8 and UTF-16LE form, and the character conversions they need.
 //
 // The document text is Windows-1252. Conversions go through the explicit
 // tables of core/CodePage, never through the C library's locale, so neither
@@ -8,6 +8,7 @@
 #include "interchange/XMLDocument.h"
 
 #include "core/CodePage.h"
+#include "core/FileUtils.h"
 #include "platform/FileOps.h"
 
 #include <cctype>
@@ -35,6 +36,15 @@ std::string ErrorText(const std::string& message)
 {
     const std::string text = FromUtf8(message);
     return text.substr(0, text.find_first_of("\r\n"));
+}
+
+// The file layer reports "what 'path': message"; the result text of a file
+// operation is the system's message alone, as its callers add their own
+// context.
+std::string SystemMessageOf(const std::string& report)
+{
+    const size_t cut = report.rfind("': ");
+    return ErrorText(cut == std::string::npos ? report : report.substr(cut + 3));
 }
 
 std::string ReplacedNote(int replaced)
@@ -117,10 +127,10 @@ std::string XMLDocument::GetDeclaredEncoding(std::string_view text)
 bool XMLDocument::ReadFile(std::string_view path, std::string& text, std::string* result, unsigned* flags)
 {
     std::string error;
-    std::optional<std::string> bytes = ReadWholeFile(ToNativePath(path), &error);
+    std::optional<std::string> bytes = ReadWholeFile(ToDiskPath(path), &error);
     if (!bytes) {
         if (result)
-            *result = ErrorText(error);
+            *result = SystemMessageOf(error);
         return false;
     }
     text.clear();
@@ -215,7 +225,7 @@ bool XMLDocument::WriteFile(std::string_view path, std::string_view text, std::s
     // The file is replaced through a temporary one, so a failed write leaves
     // the old file as it was. A read-only file is refused as opening it for
     // writing would be.
-    const std::filesystem::path file = ToNativePath(path);
+    const std::filesystem::path file = ToDiskPath(path);
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec) && IsReadOnly(file)) {
         if (result)
@@ -225,7 +235,7 @@ bool XMLDocument::WriteFile(std::string_view path, std::string_view text, std::s
     std::string error;
     if (!WriteFileAtomically(file, bytes, &error)) {
         if (result)
-            *result = ErrorText(error);
+            *result = SystemMessageOf(error);
         return false;
     }
     if (result)

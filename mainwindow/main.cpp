@@ -79,7 +79,8 @@ int RunHeadless(const std::vector<std::string>& args)
 {
     ApplyCoreKeys(args);
     App& app = *ovGetApp();
-    app.Init(JoinArguments(args).c_str(), 5);
+    if (!app.Init(JoinArguments(args).c_str(), 5))
+        return 1;
     if (app.AcquireInstanceNumber() == 0) {
         std::fprintf(stderr, "tavrin: ten instances are running already; no instance number is free.\n");
         return 1;

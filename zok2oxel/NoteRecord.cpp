@@ -286,7 +286,7 @@ void Decode(ByteReader& in, NoteRecord& note, bool& headsRead)
     if (TryByte(in, 0xFD)) {
         note.extensionFlags = in.Byte();
         const int ext = note.extensionFlags;
-        if (ext & (4 | 8 | 16 | 32))
+        if (ext)
             note.hasExtras = true;
         if (ext & 64)
             in.Byte();

@@ -72,6 +72,33 @@ std::string ConvertText(std::string_view text, TextUse use)
     return EscapeMarkup(DecodeSongText(text), use);
 }
 
+std::string FirstMarkupCharacters(std::string_view markup, size_t count)
+{
+    auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    size_t at = 0;
+    for (size_t taken = 0; taken < count && at < markup.size(); ++taken) {
+        if (markup[at] != '\\' || at + 1 == markup.size()) {
+            ++at;
+            continue;
+        }
+        ++at;
+        if (!isLetter(markup[at])) {
+            ++at;  // an escaped sign: "\{", "\%", "\\" ...
+            continue;
+        }
+        while (at < markup.size() && isLetter(markup[at]))
+            ++at;
+        // A named escape ends in its argument or its closing blank.
+        if (at < markup.size() && markup[at] == '{') {
+            const size_t close = markup.find('}', at);
+            at = close == std::string_view::npos ? markup.size() : close + 1;
+        } else if (at < markup.size() && markup[at] == ' ') {
+            ++at;
+        }
+    }
+    return std::string(markup.substr(0, at));
+}
+
 std::string PathForOxel(std::string_view utf8Path)
 {
     std::string path = FromUtf8(utf8Path);

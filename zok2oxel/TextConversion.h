@@ -25,6 +25,11 @@ std::string DecodeSongText(std::string_view text);
 // only), '-' '\-' (lyrics only). Applies DecodeSongText first.
 std::string ConvertText(std::string_view text, TextUse use = TextUse::Markup);
 
+// The first `count` characters of converted markup, where an escape ("\{",
+// "\backslash ", "\note{4}", ...) counts as the one character it stands for,
+// so that a shortened text never ends inside an escape.
+std::string FirstMarkupCharacters(std::string_view markup, size_t count);
+
 // Escapes a text that is already in Windows-1252 (a path) for markup.
 std::string EscapeMarkup(std::string_view text, TextUse use = TextUse::Markup);
 

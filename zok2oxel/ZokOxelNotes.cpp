@@ -277,27 +277,36 @@ void ZokOxelWriter::AnalyseHairpins(int v)
     }
 }
 
-LyricsLayout ZokOxelWriter::AnalyseLyricsLayout(int v)
+// The lyrics passes see the notes the bar writer will write: a damaged note
+// ends the voice there too (the bar writer reports it).
+void ZokOxelWriter::ForEachWrittenNote(int v, const std::function<void(const NoteRecord&)>& use)
 {
-    LyricsLayout layout;
-    int smallest = 0, largest = 0, lines = 0;
-    bool any = false;
     for (int b = 0; b < _song.barCount; ++b) {
         for (const std::string& data : _song.NotesOf(v, b)) {
             NoteRecord note;
             try {
                 DecodeNoteForOutput(data, note, _console);
             } catch (const std::exception&) {
-                break;  // the bar writer reports the damage
+                return;
             }
-            for (const NoteText& text : note.texts) {
-                smallest = any ? std::min(smallest, text.y) : text.y;
-                largest = any ? std::max(largest, text.y) : text.y;
-                any = true;
-            }
-            lines = std::max(lines, static_cast<int>(note.texts.size()));
+            use(note);
         }
     }
+}
+
+LyricsLayout ZokOxelWriter::AnalyseLyricsLayout(int v)
+{
+    LyricsLayout layout;
+    int smallest = 0, largest = 0, lines = 0;
+    bool any = false;
+    ForEachWrittenNote(v, [&](const NoteRecord& note) {
+        for (const NoteText& text : note.texts) {
+            smallest = any ? std::min(smallest, text.y) : text.y;
+            largest = any ? std::max(largest, text.y) : text.y;
+            any = true;
+        }
+        lines = std::max(lines, static_cast<int>(note.texts.size()));
+    });
     if (!any)
         return layout;
     const VoiceRecord& voice = _song.voices[v];
@@ -344,21 +353,12 @@ std::string ZokOxelWriter::SyllableText(const NoteText& text, bool forBlock) con
 void ZokOxelWriter::WriteLyricsBlock(int v)
 {
     std::vector<std::vector<std::string>> lines(kMaxLyricLines);
-    for (int b = 0; b < _song.barCount; ++b) {
-        for (const std::string& data : _song.NotesOf(v, b)) {
-            NoteRecord note;
-            try {
-                DecodeNoteForOutput(data, note, _console);
-            } catch (const std::exception&) {
-                break;
-            }
-            std::vector<NoteText> texts = note.texts;
-            std::stable_sort(texts.begin(), texts.end(),
-                             [](const NoteText& a, const NoteText& b) { return a.y < b.y; });
-            for (size_t t = 0; t < texts.size() && t < lines.size(); ++t)
-                lines[t].push_back(SyllableText(texts[t], true));
-        }
-    }
+    ForEachWrittenNote(v, [&](const NoteRecord& note) {
+        std::vector<NoteText> texts = note.texts;
+        std::stable_sort(texts.begin(), texts.end(), [](const NoteText& a, const NoteText& b) { return a.y < b.y; });
+        for (size_t t = 0; t < texts.size() && t < lines.size(); ++t)
+            lines[t].push_back(SyllableText(texts[t], true));
+    });
     if (lines[0].empty())
         return;
     Line("Lyrics");

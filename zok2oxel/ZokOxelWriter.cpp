@@ -572,7 +572,7 @@ void ZokOxelWriter::WriteStaffDefinition(int s)
     std::replace(name.begin(), name.end(), '"', '\'');
     std::replace(abbreviation.begin(), abbreviation.end(), '"', '\'');
     if (abbreviation.empty() && !name.empty())
-        abbreviation = name.substr(0, 3) + ".";
+        abbreviation = FirstMarkupCharacters(name, 3) + ".";
     line += "NAME=\"" + name + "\" ABBREV=\"" + abbreviation + "\" ";
     if (system.groupWithNext)
         line += "group=1 ";

@@ -5,6 +5,7 @@
 #include "zok2oxel/NoteRecord.h"
 #include "zok2oxel/Song.h"
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -144,6 +145,7 @@ private:
     void MakeTupletPrefixes(int voice, int bar, const std::vector<NoteRecord>& notes,
                             std::vector<TupletMark>& marks);
     void AnalyseHairpins(int voice);
+    void ForEachWrittenNote(int voice, const std::function<void(const NoteRecord&)>& use);
     LyricsLayout AnalyseLyricsLayout(int voice);
     void WriteLyricsBlock(int voice);
     void WriteNote(int voice, int bar, int k, const NoteRecord& note, const TupletMark& mark, int notesInBar);

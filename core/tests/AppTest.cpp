@@ -10,6 +10,8 @@
 #include "core/CLua.h"
 #include "core/Ini.h"
 #include "core/Language.h"
+#include "core/Trace.h"
+#include "core/TranslationTable.h"
 #include "platform/InstanceLock.h"
 #include "platform/tests/LockHolder.h"
 #include "platform/tests/RecordingUi.h"
@@ -148,20 +150,23 @@ TEST_F(AppFixture, OtherColoursAreNotMigrated)
 
 TEST_F(AppFixture, BadNumbersReadAsZeroAndLongTextsAreCut)
 {
-    // An empty value counts as missing: the default stays.
+    // An empty value counts as missing: the default stays. Each case starts
+    // from a file of its own, written whole, so no case sees what an earlier
+    // one stored.
     struct Case { const char* stored; int velocity; bool autoSave; };
     const Case cases[] = {{"abc", 0, false}, {"12abc", 12, true}, {"-7", -7, true},
-                          {"", 90, false},   {" 44", 44, true},   {"0x10", 0, false}};
+                          {"", 90, false},   {" 44", 44, true},   {"0x10", 0, false},
+                          {"+5", 5, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        WriteValue(IniPath(), "Play", "playVelocity", c.stored);
-        WriteValue(IniPath(), "General", "autoSave", c.stored);
+        WriteFile(IniPath(), std::string("[Play]\nplayVelocity=") + c.stored +
+                                 "\n[General]\nautoSave=" + c.stored + "\n");
         Start();
         EXPECT_EQ(AppSettings::_playVelocity, c.velocity);
         EXPECT_EQ(AppSettings::_autoSave, c.autoSave);
     }
 
-    WriteValue(IniPath(), "Files", "recentFile", std::string(300, 'x'));
+    WriteFile(IniPath(), "[Files]\nrecentFile=" + std::string(300, 'x') + "\n");
     Start();
     EXPECT_EQ(AppSettings::_recentFile, std::string(255, 'x'));
 }
@@ -318,6 +323,27 @@ TEST_F(AppFixture, FoldersFollowTheXdgFoldersAndAreCreated)
     EXPECT_EQ(app._recentType, 2);
 }
 
+TEST_F(AppFixture, StartUpStepsRunInOrderAfterTheLanguageAndTheTranslations)
+{
+    WriteFile(IniPath(), "[GUI]\nGUILanguage=en\n");
+    WriteFile(DataFolder() / "System" / "trn.lua", "TranslationTable = { version = \"4.2\" }\n");
+    WriteFile(DataFolder() / "System" / "trnhelper.lua", "function Translate(s) return s end\n");
+    Reset();
+    std::vector<std::string> seen;
+    ovGetApp()->AddStartupStep([&] {
+        seen.push_back(std::string("instruments ") + GetLanguageCode(GetLanguage()) + " " +
+                       TheTranslationTable.GetVersion());
+    });
+    ovGetApp()->AddStartupStep([&] { seen.push_back("ensembles"); });
+    AppStartFolders folders;
+    folders.executableFolder = ExecutableFolder();
+    folders.dataFolder = DataFolder();
+    EXPECT_TRUE(ovGetApp()->Init("", 5, folders));
+    EXPECT_EQ(TheTranslationTable.Path(), DataFolder().string() + "/System/trn.lua");
+    TheTranslationTable.Close();
+    EXPECT_EQ(seen, (std::vector<std::string>{"instruments en 4.2", "ensembles"}));
+}
+
 TEST_F(AppFixture, DataFolderComesFromTheEnvironmentWhenNotGiven)
 {
     const fs::path elsewhere = Root() / "shipped";
@@ -383,7 +409,22 @@ TEST_F(AppFixture, SearchPathGainsTheLuaModuleFolder)
     const std::string after = std::getenv("PATH");
     EXPECT_EQ(after, before + (before.empty() ? "" : ":") + DataFolder().string() +
                          "/Scripts/cLibs");
-    ::setenv("PATH", before.c_str(), 1);
+}
+
+TEST_F(AppFixture, ProgramFolderWithAnAccentIsTextInsideAndBytesOnDisk)
+{
+    const fs::path shipped = Root() / "Programme \xC3\xA4";  // UTF-8 on disk
+    fs::create_directories(shipped);
+    Reset();
+    AppStartFolders folders;
+    folders.executableFolder = ExecutableFolder();
+    folders.dataFolder = shipped;
+    ovGetApp()->Init("", 5, folders);
+    EXPECT_EQ(ovGetApp()->GetProgramFolder(), Root().string() + "/Programme \xE4/");
+    const std::string path = std::getenv("PATH");
+    const std::string entry = shipped.string() + "/Scripts/cLibs";
+    EXPECT_EQ(path.substr(path.size() - entry.size()), entry);
+    EXPECT_TRUE(fs::is_directory(shipped / "Scripts"));
 }
 
 // -------------------------------------------------------------- environment
@@ -553,6 +594,18 @@ TEST_F(AppFixture, WelcomeDocumentFallsBackToTheLanguagesDefault)
     EXPECT_EQ(app.GetWelcomeDocument(), base + "Willkommen.tvn");  // Tour.tvn missing
     WriteFile(DataFolder() / "Documents" / "Welcome" / "Tour.tvn", "x");
     EXPECT_EQ(app.GetWelcomeDocument(), base + "Tour.tvn");
+}
+
+TEST_F(AppFixture, WelcomeDocumentTracesItsStepsWhileTheStartUpTraceIsOn)
+{
+    App& app = Start();
+    app.GetWelcomeDocument();  // no trace file: nothing is written anywhere
+    const fs::path traceFile = Root() / "state" / "trace.log";
+    SetTraceFile(traceFile);
+    app.GetWelcomeDocument();
+    SetTraceFile({});
+    EXPECT_EQ(ReadFile(traceFile), "<<std::string base = GetSysDocFolder() + \"Welcome/\";>>\n"
+                                   "<<std::string f = AppSettings::_welcomeDoc;>>\n");
 }
 
 TEST_F(AppFixture, TemplatesAreCopiedIntoTheDocumentsOnFirstUse)

@@ -2,7 +2,9 @@
 //
 // Every test gets its own folder with a home, XDG folders, an executable folder
 // and a program data folder; the environment points there, so no test touches
-// the real home. Start() builds a new App and runs App::Init on those folders.
+// the real home, and nothing a test finds depends on what another test (or
+// the user's own environment) left behind. TearDown puts the environment back
+// as it was. Start() builds a new App and runs App::Init on those folders.
 #pragma once
 
 #include "core/App.h"
@@ -16,8 +18,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class AppFixture : public ::testing::Test
 {
@@ -36,16 +41,23 @@ protected:
     void SetUp() override
     {
         namespace fs = std::filesystem;
+        for (const char* name : kIsolatedVariables) {
+            const char* value = std::getenv(name);
+            _savedEnvironment.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        }
         _folder = std::make_unique<TempFolder>();
-        _root = _folder->Path();
-        for (const char* sub : {"home", "config", "state", "run", "prog/data"})
+        // The XDG rules ignore relative folders: a relative temporary folder
+        // would send the program back to the real home.
+        _root = fs::absolute(_folder->Path());
+        for (const char* sub : {"home", "config", "state", "data", "cache", "run", "prog/data"})
             fs::create_directories(_root / sub);
         fs::permissions(_root / "run", fs::perms::owner_all, fs::perm_options::replace);
         ::setenv("HOME", (_root / "home").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (_root / "config").c_str(), 1);
         ::setenv("XDG_STATE_HOME", (_root / "state").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (_root / "data").c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (_root / "cache").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", (_root / "run").c_str(), 1);
-        ::setenv("XDG_DOCUMENTS_DIR", (_root / "home" / "Documents").c_str(), 1);
         ::unsetenv("TAVRIN_EXTENDED_FUNCTIONS");
         ::unsetenv("TAVRIN_DATA_DIR");
         Reset();
@@ -55,6 +67,12 @@ protected:
     {
         Reset();
         _folder.reset();
+        for (size_t i = 0; i < std::size(kIsolatedVariables); ++i) {
+            if (_savedEnvironment[i])
+                ::setenv(kIsolatedVariables[i], _savedEnvironment[i]->c_str(), 1);
+            else
+                ::unsetenv(kIsolatedVariables[i]);
+        }
     }
 
     // A new start: a fresh App initialised on this test's folders.
@@ -97,6 +115,14 @@ protected:
     static std::string ReadFile(const std::filesystem::path& file) { return TempFolder::Read(file); }
 
 private:
+    // What the fixture changes; start-up also extends PATH.
+    static constexpr const char* kIsolatedVariables[] = {
+        "HOME",           "XDG_CONFIG_HOME", "XDG_STATE_HOME",           "XDG_DATA_HOME",
+        "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TAVRIN_EXTENDED_FUNCTIONS", "TAVRIN_DATA_DIR",
+        "PATH",
+    };
+
     std::unique_ptr<TempFolder> _folder;
     std::filesystem::path _root;
+    std::vector<std::optional<std::string>> _savedEnvironment;
 };

@@ -133,6 +133,15 @@ TEST_F(WindowState, ShowStateCentresWithoutAStoredPosition)
     EXPECT_EQ(window._rect.left, 70);
     EXPECT_EQ(window._rect.top, 80);
 
+    // Saved while minimised: left where it is.
+    FakeWindow minimised;
+    minimised._minimized = true;
+    SaveWindowState("Dialog", minimised, true);
+    window._log.clear();
+    LoadWindowShowState("Dialog", window, state);
+    EXPECT_EQ(window._log, "");
+    EXPECT_EQ(window._rect.left, 70);
+
     WriteValue(IniPath(), "Dialog", "state", "3");
     window._log.clear();
     LoadWindowShowState("Dialog", window, state);

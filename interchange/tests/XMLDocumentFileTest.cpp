@@ -180,16 +180,18 @@ TEST_F(XMLDocumentFile, FailuresReportTheSystemMessageAndKeepFiles)
 {
     std::string text = "kept", result;
     EXPECT_FALSE(XD::ReadFile(Path("missing.xml"), text, &result));
-    EXPECT_NE(result.find("No such file or directory"), std::string::npos) << result;
+    EXPECT_EQ(result, "No such file or directory");
     EXPECT_EQ(text, "kept");
 
     EXPECT_FALSE(XD::WriteFile(Path("no/such/folder/x.xml"), "<a/>", &result));
-    EXPECT_NE(result.find("No such file or directory"), std::string::npos) << result;
+    EXPECT_EQ(result, "No such file or directory");
 
     // A folder in the way, and a read-only file: both refused, nothing lost.
     fs::create_directory(Path("folder.xml"));
     EXPECT_FALSE(XD::WriteFile(Path("folder.xml"), "<a/>", &result));
-    EXPECT_FALSE(result.empty());
+    EXPECT_EQ(result, "Is a directory");
+    EXPECT_FALSE(XD::ReadFile(Path("folder.xml"), text, &result));
+    EXPECT_EQ(result, "Is a directory");
     const std::string readOnly = Path("ro.xml");
     Put(readOnly, "<old/>");
     fs::permissions(readOnly, fs::perms::owner_read);
@@ -202,6 +204,20 @@ TEST_F(XMLDocumentFile, FailuresReportTheSystemMessageAndKeepFiles)
     // Save keeps the parse message only until it has its own summary.
     ASSERT_TRUE(doc.Save(Path("new.xml")));
     EXPECT_EQ(doc.GetResultText(), "6 bytes");
+}
+
+TEST_F(XMLDocumentFile, PathsAreModelTexts)
+{
+    // Either separator, and a Windows-1252 name that is UTF-8 on the disk.
+    const std::string path = _folder.string() + "\\caf\xE9.xml";
+    std::string result;
+    ASSERT_TRUE(XD::WriteFile(path, "<a>\xE9</a>", &result)) << result;
+    EXPECT_EQ(result, "9 bytes");
+    EXPECT_EQ(Bytes((_folder / "caf\xC3\xA9.xml").string()), "<a>\xC3\xA9</a>");
+    std::string text;
+    ASSERT_TRUE(XD::ReadFile(path, text, &result)) << result;
+    EXPECT_EQ(text, "<a>\xE9</a>");
+    EXPECT_EQ(result, "9 bytes");
 }
 
 TEST(XMLDocumentEncoding, DeclaredEncoding)

@@ -257,6 +257,15 @@ TEST(XMLDocumentParse, PathSearch)
     ASSERT_TRUE(doc.FindElement("/score-partwise/part[2]/measure[3]"));
     EXPECT_EQ(doc.GetCurrentPath(), "/score-partwise/part[2]/measure[3]");
     EXPECT_EQ(doc.GetAttribute("n"), "3");
+    // Steps relative to the cursor, among the children of the current element.
+    for (const char* path : {"part[2]", "part[@id='P2']", "*[2]"}) {
+        SCOPED_TRACE(path);
+        doc.SetPosition(0, 0, 0);
+        ASSERT_TRUE(doc.FindElement("score-partwise"));
+        ASSERT_TRUE(doc.FindChildElement(path));
+        EXPECT_EQ(doc.GetChildAttribute("id"), "P2");
+        EXPECT_EQ(doc.GetTagName(), "score-partwise");
+    }
     // "//" goes on after the cursor, through the rest of the document.
     doc.SetPosition(0, 0, 0);
     ASSERT_TRUE(doc.FindElement("//note"));
@@ -300,7 +309,33 @@ TEST(XMLDocumentParse, CursorWalk)
     ASSERT_TRUE(doc.RestorePosition("second a"));
     EXPECT_EQ(doc.GetData(), "3");
     EXPECT_FALSE(doc.RestorePosition("unknown"));
-    EXPECT_FALSE(doc.SavePosition(""));
+    EXPECT_FALSE(doc.SavePosition(std::string_view()));  // a null name
+    EXPECT_FALSE(doc.RestorePosition(std::string_view()));
+    EXPECT_FALSE(doc.RestorePosition(""));  // never saved
+    // The empty name is a name: the note reader keeps its place under it.
+    ASSERT_TRUE(doc.SavePosition(""));
+    doc.SetPosition(0, 0, 0);
+    ASSERT_TRUE(doc.FindElement("//b"));
+    ASSERT_TRUE(doc.RestorePosition(""));
+    EXPECT_EQ(doc.GetCurrentPath(), "/r/a[2]");
+    // A child position comes back with its parent and grandparent; a bare
+    // parent comes back with nothing current.
+    const uint32_t r = doc.GetParentPos();
+    doc.SetPosition(0, r, 0);
+    ASSERT_TRUE(doc.FindChildElement("b"));
+    ASSERT_TRUE(doc.SavePosition("child"));
+    doc.SetPosition(r, 0, 0);
+    ASSERT_TRUE(doc.SavePosition("parent"));
+    ASSERT_TRUE(doc.RestorePosition("child"));
+    EXPECT_EQ(doc.GetCurrentPos(), r);
+    EXPECT_EQ(doc.GetChildTagName(), "b");
+    EXPECT_EQ(doc.GetParentPos(), 0u);
+    ASSERT_TRUE(doc.RestorePosition("parent"));
+    EXPECT_EQ(doc.GetParentPos(), r);
+    EXPECT_EQ(doc.GetCurrentPos(), 0u);
+    EXPECT_EQ(doc.GetNodeType(), 0);
+    ASSERT_TRUE(doc.FindElement());  // the first child of the restored parent
+    EXPECT_EQ(doc.GetCurrentPath(), "/r/a");
     doc.SetDocText("<r/>");
     EXPECT_FALSE(doc.RestorePosition("second a"));  // a parse discards them
 }

@@ -3,10 +3,14 @@
 # Usage: headless.sh path/to/tavrin
 set -eu
 tavrin="$1"
-home="$(mktemp -d)"
+# Every folder the program or the toolkit may write to lies in the private
+# home; the XDG rules ignore relative folders, so the home is made absolute.
+home="$(cd "$(mktemp -d)" && pwd -P)"
 trap 'rm -rf "$home"' EXIT
 export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state"
+export XDG_DATA_HOME="$home/share" XDG_CACHE_HOME="$home/cache"
 export XDG_RUNTIME_DIR="$home/run" TAVRIN_DATA_DIR="$home/data"
+unset TAVRIN_EXTENDED_FUNCTIONS
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 ini="$home/config/tavrin/Tavrin.ini"
 

@@ -93,7 +93,7 @@ TEST(ConverterOptions, DefaultOutputPath)
 
 TEST(Converter, ExitCodesAndTexts)
 {
-    TempFolder folder;
+    SongFolder folder;
     WriteFile(folder / "qmb5.zok", Bytes({0xF0, 0xF0, 1, 2}));
     WriteFile(folder / "type.zok", Bytes({0xF0, 0xEE, 0xEC}));
     WriteFile(folder / "other.zok", Bytes({0x00, 0x00}));
@@ -136,7 +136,7 @@ TEST(Converter, ExitCodesAndTexts)
 
 TEST(Converter, OutputPathKeepsItsCaseAndTheConsoleNamesIt)
 {
-    TempFolder folder;
+    SongFolder folder;
     WriteFile(folder / "a.zok", OneNoteSong().Build());
     const RunResult run = RunWith({folder / "a.zok", "-o" + (folder / "Out.OXEL"), "-N"});
     EXPECT_EQ(run.code, 0);
@@ -148,7 +148,7 @@ TEST(Converter, OutputPathKeepsItsCaseAndTheConsoleNamesIt)
 
 TEST(Converter, RelativeInputBecomesAbsolute)
 {
-    TempFolder folder;
+    SongFolder folder;
     WriteFile(folder / "rel.zok", OneNoteSong().Build());
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path());
@@ -162,7 +162,7 @@ TEST(Converter, RelativeInputBecomesAbsolute)
 // and a file already at the target keeps its contents.
 TEST(Converter, UnwritableOutputLeavesNothingBehind)
 {
-    TempFolder folder;
+    SongFolder folder;
     WriteFile(folder / "a.zok", OneNoteSong().Build());
     const struct { const char* name; std::string output; } cases[] = {
         {"missing folder", folder / "no/such/folder/x.oxel"},
@@ -192,7 +192,7 @@ TEST(Converter, UnwritableOutputLeavesNothingBehind)
 // output file is untouched.
 TEST(Converter, FatalNoteDamageKeepsTheOldOutput)
 {
-    TempFolder folder;
+    SongFolder folder;
     SongBuilder song = OneNoteSong();
     song.bars = {{Bar({Bytes({0, 0, 1, 8, 0, 3, 30})})}};
     WriteFile(folder / "a.zok", song.Build());
@@ -207,7 +207,7 @@ TEST(Converter, FatalNoteDamageKeepsTheOldOutput)
 
 TEST(Converter, SplitVoicesAreWrittenBesideTheOutput)
 {
-    TempFolder folder;
+    SongFolder folder;
     SongBuilder song = OneNoteSong();
     song.voices.push_back(VoiceSpec{"B"});
     song.bars.push_back({Bar({NoteSpec().Bytes()})});
@@ -225,8 +225,9 @@ TEST(Converter, SplitVoicesAreWrittenBesideTheOutput)
 // never those before or those for unexpected trouble.
 TEST(Converter, KeyWaits)
 {
-    TempFolder folder;
+    SongFolder folder;
     WriteFile(folder / "type.zok", Bytes({0xF0, 0xEE, 0xEC}));
+    std::filesystem::create_directory(folder / "dir.zok");
     const struct { const char* name; std::vector<std::string> arguments; bool interactive; int waits; } cases[] = {
         {"no argument, terminal", {}, true, 1},
         {"no argument, no terminal", {}, false, 0},
@@ -234,6 +235,8 @@ TEST(Converter, KeyWaits)
         {"read error", {folder / "type.zok"}, true, 1},
         {"read error with B", {folder / "type.zok", "-B"}, true, 0},
         {"read error without terminal", {folder / "type.zok"}, false, 0},
+        {"cannot be opened", {folder / "dir.zok"}, true, 2},
+        {"cannot be opened, with B", {folder / "dir.zok", "-B"}, true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

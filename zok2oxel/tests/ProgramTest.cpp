@@ -25,7 +25,7 @@ struct ChildResult
 // Runs the program with standard output and errors into a file and standard
 // input from a pipe that stays open and silent: a program that waited for a
 // key would wait for ever, so it is killed after ten seconds and the run fails.
-ChildResult RunProgram(const std::vector<std::string>& arguments, const TempFolder& folder)
+ChildResult RunProgram(const std::vector<std::string>& arguments, const SongFolder& folder)
 {
     const std::string log = folder / "console.txt";
     int input[2];
@@ -75,7 +75,7 @@ ChildResult RunProgram(const std::vector<std::string>& arguments, const TempFold
 
 TEST(Program, RunsAsAChildAndNeverWaitsForAKeyWithoutATerminal)
 {
-    TempFolder folder;
+    SongFolder folder;
     SongBuilder song;
     song.barCount = 1;
     song.voices = {VoiceSpec{"Piano"}};

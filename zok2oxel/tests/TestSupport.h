@@ -6,53 +6,25 @@
 #include "zok2oxel/Song.h"
 #include "zok2oxel/ZokOxelWriter.h"
 #include "zok2oxel/tests/ZokBuilder.h"
+#include "platform/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 
 namespace zoktest {
 
-class TempFolder
+// The converter takes its paths as text, so the folder hands out strings.
+class SongFolder : public TempFolder
 {
 public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zok2oxel-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        _path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::permissions(_path, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(_path, ec);
-    }
-    const std::filesystem::path& Path() const { return _path; }
-    std::string operator/(const std::string& name) const { return (_path / name).string(); }
-
-private:
-    std::filesystem::path _path;
+    std::string operator/(const std::string& name) const { return (Path() / name).string(); }
 };
 
-inline void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+inline void WriteFile(const std::string& path, const std::string& bytes) { TempFolder::Write(path, bytes); }
+inline std::string ReadFile(const std::string& path) { return TempFolder::Read(path); }
 
 inline bool Exists(const std::string& path)
 {

@@ -25,6 +25,23 @@ TEST(TextConversion, EveryCharacterTheReaderTreatsSpeciallyIsEscaped)
         EXPECT_EQ(QMB::ConvertText(c.in, c.use), c.out) << c.in;
 }
 
+// A shortened name keeps its escapes whole.
+TEST(TextConversion, FirstMarkupCharacters)
+{
+    const struct { const char* in; const char* out; } cases[] = {
+        {"Piano", "Pia"},
+        {"Pi", "Pi"},
+        {"", ""},
+        {"a\\backslash bc", "a\\backslash b"},
+        {"\\{x\\}y", "\\{x\\}"},
+        {"\\note{4}ab", "\\note{4}ab"},
+        {"a\\'bc", "a\\'b"},
+        {"ab\\", "ab\\"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QMB::FirstMarkupCharacters(c.in, 3), c.out) << c.in;
+}
+
 TEST(TextConversion, OldCodesOfHighCharacters)
 {
     EXPECT_EQ(QMB::ConvertText("\x81\x84\x8E\x94\x99\x9A\x9E"), "\xFC\xE4\xC4\xF6\xD6\xDC\xDF");

@@ -199,11 +199,33 @@ TEST(OxelNotes, TokensOfSingleNotes)
         {"line shape", {With(Note(), 0, Ext(1, Last(16, Shape(8, 0, 0, 6, 0))))}, 0,
          "AddLine{0 400 100 0 Shape=SIMPLELINE parm=0 linecolor=(0,0,0) linethickness=28start=NORMALEND "
          "end=NORMALEND xmode=FIXED linecolor=(0,0,0)}4 \\c  | "},
+        {"grid", {With(Note(), 0, Ext(4, Grids({Grid({11, 3, 2, 10, 1, 10}, 1, 6, 3, 3, "Am7", 6, 0)})))}, 0,
+         " Grid{Am7 \"x32o1o 3 (361)\" dx=-100 y=600 size=1}\r\n4 \\c  | "},
+        {"head symbol x", {With(Note(), 0, Ext(1, Last(64, HeadFlags(4, HeadSymbol(21)))))}, 0, "Head  xdrum 4 \\c  | "},
+        {"gregorian, then slash heads",
+         {With(Note(), 0, Ext(1, Last(64, HeadFlags(4, HeadSymbol(143))))),
+          With(Note(), 0, Ext(1, Last(64, HeadFlags(4, HeadSymbol(136)))))},
+         0, "Head  gregor 4 \\c Head slash c  | "},
+        {"hidden stem", {With(Note(), 0, Ext(1, Last(64, HeadFlags(2, ""))))}, 0, "HideStem 4 \\c  | "},
+        {"trill with a wavy line", {With(Note(), 1, Ext(4, Symbols({{106, 0, 0}})) + Extended(64, More(2, Trill(1))))},
+         0, "i{tr~} 4 \\c  | "},
+        {"double dot", {With(Note(35, Dotted(2)), 1, Extended(64, More(8, DoubleDot())))}, 0, "4.. \\c  | "},
+        {"staff jump up", {With(Note(), 1, Extended(8, Jump(-1)))}, 0, "JumpUp 4 \\c  | "},
+        {"volume", {With(Note(), 1, Extended(64, More(16, Midi(0, 90, 0, 0))))}, 0, "Midivolume 90 4 \\c  | "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(MusicOf(Convert(OneBar(c.notes, c.clef)).Main()), c.music);
     }
+}
+
+// Without the grid switch a chord diagram is written as a plain chord name.
+TEST(OxelNotes, GridsWithoutTheGridSwitch)
+{
+    ConverterOptions noGrids;
+    noGrids.grids = false;
+    const NoteSpec note = With(Note(), 0, Ext(4, Grids({Grid({11, 3, 2, 10, 1, 10}, 1, 6, 3, 3, "Am7", 6, 0)})));
+    EXPECT_EQ(MusicOf(Convert(OneBar({note}), noGrids).Main()), " F{Am7  dx=-100 y=600 size=1}\r\n4 \\c  | ");
 }
 
 TEST(OxelNotes, TripletsAndTuplets)
@@ -273,6 +295,15 @@ TEST(OxelNotes, Lyrics)
         Convert(OneBar({texts({{0, 20, "two"}, {2, 10, "Hal~"}}), texts({{0, 10, "le lu"}})}), blocks).Main();
     EXPECT_TRUE(Has(block, "Lyrics\r\n\\i Hal- le~lu  \\\\\r\ntwo \r\n\\End\r\nVoice\r\n")) << block;
     EXPECT_EQ(MusicOf(block), "4 \\c c  | ");
+
+    // A damaged note drops the rest of the voice, and its later syllables with it.
+    SongBuilder damaged = OneBar({});
+    damaged.barCount = 2;
+    NoteSpec bad = Note();
+    bad.flagsA = 1;  // announces a block that is not there
+    damaged.bars = {{Bar({texts({{0, 10, "one"}}).Bytes(), bad.Bytes()}), Bar({texts({{0, 10, "two"}}).Bytes()})}};
+    const std::string cut = Convert(damaged, blocks).Main();
+    EXPECT_TRUE(Has(cut, "Lyrics\r\none \r\n\\End\r\n")) << cut;
 }
 
 // Hairpins end (or start) at the note whose column lies nearest the stored end point.
@@ -351,6 +382,18 @@ TEST(OxelBars, KeysMetersAndClefChanges)
     EXPECT_EQ(MusicOf(text), "4 \\c  Time{2+3/8}  Key5  |  $F c  Time{3/4+0/0}  | c  | ");
 }
 
+// The stored bar numbers: a bar whose number is not the one before plus 1 gets its step.
+TEST(OxelBars, BarNumberSteps)
+{
+    SongBuilder song = OneBar({Note()});
+    song.barCount = 3;
+    song.blocks = {TypedBlock(9, Word(1) + Word(3) + Word(4))};
+    song.bars = {std::vector<std::string>(3, Bar({Note().Bytes()}))};
+    EXPECT_EQ(MusicOf(Convert(song).Main()), "4 \\c  |  Barnumber{step=2} c  | c  | ");
+    song.blocks = {TypedBlock(9, Word(0))};
+    EXPECT_EQ(MusicOf(Convert(song).Main()), " Barnumber{step=0} 4 \\c  | c  | c  | ");
+}
+
 TEST(OxelBars, MeterTexts)
 {
     const struct { QMB::MeterRecord meter; const char* text; } cases[] = {
@@ -424,6 +467,8 @@ TEST(OxelStaves, Definitions)
         {"transposition 9", VoiceSpec{"", 0, 5, 9}, "transposition=-15 "},
         {"quotes and backslashes in names", VoiceSpec{"a\"b\\ [c]"},
          "NAME=\"a\\'b\\backslash \" ABBREV=\"c\" "},
+        {"a shortened name keeps its escapes whole", VoiceSpec{"a\\bc"},
+         "NAME=\"a\\backslash bc\" ABBREV=\"a\\backslash b.\" "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -538,6 +583,14 @@ TEST(OxelDocument, DamagedNotes)
     EXPECT_TRUE(Has(converted.console, "Datenfehler 246 bei System 1 Takt 1\n"));
     EXPECT_TRUE(Has(converted.Main(), "Datenfehler 246 bei System 1 Takt 1 Ton 2\\\\"));
     EXPECT_TRUE(Has(converted.Main(), "\\d  |  |  End\r\n"));
+
+    EXPECT_TRUE(Has(converted.Main(), "Fehler Nr. 246 bei der Crescendo-Analyse\\\\\r\n"));
+
+    // A voice that shares its system is named by its place in it.
+    SongBuilder joined = song;
+    joined.voices[1].joins = 2;
+    joined.bars = {{Bar({Note().Bytes()}), Bar({Note().Bytes()})}, {Bar({bad.Bytes()}), ""}};
+    EXPECT_TRUE(Has(Convert(joined).console, "Datenfehler 246 bei System 1 (Stimme 2) Takt 1\n"));
 
     song.bars[0][0] = Bar({Note().Bytes(), Bytes({0, 0, 1, 8, 0, 2, 30})});
     QMB::Song read;
