@@ -21,6 +21,8 @@ void TrimRight(std::string& s);
 std::string Upper(std::string_view s);
 // 'A' to 'Z' lower-cased; every other byte stays.
 char LowerAscii(char c);
+// ASCII letters only, whatever the locale.
+std::string Lower(std::string_view s);
 
 // The decimal integer at the start of `s`, read as a formatted input stream
 // reads an int: leading white space, an optional sign, digits up to the first

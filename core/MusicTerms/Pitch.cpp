@@ -5,9 +5,9 @@
 #include "core/BoundedFormat.h"
 #include "core/Language.h"
 #include "core/MusicTerms/Interval.h"
+#include "core/StringUtils.h"
 #include "core/Trace.h"
 
-#include <cctype>
 #include <cstring>
 
 namespace {
@@ -22,13 +22,6 @@ const char* const kUnknown = "???";
 // Step class and alteration of each key number mod 12: C C# D Eb E F F# G G# A Bb B.
 constexpr int8_t kMidiClass[12] = {0, 0, 1, 2, 2, 3, 3, 4, 4, 5, 6, 6};
 constexpr int8_t kMidiAlteration[12] = {0, 1, 0, -1, 0, 0, 1, 0, 1, 0, -1, 0};
-
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string AccidentalText(int alteration)
 {
@@ -218,7 +211,7 @@ std::string Pitch::GetGermanNameCased(bool lowercase) const
         return kUnknown;
     std::string name = GermanName(StepClass(), _alteration);
     if (lowercase)
-        name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+        name[0] = LowerAscii(name[0]);
     return name;
 }
 
