@@ -3,9 +3,10 @@
 // survive unchanged. Skipped when the corpus is absent.
 #include "interchange/XMLDocument.h"
 
+#include "platform/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -51,9 +52,8 @@ TEST(XMLDocumentCorpus, PlainFilesSurviveIndentSaveAndRead)
     const fs::path corpus = TAVRIN_CORPUS_DIR;
     if (!fs::is_directory(corpus))
         GTEST_SKIP() << "no corpus at " << corpus;
-    char pattern[] = "/tmp/xmlcorpus-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
+    const TempFolder temp;
+    const fs::path& folder = temp.Path();
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
         const std::string ext = entry.path().extension().string();
@@ -87,6 +87,5 @@ TEST(XMLDocumentCorpus, PlainFilesSurviveIndentSaveAndRead)
         EXPECT_EQ(back, indented.GetDocText());
         EXPECT_EQ(backFlags, flags);
     }
-    fs::remove_all(folder);
     EXPECT_GT(files, 100);
 }

@@ -2,14 +2,13 @@
 // without byte-order marks, written and read back; failures keep old files.
 #include "interchange/XMLDocument.h"
 
+#include "platform/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 
 namespace fs = std::filesystem;
@@ -21,32 +20,18 @@ using XD = XMLDocument;
 class XMLDocumentFile : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "xmlfile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _folder = pattern;
-    }
     void TearDown() override
     {
+        // Tests make the folder read-only; give it back so it can be removed.
         std::error_code ec;
-        fs::permissions(_folder, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(_folder, ec);
+        fs::permissions(_temp.Path(), fs::perms::owner_all, fs::perm_options::add, ec);
     }
-    std::string Path(const std::string& name) const { return (_folder / name).string(); }
-    static std::string Bytes(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    static void Put(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
+    std::string Path(const std::string& name) const { return (_temp / name).string(); }
+    static std::string Bytes(const std::string& path) { return TempFolder::Read(path); }
+    static void Put(const std::string& path, const std::string& bytes) { TempFolder::Write(path, bytes); }
 
-    fs::path _folder;
+    TempFolder _temp;
+    const fs::path& _folder = _temp.Path();
 };
 
 // A document holding every node kind and bytes of the whole upper half.
