@@ -3,9 +3,18 @@
 add_library(tavrin_warnings INTERFACE)
 target_compile_options(tavrin_warnings INTERFACE -Wall -Wextra)
 
-if(TAVRIN_SANITIZE)
+# Fuzzing always runs under the sanitizers: a fault must stop the run where it happens.
+if(TAVRIN_SANITIZE OR TAVRIN_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(TAVRIN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TAVRIN_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++)")
+  endif()
+  # Every library is instrumented for coverage; only the fuzz programs link
+  # libFuzzer's own main().
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # The shared corpus of public MusicXML and MIDI files lies beside a developer's
@@ -36,4 +45,18 @@ function(tavrin_add_test name)
     TAVRIN_FONT_DIR="${PROJECT_SOURCE_DIR}/build/fonts")
   # The environment the tests need is set by cmake/TestMain.cpp.
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST)
+endfunction()
+
+# tavrin_add_fuzzer(name SOURCES ... DEPENDS ...) builds the libFuzzer program
+# <name> when TAVRIN_FUZZ is on (scripts/fuzz-* configure and run it); it is
+# never part of the tests.
+function(tavrin_add_fuzzer name)
+  if(NOT TAVRIN_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPENDS} tavrin_warnings)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()

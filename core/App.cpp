@@ -315,6 +315,8 @@ void ForEachSetting(const std::function<void(const AppSettingRow&)>& handle)
 
 void App::ReadPlaySettings()
 {
+    // About two hundred keys: looked up in one reading of the file.
+    IniReadBatch batch;
     ForEachSetting([](const AppSettingRow& row) {
         switch (row.kind) {
         case AppSettingRow::Bool: IniReadBool(row.key, *static_cast<bool*>(row.variable)); break;
@@ -370,6 +372,7 @@ void App::LoadRecentPath()
 {
     for (int type : {0, 1, 2, 3, 4, 7, 8, 10})
         _recentFolders[type] = _documentsFolder;
+    IniReadBatch batch;
     SetIniSection("Path");
     for (int type = 0; type < kRecentFolderCount; ++type)
         IniReadString(kRecentFolderKeys[type], _recentFolders[type]);

@@ -55,8 +55,12 @@ BinaryStream::~BinaryStream()
         Close();
 }
 
+// Opening another stream first gives up one this object owns, so it is
+// neither leaked nor (when the new one is borrowed) mistaken for owned.
 void BinaryStream::OpenRead(std::istream* in)
 {
+    if (in != _pIn)
+        Close();
     _pIn = in;
     _pOut = nullptr;
     _writing = false;
@@ -71,6 +75,8 @@ void BinaryStream::OpenAsOwner(std::istream* in)
 
 void BinaryStream::OpenWrite(std::ostream* out)
 {
+    if (out != _pOut)
+        Close();
     _pOut = out;
     _pIn = nullptr;
     _writing = true;
@@ -87,6 +93,7 @@ void BinaryStream::Close()
         delete _pIn;
         _pIn = nullptr;
     }
+    _owner = false;
 }
 
 void BinaryStream::CloseFile()
@@ -175,6 +182,8 @@ void BinaryStream::ReadLength(int64_t needed)
         Fail("unexpected end of file");
 }
 
+// Exactly `count` bytes or an error: at once when the input tells that fewer
+// are left, else as soon as a piece comes up short.
 void BinaryStream::ReadInto(std::string& s, size_t count)
 {
     s.clear();
@@ -398,7 +407,7 @@ void BinaryStream::SerializeMark(const char* tag)
         return;
     }
     Read(four, 4);
-    if (std::strcmp(four, tag) != 0)
+    if (std::strncmp(four, tag, 4) != 0)   // the four characters a writer stores
         throw std::runtime_error(std::string("Mark not found: ") + tag);
 }
 
@@ -419,13 +428,12 @@ void BinaryStream::SerializeVector(std::vector<int32_t>& v)
         Fail("read unreasonable vectorsize");
     if (count < 0)
         Fail("read negative vectorsize");
-    ReadLength(int64_t(count) * 4);
-    std::vector<unsigned char> bytes(static_cast<size_t>(count) * 4);
-    if (count > 0)
-        Read(bytes.data(), bytes.size());
+    std::string bytes;
+    ReadInto(bytes, static_cast<size_t>(count) * 4);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     v.resize(static_cast<size_t>(count));
     for (size_t i = 0; i < v.size(); ++i)
-        v[i] = static_cast<int32_t>(Get32(bytes.data() + 4 * i));
+        v[i] = static_cast<int32_t>(Get32(p + 4 * i));
 }
 
 void BinaryStream::SerializeVector2(std::vector<CPoint>& v)
@@ -445,7 +453,6 @@ void BinaryStream::SerializeVector2(std::vector<CPoint>& v)
     const int32_t count = static_cast<int32_t>(Read32());
     if (count < 0)
         Fail("read negative vectorsize");
-    ReadLength(int64_t(count) * 8);
     std::string bytes;
     ReadInto(bytes, static_cast<size_t>(count) * 8);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());

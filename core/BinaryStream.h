@@ -34,6 +34,7 @@ public:
     BinaryStream(const BinaryStream&) = delete;
     BinaryStream& operator=(const BinaryStream&) = delete;
 
+    // Each Open first gives up (deletes) a stream the object owned before.
     void OpenRead(std::istream* in);
     void OpenAsOwner(std::istream* in);        // reading; deletes `in` on close
     void OpenWrite(std::ostream* out);
@@ -66,8 +67,8 @@ public:
     void SerializeBytes(unsigned char* buffer, int count);
     void SerializeBytes2(unsigned char* buffer, int count) { SerializeBytes(buffer, count); }
 
-    // Writes the first four characters of `tag`; reading compares and throws
-    // "Mark not found: " + tag on a mismatch.
+    // Writes the first four characters of `tag`; reading compares them and
+    // throws "Mark not found: " + tag on a mismatch.
     void SerializeMark(const char* tag);
 
     void SerializeVector(std::vector<int32_t>& v);        // at most 50000 elements

@@ -214,8 +214,8 @@ void GetProtected(lua_State* L, int index)
     lua_remove(L, -2);  // the key
 }
 
-// The top value as text when it is a string or a number (else `fallback`),
-// and whether it was; the value is popped.
+// The top value as text into `value` when it is a string or a number (else
+// `value` stays), and whether it was; the value is popped.
 bool PopString(lua_State* L, std::string& value)
 {
     const bool isString = lua_isstring(L, -1);

@@ -2,6 +2,7 @@
 // (Windows-1252, and Windows-1250 for Czech user-interface texts) and UTF-8.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,6 @@ int UnicodeToByte(char32_t code, CodePage page = CodePage::Windows1252);
 // (advancing it), returning U+FFFD for a malformed sequence.
 void AppendUtf8(std::string& out, char32_t code);
 char32_t DecodeUtf8(std::string_view in, size_t& pos);
-
-#include <filesystem>
 
 // Paths in the model are Windows-1252 texts; on disk they are UTF-8.
 std::filesystem::path ToNativePath(std::string_view path);

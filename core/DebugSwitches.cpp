@@ -3,6 +3,7 @@
 
 #include "core/FileUtils.h"
 #include "core/PathUtils.h"
+#include "core/StringUtils.h"
 #include "platform/IniFile.h"
 
 namespace {
@@ -10,10 +11,19 @@ namespace {
 using Row = DebugSwitches::Row;
 using D = DebugSwitches;
 
+// One reading of the file for the whole section; a missing key reads as 0.
 void ReadSection(const IniFile& ini, const char* section, const std::vector<Row>& rows)
 {
-    for (const Row& row : rows)
-        *row.variable = ini.ReadInt(section, row.key, 0);
+    const std::vector<IniEntry> entries = ini.ReadAll();
+    for (const Row& row : rows) {
+        *row.variable = 0;
+        for (const IniEntry& e : entries) {
+            if (NCEqual(e.section, section) && NCEqual(e.key, row.key)) {
+                *row.variable = IniFile::ParseInt(e.value, 0);
+                break;
+            }
+        }
+    }
 }
 
 void AddSection(std::vector<IniEntry>& entries, const char* section, const std::vector<Row>& rows)

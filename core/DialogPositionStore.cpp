@@ -19,7 +19,7 @@ DialogPositionStore::DialogPositionStore() : DialogPositionStore(ovGetApp()->Get
 
 void DialogPositionStore::Load()
 {
-    LuaUserFile file(_path, _tableName);
+    LuaUserFile file(_path, kTableName);
     if (!file.Open()) {
         _damaged = file.Damaged();
         _problem = file.Problem();
@@ -66,7 +66,7 @@ DialogPosition& DialogPositionStore::FindOrAdd(const std::string& name)
 std::string DialogPositionStore::Text() const
 {
     std::string text = "-- dialogs.lua \n";
-    text += _tableName;
+    text += kTableName;
     text += " = { \n";
     for (const DialogPosition& r : _records)
         text += " " + LuaUserFile::Key(r.name) + "={" + std::to_string(r.x) + "," +

@@ -41,7 +41,7 @@ public:
     std::string Text() const;
 
 private:
-    const char* _tableName = "dialogpositions";
+    static constexpr const char* kTableName = "dialogpositions";
     std::string _path;
     std::vector<DialogPosition> _records;
     bool _damaged = false;

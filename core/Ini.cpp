@@ -8,6 +8,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -16,6 +17,7 @@ namespace {
 std::string g_section;
 std::string g_iniPath;
 IniWriteBatch* g_batch = nullptr;
+IniReadBatch* g_readBatch = nullptr;
 
 // The file for one call; every call reads or rewrites it whole, so no state
 // is kept between calls.
@@ -27,6 +29,28 @@ IniFile CurrentFile()
 bool HasFile()
 {
     return !GetIniFilePath().empty();
+}
+
+// The key's value when present; from the read batch's copy while one lives.
+std::optional<std::string> FindValue(const char* key)
+{
+    if (!HasFile())
+        return std::nullopt;
+    if (g_readBatch) {
+        const std::string* value = g_readBatch->Find(g_section, key);
+        return value ? std::optional<std::string>(*value) : std::nullopt;
+    }
+    return CurrentFile().Find(g_section, key);
+}
+
+// Names compare trimmed and without regard to ASCII letter case.
+std::string NameKey(const std::string& section, const std::string& key)
+{
+    std::string trimmedSection = section;
+    std::string trimmedKey = key;
+    Trim(trimmedSection);
+    Trim(trimmedKey);
+    return Lower(trimmedSection) + '\n' + Lower(trimmedKey);
 }
 
 // Reads the value as a formatted input stream reads "c long c long ..." : one
@@ -88,7 +112,8 @@ void ForgetIniFilePath()
 
 void IniReadIntDefault(const char* key, int defaultValue, int& out)
 {
-    out = HasFile() ? CurrentFile().ReadInt(g_section, key, defaultValue) : defaultValue;
+    const std::optional<std::string> value = FindValue(key);
+    out = value ? IniFile::ParseInt(*value, defaultValue) : defaultValue;
 }
 
 void IniReadInt(const char* key, int& var)
@@ -110,8 +135,7 @@ void IniReadBool(const char* key, bool& var)
 
 void IniReadStringDefault(const char* key, const std::string& defaultValue, std::string& out)
 {
-    std::string value = HasFile() ? CurrentFile().ReadString(g_section, key, defaultValue)
-                                  : defaultValue;
+    std::string value = FindValue(key).value_or(defaultValue);
     if (value.size() > IniFile::kMaxValueLength)
         value.resize(IniFile::kMaxValueLength);
     out = std::move(value);
@@ -160,7 +184,10 @@ bool IniWriteString(const char* key, const std::string& var)
         g_batch->_entries.push_back({g_section, key, var});
         return true;
     }
-    return CurrentFile().WriteString(g_section, key, var);
+    const bool written = CurrentFile().WriteString(g_section, key, var);
+    if (g_readBatch)
+        g_readBatch->Reload();
+    return written;
 }
 
 IniWriteBatch::IniWriteBatch()
@@ -183,7 +210,37 @@ bool IniWriteBatch::Commit()
         return true;
     const bool written = HasFile() && CurrentFile().WriteStrings(_entries);
     _entries.clear();
+    if (g_readBatch)
+        g_readBatch->Reload();
     return written;
+}
+
+IniReadBatch::IniReadBatch()
+{
+    assert(!g_readBatch && "one ini read batch at a time");
+    Reload();
+    g_readBatch = this;
+}
+
+IniReadBatch::~IniReadBatch()
+{
+    if (g_readBatch == this)
+        g_readBatch = nullptr;
+}
+
+const std::string* IniReadBatch::Find(const std::string& section, const std::string& key) const
+{
+    const auto found = _values.find(NameKey(section, key));
+    return found == _values.end() ? nullptr : &found->second;
+}
+
+void IniReadBatch::Reload()
+{
+    _values.clear();
+    if (!HasFile())
+        return;
+    for (IniEntry& entry : CurrentFile().ReadAll())
+        _values.try_emplace(NameKey(entry.section, entry.key), std::move(entry.value));
 }
 
 bool IniWritePoint(const char* key, const CPoint& point)

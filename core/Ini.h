@@ -14,6 +14,7 @@
 #include "platform/IniFile.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 void SetIniSection(const std::string& name);
@@ -64,6 +65,26 @@ public:
 private:
     std::vector<IniEntry> _entries;
     friend bool IniWriteString(const char* key, const std::string& var);
+};
+
+// While a batch lives, the Ini read calls look their keys up in one parsed
+// copy of the file, taken when the batch began, instead of reading the file
+// for every key. A write made meanwhile takes the copy again. One batch at a time.
+class IniReadBatch
+{
+public:
+    IniReadBatch();
+    ~IniReadBatch();
+    IniReadBatch(const IniReadBatch&) = delete;
+    IniReadBatch& operator=(const IniReadBatch&) = delete;
+
+    // The key's value in the copy (uncut), or null when the key is missing.
+    const std::string* Find(const std::string& section, const std::string& key) const;
+    void Reload();
+
+private:
+    // By lower-cased section and key; the first of a name in the file wins.
+    std::unordered_map<std::string, std::string> _values;
 };
 
 // The value forms, shared with code that writes or parses them elsewhere.

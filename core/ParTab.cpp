@@ -154,23 +154,6 @@ void ParTabEntry::WriteValue(std::ostream&, const ParTabStyle&) const
 {
 }
 
-// ---- CharVar ----
-
-void CharVar::WriteValue(std::ostream& out, const ParTabStyle&) const
-{
-    out << static_cast<int>(*_value);
-}
-
-void CharVar::ReadLua(lua_State* L)
-{
-    ReadIntegerField(L, _name, _value, kLuaError1);
-}
-
-void CharVar::ReadParser(ParamReader& reader)
-{
-    *_value = static_cast<char>(reader.ReadInt());
-}
-
 // ---- IntegralVar ----
 
 template <typename T>
@@ -195,6 +178,11 @@ template class IntegralVar<char>;
 template class IntegralVar<unsigned char>;
 template class IntegralVar<int16_t>;
 template class IntegralVar<int32_t>;
+
+void CharVar::ReadLua(lua_State* L)
+{
+    ReadIntegerField(L, _name, _value, kLuaError1);
+}
 
 void LongVar::ReadParser(ParamReader& reader)
 {

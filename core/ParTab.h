@@ -84,19 +84,6 @@ protected:
     std::string _name;
 };
 
-// Signed 8-bit field; a non-number in Lua throws "luaerr1\n".
-class CharVar : public ParTabEntry
-{
-public:
-    CharVar(std::string name, char* value) : ParTabEntry(std::move(name)), _value(value) {}
-    void WriteValue(std::ostream& out, const ParTabStyle& style) const override;
-    void ReadLua(lua_State* L) override;
-    void ReadParser(ParamReader& reader) override;
-
-private:
-    char* _value;
-};
-
 // Integral field of type T (char, unsigned char, short, int); the low bits of
 // the number read are kept.
 template <typename T>
@@ -110,6 +97,14 @@ public:
 
 protected:
     T* _value;
+};
+
+// Signed 8-bit field; a non-number in Lua throws "luaerr1\n".
+class CharVar : public IntegralVar<char>
+{
+public:
+    CharVar(std::string name, char* value) : IntegralVar(std::move(name), value) {}
+    void ReadLua(lua_State* L) override;
 };
 
 // 32-bit length in 1/100 mm; the Oxel form may carry a unit.
@@ -207,6 +202,8 @@ private:
 // A secret text held in plain text in memory. In Lua files it is stored
 // enciphered as a table of signed byte numbers; in trace dumps it shows as "****".
 // The cipher key is a program setting (CryptedStrVar::SetKey), not fixed here.
+// Unlike the other variables, reading from Lua empties the value when the
+// field is missing or is no table of numbers.
 class CryptedStrVar : public ParTabEntry
 {
 public:

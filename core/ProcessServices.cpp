@@ -191,7 +191,6 @@ int Round(double value)
 const std::tm& GetLocalTimeNow()
 {
     static std::tm now;
-    const std::time_t seconds = std::time(nullptr);
-    localtime_r(&seconds, &now);
+    now = LocalTimeNow();  // the one clock, which tests can set
     return now;
 }

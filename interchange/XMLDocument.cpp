@@ -10,6 +10,7 @@
 #include "interchange/XMLDocument.h"
 
 #include "core/CodePage.h"
+#include "core/StringUtils.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,11 +58,6 @@ bool IsTokenEnd(char c)
 bool IsStepEnd(char c)
 {
     return c == ' ' || c == '=' || c == '/' || c == '[' || c == ']';
-}
-
-char FoldCase(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 std::string Quote(std::string_view name)
@@ -449,11 +445,8 @@ uint32_t XMLDocument::ParseElements(uint32_t base, size_t offset)
     bool counting = false;
     const bool ignoreCase = _flags & DocIgnoreCase;
     const auto key = [&](size_t start, size_t length) {
-        std::string k(_doc, start, length);
-        if (ignoreCase)
-            for (char& c : k)
-                c = FoldCase(c);
-        return k;
+        const std::string_view name(_doc.data() + start, length);
+        return ignoreCase ? Lower(name) : std::string(name);
     };
     const auto pop = [&]() {
         if (counting)
@@ -603,14 +596,7 @@ void XMLDocument::UnendElements(std::vector<OpenElement>& stack, size_t from, ui
 
 bool XMLDocument::NamesEqual(std::string_view a, std::string_view b) const
 {
-    if (a.size() != b.size())
-        return false;
-    if (!(_flags & DocIgnoreCase))
-        return a == b;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (FoldCase(a[i]) != FoldCase(b[i]))
-            return false;
-    return true;
+    return (_flags & DocIgnoreCase) ? NCEqual(a, b) : a == b;
 }
 
 // The text from `start` equals `name` over `length` bytes, and the name ends

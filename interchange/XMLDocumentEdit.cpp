@@ -10,7 +10,6 @@
 #include "core/StringUtils.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace {
@@ -624,14 +623,7 @@ void IndentXMLDocument(XMLDocument& document, int count, char character)
             out += "\r\n";
     };
     const auto sameName = [&](const std::string& a, const std::string& b) {
-        if (!ignoreCase)
-            return a == b;
-        if (a.size() != b.size())
-            return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-                return false;
-        return true;
+        return ignoreCase ? NCEqual(a, b) : a == b;
     };
 
     document.SetPosition(0, 0, 0);

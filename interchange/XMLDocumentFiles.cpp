@@ -9,9 +9,9 @@
 
 #include "core/CodePage.h"
 #include "core/FileUtils.h"
+#include "core/StringUtils.h"
 #include "platform/FileOps.h"
 
-#include <cctype>
 #include <cerrno>
 #include <system_error>
 
@@ -22,13 +22,7 @@ constexpr std::string_view kUtf16Bom = "\xFF\xFE";
 
 bool BeginsWithUtf8(std::string_view encoding)
 {
-    if (encoding.size() < 5)
-        return false;
-    static constexpr std::string_view kUtf8 = "utf-8";
-    for (size_t i = 0; i < 5; ++i)
-        if (std::tolower(static_cast<unsigned char>(encoding[i])) != kUtf8[i])
-            return false;
-    return true;
+    return NCCompareLeft(encoding, "utf-8");
 }
 
 // The system's message, cut at the first line break.

@@ -115,8 +115,11 @@ int main(int argc, char** argv)
         else
             args.emplace_back(argv[i]);
     }
-    if (!headless)
-        return 0;
+    if (!headless) {
+        // There is no score window yet: say so rather than end silently.
+        std::fprintf(stderr, "tavrin: no score window yet; start with --headless or --version.\n");
+        return 2;
+    }
     try {
         GuiSession session(argc, argv, /*offscreen=*/true);
         return RunHeadless(args);

@@ -2,6 +2,8 @@
 // synced and atomic writes, on POSIX calls.
 #include "platform/FileOps.h"
 
+#include "platform/FileSystemInfo.h"
+
 #include <atomic>
 #include <cerrno>
 #include <system_error>
@@ -70,15 +72,6 @@ bool CopyContents(int in, int out, int* err)
             return true;
         if (!WriteAll(out, buffer, static_cast<size_t>(got), err))
             return false;
-    }
-}
-
-void SyncFolder(const fs::path& folder)
-{
-    const int fd = OpenRetrying(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);  // best effort: some file systems refuse it on folders
-        ::close(fd);
     }
 }
 
@@ -273,7 +266,7 @@ bool WriteFileAtomically(const fs::path& file, const std::string& bytes, std::st
         ::unlink(temp.c_str());
         return FailErrno(error, what, target, err);
     }
-    SyncFolder(folder);
+    SyncFolderEntries(folder);
     return true;
 }
 

@@ -273,27 +273,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
 int IniFile::ReadInt(std::string_view section, std::string_view key, int defaultValue) const
 {
     const auto found = Find(section, key);
-    // An empty value counts as missing, as with the profile functions.
-    if (!found || found->empty())
-        return defaultValue;
-    std::string_view text = *found;
-    while (!text.empty() && (IsBlank(text.front()) || text.front() == '\n'))
-        text.remove_prefix(1);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    // Too many digits wrap around as a 32-bit value would.
-    uint32_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            break;
-        value = value * 10u + static_cast<uint32_t>(c - '0');
-    }
-    if (negative)
-        value = 0u - value;
-    return static_cast<int32_t>(value);
+    return found ? ParseInt(*found, defaultValue) : defaultValue;
 }
 
 namespace {
@@ -434,4 +414,44 @@ std::vector<std::string> IniFile::KeyNames(std::string_view section) const
             AddNameOnce(names, line.name);
     }
     return names;
+}
+
+std::vector<IniEntry> IniFile::ReadAll() const
+{
+    std::vector<IniEntry> entries;
+    Parsed parsed;
+    if (!Load(_path, &parsed))
+        return entries;
+    const Line* section = nullptr;
+    for (const Line& line : parsed.lines) {
+        if (line.kind == Line::Section)
+            section = &line;
+        else if (section && line.kind == Line::Key)
+            entries.push_back({section->name, line.name, line.value});
+    }
+    return entries;
+}
+
+int IniFile::ParseInt(std::string_view value, int defaultValue)
+{
+    // An empty value counts as missing, as with the profile functions.
+    if (value.empty())
+        return defaultValue;
+    while (!value.empty() && (IsBlank(value.front()) || value.front() == '\n'))
+        value.remove_prefix(1);
+    bool negative = false;
+    if (!value.empty() && (value.front() == '-' || value.front() == '+')) {
+        negative = value.front() == '-';
+        value.remove_prefix(1);
+    }
+    // Too many digits wrap around as a 32-bit value would.
+    uint32_t number = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9')
+            break;
+        number = number * 10u + static_cast<uint32_t>(c - '0');
+    }
+    if (negative)
+        number = 0u - number;
+    return static_cast<int32_t>(number);
 }

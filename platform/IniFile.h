@@ -50,6 +50,15 @@ public:
     std::vector<std::string> SectionNames() const;
     std::vector<std::string> KeyNames(std::string_view section) const;
 
+    // Every key of the file with one read, in file order, each under the
+    // section it stands in and with the value Find gives (names trimmed, value
+    // uncut). Keys before the first section are left out, as no read finds
+    // them. Empty when the file is missing or cannot be read. Where a section
+    // or key occurs twice, the first in this order is the one reads find.
+    std::vector<IniEntry> ReadAll() const;
+    // A value found for a key read as ReadInt reads it (empty gives the default).
+    static int ParseInt(std::string_view value, int defaultValue);
+
 private:
     std::filesystem::path _path;
 };

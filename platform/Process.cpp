@@ -156,8 +156,7 @@ bool StartProcess(const std::filesystem::path& program, const std::vector<std::s
     try {
         std::thread([pid] {
             int status = 0;
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            WaitUntil(pid, std::nullopt, &status);
         }).detach();
     } catch (const std::system_error&) {
         // No thread to spare: the child runs on and is collected at our exit.

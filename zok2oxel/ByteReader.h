@@ -33,7 +33,6 @@ public:
     // A byte that may be absent: false at the end.
     bool PeekByte(uint8_t& value) const;
     bool AtEnd() const { return _pos >= _data.size(); }
-    size_t Pos() const { return _pos; }
     size_t Remaining() const { return _data.size() - _pos; }
     size_t Offset() const { return _base + _pos; }  // position for messages
 

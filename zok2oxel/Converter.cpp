@@ -15,7 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kVersion = "1.6a";
 constexpr std::uintmax_t kMaxInputSize = 256u * 1024 * 1024;  // far beyond any song
 
 enum class Wait { Always, UnlessBatch };
@@ -83,7 +82,7 @@ int ReadSongFile(const std::string& path, QMB::Song& song, ConverterConsole& con
 
 bool WriteStub(const std::string& outputPath, ConverterConsole& console)
 {
-    const std::string stub = std::string("% ") + kVersion + "\r\n"
+    const std::string stub = std::string("% ") + QMB::kConverterVersion + "\r\n"
                              + "VSkip 20mm Text Dieses ZOK-Format wird nicht unterst\xFCtzt. \\End\r\n";
     std::string error;
     if (WriteFileAtomically(outputPath, stub, &error))
@@ -150,7 +149,7 @@ std::string DefaultOutputPath(const std::string& inputPath)
 int RunConverter(const std::vector<std::string>& arguments, ConverterConsole& console)
 {
     ConverterOptions options;
-    console.out << "*** ZOK2OXEL-Modul Version " << kVersion << " ***\n";
+    console.out << "*** ZOK2OXEL-Modul Version " << QMB::kConverterVersion << " ***\n";
     if (arguments.empty()) {
         console.out << "...exit\n";
         WaitForKey(console, options, Wait::Always);

@@ -13,6 +13,9 @@
 
 namespace QMB {
 
+// The converter's version, in its console banner and in every file it writes.
+inline constexpr const char* kConverterVersion = "1.6a";
+
 // The text written: the main Oxel file and, with option S, one file per voice
 // (file name and contents) that the main file reads through `Input`.
 struct OxelOutput

@@ -282,6 +282,67 @@ TEST_F(AppFixture, BatchedWritesReachTheFileOnlyOnCommit)
     EXPECT_EQ(ReadValue(IniPath(), "A", "one"), "2");
 }
 
+TEST_F(AppFixture, BatchedReadsGiveWhatSingleReadsGiveFromOneCopyOfTheFile)
+{
+    Start();
+    WriteValue(IniPath(), "Batch", "number", " -12x");
+    WriteValue(IniPath(), "Batch", "text", "'quoted'");
+    WriteValue(IniPath(), "Batch", "empty", "");
+    WriteValue(IniPath(), "Batch", "rect", " ( 1 , 2 , 3 , 4 )");
+    WriteValue(IniPath(), "Batch", "long", std::string(300, 'v'));
+
+    struct Values
+    {
+        int number = 1, empty = 2, missing = 3;
+        bool flag = true;
+        std::string text = "t", longText, missingText = "keep";
+        CRect rect;
+        bool operator==(const Values&) const = default;
+    };
+    const auto readAll = [] {
+        Values v;
+        SetIniSection("batch");  // names compare without regard to case
+        IniReadInt("NUMBER", v.number);
+        IniReadInt("empty", v.empty);
+        IniReadInt("missing", v.missing);
+        IniReadBool("number", v.flag);
+        IniReadString("text", v.text);
+        IniReadString("long", v.longText);
+        IniReadString("missing", v.missingText);
+        IniReadRect("rect", v.rect);
+        ResetIniSection();
+        return v;
+    };
+    const Values single = readAll();
+    EXPECT_EQ(single.number, -12);
+    EXPECT_EQ(single.text, "quoted");
+    EXPECT_EQ(single.longText.size(), 255u);
+    EXPECT_EQ(single.rect, CRect(1, 2, 3, 4));
+    {
+        IniReadBatch batch;
+        EXPECT_TRUE(readAll() == single);
+
+        // A change made outside the layer is not in the copy; one made
+        // through it is.
+        WriteValue(IniPath(), "Batch", "text", "outside");
+        std::string text;
+        SetIniSection("Batch");
+        IniReadString("text", text);
+        EXPECT_EQ(text, "quoted");
+        IniWriteString("other", "inside");
+        IniReadString("other", text);
+        EXPECT_EQ(text, "inside");
+        IniReadString("text", text);
+        EXPECT_EQ(text, "outside");
+        ResetIniSection();
+    }
+    std::string text;
+    SetIniSection("Batch");
+    IniReadString("text", text);
+    ResetIniSection();
+    EXPECT_EQ(text, "outside");
+}
+
 TEST(IniLayer, WithoutAUserFolderReadsGiveDefaultsAndWritesFail)
 {
     AppFixture::Reset();

@@ -3,6 +3,7 @@
 
 #include "core/Trace.h"
 #include "core/tests/StreamTestSupport.h"
+#include "platform/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <streambuf>
-#include <unistd.h>
 
 namespace {
 
@@ -702,17 +702,44 @@ TEST(BinaryStream, OwnedStreamIsDeletedOnClose)
     EXPECT_EQ(b._pIn, &borrowed);
 }
 
+TEST(BinaryStream, ReopeningGivesUpTheOwnedStreamOnly)
+{
+    // Closed first: the borrowed stream opened next must not count as owned.
+    std::istringstream borrowed(Bytes({2, 0, 0, 0}));
+    {
+        BinaryStream s;
+        s.OpenAsOwner(new std::istringstream(Bytes({1, 0, 0, 0})));
+        s.Close();
+        EXPECT_FALSE(s._owner);
+        s.OpenRead(&borrowed);
+        EXPECT_EQ(s.ReadInt(), 2);
+    }   // a delete of `borrowed` here would crash (and the sanitiser build names it)
+
+    // Not closed: reopening deletes the owned input (no leak) and keeps the new one.
+    std::ostringstream out;
+    {
+        BinaryStream s;
+        s.OpenAsOwner(new std::istringstream(Bytes({1, 0, 0, 0})));
+        s.OpenWrite(&out);
+        EXPECT_FALSE(s._owner);
+        s.WriteInt(3);
+    }
+    EXPECT_EQ(out.str(), Bytes({3, 0, 0, 0}));
+}
+
+TEST(BinaryStream, MarkOfMoreThanFourCharactersReadsBackByItsFirstFour)
+{
+    std::istringstream in(Written([](BinaryStream& s) { s.SerializeMark("STAFF"); }));
+    EXPECT_EQ(in.str(), "STAF");
+    BinaryStream s(&in);
+    EXPECT_NO_THROW(s.SerializeMark("STAFF"));
+}
+
 class BinaryFileStreamTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        _dir = std::filesystem::temp_directory_path() / ("tavrin-bs-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(_dir); }
-
-    std::filesystem::path _dir;
+    TempFolder _folder;
+    const std::filesystem::path& _dir = _folder.Path();
 };
 
 TEST_F(BinaryFileStreamTest, WritesAndReadsAFile)

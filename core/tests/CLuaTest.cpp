@@ -2,6 +2,7 @@
 // function calls, the state object and import scripts.
 #include "core/CLua.h"
 
+#include "core/StringUtils.h"
 #include "core/tests/LuaTestSupport.h"
 
 #include <lua.hpp>
@@ -13,11 +14,6 @@
 namespace {
 
 using CLuaTest = LuaTest;
-
-bool StartsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
 
 // A state at `level` with `script` run in it (the test fails when it does not run).
 lua_State* StateWith(const std::string& script, int level = CLua::kLevelConfig)
@@ -65,7 +61,7 @@ TEST_F(CLuaTest, ScriptErrorsGiveTheirCodeAndMessage)
         // On failure DoFile closes the state; ASan reports a leak or a double close.
         const CommentedInt result = CLua::DoFile(L, c.path);
         EXPECT_EQ(result.code, c.code);
-        EXPECT_TRUE(StartsWith(result.comment, c.prefix)) << result.comment;
+        EXPECT_TRUE(CompareLeft(result.comment, c.prefix)) << result.comment;
         EXPECT_NE(result.comment.find(c.inMessage), std::string::npos) << result.comment;
     }
 }
@@ -94,17 +90,17 @@ TEST_F(CLuaTest, LongErrorMessagesAreCut)
 TEST_F(CLuaTest, FailingTextShowsItsMessageOnceAndGivesNoState)
 {
     EXPECT_EQ(CLua::CreateStateFromString("x = ", CLua::kLevelConfig), nullptr);
-    ASSERT_EQ(_ui.messages.size(), 1u);
-    EXPECT_TRUE(StartsWith(_ui.messages[0], "luaL_loadfile() reports Syntaxfehler\n"));
+    ASSERT_EQ(_ui.boxes.size(), 1u);
+    EXPECT_TRUE(CompareLeft(_ui.boxes[0], "Tavrin: luaL_loadfile() reports Syntaxfehler\n"));
 
     EXPECT_EQ(CLua::CreateStateFromFile(File("bad.lua", "error('no')"), CLua::kLevelConfig), nullptr);
-    ASSERT_EQ(_ui.messages.size(), 2u);
-    EXPECT_TRUE(StartsWith(_ui.messages[1], "lua_pcall() reports runtime error Laufzeitfehler\n"));
+    ASSERT_EQ(_ui.boxes.size(), 2u);
+    EXPECT_TRUE(CompareLeft(_ui.boxes[1], "Tavrin: lua_pcall() reports runtime error Laufzeitfehler\n"));
 
     lua_State* L = CLua::CreateStateFromString("ok = 1", CLua::kLevelConfig);
     ASSERT_NE(L, nullptr);
     lua_close(L);
-    EXPECT_EQ(_ui.messages.size(), 2u);
+    EXPECT_EQ(_ui.boxes.size(), 2u);
 }
 
 TEST_F(CLuaTest, RunScriptFileReturnsStateOnlyOnSuccess)
@@ -117,7 +113,7 @@ TEST_F(CLuaTest, RunScriptFileReturnsStateOnlyOnSuccess)
     auto [bad, badResult] = CLua::RunScriptFile(File("bad.lua", "a ="), CLua::kLevelConfig);
     EXPECT_EQ(bad, nullptr);
     EXPECT_EQ(badResult.code, 1);
-    EXPECT_TRUE(_ui.messages.empty());
+    EXPECT_TRUE(_ui.boxes.empty());
 }
 
 TEST_F(CLuaTest, LibraryLevelsOpenTheirLibraries)
@@ -395,13 +391,13 @@ TEST_F(CLuaTest, ObjectErrorsCloseTheState)
 {
     CLua script;
     EXPECT_FALSE(script.LoadFile(File("bad.lua", "x = = 1")));
-    EXPECT_TRUE(StartsWith(script.Error(), "Syntaxfehler in Skript:\\\\")) << script.Error();
+    EXPECT_TRUE(CompareLeft(script.Error(), "Syntaxfehler in Skript:\\\\")) << script.Error();
     EXPECT_EQ(script.State(), nullptr);
 
     ASSERT_TRUE(script.LoadFile(File("fails.lua", "error('stop')")));
     script.PushTop();
     EXPECT_FALSE(script.Run());
-    EXPECT_TRUE(StartsWith(script.Error(), "Laufzeitfehler in Skript:\\\\")) << script.Error();
+    EXPECT_TRUE(CompareLeft(script.Error(), "Laufzeitfehler in Skript:\\\\")) << script.Error();
     EXPECT_NE(script.Error().find("stop"), std::string::npos);
     EXPECT_EQ(script.State(), nullptr);
     EXPECT_FALSE(script.Run());

@@ -3,6 +3,7 @@
 
 #include "core/Language.h"
 #include "core/Trace.h"
+#include "core/tests/TimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,6 @@
 #include <string>
 
 namespace {
-
-std::tm Date(int year, int month1, int day, int hour = 0, int minute = 0)
-{
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month1 - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    return t;
-}
 
 class DateTexts : public ::testing::Test
 {
@@ -40,7 +30,7 @@ private:
 
 TEST_F(DateTexts, LongDateInEachLanguage)
 {
-    const std::tm march5 = Date(2024, 3, 5);
+    const std::tm march5 = Moment(2024, 3, 5);
     struct Case { int language; const char* text; };
     const Case cases[] = {
         {kEnglish, "5. March 2024"},
@@ -77,14 +67,14 @@ TEST_F(DateTexts, MonthNames)
     for (int m : {-1, 12, INT_MAX, INT_MIN})
         EXPECT_STREQ(MonthName(m), "");
     SetLanguage(kEnglish);
-    std::tm bad = Date(2024, 1, 5);
+    std::tm bad = Moment(2024, 1, 5);
     bad.tm_mon = 40;
     EXPECT_EQ(FormatLongDate(bad), "5.  2024");
 }
 
 TEST_F(DateTexts, DatesAndTimes)
 {
-    const std::tm t = Date(2024, 3, 5, 7, 5);
+    const std::tm t = Moment(2024, 3, 5, 7, 5);
     EXPECT_EQ(FormatDate(t), "2024-03-05");
     EXPECT_EQ(FormatDate2(t), "2024-03-05");
     EXPECT_EQ(FormatTime(t), "7:05");
@@ -92,7 +82,7 @@ TEST_F(DateTexts, DatesAndTimes)
     EXPECT_EQ(FormatTimeForFileName(t), "07-05");
 
     // Before the year 1000 the two date forms pad differently.
-    const std::tm old = Date(987, 12, 31, 23, 59);
+    const std::tm old = Moment(987, 12, 31, 23, 59);
     EXPECT_EQ(FormatDate(old), " 987-12-31");
     EXPECT_EQ(FormatDate2(old), "0987-12-31");
     EXPECT_EQ(FormatTime(old), "23:59");
@@ -107,7 +97,7 @@ TEST_F(DateTexts, DatesAndTimes)
 
 TEST_F(DateTexts, CurrentFormsReadTheClock)
 {
-    SetLocalTimeSource([] { return Date(2026, 3, 1, 9, 4); });
+    SetLocalTimeSource([] { return Moment(2026, 3, 1, 9, 4); });
     EXPECT_EQ(GetDateString(), "2026-03-01");
     EXPECT_EQ(GetTodayString(), "2026-03-01");
     EXPECT_EQ(GetTimeString(), "09:04");

@@ -4,29 +4,12 @@
 
 #include "core/ProblemList.h"
 #include "core/Trace.h"
-#include "platform/UiServices.h"
+#include "platform/tests/RecordingUi.h"
 #include "platform/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
-
-class MessageRecorder : public UiServices
-{
-public:
-    MessageAnswer ShowMessage(const std::string& text, const std::string&, MessageButtons,
-                              MessageIcon, MessageAnswer defaultAnswer) override
-    {
-        messages.push_back(text);
-        return defaultAnswer;
-    }
-    bool IsShiftDown() const override { return false; }
-    bool IsCtrlDown() const override { return false; }
-    void Beep() override {}
-
-    std::vector<std::string> messages;
-};
 
 class LuaTest : public ::testing::Test
 {
@@ -54,7 +37,7 @@ protected:
     std::string Folder() const { return _folder.Path().string() + "/"; }
 
     TempFolder _folder;
-    MessageRecorder _ui;
+    RecordingUi _ui;
     ProblemList _problems;
     std::string _trace;
 };

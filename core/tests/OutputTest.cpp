@@ -2,6 +2,7 @@
 #include "core/Output.h"
 
 #include "core/Trace.h"
+#include "core/tests/TimeTestSupport.h"
 #include "platform/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -43,16 +44,7 @@ protected:
         TheOutput = Output();
         SetUiServices(&_ui);
         SetLogFolder(_folder.Path());
-        SetLocalTimeSource([] {
-            std::tm t{};
-            t.tm_year = 126;
-            t.tm_mon = 2;
-            t.tm_mday = 1;
-            t.tm_hour = 9;
-            t.tm_min = 5;
-            t.tm_sec = 7;
-            return t;
-        });
+        SetLocalTimeSource([] { return Moment(2026, 3, 1, 9, 5, 7); });
     }
     void TearDown() override
     {

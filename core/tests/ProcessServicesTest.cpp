@@ -3,6 +3,8 @@
 
 #include "core/IndexRange.h"
 #include "core/Language.h"
+#include "core/Trace.h"
+#include "core/tests/TimeTestSupport.h"
 #include "platform/tests/RecordingUi.h"
 #include "platform/tests/TempFolder.h"
 
@@ -234,4 +236,14 @@ TEST(GetLocalTimeNow, IsTheCurrentLocalTime)
     const std::tm& got = GetLocalTimeNow();
     EXPECT_EQ(got.tm_year, expected.tm_year);
     EXPECT_EQ(&GetLocalTimeNow(), &got);  // one shared record
+}
+
+TEST(GetLocalTimeNow, ReadsTheClockTheLogReads)
+{
+    SetLocalTimeSource([] { return Moment(2026, 3, 1, 9, 5, 7); });
+    const std::tm got = GetLocalTimeNow();
+    SetLocalTimeSource(nullptr);
+    EXPECT_EQ(got.tm_year, 126);
+    EXPECT_EQ(got.tm_mon, 2);
+    EXPECT_EQ(got.tm_sec, 7);
 }

@@ -5,6 +5,7 @@
 #include "core/LogSink.h"
 #include "core/LogWinText.h"
 #include "core/StopWatch.h"
+#include "core/tests/TimeTestSupport.h"
 #include "platform/Folders.h"
 #include "platform/tests/TempFolder.h"
 
@@ -21,18 +22,6 @@ public:
     void AddText(const char* text) override { texts.emplace_back(text); }
     std::vector<std::string> texts;
 };
-
-std::tm Moment(int year, int month, int day, int hour, int minute, int second)
-{
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    return t;
-}
 
 // Whether `text` has the form of `pattern`, where '#' stands for any digit.
 bool HasForm(const std::string& text, const std::string& pattern)

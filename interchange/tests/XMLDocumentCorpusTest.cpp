@@ -3,6 +3,7 @@
 // survive unchanged. Skipped when the corpus is absent.
 #include "interchange/XMLDocument.h"
 
+#include "core/StringUtils.h"
 #include "platform/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,10 @@ namespace {
 
 using XD = XMLDocument;
 
-std::string Trimmed(const std::string& text)
+std::string Trimmed(std::string text)
 {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
+    Trim(text);
+    return text;
 }
 
 // Compares two documents element by element in document order.

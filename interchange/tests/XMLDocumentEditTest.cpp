@@ -410,3 +410,21 @@ TEST(XMLDocumentEdit, IndentationKeepsTheFileFlags)
     IndentXMLDocument(doc, 2, ' ');
     EXPECT_TRUE(doc.GetDocFlags() & XD::DocUtf16LE);
 }
+
+// Of two attributes with the same name only the first is written again; with
+// DocIgnoreCase names that differ only in case are the same name.
+TEST(XMLDocumentEdit, IndentationKeepsTheFirstOfEqualAttributeNames)
+{
+    const struct { unsigned flags; const char* out; } cases[] = {
+        {0, "<r a=\"1\" A=\"2\" b=\"4\"/>\r\n"},
+        {XD::DocIgnoreCase, "<r a=\"1\" b=\"4\"/>\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        XMLDocument doc;
+        doc.SetDocFlags(c.flags);
+        ASSERT_TRUE(doc.SetDocText("<r a=\"1\" A=\"2\" a=\"3\" b=\"4\"/>"));
+        IndentXMLDocument(doc, 2, ' ');
+        EXPECT_EQ(doc.GetDocText(), c.out);
+    }
+}

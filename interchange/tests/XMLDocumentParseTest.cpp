@@ -287,6 +287,23 @@ TEST(XMLDocumentParse, NamesWithoutRegardToCase)
     EXPECT_FALSE(strict.FindElement("a"));
 }
 
+// Below a deep stack a stray end tag is looked up by name count; the count
+// must compare names as the document does.
+TEST(XMLDocumentParse, EndTagBelowADeepStackFindsItsStartTag)
+{
+    std::string text = "<R>";
+    for (int i = 0; i < 40; ++i)
+        text += "<x>";
+    text += "</r>";
+    XMLDocument folded;
+    folded.SetDocFlags(XD::DocIgnoreCase);
+    folded.SetDocText(text);
+    EXPECT_EQ(folded.GetResultText(), "End tag 'r' at offset 124 does not match start tag 'x' at offset 120");
+    EXPECT_EQ(folded.GetElementPos(1).length, text.size());
+    XMLDocument strict(text);  // "</r>" closes nothing: "<R>" stays a bare start tag
+    EXPECT_EQ(strict.GetElementPos(1).length, 3u);
+}
+
 TEST(XMLDocumentParse, CursorWalk)
 {
     XMLDocument doc("<r><a>1</a><b>2</b><a>3</a></r>");

@@ -1,3 +1,4 @@
+// EnvironmentTest.cpp: reading environment variables.
 #include "platform/Environment.h"
 
 #include <gtest/gtest.h>

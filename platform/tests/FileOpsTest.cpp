@@ -1,3 +1,4 @@
+// FileOpsTest.cpp: moves and copies that never replace, temporary files, synced and atomic writes.
 #include "platform/FileOps.h"
 
 #include "platform/tests/TempFolder.h"

@@ -1,3 +1,4 @@
+// FoldersTest.cpp: the program's folders from the XDG rules, and the private runtime folder.
 #include "platform/Folders.h"
 
 #include "platform/tests/TempFolder.h"

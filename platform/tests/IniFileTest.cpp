@@ -1,8 +1,13 @@
+// IniFileTest.cpp: reading and writing ini files, round trips, bad names and concurrent writers.
 #include "platform/IniFile.h"
 
 #include "platform/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,6 +86,49 @@ TEST(IniFile, ReadsIntegersAsTheProfileFunctionsDo)
         SCOPED_TRACE(c.key);
         EXPECT_EQ(ini.ReadInt("General", c.key, 99), c.expected);
     }
+}
+
+TEST(IniFile, ReadAllGivesEveryKeyAsTheSingleReadsFindIt)
+{
+    TempFolder folder;
+    TempFolder::Write(folder / "t.ini", std::string("orphan=before any section\n") + kSample);
+    const IniFile ini(folder / "t.ini");
+    const std::vector<IniEntry> all = ini.ReadAll();
+
+    // The first entry whose names match, ignoring letter case, as a read picks it.
+    const auto lookUp = [&all](std::string_view section, std::string_view key) {
+        const auto same = [](std::string_view a, std::string_view b) {
+            return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+                return std::tolower(static_cast<unsigned char>(x)) ==
+                       std::tolower(static_cast<unsigned char>(y));
+            });
+        };
+        for (const IniEntry& e : all)
+            if (same(e.section, section) && same(e.key, key))
+                return std::optional<std::string>(e.value);
+        return std::optional<std::string>();
+    };
+    struct Case { const char* section; const char* key; };
+    const Case cases[] = {
+        {"General", "createBackup"}, {"general", "BACKUPDEPTH"}, {"General", "quoted"},
+        {"General", "single"},       {"General", "halfQuoted"},  {"General", "empty"},
+        {"General", "bare"},         {"General", "number"},      {"General", "negative"},
+        {"General", "plus"},         {"General", "word"},        {"General", "huge"},
+        {"General", "duplicate"},    {"General", "later"},       {"Path", "loadmidi"},
+        {"General", "missing"},      {"", "orphan"},             {"General", "orphan"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        const std::optional<std::string> found = lookUp(c.section, c.key);
+        EXPECT_EQ(found, ini.Find(c.section, c.key));
+        EXPECT_EQ(found ? IniFile::ParseInt(*found, 99) : 99, ini.ReadInt(c.section, c.key, 99));
+    }
+    EXPECT_EQ(lookUp("General", "duplicate"), "first");
+    EXPECT_FALSE(lookUp("", "orphan").has_value());
+    EXPECT_EQ(IniFile::ParseInt("4294967297", 0), 1);  // wraps as 32 bits
+    EXPECT_EQ(IniFile::ParseInt("", 7), 7);
+
+    EXPECT_TRUE(IniFile(folder / "none.ini").ReadAll().empty());
 }
 
 TEST(IniFile, CutsReadValuesAt255CharactersButFindKeepsThemWhole)

@@ -1,3 +1,4 @@
+// InstanceLockTest.cpp: named locks held by live processes, freed when the holder dies.
 #include "platform/InstanceLock.h"
 
 #include "platform/Folders.h"

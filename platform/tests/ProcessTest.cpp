@@ -1,3 +1,4 @@
+// ProcessTest.cpp: running programs with argument lists, time-outs and inherited descriptors.
 #include "platform/Process.h"
 
 #include "platform/tests/TempFolder.h"

@@ -1,3 +1,4 @@
+// UiServicesTest.cpp: the headless message services and installing other services.
 #include "platform/UiServices.h"
 
 #include <gtest/gtest.h>
