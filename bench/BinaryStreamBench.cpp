@@ -1,5 +1,5 @@
 // BinaryStreamBench.cpp: throughput of writing and reading a mixed record stream in memory.
-#include "core/BinaryStream.h"
+#include "core/stream/BinaryStream.h"
 #include "core/MusicTerms/Key.h"
 #include "core/MusicTerms/NoteValue.h"
 #include "core/MusicTerms/Pitch.h"

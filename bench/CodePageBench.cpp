@@ -1,5 +1,5 @@
 // CodePageBench.cpp: throughput of the Windows-1252 <-> UTF-8 conversions.
-#include "core/CodePage.h"
+#include "core/text/CodePage.h"
 
 #include <benchmark/benchmark.h>
 

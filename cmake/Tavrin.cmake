@@ -37,7 +37,7 @@ function(tavrin_add_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name}_tests ${A_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/TestMain.cpp)
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name}_tests PRIVATE ${A_DEPENDS} tavrin_warnings
+  target_link_libraries(${name}_tests PRIVATE ${A_DEPENDS} tavrin_testing tavrin_warnings
                         GTest::gtest GTest::gmock)
   target_compile_definitions(${name}_tests PRIVATE
     TAVRIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

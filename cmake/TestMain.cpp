@@ -1,7 +1,7 @@
 // TestMain.cpp: the entry point of every test program. It sets the
 // environment the tests rely on, so a test program behaves the same when run
 // by CTest and when started by hand, and never touches the user's own files.
-#include "platform/tests/TempFolder.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 // nested a hundred thousand levels deep costs no stack.
 #include "interchange/XMLDocument.h"
 
-#include "core/CodePage.h"
-#include "core/StringUtils.h"
+#include "core/text/CodePage.h"
+#include "core/text/StringUtils.h"
 
 #include <algorithm>
 #include <cstring>

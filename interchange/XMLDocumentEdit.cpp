@@ -7,7 +7,7 @@
 // so appending at the end of a document costs only its depth.
 #include "interchange/XMLDocument.h"
 
-#include "core/StringUtils.h"
+#include "core/text/StringUtils.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,9 +7,9 @@
 // Characters the code page cannot hold become "?" and are counted.
 #include "interchange/XMLDocument.h"
 
-#include "core/CodePage.h"
-#include "core/FileUtils.h"
-#include "core/StringUtils.h"
+#include "core/text/CodePage.h"
+#include "core/files/FileUtils.h"
+#include "core/text/StringUtils.h"
 #include "platform/FileOps.h"
 
 #include <cerrno>

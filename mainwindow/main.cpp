@@ -5,13 +5,13 @@
 // folders, instance number, debug switches, music font, log), writes the settings back as
 // a normal end does, and prints where the ini file and the log are. The crash
 // check is left to the windowed start, which can load what it recovers.
-#include "core/App.h"
-#include "core/DebugSwitches.h"
-#include "core/FileUtils.h"
-#include "core/Ini.h"
-#include "core/RecentFiles.h"
-#include "core/StringUtils.h"
-#include "core/Trace.h"
+#include "core/app/App.h"
+#include "core/app/DebugSwitches.h"
+#include "core/files/FileUtils.h"
+#include "core/app/Ini.h"
+#include "core/files/RecentFiles.h"
+#include "core/text/StringUtils.h"
+#include "core/diag/Trace.h"
 #include "platform/gui/GuiSession.h"
 #include "platform/gui/MusicFontRegistry.h"
 

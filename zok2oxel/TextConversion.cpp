@@ -1,7 +1,7 @@
 // TextConversion.cpp: turning song texts and paths into text that the Oxel reader takes literally.
 #include "zok2oxel/TextConversion.h"
 
-#include "core/CodePage.h"
+#include "core/text/CodePage.h"
 
 namespace QMB {
 

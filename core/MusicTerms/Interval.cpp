@@ -1,7 +1,7 @@
 // Interval.cpp: interval arithmetic (inversion, sums, spelling by semitones) and interval names.
 #include "core/MusicTerms/Interval.h"
 
-#include "core/BinaryStream.h"
+#include "core/stream/BinaryStream.h"
 #include "core/MusicTerms/Pitch.h"
 #include "core/MusicTerms/TermWords.h"
 

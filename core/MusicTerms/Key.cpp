@@ -1,8 +1,8 @@
 // Key.cpp: key signatures: range, transposition by fifths, tonic, alteration pattern and name.
 #include "core/MusicTerms/Key.h"
 
-#include "core/BinaryStream.h"
-#include "core/Language.h"
+#include "core/stream/BinaryStream.h"
+#include "core/text/Language.h"
 #include "core/MusicTerms/KeyIntervalTable.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 // NoteValue.cpp: ticks of note values, note values of lengths, and their texts.
 #include "core/MusicTerms/NoteValue.h"
 
-#include "core/BinaryStream.h"
+#include "core/stream/BinaryStream.h"
 #include "core/MusicTerms/TermWords.h"
 
 #include <cmath>

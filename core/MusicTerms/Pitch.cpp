@@ -1,12 +1,12 @@
 // Pitch.cpp: key numbers, respelling, transposition and the naming systems of pitches.
 #include "core/MusicTerms/Pitch.h"
 
-#include "core/BinaryStream.h"
-#include "core/BoundedFormat.h"
-#include "core/Language.h"
+#include "core/stream/BinaryStream.h"
+#include "core/text/BoundedFormat.h"
+#include "core/text/Language.h"
 #include "core/MusicTerms/Interval.h"
-#include "core/StringUtils.h"
-#include "core/Trace.h"
+#include "core/text/StringUtils.h"
+#include "core/diag/Trace.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // TermWords.h: music terms in the four languages that name them; the others use English.
 #pragma once
 
-#include "core/Language.h"
+#include "core/text/Language.h"
 
 struct TermWords
 {

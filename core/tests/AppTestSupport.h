@@ -7,12 +7,12 @@
 // as it was. Start() builds a new App and runs App::Init on those folders.
 #pragma once
 
-#include "core/App.h"
-#include "core/AppSettings.h"
-#include "core/Ini.h"
-#include "core/Language.h"
+#include "core/app/App.h"
+#include "core/app/AppSettings.h"
+#include "core/app/Ini.h"
+#include "core/text/Language.h"
 #include "platform/IniFile.h"
-#include "platform/tests/TempFolder.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

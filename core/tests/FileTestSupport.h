@@ -4,11 +4,11 @@
 // given back.
 #pragma once
 
-#include "core/Language.h"
-#include "core/LogSink.h"
-#include "core/Trace.h"
+#include "core/text/Language.h"
+#include "core/diag/LogSink.h"
+#include "core/diag/Trace.h"
 #include "platform/UiServices.h"
-#include "platform/tests/TempFolder.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

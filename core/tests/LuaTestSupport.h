@@ -2,10 +2,10 @@
 // messages shown, the trace text and the problems reported.
 #pragma once
 
-#include "core/ProblemList.h"
-#include "core/Trace.h"
-#include "platform/tests/RecordingUi.h"
-#include "platform/tests/TempFolder.h"
+#include "core/diag/ProblemList.h"
+#include "core/diag/Trace.h"
+#include "testing/RecordingUi.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // StreamTestSupport.h: a record's bytes through the binary stream, and the record read back from bytes.
 #pragma once
 
-#include "core/BinaryStream.h"
+#include "core/stream/BinaryStream.h"
 
 #include <sstream>
 #include <string>

@@ -3,8 +3,8 @@
 // survive unchanged. Skipped when the corpus is absent.
 #include "interchange/XMLDocument.h"
 
-#include "core/StringUtils.h"
-#include "platform/tests/TempFolder.h"
+#include "core/text/StringUtils.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // without byte-order marks, written and read back; failures keep old files.
 #include "interchange/XMLDocument.h"
 
-#include "platform/tests/TempFolder.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // FileOpsTest.cpp: moves and copies that never replace, temporary files, synced and atomic writes.
 #include "platform/FileOps.h"
 
-#include "platform/tests/TempFolder.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

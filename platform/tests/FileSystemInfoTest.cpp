@@ -1,7 +1,7 @@
 // FileSystemInfoTest.cpp: storage kinds of paths and flushing files to disk.
 #include "platform/FileSystemInfo.h"
 
-#include "platform/tests/TempFolder.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

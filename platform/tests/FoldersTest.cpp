@@ -1,7 +1,7 @@
 // FoldersTest.cpp: the program's folders from the XDG rules, and the private runtime folder.
 #include "platform/Folders.h"
 
-#include "platform/tests/TempFolder.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

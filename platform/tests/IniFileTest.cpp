@@ -1,7 +1,7 @@
 // IniFileTest.cpp: reading and writing ini files, round trips, bad names and concurrent writers.
 #include "platform/IniFile.h"
 
-#include "platform/tests/TempFolder.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "platform/Folders.h"
 #include "platform/tests/LockHolder.h"
-#include "platform/tests/TempFolder.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // ProcessTest.cpp: running programs with argument lists, time-outs and inherited descriptors.
 #include "platform/Process.h"
 
-#include "platform/tests/TempFolder.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "zok2oxel/Song.h"
 #include "zok2oxel/ZokOxelWriter.h"
 #include "zok2oxel/tests/ZokBuilder.h"
-#include "platform/tests/TempFolder.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

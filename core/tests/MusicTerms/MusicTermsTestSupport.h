@@ -1,7 +1,7 @@
 // MusicTermsTestSupport.h: helpers shared by the music value tests.
 #pragma once
 
-#include "core/Language.h"
+#include "core/text/Language.h"
 #include "core/MusicTerms/Interval.h"
 #include "core/tests/StreamTestSupport.h"
 

@@ -1,7 +1,7 @@
 // MusicFontRegistryTest.cpp: the music faces resolve to the registered font.
 #include "platform/gui/MusicFontRegistry.h"
 
-#include "platform/tests/TempFolder.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

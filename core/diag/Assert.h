@@ -1,0 +1,13 @@
+// Assert.h: TAVRIN_ASSERT guards our own invariants. It stays on in Debug and
+// test builds (TAVRIN_CHECKED) whatever NDEBUG says, and costs nothing in a
+// release build. Bad input is never asserted: it throws a typed error.
+#pragma once
+
+[[noreturn]] void TavrinAssertFailed(const char* condition, const char* file, int line);
+
+#if defined(TAVRIN_CHECKED) || !defined(NDEBUG)
+#define TAVRIN_ASSERT(condition) \
+    ((condition) ? (void)0 : TavrinAssertFailed(#condition, __FILE__, __LINE__))
+#else
+#define TAVRIN_ASSERT(condition) ((void)0)
+#endif

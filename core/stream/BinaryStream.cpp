@@ -1,0 +1,794 @@
+// BinaryStream.cpp: primitive encodings, checks and error texts of the binary stream.
+#include "core/stream/BinaryStream.h"
+
+#include "core/text/CodePage.h"
+#include "core/diag/Trace.h"
+#include <cstring>
+#include <fstream>
+#include <istream>
+#include <limits>
+#include <ostream>
+#include <stdexcept>
+
+namespace {
+
+constexpr uint32_t kTrue = 0xFAB1FAB2u;
+constexpr uint32_t kFalse = 0xBAD1BAD2u;
+constexpr int32_t kMaxIntVector = 50000;
+constexpr uint32_t kMaxLongString = 60000;
+// Counted runs from input that cannot tell its size are read in pieces of this
+// length, so memory grows only with the data actually present.
+constexpr size_t kReadPiece = 1 << 20;
+
+[[noreturn]] void Fail(const char* text) { throw std::runtime_error(text); }
+
+void Put32(unsigned char* p, uint32_t v)
+{
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+    p[2] = static_cast<unsigned char>(v >> 16);
+    p[3] = static_cast<unsigned char>(v >> 24);
+}
+
+uint32_t Get32(const unsigned char* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+uint32_t FloatBits(float f)
+{
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+
+} // namespace
+
+BinaryStream::BinaryStream(std::istream* in)
+{
+    OpenRead(in);
+}
+
+BinaryStream::~BinaryStream()
+{
+    if (_owner)
+        Close();
+}
+
+// Opening another stream first gives up one this object owns, so it is
+// neither leaked nor (when the new one is borrowed) mistaken for owned.
+void BinaryStream::OpenRead(std::istream* in)
+{
+    if (in != _pIn)
+        Close();
+    _pIn = in;
+    _pOut = nullptr;
+    _writing = false;
+    _inEnd = -2;
+}
+
+void BinaryStream::OpenAsOwner(std::istream* in)
+{
+    OpenRead(in);
+    _owner = true;
+}
+
+void BinaryStream::OpenWrite(std::ostream* out)
+{
+    if (out != _pOut)
+        Close();
+    _pOut = out;
+    _pIn = nullptr;
+    _writing = true;
+}
+
+void BinaryStream::Close()
+{
+    if (!_owner)
+        return;
+    if (_writing) {
+        delete _pOut;
+        _pOut = nullptr;
+    } else {
+        delete _pIn;
+        _pIn = nullptr;
+    }
+    _owner = false;
+}
+
+void BinaryStream::CloseFile()
+{
+    if (!_owner)
+        return;
+    // A write error that only shows when the last bytes are flushed must not
+    // pass as a successful save.
+    bool failed = false;
+    if (_writing && _pOut) {
+        _pOut->flush();
+        failed = _pOut->bad();
+    }
+    Close();
+    if (failed)
+        Fail("file write failed");
+}
+
+std::istream& BinaryStream::In()
+{
+    if (_writing || !_pIn)
+        throw std::logic_error("binary stream is not open for reading");
+    return *_pIn;
+}
+
+std::ostream& BinaryStream::Out()
+{
+    if (!_writing || !_pOut)
+        throw std::logic_error("binary stream is not open for writing");
+    return *_pOut;
+}
+
+// -- raw transfer -----------------------------------------------------------
+
+void BinaryStream::Write(const void* bytes, size_t count)
+{
+    std::ostream& out = Out();
+    out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(count));
+    if (out.bad())
+        Fail("file write failed");
+}
+
+// A read that runs into the end delivers what it got (the rest zero) and leaves
+// the end-of-file flag set, so the next read throws. A read that gets nothing
+// at all was started at the end and throws at once.
+void BinaryStream::Read(void* bytes, size_t count)
+{
+    std::istream& in = In();
+    if (in.eof())
+        Fail("unexpected end of file");
+    if (in.fail())
+        Fail("file read failed");
+    std::memset(bytes, 0, count);
+    in.read(static_cast<char*>(bytes), static_cast<std::streamsize>(count));
+    if (in.bad())
+        Fail("file read failed");
+    if (count > 0 && in.gcount() == 0)
+        Fail("unexpected end of file");
+}
+
+int64_t BinaryStream::BytesLeft()
+{
+    std::istream& in = In();
+    if (in.eof())
+        return 0;
+    std::streambuf* buf = in.rdbuf();
+    if (!buf)
+        return -1;
+    const std::streamoff here = buf->pubseekoff(0, std::ios::cur, std::ios::in);
+    if (here < 0)
+        return -1;
+    if (_inEnd == -2) {
+        const std::streamoff end = buf->pubseekoff(0, std::ios::end, std::ios::in);
+        _inEnd = end < 0 ? -1 : static_cast<int64_t>(end);
+        buf->pubseekpos(here, std::ios::in);
+    }
+    if (_inEnd < 0)
+        return -1;
+    return here >= _inEnd ? 0 : _inEnd - here;
+}
+
+void BinaryStream::ReadLength(int64_t needed)
+{
+    const int64_t left = BytesLeft();
+    if (left >= 0 && needed > left)
+        Fail("unexpected end of file");
+}
+
+// Exactly `count` bytes or an error: at once when the input tells that fewer
+// are left, else as soon as a piece comes up short.
+void BinaryStream::ReadInto(std::string& s, size_t count)
+{
+    s.clear();
+    if (count == 0)
+        return;
+    const int64_t left = BytesLeft();
+    if (left >= 0) {
+        if (static_cast<int64_t>(count) > left)
+            Fail("unexpected end of file");
+        s.resize(count);
+        Read(s.data(), count);
+        return;
+    }
+    while (s.size() < count) {
+        const size_t piece = std::min(kReadPiece, count - s.size());
+        const size_t at = s.size();
+        s.resize(at + piece);
+        Read(s.data() + at, piece);
+        if (static_cast<size_t>(In().gcount()) < piece)
+            Fail("unexpected end of file");
+    }
+}
+
+void BinaryStream::Write32(uint32_t v)
+{
+    unsigned char b[4];
+    Put32(b, v);
+    Write(b, 4);
+}
+
+void BinaryStream::Write16(uint16_t v)
+{
+    const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+    Write(b, 2);
+}
+
+void BinaryStream::Write8(uint8_t v)
+{
+    Write(&v, 1);
+}
+
+uint32_t BinaryStream::Read32()
+{
+    unsigned char b[4];
+    Read(b, 4);
+    return Get32(b);
+}
+
+uint16_t BinaryStream::Read16()
+{
+    unsigned char b[2];
+    Read(b, 2);
+    return static_cast<uint16_t>(b[0] | b[1] << 8);
+}
+
+uint8_t BinaryStream::Read8()
+{
+    uint8_t b;
+    Read(&b, 1);
+    return b;
+}
+
+uint32_t BinaryStream::Transfer32(uint32_t v)
+{
+    if (_writing) {
+        Write32(v);
+        return v;
+    }
+    return Read32();
+}
+
+uint16_t BinaryStream::Transfer16(uint16_t v)
+{
+    if (_writing) {
+        Write16(v);
+        return v;
+    }
+    return Read16();
+}
+
+// -- both directions --------------------------------------------------------
+
+void BinaryStream::Serialize(int32_t& v)
+{
+    v = static_cast<int32_t>(Transfer32(static_cast<uint32_t>(v)));
+}
+
+void BinaryStream::Serialize(uint32_t& v)
+{
+    v = Transfer32(v);
+}
+
+void BinaryStream::Serialize(int16_t& v)
+{
+    v = static_cast<int16_t>(Transfer16(static_cast<uint16_t>(v)));
+}
+
+void BinaryStream::Serialize(uint16_t& v)
+{
+    v = Transfer16(v);
+}
+
+void BinaryStream::Serialize(char& v)
+{
+    if (_writing)
+        Write(&v, 1);
+    else
+        Read(&v, 1);
+}
+
+void BinaryStream::Serialize(signed char& v)
+{
+    if (_writing)
+        Write(&v, 1);
+    else
+        Read(&v, 1);
+}
+
+void BinaryStream::Serialize(unsigned char& v)
+{
+    if (_writing)
+        Write(&v, 1);
+    else
+        Read(&v, 1);
+}
+
+void BinaryStream::Serialize(float& v)
+{
+    const uint32_t bits = Transfer32(FloatBits(v));
+    std::memcpy(&v, &bits, 4);
+}
+
+void BinaryStream::Serialize(double& v)
+{
+    unsigned char b[8];
+    if (_writing) {
+        uint64_t u;
+        std::memcpy(&u, &v, 8);
+        Put32(b, static_cast<uint32_t>(u));
+        Put32(b + 4, static_cast<uint32_t>(u >> 32));
+        Write(b, 8);
+    } else {
+        Read(b, 8);
+        const uint64_t u = uint64_t(Get32(b)) | uint64_t(Get32(b + 4)) << 32;
+        std::memcpy(&v, &u, 8);
+    }
+}
+
+void BinaryStream::Serialize(bool& v)
+{
+    if (_writing) {
+        // Any non-zero byte in the flag is true.
+        unsigned char raw;
+        std::memcpy(&raw, &v, 1);
+        Write32(raw ? kTrue : kFalse);
+        return;
+    }
+    const uint32_t u = Read32();
+    if (u == kTrue)
+        v = true;
+    else if (u == kFalse)
+        v = false;
+    else
+        Fail("wrong bool - data corruption");
+}
+
+void BinaryStream::SerializeRawBool(bool& v)
+{
+    unsigned char raw;
+    if (_writing) {
+        std::memcpy(&raw, &v, 1);
+        Write8(raw ? 1 : 0);
+    } else {
+        raw = Read8();
+        v = raw != 0;
+    }
+}
+
+void BinaryStream::Serialize(CPoint& p)
+{
+    Serialize(p.x);
+    Serialize(p.y);
+}
+
+void BinaryStream::Serialize(std::string& s)
+{
+    if (_writing) {
+        if (s.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+            throw std::length_error("string too long for the binary stream");
+        Write32(static_cast<uint32_t>(s.size()));
+        Write(s.data(), s.size());
+        return;
+    }
+    const int32_t length = static_cast<int32_t>(Read32());
+    if (length < 0)
+        Fail("read negative stringsize");
+    ReadInto(s, static_cast<size_t>(length));
+}
+
+void BinaryStream::SerializeBytes(char* buffer, int count)
+{
+    if (count <= 0)
+        return;
+    if (_writing)
+        Write(buffer, static_cast<size_t>(count));
+    else
+        Read(buffer, static_cast<size_t>(count));
+}
+
+void BinaryStream::SerializeBytes(unsigned char* buffer, int count)
+{
+    SerializeBytes(reinterpret_cast<char*>(buffer), count);
+}
+
+void BinaryStream::SerializeMark(const char* tag)
+{
+    char four[5] = {0, 0, 0, 0, 0};
+    if (_writing) {
+        std::strncpy(four, tag, 4);
+        Write(four, 4);
+        return;
+    }
+    Read(four, 4);
+    if (std::strncmp(four, tag, 4) != 0)   // the four characters a writer stores
+        throw std::runtime_error(std::string("Mark not found: ") + tag);
+}
+
+void BinaryStream::SerializeVector(std::vector<int32_t>& v)
+{
+    if (_writing) {
+        if (v.size() > static_cast<size_t>(kMaxIntVector))
+            throw std::length_error("integer vector too long for the binary stream");
+        std::vector<unsigned char> bytes(4 + 4 * v.size());
+        Put32(bytes.data(), static_cast<uint32_t>(v.size()));
+        for (size_t i = 0; i < v.size(); ++i)
+            Put32(bytes.data() + 4 + 4 * i, static_cast<uint32_t>(v[i]));
+        Write(bytes.data(), bytes.size());
+        return;
+    }
+    const int32_t count = static_cast<int32_t>(Read32());
+    if (count > kMaxIntVector)
+        Fail("read unreasonable vectorsize");
+    if (count < 0)
+        Fail("read negative vectorsize");
+    std::string bytes;
+    ReadInto(bytes, static_cast<size_t>(count) * 4);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    v.resize(static_cast<size_t>(count));
+    for (size_t i = 0; i < v.size(); ++i)
+        v[i] = static_cast<int32_t>(Get32(p + 4 * i));
+}
+
+void BinaryStream::SerializeVector2(std::vector<CPoint>& v)
+{
+    if (_writing) {
+        if (v.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max() / 8))
+            throw std::length_error("point vector too long for the binary stream");
+        std::vector<unsigned char> bytes(4 + 8 * v.size());
+        Put32(bytes.data(), static_cast<uint32_t>(v.size()));
+        for (size_t i = 0; i < v.size(); ++i) {
+            Put32(bytes.data() + 4 + 8 * i, static_cast<uint32_t>(v[i].x));
+            Put32(bytes.data() + 8 + 8 * i, static_cast<uint32_t>(v[i].y));
+        }
+        Write(bytes.data(), bytes.size());
+        return;
+    }
+    const int32_t count = static_cast<int32_t>(Read32());
+    if (count < 0)
+        Fail("read negative vectorsize");
+    std::string bytes;
+    ReadInto(bytes, static_cast<size_t>(count) * 8);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    v.resize(static_cast<size_t>(count));
+    for (size_t i = 0; i < v.size(); ++i)
+        v[i] = CPoint(static_cast<int32_t>(Get32(p + 8 * i)), static_cast<int32_t>(Get32(p + 8 * i + 4)));
+}
+
+void BinaryStream::SerializeVector3(std::vector<unsigned char>& v)
+{
+    if (_writing) {
+        if (v.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+            throw std::length_error("byte vector too long for the binary stream");
+        Write32(static_cast<uint32_t>(v.size()));
+        if (!v.empty())
+            Write(v.data(), v.size());
+        return;
+    }
+    const int32_t count = static_cast<int32_t>(Read32());
+    if (count < 0)
+        Fail("read negative vectorsize");
+    std::string bytes;
+    ReadInto(bytes, static_cast<size_t>(count));
+    v.assign(bytes.begin(), bytes.end());
+}
+
+void BinaryStream::WriteEmptyBlock()
+{
+    SizedBlock block(*this);
+    block.End();
+}
+
+// -- one direction ----------------------------------------------------------
+
+int32_t BinaryStream::WriteInt(int32_t v)
+{
+    if (!_writing)
+        return 0;
+    Write32(static_cast<uint32_t>(v));
+    return v;
+}
+
+void BinaryStream::WriteUInt(uint32_t v)
+{
+    if (_writing)
+        Write32(v);
+}
+
+void BinaryStream::WriteShort(int16_t v)
+{
+    if (_writing)
+        Write16(static_cast<uint16_t>(v));
+}
+
+void BinaryStream::WriteChar(signed char v)
+{
+    if (_writing)
+        Write8(static_cast<uint8_t>(v));
+}
+
+void BinaryStream::WriteUChar(unsigned char v)
+{
+    if (_writing)
+        Write8(v);
+}
+
+void BinaryStream::WriteDouble(const double* v)
+{
+    if (!_writing)
+        return;
+    double d = *v;
+    Serialize(d);
+}
+
+// Packed signed: one byte for -127..126; 0x80 and a 16-bit value; 0x7F and a 32-bit value.
+void BinaryStream::WritePackedInt(int32_t v)
+{
+    if (!_writing)
+        return;
+    if (v >= -127 && v <= 126) {
+        Write8(static_cast<uint8_t>(v));
+    } else if (v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max()) {
+        Write8(0x80);
+        Write16(static_cast<uint16_t>(v));
+    } else {
+        Write8(0x7F);
+        Write32(static_cast<uint32_t>(v));
+    }
+}
+
+// Packed unsigned: one byte below 254; 254 and a 16-bit value; 255 and a 32-bit value.
+void BinaryStream::WritePackedUInt(uint32_t v)
+{
+    if (!_writing)
+        return;
+    if (v < 254) {
+        Write8(static_cast<uint8_t>(v));
+    } else if (v <= 0xFFFF) {
+        Write8(254);
+        Write16(static_cast<uint16_t>(v));
+    } else {
+        Write8(255);
+        Write32(v);
+    }
+}
+
+int32_t BinaryStream::ReadInt()
+{
+    return static_cast<int32_t>(Read32());
+}
+
+int16_t BinaryStream::ReadShort()
+{
+    return static_cast<int16_t>(Read16());
+}
+
+uint16_t BinaryStream::ReadUShort()
+{
+    return Read16();
+}
+
+signed char BinaryStream::ReadChar()
+{
+    return static_cast<signed char>(Read8());
+}
+
+unsigned char BinaryStream::ReadUChar()
+{
+    return Read8();
+}
+
+void BinaryStream::ReadPackedInt(int32_t& v)
+{
+    if (_writing)
+        return;
+    // The marker byte says how many bytes follow; a marker at the very end of
+    // the data is a truncated value, not one to be padded with zeros.
+    const auto b = static_cast<signed char>(Read8());
+    if (b == -128) {
+        ReadLength(2);
+        v = static_cast<int16_t>(Read16());
+    } else if (b == 127) {
+        ReadLength(4);
+        v = static_cast<int32_t>(Read32());
+    } else {
+        v = b;
+    }
+}
+
+void BinaryStream::ReadPackedUInt(uint32_t& v)
+{
+    if (_writing)
+        return;
+    const uint8_t b = Read8();
+    if (b < 254) {
+        v = b;
+    } else if (b == 254) {
+        ReadLength(2);
+        v = Read16();
+    } else {
+        ReadLength(4);
+        v = Read32();
+    }
+}
+
+void BinaryStream::SerializeLongString(std::string& s)
+{
+    if (_writing) {
+        if (s.size() > kMaxLongString)
+            throw std::length_error("string too long for a packed length");
+        WritePackedUInt(static_cast<uint32_t>(s.size()));
+        Write(s.data(), s.size());
+        return;
+    }
+    uint32_t length = 0;
+    ReadPackedUInt(length);
+    if (length > kMaxLongString)
+        Fail("read unreasonable stringsize");
+    ReadInto(s, length);
+}
+
+// -- positions --------------------------------------------------------------
+
+int32_t BinaryStream::GetPos()
+{
+    // Asked of the buffer, so a stream whose end-of-file flag is set still tells.
+    std::streamoff pos = -1;
+    if (_writing && _pOut && _pOut->rdbuf())
+        pos = _pOut->rdbuf()->pubseekoff(0, std::ios::cur, std::ios::out);
+    else if (!_writing && _pIn && _pIn->rdbuf())
+        pos = _pIn->rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+    return static_cast<int32_t>(pos);
+}
+
+void BinaryStream::Seek(int32_t pos)
+{
+    if (_writing) {
+        std::ostream& out = Out();
+        out.seekp(pos);
+        if (out.fail())
+            Fail("file write failed");
+    } else {
+        std::istream& in = In();
+        in.clear();
+        in.seekg(pos);
+        if (in.fail())
+            Fail("file read failed");
+    }
+}
+
+void BinaryStream::SeekRelative(int32_t distance)
+{
+    if (_writing) {
+        std::ostream& out = Out();
+        out.seekp(distance, std::ios::cur);
+        if (out.fail())
+            Fail("file write failed");
+    } else {
+        std::istream& in = In();
+        in.clear();
+        in.seekg(distance, std::ios::cur);
+        if (in.fail())
+            Fail("file read failed");
+    }
+}
+
+void BinaryStream::Skip(int32_t count)
+{
+    if (count <= 0)
+        return;
+    if (_writing) {
+        static const char zeros[256] = {};
+        for (int32_t left = count; left > 0; left -= 256)
+            Write(zeros, static_cast<size_t>(std::min<int32_t>(left, 256)));
+        return;
+    }
+    ReadLength(count);
+    std::istream& in = In();
+    if (in.eof())
+        Fail("unexpected end of file");
+    in.ignore(count);
+    if (in.bad())
+        Fail("file read failed");
+    if (in.gcount() < count)
+        Fail("unexpected end of file");
+}
+
+int32_t BinaryStream::CheckPos(int label)
+{
+    const int32_t pos = GetPos();
+    if (label != 0)
+        Trace("CheckPos %d = %d\n", label, pos);
+    return pos;
+}
+
+uint32_t BinaryStream::GetObjectId(const void* object)
+{
+    if (!object)
+        return 0;
+    const auto [it, added] = _objectIds.try_emplace(object, static_cast<uint32_t>(_objectIds.size() + 1));
+    return it->second;
+}
+
+// -- file streams -----------------------------------------------------------
+
+BinaryFileStream::BinaryFileStream(const std::string& path, char access)
+{
+    Open(path, access);
+}
+
+void BinaryFileStream::Open(const std::string& path, char access)
+{
+    if (access == 'r' || access == 'R')
+        OpenInputFile(path);
+    else if (access == 'w' || access == 'W')
+        OpenOutputFile(path);
+    else
+        Fail("wrong access-character (only r or w");
+}
+
+void BinaryFileStream::OpenInputFile(const std::string& path)
+{
+    auto* file = new std::ifstream(ToNativePath(path), std::ios::in | std::ios::binary);
+    if (!file->is_open()) {
+        delete file;
+        throw std::runtime_error("couldn't open file " + path);
+    }
+    Close();
+    OpenAsOwner(file);
+}
+
+void BinaryFileStream::OpenOutputFile(const std::string& path)
+{
+    auto* file = new std::ofstream(ToNativePath(path),
+                                   std::ios::out | std::ios::binary | std::ios::trunc);
+    if (!file->is_open()) {
+        delete file;
+        throw std::runtime_error("couldn't open file " + path);
+    }
+    Close();
+    OpenWrite(file);
+    _owner = true;
+}
+
+// -- sized blocks -----------------------------------------------------------
+
+SizedBlock::SizedBlock(BinaryStream& s) : _s(s)
+{
+    if (_s._writing) {
+        _s.WriteInt(0);
+        _start = _s.GetPos();
+    } else {
+        _length = _s.ReadInt();
+        _start = _s.GetPos();
+    }
+}
+
+void SizedBlock::End()
+{
+    if (_s._writing) {
+        const int32_t end = _s.GetPos();
+        const int32_t length = end - _start;
+        if (length == 0)
+            return;   // the placeholder already says 0
+        _s.Seek(_start - 4);
+        _s.WriteInt(length);
+        _s.Seek(end);
+        return;
+    }
+    if (_length <= 0)
+        return;
+    const int32_t consumed = _s.GetPos() - _start;
+    const int32_t rest = _length - consumed;
+    if (rest <= 0)
+        return;
+    _s.Skip(rest);
+    _s._skippedBlocks += 1;
+    _s._skippedBytes += rest;
+}

@@ -1,0 +1,178 @@
+// BinaryStream.h: the typed, direction-neutral byte stream under native documents and undo snapshots.
+//
+// A record's Serialize routine hands each field, in a fixed order, to one of the
+// Serialize overloads below: a writing stream writes the value, a reading stream
+// reads it into the same variable. Encodings (little-endian, no tags, no padding):
+//   32-bit integers 4 bytes, 16-bit 2, 8-bit 1, float 4, double 8,
+//   bool 4 (0xFAB1FAB2 true, 0xBAD1BAD2 false), a raw one-byte flag 1,
+//   point 8 (x then y), string int32 length + bytes, mark 4 characters,
+//   vectors int32 count + elements, empty reserved block int32 length 0.
+// Every "long" of a stored record is a 32-bit field (int32_t): on LP64 Linux a C++
+// long is 64 bits, so the long overloads are deleted to keep the format fixed.
+// Every failure is a std::runtime_error with a fixed text (see BinaryStream.cpp).
+#pragma once
+
+#include "core/stream/CPoint.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class BinaryStream
+{
+public:
+    // Format version that the running program writes; readers of our own data
+    // (undo snapshots, copied pieces) set _version to it so every gated field is read.
+    static constexpr int16_t kCurrentVersion = 131;
+
+    BinaryStream() = default;
+    explicit BinaryStream(std::istream* in);   // reading, not owned
+    virtual ~BinaryStream();
+
+    BinaryStream(const BinaryStream&) = delete;
+    BinaryStream& operator=(const BinaryStream&) = delete;
+
+    // Each Open first gives up (deletes) a stream the object owned before.
+    void OpenRead(std::istream* in);
+    void OpenAsOwner(std::istream* in);        // reading; deletes `in` on close
+    void OpenWrite(std::ostream* out);
+    void Close();                              // deletes the attached stream when owned
+    void CloseFile();
+
+    // True when a field added in format `version` is to be transferred: always when
+    // writing, and when reading data of that version or later.
+    bool Since(int version) const { return _writing || _version >= version; }
+
+    // -- both directions
+    void Serialize(int32_t& v);
+    void Serialize(uint32_t& v);
+    void Serialize(int16_t& v);
+    void Serialize(uint16_t& v);
+    void Serialize(char& v);
+    void Serialize(signed char& v);
+    void Serialize(unsigned char& v);
+    void Serialize(float& v);
+    void Serialize(double& v);
+    void Serialize(bool& v);                   // the 4-byte magic values
+    void Serialize(CPoint& p);
+    void Serialize(std::string& s);
+    void Serialize(long&) = delete;            // stored longs are int32_t
+    void Serialize(unsigned long&) = delete;
+    void SerializePoint(CPoint& p) { Serialize(p); }
+    void SerializeRawBool(bool& v);            // one byte: 0 or 1; any non-zero reads as true
+
+    void SerializeBytes(char* buffer, int count);
+    void SerializeBytes(unsigned char* buffer, int count);
+    void SerializeBytes2(unsigned char* buffer, int count) { SerializeBytes(buffer, count); }
+
+    // Writes the first four characters of `tag`; reading compares them and
+    // throws "Mark not found: " + tag on a mismatch.
+    void SerializeMark(const char* tag);
+
+    void SerializeVector(std::vector<int32_t>& v);        // at most 50000 elements
+    void SerializeVector2(std::vector<CPoint>& v);
+    void SerializeVector3(std::vector<unsigned char>& v);
+
+    // A reserved block: written empty; when reading, whatever a newer writer put
+    // there is skipped and counted in _skippedBlocks and _skippedBytes.
+    void WriteEmptyBlock();
+
+    // -- writing only (no effect on a reading stream)
+    int32_t WriteInt(int32_t v);               // returns v, or 0 on a reading stream
+    void WriteUInt(uint32_t v);
+    void WriteShort(int16_t v);
+    void WriteChar(signed char v);
+    void WriteUChar(unsigned char v);
+    void WriteDouble(const double* v);
+    void WritePackedInt(int32_t v);            // the shortest form ReadPackedInt reads
+    void WritePackedUInt(uint32_t v);
+
+    // -- reading only (a writing stream throws std::logic_error: that is our bug)
+    int32_t ReadInt();
+    int16_t ReadShort();
+    uint16_t ReadUShort();
+    signed char ReadChar();
+    unsigned char ReadUChar();
+    void ReadPackedInt(int32_t& v);            // no effect on a writing stream
+    void ReadPackedUInt(uint32_t& v);          // no effect on a writing stream
+    // Packed length (at most 60000) and bytes; writing writes the same form.
+    void SerializeLongString(std::string& s);
+
+    // -- positions
+    int32_t GetPos();
+    void Seek(int32_t pos);
+    void SeekRelative(int32_t distance);
+    void Skip(int32_t count);                  // reading: step over; writing: zero bytes
+    int32_t CheckPos(int label);               // label != 0 also traces the position
+
+    // Bytes between the read position and the end of the input, or -1 when the
+    // input cannot tell (not seekable). Lengths read from the data are checked
+    // against it so a corrupt count never allocates more than the data holds.
+    int64_t BytesLeft();
+
+    // The 32-bit identifier under which a writer stores a reference to an object
+    // (an event, a span): 0 for null, else 1, 2, 3 ... in order of first request,
+    // unique within this stream. Addresses do not fit 32 bits, so records never
+    // write them; the record that writes the object and every record that refers
+    // to it ask here and get the same number.
+    uint32_t GetObjectId(const void* object);
+
+    int16_t _version = -1;
+    int16_t _subVersion = -1;
+    int32_t _contextIndex[5] = {-1, -1, -1, -1, -1};
+    int32_t _skippedBlocks = 0;
+    int32_t _skippedBytes = 0;
+    bool _writing = false;
+    std::istream* _pIn = nullptr;
+    std::ostream* _pOut = nullptr;
+    bool _owner = false;
+    unsigned char _options[4] = {0, 0, 0, 0};
+
+private:
+    void Write(const void* bytes, size_t count);
+    void Read(void* bytes, size_t count);
+    void ReadLength(int64_t needed);           // throws when fewer bytes are left
+    void ReadInto(std::string& s, size_t count);
+    uint32_t Transfer32(uint32_t v);
+    uint16_t Transfer16(uint16_t v);
+    uint32_t Read32();
+    uint16_t Read16();
+    uint8_t Read8();
+    void Write32(uint32_t v);
+    void Write16(uint16_t v);
+    void Write8(uint8_t v);
+    std::istream& In();
+    std::ostream& Out();
+
+    int64_t _inEnd = -2;   // end offset of the input; -2 not yet asked, -1 unknown
+    std::unordered_map<const void*, uint32_t> _objectIds;
+};
+
+// A file opened by the stream itself: access 'r'/'R' reads, 'w'/'W' writes
+// (created or truncated). The path is a Windows-1252 text.
+class BinaryFileStream : public BinaryStream
+{
+public:
+    BinaryFileStream(const std::string& path, char access);
+
+    void Open(const std::string& path, char access);
+    void OpenInputFile(const std::string& path);   // throws "couldn't open file " + path
+    void OpenOutputFile(const std::string& path);
+};
+
+// A length-prefixed block. Writing reserves the 32-bit length and patches it in
+// End() with the bytes written since; reading reads the length and End() steps
+// over what the reader did not consume, counting it as skipped.
+class SizedBlock
+{
+public:
+    explicit SizedBlock(BinaryStream& s);
+    void End();
+
+private:
+    BinaryStream& _s;
+    int32_t _start = 0;   // position after the length field
+    int32_t _length = 0;
+};

@@ -1,0 +1,153 @@
+// ProblemListTest.cpp: problem reports and the named sounds.
+#include "core/diag/ProblemList.h"
+
+#include "core/app/NamedSound.h"
+#include "platform/UiServices.h"
+#include "testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A fresh list registered for each test, sounds from an empty system folder.
+class ProblemListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetProblemList(&_list);
+        SetSoundFolder(_folder.Path());
+        SetSoundPlayer([this](const std::filesystem::path& file) { _played.push_back(file); });
+    }
+    void TearDown() override
+    {
+        SetProblemList(nullptr);
+        SetDebugProblemReports(false);
+        SetSoundFolder({});
+        SetSoundPlayer({});
+    }
+
+    ProblemList _list;
+    TempFolder _folder;
+    std::vector<std::filesystem::path> _played;
+};
+
+class BeepCountingUi : public HeadlessUi
+{
+public:
+    void Beep() override { ++beeps; }
+    int beeps = 0;
+};
+
+} // namespace
+
+TEST_F(ProblemListTest, ReportsAreFormattedAndKeptInOrder)
+{
+    EXPECT_TRUE(_list.Empty());
+    EXPECT_EQ(_list.Newest(), "");
+    ReportProblem("Bar %d: %s", 3, "no room");
+    ReportProblem("Tool cannot act here");
+    ReportProblem("Tool cannot act here");  // a repeated report is listed again
+    EXPECT_EQ(_list.Messages(), (std::vector<std::string>{"Bar 3: no room", "Tool cannot act here",
+                                                          "Tool cannot act here"}));
+    EXPECT_EQ(_list.Count(), 3u);
+    EXPECT_EQ(_list.Newest(), "Tool cannot act here");
+    EXPECT_EQ(&TheProblemList(), &_list);
+}
+
+TEST_F(ProblemListTest, FormatsUpTo2048CharactersAreFormatted)
+{
+    // "%d" and 2046 letters: 2048 characters, formatted into 2047.
+    const std::string fits = "%d" + std::string(2046, 'f');
+    ReportProblem(fits.c_str(), 5);
+    // One more: stored as it stands, with its "%" sign.
+    const std::string tooLong = "%d" + std::string(2047, 'g');
+    ReportProblem(tooLong.c_str(), 5);
+    ASSERT_EQ(_list.Count(), 2u);
+    EXPECT_EQ(_list.Messages()[0], "5" + std::string(2046, 'f'));
+    EXPECT_EQ(_list.Messages()[1], tooLong);
+}
+
+TEST_F(ProblemListTest, LongResultsAreCut)
+{
+    ReportProblem("%s", std::string(3000, 'r').c_str());
+    ASSERT_EQ(_list.Count(), 1u);
+    EXPECT_EQ(_list.Newest(), std::string(2047, 'r'));
+}
+
+TEST_F(ProblemListTest, NullFormatAddsAnEmptyMessage)
+{
+    const char* none = nullptr;
+    ReportProblem(none);
+    EXPECT_EQ(_list.Messages(), std::vector<std::string>{""});
+}
+
+TEST_F(ProblemListTest, DebugReportsNeedTheExtendedFunctions)
+{
+    EXPECT_FALSE(DebugReportProblem("hidden %d", 1));
+    EXPECT_TRUE(_list.Empty());
+    SetDebugProblemReports(true);
+    DebugReportProblem("shown %d", 2);
+    EXPECT_EQ(_list.Messages(), std::vector<std::string>{"shown 2"});
+}
+
+TEST_F(ProblemListTest, WithoutARegisteredListReportsGoToTheProgramWideList)
+{
+    SetProblemList(nullptr);
+    ProblemList& programWide = TheProblemList();
+    const std::size_t before = programWide.Count();
+    ReportProblem("early problem");
+    EXPECT_EQ(programWide.Count(), before + 1);
+    EXPECT_EQ(programWide.Newest(), "early problem");
+    EXPECT_TRUE(_list.Empty());
+}
+
+TEST_F(ProblemListTest, ReportsAreSilentWithoutASoundFile)
+{
+    EXPECT_FALSE(ReportProblem("quiet"));
+    EXPECT_TRUE(_played.empty());
+    EXPECT_EQ(_list.Count(), 1u);
+}
+
+TEST_F(ProblemListTest, ReportsPlayBeep)
+{
+    TempFolder::Write(_folder / "Beep.wav", "RIFF");
+    EXPECT_TRUE(ReportProblem("loud"));
+    EXPECT_EQ(_played, std::vector<std::filesystem::path>{_folder / "Beep.wav"});
+}
+
+TEST_F(ProblemListTest, SoundNamesTakeTheWavExtension)
+{
+    for (const char* file : {"st-thud.wav", "Blip.wav", "BeepPure.wav"})
+        TempFolder::Write(_folder / file, "RIFF");
+    EXPECT_TRUE(PlayNamedSound("st-thud"));
+    EXPECT_TRUE(PlayNamedSound("Blip.wav"));
+    EXPECT_TRUE(PlayNamedSound("BeepPure.mp3"));
+    EXPECT_FALSE(PlayNamedSound("Beeppure.x"));  // names compare exactly
+    EXPECT_FALSE(PlayNamedSound(""));
+    EXPECT_FALSE(PlayNamedSound(nullptr));
+    EXPECT_EQ(_played, (std::vector<std::filesystem::path>{
+                           _folder / "st-thud.wav", _folder / "Blip.wav", _folder / "BeepPure.wav"}));
+}
+
+TEST_F(ProblemListTest, AMissingSoundFileIsRememberedForTheRun)
+{
+    EXPECT_FALSE(PlayNamedSound("Beep"));
+    TempFolder::Write(_folder / "Beep.wav", "RIFF");
+    EXPECT_FALSE(PlayNamedSound("Beep"));  // looked up once only
+    SetSoundFolder(_folder.Path());        // a new system folder looks again
+    EXPECT_TRUE(PlayNamedSound("Beep"));
+}
+
+TEST_F(ProblemListTest, TheDefaultPlayerBeepsThroughTheUiServices)
+{
+    BeepCountingUi ui;
+    SetUiServices(&ui);
+    SetSoundPlayer({});
+    TempFolder::Write(_folder / "Beep.wav", "RIFF");
+    ReportProblem("beep");
+    SetUiServices(nullptr);
+    EXPECT_EQ(ui.beeps, 1);
+}

@@ -1,0 +1,780 @@
+// BinaryStreamTest.cpp: the stream's encodings, round trips, error texts, reserved blocks, packed values and file streams.
+#include "core/stream/BinaryStream.h"
+
+#include "core/diag/Trace.h"
+#include "core/tests/StreamTestSupport.h"
+#include "testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+#include <streambuf>
+
+namespace {
+
+std::string Bytes(std::initializer_list<int> values)
+{
+    std::string s;
+    for (int v : values)
+        s += static_cast<char>(v);
+    return s;
+}
+
+std::string Hex(const std::string& bytes)
+{
+    std::string out;
+    char buf[4];
+    for (unsigned char c : bytes) {
+        std::snprintf(buf, sizeof buf, "%02X ", c);
+        out += buf;
+    }
+    if (!out.empty())
+        out.pop_back();
+    return out;
+}
+
+// The bytes that `write` produces on a writing stream.
+std::string Written(const std::function<void(BinaryStream&)>& write)
+{
+    std::ostringstream out;
+    BinaryStream s;
+    s.OpenWrite(&out);
+    write(s);
+    return out.str();
+}
+
+// Runs `read` over `bytes`; returns the exception text, or "" when none was thrown.
+std::string ReadError(const std::string& bytes, const std::function<void(BinaryStream&)>& read)
+{
+    std::istringstream in(bytes);
+    BinaryStream s(&in);
+    try {
+        read(s);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// An input that cannot seek or tell its size, as a pipe.
+class UnseekableBuf : public std::streambuf
+{
+public:
+    explicit UnseekableBuf(std::string data) : _data(std::move(data))
+    {
+        char* p = _data.data();
+        setg(p, p, p + _data.size());
+    }
+
+private:
+    std::string _data;
+};
+
+// Every write fails, as on a full disk.
+class FailingOutBuf : public std::streambuf
+{
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+// Every read fails with an error of the device.
+class FailingInBuf : public std::streambuf
+{
+protected:
+    int_type underflow() override { throw std::ios_base::failure("device error"); }
+};
+
+} // namespace
+
+TEST(BinaryStream, EncodingsAreLittleEndianWithFixedWidths)
+{
+    struct Case {
+        const char* what;
+        std::function<void(BinaryStream&)> write;
+        const char* hex;
+    };
+    const Case cases[] = {
+        {"int32 -1", [](BinaryStream& s) { int32_t v = -1; s.Serialize(v); }, "FF FF FF FF"},
+        {"int32", [](BinaryStream& s) { int32_t v = 0x12345678; s.Serialize(v); }, "78 56 34 12"},
+        {"uint32", [](BinaryStream& s) { uint32_t v = 0xFAB1FAB2; s.Serialize(v); }, "B2 FA B1 FA"},
+        {"int16", [](BinaryStream& s) { int16_t v = 0x7FFF; s.Serialize(v); }, "FF 7F"},
+        {"uint16", [](BinaryStream& s) { uint16_t v = 0x1234; s.Serialize(v); }, "34 12"},
+        {"char", [](BinaryStream& s) { char v = 'A'; s.Serialize(v); }, "41"},
+        {"signed char", [](BinaryStream& s) { signed char v = -2; s.Serialize(v); }, "FE"},
+        {"unsigned char", [](BinaryStream& s) { unsigned char v = 255; s.Serialize(v); }, "FF"},
+        {"float", [](BinaryStream& s) { float v = 1.5f; s.Serialize(v); }, "00 00 C0 3F"},
+        {"double", [](BinaryStream& s) { double v = 1.5; s.Serialize(v); }, "00 00 00 00 00 00 F8 3F"},
+        {"true", [](BinaryStream& s) { bool v = true; s.Serialize(v); }, "B2 FA B1 FA"},
+        {"false", [](BinaryStream& s) { bool v = false; s.Serialize(v); }, "D2 BA D1 BA"},
+        {"raw bool", [](BinaryStream& s) { bool v = true; s.SerializeRawBool(v); }, "01"},
+        {"point", [](BinaryStream& s) { CPoint p(1, -2); s.Serialize(p); }, "01 00 00 00 FE FF FF FF"},
+        {"string", [](BinaryStream& s) { std::string t = "ab"; s.Serialize(t); }, "02 00 00 00 61 62"},
+        {"empty string", [](BinaryStream& s) { std::string t; s.Serialize(t); }, "00 00 00 00"},
+        {"mark", [](BinaryStream& s) { s.SerializeMark("STAF"); }, "53 54 41 46"},
+        {"bytes", [](BinaryStream& s) { char b[3] = {1, 2, 3}; s.SerializeBytes(b, 3); }, "01 02 03"},
+        {"int vector", [](BinaryStream& s) { std::vector<int32_t> v{1, -1}; s.SerializeVector(v); },
+         "02 00 00 00 01 00 00 00 FF FF FF FF"},
+        {"point vector", [](BinaryStream& s) { std::vector<CPoint> v{{3, 4}}; s.SerializeVector2(v); },
+         "01 00 00 00 03 00 00 00 04 00 00 00"},
+        {"byte vector", [](BinaryStream& s) { std::vector<unsigned char> v{7, 8}; s.SerializeVector3(v); },
+         "02 00 00 00 07 08"},
+        {"empty block", [](BinaryStream& s) { s.WriteEmptyBlock(); }, "00 00 00 00"},
+        {"skip", [](BinaryStream& s) { s.Skip(3); }, "00 00 00"},
+        {"long string", [](BinaryStream& s) { std::string t = "xy"; s.SerializeLongString(t); }, "02 78 79"},
+        {"write int", [](BinaryStream& s) { EXPECT_EQ(s.WriteInt(-2), -2); }, "FE FF FF FF"},
+        {"write uint", [](BinaryStream& s) { s.WriteUInt(1); }, "01 00 00 00"},
+        {"write short", [](BinaryStream& s) { s.WriteShort(-1); }, "FF FF"},
+        {"write chars", [](BinaryStream& s) { s.WriteChar(-1); s.WriteUChar(2); }, "FF 02"},
+        {"write double", [](BinaryStream& s) { const double d = -2.0; s.WriteDouble(&d); },
+         "00 00 00 00 00 00 00 C0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Hex(Written(c.write)), c.hex);
+    }
+}
+
+// One field of every kind, transferred by one routine in both directions as
+// records do.
+struct AllKinds
+{
+    int32_t i32 = 0, i32min = 0;
+    uint32_t u32 = 0;
+    int16_t i16 = 0, i16min = 0;
+    uint16_t u16 = 0;
+    char ch = 0;
+    signed char sc = 0;
+    unsigned char uc = 0;
+    float fl = 0;
+    double db = 0;
+    bool t = false, f = true, raw = false;
+    CPoint pt;
+    std::string empty = "x", text, big, allBytes, longString;
+    std::vector<int32_t> ints{9};
+    std::vector<CPoint> points;
+    std::vector<unsigned char> bytes;
+    std::array<char, 4> block{};
+
+    void Serialize(BinaryStream& s)
+    {
+        s.SerializeMark("HEAD");
+        s.Serialize(i32); s.Serialize(i32min); s.Serialize(u32);
+        s.Serialize(i16); s.Serialize(i16min); s.Serialize(u16);
+        s.Serialize(ch); s.Serialize(sc); s.Serialize(uc);
+        s.Serialize(fl); s.Serialize(db);
+        s.Serialize(t); s.Serialize(f); s.SerializeRawBool(raw);
+        s.Serialize(pt);
+        s.Serialize(empty); s.Serialize(text); s.Serialize(big); s.Serialize(allBytes);
+        s.SerializeVector(ints); s.SerializeVector2(points); s.SerializeVector3(bytes);
+        s.WriteEmptyBlock();
+        s.SerializeBytes(block.data(), 4);
+        s.SerializeLongString(longString);
+        s.SerializeMark("TAIL");
+    }
+
+    friend bool operator==(const AllKinds&, const AllKinds&) = default;
+};
+
+TEST(BinaryStream, EveryRecordKindRoundTrips)
+{
+    AllKinds written;
+    written.i32 = -1;
+    written.i32min = std::numeric_limits<int32_t>::min();
+    written.u32 = 0xFFFFFFFF;
+    written.i16 = 0x7FFF;
+    written.i16min = -32768;
+    written.u16 = 0xFFFF;
+    written.ch = '\x80';
+    written.sc = -128;
+    written.uc = 255;
+    written.fl = 1.5f;
+    written.db = -1e300;
+    written.t = true;
+    written.f = false;
+    written.raw = true;
+    written.pt = CPoint(-5, 7);
+    written.empty = "";
+    written.text = "Fa\xE7" "ade & %s";
+    written.big = std::string(70000, '\xE9');
+    for (int b = 0; b < 256; ++b)
+        written.allBytes += static_cast<char>(b);
+    written.longString = std::string(60000, 'q');
+    written.ints = {0, -1, 50000, std::numeric_limits<int32_t>::max()};
+    written.points = {{1, 2}, {-3, -4}};
+    written.bytes = {0, 127, 255};
+    written.block = {'a', 'b', 'c', 'd'};
+
+    const std::string data = Written([&](BinaryStream& s) { written.Serialize(s); });
+    std::istringstream in(data);
+    BinaryStream s(&in);
+    AllKinds read;
+    read.Serialize(s);
+    EXPECT_TRUE(read == written);
+    EXPECT_EQ(read.big, written.big);
+    EXPECT_EQ(read.ints, written.ints);
+    EXPECT_EQ(s._skippedBlocks, 0);
+    EXPECT_EQ(s._skippedBytes, 0);
+    EXPECT_EQ(s.BytesLeft(), 0);
+}
+
+TEST(BinaryStream, BoolWritesAnyNonZeroByteAsTrue)
+{
+    bool odd;
+    const unsigned char two = 2;
+    std::memcpy(&odd, &two, 1);
+    EXPECT_EQ(Hex(Written([&](BinaryStream& s) { s.Serialize(odd); })), "B2 FA B1 FA");
+    EXPECT_EQ(Hex(Written([&](BinaryStream& s) { s.SerializeRawBool(odd); })), "01");
+}
+
+TEST(BinaryStream, CorruptOrShortDataGivesTheExactErrorText)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::function<void(BinaryStream&)> read;
+        const char* error;
+    };
+    auto readBool = [](BinaryStream& s) { bool b; s.Serialize(b); };
+    auto readString = [](BinaryStream& s) { std::string t; s.Serialize(t); };
+    auto readInts = [](BinaryStream& s) { std::vector<int32_t> v; s.SerializeVector(v); };
+    auto readPoints = [](BinaryStream& s) { std::vector<CPoint> v; s.SerializeVector2(v); };
+    auto readBytes = [](BinaryStream& s) { std::vector<unsigned char> v; s.SerializeVector3(v); };
+    auto readLong = [](BinaryStream& s) { std::string t; s.SerializeLongString(t); };
+    auto readInt = [](BinaryStream& s) { s.ReadInt(); };
+    auto readPacked = [](BinaryStream& s) { int32_t v; s.ReadPackedInt(v); };
+    auto readPackedU = [](BinaryStream& s) { uint32_t v; s.ReadPackedUInt(v); };
+    const std::string negative = Bytes({0xFF, 0xFF, 0xFF, 0xFF});
+    const std::string huge = Bytes({0xFF, 0xFF, 0xFF, 0x7F});
+
+    const Case cases[] = {
+        {"bool of 1", Bytes({1, 0, 0, 0}), readBool, "wrong bool - data corruption"},
+        {"bool of true bytes reversed", Bytes({0xFA, 0xB1, 0xFA, 0xB2}), readBool, "wrong bool - data corruption"},
+        {"string length -1", negative, readString, "read negative stringsize"},
+        {"int vector count -1", negative, readInts, "read negative vectorsize"},
+        {"int vector count 50001", Bytes({0x51, 0xC3, 0, 0}), readInts, "read unreasonable vectorsize"},
+        {"point vector count -1", negative, readPoints, "read negative vectorsize"},
+        {"byte vector count -1", negative, readBytes, "read negative vectorsize"},
+        {"mark VOIC where STAF is stored", "STAF", [](BinaryStream& s) { s.SerializeMark("VOIC"); },
+         "Mark not found: VOIC"},
+        {"packed string length 60001", Bytes({0xFE, 0x61, 0xEA}), readLong, "read unreasonable stringsize"},
+        {"read at the end", "", readInt, "unexpected end of file"},
+        // Lengths beyond the data fail at once instead of allocating them.
+        {"string longer than the data", Bytes({100, 0, 0, 0, 'a', 'b', 'c'}), readString, "unexpected end of file"},
+        {"string of 2 GB", huge + "abc", readString, "unexpected end of file"},
+        {"int vector beyond the data", Bytes({3, 0, 0, 0, 1, 0, 0, 0}), readInts, "unexpected end of file"},
+        {"point vector of 2 GB", huge, readPoints, "unexpected end of file"},
+        {"byte vector of 2 GB", huge + "x", readBytes, "unexpected end of file"},
+        {"packed string beyond the data", Bytes({5, 'a'}), readLong, "unexpected end of file"},
+        {"packed int 16-bit cut", Bytes({0x80, 0x01}), readPacked, "unexpected end of file"},
+        {"packed int 32-bit cut", Bytes({0x7F, 1, 2, 3}), readPacked, "unexpected end of file"},
+        {"packed uint 16-bit cut", Bytes({0xFE, 0x01}), readPackedU, "unexpected end of file"},
+        {"packed uint 32-bit cut", Bytes({0xFF, 1, 2}), readPackedU, "unexpected end of file"},
+        {"skip beyond the data", "ab", [](BinaryStream& s) { s.Skip(3); }, "unexpected end of file"},
+        {"reserved block beyond the data", Bytes({9, 0, 0, 0, 1}), [](BinaryStream& s) { s.WriteEmptyBlock(); },
+         "unexpected end of file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ReadError(c.bytes, c.read), c.error);
+    }
+}
+
+TEST(BinaryStream, CorruptBoolLeavesTheVariableAlone)
+{
+    for (bool before : {true, false}) {
+        bool b = before;
+        EXPECT_EQ(ReadError(Bytes({1, 0, 0, 0}), [&](BinaryStream& s) { s.Serialize(b); }),
+                  "wrong bool - data corruption");
+        EXPECT_EQ(b, before);
+    }
+}
+
+TEST(BinaryStream, IntegerVectorOfTheLimitIsAccepted)
+{
+    std::vector<int32_t> v(50000, 7);
+    std::istringstream in(Written([&](BinaryStream& s) { s.SerializeVector(v); }));
+    BinaryStream s(&in);
+    std::vector<int32_t> back;
+    s.SerializeVector(back);
+    EXPECT_EQ(back, v);
+}
+
+TEST(BinaryStream, ShortReadThrowsOnTheNextRead)
+{
+    std::istringstream in(Bytes({1, 2}));
+    BinaryStream s(&in);
+    int32_t v = -1;
+    EXPECT_NO_THROW(s.Serialize(v));
+    EXPECT_EQ(v, 0x0201);   // what arrived; the rest is zero
+    try {
+        s.ReadUChar();
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "unexpected end of file");
+    }
+}
+
+TEST(BinaryStream, FailingDevicesReportReadAndWriteFailures)
+{
+    FailingOutBuf outBuf;
+    std::ostream out(&outBuf);
+    BinaryStream w;
+    w.OpenWrite(&out);
+    int32_t v = 1;
+    try {
+        w.Serialize(v);
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "file write failed");
+    }
+
+    FailingInBuf inBuf;
+    std::istream in(&inBuf);
+    BinaryStream r(&in);
+    try {
+        r.Serialize(v);
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "file read failed");
+    }
+}
+
+TEST(BinaryStream, ReservedBlocksAreSkippedAndCounted)
+{
+    // An empty block reads back without touching the counters.
+    {
+        std::istringstream in(Written([](BinaryStream& s) { s.WriteEmptyBlock(); s.WriteInt(5); }));
+        BinaryStream s(&in);
+        s.WriteEmptyBlock();
+        EXPECT_EQ(s.ReadInt(), 5);
+        EXPECT_EQ(s._skippedBlocks, 0);
+        EXPECT_EQ(s._skippedBytes, 0);
+    }
+    // What a newer writer stored in the block is stepped over.
+    {
+        std::istringstream in(Bytes({12, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0x2A, 0, 0, 0}));
+        BinaryStream s(&in);
+        s.WriteEmptyBlock();
+        EXPECT_EQ(s.ReadInt(), 42);
+        EXPECT_EQ(s._skippedBlocks, 1);
+        EXPECT_EQ(s._skippedBytes, 12);
+    }
+    // A negative stored length skips nothing.
+    {
+        std::istringstream in(Bytes({0xFF, 0xFF, 0xFF, 0xFF, 3, 0, 0, 0}));
+        BinaryStream s(&in);
+        s.WriteEmptyBlock();
+        EXPECT_EQ(s.ReadInt(), 3);
+        EXPECT_EQ(s._skippedBlocks, 0);
+    }
+}
+
+TEST(BinaryStream, SizedBlockPatchesItsLengthAndOldReadersSkipTheRest)
+{
+    const std::string data = Written([](BinaryStream& s) {
+        SizedBlock block(s);
+        s.WriteInt(1);
+        s.WriteInt(2);   // a field an older reader does not know
+        block.End();
+        s.WriteShort(9);
+    });
+    EXPECT_EQ(Hex(data), "08 00 00 00 01 00 00 00 02 00 00 00 09 00");
+
+    std::istringstream in(data);
+    BinaryStream s(&in);
+    SizedBlock block(s);
+    EXPECT_EQ(s.ReadInt(), 1);
+    block.End();
+    EXPECT_EQ(s.ReadShort(), 9);
+    EXPECT_EQ(s._skippedBlocks, 1);
+    EXPECT_EQ(s._skippedBytes, 4);
+}
+
+// A packed integer read from `bytes`, and the bytes that writing one gives.
+int64_t ReadPacked(const std::string& bytes, bool isSigned, int64_t* left = nullptr)
+{
+    std::istringstream in(bytes);
+    BinaryStream s(&in);
+    int32_t i = 0;
+    uint32_t u = 0;
+    if (isSigned)
+        s.ReadPackedInt(i);
+    else
+        s.ReadPackedUInt(u);
+    if (left)
+        *left = s.BytesLeft();
+    return isSigned ? int64_t(i) : int64_t(u);
+}
+
+std::string WritePacked(int64_t value, bool isSigned)
+{
+    return Written([&](BinaryStream& s) {
+        if (isSigned)
+            s.WritePackedInt(static_cast<int32_t>(value));
+        else
+            s.WritePackedUInt(static_cast<uint32_t>(value));
+    });
+}
+
+TEST(BinaryStream, PackedIntegersReadTheirThreeForms)
+{
+    struct Case { bool isSigned; std::string bytes; int64_t value; };
+    const Case cases[] = {
+        {true, Bytes({0x80, 0xFF, 0x7F}), 32767},
+        {true, Bytes({0x7F, 1, 0, 0, 0}), 1},
+        {true, Bytes({0xFE}), -2},
+        {true, Bytes({0x80, 0x00, 0x80}), -32768},
+        {false, Bytes({0xFE, 0x34, 0x12}), 0x1234},
+        {false, Bytes({0xFD}), 253},
+        {false, Bytes({0xFF, 0x78, 0x56, 0x34, 0x12}), 0x12345678},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Hex(c.bytes));
+        EXPECT_EQ(ReadPacked(c.bytes, c.isSigned), c.value);
+    }
+}
+
+TEST(BinaryStream, PackedIntegersRoundTripAtTheirBoundaries)
+{
+    struct Case { bool isSigned; int64_t value; size_t size; };
+    const Case cases[] = {
+        {true, std::numeric_limits<int32_t>::min(), 5}, {true, -32769, 5}, {true, -32768, 3},
+        {true, -129, 3}, {true, -128, 3}, {true, -127, 1}, {true, -1, 1}, {true, 0, 1},
+        {true, 126, 1}, {true, 127, 3}, {true, 128, 3}, {true, 32767, 3}, {true, 32768, 5},
+        {true, std::numeric_limits<int32_t>::max(), 5},
+        {false, 0, 1}, {false, 253, 1}, {false, 254, 3}, {false, 255, 3}, {false, 65535, 3},
+        {false, 65536, 5}, {false, 0xFFFFFFFF, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.isSigned ? "signed " : "unsigned ") << c.value);
+        const std::string data = WritePacked(c.value, c.isSigned);
+        EXPECT_EQ(data.size(), c.size);
+        int64_t left = -1;
+        EXPECT_EQ(ReadPacked(data, c.isSigned, &left), c.value);
+        EXPECT_EQ(left, 0);
+    }
+}
+
+TEST(BinaryStream, OneDirectionOperationsLeaveTheOtherDirectionAlone)
+{
+    std::istringstream in(Bytes({5, 0, 0, 0}));
+    BinaryStream r(&in);
+    EXPECT_EQ(r.WriteInt(7), 0);
+    r.WriteUInt(1);
+    r.WriteShort(1);
+    r.WriteChar(1);
+    r.WriteUChar(1);
+    const double d = 1;
+    r.WriteDouble(&d);
+    r.WritePackedInt(300);
+    EXPECT_EQ(r.GetPos(), 0);
+    EXPECT_EQ(r.ReadInt(), 5);
+
+    EXPECT_EQ(Written([](BinaryStream& s) {
+        int32_t i = 9;
+        uint32_t u = 9;
+        s.ReadPackedInt(i);
+        s.ReadPackedUInt(u);
+        EXPECT_EQ(i, 9);
+        EXPECT_EQ(u, 9u);
+    }), "");
+
+    std::ostringstream out;
+    BinaryStream w;
+    w.OpenWrite(&out);
+    EXPECT_THROW(w.ReadInt(), std::logic_error);
+    BinaryStream closed;
+    int32_t v = 0;
+    EXPECT_THROW(closed.Serialize(v), std::logic_error);
+}
+
+TEST(BinaryStream, PositionsSeekAndSkip)
+{
+    std::ostringstream out;
+    BinaryStream w;
+    w.OpenWrite(&out);
+    EXPECT_EQ(w.GetPos(), 0);
+    w.WriteInt(1);
+    w.WriteInt(2);
+    EXPECT_EQ(w.GetPos(), 8);
+    w.Seek(0);
+    w.WriteInt(3);
+    w.Seek(8);
+    w.Skip(2);
+    EXPECT_EQ(Hex(out.str()), "03 00 00 00 02 00 00 00 00 00");
+
+    std::istringstream in(out.str());
+    BinaryStream r(&in);
+    r.Skip(4);
+    EXPECT_EQ(r.ReadInt(), 2);
+    r.SeekRelative(-8);
+    EXPECT_EQ(r.ReadInt(), 3);
+    r.Seek(4);
+    EXPECT_EQ(r.GetPos(), 4);
+    EXPECT_EQ(r.BytesLeft(), 6);
+
+    std::string traced;
+    SetDebugOutput([&](const char* text) { traced += text; });
+    EXPECT_EQ(r.CheckPos(0), 4);
+    EXPECT_EQ(traced, "");
+    EXPECT_EQ(r.CheckPos(7), 4);
+    SetDebugOutput(nullptr);
+    EXPECT_EQ(traced, "CheckPos 7 = 4\n");
+}
+
+TEST(BinaryStream, AfterAnErrorTheStreamKeepsItsPositionAndFields)
+{
+    std::istringstream in(Bytes({1, 0, 0, 0, 1, 0, 0, 0}));
+    BinaryStream s(&in);
+    s._version = 120;
+    s._contextIndex[2] = 4;
+    EXPECT_EQ(s.ReadInt(), 1);
+    bool b;
+    EXPECT_THROW(s.Serialize(b), std::runtime_error);
+    EXPECT_EQ(s.GetPos(), 8);
+    EXPECT_EQ(s._version, 120);
+    EXPECT_EQ(s._contextIndex[2], 4);
+}
+
+// A record with fields added in later versions, as record routines write them.
+struct VersionedRecord
+{
+    int32_t a = 0;
+    int32_t addedIn113 = -1;
+    std::string addedIn125 = "default";
+    int16_t last = 0;
+
+    void Serialize(BinaryStream& s)
+    {
+        s.SerializeMark("VREC");
+        s.Serialize(a);
+        if (s.Since(113))
+            s.Serialize(addedIn113);
+        if (s.Since(125))
+            s.Serialize(addedIn125);
+        s.Serialize(last);
+    }
+};
+
+TEST(BinaryStream, VersionGatedFieldsAreReadOnlyFromTheirVersion)
+{
+    VersionedRecord written{1, 2, "three", 4};
+    const std::string current = Written([&](BinaryStream& s) { written.Serialize(s); });
+
+    std::istringstream in(current);
+    BinaryStream s(&in);
+    s._version = BinaryStream::kCurrentVersion;
+    VersionedRecord read;
+    read.Serialize(s);
+    EXPECT_EQ(read.addedIn113, 2);
+    EXPECT_EQ(read.addedIn125, "three");
+    EXPECT_EQ(read.last, 4);
+
+    // A file of version 113 has the first added field but not the second.
+    const std::string v113 = Written([](BinaryStream& s) {
+        s.SerializeMark("VREC");
+        s.WriteInt(1);
+        s.WriteInt(2);
+        s.WriteShort(4);
+    });
+    for (int16_t version : {int16_t(113), int16_t(124)}) {
+        SCOPED_TRACE(version);
+        std::istringstream old(v113);
+        BinaryStream os(&old);
+        os._version = version;
+        VersionedRecord r;
+        r.Serialize(os);
+        EXPECT_EQ(r.addedIn113, 2);
+        EXPECT_EQ(r.addedIn125, "default");
+        EXPECT_EQ(r.last, 4);
+    }
+
+    // Read as an older version, the newer bytes put the reader out of step.
+    std::istringstream older(v113);
+    BinaryStream os(&older);
+    os._version = 112;
+    VersionedRecord r;
+    r.Serialize(os);
+    EXPECT_EQ(r.addedIn113, -1);
+    EXPECT_EQ(r.last, 2);
+}
+
+// A record with a field of every kind that a truncation can cut.
+struct SampleRecord
+{
+    VersionedRecord head;
+    bool flag = false;
+    std::vector<int32_t> ints;
+    std::vector<CPoint> points;
+    std::vector<unsigned char> bytes;
+    int32_t packed = 0;
+    double d = 0;
+
+    void Serialize(BinaryStream& s)
+    {
+        head.Serialize(s);
+        s.Serialize(flag);
+        s.SerializeVector(ints);
+        s.SerializeVector2(points);
+        s.SerializeVector3(bytes);
+        if (s._writing)
+            s.WritePackedInt(packed);
+        else
+            s.ReadPackedInt(packed);
+        s.Serialize(d);
+        s.WriteEmptyBlock();
+        s.SerializeMark("ENDR");
+    }
+};
+
+TEST(BinaryStream, TruncatedRecordFailsCleanlyAtEveryOffset)
+{
+    SampleRecord sample{{7, 8, "nine & ten", 11}, true, {1, 2, 3}, {{1, 1}, {2, 2}}, {1, 2, 3, 4, 5}, 40000, 2.5};
+    const std::string full = Written([&](BinaryStream& s) { sample.Serialize(s); });
+    ASSERT_GT(full.size(), 60u);
+
+    for (size_t cut = 0; cut < full.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        EXPECT_THROW(Deserialized<SampleRecord>(full.substr(0, cut)), std::runtime_error);
+    }
+    const SampleRecord back = Deserialized<SampleRecord>(full);
+    EXPECT_EQ(back.head.addedIn125, "nine & ten");
+    EXPECT_EQ(back.points, sample.points);
+    EXPECT_EQ(back.packed, 40000);
+    EXPECT_EQ(back.d, 2.5);
+}
+
+TEST(BinaryStream, UnseekableInputReadsCountedRunsOnlyAsFarAsTheDataGoes)
+{
+    std::string data = Written([](BinaryStream& s) {
+        std::string t(3 << 20, 'z');   // longer than one read piece
+        s.Serialize(t);
+    });
+    {
+        UnseekableBuf buf(data);
+        std::istream in(&buf);
+        BinaryStream s(&in);
+        EXPECT_EQ(s.BytesLeft(), -1);
+        std::string t;
+        s.Serialize(t);
+        EXPECT_EQ(t.size(), size_t(3) << 20);
+    }
+    {
+        UnseekableBuf buf(Bytes({0xFF, 0xFF, 0xFF, 0x7F}) + "abc");
+        std::istream in(&buf);
+        BinaryStream s(&in);
+        std::string t;
+        EXPECT_THROW(s.Serialize(t), std::runtime_error);
+    }
+}
+
+TEST(BinaryStream, ObjectIdentifiersAreSmallUniqueAndStable)
+{
+    BinaryStream s;
+    int a, b;
+    EXPECT_EQ(s.GetObjectId(nullptr), 0u);
+    EXPECT_EQ(s.GetObjectId(&a), 1u);
+    EXPECT_EQ(s.GetObjectId(&b), 2u);
+    EXPECT_EQ(s.GetObjectId(&a), 1u);
+}
+
+TEST(BinaryStream, OwnedStreamIsDeletedOnClose)
+{
+    auto* in = new std::istringstream(Bytes({1, 0, 0, 0}));
+    BinaryStream s;
+    s.OpenAsOwner(in);
+    EXPECT_TRUE(s._owner);
+    EXPECT_EQ(s.ReadInt(), 1);
+    s.CloseFile();
+    EXPECT_EQ(s._pIn, nullptr);   // the sanitiser build sees a leak or a double free here
+
+    std::istringstream borrowed("x");
+    BinaryStream b(&borrowed);
+    b.Close();
+    EXPECT_EQ(b._pIn, &borrowed);
+}
+
+TEST(BinaryStream, ReopeningGivesUpTheOwnedStreamOnly)
+{
+    // Closed first: the borrowed stream opened next must not count as owned.
+    std::istringstream borrowed(Bytes({2, 0, 0, 0}));
+    {
+        BinaryStream s;
+        s.OpenAsOwner(new std::istringstream(Bytes({1, 0, 0, 0})));
+        s.Close();
+        EXPECT_FALSE(s._owner);
+        s.OpenRead(&borrowed);
+        EXPECT_EQ(s.ReadInt(), 2);
+    }   // a delete of `borrowed` here would crash (and the sanitiser build names it)
+
+    // Not closed: reopening deletes the owned input (no leak) and keeps the new one.
+    std::ostringstream out;
+    {
+        BinaryStream s;
+        s.OpenAsOwner(new std::istringstream(Bytes({1, 0, 0, 0})));
+        s.OpenWrite(&out);
+        EXPECT_FALSE(s._owner);
+        s.WriteInt(3);
+    }
+    EXPECT_EQ(out.str(), Bytes({3, 0, 0, 0}));
+}
+
+TEST(BinaryStream, MarkOfMoreThanFourCharactersReadsBackByItsFirstFour)
+{
+    std::istringstream in(Written([](BinaryStream& s) { s.SerializeMark("STAFF"); }));
+    EXPECT_EQ(in.str(), "STAF");
+    BinaryStream s(&in);
+    EXPECT_NO_THROW(s.SerializeMark("STAFF"));
+}
+
+class BinaryFileStreamTest : public ::testing::Test
+{
+protected:
+    TempFolder _folder;
+    const std::filesystem::path& _dir = _folder.Path();
+};
+
+TEST_F(BinaryFileStreamTest, WritesAndReadsAFile)
+{
+    const std::string path = (_dir / "data.bin").string();
+    {
+        BinaryFileStream w(path, 'W');
+        std::string t = "Stimme";
+        w.SerializeMark("DOCU");
+        w.Serialize(t);
+        w.CloseFile();
+    }
+    BinaryFileStream r(path, 'r');
+    std::string t;
+    r.SerializeMark("DOCU");
+    r.Serialize(t);
+    EXPECT_EQ(t, "Stimme");
+    EXPECT_THROW(r.ReadUChar(), std::runtime_error);
+}
+
+TEST_F(BinaryFileStreamTest, OpenFailuresNameThePathOrTheAccess)
+{
+    const std::string missing = (_dir / "missing" / "x.tvn").string();
+    for (char access : {'r', 'w'}) {
+        try {
+            BinaryFileStream s(missing, access);
+            FAIL() << "opened " << missing;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "couldn't open file " + missing);
+        }
+    }
+    try {
+        BinaryFileStream s((_dir / "x").string(), 'a');
+        FAIL() << "opened with access a";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "wrong access-character (only r or w");
+    }
+}

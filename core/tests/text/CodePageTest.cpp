@@ -1,0 +1,46 @@
+#include "core/text/CodePage.h"
+
+#include <gtest/gtest.h>
+
+TEST(CodePage, EveryByteRoundTripsThroughUtf8)
+{
+    for (CodePage page : {CodePage::Windows1252, CodePage::Windows1250}) {
+        std::string all;
+        for (int b = 1; b < 256; ++b)
+            all += static_cast<char>(b);
+        int bad = -1;
+        EXPECT_EQ(FromUtf8(ToUtf8(all, page), page, &bad), all);
+        EXPECT_EQ(bad, 0);
+    }
+}
+
+TEST(CodePage, KnownCharacters)
+{
+    struct Case { const char* bytes; CodePage page; const char* utf8; };
+    const Case cases[] = {
+        {"\x80", CodePage::Windows1252, "\u20AC"},
+        {"\xA9", CodePage::Windows1252, "\u00A9"},
+        {"\xA7", CodePage::Windows1252, "\u00A7"},
+        {"\x9A", CodePage::Windows1252, "\u0161"},
+        {"\xE8", CodePage::Windows1250, "\u010D"},
+        {"\xF8", CodePage::Windows1250, "\u0159"},
+        {"\xE8", CodePage::Windows1252, "\u00E8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(ToUtf8(c.bytes, c.page), c.utf8);
+        EXPECT_EQ(FromUtf8(c.utf8, c.page), c.bytes);
+    }
+}
+
+TEST(CodePage, UnmappableAndMalformedBecomeQuestionMarksAndAreCounted)
+{
+    int bad = 0;
+    EXPECT_EQ(FromUtf8("a\u4E2Db\u0159", CodePage::Windows1252, &bad), "a?b?");
+    EXPECT_EQ(bad, 2);
+    EXPECT_EQ(FromUtf8("x\xC3", CodePage::Windows1252, &bad), "x?");
+    EXPECT_EQ(bad, 1);
+    EXPECT_EQ(FromUtf8("\xE2\x82", CodePage::Windows1252, &bad), "??");
+    EXPECT_EQ(bad, 2);
+    EXPECT_EQ(FromUtf8("\xC0\xAF", CodePage::Windows1252, &bad), "??"); // overlong '/'
+}
