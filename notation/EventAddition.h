@@ -1,0 +1,91 @@
+// EventAddition.h: the base of objects attached to one event (chords, grids, symbols, texts).
+#pragma once
+
+#include "core/stream/CPoint.h"
+#include "core/stream/CRect.h"
+#include "notation/IShapeBase.h"
+#include "notation/SpannedPosition.h"
+#include "notation/SymbolBase.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class BinaryStream;
+class Event;
+class ParTab;
+
+// The playback effect an attachment carries (kind, mode, value).
+struct AdditionPlacement
+{
+    uint8_t kind = 0;
+    uint8_t mode = 0;
+    uint8_t value = 0;
+};
+
+class EventAddition : public SpannedPosition, public virtual IShapeBase
+{
+public:
+    enum PlaceFlags : uint8_t { kAbsoluteY = 1, kAnchorPending = 4 };
+    static constexpr uint8_t kNoHead = 255;
+
+    explicit EventAddition(Event* owner = nullptr);
+    // Copies of chords and grids: x, x2, xorig, _placeFlags and the owner; the
+    // mode, head index and generator id start at their defaults.
+    EventAddition(const EventAddition& other);
+    EventAddition& operator=(const EventAddition&) = delete;
+    ~EventAddition() override;
+
+    // Primary slots, in order.
+    void WriteText(std::string& out) const override;        // " generatorid=" when set
+    virtual void SetX2(int /*length*/) {}
+    virtual int GetX2() const { return 0; }
+    virtual int GetAdditionType() const = 0;                // 4 chord, 5 grid
+    virtual std::unique_ptr<EventAddition> Clone() const = 0;
+    virtual int GetSymbolInfo() const = 0;
+    virtual void AlignToEvent() {}
+    virtual void Hook8() {}
+    virtual void ResetPosition() {}
+    virtual void Serialize(BinaryStream& s);
+    virtual bool IsMovable() const { return true; }
+    virtual void SetOwner(Event* owner) { _pOwner = owner; }
+    virtual void CalcPosition();
+    virtual CPoint GetPos1() const;
+    virtual CPoint& GetPos1Ref();
+    virtual void ScaleOffset(double factor);
+    virtual AdditionPlacement GetPlacement() const { return AdditionPlacement(); }
+    virtual void Dump() const;
+    virtual void ExtendYRange(int& top, int& bottom) const;
+
+    // IMoveable: attachments of this lot move their symbol.
+    void OnDrop(MoverSettings& settings) override;
+    void MoveTo(int x, int y, MoverSettings& settings) override;
+    void SetPos(CPoint p) override;
+    CPoint GetPos() const override;
+    void SetX(int x) override;
+    void SetY(int y) override;
+
+    // The symbol's x turned into the stored x values by x mode.
+    void StoreXPos();
+    // The default place: keeps the user's offset (or only the x offset after an
+    // Oxel text that gave an absolute y).
+    void PlaceAnchor(CPoint pt);
+    static void AddParams(ParTab& table, EventAddition& addition);
+
+    Event* GetOwner() const { return _pOwner; }
+    SymbolBase* GetSymbol() const { return _pSymbol.get(); }
+
+    // The space W of the owner event up to the next event (or the bar's end).
+    // A test or a caller without an owner can fix it; 0 means ask the owner.
+    int GetEventSpace() const;
+    void SetEventSpaceForTest(int w) { _spaceOverride = w; }
+
+    uint8_t _placeFlags = 0;
+    uint8_t _headIndex = kNoHead;
+    uint8_t generatorid = 0;
+
+protected:
+    Event* _pOwner = nullptr;                 // not owned
+    std::unique_ptr<SymbolBase> _pSymbol;     // the drawn symbol, owned
+    int _spaceOverride = -1;
+};

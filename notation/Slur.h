@@ -1,0 +1,98 @@
+// Slur.h: a slur of one voice: automatic curve plus the user's offsets, chains of cubic segments.
+#pragma once
+
+#include "core/stream/CPoint.h"
+#include "notation/SpannedObject.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class NameList;
+
+// What the Oxel reader collects for one slur.
+struct SlurSpec
+{
+    std::vector<CPoint> points = std::vector<CPoint>(4);
+    int8_t dir = 0;
+    uint8_t style = 0;
+    uint8_t user = 0;
+    uint32_t variantColor = 0;   // variant in the low byte, then red, green, blue
+    uint8_t theta = 45;
+};
+
+class Slur : public SpannedObject
+{
+public:
+    enum Style : uint8_t { SOLID = 0, DOTTED = 1, DASHED = 2 };
+    enum Flags : uint8_t { kUserShaped = 1, kStoredRelative = 2 };
+    enum PosMode : uint8_t { kJustRead = 2 };
+    static const NameList& StyleNames();   // SOLID, DOTTED, DASHED
+
+    Slur(Voice* voice, Event* from, Event* to, int dir, int style);
+    Slur(Voice* voice, const SlurSpec& spec, Event* from, Event* to);
+    Slur(Voice* voice, int dir, int style);   // for the binary reader: no ends yet
+    Slur(const Slur& other);
+    ~Slur() override;
+
+    // MSpan slots: the slur counters of the end events.
+    void AttachToEvents() override;
+    void DetachFromEvents() override;
+    void AddStartCount() override;
+    void RemoveStartCount() override;
+    void AddEndCount();
+    void RemoveEndCount();
+    void Dump() const override;
+
+    // IMoveable
+    CPoint GetPos() const override { return _points.empty() ? CPoint() : _points[0]; }
+    void ToggleSelect() override { Selectable::ToggleSelect(); }
+
+    std::unique_ptr<SpannedObject> Clone() const override;
+    void Draw(XDC& dc, int dx) override;
+    void Layout(int startX, int endX) override;
+    void WriteTextOpen(std::string& out, OxelWriter& writer) override;
+    void WriteTextClose(std::string& out, OxelWriter& writer) override;
+    void SerializeTyped(BinaryStream& s) override;
+    void DeserializeTyped(BinaryStream& s) override;
+    void Serialize(BinaryStream& s) override;   // _count, _flags, _dir, _style
+    virtual void UpdateDirection();
+    void Scale(double factor) override;
+    void UpdateBounds() override;
+
+    int GetSegmentCount() const { return (_count - 1) / 3; }
+    void ResetShape();
+    void FlipDirection();
+    void ResetForcedDirection();
+    void CopyAutoToPoints();
+    // Interior points of a chain remember their x as per mille between the ends.
+    void CapturePerMille();
+    // Editing of chains: a joint is three points (two controls and a curve point).
+    void AddJoint(int segment);
+    void RemoveJoint(int segment);
+
+    void CalcAutoCurve(int startX, int endX);
+    void CalcAutoEnds();
+
+    bool IsFree() const { return _from != nullptr && _from == _to; }
+    bool IsUserShaped() const { return (_flags & kUserShaped) != 0 || _count > 4; }
+
+    std::vector<CPoint> _autoPoints;
+    std::vector<CPoint> _points;
+    int8_t _count = 4;
+    int32_t _startX = 0;
+    int32_t _endX = 0;
+    uint8_t _posMode = 0;
+    int8_t _dir = 0;
+    uint8_t _style = SOLID;
+    uint8_t _flags = 0;
+    int8_t _variant = 0;
+    uint8_t _color[3] = {0, 0, 0};
+    uint8_t _theta = 45;
+    CRect _controlBox;   // bounding box of the drawn control points
+
+private:
+    void LayoutSingle(int startX, int endX);
+    void LayoutChain(int startX, int endX);
+    void WritePoints(std::string& out, double ratio) const;
+};

@@ -1,0 +1,83 @@
+// SymbolBase.h: the base of drawable symbols shown by attachments: size, position, anchor, kind.
+#pragma once
+
+#include "core/stream/CPoint.h"
+#include "core/stream/CRect.h"
+#include "voices/Selectable.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class BinaryStream;
+class MasterStaff;
+class NameList;
+class XDC;
+
+// Bits 0-6: size index (0 NORMAL, 1 SMALL); bit 7: not chosen explicitly.
+class SymbolSize
+{
+public:
+    static constexpr uint8_t kNotChosen = 0x80;
+    static const NameList& SizeNames();   // NORMAL, SMALL
+
+    int SizeIndex() const { return _size & 0x7f; }
+    bool SizeChosen() const { return (_size & kNotChosen) == 0; }
+    void SetSize(int index) { _size = static_cast<uint8_t>(index & 0x7f); }
+    uint8_t SizeByte() const { return _size; }
+    // The "S" key: NORMAL <-> SMALL, stored as chosen; other sizes stay.
+    void ToggleSize();
+
+protected:
+    uint8_t _size = kNotChosen;
+};
+
+class SymbolBase : public Selectable, public SymbolSize
+{
+public:
+    enum Kind : int { kMusicSymbol = 0, kMusicString = 1, kFretNumeral = 2, kChordSymbol = 3, kGridSymbol = 4 };
+    static constexpr int kKeyS = 83;
+
+    SymbolBase() = default;
+    SymbolBase(const SymbolBase& other);
+    SymbolBase& operator=(const SymbolBase&) = delete;
+    virtual ~SymbolBase() = default;
+
+    virtual int GetKind() const = 0;
+    virtual std::unique_ptr<SymbolBase> Clone() const = 0;
+    virtual void Draw(XDC& dc, CPoint ref, const MasterStaff* staff) = 0;
+    virtual int HitTest(CPoint) const { return 0; }
+    virtual bool IsGlyphSymbol() const = 0;
+    virtual void SetPos(CPoint p) = 0;
+    virtual void Hook8() {}
+    virtual void Hook10() {}
+    virtual void Serialize(BinaryStream& s);        // base data: position, anchor, size byte
+    virtual void Measure(const MasterStaff*) {}
+    virtual void Hook13() {}
+    virtual const CRect& GetBoxRef() const { return EmptyBox(); }
+    virtual CRect GetBounds(const MasterStaff*) const { return EmptyBox(); }
+    virtual const CRect* GetBoxPtr() const { return nullptr; }
+    virtual int GetSymbolInfo() const = 0;          // row of the music-symbol table
+    virtual void WriteText(std::string&) const {}
+    virtual void OnKey(int /*key*/) {}
+
+    CPoint GetPos() const { return _pos; }
+    CPoint GetPos1() const { return _anchor; }
+    CPoint& GetPos1Ref() { return _anchor; }
+    void SetPosition(CPoint p) { _pos = p; }
+    void SetAnchor(CPoint p) { _anchor = p; }
+    // Moves the anchor to p and the position with it (the user offset is kept).
+    void MoveAnchorKeepOffset(CPoint p);
+    // Sets the y of position and anchor together.
+    void SetY(int y)
+    {
+        _pos.y = y;
+        _anchor.y = y;
+    }
+
+    static const CRect& EmptyBox();
+
+protected:
+    CPoint _pos;      // relative to the owner's reference point, 1/100 mm
+    CPoint _anchor;   // the default place; _pos - _anchor is the user offset
+};
