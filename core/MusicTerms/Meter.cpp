@@ -1,6 +1,8 @@
 // Meter.cpp: equality of time signatures by the bytes each kind uses.
 #include "core/MusicTerms/Meter.h"
 
+#include "core/stream/BinaryStream.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -24,4 +26,36 @@ bool Meter::operator==(const Meter& other) const
     const int m = std::clamp<int>(kUsedDenominators[_kind], 0, 3);
     return std::memcmp(_num, other._num, static_cast<size_t>(n)) == 0
         && std::memcmp(_den, other._den, static_cast<size_t>(m)) == 0;
+}
+
+int Meter::GetBarLength() const
+{
+    switch (_kind) {
+    case 0: return 3840000;
+    case 1: return _den[0] ? 3840 / _den[0] * _num[0] : 0;
+    case 2: case 3: case 4: return 3840;
+    case 5: return _den[0] ? 3840 / _den[0] * (_num[0] + _num[1]) : 0;
+    case 6: return _den[0] ? 3840 / _den[0] * (_num[0] + _num[1] + _num[2]) : 0;
+    case 7:
+    case 8: {
+        // A zero denominator in stored data would divide by zero: that part counts 0.
+        int length = 0;
+        for (int i = 0; i < (_kind == 7 ? 2 : 3); ++i)
+            if (_den[i])
+                length += 3840 / _den[i] * _num[i];
+        return length;
+    }
+    default: return 0;
+    }
+}
+
+void Meter::Serialize(BinaryStream& s)
+{
+    s.Serialize(_kind);
+    for (int i = 0; i < 3; ++i) {
+        s.Serialize(_num[i]);
+        s.Serialize(_den[i]);
+    }
+    unsigned char spare = 0;
+    s.Serialize(spare);
 }

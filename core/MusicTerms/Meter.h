@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class BinaryStream;
+
 class Meter
 {
 public:
@@ -20,6 +22,11 @@ public:
     // Same kind, and equal in the numerators and denominators that the kind uses.
     bool operator==(const Meter& other) const;
     bool operator!=(const Meter& other) const { return !(*this == other); }
+
+    // Bar length in ticks (3840 per whole note); 0 for an unknown kind.
+    int GetBarLength() const;
+    // Eight bytes: kind, n1, d1, n2, d2, n3, d3, and a zero byte skipped on reading.
+    void Serialize(BinaryStream& s);
 
     uint8_t _kind = 0;       // 0 free, 1 n/d, 2 "c", 3 "c|", 4 third symbol, 5 a+b/d, 6 a+b+c/d, 7 a/d+b/e, 8 a/d+b/e+c/f
     uint8_t _num[3] = {};
