@@ -1,0 +1,233 @@
+// Event.h: the base of everything that takes time in a voice: chords, rests, bar rests, bar repeats.
+//
+// A voice owns its events in one doubly linked chain (_prev, _next), bar after
+// bar. The base keeps the timing (start in the bar, duration, written value),
+// the layout results, the beam, grace, slur and clef markers, the attached
+// objects and lyrics, and a byte of pending layout requests (_fmtflags) that
+// the next formatting pass of the voice carries out.
+#pragma once
+
+#include "core/MusicTerms/NoteValue.h"
+#include "core/stream/CPoint.h"
+#include "voices/ActionHolder.h"
+#include "voices/DynDist.h"
+#include "voices/IShapeHolder.h"
+#include "voices/MidiChange.h"
+#include "voices/StaffBarObject.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class BinaryStream;
+class EventAddition;
+class EventLyrics;
+class EventData;
+class Interval;
+class OxelWriter;
+class XMLDocument;
+struct EventAddress;
+
+// Pending layout requests (_fmtflags).
+enum EventFormatFlags : uint8_t {
+    kFmtAdditions = 0x01,    // re-arrange the additions
+    kFmtVertical = 0x02,     // stem, arpeggio
+    kFmtPitch = 0x04,        // pitch or position changed
+    kFmtHorizontal = 0x08,   // heads, accidentals, widths
+    kFmtPitchDone = 0x10,
+    kFmtSize = 0x20,         // head and note size
+    kFmtAutoStem = 0x40,     // find the automatic stem direction again
+    kFmtLayoutMask = 0x2F,   // bits that make the voice call Layout
+};
+
+// Bits of _display.
+enum EventDisplayFlags : uint8_t {
+    kHideStem = 0x01,
+    kHideHeads = 0x02,
+    kHideAccidentals = 0x04,
+    kHideLedgers = 0x08,
+    kInvisible = 0x10,
+    kBarCentered = 0x20,
+    kOverlapChoiceSet = 0x40,
+    kOverlapHeads = 0x80,
+};
+
+// Kinds of the typed binary record.
+enum EventKind : int32_t { kEventChord = 0, kEventRest = 1, kEventBarRest = 2, kEventMultibarRest = 3, kEventBarRepeat = 4 };
+
+class Event : public StaffBarObject, public IShapeHolder, public ActionHolder
+{
+public:
+    explicit Event(Voice* voice);
+    Event(Voice* voice, EventData& data);
+    ~Event() override;
+
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    // -- virtual operations
+    void RemoveShape(IShapeBase* shape) override;
+    virtual Event* Clone() const = 0;
+    virtual void GetData(EventData& data) const;
+    virtual void SetData(const EventData& data);
+    virtual void SetNoteSize(int size);
+    virtual void Layout() = 0;
+    virtual NoteValue GetShownValue() const { return _noteValue; }
+    virtual int GetDuration() const { return IsGrace() ? 0 : _duration; }
+    virtual NoteValue GetNoteValue() const { return _noteValue; }
+    virtual void UpdateDuration();
+    virtual void ScaleTime(int num, int den);
+    virtual void SetPlayStart(int) {}
+    virtual void SetPlayEnd(int) {}
+    virtual int GetStrokeCount() const = 0;
+    virtual int GetFlagCount() const = 0;
+    virtual int JoinWithNext() { return 0; }
+    virtual bool CalcJoinedValue(NoteValue&) const { return false; }
+    virtual bool CanJoinWithNext() const { return false; }
+    virtual bool IsRest() const { return false; }
+    virtual int GetLeftExtent() const { return GetFullLeftWidth(); }
+    virtual int GetRightExtent() const { return GetFullRightWidth(); }
+    virtual int GetStemEnd() const = 0;
+    virtual void SetStemEnd(int y) = 0;
+    virtual int GetYRange(int& top, int& bottom) const;
+    virtual int GetTopLine() const = 0;
+    virtual int GetBottomLine() const = 0;
+    virtual int GetMiddleLine() const = 0;
+    virtual int GetLine(int) const { return GetTopLine(); }
+    virtual int GetHeadLeft() const = 0;
+    virtual int GetHeadRight() const = 0;
+    virtual int GetStemOffsetLeft() const = 0;
+    virtual int GetStemOffsetRight() const = 0;
+    virtual int GetCenterX() const { return 0; }
+    virtual int GetX() const = 0;
+    virtual void UpdateStemDirection() {}
+    virtual void SetStemDirection(int) {}
+    virtual void ResetStemDirection() {}
+    virtual void ForceStemByBeam() {}
+    virtual void SetStemByBeam(int) {}
+    virtual void ReleaseStemFromBeam() {}
+    virtual void SetStemUser() {}
+    virtual void GetTopAnchor(CPoint& p) const = 0;
+    virtual void GetBottomAnchor(CPoint& p) const = 0;
+    virtual void GetTopAnchorAt(CPoint& p, int i) const = 0;
+    virtual void GetBottomAnchorAt(CPoint& p, int i) const = 0;
+    virtual void SetYShift(int) {}
+    virtual void AddYShift(int) {}
+    virtual int GetYShift() const { return 0; }
+    virtual void SetYUserAbsolute(int) {}
+    virtual void SetYUser(int) {}
+    virtual void AddYUser(int) {}
+    virtual void ResetYUser() { SetYUser(0); }
+    virtual int GetYUser() const { return 0; }
+    virtual bool HasPitch() const = 0;
+    virtual void SetSingleLine() {}
+    virtual void PlaceOnSingleLine() {}
+    virtual void UpdatePitches() {}
+    virtual void MoveToStaff(int) {}
+    virtual void WriteText(OxelWriter& w) = 0;
+    virtual void WriteTextAttributes(OxelWriter& w);
+    virtual void WriteTextBeam(OxelWriter& w);
+    virtual void SerializeFields(BinaryStream& s);
+    virtual void Read(BinaryStream& s);
+    virtual void Write(BinaryStream& s);
+    virtual std::string Dump() const;
+    virtual void SetNoteValue(const NoteValue& value) { SetNoteValue(value, 1); }
+
+    // -- non-virtual operations
+    void SetStateBits(uint8_t bits);
+    void SetNoteValue(const NoteValue& value, int numBeats);
+    void ScaleTuplet(int num, int den);
+    void DivideTuplet(int num, int den);
+    void ClearTuplet();
+    bool IsLast() const { return _next == nullptr; }
+    bool IsBeforeBar(int bar) const { return _ibar < bar; }
+    bool IsLastInBar() const { return _next == nullptr || _next->_ibar > _ibar; }
+    bool IsGrace() const { return (_grace & 3) != 0; }
+    int GetGraceKind() const { return _grace & 3; }
+    bool IsGraceSlashed() const { return (_grace & 8) != 0; }
+    void SetGrace(int kind, bool slashed);
+    void ClearGrace();
+    void SetStemLengthCorrection(int v);
+    void ClearStemLengthCorrection() { SetStemLengthCorrection(0); }
+    void SetClef(int c) { _clef = static_cast<uint8_t>(c); }
+    int GetClef() const { return _clef; }
+    void SetAuxFlag(bool on) { _envflags = static_cast<uint8_t>(on ? (_envflags | 8) : (_envflags & ~8)); }
+    bool GetAuxFlag() const { return (_envflags & 8) != 0; }
+    void SetOttava(int n) { _envflags = static_cast<uint8_t>((_envflags & ~7) | ((n + 2) & 7)); }
+    int GetOttava() const { return (_envflags & 7) - 2; }
+    static bool IsBefore(const Event* a, const Event* b);
+    static bool IsAfter(const Event* a, const Event* b);
+    bool IsBeforePos(int bar, int time) const { return _ibar < bar || (_ibar == bar && _time < time); }
+    bool IsAfterPos(int bar, int time) const { return _ibar > bar || (_ibar == bar && _time > time); }
+    void SetUserMove(int dx) { _dxUser = static_cast<int16_t>(dx); }
+    void IncSlurStarts() { ++_slurStarts; }
+    void DecSlurStarts() { --_slurStarts; }
+    void IncSlurEnds() { ++_slurEnds; }
+    void DecSlurEnds() { --_slurEnds; }
+    void ResetMidiChange() { _midi.Reset(); }
+    void CopyGraceAndValueFrom(const Event& other);
+    static void CopyNoteMarks(const Event& from, Event& to);
+    EventAddress GetEventAddress() const;
+    bool IsInvisible() const { return (_display & kInvisible) != 0; }
+
+    // The additions and lyrics (owned).
+    void AddAddition(EventAddition* addition);
+    void SetLyrics(EventLyrics* lyrics);   // takes ownership; deletes the old ones
+    void DeleteAdditions();
+
+    // Widths of Part "event geometry".
+    int GetLeftWidth() const { return -_xLeft; }
+    int GetRightWidth() const { return _xRight; }
+    int GetFullLeftWidth() const;
+    int GetFullRightWidth() const;
+    // n staff steps as a length: n times one eighth of the staff's scaled height, rounded.
+    int ToStaffUnits(int n) const;
+
+    // The fields that every event record carries (binary record of an event).
+    void SerializeEventRecord(BinaryStream& s);
+    static void WriteColor(std::string& out, uint32_t color);
+
+    Event* _prev = nullptr;
+    Event* _next = nullptr;
+    int32_t _iSyncnode = -1;
+    DynDist _dist;
+    int32_t _duration = -1;
+    int32_t _time = -1;
+    NoteValue _noteValue{NVWhole, 0, 1, 1};
+    int16_t _numBeats = 1;
+    int16_t _xLeft = 0;
+    int16_t _xRight = 0;
+    int16_t _yTop = 0;
+    int16_t _yBot = 0;
+    uint8_t _stemForce = 0;   // 0 free, 1 beam, 2 user
+    uint8_t _stemUp = 1;
+    uint8_t _stemUpAuto = 1;
+    int16_t _lenCorr = 0;
+    int16_t _stemEnd = 0;
+    int16_t _stemOffset = 0;
+    int16_t _headRight = 0;
+    int16_t _stemOffset_ = 0;
+    int16_t _stemOffsetR_ = 0;
+    uint8_t _display = 0;
+    uint8_t _beamMember = 0;
+    uint8_t _beamStart = 0;
+    uint8_t _beamEnd = 0;
+    uint8_t _beamDiv = 0;
+    uint8_t _beamUser = 0;    // bit 0 user beam start, bit 1 user beam end
+    uint8_t _grace = 0;       // bits 0-1 kind, bit 3 slashed
+    std::vector<EventAddition*> _additions;   // owned
+    uint8_t _fmtflags = kFmtAdditions;
+    int16_t _wLyrL = 0;
+    int16_t _wLyrR = 0;
+    EventLyrics* _pLyrics = nullptr;          // owned
+    uint8_t _clef = 255;
+    uint8_t _envflags = 2;
+    int16_t _clefChangeDx = 0;
+    uint8_t _flg1 = 0;
+    uint8_t _drumFlags = 0;
+    int8_t _slurStarts = 0;
+    int8_t _slurEnds = 0;
+    int16_t _slurYAbove = 0;
+    int16_t _slurYBelow = 0;
+    MidiChange _midi;
+};

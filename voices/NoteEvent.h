@@ -1,0 +1,42 @@
+// NoteEvent.h: the common base of chords and rests: tremolo, dot shift, value attributes, joining.
+#pragma once
+
+#include "voices/Event.h"
+
+class NoteEvent : public Event
+{
+public:
+    explicit NoteEvent(Voice* voice);
+    NoteEvent(Voice* voice, EventData& data);
+
+    void GetData(EventData& data) const override;
+    void SetData(const EventData& data) override;
+    void UpdateDuration() override;
+    int GetStrokeCount() const override;
+    int GetFlagCount() const override;
+    bool CalcJoinedValue(NoteValue& out) const override;
+    bool CanJoinWithNext() const override;
+    int GetYRange(int& top, int& bottom) const override;
+    void WriteTextAttributes(OxelWriter& w) override;
+    void SerializeFields(BinaryStream& s) override;
+    std::string Dump() const override;
+
+    void SetRepeatedTremolo(const NoteValue& value);
+    void SetAlternatingTremolo(const NoteValue& value);
+    void SetTremoloStrokes(int n);
+    void ClearTremolo();
+    void CalcTremoloStrokes();
+    NoteEvent* FindTremoloPartner();
+    void SetTremoloDY(int len);
+    bool HasTremolo() const { return _tremoloKind != 0; }
+
+    int8_t _dotUserShiftX = 0;
+    NoteValue _tremoloValue{NVWhole, 0, 1, 1};
+    int8_t _tremoloStrokes = 0;
+    uint8_t _tremoloKind = 0;   // 0 none, 1 repeated, 2 alternating
+    int16_t _tremoloDY = 0;
+
+protected:
+    void TremoloTail();   // request 0x20, new event times of the bar, voice flags 12
+    void TakeTremoloFrom(const EventData& data);
+};

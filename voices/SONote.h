@@ -1,0 +1,154 @@
+// SONote.h: the chord event: note heads sharing a value, stem, flags, dots and an optional arpeggio.
+#pragma once
+
+#include "voices/ArpeggioData.h"
+#include "voices/Note.h"
+#include "voices/NoteEvent.h"
+
+#include <vector>
+
+class SONote : public NoteEvent
+{
+public:
+    explicit SONote(Voice* voice);
+    SONote(Voice* voice, EventData& data, bool sort);
+
+    Event* Clone() const override;
+    void GetData(EventData& data) const override;
+    void SetData(const EventData& data) override;
+    void Layout() override;
+    void ScaleTime(int num, int den) override;
+    void SetPlayStart(int ticks) override;
+    void SetPlayEnd(int ticks) override;
+    int JoinWithNext() override;
+    bool CanJoinWithNext() const override;
+    int GetStemEnd() const override { return _stemEnd; }
+    void SetStemEnd(int y) override;
+    int GetTopLine() const override;
+    int GetBottomLine() const override;
+    int GetMiddleLine() const override;
+    int GetLine(int i) const override;
+    int GetHeadLeft() const override { return _stemOffset; }
+    int GetHeadRight() const override { return _headRight + 1; }
+    int GetStemOffsetLeft() const override { return _stemOffset_; }
+    int GetStemOffsetRight() const override { return _stemOffsetR_ + 1; }
+    int GetCenterX() const override { return _centerX; }
+    int GetX() const override;
+    void UpdateStemDirection() override;
+    void ResetStemDirection() override;
+    void ForceStemByBeam() override;
+    void SetStemByBeam(int rule) override;
+    void ReleaseStemFromBeam() override;
+    void SetStemUser() override { _stemForce = 2; }
+    void GetTopAnchor(CPoint& p) const override;
+    void GetBottomAnchor(CPoint& p) const override;
+    void GetTopAnchorAt(CPoint& p, int i) const override;
+    void GetBottomAnchorAt(CPoint& p, int i) const override;
+    bool HasPitch() const override { return true; }
+    void WriteText(OxelWriter& w) override;
+    void SerializeFields(BinaryStream& s) override;
+    void Read(BinaryStream& s) override;
+    void Write(BinaryStream& s) override;
+    std::string Dump() const override;
+    void SetNoteValue(const NoteValue& value) override;
+
+    // -- heads
+    Note& GetNote(int i);
+    const Note& GetNote(int i) const;
+    int GetNoteCount() const { return _noteCount; }
+    bool IsSingleLine() const { return (_drumFlags & 1) != 0; }
+    int FirstSoundingHead() const { return IsSingleLine() ? 1 : 0; }
+    Note* FindHead(int value, int hint);
+    bool HasString(int s) const;
+    int GetHeadGlyph(int i = 0) const;
+    bool SamePitches(const SONote& other) const;
+    int TakeMarkedHead();
+    void SortHeads();
+    void AddHead(const Note& note);   // inserted in order
+    void ClearTieMarks();
+
+    void ToggleSmallHead(int i);
+    void SetHeadsParenthesis(bool on);
+    void SetHead(int head, int i);
+    void SetGlyphHead(int code, int i) { SetHead(Note::MakeGlyphHead(code), i); }
+    void CycleHeadFamily(int i);
+    int DeleteHead(int i, int staffFlags);
+    void DeleteHeadByRank(int k);
+    void KeepHeadByRank(int k);
+    void ClearHeads();
+    void CountKeys(int hist[128]) const;
+    void RemoveUnusedKeys(const int hist[128]);
+    void SetPlayStartOffsets(int v);
+    void SetPlayEndOffsets(int v);
+
+    // -- accidentals
+    void SetAccidentalAll(int kind);
+    void SetAccidental(int i, int kind);
+    void SetSharp(int i) { SetAccidental(i, 2); }
+    void ToggleAccidental(int i, int kind);
+    void ToggleSharp(int i) { ToggleAccidental(i, 2); }
+    void CycleAccidental(int i);
+    void StepAccidental(int i);
+    void FlipAccidentals(bool reverse);
+    void CycleAccidentalVariant(int i);
+    void ClearAccidental(int i);
+    void ClearAccidentals();
+    void ToggleAccidentalParenthesis(int i);
+    void SetAccidentalsParenthesis(bool on);
+    void SetAccidentalsSmall(bool on);
+    void ToggleSmallAccidental(int i);
+    void SetAccidentalShift(int i, int v);
+    void ClearAccidentalShifts();
+    void AlignAccidentals();
+
+    // -- arpeggio
+    void SetArpeggio(int arrow);
+    void RemoveArpeggio();
+    void SetArpeggioX(int x);
+    void ResetArpeggioX();
+    void MoveArpeggioLeft();
+    void MoveArpeggioRight();
+    void SetArrow(int a) { _arp.arrow = static_cast<int8_t>(a); }
+    void CycleArrow();
+
+    // -- ties
+    void IncTieStarts() { ++_tieStarts; }
+    void DecTieStarts() { --_tieStarts; }
+    void IncTieEnds() { ++_tieEnds; }
+    void DecTieEnds() { --_tieEnds; }
+
+    // -- stems
+    void UpdateAutoStemDirection();
+    void ApplyStemRule(int rule);
+
+    uint8_t _tieStarts = 0;
+    uint8_t _tieEnds = 0;
+    uint8_t _noteCount = 0;
+    uint8_t _dotCount = 0;
+    std::vector<Note> _notes;
+    int8_t _dotLines[16] = {};
+    uint8_t _firstShifted = 255;
+    uint8_t _lastShifted = 255;
+    uint8_t _hasAccidentals = 0;
+    uint8_t _outsideStaff = 0;
+    int16_t _accLeft = 0;
+    int16_t _flagX = 0;
+    int16_t _flagY = 0;
+    int16_t _headsTop = 0;
+    int16_t _headsBottom = 0;
+    int16_t _headsLeft = 0;
+    int16_t _headsRight = 0;
+    int16_t _colLeft = 0;
+    int16_t _colRight = 0;
+    int16_t _headWidth = 0;
+    int16_t _shiftWidth = 0;
+    int16_t _centerX = 0;
+    uint8_t _flag = 0;   // bit 0 cluster, bit 1 hide flags, bit 2 hide dots
+    ArpeggioData _arp;
+    uint8_t _layoutState = 0;
+
+protected:
+    void RaiseAccidentalChange();   // staff update 16, request 0x02
+    bool OnPercussionStaff() const;
+    bool OnTabStaff() const;
+};

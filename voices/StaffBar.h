@@ -1,0 +1,108 @@
+// StaffBar.h: one bar of one staff: barline, meter, clef copies, attached objects, volta piece, update flags.
+#pragma once
+
+#include "core/MusicTerms/Key.h"
+#include "core/MusicTerms/Meter.h"
+#include "core/stream/CPoint.h"
+#include "voices/IShapeHolder.h"
+
+#include <cstdint>
+#include <vector>
+
+class BinaryStream;
+class MasterBar;
+class MasterStaff;
+class OxelWriter;
+class StaffbarAddition;
+class VoltaShape;
+
+// The attachments of a staff bar kept by copies and undo.
+struct StaffBarSnapshot
+{
+    StaffBarSnapshot() = default;
+    StaffBarSnapshot(const StaffBarSnapshot&) = delete;
+    StaffBarSnapshot& operator=(const StaffBarSnapshot&) = delete;
+    ~StaffBarSnapshot();
+
+    std::vector<StaffbarAddition*> additions;   // owned
+    int16_t voltaY = 0;
+    int8_t beaminggrade = 0;
+};
+
+class StaffBar : public IShapeHolder
+{
+public:
+    StaffBar(MasterStaff* staff, MasterBar* bar);
+    StaffBar(MasterStaff* staff, const StaffBar& other);
+    ~StaffBar() override;
+
+    StaffBar(const StaffBar&) = delete;
+    StaffBar& operator=(const StaffBar&) = delete;
+
+    void CopyFrom(const StaffBar& other);
+
+    // -- meter, key, clef
+    void UpdateMeter();
+    void SetMeter(const Meter& meter);
+    void SetBarlineType(int type);
+    void SetClef(int32_t clef);
+    int32_t GetClef() const { return _clef; }
+    void SetClefChange(bool atStart, bool atBarline);
+    void ClearClefChange();
+    bool HasClefChange() const { return _clefChange; }
+    bool IsClefChangeAtStart() const { return _clefChangeAtStart; }
+    bool IsClefChangeAtBarline() const { return _clefChangeAtBarline; }
+    Key GetKey() const;
+    Key GetOldKey() const;
+    bool HasKeyChange() const;
+    bool IsTimeScaled() const { return _meterRatio[0] != 0; }
+    // Reduced ratio of two bar lengths (a master, b own): 1/1 when equal.
+    static void ReduceRatio(int a, int b, int16_t ratio[2]);
+
+    // -- update flags (also ORed into the master bar)
+    void SetUpdateFlags(uint8_t bits);
+    void ClearUpdateFlags(uint8_t bits) { _updateFlags &= static_cast<uint8_t>(~bits); }
+    bool TestUpdateFlags(uint8_t bits) const { return (_updateFlags & bits) != 0; }
+    void Invalidate() { SetUpdateFlags(1); }
+
+    // -- additions
+    void RemoveShape(IShapeBase* shape) override;
+    void AddAddition(StaffbarAddition* addition);
+    void RemoveAdditionAt(int index);
+    void DeleteAllAdditions();
+    void TakeAdditions(StaffBar& other);
+    void SwapAdditions(StaffBar& other);
+    void CloneAdditions(StaffBarSnapshot& snapshot) const;
+    void RestoreAdditions(const StaffBarSnapshot& snapshot);
+    void CalcAdditionsYRange();
+    void WriteAdditionsText(OxelWriter& w) const;
+
+    // -- volta
+    void DeleteVoltaShape();
+
+    void Serialize(BinaryStream& s);
+
+    MasterStaff* _pMS = nullptr;   // not owned
+    MasterBar* _pMB = nullptr;     // not owned
+    uint8_t _barlineType = 0;
+    Meter meter{1, 4, 4, 4, 4, 4, 4};
+    bool meterchange = false;
+    int8_t beaminggrade = 0;
+    int16_t _meterRatio[2] = {0, 0};   // master length : own length, reduced; 0 follows the master bar
+    CPoint _offset;
+    uint8_t _flags = 0;                // 4: _offset present
+    VoltaShape* _pVoltaShape = nullptr;   // owned
+    int16_t _voltaY = 0;
+    int32_t _extentTop = 0;
+    int32_t _extentBottom = 0;
+    std::vector<StaffbarAddition*> _additions;   // owned
+    bool _lineStartClef = false;
+    uint8_t _leadFlags = 0;
+    uint8_t _updateFlags = 0;
+    bool _clefChange = false;
+    bool _clefChangeAtStart = false;
+    bool _clefChangeAtBarline = false;
+    int32_t _clef = 1;                 // the clef number in force at the start of the bar
+    int16_t _clefShift = 0;
+    int32_t _staffY = 0;
+};

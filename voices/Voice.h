@@ -1,0 +1,184 @@
+// Voice.h: one voice of one staff: the event chain, one record per bar, and the spans, beams, tuplets and ties between events.
+//
+// Every change of the content goes through the operations here, which keep the
+// chain, the bar records and the update flags consistent:
+// - the chain holds every event once, ordered by bar and, within a bar, by time;
+// - record b names the first event of bar b and counts the events of bar b;
+// - there is one record per bar of the piece.
+// Update flags: 1 staff range, 2 bar content, 4 events need layout, 8 beams and
+// lyric links to rebuild, 16 vertical extents; edits raise 12.
+#pragma once
+
+#include "voices/BarRecord.h"
+#include "voices/EventAddress.h"
+#include "voices/EventList.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Beam;
+class BinaryStream;
+class Event;
+class LyricsLineSettings;
+class MasterBar;
+class MasterBarList;
+class MasterStaff;
+class MidiTrack;
+class OxelWriter;
+class Piece;
+class SONote;
+class SpannedObject;
+class StaffBar;
+class TieGroup;
+class Tuplet;
+
+struct StemOptions
+{
+    int32_t mode = 1;        // 0 free, 1 by bar, 2 automatic across voices, 3 fixed
+    int32_t direction = 0;   // 1 up, 2 down (mode 3)
+    bool interaction = false;
+};
+
+class Voice
+{
+public:
+    Voice(MasterBarList* bars, std::vector<MasterStaff*>* staves);
+    ~Voice();
+
+    Voice(const Voice&) = delete;
+    Voice& operator=(const Voice&) = delete;
+
+    // -- construction and lifetime
+    void Init(int staff, int voice);
+    void SetIndices(int staff, int voice);
+    void DeleteOwnedObjects();
+    void Clear();
+
+    // -- queries
+    bool IsEmpty() const { return _events._first == nullptr; }
+    int GetBarCount() const { return static_cast<int>(_bars.size()); }
+    int CountEvents() const;
+    int GetStaffIndex() const { return _staffIndex; }
+    int GetVoiceIndex() const { return _voiceIndex; }
+    MasterStaff* GetMasterStaff() const;                  // null without staves
+    MasterStaff* GetMasterStaffAt(int offset) const;
+    MasterBar* GetMasterBar(int bar) const;               // null without a bar list
+    Piece* GetPiece() const;
+    StaffBar* GetStaffBar(int bar, int offset = 0) const;
+    int GetStaffType() const;                             // 0 without a staff
+    bool IsOnPercussionStaff() const { return GetStaffType() == 1; }
+    bool IsOnDrumMapStaff() const { return GetStaffType() == 2; }
+    bool IsOnAnyPercussionStaff() const { int t = GetStaffType(); return t == 1 || t == 2; }
+    bool IsOnTabStaff() const { return GetStaffType() == 3; }
+    bool IsCrossStaff() const { return _lowestStaff < _highestStaff; }
+    Event* FindEventAtTime(int bar, int time) const;
+    Event* GetEventAt(const EventAddress& address) const;
+    void GetEventRange(int fromBar, int toBar, Event*& first, Event*& last) const;
+    EventAddress GetEventAddress(const Event* e) const;
+    EventAddress GetBarAddress(int bar) const;
+    int GetTimeAtX(int bar, int x) const;
+    int FindTimeAtX(int bar, int x) const;
+    int GetBarLength(int bar) const;                      // the master bar's length; 3840 without one
+    int GetBarFillState(int bar) const;
+    int GetMissingTicks(int bar) const;
+    bool HasOnlyRests();
+    int FindFirstEmptyBar() const;
+    int RaiseLyricLineCount(int n);
+    void CountLyricLines();
+    int GetLastEventBar() const;
+
+    BarRecord& GetBarRecord(int bar);                     // checked index
+    const BarRecord& GetBarRecord(int bar) const;
+    Event* GetFirstEvent() const { return _events._first; }
+    Event* GetLastEvent() const { return _events._last; }
+    EventList& GetEventList() { return _events; }
+    const EventList& GetEventList() const { return _events; }
+
+    // -- event chain
+    void AddEventToBar(Event* e, int bar);
+    void InsertEventBefore(Event* e, int bar, Event* next);
+    void AddEvent(Event* e, int bar, Event* next);
+    void InsertEvent(int bar, Event* e, Event* next);
+    void InsertEventAtTime(Event* e, int bar, int time);
+    void DeleteEvent(Event* e, int staffFlags);
+    void ShiftBarIndices(int fromBar, int delta);
+    void InsertEventListAt(EventList& list, int bar, int time);
+
+    // -- bar records
+    void AppendBar() { AppendBars(1); }
+    void AppendBars(int n);
+    void InsertFirstBar();
+    void InsertBars(int position, int n);
+    void InsertBarsDroppingLast(int position, int n);
+    void DeleteBars(int end, int start);
+    void RemoveBarRecords(int position, int n);
+    void TruncateBars(int bar);
+    void ClearBar(int bar);
+    void ClearBars(int from, int to);
+    void RebuildBarRecords();
+
+    // -- staff range
+    void RecalcStaffRange();
+    void ExtendStaffRange(int offset);
+    void SerializeStaffRange(BinaryStream& s);
+    void MoveEventsToOwnStaff();
+
+    // -- refresh
+    void SetUpdateFlags(uint8_t flags) { _updateFlags |= flags; }
+    void ClearUpdateFlags(uint8_t flags) { _updateFlags &= static_cast<uint8_t>(~flags); }
+    bool TestUpdateFlags(uint8_t flags) const { return (_updateFlags & flags) != 0; }
+    void SetUpdateFlagsForBar(uint8_t flags, int bar);
+    void ArrangeEventAdditions();
+    void RecalcAll();
+
+    // -- event times of a bar
+    void CalcEventtimesForBar(int bar);
+
+    // -- tuplets
+    std::vector<Tuplet*> GetTupletsInBar(int bar) const;
+    void DeleteTupletsInBar(int bar);
+    Tuplet* FindTupletStartingAt(const Event* e) const;
+    void AppendTuplet(Tuplet* t);
+    void DeleteTuplet(Tuplet* t);
+
+    // -- ties
+    void DeleteTiesOf(SONote* chord);
+    void DeleteTiesFrom(Event* e);
+    void DeleteTiesTo(Event* e);
+
+    // -- beams
+    Beam* FindBeam(const Event* e) const;
+    void DeleteBeamOf(const Event* e);
+
+    // -- playback helpers
+    static int CombineVelocity(int a, int b);
+    static std::string PathText(std::string text);
+
+    // -- fields
+    std::vector<MasterStaff*>* _masterStaves = nullptr;   // not owned
+    int32_t _staffIndex = 0;
+    int32_t _voiceIndex = 0;
+    int32_t _lowestStaff = 0;
+    int32_t _highestStaff = 0;
+    MasterBarList* _barList = nullptr;                    // not owned
+    std::vector<BarRecord> _bars;
+    EventList _events;
+    std::vector<SpannedObject*> _spans;                   // owned
+    std::vector<Beam*> _beams;                            // owned
+    std::vector<Tuplet*> _tuplets;                        // owned
+    std::vector<TieGroup*> _tieGroups;                    // owned
+    int32_t _spanTailCount = 0;
+    int32_t _beamTailCount = 0;
+    int32_t _tieTailCount = 0;
+    int32_t _lyricLineCount = 0;
+    int32_t _emptyLyricLines = 0;
+    StemOptions _stemOptions;
+    uint8_t _storedByte = 0;
+    bool _storedFlag = true;
+    LyricsLineSettings* _pLyricSettings = nullptr;        // owned
+    uint8_t _updateFlags = 1 | 8;
+    uint8_t _trackVolume = 90;
+    MidiTrack* _pMidiTrack = nullptr;                     // not owned
+    int32_t _reserved = 0;
+};
