@@ -1,0 +1,47 @@
+// Clef.h: the clef kind (0 to 17) with its table of names, signs, glyphs and key-signature steps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class BinaryStream;
+
+struct ClefInfo
+{
+    const char* name;          // as written in Oxel text after "$"
+    const char* sign;          // interchange sign
+    int line;
+    int octave;
+    int usualLine;             // 1: the line is the usual one for the sign
+    int glyph;                 // music-font clef glyph index
+    int ref;                   // staff step of the clef's line; -99: no key signatures
+};
+
+class Clef
+{
+public:
+    static constexpr int kCount = 18;
+
+    Clef(int kind = 1) : _kind(kind) {}
+
+    int Kind() const { return _kind; }
+    bool operator==(const Clef& o) const { return _kind == o._kind; }
+    bool operator!=(const Clef& o) const { return _kind != o._kind; }
+
+    // Stored kinds outside 0..17 read as the table's first row rather than past it.
+    const ClefInfo& Info() const;
+    const char* Name() const { return Info().name; }
+    bool HasKeySignatures() const { return Info().ref != -99; }
+    // Staff step of sharp (flat) number i (0..6) of a key signature; 0 for kinds without.
+    int SharpStep(int i) const;
+    int FlatStep(int i) const;
+    // Octave mark drawn beside an octave clef: glyph and offset; false when none.
+    bool OctaveMark(int& glyph, int& dx, int& dy) const;
+
+    // Exact, case-sensitive; 0 ("*") when no kind has the name.
+    static Clef FromName(const std::string& name);
+
+    void Serialize(BinaryStream& s);
+
+    int32_t _kind = 1;
+};

@@ -1,0 +1,126 @@
+// Doc.h: the open score document: pieces, information, page layout, observers, deferred commands, snapshots.
+#pragma once
+
+#include "document/DocInfo.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class BinaryStream;
+class MusicFontManager;
+class Piece;
+class TextStyleManager;
+
+// Views learn of changes only through this interface.
+class DocObserver
+{
+public:
+    virtual ~DocObserver() = default;
+    virtual void OnLayoutChanged() {}
+    virtual void OnDocChanged() {}
+};
+
+class StaffheightObserver
+{
+public:
+    virtual ~StaffheightObserver() = default;
+    virtual void OnStaffheightChanged() = 0;
+};
+
+// The document's active piece: an index into the pieces, -1 for none.
+struct ActivePiece
+{
+    bool locked = false;
+    int index = -1;
+};
+
+class Doc
+{
+public:
+    Doc();
+    virtual ~Doc();
+    Doc(const Doc&) = delete;
+    Doc& operator=(const Doc&) = delete;
+
+    // -- lifetime
+    virtual void Reset();
+    virtual void Clear();
+    virtual void InitDefaults();
+    virtual void SetModified() { _modified = true; }
+
+    // -- observers
+    void AddObserver(DocObserver* observer);
+    void RemoveObserver(DocObserver* observer);
+    void NotifyDocChanged();
+    void NotifyLayoutChanged();
+    void AddStaffheightObserver(StaffheightObserver* observer);
+    void RemoveStaffheightObserver(StaffheightObserver* observer);
+    void NotifyStaffheightChanged();
+
+    // -- pieces
+    int NumPieces() const { return static_cast<int>(_pieces.size()); }
+    Piece* GetPiece(int i) const;                 // throws std::out_of_range
+    int IndexOfPiece(const Piece* piece) const;   // -1 when absent
+    Piece* AddPiece(std::unique_ptr<Piece> piece, int at = -1);
+    std::unique_ptr<Piece> RemovePieceAt(int i);
+    Piece* GetActivePiece() const;
+    int GetActivePieceIndex() const { return _activePiece.index; }
+    bool SetActivePiece(int index);               // false when locked or out of range
+
+    // -- snapshots for undo: the whole document, or one piece, as bytes
+    std::string TakeSnapshot();
+    void RestoreSnapshot(const std::string& bytes);
+
+    // -- deferred commands a loaded file asks for; only harmless ones are kept
+    static bool IsAllowedDeferredCommand(const std::string& name);
+    bool QueueDeferredCommand(const std::string& name);
+    void RunDeferredCommands(const std::function<void(const std::string&)>& post);
+
+    bool IsUnnamed() const;
+    static std::string GetUnnamedDocText();
+
+    // FileDoc
+    bool _modified = false;
+    std::string _path;
+    std::string _name;
+    std::string _sourcePath;
+
+    std::string _docTitle, _docComposer, _docAuthor, _docKeywords, _docHistory, _docComment;
+    DocStamp _created, _changed;
+    DocStatistics _statistics;
+    std::string _interfaceSettings;
+    bool _noSavePrompt = false;
+    int32_t _archiveNumber = 0;
+    DateTime _archiveDate;
+    std::string _docScript;
+    std::string _musicFontName = "Tavrin";
+    unsigned char _partIndex = 0;
+    bool _showAllElements = true;
+    int32_t _pageCount = 1;
+    std::vector<std::unique_ptr<Piece>> _pieces;
+    int16_t _fileVersion = 131;
+    int16_t _fileKind = 3;
+    std::string _imagePath, _imagePathPrint;
+    bool _allowRedundantClefChanges = false;
+    std::unique_ptr<TextStyleManager> _pTextStyles;
+    void* _pSequencer = nullptr;                  // the playback engine; not owned
+    bool _busy = false;
+    unsigned char _stretchPieceFrames = 0, _stretchLastPieceFrame = 0;
+    int32_t _maxVerticalOvershoot = 0;
+    int32_t _currentPage = -1;
+    ActivePiece _activePiece;
+    bool _fixedPages = false;
+    int32_t _pieceViewWidth = -1;
+    std::vector<std::string> _deferredCommands;
+    bool _concertPitch = false;
+    bool _keepSelections = false;
+    bool _newerVersionLoaded = false;
+    int32_t _dropMode = 0;
+
+private:
+    std::vector<DocObserver*> _observers;
+    std::vector<StaffheightObserver*> _staffheightObservers;
+};

@@ -1,0 +1,195 @@
+// MasterBar.h: one bar of a piece across all staves: barline, meter, key, number, jumps, time nodes.
+#pragma once
+
+#include "core/MusicTerms/Key.h"
+#include "core/MusicTerms/Meter.h"
+#include "core/stream/CPoint.h"
+
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class BinaryStream;
+class MasterbarAddition;
+class MBarText;
+class Piece;
+class Volta;
+
+// Play codes of a jump list: a bar index, or one of these.
+constexpr uint16_t kJumpFiller = 0xfffd;
+constexpr uint16_t kJumpContinue = 0xfffe;
+constexpr uint16_t kJumpStop = 0xffff;
+
+// Per-pass play codes of a bar. A fixed list was entered by the user; any
+// other list was computed from repeats and voltas and is rebuilt freely.
+struct JumpList
+{
+    uint16_t pass = 0;
+    bool fixed = false;
+    std::vector<uint16_t> codes;
+
+    void AdvancePass();                        // wraps to 0 after the last code
+    void AdjustForInsert(int after, int count);
+};
+
+struct TimeNode
+{
+    int time = 0;                   // ticks in the bar
+    int x = 0;                      // 1/100 mm from the content start
+    std::bitset<128> voices;        // voices with an event at this time
+};
+
+struct NodeShift
+{
+    int32_t shift = 0;
+    int32_t time = -1;
+    int32_t node = -1;              // -1: not yet matched to a node
+    unsigned char mode = 1;         // 1: widens the spring before the node; 0: moves the node
+};
+
+class MasterBar
+{
+public:
+    MasterBar(Piece* piece, Key key, Meter meter);
+    explicit MasterBar(const MasterBar& previous);            // successor of `previous`
+    MasterBar(const MasterBar& previous, Key key, Meter meter);
+    ~MasterBar();
+    MasterBar& operator=(const MasterBar&) = delete;
+
+    // -- barline, meter, key
+    bool SetBarlineType(unsigned char type);
+    bool SetMeter(const Meter& meter);
+    void CopyBarline(const MasterBar& other);
+    void CopyBarlineIfSet(const MasterBar& other);
+
+    // -- time and widths
+    int GetLeadWidth() const { return _firstLineBar ? _layout[kLineStartLead] : _layout[kNormalLead]; }
+    int GetContentXPos() const { return _xPos + GetLeadWidth(); }
+    int GetEndTime() const { return _startTime + (_nominalLength ? _nominalLength : _actualLength); }
+    int GetLength() const { return _timeNodes.empty() ? _nominalLength : _actualLength; }
+    int GetExpectedLength() const;
+
+    // -- number
+    void SetStep(short step) { _stepGiven = true; _step = step; }
+    void ClearStep() { _stepGiven = false; _step = 0; }
+    void SetNumber(short number);
+    bool CoversNumber(int n) const;
+    std::string GetNumberText() const;
+    void SetNumberParts(int number, int letterCount, int letterIndex);
+    void SetNumberShown(bool shown) { _numberShown = shown; }
+    int GetIndex() const;
+
+    // -- update flags
+    void SetUpdateFlags(unsigned char bits) { _updateFlags |= bits; }
+    void ClearUpdateFlags(unsigned char bits) { _updateFlags &= static_cast<unsigned char>(~bits); }
+    bool TestUpdateFlags(unsigned char bits) const { return (_updateFlags & bits) != 0; }
+
+    // -- volta beginning at this bar (the entry belongs to the piece)
+    void SetVolta(Volta* volta) { _volta = volta; }
+    void ClearVolta() { _volta = nullptr; _voltaFlags = 0; }
+    int GetVoltaEnd() const;
+    bool StartsVoltaAt(int i) const;
+    std::string GetVoltaText() const;
+
+    // -- jump list
+    bool HasJumps() const { return _jumps && _jumps->fixed; }
+    bool HasJumpList() const { return _jumps != nullptr; }
+    const JumpList* GetJumpList() const { return _jumps.get(); }
+    JumpList* GetJumpList() { return _jumps.get(); }
+    void ResetJumpPass();
+    void AdvanceJumpPass();
+    void CreateJumpList();
+    void DeleteJumpList();
+    void DeleteJumpListAlways();
+    void SetJump(int pass, uint16_t code);
+    void AddJump(uint16_t code);
+    void SetJumpListFixed(const std::vector<uint16_t>& codes);
+    std::vector<uint16_t> GetJumpCodes() const;
+    std::string GetJumpText(bool rawIndexes) const;
+    void ShiftJumpTargets(int first, int count, int newTarget);
+    void TakeJumpListFrom(MasterBar& other) { _jumps = std::move(other._jumps); }
+
+    // -- time nodes, springs and stretch
+    void ResetStretch() { _userStretch = 0; }
+    void IncStretch() { _userStretch += 10; }
+    void DecStretch();
+    void SetStretch(int v);
+    void ClearNodes();
+    int NumNodes() const { return static_cast<int>(_timeNodes.size()); }
+    int FindNodeShift(int node) const;
+    int GetNodeShift(int node) const;
+    bool RemoveNodeShift(int node);
+    void RemoveNodeShiftAt(int i);
+    int AddNodeShift(int node);
+    void AddNodeShiftForTime(int shift, int time);
+    void MatchNodeShifts();
+    int GetXForTime(int t) const;
+
+    // -- additions (owned)
+    int NumAdditions() const { return static_cast<int>(_additions.size()); }
+    MasterbarAddition* GetAddition(int i) const { return _additions.at(i); }
+    void DeleteAdditions();
+
+    // -- file forms
+    void Serialize(BinaryStream& s);
+    std::string DumpText() const;
+    std::string DumpJumpsText() const;
+
+    // Indexes of the layout block that the bar and the bar list read.
+    enum LayoutSlot { kLineStartLead = 0, kNormalLead, kNormalEndWidth, kSystemEndWidth, kClosingWidth };
+
+    Piece* _piece = nullptr;
+    int32_t _layout[42] = {};
+    unsigned char _barlineType = 0;
+    int16_t _barlineGroup = 0;
+    Meter _meter;
+    Key _key;
+    Key _previousKey;
+    bool _keyChange = false;
+    bool _meterChange = false;
+    unsigned char _meterDisplay = 0;        // 0 automatic, 1 hidden, 2 shown
+    unsigned char _keyDisplay = 0;
+    unsigned char _clefDisplay = 0;
+    unsigned char _braceDisplay = 0;
+    int32_t _nominalLength = 0;
+    int32_t _startTime = 0;
+    int32_t _actualLength = 0;
+    int16_t _number = -1;
+    unsigned char _letterCount = 0;
+    unsigned char _letterIndex = 0;
+    bool _stepGiven = false;
+    int16_t _step = 0;
+    CPoint _numberOffset{0, 0};
+    bool _numberShown = false;
+    unsigned char _numberHighlighted = 0;
+    char _numberText[5] = {};
+    unsigned char _spare = 0;
+    int16_t _barCount = 1;
+    int16_t _rehearsalMark = 0;
+    MBarText* _rehearsalText = nullptr;     // one of _additions
+    std::unique_ptr<JumpList> _jumps;
+    int16_t _lineNumber = -1;
+    int16_t _firstBarnumInLine = -1;
+    int16_t _lastBarnumInLine = -1;
+    unsigned char _firstLineBar = 0;
+    unsigned char _firstBar = 0;
+    signed char _lineBreakWish = 0;         // 1 break wanted, -1 forbidden
+    int32_t _xPos = 0;
+    int32_t _systemEndX = 0;
+    int32_t _centreX = 0;
+    int32_t _endX = 0;
+    double _stretchResult = 0.0;
+    int32_t _userStretch = 0;               // hundredths
+    std::vector<TimeNode> _timeNodes;
+    TimeNode _workNode;
+    std::vector<NodeShift> _nodeShifts;
+    Volta* _volta = nullptr;                // the piece's entry; not owned
+    unsigned char _voltaFlags = 0;
+    unsigned char _updateFlags = 0;
+    unsigned char _swing = 0;               // 2 set here, 4 its value, 1 in effect
+    std::vector<MasterbarAddition*> _additions;  // owned
+    int32_t _additionsAbove = 0;
+    int32_t _additionsBelow = 0;
+};

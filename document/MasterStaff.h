@@ -1,0 +1,215 @@
+// MasterStaff.h: one staff of a piece across all bars: the staff definition and its per-bar records.
+#pragma once
+
+#include "core/MusicTerms/Interval.h"
+#include "core/MusicTerms/Key.h"
+#include "core/stream/CPoint.h"
+#include "document/BarTime.h"
+#include "document/Clef.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+class BinaryStream;
+class Drummap;
+class InstrumentEntry;
+class LyricsLayout;
+class MasterBarList;
+class Ottava;
+class ParTab;
+class Piece;
+class StaffBar;
+class StaffLineTypes;
+class StaffSwitchList;
+class TextObject;
+class TextStyleManager;
+class Voice;
+class VoltaLayout;
+
+// The MIDI settings a staff keeps for playback; stored inside the staff record.
+struct StaffMidiSettings
+{
+    signed char channel = 0;        // 9 is the percussion channel
+    unsigned char bank = 0;
+    unsigned char sound = 0;
+    unsigned char volume = 90;
+    unsigned char pan = 63;
+    unsigned char reverb = 0;
+    unsigned char chorus = 0;
+    bool mute = false;
+    unsigned char shift = 0;
+    unsigned char extra = 0;
+
+    void Serialize(BinaryStream& s);
+};
+
+// A clef change of a staff, kept sorted by position.
+struct ClefChange
+{
+    int32_t bar = 0;
+    int32_t time = 0;
+    Clef clef{1};
+    bool atBar = false;
+    int32_t pos = 0;
+    int16_t relpos = 0;
+    int16_t userpos = 0;
+
+    BarTime Position() const { return {bar, time}; }
+    void ShiftBar(int from, int count) { if (bar >= from) bar += count; }
+    void Serialize(BinaryStream& s);
+    std::string DumpText() const;
+};
+
+// A display option stored with the staff (note names, colour shapes, counting).
+struct StaffDisplayOption
+{
+    bool active = false;
+    int32_t kind = 0;
+    std::string text;               // the option's Oxel text when active
+
+    void Serialize(BinaryStream& s);
+};
+
+class MasterStaff
+{
+public:
+    // Update flags: pending work of the staff.
+    enum : unsigned char {
+        kDrummapDropped = 1,
+        kClefChange = 2,
+        kClefEntries = 4,
+        kStaffSteps = 8,
+        kAlterations = 16,
+        kAccidentals = 32,
+        kExtents = 64,
+    };
+
+    explicit MasterStaff(Piece* piece);
+    MasterStaff(const MasterStaff& other);
+    ~MasterStaff();
+    MasterStaff& operator=(const MasterStaff&) = delete;
+
+    void Serialize(BinaryStream& s);
+
+    // Returns whether the conflicting one of ALTERATIONS/ACCIDENTALS was pending.
+    bool SetUpdateFlags(unsigned char bits);
+    void ClearUpdateFlags(unsigned char bits) { _updateFlags &= static_cast<unsigned char>(~bits); }
+    bool TestUpdateFlags(unsigned char bits) const { return (_updateFlags & bits) != 0; }
+    void InvalidateClefs();
+
+    // -- staff type, lines and size
+    void SetStaffType(int type);
+    void SetLines(int lines);
+    void SetSize(int size, int sizeKind);
+    void SetSizeSimple(int size);
+    bool IsTablature() const { return _type == 3; }
+    bool IsPitched() const { return _type == 0; }
+
+    // -- Oxel text of the definition
+    std::unique_ptr<ParTab> CreateParTab();
+    void WriteText(std::ostream& out);
+
+    // -- clef changes
+    Clef GetClefAt(const BarTime& at) const;
+    const ClefChange* GetClefChangeAt(const BarTime& at) const;
+    bool HasClefChangeAt(const BarTime& at) const { return GetClefChangeAt(at) != nullptr; }
+    void AddClefChange(Clef clef, const BarTime& at, int userpos);
+    void RemoveClefChange(const BarTime& at);
+    void RemoveClefChangeAt(int index);
+    int SetStartClef(Clef clef);
+    void NormalizeClefChanges();
+    std::string DumpClefChangesText() const;
+
+    // -- transposition
+    void SetTranspositionRaw(const Interval& interval);
+    void SetTranspositionSuspended(bool suspended);
+
+    // -- names
+    void SetName(const std::string& name);
+    void SetAbbrev(const std::string& abbrev);
+
+    // -- bars and voices
+    int NumBars() const { return static_cast<int>(_bars.size()); }
+    int NumVoices() const { return static_cast<int>(_voices.size()); }
+    StaffBar* GetStaffBar(int i) const;          // the end staff bar for i == NumBars()
+    int GetIndex() const;
+    int ScaleByUnit(int n) const { return n * _eighthSpace; }
+
+    std::string DumpFlagsText(const char* text) const;
+    std::string DumpDistanceText() const;
+
+    Piece* _pPiece = nullptr;
+    unsigned char _type = 0;                   // 0 normal, 1 percussion, 2 drum map, 3 tablature
+    int32_t _lines = 5;
+    int32_t _spaceCount = 4;
+    int32_t _topStep = 8;
+    int32_t _middleStep = 4;
+    int32_t _height100 = 400;
+    int32_t _topLine = 4;
+    std::unique_ptr<StaffLineTypes> _pLineTypes;
+    bool _hide = false;
+    std::unique_ptr<Drummap> _pDrummap;
+    std::vector<signed char> _tuning;
+    int32_t _capo = 0;
+    int32_t _height = 0;
+    int32_t _size = 700;
+    int32_t _lyricStyle = -1;
+    uint32_t _lineColor = 0;                   // 0x00BBGGRR
+    double _scale = 1.0;
+    unsigned char _sizeKind = 0;
+    float _stemFactor = 1.0f;
+    bool _hideStems = false;
+    bool _extraFlag = false;
+    MasterBarList* _pBarList = nullptr;
+    int32_t _fontIndex[6] = {};
+    TextStyleManager* _pStyles = nullptr;
+    std::unique_ptr<LyricsLayout> _lyricsLayout;
+    std::unique_ptr<VoltaLayout> _voltaLayout;
+    int32_t _yChord = -600;
+    int32_t _yGrid = -1000;
+    int32_t _dy = 0;
+    float _fac = 2.0f;
+    unsigned char _distMode = 0;               // 0 automatic, 1 factor, 2 fixed
+    int32_t _yBase = 0;
+    int32_t _yComputed = 0;
+    int32_t _y = -1;
+    signed char _beaming = 0;
+    signed char _restBeaming = 1;              // 0 ALL, 1 INNER, 2 NONE
+    std::string _name, _abbrev, _nameGroup, _abbrevGroup;
+    CPoint _nameShift, _abbrevShift, _nameGrpShift, _abbrevGrpShift;
+    signed char _group = 0;
+    int16_t _extraShort = 0;
+    Interval _transposition;
+    Key _keyDiff;
+    Interval _savedTransposition;
+    bool _transpositionSuspended = false;
+    StaffMidiSettings _midi;
+    void* _pMidiTrack = nullptr;               // the sequencer's track; not owned
+    bool _toolFlagA = false, _toolFlagB = false;
+    std::vector<std::unique_ptr<StaffBar>> _bars;
+    std::unique_ptr<StaffBar> _endBar;
+    std::unique_ptr<StaffSwitchList> _switches;
+    std::vector<Voice*> _voices;               // owned by the piece
+    int32_t _activeVoice = 0;
+    std::vector<Voice*> _shownVoices;
+    int32_t _drawSpace = 0;
+    double _drawUnit = 0.0, _drawSpaceD = 0.0;
+    int32_t _eighthSpace = 88;
+    double _unit = 1.75;
+    double _scaledUnit = 1.75;
+    std::unique_ptr<TextObject> _nameText, _abbrevText, _nameGroupText, _abbrevGroupText;
+    bool _volta = false;
+    Clef _startClef{1};
+    std::vector<ClefChange> _clefChanges;
+    bool _hideClef = false, _hideMeter = false;
+    std::vector<Ottava*> _octChange;           // not owned
+    unsigned char _updateFlags = 0;
+    unsigned char _minPitch = 0, _maxPitch = 127;
+    bool _noKey = false;
+    bool _showBarNumbers = false;
+    bool _dontSuppress = false;
+    StaffDisplayOption _noteNames, _colorShapes, _counting;
+};

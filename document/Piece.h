@@ -1,0 +1,193 @@
+// Piece.h: one piece of music of a document: bars, staves, voices, header texts, groupings and settings.
+#pragma once
+
+#include "core/MusicTerms/Key.h"
+#include "core/MusicTerms/Meter.h"
+#include "core/stream/CPoint.h"
+#include "core/stream/IndexRange.h"
+#include "document/BarTime.h"
+#include "document/MasterBarList.h"
+#include "document/SmallRecords.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class BinaryStream;
+class Doc;
+class MasterBar;
+class MasterStaff;
+class ParTab;
+class StaffGrouping;
+class TextObject;
+class TextStyleManager;
+class Voice;
+class Volta;
+
+// A tempo change of the piece's tempo list, in microseconds per quarter note.
+struct TempoChange
+{
+    BarTime position;
+    int32_t tempo = 500000;
+};
+
+// Playback settings stored with the piece.
+struct PiecePlaySettings
+{
+    int32_t tempo = 500000;         // microseconds per quarter
+    float tempoFactor = 1.0f;
+    unsigned char volume = 100;
+    bool swing = false;
+    unsigned char swingGrade = 0;
+    int32_t swingUnit = 480;        // ticks
+    bool keepTiming = false;
+    bool metronome = false;
+    bool playRepeats = true;
+};
+
+// The five header texts and the spaces before them.
+struct PieceHeader
+{
+    enum Slot { kTitle = 0, kSubtitle, kComposer, kLyricist, kCopyright, kCount };
+    TextObject* text[kCount] = {};  // owned by the piece
+    int32_t preSpace[kCount] = {};
+    int32_t height = 0;             // height of the whole header after arrangement
+    int32_t spare = 0;
+};
+
+// A selected rectangular block: bars first..last, staves first..last.
+struct SelectedBlock
+{
+    int32_t firstBar = 0, firstStaff = 0, lastBar = 0, lastStaff = 0;
+};
+
+class Piece
+{
+public:
+    // The largest piece the editor works with.
+    static constexpr int kMaxBars = 10000;
+    static constexpr int kMaxStaves = 128;
+    static constexpr int kMaxVoices = 128;
+
+    // Update flags of the formatting.
+    enum : unsigned char {
+        kIndent = 1, kBarWidths = 2, kLineBreaks = 4, kJustify = 8, kPages = 16, kPrepareBars = 32,
+        kAllFormatting = 60,
+    };
+
+    explicit Piece(Doc* doc);
+    ~Piece();
+    Piece(const Piece&) = delete;
+    Piece& operator=(const Piece&) = delete;
+
+    // -- update flags
+    void SetUpdateFlags(int bits) { _updateFlags |= static_cast<unsigned char>(bits); }
+    void ClearUpdateFlags(int bits) { _updateFlags &= static_cast<unsigned char>(~bits); }
+    bool TestUpdateFlags(int mask) const { return (static_cast<signed char>(_updateFlags) & mask) != 0; }
+
+    // -- bars
+    MasterBarList& GetBarList() { return _barList; }
+    const MasterBarList& GetBarList() const { return _barList; }
+    int NumBars() const { return _barList.Count(); }
+    Key GetKey(int bar) const;
+    Meter GetMeter(int bar) const;
+    std::vector<PlayOrderEntry> BuildPlayOrder();
+
+    // -- bar operations that keep staves and voices in step; each refuses past the limits
+    void AppendBars(int count);
+    void InsertBars(int at, int count);
+    void DeleteBars(int start, int count);
+    void SplitBar(int bar, int time);
+    void JoinBars(int bar);
+    void ChangeMeter(int bar, const Meter& meter);
+
+    // -- staves and voices
+    int NumStaves() const { return static_cast<int>(_staves.size()); }
+    int NumVoices() const { return static_cast<int>(_voices.size()); }
+    MasterStaff* GetStaff(int i) const;        // throws std::out_of_range
+    Voice* GetVoice(int i) const;              // throws std::out_of_range
+    int IndexOfStaff(const MasterStaff* staff) const;
+    MasterStaff* AppendStaff();                // with staff bars for every bar, no voice
+    void AddVoice(Voice* voice, MasterStaff* staff);   // takes ownership
+
+    // -- groupings
+    void ParseGrouping();
+    std::string GroupingText() const;
+    void ApplyGroupNumbers();
+    void UpdateStaffGroupings();
+    void ChooseReferenceStaff();
+
+    // -- small accessors
+    int GetSystemIndent(int i) const;
+    int GetSystemRightIndent(int i) const;
+    int GetSystemWidth(int i) const;
+    static int FindNearestIndex(const std::vector<int>& list, int value);
+    std::string TocEntry(int page) const;      // empty when the piece gives none
+
+    Doc* _pDoc = nullptr;
+    TextStyleManager* _pStyles = nullptr;
+    MasterBarList _barList;
+    std::vector<MasterStaff*> _staves;          // owned; deleted in ~Piece
+    std::vector<Voice*> _voices;                // owned; deleted in ~Piece
+    int32_t _refStaff = -1;
+    bool _isActive = false;
+
+    // placement in the vertical list
+    unsigned char _type = 0;                    // 0 Music, 1 AddMusic, 2 FreePiece
+    CPoint _pos{0, 0};
+    int32_t _w = -1;
+    int32_t _hsize = -1;
+    int32_t _yStart = -1;
+    int32_t _preSpace = 0;
+    bool _discardable = false;
+    int32_t _moving = 0;
+
+    // layout settings
+    std::vector<int> _leftIndent{0};
+    std::vector<int> _rightIndent;
+    bool _autoIndent = true;
+    signed char _hideEmptyLines = 0;
+    int32_t _systemDist = 800, _systemMinSep = 50, _staffDist = 800;
+    bool _detectSystemCollision = true, _detectStaffCollision = true;
+    signed char _systemSeparator = 0;
+    int32_t _normalStaff = 700, _smallStaff = 500;
+    int32_t _stretch = 0, _userLines = 0;
+    bool _controlLines = false;
+    unsigned char _wmode = 0;
+    unsigned char _lineBreakMode = 0;
+    int32_t _barsPerLine = 4;
+    int16_t _barNumbersAtBar = 0;
+    bool _barNumbersAtLine = true;
+    bool _hideFirstBarNumber = true;
+    bool _hideMetronome = false;
+    RehearsalMarkStyle _rehearsalStyle;
+    TitleLayout _titleLayout;
+
+    // playback
+    PiecePlaySettings _playSettings;
+    signed char _midiChannels = 2;
+    std::vector<TempoChange> _tempoChanges;
+    bool _midiTracksValid = false;
+    int32_t _locks = 0;
+
+    // groupings
+    std::unique_ptr<StaffGrouping> _bracketGroup;
+    std::unique_ptr<StaffGrouping> _braceGroup;
+    std::vector<std::unique_ptr<StaffGrouping>> _vBarlineGroups;
+    std::string _groupingText, _groupNoText, _noSystemOptimisationText;
+
+    PieceHeader _header;
+    std::string _tocEntry, _comment, _script;
+
+    // selection
+    std::vector<SelectedBlock> _selectedBlocks;
+    IndexRange _location;
+    int16_t _activeStaff = -1;
+
+    unsigned char _updateFlags = 61;
+    bool _keepLineBreaks = false;
+    bool _rollView = false;
+    bool _splitIntoStaves = false;
+    std::vector<std::unique_ptr<Volta>> _voltas;
+};
