@@ -4,6 +4,7 @@
 #include "core/stream/BinaryStream.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -58,4 +59,23 @@ void Meter::Serialize(BinaryStream& s)
     }
     unsigned char spare = 0;
     s.Serialize(spare);
+}
+
+std::string Meter::ToString() const
+{
+    char buffer[64];
+    const int n1 = _num[0], n2 = _num[1], n3 = _num[2], d1 = _den[0], d2 = _den[1], d3 = _den[2];
+    switch (_kind) {
+    case 0: return "*";
+    case 1: std::snprintf(buffer, sizeof buffer, "%d/%d", n1, d1); break;
+    case 2: return "c";
+    case 3: return "c|";
+    case 4: return "c||";
+    case 5: std::snprintf(buffer, sizeof buffer, "%d+%d/%d", n1, n2, d1); break;
+    case 6: std::snprintf(buffer, sizeof buffer, "%d+%d+%d/%d", n1, n2, n3, d1); break;
+    case 7: std::snprintf(buffer, sizeof buffer, "%d/%d+%d/%d", n1, d1, n2, d2); break;
+    case 8: std::snprintf(buffer, sizeof buffer, "%d/%d+%d/%d+%d/%d", n1, d1, n2, d2, n3, d3); break;
+    default: return "???";
+    }
+    return buffer;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class BinaryStream;
 
@@ -27,6 +28,8 @@ public:
     int GetBarLength() const;
     // Eight bytes: kind, n1, d1, n2, d2, n3, d3, and a zero byte skipped on reading.
     void Serialize(BinaryStream& s);
+    // "*", "3/4", "c", "c|", "c||", "2+3/8", ...; "???" for an unknown kind.
+    std::string ToString() const;
 
     uint8_t _kind = 0;       // 0 free, 1 n/d, 2 "c", 3 "c|", 4 third symbol, 5 a+b/d, 6 a+b+c/d, 7 a/d+b/e, 8 a/d+b/e+c/f
     uint8_t _num[3] = {};
