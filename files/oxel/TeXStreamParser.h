@@ -1,0 +1,26 @@
+// TeXStreamParser.h: the character reader over a text held in memory (stored markup of texts).
+#pragma once
+
+#include "files/oxel/TeXParser.h"
+
+#include <string>
+
+// No lines, no trace, no include stack: a plain forward reader over a copy of
+// the text that steps back one character at a time.
+class TeXStreamParser : public TeXParser
+{
+public:
+    explicit TeXStreamParser(std::string text) : _text(std::move(text)) {}
+
+    void SkipWhitespace() override;
+    int ReadInt() override;
+    void ReadString(std::string& out) override;
+    bool GetChar(char& c) override;
+    void Unget() override;
+    bool TryChar(char c) override;
+    bool IsStreamOverText() const override { return true; }
+
+private:
+    std::string _text;
+    size_t _pos = 0;
+};
