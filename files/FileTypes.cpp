@@ -1,0 +1,106 @@
+// FileTypes.cpp: the file-type registry and the texts of unknown and newer files.
+#include "files/FileTypes.h"
+
+#include "core/app/App.h"
+#include "core/files/FileUtils.h"
+#include "core/files/PathUtils.h"
+#include "core/text/Language.h"
+#include "core/text/StringUtils.h"
+
+bool FileTypes::NoCaseLess::operator()(const std::string& a, const std::string& b) const
+{
+    return NCCompare(a, b) < 0;
+}
+
+FileTypes::FileTypes() : _types(kFileTypeCount)
+{
+    SetType(kFileTypeOxel, ".oxel", "loadoxel");
+    AddExtension(kFileTypeOxel, ".oxix");
+    AddExtension(kFileTypeOxel, "k7");   // registered without a dot: no path's extension matches it
+    SetType(kFileTypeNative, ".tvn", "loadtavrin");
+    SetType(kFileTypeNativeBackup, ".tvk", "loadtavrinbackup");
+    SetType(kFileTypeZok, ".zok", "loadzok");
+    SetType(kFileTypeMidi, ".mid", "loadmidi");
+    AddExtension(kFileTypeMidi, ".kar");
+    AddExtension(kFileTypeMidi, ".midi");
+    SetType(kFileTypeMusicXML, ".xml", "loadmusicxml");
+    AddExtension(kFileTypeMusicXML, ".musicxml");
+    SetType(kFileTypeMxl, ".mxl", "loadmusicmxl");
+    SetType(kFileTypeCapella, ".cap", "loadcapella");
+    SetType(kFileTypePicture, ".bmp", "loadomrsource");
+    for (const char* ext : {".gp?", ".gpx", ".gp5", ".gp4", ".gp3", ".gtp", ".gp"})
+        SetType(kFileTypeGuitarPro, ext, "loadguitarpro");
+    SetType(kFileTypeCapellaX, ".capx", "loadcapellax");
+}
+
+int FileTypes::GetTypeFromExtension(std::string_view extension) const
+{
+    const auto it = _byExtension.find(std::string(extension));
+    return it == _byExtension.end() ? -1 : it->second;
+}
+
+void FileTypes::SetType(int typeId, const std::string& extension, const std::string& keyName)
+{
+    FileTypeRecord& record = _types.at(static_cast<size_t>(typeId));
+    record.typeId = typeId;
+    record.keyName = keyName;
+    record.extensions = {extension};
+    _byExtension[extension] = typeId;
+}
+
+void FileTypes::AddExtension(int typeId, const std::string& extension)
+{
+    _types.at(static_cast<size_t>(typeId)).extensions.push_back(extension);
+    _byExtension[extension] = typeId;
+}
+
+bool FileTypes::IsLoadable(std::string_view path) const
+{
+    const int type = GetTypeFromExtension(Upper(GetExtensionFromPath(path)));
+    return type >= 0 && type < kFileTypeCount;
+}
+
+const FileTypes& TheFileTypes()
+{
+    static const FileTypes types;
+    return types;
+}
+
+bool IsNewerVersionExtension(std::string_view path)
+{
+    const std::string ext = Upper(GetExtensionFromPath(path));
+    if (ext.size() < 5)
+        return false;
+    const std::string_view tail = std::string_view(ext).substr(ext.size() - 5);
+    return (tail.substr(0, 4) == ".TVN" || tail.substr(0, 4) == ".TVK") && tail[4] >= '0' && tail[4] <= '9';
+}
+
+const char* GetUnknownFileTypeText()
+{
+    return _7_("Unkown filetype", "", "", "", "", "", "");
+}
+
+const char* GetNewerVersionFileText()
+{
+    return _7_("The file was created by a news Tavrin-Version. It cannot be opend by this program.\n"
+               "In order to open it, you have to update your Tavrin program.",
+               "Die Datei wurde von einer neueren Tavrin-Version erzeugt und kann mit diesem Programm nicht "
+               "ge\xF6" "ffent werden.\nZum \xD6" "ffnen m\xFC" "ssen Sie sich die aktuelle Tavrin-Fassung besorgen.",
+               "", "", "", "", "");
+}
+
+std::string FindImportTemplate(const std::string& folder, const std::string& name)
+{
+    const std::string base = folder + name;
+    if (FileExist(base + ".oxel"))
+        return base + ".oxel";
+    if (FileExist(base + ".tvn"))
+        return base + ".tvn";
+    return {};
+}
+
+std::string FindImportTemplate(const std::string& name)
+{
+    App* app = ovGetApp();
+    return app ? FindImportTemplate(app->GetTemplateFolder(), name) : std::string();
+}

@@ -1,0 +1,66 @@
+// FileTypes.h: the registry of file types the document loader knows, by extension.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Type ids of the loader switch.
+enum FileTypeId : int {
+    kFileTypeNative = 0,       // ".tvn"
+    kFileTypeOxel = 1,
+    kFileTypeMidi = 2,
+    kFileTypeMusicXML = 3,
+    kFileTypeZok = 4,
+    kFileTypePicture = 5,      // ".bmp"
+    kFileTypeNativeBackup = 6, // ".tvk"
+    kFileTypeMxl = 7,
+    kFileTypeCapella = 8,      // ".cap"
+    kFileTypeGuitarPro = 9,
+    kFileTypeCapellaX = 10,    // ".capx"
+    kFileTypeCount = 11,
+};
+
+struct FileTypeRecord
+{
+    int32_t typeId = -1;
+    std::string keyName;                  // also the "Path" settings key of the type's last folder
+    std::vector<std::string> extensions;  // with their dot (one entry has none)
+};
+
+class FileTypes
+{
+public:
+    FileTypes();   // registers every type, in a fixed order
+
+    // The type of an extension (compared without regard to ASCII case), or -1.
+    int GetTypeFromExtension(std::string_view extension) const;
+    void SetType(int typeId, const std::string& extension, const std::string& keyName);
+    void AddExtension(int typeId, const std::string& extension);
+    // Whether the path's extension belongs to a known type.
+    bool IsLoadable(std::string_view path) const;
+
+    const FileTypeRecord& GetRecord(int typeId) const { return _types.at(static_cast<size_t>(typeId)); }
+    int Count() const { return static_cast<int>(_types.size()); }
+
+private:
+    struct NoCaseLess
+    {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+
+    std::vector<FileTypeRecord> _types;
+    std::map<std::string, int, NoCaseLess> _byExtension;
+};
+
+const FileTypes& TheFileTypes();
+
+// True for ".tvn" or ".tvk" followed by one digit: a file of a later program generation.
+bool IsNewerVersionExtension(std::string_view path);
+const char* GetUnknownFileTypeText();
+const char* GetNewerVersionFileText();
+// The template of that name in the templates folder: name.oxel, else name.tvn, else "".
+std::string FindImportTemplate(const std::string& name);
+std::string FindImportTemplate(const std::string& folder, const std::string& name);

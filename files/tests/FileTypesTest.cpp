@@ -1,0 +1,59 @@
+// FileTypesTest.cpp: extensions to loader types, whatever their case.
+#include "files/FileTypes.h"
+
+#include "testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+TEST(FileTypes, ExtensionsMapToTypesWhateverTheirCase)
+{
+    struct Case { const char* ext; int type; };
+    for (const Case& c : {Case{".tvn", 0}, Case{".TVK", 6}, Case{".oxel", 1}, Case{".OXIX", 1}, Case{"k7", 1},
+                          Case{".k7", -1}, Case{".MID", 2}, Case{".Mid", 2}, Case{".midi", 2}, Case{".KAR", 2},
+                          Case{".xml", 3}, Case{".MusicXML", 3}, Case{".zok", 4}, Case{".bmp", 5}, Case{".mxl", 7},
+                          Case{".cap", 8}, Case{".capx", 10}, Case{".gp?", 9}, Case{".GP5", 9}, Case{".gtp", 9},
+                          Case{".txt", -1}, Case{"", -1}}) {
+        SCOPED_TRACE(c.ext);
+        EXPECT_EQ(TheFileTypes().GetTypeFromExtension(c.ext), c.type);
+    }
+}
+
+TEST(FileTypes, RecordsKeepTheirKeyNamesInTypeOrder)
+{
+    const char* keys[] = {"loadtavrin", "loadoxel", "loadmidi", "loadmusicxml", "loadzok", "loadomrsource",
+                          "loadtavrinbackup", "loadmusicmxl", "loadcapella", "loadguitarpro", "loadcapellax"};
+    ASSERT_EQ(TheFileTypes().Count(), 11);
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(TheFileTypes().GetRecord(i).typeId, i);
+        EXPECT_EQ(TheFileTypes().GetRecord(i).keyName, keys[i]);
+    }
+    // Each Guitar Pro extension was registered as a new record: the last one stays.
+    EXPECT_EQ(TheFileTypes().GetRecord(9).extensions, std::vector<std::string>{".gp"});
+    EXPECT_EQ(TheFileTypes().GetRecord(1).extensions, (std::vector<std::string>{".oxel", ".oxix", "k7"}));
+}
+
+TEST(FileTypes, LoadableAndNewerVersionPaths)
+{
+    EXPECT_TRUE(TheFileTypes().IsLoadable("/a/b/Song.MID"));
+    EXPECT_TRUE(TheFileTypes().IsLoadable("x.tvn"));
+    EXPECT_FALSE(TheFileTypes().IsLoadable("score.k7"));
+    EXPECT_FALSE(TheFileTypes().IsLoadable("noext"));
+    EXPECT_FALSE(TheFileTypes().IsLoadable("x.tvn2"));
+    EXPECT_TRUE(IsNewerVersionExtension("x.tvn2"));
+    EXPECT_TRUE(IsNewerVersionExtension("x.TVK9"));
+    EXPECT_FALSE(IsNewerVersionExtension("x.txt"));
+    EXPECT_FALSE(IsNewerVersionExtension("x.tv"));
+    EXPECT_FALSE(IsNewerVersionExtension("x.tvnx"));
+    EXPECT_STREQ(GetUnknownFileTypeText(), "Unkown filetype");
+}
+
+TEST(FileTypes, ImportTemplatePrefersOxel)
+{
+    TempFolder dir;
+    const std::string folder = dir.Path().string() + "/";
+    EXPECT_EQ(FindImportTemplate(folder, "midi-import"), "");
+    TempFolder::Write(dir / "midi-import.tvn", "x");
+    EXPECT_EQ(FindImportTemplate(folder, "midi-import"), folder + "midi-import.tvn");
+    TempFolder::Write(dir / "midi-import.oxel", "x");
+    EXPECT_EQ(FindImportTemplate(folder, "midi-import"), folder + "midi-import.oxel");
+}
