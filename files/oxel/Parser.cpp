@@ -703,6 +703,8 @@ void Parser::ReadNoteValue(NoteValue& value)
 
 void Parser::ReadParameters(ParTab& table)
 {
+    // Writers put a blank after the opening brace ("Creator{ program=...").
+    SkipWhitespace();
     if (TryChar('}'))
         return;
     ParserParamReader reader(*this);
