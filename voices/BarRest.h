@@ -47,6 +47,7 @@ public:
     void Write(BinaryStream& s) override;
     std::string Dump() const override;
     void SetNoteValue(const NoteValue& value) override;
+    using Event::SetNoteValue;
 
     void Reposition();
     // The glyph shown for a bar of `ticks`: breve rest from 7680 up, else the whole rest.
@@ -64,6 +65,7 @@ public:
     Event* Clone() const override;
     void GetData(EventData& data) const override;
     void SetData(const EventData&) override {}
+    void Layout() override;
     void UpdateDuration() override;
     int GetLeftExtent() const override;
     int GetRightExtent() const override;
@@ -71,7 +73,8 @@ public:
     void SerializeFields(BinaryStream& s) override;
     void Write(BinaryStream& s) override;
 
-    void SetBarCount(int n);
+    void SetBarCount(int m);
+    int SetBarTicks(const NoteValue& value);
 
     int16_t _n = 0;
     bool _churchStyle = false;

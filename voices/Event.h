@@ -183,6 +183,9 @@ public:
     // n staff steps as a length: n times one eighth of the staff's scaled height, rounded.
     int ToStaffUnits(int n) const;
 
+    // The offset of the master bar's time move at the event's synchronisation node; 0 when none.
+    int GetTimeMoveOffset() const;
+
     // The fields that every event record carries (binary record of an event).
     void SerializeEventRecord(BinaryStream& s);
     static void WriteColor(std::string& out, uint32_t color);

@@ -51,6 +51,7 @@ public:
     void Write(BinaryStream& s) override;
     std::string Dump() const override;
     void SetNoteValue(const NoteValue& value) override;
+    using Event::SetNoteValue;
 
     // -- heads
     Note& GetNote(int i);

@@ -20,6 +20,9 @@ struct RestPosition
     void Clamp();
 };
 
+// The staff position that rests hang from: the staff's middle line (4 without a staff).
+int RestPositionOfStaff(const MasterStaff* staff);
+
 class SORest : public NoteEvent
 {
 public:
@@ -62,6 +65,7 @@ public:
     void Write(BinaryStream& s) override;
     std::string Dump() const override;
     void SetNoteValue(const NoteValue& value) override;
+    using Event::SetNoteValue;
 
     void Reposition();
     int GetUnshiftedTop() const { return _yTop + ToStaffUnits(_pos.yUser); }

@@ -10,16 +10,16 @@ public:
     static constexpr uint8_t kPicked = 2;   // highlight while picked by the mouse
 
     Selectable() = default;
-    Selectable(const Selectable&) : _selectState(0) {}
+    Selectable(const Selectable&) : _state(0) {}
     Selectable& operator=(const Selectable&) { return *this; }
     virtual ~Selectable();
 
     void Select();
     void Deselect();
     void ToggleSelect();
-    bool IsSelected() const { return (_selectState & kSelected) != 0; }
+    bool IsSelected() const { return (_state & kSelected) != 0; }
     static Selectable* GetSelected();
     static void DeselectCurrent();
 
-    uint8_t _selectState = 0;
+    uint8_t _state = 0;
 };

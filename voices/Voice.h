@@ -32,6 +32,7 @@ class SpannedObject;
 class StaffBar;
 class TieGroup;
 class Tuplet;
+struct TupletRatio;
 
 struct StemOptions
 {
@@ -139,22 +140,58 @@ public:
     std::vector<Tuplet*> GetTupletsInBar(int bar) const;
     void DeleteTupletsInBar(int bar);
     Tuplet* FindTupletStartingAt(const Event* e) const;
+    int FindTupletOf(const Event* e) const;
     void AppendTuplet(Tuplet* t);
     void DeleteTuplet(Tuplet* t);
+    Tuplet* CreateTuplet(Event* first, Event* last, const TupletRatio& ratio, bool hide);
+    int MakeTuplet(Event* first, Event* last, const TupletRatio& ratio);   // 2 across bars, else 0
+    void DeleteTupletAt(Event* e);
+    void SetTupletProperty(Event* e, int code);
 
     // -- ties
+    bool CreateTie(SONote* a, SONote* b, bool onlyIfFree);
+    void TieChords(Event* a, Event* b);
+    void CreateOpenTieStart(SONote* chord);
+    void CreateOpenTieEnd(SONote* chord);
+    bool TieToNext(Event* e, bool onlyIfFree);
+    bool TieToNextIfFree(Event* e);
     void DeleteTiesOf(SONote* chord);
-    void DeleteTiesFrom(Event* e);
-    void DeleteTiesTo(Event* e);
+    bool DeleteTiesFrom(Event* e);
+    bool DeleteTiesTo(Event* e);
+    TieGroup* FindTieGroupFrom(const Event* e) const;
+    TieGroup* FindTieGroupTo(const Event* e) const;
 
     // -- beams
     Beam* FindBeam(const Event* e) const;
+    void DeleteBeam(Beam* beam);
     void DeleteBeamOf(const Event* e);
+    void InvalidateBeamOf(const Event* e);
+
+    // -- spans
+    void AddSpan(SpannedObject* span);   // in front of the tail of system parts
+    int UnbreakSpans();
+    void DeleteSpan(SpannedObject* span);
+    void DeleteSpansInBars(int first, int n);
+    void ClampSpansToBars(int a, int n);
+    void ShiftSpanBars(int a, int n);
+    void DetachEventFromSpans(Event* e);
+    void ResetSlurDirections();
+
+    // -- the piece
+    static int PieceIndexOf(const Piece* piece);
+    void MarkPlaybackOutdated();
+    void ForgetEventInPiece(Event* e);
+    void MarkRepeatBarBreaks();
+    void ResetLyricSettings();
 
     // -- playback helpers
     static int CombineVelocity(int a, int b);
     static std::string PathText(std::string text);
 
+private:
+    void InsertTieGroup(TieGroup* g);
+
+public:
     // -- fields
     std::vector<MasterStaff*>* _masterStaves = nullptr;   // not owned
     int32_t _staffIndex = 0;

@@ -1,0 +1,95 @@
+// ActionHolder.cpp: actions, their holder, their Oxel and binary forms, and the guarded runner.
+#include "voices/ActionHolder.h"
+
+#include "core/stream/BinaryStream.h"
+#include "voices/ActionRunner.h"
+#include "voices/OxelWriter.h"
+
+#include <algorithm>
+
+namespace {
+
+class DroppingRunner : public ActionRunner
+{
+public:
+    void Post(const std::string&) override {}
+};
+
+DroppingRunner gDefaultRunner;
+ActionRunner* gRunner = nullptr;
+
+}  // namespace
+
+ActionRunner& TheActionRunner()
+{
+    return gRunner ? *gRunner : gDefaultRunner;
+}
+
+void SetActionRunner(ActionRunner* runner)
+{
+    gRunner = runner;
+}
+
+ScopedActionRunner::ScopedActionRunner(ActionRunner* runner) : _previous(gRunner)
+{
+    gRunner = runner;
+}
+
+ScopedActionRunner::~ScopedActionRunner()
+{
+    gRunner = _previous;
+}
+
+const std::vector<std::string>& AllowedActionCommands()
+{
+    static const std::vector<std::string> names = {"Play",     "Stop",     "ZoomIn",    "ZoomOut",
+                                                   "NextPage", "PrevPage", "FirstPage", "LastPage"};
+    return names;
+}
+
+bool IsAllowedActionCommand(const std::string& name)
+{
+    const auto& names = AllowedActionCommands();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void Action::Execute() const
+{
+    if (IsAllowedActionCommand(_text))
+        TheActionRunner().Post(std::string(_text));
+}
+
+void ActionHolder::CreateAction(const std::string& text)
+{
+    _pAction = std::make_unique<Action>(text);
+}
+
+void ActionHolder::SetAction(const std::string& text)
+{
+    if (_pAction)
+        _pAction->_text = text;
+    else
+        CreateAction(text);
+}
+
+void ActionHolder::WriteAction(OxelWriter& w) const
+{
+    if (_pAction)
+        w << " action=\"" << _pAction->_text << "\"";
+}
+
+void ActionHolder::SerializeAction(BinaryStream& s)
+{
+    std::string text = _pAction ? _pAction->_text : std::string();
+    s.Serialize(text);
+    if (!s._writing && !text.empty())
+        SetAction(text);
+}
+
+std::string ActionHolder::DumpAction() const
+{
+    if (!_pAction)
+        return {};
+    return " action = " + _pAction->_text + "\n pressed=" + std::to_string(_pAction->_pressed ? 1 : 0) +
+           ", hovered=" + std::to_string(_pAction->_hovered ? 1 : 0) + "\n";
+}

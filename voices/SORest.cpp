@@ -1,0 +1,263 @@
+// SORest.cpp: the rest: position rules, layout, joining, binary and Oxel forms.
+#include "voices/SORest.h"
+
+#include "core/diag/ProblemList.h"
+#include "core/stream/BinaryStream.h"
+#include "document/MasterStaff.h"
+#include "voices/EventData.h"
+#include "voices/GlyphMetrics.h"
+#include "voices/OxelWriter.h"
+#include "voices/Voice.h"
+
+#include <cstdio>
+
+// -- RestPosition
+
+void RestPosition::Clamp()
+{
+    if (yShift + yUser > 20)
+        yUser = static_cast<int8_t>(20 - yShift);
+    else if (yShift + yUser < -20)
+        yUser = static_cast<int8_t>(-20 - yShift);
+}
+
+bool RestPosition::SetShift(int v)
+{
+    if (v % 2)
+        return false;
+    yShift = static_cast<int8_t>(v);
+    Clamp();
+    return true;
+}
+
+bool RestPosition::AddShift(int dv)
+{
+    return dv % 2 == 0 && SetShift(yShift + dv);
+}
+
+bool RestPosition::SetUserAbsolute(int v)
+{
+    if (v % 2)
+        return false;
+    yMode = 1;
+    yUser = static_cast<int8_t>(v - yShift);
+    Clamp();
+    return true;
+}
+
+bool RestPosition::SetUser(int v)
+{
+    if (v % 2)
+        return false;
+    yUser = static_cast<int8_t>(v);
+    yMode = 1;
+    Clamp();
+    return true;
+}
+
+bool RestPosition::AddUser(int dv)
+{
+    return dv % 2 == 0 && SetUser(yUser + dv);
+}
+
+int RestPositionOfStaff(const MasterStaff* staff)
+{
+    return staff ? staff->_middleStep : 4;
+}
+
+// -- SORest
+
+SORest::SORest(Voice* voice) : NoteEvent(voice)
+{
+    SetStateBits(kFmtPitch);
+}
+
+SORest::SORest(Voice* voice, EventData& data) : NoteEvent(voice, data)
+{
+    _pos.yShift = static_cast<int8_t>(data.restShift);
+    _pos.yUser = static_cast<int8_t>(data.restUserY);
+    _pos.yMode = data.restUserSet;
+    SetStateBits(kFmtPitch);
+}
+
+Event* SORest::Clone() const
+{
+    EventData data;
+    GetData(data);
+    return new SORest(_pVoice, data);
+}
+
+void SORest::GetData(EventData& data) const
+{
+    NoteEvent::GetData(data);
+    data.kind = 1;
+    data.restShift = static_cast<uint8_t>(_pos.yShift);
+    data.restUserY = static_cast<uint8_t>(_pos.yUser);
+    data.restUserSet = _pos.yMode;
+}
+
+void SORest::SetData(const EventData& data)
+{
+    NoteEvent::SetData(data);
+    _pos.yShift = static_cast<int8_t>(data.restShift);
+    _pos.yUser = static_cast<int8_t>(data.restUserY);
+    _pos.yMode = data.restUserSet;
+}
+
+int SORest::GlyphOf(int nominal)
+{
+    static constexpr int kGlyphs[11] = {0, 29, 29, 30, 31, 32, 33, 34, 35, 36, 37};
+    if (nominal < 1 || nominal > 10) {
+        ReportProblem("Fehler bei Pausendarstellung");
+        return 37;
+    }
+    return kGlyphs[nominal];
+}
+
+void SORest::Reposition()
+{
+    const MasterStaff* staff = GetMasterStaff();
+    const int r = RestPositionOfStaff(staff) + _pos.yShift + _pos.yUser;
+    const GlyphBox box = TheGlyphMetrics().GetBox(GlyphOf(_noteValue._nominalValue), _noteSize, staff);
+    _yTop = static_cast<int16_t>(box.top - ToStaffUnits(r));
+    _yBot = static_cast<int16_t>(_yTop + box.Height());
+    if (_pVoice)
+        _pVoice->SetUpdateFlags(12);
+    SetStateBits(kFmtPitch);
+}
+
+void SORest::SetYShift(int v)
+{
+    if (_pos.SetShift(v))
+        Reposition();
+}
+
+void SORest::AddYShift(int dv)
+{
+    if (_pos.AddShift(dv))
+        Reposition();
+}
+
+void SORest::SetYUserAbsolute(int v)
+{
+    if (_pos.SetUserAbsolute(v))
+        Reposition();
+}
+
+void SORest::SetYUser(int v)
+{
+    if (_pos.SetUser(v))
+        Reposition();
+}
+
+void SORest::AddYUser(int dv)
+{
+    if (_pos.AddUser(dv))
+        Reposition();
+}
+
+int SORest::GetTopLine() const
+{
+    const MasterStaff* staff = GetMasterStaff();
+    const int step = staff ? static_cast<int>(ToStaffUnits(1)) : 50;
+    const double v = step ? static_cast<double>(_yTop) / step : 0.0;
+    const int rounded = static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
+    return -rounded - 4;
+}
+
+int SORest::GetBottomLine() const
+{
+    const MasterStaff* staff = GetMasterStaff();
+    const int step = staff ? static_cast<int>(ToStaffUnits(1)) : 50;
+    const double v = step ? static_cast<double>(_yBot) / step : 0.0;
+    const int rounded = static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
+    return 4 - rounded;
+}
+
+void SORest::Layout()
+{
+    if (!(_fmtflags & kFmtPitch))
+        return;
+    if (_beamMember && _pVoice)
+        _pVoice->InvalidateBeamOf(this);
+    const MasterStaff* staff = GetMasterStaff();
+    const GlyphBox box = TheGlyphMetrics().GetBox(GlyphOf(_noteValue._nominalValue), _noteSize, staff);
+    const int w = box.Width();
+    static constexpr float kDotFactor[4] = {1.0f, 1.3f, 1.8f, 2.3f};
+    const int dots = _noteValue._augmentation < 4 ? _noteValue._augmentation : 3;
+    _xRight = static_cast<int16_t>(static_cast<int>(static_cast<float>(w) * kDotFactor[dots]));
+    _xLeft = 0;
+    const int r = RestPositionOfStaff(staff) + _pos.yShift + _pos.yUser;
+    _yTop = static_cast<int16_t>(box.top - ToStaffUnits(r));
+    _yBot = static_cast<int16_t>(_yTop + box.Height());
+    if (_display & kBarCentered) {
+        _xLeft = static_cast<int16_t>(_xLeft - w / 2);
+        _xRight = static_cast<int16_t>(_xRight - w / 2);
+    }
+    _fmtflags &= static_cast<uint8_t>(~(kFmtPitch | kFmtAdditions));
+}
+
+bool SORest::CanJoinWithNext() const
+{
+    return NoteEvent::CanJoinWithNext() && _next->IsRest();
+}
+
+int SORest::JoinWithNext()
+{
+    if (!CanJoinWithNext() || !_pVoice)
+        return 0;
+    NoteValue v(NVWhole, 0, 1, 1);
+    if (!CalcJoinedValue(v))
+        return 0;
+    SetNoteValue(v);
+    _pVoice->DeleteEvent(_next, 16);
+    return 1;
+}
+
+void SORest::SetNoteValue(const NoteValue& value)
+{
+    _noteValue = value;
+    UpdateDuration();
+}
+
+void SORest::SerializeFields(BinaryStream& s)
+{
+    NoteEvent::SerializeFields(s);
+    s.Serialize(_pos.yShift);
+    s.Serialize(_pos.yUser);
+    s.Serialize(_pos.yMode);
+}
+
+void SORest::Write(BinaryStream& s)
+{
+    int32_t kind = kEventRest;
+    s.Serialize(kind);
+    SerializeFields(s);
+}
+
+void SORest::Read(BinaryStream& s)
+{
+    SerializeFields(s);
+}
+
+void SORest::WriteText(OxelWriter& w)
+{
+    WriteTextAttributes(w);
+    if (_pos.yUser != 0)
+        w << "Rest{" << "dy=" << static_cast<int>(_pos.yUser) << "}";
+    else
+        w << "p ";
+    WriteTextBeam(w);
+}
+
+std::string SORest::Dump() const
+{
+    std::string out = Event::Dump();
+    char buf[120];
+    std::snprintf(buf, sizeof buf, "*** Pause\nDuration = %d\n", _duration);
+    out += buf;
+    out += NoteEvent::Dump().substr(Event::Dump().size());
+    std::snprintf(buf, sizeof buf, "yShift = %d\nyUser = %d\nyMode = %d\n", _pos.yShift, _pos.yUser, _pos.yMode);
+    out += buf;
+    return out;
+}

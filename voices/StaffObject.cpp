@@ -1,0 +1,34 @@
+// StaffObject.cpp: the staff of an object and scaling by the staff's size.
+#include "voices/StaffObject.h"
+
+#include "document/MasterStaff.h"
+#include "voices/Voice.h"
+
+#include <cmath>
+
+int StaffObject::GetMasterStaffIndex() const
+{
+    return _pVoice ? _pVoice->GetStaffIndex() + _extern : _extern;
+}
+
+MasterStaff* StaffObject::GetMasterStaff() const
+{
+    return _pVoice ? _pVoice->GetMasterStaffAt(_extern) : nullptr;
+}
+
+double StaffObject::GetScaleFactor() const
+{
+    const MasterStaff* staff = GetMasterStaff();
+    return staff ? staff->_scale : 1.0;
+}
+
+int StaffObject::Scale(int v) const
+{
+    return static_cast<int>(std::lround(v * GetScaleFactor()));
+}
+
+int StaffObject::Unscale(int v) const
+{
+    const double f = GetScaleFactor();
+    return f == 0.0 ? v : static_cast<int>(std::lround(v / f));
+}

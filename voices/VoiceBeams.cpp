@@ -1,0 +1,43 @@
+// VoiceBeams.cpp: finding and removing the beam of an event.
+#include "voices/Voice.h"
+
+#include "notation/Beam.h"
+#include "voices/Event.h"
+
+#include <algorithm>
+
+Beam* Voice::FindBeam(const Event* e) const
+{
+    if (!e || !e->_beamMember)
+        return nullptr;
+    for (Beam* b : _beams)
+        if (b->Contains(e))
+            return b;
+    return nullptr;
+}
+
+void Voice::DeleteBeam(Beam* beam)
+{
+    for (Event* e = beam->_from; e; e = e->_next) {
+        e->_beamMember = e->_beamStart = e->_beamEnd = 0;
+        e->ReleaseStemFromBeam();
+        e->SetStateBits(kFmtHorizontal);
+        if (e == beam->_to)
+            break;
+    }
+    _beams.erase(std::remove(_beams.begin(), _beams.end(), beam), _beams.end());
+    delete beam;
+    SetUpdateFlags(12);
+}
+
+void Voice::DeleteBeamOf(const Event* e)
+{
+    if (Beam* b = FindBeam(e))
+        DeleteBeam(b);
+}
+
+void Voice::InvalidateBeamOf(const Event* e)
+{
+    if (Beam* b = FindBeam(e))
+        b->_pending |= Beam::kRecalc;
+}

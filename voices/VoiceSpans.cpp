@@ -1,0 +1,136 @@
+// VoiceSpans.cpp: the voice's span list: joining system parts, bar deletions and deleted events.
+#include "voices/Voice.h"
+
+#include "notation/Slur.h"
+#include "notation/SpannedObject.h"
+#include "voices/Event.h"
+
+#include <algorithm>
+
+void Voice::AddSpan(SpannedObject* span)
+{
+    const size_t primary = _spans.size() - static_cast<size_t>(std::max(_spanTailCount, 0));
+    _spans.insert(_spans.begin() + static_cast<long>(primary), span);
+}
+
+int Voice::UnbreakSpans()
+{
+    if (_spanTailCount == 0)
+        return static_cast<int>(_spans.size());
+    const size_t primary = _spans.size() - static_cast<size_t>(_spanTailCount);
+    for (size_t i = 0; i < primary; ++i) {
+        SpannedObject* s = _spans[i];
+        if (!s->IsBroken() || s->_barto < 0)
+            continue;
+        s->OnBrokenStart();
+        if (s->_to) {
+            s->_barto = -1;
+        } else {
+            MSpan* last = s;
+            while (last->_next)
+                last = last->_next;
+            s->_barto = last->_barto;
+        }
+        s->_next = nullptr;
+    }
+    for (size_t i = primary; i < _spans.size(); ++i) {
+        SpannedObject* copy = _spans[i];
+        copy->_from = nullptr;
+        copy->_to = nullptr;
+        delete copy;
+    }
+    _spans.resize(primary);
+    _spanTailCount = 0;
+    for (SpannedObject* s : _spans)
+        s->_prev = s->_next = nullptr;
+    return static_cast<int>(_spans.size());
+}
+
+void Voice::DeleteSpan(SpannedObject* span)
+{
+    auto erase = [this](SpannedObject* s) {
+        _spans.erase(std::remove(_spans.begin(), _spans.end(), s), _spans.end());
+        delete s;
+    };
+    if (!span->IsBroken()) {
+        erase(span);
+        return;
+    }
+    MSpan* first = span;
+    while (first->_prev)
+        first = first->_prev;
+    int parts = 0;
+    for (MSpan* p = first; p;) {
+        MSpan* next = p->_next;
+        erase(static_cast<SpannedObject*>(p));
+        ++parts;
+        p = next;
+    }
+    _spanTailCount -= parts - 1;
+}
+
+void Voice::DeleteSpansInBars(int first, int n)
+{
+    for (size_t i = 0; i < _spans.size();) {
+        SpannedObject* s = _spans[i];
+        if (s->GetFromBar() >= first && s->GetToBar() < first + n) {
+            _spans.erase(_spans.begin() + static_cast<long>(i));
+            delete s;
+        } else {
+            ++i;
+        }
+    }
+}
+
+void Voice::ClampSpansToBars(int a, int n)
+{
+    for (SpannedObject* s : _spans) {
+        if (!s->_from && s->_barfrom >= a && s->_barfrom <= a + n - 1)
+            s->_barfrom = static_cast<int16_t>(a + n);
+        if (!s->_to && s->_barto >= a && s->_barto <= a + n - 1)
+            s->_barto = static_cast<int16_t>(a - 1);
+    }
+}
+
+void Voice::ShiftSpanBars(int a, int n)
+{
+    for (SpannedObject* s : _spans) {
+        if (s->_barfrom >= a)
+            s->_barfrom = static_cast<int16_t>(std::max(s->_barfrom - n, 0));
+        if (s->_barto >= a)
+            s->_barto = static_cast<int16_t>(std::max(s->_barto - n, 0));
+    }
+}
+
+void Voice::DetachEventFromSpans(Event* e)
+{
+    for (size_t i = 0; i < _spans.size();) {
+        SpannedObject* s = _spans[i];
+        bool remove = false;
+        if (s->_from == e) {
+            if (s->_to == e || (s->_to == e->_next && !s->IsWedge()))
+                remove = true;
+            else
+                s->_from = e->_next;
+        }
+        if (!remove && s->_to == e) {
+            if ((s->_from == e->_prev && !s->IsWedge()) || !s->_from)
+                remove = true;
+            else
+                s->_to = e->_prev;
+        }
+        if (remove) {
+            _spans.erase(_spans.begin() + static_cast<long>(i));
+            delete s;
+        } else {
+            ++i;
+        }
+    }
+}
+
+void Voice::ResetSlurDirections()
+{
+    for (SpannedObject* s : _spans)
+        if (auto* slur = dynamic_cast<Slur*>(s))
+            slur->ResetForcedDirection();
+}
