@@ -90,13 +90,21 @@ int RunHeadless(const std::vector<std::string>& args)
     app.LoadRecentPath();
     WriteLog("Tavrin %s started without windows as instance %d\n",
              App::GetVersion().ToString().c_str(), app.GetInstanceNumber());
-    app.WritePlaySettings();
-    WriteAllDebugSwitches(app.GetUserFolder());
+    int status = 0;
+    if (!app.WritePlaySettings()) {
+        std::fprintf(stderr, "tavrin: not every setting could be saved in %s; see the log.\n",
+                     GetIniFilePath().c_str());
+        status = 1;
+    }
+    if (!WriteAllDebugSwitches(app.GetUserFolder())) {
+        std::fprintf(stderr, "tavrin: the debug switches could not be saved.\n");
+        status = 1;
+    }
     if (IsTraceLineOn())
         TraceLine("<<return 0;");
     std::printf("Tavrin %s headless: ini %s, log %s\n", App::GetVersion().ToString().c_str(),
                 GetIniFilePath().c_str(), LogFilePath(LocalTimeNow()).c_str());
-    return 0;
+    return status;
 }
 
 } // namespace

@@ -335,16 +335,27 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
     });
 }
 
-bool IniFile::WriteStrings(const std::vector<IniEntry>& entries)
+bool IniFile::WriteStrings(const std::vector<IniEntry>& entries, std::vector<IniEntry>* refused)
 {
-    for (const IniEntry& e : entries)
-        if (!ValidEntry(e.section, e.key, e.value))
-            return false;
-    return Modify(_path, [&](Parsed& parsed) {
-        for (const IniEntry& e : entries)
-            SetValue(parsed, e.section, e.key, e.value);
-        return !entries.empty();
+    // One bad value must not cost every other setting: the good ones are
+    // written and the bad ones handed back.
+    std::vector<const IniEntry*> good;
+    bool allValid = true;
+    for (const IniEntry& e : entries) {
+        if (ValidEntry(e.section, e.key, e.value)) {
+            good.push_back(&e);
+        } else {
+            allValid = false;
+            if (refused)
+                refused->push_back(e);
+        }
+    }
+    const bool written = Modify(_path, [&](Parsed& parsed) {
+        for (const IniEntry* e : good)
+            SetValue(parsed, e->section, e->key, e->value);
+        return !good.empty();
     });
+    return written && allValid;
 }
 
 bool IniFile::WriteInt(std::string_view section, std::string_view key, int value)

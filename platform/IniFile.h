@@ -41,9 +41,12 @@ public:
     // no permission); the file is replaced whole through a temporary file.
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     bool WriteInt(std::string_view section, std::string_view key, int value);
-    // Sets many keys with one read and one write of the file; nothing is
-    // written when any entry is not valid.
-    bool WriteStrings(const std::vector<IniEntry>& entries);
+    // Sets many keys with one read and one write of the file. An entry the
+    // file cannot hold (a value with CR or LF, a bad name) is left out and
+    // appended to `refused`; the others are written all the same. True only
+    // when the file was written and nothing was refused.
+    [[nodiscard]] bool WriteStrings(const std::vector<IniEntry>& entries,
+                                    std::vector<IniEntry>* refused = nullptr);
     bool DeleteKey(std::string_view section, std::string_view key);
     bool DeleteSection(std::string_view section);
 

@@ -344,7 +344,7 @@ void App::ReadPlaySettings()
     }
 }
 
-void App::WritePlaySettings()
+bool App::WritePlaySettings()
 {
     // About two hundred keys: written together, one rewrite of the file.
     IniWriteBatch batch;
@@ -358,7 +358,7 @@ void App::WritePlaySettings()
             break;
         }
     });
-    batch.Commit();
+    return batch.Commit();
 }
 
 void SetRecentFile(const std::string& path)

@@ -76,7 +76,9 @@ public:
 
     // -- settings (AppSettings.h) and remembered folders
     void ReadPlaySettings();
-    void WritePlaySettings();
+    // False when the ini file could not be written or a setting was left out
+    // (named in the log); every other setting is written all the same.
+    [[nodiscard]] bool WritePlaySettings();
     void LoadRecentPath();
     void SaveRecentPath();
     void SetLoadFolder(const std::string& path);

@@ -5,6 +5,7 @@
 #include "core/text/CodePage.h"
 #include "core/files/FileUtils.h"
 #include "core/text/StringUtils.h"
+#include "core/diag/Trace.h"
 
 #include <cassert>
 #include <cstdint>
@@ -208,7 +209,13 @@ bool IniWriteBatch::Commit()
         g_batch = nullptr;
     if (_entries.empty())
         return true;
-    const bool written = HasFile() && CurrentFile().WriteStrings(_entries);
+    std::vector<IniEntry> refused;
+    const bool written = HasFile() && CurrentFile().WriteStrings(_entries, &refused);
+    // The file cannot hold a line break in a value; the other keys are saved
+    // and each one left out is named in the log.
+    for (const IniEntry& entry : refused)
+        WriteLog("Setting [%s] %s not saved: its value holds a line break\n",
+                 entry.section.c_str(), entry.key.c_str());
     _entries.clear();
     if (g_readBatch)
         g_readBatch->Reload();

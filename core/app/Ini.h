@@ -59,8 +59,9 @@ public:
     IniWriteBatch(const IniWriteBatch&) = delete;
     IniWriteBatch& operator=(const IniWriteBatch&) = delete;
 
-    // False when the file cannot be written.
-    bool Commit();
+    // False when the file cannot be written or a key was left out (a value
+    // holding a line break: named in the log; the other keys are written).
+    [[nodiscard]] bool Commit();
 
 private:
     std::vector<IniEntry> _entries;

@@ -260,10 +260,31 @@ TEST(IniFile, BatchWriteGivesTheSameFileAsSingleWrites)
     ASSERT_TRUE(batch.WriteStrings(entries));
     EXPECT_EQ(TempFolder::Read(batch.Path()), TempFolder::Read(one.Path()));
 
-    // One bad entry refuses the whole batch and leaves the file as it was.
-    const std::string before = TempFolder::Read(batch.Path());
-    EXPECT_FALSE(batch.WriteStrings({{"General", "x", "1"}, {"General", "k=v", "2"}}));
-    EXPECT_EQ(TempFolder::Read(batch.Path()), before);
+}
+
+TEST(IniFile, BatchWriteKeepsTheGoodEntriesAndHandsBackTheBadOnes)
+{
+    TempFolder folder;
+    TempFolder::Write(folder / "t.ini", "[General]\na=1\n");
+    IniFile ini(folder / "t.ini");
+    std::vector<IniEntry> refused;
+    EXPECT_FALSE(ini.WriteStrings({{"General", "x", "1"},
+                                   {"Path", "loadmidi", "/home/u/two\nlines"},
+                                   {"General", "k=v", "2"},
+                                   {"Path", "loadzok", "/home/u/zok\r"},
+                                   {"General", "a", "3"}},
+                                  &refused));
+    EXPECT_EQ(TempFolder::Read(ini.Path()), "[General]\na=3\nx=1\n");
+    ASSERT_EQ(refused.size(), 3u);
+    EXPECT_EQ(refused[0].key, "loadmidi");
+    EXPECT_EQ(refused[1].key, "k=v");
+    EXPECT_EQ(refused[2].key, "loadzok");
+
+    // Only bad entries: nothing to write, the file stays, the answer is still no.
+    refused.clear();
+    EXPECT_FALSE(ini.WriteStrings({{"General", "y", "a\nb"}}, &refused));
+    EXPECT_EQ(refused.size(), 1u);
+    EXPECT_EQ(TempFolder::Read(ini.Path()), "[General]\na=3\nx=1\n");
 }
 
 TEST(IniFile, RefusesNamesAndValuesThatWouldBreakTheFile)

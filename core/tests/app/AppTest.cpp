@@ -30,7 +30,7 @@ namespace {
 TEST_F(AppFixture, FirstStartWritesEveryDefault)
 {
     Start();
-    ovGetApp()->WritePlaySettings();
+    ASSERT_TRUE(ovGetApp()->WritePlaySettings());
 
     ASSERT_TRUE(fs::exists(IniPath()));
     EXPECT_EQ(GetIniFilePath(), IniPath().string());
@@ -81,7 +81,7 @@ TEST_F(AppFixture, SecondStartReadsTheStoredValues)
     AppSettings::_guiLanguage = "en";
     AppSettings::_keyboardLayout = 3;
     AppSettings::_smartAccidentals = false;
-    ovGetApp()->WritePlaySettings();
+    ASSERT_TRUE(ovGetApp()->WritePlaySettings());
 
     Start();
     EXPECT_EQ(AppSettings::_playVelocity, 64);
@@ -94,6 +94,20 @@ TEST_F(AppFixture, SecondStartReadsTheStoredValues)
     EXPECT_EQ(LuaScript::GetEnvironment().language, "en");
     EXPECT_EQ(LuaScript::GetEnvironment().build, "12108");
     EXPECT_EQ(LuaScript::GetEnvironment().userFolder, ovGetApp()->GetUserFolder());
+}
+
+TEST_F(AppFixture, ALineBreakInOneFolderKeepsEveryOtherSetting)
+{
+    App& app = Start();
+    AppSettings::_playVelocity = 64;
+    app._recentFolders[2] = "/music/two\nlines/";
+    EXPECT_FALSE(app.WritePlaySettings());  // told, not silent
+
+    EXPECT_EQ(ReadValue(IniPath(), "Play", "playVelocity"), "64");
+    EXPECT_EQ(ReadValue(IniPath(), "Path", "loadoxel"), app._recentFolders[1]);
+    EXPECT_EQ(ReadValue(IniPath(), "Path", "loadmidi"), "<missing>");
+    EXPECT_NE(ReadFile(LogFilePath(LocalTimeNow())).find("[Path] loadmidi not saved"),
+              std::string::npos);
 }
 
 TEST_F(AppFixture, KeysAndSectionsIgnoreLetterCase)
@@ -118,7 +132,7 @@ TEST_F(AppFixture, ForcedValuesWinOverTheFile)
     EXPECT_TRUE(AppSettings::_version11);
     EXPECT_TRUE(AppSettings::_playthread);
 
-    ovGetApp()->WritePlaySettings();
+    ASSERT_TRUE(ovGetApp()->WritePlaySettings());
     EXPECT_EQ(ReadValue(IniPath(), "View", "allowSoftScroll"), "1");
     EXPECT_EQ(ReadValue(IniPath(), "GUI", "classicInput"), "0");
 }
@@ -130,7 +144,7 @@ TEST_F(AppFixture, FormerBackgroundColourIsMigratedOnce)
     Start();
     EXPECT_EQ(AppSettings::_clientColor, 9357804);
     EXPECT_TRUE(AppSettings::_updatedClientColor);
-    ovGetApp()->WritePlaySettings();
+    ASSERT_TRUE(ovGetApp()->WritePlaySettings());
     EXPECT_EQ(ReadValue(IniPath(), "General", "clientColor"), "9357804");
     EXPECT_EQ(ReadValue(IniPath(), "General", "updatedClientColor"), "1");
 
@@ -445,7 +459,7 @@ TEST_F(AppFixture, PortableModeKeepsEverythingBesideTheProgram)
     EXPECT_EQ(app.GetUserFolder(), exe);
     EXPECT_EQ(app.GetDocumentsFolder(), exe + "Documents/Tavrin/");
     EXPECT_EQ(app.GetMetricsFolder(), exe + "Metrics/");
-    app.WritePlaySettings();
+    ASSERT_TRUE(app.WritePlaySettings());
     EXPECT_EQ(GetIniFilePath(), exe + "Tavrin.ini");
     EXPECT_TRUE(fs::exists(ExecutableFolder() / "Tavrin.ini"));
     EXPECT_FALSE(fs::exists(UserFolder()));
@@ -576,7 +590,7 @@ TEST_F(AppFixture, RecentFoldersStartAtTheDocumentsFolderAndRoundTrip)
     app.SetLoadFolder("/music/other/readme.txt");   // unknown type: only "Loadfolder"
     EXPECT_EQ(ReadValue(IniPath(), "General", "Loadfolder"), "/music/other/");
     EXPECT_EQ(app._recentType, 9);
-    app.WritePlaySettings();
+    ASSERT_TRUE(app.WritePlaySettings());
     App::SetFileTypeLookup({});
 
     App& next = Start();
