@@ -1,12 +1,17 @@
 // FileSystemInfo.cpp: the storage kind of a path (statfs), fsync of files
-// and folders, and exclusive file locks (flock).
+// and folders, and claims of a path for one writer.
 #include "platform/FileSystemInfo.h"
 
+#include "platform/Folders.h"
+#include "platform/UniqueFd.h"
+
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <system_error>
 
 #include <fcntl.h>
-#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -27,13 +32,9 @@ constexpr long kUdf = 0x15013346;
 constexpr long kTmpfs = 0x01021994;
 constexpr long kRamfs = 0x858458F6;
 
-int OpenCloseOnExec(const fs::path& path, int flags)
+int OpenCloseOnExec(const fs::path& path, int flags, mode_t mode = 0)
 {
-    int fd;
-    do
-        fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    return fd;
+    return RetryOnEintr([&] { return ::open(path.c_str(), flags | O_CLOEXEC, mode); });
 }
 
 } // namespace
@@ -77,42 +78,67 @@ StorageKind GetStorageKind(const fs::path& path)
 
 bool SyncFile(const fs::path& file)
 {
-    const int fd = OpenCloseOnExec(file, O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    const UniqueFd fd(OpenCloseOnExec(file, O_RDONLY));
+    return fd && ::fsync(fd.Get()) == 0;
 }
 
 void SyncFolderEntries(const fs::path& folder)
 {
-    const int fd = OpenCloseOnExec(folder.empty() ? fs::path(".") : folder, O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);  // some file systems refuse it on folders; nothing is lost then
-        ::close(fd);
-    }
+    const UniqueFd fd(OpenCloseOnExec(folder.empty() ? fs::path(".") : folder, O_RDONLY | O_DIRECTORY));
+    if (fd)
+        ::fsync(fd.Get());  // some file systems refuse it on folders; nothing is lost then
 }
 
-ExclusiveFileLock::ExclusiveFileLock(const fs::path& file)
+fs::path ExclusiveFileLock::ClaimFile(const fs::path& file)
 {
-    const int fd = OpenCloseOnExec(file, O_RDONLY);
-    if (fd < 0)
-        return;
-    int result;
-    do
-        result = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (result != 0 && errno == EINTR);
-    if (result == 0) {
-        _fd = fd;
-        return;
+    // One name for every spelling of the path: absolute, links in the
+    // existing part resolved, "." and ".." gone.
+    std::error_code ec;
+    fs::path key = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    if (ec)
+        key = fs::absolute(file, ec).lexically_normal();
+    // FNV-1a over the path's bytes names the lock file.
+    uint64_t hash = 0xCBF29CE484222325ULL;
+    for (unsigned char c : key.native()) {
+        hash ^= c;
+        hash *= 0x100000001B3ULL;
     }
-    _busy = errno == EWOULDBLOCK;
-    ::close(fd);
+    char name[40];
+    std::snprintf(name, sizeof name, "write-%016llx.lock", static_cast<unsigned long long>(hash));
+    return Folders::Runtime() / name;
+}
+
+ExclusiveFileLock::ExclusiveFileLock(const fs::path& file) : _claimFile(ClaimFile(file))
+{
+    // The lock file may be removed by the holder that ends just as we open it;
+    // a lock on a file no longer under the name claims nothing, so try again.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        UniqueFd fd(OpenCloseOnExec(_claimFile, O_RDWR | O_CREAT, 0600));
+        if (!fd)
+            return;
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;  // l_start, l_len 0: the whole file; l_pid must be 0
+        if (RetryOnEintr([&] { return ::fcntl(fd.Get(), F_OFD_SETLK, &lock); }) != 0) {
+            _busy = errno == EAGAIN || errno == EACCES;
+            return;
+        }
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd.Get(), &held) == 0 && ::stat(_claimFile.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            _fd = fd.Release();
+            return;
+        }
+    }
 }
 
 ExclusiveFileLock::~ExclusiveFileLock()
 {
-    if (_fd >= 0)
-        ::close(_fd);  // closing the last descriptor releases the lock
+    if (_fd < 0)
+        return;
+    // Removed while still locked, so no one can lock this file under the name
+    // afterwards; closing releases the lock.
+    ::unlink(_claimFile.c_str());
+    UniqueFd(_fd).Reset();
 }

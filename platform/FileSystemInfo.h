@@ -22,11 +22,14 @@ bool SyncFile(const std::filesystem::path& file);
 // Flushes a folder's entries, so a rename in it survives a crash; best effort.
 void SyncFolderEntries(const std::filesystem::path& folder);
 
-// An exclusive advisory lock (flock) on an existing file, tried without
-// waiting and held while the object lives. Two locks of the same file
-// exclude each other even within one process. A file that cannot be opened
-// or a file system without such locks leaves the object without a lock but
-// not busy: only a lock that someone else holds counts.
+// An exclusive claim on a path for one writer, tried without waiting and
+// held while the object lives; the file need not exist yet. The claim is an
+// open-file-description lock on a lock file in the runtime folder named after
+// the path's absolute form, so two claims of one path exclude each other in
+// one process or two, and a claim dies with its holder. The lock file is
+// removed when the claim ends. A runtime folder that cannot be used leaves
+// the object without a claim but not busy: only a claim someone else holds
+// counts.
 class ExclusiveFileLock
 {
 public:
@@ -36,10 +39,14 @@ public:
     ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
 
     bool IsHeld() const { return _fd >= 0; }
-    // True when another holder had the file locked.
+    // True when another holder had the path claimed.
     bool IsBusy() const { return _busy; }
 
+    // The lock file that stands for `file` (for tests).
+    static std::filesystem::path ClaimFile(const std::filesystem::path& file);
+
 private:
+    std::filesystem::path _claimFile;
     int _fd = -1;
     bool _busy = false;
 };

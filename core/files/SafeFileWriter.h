@@ -7,8 +7,9 @@
 //     WriteEverything(writer.GetTempPath());       // may throw: nothing changes
 //     if (!writer.Commit()) report writer.GetError();
 //
-// Prepare claims an existing target for this writer (a second writer of the
-// same file, in this or another process, stops at its Prepare) and reserves
+// Prepare claims the target for this writer, whether the file exists yet or
+// not (a second writer of the same file, in this or another process, stops
+// at its Prepare), and reserves
 // a temporary file with a unique name beside the target.
 // Only Commit changes the target and the backups, and only when the caller
 // calls it; a writer that ends without a successful Commit (after an
@@ -119,7 +120,7 @@ private:
     bool MakeBackupOfTarget();
     void RemoveReservedTemp();
 
-    std::optional<ExclusiveFileLock> _claim;  // on the old target, until Commit
+    std::optional<ExclusiveFileLock> _claim;  // on the target's path, until Commit
     std::string _target;
     std::string _tempPath;
     std::string _reservedTemp;  // the file Prepare made; ours to remove

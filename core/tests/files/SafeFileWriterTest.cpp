@@ -6,7 +6,9 @@
 #include "core/tests/FileTestSupport.h"
 #include "platform/FileOps.h"
 
+#include <set>
 #include <stdexcept>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -301,17 +303,44 @@ TEST_F(SafeFileWriterTest, CommitNeedsASuccessfulPrepare)
 TEST_F(SafeFileWriterTest, TemporaryNamesAreUniqueAndBesideTheTarget)
 {
     SafeFileWriter first(P("song.tvn"), 0);
-    SafeFileWriter second(P("song.tvn"), 0);
+    SafeFileWriter second(P("song.mid"), 0);
     ASSERT_TRUE(first.Prepare());
     ASSERT_TRUE(second.Prepare());
-    EXPECT_NE(first.GetTempPath(), second.GetTempPath());
-    for (const SafeFileWriter* w : {&first, &second}) {
-        const std::string temp = w->GetTempPath();
+    const std::string third = TheSafeFileOps().ReserveTempFile(P("song.tvn"));
+    const std::vector<std::string> temps = {first.GetTempPath(), second.GetTempPath(), third};
+    EXPECT_EQ(std::set<std::string>(temps.begin(), temps.end()).size(), 3u);
+    for (const std::string& temp : temps) {
         EXPECT_EQ(fs::path(temp).parent_path(), _folder.Path());
         EXPECT_EQ(fs::path(temp).extension(), ".~~~");
         EXPECT_EQ(fs::path(temp).filename().string().substr(0, 5), "song-");
         EXPECT_TRUE(fs::is_regular_file(temp));
     }
+    fs::remove(third);
+}
+
+TEST_F(SafeFileWriterTest, ASecondWriterOfAFileNotYetThereStopsAtPrepare)
+{
+    SafeFileWriter first(P("new.tvn"), 1);
+    ASSERT_TRUE(first.Prepare());
+    {
+        SafeFileWriter second(P("new.tvn"), 1);
+        EXPECT_FALSE(second.Prepare());
+        EXPECT_TRUE(second.IsCancelled());
+        ASSERT_EQ(_ui.boxes.size(), 1u);
+        EXPECT_EQ(_ui.boxes[0].text, "File " + P("new.tvn") + " cannot be written.");
+    }
+    TempFolder::Write(first.GetTempPath(), "first");
+    ASSERT_TRUE(first.Commit());
+    EXPECT_EQ(Read("new.tvn"), "first");
+    ASSERT_TRUE(Save("new.tvn", "next", 1));  // free again once committed
+    EXPECT_EQ(Read("new.tvn"), "next");
+
+    // A writer that gives up frees the name too.
+    {
+        SafeFileWriter abandoned(P("other.tvn"), 0);
+        ASSERT_TRUE(abandoned.Prepare());
+    }
+    ASSERT_TRUE(Save("other.tvn", "x", 0));
 }
 
 TEST_F(SafeFileWriterTest, ASecondWriterOfTheSameFileStopsAtPrepare)
