@@ -1,0 +1,131 @@
+// MemoryDC.cpp: the memory-bitmap device.
+#include "Lib/MemoryDC.h"
+
+#include "Lib/PaintDC.h"
+#include "core/app/Output.h"
+#include "core/files/FileUtils.h"
+#include "core/files/SafeFileWriter.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+MemoryDC::MemoryDC(int width, int height, int bitsPerPixel) : MemoryDC(width, height, bitsPerPixel, ScreenDpi())
+{
+}
+
+MemoryDC::MemoryDC(int width, int height, int bitsPerPixel, int dpi)
+    : _owned(std::make_unique<QPainter>()), _bitsPerPixel(bitsPerPixel)
+{
+    if (width > 0 && height > 0) {
+        auto image = std::make_unique<QImage>(width, height, QImage::Format_ARGB32_Premultiplied);
+        if (!image->isNull())
+            _image = std::move(image);
+    }
+    if (!_image) {
+        ShowErrorF("Could not create MemoryDC (%d x %d, %d bit)", width, height, bitsPerPixel);
+        Attach(nullptr, dpi);
+        return;
+    }
+    // A new bitmap is black, as a fresh device bitmap is; callers clear it.
+    _image->fill(Qt::black);
+    _image->setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
+    _image->setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
+    Attach(_owned->begin(_image.get()) ? _owned.get() : nullptr, dpi);
+}
+
+MemoryDC::~MemoryDC()
+{
+    RestoreObjects();
+    if (_owned->isActive())
+        _owned->end();
+    Detach();
+}
+
+std::unique_ptr<MemoryDC> MemoryDC::MemoryDCCompatible(const XDC& dc, int width, int height, bool monochrome)
+{
+    return std::unique_ptr<MemoryDC>(new MemoryDC(width, height, monochrome ? 1 : 32, dc.GetDpi()));
+}
+
+std::unique_ptr<MemoryDC> MemoryDC::MemoryDCForDC(const XDC& dc, int width, int height)
+{
+    return std::unique_ptr<MemoryDC>(new MemoryDC(width, std::abs(height), 32, dc.GetDpi()));
+}
+
+int MemoryDC::Width() const
+{
+    return _image ? _image->width() : 0;
+}
+
+int MemoryDC::Height() const
+{
+    return _image ? _image->height() : 0;
+}
+
+uint8_t* MemoryDC::Bits()
+{
+    return _image ? _image->bits() : nullptr;
+}
+
+namespace {
+
+QByteArray FormatOf(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
+    for (char& c : ext)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (ext == "png")
+        return "PNG";
+    if (ext == "jpg" || ext == "jpeg")
+        return "JPEG";
+    if (ext == "tif" || ext == "tiff")
+        return "TIFF";
+    return "BMP";
+}
+
+QImage AtDepth(const QImage& image, int bits, const QByteArray& format)
+{
+    if (format == "JPEG")
+        return image.convertToFormat(QImage::Format_RGB32);
+    switch (bits) {
+    case 1: return image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    case 4:
+    case 8: return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    case 16: return image.convertToFormat(QImage::Format_RGB16);
+    case 24: return image.convertToFormat(QImage::Format_RGB888);
+    default: return image.convertToFormat(QImage::Format_RGB32);
+    }
+}
+
+} // namespace
+
+bool MemoryDC::SaveBitmap(const std::string& path)
+{
+    if (!_image)
+        return false;
+    const QByteArray format = FormatOf(path);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(AtDepth(*_image, _bitsPerPixel, format)))
+        return false;
+    SafeFileWriter file(path, 0);
+    if (!file.Prepare())
+        return false;
+    {
+        std::ofstream out(ToDiskPath(file.GetTempPath()), std::ios::binary | std::ios::trunc);
+        out.write(bytes.constData(), bytes.size());
+        out.flush();
+        if (!out)
+            return false;
+    }
+    return file.Commit();
+}

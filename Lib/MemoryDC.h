@@ -1,0 +1,48 @@
+// MemoryDC.h: a device drawing into a memory bitmap of its own (a QImage),
+// which can be copied to another device or written to a file.
+//
+// Whatever depth is asked for, drawing happens in 32 bits; the depth is
+// applied when the bitmap is written. A bitmap that cannot be made (no area,
+// or too large) shows "Could not create MemoryDC (%d x %d, %d bit)"; the
+// device then draws nothing and cannot be saved.
+#pragma once
+
+#include "Lib/QtDC.h"
+
+#include <memory>
+#include <string>
+
+class MemoryDC : public QtDC
+{
+public:
+    MemoryDC(int width, int height, int bitsPerPixel);
+    ~MemoryDC() override;
+
+    // A bitmap for the device `dc` (same resolution), monochrome or in the
+    // device's colours.
+    static std::unique_ptr<MemoryDC> MemoryDCCompatible(const XDC& dc, int width, int height, bool monochrome);
+    // A 32-bit bitmap for the device `dc` whose pixels can be reached
+    // directly (Bits()); a negative height is taken as its size.
+    static std::unique_ptr<MemoryDC> MemoryDCForDC(const XDC& dc, int width, int height);
+
+    const QImage* Image() const override { return _image.get(); }
+    int Width() const;
+    int Height() const;
+    int BitsPerPixel() const { return _bitsPerPixel; }
+    // The pixels, 4 bytes each (blue, green, red, alpha), rows from the top;
+    // null without a bitmap.
+    uint8_t* Bits();
+
+    // Writes the bitmap to `path` (a model path) through the safe writer, in
+    // the format its extension names (".png", ".jpg", ".bmp"; others as
+    // ".bmp"), at the device's depth. False when there is no bitmap or the
+    // file could not be written.
+    bool SaveBitmap(const std::string& path);
+
+private:
+    MemoryDC(int width, int height, int bitsPerPixel, int dpi);
+
+    std::unique_ptr<QImage> _image;
+    std::unique_ptr<QPainter> _owned;
+    int _bitsPerPixel = 32;
+};

@@ -1,0 +1,68 @@
+// PrinterDC.cpp: the printer and PDF devices.
+#include "Lib/PrinterDC.h"
+
+#include "core/files/FileUtils.h"
+#include "core/files/SafeFileWriter.h"
+
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+PrinterDC::PrinterDC(QPrinter& printer) : _printer(printer), _owned(std::make_unique<QPainter>())
+{
+    _printing = true;
+    Attach(_owned->begin(&_printer) ? _owned.get() : nullptr, _printer.resolution());
+}
+
+PrinterDC::~PrinterDC()
+{
+    RestoreObjects();
+    if (_owned->isActive())
+        _owned->end();
+    Detach();
+}
+
+bool PrinterDC::NewPage()
+{
+    return IsValid() && _printer.newPage();
+}
+
+PdfDC::PdfDC(const std::string& path, int pageWidth, int pageHeight, int dpi)
+    : _file(std::make_unique<SafeFileWriter>(path, 0)), _owned(std::make_unique<QPainter>())
+{
+    _printing = true;
+    if (!_file->Prepare()) {
+        Attach(nullptr, dpi);
+        return;
+    }
+    _writer = std::make_unique<QPdfWriter>(QString::fromStdString(ToDiskPath(_file->GetTempPath()).string()));
+    _writer->setResolution(dpi);
+    _writer->setPageSize(QPageSize(QSizeF(pageWidth / 100.0, pageHeight / 100.0), QPageSize::Millimeter));
+    _writer->setPageMargins(QMarginsF(0, 0, 0, 0));
+    Attach(_owned->begin(_writer.get()) ? _owned.get() : nullptr, dpi);
+}
+
+PdfDC::~PdfDC()
+{
+    Finish();
+}
+
+bool PdfDC::NewPage()
+{
+    return IsValid() && _writer->newPage();
+}
+
+bool PdfDC::Finish()
+{
+    if (_finished)
+        return _valid;
+    _finished = true;
+    RestoreObjects();
+    bool ok = _owned->isActive() && _owned->end();
+    Detach();
+    _writer.reset();  // closes the file
+    ok = ok && _file->Commit();
+    _valid = ok;
+    return ok;
+}

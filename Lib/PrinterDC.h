@@ -1,0 +1,50 @@
+// PrinterDC.h: drawing on a printer for a whole print job, and into a PDF
+// file. Both are paper: `_printing` is set, wedges are polygons, and the
+// raster operations of screen marks are left out.
+#pragma once
+
+#include "Lib/QtDC.h"
+
+#include <memory>
+#include <string>
+
+class QPrinter;
+class QPdfWriter;
+class SafeFileWriter;
+
+class PrinterDC : public QtDC
+{
+public:
+    // Starts the job on `printer` (borrowed; set up by the print dialog).
+    explicit PrinterDC(QPrinter& printer);
+    ~PrinterDC() override;
+
+    // Ends the page and starts the next one; false when the printer refused.
+    bool NewPage();
+
+private:
+    QPrinter& _printer;
+    std::unique_ptr<QPainter> _owned;
+};
+
+class PdfDC : public QtDC
+{
+public:
+    // A PDF file at `path` (a model path) with pages of the size in 1/100 mm
+    // and the resolution in dots per inch. It is written beside the target
+    // and put in its place by Finish (or when the device ends), so a failed
+    // export never leaves half a file.
+    PdfDC(const std::string& path, int pageWidth, int pageHeight, int dpi = 1200);
+    ~PdfDC() override;
+
+    bool NewPage();
+    // Ends the document; false when the file could not be written.
+    bool Finish();
+
+private:
+    std::unique_ptr<SafeFileWriter> _file;
+    std::unique_ptr<QPdfWriter> _writer;
+    std::unique_ptr<QPainter> _owned;
+    bool _finished = false;
+    bool _valid = false;
+};

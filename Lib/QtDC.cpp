@@ -1,0 +1,453 @@
+// QtDC.cpp: the XDC primitives on a QPainter.
+#include "Lib/QtDC.h"
+
+#include "Lib/QtFonts.h"
+#include "layout/xdc/Bitmap32.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+QRect ToQRect(const CRect& r)
+{
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+std::string FontKey(const LogFont& f)
+{
+    return f.faceName + '\x01' + std::to_string(f.height) + ',' + std::to_string(f.width) + ','
+           + std::to_string(f.weight) + ',' + std::to_string(f.italic) + ',' + std::to_string(f.underline)
+           + ',' + std::to_string(f.strikeOut) + ',' + std::to_string(f.charSet);
+}
+
+// A cosmetic pen of one pixel (width 0 or 1) follows the pixel rules; wider
+// pens are geometric with round ends, as wide device pens are.
+bool IsOnePixel(const Pen* pen)
+{
+    return pen->Width() <= 1;
+}
+
+} // namespace
+
+CPoint LineEndWithoutLastPixel(CPoint a, CPoint b)
+{
+    const int dx = b.x - a.x;
+    const int dy = b.y - a.y;
+    if (dx == 0 && dy == 0)
+        return b;
+    if (std::abs(dx) >= std::abs(dy)) {
+        const int steps = std::abs(dx) - 1;
+        const double y = a.y + static_cast<double>(dy) * steps / std::abs(dx);
+        return CPoint(b.x - (dx > 0 ? 1 : -1), static_cast<int>(std::lround(y)));
+    }
+    const int steps = std::abs(dy) - 1;
+    const double x = a.x + static_cast<double>(dx) * steps / std::abs(dy);
+    return CPoint(static_cast<int>(std::lround(x)), b.y - (dy > 0 ? 1 : -1));
+}
+
+QtDC::~QtDC() = default;
+
+void QtDC::Attach(QPainter* painter, int dpi)
+{
+    _painter = painter;
+    _dpi = dpi > 0 ? dpi : 96;
+    _raster = painter && painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster;
+    if (_painter) {
+        _painter->setRenderHint(QPainter::Antialiasing, false);
+        _painter->setRenderHint(QPainter::TextAntialiasing, true);
+    }
+}
+
+void QtDC::Detach()
+{
+    _painter = nullptr;
+}
+
+void QtDC::UsePen()
+{
+    const Pen* pen = CurrentPen();
+    if (pen->IsNull()) {
+        _painter->setPen(Qt::NoPen);
+        return;
+    }
+    QPen q(ToQColor(pen->Color()));
+    if (IsOnePixel(pen)) {
+        // Cosmetic: one device pixel whatever the scale. Square ends draw
+        // both end points; DevLine leaves out the last one itself, since
+        // flat ends drop whichever end lies lower on the device.
+        q.setWidth(0);
+        q.setCapStyle(Qt::SquareCap);
+    } else {
+        q.setWidth(pen->Width());
+        q.setCapStyle(Qt::RoundCap);
+        q.setJoinStyle(Qt::RoundJoin);
+    }
+    switch (pen->Style()) {
+    case PS_DASH: q.setStyle(Qt::DashLine); break;
+    case PS_DOT: q.setDashPattern({1.0, 1.0}); break;
+    case PS_DASHDOT: q.setStyle(Qt::DashDotLine); break;
+    case PS_DASHDOTDOT: q.setStyle(Qt::DashDotDotLine); break;
+    default: break;
+    }
+    _painter->setPen(q);
+}
+
+void QtDC::UseBrush()
+{
+    const Brush* brush = CurrentBrush();
+    if (brush->IsNull())
+        _painter->setBrush(Qt::NoBrush);
+    else
+        _painter->setBrush(ToQColor(brush->Color()));
+}
+
+void QtDC::DevLine(CPoint a, CPoint b)
+{
+    if (!_painter || CurrentPen()->IsNull())
+        return;
+    UsePen();
+    if (IsOnePixel(CurrentPen())) {
+        if (a == b)
+            return;
+        const CPoint end = LineEndWithoutLastPixel(a, b);
+        _painter->drawLine(a.x, a.y, end.x, end.y);
+    } else {
+        _painter->drawLine(a.x, a.y, b.x, b.y);
+    }
+}
+
+void QtDC::DevPolyline(const std::vector<CPoint>& points)
+{
+    if (!_painter || points.size() < 2 || CurrentPen()->IsNull())
+        return;
+    UsePen();
+    QPolygon polygon;
+    for (const CPoint& p : points)
+        polygon << QPoint(p.x, p.y);
+    if (IsOnePixel(CurrentPen())) {
+        if (points[points.size() - 2] == points.back()) {
+            polygon.removeLast();
+        } else {
+            const CPoint end = LineEndWithoutLastPixel(points[points.size() - 2], points.back());
+            polygon.last() = QPoint(end.x, end.y);
+        }
+    }
+    _painter->drawPolyline(polygon);
+}
+
+void QtDC::DevPolygon(const std::vector<CPoint>& points)
+{
+    if (!_painter || points.size() < 2)
+        return;
+    UsePen();
+    UseBrush();
+    QPolygon polygon;
+    for (const CPoint& p : points)
+        polygon << QPoint(p.x, p.y);
+    _painter->drawPolygon(polygon, Qt::OddEvenFill);
+}
+
+void QtDC::DevPolyBezier(const std::vector<CPoint>& points)
+{
+    if (!_painter || points.size() < 4 || CurrentPen()->IsNull())
+        return;
+    UsePen();
+    QPainterPath path(QPointF(points[0].x, points[0].y));
+    for (size_t i = 1; i + 2 < points.size(); i += 3)
+        path.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x,
+                     points[i + 2].y);
+    _painter->strokePath(path, _painter->pen());
+}
+
+void QtDC::DevRectangle(const CRect& r)
+{
+    if (!_painter || r.Width() <= 0 || r.Height() <= 0)
+        return;
+    const Brush* brush = CurrentBrush();
+    if (CurrentPen()->IsNull()) {
+        // Without a pen the filled area is one pixel smaller each way.
+        if (!brush->IsNull())
+            _painter->fillRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1), ToQColor(brush->Color()));
+        return;
+    }
+    if (!brush->IsNull())
+        _painter->fillRect(ToQRect(r), ToQColor(brush->Color()));
+    UsePen();
+    _painter->setBrush(Qt::NoBrush);
+    _painter->drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+}
+
+void QtDC::DevRoundRect(const CRect& r, int cornerWidth, int cornerHeight)
+{
+    if (!_painter || r.Width() <= 0 || r.Height() <= 0)
+        return;
+    UsePen();
+    UseBrush();
+    _painter->drawRoundedRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1), cornerWidth / 2.0,
+                              cornerHeight / 2.0);
+}
+
+void QtDC::DevEllipse(const CRect& r)
+{
+    if (!_painter || r.Width() <= 0 || r.Height() <= 0)
+        return;
+    UsePen();
+    UseBrush();
+    _painter->drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+}
+
+void QtDC::DevFillSolid(const CRect& r, COLORREF color)
+{
+    if (!_painter || r.Width() <= 0 || r.Height() <= 0)
+        return;
+    _painter->fillRect(ToQRect(r), ToQColor(color));
+}
+
+void QtDC::DevSetPixel(int x, int y, COLORREF color)
+{
+    if (_painter)
+        _painter->fillRect(QRect(x, y, 1, 1), ToQColor(color));
+}
+
+const QFont& QtDC::CurrentQFont() const
+{
+    const LogFont& description = CurrentFont()->Description();
+    std::unique_ptr<QFont>& font = _fonts[FontKey(description)];
+    if (!font)
+        font = std::make_unique<QFont>(MakeQFont(description, _painter ? _painter->device() : nullptr));
+    return *font;
+}
+
+// Places the text by the device's alignment (to the baseline, the top or the
+// bottom of the cell; left, centred or right), turned by the escapement.
+void QtDC::DrawTextString(int x, int y, const QString& text)
+{
+    if (!_painter)
+        return;
+    const QFont& font = CurrentQFont();
+    const QFontMetrics metrics(font, _painter->device());
+    const int width = metrics.horizontalAdvance(text);
+    const int align = GetTextAlign();
+    int dx = 0;
+    if ((align & kTextAlignHorizontalMask) == TA_CENTER)
+        dx = -width / 2;
+    else if ((align & kTextAlignHorizontalMask) == TA_RIGHT)
+        dx = -width;
+    int dy = 0;
+    if ((align & kTextAlignVerticalMask) == TA_TOP)
+        dy = metrics.ascent();
+    else if ((align & kTextAlignVerticalMask) == TA_BOTTOM)
+        dy = -metrics.descent();
+    _painter->save();
+    _painter->translate(x, y);
+    const int escapement = CurrentFont()->Description().escapement;
+    if (escapement != 0)
+        _painter->rotate(-escapement / 10.0);
+    if (GetBkMode() == OPAQUE)
+        _painter->fillRect(QRect(dx, dy - metrics.ascent(), width, metrics.ascent() + metrics.descent()),
+                           ToQColor(GetDcBkColor()));
+    _painter->setFont(font);
+    _painter->setPen(ToQColor(GetDcTextColor()));
+    _painter->drawText(QPoint(dx, dy), text);
+    _painter->restore();
+}
+
+void QtDC::DevText(int x, int y, const std::string& text)
+{
+    DrawTextString(x, y, FontText(CurrentFont()->Description(), text));
+}
+
+void QtDC::DevGlyph(int x, int y, char32_t code)
+{
+    DrawTextString(x, y, QString::fromUcs4(&code, 1));
+}
+
+namespace {
+
+int QtTextFlags(unsigned flags)
+{
+    int q = 0;
+    if (flags & DT_CENTER)
+        q |= Qt::AlignHCenter;
+    else if (flags & DT_RIGHT)
+        q |= Qt::AlignRight;
+    else
+        q |= Qt::AlignLeft;
+    if ((flags & DT_SINGLELINE) && (flags & DT_VCENTER))
+        q |= Qt::AlignVCenter;
+    else if ((flags & DT_SINGLELINE) && (flags & DT_BOTTOM))
+        q |= Qt::AlignBottom;
+    else
+        q |= Qt::AlignTop;
+    if (flags & DT_WORDBREAK)
+        q |= Qt::TextWordWrap;
+    if (flags & DT_SINGLELINE)
+        q |= Qt::TextSingleLine;
+    if (flags & DT_NOCLIP)
+        q |= Qt::TextDontClip;
+    if (flags & DT_EXPANDTABS)
+        q |= Qt::TextExpandTabs;
+    return q;
+}
+
+} // namespace
+
+int QtDC::DevTextInRect(const std::string& text, CRect& r, unsigned flags)
+{
+    const QFont& font = CurrentQFont();
+    const QFontMetrics metrics(font, _painter ? _painter->device() : nullptr);
+    const QString q = FontText(CurrentFont()->Description(), text);
+    const int qtFlags = QtTextFlags(flags);
+    const QRect bound = metrics.boundingRect(ToQRect(r), qtFlags, q);
+    if (flags & DT_CALCRECT) {
+        r.right = r.left + bound.width();
+        r.bottom = r.top + bound.height();
+        return bound.height();
+    }
+    if (!_painter)
+        return bound.height();
+    _painter->save();
+    if (GetBkMode() == OPAQUE)
+        _painter->fillRect(bound.intersected(ToQRect(r)), ToQColor(GetDcBkColor()));
+    _painter->setFont(font);
+    _painter->setPen(ToQColor(GetDcTextColor()));
+    _painter->drawText(ToQRect(r), qtFlags, q);
+    _painter->restore();
+    return bound.height();
+}
+
+CSize QtDC::DevTextExtent(const std::string& text) const
+{
+    const QFontMetrics metrics(CurrentQFont(), _painter ? _painter->device() : nullptr);
+    const QString q = FontText(CurrentFont()->Description(), text);
+    return CSize(metrics.horizontalAdvance(q), metrics.height());
+}
+
+void QtDC::DevInvertRect(const CRect& r)
+{
+    if (!_painter || !_raster)
+        return;
+    _painter->save();
+    _painter->setCompositionMode(QPainter::RasterOp_NotDestination);
+    _painter->fillRect(ToQRect(r), Qt::black);
+    _painter->restore();
+}
+
+// A dotted frame XORed onto the pixels, so that drawing it twice removes it.
+void QtDC::DevFocusRect(const CRect& r)
+{
+    if (!_painter || !_raster || r.Width() <= 0 || r.Height() <= 0)
+        return;
+    _painter->save();
+    _painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    for (int x = r.left; x < r.right; x += 2) {
+        _painter->fillRect(QRect(x, r.top, 1, 1), Qt::white);
+        _painter->fillRect(QRect(x, r.bottom - 1, 1, 1), Qt::white);
+    }
+    for (int y = r.top + 2; y < r.bottom - 1; y += 2) {
+        _painter->fillRect(QRect(r.left, y, 1, 1), Qt::white);
+        _painter->fillRect(QRect(r.right - 1, y, 1, 1), Qt::white);
+    }
+    _painter->restore();
+}
+
+void QtDC::DevPatBlt(const CRect& r, uint32_t rop)
+{
+    if (!_painter || r.Width() <= 0 || r.Height() <= 0)
+        return;
+    const Brush* brush = CurrentBrush();
+    const QColor color = brush->IsNull() ? QColor(Qt::white) : ToQColor(brush->Color());
+    switch (rop) {
+    case PATCOPY:
+        if (!brush->IsNull())
+            _painter->fillRect(ToQRect(r), color);
+        break;
+    case BLACKNESS: _painter->fillRect(ToQRect(r), Qt::black); break;
+    case WHITENESS: _painter->fillRect(ToQRect(r), Qt::white); break;
+    case PATINVERT:
+        if (_raster && !brush->IsNull()) {
+            _painter->save();
+            _painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            _painter->fillRect(ToQRect(r), color);
+            _painter->restore();
+        }
+        break;
+    case DSTINVERT: DevInvertRect(r); break;
+    default: break;
+    }
+}
+
+namespace {
+
+// The bitmap's bytes as a Qt image (blue, green, red, alpha in memory is
+// Qt's 0xAARRGGBB on little-endian machines); shares the bytes.
+QImage AsImage(const Bitmap32& bitmap)
+{
+    return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.Stride(), QImage::Format_ARGB32);
+}
+
+} // namespace
+
+void QtDC::DevAndBitmap(const Bitmap32& bitmap, int x, int y)
+{
+    if (!_painter || bitmap.IsEmpty())
+        return;
+    _painter->save();
+    _painter->setCompositionMode(_raster ? QPainter::RasterOp_SourceAndDestination
+                                         : QPainter::CompositionMode_Multiply);
+    _painter->drawImage(QPoint(x, y), AsImage(bitmap));
+    _painter->restore();
+}
+
+void QtDC::DevCopyBitmap(const Bitmap32& bitmap, int x, int y)
+{
+    if (!_painter || bitmap.IsEmpty())
+        return;
+    _painter->drawImage(QPoint(x, y), AsImage(bitmap));
+}
+
+void QtDC::DevBitBlt(const CRect& to, const XDC& source, CPoint from, uint32_t rop)
+{
+    const auto* qtSource = dynamic_cast<const QtDC*>(&source);
+    const QImage* image = qtSource ? qtSource->Image() : nullptr;
+    if (!image || !_painter) {
+        XDC::DevBitBlt(to, source, from, rop);
+        return;
+    }
+    _painter->save();
+    if (rop == SRCAND)
+        _painter->setCompositionMode(_raster ? QPainter::RasterOp_SourceAndDestination
+                                             : QPainter::CompositionMode_Multiply);
+    else if (rop == SRCINVERT && _raster)
+        _painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    else if (rop == SRCPAINT && _raster)
+        _painter->setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+    _painter->drawImage(ToQRect(to), *image, QRect(from.x, from.y, to.Width(), to.Height()));
+    _painter->restore();
+}
+
+Bitmap32 QtDC::GrabPixels(const CRect& area) const
+{
+    const QImage* image = Image();
+    if (!image || area.Width() <= 0 || area.Height() <= 0)
+        return Bitmap32();
+    Bitmap32 out(area.Width(), area.Height());
+    const QImage part = image->copy(ToQRect(area)).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < part.height(); ++y)
+        std::memcpy(out.Bits() + static_cast<size_t>(y) * out.Stride(), part.constScanLine(y),
+                    static_cast<size_t>(out.Stride()));
+    return out;
+}

@@ -1,0 +1,78 @@
+// QtDC.h: the drawing primitives of the XDC on a QPainter, shared by the
+// widget, memory-bitmap, printer and PDF devices.
+//
+// Raster operations that need the destination's pixels (inverting, XOR, AND)
+// are done only where the painter draws into pixels (widgets and images); on
+// paper and PDF they are left out, as they only serve screen marks. Shapes
+// are drawn without anti-aliasing (the pixel rules of lines and rectangles
+// hold), text with it.
+#pragma once
+
+#include "layout/xdc/XDC.h"
+
+#include <map>
+#include <memory>
+
+class QImage;
+class QPainter;
+class QPaintDevice;
+class QFont;
+
+class QtDC : public XDC
+{
+public:
+    ~QtDC() override;
+
+    // False when the device could not be opened; it then draws nothing.
+    bool IsValid() const { return _painter != nullptr; }
+    QPainter* Painter() const { return _painter; }
+    // Whether the painter draws into pixels that raster operations can read.
+    bool IsRaster() const { return _raster; }
+    // The image painted into, for memory devices; null otherwise.
+    virtual const QImage* Image() const { return nullptr; }
+
+    Bitmap32 GrabPixels(const CRect& area) const override;
+
+protected:
+    QtDC() = default;
+    // Starts drawing with `painter` (borrowed; null for a device that failed)
+    // at `dpi` dots per inch.
+    void Attach(QPainter* painter, int dpi);
+    void Detach();
+
+    int DevDpi() const override { return _dpi; }
+    void DevLine(CPoint a, CPoint b) override;
+    void DevPolyline(const std::vector<CPoint>& points) override;
+    void DevPolygon(const std::vector<CPoint>& points) override;
+    void DevPolyBezier(const std::vector<CPoint>& points) override;
+    void DevRectangle(const CRect& r) override;
+    void DevRoundRect(const CRect& r, int cornerWidth, int cornerHeight) override;
+    void DevEllipse(const CRect& r) override;
+    void DevFillSolid(const CRect& r, COLORREF color) override;
+    void DevSetPixel(int x, int y, COLORREF color) override;
+    void DevText(int x, int y, const std::string& text) override;
+    void DevGlyph(int x, int y, char32_t code) override;
+    int DevTextInRect(const std::string& text, CRect& r, unsigned flags) override;
+    CSize DevTextExtent(const std::string& text) const override;
+    void DevInvertRect(const CRect& r) override;
+    void DevFocusRect(const CRect& r) override;
+    void DevPatBlt(const CRect& r, uint32_t rop) override;
+    void DevAndBitmap(const Bitmap32& bitmap, int x, int y) override;
+    void DevCopyBitmap(const Bitmap32& bitmap, int x, int y) override;
+    void DevBitBlt(const CRect& to, const XDC& source, CPoint from, uint32_t rop) override;
+
+private:
+    void UsePen();
+    void UseBrush();
+    const QFont& CurrentQFont() const;
+    void DrawTextString(int x, int y, const class QString& text);
+
+    QPainter* _painter = nullptr;
+    int _dpi = 96;
+    bool _raster = false;
+    mutable std::map<std::string, std::unique_ptr<QFont>> _fonts;  // by description
+};
+
+// The end point of a one-pixel line that leaves out its last pixel: one step
+// back from `b` along the major axis.
+CPoint LineEndWithoutLastPixel(CPoint a, CPoint b);

@@ -1,0 +1,269 @@
+// QtDCTest.cpp: the pixel rules, text placement, raster operations and
+// anti-aliased wedges of the Qt devices, checked on memory bitmaps.
+#include "Lib/QtDC.h"
+
+#include "Lib/MemoryDC.h"
+#include "Lib/PaintDC.h"
+#include "Lib/tests/QtTestApp.h"
+#include "core/app/AppSettings.h"
+#include "core/app/DebugSwitches.h"
+#include "testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+
+// A white 32-bit memory device of the size.
+std::unique_ptr<MemoryDC> WhiteBitmap(int width, int height)
+{
+    EnsureQtApp();
+    auto dc = std::make_unique<MemoryDC>(width, height, 32);
+    dc->FillSolidRect(CRect(0, 0, width, height), RGB(255, 255, 255));
+    return dc;
+}
+
+QRgb At(const MemoryDC& dc, int x, int y)
+{
+    return dc.Image()->pixel(x, y) | 0xFF000000u;
+}
+
+bool IsInk(const MemoryDC& dc, int x, int y)
+{
+    return At(dc, x, y) != kWhite;
+}
+
+// Rows (or columns) that hold ink in a column (row).
+int InkRowsInColumn(const MemoryDC& dc, int x)
+{
+    int rows = 0;
+    for (int y = 0; y < dc.Height(); ++y)
+        rows += IsInk(dc, x, y);
+    return rows;
+}
+
+} // namespace
+
+TEST(QtDC, LineEndLeavesOutTheLastPixel)
+{
+    struct Case { CPoint a, b, end; };
+    const Case cases[] = {
+        {{0, 5}, {10, 5}, {9, 5}},
+        {{10, 5}, {0, 5}, {1, 5}},
+        {{3, 0}, {3, 8}, {3, 7}},
+        {{0, 0}, {10, 10}, {9, 9}},
+        {{0, 0}, {10, 4}, {9, 4}},
+        {{2, 2}, {2, 2}, {2, 2}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LineEndWithoutLastPixel(c.a, c.b), c.end) << c.b.x << "," << c.b.y;
+}
+
+TEST(QtDC, OnePixelLinesAndRectanglesLeaveOutTheirLastPixel)
+{
+    auto dc = WhiteBitmap(20, 20);
+    dc->DrawLine(0, 5, 10, 5);
+    dc->DrawLine(15, 10, 15, 2);  // upwards
+    dc->DrawLine(0, 0, 6, 3);     // slanted
+    EXPECT_TRUE(IsInk(*dc, 15, 10));
+    EXPECT_TRUE(IsInk(*dc, 15, 3));
+    EXPECT_FALSE(IsInk(*dc, 15, 2));
+    EXPECT_TRUE(IsInk(*dc, 0, 0));
+    EXPECT_FALSE(IsInk(*dc, 6, 3));
+    EXPECT_TRUE(IsInk(*dc, 0, 5));
+    EXPECT_TRUE(IsInk(*dc, 9, 5));
+    EXPECT_FALSE(IsInk(*dc, 10, 5));
+    EXPECT_FALSE(IsInk(*dc, 5, 4));
+    EXPECT_FALSE(IsInk(*dc, 5, 6));
+
+    const Brush grey(RGB(128, 128, 128));
+    dc->SelectBrush(&grey);
+    dc->DrawRectangle(CRect(2, 8, 6, 12));  // outline 2..5 x 8..11
+    EXPECT_EQ(At(*dc, 2, 8), 0xFF000000u);
+    EXPECT_EQ(At(*dc, 5, 11), 0xFF000000u);
+    EXPECT_FALSE(IsInk(*dc, 6, 10));
+    EXPECT_FALSE(IsInk(*dc, 4, 12));
+    EXPECT_EQ(At(*dc, 3, 9), 0xFF808080u);
+
+    dc->SelectPen(StockPen(NULL_PEN));
+    dc->DrawRectangle(CRect(10, 10, 14, 14));  // no pen: one pixel smaller
+    EXPECT_TRUE(IsInk(*dc, 12, 12));
+    EXPECT_FALSE(IsInk(*dc, 13, 12));
+    EXPECT_FALSE(IsInk(*dc, 12, 13));
+}
+
+TEST(QtDC, ThickPenCoversItsWidth)
+{
+    auto dc = WhiteBitmap(40, 40);
+    const Pen thick(0, 5);
+    dc->SelectPen(&thick);
+    dc->DrawHLine(5, 20, 35);
+    EXPECT_EQ(InkRowsInColumn(*dc, 20), 5);
+}
+
+TEST(QtDC, TextAlignsToTheBaselineTopOrBottom)
+{
+    const Font font(LogFont{-40, 0, 0, 0, 0, 0, 0, 0, 0, "Liberation Sans"});
+    struct Case { int align; bool inkAbove; bool inkBelow; };
+    const Case cases[] = {
+        {TA_BASELINE | TA_LEFT, true, false},
+        {TA_TOP | TA_LEFT, false, true},
+        {TA_BOTTOM | TA_LEFT, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.align);
+        auto dc = WhiteBitmap(100, 120);
+        dc->SelectFont(&font);
+        dc->SetTextAlign(c.align);
+        dc->SetBkMode(TRANSPARENT);
+        dc->DrawString(10, 60, "H");
+        bool above = false;
+        bool below = false;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (IsInk(*dc, x, y))
+                    (y < 60 ? above : below) = true;
+        EXPECT_EQ(above, c.inkAbove);
+        EXPECT_EQ(below, c.inkBelow);
+    }
+}
+
+TEST(QtDC, TextUsesOurColoursAndLeavesTheDevicesAsFound)
+{
+    auto dc = WhiteBitmap(100, 60);
+    const Font font(LogFont{-40, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, "Liberation Sans"});
+    dc->SelectFont(&font);
+    dc->SetTextColor(RGB(255, 0, 0));
+    dc->SetBkColor(RGB(0, 0, 255));
+    dc->SetBkMode(OPAQUE);
+    dc->SetTextAlign(TA_TOP);
+    dc->DrawString(0, 0, "I");
+    EXPECT_EQ(dc->GetDcTextColor(), 0u);
+    EXPECT_EQ(dc->GetDcBkColor(), 0xFFFFFFu);
+    EXPECT_EQ(At(*dc, 0, 1), 0xFF0000FFu);  // opaque background in our colour
+    bool red = false;
+    for (int x = 0; x < 30; ++x)
+        red = red || At(*dc, x, 20) == 0xFFFF0000u;
+    EXPECT_TRUE(red);
+}
+
+TEST(QtDC, MusicFacesDrawBravuraGlyphs)
+{
+    auto dc = WhiteBitmap(100, 100);
+    const Font music(LogFont{-80, 0, 0, 0, 0, 0, 0, 0, SYMBOL_CHARSET, "TavrinJazz"});
+    dc->SelectFont(&music);
+    dc->SetTextAlign(TA_BASELINE);
+    dc->SetBkMode(TRANSPARENT);
+    dc->DrawGlyph(20, 70, U'\uE050');  // G clef
+    int ink = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            ink += IsInk(*dc, x, y);
+    EXPECT_GT(ink, 200);
+}
+
+TEST(QtDC, InvertAndFocusRectangleUndoThemselves)
+{
+    auto dc = WhiteBitmap(20, 20);
+    dc->DrawLine(0, 10, 20, 10);
+    const QImage before = dc->Image()->copy();
+    dc->InvertRect(CRect(2, 2, 12, 12));
+    EXPECT_EQ(At(*dc, 5, 5), 0xFF000000u);
+    EXPECT_EQ(At(*dc, 5, 10), kWhite);
+    dc->InvertRect(CRect(2, 2, 12, 12));
+    dc->DrawFocusRect(CRect(1, 1, 15, 15));
+    EXPECT_NE(*dc->Image(), before);
+    dc->DrawFocusRect(CRect(1, 1, 15, 15));
+    EXPECT_EQ(*dc->Image(), before);
+    const Brush blue(RGB(0, 0, 255));
+    dc->SelectBrush(&blue);
+    dc->PatBltRect(CRect(0, 0, 4, 4), PATINVERT);
+    EXPECT_EQ(At(*dc, 1, 1), 0xFFFFFF00u);  // white XOR blue
+}
+
+TEST(QtDC, BitBltAndKeepsTheDestinationUnderWhite)
+{
+    auto target = WhiteBitmap(10, 10);
+    target->DrawLine(0, 5, 10, 5);
+    auto source = WhiteBitmap(10, 10);
+    source->FillSolidRect(CRect(0, 0, 3, 10), RGB(0, 0, 255));
+    target->BitBlt(0, 0, 10, 10, *source, 0, 0, SRCAND);
+    EXPECT_EQ(At(*target, 1, 1), 0xFF0000FFu);
+    EXPECT_EQ(At(*target, 6, 5), 0xFF000000u);  // line kept
+    EXPECT_EQ(At(*target, 6, 1), kWhite);
+}
+
+class QtWedgeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        _soft = AppSettings::_softBeams;
+        AppSettings::_softBeams = true;
+        DebugSwitches::_hollowbeam = 0;
+    }
+    void TearDown() override { AppSettings::_softBeams = _soft; }
+
+private:
+    bool _soft = true;
+};
+
+TEST_F(QtWedgeTest, HorizontalBarCoversItsRowsOnEitherPath)
+{
+    for (bool printing : {false, true}) {
+        SCOPED_TRACE(printing);
+        auto dc = WhiteBitmap(60, 40);
+        dc->_printing = printing;
+        dc->DrawWedge(10, 20, 50, 20, 5, 1, 0);
+        EXPECT_EQ(InkRowsInColumn(*dc, 30), 5);
+        EXPECT_TRUE(IsInk(*dc, 30, 20));
+        EXPECT_TRUE(IsInk(*dc, 30, 24));
+        EXPECT_FALSE(IsInk(*dc, 30, 25));
+        EXPECT_FALSE(IsInk(*dc, 30, 19));
+    }
+}
+
+TEST_F(QtWedgeTest, SlantedBarIsAntiAliasedAndKeepsStaffLinesBesideIt)
+{
+    auto dc = WhiteBitmap(120, 60);
+    const Pen staff(RGB(0, 0, 0), 1);
+    dc->SelectPen(&staff);
+    for (int y = 10; y <= 50; y += 10)
+        dc->DrawHLine(0, y, 120);
+    dc->DrawWedge(20, 15, 100, 35, 8, 1, 0);
+    // grey edge pixels: neither white nor black
+    int grey = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 20; x < 100; ++x) {
+            const QRgb p = At(*dc, x, y);
+            if (p != kWhite && p != 0xFF000000u)
+                ++grey;
+        }
+    EXPECT_GT(grey, 40);
+    // staff lines left and right of the bar are untouched
+    EXPECT_EQ(At(*dc, 10, 10), 0xFF000000u);
+    EXPECT_EQ(At(*dc, 110, 30), 0xFF000000u);
+    // inside the bar at its middle
+    EXPECT_EQ(At(*dc, 60, 29), 0xFF000000u);
+    // a copy for a person to look at
+    TempFolder folder;
+    EXPECT_TRUE(dc->SaveBitmap((folder / "wedge.png").string()));
+}
+
+TEST(QtDC, DisplayDeviceMeasuresText)
+{
+    EnsureQtApp();
+    DisplayDC dc;
+    ASSERT_TRUE(dc.IsValid());
+    EXPECT_GT(dc.GetDpi(), 0);
+    const Font font(LogFont{-20, 0, 0, 0, 0, 0, 0, 0, 0, "Liberation Sans"});
+    dc.SelectFont(&font);
+    const CSize one = dc.GetTextExtent("m");
+    const CSize three = dc.GetTextExtent("mmm");
+    EXPECT_GT(one.cx, 0);
+    EXPECT_NEAR(three.cx, 3 * one.cx, 2);
+    EXPECT_GE(one.cy, 20);
+}
