@@ -49,6 +49,19 @@ struct NodeShift
     unsigned char mode = 1;         // 1: widens the spring before the node; 0: moves the node
 };
 
+// Makes the bar additions a stored bar holds (kinds 0 bar symbol, 3 system text).
+// The notation library installs its maker at start-up; without one a stored
+// addition cannot be read and the bar reports it as unknown.
+class BarAdditionMaker
+{
+public:
+    virtual ~BarAdditionMaker() = default;
+    virtual std::unique_ptr<MasterbarAddition> Create(int kind) = 0;
+    virtual bool IsEmptyText(const MasterbarAddition& addition) const = 0;
+};
+BarAdditionMaker* TheBarAdditionMaker();
+void SetBarAdditionMaker(BarAdditionMaker* maker);
+
 class MasterBar
 {
 public:
@@ -92,6 +105,8 @@ public:
     int GetVoltaEnd() const;
     bool StartsVoltaAt(int i) const;
     std::string GetVoltaText() const;
+    // The 0-based passes the volta beginning here plays; raises `largest` to its highest.
+    std::vector<int> GetVoltaPasses(int& largest) const;
 
     // -- jump list
     bool HasJumps() const { return _jumps && _jumps->fixed; }
@@ -137,6 +152,10 @@ public:
     std::string DumpText() const;
     std::string DumpJumpsText() const;
 
+private:
+    void SerializeAdditions(BinaryStream& s);
+
+public:
     // Indexes of the layout block that the bar and the bar list read.
     enum LayoutSlot { kLineStartLead = 0, kNormalLead, kNormalEndWidth, kSystemEndWidth, kClosingWidth };
 
@@ -168,7 +187,7 @@ public:
     unsigned char _spare = 0;
     int16_t _barCount = 1;
     int16_t _rehearsalMark = 0;
-    MBarText* _rehearsalText = nullptr;     // one of _additions
+    MasterbarAddition* _rehearsalText = nullptr;  // the system text of the mark; one of _additions
     std::unique_ptr<JumpList> _jumps;
     int16_t _lineNumber = -1;
     int16_t _firstBarnumInLine = -1;

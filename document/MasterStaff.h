@@ -105,22 +105,28 @@ public:
     void SetLines(int lines);
     void SetSize(int size, int sizeKind);
     void SetSizeSimple(int size);
+    void SetGuitarTuning();
+    void SetBassTuning();
+    int StepToY(int step) const;
     bool IsTablature() const { return _type == 3; }
     bool IsPitched() const { return _type == 0; }
 
     // -- Oxel text of the definition
     std::unique_ptr<ParTab> CreateParTab();
-    void WriteText(std::ostream& out);
+    // The lyric line distance and skip factor come from the staff's lyrics layout,
+    // the volta direction from its volta layout.
+    void WriteText(std::ostream& out, int lyricLineDistance, float lyricSkip, bool voltaBelow);
 
     // -- clef changes
     Clef GetClefAt(const BarTime& at) const;
     const ClefChange* GetClefChangeAt(const BarTime& at) const;
     bool HasClefChangeAt(const BarTime& at) const { return GetClefChangeAt(at) != nullptr; }
     void AddClefChange(Clef clef, const BarTime& at, int userpos);
+    void SetClefAt(Clef clef, const BarTime& at);
     void RemoveClefChange(const BarTime& at);
     void RemoveClefChangeAt(int index);
     int SetStartClef(Clef clef);
-    void NormalizeClefChanges();
+    void NormalizeClefChanges(bool allowRedundant);
     std::string DumpClefChangesText() const;
 
     // -- transposition
@@ -135,6 +141,14 @@ public:
     int NumBars() const { return static_cast<int>(_bars.size()); }
     int NumVoices() const { return static_cast<int>(_voices.size()); }
     StaffBar* GetStaffBar(int i) const;          // the end staff bar for i == NumBars()
+    void CreateStaffBars();
+    void AppendStaffBar();
+    void PrependStaffBar();
+    void RemoveLastStaffBar();                   // its barline type goes to the end staff bar
+    void InsertBars(int at, int count);
+    void DeleteBars(int at, int count);
+    void TruncateBars(int last);
+    void SetEndBarlineType(int type);
     int GetIndex() const;
     int ScaleByUnit(int n) const { return n * _eighthSpace; }
 
@@ -149,7 +163,6 @@ public:
     int32_t _middleStep = 4;
     int32_t _height100 = 400;
     int32_t _topLine = 4;
-    std::unique_ptr<StaffLineTypes> _pLineTypes;
     bool _hide = false;
     std::unique_ptr<Drummap> _pDrummap;
     std::vector<signed char> _tuning;
@@ -166,8 +179,6 @@ public:
     MasterBarList* _pBarList = nullptr;
     int32_t _fontIndex[6] = {};
     TextStyleManager* _pStyles = nullptr;
-    std::unique_ptr<LyricsLayout> _lyricsLayout;
-    std::unique_ptr<VoltaLayout> _voltaLayout;
     int32_t _yChord = -600;
     int32_t _yGrid = -1000;
     int32_t _dy = 0;
@@ -191,7 +202,6 @@ public:
     bool _toolFlagA = false, _toolFlagB = false;
     std::vector<std::unique_ptr<StaffBar>> _bars;
     std::unique_ptr<StaffBar> _endBar;
-    std::unique_ptr<StaffSwitchList> _switches;
     std::vector<Voice*> _voices;               // owned by the piece
     int32_t _activeVoice = 0;
     std::vector<Voice*> _shownVoices;
@@ -200,7 +210,6 @@ public:
     int32_t _eighthSpace = 88;
     double _unit = 1.75;
     double _scaledUnit = 1.75;
-    std::unique_ptr<TextObject> _nameText, _abbrevText, _nameGroupText, _abbrevGroupText;
     bool _volta = false;
     Clef _startClef{1};
     std::vector<ClefChange> _clefChanges;

@@ -4,6 +4,7 @@
 #include "core/MusicTerms/Key.h"
 #include "core/MusicTerms/Meter.h"
 #include "core/stream/CPoint.h"
+#include "core/stream/CommentedBool.h"
 #include "core/stream/IndexRange.h"
 #include "document/BarTime.h"
 #include "document/MasterBarList.h"
@@ -94,13 +95,25 @@ public:
     Meter GetMeter(int bar) const;
     std::vector<PlayOrderEntry> BuildPlayOrder();
 
-    // -- bar operations that keep staves and voices in step; each refuses past the limits
-    void AppendBars(int count);
-    void InsertBars(int at, int count);
-    void DeleteBars(int start, int count);
-    void SplitBar(int bar, int time);
-    void JoinBars(int bar);
-    void ChangeMeter(int bar, const Meter& meter);
+    // -- limits: the count is lowered to what fits, with the limit message
+    int CheckBarLimit(int& count) const;        // 0 all fit, 1 lowered, 2 none fits
+    bool ClipBarCount(int& count) const;
+    CommentedBool CheckStaffLimits(int n) const;
+
+    // -- bar operations that keep staves, voices and voltas in step
+    bool AppendBars(int count);
+    bool InsertBars(int at, int count);
+    void DeleteBars(int start, int count);      // throws std::out_of_range for a bad range
+    int ChangeMeter(int bar, const Meter& meter, bool keepFollowingChange = false);
+    int ChangeKey(Key key, int bar);
+    bool SetBarlineType(int bar, int type);
+    void AfterBarChange();
+
+    // -- voltas
+    int FindVoltaAtBar(int bar) const;
+    bool AddVolta(std::unique_ptr<Volta> volta);   // refused when it overlaps another
+    bool DeleteVoltaAtBar(int bar);                 // false when no volta covers the bar
+    void RelinkVoltas();
 
     // -- staves and voices
     int NumStaves() const { return static_cast<int>(_staves.size()); }
@@ -123,7 +136,7 @@ public:
     int GetSystemRightIndent(int i) const;
     int GetSystemWidth(int i) const;
     static int FindNearestIndex(const std::vector<int>& list, int value);
-    std::string TocEntry(int page) const;      // empty when the piece gives none
+    std::string TocEntry(int page, const std::string& title) const;   // empty when the piece gives none
 
     Doc* _pDoc = nullptr;
     TextStyleManager* _pStyles = nullptr;

@@ -1,0 +1,540 @@
+// MasterStaff.cpp: the staff definition: construction, update flags, type and size, clef changes, bars, text.
+#include "document/MasterStaff.h"
+
+#include "core/diag/Trace.h"
+#include "core/lua/ParTab.h"
+#include "core/stream/BinaryStream.h"
+#include "core/text/BoundedFormat.h"
+#include "document/Drummap.h"
+#include "document/MasterBar.h"
+#include "document/MasterBarList.h"
+#include "document/Piece.h"
+#include "voices/StaffBar.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+int RoundHalfAway(double v)
+{
+    return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
+}
+
+const signed char kGuitarTuning[] = {40, 45, 50, 55, 59, 64};
+const signed char kBassTuning[] = {28, 33, 38, 43};
+
+const char* const kRestBeamingNames[] = {"ALL", "INNER", "NONE", ""};
+const NameList kRestBeamingList(kRestBeamingNames);
+
+} // namespace
+
+void StaffMidiSettings::Serialize(BinaryStream& s)
+{
+    s.Serialize(channel);
+    s.Serialize(bank);
+    s.Serialize(sound);
+    s.Serialize(volume);
+    s.Serialize(pan);
+    s.Serialize(reverb);
+    s.Serialize(chorus);
+    s.Serialize(shift);
+    s.Serialize(mute);
+    s.Serialize(extra);
+}
+
+void ClefChange::Serialize(BinaryStream& s)
+{
+    clef.Serialize(s);
+    s.Serialize(bar);
+    s.Serialize(time);
+    s.Serialize(atBar);
+    s.Serialize(pos);
+    s.Serialize(relpos);
+    s.Serialize(userpos);
+}
+
+std::string ClefChange::DumpText() const
+{
+    return FormatBounded(128, "\nTakt %d, auf Zeit %d (dem %d. Achtel): $%s ", bar, time, time / 480 + 1, clef.Name())
+        + FormatBounded(128, "(pos=%d, relpos=%d, userpos=%d, atBar=%d) ", pos, relpos, userpos, atBar ? 1 : 0);
+}
+
+// -- construction
+
+MasterStaff::MasterStaff(Piece* piece)
+    : _pPiece(piece)
+{
+    SetStaffType(0);
+    if (piece) {
+        _pBarList = &piece->_barList;
+        _pStyles = piece->_pStyles;
+        _fac = static_cast<float>(piece->_staffDist / 400.0);
+        SetSizeSimple(piece->_normalStaff);
+    } else {
+        SetSizeSimple(700);
+    }
+    SetUpdateFlags(kClefChange | kClefEntries | kStaffSteps | kAlterations);
+}
+
+MasterStaff::MasterStaff(const MasterStaff& o)
+    : _pPiece(o._pPiece), _hide(o._hide), _capo(o._capo), _lineColor(o._lineColor), _scale(o._scale),
+      _sizeKind(o._sizeKind), _stemFactor(o._stemFactor), _hideStems(o._hideStems), _extraFlag(o._extraFlag),
+      _pBarList(o._pBarList), _pStyles(o._pStyles), _yChord(o._yChord), _yGrid(o._yGrid), _beaming(o._beaming),
+      _restBeaming(o._restBeaming), _name(o._name), _abbrev(o._abbrev), _extraShort(o._extraShort),
+      _transposition(o._transposition), _keyDiff(o._keyDiff), _savedTransposition(o._savedTransposition),
+      _transpositionSuspended(o._transpositionSuspended), _midi(o._midi), _toolFlagA(o._toolFlagA),
+      _toolFlagB(o._toolFlagB), _volta(o._volta), _startClef(o._startClef), _hideClef(o._hideClef),
+      _hideMeter(o._hideMeter), _minPitch(o._minPitch), _maxPitch(o._maxPitch), _noKey(o._noKey),
+      _showBarNumbers(o._showBarNumbers), _dontSuppress(o._dontSuppress)
+{
+    std::copy(std::begin(o._fontIndex), std::end(o._fontIndex), std::begin(_fontIndex));
+    // A copy starts in the automatic distance mode, without group names, clef
+    // changes, ottavas or voices; the volta flag follows the source.
+    _fac = 2.0f;
+    SetStaffType(o._type);
+    SetSizeSimple(o._size);
+    _sizeKind = o._sizeKind;
+    if (o._type == 3)
+        _tuning = o._tuning;
+    for (const auto& bar : o._bars)
+        _bars.push_back(std::make_unique<StaffBar>(this, *bar));
+    if (o._endBar)
+        _endBar = std::make_unique<StaffBar>(this, *o._endBar);
+    SetUpdateFlags(kClefChange | kClefEntries | kStaffSteps | kAlterations);
+    _transpositionSuspended = o._transpositionSuspended;
+}
+
+MasterStaff::~MasterStaff() = default;
+
+// -- update flags
+
+bool MasterStaff::SetUpdateFlags(unsigned char bits)
+{
+    bool conflict = false;
+    if ((bits & kAlterations) && (_updateFlags & kAccidentals)) {
+        bits &= static_cast<unsigned char>(~kAlterations);
+        conflict = true;
+    }
+    if ((bits & kAccidentals) && (_updateFlags & kAlterations)) {
+        _updateFlags &= static_cast<unsigned char>(~kAlterations);
+        conflict = true;
+    }
+    _updateFlags |= bits;
+    return conflict;
+}
+
+void MasterStaff::InvalidateClefs()
+{
+    SetUpdateFlags(kClefChange);
+    SetUpdateFlags(kClefEntries);
+    SetUpdateFlags(kStaffSteps);
+    SetUpdateFlags(kAlterations);
+}
+
+// -- type, lines and size
+
+void MasterStaff::SetLines(int n)
+{
+    _lines = n;
+    _spaceCount = n - 1;
+    _topStep = 2 * (n - 1);
+    _middleStep = (2 * (n - 1)) / 2;
+    _height100 = (n - 1) * 100;
+    _topLine = n - 1;
+}
+
+void MasterStaff::SetStaffType(int type)
+{
+    _scale = type == 3 ? 1.3 : 1.0;
+    switch (type) {
+    case 1: SetLines(1); break;
+    case 2:
+        SetLines(5);
+        _pDrummap = std::make_unique<Drummap>();
+        _pDrummap->LoadDefault();
+        break;
+    case 3:
+        SetLines(6);
+        _tuning.assign(std::begin(kGuitarTuning), std::end(kGuitarTuning));
+        _capo = 0;
+        break;
+    default: SetLines(5); break;
+    }
+    if (type != 2)
+        _pDrummap.reset();
+    _type = static_cast<unsigned char>(type);
+}
+
+void MasterStaff::SetSizeSimple(int size)
+{
+    _size = size;
+    _height = RoundHalfAway(_spaceCount * _scale * size * 0.25);
+    _eighthSpace = RoundHalfAway(_scale * size * 0.125);
+    _unit = size / 400.0;
+    _scaledUnit = size * _scale / 400.0;
+    _lyricStyle = 0;
+}
+
+void MasterStaff::SetSize(int size, int sizeKind)
+{
+    SetSizeSimple(size);
+    _sizeKind = static_cast<unsigned char>(sizeKind);
+}
+
+void MasterStaff::SetGuitarTuning()
+{
+    SetLines(6);
+    _tuning.assign(std::begin(kGuitarTuning), std::end(kGuitarTuning));
+    _capo = 0;
+}
+
+void MasterStaff::SetBassTuning()
+{
+    SetLines(4);
+    _tuning.assign(std::begin(kBassTuning), std::end(kBassTuning));
+    _capo = 0;
+}
+
+int MasterStaff::StepToY(int step) const
+{
+    const int space = _drawSpace;
+    if (step % 2 == 0)
+        return -((step / 2) * space);
+    return -(space / 2) - ((step >> 1) * space);
+}
+
+// -- Oxel text
+
+std::unique_ptr<ParTab> MasterStaff::CreateParTab()
+{
+    auto tab = std::make_unique<ParTab>();
+    tab->AddStr("name", &_name);
+    tab->AddStr("abbrev", &_abbrev);
+    tab->AddStr("namegroup", &_nameGroup);
+    tab->AddStr("abbrevgroup", &_abbrevGroup);
+    tab->AddChar("group", reinterpret_cast<char*>(&_group));
+    tab->AddChar("sound", reinterpret_cast<char*>(&_midi.sound));
+    tab->AddChar("vol", reinterpret_cast<char*>(&_midi.volume));
+    tab->AddChar("pan", reinterpret_cast<char*>(&_midi.pan));
+    tab->AddChar("bank", reinterpret_cast<char*>(&_midi.bank));
+    tab->AddChar("chorus", reinterpret_cast<char*>(&_midi.chorus));
+    tab->AddChar("reverb", reinterpret_cast<char*>(&_midi.reverb));
+    tab->AddChar("shift", reinterpret_cast<char*>(&_midi.shift));
+    tab->AddChar("beaming", reinterpret_cast<char*>(&_beaming));
+    tab->AddNamedChar("restbeaming", reinterpret_cast<char*>(&_restBeaming), &kRestBeamingList);
+    tab->AddBool("mute", &_midi.mute);
+    tab->AddBool("hide", &_hide);
+    tab->AddBool("hideclef", &_hideClef);
+    tab->AddBool("hidemeter", &_hideMeter);
+    tab->AddColor("linecolor", &_lineColor);
+    tab->AddBool("hidestems", &_hideStems);
+    tab->AddInt("ychord", &_yChord);
+    tab->AddInt("ygrid", &_yGrid);
+    tab->AddPoint("nameShift", &_nameShift);
+    tab->AddPoint("abbrevShift", &_abbrevShift);
+    tab->AddPoint("nameGrpShift", &_nameGrpShift);
+    tab->AddPoint("abbrevGrpShift", &_abbrevGrpShift);
+    tab->AddChar("minpitch", reinterpret_cast<char*>(&_minPitch));
+    tab->AddChar("maxpitch", reinterpret_cast<char*>(&_maxPitch));
+    return tab;
+}
+
+void MasterStaff::WriteText(std::ostream& out, int lyricLineDistance, float lyricSkip, bool voltaBelow)
+{
+    out << "Staff{";
+    if (_type == 3) {
+        out << "type=GUITARTAB tuning={";
+        for (size_t i = 0; i < _tuning.size(); ++i)
+            out << (i ? "," : "") << static_cast<int>(_tuning[i]);
+        out << "} ";
+        if (_capo != 0)
+            out << "capo=" << _capo;
+    }
+    {
+        std::unique_ptr<ParTab> tab = CreateParTab();
+        tab->SetStyle(kStyleOxelBlock);
+        for (size_t i = 0; i < tab->Size(); ++i)
+            tab->At(i)->Write(out, tab->Style());
+    }
+    out << " ";
+    if (_distMode == 1) {
+        std::ostringstream f;
+        f << _fac;
+        out << "dist=" << f.str() << " ";
+    } else if (_distMode == 2) {
+        out << "dy=" << _dy << " ";
+    }
+    if (_sizeKind == 1)
+        out << "h=small ";
+    else if (_sizeKind != 0)
+        out << "h=" << _size << " ";
+    if (_noKey)
+        out << "nokey=1 ";
+    if (NumVoices() >= 2)
+        out << "poly=" << NumVoices() << " ";
+    out << "channel=" << _midi.channel + 1 << " ";
+    out << "stemfactor=" << static_cast<int>(_stemFactor * 100) << " ";
+    const int lyricDist = _unit != 0 ? RoundHalfAway(lyricLineDistance / _unit) : 0;
+    if (lyricDist != 200)
+        out << "lyricdist=" << lyricDist << " ";
+    if (lyricSkip != 1.0f)
+        out << "lyricskip=" << static_cast<int>(lyricSkip * 100) << " ";
+    if (_type == 2 && _pDrummap)
+        out << "drummap={" << _pDrummap->ToText() << "} ";
+    if (_lines == 1)
+        out << "type=SINGLELINE ";
+    const int semitones = _transposition.GetChromaticStep();
+    if (semitones != 0)
+        out << "transposition=" << semitones << " ";
+    if (_volta)
+        out << "volta=1 ";
+    if (voltaBelow)
+        out << "voltadir=below ";
+    if (_showBarNumbers)
+        out << "showbarnumbers=1 ";
+    if (_dontSuppress)
+        out << "dontsuppress=1 ";
+    if (_noteNames.active)
+        out << _noteNames.text;
+    if (_colorShapes.active)
+        out << _colorShapes.text;
+    out << "}\n";
+    out << "% y/dy/dyMode: " << _y << "  " << _dy << " " << static_cast<int>(_distMode) << "\n";
+}
+
+// -- clef changes
+
+Clef MasterStaff::GetClefAt(const BarTime& at) const
+{
+    if (_clefChanges.empty())
+        return _startClef;
+    const auto it = std::find_if(_clefChanges.begin(), _clefChanges.end(),
+                                 [&](const ClefChange& c) { return !(c.Position() < at); });
+    if (it == _clefChanges.end())
+        return _clefChanges.back().clef;
+    if (it->Position() == at)
+        return it->clef;
+    if (it == _clefChanges.begin())
+        return _startClef;
+    return (it - 1)->clef;
+}
+
+const ClefChange* MasterStaff::GetClefChangeAt(const BarTime& at) const
+{
+    for (const ClefChange& c : _clefChanges)
+        if (c.Position() == at)
+            return &c;
+    return nullptr;
+}
+
+void MasterStaff::AddClefChange(Clef clef, const BarTime& at, int userpos)
+{
+    ClefChange change;
+    change.bar = at.bar;
+    change.time = at.time;
+    change.clef = clef;
+    change.userpos = static_cast<int16_t>(userpos);
+    const auto it = std::find_if(_clefChanges.begin(), _clefChanges.end(),
+                                 [&](const ClefChange& c) { return at < c.Position(); });
+    _clefChanges.insert(it, change);
+}
+
+void MasterStaff::SetClefAt(Clef clef, const BarTime& at)
+{
+    for (ClefChange& c : _clefChanges) {
+        if (c.Position() == at) {
+            if (c.clef == clef)
+                return;
+            c.clef = clef;
+            InvalidateClefs();
+            return;
+        }
+    }
+    AddClefChange(clef, at, 0);
+    SetUpdateFlags(kClefChange);
+    SetUpdateFlags(kClefEntries);
+    SetUpdateFlags(kStaffSteps);
+    SetUpdateFlags(kAlterations);
+}
+
+void MasterStaff::RemoveClefChange(const BarTime& at)
+{
+    const auto it = std::find_if(_clefChanges.begin(), _clefChanges.end(),
+                                 [&](const ClefChange& c) { return c.Position() == at; });
+    if (it == _clefChanges.end())
+        return;
+    _clefChanges.erase(it);
+    SetUpdateFlags(kClefChange);
+    SetUpdateFlags(kClefEntries);
+    SetUpdateFlags(kStaffSteps);
+}
+
+void MasterStaff::RemoveClefChangeAt(int index)
+{
+    if (index < 0 || index >= static_cast<int>(_clefChanges.size()))
+        throw std::out_of_range(FormatBounded(64, "clef change %d out of range", index));
+    _clefChanges.erase(_clefChanges.begin() + index);
+}
+
+int MasterStaff::SetStartClef(Clef clef)
+{
+    if (_startClef == clef)
+        return -1;
+    _startClef = clef;
+    if (!_clefChanges.empty() && _clefChanges.front().clef == clef)
+        _clefChanges.erase(_clefChanges.begin());
+    InvalidateClefs();
+    return 0;
+}
+
+void MasterStaff::NormalizeClefChanges(bool allowRedundant)
+{
+    if (!allowRedundant) {
+        while (!_clefChanges.empty() && _clefChanges.front().clef == _startClef)
+            _clefChanges.erase(_clefChanges.begin());
+        for (size_t i = 1; i < _clefChanges.size();) {
+            if (_clefChanges[i].clef == _clefChanges[i - 1].clef)
+                _clefChanges.erase(_clefChanges.begin() + static_cast<long>(i));
+            else
+                ++i;
+        }
+    }
+    for (size_t i = 1; i < _clefChanges.size();) {
+        if (_clefChanges[i].Position() == _clefChanges[i - 1].Position())
+            _clefChanges.erase(_clefChanges.begin() + static_cast<long>(i));
+        else
+            ++i;
+    }
+}
+
+std::string MasterStaff::DumpClefChangesText() const
+{
+    if (_clefChanges.empty())
+        return "\n     Keine Schl\xfcsselwechsel.";
+    std::string text = "\n     Schl\xfcsselwechsel:";
+    for (const ClefChange& c : _clefChanges)
+        text += c.DumpText();
+    return text;
+}
+
+// -- bars
+
+StaffBar* MasterStaff::GetStaffBar(int i) const
+{
+    if (i == NumBars())
+        return _endBar.get();
+    if (i < 0 || i > NumBars())
+        throw std::out_of_range(FormatBounded(64, "staff bar %d out of range (0 to %d)", i, NumBars()));
+    return _bars[static_cast<size_t>(i)].get();
+}
+
+void MasterStaff::CreateStaffBars()
+{
+    _bars.clear();
+    if (!_pBarList)
+        return;
+    for (int i = 0; i < _pBarList->Count(); ++i) {
+        _bars.push_back(std::make_unique<StaffBar>(this, _pBarList->GetBar(static_cast<unsigned>(i))));
+        _bars.back()->SetClef(GetClefAt({i, 0})._kind);
+    }
+    _endBar = std::make_unique<StaffBar>(this, _pBarList->GetEndBar());
+}
+
+void MasterStaff::AppendStaffBar()
+{
+    const int n = NumBars();
+    _bars.push_back(std::make_unique<StaffBar>(this, _pBarList->GetBar(static_cast<unsigned>(n))));
+    if (n > 0)
+        _bars.back()->SetClef(GetClefAt({n, 0})._kind);
+}
+
+void MasterStaff::PrependStaffBar()
+{
+    _bars.insert(_bars.begin(), std::make_unique<StaffBar>(this, _pBarList->GetBar(0)));
+    for (ClefChange& c : _clefChanges)
+        c.ShiftBar(0, 1);
+}
+
+void MasterStaff::RemoveLastStaffBar()
+{
+    if (_bars.empty())
+        return;
+    if (_endBar)
+        _endBar->SetBarlineType(_bars.back()->_barlineType);
+    _bars.pop_back();
+}
+
+void MasterStaff::InsertBars(int at, int count)
+{
+    for (ClefChange& c : _clefChanges)
+        c.ShiftBar(at, count);
+    for (int i = 0; i < count; ++i) {
+        auto bar = std::make_unique<StaffBar>(this, _pBarList->GetBar(static_cast<unsigned>(at + i)));
+        bar->SetClef(GetClefAt({at + i, 0})._kind);
+        _bars.insert(_bars.begin() + at + i, std::move(bar));
+    }
+}
+
+void MasterStaff::DeleteBars(int at, int count)
+{
+    std::vector<ClefChange> kept;
+    for (ClefChange c : _clefChanges) {
+        if (c.bar >= at + count) {
+            c.bar -= count;
+            if (c.bar == 0 && c.time == 0)
+                c.atBar = false;
+            kept.push_back(c);
+        } else if (c.bar < at) {
+            kept.push_back(c);
+        }
+    }
+    _clefChanges = std::move(kept);
+    _bars.erase(_bars.begin() + at, _bars.begin() + at + count);
+}
+
+void MasterStaff::TruncateBars(int last)
+{
+    _clefChanges.erase(std::remove_if(_clefChanges.begin(), _clefChanges.end(),
+                                      [&](const ClefChange& c) { return !(c.Position() < BarTime{last + 1, 0}); }),
+                       _clefChanges.end());
+    if (_endBar && last + 1 < NumBars())
+        _endBar->SetBarlineType(_bars[static_cast<size_t>(last + 1)]->_barlineType);
+    if (last + 1 < NumBars())
+        _bars.erase(_bars.begin() + (last + 1), _bars.end());
+}
+
+void MasterStaff::SetEndBarlineType(int type)
+{
+    if (_endBar)
+        _endBar->_barlineType = static_cast<uint8_t>(type);
+}
+
+int MasterStaff::GetIndex() const
+{
+    return _pPiece ? _pPiece->IndexOfStaff(this) : -1;
+}
+
+// -- dumps
+
+std::string MasterStaff::DumpFlagsText(const char* text) const
+{
+    std::string out = FormatBounded(256, "Masterstaff-Flags: Invalid (%s) sind...\n", text);
+    static const struct { unsigned char bit; const char* line; } kFlags[] = {
+        {kClefChange, "  - CLEFCHANGE\n"}, {kClefEntries, "  - CLEFENTRIES\n"}, {kStaffSteps, "  - STAFFSTEPS\n"},
+        {kAlterations, "  - ALTERATIONS\n"}, {kAccidentals, "  - ACCIDENTALS\n"}};
+    for (const auto& f : kFlags)
+        if (_updateFlags & f.bit)
+            out += f.line;
+    return out;
+}
+
+std::string MasterStaff::DumpDistanceText() const
+{
+    return FormatBounded(256, "Staff %d:\n dy   = %d\n y    = %d\n fac  = %f\n mode = %d\n", GetIndex(), _dy, _y,
+                         static_cast<double>(_fac), _distMode);
+}

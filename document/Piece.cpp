@@ -1,0 +1,352 @@
+// Piece.cpp: the piece: construction, limits, bar operations, groupings and small accessors.
+#include "document/Piece.h"
+
+#include "core/app/AppSettings.h"
+#include "core/app/Output.h"
+#include "core/text/BoundedFormat.h"
+#include "core/text/Language.h"
+#include "core/text/StringUtils.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "voices/StaffGrouping.h"
+#include "voices/Voice.h"
+#include "voices/Volta.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+Piece::Piece(Doc* doc)
+    : _pDoc(doc), _pStyles(doc ? doc->_pTextStyles.get() : nullptr)
+{
+    _barList.Init(this, &_staves, &_voices);
+    _bracketGroup = std::make_unique<StaffGrouping>();
+    _braceGroup = std::make_unique<StaffGrouping>();
+    _vBarlineGroups.push_back(std::make_unique<StaffGrouping>());
+    _updateFlags = 1;
+    SetUpdateFlags(kAllFormatting);
+}
+
+Piece::~Piece()
+{
+    for (Voice* voice : _voices)
+        delete voice;
+    _voices.clear();
+    for (MasterStaff* staff : _staves)
+        delete staff;
+    _staves.clear();
+}
+
+// -- limits
+
+int Piece::CheckBarLimit(int& count) const
+{
+    const int room = kMaxBars - NumBars();
+    if (count <= room)
+        return 0;
+    ShowMessageF(_7_("Maximum %d bars possible.", "Maximal %d Takte m\xf6glich.", "", "", "", "", ""), kMaxBars);
+    if (room <= 0) {
+        count = 0;
+        return 2;
+    }
+    count = room;
+    return 1;
+}
+
+bool Piece::ClipBarCount(int& count) const
+{
+    return CheckBarLimit(count) != 2 && count > 0;
+}
+
+CommentedBool Piece::CheckStaffLimits(int n) const
+{
+    if (NumStaves() + n > kMaxStaves)
+        return CommentedBool(false, _7_("Maximum %d staves possible!", "Mehr als %d Systeme nicht m\xf6glich!", "", "",
+                                        "", "", ""),
+                             kMaxStaves);
+    if (NumVoices() + n > kMaxVoices)
+        return CommentedBool(false, _7_("Maximum %d voices possible!", "Mehr als %d Stimmen nicht m\xf6glich!", "", "",
+                                        "", "", ""),
+                             kMaxVoices);
+    return CommentedBool(true);
+}
+
+// -- bars
+
+Key Piece::GetKey(int bar) const
+{
+    return _barList.GetBar(static_cast<unsigned>(bar))->_key;
+}
+
+Meter Piece::GetMeter(int bar) const
+{
+    return _barList.GetBar(static_cast<unsigned>(bar))->_meter;
+}
+
+std::vector<PlayOrderEntry> Piece::BuildPlayOrder()
+{
+    PlayOrderSettings settings;
+    settings.playRepeats = _playSettings.playRepeats;
+    settings.swing = _playSettings.swing;
+    settings.loop = AppSettings::_loop;
+    return _barList.BuildPlayOrder(settings);
+}
+
+bool Piece::AppendBars(int count)
+{
+    if (!ClipBarCount(count))
+        return false;
+    for (int i = 0; i < count; ++i)
+        _barList.AppendBar();
+    AfterBarChange();
+    return true;
+}
+
+bool Piece::InsertBars(int at, int count)
+{
+    if (at < 0 || at > NumBars())
+        throw std::out_of_range(FormatBounded(96, "bar index %d out of range (0 to %d)", at, NumBars()));
+    if (!ClipBarCount(count))
+        return false;
+    _barList.InsertBars(at, count);
+    for (MasterStaff* staff : _staves)
+        staff->InsertBars(at, count);
+    for (Voice* voice : _voices)
+        voice->InsertBars(at, count);
+    for (auto& volta : _voltas) {
+        if (volta->_fromBar >= at)
+            volta->_fromBar = static_cast<int16_t>(volta->_fromBar + count);
+        if (volta->_toBar >= at)
+            volta->_toBar = static_cast<int16_t>(volta->_toBar + count);
+    }
+    _barList.RecomputeStartTimes();
+    AfterBarChange();
+    return true;
+}
+
+void Piece::DeleteBars(int start, int count)
+{
+    if (start < 0 || count < 1 || start + count > NumBars())
+        throw std::out_of_range(FormatBounded(96, "bars %d to %d out of range (0 to %d)", start, start + count - 1,
+                                              NumBars() - 1));
+    // A piece keeps at least one bar.
+    if (count >= NumBars())
+        throw std::out_of_range("a piece keeps at least one bar");
+    const int a = start;
+    const int b = start + count - 1;
+    for (size_t i = 0; i < _voltas.size();) {
+        Volta& v = *_voltas[i];
+        bool empty = false;
+        if (v._toBar >= a) {
+            if (b < v._fromBar)
+                v._fromBar = static_cast<int16_t>(v._fromBar - (b - a + 1));
+            else if (a < v._fromBar)
+                v._fromBar = static_cast<int16_t>(a);
+            if (b <= v._toBar)
+                v._toBar = static_cast<int16_t>(v._toBar - (b - a + 1));
+            else
+                v._toBar = static_cast<int16_t>(a - 1);
+            empty = v._toBar < v._fromBar;
+        }
+        if (empty)
+            _voltas.erase(_voltas.begin() + static_cast<long>(i));
+        else
+            ++i;
+    }
+    for (Voice* voice : _voices)
+        voice->RemoveBarRecords(start, count);
+    for (MasterStaff* staff : _staves)
+        staff->DeleteBars(start, count);
+    _barList.DeleteBars(start, count);
+    _barList.RecomputeStartTimes();
+    AfterBarChange();
+}
+
+int Piece::ChangeMeter(int bar, const Meter& meter, bool keepFollowingChange)
+{
+    MasterBar* first = _barList.GetBarChecked(bar);
+    if (first->_meter == meter)
+        return 0;
+    const int result = first->_meter.GetBarLength() == meter.GetBarLength() ? 1 : 2;
+    first->SetMeter(meter);
+    if (bar > 0)
+        first->_meterChange = meter != _barList.GetBar(static_cast<unsigned>(bar - 1))->_meter;
+    for (int i = bar + 1; i <= NumBars(); ++i) {
+        MasterBar* b = _barList.GetBar(static_cast<unsigned>(i));
+        if (b->_meterChange) {
+            if (!keepFollowingChange && b->_meter == meter)
+                b->_meterChange = false;
+            break;
+        }
+        b->SetMeter(meter);
+    }
+    _barList.RecomputeStartTimes();
+    _midiTracksValid = false;
+    return result;
+}
+
+int Piece::ChangeKey(Key key, int bar)
+{
+    MasterBar* first = _barList.GetBar(static_cast<unsigned>(bar));
+    if (bar > 0)
+        first->_previousKey = _barList.GetBar(static_cast<unsigned>(bar - 1))->_key;
+    if (first->_key == key) {
+        first->_keyChange = !(key == first->_previousKey);
+        return 0;
+    }
+    first->_key = key;
+    if (bar == 0)
+        first->_previousKey = key;
+    first->_keyChange = !(key == first->_previousKey);
+    int n = 1;
+    for (int i = bar + 1; i <= NumBars(); ++i, ++n) {
+        MasterBar* b = _barList.GetBar(static_cast<unsigned>(i));
+        if (b->_keyChange) {
+            b->_previousKey = key;
+            if (b->_key == key)
+                b->_keyChange = false;
+            ++n;
+            break;
+        }
+        b->_key = key;
+        b->_previousKey = key;
+    }
+    _midiTracksValid = false;
+    return std::min(n, NumBars() - bar);
+}
+
+bool Piece::SetBarlineType(int bar, int type)
+{
+    const bool changed = _barList.GetBar(static_cast<unsigned>(bar))->SetBarlineType(static_cast<unsigned char>(type));
+    _midiTracksValid = false;
+    return changed;
+}
+
+void Piece::AfterBarChange()
+{
+    _barList.NumberBars();
+    _midiTracksValid = false;
+    _location.Reset();
+    SetUpdateFlags(kAllFormatting);
+}
+
+// -- voltas
+
+int Piece::FindVoltaAtBar(int bar) const
+{
+    for (size_t i = 0; i < _voltas.size(); ++i)
+        if (_voltas[i]->_fromBar <= bar && _voltas[i]->_toBar >= bar)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool Piece::AddVolta(std::unique_ptr<Volta> volta)
+{
+    for (const auto& v : _voltas)
+        if (!(volta->_toBar < v->_fromBar || v->_toBar < volta->_fromBar))
+            return false;
+    if (volta->_fromBar < 0 || volta->_toBar < volta->_fromBar || volta->_toBar >= NumBars())
+        return false;
+    _barList.GetBar(static_cast<unsigned>(volta->_fromBar))->SetVolta(volta.get());
+    _voltas.push_back(std::move(volta));
+    _midiTracksValid = false;
+    return true;
+}
+
+// Deleting where no volta is refuses instead of reaching past the list.
+bool Piece::DeleteVoltaAtBar(int bar)
+{
+    const int i = FindVoltaAtBar(bar);
+    if (i < 0)
+        return false;
+    MasterBar* first = _barList.GetBar(static_cast<unsigned>(_voltas[static_cast<size_t>(i)]->_fromBar));
+    if (first->_volta == _voltas[static_cast<size_t>(i)].get())
+        first->ClearVolta();
+    _voltas.erase(_voltas.begin() + i);
+    _midiTracksValid = false;
+    return true;
+}
+
+void Piece::RelinkVoltas()
+{
+    _barList.ResetVoltas();
+    for (const auto& v : _voltas)
+        if (v->_fromBar >= 0 && v->_fromBar < NumBars())
+            _barList.GetBar(static_cast<unsigned>(v->_fromBar))->SetVolta(v.get());
+}
+
+// -- staves and voices
+
+MasterStaff* Piece::GetStaff(int i) const
+{
+    if (i < 0 || i >= NumStaves())
+        throw std::out_of_range(FormatBounded(96, "staff index %d out of range (0 to %d)", i, NumStaves() - 1));
+    return _staves[static_cast<size_t>(i)];
+}
+
+Voice* Piece::GetVoice(int i) const
+{
+    if (i < 0 || i >= NumVoices())
+        throw std::out_of_range(FormatBounded(96, "voice index %d out of range (0 to %d)", i, NumVoices() - 1));
+    return _voices[static_cast<size_t>(i)];
+}
+
+int Piece::IndexOfStaff(const MasterStaff* staff) const
+{
+    const auto it = std::find(_staves.begin(), _staves.end(), staff);
+    return it == _staves.end() ? -1 : static_cast<int>(it - _staves.begin());
+}
+
+MasterStaff* Piece::AppendStaff()
+{
+    if (NumStaves() >= kMaxStaves)
+        throw std::length_error(FormatBounded(64, "Maximum %d staves possible!", kMaxStaves));
+    auto staff = std::make_unique<MasterStaff>(this);
+    staff->CreateStaffBars();
+    _staves.push_back(staff.release());
+    SetUpdateFlags(kAllFormatting);
+    return _staves.back();
+}
+
+// -- small accessors
+
+int Piece::GetSystemIndent(int i) const
+{
+    if (_leftIndent.empty())
+        return 0;
+    return _leftIndent[static_cast<size_t>(std::clamp(i, 0, static_cast<int>(_leftIndent.size()) - 1))];
+}
+
+int Piece::GetSystemRightIndent(int i) const
+{
+    if (_rightIndent.empty())
+        return 0;
+    return _rightIndent[static_cast<size_t>(std::clamp(i, 0, static_cast<int>(_rightIndent.size()) - 1))];
+}
+
+int Piece::GetSystemWidth(int i) const
+{
+    return std::max(1, _w - GetSystemIndent(i) - GetSystemRightIndent(i));
+}
+
+int Piece::FindNearestIndex(const std::vector<int>& list, int value)
+{
+    if (list.empty())
+        return -1;
+    int best = std::abs(list[0] - value);
+    for (size_t i = 1; i < list.size(); ++i) {
+        const int d = std::abs(list[i] - value);
+        if (d >= best)
+            return static_cast<int>(i) - 1;
+        best = d;
+    }
+    return static_cast<int>(list.size()) - 1;
+}
+
+std::string Piece::TocEntry(int page, const std::string& title) const
+{
+    std::string entry = _tocEntry.empty() ? title : _tocEntry;
+    if (entry.empty() || _tocEntry == "{NOTOCENTRY}")
+        return "";
+    return "~~~" + entry + ",  " + IntToString(page);
+}
