@@ -108,6 +108,9 @@ void TextStyleManager::ReadSlots(BinaryStream& s)
 void TextStyleManager::ReadLegacySlots(BinaryStream& s)
 {
     static const int kOldBuiltinCount[7] = {2, 2, 4, 7, 1, 10, 10};
+    // The built-in styles need a scale for their Font-IDs while they are made;
+    // the stored scale list replaces it at the end.
+    _scales = {kRefScale};
     InitDefaultStyles();
     _legacyMap.clear();
     int32_t ignored = 0;
