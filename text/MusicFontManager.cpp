@@ -1,0 +1,759 @@
+// MusicFontManager.cpp: choosing the music font, its entries per (size,
+// scale), measuring and caching the symbols' ink boxes, engraving lengths.
+//
+// Ink boxes are measured from the glyph outlines with FreeType at the font
+// height itself (one font unit = one device unit), rounded outward to whole
+// units as a rendered black box would be. Heights of 300 units and more are
+// scaled from one measurement at 4000 units. Each height's boxes are kept in
+// a file "BWM<height>.mfm" in the user's cache folder, below the font's name
+// and the code-table version, so caches of different tables never mix.
+#include "text/MusicFontManager.h"
+
+#include "core/app/AppSettings.h"
+#include "core/app/MusicFontInstall.h"
+#include "core/app/Output.h"
+#include "core/diag/Trace.h"
+#include "core/files/SafeFileWriter.h"
+#include "core/text/CodePage.h"
+#include "core/text/Language.h"
+#include "core/text/StringUtils.h"
+#include "layout/xdc/GdiObject.h"
+#include "layout/xdc/XDC.h"
+#include "text/FreeTypeFontMeasurer.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_BBOX_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace {
+
+constexpr int32_t kMetricsRecordLength = kSymbolCount * 20;  // 6220
+constexpr int kMasterHeight = -4000;
+constexpr char kCodeTableVersion[] = "s01";
+
+int RoundHalfAway(double v)
+{
+    return static_cast<int>(std::round(v));
+}
+
+int Display(int v, float f)
+{
+    return static_cast<int>(v * f + 0.5);
+}
+
+// ---- FreeType faces, opened once per run
+
+class GlyphOutlines
+{
+public:
+    static GlyphOutlines& Instance()
+    {
+        static GlyphOutlines instance;
+        return instance;
+    }
+
+    // The music font face, or null when its file cannot be found or read.
+    FT_Face MusicFace()
+    {
+        if (!_musicTried) {
+            _musicTried = true;
+            const std::filesystem::path file = MusicFontFile();
+            if (!file.empty() && _library)
+                FT_New_Face(_library, file.c_str(), 0, &_music);
+        }
+        return _music;
+    }
+
+    FT_Face TextFace(bool italic)
+    {
+        FT_Face& face = _text[italic ? 1 : 0];
+        bool& tried = _textTried[italic ? 1 : 0];
+        if (!tried) {
+            tried = true;
+            FreeTypeFontMeasurer finder;
+            std::string used;
+            const std::string file = finder.FindFile(kSymbolTextFace, false, italic, used);
+            if (!file.empty() && _library)
+                FT_New_Face(_library, file.c_str(), 0, &face);
+        }
+        return face;
+    }
+
+    // The black box and advance of one glyph at an em of `em` units; false
+    // when the glyph cannot be loaded.
+    bool Measure(FT_Face face, char32_t code, int em, GlyphBox& box)
+    {
+        box = GlyphBox();
+        if (!face || em <= 0)
+            return false;
+        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em)) != 0)
+            return false;
+        const FT_UInt index = FT_Get_Char_Index(face, code);
+        if (index == 0)
+            return false;
+        if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+            return false;
+        box.advance = static_cast<int32_t>((face->glyph->advance.x + 32) >> 6);
+        if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_points == 0)
+            return true;  // no ink (a space)
+        FT_BBox b;
+        FT_Outline_Get_BBox(&face->glyph->outline, &b);
+        box.left = static_cast<int32_t>(std::floor(b.xMin / 64.0));
+        box.right = static_cast<int32_t>(std::ceil(b.xMax / 64.0));
+        box.top = -static_cast<int32_t>(std::ceil(b.yMax / 64.0));
+        box.bottom = -static_cast<int32_t>(std::floor(b.yMin / 64.0));
+        return true;
+    }
+
+private:
+    GlyphOutlines()
+    {
+        if (FT_Init_FreeType(&_library) != 0)
+            _library = nullptr;
+    }
+    ~GlyphOutlines()
+    {
+        if (_music)
+            FT_Done_Face(_music);
+        for (FT_Face f : _text)
+            if (f)
+                FT_Done_Face(f);
+        if (_library)
+            FT_Done_FreeType(_library);
+    }
+
+    FT_Library _library = nullptr;
+    FT_Face _music = nullptr;
+    bool _musicTried = false;
+    FT_Face _text[2] = {nullptr, nullptr};
+    bool _textTried[2] = {false, false};
+};
+
+void Unite(GlyphBox& into, const GlyphBox& part, int ox, int oy)
+{
+    if (part.IsEmpty())
+        return;
+    const GlyphBox moved{part.left + ox, part.top - oy, part.right + ox, part.bottom - oy, 0};
+    if (into.IsEmpty()) {
+        into.left = moved.left;
+        into.top = moved.top;
+        into.right = moved.right;
+        into.bottom = moved.bottom;
+        return;
+    }
+    into.left = std::min(into.left, moved.left);
+    into.top = std::min(into.top, moved.top);
+    into.right = std::max(into.right, moved.right);
+    into.bottom = std::max(into.bottom, moved.bottom);
+}
+
+// Place of a part of a composed symbol at an em of `em` units.
+int PartOffset(int fontUnits, int em)
+{
+    return RoundHalfAway(static_cast<double>(fontUnits) * em / 1000.0);
+}
+
+int TextEm(int em)
+{
+    return RoundHalfAway(em * static_cast<double>(kSymbolTextEmFactor));
+}
+
+std::filesystem::path CacheRoot()
+{
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache && *cache)
+        return std::filesystem::path(cache) / "tavrin";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : "/tmp") / ".cache" / "tavrin";
+}
+
+int gBadMetricsMessages = 0;
+bool gGlyphErrorShown = false;
+bool gMissingFontShown = false;
+
+} // namespace
+
+std::filesystem::path MusicFontFile()
+{
+    const std::optional<std::filesystem::path> folder = FindMusicFontFolder({});
+    if (!folder)
+        return {};
+    return *folder / kMusicFontFileName;
+}
+
+// ---- GlyphMetrics
+
+GlyphMetrics::GlyphMetrics(MusicFontManager* manager, int size, float scale) : _manager(manager)
+{
+    InitEngravingValues(size, scale);
+}
+
+void GlyphMetrics::InitEngravingValues(int size, float scale)
+{
+    _boxes.fill(GlyphBox());
+    const int e = RoundHalfAway(static_cast<float>(size) * scale);
+    const int h = e * 19 / 700;
+    const int r = e * 10 / 80;
+    const int u = e * 7 / 8;
+    const int eighth = e / 8;
+    _staffSize.doc = e;
+    _eighth.doc = eighth;
+    _sizeRatio = static_cast<float>(e) / 400;
+    const int pens[5] = {static_cast<int>(1.3 * h), static_cast<int>(1.1 * h), r, 3 * h,
+                         static_cast<int>(2.2 * h)};
+    for (int i = 0; i < 5; ++i)
+        _pens[i].doc = pens[i];
+    _halfUnitA.doc = (100 * h + 50) / 200;
+    _halfUnitB.doc = (100 * h + 50) / 200;
+    const int gap = (e / 2 + h - 3 * r) / 2;
+    _gap.doc = gap;
+    _size30.doc = e * 12 / 40;
+    _size78.doc = u;
+    _size16th.doc = size / 16;
+    _size12.doc = static_cast<int>(0.12 * e);
+    _size4.doc = static_cast<int>(0.04 * e);
+    const int B = RoundHalfAway(1.7 * eighth);
+    const int g = gap + r;
+    const int s = r + eighth;
+    const int table[5][6] = {
+        {u, u, u, u + g, u + 2 * g, u + 3 * g},
+        {u, static_cast<int>(0.4 * u + s), static_cast<int>(0.4 * u + s + g),
+         static_cast<int>(2 * g + s + 0.3 * u), static_cast<int>(3 * g + s + 0.25 * u),
+         static_cast<int>(s + 4 * g + 0.2 * u)},
+        {u, u, u + B / 2, u + 5 * B / 6, u + 10 * B / 6, u + 15 * B / 6},
+        {static_cast<int>(0.6 * u), static_cast<int>(0.7 * u), static_cast<int>(0.9 * u), 8 * eighth,
+         10 * eighth, 12 * eighth},
+        {static_cast<int>(0.6 * u), static_cast<int>(0.7 * u), static_cast<int>(0.9 * u), 9 * eighth,
+         11 * eighth, 13 * eighth},
+    };
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 6; ++col)
+            _lengthTable[row][col].doc = table[row][col];
+    _flagFactor = 1.7f;
+    _flagStep.doc = B;
+    _eighth60.doc = static_cast<int>(0.6 * eighth);
+    _eighth130.doc = static_cast<int>(1.3 * eighth);
+    _valid = 1;
+    ScaleEngravingValues(1.0f);
+}
+
+void GlyphMetrics::ScaleEngravingValues(float f)
+{
+    for (EngravingValue* v : {&_staffSize, &_eighth, &_halfUnitA, &_halfUnitB, &_gap, &_size30, &_size78,
+                              &_size16th, &_size12, &_size4, &_flagStep, &_eighth60, &_eighth130})
+        v->display = Display(v->doc, f);
+    for (auto& row : _lengthTable)
+        for (EngravingValue& v : row)
+            v.display = Display(v.doc, f);
+    // A pen is never thinner than one pixel.
+    for (EngravingValue& pen : _pens)
+        pen.display = std::max(Display(pen.doc, f), 1);
+}
+
+// ---- entries
+
+MusicFontEntry::MusicFontEntry() = default;
+MusicFontEntry::~MusicFontEntry() = default;
+
+// ---- the manager
+
+const std::vector<KnownMusicFont>& MusicFontManager::KnownFonts()
+{
+    static const std::vector<KnownMusicFont> fonts = {
+        {"Tavrin", "Tavrin", "TavrinA", -1.0f, 2, 2, 0},
+        {"TavrinSchott", "TavrinSchott", "TavrinA", -1.0f, 2, 2, 0},
+        {"TavrinJazz", "TavrinJazz", "TavrinA", -1.0f, 2, 2, 0},
+        {"TavrinGL", "TavrinGL", "TavrinA", -1.0f, 2, 2, 0},
+    };
+    return fonts;
+}
+
+MusicFontManager::MusicFontManager(const std::string& name)
+{
+    SymbolNames();  // filled on first use
+    if (!name.empty())
+        SetMusicFont(name, false);
+}
+
+MusicFontManager::~MusicFontManager()
+{
+    ClearEntries();
+}
+
+void MusicFontManager::ClearEntries()
+{
+    _font.clear();
+    _sizeMap.clear();
+    _metrics.clear();
+}
+
+void MusicFontManager::InstallDefaultCodes()
+{
+    _codes.fill(0);
+    for (int n = 1; n < kSymbolCount; ++n) {
+        const SymbolGlyph& g = GetSymbolGlyph(n);
+        _codes[n] = g.kind == SymbolGlyph::Kind::None || g.partCount == 0 ? 0 : g.parts[0].code;
+    }
+    _codeVersion = kCodeTableVersion;
+}
+
+void MusicFontManager::SetMusicFont(const std::string& name, bool tolerant)
+{
+    _scale = -1;
+    _metricsFolder.clear();
+    Trace("Setze MusicFont '%s'\n", name.c_str());
+    const std::string wanted = Upper(name);
+    const KnownMusicFont* found = nullptr;
+    for (const KnownMusicFont& row : KnownFonts())
+        if (Upper(row.name) == wanted)
+            found = &row;
+    if (!found) {
+        char text[300];
+        std::snprintf(text, sizeof text, "Font '%s' nicht bekannt", name.c_str());
+        throw std::runtime_error(text);
+    }
+    _row = *found;
+    // Every known face is the music font file. When it is missing, the
+    // program goes on (documents stay editable and can be saved): the
+    // message says so once, and the symbols measure empty.
+    if (!AppSettings::_switch9 && MusicFontFile().empty() && !gMissingFontShown) {
+        gMissingFontShown = true;
+        const std::vector<std::filesystem::path> folders = MusicFontFolders({});
+        const std::string folder = folders.empty() ? std::string() : folders.front().string();
+        const char* format = _7_("Couldn't create font '%s'\nLoaded: '%s', Handle %x\nFont-Folder is %s\nFont Tavrin.ttf %s",
+                                 "Font '%s' konnte nicht erzeugt werden.\nGeladen: '%s', Handle %x\nFont-Ordner ist %s.\nDatei Tavrin.ttf %s.",
+                                 "Font '%s' kon niet gegenereerd worden.\nLoaded: '%s', Handle %x\nFont-ordner is %s. \nBestand Tavrin.ttf %s.",
+                                 "Kunne ikke oprette font '%s'\nLoaded: '%s', Handle %x\nFont-mappe er %s\nFont Tavrin.ttf %s",
+                                 "", "", "");
+        const char* exists = _7_("doesn't exist", "existiert nicht", "bestaat niet", "findes ikke",
+                                 "existerar inte", "", "neexistuje");
+        char text[2048];
+        std::snprintf(text, sizeof text, format, _row.name.c_str(), "", 0u, folder.c_str(), exists);
+        ShowError(text);
+        (void)tolerant;  // never ends the program: both callers keep working
+    }
+    InstallDefaultCodes();
+    RebuildEntries();
+}
+
+void MusicFontManager::RebuildEntries()
+{
+    _metrics.clear();
+    for (auto& entry : _font) {
+        entry->height = RoundHalfAway(static_cast<float>(entry->size) * entry->scale * _row.heightFactor);
+        GlyphMetrics* m = MetricsForHeight(entry->height, entry->size, entry->scale, 1.0f);
+        entry->baseMetrics = m;
+        entry->displayMetrics = m;
+    }
+}
+
+GlyphMetrics* MusicFontManager::MetricsForHeight(int height, int size, float scale, float engravingScale)
+{
+    std::unique_ptr<GlyphMetrics>& slot = _metrics[height];
+    if (!slot) {
+        slot = std::make_unique<GlyphMetrics>(this, size, scale);
+        BuildMetrics(*slot, height);
+        slot->ScaleEngravingValues(engravingScale);
+    }
+    return slot.get();
+}
+
+int MusicFontManager::GetFontIndex(int size, float scale)
+{
+    const int32_t key = size * 65536 + static_cast<int32_t>(scale * 256);
+    const auto found = _sizeMap.find(key);
+    if (found != _sizeMap.end())
+        return found->second;
+    auto entry = std::make_unique<MusicFontEntry>();
+    entry->size = size;
+    entry->scale = scale;
+    entry->height = RoundHalfAway(static_cast<float>(size) * scale * _row.heightFactor);
+    _scale = 0;
+    entry->baseMetrics = MetricsForHeight(entry->height, size, scale, 1.0f);
+    entry->displayMetrics = entry->baseMetrics;
+    _font.push_back(std::move(entry));
+    const int index = static_cast<int>(_font.size()) - 1;
+    _sizeMap[key] = index;
+    return index;
+}
+
+int MusicFontManager::GetFontIndexForPercent(int size, int percent)
+{
+    return GetFontIndex(size, static_cast<float>(percent) / 100);
+}
+
+void MusicFontManager::MakeDisplayFonts(MusicFontEntry& entry)
+{
+    LogFont font;
+    font.height = entry.displayHeight;
+    font.charSet = static_cast<uint8_t>(_row.mainCharset);
+    font.faceName = _row.mainFace;
+    entry.fonts[0] = std::make_unique<Font>(font);
+    font.charSet = static_cast<uint8_t>(_row.auxCharset);
+    font.faceName = _row.auxFace;
+    entry.fonts[1] = std::make_unique<Font>(font);
+    LogFont text;
+    text.height = -std::max(TextEm(-entry.displayHeight), 1);
+    text.faceName = kSymbolTextFace;
+    entry.textFonts[0] = std::make_unique<Font>(text);
+    text.italic = 1;
+    entry.textFonts[1] = std::make_unique<Font>(text);
+}
+
+// Display sizes are snapped so that size x s is a multiple of 4 device
+// units: staves then look alike at every zoom step.
+void MusicFontManager::SetScale(float scale)
+{
+    if (_font.empty() || scale == _scale)
+        return;
+    _scale = scale;
+    for (auto& entry : _font) {
+        const int q = RoundHalfAway(entry->size * static_cast<double>(scale) / 4) * 4;
+        const int t = static_cast<int>(entry->size * scale);
+        // Below one device unit the snapping has nothing to divide by: the
+        // size then follows the scale unsnapped.
+        const double ratio = t != 0 ? static_cast<double>(scale) * q / t : static_cast<double>(scale);
+        int displayHeight = RoundHalfAway(entry->height * ratio);
+        if (displayHeight == 0)
+            displayHeight = entry->height < 0 ? -1 : 1;
+        entry->displayHeight = displayHeight;
+        MakeDisplayFonts(*entry);
+        entry->displayMetrics = MetricsForHeight(displayHeight, entry->size, entry->scale, static_cast<float>(ratio));
+    }
+}
+
+GlyphMetrics* MusicFontManager::GetBaseMetrics(int index)
+{
+    return _font.at(static_cast<size_t>(index))->baseMetrics;
+}
+
+char32_t MusicFontManager::GetCode(int number) const
+{
+    if (number < 0 || number >= kSymbolCount)
+        return 0;
+    return _codes[number];
+}
+
+short MusicFontManager::GetSymbolNumber(std::string_view name)
+{
+    static const std::unordered_map<std::string, short> map = [] {
+        std::unordered_map<std::string, short> m;
+        const auto& names = SymbolNames();
+        for (int i = 1; i < kSymbolCount; ++i)
+            m.emplace(Upper(names[i]), static_cast<short>(i));
+        return m;
+    }();
+    const auto found = map.find(Upper(name));
+    return found == map.end() ? 0 : found->second;
+}
+
+int MusicFontManager::DrawSymbol(XDC& xdc, int index, int number, int x, int y)
+{
+    const MusicFontEntry& entry = GetEntry(index);
+    const SymbolGlyph& glyph = GetSymbolGlyph(number);
+    if (glyph.kind == SymbolGlyph::Kind::None || _codes[number] == 0)
+        return 0;
+    const bool text = glyph.kind == SymbolGlyph::Kind::Text;
+    const Font* font = text ? entry.textFonts[glyph.italic ? 1 : 0].get() : entry.fonts[0].get();
+    if (!font)
+        return 0;
+    const int em = text ? TextEm(-entry.displayHeight) : -entry.displayHeight;
+    xdc.SelectFont(font);
+    for (int i = 0; i < glyph.partCount; ++i) {
+        const SymbolGlyphPart& part = glyph.parts[i];
+        if (text) {
+            const char c = static_cast<char>(part.code);
+            xdc.DrawChar(x + PartOffset(part.dx, em), y - PartOffset(part.dy, em), &c);
+        } else {
+            xdc.DrawGlyph(x + PartOffset(part.dx, em), y - PartOffset(part.dy, em), part.code);
+        }
+        if (text && i + 1 < glyph.partCount) {
+            GlyphBox box;
+            GlyphOutlines::Instance().Measure(GlyphOutlines::Instance().TextFace(glyph.italic), part.code, em, box);
+            x += box.advance;
+        }
+    }
+    xdc.RestoreFont();
+    return entry.displayMetrics ? entry.displayMetrics->_boxes[number].advance : 0;
+}
+
+// ---- measuring and the metrics files
+
+void MusicFontManager::MeasureGlyphs(GlyphMetrics& metrics, int height)
+{
+    GlyphOutlines& outlines = GlyphOutlines::Instance();
+    const int em = -height;
+    for (int n = 1; n < kSymbolCount; ++n) {
+        GlyphBox& box = metrics._boxes[n];
+        box = GlyphBox();
+        const SymbolGlyph& glyph = GetSymbolGlyph(n);
+        if (glyph.kind == SymbolGlyph::Kind::None || _codes[n] == 0)
+            continue;
+        const bool text = glyph.kind == SymbolGlyph::Kind::Text;
+        const int partEm = text ? TextEm(em) : em;
+        FT_Face face = text ? outlines.TextFace(glyph.italic) : outlines.MusicFace();
+        if (!face)
+            continue;
+        int x = 0;
+        for (int i = 0; i < glyph.partCount; ++i) {
+            const SymbolGlyphPart& part = glyph.parts[i];
+            GlyphBox partBox;
+            if (!outlines.Measure(face, part.code, partEm, partBox)) {
+                // The symbol keeps an empty box rather than another glyph's.
+                if (!gGlyphErrorShown) {
+                    gGlyphErrorShown = true;
+                    char text[400];
+                    std::snprintf(text, sizeof text,
+                                  "Nicht schwerwiegender Fehler bei GetGlyphOutline \n(Zeichen Nr. %d, %s)\n"
+                                  "Weitere Fehler werden nicht mehr angezeigt.",
+                                  static_cast<int>(part.code), SymbolNames()[n].c_str());
+                    ErrorBox(text);
+                }
+                box = GlyphBox();
+                break;
+            }
+            const int ox = text ? x : PartOffset(part.dx, partEm);
+            const int oy = PartOffset(part.dy, partEm);
+            Unite(box, partBox, ox, oy);
+            box.advance = std::max(box.advance, ox + partBox.advance);
+            x += partBox.advance;
+        }
+    }
+}
+
+std::filesystem::path MusicFontManager::GetMetricsFolder()
+{
+    if (_metricsFolder.empty()) {
+        _metricsFolder = CacheRoot() / "Metrics" / (_row.name + _codeVersion);
+        std::error_code ec;
+        std::filesystem::create_directories(_metricsFolder, ec);
+    }
+    return _metricsFolder;
+}
+
+int MusicFontManager::ReadMetricsFile(const std::filesystem::path& path, int mul, int div, GlyphMetrics& metrics)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return 1;
+    unsigned char length[4] = {};
+    in.read(reinterpret_cast<char*>(length), 4);
+    const int32_t found = in.gcount() == 4
+                              ? static_cast<int32_t>(length[0] | (length[1] << 8) | (length[2] << 16)
+                                                     | (static_cast<uint32_t>(length[3]) << 24))
+                              : 0;
+    std::vector<unsigned char> bytes;
+    if (found == kMetricsRecordLength) {
+        bytes.resize(kMetricsRecordLength);
+        in.read(reinterpret_cast<char*>(bytes.data()), kMetricsRecordLength);
+        if (in.gcount() != kMetricsRecordLength)
+            bytes.clear();
+    }
+    if (bytes.empty()) {
+        ++gBadMetricsMessages;
+        if (gBadMetricsMessages <= 3) {
+            const char* format = _7_("Error while loading metrics: read %d bytes, expected %d bytes.\nSolution: Delete the contents of c:\\program files\\tavrin\\metrics\\ \nand restart Tavrin",
+                                     "Fehler beim Laden der Metriken:\ngelesen: %d Bytes, erwartet: %d Bytes\nAbhilfe: kompletten Metrics-Ordner c:\\programme\\tavrin\\metric l\xF6schen.",
+                                     "", "", "", "", "");
+            char text[1024];
+            std::snprintf(text, sizeof text, format, static_cast<int>(found), static_cast<int>(kMetricsRecordLength));
+            std::string message = text;
+            if (gBadMetricsMessages == 3)
+                message += std::string("\n") + _7_("Subsequent errors aren't indicated.", "Weitere Fehler werden nicht mehr angezegt.", "", "", "", "", "");
+            ShowMessageF("%s", message.c_str());
+        }
+        return 2;
+    }
+    const auto value = [&](size_t offset) {
+        return static_cast<int32_t>(bytes[offset] | (bytes[offset + 1] << 8) | (bytes[offset + 2] << 16)
+                                    | (static_cast<uint32_t>(bytes[offset + 3]) << 24));
+    };
+    for (int n = 0; n < kSymbolCount; ++n) {
+        int32_t* fields[5] = {&metrics._boxes[n].left, &metrics._boxes[n].top, &metrics._boxes[n].right,
+                              &metrics._boxes[n].bottom, &metrics._boxes[n].advance};
+        for (int f = 0; f < 5; ++f) {
+            int32_t v = value(static_cast<size_t>(n) * 20 + static_cast<size_t>(f) * 4);
+            if (mul != 1 && n >= 1) {
+                // Integer division toward zero, as the stored values are scaled.
+                v = static_cast<int32_t>((static_cast<int64_t>(v) * mul + div / 2) / div);
+            }
+            *fields[f] = v;
+        }
+    }
+    return 0;
+}
+
+bool MusicFontManager::WriteMetricsFile(const std::filesystem::path& path, const GlyphMetrics& metrics)
+{
+    std::string bytes;
+    bytes.reserve(4 + kMetricsRecordLength);
+    const auto put = [&](int32_t v) {
+        const auto u = static_cast<uint32_t>(v);
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>((u >> (8 * i)) & 0xFF);
+    };
+    put(kMetricsRecordLength);
+    for (const GlyphBox& box : metrics._boxes) {
+        put(box.left);
+        put(box.top);
+        put(box.right);
+        put(box.bottom);
+        put(box.advance);
+    }
+    SafeFileWriter writer(FromNativePath(path), 0);
+    if (!writer.Prepare())
+        return false;
+    {
+        std::ofstream out(ToNativePath(writer.GetTempPath()), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out)
+            return false;
+    }
+    return writer.Commit();
+}
+
+void MusicFontManager::BuildMetrics(GlyphMetrics& metrics, int height)
+{
+    const int b = -height;
+    const std::filesystem::path folder = GetMetricsFolder();
+    const std::filesystem::path file = folder / ("BWM" + std::to_string(height) + ".mfm");
+    if (ReadMetricsFile(file, 1, 1, metrics) == 0)
+        return;
+    if (b >= 300) {
+        const std::filesystem::path master = folder / ("BWM" + std::to_string(kMasterHeight) + ".mfm");
+        GlyphMetrics measured(this, 700, 1.0f);
+        if (ReadMetricsFile(master, 1, 1, measured) != 0) {
+            MeasureGlyphs(measured, kMasterHeight);
+            WriteMetricsFile(master, measured);
+        }
+        if (ReadMetricsFile(master, b, -kMasterHeight, metrics) != 0) {
+            // The master could not be written: scale the measurement itself.
+            for (int n = 1; n < kSymbolCount; ++n) {
+                GlyphBox& to = metrics._boxes[n];
+                const GlyphBox& from = measured._boxes[n];
+                const auto scaled = [&](int32_t v) {
+                    return static_cast<int32_t>((static_cast<int64_t>(v) * b + 2000) / 4000);
+                };
+                to = GlyphBox{scaled(from.left), scaled(from.top), scaled(from.right), scaled(from.bottom),
+                              scaled(from.advance)};
+            }
+        }
+    } else {
+        MeasureGlyphs(metrics, height);
+    }
+    WriteMetricsFile(file, metrics);
+}
+
+// ---- diagnostics
+
+void MusicFontManager::Dump() const
+{
+    Trace("\nAusgabe des MusicFontManagers:\n");
+    Trace("Aktuell eingestellter Skalierungsfaktor %f\n", static_cast<double>(_scale));
+    Trace("Anzahl Fonts in _font: %d\n", static_cast<int>(_font.size()));
+    Trace("Size-Map:\n");
+    for (const auto& [key, index] : _sizeMap)
+        Trace(" H\xF6he %d (ratio %f) -> Nr. %d\n", key / 65536, (key % 65536) / 256.0, index);
+    Trace("Metric-Map:\n");
+    for (const auto& [height, metrics] : _metrics)
+        Trace(" H\xF6he %d -> &Metric=%d\n", height, static_cast<int>(reinterpret_cast<uintptr_t>(metrics.get()) & 0x7FFFFFFF));
+    Trace("Zeichenabmessungen (%s):\n", _row.name.c_str());
+    for (const auto& [height, metrics] : _metrics) {
+        Trace(" Metric f\xFCr H\xF6he %d:\n", height);
+        Trace("\nNr. : Fnt-Char     Symbol                   x   y   w   h\n");
+        for (int n : {56, 57}) {
+            const GlyphBox& b = metrics->_boxes[n];
+            Trace("%3d : %d -%3d ", n, 0, static_cast<int>(_codes[n] & 0xFF));
+            Trace(" '%24s' ", SymbolNames()[n].c_str());
+            Trace("%3d %3d %3d %3d\n", b.left, b.top, b.right - b.left, b.bottom - b.top);
+        }
+    }
+}
+
+void MusicFontManager::DumpCharacters() const
+{
+    Trace("Liste der Musikzeichen und ihrer Symbolnamen/-nummern\n");
+    Trace("Font Nummer %d : \n", 0);
+    FT_Face face = GlyphOutlines::Instance().MusicFace();
+    for (int n = 1; n < kSymbolCount; ++n) {
+        const char32_t code = _codes[n];
+        if (code == 0) {
+            Trace(" %3d:    -\n", n);
+            continue;
+        }
+        const SymbolGlyph& glyph = GetSymbolGlyph(n);
+        const bool present = glyph.kind == SymbolGlyph::Kind::Text || (face && FT_Get_Char_Index(face, code) != 0);
+        if (present)
+            Trace(" %3d: U+%04X %s\n", n, static_cast<unsigned>(code), SymbolNames()[n].c_str());
+        else
+            Trace(" %3d: MISSING %s\n", n, SymbolNames()[n].c_str());
+    }
+    Trace("Legende: \n");
+    Trace("  -   hei\xDFt: Zeichenposition nicht belegt (keines im Font vorhanden)\n");
+    Trace("  MISSING hei\xDFt: Zeichenposition nicht belegt aber es gibt einen Verweis darauf.\n");
+}
+
+void MusicFontManager::DrawSymbolChart(XDC& xdc, int x, int y, int width, int height)
+{
+    const int index = GetFontIndex(700, 1.0f);
+    SetScale(xdc.GetScale());
+    const MusicFontEntry& entry = GetEntry(index);
+    const GlyphMetrics& base = *entry.baseMetrics;
+    constexpr int kColumns = 16;
+    constexpr int kRows = 20;
+    const int cellW = width / kColumns;
+    const int cellH = height / kRows;
+    LogFont labelDescription;
+    labelDescription.height = -std::max(xdc.Scale(141), 1);  // 4 points
+    labelDescription.faceName = "Arial";
+    const Font label(labelDescription);
+    const Pen frame(RGB(160, 160, 160), 0);
+    const int oldAlign = xdc.SetTextAlign(TA_BASELINE | TA_LEFT);
+    const int oldMode = xdc.SetBkMode(TRANSPARENT);
+    const COLORREF oldColor = xdc.SetTextColor(0);
+    for (int n = 1; n < kSymbolCount; ++n) {
+        const int col = (n - 1) % kColumns;
+        const int row = (n - 1) / kColumns;
+        const CRect cell(x + col * cellW, y + row * cellH, x + (col + 1) * cellW, y + (row + 1) * cellH);
+        const bool hasGlyph = _codes[n] != 0;
+        if (!hasGlyph) {
+            xdc.FillSolidRectScaled(cell, RGB(240, 240, 240));
+            xdc.SelectPen(&frame);
+            xdc.DrawLineScaled(cell.left, cell.top, cell.right, cell.bottom);
+            xdc.DrawLineScaled(cell.right, cell.top, cell.left, cell.bottom);
+            xdc.RestorePen();
+        }
+        xdc.SelectPen(&frame);
+        xdc.DrawFrameScaled(cell);
+        xdc.RestorePen();
+        xdc.SelectFont(&label);
+        xdc.DrawStringScaled(cell.left + 30, cell.top + 15 + 141, std::to_string(n));
+        xdc.DrawStringScaled(cell.left + 30, cell.bottom - 30, SymbolNames()[n]);
+        xdc.RestoreFont();
+        if (hasGlyph) {
+            const GlyphBox& b = base._boxes[n];
+            const int cx = (cell.left + cell.right) / 2 - (b.left + b.right) / 2;
+            const int cy = (cell.top + cell.bottom) / 2 - (b.top + b.bottom) / 2;
+            DrawSymbol(xdc, index, n, xdc.Scale(cx), xdc.Scale(cy));
+        }
+    }
+    xdc.SetTextColor(oldColor);
+    xdc.SetBkMode(oldMode);
+    xdc.SetTextAlign(oldAlign);
+}
+
+MusicFontManager& TheMusicFontManager()
+{
+    static MusicFontManager manager("Tavrin");
+    return manager;
+}
