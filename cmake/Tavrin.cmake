@@ -21,6 +21,19 @@ endif()
 # clone; a user's clone has none and the tests that want it skip.
 get_filename_component(TAVRIN_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" ABSOLUTE)
 
+# The music font: scripts/setup fetches it into TAVRIN_SETUP_FONT_DIR; it is
+# copied into the build folder's "fonts" at configure time, so the tests and
+# the built program find it in their own build folder wherever that lies.
+set(TAVRIN_SETUP_FONT_DIR "${PROJECT_SOURCE_DIR}/build/fonts" CACHE PATH
+    "Folder where scripts/setup puts the music font")
+set(TAVRIN_BUILD_FONT_DIR "${PROJECT_BINARY_DIR}/fonts")
+foreach(font_file bravura.otf metadata.json LICENSE.txt)
+  if(EXISTS "${TAVRIN_SETUP_FONT_DIR}/${font_file}"
+     AND NOT TAVRIN_SETUP_FONT_DIR STREQUAL TAVRIN_BUILD_FONT_DIR)
+    configure_file("${TAVRIN_SETUP_FONT_DIR}/${font_file}" "${TAVRIN_BUILD_FONT_DIR}/${font_file}" COPYONLY)
+  endif()
+endforeach()
+
 # tavrin_add_library(name SOURCES ... DEPENDS ... PRIVATE_DEPENDS ...)
 # builds the static library tavrin_<name>.
 function(tavrin_add_library name)
@@ -42,7 +55,11 @@ function(tavrin_add_test name)
   target_compile_definitions(${name}_tests PRIVATE
     TAVRIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TAVRIN_CORPUS_DIR="${TAVRIN_CORPUS_DIR}"
-    TAVRIN_FONT_DIR="${PROJECT_SOURCE_DIR}/build/fonts")
+    TAVRIN_FONT_DIR="${TAVRIN_BUILD_FONT_DIR}")
+  # Test programs are compiled without optimisation: the large table-driven
+  # test files take several times longer to compile at -O2, and the tests
+  # gain nothing from speed (benchmarks live in bench/).
+  target_compile_options(${name}_tests PRIVATE -O0)
   # The environment the tests need is set by cmake/TestMain.cpp.
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST)
 endfunction()

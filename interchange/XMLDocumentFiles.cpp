@@ -13,6 +13,7 @@
 #include "platform/FileOps.h"
 
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 
 namespace {
@@ -59,39 +60,20 @@ void XMLDocument::EncodeCharUTF8(int code, char* buffer, int& count)
     count += static_cast<int>(bytes.size());
 }
 
-// Lenient on purpose: overlong forms decode; a byte without the top bit
-// inside a sequence ends it unconsumed and gives -1.
+// The program's one decoder (core/text/CodePage): a byte without the top bit
+// inside a sequence ends it unconsumed; a malformed sequence gives -1.
 int XMLDocument::DecodeCharUTF8(const char*& cursor)
 {
-    const auto lead = static_cast<unsigned char>(*cursor);
-    if (lead < 0x80) {
+    const std::string_view rest(cursor, strnlen(cursor, 4));
+    if (rest.empty()) {   // the terminating zero
         ++cursor;
-        return lead;
+        return 0;
     }
-    int extra;
-    int code;
-    if (!(lead & 0x20)) {
-        extra = 1;
-        code = lead & 0x1F;
-    } else if ((lead & 0x38) == 0x30) {
-        extra = 3;
-        code = lead & 0x07;
-    } else if (!(lead & 0x10)) {
-        extra = 2;
-        code = lead & 0x0F;
-    } else {
-        ++cursor;
-        return -1;
-    }
-    ++cursor;
-    for (int i = 0; i < extra; ++i) {
-        const auto byte = static_cast<unsigned char>(*cursor);
-        if (!(byte & 0x80))
-            return -1;
-        code = (code << 6) | (byte & 0x3F);
-        ++cursor;
-    }
-    return code;
+    size_t pos = 0;
+    char32_t code = 0;
+    const bool wellFormed = DecodeUtf8Checked(rest, pos, code);
+    cursor += pos;
+    return wellFormed ? static_cast<int>(code) : -1;
 }
 
 std::string XMLDocument::UTF8ToANSI(std::string_view text, int* failures)

@@ -5,6 +5,8 @@
 // question takes its default answer.
 #pragma once
 
+#include "platform/ScopedHook.h"
+
 #include <functional>
 #include <string>
 
@@ -51,3 +53,4 @@ private:
 UiServices& TheUi();
 // Installs `ui` (not owned; nullptr restores the headless default).
 void SetUiServices(UiServices* ui);
+using ScopedUi = ScopedHook<&SetUiServices>;   // tests: `ScopedUi ui(&recording);`

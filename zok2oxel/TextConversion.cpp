@@ -61,6 +61,12 @@ std::string EscapeMarkup(std::string_view text, TextUse use)
         case '-':
             out += use == TextUse::Lyrics ? "\\-" : "-";
             break;
+        case '=':   // a link sign of the lyrics reader, like '_'
+            out += use == TextUse::Lyrics ? "\\=" : "=";
+            break;
+        case '_':
+            out += use == TextUse::Lyrics ? "\\_" : "_";
+            break;
         default: out += c; break;
         }
     }

@@ -22,7 +22,8 @@ std::string DecodeSongText(std::string_view text);
 // its escape, so no song text can end its own text early or become an Oxel
 // command: '"' '\"', '@' '\note{4}' (the other program's quarter-note sign),
 // '{' '\{', '}' '\}', '\' '\backslash ', '%' '\%', '~' '\char{126}' (markup
-// only), '-' '\-' (lyrics only). Applies DecodeSongText first.
+// only), '-' '\-', '=' '\=', '_' '\_' (lyrics only: the link signs of a
+// syllable). Applies DecodeSongText first.
 std::string ConvertText(std::string_view text, TextUse use = TextUse::Markup);
 
 // The first `count` characters of converted markup, where an escape ("\{",

@@ -321,23 +321,35 @@ LyricsLayout ZokOxelWriter::AnalyseLyricsLayout(int v)
     return layout;
 }
 
-// A syllable as the lyrics reader takes it: blanks become the syllable's own
-// blank '~' before the escapes are put in (an escape's closing blank must stay
-// a blank), a final '~' becomes the hyphen that links to the next syllable.
+// A syllable as the lyrics reader takes it: blanks and line breaks (a
+// syllable holds no line break) become the syllable's own blank '~' before the
+// escapes are put in (an escape's closing blank must stay a blank), a final '~'
+// becomes the hyphen that links to the next syllable. In a lyrics block a
+// leading '_' stays as it is: there it continues the extender of the syllable
+// before.
 std::string ZokOxelWriter::SyllableText(const NoteText& text, bool forBlock) const
 {
     std::string decoded = DecodeSongText(text.text);
-    if (!forBlock && !decoded.empty() && decoded[0] == '_')
+    std::string lead;
+    if (!decoded.empty() && decoded[0] == '_') {
+        if (forBlock)
+            lead = "_";
         decoded.erase(0, 1);
+    }
     bool hyphen = false;
     if (!decoded.empty() && decoded.back() == '~') {
         decoded.pop_back();
         hyphen = true;
     }
-    for (char& c : decoded)
-        if (c == ' ' || c == '\t')
-            c = '~';
-    std::string out = EscapeMarkup(decoded, TextUse::Lyrics) + (hyphen ? "-" : "");
+    std::string blanked;
+    blanked.reserve(decoded.size());
+    for (size_t i = 0; i < decoded.size(); ++i) {
+        const char c = decoded[i];
+        if (c == '\r' && i + 1 < decoded.size() && decoded[i + 1] == '\n')
+            continue;   // CR LF is one line break
+        blanked += c == ' ' || c == '\t' || c == '\n' || c == '\r' ? '~' : c;
+    }
+    std::string out = lead + EscapeMarkup(blanked, TextUse::Lyrics) + (hyphen ? "-" : "");
     const FontRecord* font = _song.Font(text.style);
     const bool italic = font && font->description.find("italic") != std::string::npos;
     const bool bold = font && font->description.find("bold") != std::string::npos;
@@ -693,9 +705,11 @@ void ZokOxelWriter::WriteNoteSymbols(const NoteRecord& note, int notesInBar)
         Out() += "~ ";
     st.tie = tieAfter;
     if (beamEnd && !note.beamStart) {
+        // Only a beam that was opened is closed: a tremolo pair or a beam
+        // end without its start gives no lone ']'.
         if (st.beamSuppressed)
             st.beamSuppressed = false;
-        else if (exponent >= 3 || twoNote || secondOfPair)
+        else if (st.inBeam && (exponent >= 3 || twoNote || secondOfPair))
             Out() += "] ";
         st.durationSet = false;
         st.inBeam = false;

@@ -1,10 +1,51 @@
 // Span.cpp: bar queries, binary record, identifier resolution and dump of a beam or tuplet span.
 #include "core/MusicTerms/Span.h"
 
+#include "core/diag/Assert.h"
 #include "core/stream/BinaryStream.h"
 #include "core/diag/Trace.h"
 
 #include <stdexcept>
+
+namespace {
+
+class HeadlessSpanEvents : public SpanEvents
+{
+public:
+    int32_t Bar(const Event&) const override { return -1; }
+    int32_t SyncNode(const Event&) const override { return -1; }
+    const Event* Next(const Event&) const override { return nullptr; }
+};
+
+const HeadlessSpanEvents theHeadlessSpanEvents;
+const SpanEvents* theSpanEvents = &theHeadlessSpanEvents;
+
+int32_t SpanEventBar(const Event& e) { return theSpanEvents->Bar(e); }
+int32_t SpanEventSyncNode(const Event& e) { return theSpanEvents->SyncNode(e); }
+const Event* SpanEventNext(const Event& e) { return theSpanEvents->Next(e); }
+
+} // namespace
+
+const SpanEvents& TheSpanEvents()
+{
+    return *theSpanEvents;
+}
+
+void SetSpanEvents(const SpanEvents* events)
+{
+    AssertGuiThread();
+    theSpanEvents = events ? events : &theHeadlessSpanEvents;
+}
+
+ScopedSpanEvents::ScopedSpanEvents(const SpanEvents* events) : _previous(&TheSpanEvents())
+{
+    SetSpanEvents(events);
+}
+
+ScopedSpanEvents::~ScopedSpanEvents()
+{
+    SetSpanEvents(_previous);
+}
 
 int32_t Span::GetFromBar() const
 {

@@ -7,11 +7,37 @@
 class BinaryStream;
 class Event;
 
-// The event facts a span reads. The event library defines these three functions;
-// core sits below it and sees the event class only by name.
-int32_t SpanEventBar(const Event& e);        // bar index of the event in its voice
-int32_t SpanEventSyncNode(const Event& e);   // index of its synchronisation node
-const Event* SpanEventNext(const Event& e);  // next event of the voice, null at the end
+// The event facts a span reads. core sits below the voices and sees the event
+// class only by name: the voices library installs the real answers at start-up
+// (SetSpanEvents); until then a headless default knows no events (bar -1,
+// node -1, no next event). Installed and asked on the GUI thread.
+class SpanEvents
+{
+public:
+    virtual ~SpanEvents() = default;
+    virtual int32_t Bar(const Event& e) const = 0;         // bar index of the event in its voice
+    virtual int32_t SyncNode(const Event& e) const = 0;    // index of its synchronisation node
+    virtual const Event* Next(const Event& e) const = 0;   // next event of the voice, null at the end
+};
+
+// The installed answers, or the headless default.
+const SpanEvents& TheSpanEvents();
+// Installs `events` (borrowed; it must outlive its installation); null puts
+// back the headless default.
+void SetSpanEvents(const SpanEvents* events);
+
+// Installs answers for one scope and puts back the ones before (tests).
+class ScopedSpanEvents
+{
+public:
+    explicit ScopedSpanEvents(const SpanEvents* events);
+    ~ScopedSpanEvents();
+    ScopedSpanEvents(const ScopedSpanEvents&) = delete;
+    ScopedSpanEvents& operator=(const ScopedSpanEvents&) = delete;
+
+private:
+    const SpanEvents* _previous;
+};
 
 class Span
 {

@@ -42,10 +42,10 @@ const char* const kRecentFolderKeys[kRecentFolderCount] = {
     "loadtavrinbackup", "loadmusicmxl", "loadcapella", "loadguitarpro", "loadcapellax",
 };
 
-// A folder as the application keeps it: an 8-bit text ending in '/'.
+// A folder as the application keeps it: the file system's bytes ending in '/'.
 std::string FolderText(const fs::path& folder)
 {
-    std::string text = FromNativePath(folder);
+    std::string text = folder.string();
     if (!text.empty())
         AddTrailingSeparator(text);
     return text;
@@ -54,19 +54,19 @@ std::string FolderText(const fs::path& folder)
 bool Exists(const std::string& path)
 {
     std::error_code ec;
-    return fs::exists(ToNativePath(path), ec);
+    return fs::exists(fs::path(path), ec);
 }
 
 void CreateWithParents(const std::string& folder)
 {
     std::error_code ec;
-    fs::create_directories(ToNativePath(folder), ec);  // used anyway when it fails
+    fs::create_directories(fs::path(folder), ec);  // used anyway when it fails
 }
 
 void CreateOneLevel(const std::string& folder)
 {
     std::error_code ec;
-    fs::create_directory(ToNativePath(folder), ec);
+    fs::create_directory(fs::path(folder), ec);
 }
 
 // A folder for scores given by the user: an absolute path on a drive that
@@ -76,13 +76,11 @@ bool IsUsableFolder(const std::string& folder)
     return IsAbsolutePath(folder) && IsUsableDrive(folder);
 }
 
-// A text chosen by language as part of a path: Czech texts are Windows-1250,
-// paths Windows-1252.
+// A text chosen by language as part of a path: the language's 8-bit text
+// (Windows-1250 for Czech, else Windows-1252) spelled as the file system's bytes.
 std::string PathText(const char* chosen)
 {
-    if (CurrentCodePage() == CodePage::Windows1252)
-        return chosen;
-    return FromUtf8(ToUtf8(chosen, CurrentCodePage()), CodePage::Windows1252);
+    return ToUtf8(chosen, CurrentCodePage());
 }
 
 fs::path DefaultDataFolder(const fs::path& executableFolder)
@@ -210,7 +208,7 @@ bool App::Init(const char* commandLine, int showCommand, const AppStartFolders& 
     _executableFolder = FolderText(executableFolder);
     _programFolder = FolderText(dataFolder);
     // The environment holds file-system bytes, not the program's 8-bit texts.
-    AppendToSearchPath((dataFolder / "Scripts" / "cLibs").string());
+    AppendToSearchPath((dataFolder / "Scripts" / kLuaCModuleFolder).string());
 
     // 4. Portable mode keeps the user's files beside the program.
     _portable = Exists(_executableFolder + "portable.ini");
@@ -249,7 +247,7 @@ bool App::Init(const char* commandLine, int showCommand, const AppStartFolders& 
                                       &_scriptsFolder})
         CreateOneLevel(*folder);
     CLua::SetScriptsFolder(_scriptsFolder);
-    SetSoundFolder(ToNativePath(_systemFolder));
+    SetSoundFolder(fs::path(_systemFolder));
 
     // 16. The score root: "userdocroot" when usable, else the user's documents.
     const std::string personalFolder =
@@ -269,7 +267,7 @@ bool App::Init(const char* commandLine, int showCommand, const AppStartFolders& 
     _publicDocumentsFolder = _documentsFolder;
 
     // The dated log and the missing-translation log go to the user's documents.
-    SetLogFolder(ToNativePath(personalFolder));
+    SetLogFolder(fs::path(personalFolder));
 
     // 19. Beta-test marker.
     _beta = Exists(_programFolder + "beta.ini");
@@ -451,7 +449,7 @@ std::string App::GetUserFilePath(const std::string& name) const
 
 std::string App::GetExamplesFolder() const
 {
-    return _documentsFolder + _7_("Examples/", "Beispiele/", "", "", "", "", "");
+    return _documentsFolder + PathText(_7_("Examples/", "Beispiele/", "", "", "", "", ""));
 }
 
 std::string App::GetBackupFolder() const
@@ -528,9 +526,9 @@ std::string App::PrepareTemplateFolder() const
     if (!Exists(user))
         return programTemplates;
     std::error_code ec;
-    const fs::path source = ToNativePath(programTemplates);
+    const fs::path source(programTemplates);
     if (fs::is_directory(source, ec)) {
-        const fs::path target = ToNativePath(user);
+        const fs::path target(user);
         for (auto it = fs::recursive_directory_iterator(source, ec);
              !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             if (!it->is_regular_file(ec))
@@ -538,7 +536,7 @@ std::string App::PrepareTemplateFolder() const
             const fs::path relative = fs::relative(it->path(), source, ec);
             const fs::path copy = target / relative;
             fs::create_directories(copy.parent_path(), ec);
-            CopyFileChecked(FromNativePath(it->path()), FromNativePath(copy));
+            CopyFileChecked(it->path().string(), copy.string());
         }
     }
     return user;

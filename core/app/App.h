@@ -2,12 +2,14 @@
 // switches, remembered load folders, instance number and the problem list.
 //
 // There is exactly one, reached through ovGetApp(). App::Init (App.cpp)
-// fills it at start-up before any window exists. Folder strings are 8-bit
-// (Windows-1252) texts ending in '/'; file-system calls convert them with
-// ToNativePath.
+// fills it at start-up before any window exists. Folder strings are the file
+// system's bytes (UTF-8) ending in '/', used by file operations as they are;
+// only where a path goes into a document or a model text is it converted
+// (ToNativePath and FromNativePath in CodePage.h).
 #pragma once
 
 #include "core/app/MusicFontInstall.h"
+#include "core/app/Version.h"
 #include "core/diag/ProblemList.h"
 
 #include <cstdint>
@@ -21,12 +23,12 @@ class AppWindow;
 class BinaryStream;
 class InstanceLock;
 
-// The program version: 1.1.12108.
+// The program version (the project's VERSION, see core/app/Version.h).
 struct VersionInfo
 {
-    uint16_t major = 1;
-    uint16_t minor = 1;
-    uint16_t build = 12108;
+    uint16_t major = kTavrinVersionMajor;
+    uint16_t minor = kTavrinVersionMinor;
+    uint16_t build = kTavrinVersionBuild;
 
     std::string ToString() const;      // "1.1.12108"
     std::string ToLongString() const;  // "1.1 (Build 12108)"

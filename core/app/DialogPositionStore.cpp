@@ -26,15 +26,20 @@ void DialogPositionStore::Load()
         return;
     }
     lua_State* L = file.State();
-    // Visit every entry in Lua's traversal order; only string keys with a
-    // table value are records.
+    // Visit every entry in Lua's traversal order; string and number keys
+    // with a table value are records (a name that reads as a number is
+    // written as ["12"], but a file written by hand may say [12]). The key is
+    // read from a copy: converting the key itself would derail lua_next.
     lua_pushnil(L);
     while (lua_next(L, -2) != 0) {
-        if (lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1)) {
+        const int keyType = lua_type(L, -2);
+        if ((keyType == LUA_TSTRING || keyType == LUA_TNUMBER) && lua_istable(L, -1)) {
+            lua_pushvalue(L, -2);
             size_t length = 0;
-            const char* key = lua_tolstring(L, -2, &length);
+            const char* key = lua_tolstring(L, -1, &length);
             DialogPosition record;
             record.name.assign(key, length);
+            lua_pop(L, 1);
             record.x = CLua::GetIntAt(L, 1, 0);
             record.y = CLua::GetIntAt(L, 2, 0);
             record.width = CLua::GetIntAt(L, 3, 0);

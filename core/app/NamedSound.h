@@ -8,6 +8,8 @@
 // UI services' beep, which the headless services leave silent.
 #pragma once
 
+#include "platform/ScopedHook.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,6 +22,8 @@ bool PlayNamedSound(const char* name);
 void SetSoundFolder(const std::filesystem::path& folder);
 // The function that plays a sound file; an empty function restores the beep.
 void SetSoundPlayer(std::function<void(const std::filesystem::path& file)> player);
+using ScopedSoundFolder = ScopedHook<&SetSoundFolder>;   // tests
+using ScopedSoundPlayer = ScopedHook<&SetSoundPlayer>;
 
 // The file the name stands for in the system folder (no check that it exists).
 std::filesystem::path SoundFilePath(const std::string& name);

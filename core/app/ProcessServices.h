@@ -5,6 +5,8 @@
 // they are converted to UTF-8 on their way to the system.
 #pragma once
 
+#include "platform/ScopedHook.h"
+
 #include <ctime>
 #include <functional>
 #include <string>
@@ -49,6 +51,7 @@ bool OpenFolderInShell(ovWindow* owner, std::string_view folder);
 using WindowGrabber =
     std::function<bool(ovWindow* window, const std::string& fileName, std::string* error)>;
 void SetWindowGrabber(WindowGrabber grabber);
+using ScopedWindowGrabber = ScopedHook<&SetWindowGrabber>;   // tests
 
 // An outside screen-capture program that CaptureWindow starts for the file
 // when Shift and Ctrl are both held: the program and the option put before

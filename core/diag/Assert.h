@@ -11,3 +11,13 @@
 #else
 #define TAVRIN_ASSERT(condition) ((void)0)
 #endif
+
+// The model and the program-wide hooks belong to the GUI thread (the thread
+// that starts the program); only Trace and WriteLog may be called from any
+// thread. AssertGuiThread checks that rule where it is on, as TAVRIN_ASSERT.
+bool IsGuiThread();
+#if defined(TAVRIN_CHECKED) || !defined(NDEBUG)
+#define AssertGuiThread() TAVRIN_ASSERT(IsGuiThread())
+#else
+#define AssertGuiThread() ((void)0)
+#endif

@@ -7,6 +7,8 @@
 // Trace writes to the debugger output (stderr).
 #pragma once
 
+#include "platform/ScopedHook.h"
+
 #include <functional>
 
 class LogSink
@@ -28,3 +30,5 @@ void OpenLogWin();
 // Installs the function that creates the log window (it must call SetLogWin);
 // an empty function removes it.
 void SetLogWinOpener(std::function<void()> opener);
+using ScopedLogWin = ScopedHook<&SetLogWin>;   // tests
+using ScopedLogWinOpener = ScopedHook<&SetLogWinOpener>;

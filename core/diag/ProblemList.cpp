@@ -1,6 +1,7 @@
 // ProblemList.cpp: the problem list and the reporting calls.
 #include "core/diag/ProblemList.h"
 
+#include "core/diag/Assert.h"
 #include "core/text/BoundedFormat.h"
 #include "core/app/NamedSound.h"
 
@@ -46,6 +47,7 @@ ProblemList& TheProblemList()
 
 void SetProblemList(ProblemList* list)
 {
+    AssertGuiThread();
     gRegistered = list;
 }
 

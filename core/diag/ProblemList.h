@@ -7,6 +7,8 @@
 // an application object) reports go to a program-wide list of this file.
 #pragma once
 
+#include "platform/ScopedHook.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +34,7 @@ ProblemList& TheProblemList();
 // Registers the application's list (not owned); null goes back to the
 // program-wide list.
 void SetProblemList(ProblemList* list);
+using ScopedProblemList = ScopedHook<&SetProblemList>;   // tests
 
 // Adds the message and plays "Beep"; returns whether a sound was played.
 // A format of at most 2048 characters is formatted with printf rules (the

@@ -7,6 +7,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -14,6 +15,15 @@ namespace {
 constexpr std::size_t kTraceBuffer = 2048;
 constexpr std::size_t kFileLineBuffer = 4096;
 constexpr std::size_t kPointLabelMax = 241;
+
+// Trace and WriteLog may be called from any thread (playback has its own): one
+// lock keeps their lines whole and their settings steady while a line is
+// written. Recursive, because a debug output or log window may trace again.
+std::recursive_mutex& ChannelLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
 
 std::filesystem::path& TraceFile()
 {
@@ -41,6 +51,7 @@ std::function<void(const char*)>& DebugOutput()
 
 void EmitTrace(const std::string& text)
 {
+    const std::lock_guard<std::recursive_mutex> hold(ChannelLock());
     if (LogSink* window = GetLogWin())
         window->AddText(text.c_str());
     else if (DebugOutput())
@@ -89,12 +100,13 @@ void TracePoint(const char* label, int x, int y)
 
 void TraceLine(const char* format, ...)
 {
-    if (TraceFile().empty())
+    if (!IsTraceLineOn())
         return;
     va_list args;
     va_start(args, format);
     const std::string text = VFormatBounded(kFileLineBuffer, format, args);
     va_end(args);
+    const std::lock_guard<std::recursive_mutex> hold(ChannelLock());
     AppendToFile(TraceFile(), text);
 }
 
@@ -102,16 +114,18 @@ void WriteLog(const char* format, ...)
 {
     // One reading of the clock names the file and stamps the line, so a line
     // written at midnight never lands in the other day's file.
-    const std::tm now = LocalTimeNow();
     va_list args;
     va_start(args, format);
     const std::string text = VFormatBounded(kFileLineBuffer, format, args);
     va_end(args);
+    const std::lock_guard<std::recursive_mutex> hold(ChannelLock());
+    const std::tm now = LocalTimeNow();
     AppendToFile(LogFilePath(now), LogStamp(now) + text);
 }
 
 void SetTraceFile(const std::filesystem::path& path)
 {
+    const std::lock_guard<std::recursive_mutex> hold(ChannelLock());
     TraceFile() = path;
     if (!path.empty() && path.has_parent_path())
         Folders::Ensure(path.parent_path());
@@ -124,6 +138,7 @@ const std::filesystem::path& GetTraceFile()
 
 bool IsTraceLineOn()
 {
+    const std::lock_guard<std::recursive_mutex> hold(ChannelLock());
     return !TraceFile().empty();
 }
 
@@ -134,11 +149,13 @@ std::filesystem::path DefaultTraceFile()
 
 void SetLogFolder(const std::filesystem::path& folder)
 {
+    const std::lock_guard<std::recursive_mutex> hold(ChannelLock());
     LogFolder() = folder;
 }
 
 std::filesystem::path GetLogFolder()
 {
+    const std::lock_guard<std::recursive_mutex> hold(ChannelLock());
     if (LogFolder().empty())
         return Folders::Documents().parent_path();
     return LogFolder();
@@ -159,11 +176,13 @@ std::string LogStamp(const std::tm& when)
 
 void SetLocalTimeSource(std::function<std::tm()> source)
 {
+    const std::lock_guard<std::recursive_mutex> hold(ChannelLock());
     TimeSource() = std::move(source);
 }
 
 std::tm LocalTimeNow()
 {
+    const std::lock_guard<std::recursive_mutex> hold(ChannelLock());
     if (TimeSource())
         return TimeSource()();
     const std::time_t now = std::time(nullptr);
@@ -174,5 +193,6 @@ std::tm LocalTimeNow()
 
 void SetDebugOutput(std::function<void(const char*)> output)
 {
+    const std::lock_guard<std::recursive_mutex> hold(ChannelLock());
     DebugOutput() = std::move(output);
 }

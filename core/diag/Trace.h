@@ -6,6 +6,8 @@
 // line and lose the line silently when the file cannot be opened.
 #pragma once
 
+#include "platform/ScopedHook.h"
+
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -58,6 +60,12 @@ std::tm LocalTimeNow();
 // Where Trace writes while no log window is open (for tests); an empty
 // function restores stderr.
 void SetDebugOutput(std::function<void(const char* text)> output);
+
+// Installers for one scope (tests): the default comes back at the scope's end.
+using ScopedTraceFile = ScopedHook<&SetTraceFile>;
+using ScopedLogFolder = ScopedHook<&SetLogFolder>;
+using ScopedLocalTimeSource = ScopedHook<&SetLocalTimeSource>;
+using ScopedDebugOutput = ScopedHook<&SetDebugOutput>;
 
 // Appends the bytes to the file (opened and closed for this call); false when
 // it cannot be opened or written.

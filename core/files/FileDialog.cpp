@@ -2,6 +2,7 @@
 // rest of the program sees them.
 #include "core/files/FileDialog.h"
 
+#include "core/diag/Assert.h"
 #include "core/app/App.h"
 #include "core/text/Language.h"
 #include "core/app/Output.h"
@@ -40,6 +41,7 @@ FileDialogService& TheFileDialogService()
 
 void SetFileDialogService(FileDialogService* service)
 {
+    AssertGuiThread();
     gService = service ? service : &gHeadless;
 }
 

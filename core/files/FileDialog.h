@@ -7,6 +7,8 @@
 // in and read back, and turns the service's answer into them.
 #pragma once
 
+#include "platform/ScopedHook.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -49,6 +51,7 @@ public:
 FileDialogService& TheFileDialogService();
 // Installs `service` (not owned; nullptr restores the headless one).
 void SetFileDialogService(FileDialogService* service);
+using ScopedFileDialogService = ScopedHook<&SetFileDialogService>;   // tests
 
 class FileDialog
 {

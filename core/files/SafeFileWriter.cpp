@@ -11,6 +11,7 @@
 // moved leaves the chain shifted by one, with b1 holding the current target.
 #include "core/files/SafeFileWriter.h"
 
+#include "core/diag/Assert.h"
 #include "core/app/App.h"
 #include "core/app/AppSettings.h"
 #include "core/text/BoundedFormat.h"
@@ -52,7 +53,7 @@ const char* WriteProtectedText()
 
 std::string CannotWriteMessage(const std::string& path)
 {
-    return FormatBounded(4096, CannotWriteText(), path.c_str());
+    return FormatBounded(4096, CannotWriteText(), PathForMessage(path).c_str());
 }
 
 } // namespace
@@ -64,10 +65,10 @@ std::string SafeFileOps::ReserveTempFile(const std::string& target)
     const fs::path folder = ToDiskPath(GetPathOnly(target).empty() ? "." : GetPathOnly(target));
     std::string prefix = GetFileTitleFromPath(target) + "-";
     MakeValidFileName(prefix);
-    const auto file = MakePrivateTempFile(folder, ToNativePath(prefix).string(), ".~~~");
+    const auto file = MakePrivateTempFile(folder, prefix, ".~~~");
     if (!file)
         return {};
-    return FromNativePath(GetPathOnly(target).empty() ? file->filename() : *file);
+    return (GetPathOnly(target).empty() ? file->filename() : *file).string();
 }
 
 bool SafeFileOps::FlushFile(const std::string& file, std::string* error)
@@ -125,6 +126,7 @@ SafeFileOps& TheSafeFileOps()
 
 void SetSafeFileOps(SafeFileOps* ops)
 {
+    AssertGuiThread();
     gOps = ops ? ops : &gRealOps;
 }
 
@@ -135,7 +137,7 @@ bool CheckWritable(const std::string& path)
     if (!FileExist(path) || !IsReadOnly(ToDiskPath(path)))
         return true;
     const std::string format = std::string(CannotWriteText()) + "\n" + WriteProtectedText();
-    ShowErrorF(format.c_str(), path.c_str());
+    ShowErrorF(format.c_str(), PathForMessage(path).c_str());
     return false;
 }
 
@@ -147,7 +149,7 @@ bool CreateEmptyFile(const std::string& path)
         if (out)
             return true;
     }
-    ShowErrorF(CannotWriteText(), path.c_str());
+    ShowErrorF(CannotWriteText(), PathForMessage(path).c_str());
     return false;
 }
 
@@ -234,7 +236,7 @@ bool SafeFileWriter::Prepare()
     if (fs::is_symlink(disk, ec)) {
         const fs::path real = fs::weakly_canonical(disk, ec);
         if (!ec)
-            _target = FromNativePath(real);
+            _target = real.string();
     }
 
     // A folder in the target's place, or a target that another writer is
@@ -244,14 +246,14 @@ bool SafeFileWriter::Prepare()
         _claim.emplace(ToDiskPath(_target));
     if (isFolder || _claim->IsBusy()) {
         _claim.reset();
-        ShowErrorF(CannotWriteText(), _target.c_str());
+        ShowErrorF(CannotWriteText(), PathForMessage(_target).c_str());
         _cancelled = true;
         return Fail(CannotWriteMessage(_target));
     }
     _tempPath = TheSafeFileOps().ReserveTempFile(_target);
     if (_tempPath.empty()) {
         const std::string planned = ChangeExtension(_target, ".~~~");
-        ShowErrorF(CannotWriteText(), planned.c_str());
+        ShowErrorF(CannotWriteText(), PathForMessage(planned).c_str());
         _cancelled = true;
         _claim.reset();
         return Fail(CannotWriteMessage(planned));
@@ -260,7 +262,7 @@ bool SafeFileWriter::Prepare()
 
     bool ok = true;
     if (_depth > 0 && !_backupFolder.empty() && !CreateFolderPath(_backupFolder)) {
-        ShowErrorF(CannotWriteText(), _backupFolder.c_str());
+        ShowErrorF(CannotWriteText(), PathForMessage(_backupFolder).c_str());
         ok = false;
     } else if (_depth == 0) {
         ok = CheckWritable(_target);
@@ -333,7 +335,7 @@ bool SafeFileWriter::Commit()
 
     std::error_code ec;
     if (!fs::is_regular_file(ToDiskPath(_tempPath), ec)) {
-        ShowMessageF(CannotWriteText(), _tempPath.c_str());
+        ShowMessageF(CannotWriteText(), PathForMessage(_tempPath).c_str());
         return Fail(CannotWriteMessage(_tempPath));
     }
     // A file the caller made elsewhere (perhaps on another file system) is

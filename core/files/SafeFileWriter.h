@@ -30,6 +30,7 @@
 #pragma once
 
 #include "platform/FileSystemInfo.h"
+#include "platform/ScopedHook.h"
 
 #include <optional>
 #include <string>
@@ -58,6 +59,7 @@ public:
 SafeFileOps& TheSafeFileOps();
 // Installs `ops` (not owned; nullptr restores the real ones).
 void SetSafeFileOps(SafeFileOps* ops);
+using ScopedSafeFileOps = ScopedHook<&SetSafeFileOps>;   // tests
 
 // True when the file does not exist or may be written; for a read-only file
 // shows "File %s cannot be written.\nReason: the file is write-protected."

@@ -2,14 +2,21 @@
 //
 // Lua reports errors by longjmp. A longjmp across C++ frames that hold
 // objects with destructors is undefined, so every piece of Lua work that can
-// raise an error (loading, running, library opening, lookups that may run
-// metamethods, stores into the globals) happens inside lua_pcall or lua_cpcall,
-// in small C functions that hold no C++ objects. What remains outside a
-// protected call are raw reads and pushes, which can fail only when memory
-// runs out; that reaches the panic function, which reports and lets Lua end
-// the process.
+// raise an error (loading, running, library opening, growing the stack,
+// lookups that may run metamethods, stores into the globals) happens inside
+// lua_pcall or lua_cpcall, in small C functions that hold no C++ objects. What
+// remains outside a protected call are raw reads and the few pushes that lead
+// into one; they can fail only when memory runs out. They run under a recovery
+// point (Recoverable below): the panic function reports and jumps back there,
+// the reader answers nil, and the program goes on.
+//
+// States at the document level are bounded: their own allocator counts the
+// bytes and refuses to grow past the memory limit, and a count hook stops a
+// run past the instruction limit (both settings in "Scripts").
 #include "core/lua/CLua.h"
 
+#include "core/app/AppSettings.h"
+#include "core/diag/Assert.h"
 #include "core/files/FileUtils.h"
 #include "core/text/Language.h"
 #include "core/app/Output.h"
@@ -20,8 +27,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -42,6 +51,155 @@ LuaScript::Environment& ScriptEnvironment()
 {
     static LuaScript::Environment environment;
     return environment;
+}
+
+// ---- bounds of document-level states ----
+
+// The allocator's record of one bounded state. It is deleted by the allocator
+// itself when the state's last block (the state) is freed at lua_close, so
+// every way of closing a state also frees it.
+struct StateBounds
+{
+    size_t used = 0;
+    size_t memoryLimit = 0;
+    long long instructions = 0;       // counted since the current run began
+    long long instructionLimit = 0;
+    bool open = false;                // the state exists; freeing all of it ends the record
+    bool memoryRefused = false;       // the allocator refused since the run began
+    bool instructionsExceeded = false;
+};
+
+constexpr int kHookInterval = 1000;   // instructions between two calls of the count hook
+
+void* BoundedAlloc(void* ud, void* block, size_t oldSize, size_t newSize)
+{
+    auto* bounds = static_cast<StateBounds*>(ud);
+    if (newSize == 0) {
+        std::free(block);
+        bounds->used -= block ? oldSize : 0;
+        if (bounds->used == 0 && bounds->open)
+            delete bounds;
+        return nullptr;
+    }
+    const size_t before = block ? oldSize : 0;
+    // Shrinking must never fail (Lua relies on it); only growth is bounded.
+    if (newSize > before && bounds->used - before + newSize > bounds->memoryLimit) {
+        bounds->memoryRefused = true;
+        return nullptr;
+    }
+    void* moved = std::realloc(block, newSize);
+    if (moved)
+        bounds->used = bounds->used - before + newSize;
+    return moved;
+}
+
+// The bounds of a state, or null for an unbounded one.
+StateBounds* BoundsOf(lua_State* L)
+{
+    void* ud = nullptr;
+    return lua_getallocf(L, &ud) == BoundedAlloc ? static_cast<StateBounds*>(ud) : nullptr;
+}
+
+void CountHook(lua_State* L, lua_Debug*)
+{
+    StateBounds* bounds = BoundsOf(L);
+    if (!bounds)
+        return;
+    bounds->instructions += kHookInterval;
+    if (bounds->instructions > bounds->instructionLimit) {
+        bounds->instructionsExceeded = true;
+        luaL_error(L, "the script ran past the limit of %d instructions (setting luaDocumentInstructionLimit)",
+                   static_cast<int>(std::min<long long>(bounds->instructionLimit,
+                                                         std::numeric_limits<int>::max())));
+    }
+}
+
+// A new run starts with a full budget.
+void StartRun(lua_State* L)
+{
+    if (StateBounds* bounds = BoundsOf(L)) {
+        bounds->instructions = 0;
+        bounds->memoryRefused = false;
+        bounds->instructionsExceeded = false;
+    }
+}
+
+// The message of a failed run of a bounded state that met its memory limit.
+std::string MemoryLimitText(const StateBounds& bounds)
+{
+    return "the script used more than the limit of " + std::to_string(bounds.memoryLimit >> 20) +
+           " MB of memory (setting luaDocumentMemoryLimitMB)";
+}
+
+lua_State* NewBoundedState()
+{
+    auto* bounds = new StateBounds;
+    const long long megabytes = std::max(1, AppSettings::_luaDocumentMemoryLimitMB);
+    bounds->memoryLimit = static_cast<size_t>(megabytes) << 20;
+    bounds->instructionLimit = std::max(kHookInterval, AppSettings::_luaDocumentInstructionLimit);
+    lua_State* L = lua_newstate(BoundedAlloc, bounds);
+    if (!L) {
+        // lua_newstate frees what it got before failing, without a state to end the record.
+        if (bounds->used == 0)
+            delete bounds;
+        return nullptr;
+    }
+    bounds->open = true;
+    lua_sethook(L, CountHook, LUA_MASKCOUNT, kHookInterval);
+    return L;
+}
+
+// ---- recovery from errors raised outside a protected call ----
+
+// A recovery point: the panic function jumps back to the innermost one.
+struct RecoveryPoint
+{
+    std::jmp_buf jump;
+    RecoveryPoint* outer;
+};
+thread_local RecoveryPoint* theRecoveryPoint = nullptr;
+
+// Runs `step`, which may raise a Lua error outside any protected call (only by
+// running out of memory). Returns false after such an error: the stack is back
+// at its height on entry (the values that were on it lost, nil in their place)
+// and the panic function has reported. `step` and this function hold no C++
+// objects with destructors, so the jump skips none.
+bool Recoverable(lua_State* L, void (*step)(lua_State*, void*), void* data)
+{
+    const int top = lua_gettop(L);
+    RecoveryPoint point;
+    point.outer = theRecoveryPoint;
+    theRecoveryPoint = &point;
+    if (setjmp(point.jump) == 0) {
+        step(L, data);
+        theRecoveryPoint = point.outer;
+        return true;
+    }
+    theRecoveryPoint = point.outer;
+    lua_settop(L, top);
+    return false;
+}
+
+// Makes room for `count` more values in a protected call; false when the
+// stack is at Lua's limit or no memory is left.
+int GrowStack(lua_State* L)
+{
+    const int count = *static_cast<const int*>(lua_touserdata(L, 1));
+    luaL_checkstack(L, count, "Lua stack overflow");
+    return 0;
+}
+
+bool ReserveStack(lua_State* L, int count)
+{
+    int wanted = count;
+    const int status = lua_cpcall(L, GrowStack, &wanted);
+    if (status != 0) {
+        lua_pop(L, 1);   // the message: a place that the call itself made
+        return false;
+    }
+    // The protected call grew the stack; this makes the room count for the
+    // caller's own level too (it cannot fail now).
+    return lua_checkstack(L, count) != 0;
 }
 
 // ---- library levels (run inside lua_cpcall) ----
@@ -98,7 +256,7 @@ int OpenLevel(lua_State* L)
 
 lua_State* CreateState(int level)
 {
-    lua_State* L = luaL_newstate();
+    lua_State* L = level == CLua::kLevelDocument ? NewBoundedState() : luaL_newstate();
     if (!L)
         return nullptr;
     lua_atpanic(L, CLua::panic);
@@ -165,7 +323,9 @@ CommentedInt LoadFailure(lua_State* L, int status)
 
 CommentedInt RunFailure(lua_State* L, int status)
 {
-    const std::string message = MessageOnTop(L);
+    std::string message = MessageOnTop(L);
+    if (const StateBounds* bounds = BoundsOf(L); bounds && status == LUA_ERRMEM && bounds->memoryRefused)
+        message = MemoryLimitText(*bounds);
     lua_close(L);
     return CommentedInt(CLua::kRunFailed, "lua_pcall() reports runtime error %s\n%s",
                         status == LUA_ERRRUN ? "Laufzeitfehler" : "??", message.c_str());
@@ -175,6 +335,7 @@ CommentedInt RunLoaded(lua_State* L, int loadStatus)
 {
     if (loadStatus != 0)
         return LoadFailure(L, loadStatus);
+    StartRun(L);
     const int status = lua_pcall(L, 0, 0, 0);
     if (status != 0)
         return RunFailure(L, status);
@@ -194,11 +355,17 @@ int AbsoluteIndex(lua_State* L, int index)
     return index < 0 && index > LUA_REGISTRYINDEX ? lua_gettop(L) + index + 1 : index;
 }
 
-// Pushes t[key] where t is at `index` and the key is on top; the key is replaced.
-void GetProtected(lua_State* L, int index)
+// Pushes t[key] where t is at `index` and the key is on top; the key is
+// replaced. The room for the call was reserved by the caller. Runs under a
+// recovery point (pushing the function allocates).
+struct LookupData
 {
-    index = AbsoluteIndex(L, index);
-    luaL_checkstack(L, 3, "Lua stack overflow");
+    int index;
+};
+
+void LookupStep(lua_State* L, void* data)
+{
+    const int index = static_cast<LookupData*>(data)->index;
     if (!lua_istable(L, index)) {
         lua_pop(L, 1);
         lua_pushnil(L);
@@ -212,6 +379,53 @@ void GetProtected(lua_State* L, int index)
         lua_pushnil(L);
     }
     lua_remove(L, -2);  // the key
+}
+
+struct FieldData
+{
+    int index;
+    const char* key;
+};
+
+void PushFieldStep(lua_State* L, void* data)
+{
+    const auto* field = static_cast<FieldData*>(data);
+    lua_pushstring(L, field->key);
+    LookupData lookup{field->index};
+    LookupStep(L, &lookup);
+}
+
+struct ElementData
+{
+    int index;
+    int i;
+};
+
+void PushElementStep(lua_State* L, void* data)
+{
+    const auto* element = static_cast<ElementData*>(data);
+    if (lua_istable(L, element->index))
+        lua_rawgeti(L, element->index, element->i);
+    else
+        lua_pushnil(L);
+}
+
+// Runs a step that pushes one value; after a recovered error or without room
+// on the stack the value is nil (with no room at all, our own leak of stack
+// values, nothing can be pushed: that is an assertion).
+void PushOne(lua_State* L, void (*step)(lua_State*, void*), void* data)
+{
+    if (!ReserveStack(L, 4)) {
+        const bool room = lua_checkstack(L, 1) != 0;
+        TAVRIN_ASSERT(room);
+        lua_pushnil(L);
+        return;
+    }
+    const int top = lua_gettop(L);
+    if (!Recoverable(L, step, data)) {
+        lua_settop(L, top);
+        lua_pushnil(L);
+    }
 }
 
 // The top value as text into `value` when it is a string or a number (else
@@ -315,7 +529,8 @@ void SetGlobals(lua_State* L, const std::string& firstFolder)
     if (!firstFolder.empty())
         path = firstFolder + "?.lua;";
     path += s + "?.lua";
-    const std::string cpath = s + "clibs/?.so;" + s + "clibs/?51.so";
+    const std::string modules = s + kLuaCModuleFolder + "/";
+    const std::string cpath = modules + "?.so;" + modules + "?51.so";
     const ScriptGlobalsData data{env.build.c_str(), env.language.c_str(), env.programFolder.c_str(),
                                  env.userFolder.c_str(), path.c_str(), cpath.c_str()};
     if (lua_cpcall(L, SetScriptGlobalsProtected, const_cast<ScriptGlobalsData*>(&data)) != 0) {
@@ -400,31 +615,54 @@ std::pair<lua_State*, CommentedInt> CLua::RunScriptFile(const std::string& path,
     return {result.code == 0 ? L : nullptr, result};
 }
 
+namespace {
+
+struct ArgumentData
+{
+    const char* signature;
+    va_list* args;
+    int count;
+};
+
+// Pushes the arguments; a string argument allocates, so this runs under a
+// recovery point. The room was reserved before.
+void PushArgumentsStep(lua_State* L, void* data)
+{
+    auto* arguments = static_cast<ArgumentData*>(data);
+    for (const char* p = arguments->signature; *p && *p != '>'; ++p) {
+        switch (*p) {
+        case 'd': lua_pushnumber(L, va_arg(*arguments->args, double)); break;
+        case 'i': lua_pushinteger(L, va_arg(*arguments->args, int)); break;
+        case 's': lua_pushstring(L, va_arg(*arguments->args, const char*)); break;
+        default: lua_pushnil(L); break;  // an unknown letter still counts as one argument
+        }
+        ++arguments->count;
+    }
+}
+
+} // namespace
+
 int CLua::CallFunction(lua_State* L, const char* name, const char* signature, ...)
 {
     va_list args;
     va_start(args, signature);
+    const int top = lua_gettop(L);
     PushGlobal(L, name);
     const char* p = signature;
-    int argumentCount = 0;
-    for (; *p && *p != '>'; ++p) {
-        // Checked without raising an error: there is no protected call around us.
-        if (!lua_checkstack(L, 1)) {
-            va_end(args);
-            lua_pop(L, argumentCount + 1);
+    while (*p && *p != '>')
+        ++p;
+    const int argumentCount = static_cast<int>(p - signature);
+    ArgumentData arguments{signature, &args, 0};
+    if (!ReserveStack(L, argumentCount + 1) || !Recoverable(L, PushArgumentsStep, &arguments)) {
+        va_end(args);
+        lua_settop(L, top);
+        if (lua_checkstack(L, 1))
             lua_pushstring(L, "too many arguments");
-            return LUA_ERRRUN;
-        }
-        switch (*p) {
-        case 'd': lua_pushnumber(L, va_arg(args, double)); break;
-        case 'i': lua_pushinteger(L, va_arg(args, int)); break;
-        case 's': lua_pushstring(L, va_arg(args, const char*)); break;
-        default: lua_pushnil(L); break;  // an unknown letter still counts as one argument
-        }
-        ++argumentCount;
+        return LUA_ERRRUN;
     }
     const char* results = *p == '>' ? p + 1 : p;
     const int resultCount = static_cast<int>(std::strlen(results));
+    StartRun(L);
     const int status = lua_pcall(L, argumentCount, resultCount, 0);
     if (status != 0) {
         va_end(args);
@@ -479,10 +717,14 @@ int CLua::panic(lua_State* L)
                                                   "%s", item));
         used = std::min(used, sizeof thePanicText - 1);
     }
-    // Throwing from here would unwind through liblua's C frames; Lua ends the
-    // process when this function returns.
-    // The log window goes with the process, so the text goes to stderr.
+    // Throwing from here would unwind through liblua's C frames. The report
+    // goes to stderr and the log; then, inside a recovery point, back there
+    // (Lua's stack is already reset), else Lua ends the process when this
+    // function returns.
     std::fputs(thePanicText, stderr);
+    WriteLog("%s", thePanicText);
+    if (RecoveryPoint* point = theRecoveryPoint)
+        std::longjmp(point->jump, 1);
     return 0;
 }
 
@@ -495,20 +737,14 @@ const char* CLua::PanicText()
 
 void CLua::PushField(lua_State* L, int index, const char* key)
 {
-    index = AbsoluteIndex(L, index);
-    luaL_checkstack(L, 4, "Lua stack overflow");
-    lua_pushstring(L, key);
-    GetProtected(L, index);
+    FieldData data{AbsoluteIndex(L, index), key};
+    PushOne(L, PushFieldStep, &data);
 }
 
 void CLua::PushElement(lua_State* L, int index, int i)
 {
-    index = AbsoluteIndex(L, index);
-    luaL_checkstack(L, 4, "Lua stack overflow");
-    if (lua_istable(L, index))
-        lua_rawgeti(L, index, i);
-    else
-        lua_pushnil(L);
+    ElementData data{AbsoluteIndex(L, index), i};
+    PushOne(L, PushElementStep, &data);
 }
 
 void CLua::PushGlobal(lua_State* L, const char* name)
@@ -732,13 +968,16 @@ bool CLua::Run()
 {
     if (!_L)
         return false;
+    StartRun(_L);
     const int status = lua_pcall(_L, 0, LUA_MULTRET, 0);
     if (status == 0)
         return true;
     const char* prefix = status == LUA_ERRRUN ? "Laufzeitfehler in Skript:\\\\"
                        : status == LUA_ERRMEM ? "Speicherfehler in Skript:\\\\"
                                               : "Unbekannter Fehler in Skript:\\\\";
-    _error = prefix + MessageOnTop(_L);
+    const StateBounds* bounds = BoundsOf(_L);
+    _error = prefix + (bounds && status == LUA_ERRMEM && bounds->memoryRefused ? MemoryLimitText(*bounds)
+                                                                                : MessageOnTop(_L));
     Close();
     return false;
 }

@@ -26,6 +26,10 @@ struct LuaStateCloser
 };
 using LuaStatePtr = std::unique_ptr<lua_State, LuaStateCloser>;
 
+// The folder below the program's "Scripts" that holds Lua C modules: in the
+// modules' search path (package.cpath) and in the process's PATH alike.
+inline constexpr char kLuaCModuleFolder[] = "clibs";
+
 class CLua
 {
 public:

@@ -58,7 +58,11 @@ bool LuaUserFile::Open()
 
 std::string LuaUserFile::DamagedCopyPath(const std::string& path)
 {
-    return path + ".damaged";
+    // A copy kept before is never overwritten: later copies are numbered.
+    std::string copy = path + ".damaged";
+    for (int n = 2; FileExist(copy); ++n)
+        copy = path + "." + std::to_string(n) + ".damaged";
+    return copy;
 }
 
 bool LuaUserFile::Replace(const std::string& path, const std::string& text, bool& damaged,
@@ -66,7 +70,8 @@ bool LuaUserFile::Replace(const std::string& path, const std::string& text, bool
 {
     if (damaged && FileExist(path)) {
         std::error_code ec;
-        std::filesystem::rename(ToDiskPath(path), ToDiskPath(DamagedCopyPath(path)), ec);
+        const std::string copy = DamagedCopyPath(path);
+        std::filesystem::rename(ToDiskPath(path), ToDiskPath(copy), ec);
         if (ec) {
             // Never overwrite the only copy of what the user had.
             if (error)

@@ -33,10 +33,12 @@ public:
 
     // Replaces the file's content (atomically: readers see the old or the new
     // file). When `damaged` is set and the file is there, it is first moved to
-    // "<path>.damaged"; `damaged` is cleared once the new file is written.
+    // DamagedCopyPath; `damaged` is cleared once the new file is written.
     // False with the reason in `error` on failure.
     static bool Replace(const std::string& path, const std::string& text, bool& damaged,
                         std::string* error = nullptr);
+    // "<path>.damaged", or when that is taken the first free of
+    // "<path>.2.damaged", "<path>.3.damaged", ...
     static std::string DamagedCopyPath(const std::string& path);
 
     // A Lua table key: bare when it is a plain identifier, else ["..."] escaped.

@@ -1,6 +1,7 @@
 // BinaryStream.cpp: primitive encodings, checks and error texts of the binary stream.
 #include "core/stream/BinaryStream.h"
 
+#include "core/diag/Assert.h"
 #include "core/text/CodePage.h"
 #include "core/diag/Trace.h"
 #include <cstring>
@@ -49,11 +50,7 @@ BinaryStream::BinaryStream(std::istream* in)
     OpenRead(in);
 }
 
-BinaryStream::~BinaryStream()
-{
-    if (_owner)
-        Close();
-}
+BinaryStream::~BinaryStream() = default;
 
 // Opening another stream first gives up one this object owns, so it is
 // neither leaked nor (when the new one is borrowed) mistaken for owned.
@@ -67,10 +64,11 @@ void BinaryStream::OpenRead(std::istream* in)
     _inEnd = -2;
 }
 
-void BinaryStream::OpenAsOwner(std::istream* in)
+void BinaryStream::OpenAsOwner(std::unique_ptr<std::istream> in)
 {
-    OpenRead(in);
-    _owner = true;
+    Close();
+    OpenRead(in.get());
+    _ownedIn = std::move(in);
 }
 
 void BinaryStream::OpenWrite(std::ostream* out)
@@ -82,23 +80,28 @@ void BinaryStream::OpenWrite(std::ostream* out)
     _writing = true;
 }
 
+void BinaryStream::OpenWriteAsOwner(std::unique_ptr<std::ostream> out)
+{
+    Close();
+    OpenWrite(out.get());
+    _ownedOut = std::move(out);
+}
+
 void BinaryStream::Close()
 {
-    if (!_owner)
+    if (!OwnsStream())
         return;
-    if (_writing) {
-        delete _pOut;
+    if (_ownedOut && _pOut == _ownedOut.get())
         _pOut = nullptr;
-    } else {
-        delete _pIn;
+    if (_ownedIn && _pIn == _ownedIn.get())
         _pIn = nullptr;
-    }
-    _owner = false;
+    _ownedOut.reset();
+    _ownedIn.reset();
 }
 
 void BinaryStream::CloseFile()
 {
-    if (!_owner)
+    if (!OwnsStream())
         return;
     // A write error that only shows when the last bytes are flushed must not
     // pass as a successful save.
@@ -114,15 +117,13 @@ void BinaryStream::CloseFile()
 
 std::istream& BinaryStream::In()
 {
-    if (_writing || !_pIn)
-        throw std::logic_error("binary stream is not open for reading");
+    TAVRIN_ASSERT(!_writing && _pIn);   // a read on a writing or unopened stream is our bug
     return *_pIn;
 }
 
 std::ostream& BinaryStream::Out()
 {
-    if (!_writing || !_pOut)
-        throw std::logic_error("binary stream is not open for writing");
+    TAVRIN_ASSERT(_writing && _pOut);   // a write on a reading or unopened stream is our bug
     return *_pOut;
 }
 
@@ -372,7 +373,7 @@ void BinaryStream::Serialize(std::string& s)
 {
     if (_writing) {
         if (s.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
-            throw std::length_error("string too long for the binary stream");
+            Fail("write unreasonable stringsize");
         Write32(static_cast<uint32_t>(s.size()));
         Write(s.data(), s.size());
         return;
@@ -415,7 +416,7 @@ void BinaryStream::SerializeVector(std::vector<int32_t>& v)
 {
     if (_writing) {
         if (v.size() > static_cast<size_t>(kMaxIntVector))
-            throw std::length_error("integer vector too long for the binary stream");
+            Fail("write unreasonable vectorsize");
         std::vector<unsigned char> bytes(4 + 4 * v.size());
         Put32(bytes.data(), static_cast<uint32_t>(v.size()));
         for (size_t i = 0; i < v.size(); ++i)
@@ -440,7 +441,7 @@ void BinaryStream::SerializeVector2(std::vector<CPoint>& v)
 {
     if (_writing) {
         if (v.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max() / 8))
-            throw std::length_error("point vector too long for the binary stream");
+            Fail("write unreasonable vectorsize");
         std::vector<unsigned char> bytes(4 + 8 * v.size());
         Put32(bytes.data(), static_cast<uint32_t>(v.size()));
         for (size_t i = 0; i < v.size(); ++i) {
@@ -465,7 +466,7 @@ void BinaryStream::SerializeVector3(std::vector<unsigned char>& v)
 {
     if (_writing) {
         if (v.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
-            throw std::length_error("byte vector too long for the binary stream");
+            Fail("write unreasonable vectorsize");
         Write32(static_cast<uint32_t>(v.size()));
         if (!v.empty())
             Write(v.data(), v.size());
@@ -622,7 +623,7 @@ void BinaryStream::SerializeLongString(std::string& s)
 {
     if (_writing) {
         if (s.size() > kMaxLongString)
-            throw std::length_error("string too long for a packed length");
+            Fail("write unreasonable stringsize");
         WritePackedUInt(static_cast<uint32_t>(s.size()));
         Write(s.data(), s.size());
         return;
@@ -735,26 +736,19 @@ void BinaryFileStream::Open(const std::string& path, char access)
 
 void BinaryFileStream::OpenInputFile(const std::string& path)
 {
-    auto* file = new std::ifstream(ToNativePath(path), std::ios::in | std::ios::binary);
-    if (!file->is_open()) {
-        delete file;
+    auto file = std::make_unique<std::ifstream>(std::filesystem::path(path), std::ios::in | std::ios::binary);
+    if (!file->is_open())
         throw std::runtime_error("couldn't open file " + path);
-    }
-    Close();
-    OpenAsOwner(file);
+    OpenAsOwner(std::move(file));
 }
 
 void BinaryFileStream::OpenOutputFile(const std::string& path)
 {
-    auto* file = new std::ofstream(ToNativePath(path),
-                                   std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!file->is_open()) {
-        delete file;
+    auto file = std::make_unique<std::ofstream>(std::filesystem::path(path),
+                                                std::ios::out | std::ios::binary | std::ios::trunc);
+    if (!file->is_open())
         throw std::runtime_error("couldn't open file " + path);
-    }
-    Close();
-    OpenWrite(file);
-    _owner = true;
+    OpenWriteAsOwner(std::move(file));
 }
 
 // -- sized blocks -----------------------------------------------------------

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,11 +36,13 @@ public:
     BinaryStream& operator=(const BinaryStream&) = delete;
 
     // Each Open first gives up (deletes) a stream the object owned before.
-    void OpenRead(std::istream* in);
-    void OpenAsOwner(std::istream* in);        // reading; deletes `in` on close
-    void OpenWrite(std::ostream* out);
+    void OpenRead(std::istream* in);           // reading, borrowed
+    void OpenAsOwner(std::unique_ptr<std::istream> in);   // reading, owned until closed
+    void OpenWrite(std::ostream* out);         // writing, borrowed
+    void OpenWriteAsOwner(std::unique_ptr<std::ostream> out);
     void Close();                              // deletes the attached stream when owned
     void CloseFile();
+    bool OwnsStream() const { return _ownedIn || _ownedOut; }
 
     // True when a field added in format `version` is to be transferred: always when
     // writing, and when reading data of that version or later.
@@ -71,7 +74,9 @@ public:
     // throws "Mark not found: " + tag on a mismatch.
     void SerializeMark(const char* tag);
 
-    void SerializeVector(std::vector<int32_t>& v);        // at most 50000 elements
+    // At most 50000 elements: writing more throws "write unreasonable vectorsize",
+    // as a reader would refuse the count.
+    void SerializeVector(std::vector<int32_t>& v);
     void SerializeVector2(std::vector<CPoint>& v);
     void SerializeVector3(std::vector<unsigned char>& v);
 
@@ -89,7 +94,7 @@ public:
     void WritePackedInt(int32_t v);            // the shortest form ReadPackedInt reads
     void WritePackedUInt(uint32_t v);
 
-    // -- reading only (a writing stream throws std::logic_error: that is our bug)
+    // -- reading only (on a writing stream a failed TAVRIN_ASSERT: that is our bug)
     int32_t ReadInt();
     int16_t ReadShort();
     uint16_t ReadUShort();
@@ -126,8 +131,7 @@ public:
     int32_t _skippedBytes = 0;
     bool _writing = false;
     std::istream* _pIn = nullptr;
-    std::ostream* _pOut = nullptr;
-    bool _owner = false;
+    std::ostream* _pOut = nullptr;             // borrowed, or _ownedOut
     unsigned char _options[4] = {0, 0, 0, 0};
 
 private:
@@ -146,6 +150,8 @@ private:
     std::istream& In();
     std::ostream& Out();
 
+    std::unique_ptr<std::istream> _ownedIn;    // the input when the stream owns it
+    std::unique_ptr<std::ostream> _ownedOut;   // the output when the stream owns it
     int64_t _inEnd = -2;   // end offset of the input; -2 not yet asked, -1 unknown
     std::unordered_map<const void*, uint32_t> _objectIds;
 };

@@ -89,34 +89,45 @@ void AppendUtf8(std::string& out, char32_t c)
     }
 }
 
-char32_t DecodeUtf8(std::string_view in, size_t& pos)
+// A malformed sequence is one character: the lead byte and the continuation
+// bytes that follow it (at most as many as the lead announces) are consumed
+// together, so a cut or over-long sequence gives one replacement, not one per byte.
+bool DecodeUtf8Checked(std::string_view in, size_t& pos, char32_t& code)
 {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(in[i]); };
-    const unsigned char lead = byte(pos);
+    const unsigned char lead = byte(pos++);
     if (lead < 0x80) {
-        ++pos;
-        return lead;
+        code = lead;
+        return true;
     }
     int extra = 0;
-    char32_t code = 0;
+    code = 0;
     if ((lead & 0xE0) == 0xC0) { extra = 1; code = lead & 0x1F; }
     else if ((lead & 0xF0) == 0xE0) { extra = 2; code = lead & 0x0F; }
     else if ((lead & 0xF8) == 0xF0) { extra = 3; code = lead & 0x07; }
-    else { ++pos; return 0xFFFD; }
-    if (pos + extra >= in.size()) { // sequence cut off by the end
-        ++pos;
-        return 0xFFFD;
+    else {
+        code = 0xFFFD;   // a stray continuation byte or no lead byte at all
+        return false;
     }
-    for (int i = 1; i <= extra; ++i) {
-        if ((byte(pos + i) & 0xC0) != 0x80) { ++pos; return 0xFFFD; }
-        code = (code << 6) | (byte(pos + i) & 0x3F);
+    for (int i = 0; i < extra; ++i) {
+        if (pos >= in.size() || (byte(pos) & 0xC0) != 0x80) {
+            code = 0xFFFD;   // cut off: the byte that ends it is not consumed
+            return false;
+        }
+        code = (code << 6) | (byte(pos++) & 0x3F);
     }
     static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
     if (code < kMin[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        ++pos;
-        return 0xFFFD;
+        code = 0xFFFD;   // over-long, beyond Unicode, or a surrogate
+        return false;
     }
-    pos += extra + 1;
+    return true;
+}
+
+char32_t DecodeUtf8(std::string_view in, size_t& pos)
+{
+    char32_t code = 0;
+    DecodeUtf8Checked(in, pos, code);
     return code;
 }
 
@@ -135,11 +146,9 @@ std::string FromUtf8(std::string_view utf8, CodePage page, int* unmappable)
     out.reserve(utf8.size());
     int bad = 0;
     for (size_t pos = 0; pos < utf8.size();) {
-        const size_t start = pos;
-        const char32_t code = DecodeUtf8(utf8, pos);
-        const bool malformed = code == 0xFFFD &&
-            utf8.substr(start, 3) != std::string_view("\xEF\xBF\xBD", 3);
-        const int b = malformed ? -1 : UnicodeToByte(code, page);
+        char32_t code = 0;
+        const bool wellFormed = DecodeUtf8Checked(utf8, pos, code);
+        const int b = wellFormed ? UnicodeToByte(code, page) : -1;
         if (b < 0) {
             out += '?';
             ++bad;

@@ -13,8 +13,8 @@ enum class CodePage { Windows1252, Windows1250 };
 std::string ToUtf8(std::string_view text, CodePage page = CodePage::Windows1252);
 
 // Characters that the code page cannot hold become '?'; `unmappable`, when
-// given, receives how many did. Malformed UTF-8 sequences count as one
-// unmappable character per bad byte.
+// given, receives how many did. A malformed UTF-8 sequence (cut off, over-long,
+// a surrogate, a stray byte) is one unmappable character.
 std::string FromUtf8(std::string_view utf8, CodePage page = CodePage::Windows1252,
                      int* unmappable = nullptr);
 
@@ -22,11 +22,19 @@ std::string FromUtf8(std::string_view utf8, CodePage page = CodePage::Windows125
 char32_t ByteToUnicode(unsigned char byte, CodePage page = CodePage::Windows1252);
 int UnicodeToByte(char32_t code, CodePage page = CodePage::Windows1252);
 
-// Appends the UTF-8 form of one code point; decodes one from `in` at `pos`
-// (advancing it), returning U+FFFD for a malformed sequence.
+// Appends the UTF-8 form of one code point. The one UTF-8 decoder of the
+// program: decodes one character from `in` at `pos` (advancing it past the
+// whole sequence, malformed or not; a byte that cuts a sequence short is left
+// for the next call). False, with U+FFFD, for a malformed sequence.
 void AppendUtf8(std::string& out, char32_t code);
-char32_t DecodeUtf8(std::string_view in, size_t& pos);
+bool DecodeUtf8Checked(std::string_view in, size_t& pos, char32_t& code);
+char32_t DecodeUtf8(std::string_view in, size_t& pos);   // U+FFFD when malformed
 
-// Paths in the model are Windows-1252 texts; on disk they are UTF-8.
+// The document boundary of paths. The program keeps paths as the file
+// system's bytes (UTF-8) in every folder and file operation; only a path
+// stored in a document or shown in a model text is Windows-1252. ToNativePath
+// reads such a text back into a path; FromNativePath makes the text, where a
+// character Windows-1252 cannot spell becomes '?', so the text only shows or
+// stores the path and never leads back to the file.
 std::filesystem::path ToNativePath(std::string_view path);
 std::string FromNativePath(const std::filesystem::path& path);

@@ -120,6 +120,17 @@ TEST_F(XMLDocumentFile, UnmappableCharactersBecomeQuestionMarks)
     EXPECT_EQ(text, "<a>? ? \x80</a>");
     EXPECT_EQ(result, "19 bytes (2 characters not in the code page written as '?')");
 
+    // A cut or over-long sequence is one character, and the count follows the
+    // "<n> bytes" that every read result begins with.
+    Put(path, "<a>\xE2\x82</a><b>\xC0\xAF</b>");
+    ASSERT_TRUE(XD::ReadFile(path, text, &result));
+    EXPECT_EQ(text, "<a>?</a><b>?</b>");
+    EXPECT_EQ(result, "18 bytes (2 characters not in the code page written as '?')");
+    Put(path, "\xEF\xBB\xBF<a>\xF0\x9F\x98</a>");
+    ASSERT_TRUE(XD::ReadFile(path, text, &result));
+    EXPECT_EQ(text, "<a>?</a>");
+    EXPECT_EQ(result, "UTF-8 BOM + 10 bytes (1 characters not in the code page written as '?')");
+
     // The same in UTF-16LE, with a surrogate pair and a lone surrogate.
     const std::string utf16("\xFF\xFE<\0a\0>\0\x2D\x4E\x3D\xD8\x00\xDE\x00\xD8\xAC\x20<\0/\0a\0>\0", 26);
     Put(path, utf16);

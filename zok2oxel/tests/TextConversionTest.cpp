@@ -19,6 +19,8 @@ TEST(TextConversion, EveryCharacterTheReaderTreatsSpeciallyIsEscaped)
         {"a-b", TextUse::Markup, "a-b"},
         {"a-b", TextUse::Lyrics, "a\\-b"},
         {"a~b", TextUse::Lyrics, "a~b"},
+        {"a=b_c", TextUse::Lyrics, "a\\=b\\_c"},   // the reader's link signs
+        {"a=b_c", TextUse::Markup, "a=b_c"},
         {"\\\"}%", TextUse::Lyrics, "\\backslash \\\"\\}\\%"},
     };
     for (const auto& c : cases)

@@ -175,6 +175,9 @@ TEST(OxelNotes, TokensOfSingleNotes)
         {"single tremolo", {With(Note(), 1, Extended(64, More(1, Tremolo(1, 2))))}, 0, " RTremolo 16 4 \\c  | "},
         {"two-note tremolo", {With(Note(35, 11), 3, Extended(64, More(1, Tremolo(2, 2)))), Note(35, 11)}, 0,
          "[4 \\c  ATremolo 16 c ]  | "},
+        {"unbeamed two-note tremolo closes no beam",
+         {With(Note(35, 11), 1, Extended(64, More(1, Tremolo(2, 2)))), Note(35, 11)}, 0,
+         "4 \\c  ATremolo 16 c  | "},
         {"chord symbol", {With(Note(), 1, Extended(32, Chord(3, 0, "A\"7!")))}, 0,
          "C{\"Amaj7m\" dx=50 y=300} 4 \\c  | "},
         {"chord symbol with a backslash", {With(Note(), 1, Extended(32, Chord(0, 0, "C\\")))}, 0,
@@ -236,7 +239,7 @@ TEST(OxelNotes, TripletsAndTuplets)
         {"a single triplet eighth", {triplet, Note()}, "t{3 8} 8 \\c t0 4 c  | "},
         {"six triplet sixteenths", std::vector<NoteSpec>(6, Note(35, Triplet(4))), "t{3 8} 16 \\c c c c c c  | "},
         {"a beam end ends the run", {triplet, With(triplet, 4, ""), triplet, triplet},
-         "t{2 8} 8 \\c c ] t{2 8} 8 c c  | "},
+         "t{2 8} 8 \\c c t{2 8} 8 c c  | "},   // a beam end without its start closes nothing
         {"explicit 3:2", {With(Note(35, 11), 0, TupletTail(256, 1)), With(Note(35, 11), 0, TupletTail(256, 0)),
                           With(Note(35, 11), 0, TupletTail(256, 2, 5))},
          " t{3 8} 8 \\c c c  | "},
@@ -281,6 +284,11 @@ TEST(OxelNotes, Lyrics)
          " L{one\\\\two} 4 \\c  L{\\\\b} c  | "},
         {"specials cannot end the syllable", {texts({{0, 10, "a}\\End%\"@"}})},
          " L{a\\}\\backslash End\\%\\\"\\note{4}} 4 \\c  | "},
+        // The reader splits syllables at '=' and '_' and ends them at a line
+        // break: unescaped, every later syllable of the voice would move on one note.
+        {"link signs are escaped", {texts({{0, 10, "a=b_c"}}), texts({{0, 10, "d"}})},
+         " L{a\\=b\\_c} 4 \\c  L{d} c  | "},
+        {"a line break is a blank", {texts({{0, 10, "one\ntwo\r\nthree"}})}, " L{one~two~three} 4 \\c  | "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,7 +3,7 @@
 
 #include "core/text/Language.h"
 #include "core/MusicTerms/Interval.h"
-#include "core/tests/StreamTestSupport.h"
+#include "testing/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
 

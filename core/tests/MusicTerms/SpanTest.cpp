@@ -17,11 +17,23 @@ public:
     Event* _next = nullptr;
 };
 
-int32_t SpanEventBar(const Event& e) { return e._ibar; }
-int32_t SpanEventSyncNode(const Event& e) { return e._iSyncnode; }
-const Event* SpanEventNext(const Event& e) { return e._next; }
-
 namespace {
+
+// The answers the voices library gives, read from the test's events.
+class TestSpanEvents : public SpanEvents
+{
+public:
+    int32_t Bar(const Event& e) const override { return e._ibar; }
+    int32_t SyncNode(const Event& e) const override { return e._iSyncnode; }
+    const Event* Next(const Event& e) const override { return e._next; }
+};
+
+const TestSpanEvents theTestEvents;
+
+class SpanTest : public ::testing::Test
+{
+    ScopedSpanEvents _events{&theTestEvents};
+};
 
 // A voice of events in bars 3, 3 and 4, linked in order.
 struct Chain
@@ -37,7 +49,7 @@ struct Chain
 
 } // namespace
 
-TEST(Span, BarsComeFromTheEventsUnlessTheModeFixesThem)
+TEST_F(SpanTest, BarsComeFromTheEventsUnlessTheModeFixesThem)
 {
     Chain c;
     Span within(&c.events[0], &c.events[1]);
@@ -58,14 +70,14 @@ TEST(Span, BarsComeFromTheEventsUnlessTheModeFixesThem)
     EXPECT_TRUE(across.IsAcrossBars());
 }
 
-TEST(Span, EndEventIsReachedAlongTheChain)
+TEST_F(SpanTest, EndEventIsReachedAlongTheChain)
 {
     Chain c;
     EXPECT_EQ(Span(&c.events[0], &c.events[2]).GetEndEvent(), &c.events[2]);
     EXPECT_EQ(Span(&c.events[2], &c.events[0]).GetEndEvent(), nullptr);   // not after the start
 }
 
-TEST(Span, RoundTripThroughTheVoiceIdentifierMap)
+TEST_F(SpanTest, RoundTripThroughTheVoiceIdentifierMap)
 {
     Chain c;
     Span span(&c.events[0], &c.events[2]);
@@ -98,7 +110,7 @@ TEST(Span, RoundTripThroughTheVoiceIdentifierMap)
     EXPECT_EQ(back._toBar, -300);
 }
 
-TEST(Span, UnknownIdentifierNamesTheMissingEnd)
+TEST_F(SpanTest, UnknownIdentifierNamesTheMissingEnd)
 {
     Chain c;
     std::istringstream in(std::string("\x01\0\0\0\x09\0\0\0\0\0\0\0\0\0\0\0", 16));
@@ -119,19 +131,41 @@ TEST(Span, UnknownIdentifierNamesTheMissingEnd)
     }
 }
 
-TEST(Span, DumpWritesStartAndEnd)
+TEST_F(SpanTest, DumpWritesStartAndEnd)
 {
     Chain c;
     std::string traced;
-    SetDebugOutput([&](const char* text) { traced += text; });
-    Span::DumpHeader();
-    Span span(&c.events[0], &c.events[2]);
-    span.Dump();
-    span._fromMode = 0;
-    span._toMode = 0;
-    span.Dump();
-    SetDebugOutput(nullptr);
+    {
+        ScopedDebugOutput output([&](const char* text) { traced += text; });
+        Span::DumpHeader();
+        Span span(&c.events[0], &c.events[2]);
+        span.Dump();
+        span._fromMode = 0;
+        span._toMode = 0;
+        span.Dump();
+    }
     EXPECT_EQ(traced, "  (Anfangsevent)->(Endevent)\n"
                       "  ([3:0])->([4:1]) "
                       "  ([3:0],sta)->( end  ) ");
+}
+
+// Without the voices library core knows no events: a span then answers from
+// its stored bars only and finds no chain, and the installed answers come back
+// when a test's own ones go.
+TEST(Span, HeadlessDefaultKnowsNoEvents)
+{
+    Chain c;
+    Span span(&c.events[0], &c.events[2]);
+    EXPECT_EQ(span.GetFromBar(), -1);
+    EXPECT_EQ(span.GetEndEvent(), nullptr);
+    EXPECT_EQ(Span(&c.events[1], &c.events[1]).GetEndEvent(), &c.events[1]);
+    {
+        ScopedSpanEvents events(&theTestEvents);
+        EXPECT_EQ(span.GetFromBar(), 3);
+        EXPECT_EQ(span.GetEndEvent(), &c.events[2]);
+    }
+    EXPECT_EQ(span.GetFromBar(), -1);
+    EXPECT_EQ(&TheSpanEvents(), &TheSpanEvents());
+    SetSpanEvents(nullptr);   // null keeps the default
+    EXPECT_EQ(span.GetToBar(), -1);
 }

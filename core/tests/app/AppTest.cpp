@@ -2,7 +2,7 @@
 // portable mode, instance numbers, derived paths and the version.
 #include "core/app/App.h"
 
-#include "core/tests/AppTestSupport.h"
+#include "testing/AppTestSupport.h"
 #include "core/app/AppSettings.h"
 #include "core/app/AppWindow.h"
 #include "core/app/AutoRestore.h"
@@ -69,7 +69,7 @@ TEST_F(AppFixture, FirstStartWritesEveryDefault)
         if (section != "Path")
             keys += file.KeyNames(section).size();
     EXPECT_EQ(keys, AppSettingRows().size());
-    EXPECT_EQ(AppSettingRows().size(), 193u);
+    EXPECT_EQ(AppSettingRows().size(), 195u);
 }
 
 TEST_F(AppFixture, SecondStartReadsTheStoredValues)
@@ -482,11 +482,13 @@ TEST_F(AppFixture, SearchPathGainsTheLuaModuleFolder)
     const std::string before = std::getenv("PATH") ? std::getenv("PATH") : "";
     Start();
     const std::string after = std::getenv("PATH");
+    // The same folder as the modules' own search path names (one spelling).
     EXPECT_EQ(after, before + (before.empty() ? "" : ":") + DataFolder().string() +
-                         "/Scripts/cLibs");
+                         "/Scripts/clibs");
+    EXPECT_NE(LuaScript::GetEnvironment().scriptsFolder.find("Scripts/"), std::string::npos);
 }
 
-TEST_F(AppFixture, ProgramFolderWithAnAccentIsTextInsideAndBytesOnDisk)
+TEST_F(AppFixture, ProgramFolderWithAnAccentKeepsItsBytes)
 {
     const fs::path shipped = Root() / "Programme \xC3\xA4";  // UTF-8 on disk
     fs::create_directories(shipped);
@@ -495,9 +497,9 @@ TEST_F(AppFixture, ProgramFolderWithAnAccentIsTextInsideAndBytesOnDisk)
     folders.executableFolder = ExecutableFolder();
     folders.dataFolder = shipped;
     ovGetApp()->Init("", 5, folders);
-    EXPECT_EQ(ovGetApp()->GetProgramFolder(), Root().string() + "/Programme \xE4/");
+    EXPECT_EQ(ovGetApp()->GetProgramFolder(), Root().string() + "/Programme \xC3\xA4/");
     const std::string path = std::getenv("PATH");
-    const std::string entry = shipped.string() + "/Scripts/cLibs";
+    const std::string entry = shipped.string() + "/Scripts/clibs";
     EXPECT_EQ(path.substr(path.size() - entry.size()), entry);
     EXPECT_TRUE(fs::is_directory(shipped / "Scripts"));
 }
@@ -660,7 +662,7 @@ TEST_F(AppFixture, WelcomeDocumentFallsBackToTheLanguagesDefault)
     const std::string base = app.GetSysDocFolder() + "Welcome/";
     EXPECT_EQ(app.GetWelcomeDocument(), base + "Willkommen.tvn");  // even though missing
     SetLanguage(kSwedish);
-    EXPECT_EQ(app.GetWelcomeDocument(), base + "V\xE4lkommen.tvn");
+    EXPECT_EQ(app.GetWelcomeDocument(), base + "V\xC3\xA4lkommen.tvn");  // a path: UTF-8
     SetLanguage(kFrench);   // no French text: English
     EXPECT_EQ(app.GetWelcomeDocument(), base + "Welcome.tvn");
     SetLanguage(kGerman);
@@ -699,11 +701,54 @@ TEST_F(AppFixture, TemplatesAreCopiedIntoTheDocumentsOnFirstUse)
     EXPECT_FALSE(fs::exists(user + "Late.tvn"));
     EXPECT_EQ(app.GetFavoritesFolder(), user + "Favoriten/");
 
-    // Czech names: the chosen text turned into the path's code page.
-    SetLanguage(kCzech);
-    EXPECT_EQ(app.GetFavoritesFolder(),
-              app.GetDocumentsFolder() + "P?edlohy/Obl\xED" "ben\xE9/");
     SetLanguage(kGerman);
+}
+
+TEST_F(AppFixture, CzechTemplateFoldersReachTheDiskWithEveryLetter)
+{
+    // The program's own Czech templates, shipped under their UTF-8 name.
+    WriteFile(DataFolder() / "Templates" / "P\xC5\x99" "edlohy" / "Sbor.tvn", "sbor");
+    App& app = Start();
+    SetLanguage(kCzech);
+    const std::string user = app.GetDocumentsFolder() + "P\xC5\x99" "edlohy/";
+    EXPECT_EQ(app.GetTemplateFolder(), user);
+    EXPECT_EQ(ReadFile(user + "Sbor.tvn"), "sbor");
+    EXPECT_EQ(app.GetFavoritesFolder(), user + "Obl\xC3\xAD" "ben\xC3\xA9/");
+    SetLanguage(kGerman);
+    for (const auto& entry : fs::recursive_directory_iterator(Root()))
+        EXPECT_EQ(entry.path().filename().string().find('?'), std::string::npos) << entry.path();
+}
+
+TEST_F(AppFixture, FoldersTheCodePageCannotSpellAreUsedAsTheyAre)
+{
+    // "~/Документы" as the documents folder, the settings under "~/Jiří/".
+    const std::string documents = "\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD"
+                                  "\xD1\x82\xD1\x8B";
+    const fs::path config = Home() / "Ji\xC5\x99\xC3\xAD" / ".config";
+    fs::create_directories(config);
+    WriteFile(config / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/" + documents + "\"\n");
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+
+    App& app = Start();
+    const std::string scores = Home().string() + "/" + documents + "/Tavrin/";
+    EXPECT_EQ(app.GetDocumentsFolder(), scores);
+    EXPECT_TRUE(fs::is_directory(scores));
+    EXPECT_EQ(app.GetUserFolder(), config.string() + "/tavrin/");
+    EXPECT_EQ(app.GetAutosaveFolder(), scores + "Autosave/");
+    EXPECT_EQ(LogFilePath(LocalTimeNow()).parent_path(), Home() / documents);
+
+    // The remembered folders keep their bytes through the ini file.
+    app.LoadRecentPath();
+    EXPECT_EQ(app._recentFolders[0], scores);
+    ASSERT_TRUE(app.WritePlaySettings());
+    EXPECT_TRUE(fs::exists(config / "tavrin" / "Tavrin.ini"));
+    App& next = Start();
+    next.LoadRecentPath();
+    EXPECT_EQ(next._recentFolders[0], scores);
+    EXPECT_EQ(next.GetLoadFolder(), scores);
+
+    for (const auto& entry : fs::recursive_directory_iterator(Root()))
+        EXPECT_EQ(entry.path().filename().string().find('?'), std::string::npos) << entry.path();
 }
 
 TEST_F(AppFixture, MenuFilePrefersTheUsersOwnMenu)

@@ -2,7 +2,7 @@
 #include "core/app/AutoRestore.h"
 
 #include "core/text/Language.h"
-#include "core/tests/AppTestSupport.h"
+#include "testing/AppTestSupport.h"
 #include "platform/InstanceLock.h"
 #include "platform/tests/LockHolder.h"
 #include "testing/RecordingUi.h"

@@ -2,7 +2,7 @@
 #include "core/app/Output.h"
 
 #include "core/diag/Trace.h"
-#include "core/tests/TimeTestSupport.h"
+#include "testing/TimeTestSupport.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>

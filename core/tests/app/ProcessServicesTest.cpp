@@ -4,7 +4,7 @@
 #include "core/stream/IndexRange.h"
 #include "core/text/Language.h"
 #include "core/diag/Trace.h"
-#include "core/tests/TimeTestSupport.h"
+#include "testing/TimeTestSupport.h"
 #include "testing/RecordingUi.h"
 #include "testing/TempFolder.h"
 

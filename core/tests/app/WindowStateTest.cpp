@@ -1,7 +1,7 @@
 // WindowStateTest.cpp: saving and restoring window placements in the ini file.
 #include "core/app/WindowState.h"
 
-#include "core/tests/AppTestSupport.h"
+#include "testing/AppTestSupport.h"
 #include "core/app/AppWindow.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "core/diag/LogSink.h"
 #include "core/diag/LogWinText.h"
 #include "core/diag/StopWatch.h"
-#include "core/tests/TimeTestSupport.h"
+#include "testing/TimeTestSupport.h"
 #include "platform/Folders.h"
 #include "testing/TempFolder.h"
 
@@ -41,25 +41,18 @@ bool HasForm(const std::string& text, const std::string& pattern)
 class TraceTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        SetDebugOutput([this](const char* text) { _debug.emplace_back(text); });
-        SetLogFolder(_folder.Path());
-        SetLocalTimeSource([this] { return _now; });
-    }
-    void TearDown() override
-    {
-        SetDebugOutput({});
-        SetLogWin(nullptr);
-        SetLogWinOpener({});
-        SetTraceFile({});
-        SetLogFolder({});
-        SetLocalTimeSource({});
-    }
-
     TempFolder _folder;
     std::vector<std::string> _debug;
     std::tm _now = Moment(2026, 3, 1, 9, 5, 7);
+
+private:
+    ScopedDebugOutput _debugHook{[this](const char* text) { _debug.emplace_back(text); }};
+    ScopedLogFolder _folderHook{_folder.Path()};
+    ScopedLocalTimeSource _clockHook{[this] { return _now; }};
+    // Whatever a test sets of these goes when the test ends.
+    ScopedLogWin _logWinHook{nullptr};
+    ScopedLogWinOpener _openerHook{nullptr};
+    ScopedTraceFile _traceFileHook{std::filesystem::path()};
 };
 
 } // namespace

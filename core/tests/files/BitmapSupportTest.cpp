@@ -2,7 +2,7 @@
 #include "core/files/BitmapSupport.h"
 
 #include "core/app/App.h"
-#include "core/tests/FileTestSupport.h"
+#include "testing/FileTestSupport.h"
 
 #include <stdexcept>
 

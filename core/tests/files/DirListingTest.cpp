@@ -2,7 +2,7 @@
 #include "core/files/DirListing.h"
 
 #include "core/files/FileUtils.h"
-#include "core/tests/FileTestSupport.h"
+#include "testing/FileTestSupport.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -128,17 +128,25 @@ TEST_F(DirListingTest, FoldersGivenWithBackslashesOrRelativePaths)
     EXPECT_TRUE(fs::equivalent(relative.GetFullPath(0), _folder / "sub" / "a.tvn"));
 }
 
-TEST_F(DirListingTest, NamesTheModelCannotSpellAreLeftOut)
+TEST_F(DirListingTest, NamesInAnyScriptAreListedAndLeadBackToTheirFiles)
 {
-    Write("M\xC3\xA4rz.tvn", "x");             // UTF-8 on disk, Windows-1252 in the model
-    Write("\xE6\x97\xA5\xE6\x9C\xAC.tvn", "x");  // no Windows-1252 spelling
-    Write("raw\xFF.tvn", "x");                 // not UTF-8 at all
+    Write("M\xC3\xA4rz.tvn", "1");             // Windows-1252 could spell it
+    Write("\xE6\x97\xA5\xE6\x9C\xAC.tvn", "2");  // Windows-1252 cannot
+    Write("raw\xFF.tvn", "3");                 // not UTF-8 at all: still the file's bytes
     fs::create_directory(_folder / "\xE6\x97\xA5");
-    Write("\xE6\x97\xA5/inside.tvn", "x");
+    Write("\xE6\x97\xA5/inside.tvn", "4");
     DirListing list(_folder.Path().string(), "*.tvn", true);
-    ASSERT_EQ(list.GetCount(), 1u);
-    EXPECT_EQ(list.GetName(0), "M\xE4rz.tvn");
-    EXPECT_EQ(ReadFileToString(list.GetFullPath(0)), "x");  // the path leads back to the file
+    ASSERT_EQ(list.GetCount(), 4u);
+    EXPECT_EQ(Relative(list), (NameList{"\xE6\x97\xA5/inside.tvn", "M\xC3\xA4rz.tvn", "raw\xFF.tvn",
+                                        "\xE6\x97\xA5\xE6\x9C\xAC.tvn"}));
+    std::string contents;
+    for (size_t i = 0; i < list.GetCount(); ++i)
+        contents += ReadFileToString(list.GetFullPath(i));  // each path leads back to its file
+    EXPECT_EQ(contents, "4132");
+
+    // '?' stands for one character, however many bytes it takes.
+    DirListing one(_folder.Path().string(), "M?rz.tvn", false);
+    EXPECT_EQ(one.GetCount(), 1u);
 }
 
 TEST_F(DirListingTest, SortByNameIgnoresCase)

@@ -2,7 +2,7 @@
 #include "core/files/FileDialog.h"
 
 #include "core/app/App.h"
-#include "core/tests/FileTestSupport.h"
+#include "testing/FileTestSupport.h"
 
 namespace {
 
@@ -33,19 +33,14 @@ public:
 class FileDialogTest : public FileTest
 {
 protected:
-    void SetUp() override
-    {
-        FileTest::SetUp();
-        SetFileDialogService(&_dialogs);
-    }
     void TearDown() override
     {
-        SetFileDialogService(nullptr);
         ovGetApp()->_extendedFunctions = false;
         FileTest::TearDown();
     }
 
     ScriptedDialogs _dialogs;
+    ScopedFileDialogService _dialogsHook{&_dialogs};
 };
 
 using Filters = std::vector<std::pair<std::string, std::string>>;

@@ -2,7 +2,8 @@
 #include "core/files/FileUtils.h"
 
 #include "core/files/PathUtils.h"
-#include "core/tests/FileTestSupport.h"
+#include "core/text/CodePage.h"
+#include "testing/FileTestSupport.h"
 #include "platform/FileOps.h"
 
 #include <cerrno>
@@ -43,10 +44,31 @@ TEST(Wildcards, MatchLikeTheDocumentsHomeSystem)
         EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
 }
 
-TEST(DiskPaths, BackslashesSeparateFoldersAndTextsBecomeUtf8)
+TEST(DiskPaths, BackslashesSeparateFoldersAndTheBytesStay)
 {
     EXPECT_EQ(ToDiskPath("a\\b/c.tvn"), fs::path("a/b/c.tvn"));
-    EXPECT_EQ(ToDiskPath("/tmp/M\xE4rz.tvn"), fs::path("/tmp/M\xC3\xA4rz.tvn"));
+    EXPECT_EQ(ToDiskPath("/tmp/M\xC3\xA4rz.tvn"), fs::path("/tmp/M\xC3\xA4rz.tvn"));
+    EXPECT_EQ(ToDiskPath("/tmp/\xD0\x94\\x"), fs::path("/tmp/\xD0\x94/x"));
+    // Only where a path goes into a document is it turned into Windows-1252.
+    EXPECT_EQ(FromNativePath("/tmp/M\xC3\xA4rz.tvn"), "/tmp/M\xE4rz.tvn");
+    EXPECT_EQ(ToNativePath("/tmp/M\xE4rz.tvn"), fs::path("/tmp/M\xC3\xA4rz.tvn"));
+}
+
+TEST_F(FileUtils, PathsTheCodePageCannotSpellOpenSaveAndCopy)
+{
+    const std::string folder = P("\xD0\x94\xD0\xBE\xD0\xBA");  // Cyrillic
+    ASSERT_TRUE(CreateFolderPath(folder + "/sub"));
+    EXPECT_TRUE(ExistDirectory(folder + "/sub"));
+    const std::string file = folder + "/\xE6\x97\xA5.tvn";
+    Write("\xD0\x94\xD0\xBE\xD0\xBA/\xE6\x97\xA5.tvn", "abc");
+    EXPECT_TRUE(FileExist(file));
+    EXPECT_EQ(LenFile(file), 3);
+    EXPECT_EQ(ReadFileToString(file), "abc");
+    ASSERT_TRUE(CopyFileChecked(file, folder + "/sub/copy.tvn"));
+    EXPECT_EQ(ReadFileToString(folder + "/sub/copy.tvn"), "abc");
+    EXPECT_EQ(GetLongPathForm(folder + "/\xE6\x97\xA5.TVN"), file);
+    EXPECT_TRUE(RemoveFile(file));
+    EXPECT_FALSE(FileExist(file));
 }
 
 TEST_F(FileUtils, ExistenceAndLength)
@@ -258,12 +280,11 @@ TEST_F(FileUtils, TemporaryFilesAreReservedUnderUniqueNames)
     ASSERT_FALSE(c.empty());
     EXPECT_EQ(GetPathOnly(c), folder);
 
-    // A model extension outside ASCII is spelled in UTF-8 on disk.
-    const std::string e = MakeTempFilePath("m\xE4x");
+    // An extension outside ASCII keeps its bytes.
+    const std::string e = MakeTempFilePath("m\xC3\xA4x");
     ASSERT_FALSE(e.empty());
-    EXPECT_EQ(GetExtensionFromPath(e), ".m\xE4x");
+    EXPECT_EQ(GetExtensionFromPath(e), ".m\xC3\xA4x");
     EXPECT_TRUE(fs::is_regular_file(ToDiskPath(e)));
-    EXPECT_EQ(ToDiskPath(e).extension(), ".m\xC3\xA4x");
     fs::remove(ToDiskPath(e));
 
     const std::string d = MakeTempFileName();
@@ -285,11 +306,11 @@ TEST_F(FileUtils, LongPathFormTakesTheSpellingOnDisk)
     EXPECT_EQ(GetLongPathForm(root + "/scores/missing.tvn"), "");
     EXPECT_EQ(GetLongPathForm(""), "");
 
-    // Names outside ASCII: found in the model's spelling; a name the model
-    // cannot spell is never offered as a match.
+    // Names outside ASCII: found by their bytes, ASCII letters in any case.
     fs::create_directory(_folder / "M\xC3\xA4rz");
     fs::create_directory(_folder / "\xE6\x97\xA5");
-    EXPECT_EQ(GetLongPathForm(root + "/m\xE4rz"), root + "/M\xE4rz");
+    EXPECT_EQ(GetLongPathForm(root + "/m\xC3\xA4rz"), root + "/M\xC3\xA4rz");
+    EXPECT_EQ(GetLongPathForm(root + "/\xE6\x97\xA5/"), root + "/\xE6\x97\xA5/");
     EXPECT_EQ(GetLongPathForm(root + "/?"), "");
 
     char buffer[512];

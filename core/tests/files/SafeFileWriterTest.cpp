@@ -3,7 +3,7 @@
 
 #include "core/app/App.h"
 #include "core/app/AppSettings.h"
-#include "core/tests/FileTestSupport.h"
+#include "testing/FileTestSupport.h"
 #include "platform/FileOps.h"
 
 #include <set>

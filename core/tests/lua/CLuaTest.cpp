@@ -2,12 +2,14 @@
 // function calls, the state object and import scripts.
 #include "core/lua/CLua.h"
 
+#include "core/app/AppSettings.h"
 #include "core/text/StringUtils.h"
-#include "core/tests/LuaTestSupport.h"
+#include "testing/LuaTestSupport.h"
 
 #include <lua.hpp>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -472,6 +474,133 @@ TEST_F(CLuaTest, OwnedStatesCloseWhenReplaced)
     lua_pushnumber(kept.get(), 1);
     kept.reset(CLua::NewState(CLua::kLevelNone));
     EXPECT_EQ(lua_gettop(kept.get()), 0);
+}
+
+// An allocator that refuses blocks above a size while `refuseLarge` is set:
+// it lets a test run out of memory at one chosen step.
+struct PickyMemory
+{
+    bool refuseLarge = false;
+};
+
+void* PickyAlloc(void* ud, void* block, size_t, size_t newSize)
+{
+    if (newSize == 0) {
+        std::free(block);
+        return nullptr;
+    }
+    if (static_cast<PickyMemory*>(ud)->refuseLarge && newSize > 1000)
+        return nullptr;
+    return std::realloc(block, newSize);
+}
+
+// A state on the picky allocator with a table at the top of the stack.
+LuaStatePtr PickyStateWithTable(PickyMemory& memory)
+{
+    LuaStatePtr L(lua_newstate(PickyAlloc, &memory));
+    lua_atpanic(L.get(), CLua::panic);
+    lua_newtable(L.get());
+    return L;
+}
+
+// Running out of memory outside a protected call used to end the program:
+// now the panic function reports, the reader answers as for a missing key and
+// the state can be used again.
+TEST_F(CLuaTest, OutOfMemoryInAReaderIsReportedAndRecovered)
+{
+    PickyMemory memory;
+    LuaStatePtr L = PickyStateWithTable(memory);
+    const std::string longKey(5000, 'k');   // a new string of its own size
+    memory.refuseLarge = true;
+    EXPECT_EQ(CLua::GetStringFieldDefault(L.get(), longKey.c_str(), "default"), "default");
+    EXPECT_NE(std::string(CLua::PanicText()).find("CLua::panic()called"), std::string::npos);
+    EXPECT_EQ(lua_gettop(L.get()), 1);   // the reader left the stack as it found it
+
+    // A call whose string argument cannot be made fails as a run error.
+    EXPECT_EQ(CLua::CallFunction(L.get(), "print", "s>", longKey.c_str()), LUA_ERRRUN);
+    lua_settop(L.get(), 0);
+
+    memory.refuseLarge = false;
+    lua_State* usable = L.release();   // DoString closes the state only when it fails
+    const CommentedInt result = CLua::DoString(usable, "t = {} for i = 1, 2000 do t[i] = i end");
+    EXPECT_EQ(result.code, 0) << result.comment;
+    if (result.code == 0)
+        lua_close(usable);
+}
+
+// A stack that our own code let grow to Lua's limit: the readers answer nil
+// instead of raising "stack overflow" where nothing can catch it.
+TEST_F(CLuaTest, ReadersAtTheStackLimitAnswerNil)
+{
+    LuaStatePtr L(CLua::NewState(CLua::kLevelConfig));
+    ASSERT_TRUE(lua_checkstack(L.get(), 7997));
+    for (int i = 0; i < 7996; ++i)
+        lua_pushnil(L.get());
+    lua_newtable(L.get());
+    EXPECT_EQ(CLua::GetStringFieldDefault(L.get(), "x", "none"), "none");
+    EXPECT_EQ(CLua::GetIntAt(L.get(), 1, 42), 42);
+    EXPECT_EQ(lua_gettop(L.get()), 7997);
+}
+
+// Lua that a document carries is bounded: a runaway loop and an endless
+// allocation end with a message that names the setting, and the program goes on.
+class CLuaBoundsTest : public LuaTest
+{
+protected:
+    void TearDown() override
+    {
+        AppSettings::_luaDocumentInstructionLimit = _instructions;
+        AppSettings::_luaDocumentMemoryLimitMB = _megabytes;
+        LuaTest::TearDown();   // gtest's own (the hooks go with the fixture)
+    }
+    int _instructions = AppSettings::_luaDocumentInstructionLimit;
+    int _megabytes = AppSettings::_luaDocumentMemoryLimitMB;
+};
+
+TEST_F(CLuaBoundsTest, DocumentScriptsStopAtTheInstructionLimit)
+{
+    AppSettings::_luaDocumentInstructionLimit = 100000;
+    lua_State* L = CLua::NewState(CLua::kLevelDocument);
+    const CommentedInt result = CLua::DoString(L, "x = 0 while true do x = x + 1 end");
+    EXPECT_EQ(result.code, CLua::kRunFailed);
+    EXPECT_NE(result.comment.find("the script ran past the limit of 100000 instructions "
+                                  "(setting luaDocumentInstructionLimit)"), std::string::npos)
+        << result.comment;
+
+    // The budget is per run: two runs that each stay below it both finish.
+    LuaStatePtr kept(CLua::NewState(CLua::kLevelDocument));
+    const char* work = "for i = 1, 20000 do y = i end";
+    EXPECT_EQ(CLua::DoString(kept.get(), work).code, 0);
+    EXPECT_EQ(CLua::DoString(kept.get(), work).code, 0);
+    EXPECT_EQ(CLua::DoString(kept.get(), "function f() for i = 1, 20000 do y = i end end").code, 0);
+    EXPECT_EQ(CLua::CallFunction(kept.get(), "f", ""), 0);
+    EXPECT_EQ(CLua::CallFunction(kept.get(), "f", ""), 0);
+
+    // A function called later is bounded too.
+    EXPECT_EQ(CLua::DoString(kept.get(), "function spin() while true do end end").code, 0);
+    EXPECT_EQ(CLua::CallFunction(kept.get(), "spin", ""), LUA_ERRRUN);
+    EXPECT_NE(std::string(lua_tostring(kept.get(), -1)).find("instructions"), std::string::npos);
+}
+
+TEST_F(CLuaBoundsTest, DocumentScriptsStopAtTheMemoryLimit)
+{
+    AppSettings::_luaDocumentMemoryLimitMB = 4;
+    lua_State* L = CLua::NewState(CLua::kLevelDocument);
+    const CommentedInt result =
+        CLua::DoString(L, "local t = {} for i = 1, 1e8 do t[i] = ('x'):rep(100) .. i end");
+    EXPECT_EQ(result.code, CLua::kRunFailed);
+    EXPECT_NE(result.comment.find("the script used more than the limit of 4 MB of memory "
+                                  "(setting luaDocumentMemoryLimitMB)"), std::string::npos)
+        << result.comment;
+
+    // The object form reports the same, and other levels have no such bound.
+    CLua object;
+    ASSERT_TRUE(object.Init(CLua::kLevelDocument));
+    ASSERT_EQ(luaL_loadstring(object.State(), "local s = 'x' while true do s = s .. s end"), 0);
+    EXPECT_FALSE(object.Run());
+    EXPECT_NE(object.Error().find("limit of 4 MB"), std::string::npos) << object.Error();
+    LuaStatePtr config(CLua::NewState(CLua::kLevelConfig));
+    EXPECT_EQ(CLua::DoString(config.get(), "s = ('x'):rep(8 * 1024 * 1024)").code, 0);
 }
 
 TEST(CLuaDeathTest, PanicReportsTheStackAndEndsTheProcess)

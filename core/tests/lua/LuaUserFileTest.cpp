@@ -5,8 +5,8 @@
 #include "core/lua/LuaUserFile.h"
 #include "core/files/RecentFiles.h"
 
-#include "core/tests/AppTestSupport.h"
-#include "core/tests/LuaTestSupport.h"
+#include "testing/AppTestSupport.h"
+#include "testing/LuaTestSupport.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -81,6 +81,27 @@ TEST_F(LuaUserFilesTest, DialogPositionsFileForm)
                                    "} \n");
 }
 
+// Entries under number keys (a file written by hand, or by another program)
+// are records too, named by the number, and are kept on the next save.
+TEST_F(LuaUserFilesTest, DialogPositionsWithNumberKeysAreKept)
+{
+    File("dialogs.lua", "dialogpositions = { [12] = {1, 2, 3, 4}, B = {5, 6, 7, 8}, [3] = {9, 9, 9, 9}, "
+                        "[4] = 'no table' }\n");
+    DialogPositionStore store(Folder());
+    store.Load();
+    EXPECT_EQ(store.Problem(), "");
+    ASSERT_EQ(store.Records().size(), 3u);
+    ASSERT_TRUE(store.Contains("12"));
+    ASSERT_TRUE(store.Contains("3"));
+    EXPECT_EQ(store.FindOrAdd("12").height, 4);
+    EXPECT_EQ(store.FindOrAdd("B").x, 5);
+    ASSERT_TRUE(store.Save());
+    DialogPositionStore again(Folder());
+    again.Load();
+    EXPECT_EQ(again.Records().size(), 3u);
+    EXPECT_EQ(again.FindOrAdd("3").y, 9);
+}
+
 TEST_F(LuaUserFilesTest, FindOrAddAddsExactlyOneRecord)
 {
     File("dialogs.lua", "dialogpositions = { A = {1, 2, 3, 4}, B = {5, 'x'} }");
@@ -115,6 +136,17 @@ TEST_F(LuaUserFilesTest, DamagedDialogFileIsReportedAndKept)
     DialogPositionStore again(Folder());
     again.Load();
     EXPECT_EQ(again.Records().size(), 1u);
+
+    // A second damaged file is kept beside the first, which stays as it was.
+    const std::string damagedAgain = "dialogpositions = nil error('again')";
+    File("dialogs.lua", damagedAgain);
+    DialogPositionStore third(Folder());
+    third.Load();
+    EXPECT_NE(third.Problem().find("dialogs.lua.2.damaged"), std::string::npos) << third.Problem();
+    third.FindOrAdd("KeyDialog").x = 1;
+    ASSERT_TRUE(third.Save());
+    EXPECT_EQ(Read("dialogs.lua.damaged"), damaged);
+    EXPECT_EQ(Read("dialogs.lua.2.damaged"), damagedAgain);
 }
 
 TEST_F(LuaUserFilesTest, FileWithoutItsTableIsDamaged)

@@ -6,7 +6,7 @@
 #include "core/stream/CPoint.h"
 #include "core/lua/Eexec.h"
 #include "core/lua/ParamReader.h"
-#include "core/tests/LuaTestSupport.h"
+#include "testing/LuaTestSupport.h"
 
 #include <lua.hpp>
 

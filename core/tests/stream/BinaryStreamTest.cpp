@@ -2,7 +2,7 @@
 #include "core/stream/BinaryStream.h"
 
 #include "core/diag/Trace.h"
-#include "core/tests/StreamTestSupport.h"
+#include "testing/StreamTestSupport.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -486,14 +486,43 @@ TEST(BinaryStream, OneDirectionOperationsLeaveTheOtherDirectionAlone)
         EXPECT_EQ(i, 9);
         EXPECT_EQ(u, 9u);
     }), "");
+}
 
+// Reading from a writing stream, or using one never opened, is a fault in our
+// own code, not in the data: it stops at an assertion rather than throwing an
+// error that a loader would report as a damaged file.
+TEST(BinaryStreamDeathTest, WrongDirectionIsAnAssertion)
+{
+    EXPECT_DEATH({
+        std::ostringstream out;
+        BinaryStream w;
+        w.OpenWrite(&out);
+        w.ReadInt();
+    }, "internal error: assertion");
+    EXPECT_DEATH({
+        BinaryStream closed;
+        int32_t v = 0;
+        closed.Serialize(v);
+    }, "internal error: assertion");
+}
+
+// A record too large for its length field is bad data, reported as the
+// runtime error every loader and saver catches, never as a logic or length error.
+TEST(BinaryStream, OversizedVectorsAreRuntimeErrors)
+{
     std::ostringstream out;
     BinaryStream w;
     w.OpenWrite(&out);
-    EXPECT_THROW(w.ReadInt(), std::logic_error);
-    BinaryStream closed;
-    int32_t v = 0;
-    EXPECT_THROW(closed.Serialize(v), std::logic_error);
+    std::vector<int32_t> ints(50001, 7);
+    try {
+        w.SerializeVector(ints);
+        ADD_FAILURE() << "no error for 50001 elements";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "write unreasonable vectorsize");
+    }
+    EXPECT_EQ(out.str(), "");   // nothing of the refused vector was written
+    ints.resize(50000);
+    EXPECT_NO_THROW(w.SerializeVector(ints));
 }
 
 TEST(BinaryStream, PositionsSeekAndSkip)
@@ -688,10 +717,9 @@ TEST(BinaryStream, ObjectIdentifiersAreSmallUniqueAndStable)
 
 TEST(BinaryStream, OwnedStreamIsDeletedOnClose)
 {
-    auto* in = new std::istringstream(Bytes({1, 0, 0, 0}));
     BinaryStream s;
-    s.OpenAsOwner(in);
-    EXPECT_TRUE(s._owner);
+    s.OpenAsOwner(std::make_unique<std::istringstream>(Bytes({1, 0, 0, 0})));
+    EXPECT_TRUE(s.OwnsStream());
     EXPECT_EQ(s.ReadInt(), 1);
     s.CloseFile();
     EXPECT_EQ(s._pIn, nullptr);   // the sanitiser build sees a leak or a double free here
@@ -708,9 +736,9 @@ TEST(BinaryStream, ReopeningGivesUpTheOwnedStreamOnly)
     std::istringstream borrowed(Bytes({2, 0, 0, 0}));
     {
         BinaryStream s;
-        s.OpenAsOwner(new std::istringstream(Bytes({1, 0, 0, 0})));
+        s.OpenAsOwner(std::make_unique<std::istringstream>(Bytes({1, 0, 0, 0})));
         s.Close();
-        EXPECT_FALSE(s._owner);
+        EXPECT_FALSE(s.OwnsStream());
         s.OpenRead(&borrowed);
         EXPECT_EQ(s.ReadInt(), 2);
     }   // a delete of `borrowed` here would crash (and the sanitiser build names it)
@@ -719,9 +747,9 @@ TEST(BinaryStream, ReopeningGivesUpTheOwnedStreamOnly)
     std::ostringstream out;
     {
         BinaryStream s;
-        s.OpenAsOwner(new std::istringstream(Bytes({1, 0, 0, 0})));
+        s.OpenAsOwner(std::make_unique<std::istringstream>(Bytes({1, 0, 0, 0})));
         s.OpenWrite(&out);
-        EXPECT_FALSE(s._owner);
+        EXPECT_FALSE(s.OwnsStream());
         s.WriteInt(3);
     }
     EXPECT_EQ(out.str(), Bytes({3, 0, 0, 0}));

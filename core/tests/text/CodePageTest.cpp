@@ -40,7 +40,21 @@ TEST(CodePage, UnmappableAndMalformedBecomeQuestionMarksAndAreCounted)
     EXPECT_EQ(bad, 2);
     EXPECT_EQ(FromUtf8("x\xC3", CodePage::Windows1252, &bad), "x?");
     EXPECT_EQ(bad, 1);
-    EXPECT_EQ(FromUtf8("\xE2\x82", CodePage::Windows1252, &bad), "??");
-    EXPECT_EQ(bad, 2);
-    EXPECT_EQ(FromUtf8("\xC0\xAF", CodePage::Windows1252, &bad), "??"); // overlong '/'
+    // A malformed sequence is one character, however many of its bytes are there.
+    const struct { const char* label; const char* utf8; const char* bytes; int bad; } cases[] = {
+        {"cut at the end", "\xE2\x82", "?", 1},
+        {"cut by a plain byte", "\xE2\x82x", "?x", 1},
+        {"over-long '/'", "\xC0\xAF", "?", 1},
+        {"over-long in three bytes", "a\xE0\x80\xAF" "b", "a?b", 1},
+        {"surrogate", "\xED\xA0\x80", "?", 1},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "?", 1},
+        {"stray continuation bytes", "\x80\x80", "??", 2},
+        {"no lead byte", "\xF8z", "?z", 1},
+        {"a real U+FFFD is unmappable", "\xEF\xBF\xBD", "?", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(FromUtf8(c.utf8, CodePage::Windows1252, &bad), c.bytes);
+        EXPECT_EQ(bad, c.bad);
+    }
 }

@@ -3,7 +3,7 @@
 
 #include "core/text/Language.h"
 #include "core/diag/Trace.h"
-#include "core/tests/TimeTestSupport.h"
+#include "testing/TimeTestSupport.h"
 
 #include <gtest/gtest.h>
 

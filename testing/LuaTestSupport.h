@@ -1,4 +1,4 @@
-// LuaTestSupport.h: what the Lua bridge tests share: a temporary folder, the
+// LuaTestSupport.h: what tests of Lua-reading code share: a temporary folder, the
 // messages shown, the trace text and the problems reported.
 #pragma once
 
@@ -14,18 +14,6 @@
 class LuaTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        SetUiServices(&_ui);
-        SetProblemList(&_problems);
-        SetDebugOutput([this](const char* text) { _trace += text; });
-    }
-    void TearDown() override
-    {
-        SetDebugOutput({});
-        SetProblemList(nullptr);
-        SetUiServices(nullptr);
-    }
 
     // A file in the test's folder, as a model path.
     std::string File(const std::string& name, const std::string& content)
@@ -40,4 +28,10 @@ protected:
     RecordingUi _ui;
     ProblemList _problems;
     std::string _trace;
+
+private:
+    // Installed after, and so removed before, what they point to.
+    ScopedUi _uiHook{&_ui};
+    ScopedProblemList _problemsHook{&_problems};
+    ScopedDebugOutput _traceHook{[this](const char* text) { _trace += text; }};
 };

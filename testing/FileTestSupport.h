@@ -69,20 +69,16 @@ class FileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetUiServices(&_ui);
         // Trace lines come here even if an earlier test left a log window registered.
         _logWin = GetLogWin();
         SetLogWin(nullptr);
-        SetDebugOutput([this](const char* text) { _trace += text; });
         _language = GetLanguage();
         SetLanguage(kEnglish);
     }
     void TearDown() override
     {
         SetLanguage(_language);
-        SetDebugOutput({});
         SetLogWin(_logWin);
-        SetUiServices(nullptr);
     }
 
     // A path in this test's folder, as the model spells paths.
@@ -108,4 +104,6 @@ protected:
 private:
     int _language = kGerman;
     LogSink* _logWin = nullptr;
+    ScopedUi _uiHook{&_ui};
+    ScopedDebugOutput _traceHook{[this](const char* text) { _trace += text; }};
 };
