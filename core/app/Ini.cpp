@@ -24,7 +24,7 @@ IniReadBatch* g_readBatch = nullptr;
 // is kept between calls.
 IniFile CurrentFile()
 {
-    return IniFile(ToNativePath(GetIniFilePath()));
+    return IniFile(std::filesystem::path(GetIniFilePath()));
 }
 
 bool HasFile()
@@ -100,8 +100,9 @@ std::string GetIniFilePath()
     g_iniPath = app._userFolder + "Tavrin.ini";
     std::error_code ec;
     const std::string shipped = app._programFolder + "Tavrin.ini";
-    if (!std::filesystem::exists(ToNativePath(g_iniPath), ec) && !app._programFolder.empty() &&
-        shipped != g_iniPath && std::filesystem::exists(ToNativePath(shipped), ec))
+    if (!std::filesystem::exists(std::filesystem::path(g_iniPath), ec) &&
+        !app._programFolder.empty() && shipped != g_iniPath &&
+        std::filesystem::exists(std::filesystem::path(shipped), ec))
         CopyFileChecked(shipped, g_iniPath);
     return g_iniPath;
 }

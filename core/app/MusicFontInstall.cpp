@@ -57,7 +57,7 @@ bool InstallFontRecord(const FontRegistrar& registrar, const fs::path& fontFolde
                        FontInstallRecord& record)
 {
     const fs::path file = fontFolder / record.fileName;
-    record.fontPath = FromNativePath(file);
+    record.fontPath = file.string();
     std::error_code ec;
     if (!fs::is_regular_file(file, ec) || !registrar.install)
         return false;

@@ -64,7 +64,7 @@ void DirListing::Scan(std::string_view folder, const std::vector<std::string>& p
     const fs::path absolute = fs::absolute(ToDiskPath(folder), ec).lexically_normal();
     if (ec || !fs::is_directory(absolute, ec))
         return;
-    std::string name = FromNativePath(absolute);
+    std::string name = absolute.string();
     while (name.size() > 1 && name.back() == '/')
         name.pop_back();
     ScanFolder(name, patterns, recursive, 0);
@@ -82,7 +82,7 @@ void DirListing::ScanFolder(const std::string& folder, const std::vector<std::st
                 continue;
             std::string name;
             if (!FromDiskName(entry.path().filename(), name) || name.empty() || name[0] == '.')
-                continue;  // unspellable, or ".", ".." and the hidden folders of the system and of tools
+                continue;  // ".", ".." and the hidden folders of the system and of tools
             ScanFolder(folder == "/" ? "/" + name : folder + "/" + name, patterns, recursive,
                        depth + 1);
         }

@@ -15,7 +15,7 @@ struct DirEntry
     static constexpr uint32_t kHidden = 0x02;  // a name beginning with '.'
     static constexpr uint32_t kNormal = 0x80;  // neither of the above
 
-    std::string name;       // as the file system spells it (Windows-1252)
+    std::string name;       // as the file system spells it (its bytes, UTF-8)
     std::string shortName;  // always empty: there are no 8.3 names here
     uint64_t writeTime = 0; // last change, 100-ns intervals since 1601-01-01 UTC
     uint32_t size = 0;      // low 32 bits of the size
@@ -37,9 +37,8 @@ public:
     // name order. A folder contributes to the folder list only when it gave
     // at least one file; subfolders come before their parent. Folders whose
     // name begins with '.' and links to folders are not entered. A folder that
-    // cannot be read adds nothing. Files and folders whose names Windows-1252
-    // cannot spell are left out, since no path of the model would reach them.
-    // The process's current folder is not used.
+    // cannot be read adds nothing. Names are listed in any script: paths are
+    // the file system's bytes. The process's current folder is not used.
     void Scan(std::string_view folder, const std::vector<std::string>& patterns, bool recursive);
 
     size_t GetCount() const { return _entries.size(); }

@@ -30,6 +30,16 @@ namespace {
 constexpr int kMoveAttempts = 5;
 constexpr auto kMoveRetryDelay = std::chrono::milliseconds(100);
 
+// The length of the UTF-8 character at `pos`: a lead byte and the
+// continuation bytes after it, so '?' takes "Ã¤" as one character.
+size_t CharLength(std::string_view text, size_t pos)
+{
+    size_t end = pos + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        ++end;
+    return end - pos;
+}
+
 // '*' and '?' matching with backtracking to the last '*': linear in practice,
 // at worst name length times pattern length.
 bool MatchPlain(std::string_view name, std::string_view pattern)
@@ -40,8 +50,10 @@ bool MatchPlain(std::string_view name, std::string_view pattern)
         if (p < pattern.size() && pattern[p] == '*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(name[n]))) {
+        } else if (p < pattern.size() && pattern[p] == '?') {
+            ++p;
+            n += CharLength(name, n);
+        } else if (p < pattern.size() && LowerAscii(pattern[p]) == LowerAscii(name[n])) {
             ++p;
             ++n;
         } else if (starP != std::string_view::npos) {
@@ -68,15 +80,21 @@ const char* CannotCreateFolderText()
 fs::path ToDiskPath(std::string_view path)
 {
     std::string p(path);
+    // No byte of a UTF-8 sequence but '\\' itself is 0x5C, so this never
+    // splits a character.
     std::replace(p.begin(), p.end(), '\\', '/');
-    return ToNativePath(p);
+    return fs::path(p);
+}
+
+std::string PathForMessage(std::string_view path)
+{
+    return FromUtf8(path, CurrentCodePage());
 }
 
 bool FromDiskName(const fs::path& name, std::string& spelled)
 {
-    int unmappable = 0;
-    spelled = FromUtf8(name.string(), CodePage::Windows1252, &unmappable);
-    return unmappable == 0;
+    spelled = name.string();
+    return true;
 }
 
 bool MatchesWildcard(std::string_view name, std::string_view pattern)
@@ -130,7 +148,7 @@ int CreateFolder(std::string_view path)
     if (fs::create_directory(p, ec))
         return 1;
     if (ec == std::errc::no_such_file_or_directory) {
-        ShowMessageF(CannotCreateFolderText(), std::string(path).c_str());
+        ShowMessageF(CannotCreateFolderText(), PathForMessage(path).c_str());
         return 0;
     }
     return ec ? ec.value() : EEXIST;
@@ -160,7 +178,7 @@ std::string GetCurrentFolder()
 {
     std::error_code ec;
     const fs::path p = fs::current_path(ec);
-    return ec ? std::string() : FromNativePath(p);
+    return ec ? std::string() : p.string();
 }
 
 bool SetCurrentFolder(std::string_view path)
@@ -216,7 +234,7 @@ bool RemoveFile(std::string_view path)
     if (ec)
         ShowMessageF("DeleteFile => Error %d", ec.value());
     if (fs::exists(fs::symlink_status(p, ec))) {
-        ShowMessageF("DeleteFile not successful for %s.", std::string(path).c_str());
+        ShowMessageF("DeleteFile not successful for %s.", PathForMessage(path).c_str());
         return false;
     }
     return true;
@@ -236,14 +254,14 @@ int DeleteMatchingFiles(std::string_view pattern)
         std::error_code typeEc;
         if (it->is_directory(typeEc))
             continue;
-        const std::string name = FromNativePath(it->path().filename());
+        const std::string name = it->path().filename().string();
         if (MatchesWildcard(name, namePattern))
             victims.push_back(it->path());
     }
     std::sort(victims.begin(), victims.end());  // a reproducible trace
     int deleted = 0;
     for (const fs::path& victim : victims) {
-        Trace("%s\r\n", FromNativePath(victim.filename()).c_str());
+        Trace("%s\r\n", victim.filename().c_str());
         std::error_code removeEc;
         if (fs::remove(victim, removeEc))
             ++deleted;
@@ -289,9 +307,9 @@ bool CopyFileChecked(std::string_view source, std::string_view target)
         return true;
     std::string text = "Failed to copy file";
     text += "\nfrom: ";
-    text += source;
+    text += PathForMessage(source);
     text += "\nto: ";
-    text += target;
+    text += PathForMessage(target);
     text += "\nError: ";
     text += error;
     ErrorBox(text.c_str());
@@ -341,7 +359,7 @@ bool ReadFileToString(std::string_view path, std::string& out)
 
 std::string GetTempFolder()
 {
-    std::string folder = FromNativePath(Folders::Temp());
+    std::string folder = Folders::Temp().string();
     AddTrailingSeparator(folder);
     return folder;
 }
@@ -355,15 +373,14 @@ std::string MakeTempFilePath(std::string_view extension)
         suffix = "." + std::string(extension);
         MakeValidFileName(suffix);  // an extension never smuggles in a folder
     }
-    const auto file = MakePrivateTempFile(Folders::Temp(), ToNativePath(prefix).string(),
-                                          ToNativePath(suffix).string());
-    return file ? FromNativePath(*file) : std::string();
+    const auto file = MakePrivateTempFile(Folders::Temp(), prefix, suffix);
+    return file ? file->string() : std::string();
 }
 
 std::string MakeTempFileName()
 {
     const auto file = MakePrivateTempFile(Folders::Temp(), "bmp", ".tmp");
-    return file ? FromNativePath(*file) : std::string();
+    return file ? file->string() : std::string();
 }
 
 std::string GetLongPathForm(std::string_view path)

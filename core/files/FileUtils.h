@@ -1,8 +1,9 @@
-// FileUtils.h: files, folders and temporary files, addressed by the 8-bit
-// paths of the model.
+// FileUtils.h: files, folders and temporary files, addressed by path strings.
 //
-// Paths are Windows-1252 texts in which both '/' and '\' separate folders;
-// ToDiskPath turns one into the file system's form (UTF-8, '/'). Only
+// Paths are the file system's bytes (UTF-8) in which both '/' and '\'
+// separate folders; ToDiskPath turns one into the file system's form ('/').
+// A path stored in a document or shown in a model text is converted with
+// PathFromModelText / PathToModelText (CodePage.h), never here. Only
 // SetCurrentFolder changes the process's current folder; wildcard deletion and
 // lookups work with full paths. The functions that report show their
 // message (Output.h) and return; only MoveFileRetrying with `throwOnFailure`
@@ -16,13 +17,17 @@
 #include <string>
 #include <string_view>
 
-// The path as the file system takes it: UTF-8, every '\' turned into '/'.
+// The path as the file system takes it: the same bytes, every '\' turned into '/'.
 std::filesystem::path ToDiskPath(std::string_view path);
 
-// The model's spelling of a name read from the disk. False when Windows-1252
-// cannot spell it exactly (other scripts, or bytes that are no UTF-8): a path
-// built from such a spelling would not lead back to the file.
+// The program's spelling of a name read from the disk: its bytes, whatever
+// script they hold, so a path built from it leads back to the file. Always
+// true.
 bool FromDiskName(const std::filesystem::path& name, std::string& spelled);
+
+// A path as a message shows it: the current language's 8-bit text, where a
+// character the code page cannot spell becomes '?'.
+std::string PathForMessage(std::string_view path);
 
 // Whether `name` matches a wildcard pattern: '*' any run of characters, '?'
 // one character, letters compared without regard to ASCII case. As on the

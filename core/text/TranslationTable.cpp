@@ -22,7 +22,7 @@ constexpr const char* kTableName = "TranslationTable";
 bool FileExists(const std::string& path)
 {
     std::error_code ec;
-    return std::filesystem::is_regular_file(ToNativePath(path), ec);
+    return std::filesystem::is_regular_file(std::filesystem::path(path), ec);
 }
 
 // The helper script lies beside the table script.
