@@ -1,9 +1,11 @@
 // EventAdditionFactory.cpp: the classes of stored attachments and the lyric bodies of the event record.
 #include "voices/EventAdditionFactory.h"
 
-#include "core/diag/Assert.h"
 #include "core/stream/BinaryStream.h"
 #include "notation/EventAddition.h"
+#include "notation/EventLyrics.h"
+#include "notation/Syllable.h"
+#include "voices/OxelWriter.h"
 #include "voices/Event.h"
 #include "voices/LyricsOwnership.h"
 
@@ -31,19 +33,42 @@ bool IsBesideHeadPlacement(const EventAddition&)
 
 void WriteLyricsRecord(BinaryStream& s, const EventLyrics* lyrics)
 {
-    TAVRIN_ASSERT(lyrics == nullptr);
-    unsigned char count = 0;
-    s.Serialize(count);
+    if (lyrics)
+        const_cast<EventLyrics*>(lyrics)->Write(s);
+    else
+        EventLyrics::WriteNone(s);
 }
 
 EventLyrics* ReadLyricsRecord(BinaryStream& s, Event&)
 {
     unsigned char count = 0;
     s.Serialize(count);
-    if (count != 0)
-        throw std::runtime_error("lyric record with " + std::to_string(count) + " entries at byte " +
-                                 std::to_string(s.GetPos()) + " cannot be read");
-    return nullptr;
+    if (count == 0)
+        return nullptr;
+    auto lyrics = std::make_unique<EventLyrics>();
+    lyrics->Read(s, count);
+    return lyrics.release();
 }
 
-void WriteLyricsText(OxelWriter&, const EventLyrics&) {}
+void WriteLyricsText(OxelWriter& w, const EventLyrics& lyrics)
+{
+    w << "L{";
+    for (int j = 0; j < lyrics.GetCount(); ++j) {
+        if (j > 0)
+            w << "\\\\";
+        if (j == 0) {
+            if (lyrics._yOffset != 0)
+                w << " \\dy " << lyrics._yOffset << " ";
+            if (lyrics._xOffset != 0)
+                w << " \\dx " << lyrics._xOffset << " ";
+        }
+        const Syllable* syllable = lyrics.GetSyllable(j);
+        if (syllable && syllable->_userX != 0)
+            w << " \\ddx " << syllable->_userX;
+        if (lyrics._leftAligned)
+            w << " \\alignleft ";
+        w << lyrics.LineToText(j);
+    }
+    w << "} ";
+    w << " ";
+}

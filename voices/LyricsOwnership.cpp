@@ -1,32 +1,36 @@
 // LyricsOwnership.cpp: deleting and copying lyric syllables and lyric settings held by events and voices.
 //
-// The lyric classes are not part of the build yet, so nothing can create them:
-// every pointer these functions see is null, and an assertion guards that.
+// The voice's lyric settings record is not part of the build yet: voices keep
+// none, and an assertion guards that.
 #include "voices/LyricsOwnership.h"
 
 #include "core/diag/Assert.h"
+#include "notation/EventLyrics.h"
 
 void DestroyLyrics(EventLyrics* lyrics)
 {
-    TAVRIN_ASSERT(lyrics == nullptr);
+    delete lyrics;
 }
 
 EventLyrics* CopyLyrics(const EventLyrics* lyrics)
 {
-    TAVRIN_ASSERT(lyrics == nullptr);
-    return nullptr;
+    return lyrics ? new EventLyrics(*lyrics) : nullptr;
 }
 
 int LyricLineCount(const EventLyrics* lyrics)
 {
-    TAVRIN_ASSERT(lyrics == nullptr);
-    return 0;
+    return lyrics ? lyrics->GetCount() : 0;
 }
 
 int EmptyLyricLineCount(const EventLyrics* lyrics)
 {
-    TAVRIN_ASSERT(lyrics == nullptr);
-    return 0;
+    if (!lyrics)
+        return 0;
+    int n = 0;
+    for (int i = 0; i < lyrics->GetCount(); ++i)
+        if (lyrics->IsLineEmpty(i))
+            ++n;
+    return n;
 }
 
 void DestroyLyricSettings(LyricsLineSettings* settings)
