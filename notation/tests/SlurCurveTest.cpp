@@ -1,0 +1,143 @@
+#include "notation/SlurCurve.h"
+
+#include "notation/tests/NotationTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+SlurCurveInput Input(CPoint a, CPoint e, bool above)
+{
+    SlurCurveInput in;
+    in.above = above;
+    in.a = a;
+    in.e = e;
+    in.xs = {a.x, e.x};
+    in.upper = {a.y, e.y};
+    in.lower = {a.y, e.y};
+    return in;
+}
+
+}  // namespace
+
+TEST(SlurCurve, HeightGrowsWithLengthUpToTheMaximum)
+{
+    EXPECT_EQ(SlurHeight(300, 1.0), 99);
+    EXPECT_EQ(SlurHeight(400, 1.0), 132);
+    EXPECT_EQ(SlurHeight(1000, 1.0), 264);
+    EXPECT_EQ(SlurHeight(1845, 1.0), 449);
+    EXPECT_EQ(SlurHeight(1846, 1.0), 450);
+    EXPECT_EQ(SlurHeight(100000, 1.0), 450);
+    EXPECT_EQ(SlurHeight(800, 2.0), 264);   // L = 400 s gives 132 s
+    EXPECT_EQ(SlurHeight(100000, 0.5), 225);
+}
+
+TEST(SlurCurve, StandardCurveAboveAndBelow)
+{
+    EXPECT_EQ(ComputeSlurCurve(Input({0, 0}, {1000, 0}, true)),
+              (SlurPoints{CPoint(0, 0), CPoint(186, -186), CPoint(814, -186), CPoint(1000, 0)}));
+    EXPECT_EQ(ComputeSlurCurve(Input({0, 0}, {1000, 0}, false)),
+              (SlurPoints{CPoint(0, 0), CPoint(186, 186), CPoint(814, 186), CPoint(1000, 0)}));
+}
+
+TEST(SlurCurve, FlatSlursLeaveTheEndsAt27Degrees)
+{
+    SlurCurveInput in = Input({0, 0}, {1000, 0}, true);
+    in.flatSlurs = true;
+    const SlurPoints p = ComputeSlurCurve(in);
+    EXPECT_EQ(p[1], CPoint(235, -119));   // 264 x (cos, sin) of -27 degrees
+    EXPECT_EQ(p[2], CPoint(765, -119));
+}
+
+TEST(SlurCurve, EndsAtTheSameXAreWidenedWithoutDividingByZero)
+{
+    const SlurPoints p = ComputeSlurCurve(Input({500, 0}, {500, 0}, true));
+    EXPECT_EQ(p[0].x, 470);
+    EXPECT_EQ(p[3].x, 530);
+    SlurCurveInput in = Input({500, 0}, {500, 40}, true);
+    in.xs = {500, 500, 500};
+    in.upper = {0, -300, 40};
+    in.lower = {0, 300, 40};
+    const SlurPoints lifted = ComputeSlurCurve(in);   // a note in the middle, no width at all
+    EXPECT_EQ(lifted[0].x, 470);
+    EXPECT_EQ(lifted[3].x, 530);
+    for (int variant : {-1, -2}) {
+        SCOPED_TRACE(variant);
+        in.variant = variant;
+        TraceCapture quiet;
+        const SlurPoints fitted = ComputeSlurCurve(in);
+        EXPECT_EQ(fitted[0].x, 470);
+    }
+}
+
+TEST(SlurCurve, SteepChordIsLimitedTo45Degrees)
+{
+    // above: the lower end (E) rises until the rise equals the width
+    const SlurPoints above = ComputeSlurCurve(Input({0, 0}, {100, 300}, true));
+    EXPECT_EQ(above[0], CPoint(0, 0));
+    EXPECT_EQ(above[3], CPoint(100, 100));
+    // below: the upper end (A) comes down
+    const SlurPoints below = ComputeSlurCurve(Input({0, 0}, {100, 300}, false));
+    EXPECT_EQ(below[0], CPoint(0, 200));
+    EXPECT_EQ(below[3], CPoint(100, 300));
+    const SlurPoints falling = ComputeSlurCurve(Input({0, 300}, {100, 0}, true));
+    EXPECT_EQ(falling[0], CPoint(0, 100));
+}
+
+TEST(SlurCurve, StandardLiftOverAMiddleNote)
+{
+    SlurCurveInput in = Input({0, 0}, {300, 0}, true);
+    in.xs = {0, 100, 300};
+    in.upper = {0, -100, 0};
+    const SlurPoints plain = ComputeSlurCurve(Input({0, 0}, {300, 0}, true));
+    const SlurPoints lifted = ComputeSlurCurve(in);
+    EXPECT_EQ(lifted[0].y - plain[0].y, -67);
+    EXPECT_EQ(lifted[1].y - plain[1].y, -134);
+    EXPECT_EQ(lifted[2].y - plain[2].y, -66);
+    EXPECT_EQ(lifted[3].y - plain[3].y, -33);
+    in.upper = {0, 50, 0};   // the note stays below the chord: nothing to lift
+    EXPECT_EQ(ComputeSlurCurve(in), plain);
+}
+
+TEST(SlurCurve, FittingVariantsLiftOverTheHull)
+{
+    SlurCurveInput in = Input({0, 0}, {600, 0}, true);
+    in.xs = {0, 150, 300, 450, 600};
+    in.upper = {0, -100, -300, -100, 0};
+    in.stepHeight = 50;
+    in.variant = -1;
+    TraceCapture trace;
+    const SlurPoints one = ComputeSlurCurve(in);
+    EXPECT_EQ(trace.Text(), "xc=0.500000\nxc= 0.50\n");
+    const SlurPoints plain = ComputeSlurCurve(Input({0, 0}, {600, 0}, true));
+    // hm = -300 + 85 = -215; M = 0.5
+    EXPECT_EQ(one[0].y - plain[0].y, -139);
+    EXPECT_EQ(one[1].y - plain[1].y, -258);
+    EXPECT_EQ(one[2].y - plain[2].y, -258);
+    EXPECT_EQ(one[3].y - plain[3].y, -139);
+    in.variant = -2;
+    const SlurPoints two = ComputeSlurCurve(in);
+    EXPECT_LT(two[1].y, plain[1].y);
+    EXPECT_EQ(two[1].y - plain[1].y, two[2].y - plain[2].y);   // symmetric obstacles
+    in.xs = {0, 600};
+    in.upper = {0, 0};
+    EXPECT_EQ(ComputeSlurCurve(in), plain);   // fewer than three events: arms only
+}
+
+TEST(SlurCurve, FlatArmsOfASingleEventPart)
+{
+    const SlurPoints p = ComputeFlatArms(CPoint(0, -450), CPoint(1000, -450), true, 1.0);
+    EXPECT_EQ(p, (SlurPoints{CPoint(0, -450), CPoint(186, -636), CPoint(814, -636), CPoint(1000, -450)}));
+    const SlurPoints q = ComputeFlatArms(CPoint(0, 50), CPoint(1000, 50), false, 1.0);
+    EXPECT_EQ(q[1], CPoint(186, 236));
+}
+
+TEST(SlurCurve, HullAndCentroid)
+{
+    EXPECT_EQ(UpperHull({0, 100, 200, 300, 400}, {0, -100, -300, -100, 0}, true), (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ(UpperHull({0, 100}, {0, 0}, true), (std::vector<int>{0, 1}));
+    EXPECT_EQ(UpperHull({0, 100, 200}, {0, 100, 0}, false), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(HullCentroidX({0, 200, 400}, {0, -300, 0}), 200);
+    EXPECT_EQ(HullCentroidX({0}, {5}), -1);
+    EXPECT_EQ(HullCentroidX({0, 100}, {0, 0}), -1);
+}
