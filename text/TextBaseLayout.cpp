@@ -66,7 +66,6 @@ void TextBase::Format()
     _lines.clear();
     if (!_pManager || !_pManager->IsValidSlot(_style))
         return;
-    MusicFontIndex();
     TextFontManager& fonts = TheTextFontManager();
     const TextFontEntry& styleEntry = fonts.GetEntry(GetStyleFontID());
     const int hyphen = static_cast<int>(styleEntry._widths['-']);

@@ -1,7 +1,7 @@
 // TextSymbols.h: what formatted text needs of the music font and of note
 // symbols: symbol names for the markup, symbol and note widths for layout,
 // and their drawing. The program's source answers from the music font
-// manager; tests install a source with fixed widths.
+// (TheMusicFontManager); tests install a source with fixed widths.
 #pragma once
 
 #include <string>
