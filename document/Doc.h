@@ -63,21 +63,27 @@ public:
     // -- pieces
     int NumPieces() const { return static_cast<int>(_pieces.size()); }
     Piece* GetPiece(int i) const;                 // throws std::out_of_range
-    int IndexOfPiece(const Piece* piece) const;   // -1 when absent
+    int GetPieceIndex(const Piece* piece) const;  // -1 when absent
+    int IndexOfPiece(const Piece* piece) const;   // the number of pieces when absent
+    bool IsValidPieceIndex(int index) const { return index >= 0 && index < NumPieces(); }
     Piece* AddPiece(std::unique_ptr<Piece> piece, int at = -1);
     std::unique_ptr<Piece> RemovePieceAt(int i);
     Piece* GetActivePiece() const;
     int GetActivePieceIndex() const { return _activePiece.index; }
     bool SetActivePiece(int index);               // false when locked or out of range
+    void ValidateActivePiece();
 
-    // -- snapshots for undo: the whole document, or one piece, as bytes
-    std::string TakeSnapshot();
-    void RestoreSnapshot(const std::string& bytes);
+    // -- information
+    void UpdateStatistics();
+    void AppendArchiveNote(const std::string& fileName);
+    void CountArchiveCopy();
 
     // -- deferred commands a loaded file asks for; only harmless ones are kept
     static bool IsAllowedDeferredCommand(const std::string& name);
-    bool QueueDeferredCommand(const std::string& name);
-    void RunDeferredCommands(const std::function<void(const std::string&)>& post);
+    bool AddDeferredCommand(const std::string& name);     // false (and a problem message) when refused
+    bool QueueCommand(const std::string& name) { return AddDeferredCommand(name); }
+    // Hands each queued name, in order, to `run` (the main window), then empties the list.
+    int RunDeferredCommands(const std::function<void(const std::string&)>& run);
 
     bool IsUnnamed() const;
     static std::string GetUnnamedDocText();

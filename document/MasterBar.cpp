@@ -517,37 +517,9 @@ std::string MasterBar::GetVoltaText() const
     return _volta ? _volta->_text : std::string();
 }
 
-// Every run of digits is a pass number, a hyphen between two numbers gives the
-// range, and a text without a number means the first pass.
 std::vector<int> MasterBar::GetVoltaPasses(int& largest) const
 {
-    const std::string text = GetVoltaText();
     std::vector<int> passes;
-    int previous = -1;
-    bool range = false;
-    for (size_t i = 0; i < text.size();) {
-        if (text[i] >= '0' && text[i] <= '9') {
-            int n = 0;
-            while (i < text.size() && text[i] >= '0' && text[i] <= '9' && n < 100000)
-                n = n * 10 + (text[i++] - '0');
-            if (range && previous >= 0)
-                for (int k = previous + 1; k < n && k - previous < 1000; ++k)
-                    passes.push_back(k - 1);
-            passes.push_back(n - 1);
-            previous = n;
-            range = false;
-        } else {
-            if (text[i] == '-' && previous >= 0)
-                range = true;
-            else if (text[i] != '.' && text[i] != ' ')
-                range = false;
-            ++i;
-        }
-    }
-    if (passes.empty())
-        passes.push_back(0);
-    std::sort(passes.begin(), passes.end());
-    passes.erase(std::unique(passes.begin(), passes.end()), passes.end());
-    largest = std::max(largest, passes.back());
+    ::GetVoltaPasses(GetVoltaText(), passes, largest);
     return passes;
 }

@@ -1,0 +1,276 @@
+// Doc.cpp: the document object: construction and reset, observers, pieces, information, deferred commands.
+#include "document/Doc.h"
+
+#include "core/diag/ProblemList.h"
+#include "core/text/Language.h"
+#include "document/Piece.h"
+#include "text/TextStyleManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// Commands that a loaded file may ask to run after loading: each only refreshes
+// the view, moves between voices or applies an undoable edit of the loaded
+// document. Nothing here writes files, starts programs, runs scripts or quits.
+const char* const kAllowedDeferredCommands[] = {
+    "RefreshTotal", "SwitchToVoice1", "SwitchToVoice2", "SwitchToVoice3", "SwitchToVoice4",
+    "ContinueNumbering", "FillWithRests", "CutEmptyBars", "CutLastEmptyBar",
+};
+
+} // namespace
+
+std::string Doc::GetUnnamedDocText()
+{
+    return _7_("unnamed", "unbenannt", "naamloos", "UdenNavn", "Namnl\xf6s", "", "Bezejmenn\xfd");
+}
+
+Doc::Doc()
+    : _pTextStyles(std::make_unique<TextStyleManager>())
+{
+    _path = GetUnnamedDocText();
+    _created.time.SetNow();
+    _changed.time.SetNow();
+    ValidateActivePiece();
+}
+
+Doc::~Doc()
+{
+    _busy = true;
+    Clear();
+}
+
+void Doc::Reset()
+{
+    _busy = true;
+    Clear();
+    InitDefaults();
+    _path = GetUnnamedDocText();
+    _modified = false;
+    _busy = false;
+    NotifyDocChanged();
+}
+
+void Doc::Clear()
+{
+    _activePiece.index = -1;
+    _pieces.clear();
+    _deferredCommands.clear();
+}
+
+void Doc::InitDefaults()
+{
+    _docTitle.clear();
+    _docComposer.clear();
+    _docAuthor.clear();
+    _docKeywords.clear();
+    _docHistory.clear();
+    _docComment.clear();
+    _docScript.clear();
+    _imagePath.clear();
+    _imagePathPrint.clear();
+    _allowRedundantClefChanges = false;
+    _musicFontName = "Tavrin";
+    _statistics.Reset();
+    _noSavePrompt = false;
+    _archiveNumber = 0;
+    _pageCount = 1;
+    _currentPage = -1;
+    _partIndex = 0;
+    _showAllElements = true;
+    _fixedPages = false;
+    _stretchPieceFrames = _stretchLastPieceFrame = 0;
+    _maxVerticalOvershoot = 0;
+    _concertPitch = false;
+    _keepSelections = false;
+    _newerVersionLoaded = false;
+    _dropMode = 0;
+    _fileVersion = 131;
+    _fileKind = 3;
+    _created.time.SetNow();
+    _changed.time.SetNow();
+}
+
+// -- observers
+
+void Doc::AddObserver(DocObserver* observer)
+{
+    _observers.push_back(observer);
+    for (auto& piece : _pieces)
+        piece->SetUpdateFlags(Piece::kPages);
+}
+
+void Doc::RemoveObserver(DocObserver* observer)
+{
+    _observers.erase(std::remove(_observers.begin(), _observers.end(), observer), _observers.end());
+}
+
+void Doc::NotifyDocChanged()
+{
+    for (DocObserver* o : _observers)
+        o->OnDocChanged();
+}
+
+void Doc::NotifyLayoutChanged()
+{
+    for (DocObserver* o : _observers)
+        o->OnLayoutChanged();
+}
+
+void Doc::AddStaffheightObserver(StaffheightObserver* observer)
+{
+    _staffheightObservers.push_back(observer);
+}
+
+void Doc::RemoveStaffheightObserver(StaffheightObserver* observer)
+{
+    _staffheightObservers.erase(std::remove(_staffheightObservers.begin(), _staffheightObservers.end(), observer),
+                                _staffheightObservers.end());
+}
+
+void Doc::NotifyStaffheightChanged()
+{
+    for (StaffheightObserver* o : _staffheightObservers)
+        o->OnStaffheightChanged();
+}
+
+// -- pieces
+
+Piece* Doc::GetPiece(int i) const
+{
+    if (!IsValidPieceIndex(i))
+        throw std::out_of_range("piece index " + std::to_string(i) + " out of range (" + std::to_string(NumPieces())
+                                + " pieces)");
+    return _pieces[static_cast<size_t>(i)].get();
+}
+
+int Doc::GetPieceIndex(const Piece* piece) const
+{
+    for (size_t i = 0; i < _pieces.size(); ++i)
+        if (_pieces[i].get() == piece)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int Doc::IndexOfPiece(const Piece* piece) const
+{
+    const int i = GetPieceIndex(piece);
+    return i < 0 ? NumPieces() : i;
+}
+
+Piece* Doc::AddPiece(std::unique_ptr<Piece> piece, int at)
+{
+    if (at < 0 || at > NumPieces())
+        at = NumPieces();
+    Piece* p = piece.get();
+    _pieces.insert(_pieces.begin() + at, std::move(piece));
+    if (_activePiece.index >= at)
+        ++_activePiece.index;
+    ValidateActivePiece();
+    return p;
+}
+
+std::unique_ptr<Piece> Doc::RemovePieceAt(int i)
+{
+    GetPiece(i);
+    std::unique_ptr<Piece> piece = std::move(_pieces[static_cast<size_t>(i)]);
+    _pieces.erase(_pieces.begin() + i);
+    piece->_isActive = false;
+    if (_activePiece.index > i || _activePiece.index >= NumPieces())
+        --_activePiece.index;
+    ValidateActivePiece();
+    return piece;
+}
+
+Piece* Doc::GetActivePiece() const
+{
+    return IsValidPieceIndex(_activePiece.index) ? _pieces[static_cast<size_t>(_activePiece.index)].get() : nullptr;
+}
+
+bool Doc::SetActivePiece(int index)
+{
+    if (_activePiece.locked || !IsValidPieceIndex(index) || index == _activePiece.index)
+        return false;
+    _activePiece.index = index;
+    for (size_t i = 0; i < _pieces.size(); ++i)
+        _pieces[i]->_isActive = static_cast<int>(i) == index;
+    NotifyDocChanged();
+    return true;
+}
+
+void Doc::ValidateActivePiece()
+{
+    if (_pieces.empty())
+        _activePiece.index = -1;
+    else
+        _activePiece.index = std::clamp(_activePiece.index, 0, NumPieces() - 1);
+    for (size_t i = 0; i < _pieces.size(); ++i)
+        _pieces[i]->_isActive = static_cast<int>(i) == _activePiece.index;
+}
+
+// -- information
+
+void Doc::UpdateStatistics()
+{
+    _statistics.Reset();
+    _statistics.pages = static_cast<int16_t>(_pageCount);
+    _statistics.pieces = static_cast<int16_t>(NumPieces());
+    for (const auto& piece : _pieces) {
+        _statistics.staves.Add(static_cast<int16_t>(piece->NumStaves()));
+        _statistics.bars.Add(static_cast<int16_t>(piece->NumBars()));
+    }
+}
+
+void Doc::AppendArchiveNote(const std::string& fileName)
+{
+    if (!_docComment.empty())
+        _docComment += "\r\n";
+    _docComment += _archiveDate.ToString() + "\r\n";
+    _docComment += std::string(_7_("Archive No. ", "Archivnummer ", "??nl", "Arkivnummer ", "", "", ""))
+        + std::to_string(_archiveNumber) + "\r\n";
+    _docComment += std::string(_7_("File: ", "Datei: ", "??nl", "Fil: ", "", "", "")) + fileName + "\r\n";
+}
+
+void Doc::CountArchiveCopy()
+{
+    ++_archiveNumber;
+    _archiveDate.SetNow();
+}
+
+// -- deferred commands
+
+bool Doc::IsAllowedDeferredCommand(const std::string& name)
+{
+    for (const char* allowed : kAllowedDeferredCommands)
+        if (name == allowed)
+            return true;
+    return false;
+}
+
+bool Doc::AddDeferredCommand(const std::string& name)
+{
+    if (!IsAllowedDeferredCommand(name)) {
+        ReportProblem("The document asks to run the command \"%s\" after loading; it is not run.", name.c_str());
+        return false;
+    }
+    _deferredCommands.push_back(name);
+    return true;
+}
+
+int Doc::RunDeferredCommands(const std::function<void(const std::string&)>& run)
+{
+    if (_deferredCommands.empty())
+        return 0;
+    const std::vector<std::string> names = std::move(_deferredCommands);
+    _deferredCommands.clear();
+    for (const std::string& name : names)
+        if (IsAllowedDeferredCommand(name))
+            run(name);
+    return static_cast<int>(names.size());
+}
+
+bool Doc::IsUnnamed() const
+{
+    return _path == GetUnnamedDocText();
+}
