@@ -6,9 +6,11 @@
 // a normal end does, and prints where the ini file and the log are. The crash
 // check is left to the windowed start, which can load what it recovers.
 #include "core/app/App.h"
+#include "core/app/ConsoleUi.h"
 #include "core/app/DebugSwitches.h"
 #include "core/files/FileUtils.h"
 #include "core/app/Ini.h"
+#include "core/app/Output.h"
 #include "core/files/RecentFiles.h"
 #include "core/text/StringUtils.h"
 #include "core/diag/Trace.h"
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -69,14 +72,18 @@ void RegisterMusicFaces(App& app)
     registrar.remove = [](const FontInstallRecord& record) { UnregisterFace(record.face); };
     try {
         InstallMusicFontOnStart(registrar, ToDiskPath(app.GetFontsFolder()), app._installedFonts);
-    } catch (const std::exception& e) {
-        WriteLog("%s %s\n", MusicFontFailureText(), e.what());
-        std::fprintf(stderr, "tavrin: %s %s\n", MusicFontFailureText(), e.what());
+    } catch (const std::runtime_error& e) {
+        // The text is the failure message itself: shown once, on the console
+        // and in the log.
+        ErrorBox(e.what());
     }
 }
 
 int RunHeadless(const std::vector<std::string>& args)
 {
+    // Without windows every message box is a line on the console and in the log.
+    ConsoleUi console;
+    ScopedUi consoleHook(&console);
     ApplyCoreKeys(args);
     App& app = *ovGetApp();
     if (!app.Init(JoinArguments(args).c_str(), 5))

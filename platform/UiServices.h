@@ -25,6 +25,9 @@ public:
     virtual bool IsShiftDown() const = 0;
     virtual bool IsCtrlDown() const = 0;
     virtual void Beep() = 0;
+    // True when every box shown is also written to the dated log, so that
+    // callers that log a message for a quiet run do not log it twice.
+    virtual bool LogsMessages() const { return false; }
 };
 
 class HeadlessUi : public UiServices

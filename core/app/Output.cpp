@@ -93,7 +93,7 @@ void ShowErrorF(const char* format, ...)
     va_start(args, format);
     const std::string text = VFormatBounded(kMessageBuffer, format, args);
     va_end(args);
-    if (gQuiet)
+    if (gQuiet && !TheUi().LogsMessages())
         LogQuietMessage(text);
     TheUi().ShowMessage(text, "*** Tavrin - ERROR ***", MessageButtons::Ok, MessageIcon::Error,
                         MessageAnswer::Ok);

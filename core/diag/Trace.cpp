@@ -3,6 +3,8 @@
 
 #include "core/text/BoundedFormat.h"
 #include "core/diag/LogSink.h"
+#include "core/text/CodePage.h"
+#include "core/text/Language.h"
 #include "platform/Folders.h"
 
 #include <cstdarg>
@@ -49,6 +51,13 @@ std::function<void(const char*)>& DebugOutput()
     return output;
 }
 
+// Texts arrive as the current language's 8-bit text (Windows-1250 for
+// Czech, else Windows-1252); the console and the log files are UTF-8.
+std::string ForConsoleOrFile(const std::string& text)
+{
+    return ToUtf8(text, CurrentCodePage());
+}
+
 void EmitTrace(const std::string& text)
 {
     const std::lock_guard<std::recursive_mutex> hold(ChannelLock());
@@ -57,7 +66,7 @@ void EmitTrace(const std::string& text)
     else if (DebugOutput())
         DebugOutput()(text.c_str());
     else
-        std::fputs(text.c_str(), stderr);
+        std::fputs(ForConsoleOrFile(text).c_str(), stderr);
 }
 
 } // namespace
@@ -107,7 +116,7 @@ void TraceLine(const char* format, ...)
     const std::string text = VFormatBounded(kFileLineBuffer, format, args);
     va_end(args);
     const std::lock_guard<std::recursive_mutex> hold(ChannelLock());
-    AppendToFile(TraceFile(), text);
+    AppendToFile(TraceFile(), ForConsoleOrFile(text));
 }
 
 void WriteLog(const char* format, ...)
@@ -120,7 +129,7 @@ void WriteLog(const char* format, ...)
     va_end(args);
     const std::lock_guard<std::recursive_mutex> hold(ChannelLock());
     const std::tm now = LocalTimeNow();
-    AppendToFile(LogFilePath(now), LogStamp(now) + text);
+    AppendToFile(LogFilePath(now), LogStamp(now) + ForConsoleOrFile(text));
 }
 
 void SetTraceFile(const std::filesystem::path& path)

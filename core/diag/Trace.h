@@ -2,7 +2,10 @@
 // TraceLine (the start-up trace file) and WriteLog (the dated log file).
 //
 // Every channel formats with printf rules into a bounded buffer; a text that
-// does not fit is cut. The file channels open and close their file for each
+// does not fit is cut. Texts are the current language's 8-bit texts (a path
+// goes in as PathForMessage gives it); what reaches stderr and the files is
+// UTF-8, Czech converted from Windows-1250. The log window and the debug
+// output hook get the 8-bit text. The file channels open and close their file for each
 // line and lose the line silently when the file cannot be opened.
 #pragma once
 

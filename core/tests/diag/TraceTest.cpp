@@ -5,6 +5,7 @@
 #include "core/diag/LogSink.h"
 #include "core/diag/LogWinText.h"
 #include "core/diag/StopWatch.h"
+#include "core/text/Language.h"
 #include "testing/TimeTestSupport.h"
 #include "platform/Folders.h"
 #include "testing/TempFolder.h"
@@ -165,6 +166,25 @@ TEST_F(TraceTest, WriteLogStampsEachEntryAndAddsNoLineBreak)
     EXPECT_EQ(TempFolder::Read(_folder / "Tavrin_2026-03-01.log"),
               "2026-03-01,09:05'07: Printer PDF opened\n"
               "2026-03-01,09:05'09: 3 pages");
+}
+
+TEST_F(TraceTest, LogAndTraceFilesAreUtf8FromTheLanguagesCodePage)
+{
+    const std::filesystem::path traceFile = _folder / "trace.log";
+    SetTraceFile(traceFile);
+    WriteLog("mu\xDF beendet werden\n");       // Windows-1252
+    TraceLine("Zeichens\xE4tze\n");
+    SetLanguage(kCzech);
+    WriteLog("ukon\xE8" "en \x9E" "e\n");       // Windows-1250: "ukončen že"
+    TraceLine("P\xF8" "edlohy\n");
+    SetLanguage(kGerman);
+    EXPECT_EQ(TempFolder::Read(_folder / "Tavrin_2026-03-01.log"),
+              "2026-03-01,09:05'07: mu\xC3\x9F beendet werden\n"
+              "2026-03-01,09:05'07: ukon\xC4\x8D" "en \xC5\xBE" "e\n");
+    EXPECT_EQ(TempFolder::Read(traceFile), "Zeichens\xC3\xA4tze\nP\xC5\x99" "edlohy\n");
+    // The debug output hook (and the log window) keep the 8-bit text.
+    Trace("mu\xDF\n");
+    EXPECT_EQ(_debug.back(), "mu\xDF\n");
 }
 
 TEST_F(TraceTest, WriteLogOnTwoDaysWritesTwoFiles)
