@@ -30,6 +30,12 @@ namespace {
 constexpr int kMoveAttempts = 5;
 constexpr auto kMoveRetryDelay = std::chrono::milliseconds(100);
 
+RetryPause& InstalledRetryPause()
+{
+    static RetryPause pause;
+    return pause;
+}
+
 // The length of the UTF-8 character at `pos`: a lead byte and the
 // continuation bytes after it, so '?' takes "Ã¤" as one character.
 size_t CharLength(std::string_view text, size_t pos)
@@ -283,6 +289,11 @@ std::string MoveFailureText(std::string_view oldPath, std::string_view newPath, 
     return text;
 }
 
+void SetRetryPause(RetryPause pause)
+{
+    InstalledRetryPause() = std::move(pause);
+}
+
 bool MoveFileRetrying(std::string_view oldPath, std::string_view newPath, bool throwOnFailure)
 {
     const fs::path from = ToDiskPath(oldPath);
@@ -291,7 +302,10 @@ bool MoveFileRetrying(std::string_view oldPath, std::string_view newPath, bool t
     for (int attempt = 1; attempt <= kMoveAttempts; ++attempt) {
         if (MoveNoReplace(from, to, &error))
             return true;
-        std::this_thread::sleep_for(kMoveRetryDelay);
+        if (InstalledRetryPause())
+            InstalledRetryPause()(kMoveRetryDelay);
+        else
+            std::this_thread::sleep_for(kMoveRetryDelay);
     }
     const std::string text = MoveFailureText(oldPath, newPath, kMoveAttempts, "\n" + error);
     if (throwOnFailure)

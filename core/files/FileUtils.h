@@ -10,6 +10,10 @@
 // throws.
 #pragma once
 
+#include "platform/ScopedHook.h"
+
+#include <chrono>
+#include <functional>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -81,6 +85,11 @@ int DeleteMatchingFiles(std::string_view pattern);
 // std::runtime_error with it when `throwOnFailure` is set, else shows it with
 // ErrorBox and returns false.
 bool MoveFileRetrying(std::string_view oldPath, std::string_view newPath, bool throwOnFailure);
+// The pause between two attempts of MoveFileRetrying; an empty function puts
+// back the real one (tests install one that only counts).
+using RetryPause = std::function<void(std::chrono::milliseconds)>;
+void SetRetryPause(RetryPause pause);
+using ScopedRetryPause = ScopedHook<&SetRetryPause>;
 // The text MoveFileRetrying reports after `attempts` refusals.
 std::string MoveFailureText(std::string_view oldPath, std::string_view newPath, int attempts,
                             std::string_view systemText);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,8 +22,9 @@ struct ChildResult
 };
 
 // Runs the program with standard output and errors into a file and standard
-// input from a pipe that stays open and silent: a program that waited for a
-// key would wait for ever, so it is killed after ten seconds and the run fails.
+// input from a pipe that holds one byte and stays open. A program that waited
+// for a key would take that byte and go on; the byte still in the pipe after
+// the program ended shows that it did not wait. No clock is involved.
 ChildResult RunProgram(const std::vector<std::string>& arguments, const SongFolder& folder)
 {
     const std::string log = folder / "console.txt";
@@ -47,25 +47,21 @@ ChildResult RunProgram(const std::vector<std::string>& arguments, const SongFold
     ChildResult result;
     const int spawned = posix_spawn(&pid, ZOK2OXEL_PROGRAM, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(input[0]);
     if (spawned != 0) {
+        ::close(input[0]);
         ::close(input[1]);
         return result;
     }
+    EXPECT_EQ(::write(input[1], "k", 1), 1);
     int status = 0;
-    bool ended = false;
-    for (int i = 0; i < 1000 && !ended; ++i) {
-        ended = ::waitpid(pid, &status, WNOHANG) == pid;
-        if (!ended)
-            ::usleep(10000);
-    }
-    if (!ended) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        ADD_FAILURE() << "the program did not end: it waits for input";
-    } else if (WIFEXITED(status)) {
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status))
         result.code = WEXITSTATUS(status);
-    }
+    ::fcntl(input[0], F_SETFL, O_NONBLOCK);
+    char key = 0;
+    if (::read(input[0], &key, 1) != 1)
+        ADD_FAILURE() << "the program read standard input: it waited for a key";
+    ::close(input[0]);
     ::close(input[1]);
     result.out = ReadFile(log);
     return result;

@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <thread>
 
 #include <sys/stat.h>
@@ -51,12 +52,33 @@ protected:
     TempFolder _folder;
 };
 
-// Waits (up to a generous limit) for a file that a started program writes.
-bool Eventually(const fs::path& file)
+// A named pipe: opening one end waits for the other, so a test and the
+// program it started meet at a known step without a clock.
+fs::path Fifo(const fs::path& path)
 {
-    for (int i = 0; i < 500 && !fs::exists(file); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return fs::exists(file);
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return path;
+}
+
+// Writes a line into the pipe (waiting for its reader) or reads one from it
+// (waiting for its writer).
+void Send(const fs::path& fifo)
+{
+    std::FILE* f = std::fopen(fifo.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("go\n", f);
+    std::fclose(f);
+}
+
+std::string Receive(const fs::path& fifo)
+{
+    std::FILE* f = std::fopen(fifo.c_str(), "r");
+    if (!f)
+        return {};
+    char line[4096] = {};
+    const bool got = std::fgets(line, sizeof line, f) != nullptr;
+    std::fclose(f);
+    return got ? line : "";
 }
 
 } // namespace
@@ -73,13 +95,17 @@ TEST_F(ProcessServicesTest, RunProgramAndWaitReportsEachOutcome)
 
 TEST_F(ProcessServicesTest, TimeOutZeroStartsAndReturnsAtOnce)
 {
-    const fs::path marker = _folder / "ran";
-    const fs::path script = Script("later.sh", "sleep 0.2; touch \"$1\"");
-    EXPECT_EQ(RunProgramAndWait("\"" + script.string() + "\" \"" + marker.string() + "\"", 0,
-                                false),
+    // The program cannot end before the test lets it: it first reads a line
+    // from `go`. Had RunProgramAndWait waited for it, the test would never
+    // reach Send. The program then answers on `done`.
+    const fs::path go = Fifo(_folder / "go");
+    const fs::path done = Fifo(_folder / "done");
+    const fs::path script = Script("later.sh", "read line < \"$1\"; echo \"$line\" > \"$2\"");
+    EXPECT_EQ(RunProgramAndWait("\"" + script.string() + "\" \"" + go.string() + "\" \"" + done.string() + "\"",
+                                0, false),
               "");
-    EXPECT_FALSE(fs::exists(marker));  // still sleeping: nobody waited for it
-    EXPECT_TRUE(Eventually(marker));
+    Send(go);
+    EXPECT_EQ(Receive(done), "go\n");
     EXPECT_EQ(RunProgramAndWait("/no/such/program", 0, false), "Error at 'CreateProcess()'");
 }
 
@@ -154,13 +180,13 @@ TEST_F(ProcessServicesTest, OpenFolderErrorInEveryLanguage)
 
 TEST_F(ProcessServicesTest, OpenFolderInShellStartsTheDesktopOpener)
 {
-    const fs::path marker = _folder / "opened.txt";
-    Script("xdg-open", "printf '%s' \"$1\" > \"" + marker.string() + "\"");
+    const fs::path marker = Fifo(_folder / "opened");
+    Script("xdg-open", "printf '%s\\n' \"$1\" > \"" + marker.string() + "\"");
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", _folder.Path().c_str(), 1);
     EXPECT_TRUE(OpenFolderInShell(nullptr, _folder.Path().string()));
     ::setenv("PATH", path.c_str(), 1);
-    ASSERT_TRUE(Eventually(marker));
+    EXPECT_EQ(Receive(marker), _folder.Path().string() + "\n");   // waits for the opener's answer
     EXPECT_TRUE(_ui.boxes.empty());
 }
 
@@ -174,8 +200,8 @@ TEST_F(ProcessServicesTest, CaptureWindowUsesTheGrabberAndTheCaptureProgram)
         grabbed.push_back(file);
         return true;
     });
-    const fs::path marker = _folder / "captured.txt";
-    const fs::path program = Script("capture.sh", "printf '%s %s' \"$1\" \"$2\" > \"" +
+    const fs::path marker = Fifo(_folder / "captured");
+    const fs::path program = Script("capture.sh", "printf '%s %s\\n' \"$1\" \"$2\" > \"" +
                                                       marker.string() + "\"");
     SetScreenCaptureProgram(program.string(), "-f");
 
@@ -185,8 +211,7 @@ TEST_F(ProcessServicesTest, CaptureWindowUsesTheGrabberAndTheCaptureProgram)
     EXPECT_TRUE(CaptureWindow(nullptr, image));
     _ui.ctrl = true;
     EXPECT_TRUE(CaptureWindow(nullptr, image));
-    ASSERT_TRUE(Eventually(marker));
-    EXPECT_EQ(TempFolder::Read(marker), "-f " + image);
+    EXPECT_EQ(Receive(marker), "-f " + image + "\n");   // waits for the capture program
 
     SetWindowGrabber([](ovWindow*, const std::string&, std::string* error) {
         *error = "no screen";

@@ -186,6 +186,8 @@ TEST_F(FileUtils, DeleteMatchingFilesUsesTheFullPathAndLeavesTheCurrentFolder)
 
 TEST_F(FileUtils, MoveFileRetryingNeverReplacesAndReportsAfterFiveAttempts)
 {
+    std::vector<std::chrono::milliseconds> pauses;   // taken, not slept
+    ScopedRetryPause pause([&](std::chrono::milliseconds ms) { pauses.push_back(ms); });
     Write("old.txt", "old");
     EXPECT_TRUE(MoveFileRetrying(P("old.txt"), P("new.txt"), true));
     EXPECT_EQ(Read("new.txt"), "old");
@@ -202,6 +204,7 @@ TEST_F(FileUtils, MoveFileRetryingNeverReplacesAndReportsAfterFiveAttempts)
     }
     EXPECT_EQ(Read("new.txt"), "old");
     EXPECT_EQ(Read("other.txt"), "other");
+    EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>(5, std::chrono::milliseconds(100)));
 
     SetLanguage(kGerman);
     EXPECT_FALSE(MoveFileRetrying(P("other.txt"), P("new.txt"), false));
