@@ -26,9 +26,6 @@ namespace {
 
 bool theInputTrace = false;
 
-// Texts that the Repeat and For commands build are kept below this size: a
-// document must not be able to make the reader allocate without bound.
-constexpr size_t kMaxGeneratedText = 64u << 20;
 
 bool IsBlank(char c)
 {
@@ -746,6 +743,13 @@ void Parser::PushText(const std::string& text)
         ErrorText("Stack-\xDC" "berlauf!" + text);
         return;
     }
+    // Macros that expand into further macros could otherwise make the reader
+    // work and allocate without bound.
+    _generatedBytes += text.size();
+    if (_generatedBytes > maxGeneratedText) {
+        Error("Expanded text too long (more than %zu bytes)", maxGeneratedText);
+        return;
+    }
     const std::string name = input->name;
     inputStack->push_back(std::move(*input));
     *input = ParserInput::Text(nullptr);
@@ -946,7 +950,7 @@ void Parser::CmdRepeat()
     const std::string body = ReadParameterValue();
     if (n <= 0 || body.empty())
         return;
-    if (static_cast<size_t>(n) > kMaxGeneratedText / body.size()) {
+    if (static_cast<size_t>(n) > maxGeneratedText / body.size()) {
         Error("Repeat %d: text too long", n);
         return;
     }
@@ -980,7 +984,7 @@ void Parser::CmdFor()
         ReplaceAll(copy, "@i", std::to_string(i));
         out += copy;
         out += ' ';
-        if (out.size() > kMaxGeneratedText) {
+        if (out.size() > maxGeneratedText) {
             Error("For %d %d %d: text too long", first, step, last);
             return;
         }
@@ -1011,7 +1015,7 @@ void Parser::CmdForEach()
         ReplaceAll(copy, "@i", item);
         out += copy;
         out += ' ';
-        if (out.size() > kMaxGeneratedText) {
+        if (out.size() > maxGeneratedText) {
             Error("ForEach: text too long");
             return;
         }

@@ -161,6 +161,8 @@ public:
     std::vector<std::string>* messages;
     int warningLevel = 2;
     int finished = 0;              // 1 ended by a command, 2 stopped after an error
+    // Most text that macros, Repeat and For may make in one reading run.
+    size_t maxGeneratedText = size_t(64) << 20;
     std::vector<int> charClass;
     OxelProgress* progress;
 
@@ -177,4 +179,5 @@ private:
     std::unique_ptr<std::vector<ParserInput>> _ownStack;
     std::vector<std::filesystem::path> _allowedFolders;
     std::filesystem::path _baseFolder;
+    size_t _generatedBytes = 0;
 };

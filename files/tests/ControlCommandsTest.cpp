@@ -134,3 +134,17 @@ TEST(ControlCommands, IsInputByReadsTheNamedFileInstead)
         EXPECT_TRUE(p.errors.empty());
     }
 }
+
+TEST(ControlCommands, MacrosThatMultiplyAreStopped)
+{
+    // Each level doubles the text: without a budget this would grow to 2^30 copies.
+    std::string text = "Def A {x x}";
+    for (char c = 'B'; c <= 'Z'; ++c)
+        text += std::string(" Def ") + c + " {" + static_cast<char>(c - 1) + " " + static_cast<char>(c - 1) + "}";
+    text += " Z";
+    OxelTestParser p(text, true);
+    p.maxGeneratedText = 1 << 16;
+    p.Run();
+    ASSERT_EQ(p.errors.size(), 1u);
+    EXPECT_EQ(p.errors[0].rfind("Error: Expanded text too long (more than 65536 bytes)", 0), 0u);
+}
