@@ -295,7 +295,8 @@ void DrummapList::Read(const std::string& path)
 {
     if (!path.empty() && std::filesystem::exists(path)) {
         // The user's own configuration file: the configuration level, no io or os.
-        if (lua_State* L = CLua::CreateStateFromFile(path, CLua::kLevelConfig)) {
+        if (const LuaStatePtr state = CLua::CreateStateFromFile(path, CLua::kLevelConfig)) {
+            lua_State* L = state.get();
             if (CLua::GetGlobalTable(L, "drummaps")) {
                 defaultName = CLua::GetStringFieldDefault(L, "default", "");
                 lua_pushnil(L);
@@ -313,7 +314,6 @@ void DrummapList::Read(const std::string& path)
                 }
                 CLua::Pop(L);
             }
-            lua_close(L);
         }
     }
     if (!maps.empty())

@@ -126,8 +126,10 @@ public:
 
     // -- groupings
     void ParseGrouping();
-    std::string GroupingText() const;
+    std::string GroupingText() const;          // as written after "Set grouping "
+    std::string GroupNumberText() const;       // after "Set groupno "; empty with one grouping
     void ApplyGroupNumbers();
+    MasterBar* SetBarGrouping(const StaffGrouping& grouping, int bar);
     void UpdateStaffGroupings();
     void ChooseReferenceStaff();
 
