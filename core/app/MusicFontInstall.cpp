@@ -21,7 +21,8 @@ std::vector<FontInstallRecord> MusicFontRecords()
     return records;
 }
 
-std::vector<fs::path> MusicFontFolders(const fs::path& programFontsFolder)
+std::vector<fs::path> MusicFontFolders(const fs::path& programFontsFolder,
+                                       const fs::path& executableFolder)
 {
     std::vector<fs::path> folders;
     if (const auto fromEnvironment = GetEnvironmentValue("TAVRIN_FONT_DIR");
@@ -29,23 +30,24 @@ std::vector<fs::path> MusicFontFolders(const fs::path& programFontsFolder)
         folders.push_back(*fromEnvironment);
     if (!programFontsFolder.empty())
         folders.push_back(programFontsFolder);
-    const fs::path programFolder = Folders::ProgramFolder();
-    if (!programFolder.empty()) {
+    // Only an absolute program folder: a relative one would be looked up in
+    // the current folder.
+    const fs::path programFolder =
+        executableFolder.empty() ? Folders::ProgramFolder() : executableFolder;
+    if (programFolder.is_absolute()) {
         folders.push_back(programFolder / "fonts");
-        // A program run from a build folder finds the font the setup put in build/fonts.
-        fs::path above = programFolder;
-        for (int level = 0; level < 4 && above.has_parent_path() && above != above.root_path();
-             ++level) {
-            above = above.parent_path();
-            folders.push_back(above / "build" / "fonts");
-        }
+        // The build folder keeps the font in "fonts" beside "bin".
+        folders.push_back((programFolder / ".." / "fonts").lexically_normal());
+        // Installed: <prefix>/bin/tavrin with <prefix>/share/tavrin/fonts.
+        folders.push_back((programFolder / ".." / "share" / "tavrin" / "fonts").lexically_normal());
     }
     return folders;
 }
 
-std::optional<fs::path> FindMusicFontFolder(const fs::path& programFontsFolder)
+std::optional<fs::path> FindMusicFontFolder(const fs::path& programFontsFolder,
+                                            const fs::path& executableFolder)
 {
-    for (const fs::path& folder : MusicFontFolders(programFontsFolder)) {
+    for (const fs::path& folder : MusicFontFolders(programFontsFolder, executableFolder)) {
         std::error_code ec;
         if (fs::is_regular_file(folder / kMusicFontFileName, ec))
             return folder;
@@ -84,12 +86,13 @@ void InstallMusicFonts(const FontRegistrar& registrar, const fs::path& fontFolde
 }
 
 void InstallMusicFontOnStart(const FontRegistrar& registrar, const fs::path& programFontsFolder,
-                             std::vector<FontInstallRecord>& installed)
+                             std::vector<FontInstallRecord>& installed,
+                             const fs::path& executableFolder)
 {
     // Without any folder holding the file, the records still get their paths
     // from the first candidate so the failure is reported the same way.
-    const auto folder = FindMusicFontFolder(programFontsFolder);
-    const auto candidates = MusicFontFolders(programFontsFolder);
+    const auto folder = FindMusicFontFolder(programFontsFolder, executableFolder);
+    const auto candidates = MusicFontFolders(programFontsFolder, executableFolder);
     InstallMusicFonts(registrar, folder ? *folder : (candidates.empty() ? fs::path() : candidates[0]),
                       installed);
 }

@@ -29,13 +29,20 @@ inline constexpr char kMusicFontFileName[] = "bravura.otf";
 std::vector<FontInstallRecord> MusicFontRecords();
 
 // The folders searched for the music font file, in order: the environment
-// variable TAVRIN_FONT_DIR, `programFontsFolder` (when given), "fonts" beside
-// the program, then "build/fonts" in the folders above the program (a
-// developer's tree).
-std::vector<std::filesystem::path> MusicFontFolders(const std::filesystem::path& programFontsFolder);
+// variable TAVRIN_FONT_DIR, `programFontsFolder` (the data folder's "Fonts/",
+// when given), then beside the program file: "fonts" in its own folder, the
+// build tree's "../fonts" and the installed data folder
+// "../share/tavrin/fonts". `executableFolder` is the program's folder (empty:
+// the running program's). Every place is found from the program file, never
+// from the current folder, so the program finds its font wherever it is
+// started from.
+std::vector<std::filesystem::path> MusicFontFolders(
+    const std::filesystem::path& programFontsFolder,
+    const std::filesystem::path& executableFolder = {});
 // The first of them that holds the file.
 std::optional<std::filesystem::path> FindMusicFontFolder(
-    const std::filesystem::path& programFontsFolder);
+    const std::filesystem::path& programFontsFolder,
+    const std::filesystem::path& executableFolder = {});
 
 // The registration service of the window library.
 struct FontRegistrar
@@ -64,7 +71,8 @@ void InstallMusicFonts(const FontRegistrar& registrar, const std::filesystem::pa
 // Throws as InstallMusicFonts does, also when no folder holds the font file.
 void InstallMusicFontOnStart(const FontRegistrar& registrar,
                              const std::filesystem::path& programFontsFolder,
-                             std::vector<FontInstallRecord>& installed);
+                             std::vector<FontInstallRecord>& installed,
+                             const std::filesystem::path& executableFolder = {});
 
 // Unregisters every record of `installed` in order and empties the list.
 void RemoveInstalledFonts(const FontRegistrar& registrar,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -146,4 +147,45 @@ TEST_F(MusicFontInstallTest, FolderFromTheEnvironmentComesFirst)
     EXPECT_EQ(_installed.size(), 2u);
     EXPECT_EQ(_installed[0].fontPath, (other / "bravura.otf").string());
     ::unsetenv("TAVRIN_FONT_DIR");
+}
+
+TEST_F(MusicFontInstallTest, TheFontIsFoundFromTheProgramFileWhereverTheRunStarts)
+{
+    ::unsetenv("TAVRIN_FONT_DIR");
+    // The program in <tree>/bin; the current folder elsewhere, holding a
+    // font where a lookup relative to it would find one.
+    TempFolder tree;
+    TempFolder elsewhere;
+    const fs::path root = fs::absolute(tree.Path());
+    const fs::path bin = root / "bin";
+    fs::create_directories(bin);
+    const auto putFont = [](const fs::path& folder) {
+        fs::create_directories(folder);
+        TempFolder::Write(folder / "bravura.otf", "OTTO");
+    };
+    putFont(elsewhere / "build" / "fonts");
+    putFont(elsewhere / "fonts");
+    const fs::path before = fs::current_path();
+    fs::current_path(elsewhere.Path());
+    struct Back { fs::path to; ~Back() { fs::current_path(to); } } back{before};
+
+    EXPECT_EQ(FindMusicFontFolder({}, bin), std::nullopt);
+
+    struct Case { const char* where; fs::path folder; };
+    const Case cases[] = {
+        {"installed data folder", root / "share" / "tavrin" / "fonts"},
+        {"build folder", root / "fonts"},
+        {"beside the program", bin / "fonts"},
+    };
+    for (const Case& c : cases) {  // each one found, the nearer taking precedence
+        SCOPED_TRACE(c.where);
+        putFont(c.folder);
+        EXPECT_EQ(FindMusicFontFolder({}, bin), c.folder);
+    }
+    // The data folder's "Fonts/" comes before them all.
+    putFont(root / "data" / "Fonts");
+    EXPECT_EQ(FindMusicFontFolder(root / "data" / "Fonts", bin), root / "data" / "Fonts");
+
+    // A relative program folder is never looked up from the current folder.
+    EXPECT_TRUE(MusicFontFolders({}, "bin").empty());
 }
