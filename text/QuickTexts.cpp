@@ -71,9 +71,10 @@ void QuickTexts::Load()
     if (!std::filesystem::exists(ToNativePath(_path), ec))
         return;
     // The file is data: it runs without the libraries that reach the system.
-    lua_State* L = CLua::CreateStateFromFile(_path, CLua::kLevelConfig);
-    if (!L)
+    const LuaStatePtr state = CLua::CreateStateFromFile(_path, CLua::kLevelConfig);
+    if (!state)
         return;
+    lua_State* L = state.get();
     lua_getglobal(L, "text");
     if (lua_istable(L, -1)) {
         const int n = static_cast<int>(lua_objlen(L, -1));
@@ -102,7 +103,6 @@ void QuickTexts::Load()
             lua_pop(L, 1);
         }
     }
-    lua_close(L);
 }
 
 void QuickTexts::Add(const std::string& text, const std::string& styleName, bool listed)

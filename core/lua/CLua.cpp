@@ -317,7 +317,6 @@ CommentedInt LoadFailure(lua_State* L, int status)
                      : status == LUA_ERRFILE   ? "Dateifehler"
                                                : "Sonstiger Fehler";
     const std::string message = MessageOnTop(L);
-    lua_close(L);
     return CommentedInt(CLua::kLoadFailed, "luaL_loadfile() reports %s\n%s", kind, message.c_str());
 }
 
@@ -326,7 +325,6 @@ CommentedInt RunFailure(lua_State* L, int status)
     std::string message = MessageOnTop(L);
     if (const StateBounds* bounds = BoundsOf(L); bounds && status == LUA_ERRMEM && bounds->memoryRefused)
         message = MemoryLimitText(*bounds);
-    lua_close(L);
     return CommentedInt(CLua::kRunFailed, "lua_pcall() reports runtime error %s\n%s",
                         status == LUA_ERRRUN ? "Laufzeitfehler" : "??", message.c_str());
 }
@@ -551,68 +549,70 @@ void LuaStateCloser::operator()(lua_State* L) const
 
 // ---- state-level operations ----
 
-lua_State* CLua::NewState(int level)
+LuaStatePtr CLua::NewState(int level)
 {
-    lua_State* L = CreateState(level);
+    LuaStatePtr L(CreateState(level));
     if (!L)
         Trace("Error Initializing lua\n");
     return L;
 }
 
-CommentedInt CLua::DoFile(lua_State* L, const std::string& path)
+CommentedInt CLua::DoFile(LuaStatePtr& L, const std::string& path)
 {
-    return RunLoaded(L, LoadSourceFile(L, path));
+    CommentedInt result = RunLoaded(L.get(), LoadSourceFile(L.get(), path));
+    if (result.code != 0)
+        L.reset();
+    return result;
 }
 
-CommentedInt CLua::DoString(lua_State* L, const std::string& text)
+CommentedInt CLua::DoString(LuaStatePtr& L, const std::string& text)
 {
     // The chunk is named by its first line, as luaL_loadstring does.
-    return RunLoaded(L, LoadSource(L, text, text.substr(0, 60), "string"));
+    CommentedInt result = RunLoaded(L.get(), LoadSource(L.get(), text, text.substr(0, 60), "string"));
+    if (result.code != 0)
+        L.reset();
+    return result;
 }
 
-lua_State* CLua::CreateStateFromString(const std::string& text, int level)
+LuaStatePtr CLua::CreateStateFromString(const std::string& text, int level)
 {
-    lua_State* L = NewState(level);
+    LuaStatePtr L = NewState(level);
     if (!L)
         return nullptr;
     const CommentedInt result = DoString(L, text);
-    if (result.code != 0) {
+    if (result.code != 0)
         ShowMessageStr(result.comment);
-        return nullptr;
-    }
     return L;
 }
 
-lua_State* CLua::CreateStateFromFile(const std::string& path, int level)
+LuaStatePtr CLua::CreateStateFromFile(const std::string& path, int level)
 {
     return CreateStateWithInit(path, {}, level);
 }
 
-lua_State* CLua::CreateStateWithInit(const std::string& path,
-                                     const std::function<void(lua_State*)>& init, int level)
+LuaStatePtr CLua::CreateStateWithInit(const std::string& path,
+                                      const std::function<void(lua_State*)>& init, int level)
 {
-    lua_State* L = NewState(level);
+    LuaStatePtr L = NewState(level);
     if (!L) {
         ShowMessage(kNoStateText);
         return nullptr;
     }
     if (init)
-        init(L);
+        init(L.get());
     const CommentedInt result = DoFile(L, path);
-    if (result.code != 0) {
+    if (result.code != 0)
         ShowMessageStr(result.comment);
-        return nullptr;
-    }
     return L;
 }
 
-std::pair<lua_State*, CommentedInt> CLua::RunScriptFile(const std::string& path, int level)
+std::pair<LuaStatePtr, CommentedInt> CLua::RunScriptFile(const std::string& path, int level)
 {
-    lua_State* L = NewState(level);
+    LuaStatePtr L = NewState(level);
     if (!L)
         return {nullptr, CommentedInt(kNoState, "%s", kNoStateText)};
     CommentedInt result = DoFile(L, path);
-    return {result.code == 0 ? L : nullptr, result};
+    return {std::move(L), result};
 }
 
 namespace {
@@ -918,7 +918,7 @@ CLua::~CLua()
 bool CLua::Init(int level)
 {
     Close();
-    _L = CreateState(level);
+    _L.reset(CreateState(level));
     if (_L)
         return true;
     _error = _7_("Couldn't initialize Lua", "Lua-Initialisierung gescheitert",
@@ -942,7 +942,7 @@ bool CLua::LoadFile(const std::string& path)
     if (!Init(kLevelConfig))
         return false;
     _error.clear();
-    const int status = LoadSourceFile(_L, found);
+    const int status = LoadSourceFile(_L.get(), found);
     CheckLoad(status);
     return status == 0;
 }
@@ -954,39 +954,38 @@ void CLua::CheckLoad(int loadResult)
     const char* prefix = loadResult == LUA_ERRSYNTAX ? "Syntaxfehler in Skript:\\\\"
                        : loadResult == LUA_ERRMEM    ? "Speicherfehler in Skript:\\\\"
                                                      : "Unbekannter Fehler in Skript:\\\\";
-    _error = prefix + MessageOnTop(_L);
+    _error = prefix + MessageOnTop(_L.get());
     Close();
 }
 
 void CLua::PushTop()
 {
     if (_L)
-        lua_pushvalue(_L, -1);
+        lua_pushvalue(_L.get(), -1);
 }
 
 bool CLua::Run()
 {
     if (!_L)
         return false;
-    StartRun(_L);
-    const int status = lua_pcall(_L, 0, LUA_MULTRET, 0);
+    lua_State* L = _L.get();
+    StartRun(L);
+    const int status = lua_pcall(L, 0, LUA_MULTRET, 0);
     if (status == 0)
         return true;
     const char* prefix = status == LUA_ERRRUN ? "Laufzeitfehler in Skript:\\\\"
                        : status == LUA_ERRMEM ? "Speicherfehler in Skript:\\\\"
                                               : "Unbekannter Fehler in Skript:\\\\";
-    const StateBounds* bounds = BoundsOf(_L);
+    const StateBounds* bounds = BoundsOf(L);
     _error = prefix + (bounds && status == LUA_ERRMEM && bounds->memoryRefused ? MemoryLimitText(*bounds)
-                                                                                : MessageOnTop(_L));
+                                                                                : MessageOnTop(L));
     Close();
     return false;
 }
 
 void CLua::Close()
 {
-    if (_L)
-        lua_close(_L);
-    _L = nullptr;
+    _L.reset();
 }
 
 void CLua::SetGlobalIntArray(const int* values, const char* name, int count)
@@ -994,9 +993,9 @@ void CLua::SetGlobalIntArray(const int* values, const char* name, int count)
     if (!_L)
         return;
     IntArrayData data{values, name, count};
-    if (lua_cpcall(_L, SetIntArray, &data) != 0) {
-        Trace("SetGlobalIntArray: %s\n", MessageOnTop(_L).c_str());
-        lua_pop(_L, 1);
+    if (lua_cpcall(_L.get(), SetIntArray, &data) != 0) {
+        Trace("SetGlobalIntArray: %s\n", MessageOnTop(_L.get()).c_str());
+        lua_pop(_L.get(), 1);
     }
 }
 
@@ -1038,11 +1037,7 @@ LuaScript::LuaScript(const std::string& path)
 {
 }
 
-LuaScript::~LuaScript()
-{
-    if (_L)
-        lua_close(_L);
-}
+LuaScript::~LuaScript() = default;
 
 bool LuaScript::FindScript()
 {
@@ -1055,8 +1050,7 @@ bool LuaScript::FindScript()
 
 bool LuaScript::Open()
 {
-    if (_L)
-        lua_close(_L);
+    _L.reset();
     _L = CLua::CreateStateWithInit(
         _scriptPath, [this](lua_State* L) { SetGlobalsWithFolder(L); }, CLua::kLevelAll);
     return _L != nullptr;
@@ -1064,12 +1058,10 @@ bool LuaScript::Open()
 
 CommentedInt LuaScript::CreateState()
 {
-    if (_L)
-        lua_close(_L);
     _L = CLua::NewState(CLua::kLevelAll);
     if (!_L)
         return CommentedInt(1, "%s", kNoStateText);
-    SetGlobalsWithFolder(_L);
+    SetGlobalsWithFolder(_L.get());
     return CommentedInt(0);
 }
 
@@ -1077,10 +1069,7 @@ CommentedInt LuaScript::Run()
 {
     if (!_L)
         return CommentedInt(CLua::kNoState, "%s", kNoStateText);
-    CommentedInt result = CLua::DoFile(_L, _scriptPath);
-    if (result.code != 0)
-        _L = nullptr;  // DoFile closed it
-    return result;
+    return CLua::DoFile(_L, _scriptPath);   // a failure closes the state
 }
 
 void LuaScript::SetScriptGlobals(lua_State* L)

@@ -49,24 +49,25 @@ public:
 
     // A new state with the libraries of `level` (unknown levels open none);
     // null with the trace "Error Initializing lua\n" when none can be made.
-    static lua_State* NewState(int level);
+    static LuaStatePtr NewState(int level);
     // Loads and runs the file, no arguments, no results. On failure the state
-    // is closed and the result is 1 ("luaL_loadfile() reports " + kind + "\n" +
-    // message) or 2 ("lua_pcall() reports runtime error Laufzeitfehler\n" + message).
-    static CommentedInt DoFile(lua_State* L, const std::string& path);
-    static CommentedInt DoString(lua_State* L, const std::string& text);
+    // is closed (`L` becomes null) and the result is 1 ("luaL_loadfile() reports "
+    // + kind + "\n" + message) or 2 ("lua_pcall() reports runtime error
+    // Laufzeitfehler\n" + message).
+    static CommentedInt DoFile(LuaStatePtr& L, const std::string& path);
+    static CommentedInt DoString(LuaStatePtr& L, const std::string& text);
     // Runs the text in a new state; on failure shows the message and returns null.
-    static lua_State* CreateStateFromString(const std::string& text, int level);
+    static LuaStatePtr CreateStateFromString(const std::string& text, int level);
     // Runs the file in a new state; on failure shows the message and returns null.
-    static lua_State* CreateStateFromFile(const std::string& path, int level);
+    static LuaStatePtr CreateStateFromFile(const std::string& path, int level);
     // As CreateStateFromFile; `init` runs on the new state before the file. It
     // must do its Lua work in protected calls (as LuaScript::SetScriptGlobals does).
-    static lua_State* CreateStateWithInit(const std::string& path,
-                                          const std::function<void(lua_State*)>& init,
-                                          int level);
+    static LuaStatePtr CreateStateWithInit(const std::string& path,
+                                           const std::function<void(lua_State*)>& init,
+                                           int level);
     // The state (null on failure) and the result; 100 "Error creating Lua-State."
     // when no state could be made.
-    static std::pair<lua_State*, CommentedInt> RunScriptFile(const std::string& path, int level);
+    static std::pair<LuaStatePtr, CommentedInt> RunScriptFile(const std::string& path, int level);
 
     // Calls the global function `name`. The signature holds one letter per
     // argument ('d' double, 'i' int, 's' const char*), then '>' and one letter
@@ -116,7 +117,7 @@ public:
     CLua(const CLua&) = delete;
     CLua& operator=(const CLua&) = delete;
 
-    lua_State* State() const { return _L; }
+    lua_State* State() const { return _L.get(); }
     const std::string& Error() const { return _error; }
 
     // Creates the state (closing one held before); false with the error text
@@ -142,7 +143,7 @@ public:
     static const std::string& ScriptsFolder();
 
 private:
-    lua_State* _L = nullptr;
+    LuaStatePtr _L;
     std::string _error;
 };
 
@@ -183,7 +184,7 @@ public:
     // Runs the script in the state; after a failure the state is closed.
     CommentedInt Run();
 
-    lua_State* State() const { return _L; }
+    lua_State* State() const { return _L.get(); }
     const std::string& ScriptPath() const { return _scriptPath; }
     const std::string& Folder() const { return _folder; }
 
@@ -196,6 +197,6 @@ public:
 private:
     std::string _folder;
     std::string _scriptPath;
-    lua_State* _L = nullptr;
+    LuaStatePtr _L;
     std::string _basePath;
 };

@@ -25,9 +25,7 @@ LuaUserFile::~LuaUserFile()
 
 void LuaUserFile::Close()
 {
-    if (_L)
-        lua_close(_L);
-    _L = nullptr;
+    _L.reset();
 }
 
 bool LuaUserFile::Open()
@@ -42,14 +40,13 @@ bool LuaUserFile::Open()
         _damaged = true;
         _problem = "The file " + _path + " could not be read and is ignored; it is kept as " +
                    DamagedCopyPath(_path) + " when the list is saved.\n" + result.comment;
-    } else if (!CLua::GetGlobalTable(L, _tableName.c_str())) {
-        lua_close(L);
+    } else if (!CLua::GetGlobalTable(L.get(), _tableName.c_str())) {
         _damaged = true;
         _problem = "The file " + _path + " holds no table \"" + _tableName +
                    "\" and is ignored; it is kept as " + DamagedCopyPath(_path) +
                    " when the list is saved.";
     } else {
-        _L = L;
+        _L = std::move(L);
         return true;
     }
     ReportProblem("%s", _problem.c_str());

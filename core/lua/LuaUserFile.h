@@ -7,6 +7,8 @@
 // damaged file beside it as "<name>.damaged" instead of silently replacing it.
 #pragma once
 
+#include "core/lua/CLua.h"
+
 #include <string>
 
 struct lua_State;
@@ -25,7 +27,7 @@ public:
     // says why, and the problem is reported to the problem list).
     bool Open();
     // The state while the table is open; closed by Close or destruction.
-    lua_State* State() const { return _L; }
+    lua_State* State() const { return _L.get(); }
     void Close();
 
     bool Damaged() const { return _damaged; }
@@ -47,7 +49,7 @@ public:
 private:
     std::string _path;
     std::string _tableName;
-    lua_State* _L = nullptr;
+    LuaStatePtr _L;
     bool _damaged = false;
     std::string _problem;
 };

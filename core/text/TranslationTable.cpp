@@ -44,19 +44,18 @@ void TranslationTable::Load(const std::string& path)
     if (!FileExists(path))
         return;
     Close();
-    lua_State* L = CLua::CreateStateFromFile(path, CLua::kLevelConfig);
+    LuaStatePtr L = CLua::CreateStateFromFile(path, CLua::kLevelConfig);
     if (L == nullptr)
         return;  // the error was shown
     const CommentedInt helper = CLua::DoFile(L, HelperPath(path));
     if (!helper.Succeeded()) {
-        // DoFile has closed the state on its failure.
         ShowMessageStr(helper.comment);
         return;
     }
-    _L = L;
+    _L = std::move(L);
     _path = path;
-    if (CLua::GetGlobalTable(L, kTableName))
-        CLua::Pop(L);
+    if (CLua::GetGlobalTable(_L.get(), kTableName))
+        CLua::Pop(_L.get());
     else
         ShowMessage("TranslationTable not found");
 }
@@ -69,19 +68,14 @@ void TranslationTable::Reload()
         Load(_path);
         return;
     }
-    const CommentedInt result = CLua::DoFile(_L, _path);
-    if (!result.Succeeded()) {
-        _L = nullptr;  // closed by DoFile
+    const CommentedInt result = CLua::DoFile(_L, _path);   // a failure closes the state
+    if (!result.Succeeded())
         ShowMessageStr(result.comment);
-    }
 }
 
 void TranslationTable::Close()
 {
-    if (_L != nullptr) {
-        lua_close(_L);
-        _L = nullptr;
-    }
+    _L.reset();
 }
 
 std::string TranslationTable::GetVersion() const
@@ -89,15 +83,15 @@ std::string TranslationTable::GetVersion() const
     // The global table is asked each time: a reload replaces it.
     if (_L == nullptr)
         return "???";
-    CLua::PushGlobal(_L, kTableName);
-    CLua::PushField(_L, -1, "version");
+    CLua::PushGlobal(_L.get(), kTableName);
+    CLua::PushField(_L.get(), -1, "version");
     std::string version = "???";
-    if (lua_type(_L, -1) == LUA_TSTRING) {
+    if (lua_type(_L.get(), -1) == LUA_TSTRING) {
         std::size_t length = 0;
-        const char* text = lua_tolstring(_L, -1, &length);
+        const char* text = lua_tolstring(_L.get(), -1, &length);
         version.assign(text, length);
     }
-    lua_pop(_L, 2);
+    lua_pop(_L.get(), 2);
     return version;
 }
 

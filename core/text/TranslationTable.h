@@ -4,6 +4,8 @@
 // changes.
 #pragma once
 
+#include "core/lua/CLua.h"
+
 #include <string>
 #include <string_view>
 
@@ -31,11 +33,11 @@ public:
     std::string GetVersion() const;
 
     const std::string& Path() const { return _path; }
-    lua_State* State() const { return _L; }
+    lua_State* State() const { return _L.get(); }
 
 private:
     std::string _path;        // empty until a load succeeded
-    lua_State* _L = nullptr;  // owned
+    LuaStatePtr _L;
 };
 
 extern TranslationTable TheTranslationTable;

@@ -18,12 +18,12 @@ namespace {
 using CLuaTest = LuaTest;
 
 // A state at `level` with `script` run in it (the test fails when it does not run).
-lua_State* StateWith(const std::string& script, int level = CLua::kLevelConfig)
+LuaStatePtr StateWith(const std::string& script, int level = CLua::kLevelConfig)
 {
-    lua_State* L = CLua::NewState(level);
-    const CommentedInt result = CLua::DoString(L, script);
+    LuaStatePtr state = CLua::NewState(level);
+    const CommentedInt result = CLua::DoString(state, script);
     EXPECT_EQ(result.code, 0) << result.comment;
-    return result.code == 0 ? L : nullptr;
+    return state;
 }
 
 std::string GlobalType(lua_State* L, const char* name)
@@ -58,33 +58,35 @@ TEST_F(CLuaTest, ScriptErrorsGiveTheirCodeAndMessage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        lua_State* L = CLua::NewState(CLua::kLevelConfig);
+        LuaStatePtr state = CLua::NewState(CLua::kLevelConfig);
+        lua_State* L = state.get();
         ASSERT_NE(L, nullptr);
-        // On failure DoFile closes the state; ASan reports a leak or a double close.
-        const CommentedInt result = CLua::DoFile(L, c.path);
+        // On failure DoFile closes the state and forgets it.
+        const CommentedInt result = CLua::DoFile(state, c.path);
         EXPECT_EQ(result.code, c.code);
         EXPECT_TRUE(CompareLeft(result.comment, c.prefix)) << result.comment;
         EXPECT_NE(result.comment.find(c.inMessage), std::string::npos) << result.comment;
+        EXPECT_EQ(state, nullptr);
     }
 }
 
 TEST_F(CLuaTest, SuccessfulScriptsKeepTheirState)
 {
-    lua_State* L = CLua::NewState(CLua::kLevelConfig);
-    const CommentedInt file = CLua::DoFile(L, File("ok.lua", "#!/usr/bin/lua\nvalue = 42\n"));
+    LuaStatePtr state = CLua::NewState(CLua::kLevelConfig);
+    lua_State* L = state.get();
+    const CommentedInt file = CLua::DoFile(state, File("ok.lua", "#!/usr/bin/lua\nvalue = 42\n"));
     EXPECT_EQ(file.code, 0);
     EXPECT_EQ(file.comment, "");
-    const CommentedInt text = CLua::DoString(L, "value = value + 1");
+    const CommentedInt text = CLua::DoString(state, "value = value + 1");
     EXPECT_EQ(text.code, 0);
     lua_getglobal(L, "value");
     EXPECT_EQ(lua_tointeger(L, -1), 43);
-    lua_close(L);
 }
 
 TEST_F(CLuaTest, LongErrorMessagesAreCut)
 {
-    lua_State* L = CLua::NewState(CLua::kLevelConfig);
-    const CommentedInt result = CLua::DoString(L, "error(string.rep('x', 3000), 0)");
+    LuaStatePtr state = CLua::NewState(CLua::kLevelConfig);
+    const CommentedInt result = CLua::DoString(state, "error(string.rep('x', 3000), 0)");
     EXPECT_EQ(result.code, 2);
     EXPECT_EQ(result.comment.size(), 1023u);
 }
@@ -99,9 +101,8 @@ TEST_F(CLuaTest, FailingTextShowsItsMessageOnceAndGivesNoState)
     ASSERT_EQ(_ui.boxes.size(), 2u);
     EXPECT_TRUE(CompareLeft(_ui.boxes[1], "Tavrin: lua_pcall() reports runtime error Laufzeitfehler\n"));
 
-    lua_State* L = CLua::CreateStateFromString("ok = 1", CLua::kLevelConfig);
+    const LuaStatePtr L = CLua::CreateStateFromString("ok = 1", CLua::kLevelConfig);
     ASSERT_NE(L, nullptr);
-    lua_close(L);
     EXPECT_EQ(_ui.boxes.size(), 2u);
 }
 
@@ -110,7 +111,6 @@ TEST_F(CLuaTest, RunScriptFileReturnsStateOnlyOnSuccess)
     auto [good, goodResult] = CLua::RunScriptFile(File("good.lua", "a = 1"), CLua::kLevelConfig);
     EXPECT_NE(good, nullptr);
     EXPECT_EQ(goodResult.code, 0);
-    lua_close(good);
 
     auto [bad, badResult] = CLua::RunScriptFile(File("bad.lua", "a ="), CLua::kLevelConfig);
     EXPECT_EQ(bad, nullptr);
@@ -138,14 +138,14 @@ TEST_F(CLuaTest, LibraryLevelsOpenTheirLibraries)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        lua_State* L = CLua::NewState(c.level);
+        LuaStatePtr state = CLua::NewState(c.level);
+        lua_State* L = state.get();
         ASSERT_NE(L, nullptr);
         std::istringstream present(c.present), absent(c.absent);
         for (std::string name; present >> name;)
             EXPECT_NE(GlobalType(L, name.c_str()), "nil") << name;
         for (std::string name; absent >> name;)
             EXPECT_EQ(GlobalType(L, name.c_str()), "nil") << name;
-        lua_close(L);
     }
 }
 
@@ -169,8 +169,8 @@ TEST_F(CLuaTest, RestrictedLevelsRefuseFilesProgramsAndModules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        lua_State* L = CLua::NewState(c.level);
-        const CommentedInt result = CLua::DoString(L, c.script);
+        LuaStatePtr state = CLua::NewState(c.level);
+        const CommentedInt result = CLua::DoString(state, c.script);
         EXPECT_EQ(result.code, 2) << result.comment;
         EXPECT_NE(result.comment.find("attempt to"), std::string::npos) << result.comment;
     }
@@ -178,18 +178,19 @@ TEST_F(CLuaTest, RestrictedLevelsRefuseFilesProgramsAndModules)
 
 TEST_F(CLuaTest, PrecompiledTextIsRefused)
 {
-    lua_State* L = CLua::NewState(CLua::kLevelConfig);
-    const CommentedInt result = CLua::DoString(L, std::string("\x1bLuaQ\0\x01", 7));
+    LuaStatePtr state = CLua::NewState(CLua::kLevelConfig);
+    const CommentedInt result = CLua::DoString(state, std::string("\x1bLuaQ\0\x01", 7));
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.comment.find("precompiled chunks are not accepted"), std::string::npos);
 }
 
 TEST_F(CLuaTest, FieldReadersOfMissingKeysLeaveTheTableUsable)
 {
-    lua_State* L = StateWith("cfg = { name = 'Piano', size = 12.7, on = 1, flag = true,"
+    const LuaStatePtr state = StateWith("cfg = { name = 'Piano', size = 12.7, on = 1, flag = true,"
                              " bytes = {65, 66, 67}, neg = {-1, 256, 321.9}, mixed = {65, 'x'},"
                              " huge = {1/0, -1/0, 0/0, 1e300, 65},"
                              " list = {'a', 2, false}, sub = { deep = { n = 5 } } }");
+    lua_State* L = state.get();
     ASSERT_NE(L, nullptr);
     ASSERT_TRUE(CLua::GetGlobalTable(L, "cfg"));
     const int top = lua_gettop(L);
@@ -226,12 +227,12 @@ TEST_F(CLuaTest, FieldReadersOfMissingKeysLeaveTheTableUsable)
     EXPECT_EQ(_trace, "err1\n");
 
     EXPECT_EQ(lua_gettop(L), top);
-    lua_close(L);
 }
 
 TEST_F(CLuaTest, ElementReadersAndNestedTables)
 {
-    lua_State* L = StateWith("cfg = { list = {'a', 2, false, 1}, sub = { deep = { n = 5 } } }");
+    const LuaStatePtr state = StateWith("cfg = { list = {'a', 2, false, 1}, sub = { deep = { n = 5 } } }");
+    lua_State* L = state.get();
     ASSERT_NE(L, nullptr);
     ASSERT_TRUE(CLua::GetGlobalTable(L, "cfg"));
     const int top = lua_gettop(L);
@@ -266,13 +267,13 @@ TEST_F(CLuaTest, ElementReadersAndNestedTables)
     EXPECT_FALSE(CLua::GetGlobalTable(L, "nothing"));
     EXPECT_EQ(_trace, "err2\n");
     EXPECT_EQ(lua_gettop(L), 0);
-    lua_close(L);
 }
 
 TEST_F(CLuaTest, ReadersSurviveFailingMetamethodsAndNonTables)
 {
-    lua_State* L = StateWith("cfg = setmetatable({}, { __index = function() error('trap') end })\n"
+    const LuaStatePtr state = StateWith("cfg = setmetatable({}, { __index = function() error('trap') end })\n"
                              "setmetatable(_G, { __index = function() error('strict') end })");
+    lua_State* L = state.get();
     ASSERT_NE(L, nullptr);
     ASSERT_TRUE(CLua::GetGlobalTable(L, "cfg"));
     EXPECT_EQ(CLua::GetStringField(L, "x"), "");
@@ -285,14 +286,14 @@ TEST_F(CLuaTest, ReadersSurviveFailingMetamethodsAndNonTables)
     EXPECT_EQ(CLua::GetIntAt(L, 1, 7), 7);
     EXPECT_FALSE(CLua::GetTableField(L, "x"));
     EXPECT_EQ(lua_gettop(L), 1);
-    lua_close(L);
 }
 
 TEST_F(CLuaTest, CallFunctionPassesArgumentsAndStoresResults)
 {
-    lua_State* L = StateWith("function label(n, s) return s .. ':' .. n end\n"
+    const LuaStatePtr state = StateWith("function label(n, s) return s .. ':' .. n end\n"
                              "function divide(a, b) return a / b, a % b end\n"
                              "function fail() error('failed on purpose') end");
+    lua_State* L = state.get();
     ASSERT_NE(L, nullptr);
 
     std::string text;
@@ -316,7 +317,6 @@ TEST_F(CLuaTest, CallFunctionPassesArgumentsAndStoresResults)
     EXPECT_NE(std::string(lua_tostring(L, -1)).find("failed on purpose"), std::string::npos);
     lua_settop(L, 0);
     EXPECT_EQ(CLua::CallFunction(L, "nosuchfunction", "i", 1), LUA_ERRRUN);
-    lua_close(L);
 }
 
 TEST_F(CLuaTest, QuotedTextsReadBackExactly)
@@ -326,13 +326,13 @@ TEST_F(CLuaTest, QuotedTextsReadBackExactly)
         every.push_back(static_cast<char>(c));
     for (const std::string& text : {std::string(), std::string("]]"), std::string("a\\\"b'c\n12"),
                                     std::string("\0" "1", 2), every}) {
-        lua_State* L = StateWith("x = " + CLua::Quote(text));
+        const LuaStatePtr state = StateWith("x = " + CLua::Quote(text));
+        lua_State* L = state.get();
         ASSERT_NE(L, nullptr);
         lua_getglobal(L, "x");
         size_t length = 0;
         const char* back = lua_tolstring(L, -1, &length);
         EXPECT_EQ(std::string(back, length), text);
-        lua_close(L);
     }
 }
 
@@ -360,13 +360,13 @@ TEST_F(CLuaTest, LongStringsUseBracketsOnlyWhereTheyHoldTheText)
         SCOPED_TRACE(c.text);
         const std::string literal = CLua::LongString(c.text);
         EXPECT_EQ(literal == "[[" + c.text + "]]", c.brackets) << literal;
-        lua_State* L = StateWith("x = " + literal);
+        const LuaStatePtr state = StateWith("x = " + literal);
+        lua_State* L = state.get();
         ASSERT_NE(L, nullptr);
         lua_getglobal(L, "x");
         size_t length = 0;
         const char* back = lua_tolstring(L, -1, &length);
         EXPECT_EQ(std::string(back, length), c.text);
-        lua_close(L);
     }
 }
 
@@ -472,7 +472,7 @@ TEST_F(CLuaTest, OwnedStatesCloseWhenReplaced)
     // Replacing the kept state closes the old one (ASan reports a leak otherwise).
     LuaStatePtr kept(CLua::NewState(CLua::kLevelNone));
     lua_pushnumber(kept.get(), 1);
-    kept.reset(CLua::NewState(CLua::kLevelNone));
+    kept = CLua::NewState(CLua::kLevelNone);
     EXPECT_EQ(lua_gettop(kept.get()), 0);
 }
 
@@ -521,11 +521,8 @@ TEST_F(CLuaTest, OutOfMemoryInAReaderIsReportedAndRecovered)
     lua_settop(L.get(), 0);
 
     memory.refuseLarge = false;
-    lua_State* usable = L.release();   // DoString closes the state only when it fails
-    const CommentedInt result = CLua::DoString(usable, "t = {} for i = 1, 2000 do t[i] = i end");
+    const CommentedInt result = CLua::DoString(L, "t = {} for i = 1, 2000 do t[i] = i end");
     EXPECT_EQ(result.code, 0) << result.comment;
-    if (result.code == 0)
-        lua_close(usable);
 }
 
 // A stack that our own code let grow to Lua's limit: the readers answer nil
@@ -560,8 +557,8 @@ protected:
 TEST_F(CLuaBoundsTest, DocumentScriptsStopAtTheInstructionLimit)
 {
     AppSettings::_luaDocumentInstructionLimit = 100000;
-    lua_State* L = CLua::NewState(CLua::kLevelDocument);
-    const CommentedInt result = CLua::DoString(L, "x = 0 while true do x = x + 1 end");
+    LuaStatePtr state = CLua::NewState(CLua::kLevelDocument);
+    const CommentedInt result = CLua::DoString(state, "x = 0 while true do x = x + 1 end");
     EXPECT_EQ(result.code, CLua::kRunFailed);
     EXPECT_NE(result.comment.find("the script ran past the limit of 100000 instructions "
                                   "(setting luaDocumentInstructionLimit)"), std::string::npos)
@@ -570,14 +567,14 @@ TEST_F(CLuaBoundsTest, DocumentScriptsStopAtTheInstructionLimit)
     // The budget is per run: two runs that each stay below it both finish.
     LuaStatePtr kept(CLua::NewState(CLua::kLevelDocument));
     const char* work = "for i = 1, 20000 do y = i end";
-    EXPECT_EQ(CLua::DoString(kept.get(), work).code, 0);
-    EXPECT_EQ(CLua::DoString(kept.get(), work).code, 0);
-    EXPECT_EQ(CLua::DoString(kept.get(), "function f() for i = 1, 20000 do y = i end end").code, 0);
+    EXPECT_EQ(CLua::DoString(kept, work).code, 0);
+    EXPECT_EQ(CLua::DoString(kept, work).code, 0);
+    EXPECT_EQ(CLua::DoString(kept, "function f() for i = 1, 20000 do y = i end end").code, 0);
     EXPECT_EQ(CLua::CallFunction(kept.get(), "f", ""), 0);
     EXPECT_EQ(CLua::CallFunction(kept.get(), "f", ""), 0);
 
     // A function called later is bounded too.
-    EXPECT_EQ(CLua::DoString(kept.get(), "function spin() while true do end end").code, 0);
+    EXPECT_EQ(CLua::DoString(kept, "function spin() while true do end end").code, 0);
     EXPECT_EQ(CLua::CallFunction(kept.get(), "spin", ""), LUA_ERRRUN);
     EXPECT_NE(std::string(lua_tostring(kept.get(), -1)).find("instructions"), std::string::npos);
 }
@@ -585,9 +582,9 @@ TEST_F(CLuaBoundsTest, DocumentScriptsStopAtTheInstructionLimit)
 TEST_F(CLuaBoundsTest, DocumentScriptsStopAtTheMemoryLimit)
 {
     AppSettings::_luaDocumentMemoryLimitMB = 4;
-    lua_State* L = CLua::NewState(CLua::kLevelDocument);
+    LuaStatePtr state = CLua::NewState(CLua::kLevelDocument);
     const CommentedInt result =
-        CLua::DoString(L, "local t = {} for i = 1, 1e8 do t[i] = ('x'):rep(100) .. i end");
+        CLua::DoString(state, "local t = {} for i = 1, 1e8 do t[i] = ('x'):rep(100) .. i end");
     EXPECT_EQ(result.code, CLua::kRunFailed);
     EXPECT_NE(result.comment.find("the script used more than the limit of 4 MB of memory "
                                   "(setting luaDocumentMemoryLimitMB)"), std::string::npos)
@@ -600,7 +597,7 @@ TEST_F(CLuaBoundsTest, DocumentScriptsStopAtTheMemoryLimit)
     EXPECT_FALSE(object.Run());
     EXPECT_NE(object.Error().find("limit of 4 MB"), std::string::npos) << object.Error();
     LuaStatePtr config(CLua::NewState(CLua::kLevelConfig));
-    EXPECT_EQ(CLua::DoString(config.get(), "s = ('x'):rep(8 * 1024 * 1024)").code, 0);
+    EXPECT_EQ(CLua::DoString(config, "s = ('x'):rep(8 * 1024 * 1024)").code, 0);
 }
 
 TEST(CLuaDeathTest, PanicReportsTheStackAndEndsTheProcess)
@@ -608,7 +605,8 @@ TEST(CLuaDeathTest, PanicReportsTheStackAndEndsTheProcess)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            lua_State* L = CLua::NewState(CLua::kLevelNone);
+            LuaStatePtr state = CLua::NewState(CLua::kLevelNone);
+            lua_State* L = state.get();
             lua_pushstring(L, "unprotected");
             lua_error(L);  // outside any protected call
         },

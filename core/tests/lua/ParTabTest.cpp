@@ -227,13 +227,13 @@ std::string LuaText(ParTab& tab)
 // Runs `script` and reads table "t" into `tab`.
 void ReadLuaTable(const std::string& script, ParTab& tab)
 {
-    lua_State* L = CLua::NewState(CLua::kLevelConfig);
-    const CommentedInt result = CLua::DoString(L, script);
+    LuaStatePtr state = CLua::NewState(CLua::kLevelConfig);
+    lua_State* L = state.get();
+    const CommentedInt result = CLua::DoString(state, script);
     ASSERT_EQ(result.code, 0) << result.comment << "\n" << script;
     ASSERT_TRUE(CLua::GetGlobalTable(L, "t"));
     tab.ReadLua(L);
     EXPECT_EQ(lua_gettop(L), 1);
-    lua_close(L);
 }
 
 // Reads every "name=value" (style 0) or "Set name value" (style 1) of `text`.
@@ -490,8 +490,9 @@ TEST_F(ParTabTest, LuaReadErrorsAndTheirTexts)
         SCOPED_TRACE(k.label);
         ParTab tab;
         k.add(tab);
-        lua_State* L = CLua::NewState(CLua::kLevelConfig);
-        ASSERT_EQ(CLua::DoString(L, k.script).code, 0);
+        LuaStatePtr state = CLua::NewState(CLua::kLevelConfig);
+        lua_State* L = state.get();
+        ASSERT_EQ(CLua::DoString(state, k.script).code, 0);
         lua_getglobal(L, "t");
         try {
             tab.At(0)->ReadLua(L);
@@ -500,7 +501,6 @@ TEST_F(ParTabTest, LuaReadErrorsAndTheirTexts)
             EXPECT_STREQ(e.what(), k.error);
         }
         EXPECT_EQ(lua_gettop(L), 1);  // the stack as it was
-        lua_close(L);
     }
     EXPECT_EQ(color, 42u);
 }
