@@ -1,7 +1,10 @@
 // NamedSound.cpp: the sound cache and the player hook.
 #include "core/app/NamedSound.h"
 
-#include "platform/UiServices.h"
+#include "core/diag/Trace.h"
+#include "core/text/CodePage.h"
+#include "core/text/Language.h"
+#include "platform/SoundPlayer.h"
 
 #include <map>
 #include <system_error>
@@ -30,6 +33,32 @@ std::function<void(const std::filesystem::path&)>& Player()
     return player;
 }
 
+std::function<std::unique_ptr<PcmDevice>()>& DeviceFactory()
+{
+    static std::function<std::unique_ptr<PcmDevice>()> factory;
+    return factory;
+}
+
+// Made on the first sound; its destructor (at exit, or when the device
+// changes) stops and joins its thread.
+std::unique_ptr<SoundPlayer>& DefaultPlayer()
+{
+    static std::unique_ptr<SoundPlayer> player;
+    return player;
+}
+
+void PlayThroughDefaultPlayer(const std::filesystem::path& file)
+{
+    if (!DefaultPlayer()) {
+        DefaultPlayer() = std::make_unique<SoundPlayer>(
+            DeviceFactory() ? DeviceFactory()() : MakeAlsaDevice(), [](const std::string& line) {
+                // The player's lines hold paths (UTF-8); the log takes the language's 8-bit text.
+                WriteLog("%s\n", FromUtf8(line, CurrentCodePage()).c_str());
+            });
+    }
+    DefaultPlayer()->Play(file);
+}
+
 } // namespace
 
 std::filesystem::path SoundFilePath(const std::string& name)
@@ -54,7 +83,7 @@ bool PlayNamedSound(const char* name)
     if (Player())
         Player()(path);
     else
-        TheUi().Beep();
+        PlayThroughDefaultPlayer(path);
     return true;
 }
 
@@ -67,4 +96,16 @@ void SetSoundFolder(const std::filesystem::path& folder)
 void SetSoundPlayer(std::function<void(const std::filesystem::path&)> player)
 {
     Player() = std::move(player);
+}
+
+void SetSoundDevice(std::function<std::unique_ptr<PcmDevice>()> device)
+{
+    DefaultPlayer().reset();
+    DeviceFactory() = std::move(device);
+}
+
+void WaitForNamedSounds()
+{
+    if (DefaultPlayer())
+        DefaultPlayer()->WaitUntilIdle();
 }

@@ -2,11 +2,17 @@
 #include "core/diag/ProblemList.h"
 
 #include "core/app/NamedSound.h"
+#include "core/diag/Trace.h"
+#include "platform/SoundPlayer.h"
 #include "platform/UiServices.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -34,12 +40,53 @@ protected:
     std::vector<std::filesystem::path> _played;
 };
 
-class BeepCountingUi : public HeadlessUi
+// A sound card stand-in: counts the frames it is given; "missing" has none.
+class FakeDevice : public PcmDevice
 {
 public:
-    void Beep() override { ++beeps; }
-    int beeps = 0;
+    struct Counts
+    {
+        int opens = 0;
+        size_t frames = 0;
+    };
+    FakeDevice(Counts& counts, bool missing) : _counts(counts), _missing(missing) {}
+
+    std::unique_ptr<PcmOutput> Open(const WavSound&, std::string* error) override
+    {
+        ++_counts.opens;
+        if (_missing) {
+            *error = "no card";
+            return nullptr;
+        }
+        struct Output : PcmOutput
+        {
+            explicit Output(Counts& counts) : counts(counts) {}
+            bool Write(const char*, size_t frames) override { counts.frames += frames; return true; }
+            void Drain() override {}
+            Counts& counts;
+        };
+        return std::make_unique<Output>(_counts);
+    }
+
+private:
+    Counts& _counts;
+    bool _missing;
 };
+
+// A WAV file of `frames` 16-bit mono frames.
+std::string Wav(size_t frames)
+{
+    const auto le = [](uint32_t v, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return out;
+    };
+    const std::string data(frames * 2, '\x10');
+    return "RIFF" + le(36 + static_cast<uint32_t>(data.size()), 4) + "WAVEfmt " + le(16, 4) +
+           le(1, 2) + le(1, 2) + le(8000, 4) + le(16000, 4) + le(2, 2) + le(16, 2) + "data" +
+           le(static_cast<uint32_t>(data.size()), 4) + data;
+}
 
 } // namespace
 
@@ -141,13 +188,36 @@ TEST_F(ProblemListTest, AMissingSoundFileIsRememberedForTheRun)
     EXPECT_TRUE(PlayNamedSound("Beep"));
 }
 
-TEST_F(ProblemListTest, TheDefaultPlayerBeepsThroughTheUiServices)
+TEST_F(ProblemListTest, TheDefaultPlayerPlaysTheWavFileThroughTheSoundDevice)
 {
-    BeepCountingUi ui;
-    SetUiServices(&ui);
+    FakeDevice::Counts counts;
+    ScopedSoundDevice device([&] { return std::make_unique<FakeDevice>(counts, false); });
     SetSoundPlayer({});
-    TempFolder::Write(_folder / "Beep.wav", "RIFF");
-    ReportProblem("beep");
-    SetUiServices(nullptr);
-    EXPECT_EQ(ui.beeps, 1);
+    TempFolder::Write(_folder / "Beep.wav", Wav(3000));
+    EXPECT_TRUE(ReportProblem("beep"));
+    WaitForNamedSounds();
+    EXPECT_EQ(counts.opens, 1);
+    EXPECT_EQ(counts.frames, 3000u);
+}
+
+TEST_F(ProblemListTest, WithoutASoundDeviceNothingPlaysAndTheLogSaysSoOnce)
+{
+    FakeDevice::Counts counts;
+    ScopedSoundDevice device([&] { return std::make_unique<FakeDevice>(counts, true); });
+    ScopedLogFolder logFolder(_folder.Path());
+    ScopedLocalTimeSource clock([] {
+        std::tm when{};
+        when.tm_year = 126;
+        when.tm_mon = 2;
+        when.tm_mday = 1;
+        return when;
+    });
+    SetSoundPlayer({});
+    TempFolder::Write(_folder / "Beep.wav", Wav(10));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(PlayNamedSound("Beep"));
+    WaitForNamedSounds();
+    EXPECT_EQ(counts.frames, 0u);
+    EXPECT_EQ(TempFolder::Read(_folder / "Tavrin_2026-03-01.log"),
+              "2026-03-01,00:00'00: No sound device (no card): sounds stay silent\n");
 }
