@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class OxelWriter
 {
@@ -29,6 +30,8 @@ public:
     bool _tiesPerHead = false;                         // write ties per head
     bool _skipNextBarline = false;                     // a two-bar repeat spans the next barline
     bool _exportSeparateLyrics = false;
+    std::vector<const void*> _openSpans;               // spans opened and not yet closed, oldest first
+    bool _longForms = false;                           // ties written with all their attributes
 };
 
 // "44", "22", "1", "2", "4" ... "128" for nominal 1 to 10, "?" for 0, then a "." per dot.
