@@ -17,11 +17,6 @@
 
 namespace {
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 // A tag name, an end-tag name or a target runs until one of these.
 bool IsNameEnd(char c)
 {

@@ -14,11 +14,6 @@
 
 namespace {
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 // A name the add operations accept: it must not break the markup around it.
 bool IsUsableName(std::string_view name)
 {
@@ -414,12 +409,12 @@ bool XMLDocument::AddIntElement(std::string_view name, int value, unsigned flags
 
 bool XMLDocument::AddElementNum(std::string_view name, int value)
 {
-    return AddElement(name, IntToString(value), 0);
+    return AddElement(name, std::to_string(value), 0);
 }
 
 bool XMLDocument::AddChildElementNum(std::string_view name, int value)
 {
-    return AddElement(name, IntToString(value), AddChild);
+    return AddElement(name, std::to_string(value), AddChild);
 }
 
 bool XMLDocument::AddNode(int type, std::string_view text, unsigned flags)

@@ -4,6 +4,7 @@
 
 #include "zok2oxel/DataError.h"
 #include "zok2oxel/TextConversion.h"
+#include "core/text/StringUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -347,7 +348,7 @@ std::string ZokOxelWriter::SyllableText(const NoteText& text, bool forBlock) con
         const char c = decoded[i];
         if (c == '\r' && i + 1 < decoded.size() && decoded[i + 1] == '\n')
             continue;   // CR LF is one line break
-        blanked += c == ' ' || c == '\t' || c == '\n' || c == '\r' ? '~' : c;
+        blanked += IsSpace(c) ? '~' : c;
     }
     std::string out = lead + EscapeMarkup(blanked, TextUse::Lyrics) + (hyphen ? "-" : "");
     const FontRecord* font = _song.Font(text.style);

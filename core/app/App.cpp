@@ -33,7 +33,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-App* theApp = nullptr;
+// The one application object; its holder destroys it at exit, after
+// everything constructed later (static objects go in reverse order).
+std::unique_ptr<App>& TheAppHolder()
+{
+    static std::unique_ptr<App> app;
+    return app;
+}
 App::FileTypeLookup g_fileTypeLookup;
 
 // The ini keys of the remembered folders, by file-type id.
@@ -94,22 +100,15 @@ fs::path DefaultDataFolder(const fs::path& executableFolder)
 
 // ---------------------------------------------------------------- version
 
-std::string UShortToString(uint16_t value)
-{
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
-
 std::string VersionInfo::ToString() const
 {
-    return UShortToString(major) + "." + UShortToString(minor) + "." + UShortToString(build);
+    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(build);
 }
 
 std::string VersionInfo::ToLongString() const
 {
-    return UShortToString(major) + "." + UShortToString(minor) + " (Build " +
-           UShortToString(build) + ")";
+    return std::to_string(major) + "." + std::to_string(minor) + " (Build " +
+           std::to_string(build) + ")";
 }
 
 void SerializeVersion(BinaryStream& s, VersionInfo& version)
@@ -133,21 +132,15 @@ int GetEnvironmentInt(const std::string& name)
 
 App* ovGetApp()
 {
-    if (!theApp) {
-        static bool exitHandlerRegistered = false;
-        if (!exitHandlerRegistered) {
-            std::atexit(ovDestroyApp);
-            exitHandlerRegistered = true;
-        }
-        theApp = new App();
-    }
-    return theApp;
+    std::unique_ptr<App>& app = TheAppHolder();
+    if (!app)
+        app = std::make_unique<App>();
+    return app.get();
 }
 
 void ovDestroyApp()
 {
-    delete theApp;
-    theApp = nullptr;
+    TheAppHolder().reset();
 }
 
 App::App() = default;

@@ -37,9 +37,6 @@ struct VersionInfo
 // Major, minor and build as three 16-bit values, in the stream's direction.
 void SerializeVersion(BinaryStream& s, VersionInfo& version);
 
-// The decimal text of an unsigned 16-bit number.
-std::string UShortToString(uint16_t value);
-
 // 0 when the variable is missing or empty, else its leading decimal number
 // (at most 63 characters are read).
 int GetEnvironmentInt(const std::string& name);

@@ -165,7 +165,7 @@ void IniReadRect(const char* key, CRect& rect)
 
 bool IniWriteInt(const char* key, int var)
 {
-    return IniWriteString(key, IntToString(var));
+    return IniWriteString(key, std::to_string(var));
 }
 
 bool IniWriteIntRef(const char* key, const int* var)
@@ -263,13 +263,13 @@ bool IniWriteRect(const char* key, const CRect& rect)
 
 std::string FormatIniPoint(const CPoint& point)
 {
-    return "( " + IntToString(point.x) + " , " + IntToString(point.y) + " )";
+    return "( " + std::to_string(point.x) + " , " + std::to_string(point.y) + " )";
 }
 
 std::string FormatIniRect(const CRect& rect)
 {
-    return " ( " + IntToString(rect.left) + " , " + IntToString(rect.top) + " , " +
-           IntToString(rect.right) + " , " + IntToString(rect.bottom) + " )";
+    return " ( " + std::to_string(rect.left) + " , " + std::to_string(rect.top) + " , " +
+           std::to_string(rect.right) + " , " + std::to_string(rect.bottom) + " )";
 }
 
 // A malformed value leaves the point (rectangle) as it was.

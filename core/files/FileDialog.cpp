@@ -76,7 +76,7 @@ bool FileDialog::Run(ovWindow* owner)
     const FileDialogAnswer answer = TheFileDialogService().Run(*this, owner);
     if (answer.outcome == FileDialogAnswer::Failed) {
         if (ovGetApp()->_extendedFunctions)
-            ShowMessage(ULongToString(answer.errorCode).c_str());
+            ShowMessage(std::to_string(answer.errorCode).c_str());
         return false;
     }
     if (answer.outcome != FileDialogAnswer::Chosen || answer.paths.empty())

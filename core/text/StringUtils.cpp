@@ -115,19 +115,9 @@ int ReplaceAll(std::string& s, std::string_view search, std::string_view replace
     return count;
 }
 
-bool CompareLeft(std::string_view s, std::string_view text)
-{
-    return s.size() >= text.size() && s.substr(0, text.size()) == text;
-}
-
 bool NCCompareLeft(std::string_view s, std::string_view text)
 {
     return s.size() >= text.size() && NCEqual(s.substr(0, text.size()), text);
-}
-
-bool CompareRight(std::string_view s, std::string_view text)
-{
-    return s.size() >= text.size() && s.substr(s.size() - text.size()) == text;
 }
 
 bool NCCompareRight(std::string_view s, std::string_view text)
@@ -212,11 +202,6 @@ std::string IntToString(int32_t value)
 }
 
 std::string UIntToString(uint32_t value)
-{
-    return std::to_string(value);
-}
-
-std::string ULongToString(uint32_t value)
 {
     return std::to_string(value);
 }

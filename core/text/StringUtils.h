@@ -37,11 +37,17 @@ bool BeginsWithDigit(std::string_view s);
 // Returns the number of replacements; an empty `search` replaces nothing.
 int ReplaceAll(std::string& s, std::string_view search, std::string_view replacement);
 
-// Whether `s` begins (ends) with `text`; an empty text always matches. The NC
-// forms ignore the case of ASCII letters.
-bool CompareLeft(std::string_view s, std::string_view text);
+// The white space of the program's file formats and texts: blank, tab, line
+// feed, carriage return (never the locale's idea of it).
+inline bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Whether `s` begins (ends) with `text`, ignoring the case of ASCII letters;
+// an empty text always matches. With case: std::string_view::starts_with and
+// ends_with.
 bool NCCompareLeft(std::string_view s, std::string_view text);
-bool CompareRight(std::string_view s, std::string_view text);
 bool NCCompareRight(std::string_view s, std::string_view text);
 
 // Whether two texts are equal ignoring the case of ASCII letters; and their
@@ -67,9 +73,9 @@ std::string Join(const std::vector<int>& values, char separator);
 // a blank (61050 gives "1:01' 5").
 std::string FormatMilliseconds(int milliseconds);
 
+// New code writes std::to_string; these two stay for the readers that still call them.
 std::string IntToString(int32_t value);
 std::string UIntToString(uint32_t value);
-std::string ULongToString(uint32_t value);
 // Six significant digits, no trailing zeros, exponent only where the general
 // notation needs it (1.5 gives "1.5", 2.0 gives "2").
 std::string FloatToString(float value);

@@ -813,7 +813,6 @@ TEST(Version, TextsAndBinaryForm)
     EXPECT_EQ(App::GetMajorVersion(), 1);
     EXPECT_EQ(App::GetMinorVersion(), 1);
     EXPECT_EQ(App::GetBuildNumber(), 12108);
-    EXPECT_EQ(UShortToString(65535), "65535");
 
     std::ostringstream out;
     BinaryStream writer;

@@ -64,7 +64,7 @@ TEST_F(CLuaTest, ScriptErrorsGiveTheirCodeAndMessage)
         // On failure DoFile closes the state and forgets it.
         const CommentedInt result = CLua::DoFile(state, c.path);
         EXPECT_EQ(result.code, c.code);
-        EXPECT_TRUE(CompareLeft(result.comment, c.prefix)) << result.comment;
+        EXPECT_TRUE(result.comment.starts_with(c.prefix)) << result.comment;
         EXPECT_NE(result.comment.find(c.inMessage), std::string::npos) << result.comment;
         EXPECT_EQ(state, nullptr);
     }
@@ -95,11 +95,11 @@ TEST_F(CLuaTest, FailingTextShowsItsMessageOnceAndGivesNoState)
 {
     EXPECT_EQ(CLua::CreateStateFromString("x = ", CLua::kLevelConfig), nullptr);
     ASSERT_EQ(_ui.boxes.size(), 1u);
-    EXPECT_TRUE(CompareLeft(_ui.boxes[0], "Tavrin: luaL_loadfile() reports Syntaxfehler\n"));
+    EXPECT_TRUE(_ui.boxes[0].starts_with("Tavrin: luaL_loadfile() reports Syntaxfehler\n"));
 
     EXPECT_EQ(CLua::CreateStateFromFile(File("bad.lua", "error('no')"), CLua::kLevelConfig), nullptr);
     ASSERT_EQ(_ui.boxes.size(), 2u);
-    EXPECT_TRUE(CompareLeft(_ui.boxes[1], "Tavrin: lua_pcall() reports runtime error Laufzeitfehler\n"));
+    EXPECT_TRUE(_ui.boxes[1].starts_with("Tavrin: lua_pcall() reports runtime error Laufzeitfehler\n"));
 
     const LuaStatePtr L = CLua::CreateStateFromString("ok = 1", CLua::kLevelConfig);
     ASSERT_NE(L, nullptr);
@@ -393,13 +393,13 @@ TEST_F(CLuaTest, ObjectErrorsCloseTheState)
 {
     CLua script;
     EXPECT_FALSE(script.LoadFile(File("bad.lua", "x = = 1")));
-    EXPECT_TRUE(CompareLeft(script.Error(), "Syntaxfehler in Skript:\\\\")) << script.Error();
+    EXPECT_TRUE(script.Error().starts_with("Syntaxfehler in Skript:\\\\")) << script.Error();
     EXPECT_EQ(script.State(), nullptr);
 
     ASSERT_TRUE(script.LoadFile(File("fails.lua", "error('stop')")));
     script.PushTop();
     EXPECT_FALSE(script.Run());
-    EXPECT_TRUE(CompareLeft(script.Error(), "Laufzeitfehler in Skript:\\\\")) << script.Error();
+    EXPECT_TRUE(script.Error().starts_with("Laufzeitfehler in Skript:\\\\")) << script.Error();
     EXPECT_NE(script.Error().find("stop"), std::string::npos);
     EXPECT_EQ(script.State(), nullptr);
     EXPECT_FALSE(script.Run());

@@ -74,6 +74,7 @@ TEST(StringUtils, ReplaceAllDoesNotRescanInsertedText)
     EXPECT_EQ(s, "ac");
 }
 
+// The case-folding forms beside the standard library's exact ones.
 TEST(StringUtils, CompareLeftAndRight)
 {
     struct Case { const char* s; const char* text; bool left; bool ncLeft; bool right; bool ncRight; };
@@ -89,9 +90,9 @@ TEST(StringUtils, CompareLeftAndRight)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.s) + " / " + c.text);
-        EXPECT_EQ(CompareLeft(c.s, c.text), c.left);
+        EXPECT_EQ(std::string_view(c.s).starts_with(c.text), c.left);
         EXPECT_EQ(NCCompareLeft(c.s, c.text), c.ncLeft);
-        EXPECT_EQ(CompareRight(c.s, c.text), c.right);
+        EXPECT_EQ(std::string_view(c.s).ends_with(c.text), c.right);
         EXPECT_EQ(NCCompareRight(c.s, c.text), c.ncRight);
     }
     EXPECT_LT(NCCompare("a.tvn", "B.tvn"), 0);
@@ -174,7 +175,6 @@ TEST(StringUtils, NumbersAsText)
     EXPECT_EQ(IntToString(-12), "-12");
     EXPECT_EQ(IntToString(INT_MIN), "-2147483648");
     EXPECT_EQ(UIntToString(4294967295u), "4294967295");
-    EXPECT_EQ(ULongToString(12007u), "12007");
     struct Case { float value; const char* text; };
     const Case cases[] = {
         {1.5f, "1.5"}, {0.1f, "0.1"}, {2.0f, "2"}, {-0.25f, "-0.25"},
