@@ -1,7 +1,13 @@
 // DashStyleTableTest.cpp: the seventeen dash styles and how dashes are fitted to a line.
 #include "core/MusicTerms/DashStyleTable.h"
 
+#include "testing/Golden.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
 
 TEST(DashStyleTable, HoldsTheSeventeenStyles)
 {
@@ -60,4 +66,34 @@ TEST(DashStyleTable, DashCountIsRounded)
     const DashLayout l = DashStyleTable::Fit(TheDashStyleTable().Get(5), 1050, 100, 100);
     EXPECT_EQ(l.count, 6);
     EXPECT_NEAR(l.gap, 90.0, 1e-9);
+}
+
+// Every style as drawn: a line of 2000 units with the style's own lengths,
+// one character per 12.5 units ('-' where the cell holds ink), and the fitted numbers.
+// The picture shows what the table's numbers mean, which a copy of the
+// numbers cannot.
+TEST(DashStyleTable, EveryStyleAsDrawn)
+{
+    const DashStyleTable& t = TheDashStyleTable();
+    constexpr double kLength = 2000;
+    constexpr double kUnit = 12.5;
+    std::string text;
+    for (int style = 0; style < t.Count(); ++style) {
+        const DashStyle& s = t.Get(style);
+        const DashLayout l = DashStyleTable::Fit(s, kLength, s.dash, s.gap);
+        std::string picture(static_cast<size_t>(kLength / kUnit), l.solid ? '-' : ' ');
+        for (int d = 0; !l.solid && d < l.count; ++d) {
+            const double from = l.endSpace + d * (l.dash + l.gap);
+            for (size_t c = 0; c < picture.size(); ++c) {
+                const double left = static_cast<double>(c) * kUnit;
+                if (left < from + l.dash && left + kUnit > from)   // the cell holds ink
+                    picture[c] = '-';
+            }
+        }
+        char numbers[96];
+        std::snprintf(numbers, sizeof numbers, "%2d %s %3d x %6.2f gap %7.2f end %6.2f", style,
+                      l.solid ? "solid" : "dash ", l.count, l.dash, l.gap, l.endSpace);
+        text += std::string(numbers) + " |" + picture + "|\n";
+    }
+    ExpectMatchesGolden(text, "core/tests/MusicTerms/data/dash-styles-ref.txt");
 }

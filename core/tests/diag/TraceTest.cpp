@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -224,6 +228,69 @@ TEST_F(TraceTest, WriteLogWithTheSystemClockMatchesTheStampForm)
     EXPECT_TRUE(HasForm(line, "####-##-##,##:##'##: now\n")) << line;
     // The date of the name is the date of the stamp.
     EXPECT_EQ(file.filename().string().substr(7, 10), line.substr(0, 10));
+}
+
+// The system clock's reading is the local time of the moment: the stamp lies
+// between the readings of the C library's clock taken just before and after.
+TEST_F(TraceTest, TheSystemClockGivesTheLocalTimeOfTheMoment)
+{
+    SetLocalTimeSource({});
+    const auto local = [](std::time_t t) {
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        return LogStamp(tm);
+    };
+    const std::string before = local(std::time(nullptr));
+    const std::string now = LogStamp(LocalTimeNow());
+    const std::string after = local(std::time(nullptr));
+    // Stamps of the same form compare as texts in time order.
+    EXPECT_LE(before, now);
+    EXPECT_LE(now, after);
+
+    // Local, not universal time: in a zone five hours east of UTC the hour
+    // read is the universal hour plus five (taken within the same minute).
+    const char* zone = std::getenv("TZ");
+    const std::string savedZone = zone ? zone : "";
+    ::setenv("TZ", "XYZ-5", 1);
+    ::tzset();
+    std::tm universal{};
+    std::tm shifted{};
+    for (int tries = 0; tries < 3; ++tries) {
+        const std::time_t t = std::time(nullptr);
+        gmtime_r(&t, &universal);
+        shifted = LocalTimeNow();
+        if (shifted.tm_min == universal.tm_min)
+            break;
+    }
+    EXPECT_EQ(shifted.tm_hour, (universal.tm_hour + 5) % 24);
+    if (zone)
+        ::setenv("TZ", savedZone.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+}
+
+// Playback traces and logs from its own thread: lines from several threads
+// arrive whole and none is lost, in the debug output and in the log file.
+TEST_F(TraceTest, TraceAndWriteLogMayBeCalledFromAnyThread)
+{
+    constexpr int kThreads = 4;
+    constexpr int kLines = 300;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < kLines; ++i) {
+                Trace("thread %d line %d\n", t, i);
+                WriteLog("thread %d line %d\n", t, i);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(_debug.size(), static_cast<size_t>(kThreads * kLines));
+    for (const std::string& line : _debug)
+        EXPECT_TRUE(line.starts_with("thread ") && line.ends_with("\n")) << line;
+    const std::string log = TempFolder::Read(_folder / "Tavrin_2026-03-01.log");
+    EXPECT_EQ(static_cast<int>(std::count(log.begin(), log.end(), '\n')), kThreads * kLines);
 }
 
 TEST_F(TraceTest, OpenLogWinUsesTheInstalledOpenerOnce)
