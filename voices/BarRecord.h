@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class BinaryStream;
 class Event;
 
 struct BarRecord
@@ -25,6 +26,8 @@ struct BarRecord
     bool IsEmptyOfContent();
     bool IsSingleBarRest(Event** out) const;
     bool IsWholeBarRestOf(int n) const;
+    // Total ticks, count, stem direction, auto-beam flag, a reserved byte.
+    void Serialize(BinaryStream& s);
 
     bool _autoBeam = true;
     uint8_t _flags = kRestsStale | kContentStale;

@@ -14,6 +14,7 @@
 #include "voices/EventList.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,11 @@ public:
     void SerializeStaffRange(BinaryStream& s);
     void MoveEventsToOwnStaff();
 
+    // -- the voice record of the native file and undo snapshots
+    void Write(BinaryStream& s);
+    int Read(BinaryStream& s);   // into a voice whose bar records exist; throws on damaged data
+    std::unique_ptr<Event> CreateEventOfKind(int kind, int index, int count);
+
     // -- refresh
     void SetUpdateFlags(uint8_t flags) { _updateFlags |= flags; }
     void ClearUpdateFlags(uint8_t flags) { _updateFlags &= static_cast<uint8_t>(~flags); }
@@ -190,6 +196,8 @@ public:
 
 private:
     void InsertTieGroup(TieGroup* g);
+    void SerializeHeader(BinaryStream& s);
+    void RebuildBarRecordsAfterRead(bool report);
 
 public:
     // -- fields
