@@ -24,14 +24,12 @@ protected:
     void SetUp() override
     {
         ::setenv("XDG_RUNTIME_DIR", _runtime.Path().c_str(), 1);
-        SetUiServices(&_ui);
         SetLanguage(kEnglish);
         _autosave = (_documents / "Autosave").string() + "/";
     }
     void TearDown() override
     {
         ReleaseCrashDetectionLock();
-        SetUiServices(nullptr);
         SetLanguage(kGerman);
         ::unsetenv("XDG_RUNTIME_DIR");
     }
@@ -60,6 +58,7 @@ protected:
     TempFolder _documents;
     std::string _autosave;
     RecordingUi _ui;
+    ScopedUi _uiHook{&_ui};
 };
 
 } // namespace

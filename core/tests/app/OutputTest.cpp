@@ -42,17 +42,11 @@ protected:
     {
         _saved = TheOutput;
         TheOutput = Output();
-        SetUiServices(&_ui);
-        SetLogFolder(_folder.Path());
-        SetLocalTimeSource([] { return Moment(2026, 3, 1, 9, 5, 7); });
     }
     void TearDown() override
     {
         TheOutput = _saved;
-        SetUiServices(nullptr);
         SetQuiet(false);
-        SetLogFolder({});
-        SetLocalTimeSource({});
     }
     std::string Log() const { return TempFolder::Read(_folder / "Tavrin_2026-03-01.log"); }
 
@@ -61,6 +55,9 @@ protected:
 
 private:
     Output _saved;
+    ScopedUi _uiHook{&_ui};
+    ScopedLogFolder _logFolder{_folder.Path()};
+    ScopedLocalTimeSource _clock{[] { return Moment(2026, 3, 1, 9, 5, 7); }};
 };
 
 } // namespace

@@ -282,9 +282,10 @@ TEST(PieceDump, VoiceBarsClampTheRangeAndSurviveABrokenBar)
     SmallPiece piece;
     std::vector<std::string> boxes;
     HeadlessUi ui([&](const std::string& line) { boxes.push_back(line); });
-    SetUiServices(&ui);
-    const std::string text = DumpVoiceBars(piece, 1, -4, 99);
-    SetUiServices(nullptr);
+    const std::string text = [&] {
+        ScopedUi installed(&ui);
+        return DumpVoiceBars(piece, 1, -4, 99);
+    }();
 
     const std::string head =
         "\n***********************\nVoice Nr. [1:1]\n"
@@ -367,18 +368,18 @@ TEST(PieceDump, CommandsWriteToTheLogAndUnknownNamesAreRefused)
 {
     SmallPiece piece;
     std::string written;
-    SetDebugOutput([&](const char* text) { written += text; });
-    EXPECT_TRUE(RunPieceDump("DumpText", piece));
-    EXPECT_FALSE(RunPieceDump("DumpNothing", piece));
-    SetDebugOutput({});
+    {
+        ScopedDebugOutput output([&](const char* text) { written += text; });
+        EXPECT_TRUE(RunPieceDump("DumpText", piece));
+        EXPECT_FALSE(RunPieceDump("DumpNothing", piece));
+    }
     EXPECT_EQ(written, DumpPieceTexts(piece));
 
     EXPECT_EQ(PieceDumpCommands().size(), 17u);
     for (const std::string& name : PieceDumpCommands()) {
         SCOPED_TRACE(name);
-        SetDebugOutput([](const char*) {});
+        ScopedDebugOutput silent([](const char*) {});
         EXPECT_TRUE(RunPieceDump(name, piece));
-        SetDebugOutput({});
     }
 }
 
@@ -387,9 +388,10 @@ TEST(PieceDump, LongDumpsReachTheLogWhole)
     SmallPiece piece;
     piece.vertical.systemDumps.assign(50, std::string(300, 's'));
     std::string written;
-    SetDebugOutput([&](const char* text) { written += text; });
-    EXPECT_TRUE(RunPieceDump("DumpVerticalFormatting", piece));
-    SetDebugOutput({});
+    {
+        ScopedDebugOutput output([&](const char* text) { written += text; });
+        EXPECT_TRUE(RunPieceDump("DumpVerticalFormatting", piece));
+    }
     EXPECT_EQ(written, DumpStavesAndVoices(piece) + DumpVerticalFormatting(piece));
     EXPECT_GT(written.size(), 15000u);
 }

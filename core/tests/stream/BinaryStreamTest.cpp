@@ -551,11 +551,12 @@ TEST(BinaryStream, PositionsSeekAndSkip)
     EXPECT_EQ(r.BytesLeft(), 6);
 
     std::string traced;
-    SetDebugOutput([&](const char* text) { traced += text; });
-    EXPECT_EQ(r.CheckPos(0), 4);
-    EXPECT_EQ(traced, "");
-    EXPECT_EQ(r.CheckPos(7), 4);
-    SetDebugOutput(nullptr);
+    {
+        ScopedDebugOutput output([&](const char* text) { traced += text; });
+        EXPECT_EQ(r.CheckPos(0), 4);
+        EXPECT_EQ(traced, "");
+        EXPECT_EQ(r.CheckPos(7), 4);
+    }
     EXPECT_EQ(traced, "CheckPos 7 = 4\n");
 }
 

@@ -16,14 +16,11 @@ class DateTexts : public ::testing::Test
 {
 protected:
     void SetUp() override { _language = GetLanguage(); }
-    void TearDown() override
-    {
-        SetLanguage(_language);
-        SetLocalTimeSource({});
-    }
+    void TearDown() override { SetLanguage(_language); }
 
 private:
     int _language = kGerman;
+    ScopedLocalTimeSource _clock{nullptr};   // what a test sets goes with it
 };
 
 } // namespace

@@ -17,14 +17,12 @@ protected:
         _language = GetLanguage();
         _previous = GetPreviousLanguage();
         _logging = GetLogMissingTranslations();
-        SetLogFolder(_folder.Path());
     }
     void TearDown() override
     {
         SetLanguage(_language);
         SetPreviousLanguage(_previous);
         SetLogMissingTranslations(_logging);
-        SetLogFolder({});
     }
     std::filesystem::path MissingLog() const { return _folder / "Tavrin-missing-translation.log"; }
 
@@ -34,6 +32,7 @@ private:
     int _language = kGerman;
     int _previous = kGerman;
     bool _logging = false;
+    ScopedLogFolder _logFolder{_folder.Path()};
 };
 
 // Seven distinct texts, so the test can tell which pointer came back.

@@ -27,13 +27,11 @@ class TranslationTableTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetUiServices(&_ui);
         _language = GetLanguage();
         _previous = GetPreviousLanguage();
     }
     void TearDown() override
     {
-        SetUiServices(nullptr);
         SetLanguage(_language);
         SetPreviousLanguage(_previous);
         TheTranslationTable.Close();
@@ -53,6 +51,7 @@ protected:
 private:
     int _language = kGerman;
     int _previous = kGerman;
+    ScopedUi _uiHook{&_ui};
 };
 
 } // namespace
