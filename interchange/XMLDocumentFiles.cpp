@@ -33,13 +33,11 @@ std::string ErrorText(const std::string& message)
     return text.substr(0, text.find_first_of("\r\n"));
 }
 
-// The file layer reports "what 'path': message"; the result text of a file
-// operation is the system's message alone, as its callers add their own
-// context.
-std::string SystemMessageOf(const std::string& report)
+// The result text of a file operation is the system's message alone, as its
+// callers add their own context.
+std::string SystemMessageOf(const IoError& error)
 {
-    const size_t cut = report.rfind("': ");
-    return ErrorText(cut == std::string::npos ? report : report.substr(cut + 3));
+    return ErrorText(SystemErrorText(error.code));
 }
 
 std::string ReplacedNote(int replaced)
@@ -102,7 +100,7 @@ std::string XMLDocument::GetDeclaredEncoding(std::string_view text)
 
 bool XMLDocument::ReadFile(std::string_view path, std::string& text, std::string* result, unsigned* flags)
 {
-    std::string error;
+    IoError error;
     std::optional<std::string> bytes = ReadWholeFile(ToDiskPath(path), &error);
     if (!bytes) {
         if (result)
@@ -205,10 +203,10 @@ bool XMLDocument::WriteFile(std::string_view path, std::string_view text, std::s
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec) && IsReadOnly(file)) {
         if (result)
-            *result = ErrorText(std::generic_category().message(EACCES));
+            *result = ErrorText(SystemErrorText(EACCES));
         return false;
     }
-    std::string error;
+    IoError error;
     if (!WriteFileAtomically(file, bytes, &error)) {
         if (result)
             *result = SystemMessageOf(error);
@@ -223,7 +221,7 @@ bool XMLDocument::WriteFile(std::string_view path, std::string_view text, std::s
 
 std::string XMLDocument::FileErrorText()
 {
-    return ErrorText(std::generic_category().message(errno));
+    return ErrorText(SystemErrorText(errno));
 }
 
 bool XMLDocument::Save(std::string_view path)

@@ -3,6 +3,7 @@
 #include "platform/FileOps.h"
 
 #include "platform/FileSystemInfo.h"
+#include "platform/UniqueFd.h"
 
 #include <atomic>
 #include <cerrno>
@@ -18,26 +19,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Fail(std::string* error, const std::string& text)
+bool FailErrno(IoError* error, const char* operation, const fs::path& file, int err)
 {
     if (error)
-        *error = text;
+        *error = IoError{err, operation, file};
     return false;
 }
 
-bool FailErrno(std::string* error, const std::string& what, const fs::path& file, int err)
+// The sentence form for callers that only show or log the failure.
+template <typename Call>
+bool InWords(std::string* error, Call&& call)
 {
-    return Fail(error, what + " '" + file.string() + "': " + SystemErrorText(err));
+    IoError failure;
+    const bool ok = call(&failure);
+    if (!ok && error)
+        *error = failure.Text();
+    return ok;
 }
 
 // Writes all of `bytes`, resuming after partial writes and interruptions.
 bool WriteAll(int fd, const char* data, size_t size, int* err)
 {
     while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
+        const ssize_t written = RetryOnEintr([&] { return ::write(fd, data, size); });
         if (written < 0) {
-            if (errno == EINTR)
-                continue;
             *err = errno;
             return false;
         }
@@ -49,11 +54,7 @@ bool WriteAll(int fd, const char* data, size_t size, int* err)
 
 int OpenRetrying(const char* path, int flags, mode_t mode = 0)
 {
-    int fd;
-    do
-        fd = ::open(path, flags | O_CLOEXEC, mode);
-    while (fd < 0 && errno == EINTR);
-    return fd;
+    return RetryOnEintr([&] { return ::open(path, flags | O_CLOEXEC, mode); });
 }
 
 // Copies from an open file to another; false with errno in *err.
@@ -61,10 +62,8 @@ bool CopyContents(int in, int out, int* err)
 {
     char buffer[64 * 1024];
     for (;;) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        const ssize_t got = RetryOnEintr([&] { return ::read(in, buffer, sizeof buffer); });
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
             *err = errno;
             return false;
         }
@@ -77,19 +76,14 @@ bool CopyContents(int in, int out, int* err)
 
 } // namespace
 
-std::string SystemErrorText(int errorNumber)
-{
-    return std::generic_category().message(errorNumber);
-}
-
-bool MoveNoReplace(const fs::path& from, const fs::path& to, std::string* error)
+bool MoveNoReplace(const fs::path& from, const fs::path& to, IoError* error)
 {
     if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
                   RENAME_NOREPLACE) == 0)
         return true;
     int err = errno;
     if (err == EEXIST)
-        return Fail(error, "the file '" + to.string() + "' already exists");
+        return FailErrno(error, "move", to, EEXIST);
     if (err == EXDEV) {
         // Another file system: copy without replacing, then drop the source.
         if (!CopyNoReplace(from, to, error))
@@ -97,12 +91,12 @@ bool MoveNoReplace(const fs::path& from, const fs::path& to, std::string* error)
         if (::unlink(from.c_str()) != 0) {
             err = errno;
             ::unlink(to.c_str());
-            return FailErrno(error, "cannot remove", from, err);
+            return FailErrno(error, "remove", from, err);
         }
         return true;
     }
     if (err != EINVAL && err != ENOSYS)
-        return FailErrno(error, "cannot move to '" + to.string() + "' from", from, err);
+        return FailErrno(error, "move", from, err);
 
     // The file system does not know the no-replace rename: a hard link fails
     // on an existing target by itself.
@@ -110,15 +104,15 @@ bool MoveNoReplace(const fs::path& from, const fs::path& to, std::string* error)
         if (::unlink(from.c_str()) != 0) {
             err = errno;
             ::unlink(to.c_str());
-            return FailErrno(error, "cannot remove", from, err);
+            return FailErrno(error, "remove", from, err);
         }
         return true;
     }
     err = errno;
     if (err == EEXIST)
-        return Fail(error, "the file '" + to.string() + "' already exists");
+        return FailErrno(error, "move", to, EEXIST);
     if (err != EPERM && err != ENOTSUP && err != EOPNOTSUPP && err != EMLINK)
-        return FailErrno(error, "cannot move to '" + to.string() + "' from", from, err);
+        return FailErrno(error, "move", from, err);
 
     // No hard links either (FAT and the like): claim the name with an empty
     // file, then rename over the claim.
@@ -126,36 +120,36 @@ bool MoveNoReplace(const fs::path& from, const fs::path& to, std::string* error)
     if (claim < 0) {
         err = errno;
         if (err == EEXIST)
-            return Fail(error, "the file '" + to.string() + "' already exists");
-        return FailErrno(error, "cannot create", to, err);
+            return FailErrno(error, "move", to, EEXIST);
+        return FailErrno(error, "create", to, err);
     }
     ::close(claim);
     if (::rename(from.c_str(), to.c_str()) != 0) {
         err = errno;
         ::unlink(to.c_str());
-        return FailErrno(error, "cannot move to '" + to.string() + "' from", from, err);
+        return FailErrno(error, "move", from, err);
     }
     return true;
 }
 
-bool CopyNoReplace(const fs::path& from, const fs::path& to, std::string* error)
+bool CopyNoReplace(const fs::path& from, const fs::path& to, IoError* error)
 {
     const int in = OpenRetrying(from.c_str(), O_RDONLY);
     if (in < 0)
-        return FailErrno(error, "cannot open", from, errno);
+        return FailErrno(error, "open", from, errno);
     struct stat info {};
     if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
         const int err = S_ISREG(info.st_mode) ? errno : EISDIR;
         ::close(in);
-        return FailErrno(error, "cannot copy", from, err);
+        return FailErrno(error, "copy", from, err);
     }
     const int out = OpenRetrying(to.c_str(), O_WRONLY | O_CREAT | O_EXCL, info.st_mode & 0777);
     if (out < 0) {
         const int err = errno;
         ::close(in);
         if (err == EEXIST)
-            return Fail(error, "the file '" + to.string() + "' already exists");
-        return FailErrno(error, "cannot create", to, err);
+            return FailErrno(error, "copy", to, EEXIST);
+        return FailErrno(error, "create", to, err);
     }
     int err = 0;
     bool ok = CopyContents(in, out, &err);
@@ -171,7 +165,7 @@ bool CopyNoReplace(const fs::path& from, const fs::path& to, std::string* error)
     }
     if (!ok) {
         ::unlink(to.c_str());  // ours: created above with O_EXCL
-        return FailErrno(error, "cannot write", to, err);
+        return FailErrno(error, "write", to, err);
     }
     return true;
 }
@@ -189,41 +183,41 @@ std::optional<fs::path> MakePrivateTempFile(const fs::path& folder, const std::s
     return fs::path(name);
 }
 
-bool WriteFileSynced(const fs::path& file, const std::string& bytes, std::string* error)
+bool WriteFileSynced(const fs::path& file, const std::string& bytes, IoError* error)
 {
     const int fd = OpenRetrying(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd < 0)
-        return FailErrno(error, "cannot create", file, errno);
+        return FailErrno(error, "create", file, errno);
     int err = 0;
     if (!WriteAll(fd, bytes.data(), bytes.size(), &err)) {
         ::close(fd);
-        return FailErrno(error, "cannot write", file, err);
+        return FailErrno(error, "write", file, err);
     }
     if (::fsync(fd) != 0) {
         err = errno;
         ::close(fd);
-        return FailErrno(error, "cannot flush", file, err);
+        return FailErrno(error, "flush", file, err);
     }
     if (::close(fd) != 0)
-        return FailErrno(error, "cannot close", file, errno);
+        return FailErrno(error, "close", file, errno);
     return true;
 }
 
-bool WriteFileAtomically(const fs::path& file, const std::string& bytes, std::string* error)
+bool WriteFileAtomically(const fs::path& file, const std::string& bytes, IoError* error)
 {
     std::error_code ec;
     fs::path target = file;
     if (fs::is_symlink(file, ec)) {
         target = fs::weakly_canonical(file, ec);
         if (ec)
-            return FailErrno(error, "cannot follow the link", file, ec.value());
+            return FailErrno(error, "follow the link", file, ec.value());
     }
     const fs::path folder = target.parent_path();
 
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))
-        return FailErrno(error, "cannot replace", target, EISDIR);
+        return FailErrno(error, "replace", target, EISDIR);
 
     // A hidden sibling with a unique name; created with O_EXCL so the umask
     // applies to a new file as it would to the target itself.
@@ -238,11 +232,11 @@ bool WriteFileAtomically(const fs::path& file, const std::string& bytes, std::st
             break;
     }
     if (fd < 0)
-        return FailErrno(error, "cannot create a temporary file for", target, errno);
+        return FailErrno(error, "create a temporary file for", target, errno);
 
     int err = 0;
     bool ok = true;
-    std::string what = "cannot write";
+    const char* what = "write";
     if (exists)
         (void)::fchmod(fd, existing.st_mode & 07777);  // a courtesy: failing it loses nothing
     if (!WriteAll(fd, bytes.data(), bytes.size(), &err)) {
@@ -250,17 +244,17 @@ bool WriteFileAtomically(const fs::path& file, const std::string& bytes, std::st
     } else if (::fsync(fd) != 0) {
         ok = false;
         err = errno;
-        what = "cannot flush";
+        what = "flush";
     }
     if (::close(fd) != 0 && ok) {
         ok = false;
         err = errno;
-        what = "cannot close";
+        what = "close";
     }
     if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
         ok = false;
         err = errno;
-        what = "cannot replace";
+        what = "replace";
     }
     if (!ok) {
         ::unlink(temp.c_str());
@@ -270,30 +264,25 @@ bool WriteFileAtomically(const fs::path& file, const std::string& bytes, std::st
     return true;
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* error)
+std::optional<std::string> ReadWholeFile(const fs::path& file, IoError* error)
 {
-    const int fd = OpenRetrying(file.c_str(), O_RDONLY);
-    if (fd < 0) {
-        FailErrno(error, "cannot open", file, errno);
+    const UniqueFd fd(OpenRetrying(file.c_str(), O_RDONLY));
+    if (!fd) {
+        FailErrno(error, "open", file, errno);
         return std::nullopt;
     }
     std::string bytes;
     char buffer[64 * 1024];
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = RetryOnEintr([&] { return ::read(fd.Get(), buffer, sizeof buffer); });
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            FailErrno(error, "cannot read", file, err);
+            FailErrno(error, "read", file, errno);
             return std::nullopt;
         }
         if (got == 0)
             break;
         bytes.append(buffer, static_cast<size_t>(got));
     }
-    ::close(fd);
     return bytes;
 }
 
@@ -318,4 +307,34 @@ bool SetReadOnly(const fs::path& file, bool readOnly)
     else
         mode |= S_IWUSR;
     return ::chmod(file.c_str(), mode) == 0;
+}
+
+bool MoveNoReplace(const fs::path& from, const fs::path& to, std::string* error)
+{
+    return InWords(error, [&](IoError* e) { return MoveNoReplace(from, to, e); });
+}
+
+bool CopyNoReplace(const fs::path& from, const fs::path& to, std::string* error)
+{
+    return InWords(error, [&](IoError* e) { return CopyNoReplace(from, to, e); });
+}
+
+bool WriteFileSynced(const fs::path& file, const std::string& bytes, std::string* error)
+{
+    return InWords(error, [&](IoError* e) { return WriteFileSynced(file, bytes, e); });
+}
+
+bool WriteFileAtomically(const fs::path& file, const std::string& bytes, std::string* error)
+{
+    return InWords(error, [&](IoError* e) { return WriteFileAtomically(file, bytes, e); });
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* error)
+{
+    std::optional<std::string> bytes;
+    InWords(error, [&](IoError* e) {
+        bytes = ReadWholeFile(file, e);
+        return bytes.has_value();
+    });
+    return bytes;
 }

@@ -1,18 +1,28 @@
 // FileOps.h: file operations with the guarantees callers rely on.
+//
+// A failure fills an IoError (errno value, operation, path) that the caller
+// words as it needs; the forms taking a std::string receive IoError::Text(),
+// for callers that only show or log the failure.
 #pragma once
+
+#include "platform/IoError.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
-// Moves (renames) a file; never replaces an existing target. False with a
-// reason in `error` when the target exists or the move fails.
+// Moves (renames) a file; never replaces an existing target. False when the
+// target exists (EEXIST) or the move fails.
 bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
-                   std::string* error = nullptr);
+                   IoError* error = nullptr);
+bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
+                   std::string* error);
 
 // Copies a file; never replaces an existing target.
 bool CopyNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
-                   std::string* error = nullptr);
+                   IoError* error = nullptr);
+bool CopyNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
+                   std::string* error);
 
 // Creates a new, empty file only this user can read, named `prefix` plus a
 // unique part plus `suffix` in `folder`; nothing when that fails.
@@ -22,24 +32,25 @@ std::optional<std::filesystem::path> MakePrivateTempFile(const std::filesystem::
 
 // Writes the whole file and flushes it to disk (fsync); false on any failure.
 bool WriteFileSynced(const std::filesystem::path& file, const std::string& bytes,
-                     std::string* error = nullptr);
+                     IoError* error = nullptr);
+bool WriteFileSynced(const std::filesystem::path& file, const std::string& bytes,
+                     std::string* error);
 
 // Replaces the whole file through a temporary file in the same folder
 // (written, synced, then renamed over the target), so that a crash leaves
 // either the old or the new contents, never half a file. An existing file
 // keeps its permissions; a symbolic link keeps pointing at the replaced file.
 bool WriteFileAtomically(const std::filesystem::path& file, const std::string& bytes,
-                         std::string* error = nullptr);
+                         IoError* error = nullptr);
+bool WriteFileAtomically(const std::filesystem::path& file, const std::string& bytes,
+                         std::string* error);
 
-// Reads the whole file; nothing when it cannot be opened or read (the reason
-// in `error`).
+// Reads the whole file; nothing when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file,
-                                         std::string* error = nullptr);
+                                         IoError* error = nullptr);
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string* error);
 
 // Read-only as the program means it: no write permission for the owner, or
 // this user may not write the file.
 bool IsReadOnly(const std::filesystem::path& file);
 bool SetReadOnly(const std::filesystem::path& file, bool readOnly);
-
-// The text of an errno value ("No such file or directory").
-std::string SystemErrorText(int errorNumber);

@@ -222,8 +222,11 @@ void SoundPlayer::PlayOne(const std::filesystem::path& file)
 {
     std::string error;
     std::optional<WavSound> sound;
-    if (const std::optional<std::string> bytes = ReadWholeFile(file, &error))
+    IoError readError;
+    if (const std::optional<std::string> bytes = ReadWholeFile(file, &readError))
         sound = ParseWav(*bytes, &error);
+    else
+        error = SystemErrorText(readError.code);
     if (!sound) {
         if (_reportedFiles.insert(file).second && _report)
             _report("Sound " + file.string() + " cannot be played: " + error);

@@ -202,10 +202,10 @@ TEST_F(XMLDocumentFile, FailuresReportTheSystemMessageAndKeepFiles)
     EXPECT_EQ(doc.GetResultText(), "6 bytes");
 }
 
-TEST_F(XMLDocumentFile, PathsAreModelTexts)
+TEST_F(XMLDocumentFile, PathsAreTheFileSystemsBytes)
 {
-    // Either separator, and a Windows-1252 name that is UTF-8 on the disk.
-    const std::string path = _folder.string() + "\\caf\xE9.xml";
+    // Either separator, and a name outside ASCII given as the disk spells it.
+    const std::string path = _folder.string() + "\\caf\xC3\xA9.xml";
     std::string result;
     ASSERT_TRUE(XD::WriteFile(path, "<a>\xE9</a>", &result)) << result;
     EXPECT_EQ(result, "9 bytes");

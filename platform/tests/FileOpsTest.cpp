@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
+
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -37,6 +40,48 @@ TEST(MoveNoReplace, MovesButNeverReplaces)
 
     EXPECT_FALSE(MoveNoReplace(folder / "missing", folder / "d", &error));
     EXPECT_NE(error.find("No such file or directory"), std::string::npos);
+}
+
+TEST(IoError, FailuresComeAsCodeOperationAndPath)
+{
+    TempFolder folder;
+    TempFolder::Write(folder / "a", "A");
+    TempFolder::Write(folder / "b", "B");
+    struct Case
+    {
+        const char* what;
+        std::function<bool(IoError*)> call;
+        int code;
+        const char* operation;
+        fs::path path;
+    };
+    const Case cases[] = {
+        {"move onto a file", [&](IoError* e) { return MoveNoReplace(folder / "a", folder / "b", e); },
+         EEXIST, "move", folder / "b"},
+        {"move a missing file",
+         [&](IoError* e) { return MoveNoReplace(folder / "missing", folder / "c", e); }, ENOENT,
+         "move", folder / "missing"},
+        {"copy a folder", [&](IoError* e) { return CopyNoReplace(folder.Path(), folder / "d", e); },
+         EISDIR, "copy", folder.Path()},
+        {"read a missing file",
+         [&](IoError* e) { return ReadWholeFile(folder / "missing", e).has_value(); }, ENOENT,
+         "open", folder / "missing"},
+        {"write into a missing folder",
+         [&](IoError* e) { return WriteFileAtomically(folder / "no" / "x", "x", e); }, ENOENT,
+         "create a temporary file for", folder / "no" / "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IoError error;
+        EXPECT_FALSE(c.call(&error));
+        EXPECT_EQ(error.code, c.code);
+        EXPECT_EQ(error.operation, c.operation);
+        EXPECT_EQ(error.path, c.path);
+        EXPECT_TRUE(error);
+    }
+    EXPECT_EQ((IoError{ENOENT, "open", "/x/y"}).Text(), "cannot open '/x/y': No such file or directory");
+    EXPECT_EQ((IoError{EEXIST, "move", "/x/y"}).Text(), "the file '/x/y' already exists");
+    EXPECT_FALSE(IoError{});
 }
 
 TEST(CopyNoReplace, CopiesContentsModeAndTimeButNeverReplaces)

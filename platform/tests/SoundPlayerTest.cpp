@@ -189,7 +189,8 @@ TEST(SoundPlayer, WithoutADeviceNothingPlaysAndThatIsSaidOnce)
     EXPECT_EQ(reports[0], "No sound device (no such device): sounds stay silent");
     EXPECT_EQ(reports[1], "Sound " + (folder / "broken.wav").string() +
                               " cannot be played: not a RIFF WAVE file");
-    EXPECT_EQ(reports[2].substr(0, 6), "Sound ");
+    EXPECT_EQ(reports[2], "Sound " + (folder / "missing.wav").string() +
+                              " cannot be played: No such file or directory");
 }
 
 TEST(SoundPlayer, EndingThePlayerDropsWhatHasNotBegun)
