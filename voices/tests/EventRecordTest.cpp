@@ -1,0 +1,288 @@
+// EventRecordTest.cpp: binary records of every event kind and of whole voices; damaged records.
+#include "voices/Voice.h"
+
+#include "core/diag/ProblemList.h"
+#include "core/stream/BinaryStream.h"
+#include "voices/BarRepeat.h"
+#include "voices/BarRest.h"
+#include "voices/EventIterator.h"
+#include "voices/SONote.h"
+#include "voices/SORest.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+std::string WriteVoice(Voice& v)
+{
+    std::ostringstream out;
+    BinaryStream s;
+    s.OpenWrite(&out);
+    s._version = BinaryStream::kCurrentVersion;
+    v.Write(s);
+    s.Close();
+    return out.str();
+}
+
+std::string WriteEvent(Event& e)
+{
+    std::ostringstream out;
+    BinaryStream s;
+    s.OpenWrite(&out);
+    e.Write(s);
+    s.Close();
+    return out.str();
+}
+
+// A voice of two bars with one event of every kind and the fields each record carries.
+void Fill(Voice& v)
+{
+    auto* chord = new SONote(&v);
+    chord->SetNoteValue(NoteValue(NVEighth, 1, 1, 1), 1);
+    chord->AddHead(Note(2, 30, 0, 0));
+    chord->AddHead(Note(6, 34, -1, 4));
+    chord->_notes[1]._dta = -12;
+    chord->_color = 0x0000ff;
+    chord->_dxUser = 40;
+    chord->_midi.program = 5;
+    chord->SetArpeggio(1);
+    chord->SetRepeatedTremolo(NoteValue(NV32nd, 0, 1, 1));
+    chord->_stemForce = 2;
+    chord->_stemUp = 0;
+    chord->CreateAction("Play");
+    v.AddEventToBar(chord, 0);
+
+    auto* rest = new SORest(&v);
+    rest->SetNoteValue(NoteValue(NVQuarter, 0, 2, 3), 1);
+    rest->SetYUser(4);
+    v.AddEventToBar(rest, 0);
+
+    auto* repeat = new BarRepeat(&v);
+    repeat->_type = BarRepeat::BEAT;
+    repeat->_n = 3;
+    repeat->_numdx = -50;
+    v.AddEventToBar(repeat, 0);
+
+    auto* barRest = new BarRest(&v);
+    barRest->SetYShift(2);
+    v.AddEventToBar(barRest, 1);
+
+    auto* multi = new MultibarRest(&v);
+    multi->_n = 4;
+    multi->_churchStyle = true;
+    multi->UpdateDuration();
+    v.AddEventToBar(multi, 2);
+    v.RebuildBarRecords();
+}
+
+}  // namespace
+
+TEST(EventRecord, PlainEventWritesTheDocumentedBytes)
+{
+    SORest rest(nullptr);
+    rest.SetNoteValue(NoteValue(NVQuarter, 0, 1, 1), 1);
+    const std::string bytes = WriteEvent(rest);
+    // kind, reserved byte, empty block, ...
+    ASSERT_GE(bytes.size(), 9u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x01\0\0\0", 4));
+    EXPECT_EQ(bytes[4], '\0');
+    EXPECT_EQ(bytes.substr(5, 4), std::string(4, '\0'));
+    // ... the base record ends with an empty action text, a zero lyric byte and
+    // no additions, then the tremolo fields of a note event and the rest's three bytes.
+    const std::string tail = std::string(4, '\0') + std::string(1, '\0') + std::string(4, '\0');
+    const size_t tailAt = bytes.size() - 3 - 9 - tail.size();
+    EXPECT_EQ(bytes.substr(tailAt, tail.size()), tail);
+}
+
+TEST(EventRecord, EveryKindRoundTrips)
+{
+    Voice v(nullptr, nullptr);
+    v.AppendBars(3);
+    Fill(v);
+    int index = 0;
+    for (Event* e = v.GetFirstEvent(); e; e = e->_next, ++index) {
+        SCOPED_TRACE(index);
+        const std::string bytes = WriteEvent(*e);
+        std::istringstream in(bytes);
+        BinaryStream s(&in);
+        s._version = BinaryStream::kCurrentVersion;
+        int32_t kind = -1;
+        s.Serialize(kind);
+        std::unique_ptr<Event> back = v.CreateEventOfKind(kind, index, 5);
+        back->Read(s);
+        EXPECT_EQ(s.BytesLeft(), 0);
+        EXPECT_EQ(WriteEvent(*back), bytes);
+        EXPECT_EQ(typeid(*back), typeid(*e));
+    }
+}
+
+TEST(EventRecord, ChordFieldsSurvive)
+{
+    Voice v(nullptr, nullptr);
+    v.AppendBars(3);
+    Fill(v);
+    auto* chord = static_cast<SONote*>(v.GetFirstEvent());
+    const std::string bytes = WriteEvent(*chord);
+    std::istringstream in(bytes);
+    BinaryStream s(&in);
+    s._version = BinaryStream::kCurrentVersion;
+    int32_t kind = -1;
+    s.Serialize(kind);
+    SONote back(&v);
+    back.Read(s);
+    ASSERT_EQ(back._notes.size(), 2u);
+    EXPECT_EQ(back._notes[1]._dta, -12);
+    EXPECT_EQ(back._noteValue._augmentation, 1);
+    EXPECT_EQ(back._color, 0x0000ffu);
+    EXPECT_EQ(back._dxUser, 40);
+    EXPECT_EQ(back._midi.program, 5);
+    EXPECT_TRUE(back._arp.HasArpeggio());
+    EXPECT_EQ(back._tremoloKind, 1);
+    EXPECT_EQ(back._tremoloValue._nominalValue, NV32nd);
+    EXPECT_EQ(back._stemUp, 0);
+    EXPECT_EQ(back.GetAction(), "Play");
+}
+
+TEST(EventRecord, OldTremoloValueIsOneByte)
+{
+    SONote chord(nullptr);
+    chord.SetNoteValue(NoteValue(NVQuarter, 0, 1, 1), 1);
+    chord.AddHead(Note(4, 32, 0));
+    chord.SetRepeatedTremolo(NoteValue(NV16th, 0, 1, 1));
+    std::string bytes = WriteEvent(chord);
+    // Cut the 4-byte tremolo value down to its nominal: the form of version 118.
+    const size_t noteEventTail = 4 + 1 + 1 + 2 + 1;
+    const size_t chordTail = 1 + 1 + 23 + 2 + 11 + 1;
+    const size_t valueAt = bytes.size() - chordTail - noteEventTail;
+    std::string old = bytes.substr(4, valueAt + 1 - 4) + bytes.substr(valueAt + 4);
+    std::istringstream in(old);
+    BinaryStream s(&in);
+    s._version = 118;
+    SONote back(nullptr);
+    back.Read(s);
+    EXPECT_EQ(back._tremoloValue, NoteValue(NV16th, 0, 1, 1));
+    EXPECT_EQ(back._tremoloKind, 1);
+    EXPECT_EQ(s.BytesLeft(), 0);
+}
+
+TEST(VoiceRecord, WholeVoiceRoundTrips)
+{
+    Voice v(nullptr, nullptr);
+    v.AppendBars(3);
+    Fill(v);
+    v._stemOptions.mode = 3;
+    v._stemOptions.direction = 2;
+    v._trackVolume = 70;
+    v.GetBarRecord(1)._stemDirection = 1;
+    const std::string bytes = WriteVoice(v);
+
+    Voice back(nullptr, nullptr);
+    back.AppendBars(3);
+    std::istringstream in(bytes);
+    BinaryStream s(&in);
+    s._version = BinaryStream::kCurrentVersion;
+    EXPECT_EQ(back.Read(s), 0);
+    EXPECT_EQ(s.BytesLeft(), 0);
+    EXPECT_EQ(back.CountEvents(), 5);
+    EXPECT_EQ(back._stemOptions.mode, 3);
+    EXPECT_EQ(back._trackVolume, 70);
+    EXPECT_EQ(back.GetBarRecord(0)._count, 3);
+    EXPECT_EQ(back.GetBarRecord(1)._stemDirection, 1);
+    EXPECT_EQ(back.GetBarRecord(2)._first, back.GetLastEvent());
+    EXPECT_EQ(WriteVoice(back), bytes);
+}
+
+TEST(VoiceRecord, EmptyVoiceRepairsStoredCounts)
+{
+    Voice v(nullptr, nullptr);
+    v.AppendBars(2);
+    v.GetBarRecord(1)._count = 2;   // a stored count that the chain does not hold
+    const std::string bytes = WriteVoice(v);
+    Voice back(nullptr, nullptr);
+    back.AppendBars(2);
+    std::istringstream in(bytes);
+    BinaryStream s(&in);
+    s._version = BinaryStream::kCurrentVersion;
+    ProblemList problems;
+    ScopedProblemList scope(&problems);
+    back.Read(s);
+    EXPECT_EQ(back.GetBarRecord(1)._count, 0);
+    EXPECT_EQ(back.GetBarRecord(1)._first, nullptr);
+    ASSERT_EQ(problems.Count(), 1u);
+    EXPECT_EQ(problems.Messages()[0], "Error #48 fixed during loading voice.");
+}
+
+TEST(VoiceRecord, DamagedEventKindGivesTheMessageAndKeepsAConsistentVoice)
+{
+    Voice v(nullptr, nullptr);
+    v.AppendBars(3);
+    Fill(v);
+    std::string bytes = WriteVoice(v);
+    // The third event's kind (after "ELST", the count and its identifier) becomes 9.
+    const size_t elst = bytes.find("ELST");
+    ASSERT_NE(elst, std::string::npos);
+    size_t at = elst + 8;
+    for (Event* e = v.GetFirstEvent(); e != v.GetFirstEvent()->_next->_next; e = e->_next)
+        at += 4 + WriteEvent(*e).size();
+    bytes[at + 4] = 9;
+    Voice back(nullptr, nullptr);
+    back.AppendBars(3);
+    std::istringstream in(bytes);
+    BinaryStream s(&in);
+    s._version = BinaryStream::kCurrentVersion;
+    try {
+        back.Read(s);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Corrupt data at event index 2.");
+    }
+    EXPECT_EQ(back.CountEvents(), 2);
+    EXPECT_EQ(back.GetBarRecord(0)._count, 2);
+    EXPECT_EQ(back.GetBarRecord(1)._first, nullptr);
+}
+
+TEST(VoiceRecord, BarsGoingBackwardsAreRepaired)
+{
+    Voice v(nullptr, nullptr);
+    v.AppendBars(3);
+    auto add = [&](int bar) {
+        auto* r = new SORest(&v);
+        r->SetNoteValue(NoteValue(NVQuarter, 0, 1, 1), 1);
+        v.AddEventToBar(r, bar);
+        return r;
+    };
+    add(0);
+    add(2);
+    SORest* third = add(2);
+    third->_ibar = 1;   // stored out of order
+    const std::string bytes = WriteVoice(v);
+    Voice back(nullptr, nullptr);
+    back.AppendBars(3);
+    std::istringstream in(bytes);
+    BinaryStream s(&in);
+    s._version = BinaryStream::kCurrentVersion;
+    ProblemList problems;
+    ScopedProblemList scope(&problems);
+    back.Read(s);
+    EXPECT_EQ(back.GetLastEvent()->_ibar, 2);
+    EXPECT_EQ(back.GetBarRecord(2)._count, 2);
+    ASSERT_GE(problems.Count(), 1u);
+    EXPECT_EQ(problems.Messages()[0], "Error #47 fixed during loading voice.");
+}
+
+TEST(VoiceRecord, TruncatedRecordThrows)
+{
+    Voice v(nullptr, nullptr);
+    v.AppendBars(3);
+    Fill(v);
+    const std::string bytes = WriteVoice(v);
+    Voice back(nullptr, nullptr);
+    back.AppendBars(3);
+    std::istringstream in(bytes.substr(0, bytes.size() / 2));
+    BinaryStream s(&in);
+    s._version = BinaryStream::kCurrentVersion;
+    EXPECT_THROW(back.Read(s), std::runtime_error);
+    EXPECT_NO_THROW(back.CountEvents());
+}
