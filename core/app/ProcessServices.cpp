@@ -3,7 +3,6 @@
 #include "core/app/ProcessServices.h"
 
 #include "core/text/BoundedFormat.h"
-#include "core/text/CodePage.h"
 #include "core/files/FileUtils.h"
 #include "core/text/Language.h"
 #include "core/app/Output.h"
@@ -85,10 +84,9 @@ std::vector<std::string> SplitCommandLine(std::string_view line)
 std::string RunProgramAndWait(std::string_view program, const std::vector<std::string>& args,
                               int timeoutMs, bool)
 {
-    std::vector<std::string> nativeArgs;
-    nativeArgs.reserve(args.size());
-    for (const std::string& arg : args)
-        nativeArgs.push_back(ToUtf8(arg));
+    // Arguments, like paths, are the file system's bytes: a folder the code
+    // page cannot spell reaches the program intact.
+    const std::vector<std::string>& nativeArgs = args;
     const std::filesystem::path path = ToDiskPath(program);
 
     if (timeoutMs == 0) {

@@ -29,6 +29,7 @@ inline constexpr char kRunFailedText[] = "Fehler aufgetreten";
 // no meaning here: the programs we start open their own windows.
 std::string RunProgramAndWait(std::string_view commandLine, int timeoutMs, bool minimized);
 // The same with the arguments already apart; '\' in `program` separates folders.
+// Program and arguments are passed as they are (UTF-8, as paths are).
 std::string RunProgramAndWait(std::string_view program, const std::vector<std::string>& args,
                               int timeoutMs, bool minimized);
 

@@ -114,10 +114,12 @@ TEST_F(ProcessServicesTest, QuotedProgramAndArgumentsArriveIntact)
     const fs::path script =
         Script("my prog.sh", "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"");
     const std::string line = "\"" + script.string() +
-                             "\" plain \"two words\" \"say \\\"hi\\\"\" $HOME;id Gr\xFC\xDF";
+                             "\" plain \"two words\" \"say \\\"hi\\\"\" $HOME;id Gr\xC3\xBC\xC3\x9F "
+                             "/home/\xD0\x94\xD0\xBE\xD0\xBA";
     ASSERT_EQ(RunProgramAndWait(line, 10000, false), "");
     EXPECT_EQ(TempFolder::Read(_folder / "args.txt"),
-              "plain\ntwo words\nsay \"hi\"\n$HOME;id\nGr\xC3\xBC\xC3\x9F\n");  // as UTF-8
+              "plain\ntwo words\nsay \"hi\"\n$HOME;id\nGr\xC3\xBC\xC3\x9F\n"
+              "/home/\xD0\x94\xD0\xBE\xD0\xBA\n");  // the bytes as they were
 }
 
 TEST(SplitCommandLine, FollowsTheQuotingRules)
