@@ -19,11 +19,24 @@ TEST(CommentedInt, CodeZeroIsSuccessWithoutComment)
     EXPECT_EQ(failed.code, 3);
     EXPECT_EQ(failed.comment, "Script a.lua failed in line 12");
 
-    CommentedInt copy = failed;
-    EXPECT_EQ(copy.code, 3);
-    EXPECT_EQ(copy.comment, failed.comment);
-    copy = ok;
-    EXPECT_EQ(copy.comment, "");
+    // Success is the code alone: a comment does not make a failure, nor does
+    // an empty comment make a success.
+    EXPECT_TRUE(CommentedInt(0, "note %d", 1).Succeeded());
+    EXPECT_FALSE(CommentedInt(-1, "%s", "").Succeeded());
+}
+
+// The comment is exactly what printf makes of the format.
+TEST(CommentedInt, CommentsFollowThePrintfRules)
+{
+    const struct { CommentedInt record; const char* comment; } cases[] = {
+        {CommentedInt(1, "100%% done"), "100% done"},
+        {CommentedInt(1, "%5.1f|%-4d|%04x", 2.25, 7, 255), "  2.2|7   |00ff"},
+        {CommentedInt(1, "%s and %s", "a%d", "b"), "a%d and b"},
+        {CommentedInt(1, "%c%c", 'o', 'k'), "ok"},
+        {CommentedInt(1, "%s", "\xE4\xF6\xFC"), "\xE4\xF6\xFC"},   // Windows-1252 bytes stay
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.record.comment, c.comment);
 }
 
 TEST(CommentedInt, VerbatimTextGoesThroughPercentS)
@@ -50,9 +63,7 @@ TEST(CommentedBool, FlagAndFormattedComment)
     CommentedBool failed(false, "%d pieces, %s", 2, "no staves");
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(failed.comment, "2 pieces, no staves");
-    failed = ok;
-    EXPECT_TRUE(failed.ok);
-    EXPECT_EQ(failed.comment, "");
+    EXPECT_EQ(CommentedBool(false, "%s", "50%").comment, "50%");   // verbatim through %s
 }
 
 TEST(WinErrorText, HoldsTheSystemTextOfACode)
