@@ -37,4 +37,22 @@ sed -i 's/^playVelocity=90/playVelocity=64/; s/^allowSoftScroll=1/allowSoftScrol
 grep -q '^playVelocity=64' "$ini" || fail "stored value lost"
 grep -q '^allowSoftScroll=1' "$ini" || fail "forced value not applied"
 [ "$(cat "$home/state/tavrin/tavrin.log")" = "<<return 0;" ] || fail "LOG trace file"
+# A documents folder and a config folder that Windows-1252 cannot spell: used
+# as they are, and no folder with '?' in its name is made.
+uhome="$home/u"
+mkdir -p "$uhome/Jiří/.config"
+printf 'XDG_DOCUMENTS_DIR="$HOME/Документы"\n' > "$uhome/Jiří/.config/user-dirs.dirs"
+HOME="$uhome" XDG_CONFIG_HOME="$uhome/Jiří/.config" "$tavrin" --headless >/dev/null \
+    || fail "start with Cyrillic documents folder"
+[ -d "$uhome/Документы/Tavrin" ] || fail "no ~/Документы/Tavrin"
+[ -f "$uhome/Jiří/.config/tavrin/Tavrin.ini" ] || fail "no ini under ~/Jiří"
+if find "$uhome" -name '*[?]*' | grep -q .; then fail "a name with '?' was made"; fi
+
+# Without the music font: one clear message, in UTF-8, on stderr and in the log.
+mkdir "$home/alone"
+cp "$tavrin" "$home/alone/tavrin"
+err="$(env -u TAVRIN_FONT_DIR "$home/alone/tavrin" --headless 2>&1 >/dev/null)" || fail "start without font"
+[ "$err" = "Tavrin-Error: Fehler beim Installieren der Zeichensätze!" ] || fail "font message: $err"
+[ "$(grep -c 'Zeichensätze' "$home/Documents"/Tavrin_*.log)" = 1 ] || fail "font message in the log"
+
 echo "headless start ok"
