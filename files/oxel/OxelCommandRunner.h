@@ -1,0 +1,25 @@
+// OxelCommandRunner.h: how a document's Execute command reaches the program's commands.
+#pragma once
+
+#include "platform/ScopedHook.h"
+
+#include <string>
+
+class Doc;
+
+// The main program installs the runner that looks a name up in the command
+// pool and the command tables. Documents may only ask for the harmless
+// commands of Doc::IsAllowedDeferredCommand; the reader checks that first.
+class OxelCommandRunner
+{
+public:
+    virtual ~OxelCommandRunner() = default;
+    virtual bool IsKnown(const std::string& name) = 0;
+    // Runs the command on the document; false when it could not.
+    virtual bool Run(Doc& doc, const std::string& name) = 0;
+};
+
+// The installed runner; by default one that knows no command.
+OxelCommandRunner& TheOxelCommandRunner();
+void SetOxelCommandRunner(OxelCommandRunner* runner);
+using ScopedOxelCommandRunner = ScopedHook<&SetOxelCommandRunner>;

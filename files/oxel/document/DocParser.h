@@ -1,0 +1,96 @@
+// DocParser.h: the document level of the Oxel reader: token loop, modes, command table and the document commands.
+#pragma once
+
+#include "core/MusicTerms/Key.h"
+#include "files/oxel/CreatorInfo.h"
+#include "files/oxel/Parser.h"
+#include "files/oxel/VoiceDefaults.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class Doc;
+class Piece;
+
+class DocParser : public Parser
+{
+public:
+    enum Mode : int { kOuter = 0, kMusic = 1, kMidi = 2, kMusicXML = 3, kVoice = 4, kText = 5 };
+    // Results of Parse.
+    enum : int { kReadToEnd = 0, kStopped = 1, kCrashed = 2 };
+
+    DocParser(ParserInput* input, std::vector<ParserInput>* inputStack, Doc* document, OxelProgress* progress);
+    ~DocParser() override;
+
+    // Reads the whole input; keepLayout leaves the pieces unformatted at the end.
+    int Parse(bool keepLayout);
+    void ExecuteCommand(const std::string& word) override;
+    void ReportError(const std::string& text) override;
+    std::string GetContext() override;
+    std::string GetModeName() const;
+    void Reset();
+    bool HasCommand(const std::string& word) const { return commands.count(word) != 0; }
+
+    // -- the document commands built so far
+    void OnEnd();
+    void CmdDef();
+    void CmdADef();
+    void CmdRDef();
+    void CmdBDef();
+    void CmdStop();
+    void CmdIgnoreValue();       // Staffmetrics, Musicmetrics, Label, SendKeys
+    void CmdSetreg();
+    void CmdCreator();
+    void CmdCreatedModified();
+    void CmdRequiresBuild();
+    void CmdKillPiece();
+    void CmdKillPieces();
+    void CmdKillThePieces();
+    void CmdExecute();
+    void CmdExecuteLater();
+    void CmdIfOk();
+    void CmdIfNotOk();
+    void CmdGoto();
+    void CmdLogTests();
+
+    // A piece number of these commands: 1 the first, 0 and below count from the end.
+    // -1 when out of range.
+    int PieceIndex(int number) const;
+
+    Doc* document;
+    Piece* piece = nullptr;
+    int staffIndex = -1;
+    int mode = kOuter;
+    bool soundInput = false;
+    bool purgeFontList = false;
+    bool transposeKeySet = false;
+    Key transposeKey;
+    std::vector<int> breakCommands;
+    OxelDefinitionMap definitions;
+    std::map<std::string, void (DocParser::*)()> commands;
+    std::vector<std::string> chordMacros;
+    std::vector<std::string> rhythmMacros;
+    std::vector<std::string> savedLines;
+    VoiceDefaults voiceDefaults;
+    std::vector<std::string> staffPositions;
+    int nextPreSpace = 0;
+    bool nextNoFormfeed = false, nextUnclickable = false, nextInvisible = false;
+    int leftSkip = 0, rightSkip = 0;
+    bool attachPieceNumbers = false;
+    std::string deferredPartExtraction;
+    std::string importFile;
+    std::string lastMidiFile;
+    bool lastTestOk = false;
+    int testCount = 0;
+    int failedCount = 0;
+    std::vector<int> keepOnly;
+    int musicCount = -1;
+    int shownPieceNumber = 0;
+    int pieceCounter = 0;
+    CreatorInfo creator;
+
+private:
+    void RegisterCommands();
+    void InitCharClasses();
+};
