@@ -28,11 +28,11 @@ using Clock = std::chrono::steady_clock;
 
 // Starts the program; returns its pid, or -1 with the reason in `error`.
 pid_t Spawn(const std::filesystem::path& program, const std::vector<std::string>& args,
-            std::string* error)
+            IoError* error)
 {
     const std::string file = program.string();
     if (file.empty()) {
-        *error = "no program given";
+        *error = IoError{ENOENT, "start", program};
         return -1;
     }
     std::vector<char*> argv;
@@ -62,7 +62,7 @@ pid_t Spawn(const std::filesystem::path& program, const std::vector<std::string>
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (result != 0) {
-        *error = "cannot start '" + file + "': " + SystemErrorText(result);
+        *error = IoError{result, "start", program};
         return -1;
     }
     return pid;
@@ -113,9 +113,10 @@ ProcessResult RunProcess(const std::filesystem::path& program,
                          std::chrono::milliseconds timeout)
 {
     ProcessResult result;
-    const pid_t pid = Spawn(program, args, &result.error);
+    const pid_t pid = Spawn(program, args, &result.startError);
     if (pid < 0) {
         result.notFound = true;
+        result.error = result.startError.Text();
         return result;
     }
     std::optional<Clock::time_point> deadline;
@@ -144,7 +145,17 @@ ProcessResult RunProcess(const std::filesystem::path& program,
 bool StartProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                   std::string* error)
 {
-    std::string reason;
+    IoError reason;
+    const bool started = StartProcess(program, args, &reason);
+    if (!started && error)
+        *error = reason.Text();
+    return started;
+}
+
+bool StartProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                  IoError* error)
+{
+    IoError reason;
     const pid_t pid = Spawn(program, args, &reason);
     if (pid < 0) {
         if (error)

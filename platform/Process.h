@@ -1,6 +1,8 @@
 // Process.h: starting other programs with an argument list (never a shell).
 #pragma once
 
+#include "platform/IoError.h"
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -12,6 +14,7 @@ struct ProcessResult
     bool timedOut = false;  // killed after the time-out
     bool notFound = false;  // the program could not be started
     std::string error;      // what went wrong, in words, when it did
+    IoError startError;     // why the program could not be started (with notFound)
 };
 
 // Runs `program` with `args` and waits at most `timeout`; on time-out the
@@ -24,7 +27,9 @@ ProcessResult RunProcess(const std::filesystem::path& program,
 
 // Starts `program` and returns at once; false when it could not be started.
 bool StartProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
-                  std::string* error = nullptr);
+                  IoError* error = nullptr);
+bool StartProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                  std::string* error);  // IoError::Text()
 
 // Opens a file, folder or web address with the user's preferred program (xdg-open).
 bool OpenWithDesktop(const std::string& pathOrUrl);

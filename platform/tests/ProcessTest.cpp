@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -92,5 +94,11 @@ TEST(StartProcess, ReturnsAtOnceOrReportsAMissingProgram)
     EXPECT_TRUE(StartProcess("/bin/true", {}, &error));
     EXPECT_FALSE(StartProcess("/no/such/program", {}, &error));
     EXPECT_EQ(error, "cannot start '/no/such/program': No such file or directory");
+    IoError failure;
+    EXPECT_FALSE(StartProcess("/no/such/program", {}, &failure));
+    EXPECT_EQ(failure.code, ENOENT);
+    EXPECT_EQ(failure.operation, "start");
+    EXPECT_EQ(failure.path, "/no/such/program");
+    EXPECT_EQ(RunProcess("/no/such/program", {}, std::chrono::seconds(1)).startError.code, ENOENT);
     EXPECT_FALSE(OpenWithDesktop(""));
 }
