@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QWidget>
 
 namespace {
 
@@ -266,4 +267,43 @@ TEST(QtDC, DisplayDeviceMeasuresText)
     EXPECT_GT(one.cx, 0);
     EXPECT_NEAR(three.cx, 3 * one.cx, 2);
     EXPECT_GE(one.cy, 20);
+}
+
+namespace {
+
+// A widget that paints itself through a PaintDC.
+class PaintedWidget : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        PaintDC dc(this);
+        valid = dc.IsValid();
+        dpi = dc.GetDpi();
+        dc.FillSolidRect(CRect(0, 0, width(), height()), RGB(255, 255, 255));
+        const Pen red(RGB(255, 0, 0), 1);
+        dc.SelectPen(&red);
+        dc.SetOrigin(CPoint(5, 5));
+        dc.DrawLine(0, 10, 20, 10);
+    }
+
+public:
+    bool valid = false;
+    int dpi = 0;
+};
+
+} // namespace
+
+TEST(PaintDC, PaintsAWidgetInItsPaintEvent)
+{
+    EnsureQtApp();
+    PaintedWidget widget;
+    widget.resize(40, 40);
+    const QImage image = widget.grab().toImage();
+    EXPECT_TRUE(widget.valid);
+    EXPECT_GT(widget.dpi, 0);
+    EXPECT_EQ(image.pixel(5, 15) | 0xFF000000u, 0xFFFF0000u);
+    EXPECT_EQ(image.pixel(24, 15) | 0xFF000000u, 0xFFFF0000u);
+    EXPECT_EQ(image.pixel(25, 15) | 0xFF000000u, 0xFFFFFFFFu);  // last pixel left out
+    EXPECT_EQ(image.pixel(4, 15) | 0xFF000000u, 0xFFFFFFFFu);
 }

@@ -46,8 +46,8 @@ public:
     int SetScaleFromDevice(float zoom);
     void SetScale(float scale) { _scale = scale; }
     float GetScale() const { return _scale; }
-    int Scale(int v) const { return static_cast<int>(v * _scale + 0.5f); }
-    int Unscale(int v) const { return static_cast<int>(v / _scale + 0.5f); }
+    int Scale(int v) const { return static_cast<int>(v * _scale + 0.5); }
+    int Unscale(int v) const { return static_cast<int>(v / _scale + 0.5); }
     void ScalePoint(CPoint& p) const;
     void UnscalePoint(CPoint& p) const;
     void ScaleRect(CRect& r) const;
