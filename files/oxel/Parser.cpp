@@ -195,18 +195,13 @@ bool Parser::TryChar(char c)
     return false;
 }
 
-bool Parser::AtEndOfAllInput()
+bool Parser::AtEndOfInput()
 {
     char c;
-    if (ReadChar(c)) {
-        Unget();
-        return false;
-    }
-    for (auto it = inputStack->rbegin(); it != inputStack->rend(); ++it) {
-        if (it->stream && !it->atEnd && it->stream->rdbuf()->sgetc() != std::char_traits<char>::eof())
-            return false;
-    }
-    return true;
+    if (!ReadChar(c))
+        return true;
+    Unget();
+    return false;
 }
 
 char Parser::ReadNextChar()
@@ -706,7 +701,7 @@ void Parser::ReadParameters(ParTab& table)
         return;
     ParserParamReader reader(*this);
     do {
-        if (finished != 0 || AtEndOfAllInput())
+        if (finished != 0 || AtEndOfInput())
             return;
         const std::string name = Upper(ReadWord());
         if (finished != 0)
@@ -918,7 +913,7 @@ void Parser::ExpandDefinition(const OxelDefinition& definition)
     }
     std::vector<std::string> args;
     for (int i = 0; i < definition.argCount; ++i) {
-        if (finished != 0 || AtEndOfAllInput())
+        if (finished != 0 || AtEndOfInput())
             break;
         args.push_back(ReadParameterValue());
     }
@@ -1000,7 +995,7 @@ void Parser::CmdForEach()
     Expect('{');
     std::vector<std::string> items;
     do {
-        if (finished != 0 || AtEndOfAllInput())
+        if (finished != 0 || AtEndOfInput())
             return;
         std::string item;
         ReadString(item);

@@ -98,8 +98,9 @@ public:
     void SkipComma();
     void ExpectEquals();
     void SkipEquals();
-    // True while the current input or one below it has characters left.
-    bool AtEndOfAllInput();
+    // True when the current input has no character left. The readers of values
+    // never cross into a suspended input, so a value that is still open there ends.
+    bool AtEndOfInput();
 
     // -- tokens
     std::string ReadWord();

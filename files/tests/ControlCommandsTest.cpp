@@ -148,3 +148,13 @@ TEST(ControlCommands, MacrosThatMultiplyAreStopped)
     ASSERT_EQ(p.errors.size(), 1u);
     EXPECT_EQ(p.errors[0].rfind("Error: Expanded text too long (more than 65536 bytes)", 0), 0u);
 }
+
+TEST(ControlCommands, ListsOpenAtTheEndOfAPushedTextEnd)
+{
+    // The list of ForEach begins in the definition's text and is never closed there.
+    for (const char* text : {"Def X {ForEach {a b} X q", "Def X {Def Y@9} X {a} q"}) {
+        SCOPED_TRACE(text);
+        OxelTestParser p(text, true);
+        p.Run();   // ends instead of looping
+    }
+}

@@ -312,7 +312,7 @@ void DocParser::CmdCreatedModified()
     Expect('{');
     SkipWhitespace();
     do {
-        if (finished != 0 || AtEndOfAllInput())
+        if (finished != 0 || AtEndOfInput())
             return;
         const std::string name = Upper(ReadWord());
         if (finished != 0)
