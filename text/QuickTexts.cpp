@@ -54,8 +54,37 @@ QuickTextEntry::QuickTextEntry(const std::string& text, int styleIndex, const st
         _sortKey[0] = QuickTextFold(static_cast<unsigned char>(_sortKey[0]));
 }
 
-QuickTexts::QuickTexts(TextStyleManager* manager)
-    : QuickTexts(manager, ovGetApp()->GetUserFilePath("quicktext.lua"))
+namespace {
+
+std::string& PathOverride()
+{
+    static std::string path;
+    return path;
+}
+
+} // namespace
+
+std::string QuickTextPath()
+{
+    return PathOverride().empty() ? ovGetApp()->GetUserFilePath("quicktext.lua") : PathOverride();
+}
+
+void SetQuickTextPath(const std::string& path)
+{
+    PathOverride() = path;
+}
+
+ScopedQuickTextPath::ScopedQuickTextPath(const std::string& path) : _previous(PathOverride())
+{
+    PathOverride() = path;
+}
+
+ScopedQuickTextPath::~ScopedQuickTextPath()
+{
+    PathOverride() = _previous;
+}
+
+QuickTexts::QuickTexts(TextStyleManager* manager) : QuickTexts(manager, QuickTextPath())
 {
 }
 

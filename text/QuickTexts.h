@@ -58,6 +58,23 @@ private:
     TextStyleManager* _pManager;
 };
 
+// The file the text tools' lists read: the user's "quicktext.lua" unless a
+// path is set (tests; null or empty goes back to the user's file).
+std::string QuickTextPath();
+void SetQuickTextPath(const std::string& path);
+
+class ScopedQuickTextPath
+{
+public:
+    explicit ScopedQuickTextPath(const std::string& path);
+    ~ScopedQuickTextPath();
+    ScopedQuickTextPath(const ScopedQuickTextPath&) = delete;
+    ScopedQuickTextPath& operator=(const ScopedQuickTextPath&) = delete;
+
+private:
+    std::string _previous;
+};
+
 // The position of the letter cycling, shared by every list.
 int& TheQuickTextIndex();
 // The first letter a text sorts under (the 256-entry fold table).

@@ -71,6 +71,8 @@ public:
     void UpdateSlotFonts();
     int AddScale(int32_t height);
     const std::vector<int32_t>& Scales() const { return _scales; }
+    // Replaces the scale list (the caller recomputes the Font-IDs).
+    void SetScales(std::vector<int32_t> scales) { _scales = std::move(scales); }
     int32_t RefScale() const { return _refScale; }
 
     int FindSlotByKey(const std::string& name) const;

@@ -1,0 +1,97 @@
+// TextObject.h: a formatted text placed in the score or on a page: its
+// position, optional click action, selection state, the mouse interfaces of
+// placed objects, and the listener its owner registers to hear of changes.
+// The base of the score texts and of page texts.
+#pragma once
+
+#include "notation/IShapeBase.h"
+#include "text/TextBase.h"
+#include "voices/ActionHolder.h"
+#include "voices/Selectable.h"
+
+#include <cstdint>
+#include <string>
+
+class TextObject;
+class TextVisitor;
+
+// The owner of a text (event, staff bar, master bar, staff definition, piece)
+// hears of its changes: code 0 detached, 1 moved, 2 changed.
+class TextListener
+{
+public:
+    virtual ~TextListener() = default;
+    virtual void OnTextNotify(int code, TextObject& text) = 0;
+};
+
+// The text edit session's observer while a text tool edits the text.
+class TextEditObserver
+{
+public:
+    virtual ~TextEditObserver() = default;
+    virtual void OnTextChanged(TextObject& text) = 0;
+};
+
+class TextObject : public TextBase, public virtual IShapeBase, public ActionHolder, public Selectable
+{
+public:
+    TextObject(TextStyleManager* manager, const TextParams& params);
+    ~TextObject() override;
+
+    using TextBase::Draw;
+    using TextBase::HitTest;
+
+    void NotifyChanged() override;
+    // The point relative to (_x, _y) lies in the box.
+    virtual bool HitTest(CPoint p) const;
+    virtual void SerializeShape(BinaryStream& s);
+    void SetX(int x) override { _x = x; }
+    void SetY(int y) override { _y = y; }
+    virtual void AcceptVisitor(TextVisitor& visitor);
+    virtual void Dump() const;
+    virtual void DumpShort() const;
+    virtual void NotifyListenerCode1(int dx, int dy);
+    virtual void NotifyListenerCode2();
+    virtual void Detach();
+
+    // IMoveable
+    void OnKey(int key, MoverSettings& settings) override;
+    void MoveTo(int x, int y, MoverSettings& settings) override;
+    void SetPos(CPoint p) override
+    {
+        _x = p.x;
+        _y = p.y;
+    }
+    CPoint GetPos() const override { return CPoint(_x, _y); }
+    // IBounded
+    void UpdateBounds() override {}
+    CRect GetBounds() const override { return GetBox(); }
+    CRect GetHitBounds() const override { return GetBox(); }
+    // IShapeBase
+    void Draw(XDC& dc, CPoint anchor) override;
+
+    void SetListener(TextListener* listener) { _pListener = listener; }
+    void ClearListener() { _pListener = nullptr; }
+    void SetEditObserver(TextEditObserver* observer) { _pEditObserver = observer; }
+    TextListener* GetListener() const { return _pListener; }
+
+    // In the box and on a character of a line.
+    bool HitTestText(CPoint p) const;
+    void DrawWithFlags(XDC& dc, CPoint anchor, int flags);
+    // Changes the vertical anchor without moving the text on the page.
+    void ChangeVRefPos(uint8_t vrefpos);
+
+    int32_t _x = 0;
+    int32_t _y = 0;
+
+protected:
+    TextListener* _pListener = nullptr;
+    TextEditObserver* _pEditObserver = nullptr;
+
+private:
+    void DrawAt(XDC& dc, CPoint anchor, int mode, bool registerAction, bool anchorLine, bool ownPen);
+};
+
+// The quick text that the last letter key applied (empty at start; emptied
+// whenever a text is clicked for moving).
+std::string& TheLastQuickText();
