@@ -26,16 +26,10 @@ namespace {
 class ProcessServicesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        SetUiServices(&_ui);
-        SetLanguage(kEnglish);
-    }
+    void SetUp() override { SetLanguage(kEnglish); }
     void TearDown() override
     {
-        SetUiServices(nullptr);
         SetLanguage(kGerman);
-        SetWindowGrabber({});
         SetScreenCaptureProgram("", "");
     }
 
@@ -50,6 +44,10 @@ protected:
 
     RecordingUi _ui;
     TempFolder _folder;
+
+private:
+    ScopedUi _uiHook{&_ui};
+    ScopedWindowGrabber _grabber{nullptr};   // what a test installs goes with it
 };
 
 // A named pipe: opening one end waits for the other, so a test and the
@@ -267,9 +265,10 @@ TEST(GetLocalTimeNow, IsTheCurrentLocalTime)
 
 TEST(GetLocalTimeNow, ReadsTheClockTheLogReads)
 {
-    SetLocalTimeSource([] { return Moment(2026, 3, 1, 9, 5, 7); });
-    const std::tm got = GetLocalTimeNow();
-    SetLocalTimeSource(nullptr);
+    const std::tm got = [] {
+        ScopedLocalTimeSource clock([] { return Moment(2026, 3, 1, 9, 5, 7); });
+        return GetLocalTimeNow();
+    }();
     EXPECT_EQ(got.tm_year, 126);
     EXPECT_EQ(got.tm_mon, 2);
     EXPECT_EQ(got.tm_sec, 7);

@@ -85,14 +85,8 @@ private:
 class SafeFileWriterTest : public FileTest
 {
 protected:
-    void SetUp() override
-    {
-        FileTest::SetUp();
-        SetSafeFileOps(&_ops);
-    }
     void TearDown() override
     {
-        SetSafeFileOps(nullptr);
         AppSettings::_saveBackupsToPath = false;
         ovGetApp()->_documentsFolder.clear();
         ovGetApp()->_extendedFunctions = false;
@@ -110,6 +104,7 @@ protected:
     }
 
     FaultyOps _ops;
+    ScopedSafeFileOps _opsHook{&_ops};
 };
 
 } // namespace
