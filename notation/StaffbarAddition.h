@@ -10,6 +10,7 @@
 #include <string>
 
 class BinaryStream;
+class MasterBar;
 class StaffBar;
 
 // The bar's reference interval for the stored x values: origin and width in
@@ -27,6 +28,8 @@ void StoreBarXPos(SpannedPosition& pos, const BarInterval& bar, int p, int e);
 // The left end and width the stored values give in the current layout.
 void ApplyBarXPos(const SpannedPosition& pos, const BarInterval& bar, int currentWidth, int& left,
                   int& width);
+// OUTER: the whole bar from barline to barline; INNER: from the end of the lead.
+BarInterval MasterBarInterval(const MasterBar& bar, int origin);
 
 class StaffbarAddition : public SpannedPosition, public virtual IShapeBase
 {

@@ -1,0 +1,716 @@
+// Slur.cpp: slurs: automatic and user points, chains, layout, Oxel text, binary record, dump.
+//
+// The drawn points are the automatic curve plus the user's offsets. Every
+// layout subtracts the old automatic points, computes new ones and adds them
+// back, so a user-shaped slur follows its notes. Interior points of a chain
+// keep their x as per mille of the distance between the two ends.
+#include "notation/Slur.h"
+
+#include "core/app/AppSettings.h"
+#include "core/app/ProcessServices.h"
+#include "core/diag/Trace.h"
+#include "core/lua/ParTab.h"
+#include "core/stream/BinaryStream.h"
+#include "document/MasterStaff.h"
+#include "layout/xdc/GdiObject.h"
+#include "layout/xdc/XDC.h"
+#include "notation/Geometry.h"
+#include "notation/SlurCurve.h"
+#include "notation/SlurScript.h"
+#include "voices/BarRecord.h"
+#include "voices/Event.h"
+#include "voices/OxelWriter.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+const char* const kStyleNames[] = {"SOLID", "DOTTED", "DASHED", ""};
+
+int PerMille(int x, int first, int last)
+{
+    return last == first ? 0 : (x - first) * 1000 / (last - first);
+}
+
+// The size ratio r of the slur's staff (staff size / 400).
+double StaffRatio(const StaffObject& s)
+{
+    return s.GetScaleFactor();
+}
+
+int RoundDiv(int v, double r)
+{
+    return Round(v / r);
+}
+
+}  // namespace
+
+const NameList& Slur::StyleNames()
+{
+    static const NameList names(kStyleNames);
+    return names;
+}
+
+Slur::Slur(Voice* voice, Event* from, Event* to, int dir, int style)
+    : SpannedObject(voice, from, to), _autoPoints(4), _points(4), _dir(static_cast<int8_t>(dir)),
+      _style(static_cast<uint8_t>(style))
+{
+    AttachToEvents();
+}
+
+Slur::Slur(Voice* voice, const SlurSpec& spec, Event* from, Event* to)
+    : SpannedObject(voice, from, to), _dir(spec.dir), _style(spec.style)
+{
+    const size_t n = spec.points.size();
+    _count = static_cast<int8_t>(n);
+    if (n <= 4) {
+        _autoPoints.assign(4, CPoint());
+        _points.assign(4, CPoint());
+        _count = 4;
+        if (spec.user) {
+            _flags |= kUserShaped;
+            for (size_t i = 0; i < n; ++i)
+                _points[i] = spec.points[i];
+        }
+    } else {
+        _autoPoints.assign(n, CPoint());
+        _points.assign(n, CPoint());
+        for (size_t i = 1; i + 1 < n; ++i) {
+            _autoPoints[i] = CPoint(spec.points[i].x, 0);
+            _points[i] = CPoint(0, spec.points[i].y);
+        }
+        _points[0] = spec.points[0];
+        _points[n - 1] = spec.points[n - 1];
+        _flags |= kUserShaped;
+    }
+    AttachToEvents();
+    _variant = static_cast<int8_t>(spec.variantColor & 0xff);
+    _color[0] = static_cast<uint8_t>(spec.variantColor >> 8);
+    _color[1] = static_cast<uint8_t>(spec.variantColor >> 16);
+    _color[2] = static_cast<uint8_t>(spec.variantColor >> 24);
+    _theta = spec.theta;
+}
+
+Slur::Slur(Voice* voice, int dir, int style)
+    : SpannedObject(voice), _autoPoints(4), _points(4), _dir(static_cast<int8_t>(dir)),
+      _style(static_cast<uint8_t>(style))
+{
+}
+
+Slur::Slur(const Slur& other)
+    : SpannedObject(other), _autoPoints(other._autoPoints), _points(other._points), _count(other._count),
+      _startX(other._startX), _endX(other._endX), _posMode(other._posMode), _dir(other._dir),
+      _style(other._style), _flags(other._flags), _variant(other._variant), _theta(other._theta),
+      _controlBox(other._controlBox)
+{
+    std::copy(other._color, other._color + 3, _color);
+    _rect = other._rect;
+}
+
+Slur::~Slur()
+{
+    DetachFromEvents();
+}
+
+void Slur::AddStartCount()
+{
+    if (_barfrom == -1 && _from)
+        _from->IncSlurStarts();
+}
+
+void Slur::RemoveStartCount()
+{
+    if (_barfrom == -1 && _from)
+        _from->DecSlurStarts();
+}
+
+void Slur::AddEndCount()
+{
+    if (_barto == -1 && _to)
+        _to->IncSlurEnds();
+}
+
+void Slur::RemoveEndCount()
+{
+    if (_barto == -1 && _to)
+        _to->DecSlurEnds();
+}
+
+void Slur::AttachToEvents()
+{
+    AddStartCount();
+    AddEndCount();
+}
+
+void Slur::DetachFromEvents()
+{
+    RemoveStartCount();
+    RemoveEndCount();
+}
+
+std::unique_ptr<SpannedObject> Slur::Clone() const
+{
+    return std::make_unique<Slur>(*this);
+}
+
+void Slur::UpdateDirection()
+{
+    if (_dir != 0)
+        return;
+    if (!_from && !_to) {
+        _dir = 1;
+        return;
+    }
+    Event* from = _from ? _from : _to;
+    int stems = 2;
+    if (_pVoice && from->_ibar >= 0 && from->_ibar < _pVoice->GetBarCount())
+        stems = _pVoice->GetBarRecord(from->_ibar)._stemDirection;
+    if (stems == 1) {   // stems forced down
+        _dir = 1;
+        return;
+    }
+    if (stems == 0) {   // stems forced up
+        _dir = -1;
+        return;
+    }
+    if (_from && _to && _from->IsGrace() && !_to->IsGrace() && _from->_next == _to) {
+        _dir = -1;
+        return;
+    }
+    for (const Event* e = from; e; e = e->_next) {
+        if (!e->_stemUp) {
+            _dir = 1;
+            return;
+        }
+        if (e == _to || !_to)
+            break;
+    }
+    _dir = -1;
+}
+
+void Slur::CalcAutoCurve(int startX, int endX)
+{
+    UpdateDirection();
+    const bool above = _dir > 0;
+    Event* from = nullptr;
+    Event* to = nullptr;
+    if (_pVoice)
+        GetEventRange(*_pVoice, from, to);
+    else {
+        from = _from;
+        to = _to;
+    }
+    _startX = from && _barfrom == -1 ? from->GetX() : startX;
+    _endX = to && _barto == -1 ? to->GetX() : endX;
+    const double r = StaffRatio(*this);
+    const double s = r;
+    auto anchor = [&](const Event* e) {
+        CPoint p;
+        if (above)
+            e->GetTopAnchor(p);
+        else
+            e->GetBottomAnchor(p);
+        p.x += e->GetX();
+        return p;
+    };
+    SlurPoints points;
+    if (!from || !to || from == to) {
+        const Event* e = from ? from : to;
+        if (_barfrom == -1 && _barto == -1 && e) {
+            const CPoint a = anchor(e);
+            points = ComputeFlatArms(a, CPoint(a.x + Round(400 * r), a.y), above, s);
+        } else if (_barfrom != -1 && _barto == -1 && e) {
+            const CPoint end = anchor(e);
+            _startX = startX;
+            points = ComputeFlatArms(CPoint(startX, end.y), end, above, s);
+        } else if (_barfrom == -1 && _barto != -1 && e) {
+            const CPoint a = anchor(e);
+            _endX = endX;
+            points = ComputeFlatArms(a, CPoint(endX, a.y), above, s);
+        } else {
+            const int y0 = above ? Round(-450 * r) : Round(50 * r);
+            _startX = startX;
+            _endX = endX;
+            points = ComputeFlatArms(CPoint(startX, y0), CPoint(endX, y0), above, s);
+        }
+    } else {
+        SlurCurveInput in;
+        in.above = above;
+        for (const Event* e = from; e; e = e->_next) {
+            in.xs.push_back(e->GetX());
+            in.upper.push_back(e->_yTop);
+            in.lower.push_back(e->_yBot);
+            if (e == to)
+                break;
+        }
+        in.a = anchor(from);
+        in.e = anchor(to);
+        if (_barfrom != -1)
+            in.a.x = startX;
+        if (_barto != -1)
+            in.e.x = endX;
+        in.sizeRatio = r;
+        in.scaledRatio = s;
+        in.stepHeight = Round(50 * r);
+        in.flatSlurs = AppSettings::_flatSlurs;
+        in.variant = _variant;
+        if (_variant > 0 && SlurScriptLoaded()) {
+            SlurScriptResult result;
+            if (RunSlurScript(in, _variant, _theta, result)) {
+                for (int i = 0; i < 4; ++i)
+                    _autoPoints[static_cast<size_t>(i)] = result.points[static_cast<size_t>(i)];
+            }
+            return;   // after a failure the points stay as they were
+        }
+        points = ComputeSlurCurve(in);
+    }
+    for (int i = 0; i < 4; ++i)
+        _autoPoints[static_cast<size_t>(i)] = points[static_cast<size_t>(i)];
+}
+
+void Slur::CalcAutoEnds()
+{
+    UpdateDirection();
+    const bool above = _dir > 0;
+    _startX = _from ? _from->GetX() : _startX;
+    _endX = _to ? _to->GetX() : _endX;
+    CPoint a, e;
+    if (_from) {
+        if (above)
+            _from->GetTopAnchor(a);
+        else
+            _from->GetBottomAnchor(a);
+        a.x += _from->GetX();
+    }
+    if (_to) {
+        if (above)
+            _to->GetTopAnchor(e);
+        else
+            _to->GetBottomAnchor(e);
+        e.x += _to->GetX();
+    }
+    _autoPoints.front() = a;
+    _autoPoints.back() = e;
+}
+
+void Slur::Layout(int startX, int endX)
+{
+    if (_count < 5)
+        LayoutSingle(startX, endX);
+    else
+        LayoutChain(startX, endX);
+    UpdateBounds();
+}
+
+void Slur::LayoutSingle(int startX, int endX)
+{
+    if (_posMode & kJustRead) {
+        _posMode &= static_cast<uint8_t>(~kJustRead);
+        CalcAutoCurve(startX, endX);
+        if (!(_flags & kUserShaped)) {
+            _points = _autoPoints;
+        } else if (!(_flags & kStoredRelative)) {
+            _points[0].x += _startX;
+            _points[1].x += _startX;
+            _points[2].x += _endX;
+            _points[3].x += _endX;
+        } else {
+            for (size_t i = 0; i < 4; ++i) {
+                _points[i].x += _autoPoints[i].x;
+                _points[i].y += _autoPoints[i].y;
+            }
+        }
+        return;
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        _points[i].x -= _autoPoints[i].x;
+        _points[i].y -= _autoPoints[i].y;
+    }
+    CalcAutoCurve(startX, endX);
+    for (size_t i = 0; i < 4; ++i) {
+        _points[i].x += _autoPoints[i].x;
+        _points[i].y += _autoPoints[i].y;
+    }
+}
+
+void Slur::LayoutChain(int startX, int endX)
+{
+    const size_t last = _points.size() - 1;
+    if (_posMode & kJustRead) {
+        _posMode &= static_cast<uint8_t>(~kJustRead);
+        (void)startX;
+        (void)endX;
+        CalcAutoEnds();
+        if (_flags & kStoredRelative) {
+            for (size_t i = 0; i <= last; ++i)
+                if (i == 0 || i == last)
+                    _points[i].y += _autoPoints[i].y;
+            _points[0].x += _autoPoints[0].x;
+            _points[last].x += _autoPoints[last].x;
+        } else {
+            _points[0].x += _startX;
+            _points[last].x += _endX;
+        }
+    } else {
+        _points[0].x -= _autoPoints[0].x;
+        _points[0].y -= _autoPoints[0].y;
+        _points[last].x -= _autoPoints[last].x;
+        _points[last].y -= _autoPoints[last].y;
+        CalcAutoEnds();
+        _points[0].x += _autoPoints[0].x;
+        _points[0].y += _autoPoints[0].y;
+        _points[last].x += _autoPoints[last].x;
+        _points[last].y += _autoPoints[last].y;
+    }
+    for (size_t i = 1; i < last; ++i)
+        _points[i].x = _points[0].x + _autoPoints[i].x * (_points[last].x - _points[0].x) / 1000;
+}
+
+void Slur::CapturePerMille()
+{
+    if (_count < 5)
+        return;
+    const size_t last = _points.size() - 1;
+    for (size_t i = 1; i < last; ++i)
+        _autoPoints[i] = CPoint(PerMille(_points[i].x, _points[0].x, _points[last].x), 0);
+}
+
+void Slur::AddJoint(int segment)
+{
+    const int k = GetSegmentCount();
+    if (segment < 0 || segment >= k || _count > 124)
+        return;
+    // The new curve point and its two controls split the segment in its middle.
+    const size_t at = static_cast<size_t>(3 * segment);
+    std::vector<CPoint> piece(_points.begin() + static_cast<std::ptrdiff_t>(at),
+                              _points.begin() + static_cast<std::ptrdiff_t>(at + 4));
+    std::vector<CPoint> half;
+    SubdivideBezier(piece, half, 2);
+    const CPoint mid = half[1];
+    const CPoint c1((piece[1].x + mid.x) / 2, (piece[1].y + mid.y) / 2);
+    const CPoint c2((piece[2].x + mid.x) / 2, (piece[2].y + mid.y) / 2);
+    _points.insert(_points.begin() + static_cast<std::ptrdiff_t>(at + 2), {c1, mid, c2});
+    _autoPoints.insert(_autoPoints.begin() + static_cast<std::ptrdiff_t>(at + 2), 3, CPoint());
+    _count = static_cast<int8_t>(_points.size());
+    _flags |= kUserShaped;
+    CapturePerMille();
+    UpdateBounds();
+}
+
+void Slur::RemoveJoint(int segment)
+{
+    // Removes the curve point at the end of `segment` with its two controls,
+    // from both point lists, so that they stay of one length.
+    const int k = GetSegmentCount();
+    if (segment < 0 || segment >= k - 1)
+        return;
+    const size_t at = static_cast<size_t>(3 * segment + 2);
+    _points.erase(_points.begin() + static_cast<std::ptrdiff_t>(at),
+                  _points.begin() + static_cast<std::ptrdiff_t>(at + 3));
+    _autoPoints.erase(_autoPoints.begin() + static_cast<std::ptrdiff_t>(at),
+                      _autoPoints.begin() + static_cast<std::ptrdiff_t>(at + 3));
+    _count = static_cast<int8_t>(_points.size());
+    if (_count > 4)
+        CapturePerMille();
+    else
+        _autoPoints.assign(4, CPoint());   // a single segment again: recomputed at the next layout
+    UpdateBounds();
+}
+
+void Slur::ResetShape()
+{
+    if (_count > 4)
+        return;
+    _dir = 0;
+    _points = _autoPoints;
+    _flags &= static_cast<uint8_t>(~kUserShaped);
+    Layout(_points.front().x, _points.back().x);
+}
+
+void Slur::FlipDirection()
+{
+    if (_count > 4)
+        return;
+    _dir = _dir < 0 ? 2 : -2;
+    _points = _autoPoints;
+    _flags &= static_cast<uint8_t>(~kUserShaped);
+    Layout(_points.front().x, _points.back().x);
+}
+
+void Slur::ResetForcedDirection()
+{
+    if (_dir != 2 && _dir != -2)
+        _dir = 0;
+}
+
+void Slur::CopyAutoToPoints()
+{
+    if (_count > 4)
+        return;
+    _points = _autoPoints;
+    _flags &= static_cast<uint8_t>(~kUserShaped);
+}
+
+void Slur::Scale(double factor)
+{
+    for (CPoint& p : _points)
+        p.y = Round(factor * p.y);
+    for (CPoint& p : _autoPoints)
+        p.y = Round(factor * p.y);
+}
+
+void Slur::UpdateBounds()
+{
+    if (_points.empty())
+        return;
+    std::vector<CPoint> curve;
+    SubdivideBezier(_points, curve, 8);
+    auto box = [](const std::vector<CPoint>& pts) {
+        CRect r(pts[0].x, pts[0].y, pts[0].x, pts[0].y);
+        for (const CPoint& p : pts) {
+            r.left = std::min(r.left, p.x);
+            r.right = std::max(r.right, p.x);
+            r.top = std::min(r.top, p.y);
+            r.bottom = std::max(r.bottom, p.y);
+        }
+        return r;
+    };
+    _rect = box(curve);
+    _controlBox = box(_points);
+}
+
+void Slur::WritePoints(std::string& out, double ratio) const
+{
+    out += " points={" + std::to_string(_count) + " ";
+    const size_t last = _points.size() - 1;
+    auto offset = [&](size_t i) {
+        out += std::to_string(RoundDiv(_points[i].x - _autoPoints[i].x, ratio)) + " ";
+        out += std::to_string(-RoundDiv(_points[i].y - _autoPoints[i].y, ratio)) + " ";
+    };
+    if (_count <= 4) {
+        for (size_t i = 0; i < 4; ++i)
+            offset(i);
+    } else {
+        offset(0);
+        for (size_t i = 1; i < last; ++i) {
+            out += std::to_string(_autoPoints[i].x) + " ";
+            out += std::to_string(-RoundDiv(_points[i].y, ratio)) + " ";
+        }
+        offset(last);
+    }
+    out += "}";
+}
+
+void Slur::WriteTextOpen(std::string& out, OxelWriter& writer)
+{
+    writer._openSpans.push_back(this);
+    const bool endsAtBarAlone = _barto != -1 && !_prev && !_next;
+    const bool needPoints = _count > 4 || (_flags & kUserShaped);
+    const bool longForm = needPoints || _style != SOLID || endsAtBarAlone || _dir == 2 || _dir == -2;
+    if (!longForm) {
+        out += IsFree() ? "()" : "(";
+        return;
+    }
+    out += IsFree() ? "FreeSlur{" : "Slur{";
+    if (needPoints)
+        WritePoints(out, StaffRatio(*this));
+    if (_style != SOLID) {
+        out += " style=";
+        out += StyleNames().GetName(_style);
+    }
+    if (_next || _barto == -1) {
+        if (_dir > 1 || _dir < -1)
+            out += " dir=" + std::to_string(_dir);
+    } else {
+        out += " dir=" + std::to_string(_dir);
+        out += " tobar=" + std::to_string(_barto);
+        writer._openSpans.pop_back();
+    }
+    out += "}";
+}
+
+void Slur::WriteTextClose(std::string& out, OxelWriter& writer)
+{
+    auto& open = writer._openSpans;
+    auto it = std::find(open.rbegin(), open.rend(), static_cast<const void*>(this));
+    int n = 0;
+    if (it != open.rend()) {
+        n = static_cast<int>(it - open.rbegin());
+        open.erase(std::next(it).base());
+    }
+    const bool startsAtBarAlone = _barfrom != -1 && !_prev && !_next;
+    if (!startsAtBarAlone) {
+        if (IsFree())
+            return;
+        out += n == 0 ? ")" : "){" + std::to_string(n) + "}";
+        return;
+    }
+    out += "Slur{";
+    if (_flags & kUserShaped)
+        WritePoints(out, StaffRatio(*this));
+    if (_style != SOLID) {
+        out += " style=";
+        out += StyleNames().GetName(_style);
+    }
+    out += " dir=" + std::to_string(_dir);
+    out += " frombar=" + std::to_string(_barfrom);
+    out += "}";
+}
+
+void Slur::Serialize(BinaryStream& s)
+{
+    s.Serialize(_count);
+    s.Serialize(_flags);
+    s.Serialize(_dir);
+    s.Serialize(_style);
+}
+
+void Slur::SerializeTyped(BinaryStream& s)
+{
+    int32_t kind = kSlur;
+    s.Serialize(kind);
+    SpannedObject::Serialize(s);
+    const bool relative = s._options[0] != 0;
+    if (relative)
+        _flags |= kStoredRelative;
+    else
+        _flags &= static_cast<uint8_t>(~kStoredRelative);
+    Serialize(s);
+    auto put = [&](int v) {
+        int32_t value = v;
+        s.Serialize(value);
+    };
+    const size_t last = _points.size() - 1;
+    if (_count <= 4) {
+        if (!(_flags & kUserShaped))
+            return;
+        if (relative) {
+            for (size_t i = 0; i < 4; ++i) {
+                put(_points[i].x - _autoPoints[i].x);
+                put(_points[i].y - _autoPoints[i].y);
+            }
+        } else {
+            for (size_t i = 0; i < 4; ++i)
+                put(_points[i].y);
+            put(_points[0].x - _startX);
+            put(_points[1].x - _startX);
+            put(_points[2].x - _endX);
+            put(_points[3].x - _endX);
+        }
+        return;
+    }
+    if (relative) {
+        put(_points[0].x - _autoPoints[0].x);
+        put(_points[0].y - _autoPoints[0].y);
+        put(_points[last].x - _autoPoints[last].x);
+        put(_points[last].y - _autoPoints[last].y);
+        for (size_t i = 1; i < last; ++i)
+            put(_points[i].y - _autoPoints[i].y);
+    } else {
+        put(_points[0].x - _startX);
+        put(_points[0].y);
+        put(_points[last].x - _endX);
+        put(_points[last].y);
+        for (size_t i = 1; i < last; ++i)
+            put(_points[i].y);
+    }
+    for (size_t i = 1; i < last; ++i)
+        put(_autoPoints[i].x);
+}
+
+void Slur::DeserializeTyped(BinaryStream& s)
+{
+    SpannedObject::Serialize(s);
+    Serialize(s);
+    // The count comes from the file: it must be a chain of whole segments
+    // (4, 7, 10, ...) before anything is sized by it.
+    if (_count < 4 || (_count - 1) % 3 != 0)
+        throw std::runtime_error("slur with " + std::to_string(_count) + " points at byte " +
+                                 std::to_string(s.GetPos()));
+    const size_t n = static_cast<size_t>(_count);
+    _points.assign(n, CPoint());
+    _autoPoints.assign(n, CPoint());
+    auto get = [&]() {
+        int32_t v = 0;
+        s.Serialize(v);
+        return v;
+    };
+    const size_t last = n - 1;
+    const bool relative = (_flags & kStoredRelative) != 0;
+    if (n == 4) {
+        if (_flags & kUserShaped) {
+            if (relative) {
+                for (CPoint& p : _points) {
+                    p.x = get();
+                    p.y = get();
+                }
+            } else {
+                for (CPoint& p : _points)
+                    p.y = get();
+                for (CPoint& p : _points)
+                    p.x = get();
+            }
+        }
+    } else {
+        _points[0].x = get();
+        _points[0].y = get();
+        _points[last].x = get();
+        _points[last].y = get();
+        for (size_t i = 1; i < last; ++i)
+            _points[i].y = get();
+        for (size_t i = 1; i < last; ++i)
+            _autoPoints[i].x = get();
+    }
+    (void)relative;
+    _posMode |= kJustRead;
+    AttachToEvents();
+}
+
+void Slur::Draw(XDC& dc, int dx)
+{
+    if (_points.size() < 4)
+        return;
+    const COLORREF color = _variant != 0 ? RGB(_color[0], _color[1], _color[2]) : RGB(0, 0, 0);
+    const int style = _style == DOTTED ? PS_DOT : _style == DASHED ? PS_DASH : PS_SOLID;
+    std::vector<CPoint> device;
+    for (const CPoint& p : _points)
+        device.push_back(CPoint(dx + dc.Scale(p.x), dc.Scale(p.y)));
+    const Pen pen(color, _style == SOLID ? dc.Scale(12) : 1, style);
+    dc.SelectPen(&pen);
+    dc.DrawPolyBezier(device.data(), static_cast<int>(device.size()));
+    dc.RestorePen();
+    if (IsHighlighted())
+        DrawHighlight(device.front().x, device.front().y, device.back().x, device.back().y, dc, dx);
+}
+
+void Slur::Dump() const
+{
+    MSpan::Dump();
+    Trace("\n %d Punkte: \n", _count);
+    if (_count > 4) {
+        const size_t last = _points.size() - 1;
+        Trace("A = (%d,%d) [auto=%d,%d]\n", _points[0].x, _points[0].y, _autoPoints[0].x, _autoPoints[0].y);
+        Trace("E = (%d,%d) [auto=%d,%d]\n", _points[last].x, _points[last].y, _autoPoints[last].x,
+              _autoPoints[last].y);
+        for (size_t i = 1; i < last; ++i)
+            Trace("P%d : x=%d (%d prom.) y=%d\n", static_cast<int>(i), _points[i].x, _autoPoints[i].x, _points[i].y);
+    } else {
+        std::string line = "  total = ";
+        for (const CPoint& p : _points)
+            line += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ") ";
+        Trace("%s\n", line.c_str());
+        if (_flags & kUserShaped) {
+            line = "  user  = ";
+            for (size_t i = 0; i < _points.size(); ++i)
+                line += "(" + std::to_string(_points[i].x - _autoPoints[i].x) + "," +
+                        std::to_string(_points[i].y - _autoPoints[i].y) + ") ";
+            Trace("%s\n", line.c_str());
+        } else {
+            Trace("  user = 0\n");
+        }
+    }
+    Trace("Positionsmmodus = %d\n", _posMode);
+    Trace("Richtung dir = %d\n", _dir);
+}

@@ -1,0 +1,46 @@
+// SymbolBase.cpp: the base data of drawable symbols: size, position, anchor; the size key.
+#include "notation/SymbolBase.h"
+
+#include "core/lua/ParTab.h"
+#include "core/stream/BinaryStream.h"
+
+namespace {
+const char* const kSizeNames[] = {"NORMAL", "SMALL", ""};
+}
+
+const NameList& SymbolSize::SizeNames()
+{
+    static const NameList names(kSizeNames);
+    return names;
+}
+
+void SymbolSize::ToggleSize()
+{
+    const int index = SizeIndex();
+    if (index == 0 || index == 1)
+        _size = static_cast<uint8_t>(1 - index);
+}
+
+SymbolBase::SymbolBase(const SymbolBase& other)
+    : Selectable(other), SymbolSize(other), _pos(other._pos), _anchor(other._anchor)
+{
+}
+
+void SymbolBase::Serialize(BinaryStream& s)
+{
+    s.Serialize(_pos);
+    s.Serialize(_anchor);
+    s.Serialize(_size);
+}
+
+void SymbolBase::MoveAnchorKeepOffset(CPoint p)
+{
+    _pos = CPoint(p.x + _pos.x - _anchor.x, p.y + _pos.y - _anchor.y);
+    _anchor = p;
+}
+
+const CRect& SymbolBase::EmptyBox()
+{
+    static const CRect empty;
+    return empty;
+}

@@ -1,0 +1,294 @@
+// Tuplet.cpp: tuplet ratio, completeness, automatic points, the record and the Oxel text.
+#include "notation/Tuplet.h"
+
+#include "core/app/ProcessServices.h"
+#include "core/diag/Trace.h"
+#include "core/lua/ParTab.h"
+#include "core/stream/BinaryStream.h"
+#include "voices/BarRecord.h"
+#include "voices/Event.h"
+#include "voices/NoteEvent.h"
+#include "voices/OxelWriter.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* const kLocationNames[] = {"TODO", "ABOVE", "BELOW", "BETWEENABOVE", "BETWEENBELOW", ""};
+
+}  // namespace
+
+int TupletRatio::BeatTicks(int beat)
+{
+    if (beat <= 0)
+        return 0;
+    int ticks = 15360;
+    for (int code = 1; code < beat && ticks > 0; ++code)
+        ticks /= 2;
+    return ticks;
+}
+
+const NameList& Tuplet::LocationNames()
+{
+    static const NameList names(kLocationNames);
+    return names;
+}
+
+Tuplet::Tuplet(Voice* voice, Event* first, Event* last, const TupletRatio& ratio) : Span(first, last), _ratio(ratio)
+{
+    _pVoice = voice;
+    if (first)
+        _noteSize = first->_noteSize;
+    if (last)
+        CheckComplete();
+}
+
+Tuplet::Tuplet(Voice* voice)
+{
+    _pVoice = voice;
+}
+
+void Tuplet::CheckComplete()
+{
+    if (_from == _to) {
+        _open = true;
+        _singleNote = true;
+        return;
+    }
+    _singleNote = false;
+    int sum = 0;
+    for (const Event* e = _from; e; e = e->_next) {
+        if (!dynamic_cast<const NoteEvent*>(e))
+            break;   // the count stops at the first event that is no note event
+        if (!e->IsGrace())
+            sum += e->_noteValue.GetUntupledTicks();
+        if (e == _to)
+            break;
+    }
+    const int nominal = _ratio.GetNominalTicks();
+    if (sum == nominal) {
+        _open = false;
+    } else if (2 * sum == nominal) {
+        ++_ratio._beat;
+        _open = false;
+    } else {
+        _open = true;
+    }
+}
+
+void Tuplet::Layout()
+{
+    // The automatic points: a bracket a gap above (or below) the notes, tilted
+    // along the first and last note but never through an inner one.
+    CPoint autoStart = _autoStart;
+    CPoint autoEnd = _autoEnd;
+    std::vector<int> xs, tops, bottoms;
+    for (const Event* e = _from; e; e = e->_next) {
+        if (!e->IsGrace()) {
+            xs.push_back(e->GetX());
+            tops.push_back(e->_yTop);
+            bottoms.push_back(e->_yBot);
+        }
+        if (e == _to)
+            break;
+    }
+    if (!xs.empty() && _locSetting != USER && _pVoice && _from && _from->_ibar < _pVoice->GetBarCount()) {
+        const int stems = _pVoice->GetBarRecord(_from->_ibar)._stemDirection;
+        _location = stems == 1 ? BELOW : ABOVE;
+    }
+    if (_bracket == 3)
+        _bracket = _beamCoinc ? 0 : 2;
+    if (!xs.empty()) {
+        _firstX = xs.front();
+        _lastX = xs.back();
+        const int g = Scale(150);
+        const bool above = _location == ABOVE || _location == BETWEENABOVE;
+        const int rightWidth = _to ? _to->GetRightWidth() : 0;
+        if (_singleNote) {
+            const int y = above ? tops[0] - g : bottoms[0] + g;
+            autoStart = CPoint(_firstX, y);
+            autoEnd = CPoint(_firstX + rightWidth, y);
+        } else {
+            const std::vector<int>& ys = above ? tops : bottoms;
+            const size_t n = ys.size();
+            size_t m = 0;
+            for (size_t j = 1; j < n; ++j)
+                if (above ? ys[j] < ys[m] : ys[j] > ys[m])
+                    m = j;
+            int startY = ys[0];
+            int endY = ys[n - 1];
+            const int endX = _lastX + rightWidth;
+            if (m > 0 && m + 1 < n) {
+                startY = endY = ys[m];
+            } else {
+                const int w = endX - _firstX;
+                if (m > 0 && w != 0) {
+                    int big = startY - endY;
+                    for (size_t j = 1; j + 1 < n; ++j) {
+                        const int dx = xs[j] - _lastX;
+                        const int lineY = endY - big * dx / w;
+                        if (dx != 0 && (above ? lineY > ys[j] : lineY < ys[j]))
+                            big -= (ys[j] + big * dx / w - endY) * w / dx;
+                    }
+                    startY = endY + big;
+                } else if (w != 0) {
+                    int big = endY - startY;
+                    for (size_t j = 1; j + 1 < n; ++j) {
+                        const int dx = xs[j] - _firstX;
+                        const int lineY = startY + big * dx / w;
+                        if (above ? lineY > ys[j] : lineY < ys[j])
+                            big += (ys[j] - lineY) * w / dx;
+                    }
+                    endY = startY + big;
+                }
+            }
+            autoStart = CPoint(_firstX, above ? startY - g : startY + g);
+            autoEnd = CPoint(endX, above ? endY - g : endY + g);
+        }
+    }
+    if (_layoutState & 2) {
+        _layoutState &= static_cast<uint8_t>(~2);
+        if (!(_moveFlags & kMoved)) {
+            _start = autoStart;
+            _end = autoEnd;
+        } else if (!(_moveFlags & kRelative)) {
+            _start.x += _firstX;
+            _end.x += _lastX;
+        } else {
+            _start = CPoint(_start.x + autoStart.x, _start.y + autoStart.y);
+            _end = CPoint(_end.x + autoEnd.x, _end.y + autoEnd.y);
+        }
+    } else {
+        _start = CPoint(_start.x - _autoStart.x + autoStart.x, _start.y - _autoStart.y + autoStart.y);
+        _end = CPoint(_end.x - _autoEnd.x + autoEnd.x, _end.y - _autoEnd.y + autoEnd.y);
+    }
+    _autoStart = autoStart;
+    _autoEnd = autoEnd;
+    UpdateBounds();
+}
+
+void Tuplet::UpdateBounds()
+{
+    const int hook = Scale(100);
+    _rect = CRect(_start.x, std::min(_start.y, _end.y) - hook, _end.x, std::max(_start.y, _end.y) + hook);
+}
+
+void Tuplet::Draw(XDC&, int)
+{
+    // TODO(until the music font's digit glyphs are reachable from here): number and bracket.
+}
+
+void Tuplet::SerializeBase(BinaryStream& s)
+{
+    Span::Serialize(s);
+    s.Serialize(_noteSize);
+    s.Serialize(_extern);
+    s.Serialize(_ratio._norm);
+    s.Serialize(_ratio._irr);
+    s.Serialize(_ratio._beat);
+    unsigned char zero = 0;
+    s.Serialize(zero);
+    s.Serialize(_bracket);
+    s.Serialize(_figure);
+    s.Serialize(_location);
+    s.Serialize(_locSetting);
+    s.Serialize(_beamCoinc);
+    s.Serialize(_tupletFlags);
+    s.Serialize(_moveFlags);
+    s.Serialize(_open);
+    s.Serialize(_singleNote);
+    s.Serialize(_hide);
+    if (s.Since(130))
+        s.Serialize(_reserved);
+}
+
+void Tuplet::Write(BinaryStream& s)
+{
+    const bool relative = s._options[0] != 0;
+    _moveFlags = static_cast<uint8_t>(relative ? (_moveFlags | kRelative) : (_moveFlags & ~kRelative));
+    SerializeBase(s);
+    if (!(_moveFlags & kMoved))
+        return;
+    auto put = [&](int v) {
+        int32_t value = v;
+        s.Serialize(value);
+    };
+    if (relative) {
+        put(_start.x - _autoStart.x);
+        put(_start.y - _autoStart.y);
+        put(_end.x - _autoEnd.x);
+        put(_end.y - _autoEnd.y);
+    } else {
+        put(_start.x - _firstX);
+        put(_start.y);
+        put(_end.x - _lastX);
+        put(_end.y);
+    }
+}
+
+void Tuplet::Read(BinaryStream& s)
+{
+    SerializeBase(s);
+    if (_moveFlags & kMoved) {
+        s.Serialize(_start);
+        s.Serialize(_end);
+    }
+    _layoutState |= 2;
+}
+
+void Tuplet::WriteText(std::string& out, OxelWriter&) const
+{
+    const NoteValue beatValue(_ratio._beat, 0, 1, 1);
+    const std::string head = "t{" + std::to_string(_ratio._irr) + ":" + std::to_string(_ratio._norm) + " " +
+                             OxelValueText(beatValue);
+    const bool plain = !(_moveFlags & kMoved) && _figure == 1 && _bracket == 2 && !_hide && !(_tupletFlags & kFigureInside);
+    if (plain) {
+        out += head;
+        if (_moveFlags & kAutomatic)
+            out += " bracket=2";
+        out += "} ";
+        return;
+    }
+    out += head + " ";
+    if (_moveFlags & kMoved) {
+        const int dxa = Unscale(_start.x - _autoStart.x);
+        const int dxe = Unscale(_end.x - _autoEnd.x);
+        const int dya = -Unscale(_start.y - _autoStart.y);
+        const int dye = -Unscale(_end.y - _autoEnd.y);
+        bool wroteDx = false;
+        if (dxa != 0) {
+            if (dxa == dxe) {
+                out += " dx=" + std::to_string(dxa);
+                wroteDx = true;
+            } else {
+                out += " dxa=" + std::to_string(dxa);
+            }
+        }
+        if (dxe != 0 && !wroteDx)
+            out += " dxe=" + std::to_string(dxe);
+        if (dya != 0) {
+            if (dya == dye) {
+                out += " dy=" + std::to_string(dya);
+            } else {
+                out += " dya=" + std::to_string(dya);
+                if (dye != 0)
+                    out += " dye=" + std::to_string(dye);
+            }
+        } else if (dye != 0) {
+            out += " dye=" + std::to_string(dye);
+        }
+    }
+    if (_locSetting == USER) {
+        out += " LOC=";
+        out += LocationNames().GetName(_location);
+    }
+    if (_figure != 1)
+        out += " FIGURE=" + std::to_string(_figure);
+    out += " BRACKET=" + std::to_string(_bracket);
+    if (_hide)
+        out += " HIDE=1";
+    if (_tupletFlags & kFigureInside)
+        out += " FIGPOS=1";
+    out += "} ";
+}
