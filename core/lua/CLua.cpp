@@ -270,13 +270,33 @@ lua_State* CreateState(int level)
 
 // ---- loading source text ----
 
+// A string or number value as text, without asking Lua to convert it: a
+// conversion allocates and could raise outside a protected call. Numbers are
+// written as Lua writes them (LUA_NUMBER_FMT). False for any other value.
+bool TextOf(lua_State* L, int index, std::string& text)
+{
+    switch (lua_type(L, index)) {
+    case LUA_TSTRING: {
+        size_t length = 0;
+        const char* bytes = lua_tolstring(L, index, &length);
+        text.assign(bytes, length);
+        return true;
+    }
+    case LUA_TNUMBER: {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, LUA_NUMBER_FMT, static_cast<double>(lua_tonumber(L, index)));
+        text = buffer;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 std::string MessageOnTop(lua_State* L)
 {
-    const char* text = lua_tostring(L, -1);
     std::string message;
-    if (text)
-        message = text;
-    else
+    if (!TextOf(L, -1, message))
         message = std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
     if (message.size() > kMaxMessage)
         message.resize(kMaxMessage);
@@ -430,12 +450,7 @@ void PushOne(lua_State* L, void (*step)(lua_State*, void*), void* data)
 // `value` stays), and whether it was; the value is popped.
 bool PopString(lua_State* L, std::string& value)
 {
-    const bool isString = lua_isstring(L, -1);
-    if (isString) {
-        size_t length = 0;
-        const char* text = lua_tolstring(L, -1, &length);
-        value.assign(text, length);
-    }
+    const bool isString = TextOf(L, -1, value);
     lua_pop(L, 1);
     return isString;
 }
@@ -617,6 +632,18 @@ std::pair<LuaStatePtr, CommentedInt> CLua::RunScriptFile(const std::string& path
 
 namespace {
 
+struct ConversionData
+{
+    int index;
+    const char* text;
+};
+
+void ConvertStep(lua_State* L, void* data)
+{
+    auto* conversion = static_cast<ConversionData*>(data);
+    conversion->text = lua_tostring(L, conversion->index);
+}
+
 struct ArgumentData
 {
     const char* signature;
@@ -673,14 +700,17 @@ int CLua::CallFunction(lua_State* L, const char* name, const char* signature, ..
         switch (results[i]) {
         case 'd': *va_arg(args, double*) = lua_tonumber(L, index); break;
         case 'i': *va_arg(args, int*) = NumberToInt(lua_tonumber(L, index)); break;
-        case 's': *va_arg(args, const char**) = lua_tostring(L, index); break;
+        case 's': {
+            // The text must live on the stack: a number is converted there,
+            // which allocates, so under a recovery point.
+            ConversionData conversion{index, nullptr};
+            Recoverable(L, ConvertStep, &conversion);
+            *va_arg(args, const char**) = conversion.text;
+            break;
+        }
         case 'S': {
-            size_t length = 0;
-            const char* text = lua_tolstring(L, index, &length);
             std::string* target = va_arg(args, std::string*);
-            if (text)
-                target->assign(text, length);
-            else
+            if (!TextOf(L, index, *target))
                 target->clear();
             break;
         }
