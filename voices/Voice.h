@@ -173,6 +173,17 @@ public:
     void DeleteBeamOf(const Event* e);
     void InvalidateBeamOf(const Event* e);
 
+    // -- automatic beams
+    int GetBeamGroupLength(int bar) const;   // 1 when the staff switches grouping off
+    void AutoCreateBeams();
+    void AutoBeamBar(int bar, int& carry, std::vector<Beam*>& reusable);
+    void AutoBeamGraceNotes(int bar, std::vector<Beam*>& reusable);
+    void CreateOrReuseBeam(Event* first, Event* last, std::vector<Beam*>& reusable);
+    Beam* CreateBeam(Event* first, Event* last);
+    void UnbeamEvent(Event* e);
+    void BeamTogether(Event* first, Event* last);
+    void Unbeam(Event* first, Event* last);
+
     // -- spans
     void AddSpan(SpannedObject* span);   // in front of the tail of system parts
     int UnbreakSpans();
@@ -198,6 +209,7 @@ private:
     void InsertTieGroup(TieGroup* g);
     void SerializeHeader(BinaryStream& s);
     void RebuildBarRecordsAfterRead(bool report);
+    void DropUnusedBeams(std::vector<Beam*>& reusable, bool graces);
 
 public:
     // -- fields

@@ -1,0 +1,336 @@
+// VoiceAutoBeams.cpp: which consecutive events of a voice share a beam.
+//
+// Bar by bar, the main events are walked with the time position in the bar;
+// a new group may begin at every multiple of the beat group length c (from the
+// meter and the staff bar's beaming grade) and a group closes when it has
+// gathered c ticks. User marks on events (bit 0 start, bit 1 end) override the
+// beat: a user group runs to its end mark, across barlines when needed. Beams
+// that still cover the same events are reused, so that user settings survive.
+#include "voices/Voice.h"
+
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "notation/Beam.h"
+#include "voices/Event.h"
+#include "voices/MeterRules.h"
+#include "voices/NoteEvent.h"
+#include "voices/StaffBar.h"
+
+#include <algorithm>
+
+namespace {
+
+struct Group
+{
+    bool open = false;
+    bool user = false;
+    Event* first = nullptr;
+    Event* last = nullptr;
+    int duration = 0;
+    int count = 0;
+};
+
+// The voice knows its events: the from-bar of a beam needs no span answers.
+int FromBarOf(const Beam& b)
+{
+    return b._fromMode >= 0 ? b._fromBar : (b._from ? b._from->_ibar : -1);
+}
+
+bool IsBeamable(const Event* e)
+{
+    return e->_noteValue._nominalValue > 5 || (e->_beamUser & 1);
+}
+
+}  // namespace
+
+int Voice::GetBeamGroupLength(int bar) const
+{
+    const MasterStaff* staff = GetMasterStaff();
+    if (staff && staff->_beaming == -127)
+        return 1;
+    const StaffBar* sb = GetStaffBar(bar);
+    if (sb)
+        return MeterBeamGroupLength(sb->meter, sb->beaminggrade);
+    return MeterBeamGroupLength(Meter(1, 4, 4), 0);
+}
+
+void Voice::UnbeamEvent(Event* e)
+{
+    e->SetStateBits(kFmtHorizontal);
+    e->_beamMember = e->_beamStart = e->_beamEnd = 0;
+    SetUpdateFlags(4);
+    e->ReleaseStemFromBeam();
+}
+
+Beam* Voice::CreateBeam(Event* first, Event* last)
+{
+    auto* beam = new Beam(this, first, last);
+    beam->_noteSize = first->_noteSize;
+    _beams.push_back(beam);
+    return beam;
+}
+
+void Voice::CreateOrReuseBeam(Event* first, Event* last, std::vector<Beam*>& reusable)
+{
+    if (first->_beamUser & 1)
+        last->_beamUser |= 2;
+    else if (last->_beamUser & 2)
+        first->_beamUser |= 1;
+    if (first == last) {
+        UnbeamEvent(first);
+        return;
+    }
+    auto it = std::find_if(reusable.begin(), reusable.end(), [&](Beam* b) { return b->Covers(first, last); });
+    if (it != reusable.end()) {
+        (*it)->CollectEvents();
+        reusable.erase(it);
+    } else {
+        CreateBeam(first, last);
+    }
+    // A beam over a barline forbids a system break there.
+    for (int b = first->_ibar + 1; b <= last->_ibar; ++b)
+        if (MasterBar* mb = GetMasterBar(b))
+            mb->_lineBreakWish = -1;
+}
+
+void Voice::DropUnusedBeams(std::vector<Beam*>& reusable, bool graces)
+{
+    for (auto it = reusable.begin(); it != reusable.end();) {
+        Beam* b = *it;
+        const bool grace = b->_from && b->_from->IsGrace();
+        if (grace != graces) {
+            ++it;
+            continue;
+        }
+        b->ClearStems();
+        _beams.erase(std::remove(_beams.begin(), _beams.end(), b), _beams.end());
+        delete b;
+        it = reusable.erase(it);
+    }
+}
+
+void Voice::AutoBeamBar(int bar, int& carry, std::vector<Beam*>& reusable)
+{
+    const int c = GetBeamGroupLength(bar);
+    const MasterStaff* staff = GetMasterStaff();
+    const int restMode = staff ? staff->_restBeaming : 1;
+    BarRecord& record = GetBarRecord(bar);
+    Event* start = record._first;
+    if (!start || start->_ibar != bar)
+        return;
+    bool onlyGraces = true;
+    for (Event* e = start; e && e->_ibar == bar; e = e->_next)
+        onlyGraces = onlyGraces && e->IsGrace();
+    if (onlyGraces)
+        return;
+
+    int total = 0;
+    if (carry >= 1) {
+        const int m = record._count;
+        if (carry >= m) {
+            carry -= m;
+            DropUnusedBeams(reusable, false);
+            return;
+        }
+        int skipped = 0;
+        while (start && start->_ibar == bar && skipped < carry) {
+            if (!start->IsGrace())
+                ++skipped;
+            start = start->_next;
+        }
+        while (start && start->_ibar == bar && start->IsGrace())
+            start = start->_next;
+        carry = -1;
+        if (!start || start->_ibar != bar) {
+            DropUnusedBeams(reusable, false);
+            return;
+        }
+        total = start->_time;
+    }
+    for (Event* e = start; e && e->_ibar == bar; e = e->_next)
+        if (!e->IsGrace())
+            UnbeamEvent(e);
+
+    Group g;
+    auto flush = [&]() {
+        if (g.open)
+            CreateOrReuseBeam(g.first, g.last, reusable);
+        g = Group();
+    };
+    auto open = [&](Event* e, bool user) {
+        g = Group();
+        g.open = true;
+        g.user = user;
+        g.first = g.last = e;
+        g.count = 1;
+    };
+    Event* lastOfBar = nullptr;
+    for (Event* e = start; e && e->_ibar == bar; e = e->_next) {
+        lastOfBar = e;
+        if (e->IsGrace())
+            continue;
+        if (IsBeamable(e)) {
+            if (e->_beamUser & 1) {
+                flush();
+                open(e, true);
+            } else if (c > 0 && total % c == 0 && !g.user) {
+                flush();
+                if (!(e->IsRest() && restMode != 0))
+                    open(e, false);
+            } else if (g.open) {
+                if (!e->IsRest()) {
+                    ++g.count;
+                    g.last = e;
+                } else if (restMode == 2) {
+                    if (g.user)
+                        ++g.count;
+                    else
+                        flush();
+                } else if (restMode == 1) {
+                    ++g.count;
+                } else {
+                    ++g.count;
+                    g.last = e;
+                }
+            } else if (!(e->IsRest() && restMode != 0)) {
+                open(e, false);
+            }
+        } else {
+            if (e->_beamUser & 2)
+                g.last = e;
+            else
+                flush();
+        }
+        g.duration += e->_duration;
+        if ((e->_beamUser & 2) || (g.duration == c && !g.user)) {
+            flush();
+            g.duration = 0;
+        }
+        total += e->_duration;
+    }
+    if (g.open) {
+        carry = 0;
+        if (g.first->_beamUser & 1) {
+            Event* e = lastOfBar ? lastOfBar->_next : nullptr;
+            bool done = false;
+            for (; e; e = e->_next) {
+                if (e->IsGrace())
+                    continue;
+                if (e->_beamUser & 2) {
+                    ++carry;
+                    CreateOrReuseBeam(g.first, e, reusable);
+                    g = Group();
+                    done = true;
+                    break;
+                }
+                if (e->_noteValue._nominalValue < 6) {
+                    flush();
+                    done = true;
+                    break;
+                }
+                ++carry;
+                g.last = e;
+            }
+            if (!done)
+                flush();
+        } else {
+            flush();
+        }
+    }
+    DropUnusedBeams(reusable, false);
+}
+
+void Voice::AutoBeamGraceNotes(int bar, std::vector<Beam*>& reusable)
+{
+    Event* first = GetBarRecord(bar)._first;
+    if (!first || first->_ibar != bar) {
+        DropUnusedBeams(reusable, true);
+        return;
+    }
+    for (Event* e = first; e && e->_ibar == bar; e = e->_next)
+        if (e->IsGrace())
+            UnbeamEvent(e);
+    Event* runFirst = nullptr;
+    Event* runLast = nullptr;
+    int count = 0;
+    int kind = 0;
+    auto close = [&]() {
+        if (count >= 2)
+            CreateOrReuseBeam(runFirst, runLast, reusable);
+        runFirst = runLast = nullptr;
+        count = 0;
+    };
+    for (Event* e = first; e && e->_ibar == bar;) {
+        const bool member = e->IsGrace() && e->_noteValue._nominalValue > 5 && !e->_beamMember;
+        if (member && count == 0) {
+            runFirst = runLast = e;
+            count = 1;
+            kind = e->GetGraceKind();
+            e = e->_next;
+        } else if (member && e->GetGraceKind() == kind) {
+            runLast = e;
+            ++count;
+            e = e->_next;
+        } else if (count > 0) {
+            const bool again = count >= 2;
+            close();
+            if (!again)
+                e = e->_next;   // a single grace note: the event that ended it is passed over
+        } else {
+            e = e->_next;
+        }
+    }
+    close();
+    DropUnusedBeams(reusable, true);
+}
+
+void Voice::AutoCreateBeams()
+{
+    int carry = 0;
+    for (int bar = 0; bar < GetBarCount(); ++bar) {
+        std::vector<Beam*> reusable;
+        for (Beam* b : _beams)
+            if (FromBarOf(*b) == bar)
+                reusable.push_back(b);
+        AutoBeamBar(bar, carry, reusable);
+        AutoBeamGraceNotes(bar, reusable);
+        GetBarRecord(bar).ClearFlags(BarRecord::kChanged);
+    }
+}
+
+void Voice::BeamTogether(Event* first, Event* last)
+{
+    for (Event* e = first; e; e = e->_next) {
+        const auto* n = dynamic_cast<const NoteEvent*>(e);
+        if (!n || !(e->_noteValue._nominalValue > 5 || n->_tremoloKind == 2))
+            return;
+        if (e == last)
+            break;
+    }
+    for (Event* e = first; e; e = e->_next) {
+        UnbeamEvent(e);
+        e->_beamUser = 0;
+        if (e == last)
+            break;
+    }
+    first->_beamUser |= 1;
+    last->_beamUser |= 2;
+    SetUpdateFlags(12);
+    GetBarRecord(first->_ibar).SetFlags(BarRecord::kChanged);
+    GetBarRecord(last->_ibar).SetFlags(BarRecord::kChanged);
+}
+
+void Voice::Unbeam(Event* first, Event* last)
+{
+    for (Event* e = first; e; e = e->_next) {
+        if (dynamic_cast<NoteEvent*>(e) && e->_noteValue._nominalValue > 5) {
+            UnbeamEvent(e);
+            e->_beamUser = 3;
+        }
+        if (e == last)
+            break;
+    }
+    SetUpdateFlags(12);
+    GetBarRecord(first->_ibar).SetFlags(BarRecord::kChanged);
+    GetBarRecord(last->_ibar).SetFlags(BarRecord::kChanged);
+}

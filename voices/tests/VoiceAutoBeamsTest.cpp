@@ -1,0 +1,128 @@
+// VoiceAutoBeamsTest.cpp: automatic beams by beat, user marks, rests, barlines and grace notes.
+#include "voices/Voice.h"
+
+#include "notation/Beam.h"
+#include "voices/SONote.h"
+#include "voices/SORest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Fixture
+{
+    Voice voice{nullptr, nullptr};
+    std::vector<Event*> events;
+    Fixture() { voice.AppendBars(3); }
+    Event* Add(int bar, int nominal, bool rest = false)
+    {
+        Event* e = rest ? static_cast<Event*>(new SORest(&voice)) : new SONote(&voice);
+        e->SetNoteValue(NoteValue(nominal, 0, 1, 1), 1);
+        if (auto* chord = dynamic_cast<SONote*>(e))
+            chord->AddHead(Note(4, 32, 0));
+        voice.AddEventToBar(e, bar);
+        events.push_back(e);
+        return e;
+    }
+    // Beams as index pairs of `events`.
+    std::vector<std::pair<int, int>> Beams()
+    {
+        for (int b = 0; b < voice.GetBarCount(); ++b)
+            voice.CalcEventtimesForBar(b);
+        voice.AutoCreateBeams();
+        std::vector<std::pair<int, int>> out;
+        for (const Beam* beam : voice._beams) {
+            auto index = [&](const Event* e) {
+                return static_cast<int>(std::find(events.begin(), events.end(), e) - events.begin());
+            };
+            out.emplace_back(index(beam->_from), index(beam->_to));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+using Pairs = std::vector<std::pair<int, int>>;
+
+}  // namespace
+
+TEST(VoiceAutoBeams, EighthsByHalfBarInFourFour)
+{
+    // Without a staff bar the voice groups by 4/4 at grade 0: half-bar groups of 1920 ticks.
+    Fixture f;
+    for (int i = 0; i < 8; ++i)
+        f.Add(0, NVEighth);
+    EXPECT_EQ(f.Beams(), (Pairs{{0, 3}, {4, 7}}));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(f.events[static_cast<size_t>(i)]->_beamMember);
+    EXPECT_TRUE(f.events[0]->_beamStart);
+    EXPECT_TRUE(f.events[3]->_beamEnd);
+    // A second pass reuses the same beams.
+    const Beam* first = f.voice._beams[0];
+    f.voice.AutoCreateBeams();
+    EXPECT_EQ(f.voice._beams.size(), 2u);
+    EXPECT_TRUE(f.voice._beams[0] == first || f.voice._beams[1] == first);
+}
+
+TEST(VoiceAutoBeams, UserMarksOverrideTheBeat)
+{
+    Fixture f;
+    for (int i = 0; i < 8; ++i)
+        f.Add(0, NVEighth);
+    f.events[0]->_beamUser = 1;
+    f.events[5]->_beamUser = 2;
+    EXPECT_EQ(f.Beams(), (Pairs{{0, 5}, {6, 7}}));
+}
+
+TEST(VoiceAutoBeams, QuartersAndRestsBreakGroups)
+{
+    Fixture f;
+    f.Add(0, NVEighth);
+    f.Add(0, NVEighth);
+    f.Add(0, NVQuarter);
+    f.Add(0, NVEighth);
+    f.Add(0, NVEighth, true);   // rest mode 1 (no staff): a rest joins without ending the beam
+    f.Add(0, NVEighth);
+    f.Add(0, NVEighth);
+    EXPECT_EQ(f.Beams(), (Pairs{{0, 1}, {3, 3 + 3}}));
+}
+
+TEST(VoiceAutoBeams, UserBeamOverTheBarline)
+{
+    Fixture f;
+    for (int i = 0; i < 8; ++i)
+        f.Add(0, NVEighth);
+    for (int i = 0; i < 8; ++i)
+        f.Add(1, NVEighth);
+    f.events[7]->_beamUser = 1;
+    f.events[9]->_beamUser = 2;
+    const Pairs beams = f.Beams();
+    EXPECT_NE(std::find(beams.begin(), beams.end(), std::make_pair(7, 9)), beams.end());
+    EXPECT_NE(std::find(beams.begin(), beams.end(), std::make_pair(10, 11)), beams.end());
+}
+
+TEST(VoiceAutoBeams, GraceRuns)
+{
+    Fixture f;
+    for (int i = 0; i < 3; ++i)
+        f.Add(0, NVEighth)->SetGrace(1, false);
+    f.Add(0, NVQuarter);
+    f.Add(0, NVEighth)->SetGrace(1, false);
+    f.Add(0, NVQuarter);
+    EXPECT_EQ(f.Beams(), (Pairs{{0, 2}}));
+}
+
+TEST(VoiceAutoBeams, BeamTogetherNeedsShortValues)
+{
+    Fixture f;
+    Event* a = f.Add(0, NVEighth);
+    Event* b = f.Add(0, NVQuarter);
+    Event* c = f.Add(0, NVEighth);
+    f.voice.BeamTogether(a, c);
+    EXPECT_EQ(a->_beamUser, 0);
+    f.voice.BeamTogether(c, c);
+    EXPECT_EQ(c->_beamUser, 3);
+    f.voice.Unbeam(a, b);
+    EXPECT_EQ(a->_beamUser, 3);
+    EXPECT_EQ(b->_beamUser, 0);
+}
