@@ -88,6 +88,20 @@ public:
         return face;
     }
 
+    // A face of any font file, closed by CloseFace; null when it cannot be read.
+    FT_Face OpenFace(const std::string& file)
+    {
+        FT_Face face = nullptr;
+        if (file.empty() || !_library || FT_New_Face(_library, file.c_str(), 0, &face) != 0)
+            return nullptr;
+        return face;
+    }
+    void CloseFace(FT_Face face)
+    {
+        if (face)
+            FT_Done_Face(face);
+    }
+
     // The black box and advance of one glyph at an em of `em` units; false
     // when the glyph cannot be loaded.
     bool Measure(FT_Face face, char32_t code, int em, GlyphBox& box)
@@ -750,6 +764,69 @@ void MusicFontManager::DrawSymbolChart(XDC& xdc, int x, int y, int width, int he
     xdc.SetTextColor(oldColor);
     xdc.SetBkMode(oldMode);
     xdc.SetTextAlign(oldAlign);
+}
+
+void MusicFontManager::DrawCharChart(XDC& xdc, int x, int y, int width, int height, const std::string& faceName)
+{
+    constexpr int kColumns = 12;
+    constexpr int kRows = 19;
+    constexpr int kEm = 700;
+    const int cellW = width / kColumns;
+    const int cellH = height / kRows;
+    GlyphOutlines& outlines = GlyphOutlines::Instance();
+    FT_Face face = nullptr;
+    FT_Face own = nullptr;
+    if (IsMusicFace(faceName)) {
+        face = outlines.MusicFace();
+    } else {
+        FreeTypeFontMeasurer finder;
+        std::string used;
+        const std::string file = finder.FindFile(faceName, false, false, used);
+        face = own = outlines.OpenFace(file);
+    }
+    LogFont labelDescription;
+    labelDescription.height = -std::max(xdc.Scale(141), 1);
+    labelDescription.faceName = "Arial";
+    const Font label(labelDescription);
+    LogFont glyphDescription;
+    glyphDescription.height = -std::max(xdc.Scale(kEm), 1);
+    glyphDescription.faceName = faceName;
+    const Font glyphFont(glyphDescription);
+    const Pen frame(RGB(160, 160, 160), 0);
+    const int oldAlign = xdc.SetTextAlign(TA_BASELINE | TA_LEFT);
+    const int oldMode = xdc.SetBkMode(TRANSPARENT);
+    for (int c = 32; c < 256; ++c) {
+        const int col = (c - 32) % kColumns;
+        const int row = (c - 32) / kColumns;
+        const CRect cell(x + col * cellW, y + row * cellH, x + (col + 1) * cellW, y + (row + 1) * cellH);
+        GlyphBox box;
+        const char32_t code = ByteToUnicode(static_cast<unsigned char>(c));
+        const bool present = outlines.Measure(face, code, kEm, box);
+        if (!present) {
+            xdc.FillSolidRectScaled(cell, RGB(240, 240, 240));
+            xdc.SelectPen(&frame);
+            xdc.DrawLineScaled(cell.left, cell.top, cell.right, cell.bottom);
+            xdc.DrawLineScaled(cell.right, cell.top, cell.left, cell.bottom);
+            xdc.RestorePen();
+        }
+        xdc.SelectPen(&frame);
+        xdc.DrawFrameScaled(cell);
+        xdc.RestorePen();
+        xdc.SelectFont(&label);
+        xdc.DrawStringScaled(cell.left + 30, cell.top + 15 + 141, std::to_string(c));
+        xdc.RestoreFont();
+        if (present) {
+            const int cx = (cell.left + cell.right) / 2 - (box.left + box.right) / 2;
+            const int cy = (cell.top + cell.bottom) / 2 - (box.top + box.bottom) / 2;
+            const char ch = static_cast<char>(c);
+            xdc.SelectFont(&glyphFont);
+            xdc.DrawCharScaled(cx, cy, &ch);
+            xdc.RestoreFont();
+        }
+    }
+    xdc.SetBkMode(oldMode);
+    xdc.SetTextAlign(oldAlign);
+    outlines.CloseFace(own);
 }
 
 MusicFontManager& TheMusicFontManager()

@@ -161,6 +161,10 @@ public:
     // (logical units): number, glyph centred on its box, name; cells without
     // a glyph are grey and crossed.
     void DrawSymbolChart(XDC& xdc, int x, int y, int width, int height);
+    // Characters 32 to 255 of any face in a grid (12 columns by 19 rows) at
+    // a character height of 700 units: a character with a glyph is shown
+    // centred on its box, the others are grey and crossed.
+    void DrawCharChart(XDC& xdc, int x, int y, int width, int height, const std::string& faceName);
 
     static const std::vector<KnownMusicFont>& KnownFonts();
 

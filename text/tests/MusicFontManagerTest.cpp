@@ -2,6 +2,7 @@
 // display scales, measured ink boxes, the metrics cache and engraving lengths.
 #include "text/MusicFontManager.h"
 
+#include "core/diag/Trace.h"
 #include "core/text/StringUtils.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/RecordingDC.h"
@@ -259,4 +260,32 @@ TEST_F(MusicFontTest, MissingMusicFontIsReportedAndTheProgramGoesOn)
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].find("'TavrinGL'"), std::string::npos) << ui.boxes[0];
     EXPECT_NE(ui.boxes[0].find(empty.Path().string()), std::string::npos) << ui.boxes[0];
+}
+
+TEST_F(MusicFontTest, CharacterChartOfATextFace)
+{
+    MusicFontManager m("Tavrin");
+    RecordingDC dc;
+    m.DrawCharChart(dc, 0, 0, 12000, 19000, "Arial");
+    const std::string& text = dc.Text();
+    // "A" has a glyph, the undefined byte 0x81 has none.
+    EXPECT_NE(text.find("text \"A\" at "), std::string::npos);
+    EXPECT_EQ(text.find("text \"\\x81\" at "), std::string::npos);
+    EXPECT_NE(text.find("fill 1000,8000 2000,9000 color=#F0F0F0"), std::string::npos) << "cell of 0x81";
+    EXPECT_EQ(text.find("fill 9000,2000 10000,3000 color=#F0F0F0"), std::string::npos) << "cell of 'A'";
+}
+
+TEST_F(MusicFontTest, DumpListsSizesMetricsAndBoxes)
+{
+    std::string out;
+    ScopedDebugOutput capture([&](const char* text) { out += text; });
+    MusicFontManager m("Tavrin");
+    m.GetFontIndex(700, 1.0f);
+    m.GetFontIndex(700, 0.75f);
+    m.Dump();
+    EXPECT_NE(out.find("\nAusgabe des MusicFontManagers:\n"), std::string::npos);
+    EXPECT_NE(out.find("Anzahl Fonts in _font: 2\n"), std::string::npos);
+    EXPECT_NE(out.find(" H\xF6he 700 (ratio 0.750000) -> Nr. 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Zeichenabmessungen (Tavrin):\n"), std::string::npos);
+    EXPECT_NE(out.find("                   clefg' "), std::string::npos);
 }
