@@ -204,6 +204,12 @@ std::filesystem::path MusicFontFile()
     return *folder / kMusicFontFileName;
 }
 
+bool MeasureMusicGlyph(char32_t code, int em, GlyphBox& box)
+{
+    GlyphOutlines& outlines = GlyphOutlines::Instance();
+    return outlines.Measure(outlines.MusicFace(), code, em, box);
+}
+
 // ---- GlyphMetrics
 
 GlyphMetrics::GlyphMetrics(MusicFontManager* manager, int size, float scale) : _manager(manager)

@@ -191,3 +191,7 @@ MusicFontManager& TheMusicFontManager();
 
 // Where the music font file lies ("" when it cannot be found).
 std::filesystem::path MusicFontFile();
+
+// The ink box and advance of one music-font glyph at an em of `em` device
+// units, from its outline; false when the font or the glyph is missing.
+bool MeasureMusicGlyph(char32_t code, int em, GlyphBox& box);
