@@ -7,6 +7,7 @@
 #pragma once
 
 #include "layout/xdc/XdcTypes.h"
+#include "platform/ScopedHook.h"
 
 #include <string>
 #include <vector>
@@ -33,20 +34,8 @@ const FontMeasurer& TheFontMeasurer();
 // Installs `measurer` (not owned; nullptr restores the default).
 void SetFontMeasurer(const FontMeasurer* measurer);
 
-class ScopedFontMeasurer
-{
-public:
-    explicit ScopedFontMeasurer(const FontMeasurer* measurer) : _previous(&TheFontMeasurer())
-    {
-        SetFontMeasurer(measurer);
-    }
-    ~ScopedFontMeasurer() { SetFontMeasurer(_previous); }
-    ScopedFontMeasurer(const ScopedFontMeasurer&) = delete;
-    ScopedFontMeasurer& operator=(const ScopedFontMeasurer&) = delete;
-
-private:
-    const FontMeasurer* _previous;
-};
+// Tests: `ScopedFontMeasurer measurer(&mine);`
+using ScopedFontMeasurer = ScopedHook<&SetFontMeasurer>;
 
 // The em size in device pixels that a font height asks for: the negative
 // height itself, or 0.87 of a positive (cell) height.
