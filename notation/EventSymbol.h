@@ -1,0 +1,35 @@
+// EventSymbol.h: a music symbol attached to an event (articulations, ornaments, dynamics, fingerings).
+#pragma once
+
+#include "notation/EventAddition.h"
+
+#include <memory>
+#include <string>
+
+class EventSymbol : public EventAddition
+{
+public:
+    explicit EventSymbol(std::unique_ptr<SymbolBase> symbol);
+    EventSymbol(int symbolId, int variant = 0);
+    EventSymbol(const EventSymbol& other);
+
+    // The Oxel text with the owner staff's unit (one staff step).
+    void WriteText(std::string& out) const override;
+    void WriteTextWithUnit(std::string& out, int staffUnit) const;
+    int GetAdditionType() const override { return 3; }
+    std::unique_ptr<EventAddition> Clone() const override { return std::make_unique<EventSymbol>(*this); }
+    int GetSymbolInfo() const override { return _pSymbol ? _pSymbol->GetSymbolInfo() : 0; }
+    void Serialize(BinaryStream& s) override;
+    bool IsMovable() const override;
+    void ResetPosition() override;
+
+    void SetPos(CPoint p) override { _pSymbol->SetPosition(p); }
+    void UpdateBounds() override {}
+    CRect GetBounds() const override { return _pSymbol->GetBoxRef(); }
+    CRect GetHitBounds() const override { return _pSymbol->GetBoxRef(); }
+    void Draw(XDC& dc, CPoint ref) override;
+
+    // The keyword for a symbol id, with "Symbol{" for the rows that have no
+    // word of their own, so that every event symbol reads back.
+    static std::string Keyword(int id);
+};

@@ -1,0 +1,107 @@
+// MusicSymbol.cpp: music symbols by table row: glyph, lookups by name and glyph, keys, record.
+#include "notation/MusicSymbol.h"
+
+#include "core/stream/BinaryStream.h"
+#include "notation/MusicSymbolInfo.h"
+
+#include <stdexcept>
+
+MusicSymbol::MusicSymbol(int id, int code) : _symbolId(static_cast<int16_t>(id)), _code(static_cast<int16_t>(code)) {}
+
+MusicSymbol::MusicSymbol(const std::string& name)
+{
+    const int id = FindByName(name);
+    if (id < 0)
+        throw std::runtime_error("unbekanntes Musiksymbol");
+    _symbolId = static_cast<int16_t>(id);
+}
+
+int MusicSymbol::FindByName(const std::string& name)
+{
+    for (int id = 0; id < kMusicSymbolCount; ++id)
+        if (GetMusicSymbolInfo(id).name == name)
+            return id;
+    return -1;
+}
+
+void MusicSymbol::SetByCharCode(int code)
+{
+    _code = 0;
+    if (code == 164) {
+        _symbolId = 5;
+        return;
+    }
+    if (code == 166) {
+        _symbolId = 6;
+        return;
+    }
+    if (code == 168) {
+        _symbolId = 3;
+        return;
+    }
+    for (int id = 0; id < kMusicSymbolCount; ++id) {
+        if (GetMusicSymbolInfo(id).glyph == code) {
+            _symbolId = static_cast<int16_t>(id);
+            return;
+        }
+    }
+    _symbolId = kFreeGlyphSymbol;
+    _code = static_cast<int16_t>(code);
+}
+
+int MusicSymbol::GetGlyph() const
+{
+    if (_symbolId == kFreeGlyphSymbol)
+        return _code;
+    const MusicSymbolInfo& row = GetMusicSymbolInfo(_symbolId);
+    return row.glyph + (row.flip && _code != 0 ? 1 : 0);
+}
+
+void MusicSymbol::Draw(XDC&, CPoint, const MasterStaff*)
+{
+    // TODO(until the staff's music-font record is reachable here): draw GetGlyph() at the origin.
+}
+
+void MusicSymbol::Serialize(BinaryStream& s)
+{
+    s.Serialize(_symbolId);
+    s.Serialize(_code);
+    if (!s._writing && (_symbolId < 0 || _symbolId >= kMusicSymbolCount))
+        throw std::runtime_error("music symbol " + std::to_string(_symbolId) + " at byte " + std::to_string(s.GetPos()));
+    SymbolBase::Serialize(s);
+}
+
+void MusicSymbol::OnKey(int key)
+{
+    if (key == kKeyS) {
+        ToggleSize();
+        return;
+    }
+    const int id = _symbolId;
+    const bool family = id >= 80 && id <= 109;
+    if (key == 220) {
+        if (family)
+            _symbolId = static_cast<int16_t>(id / 10 * 10);
+        return;
+    }
+    if (key >= '0' && key <= '9') {
+        const int d = key - '0';
+        if (id >= 70 && id <= 109)
+            _symbolId = static_cast<int16_t>(id / 10 * 10 + d);
+        return;
+    }
+    if (id >= 139 && id <= 147) {
+        switch (key) {
+        case 'A': _symbolId = 142; break;
+        case 'D': _symbolId = 144; break;
+        case 'E': _symbolId = 143; break;
+        case 'I': _symbolId = 140; break;
+        case 'K': _symbolId = 147; break;
+        case 'M': _symbolId = 141; break;
+        case 'P': _symbolId = 139; break;
+        case 'R': _symbolId = 146; break;
+        case 'Z': _symbolId = 145; break;
+        default: break;
+        }
+    }
+}

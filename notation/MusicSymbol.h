@@ -1,0 +1,35 @@
+// MusicSymbol.h: a symbol drawn as one glyph of the music font, chosen by its row in the symbol table.
+#pragma once
+
+#include "notation/SymbolBase.h"
+
+#include <cstdint>
+#include <string>
+
+class MusicSymbol : public SymbolBase
+{
+public:
+    explicit MusicSymbol(int id = 0, int code = 0);
+    // The row whose name is exactly `name`; throws "unbekanntes Musiksymbol".
+    explicit MusicSymbol(const std::string& name);
+    MusicSymbol(const MusicSymbol&) = default;
+
+    static int FindByName(const std::string& name);   // -1 when absent
+    void SetByCharCode(int code);
+    int GetGlyph() const;
+    int GetId() const { return _symbolId; }
+    int GetCode() const { return _code; }
+
+    int GetKind() const override { return kMusicSymbol; }
+    std::unique_ptr<SymbolBase> Clone() const override { return std::make_unique<MusicSymbol>(*this); }
+    void Draw(XDC& dc, CPoint ref, const MasterStaff* staff) override;
+    bool IsGlyphSymbol() const override { return true; }
+    void SetPos(CPoint) override {}
+    void Serialize(BinaryStream& s) override;
+    int GetSymbolInfo() const override { return _symbolId; }
+    void OnKey(int key) override;
+
+private:
+    int16_t _symbolId = 0;
+    int16_t _code = 0;
+};
