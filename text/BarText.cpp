@@ -1,0 +1,132 @@
+// BarText.cpp: staff texts.
+#include "text/BarText.h"
+
+#include "core/diag/Trace.h"
+#include "core/stream/BinaryStream.h"
+#include "document/MasterStaff.h"
+#include "text/TextParams.h"
+#include "text/TextStyleManager.h"
+#include "voices/StaffBar.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+int RoundHalfAway(double v)
+{
+    return static_cast<int>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+}
+
+TextStyleManager* StaffStyles(StaffBar* bar)
+{
+    return bar && bar->_pMS ? bar->_pMS->_pStyles : nullptr;
+}
+
+} // namespace
+
+BarText::BarText(StaffBar* bar, const TextParams& params) : BarText(bar, StaffStyles(bar), params) {}
+
+BarText::BarText(StaffBar* bar, TextStyleManager* manager, const TextParams& params)
+    : TextObject(manager, params)
+{
+    _pOwner = bar;
+    xmode = SCALED;
+    x = 0;
+}
+
+double BarText::StaffFactor() const
+{
+    if (_factorOverride > 0)
+        return _factorOverride;
+    if (_pOwner && _pOwner->_pMS && _pOwner->_pMS->_scale > 0)
+        return _pOwner->_pMS->_scale;
+    return 1.0;
+}
+
+void BarText::WriteText(std::string& out) const
+{
+    const double f = StaffFactor();
+    const TextStyleSlot* slot = GetStyleSlot();
+    const int xv = (xmode == FIXED || xmode == LINKED) ? RoundHalfAway(x / f) : x;
+    const int yv = RoundHalfAway(-_y / f);
+    out += "Stafftext{STYLE=\"";
+    out += slot ? slot->_nameDe : std::string();
+    out += "\" y=" + std::to_string(yv) + " x=" + std::to_string(xv);
+    StaffbarAddition::WriteText(out);
+    out += " ";
+    std::ostringstream format;
+    WriteFormatAttributes(format);
+    out += format.str();
+    if (HasAction())
+        out += " action=\"" + GetAction() + "\"";
+    out += "}";
+    std::ostringstream markup;
+    WriteMarkupBraced(markup);
+    out += markup.str();
+}
+
+std::unique_ptr<StaffbarAddition> BarText::Clone() const
+{
+    auto copy = std::make_unique<BarText>(_pOwner, GetManager(), TextParams::FromTextObject(*this));
+    if (HasAction())
+        copy->CreateAction(GetAction());
+    copy->_factorOverride = _factorOverride;
+    copy->x = x;
+    copy->x2 = x2;
+    copy->xmode = xmode;
+    copy->xorig = xorig;
+    return copy;
+}
+
+void BarText::Serialize(BinaryStream& s)
+{
+    TextObject::SerializeShape(s);
+    StaffbarAddition::Serialize(s);
+}
+
+void BarText::Dump() const
+{
+    Trace("  x-Position: mode=%d xrel=%d xpos=%d, ", xmode, x, _x);
+    Trace(" y=%d\n", _y);
+    Trace("  \"%s\"\n", GetMarkupText().c_str());
+}
+
+void BarText::ScaleOffsetY(double factor)
+{
+    StaffbarAddition::ScaleOffsetY(factor);
+}
+
+void BarText::SetPosition(int xv, int yv)
+{
+    const double f = StaffFactor();
+    _y = RoundHalfAway(yv * f);
+    if (xmode == FIXED || xmode == LINKED)
+        x = static_cast<int16_t>(RoundHalfAway(xv * f));
+    else
+        x = static_cast<int16_t>(xv);
+}
+
+bool BarText::IsSame(const StaffbarAddition& other) const
+{
+    const auto* o = dynamic_cast<const BarText*>(&other);
+    if (!o)
+        return false;
+    const int d = std::abs(o->_x - _x) + std::abs(o->_y - _y);
+    return d < 50 && o->GetStyle() == GetStyle() && o->GetChars() == GetChars() &&
+           o->GetAttributes() == GetAttributes();
+}
+
+void BarText::ChangeHRefPos(uint8_t hrefpos)
+{
+    const int w = GetBox().Width();
+    const int d = HRefOffset(hrefpos, w) - HRefOffset(GetHRefPos(), w);
+    if (d == 0)
+        return;
+    _x += d;
+    if (_pOwner)
+        StoreXPos();
+    SetHRefPos(hrefpos);
+    MoveBox(-d, 0);
+}

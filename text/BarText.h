@@ -1,0 +1,61 @@
+// BarText.h: a staff text: a text attached to one staff's bar.
+#pragma once
+
+#include "notation/StaffbarAddition.h"
+#include "text/TextObject.h"
+
+#include <memory>
+#include <string>
+
+class StaffBar;
+
+class BarText : public TextObject, public StaffbarAddition
+{
+public:
+    // The style manager of the bar's staff; x mode SCALED, x value 0.
+    BarText(StaffBar* bar, const TextParams& params);
+    // With an explicit style manager (a bar without staff, tests).
+    BarText(StaffBar* bar, TextStyleManager* manager, const TextParams& params);
+
+    // StaffbarAddition
+    void WriteText(std::string& out) const override;
+    int GetAdditionType() const override { return kBarText; }
+    std::unique_ptr<StaffbarAddition> Clone() const override;
+    void Serialize(BinaryStream& s) override;
+    void Dump() const override;
+    void ScaleOffsetY(double factor) override;
+    void SetOwner(StaffBar* bar) override { _pOwner = bar; }
+    bool IsDuplicateOf(const StaffbarAddition& other) const override { return IsSame(other); }
+
+    // TextObject
+    void SerializeShape(BinaryStream& s) override { Serialize(s); }
+
+    // The final overriders of the placed-object interfaces.
+    void OnKey(int key, MoverSettings& settings) override { TextObject::OnKey(key, settings); }
+    void OnDrop(MoverSettings& settings) override { StaffbarAddition::OnDrop(settings); }
+    void MoveTo(int x, int y, MoverSettings& settings) override { TextObject::MoveTo(x, y, settings); }
+    void SetPos(CPoint p) override { TextObject::SetPos(p); }
+    CPoint GetPos() const override { return TextObject::GetPos(); }
+    void SetX(int v) override { TextObject::SetX(v); }
+    void SetY(int v) override { TextObject::SetY(v); }
+    void UpdateBounds() override {}
+    CRect GetBounds() const override { return GetBox(); }
+    CRect GetHitBounds() const override { return GetBox(); }
+    void Draw(XDC& dc, CPoint anchor) override { TextObject::Draw(dc, anchor); }
+    using TextBase::Draw;
+
+    // Reference-size values from the Oxel reader.
+    void SetPosition(int x, int y);
+    // Same place (|dx| + |dy| below 50), style and characters.
+    bool IsSame(const StaffbarAddition& other) const;
+    // Changes the horizontal anchor without moving the text.
+    void ChangeHRefPos(uint8_t hrefpos);
+
+    // The staff's size factor (1.0 at the reference staff height).
+    double StaffFactor() const;
+
+private:
+    double _factorOverride = 0;   // tests and bars without staff
+public:
+    void SetStaffFactorForTest(double f) { _factorOverride = f; }
+};
