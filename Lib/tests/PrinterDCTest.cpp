@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+
 TEST(PdfDC, DrawsAPolygonAndAWedgeIntoAPdfFile)
 {
     EnsureQtApp();
@@ -46,4 +48,25 @@ TEST(PdfDC, UnwritableTargetFailsWithoutAFile)
     dc.DrawLine(0, 0, 100, 100);
     EXPECT_FALSE(dc.Finish());
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(PrinterDC, PrintsPagesOnAPrinter)
+{
+    EnsureQtApp();
+    TempFolder folder;
+    const std::string path = (folder / "printed.pdf").string();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    {
+        PrinterDC dc(printer);
+        ASSERT_TRUE(dc.IsValid());
+        EXPECT_TRUE(dc._printing);
+        EXPECT_EQ(dc.GetDpi(), printer.resolution());
+        dc.SetScaleFromDevice(1.0f);
+        dc.DrawRectangleScaled(CRect(1000, 1000, 5000, 3000));
+        EXPECT_TRUE(dc.NewPage());
+        dc.DrawLineScaled(1000, 1000, 5000, 1000);
+    }
+    EXPECT_EQ(TempFolder::Read(path).rfind("%PDF-", 0), 0u);
 }
