@@ -111,7 +111,7 @@ bool CheckCrashedInstances(std::string_view autosaveFolder, std::string& autosav
             continue;
 
         DetectionLock() = std::move(lock);
-        ShowMessage(FormatBounded(kNoticeBuffer, ShowCrashNotice(), document.c_str()).c_str());
+        ShowMessage(FormatBounded(kNoticeBuffer, ShowCrashNotice(), PathForMessage(document).c_str()).c_str());
         autosavePath = autosave;
         documentPath = document;
         std::filesystem::remove(restoreFile, ec);

@@ -7,7 +7,8 @@
 // document's path and the autosave file's path. Saving or closing removes the
 // file; a crash leaves it, and the next start recovers the autosave file.
 //
-// Folders and paths are 8-bit Windows-1252 texts; either separator works.
+// Folders and paths are the file system's bytes (UTF-8), kept in the restore
+// file as they are; either separator works.
 #pragma once
 
 #include <string>

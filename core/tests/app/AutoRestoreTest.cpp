@@ -126,6 +126,19 @@ TEST_F(AutoRestoreTest, CrashOfInstanceTwoWhileOneRuns)
     EXPECT_EQ(FirstFreeInstance(), 3);
 }
 
+TEST_F(AutoRestoreTest, ADocumentInAFolderTheCodePageCannotSpellIsRecovered)
+{
+    const std::string path = "/home/u/\xD0\x94\xD0\xBE\xD0\xBA/Lied \xC3\xBC.tvn";
+    LeaveCrash(1, path);
+    std::string autosave;
+    std::string document;
+    ASSERT_TRUE(CheckCrashedInstances(_autosave, autosave, document));
+    EXPECT_EQ(document, path);  // the bytes as they were, ready to open
+    ASSERT_EQ(_ui.boxes.size(), 1u);
+    // The notice shows the path in the language's code page.
+    EXPECT_NE(_ui.boxes[0].find("\t/home/u/??" "?/Lied \xFC.tvn\n"), std::string::npos) << _ui.boxes[0];
+}
+
 TEST_F(AutoRestoreTest, InstanceRunningInAnotherProcessIsNotACrash)
 {
     LeaveCrash(1, "/home/u/one.tvn");
