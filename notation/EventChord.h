@@ -1,0 +1,35 @@
+// EventChord.h: a chord symbol attached to an event: default place, Oxel "C{...}", record.
+#pragma once
+
+#include "notation/ChordSymbol.h"
+#include "notation/EventAddition.h"
+
+class EventChord : public EventAddition
+{
+public:
+    EventChord();
+    explicit EventChord(const ChordBase& chord);
+    explicit EventChord(const std::string& text);
+    EventChord(const EventChord& other);
+
+    void WriteText(std::string& out) const override;
+    // The text with the staff's scale s.
+    void WriteTextScaled(std::string& out, double scale) const;
+    int GetAdditionType() const override { return 4; }
+    std::unique_ptr<EventAddition> Clone() const override { return std::make_unique<EventChord>(*this); }
+    int GetSymbolInfo() const override { return 171; }
+    void Serialize(BinaryStream& s) override;
+
+    void SetPos(CPoint p) override { _pSymbol->SetPosition(p); }
+    void UpdateBounds() override {}
+    CRect GetBounds() const override { return _box; }
+    CRect GetHitBounds() const override { return _box; }
+    void Draw(XDC& dc, CPoint ref) override;
+
+    ChordSymbol& Symbol() const { return static_cast<ChordSymbol&>(*_pSymbol); }
+    // The chord line of the staff: y = round(ychord x s); x at the event, or
+    // centred over it (half the box width left of its centre).
+    void PlaceAt(int ychord, double scale, bool centered, int eventCenterX);
+
+    CRect _box;
+};
