@@ -1,8 +1,8 @@
 // ProcessServices.h: starting outside programs and waiting for them, opening a
 // folder in the file browser, window capture, rounding and one-int formatting.
 //
-// Texts and paths are 8-bit Windows-1252 texts as everywhere in the model;
-// they are converted to UTF-8 on their way to the system.
+// Programs, arguments and folders are the file system's bytes (UTF-8), as
+// every path of the program is; they reach the system as they are.
 #pragma once
 
 #include "platform/ScopedHook.h"

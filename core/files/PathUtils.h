@@ -1,6 +1,8 @@
 // PathUtils.h: taking paths apart and putting them together, as texts.
 //
-// Paths are 8-bit strings (Windows-1252) and both '/' and '\' separate
+// Paths are byte strings (the file system's UTF-8, or Windows-1252 where a
+// path is a document's text; the operations work on either, since no multi-byte UTF-8
+// character holds '/', '\', ':' or '.') and both '/' and '\' separate
 // folders, so paths written into documents on other systems still take apart
 // correctly. The name starts behind the last separator; a ':' also ends the
 // folder part when it follows a single leading letter ("C:x.tvn"), and is an

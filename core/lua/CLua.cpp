@@ -319,7 +319,7 @@ int LoadSource(lua_State* L, std::string text, const std::string& chunkName,
     return luaL_loadbuffer(L, text.data(), text.size(), chunkName.c_str());
 }
 
-// Loads the file (a model path, Windows-1252) as source.
+// Loads the file (a path: the file system's bytes) as source.
 int LoadSourceFile(lua_State* L, const std::string& path)
 {
     std::string text;

@@ -16,7 +16,7 @@ struct lua_State;
 class LuaUserFile
 {
 public:
-    // `path` is a model path (Windows-1252); `tableName` the global it defines.
+    // `path` is the file system's bytes (UTF-8); `tableName` the global it defines.
     LuaUserFile(std::string path, std::string tableName);
     ~LuaUserFile();
     LuaUserFile(const LuaUserFile&) = delete;
