@@ -89,6 +89,19 @@ std::string PathText(const char* chosen)
     return ToUtf8(chosen, CurrentCodePage());
 }
 
+// A folder read from the ini file: kept as the file system's bytes. A value
+// that is no UTF-8 was written by a version that kept Windows-1252 paths and
+// is read as such.
+std::string StoredFolder(const std::string& value)
+{
+    for (size_t pos = 0; pos < value.size();) {
+        char32_t code = 0;
+        if (!DecodeUtf8Checked(value, pos, code))
+            return ToUtf8(value);
+    }
+    return value;
+}
+
 fs::path DefaultDataFolder(const fs::path& executableFolder)
 {
     if (auto dir = GetEnvironmentValue("TAVRIN_DATA_DIR"); dir && !dir->empty())
@@ -249,6 +262,7 @@ bool App::Init(const char* commandLine, int showCommand, const AppStartFolders& 
     std::string userDocRoot;
     SetIniSection("Path");
     IniReadStringDefault("userdocroot", "", userDocRoot);
+    userDocRoot = StoredFolder(userDocRoot);
     ResetIniSection();
     _documentsFolder = !userDocRoot.empty() && IsUsableFolder(userDocRoot) ? userDocRoot
                                                                             : personalFolder;
@@ -365,8 +379,10 @@ void App::LoadRecentPath()
         _recentFolders[type] = _documentsFolder;
     IniReadBatch batch;
     SetIniSection("Path");
-    for (int type = 0; type < kRecentFolderCount; ++type)
+    for (int type = 0; type < kRecentFolderCount; ++type) {
         IniReadString(kRecentFolderKeys[type], _recentFolders[type]);
+        _recentFolders[type] = StoredFolder(_recentFolders[type]);
+    }
     IniReadInt("recenttype", _recentType);
     ResetIniSection();
 }
@@ -400,6 +416,7 @@ std::string App::GetLoadFolder()
 {
     SetIniSection("General");
     IniReadString("Loadfolder", _loadFolder);
+    _loadFolder = StoredFolder(_loadFolder);
     ResetIniSection();
     if (_loadFolder.empty())
         _loadFolder = _documentsFolder;

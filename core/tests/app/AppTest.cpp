@@ -719,6 +719,20 @@ TEST_F(AppFixture, CzechTemplateFoldersReachTheDiskWithEveryLetter)
         EXPECT_EQ(entry.path().filename().string().find('?'), std::string::npos) << entry.path();
 }
 
+TEST_F(AppFixture, FoldersStoredAsWindows1252ByAnEarlierVersionAreReadAsUtf8)
+{
+    const fs::path old = Home() / "M\xC3\xA4rz";  // on disk: UTF-8
+    fs::create_directories(old);
+    WriteValue(IniPath(), "Path", "loadmidi", Home().string() + "/M\xE4rz/");  // Windows-1252
+    WriteValue(IniPath(), "Path", "loadoxel", Home().string() + "/M\xC3\xA4rz/");  // UTF-8 stays
+    WriteValue(IniPath(), "General", "Loadfolder", Home().string() + "/M\xE4rz/");
+    App& app = Start();
+    app.LoadRecentPath();
+    EXPECT_EQ(app._recentFolders[2], old.string() + "/");
+    EXPECT_EQ(app._recentFolders[1], old.string() + "/");
+    EXPECT_EQ(app.GetLoadFolder(), old.string() + "/");
+}
+
 TEST_F(AppFixture, FoldersTheCodePageCannotSpellAreUsedAsTheyAre)
 {
     // "~/Документы" as the documents folder, the settings under "~/Jiří/".
