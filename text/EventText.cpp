@@ -1,0 +1,121 @@
+// EventText.cpp: texts at events.
+#include "text/EventText.h"
+
+#include "core/diag/Trace.h"
+#include "core/stream/BinaryStream.h"
+#include "document/MasterStaff.h"
+#include "text/TextParams.h"
+#include "text/TextStyleManager.h"
+#include "voices/Event.h"
+#include "voices/Voice.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+int RoundHalfAway(double v)
+{
+    return static_cast<int>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+}
+
+MasterStaff* StaffOf(const Event* e)
+{
+    return e && e->GetVoice() ? e->GetVoice()->GetMasterStaff() : nullptr;
+}
+
+} // namespace
+
+EventText::EventText(TextStyleManager* manager, const TextParams& params) : TextObject(manager, params)
+{
+    generatorid = static_cast<uint8_t>(params._generatorId);
+}
+
+double EventText::StaffFactor() const
+{
+    if (_factorOverride > 0)
+        return _factorOverride;
+    const MasterStaff* staff = StaffOf(_pOwner);
+    return staff && staff->_scale > 0 ? staff->_scale : 1.0;
+}
+
+void EventText::WriteText(std::string& out) const
+{
+    const double f = StaffFactor();
+    const TextStyleSlot* slot = GetStyleSlot();
+    const int xv = (xmode == FIXED || xmode == LINKED) ? RoundHalfAway(_x / f) : x;
+    const int yv = RoundHalfAway(-_y / f);
+    out += "Eventtext{STYLE=\"";
+    out += slot ? slot->_nameDe : std::string();
+    out += "\" x=" + std::to_string(xv) + " y=" + std::to_string(yv);
+    SpannedPosition::WriteText(out);
+    out += " ";
+    std::ostringstream format;
+    WriteFormatAttributes(format);
+    out += format.str();
+    EventAddition::WriteText(out);
+    if (HasAction())
+        out += " action=\"" + GetAction() + "\"";
+    out += "}";
+    std::ostringstream markup;
+    WriteMarkupBraced(markup);
+    out += markup.str();
+}
+
+std::unique_ptr<EventAddition> EventText::Clone() const
+{
+    auto copy = std::make_unique<EventText>(GetManager(), TextParams::FromTextObject(*this));
+    if (HasAction())
+        copy->CreateAction(GetAction());
+    copy->generatorid = generatorid;
+    copy->_factorOverride = _factorOverride;
+    copy->x = x;
+    copy->x2 = x2;
+    copy->xmode = xmode;
+    copy->xorig = xorig;
+    return copy;
+}
+
+void EventText::Serialize(BinaryStream& s)
+{
+    TextObject::SerializeShape(s);
+    EventAddition::Serialize(s);
+}
+
+void EventText::SetOwner(Event* owner)
+{
+    _pOwner = owner;
+    if (GetManager())
+        return;
+    const MasterStaff* staff = StaffOf(owner);
+    if (!staff || !staff->_pStyles)
+        return;
+    _pManager = staff->_pStyles;
+    SetFontIDs();
+    Format();
+}
+
+void EventText::ScaleOffset(double factor)
+{
+    _y = RoundHalfAway(_y * factor);
+}
+
+void EventText::SetPosition(int xv, int yv)
+{
+    const double f = StaffFactor();
+    _y = RoundHalfAway(yv * f);
+    if (xmode == FIXED || xmode == LINKED) {
+        x = static_cast<int16_t>(RoundHalfAway(xv * f));
+        _x = x;
+    } else {
+        x = static_cast<int16_t>(xv);
+    }
+}
+
+void EventText::Dump() const
+{
+    Trace("  x-Position: mode=%d xrel=%d _pos.x=%d, ", xmode, x, _x);
+    Trace(" y=%d\n", _y);
+    Trace("  \"%s\"\n", GetMarkupText().c_str());
+    TextBase::Dump();
+}

@@ -1,0 +1,52 @@
+// EventText.h: a text attached to an event (note or rest).
+#pragma once
+
+#include "notation/EventAddition.h"
+#include "text/TextObject.h"
+
+#include <memory>
+#include <string>
+
+class EventText : public TextObject, public EventAddition
+{
+public:
+    // No owner yet; the generator id comes from the record.
+    EventText(TextStyleManager* manager, const TextParams& params);
+
+    // EventAddition
+    void WriteText(std::string& out) const override;
+    int GetAdditionType() const override { return 3; }
+    std::unique_ptr<EventAddition> Clone() const override;
+    int GetSymbolInfo() const override { return 0; }
+    void Serialize(BinaryStream& s) override;
+    bool IsMovable() const override { return true; }
+    void SetOwner(Event* owner) override;
+    CPoint GetPos1() const override { return CPoint(_x, _y); }
+    void ScaleOffset(double factor) override;
+    void Dump() const override;
+
+    // TextObject
+    void SerializeShape(BinaryStream& s) override { Serialize(s); }
+
+    // The final overriders of the placed-object interfaces.
+    void OnKey(int key, MoverSettings& settings) override { TextObject::OnKey(key, settings); }
+    void OnDrop(MoverSettings& settings) override { EventAddition::OnDrop(settings); }
+    void MoveTo(int x, int y, MoverSettings& settings) override { TextObject::MoveTo(x, y, settings); }
+    void SetPos(CPoint p) override { TextObject::SetPos(p); }
+    CPoint GetPos() const override { return TextObject::GetPos(); }
+    void SetX(int v) override { TextObject::SetX(v); }
+    void SetY(int v) override { TextObject::SetY(v); }
+    void UpdateBounds() override {}
+    CRect GetBounds() const override { return GetBox(); }
+    CRect GetHitBounds() const override { return GetBox(); }
+    void Draw(XDC& dc, CPoint anchor) override { TextObject::Draw(dc, anchor); }
+    using TextBase::Draw;
+
+    // Reference-size values from the Oxel reader.
+    void SetPosition(int x, int y);
+    double StaffFactor() const;
+    void SetStaffFactorForTest(double f) { _factorOverride = f; }
+
+private:
+    double _factorOverride = 0;
+};
