@@ -1,0 +1,90 @@
+// MBarSymbol.cpp: bar symbols across all staves and the maker that rebuilds stored bar additions.
+#include "notation/MBarSymbol.h"
+
+#include "core/app/ProcessServices.h"
+#include "core/lua/ParTab.h"
+#include "core/stream/BinaryStream.h"
+#include "document/MasterBar.h"
+#include "notation/MusicSymbol.h"
+#include "notation/MusicSymbolInfo.h"
+#include "text/MusicSymbolTable.h"
+
+#include <stdexcept>
+
+MBarSymbol::MBarSymbol(MasterBar* bar, int symbolId, int variant)
+    : _pSymbol(std::make_unique<MusicSymbol>(symbolId, variant))
+{
+    _pOwner = bar;
+}
+
+MBarSymbol::MBarSymbol(const MBarSymbol& other) : MasterbarAddition(other), _pSymbol(other._pSymbol->Clone()) {}
+
+void MBarSymbol::Serialize(BinaryStream& s)
+{
+    int32_t kind = s._writing ? _pSymbol->GetKind() : 0;
+    s.Serialize(kind);
+    if (!s._writing) {
+        if (kind != SymbolBase::kMusicSymbol)
+            throw std::runtime_error("Wrong symbol detected during loading.");
+        _pSymbol = std::make_unique<MusicSymbol>();
+    }
+    _pSymbol->Serialize(s);
+    SpannedPosition::Serialize(s);
+}
+
+void MBarSymbol::WriteText(std::string& out) const
+{
+    WriteTextWithUnit(out, 50);
+}
+
+void MBarSymbol::WriteTextWithUnit(std::string& out, int staffUnit) const
+{
+    const auto* music = dynamic_cast<const MusicSymbol*>(_pSymbol.get());
+    const int id = music ? music->GetId() : kFreeGlyphSymbol;
+    const std::string& abbreviation = GetMusicSymbolInfo(id).name;
+    out += "SymbolMB{";
+    if (id == kFreeGlyphSymbol || abbreviation.empty()) {
+        const int glyph = music ? music->GetGlyph() : 0;
+        out += "#";
+        out += glyph > 0 && glyph < kSymbolCount ? SymbolNames()[static_cast<size_t>(glyph)] : SymbolNames()[0];
+    } else {
+        out += abbreviation;
+    }
+    const double unit = staffUnit > 0 ? staffUnit : 1;
+    const int xValue = xmode <= LINKED ? Round(x / unit) : x;
+    out += " " + std::to_string(xValue);
+    out += " " + std::to_string(-Round(_pSymbol->GetPos().y / unit));
+    if (_pSymbol->SizeIndex() != 0) {
+        out += " size=";
+        out += SymbolSize::SizeNames().GetName(_pSymbol->SizeIndex());
+    }
+    MasterbarAddition::WriteText(out);
+    out += "}";
+}
+
+void MBarSymbol::Draw(XDC& dc, CPoint ref)
+{
+    _pSymbol->Draw(dc, ref, nullptr);
+}
+
+namespace {
+
+class NotationBarAdditionMaker : public BarAdditionMaker
+{
+public:
+    std::unique_ptr<MasterbarAddition> Create(int kind) override
+    {
+        if (kind == 0)
+            return std::make_unique<MBarSymbol>();
+        return nullptr;   // system texts belong to the text library
+    }
+    bool IsEmptyText(const MasterbarAddition&) const override { return false; }
+};
+
+}  // namespace
+
+void RegisterNotationMakers()
+{
+    static NotationBarAdditionMaker maker;
+    SetBarAdditionMaker(&maker);
+}
