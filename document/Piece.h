@@ -109,6 +109,16 @@ public:
     bool SetBarlineType(int bar, int type);
     void AfterBarChange();
 
+    // -- tempo list, line-break wishes, play order as text
+    void SetTempoChange(int tempo, const BarTime& at);
+    void RemoveTempoChange(int tempo, const BarTime& at);   // only when the tempo matches
+    void DeleteTempoChanges();
+    void CollectBreakWishes(std::vector<int>& list) const;
+    void ParseBarList(const std::string& text, std::vector<int>& list) const;   // -1 for an unknown number
+    void SetBreakWishes(const std::string& wanted, const std::string& forbidden);
+    std::string PlayOrderText();
+    bool PlayOrderEquals(const std::vector<int>& bars);     // 1-based bar indexes
+
     // -- voltas
     int FindVoltaAtBar(int bar) const;
     bool AddVolta(std::unique_ptr<Volta> volta);   // refused when it overlaps another

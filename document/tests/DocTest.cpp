@@ -1,6 +1,7 @@
 #include "document/Doc.h"
 
 #include "core/diag/ProblemList.h"
+#include "core/text/Language.h"
 #include "document/Piece.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,7 @@ TEST(Doc, DeferredCommandsRunOnlyFromTheAllowList)
 
 TEST(Doc, ArchiveNoteAndStatistics)
 {
+    SetLanguage(kEnglish);
     Doc doc;
     doc._docComment = "old";
     doc.CountArchiveCopy();

@@ -95,6 +95,7 @@ TEST(InstrumentTable, MissingFileAndWrongVersion)
 {
     RecordingUi ui;
     SetUiServices(&ui);
+    SetLanguage(kEnglish);
     TempFolder folder;
     InstrumentTable table;
     EXPECT_FALSE(table.LoadFile((folder.Path() / "none.lua").string()));

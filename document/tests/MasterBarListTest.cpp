@@ -1,6 +1,7 @@
 #include "document/MasterBarList.h"
 
 #include "core/diag/ProblemList.h"
+#include "core/text/Language.h"
 #include "document/MasterBar.h"
 #include "document/Piece.h"
 #include "document/tests/DocumentTestSupport.h"
@@ -43,6 +44,7 @@ TEST(MasterBarList, GetBarGivesTheEndBarAndWarnsOnlyPastIt)
 {
     RecordingUi ui;
     SetUiServices(&ui);
+    SetLanguage(kEnglish);
     auto piece = MakePiece(3);
     MasterBarList& bars = piece->_barList;
     EXPECT_EQ(bars.GetBar(3), bars.GetEndBar());
@@ -246,6 +248,7 @@ TEST(Piece, BarLimitLowersTheCountWithTheMessage)
 {
     RecordingUi ui;
     SetUiServices(&ui);
+    SetLanguage(kEnglish);
     auto piece = MakePiece(Piece::kMaxBars - 2);
     int count = 5;
     EXPECT_EQ(piece->CheckBarLimit(count), 1);
@@ -276,4 +279,52 @@ TEST(Piece, InsertingAndDeletingBarsMovesVoltas)
     EXPECT_TRUE(piece->DeleteVoltaAtBar(5));
     EXPECT_THROW(piece->DeleteBars(3, 10), std::out_of_range);
     EXPECT_THROW(piece->GetStaff(0), std::out_of_range);
+}
+
+TEST(Piece, TempoListKeepsOneEntryPerPosition)
+{
+    auto piece = MakePiece(4);
+    piece->SetTempoChange(400000, {2, 0});
+    piece->SetTempoChange(600000, {1, 960});
+    piece->SetTempoChange(450000, {2, 0});
+    ASSERT_EQ(piece->_tempoChanges.size(), 2u);
+    EXPECT_EQ(piece->_tempoChanges[0].position, (BarTime{1, 960}));
+    EXPECT_EQ(piece->_tempoChanges[1].tempo, 450000);
+    EXPECT_EQ(piece->_playSettings.tempo, 500000);
+    piece->SetTempoChange(300000, {0, 0});
+    EXPECT_EQ(piece->_playSettings.tempo, 300000);
+    piece->RemoveTempoChange(1, {2, 0});
+    EXPECT_EQ(piece->_tempoChanges.size(), 3u);
+    piece->RemoveTempoChange(450000, {2, 0});
+    EXPECT_EQ(piece->_tempoChanges.size(), 2u);
+    piece->DeleteTempoChanges();
+    EXPECT_TRUE(piece->_tempoChanges.empty());
+}
+
+TEST(Piece, BreakWishesByDisplayedNumbers)
+{
+    auto piece = MakePiece(14);
+    piece->_barList.NumberBars();
+    piece->_barList[6]->SetNumberParts(7, 2, 0);
+    piece->_barList[7]->SetNumberParts(7, 2, 1);
+    std::vector<int> bars;
+    piece->ParseBarList("3, 7b;12 99", bars);
+    EXPECT_EQ(bars, (std::vector<int>{2, 7, 11, -1}));
+    piece->SetBreakWishes("3 12 99", "7b");
+    bars.clear();
+    piece->CollectBreakWishes(bars);
+    EXPECT_EQ(bars, (std::vector<int>{2, -7, 11}));
+}
+
+TEST(Piece, PlayOrderAsText)
+{
+    SetLanguage(kEnglish);
+    auto piece = MakePiece(6);
+    piece->_barList.NumberBars();
+    piece->_barList[4]->_barlineType = 6;
+    AddVolta(*piece, "1.", 2, 3);
+    AddVolta(*piece, "2.", 4, 5);
+    EXPECT_TRUE(piece->PlayOrderEquals({1, 2, 3, 4, 1, 2, 5, 6}));
+    EXPECT_FALSE(piece->PlayOrderEquals({0, 1, 2, 3, 0, 1, 4, 5}));
+    EXPECT_EQ(piece->PlayOrderText(), "Order of played bars:\n\n1 - 4 \n1 2  => 5 6 ");
 }
