@@ -3,6 +3,7 @@
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
 #include "document/tests/DocumentTestSupport.h"
+#include "notation/MBarSymbol.h"
 
 #include <gtest/gtest.h>
 
@@ -163,4 +164,31 @@ TEST(MasterBar, CorruptCountsAreRefusedWithTheirPlace)
     bytes[shiftCountAt + 3] = 0x10;
     MasterBar back(nullptr, Key(0), k44);
     EXPECT_THROW(ReadBytes(back, bytes), std::runtime_error);
+}
+
+TEST(MasterBar, AdditionsRoundTripThroughTheInstalledMaker)
+{
+    RegisterNotationMakers();
+    MasterBar bar(nullptr, Key(0), k44);
+    bar._additions.push_back(new MBarSymbol(&bar, 12, 1));
+    bar._additions.back()->SetOwner(&bar);
+    const std::string bytes = WriteBytes(bar);
+    MasterBar back(nullptr, Key(0), k44);
+    EXPECT_EQ(ReadBytes(back, bytes), 0);
+    ASSERT_EQ(back.NumAdditions(), 1);
+    EXPECT_EQ(back.GetAddition(0)->GetOwner(), &back);
+    EXPECT_EQ(WriteBytes(back), bytes);
+
+    // A kind no maker knows stops the read with its number and kind.
+    MasterBar empty(nullptr, Key(0), k44);
+    std::string unknown = WriteBytes(empty);
+    const size_t countAt = unknown.size() - 4 - 4;   // addition count, then the empty block
+    unknown.replace(countAt, 4, std::string("\x01\0\0\0\x07\0\0\0", 8));
+    MasterBar refused(nullptr, Key(0), k44);
+    try {
+        ReadBytes(refused, unknown);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "MasterbarAddition 0 has unknown object-ID 7.");
+    }
 }
