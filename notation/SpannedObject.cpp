@@ -4,6 +4,7 @@
 #include "core/stream/BinaryStream.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
+#include "notation/Crescendo.h"
 #include "notation/MoverSettings.h"
 #include "notation/Slur.h"
 #include "voices/Event.h"
@@ -112,6 +113,8 @@ std::unique_ptr<SpannedObject> SpannedObject::CreateEmpty(int kind, Voice* voice
     switch (kind) {
     case kSlur:
         return std::make_unique<Slur>(voice, 0, 0);
+    case kCrescendo:
+        return std::make_unique<Crescendo>(voice, Crescendo::kCrescendo);
     default:
         return nullptr;   // the voice reader reports kinds it cannot make
     }
