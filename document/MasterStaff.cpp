@@ -514,6 +514,12 @@ void MasterStaff::SetEndBarlineType(int type)
         _endBar->_barlineType = static_cast<uint8_t>(type);
 }
 
+void MasterStaff::SetBarlineTypeOf(int bar, int type)
+{
+    if (StaffBar* staffBar = GetStaffBar(bar))
+        staffBar->_barlineType = static_cast<uint8_t>(type);
+}
+
 int MasterStaff::GetIndex() const
 {
     return _pPiece ? _pPiece->IndexOfStaff(this) : -1;

@@ -149,6 +149,7 @@ public:
     void DeleteBars(int at, int count);
     void TruncateBars(int last);
     void SetEndBarlineType(int type);
+    void SetBarlineTypeOf(int bar, int type);   // the staff bar's copy; the end staff bar for the count
     int GetIndex() const;
     int ScaleByUnit(int n) const { return n * _eighthSpace; }
 

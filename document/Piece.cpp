@@ -6,6 +6,7 @@
 #include "core/text/BoundedFormat.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
+#include "document/BarlineKind.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
@@ -124,14 +125,19 @@ bool Piece::InsertBars(int at, int count)
     return true;
 }
 
-void Piece::DeleteBars(int start, int count)
+void Piece::DeleteBars(int start, int count, int barlineChoice)
 {
-    if (start < 0 || count < 1 || start + count > NumBars())
+    if (count == 0)
+        return;
+    if (start < 0 || count < 0 || start + count > NumBars())
         throw std::out_of_range(FormatBounded(96, "bars %d to %d out of range (0 to %d)", start, start + count - 1,
                                               NumBars() - 1));
     // A piece keeps at least one bar.
     if (count >= NumBars())
-        throw std::out_of_range("a piece keeps at least one bar");
+        return;
+    const int before = _barList.GetBar(static_cast<unsigned>(start))->_barlineType;
+    const int after = _barList.GetBar(static_cast<unsigned>(start + count))->_barlineType;
+    const int joined = barlineChoice == 1 ? before : barlineChoice == 2 ? after : BarlineKind::Combine(before, after);
     const int a = start;
     const int b = start + count - 1;
     for (size_t i = 0; i < _voltas.size();) {
@@ -159,6 +165,10 @@ void Piece::DeleteBars(int start, int count)
         staff->DeleteBars(start, count);
     _barList.DeleteBars(start, count);
     _barList.RecomputeStartTimes();
+    SetBarlineType(start, joined);
+    for (MasterStaff* staff : _staves)
+        for (int b = 0; b <= staff->NumBars(); ++b)
+            staff->SetBarlineTypeOf(b, _barList.GetBar(static_cast<unsigned>(b))->_barlineType);
     AfterBarChange();
 }
 

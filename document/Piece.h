@@ -103,7 +103,9 @@ public:
     // -- bar operations that keep staves, voices and voltas in step
     bool AppendBars(int count);
     bool InsertBars(int at, int count);
-    void DeleteBars(int start, int count);      // throws std::out_of_range for a bad range
+    // Choice 0 merges the two barlines that meet, 1 keeps the one before the range,
+    // 2 the one after it. Deleting every bar is refused; a bad range throws std::out_of_range.
+    void DeleteBars(int start, int count, int barlineChoice = 0);
     int ChangeMeter(int bar, const Meter& meter, bool keepFollowingChange = false);
     int ChangeKey(Key key, int bar);
     bool SetBarlineType(int bar, int type);

@@ -2,6 +2,7 @@
 
 #include "core/diag/ProblemList.h"
 #include "core/text/Language.h"
+#include "document/BarlineKind.h"
 #include "document/MasterBar.h"
 #include "document/Piece.h"
 #include "document/tests/DocumentTestSupport.h"
@@ -327,4 +328,27 @@ TEST(Piece, PlayOrderAsText)
     EXPECT_TRUE(piece->PlayOrderEquals({1, 2, 3, 4, 1, 2, 5, 6}));
     EXPECT_FALSE(piece->PlayOrderEquals({0, 1, 2, 3, 0, 1, 4, 5}));
     EXPECT_EQ(piece->PlayOrderText(), "Order of played bars:\n\n1 - 4 \n1 2  => 5 6 ");
+}
+
+TEST(Piece, DeletingBarsJoinsTheBarlinesThatMeet)
+{
+    for (auto [choice, expected] : {std::pair{0, 7}, {1, 6}, {2, 5}}) {
+        SCOPED_TRACE(choice);
+        auto piece = MakePiece(8);
+        piece->_barList[3]->_barlineType = 6;
+        piece->_barList[5]->_barlineType = 5;
+        piece->DeleteBars(3, 2, choice);
+        EXPECT_EQ(piece->NumBars(), 6);
+        EXPECT_EQ(piece->_barList[3]->_barlineType, expected);
+    }
+    auto piece = MakePiece(5);
+    piece->_barList.GetEndBar()->_barlineType = 3;
+    piece->_barList[3]->_barlineType = 1;
+    piece->DeleteBars(3, 2, 2);
+    EXPECT_EQ(piece->_barList.GetEndBar()->_barlineType, 3);
+    piece->DeleteBars(0, 3);
+    EXPECT_EQ(piece->NumBars(), 3);   // a piece keeps its bars rather than lose them all
+    EXPECT_EQ(BarlineKind::Combine(0, 7), 5);
+    EXPECT_EQ(BarlineKind::Split(7), (std::pair<int, int>{6, 5}));
+    EXPECT_EQ(BarlineKind::Combine(2, 1), 1);
 }
