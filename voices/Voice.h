@@ -126,6 +126,9 @@ public:
     void SerializeStaffRange(BinaryStream& s);
     void MoveEventsToOwnStaff();
 
+    // -- Oxel text: the voice block (a bar limit below 1 writes every bar)
+    void WriteOxel(OxelWriter& w, int barLimit = 0);
+
     // -- the voice record of the native file and undo snapshots
     void Write(BinaryStream& s);
     int Read(BinaryStream& s);   // into a voice whose bar records exist; throws on damaged data

@@ -1,0 +1,184 @@
+// VoiceOxel.cpp: the Oxel text of a voice: header settings, bar commands, clefs, keys, meters, barlines, events.
+#include "voices/Voice.h"
+
+#include "core/app/AppSettings.h"
+#include "document/Clef.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "notation/SpannedObject.h"
+#include "notation/Tuplet.h"
+#include "voices/Event.h"
+#include "voices/OxelWriter.h"
+#include "voices/StaffBar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+const char* const kBarlineTexts[16] = {"|",  "||", "|>|", "|<|", "|<>|", "|:",    ":|", ":|:",
+                                       ":||:", "|u", "|.",  "|;",  "|\xA7|", "[", "{",  "["};
+
+const char* BarlineText(int type)
+{
+    return type >= 0 && type < 16 ? kBarlineTexts[type] : "|";
+}
+
+// The pitch step of the staff's middle line under a clef: the clef's own pitch
+// (G4, F3 or C4 by its sign, moved by its octave) stands at its staff position.
+int MiddleLineStep(int clef)
+{
+    const ClefInfo& info = Clef(clef).Info();
+    const std::string sign = info.sign;
+    const int signStep = sign == "G" ? 32 : sign == "F" ? 24 : sign == "C" ? 28 : 34 - 4;
+    if (sign != "G" && sign != "F" && sign != "C")
+        return 34;
+    return signStep + 7 * info.octave - (info.line - 1) * 2 + 4;
+}
+
+void WriteClef(OxelWriter& w, int clef, int dx)
+{
+    const char* name = Clef(clef).Name();
+    if (dx != 0)
+        w << "Clef{" << name << " dx=" << dx << "} ";
+    else
+        w << "$" << name << " ";
+    w._clef = clef;
+}
+
+}  // namespace
+
+void Voice::WriteOxel(OxelWriter& w, int barLimit)
+{
+    const MasterStaff* staff = GetMasterStaff();
+    const double scale = staff && staff->_scale != 0.0 ? staff->_scale : 1.0;
+    w.ResetNoteValue();
+    w._noteSize = 0;
+    w._color = 0;
+    w._skipNextBarline = false;
+    int staffOffset = 0;
+
+    // 1-4. Header settings.
+    w << "{";
+    switch (_stemOptions.mode) {
+    case 0: w << "stemdir=free "; break;
+    case 2: w << "stemdir=autoglobal "; break;
+    case 3:
+        w << (_stemOptions.direction == 1 ? "stemdir=up " : _stemOptions.direction == 2 ? "stemdir=down "
+                                                                                         : "stemdir=free ");
+        break;
+    default: break;
+    }
+    if (_stemOptions.interaction)
+        w << "steminteraction=0 ";
+    w << "}\n";
+
+    // 5-8. First bar: clef, key, meter, opening barline.
+    const int count = GetBarCount();
+    const int last = std::min(barLimit >= 1 ? barLimit : count, count) - 1;
+    if (last < 0)
+        return;
+    const StaffBar* first = GetStaffBar(0);
+    WriteClef(w, first ? first->GetClef() : 1, 0);
+    const Key key = first ? first->GetKey() : Key(0);
+    if (key.Value() != 0)
+        w << "Key" << key.Value() << " ";
+    const MasterBar* firstBar = GetMasterBar(0);
+    w << "Time{" << (firstBar ? firstBar->_meter : Meter(1, 4, 4)).ToString() << "} ";
+    w._refStep = MiddleLineStep(first ? first->GetClef() : 1);
+    if (first && first->_barlineType != 0)
+        w << BarlineText(first->_barlineType) << " ";
+
+    const size_t realSpans = _spans.size() - static_cast<size_t>(std::max(_spanTailCount, 0));
+    for (int b = 0; b <= last; ++b) {
+        if (b > 0) {
+            w << "\n";
+            if ((b + 1) % 5 == 1)
+                w << "%------Takt " << (_staffIndex + 1) << ":" << (b + 1) << "-" << (b + 5) << "\n";
+        }
+        const MasterBar* mb = GetMasterBar(b);
+        const StaffBar* sb = GetStaffBar(b);
+        if (mb) {
+            if (!AppSettings::_exportBreaksAsList) {
+                if (mb->_lineBreakWish > 0)
+                    w << "Break ";
+                else if (mb->_lineBreakWish < 0)
+                    w << "Nobreak ";
+            }
+            if (mb->HasJumps())
+                w << "JumpToBar{" << mb->GetJumpText(false) << "}";
+            if (mb->_meterDisplay == 2)
+                w << "ShowMeter ";
+            else if (mb->_meterDisplay != 0)
+                w << "HideMeter ";
+            if (mb->_keyDisplay == 2)
+                w << "ShowKey ";
+            else if (mb->_keyDisplay != 0)
+                w << "HideKey ";
+        }
+        if (sb && sb->_clefChangeAtStart)
+            WriteClef(w, sb->GetClef(), static_cast<int>(std::lround(sb->_clefShift / scale)));
+        if (sb && _voiceIndex == 0)
+            sb->WriteAdditionsText(w);
+
+        const BarRecord& record = GetBarRecord(b);
+        if (record._first && record._first->_ibar == b) {
+            for (Event* e = record._first; e && e->_ibar == b; e = e->_next) {
+                for (size_t i = realSpans; i-- > 0;) {
+                    SpannedObject* s = _spans[i];
+                    if (s->_from == e)
+                        s->WriteTextOpen(w._out, w);
+                    else if (const int inner = s->FindInner(e); inner >= 0)
+                        s->WriteTextInner(w._out, inner);
+                }
+                for (size_t i = 0; i < realSpans; ++i)
+                    if (_spans[i]->_to == e)
+                        _spans[i]->WriteTextClose(w._out, w);
+                for (const Tuplet* t : _tuplets)
+                    if (t->_from == e) {
+                        const NoteValue base(t->_ratio._beat, 0, 1, 1);
+                        if (base != w._noteValue)
+                            w._noteValue = base;
+                        t->WriteText(w._out, w);
+                    }
+                if (e->_extern != staffOffset) {
+                    if (e->_extern == 0)
+                        w << "Back ";
+                    else if (e->_extern == 1)
+                        w << "JumpDown ";
+                    else if (e->_extern == -1)
+                        w << "JumpUp ";
+                    staffOffset = e->_extern;
+                }
+                e->WriteText(w);
+            }
+        } else {
+            if (sb && sb->_clefChange && b != last)
+                if (const StaffBar* next = GetStaffBar(b + 1))
+                    WriteClef(w, next->GetClef(), 0);
+            if (b == 0 && !AppSettings::_oxelstoreBackwardsCompatible)
+                w << " EmptyBar ";
+        }
+
+        if (b != last) {
+            const StaffBar* n = GetStaffBar(b + 1);
+            const MasterBar* nextBar = GetMasterBar(b + 1);
+            if (nextBar && nextBar->_keyChange && n)
+                w << "Key" << n->GetKey().Value() << " ";
+            if (n && n->meterchange)
+                w << "Time{" << n->meter.ToString() << "} ";
+            if (w._skipNextBarline)
+                w._skipNextBarline = false;
+            else
+                w << BarlineText(n ? n->_barlineType : 0) << " ";
+            if (n && n->GetClef() != w._clef && !n->_clefChangeAtStart)
+                WriteClef(w, n->GetClef(), 0);
+        } else {
+            const StaffBar* closing = staff ? staff->GetStaffBar(count) : nullptr;
+            w << BarlineText(closing ? closing->_barlineType : 0) << " ";
+        }
+    }
+    if (staffOffset != 0)
+        w << "Back ";
+}
