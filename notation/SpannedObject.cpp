@@ -6,6 +6,7 @@
 #include "layout/xdc/XDC.h"
 #include "notation/Crescendo.h"
 #include "notation/MoverSettings.h"
+#include "notation/Ottava.h"
 #include "notation/Slur.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
@@ -113,6 +114,8 @@ std::unique_ptr<SpannedObject> SpannedObject::CreateEmpty(int kind, Voice* voice
     switch (kind) {
     case kSlur:
         return std::make_unique<Slur>(voice, 0, 0);
+    case kOttava:
+        return std::make_unique<Ottava>(voice);
     case kCrescendo:
         return std::make_unique<Crescendo>(voice, Crescendo::kCrescendo);
     default:

@@ -1,0 +1,232 @@
+// Ottava.cpp: octave lines: automatic place per system part, user offsets, dashes, Oxel text, record.
+#include "notation/Ottava.h"
+
+#include "core/app/ProcessServices.h"
+#include "core/stream/BinaryStream.h"
+#include "layout/xdc/GdiObject.h"
+#include "layout/xdc/XDC.h"
+#include "voices/Event.h"
+#include "voices/OxelWriter.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::vector<std::pair<int, int>> DashSegments(int length, int dash, int gap, double margin)
+{
+    std::vector<std::pair<int, int>> dashes;
+    if (dash + gap <= 0 || length <= 0)
+        return dashes;
+    const int n = Round((length + (1 - 2 * margin) * gap) / (dash + gap));
+    if (n <= 0)
+        return dashes;
+    const double denominator = n + 2 * margin - 1;
+    if (denominator == 0 || gap == 0) {
+        dashes.emplace_back(0, dash);   // one dash, no margin: it starts the line
+        return dashes;
+    }
+    const double stretch = (length - n * dash) / static_cast<double>(gap) / denominator;
+    for (int i = 0; i < n; ++i)
+        dashes.emplace_back(Round(i * (gap * stretch + dash) + gap * margin * stretch), dash);
+    return dashes;
+}
+
+Ottava::Ottava(Voice* voice, Event* first, Event* last, int kind)
+    : SpannedObject(voice, first, last), _ottavaKind(static_cast<int8_t>(kind))
+{
+}
+
+Ottava::Ottava(Voice* voice) : SpannedObject(voice) {}
+
+Ottava::Ottava(const Ottava& other)
+    : SpannedObject(other), _color(other._color), _start(other._start), _end(other._end),
+      _autoStart(other._autoStart), _autoEnd(other._autoEnd), _firstX(other._firstX), _lastX(other._lastX),
+      _ottavaKind(other._ottavaKind), _reserved(other._reserved), _dashStyle(other._dashStyle),
+      _layoutState(other._layoutState), _moveFlags(other._moveFlags)
+{
+}
+
+int Ottava::GetGlyph(int kind)
+{
+    switch (kind) {
+    case 1: return 217;
+    case 2: return 220;
+    case -1: return 218;
+    case -2: return 221;
+    default: return -1;
+    }
+}
+
+void Ottava::CalcAutoPosition(int startX, int endX)
+{
+    Event* first = nullptr;
+    Event* last = nullptr;
+    if (_pVoice)
+        GetEventRange(*_pVoice, first, last);
+    const bool above = _ottavaKind > 0;
+    int y = 0;
+    for (const Event* e = first; e; e = e->_next) {
+        if (e->_extern == 0)
+            y = above ? std::min(y, static_cast<int>(e->_yTop)) : std::max(y, static_cast<int>(e->_yBot));
+        if (e == last)
+            break;
+    }
+    const double scale = GetScaleFactor();
+    const int lineY = above ? y - Round(scale * 100) : y + Round(scale * 200);
+    const int sx = first && _barfrom == -1 ? first->GetX() : startX;
+    const int ex = last && _barto == -1 ? last->GetX() + last->GetFullRightWidth() : endX;
+    _autoStart = CPoint(sx, lineY);
+    _autoEnd = CPoint(ex, lineY + Round(scale * 150));
+    _firstX = sx;
+    _lastX = ex;
+}
+
+void Ottava::Layout(int startX, int endX)
+{
+    if (_layoutState & 2) {
+        _layoutState &= static_cast<uint8_t>(~2);
+        CalcAutoPosition(startX, endX);
+        if (!(_moveFlags & kMoved)) {
+            _start = _autoStart;
+            _end = _autoEnd;
+        } else if (!(_moveFlags & kRelative)) {
+            _start.x += _firstX;
+            _end.x += _lastX;
+        } else {
+            _start = CPoint(_start.x + _autoStart.x, _start.y + _autoStart.y);
+            _end = CPoint(_end.x + _autoEnd.x, _end.y + _autoEnd.y);
+        }
+    } else {
+        _start = CPoint(_start.x - _autoStart.x, _start.y - _autoStart.y);
+        _end = CPoint(_end.x - _autoEnd.x, _end.y - _autoEnd.y);
+        CalcAutoPosition(startX, endX);
+        _start = CPoint(_start.x + _autoStart.x, _start.y + _autoStart.y);
+        _end = CPoint(_end.x + _autoEnd.x, _end.y + _autoEnd.y);
+    }
+    UpdateBounds();
+}
+
+void Ottava::UpdateBounds()
+{
+    _rect = CRect(_start.x, std::min(_start.y, _end.y), std::max(_start.x, _end.x), std::max(_start.y, _end.y));
+}
+
+void Ottava::SetUserOffsets(int dxa, int dy, int dxe, int dye)
+{
+    _moveFlags |= kMoved;
+    _start = CPoint(_autoStart.x + dxa, _autoStart.y + dy);
+    _end = CPoint(_autoEnd.x + dxe, _autoEnd.y + dye);
+}
+
+void Ottava::Draw(XDC& dc, int dx)
+{
+    // The sign's glyph comes from the staff's music font; until that record is
+    // reachable here the line starts at the sign's centre.
+    const int xs = dx + dc.Scale(_start.x);
+    const int xe = dx + dc.Scale(_end.x);
+    const int ys = dc.Scale(_start.y);
+    const int hook = dc.Scale(_end.y) - ys;
+    const double scale = GetScaleFactor() * dc.GetScale();
+    const int d = Round(60 * scale);
+    const int g = Round(40 * scale);
+    const int thickness = std::max(1, dc.Scale(Round(12 * GetScaleFactor())));
+    const Pen pen(_color ? _color : RGB(0, 0, 0), 0);
+    dc.SelectPen(&pen);
+    if (d + g < 5) {
+        dc.DrawThickHLine(xs, xe, ys, thickness);
+    } else {
+        for (const auto& [offset, length] : DashSegments(xe - xs, d, g, 0.0))
+            dc.DrawThickHLine(xs + offset, std::min(xe, xs + offset + length), ys, thickness);
+        if (_barto == -1) {
+            const int sign = _ottavaKind > 0 ? 1 : -1;
+            for (const auto& [offset, length] : DashSegments(std::abs(hook), d, g, 0.0)) {
+                const int a = ys + sign * offset;
+                const int b = ys + sign * std::min(std::abs(hook), offset + length);
+                dc.DrawThickVLine(xe, std::min(a, b), std::max(a, b), thickness, 3);
+            }
+        }
+    }
+    dc.RestorePen();
+}
+
+void Ottava::WriteTextOpen(std::string& out, OxelWriter& writer)
+{
+    writer._openSpans.push_back(this);
+    const int interval = _ottavaKind > 0 ? 7 * _ottavaKind + 1 : 7 * _ottavaKind - 1;
+    out += "Ottava{" + std::to_string(interval);
+    if (_moveFlags & kMoved) {
+        auto put = [&](const char* key, int v) {
+            if (v != 0)
+                out += std::string(key) + std::to_string(v);
+        };
+        put(" dy=", -Unscale(_start.y - _autoStart.y));
+        put(" dxa=", Unscale(_start.x - _autoStart.x));
+        put(" dxe=", Unscale(_end.x - _autoEnd.x));
+        put(" dye=", -Unscale(_end.y - _autoEnd.y));
+    }
+    if (_color)
+        out += " color=(" + std::to_string(_color & 0xff) + "," + std::to_string((_color >> 8) & 0xff) + "," +
+               std::to_string((_color >> 16) & 0xff) + ")";
+    out += "} ";
+}
+
+void Ottava::WriteTextClose(std::string& out, OxelWriter& writer)
+{
+    auto& open = writer._openSpans;
+    auto it = std::find(open.rbegin(), open.rend(), static_cast<const void*>(this));
+    if (it != open.rend())
+        open.erase(std::next(it).base());
+    out += "EndOttava ";
+}
+
+void Ottava::Serialize(BinaryStream& s)
+{
+    SpannedObject::Serialize(s);
+    if (s.Since(116))
+        s.Serialize(_color);
+    s.Serialize(_ottavaKind);
+    s.Serialize(_reserved);
+    s.Serialize(_moveFlags);
+}
+
+void Ottava::SerializeTyped(BinaryStream& s)
+{
+    int32_t kind = kOttava;
+    s.Serialize(kind);
+    const bool relative = s._options[0] != 0;
+    _moveFlags = static_cast<uint8_t>(relative ? (_moveFlags | kRelative) : (_moveFlags & ~kRelative));
+    Serialize(s);
+    if (!(_moveFlags & kMoved))
+        return;
+    auto put = [&](int v) {
+        int32_t value = v;
+        s.Serialize(value);
+    };
+    if (relative) {
+        put(_start.x - _autoStart.x);
+        put(_start.y - _autoStart.y);
+        put(_end.x - _autoEnd.x);
+        put(_end.y - _autoEnd.y);
+    } else {
+        put(_start.x - _firstX);
+        put(_start.y);
+        put(_end.x - _lastX);
+        put(_end.y);
+    }
+}
+
+void Ottava::DeserializeTyped(BinaryStream& s)
+{
+    Serialize(s);
+    if (_moveFlags & kMoved) {
+        s.Serialize(_start);
+        s.Serialize(_end);
+    }
+    _layoutState |= 2;
+}
+
+void Ottava::Scale(double factor)
+{
+    for (CPoint* p : {&_start, &_end, &_autoStart, &_autoEnd})
+        p->y = Round(p->y * factor);
+}
