@@ -4,6 +4,7 @@
 #include "core/text/Language.h"
 #include "document/BarlineKind.h"
 #include "document/MasterBar.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/tests/DocumentTestSupport.h"
 #include "testing/RecordingUi.h"
@@ -351,4 +352,18 @@ TEST(Piece, DeletingBarsJoinsTheBarlinesThatMeet)
     EXPECT_EQ(BarlineKind::Combine(0, 7), 5);
     EXPECT_EQ(BarlineKind::Split(7), (std::pair<int, int>{6, 5}));
     EXPECT_EQ(BarlineKind::Combine(2, 1), 1);
+}
+
+TEST(Piece, StaffAndVoiceLimitsNameTheirLimit)
+{
+    SetLanguage(kEnglish);
+    auto piece = MakePiece(2);
+    EXPECT_TRUE(piece->CheckStaffLimits(128).ok);
+    const CommentedBool staves = piece->CheckStaffLimits(129);
+    EXPECT_FALSE(staves.ok);
+    EXPECT_EQ(staves.comment, "Maximum 128 staves possible!");
+    MasterStaff* staff = piece->AppendStaff();
+    EXPECT_EQ(staff->NumBars(), 2);
+    EXPECT_EQ(piece->IndexOfStaff(staff), 0);
+    EXPECT_EQ(staff->GetIndex(), 0);
 }
