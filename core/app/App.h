@@ -11,6 +11,7 @@
 #include "core/app/MusicFontInstall.h"
 #include "core/app/Version.h"
 #include "core/diag/ProblemList.h"
+#include "platform/ScopedHook.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -187,6 +188,7 @@ private:
     std::unique_ptr<InstanceLock> _instanceLock;
     int _instanceNumber = 0;
 };
+using ScopedFileTypeLookup = ScopedHook<&App::SetFileTypeLookup>;   // tests
 
 // Sets the setting [Files] "recentFile".
 void SetRecentFile(const std::string& path);

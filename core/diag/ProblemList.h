@@ -47,4 +47,5 @@ bool DebugReportProblem(const char* format, ...) __attribute__((format(printf, 1
 // The application's extended-functions flag, as far as DebugReportProblem
 // is concerned (off until App::Init sets it).
 void SetDebugProblemReports(bool on);
+using ScopedDebugProblemReports = ScopedHook<&SetDebugProblemReports>;   // tests
 bool GetDebugProblemReports();

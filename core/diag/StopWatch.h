@@ -5,6 +5,8 @@
 // when the watch is built, is taken off every elapsed time.
 #pragma once
 
+#include "platform/ScopedHook.h"
+
 #include <cstdint>
 
 class StopWatch
@@ -30,6 +32,7 @@ public:
     bool _enabled = false;
     const char* _format = nullptr;
 };
+using ScopedTickSource = ScopedHook<&StopWatch::SetTickSource>;   // tests
 
 // Stopwatch readings (nanoseconds) as whole milliseconds.
 int CyclesToMilliseconds(uint64_t ticks);

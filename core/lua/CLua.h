@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/stream/CommentedInt.h"
+#include "platform/ScopedHook.h"
 
 #include <functional>
 #include <memory>
@@ -200,3 +201,4 @@ private:
     LuaStatePtr _L;
     std::string _basePath;
 };
+using ScopedLuaEnvironment = ScopedHook<&LuaScript::SetEnvironment>;   // tests

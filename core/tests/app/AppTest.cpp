@@ -584,16 +584,17 @@ TEST_F(AppFixture, RecentFoldersStartAtTheDocumentsFolderAndRoundTrip)
         EXPECT_EQ(app._recentFolders[type], "") << type;
     EXPECT_EQ(app._recentType, 2);
 
-    App::SetFileTypeLookup([](const std::string& ext) {
-        return ext == ".OXEL" ? 1 : ext == ".GP5" ? 9 : -1;
-    });
-    app.SetLoadFolder("/music/oxel/song.oxel");
-    app.SetLoadFolder("/music/gp/riff.gp5");
-    app.SetLoadFolder("/music/other/readme.txt");   // unknown type: only "Loadfolder"
-    EXPECT_EQ(ReadValue(IniPath(), "General", "Loadfolder"), "/music/other/");
-    EXPECT_EQ(app._recentType, 9);
-    ASSERT_TRUE(app.WritePlaySettings());
-    App::SetFileTypeLookup({});
+    {
+        ScopedFileTypeLookup lookup([](const std::string& ext) {
+            return ext == ".OXEL" ? 1 : ext == ".GP5" ? 9 : -1;
+        });
+        app.SetLoadFolder("/music/oxel/song.oxel");
+        app.SetLoadFolder("/music/gp/riff.gp5");
+        app.SetLoadFolder("/music/other/readme.txt");   // unknown type: only "Loadfolder"
+        EXPECT_EQ(ReadValue(IniPath(), "General", "Loadfolder"), "/music/other/");
+        EXPECT_EQ(app._recentType, 9);
+        ASSERT_TRUE(app.WritePlaySettings());
+    }
 
     App& next = Start();
     next.LoadRecentPath();
@@ -678,9 +679,10 @@ TEST_F(AppFixture, WelcomeDocumentTracesItsStepsWhileTheStartUpTraceIsOn)
     App& app = Start();
     app.GetWelcomeDocument();  // no trace file: nothing is written anywhere
     const fs::path traceFile = Root() / "state" / "trace.log";
-    SetTraceFile(traceFile);
-    app.GetWelcomeDocument();
-    SetTraceFile({});
+    {
+        ScopedTraceFile trace(traceFile);
+        app.GetWelcomeDocument();
+    }
     EXPECT_EQ(ReadFile(traceFile), "<<std::string base = GetSysDocFolder() + \"Welcome/\";>>\n"
                                    "<<std::string f = AppSettings::_welcomeDoc;>>\n");
 }
@@ -800,14 +802,15 @@ TEST_F(AppFixture, EmergencyExitReportsAndAsksTheMainWindowToEnd)
 {
     App& app = Start();
     RecordingUi ui;
-    SetUiServices(&ui);
-    app.EmergencyExit(4);   // no main window yet: only the box
     CommandWindow window;
-    app.SetAppWindow(&window);
-    SetLanguage(kEnglish);
-    app.EmergencyExit(5);
-    SetUiServices(nullptr);
-    SetLanguage(kGerman);
+    {
+        ScopedUi uiHook(&ui);
+        app.EmergencyExit(4);   // no main window yet: only the box
+        app.SetAppWindow(&window);
+        SetLanguage(kEnglish);
+        app.EmergencyExit(5);
+        SetLanguage(kGerman);
+    }
 
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.boxes[0], "*** Tavrin - ERROR ***: Tavrin hat den Fehler 4 abgefangen und "

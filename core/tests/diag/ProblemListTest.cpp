@@ -21,23 +21,12 @@ namespace {
 class ProblemListTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        SetProblemList(&_list);
-        SetSoundFolder(_folder.Path());
-        SetSoundPlayer([this](const std::filesystem::path& file) { _played.push_back(file); });
-    }
-    void TearDown() override
-    {
-        SetProblemList(nullptr);
-        SetDebugProblemReports(false);
-        SetSoundFolder({});
-        SetSoundPlayer({});
-    }
-
     ProblemList _list;
     TempFolder _folder;
     std::vector<std::filesystem::path> _played;
+    ScopedProblemList _listHook{&_list};
+    ScopedSoundFolder _folderHook{_folder.Path()};
+    ScopedSoundPlayer _playerHook{[this](const std::filesystem::path& file) { _played.push_back(file); }};
 };
 
 // A sound card stand-in: counts the frames it is given; "missing" has none.
@@ -135,7 +124,7 @@ TEST_F(ProblemListTest, DebugReportsNeedTheExtendedFunctions)
 {
     EXPECT_FALSE(DebugReportProblem("hidden %d", 1));
     EXPECT_TRUE(_list.Empty());
-    SetDebugProblemReports(true);
+    ScopedDebugProblemReports on(true);
     DebugReportProblem("shown %d", 2);
     EXPECT_EQ(_list.Messages(), std::vector<std::string>{"shown 2"});
 }

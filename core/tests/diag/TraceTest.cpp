@@ -354,18 +354,10 @@ uint64_t FakeTicks()
 class StopWatchTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        gTicks = 1000;
-        StopWatch::SetTickSource(FakeTicks);
-        SetDebugOutput([this](const char* text) { _debug.emplace_back(text); });
-    }
-    void TearDown() override
-    {
-        StopWatch::SetTickSource(nullptr);
-        SetDebugOutput({});
-    }
+    void SetUp() override { gTicks = 1000; }
     std::vector<std::string> _debug;
+    ScopedTickSource _ticksHook{FakeTicks};
+    ScopedDebugOutput _debugHook{[this](const char* text) { _debug.emplace_back(text); }};
 };
 
 } // namespace

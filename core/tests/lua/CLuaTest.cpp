@@ -437,7 +437,8 @@ TEST_F(CLuaTest, ImportScriptsUseSourceAndGetTheirGlobals)
     TempFolder::Write(_folder / "import" / "conv.lua",
                       "result = _TAVRIN_LANGUAGE .. '|' .. _TAVRIN_BUILD .. '|' .. _TAVRIN_ROOT ..\n"
                       "  '|' .. require('helper') .. '|' .. package.cpath\n");
-    LuaScript::SetEnvironment({"1234", "cz", "/opt/tavrin", "/home/u/.config/tavrin", "/opt/tavrin/Scripts"});
+    ScopedLuaEnvironment environment(
+        LuaScript::Environment{"1234", "cz", "/opt/tavrin", "/home/u/.config/tavrin", "/opt/tavrin/Scripts"});
     const auto cwd = std::filesystem::current_path();
 
     LuaScript script(Folder() + "import", "conv");
@@ -464,7 +465,6 @@ TEST_F(CLuaTest, ImportScriptsUseSourceAndGetTheirGlobals)
 
     LuaScript none(Folder() + "import", "absent");
     EXPECT_FALSE(none.FindScript());
-    LuaScript::SetEnvironment({});
 }
 
 TEST_F(CLuaTest, OwnedStatesCloseWhenReplaced)
