@@ -42,12 +42,25 @@ TEST(RunProcess, MissingProgramIsNotFound)
               "cannot start '/no/such/program': No such file or directory");
 }
 
-TEST(RunProcess, SleeperIsKilledAtTheTimeOut)
+// The child reads its standard input from a pipe whose only writer this test
+// holds, so it cannot end before it is stopped, however slow the machine.
+TEST(RunProcess, AChildThatCannotEndIsKilledAtTheTimeOut)
 {
-    const ProcessResult result = RunProcess("/bin/sleep", {"30"}, 100ms);
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
+    const int savedInput = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
+    ASSERT_GE(savedInput, 0);
+    ASSERT_EQ(::dup2(pipeEnds[0], 0), 0);
+
+    const ProcessResult result = RunProcess("/bin/cat", {}, 0ms);
+
+    ::dup2(savedInput, 0);
+    for (int fd : {savedInput, pipeEnds[0], pipeEnds[1]})
+        ::close(fd);
     EXPECT_TRUE(result.timedOut);
     EXPECT_FALSE(result.notFound);
-    EXPECT_EQ(result.error, "'/bin/sleep' did not end within 100 ms and was stopped");
+    EXPECT_EQ(result.exitCode, -1);
+    EXPECT_EQ(result.error, "'/bin/cat' did not end within 0 ms and was stopped");
 }
 
 TEST(RunProcess, ChildKilledBySignalReportsIt)
