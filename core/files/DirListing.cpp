@@ -2,6 +2,7 @@
 #include "core/files/DirListing.h"
 
 #include "core/text/CodePage.h"
+#include "core/diag/Assert.h"
 #include "core/files/FileUtils.h"
 #include "core/files/PathUtils.h"
 #include "core/text/StringUtils.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -30,11 +30,6 @@ uint64_t ToFileTime(fs::file_time_type time)
         system.time_since_epoch());
     const int64_t value = ticks.count() + kEpochDifferenceSeconds * 10000000LL;
     return value < 0 ? 0 : static_cast<uint64_t>(value);
-}
-
-[[noreturn]] void ThrowBadIndex()
-{
-    throw std::out_of_range("invalid vector<T> subscript");
 }
 
 // The entries of one folder in name order; empty when it cannot be read.
@@ -121,9 +116,8 @@ void DirListing::ScanFolder(const std::string& folder, const std::vector<std::st
 
 const DirEntry& DirListing::GetEntry(size_t i) const
 {
-    if (i >= _entries.size())
-        ThrowBadIndex();
-    return _entries[i];
+    TAVRIN_ASSERT(i < _entries.size());
+    return _entries.at(i);   // a release build still never reads past the list
 }
 
 std::string DirListing::GetName(size_t i) const
@@ -133,9 +127,8 @@ std::string DirListing::GetName(size_t i) const
 
 std::string DirListing::GetFolder(size_t k) const
 {
-    if (k >= _folders.size())
-        ThrowBadIndex();
-    std::string folder = _folders[k];
+    TAVRIN_ASSERT(k < _folders.size());
+    std::string folder = _folders.at(k);
     AddTrailingSeparator(folder);
     return folder;
 }

@@ -44,7 +44,8 @@ public:
     size_t GetCount() const { return _entries.size(); }
     size_t GetFolderCount() const { return _folders.size(); }
 
-    // Indexes outside the lists throw std::out_of_range("invalid vector<T> subscript").
+    // Indexes come from our own code (below the counts): one outside the lists
+    // is an assertion.
     const DirEntry& GetEntry(size_t i) const;
     std::string GetName(size_t i) const;
     // Folder k as an absolute path with a trailing '/' (kept when it ends in '\').

@@ -2,6 +2,7 @@
 #include "core/files/RecentFiles.h"
 
 #include "core/app/App.h"
+#include "core/diag/Assert.h"
 #include "core/lua/CLua.h"
 #include "core/files/FileUtils.h"
 #include "core/lua/LuaUserFile.h"
@@ -11,7 +12,6 @@
 #include <lua.hpp>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
@@ -67,9 +67,8 @@ void RecentFiles::Load()
 
 const std::string& RecentFiles::Get(int i) const
 {
-    if (i < 0 || i >= Count())
-        throw std::out_of_range("recent-files entry " + std::to_string(i) + " out of range");
-    return _entries[static_cast<size_t>(i)];
+    TAVRIN_ASSERT(i >= 0 && i < Count());
+    return _entries.at(static_cast<size_t>(i));   // a release build still never reads past the list
 }
 
 int RecentFiles::MenuCount() const

@@ -28,7 +28,7 @@ public:
     const std::string& Path() const { return _path; }
     const std::string& Problem() const { return _problem; }
 
-    // Entry i; throws std::out_of_range outside the list.
+    // Entry i; i comes from our own code (below Count()): outside the list is an assertion.
     const std::string& Get(int i) const;
     int Count() const { return static_cast<int>(_entries.size()); }
     // The number menus show: Count(), at most kDisplayLimit.

@@ -5,7 +5,6 @@
 #include "testing/FileTestSupport.h"
 
 #include <chrono>
-#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -173,18 +172,13 @@ TEST_F(DirListingTest, SortByTimeComparesTheWholeTime)
     EXPECT_NEAR(static_cast<double>(list.GetEntry(1).writeTime - list.GetEntry(0).writeTime), 6e9, 1e7);
 }
 
-TEST_F(DirListingTest, IndexesOutsideTheListThrow)
+// Indexes come from our own code, below the counts: one outside is a fault of ours.
+TEST_F(DirListingTest, IndexesOutsideTheListAreAnAssertion)
 {
     Write("a.tvn", "x");
     DirListing list(_folder.Path().string(), "*.tvn", false);
-    for (auto call : {+[](const DirListing& l) { l.GetName(1); },
-                      +[](const DirListing& l) { l.GetFullPath(5); },
-                      +[](const DirListing& l) { l.GetFolder(1); }}) {
-        try {
-            call(list);
-            ADD_FAILURE() << "no exception";
-        } catch (const std::out_of_range& e) {
-            EXPECT_STREQ(e.what(), "invalid vector<T> subscript");
-        }
-    }
+    EXPECT_EQ(list.GetName(0), "a.tvn");
+    EXPECT_DEATH(list.GetName(1), "internal error: assertion");
+    EXPECT_DEATH(list.GetFullPath(5), "internal error: assertion");
+    EXPECT_DEATH(list.GetFolder(1), "internal error: assertion");
 }

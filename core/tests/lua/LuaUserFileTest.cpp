@@ -176,8 +176,9 @@ TEST_F(LuaUserFilesTest, RecentListOrderDuplicatesAndMenuCount)
     EXPECT_EQ(list.Count(), 5);
     list.AddRecent("/d/NewDoc.TVN");  // never-saved documents are not recorded
     EXPECT_EQ(list.Count(), 5);
-    EXPECT_THROW(list.Get(5), std::out_of_range);
-    EXPECT_THROW(list.Get(-1), std::out_of_range);
+    // Indexes come from our own menus: outside the list is a fault of ours.
+    EXPECT_DEATH(list.Get(5), "internal error: assertion");
+    EXPECT_DEATH(list.Get(-1), "internal error: assertion");
 
     for (int i = 0; i < 10; ++i)
         list.AddRecent("/d/more" + std::to_string(i) + ".tvn");
