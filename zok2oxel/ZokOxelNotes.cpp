@@ -287,8 +287,8 @@ void ZokOxelWriter::ForEachWrittenNote(int v, const std::function<void(const Not
             NoteRecord note;
             try {
                 DecodeNoteForOutput(data, note, _console);
-            } catch (const std::exception&) {
-                return;
+            } catch (const DataError&) {
+                return;   // damaged data; anything else goes on to the converter's boundary
             }
             use(note);
         }

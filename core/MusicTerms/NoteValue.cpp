@@ -143,7 +143,7 @@ void NoteValue::SetFromTicksNoThrow(int ticks)
 {
     try {
         SetFromTicks(ticks);
-    } catch (const std::exception&) {
+    } catch (const std::runtime_error&) {   // a length no note value spells
         *this = NoteValue(NVUndefined, 0, 1, 1);
     }
 }

@@ -621,7 +621,7 @@ void ParTab::ReadLua(lua_State* L)
     for (const auto& entry : _entries) {
         try {
             entry->ReadLua(L);
-        } catch (const std::exception&) {
+        } catch (const std::runtime_error&) {
             // a mistyped field keeps the value it had; the others are still read
         }
     }
