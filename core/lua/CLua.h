@@ -147,6 +147,7 @@ private:
     LuaStatePtr _L;
     std::string _error;
 };
+using ScopedScriptsFolder = ScopedHook<&CLua::SetScriptsFolder>;   // tests
 
 // The state of a user's slur-shape script, loaded by an Oxel command and run
 // by the slur layout.

@@ -413,11 +413,10 @@ TEST_F(CLuaTest, ObjectLooksInTheScriptsFolder)
 {
     std::filesystem::create_directory(_folder / "Scripts");
     TempFolder::Write(_folder / "Scripts" / "TransformMenu.lua", "menu = 1");
-    CLua::SetScriptsFolder(Folder() + "Scripts");
+    ScopedScriptsFolder scripts(Folder() + "Scripts");
     CLua script;
     EXPECT_TRUE(script.LoadFile("TransformMenu.lua"));
     EXPECT_FALSE(script.LoadFile("NoSuchScript.lua"));
-    CLua::SetScriptsFolder("");
 }
 
 TEST_F(CLuaTest, InitAndCloseOwnTheState)
