@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cstdlib>
+
 namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
@@ -252,6 +254,8 @@ TEST_F(QtWedgeTest, SlantedBarIsAntiAliasedAndKeepsStaffLinesBesideIt)
     // a copy for a person to look at
     TempFolder folder;
     EXPECT_TRUE(dc->SaveBitmap((folder / "wedge.png").string()));
+    if (const char* keep = std::getenv("TAVRIN_TEST_IMAGE_DIR"))
+        dc->SaveBitmap((std::filesystem::path(keep) / "wedge.png").string());
 }
 
 TEST(QtDC, DisplayDeviceMeasuresText)
