@@ -232,3 +232,27 @@ TEST(DocParser, InputEndingInsideABlockIsAnError)
     EXPECT_EQ(f.recording.boxes[0],
               "Tavrin-Error: Fehler: Dateiende erreicht vor Abschluss des 'Music'-Blocks\nParsing in mode 'Music'\n~~Line 0");
 }
+
+TEST(DocParser, InputReadsFilesAndConvertsZokSongsFirst)
+{
+    TempFolder dir;
+    TempFolder::Write(dir / "part.oxel", "Creator{program=Part}\n");
+    TempFolder::Write(dir / "main.oxel", "Input part\nEnd");
+    Fixture f;
+    EXPECT_EQ(ReadOxelFile(f.doc, (dir / "main.oxel").string()), DocParser::kReadToEnd);
+    EXPECT_TRUE(f.recording.boxes.empty());
+
+    // Outside the document's folder nothing is read.
+    TempFolder other;
+    TempFolder::Write(other / "x.oxel", "End");
+    TempFolder::Write(dir / "main.oxel", "Input \"" + (other / "x.oxel").string() + "\"\nEnd");
+    EXPECT_EQ(ReadOxelFile(f.doc, (dir / "main.oxel").string()), DocParser::kStopped);
+    ASSERT_EQ(f.recording.boxes.size(), 1u);
+    EXPECT_EQ(f.recording.boxes[0].rfind("Tavrin-Error: Fehler: Error opening file " + (other / "x.oxel").string(), 0), 0u);
+
+    // A ZOK file that is no song cannot be converted.
+    TempFolder::Write(dir / "song.zok", "\xF0\xF0");
+    TempFolder::Write(dir / "main.oxel", "Input song.zok\nEnd");
+    EXPECT_EQ(ReadOxelFile(f.doc, (dir / "main.oxel").string()), DocParser::kStopped);
+    EXPECT_EQ(f.recording.boxes.back().rfind("Tavrin-Error: Fehler: Error converting file song.zok", 0), 0u);
+}

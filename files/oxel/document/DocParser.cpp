@@ -12,6 +12,7 @@
 #include "files/native/DocScriptSettings.h"
 #include "files/oxel/OxelCommandRunner.h"
 #include "files/oxel/OxelProgress.h"
+#include "files/oxel/ZokImport.h"
 #include "platform/FileOps.h"
 #include "text/TextStyleManager.h"
 
@@ -92,6 +93,7 @@ void DocParser::RegisterCommands()
         {"Label", &DocParser::CmdIgnoreValue},
         {"SendKeys", &DocParser::CmdIgnoreValue},
         {"Goto", &DocParser::CmdGoto},
+        {"Input", &DocParser::CmdInput},
     };
 }
 
@@ -452,4 +454,35 @@ void DocParser::CmdLogTests()
     std::string error;
     if (!WriteFileAtomically(ToDiskPath(path), text, &error))
         Warning("LogTests: %s", error.c_str());
+}
+
+void DocParser::CmdInput()
+{
+    std::string name = ReadFileName();
+    std::string extension = Upper(GetExtensionFromPath(name));
+    if (!extension.empty())
+        extension.erase(0, 1);
+    if (extension == "ZOK" || extension == "CAP") {
+        importFile = name;
+        std::string converted;
+        // The source must be one the document may read; capella files have no
+        // reader here yet and fail like a failed conversion.
+        bool ok = false;
+        if (extension == "ZOK" && MayRead(name)) {
+            std::string source;
+            ok = FromDiskName(ResolvePath(name), source) && ImportZokFile(source, converted, true);
+        }
+        if (!ok) {
+            Error("Error converting file %s", importFile.c_str());
+        } else {
+            AllowFolder(ToDiskPath(PrivateImportFolder()));
+            name = converted;
+        }
+    } else if (extension.empty()) {
+        name += ".oxel";
+    }
+    if (finished != 0)
+        return;
+    if (!PushFile(name))
+        Error("Error opening file %s", name.c_str());
 }

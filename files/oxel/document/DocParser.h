@@ -53,6 +53,7 @@ public:
     void CmdIfNotOk();
     void CmdGoto();
     void CmdLogTests();
+    void CmdInput();   // the document's Input: converts ZOK files first
 
     // A piece number of these commands: 1 the first, 0 and below count from the end.
     // -1 when out of range.
