@@ -240,6 +240,43 @@ void Piece::AfterBarChange()
     SetUpdateFlags(kAllFormatting);
 }
 
+int Piece::LastUsedBar() const
+{
+    int last = 0;
+    for (const Voice* voice : _voices)
+        last = std::max(last, voice->GetLastEventBar());
+    return last < 1 ? 0 : last;
+}
+
+void Piece::TruncateBarsAfter(int last)
+{
+    for (size_t i = 0; i < _voltas.size();) {
+        if (_voltas[i]->_toBar > last) {
+            MasterBar* first = _barList.GetBar(static_cast<unsigned>(_voltas[i]->_fromBar));
+            if (first->_volta == _voltas[i].get())
+                first->ClearVolta();
+            _voltas.erase(_voltas.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+    _barList.TruncateAfter(last);
+}
+
+bool Piece::CutEmptyBars(bool onlyLast)
+{
+    int last = LastUsedBar();
+    if (NumBars() == last + 1)
+        return false;
+    if (onlyLast && NumBars() - 2 >= last)
+        last = NumBars() - 2;
+    TruncateBarsAfter(last);
+    for (SelectedBlock& block : _selectedBlocks)
+        block.lastBar = std::min(block.lastBar, NumBars() - 1);
+    AfterBarChange();
+    return true;
+}
+
 // -- voltas
 
 int Piece::FindVoltaAtBar(int bar) const

@@ -110,6 +110,9 @@ public:
     int ChangeKey(Key key, int bar);
     bool SetBarlineType(int bar, int type);
     void AfterBarChange();
+    int LastUsedBar() const;                    // 0 when no voice has an event past bar 0
+    void TruncateBarsAfter(int last);           // voltas reaching past it go
+    bool CutEmptyBars(bool onlyLast);
 
     // -- tempo list, line-break wishes, play order as text
     void SetTempoChange(int tempo, const BarTime& at);

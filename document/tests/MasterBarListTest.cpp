@@ -367,3 +367,17 @@ TEST(Piece, StaffAndVoiceLimitsNameTheirLimit)
     EXPECT_EQ(piece->IndexOfStaff(staff), 0);
     EXPECT_EQ(staff->GetIndex(), 0);
 }
+
+TEST(Piece, CuttingEmptyBarsOfAPieceWithoutEvents)
+{
+    auto piece = MakePiece(12);
+    AddVolta(*piece, "1.", 8, 9);
+    AddVolta(*piece, "2.", 10, 11);
+    EXPECT_TRUE(piece->CutEmptyBars(true));
+    EXPECT_EQ(piece->NumBars(), 11);
+    ASSERT_EQ(piece->_voltas.size(), 1u);   // the volta reaching past the cut goes
+    EXPECT_EQ(piece->_voltas[0]->_toBar, 9);
+    EXPECT_TRUE(piece->CutEmptyBars(false));
+    EXPECT_EQ(piece->NumBars(), 1);
+    EXPECT_FALSE(piece->CutEmptyBars(false));
+}
