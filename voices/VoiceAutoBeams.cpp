@@ -287,11 +287,15 @@ void Voice::AutoBeamGraceNotes(int bar, std::vector<Beam*>& reusable)
 void Voice::AutoCreateBeams()
 {
     int carry = 0;
+    // The beams of each bar, gathered once: one pass over the list, not one per bar.
+    std::vector<std::vector<Beam*>> byBar(static_cast<size_t>(GetBarCount()));
+    for (Beam* b : _beams) {
+        const int from = FromBarOf(*b);
+        if (from >= 0 && from < GetBarCount())
+            byBar[static_cast<size_t>(from)].push_back(b);
+    }
     for (int bar = 0; bar < GetBarCount(); ++bar) {
-        std::vector<Beam*> reusable;
-        for (Beam* b : _beams)
-            if (FromBarOf(*b) == bar)
-                reusable.push_back(b);
+        std::vector<Beam*>& reusable = byBar[static_cast<size_t>(bar)];
         AutoBeamBar(bar, carry, reusable);
         AutoBeamGraceNotes(bar, reusable);
         GetBarRecord(bar).ClearFlags(BarRecord::kChanged);
