@@ -55,6 +55,8 @@ int RoundToInt(double v)
 
 bool IsInside(const std::filesystem::path& path, const std::filesystem::path& folder)
 {
+    if (folder.empty())
+        return false;
     auto p = path.begin();
     for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
         if (f->empty())
@@ -757,6 +759,8 @@ void Parser::PushText(const std::string& text)
 
 void Parser::AllowFolder(const std::filesystem::path& folder)
 {
+    if (folder.empty())
+        return;   // an unnamed document has no folder: it allows nothing
     std::error_code ec;
     std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, ec);
     _allowedFolders.push_back(ec ? folder.lexically_normal() : canonical);
@@ -915,6 +919,12 @@ void Parser::ExpandDefinition(const OxelDefinition& definition)
     for (int i = 0; i < definition.argCount; ++i) {
         if (finished != 0 || AtEndOfInput())
             break;
+        // A '}' starts no value: reading more would make no progress.
+        SkipWhitespace();
+        if (TryChar('}')) {
+            Unget();
+            break;
+        }
         args.push_back(ReadParameterValue());
     }
     std::string out;

@@ -158,3 +158,10 @@ TEST(ControlCommands, ListsOpenAtTheEndOfAPushedTextEnd)
         p.Run();   // ends instead of looping
     }
 }
+
+TEST(ControlCommands, HugeArgumentCountsEndAtAClosingBrace)
+{
+    OxelTestParser p("Def Tr@2000000000 {@1} ForEach {a} {Tr {c}} q", true);
+    p.Run();   // ends at once instead of reading two thousand million empty arguments
+    EXPECT_EQ(p.words.back(), "q");
+}

@@ -50,7 +50,7 @@ DocParser::DocParser(ParserInput* in, std::vector<ParserInput>* stack, Doc* doc,
     RegisterCommands();
     InitCharClasses();
     Reset();
-    if (doc && !doc->_path.empty())
+    if (doc && !doc->IsUnnamed() && !GetPathOnly(doc->_path).empty())
         AllowFolder(ToDiskPath(GetPathOnly(doc->_path)));
 }
 
