@@ -1,0 +1,66 @@
+// CommandHolder.cpp: storing or taking back the held edit.
+#include "commands/undo/CommandHolder.h"
+
+#include "commands/undo/UndoManager.h"
+#include "commands/undo/WrapCommand.h"
+#include "core/diag/Assert.h"
+#include "core/diag/Trace.h"
+
+#include <exception>
+#include <stdexcept>
+
+CommandHolder::CommandHolder() = default;
+
+CommandHolder::~CommandHolder()
+{
+    if (!_pending)
+        return;
+    // A destructor must not throw: a failure here is traced and the command dropped.
+    try {
+        if (std::uncaught_exceptions() > _uncaughtAtBegin)
+            Cancel();
+        else
+            Finish();
+    } catch (const std::exception& e) {
+        Trace("CommandHolder: %s\n", e.what());
+    }
+}
+
+void CommandHolder::Begin(std::unique_ptr<WrapCommand> command)
+{
+    // A second Begin would lose the first command.
+    TAVRIN_ASSERT(!_pending);
+    _pending = std::move(command);
+    _uncaughtAtBegin = std::uncaught_exceptions();
+}
+
+void CommandHolder::BeginDocWrap(Doc* doc, const char* caption) { Begin(std::make_unique<DocWrapCommand>(doc, caption)); }
+
+void CommandHolder::BeginPieceWrap(Piece* piece, const char* caption)
+{
+    Begin(std::make_unique<PieceWrapCommand>(piece, caption));
+}
+
+void CommandHolder::BeginVoiceWrap(Voice* voice, const char* caption)
+{
+    Begin(std::make_unique<VoiceWrapCommand>(voice, caption));
+}
+
+void CommandHolder::Discard() { _pending.reset(); }
+
+void CommandHolder::Finish()
+{
+    if (!_pending)
+        return;
+    std::unique_ptr<WrapCommand> command = std::move(_pending);
+    command->TakeAfterSnapshot();
+    TheUndoManager().Push(std::move(command));
+}
+
+void CommandHolder::Cancel()
+{
+    if (!_pending)
+        return;
+    std::unique_ptr<WrapCommand> command = std::move(_pending);
+    command->Undo();
+}

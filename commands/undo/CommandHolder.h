@@ -1,0 +1,40 @@
+// CommandHolder.h: holds the wrap command of one edit and stores it when the edit's scope ends.
+#pragma once
+
+#include <memory>
+
+class Doc;
+class Piece;
+class Voice;
+class WrapCommand;
+
+// Created on the stack around an edit: Begin... records the before state; at
+// the end of the scope the after state is recorded and the command pushed to
+// TheUndoManager(). When the scope is left by an exception the half-done edit
+// is taken back instead (the object is put back as it was) and nothing is stored.
+class CommandHolder
+{
+public:
+    CommandHolder();
+    ~CommandHolder();
+    CommandHolder(const CommandHolder&) = delete;
+    CommandHolder& operator=(const CommandHolder&) = delete;
+
+    void BeginDocWrap(Doc* doc, const char* caption);
+    void BeginPieceWrap(Piece* piece, const char* caption);
+    void BeginVoiceWrap(Voice* voice, const char* caption);
+    // Starts holding a command made elsewhere (the record-copy commands).
+    void Begin(std::unique_ptr<WrapCommand> command);
+
+    // The edit changed nothing: forget the command.
+    void Discard();
+    // Records the after state and pushes now; errors reach the caller.
+    void Finish();
+    // The edit failed: puts the before state back and forgets the command.
+    void Cancel();
+    bool IsPending() const { return _pending != nullptr; }
+
+private:
+    std::unique_ptr<WrapCommand> _pending;
+    int _uncaughtAtBegin = 0;
+};

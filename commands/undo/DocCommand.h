@@ -1,0 +1,46 @@
+// DocCommand.h: commands bound to one document, which remember the active piece before and after them.
+#pragma once
+
+#include "commands/undo/CommandBase.h"
+
+#include <string>
+
+class Doc;
+
+class DocCommand : public CommandBase
+{
+public:
+    static constexpr int kUnset = -2;
+
+    explicit DocCommand(Doc* doc);
+
+    bool Undo() override;             // puts the whole document back as it was before
+    int GetSize() const override { return static_cast<int>(_before.size()); }
+
+    Doc* GetDoc() const { return _doc; }
+    int GetActiveBefore() const { return _activeBefore; }
+    int GetActiveAfter() const { return _activeAfter; }
+    // Used by the undo manager.
+    void RecordActiveAfter();
+    void MakeActiveBefore() const { MakeActive(_activeBefore); }
+    void MakeActiveAfter() const { MakeActive(_activeAfter); }
+
+protected:
+    void MakeActive(int index) const;
+
+    Doc* _doc;                        // not owned
+    std::string _before;              // snapshot bytes; may hold zero bytes
+    int _activeBefore = kUnset;       // -1: no piece active
+    int _activeAfter = kUnset;
+};
+
+// A command whose before state is a voice snapshot.
+class VoiceDocCommand : public DocCommand
+{
+public:
+    using DocCommand::DocCommand;
+    bool Undo() override;
+};
+
+// Shows "Undo/Redo-Step not possible." in the program language.
+void ShowUndoStepImpossible();

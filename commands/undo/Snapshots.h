@@ -1,0 +1,32 @@
+// Snapshots.h: the hook through which undo takes and restores the serialised state of a document, a piece or a voice.
+#pragma once
+
+#include "platform/ScopedHook.h"
+
+#include <string>
+
+class Doc;
+class Piece;
+class Voice;
+
+// The byte strings are the document's own native serialisation, written with
+// the undo flag set; this folder never looks inside them. The native document
+// stream installs the real routines at program start.
+class SnapshotService
+{
+public:
+    virtual ~SnapshotService() = default;
+    virtual std::string TakeDoc(Doc& doc) = 0;
+    virtual void RestoreDoc(Doc& doc, const std::string& bytes) = 0;
+    virtual std::string TakePiece(Piece& piece) = 0;
+    // False when the snapshot cannot be put back (the document stays as it is).
+    virtual bool RestorePiece(Doc& doc, const std::string& bytes) = 0;
+    virtual std::string TakeVoice(Voice& voice) = 0;
+    virtual bool RestoreVoice(Doc& doc, const std::string& bytes) = 0;
+};
+
+// Without installed routines every call throws std::runtime_error, so an edit
+// is refused rather than stored with an undo step that would do nothing.
+SnapshotService& TheSnapshots();
+void SetSnapshots(SnapshotService* service);
+using ScopedSnapshots = ScopedHook<&SetSnapshots>;

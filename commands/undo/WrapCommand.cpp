@@ -1,0 +1,106 @@
+// WrapCommand.cpp: the serialising wrap commands.
+#include "commands/undo/WrapCommand.h"
+
+#include "commands/undo/Snapshots.h"
+#include "core/app/AppSettings.h"
+#include "core/diag/Assert.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "voices/Voice.h"
+
+WrapCommand::WrapCommand(Doc* doc, const char* caption) : DocCommand(doc), _caption(caption ? caption : "") {}
+
+// -- DocWrapCommand
+
+DocWrapCommand::DocWrapCommand(Doc* doc, const char* caption) : WrapCommand(doc, caption)
+{
+    TAVRIN_ASSERT(doc != nullptr);
+    if (!AppSettings::_noUndo)
+        _before = TheSnapshots().TakeDoc(*_doc);
+}
+
+void DocWrapCommand::TakeAfterSnapshot()
+{
+    if (!AppSettings::_noUndo)
+        _after = TheSnapshots().TakeDoc(*_doc);
+}
+
+bool DocWrapCommand::Undo()
+{
+    if (AppSettings::_noUndo || _before.empty())
+        return false;
+    TheSnapshots().RestoreDoc(*_doc, _before);
+    return true;
+}
+
+bool DocWrapCommand::Redo()
+{
+    if (AppSettings::_noUndo || _after.empty())
+        return false;
+    TheSnapshots().RestoreDoc(*_doc, _after);
+    return true;
+}
+
+// -- PieceWrapCommand
+
+PieceWrapCommand::PieceWrapCommand(Piece* piece, const char* caption)
+    : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _piece(piece)
+{
+    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
+    _wholeDoc = piece->_type != 0;
+    if (!AppSettings::_noUndo)
+        _before = _wholeDoc ? TheSnapshots().TakeDoc(*_doc) : TheSnapshots().TakePiece(*piece);
+}
+
+void PieceWrapCommand::TakeAfterSnapshot()
+{
+    if (!AppSettings::_noUndo)
+        _after = _wholeDoc ? TheSnapshots().TakeDoc(*_doc) : TheSnapshots().TakePiece(*_piece);
+}
+
+bool PieceWrapCommand::Restore(const std::string& bytes)
+{
+    if (AppSettings::_noUndo || bytes.empty())
+        return false;
+    if (_wholeDoc) {
+        TheSnapshots().RestoreDoc(*_doc, bytes);
+        return true;
+    }
+    if (TheSnapshots().RestorePiece(*_doc, bytes))
+        return true;
+    ShowUndoStepImpossible();
+    return false;
+}
+
+bool PieceWrapCommand::Undo() { return Restore(_before); }
+bool PieceWrapCommand::Redo() { return Restore(_after); }
+
+// -- VoiceWrapCommand
+
+namespace {
+Doc* DocOfVoice(Voice* voice)
+{
+    Piece* piece = voice ? voice->GetPiece() : nullptr;
+    return piece ? piece->_pDoc : nullptr;
+}
+} // namespace
+
+VoiceWrapCommand::VoiceWrapCommand(Voice* voice, const char* caption)
+    : WrapCommand(DocOfVoice(voice), caption), _voice(voice)
+{
+    TAVRIN_ASSERT(voice != nullptr && _doc != nullptr);
+    _before = TheSnapshots().TakeVoice(*voice);
+}
+
+void VoiceWrapCommand::TakeAfterSnapshot() { _after = TheSnapshots().TakeVoice(*_voice); }
+
+bool VoiceWrapCommand::Restore(const std::string& bytes)
+{
+    if (TheSnapshots().RestoreVoice(*_doc, bytes))
+        return true;
+    ShowUndoStepImpossible();
+    return false;
+}
+
+bool VoiceWrapCommand::Undo() { return Restore(_before); }
+bool VoiceWrapCommand::Redo() { return Restore(_after); }
