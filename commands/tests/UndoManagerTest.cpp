@@ -186,3 +186,41 @@ TEST_F(UndoManagerTest, DumpListsBothListsAndTheTotal)
     EXPECT_NE(text.find("active: pre=0 post=0"), std::string::npos);
     EXPECT_NE(text.find("Gesamte Gr\xf6\xdf" "e:"), std::string::npos);
 }
+
+TEST_F(UndoManagerTest, AnActionThatStoredNothingLeavesNoEntry)
+{
+    {
+        ScopedUndoAction outer("Outer");
+        ScopedUndoAction inner("Inner");
+    }
+    EXPECT_EQ(undo.UndoCount(), 0);
+    {
+        ScopedUndoAction outer("Outer");
+        {
+            ScopedUndoAction inner("Inner");
+            Edit("x");
+        }
+        Edit("y");
+    }
+    EXPECT_EQ(undo.GetUndoNames(), "Outer");
+}
+
+namespace {
+class ThrowingUndo : public DocCommand
+{
+public:
+    using DocCommand::DocCommand;
+    bool Execute() override { return true; }
+    bool Undo() override { throw std::runtime_error("cannot"); }
+    bool Redo() override { return true; }
+    const char* GetName() const override { return "Throws"; }
+};
+} // namespace
+
+TEST_F(UndoManagerTest, AnUndoThatThrowsStaysInTheUndoList)
+{
+    undo.Push(std::make_unique<ThrowingUndo>(doc.get()));
+    EXPECT_THROW(undo.Undo(), std::runtime_error);
+    EXPECT_EQ(undo.GetUndoNames(), "Throws");
+    EXPECT_EQ(undo.RedoCount(), 0);
+}
