@@ -4,20 +4,16 @@
 #include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"
 #include "document/MasterStaff.h"
+#include "text/AttachedText.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 #include "voices/StaffBar.h"
 
-#include <cmath>
 #include <cstdlib>
-#include <sstream>
+
+using AttachedText::RoundHalfAway;
 
 namespace {
-
-int RoundHalfAway(double v)
-{
-    return static_cast<int>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
-}
 
 TextStyleManager* StaffStyles(StaffBar* bar)
 {
@@ -55,16 +51,8 @@ void BarText::WriteText(std::string& out) const
     out += slot ? slot->_nameDe : std::string();
     out += "\" y=" + std::to_string(yv) + " x=" + std::to_string(xv);
     StaffbarAddition::WriteText(out);
-    out += " ";
-    std::ostringstream format;
-    WriteFormatAttributes(format);
-    out += format.str();
-    if (HasAction())
-        out += " action=\"" + GetAction() + "\"";
-    out += "}";
-    std::ostringstream markup;
-    WriteMarkupBraced(markup);
-    out += markup.str();
+    AttachedText::AppendFormat(*this, out);
+    AttachedText::AppendActionAndMarkup(*this, out);
 }
 
 std::unique_ptr<StaffbarAddition> BarText::Clone() const
@@ -100,12 +88,7 @@ void BarText::ScaleOffsetY(double factor)
 
 void BarText::SetPosition(int xv, int yv)
 {
-    const double f = StaffFactor();
-    _y = RoundHalfAway(yv * f);
-    if (xmode == FIXED || xmode == LINKED)
-        x = static_cast<int16_t>(RoundHalfAway(xv * f));
-    else
-        x = static_cast<int16_t>(xv);
+    AttachedText::SetScaledPosition(*this, xv, yv);
 }
 
 bool BarText::IsSame(const StaffbarAddition& other) const
@@ -120,13 +103,5 @@ bool BarText::IsSame(const StaffbarAddition& other) const
 
 void BarText::ChangeHRefPos(uint8_t hrefpos)
 {
-    const int w = GetBox().Width();
-    const int d = HRefOffset(hrefpos, w) - HRefOffset(GetHRefPos(), w);
-    if (d == 0)
-        return;
-    _x += d;
-    if (_pOwner)
-        StoreXPos();
-    SetHRefPos(hrefpos);
-    MoveBox(-d, 0);
+    AttachedText::ChangeHRefPos(*this, hrefpos);
 }

@@ -4,20 +4,15 @@
 #include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"
 #include "document/MasterStaff.h"
+#include "text/AttachedText.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
 
-#include <cmath>
-#include <sstream>
+using AttachedText::RoundHalfAway;
 
 namespace {
-
-int RoundHalfAway(double v)
-{
-    return static_cast<int>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
-}
 
 MasterStaff* StaffOf(const Event* e)
 {
@@ -49,17 +44,9 @@ void EventText::WriteText(std::string& out) const
     out += slot ? slot->_nameDe : std::string();
     out += "\" x=" + std::to_string(xv) + " y=" + std::to_string(yv);
     SpannedPosition::WriteText(out);
-    out += " ";
-    std::ostringstream format;
-    WriteFormatAttributes(format);
-    out += format.str();
+    AttachedText::AppendFormat(*this, out);
     EventAddition::WriteText(out);
-    if (HasAction())
-        out += " action=\"" + GetAction() + "\"";
-    out += "}";
-    std::ostringstream markup;
-    WriteMarkupBraced(markup);
-    out += markup.str();
+    AttachedText::AppendActionAndMarkup(*this, out);
 }
 
 std::unique_ptr<EventAddition> EventText::Clone() const

@@ -6,18 +6,13 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "text/AttachedText.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 
-#include <cmath>
-#include <sstream>
+using AttachedText::RoundHalfAway;
 
 namespace {
-
-int RoundHalfAway(double v)
-{
-    return static_cast<int>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
-}
 
 TextStyleManager* PieceStyles(MasterBar* bar)
 {
@@ -58,16 +53,8 @@ void MBarText::WriteText(std::string& out) const
     out += slot ? slot->_nameDe : std::string();
     out += "\" y=" + std::to_string(yv) + " x=" + std::to_string(xv);
     MasterbarAddition::WriteText(out);
-    out += " ";
-    std::ostringstream format;
-    WriteFormatAttributes(format);
-    out += format.str();
-    if (HasAction())
-        out += " action=\"" + GetAction() + "\"";
-    out += "}";
-    std::ostringstream markup;
-    WriteMarkupBraced(markup);
-    out += markup.str();
+    AttachedText::AppendFormat(*this, out);
+    AttachedText::AppendActionAndMarkup(*this, out);
 }
 
 std::unique_ptr<MasterbarAddition> MBarText::Clone() const
@@ -98,23 +85,10 @@ void MBarText::Dump() const
 
 void MBarText::SetPosition(int xv, int yv)
 {
-    const double f = StaffFactor();
-    _y = RoundHalfAway(yv * f);
-    if (xmode == FIXED || xmode == LINKED)
-        x = static_cast<int16_t>(RoundHalfAway(xv * f));
-    else
-        x = static_cast<int16_t>(xv);
+    AttachedText::SetScaledPosition(*this, xv, yv);
 }
 
 void MBarText::ChangeHRefPos(uint8_t hrefpos)
 {
-    const int w = GetBox().Width();
-    const int d = HRefOffset(hrefpos, w) - HRefOffset(GetHRefPos(), w);
-    if (d == 0)
-        return;
-    _x += d;
-    if (_pOwner)
-        StoreXPos();
-    SetHRefPos(hrefpos);
-    MoveBox(-d, 0);
+    AttachedText::ChangeHRefPos(*this, hrefpos);
 }

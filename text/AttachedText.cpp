@@ -1,0 +1,32 @@
+// AttachedText.cpp: helpers of the texts attached to bars and events.
+#include "text/AttachedText.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace AttachedText {
+
+int RoundHalfAway(double v)
+{
+    return static_cast<int>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+}
+
+void AppendFormat(const TextObject& text, std::string& out)
+{
+    out += " ";
+    std::ostringstream format;
+    text.WriteFormatAttributes(format);
+    out += format.str();
+}
+
+void AppendActionAndMarkup(const TextObject& text, std::string& out)
+{
+    if (text.HasAction())
+        out += " action=\"" + text.GetAction() + "\"";
+    out += "}";
+    std::ostringstream markup;
+    text.WriteMarkupBraced(markup);
+    out += markup.str();
+}
+
+} // namespace AttachedText

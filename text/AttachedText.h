@@ -1,0 +1,50 @@
+// AttachedText.h: what the texts attached to bars and events share: the
+// rounding of reference-size positions, the tail of their Oxel line and the
+// moves of their anchor.
+#pragma once
+
+#include "text/TextObject.h"
+#include "text/TextParagraph.h"
+
+#include <cstdint>
+#include <string>
+
+namespace AttachedText {
+
+// Rounds halves away from zero, as the reference-size values are stored.
+int RoundHalfAway(double v);
+
+// " " and the format attributes.
+void AppendFormat(const TextObject& text, std::string& out);
+
+// The action (if any), the closing brace and the braced markup.
+void AppendActionAndMarkup(const TextObject& text, std::string& out);
+
+// Reference-size values from the Oxel reader, scaled by the text's staff factor.
+template <class T>
+void SetScaledPosition(T& text, int xv, int yv)
+{
+    const double f = text.StaffFactor();
+    text._y = RoundHalfAway(yv * f);
+    if (text.xmode == T::FIXED || text.xmode == T::LINKED)
+        text.x = static_cast<int16_t>(RoundHalfAway(xv * f));
+    else
+        text.x = static_cast<int16_t>(xv);
+}
+
+// Changes the horizontal anchor of a bar's text without moving the text.
+template <class T>
+void ChangeHRefPos(T& text, uint8_t hrefpos)
+{
+    const int w = text.GetBox().Width();
+    const int d = HRefOffset(hrefpos, w) - HRefOffset(text.GetHRefPos(), w);
+    if (d == 0)
+        return;
+    text._x += d;
+    if (text.GetOwner())
+        text.StoreXPos();
+    text.SetHRefPos(hrefpos);
+    text.MoveBox(-d, 0);
+}
+
+} // namespace AttachedText
