@@ -5,6 +5,7 @@
 #include "core/stream/BinaryStream.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
+#include "notation/MovedEnds.h"
 #include "voices/Event.h"
 #include "voices/OxelWriter.h"
 #include "voices/Voice.h"
@@ -198,21 +199,7 @@ void Ottava::SerializeTyped(BinaryStream& s)
     Serialize(s);
     if (!(_moveFlags & kMoved))
         return;
-    auto put = [&](int v) {
-        int32_t value = v;
-        s.Serialize(value);
-    };
-    if (relative) {
-        put(_start.x - _autoStart.x);
-        put(_start.y - _autoStart.y);
-        put(_end.x - _autoEnd.x);
-        put(_end.y - _autoEnd.y);
-    } else {
-        put(_start.x - _firstX);
-        put(_start.y);
-        put(_end.x - _lastX);
-        put(_end.y);
-    }
+    WriteMovedEnds(s, relative, MovedEnds{_start, _end, _autoStart, _autoEnd, _firstX, _lastX});
 }
 
 void Ottava::DeserializeTyped(BinaryStream& s)

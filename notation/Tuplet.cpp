@@ -5,6 +5,7 @@
 #include "core/diag/Trace.h"
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
+#include "notation/MovedEnds.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
 #include "voices/NoteEvent.h"
@@ -210,21 +211,7 @@ void Tuplet::Write(BinaryStream& s)
     SerializeBase(s);
     if (!(_moveFlags & kMoved))
         return;
-    auto put = [&](int v) {
-        int32_t value = v;
-        s.Serialize(value);
-    };
-    if (relative) {
-        put(_start.x - _autoStart.x);
-        put(_start.y - _autoStart.y);
-        put(_end.x - _autoEnd.x);
-        put(_end.y - _autoEnd.y);
-    } else {
-        put(_start.x - _firstX);
-        put(_start.y);
-        put(_end.x - _lastX);
-        put(_end.y);
-    }
+    WriteMovedEnds(s, relative, MovedEnds{_start, _end, _autoStart, _autoEnd, _firstX, _lastX});
 }
 
 void Tuplet::Read(BinaryStream& s)
