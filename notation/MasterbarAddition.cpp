@@ -16,35 +16,22 @@ MasterbarAddition::MasterbarAddition(const MasterbarAddition& other)
 
 void MasterbarAddition::WriteText(std::string& out) const
 {
-    if (xmode != SCALED) {
-        out += " xmode=";
-        out += XModeNames().GetName(xmode);
-    }
-    if (xorig != INNER) {
-        out += " xorig=";
-        out += XOriginNames().GetName(xorig);
-    }
+    WriteModeAndOrigin(out, SCALED);
 }
 
 void MasterbarAddition::Dump() const
 {
-    const CPoint p = GetPos();
-    Trace(" pos     = %d,%d\n", p.x, p.y);
-    Trace(" xrel1 = %d  xrel2= %d\n", x, x2);
+    DumpAdditionPosition(*this, *this);
 }
 
 void MasterbarAddition::ExtendYRange(int& top, int& bottom) const
 {
-    const CRect box = GetBounds();
-    const int y = GetPos().y;
-    top = std::min(top, y + box.top);
-    bottom = std::max(bottom, y + box.bottom);
+    ExtendAdditionYRange(*this, top, bottom);
 }
 
 void MasterbarAddition::ScaleOffsetY(double factor)
 {
-    const CPoint p = GetPos();
-    SetPos(CPoint(p.x, Round(p.y * factor)));
+    ScaleAdditionOffsetY(*this, factor);
 }
 
 void MasterbarAddition::MoveTo(int px, int py, MoverSettings&)

@@ -47,7 +47,12 @@ const NameList& SpannedPosition::XOriginNames()
 
 void SpannedPosition::WriteText(std::string& out) const
 {
-    if (xmode != FIXED) {
+    WriteModeAndOrigin(out, FIXED);
+}
+
+void SpannedPosition::WriteModeAndOrigin(std::string& out, uint8_t defaultMode) const
+{
+    if (xmode != defaultMode) {
         out += " xmode=";
         out += XModeNames().GetName(xmode);
     }

@@ -36,6 +36,9 @@ public:
     static bool ParseXMode(const std::string& value, uint8_t& mode);
     static bool ParseXOrigin(const std::string& value, uint8_t& origin);
 
+    // Appends " xmode=" unless the mode is `defaultMode`, and " xorig=" unless INNER.
+    void WriteModeAndOrigin(std::string& out, uint8_t defaultMode) const;
+
     int16_t x = 0;
     int16_t x2 = 0;
     uint8_t xmode = FIXED;

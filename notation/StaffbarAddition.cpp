@@ -62,6 +62,27 @@ void ApplyBarXPos(const SpannedPosition& pos, const BarInterval& bar, int curren
     }
 }
 
+void DumpAdditionPosition(const IShapeBase& shape, const SpannedPosition& pos)
+{
+    const CPoint p = shape.GetPos();
+    Trace(" pos     = %d,%d\n", p.x, p.y);
+    Trace(" xrel1 = %d  xrel2= %d\n", pos.x, pos.x2);
+}
+
+void ExtendAdditionYRange(const IShapeBase& shape, int& top, int& bottom)
+{
+    const CRect box = shape.GetBounds();
+    const int y = shape.GetPos().y;
+    top = std::min(top, y + box.top);
+    bottom = std::max(bottom, y + box.bottom);
+}
+
+void ScaleAdditionOffsetY(IShapeBase& shape, double factor)
+{
+    const CPoint p = shape.GetPos();
+    shape.SetPos(CPoint(p.x, Round(p.y * factor)));
+}
+
 StaffbarAddition::StaffbarAddition(const StaffbarAddition& other)
     : SpannedPosition(other), _pOwner(other._pOwner)
 {
@@ -69,35 +90,22 @@ StaffbarAddition::StaffbarAddition(const StaffbarAddition& other)
 
 void StaffbarAddition::WriteText(std::string& out) const
 {
-    if (xmode != SCALED) {
-        out += " xmode=";
-        out += XModeNames().GetName(xmode);
-    }
-    if (xorig != INNER) {
-        out += " xorig=";
-        out += XOriginNames().GetName(xorig);
-    }
+    WriteModeAndOrigin(out, SCALED);
 }
 
 void StaffbarAddition::Dump() const
 {
-    const CPoint p = GetPos();
-    Trace(" pos     = %d,%d\n", p.x, p.y);
-    Trace(" xrel1 = %d  xrel2= %d\n", x, x2);
+    DumpAdditionPosition(*this, *this);
 }
 
 void StaffbarAddition::ExtendYRange(int& top, int& bottom) const
 {
-    const CRect box = GetBounds();
-    const int y = GetPos().y;
-    top = std::min(top, y + box.top);
-    bottom = std::max(bottom, y + box.bottom);
+    ExtendAdditionYRange(*this, top, bottom);
 }
 
 void StaffbarAddition::ScaleOffsetY(double factor)
 {
-    const CPoint p = GetPos();
-    SetPos(CPoint(p.x, Round(p.y * factor)));
+    ScaleAdditionOffsetY(*this, factor);
 }
 
 void StaffbarAddition::OnDrop(MoverSettings& settings)

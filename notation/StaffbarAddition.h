@@ -30,6 +30,10 @@ void ApplyBarXPos(const SpannedPosition& pos, const BarInterval& bar, int curren
                   int& width);
 // OUTER: the whole bar from barline to barline; INNER: from the end of the lead.
 BarInterval MasterBarInterval(const MasterBar& bar, int origin);
+// What staff-bar and master-bar additions share of their dump, vertical extent and scaling.
+void DumpAdditionPosition(const IShapeBase& shape, const SpannedPosition& pos);
+void ExtendAdditionYRange(const IShapeBase& shape, int& top, int& bottom);
+void ScaleAdditionOffsetY(IShapeBase& shape, double factor);
 
 class StaffbarAddition : public SpannedPosition, public virtual IShapeBase
 {
