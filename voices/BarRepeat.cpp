@@ -17,9 +17,7 @@ BarRepeat::BarRepeat(Voice* voice) : Event(voice)
 
 BarRepeat::BarRepeat(Voice* voice, EventData& data, int type) : Event(voice, data)
 {
-    _pos.yShift = static_cast<int8_t>(data.restShift);
-    _pos.yMode = data.restUserSet;
-    _pos.yUser = static_cast<int8_t>(data.restUserY);
+    _pos.Load(data);
     _type = static_cast<int8_t>(type);
     _n = 1;
     SetStateBits(kFmtPitch);
@@ -38,9 +36,7 @@ void BarRepeat::GetData(EventData& data) const
 {
     Event::GetData(data);
     data.kind = static_cast<uint8_t>(_type);
-    data.restShift = static_cast<uint8_t>(_pos.yShift);
-    data.restUserY = static_cast<uint8_t>(_pos.yUser);
-    data.restUserSet = _pos.yMode;
+    _pos.Store(data);
     data.repeatFlag = _flagsBR;
     data.repeatDx = _numdx;
     data.repeatDy = _numdy;
@@ -51,9 +47,7 @@ void BarRepeat::SetData(const EventData& data)
 {
     Event::SetData(data);
     _type = static_cast<int8_t>(data.kind);
-    _pos.yShift = static_cast<int8_t>(data.restShift);
-    _pos.yUser = static_cast<int8_t>(data.restUserY);
-    _pos.yMode = data.restUserSet;
+    _pos.Load(data);
     _flagsBR = data.repeatFlag;
     _numdx = data.repeatDx;
     _numdy = data.repeatDy;

@@ -23,9 +23,7 @@ BarRest::BarRest(Voice* voice) : Event(voice)
 
 BarRest::BarRest(Voice* voice, EventData& data) : Event(voice, data)
 {
-    _pos.yShift = static_cast<int8_t>(data.restShift);
-    _pos.yUser = static_cast<int8_t>(data.restUserY);
-    _pos.yMode = data.restUserSet;
+    _pos.Load(data);
     SetStateBits(kFmtPitch);
 }
 
@@ -40,17 +38,13 @@ void BarRest::GetData(EventData& data) const
 {
     Event::GetData(data);
     data.kind = 1;
-    data.restShift = static_cast<uint8_t>(_pos.yShift);
-    data.restUserY = static_cast<uint8_t>(_pos.yUser);
-    data.restUserSet = _pos.yMode;
+    _pos.Store(data);
 }
 
 void BarRest::SetData(const EventData& data)
 {
     Event::SetData(data);
-    _pos.yShift = static_cast<int8_t>(data.restShift);
-    _pos.yUser = static_cast<int8_t>(data.restUserY);
-    _pos.yMode = data.restUserSet;
+    _pos.Load(data);
 }
 
 int BarRest::GlyphForBarLength(int ticks)

@@ -13,6 +13,20 @@
 
 // -- RestPosition
 
+void RestPosition::Load(const EventData& data)
+{
+    yShift = static_cast<int8_t>(data.restShift);
+    yUser = static_cast<int8_t>(data.restUserY);
+    yMode = data.restUserSet;
+}
+
+void RestPosition::Store(EventData& data) const
+{
+    data.restShift = static_cast<uint8_t>(yShift);
+    data.restUserY = static_cast<uint8_t>(yUser);
+    data.restUserSet = yMode;
+}
+
 void RestPosition::Clamp()
 {
     if (yShift + yUser > 20)
@@ -74,9 +88,7 @@ SORest::SORest(Voice* voice) : NoteEvent(voice)
 
 SORest::SORest(Voice* voice, EventData& data) : NoteEvent(voice, data)
 {
-    _pos.yShift = static_cast<int8_t>(data.restShift);
-    _pos.yUser = static_cast<int8_t>(data.restUserY);
-    _pos.yMode = data.restUserSet;
+    _pos.Load(data);
     SetStateBits(kFmtPitch);
 }
 
@@ -91,17 +103,13 @@ void SORest::GetData(EventData& data) const
 {
     NoteEvent::GetData(data);
     data.kind = 1;
-    data.restShift = static_cast<uint8_t>(_pos.yShift);
-    data.restUserY = static_cast<uint8_t>(_pos.yUser);
-    data.restUserSet = _pos.yMode;
+    _pos.Store(data);
 }
 
 void SORest::SetData(const EventData& data)
 {
     NoteEvent::SetData(data);
-    _pos.yShift = static_cast<int8_t>(data.restShift);
-    _pos.yUser = static_cast<int8_t>(data.restUserY);
-    _pos.yMode = data.restUserSet;
+    _pos.Load(data);
 }
 
 int SORest::GlyphOf(int nominal)

@@ -3,6 +3,8 @@
 
 #include "voices/NoteEvent.h"
 
+class EventData;
+
 // The vertical position of a rest-like event: an automatic shift and a user
 // offset in staff positions, moved in whole spaces, their sum kept in -20..20.
 struct RestPosition
@@ -18,6 +20,10 @@ struct RestPosition
     bool SetUser(int v);
     bool AddUser(int dv);
     void Clamp();
+
+    // The rest fields of an event record (restShift, restUserY, restUserSet).
+    void Load(const EventData& data);
+    void Store(EventData& data) const;
 };
 
 // The staff position that rests hang from: the staff's middle line (4 without a staff).
