@@ -10,12 +10,12 @@
 
 #include <cstdio>
 
-BarRepeat::BarRepeat(Voice* voice) : Event(voice)
+BarRepeat::BarRepeat(Voice* voice) : BarWideEvent(voice)
 {
     SetStateBits(kFmtPitch);
 }
 
-BarRepeat::BarRepeat(Voice* voice, EventData& data, int type) : Event(voice, data)
+BarRepeat::BarRepeat(Voice* voice, EventData& data, int type) : BarWideEvent(voice, data)
 {
     _pos.Load(data);
     _type = static_cast<int8_t>(type);
@@ -111,36 +111,6 @@ void BarRepeat::Layout()
         _fmtflags &= static_cast<uint8_t>(~kFmtPitch);
     }
     _fmtflags &= static_cast<uint8_t>(~kFmtAdditions);
-}
-
-void BarRepeat::SetYShift(int v)
-{
-    if (_pos.SetShift(v))
-        Reposition();
-}
-
-void BarRepeat::AddYShift(int dv)
-{
-    if (_pos.AddShift(dv))
-        Reposition();
-}
-
-void BarRepeat::SetYUserAbsolute(int v)
-{
-    if (_pos.SetUserAbsolute(v))
-        Reposition();
-}
-
-void BarRepeat::SetYUser(int v)
-{
-    if (_pos.SetUser(v))
-        Reposition();
-}
-
-void BarRepeat::AddYUser(int dv)
-{
-    if (_pos.AddUser(dv))
-        Reposition();
 }
 
 void BarRepeat::SerializeFields(BinaryStream& s)

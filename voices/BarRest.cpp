@@ -16,12 +16,12 @@ constexpr int kWholeRestGlyph = 30;
 constexpr int kBreveRestGlyph = 29;
 }  // namespace
 
-BarRest::BarRest(Voice* voice) : Event(voice)
+BarRest::BarRest(Voice* voice) : BarWideEvent(voice)
 {
     SetStateBits(kFmtPitch);
 }
 
-BarRest::BarRest(Voice* voice, EventData& data) : Event(voice, data)
+BarRest::BarRest(Voice* voice, EventData& data) : BarWideEvent(voice, data)
 {
     _pos.Load(data);
     SetStateBits(kFmtPitch);
@@ -78,36 +78,6 @@ void BarRest::Layout()
         _fmtflags &= static_cast<uint8_t>(~kFmtPitch);
     }
     _fmtflags &= static_cast<uint8_t>(~kFmtAdditions);
-}
-
-void BarRest::SetYShift(int v)
-{
-    if (_pos.SetShift(v))
-        Reposition();
-}
-
-void BarRest::AddYShift(int dv)
-{
-    if (_pos.AddShift(dv))
-        Reposition();
-}
-
-void BarRest::SetYUserAbsolute(int v)
-{
-    if (_pos.SetUserAbsolute(v))
-        Reposition();
-}
-
-void BarRest::SetYUser(int v)
-{
-    if (_pos.SetUser(v))
-        Reposition();
-}
-
-void BarRest::AddYUser(int dv)
-{
-    if (_pos.AddUser(dv))
-        Reposition();
 }
 
 void BarRest::SetNoteValue(const NoteValue& value)

@@ -1,0 +1,32 @@
+// BarWideEvent.cpp: the vertical moves of whole-bar events.
+#include "voices/BarWideEvent.h"
+
+void BarWideEvent::SetYShift(int v)
+{
+    if (_pos.SetShift(v))
+        Reposition();
+}
+
+void BarWideEvent::AddYShift(int dv)
+{
+    if (_pos.AddShift(dv))
+        Reposition();
+}
+
+void BarWideEvent::SetYUserAbsolute(int v)
+{
+    if (_pos.SetUserAbsolute(v))
+        Reposition();
+}
+
+void BarWideEvent::SetYUser(int v)
+{
+    if (_pos.SetUser(v))
+        Reposition();
+}
+
+void BarWideEvent::AddYUser(int dv)
+{
+    if (_pos.AddUser(dv))
+        Reposition();
+}
