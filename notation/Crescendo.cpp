@@ -6,6 +6,7 @@
 #include "core/stream/BinaryStream.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
+#include "notation/MovedEnds.h"
 #include "notation/MoverSettings.h"
 #include "voices/Event.h"
 #include "voices/OxelWriter.h"
@@ -153,11 +154,7 @@ void Crescendo::Layout(int xStartBar, int xEndBar)
         _start.x += _startLineX;
         _end.x += _endLineX;
     } else {
-        _start = CPoint(_start.x - _autoStart.x, _start.y - _autoStart.y);
-        _end = CPoint(_end.x - _autoEnd.x, _end.y - _autoEnd.y);
-        CalcAutoPosition(xStartBar, xEndBar);
-        _start = CPoint(_start.x + _autoStart.x, _start.y + _autoStart.y);
-        _end = CPoint(_end.x + _autoEnd.x, _end.y + _autoEnd.y);
+        KeepOffsetsFromAutoEnds(_start, _end, _autoStart, _autoEnd, [&] { CalcAutoPosition(xStartBar, xEndBar); });
     }
     UpdateBounds();
 }

@@ -17,6 +17,19 @@ struct MovedEnds
     int lastX = 0;
 };
 
+// Lays a moved line out again: `relayout` moves the automatic ends, and the
+// ends keep their offsets from them.
+template <class Relayout>
+void KeepOffsetsFromAutoEnds(CPoint& start, CPoint& end, const CPoint& autoStart, const CPoint& autoEnd,
+                             Relayout relayout)
+{
+    start = CPoint(start.x - autoStart.x, start.y - autoStart.y);
+    end = CPoint(end.x - autoEnd.x, end.y - autoEnd.y);
+    relayout();
+    start = CPoint(start.x + autoStart.x, start.y + autoStart.y);
+    end = CPoint(end.x + autoEnd.x, end.y + autoEnd.y);
+}
+
 // Writes the moved ends as four int32: relative to the automatic ends, or else
 // x relative to the first and last event and y as is.
 void WriteMovedEnds(BinaryStream& s, bool relative, const MovedEnds& ends);

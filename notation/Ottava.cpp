@@ -98,11 +98,7 @@ void Ottava::Layout(int startX, int endX)
             _end = CPoint(_end.x + _autoEnd.x, _end.y + _autoEnd.y);
         }
     } else {
-        _start = CPoint(_start.x - _autoStart.x, _start.y - _autoStart.y);
-        _end = CPoint(_end.x - _autoEnd.x, _end.y - _autoEnd.y);
-        CalcAutoPosition(startX, endX);
-        _start = CPoint(_start.x + _autoStart.x, _start.y + _autoStart.y);
-        _end = CPoint(_end.x + _autoEnd.x, _end.y + _autoEnd.y);
+        KeepOffsetsFromAutoEnds(_start, _end, _autoStart, _autoEnd, [&] { CalcAutoPosition(startX, endX); });
     }
     UpdateBounds();
 }
