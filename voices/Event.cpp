@@ -30,16 +30,7 @@ Event::Event(Voice* voice)
 
 Event::Event(Voice* voice, EventData& data) : Event(voice)
 {
-    _noteValue = data.noteValue;
-    _numBeats = data.numBeats;
-    UpdateDuration();
-    _clef = static_cast<uint8_t>(data.clef);
-    _envflags = data.envflags;
-    _noteSize = data.noteSize;
-    _extern = static_cast<int8_t>(data.extern_);
-    if (_extern != 0 && _pVoice)
-        _pVoice->ExtendStaffRange(_extern);
-    _grace = data.grace;
+    LoadValueAndStaffData(data);
     if (IsGrace()) {
         _stemUp = 1;
         _stemForce = 2;
@@ -136,16 +127,7 @@ void Event::GetData(EventData& data) const
 
 void Event::SetData(const EventData& data)
 {
-    _noteValue = data.noteValue;
-    _numBeats = data.numBeats;
-    UpdateDuration();
-    _clef = static_cast<uint8_t>(data.clef);
-    _envflags = data.envflags;
-    _noteSize = data.noteSize;
-    _extern = static_cast<int8_t>(data.extern_);
-    if (_extern != 0 && _pVoice)
-        _pVoice->ExtendStaffRange(_extern);
-    _grace = data.grace;
+    LoadValueAndStaffData(data);
     _display = data.display;
     _lenCorr = data.lenCorr;
     _midi = data.midi;
@@ -164,6 +146,20 @@ void Event::SetData(const EventData& data)
         _dxUser = static_cast<int16_t>(data.dxUser);
     if (!data.action.empty())
         CreateAction(data.action);
+}
+
+void Event::LoadValueAndStaffData(const EventData& data)
+{
+    _noteValue = data.noteValue;
+    _numBeats = data.numBeats;
+    UpdateDuration();
+    _clef = static_cast<uint8_t>(data.clef);
+    _envflags = data.envflags;
+    _noteSize = data.noteSize;
+    _extern = static_cast<int8_t>(data.extern_);
+    if (_extern != 0 && _pVoice)
+        _pVoice->ExtendStaffRange(_extern);
+    _grace = data.grace;
 }
 
 void Event::SetStateBits(uint8_t bits)

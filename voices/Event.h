@@ -233,4 +233,8 @@ public:
     int16_t _slurYAbove = 0;
     int16_t _slurYBelow = 0;
     MidiChange _midi;
+
+private:
+    // What a record and SetData both take first: value, duration, clef, size, staff extent, grace bits.
+    void LoadValueAndStaffData(const EventData& data);
 };
