@@ -113,14 +113,7 @@ void EventSymbol::WriteTextWithUnit(std::string& out, int staffUnit) const
 
 void EventSymbol::Serialize(BinaryStream& s)
 {
-    int32_t kind = s._writing ? _pSymbol->GetKind() : 0;
-    s.Serialize(kind);
-    if (!s._writing) {
-        if (kind != SymbolBase::kMusicSymbol)
-            throw std::runtime_error("Wrong symbol detected during loading.");
-        _pSymbol = std::make_unique<MusicSymbol>();
-    }
-    _pSymbol->Serialize(s);
+    SerializeHeldMusicSymbol(s, _pSymbol);
     EventAddition::Serialize(s);
 }
 

@@ -4,6 +4,7 @@
 #include "core/stream/BinaryStream.h"
 #include "notation/MusicSymbolInfo.h"
 
+#include <memory>
 #include <stdexcept>
 
 MusicSymbol::MusicSymbol(int id, int code) : _symbolId(static_cast<int16_t>(id)), _code(static_cast<int16_t>(code)) {}
@@ -104,4 +105,16 @@ void MusicSymbol::OnKey(int key)
         default: break;
         }
     }
+}
+
+void SerializeHeldMusicSymbol(BinaryStream& s, std::unique_ptr<SymbolBase>& symbol)
+{
+    int32_t kind = s._writing ? symbol->GetKind() : 0;
+    s.Serialize(kind);
+    if (!s._writing) {
+        if (kind != SymbolBase::kMusicSymbol)
+            throw std::runtime_error("Wrong symbol detected during loading.");
+        symbol = std::make_unique<MusicSymbol>();
+    }
+    symbol->Serialize(s);
 }

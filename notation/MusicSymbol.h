@@ -4,6 +4,7 @@
 #include "notation/SymbolBase.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class MusicSymbol : public SymbolBase
@@ -33,3 +34,7 @@ private:
     int16_t _symbolId = 0;
     int16_t _code = 0;
 };
+
+// The kind and the fields of a music symbol held by an addition; on reading,
+// a record holding any other kind of symbol is refused.
+void SerializeHeldMusicSymbol(BinaryStream& s, std::unique_ptr<SymbolBase>& symbol);
