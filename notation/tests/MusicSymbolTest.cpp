@@ -1,0 +1,47 @@
+// MusicSymbolTest.cpp: the music symbol held by event and bar symbols.
+#include "notation/MusicSymbol.h"
+
+#include "core/stream/BinaryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+TEST(MusicSymbol, HeldSymbolRoundTripsWithItsKind)
+{
+    std::unique_ptr<SymbolBase> symbol = std::make_unique<MusicSymbol>(MusicSymbol::FindByName("fer"));
+    std::ostringstream out;
+    BinaryStream w;
+    w.OpenWrite(&out);
+    SerializeHeldMusicSymbol(w, symbol);
+    std::istringstream in(out.str());
+    BinaryStream r(&in);
+    r._version = BinaryStream::kCurrentVersion;
+    std::unique_ptr<SymbolBase> back;
+    SerializeHeldMusicSymbol(r, back);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetKind(), SymbolBase::kMusicSymbol);
+    EXPECT_EQ(back->GetSymbolInfo(), symbol->GetSymbolInfo());
+}
+
+TEST(MusicSymbol, HeldSymbolOfAnotherKindIsRefused)
+{
+    std::ostringstream out;
+    BinaryStream w;
+    w.OpenWrite(&out);
+    int32_t kind = SymbolBase::kChordSymbol;
+    w.Serialize(kind);
+    std::istringstream in(out.str());
+    BinaryStream r(&in);
+    r._version = BinaryStream::kCurrentVersion;
+    std::unique_ptr<SymbolBase> back;
+    try {
+        SerializeHeldMusicSymbol(r, back);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Wrong symbol detected during loading.");
+    }
+    EXPECT_EQ(back, nullptr);
+}
