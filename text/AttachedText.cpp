@@ -1,6 +1,8 @@
 // AttachedText.cpp: helpers of the texts attached to bars and events.
 #include "text/AttachedText.h"
 
+#include "text/TextStyleManager.h"
+
 #include <cmath>
 #include <sstream>
 
@@ -9,6 +11,15 @@ namespace AttachedText {
 int RoundHalfAway(double v)
 {
     return static_cast<int>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+}
+
+void AppendStyleHead(const TextObject& text, std::string& out, const char* keyword)
+{
+    const TextStyleSlot* slot = text.GetStyleSlot();
+    out += keyword;
+    out += "{STYLE=\"";
+    out += slot ? slot->_nameDe : std::string();
+    out += "\"";
 }
 
 void AppendFormat(const TextObject& text, std::string& out)

@@ -14,11 +14,29 @@ namespace AttachedText {
 // Rounds halves away from zero, as the reference-size values are stored.
 int RoundHalfAway(double v);
 
+// The keyword, "{STYLE=" and the quoted style name.
+void AppendStyleHead(const TextObject& text, std::string& out, const char* keyword);
+
 // " " and the format attributes.
 void AppendFormat(const TextObject& text, std::string& out);
 
 // The action (if any), the closing brace and the braced markup.
 void AppendActionAndMarkup(const TextObject& text, std::string& out);
+
+// The Oxel line of a bar's text: reference-size y and x, then the addition's
+// own keys (`Addition` is the bar addition base), format, action and markup.
+template <class Addition, class T>
+void WriteBarTextLine(const T& text, std::string& out, const char* keyword)
+{
+    const double f = text.StaffFactor();
+    const int xv = (text.xmode == T::FIXED || text.xmode == T::LINKED) ? RoundHalfAway(text.x / f) : text.x;
+    const int yv = RoundHalfAway(-text._y / f);
+    AppendStyleHead(text, out, keyword);
+    out += " y=" + std::to_string(yv) + " x=" + std::to_string(xv);
+    text.Addition::WriteText(out);
+    AppendFormat(text, out);
+    AppendActionAndMarkup(text, out);
+}
 
 // Reference-size values from the Oxel reader, scaled by the text's staff factor.
 template <class T>

@@ -43,16 +43,7 @@ double BarText::StaffFactor() const
 
 void BarText::WriteText(std::string& out) const
 {
-    const double f = StaffFactor();
-    const TextStyleSlot* slot = GetStyleSlot();
-    const int xv = (xmode == FIXED || xmode == LINKED) ? RoundHalfAway(x / f) : x;
-    const int yv = RoundHalfAway(-_y / f);
-    out += "Stafftext{STYLE=\"";
-    out += slot ? slot->_nameDe : std::string();
-    out += "\" y=" + std::to_string(yv) + " x=" + std::to_string(xv);
-    StaffbarAddition::WriteText(out);
-    AttachedText::AppendFormat(*this, out);
-    AttachedText::AppendActionAndMarkup(*this, out);
+    AttachedText::WriteBarTextLine<StaffbarAddition>(*this, out, "Stafftext");
 }
 
 std::unique_ptr<StaffbarAddition> BarText::Clone() const
@@ -61,10 +52,7 @@ std::unique_ptr<StaffbarAddition> BarText::Clone() const
     if (HasAction())
         copy->CreateAction(GetAction());
     copy->_factorOverride = _factorOverride;
-    copy->x = x;
-    copy->x2 = x2;
-    copy->xmode = xmode;
-    copy->xorig = xorig;
+    static_cast<SpannedPosition&>(*copy) = *this;
     return copy;
 }
 

@@ -37,12 +37,10 @@ double EventText::StaffFactor() const
 void EventText::WriteText(std::string& out) const
 {
     const double f = StaffFactor();
-    const TextStyleSlot* slot = GetStyleSlot();
     const int xv = (xmode == FIXED || xmode == LINKED) ? RoundHalfAway(_x / f) : x;
     const int yv = RoundHalfAway(-_y / f);
-    out += "Eventtext{STYLE=\"";
-    out += slot ? slot->_nameDe : std::string();
-    out += "\" x=" + std::to_string(xv) + " y=" + std::to_string(yv);
+    AttachedText::AppendStyleHead(*this, out, "Eventtext");
+    out += " x=" + std::to_string(xv) + " y=" + std::to_string(yv);
     SpannedPosition::WriteText(out);
     AttachedText::AppendFormat(*this, out);
     EventAddition::WriteText(out);

@@ -45,16 +45,7 @@ double MBarText::StaffFactor() const
 
 void MBarText::WriteText(std::string& out) const
 {
-    const double f = StaffFactor();
-    const TextStyleSlot* slot = GetStyleSlot();
-    const int xv = (xmode == FIXED || xmode == LINKED) ? RoundHalfAway(x / f) : x;
-    const int yv = RoundHalfAway(-_y / f);
-    out += "Systemtext{STYLE=\"";
-    out += slot ? slot->_nameDe : std::string();
-    out += "\" y=" + std::to_string(yv) + " x=" + std::to_string(xv);
-    MasterbarAddition::WriteText(out);
-    AttachedText::AppendFormat(*this, out);
-    AttachedText::AppendActionAndMarkup(*this, out);
+    AttachedText::WriteBarTextLine<MasterbarAddition>(*this, out, "Systemtext");
 }
 
 std::unique_ptr<MasterbarAddition> MBarText::Clone() const
@@ -63,10 +54,7 @@ std::unique_ptr<MasterbarAddition> MBarText::Clone() const
     if (HasAction())
         copy->CreateAction(GetAction());
     copy->_factorOverride = _factorOverride;
-    copy->x = x;
-    copy->x2 = x2;
-    copy->xmode = xmode;
-    copy->xorig = xorig;
+    static_cast<SpannedPosition&>(*copy) = *this;
     return copy;
 }
 
