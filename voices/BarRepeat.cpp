@@ -127,16 +127,7 @@ void BarRepeat::SerializeFields(BinaryStream& s)
 
 void BarRepeat::Write(BinaryStream& s)
 {
-    int32_t kind = kEventBarRepeat;
-    s.Serialize(kind);
-    Event::Write(s);
-    SerializeFields(s);
-}
-
-void BarRepeat::Read(BinaryStream& s)
-{
-    Event::Read(s);
-    SerializeFields(s);
+    WriteRecord(s, kEventBarRepeat);
 }
 
 void BarRepeat::WriteText(OxelWriter& w)

@@ -18,7 +18,6 @@ public:
     NoteValue GetShownValue() const override;
     void WriteText(OxelWriter& w) override;
     void SerializeFields(BinaryStream& s) override;
-    void Read(BinaryStream& s) override;
     void Write(BinaryStream& s) override;
     std::string Dump() const override;
 

@@ -94,16 +94,7 @@ void BarRest::SerializeFields(BinaryStream& s)
 
 void BarRest::Write(BinaryStream& s)
 {
-    int32_t kind = kEventBarRest;
-    s.Serialize(kind);
-    Event::Write(s);
-    SerializeFields(s);
-}
-
-void BarRest::Read(BinaryStream& s)
-{
-    Event::Read(s);
-    SerializeFields(s);
+    WriteRecord(s, kEventBarRest);
 }
 
 void BarRest::WriteText(OxelWriter& w)
@@ -204,10 +195,7 @@ void MultibarRest::SerializeFields(BinaryStream& s)
 
 void MultibarRest::Write(BinaryStream& s)
 {
-    int32_t kind = kEventMultibarRest;
-    s.Serialize(kind);
-    Event::Write(s);
-    SerializeFields(s);
+    WriteRecord(s, kEventMultibarRest);
 }
 
 void MultibarRest::WriteText(OxelWriter& w)

@@ -17,7 +17,6 @@ public:
     bool IsRest() const override { return true; }
     void WriteText(OxelWriter& w) override;
     void SerializeFields(BinaryStream& s) override;
-    void Read(BinaryStream& s) override;
     void Write(BinaryStream& s) override;
     std::string Dump() const override;
     void SetNoteValue(const NoteValue& value) override;

@@ -1,6 +1,8 @@
 // BarWideEvent.cpp: the vertical moves of whole-bar events.
 #include "voices/BarWideEvent.h"
 
+#include "core/stream/BinaryStream.h"
+
 void BarWideEvent::SetYShift(int v)
 {
     if (_pos.SetShift(v))
@@ -29,4 +31,17 @@ void BarWideEvent::AddYUser(int dv)
 {
     if (_pos.AddUser(dv))
         Reposition();
+}
+
+void BarWideEvent::Read(BinaryStream& s)
+{
+    Event::Read(s);
+    SerializeFields(s);
+}
+
+void BarWideEvent::WriteRecord(BinaryStream& s, int32_t kind)
+{
+    s.Serialize(kind);
+    Event::Write(s);
+    SerializeFields(s);
 }

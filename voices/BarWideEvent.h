@@ -36,9 +36,15 @@ public:
     void AddYUser(int dv) override;
     int GetYUser() const override { return _pos.yUser; }
     bool HasPitch() const override { return false; }
+    // The event record, then the subclass's own fields.
+    void Read(BinaryStream& s) override;
 
     // Places the sign again after its position changed.
     virtual void Reposition() = 0;
 
     RestPosition _pos;
+
+protected:
+    // The record kind, the event record and the subclass's own fields.
+    void WriteRecord(BinaryStream& s, int32_t kind);
 };
