@@ -351,6 +351,18 @@ void Event::WriteColor(std::string& out, uint32_t color)
 
 // -- binary record
 
+namespace {
+
+// A one-byte flag stored as a bool: any non-zero value reads back as 1.
+void SerializeAsBool(BinaryStream& s, uint8_t& flag)
+{
+    bool b = flag != 0;
+    s.Serialize(b);
+    flag = b;
+}
+
+} // namespace
+
 void Event::SerializeEventRecord(BinaryStream& s)
 {
     unsigned char reserved = 0;
@@ -375,25 +387,15 @@ void Event::SerializeEventRecord(BinaryStream& s)
     s.Serialize(_numBeats);
     s.Serialize(_grace);
     s.Serialize(_stemForce);
-    bool b = _stemUp != 0;
-    s.Serialize(b);
-    _stemUp = b;
-    b = _stemUpAuto != 0;
-    s.Serialize(b);
-    _stemUpAuto = b;
+    SerializeAsBool(s, _stemUp);
+    SerializeAsBool(s, _stemUpAuto);
     s.Serialize(_lenCorr);
     s.Serialize(_display);
     s.Serialize(_clef);
     s.Serialize(_envflags);
-    b = _beamMember != 0;
-    s.Serialize(b);
-    _beamMember = b;
-    b = _beamStart != 0;
-    s.Serialize(b);
-    _beamStart = b;
-    b = _beamEnd != 0;
-    s.Serialize(b);
-    _beamEnd = b;
+    SerializeAsBool(s, _beamMember);
+    SerializeAsBool(s, _beamStart);
+    SerializeAsBool(s, _beamEnd);
     s.Serialize(_beamDiv);
     s.Serialize(_beamUser);
     s.Serialize(_slurStarts);
