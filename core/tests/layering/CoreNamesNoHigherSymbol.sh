@@ -28,7 +28,10 @@ trap 'rm -rf "$tmp"' EXIT
     printf '%s\n' _GLOBAL_OFFSET_TABLE_ __dso_handle
 } | sort -u >"$tmp/system"
 
-comm -23 "$tmp/undefined" "$tmp/ours" | comm -23 - "$tmp/system" >"$tmp/higher"
+# A sanitizer build leaves its runtime's entry points undefined; the runtime
+# is linked into the program, not a library of ours.
+comm -23 "$tmp/undefined" "$tmp/ours" | comm -23 - "$tmp/system" |
+    grep -vE '^__(asan|ubsan|lsan|sanitizer)_' >"$tmp/higher" || true
 if [ -s "$tmp/higher" ]; then
     echo "core uses symbols that only a library above it defines:"
     if command -v c++filt >/dev/null 2>&1; then c++filt <"$tmp/higher"; else cat "$tmp/higher"; fi
