@@ -60,37 +60,37 @@ Slur::Slur(Voice* voice, Event* from, Event* to, int dir, int style)
     AttachToEvents();
 }
 
-Slur::Slur(Voice* voice, const SlurSpec& spec, Event* from, Event* to)
-    : SpannedObject(voice, from, to), _dir(spec.dir), _style(spec.style)
+Slur::Slur(Voice* voice, const SlurReading& reading, Event* from, Event* to)
+    : SpannedObject(voice, from, to), _dir(reading.dir), _style(reading.style)
 {
-    const size_t n = spec.points.size();
+    const size_t n = reading.points.size();
     _count = static_cast<int8_t>(n);
     if (n <= 4) {
         _autoPoints.assign(4, CPoint());
         _points.assign(4, CPoint());
         _count = 4;
-        if (spec.user) {
+        if (reading.user) {
             _flags |= kUserShaped;
             for (size_t i = 0; i < n; ++i)
-                _points[i] = spec.points[i];
+                _points[i] = reading.points[i];
         }
     } else {
         _autoPoints.assign(n, CPoint());
         _points.assign(n, CPoint());
         for (size_t i = 1; i + 1 < n; ++i) {
-            _autoPoints[i] = CPoint(spec.points[i].x, 0);
-            _points[i] = CPoint(0, spec.points[i].y);
+            _autoPoints[i] = CPoint(reading.points[i].x, 0);
+            _points[i] = CPoint(0, reading.points[i].y);
         }
-        _points[0] = spec.points[0];
-        _points[n - 1] = spec.points[n - 1];
+        _points[0] = reading.points[0];
+        _points[n - 1] = reading.points[n - 1];
         _flags |= kUserShaped;
     }
     AttachToEvents();
-    _variant = static_cast<int8_t>(spec.variantColor & 0xff);
-    _color[0] = static_cast<uint8_t>(spec.variantColor >> 8);
-    _color[1] = static_cast<uint8_t>(spec.variantColor >> 16);
-    _color[2] = static_cast<uint8_t>(spec.variantColor >> 24);
-    _theta = spec.theta;
+    _variant = static_cast<int8_t>(reading.variantColor & 0xff);
+    _color[0] = static_cast<uint8_t>(reading.variantColor >> 8);
+    _color[1] = static_cast<uint8_t>(reading.variantColor >> 16);
+    _color[2] = static_cast<uint8_t>(reading.variantColor >> 24);
+    _theta = reading.theta;
 }
 
 Slur::Slur(Voice* voice, int dir, int style)

@@ -11,7 +11,7 @@
 class NameList;
 
 // What the Oxel reader collects for one slur.
-struct SlurSpec
+struct SlurReading
 {
     std::vector<CPoint> points = std::vector<CPoint>(4);
     int8_t dir = 0;
@@ -30,7 +30,7 @@ public:
     static const NameList& StyleNames();   // SOLID, DOTTED, DASHED
 
     Slur(Voice* voice, Event* from, Event* to, int dir, int style);
-    Slur(Voice* voice, const SlurSpec& spec, Event* from, Event* to);
+    Slur(Voice* voice, const SlurReading& reading, Event* from, Event* to);
     Slur(Voice* voice, int dir, int style);   // for the binary reader: no ends yet
     Slur(const Slur& other);
     ~Slur() override;

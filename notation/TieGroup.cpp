@@ -105,18 +105,18 @@ void Tie::InitialLayout(double staffRatio)
     }
 }
 
-void Tie::ApplySpec(const TieSpec& spec)
+void Tie::ApplyReading(const TieReading& reading)
 {
-    _dxa = spec.dxa;
-    _dxe = spec.dxe;
-    _dy = spec.dy;
-    _y = spec.y;
-    _tieFlags = static_cast<uint8_t>(spec.dotted ? (_tieFlags | kDotted) : (_tieFlags & ~kDotted));
-    if (spec.dxa || spec.dxe || spec.dy || spec.y)
+    _dxa = reading.dxa;
+    _dxe = reading.dxe;
+    _dy = reading.dy;
+    _y = reading.y;
+    _tieFlags = static_cast<uint8_t>(reading.dotted ? (_tieFlags | kDotted) : (_tieFlags & ~kDotted));
+    if (reading.dxa || reading.dxe || reading.dy || reading.y)
         _tieFlags |= kUserShaped;
-    if (spec.direction != 0) {
+    if (reading.direction != 0) {
         _tieFlags |= kForced;
-        _tieFlags = static_cast<uint8_t>(spec.direction == 1 ? (_tieFlags | kUp) : (_tieFlags & ~kUp));
+        _tieFlags = static_cast<uint8_t>(reading.direction == 1 ? (_tieFlags | kUp) : (_tieFlags & ~kUp));
     }
 }
 
@@ -285,9 +285,9 @@ bool TieGroup::NeedsRebuild() const
     return changed(_fromEvent) || changed(_toEvent);
 }
 
-void TieGroup::SetPendingSpecs(const std::vector<TieSpec>& specs)
+void TieGroup::SetPendingReadings(const std::vector<TieReading>& readings)
 {
-    _pending = std::make_unique<std::vector<TieSpec>>(specs);
+    _pending = std::make_unique<std::vector<TieReading>>(readings);
 }
 
 bool TieGroup::Update()
@@ -320,7 +320,7 @@ bool TieGroup::Update()
         const bool up = stems == 1 ? true : stems == 0 ? false : !real->_stemUp;
         _ties.emplace_back(0, 0, up);
         if (_pending && !_pending->empty())
-            _ties.back().ApplySpec(_pending->front());
+            _ties.back().ApplyReading(_pending->front());
     } else {
         std::vector<std::pair<int, int>> pairs;
         int i = 0;
@@ -355,14 +355,14 @@ bool TieGroup::Update()
                 up = position > (a->GetNote(pairs.front().first)._line + a->GetNote(pairs.back().first)._line) / 2;
             if (_pending) {
                 const int fromTop = a->GetNoteCount() - pairs[k].first - 1;
-                auto spec = std::find_if(_pending->begin(), _pending->end(),
-                                         [&](const TieSpec& s) { return s.note == fromTop || s.note == -1; });
-                if (spec == _pending->end()) {
+                auto reading = std::find_if(_pending->begin(), _pending->end(),
+                                         [&](const TieReading& s) { return s.note == fromTop || s.note == -1; });
+                if (reading == _pending->end()) {
                     _groupFlags |= kRebuild;
                     break;
                 }
                 _ties.emplace_back(pairs[k].first, pairs[k].second, up);
-                _ties.back().ApplySpec(*spec);
+                _ties.back().ApplyReading(*reading);
             } else {
                 _ties.emplace_back(pairs[k].first, pairs[k].second, up);
             }

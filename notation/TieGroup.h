@@ -16,7 +16,7 @@ class Event;
 class Voice;
 
 // One tie as the Oxel reader specifies it.
-struct TieSpec
+struct TieReading
 {
     int16_t dxa = 0;
     int16_t dxe = 0;
@@ -41,7 +41,7 @@ public:
     void CalcShape(double staffRatio);
     void Relayout(double staffRatio);
     void InitialLayout(double staffRatio);
-    void ApplySpec(const TieSpec& spec);
+    void ApplyReading(const TieReading& reading);
     void ResetToAuto();
     void EnsureMinLength();
     void Serialize(BinaryStream& s);
@@ -90,7 +90,7 @@ public:
     TieGroup* Join();
     void RemapAfterLoad(const std::unordered_map<uint32_t, Event*>& events,
                         const std::vector<TieGroup*>& groups);
-    void SetPendingSpecs(const std::vector<TieSpec>& specs);
+    void SetPendingReadings(const std::vector<TieReading>& readings);
     const Tie* FindTieFrom(int fromNote) const;   // null when the group has none
 
     std::vector<Tie> _ties;
@@ -98,7 +98,7 @@ public:
     Event* _fromEvent = nullptr;      // null for an open start and for a second part
     Event* _toEvent = nullptr;        // null for an open end and for a first part
     TieGroup* _otherPart = nullptr;   // the second part of a first part, and back
-    std::unique_ptr<std::vector<TieSpec>> _pending;
+    std::unique_ptr<std::vector<TieReading>> _pending;
     int32_t _dumpSwitch = 0;
 
 private:

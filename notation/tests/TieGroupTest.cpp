@@ -57,7 +57,7 @@ TEST(Tie, OxelForms)
     plain.WriteLeftTie(out, true, 1.0, 1.0);
     EXPECT_EQ(out, " LeftTie{ dir=-1} ");
     Tie shaped(0, 0, true);
-    shaped.ApplySpec(TieSpec{20, -10, 0, 30, 1, 1, -1});
+    shaped.ApplyReading(TieReading{20, -10, 0, 30, 1, 1, -1});
     out.clear();
     shaped.WriteTie(out, false, 1.0, 1.0);
     EXPECT_EQ(out, " Tie{ dxa=20 dxe=-10 dy=-30 dir=1 dotted=1 } ");
@@ -66,7 +66,7 @@ TEST(Tie, OxelForms)
 TEST(Tie, SpecsSetTheFlags)
 {
     Tie t(0, 0, true);
-    t.ApplySpec(TieSpec{0, 0, 0, 0, 0, 2, -1});
+    t.ApplyReading(TieReading{0, 0, 0, 0, 0, 2, -1});
     EXPECT_FALSE(t.IsUp());
     EXPECT_TRUE(t._tieFlags & Tie::kForced);
     EXPECT_FALSE(t._tieFlags & Tie::kUserShaped);
@@ -78,7 +78,7 @@ TEST(Tie, RelativeRecordKeepsOffsets)
 {
     Tie t(1, 2, true);
     t.SetAnchors(CPoint(100, -50), CPoint(-20, -50), true);
-    t.ApplySpec(TieSpec{130, -5, -60, -40, 0, 0, -1});
+    t.ApplyReading(TieReading{130, -5, -60, -40, 0, 0, -1});
     t._dxaAuto = 100;
     t._yAuto = -50;
     std::ostringstream out;
