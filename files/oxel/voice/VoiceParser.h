@@ -1,0 +1,204 @@
+// VoiceParser.h: the voice level of the Oxel reader: notes, rests, chords, bars, clefs and the voice commands.
+//
+// The document reader meets `Voice` or `AddVoice`, creates the voices in the
+// current piece and hands the shared input to one VoiceParser, which reads up
+// to the voice's `End` (or the end of the input). Parse returns kReadToEnd,
+// kStopped after an error (the current voice's events are deleted) or
+// kCrashed when a handler threw (the events stay).
+#pragma once
+
+#include "core/MusicTerms/Key.h"
+#include "core/MusicTerms/Meter.h"
+#include "files/oxel/Parser.h"
+#include "files/oxel/VoiceDefaults.h"
+#include "files/oxel/voice/NoteStatus.h"
+#include "files/oxel/voice/VoiceReadState.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Event;
+class MasterStaff;
+class Piece;
+class SpannedObject;
+class Voice;
+
+class VoiceParser : public Parser
+{
+public:
+    enum : int { kReadToEnd = 0, kCrashed = 1, kStopped = 2 };
+
+    // Everything given belongs to the caller; `definitions` is copied (definitions
+    // made inside the voice end with it). `messages` may be null.
+    VoiceParser(ParserInput* input, std::vector<ParserInput>* inputStack, std::vector<Voice*>* voices, Piece* piece,
+                const OxelDefinitionMap& definitions, const std::vector<std::string>& chordMacros,
+                const std::vector<std::string>& rhythmMacros, OxelProgress* progress,
+                std::vector<std::string>* messages, VoiceDefaults* defaults);
+    ~VoiceParser() override;
+
+    // Reads the voice text; see the results above.
+    int Parse();
+
+    void ExecuteCommand(const std::string& word) override;
+    void ReportError(const std::string& text) override;
+    std::string GetContext() override;
+
+    // -- value readers (also used by the tests)
+    int AccidentalFromText(const std::string& text);
+    int NoteHeadFromName(const std::string& name);
+    int ReadDrumNote();
+    void ReadTremoloValue();
+    std::pair<int, int> ReadAccidentalParameter();
+    int PitchFromLetter(char letter);
+    int ReadClefName();
+    int ReadScaledReal();
+    int ReadDistance();
+    int ReadDistanceUp();
+    static int ClefOffset(int clef);
+    // The step of a note name ("c1", "H", ...), with the name warnings.
+    int StepFromNoteName(const std::string& name);
+
+    // -- state (the names of the reading rules)
+    NoteStatus status;
+    int octaveMarks = 0;
+    int jumpMode = 0;
+    std::vector<std::unique_ptr<VoiceReadState>> voiceStates;
+    VoiceReadState* state = nullptr;
+    int clef = 0;
+    bool clefChangePending = false;
+    int16_t clefChangeValue = 0;
+    bool musicStarted = false;
+    Key key{0};
+    Meter meter{1, 4, 4, 4, 4, 4, 4};
+    bool signatureChangePending = false;
+    Key newKey{0};
+    bool autoBeamDefault = true;
+    bool autoBeamBar = true;
+    int bar = -1;
+    VoltaState voltaState;
+    int eventCount = 0;
+    int repeatRunStart = -1;
+    int8_t pendingBreak = 0;
+    bool queuedTextPending = false;
+    std::deque<int> groupStack;
+    std::deque<NoteValue> valueStack;
+    std::deque<TupletState> tupletStack;
+    Piece* piece;
+    std::vector<Voice*>* voices;
+    Voice* voice = nullptr;
+    int voiceIndex = 0;
+    bool letterDrums = false;
+    OxelDefinitionMap definitions;
+    std::vector<std::string> chordMacros;
+    std::vector<std::string> rhythmMacros;
+    NoteValueCycle rhythm;
+    std::string actionText;
+    std::deque<std::string> queuedTexts;
+    VoiceDefaults* defaults;
+    std::vector<std::pair<Event*, int>> deferredLinks;
+    bool inChord = false;
+    int16_t chordHeadType = 0;
+
+    using Handler = void (VoiceParser::*)();
+    std::map<std::string, Handler> commands;
+    std::map<char, Handler> activeChars;
+
+private:
+    void RegisterCommands();
+    void InitCharClasses();
+    void Reset();
+    void RunLoop(bool queued);
+    void EndOfVoiceChecks();
+    void DeleteCurrentVoiceEvents();
+    void SelectVoice(int index);
+
+    // -- character classes
+    void OnActiveChar();
+    void OnCommandLetter();
+    void OnDuration();
+    void OnComment();
+    void OnNoteLetter();
+    void OnRest();
+    void OnAccidental();
+    void OnBarline();
+    void OnClef();
+    void OnOctaveUp();
+    void OnOctaveDown();
+    void OnHiddenRest();
+    void OnChordOpen();
+
+    // -- events
+    void PrepareEvent();
+    void ApplyPendingToEvent(Event* e);
+    void FinishEvent(Event* e);
+    void AddNoteEvent();
+    void AddRest();
+    void ReadRestOffset();
+    void RunQueuedText();
+    void ReadChord(int templateIndex);
+
+    // -- bars and clefs
+    void BeginMusic(int barlineType);
+    void EndBar(int barlineType);
+    void EnsureBar(int index, int barlineType);
+    void SetClef(int code, int16_t changeValue);
+    MasterStaff* GetFirstMasterStaff() const;
+    MasterStaff* GetVoiceStaff() const;
+
+    // -- beams, ties, tremolos, groups, wedges, ottava
+    void CloseBeam();
+    void ReadTremolo();
+    void PushGroup(int kind);
+    void StartWedge(int kind);
+    void ReadWedgeParameters(SpannedObject* wedge);
+    void EndWedge();
+
+    // -- command handlers
+    void CmdNote();
+    void CmdRest();
+    void CmdBeam();
+    void CmdRTremolo();
+    void CmdATremolo();
+    void CmdCrescendo();
+    void CmdDiminuendo();
+    void CmdDynStart();
+    void CmdOttava();
+    void CmdEmptyBar();
+    void CmdBarnumber();
+    void CmdRelative();
+    void CmdTime();
+    void CmdHead();
+    void CmdColor();
+    void CmdEndOttava();
+    void CmdDynEnd();
+    void CmdEndWedge();
+    void CmdBrevis();
+    void CmdLonga();
+    void CmdSet();
+    void CmdStop();
+    void CmdZokImport();
+    void CmdBeamdiv();
+    void CmdIgnored();
+    void CmdDef();
+    void CmdEnd();
+    void CmdX();
+    void CmdGrace();
+    void CmdPostgrace();
+    void CmdFargrace();
+    void CmdTuplet();
+    void CmdEndTuplet();
+    void CmdA();
+    void CmdR();
+    void CmdKey();
+    void CmdClef();
+    void OnBeamOpen();
+    void OnBeamClose();
+    void OnTie();
+    void OnGroupClose();
+    void OnOneGroupTuplet();
+};
