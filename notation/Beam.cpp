@@ -104,27 +104,6 @@ Event* Beam::CollectEvents()
     return last;
 }
 
-void Beam::Update()
-{
-    // TODO(until beam placement and slopes are built): the automatic heights
-    // stay as they are; user offsets are kept against them.
-    if (_pending & kRecalc) {
-        _pending &= static_cast<uint8_t>(~kRecalc);
-        if ((_userFlags & kUserHeights) && (_userFlags & kRelativeHeights)) {
-            _ya += _yaAuto;
-            _ye += _yeAuto;
-        } else if (!(_userFlags & kUserHeights)) {
-            _ya = _yaAuto;
-            _ye = _yeAuto;
-        }
-    } else if (_pending & kReplace) {
-        _pending &= static_cast<uint8_t>(~(kReplace | kAbsoluteHeights));
-    }
-    _analysis |= 1;
-}
-
-void Beam::FixStems() {}
-
 void Beam::ResetToAuto()
 {
     _ya = _yaAuto;
@@ -212,9 +191,9 @@ void Beam::ClearEnds()
 
 int Beam::GetBlockHeight(bool withoutLast) const
 {
-    // Beam thickness and gap at the staff's size (the music font's engraving values at 400).
-    const int thickness = Scale(50);
-    const int gap = Scale(25);
+    const BeamMetrics m = GetMetrics();
+    const int thickness = m.thickness;
+    const int gap = m.gap;
     int h = (thickness + gap) * std::max(0, _fullBeams - 1) + (withoutLast ? 0 : thickness);
     if (_from && !_from->_stemUp)
         h = -h;
@@ -225,8 +204,9 @@ void Beam::FitStemsToBeam()
 {
     if (_eventStems.empty())
         return;
-    const int thickness = Scale(50);
-    const int gap = Scale(25);
+    const BeamMetrics m = GetMetrics();
+    const int thickness = m.thickness;
+    const int gap = m.gap;
     const int x0 = _eventStems.front().event->GetX();
     int x1 = _eventStems.back().event->GetX();
     const int span = x1 == x0 ? 1 : x1 - x0;
@@ -316,11 +296,6 @@ void Beam::WriteText(std::string& out, OxelWriter&) const
     out += "}";
 }
 
-void Beam::Draw(XDC&, int)
-{
-    // TODO(until beam parts and slopes are built): beams are not drawn yet.
-}
-
 void Beam::Dump() const
 {
     Trace("\nlocation   = %s\n", LocationName(_location));
@@ -332,13 +307,26 @@ void Beam::Dump() const
         stems += std::to_string(_eventStems[i].event->_stemForce) + "," + std::to_string(_eventStems[i].event->_stemUp);
     }
     Trace("%s]\n", stems.c_str());
+    DumpCoordinates();
+    Trace("\nBalken mit %d Parts:\n", static_cast<int>(_parts.size()));
+    for (const BeamPart& part : _parts)
+        Trace("Level %d : von Hals %d bis %d\n", part.level, part.fromStem, part.toStem);
+}
+
+void Beam::DumpCoordinates() const
+{
     if (_ya == _yaAuto && _ye == _yeAuto) {
         Trace("Koordinaten ya=%d ye=%d\n", _ya, _ye);
     } else {
         Trace("Koordinaten: gesamt ya=%d ye=%d\n", _ya, _ye);
         Trace("              auto  ya=%d ye=%d\n", _yaAuto, _yeAuto);
     }
-    Trace("\nBalken mit %d Parts:\n", static_cast<int>(_parts.size()));
-    for (const BeamPart& part : _parts)
-        Trace("Level %d : von Hals %d bis %d\n", part.level, part.fromStem, part.toStem);
+    std::string stems = "EventStems (force/up,y) = [";
+    for (size_t i = 0; i < _eventStems.size(); ++i) {
+        const Event* e = _eventStems[i].event;
+        if (i > 0)
+            stems += " / ";
+        stems += std::to_string(e->_stemForce) + "," + std::to_string(e->_stemUp) + "," + std::to_string(e->GetStemEnd());
+    }
+    Trace("%s]\n", stems.c_str());
 }

@@ -24,6 +24,23 @@ struct BeamStem
     int8_t hook = 0;       // preferred side of a partial beam: 1 right, -1 left
 };
 
+// The music font's beam values at the staff's size: thickness, gap between
+// levels, partial-beam length, centred-stroke width and the stem lengths of a
+// beamed note with d beams (normal and shortened, d = 0 to 5).
+struct BeamMetrics
+{
+    int thickness = 50;
+    int gap = 25;
+    int partial = 125;
+    int stroke = 150;
+    int normal[6] = {350, 350, 375, 425, 500, 575};
+    int shortened[6] = {250, 250, 300, 375, 450, 525};
+    int Distance() const { return thickness + gap; }
+};
+
+// The band test of a beam's hit test: y within [min(ya, ye) + low - t, max(ya, ye) + high + t].
+bool BeamBandContains(int ye, int ya, int tolerance, int y, int lowOffset, int highOffset);
+
 struct BeamPart
 {
     enum Kind : int8_t { kFull = 0, kPartialRight = 1, kPartialLeft = -1, kStroke = 2, kCentredStroke = 3 };
@@ -73,6 +90,33 @@ public:
     void Dump() const;
     // Oxel: "[" at the first event, or " Beam{...}" when the beam is not automatic.
     void WriteText(std::string& out, OxelWriter& writer) const;
+
+    // -- placement and slope
+    BeamMetrics GetMetrics() const;
+    void DecideLocation();
+    int AnalyseStaves();
+    int FindFreeLine();
+    void PointStemsToLine();
+    // Throws when the beam has fewer than two events.
+    void CalcAutoPosition();
+    void CalcAutoSlope(std::vector<int>& inner, std::vector<int>& outer);
+    void ApplyStemLengths(const std::vector<int>& inner);
+    // Flips stems whose notes lie beyond the beam line; true when the first stem flipped.
+    bool CheckStemDirections(bool relayout);
+    // The upward y of a staff position of an event (cross-staff offset added).
+    int LineToY(const Event* e, int position) const;
+
+    // -- beam parts
+    void CalcParts();
+    void CalcTremoloParts();
+
+    // -- mouse and keys (settings.mode: 1 the start, 2 the end, 3 the whole beam)
+    void MoveTo(int x, int y, MoverSettings& settings) override;
+    void OnDrop(MoverSettings& settings) override;
+    void OnKey(int key, MoverSettings& settings) override;
+    // The drag mode a click picks (1, 2, 3), or 0 when the beam is missed.
+    int HitMode(int x, int y, int tolerance) const;
+    void DumpCoordinates() const;
 
     int32_t _ya = 0;
     int32_t _ye = 0;

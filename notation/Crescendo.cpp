@@ -8,6 +8,8 @@
 #include "layout/xdc/XDC.h"
 #include "notation/MovedEnds.h"
 #include "notation/MoverSettings.h"
+#include "core/diag/Trace.h"
+#include "platform/UiServices.h"
 #include "voices/Event.h"
 #include "voices/OxelWriter.h"
 #include "voices/Voice.h"
@@ -315,4 +317,66 @@ void Crescendo::OnKey(int key, MoverSettings&)
     default: break;
     }
     UpdateBounds();
+}
+
+void Crescendo::MoveTo(int x, int y, MoverSettings& settings)
+{
+    _posMode |= kAbsolute;
+    const bool ctrl = TheUi().IsCtrlDown();
+    int shift = 0;
+    auto reanchorStart = [&] {
+        if (IsBroken())
+            return;
+        ReanchorFrom(x, shift);
+        _autoStart.x += shift;
+        _startLineX += shift;
+    };
+    auto reanchorEnd = [&](int ex) {
+        if (IsBroken())
+            return;
+        ReanchorTo(ex, shift);
+        _autoEnd.x += shift;
+        _endLineX += shift;
+    };
+    switch (settings.mode) {
+    case 0:
+        if (x > _end.x - 100)
+            return;
+        reanchorStart();
+        _start = CPoint(x, ctrl ? _end.y : y);
+        break;
+    case 1:
+        if (!(_start.x < x - 100))
+            return;
+        reanchorEnd(x);
+        _end = CPoint(x, ctrl ? _start.y : y);
+        break;
+    case 2: {
+        const CPoint d(x - _start.x, y - _start.y);
+        _start = CPoint(x, y);
+        _end = CPoint(_end.x + d.x, _end.y + d.y);
+        reanchorStart();
+        reanchorEnd(_end.x);
+        break;
+    }
+    default:
+        break;
+    }
+    UpdateBounds();
+}
+
+void Crescendo::OnDrop(MoverSettings& settings)
+{
+    _posMode |= kAbsolute;
+    SpannedObject::OnDrop(settings);
+}
+
+void Crescendo::Dump() const
+{
+    MSpan::Dump();
+    Trace("posmode = %d\n", _posMode);
+    Trace("\nxa,xe = %6d+%6d, %6d+%6d\n", _autoStart.x, _start.x - _autoStart.x, _autoEnd.x, _end.x - _autoEnd.x);
+    Trace("xa,xe[line] = %6d, %6d\n", _startLineX, _endLineX);
+    Trace("x: a(total/auto) = %6d %6d\n", _start.x, _autoStart.x);
+    Trace("y: a(total/auto) = %6d %6d\n", _start.y, _autoStart.y);
 }

@@ -33,6 +33,10 @@ public:
     void UpdateBounds() override;
     void OnKey(int key, MoverSettings& settings) override;
     CPoint GetPos() const override { return _start; }
+    // settings.mode is the handle: 0 the start, 1 the end, 2 the whole wedge.
+    void MoveTo(int x, int y, MoverSettings& settings) override;
+    void OnDrop(MoverSettings& settings) override;
+    void Dump() const override;
 
     void ResetPosition();
     int Flip();

@@ -5,6 +5,7 @@
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
 #include "notation/Crescendo.h"
+#include "notation/DashLine.h"
 #include "notation/MoverSettings.h"
 #include "notation/Ottava.h"
 #include "notation/Slur.h"
@@ -118,6 +119,8 @@ std::unique_ptr<SpannedObject> SpannedObject::CreateEmpty(int kind, Voice* voice
         return std::make_unique<Ottava>(voice);
     case kCrescendo:
         return std::make_unique<Crescendo>(voice, Crescendo::kCrescendo);
+    case kDashLine:
+        return std::make_unique<DashLine>(voice);
     default:
         return nullptr;   // the voice reader reports kinds it cannot make
     }

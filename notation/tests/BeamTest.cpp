@@ -61,11 +61,6 @@ TEST(Beam, RecordKeepsUserOffsets)
     EXPECT_EQ(back._ye, 0);
     EXPECT_EQ(back._location, Beam::BELOW);
     EXPECT_TRUE(back._pending & Beam::kRecalc);
-    back._yaAuto = -700;
-    back._yeAuto = -750;
-    back.Update();   // the stored offsets go on top of the new automatic heights
-    EXPECT_EQ(back._ya, -750);
-    EXPECT_EQ(back._ye, -750);
 }
 
 TEST(Beam, Names)
