@@ -1,7 +1,11 @@
 // Doc.h: the open score document: pieces, information, page layout, observers, deferred commands, snapshots.
 #pragma once
 
+#include "core/stream/CPoint.h"
 #include "document/DocInfo.h"
+#include "document/HTMLExportSettings.h"
+#include "document/PageLayout.h"
+#include "document/PartExtractionData.h"
 
 #include <cstdint>
 #include <functional>
@@ -10,7 +14,9 @@
 #include <vector>
 
 class BinaryStream;
+struct CommentedInt;
 class MusicFontManager;
+class ParTab;
 class Piece;
 class TextStyleManager;
 
@@ -125,6 +131,40 @@ public:
     bool _keepSelections = false;
     bool _newerVersionLoaded = false;
     int32_t _dropMode = 0;
+
+    // -- page format, snapshot settings, exports and the kept fields of the native record
+    PageLayout _pageLayout;
+    int32_t _printableWidth = 19000, _printableHeight = 27000;
+    int32_t _snapResolution = 96, _snapInterval = 800;   // "snapresolution", "snapinterval"
+    bool _snapCursor = true;                             // "snapcursor"
+    std::string _snapPath;                               // "snappath"
+    HTMLExportSettings _htmlExport;
+    PartExtractionData _partExtraction;
+    CPoint _viewPoint{0, 0};
+    float _roleStretch = 1.0f;
+    unsigned char _verticalMode = 0;
+    bool _verticalSwitch = true;
+    struct KeptRecord
+    {
+        int32_t number = 0;
+        bool flags[3] = {false, false, false};
+        std::string texts[2];
+    } _kept;                                             // reserved fields, written back as read
+    std::string _imageFolder, _imageFolderPrint;
+    std::unique_ptr<TextStyleManager> _pImportedTextStyles;   // styles of a file being appended
+
+    // -- native document record (DocNative.cpp) and settings tables
+    void SerializeDocData(BinaryStream& s);
+    void CalcPrintableArea();
+    std::unique_ptr<ParTab> MakePageParTab();
+    std::unique_ptr<ParTab> MakeDocParTab();
+    // -- native stream and file (files/native)
+    void WriteBinary(BinaryStream& s);
+    CommentedInt LoadFromBinaryStream(BinaryStream& s, bool onlyPiece, bool noReformat);
+    CommentedInt LoadFromBINFile(const std::string& path, bool append, bool onlyPiece, bool keepFonts);
+    void SaveToBINFile(const std::string& path, bool asCopy);
+    bool ReadPieceSnapshot(BinaryStream& s);
+    bool ReadVoiceSnapshot(BinaryStream& s);
 
 private:
     std::vector<DocObserver*> _observers;

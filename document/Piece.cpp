@@ -10,6 +10,7 @@
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
+#include "text/TextObject.h"
 #include "voices/StaffGrouping.h"
 #include "voices/Voice.h"
 #include "voices/Volta.h"
@@ -30,6 +31,10 @@ Piece::Piece(Doc* doc)
 
 Piece::~Piece()
 {
+    for (TextObject*& text : _header.text) {
+        delete text;
+        text = nullptr;
+    }
     for (Voice* voice : _voices)
         delete voice;
     _voices.clear();

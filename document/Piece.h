@@ -8,7 +8,12 @@
 #include "core/stream/IndexRange.h"
 #include "document/BarTime.h"
 #include "document/MasterBarList.h"
+#include "document/BarRangeList.h"
 #include "document/SmallRecords.h"
+#include "voices/EventRange.h"
+#include "notation/ChordBase.h"
+#include "text/TextStyleRef.h"
+#include "voices/MeterRules.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,11 +45,18 @@ struct PiecePlaySettings
     float tempoFactor = 1.0f;
     unsigned char volume = 100;
     bool swing = false;
-    unsigned char swingGrade = 0;
+    int32_t swingGrade = 0;
     int32_t swingUnit = 480;        // ticks
     bool keepTiming = false;
     bool metronome = false;
     bool playRepeats = true;
+    bool staccato = true, ornaments = true, dynamics = true, crescendo = true, pedal = true, arpeggio = true;
+    bool chordSymbols = false, guitarChords = false, fermatas = true, autostop = false, modernTrill = false;
+    int32_t precountBars = 0;
+    unsigned char staccatoLength = 50;
+
+    // The stored form (tempo factor not stored); the staccato length from version 121 on.
+    void Serialize(BinaryStream& s);
 };
 
 // The five header texts and the spaces before them.
@@ -212,6 +224,7 @@ public:
 
     // selection
     std::vector<SelectedBlock> _selectedBlocks;
+    std::vector<EventRange> _selectedRanges;    // selected events, voice by voice
     IndexRange _location;
     int16_t _activeStaff = -1;
 
@@ -220,4 +233,64 @@ public:
     bool _rollView = false;
     bool _splitIntoStaves = false;
     std::vector<std::unique_ptr<Volta>> _voltas;
+
+    // -- further settings of the native piece record and the settings tables
+    // (keys of the settings table in quotes)
+    unsigned char _origin = 0;                  // "origin"
+    int32_t _page = 0, _lastPage = 0;           // "page": first page; last page
+    int32_t _lskip = 0, _rskip = 0;             // "leftskip", "rightskip"
+    unsigned char _elementFlags = 0;            // bit 7: no new page before the piece
+    bool _invisible = false, _unclickable = false;
+    bool _hcenter = false;                      // "hcenter"
+    bool _stepMode = false;                     // step-mode cursor: on, staff, bar
+    int32_t _stepStaff = 0, _stepBar = 0;
+    int32_t _keptInts[5] = {};                  // unkeyed record fields, kept as read
+    bool _keptFlags[2] = {};
+    int32_t _sysNameGap = 150;                  // "sysnamegap"
+    signed char _firstName = 2, _restName = 1, _roleName = 1;   // "firstname", "restname", "rolename"
+    signed char _sysNameAlign = 1;              // "sysnamealign"
+    bool _barNumbersOnScreen = true;            // "barnumbersonscreen"
+    CPoint _startBarNumPos{70, -120}, _barNumPos{0, -100};     // "startbarnumpos", "barnumpos"
+    bool _fullStaff = true;                     // "fullstaff"
+    int32_t _titleSkip = 0, _topSkip = 0, _topDist = 400, _topMinGap = 0;   // "titleskip", "topskip", ...
+    bool _topCollision = true;                  // "topcollision"
+    int32_t _botDist = 400, _botMinGap = 0;     // "botdist", "botmingap"
+    bool _botCollision = true;                  // "botcollision"
+    int32_t _postMinGapStaff = 200, _postMinGap = 50;         // "postmingapstaff", "postmingap"
+    int32_t _clefIndication = 2, _meterIndication = 1, _keyIndication = 2;
+    unsigned char _overlapHeads = 2;            // "overlapheads"
+    bool _joinRests = true, _shrinkStems = true, _hideChords = false;
+    signed char _initBarline = 0;               // "initbarline"
+    MeterDisplay _meterDisplay;
+    float _recordFactor = 1.0f;                 // "recordfactor" (recording settings)
+    bool _recordTempoSet = false;
+    int32_t _recordTempo = 500000;
+    unsigned char _titleSpacing = 0, _postSpacing = 0;        // "titlespacing", "postspacing"
+    int32_t _yFirstSys = 0;                     // "yfirstsys"
+    bool _keepBarsOpen = true, _forceNaturalDistance = false, _oldStyleMultiRests = true;
+    signed char _startJoinFrom = 1;             // "startjoinfrom"
+    int32_t _normalSize = 100, _graceSize = 65, _cueSize = 65;  // "normalsize", "gracesize", "cuesize"
+    unsigned char _lineFactor = 75;             // "linefactor"
+    BarRangeList _noSystemOptimisation;
+    signed char _germanNoteNames = 0;           // "germannotenames"
+    TextStyleRef _textStyle;
+    bool _placePoetOnLeft = false;              // "placePoetOnLeft"
+    ChordStyleBytes _chordStyle;
+    std::vector<int32_t> _savedSystems;         // bars per system as stored; the line-break list
+    std::vector<int32_t> _frameValues;          // frame data kept from the file
+
+    // -- native record (PieceNative.cpp) and settings tables
+    void Write(BinaryStream& s);
+    void Read(BinaryStream& s);
+    void SerializeSettings(BinaryStream& s);
+    void SerializeAdditions(BinaryStream& s);
+    void SerializeElementFields(BinaryStream& s);
+    void ReadSelection(BinaryStream& s);
+    void WriteVoiceSnapshot(BinaryStream& s, const Voice& voice);
+    bool ReadVoiceSnapshot(BinaryStream& s);
+    std::unique_ptr<ParTab> MakeParTab();
+    std::unique_ptr<ParTab> MakeLayoutParTab();
+    // Every staff without a voice gets one (after reading Oxel text or a file).
+    void EnsureVoices();
+    Voice* AddVoice(int staff);
 };

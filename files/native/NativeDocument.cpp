@@ -1,0 +1,340 @@
+// NativeDocument.cpp: header and body of the native stream: writing, reading, the element loop, loading and saving files.
+#include "files/native/NativeDocument.h"
+
+#include "core/diag/ProblemList.h"
+#include "core/files/FileUtils.h"
+#include "core/stream/BinaryStream.h"
+#include "core/text/BoundedFormat.h"
+#include "core/text/Language.h"
+#include "document/Doc.h"
+#include "document/NativeRecordSupport.h"
+#include "document/Piece.h"
+#include "files/native/DocScriptSettings.h"
+#include "files/native/NativeContainer.h"
+#include "files/native/NativeHeader.h"
+#include "platform/FileOps.h"
+#include "text/TextStyleManager.h"
+#include "text/TextStyleSlot.h"
+
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+constexpr int32_t kPieceElement = 0;
+constexpr int32_t kLastElementKind = 5;
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The fields of the native record that the document's own reset does not
+// know yet go back to their defaults with it.
+void ResetRecordFields(Doc& doc)
+{
+    doc._pageLayout = PageLayout();
+    doc._snapResolution = 96;
+    doc._snapInterval = 800;
+    doc._snapCursor = true;
+    doc._snapPath.clear();
+    doc._htmlExport = HTMLExportSettings();
+    doc._partExtraction.Clear();
+    doc._viewPoint = CPoint{0, 0};
+    doc._roleStretch = 1.0f;
+    doc._verticalMode = 0;
+    doc._verticalSwitch = true;
+    doc._kept = Doc::KeptRecord();
+    doc._imageFolder.clear();
+    doc._imageFolderPrint.clear();
+    doc.CalcPrintableArea();
+}
+
+void ResolveImagePaths(Doc& doc)
+{
+    const std::string folder = FolderOf(doc._path);
+    doc._imageFolder = FindExistingPath(doc._imagePath, folder);
+    doc._imageFolderPrint = FindExistingPath(doc._imagePathPrint, folder);
+}
+
+void ApplyAppendedStyles(Doc& doc)
+{
+    if (!doc._pImportedTextStyles)
+        return;
+    std::map<int, int> remap;
+    MergeAppendedStyles(*doc._pTextStyles, *doc._pImportedTextStyles, remap);
+    doc._pImportedTextStyles.reset();
+}
+
+// The element loop and trailer of the body.
+void ReadElements(Doc& doc, BinaryStream& s, bool append, bool onlyPiece, int piecesBefore, int pagesBefore)
+{
+    int32_t count = 0;
+    s.Serialize(count);
+    const int64_t left = s.BytesLeft();
+    if (count < 0 || (left >= 0 && int64_t{count} * 12 > left))
+        throw std::runtime_error(FormatBounded(96, "element count %d out of range at byte %d", count, s.GetPos()));
+    bool stopAfterPiece = false;
+    for (int32_t i = 0; i < count; ++i) {
+        EndOffsetBlock block(s);
+        if (stopAfterPiece) {
+            block.SkipToEnd();
+            continue;
+        }
+        s._contextIndex[0] = i;
+        s.SerializeMark("VOBJ");
+        int32_t kind = -1;
+        s.Serialize(kind);
+        if (kind < 0 || kind > kLastElementKind)
+            throw std::runtime_error(FormatBounded(
+                128,
+                _7_("Datablock %d has unknown object-ID %d.", "Datenblock Nr. %d hat unbekannten Inhalt (ID=%d).", "",
+                    "", "", "", ""),
+                i, kind));
+        if (kind != kPieceElement) {
+            // Page-flow texts, page breaks, shapes, skips and free symbols have
+            // no model here yet: they are stepped over whole and named.
+            ReportProblem("Document element %d of kind %d skipped: not supported.", i, kind);
+            block.SkipToEnd();
+            continue;
+        }
+        auto piece = std::make_unique<Piece>(&doc);
+        try {
+            piece->Read(s);
+        } catch (const std::exception& e) {
+            // The element goes, and reading goes on behind its stored end, so a
+            // damaged element never drags the ones after it along.
+            ReportProblem(_7_("Error while loading.\\Document-Element %d crashed.", "", "", "", "", "", ""), i);
+            ReportProblem("%s", e.what());
+            block.SkipToEnd();
+            continue;
+        }
+        if (s.GetPos() != block.EndPosition()) {
+            ReportProblem(_7_("Error while loading.\\Document-Element %d crashed.", "", "", "", "", "", ""), i);
+            block.SkipToEnd();
+            continue;
+        }
+        if (append && piece->_type == 2) {
+            piece->_page += pagesBefore;
+            piece->_lastPage += pagesBefore;
+        }
+        doc.AddPiece(std::move(piece));
+        if (onlyPiece)
+            stopAfterPiece = true;
+    }
+    s._contextIndex[0] = -1;
+
+    s.SerializeMark("TRAI");
+    int32_t active = -1;
+    s.Serialize(active);
+    const int n = doc.NumPieces();
+    if (!append) {
+        doc._activePiece.index = -1;
+        if (!doc.SetActivePiece(active))
+            doc.ValidateActivePiece();
+    } else if (onlyPiece) {
+        doc.SetActivePiece(n - 1);
+    } else {
+        const int k = piecesBefore;
+        doc.SetActivePiece(k + 1 < n - 1 ? k + 1 : n - 1);
+    }
+}
+
+CommentedInt ReadStream(Doc& doc, const std::string& bytes, const NativeReadOptions& o, bool refuseOnly)
+{
+    std::istringstream in(bytes);
+    BinaryStream s(&in);
+    s._options[kOptionAppend] = o.append ? 1 : 0;
+    s._options[kOptionUndo] = o.undo ? 1 : 0;
+    s._options[kOptionKeepFonts] = o.keepFonts ? 1 : 0;
+    NativeHeader header;
+    bool newer = false;
+    CommentedInt result = header.Read(s, &newer);
+    if (result.code != NativeHeader::kLoaded || refuseOnly)
+        return result;
+
+    const int piecesBefore = doc.NumPieces();
+    const int pagesBefore = doc._pageCount;
+    if (!o.append) {
+        doc.Clear();
+        doc.InitDefaults();
+        ResetRecordFields(doc);
+    }
+    doc._fileVersion = header.version;
+    doc._fileKind = header.revision;
+    doc.SerializeDocData(s);
+    if (!o.append) {
+        if (!doc._docScript.empty())
+            ReadScriptSettings(doc);
+        ResolveImagePaths(doc);
+    } else {
+        ApplyAppendedStyles(doc);
+    }
+    ReadElements(doc, s, o.append, o.onlyPiece, piecesBefore, pagesBefore);
+    if (newer)
+        doc._newerVersionLoaded = true;
+    return CommentedInt(NativeHeader::kLoaded);
+}
+
+} // namespace
+
+void MergeAppendedStyles(TextStyleManager& document, TextStyleManager& appended, std::map<int, int>& remap)
+{
+    remap.clear();
+    for (int i = 0; i < appended.SlotCount(); ++i) {
+        if (appended.GetSlot(i)->_builtIn)
+            continue;
+        const std::string key = appended.GetSlot(i)->_key;
+        int target = document.FindSlotByKey(key);
+        if (target < 0) {
+            auto copy = std::make_unique<TextStyleSlot>(*appended.GetSlot(i));
+            target = document.AddSlot(copy);
+            if (target < 0)
+                continue;
+        }
+        remap[i] = target;
+        document.GetSlot(target)->_useCount = 1;
+    }
+}
+
+CommentedInt ReadNativeBytes(Doc& doc, const std::string& bytes, const NativeReadOptions& options)
+{
+    // A version that is refused is refused before anything else is read.
+    {
+        Doc probe;
+        CommentedInt header = ReadStream(probe, bytes, options, true);
+        if (header.code != NativeHeader::kLoaded)
+            return header;
+    }
+    // The whole stream is read once into a scratch document, quietly: damage
+    // throws here, while the open document is still untouched.
+    {
+        ProblemList quiet;
+        ScopedProblemList hook(&quiet);
+        Doc scratch;
+        NativeReadOptions full = options;
+        full.append = false;
+        ReadStream(scratch, bytes, full, false);
+    }
+    return ReadStream(doc, bytes, options, false);
+}
+
+std::string WriteNativeBytes(Doc& doc, bool undo)
+{
+    std::ostringstream out;
+    BinaryStream s;
+    s.OpenWrite(&out);
+    s._version = kNativeVersion;
+    s._options[kOptionUndo] = undo ? 1 : 0;
+    doc.WriteBinary(s);
+    s.Close();
+    return out.str();
+}
+
+void Doc::WriteBinary(BinaryStream& s)
+{
+    NativeHeader().Write(s);
+    SerializeDocData(s);
+    int32_t count = NumPieces();
+    s.Serialize(count);
+    for (auto& piece : _pieces) {
+        EndOffsetBlock block(s);
+        s.SerializeMark("VOBJ");
+        int32_t kind = kPieceElement;
+        s.Serialize(kind);
+        piece->Write(s);
+        block.End();
+    }
+    s.SerializeMark("TRAI");
+    int32_t active = _activePiece.index;
+    s.Serialize(active);
+}
+
+CommentedInt Doc::LoadFromBinaryStream(BinaryStream& s, bool onlyPiece, bool /*noReformat*/)
+{
+    // The rest of the stream, read as a whole so that nothing changes unless all of it can be read.
+    std::string bytes;
+    if (s._pIn) {
+        const int32_t start = s.GetPos();
+        bytes.assign(std::istreambuf_iterator<char>(*s._pIn), std::istreambuf_iterator<char>());
+        s.Seek(start + static_cast<int32_t>(bytes.size()));
+    }
+    NativeReadOptions options;
+    options.append = s._options[kOptionAppend] != 0;
+    options.undo = s._options[kOptionUndo] != 0;
+    options.keepFonts = s._options[kOptionKeepFonts] != 0;
+    options.onlyPiece = onlyPiece;
+    return ReadNativeBytes(*this, bytes, options);
+}
+
+CommentedInt Doc::LoadFromBINFile(const std::string& path, bool append, bool onlyPiece, bool keepFonts)
+{
+    const std::string plain = NativePlainStream(ReadFileBytes(path));
+    NativeReadOptions options;
+    options.append = append;
+    options.onlyPiece = onlyPiece;
+    options.keepFonts = keepFonts;
+    CommentedInt result = ReadNativeBytes(*this, plain, options);
+    if (result.code != NativeHeader::kLoaded)
+        return result;
+    if (!append)
+        _path = path;
+    for (auto& piece : _pieces) {
+        if (!_keepSelections)
+            piece->_selectedBlocks.clear();
+        piece->_stepMode = false;
+        piece->_stepStaff = 0;
+        piece->_stepBar = 0;
+    }
+    _partExtraction.Validate(*this);
+    _modified = false;
+    return CommentedInt(NativeHeader::kLoaded);
+}
+
+int GetDiskFreeBytes(const std::string& folder)
+{
+    struct statvfs info {};
+    const std::string where = folder.empty() ? std::string(".") : folder;
+    if (statvfs(ToDiskPath(where).c_str(), &info) != 0)
+        return 0;
+    const unsigned long long bytes = static_cast<unsigned long long>(info.f_bavail) * info.f_frsize;
+    return bytes > 0x7fffffffULL ? 0x7fffffff : static_cast<int>(bytes);
+}
+
+void Doc::SaveToBINFile(const std::string& path, bool asCopy)
+{
+    const DocStamp changedBefore = _changed;
+    const int16_t versionBefore = _fileVersion, kindBefore = _fileKind;
+    if (!asCopy) {
+        if (_modified)
+            _changed.time.SetNow();
+        _fileVersion = kNativeVersion;
+        _fileKind = kNativeRevision;
+    }
+    std::string bytes;
+    try {
+        bytes = WriteNativeBytes(*this);
+    } catch (...) {
+        // nothing was written: the document keeps its stamps
+        _changed = changedBefore;
+        _fileVersion = versionBefore;
+        _fileKind = kindBefore;
+        throw;
+    }
+    std::string error;
+    if (!WriteFileAtomically(ToDiskPath(path), bytes, &error)) {
+        if (GetDiskFreeBytes(FolderOf(path)) < static_cast<int64_t>(bytes.size()) + 4000)
+            throw std::runtime_error(_7_("Disk full, file write failed.", "Freier Speicherplatz reicht nicht aus.", "",
+                                         "", "", "", ""));
+        throw std::runtime_error(_7_("File write failed.", "Speichern fehlgeschlagen.", "", "", "", "", ""));
+    }
+    _newerVersionLoaded = false;
+    if (!asCopy)
+        _modified = false;
+}

@@ -1,0 +1,25 @@
+// NativeSnapshots.h: undo snapshots of a document, a piece or a voice as native stream bytes.
+#pragma once
+
+#include "commands/undo/Snapshots.h"
+
+// The snapshot routines over the native stream, written with the undo flag.
+// Restoring reads the whole snapshot before anything is replaced: a damaged
+// snapshot throws (or returns false) and leaves the document as it was.
+class NativeSnapshots : public SnapshotService
+{
+public:
+    std::string TakeDoc(Doc& doc) override;
+    void RestoreDoc(Doc& doc, const std::string& bytes) override;
+    // Placement code (0 in the flow, 1 free piece, 2 added piece), piece index,
+    // list index, the piece data. Only code 0 is put back here.
+    std::string TakePiece(Piece& piece) override;
+    bool RestorePiece(Doc& doc, const std::string& bytes) override;
+    // Piece index, then the piece's voice chunk.
+    std::string TakeVoice(Voice& voice) override;
+    bool RestoreVoice(Doc& doc, const std::string& bytes) override;
+};
+
+// Installs the native snapshot routines for undo (program start; tests use
+// ScopedSnapshots with their own NativeSnapshots instead).
+void InstallNativeSnapshots();
