@@ -2,7 +2,10 @@
 #include "notation/MusicSymbol.h"
 
 #include "core/stream/BinaryStream.h"
+#include "document/MasterStaff.h"
+#include "layout/xdc/XDC.h"
 #include "notation/MusicSymbolInfo.h"
+#include "text/MusicFontManager.h"
 
 #include <memory>
 #include <stdexcept>
@@ -58,9 +61,16 @@ int MusicSymbol::GetGlyph() const
     return row.glyph + (row.flip && _code != 0 ? 1 : 0);
 }
 
-void MusicSymbol::Draw(XDC&, CPoint, const MasterStaff*)
+void MusicSymbol::Draw(XDC& dc, CPoint ref, const MasterStaff* staff)
 {
-    // TODO(until the staff's music-font record is reachable here): draw GetGlyph() at the origin.
+    // The staff's music font at its size and scale; the glyph's origin on the reference point.
+    MusicFontManager& fonts = TheMusicFontManager();
+    const int index = fonts.GetFontIndex(staff ? staff->_size : 700, staff ? static_cast<float>(staff->_scale) : 1.0f);
+    if (fonts.GetScale() != dc.GetScale())
+        fonts.SetScale(dc.GetScale());
+    const int glyph = GetGlyph();
+    if (glyph > 0 && glyph < kSymbolCount)
+        fonts.DrawSymbol(dc, index, glyph, dc.Scale(ref.x), dc.Scale(ref.y));
 }
 
 void MusicSymbol::Serialize(BinaryStream& s)

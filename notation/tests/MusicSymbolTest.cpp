@@ -2,11 +2,15 @@
 #include "notation/MusicSymbol.h"
 
 #include "core/stream/BinaryStream.h"
+#include "layout/xdc/RecordingDC.h"
+#include "testing/Golden.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <sstream>
+#include <cstdlib>
 #include <stdexcept>
 
 TEST(MusicSymbol, HeldSymbolRoundTripsWithItsKind)
@@ -44,4 +48,23 @@ TEST(MusicSymbol, HeldSymbolOfAnotherKindIsRefused)
         EXPECT_STREQ(e.what(), "Wrong symbol detected during loading.");
     }
     EXPECT_EQ(back, nullptr);
+}
+
+TEST(MusicSymbol, DrawsItsGlyphFromTheMusicFont)
+{
+    // Metrics caches go to a folder of the test's own.
+    TempFolder cache;
+    const char* old = std::getenv("XDG_CACHE_HOME");
+    const std::string oldCache = old ? old : "";
+    ::setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    dc.SetTextAlign(TA_BASELINE);
+    for (const char* name : {"fer", ">", "."}) {
+        MusicSymbol symbol(MusicSymbol::FindByName(name));
+        dc.Note(name);
+        symbol.Draw(dc, CPoint(1000, 2000), nullptr);
+    }
+    ::setenv("XDG_CACHE_HOME", oldCache.c_str(), 1);
+    ExpectMatchesGolden(dc.Text(), "notation/tests/data/music-symbol-ref.draw");
 }
