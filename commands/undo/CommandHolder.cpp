@@ -1,6 +1,7 @@
 // CommandHolder.cpp: storing or taking back the held edit.
 #include "commands/undo/CommandHolder.h"
 
+#include "commands/undo/RecordCommands.h"
 #include "commands/undo/UndoManager.h"
 #include "commands/undo/WrapCommand.h"
 #include "core/diag/Assert.h"
@@ -44,6 +45,16 @@ void CommandHolder::BeginPieceWrap(Piece* piece, const char* caption)
 void CommandHolder::BeginVoiceWrap(Voice* voice, const char* caption)
 {
     Begin(std::make_unique<VoiceWrapCommand>(voice, caption));
+}
+
+void CommandHolder::BeginEventCommand(Event* event, const char* caption)
+{
+    Begin(std::make_unique<EventCommand>(event, caption));
+}
+
+void CommandHolder::BeginStaffBarCommand(StaffBar* staffBar, const char* caption)
+{
+    Begin(std::make_unique<StaffBarCommand>(staffBar, caption));
 }
 
 void CommandHolder::Discard() { _pending.reset(); }

@@ -4,6 +4,8 @@
 #include <memory>
 
 class Doc;
+class Event;
+class StaffBar;
 class Piece;
 class Voice;
 class WrapCommand;
@@ -23,6 +25,8 @@ public:
     void BeginDocWrap(Doc* doc, const char* caption);
     void BeginPieceWrap(Piece* piece, const char* caption);
     void BeginVoiceWrap(Voice* voice, const char* caption);
+    void BeginEventCommand(Event* event, const char* caption);
+    void BeginStaffBarCommand(StaffBar* staffBar, const char* caption);
     // Starts holding a command made elsewhere (the record-copy commands).
     void Begin(std::unique_ptr<WrapCommand> command);
 

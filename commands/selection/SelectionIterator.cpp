@@ -1,0 +1,117 @@
+// SelectionIterator.cpp: walking and reshaping a piece's selection.
+#include "commands/selection/SelectionIterator.h"
+
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "voices/Event.h"
+#include "voices/Voice.h"
+
+SelectionIterator::SelectionIterator(Piece& piece) : _piece(piece)
+{
+    if (!HasSelection(piece))
+        return;
+    if (!piece._selectedBlocks.empty()) {
+        BlockToEventRanges(piece);
+        _blockConverted = true;
+    }
+    for (const EventRange& range : piece._selectedRanges)
+        for (Event* e = range.first; e; e = e->_next) {
+            _events.push_back(e);
+            if (e == range.last)
+                break;
+        }
+}
+
+SelectionIterator::~SelectionIterator()
+{
+    if (_blockConverted)
+        _piece._selectedRanges.clear();
+}
+
+bool SelectionIterator::Next()
+{
+    if (_index == -1) {
+        _index = 0;
+        return Count() > 0;
+    }
+    ++_index;
+    return _index < Count();
+}
+
+bool HasSelection(const Piece& piece) { return !piece._selectedRanges.empty() || !piece._selectedBlocks.empty(); }
+
+void BlockToEventRanges(Piece& piece)
+{
+    if (piece._selectedBlocks.empty())
+        return;
+    const SelectedBlock block = piece._selectedBlocks.front();
+    for (int s = block.firstStaff; s <= block.lastStaff && s < piece.NumStaves(); ++s) {
+        if (s < 0)
+            continue;
+        for (Voice* voice : piece.GetStaff(s)->_voices) {
+            if (!voice)
+                continue;
+            Event* first = nullptr;
+            Event* last = nullptr;
+            voice->GetEventRange(block.firstBar, block.lastBar, first, last);
+            if (first && last)
+                piece._selectedRanges.push_back({first, last});
+        }
+    }
+}
+
+namespace {
+
+void TakeBlockAsRanges(Piece& piece)
+{
+    if (piece._selectedBlocks.empty())
+        return;
+    BlockToEventRanges(piece);
+    piece._selectedBlocks.clear();
+}
+
+} // namespace
+
+void SplitSelectionRanges(Piece& piece, int n)
+{
+    if (n < 1)
+        return;
+    TakeBlockAsRanges(piece);
+    std::vector<EventRange> appended;
+    for (EventRange& range : piece._selectedRanges) {
+        // Full runs of n go to the end of the list; the rest keeps the range's place.
+        while (range.Count() > n) {
+            Event* runLast = range.first;
+            for (int i = 1; i < n; ++i)
+                runLast = runLast->_next;
+            appended.push_back({range.first, runLast});
+            range.first = runLast->_next;
+        }
+    }
+    piece._selectedRanges.insert(piece._selectedRanges.end(), appended.begin(), appended.end());
+}
+
+void FilterSelection(Piece& piece, int mode)
+{
+    TakeBlockAsRanges(piece);
+    auto passes = [mode](const Event* e) { return mode == 0 ? e->IsRest() : !e->IsRest(); };
+    std::vector<EventRange> kept;
+    for (const EventRange& range : piece._selectedRanges) {
+        EventRange run;
+        for (Event* e = range.first; e; e = e->_next) {
+            if (passes(e)) {
+                if (!run.first)
+                    run.first = e;
+                run.last = e;
+            } else if (run.first) {
+                kept.push_back(run);
+                run = {};
+            }
+            if (e == range.last)
+                break;
+        }
+        if (run.first)
+            kept.push_back(run);
+    }
+    piece._selectedRanges = std::move(kept);
+}

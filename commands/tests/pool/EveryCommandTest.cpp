@@ -1,0 +1,91 @@
+// EveryCommandTest.cpp: every registered named command run on a fixture score, undone and redone through snapshots.
+#include "commands/pool/DocFlexCommmander.h"
+
+#include "commands/tests/ContentSnapshots.h"
+#include "commands/undo/UndoManager.h"
+#include "core/diag/Trace.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+
+#include <lua.hpp>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+// How the fixture's piece is selected before a command runs.
+enum class Selection { kRanges, kBlock };
+
+struct Case
+{
+    std::string name;
+    Selection selection;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name << (c.selection == Selection::kBlock ? " on a block" : " on ranges"); }
+
+std::vector<Case> AvailableCommands()
+{
+    DocFlexCommmander& pool = DocFlexCommmander::Get();
+    RegisterPoolCommands(pool);
+    std::vector<Case> cases;
+    for (const std::string& name : pool.Names())
+        if (pool.IsAvailable(pool.FindCommand(name.c_str())))
+            for (Selection s : {Selection::kRanges, Selection::kBlock})
+                cases.push_back({name, s});
+    return cases;
+}
+
+class EveryCommand : public testing::TestWithParam<Case>
+{
+protected:
+    EveryCommand() : hook(&snaps), doc(MakeScore(3, 2)) { TheUndoManager().Clear(); }
+    ~EveryCommand() override { TheUndoManager().Clear(); }
+    std::string State() { return snaps.TakeDoc(*doc); }
+
+    ContentSnapshots snaps;
+    ScopedSnapshots hook;
+    ScopedDebugOutput quiet{[](const char*) {}};   // the dump commands write to the trace
+    std::unique_ptr<Doc> doc;
+};
+
+} // namespace
+
+TEST_P(EveryCommand, UndoGivesTheStateBeforeRedoTheStateAfter)
+{
+    DocFlexCommmander& pool = DocFlexCommmander::Get();
+    Piece& piece = *doc->GetPiece(0);
+    if (GetParam().selection == Selection::kRanges) {
+        // a chord and the rest of bar 0 on staff 0; the two chords of bar 1 on staff 1
+        Voice& upper = *piece.GetVoice(0);
+        Voice& lower = *piece.GetVoice(1);
+        piece._selectedRanges.push_back({EventAt(upper, 0), EventAt(upper, 1)});
+        piece._selectedRanges.push_back({EventAt(lower, 6), EventAt(lower, 7)});
+    } else {
+        piece._selectedBlocks.push_back({0, 0, 1, 1});
+    }
+    // Kinds 4 and 5 read one number; 2 suits every one of them (an even rest step, a colour, a length).
+    lua_pushnumber(pool.NewLuaState(), 2);
+
+    const std::string name = GetParam().name;
+    const std::string before = State();
+    ASSERT_TRUE(pool.ExecuteByName(name.c_str(), doc.get()));
+    const std::string after = State();
+    ASSERT_EQ(TheUndoManager().UndoCount(), 1);
+    EXPECT_STREQ(TheUndoManager().GetUndoNames().c_str(), pool.GetTextByKey(pool.FindCommand(name.c_str())));
+
+    TheUndoManager().Undo();
+    EXPECT_TRUE(State() == before) << "undo of " << name;
+    TheUndoManager().Redo();
+    EXPECT_TRUE(State() == after) << "redo of " << name;
+    TheUndoManager().Undo();
+    EXPECT_TRUE(State() == before) << "second undo of " << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pool, EveryCommand, testing::ValuesIn(AvailableCommands()),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return info.param.name + (info.param.selection == Selection::kBlock ? "_Block" : "_Ranges");
+                         });
