@@ -11,7 +11,6 @@
 #include "document/BarRangeList.h"
 #include "document/SmallRecords.h"
 #include "voices/EventRange.h"
-#include "voices/EventRange.h"
 #include "notation/ChordBase.h"
 #include "text/TextStyleRef.h"
 #include "voices/MeterRules.h"
@@ -225,7 +224,6 @@ public:
 
     // selection
     std::vector<SelectedBlock> _selectedBlocks;
-    std::vector<EventRange> _selectedRanges;    // selected events, voice by voice
     std::vector<EventRange> _selectedRanges;    // selected events, voice by voice
     IndexRange _location;
     int16_t _activeStaff = -1;
