@@ -360,6 +360,21 @@ MasterStaff* Piece::AppendStaff()
     return _staves.back();
 }
 
+void Piece::AddVoice(Voice* voice, MasterStaff* staff)
+{
+    std::unique_ptr<Voice> owned(voice);
+    const int staffIndex = IndexOfStaff(staff);
+    if (staffIndex < 0)
+        throw std::out_of_range("AddVoice: the staff is not in the piece");
+    owned->_barList = &_barList;
+    owned->_masterStaves = &_staves;
+    owned->Init(staffIndex, staff->NumVoices());
+    if (owned->GetBarCount() < NumBars())
+        owned->AppendBars(NumBars() - owned->GetBarCount());
+    _voices.push_back(owned.get());
+    staff->_voices.push_back(owned.release());
+}
+
 // -- small accessors
 
 int Piece::GetSystemIndent(int i) const

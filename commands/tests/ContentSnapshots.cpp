@@ -191,11 +191,7 @@ bool ContentSnapshots::RestoreVoice(Doc& doc, const std::string& bytes)
 Voice* AddVoiceTo(Piece& piece, int staff)
 {
     auto* voice = new Voice(&piece._barList, &piece._staves);
-    MasterStaff* owner = piece.GetStaff(staff);
-    voice->Init(staff, owner->NumVoices());
-    voice->AppendBars(piece.NumBars());
-    piece._voices.push_back(voice);
-    owner->_voices.push_back(voice);
+    piece.AddVoice(voice, piece.GetStaff(staff));
     return voice;
 }
 

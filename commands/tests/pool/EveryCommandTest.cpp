@@ -5,6 +5,7 @@
 #include "commands/undo/UndoManager.h"
 #include "core/diag/Trace.h"
 #include "document/Doc.h"
+#include "files/native/NativeSnapshots.h"
 #include "document/Piece.h"
 
 #include <lua.hpp>
@@ -18,14 +19,22 @@ namespace {
 
 // How the fixture's piece is selected before a command runs.
 enum class Selection { kRanges, kBlock };
+// Whose snapshots: the native document stream, or the test's voice-and-selection
+// records (the native piece record keeps selected blocks but not event ranges).
+enum class Snapshots { kNative, kContent };
 
 struct Case
 {
     std::string name;
     Selection selection;
+    Snapshots snapshots;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name << (c.selection == Selection::kBlock ? " on a block" : " on ranges"); }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name << (c.selection == Selection::kBlock ? " on a block" : " on ranges")
+        << (c.snapshots == Snapshots::kNative ? ", native snapshots" : ", content snapshots");
+}
 
 std::vector<Case> AvailableCommands()
 {
@@ -34,19 +43,29 @@ std::vector<Case> AvailableCommands()
     std::vector<Case> cases;
     for (const std::string& name : pool.Names())
         if (pool.IsAvailable(pool.FindCommand(name.c_str())))
-            for (Selection s : {Selection::kRanges, Selection::kBlock})
-                cases.push_back({name, s});
+        {
+            cases.push_back({name, Selection::kBlock, Snapshots::kNative});
+            cases.push_back({name, Selection::kBlock, Snapshots::kContent});
+            cases.push_back({name, Selection::kRanges, Snapshots::kContent});
+        }
     return cases;
 }
 
 class EveryCommand : public testing::TestWithParam<Case>
 {
 protected:
-    EveryCommand() : hook(&snaps), doc(MakeScore(3, 2)) { TheUndoManager().Clear(); }
+    EveryCommand()
+        : snaps(GetParam().snapshots == Snapshots::kNative ? static_cast<SnapshotService*>(&native) : &content),
+          hook(snaps), doc(MakeScore(3, 2))
+    {
+        TheUndoManager().Clear();
+    }
     ~EveryCommand() override { TheUndoManager().Clear(); }
-    std::string State() { return snaps.TakeDoc(*doc); }
+    std::string State() { return snaps->TakeDoc(*doc); }
 
-    ContentSnapshots snaps;
+    NativeSnapshots native;
+    ContentSnapshots content;
+    SnapshotService* snaps;
     ScopedSnapshots hook;
     ScopedDebugOutput quiet{[](const char*) {}};   // the dump commands write to the trace
     std::unique_ptr<Doc> doc;
@@ -87,5 +106,24 @@ TEST_P(EveryCommand, UndoGivesTheStateBeforeRedoTheStateAfter)
 
 INSTANTIATE_TEST_SUITE_P(Pool, EveryCommand, testing::ValuesIn(AvailableCommands()),
                          [](const testing::TestParamInfo<Case>& info) {
-                             return info.param.name + (info.param.selection == Selection::kBlock ? "_Block" : "_Ranges");
+                             return info.param.name + (info.param.selection == Selection::kBlock ? "_Block" : "_Ranges") +
+                                    (info.param.snapshots == Snapshots::kNative ? "_Native" : "");
                          });
+
+// The table above only means something when the snapshots see what the commands change.
+TEST(EveryCommandSnapshots, NativeBytesChangeWithTheSelectedEvents)
+{
+    NativeSnapshots native;
+    ScopedSnapshots hook(&native);
+    TheUndoManager().Clear();
+    auto doc = MakeScore(3, 2);
+    doc->GetPiece(0)->_selectedBlocks.push_back({0, 0, 1, 1});
+    DocFlexCommmander& pool = DocFlexCommmander::Get();
+    RegisterPoolCommands(pool);
+    for (const char* name : {"SLHideStems", "SLSetAccidentalS", "SLKeepHighest", "SLSetGraceNote", "SLTremoloSet16"}) {
+        const std::string before = native.TakeDoc(*doc);
+        ASSERT_TRUE(pool.ExecuteByName(name, doc.get())) << name;
+        EXPECT_NE(native.TakeDoc(*doc), before) << name;
+    }
+    TheUndoManager().Clear();
+}
