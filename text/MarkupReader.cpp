@@ -1,7 +1,15 @@
 // MarkupReader.cpp: the text markup reader.
+//
+// A small state machine over the characters of a TeXParser: line start,
+// after a character, after a blank (further blanks skipped), inside a command
+// word, inside a comment. A command word is a run of letters after "\" (one
+// blank, tab or newline after it is swallowed) or one single non-letter.
 #include "text/MarkupReader.h"
 
+#include "files/oxel/TeXParser.h"
+#include "text/TeXStreamParser.h"
 #include "text/TextAttributes.h"
+#include "text/TextBase.h"
 #include "text/TextFontManager.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
@@ -15,147 +23,198 @@ namespace {
 
 enum State { kAfterChar = 0, kLineStart = 1, kCommand = 2, kAfterBlank = 3, kComment = 4 };
 
-class Reader
+bool IsLetter(char c)
 {
-public:
-    Reader(std::string_view in, TextParams& p) : _in(in), _p(p) {}
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
 
-    size_t Run(bool delimited);
+void AddFlagged(TextParams& p, int code, uint16_t flag)
+{
+    p.AddChar(static_cast<char>(code));
+    p._attributes.back() |= flag;
+}
 
-private:
-    bool Get(char& c)
-    {
-        if (_pos >= _in.size())
-            return false;
-        c = _in[_pos++];
-        return true;
+void AddText(TextParams& p, const char* s)
+{
+    for (; *s; ++s)
+        p.AddChar(*s);
+}
+
+void AddHardReturn(TextParams& p)
+{
+    p.AddChar(' ');
+    p._attributes.back() |= kAttrHardReturn;
+}
+
+// "{", a string, "}": the argument of "\symbol", "\note" and "\char". The
+// braces are taken as they come; a missing closing brace is not consumed.
+std::string ReadArgument(TeXParser& in)
+{
+    char c;
+    if (in.GetChar(c) && c != '{')
+        in.Unget();
+    std::string s;
+    in.ReadString(s);
+    in.TryChar('}');
+    return s;
+}
+
+// The starting bold/italic/underline of the record's style font.
+uint16_t StyleSwitches(const TextParams& p)
+{
+    if (!p._pManager || !p._pManager->IsValidSlot(p._style))
+        return 0;
+    const int id = p._pManager->GetFontID(p._style);
+    if (!TheTextFontManager().IsValidID(id))
+        return 0;
+    const TextFont& f = TheTextFontManager().GetEntry(id)._font;
+    return static_cast<uint16_t>((f.bold ? kAttrBold : 0) | (f.italic ? kAttrItalic : 0) |
+                                 (f.underline ? kAttrUnderline : 0));
+}
+
+void Read(TeXParser& in, TextParams& p, bool delimited)
+{
+    p._currentAttribute = StyleSwitches(p);
+    p._attributeStack.clear();
+
+    char close = 0;
+    char c;
+    if (delimited && in.GetChar(c)) {
+        if (c == '"' || c == '\'')
+            close = c;
+        else if (c == '{')
+            close = '}';
+        else
+            in.Unget();
     }
-    void Unget()
-    {
-        if (_pos > 0)
-            --_pos;
-    }
-    void SkipWhitespace()
-    {
-        while (_pos < _in.size() && std::isspace(static_cast<unsigned char>(_in[_pos])))
-            ++_pos;
-    }
-    int ReadInt()
-    {
-        size_t end = _pos;
-        if (end < _in.size() && (_in[end] == '-' || _in[end] == '+'))
-            ++end;
-        while (end < _in.size() && std::isdigit(static_cast<unsigned char>(_in[end])))
-            ++end;
-        const int v = std::atoi(std::string(_in.substr(_pos, end - _pos)).c_str());
-        _pos = end;
-        return v;
-    }
-    // A quoted string (backslash-quote escape) or a bare word that ends at
-    // white space or before "}".
-    std::string ReadString()
-    {
-        SkipWhitespace();
-        std::string s;
-        if (_pos < _in.size() && _in[_pos] == '"') {
-            ++_pos;
-            while (_pos < _in.size() && _in[_pos] != '"') {
-                if (_in[_pos] == '\\' && _pos + 1 < _in.size() && _in[_pos + 1] == '"')
-                    ++_pos;
-                s.push_back(_in[_pos++]);
-            }
-            if (_pos < _in.size())
-                ++_pos;
-            return s;
+    int state = kLineStart;
+    bool justStarted = true;
+    int depth = 0;
+    std::string name;
+    while (in.GetChar(c)) {
+        if (c == '\r') {
+            c = '\n';
+            in.TryChar('\n');
         }
-        while (_pos < _in.size() && _in[_pos] != '}' && !std::isspace(static_cast<unsigned char>(_in[_pos])))
-            s.push_back(_in[_pos++]);
-        return s;
+        if (c != ' ' && c != '\t' && c != '\n')
+            justStarted = false;
+        if (state == kCommand) {
+            if (IsLetter(c)) {
+                name.push_back(c);
+                continue;
+            }
+            if (name.empty())
+                name.push_back(c);
+            else if (c != ' ' && c != '\n' && c != '\t')
+                in.Unget();
+            if (name == "End")
+                return;
+            RunTextCommand(in, name, p);
+            state = name == "\\" ? kAfterBlank : kAfterChar;
+            continue;
+        }
+        if (state == kComment) {
+            if (c == '\n')
+                state = kLineStart;
+            continue;
+        }
+        if (c == ' ' || c == '\t') {
+            if (state == kLineStart) {
+                p.AddChar(' ');
+            } else if (state == kAfterChar) {
+                p.AddChar(' ');
+                if (!p._keepBlanks)
+                    state = kAfterBlank;
+            }
+            continue;
+        }
+        if (c == '\\') {
+            state = kCommand;
+            name.clear();
+            continue;
+        }
+        if (c == '%') {
+            state = kComment;
+            continue;
+        }
+        if (c == '{') {
+            p._attributeStack.push_back(p._currentAttribute);
+            ++depth;
+            continue;
+        }
+        if (c == '}') {
+            p.PopFormat();
+            if (--depth < 0 && close == '}')
+                return;
+            continue;
+        }
+        if (close != 0 && c == close)
+            return;
+        if (c == '~') {
+            p.AddChar(' ');
+            state = kAfterChar;
+            continue;
+        }
+        if (c == '\n') {
+            if (state == kLineStart) {
+                if (justStarted)
+                    justStarted = false;
+                else if (p._stopAtEmptyLine)
+                    return;
+                continue;
+            }
+            if (p._newlineIsLineEnd)
+                AddHardReturn(p);
+            else if (state == kAfterChar)
+                p.AddChar(' ');
+            state = kLineStart;
+            continue;
+        }
+        p.AddChar(c);
+        state = kAfterChar;
     }
-    // "{", a string, "}".
-    std::string ReadArgument()
-    {
-        char c;
-        Get(c);
-        std::string s = ReadString();
-        if (Get(c) && c != '}')
-            Unget();
-        return s;
-    }
-    void Add(char c) { _p.AddChar(c); }
-    void AddFlagged(int code, uint16_t flag)
-    {
-        _p.AddChar(static_cast<char>(code));
-        _p._attributes.back() |= flag;
-    }
-    void AddText(const char* s)
-    {
-        for (; *s; ++s)
-            Add(*s);
-    }
-    void AddHardReturn()
-    {
-        Add(' ');
-        _p._attributes.back() |= kAttrHardReturn;
-    }
-    // false for "End".
-    bool Command(const std::string& name);
+    // A command word at the very end of the input.
+    if (state == kCommand && !name.empty() && name != "End")
+        RunTextCommand(in, name, p);
+}
 
-    std::string_view _in;
-    TextParams& _p;
-    size_t _pos = 0;
-    int _state = kLineStart;
-};
+} // namespace
 
-bool Reader::Command(const std::string& name)
+int SymbolArgument(const std::string& arg)
 {
-    uint16_t& a = _p._currentAttribute;
-    if (name == "End")
-        return false;
+    if (!arg.empty() && std::isdigit(static_cast<unsigned char>(arg[0])))
+        return std::atoi(arg.c_str());
+    return TheTextSymbolSource().SymbolNumber(arg);
+}
+
+bool RunSharedMarkupCommand(TeXParser& in, const std::string& name, TextParams& p)
+{
+    uint16_t& a = p._currentAttribute;
     if (name == "lorem") {
-        AddText(GetLoremText1());
+        AddText(p, GetLoremText1());
     } else if (name == "Lorem") {
-        AddText(GetLoremText2());
+        AddText(p, GetLoremText2());
     } else if (name == "LOrem") {
-        AddText(GetLoremText());
+        AddText(p, GetLoremText());
     } else if (name == "abc") {
-        SkipWhitespace();
-        const int count = ReadInt();
-        SkipWhitespace();
-        const int length = ReadInt();
-        for (int i = 0; i < count; ++i) {
-            for (int k = 0; k < length; ++k)
-                Add(static_cast<char>('A' + i));
-            Add(' ');
+        in.SkipWhitespace();
+        const int count = in.ReadInt();
+        in.SkipWhitespace();
+        const int length = in.ReadInt();
+        // Sample text only: the alphabet bounds the words, a line the letters.
+        for (int i = 0; i < count && i < 26; ++i) {
+            for (int k = 0; k < length && k < 1000; ++k)
+                p.AddChar(static_cast<char>('A' + i));
+            p.AddChar(' ');
         }
     } else if (name == "symbol") {
-        const std::string arg = ReadArgument();
-        const int code = !arg.empty() && std::isdigit(static_cast<unsigned char>(arg[0]))
-                             ? std::atoi(arg.c_str())
-                             : TheTextSymbolSource().SymbolNumber(arg);
+        const int code = SymbolArgument(ReadArgument(in));
         if (code >= 1 && code <= 255)
-            AddFlagged(code, kAttrSymbol);
+            AddFlagged(p, code, kAttrSymbol);
         else if (code >= 256 && code <= 310)
-            AddFlagged(code - 255, kAttrSymbolHigh);
-    } else if (name == "note") {
-        const std::string arg = ReadArgument();
-        int value = 0;
-        if (arg.rfind("16", 0) == 0)
-            value = 16;
-        else if (!arg.empty() && (arg[0] == '2' || arg[0] == '4' || arg[0] == '8'))
-            value = arg[0] - '0';
-        if (value != 0) {
-            if (arg.back() == '.')
-                ++value;
-            AddFlagged(value, kAttrNote);
-        }
-    } else if (name == "char") {
-        const std::string arg = ReadArgument();
-        const int code = std::atoi(arg.c_str());
-        if (code >= 0 && code <= 255)
-            Add(static_cast<char>(code));
+            AddFlagged(p, code - 255, kAttrSymbolHigh);
     } else if (name == "backslash") {
-        Add('\\');
+        p.AddChar('\\');
     } else if (name == "b") {
         a |= kAttrBold;
     } else if (name == "i") {
@@ -164,148 +223,74 @@ bool Reader::Command(const std::string& name)
         a |= kAttrUnderline;
     } else if (name == "n") {
         a &= static_cast<uint16_t>(~kAttrSwitches);
+    } else if (name == "t") {
+        p.AddChar('\t');
+    } else if (name == "%" || name == "\"" || name == "'" || name == "{" || name == "}" || name == "~") {
+        // "\~" is the escape of a literal tilde: a bare "~" is a blank.
+        p.AddChar(name[0]);
+    } else if (name == "relax") {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void RunTextCommand(TeXParser& in, const std::string& name, TextParams& p)
+{
+    if (RunSharedMarkupCommand(in, name, p))
+        return;
+    uint16_t& a = p._currentAttribute;
+    if (name == "note") {
+        const std::string arg = ReadArgument(in);
+        int value = 0;
+        if (arg.rfind("16", 0) == 0)
+            value = 16;
+        else if (!arg.empty() && (arg[0] == '2' || arg[0] == '4' || arg[0] == '8'))
+            value = arg[0] - '0';
+        if (value != 0) {
+            if (arg.back() == '.')
+                ++value;
+            AddFlagged(p, value, kAttrNote);
+        }
+    } else if (name == "char") {
+        const std::string arg = ReadArgument(in);
+        const int code = std::atoi(arg.c_str());
+        if (code >= 0 && code <= 255)
+            p.AddChar(static_cast<char>(code));
     } else if (name == "nb") {
         a &= static_cast<uint16_t>(~kAttrBold);
     } else if (name == "ni") {
         a &= static_cast<uint16_t>(~kAttrItalic);
     } else if (name == "nu") {
         a &= static_cast<uint16_t>(~kAttrUnderline);
-    } else if (name == "t") {
-        Add('\t');
     } else if (name == "r" || name == "\\") {
-        AddHardReturn();
+        AddHardReturn(p);
     } else if (name == "-") {
-        if (!_p._attributes.empty())
-            _p._attributes.back() |= kAttrSoftBreak;
-    } else if (name == "%" || name == "\"" || name == "'" || name == "{" || name == "}" || name == "~") {
-        // "\~" is the escape of a literal tilde: a bare "~" is a blank.
-        Add(name[0]);
-    } else if (name == "relax") {
+        if (!p._attributes.empty())
+            p._attributes.back() |= kAttrSoftBreak;
     } else {
-        Add('\\');
-        AddText(name.c_str());
+        p.AddChar('\\');
+        AddText(p, name.c_str());
     }
-    return true;
 }
 
-size_t Reader::Run(bool delimited)
+void ReadTextMarkup(TeXParser& in, TextParams& params)
 {
-    char close = 0;
-    char c;
-    if (delimited && Get(c)) {
-        if (c == '"' || c == '\'')
-            close = c;
-        else if (c == '{')
-            close = '}';
-        else
-            Unget();
-    }
-    bool justStarted = true;
-    int depth = 0;
-    std::string name;
-    while (Get(c)) {
-        if (c == '\r') {
-            c = '\n';
-            if (_pos < _in.size() && _in[_pos] == '\n')
-                ++_pos;
-        }
-        if (c != ' ' && c != '\t' && c != '\n')
-            justStarted = false;
-        if (_state == kCommand) {
-            if (std::isalpha(static_cast<unsigned char>(c))) {
-                name.push_back(c);
-                continue;
-            }
-            if (name.empty())
-                name.push_back(c);
-            else if (c != ' ' && c != '\n' && c != '\t')
-                Unget();
-            if (!Command(name))
-                break;
-            _state = name == "\\" ? kAfterBlank : kAfterChar;
-            continue;
-        }
-        if (_state == kComment) {
-            if (c == '\n')
-                _state = kLineStart;
-            continue;
-        }
-        if (c == ' ' || c == '\t') {
-            if (_state == kLineStart) {
-                Add(' ');
-            } else if (_state == kAfterChar) {
-                Add(' ');
-                if (!_p._keepBlanks)
-                    _state = kAfterBlank;
-            }
-            continue;
-        }
-        if (c == '\\') {
-            _state = kCommand;
-            name.clear();
-            continue;
-        }
-        if (c == '%') {
-            _state = kComment;
-            continue;
-        }
-        if (c == '{') {
-            _p._attributeStack.push_back(_p._currentAttribute);
-            ++depth;
-            continue;
-        }
-        if (c == '}') {
-            _p.PopFormat();
-            if (--depth < 0 && close == '}')
-                break;
-            continue;
-        }
-        if (close != 0 && c == close)
-            break;
-        if (c == '~') {
-            Add(' ');
-            _state = kAfterChar;
-            continue;
-        }
-        if (c == '\n') {
-            if (_state == kLineStart) {
-                if (justStarted)
-                    justStarted = false;
-                else if (_p._stopAtEmptyLine)
-                    break;
-                continue;
-            }
-            if (_p._newlineIsLineEnd)
-                AddHardReturn();
-            else if (_state == kAfterChar)
-                Add(' ');
-            _state = kLineStart;
-            continue;
-        }
-        Add(c);
-        _state = kAfterChar;
-    }
-    // A command word at the very end of the text.
-    if (_state == kCommand && _pos >= _in.size() && !name.empty())
-        Command(name);
-    return _pos;
+    Read(in, params, !in.IsStreamOverText());
 }
-
-} // namespace
 
 size_t ReadMarkup(std::string_view markup, TextParams& params, bool delimited)
 {
-    uint16_t start = 0;
-    if (params._pManager && params._pManager->IsValidSlot(params._style)) {
-        const int id = params._pManager->GetFontID(params._style);
-        if (TheTextFontManager().IsValidID(id)) {
-            const TextFont& f = TheTextFontManager().GetEntry(id)._font;
-            start = static_cast<uint16_t>((f.bold ? kAttrBold : 0) | (f.italic ? kAttrItalic : 0) |
-                                          (f.underline ? kAttrUnderline : 0));
-        }
-    }
-    params._currentAttribute = start;
-    params._attributeStack.clear();
-    Reader reader(markup, params);
-    return reader.Run(delimited);
+    TeXStreamParser in{std::string(markup)};
+    Read(in, params, delimited);
+    return in.Position();
+}
+
+void ReadMarkupInto(TeXParser& in, TextBase& text)
+{
+    TextParams p;
+    p._pManager = text.GetManager();
+    p._style = text.GetStyle();
+    ReadTextMarkup(in, p);
+    text.SetChars(p._text, p._attributes);
 }

@@ -5,6 +5,7 @@
 #include "core/diag/Trace.h"
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
+#include "interchange/XMLDocument.h"
 #include "text/MarkupReader.h"
 #include "text/TextAttributes.h"
 #include "text/TextFontManager.h"
@@ -279,6 +280,18 @@ int TextBase::GetTempoFromText(TempoInText* result) const
         result->number = static_cast<float>(value);
     }
     return tempo;
+}
+
+void TextBase::WriteMusicXmlAttributes(XMLDocument& xml, uint32_t element) const
+{
+    xml.SetAttribute(element, "halign", HRefPosXmlNames().GetName(_refPos.hrefpos));
+    xml.SetAttribute(element, "valign", VRefPosXmlNames().GetName(_refPos.vrefpos));
+    xml.SetAttribute(element, "justify", AlignXmlNames().GetName(_paragraph.align));
+    const TextFont font = TheTextFontManager().IsValidID(GetStyleFontID()) ? GetStyleFontEntry()._font : TextFont();
+    xml.SetAttribute(element, "font-style", font.italic ? "italic" : "normal");
+    xml.SetAttribute(element, "font-weight", font.bold ? "bold" : "normal");
+    xml.SetAttribute(element, "font-family", font.face);
+    xml.SetIntAttribute(element, "font-size", static_cast<int>(std::lround(font.height * 72.27 / 2540)));
 }
 
 // -------------------------------------------------------------------------

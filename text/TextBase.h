@@ -23,7 +23,7 @@ class TextParams;
 class TextStyleManager;
 class TextStyleSlot;
 class XDC;
-class XMLElement;
+class XMLDocument;
 
 // What GetTempoFromText found.
 struct TempoInText
@@ -74,6 +74,9 @@ public:
     void RemoveFirst(int n);
     void RemoveFrom(int n);
     int GetTempoFromText(TempoInText* result = nullptr) const;
+    // halign, valign, justify and the style font's font-style, font-weight,
+    // font-family and font-size (whole points) on the element at `element`.
+    void WriteMusicXmlAttributes(XMLDocument& xml, uint32_t element) const;
 
     const std::string& GetChars() const { return _text; }
     const std::vector<uint16_t>& GetAttributes() const { return _attributes; }

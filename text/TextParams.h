@@ -48,6 +48,7 @@ public:
     int32_t _preSpace = 0;
     int32_t _page = 0;
     uint8_t _origin = 0;          // page texts: 0 TYPEAREA, 1 PAGE
+    int32_t _xmode = -1;          // FIXED 0, LINKED 1, SCALED 2, CENTERED 3; -1: the anchor keeps its own
     std::string _action;
     int32_t _generatorId = 0;
     std::string _text;

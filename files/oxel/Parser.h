@@ -14,6 +14,7 @@
 class NoteValue;
 class OxelProgress;
 class ParTab;
+class TextFont;
 struct CPoint;
 struct CRect;
 
@@ -120,6 +121,8 @@ public:
     int NoteValueFromNumber(int number);
     void ReadNoteValue(NoteValue& value);
     void ReadParameters(ParTab& table);
+    // After "{": face, size in points, style letters, CHARSET=n, up to "}".
+    void ReadFont(TextFont& font);
     void UnknownParameter(const std::string& name);
     void ReadAndExecuteCommand();
 

@@ -3,6 +3,7 @@
 #include "text/TextBase.h"
 
 #include "core/stream/BinaryStream.h"
+#include "interchange/XMLDocument.h"
 #include "text/MarkupReader.h"
 #include "text/TextAttributes.h"
 #include "text/TextParams.h"
@@ -304,6 +305,29 @@ TEST_F(TextBaseTest, FormatAttributesOnlyWhereTheTextDiffers)
     t->WriteFormatAttributes(out);
     EXPECT_EQ(out.str(), "hrefpos=CENTER align=RIGHT  filled=0 fillcolor=(224,224,224) framed=1 frame=BOX "
                          "framecolor=(0,0,0) frameline=40 hmargin=0 vmargin=0 wmode=FIX w=3000");
+}
+
+TEST_F(TextBaseTest, MusicXmlAttributesComeFromTheAnchorAndTheStyleFont)
+{
+    auto t = Make("x");
+    t->RefPos().hrefpos = kHRefCenter;
+    t->RefPos().vrefpos = 1;   // BASE
+    t->Paragraph().align = kAlignRight;
+    XMLDocument xml("<words/>");
+    ASSERT_TRUE(xml.FindElement("words"));
+    t->WriteMusicXmlAttributes(xml, xml.GetCurrentPos());
+    // The style's font: Times New Roman 10 pt (351 = 9.99 pt, written 10).
+    EXPECT_EQ(xml.GetDocText(), "<words halign=\"center\" valign=\"baseline\" justify=\"right\" "
+                                "font-style=\"normal\" font-weight=\"normal\" "
+                                "font-family=\"Times New Roman\" font-size=\"10\"/>");
+
+    auto italic = Make("y", 15);   // a bold or italic built-in style
+    XMLDocument xml2("<words/>");
+    ASSERT_TRUE(xml2.FindElement("words"));
+    italic->WriteMusicXmlAttributes(xml2, xml2.GetCurrentPos());
+    const TextFont& f = TheTextFontManager().GetEntry(styles.GetFontID(TextStyleRef(15, 0)))._font;
+    EXPECT_NE(xml2.GetDocText().find(f.italic ? "font-style=\"italic\"" : "font-style=\"normal\""), std::string::npos);
+    EXPECT_NE(xml2.GetDocText().find(f.bold ? "font-weight=\"bold\"" : "font-weight=\"normal\""), std::string::npos);
 }
 
 TEST_F(TextBaseTest, EscapeAndStrip)

@@ -1,5 +1,5 @@
 // TeXStreamParserTest.cpp: the character reader over a text in memory.
-#include "files/oxel/TeXStreamParser.h"
+#include "text/TeXStreamParser.h"
 
 #include <gtest/gtest.h>
 

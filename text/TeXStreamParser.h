@@ -1,8 +1,10 @@
-// TeXStreamParser.h: the character reader over a text held in memory (stored markup of texts).
+// TeXStreamParser.h: the character reader over a text held in memory, through
+// which stored markup (texts, clipboard, Oxel macro results) is read.
 #pragma once
 
 #include "files/oxel/TeXParser.h"
 
+#include <cstddef>
 #include <string>
 
 // No lines, no trace, no include stack: a plain forward reader over a copy of
@@ -19,6 +21,9 @@ public:
     void Unget() override;
     bool TryChar(char c) override;
     bool IsStreamOverText() const override { return true; }
+
+    // Bytes read so far.
+    size_t Position() const { return _pos; }
 
 private:
     std::string _text;

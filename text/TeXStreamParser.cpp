@@ -1,5 +1,5 @@
 // TeXStreamParser.cpp: reading a text in memory character by character.
-#include "files/oxel/TeXStreamParser.h"
+#include "text/TeXStreamParser.h"
 
 #include <cstdint>
 
