@@ -8,6 +8,7 @@
 #include "notation/DashLine.h"
 #include "notation/MoverSettings.h"
 #include "notation/Ottava.h"
+#include "notation/PedalLine.h"
 #include "notation/Slur.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
@@ -121,6 +122,8 @@ std::unique_ptr<SpannedObject> SpannedObject::CreateEmpty(int kind, Voice* voice
         return std::make_unique<Crescendo>(voice, Crescendo::kCrescendo);
     case kDashLine:
         return std::make_unique<DashLine>(voice);
+    case kPedal:
+        return std::make_unique<PedalLine>(voice);
     default:
         return nullptr;   // the voice reader reports kinds it cannot make
     }
