@@ -22,7 +22,9 @@
 #include <utility>
 #include <vector>
 
+class Beam;
 class Event;
+class MasterBar;
 class MasterStaff;
 class Piece;
 class SpannedObject;
@@ -110,19 +112,21 @@ public:
 
 private:
     void RegisterCommands();
+    void RegisterLaterCommands();
     void InitCharClasses();
     void Reset();
     void RunLoop(bool queued);
     void EndOfVoiceChecks();
     void DeleteCurrentVoiceEvents();
     void SelectVoice(int index);
+    double StaffScale() const;
 
-    // -- character classes
-    void OnActiveChar();
+    // -- character classes and active characters
+    void OnActiveChar(char c);
     void OnCommandLetter();
     void OnDuration();
     void OnComment();
-    void OnNoteLetter();
+    void OnNoteLetter(char letter);
     void OnRest();
     void OnAccidental();
     void OnBarline();
@@ -131,32 +135,62 @@ private:
     void OnOctaveDown();
     void OnHiddenRest();
     void OnChordOpen();
+    void OnBeamOpen();
+    void OnBeamClose();
+    void OnTie();
+    void OnGroupClose();
+    void OnOneGroupTuplet();
+    void OnSlurOpen();
+    void OnSlurClose();
 
     // -- events
     void PrepareEvent();
     void ApplyPendingToEvent(Event* e);
     void FinishEvent(Event* e);
+    void AddEvent(std::unique_ptr<Event> e);
     void AddNoteEvent();
     void AddRest();
+    void AddBarRest(int count);
     void ReadRestOffset();
     void RunQueuedText();
     void ReadChord(int templateIndex);
+    void AddChordNote(int step, int chordAcc);
+    void AddChordTieParams(int noteIndex);
+    void OnEventSymbolInChord(int notesRead);
+    int TabStringKey(int string) const;
 
     // -- bars and clefs
     void BeginMusic(int barlineType);
     void EndBar(int barlineType);
     void EnsureBar(int index, int barlineType);
+    void FinishBar(Voice* v, int index);
     void SetClef(int code, int16_t changeValue);
     MasterStaff* GetFirstMasterStaff() const;
     MasterStaff* GetVoiceStaff() const;
 
     // -- beams, ties, tremolos, groups, wedges, ottava
+    void PushBeam(Beam* beam, const NoteValue& saved);
     void CloseBeam();
     void ReadTremolo();
     void PushGroup(int kind);
     void StartWedge(int kind);
     void ReadWedgeParameters(SpannedObject* wedge);
-    void EndWedge();
+
+    // -- tuplets, grace groups, the end
+    static int DefaultInTimeOf(int count);
+    static int DefaultInTimeOfAny(int count);
+    void StartTuplet(int count, int inTimeOf, bool repeat);
+    void ReadTupletDefinition(bool repeat);
+    void ReadTupletItem();
+    void OpenGraceGroup(int kind);
+    void ApplyMoveTime(Event* e, int value);
+    void RegisterOttavas();
+
+    // -- slurs and ties
+    void AddSlurFromRequest(const SlurRequest& r);
+    void ReadSlurParameters(SlurRequest& r);
+    void ReadSlurPoints(SlurRequest& r);
+    TieReading ReadTieParameters(int noteIndex);
 
     // -- command handlers
     void CmdNote();
@@ -196,9 +230,79 @@ private:
     void CmdR();
     void CmdKey();
     void CmdClef();
-    void OnBeamOpen();
-    void OnBeamClose();
-    void OnTie();
-    void OnGroupClose();
-    void OnOneGroupTuplet();
+    void CmdSlur();
+    void CmdFreeSlur();
+    void CmdCrossSlurs();
+    void CmdTie();
+    void CmdLeftTie();
+    void CmdRightTie();
+
+    // -- bar-level commands
+    MasterBar* CurrentMasterBar();
+    void CloseVolta(int toBar);
+    void ReadRestDy();
+    void ReadRepeatParameters(int& number, bool& hideNumber);
+    void SetWholeBarValue();
+    Event* AddBarRepeat(int kind, bool wholeBar);
+    void CmdTempo();
+    void CmdSwing();
+    void CmdShowMeter();
+    void CmdHideMeter();
+    void CmdShowKey();
+    void CmdHideKey();
+    void CmdShowClef();
+    void CmdShowBrace();
+    void CmdStretch();
+    void CmdJumpToBar();
+    void CmdVolta();
+    void CmdEndVolta();
+    void CmdVoltaY();
+    void CmdWh();
+    void CmdBarRest();
+    void CmdMultibarRest();
+    void CmdP();
+    void CmdPy();
+    void CmdRepeatbar();
+    void CmdRepeatDoublebar();
+    void CmdRepeatGroup();
+
+    // -- event and voice settings
+    void Jump(int direction);
+    int ReadBracedInt();
+    void CmdSmallsize();
+    void CmdNormalsize();
+    void CmdSavePitch();
+    void CmdRestorePitch();
+    void CmdDirUp();
+    void CmdDirDown();
+    void CmdBreak();
+    void CmdNobreak();
+    void CmdHide();
+    void CmdHideStem();
+    void CmdHideAccs();
+    void CmdHideHeads();
+    void CmdHideLedgerlines();
+    void CmdOverlapHead();
+    void CmdDontOverlapHead();
+    void CmdCluster();
+    void CmdHideFlags();
+    void CmdHideDots();
+    void CmdJumpDown();
+    void CmdJumpUp();
+    void CmdJumpBack();
+    void CmdMoveEvent();
+    void CmdMidiprogram();
+    void CmdMidibank();
+    void CmdMidivolume();
+    void CmdMiditranspose();
+    void CmdMove();
+    void CmdMoveTime();
+    void CmdStemCorr();
+    void CmdAutoBeam();
+    void CmdStemDirection();
+    void CmdHeadfamily();
+    void CmdHeadsymbol();
+    void CmdAction();
+
+    VoiceDefaults _ownDefaults;
 };

@@ -1,0 +1,123 @@
+// VoiceTestSupport.h: a small piece with voices on staves, read from voice texts, and compact views of what was read.
+#pragma once
+
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "files/oxel/voice/VoiceParser.h"
+#include "notation/Tuplet.h"
+#include "testing/RecordingUi.h"
+#include "voices/Event.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+struct VoiceFixture
+{
+    RecordingUi recording;
+    ScopedUi ui{&recording};
+    Doc doc;
+    Piece piece{&doc};
+    std::vector<Voice*> voices;
+    VoiceDefaults defaults;
+    OxelDefinitionMap definitions;
+    std::vector<std::string> chordMacros = std::vector<std::string>(10);
+    std::vector<std::string> rhythmMacros = std::vector<std::string>(10);
+    std::vector<std::string> messages;
+    int result = -1;
+    std::string rest;   // what the reader left unread
+
+    explicit VoiceFixture(int staffType = 0, int voiceCount = 1)
+    {
+        MasterStaff* staff = piece.AppendStaff();
+        staff->_type = static_cast<unsigned char>(staffType);
+        for (int i = 0; i < voiceCount; ++i)
+            voices.push_back(AddVoice(0));
+    }
+
+    Voice* AddVoice(int staffIndex)
+    {
+        auto* v = new Voice(&piece.GetBarList(), &piece._staves);
+        v->Init(staffIndex, static_cast<int>(piece.GetStaff(staffIndex)->_voices.size()));
+        v->AppendBars(piece.NumBars());
+        piece._voices.push_back(v);
+        piece.GetStaff(staffIndex)->_voices.push_back(v);
+        return v;
+    }
+
+    Voice& V(int i = 0) { return *voices[static_cast<size_t>(i)]; }
+
+    int Read(const std::string& text)
+    {
+        std::istringstream in(text);
+        ParserInput input = ParserInput::Text(&in);
+        {
+            VoiceParser reader(&input, nullptr, &voices, &piece, definitions, chordMacros, rhythmMacros, nullptr,
+                               &messages, &defaults);
+            result = reader.Parse();
+        }
+        rest.clear();
+        char c;
+        while (in.get(c))
+            rest += c;
+        return result;
+    }
+
+    // Every message and box, one after the other.
+    std::string Messages() const
+    {
+        std::string out;
+        for (const std::string& m : messages)
+            out += m + "\n";
+        for (const std::string& b : recording.boxes)
+            out += b + "\n";
+        return out;
+    }
+    bool Said(const std::string& text) const { return Messages().find(text) != std::string::npos; }
+};
+
+// "bar:time value steps" for each event, separated by " | ": "0:0 4 35,37" for a
+// chord, "0:960 8. p" for a rest, "0:0 1 P" for a bar rest.
+inline std::string DescribeEvents(const Voice& v)
+{
+    std::string out;
+    for (const Event* e = v.GetFirstEvent(); e; e = e->_next) {
+        if (!out.empty())
+            out += " | ";
+        out += std::to_string(e->_ibar) + ":" + std::to_string(e->_time) + " " + e->_noteValue.GetShortText();
+        if (e->_noteValue._tupletNum != 1)
+            out += "/" + std::to_string(e->_noteValue._tupletNum) + ":" + std::to_string(e->_noteValue._tupletDen);
+        if (e->IsGrace())
+            out += "g";
+        if (const auto* chord = dynamic_cast<const SONote*>(e)) {
+            out += " ";
+            for (int i = 0; i < chord->GetNoteCount(); ++i)
+                out += (i ? "," : "") + std::to_string(chord->GetNote(i)._step);
+        } else {
+            out += e->IsRest() ? " p" : " P";
+        }
+    }
+    return out;
+}
+
+inline std::vector<int> Steps(const Voice& v)
+{
+    std::vector<int> out;
+    for (const Event* e = v.GetFirstEvent(); e; e = e->_next)
+        if (const auto* chord = dynamic_cast<const SONote*>(e))
+            for (int i = 0; i < chord->GetNoteCount(); ++i)
+                out.push_back(chord->GetNote(i)._step);
+    return out;
+}
+
+inline std::vector<const Event*> EventList(const Voice& v)
+{
+    std::vector<const Event*> out;
+    for (const Event* e = v.GetFirstEvent(); e; e = e->_next)
+        out.push_back(e);
+    return out;
+}
