@@ -9,11 +9,23 @@
 #include <cstdint>
 #include <string>
 
+class MasterStaff;
+class TextStyleManager;
+
 namespace AttachedText {
 
 // Rounds halves away from zero, as the reference-size values are stored.
 int RoundHalfAway(double v);
 
+// The staff's size against the reference staff height (700): 1.0 without staff.
+double StaffSizeFactor(const MasterStaff* staff);
+// The scale index of the staff's reference height in the manager's scale
+// list (added when missing); -1 without staff or manager.
+int StaffScaleIndex(const MasterStaff* staff, TextStyleManager* manager);
+// A text of a scaled style takes the staff's scale index and its style again.
+void FollowStaffScale(TextObject& text, const MasterStaff* staff);
+// Any text takes the staff's scale index (Font-IDs derived, formatted) when it differs.
+void UpdateScale(TextObject& text, const MasterStaff* staff);
 // The keyword, "{STYLE=" and the quoted style name.
 void AppendStyleHead(const TextObject& text, std::string& out, const char* keyword);
 

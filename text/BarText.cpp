@@ -36,9 +36,7 @@ double BarText::StaffFactor() const
 {
     if (_factorOverride > 0)
         return _factorOverride;
-    if (_pOwner && _pOwner->_pMS && _pOwner->_pMS->_scale > 0)
-        return _pOwner->_pMS->_scale;
-    return 1.0;
+    return AttachedText::StaffSizeFactor(Staff());
 }
 
 void BarText::WriteText(std::string& out) const
@@ -71,7 +69,18 @@ void BarText::Dump() const
 
 void BarText::ScaleOffsetY(double factor)
 {
+    AttachedText::FollowStaffScale(*this, Staff());
     StaffbarAddition::ScaleOffsetY(factor);
+}
+
+const MasterStaff* BarText::Staff() const
+{
+    return _pOwner ? _pOwner->_pMS : nullptr;
+}
+
+void BarText::UpdateScale()
+{
+    AttachedText::UpdateScale(*this, Staff());
 }
 
 void BarText::SetPosition(int xv, int yv)

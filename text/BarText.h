@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+class MasterStaff;
 class StaffBar;
 
 class BarText : public TextObject, public StaffbarAddition
@@ -53,6 +54,9 @@ public:
 
     // The staff's size factor (1.0 at the reference staff height).
     double StaffFactor() const;
+    const MasterStaff* Staff() const;
+    // Takes the staff's scale index when it differs (Font-IDs derived, formatted).
+    void UpdateScale();
 
 private:
     double _factorOverride = 0;   // tests and bars without staff

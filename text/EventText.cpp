@@ -30,8 +30,7 @@ double EventText::StaffFactor() const
 {
     if (_factorOverride > 0)
         return _factorOverride;
-    const MasterStaff* staff = StaffOf(_pOwner);
-    return staff && staff->_scale > 0 ? staff->_scale : 1.0;
+    return AttachedText::StaffSizeFactor(StaffOf(_pOwner));
 }
 
 void EventText::WriteText(std::string& out) const
@@ -70,9 +69,11 @@ void EventText::Serialize(BinaryStream& s)
 void EventText::SetOwner(Event* owner)
 {
     _pOwner = owner;
-    if (GetManager())
-        return;
     const MasterStaff* staff = StaffOf(owner);
+    if (GetManager()) {
+        AttachedText::FollowStaffScale(*this, staff);
+        return;
+    }
     if (!staff || !staff->_pStyles)
         return;
     _pManager = staff->_pStyles;
@@ -82,6 +83,7 @@ void EventText::SetOwner(Event* owner)
 
 void EventText::ScaleOffset(double factor)
 {
+    AttachedText::FollowStaffScale(*this, StaffOf(_pOwner));
     _y = RoundHalfAway(_y * factor);
 }
 

@@ -30,17 +30,30 @@ MBarText::MBarText(MasterBar* bar, TextStyleManager* manager, const TextParams& 
     xmode = SCALED;
 }
 
+const MasterStaff* MBarText::Staff() const
+{
+    const Piece* piece = _pOwner ? _pOwner->_piece : nullptr;
+    if (piece && piece->_refStaff >= 0 && piece->_refStaff < static_cast<int>(piece->_staves.size()))
+        return piece->_staves[piece->_refStaff];
+    return nullptr;
+}
+
 double MBarText::StaffFactor() const
 {
     if (_factorOverride > 0)
         return _factorOverride;
-    const Piece* piece = _pOwner ? _pOwner->_piece : nullptr;
-    if (piece && piece->_refStaff >= 0 && piece->_refStaff < static_cast<int>(piece->_staves.size())) {
-        const MasterStaff* staff = piece->_staves[piece->_refStaff];
-        if (staff && staff->_scale > 0)
-            return staff->_scale;
-    }
-    return 1.0;
+    return AttachedText::StaffSizeFactor(Staff());
+}
+
+void MBarText::ScaleOffsetY(double factor)
+{
+    AttachedText::FollowStaffScale(*this, Staff());
+    MasterbarAddition::ScaleOffsetY(factor);
+}
+
+void MBarText::UpdateScale()
+{
+    AttachedText::UpdateScale(*this, Staff());
 }
 
 void MBarText::WriteText(std::string& out) const

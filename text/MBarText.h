@@ -8,6 +8,7 @@
 #include <string>
 
 class MasterBar;
+class MasterStaff;
 
 class MBarText : public TextObject, public MasterbarAddition
 {
@@ -22,7 +23,7 @@ public:
     std::unique_ptr<MasterbarAddition> Clone() const override;
     void Serialize(BinaryStream& s) override;
     void Dump() const override;
-    void ScaleOffsetY(double factor) override { MasterbarAddition::ScaleOffsetY(factor); }
+    void ScaleOffsetY(double factor) override;
 
     // TextObject
     void SerializeShape(BinaryStream& s) override { Serialize(s); }
@@ -44,6 +45,10 @@ public:
     void ChangeHRefPos(uint8_t hrefpos);
     // The size factor of the piece's reference staff.
     double StaffFactor() const;
+    // The piece's reference staff; null without one.
+    const MasterStaff* Staff() const;
+    // Takes the reference staff's scale index when it differs.
+    void UpdateScale();
     void SetStaffFactorForTest(double f) { _factorOverride = f; }
 
 private:
