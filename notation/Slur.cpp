@@ -672,17 +672,71 @@ void Slur::Draw(XDC& dc, int dx)
 {
     if (_points.size() < 4)
         return;
-    const COLORREF color = _variant != 0 ? RGB(_color[0], _color[1], _color[2]) : RGB(0, 0, 0);
-    const int style = _style == DOTTED ? PS_DOT : _style == DASHED ? PS_DASH : PS_SOLID;
+    auto toDevice = [&](CPoint p) { return CPoint(dx + dc.Scale(p.x), dc.Scale(p.y)); };
     std::vector<CPoint> device;
     for (const CPoint& p : _points)
-        device.push_back(CPoint(dx + dc.Scale(p.x), dc.Scale(p.y)));
-    const Pen pen(color, _style == SOLID ? dc.Scale(12) : 1, style);
-    dc.SelectPen(&pen);
-    dc.DrawPolyBezier(device.data(), static_cast<int>(device.size()));
-    dc.RestorePen();
-    if (IsHighlighted())
+        device.push_back(toDevice(p));
+    const double ratio = GetScaleFactor();
+    if (_style != SOLID) {
+        // Points along the curve, more than 90 units apart.
+        const int f = std::max(1, Round(10 * ratio));
+        const int steps = std::max(1, (_points[3].x + f / 2 - _points[0].x) / f);
+        std::vector<CPoint> curve;
+        SubdivideBezier(_points, curve, steps);
+        std::vector<CPoint> kept;
+        for (const CPoint& p : curve) {
+            if (!kept.empty()) {
+                const int64_t dxp = p.x - kept.back().x;
+                const int64_t dyp = p.y - kept.back().y;
+                if (dxp * dxp + dyp * dyp <= 8100)
+                    continue;
+            }
+            kept.push_back(p);
+        }
+        const int dot = dc.Scale(Round(10 * ratio));
+        if (_style == DOTTED && dot < 1) {
+            for (const CPoint& p : kept)
+                dc.SetPixel(toDevice(p).x, toDevice(p).y, RGB(0, 0, 0));
+        } else if (_style == DOTTED) {
+            dc.SelectPen(StockPen(NULL_PEN));
+            dc.SelectBrush(StockBrush(BLACK_BRUSH));
+            for (const CPoint& p : kept) {
+                const CPoint d = toDevice(p);
+                dc.DrawEllipse(d.x - dot, d.y - dot, d.x + dot, d.y + dot);
+            }
+            dc.RestoreBrush();
+            dc.RestorePen();
+        } else {
+            const Pen pen(RGB(0, 0, 0), std::max(1, dc.Scale(Round(10 * ratio))));
+            dc.SelectPen(&pen);
+            for (size_t i = 0; i + 1 < kept.size(); i += 2) {
+                const CPoint a = toDevice(kept[i]);
+                const CPoint b = toDevice(kept[i + 1]);
+                dc.DrawLine(a.x, a.y, b.x, b.y);
+            }
+            dc.RestorePen();
+        }
+    } else {
+        COLORREF color = RGB(0, 0, 0);
+        if (device.back().x < device.front().x)
+            color = RGB(20, 20, 255);   // the end lies left of the start
+        if (_variant != 0)
+            color = RGB(_color[0], _color[1], _color[2]);
+        const Pen pen(color, std::max(1, dc.Scale(Round(5 * ratio))));
+        dc.SelectPen(&pen);
+        dc.DrawThickCurve(static_cast<int>(device.size()), device.data(), dc.Scale(Round(20 * ratio)), 1);
+        dc.RestorePen();
+    }
+    if (IsHighlighted() && !dc._printing) {
+        // The editing frame: the drawn points joined, each marked.
+        const Pen frame(RGB(200, 200, 200), 0, PS_DOT);
+        dc.SelectPen(&frame);
+        dc.DrawPolyline(device.data(), static_cast<int>(device.size()));
+        dc.RestorePen();
+        for (const CPoint& p : device)
+            dc.InvertRect(CRect(p.x - 3, p.y - 3, p.x + 3, p.y + 3));
         DrawHighlight(device.front().x, device.front().y, device.back().x, device.back().y, dc, dx);
+    }
 }
 
 void Slur::Dump() const

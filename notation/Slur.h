@@ -71,6 +71,26 @@ public:
     void AddJoint(int segment);
     void RemoveJoint(int segment);
 
+    // -- mouse and keys. Mover modes: 0 whole slur (index: the subdivided
+    // segment hit), 1 start, 2 end, 3 middle leg, 4 one point (index), 5 a
+    // joint, 6 the control before a joint, 7 the control after it; 8 after a
+    // key that changed the shape.
+    enum Mode : int16_t { kWhole = 0, kStart = 1, kEnd = 2, kMiddle = 3, kPoint = 4, kJoint = 5,
+                          kBeforeJoint = 6, kAfterJoint = 7, kKeyDone = 8 };
+    void MoveTo(int x, int y, MoverSettings& settings) override;
+    void OnDrop(MoverSettings& settings) override;
+    void OnKey(int key, MoverSettings& settings) override;
+    // The mover mode a left click picks (-1 none) and its point or segment index.
+    int HitMode(int x, int y, int r, int& index) const;
+    // The "A" key: a joint on the curve at subdivided point i (8 steps a segment).
+    void AddJointAtCurvePoint(int i);
+    // The end `index` (0 or the last) moves by `delta`; the arms turn with the chord.
+    void MoveEndKeepingArms(CPoint delta, int index);
+    // Turns both arms by `alpha` radians, keeping the controls' distance across the chord.
+    void RotateArms(double alpha);
+    // Badly shaped: a short middle leg, or an angle at a control outside 90 to 160 degrees.
+    bool IsBadlyShaped() const;
+
     void CalcAutoCurve(int startX, int endX);
     void CalcAutoEnds();
 
