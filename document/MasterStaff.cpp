@@ -1,6 +1,7 @@
 // MasterStaff.cpp: the staff definition: construction, update flags, type and size, clef changes, bars, text.
 #include "document/MasterStaff.h"
 
+#include "core/app/AppSettings.h"
 #include "core/diag/Trace.h"
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
@@ -10,9 +11,12 @@
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
 #include "voices/StaffBar.h"
+#include "voices/StaffLineList.h"
 #include "voices/Voice.h"
 
 #include <algorithm>
+#include <cctype>
+#include <utility>
 #include <cmath>
 #include <ostream>
 #include <sstream>
@@ -78,6 +82,7 @@ MasterStaff::MasterStaff(Piece* piece)
     } else {
         SetSizeSimple(700);
     }
+    InitLyricsLayout();
     SetUpdateFlags(kClefChange | kClefEntries | kStaffSteps | kAlterations);
 }
 
@@ -97,19 +102,144 @@ MasterStaff::MasterStaff(const MasterStaff& o)
     // changes, ottavas or voices; the volta flag follows the source.
     _fac = 2.0f;
     SetStaffType(o._type);
-    SetSizeSimple(o._size);
-    _sizeKind = o._sizeKind;
+    SetSize(o._size, o._sizeKind);
     if (o._type == 3)
         _tuning = o._tuning;
     for (const auto& bar : o._bars)
         _bars.push_back(std::make_unique<StaffBar>(this, *bar));
     if (o._endBar)
         _endBar = std::make_unique<StaffBar>(this, *o._endBar);
+    if (o._pLineTypes)
+        _pLineTypes = std::make_unique<StaffLineList>(*o._pLineTypes);
+    _switches = o._switches;
     SetUpdateFlags(kClefChange | kClefEntries | kStaffSteps | kAlterations);
     _transpositionSuspended = o._transpositionSuspended;
 }
 
 MasterStaff::~MasterStaff() = default;
+
+// -- binary record
+
+void MasterStaff::Serialize(BinaryStream& s)
+{
+    s.Serialize(_type);
+    s.Serialize(_size);
+    s.Serialize(_sizeKind);
+    _startClef.Serialize(s);
+    s.Serialize(_lines);
+    s.Serialize(_beaming);
+    s.Serialize(_restBeaming);
+    s.Serialize(_stemFactor);
+
+    s.Serialize(_name);
+    s.Serialize(_abbrev);
+    s.Serialize(_nameGroup);
+    s.Serialize(_abbrevGroup);
+    s.Serialize(_nameShift);
+    s.Serialize(_abbrevShift);
+    s.Serialize(_nameGrpShift);
+    s.Serialize(_abbrevGrpShift);
+    s.Serialize(_group);
+
+    _midi.Serialize(s);
+    s.Serialize(_lineColor);
+    s.Serialize(_hide);
+    s.Serialize(_hideClef);
+    s.Serialize(_extraShort);
+    s.Serialize(_distMode);
+    s.Serialize(_dy);
+    s.Serialize(_fac);
+    s.WriteEmptyBlock();
+
+    // Files written for older programs (version 101) stop before the scale.
+    const bool scaleBlock = s._writing ? !AppSettings::_storeBackwardsCompatible : s._version >= 102;
+    if (scaleBlock) {
+        s.Serialize(_scale);
+        if (s.Since(103))
+            s.Serialize(_capo);
+        s.Serialize(_extraFlag);
+    }
+
+    _lyricsLayout.Serialize(s);
+    _voltaLayout.Serialize(s);
+    s.Serialize(_yChord);
+    s.Serialize(_yGrid);
+
+    // The interval and the key each kept a padding byte after them.
+    _transposition.Serialize(s);
+    s.Skip(1);
+    _keyDiff.Serialize(s);
+    s.Skip(1);
+
+    s.Serialize(_noKey);
+    s.Serialize(_volta);
+
+    int32_t clefCount = s._writing ? s.WriteInt(static_cast<int32_t>(_clefChanges.size())) : s.ReadInt();
+    if (!s._writing) {
+        // A clef change takes 24 bytes; a count the rest of the data cannot hold is damage.
+        if (clefCount < 0 || static_cast<int64_t>(clefCount) * 24 > s.BytesLeft())
+            throw std::runtime_error(FormatBounded(96, "clef change count %d too large at byte %d", clefCount,
+                                                   s.GetPos()));
+        _clefChanges.assign(static_cast<size_t>(clefCount), ClefChange{});
+    }
+    for (ClefChange& change : _clefChanges)
+        change.Serialize(s);
+
+    s.SerializeMark("DRUM");
+    int32_t hasDrummap = s._writing ? s.WriteInt(_pDrummap ? 1 : 0) : s.ReadInt();
+    if (!s._writing)
+        _pDrummap = hasDrummap ? std::make_unique<Drummap>() : nullptr;
+    if (_pDrummap)
+        _pDrummap->Serialize(s);
+
+    s.SerializeMark("LINE");
+    int32_t hasLines = s._writing ? s.WriteInt(_pLineTypes ? 1 : 0) : s.ReadInt();
+    if (!s._writing)
+        _pLineTypes = hasLines ? std::make_unique<StaffLineList>() : nullptr;
+    if (_pLineTypes)
+        _pLineTypes->Serialize(s);
+
+    s.SerializeMark("TUNE");
+    std::vector<unsigned char> tuning(_tuning.begin(), _tuning.end());
+    s.SerializeVector3(tuning);
+    if (!s._writing)
+        _tuning.assign(tuning.begin(), tuning.end());
+
+    _switches.Serialize(s);
+    s.Serialize(_minPitch);
+    s.Serialize(_maxPitch);
+    s.Serialize(_hideStems);
+    s.Serialize(_showBarNumbers);
+
+    if (s.Since(110))
+        s.Serialize(_transpositionSuspended);
+    if (s.Since(111))
+        _savedTransposition.Serialize(s);
+
+    if (s.Since(118)) {
+        _noteNames.Serialize(s);
+        if (s.Since(124))
+            _colorShapes.Serialize(s);
+        if (s.Since(131))
+            _counting.Serialize(s);
+    }
+    s.WriteEmptyBlock();
+
+    if (!s._writing) {
+        _noteNames.owner = this;
+        _colorShapes.owner = this;
+        _counting.owner = this;
+        if (_lines < 1 || _lines > 32)
+            throw std::runtime_error(FormatBounded(96, "staff line count %d out of range before byte %d", _lines,
+                                                   s.GetPos()));
+        if (_type == 3 && _tuning.size() != static_cast<size_t>(_lines))
+            _tuning.resize(static_cast<size_t>(_lines), 64);
+        SetLines(_lines);
+        const LyricsLineSettings lyrics = _lyricsLayout;
+        SetSize(_size, _sizeKind);
+        _lyricsLayout = lyrics;   // the stored layout holds the user's distances
+    }
+}
 
 // -- update flags
 
@@ -184,6 +314,14 @@ void MasterStaff::SetSize(int size, int sizeKind)
 {
     SetSizeSimple(size);
     _sizeKind = static_cast<unsigned char>(sizeKind);
+    InitLyricsLayout();
+    _voltaLayout._scaledHook = RoundHalfAway(_voltaLayout._hook * _scale);
+}
+
+void MasterStaff::InitLyricsLayout()
+{
+    _lyricsLayout._toplineDist = _size / 2;
+    _lyricsLayout.UpdateBaselineSkip();
 }
 
 void MasterStaff::SetGuitarTuning()
@@ -244,7 +382,7 @@ std::unique_ptr<ParTab> MasterStaff::CreateParTab()
     return tab;
 }
 
-void MasterStaff::WriteText(std::ostream& out, int lyricLineDistance, float lyricSkip, bool voltaBelow)
+void MasterStaff::WriteText(std::ostream& out)
 {
     out << "Staff{";
     if (_type == 3) {
@@ -279,11 +417,11 @@ void MasterStaff::WriteText(std::ostream& out, int lyricLineDistance, float lyri
         out << "poly=" << NumVoices() << " ";
     out << "channel=" << _midi.channel + 1 << " ";
     out << "stemfactor=" << static_cast<int>(_stemFactor * 100) << " ";
-    const int lyricDist = _unit != 0 ? RoundHalfAway(lyricLineDistance / _unit) : 0;
+    const int lyricDist = _unit != 0 ? RoundHalfAway(_lyricsLayout._toplineDist / _unit) : 0;
     if (lyricDist != 200)
         out << "lyricdist=" << lyricDist << " ";
-    if (lyricSkip != 1.0f)
-        out << "lyricskip=" << static_cast<int>(lyricSkip * 100) << " ";
+    if (_lyricsLayout._userstretch != 1.0f)
+        out << "lyricskip=" << static_cast<int>(_lyricsLayout._userstretch * 100) << " ";
     if (_type == 2 && _pDrummap)
         out << "drummap={" << _pDrummap->ToText() << "} ";
     if (_lines == 1)
@@ -293,18 +431,157 @@ void MasterStaff::WriteText(std::ostream& out, int lyricLineDistance, float lyri
         out << "transposition=" << semitones << " ";
     if (_volta)
         out << "volta=1 ";
-    if (voltaBelow)
+    if (_voltaLayout._below)
         out << "voltadir=below ";
     if (_showBarNumbers)
         out << "showbarnumbers=1 ";
     if (_dontSuppress)
         out << "dontsuppress=1 ";
-    if (_noteNames.active)
-        out << _noteNames.text;
-    if (_colorShapes.active)
-        out << _colorShapes.text;
+    if (_noteNames.IsActive())
+        _noteNames.WriteText(out);
+    if (_colorShapes.IsActive())
+        _colorShapes.WriteText(out);
     out << "}\n";
     out << "% y/dy/dyMode: " << _y << "  " << _dy << " " << static_cast<int>(_distMode) << "\n";
+}
+
+namespace {
+
+// The entries of an option's braces: name=value pairs, a value being a word, a
+// braced text (kept without its braces) or a parenthesised list.
+std::vector<std::pair<std::string, std::string>> SplitOptionText(const std::string& text)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    size_t i = 0;
+    const size_t n = text.size();
+    auto skipBlanks = [&] { while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i; };
+    while (true) {
+        skipBlanks();
+        if (i >= n)
+            break;
+        const size_t nameStart = i;
+        while (i < n && text[i] != '=' && text[i] != ' ')
+            ++i;
+        std::string name = text.substr(nameStart, i - nameStart);
+        skipBlanks();
+        if (i >= n || text[i] != '=')
+            throw std::runtime_error("option entry \"" + name + "\" has no value");
+        ++i;
+        skipBlanks();
+        std::string value;
+        if (i < n && text[i] == '{') {
+            int depth = 0;
+            const size_t start = i + 1;
+            for (; i < n; ++i) {
+                if (text[i] == '\\' && i + 1 < n) { ++i; continue; }
+                if (text[i] == '{') ++depth;
+                else if (text[i] == '}' && --depth == 0) break;
+            }
+            if (i >= n)
+                throw std::runtime_error("option entry \"" + name + "\" has an open brace");
+            value = text.substr(start, i - start);
+            ++i;
+        } else {
+            const size_t start = i;
+            while (i < n && text[i] != ' ' && text[i] != '\t')
+                ++i;
+            value = text.substr(start, i - start);
+        }
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        entries.emplace_back(name, value);
+    }
+    return entries;
+}
+
+int OptionInt(const std::string& name, const std::string& value)
+{
+    size_t used = 0;
+    int v = 0;
+    try {
+        v = std::stoi(value, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != value.size())
+        throw std::runtime_error("option entry \"" + name + "\" wants a number, not \"" + value + "\"");
+    return v;
+}
+
+std::vector<int> OptionNumbers(const std::string& value)
+{
+    std::vector<int> numbers;
+    std::string cur;
+    for (char c : value + " ") {
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            cur += c;
+        } else if (!cur.empty()) {
+            numbers.push_back(OptionInt("colors", cur));
+            cur.clear();
+        }
+    }
+    return numbers;
+}
+
+} // namespace
+
+void MasterStaff::ReadDisplayOptionText(const std::string& key, const std::string& value)
+{
+    std::string upper = key;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto entries = SplitOptionText(value);
+    if (upper == "NOTENAMES") {
+        NoteNamesOption o;
+        o.owner = this;
+        o.actionMode = 2;
+        for (const auto& [name, v] : entries) {
+            if (name == "actionmode") o.actionMode = static_cast<signed char>(OptionInt(name, v));
+            else if (name == "mode") o.mode = static_cast<signed char>(OptionInt(name, v));
+            else if (name == "pos") o.pos = -OptionInt(name, v);
+            else if (name == "aslyrics") o.asLyrics = OptionInt(name, v) != 0;
+            else if (name == "script") o.script = v;
+            else throw std::runtime_error("unknown note-names entry \"" + name + "\"");
+        }
+        _noteNames = o;
+    } else if (upper == "COLORSHAPES") {
+        ColorShapesOption o;
+        o.Reset(this);
+        for (const auto& [name, v] : entries) {
+            if (name == "actionmode") o.actionMode = static_cast<signed char>(OptionInt(name, v));
+            else if (name == "shape") o.shape = OptionInt(name, v);
+            else if (name == "size") o.size = CPoint{OptionInt(name, v), OptionInt(name, v)};
+            else if (name == "pos") o.pos.y = -OptionInt(name, v);
+            else if (name == "script") o.script = v;
+            else if (name == "colors") {
+                const std::vector<int> numbers = OptionNumbers(v);
+                if (numbers.empty() || numbers[0] < 0 || numbers[0] > 12
+                    || numbers.size() != static_cast<size_t>(1 + 3 * numbers[0]))
+                    throw std::runtime_error("colour list \"" + v + "\" does not hold its count of colours");
+                for (int c = 0; c < numbers[0]; ++c) {
+                    const auto part = [&](int k) { return static_cast<uint32_t>(numbers[static_cast<size_t>(1 + 3 * c + k)] & 0xFF); };
+                    o.colors[c] = part(0) | (part(1) << 8) | (part(2) << 16);
+                }
+            } else {
+                throw std::runtime_error("unknown colour-shapes entry \"" + name + "\"");
+            }
+        }
+        _colorShapes = o;
+    } else if (upper == "BEATNAMES" || upper == "COUNTING") {
+        CountingOption o;
+        o.Activate(this);
+        for (const auto& [name, v] : entries) {
+            if (name == "actionmode") o.actionMode = static_cast<signed char>(OptionInt(name, v));
+            else if (name == "mode") o.mode = static_cast<signed char>(OptionInt(name, v));
+            else if (name == "pos") o.pos = -OptionInt(name, v);
+            else if (name == "disabled") o.disabled = OptionInt(name, v) != 0;
+            else if (name == "script") o.script = v;
+            else throw std::runtime_error("unknown counting entry \"" + name + "\"");
+        }
+        _counting = o;
+    } else {
+        throw std::runtime_error("unknown staff option \"" + key + "\"");
+    }
 }
 
 // -- clef changes

@@ -6,6 +6,10 @@
 #include "core/stream/CPoint.h"
 #include "document/BarTime.h"
 #include "document/Clef.h"
+#include "document/StaffDisplayOptions.h"
+#include "notation/LyricsLineSettings.h"
+#include "voices/StaffSwitchList.h"
+#include "voices/VoltaLayout.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -16,18 +20,15 @@
 class BinaryStream;
 class Drummap;
 class InstrumentEntry;
-class LyricsLayout;
 class MasterBarList;
 class Ottava;
 class ParTab;
 class Piece;
 class StaffBar;
-class StaffLineTypes;
-class StaffSwitchList;
+class StaffLineList;
 class TextObject;
 class TextStyleManager;
 class Voice;
-class VoltaLayout;
 
 // The MIDI settings a staff keeps for playback; stored inside the staff record.
 struct StaffMidiSettings
@@ -63,16 +64,6 @@ struct ClefChange
     std::string DumpText() const;
 };
 
-// A display option stored with the staff (note names, colour shapes, counting).
-struct StaffDisplayOption
-{
-    bool active = false;
-    int32_t kind = 0;
-    std::string text;               // the option's Oxel text when active
-
-    void Serialize(BinaryStream& s);
-};
-
 class MasterStaff
 {
 public:
@@ -105,6 +96,7 @@ public:
     void SetLines(int lines);
     void SetSize(int size, int sizeKind);
     void SetSizeSimple(int size);
+    void InitLyricsLayout();                  // line distance from the size, the user's skip factor kept
     void SetGuitarTuning();
     void SetBassTuning();
     int StepToY(int step) const;
@@ -113,9 +105,10 @@ public:
 
     // -- Oxel text of the definition
     std::unique_ptr<ParTab> CreateParTab();
-    // The lyric line distance and skip factor come from the staff's lyrics layout,
-    // the volta direction from its volta layout.
-    void WriteText(std::ostream& out, int lyricLineDistance, float lyricSkip, bool voltaBelow);
+    void WriteText(std::ostream& out);
+    // Sets an option from the text inside its Oxel braces ("NOTENAMES", "COLORSHAPES", "BEATNAMES");
+    // throws std::runtime_error naming the bad entry.
+    void ReadDisplayOptionText(const std::string& key, const std::string& value);
 
     // -- clef changes
     Clef GetClefAt(const BarTime& at) const;
@@ -164,6 +157,7 @@ public:
     int32_t _middleStep = 4;
     int32_t _height100 = 400;
     int32_t _topLine = 4;
+    std::unique_ptr<StaffLineList> _pLineTypes;   // only when a stored document carries one
     bool _hide = false;
     std::unique_ptr<Drummap> _pDrummap;
     std::vector<signed char> _tuning;
@@ -180,6 +174,8 @@ public:
     MasterBarList* _pBarList = nullptr;
     int32_t _fontIndex[6] = {};
     TextStyleManager* _pStyles = nullptr;
+    LyricsLineSettings _lyricsLayout;
+    VoltaLayout _voltaLayout;
     int32_t _yChord = -600;
     int32_t _yGrid = -1000;
     int32_t _dy = 0;
@@ -203,6 +199,7 @@ public:
     bool _toolFlagA = false, _toolFlagB = false;
     std::vector<std::unique_ptr<StaffBar>> _bars;
     std::unique_ptr<StaffBar> _endBar;
+    StaffSwitchList _switches;
     std::vector<Voice*> _voices;               // owned by the piece
     int32_t _activeVoice = 0;
     std::vector<Voice*> _shownVoices;
@@ -221,5 +218,7 @@ public:
     bool _noKey = false;
     bool _showBarNumbers = false;
     bool _dontSuppress = false;
-    StaffDisplayOption _noteNames, _colorShapes, _counting;
+    NoteNamesOption _noteNames;
+    ColorShapesOption _colorShapes;
+    CountingOption _counting;
 };

@@ -1,6 +1,8 @@
 #include "document/MasterStaff.h"
 
+#include "core/app/AppSettings.h"
 #include "document/Drummap.h"
+#include "voices/StaffLineList.h"
 #include "document/Piece.h"
 #include "core/lua/ParTab.h"
 #include "document/tests/DocumentTestSupport.h"
@@ -11,10 +13,10 @@
 
 namespace {
 
-std::string StaffText(MasterStaff& staff, int lyricDistance = 350, float lyricSkip = 1.0f, bool voltaBelow = false)
+std::string StaffText(MasterStaff& staff)
 {
     std::ostringstream out;
-    staff.WriteText(out, lyricDistance, lyricSkip, voltaBelow);
+    staff.WriteText(out);
     return out.str();
 }
 
@@ -52,7 +54,10 @@ TEST(MasterStaff, OxelTextOfTablatureDistanceSizeAndOptions)
     staff._transposition = Interval(7, 0, -1);   // an octave down
     staff._volta = true;
     staff._showBarNumbers = true;
-    EXPECT_EQ(StaffText(staff, 350 + 175, 1.5f, true),
+    staff._lyricsLayout._toplineDist = 350 + 175;
+    staff._lyricsLayout._userstretch = 1.5f;
+    staff._voltaLayout._below = true;
+    EXPECT_EQ(StaffText(staff),
               std::string("Staff{type=GUITARTAB tuning={40,45,50,55,59,64} capo=2") + kTable
                   + " dy=1200 h=small nokey=1 channel=4 stemfactor=85 lyricdist=300 lyricskip=150 transposition=-12"
                     " volta=1 voltadir=below showbarnumbers=1 }\n% y/dy/dyMode: 5000  1200 2\n");
@@ -147,4 +152,276 @@ TEST(MasterStaff, LinesUnitsAndSteps)
     EXPECT_EQ(staff.StepToY(1), -87);
     EXPECT_EQ(staff.StepToY(-1), -87 + 175);
     EXPECT_EQ(staff.StepToY(4), -350);
+}
+
+namespace {
+
+// A staff with every stored part set away from its default.
+void FillStaff(MasterStaff& staff)
+{
+    staff.SetStaffType(3);
+    staff._tuning = {38, 45, 50, 55, 59, 64};
+    staff._capo = 3;
+    staff._name = "Guitar";
+    staff._abbrev = "Gtr.";
+    staff._nameGroup = "Strings";
+    staff._nameShift = CPoint{10, -20};
+    staff._group = 1;
+    staff._midi.channel = 4;
+    staff._midi.sound = 25;
+    staff._midi.mute = true;
+    staff._midi.shift = 12;
+    staff._lineColor = 0x00123456;
+    staff._hide = true;
+    staff._extraShort = 7;
+    staff._distMode = 2;
+    staff._dy = 1500;
+    staff._fac = 1.5f;
+    staff._extraFlag = true;
+    staff._lyricsLayout._toplineDist = 420;
+    staff._lyricsLayout._userstretch = 1.25f;
+    staff._voltaLayout._below = true;
+    staff._voltaLayout._distance = 80;
+    staff._yChord = -700;
+    staff._transposition = Interval(1, -1, -1);
+    staff._keyDiff = Key(-2);
+    staff._noKey = true;
+    staff._volta = true;
+    staff.AddClefChange(Clef(2), {3, 960}, 40);
+    staff._pLineTypes = std::make_unique<StaffLineList>();
+    staff._pLineTypes->_lines.push_back(StaffLine(4));
+    staff._switches.SetSwitch(5, 1);
+    staff._minPitch = 40;
+    staff._maxPitch = 88;
+    staff._hideStems = true;
+    staff._showBarNumbers = true;
+    staff._transpositionSuspended = true;
+    staff._savedTransposition = Interval(2, 0, 1);
+    staff._noteNames.actionMode = 2;
+    staff._noteNames.mode = 4;
+    staff._noteNames.script = "names";
+    staff._colorShapes.Reset(&staff);
+    staff._colorShapes.colors[11] = 0x00010203;
+    staff._counting.Activate(&staff);
+}
+
+std::string WriteStaff(MasterStaff& staff, bool backwardsCompatible = false)
+{
+    const bool kept = AppSettings::_storeBackwardsCompatible;
+    AppSettings::_storeBackwardsCompatible = backwardsCompatible;
+    const std::string bytes = WriteBytes(staff);
+    AppSettings::_storeBackwardsCompatible = kept;
+    return bytes;
+}
+
+// Bytes of the fields that a record gains after `version` (all options off), counted from the end.
+constexpr int kEmptyBlock = 4;
+constexpr int kTailFrom110 = 4 + 3 + 1 + 1 + 1;   // suspension flag, saved interval, three option modes
+constexpr int kTailFrom111 = 3 + 1 + 1 + 1;
+
+} // namespace
+
+TEST(MasterStaff, BinaryRecordRoundTripsEveryStoredPart)
+{
+    Piece piece(nullptr);
+    MasterStaff staff(&piece);
+    FillStaff(staff);
+    const std::string bytes = WriteStaff(staff);
+
+    MasterStaff back(&piece);
+    EXPECT_EQ(ReadBytes(back, bytes), 0);
+    EXPECT_EQ(WriteStaff(back), bytes);
+    EXPECT_EQ(back._type, 3);
+    EXPECT_EQ(back._tuning, staff._tuning);
+    EXPECT_EQ(back._capo, 3);
+    EXPECT_DOUBLE_EQ(back._scale, 1.3);
+    EXPECT_EQ(back._lines, 6);
+    EXPECT_EQ(back._topStep, 10);
+    EXPECT_EQ(back._nameGroup, "Strings");
+    EXPECT_EQ(back._lyricsLayout._toplineDist, 420);
+    EXPECT_TRUE(back._voltaLayout._below);
+    ASSERT_EQ(back._clefChanges.size(), 1u);
+    EXPECT_EQ(back._clefChanges[0].userpos, 40);
+    ASSERT_TRUE(back._pLineTypes);
+    EXPECT_EQ(back._pLineTypes->_lines, staff._pLineTypes->_lines);
+    EXPECT_FALSE(back._switches.IsShown(6));
+    EXPECT_EQ(back._noteNames.script, "names");
+    EXPECT_EQ(back._noteNames.owner, &back);
+    EXPECT_EQ(back._colorShapes.colors[11], 0x00010203u);
+    EXPECT_EQ(back._counting.actionMode, 2);
+    EXPECT_TRUE(back._transpositionSuspended);
+    EXPECT_EQ(back._savedTransposition, Interval(2, 0, 1));
+    EXPECT_FALSE(back._pDrummap);
+}
+
+TEST(MasterStaff, BinaryRecordOfADrumMapStaff)
+{
+    Piece piece(nullptr);
+    MasterStaff staff(&piece);
+    staff.SetStaffType(2);
+    ASSERT_TRUE(staff._pDrummap);
+    const std::string bytes = WriteStaff(staff);
+    MasterStaff back(&piece);
+    EXPECT_EQ(ReadBytes(back, bytes), 0);
+    ASSERT_TRUE(back._pDrummap);
+    EXPECT_EQ(back._pDrummap->ToText(), staff._pDrummap->ToText());
+    EXPECT_FALSE(back._pLineTypes);
+    EXPECT_EQ(WriteStaff(back), bytes);
+}
+
+TEST(MasterStaff, BackwardsCompatibleRecordHasNoScaleBlock)
+{
+    Piece piece(nullptr);
+    MasterStaff staff(&piece);
+    FillStaff(staff);
+    EXPECT_EQ(WriteStaff(staff).size() - WriteStaff(staff, true).size(), 8u + 4u + 4u);   // scale, capo, extra flag
+
+    // What a version-101 program stored: no scale block and none of the later fields.
+    MasterStaff plain(&piece);
+    plain._capo = 2;
+    plain._scale = 1.1;
+    const std::string bytes = WriteStaff(plain, true);
+    const size_t body = bytes.size() - kEmptyBlock;
+    const std::string v101 = bytes.substr(0, body - kTailFrom110) + bytes.substr(body);
+    MasterStaff back(&piece);
+    back._capo = 5;
+    EXPECT_EQ(ReadBytes(back, v101, 101), 0);
+    EXPECT_EQ(back._capo, 5);   // not in the record: what the staff had stays
+    EXPECT_DOUBLE_EQ(back._scale, 1.0);
+    EXPECT_FALSE(back._extraFlag);
+}
+
+TEST(MasterStaff, OlderVersionsReadOnlyTheirFields)
+{
+    Piece piece(nullptr);
+    MasterStaff staff(&piece);
+    staff._transpositionSuspended = true;
+    staff._savedTransposition = Interval(4, 0, 1);
+    const std::string full = WriteStaff(staff);
+    const size_t body = full.size() - kEmptyBlock;
+
+    // Version 109: no suspension flag, no saved transposition, no options.
+    const std::string v109 = full.substr(0, body - kTailFrom110) + full.substr(body);
+    MasterStaff a(&piece);
+    EXPECT_EQ(ReadBytes(a, v109, 109), 0);
+    EXPECT_FALSE(a._transpositionSuspended);
+
+    // Version 110: the flag, but no saved transposition.
+    const std::string v110 = full.substr(0, body - kTailFrom111) + full.substr(body);
+    MasterStaff b(&piece);
+    EXPECT_EQ(ReadBytes(b, v110, 110), 0);
+    EXPECT_TRUE(b._transpositionSuspended);
+    EXPECT_EQ(b._savedTransposition, Interval());
+
+    // Version 123: the note-names option without colour shapes or counting.
+    const std::string v123 = full.substr(0, body - 2) + full.substr(body);
+    MasterStaff c(&piece);
+    EXPECT_EQ(ReadBytes(c, v123, 123), 0);
+    EXPECT_EQ(c._savedTransposition, Interval(4, 0, 1));
+}
+
+TEST(MasterStaff, DamagedRecordsThrow)
+{
+    Piece piece(nullptr);
+    MasterStaff staff(&piece);
+    FillStaff(staff);
+    const std::string bytes = WriteStaff(staff);
+
+    MasterStaff cut(&piece);
+    EXPECT_THROW(ReadBytes(cut, bytes.substr(0, bytes.size() / 2)), std::runtime_error);
+
+    std::string badMark = bytes;
+    const size_t drum = badMark.find("DRUM");
+    ASSERT_NE(drum, std::string::npos);
+    badMark[drum] = 'X';
+    MasterStaff marked(&piece);
+    EXPECT_THROW(ReadBytes(marked, badMark), std::runtime_error);
+
+    // The clef-change count sits right before the first clef change record; make it huge.
+    std::string huge = bytes;
+    const size_t count = drum - 4 - 24 - 4;
+    huge[count + 3] = 0x40;
+    MasterStaff counted(&piece);
+    EXPECT_THROW(ReadBytes(counted, huge), std::runtime_error);
+}
+
+TEST(MasterStaff, DisplayOptionsWrittenAndReadAsOxelText)
+{
+    Piece piece(nullptr);
+    MasterStaff staff(&piece);
+    staff._noteNames.actionMode = 3;
+    staff._noteNames.mode = 2;
+    staff._noteNames.pos = 250;
+    staff._noteNames.asLyrics = true;
+    staff._noteNames.script = "x{y}";
+    staff._colorShapes.Reset(&staff);
+    const std::string text = StaffText(staff);
+    const std::string names = " NoteNames={ actionmode=3 mode=2 pos=-250 aslyrics=1 script={x{y}}}";
+    const std::string shapes = " ColorShapes={ actionmode=3 shape=1 size=300 pos=800 colors={12 (242,0,76) (255,76,0)"
+                               " (255,140,0) (255,204,26) (255,255,26) (204,255,51) (89,255,0) (0,255,135) (0,140,255)"
+                               " (64,64,255) (166,102,255) (255,38,255)}}";
+    EXPECT_NE(text.find("stemfactor=100 " + names + shapes + "}\n"), std::string::npos) << text;
+
+    MasterStaff back(&piece);
+    back.ReadDisplayOptionText("NOTENAMES", names.substr(12, names.size() - 13));
+    back.ReadDisplayOptionText("COLORSHAPES", shapes.substr(14, shapes.size() - 15));
+    EXPECT_EQ(StaffText(back), text);
+
+    EXPECT_THROW(back.ReadDisplayOptionText("COLORSHAPES", "colors={3 (1,2,3)}"), std::runtime_error);
+    EXPECT_THROW(back.ReadDisplayOptionText("NOTENAMES", "mode=x"), std::runtime_error);
+    EXPECT_THROW(back.ReadDisplayOptionText("NOTENAMES", "script={open"), std::runtime_error);
+    EXPECT_THROW(back.ReadDisplayOptionText("SHAPES", ""), std::runtime_error);
+}
+
+TEST(MasterStaff, DisplayOptionRecordsAcrossVersions)
+{
+    ColorShapesOption shapes;
+    shapes.Reset(nullptr);
+    shapes.colors[0] = 0x00FFFFFF;
+    // A version-128 record: an unused int and seven colours.
+    std::string old = WriteBytes(shapes);
+    const std::string head = old.substr(0, old.size() - 4 - 12 * 4);
+    std::string colors;
+    for (int i = 0; i < 7; ++i)
+        colors += std::string("\x05\x00\x00\x00", 4);
+    old = head + std::string(4, '\0') + colors;
+    ColorShapesOption back;
+    EXPECT_EQ(ReadBytes(back, old, 128), 0);
+    EXPECT_EQ(back.colors[6], 5u);
+    EXPECT_EQ(back.colors[7], ColorShapesOption::DefaultColor(7));
+
+    NoteNamesOption names;
+    names.actionMode = 2;
+    names.script = "s";
+    const std::string bytes = WriteBytes(names);
+    NoteNamesOption old123;
+    EXPECT_EQ(ReadBytes(old123, bytes.substr(0, bytes.size() - 5), 123), 0);
+    EXPECT_TRUE(old123.script.empty());
+
+    NoteNamesOption off;
+    EXPECT_EQ(WriteBytes(off).size(), 1u);
+
+    EXPECT_EQ(CountingOption::TextAt(1440), "+");
+    EXPECT_EQ(CountingOption::TextAt(1920), "3");
+    EXPECT_EQ(CountingOption::TextAt(0), "1");
+}
+
+TEST(MasterStaff, CopyStartsWithoutClefChangesGroupNamesOrDistance)
+{
+    Piece piece(nullptr);
+    MasterStaff staff(&piece);
+    FillStaff(staff);
+    MasterStaff copy(staff);
+    EXPECT_TRUE(copy._clefChanges.empty());
+    EXPECT_TRUE(copy._nameGroup.empty());
+    EXPECT_EQ(copy._nameShift, CPoint(0, 0));
+    EXPECT_EQ(copy._distMode, 0);
+    EXPECT_EQ(copy._dy, 0);
+    EXPECT_FLOAT_EQ(copy._fac, 2.0f);
+    EXPECT_EQ(copy._name, "Guitar");
+    EXPECT_EQ(copy._tuning, staff._tuning);
+    ASSERT_TRUE(copy._pLineTypes);
+    EXPECT_NE(copy._pLineTypes.get(), staff._pLineTypes.get());
+    EXPECT_FALSE(copy._noteNames.IsActive());
+    EXPECT_TRUE(copy._transpositionSuspended);
 }

@@ -1,0 +1,25 @@
+// VoltaLayout.h: where a staff places its volta brackets (above or below, distance, hook height).
+#pragma once
+
+#include "text/TextStyleRef.h"
+
+#include <cstdint>
+
+class BinaryStream;
+
+class VoltaLayout
+{
+public:
+    // The y of a volta line over a staff drawn at `scale` whose extreme element lies at extremeY.
+    int GetLineY(double scale, int extremeY) const;
+    void Serialize(BinaryStream& s);
+
+    int32_t _value = 0;            // stored with the layout, not read here
+    int32_t _fontHeight = 0;       // of the volta text's font
+    int32_t _scaledHook = 0;       // _hook at the staff's scale
+    TextStyleRef _style;
+    int16_t _distance = 50;
+    int16_t _hook = 150;
+    bool _below = false;
+    uint8_t _extra = 0;
+};
