@@ -274,7 +274,8 @@ void VoiceParser::FinishEvent(Event* e)
     }
 
     // 9. Ties from the last event.
-    if (state->tieToNext) {
+    // A tie asked for by LeftTie comes from nowhere: it is made below, not from the last event.
+    if (state->tieToNext && !state->leftTiePending) {
         auto* from = dynamic_cast<SONote*>(state->lastEvent);
         auto* to = dynamic_cast<SONote*>(e);
         if (from && to) {

@@ -100,7 +100,8 @@ void VoiceParser::CloseBeam()
     if (entry.beam) {
         entry.beam->_from = entry.first;
         entry.beam->_to = state->lastEvent;
-        entry.beam->_noteSize = entry.first ? entry.first->_noteSize : 0;
+        if (!(entry.beam->_pending & 4))
+            entry.beam->_noteSize = entry.first ? entry.first->_noteSize : 0;
         entry.beam->MarkEnds();
         voice->_beams.push_back(entry.beam);
     }
