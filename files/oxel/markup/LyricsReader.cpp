@@ -135,7 +135,8 @@ void RunLyricsCommand(TeXParser& in, const std::string& name, TextParams& p, Lyr
         FinishSyllable(p, list, cursor);
         in.SkipWhitespace();
         const long long next = static_cast<long long>(cursor.syllable) + in.ReadInt();
-        cursor.syllable = next < 0 ? -1 : next > kMaxEventIndex ? kMaxEventIndex + 1 : static_cast<int>(next);
+        // Far out of range stays out of range: later small steps never bring it back.
+        cursor.syllable = next < 0 ? -(1 << 30) : next > kMaxEventIndex ? (1 << 30) : static_cast<int>(next);
     } else if (name == "!") {
         cursor.extender = true;
     } else {

@@ -55,8 +55,9 @@ TEST(LyricsReader, SyllablesGoToSuccessiveEvents)
         {"a\\-b c", "0.0=a-b 1.0=c"},          // an escaped hyphen stays in the syllable
         {"a~b c", "0.0=a b 1.0=c"},
         {"a - b", "0.0=a 1.0=- 2.0=b"},        // a lone hyphen continues the link on its own event
-        {"\\foo x", "0.0=\\foo 1.0=x"},
-        {"\\nb x", "0.0=\\nb 1.0=x"},          // no "off" switches in lyrics
+        {"\\foo x", "0.0=\\foox"},             // one blank after a command word is swallowed
+        {"\\foo{} x", "0.0=\\foo 1.0=x"},
+        {"\\nb{} x", "0.0=\\nb 1.0=x"},        // no "off" switches in lyrics
         {"a\\&b", "0.0=a\\&b"},
         {"  a\n\nb", "0.0=a 1.0=b"},
         {"a % comment\nb", "0.0=a 1.0=b"},
@@ -126,7 +127,7 @@ TEST(LyricsReader, DelimitersOfAnOxelFile)
 TEST(LyricsReader, WildEventNumbersAreReportedNotAllocated)
 {
     LyricsList list;
-    TeXStreamParser in("\\skipnum 2000000000 a \\skipnum -5 b c");
+    TeXStreamParser in("\\skipnum 2000000000 a \\skipnum -5 b c \\skipnum -2000000000 d \\skipnum -2000000000 e");
     ReadLyrics(in, list);
     EXPECT_EQ(list.EventCount(), 0);
 }
