@@ -5,6 +5,7 @@
 #include "core/stream/BinaryStream.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
+#include "document/NativeRecordSupport.h"
 #include "document/Piece.h"
 
 #include <ostream>
@@ -94,7 +95,7 @@ void PartExtractionSettings::Serialize(BinaryStream& s)
     s.Serialize(locatePartName);
     s.Serialize(offsetPartNameX);
     s.Serialize(offsetPartNameY);
-    if (s.Since(108))
+    if (NativeHas(s, 108))
         s.Serialize(replaceTacetPieces);
     s.Serialize(topDist);
     s.Serialize(topCollision);

@@ -216,7 +216,12 @@ CommentedInt ReadNativeBytes(Doc& doc, const std::string& bytes, const NativeRea
     // throws here, while the open document is still untouched.
     {
         ProblemList quiet;
-        ScopedProblemList hook(&quiet);
+        struct Quiet
+        {
+            ProblemList* previous = &TheProblemList();
+            explicit Quiet(ProblemList* list) { SetProblemList(list); }
+            ~Quiet() { SetProblemList(previous); }
+        } hook(&quiet);
         Doc scratch;
         NativeReadOptions full = options;
         full.append = false;
