@@ -16,7 +16,7 @@ public:
     // The Oxel text with the owner staff's unit (one staff step).
     void WriteText(std::string& out) const override;
     void WriteTextWithUnit(std::string& out, int staffUnit) const;
-    int GetAdditionType() const override { return 3; }
+    int GetAdditionType() const override { return 0; }
     std::unique_ptr<EventAddition> Clone() const override { return std::make_unique<EventSymbol>(*this); }
     int GetSymbolInfo() const override { return _pSymbol ? _pSymbol->GetSymbolInfo() : 0; }
     void Serialize(BinaryStream& s) override;

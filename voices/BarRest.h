@@ -19,6 +19,8 @@ public:
     void SerializeFields(BinaryStream& s) override;
     void Write(BinaryStream& s) override;
     std::string Dump() const override;
+    // A note with a rest of the bar's duration (multi-bar rests too).
+    void WriteMusicXML(XMLDocument& doc, MusicXmlContext& context) override;
     void SetNoteValue(const NoteValue& value) override;
     using Event::SetNoteValue;
 

@@ -27,6 +27,7 @@ class Interval;
 class OxelWriter;
 class XMLDocument;
 struct EventAddress;
+struct MusicXmlContext;
 
 // Pending layout requests (_fmtflags).
 enum EventFormatFlags : uint8_t {
@@ -132,6 +133,17 @@ public:
     virtual void Write(BinaryStream& s);
     virtual std::string Dump() const;
     virtual void SetNoteValue(const NoteValue& value) { SetNoteValue(value, 1); }
+    // MusicXML: the base writes the words and harmonies that stand before the
+    // note; chords, rests and bar rests add their note elements.
+    virtual void WriteMusicXML(XMLDocument& doc, MusicXmlContext& context);
+
+    // -- MusicXML parts written inside a note element
+    void WriteXmlNotations(XMLDocument& doc);   // tremolo and music symbols
+    void WriteXmlSlurs(XMLDocument& doc);
+    void WriteXmlTuplets(XMLDocument& doc);
+    void WriteXmlLyrics(XMLDocument& doc);      // syllabic begin, middle, end or single by the word
+    static void WriteXmlDegree(XMLDocument& doc, const std::string& value, const std::string& alter,
+                               const std::string& type);
 
     // -- non-virtual operations
     void SetStateBits(uint8_t bits);

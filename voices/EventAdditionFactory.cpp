@@ -2,7 +2,18 @@
 #include "voices/EventAdditionFactory.h"
 
 #include "core/stream/BinaryStream.h"
+#include "core/diag/ProblemList.h"
+#include "document/MasterStaff.h"
+#include "notation/ChordSymbol.h"
 #include "notation/EventAddition.h"
+#include "notation/EventChord.h"
+#include "notation/EventGrid.h"
+#include "notation/EventSymbol.h"
+#include "notation/MusicSymbol.h"
+#include "notation/MusicSymbolInfo.h"
+#include "text/EventText.h"
+#include "text/TextParams.h"
+#include "voices/Voice.h"
 #include "notation/EventLyrics.h"
 #include "notation/Syllable.h"
 #include "voices/OxelWriter.h"
@@ -12,23 +23,49 @@
 #include <stdexcept>
 #include <string>
 
-std::unique_ptr<EventAddition> CreateEventAddition(int type, Event&)
+std::unique_ptr<EventAddition> CreateEventAddition(int type, Event& owner)
 {
-    // The attachment classes (symbols, shapes, texts, chords, grids) are not
-    // part of the build yet: a record that holds one cannot be read.
+    switch (type) {
+    case 0: return std::make_unique<EventSymbol>(std::unique_ptr<SymbolBase>());   // the record makes the symbol
+    case 3: {
+        TextStyleManager* styles = nullptr;
+        if (const Voice* voice = owner._pVoice)
+            if (const MasterStaff* staff = voice->GetMasterStaff())
+                styles = staff->_pStyles;
+        return std::make_unique<EventText>(styles, TextParams());
+    }
+    case 4: return std::make_unique<EventChord>();
+    case 5: return std::make_unique<EventGrid>(-1);
+    default: break;
+    }
+    // Shapes (1) and trill waves (2) are drawn objects of the layout layer, not
+    // part of this build; a record holding one cannot be placed, so it is refused.
     throw std::runtime_error("unknown addition type " + std::to_string(type));
 }
 
-bool IsUnresolvedChord(const EventAddition&)
+bool IsUnresolvedChord(const EventAddition& addition)
 {
-    return false;
+    if (addition.GetAdditionType() != 4)
+        return false;
+    const auto& chord = static_cast<const EventChord&>(addition);
+    return chord.Symbol()._chord._type < 0 && chord.Symbol()._chord.IsUnknown();
 }
 
-void KeepUnresolvedChord(const Event&, EventAddition&) {}
-
-bool IsBesideHeadPlacement(const EventAddition&)
+void KeepUnresolvedChord(const Event& owner, EventAddition& addition)
 {
-    return false;
+    // The chord stays with its stored text, so the next save keeps it; the
+    // chord table's reader has already named it in the problem list, and this
+    // says where it stands.
+    (void)addition;
+    ReportProblem("Chord symbol kept without its chord type at bar %d, time %d.", owner._ibar + 1, owner._time);
+}
+
+bool IsBesideHeadPlacement(const EventAddition& addition)
+{
+    const auto* music = dynamic_cast<const MusicSymbol*>(addition.GetSymbol());
+    if (!music || music->GetId() < 0 || music->GetId() >= kMusicSymbolCount)
+        return false;
+    return GetMusicSymbolInfo(music->GetId()).yMode == 7;
 }
 
 void WriteLyricsRecord(BinaryStream& s, const EventLyrics* lyrics)

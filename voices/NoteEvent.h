@@ -20,6 +20,8 @@ public:
     void WriteTextAttributes(OxelWriter& w) override;
     void SerializeFields(BinaryStream& s) override;
     std::string Dump() const override;
+    // "duration", "voice", "type", dots and "time-modification" of a note element; advances the position.
+    void WriteXmlValue(XMLDocument& doc, MusicXmlContext& context);
 
     void SetRepeatedTremolo(const NoteValue& value);
     void SetAlternatingTremolo(const NoteValue& value);

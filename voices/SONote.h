@@ -50,6 +50,7 @@ public:
     void Read(BinaryStream& s) override;
     void Write(BinaryStream& s) override;
     std::string Dump() const override;
+    void WriteMusicXML(XMLDocument& doc, MusicXmlContext& context) override;   // one note per head
     void SetNoteValue(const NoteValue& value) override;
     using Event::SetNoteValue;
 

@@ -70,6 +70,7 @@ public:
     void Read(BinaryStream& s) override;
     void Write(BinaryStream& s) override;
     std::string Dump() const override;
+    void WriteMusicXML(XMLDocument& doc, MusicXmlContext& context) override;
     void SetNoteValue(const NoteValue& value) override;
     using Event::SetNoteValue;
 

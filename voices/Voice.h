@@ -130,6 +130,7 @@ public:
     void WriteOxel(OxelWriter& w, int barLimit = 0);
 
     // -- the voice record of the native file and undo snapshots
+    void Serialize(BinaryStream& s);   // Write or Read by the stream's direction
     void Write(BinaryStream& s);
     int Read(BinaryStream& s);   // into a voice whose bar records exist; throws on damaged data
     std::unique_ptr<Event> CreateEventOfKind(int kind, int index, int count);

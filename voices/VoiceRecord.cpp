@@ -87,6 +87,14 @@ void Voice::SerializeHeader(BinaryStream& s)
         r.Serialize(s);
 }
 
+void Voice::Serialize(BinaryStream& s)
+{
+    if (s._writing)
+        Write(s);
+    else
+        Read(s);
+}
+
 void Voice::Write(BinaryStream& s)
 {
     SerializeHeader(s);

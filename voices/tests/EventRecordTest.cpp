@@ -3,11 +3,17 @@
 
 #include "core/diag/ProblemList.h"
 #include "core/stream/BinaryStream.h"
+#include "notation/ChordTable.h"
+#include "notation/EventChord.h"
+#include "notation/EventGrid.h"
+#include "notation/EventSymbol.h"
 #include "voices/BarRepeat.h"
 #include "voices/BarRest.h"
 #include "voices/EventIterator.h"
 #include "voices/SONote.h"
 #include "voices/SORest.h"
+
+#include "testing/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -285,4 +291,88 @@ TEST(VoiceRecord, TruncatedRecordThrows)
     s._version = BinaryStream::kCurrentVersion;
     EXPECT_THROW(back.Read(s), std::runtime_error);
     EXPECT_NO_THROW(back.CountEvents());
+}
+
+TEST(EventRecord, AdditionsOfEveryReadableTypeRoundTrip)
+{
+    ASSERT_TRUE(TheChordTable().InitFromFile(SourcePath("data/Config/ChordTable.dat").string()));
+    SORest rest(nullptr);
+    rest.SetNoteValue(NoteValue(NVQuarter, 0, 1, 1), 1);
+    rest.AddAddition(new EventSymbol(12));
+    ChordBase chord;
+    chord._type = 0;
+    chord._chordFlags = 0;
+    chord._suffix = "";
+    rest.AddAddition(new EventChord(chord));
+    rest.AddAddition(new EventGrid(-1));
+    const std::string bytes = WriteEvent(rest);
+
+    std::istringstream in(bytes);
+    BinaryStream s(&in);
+    s._version = BinaryStream::kCurrentVersion;
+    int32_t kind = -1;
+    s.Serialize(kind);
+    SORest back(nullptr);
+    back.Read(s);
+    EXPECT_EQ(s.BytesLeft(), 0);
+    ASSERT_EQ(back._additions.size(), 3u);
+    EXPECT_EQ(back._additions[0]->GetAdditionType(), 0);
+    EXPECT_EQ(back._additions[1]->GetAdditionType(), 4);
+    EXPECT_EQ(back._additions[2]->GetAdditionType(), 5);
+    EXPECT_EQ(back._additions[0]->GetOwner(), &back);
+    EXPECT_EQ(WriteEvent(back), bytes);
+}
+
+TEST(EventRecord, ChordOutsideTheChordTableIsKeptWithAMessage)
+{
+    SORest rest(nullptr);
+    rest.SetNoteValue(NoteValue(NVQuarter, 0, 1, 1), 1);
+    rest._ibar = 3;
+    rest._time = 480;
+    ChordBase chord;
+    chord._type = 9999;   // no chord table holds this many types
+    chord._chordFlags = 0;
+    chord._suffix = "no-such-chord";
+    rest.AddAddition(new EventChord(chord));
+    const std::string bytes = WriteEvent(rest);
+
+    std::istringstream in(bytes);
+    BinaryStream s(&in);
+    s._version = BinaryStream::kCurrentVersion;
+    int32_t kind = -1;
+    s.Serialize(kind);
+    ProblemList problems;
+    ScopedProblemList scope(&problems);
+    SORest back(nullptr);
+    back.Read(s);
+    ASSERT_EQ(back._additions.size(), 1u);
+    const auto* kept = static_cast<const EventChord*>(back._additions[0]);
+    EXPECT_EQ(kept->Symbol()._chord._suffix, "no-such-chord");
+    ASSERT_EQ(problems.Count(), 2u);
+    EXPECT_EQ(problems.Messages()[0], "ChordSymbol no-such-chord (no. 9999) not available.");
+    EXPECT_EQ(problems.Messages()[1], "Chord symbol kept without its chord type at bar 4, time 480.");
+}
+
+TEST(EventRecord, UnknownAdditionTypeIsRefused)
+{
+    SORest rest(nullptr);
+    rest.SetNoteValue(NoteValue(NVQuarter, 0, 1, 1), 1);
+    rest.AddAddition(new EventGrid(-1));
+    std::string bytes = WriteEvent(rest);
+    // The addition type follows the addition count; make it 7.
+    const std::string grid = std::string("\x05\0\0\0", 4);
+    const size_t at = bytes.rfind(std::string("\x01\0\0\0", 4) + grid);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 4] = 7;
+    std::istringstream in(bytes);
+    BinaryStream s(&in);
+    int32_t kind = -1;
+    s.Serialize(kind);
+    SORest back(nullptr);
+    try {
+        back.Read(s);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "unknown addition type 7");
+    }
 }
