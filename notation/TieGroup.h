@@ -14,6 +14,7 @@
 class BinaryStream;
 class Event;
 class Voice;
+class XDC;
 
 // One tie as the Oxel reader specifies it.
 struct TieReading
@@ -55,6 +56,17 @@ public:
     // The four Bezier points of the curve.
     void GetCurve(CPoint out[4]) const;
 
+    // -- drawing and editing. Hit parts (the mover modes): 0 none, 1 the whole
+    // tie, 2 its start, 3 its end, 4 its height.
+    enum Part : int16_t { kNoHit = 0, kWholeTie = 1, kTieStart = 2, kTieEnd = 3, kHeight = 4 };
+    // Solid with a thickness that grows with the height up to `maxThickness`, or dotted.
+    void Draw(XDC& dc, int dx, int dy, int maxThickness, uint32_t color, int penWidth) const;
+    int HitTest(int x, int y, int r, CPoint& grabbed) const;
+    void MoveTo(int x, int y, MoverSettings& settings) override;
+    void OnDrop(MoverSettings& settings) override;
+    void OnKey(int key, MoverSettings& settings) override;
+    void Flip();
+
     int16_t _dxa = 0, _dxe = 0, _y = 0, _inset = 0, _dy = 0;
     int16_t _dxaAuto = 0, _dxeAuto = 0, _yAuto = 0, _insetAuto = 0, _dyAuto = 0;
     uint8_t _fromNote = 0;
@@ -92,6 +104,16 @@ public:
                         const std::vector<TieGroup*>& groups);
     void SetPendingReadings(const std::vector<TieReading>& readings);
     const Tie* FindTieFrom(int fromNote) const;   // null when the group has none
+
+    // -- drawing and editing. Colour modes: 0 normal, 1 inactive voice, 2 hidden events.
+    void Draw(XDC& dc, int dx, int colourMode);
+    // The first tie hit (its index in `tie`) and the part hit, 0 when none.
+    int HitTest(int x, int y, int r, int& tie, CPoint& grabbed) const;
+    // settings.index names the tie.
+    void MoveTo(int x, int y, MoverSettings& settings) override;
+    void OnDrop(MoverSettings& settings) override;
+    void OnKey(int key, MoverSettings& settings) override;
+    void Dump() const;
 
     std::vector<Tie> _ties;
     uint8_t _groupFlags = 0;
