@@ -4,11 +4,15 @@
 #include "commands/tables/CommandManagerBase.h"
 #include "core/diag/Assert.h"
 
+#include <functional>
+
+// Handler and state are any callables on the owner: a member function pointer
+// of T, or a function taking T&.
 template <class T>
 struct CommandItem
 {
-    void (T::*_exec)() = nullptr;     // null ends the table
-    int (T::*_state)() = nullptr;     // null: always enabled
+    std::function<void(T&)> _exec;    // empty ends the table
+    std::function<int(T&)> _state;    // empty: always enabled
     const char* _name = "";
     int _textId = 0;                  // 0: the name is the menu text
     int _imageId = -1;
@@ -32,13 +36,13 @@ public:
         TAVRIN_ASSERT(index != -1);
         TAVRIN_ASSERT(_cmdPool != 0);
         TAVRIN_ASSERT(_cmdItem [index]._exec != 0);
-        (_cmdPool->*_cmdItem[index]._exec)();
+        _cmdItem[index]._exec(*_cmdPool);
     }
     int GetState(int index) override
     {
         TAVRIN_ASSERT(index != -1);
-        const auto state = _cmdItem[index]._state;
-        return state ? (_cmdPool->*state)() : 1;
+        const auto& state = _cmdItem[index]._state;
+        return state ? state(*_cmdPool) : 1;
     }
     const char* GetText(int index) override
     {

@@ -35,3 +35,9 @@ std::vector<std::string> CommandManagerBase::Names() const
         names.push_back(name);
     return names;
 }
+
+void CommandManagerBase::ListEntries(std::vector<std::pair<std::string, std::string>>& target)
+{
+    for (const auto& [name, index] : _names)
+        target.emplace_back(name, GetText(index));
+}

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Names compare with ASCII case folding only, whatever the locale.
@@ -26,6 +27,8 @@ public:
     // Names in name order.
     std::vector<std::string> Names() const;
     int Count() const { return static_cast<int>(_names.size()); }
+    // Appends (name, menu text) of every entry, in name order.
+    void ListEntries(std::vector<std::pair<std::string, std::string>>& target);
     // Rows whose name another row of the table already had (the first row is kept).
     const std::vector<std::string>& Duplicates() const { return _duplicates; }
 

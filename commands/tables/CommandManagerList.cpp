@@ -87,6 +87,13 @@ void CommandManagerList::DumpCommandList() const
         Trace("%03d: %s\n", ++number, name.c_str());
 }
 
+void CommandManagerList::ListEntries(std::vector<std::pair<std::string, std::string>>& target) const
+{
+    for (CommandManagerBase* manager : _managers)
+        if (manager)
+            manager->ListEntries(target);
+}
+
 const std::string& CommandManagerList::TopArg() const
 {
     if (_args.empty())

@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CommandManagerBase;
@@ -32,6 +33,8 @@ public:
     void SetHistory(std::vector<CommandRef>* history) { _history = history; }
     void DumpHistory() const;
     void DumpCommandList() const;
+    // Every manager's (name, menu text) pairs, manager by manager, for the command-list dialog.
+    void ListEntries(std::vector<std::pair<std::string, std::string>>& target) const;
 
     // One text argument for a command that takes one.
     void PushArg(const std::string& text) { _args.push_back(text); }

@@ -1,0 +1,84 @@
+// DocCommandTable.cpp: binding the document table's rows to their handlers and states.
+#include "commands/tables/DocCommandTable.h"
+
+#include "commands/pool/PromptingCommands.h"
+#include "commands/tables/CommandTableRows.h"
+#include "commands/undo/EditCommands.h"
+#include "commands/undo/UndoManager.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct Binding
+{
+    std::string_view name;
+    void (*handler)(Doc&);
+};
+
+void DumpUndoStack(Doc&) { TheUndoManager().Dump(); }
+
+const Binding kBindings[] = {
+    {"CallSLTremoloSetDY", CallSLTremoloSetDY},
+    {"CallSLSetStemLen", CallSLSetStemLen},
+    {"CallSLSetNotehead", CallSLSetNotehead},
+    {"CallSLLyricsSetHalfsteps", CallSLLyricsSetHalfsteps},
+    {"CallSLLyricsRemoveLine", CallSLLyricsRemoveLine},
+    {"CallSLMoveChord", CallSLMoveChord},
+    {"CallSLLyricsAddDY", CallSLLyricsAddDY},
+    {"CallSLSetYRests", CallSLSetYRests},
+    {"CallSLShiftRests", CallSLShiftRests},
+    {"CallSLCrescendoChangeW", CallSLCrescendoChangeW},
+    {"CallSLAddMusicSymbol", CallSLAddMusicSymbol},
+    {"CallSLAddChord", CallSLAddChord},
+    {"CallSLSetColor", CallSLSetColor},
+    {"CallSLSplitSelection", CallSLSplitSelection},
+    {"CallCreateImage", CallCreateImage},
+    {"DiscardSelection", DiscardSelection},
+    {"DumpUndoStack", DumpUndoStack},
+};
+
+int BlockSelectedState(Doc& doc)
+{
+    const Piece* piece = doc.GetActivePieceIndex() >= 0 ? doc.GetActivePiece() : nullptr;
+    return piece && !piece->_selectedBlocks.empty() ? 1 : 0;
+}
+
+std::vector<CommandItem<Doc>> Build()
+{
+    std::vector<CommandItem<Doc>> items;
+    for (const CommandRow& row : DocRows()) {
+        CommandItem<Doc> item;
+        item._name = row.name;
+        item._textId = row.textId;
+        item._imageId = row.imageId;
+        for (const Binding& b : kBindings)
+            if (b.name == row.name)
+                item._exec = b.handler;
+        if (!item._exec) {
+            const std::string name = row.name;
+            item._exec = [name](Doc&) {
+                throw std::runtime_error("The command \"" + name + "\" is not available in this version.");
+            };
+        }
+        const std::string_view name = row.name;
+        if (name == "CopyBlockToClipboard" || name == "CutBlockToClipboard" || name == "XCutBlockToClipboard")
+            item._state = BlockSelectedState;
+        items.push_back(std::move(item));
+    }
+    items.emplace_back();   // the end of the table
+    return items;
+}
+
+} // namespace
+
+const CommandItem<Doc>* DocCommandItems()
+{
+    static const std::vector<CommandItem<Doc>> items = Build();
+    return items.data();
+}

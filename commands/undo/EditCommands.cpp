@@ -1,0 +1,144 @@
+// EditCommands.cpp: discarding the selection, adding and deleting ties, clef shifts.
+#include "commands/undo/EditCommands.h"
+
+#include "commands/undo/RecordCommands.h"
+#include "commands/undo/UndoManager.h"
+#include "core/text/Language.h"
+#include "document/Doc.h"
+#include "document/MasterStaff.h"
+#include "voices/Event.h"
+#include "voices/StaffBar.h"
+#include "voices/Voice.h"
+
+#include <memory>
+
+namespace {
+
+// Only the English captions exist; every language shows them.
+const char* Caption(const char* english) { return _7_(english, nullptr, nullptr, nullptr, nullptr, "", nullptr); }
+
+void Refresh(Doc& doc, const EventAddress& address)
+{
+    if (doc.IsValidPieceIndex(address.piece))
+        doc.GetPiece(address.piece)->SetUpdateFlags(Piece::kAllFormatting);
+}
+
+} // namespace
+
+// -- CmdDiscardSelection
+
+CmdDiscardSelection::CmdDiscardSelection(Doc* doc) : DocCommand(doc)
+{
+    Piece* piece = doc && doc->GetActivePieceIndex() >= 0 ? doc->GetActivePiece() : nullptr;
+    if (!piece || (piece->_selectedRanges.empty() && piece->_selectedBlocks.empty()))
+        return;
+    _piece = doc->GetActivePieceIndex();
+    _blocks = piece->_selectedBlocks;
+    for (const EventRange& range : piece->_selectedRanges)
+        _ranges.push_back({range.first->GetEventAddress(), range.last->GetEventAddress()});
+    piece->_selectedRanges.clear();
+    piece->_selectedBlocks.clear();
+}
+
+bool CmdDiscardSelection::Undo()
+{
+    if (_piece == -1 || !_doc->IsValidPieceIndex(_piece))
+        return false;
+    Piece* piece = _doc->GetPiece(_piece);
+    piece->_selectedRanges.clear();
+    for (const RangeAddress& range : _ranges) {
+        Event* first = ResolveEventAddress(*_doc, range.first);
+        Event* last = ResolveEventAddress(*_doc, range.last);
+        if (first && last)
+            piece->_selectedRanges.push_back({first, last});
+    }
+    piece->_selectedBlocks = _blocks;
+    return true;
+}
+
+bool CmdDiscardSelection::Redo()
+{
+    if (_piece == -1 || !_doc->IsValidPieceIndex(_piece))
+        return false;
+    Piece* piece = _doc->GetPiece(_piece);
+    piece->_selectedRanges.clear();
+    piece->_selectedBlocks.clear();
+    return true;
+}
+
+const char* CmdDiscardSelection::GetName() const { return Caption("Discard selection"); }
+
+void DiscardSelection(Doc& doc)
+{
+    auto command = std::make_unique<CmdDiscardSelection>(&doc);
+    if (!command->HasSelection())
+        return;
+    command->Execute();
+    TheUndoManager().Push(std::move(command));
+}
+
+// -- CmdAddDelTie
+
+namespace {
+Doc* DocOf(const Event* event)
+{
+    Piece* piece = event && event->_pVoice ? event->_pVoice->GetPiece() : nullptr;
+    return piece ? piece->_pDoc : nullptr;
+}
+} // namespace
+
+CmdAddDelTie::CmdAddDelTie(Event* event, char mode) : DocCommand(DocOf(event)), _mode(mode)
+{
+    _address = event->GetEventAddress();
+    if (_doc)
+        _doc->_modified = true;
+}
+
+bool CmdAddDelTie::Apply(bool add)
+{
+    Event* event = _doc ? ResolveEventAddress(*_doc, _address) : nullptr;
+    if (!event || !event->_pVoice)
+        return false;
+    const bool done = add ? event->_pVoice->TieToNext(event, false) : event->_pVoice->DeleteTiesFrom(event);
+    Refresh(*_doc, _address);
+    return done;
+}
+
+bool CmdAddDelTie::Execute() { return Apply(_mode == 'A'); }
+
+bool CmdAddDelTie::Undo()
+{
+    Apply(_mode != 'A');
+    return true;
+}
+
+bool CmdAddDelTie::Redo() { return Apply(_mode == 'A'); }
+
+const char* CmdAddDelTie::GetName() const
+{
+    return _mode == 'A' ? Caption("Add tie") : Caption("Delete tie");
+}
+
+// -- CmdSetClefShift2
+
+CmdSetClefShift2::CmdSetClefShift2(MasterStaff* staff, int bar) : DocCommand(staff->_pPiece->_pDoc), _bar(bar)
+{
+    Piece* piece = staff->_pPiece;
+    _piece = _doc->GetPieceIndex(piece);
+    _staff = piece->IndexOfStaff(staff);
+    _before = _after = staff->GetStaffBar(bar)->_clefShift;
+    _doc->_modified = true;
+}
+
+bool CmdSetClefShift2::Put(int16_t shift)
+{
+    if (!_doc->IsValidPieceIndex(_piece))
+        return false;
+    Piece* piece = _doc->GetPiece(_piece);
+    if (_staff < 0 || _staff >= piece->NumStaves() || _bar < 0 || _bar >= piece->NumBars())
+        return false;
+    piece->GetStaff(_staff)->GetStaffBar(_bar)->_clefShift = shift;
+    return true;
+}
+
+const char* CmdSetClefShift2::GetName() const { return Caption("Move clefchange"); }
