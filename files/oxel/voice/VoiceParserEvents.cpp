@@ -127,8 +127,11 @@ void VoiceParser::ApplyPendingToEvent(Event* e)
             mb->_lineBreakWish = pendingBreak;
         pendingBreak = 0;
     }
-    if (state->stemDirOnce == 0 || state->stemDirOnce == 1)
-        e->SetStemDirection(state->stemDirOnce);
+    if (state->stemDirOnce == 0 || state->stemDirOnce == 1) {
+        // A written direction is the user's: the event keeps it through formatting.
+        e->_stemUp = state->stemDirOnce == 0 ? 1 : 0;
+        e->SetStemUser();
+    }
     state->stemDirOnce = state->stemDir;
     if (clefChangePending) {
         e->SetAuxFlag(true);
