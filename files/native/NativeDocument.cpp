@@ -225,7 +225,13 @@ CommentedInt ReadNativeBytes(Doc& doc, const std::string& bytes, const NativeRea
         Doc scratch;
         NativeReadOptions full = options;
         full.append = false;
-        ReadStream(scratch, bytes, full, false);
+        try {
+            ReadStream(scratch, bytes, full, false);
+        } catch (const std::logic_error& e) {
+            // A stored value the model refuses (a count past its limits, an
+            // index out of range) is damaged data like any other.
+            throw std::runtime_error(e.what());
+        }
     }
     return ReadStream(doc, bytes, options, false);
 }
