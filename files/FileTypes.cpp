@@ -6,6 +6,17 @@
 #include "core/files/PathUtils.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
+#include "core/stream/CommentedInt.h"
+#include "document/Doc.h"
+#include "files/FileLoadInfo.h"
+#include "files/oxel/OxelReading.h"
+#include "files/oxel/ScriptImport.h"
+#include "files/oxel/ZokImport.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 
 bool FileTypes::NoCaseLess::operator()(const std::string& a, const std::string& b) const
 {
@@ -103,4 +114,96 @@ std::string FindImportTemplate(const std::string& name)
 {
     App* app = ovGetApp();
     return app ? FindImportTemplate(app->GetTemplateFolder(), name) : std::string();
+}
+
+// ---------------------------------------------------------------- the loader switch
+
+namespace {
+
+bool StartsWithZipSignature(const std::string& path)
+{
+    std::ifstream in(ToDiskPath(path), std::ios::binary);
+    char bytes[4] = {};
+    return in.read(bytes, 4) && bytes[0] == 'P' && bytes[1] == 'K' && bytes[2] == 3 && bytes[3] == 4;
+}
+
+void LoadConvertedOxel(Doc& doc, const FileLoadInfo& info, const std::string& converted, OxelProgress* progress)
+{
+    FileLoadInfo next(converted);
+    next._appendMode = info._appendMode;
+    LoadByFileType(doc, next, progress);
+    if (!info._appendMode) {
+        doc._name = info._path;
+        doc._sourcePath = converted;
+    }
+    doc._modified = false;
+}
+
+}  // namespace
+
+void LoadByFileType(Doc& doc, const FileLoadInfo& info, OxelProgress* progress)
+{
+    const std::string path = info._path;
+    {
+        std::error_code error;
+        std::ifstream in(ToDiskPath(path), std::ios::binary);
+        if (!in) {
+            std::string text = std::string(_7_("Error while opening file", "Fehler beim \xD6" "ffnen der Datei", "", "",
+                                               "", "", "")) + " " + path;
+            if (!std::filesystem::exists(ToDiskPath(path), error))
+                text += "\nDatei existiert nicht";
+            throw std::runtime_error(text);
+        }
+    }
+    std::string extension = Upper(GetExtensionFromPath(path));
+    int type = TheFileTypes().GetTypeFromExtension(extension);
+    if (type == kFileTypeCapella)
+        type = kFileTypeCapellaX;   // capella files go through the script import
+    switch (type) {
+    case kFileTypeOxel: {
+        const OxelLoadResult result = LoadFromOxelFile(doc, path, info._appendMode, StartsWithZipSignature(path), progress);
+        if (result.Succeeded()) {
+            if (!info._appendMode) {
+                doc._path.clear();
+                doc._name = path;
+            }
+            doc._modified = false;
+        } else if (!result.message.empty()) {
+            throw std::runtime_error(result.message);
+        } else {
+            throw std::runtime_error(_7_("Error while reading file", "Fehler beim Lesen der Datei", "", "", "", "",
+                                         "") + std::string(" ") + path);
+        }
+        break;
+    }
+    case kFileTypeZok: {
+        std::string converted;
+        if (!ImportZokFile(path, converted, info._appendMode))
+            throw std::runtime_error(_7_("Error in converter", "Fehler im Konverter", "", "", "", "", ""));
+        LoadConvertedOxel(doc, info, converted, progress);
+        break;
+    }
+    case kFileTypeGuitarPro:
+    case kFileTypeCapellaX: {
+        std::string converted;
+        const CommentedInt result = type == kFileTypeGuitarPro ? ImportGuitarProByScript(path, converted, info._appendMode)
+                                                               : ImportCapellaByScript(path, converted, info._appendMode);
+        if (result.code != 0)
+            throw std::runtime_error("Error " + std::to_string(result.code) + " in converter.\n" + result.comment);
+        LoadConvertedOxel(doc, info, converted, progress);
+        break;
+    }
+    case kFileTypeNative:
+    case kFileTypeNativeBackup:
+    case kFileTypeMidi:
+    case kFileTypeMusicXML:
+    case kFileTypeMxl:
+    case kFileTypePicture:
+        // These readers are not part of this program yet; the document stays as it is.
+        throw std::runtime_error(std::string(GetUnknownFileTypeText()) + ": " + extension);
+    default:
+        throw std::runtime_error(GetUnknownFileTypeText());
+    }
+    doc.ValidateActivePiece();
+    doc.NotifyDocChanged();
 }

@@ -64,3 +64,13 @@ const char* GetNewerVersionFileText();
 // The template of that name in the templates folder: name.oxel, else name.tvn, else "".
 std::string FindImportTemplate(const std::string& name);
 std::string FindImportTemplate(const std::string& folder, const std::string& name);
+
+class Doc;
+class OxelProgress;
+struct FileLoadInfo;
+
+// The one way a file enters a document: its type is taken from the extension,
+// the type's reader runs, and the document is brought up to date. Failures
+// throw (std::runtime_error; an unknown type throws the unknown-type text as
+// a runtime error as well) and the document keeps what it had.
+void LoadByFileType(Doc& doc, const FileLoadInfo& info, OxelProgress* progress = nullptr);

@@ -21,8 +21,8 @@ struct OxelLoadResult
 // document, or adds its content (append). An archive that cannot be unpacked
 // and a file that cannot be read throw before the document is touched. After
 // a failure the messages stay in the progress window until the user closes
-// it; an append leaves the document as it was before, a replacing load
-// leaves an empty document. The modified flag is never cleared here.
+// it, and the document is given back as it was before the load (its pieces,
+// information and modified flag).
 OxelLoadResult LoadFromOxelFile(Doc& doc, const std::string& path, bool appendMode, bool compressed,
                                 OxelProgress* progress);
 

@@ -94,6 +94,28 @@ void DocParser::RegisterCommands()
         {"SendKeys", &DocParser::CmdIgnoreValue},
         {"Goto", &DocParser::CmdGoto},
         {"Input", &DocParser::CmdInput},
+        {"Music", &DocParser::BeginMusic},
+        {"AddMusic", &DocParser::CmdAddMusic},
+        {"FreePiece", &DocParser::CmdFreePiece},
+        {"Staff", &DocParser::CmdStaff},
+        {"DrumStaff", &DocParser::CmdDrumStaff},
+        {"Voice", &DocParser::CmdVoice},
+        {"AddVoice", &DocParser::CmdAddVoice},
+        {"TitleLayout", &DocParser::CmdTitleLayout},
+        {"KeepOnly", &DocParser::CmdKeepOnly},
+        {"Set", &DocParser::CmdSet},
+        {"RehearsalMarks", &DocParser::CmdRehearsalMarks},
+        {"GridTable", &DocParser::CmdGridTable},
+        {"LoadMenu", &DocParser::CmdLoadMenu},
+        {"SlurConstructionScript", &DocParser::CmdSlurConstructionScript},
+        {"CompareNumBars", &DocParser::CmdCompareNumBars},
+        {"CheckPlayBars", &DocParser::CmdCheckPlayBars},
+        {"ComparePieces", &DocParser::CmdComparePieces},
+        {"ComparePiecesStrict", &DocParser::CmdComparePieces},
+        {"CompareThePieces", &DocParser::CmdCompareThePieces},
+        {"CompareThePiecesStrict", &DocParser::CmdCompareThePieces},
+        {"SelectBars", &DocParser::CmdSelectBars},
+        {"Unselect", &DocParser::CmdUnselect},
     };
 }
 
@@ -220,6 +242,9 @@ void DocParser::OnEnd()
     switch (mode) {
     case kOuter:
         finished = 1;
+        break;
+    case kMusic:
+        EndMusic();
         break;
     default:
         break;

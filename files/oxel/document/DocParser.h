@@ -11,7 +11,13 @@
 #include <vector>
 
 class Doc;
+class MasterStaff;
 class Piece;
+class TitleLayout;
+class Voice;
+
+// Replaces header text `slot` (0 title .. 4 copyright) of the piece by the markup; empty removes it.
+void SetPieceHeaderText(Piece& piece, int slot, const std::string& markup);
 
 class DocParser : public Parser
 {
@@ -55,6 +61,49 @@ public:
     void CmdLogTests();
     void CmdInput();   // the document's Input: converts ZOK files first
 
+    // -- pieces, staves and voices
+    void BeginMusic();
+    void CmdAddMusic();
+    void CmdFreePiece();
+    void ReadMusicParameters();
+    void CmdStaff();
+    void CmdDrumStaff();
+    void ReadStaffParameters(MasterStaff& staff, int* polyOut);
+    void CmdVoice();
+    void CmdAddVoice();
+    // Creates n voices on the current staff and hands the input to the voice reader.
+    int ReadVoices(int n);
+    void ReadVoiceParameters(Voice& voice);
+    void CmdTitleLayout();
+    void ReadPieceTextList(TitleLayout& layout, int row);
+    void CmdKeepOnly();
+    void EndMusic();
+
+    // -- settings blocks
+    void CmdRehearsalMarks();
+    void CmdGridTable();
+    void CmdLoadMenu();
+    void CmdSlurConstructionScript();
+
+    // -- comparisons and selections of test scripts
+    void CountTest(bool ok);
+    Piece* LastPiece() const;
+    void CmdCompareNumBars();
+    void CmdCheckPlayBars();
+    void ComparePieceIndexes(int first, int second);
+    void CmdComparePieces();
+    void CmdCompareThePieces();
+    void CmdSelectBars();
+    void CmdUnselect();
+
+    // -- Set
+    void CmdSet();
+    bool SetDocumentVariable(const std::string& name);
+    bool SetImportVariable(const std::string& name);
+    bool SetPieceVariable(const std::string& name);
+    // A word or a parameter value split at ',' into ints.
+    std::vector<int> ReadIntList();
+
     // A piece number of these commands: 1 the first, 0 and below count from the end.
     // -1 when out of range.
     int PieceIndex(int number) const;
@@ -82,6 +131,12 @@ public:
     std::string deferredPartExtraction;
     std::string importFile;
     std::string lastMidiFile;
+    bool midiSave = false;
+    bool xmlSave = false;
+    std::string midiTracks;
+    std::string everyMidiTxtStart, everyMidiTxtEnd;
+    // Import options of an open Midi or MusicXML block, kept as the Set lines give them.
+    std::map<std::string, int> midiOptions;
     bool lastTestOk = false;
     int testCount = 0;
     int failedCount = 0;

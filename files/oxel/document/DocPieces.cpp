@@ -1,0 +1,604 @@
+// DocPieces.cpp: the document commands that build pieces: Music and its variants, Staff, Voice, TitleLayout, KeepOnly and the end of a piece.
+#include "files/oxel/document/DocParser.h"
+
+#include "core/MusicTerms/Interval.h"
+#include "core/text/StringUtils.h"
+#include "document/Clef.h"
+#include "document/Doc.h"
+#include "document/Drummap.h"
+#include "document/InstrumentTable.h"
+#include "document/MasterBar.h"
+#include "document/MasterBarList.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "document/SmallRecords.h"
+#include "files/oxel/OxelException.h"
+#include "files/oxel/OxelProgress.h"
+#include "files/oxel/ParserParamReader.h"
+#include "core/lua/ParTab.h"
+#include "files/oxel/voice/VoiceParser.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+int RoundHalfAwayFromZero(double value)
+{
+    return static_cast<int>(value < 0 ? std::ceil(value - 0.5) : std::floor(value + 0.5));
+}
+
+// A string pitch of a tuning item: a MIDI number, or a note name in the
+// octave notation of the language (E 40, E1 28, e 52, e1 64).
+int TuningPitch(const std::string& item)
+{
+    if (BeginsWithDigit(item))
+        return Val(item);
+    static const char kUpper[] = "CDEFGAH";
+    static const char kLower[] = "cdefgah";
+    static const int kSemitones[] = {0, 2, 4, 5, 7, 9, 11};
+    int step = 7;
+    size_t i = 0;
+    if (!item.empty()) {
+        const char c = item[0];
+        const char* upper = std::strchr(kUpper, c);
+        const char* lower = std::strchr(kLower, c);
+        if (c != '\0' && upper) {
+            step = 21 + static_cast<int>(upper - kUpper);
+            for (i = 1; i < item.size(); ++i)
+                if (item[i] >= '1' && item[i] <= '3')
+                    step -= 7 * (item[i] - '0');
+        } else if (c != '\0' && lower) {
+            step = 28 + static_cast<int>(lower - kLower);
+            for (i = 1; i < item.size(); ++i)
+                if (item[i] >= '1' && item[i] <= '6')
+                    step += 7 * (item[i] - '0');
+        }
+    }
+    return 12 * (step / 7) + kSemitones[step % 7];
+}
+
+// A new empty voice on `staff`, with a record for every bar of the piece.
+Voice* NewVoiceOnStaff(Piece& piece, MasterStaff& staff)
+{
+    auto voice = std::make_unique<Voice>(&piece._barList, &piece._staves);
+    voice->Init(piece.IndexOfStaff(&staff), staff.NumVoices());
+    voice->AppendBars(piece.NumBars());
+    staff._voices.push_back(voice.get());
+    piece._voices.push_back(voice.get());
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    return voice.release();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Music
+
+void DocParser::BeginMusic()
+{
+    if (mode != kOuter) {
+        Error("Music-Befehl auf falscher Ebene");
+        return;
+    }
+    midiSave = xmlSave = false;
+    importFile.clear();
+    piece = document->AddPiece(std::make_unique<Piece>(document));
+    ++musicCount;
+    piece->_leftIndent.assign(1, leftSkip);
+    piece->_rightIndent.assign(1, rightSkip);
+    staffIndex = -1;
+    ReadMusicParameters();
+    mode = kMusic;
+    breakCommands.clear();
+    transposeKeySet = false;
+    transposeKey = Key(0);
+    ++pieceCounter;
+    if (progress)
+        progress->SetStatus(1, "Piece: " + std::to_string(pieceCounter));
+    shownPieceNumber = pieceCounter;
+    PushText(definitions["EveryMusic"].text);
+}
+
+void DocParser::CmdAddMusic()
+{
+    BeginMusic();
+    if (piece && mode == kMusic)
+        piece->_type = 1;
+}
+
+void DocParser::CmdFreePiece()
+{
+    BeginMusic();
+    if (piece && mode == kMusic)
+        piece->_type = 2;
+}
+
+void DocParser::ReadMusicParameters()
+{
+    if (!TryChar('{'))
+        return;
+    SkipWhitespace();
+    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
+        const std::string key = Upper(ReadWord());
+        ExpectEquals();
+        if (key == "W") {
+            char c = 0;
+            const bool word = ReadChar(c) && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+            if (c != 0)
+                Unget();
+            if (word) {
+                std::string text;
+                ReadString(text);
+                if (Upper(text) != "FULL") {
+                    Error("Falsche Textbreitenangabe %s.", text.c_str());
+                    return;
+                }
+            } else if (const int width = ReadLength(); width != 0) {
+                piece->_w = width;
+                piece->_hsize = width;
+            }
+        } else if (key == "STAFFHEIGHT") {
+            Warning("'STAFFHEIGHT' deprecated");
+            piece->_normalStaff = ReadLength();
+        } else if (key == "NORMALSTAFF" || key == "H") {
+            piece->_normalStaff = ReadLength();
+        } else if (key == "SMALLSTAFF") {
+            piece->_smallStaff = ReadLength();
+        } else if (key == "STRETCH") {
+            piece->_stretch = ReadInt();
+        } else if (key == "FULLWD") {
+            piece->_wmode = ReadInt() != 0 ? 1 : 0;
+        } else {
+            Error("unknown symbol '%s' in music-parameterlist", key.c_str());
+            return;
+        }
+        SkipWhitespace();
+    }
+}
+
+// ---------------------------------------------------------------- Staff
+
+void DocParser::CmdStaff()
+{
+    if (mode != kMusic) {
+        Error("Befehl Staff nur innerhalb Music m\xF6glich");
+        return;
+    }
+    if (piece->NumVoices() >= Piece::kMaxVoices || piece->NumStaves() >= Piece::kMaxStaves) {
+        Error("Maximale Anzahl an Systemen/Stimmen \xFC" "berschritten");
+        return;
+    }
+    MasterStaff* staff = piece->AppendStaff();
+    ReadStaffParameters(*staff, nullptr);
+}
+
+void DocParser::CmdDrumStaff()
+{
+    Warning("Befehl DrumStaff veraltet. Ersetze einfach durch Staff");
+    CmdStaff();
+}
+
+void DocParser::ReadStaffParameters(MasterStaff& staff, int* polyOut)
+{
+    int type = 0;
+    bool bass = false;
+    std::string drumMap, tuning;
+    SkipWhitespace();
+    const bool block = TryChar('{');
+    if (block) {
+        std::unique_ptr<ParTab> table = staff.CreateParTab();
+        ParserParamReader reader(*this);
+        SkipWhitespace();
+        while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
+            const std::string key = Upper(ReadWord());
+            ExpectEquals();
+            if (ParTabEntry* entry = table->Find(key)) {
+                entry->ReadParser(reader);
+            } else if (key == "INSTRUMENT") {
+                std::string name;
+                ReadStringValue(name);
+                const InstrumentTable& instruments = TheInstrumentTable();
+                const int index = instruments.FindIndex(name);
+                if (index >= 0 && index < instruments.NumInstruments()) {
+                    const InstrumentDef& def = instruments.GetInstrument(index);
+                    staff._transposition = def.transposition;
+                    staff._minPitch = static_cast<unsigned char>(def.minPitch);
+                    staff._maxPitch = static_cast<unsigned char>(def.maxPitch);
+                    if (def.program >= 0)
+                        staff._midi.sound = static_cast<unsigned char>(def.program);
+                    else
+                        staff._midi.channel = 9;
+                }
+            } else if (key == "Y") {
+                Warning("Alter Parameter Y -> \xE4ndern!");
+                int y = ReadLength();
+                if (y < 0 || y > 30000) {
+                    Warning("Unsinniger y-Wert %d, nehme 2000.\n", y);
+                    y = 2000;
+                }
+                staff._y = y;
+            } else if (key == "DY" || key == "DIST") {
+                int dy = ReadLength();
+                if (dy < 0 || dy > 30000) {
+                    Warning("Unsinniger dy-Wert %d, nehme 2000.\n", dy);
+                    dy = 2000;
+                }
+                staff._dy = dy;
+                if (key == "DIST")
+                    staff._distMode = 3;
+            } else if (key == "DISTFAC") {
+                double factor = ReadReal();
+                if (factor < 0 || factor > 1000) {
+                    Warning("Unsinniger distanzfaktor %f, nehme 2.0.\n", factor);
+                    factor = 2.0;
+                }
+                staff._fac = static_cast<float>(factor);
+            } else if (key == "H") {
+                std::string word;
+                ReadString(word);
+                word = Upper(word);
+                if (word == "SMALL") {
+                    staff.SetSize(piece->_smallStaff, 1);
+                } else if (word == "NORMAL") {
+                    staff.SetSize(piece->_normalStaff, 0);
+                } else {
+                    double size = Val(word);
+                    if (NCCompareRight(word, "MM"))
+                        size *= 100;
+                    else if (NCCompareRight(word, "CM"))
+                        size *= 1000;
+                    else if (NCCompareRight(word, "IN"))
+                        size *= 2540;
+                    const int height = RoundHalfAwayFromZero(size);
+                    const int kind = height == piece->_normalStaff ? 0 : height == piece->_smallStaff ? 1 : 2;
+                    staff.SetSize(height, kind);
+                }
+            } else if (key == "TYPE") {
+                std::string word;
+                ReadString(word);
+                word = Upper(word);
+                if (word == "NORMAL")
+                    type = 0;
+                else if (word == "ZOKIMPORTSL" || word == "SINGLELINE")
+                    type = 1;
+                else if (word == "DRUMMAP")
+                    type = 2;
+                else if (word == "GUITARTAB")
+                    type = 3;
+                else if (word == "BASSTAB")
+                    type = 3, bass = true;
+                else
+                    Warning("Unbekannter Staff-Typ");
+            } else if (key == "DRUMMAP") {
+                type = 2;
+                drumMap = ReadParameterValue();
+            } else if (key == "CAPO") {
+                staff._capo = ReadInt();
+            } else if (key == "STRINGS" || key == "TUNING") {
+                type = 3;
+                tuning = ReadParameterValue();
+            } else if (key == "POLY") {
+                const int poly = ReadInt();
+                if (polyOut)
+                    *polyOut = poly;
+            } else if (key == "NOKEY") {
+                staff._noKey = ReadInt() != 0;
+            } else if (key == "TRANSPOSITION") {
+                staff._transposition = Interval::GetNaturalFromChromaticStep(ReadInt());
+            } else if (key == "OCT") {
+                ReadInt();
+                Warning("deprecated = OCT");
+            } else if (key == "CHANNEL") {
+                int channel = ReadInt();
+                if (channel < 1 || channel > 16) {
+                    Warning("Falscher Kanal %d, nehme 1.\n", channel);
+                    channel = 1;
+                }
+                staff._midi.channel = static_cast<signed char>(channel - 1);
+            } else if (key == "LYRICDIST" || key == "LYRICSKIP") {
+                // The staff keeps no lyric layout of its own; its voices take theirs.
+                ReadInt();
+            } else if (key == "STEMFACTOR") {
+                staff._stemFactor = static_cast<float>(ReadInt()) / 100.0f;
+            } else if (key == "VOLTA") {
+                staff._volta = ReadInt() != 0;
+            } else if (key == "VOLTADIR") {
+                std::string word;
+                ReadString(word);
+                (void)word;   // the staff's volta layout keeps the direction
+            } else if (key == "SHOWBARNUMBERS") {
+                staff._showBarNumbers = ReadInt() != 0;
+            } else if (key == "DONTSUPPRESS") {
+                staff._dontSuppress = ReadInt() != 0;
+            } else if (key == "MULTICHANNEL") {
+                ReadInt();
+            } else if (key == "COLORSHAPES" || key == "NOTENAMES" || key == "BEATNAMES") {
+                SkipWhitespace();
+                const std::string value = ReadParameterValue();
+                staff.ReadDisplayOptionText(key, value);
+            } else {
+                UnknownParameter(key);
+            }
+            SkipWhitespace();
+        }
+        // Values that make no sense are replaced, each with a warning.
+        if (staff._size < 200 || staff._size > 10000) {
+            Warning("Unsinniger Systemh\xF6hen-Wert %d, nehme Normalwert.\n", staff._size);
+            staff.SetSize(piece->_normalStaff, 0);
+        }
+        const int sound = static_cast<signed char>(staff._midi.sound);
+        if (sound < -1) {
+            Warning("Falscher Sound-Parameter %d, nehme 0.\n", sound);
+            staff._midi.sound = 0;
+        }
+        const int pan = static_cast<signed char>(staff._midi.pan);
+        if (pan < 0) {
+            Warning("Falscher Panorama-Parameter %d, nehme 64.\n", pan);
+            staff._midi.pan = 64;
+        }
+        const int volume = static_cast<signed char>(staff._midi.volume);
+        if (volume < 0) {
+            Warning("Falscher Volume-Parameter %d, nehme 100.\n", volume);
+            staff._midi.volume = 100;
+        }
+    }
+    if (type != staff._type)
+        staff.SetStaffType(type);
+    if (type == 3 && bass)
+        staff.SetBassTuning();
+    if (type == 2 && !drumMap.empty()) {
+        if (!staff._pDrummap)
+            staff._pDrummap = std::make_unique<Drummap>();
+        try {
+            staff._pDrummap->ReadText(drumMap);
+        } catch (const std::runtime_error&) {
+            Warning("Drummap %s ignored", drumMap.c_str());
+        }
+    }
+    if (type == 3 && !tuning.empty()) {
+        std::vector<std::string> items;
+        Split(tuning, ',', items);
+        staff._tuning.clear();
+        for (const std::string& item : items)
+            staff._tuning.push_back(static_cast<signed char>(TuningPitch(item)));
+        staff.SetLines(static_cast<int>(staff._tuning.size()));
+        staff.SetSize(staff._size, staff._sizeKind);
+    }
+    if (staff._group < 0)
+        staff._group = 0;
+    if (staff._group != 0) {
+        if (staff._nameGroup.empty()) {
+            staff._nameGroup = staff._name;
+            staff._name.clear();
+        }
+        if (staff._abbrevGroup.empty()) {
+            staff._abbrevGroup = staff._abbrev;
+            staff._abbrev.clear();
+        }
+    } else if (!staff._nameGroup.empty()) {
+        staff._group = 1;
+    }
+}
+
+// ---------------------------------------------------------------- Voice
+
+void DocParser::CmdVoice()
+{
+    if (mode != kMusic) {
+        Error("Kommando 'Voice' im Modus %s nicht erlaubt", GetModeName().c_str());
+        return;
+    }
+    if (piece->NumVoices() >= Piece::kMaxVoices || piece->NumStaves() >= Piece::kMaxStaves) {
+        Error("Maximale Anzahl an Systemen/Stimmen \xFC" "berschritten");
+        return;
+    }
+    ++staffIndex;
+    if (piece->NumStaves() < staffIndex + 1)
+        piece->AppendStaff();
+    if (progress)
+        progress->SetStatus(2, "Voice: " + std::to_string(piece->NumVoices() + 1));
+    if (ReadVoices(1) != 0)
+        finished = 2;
+}
+
+void DocParser::CmdAddVoice()
+{
+    if (staffIndex == -1) {
+        Error("AddVoice braucht ein bereits erzeugtes System");
+        return;
+    }
+    if (mode == kMusic && piece->NumVoices() >= Piece::kMaxVoices) {
+        Error("Maximale Anzahl an Systemen/Stimmen \xFC" "berschritten");
+        return;
+    }
+    if (ReadVoices(1) != 0)
+        finished = 2;
+}
+
+int DocParser::ReadVoices(int n)
+{
+    if (mode != kMusic) {
+        Error("Befehl Voice nur innerhalb Music m\xF6glich");
+        return 0;
+    }
+    MasterStaff* staff = piece->GetStaff(staffIndex);
+    std::vector<Voice*> voices;
+    for (int i = 0; i < n; ++i)
+        voices.push_back(NewVoiceOnStaff(*piece, *staff));
+    if (n == 1)
+        ReadVoiceParameters(*voices.front());
+    voiceDefaults.pieceNumber = musicCount;
+    mode = kVoice;
+    int result = 0;
+    try {
+        VoiceParser reader(input, inputStack, &voices, piece, definitions, chordMacros, rhythmMacros, progress,
+                           messages, &voiceDefaults);
+        result = reader.Parse();
+    } catch (const OxelException&) {
+        throw;
+    } catch (const std::exception&) {
+        mode = kMusic;
+        Error("Unknown Exception beim Parsen von Voice");
+        return 0;
+    }
+    if (result != 0)
+        return result;
+    mode = kMusic;
+    return 0;
+}
+
+void DocParser::ReadVoiceParameters(Voice& voice)
+{
+    if (!TryChar('{'))
+        return;
+    SkipWhitespace();
+    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
+        const std::string key = Upper(ReadWord());
+        ExpectEquals();
+        if (key == "LYRICDIST" || key == "LYRICSKIP" || key == "LYRICSCALE") {
+            // Lyric line settings belong to the voice's lyrics layout, read with the lyrics.
+            ReadInt();
+        } else if (key == "AUTOBEAM") {
+            voiceDefaults.autoBeam = ReadInt() == 1 ? 1 : 0;
+        } else if (key == "STEMDIR") {
+            std::string word;
+            ReadString(word);
+            word = Upper(word);
+            if (word == "UP")
+                voice._stemOptions = {3, 1, voice._stemOptions.interaction};
+            else if (word == "DOWN")
+                voice._stemOptions = {3, 2, voice._stemOptions.interaction};
+            else if (word == "AUTOLOCAL" || word == "AUTO")
+                voice._stemOptions.mode = 1;
+            else if (word == "AUTOGLOBAL")
+                voice._stemOptions.mode = 2;
+            else if (word == "FREE")
+                voice._stemOptions.mode = 0;
+        } else if (key == "STEMINTERACTION") {
+            voice._stemOptions.interaction = ReadInt() == 0;
+        } else {
+            UnknownParameter(key);
+        }
+        SkipWhitespace();
+    }
+}
+
+// ---------------------------------------------------------------- TitleLayout, KeepOnly
+
+void DocParser::CmdTitleLayout()
+{
+    if (mode != kMusic) {
+        Error("Befehl TitleLayout nur innerhalb Music m\xF6glich");
+        return;
+    }
+    if (!TryChar('{'))
+        return;
+    SkipWhitespace();
+    static const char* const kRows[] = {"TOP", "LEFT", "RIGHT", "BOTTOM"};
+    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
+        const std::string key = Upper(ReadWord());
+        ExpectEquals();
+        if (key == "VARIANT") {
+            piece->_titleLayout.SetDefault(ReadInt());
+        } else {
+            for (int row = 0; row < TitleLayout::kRowCount; ++row)
+                if (key == kRows[row])
+                    ReadPieceTextList(piece->_titleLayout, row);
+        }
+        SkipWhitespace();
+    }
+}
+
+void DocParser::ReadPieceTextList(TitleLayout& layout, int row)
+{
+    layout._items[row].clear();
+    if (!TryChar('{'))
+        return;
+    SkipWhitespace();
+    static const char* const kItems[] = {"TITLE", "SUBTITLE", "COMPOSER", "TEXTER", "COPYRIGHT"};
+    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
+        const std::string word = Upper(ReadWord());
+        if (word.empty()) {
+            // Not a word at all: skip the character so the list always moves on.
+            char c;
+            ReadChar(c);
+            continue;
+        }
+        if (word == "POS") {
+            ExpectEquals();
+            std::string name;
+            ReadString(name);
+            const int align = TitleLayout::AlignFromName(Upper(name));
+            if (layout._alignFlag[row] && align >= 0)
+                layout._align[row] = align;
+        } else {
+            int item = -1;
+            for (int i = 0; i < TitleLayout::kItemCount; ++i)
+                if (word == kItems[i])
+                    item = i;
+            if (item >= 0)
+                layout._items[row].push_back(item);
+            else
+                Warning("Parameter %s (Piecetext-Type) invalid.", word.c_str());
+        }
+        SkipWhitespace();
+    }
+}
+
+void DocParser::CmdKeepOnly()
+{
+    SkipWhitespace();
+    const std::string text = ReadFileName();
+    SkipWhitespace();
+    SplitInts(text, ',', keepOnly);
+}
+
+// ---------------------------------------------------------------- the end of a piece
+
+void DocParser::EndMusic()
+{
+    if (staffIndex == -1) {
+        // A piece without voices gets one empty voice; the second End finishes it.
+        PushText("Voice End End ");
+        return;
+    }
+    MasterBarList& bars = piece->GetBarList();
+    for (int i = 0; i < piece->NumStaves(); ++i) {
+        MasterStaff* staff = piece->GetStaff(i);
+        if (staff->NumVoices() == 0)
+            NewVoiceOnStaff(*piece, *staff);
+    }
+    for (int value : breakCommands) {
+        const int index = value < 0 ? -value : value;
+        if (index >= bars.Count()) {
+            Warning("Ignore breakcommand");
+            continue;
+        }
+        bars.GetBar(static_cast<unsigned>(index))->_lineBreakWish = value >= 1 ? 1 : -1;
+    }
+    // Staves of the percussion channel show the percussion clef.
+    for (MasterStaff* staff : piece->_staves)
+        if ((staff->_type == 0 || staff->_type == 3) && staff->_midi.channel == 9)
+            staff->SetStartClef(Clef(14));
+    if (piece->NumBars() > 1)
+        piece->CutEmptyBars(true);
+    try {
+        bars.NumberBars();
+        piece->ParseGrouping();
+        piece->ApplyGroupNumbers();
+        piece->SetUpdateFlags(Piece::kLineBreaks | Piece::kJustify);
+    } catch (const std::exception&) {
+        Error("Absturz beim Formatieren");
+    }
+    if (midiSave || xmlSave)
+        Warning("Set midisave/xmlsave: no MIDI or MusicXML copy is written while reading");
+    mode = kOuter;
+    piece = nullptr;
+    if (!keepOnly.empty() &&
+        std::find(keepOnly.begin(), keepOnly.end(), musicCount + 1) == keepOnly.end())
+        document->RemovePieceAt(document->NumPieces() - 1);
+}

@@ -1,0 +1,287 @@
+// DocSet.cpp: the Set command of the document reader: document, import and piece variables.
+#include "files/oxel/document/DocParser.h"
+
+#include "core/lua/ParTab.h"
+#include "core/text/StringUtils.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "files/native/DocScriptSettings.h"
+#include "files/oxel/ParserParamReader.h"
+#include "text/MarkupReader.h"
+#include "text/TextObject.h"
+#include "text/TextParams.h"
+
+#include <memory>
+
+namespace {
+
+bool EqualsOneOf(const std::string& name, std::initializer_list<const char*> names)
+{
+    for (const char* n : names)
+        if (name == n)
+            return true;
+    return false;
+}
+
+const char* const kLockNames[] = {"Notes", "Additions", "TextObject", "Lyrics", ""};
+const char* const kHeaderNames[] = {"title", "subtitle", "composer", "texter", "copyright"};
+
+// The style each header text starts with: title, subtitle, composer (also
+// for the lyricist) and copyright.
+const int kHeaderStyles[] = {8, 9, 10, 10, 11};
+
+}  // namespace
+
+void SetPieceHeaderText(Piece& piece, int slot, const std::string& markup)
+{
+    TextObject*& text = piece._header.text[slot];
+    delete text;
+    text = nullptr;
+    if (markup.empty())
+        return;
+    TextParams params = TextParams::TextParamsForIndex(piece._pStyles, kHeaderStyles[slot]);
+    ReadMarkup(markup, params);
+    text = new TextObject(piece._pStyles, params);
+}
+
+std::vector<int> DocParser::ReadIntList()
+{
+    std::vector<int> values;
+    SkipWhitespace();
+    SplitInts(ReadParameterValue(), ',', values);
+    return values;
+}
+
+void DocParser::CmdSet()
+{
+    SkipWhitespace();
+    const std::string name = ReadWord();
+    SkipWhitespace();
+    if (mode == kOuter) {
+        if (!SetDocumentVariable(name)) {
+            WarningText("unknown Set-parameter in DOC-Mode " + name);
+            std::string skipped;
+            ReadStringValue(skipped);
+        }
+    } else if (mode == kMusic || mode == kMidi || mode == kMusicXML) {
+        std::unique_ptr<ParTab> table = piece->MakeParTab();
+        if (ParTabEntry* entry = table ? table->Find(name) : nullptr) {
+            ParserParamReader reader(*this);
+            entry->ReadParser(reader);
+            return;
+        }
+        if (!SetImportVariable(name) && !SetPieceVariable(name)) {
+            WarningText("Unbekannter Parameter " + name);
+            std::string skipped;
+            ReadStringValue(skipped);
+        }
+    } else {
+        ErrorText("Set-command not allowed here: " + name);
+    }
+}
+
+bool DocParser::SetDocumentVariable(const std::string& name)
+{
+    if (name == "purgefontlist") {
+        purgeFontList = ReadInt() != 0;
+    } else if (name == "keepselections") {
+        document->_keepSelections = ReadInt() != 0;
+    } else if (name == "musicfont") {
+        const std::string font = ReadFileName();
+        if (font != document->_musicFontName) {
+            document->_musicFontName = font;
+            document->SetModified();
+        }
+    } else if (name == "docauthor") {
+        document->_docAuthor = ReadFileName();
+    } else if (name == "doctitle") {
+        document->_docTitle = ReadFileName();
+    } else if (name == "doccomposer") {
+        document->_docComposer = ReadFileName();
+    } else if (name == "doccomment") {
+        std::string text;
+        ReadStringValue(text);
+        document->_docComment = document->_docComment.empty() ? text : document->_docComment + "\r" + text;
+    } else if (name == "script") {
+        std::string text;
+        ReadStringValue(text);
+        if (!document->_docScript.empty())
+            document->_docScript += "\r";
+        document->_docScript += text;
+        const CommentedInt result = ReadScriptSettings(*document);
+        if (result.code != 0)
+            WarningText(result.comment);
+    } else if (name == "dockeywords") {
+        ReadStringValue(document->_docKeywords);
+    } else if (name == "dochistory") {
+        ReadStringValue(document->_docHistory);
+    } else if (name == "midiplay" || name == "barfillcontrol") {
+        // Process-wide playback switches: the document may not change the
+        // program's own settings, so the value is read and left alone.
+        ReadInt();
+    } else if (EqualsOneOf(name, {"EveryBar", "EveryMusic", "EveryMidi", "EveryMusicXML"})) {
+        definitions[name] = OxelDefinition{0, ReadParameterValue()};
+    } else if (name == "EveryMidiTxtStart") {
+        everyMidiTxtStart = ReadParameterValue();
+    } else if (name == "EveryMidiTxtEnd") {
+        everyMidiTxtEnd = ReadParameterValue();
+    } else if (name == "warninglevel") {
+        warningLevel = ReadInt();
+    } else if (name == "window" || name == "scroll") {
+        // The window's placement and scroll position are the viewer's, not the document's.
+        ReadIntList();
+    } else if (name == "leftskip") {
+        leftSkip = ReadLength();
+    } else if (name == "rightskip") {
+        rightSkip = ReadLength();
+    } else if (name == "attachpiecenumbers") {
+        attachPieceNumbers = ReadInt() != 0;
+    } else if (name == "zoom") {
+        ReadReal();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool DocParser::SetImportVariable(const std::string& name)
+{
+    if (name == "file") {
+        importFile = ReadFileName();
+    } else if (name == "midisave") {
+        midiSave = ReadInt() != 0;
+    } else if (name == "xmlsave") {
+        xmlSave = ReadInt() != 0;
+    } else if (name == "midichannels") {
+        const std::string word = Upper(ReadFileName());
+        piece->_midiChannels = word == "PER_STAFF" ? 2 : word == "PER_VOICE" ? 3 : 1;
+    } else if (name == "qtree" || name == "pianoroll") {
+        std::vector<int> values = ReadIntList();
+        values.resize(2, 1);
+        midiOptions[name + "A"] = values[0] - 1;
+        midiOptions[name + "B"] = values[1] - 1;
+        midiOptions[name] = 1;
+    } else if (name == "qtreefile") {
+        midiOptions.erase(name);
+        ReadFileName();
+    } else if (name == "tracks") {
+        midiTracks = ReadFileName();
+    } else if (name == "maxbar") {
+        midiOptions[name] = ReadInt() - 1;
+    } else if (name == "strategy") {
+        midiOptions[name] = ReadInt();
+    } else if (EqualsOneOf(name, {"swingnotation", "triplets", "tupletsV", "optimiserests", "splitsyncopations",
+                                  "autocreatetitle", "autocreatetempo", "timehistogram", "parameterdump",
+                                  "removeemptybars"})) {
+        midiOptions[name] = ReadInt() != 0;
+    } else if (name == "quantisation") {
+        midiOptions[name] = NoteValueFromNumber(ReadInt());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool DocParser::SetPieceVariable(const std::string& name)
+{
+    if (name == "firstsystemdist") {
+        Warning("'firstsystemdist' deprecated");
+        ReadLength();
+    } else if (name == "tempo") {
+        const int bpm = ReadInt();
+        if (bpm > 0)
+            piece->_playSettings.tempo = 60000000 / bpm;
+    } else if (name == "tempofactor") {
+        piece->_playSettings.tempoFactor = static_cast<float>(ReadReal());
+    } else if (name == "recordtempo") {
+        ReadInt();
+    } else if (name == "recordfactor") {
+        ReadReal();
+    } else if (name == "locked") {
+        const std::string word = ReadFileName();
+        const int index = NameList(kLockNames).Find(word);
+        if (index < 0)
+            Warning("Set locked %s ignored\n", word.c_str());
+        else
+            piece->_locks |= 1 << index;
+    } else if (name == "onlyblock") {
+        ReadInt();
+    } else if (name == "swingunit") {
+        const int unit = ReadInt();
+        piece->_playSettings.swingUnit = unit == 16 ? 240 : unit == 4 ? 960 : 480;
+    } else if (name == "transposedkey") {
+        const int k = ReadInt();
+        if (k < -7 || k > 7) {
+            Warning("Set transposedkey %d ignored", k);
+        } else {
+            transposeKey = Key(k);
+            transposeKeySet = true;
+        }
+    } else if (name == "grouping") {
+        piece->_groupingText = ReadFileName();
+    } else if (name == "groupno") {
+        piece->_groupNoText = ReadFileName();
+    } else if (name == "linebars") {
+        // The formatting keeps no list of fixed line lengths yet.
+        ReadIntList();
+    } else if (name == "nosystemoptimisation") {
+        piece->_noSystemOptimisationText = ReadFileName();
+    } else if (name == "tempochanges") {
+        std::vector<std::string> items;
+        Split(ReadFileName(), ',', items);
+        for (const std::string& item : items) {
+            const size_t dot = item.find('.');
+            const size_t colon = item.find(':');
+            if (dot == std::string::npos || colon == std::string::npos || colon <= dot + 1 ||
+                colon + 1 >= item.size()) {
+                Warning("Ignore tempochange %s (wrong format)", item.c_str());
+                continue;
+            }
+            const float bpm = static_cast<float>(std::atof(item.c_str() + colon + 1));
+            BarTime at{Val(item.substr(0, dot)), Val(item.substr(dot + 1, colon - dot - 1))};
+            if (bpm > 0)
+                piece->SetTempoChange(static_cast<int>(60000000.0f / bpm), at);
+        }
+    } else if (name == "breakcommands") {
+        for (int v : ReadIntList())
+            breakCommands.push_back(v);
+    } else if (name == "pagesystems" || name == "systempositions") {
+        ReadIntList();
+    } else if (name == "staffpositions") {
+        Expect('{');
+        while (TryChar('{')) {
+            std::string text;
+            ReadString(text);
+            staffPositions.push_back(text);
+            Expect('}');
+        }
+        Expect('}');
+    } else if (name == "titlelayout") {
+        piece->_titleLayout.SetDefault(ReadInt() - 1);
+    } else if (EqualsOneOf(name, {"title", "subtitle", "composer", "texter", "copyright"})) {
+        std::string text;
+        ReadStringValue(text);
+        int slot = 0;
+        while (name != kHeaderNames[slot])
+            ++slot;
+        SetPieceHeaderText(*piece, slot, text);
+    } else if (name.compare(0, 7, "styleof") == 0 &&
+               EqualsOneOf(name.substr(7), {"title", "subtitle", "composer", "texter", "copyright"})) {
+        ReadInt();
+    } else if (name == "tocentry") {
+        ReadStringValue(piece->_tocEntry);
+    } else if (name == "comment") {
+        ReadStringValue(piece->_comment);
+    } else if (name == "script") {
+        ReadStringValue(piece->_script);
+    } else if (name == "soundinput") {
+        soundInput = ReadInt() == 1;
+    } else if (name == "autobeam") {
+        voiceDefaults.autoBeam = ReadInt() == 1 ? 1 : 0;
+    } else if (name == "autochannel") {
+        ReadInt();
+    } else {
+        return false;
+    }
+    return true;
+}

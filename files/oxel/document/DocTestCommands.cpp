@@ -1,0 +1,115 @@
+// DocTestCommands.cpp: the comparison and selection commands that test scripts use on the pieces read so far.
+#include "files/oxel/document/DocParser.h"
+
+#include "core/text/StringUtils.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "files/oxel/document/DocWriter.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+// Two pieces are equal when they write the same Oxel text.
+std::string PieceText(Piece& piece)
+{
+    std::ostringstream out;
+    WritePieceOxel(piece, out, OxelExportOptions{}, false);
+    return out.str();
+}
+
+}  // namespace
+
+void DocParser::CountTest(bool ok)
+{
+    ++testCount;
+    lastTestOk = ok;
+    if (!ok)
+        ++failedCount;
+}
+
+Piece* DocParser::LastPiece() const
+{
+    return document && document->NumPieces() > 0 ? document->GetPiece(document->NumPieces() - 1) : nullptr;
+}
+
+void DocParser::CmdCompareNumBars()
+{
+    SkipWhitespace();
+    const int expected = Val(ReadParameterValue());
+    Piece* last = LastPiece();
+    const int bars = last ? last->NumBars() : 0;
+    CountTest(bars == expected);
+    if (!lastTestOk)
+        Warning("Anzahl Takte: erwartet %d, gelesen %d", expected, bars);
+}
+
+void DocParser::CmdCheckPlayBars()
+{
+    SkipWhitespace();
+    std::vector<int> bars;
+    SplitInts(ReadParameterValue(), ',', bars);
+    Piece* last = LastPiece();
+    CountTest(last && last->PlayOrderEquals(bars));
+}
+
+void DocParser::ComparePieceIndexes(int first, int second)
+{
+    const int a = PieceIndex(first), b = PieceIndex(second);
+    if (a < 0 || b < 0) {
+        Warning("Falscher Index bei ComparePieces.");
+        return;
+    }
+    document->SetActivePiece(b);
+    document->SetActivePiece(a);
+    CountTest(PieceText(*document->GetPiece(a)) == PieceText(*document->GetPiece(b)));
+}
+
+void DocParser::CmdComparePieces()
+{
+    ComparePieceIndexes(-1, -2);
+}
+
+void DocParser::CmdCompareThePieces()
+{
+    SkipWhitespace();
+    std::vector<int> numbers;
+    SplitInts(ReadParameterValue(), ',', numbers);
+    if (numbers.size() != 2) {
+        Warning("CompareThePieces ben\xF6tigt zwei Parameter!");
+        return;
+    }
+    ComparePieceIndexes(numbers[0], numbers[1]);
+}
+
+void DocParser::CmdSelectBars()
+{
+    SkipWhitespace();
+    const std::string value = ReadParameterValue();
+    Piece* last = LastPiece();
+    if (!last)
+        return;
+    last->_selectedBlocks.clear();
+    if (last->NumStaves() == 0 || last->NumBars() == 0)
+        return;
+    if (Upper(value) == "ALL") {
+        last->_selectedBlocks.push_back({0, 0, last->NumBars() - 1, last->NumStaves() - 1});
+        return;
+    }
+    std::vector<int> v;
+    SplitInts(value, ',', v);
+    v.resize(4, 1);
+    const int staff = std::clamp(v[0] - 1, 0, last->NumStaves() - 1);
+    const int bar = std::clamp(v[1] - 1, 0, last->NumBars() - 1);
+    const int staves = std::max(v[2], 1);
+    const int bars = std::max(v[3], 1);
+    last->_selectedBlocks.push_back(
+        {bar, staff, std::min(bar + bars, last->NumBars()) - 1, std::min(staff + staves, last->NumStaves()) - 1});
+}
+
+void DocParser::CmdUnselect()
+{
+    if (Piece* last = LastPiece())
+        last->_selectedBlocks.clear();
+}

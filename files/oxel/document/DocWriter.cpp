@@ -1,0 +1,258 @@
+// DocWriter.cpp: the document, its settings and its pieces as Oxel text.
+#include "files/oxel/document/DocWriter.h"
+
+#include "core/app/App.h"
+#include "core/app/Output.h"
+#include "core/lua/ParTab.h"
+#include "core/text/BoundedFormat.h"
+#include "core/text/DateTexts.h"
+#include "core/files/FileUtils.h"
+#include "core/files/PathUtils.h"
+#include "document/Doc.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "document/SmallRecords.h"
+#include "files/oxel/CreatorInfo.h"
+#include "files/oxel/OxelWriting.h"
+#include "platform/FileOps.h"
+#include "text/TextObject.h"
+#include "voices/OxelWriter.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+const char* const kHeaderNames[] = {"title", "subtitle", "composer", "texter", "copyright"};
+// The style each header slot starts with (display-order numbers).
+const int kHeaderStyles[] = {8, 9, 10, 10, 11};
+
+std::string VersionText(const DocStamp& stamp)
+{
+    return std::to_string(stamp.major) + "." + std::to_string(stamp.minor) + "." + std::to_string(stamp.build);
+}
+
+std::string LongDateText(const DateTime& time)
+{
+    const std::tm t = time.ToTm();
+    return FormatString("%d. %s %d", t.tm_mday, MonthName(t.tm_mon), t.tm_year + 1900) + " " +
+           FormatString("%d:%02d", t.tm_hour, t.tm_min);
+}
+
+std::string ShortDateText(const DateTime& time)
+{
+    const std::tm t = time.ToTm();
+    return FormatString("%4d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday) + " " +
+           FormatString("%02d:%02d", t.tm_hour, t.tm_min);
+}
+
+void WriteStamp(std::ostream& out, const char* keyword, const DocStamp& stamp)
+{
+    out << keyword << "{date=\"" << ShortDateText(stamp.time) << "\" version=" << VersionText(stamp) << "}\n";
+}
+
+std::string LocaleFreeFloat(double value)
+{
+    std::ostringstream s;
+    s.imbue(std::locale::classic());
+    s << value;
+    return s.str();
+}
+
+}  // namespace
+
+const char* BoolName(bool flag)
+{
+    return flag ? "true" : "false";
+}
+
+std::string MinusLine(int n)
+{
+    return std::string(static_cast<size_t>(std::max(n, 0)), '-') + "\n";
+}
+
+const char* BarStyleName(int kind)
+{
+    switch (kind) {
+    case 1: return "light-light";
+    case 2:
+    case 5: return "heavy-light";
+    case 3:
+    case 6: return "light-heavy";
+    case 7:
+    case 8: return "heavy-heavy";
+    case 9: return "none";
+    case 10:
+    case 11: return "dotted";
+    default: return "regular";
+    }
+}
+
+void WriteDocOxelLayout(Doc& doc, std::ostream& out)
+{
+    if (doc._keepSelections)
+        out << "Set keepselections 1\n";
+}
+
+void WriteDocOxel(Doc& doc, std::ostream& out, const std::string& title, const OxelExportOptions& options)
+{
+    out << "%" << MinusLine(50);
+    out << "% " << title << "\n";
+    out << "% created      : " << LongDateText(doc._created.time) << " with Tavrin " << VersionText(doc._created)
+        << "\n";
+    out << "% last modified: " << LongDateText(doc._changed.time) << " with Tavrin " << VersionText(doc._changed)
+        << "\n";
+    out << "%" << MinusLine(50);
+
+    CreatorInfo creator("Tavrin", App::GetMajorVersion(), App::GetMinorVersion(), App::GetBuildNumber(), 4);
+    {
+        std::unique_ptr<ParTab> table = creator.MakeParTab();
+        table->SetStyle(kStyleOxelBlock);
+        out << "Creator{";
+        table->Write(out);
+        out << "}\n";
+    }
+    WriteStamp(out, "Created", doc._created);
+    WriteStamp(out, "Modified", doc._changed);
+
+    if (!options.stripDocumentSettings) {
+        WriteOxelSetString(out, doc._docAuthor, "docauthor");
+        WriteOxelSetString(out, doc._docTitle, "doctitle");
+        WriteOxelSetLongString(out, doc._docComment, "doccomment");
+        WriteOxelSetLongString(out, doc._docKeywords, "dockeywords");
+        WriteOxelSetString(out, doc._docComposer, "doccomposer");
+        WriteOxelSetLongString(out, doc._docHistory, "dochistory");
+        WriteOxelSetLongString(out, doc._docScript, "script");
+        WriteDocOxelLayout(doc, out);
+    }
+
+    const int count = doc.NumPieces();
+    int first = 0, last = count - 1;
+    if (options.activePieceOnly) {
+        first = std::max(doc.GetActivePieceIndex(), 0);
+        last = std::min(first, count - 1);
+    }
+    for (int i = first; i <= last; ++i) {
+        try {
+            WritePieceOxel(*doc.GetPiece(i), out, options, count >= 2);
+        } catch (const std::exception&) {
+            ErrorBox(FormatString("Absturz beim Export des Dokumentteils i=%d", i).c_str());
+        }
+    }
+}
+
+void WritePieceHeaderText(const Piece& piece, std::ostream& out, int slot, const std::string& name)
+{
+    const TextObject* text = piece._header.text[slot];
+    if (!text)
+        return;
+    out << " Set " << name << " ";
+    text->WriteMarkupBraced(out);
+    out << "\n";
+    if (text->GetStyle().slot != kHeaderStyles[slot])
+        out << " Set styleof" << name << " " << text->GetStyle().slot << "\n";
+}
+
+void WritePieceOxel(Piece& piece, std::ostream& out, const OxelExportOptions& options, bool several)
+{
+    if (several)
+        out << "%" << std::string(10, '-') << " Page " << piece._page + 1 << " " << MinusLine(40);
+    else
+        out << "%" << MinusLine(50);
+    out << (piece._type == 2 ? "FreePiece" : piece._type == 1 ? "AddMusic" : "Music") << "\n";
+
+    if (!options.stripPieceSettings) {
+        {
+            // The table points into the piece: shift the two values while writing only.
+            const CPoint kept = piece._pos;
+            std::unique_ptr<ParTab> table = piece.MakeParTab();
+            if (piece._type == 2 && options.shiftFreePieces)
+                piece._pos = {kept.x + 300, kept.y + 300};
+            table->SetStyle(kStyleOxelSet);
+            table->Write(out, true, 1);
+            piece._pos = kept;
+        }
+        const int32_t unit = piece._playSettings.swingUnit > 0 ? piece._playSettings.swingUnit : 480;
+        WriteOxelSetInt(out, "swingunit", 3840 / unit);
+        const int32_t tempo = piece._playSettings.tempo > 0 ? piece._playSettings.tempo : 500000;
+        WriteOxelSetInt(out, "tempo", 60000000 / tempo);
+        WriteOxelSetFloat(out, "tempofactor", piece._playSettings.tempoFactor);
+        out << "Set soundinput 0\n";
+        switch (piece._midiChannels) {
+        case 1: out << "Set midichannels PER_PROGRAM\n"; break;
+        case 2: out << "Set midichannels PER_STAFF\n"; break;
+        case 3: out << "Set midichannels PER_VOICE\n"; break;
+        default: break;
+        }
+        if (!piece._tempoChanges.empty()) {
+            out << "Set tempochanges ";
+            for (size_t i = 0; i < piece._tempoChanges.size(); ++i) {
+                const TempoChange& change = piece._tempoChanges[i];
+                const float bpm = change.tempo > 0 ? 60000000.0f / static_cast<float>(change.tempo) : 0.0f;
+                out << (i ? "," : "") << change.position.bar << "." << change.position.time << ":"
+                    << LocaleFreeFloat(bpm);
+            }
+            out << "\n";
+        }
+        static const char* const kLocks[] = {"Notes", "Additions", "TextObject", "Lyrics"};
+        for (int bit = 0; bit < 4; ++bit)
+            if (piece._locks & (1 << bit))
+                out << "Set locked " << kLocks[bit] << "\n";
+        const std::string grouping = piece.GroupingText();
+        out << "Set grouping " << (grouping.empty() ? "NONE" : grouping) << "\n";
+        if (!piece._noSystemOptimisationText.empty())
+            out << "Set nosystemoptimisation " << piece._noSystemOptimisationText << "\n";
+        const std::string groupNumbers = piece.GroupNumberText();
+        if (!groupNumbers.empty())
+            out << "Set groupno " << groupNumbers << "\n";
+    }
+    if (!options.noPieceTexts)
+        for (int slot = 0; slot < PieceHeader::kCount; ++slot)
+            WritePieceHeaderText(piece, out, slot, kHeaderNames[slot]);
+    WriteOxelSetLongString(out, piece._comment, "comment");
+    WriteOxelSetLongString(out, piece._script, "script");
+    WriteOxelSetLongString(out, piece._tocEntry, "tocentry");
+    piece._titleLayout.WriteText(out);
+
+    for (int s = 0; s < piece.NumStaves(); ++s)
+        piece.GetStaff(s)->WriteText(out);
+    for (int s = 0; s < piece.NumStaves(); ++s) {
+        MasterStaff* staff = piece.GetStaff(s);
+        for (int i = 0; i < staff->NumVoices(); ++i) {
+            Voice* voice = staff->_voices[static_cast<size_t>(i)];
+            const auto index = std::find(piece._voices.begin(), piece._voices.end(), voice) - piece._voices.begin();
+            out << "%----- Voice iV=" << index << "\n";
+            out << (i == 0 ? "Voice" : "AddVoice");
+            try {
+                OxelWriter w;
+                voice->WriteOxel(w);
+                out << w.Text();
+            } catch (const std::exception& e) {
+                // The exception's text is an argument, never the format.
+                ErrorBox(FormatBounded(512, "Absturz %s beim Export des Stimme %d im System %d", e.what(), i, s)
+                             .c_str());
+            }
+            out << "\nEnd % Voice " << s + 1 << ":" << i + 1 << "\n";
+        }
+    }
+    out << "End % Music \n";
+}
+
+void WriteDocOxelFile(Doc& doc, const std::string& path, const std::string& title,
+                      const OxelExportOptions& options)
+{
+    std::ostringstream out;
+    if (options.layoutOnly) {
+        WriteDocOxelLayout(doc, out);
+    } else {
+        if (doc._modified)
+            doc._changed.SetNow(App::GetMajorVersion(), App::GetMinorVersion(), App::GetBuildNumber());
+        WriteDocOxel(doc, out, title, options);
+    }
+    std::string error;
+    if (!WriteFileAtomically(ToDiskPath(path), out.str(), &error))
+        throw std::runtime_error("couldn't open file " + path);
+}

@@ -1,0 +1,310 @@
+// DocPiecesTest.cpp: pieces, staves and voices read from Oxel text, and the Set command.
+#include "files/oxel/document/DocParser.h"
+
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "files/oxel/OxelReading.h"
+#include "testing/RecordingUi.h"
+#include "testing/TempFolder.h"
+#include "text/TextObject.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+struct Reader
+{
+    explicit Reader(const std::string& text)
+        : stream(text), input(ParserInput::Text(&stream)), reader(&input, nullptr, &doc, nullptr)
+    {
+    }
+    int Read() { return reader.Parse(true); }
+    const std::vector<std::string>& Messages() const { return *reader.messages; }
+    bool Warned(const std::string& start) const
+    {
+        for (const std::string& m : Messages())
+            if (m.rfind("Warning: " + start, 0) == 0)
+                return true;
+        return false;
+    }
+    Piece& P(int i = 0) { return *doc.GetPiece(i); }
+
+    RecordingUi recording;
+    ScopedUi ui{&recording};
+    Doc doc;
+    std::istringstream stream;
+    ParserInput input;
+    DocParser reader;
+};
+
+const char kOneBar[] = "Voice c d e f | End\n";
+
+}  // namespace
+
+TEST(DocPieces, MusicParametersSetThePiece)
+{
+    Reader r(std::string("Music{W=150mm NORMALSTAFF=8mm smallstaff=5mm STRETCH=3 FULLWD=1}\n") + kOneBar + "End\n");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
+    ASSERT_EQ(r.doc.NumPieces(), 1);
+    EXPECT_EQ(r.P()._w, 15000);
+    EXPECT_EQ(r.P()._hsize, 15000);
+    EXPECT_EQ(r.P()._normalStaff, 800);
+    EXPECT_EQ(r.P()._smallStaff, 500);
+    EXPECT_EQ(r.P()._stretch, 3);
+    EXPECT_EQ(r.P()._type, 0);
+    EXPECT_EQ(r.reader.mode, DocParser::kOuter);
+}
+
+TEST(DocPieces, PieceKindsOfTheThreeKeywords)
+{
+    Reader r(std::string("Music ") + kOneBar + "End AddMusic " + kOneBar + "End FreePiece " + kOneBar + "End");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
+    ASSERT_EQ(r.doc.NumPieces(), 3);
+    EXPECT_EQ(r.P(0)._type, 0);
+    EXPECT_EQ(r.P(1)._type, 1);
+    EXPECT_EQ(r.P(2)._type, 2);
+}
+
+TEST(DocPieces, WidthFullIsAcceptedAndOtherWordsAreErrors)
+{
+    Reader ok(std::string("Music{W=full}") + kOneBar + "End");
+    EXPECT_EQ(ok.Read(), DocParser::kReadToEnd);
+    EXPECT_EQ(ok.P()._w, -1);
+
+    Reader bad("Music{W=HALF}");
+    EXPECT_EQ(bad.Read(), DocParser::kStopped);
+    ASSERT_FALSE(bad.recording.boxes.empty());
+    EXPECT_EQ(bad.recording.boxes[0].rfind("Tavrin-Error: Fehler: Falsche Textbreitenangabe HALF.", 0), 0u);
+}
+
+TEST(DocPieces, RefusedCommandsNameTheirModeAndPosition)
+{
+    struct Case
+    {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Music Music", "Music-Befehl auf falscher Ebene\nParsing in mode 'Music'"},
+        {"Staff", "Befehl Staff nur innerhalb Music m\xF6glich\nParsing in mode 'Outer'"},
+        {"Voice", "Kommando 'Voice' im Modus 'Outer' nicht erlaubt\nParsing in mode 'Outer'"},
+        {"Music AddVoice", "AddVoice braucht ein bereits erzeugtes System\nParsing in mode 'Music'"},
+        {"TitleLayout{}", "Befehl TitleLayout nur innerhalb Music m\xF6glich\nParsing in mode 'Outer'"},
+        {"Music{FOO=1}", "unknown symbol 'FOO' in music-parameterlist\nParsing in mode 'Outer'"},
+    };
+    for (const Case& c : cases) {
+        Reader r(c.text);
+        EXPECT_EQ(r.Read(), DocParser::kStopped) << c.text;
+        ASSERT_EQ(r.recording.boxes.size(), 1u) << c.text;
+        EXPECT_EQ(r.recording.boxes[0], std::string("Tavrin-Error: Fehler: ") + c.error + "\n~~Line 0") << c.text;
+    }
+}
+
+TEST(DocPieces, ErrorsInAFileGiveItsNameAndLine)
+{
+    TempFolder dir;
+    TempFolder::Write(dir / "a.oxel", "Music\nStaff{}\n\nStaff{h=small}\nFoo 1\n");
+    RecordingUi recording;
+    ScopedUi ui{&recording};
+    Doc doc;
+    EXPECT_EQ(ReadOxelFile(doc, (dir / "a.oxel").string()), DocParser::kStopped);
+    ASSERT_EQ(recording.boxes.size(), 1u);
+    EXPECT_EQ(recording.boxes[0], "Tavrin-Error: Fehler: Unbekanntes Kommando 'Foo'\nParsing in mode 'Music'\n~~File : " +
+                                      (dir / "a.oxel").string() + "\nLine 5");
+}
+
+TEST(DocPieces, MusicAndEndAloneGiveOneStaffWithOneEmptyVoice)
+{
+    Reader r("Music End");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
+    ASSERT_EQ(r.doc.NumPieces(), 1);
+    EXPECT_EQ(r.P().NumStaves(), 1);
+    EXPECT_EQ(r.P().NumVoices(), 1);
+    EXPECT_EQ(r.P().GetVoice(0)->CountEvents(), 0);
+}
+
+TEST(DocPieces, StavesAreTakenByTheVoicesInOrder)
+{
+    Reader r(std::string("Music Staff{name=\"A\"} Staff{name=\"B\"}\n") + kOneBar + kOneBar + kOneBar +
+             "AddVoice g a h c' | End\nEnd");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
+    Piece& p = r.P();
+    ASSERT_EQ(p.NumStaves(), 3);
+    EXPECT_EQ(p.NumVoices(), 4);
+    EXPECT_EQ(p.GetStaff(0)->_name, "A");
+    EXPECT_EQ(p.GetStaff(1)->_name, "B");
+    EXPECT_EQ(p.GetStaff(2)->_name, "");
+    EXPECT_EQ(p.GetStaff(2)->NumVoices(), 2);
+    EXPECT_EQ(p.GetVoice(3)->GetStaffIndex(), 2);
+}
+
+TEST(DocPieces, StaffTypesTuningsChannelsAndHeights)
+{
+    Reader r(std::string("Music{NORMALSTAFF=8mm}\n"
+                         "Staff{TYPE=BASSTAB TUNING=E1,A1,D,G}\n"
+                         "Staff{type=guitartab strings={28,33,38,43} channel=0}\n"
+                         "Staff{channel=16 h=8MM vol=200 pan=64}\n"
+                         "Staff{h=small type=singleline}\n"
+                         "Staff{TYPE=odd}\n"
+                         "Voice End Voice End Voice End Voice End Voice End End"));
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
+    Piece& p = r.P();
+    ASSERT_EQ(p.NumStaves(), 5);
+    const std::vector<signed char> bass{28, 33, 38, 43};
+    EXPECT_EQ(p.GetStaff(0)->_type, 3);
+    EXPECT_EQ(p.GetStaff(0)->_tuning, bass);
+    EXPECT_EQ(p.GetStaff(0)->_lines, 4);
+    EXPECT_EQ(p.GetStaff(1)->_tuning, bass);
+    EXPECT_EQ(p.GetStaff(1)->_midi.channel, 0);
+    EXPECT_TRUE(r.Warned("Falscher Kanal 0"));
+    EXPECT_EQ(p.GetStaff(2)->_midi.channel, 15);
+    EXPECT_EQ(p.GetStaff(2)->_size, 800);
+    EXPECT_EQ(p.GetStaff(2)->_sizeKind, 0);
+    EXPECT_EQ(p.GetStaff(2)->_midi.volume, 100);
+    EXPECT_EQ(p.GetStaff(2)->_midi.pan, 64);
+    EXPECT_TRUE(r.Warned("Falscher Volume-Parameter -56, nehme 100."));
+    EXPECT_EQ(p.GetStaff(3)->_sizeKind, 1);
+    EXPECT_EQ(p.GetStaff(3)->_type, 1);
+    EXPECT_EQ(p.GetStaff(4)->_type, 0);
+    EXPECT_TRUE(r.Warned("Unbekannter Staff-Typ"));
+}
+
+TEST(DocPieces, StaffGroupNamesMoveToTheGroup)
+{
+    Reader r(std::string("Music Staff{name=\"Violine\" group=2} Staff{namegroup=\"Chor\"}") + kOneBar + kOneBar +
+             "End");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
+    EXPECT_EQ(r.P().GetStaff(0)->_nameGroup, "Violine");
+    EXPECT_EQ(r.P().GetStaff(0)->_name, "");
+    EXPECT_EQ(r.P().GetStaff(1)->_group, 1);
+}
+
+TEST(DocPieces, VoiceParametersSetStemsAndAutomaticBeaming)
+{
+    Reader r("Music Voice{stemdir=down steminteraction=0 autobeam=0} c d e f | End End");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
+    const Voice& v = *r.P().GetVoice(0);
+    EXPECT_EQ(v._stemOptions.mode, 3);
+    EXPECT_EQ(v._stemOptions.direction, 2);
+    EXPECT_TRUE(v._stemOptions.interaction);
+    EXPECT_EQ(r.reader.voiceDefaults.autoBeam, 0);
+}
+
+TEST(DocPieces, KeepOnlyKeepsTheListedPieces)
+{
+    Reader r(std::string("KeepOnly 2\n") + "Music Set tempo 60 " + kOneBar + "End Music Set tempo 90 " + kOneBar +
+             "End Music " + kOneBar + "End");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
+    ASSERT_EQ(r.doc.NumPieces(), 1);
+    EXPECT_EQ(r.P()._playSettings.tempo, 60000000 / 90);
+}
+
+TEST(DocPieces, BreakCommandsMarkBarsAndOutOfRangeWarns)
+{
+    Reader r("Music Set breakcommands 1,-2,9\nVoice c1 | c1 | c1 | c1 | End End");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
+    MasterBarList& bars = r.P().GetBarList();
+    ASSERT_GE(bars.Count(), 3);
+    EXPECT_EQ(bars.GetBar(1)->_lineBreakWish, 1);
+    EXPECT_EQ(bars.GetBar(2)->_lineBreakWish, -1);
+    EXPECT_EQ(bars.GetBar(0)->_lineBreakWish, 0);
+    EXPECT_TRUE(r.Warned("Ignore breakcommand"));
+}
+
+TEST(DocPieces, TitleLayoutRows)
+{
+    Reader r(std::string("Music TitleLayout{TOP={title subtitle pos=LEFT} BOTTOM={copyright bogus}}") + kOneBar +
+             "End");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
+    const TitleLayout& t = r.P()._titleLayout;
+    EXPECT_EQ(t._items[TitleLayout::kTop], (std::vector<int>{0, 1}));
+    EXPECT_EQ(t._align[TitleLayout::kTop], TitleLayout::kAlignLeft);
+    EXPECT_EQ(t._items[TitleLayout::kBottom], (std::vector<int>{4}));
+    EXPECT_TRUE(r.Warned("Parameter BOGUS (Piecetext-Type) invalid."));
+}
+
+// ---------------------------------------------------------------- Set
+
+TEST(DocSet, DocumentVariables)
+{
+    Reader r("Set docauthor \"A. Author\" Set doctitle Titel Set doccomment {one} Set doccomment {two}\n"
+             "Set keepselections 1 Set attachpiecenumbers 1 Set leftskip 1cm Set EveryMusic {Set tempo 30 }\n"
+             "Set warninglevel 3 Set nonsense 5\n");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
+    EXPECT_EQ(r.doc._docAuthor, "A. Author");
+    EXPECT_EQ(r.doc._docTitle, "Titel");
+    EXPECT_EQ(r.doc._docComment, "one\rtwo");
+    EXPECT_TRUE(r.doc._keepSelections);
+    EXPECT_TRUE(r.reader.attachPieceNumbers);
+    EXPECT_EQ(r.reader.leftSkip, 1000);
+    EXPECT_EQ(r.reader.definitions["EveryMusic"].text, "Set tempo 30 ");
+    EXPECT_EQ(r.reader.warningLevel, 3);
+    EXPECT_TRUE(r.Warned("unknown Set-parameter in DOC-Mode nonsense"));
+}
+
+TEST(DocSet, EveryMusicRunsAtTheStartOfEachPiece)
+{
+    Reader r(std::string("Set EveryMusic {Set tempo 30 }\nMusic ") + kOneBar + "End");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
+    EXPECT_EQ(r.P()._playSettings.tempo, 2000000);
+}
+
+TEST(DocSet, PieceVariables)
+{
+    Reader r(std::string("Music\nSet tempo 120 Set swingunit 16 Set locked Lyrics Set locked lyrics Set locked Text\n"
+                         "Set tempochanges 5.0:120,7:90 Set transposedkey -2 Set grouping 1=2 Set comment {c}\n"
+                         "Set midichannels PER_VOICE Set autobeam 0 Set nonsense 7\n") +
+             kOneBar + kOneBar + "End");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
+    Piece& p = r.P();
+    EXPECT_EQ(p._playSettings.tempo, 500000);
+    EXPECT_EQ(p._playSettings.swingUnit, 240);
+    EXPECT_EQ(p._locks, 8);
+    EXPECT_TRUE(r.Warned("Set locked Text ignored"));
+    ASSERT_EQ(p._tempoChanges.size(), 1u);
+    EXPECT_EQ(p._tempoChanges[0].position.bar, 5);
+    EXPECT_EQ(p._tempoChanges[0].position.time, 0);
+    EXPECT_EQ(p._tempoChanges[0].tempo, 500000);
+    EXPECT_TRUE(r.Warned("Ignore tempochange 7:90 (wrong format)"));
+    EXPECT_TRUE(r.reader.transposeKeySet);
+    EXPECT_EQ(r.reader.transposeKey.Value(), -2);
+    EXPECT_EQ(p.GroupingText().rfind("1=2,", 0), 0u) << p.GroupingText();
+    EXPECT_EQ(p._comment, "c");
+    EXPECT_EQ(p._midiChannels, 3);
+    EXPECT_TRUE(r.Warned("Unbekannter Parameter nonsense"));
+}
+
+TEST(DocSet, SwingUnits)
+{
+    const std::pair<int, int> cases[] = {{16, 240}, {8, 480}, {4, 960}, {3, 480}};
+    for (const auto& [unit, ticks] : cases) {
+        Reader r("Music Set swingunit " + std::to_string(unit) + " " + kOneBar + "End");
+        EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
+        EXPECT_EQ(r.P()._playSettings.swingUnit, ticks) << unit;
+    }
+}
+
+TEST(DocSet, HeaderTextsFromMarkup)
+{
+    Reader r(std::string("Music Set title {Die \\b{Forelle}} Set composer \"F. Schubert\"") + kOneBar + "End");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
+    ASSERT_NE(r.P()._header.text[0], nullptr);
+    EXPECT_EQ(r.P()._header.text[0]->GetPlainText(), "Die Forelle");
+    ASSERT_NE(r.P()._header.text[2], nullptr);
+    EXPECT_EQ(r.P()._header.text[2]->GetPlainText(), "F. Schubert");
+    EXPECT_EQ(r.P()._header.text[1], nullptr);
+}
+
+TEST(DocSet, NotAllowedInsideAVoice)
+{
+    Reader r("Set tempo 1");
+    r.reader.mode = DocParser::kVoice;
+    EXPECT_EQ(r.Read(), DocParser::kStopped);
+    ASSERT_FALSE(r.recording.boxes.empty());
+    EXPECT_EQ(r.recording.boxes[0].rfind("Tavrin-Error: Fehler: Set-command not allowed here: tempo", 0), 0u);
+}

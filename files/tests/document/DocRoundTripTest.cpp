@@ -1,0 +1,208 @@
+// DocRoundTripTest.cpp: small Oxel files read, written, read back and written again; the writer's text is kept as a golden file.
+#include "files/oxel/document/DocWriter.h"
+
+#include "core/files/FileUtils.h"
+#include "document/Doc.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "files/oxel/OxelReading.h"
+#include "files/oxel/document/DocParser.h"
+#include "testing/Golden.h"
+#include "testing/RecordingUi.h"
+#include "voices/Event.h"
+#include "voices/Note.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Every piece of the document as Oxel text.
+std::string PiecesText(Doc& doc)
+{
+    std::ostringstream out;
+    OxelExportOptions options;
+    for (int i = 0; i < doc.NumPieces(); ++i)
+        WritePieceOxel(*doc.GetPiece(i), out, options, doc.NumPieces() >= 2);
+    return out.str();
+}
+
+struct Loaded
+{
+    RecordingUi recording;
+    ScopedUi ui{&recording};
+    Doc doc;
+    int result = -1;
+
+    explicit Loaded(const std::string& text) { result = ReadOxelText(doc, text, true); }
+    std::string Problems() const
+    {
+        std::string all;
+        for (const std::string& box : recording.boxes)
+            all += box + "\n";
+        return all;
+    }
+};
+
+class OxelCorpus : public ::testing::TestWithParam<const char*>
+{
+};
+
+}  // namespace
+
+TEST_P(OxelCorpus, ReadsWritesAndReadsBackToTheSameText)
+{
+    const std::string name = GetParam();
+    const std::filesystem::path source = SourcePath("files/tests/data/oxel/" + name + ".oxel");
+    Loaded first(ReadText(source));
+    ASSERT_EQ(first.result, DocParser::kReadToEnd) << first.Problems();
+    ASSERT_EQ(first.doc.NumPieces(), 1);
+    const std::string written = PiecesText(first.doc);
+    ExpectMatchesGolden(written, "files/tests/data/oxel/" + name + "-ref.oxel");
+
+    Loaded second(written);
+    ASSERT_EQ(second.result, DocParser::kReadToEnd) << second.Problems() << written;
+    EXPECT_EQ(PiecesText(second.doc), written);
+    EXPECT_EQ(second.doc.GetPiece(0)->NumBars(), first.doc.GetPiece(0)->NumBars());
+    EXPECT_EQ(second.doc.GetPiece(0)->NumVoices(), first.doc.GetPiece(0)->NumVoices());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OxelCorpus,
+                         ::testing::Values("pitches", "durations", "rests", "chords", "meters", "beams", "ties",
+                                           "tuplets", "slurs", "staves", "voices", "settings", "titles"));
+
+TEST(DocWriter, PieceCommentLineAndKeyword)
+{
+    Loaded one("Music Voice c | End End");
+    ASSERT_EQ(one.result, DocParser::kReadToEnd) << one.Problems();
+    const std::string text = PiecesText(one.doc);
+    EXPECT_EQ(text.rfind("%" + std::string(50, '-') + "\nMusic\n", 0), 0u) << text;
+    EXPECT_NE(text.find("Set grouping 1-1,\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Set tempochanges"), std::string::npos);
+    EXPECT_NE(text.find("%----- Voice iV=0\nVoice"), std::string::npos);
+    EXPECT_NE(text.find("\nEnd % Voice 1:1\nEnd % Music \n"), std::string::npos);
+
+    Loaded two("Music Voice c | End End FreePiece Voice c | End End");
+    ASSERT_EQ(two.result, DocParser::kReadToEnd) << two.Problems();
+    const std::string both = PiecesText(two.doc);
+    EXPECT_EQ(both.rfind("%---------- Page 1 " + std::string(40, '-') + "\nMusic\n", 0), 0u) << both;
+    EXPECT_NE(both.find("\nFreePiece\n"), std::string::npos);
+}
+
+TEST(DocWriter, ShiftedFreePieceKeepsItsPlace)
+{
+    Loaded l("FreePiece Voice c | End End");
+    ASSERT_EQ(l.result, DocParser::kReadToEnd) << l.Problems();
+    Piece& p = *l.doc.GetPiece(0);
+    p._pos = {0, 0};
+    OxelExportOptions options;
+    options.shiftFreePieces = true;
+    std::ostringstream out;
+    WritePieceOxel(p, out, options, false);
+    EXPECT_NE(out.str().find("Set x 300"), std::string::npos) << out.str();
+    EXPECT_EQ(p._pos.x, 0);
+    EXPECT_EQ(p._pos.y, 0);
+}
+
+TEST(DocWriter, StrippedSettingsAndTexts)
+{
+    Loaded l("Music Set title {T} Set tempo 100 Voice c | End End");
+    ASSERT_EQ(l.result, DocParser::kReadToEnd) << l.Problems();
+    OxelExportOptions options;
+    options.stripPieceSettings = true;
+    options.noPieceTexts = true;
+    std::ostringstream out;
+    WritePieceOxel(*l.doc.GetPiece(0), out, options, false);
+    EXPECT_EQ(out.str().find("Set "), std::string::npos) << out.str();
+}
+
+TEST(DocWriter, DocumentHeaderAndVariables)
+{
+    Loaded l("Set docauthor \"Me\" Set dochistory {one\ntwo} Set keepselections 1 Music Voice c | End End");
+    ASSERT_EQ(l.result, DocParser::kReadToEnd) << l.Problems();
+    std::ostringstream out;
+    WriteDocOxel(l.doc, out, "Title", OxelExportOptions{});
+    const std::string text = out.str();
+    EXPECT_EQ(text.rfind("%" + std::string(50, '-') + "\n% Title\n% created      : ", 0), 0u) << text;
+    EXPECT_NE(text.find("Creator{ program={Tavrin}"), std::string::npos) << text;
+    EXPECT_NE(text.find("Created{date=\""), std::string::npos);
+    EXPECT_NE(text.find("Set docauthor \"Me\"\n"), std::string::npos);
+    EXPECT_NE(text.find("Set dochistory [[one\ntwo]]\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Set keepselections 1\n"), std::string::npos);
+
+    // The whole document reads back with the same variables and piece.
+    Loaded back(text);
+    ASSERT_EQ(back.result, DocParser::kReadToEnd) << back.Problems() << text;
+    EXPECT_EQ(back.doc._docAuthor, "Me");
+    EXPECT_EQ(back.doc._docHistory, "one\ntwo");
+    EXPECT_TRUE(back.doc._keepSelections);
+    EXPECT_EQ(back.doc.NumPieces(), 1);
+
+    OxelExportOptions strip;
+    strip.stripDocumentSettings = true;
+    std::ostringstream bare;
+    WriteDocOxel(l.doc, bare, "Title", strip);
+    EXPECT_EQ(bare.str().find("docauthor"), std::string::npos);
+}
+
+TEST(DocWriter, SmallTextHelpers)
+{
+    EXPECT_STREQ(BoolName(true), "true");
+    EXPECT_STREQ(BoolName(false), "false");
+    EXPECT_EQ(MinusLine(3), "---\n");
+    const std::pair<int, const char*> styles[] = {{0, "regular"}, {1, "light-light"}, {2, "heavy-light"},
+                                                  {5, "heavy-light"}, {3, "light-heavy"}, {6, "light-heavy"},
+                                                  {7, "heavy-heavy"}, {8, "heavy-heavy"}, {9, "none"},
+                                                  {10, "dotted"}, {11, "dotted"}, {12, "regular"}};
+    for (const auto& [kind, name] : styles)
+        EXPECT_STREQ(BarStyleName(kind), name) << kind;
+}
+
+namespace {
+
+// "bar:time:ticks:step step ..." for every event of the first voice; rests have no steps.
+std::string EventsText(Doc& doc)
+{
+    std::string out;
+    for (Event* e = doc.GetPiece(0)->GetVoice(0)->GetFirstEvent(); e; e = e->_next) {
+        out += std::to_string(e->_ibar) + ":" + std::to_string(e->_time) + ":" +
+               std::to_string(e->GetNoteValue().GetTicks());
+        if (const auto* note = dynamic_cast<const SONote*>(e))
+            for (const Note& head : note->_notes)
+                out += " " + std::to_string(head._step) + (head._acc ? "a" + std::to_string(head._acc) : "");
+        out += "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(DocReader, ExactPitchesDurationsAndBars)
+{
+    Loaded pitches(ReadText(SourcePath("files/tests/data/oxel/pitches.oxel")));
+    ASSERT_EQ(pitches.result, DocParser::kReadToEnd) << pitches.Problems();
+    EXPECT_EQ(pitches.doc.GetPiece(0)->NumBars(), 4);
+    const std::string p = EventsText(pitches.doc);
+    // The first letter lies nearest the treble clef's middle line (h, step 41): c of
+    // the octave above middle C; each further letter is the nearest of its name.
+    EXPECT_EQ(p.substr(0, p.find("\n", p.find("1:0"))),
+              "0:0:960 42\n0:960:960 43\n0:1920:960 44\n0:2880:960 45\n1:0:960 46")
+        << p;
+
+    Loaded durations(ReadText(SourcePath("files/tests/data/oxel/durations.oxel")));
+    ASSERT_EQ(durations.result, DocParser::kReadToEnd) << durations.Problems();
+    const std::string d = EventsText(durations.doc);
+    EXPECT_EQ(d.substr(0, d.find("\n2:")), "0:0:3840 42\n1:0:1920 42\n1:1920:1440 44\n1:3360:480 45") << d;
+}
