@@ -13,6 +13,7 @@
 #include "files/oxel/OxelCommandRunner.h"
 #include "files/oxel/OxelProgress.h"
 #include "files/oxel/ZokImport.h"
+#include "files/oxel/markup/LyricsList.h"
 #include "platform/FileOps.h"
 #include "text/TextStyleManager.h"
 
@@ -102,6 +103,7 @@ void DocParser::RegisterCommands()
         {"Voice", &DocParser::CmdVoice},
         {"AddVoice", &DocParser::CmdAddVoice},
         {"TitleLayout", &DocParser::CmdTitleLayout},
+        {"Lyrics", &DocParser::CmdLyrics},
         {"KeepOnly", &DocParser::CmdKeepOnly},
         {"Set", &DocParser::CmdSet},
         {"RehearsalMarks", &DocParser::CmdRehearsalMarks},

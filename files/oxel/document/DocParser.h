@@ -7,10 +7,12 @@
 #include "files/oxel/VoiceDefaults.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class Doc;
+class LyricsList;
 class MasterStaff;
 class Piece;
 class TitleLayout;
@@ -74,6 +76,9 @@ public:
     // Creates n voices on the current staff and hands the input to the voice reader.
     int ReadVoices(int n);
     void ReadVoiceParameters(Voice& voice);
+    void CmdLyrics();
+    // Gives the pending lyrics to the voice's note events, in order; what is left is reported.
+    void PlaceLyrics(Voice& voice);
     void CmdTitleLayout();
     void ReadPieceTextList(TitleLayout& layout, int row);
     void CmdKeepOnly();
@@ -123,6 +128,7 @@ public:
     std::vector<std::string> rhythmMacros;
     std::vector<std::string> savedLines;
     VoiceDefaults voiceDefaults;
+    std::unique_ptr<LyricsList> lyrics;
     std::vector<std::string> staffPositions;
     int nextPreSpace = 0;
     bool nextNoFormfeed = false, nextUnclickable = false, nextInvisible = false;

@@ -16,7 +16,12 @@
 #include "files/oxel/OxelProgress.h"
 #include "files/oxel/ParserParamReader.h"
 #include "core/lua/ParTab.h"
+#include "files/oxel/markup/LyricsList.h"
+#include "notation/EventLyrics.h"
+#include "files/oxel/markup/LyricsReader.h"
 #include "files/oxel/voice/VoiceParser.h"
+#include "voices/Event.h"
+#include "voices/SONote.h"
 #include "voices/Voice.h"
 
 #include <algorithm>
@@ -448,7 +453,31 @@ int DocParser::ReadVoices(int n)
     if (result != 0)
         return result;
     mode = kMusic;
+    if (lyrics) {
+        PlaceLyrics(*voices.front());
+        lyrics.reset();
+    }
     return 0;
+}
+
+void DocParser::CmdLyrics()
+{
+    lyrics = std::make_unique<LyricsList>();
+    ReadLyrics(*this, *lyrics);
+}
+
+void DocParser::PlaceLyrics(Voice& voice)
+{
+    // Syllable n goes to the n-th note of the voice; rests take none.
+    int index = 0;
+    for (Event* e = voice.GetFirstEvent(); e && index < lyrics->EventCount(); e = e->_next) {
+        if (!dynamic_cast<SONote*>(e))
+            continue;
+        if (std::unique_ptr<EventLyrics> taken = lyrics->Take(index++))
+            e->SetLyrics(taken.release());
+    }
+    if (const int left = DeleteSyllables(*lyrics); left > 0)
+        Warning("Lyrics: %d Silben wurden nicht zugeordnet.", left);
 }
 
 void DocParser::ReadVoiceParameters(Voice& voice)
@@ -565,6 +594,11 @@ void DocParser::EndMusic()
         // A piece without voices gets one empty voice; the second End finishes it.
         PushText("Voice End End ");
         return;
+    }
+    if (lyrics) {
+        Warning("Lyrics ohne Stimmzuordnung gehen verloren");
+        DeleteSyllables(*lyrics);
+        lyrics.reset();
     }
     MasterBarList& bars = piece->GetBarList();
     for (int i = 0; i < piece->NumStaves(); ++i) {

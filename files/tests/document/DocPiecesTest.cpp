@@ -9,10 +9,15 @@
 #include "testing/RecordingUi.h"
 #include "testing/TempFolder.h"
 #include "text/TextObject.h"
+#include "notation/EventLyrics.h"
+#include "notation/Syllable.h"
+#include "voices/Event.h"
 #include "voices/Voice.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -41,6 +46,14 @@ struct Reader
     ParserInput input;
     DocParser reader;
 };
+
+std::string ReadFileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 const char kOneBar[] = "Voice c d e f | End\n";
 
@@ -307,4 +320,109 @@ TEST(DocSet, NotAllowedInsideAVoice)
     EXPECT_EQ(r.Read(), DocParser::kStopped);
     ASSERT_FALSE(r.recording.boxes.empty());
     EXPECT_EQ(r.recording.boxes[0].rfind("Tavrin-Error: Fehler: Set-command not allowed here: tempo", 0), 0u);
+}
+
+TEST(DocPieces, LyricsGoToTheNotesOfTheNextVoice)
+{
+    Reader r("Music Lyrics {Hal-lo Welt} Voice c p d e | End End");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
+    std::vector<std::string> texts;
+    for (Event* e = r.P().GetVoice(0)->GetFirstEvent(); e; e = e->_next)
+        texts.push_back(e->_pLyrics && e->_pLyrics->GetSyllable(0) ? e->_pLyrics->GetSyllable(0)->ToText() : "-");
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[1], "-");   // the rest takes no syllable
+    EXPECT_NE(texts[0].find("Hal"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[2].find("lo"), std::string::npos) << texts[2];
+    EXPECT_NE(texts[3].find("Welt"), std::string::npos) << texts[3];
+    EXPECT_FALSE(r.Warned("Lyrics"));
+}
+
+TEST(DocPieces, LyricsWithoutAVoiceOrWithTooManySyllablesWarn)
+{
+    Reader unplaced("Music Lyrics {a b c} Voice c | End End");
+    EXPECT_EQ(unplaced.Read(), DocParser::kReadToEnd);
+    EXPECT_TRUE(unplaced.Warned("Lyrics: 2 Silben wurden nicht zugeordnet."));
+
+    Reader lost("Music Voice c | End Lyrics {a b} End");
+    EXPECT_EQ(lost.Read(), DocParser::kReadToEnd);
+    EXPECT_TRUE(lost.Warned("Lyrics ohne Stimmzuordnung gehen verloren"));
+}
+
+TEST(DocBlocks, RehearsalMarksOfThePiece)
+{
+    Reader r("Music RehearsalMarks{style=1 start=5 y=-8mm} Voice c | End End");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
+    EXPECT_EQ(r.P()._rehearsalStyle.style, 1);
+    EXPECT_EQ(r.P()._rehearsalStyle.start, 5);
+    EXPECT_EQ(r.P()._rehearsalStyle.y, -800);
+}
+
+TEST(DocBlocks, MenuFilesAreNeverLoadedFromADocument)
+{
+    TempFolder dir;
+    TempFolder::Write(dir / "menu.lua", "-- a menu");
+    TempFolder::Write(dir / "a.oxel", "LoadMenu menu.lua\nLoadMenu missing.lua\nLoadMenu /etc/passwd\n");
+    RecordingUi recording;
+    ScopedUi ui{&recording};
+    Doc doc;
+    std::istringstream stream(ReadFileText(dir / "a.oxel"));
+    ParserInput input = ParserInput::File(&stream, (dir / "a.oxel").string());
+    DocParser reader(&input, nullptr, &doc, nullptr);
+    EXPECT_EQ(reader.Parse(true), DocParser::kReadToEnd);
+    ASSERT_EQ(reader.messages->size(), 3u);
+    EXPECT_EQ((*reader.messages)[0].rfind("Warning: Ignore command 'LoadMenuFromFile'", 0), 0u);
+    EXPECT_EQ((*reader.messages)[1].rfind("Warning: Men\xFC" "datei 'missing.lua' nicht vorhanden.", 0), 0u);
+    EXPECT_EQ((*reader.messages)[2].rfind("Warning: Men\xFC" "datei '/etc/passwd' nicht vorhanden.", 0), 0u);
+}
+
+TEST(DocTests, ComparisonsCountAndSetTheResult)
+{
+    Reader r("Music Voice c | d | End End Music Voice c | d | End End\n"
+             "CompareNumBars 2 IfOk {Set warninglevel 7 } ComparePieces CompareNumBars 3 "
+             "CompareThePieces 1 CompareThePieces 1,5 CheckPlayBars 1,2\n");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
+    EXPECT_EQ(r.reader.warningLevel, 7);
+    EXPECT_EQ(r.reader.testCount, 4);
+    EXPECT_EQ(r.reader.failedCount, 1);
+    EXPECT_TRUE(r.reader.lastTestOk);
+    EXPECT_TRUE(r.Warned("Anzahl Takte: erwartet 3, gelesen 2"));
+    EXPECT_TRUE(r.Warned("CompareThePieces ben\xF6tigt zwei Parameter!"));
+    EXPECT_TRUE(r.Warned("Falscher Index bei ComparePieces."));
+
+    Reader differ("Music Voice c | End End Music Voice d | End End ComparePieces");
+    EXPECT_EQ(differ.Read(), DocParser::kReadToEnd);
+    EXPECT_EQ(differ.reader.failedCount, 1);
+}
+
+TEST(DocTests, SelectBarsClampsToThePiece)
+{
+    Reader r("Music Voice c | d | e | End Voice c | d | e | End End SelectBars 2,2,5,1");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
+    ASSERT_EQ(r.P()._selectedBlocks.size(), 1u);
+    const SelectedBlock& b = r.P()._selectedBlocks[0];
+    EXPECT_EQ(b.firstStaff, 1);
+    EXPECT_EQ(b.lastStaff, 1);
+    EXPECT_EQ(b.firstBar, 1);
+    EXPECT_EQ(b.lastBar, 1);
+    Reader all("Music Voice c | d | End End SelectBars all Unselect");
+    EXPECT_EQ(all.Read(), DocParser::kReadToEnd);
+    EXPECT_TRUE(all.P()._selectedBlocks.empty());
+}
+
+TEST(DocReading, FailedLoadGivesTheDocumentBack)
+{
+    TempFolder dir;
+    TempFolder::Write(dir / "bad.oxel", "Set doctitle New\nMusic Voice c | End End\nFoo\n");
+    RecordingUi recording;
+    ScopedUi ui{&recording};
+    Doc doc;
+    ASSERT_EQ(ReadOxelText(doc, "Set doctitle Old Music Voice d | End End", true), DocParser::kReadToEnd);
+    doc._modified = true;
+    Piece* before = doc.GetPiece(0);
+    const OxelLoadResult result = LoadFromOxelFile(doc, (dir / "bad.oxel").string(), false, false, nullptr);
+    EXPECT_EQ(result.code, DocParser::kStopped);
+    ASSERT_EQ(doc.NumPieces(), 1);
+    EXPECT_EQ(doc.GetPiece(0), before);
+    EXPECT_EQ(doc._docTitle, "Old");
+    EXPECT_TRUE(doc._modified);
 }
