@@ -8,6 +8,7 @@
 #include "core/stream/IndexRange.h"
 #include "document/BarTime.h"
 #include "document/MasterBarList.h"
+#include "document/RecordSettings.h"
 #include "document/BarRangeList.h"
 #include "document/SmallRecords.h"
 #include "voices/EventRange.h"
@@ -262,9 +263,7 @@ public:
     bool _joinRests = true, _shrinkStems = true, _hideChords = false;
     signed char _initBarline = 0;               // "initbarline"
     MeterDisplay _meterDisplay;
-    float _recordFactor = 1.0f;                 // "recordfactor" (recording settings)
-    bool _recordTempoSet = false;
-    int32_t _recordTempo = 500000;
+    RecordSettings _recordSettings;             // "recordtempo", "recordfactor"
     unsigned char _titleSpacing = 0, _postSpacing = 0;        // "titlespacing", "postspacing"
     int32_t _yFirstSys = 0;                     // "yfirstsys"
     bool _keepBarsOpen = true, _forceNaturalDistance = false, _oldStyleMultiRests = true;

@@ -171,9 +171,7 @@ void Piece::SerializeSettings(BinaryStream& s)
     s.Serialize(_hideChords);
     s.Serialize(_hideMetronome);
     _playSettings.Serialize(s);
-    s.Serialize(_recordTempoSet);
-    s.Serialize(_recordTempo);
-    s.Serialize(_recordFactor);
+    _recordSettings.Serialize(s);
     s.Serialize(_midiChannels);
     int32_t groupings = static_cast<int32_t>(_vBarlineGroups.size());
     s.Serialize(groupings);

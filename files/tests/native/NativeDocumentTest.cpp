@@ -125,8 +125,9 @@ TEST_F(NativeDocumentTest, ReadingKeepsEveryStoredField)
     EXPECT_EQ(p._startBarNumPos.y, -7);
     EXPECT_EQ(p._playSettings.tempo, 400002);
     EXPECT_EQ(p._playSettings.staccatoLength, 33);
-    EXPECT_FLOAT_EQ(p._recordFactor, 0.8f);
-    EXPECT_EQ(p._recordTempo, 600000);
+    EXPECT_FLOAT_EQ(p._recordSettings._tempoFactor, 0.8f);
+    EXPECT_TRUE(p._recordSettings._tempoSet);
+    EXPECT_EQ(p._recordSettings._tempo.microsPerQuarter, 600000);
     EXPECT_EQ(p._comment, "piece comment 2");
     EXPECT_EQ(p._textStyle, TextStyleRef(3, 1));
     ASSERT_EQ(p._tempoChanges.size(), 1u);

@@ -243,3 +243,46 @@ TEST(VoicesAfterReading, EveryStaffGetsAVoice)
     piece.EnsureVoices();
     EXPECT_EQ(piece.NumVoices(), 3);
 }
+
+TEST(RecordSettingsRecord, DefaultsAndStartMode)
+{
+    const RecordSettings r;
+    EXPECT_EQ(r._recordStaff, 0);
+    EXPECT_EQ(r._voiceIndex, -1);
+    EXPECT_TRUE(r._metronome);
+    EXPECT_EQ(r._splitPitch, 60);
+    EXPECT_EQ(r._countInBars, 1);
+    EXPECT_EQ(r._beatValue, NoteValue(NVQuarter, 0, 1, 1));
+    EXPECT_EQ(r._quantValue, NoteValue(NVEighth, 0, 1, 1));
+    EXPECT_EQ(r._endMode, 2);
+    EXPECT_EQ(r._tempo.microsPerQuarter, 500000);
+    EXPECT_FLOAT_EQ(r._tempoFactor, 1.0f);
+    for (int mode : {0, 1, 2}) {
+        RecordSettings m;
+        m._startMode = mode;
+        EXPECT_EQ(m.StartsMidPiece(), mode != 0);
+    }
+}
+
+TEST(RecordSettingsRecord, StoresTempoFlagTempoAndFactor)
+{
+    RecordSettings r;
+    r._tempoSet = true;
+    r._tempo.Set(900);
+    r._tempoFactor = 0.5f;
+    r._countInBars = 3;   // not stored
+    std::ostringstream out;
+    BinaryStream w;
+    w.OpenWrite(&out);
+    r.Serialize(w);
+    w.Close();
+    EXPECT_EQ(out.str().size(), 12u);
+    std::istringstream in(out.str());
+    BinaryStream s(&in);
+    RecordSettings back;
+    back.Serialize(s);
+    EXPECT_TRUE(back._tempoSet);
+    EXPECT_EQ(back._tempo.microsPerQuarter, 900);
+    EXPECT_FLOAT_EQ(back._tempoFactor, 0.5f);
+    EXPECT_EQ(back._countInBars, 1);
+}

@@ -36,9 +36,9 @@ void FillPiece(Piece& piece, int index, bool withStaves)
     piece._clefIndication = 3;
     piece._playSettings.tempo = 400000 + index;
     piece._playSettings.staccatoLength = 33;
-    piece._recordFactor = 0.8f;
-    piece._recordTempoSet = true;
-    piece._recordTempo = 600000;
+    piece._recordSettings._tempoFactor = 0.8f;
+    piece._recordSettings._tempoSet = true;
+    piece._recordSettings._tempo.Set(100);
     piece._comment = "piece comment " + std::to_string(index);
     piece._script = "x = 1";
     piece._tocEntry = "entry";
