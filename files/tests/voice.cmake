@@ -4,4 +4,5 @@ target_sources(files_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/voice/VoiceParserEventsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/voice/VoiceParserBarsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/voice/VoiceParserSpansTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/voice/VoiceRoundTripTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/voice/VoiceRoundTripTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/voice/VoiceParserCommandsTest.cpp)

@@ -24,6 +24,10 @@
 
 class Beam;
 class Event;
+class EventSymbol;
+class TextParams;
+class TextStyleManager;
+struct CPoint;
 class MasterBar;
 class MasterStaff;
 class Piece;
@@ -303,6 +307,33 @@ private:
     void CmdHeadfamily();
     void CmdHeadsymbol();
     void CmdAction();
+
+    // -- symbols, texts, chord symbols and grids at events
+    struct Placement;
+    static int FindGlyphCode(const std::string& name);
+    CPoint ScalePoint(int x, int y) const;
+    void ReadPlacement(Placement& p, bool identifiers);
+    void PlaceSymbol(std::unique_ptr<EventSymbol> symbol, const Placement& p, bool toLastEvent);
+    void ReadDigitSymbol(int base);
+    void ReadNamedSymbol(int id, bool toLastEvent);
+    TextStyleManager* StyleManager() const;
+    TextParams ParamsForStyleAt(int position) const;
+    void ReadChordParameters(int& dx, int& dy, bool& absolute, int& hideRoot, bool grid);
+    void OnEventSymbol();
+    void CmdSymbol();
+    void CmdS();
+    void CmdDigit();
+    void CmdBarDigit();
+    void CmdFinger();
+    void CmdStringNo();
+    void CmdFermata();
+    void CmdBreathmark();
+    void CmdCaesura();
+    void CmdText();
+    void CmdArpeggio();
+    void CmdChordSymbol();
+    void CmdGridFromChord();
+    void CmdGrid();
 
     VoiceDefaults _ownDefaults;
 };

@@ -538,7 +538,7 @@ void VoiceParser::CmdNote()
         } else if (name == "SYMBOL") {
             std::string symbol;
             ReadString(symbol);
-            const int code = MusicSymbol::FindByName(symbol);
+            const int code = FindGlyphCode(symbol);
             if (code >= 0)
                 note._head = Note::MakeGlyphHead(code);
             else

@@ -261,7 +261,8 @@ void VoiceParser::CmdA()
     }
     ReadChord(d);
     char next = 0;
-    while (finished == 0 && !AtEndOfInput() && GetChar(next)) {
+    // The template's text has ended; the letters after it are in the input it was read from.
+    while (finished == 0 && GetChar(next)) {
         Unget();
         if (charClass[static_cast<unsigned char>(next)] != 6)
             break;

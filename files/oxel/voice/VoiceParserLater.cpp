@@ -102,7 +102,27 @@ void VoiceParser::RegisterLaterCommands()
         {"Headfamily", &VoiceParser::CmdHeadfamily},
         {"Headsymbol", &VoiceParser::CmdHeadsymbol},
         {"Action", &VoiceParser::CmdAction},
+        // symbols, markings and texts at events
+        {"Symbol", &VoiceParser::CmdSymbol},
+        {"S", &VoiceParser::CmdS},
+        {"Dyn", &VoiceParser::CmdS},
+        {"Digit", &VoiceParser::CmdDigit},
+        {"BarDigit", &VoiceParser::CmdBarDigit},
+        {"Finger", &VoiceParser::CmdFinger},
+        {"StringNo", &VoiceParser::CmdStringNo},
+        {"Fermata", &VoiceParser::CmdFermata},
+        {"Breathmark", &VoiceParser::CmdBreathmark},
+        {"Caesura", &VoiceParser::CmdCaesura},
+        {"Text", &VoiceParser::CmdText},
+        {"Eventtext", &VoiceParser::CmdText},
+        {"Arpeggio", &VoiceParser::CmdArpeggio},
+        // chord symbols and grids
+        {"C", &VoiceParser::CmdChordSymbol},
+        {"F", &VoiceParser::CmdGridFromChord},
+        {"Grid", &VoiceParser::CmdGrid},
     };
+    activeChars['i'] = &VoiceParser::OnEventSymbol;
+    activeChars['^'] = &VoiceParser::CmdChordSymbol;
     for (const auto& [word, handler] : words)
         commands[word] = handler;
 }
@@ -202,11 +222,11 @@ void VoiceParser::CmdJumpToBar()
     BeginMusic(0);
     std::vector<uint16_t> codes;
     ParseBarSequence(text, codes, piece, false);
-    MasterBar* mb = voice->GetMasterBar(state->eventsInBar == 0 ? bar : bar + 1);
-    if (!mb && state->eventsInBar != 0) {
-        EnsureBar(bar + 1, 0);
-        mb = voice->GetMasterBar(bar + 1);
-    }
+    // After an event of this bar the list belongs to the next bar, which is made now.
+    const int target = state->eventsInBar == 0 ? bar : bar + 1;
+    if (target >= voice->GetBarCount())
+        EnsureBar(target, 0);
+    MasterBar* mb = target < voice->GetBarCount() ? voice->GetMasterBar(target) : nullptr;
     if (mb && !codes.empty())
         mb->SetJumpListFixed(codes);
 }
@@ -652,7 +672,7 @@ void VoiceParser::CmdHeadsymbol()
     const std::string name = ReadParameterValue();
     if (!inChord)
         return;
-    const int code = MusicSymbol::FindByName(name);
+    const int code = FindGlyphCode(name);
     if (code < 0) {
         Warning("Ignore noteheadsymbol %s", Upper(name).c_str());
         return;
