@@ -7,7 +7,9 @@
 #include "core/text/StringUtils.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "document/PageLayout.h"
 #include "document/SmallRecords.h"
+#include "files/oxel/ParserParamReader.h"
 #include "notation/GridTable.h"
 #include "notation/SlurScript.h"
 
@@ -82,4 +84,116 @@ void DocParser::CmdSlurConstructionScript()
         FromDiskName(inData, path);
         LoadSlurConstructionScript(path, dataFolder);
     }
+}
+
+// ---------------------------------------------------------------- page layout and export settings
+
+namespace {
+
+struct PageFormat
+{
+    const char* name;
+    int32_t width, height, left, right, top, bottom;
+};
+
+const PageFormat kPageFormats[] = {
+    {"A4", 21000, 29700, 2000, 2000, 2500, 2500},     {"A4Q", 29700, 21000, 2000, 2000, 2000, 2000},
+    {"A4QUER", 29700, 21000, 2000, 2000, 2000, 2000}, {"A3", 29700, 42000, 2500, 2500, 3000, 3000},
+    {"A5Q", 21000, 14850, 1000, 1000, 1200, 1200},    {"A5QUER", 21000, 14850, 1000, 1000, 1200, 1200},
+    {"A5", 14850, 21000, 2000, 1000, 1200, 1200},     {"HENLE", 23500, 31000, 1800, 1800, 2000, 2000},
+    {"QMB", 21000, 29700, 870, 870, 1860, 1860},
+};
+
+void SetPageFormat(Doc& doc, const PageFormat& f)
+{
+    PageLayout& page = doc._pageLayout;
+    page.width = f.width;
+    page.height = f.height;
+    page.leftMargin = f.left;
+    page.rightMargin = f.right;
+    page.topMargin = f.top;
+    page.bottomMargin = f.bottom;
+}
+
+const PageFormat kDefaultFormat{"", 21000, 29700, 1000, 1000, 1200, 1500};
+
+}  // namespace
+
+void DocParser::SetLayoutType(const std::string& type)
+{
+    for (const PageFormat& f : kPageFormats) {
+        if (type == f.name) {
+            SetPageFormat(*document, f);
+            return;
+        }
+    }
+    Warning("Unknown Layout-Type '%s' ignored.\n", type.c_str());
+    SetPageFormat(*document, kDefaultFormat);
+}
+
+void DocParser::CmdLayout()
+{
+    SkipWhitespace();
+    if (!TryChar('{')) {
+        Warning("Old Layout style, please change... (taking A4)\n");
+        SetLayoutType(ReadParameterValue());
+        document->CalcPrintableArea();
+        return;
+    }
+    SetPageFormat(*document, kDefaultFormat);
+    std::unique_ptr<ParTab> table = document->MakePageParTab();
+    ParserParamReader reader(*this);
+    SkipWhitespace();
+    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
+        const std::string word = ReadWord();
+        SkipEquals();
+        PageLayout& page = document->_pageLayout;
+        if (ParTabEntry* entry = table->Find(word)) {
+            entry->ReadParser(reader);
+        } else if (const std::string key = Upper(word); key == "HMARGIN") {
+            page.leftMargin = page.rightMargin = ReadLength();
+        } else if (key == "VMARGIN") {
+            page.topMargin = page.bottomMargin = ReadLength();
+        } else if (key == "MARGIN") {
+            page.leftMargin = page.rightMargin = page.topMargin = page.bottomMargin = ReadLength();
+        } else if (key == "TYPE") {
+            std::string type;
+            ReadStringValue(type);
+            SetLayoutType(Upper(type));
+        } else {
+            UnknownParameter(word);
+        }
+        SkipWhitespace();
+    }
+    document->CalcPrintableArea();
+}
+
+void DocParser::CmdHTMLExport()
+{
+    std::unique_ptr<ParTab> table = document->_htmlExport.MakeParTab();
+    SkipWhitespace();
+    Expect('{');
+    SkipWhitespace();
+    ReadParameters(*table);
+}
+
+void DocParser::CmdPartExtraction()
+{
+    if (document->NumPieces() == 0) {
+        // Before the first piece there is nothing to take the settings from:
+        // the block is kept and applied after the first piece.
+        SkipWhitespace();
+        deferredPartExtraction = "PartExtraction{" + ReadParameterValue() + "}";
+        return;
+    }
+    PartExtractionData& data = document->_partExtraction;
+    if (data.settings.empty())
+        data.ResetFromDocument(*document);
+    if (data.settings.empty())
+        data.settings.emplace_back();
+    std::unique_ptr<ParTab> table = data.settings.front().MakeParTab();
+    SkipWhitespace();
+    Expect('{');
+    SkipWhitespace();
+    ReadParameters(*table);
 }

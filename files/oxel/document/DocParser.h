@@ -86,6 +86,10 @@ public:
 
     // -- settings blocks
     void CmdRehearsalMarks();
+    void CmdLayout();
+    void SetLayoutType(const std::string& type);
+    void CmdHTMLExport();
+    void CmdPartExtraction();
     void CmdGridTable();
     void CmdLoadMenu();
     void CmdSlurConstructionScript();

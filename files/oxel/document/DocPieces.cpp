@@ -632,6 +632,11 @@ void DocParser::EndMusic()
         Warning("Set midisave/xmlsave: no MIDI or MusicXML copy is written while reading");
     mode = kOuter;
     piece = nullptr;
+    // A part-extraction block met before the first piece takes effect now.
+    if (!deferredPartExtraction.empty()) {
+        PushText(deferredPartExtraction);
+        deferredPartExtraction.clear();
+    }
     if (!keepOnly.empty() &&
         std::find(keepOnly.begin(), keepOnly.end(), musicCount + 1) == keepOnly.end())
         document->RemovePieceAt(document->NumPieces() - 1);

@@ -58,6 +58,12 @@ void DocParser::CmdSet()
     const std::string name = ReadWord();
     SkipWhitespace();
     if (mode == kOuter) {
+        std::unique_ptr<ParTab> table = document->MakeDocParTab();
+        if (ParTabEntry* entry = table->Find(name)) {
+            ParserParamReader reader(*this);
+            entry->ReadParser(reader);
+            return;
+        }
         if (!SetDocumentVariable(name)) {
             WarningText("unknown Set-parameter in DOC-Mode " + name);
             std::string skipped;

@@ -93,8 +93,15 @@ const char* BarStyleName(int kind)
 
 void WriteDocOxelLayout(Doc& doc, std::ostream& out)
 {
-    if (doc._keepSelections)
-        out << "Set keepselections 1\n";
+    std::unique_ptr<ParTab> page = doc.MakePageParTab();
+    page->SetStyle(kStyleOxelBlock);
+    out << "Layout{";
+    page->Write(out);
+    out << "}\n";
+    std::unique_ptr<ParTab> settings = doc.MakeDocParTab();
+    settings->SetStyle(kStyleOxelSet);
+    settings->Write(out);
+    out << "\n";
 }
 
 void WriteDocOxel(Doc& doc, std::ostream& out, const std::string& title, const OxelExportOptions& options)
@@ -126,7 +133,10 @@ void WriteDocOxel(Doc& doc, std::ostream& out, const std::string& title, const O
         WriteOxelSetString(out, doc._docComposer, "doccomposer");
         WriteOxelSetLongString(out, doc._docHistory, "dochistory");
         WriteOxelSetLongString(out, doc._docScript, "script");
+        if (doc._keepSelections)
+            out << "Set keepselections 1\n";
         WriteDocOxelLayout(doc, out);
+        doc._htmlExport.WriteOxel(out);
     }
 
     const int count = doc.NumPieces();
@@ -142,6 +152,8 @@ void WriteDocOxel(Doc& doc, std::ostream& out, const std::string& title, const O
             ErrorBox(FormatString("Absturz beim Export des Dokumentteils i=%d", i).c_str());
         }
     }
+    if (!options.stripDocumentSettings)
+        doc._partExtraction.WriteOxel(out);
 }
 
 void WritePieceHeaderText(const Piece& piece, std::ostream& out, int slot, const std::string& name)

@@ -1,7 +1,9 @@
 // DocPiecesTest.cpp: pieces, staves and voices read from Oxel text, and the Set command.
 #include "files/oxel/document/DocParser.h"
 
+#include "core/lua/ParTab.h"
 #include "document/Doc.h"
+#include "document/PageLayout.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
@@ -425,4 +427,57 @@ TEST(DocReading, FailedLoadGivesTheDocumentBack)
     EXPECT_EQ(doc.GetPiece(0), before);
     EXPECT_EQ(doc._docTitle, "Old");
     EXPECT_TRUE(doc._modified);
+}
+
+TEST(DocBlocks, LayoutTypesAndMargins)
+{
+    struct Case
+    {
+        const char* text;
+        int width, height, left, right, top, bottom;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"Layout{TYPE=A5}", 14850, 21000, 2000, 1000, 1200, 1200, nullptr},
+        {"Layout{TYPE=A5 leftmargin=500}", 14850, 21000, 500, 1000, 1200, 1200, nullptr},
+        {"Layout{type=\"a4q\" HMARGIN=1cm}", 29700, 21000, 1000, 1000, 2000, 2000, nullptr},
+        {"Layout{pagew=200mm pageh=250mm MARGIN=5mm}", 20000, 25000, 500, 500, 500, 500, nullptr},
+        {"Layout A3", 29700, 42000, 2500, 2500, 3000, 3000, "Old Layout style"},
+        {"Layout a5", 21000, 29700, 1000, 1000, 1200, 1500, "Unknown Layout-Type 'a5' ignored."},
+    };
+    for (const Case& c : cases) {
+        Reader r(c.text);
+        EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << c.text;
+        const PageLayout& p = r.doc._pageLayout;
+        EXPECT_EQ(p.width, c.width) << c.text;
+        EXPECT_EQ(p.height, c.height) << c.text;
+        EXPECT_EQ(p.leftMargin, c.left) << c.text;
+        EXPECT_EQ(p.rightMargin, c.right) << c.text;
+        EXPECT_EQ(p.topMargin, c.top) << c.text;
+        EXPECT_EQ(p.bottomMargin, c.bottom) << c.text;
+        EXPECT_EQ(r.doc._printableWidth, c.width - c.left - c.right) << c.text;
+        if (c.warning)
+            EXPECT_TRUE(r.Warned(c.warning)) << c.text;
+    }
+}
+
+TEST(DocSet, DocumentTableEntriesComeFirst)
+{
+    Reader r("Set headerL \"links\" Set PAGENUMSTART 3 Set fixedpages 1");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
+    EXPECT_EQ(r.doc._pageLayout.headerL, "links");
+    EXPECT_EQ(r.doc._pageLayout.pageNumberStart, 3);
+    EXPECT_TRUE(r.doc._fixedPages);
+    EXPECT_TRUE(r.Messages().empty());
+}
+
+TEST(DocBlocks, PartExtractionBeforeTheFirstPieceWaitsForIt)
+{
+    Reader r("PartExtraction{leftmargin=777} Music Voice c | End End");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
+    ASSERT_FALSE(r.doc._partExtraction.settings.empty());
+    std::unique_ptr<ParTab> table = r.doc._partExtraction.settings.front().MakeParTab();
+    std::ostringstream written;
+    table->Find("leftmargin")->WriteValue(written, table->Style());
+    EXPECT_EQ(written.str(), "777");
 }

@@ -141,6 +141,7 @@ TEST(DocWriter, DocumentHeaderAndVariables)
     EXPECT_NE(text.find("Set docauthor \"Me\"\n"), std::string::npos);
     EXPECT_NE(text.find("Set dochistory [[one\ntwo]]\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Set keepselections 1\n"), std::string::npos);
+    EXPECT_NE(text.find("Layout{ leftmargin="), std::string::npos) << text;
 
     // The whole document reads back with the same variables and piece.
     Loaded back(text);
@@ -148,6 +149,7 @@ TEST(DocWriter, DocumentHeaderAndVariables)
     EXPECT_EQ(back.doc._docAuthor, "Me");
     EXPECT_EQ(back.doc._docHistory, "one\ntwo");
     EXPECT_TRUE(back.doc._keepSelections);
+    EXPECT_EQ(back.doc._pageLayout, l.doc._pageLayout);
     EXPECT_EQ(back.doc.NumPieces(), 1);
 
     OxelExportOptions strip;
