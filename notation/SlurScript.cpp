@@ -46,24 +46,18 @@ bool LoadSlurConstructionScript(const std::string& path, const std::string& data
         if (!FileExist(found))
             return false;
     }
-    // The loader opens a state without files or programs; what a document's
-    // script may still reach beyond that is taken away before it runs.
-    if (!TheSlurScript.LoadFile(found)) {
+    // A document's script runs at the document level: no files, programs or
+    // further code loading, and bounded in instructions and memory, so that a
+    // script that never ends cannot hang every slur layout.
+    if (!TheSlurScript.Init(CLua::kLevelDocument)) {
         LastError() = TheSlurScript.Error();
         return false;
     }
-    lua_State* L = TheSlurScript.State();
-    for (const char* name : {"dofile", "loadstring", "load", "loadfile", "require", "module", "io", "os",
-                             "package", "debug"}) {
-        lua_pushnil(L);
-        lua_setglobal(L, name);
+    TheSlurScript.CheckLoad(luaL_loadfile(TheSlurScript.State(), found.c_str()));
+    if (!TheSlurScript.State()) {
+        LastError() = TheSlurScript.Error();
+        return false;
     }
-    lua_getglobal(L, "string");
-    if (lua_istable(L, -1)) {
-        lua_pushnil(L);
-        lua_setfield(L, -2, "dump");
-    }
-    lua_pop(L, 1);
     LastError().clear();
     return true;
 }

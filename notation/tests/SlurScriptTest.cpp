@@ -1,5 +1,6 @@
 #include "notation/SlurScript.h"
 
+#include "core/app/AppSettings.h"
 #include "core/lua/CLua.h"
 #include "testing/TempFolder.h"
 
@@ -55,6 +56,20 @@ TEST(SlurScript, DocumentScriptsCannotReachFilesOrPrograms)
     EXPECT_EQ(result.points[0].x, 0);   // none of the four calls worked
     EXPECT_FALSE(std::filesystem::exists(marker));
     TheSlurScript.Close();
+}
+
+TEST(SlurScript, AScriptThatNeverEndsIsStoppedByTheDocumentBudget)
+{
+    const int old = AppSettings::_luaDocumentInstructionLimit;
+    AppSettings::_luaDocumentInstructionLimit = 100000;
+    TempFolder folder;
+    TempFolder::Write(folder / "loop.lua", "while true do end\n");
+    ASSERT_TRUE(LoadSlurConstructionScript((folder / "loop.lua").string(), ""));
+    SlurScriptResult result;
+    EXPECT_FALSE(RunSlurScript(Input(), 1, 45, result));
+    EXPECT_NE(SlurScriptError().find("luaDocumentInstructionLimit"), std::string::npos);
+    EXPECT_FALSE(SlurScriptLoaded());
+    AppSettings::_luaDocumentInstructionLimit = old;
 }
 
 TEST(SlurScript, ErrorsCloseTheScript)
