@@ -4,4 +4,5 @@ target_sources(tavrin_document PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PieceNative.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HTMLExportSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PartExtractionData.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RecordSettings.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/RecordSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RestOffsets.cpp)
