@@ -1,6 +1,10 @@
 // Clef.cpp: the table of clef kinds.
 #include "document/Clef.h"
 
+#include "document/MasterStaff.h"
+#include "voices/GlyphMetrics.h"
+#include "voices/OxelWriter.h"
+
 #include "core/stream/BinaryStream.h"
 
 namespace {
@@ -92,4 +96,22 @@ Clef Clef::FromName(const std::string& name)
 void Clef::Serialize(BinaryStream& s)
 {
     s.Serialize(_kind);
+}
+
+int Clef::GetWidth(const GlyphMetrics& metrics, const MasterStaff* staff) const
+{
+    const int width = metrics.GetBox(Info().glyph, 0, staff).Width();
+    if (_kind != 12)
+        return width;
+    const double unit = staff ? staff->_unit : 1.0;
+    return width + static_cast<int>(150 * unit);
+}
+
+void WriteClef(OxelWriter& w, Clef clef, int dx)
+{
+    if (dx != 0)
+        w << "Clef{" << clef.Name() << " dx=" << dx << "} ";
+    else
+        w << "$" << clef.Name() << " ";
+    w._clef = clef.Kind();
 }

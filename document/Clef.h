@@ -5,6 +5,9 @@
 #include <string>
 
 class BinaryStream;
+class GlyphMetrics;
+class MasterStaff;
+class OxelWriter;
 
 struct ClefInfo
 {
@@ -42,6 +45,11 @@ public:
     static Clef FromName(const std::string& name);
 
     void Serialize(BinaryStream& s);
+    // Width of the clef's glyph box; the double G clef adds the distance of its second glyph.
+    int GetWidth(const GlyphMetrics& metrics, const MasterStaff* staff) const;
 
     int32_t _kind = 1;
 };
+
+// "$G " (the short form) or, with a shift, "Clef{G dx=40} "; the writer remembers the clef.
+void WriteClef(OxelWriter& w, Clef clef, int dx);

@@ -346,6 +346,17 @@ int MasterStaff::StepToY(int step) const
     return -(space / 2) - ((step >> 1) * space);
 }
 
+int MasterStaff::ChooseVoiceByHeight(int d) const
+{
+    const int u = ScaleByUnit(1);
+    switch (NumVoices()) {
+    case 0: case 1: return 0;
+    case 2: return d >= -(_middleStep * u) ? 1 : 0;
+    case 3: return d < -6 * u ? 0 : d < -2 * u ? 1 : 2;
+    default: return d < -8 * u ? 0 : d < -4 * u ? 1 : d < 0 ? 2 : 3;
+    }
+}
+
 // -- Oxel text
 
 std::unique_ptr<ParTab> MasterStaff::CreateParTab()

@@ -100,6 +100,9 @@ public:
     void SetGuitarTuning();
     void SetBassTuning();
     int StepToY(int step) const;
+    int StepToAbsY(int step) const { return StepToY(step) + _y; }
+    // The voice a click at height d below the staff's top line picks, by the number of voices.
+    int ChooseVoiceByHeight(int d) const;
     bool IsTablature() const { return _type == 3; }
     bool IsPitched() const { return _type == 0; }
 

@@ -1,6 +1,10 @@
 #include "document/Clef.h"
 
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
 #include "document/tests/DocumentTestSupport.h"
+#include "voices/GlyphMetrics.h"
+#include "voices/OxelWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -43,4 +47,37 @@ TEST(Clef, BinaryFormIsOneInt)
     Clef back(0);
     EXPECT_EQ(ReadBytes(back, bytes), 0);
     EXPECT_EQ(back, clef);
+}
+
+TEST(Clef, WrittenShortOrWithShift)
+{
+    OxelWriter w;
+    WriteClef(w, Clef(15), 0);
+    EXPECT_EQ(w.Text(), "$TAB ");
+    EXPECT_EQ(w._clef, 15);
+    WriteClef(w, Clef::FromName("G-15"), 40);
+    EXPECT_EQ(w.Text(), "$TAB Clef{G-15 dx=40} ");
+    EXPECT_EQ(w._clef, 17);
+    EXPECT_EQ(Clef::FromName("g"), Clef(0));
+}
+
+namespace {
+
+struct FixedBoxes : GlyphMetrics
+{
+    GlyphBox GetBox(int glyph, int, const MasterStaff*) const override { return {0, -10, glyph * 10, 10}; }
+    int DotDistance(int, const MasterStaff*) const override { return 0; }
+    int DotSpacing(int, const MasterStaff*) const override { return 0; }
+};
+
+} // namespace
+
+TEST(Clef, WidthFromTheGlyphBox)
+{
+    const FixedBoxes boxes;
+    Piece piece(nullptr);
+    MasterStaff staff(&piece);   // unit 1.75 at size 700
+    EXPECT_EQ(Clef(1).GetWidth(boxes, &staff), 560);
+    EXPECT_EQ(Clef(12).GetWidth(boxes, &staff), 560 + 262);
+    EXPECT_EQ(Clef(12).GetWidth(boxes, nullptr), 560 + 150);
 }

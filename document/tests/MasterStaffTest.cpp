@@ -425,3 +425,25 @@ TEST(MasterStaff, CopyStartsWithoutClefChangesGroupNamesOrDistance)
     EXPECT_FALSE(copy._noteNames.IsActive());
     EXPECT_TRUE(copy._transpositionSuspended);
 }
+
+TEST(MasterStaff, ClickHeightChoosesTheVoice)
+{
+    Piece piece(nullptr);
+    MasterStaff staff(&piece);
+    const int u = staff.ScaleByUnit(1);
+    EXPECT_EQ(staff.ChooseVoiceByHeight(-100 * u), 0);
+    // The voice list is only counted here; the staff does not own its voices.
+    staff._voices.assign(2, nullptr);
+    EXPECT_EQ(staff.ChooseVoiceByHeight(-4 * u), 1);
+    EXPECT_EQ(staff.ChooseVoiceByHeight(-4 * u - 1), 0);
+    staff._voices.assign(3, nullptr);
+    EXPECT_EQ(staff.ChooseVoiceByHeight(-2 * u), 2);
+    EXPECT_EQ(staff.ChooseVoiceByHeight(-2 * u - 1), 1);
+    EXPECT_EQ(staff.ChooseVoiceByHeight(-6 * u - 1), 0);
+    staff._voices.assign(4, nullptr);
+    EXPECT_EQ(staff.ChooseVoiceByHeight(-9 * u), 0);
+    EXPECT_EQ(staff.ChooseVoiceByHeight(-5 * u), 1);
+    EXPECT_EQ(staff.ChooseVoiceByHeight(-1), 2);
+    EXPECT_EQ(staff.ChooseVoiceByHeight(0), 3);
+    staff._voices.clear();
+}
