@@ -10,6 +10,10 @@
 #include "document/PageLayout.h"
 #include "document/SmallRecords.h"
 #include "files/oxel/ParserParamReader.h"
+#include "files/oxel/markup/TextParameterReader.h"
+#include "text/TextFont.h"
+#include "text/TextStyleManager.h"
+#include "text/TextStyleSlot.h"
 #include "notation/GridTable.h"
 #include "notation/SlurScript.h"
 
@@ -196,4 +200,55 @@ void DocParser::CmdPartExtraction()
     Expect('{');
     SkipWhitespace();
     ReadParameters(*table);
+}
+
+// ---------------------------------------------------------------- fonts and text styles
+
+void DocParser::CmdFont()
+{
+    const std::string name = ReadFileName();
+    SkipWhitespace();
+    TextFont font;
+    if (TryChar('{')) {
+        ReadFont(font);
+    } else {
+        Warning("Old style fontdef deprecated!");
+        const std::string face = ReadFileName();
+        SkipWhitespace();
+        const double points = ReadReal();
+        SkipWhitespace();
+        const std::string style = ReadFileName();
+        font = TextFont::TextFontFromDesc(points, face, style);
+    }
+    if (!TheFontNames().emplace(name, font).second)
+        Warning("Fontbefehl '\xB4%s' ignoriert", name.c_str());
+}
+
+void DocParser::ReadStyleCommand()
+{
+    const std::string name = ReadFileName();
+    SkipWhitespace();
+    TextStyleManager* styles = document->_pTextStyles.get();
+    if (!styles) {
+        Warning("No text styles: %s ignored", name.c_str());
+        ReadParameterValue();
+        return;
+    }
+    TextStyleRef ref = styles->FindStyleRef(name);
+    if (ref.IsNone()) {
+        ref = styles->NewSlot(name);
+        // A style the file made: the user's group of styles.
+        styles->GetSlot(ref.slot)->_group = 3;
+    }
+    ReadTextStyleParameters(*this, *styles->GetSlot(ref.slot));
+}
+
+void DocParser::CmdNewStyle()
+{
+    ReadStyleCommand();
+}
+
+void DocParser::CmdSetStyle()
+{
+    ReadStyleCommand();
 }

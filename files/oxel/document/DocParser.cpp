@@ -14,6 +14,7 @@
 #include "files/oxel/OxelProgress.h"
 #include "files/oxel/ZokImport.h"
 #include "files/oxel/markup/LyricsList.h"
+#include "files/oxel/markup/TextParameterReader.h"
 #include "platform/FileOps.h"
 #include "text/TextStyleManager.h"
 
@@ -110,6 +111,9 @@ void DocParser::RegisterCommands()
         {"Layout", &DocParser::CmdLayout},
         {"HTMLExport", &DocParser::CmdHTMLExport},
         {"PartExtraction", &DocParser::CmdPartExtraction},
+        {"Font", &DocParser::CmdFont},
+        {"NewStyle", &DocParser::CmdNewStyle},
+        {"SetStyle", &DocParser::CmdSetStyle},
         {"GridTable", &DocParser::CmdGridTable},
         {"LoadMenu", &DocParser::CmdLoadMenu},
         {"SlurConstructionScript", &DocParser::CmdSlurConstructionScript},
@@ -147,6 +151,7 @@ void DocParser::Reset()
     nextNoFormfeed = nextUnclickable = nextInvisible = false;
     leftSkip = rightSkip = 0;
     failedCount = testCount = 0;
+    TheFontNames().clear();
 }
 
 std::string DocParser::GetModeName() const
@@ -223,6 +228,8 @@ int DocParser::Parse(bool keepLayout)
             Warning("%s", script.comment.c_str());
         if (document->_pTextStyles) {
             document->_pTextStyles->ReplaceMissingFonts();
+            if (purgeFontList)
+                document->_pTextStyles->PurgeUnusedSlots();
             document->_pTextStyles->UpdateSlotFonts();
         }
     }

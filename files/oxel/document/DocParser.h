@@ -90,6 +90,10 @@ public:
     void SetLayoutType(const std::string& type);
     void CmdHTMLExport();
     void CmdPartExtraction();
+    void CmdFont();
+    void CmdNewStyle();
+    void CmdSetStyle();
+    void ReadStyleCommand();
     void CmdGridTable();
     void CmdLoadMenu();
     void CmdSlurConstructionScript();

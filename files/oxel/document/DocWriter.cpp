@@ -16,6 +16,7 @@
 #include "files/oxel/OxelWriting.h"
 #include "platform/FileOps.h"
 #include "text/TextObject.h"
+#include "text/TextStyleManager.h"
 #include "voices/OxelWriter.h"
 #include "voices/Voice.h"
 
@@ -93,6 +94,8 @@ const char* BarStyleName(int kind)
 
 void WriteDocOxelLayout(Doc& doc, std::ostream& out)
 {
+    if (doc._pTextStyles)
+        doc._pTextStyles->WriteStyles(out);
     std::unique_ptr<ParTab> page = doc.MakePageParTab();
     page->SetStyle(kStyleOxelBlock);
     out << "Layout{";

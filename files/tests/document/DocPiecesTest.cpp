@@ -11,6 +11,9 @@
 #include "testing/RecordingUi.h"
 #include "testing/TempFolder.h"
 #include "text/TextObject.h"
+#include "text/TextStyleManager.h"
+#include "text/TextStyleSlot.h"
+#include "files/oxel/markup/TextParameterReader.h"
 #include "notation/EventLyrics.h"
 #include "notation/Syllable.h"
 #include "voices/Event.h"
@@ -480,4 +483,26 @@ TEST(DocBlocks, PartExtractionBeforeTheFirstPieceWaitsForIt)
     std::ostringstream written;
     table->Find("leftmargin")->WriteValue(written, table->Style());
     EXPECT_EQ(written.str(), "777");
+}
+
+TEST(DocBlocks, FontsKeepTheirFirstDefinitionAndStylesAreMadeOnce)
+{
+    Reader r("Font Big {Arial 20 B} Font Big {Times 10} Font Old Arial 12 I\n"
+             "NewStyle Meins {} SetStyle Meins {} NewStyle TITLE {}\n");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
+    EXPECT_EQ(TheFontNames().count("Big"), 1u);
+    EXPECT_EQ(TheFontNames().count("Old"), 1u);
+    EXPECT_TRUE(r.Warned("Fontbefehl '\xB4" "Big' ignoriert"));
+    EXPECT_TRUE(r.Warned("Old style fontdef deprecated!"));
+    ASSERT_NE(r.doc._pTextStyles, nullptr);
+    TextStyleManager& styles = *r.doc._pTextStyles;
+    const TextStyleRef mine = styles.FindStyleRef("Meins");
+    ASSERT_FALSE(mine.IsNone());
+    EXPECT_EQ(styles.GetSlot(mine.slot)->_group, 3);
+    Reader fresh("");
+    Reader again("NewStyle TITLE {}");
+    EXPECT_EQ(again.Read(), DocParser::kReadToEnd);
+    // A style that exists gets no second slot.
+    EXPECT_EQ(again.doc._pTextStyles->SlotCount(), fresh.doc._pTextStyles->SlotCount());
+    EXPECT_EQ(styles.SlotCount(), fresh.doc._pTextStyles->SlotCount() + 1);
 }
