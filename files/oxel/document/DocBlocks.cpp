@@ -252,3 +252,67 @@ void DocParser::CmdSetStyle()
 {
     ReadStyleCommand();
 }
+
+// ---------------------------------------------------------------- modifiers of the next element, saved lines
+
+void DocParser::CmdVSep()
+{
+    SkipWhitespace();
+    nextPreSpace = ReadLength();
+}
+
+void DocParser::CmdNoFormfeed()
+{
+    nextNoFormfeed = true;
+}
+
+void DocParser::CmdInvisible()
+{
+    nextInvisible = true;
+}
+
+void DocParser::CmdUnclickable()
+{
+    nextUnclickable = true;
+}
+
+void DocParser::ApplyPendingSpacing(Piece& element)
+{
+    element._preSpace = nextPreSpace;
+    nextPreSpace = 0;
+    if (nextNoFormfeed) {
+        element._elementFlags = 255;
+        nextNoFormfeed = false;
+    }
+}
+
+void DocParser::ApplyPendingFlags(Piece& element)
+{
+    if (nextInvisible)
+        element._invisible = true;
+    if (nextUnclickable)
+        element._unclickable = true;
+    nextInvisible = nextUnclickable = false;
+}
+
+void DocParser::CmdSavetext()
+{
+    savedLines.clear();
+    ReadLine();
+    std::string line;
+    while (finished == 0 && ReadNextLine(line)) {
+        std::string trimmed = line;
+        Trim(trimmed);
+        if (trimmed == "\\Endsave")
+            return;
+        savedLines.push_back(line);
+    }
+}
+
+void DocParser::CmdScantext()
+{
+    std::string text;
+    for (const std::string& line : savedLines)
+        text += line + "\n";
+    PushText(text);
+}

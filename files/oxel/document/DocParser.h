@@ -90,6 +90,15 @@ public:
     void SetLayoutType(const std::string& type);
     void CmdHTMLExport();
     void CmdPartExtraction();
+    void CmdVSep();
+    void CmdNoFormfeed();
+    void CmdInvisible();
+    void CmdUnclickable();
+    // The pending pre-space and no-page-break mark, and the pending flags, go to the element.
+    void ApplyPendingSpacing(Piece& element);
+    void ApplyPendingFlags(Piece& element);
+    void CmdSavetext();
+    void CmdScantext();
     void CmdFont();
     void CmdNewStyle();
     void CmdSetStyle();

@@ -628,6 +628,9 @@ void DocParser::EndMusic()
     } catch (const std::exception&) {
         Error("Absturz beim Formatieren");
     }
+    if (piece->_type == 0)
+        ApplyPendingSpacing(*piece);
+    ApplyPendingFlags(*piece);
     if (midiSave || xmlSave)
         Warning("Set midisave/xmlsave: no MIDI or MusicXML copy is written while reading");
     mode = kOuter;

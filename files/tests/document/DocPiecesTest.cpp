@@ -459,8 +459,9 @@ TEST(DocBlocks, LayoutTypesAndMargins)
         EXPECT_EQ(p.topMargin, c.top) << c.text;
         EXPECT_EQ(p.bottomMargin, c.bottom) << c.text;
         EXPECT_EQ(r.doc._printableWidth, c.width - c.left - c.right) << c.text;
-        if (c.warning)
+        if (c.warning) {
             EXPECT_TRUE(r.Warned(c.warning)) << c.text;
+        }
     }
 }
 
@@ -505,4 +506,29 @@ TEST(DocBlocks, FontsKeepTheirFirstDefinitionAndStylesAreMadeOnce)
     // A style that exists gets no second slot.
     EXPECT_EQ(again.doc._pTextStyles->SlotCount(), fresh.doc._pTextStyles->SlotCount());
     EXPECT_EQ(styles.SlotCount(), fresh.doc._pTextStyles->SlotCount() + 1);
+}
+
+TEST(DocBlocks, PendingSpacingAndFlagsGoToTheNextPiece)
+{
+    Reader r("VSep 1cm NoFormfeed Invisible Music Voice c | End End\n"
+             "Unclickable VSep 5mm AddMusic Voice c | End End Music Voice c | End End");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
+    ASSERT_EQ(r.doc.NumPieces(), 3);
+    EXPECT_EQ(r.P(0)._preSpace, 1000);
+    EXPECT_EQ(r.P(0)._elementFlags, 255);
+    EXPECT_TRUE(r.P(0)._invisible);
+    EXPECT_FALSE(r.P(0)._unclickable);
+    // An added piece takes the flags but leaves the spacing to the next normal piece.
+    EXPECT_TRUE(r.P(1)._unclickable);
+    EXPECT_EQ(r.P(1)._preSpace, 0);
+    EXPECT_EQ(r.P(2)._preSpace, 500);
+    EXPECT_FALSE(r.P(2)._unclickable);
+}
+
+TEST(DocBlocks, SavedLinesAreReadAgainByScantext)
+{
+    Reader r("Savetext ignored\nSet warninglevel 5\n  \\Endsave  \nSet warninglevel 1\nScantext");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
+    EXPECT_EQ(r.reader.savedLines, std::vector<std::string>{"Set warninglevel 5"});
+    EXPECT_EQ(r.reader.warningLevel, 5);
 }
