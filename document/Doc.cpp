@@ -4,6 +4,7 @@
 #include "core/diag/ProblemList.h"
 #include "core/text/Language.h"
 #include "document/Piece.h"
+#include "files/oxel/OxelCommandRunner.h"
 #include "text/TextStyleManager.h"
 
 #include <algorithm>
@@ -245,7 +246,8 @@ bool Doc::IsAllowedDeferredCommand(const std::string& name)
     for (const char* allowed : kAllowedDeferredCommands)
         if (name == allowed)
             return true;
-    return false;
+    // The installed runner may vouch for more (the command pool's selection operations).
+    return TheOxelCommandRunner().IsHarmless(name);
 }
 
 bool Doc::AddDeferredCommand(const std::string& name)

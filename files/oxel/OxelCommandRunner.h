@@ -15,6 +15,9 @@ class OxelCommandRunner
 public:
     virtual ~OxelCommandRunner() = default;
     virtual bool IsKnown(const std::string& name) = 0;
+    // Commands beyond the document's own allow-list that change nothing but
+    // the document they run on (the command pool's selection operations).
+    virtual bool IsHarmless(const std::string&) { return false; }
     // Runs the command on the document; false when it could not.
     virtual bool Run(Doc& doc, const std::string& name) = 0;
 };

@@ -1,6 +1,7 @@
 // DocFlexCommmanderTest.cpp: the named-command pool: keys, counts, captions, running and storing commands.
 #include "commands/pool/DocFlexCommmander.h"
 
+#include "commands/pool/PoolCommandRunner.h"
 #include "commands/tests/ContentSnapshots.h"
 #include "commands/undo/UndoManager.h"
 #include "core/diag/Trace.h"
@@ -241,4 +242,26 @@ TEST_F(PoolTest, ACommandThatThrowsLeavesNoTrace)
     EXPECT_THROW(local.ExecuteByName("HalfDone", doc.get()), std::runtime_error);
     EXPECT_EQ(State(), before);
     EXPECT_EQ(TheUndoManager().UndoCount(), 0);
+}
+
+TEST_F(PoolTest, DocumentsReachOnlyHarmlessCommands)
+{
+    for (const char* name : {"SLHideStems", "SLDumpEvents", "SplitSelection3", "FilterRests"})
+        EXPECT_TRUE(IsHarmlessPoolCommand(name)) << name;
+    for (const char* name : {"LoadTextstyle", "CreateImage", "SLLyricsCopyToClipboard", "DummyFunc1", "NoSuch", "slhidestems"})
+        EXPECT_FALSE(IsHarmlessPoolCommand(name)) << name;
+    PoolCommandRunner runner;
+    EXPECT_FALSE(Doc::IsAllowedDeferredCommand("SLHideStems"));
+    {
+        ScopedOxelCommandRunner installed(&runner);
+        EXPECT_TRUE(Doc::IsAllowedDeferredCommand("SLHideStems"));
+        EXPECT_TRUE(Doc::IsAllowedDeferredCommand("RefreshTotal"));   // the document's own list still holds
+        EXPECT_FALSE(Doc::IsAllowedDeferredCommand("LoadTextstyle"));
+    }
+    EXPECT_FALSE(runner.IsKnown("SLShiftUp"));   // harmless but not built in this version
+    EXPECT_FALSE(runner.Run(*doc, "CopyPiece"));
+    piece()._selectedBlocks.push_back({0, 0, 1, 0});
+    EXPECT_TRUE(runner.Run(*doc, "SLHideStems"));
+    EXPECT_NE(EventAt(*piece().GetVoice(0), 0)->_display & kHideStem, 0);
+    EXPECT_EQ(TheUndoManager().UndoCount(), 1);
 }

@@ -1,0 +1,50 @@
+// PoolCommandRunner.cpp: which named commands a document may run, and running them.
+#include "commands/pool/PoolCommandRunner.h"
+
+#include "commands/pool/DocFlexCommmander.h"
+
+#include <string_view>
+
+namespace {
+
+PoolCommandRunner theRunner;
+
+} // namespace
+
+bool IsHarmlessPoolCommand(const std::string& name)
+{
+    DocFlexCommmander& pool = DocFlexCommmander::Get();
+    const int32_t key = pool.FindCommand(name.c_str());
+    if (key == DocFlexCommmander::kNoKey)
+        return false;
+    if ((key & 0xFFFF) == DocFlexCommmander::kSLCommand)
+        return true;
+    static constexpr std::string_view kSelectionCommands[] = {
+        "SplitSelection1", "SplitSelection2", "SplitSelection3", "SplitSelection4", "SplitSelection5",
+        "SplitSelection6", "SplitSelection7", "SplitSelection8", "SplitSelection9", "FilterRests",
+        "FilterNotes",     "SelectAll",       "SLJoinSelections",
+    };
+    for (std::string_view allowed : kSelectionCommands)
+        if (name == allowed)
+            return true;
+    return false;
+}
+
+bool PoolCommandRunner::IsKnown(const std::string& name)
+{
+    DocFlexCommmander& pool = DocFlexCommmander::Get();
+    return IsHarmlessPoolCommand(name) && pool.IsAvailable(pool.FindCommand(name.c_str()));
+}
+
+bool PoolCommandRunner::Run(Doc& doc, const std::string& name)
+{
+    if (!IsKnown(name))
+        return false;
+    return DocFlexCommmander::Get().ExecuteByName(name.c_str(), &doc);
+}
+
+void RegisterCommandsFolder()
+{
+    RegisterPoolCommands(DocFlexCommmander::Get());
+    SetOxelCommandRunner(&theRunner);
+}
