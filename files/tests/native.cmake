@@ -5,4 +5,5 @@ target_sources(files_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/native/NativeSnapshotsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/native/NativeRecordsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/native/DocFileInfoTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/native/RestOffsetsTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/native/RestOffsetsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/native/NativeFileHelpersTest.cpp)
