@@ -112,6 +112,11 @@ void DocParser::RegisterCommands()
         {"HTMLExport", &DocParser::CmdHTMLExport},
         {"PartExtraction", &DocParser::CmdPartExtraction},
         {"Font", &DocParser::CmdFont},
+        {"Midi", &DocParser::CmdMidi},
+        {"MusicXML", &DocParser::CmdMusicXML},
+        {"EndMusicXML", &DocParser::CmdEndMusicXML},
+        {"CreateMidifile", &DocParser::CmdCreateMidifile},
+        {"DeleteMidifile", &DocParser::CmdDeleteMidifile},
         {"VSep", &DocParser::CmdVSep},
         {"NoFormfeed", &DocParser::CmdNoFormfeed},
         {"Invisible", &DocParser::CmdInvisible},
@@ -148,7 +153,7 @@ void DocParser::InitCharClasses()
 
 void DocParser::Reset()
 {
-    for (const char* name : {"EveryBar", "EveryMusic", "EveryMidi"})
+    for (const char* name : {"EveryBar", "EveryMusic", "EveryMidi", "EveryMusicXML"})
         definitions[name] = OxelDefinition{};
     chordMacros.assign(10, std::string());
     rhythmMacros.assign(10, std::string());
@@ -263,6 +268,10 @@ void DocParser::OnEnd()
         break;
     case kMusic:
         EndMusic();
+        break;
+    case kMidi:
+    case kMusicXML:
+        EndImport();
         break;
     default:
         break;

@@ -99,6 +99,15 @@ public:
     void ApplyPendingFlags(Piece& element);
     void CmdSavetext();
     void CmdScantext();
+    // -- Midi and MusicXML blocks, MIDI files
+    void CmdMidi();
+    void CmdMusicXML();
+    void CmdEndMusicXML();
+    bool CheckImportFile();
+    void EndImport();
+    void DropImportPiece();
+    void CmdCreateMidifile();
+    void CmdDeleteMidifile();
     void CmdFont();
     void CmdNewStyle();
     void CmdSetStyle();

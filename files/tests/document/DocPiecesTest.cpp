@@ -532,3 +532,49 @@ TEST(DocBlocks, SavedLinesAreReadAgainByScantext)
     EXPECT_EQ(r.reader.savedLines, std::vector<std::string>{"Set warninglevel 5"});
     EXPECT_EQ(r.reader.warningLevel, 5);
 }
+
+TEST(DocImports, BlocksWithoutTheirFileLeaveNoPiece)
+{
+    Reader r("Midi Set tracks 1,2 End MusicXML Set file \"nowhere.xml\" EndMusicXML "
+             "MusicXML{W=10cm} End CreateMidifile {t 0 on 60} DeleteMidifile Music Voice c | End End");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
+    EXPECT_EQ(r.doc.NumPieces(), 1);
+    EXPECT_EQ(r.reader.midiTracks, "1,2");
+    EXPECT_TRUE(r.Warned("Keine Midi-Datei angegeben"));
+    EXPECT_TRUE(r.Warned("MusicXML-Datei existiert nicht"));
+    EXPECT_TRUE(r.Warned("Keine MusicXML-Datei angegeben"));
+    EXPECT_TRUE(r.Warned("CreateMidifile ignored"));
+    EXPECT_TRUE(r.reader.lastMidiFile.empty());
+}
+
+TEST(DocImports, DeleteMidifileRemovesOnlyAMidiFileBesideTheDocument)
+{
+    TempFolder dir;
+    TempFolder::Write(dir / "made.mid", "MThd");
+    TempFolder::Write(dir / "made.xml", "<x/>");
+    TempFolder::Write(dir / "a.oxel", "DeleteMidifile\n");
+    for (const char* name : {"made.mid", "made.xml"}) {
+        RecordingUi recording;
+        ScopedUi ui{&recording};
+        Doc doc;
+        std::istringstream stream(ReadFileText(dir / "a.oxel"));
+        ParserInput input = ParserInput::File(&stream, (dir / "a.oxel").string());
+        DocParser reader(&input, nullptr, &doc, nullptr);
+        reader.lastMidiFile = (dir / name).string();
+        EXPECT_EQ(reader.Parse(true), DocParser::kReadToEnd);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "made.mid"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "made.xml"));
+
+    TempFolder other;
+    TempFolder::Write(other / "keep.mid", "MThd");
+    RecordingUi recording;
+    ScopedUi ui{&recording};
+    Doc doc;
+    std::istringstream stream(ReadFileText(dir / "a.oxel"));
+    ParserInput input = ParserInput::File(&stream, (dir / "a.oxel").string());
+    DocParser reader(&input, nullptr, &doc, nullptr);
+    reader.lastMidiFile = (other / "keep.mid").string();
+    EXPECT_EQ(reader.Parse(true), DocParser::kReadToEnd);
+    EXPECT_TRUE(std::filesystem::exists(other / "keep.mid"));
+}
