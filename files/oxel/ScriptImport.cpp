@@ -130,3 +130,14 @@ std::string GetGuitarProScriptVersion()
 {
     return GetScriptVersion(ScriptsFolder(), "guitarproimport", true);
 }
+
+CommentedInt RunScriptFile(const std::string& path)
+{
+    LuaScript script(GetPathOnly(path), GetFileTitleFromPath(path));
+    if (!script.FindScript())
+        return CommentedInt(1, "%s", kScriptNotFound);
+    const CommentedInt created = script.CreateState();
+    if (created.code != 0)
+        return created;
+    return script.Run();
+}

@@ -25,3 +25,7 @@ CommentedInt ImportByScript(const std::string& scriptsFolder, const std::string&
 std::string GetCapellaScriptVersion();
 std::string GetGuitarProScriptVersion();
 std::string GetScriptVersion(const std::string& scriptsFolder, const std::string& scriptName, bool byFunction);
+
+// Runs the script `path` names (without its extension) in a state of its own
+// with the program's globals. 1 "Script not found", else the state's or the run's result.
+CommentedInt RunScriptFile(const std::string& path);

@@ -1,7 +1,15 @@
 // FileTypesTest.cpp: extensions to loader types, whatever their case.
 #include "files/FileTypes.h"
 
+#include "document/Doc.h"
+#include "files/FileLoadInfo.h"
+#include "files/native/ZipContainer.h"
+#include "files/oxel/OxelReading.h"
+#include "testing/RecordingUi.h"
 #include "testing/TempFolder.h"
+
+#include <ctime>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -56,4 +64,57 @@ TEST(FileTypes, ImportTemplatePrefersOxel)
     EXPECT_EQ(FindImportTemplate(folder, "midi-import"), folder + "midi-import.tvn");
     TempFolder::Write(dir / "midi-import.oxel", "x");
     EXPECT_EQ(FindImportTemplate(folder, "midi-import"), folder + "midi-import.oxel");
+}
+
+TEST(LoadByFileType, OxelFilesPlainAndZippedWhateverTheirName)
+{
+    TempFolder dir;
+    const std::string text = "Set doctitle Song\nMusic Voice c d | End End\n";
+    TempFolder::Write(dir / "a.oxel", text);
+    TempFolder::Write(dir / "c.oxel", ZipSingleEntry("c.oxel", text, std::tm{}));
+    for (const char* name : {"a.oxel", "c.oxel"}) {
+        RecordingUi recording;
+        ScopedUi ui{&recording};
+        Doc doc;
+        doc._modified = true;
+        LoadByFileType(doc, FileLoadInfo((dir / name).string()));
+        EXPECT_EQ(doc.NumPieces(), 1) << name;
+        EXPECT_EQ(doc._docTitle, "Song") << name;
+        EXPECT_FALSE(doc._modified) << name;
+        EXPECT_EQ(doc._name, (dir / name).string());
+        EXPECT_TRUE(doc._path.empty());
+    }
+}
+
+TEST(LoadByFileType, FailuresThrowAndKeepTheDocument)
+{
+    TempFolder dir;
+    TempFolder::Write(dir / "bad.oxel", "Music Voice c | End End Foo\n");
+    TempFolder::Write(dir / "x.txt", "text");
+    RecordingUi recording;
+    ScopedUi ui{&recording};
+    Doc doc;
+    ASSERT_EQ(ReadOxelText(doc, "Set doctitle Kept Music Voice c | End End", true), 0);
+    doc._modified = true;
+    struct Case
+    {
+        std::string path;
+        std::string start;
+    };
+    const Case cases[] = {
+        {(dir / "none.oxel").string(), "Error while opening file " + (dir / "none.oxel").string() + "\nDatei existiert nicht"},
+        {(dir / "x.txt").string(), GetUnknownFileTypeText()},
+        {(dir / "bad.oxel").string(), "Error while reading file"},
+    };
+    for (const Case& c : cases) {
+        try {
+            LoadByFileType(doc, FileLoadInfo(c.path));
+            ADD_FAILURE() << c.path;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.start, 0), 0u) << e.what();
+        }
+        EXPECT_EQ(doc._docTitle, "Kept") << c.path;
+        EXPECT_EQ(doc.NumPieces(), 1) << c.path;
+        EXPECT_TRUE(doc._modified) << c.path;
+    }
 }

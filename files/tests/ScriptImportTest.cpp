@@ -79,3 +79,15 @@ TEST(ScriptImport, CapellaFormats)
     }
     EXPECT_EQ(GetCapellaFormat((dir / "none.cap").string()), 4);
 }
+
+TEST(ScriptImport, RunScriptFileRunsAScriptByItsPath)
+{
+    TempFolder dir;
+    TempFolder::Write(dir / "good.lua", "x = 1\n");
+    TempFolder::Write(dir / "bad.lua", "error('no')\n");
+    EXPECT_EQ(RunScriptFile((dir / "good").string()).code, 0);
+    EXPECT_NE(RunScriptFile((dir / "bad").string()).code, 0);
+    const CommentedInt missing = RunScriptFile((dir / "missing").string());
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.comment, "Script not found");
+}
