@@ -5,13 +5,18 @@
 #include "core/stream/BinaryStream.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
+#include "core/diag/Trace.h"
+#include "notation/Geometry.h"
 #include "notation/MovedEnds.h"
+#include "notation/MoverSettings.h"
+#include "text/MusicFontManager.h"
 #include "voices/Event.h"
 #include "voices/OxelWriter.h"
 #include "voices/Voice.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 std::vector<std::pair<int, int>> DashSegments(int length, int dash, int gap, double margin)
 {
@@ -103,9 +108,92 @@ void Ottava::Layout(int startX, int endX)
     UpdateBounds();
 }
 
+CRect Ottava::SignRect() const
+{
+    const int glyph = GetGlyph(_ottavaKind);
+    if (glyph < 0)
+        return CRect(_start.x, _start.y, _start.x, _start.y);
+    MusicFontManager& fonts = TheMusicFontManager();
+    const ::GlyphMetrics* metrics = fonts.GetBaseMetrics(fonts.GetFontIndex(700, static_cast<float>(GetScaleFactor())));
+    const GlyphBox box = metrics ? metrics->_boxes[static_cast<size_t>(glyph)] : GlyphBox{};
+    const int half = (box.right - box.left) / 2;
+    return CRect(_start.x - half, _start.y + box.top, _start.x + half, _start.y + box.bottom);
+}
+
 void Ottava::UpdateBounds()
 {
-    _rect = CRect(_start.x, std::min(_start.y, _end.y), std::max(_start.x, _end.x), std::max(_start.y, _end.y));
+    const CRect sign = SignRect();
+    _rect = CRect(std::min<int>(sign.left, _start.x), std::min<int>({sign.top, _start.y, _end.y}),
+                  std::max<int>({sign.right, _start.x, _end.x}), std::max<int>({sign.bottom, _start.y, _end.y}));
+}
+
+int Ottava::HitMode(int x, int y, int r) const
+{
+    if (!PointInRectTol(_rect, CPoint(x, y), r))
+        return -1;
+    if (PointNearPoint(_end.x, _end.y, x, y, r))
+        return 0;
+    if (VerticalSegmentHit(_end.x, std::min(_start.y, _end.y), std::max(_start.y, _end.y), x, y, r))
+        return 2;
+    if (PointNearPoint(_start.x, _start.y, x, y, r))
+        return 1;
+    if (HorizontalSegmentHit(_start.x, _start.y, _end.x, x, y, r))
+        return 3;
+    if (PointInRectTol(SignRect(), CPoint(x, y), r))
+        return 1;
+    return -1;
+}
+
+void Ottava::MoveTo(int x, int y, MoverSettings& settings)
+{
+    int shift = 0;
+    switch (settings.mode) {
+    case 0:
+        _end.y = y;
+        break;
+    case 1:
+        _start.x = x;
+        if (!IsBroken()) {
+            ReanchorFrom(x, shift);
+            if (shift) {
+                _autoStart.x += shift;
+                Layout(-1, -1);
+            }
+        }
+        break;
+    case 2:
+        _end.x = x;
+        if (!IsBroken()) {
+            ReanchorTo(x, shift);
+            if (shift) {
+                _autoEnd.x += shift;
+                Layout(-1, -1);
+            }
+        }
+        break;
+    case 3:
+        _end.y += y - _start.y;
+        _start.y = y;
+        break;
+    default:
+        break;
+    }
+    UpdateBounds();
+}
+
+void Ottava::OnDrop(MoverSettings& settings)
+{
+    _moveFlags |= kMoved;
+    _state &= static_cast<uint8_t>(~kHighlight);
+    settings.flags |= 1;
+}
+
+void Ottava::OnKey(int key, MoverSettings&)
+{
+    Trace("\nOttava* %x", static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)));
+    MSpan::Dump();
+    if (key == 'C' && std::getenv("TAVRIN_EXTENDED_FUNCTIONS"))
+        _color = RGB(200, 0, 0);
 }
 
 void Ottava::SetUserOffsets(int dxa, int dy, int dxe, int dye)
@@ -117,9 +205,7 @@ void Ottava::SetUserOffsets(int dxa, int dy, int dxe, int dye)
 
 void Ottava::Draw(XDC& dc, int dx)
 {
-    // The sign's glyph comes from the staff's music font; until that record is
-    // reachable here the line starts at the sign's centre.
-    const int xs = dx + dc.Scale(_start.x);
+    int xs = dx + dc.Scale(_start.x);
     const int xe = dx + dc.Scale(_end.x);
     const int ys = dc.Scale(_start.y);
     const int hook = dc.Scale(_end.y) - ys;
@@ -127,6 +213,24 @@ void Ottava::Draw(XDC& dc, int dx)
     const int d = Round(60 * scale);
     const int g = Round(40 * scale);
     const int thickness = std::max(1, dc.Scale(Round(12 * GetScaleFactor())));
+    const int glyph = GetGlyph(_ottavaKind);
+    if (glyph > 0) {
+        // The sign centred on the start; the line begins at its right edge.
+        MusicFontManager& fonts = TheMusicFontManager();
+        const int index = fonts.GetFontIndex(700, static_cast<float>(GetScaleFactor()));
+        if (fonts.GetScale() != dc.GetScale())
+            fonts.SetScale(dc.GetScale());
+        const CRect sign = SignRect();
+        const int half = dc.Scale(sign.right - sign.left) / 2;
+        const int oldAlign = dc.SetTextAlign(TA_BASELINE);
+        const int oldMode = dc.SetBkMode(TRANSPARENT);
+        const COLORREF oldColor = dc.SetTextColor(_color);
+        fonts.DrawSymbol(dc, index, glyph, xs - half, ys);
+        dc.SetTextAlign(oldAlign);
+        dc.SetBkMode(oldMode);
+        dc.SetTextColor(oldColor);
+        xs += half;
+    }
     const Pen pen(_color ? _color : RGB(0, 0, 0), 0);
     dc.SelectPen(&pen);
     if (d + g < 5) {

@@ -34,6 +34,15 @@ public:
     void UpdateBounds() override;
     CPoint GetPos() const override { return _start; }
 
+    // Drag modes: 0 the hook's length, 1 the start, 2 the end, 3 the whole line vertically.
+    void MoveTo(int x, int y, MoverSettings& settings) override;
+    void OnDrop(MoverSettings& settings) override;
+    void OnKey(int key, MoverSettings& settings) override;
+    // The drag mode a click at (x, y) with tolerance r picks; -1 when the line is missed.
+    int HitMode(int x, int y, int r) const;
+    // The sign's ink box centred on the start, in document units (empty without the font).
+    CRect SignRect() const;
+
     void CalcAutoPosition(int startX, int endX);
     void SetUserOffsets(int dxa, int dy, int dxe, int dye);
 

@@ -2,6 +2,7 @@
 
 #include "core/stream/BinaryStream.h"
 #include "layout/xdc/RecordingDC.h"
+#include "notation/MoverSettings.h"
 #include "testing/Golden.h"
 #include "voices/OxelWriter.h"
 
@@ -122,4 +123,29 @@ TEST(Ottava, DrawingSegmentsThroughTheRecordingDevice)
     dc.Note("8vb last part with its hook");
     last.Draw(dc, 0);
     ExpectMatchesGolden(dc.Text(), "notation/tests/data/ottava-ref.draw");
+}
+
+TEST(Ottava, HandlesAndDragging)
+{
+    Ottava line(nullptr, nullptr, nullptr, 1);
+    line._barfrom = 0;
+    line._barto = 0;
+    line.Layout(1000, 3000);   // start (1000, -100), hook tip (3000, 50)
+    EXPECT_EQ(line.HitMode(3000, 50, 10), 0);
+    EXPECT_EQ(line.HitMode(3000, -20, 10), 2);
+    EXPECT_EQ(line.HitMode(1000, -100, 10), 1);
+    EXPECT_EQ(line.HitMode(2000, -95, 10), 3);
+    EXPECT_EQ(line.HitMode(2000, 400, 10), -1);
+    MoverSettings hook(0, 0);
+    line.MoveTo(3000, 120, hook);
+    EXPECT_EQ(line._end.y, 120);
+    MoverSettings vertical(3, 0);
+    line.MoveTo(1500, -200, vertical);
+    EXPECT_EQ(line._start.y, -200);
+    EXPECT_EQ(line._end.y, 20);   // the hook keeps its length
+    line.OnDrop(vertical);
+    EXPECT_TRUE(line._moveFlags & Ottava::kMoved);
+    EXPECT_EQ(vertical.flags & 1, 1);
+    line.Layout(1100, 3100);   // the user's offsets stay
+    EXPECT_EQ(line._start, CPoint(1100, -200));
 }
