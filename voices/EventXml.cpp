@@ -385,9 +385,10 @@ void NoteEvent::WriteXmlValue(XMLDocument& doc, MusicXmlContext& context)
 void SORest::WriteMusicXML(XMLDocument& doc, MusicXmlContext& context)
 {
     Event::WriteMusicXML(doc, context);
-    Open(doc, "note");
+    doc.AddElement("note");
     if (IsInvisible())
-        doc.SetAttribute(doc.GetParentPos(), "print-object", "no");
+        SetAttr(doc, "print-object", "no");
+    doc.EnterElement();
     doc.AddElement("rest");
     WriteXmlValue(doc, context);
     if (!IsOneToOne(_noteValue))
@@ -417,9 +418,10 @@ void SONote::WriteMusicXML(XMLDocument& doc, MusicXmlContext& context)
     const int strings = staff ? static_cast<int>(staff->_tuning.size()) : 6;
     for (int i = 0; i < _noteCount; ++i) {
         Note& note = _notes[static_cast<size_t>(i)];
-        Open(doc, "note");
+        doc.AddElement("note");
         if (IsInvisible())
-            doc.SetAttribute(doc.GetParentPos(), "print-object", "no");
+            SetAttr(doc, "print-object", "no");
+        doc.EnterElement();
         if (IsGrace())
             doc.AddElement("grace");
         if (i > 0)

@@ -1,11 +1,9 @@
 // LyricsOwnership.cpp: deleting and copying lyric syllables and lyric settings held by events and voices.
-//
-// The voice's lyric settings record is not part of the build yet: voices keep
-// none, and an assertion guards that.
 #include "voices/LyricsOwnership.h"
 
-#include "core/diag/Assert.h"
+#include "document/MasterStaff.h"
 #include "notation/EventLyrics.h"
+#include "notation/LyricsLineSettings.h"
 
 void DestroyLyrics(EventLyrics* lyrics)
 {
@@ -35,10 +33,17 @@ int EmptyLyricLineCount(const EventLyrics* lyrics)
 
 void DestroyLyricSettings(LyricsLineSettings* settings)
 {
-    TAVRIN_ASSERT(settings == nullptr);
+    delete settings;
 }
 
-LyricsLineSettings* CopyStaffLyricSettings(const MasterStaff*)
+LyricsLineSettings* CopyStaffLyricSettings(const MasterStaff* staff)
 {
-    return nullptr;
+    return staff ? new LyricsLineSettings(staff->_lyricsLayout) : new LyricsLineSettings();
+}
+
+void SerializeVoiceLyricSettings(BinaryStream& s, LyricsLineSettings*& settings)
+{
+    if (!settings)
+        settings = new LyricsLineSettings();
+    settings->Serialize(s);
 }

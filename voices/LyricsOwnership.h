@@ -5,6 +5,7 @@
 // full definition.
 #pragma once
 
+class BinaryStream;
 class EventLyrics;
 class LyricsLineSettings;
 class MasterStaff;
@@ -15,5 +16,7 @@ int LyricLineCount(const EventLyrics* lyrics);       // 0 for null
 int EmptyLyricLineCount(const EventLyrics* lyrics);  // 0 for null
 
 void DestroyLyricSettings(LyricsLineSettings* settings);
-// A copy of the staff's lyric settings; null without a staff.
+// A copy of the staff's lyric settings; the defaults without a staff.
 LyricsLineSettings* CopyStaffLyricSettings(const MasterStaff* staff);
+// The settings record inside the voice record; a voice without settings gets the defaults first.
+void SerializeVoiceLyricSettings(BinaryStream& s, LyricsLineSettings*& settings);

@@ -14,6 +14,7 @@
 #include "notation/Tuplet.h"
 #include "voices/BarRepeat.h"
 #include "voices/BarRest.h"
+#include "voices/LyricsOwnership.h"
 #include "voices/SONote.h"
 #include "voices/SORest.h"
 
@@ -75,6 +76,7 @@ void Voice::SerializeHeader(BinaryStream& s)
     s.Serialize(_stemOptions.interaction);
     s.Serialize(_storedByte);
     s.Serialize(_storedFlag);
+    SerializeVoiceLyricSettings(s, _pLyricSettings);
     s.Serialize(_trackVolume);
     s.Serialize(_lowestStaff);
     s.Serialize(_highestStaff);

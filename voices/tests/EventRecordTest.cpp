@@ -7,6 +7,7 @@
 #include "notation/EventChord.h"
 #include "notation/EventGrid.h"
 #include "notation/EventSymbol.h"
+#include "notation/LyricsLineSettings.h"
 #include "voices/BarRepeat.h"
 #include "voices/BarRest.h"
 #include "voices/EventIterator.h"
@@ -375,4 +376,25 @@ TEST(EventRecord, UnknownAdditionTypeIsRefused)
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "unknown addition type 7");
     }
+}
+
+TEST(VoiceRecord, LyricSettingsTravelInsideTheHeader)
+{
+    Voice v(nullptr, nullptr);
+    v.AppendBars(1);
+    v.ResetLyricSettings();
+    v._pLyricSettings->_toplineDist = 612;
+    v._pLyricSettings->_userstretch = 1.5f;
+    const std::string bytes = WriteVoice(v);
+    Voice back(nullptr, nullptr);
+    back.AppendBars(1);
+    std::istringstream in(bytes);
+    BinaryStream s(&in);
+    s._version = BinaryStream::kCurrentVersion;
+    back.Serialize(s);
+    EXPECT_EQ(s.BytesLeft(), 0);
+    ASSERT_NE(back._pLyricSettings, nullptr);
+    EXPECT_EQ(back._pLyricSettings->_toplineDist, 612);
+    EXPECT_EQ(back._pLyricSettings->_userstretch, 1.5f);
+    EXPECT_EQ(WriteVoice(back), bytes);
 }
