@@ -1,6 +1,7 @@
 // MasterBar.cpp: the bar record, its numbers, jump list, time nodes and binary form.
 #include "document/MasterBar.h"
 
+#include "core/diag/Assert.h"
 #include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"
 #include "core/text/BoundedFormat.h"
@@ -237,8 +238,55 @@ void MasterBar::SetStretch(int v)
 
 void MasterBar::ClearNodes()
 {
+    _springs.clear();
+    _totalSpring.Reset();
     _workNode = TimeNode();
     _timeNodes.clear();
+}
+
+void MasterBar::SumSprings()
+{
+    _totalSpring.Reset();
+    for (const DynDist& spring : _springs)
+        _totalSpring.Add(spring);
+}
+
+DynDist& MasterBar::GetSpring(int i)
+{
+    if (i < 0 || i >= NumSprings())
+        throw std::out_of_range(FormatBounded(64, "spring %d out of range (0 to %d)", i, NumSprings() - 1));
+    return _springs[static_cast<size_t>(i)];
+}
+
+void MasterBar::ApplyNodeShifts()
+{
+    for (const NodeShift& r : _nodeShifts) {
+        if (r.mode != 1 || r.node < 0 || r.node >= NumSprings())
+            continue;
+        DynDist& spring = _springs[static_cast<size_t>(r.node)];
+        if (r.shift < 1)
+            spring.ShrinkBy(r.shift);
+        else
+            spring.GrowBy(r.shift);
+    }
+}
+
+void MasterBar::ApplyStretch(double factor)
+{
+    TAVRIN_ASSERT(!_springs.empty());
+    _stretchResult = factor;
+    if (_springs.size() == 1)
+        return;
+    _totalSpring.Reset();
+    for (size_t i = 0; i + 1 < _springs.size(); ++i) {
+        _totalSpring.Add(_springs[i]);
+        if (i < _timeNodes.size())
+            _timeNodes[i].x = _totalSpring.GetForStretch(factor);
+    }
+    _totalSpring.Add(_springs.back());
+    for (const NodeShift& r : _nodeShifts)
+        if (r.mode == 0 && r.node >= 0 && r.node < NumNodes())
+            _timeNodes[static_cast<size_t>(r.node)].x += r.shift;
 }
 
 int MasterBar::FindNodeShift(int node) const

@@ -3,6 +3,7 @@
 
 #include "core/MusicTerms/Key.h"
 #include "core/MusicTerms/Meter.h"
+#include "voices/DynDist.h"
 #include "core/stream/CPoint.h"
 
 #include <bitset>
@@ -132,6 +133,11 @@ public:
     void DecStretch();
     void SetStretch(int v);
     void ClearNodes();
+    void SumSprings();
+    int NumSprings() const { return static_cast<int>(_springs.size()); }
+    DynDist& GetSpring(int i);                 // throws std::out_of_range outside the springs
+    void ApplyNodeShifts();
+    void ApplyStretch(double factor);
     int NumNodes() const { return static_cast<int>(_timeNodes.size()); }
     int FindNodeShift(int node) const;
     int GetNodeShift(int node) const;
@@ -201,6 +207,8 @@ public:
     int32_t _endX = 0;
     double _stretchResult = 0.0;
     int32_t _userStretch = 0;               // hundredths
+    std::vector<DynDist> _springs;          // content start to the first node, between nodes, last node to the end
+    DynDist _totalSpring;
     std::vector<TimeNode> _timeNodes;
     TimeNode _workNode;
     std::vector<NodeShift> _nodeShifts;

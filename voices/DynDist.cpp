@@ -37,3 +37,30 @@ void DynDist::Serialize(BinaryStream& s)
     s.Serialize(_minus);
     s.Serialize(_min);
 }
+
+int32_t DynDist::GetForStretch(double s) const
+{
+    if (s > 0)
+        return _d + static_cast<int32_t>(s * _plus + 0.5);
+    if (s < 0)
+        return _d + static_cast<int32_t>(s * _minus + 0.5);
+    return _d;
+}
+
+void DynDist::GrowBy(int32_t n)
+{
+    const float ratio = _d != 0 ? static_cast<float>(_plus) / static_cast<float>(_d) : 2.0f;
+    _d += n;
+    _minus = _d - _min;
+    _plus = static_cast<int32_t>(static_cast<float>(_d) * ratio);
+}
+
+void DynDist::ShrinkBy(int32_t n)
+{
+    if (_d == 0)
+        return;
+    _d = n < -_d ? 0 : _d + n;
+    if (_d < _min)
+        _min = _d;
+    _minus = _d - _min;
+}

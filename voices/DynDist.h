@@ -21,6 +21,12 @@ public:
     void Add(const DynDist& other);
     void AddFixed(int32_t v);   // to the length and the minimum
     void Serialize(BinaryStream& s);   // length, stretch, shrink, minimum
+    // The length at stretch s: d + trunc(s * plus + 0.5) above 0, d + trunc(s * minus + 0.5) below.
+    int32_t GetForStretch(double s) const;
+    // Adds n >= 0 keeping the ratio of stretch to length; shrink becomes length - minimum.
+    void GrowBy(int32_t n);
+    // Adds n <= 0, not below a length of 0; an empty spring stays; the minimum follows the length down.
+    void ShrinkBy(int32_t n);
 
     friend bool operator==(const DynDist&, const DynDist&) = default;
 

@@ -192,3 +192,50 @@ TEST(MasterBar, AdditionsRoundTripThroughTheInstalledMaker)
         EXPECT_STREQ(e.what(), "MasterbarAddition 0 has unknown object-ID 7.");
     }
 }
+
+TEST(MasterBar, SpringsStretchNodesAndTakeShifts)
+{
+    MasterBar bar(nullptr, Key(0), k44);
+    bar._timeNodes = {{0, 0, {}}, {960, 0, {}}};
+    // Content start to node 0, node 0 to node 1, node 1 to the end.
+    bar._springs = {DynDist(100, 200, 50, 50), DynDist(400, 800, 200, 200), DynDist(300, 600, 100, 200)};
+    bar.SumSprings();
+    EXPECT_EQ(bar._totalSpring, DynDist(800, 1600, 350, 450));
+    EXPECT_THROW(bar.GetSpring(3), std::out_of_range);
+    EXPECT_THROW(bar.GetSpring(-1), std::out_of_range);
+
+    bar.ApplyStretch(0.5);
+    EXPECT_DOUBLE_EQ(bar._stretchResult, 0.5);
+    EXPECT_EQ(bar._timeNodes[0].x, 100 + 100);
+    EXPECT_EQ(bar._timeNodes[1].x, 500 + 500);
+    EXPECT_EQ(bar._totalSpring._d, 800);
+
+    // Mode 1 widens the spring before the node; mode 0 moves the node after stretching.
+    bar.AddNodeShift(1);
+    bar._nodeShifts.back().shift = 100;
+    bar.ApplyNodeShifts();
+    EXPECT_EQ(bar.GetSpring(1), DynDist(500, 1000, 300, 200));
+    bar._nodeShifts.back().mode = 0;
+    bar.ApplyStretch(0.0);
+    EXPECT_EQ(bar._timeNodes[1].x, 600 + 100);
+
+    bar._nodeShifts.back().mode = 1;
+    bar._nodeShifts.back().shift = -700;   // shrinks to nothing, not below
+    bar.ApplyNodeShifts();
+    EXPECT_EQ(bar.GetSpring(1), DynDist(0, 1000, 0, 0));
+
+    bar.ClearNodes();
+    EXPECT_EQ(bar.NumSprings(), 0);
+    EXPECT_EQ(bar._totalSpring, DynDist());
+}
+
+TEST(MasterBar, SpringLengthAtAStretch)
+{
+    const DynDist spring(100, 200, 30, 70);
+    EXPECT_EQ(spring.GetForStretch(0.0), 100);
+    EXPECT_EQ(spring.GetForStretch(0.5), 200);
+    EXPECT_EQ(spring.GetForStretch(-0.09), 100 - 2);   // -2.7 + 0.5 cut toward zero
+    DynDist empty;
+    empty.ShrinkBy(-10);
+    EXPECT_EQ(empty, DynDist());
+}
