@@ -5,14 +5,18 @@
 #include "core/diag/Trace.h"
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
+#include "layout/xdc/GdiObject.h"
+#include "layout/xdc/XDC.h"
 #include "notation/MovedEnds.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
 #include "voices/NoteEvent.h"
 #include "voices/OxelWriter.h"
+#include "text/MusicFontManager.h"
 #include "voices/Voice.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -175,9 +179,83 @@ void Tuplet::UpdateBounds()
     _rect = CRect(_start.x, std::min(_start.y, _end.y) - hook, _end.x, std::max(_start.y, _end.y) + hook);
 }
 
-void Tuplet::Draw(XDC&, int)
+void Tuplet::Draw(XDC& dc, int dx)
 {
-    // TODO(until the music font's digit glyphs are reachable from here): number and bracket.
+    if (_hide)
+        return;
+    const bool showNumber = _figure != 0 || _open;
+    const bool showBracket = _open ? !_singleNote : _bracket != 0;
+    const COLORREF color = _open ? RGB(255, 0, 0) : RGB(0, 0, 0);
+    const CPoint a(dx + dc.Scale(_start.x), dc.Scale(_start.y));
+    const CPoint e(dx + dc.Scale(_end.x), dc.Scale(_end.y));
+    int gap = 0;
+    if (showNumber) {
+        // The digits (glyphs 93 to 102, the colon 103) centred on the bracket line.
+        std::vector<int> glyphs;
+        for (char c : std::to_string(_ratio._irr))
+            glyphs.push_back(93 + (c - '0'));
+        if (_figure == 2) {
+            glyphs.push_back(103);
+            for (char c : std::to_string(_ratio._norm))
+                glyphs.push_back(93 + (c - '0'));
+        }
+        MusicFontManager& fonts = TheMusicFontManager();
+        const int index = fonts.GetFontIndex(700, static_cast<float>(GetScaleFactor()));
+        if (fonts.GetScale() != dc.GetScale())
+            fonts.SetScale(dc.GetScale());
+        const ::GlyphMetrics* metrics = fonts.GetBaseMetrics(index);
+        auto box = [&](int glyph) { return metrics ? metrics->_boxes[static_cast<size_t>(glyph)] : GlyphBox{}; };
+        int width = 0;
+        for (int g : glyphs)
+            width += dc.Scale(box(g).right - box(g).left);
+        const int h = dc.Scale(box(93).bottom - box(93).top);
+        int x = (a.x + e.x) / 2 - width / 2;
+        int y = (a.y + e.y) / 2 + h / 2;
+        if (_tupletFlags & 4)
+            y += (_tupletFlags & 1) ? -h : h;
+        const int oldAlign = dc.SetTextAlign(TA_BASELINE);
+        const int oldMode = dc.SetBkMode(TRANSPARENT);
+        const COLORREF oldColor = dc.SetTextColor(color);
+        for (int g : glyphs) {
+            fonts.DrawSymbol(dc, index, g, x, y);
+            x += dc.Scale(box(g).right - box(g).left);
+        }
+        dc.SetTextAlign(oldAlign);
+        dc.SetBkMode(oldMode);
+        dc.SetTextColor(oldColor);
+        gap = width + dc.Scale(200);
+    }
+    if (!showBracket)
+        return;
+    const int hook = dc.Scale(Scale(100));
+    const CPoint startHook(a.x, (_tupletFlags & 1) ? a.y - hook : a.y + hook);
+    const CPoint endHook(e.x, (_tupletFlags & 2) ? e.y - hook : e.y + hook);
+    const Pen pen(color, std::max(1, dc.Scale(Scale(12))));
+    dc.SelectPen(&pen);
+    if (_tupletFlags & 4) {
+        std::vector<CPoint> line = {startHook, a, e};
+        if (!_open)
+            line.push_back(endHook);
+        dc.DrawPolyline(line.data(), static_cast<int>(line.size()));
+    } else {
+        // The bracket is cut for the number.
+        const double length = std::hypot(e.x - a.x, e.y - a.y);
+        double g = gap * 1.1;
+        if (length < g)
+            g = length * 9 / 10;
+        const double piece = (length - g) / 2;
+        auto at = [&](double d) {
+            const double t = length > 0 ? d / length : 0;
+            return CPoint(a.x + Round((e.x - a.x) * t), a.y + Round((e.y - a.y) * t));
+        };
+        const CPoint first[] = {startHook, a, at(piece)};
+        dc.DrawPolyline(first, 3);
+        std::vector<CPoint> second = {at(length - piece), e};
+        if (!_open)
+            second.push_back(endHook);
+        dc.DrawPolyline(second.data(), static_cast<int>(second.size()));
+    }
+    dc.RestorePen();
 }
 
 void Tuplet::SerializeBase(BinaryStream& s)

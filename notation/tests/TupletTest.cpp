@@ -1,10 +1,14 @@
 #include "notation/Tuplet.h"
 
 #include "core/stream/BinaryStream.h"
+#include "layout/xdc/RecordingDC.h"
+#include "testing/Golden.h"
+#include "testing/TempFolder.h"
 #include "voices/OxelWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -102,4 +106,34 @@ TEST(Tuplet, OldRecordsHaveNoReservedByte)
     back.Read(r);
     EXPECT_EQ(back._reserved, 0);
     EXPECT_EQ(back._figure, 1);
+}
+
+TEST(Tuplet, DrawingNumbersAndBrackets)
+{
+    TempFolder cache;   // music-font metrics caches of the test's own
+    const char* old = std::getenv("XDG_CACHE_HOME");
+    const std::string oldCache = old ? old : "";
+    ::setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
+    RecordingDC dc;
+    dc.SetScale(0.25f);
+    Tuplet t = Triplet();
+    t._start = CPoint(0, -800);
+    t._end = CPoint(2000, -900);
+    t._tupletFlags = 0;
+    dc.Note("a triplet: the bracket cut for its number, hooks down");
+    t.Draw(dc, 0);
+    t._figure = 2;
+    t._tupletFlags = Tuplet::kFigureInside;
+    dc.Note("3:2 with the figure inside: one bracket, the number below it");
+    t.Draw(dc, 0);
+    t._open = true;
+    t._singleNote = true;
+    t._figure = 0;
+    dc.Note("an open single note: a red number, no bracket");
+    t.Draw(dc, 0);
+    t._hide = true;
+    dc.Note("hidden: nothing");
+    t.Draw(dc, 0);
+    ::setenv("XDG_CACHE_HOME", oldCache.c_str(), 1);
+    ExpectMatchesGolden(dc.Text(), "notation/tests/data/tuplet-ref.draw");
 }
