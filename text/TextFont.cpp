@@ -2,8 +2,10 @@
 #include "text/TextFont.h"
 
 #include "core/stream/BinaryStream.h"
+#include "layout/xdc/FontFamilies.h"
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -158,6 +160,27 @@ int CodePageOfCharset(int charset)
     case 238: return 1250;
     default: return 0;
     }
+}
+
+std::vector<FontListEntry> BuildFontChooserList(const std::vector<FontFamilyRecord>& families)
+{
+    std::map<std::string, FontListEntry> byName;   // byte-wise order of display names
+    for (const FontFamilyRecord& f : families) {
+        if (f.raster || CodePageOfCharset(f.charset) < 1250)
+            continue;
+        FontListEntry e{f.charset, f.face, FontDisplayName(f.face, f.charset)};
+        byName.emplace(e.displayName, e);
+    }
+    std::vector<FontListEntry> list;
+    list.reserve(byName.size());
+    for (auto& [name, entry] : byName)
+        list.push_back(entry);
+    return list;
+}
+
+std::vector<FontListEntry> InstalledFontChooserList()
+{
+    return BuildFontChooserList(TheFontFamilySource().Families());
 }
 
 FontListEntry FindFontByDisplayName(const std::vector<FontListEntry>& list, const std::string& name)

@@ -80,6 +80,14 @@ std::string FontDisplayName(const std::string& face, int charset);
 // 129 -> 949, 136 -> 950, 161 -> 1253, 162 -> 1254, 177 -> 1255, 178 -> 1256,
 // 186 -> 1257, 204 -> 1251, 238 -> 1250, any other 0.
 int CodePageOfCharset(int charset);
+struct FontFamilyRecord;
+
+// The rows of a font chooser from the installed families: raster fonts and
+// character sets below code page 1250 (the East Asian ones and any unknown
+// set) are left out; sorted by display name, each display name once.
+std::vector<FontListEntry> BuildFontChooserList(const std::vector<FontFamilyRecord>& families);
+// The same from the installed family source (TheFontFamilySource).
+std::vector<FontListEntry> InstalledFontChooserList();
 // The entry whose display name equals `name`, else the first of the list
 // (an empty entry for an empty list).
 FontListEntry FindFontByDisplayName(const std::vector<FontListEntry>& list, const std::string& name);

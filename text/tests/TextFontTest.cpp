@@ -3,6 +3,7 @@
 #include "text/TextFont.h"
 
 #include "core/stream/BinaryStream.h"
+#include "layout/xdc/FontFamilies.h"
 
 #include <gtest/gtest.h>
 
@@ -114,4 +115,27 @@ TEST(TextFontTest, DisplayNamesAndCodePages)
     const std::vector<FontListEntry> list = {{0, "Arial", "Arial"}, {204, "Arial", "Arial CYR"}};
     EXPECT_EQ(FindFontByDisplayName(list, "Arial CYR").charset, 204);
     EXPECT_EQ(FindFontByDisplayName(list, "Nothing").displayName, "Arial");
+}
+
+TEST(TextFontTest, ChooserListKeepsEuropeanAndSymbolSetsSortedOnce)
+{
+    class Installed : public FontFamilySource
+    {
+    public:
+        std::vector<FontFamilyRecord> Families() override
+        {
+            return {{"Times New Roman", 0, false}, {"Arial", 204, false}, {"Arial", 0, false},
+                    {"MS Gothic", 128, false},     {"Fixedsys", 0, true},  {"Arial", 0, false},
+                    {"Symbol", 2, false},          {"Odd", 77, false},     {"Arial", 238, false}};
+        }
+    } families;
+    EXPECT_TRUE(InstalledFontChooserList().empty());   // no families without a window library
+    ScopedFontFamilySource scoped(&families);
+    const std::vector<FontListEntry> list = InstalledFontChooserList();
+    std::string names;
+    for (const FontListEntry& e : list)
+        names += e.displayName + "|";
+    EXPECT_EQ(names, "Arial|Arial CYR|Arial EE|Symbol|Times New Roman|");
+    EXPECT_EQ(list[2].face, "Arial");
+    EXPECT_EQ(list[2].charset, 238);
 }
