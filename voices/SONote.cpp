@@ -817,3 +817,48 @@ std::string SONote::Dump() const
     out += "\n";
     return out;
 }
+
+// Dot rows, with lines counted upwards (odd lines are spaces):
+// - tablature: one row per head beside its string, above it with the stem up;
+// - stem down in a voice after the first: from the lowest head up, each head's
+//   space (the line itself when odd, else the space below), a taken row moving up by 2;
+// - otherwise from the highest head down, each head's space (the line itself or
+//   the space above), a taken row moving down by 2 unless that leaves the head,
+//   when the head shares the row above.
+// A chord has as many rows as it needs; nothing limits their number.
+void SONote::PlaceDots()
+{
+    _dotLines.clear();
+    if (_noteValue._augmentation == 0 || _noteCount == 0) {
+        _dotCount = 0;
+        return;
+    }
+    const Voice* voice = GetVoice();
+    const auto push = [&](int row) { _dotLines.push_back(static_cast<int8_t>(row)); };
+    if (voice && voice->IsOnTabStaff()) {
+        for (int i = 0; i < _noteCount; ++i) {
+            const int string = _notes[static_cast<size_t>(i)]._string;
+            push(_stemUp ? 2 * string + 1 : 2 * string - 1);
+        }
+    } else if (!_stemUp && voice && voice->GetVoiceIndex() > 0) {
+        for (int i = 0; i < _noteCount; ++i) {
+            const int line = _notes[static_cast<size_t>(i)]._line;
+            int row = (line & 1) ? line : line - 1;
+            if (!_dotLines.empty() && row <= _dotLines.back())
+                row = _dotLines.back() + 2;
+            push(row);
+        }
+    } else {
+        for (int i = _noteCount - 1; i >= 0; --i) {
+            const int line = _notes[static_cast<size_t>(i)]._line;
+            int row = (line & 1) ? line : line + 1;
+            if (!_dotLines.empty() && row >= _dotLines.back()) {
+                row = _dotLines.back() - 2;
+                if (row < line - 1)
+                    continue;   // shares the row above
+            }
+            push(row);
+        }
+    }
+    _dotCount = static_cast<uint8_t>(std::min<size_t>(_dotLines.size(), 255));
+}

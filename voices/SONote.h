@@ -119,6 +119,9 @@ public:
     void IncTieEnds() { ++_tieEnds; }
     void DecTieEnds() { --_tieEnds; }
 
+    // -- augmentation dots: the rows (_dotLines, _dotCount) from the heads, stem and staff
+    void PlaceDots();
+
     // -- stems
     void UpdateAutoStemDirection();
     void ApplyStemRule(int rule);
@@ -128,7 +131,7 @@ public:
     uint8_t _noteCount = 0;
     uint8_t _dotCount = 0;
     std::vector<Note> _notes;
-    int8_t _dotLines[16] = {};
+    std::vector<int8_t> _dotLines;   // one staff line per dot row; as many rows as the chord needs
     uint8_t _firstShifted = 255;
     uint8_t _lastShifted = 255;
     uint8_t _hasAccidentals = 0;
