@@ -4,7 +4,12 @@
 #include "core/app/ProcessServices.h"
 #include "core/stream/BinaryStream.h"
 #include "core/text/StringUtils.h"
+#include "layout/xdc/GdiObject.h"
+#include "layout/xdc/XDC.h"
+#include "notation/GridMetric.h"
 #include "voices/Event.h"
+
+#include <algorithm>
 
 GridLookup GridFromChordText(const std::string& text)
 {
@@ -69,9 +74,80 @@ void GridSymbol::NextVariant()
     SetGrid(grips[static_cast<size_t>(variant + 1) % grips.size()]);
 }
 
-void GridSymbol::Draw(XDC&, CPoint, const MasterStaff*)
+void GridSymbol::Draw(XDC& dc, CPoint ref, const MasterStaff*)
 {
-    // TODO(until the staff's grid style is reachable here): strings, frets, markers and barres.
+    // TODO(until the staff definition carries the piece's grid style): the default style.
+    GridMetric style;
+    style.SetScale(dc.GetScale());
+    const CPoint p = GetPos();
+    DrawGrid(dc, dc.Scale(ref.x + p.x), dc.Scale(ref.y + p.y), style);
+}
+
+void GridSymbol::DrawGrid(XDC& dc, int x, int y, const GridMetric& style) const
+{
+    const bool blank = (_gridFlags & 1) != 0;
+    const Fretboard& grip = _grid._grip;
+    const int n = blank ? style._defaultStrings : grip._stringCount;
+    const int k = style._fretsShown;
+    const int sd = style._stringDistanceScaled;
+    const int fd = style._fretDistanceScaled;
+    const int extra = style._extraSpace ? sd / 2 : 0;
+    const int stringWidth = std::max(1, style._stringPen.scaledWidth);
+    if (!blank && _grid._mismatch)
+        dc.FillSolidRect(CRect(x, y, x + (n - 1) * sd, y + k * fd), RGB(255, 230, 120));
+    const Pen strings(style._stringPen.color, stringWidth);
+    dc.SelectPen(&strings);
+    for (int i = 0; i < n; ++i)
+        dc.DrawLine(x + i * sd, y, x + i * sd, y + k * fd + extra);
+    dc.RestorePen();
+    const Pen frets(style._fretPen.color, std::max(1, style._fretPen.scaledWidth));
+    dc.SelectPen(&frets);
+    for (int j = 0; j <= k; ++j)
+        dc.DrawLine(x - stringWidth / 2, y + j * fd, x + (n - 1) * sd + stringWidth / 2, y + j * fd);
+    dc.RestorePen();
+    const int nut = grip._baseFret == 1 ? std::max(1, style._nutPen.scaledWidth) : 0;
+    if (nut) {
+        const Pen nutPen(style._nutPen.color, nut);
+        dc.SelectPen(&nutPen);
+        dc.DrawLine(x - stringWidth / 2, y - nut / 2, x + (n - 1) * sd + stringWidth / 2, y - nut / 2);
+        dc.RestorePen();
+    }
+    if (blank && GetChord().IsEmpty())
+        return;
+    const int m = style._markerSizeScaled - stringWidth - 1;
+    dc.SelectPen(&strings);
+    for (int i = 0; i < n && i < Fretboard::kMaxStrings; ++i) {
+        const int c = grip._frets[i];
+        const int sx = x + i * sd;
+        const int top = y - 3 * m / 4 - nut;
+        if (c == 0)
+            continue;
+        if (c == Fretboard::kOpen) {
+            dc.SelectBrush(StockBrush(NULL_BRUSH));
+            dc.DrawEllipse(sx - m / 2, top - m / 2, sx - m / 2 + m, top - m / 2 + m);
+            dc.RestoreBrush();
+        } else if (c == Fretboard::kMuted) {
+            dc.DrawLine(sx - m / 2, top - m / 2, sx + m / 2, top + m / 2);
+            dc.DrawLine(sx - m / 2, top + m / 2, sx + m / 2, top - m / 2);
+        } else {
+            const int cy = y + c * fd - fd / 2;
+            dc.SelectBrush(StockBrush(BLACK_BRUSH));
+            dc.DrawEllipse(sx - m / 2, cy - m / 2, sx - m / 2 + m, cy - m / 2 + m);
+            dc.RestoreBrush();
+        }
+    }
+    dc.RestorePen();
+    const Pen barrePen(RGB(0, 0, 0), 2 * stringWidth);
+    dc.SelectPen(&barrePen);
+    for (int b = 0; b < grip._barreCount && b < Fretboard::kMaxBarres; ++b) {
+        const Fretboard::Barre& barre = grip._barres[b];
+        const int xa = x + (n - barre.firstString - 1) * sd;
+        const int xb = x + (n - barre.lastString - 1) * sd;
+        const int by = y + (barre.fret - 1) * fd - fd / 3;
+        const CPoint arc[4] = {{xa, by}, {xa + (xb - xa) / 3, by - sd / 2}, {xa + 2 * (xb - xa) / 3, by - sd / 2}, {xb, by}};
+        dc.DrawPolyBezier(arc, 4);
+    }
+    dc.RestorePen();
 }
 
 void GridSymbol::Serialize(BinaryStream& s)
@@ -122,7 +198,7 @@ void EventGrid::Serialize(BinaryStream& s)
     EventAddition::Serialize(s);
 }
 
-void EventGrid::Draw(XDC&, CPoint)
+void EventGrid::Draw(XDC& dc, CPoint ref)
 {
-    // TODO(until the staff's grid style is reachable here): GridSymbol::Draw at the reference point.
+    _pSymbol->Draw(dc, ref, _pOwner ? _pOwner->GetMasterStaff() : nullptr);
 }

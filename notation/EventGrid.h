@@ -19,6 +19,8 @@ struct GridLookup
 // "C", "C:2" (the second grip), "Am7:9" (beyond the grips: the first).
 GridLookup GridFromChordText(const std::string& text);
 
+class GridMetric;
+
 class GridSymbol : public SymbolBase
 {
 public:
@@ -28,6 +30,8 @@ public:
     void SetGrid(int tableIndex);
     const ChordBase& GetChord() const { return _grid._chord; }
     const Fretboard& GetFretboard() const { return _grid._grip; }
+    // Strings, frets, markers and barres with a grid style, at device point (x, y).
+    void DrawGrid(XDC& dc, int x, int y, const GridMetric& style) const;
     int SetFromChord(const ChordBase& chord);   // 0 found, 1 no grip
     int GetGridVariant() const;
     void NextVariant();

@@ -1,5 +1,8 @@
 #include "notation/EventGrid.h"
 
+#include "core/stream/BinaryStream.h"
+#include "layout/xdc/RecordingDC.h"
+#include "notation/GridMetric.h"
 #include "notation/tests/NotationTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -60,4 +63,50 @@ TEST_F(EventGridTest, NextVariantWraps)
     EXPECT_EQ(symbol.SetFromChord(ChordBase("Am")), 0);
     EXPECT_EQ(symbol.GetChord().GetText(), "Am");
     EXPECT_EQ(symbol.SetFromChord(ChordBase("F#7")), 1);
+}
+
+TEST(GridMetric, DefaultsScaleAndRecord)
+{
+    GridMetric style;
+    EXPECT_EQ(style._fretDistance, 100);
+    EXPECT_EQ(style._doubleSize, 200);
+    style._fretRatio = 120;
+    style.ScaleSize(1.5);
+    EXPECT_EQ(style._stringDistance, 150);
+    EXPECT_EQ(style._fretDistance, 180);
+    style.SetScale(0.5);
+    EXPECT_EQ(style._stringDistanceScaled, 75);
+    EXPECT_EQ(style._nutPen.scaledWidth, 27);
+    std::ostringstream out;
+    BinaryStream w;
+    w.OpenWrite(&out);
+    style.Serialize(w);
+    std::istringstream in(out.str());
+    BinaryStream r(&in);
+    r._version = BinaryStream::kCurrentVersion;
+    GridMetric back;
+    back._fretRatio = 120;   // the ratio is not stored: the fret distance follows the strings
+    back.Serialize(r);
+    EXPECT_EQ(back._stringDistance, 150);
+    EXPECT_EQ(back._fretDistance, 180);
+    EXPECT_EQ(back._nutPen.width, 54);
+    EXPECT_EQ(r.BytesLeft(), 0);
+}
+
+TEST_F(EventGridTest, GridsThroughTheRecordingDevice)
+{
+    RecordingDC dc;
+    GridMetric style;
+    style.SetScale(1.0);
+    dc.Note("C x32010: nut, a muted string, open strings, three stopped strings");
+    GridSymbol(GridFromChordText("C").index).DrawGrid(dc, 0, 0, style);
+    for (int v = 1; v <= 4; ++v) {
+        const GridSymbol grid(GridFromChordText("C:" + std::to_string(v)).index);
+        if (grid.GetFretboard()._barreCount == 0)
+            continue;
+        dc.Note("a grip with a barre that does not fit C: the grid area filled, no nut at base fret " +
+                std::to_string(grid.GetFretboard()._baseFret));
+        grid.DrawGrid(dc, 1000, 0, style);
+    }
+    ExpectMatchesGolden(dc.Text(), "notation/tests/data/grid-ref.draw");
 }
