@@ -6,6 +6,8 @@
 #include "notation/ChordTable.h"
 #include "notation/EventChord.h"
 #include "notation/EventGrid.h"
+#include "notation/EventLyrics.h"
+#include "notation/Syllable.h"
 #include "notation/EventSymbol.h"
 #include "notation/LyricsLineSettings.h"
 #include "voices/BarRepeat.h"
@@ -397,4 +399,66 @@ TEST(VoiceRecord, LyricSettingsTravelInsideTheHeader)
     EXPECT_EQ(back._pLyricSettings->_toplineDist, 612);
     EXPECT_EQ(back._pLyricSettings->_userstretch, 1.5f);
     EXPECT_EQ(WriteVoice(back), bytes);
+}
+
+// Records of older files lack fields that later versions added; such bytes are
+// made here by cutting those fields out of a current record.
+TEST(EventRecord, OlderVersionsReadAttachmentsWithoutTheLaterFields)
+{
+    EventGrid grid(-1);
+    std::ostringstream out;
+    BinaryStream w;
+    w.OpenWrite(&out);
+    grid.Serialize(w);
+    w.Close();
+    const std::string current = out.str();
+    // The head index and the generator id are the record's last two bytes.
+    struct Case { int version; size_t cut; };
+    for (const Case& c : {Case{112, 2}, Case{124, 1}}) {
+        SCOPED_TRACE(c.version);
+        const std::string old = current.substr(0, current.size() - c.cut);
+        std::istringstream in(old);
+        BinaryStream s(&in);
+        s._version = static_cast<int16_t>(c.version);
+        EventGrid back(-1);
+        back.Serialize(s);
+        EXPECT_EQ(s.BytesLeft(), 0);
+        EXPECT_EQ(back._headIndex, EventAddition::kNoHead);
+        EXPECT_EQ(back.generatorid, 0);
+    }
+}
+
+TEST(VoiceRecord, VersionBefore128ReadsLyricsWithoutTheAlignmentFlag)
+{
+    Voice v(nullptr, nullptr);
+    v.AppendBars(3);
+    for (int bar : {0, 1}) {
+        auto* r = new SORest(&v);
+        r->SetNoteValue(NoteValue(NVQuarter, 0, 1, 1), 1);
+        v.AddEventToBar(r, bar);
+    }
+    auto* lyrics = new EventLyrics();
+    lyrics->AppendLine();
+    lyrics->GetSyllable(0)->Set("la", 0, LyricSyllable::kHyphen);
+    v.GetFirstEvent()->_next->SetLyrics(lyrics);
+    const std::string current = WriteVoice(v);
+    // Entry count 1, prefix flag false, two zero offsets, then the alignment flag (false).
+    const std::string no = std::string("\xD2\xBA\xD1\xBA", 4);
+    const std::string head = std::string("\x01", 1) + no + std::string(4, '\0');
+    const size_t at = current.find(head + no);
+    ASSERT_NE(at, std::string::npos);
+    std::string old = current;
+    old.erase(at + head.size(), 4);
+
+    Voice back(nullptr, nullptr);
+    back.AppendBars(3);
+    std::istringstream in(old);
+    BinaryStream s(&in);
+    s._version = 127;
+    back.Serialize(s);
+    EXPECT_EQ(s.BytesLeft(), 0);
+    ASSERT_NE(back.GetFirstEvent()->_next->_pLyrics, nullptr);
+    EXPECT_EQ(back.GetFirstEvent()->_next->_pLyrics->GetSyllable(0)->_syllableText, "la");
+    EXPECT_EQ(back._lyricLineCount, 1);
+    EXPECT_EQ(WriteVoice(back), current);
 }
