@@ -1,0 +1,114 @@
+// NativeWrapCommandTest.cpp: the wrap commands, the holder and the record copies over the native snapshots.
+#include "commands/undo/WrapCommand.h"
+
+#include "commands/tests/ContentSnapshots.h"
+#include "commands/undo/CommandHolder.h"
+#include "commands/undo/RecordCommands.h"
+#include "commands/undo/UndoManager.h"
+#include "document/Doc.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "files/native/NativeSnapshots.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+class NativeWrapTest : public testing::Test
+{
+protected:
+    NativeWrapTest() : hook(&native), doc(MakeScore(3, 2)) { TheUndoManager().Clear(); }
+    ~NativeWrapTest() override { TheUndoManager().Clear(); }
+    std::string State() { return native.TakeDoc(*doc); }
+    Piece& piece() { return *doc->GetPiece(0); }
+    Voice& voice(int v) { return *piece().GetVoice(v); }
+    void HideStems(Voice& v)
+    {
+        for (Event* e = v.GetFirstEvent(); e; e = e->_next)
+            e->_display |= kHideStem;
+    }
+
+    NativeSnapshots native;
+    ScopedSnapshots hook;
+    std::unique_ptr<Doc> doc;
+};
+
+} // namespace
+
+TEST_F(NativeWrapTest, EachWrapPutsBackTheDocumentBytes)
+{
+    for (int form = 0; form < 3; ++form) {
+        TheUndoManager().Clear();
+        const std::string before = State();
+        {
+            CommandHolder holder;
+            if (form == 0)
+                holder.BeginDocWrap(doc.get(), "Edit");
+            else if (form == 1)
+                holder.BeginPieceWrap(&piece(), "Edit");
+            else
+                holder.BeginVoiceWrap(&voice(1), "Edit");
+            HideStems(voice(1));
+        }
+        const std::string after = State();
+        ASSERT_NE(after, before) << form;
+        TheUndoManager().Undo();
+        EXPECT_TRUE(State() == before) << form;
+        TheUndoManager().Redo();
+        EXPECT_TRUE(State() == after) << form;
+        TheUndoManager().Undo();
+    }
+}
+
+TEST_F(NativeWrapTest, AnAddedPieceIsWrappedWholeAndReallyRestored)
+{
+    piece()._type = 1;   // added to the piece before it: its own snapshot could not be put back
+    const std::string before = State();
+    auto command = std::make_unique<PieceWrapCommand>(&piece(), "Edit");
+    EXPECT_TRUE(command->WrapsWholeDocument());
+    HideStems(voice(0));
+    command->TakeAfterSnapshot();
+    TheUndoManager().Push(std::move(command));
+    TheUndoManager().Undo();
+    EXPECT_TRUE(State() == before);
+}
+
+TEST_F(NativeWrapTest, AHolderLeftByAnExceptionStoresNothingAndRestores)
+{
+    const std::string before = State();
+    try {
+        CommandHolder holder;
+        holder.BeginVoiceWrap(&voice(0), "Edit");
+        HideStems(voice(0));
+        throw std::runtime_error("the edit failed half-way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(State() == before);
+    EXPECT_EQ(TheUndoManager().UndoCount(), 0);
+}
+
+TEST_F(NativeWrapTest, EventRecordFoundAgainAfterAWholePieceRestore)
+{
+    CommandHolder holder;
+    {
+        CommandHolder pieceEdit;
+        pieceEdit.BeginPieceWrap(&piece(), "Piece edit");
+        HideStems(voice(0));
+    }
+    const std::string afterPieceEdit = State();
+    holder.BeginEventCommand(EventAt(voice(1), 2), "Move");
+    EventAt(voice(1), 2)->_color = 300;
+    holder.Finish();
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), "Move|Piece edit");
+    TheUndoManager().Undo();                 // the event's record: found by its address
+    EXPECT_EQ(EventAt(voice(1), 2)->_color, 0u);
+    TheUndoManager().Undo();                 // the piece: every event object is new now
+    TheUndoManager().Redo();
+    TheUndoManager().Redo();                 // the event's record again, in the new piece
+    EXPECT_EQ(EventAt(*doc->GetPiece(0)->GetVoice(1), 2)->_color, 300u);
+    EXPECT_NE(State(), afterPieceEdit);
+}
