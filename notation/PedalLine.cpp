@@ -543,3 +543,11 @@ void PedalLine::DeserializeTyped(BinaryStream& s)
     }
     _pedalFlags |= kJustRead;
 }
+
+void PedalLine::SetChangeOffset(int index, int dx)
+{
+    if (!_changes || index < 0 || index >= static_cast<int>(_changes->size()))
+        return;
+    PedalChange& c = (*_changes)[static_cast<size_t>(index)];
+    c.x = c.autoX + dx;
+}

@@ -67,6 +67,8 @@ public:
     void WriteText(std::string& out) const;
     int ChangeCount() const { return _changes ? static_cast<int>(_changes->size()) : 0; }
     const std::vector<PedalChange>* Changes() const { return _changes.get(); }
+    // A reader's offset of change `index` from where layout puts it; nothing for a missing change.
+    void SetChangeOffset(int index, int dx);
 
     uint32_t _color = 0;
     CPoint _start;

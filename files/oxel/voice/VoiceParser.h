@@ -29,6 +29,7 @@ class TextParams;
 class TextStyleManager;
 struct CPoint;
 class MasterBar;
+class PedalLine;
 class MasterStaff;
 class Piece;
 class SpannedObject;
@@ -334,6 +335,18 @@ private:
     void CmdChordSymbol();
     void CmdGridFromChord();
     void CmdGrid();
+
+    // -- lines and pedal marks between events
+    static constexpr int kDashLineSlot = 0;
+    void SetLastChangeOffset(PedalLine& line, int dx);
+    void ReadPedalParameters(PedalLine& line, bool withLength, int& length,
+                             std::vector<PendingPedalLine::Inner>& inner);
+    void CmdStartDashLine();
+    void CmdStopDashLine();
+    void CmdPedalDown();
+    void CmdPedalChange();
+    void CmdPedalUp();
+    void CmdPedalLine();
 
     VoiceDefaults _ownDefaults;
 };

@@ -12,6 +12,7 @@
 #include "notation/EventSymbol.h"
 #include "notation/MusicSymbol.h"
 #include "notation/Ottava.h"
+#include "notation/PedalLine.h"
 #include "notation/Slur.h"
 #include "notation/SpannedObject.h"
 #include "notation/TieGroup.h"
@@ -225,17 +226,25 @@ void VoiceParser::FinishEvent(Event* e)
         LineSlot& slot = state->lines[index];
         if (!slot.object)
             continue;
+        SpannedObject* object = slot.object;
         if (slot.startPending) {
-            slot.object->_from = e;
             slot.startPending = false;
-            if (!slot.endPending)
-                continue;
+            if (object->_barfrom < 0) {
+                object->_from = e;
+                if (object->_barto < 0 && !slot.endPending)
+                    continue;
+                if (object->_barto < 0)
+                    object->_to = e;
+            } else if (object->_barto < 0) {
+                object->_to = e;
+            }
+        } else if (slot.endPending) {
+            object->_to = e;
+        } else {
+            continue;
         }
-        if (slot.endPending) {
-            slot.object->_to = e;
-            voice->AddSpan(slot.object);
-            slot = LineSlot{};
-        }
+        voice->AddSpan(object);
+        slot = LineSlot{};
     }
 
     // 7. Pedal marks: one request per event.
@@ -245,9 +254,14 @@ void VoiceParser::FinishEvent(Event* e)
             pedal.line->_from = e;
         pedal.downPending = false;
     } else if (pedal.changePending) {
-        if (!pedal.line)
+        if (auto* line = dynamic_cast<PedalLine*>(pedal.line)) {
+            line->AddInnerEvent(e);
+            SetLastChangeOffset(*line, pedal.changeDx);
+        } else {
             Warning("Ignore pedalChange");
+        }
         pedal.changePending = false;
+        pedal.changeDx = 0;
     } else if (pedal.upPending) {
         if (pedal.line) {
             pedal.line->_to = e;
@@ -257,6 +271,21 @@ void VoiceParser::FinishEvent(Event* e)
             Warning("Ignore pedalUp");
         }
         pedal.upPending = false;
+    }
+    for (size_t i = 0; i < state->pedalLines.size();) {
+        PendingPedalLine& p = state->pedalLines[i];
+        auto* line = static_cast<PedalLine*>(p.line);
+        for (PendingPedalLine::Inner& inner : p.inner)
+            if (inner.countdown > 0 && --inner.countdown == 0) {
+                line->AddInnerEvent(e);
+                SetLastChangeOffset(*line, inner.dx);
+            }
+        if (--p.eventsToCome <= 0) {
+            line->_to = e;
+            state->pedalLines.erase(state->pedalLines.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
     }
 
     // 8. Wedges.

@@ -116,6 +116,13 @@ void VoiceParser::RegisterLaterCommands()
         {"Text", &VoiceParser::CmdText},
         {"Eventtext", &VoiceParser::CmdText},
         {"Arpeggio", &VoiceParser::CmdArpeggio},
+        // lines and pedal marks
+        {"StartDashLine", &VoiceParser::CmdStartDashLine},
+        {"StopDashLine", &VoiceParser::CmdStopDashLine},
+        {"PedalDown", &VoiceParser::CmdPedalDown},
+        {"PedalChange", &VoiceParser::CmdPedalChange},
+        {"PedalUp", &VoiceParser::CmdPedalUp},
+        {"PedalLine", &VoiceParser::CmdPedalLine},
         // chord symbols and grids
         {"C", &VoiceParser::CmdChordSymbol},
         {"F", &VoiceParser::CmdGridFromChord},

@@ -114,9 +114,7 @@ void VoiceReadState::DeleteOwned()
     }
     delete pedal.line;
     pedal = PedalSlot{};
-    for (PendingPedalLine& p : pedalLines)
-        delete p.line;
-    pedalLines.clear();
+    pedalLines.clear();   // their lines belong to the voice
     tuplet.Clear();
 }
 

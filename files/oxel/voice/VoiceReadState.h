@@ -100,15 +100,22 @@ struct PedalSlot
     bool downPending = false;
     bool changePending = false;
     bool upPending = false;
+    int changeDx = 0;                  // x offset of the pending change
     SpannedObject* line = nullptr;     // owned until it is handed to the voice
 };
 
+// A line of the PedalLine command: already in the voice, its end and changes
+// still to come.
 struct PendingPedalLine
 {
-    SpannedObject* line = nullptr;     // owned until it is handed to the voice
+    struct Inner
+    {
+        int countdown = -1;            // events until the change; below 1: none
+        int dx = 0;
+    };
+    SpannedObject* line = nullptr;     // owned by the voice
     int eventsToCome = 0;
-    int inner = 0;
-    int innerCount = 0;
+    std::vector<Inner> inner;
 };
 
 struct VoiceReadState

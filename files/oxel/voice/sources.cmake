@@ -9,4 +9,5 @@ target_sources(tavrin_files PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/VoiceParserGroups.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VoiceParserSlurs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VoiceParserLater.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/VoiceParserAdditions.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/VoiceParserAdditions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VoiceParserLines.cpp)
