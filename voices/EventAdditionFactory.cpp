@@ -11,6 +11,7 @@
 #include "notation/EventSymbol.h"
 #include "notation/MusicSymbol.h"
 #include "notation/MusicSymbolInfo.h"
+#include "notation/TrillWave.h"
 #include "text/EventText.h"
 #include "text/TextParams.h"
 #include "voices/Voice.h"
@@ -27,6 +28,7 @@ std::unique_ptr<EventAddition> CreateEventAddition(int type, Event& owner)
 {
     switch (type) {
     case 0: return std::make_unique<EventSymbol>(std::unique_ptr<SymbolBase>());   // the record makes the symbol
+    case 2: return std::make_unique<TrillWave>(1);   // the record replaces the symbol
     case 3: {
         TextStyleManager* styles = nullptr;
         if (const Voice* voice = owner._pVoice)

@@ -6,6 +6,8 @@
 #include "notation/MusicSymbol.h"
 #include "testing/Golden.h"
 #include "testing/TempFolder.h"
+#include "voices/EventAdditionFactory.h"
+#include "voices/SONote.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +82,12 @@ TEST(TrillWave, RecordRoundTrip)
     std::istringstream in(out.str());
     BinaryStream r(&in);
     r._version = BinaryStream::kCurrentVersion;
-    TrillWave back(1);
+    // The event record's reader makes a trill wave for addition type 2.
+    SONote owner(nullptr);
+    auto made = CreateEventAddition(wave.GetAdditionType(), owner);
+    auto* trill = dynamic_cast<TrillWave*>(made.get());
+    ASSERT_NE(trill, nullptr);
+    TrillWave& back = *trill;
     back.Serialize(r);
     EXPECT_EQ(back._x2, 900);
     EXPECT_EQ(back._waveCount, 5);
