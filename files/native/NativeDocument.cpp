@@ -13,6 +13,7 @@
 #include "files/native/NativeContainer.h"
 #include "files/native/NativeHeader.h"
 #include "platform/FileOps.h"
+#include "text/TextFontManager.h"
 #include "text/TextStyleManager.h"
 #include "text/TextStyleSlot.h"
 
@@ -182,6 +183,37 @@ CommentedInt ReadStream(Doc& doc, const std::string& bytes, const NativeReadOpti
     return CommentedInt(NativeHeader::kLoaded);
 }
 
+// The program-wide font table that every read replaces, kept so that a read
+// that fails can put it back.
+class FontTableGuard
+{
+public:
+    FontTableGuard()
+    {
+        std::ostringstream out;
+        BinaryStream s;
+        s.OpenWrite(&out);
+        s._version = kNativeVersion;
+        TheTextFontManager().Write(s);
+        s.Close();
+        _bytes = out.str();
+    }
+    ~FontTableGuard()
+    {
+        if (_kept)
+            return;
+        std::istringstream in(_bytes);
+        BinaryStream s(&in);
+        s._version = kNativeVersion;
+        TheTextFontManager().Read(s);
+    }
+    void Keep() { _kept = true; }
+
+private:
+    std::string _bytes;
+    bool _kept = false;
+};
+
 } // namespace
 
 void MergeAppendedStyles(TextStyleManager& document, TextStyleManager& appended, std::map<int, int>& remap)
@@ -214,6 +246,7 @@ CommentedInt ReadNativeBytes(Doc& doc, const std::string& bytes, const NativeRea
     }
     // The whole stream is read once into a scratch document, quietly: damage
     // throws here, while the open document is still untouched.
+    FontTableGuard fonts;
     {
         ProblemList quiet;
         struct Quiet
@@ -233,7 +266,9 @@ CommentedInt ReadNativeBytes(Doc& doc, const std::string& bytes, const NativeRea
             throw std::runtime_error(e.what());
         }
     }
-    return ReadStream(doc, bytes, options, false);
+    CommentedInt result = ReadStream(doc, bytes, options, false);
+    fonts.Keep();
+    return result;
 }
 
 std::string WriteNativeBytes(Doc& doc, bool undo)

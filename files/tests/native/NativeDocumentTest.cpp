@@ -11,6 +11,7 @@
 #include "files/native/ZipContainer.h"
 #include "files/tests/native/NativeTestSupport.h"
 #include "testing/TempFolder.h"
+#include "text/TextFontManager.h"
 #include "text/TextObject.h"
 #include "text/TextStyleManager.h"
 #include "text/TextStyleSlot.h"
@@ -308,6 +309,30 @@ TEST_F(NativeDocumentTest, TruncatedFileFailsAndLeavesTheOpenDocument)
         EXPECT_THROW(ReadNativeBytes(open, bytes.substr(0, cut), {}), std::runtime_error);
         ExpectUnchanged(open, before);
     }
+}
+
+TEST_F(NativeDocumentTest, FailedLoadKeepsTheProgramsFontTable)
+{
+    Doc source;
+    BuildSampleDocument(source);
+    const std::string bytes = WriteNativeBytes(source);
+    auto table = [] {
+        std::ostringstream out;
+        BinaryStream s;
+        s.OpenWrite(&out);
+        TheTextFontManager().Write(s);
+        s.Close();
+        return out.str();
+    };
+    // the program's table now differs from the file's
+    TextFont extra;
+    extra.height = 977;
+    TheTextFontManager().AddFont(extra);
+    const std::string before = table();
+    ASSERT_NE(before.size(), 0u);
+    // cut behind the font table, inside the text styles or the pieces
+    EXPECT_THROW(ReadNativeBytes(source, bytes.substr(0, bytes.size() - 30), {}), std::runtime_error);
+    EXPECT_EQ(table(), before);
 }
 
 TEST_F(NativeDocumentTest, FailedFileLoadKeepsTheDocumentAndItsModifiedFlag)
