@@ -759,8 +759,11 @@ void MasterStaff::RemoveLastStaffBar()
 
 void MasterStaff::InsertBars(int at, int count)
 {
+    if (at < 0 || at > NumBars() || count < 0)
+        throw std::out_of_range(FormatBounded(96, "cannot insert %d staff bars at %d of %d", count, at, NumBars()));
     for (ClefChange& c : _clefChanges)
         c.ShiftBar(at, count);
+    _switches.ShiftBars(at, count);
     for (int i = 0; i < count; ++i) {
         auto bar = std::make_unique<StaffBar>(this, _pBarList->GetBar(static_cast<unsigned>(at + i)));
         bar->SetClef(GetClefAt({at + i, 0})._kind);
@@ -770,6 +773,11 @@ void MasterStaff::InsertBars(int at, int count)
 
 void MasterStaff::DeleteBars(int at, int count)
 {
+    if (at < 0 || count < 0 || at + count > NumBars())
+        throw std::out_of_range(FormatBounded(96, "cannot delete %d staff bars at %d of %d", count, at, NumBars()));
+    if (count == 0)
+        return;
+    _switches.DeleteBars(at, at + count - 1);
     std::vector<ClefChange> kept;
     for (ClefChange c : _clefChanges) {
         if (c.bar >= at + count) {
@@ -787,6 +795,8 @@ void MasterStaff::DeleteBars(int at, int count)
 
 void MasterStaff::TruncateBars(int last)
 {
+    if (last + 1 < NumBars())
+        _switches.DeleteBars(last + 1, NumBars() - 1);
     _clefChanges.erase(std::remove_if(_clefChanges.begin(), _clefChanges.end(),
                                       [&](const ClefChange& c) { return !(c.Position() < BarTime{last + 1, 0}); }),
                        _clefChanges.end());
@@ -806,6 +816,162 @@ void MasterStaff::SetBarlineTypeOf(int bar, int type)
 {
     if (StaffBar* staffBar = GetStaffBar(bar))
         staffBar->_barlineType = static_cast<uint8_t>(type);
+}
+
+int MasterStaff::IndexOfBar(const StaffBar* bar) const
+{
+    for (size_t i = 0; i < _bars.size(); ++i)
+        if (_bars[i].get() == bar)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void MasterStaff::SerializeBars(BinaryStream& s)
+{
+    for (auto& bar : _bars)
+        bar->Serialize(s);
+    if (_endBar)
+        _endBar->Serialize(s);
+}
+
+void MasterStaff::MarkBarsForRedraw()
+{
+    for (auto& bar : _bars)
+        bar->SetUpdateFlags(1);
+    if (_endBar)
+        _endBar->SetUpdateFlags(1);
+}
+
+void MasterStaff::InvalidateBars(unsigned char bits)
+{
+    SetUpdateFlags(static_cast<unsigned char>(bits | kExtents | kClefEntries));
+    for (auto& bar : _bars)
+        bar->SetUpdateFlags(1);
+}
+
+void MasterStaff::ResetClefChangeShifts(int first, int last)
+{
+    for (ClefChange& c : _clefChanges)
+        if (c.bar >= first && c.bar <= last)
+            c.userpos = 0;
+    for (int b = std::max(first, 0); b <= last && b < NumBars(); ++b)
+        _bars[static_cast<size_t>(b)]->_clefShift = 0;
+}
+
+// -- voices
+
+int MasterStaff::AddVoice(Voice* voice)
+{
+    _voices.push_back(voice);
+    return NumVoices() - 1;
+}
+
+void MasterStaff::InsertVoice(Voice* voice, int index)
+{
+    if (index < 0 || index >= NumVoices())
+        _voices.push_back(voice);
+    else
+        _voices.insert(_voices.begin() + index, voice);
+}
+
+void MasterStaff::RenumberVoices()
+{
+    for (size_t i = 0; i < _voices.size(); ++i)
+        _voices[i]->_voiceIndex = static_cast<int32_t>(i);
+}
+
+void MasterStaff::SetVoicesStaff(int staffIndex)
+{
+    for (Voice* v : _voices)
+        v->_staffIndex = staffIndex;
+}
+
+Voice* MasterStaff::GetActiveVoice()
+{
+    if (_activeVoice < 0)
+        _activeVoice = 0;
+    if (_activeVoice >= NumVoices())
+        return nullptr;
+    return _voices[static_cast<size_t>(_activeVoice)];
+}
+
+void MasterStaff::SwapVoices(int a, int b)
+{
+    if (a < 0 || b < 0 || a >= NumVoices() || b >= NumVoices())
+        throw std::out_of_range(FormatBounded(96, "cannot swap voices %d and %d of %d", a, b, NumVoices()));
+    std::swap(_voices[static_cast<size_t>(a)], _voices[static_cast<size_t>(b)]);
+    RenumberVoices();
+    for (Voice* v : _voices)
+        v->SetUpdateFlags(12);
+}
+
+void MasterStaff::MoveActiveVoice()
+{
+    if (NumVoices() < 2)
+        return;
+    const int active = std::clamp(_activeVoice, 0, NumVoices() - 1);
+    const int other = active == NumVoices() - 1 ? active - 1 : active + 1;
+    SwapVoices(active, other);
+    _activeVoice = other;
+}
+
+void MasterStaff::SetVoicesUpdateFlags(bool clear)
+{
+    for (Voice* v : _voices) {
+        if (clear)
+            v->ClearUpdateFlags(12);
+        else
+            v->SetUpdateFlags(12);
+    }
+}
+
+// -- lyrics
+
+void MasterStaff::CopyLyricsLayoutToVoices()
+{
+    for (Voice* v : _voices)
+        v->ResetLyricSettings();
+}
+
+void MasterStaff::SetLyricDistance(int units)
+{
+    const int d = RoundHalfAway(units * _unit);
+    if (d == _lyricsLayout._toplineDist)
+        return;
+    _lyricsLayout._toplineDist = d;
+    CopyLyricsLayoutToVoices();
+}
+
+void MasterStaff::SetLyricsSkip(float factor)
+{
+    if (factor != 0.0f) {
+        _lyricsLayout._userstretch *= factor;
+        _lyricsLayout._baselineSkip = static_cast<int32_t>(static_cast<float>(_lyricsLayout._baselineSkip) * factor);
+    } else {
+        _lyricsLayout._userstretch = 0.0f;
+        _lyricsLayout._baselineSkip =
+            static_cast<int32_t>(LyricsLineSettings::kNormalStretch * static_cast<float>(_lyricsLayout._fontHeight));
+    }
+    CopyLyricsLayoutToVoices();
+}
+
+// -- distances
+
+void MasterStaff::SetY(int base)
+{
+    _yBase = base;
+    _yComputed = RoundHalfAway(base * _unit) + _height;
+    _dy = _yComputed;
+}
+
+void MasterStaff::SetYFromPiece()
+{
+    SetY(_pPiece ? _pPiece->_staffDist : 800);
+}
+
+void MasterStaff::SetStaffY(int y)
+{
+    _y = y;   // the staff bars read the staff's y when they draw
 }
 
 int MasterStaff::GetIndex() const

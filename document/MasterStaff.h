@@ -147,6 +147,37 @@ public:
     void SetEndBarlineType(int type);
     void SetBarlineTypeOf(int bar, int type);   // the staff bar's copy; the end staff bar for the count
     int GetIndex() const;
+    int IndexOfBar(const StaffBar* bar) const;
+    void SerializeBars(BinaryStream& s);         // every staff bar in order, then the end staff bar
+    void MarkBarsForRedraw();
+    void InvalidateBars(unsigned char bits);
+    void ResetClefChangeShifts(int first, int last);
+
+    // -- voices (owned by the piece)
+    int AddVoice(Voice* voice);
+    void InsertVoice(Voice* voice, int index);
+    void AddShownVoice(Voice* voice) { _shownVoices.push_back(voice); }
+    void RenumberVoices();
+    void SetVoicesStaff(int staffIndex);
+    Voice* GetActiveVoice();
+    void SetActiveVoice(int i) { _activeVoice = i; }
+    void SwapVoices(int a, int b);
+    void MoveActiveVoice();
+    void SetVoicesUpdateFlags(bool clear);
+
+    // -- lyrics and beaming
+    void SetLyricDistance(int units);
+    void SetLyricsSkip(float factor);
+    void CopyLyricsLayoutToVoices();
+
+    // -- distances
+    void SetDy(int dy) { _dy = dy; _distMode = 2; }
+    void SetFac(float f) { _fac = f; _distMode = 1; }
+    void ResetDistance() { _dy = -1; _fac = 2.0f; _distMode = 0; }
+    void SetY(int base);
+    void SetYFromPiece();
+    void SetStaffY(int y);
+    void SetStaffYAbove(int d) { SetStaffY(d + _dy); }
     int ScaleByUnit(int n) const { return n * _eighthSpace; }
 
     std::string DumpFlagsText(const char* text) const;

@@ -2,6 +2,7 @@
 
 #include "core/app/AppSettings.h"
 #include "document/Drummap.h"
+#include "voices/StaffBar.h"
 #include "voices/StaffLineList.h"
 #include "document/Piece.h"
 #include "core/lua/ParTab.h"
@@ -446,4 +447,89 @@ TEST(MasterStaff, ClickHeightChoosesTheVoice)
     EXPECT_EQ(staff.ChooseVoiceByHeight(-1), 2);
     EXPECT_EQ(staff.ChooseVoiceByHeight(0), 3);
     staff._voices.clear();
+}
+
+TEST(MasterStaff, InsertingAndDeletingBarsMovesClefChangesAndSwitches)
+{
+    Piece piece(nullptr);
+    piece.AppendBars(8);
+    MasterStaff* staff = piece.AppendStaff();
+    const int bars = staff->NumBars();
+    staff->AddClefChange(Clef(2), {4, 0}, 0);
+    staff->_switches.SetSwitch(5, 1);
+    staff->InsertBars(2, 3);
+    EXPECT_EQ(staff->NumBars(), bars + 3);
+    EXPECT_EQ(staff->_clefChanges[0].Position(), (BarTime{7, 0}));
+    EXPECT_FALSE(staff->_switches.IsShown(8));
+    EXPECT_TRUE(staff->_switches.IsShown(7));
+
+    MasterStaff* other = piece.AppendStaff();
+    other->AddClefChange(Clef(2), {2, 0}, 0);
+    other->_clefChanges.back().atBar = true;
+    other->AddClefChange(Clef(3), {1, 960}, 0);
+    other->_switches.SetSwitch(1, 1);
+    other->_switches.SetSwitch(3, 0);
+    other->DeleteBars(0, 2);
+    ASSERT_EQ(other->_clefChanges.size(), 1u);
+    EXPECT_EQ(other->_clefChanges[0].Position(), (BarTime{0, 0}));
+    EXPECT_FALSE(other->_clefChanges[0].atBar);
+    EXPECT_FALSE(other->_switches.IsShown(0));
+    EXPECT_TRUE(other->_switches.IsShown(1));
+
+    EXPECT_THROW(other->DeleteBars(0, other->NumBars() + 1), std::out_of_range);
+    EXPECT_THROW(other->InsertBars(-1, 1), std::out_of_range);
+    EXPECT_EQ(other->IndexOfBar(other->GetStaffBar(1)), 1);
+    EXPECT_EQ(other->IndexOfBar(nullptr), -1);
+}
+
+TEST(MasterStaff, StaffBarsRoundTripTogether)
+{
+    Piece piece(nullptr);
+    piece.AppendBars(3);
+    MasterStaff* staff = piece.AppendStaff();
+    staff->SetBarlineTypeOf(1, 4);
+    staff->SetEndBarlineType(6);
+    std::ostringstream out;
+    BinaryStream w;
+    w.OpenWrite(&out);
+    w._version = BinaryStream::kCurrentVersion;
+    staff->SerializeBars(w);
+    const std::string bytes = out.str();
+
+    MasterStaff* copy = piece.AppendStaff();
+    std::istringstream in(bytes);
+    BinaryStream r(&in);
+    r._version = BinaryStream::kCurrentVersion;
+    copy->SerializeBars(r);
+    EXPECT_EQ(r.GetPos(), static_cast<int>(bytes.size()));
+    EXPECT_EQ(copy->GetStaffBar(1)->_barlineType, 4);
+    EXPECT_EQ(copy->GetStaffBar(copy->NumBars())->_barlineType, 6);
+}
+
+TEST(MasterStaff, DistancesAndLyricSettings)
+{
+    Piece piece(nullptr);
+    MasterStaff staff(&piece);
+    staff.SetY(800);
+    EXPECT_EQ(staff._yBase, 800);
+    EXPECT_EQ(staff._dy, 1400 + 700);
+    staff.SetFac(1.5f);
+    EXPECT_EQ(staff._distMode, 1);
+    staff.SetDy(300);
+    EXPECT_EQ(staff._distMode, 2);
+    staff.ResetDistance();
+    EXPECT_EQ(staff._dy, -1);
+    EXPECT_EQ(staff._distMode, 0);
+    staff.SetStaffYAbove(500);
+    EXPECT_EQ(staff._y, 499);
+
+    staff.SetLyricDistance(300);
+    EXPECT_EQ(staff._lyricsLayout._toplineDist, 525);
+    staff._lyricsLayout._baselineSkip = 400;
+    staff.SetLyricsSkip(1.5f);
+    EXPECT_FLOAT_EQ(staff._lyricsLayout._userstretch, 1.5f);
+    EXPECT_EQ(staff._lyricsLayout._baselineSkip, 600);
+    std::ostringstream out;
+    staff.WriteText(out);
+    EXPECT_NE(out.str().find("lyricdist=300 lyricskip=150 "), std::string::npos);
 }
