@@ -308,6 +308,7 @@ private:
     void CmdHeadfamily();
     void CmdHeadsymbol();
     void CmdAction();
+    void CmdL();
 
     // -- symbols, texts, chord symbols and grids at events
     struct Placement;

@@ -6,6 +6,9 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "files/oxel/markup/LyricsList.h"
+#include "files/oxel/markup/LyricsReader.h"
+#include "notation/EventLyrics.h"
 #include "notation/MusicSymbol.h"
 #include "voices/BarRepeat.h"
 #include "voices/Event.h"
@@ -102,6 +105,7 @@ void VoiceParser::RegisterLaterCommands()
         {"Headfamily", &VoiceParser::CmdHeadfamily},
         {"Headsymbol", &VoiceParser::CmdHeadsymbol},
         {"Action", &VoiceParser::CmdAction},
+        {"L", &VoiceParser::CmdL},
         // symbols, markings and texts at events
         {"Symbol", &VoiceParser::CmdSymbol},
         {"S", &VoiceParser::CmdS},
@@ -703,4 +707,21 @@ void VoiceParser::CmdAction()
         text = ReadFileName();
     }
     actionText = text;
+}
+
+void VoiceParser::CmdL()
+{
+    LyricsList list;
+    ReadLyrics(*this, list);
+    std::unique_ptr<EventLyrics> first;
+    for (int i = 0; i < list.EventCount() && !first; ++i)
+        if (list.Get(i))
+            first = list.Take(i);
+    const int left = list.Clear();
+    if (left > 0)
+        Warning("Lyrics: %d Silben wurden nicht zugeordnet.", left);
+    if (first) {
+        status.DeleteLyrics();
+        status.lyrics = first.release();
+    }
 }

@@ -322,3 +322,19 @@ TEST(VoiceParserCommands, ChordSymbols)
     EXPECT_NE(dynamic_cast<const EventText*>(events[5]->_additions[0]), nullptr);
     TheChordTable().Clear();
 }
+
+TEST(VoiceParserCommands, LyricSyllableOfTheNextEvent)
+{
+    VoiceFixture f;
+    f.Read("L {La} c d L {so fa} e");
+    const auto events = EventList(f.V());
+    ASSERT_EQ(events.size(), 3u);
+    ASSERT_NE(events[0]->_pLyrics, nullptr);
+    EXPECT_EQ(events[1]->_pLyrics, nullptr);
+    ASSERT_NE(events[2]->_pLyrics, nullptr);
+    EXPECT_TRUE(f.Said("Lyrics: 1 Silben wurden nicht zugeordnet.")) << f.Messages();
+
+    VoiceFixture left;
+    left.Read("c L {la}");
+    EXPECT_TRUE(left.Said("Lyrics ohne Noten am Ende der Stimme werden gel\xF6scht!")) << left.Messages();
+}
