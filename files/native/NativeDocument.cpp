@@ -329,8 +329,11 @@ CommentedInt Doc::LoadFromBINFile(const std::string& path, bool append, bool onl
     CommentedInt result = ReadNativeBytes(*this, plain, options);
     if (result.code != NativeHeader::kLoaded)
         return result;
-    if (!append)
+    if (!append) {
+        // the image folders of the script are found beside the file just read
         _path = path;
+        ResolveImagePaths(*this);
+    }
     for (auto& piece : _pieces) {
         if (!_keepSelections)
             piece->_selectedBlocks.clear();

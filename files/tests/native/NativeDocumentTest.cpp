@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -500,4 +501,18 @@ TEST_F(NativeDocumentTest, SaveIntoAMissingFolderFailsWithTheWriteText)
         EXPECT_TRUE(text == "File write failed." || text == "Disk full, file write failed.") << text;
     }
     EXPECT_TRUE(doc._modified);
+}
+
+TEST_F(NativeDocumentTest, ScriptImageFoldersAreFoundBesideTheFile)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "pictures");
+    Doc doc;
+    doc._docScript = "imagepath = 'missing;./pictures'";
+    const std::string path = (folder / "doc.tvn").string();
+    TempFolder::Write(path, WriteNativeBytes(doc));
+    Doc loaded;
+    ASSERT_EQ(loaded.LoadFromBINFile(path, false, false, false).code, 0);
+    EXPECT_EQ(loaded._imagePath, "missing;./pictures");
+    EXPECT_EQ(loaded._imageFolder, (folder / "pictures").string());
 }
