@@ -33,6 +33,8 @@ class SpannedObject;
 class StaffBar;
 class TieGroup;
 class Tuplet;
+class XMLDocument;
+struct MusicXmlContext;
 struct TupletRatio;
 
 struct StemOptions
@@ -128,6 +130,9 @@ public:
 
     // -- Oxel text: the voice block (a bar limit below 1 writes every bar)
     void WriteOxel(OxelWriter& w, int barLimit = 0);
+
+    // -- MusicXML: the voice's content of one bar (bar-level elements once, clef changes, marked events)
+    void WriteMusicXMLBar(XMLDocument& doc, int bar, MusicXmlContext& context);
 
     // -- the voice record of the native file and undo snapshots
     void Serialize(BinaryStream& s);   // Write or Read by the stream's direction
