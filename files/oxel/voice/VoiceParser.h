@@ -336,6 +336,9 @@ private:
     void CmdChordSymbol();
     void CmdGridFromChord();
     void CmdGrid();
+    void ReadBarText(bool system);
+    void CmdSystemtext();
+    void CmdStafftext();
 
     // -- lines and pedal marks between events
     static constexpr int kDashLineSlot = 0;

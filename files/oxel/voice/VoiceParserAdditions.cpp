@@ -14,7 +14,12 @@
 #include "notation/MusicSymbol.h"
 #include "notation/MusicSymbolInfo.h"
 #include "notation/SymbolBase.h"
+#include "core/diag/Trace.h"
+#include "document/MasterBar.h"
+#include "text/BarText.h"
 #include "text/EventText.h"
+#include "text/MBarText.h"
+#include "voices/StaffBar.h"
 #include "text/MarkupReader.h"
 #include "text/MusicSymbolTable.h"
 #include "text/TextParams.h"
@@ -464,4 +469,66 @@ void VoiceParser::CmdGrid()
         grid->_placeFlags |= EventAddition::kAbsoluteY;
     grid->SetPos(CPoint(dx, dy));
     status.additions.push_back(grid.release());
+}
+
+// ---------------------------------------------------------------- texts at bars
+
+void VoiceParser::ReadBarText(bool system)
+{
+    BeginMusic(0);
+    TextStyleManager* manager = StyleManager();
+    TextParams params;
+    if (manager && manager->SlotCount() > 16)
+        params = TextParams::TextParamsForStyle(manager, TextStyleRef(16, 0));
+    params._x = 0;
+    params._y = 600;
+    params._origin = 0;
+    params._xmode = 2;
+    ReadTextParameters(*this, manager, params);
+    SkipWhitespace();
+    if (finished != 0)
+        return;
+    ReadTextMarkup(*this, params);
+    if (finished != 0)
+        return;
+    if (system) {
+        MasterBar* mb = voice->GetMasterBar(bar);
+        if (!mb)
+            return;
+        auto text = std::make_unique<MBarText>(mb, manager, params);
+        if (voice->GetStaffIndex() != 0)
+            for (const MasterbarAddition* a : mb->_additions)
+                if (const auto* other = dynamic_cast<const MBarText*>(a);
+                    other && other->GetMarkupText() == text->GetMarkupText()) {
+                    Trace("Systemtext '%s' omitted.\n", text->GetMarkupText().c_str());
+                    return;
+                }
+        text->xmode = static_cast<uint8_t>(params._xmode);
+        text->xorig = params._origin;
+        text->SetPosition(params._x, params._y);
+        if (!params._action.empty())
+            text->CreateAction(params._action);
+        mb->_additions.push_back(text.release());
+        return;
+    }
+    StaffBar* sb = voice->GetStaffBar(bar);
+    if (!sb)
+        return;
+    auto text = std::make_unique<BarText>(sb, manager, params);
+    text->xmode = static_cast<uint8_t>(params._xmode);
+    text->xorig = params._origin;
+    text->SetPosition(params._x, params._y);
+    if (!params._action.empty())
+        text->CreateAction(params._action);
+    sb->AddAddition(text.release());
+}
+
+void VoiceParser::CmdSystemtext()
+{
+    ReadBarText(true);
+}
+
+void VoiceParser::CmdStafftext()
+{
+    ReadBarText(false);
 }

@@ -120,6 +120,8 @@ void VoiceParser::RegisterLaterCommands()
         {"Text", &VoiceParser::CmdText},
         {"Eventtext", &VoiceParser::CmdText},
         {"Arpeggio", &VoiceParser::CmdArpeggio},
+        {"Systemtext", &VoiceParser::CmdSystemtext},
+        {"Stafftext", &VoiceParser::CmdStafftext},
         // lines and pedal marks
         {"StartDashLine", &VoiceParser::CmdStartDashLine},
         {"StopDashLine", &VoiceParser::CmdStopDashLine},

@@ -173,7 +173,7 @@ void VoiceParser::CmdBeam()
             ReadString(text);
             explicitFlags |= 4;
             if (beam)
-                beam->_noteSize = Upper(text) == "SMALL" ? 2 : 0;
+                beam->_noteSize = Upper(text) == "SMALL" ? 2 : Upper(text) == "GRACE" ? 1 : 0;   // as the beam writes it
         } else {
             UnknownParameter(name);
         }

@@ -10,6 +10,7 @@
 #include "notation/MusicSymbolInfo.h"
 #include "text/EventText.h"
 #include "voices/BarRepeat.h"
+#include "voices/StaffBar.h"
 #include "voices/Volta.h"
 
 #include <gtest/gtest.h>
@@ -337,4 +338,19 @@ TEST(VoiceParserCommands, LyricSyllableOfTheNextEvent)
     VoiceFixture left;
     left.Read("c L {la}");
     EXPECT_TRUE(left.Said("Lyrics ohne Noten am Ende der Stimme werden gel\xF6scht!")) << left.Messages();
+}
+
+TEST(VoiceParserCommands, TextsAtBars)
+{
+    VoiceFixture f(0, 1);
+    f.piece.AppendStaff();
+    Voice* lower = f.AddVoice(1);
+    Voice& upper = f.V();
+    f.Read("c | Systemtext {Allegro} Stafftext {dolce} d End");
+    f.voices = {lower};
+    f.Read("e | Systemtext {Allegro} f End");
+    const MasterBar& bar = *f.piece.GetBarList()[1];
+    EXPECT_EQ(bar._additions.size(), 1u);   // the second staff's equal text is left out
+    EXPECT_EQ(upper.GetStaffBar(1)->_additions.size(), 1u);
+    EXPECT_TRUE(lower->GetStaffBar(1)->_additions.empty());
 }

@@ -109,6 +109,12 @@ TEST(VoiceParserSpans, BeamCommand)
     EXPECT_EQ(b->_noteSize, 2);
     EXPECT_TRUE(b->_userFlags & 4);
 
+    // The beam writes a grace-size beam as " size=grace"; it reads back as grace size.
+    VoiceFixture grace;
+    grace.Read("Beam{dy=2 size=grace} c d] End");
+    ASSERT_EQ(grace.V()._beams.size(), 1u);
+    EXPECT_EQ(grace.V()._beams[0]->_noteSize, 1);
+
     VoiceFixture bad;
     bad.Read("Beam{loc=middle} c d]");
     EXPECT_TRUE(bad.Said("wrong loc-value")) << bad.Messages();
