@@ -223,3 +223,36 @@ TEST(VoiceParser, BeamdivChecksItsRange)
     EXPECT_EQ(bad.Read("c Beamdiv{6}"), VoiceParser::kStopped);
     EXPECT_TRUE(bad.Said("Wrong argument for Beamdiv{}")) << bad.Messages();
 }
+
+// Hostile texts end with a report or a normal end, never out of bounds.
+TEST(VoiceParser, HostileTextsAreReportedNotObeyed)
+{
+    const char* const texts[] = {
+        "){99999} ){-5} EndCresc{2147483647} EndDim{-1} c",
+        "Slur{points={2147483647 1 2}} c",
+        "Slur{points={4 1 2 3 4 5 6 7",
+        "////////////////////////c \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\d",
+        "r+2147483647 r-2147483647",
+        "T{255:255 8} c d T{0:0} e T 99999 f",
+        "} } } G{ G{ G{ c",
+        "[ c [ d [ e ] ] ] ] ]",
+        "P{2147483647} MultibarRest -5 Py99{-1}",
+        "Beamdiv{-3} Key-2147483648 c",
+        "Note{c1 acc={## small=1 parenthesis=1 bogus=2} string=-100 fret=1000} <c",
+        "<<<<<<<<<<",
+        "PedalLine{len=-5 inner={{i=-3}{i=2147483647}}} c PedalLine{len=2147483647} d",
+        "Digit{99} Finger{-1} StringNo{5} c",
+        "A9c A1", "R9999999 c",
+        "Time{0/0} c | Time 255+255+255/0 d |",
+        "$G-1x c", "Clef{", "Relative{", "Barnumber{step=",
+        "Ottava{15 dxa=1e308} c EndOttava",
+        "Repeatbar{n=-4} RepeatDoublebar{dy=1000} RepeatGroup",
+        "StartDashLine{frombar=99999 tobar=-2} c StopDashLine d",
+    };
+    for (const char* text : texts) {
+        VoiceFixture f;
+        const int result = f.Read(text);
+        EXPECT_TRUE(result == VoiceParser::kReadToEnd || result == VoiceParser::kStopped) << text << "\n" << f.Messages();
+        EXPECT_FALSE(f.Said("OUT OF RANGE")) << text;
+    }
+}
