@@ -6,7 +6,9 @@
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
 #include "core/text/BoundedFormat.h"
+#include "core/text/Language.h"
 #include "document/Drummap.h"
+#include "document/InstrumentTable.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
@@ -264,6 +266,74 @@ void MasterStaff::InvalidateClefs()
     SetUpdateFlags(kClefEntries);
     SetUpdateFlags(kStaffSteps);
     SetUpdateFlags(kAlterations);
+}
+
+void MasterStaff::ProcessTypeUpdates()
+{
+    if (_type == 1 || _type == 2 || _type == 3)
+        ClearUpdateFlags(kAlterations | kStaffSteps | kClefEntries | kAccidentals);
+    else if (TestUpdateFlags(kAlterations) && _pPiece)
+        _pPiece->_midiTracksValid = false;
+}
+
+void MasterStaff::CopySettingsFrom(const MasterStaff& other)
+{
+    _transposition = other._transposition;
+    _keyDiff = other._keyDiff;
+    _midi = other._midi;
+    SetName(other._name);
+    SetAbbrev(other._abbrev);
+    _nameShift = other._nameShift;
+    _abbrevShift = other._abbrevShift;
+    _nameGrpShift = other._nameGrpShift;
+    _abbrevGrpShift = other._abbrevGrpShift;
+    _minPitch = other._minPitch;
+    _maxPitch = other._maxPitch;
+    _clefChanges = other._clefChanges;
+    SetUpdateFlags(kClefChange | kClefEntries | kStaffSteps);
+    SetLines(other._lines);
+    _tuning = other._tuning;
+}
+
+void MasterStaff::ApplyInstrument(const InstrumentDef& instrument)
+{
+    const int language = GetLanguage();
+    const int i = language >= 0 && language < kLanguageCount ? language : 1;
+    SetName(instrument.names[i]);
+    SetAbbrev(instrument.abbreviations[i]);
+    const unsigned char sound = static_cast<unsigned char>(instrument.program);
+    if (sound == 255)
+        _midi.channel = 9;
+    else
+        _midi.sound = sound;
+    if (instrument.staffType == 1 || instrument.staffType == 2)
+        _type = 1;
+    const int highest = static_cast<unsigned char>(instrument.maxPitch);
+    if (highest != 127)
+        _maxPitch = static_cast<unsigned char>(highest);
+    if (instrument.minPitch > 0)
+        _minPitch = static_cast<unsigned char>(instrument.minPitch);
+    if (instrument.transposition.GetChromaticStep() != 0)
+        SetTranspositionRaw(instrument.transposition);
+}
+
+void MasterStaff::SetTranspositionRaw(const Interval& interval)
+{
+    _transposition = interval;
+    // An interval the key table does not hold implies no key difference.
+    const int k = Key::SetFromCode(interval);
+    _keyDiff = Key(k == 12 ? 0 : k);
+}
+
+// The name texts shown beside the staff are made from these by the layout.
+void MasterStaff::SetName(const std::string& name)
+{
+    _name = name;
+}
+
+void MasterStaff::SetAbbrev(const std::string& abbrev)
+{
+    _abbrev = abbrev;
 }
 
 // -- type, lines and size

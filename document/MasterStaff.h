@@ -19,7 +19,7 @@
 
 class BinaryStream;
 class Drummap;
-class InstrumentEntry;
+struct InstrumentDef;
 class MasterBarList;
 class Ottava;
 class ParTab;
@@ -90,6 +90,12 @@ public:
     void ClearUpdateFlags(unsigned char bits) { _updateFlags &= static_cast<unsigned char>(~bits); }
     bool TestUpdateFlags(unsigned char bits) const { return (_updateFlags & bits) != 0; }
     void InvalidateClefs();
+    // The pending work that needs nothing but the staff's own records; the voice passes follow in the layout.
+    void ProcessTypeUpdates();
+
+    // -- settings taken from another staff or an instrument
+    void CopySettingsFrom(const MasterStaff& other);
+    void ApplyInstrument(const InstrumentDef& instrument);
 
     // -- staff type, lines and size
     void SetStaffType(int type);

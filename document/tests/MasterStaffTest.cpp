@@ -1,7 +1,9 @@
 #include "document/MasterStaff.h"
 
 #include "core/app/AppSettings.h"
+#include "core/text/Language.h"
 #include "document/Drummap.h"
+#include "document/InstrumentTable.h"
 #include "voices/StaffBar.h"
 #include "voices/StaffLineList.h"
 #include "document/Piece.h"
@@ -532,4 +534,54 @@ TEST(MasterStaff, DistancesAndLyricSettings)
     std::ostringstream out;
     staff.WriteText(out);
     EXPECT_NE(out.str().find("lyricdist=300 lyricskip=150 "), std::string::npos);
+}
+
+TEST(MasterStaff, SettingsFromAnInstrumentAndAnotherStaff)
+{
+    Piece piece(nullptr);
+    MasterStaff staff(&piece);
+    InstrumentDef clarinet;
+    clarinet.names[1] = "Klarinette";
+    clarinet.names[0] = "Clarinet";
+    clarinet.abbreviations[1] = "Klar.";
+    clarinet.program = 71;
+    clarinet.minPitch = 50;
+    clarinet.maxPitch = 94;
+    clarinet.transposition = Interval(1, -1, -1);   // sounds a major second lower
+    const int language = GetLanguage();
+    SetLanguage(1);
+    staff.ApplyInstrument(clarinet);
+    SetLanguage(language);
+    EXPECT_EQ(staff._name, "Klarinette");
+    EXPECT_EQ(staff._abbrev, "Klar.");
+    EXPECT_EQ(staff._midi.sound, 71);
+    EXPECT_EQ(staff._midi.channel, 0);
+    EXPECT_EQ(staff._minPitch, 50);
+    EXPECT_EQ(staff._maxPitch, 94);
+    EXPECT_EQ(staff._transposition, Interval(1, -1, -1));
+    EXPECT_EQ(staff._keyDiff, Key(Key::SetFromCode(Interval(1, -1, -1))));
+
+    InstrumentDef drums;
+    drums.program = -1;
+    drums.staffType = 1;
+    MasterStaff kit(&piece);
+    kit.ApplyInstrument(drums);
+    EXPECT_EQ(kit._midi.channel, 9);
+    EXPECT_EQ(kit._type, 1);
+    EXPECT_EQ(kit._maxPitch, 127);
+
+    MasterStaff copy(&piece);
+    staff.SetStaffType(3);
+    staff.AddClefChange(Clef(2), {1, 0}, 0);
+    copy.CopySettingsFrom(staff);
+    EXPECT_EQ(copy._name, "Klarinette");
+    EXPECT_EQ(copy._lines, 6);
+    EXPECT_EQ(copy._tuning, staff._tuning);
+    EXPECT_EQ(copy._clefChanges.size(), 1u);
+    EXPECT_TRUE(copy.TestUpdateFlags(MasterStaff::kStaffSteps));
+
+    copy._type = 3;
+    copy._updateFlags = MasterStaff::kAlterations | MasterStaff::kClefChange;
+    copy.ProcessTypeUpdates();   // a tablature only drops the pitch work
+    EXPECT_EQ(copy._updateFlags, MasterStaff::kClefChange);
 }
