@@ -304,9 +304,10 @@ void DocParser::ReadStaffParameters(MasterStaff& staff, int* polyOut)
                     channel = 1;
                 }
                 staff._midi.channel = static_cast<signed char>(channel - 1);
-            } else if (key == "LYRICDIST" || key == "LYRICSKIP") {
-                // The staff keeps no lyric layout of its own; its voices take theirs.
-                ReadInt();
+            } else if (key == "LYRICDIST") {
+                staff.SetLyricDistance(ReadInt());
+            } else if (key == "LYRICSKIP") {
+                staff.SetLyricsSkip(static_cast<float>(ReadInt()) / 100.0f);
             } else if (key == "STEMFACTOR") {
                 staff._stemFactor = static_cast<float>(ReadInt()) / 100.0f;
             } else if (key == "VOLTA") {
@@ -314,7 +315,7 @@ void DocParser::ReadStaffParameters(MasterStaff& staff, int* polyOut)
             } else if (key == "VOLTADIR") {
                 std::string word;
                 ReadString(word);
-                (void)word;   // the staff's volta layout keeps the direction
+                staff._voltaLayout._below = word == "below" || word == "BELOW";
             } else if (key == "SHOWBARNUMBERS") {
                 staff._showBarNumbers = ReadInt() != 0;
             } else if (key == "DONTSUPPRESS") {

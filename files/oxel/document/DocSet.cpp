@@ -200,9 +200,10 @@ bool DocParser::SetPieceVariable(const std::string& name)
     } else if (name == "tempofactor") {
         piece->_playSettings.tempoFactor = static_cast<float>(ReadReal());
     } else if (name == "recordtempo") {
-        ReadInt();
+        piece->_recordSettings._tempoSet = true;
+        piece->_recordSettings._tempo.Set(ReadInt());
     } else if (name == "recordfactor") {
-        ReadReal();
+        piece->_recordSettings._tempoFactor = static_cast<float>(ReadReal());
     } else if (name == "locked") {
         const std::string word = ReadFileName();
         const int index = NameList(kLockNames).Find(word);

@@ -202,6 +202,8 @@ void WritePieceOxel(Piece& piece, std::ostream& out, const OxelExportOptions& op
         case 3: out << "Set midichannels PER_VOICE\n"; break;
         default: break;
         }
+        if (piece._recordSettings._tempoFactor != 1.0f)
+            WriteOxelSetFloat(out, "recordfactor", piece._recordSettings._tempoFactor);
         if (!piece._tempoChanges.empty()) {
             out << "Set tempochanges ";
             for (size_t i = 0; i < piece._tempoChanges.size(); ++i) {
@@ -231,6 +233,7 @@ void WritePieceOxel(Piece& piece, std::ostream& out, const OxelExportOptions& op
     WriteOxelSetLongString(out, piece._script, "script");
     WriteOxelSetLongString(out, piece._tocEntry, "tocentry");
     piece._titleLayout.WriteText(out);
+    piece._rehearsalStyle.WriteText(out);
 
     for (int s = 0; s < piece.NumStaves(); ++s)
         piece.GetStaff(s)->WriteText(out);

@@ -276,7 +276,7 @@ TEST(DocSet, PieceVariables)
 {
     Reader r(std::string("Music\nSet tempo 120 Set swingunit 16 Set locked Lyrics Set locked lyrics Set locked Text\n"
                          "Set tempochanges 5.0:120,7:90 Set transposedkey -2 Set grouping 1=2 Set comment {c}\n"
-                         "Set midichannels PER_VOICE Set autobeam 0 Set nonsense 7\n") +
+                         "Set midichannels PER_VOICE Set autobeam 0 Set nonsense 7 Set recordtempo 90 Set recordfactor 1.5\n") +
              kOneBar + kOneBar + "End");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
     Piece& p = r.P();
@@ -294,6 +294,9 @@ TEST(DocSet, PieceVariables)
     EXPECT_EQ(p.GroupingText().rfind("1=2,", 0), 0u) << p.GroupingText();
     EXPECT_EQ(p._comment, "c");
     EXPECT_EQ(p._midiChannels, 3);
+    EXPECT_TRUE(p._recordSettings._tempoSet);
+    EXPECT_EQ(p._recordSettings._tempo.microsPerQuarter, 666667);   // rounded to the nearest microsecond
+    EXPECT_FLOAT_EQ(p._recordSettings._tempoFactor, 1.5f);
     EXPECT_TRUE(r.Warned("Unbekannter Parameter nonsense"));
 }
 

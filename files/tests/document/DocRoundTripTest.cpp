@@ -101,6 +101,35 @@ TEST(DocWriter, PieceCommentLineAndKeyword)
     EXPECT_NE(both.find("\nFreePiece\n"), std::string::npos);
 }
 
+TEST(DocWriter, PieceVariablesReadBack)
+{
+    Loaded l("Music Set tempo 90 Set swingunit 16 Set recordfactor 1.5 Set tempochanges 2.480:60,3.0:150 "
+             "Set locked Additions Set comment {one\ntwo} RehearsalMarks{style=2 start=3} "
+             "TitleLayout{TOP={composer} BOTTOM={title pos=LEFT}} Voice c | d | e | End End");
+    ASSERT_EQ(l.result, DocParser::kReadToEnd) << l.Problems();
+    const std::string text = PiecesText(l.doc);
+    Loaded back(text);
+    ASSERT_EQ(back.result, DocParser::kReadToEnd) << back.Problems() << text;
+    const Piece& a = *l.doc.GetPiece(0);
+    const Piece& b = *back.doc.GetPiece(0);
+    EXPECT_EQ(b._playSettings.tempo, a._playSettings.tempo);
+    EXPECT_EQ(b._playSettings.swingUnit, 240);
+    EXPECT_FLOAT_EQ(b._recordSettings._tempoFactor, 1.5f);
+    ASSERT_EQ(b._tempoChanges.size(), 2u);
+    EXPECT_EQ(b._tempoChanges[0].position.bar, 2);
+    EXPECT_EQ(b._tempoChanges[0].position.time, 480);
+    EXPECT_EQ(b._tempoChanges[0].tempo, 1000000);
+    EXPECT_EQ(b._tempoChanges[1].tempo, 400000);
+    EXPECT_EQ(b._locks, 2);
+    EXPECT_EQ(b._comment, "one\ntwo");
+    EXPECT_EQ(b._rehearsalStyle.style, 2);
+    EXPECT_EQ(b._rehearsalStyle.start, 3);
+    EXPECT_TRUE(b._titleLayout == a._titleLayout);
+    // Everything before the voices is written again the same (the voices are the corpus's business).
+    const std::string again = PiecesText(back.doc);
+    EXPECT_EQ(again.substr(0, again.find("%----- Voice")), text.substr(0, text.find("%----- Voice")));
+}
+
 TEST(DocWriter, ShiftedFreePieceKeepsItsPlace)
 {
     Loaded l("FreePiece Voice c | End End");
