@@ -14,6 +14,7 @@
 #include "notation/MusicSymbol.h"
 #include "notation/MusicSymbolInfo.h"
 #include "notation/SymbolBase.h"
+#include "notation/TrillWave.h"
 #include "core/diag/Trace.h"
 #include "document/MasterBar.h"
 #include "text/BarText.h"
@@ -141,6 +142,21 @@ void VoiceParser::OnEventSymbol()
     }
     if (finished != 0)
         return;
+    const int trill = name == "tr~" ? 44 : name == "t&~" ? 43 : name == "~~" ? 45 : 0;
+    if (trill != 0) {
+        auto wave = std::make_unique<TrillWave>(trill);
+        const CPoint at = ScalePoint(p.x, -p.y);
+        wave->SetPos(at);
+        wave->x = static_cast<int16_t>(std::clamp(at.x, -32768, 32767));
+        wave->SetX2(std::clamp(ScalePoint(p.x2, 0).x, -32768, 32767));
+        wave->_placeFlags |= EventAddition::kAnchorPending;
+        if (p.absolute)
+            wave->_placeFlags |= EventAddition::kAbsoluteY;
+        if (p.size >= 0 && p.size != SymbolSize::kNotChosen && wave->GetSymbol())
+            wave->GetSymbol()->SetSize(p.size);
+        status.additions.push_back(wave.release());
+        return;
+    }
     if (name == ".^")
         name = "^.";
     else if (name == ".v")

@@ -8,6 +8,7 @@
 #include "notation/EventSymbol.h"
 #include "notation/MusicSymbol.h"
 #include "notation/MusicSymbolInfo.h"
+#include "notation/TrillWave.h"
 #include "text/EventText.h"
 #include "voices/BarRepeat.h"
 #include "voices/StaffBar.h"
@@ -353,4 +354,20 @@ TEST(VoiceParserCommands, TextsAtBars)
     EXPECT_EQ(bar._additions.size(), 1u);   // the second staff's equal text is left out
     EXPECT_EQ(upper.GetStaffBar(1)->_additions.size(), 1u);
     EXPECT_TRUE(lower->GetStaffBar(1)->_additions.empty());
+}
+
+TEST(VoiceParserCommands, TrillLines)
+{
+    VoiceFixture f;
+    f.piece.GetStaff(0)->_scale = 2.0;
+    f.Read("i{tr~ x2=20 dy=3} c i ~~ d");
+    const auto events = EventList(f.V());
+    ASSERT_EQ(events.size(), 2u);
+    ASSERT_EQ(events[0]->_additions.size(), 1u);
+    const auto* wave = dynamic_cast<const TrillWave*>(events[0]->_additions[0]);
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->GetSymbolInfo(), 44);
+    EXPECT_EQ(wave->GetX2(), 40);
+    ASSERT_EQ(events[1]->_additions.size(), 1u);
+    EXPECT_EQ(events[1]->_additions[0]->GetSymbolInfo(), 45);
 }
