@@ -94,3 +94,27 @@ TEST_F(EditCommandsTest, ClefShiftOfAStaffBar)
     EXPECT_EQ(piece().GetStaff(1)->GetStaffBar(1)->_clefShift, 120);
     EXPECT_STREQ(command.GetName(), "Move clefchange");
 }
+
+TEST_F(EditCommandsTest, DeleteHeadUndoneByTheVoiceSnapshot)
+{
+    auto* chord = static_cast<SONote*>(EventAt(voice(0), 0));   // C and E
+    ASSERT_EQ(chord->GetNoteCount(), 2);
+    auto command = std::make_unique<CmdDeleteHead>(chord, 1);
+    ASSERT_TRUE(command->Execute());
+    EXPECT_EQ(chord->GetNoteCount(), 1);
+    EXPECT_STREQ(command->GetName(), "Delete notehead");
+    TheUndoManager().Push(std::move(command));
+    TheUndoManager().Undo();
+    EXPECT_EQ(static_cast<SONote*>(EventAt(voice(0), 0))->GetNoteCount(), 2);
+    TheUndoManager().Redo();
+    EXPECT_EQ(static_cast<SONote*>(EventAt(voice(0), 0))->GetNoteCount(), 1);
+}
+
+TEST_F(EditCommandsTest, LockedNotesRefuseTheHeadDeletion)
+{
+    piece()._locks = 1;
+    auto* chord = static_cast<SONote*>(EventAt(voice(0), 0));
+    CmdDeleteHead command(chord, 1);
+    EXPECT_FALSE(command.Execute());
+    EXPECT_EQ(chord->GetNoteCount(), 2);
+}

@@ -2,11 +2,13 @@
 #include "commands/undo/EditCommands.h"
 
 #include "commands/undo/RecordCommands.h"
+#include "commands/undo/Snapshots.h"
 #include "commands/undo/UndoManager.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "voices/Event.h"
+#include "voices/SONote.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
 
@@ -142,3 +144,40 @@ bool CmdSetClefShift2::Put(int16_t shift)
 }
 
 const char* CmdSetClefShift2::GetName() const { return Caption("Move clefchange"); }
+
+// -- CmdDeleteHead
+
+CmdDeleteHead::CmdDeleteHead(SONote* note, int head) : VoiceDocCommand(DocOf(note)), _note(note), _head(head)
+{
+    Piece* piece = note->_pVoice ? note->_pVoice->GetPiece() : nullptr;
+    _allowed = _doc && piece && (piece->_locks & 1) == 0;
+    if (!_allowed)
+        return;
+    _before = TheSnapshots().TakeVoice(*note->_pVoice);
+    _doc->_modified = true;
+    _address = note->GetEventAddress();
+}
+
+bool CmdDeleteHead::DeleteFrom(SONote* note)
+{
+    if (!note || _head < 0 || _head >= note->GetNoteCount())
+        return false;
+    note->DeleteHead(_head, 16);
+    note->_pVoice->SetUpdateFlags(12);
+    return true;
+}
+
+bool CmdDeleteHead::Execute() { return _allowed && DeleteFrom(_note); }
+
+bool CmdDeleteHead::Redo()
+{
+    if (!_allowed)
+        return false;
+    auto* note = dynamic_cast<SONote*>(ResolveEventAddress(*_doc, _address));
+    if (!DeleteFrom(note))
+        return false;
+    Refresh(*_doc, _address);
+    return true;
+}
+
+const char* CmdDeleteHead::GetName() const { return Caption("Delete notehead"); }

@@ -9,6 +9,7 @@
 
 class Event;
 class MasterStaff;
+class SONote;
 
 // Takes the active piece's selection away; Undo brings the same events back in
 // the same order. The ranges are kept as event addresses, so they are found
@@ -69,6 +70,26 @@ private:
 
     int _piece = -1, _staff = -1, _bar = -1;
     int16_t _before = 0, _after = 0;
+};
+
+// Deletes one note head of a chord; Undo puts the voice's snapshot back.
+// Refused (Execute false, nothing recorded) while the piece's notes are locked.
+class CmdDeleteHead : public VoiceDocCommand
+{
+public:
+    CmdDeleteHead(SONote* note, int head);
+
+    bool Execute() override;
+    bool Redo() override;
+    const char* GetName() const override;
+
+private:
+    bool DeleteFrom(SONote* note);
+
+    SONote* _note;                    // not owned; used by Execute only
+    int _head;
+    bool _allowed = false;
+    EventAddress _address;
 };
 
 // The document command "DiscardSelection": stores a CmdDiscardSelection when
