@@ -6,6 +6,7 @@
 #include "core/stream/BinaryStream.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
+#include "notation/Geometry.h"
 #include "notation/MovedEnds.h"
 #include "notation/MoverSettings.h"
 #include "core/diag/Trace.h"
@@ -379,4 +380,27 @@ void Crescendo::Dump() const
     Trace("xa,xe[line] = %6d, %6d\n", _startLineX, _endLineX);
     Trace("x: a(total/auto) = %6d %6d\n", _start.x, _autoStart.x);
     Trace("y: a(total/auto) = %6d %6d\n", _start.y, _autoStart.y);
+}
+
+int Crescendo::HitHandle(int x, int y, int r, int r2) const
+{
+    if (!PointInRectTol(_rect, CPoint(x, y), r))
+        return -1;
+    const int a = StartHalf(false);
+    const int e = EndHalf(false);
+    if (_direction == kCrescendo) {
+        if (PointNearPoint(_start.x, _start.y, x, y, r))
+            return 0;
+        if (VerticalSegmentHit(_end.x, _end.y - e, _end.y + e, x, y, r))
+            return 1;
+    } else {
+        if (PointNearPoint(_end.x, _end.y, x, y, r))
+            return 1;
+        if (VerticalSegmentHit(_start.x, _start.y - a, _start.y + a, x, y, r))
+            return 0;
+    }
+    if (LineHit(_start.x, _start.y - a, _end.x, _end.y - e, x, y, r2) ||
+        LineHit(_start.x, _start.y + a, _end.x, _end.y + e, x, y, r2))
+        return 2;
+    return -1;
 }

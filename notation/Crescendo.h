@@ -37,6 +37,9 @@ public:
     void MoveTo(int x, int y, MoverSettings& settings) override;
     void OnDrop(MoverSettings& settings) override;
     void Dump() const override;
+    // The handle a left click at (x, y) picks: 0 the start, 1 the end, 2 the
+    // whole wedge; -1 when missed. `r` and `r2` are the click's two tolerances.
+    int HitHandle(int x, int y, int r, int r2) const;
 
     void ResetPosition();
     int Flip();

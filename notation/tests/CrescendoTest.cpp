@@ -119,3 +119,27 @@ TEST(Crescendo, DrawingThroughTheRecordingDevice)
     d.Draw(dc, 50);
     ExpectMatchesGolden(dc.Text(), "notation/tests/data/crescendo-ref.draw");
 }
+
+TEST(Crescendo, HandlesAndDragging)
+{
+    Crescendo c(nullptr, Crescendo::kCrescendo);
+    c._barfrom = 2;
+    c._barto = 3;
+    c.Layout(1000, 3000);
+    c._barfrom = -1;   // ends without cuts: hit half heights 0 at the tip and 59 at the open end
+    c._barto = -1;
+    c.UpdateBounds();
+    EXPECT_EQ(c.HitHandle(1000, 120, 10, 10), 0);
+    EXPECT_EQ(c.HitHandle(3000, 150, 10, 10), 1);
+    EXPECT_EQ(c.HitHandle(2000, 150, 10, 10), 2);   // on the lower line
+    EXPECT_EQ(c.HitHandle(2000, 400, 10, 10), -1);
+    MoverSettings start(0, 0);
+    c.MoveTo(2950, 100, start);   // closer than 100 to the end: ignored
+    EXPECT_EQ(c._start, CPoint(1000, 120));
+    c.MoveTo(1500, 100, start);
+    EXPECT_EQ(c._start, CPoint(1500, 100));
+    EXPECT_EQ(c._posMode & Crescendo::kAbsolute, Crescendo::kAbsolute);
+    MoverSettings whole(2, 0);
+    c.MoveTo(1600, 150, whole);
+    EXPECT_EQ(c._end, CPoint(3100, 170));
+}
