@@ -26,14 +26,16 @@ const char* BarlineText(int type)
 }
 
 // The pitch step of the staff's middle line under a clef: the clef's own pitch
-// (G4, F3 or C4 by its sign, moved by its octave) stands at its staff position.
+// (G4, F3 or C4 by its sign, moved by its octave; middle C is step 35) stands at
+// its staff position. The reader starts from the same step, so a voice's first
+// note reads back in its own octave.
 int MiddleLineStep(int clef)
 {
     const ClefInfo& info = Clef(clef).Info();
     const std::string sign = info.sign;
-    const int signStep = sign == "G" ? 32 : sign == "F" ? 24 : sign == "C" ? 28 : 34 - 4;
     if (sign != "G" && sign != "F" && sign != "C")
-        return 34;
+        return 41;   // the treble staff's middle line
+    const int signStep = sign == "G" ? 39 : sign == "F" ? 31 : 35;
     return signStep + 7 * info.octave - (info.line - 1) * 2 + 4;
 }
 

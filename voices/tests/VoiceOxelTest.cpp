@@ -8,7 +8,7 @@
 
 namespace {
 
-void AddQuarters(Voice& v, int bar, int n, int step = 34)
+void AddQuarters(Voice& v, int bar, int n, int step = 41)
 {
     for (int i = 0; i < n; ++i) {
         auto* e = new SONote(&v);
@@ -28,6 +28,18 @@ TEST(VoiceOxel, OneBarOfQuarters)
     OxelWriter w;
     v.WriteOxel(w);
     EXPECT_EQ(w.Text(), "{}\n$G Time{4/4} 4h h h h | ");
+}
+
+TEST(VoiceOxel, FirstNoteOctaveCountsFromTheMiddleLine)
+{
+    // The treble staff's middle line is b' (step 41): the b an octave lower needs one mark.
+    Voice v(nullptr, nullptr);
+    v.AppendBars(1);
+    AddQuarters(v, 0, 1, 34);
+    AddQuarters(v, 0, 1, 41);
+    OxelWriter w;
+    v.WriteOxel(w);
+    EXPECT_EQ(w.Text(), "{}\n$G Time{4/4} 4\\h /h | ");
 }
 
 TEST(VoiceOxel, HeaderBarCommentsStaffJumpsAndEmptyBars)
