@@ -229,8 +229,8 @@ bool DocParser::SetPieceVariable(const std::string& name)
     } else if (name == "groupno") {
         piece->_groupNoText = ReadFileName();
     } else if (name == "linebars") {
-        // The formatting keeps no list of fixed line lengths yet.
-        ReadIntList();
+        for (int bars : ReadIntList())
+            piece->_savedSystems.push_back(bars);
     } else if (name == "nosystemoptimisation") {
         piece->_noSystemOptimisationText = ReadFileName();
     } else if (name == "tempochanges") {

@@ -225,6 +225,12 @@ void WritePieceOxel(Piece& piece, std::ostream& out, const OxelExportOptions& op
         const std::string groupNumbers = piece.GroupNumberText();
         if (!groupNumbers.empty())
             out << "Set groupno " << groupNumbers << "\n";
+        if (!piece._savedSystems.empty()) {
+            out << "Set linebars ";
+            for (size_t i = 0; i < piece._savedSystems.size(); ++i)
+                out << (i ? "," : "") << piece._savedSystems[i];
+            out << "\n";
+        }
     }
     if (!options.noPieceTexts)
         for (int slot = 0; slot < PieceHeader::kCount; ++slot)

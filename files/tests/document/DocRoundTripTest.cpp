@@ -83,10 +83,8 @@ TEST_P(OxelCorpus, ReadsAndWritesTheReferenceTextAndReadsItBack)
         EXPECT_EQ(b.GetVoice(v)->CountEvents(), a.GetVoice(v)->CountEvents()) << v;
 }
 
-// The whole written text must come back unchanged. Disabled while the voice
-// writer starts its octave reference one octave below the reader's (the
-// middle line of the clef): every first note comes back an octave higher.
-TEST_P(OxelCorpus, DISABLED_WrittenTextReadsBackToTheSameText)
+// The whole written text comes back unchanged.
+TEST_P(OxelCorpus, WrittenTextReadsBackToTheSameText)
 {
     Loaded first(ReadText(SourcePath(std::string("files/tests/data/oxel/") + GetParam() + ".oxel")));
     ASSERT_EQ(first.result, DocParser::kReadToEnd) << first.Problems();
@@ -121,7 +119,7 @@ TEST(DocWriter, PieceCommentLineAndKeyword)
 TEST(DocWriter, PieceVariablesReadBack)
 {
     Loaded l("Music Set tempo 90 Set swingunit 16 Set recordfactor 1.5 Set tempochanges 2.480:60,3.0:150 "
-             "Set locked Additions Set comment {one\ntwo} RehearsalMarks{style=2 start=3} "
+             "Set locked Additions Set linebars 2,1 Set comment {one\ntwo} RehearsalMarks{style=2 start=3} "
              "TitleLayout{TOP={composer} BOTTOM={title pos=LEFT}} Voice c | d | e | End End");
     ASSERT_EQ(l.result, DocParser::kReadToEnd) << l.Problems();
     const std::string text = PiecesText(l.doc);
@@ -138,6 +136,7 @@ TEST(DocWriter, PieceVariablesReadBack)
     EXPECT_EQ(b._tempoChanges[0].tempo, 1000000);
     EXPECT_EQ(b._tempoChanges[1].tempo, 400000);
     EXPECT_EQ(b._locks, 2);
+    EXPECT_EQ(b._savedSystems, (std::vector<int32_t>{2, 1}));
     EXPECT_EQ(b._comment, "one\ntwo");
     EXPECT_EQ(b._rehearsalStyle.style, 2);
     EXPECT_EQ(b._rehearsalStyle.start, 3);
