@@ -90,6 +90,7 @@ void TrillWave::MoveTo(int x, int y, MoverSettings& settings)
         return;
     }
     _x2 = static_cast<int16_t>(FitWave(x - _pSymbol->GetPos().x));
+    StoreXPos();
 }
 
 void TrillWave::Draw(XDC& dc, CPoint ref)
