@@ -340,7 +340,7 @@ TEST_F(NativeDocumentTest, FailedFileLoadKeepsTheDocumentAndItsModifiedFlag)
 {
     TempFolder folder;
     const std::string path = (folder / "broken.tvn").string();
-    TempFolder::Write(path, std::string("PK\x03\x04 not really an archive", 28));
+    TempFolder::Write(path, std::string("PK\x03\x04") + " not really an archive");
     Doc open;
     open._docTitle = "open";
     open._modified = true;
