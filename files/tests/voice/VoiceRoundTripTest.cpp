@@ -23,20 +23,6 @@ std::string WriteVoice(Voice& v)
     return eol == std::string::npos ? text : text.substr(eol + 1);
 }
 
-// The voice writer counts the octave marks of its first note from a step
-// 7 below the one the reader starts from (the middle line of the clef: h1,
-// step 41, under the G clef). Until the writer counts from the clef's middle
-// line, the text read back states the writer's starting point after the
-// first line's meter.
-std::string WithWritersReference(const std::string& written, int clef)
-{
-    std::string text = written;
-    const size_t time = text.find("Time{");
-    const size_t after = time == std::string::npos ? 0 : text.find("} ", time) + 2;
-    text.insert(after, "Relative{" + Note::PitchName(VoiceParser::ClefOffset(clef) + 4 - 7) + "} ");
-    return text;
-}
-
 // The document's End removes a last bar that is empty in every voice.
 int ReadPiece(VoiceFixture& f, const std::string& text)
 {
@@ -88,7 +74,7 @@ TEST_P(VoiceRoundTripTest, ReadWriteReadGivesTheSameText)
     ExpectMatchesGolden(written, std::string("files/tests/data/voice/") + c.name + "-ref.oxel");
 
     VoiceFixture second;
-    ASSERT_EQ(ReadPiece(second, WithWritersReference(written, first.piece.GetStaff(0)->_startClef.Kind()) + " End"), VoiceParser::kReadToEnd)
+    ASSERT_EQ(ReadPiece(second, written + " End"), VoiceParser::kReadToEnd)
         << second.Messages() << written;
     EXPECT_EQ(DescribeEvents(second.V()), DescribeEvents(first.V())) << written;
     EXPECT_EQ(second.piece.NumBars(), first.piece.NumBars()) << written;
