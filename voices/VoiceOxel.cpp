@@ -6,6 +6,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "notation/SpannedObject.h"
+#include "notation/TieGroup.h"
 #include "notation/Tuplet.h"
 #include "voices/Event.h"
 #include "voices/OxelWriter.h"
@@ -53,6 +54,11 @@ void WriteClef(OxelWriter& w, int clef, int dx)
 
 void Voice::WriteOxel(OxelWriter& w, int barLimit)
 {
+    // A tie group gets its ties when the piece is next formatted; a voice
+    // written before that (straight after reading) would lose them.
+    for (TieGroup* g : _tieGroups)
+        if (g->_ties.empty() && g->NeedsRebuild())
+            g->Update();
     const MasterStaff* staff = GetMasterStaff();
     const double scale = staff && staff->_scale != 0.0 ? staff->_scale : 1.0;
     w.ResetNoteValue();

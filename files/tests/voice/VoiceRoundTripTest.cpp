@@ -2,7 +2,6 @@
 #include "files/oxel/voice/VoiceParser.h"
 
 #include "files/tests/voice/VoiceTestSupport.h"
-#include "notation/TieGroup.h"
 #include "testing/Golden.h"
 #include "voices/OxelWriter.h"
 
@@ -13,9 +12,6 @@ namespace {
 // The voice block without its header line (the header belongs to the document's Voice command).
 std::string WriteVoice(Voice& v)
 {
-    // The ties of a tie group are made when the piece is formatted.
-    for (TieGroup* g : v._tieGroups)
-        g->Update();
     OxelWriter w;
     v.WriteOxel(w);
     const std::string text = w.Text();
@@ -47,6 +43,7 @@ const RoundTrip kRoundTrips[] = {
     {"keys", "Key 2 c d e f | Key -3 g a h c | d e f g | End"},
     {"beams", "8 [c d e f] [g a] 4 h c | End"},
     {"ties", "c ~ c d ~ d | ~ e f g a | End"},
+    {"tiesacrossbars", "Time{4/4} 2c 2c~ | 1c | 2 <ce>~ <ce> | End"},
     {"triplets", "T 8 c d e f g a T0 4 h c | End"},
     {"graces", "c G{16 d} e G/{16 f} g a | End"},
     {"slurs", "(c d )e f | (:^g (a )h )c | End"},
