@@ -5,6 +5,8 @@
 #include "document/Clef.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
+#include "notation/Ottava.h"
+#include "notation/PedalLine.h"
 #include "notation/SpannedObject.h"
 #include "notation/TieGroup.h"
 #include "notation/Tuplet.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -140,9 +143,16 @@ void Voice::WriteOxel(OxelWriter& w, int barLimit)
                     else if (const int inner = s->FindInner(e); inner >= 0)
                         s->WriteTextInner(w._out, inner);
                 }
+                // The reader ends an octave line at the event before its
+                // EndOttava, so that word follows the line's last event.
+                std::vector<SpannedObject*> ottavasEndingHere;
                 for (size_t i = 0; i < realSpans; ++i)
-                    if (_spans[i]->_to == e)
-                        _spans[i]->WriteTextClose(w._out, w);
+                    if (_spans[i]->_to == e) {
+                        if (dynamic_cast<Ottava*>(_spans[i]))
+                            ottavasEndingHere.push_back(_spans[i]);
+                        else
+                            _spans[i]->WriteTextClose(w._out, w);
+                    }
                 for (const Tuplet* t : _tuplets)
                     if (t->_from == e) {
                         const NoteValue base(t->_ratio._beat, 0, 1, 1);
@@ -160,6 +170,12 @@ void Voice::WriteOxel(OxelWriter& w, int barLimit)
                     staffOffset = e->_extern;
                 }
                 e->WriteText(w);
+                // A pedal line is written after its first event, as the reader takes it.
+                for (size_t i = realSpans; i-- > 0;)
+                    if (auto* pedal = dynamic_cast<PedalLine*>(_spans[i]); pedal && pedal->_from == e)
+                        pedal->WriteText(w._out);
+                for (SpannedObject* s : ottavasEndingHere)
+                    s->WriteTextClose(w._out, w);
             }
         } else {
             if (sb && sb->_clefChange && b != last)

@@ -43,6 +43,8 @@ const RoundTrip kRoundTrips[] = {
     {"keys", "Key 2 c d e f | Key -3 g a h c | d e f g | End"},
     {"beams", "8 [c d e f] [g a] 4 h c | End"},
     {"ties", "c ~ c d ~ d | ~ e f g a | End"},
+    {"ottava", "c Ottava d e f | g EndOttava a h c | End"},
+    {"pedal", "c PedalLine{len=3} d e f | g a h c | End"},
     {"tiesacrossbars", "Time{4/4} 2c 2c~ | 1c | 2 <ce>~ <ce> | End"},
     {"triplets", "T 8 c d e f g a T0 4 h c | End"},
     {"graces", "c G{16 d} e G/{16 f} g a | End"},
