@@ -65,7 +65,9 @@ int VoiceParser::PitchFromLetter(char letter)
             sign = -1;
         else if (!TryChar('+'))
             Error("+ oder - erwartet!");
-        return ref + sign * ReadInt();
+        // Far beyond any pitch either way; the step check that follows reports it.
+        const long long step = static_cast<long long>(ref) + sign * static_cast<long long>(ReadInt());
+        return static_cast<int>(std::clamp(step, -1000LL, 1000LL));
     }
     default: break;
     }
