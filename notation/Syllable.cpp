@@ -81,7 +81,8 @@ std::string Syllable::ToText() const
             out += "~";
         } else if (c == '"') {
             out += "\\\"";
-        } else if (c == '%' || c == '&' || c == '-' || c == '=' || c == '_' || c == '{' || c == '}') {
+        } else if (c == '%' || c == '&' || c == '-' || c == '=' || c == '_' || c == '{' || c == '}' || c == '~') {
+            // A bare tilde reads back as a blank, so a real one is escaped.
             out += '\\';
             out += c;
         } else {

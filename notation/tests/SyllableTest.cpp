@@ -41,6 +41,7 @@ TEST(Syllable, TextFormEscapes)
         {"ab", {0, Syllable::kItalic}, 0, "a\\i b"},
         {"ab", {Syllable::kBold | Syllable::kUnderline, Syllable::kBold | Syllable::kUnderline}, 0, "\\b \\u ab"},
         {"a b", {}, 0, "a~b"},
+        {"a~b", {}, 0, "a\\~b"},
         {"R&B", {}, 0, "R\\&B"},
         {"%-=_{}", {}, 0, "\\%\\-\\=\\_\\{\\}"},
         {"say \"hi\"", {}, 0, "say~\\\"hi\\\""},
