@@ -1,6 +1,7 @@
 // MasterStaff.cpp: the staff definition: construction, update flags, type and size, clef changes, bars, text.
 #include "document/MasterStaff.h"
 
+#include "core/app/ProcessServices.h"
 #include "core/app/AppSettings.h"
 #include "core/diag/Trace.h"
 #include "core/lua/ParTab.h"
@@ -25,11 +26,6 @@
 #include <stdexcept>
 
 namespace {
-
-int RoundHalfAway(double v)
-{
-    return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
-}
 
 const signed char kGuitarTuning[] = {40, 45, 50, 55, 59, 64};
 const signed char kBassTuning[] = {28, 33, 38, 43};
@@ -373,8 +369,8 @@ void MasterStaff::SetStaffType(int type)
 void MasterStaff::SetSizeSimple(int size)
 {
     _size = size;
-    _height = RoundHalfAway(_spaceCount * _scale * size * 0.25);
-    _eighthSpace = RoundHalfAway(_scale * size * 0.125);
+    _height = Round(_spaceCount * _scale * size * 0.25);
+    _eighthSpace = Round(_scale * size * 0.125);
     _unit = size / 400.0;
     _scaledUnit = size * _scale / 400.0;
     _lyricStyle = 0;
@@ -385,7 +381,7 @@ void MasterStaff::SetSize(int size, int sizeKind)
     SetSizeSimple(size);
     _sizeKind = static_cast<unsigned char>(sizeKind);
     InitLyricsLayout();
-    _voltaLayout._scaledHook = RoundHalfAway(_voltaLayout._hook * _scale);
+    _voltaLayout._scaledHook = Round(_voltaLayout._hook * _scale);
 }
 
 void MasterStaff::InitLyricsLayout()
@@ -498,7 +494,7 @@ void MasterStaff::WriteText(std::ostream& out)
         out << "poly=" << NumVoices() << " ";
     out << "channel=" << _midi.channel + 1 << " ";
     out << "stemfactor=" << static_cast<int>(_stemFactor * 100) << " ";
-    const int lyricDist = _unit != 0 ? RoundHalfAway(_lyricsLayout._toplineDist / _unit) : 0;
+    const int lyricDist = _unit != 0 ? Round(_lyricsLayout._toplineDist / _unit) : 0;
     if (lyricDist != 200)
         out << "lyricdist=" << lyricDist << " ";
     if (_lyricsLayout._userstretch != 1.0f)
@@ -1005,7 +1001,7 @@ void MasterStaff::CopyLyricsLayoutToVoices()
 
 void MasterStaff::SetLyricDistance(int units)
 {
-    const int d = RoundHalfAway(units * _unit);
+    const int d = Round(units * _unit);
     if (d == _lyricsLayout._toplineDist)
         return;
     _lyricsLayout._toplineDist = d;
@@ -1030,7 +1026,7 @@ void MasterStaff::SetLyricsSkip(float factor)
 void MasterStaff::SetY(int base)
 {
     _yBase = base;
-    _yComputed = RoundHalfAway(base * _unit) + _height;
+    _yComputed = Round(base * _unit) + _height;
     _dy = _yComputed;
 }
 

@@ -13,6 +13,7 @@
 // levels that only tremolo strokes need become strokes centred on their stem.
 #include "notation/Beam.h"
 
+#include "core/app/ProcessServices.h"
 #include "core/diag/Trace.h"
 #include "document/MasterStaff.h"
 #include "voices/Event.h"
@@ -25,11 +26,6 @@
 #include <stdexcept>
 
 namespace {
-
-int RoundHalfAway(double v)
-{
-    return static_cast<int>(std::lround(v));
-}
 
 const NoteEvent* AsNoteEvent(const Event* e)
 {
@@ -256,7 +252,7 @@ void Beam::CalcAutoSlope(std::vector<int>& inner, std::vector<int>& outer)
     const int first = inner.front();
     const int last = inner.back();
     const double s = GetScaleFactor();
-    const int limit = RoundHalfAway(60 * s);
+    const int limit = Round(60 * s);
     if ((_pVoice && _pVoice->IsOnAnyPercussionStaff()) || limit == 0) {
         _yaAuto = _yeAuto = -first;
         return;
@@ -304,7 +300,7 @@ void Beam::CalcAutoSlope(std::vector<int>& inner, std::vector<int>& outer)
             _yeAuto = _yaAuto + std::max(maxD, -60) * (n - 1);
         } else if (minD * maxD < 0) {
             _yeAuto = _yaAuto;
-        } else if (concaveCount > 0 && concaveAmount / concaveCount >= RoundHalfAway(40 * s)) {
+        } else if (concaveCount > 0 && concaveAmount / concaveCount >= Round(40 * s)) {
             _yeAuto = _yaAuto;
         }
     }

@@ -1,6 +1,7 @@
 // AttachedText.cpp: helpers of the texts attached to bars and events.
 #include "text/AttachedText.h"
 
+#include "core/app/ProcessServices.h"
 #include "document/MasterStaff.h"
 #include "text/TextStyleManager.h"
 
@@ -8,11 +9,6 @@
 #include <sstream>
 
 namespace AttachedText {
-
-int RoundHalfAway(double v)
-{
-    return static_cast<int>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
-}
 
 void AppendStyleHead(const TextObject& text, std::string& out, const char* keyword)
 {

@@ -3,6 +3,7 @@
 // moves of their anchor.
 #pragma once
 
+#include "core/app/ProcessServices.h"
 #include "text/TextObject.h"
 #include "text/TextParagraph.h"
 
@@ -13,9 +14,6 @@ class MasterStaff;
 class TextStyleManager;
 
 namespace AttachedText {
-
-// Rounds halves away from zero, as the reference-size values are stored.
-int RoundHalfAway(double v);
 
 // The staff's size against the reference staff height (700): 1.0 without staff.
 double StaffSizeFactor(const MasterStaff* staff);
@@ -41,8 +39,8 @@ template <class Addition, class T>
 void WriteBarTextLine(const T& text, std::string& out, const char* keyword)
 {
     const double f = text.StaffFactor();
-    const int xv = (text.xmode == T::FIXED || text.xmode == T::LINKED) ? RoundHalfAway(text.x / f) : text.x;
-    const int yv = RoundHalfAway(-text._y / f);
+    const int xv = (text.xmode == T::FIXED || text.xmode == T::LINKED) ? Round(text.x / f) : text.x;
+    const int yv = Round(-text._y / f);
     AppendStyleHead(text, out, keyword);
     out += " y=" + std::to_string(yv) + " x=" + std::to_string(xv);
     text.Addition::WriteText(out);
@@ -55,9 +53,9 @@ template <class T>
 void SetScaledPosition(T& text, int xv, int yv)
 {
     const double f = text.StaffFactor();
-    text._y = RoundHalfAway(yv * f);
+    text._y = Round(yv * f);
     if (text.xmode == T::FIXED || text.xmode == T::LINKED)
-        text.x = static_cast<int16_t>(RoundHalfAway(xv * f));
+        text.x = static_cast<int16_t>(Round(xv * f));
     else
         text.x = static_cast<int16_t>(xv);
 }

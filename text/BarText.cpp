@@ -1,6 +1,7 @@
 // BarText.cpp: staff texts.
 #include "text/BarText.h"
 
+#include "core/app/ProcessServices.h"
 #include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"
 #include "document/MasterStaff.h"
@@ -10,8 +11,6 @@
 #include "voices/StaffBar.h"
 
 #include <cstdlib>
-
-using AttachedText::RoundHalfAway;
 
 namespace {
 

@@ -1,6 +1,7 @@
 // EventText.cpp: texts at events.
 #include "text/EventText.h"
 
+#include "core/app/ProcessServices.h"
 #include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"
 #include "document/MasterStaff.h"
@@ -9,8 +10,6 @@
 #include "text/TextStyleManager.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
-
-using AttachedText::RoundHalfAway;
 
 namespace {
 
@@ -36,8 +35,8 @@ double EventText::StaffFactor() const
 void EventText::WriteText(std::string& out) const
 {
     const double f = StaffFactor();
-    const int xv = (xmode == FIXED || xmode == LINKED) ? RoundHalfAway(_x / f) : x;
-    const int yv = RoundHalfAway(-_y / f);
+    const int xv = (xmode == FIXED || xmode == LINKED) ? Round(_x / f) : x;
+    const int yv = Round(-_y / f);
     AttachedText::AppendStyleHead(*this, out, "Eventtext");
     out += " x=" + std::to_string(xv) + " y=" + std::to_string(yv);
     SpannedPosition::WriteText(out);
@@ -84,15 +83,15 @@ void EventText::SetOwner(Event* owner)
 void EventText::ScaleOffset(double factor)
 {
     AttachedText::FollowStaffScale(*this, StaffOf(_pOwner));
-    _y = RoundHalfAway(_y * factor);
+    _y = Round(_y * factor);
 }
 
 void EventText::SetPosition(int xv, int yv)
 {
     const double f = StaffFactor();
-    _y = RoundHalfAway(yv * f);
+    _y = Round(yv * f);
     if (xmode == FIXED || xmode == LINKED) {
-        x = static_cast<int16_t>(RoundHalfAway(xv * f));
+        x = static_cast<int16_t>(Round(xv * f));
         _x = x;
     } else {
         x = static_cast<int16_t>(xv);

@@ -1,6 +1,7 @@
 // MBarText.cpp: system texts.
 #include "text/MBarText.h"
 
+#include "core/app/ProcessServices.h"
 #include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"
 #include "document/MasterBar.h"
@@ -9,8 +10,6 @@
 #include "text/AttachedText.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
-
-using AttachedText::RoundHalfAway;
 
 namespace {
 

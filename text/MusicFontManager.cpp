@@ -9,6 +9,7 @@
 // and the code-table version, so caches of different tables never mix.
 #include "text/MusicFontManager.h"
 
+#include "core/app/ProcessServices.h"
 #include "core/app/AppSettings.h"
 #include "core/app/MusicFontInstall.h"
 #include "core/app/Output.h"
@@ -39,11 +40,6 @@ namespace {
 constexpr int32_t kMetricsRecordLength = kSymbolCount * 20;  // 6220
 constexpr int kMasterHeight = -4000;
 constexpr char kCodeTableVersion[] = "s01";
-
-int RoundHalfAway(double v)
-{
-    return static_cast<int>(std::round(v));
-}
 
 int Display(int v, float f)
 {
@@ -173,12 +169,12 @@ void Unite(GlyphBox& into, const GlyphBox& part, int ox, int oy)
 // Place of a part of a composed symbol at an em of `em` units.
 int PartOffset(int fontUnits, int em)
 {
-    return RoundHalfAway(static_cast<double>(fontUnits) * em / 1000.0);
+    return Round(static_cast<double>(fontUnits) * em / 1000.0);
 }
 
 int TextEm(int em)
 {
-    return RoundHalfAway(em * static_cast<double>(kSymbolTextEmFactor));
+    return Round(em * static_cast<double>(kSymbolTextEmFactor));
 }
 
 std::filesystem::path CacheRoot()
@@ -220,7 +216,7 @@ GlyphMetrics::GlyphMetrics(MusicFontManager* manager, int size, float scale) : _
 void GlyphMetrics::InitEngravingValues(int size, float scale)
 {
     _boxes.fill(GlyphBox());
-    const int e = RoundHalfAway(static_cast<float>(size) * scale);
+    const int e = Round(static_cast<float>(size) * scale);
     const int h = e * 19 / 700;
     const int r = e * 10 / 80;
     const int u = e * 7 / 8;
@@ -241,7 +237,7 @@ void GlyphMetrics::InitEngravingValues(int size, float scale)
     _size16th.doc = size / 16;
     _size12.doc = static_cast<int>(0.12 * e);
     _size4.doc = static_cast<int>(0.04 * e);
-    const int B = RoundHalfAway(1.7 * eighth);
+    const int B = Round(1.7 * eighth);
     const int g = gap + r;
     const int s = r + eighth;
     const int table[5][6] = {
@@ -369,7 +365,7 @@ void MusicFontManager::RebuildEntries()
 {
     _metrics.clear();
     for (auto& entry : _font) {
-        entry->height = RoundHalfAway(static_cast<float>(entry->size) * entry->scale * _row.heightFactor);
+        entry->height = Round(static_cast<float>(entry->size) * entry->scale * _row.heightFactor);
         GlyphMetrics* m = MetricsForHeight(entry->height, entry->size, entry->scale, 1.0f);
         entry->baseMetrics = m;
         entry->displayMetrics = m;
@@ -396,7 +392,7 @@ int MusicFontManager::GetFontIndex(int size, float scale)
     auto entry = std::make_unique<MusicFontEntry>();
     entry->size = size;
     entry->scale = scale;
-    entry->height = RoundHalfAway(static_cast<float>(size) * scale * _row.heightFactor);
+    entry->height = Round(static_cast<float>(size) * scale * _row.heightFactor);
     _scale = 0;
     entry->baseMetrics = MetricsForHeight(entry->height, size, scale, 1.0f);
     entry->displayMetrics = entry->baseMetrics;
@@ -437,12 +433,12 @@ void MusicFontManager::SetScale(float scale)
         return;
     _scale = scale;
     for (auto& entry : _font) {
-        const int q = RoundHalfAway(entry->size * static_cast<double>(scale) / 4) * 4;
+        const int q = Round(entry->size * static_cast<double>(scale) / 4) * 4;
         const int t = static_cast<int>(entry->size * scale);
         // Below one device unit the snapping has nothing to divide by: the
         // size then follows the scale unsnapped.
         const double ratio = t != 0 ? static_cast<double>(scale) * q / t : static_cast<double>(scale);
-        int displayHeight = RoundHalfAway(entry->height * ratio);
+        int displayHeight = Round(entry->height * ratio);
         if (displayHeight == 0)
             displayHeight = entry->height < 0 ? -1 : 1;
         entry->displayHeight = displayHeight;

@@ -1,6 +1,7 @@
 // TextFont.cpp: text font descriptions and their chooser records.
 #include "text/TextFont.h"
 
+#include "core/app/ProcessServices.h"
 #include "core/stream/BinaryStream.h"
 #include "layout/xdc/FontFamilies.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-int32_t RoundHalfAway(double v)
+int32_t Round(double v)
 {
     return static_cast<int32_t>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
 }
@@ -17,7 +18,7 @@ int32_t RoundHalfAway(double v)
 TextFont FromPoints(double points, const std::string& face, const std::string& style)
 {
     TextFont f;
-    f.height = RoundHalfAway(points * 2540.0 / 72.27);
+    f.height = Round(points * 2540.0 / 72.27);
     f.face = face;
     f.charset = 0;
     f.bold = style.find('b') != std::string::npos;

@@ -1,6 +1,7 @@
 // DocPieces.cpp: the document commands that build pieces: Music and its variants, Staff, Voice, TitleLayout, KeepOnly and the end of a piece.
 #include "files/oxel/document/DocParser.h"
 
+#include "core/app/ProcessServices.h"
 #include "core/MusicTerms/Interval.h"
 #include "core/lua/ParTab.h"
 #include "core/text/StringUtils.h"
@@ -31,11 +32,6 @@
 #include <stdexcept>
 
 namespace {
-
-int RoundHalfAwayFromZero(double value)
-{
-    return static_cast<int>(value < 0 ? std::ceil(value - 0.5) : std::floor(value + 0.5));
-}
 
 // A string pitch of a tuning item: a MIDI number, or a note name in the
 // octave notation of the language (E 40, E1 28, e 52, e1 64).
@@ -258,7 +254,7 @@ void DocParser::ReadStaffParameters(MasterStaff& staff, int* polyOut)
                         size *= 1000;
                     else if (NCCompareRight(word, "IN"))
                         size *= 2540;
-                    const int height = RoundHalfAwayFromZero(size);
+                    const int height = Round(size);
                     const int kind = height == piece->_normalStaff ? 0 : height == piece->_smallStaff ? 1 : 2;
                     staff.SetSize(height, kind);
                 }

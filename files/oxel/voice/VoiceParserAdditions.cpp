@@ -1,6 +1,7 @@
 // VoiceParserAdditions.cpp: symbols, fingerings, texts, arpeggios, chord symbols and grids attached to events by the voice reader.
 #include "files/oxel/voice/VoiceParser.h"
 
+#include "core/app/ProcessServices.h"
 #include "core/stream/CPoint.h"
 #include "core/text/Language.h"
 #include "core/lua/ParTab.h"
@@ -35,16 +36,6 @@
 
 namespace {
 
-int RoundHalfAway(double v)
-{
-    v = v >= 0 ? v + 0.5 : v - 0.5;
-    if (!(v < 2147483647.0))
-        return v > 0 ? std::numeric_limits<int>::max() : 0;
-    if (!(v > -2147483648.0))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
-
 // Symbols that belong to the event before them (breath marks and caesuras).
 bool AttachesToLastEvent(int id)
 {
@@ -78,7 +69,7 @@ struct VoiceParser::Placement
 CPoint VoiceParser::ScalePoint(int x, int y) const
 {
     const double scale = StaffScale();
-    return CPoint(RoundHalfAway(x * scale), RoundHalfAway(y * scale));
+    return CPoint(Round(x * scale), Round(y * scale));
 }
 
 void VoiceParser::ReadPlacement(Placement& p, bool identifiers)

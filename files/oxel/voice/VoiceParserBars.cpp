@@ -1,6 +1,7 @@
 // VoiceParserBars.cpp: the voice reader's bars, bar lines, keys at bar lines, automatic endings, clefs and distances.
 #include "files/oxel/voice/VoiceParser.h"
 
+#include "core/app/ProcessServices.h"
 #include "core/text/StringUtils.h"
 #include "document/Clef.h"
 #include "document/MasterBar.h"
@@ -27,16 +28,6 @@ const char* const kBarlineSpellings[23] = {
     "|",  "||",  "|>|", "|<|",    "|<>|", "|:",    ":|", ":|:", ":||:", "|u", "|.", "|;",
     "|\xA7|", "[", "{", "[", "||E", "|\xA7|E", "[[", "]]", "{{", "}}", "[|",
 };
-
-int RoundHalfAway(double v)
-{
-    v = v >= 0 ? v + 0.5 : v - 0.5;
-    if (!(v < 2147483647.0))
-        return v > 0 ? std::numeric_limits<int>::max() : 0;
-    if (!(v > -2147483648.0))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
 
 int TruncateToInt(double v)
 {
@@ -357,10 +348,10 @@ int VoiceParser::ReadScaledReal()
             if (unit == "U")
                 return TruncateToInt(value);
             if (unit == "S")
-                return RoundHalfAway(TruncateToInt(value * 100) * scale);
+                return Round(TruncateToInt(value * 100) * scale);
             if (unit == "DS")
-                return RoundHalfAway(TruncateToInt(value * 10) * scale);
-            return RoundHalfAway(TruncateToInt(value) * scale);
+                return Round(TruncateToInt(value * 10) * scale);
+            return Round(TruncateToInt(value) * scale);
         }
     }
     return TruncateToInt(value);
@@ -370,7 +361,7 @@ int VoiceParser::ReadDistance()
 {
     const MasterStaff* staff = GetVoiceStaff();
     const double scale = staff && staff->_scale != 0.0 ? staff->_scale : 1.0;
-    return RoundHalfAway(ReadScaledReal() * scale);
+    return Round(ReadScaledReal() * scale);
 }
 
 int VoiceParser::ReadDistanceUp()

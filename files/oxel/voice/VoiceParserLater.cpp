@@ -1,6 +1,7 @@
 // VoiceParserLater.cpp: the bar-level and event-setting commands of the voice reader, and their registration.
 #include "files/oxel/voice/VoiceParser.h"
 
+#include "core/app/ProcessServices.h"
 #include "core/text/StringUtils.h"
 #include "document/BarSequence.h"
 #include "document/MasterBar.h"
@@ -22,16 +23,6 @@
 #include <memory>
 
 namespace {
-
-int RoundHalfAway(double v)
-{
-    v = v >= 0 ? v + 0.5 : v - 0.5;
-    if (!(v < 2147483647.0))
-        return v > 0 ? std::numeric_limits<int>::max() : 0;
-    if (!(v > -2147483648.0))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
 
 }  // namespace
 
@@ -155,9 +146,9 @@ void VoiceParser::CmdTempo()
     const float r = static_cast<float>(ReadReal());
     int tempo;
     if (r > 0.0f && r < 800.0f)
-        tempo = RoundHalfAway(60000000.0 / static_cast<double>(r));
+        tempo = Round(60000000.0 / static_cast<double>(r));
     else
-        tempo = RoundHalfAway(static_cast<double>(r));
+        tempo = Round(static_cast<double>(r));
     if (piece)
         piece->SetTempoChange(tempo, BarTime{bar, 0});
 }
@@ -606,14 +597,14 @@ int VoiceParser::ReadBracedInt()
 void VoiceParser::CmdMove()
 {
     const int n = ReadBracedInt();
-    status.dxUser = RoundHalfAway(n * StaffScale());
+    status.dxUser = Round(n * StaffScale());
 }
 
 void VoiceParser::CmdMoveTime()
 {
     const int n = ReadBracedInt();
     status.moveTimePending = true;
-    status.moveTimeValue = RoundHalfAway(n * StaffScale());
+    status.moveTimeValue = Round(n * StaffScale());
 }
 
 void VoiceParser::CmdStemCorr()
@@ -626,7 +617,7 @@ void VoiceParser::CmdStemCorr()
     } else {
         length = ReadLength();
     }
-    status.lenCorr = static_cast<int16_t>(std::clamp(RoundHalfAway(length * StaffScale()), -32768, 32767));
+    status.lenCorr = static_cast<int16_t>(std::clamp(Round(length * StaffScale()), -32768, 32767));
 }
 
 void VoiceParser::CmdAutoBeam()
