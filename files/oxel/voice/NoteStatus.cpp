@@ -27,7 +27,6 @@ void NoteStatus::ResetExtras()
 
 void NoteStatus::ResetForNextEvent()
 {
-    reserved1 = 0;
     // The objects went to the event; whatever is left here is not ours to delete.
     additions.clear();
     notes.clear();
@@ -52,21 +51,14 @@ void NoteStatus::ResetForNextEvent()
     midi.Reset();
     action.clear();
     lyrics = nullptr;
+    // The next event keeps the step and head type, and a group flag saved for it.
     const int step = head.step;
     const int headType = head.headType;
-    head.Reset();
+    const auto groupFlag = savedGroupFlag;
+    ResetExtras();
     head.step = step;
     head.headType = headType;
-    chordSymbolCount = 0;
-    reserved2 = 0;
-    pendingPositioned = nullptr;
-    headState = 2;
-    hideFlag = 0;
-    restOffset = 0;
-    restUserOffset = 0;
-    restUserMode = 0;
-    moveTimePending = false;
-    moveTimeValue = 0;
+    savedGroupFlag = groupFlag;
 }
 
 void NoteStatus::ResetAll()
