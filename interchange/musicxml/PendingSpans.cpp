@@ -1,0 +1,110 @@
+// PendingSpans.cpp: wedges waiting for their notes, and how a finished record becomes a wedge of the voice.
+#include "interchange/musicxml/PendingSpans.h"
+
+#include "notation/Crescendo.h"
+#include "voices/Event.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+
+bool WedgeInfo::Create(Event* end)
+{
+    if (!startEvent)
+        return false;
+    Voice* voice = startEvent->GetVoice();
+    if (!voice)
+        return false;
+    // A wedge belongs to one voice: when its last note stands in another voice
+    // of the staff, it ends at what its own voice has read by then.
+    if (!end || end->GetVoice() != voice)
+        end = voice->GetLastEvent();
+    if (!end || Event::IsAfter(startEvent, end))
+        end = startEvent;
+    auto* wedge = new Crescendo(voice, startEvent, end, kind == 0 ? Crescendo::kCrescendo : Crescendo::kDiminuendo,
+                                above);
+    wedge->_start = CPoint(startX, -startY);
+    wedge->_end = CPoint(endX, -endY);
+    wedge->_posMode |= Crescendo::kFromOxel;
+    voice->AddSpan(wedge);
+    return true;
+}
+
+PendingSpans::PendingSpans() = default;
+PendingSpans::~PendingSpans() = default;
+
+int PendingSpans::OpenWedge(int kind, int number)
+{
+    for (const auto& r : _records)
+        if (r->number == number)
+            return -1;
+    auto w = std::make_unique<WedgeInfo>();
+    w->kind = kind;
+    w->number = number;
+    _records.push_back(std::move(w));
+    ++_startsPending;
+    return static_cast<int>(_records.size()) - 1;
+}
+
+SpanInfo* PendingSpans::At(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(_records.size()))
+        return nullptr;
+    return _records[static_cast<size_t>(index)].get();
+}
+
+WedgeInfo* PendingSpans::WedgeAt(int index) const
+{
+    return dynamic_cast<WedgeInfo*>(At(index));
+}
+
+SpanInfo* PendingSpans::MarkEnded(int number)
+{
+    for (const auto& r : _records)
+        if (r->number == number && !r->ended) {
+            r->ended = true;
+            ++_ended;
+            return r.get();
+        }
+    return nullptr;
+}
+
+int PendingSpans::BindStarts(int staff, Event* e)
+{
+    int bound = 0;
+    if (_startsPending == 0)
+        return 0;
+    for (const auto& r : _records)
+        if (r->startPending && r->staff == staff) {
+            r->startEvent = e;
+            r->startPending = false;
+            --_startsPending;
+            ++bound;
+        }
+    return bound;
+}
+
+int PendingSpans::CreateEnded(int staff, Event* e)
+{
+    int made = 0;
+    if (_ended == 0)
+        return 0;
+    for (size_t i = 0; i < _records.size();) {
+        SpanInfo& r = *_records[i];
+        if (!r.ended || r.startPending || r.staff != staff) {
+            ++i;
+            continue;
+        }
+        if (r.Create(e))
+            ++made;
+        --_ended;
+        _records.erase(_records.begin() + static_cast<long>(i));
+    }
+    return made;
+}
+
+void PendingSpans::Clear()
+{
+    _records.clear();
+    _startsPending = 0;
+    _ended = 0;
+}

@@ -1,0 +1,78 @@
+// PendingSpans.h: spans of a MusicXML part (wedges) that wait for the notes of their start and end.
+//
+// A direction opens a wedge before the note it starts at has been read, and
+// closes it before its last note. The records wait here: the next note of the
+// wedge's staff becomes its start, and once the wedge is ended the next note of
+// that staff becomes its end and the wedge is made.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class Event;
+
+class SpanInfo
+{
+public:
+    virtual ~SpanInfo() = default;
+
+    // Makes the span from the start event to `end` in the start event's voice.
+    // False when nothing was made (no start event).
+    virtual bool Create(Event* end) = 0;
+
+    int staff = 0;               // 0-based staff of the part
+    bool startPending = true;    // waiting for its first note
+    bool ended = false;          // the stop was read; waiting for its last note
+    int number = 1;              // the MusicXML number
+    Event* startEvent = nullptr; // owned by its voice
+};
+
+// A crescendo or diminuendo wedge. Offsets count up (MusicXML's direction);
+// Create turns them into the model's downward y.
+class WedgeInfo : public SpanInfo
+{
+public:
+    bool Create(Event* end) override;
+
+    int kind = 0;     // 0 crescendo, 1 diminuendo
+    int startX = 0;
+    int startY = 0;
+    int endX = 0;
+    int endY = 0;
+    bool above = false;
+    int endIndex = -1;
+};
+
+class PendingSpans
+{
+public:
+    PendingSpans();
+    ~PendingSpans();
+    PendingSpans(const PendingSpans&) = delete;
+    PendingSpans& operator=(const PendingSpans&) = delete;
+
+    // A new wedge {kind, number}: its index, or -1 while a wedge of that number waits.
+    int OpenWedge(int kind, int number);
+    // The record at an index returned by OpenWedge; null for another index.
+    SpanInfo* At(int index) const;
+    WedgeInfo* WedgeAt(int index) const;
+    // Marks the waiting, not yet ended record of that number as ended; null when there is none.
+    SpanInfo* MarkEnded(int number);
+
+    // Every record of the staff whose start is pending takes the event as its start.
+    int BindStarts(int staff, Event* e);
+    // Every ended record of the staff whose start is known is made with the
+    // event as its end and removed. Records of other staves wait for a note of their own.
+    int CreateEnded(int staff, Event* e);
+
+    bool Empty() const { return _records.empty(); }
+    int Size() const { return static_cast<int>(_records.size()); }
+    int StartsPending() const { return _startsPending; }
+    int EndedCount() const { return _ended; }
+    void Clear();
+
+private:
+    std::vector<std::unique_ptr<SpanInfo>> _records;
+    int _startsPending = 0;
+    int _ended = 0;
+};

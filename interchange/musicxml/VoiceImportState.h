@@ -1,0 +1,118 @@
+// VoiceImportState.h: what the MusicXML note reader keeps per voice of a part: time, clef, accidentals, tuplet, beams.
+//
+// MusicXML moves one time cursor through a measure with backup and forward,
+// while a voice of the model is a plain chain of events. Each voice therefore
+// keeps its own time (divisions from the start of the measure); a note is
+// appended after the gap up to the cursor has been filled with hidden rests.
+#pragma once
+
+#include "core/MusicTerms/AlterationTable.h"
+#include "notation/Tuplet.h"
+#include "voices/Event.h"
+
+#include <array>
+#include <memory>
+
+class Voice;
+
+// The tuplet a voice is reading: made at its first note, handed to the voice at its last.
+class PendingTuplet
+{
+public:
+    // normal : actual is the ratio of the time modification; normalType the
+    // nominal of its normal-type (the beat of the bracket).
+    void Start(Voice* voice, int normal, int actual, int normalType)
+    {
+        _tuplet = std::make_unique<Tuplet>(voice);
+        _tuplet->_ratio._norm = static_cast<uint8_t>(normal < 0 ? 0 : normal > 255 ? 255 : normal);
+        _tuplet->_ratio._irr = static_cast<uint8_t>(actual < 0 ? 0 : actual > 255 ? 255 : actual);
+        _tuplet->_ratio._beat = static_cast<uint8_t>(normalType < 0 || normalType > 10 ? 0 : normalType);
+    }
+    std::unique_ptr<Tuplet> Release() { return std::move(_tuplet); }
+    Tuplet* Get() const { return _tuplet.get(); }
+    bool IsPending() const { return _tuplet != nullptr; }
+    void Clear() { _tuplet.reset(); }
+
+private:
+    std::unique_ptr<Tuplet> _tuplet;
+};
+
+// One beam being read: 1 begun (waiting for its first note), 2 open, 3 ending
+// (waiting for its last note).
+struct BeamRecord
+{
+    enum State : int { kBegun = 1, kOpen = 2, kEnding = 3 };
+    int state = kBegun;
+    Event* first = nullptr;
+    Event* last = nullptr;
+    bool continued = false;
+};
+
+// At most two beams: the second is a beam of grace notes inside an open one.
+class BeamStack
+{
+public:
+    static constexpr int kMax = 2;
+
+    bool Empty() const { return _count == 0; }
+    int Size() const { return _count; }
+    // Refused (false) when two beams are stacked already.
+    bool PushBegun()
+    {
+        if (_count >= kMax)
+            return false;
+        _records[static_cast<size_t>(_count++)] = BeamRecord{};
+        return true;
+    }
+    BeamRecord* Top() { return _count > 0 ? &_records[static_cast<size_t>(_count - 1)] : nullptr; }
+    void Pop()
+    {
+        if (_count > 0)
+            --_count;
+    }
+    bool IsTopOpen() const { return _count > 0 && _records[static_cast<size_t>(_count - 1)].state == BeamRecord::kOpen; }
+    // The beam is given up: its first note loses its beam marks.
+    void Abandon();
+    void Clear() { _count = 0; }
+
+private:
+    std::array<BeamRecord, kMax> _records{};
+    int _count = 0;
+};
+
+struct VoiceImportState
+{
+    // The bottom line of a clef as a diatonic step (treble: E4 = 37), by clef index.
+    static int ClefBottomStep(int clef)
+    {
+        static const int kSteps[18] = {0, 37, 25, 31, 29, 35, 33, 27, 44, 30, 32, 18, 30, 25, 25, 0, 0, 23};
+        return clef >= 0 && clef < 18 ? kSteps[clef] : kSteps[1];
+    }
+
+    // Staff position in diatonic steps from the bottom line (0 bottom line, 4 middle line).
+    int GetLine(int step) const { return step - (percussionClef ? 12 : 0) + lineOffset + clefOffset; }
+    void SetClef(int clef)
+    {
+        clefOffset = -ClefBottomStep(clef);
+        percussionClef = clef == 13 || clef == 14;
+    }
+
+    int clefOffset = -37;
+    bool percussionClef = false;
+    int lineOffset = 0;
+    AlterationTable alterations;
+    int time = 0;                 // divisions from the start of the measure to the end of the last event
+    PendingTuplet tuplet;
+    BeamStack beams;
+    Event* lastEvent = nullptr;   // owned by the voice
+    int homeStaff = 0;            // 0-based staff of the part
+};
+
+inline void BeamStack::Abandon()
+{
+    if (BeamRecord* top = Top()) {
+        if (top->first)
+            top->first->_beamUser = static_cast<uint8_t>(top->first->_beamUser & ~3);
+        Pop();
+    }
+}
