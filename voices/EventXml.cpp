@@ -350,6 +350,13 @@ void AddVoiceElement(XMLDocument& doc, const MusicXmlContext& context)
         doc.AddElementNum("voice", context.voice);
 }
 
+// The staff of the event within a part of several staves, counted from 1.
+void AddStaffElement(XMLDocument& doc, const MusicXmlContext& context, const Event& e)
+{
+    if (context.partFirstStaff >= 0)
+        doc.AddElementNum("staff", e.GetMasterStaffIndex() - context.partFirstStaff + 1);
+}
+
 void AddTypeAndDots(XMLDocument& doc, const NoteValue& value)
 {
     doc.AddElement("type", XmlTypeName(value._nominalValue));
@@ -391,6 +398,7 @@ void SORest::WriteMusicXML(XMLDocument& doc, MusicXmlContext& context)
     doc.EnterElement();
     doc.AddElement("rest");
     WriteXmlValue(doc, context);
+    AddStaffElement(doc, context, *this);
     if (!IsOneToOne(_noteValue))
         WriteXmlTuplets(doc);
     WriteXmlNotations(doc);
@@ -405,6 +413,7 @@ void BarRest::WriteMusicXML(XMLDocument& doc, MusicXmlContext& context)
     doc.AddElement("rest");
     doc.AddElementNum("duration", _duration);
     AddVoiceElement(doc, context);
+    AddStaffElement(doc, context, *this);
     context.position += _duration;
     Close(doc);
 }
@@ -462,6 +471,7 @@ void SONote::WriteMusicXML(XMLDocument& doc, MusicXmlContext& context)
             doc.AddElement("stem", "none");
         else if (_stemForce != 0)
             doc.AddElement("stem", _stemUp ? "up" : "down");
+        AddStaffElement(doc, context, *this);
         if (i == 0 && _beamMember) {
             doc.AddElement("beam", _beamStart ? "begin" : _beamEnd ? "end" : "continue");
             SetAttr(doc, "number", "1");

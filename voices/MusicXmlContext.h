@@ -13,6 +13,7 @@ struct MusicXmlContext
     int voiceCount = 1;   // voices written into the part; "voice" elements only when more than one
     int voice = 1;        // the number of the voice being written
     int position = 0;     // running time in ticks, advanced by every written event
+    int partFirstStaff = -1;   // first staff of a part of several staves: notes write "staff"; -1 none
 
     // The exporter's writers; an empty one writes nothing.
     std::function<void(XMLDocument&, int bar)> writeMasterBar;       // bar-level elements of a master bar

@@ -238,3 +238,33 @@ TEST(EventXml, RestsAndBarRests)
     EXPECT_EQ(Xml(whole, context), "<measure><note><rest/><duration>3840</duration><voice>1</voice></note></measure>");
     EXPECT_EQ(context.position, 960 + 3840);
 }
+
+TEST(EventXml, PartsOfSeveralStavesGiveEveryNoteAndRestItsStaff)
+{
+    Voice v(nullptr, nullptr);
+    v.SetIndices(2, 0);
+    v.AppendBars(1);
+    SONote* c = Chord(v, NoteValue(NVEighth, 0, 1, 1), {Note(0, 35, 0, 0)});
+    c->_stemForce = 1;
+    c->_stemUp = 1;
+    c->_beamMember = 1;
+    c->_beamStart = 1;
+    auto* r = new SORest(&v);
+    r->SetNoteValue(NoteValue(NVQuarter, 0, 1, 1), 1);
+    v.AddEventToBar(r, 0);
+
+    // A part of one staff writes no staff.
+    EXPECT_EQ(Xml(*c).find("<staff>"), std::string::npos);
+
+    MusicXmlContext context;
+    context.partFirstStaff = 1;
+    const std::string note = Xml(*c, context);
+    EXPECT_NE(note.find("<stem>up</stem><staff>2</staff><beam number=\"1\">"), std::string::npos) << note;
+    const std::string rest = Xml(*r, context);
+    EXPECT_NE(rest.find("<type>quarter</type><staff>2</staff></note>"), std::string::npos) << rest;
+
+    // A note drawn on the staff below is written on it.
+    c->_extern = 1;
+    const std::string below = Xml(*c, context);
+    EXPECT_NE(below.find("<staff>3</staff>"), std::string::npos) << below;
+}
