@@ -1,0 +1,209 @@
+// XMLParser.h: the MusicXML importer. It reads a partwise MusicXML text into
+// one piece of a document in two passes: the first counts staves, voices and
+// measures of every part, the second reads every measure into the voices.
+//
+// The class is defined over several files, one per group of elements:
+// XMLParser.cpp (order of the import, part list, first pass, measures,
+// messages), XMLParserPart.cpp (parts, measure frame, barlines) and the
+// element readers of notes, notations, attributes, identification,
+// directions and positions. Each group keeps its members in its own block.
+#pragma once
+
+#include "core/MusicTerms/Interval.h"
+#include "core/MusicTerms/Key.h"
+#include "core/MusicTerms/Meter.h"
+#include "interchange/XMLDocument.h"
+#include "voices/EventData.h"
+#include "voices/StaffGrouping.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class Doc;
+class ImportUi;
+class MasterStaff;
+class Piece;
+class Voice;
+
+class XMLParser
+{
+public:
+    // A fatal error: the message is already in the progress window and in the
+    // report context. Deliberately not a std::exception, so that the handlers
+    // that keep an import going after a failure let it pass.
+    struct ParserException
+    {
+    };
+    // The user cancelled in the progress window.
+    struct InterruptException
+    {
+    };
+
+    // One record per score-part, in part-list order.
+    struct PartInfo
+    {
+        std::string id;
+        std::string name;
+        std::string abbreviation;
+        int midiChannel = 0;        // 0-based
+        std::string midiName;
+        int bank = 0;               // 0-based
+        int program = 0;            // 0-based
+        int staves = 1;
+        int voices = 1;
+        int firstStaff = -1;        // index in the piece of the part's first staff
+        int measures = 0;
+        int notes = 0;
+        std::vector<int> voiceStaves;   // voice v (0-based) -> part staff (1-based)
+    };
+
+    // The note pitch being read: diatonic step (C of octave -1 is 0, middle C 35) and alteration.
+    struct StepPitch
+    {
+        int step = 35;
+        int alteration = 0;
+    };
+
+    // Transposition from written to sounding pitch.
+    struct Transposition
+    {
+        int keyShift = 0;
+        Interval interval{0, 0, 1};
+    };
+
+    // text: the MusicXML text (not owned, may be null); progress: may be null
+    // until the import starts; piece: the target piece, null to add one.
+    XMLParser(const char* text, Doc* doc, ImportUi* progress = nullptr, Piece* piece = nullptr);
+    ~XMLParser();
+    XMLParser(const XMLParser&) = delete;
+    XMLParser& operator=(const XMLParser&) = delete;
+
+    // 0 done, 1 cancelled. A fatal error throws ParserException.
+    int Import();
+
+    // -- reporting, used by every reader
+    void AddError(const std::string& message);
+    // printf-style; file text goes in as an argument ("%s"), never as the format.
+    void AddWarning(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void AddToDo(const std::string& message);
+    [[noreturn]] void FatalError(const std::string& message);
+    void RequireElement(std::string_view name);
+    void RequireChildElement(std::string_view name);
+    double GetRequiredFloat(std::string_view name);
+    int CheckRange(int value, int min, int max);
+
+    // -- value readers on the XML cursor (atoi; 0 when absent)
+    int GetDataInt();
+    int GetChildDataInt();
+    int GetAttribInt(std::string_view name);
+    int GetChildAttribInt(std::string_view name);
+    bool IsAttribYes(std::string_view name);
+    bool IsChildAttribYes(std::string_view name);
+    int GetPlacement();              // "above" 1, "below" 2, else 0
+    static std::string ToOxelNewlines(std::string text);
+
+    std::string FormatContext() const;
+    std::string FormatFilePosition();
+
+    // -- results, for the drivers and tests
+    Piece* GetPiece() const { return _piece; }
+    const std::vector<PartInfo>& GetParts() const { return _parts; }
+    const std::vector<std::string>& GetErrors() const { return _errors; }
+    const std::vector<std::string>& GetOverlaps() const { return _overlaps; }
+    const std::vector<std::string>& GetToDo() const { return _toDo; }
+    const std::vector<std::string>& GetWarnings() const { return _warnings; }
+    void SetProgress(ImportUi* progress) { _progress = progress; }
+    void SetTargetPiece(Piece* piece) { _piece = piece; }
+
+    // Options set by the driver, and flags set while reading.
+    bool _keepPageLayout = false;
+    bool _hasIdentification = false;
+    bool _keepSystemLayout = false;
+    bool _intoTemplatePiece = false;
+    bool _templateLoaded = false;
+
+    // -- importer structure, part frame and barlines (M1)
+    void ReadPartList();
+    void ScanPart();
+    int CountStaves(int part);
+    void CountVoices(int part);
+    void CreateStaves();
+    void ShowSummary();
+    void ReadMeasure();
+    void FinishImport();
+    void WriteInfoText();
+    void WriteReportSection(const std::string& title, const std::vector<std::string>& list, bool atTop);
+    // The report texts written by FinishImport, in their order (overlaps first).
+    const std::vector<std::string>& GetReportTexts() const { return _reportTexts; }
+
+    void ReadPart();
+    void ResetPartState();
+    void BeginMeasureContent();
+    void ReadBarline();
+    bool EndMeasure(int bar);
+
+    XMLDocument _xml;
+    const char* _text = nullptr;
+    Doc* _doc = nullptr;
+    Piece* _piece = nullptr;
+    ImportUi* _progress = nullptr;
+
+    std::vector<PartInfo> _parts;
+    std::map<std::string, int> _partIndex;
+    StaffGrouping _bracketGroups;
+    StaffGrouping _braceGroups;
+    StaffGrouping _barlineGroups;
+
+    int iPart = -1;
+    int iMeasure = -1;
+    int iNote = -1;
+    int _measureTime = 0;           // divisions from the start of the measure
+    int _zeroWidthRun = 0;
+    std::vector<std::pair<int, int>> _multiRests;   // first bar, last bar
+
+    std::vector<MasterStaff*> _partStaves;
+    std::vector<Voice*> _partVoices;
+
+    std::vector<std::string> _errors;
+    std::vector<std::string> _overlaps;
+    std::vector<std::string> _toDo;
+    std::vector<std::string> _warnings;
+    std::vector<std::string> _reportTexts;
+
+    // Barlines of the part being read (model barline codes).
+    int _barlineLeft = 0;
+    int _barlineRight = 0;
+    int _barlinePrevRight = 0;
+    int _voltaResult = 0;
+    struct OpenVolta
+    {
+        int firstBar = -1;
+        std::string text;
+    } _openVolta;
+
+    // Reading state of the part, shared by the readers; ResetPartState sets
+    // it for every part.
+    double _ticksPerDivision = 960.0;
+    Key _key{0};
+    Meter _meter{1, 4, 4, 4, 4, 4, 4};
+    std::vector<int> _clefs;        // clef index per staff of the part
+    bool _clefChangePending = false;
+    int _clefChangeStaff = 0;
+    Transposition _transposition;
+    StepPitch _pitch;
+    int _voice = 0;                 // 0-based voice within the part
+    int _staff = 0;                 // 0-based staff within the part
+    bool _chord = false;
+    bool _badOctave = false;
+    bool _displayPosition = false;
+    // The event being read; its additions also queue the texts and symbols
+    // of directions and harmony for the next note.
+    EventData _noteStatus;
+
+    // -- notes and notations (M2)
+
+    // -- attributes, identification, directions, positions (M3)
+};
