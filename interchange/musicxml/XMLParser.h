@@ -13,6 +13,9 @@
 #include "core/MusicTerms/Key.h"
 #include "core/MusicTerms/Meter.h"
 #include "interchange/XMLDocument.h"
+#include "interchange/musicxml/NotationResult.h"
+#include "interchange/musicxml/PendingSpans.h"
+#include "interchange/musicxml/VoiceImportState.h"
 #include "voices/EventData.h"
 #include "voices/StaffGrouping.h"
 
@@ -204,6 +207,85 @@ public:
     EventData _noteStatus;
 
     // -- notes and notations (M2)
+    // The values from which every head of a note is built.
+    struct HeadTemplate
+    {
+        int accidental = 0;   // 0 none, 1 natural, 2 sharp, 3 double sharp, 4 flat, 5 double flat
+        int line = 0;
+        int step = 35;
+        int head = 0;         // 0 normal, 1 slash, 2 diamond, 8 x
+        int string = -1;
+        int fret = -1;
+        int midiKey = 60;
+    };
+    // A slur start or stop of the current note: number and placement (+1 above, -1 below, 0 none).
+    struct SlurMark
+    {
+        int number = 1;
+        int placement = 0;
+    };
+    // A slur end waiting for its partner.
+    struct OpenSlur
+    {
+        Event* event = nullptr;
+        int placement = 0;
+    };
+
+    void ReadNote();
+    void ReadNoteStart();
+    void ReadPitch();
+    // The nominal of a MusicXML type name (0 "Undefined" .. 10, "256th" and "512th"
+    // as 128th); false, and the nominal unchanged, for a name not in the table.
+    static bool TypeToNominal(const std::string& name, int& nominal);
+    NoteValue BarNoteValue(int ticks);
+    void ApplyPendingClef(Event* e);
+    void ReadNotations(NotationResult& result);
+    void ResolveSlurs(Event* e);
+    void BindPendingSpans(Event* e);
+    // Slur marks, waiting slurs and wedges are forgotten at the start of every part.
+    void ResetNotationState();
+
+    void ReadRest(VoiceImportState& state, Voice* voice);
+    void ReadChordMember(VoiceImportState& state, Voice* voice);
+    void ReadPlainNote(VoiceImportState& state, Voice* voice);
+    void ReadLyric();
+    bool ReadTimeModification(NotationResult& result);
+    int ReadAccidentalCode(VoiceImportState& state);
+    void ReadBeamMark(VoiceImportState& state, const std::string& text, bool grace);
+    void FinishBeams(VoiceImportState& state, Voice* voice, Event* e, bool hadBeam);
+    void BindTuplet(VoiceImportState& state, Voice* voice, Event* e, const NotationResult& result);
+    void FillVoiceGap(VoiceImportState& state, Voice* voice, int gap);
+    void AddOverlapMessage();
+    void ResetNoteStatus(size_t queuedBefore);
+    Note HeadFromTemplate() const;
+    int CurrentClef() const;
+    int DivisionsOf(int ticks) const;
+    std::string EditActionText() const;
+    void ReadSlurMark();
+    void ReadTupletMark(NotationResult& result);
+    void ReadOrnaments();
+    void ReadTremolo();
+    void ReadTechnical();
+    void ReadArticulations();
+    void ReadDynamics();
+    void QueueSymbol(int symbol);
+    void QueuePlacedSymbol(EventAddition* symbol, int x, int y);
+    void MakeSlur(Event* a, Event* b, int placement, bool& toDoFlag);
+    void ToDoOnce(bool& flag, const std::string& name);
+
+    std::vector<VoiceImportState> _voiceStates;   // one per voice of the part
+    bool _rest = false;
+    HeadTemplate _headTemplate;
+    int _stemDirection = 2;         // 0 up, 1 down, 2 automatic
+    int _strokes = 0;               // tremolo strokes
+    std::vector<SlurMark> _slurStarts;
+    std::vector<SlurMark> _slurStops;
+    std::map<int, OpenSlur> _openSlurStarts;
+    std::map<int, OpenSlur> _openSlurStops;
+    PendingSpans _wedges;           // filled by the direction reader
+    bool _overlapReported = false;  // the first overlap message explains itself
+    size_t _noteStart = 0;          // the note element in the text
+    size_t _noteLength = 0;
 
     // -- attributes, identification, directions, positions (M3)
 };
