@@ -1,0 +1,438 @@
+// XMLParserNotations.cpp: the notations of a MusicXML note: articulations, ornaments, technical
+// marks, dynamics and fermatas as music symbols; ties, tuplets, tremolo and arpeggio; the pairing
+// of slur starts and stops; and the wedges that wait for their notes.
+#include "interchange/musicxml/XMLParser.h"
+
+#include "core/app/ProcessServices.h"
+#include "core/text/Language.h"
+#include "core/text/StringUtils.h"
+#include "document/MasterStaff.h"
+#include "notation/EventSymbol.h"
+#include "notation/MusicSymbol.h"
+#include "notation/MusicSymbolInfo.h"
+#include "notation/Slur.h"
+#include "notation/TrillWave.h"
+#include "notation/Tuplet.h"
+#include "voices/Event.h"
+#include "voices/Voice.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Music-symbol numbers of the notation library, by MusicXML element.
+struct SymbolName
+{
+    const char* name;
+    int symbol;
+};
+
+constexpr SymbolName kArticulations[] = {
+    {"accent", 2},   {"strong-accent", 3}, {"staccato", 0}, {"staccatissimo", 6}, {"spiccato", 5},
+    {"tenuto", 1},   {"scoop", 17},        {"plop", 18},    {"doit", 19},         {"falloff", 20},
+    {"fallof", 20},  {"breath-mark", 132}, {"caesura", 135},
+};
+
+constexpr SymbolName kTechnical[] = {
+    {"up-bow", 10}, {"down-bow", 9}, {"heel", 67}, {"toe", 66},
+};
+
+constexpr SymbolName kOrnaments[] = {
+    {"mordent", 36}, {"inverted-mordent", 35}, {"turn", 37},
+};
+
+constexpr int kFingering = 90;    // 90 .. 99: fingers 0 to 9
+constexpr int kTrill = 41;
+constexpr int kTrillWithWave = 44;
+constexpr int kFermata = 53;
+constexpr int kFermataInverted = 54;
+constexpr int kDynamicsCategory = 3;
+
+int FindSymbol(const SymbolName* table, size_t n, const std::string& name)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (name == table[i].name)
+            return table[i].symbol;
+    return -1;
+}
+
+int PluckSymbol(const std::string& text)
+{
+    static const char kLetters[] = "PIMAEDZRK";
+    if (text.size() != 1)
+        return -1;
+    for (int i = 0; kLetters[i]; ++i)
+        if (text[0] == kLetters[i])
+            return 139 + i;
+    return -1;
+}
+
+// Once per program run for each kind of element that is not imported.
+struct ToDoFlags
+{
+    bool glissando = false;
+    bool slide = false;
+    bool nonArpeggiate = false;
+    bool accidentalMark = false;
+    bool otherNotation = false;
+    bool otherOrnament = false;
+    bool otherArticulation = false;
+    bool otherTechnical = false;
+    bool harmonic = false;
+    bool openString = false;
+    bool thumbPosition = false;
+    bool hammerOn = false;
+    bool pullOff = false;
+    bool bend = false;
+    bool tap = false;
+    bool slurBetweenVoicesStop = false;
+    bool slurBetweenVoicesStart = false;
+};
+
+ToDoFlags& TheToDoFlags()
+{
+    static ToDoFlags flags;
+    return flags;
+}
+
+bool* TechnicalToDoFlag(const std::string& name)
+{
+    ToDoFlags& f = TheToDoFlags();
+    if (name == "harmonic")
+        return &f.harmonic;
+    if (name == "open-string")
+        return &f.openString;
+    if (name == "thumb-position")
+        return &f.thumbPosition;
+    if (name == "hammer-on")
+        return &f.hammerOn;
+    if (name == "pull-off")
+        return &f.pullOff;
+    if (name == "bend")
+        return &f.bend;
+    if (name == "tap")
+        return &f.tap;
+    return &f.otherTechnical;
+}
+
+// True when `a` comes before or is `b` in the chain of its voice.
+bool ComesBefore(const Event* a, const Event* b)
+{
+    for (const Event* e = a; e; e = e->_next)
+        if (e == b)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void XMLParser::ToDoOnce(bool& flag, const std::string& name)
+{
+    if (flag)
+        return;
+    flag = true;
+    AddToDo(name);
+}
+
+void XMLParser::QueueSymbol(int symbol)
+{
+    if (symbol < 0 || symbol >= kMusicSymbolCount)
+        return;
+    auto* added = new EventSymbol(symbol, 0);
+    added->_placeFlags |= EventAddition::kAnchorPending;
+    _noteStatus.additions.push_back(added);
+}
+
+// A symbol at an offset from its default place: the element's position
+// attributes move it, the staff's size scales it.
+void XMLParser::QueuePlacedSymbol(EventAddition* symbol, int x, int y)
+{
+    ReadPosition(x, y);
+    double scale = 1.0;
+    if (_staff >= 0 && _staff < static_cast<int>(_partStaves.size()) && _partStaves[static_cast<size_t>(_staff)] &&
+        _partStaves[static_cast<size_t>(_staff)]->_scale != 0.0)
+        scale = _partStaves[static_cast<size_t>(_staff)]->_scale;
+    symbol->SetPos(CPoint(Round(x * scale), Round(-y * scale)));
+    symbol->_placeFlags |= EventAddition::kAbsoluteY | EventAddition::kAnchorPending;
+    _noteStatus.additions.push_back(symbol);
+}
+
+// ---------------------------------------------------------------- notations
+
+void XMLParser::ReadNotations(NotationResult& result)
+{
+    const uint32_t parent = _xml.GetParentPos();
+    const uint32_t notations = _xml.GetCurrentPos();
+    struct Leave
+    {
+        XMLDocument& xml;
+        uint32_t parent;
+        uint32_t current;
+        ~Leave() { xml.SetPosition(parent, current, 0); }
+    } leave{_xml, parent, notations};
+
+    _xml.SetPosition(notations, 0, 0);
+    ToDoFlags& todo = TheToDoFlags();
+    while (_xml.FindElement()) {
+        const std::string tag = _xml.GetTagName();
+        if (tag == "tied") {
+            if (_xml.GetAttribute("type") == "stop")
+                result.tieStop = true;
+        } else if (tag == "slur") {
+            ReadSlurMark();
+        } else if (tag == "tuplet") {
+            ReadTupletMark(result);
+        } else if (tag == "glissando") {
+            ToDoOnce(todo.glissando, tag);
+        } else if (tag == "slide") {
+            ToDoOnce(todo.slide, tag);
+        } else if (tag == "ornaments") {
+            ReadOrnaments();
+        } else if (tag == "technical") {
+            ReadTechnical();
+        } else if (tag == "articulations") {
+            ReadArticulations();
+        } else if (tag == "dynamics") {
+            ReadDynamics();
+        } else if (tag == "fermata") {
+            const std::string type = _xml.GetAttribute("type");
+            const bool upright = type.empty() || type == "upright";
+            QueuePlacedSymbol(new EventSymbol(upright ? kFermata : kFermataInverted, 0), 0, upright ? 500 : -100);
+        } else if (tag == "arpeggiate") {
+            _noteStatus.arpeggio.arpflag |= 1;
+        } else if (tag == "non-arpeggiate") {
+            ToDoOnce(todo.nonArpeggiate, tag);
+        } else if (tag == "accidental-mark") {
+            ToDoOnce(todo.accidentalMark, tag);
+        } else if (tag == "other-notation") {
+            ToDoOnce(todo.otherNotation, tag);
+        }
+    }
+}
+
+void XMLParser::ReadSlurMark()
+{
+    const std::string type = _xml.GetAttribute("type");
+    if (type != "start" && type != "stop")
+        return;
+    const std::string number = _xml.GetAttribute("number");
+    const std::string placement = _xml.GetAttribute("placement");
+    SlurMark mark;
+    mark.number = number.empty() ? 1 : std::atoi(number.c_str());
+    mark.placement = placement == "above" ? 1 : placement == "below" ? -1 : 0;
+    (type == "start" ? _slurStarts : _slurStops).push_back(mark);
+}
+
+void XMLParser::ReadTupletMark(NotationResult& result)
+{
+    int bracket = -1;
+    const std::string bracketText = _xml.GetAttribute("bracket");
+    if (bracketText == "yes")
+        bracket = 2;
+    else if (bracketText == "no")
+        bracket = 0;
+    const std::string placementText = _xml.GetAttribute("placement");
+    const int placement = placementText == "above" ? 2 : placementText == "below" ? -2 : 0;
+
+    if (_voice < 0 || _voice >= static_cast<int>(_voiceStates.size()))
+        return;
+    VoiceImportState& state = _voiceStates[static_cast<size_t>(_voice)];
+    if (_xml.GetAttribute("type") == "start") {
+        // A start needs the ratio of the note's time modification.
+        if (result.tupletStart || state.tuplet.IsPending() || result.actualNotes < 1 || result.normalNotes < 1) {
+            AddError("Tuplet wrong. Found inavlid start-tag.");
+        } else {
+            Voice* voice = _voice < static_cast<int>(_partVoices.size()) ? _partVoices[static_cast<size_t>(_voice)]
+                                                                          : nullptr;
+            state.tuplet.Start(voice, result.normalNotes, result.actualNotes, result.normalType);
+            result.tupletStart = true;
+        }
+    } else {
+        result.tupletStop = true;
+    }
+    if (Tuplet* t = state.tuplet.Get()) {
+        if (placement != 0) {
+            t->_location = placement > 0 ? Tuplet::ABOVE : Tuplet::BELOW;
+            t->_locSetting = Tuplet::USER;
+        }
+        if (bracket >= 0)
+            t->_bracket = static_cast<uint8_t>(bracket);
+    }
+}
+
+void XMLParser::ReadOrnaments()
+{
+    const uint32_t parent = _xml.GetParentPos();
+    const uint32_t current = _xml.GetCurrentPos();
+    _xml.SetPosition(current, 0, 0);
+    if (_xml.FindElement()) {
+        const std::string tag = _xml.GetTagName();
+        const int symbol = FindSymbol(kOrnaments, std::size(kOrnaments), tag);
+        if (symbol >= 0) {
+            QueueSymbol(symbol);
+        } else if (tag == "trill-mark") {
+            if (_xml.FindElement() && _xml.GetTagName() == "wavy-line") {
+                auto* wave = new TrillWave(kTrillWithWave);
+                wave->_placeFlags |= EventAddition::kAnchorPending;
+                _noteStatus.additions.push_back(wave);
+            } else {
+                QueueSymbol(kTrill);
+            }
+        } else if (tag == "tremolo") {
+            ReadTremolo();
+        } else if (tag != "wavy-line") {
+            ToDoOnce(TheToDoFlags().otherOrnament, tag);
+        }
+    }
+    _xml.SetPosition(parent, current, 0);
+}
+
+void XMLParser::ReadTremolo()
+{
+    const std::string type = _xml.GetAttribute("type");
+    _strokes = std::clamp(GetDataInt(), 0, 8);
+    if (type.empty() || type == "single") {
+        _noteStatus.repeatedTremolo = 1;
+        return;
+    }
+    if (type == "start" || type == "stop")
+        _noteStatus.alternatingTremolo = 1;
+    // The two notes of a two-note tremolo carry a time modification that the model does not use.
+    _noteStatus.noteValue._tupletNum = 1;
+    _noteStatus.noteValue._tupletDen = 1;
+}
+
+void XMLParser::ReadTechnical()
+{
+    const uint32_t parent = _xml.GetParentPos();
+    const uint32_t current = _xml.GetCurrentPos();
+    _xml.SetPosition(current, 0, 0);
+    while (_xml.FindElement()) {
+        const std::string tag = _xml.GetTagName();
+        const int symbol = FindSymbol(kTechnical, std::size(kTechnical), tag);
+        if (symbol >= 0) {
+            QueueSymbol(symbol);
+        } else if (tag == "fingering") {
+            // The font has the fingers 0 to 9; other numbers have no symbol.
+            const int finger = GetDataInt();
+            if (finger >= 0 && finger <= 9)
+                QueueSymbol(kFingering + finger);
+        } else if (tag == "string") {
+            _headTemplate.string = std::clamp(6 - GetDataInt(), -1, 127);
+        } else if (tag == "fret") {
+            _headTemplate.fret = std::clamp(GetDataInt(), -1, 127);
+        } else if (tag == "pluck") {
+            const int pluck = PluckSymbol(Upper(_xml.GetData()));
+            if (pluck >= 0)
+                QueueSymbol(pluck);
+        } else {
+            ToDoOnce(*TechnicalToDoFlag(tag), tag);
+        }
+    }
+    _xml.SetPosition(parent, current, 0);
+}
+
+void XMLParser::ReadArticulations()
+{
+    const uint32_t parent = _xml.GetParentPos();
+    const uint32_t current = _xml.GetCurrentPos();
+    _xml.SetPosition(current, 0, 0);
+    while (_xml.FindElement()) {
+        const std::string tag = _xml.GetTagName();
+        const int symbol = FindSymbol(kArticulations, std::size(kArticulations), tag);
+        if (symbol >= 0)
+            QueueSymbol(symbol);
+        else
+            ToDoOnce(TheToDoFlags().otherArticulation, tag);
+    }
+    _xml.SetPosition(parent, current, 0);
+}
+
+void XMLParser::ReadDynamics()
+{
+    const int placement = GetPlacement();
+    const uint32_t parent = _xml.GetParentPos();
+    const uint32_t current = _xml.GetCurrentPos();
+    _xml.SetPosition(current, 0, 0);
+    std::string text;
+    if (_xml.FindElement())
+        text = _xml.GetTagName();
+    _xml.SetPosition(parent, current, 0);
+    if (text.empty())
+        return;
+    const int symbol = MusicSymbol::FindByName(text);
+    if (symbol < 0 || symbol >= kMusicSymbolCount || GetMusicSymbolInfo(symbol).category != kDynamicsCategory) {
+        // An unknown dynamic is left out; the other notations of the note are still read.
+        AddWarning("Unknown symbol '%s'", text.c_str());
+        return;
+    }
+    QueuePlacedSymbol(new EventSymbol(symbol, 0), 0, placement == 1 ? 600 : -200);
+}
+
+// ---------------------------------------------------------------- slurs
+
+void XMLParser::MakeSlur(Event* a, Event* b, int placement, bool& toDoFlag)
+{
+    if (!a || !b)
+        return;
+    Voice* voice = a->GetVoice();
+    if (!voice || voice != b->GetVoice()) {
+        ToDoOnce(toDoFlag, "Ignore slur between voices");
+        return;
+    }
+    if (!ComesBefore(a, b)) {
+        std::swap(a, b);
+        AddError("slur backwards!!");
+    }
+    // A placement read from the file is kept through formatting.
+    const int dir = placement > 0 ? 2 : placement < 0 ? -2 : 0;
+    voice->AddSpan(new Slur(voice, a, b, dir, Slur::SOLID));
+}
+
+void XMLParser::ResolveSlurs(Event* e)
+{
+    ToDoFlags& todo = TheToDoFlags();
+    for (auto it = _slurStops.rbegin(); it != _slurStops.rend(); ++it) {
+        auto start = _openSlurStarts.find(it->number);
+        if (start == _openSlurStarts.end()) {
+            _openSlurStops.emplace(it->number, OpenSlur{e, it->placement});
+            continue;
+        }
+        const OpenSlur s = start->second;
+        _openSlurStarts.erase(start);
+        MakeSlur(s.event, e, s.placement != 0 ? s.placement : it->placement, todo.slurBetweenVoicesStop);
+    }
+    for (auto it = _slurStarts.rbegin(); it != _slurStarts.rend(); ++it) {
+        auto stop = _openSlurStops.find(it->number);
+        if (stop == _openSlurStops.end()) {
+            _openSlurStarts.emplace(it->number, OpenSlur{e, it->placement});
+            continue;
+        }
+        const OpenSlur s = stop->second;
+        _openSlurStops.erase(stop);
+        MakeSlur(e, s.event, s.placement != 0 ? s.placement : it->placement, todo.slurBetweenVoicesStart);
+    }
+    _slurStarts.clear();
+    _slurStops.clear();
+}
+
+void XMLParser::ResetNotationState()
+{
+    _slurStarts.clear();
+    _slurStops.clear();
+    _openSlurStarts.clear();
+    _openSlurStops.clear();
+    _wedges.Clear();
+}
+
+// ---------------------------------------------------------------- wedges
+
+void XMLParser::BindPendingSpans(Event* e)
+{
+    if (_wedges.Empty())
+        return;
+    _wedges.BindStarts(_staff, e);
+    _wedges.CreateEnded(_staff, e);
+}

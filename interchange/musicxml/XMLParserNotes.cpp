@@ -1,0 +1,862 @@
+// XMLParserNotes.cpp: the MusicXML note reader: time per voice with hidden gap rests, pitch and
+// accidentals, rests of every kind, grace notes, chords, stems, beams, lyrics, ties and tuplets.
+//
+// MusicXML keeps one time cursor per measure that backup and forward move;
+// the model keeps every voice as a plain chain of events. Each voice has its
+// own time (VoiceImportState::time), and a note is appended to its voice once
+// the gap up to the cursor has been filled with hidden rests. The event's
+// length comes from its note value; durations only move the time positions.
+#include "interchange/musicxml/XMLParser.h"
+
+#include "core/text/Language.h"
+#include "core/text/StringUtils.h"
+#include "document/MasterStaff.h"
+#include "interchange/musicxml/ImportUi.h"
+#include "notation/Beam.h"
+#include "notation/EventLyrics.h"
+#include "notation/Syllable.h"
+#include "notation/Tuplet.h"
+#include "voices/BarRest.h"
+#include "voices/Event.h"
+#include "voices/SONote.h"
+#include "voices/SORest.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr int kSemitones[7] = {0, 2, 4, 5, 7, 9, 11};
+// More lyric lines than a note can sensibly carry come from a broken number.
+constexpr int kMaxLyricLine = 99;
+
+// C 0 .. B 6 (H is B); -1 for any other letter.
+int StepFromLetter(const std::string& text)
+{
+    if (text.empty())
+        return -1;
+    switch (text[0]) {
+    case 'C': case 'c': return 0;
+    case 'D': case 'd': return 1;
+    case 'E': case 'e': return 2;
+    case 'F': case 'f': return 3;
+    case 'G': case 'g': return 4;
+    case 'A': case 'a': return 5;
+    case 'B': case 'b': case 'H': case 'h': return 6;
+    default: return -1;
+    }
+}
+
+int MidiKeyOf(int step, int alteration)
+{
+    const int s = step < 0 ? 0 : step;
+    return (s / 7) * 12 + kSemitones[s % 7] + alteration;
+}
+
+// Accidental code from an alteration: -2 double flat 5, -1 flat 4, 0 natural 1,
+// +1 sharp 2, +2 double sharp 3, other values none.
+int AccidentalFromAlteration(int alteration)
+{
+    switch (alteration) {
+    case -2: return 5;
+    case -1: return 4;
+    case 0: return 1;
+    case 1: return 2;
+    case 2: return 3;
+    default: return 0;
+    }
+}
+
+// The written accidental; -1 keeps the computed code.
+int AccidentalFromText(const std::string& text)
+{
+    if (text == "sharp")
+        return 2;
+    if (text == "natural")
+        return 1;
+    if (text == "flat")
+        return 4;
+    if (text == "double-sharp")
+        return 3;
+    if (text == "flat-flat")
+        return 5;
+    return -1;
+}
+
+int NoteheadFromText(const std::string& text)
+{
+    if (text == "x")
+        return 8;
+    if (text == "slash")
+        return 1;
+    if (text == "diamond")
+        return 2;
+    return 0;
+}
+
+int TicksOf(double divisions, double ticksPerDivision)
+{
+    const double t = std::floor(divisions * ticksPerDivision + 0.5);
+    if (!(t > -2147483648.0 && t < 2147483647.0))
+        return 0;
+    return static_cast<int>(t);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- small readers
+
+bool XMLParser::TypeToNominal(const std::string& name, int& nominal)
+{
+    for (int i = 0; i < 13; ++i)
+        if (name == kMusicXMLTypeNames[i]) {
+            nominal = i == 0 ? 0 : std::min(i, static_cast<int>(NV128th));
+            return true;
+        }
+    return false;
+}
+
+NoteValue XMLParser::BarNoteValue(int ticks)
+{
+    NoteValue value;
+    value.SetFromTicksNoThrow(ticks);
+    if (value._nominalValue == NVUndefined && value._augmentation == 0) {
+        AddWarning("%s", _7_("Wrong notevalue", "", "", "", "", "", ""));
+        return NoteValue::Nearest(ticks);
+    }
+    return value;
+}
+
+void XMLParser::ApplyPendingClef(Event* e)
+{
+    if (!_clefChangePending || _staff != _clefChangeStaff)
+        return;
+    if (_staff >= 0 && _staff < static_cast<int>(_clefs.size()))
+        e->SetClef(_clefs[static_cast<size_t>(_staff)]);
+    e->SetAuxFlag(true);
+    _clefChangePending = false;
+}
+
+int XMLParser::CurrentClef() const
+{
+    if (_voice >= 0 && _voice < static_cast<int>(_voiceStates.size())) {
+        const int staff = _voiceStates[static_cast<size_t>(_voice)].homeStaff;
+        if (staff >= 0 && staff < static_cast<int>(_clefs.size()))
+            return _clefs[static_cast<size_t>(staff)];
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------- the start of a note
+
+void XMLParser::ReadNoteStart()
+{
+    if (!_xml.FindElement())
+        return;
+    std::string tag = _xml.GetTagName();
+    if (tag == "grace") {
+        _noteStatus.grace = static_cast<uint8_t>(1 | (IsAttribYes("slash") ? 8 : 0));
+        _noteStatus.noteSize = 1;
+        if (!_xml.FindElement())
+            return;
+    } else if (tag == "cue") {
+        _noteStatus.noteSize = 2;
+        if (!_xml.FindElement())
+            return;
+    }
+    ReadPitch();
+
+    if (_xml.FindElement("voice")) {
+        const int value = GetDataInt();
+        if (value < 1) {
+            AddWarning("%s", _7_("Wrong voice-number below 1; voice 1 is used.", "", "", "", "", "", ""));
+            _voice = 0;
+        } else {
+            _voice = value - 1;
+        }
+    }
+    if (_xml.FindElement("staff")) {
+        const int value = GetDataInt();
+        if (value < 1) {
+            AddWarning("%s", "wrong staff-no");
+            _staff = 0;
+        } else {
+            _staff = value - 1;
+        }
+    }
+}
+
+void XMLParser::ReadPitch()
+{
+    std::string tag = _xml.GetTagName();
+    if (tag == "chord") {
+        _chord = true;
+        if (!_xml.FindElement())
+            return;
+        tag = _xml.GetTagName();
+    }
+    if (tag == "pitch") {
+        _xml.EnterElement();
+        RequireElement("step");
+        const int letter = StepFromLetter(_xml.GetData());
+        int alteration = 0;
+        if (_xml.FindElement("alter"))
+            alteration = static_cast<int>(std::atof(_xml.GetData().c_str()));
+        // Some producers write the octave before the alteration: the octave is
+        // looked for from the first child again.
+        _xml.SetPosition(_xml.GetParentPos(), 0, 0);
+        RequireElement("octave");
+        int octave = GetDataInt();
+        if (octave > 7) {
+            AddError("Bad data: Octave-element out of range (notes in red color).");
+            _badOctave = true;
+            octave = 7;
+        } else if (octave < -1) {
+            // Below the lowest octave a step would turn negative.
+            AddError("Bad data: Octave-element out of range (notes in red color).");
+            _badOctave = true;
+            octave = -1;
+        }
+        _xml.LeaveElement();
+        _pitch.step = letter < 0 ? 35 : (octave + 1) * 7 + letter;
+        _pitch.alteration = std::clamp(alteration, -3, 3);
+        return;
+    }
+    if (tag == "rest") {
+        _rest = true;
+        _xml.EnterElement();
+        if (_xml.FindElement("display-step")) {
+            const int letter = StepFromLetter(_xml.GetData());
+            RequireElement("display-octave");
+            const int octave = std::clamp(GetDataInt(), -1, 7);
+            _pitch.step = std::max(0, letter) + octave * 7 + 7;
+            _pitch.alteration = 0;
+            _displayPosition = true;
+        }
+        _xml.LeaveElement();
+        if (_chord)
+            AddError("Ignore chord-tag in rest.");
+        return;
+    }
+    if (tag == "unpitched") {
+        _xml.EnterElement();
+        RequireElement("display-step");
+        const int letter = StepFromLetter(_xml.GetData());
+        RequireElement("display-octave");
+        const int octave = std::clamp(GetDataInt(), -1, 7);
+        _xml.LeaveElement();
+        _pitch.step = std::max(0, letter) + (octave + 1) * 7;
+        _pitch.alteration = 0;
+    }
+}
+
+// ---------------------------------------------------------------- time
+
+void XMLParser::AddOverlapMessage()
+{
+    const std::string measure = std::string(_7_("Measure ", "Takt ", "", "", "", "", "")) + std::to_string(iMeasure);
+    if (!_overlapReported) {
+        _overlapReported = true;
+        _overlaps.push_back(std::string(_7_("The XML-document contains voices with overlapping notes.", "", "", "", "",
+                                            "", "")) +
+                            "\\\\" +
+                            _7_("The correct sequence of the notes cannot be derived.", "", "", "", "", "", "") +
+                            "\\\\" + measure);
+    } else {
+        _overlaps.push_back(measure);
+    }
+    if (_progress)
+        _progress->AddMessage(_overlaps.back());
+}
+
+void XMLParser::FillVoiceGap(VoiceImportState& state, Voice* voice, int gap)
+{
+    int ticks = TicksOf(gap, _ticksPerDivision);
+    // Lengths below a 128th cannot be written as rests; they are left out.
+    ticks -= ticks % 30;
+    if (ticks <= 0)
+        return;
+    for (const NoteValue& value : Ticks2NoteValue(ticks)) {
+        EventData data(value);
+        data.display |= kInvisible;
+        data.clef = CurrentClef();
+        auto* rest = new SORest(voice, data);
+        voice->AddEventToBar(rest, iMeasure);
+        state.lastEvent = rest;
+    }
+}
+
+// The advance of an event whose duration is missing or unusable: its own length in divisions.
+int XMLParser::DivisionsOf(int ticks) const
+{
+    if (!(_ticksPerDivision > 0.0))
+        return 0;
+    return std::max(0, static_cast<int>(std::floor(ticks / _ticksPerDivision + 0.5)));
+}
+
+// ---------------------------------------------------------------- the note
+
+void XMLParser::ReadNote()
+{
+    // 1. Start of the note.
+    if (_progress && _progress->GetState() == ImportUi::StateCancelled)
+        throw InterruptException();
+    _badOctave = false;
+    _chord = false;
+    _rest = false;
+    _displayPosition = false;
+    _staff = 0;
+    _pitch = StepPitch{};
+    _headTemplate = HeadTemplate{};
+    _stemDirection = 2;
+    _strokes = 0;
+    _xml.GetOffsets(_noteStart, _noteLength);
+    const uint32_t noteParent = _xml.GetParentPos();
+    const uint32_t note = _xml.GetCurrentPos();
+    const size_t queuedBefore = _noteStatus.additions.size();
+
+    // Whatever happens, the cursor ends on the note and the reading state is cleared.
+    struct NoteScope
+    {
+        XMLParser& p;
+        uint32_t parent;
+        uint32_t note;
+        size_t queued;
+        ~NoteScope()
+        {
+            p._xml.SetPosition(parent, note, 0);
+            p.ResetNoteStatus(queued);
+        }
+    } scope{*this, noteParent, note, queuedBefore};
+
+    if (_xml.GetAttribute("print-object") == "no")
+        _noteStatus.display |= kInvisible;
+    _xml.SetPosition(note, 0, 0);
+    ReadNoteStart();
+    _xml.SetPosition(note, 0, 0);
+
+    if (_voice < 0 || _voice >= static_cast<int>(_voiceStates.size()) ||
+        _voice >= static_cast<int>(_partVoices.size()) || !_partVoices[static_cast<size_t>(_voice)])
+        throw std::out_of_range("voice " + std::to_string(_voice + 1) + " is not a voice of the part");
+    VoiceImportState& state = _voiceStates[static_cast<size_t>(_voice)];
+    Voice* voice = _partVoices[static_cast<size_t>(_voice)];
+
+    // 3. Placing in time.
+    if (_measureTime > state.time) {
+        FillVoiceGap(state, voice, _measureTime - state.time);
+        state.time = _measureTime;
+    } else if (_measureTime < state.time) {
+        AddOverlapMessage();
+        _measureTime = state.time;
+    }
+    if (_clefChangePending && _staff == _clefChangeStaff && _staff >= 0 && _staff < static_cast<int>(_clefs.size()))
+        state.SetClef(_clefs[static_cast<size_t>(_staff)]);
+    _noteStatus.clef = CurrentClef();
+
+    if (_rest)
+        ReadRest(state, voice);
+    else if (_chord)
+        ReadChordMember(state, voice);
+    else
+        ReadPlainNote(state, voice);
+}
+
+// Clears what belongs to one note. Additions queued by directions before the
+// note stay for the next one when no event took them; those the note queued
+// itself go.
+void XMLParser::ResetNoteStatus(size_t queuedBefore)
+{
+    std::vector<EventAddition*> keep;
+    if (queuedBefore <= _noteStatus.additions.size()) {
+        keep.assign(_noteStatus.additions.begin(), _noteStatus.additions.begin() + static_cast<long>(queuedBefore));
+        _noteStatus.additions.erase(_noteStatus.additions.begin(),
+                                    _noteStatus.additions.begin() + static_cast<long>(queuedBefore));
+    }
+    _noteStatus.Reset();
+    _noteStatus.grace = 0;
+    _noteStatus.additions = std::move(keep);
+    _rest = false;
+    _chord = false;
+    _displayPosition = false;
+}
+
+std::string XMLParser::EditActionText() const
+{
+    return "EditImportFile(" + std::to_string(_noteStart) + "," + std::to_string(_noteLength) + ")";
+}
+
+// The time modification of the current note: both counts required. False when there is none.
+bool XMLParser::ReadTimeModification(NotationResult& result)
+{
+    if (!_xml.FindElement("time-modification"))
+        return false;
+    RequireChildElement("actual-notes");
+    const int actual = GetChildDataInt();
+    RequireChildElement("normal-notes");
+    const int normal = GetChildDataInt();
+    int normalType = -1;
+    if (_xml.FindChildElement("normal-type")) {
+        const int n = NoteValue::NominalFromName(_xml.GetChildData());
+        if (n >= NVLonga && n <= NV128th)
+            normalType = n;
+    }
+    if (actual < 1 || normal < 1 || actual > 255 || normal > 255) {
+        AddError("Ignore time-modification: actual-notes and normal-notes must lie between 1 and 255.");
+        return false;
+    }
+    result.actualNotes = actual;
+    result.normalNotes = normal;
+    result.normalType = normalType;
+    return true;
+}
+
+void XMLParser::BindTuplet(VoiceImportState& state, Voice* voice, Event* e, const NotationResult& result)
+{
+    if (result.tupletStart && state.tuplet.IsPending()) {
+        Tuplet* t = state.tuplet.Get();
+        t->_from = e;
+        t->_pVoice = voice;
+        t->_noteSize = e->_noteSize;
+    }
+    if (!result.tupletStop)
+        return;
+    if (!state.tuplet.IsPending()) {
+        AddError("Tuplet end without tuplet start");
+        return;
+    }
+    Tuplet* t = state.tuplet.Get();
+    if (!t->_from)
+        t->_from = e;
+    t->_to = e;
+    t->CheckComplete();
+    voice->AppendTuplet(state.tuplet.Release().release());
+}
+
+// ---------------------------------------------------------------- rests
+
+void XMLParser::ReadRest(VoiceImportState& state, Voice* voice)
+{
+    int d = 0;
+    int ticks = 0;
+    bool hasTicks = false;
+    if (_xml.FindElement("duration")) {
+        d = GetDataInt();
+        if (d >= 1) {
+            ticks = TicksOf(d, _ticksPerDivision);
+            hasTicks = ticks > 0;
+        } else {
+            AddError("Ignore duration <= 0. Set to quarter.");
+        }
+    }
+    int nominal = -1;
+    int dots = 0;
+    bool hasType = false;
+    if (_xml.FindElement("type")) {
+        hasType = TypeToNominal(_xml.GetData(), nominal);
+        while (_xml.FindElement("dot"))
+            dots = std::min(dots + 1, 3);
+    }
+    if (!hasTicks && !hasType) {
+        AddError("Ignore wrong element.");
+        return;
+    }
+
+    NotationResult result;
+    NoteValue value;
+    int count = 1;
+    int bars = 0;
+    const int barLength = _meter.GetBarLength();
+    bool wholeBar = hasTicks && barLength > 0 && ticks == barLength;
+    if (ReadTimeModification(result)) {
+        if (hasType) {
+            value = NoteValue(nominal, dots);
+            value.SetTuplet({result.normalNotes, result.actualNotes});
+        } else {
+            bool fits = false;
+            if (ticks < 30) {
+                AddError("Wrong note-duration (to short)");
+            } else {
+                try {
+                    value = NoteValue::FromTicksTuplet(d * _ticksPerDivision, result.normalNotes, result.actualNotes);
+                    fits = true;
+                } catch (const std::exception&) {
+                    AddError("Wrong note-duration (not regular)");
+                }
+            }
+            if (!fits)
+                value = NoteValue(NV128th, 0, result.normalNotes, result.actualNotes);
+        }
+        if (result.normalType < 0)
+            result.normalType = value._nominalValue;
+    } else if (hasType && !hasTicks) {
+        value = NoteValue(nominal, dots);
+    } else if (barLength > 0 && ticks == barLength) {
+        int unit = NVWhole;
+        CountBeats(ticks, count, unit);
+        value = NoteValue(unit, 0);
+        wholeBar = true;
+    } else if (barLength > 0 && ticks > barLength && ticks % barLength == 0) {
+        value = BarNoteValue(barLength);
+        bars = ticks / barLength;
+    } else {
+        int unit = NVWhole;
+        CountBeats(ticks, count, unit);
+        if (count == 3) {
+            value = NoteValue(unit - 1, 1);
+            count = 1;
+        } else {
+            value = NoteValue(unit, 0);
+        }
+    }
+    _noteStatus.noteValue = value;
+    _noteStatus.numBeats = static_cast<int16_t>(std::clamp(count, 1, 32767));
+
+    if (_xml.FindElement("notations"))
+        ReadNotations(result);
+    value = _noteStatus.noteValue;
+
+    // The event.
+    const bool empty = value._nominalValue == NVUndefined && value._augmentation == 0 && value._tupletNum == 1 &&
+                       value._tupletDen == 1;
+    Event* e;
+    if (wholeBar || empty) {
+        e = new BarRest(voice, _noteStatus);
+        e->_display |= kBarCentered;
+        wholeBar = true;
+    } else if (bars > 0) {
+        e = new MultibarRest(voice, _noteStatus, bars, false);
+        e->_display |= kBarCentered;
+    } else {
+        e = new SORest(voice, _noteStatus);
+    }
+    voice->AddEventToBar(e, iMeasure);
+    state.lastEvent = e;
+    if (_badOctave)
+        e->_color = 255;
+
+    // Its place on the staff.
+    const bool barWide = wholeBar || bars > 0;
+    if (_displayPosition) {
+        int line = state.GetLine(_pitch.step);
+        if (_producer.sharpEye) {
+            if (barWide)
+                line -= 2;
+            if (line % 2 != 0)
+                ++line;
+        }
+        e->SetYUser(line - 4);
+    } else if (_producer.sharpEye && barWide) {
+        e->SetYUser(-2);
+    }
+    _displayPosition = false;
+
+    BindTuplet(state, voice, e, result);
+    ApplyPendingClef(e);
+    BindPendingSpans(e);
+
+    // The time moves by the duration; without a usable one by the rest's own length.
+    int advance = d;
+    if (!hasTicks)
+        advance = DivisionsOf(barWide ? barLength * std::max(1, bars) : value.GetTicks() * std::max(1, count));
+    state.time += advance;
+    _measureTime += advance;
+    e->CreateAction(EditActionText());
+}
+
+// ---------------------------------------------------------------- chord members
+
+int XMLParser::ReadAccidentalCode(VoiceImportState& state)
+{
+    int code = 0;
+    const int step = _pitch.step;
+    if (state.alterations.GetAt(step) != _pitch.alteration) {
+        code = AccidentalFromAlteration(_pitch.alteration);
+        state.alterations.SetAt(step, _pitch.alteration);
+    }
+    _xml.SavePosition("");
+    if (_xml.FindElement("accidental")) {
+        const int written = AccidentalFromText(_xml.GetData());
+        if (written >= 0)
+            code = written;
+    }
+    _xml.RestorePosition("");
+    return code;
+}
+
+Note XMLParser::HeadFromTemplate() const
+{
+    Note note(_headTemplate.line, _headTemplate.step, _pitch.alteration, _headTemplate.accidental);
+    note._head = static_cast<uint16_t>(_headTemplate.head);
+    note._string = static_cast<int8_t>(_headTemplate.string);
+    note._fret = static_cast<int8_t>(_headTemplate.fret);
+    note.SetMidiKey(std::clamp(_headTemplate.midiKey, 0, 127));
+    return note;
+}
+
+void XMLParser::ReadChordMember(VoiceImportState& state, Voice* voice)
+{
+    auto* chord = dynamic_cast<SONote*>(state.lastEvent);
+    if (!chord)
+        return;
+    if (_badOctave)
+        chord->_color = 255;
+    _headTemplate.line = state.GetLine(_pitch.step);
+    _headTemplate.accidental = ReadAccidentalCode(state);
+    if (_xml.FindElement("notehead"))
+        _headTemplate.head = NoteheadFromText(_xml.GetData());
+    NotationResult result;
+    bool tieStop = false;
+    if (_xml.FindElement("notations")) {
+        ReadNotations(result);
+        tieStop = result.tieStop;
+        if (!tieStop && _xml.FindElement("notations")) {
+            const uint32_t parent = _xml.GetParentPos();
+            const uint32_t current = _xml.GetCurrentPos();
+            _xml.SetPosition(current, 0, 0);
+            if (_xml.FindElement("tied") && _xml.GetAttribute("type") == "stop")
+                tieStop = true;
+            _xml.SetPosition(parent, current, 0);
+        }
+    }
+    _headTemplate.step = _pitch.step;
+    _headTemplate.midiKey = MidiKeyOf(_pitch.step, _pitch.alteration);
+    chord->AddHead(HeadFromTemplate());
+    if (tieStop) {
+        if (!chord->_prev)
+            AddWarning("%s", "Bogenende kann nicht gesetzt werden.");
+        else
+            voice->TieToNext(chord->_prev, true);   // the chord's first head may have tied it already
+    }
+}
+
+// ---------------------------------------------------------------- notes
+
+void XMLParser::ReadPlainNote(VoiceImportState& state, Voice* voice)
+{
+    const bool grace = (_noteStatus.grace & 3) != 0;
+    int d = 0;
+    int nominal = -1;
+    int dots = 0;
+    bool hasType = false;
+    bool hasDuration = false;
+    if (grace) {
+        RequireElement("type");
+        hasType = TypeToNominal(_xml.GetData(), nominal) && nominal != NVUndefined;
+        if (!hasType)
+            nominal = NVEighth;   // a grace note always has a value
+        while (_xml.FindElement("dot"))
+            dots = std::min(dots + 1, 3);
+        hasType = true;
+    } else {
+        if (_xml.FindElement("duration")) {
+            d = GetDataInt();
+            hasDuration = d >= 1;
+            if (!hasDuration)
+                AddError("Ignore duration <= 0.");
+        }
+        if (_xml.FindElement("type")) {
+            hasType = TypeToNominal(_xml.GetData(), nominal) && nominal != NVUndefined;
+            if (_xml.GetAttribute("size") == "cue")
+                _noteStatus.noteSize = 2;
+            if (hasType)
+                while (_xml.FindElement("dot"))
+                    dots = std::min(dots + 1, 3);
+        }
+        if (!hasType && !hasDuration)
+            FatalError("Error in part " + std::to_string(iPart) + ", measure " + std::to_string(iMeasure) +
+                       ", note " + std::to_string(iNote) + "\ntype or duration required!");
+        if (_producer.cubase && hasType && hasDuration && dots == 1) {
+            const int ticks = TicksOf(d, _ticksPerDivision);
+            if (NoteValue(nominal, 1).GetTicks() != ticks && NoteValue(nominal, 2).GetTicks() == ticks)
+                dots = 2;
+        }
+    }
+
+    _headTemplate.line = state.GetLine(_pitch.step);
+    _headTemplate.accidental = ReadAccidentalCode(state);
+
+    // The note value.
+    NotationResult result;
+    NoteValue value;
+    if (ReadTimeModification(result)) {
+        if (hasType) {
+            value = NoteValue(nominal, dots);
+            value.SetTuplet({result.normalNotes, result.actualNotes});
+        } else {
+            value = NoteValue::FromTicksTuplet(d * _ticksPerDivision, result.normalNotes, result.actualNotes);
+        }
+        if (result.normalType < 0)
+            result.normalType = value._nominalValue;
+    } else if (hasType) {
+        value = NoteValue(nominal, dots);
+    } else {
+        const int ticks = static_cast<int>(std::max(0.0, std::floor(d * _ticksPerDivision)));
+        value.SetFromTicksNoThrow(ticks);
+        if (value._nominalValue == NVUndefined) {
+            AddWarning("%s", "Falscher Notenwert");
+            value = NoteValue::Nearest(ticks);
+        }
+    }
+    if (!grace && !hasDuration)
+        d = DivisionsOf(value.GetTicks());
+    _noteStatus.noteValue = value;
+
+    // Stem, head and beams.
+    if (!_producer.museScore && _xml.FindElement("stem")) {
+        const std::string stem = _xml.GetData();
+        if (stem == "up" && !_hasIdentification)
+            _stemDirection = 0;
+        else if (stem == "down" && !_hasIdentification)
+            _stemDirection = 1;
+        else if (stem == "none")
+            _noteStatus.display |= kHideStem;
+    }
+    if (_xml.FindElement("notehead"))
+        _headTemplate.head = NoteheadFromText(_xml.GetData());
+    bool hadBeam = false;
+    while (_xml.FindElement("beam")) {
+        hadBeam = true;
+        if (GetAttribInt("number") != 1)
+            continue;
+        ReadBeamMark(state, _xml.GetData(), grace);
+    }
+    while (_xml.FindElement("notations"))
+        ReadNotations(result);
+    while (_xml.FindElement("lyric"))
+        ReadLyric();
+
+    _noteStatus.extern_ = static_cast<uint8_t>(static_cast<int8_t>(_staff - state.homeStaff));
+    _headTemplate.step = _pitch.step;
+    _headTemplate.midiKey = MidiKeyOf(_pitch.step, _pitch.alteration);
+    _noteStatus.notes.push_back(HeadFromTemplate());
+    _noteStatus.noteCount = static_cast<uint8_t>(_noteStatus.notes.size());
+    if (_noteStatus.repeatedTremolo || _noteStatus.alternatingTremolo) {
+        const int n = std::max(static_cast<int>(NVQuarter), static_cast<int>(_noteStatus.noteValue._nominalValue));
+        _noteStatus.tremoloValue = NoteValue(std::min(n + std::max(0, _strokes), static_cast<int>(NV128th)), 0);
+    }
+
+    // The event.
+    auto* chord = new SONote(voice, _noteStatus, true);
+    Event* e = chord;
+    voice->AddEventToBar(e, iMeasure);
+    if (_badOctave)
+        e->_color = 255;
+    e->CreateAction(EditActionText());
+    if (_stemDirection == 0 || _stemDirection == 1) {
+        e->_stemUp = _stemDirection == 0 ? 1 : 0;
+        e->SetStemUser();
+    }
+    ApplyPendingClef(e);
+    BindPendingSpans(e);
+    BindTuplet(state, voice, e, result);
+    FinishBeams(state, voice, e, hadBeam);
+    ResolveSlurs(e);
+
+    // A tie ends here: from the voice's last event, or from nowhere.
+    if (result.tieStop) {
+        if (!state.lastEvent)
+            voice->CreateOpenTieEnd(chord);
+        else if (!voice->TieToNext(state.lastEvent, false))
+            AddError("wrong tie");
+    }
+    state.time += d;
+    _measureTime += d;
+    state.lastEvent = e;
+}
+
+void XMLParser::ReadBeamMark(VoiceImportState& state, const std::string& text, bool grace)
+{
+    BeamStack& beams = state.beams;
+    if (text == "begin") {
+        if (beams.IsTopOpen() && !grace) {
+            AddWarning("%s", "Verschachtelte Balken nur bei Vorschlagnoten zugelassen!");
+            beams.Abandon();
+        }
+        beams.PushBegun();
+    } else if (text == "end") {
+        if (beams.IsTopOpen())
+            beams.Top()->state = BeamRecord::kEnding;
+        else
+            AddWarning("%s", "Wrong beam-end");
+    } else if (beams.IsTopOpen()) {
+        beams.Top()->continued = true;
+    } else {
+        AddWarning("%s", "Beam-continue without start");
+        beams.PushBegun();
+    }
+}
+
+void XMLParser::FinishBeams(VoiceImportState& state, Voice* voice, Event* e, bool hadBeam)
+{
+    BeamStack& beams = state.beams;
+    BeamRecord* top = beams.Top();
+    if (top && top->state == BeamRecord::kBegun) {
+        top->state = BeamRecord::kOpen;
+        top->first = top->last = e;
+        e->_beamUser |= 1;
+    } else if (top && top->state == BeamRecord::kEnding) {
+        top->last = e;
+        voice->CreateBeam(top->first, e)->MarkEnds();
+        beams.Pop();
+    } else if (top && top->state == BeamRecord::kOpen && top->continued) {
+        top->last = e;
+        top->continued = false;
+    } else if (e->_noteValue._nominalValue < NVEighth) {
+        if (top && top->state == BeamRecord::kOpen) {
+            voice->CreateBeam(top->first, top->last)->MarkEnds();
+            beams.Pop();
+        }
+    } else if (!hadBeam) {
+        e->_beamUser |= 3;
+    }
+}
+
+// ---------------------------------------------------------------- lyrics
+
+void XMLParser::ReadLyric()
+{
+    EventLyrics*& lyrics = _noteStatus.lyrics;
+    if (!lyrics)
+        lyrics = new EventLyrics;
+    const int number = std::clamp(GetAttribInt("number"), 0, kMaxLyricLine);
+    lyrics->AppendLine();
+    while (lyrics->GetCount() < number)
+        lyrics->AppendLine();
+
+    const uint32_t parent = _xml.GetParentPos();
+    const uint32_t current = _xml.GetCurrentPos();
+    _xml.SetPosition(current, 0, 0);
+    std::string text;
+    std::string suffix;
+    bool extend = false;
+    while (_xml.FindElement()) {
+        const std::string tag = _xml.GetTagName();
+        if (tag == "syllabic") {
+            const std::string s = _xml.GetData();
+            suffix = s == "begin" || s == "middle" ? "-" : "";
+        } else if (tag == "text") {
+            text = _xml.GetData();
+            if (_producer.myriad)
+                text.erase(0, text.find_first_not_of("\r\n"));
+            text = ToOxelNewlines(text);
+        } else if (tag == "extend") {
+            extend = true;
+        }
+    }
+    _xml.SetPosition(parent, current, 0);
+
+    Syllable* syllable = lyrics->GetSyllable(lyrics->GetCount() - 1);
+    if (!syllable)
+        return;
+    int link = LyricSyllable::kNoLink;
+    if (!suffix.empty())
+        link = LyricSyllable::kHyphen;
+    else if (extend)
+        link = LyricSyllable::kExtender;
+    syllable->Set(text, std::vector<LyricCharAttr>(text.size()), 0, link);
+}

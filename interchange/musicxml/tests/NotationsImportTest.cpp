@@ -1,0 +1,368 @@
+// NotationsImportTest.cpp: MusicXML notations into the model: symbol numbers of articulations,
+// ornaments, technical marks, dynamics and fermatas; tremolo; slur pairing; wedges waiting for notes.
+#include "interchange/musicxml/tests/NoteImportSupport.h"
+
+#include "document/MasterStaff.h"
+#include "interchange/musicxml/PendingSpans.h"
+#include "notation/Crescendo.h"
+#include "notation/EventAddition.h"
+#include "notation/MusicSymbolInfo.h"
+#include "notation/Slur.h"
+#include "notation/TrillWave.h"
+#include "voices/SONote.h"
+#include "voices/SORest.h"
+
+#include <gtest/gtest.h>
+
+using namespace importtest;
+
+namespace {
+
+std::unique_ptr<Imported> ImportNotations(const std::string& notations, const std::string& type = "whole",
+                                          const std::string& before = "")
+{
+    return ImportText(Score({N("C", 5, 4, type, before + "<notations>" + notations + "</notations>")}));
+}
+
+std::vector<int> Symbols(const Event* e)
+{
+    std::vector<int> out;
+    for (const EventAddition* a : e->_additions)
+        out.push_back(a->GetSymbolInfo());
+    return out;
+}
+
+std::vector<int> SymbolsOf(const std::string& notations)
+{
+    auto r = ImportNotations(notations);
+    auto ev = r->Events();
+    return ev.empty() ? std::vector<int>{-1} : Symbols(ev[0]);
+}
+
+std::vector<Slur*> Slurs(Voice* v)
+{
+    std::vector<Slur*> out;
+    for (SpannedObject* s : v->_spans)
+        if (auto* slur = dynamic_cast<Slur*>(s))
+            out.push_back(slur);
+    return out;
+}
+
+}  // namespace
+
+// The numbers the importer uses are the rows of the notation library's symbol
+// table with the meaning the MusicXML element has.
+TEST(NotationsImport, SymbolNumbersAreThoseOfTheSymbolTable)
+{
+    struct Case
+    {
+        int id;
+        const char* name;
+    } cases[] = {
+        {0, "."},     {1, "_"},      {2, ">"},     {3, "^"},      {5, "'"},     {9, "n"},   {10, "V"},
+        {35, "t2"},   {36, "t2v"},   {37, "s"},    {41, "t&"},    {44, "tr~"},  {53, "fer"}, {54, "fdn"},
+        {66, "Foot^"}, {67, "Footu"}, {120, "mf"}, {132, ","},    {135, "//"},  {139, "FIp"}, {147, "FIk"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetMusicSymbolInfo(c.id).name, c.name) << c.id;
+    // Fingerings 0 to 9 are the category of fingerings.
+    for (int i = 90; i <= 99; ++i)
+        EXPECT_EQ(GetMusicSymbolInfo(i).category, 4) << i;
+}
+
+TEST(NotationsImport, ElementsToSymbols)
+{
+    struct Case
+    {
+        const char* notations;
+        std::vector<int> symbols;
+    } cases[] = {
+        {"<articulations><staccato/><accent/></articulations>", {0, 2}},
+        {"<articulations><strong-accent/><staccatissimo/><spiccato/><tenuto/></articulations>", {3, 6, 5, 1}},
+        {"<articulations><scoop/><plop/><doit/><falloff/><fallof/></articulations>", {17, 18, 19, 20, 20}},
+        {"<articulations><breath-mark/><caesura/></articulations>", {132, 135}},
+        {"<ornaments><mordent/></ornaments>", {36}},
+        {"<ornaments><inverted-mordent/></ornaments>", {35}},
+        {"<ornaments><turn/></ornaments>", {37}},
+        {"<ornaments><trill-mark/></ornaments>", {41}},
+        {"<ornaments><trill-mark/><wavy-line type=\"start\"/></ornaments>", {44}},
+        {"<ornaments><wavy-line type=\"start\"/><trill-mark/></ornaments>", {}},
+        {"<technical><up-bow/><down-bow/><heel/><toe/></technical>", {10, 9, 67, 66}},
+        {"<technical><fingering>3</fingering><fingering>12</fingering></technical>", {93}},
+        {"<technical><pluck>p</pluck><pluck>K</pluck><pluck>q</pluck></technical>", {139, 147}},
+        {"<fermata/>", {53}},
+        {"<fermata type=\"upright\"/>", {53}},
+        {"<fermata type=\"inverted\"/>", {54}},
+        {"<dynamics><mf/></dynamics>", {120}},
+        {"<dynamics><sfz/></dynamics><articulations><staccato/></articulations>", {127, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SymbolsOf(c.notations), c.symbols) << c.notations;
+}
+
+TEST(NotationsImport, TrillWithWavyLineIsATrillWave)
+{
+    auto r = ImportNotations("<ornaments><trill-mark/><wavy-line type=\"start\"/></ornaments>");
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 1u);
+    ASSERT_EQ(ev[0]->_additions.size(), 1u);
+    EXPECT_NE(dynamic_cast<TrillWave*>(ev[0]->_additions[0]), nullptr);
+}
+
+TEST(NotationsImport, UnknownDynamicDoesNotStopTheNotations)
+{
+    auto r = ImportNotations("<dynamics><other-dynamics>sfzzz</other-dynamics></dynamics>"
+                             "<articulations><accent/></articulations><fermata/>");
+    EXPECT_TRUE(r->HasWarning("Unknown symbol 'other-dynamics'"));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(Symbols(ev[0]), (std::vector<int>{2, 53}));
+}
+
+TEST(NotationsImport, UnknownDynamicTextIsShownAsItIs)
+{
+    auto r = ImportNotations("<dynamics><x%s%d/></dynamics>");
+    EXPECT_TRUE(r->HasWarning("Unknown symbol 'x%s%d'"));
+}
+
+TEST(NotationsImport, NotImportedElementsGoToTheToDoList)
+{
+    auto r = ImportNotations("<articulations><stress/></articulations><technical><harmonic/><stopped/></technical>"
+                             "<ornaments><schleifer/></ornaments><glissando type=\"start\"/><non-arpeggiate/>");
+    // Each kind is reported once per program run: the first import that meets it lists it.
+    static bool seen = false;
+    if (!seen) {
+        seen = true;
+        EXPECT_TRUE(r->HasToDo("stress"));
+        EXPECT_TRUE(r->HasToDo("harmonic"));
+        EXPECT_TRUE(r->HasToDo("stopped"));
+        EXPECT_TRUE(r->HasToDo("schleifer"));
+        EXPECT_TRUE(r->HasToDo("glissando"));
+        EXPECT_TRUE(r->HasToDo("non-arpeggiate"));
+    }
+    auto again = ImportNotations("<articulations><stress/></articulations>");
+    EXPECT_FALSE(again->HasToDo("stress"));
+}
+
+TEST(NotationsImport, DynamicsAndFermataPositions)
+{
+    struct Case
+    {
+        const char* notations;
+        int x, y;   // the symbol's offset before the staff scaling (staff scale 1)
+    } cases[] = {
+        {"<dynamics placement=\"above\"><mf/></dynamics>", 0, -600},
+        {"<dynamics><mf/></dynamics>", 0, 200},
+        {"<dynamics placement=\"above\" default-y=\"-80\"><mf/></dynamics>", 0, 400},
+        {"<fermata type=\"inverted\"/>", 0, 100},
+        {"<fermata/>", 0, -500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notations);
+        auto r = ImportNotations(c.notations);
+        auto ev = r->Events();
+        ASSERT_EQ(ev.size(), 1u);
+        ASSERT_EQ(ev[0]->_additions.size(), 1u);
+        const EventAddition* a = ev[0]->_additions[0];
+        EXPECT_EQ(a->_placeFlags & 5, 5);
+        ASSERT_NE(a->GetSymbol(), nullptr);
+        EXPECT_EQ(a->GetSymbol()->GetPos().x, c.x);
+        EXPECT_EQ(a->GetSymbol()->GetPos().y, c.y);
+    }
+}
+
+TEST(NotationsImport, TechnicalStringAndFret)
+{
+    auto r = ImportNotations("<technical><string>1</string><fret>5</fret></technical>");
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 1u);
+    auto* c = dynamic_cast<SONote*>(ev[0]);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetNote(0)._string, 5);
+    EXPECT_EQ(c->GetNote(0)._fret, 5);
+}
+
+TEST(NotationsImport, SingleTremolo)
+{
+    auto r = ImportNotations("<ornaments><tremolo type=\"single\">3</tremolo></ornaments>", "quarter");
+    auto ev = r->Events();
+    ASSERT_FALSE(ev.empty());
+    auto* c = dynamic_cast<NoteEvent*>(ev[0]);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->_tremoloKind, 1);
+    EXPECT_EQ(c->_tremoloValue._nominalValue, NV32nd);
+}
+
+TEST(NotationsImport, TwoNoteTremoloDropsTheTimeModification)
+{
+    const std::string tm = "<time-modification><actual-notes>2</actual-notes><normal-notes>1</normal-notes>"
+                           "</time-modification>";
+    auto r = ImportText(Score({N("C", 5, 2, "quarter", tm +
+                                 "<notations><ornaments><tremolo type=\"start\">2</tremolo></ornaments></notations>") +
+                               N("E", 5, 2, "quarter", tm +
+                                 "<notations><ornaments><tremolo type=\"stop\">2</tremolo></ornaments></notations>")}));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0]->_noteValue._tupletNum, 1);
+    EXPECT_EQ(ev[0]->_noteValue._tupletDen, 1);
+    EXPECT_EQ(dynamic_cast<NoteEvent*>(ev[0])->_tremoloKind, 2);
+}
+
+TEST(NotationsImport, ArpeggioFlag)
+{
+    auto r = ImportNotations("<arpeggiate/>");
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_TRUE(dynamic_cast<SONote*>(ev[0])->_arp.HasArpeggio());
+}
+
+TEST(NotationsImport, ChordMembersDropTheirSymbols)
+{
+    auto r = ImportText(Score({N("C", 5, 4, "whole", "<notations><articulations><accent/></articulations></notations>") +
+                               "<note><chord/><pitch><step>E</step><octave>5</octave></pitch><duration>4</duration>"
+                               "<voice>1</voice><type>whole</type><notations><articulations><staccato/>"
+                               "</articulations></notations></note>"}));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(Symbols(ev[0]), std::vector<int>{2});
+}
+
+// ---------------------------------------------------------------- slurs
+
+TEST(NotationsImport, SlurByNumberWithPlacement)
+{
+    auto r = ImportText(Score({N("C", 5, 1, "quarter", "<notations><slur number=\"2\" type=\"start\" "
+                                                      "placement=\"below\"/></notations>") +
+                               N("D", 5, 1, "quarter") +
+                               N("E", 5, 2, "half", "<notations><slur number=\"2\" type=\"stop\"/></notations>")}));
+    auto slurs = Slurs(r->GetVoice());
+    ASSERT_EQ(slurs.size(), 1u);
+    auto ev = r->Events();
+    EXPECT_EQ(slurs[0]->_from, ev[0]);
+    EXPECT_EQ(slurs[0]->_to, ev[2]);
+    EXPECT_EQ(slurs[0]->_dir, -2);
+}
+
+TEST(NotationsImport, SlurStopAndNewStartOnOneNote)
+{
+    auto r = ImportText(Score({N("C", 5, 1, "quarter", "<notations><slur type=\"start\"/></notations>") +
+                               N("D", 5, 1, "quarter",
+                                 "<notations><slur type=\"start\"/><slur type=\"stop\"/></notations>") +
+                               N("E", 5, 2, "half", "<notations><slur type=\"stop\"/></notations>")}));
+    auto slurs = Slurs(r->GetVoice());
+    ASSERT_EQ(slurs.size(), 2u);
+    auto ev = r->Events();
+    EXPECT_EQ(slurs[0]->_from, ev[0]);
+    EXPECT_EQ(slurs[0]->_to, ev[1]);
+    EXPECT_EQ(slurs[1]->_from, ev[1]);
+    EXPECT_EQ(slurs[1]->_to, ev[2]);
+}
+
+TEST(NotationsImport, SlurWrittenBackwards)
+{
+    // The stop stands on the earlier note of the voice, the start on the later.
+    auto r = ImportText(Score({N("C", 5, 2, "half", "<notations><slur type=\"stop\"/></notations>") +
+                               N("E", 5, 2, "half", "<notations><slur type=\"start\"/></notations>")}));
+    EXPECT_TRUE(r->HasError("slur backwards!!"));
+    auto slurs = Slurs(r->GetVoice());
+    ASSERT_EQ(slurs.size(), 1u);
+    auto ev = r->Events();
+    EXPECT_EQ(slurs[0]->_from, ev[0]);
+    EXPECT_EQ(slurs[0]->_to, ev[1]);
+}
+
+TEST(NotationsImport, SlurMarkOnARestWaitsForTheNextNote)
+{
+    auto r = ImportText(Score({"<note><rest/><duration>1</duration><voice>1</voice><type>quarter</type>"
+                               "<notations><slur type=\"start\"/></notations></note>" +
+                               N("D", 5, 1, "quarter") +
+                               N("E", 5, 2, "half", "<notations><slur type=\"stop\"/></notations>")}));
+    auto slurs = Slurs(r->GetVoice());
+    ASSERT_EQ(slurs.size(), 1u);
+    auto ev = r->Events();
+    EXPECT_EQ(slurs[0]->_from, ev[1]);
+}
+
+TEST(NotationsImport, SlurBetweenVoicesIsNotMade)
+{
+    auto r = ImportText(Score({N("C", 5, 4, "whole", "<notations><slur type=\"start\"/></notations>", 1) +
+                               "<backup><duration>4</duration></backup>" +
+                               N("C", 4, 4, "whole", "<notations><slur type=\"stop\"/></notations>", 2)}));
+    EXPECT_TRUE(Slurs(r->GetVoice(0)).empty());
+    EXPECT_TRUE(Slurs(r->GetVoice(1)).empty());
+}
+
+// ---------------------------------------------------------------- wedges
+
+namespace {
+
+// A piece with one staff of two voices, for the pending-span records alone.
+struct WedgeFixture
+{
+    WedgeFixture()
+        : imported(ImportText(Score({N("C", 5, 1, "quarter") + N("D", 5, 1, "quarter") + N("E", 5, 2, "half") +
+                                     "<backup><duration>4</duration></backup>" + N("C", 4, 4, "whole", "", 2)}))),
+          v0(imported->GetVoice(0)), v1(imported->GetVoice(1))
+    {
+    }
+    std::unique_ptr<Imported> imported;
+    Voice* v0;
+    Voice* v1;
+};
+
+std::vector<Crescendo*> Wedges(Voice* v)
+{
+    std::vector<Crescendo*> out;
+    for (SpannedObject* s : v->_spans)
+        if (auto* w = dynamic_cast<Crescendo*>(s))
+            out.push_back(w);
+    return out;
+}
+
+}  // namespace
+
+TEST(NotationsImport, WedgeWaitsForANoteOfItsOwnStaff)
+{
+    WedgeFixture f;
+    ASSERT_NE(f.v0, nullptr);
+    auto ev = f.imported->Events(0);
+    ASSERT_EQ(ev.size(), 3u);
+    PendingSpans spans;
+    const int i = spans.OpenWedge(1, 1);
+    ASSERT_EQ(i, 0);
+    spans.WedgeAt(i)->staff = 1;
+    EXPECT_EQ(spans.OpenWedge(0, 1), -1);   // the number is taken while it waits
+    // A note of staff 0 binds nothing.
+    EXPECT_EQ(spans.BindStarts(0, ev[0]), 0);
+    EXPECT_EQ(spans.BindStarts(1, ev[0]), 1);
+    EXPECT_EQ(spans.StartsPending(), 0);
+    ASSERT_NE(spans.MarkEnded(1), nullptr);
+    EXPECT_EQ(spans.MarkEnded(1), nullptr);   // already ended
+    // An ended wedge is not dropped by a note of another staff: it waits.
+    EXPECT_EQ(spans.CreateEnded(0, ev[1]), 0);
+    EXPECT_EQ(spans.Size(), 1);
+    EXPECT_EQ(spans.CreateEnded(1, ev[2]), 1);
+    EXPECT_TRUE(spans.Empty());
+    auto wedges = Wedges(f.v0);
+    ASSERT_EQ(wedges.size(), 1u);
+    EXPECT_EQ(wedges[0]->_from, ev[0]);
+    EXPECT_EQ(wedges[0]->_to, ev[2]);
+    EXPECT_EQ(wedges[0]->_direction, Crescendo::kDiminuendo);
+}
+
+TEST(NotationsImport, WedgeEndingInAnotherVoiceStaysInItsOwn)
+{
+    WedgeFixture f;
+    auto ev0 = f.imported->Events(0);
+    auto ev1 = f.imported->Events(1);
+    ASSERT_EQ(ev1.size(), 1u);
+    PendingSpans spans;
+    spans.OpenWedge(0, 1);
+    spans.BindStarts(0, ev0[0]);
+    spans.MarkEnded(1);
+    EXPECT_EQ(spans.CreateEnded(0, ev1[0]), 1);
+    auto wedges = Wedges(f.v0);
+    ASSERT_EQ(wedges.size(), 1u);
+    EXPECT_EQ(wedges[0]->_to, f.v0->GetLastEvent());
+    EXPECT_TRUE(Wedges(f.v1).empty());
+}

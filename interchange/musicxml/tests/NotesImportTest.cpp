@@ -1,0 +1,523 @@
+// NotesImportTest.cpp: MusicXML notes into voices: pitches and durations, gap rests and overlaps,
+// chords, graces, rests of every kind, accidentals, beams, lyrics, ties and tuplets.
+#include "interchange/musicxml/tests/NoteImportSupport.h"
+
+#include "notation/Beam.h"
+#include "notation/EventLyrics.h"
+#include "notation/Syllable.h"
+#include "notation/TieGroup.h"
+#include "notation/Tuplet.h"
+#include "voices/BarRest.h"
+#include "voices/SONote.h"
+#include "voices/SORest.h"
+
+#include <gtest/gtest.h>
+
+using namespace importtest;
+
+namespace {
+
+SONote* Chord(Event* e)
+{
+    return dynamic_cast<SONote*>(e);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- pitch and time
+
+TEST(NotesImport, PitchDurationAndType)
+{
+    // Divisions 2: a quarter lasts 2 divisions, 960 ticks.
+    auto r = ImportText(Score({N("C", 4, 2, "quarter") + N("C", 4, 2, "quarter", "", 1, 1) +
+                               N("B", 3, 2, "quarter", "", 1, -1) + N("A", 5, 2, "quarter")},
+                              2));
+    ASSERT_FALSE(r->fatal);
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 4u);
+    struct Case
+    {
+        int step, alter, key;
+    } cases[] = {{35, 0, 60}, {35, 1, 61}, {34, -1, 58}, {47, 0, 81}};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        SONote* c = Chord(ev[i]);
+        ASSERT_NE(c, nullptr);
+        ASSERT_EQ(c->GetNoteCount(), 1);
+        EXPECT_EQ(c->GetNote(0)._step, cases[i].step);
+        EXPECT_EQ(c->GetNote(0)._alter, cases[i].alter);
+        EXPECT_EQ(c->GetNote(0).GetMidiKey(), cases[i].key);
+        EXPECT_EQ(c->_noteValue._nominalValue, NVQuarter);
+        EXPECT_EQ(c->_noteValue.GetTicks(), 960);
+    }
+    // Treble clef: middle C stands two steps below the bottom line.
+    EXPECT_EQ(Chord(ev[0])->GetNote(0)._line, -2);
+}
+
+TEST(NotesImport, NoteWithoutTypeTakesItsValueFromTheDuration)
+{
+    auto r = ImportText(Score({"<note><pitch><step>D</step><octave>4</octave></pitch><duration>3</duration></note>"
+                               "<note><pitch><step>D</step><octave>4</octave></pitch><duration>5</duration></note>"},
+                              4));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 2u);
+    // 3 divisions of 240 ticks: a dotted eighth.
+    EXPECT_EQ(ev[0]->_noteValue._nominalValue, NVEighth);
+    EXPECT_EQ(ev[0]->_noteValue._augmentation, 1);
+    // 1200 ticks fit no value: the nearest plain one, with a warning.
+    EXPECT_TRUE(r->HasWarning("Falscher Notenwert"));
+}
+
+TEST(NotesImport, NoteWithoutTypeOrDurationIsFatal)
+{
+    auto r = ImportText(Score({"<note><pitch><step>D</step><octave>4</octave></pitch></note>"}));
+    EXPECT_TRUE(r->fatal);
+}
+
+TEST(NotesImport, ForwardLeavesAHiddenRestBeforeTheNote)
+{
+    auto r = ImportText(Score({"<forward><duration>1</duration></forward>" + N("E", 4, 1, "quarter")}));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_TRUE(ev[0]->IsRest());
+    EXPECT_TRUE(ev[0]->IsInvisible());
+    EXPECT_EQ(ev[0]->_noteValue.GetTicks(), 960);
+    EXPECT_NE(Chord(ev[1]), nullptr);
+    EXPECT_TRUE(r->parser->GetOverlaps().empty());
+}
+
+TEST(NotesImport, TwoVoicesWithBackup)
+{
+    auto r = ImportText(Score({N("G", 4, 4, "whole", "", 1) + "<backup><duration>4</duration></backup>" +
+                               N("C", 4, 2, "half", "", 2) + N("D", 4, 2, "half", "", 2)}));
+    ASSERT_GE(r->piece->NumVoices(), 2);
+    EXPECT_EQ(r->Events(0).size(), 1u);
+    EXPECT_EQ(r->Events(1).size(), 2u);
+    EXPECT_TRUE(r->parser->GetOverlaps().empty());
+}
+
+TEST(NotesImport, OverlapInOneVoiceFollowsTheLastEvent)
+{
+    auto r = ImportText(Score({N("G", 4, 2, "half") + "<backup><duration>1</duration></backup>" +
+                                   N("A", 4, 1, "quarter") + "<backup><duration>1</duration></backup>" +
+                                   N("B", 4, 1, "quarter"),
+                               N("C", 5, 4, "whole") + "<backup><duration>2</duration></backup>" +
+                                   N("D", 5, 1, "quarter")}));
+    const auto& overlaps = r->parser->GetOverlaps();
+    ASSERT_EQ(overlaps.size(), 3u);
+    EXPECT_NE(overlaps[0].find("The XML-document contains voices with overlapping notes."), std::string::npos);
+    EXPECT_NE(overlaps[0].find("\\\\Measure 0"), std::string::npos);
+    EXPECT_EQ(overlaps[1], "Measure 0");
+    EXPECT_EQ(overlaps[2], "Measure 1");
+    // The notes follow each other: half, quarter, quarter fill the bar.
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 5u);
+    EXPECT_EQ(ev[1]->_ibar, 0);
+    EXPECT_EQ(ev[2]->_ibar, 0);
+    EXPECT_EQ(ev[3]->_ibar, 1);
+}
+
+TEST(NotesImport, ChordOfThreeNotes)
+{
+    auto r = ImportText(Score({N("C", 4, 2, "half") +
+                               "<note><chord/><pitch><step>E</step><octave>4</octave></pitch><duration>2</duration>"
+                               "<voice>1</voice><type>half</type></note>"
+                               "<note><chord/><pitch><step>G</step><octave>4</octave></pitch><duration>2</duration>"
+                               "<voice>1</voice><type>half</type></note>" +
+                               N("F", 4, 2, "half")}));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 2u);
+    ASSERT_NE(Chord(ev[0]), nullptr);
+    EXPECT_EQ(Chord(ev[0])->GetNoteCount(), 3);
+    // Only the first note moved the time: the second chord is in the same bar.
+    EXPECT_EQ(ev[1]->_ibar, 0);
+    EXPECT_TRUE(r->parser->GetOverlaps().empty());
+}
+
+TEST(NotesImport, ChordMemberAfterARestIsDropped)
+{
+    auto r = ImportText(Score({"<note><rest/><duration>1</duration><voice>1</voice><type>quarter</type></note>"
+                               "<note><chord/><pitch><step>E</step><octave>4</octave></pitch><duration>1</duration>"
+                               "<voice>1</voice><type>quarter</type></note>"}));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_TRUE(ev[0]->IsRest());
+}
+
+TEST(NotesImport, GraceNotesTakeNoTime)
+{
+    auto r = ImportText(Score({"<note><grace slash=\"yes\"/><pitch><step>D</step><octave>5</octave></pitch>"
+                               "<voice>1</voice><type>eighth</type></note>"
+                               "<note><grace/><pitch><step>E</step><octave>5</octave></pitch>"
+                               "<voice>1</voice><type>16th</type></note>" +
+                               N("C", 5, 4, "whole")}));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 3u);
+    EXPECT_TRUE(ev[0]->IsGrace());
+    EXPECT_TRUE(ev[0]->IsGraceSlashed());
+    EXPECT_EQ(ev[0]->_noteSize, 1);
+    EXPECT_TRUE(ev[1]->IsGrace());
+    EXPECT_FALSE(ev[1]->IsGraceSlashed());
+    EXPECT_FALSE(ev[2]->IsGrace());
+    EXPECT_EQ(ev[2]->_noteSize, 0);
+    EXPECT_TRUE(r->parser->GetOverlaps().empty());
+}
+
+TEST(NotesImport, GraceWithoutTypeIsFatal)
+{
+    auto r = ImportText(Score({"<note><grace/><pitch><step>D</step><octave>5</octave></pitch></note>"}));
+    EXPECT_TRUE(r->fatal);
+}
+
+// ---------------------------------------------------------------- rests
+
+TEST(NotesImport, RestKinds)
+{
+    struct Case
+    {
+        const char* name;
+        std::string time;
+        int divisions;
+        std::string rest;
+        int kind;   // 0 SORest, 1 BarRest, 2 MultibarRest
+        int nominal;
+        int dots;
+        int beats;
+    } cases[] = {
+        {"whole 3/4 bar", "3/4", 1, "<duration>3</duration>", 1, NVQuarter, 0, 3},
+        {"dotted half in 4/4", "4/4", 1, "<duration>3</duration>", 0, NVHalf, 1, 1},
+        {"two 4/4 bars", "4/4", 1, "<duration>8</duration>", 2, NVWhole, 0, 1},
+        {"five eighths", "4/4", 2, "<duration>5</duration>", 0, NVEighth, 0, 5},
+        {"type only", "4/4", 1, "<type>eighth</type><dot/>", 0, NVEighth, 1, 1},
+        {"whole 4/4 bar", "4/4", 1, "<duration>4</duration><type>whole</type>", 1, NVWhole, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = ImportText(
+            Score({"<note><rest/>" + c.rest + "</note>"}, c.divisions, 0, c.time));
+        auto ev = r->Events();
+        ASSERT_EQ(ev.size(), 1u);
+        Event* e = ev[0];
+        EXPECT_TRUE(e->IsRest());
+        const bool multi = dynamic_cast<MultibarRest*>(e) != nullptr;
+        const bool bar = !multi && dynamic_cast<BarRest*>(e) != nullptr;
+        EXPECT_EQ(c.kind, multi ? 2 : bar ? 1 : 0);
+        EXPECT_EQ(e->_noteValue._nominalValue, c.nominal);
+        EXPECT_EQ(e->_noteValue._augmentation, c.dots);
+        EXPECT_EQ(e->_numBeats, c.beats);
+        if (multi)
+            EXPECT_EQ(static_cast<MultibarRest*>(e)->_n, 2);
+        if (c.kind != 0)
+            EXPECT_TRUE(e->_display & kBarCentered);
+    }
+}
+
+TEST(NotesImport, RestWithoutDurationMovesTimeByItsValue)
+{
+    // A rest written with its type only still takes its time: the note after it
+    // starts a quarter later, no overlap and no gap rest.
+    auto r = ImportText(Score({"<note><rest/><voice>1</voice><type>quarter</type></note>"
+                               "<backup><duration>1</duration></backup>" +
+                               N("C", 5, 1, "quarter", "", 2) +
+                               "<forward><duration>0</duration></forward>" + N("D", 5, 3, "half", "<dot/>", 1)}));
+    EXPECT_TRUE(r->parser->GetOverlaps().empty());
+    auto ev = r->Events(0);
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_FALSE(ev[0]->IsInvisible());
+    EXPECT_FALSE(ev[1]->IsInvisible());
+}
+
+TEST(NotesImport, RestDurationBelowOne)
+{
+    auto r = ImportText(Score({"<note><rest/><duration>0</duration><voice>1</voice><type>half</type></note>" +
+                               N("C", 5, 2, "half")}));
+    EXPECT_TRUE(r->HasError("Ignore duration <= 0. Set to quarter."));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0]->_noteValue._nominalValue, NVHalf);
+    // The half rest moved the time by its own length: no overlap, no gap.
+    EXPECT_TRUE(r->parser->GetOverlaps().empty());
+    EXPECT_FALSE(ev[1]->IsInvisible());
+}
+
+TEST(NotesImport, RestWithoutDurationAndTypeIsDropped)
+{
+    auto r = ImportText(Score({"<note><rest/><voice>1</voice></note>" + N("C", 5, 4, "whole")}));
+    EXPECT_TRUE(r->HasError("Ignore wrong element."));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_NE(Chord(ev[0]), nullptr);
+}
+
+TEST(NotesImport, RestDisplayPosition)
+{
+    // G5 in the treble clef is the line above the top line: 6 steps above the middle line.
+    auto r = ImportText(Score({"<note><rest><display-step>G</display-step><display-octave>5</display-octave></rest>"
+                               "<duration>1</duration><voice>1</voice><type>quarter</type></note>"}));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0]->GetYUser(), 6);
+}
+
+TEST(NotesImport, ChordTagOnARestIsReportedAndIgnored)
+{
+    auto r = ImportText(Score({N("C", 5, 1, "quarter") +
+                               "<note><chord/><rest/><duration>1</duration><voice>1</voice><type>quarter</type></note>"}));
+    EXPECT_TRUE(r->HasError("Ignore chord-tag in rest."));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_TRUE(ev[1]->IsRest());
+}
+
+// ---------------------------------------------------------------- accidentals and heads
+
+TEST(NotesImport, AccidentalsFollowTheKeyAndTheBar)
+{
+    // G major: F sharp needs no sign, F natural a natural, the second F natural none,
+    // and a written accidental wins over what was computed.
+    auto r = ImportText(Score({N("F", 5, 1, "quarter", "", 1, 1) + N("F", 5, 1, "quarter") + N("F", 5, 1, "quarter") +
+                                   N("C", 5, 1, "quarter", "<accidental>sharp</accidental>"),
+                               N("F", 5, 4, "whole")},
+                              1, 1));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 5u);
+    const int expected[5] = {0, 1, 0, 2, 0};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Chord(ev[static_cast<size_t>(i)])->GetNote(0)._acc, expected[i]);
+    }
+}
+
+TEST(NotesImport, OctaveOutOfRangeIsMarkedRed)
+{
+    auto r = ImportText(Score({N("C", 9, 4, "whole")}));
+    EXPECT_TRUE(r->HasError("Bad data: Octave-element out of range (notes in red color)."));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0]->_color, 255u);
+    EXPECT_EQ(Chord(ev[0])->GetNote(0)._step, 56);   // octave 7
+}
+
+TEST(NotesImport, NoteheadsAndStems)
+{
+    auto r = ImportText(Score({N("C", 5, 1, "quarter", "<stem>down</stem><notehead>x</notehead>") +
+                               N("C", 5, 1, "quarter", "<stem>up</stem><notehead>diamond</notehead>") +
+                               N("C", 5, 1, "quarter", "<stem>none</stem><notehead>slash</notehead>") +
+                               N("C", 5, 1, "quarter", "<notehead>triangle</notehead>")}));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 4u);
+    EXPECT_EQ(Chord(ev[0])->GetNote(0)._head, 8);
+    EXPECT_EQ(Chord(ev[1])->GetNote(0)._head, 2);
+    EXPECT_EQ(Chord(ev[2])->GetNote(0)._head, 1);
+    EXPECT_EQ(Chord(ev[3])->GetNote(0)._head, 0);
+    EXPECT_EQ(ev[0]->_stemUp, 0);
+    EXPECT_EQ(ev[0]->_stemForce, 2);
+    EXPECT_EQ(ev[1]->_stemUp, 1);
+    EXPECT_TRUE(ev[2]->_display & kHideStem);
+}
+
+TEST(NotesImport, StemsStayAutomaticWithIdentification)
+{
+    auto r = ImportText(Score({N("C", 5, 4, "whole", "<stem>down</stem>")}, 1, 0, "4/4", 1,
+                              "<identification><creator type=\"composer\">X</creator></identification>"));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_NE(ev[0]->_stemForce, 2);
+}
+
+// ---------------------------------------------------------------- beams
+
+TEST(NotesImport, BeamOverThreeEighths)
+{
+    auto r = ImportText(Score({N("C", 5, 1, "eighth", "<beam number=\"1\">begin</beam>") +
+                               N("D", 5, 1, "eighth", "<beam number=\"1\">continue</beam>") +
+                               N("E", 5, 1, "eighth", "<beam number=\"1\">end</beam>") +
+                               N("F", 5, 1, "eighth") + N("G", 5, 4, "half")},
+                              2));
+    Voice* v = r->GetVoice();
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->_beams.size(), 1u);
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 5u);
+    EXPECT_EQ(v->_beams[0]->_from, ev[0]);
+    EXPECT_EQ(v->_beams[0]->_to, ev[2]);
+    // An eighth without a beam element stands alone.
+    EXPECT_EQ(ev[3]->_beamUser & 3, 3);
+}
+
+TEST(NotesImport, NestedBeamOutsideGracesStartsANewBeam)
+{
+    auto r = ImportText(Score({N("C", 5, 1, "eighth", "<beam number=\"1\">begin</beam>") +
+                               N("D", 5, 1, "eighth", "<beam number=\"1\">begin</beam>") +
+                               N("E", 5, 1, "eighth", "<beam number=\"1\">end</beam>") + N("F", 5, 5, "half", "<dot/>")},
+                              2));
+    EXPECT_TRUE(r->HasWarning("Verschachtelte Balken nur bei Vorschlagnoten zugelassen!"));
+    Voice* v = r->GetVoice();
+    ASSERT_EQ(v->_beams.size(), 1u);
+    auto ev = r->Events();
+    EXPECT_EQ(v->_beams[0]->_from, ev[1]);
+    EXPECT_EQ(ev[0]->_beamUser & 1, 0);
+}
+
+TEST(NotesImport, BeamMarksWithoutStart)
+{
+    auto r = ImportText(Score({N("C", 5, 1, "eighth", "<beam number=\"1\">end</beam>") +
+                               N("D", 5, 1, "eighth", "<beam number=\"1\">continue</beam>") +
+                               N("E", 5, 1, "eighth", "<beam number=\"1\">end</beam>") + N("F", 5, 5, "half", "<dot/>")},
+                              2));
+    EXPECT_TRUE(r->HasWarning("Wrong beam-end"));
+    EXPECT_TRUE(r->HasWarning("Beam-continue without start"));
+    ASSERT_EQ(r->GetVoice()->_beams.size(), 1u);
+}
+
+// ---------------------------------------------------------------- lyrics
+
+TEST(NotesImport, LyricsLinesAndHyphens)
+{
+    auto r = ImportText(Score(
+        {N("C", 5, 1, "quarter",
+           "<lyric number=\"1\"><syllabic>begin</syllabic><text>Hal</text></lyric>"
+           "<lyric number=\"2\"><syllabic>single</syllabic><text>Oh</text></lyric>") +
+         N("D", 5, 1, "quarter", "<lyric number=\"1\"><syllabic>end</syllabic><text>lo</text><extend/></lyric>") +
+         N("E", 5, 1, "quarter", "<lyric number=\"2\"><text>two</text></lyric>") +
+         N("F", 5, 1, "quarter", "<lyric><text>a</text></lyric><lyric><text>b</text></lyric>")}));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 4u);
+    EventLyrics* l0 = ev[0]->_pLyrics;
+    ASSERT_NE(l0, nullptr);
+    ASSERT_EQ(l0->GetCount(), 2);
+    EXPECT_EQ(l0->GetSyllable(0)->_syllableText, "Hal");
+    EXPECT_EQ(l0->GetSyllable(0)->_link, LyricSyllable::kHyphen);
+    EXPECT_EQ(l0->GetSyllable(1)->_syllableText, "Oh");
+    EXPECT_EQ(l0->GetSyllable(1)->_link, LyricSyllable::kNoLink);
+    ASSERT_NE(ev[1]->_pLyrics, nullptr);
+    EXPECT_EQ(ev[1]->_pLyrics->GetSyllable(0)->_link, LyricSyllable::kExtender);
+    // A lone lyric numbered 2 fills line 1 of two.
+    ASSERT_NE(ev[2]->_pLyrics, nullptr);
+    ASSERT_EQ(ev[2]->_pLyrics->GetCount(), 2);
+    EXPECT_EQ(ev[2]->_pLyrics->GetSyllable(1)->_syllableText, "two");
+    // A repeated number (here none) opens a new line.
+    ASSERT_NE(ev[3]->_pLyrics, nullptr);
+    EXPECT_EQ(ev[3]->_pLyrics->GetCount(), 2);
+}
+
+TEST(NotesImport, LyricWithAHugeNumberStaysSmall)
+{
+    auto r = ImportText(Score({N("C", 5, 4, "whole", "<lyric number=\"2000000000\"><text>x</text></lyric>")}));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 1u);
+    ASSERT_NE(ev[0]->_pLyrics, nullptr);
+    EXPECT_LE(ev[0]->_pLyrics->GetCount(), 100);
+}
+
+// ---------------------------------------------------------------- ties and tuplets
+
+TEST(NotesImport, TieStopTiesToTheLastEvent)
+{
+    auto r = ImportText(Score({N("C", 5, 2, "half", "<notations><tied type=\"start\"/></notations>") +
+                               N("C", 5, 2, "half", "<notations><tied type=\"stop\"/></notations>")}));
+    Voice* v = r->GetVoice();
+    ASSERT_EQ(v->_tieGroups.size(), 1u);
+    auto ev = r->Events();
+    EXPECT_EQ(Chord(ev[0])->_tieStarts, 1);
+    EXPECT_EQ(Chord(ev[1])->_tieEnds, 1);
+}
+
+TEST(NotesImport, TieStopOnTheFirstNoteIsAnOpenTie)
+{
+    auto r = ImportText(Score({N("C", 5, 4, "whole", "<notations><tied type=\"stop\"/></notations>")}));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(Chord(ev[0])->_tieEnds, 1);
+    EXPECT_FALSE(r->HasError("wrong tie"));
+}
+
+TEST(NotesImport, TieStopAfterAGapRestIsWrong)
+{
+    auto r = ImportText(Score({N("C", 5, 1, "quarter") + "<forward><duration>1</duration></forward>" +
+                               N("C", 5, 2, "half", "<notations><tied type=\"stop\"/></notations>")}));
+    EXPECT_TRUE(r->HasError("wrong tie"));
+}
+
+TEST(NotesImport, TripletOfEighths)
+{
+    const std::string tm = "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes>"
+                           "</time-modification>";
+    auto r = ImportText(Score({N("C", 5, 1, "eighth", tm + "<notations><tuplet type=\"start\" bracket=\"yes\" "
+                                                          "placement=\"below\"/></notations>") +
+                               N("D", 5, 1, "eighth", tm) +
+                               N("E", 5, 1, "eighth", tm + "<notations><tuplet type=\"stop\"/></notations>") +
+                               N("F", 5, 3, "half", "<dot/>")},
+                              3));
+    Voice* v = r->GetVoice();
+    ASSERT_EQ(v->_tuplets.size(), 1u);
+    Tuplet* t = v->_tuplets[0];
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 4u);
+    EXPECT_EQ(t->_from, ev[0]);
+    EXPECT_EQ(t->_to, ev[2]);
+    EXPECT_EQ(t->_ratio._norm, 2);
+    EXPECT_EQ(t->_ratio._irr, 3);
+    EXPECT_EQ(t->_location, Tuplet::BELOW);
+    EXPECT_EQ(t->_bracket, 2);
+    EXPECT_EQ(ev[0]->_noteValue.GetTicks(), 320);
+    EXPECT_TRUE(r->parser->GetOverlaps().empty());
+}
+
+TEST(NotesImport, TupletMistakes)
+{
+    const std::string tm = "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes>"
+                           "</time-modification>";
+    auto r = ImportText(Score({N("C", 5, 1, "eighth", tm + "<notations><tuplet type=\"stop\"/></notations>") +
+                               N("C", 5, 1, "eighth", tm + "<notations><tuplet type=\"start\"/></notations>") +
+                               N("C", 5, 1, "eighth", tm + "<notations><tuplet type=\"start\"/></notations>") +
+                               N("F", 5, 3, "half", "<dot/>")},
+                              3));
+    EXPECT_TRUE(r->HasError("Tuplet end without tuplet start"));
+    EXPECT_TRUE(r->HasError("Tuplet wrong. Found inavlid start-tag."));
+}
+
+// ---------------------------------------------------------------- bad input
+
+TEST(NotesImport, VoiceNumberBelowOne)
+{
+    auto r = ImportText(Score({"<note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration>"
+                               "<voice>0</voice><type>whole</type></note>",
+                               "<note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration>"
+                               "<voice>-3</voice><type>whole</type></note>"}));
+    ASSERT_FALSE(r->fatal);
+    EXPECT_TRUE(r->HasWarning("voice 1 is used"));
+    EXPECT_EQ(r->Events(0).size(), 2u);
+}
+
+TEST(NotesImport, FileTextNeverBecomesAFormat)
+{
+    // Every message built from file text shows the text as it is.
+    auto r = ImportText(Score({N("C", 5, 4, "whole", "<notations><dynamics><x%s%n%d/></dynamics></notations>")}));
+    ASSERT_FALSE(r->fatal);
+}
+
+TEST(NotesImport, TimeModificationWithZeroIsIgnored)
+{
+    auto r = ImportText(Score({N("C", 5, 1, "quarter",
+                                 "<time-modification><actual-notes>0</actual-notes><normal-notes>2</normal-notes>"
+                                 "</time-modification>") +
+                               "<note><pitch><step>C</step><octave>5</octave></pitch><duration>3</duration>"
+                               "<voice>1</voice><time-modification><actual-notes>3</actual-notes>"
+                               "<normal-notes>0</normal-notes></time-modification></note>"}));
+    ASSERT_FALSE(r->fatal);
+    EXPECT_TRUE(r->HasError("Ignore time-modification"));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0]->_noteValue.GetTicks(), 960);
+}
+
+TEST(NotesImport, EveryEventLinksToItsNoteInTheText)
+{
+    auto r = ImportText(Score({N("C", 5, 4, "whole")}));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 1u);
+    const size_t at = r->text.find("<note>");
+    const std::string expected = "EditImportFile(" + std::to_string(at) + ",";
+    EXPECT_EQ(ev[0]->GetAction().rfind(expected, 0), 0u) << ev[0]->GetAction();
+}
