@@ -13,9 +13,11 @@
 #include "core/MusicTerms/Key.h"
 #include "core/MusicTerms/Meter.h"
 #include "interchange/XMLDocument.h"
+#include "interchange/musicxml/TextFormat.h"
 #include "interchange/musicxml/NotationResult.h"
 #include "interchange/musicxml/PendingSpans.h"
 #include "interchange/musicxml/VoiceImportState.h"
+#include "text/TextStyleRef.h"
 #include "voices/EventData.h"
 #include "voices/StaffGrouping.h"
 
@@ -288,4 +290,120 @@ public:
     size_t _noteLength = 0;
 
     // -- attributes, identification, directions, positions (M3)
+
+    // The programs whose habits the readers work around, found in the
+    // encoding record (the first name found sets its flag).
+    struct ProducerFlags
+    {
+        bool sharpEye = false;
+        bool capToMusic = false;
+        bool finale = false;
+        bool museScore = false;
+        bool scorePerfect = false;
+        bool tuxGuitar = false;
+        bool cubase = false;
+        bool neuratron = false;
+        bool myriad = false;
+        bool wikifonia = false;     // from `source`, beside the producer
+    };
+    // One `credit` element.
+    struct CreditInfo
+    {
+        int page = 1;
+        std::string text;           // markup: the credit-words texts joined by line breaks
+        int x = 0;                  // tenths
+        int y = -1;
+        TextFormat format;
+    };
+    // One `degree` of a `harmony`.
+    struct HarmonyDegree
+    {
+        int value = 0;
+        int alter = 0;
+        std::string type;
+    };
+    // Messages that a program run shows once, whatever it imports.
+    struct ReportedOnce
+    {
+        bool irregularKey = false;
+        bool clef = false;
+        bool staffSize = false;
+        bool directive = false;
+        bool measureStyle = false;
+        bool function = false;
+        int wedgeCollisions = 0;
+    };
+
+    // attributes
+    void ReadAttributes(int notesRead);
+    void ReadKey();
+    void ReadTime();
+    void ReadClef();
+    void ReadStaffDetails();
+    void ReadTranspose();
+    // The clef index of a sign, line and octave change; -1 leaves the staff's
+    // clef. `unsupported` is set where the combination is reported.
+    static int ClefIndexFor(const std::string& sign, int line, int octaveChange, bool& unsupported);
+    void AddToDoOnce(bool& reported, const std::string& message);
+
+    // identification, defaults, credits
+    void ReadIdentification();
+    void ReadScaling();
+    void ReadDefaults();
+    void ReadPageMargins();
+    void ReadCredits();
+    void ScanSystemBreaks(Piece* piece);
+    void ApplyCredits();
+    TextStyleRef GetImportTextStyle(const TextFormat& format, class TextStyleManager& manager);
+    class TextStyleManager* StyleManager() const;
+    int ScaledTenths(double tenths) const;        // 1/100 mm, rounded
+    double ScaledTenthsRaw(double tenths) const;
+    // File text as text markup: the markup's own characters escaped, line
+    // ends (unless `convertNewlines` is false) as the markup's line break.
+    static std::string MarkupFromFileText(std::string_view text, bool convertNewlines = true);
+
+    // directions and harmony
+    void ReadDirection();
+    void ReadWords(int placement);
+    class WedgeInfo* ReadWedge(int placement);
+    void ReadMetronome();
+    void ReadHarmony();
+    // A `sound` tempo at the measure cursor: the piece's tempo in the first
+    // measure, a tempo change (bar, ticks) later.
+    void ApplySoundTempo(double tempo);
+    int FirstVoiceStaffSize() const;
+    class TextStyleManager* FirstVoiceStyleManager() const;
+    // The chord names to look up for a kind and its degrees, the usual name
+    // first; empty when the chord is not recognised. `renamed`: the kind was
+    // "dominant-seventh".
+    static std::vector<std::string> ChordNamesFor(const std::string& kind, const std::vector<HarmonyDegree>& degrees,
+                                                  bool& renamed);
+    static std::string MetronomeText(int nominal, int dots, const std::string& tempo);
+
+    // positions, text formats, direction symbols
+    int ReadPositionAt(uint32_t pos, int* x, int* y);
+    int ReadChildX(int& x);
+    int ReadChildY(int& y);
+    void ReadChildPosition(int& x, int& y);
+    void ReadPosition(int& x, int& y);
+    void ReadTextFormat(TextFormat& format);
+    void ReadChildTextFormat(TextFormat& format);
+    int FindTextFormat(const TextFormat& format) const;
+    int GetDirectionStaff();
+    void ReadDynamicsDirection(int placement);
+    void ReadPedalDirection(int placement);
+    void AddDirectionSymbol(int placement, int symbol);
+    void ReadRehearsal();
+    MasterStaff* FirstPartStaff() const;
+    struct CPoint ScaleToFirstStaff(int x, int y) const;
+    void QueueDirectionSymbol(int symbol, int placement, int yAbove, int yOtherwise);
+
+    std::string _title, _subtitle, _composer, _lyricist;   // header texts as markup
+    std::string _infoText;
+    ProducerFlags _producer;
+    float _scale = 17.5f;                   // 1/100 mm per tenth
+    std::vector<CreditInfo> _credits;
+    std::vector<TextFormat> _textFormats;
+    std::vector<TextStyleRef> _importStyles;   // the style made for each entry of _textFormats
+    static ReportedOnce _reportedOnce;      // for the whole program run
 };

@@ -1,0 +1,456 @@
+// XMLParserDirections.cpp: MusicXML directions (words, wedges, dynamics,
+// pedal, rehearsal marks, segno, coda, metronome marks), chord symbols from
+// `harmony`, and tempo changes from `sound`.
+//
+// Most results wait in the additions of the event being read and go to the
+// next note or rest; what is left at the end of a measure goes to the last
+// event of the voice. Wedges wait in the pending spans until their notes are
+// read; metronome marks are texts of the staff bar.
+#include "interchange/musicxml/XMLParser.h"
+
+#include "core/app/ProcessServices.h"
+#include "core/text/StringUtils.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "document/SmallRecords.h"
+#include "interchange/musicxml/PendingSpans.h"
+#include "notation/ChordBase.h"
+#include "notation/ChordTable.h"
+#include "notation/EventChord.h"
+#include "text/BarText.h"
+#include "text/EventText.h"
+#include "text/MarkupReader.h"
+#include "text/TextParams.h"
+#include "text/TextStyleManager.h"
+#include "voices/StaffBar.h"
+#include "voices/Voice.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+// The model's nominals by MusicXML note-type name (1 longa .. 10 128th).
+constexpr const char* kBeatUnitNames[] = {"Undefined", "long", "breve", "whole", "half", "quarter",
+                                          "eighth", "16th", "32nd", "64th", "128th"};
+
+// Chord names by MusicXML kind. The first name is the usual one; the second
+// is how the program's chord table spells the same chord where it has no
+// entry of the first name.
+struct KindName
+{
+    const char* kind;
+    const char* name;
+    const char* tableName;
+};
+
+constexpr KindName kKindNames[] = {
+    {"major", "", nullptr},
+    {"power", "5", nullptr},
+    {"minor", "m", nullptr},
+    {"diminished", "dim", nullptr},
+    {"augmented", "aug", nullptr},
+    {"suspended-fourth", "sus4", nullptr},
+    {"suspended-second", "sus2", nullptr},
+    {"dominant", "7", nullptr},
+    {"major-seventh", "maj", "maj7"},
+    {"major-sixth", "6", nullptr},
+    {"minor-seventh", "m7", nullptr},
+    {"major-minor", "mj", "mmaj7"},
+    {"minor-sixth", "m6", nullptr},
+    {"diminished-seventh", "dim7", nullptr},
+    {"half-diminished", "m7b5", nullptr},
+    {"augmented-seventh", "5+/7", "7#5"},
+    {"dominant-ninth", "9", nullptr},
+    {"major-ninth", "j7/9", "maj9"},
+    {"minor-ninth", "m7/9", "m9"},
+    {"minor-11th", "m11", nullptr},
+    {"dominant-11th", "11", nullptr},
+    {"major-11th", "j11", nullptr},
+    {"dominant-13th", "13", nullptr},
+    {"major-13th", "j13", nullptr},
+    {"minor-13th", "m13", nullptr},
+};
+
+// Chords of one kind with one degree.
+struct DegreeName
+{
+    const char* kind;
+    int value;
+    int alter;
+    const char* type;
+    const char* name;
+    const char* tableName;
+};
+
+constexpr DegreeName kDegreeNames[] = {
+    {"major", 4, 1, "add", "add#4", nullptr},
+    {"dominant", 9, -1, "add", "7/b9", "7b9"},
+    {"dominant", 9, 1, "add", "7/#9", "7#9"},
+    {"dominant", 5, 1, "alter", "5+/7", "7#5"},
+    {"minor-seventh", 9, -1, "add", "m7/b9", "m7b9"},
+    {"minor-seventh", 5, -1, "alter", "m7b5", nullptr},
+    {"major-seventh", 9, -1, "add", "j7b9", nullptr},
+    {"suspended-fourth", 7, -1, "add", "7/4", "7sus4"},
+};
+
+// C 0 .. B 6 (H too, either case); -1 for anything else.
+int StepFromLetter(const std::string& text)
+{
+    if (text.empty())
+        return -1;
+    switch (text[0]) {
+    case 'C': case 'c': return 0;
+    case 'D': case 'd': return 1;
+    case 'E': case 'e': return 2;
+    case 'F': case 'f': return 3;
+    case 'G': case 'g': return 4;
+    case 'A': case 'a': return 5;
+    case 'B': case 'b': case 'H': case 'h': return 6;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+// -- chord names and metronome texts
+
+std::vector<std::string> XMLParser::ChordNamesFor(const std::string& kind, const std::vector<HarmonyDegree>& degrees,
+                                                  bool& renamed)
+{
+    renamed = false;
+    std::vector<std::string> names;
+    auto add = [&](const char* name, const char* tableName) {
+        names.emplace_back(name);
+        if (tableName)
+            names.emplace_back(tableName);
+    };
+    if (degrees.empty()) {
+        for (const KindName& k : kKindNames)
+            if (kind == k.kind) {
+                add(k.name, k.tableName);
+                return names;
+            }
+        if (kind == "dominant-seventh") {
+            renamed = true;
+            names.emplace_back("7");
+        }
+        return names;
+    }
+    if (degrees.size() != 1)
+        return names;
+    const HarmonyDegree& d = degrees.front();
+    for (const DegreeName& n : kDegreeNames)
+        if (kind == n.kind && d.value == n.value && d.alter == n.alter && d.type == n.type) {
+            add(n.name, n.tableName);
+            break;
+        }
+    return names;
+}
+
+std::string XMLParser::MetronomeText(int nominal, int dots, const std::string& tempo)
+{
+    std::string text;
+    if (nominal >= 3) {
+        // 1 whole, 2 half, 4 quarter ...
+        text = "\\note{" + std::to_string(1 << (nominal - 3)) + std::string(static_cast<size_t>(dots), '.') + "}";
+    } else {
+        // Longer than a whole note: no note glyph shows it, the name does.
+        text = std::string(nominal == 2 ? "breve" : "long") + std::string(static_cast<size_t>(dots), '.');
+    }
+    return text + " = " + tempo;
+}
+
+// -- directions
+
+void XMLParser::ReadDirection()
+{
+    const int placement = GetPlacement();
+    if (!_xml.EnterElement())
+        return;
+    // The `offset` and `staff` elements stand after every `direction-type`;
+    // looking for them must not take the cursor past direction types not yet read.
+    while (_xml.FindElement("direction-type")) {
+        const uint32_t parent = _xml.GetParentPos();
+        const uint32_t type = _xml.GetCurrentPos();
+        auto restart = [&]() { _xml.SetPosition(parent, type, 0); };
+
+        while (_xml.FindChildElement("words"))
+            ReadWords(placement);
+        restart();
+        if (_xml.FindChildElement("wedge")) {
+            WedgeInfo* w = ReadWedge(placement);
+            if (w) {
+                _xml.SavePosition("direction-type");
+                if (_xml.FindElement("offset")) {
+                    const double quarters = _ticksPerDivision / 960.0 * GetDataInt();
+                    w->startX = static_cast<int>(std::trunc(std::fmax(-1.0e6, std::fmin(1.0e6, quarters * 1000.0 / 3.0))));
+                }
+                _xml.RestorePosition("direction-type");
+            }
+        }
+        restart();
+        while (_xml.FindChildElement("dynamics"))
+            ReadDynamicsDirection(placement);
+        restart();
+        while (_xml.FindChildElement("pedal"))
+            ReadPedalDirection(placement);
+        restart();
+        while (_xml.FindChildElement("rehearsal"))
+            ReadRehearsal();
+        restart();
+        while (_xml.FindChildElement("segno"))
+            AddDirectionSymbol(placement, 63);
+        restart();
+        while (_xml.FindChildElement("coda"))
+            AddDirectionSymbol(placement, 62);
+        restart();
+        if (_xml.FindChildElement("metronome"))
+            ReadMetronome();
+        restart();
+        if (_xml.FindChildElement("other-direction") && _xml.GetChildData() == "Closed / rim shot")
+            QueueDirectionSymbol(13, placement, 500, -300);
+        restart();
+    }
+    _xml.LeaveElement();
+}
+
+void XMLParser::ReadWords(int placement)
+{
+    TextFormat format;
+    ReadChildTextFormat(format);
+    if (format.font.face == "Helv")
+        format.font.face = "Arial";
+    else if (format.font.face == "unknown font")
+        format.font.face = "Times New Roman";
+
+    int x = 0;
+    int y = placement == 2 ? -200 : 500;
+    ReadChildPosition(x, y);
+    const std::string text = MarkupFromFileText(_xml.GetChildData());
+    if (text.empty())
+        return;
+
+    // A large text before any title is the title.
+    const int points = Round(format.font.height * 72.27 / 2540.0);
+    if (points >= 14 && _title.empty()) {
+        _title = text;
+        return;
+    }
+    TextStyleManager* manager = FirstVoiceStyleManager();
+    if (!manager)
+        return;
+    TextParams params = TextParams::TextParamsForStyle(manager, GetImportTextStyle(format, *manager));
+    ReadMarkup(text, params);
+    auto eventText = std::make_unique<EventText>(manager, params);
+    eventText->SetPosition(x, -y);
+    _noteStatus.additions.push_back(eventText.release());
+}
+
+int XMLParser::FirstVoiceStaffSize() const
+{
+    const MasterStaff* staff = _partVoices.empty() || !_partVoices.front() ? nullptr : _partVoices.front()->GetMasterStaff();
+    return staff ? staff->_size : 400;
+}
+
+TextStyleManager* XMLParser::FirstVoiceStyleManager() const
+{
+    const MasterStaff* staff = _partVoices.empty() || !_partVoices.front() ? nullptr : _partVoices.front()->GetMasterStaff();
+    if (staff && staff->_pStyles)
+        return staff->_pStyles;
+    return StyleManager();
+}
+
+WedgeInfo* XMLParser::ReadWedge(int placement)
+{
+    const std::string numberText = _xml.GetChildAttribute("number");
+    const int number = numberText.empty() ? 1 : GetChildAttribInt("number");
+    const std::string type = _xml.GetChildAttribute("type");
+    const int64_t size = FirstVoiceStaffSize();
+    auto scaled = [size](int v) { return static_cast<int>(size * v / 400); };
+
+    if (type == "stop") {
+        auto* w = dynamic_cast<WedgeInfo*>(_wedges.MarkEnded(number));
+        if (!w)
+            return nullptr;
+        int x = 0;
+        int y = w->startY;
+        if (_producer.neuratron) {
+            y = 0;
+            ReadChildPosition(x, y);
+            w->endY = scaled(y + 400);
+        } else {
+            ReadChildX(x);
+            w->endY = ReadChildY(y) != 0 ? scaled(y) : y;
+        }
+        w->endX = x;
+        return w;
+    }
+    // A continued wedge goes on as it is; only a start opens one.
+    if (type == "continue")
+        return nullptr;
+
+    const int kind = type == "crescendo" ? 0 : 1;
+    const int i = _wedges.OpenWedge(kind, number);
+    if (i < 0) {
+        const int collisions = ++_reportedOnce.wedgeCollisions;
+        if (collisions < 20)
+            AddWarning("Wedge id %d already in use", number);
+        else if (collisions == 20)
+            AddWarning("Wedge id %d already in use. Further warnings will be suppressed.", number);
+        return nullptr;
+    }
+    WedgeInfo* w = _wedges.WedgeAt(i);
+    if (!w)
+        return nullptr;
+    w->above = placement == 1;
+    int x = 0;
+    int y = 0;
+    ReadChildPosition(x, y);
+    if (_producer.neuratron)
+        y += 400;
+    w->startX = x;
+    w->startY = w->endY = scaled(y);
+    _xml.SavePosition("wedge");
+    w->staff = GetDirectionStaff();
+    _xml.RestorePosition("wedge");
+    return w;
+}
+
+void XMLParser::ReadMetronome()
+{
+    int nominal = 5;
+    int dots = 0;
+    std::string tempo = "120";
+
+    const uint32_t metronome = _xml.GetChildPos();
+    _xml.SavePosition("metronome");
+    _xml.SetPosition(metronome, 0, 0);
+    if (_xml.FindElement("beat-unit")) {
+        const std::string unit = _xml.GetData();
+        for (int i = 1; i < static_cast<int>(std::size(kBeatUnitNames)); ++i)
+            if (unit == kBeatUnitNames[i]) {
+                nominal = i;
+                break;
+            }
+        while (dots < 3 && _xml.FindElement("beat-unit-dot"))
+            ++dots;
+    }
+    if (_xml.FindElement("per-minute"))
+        tempo = MarkupFromFileText(_xml.GetData());
+    _xml.RestorePosition("metronome");
+
+    if (_partVoices.empty() || !_partVoices.front())
+        return;
+    MasterStaff* staff = _partVoices.front()->GetMasterStaff();
+    if (!staff || iMeasure < 0 || iMeasure >= staff->NumBars())
+        return;
+    StaffBar* bar = staff->GetStaffBar(iMeasure);
+    TextStyleManager* manager = FirstVoiceStyleManager();
+    if (!bar || !manager)
+        return;
+    TextStyleRef style = manager->FindStyleRef("METRONOME");
+    if (style.IsNone())
+        style = manager->GetStyleRefAt(kStylePlainText);
+    TextParams params = TextParams::TextParamsForStyle(manager, style);
+    ReadMarkup(MetronomeText(nominal, dots, tempo), params);
+    auto text = std::make_unique<BarText>(bar, manager, params);
+    text->SetPosition(0, -600);
+    bar->AddAddition(text.release());
+}
+
+void XMLParser::ApplySoundTempo(double tempo)
+{
+    if (!_piece || !std::isfinite(tempo))
+        return;
+    Tempo t;
+    t.Set(std::round(std::fmax(-1.0e9, std::fmin(1.0e9, tempo))));
+    if (iMeasure <= 0) {
+        _piece->_playSettings.tempo = t.microsPerQuarter;
+        return;
+    }
+    // The piece keys tempo changes by ticks within the bar; the cursor counts divisions.
+    const int ticks = static_cast<int>(std::floor(std::fmax(0, _measureTime) * _ticksPerDivision + 0.5));
+    _piece->SetTempoChange(t.microsPerQuarter, BarTime{iMeasure, ticks});
+}
+
+// -- harmony
+
+void XMLParser::ReadHarmony()
+{
+    if (!_xml.EnterElement())
+        return;
+    struct Leave
+    {
+        XMLDocument& xml;
+        ~Leave() { xml.LeaveElement(); }
+    } leave{_xml};
+
+    if (_xml.FindElement("function")) {
+        AddToDoOnce(_reportedOnce.function, "function");
+        return;
+    }
+
+    int rootStep = -1, rootAlter = 0;
+    if (_xml.FindElement("root")) {
+        if (_xml.FindChildElement("root-step"))
+            rootStep = StepFromLetter(_xml.GetChildData());
+        if (_xml.FindChildElement("root-alter"))
+            rootAlter = GetChildDataInt();
+    }
+    std::string kind;
+    if (_xml.FindElement("kind")) {
+        kind = _xml.GetData();
+        Trim(kind);
+    }
+    bool hasBass = false;
+    int bassStep = -1, bassAlter = 0;
+    if (_xml.FindElement("bass")) {
+        if (_xml.FindChildElement("bass-step"))
+            bassStep = StepFromLetter(_xml.GetChildData());
+        if (_xml.FindChildElement("bass-alter"))
+            bassAlter = GetChildDataInt();
+        hasBass = bassStep >= 0;
+    }
+    std::vector<HarmonyDegree> degrees;
+    while (_xml.FindElement("degree")) {
+        HarmonyDegree d;
+        if (_xml.FindChildElement("degree-value"))
+            d.value = GetChildDataInt();
+        if (_xml.FindChildElement("degree-alter"))
+            d.alter = GetChildDataInt();
+        if (_xml.FindChildElement("degree-type"))
+            d.type = _xml.GetChildData();
+        degrees.push_back(std::move(d));
+    }
+
+    // A chord symbol needs its root; without one nothing can be shown.
+    if (rootStep < 0) {
+        AddWarning("Akkordtyp nicht erkannt: %s", kind.c_str());
+        return;
+    }
+    bool renamed = false;
+    const std::vector<std::string> names = ChordNamesFor(kind, degrees, renamed);
+    if (renamed)
+        AddWarning("Wrong chord-name %s, changed to 'dominant'", kind.c_str());
+    int type = -1;
+    for (const std::string& name : names) {
+        type = TheChordTable().GetIndexByName(name);
+        if (type >= 0)
+            break;
+    }
+    if (type < 0) {
+        AddWarning("Akkordtyp nicht erkannt: %s", kind.c_str());
+        type = TheChordTable().GetIndexByName("");
+        if (type < 0)
+            return;
+    }
+    auto clampAlter = [](int a) { return a < -2 ? -2 : a > 2 ? 2 : a; };
+    const Pitch root(rootStep, clampAlter(rootAlter));
+    const ChordBase chord = hasBass ? ChordBase(type, root, Pitch(bassStep, clampAlter(bassAlter)))
+                                    : ChordBase(type, root);
+    auto symbol = std::make_unique<EventChord>(chord);
+    symbol->_placeFlags |= EventAddition::kAnchorPending;
+    _noteStatus.additions.push_back(symbol.release());
+}
