@@ -397,25 +397,33 @@ double Parser::ReadReal()
     return static_cast<int32_t>(mantissa) / divisor * sign * factor;
 }
 
+bool Parser::ReadLengthUnit(double& scale)
+{
+    scale = 1;
+    char c;
+    if (!ReadChar(c))
+        return false;
+    Unget();
+    if (!IsLetter(c))
+        return false;
+    std::string unit;
+    ReadString(unit);
+    unit = Upper(unit);
+    if (unit == "MM")
+        scale = 100;
+    else if (unit == "CM")
+        scale = 1000;
+    else if (unit == "IN")
+        scale = 2540;
+    return true;
+}
+
 int Parser::ReadLength()
 {
-    double value = ReadReal();
-    char c;
-    if (ReadChar(c)) {
-        Unget();
-        if (IsLetter(c)) {
-            std::string unit;
-            ReadString(unit);
-            unit = Upper(unit);
-            if (unit == "MM")
-                value *= 100;
-            else if (unit == "CM")
-                value *= 1000;
-            else if (unit == "IN")
-                value *= 2540;
-        }
-    }
-    return RoundToInt(value);
+    const double value = ReadReal();
+    double scale;
+    ReadLengthUnit(scale);
+    return RoundToInt(value * scale);
 }
 
 void Parser::ReadPoint(CPoint& p)

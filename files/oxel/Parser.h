@@ -108,6 +108,9 @@ public:
     std::string ReadIdentifier();
     double ReadReal();
     int ReadLength();
+    // Reads the unit word after a number ("mm", "cm", "in"): true when a word
+    // followed, with scale the factor to 1/100 mm (1 for an unknown word).
+    bool ReadLengthUnit(double& scale);
     void ReadPoint(CPoint& p);
     void ReadPointUp(CPoint& p);
     void ReadRect(CRect& r);

@@ -71,6 +71,7 @@ public:
     void CmdStaff();
     void CmdDrumStaff();
     void ReadStaffParameters(MasterStaff& staff, int* polyOut);
+    int ReadStaffDy(int dy);
     void CmdVoice();
     void CmdAddVoice();
     // Creates n voices on the current staff and hands the input to the voice reader.
@@ -124,6 +125,7 @@ public:
     void ComparePieceIndexes(int first, int second);
     void CmdComparePieces();
     void CmdCompareThePieces();
+    void CmdSelectEvents();
     void CmdSelectBars();
     void CmdUnselect();
 

@@ -183,6 +183,16 @@ void DocParser::CmdDrumStaff()
     CmdStaff();
 }
 
+// A staff distance outside 0..30000 is taken as the usual 2000, with the warning.
+int DocParser::ReadStaffDy(int dy)
+{
+    if (dy < 0 || dy > 30000) {
+        Warning("Unsinniger dy-Wert %d, nehme 2000.\n", dy);
+        dy = 2000;
+    }
+    return dy;
+}
+
 void DocParser::ReadStaffParameters(MasterStaff& staff, int* polyOut)
 {
     int type = 0;
@@ -222,15 +232,27 @@ void DocParser::ReadStaffParameters(MasterStaff& staff, int* polyOut)
                     y = 2000;
                 }
                 staff._y = y;
-            } else if (key == "DY" || key == "DIST") {
-                int dy = ReadLength();
-                if (dy < 0 || dy > 30000) {
-                    Warning("Unsinniger dy-Wert %d, nehme 2000.\n", dy);
-                    dy = 2000;
+            } else if (key == "DY") {
+                staff._dy = ReadStaffDy(ReadLength());
+                staff._distMode = 2;
+            } else if (key == "DIST") {
+                // The staff writer puts the distance factor here ("dist=1.25"); a
+                // value with a unit is a fixed distance. Either way the staff gets a
+                // mode it knows, so the distance survives a write and a read.
+                const double value = ReadReal();
+                double scale;
+                if (ReadLengthUnit(scale)) {
+                    staff._dy = ReadStaffDy(Round(value * scale));
+                    staff._distMode = 2;
+                } else {
+                    double factor = value;
+                    if (factor < 0 || factor > 1000) {
+                        Warning("Unsinniger distanzfaktor %f, nehme 2.0.\n", factor);
+                        factor = 2.0;
+                    }
+                    staff._fac = static_cast<float>(factor);
+                    staff._distMode = 1;
                 }
-                staff._dy = dy;
-                if (key == "DIST")
-                    staff._distMode = 3;
             } else if (key == "DISTFAC") {
                 double factor = ReadReal();
                 if (factor < 0 || factor > 1000) {
@@ -238,6 +260,7 @@ void DocParser::ReadStaffParameters(MasterStaff& staff, int* polyOut)
                     factor = 2.0;
                 }
                 staff._fac = static_cast<float>(factor);
+                staff._distMode = 1;
             } else if (key == "H") {
                 std::string word;
                 ReadString(word);

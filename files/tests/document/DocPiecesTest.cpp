@@ -192,6 +192,44 @@ TEST(DocPieces, StaffTypesTuningsChannelsAndHeights)
     EXPECT_TRUE(r.Warned("Unbekannter Staff-Typ"));
 }
 
+// The staff writer gives a factor as "dist=", a fixed distance as "dy="; what it writes
+// must come back as the same distance mode, and a unit makes "dist=" a fixed distance.
+TEST(DocPieces, StaffDistancesKeepTheirMode)
+{
+    Reader r(std::string("Music\n"
+                         "Staff{dist=1.25} Staff{dy=1200} Staff{dist=12mm} Staff{dist=5000} Staff{dy=40000}\n"
+                         "Voice End Voice End Voice End Voice End Voice End End"));
+    ASSERT_EQ(r.Read(), DocParser::kReadToEnd);
+    Piece& p = r.P();
+    ASSERT_EQ(p.NumStaves(), 5);
+    EXPECT_EQ(p.GetStaff(0)->_distMode, 1);
+    EXPECT_FLOAT_EQ(p.GetStaff(0)->_fac, 1.25f);
+    EXPECT_EQ(p.GetStaff(1)->_distMode, 2);
+    EXPECT_EQ(p.GetStaff(1)->_dy, 1200);
+    EXPECT_EQ(p.GetStaff(2)->_distMode, 2);
+    EXPECT_EQ(p.GetStaff(2)->_dy, 1200);
+    EXPECT_EQ(p.GetStaff(3)->_distMode, 1);
+    EXPECT_FLOAT_EQ(p.GetStaff(3)->_fac, 2.0f);
+    EXPECT_TRUE(r.Warned("Unsinniger distanzfaktor"));
+    EXPECT_EQ(p.GetStaff(4)->_dy, 2000);
+    EXPECT_TRUE(r.Warned("Unsinniger dy-Wert 40000"));
+
+    // Written and read again, each staff keeps its mode and value.
+    std::ostringstream text;
+    text << "Music\n";
+    for (int i = 0; i < 2; ++i) {
+        p.GetStaff(i)->WriteText(text);
+        text << "\n";
+    }
+    text << "Voice End Voice End End";
+    Reader again(text.str());
+    ASSERT_EQ(again.Read(), DocParser::kReadToEnd);
+    EXPECT_EQ(again.P().GetStaff(0)->_distMode, 1);
+    EXPECT_FLOAT_EQ(again.P().GetStaff(0)->_fac, 1.25f);
+    EXPECT_EQ(again.P().GetStaff(1)->_distMode, 2);
+    EXPECT_EQ(again.P().GetStaff(1)->_dy, 1200);
+}
+
 TEST(DocPieces, StaffGroupNamesMoveToTheGroup)
 {
     Reader r(std::string("Music Staff{name=\"Violine\" group=2} Staff{namegroup=\"Chor\"}") + kOneBar + kOneBar +
