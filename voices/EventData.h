@@ -74,4 +74,8 @@ public:
     int32_t readerPos1 = -1;
     int32_t readerPos2 = -1;
     int32_t readerValue = 0;
+    // Insertion options of a new note: after a dotted note take the value that completes
+    // the dotted rhythm, unless the hold is set.
+    uint8_t dottedCompletion = 0;
+    uint8_t dottedCompletionHold = 0;
 };

@@ -16,10 +16,18 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+class BarRepeat;
+class BarRest;
 class Beam;
 class BinaryStream;
+class EventData;
+class Key;
+class Meter;
+class MultibarRest;
+class SORest;
 class Event;
 class LyricsLineSettings;
 class MasterBar;
@@ -108,6 +116,36 @@ public:
     void DeleteEvent(Event* e, int staffFlags);
     void ShiftBarIndices(int fromBar, int delta);
     void InsertEventListAt(EventList& list, int bar, int time);
+
+    // -- editing (VoiceEditing.cpp)
+    SONote* InsertNote(int bar, Event* next, int line, EventData& data);   // next null: at the bar's end
+    SORest* InsertRest(int bar, Event* next, EventData& data);
+    BarRest* InsertBarRest(int bar);
+    MultibarRest* InsertMultibarRest(int bar, int n, bool churchStyle);
+    BarRepeat* InsertBarRepeat(int bar, int kind);
+    BarRepeat* InsertSimpleBarRepeat(int bar) { return InsertBarRepeat(bar, 2); }
+    void InsertTwoBarRepeat(int bar);
+    void PrependRests(int ticks, int bar);
+    void StepNoteValue(Event* e, int step);                 // -1, 1: halve, double; -2, 2: by dots
+    Event* DoubleOrSplitEvent(Event* e, int direction);     // the event now standing there
+    void NormalizeRestsInBar(int bar);
+    void NormalizeRestsAll();
+    bool ConvertToOrnament(Event* first, Event* last);      // false when the run is no ornament
+    void CopyBars(int from, int to, int count, Voice& target, std::unordered_map<const Event*, Event*>& map);
+    void FinishBar(int bar, bool autoBeam);
+    void EnsureBars(int n, const Meter& meter, Key key);
+    void SetBarlineType(int type, int bar);                 // bar < 0 counts from the end
+    void RegisterClefChanges(int bar);
+    // Puts `replacement` where `old` stood and deletes `old`; returns `replacement`.
+    Event* ReplaceEvent(Event* old, Event* replacement);
+    int GetOttavaShiftAt(int bar, int time) const;          // -2 .. 2
+
+    // -- rebarring (VoiceRebar.cpp)
+    // Lays the events from `first` up to `stop` (null: the end) out again from (startBar, startTime),
+    // splitting events across barlines into tied pieces; endBar -1 lets them move without limit.
+    void Rebar(Event* first, int startBar, int startTime, Event* stop, bool stopAtPlaced, int endBar);
+    void RebarFromPreviousBar(int bar);
+    void RebarFrom(int bar);
 
     // -- bar records
     void AppendBar() { AppendBars(1); }

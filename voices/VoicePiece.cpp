@@ -21,9 +21,30 @@ void Voice::MarkPlaybackOutdated()
         piece->_midiTracksValid = false;
 }
 
-void Voice::ForgetEventInPiece(Event*)
+void Voice::ForgetEventInPiece(Event* e)
 {
-    // The piece keeps no marked event ranges yet; nothing refers to the event.
+    // A marked range that starts or ends at the event moves to its neighbour, or goes
+    // when the event was all it held, so no range keeps a deleted event.
+    Piece* piece = GetPiece();
+    if (!piece)
+        return;
+    auto& ranges = piece->_selectedRanges;
+    for (size_t i = 0; i < ranges.size();) {
+        EventRange& r = ranges[i];
+        if (r.first == e && r.last == e) {
+            ranges.erase(ranges.begin() + static_cast<long>(i));
+            continue;
+        }
+        if (r.first == e)
+            r.first = e->_next;
+        if (r.last == e)
+            r.last = e->_prev;
+        if (!r.first || !r.last) {
+            ranges.erase(ranges.begin() + static_cast<long>(i));
+            continue;
+        }
+        ++i;
+    }
 }
 
 void Voice::MarkRepeatBarBreaks()
