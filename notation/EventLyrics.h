@@ -43,6 +43,11 @@ public:
     void ResetOffsets();
     bool HasPrefix() const { return _hasPrefix; }
     int EntryCount() const { return static_cast<int>(_entries.size()); }
+    // Entry i of the list (syllables and prefixes in stored order); null outside.
+    Syllable* GetEntry(int i) const
+    {
+        return i >= 0 && i < EntryCount() ? _entries[static_cast<size_t>(i)].get() : nullptr;
+    }
 
     // The record inside the event record: Write writes the entry count first
     // (0 ends the record); the event reader reads the count and calls Read.

@@ -22,6 +22,11 @@
 class BinaryStream;
 class EventAddition;
 class EventLyrics;
+class Syllable;
+class XDC;
+struct LyricCharAttr;
+struct LyricLinkFrame;
+struct TextStyleRef;
 class EventData;
 class Interval;
 class OxelWriter;
@@ -186,6 +191,44 @@ public:
     void AddAddition(EventAddition* addition);
     void SetLyrics(EventLyrics* lyrics);   // takes ownership; deletes the old ones
     void DeleteAdditions();
+
+    // -- lyrics: placement, links across events, drawing (EventLyricLayout.cpp)
+    void UpdateLyrics();
+    void MeasureLyrics();
+    int MeasureLyricText(const std::string& text, const TextStyleRef& style) const;
+    int MeasureSyllable(const Syllable& syllable, const TextStyleRef& style) const;
+    void CalcLyricsExtent();
+    int GetLyricX(int line) const;
+    // One step of the voice's linking pass: `open` holds per line the event
+    // whose link is still open; `maxLine` the largest line with an open link.
+    void LinkLyrics(std::vector<Event*>& open, int& maxLine);
+    void CalcLyricLinkEnds(const LyricLinkFrame& frame, std::vector<bool>& openLines);
+    bool GetLyricLinkEnd(int line) const;
+    bool IsLyricLinkEnd(int line) const;
+    Syllable* EndLyricLink(int line);
+    int GetLyricsBaseY() const;
+    // Text flags: 2 grey (inactive voice), 4 and 8 highlights of the lyric editor.
+    void DrawLyrics(XDC& dc, int xOrigin, int textFlags = 0);
+    // -- lyrics: entering and changing (EventLyricEdit.cpp)
+    void SetLyricText(const std::string& text, int line);
+    void SetLyricTextStyled(const std::string& text, const std::vector<LyricCharAttr>& attrs, int line);
+    void GenerateVerseNumbers();
+    void DeleteVerseNumbers();
+    bool CanJoinLyrics() const;
+    void JoinLyrics();
+    void TrimLyrics();
+    void DeleteLyrics();
+    void DeleteLyricsAndRelink();
+    std::string GetLyricText(int line) const;
+    Syllable* GetSyllable(int line) const;
+    bool HasSyllable(int line) const;
+    bool HasLyricAt(int line) const;
+    int GetLyricLineCount() const;
+    int GetFirstUsedLyricLine() const;
+    void SetLyricsYOffset(int d);
+    void AddLyricsYOffset(int d);
+    void ResetLyricsOffsets();
+    std::string DumpLyrics() const;
 
     // Widths of Part "event geometry".
     int GetLeftWidth() const { return -_xLeft; }

@@ -1,0 +1,25 @@
+// EventLyricLayout.h: what the voice and the system give an event's lyric
+// layout: the frame of one system for the link ends, and the voice-wide passes.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+class Event;
+class Voice;
+
+// One system as the link ends of its lyrics see it.
+struct LyricLinkFrame
+{
+    int lastBar = 0;     // the system's last bar
+    int startX = 0;      // x where the system's content starts
+    int endX = 0;        // x where links running on must stop (the system end, corrected)
+    // The x where a link ending at the last event of `bar` stops (the bar's
+    // end, corrected by the next bar's start); endX when not given.
+    std::function<int(int bar)> barEndX;
+};
+
+// The linking pass over the voice's events in order.
+void LinkVoiceLyrics(Voice& voice);
+// The link ends of every event from bar `firstBar` to the frame's last bar.
+void CalcVoiceLyricLinkEnds(Voice& voice, int firstBar, const LyricLinkFrame& frame);
