@@ -311,10 +311,7 @@ void XMLParser::ScanSystemBreaks(Piece* piece)
     std::vector<int> counts{0};
     _xml.SetPosition(_xml.GetParentPos(), 0, 0);
     if (_xml.FindElement("part") && _xml.EnterElement()) {
-        if (_xml.GetCurrentPos() != 0 && _xml.GetTagName() != "measure")
-            _xml.FindElement("measure");
-        for (bool found = _xml.GetCurrentPos() != 0 && _xml.GetTagName() == "measure"; found;
-             found = _xml.FindElement("measure")) {
+        while (_xml.FindElement("measure")) {
             if (_xml.FindChildElement("print") && IsChildAttribYes("new-system"))
                 counts.push_back(0);
             ++counts.back();
