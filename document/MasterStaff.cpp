@@ -112,6 +112,7 @@ MasterStaff::MasterStaff(const MasterStaff& o)
     _switches = o._switches;
     SetUpdateFlags(kClefChange | kClefEntries | kStaffSteps | kAlterations);
     _transpositionSuspended = o._transpositionSuspended;
+    CreateNameTexts();
 }
 
 MasterStaff::~MasterStaff() = default;
@@ -236,6 +237,7 @@ void MasterStaff::Serialize(BinaryStream& s)
         const LyricsLineSettings lyrics = _lyricsLayout;
         SetSize(_size, _sizeKind);
         _lyricsLayout = lyrics;   // the stored layout holds the user's distances
+        CreateNameTexts();
     }
 }
 
@@ -321,16 +323,6 @@ void MasterStaff::SetTranspositionRaw(const Interval& interval)
     _keyDiff = Key(k == 12 ? 0 : k);
 }
 
-// The name texts shown beside the staff are made from these by the layout.
-void MasterStaff::SetName(const std::string& name)
-{
-    _name = name;
-}
-
-void MasterStaff::SetAbbrev(const std::string& abbrev)
-{
-    _abbrev = abbrev;
-}
 
 // -- type, lines and size
 
@@ -382,6 +374,9 @@ void MasterStaff::SetSize(int size, int sizeKind)
     _sizeKind = static_cast<unsigned char>(sizeKind);
     InitLyricsLayout();
     _voltaLayout._scaledHook = Round(_voltaLayout._hook * _scale);
+    MarkBarsForRedraw();
+    for (Voice* v : _voices)
+        v->SetUpdateFlags(4 | 12);
 }
 
 void MasterStaff::InitLyricsLayout()
@@ -406,6 +401,8 @@ void MasterStaff::SetBassTuning()
 
 int MasterStaff::StepToY(int step) const
 {
+    if (AppSettings::_trueStaffScaling)
+        return -Round(_drawSpaceD * 0.5 * step);
     const int space = _drawSpace;
     if (step % 2 == 0)
         return -((step / 2) * space);

@@ -3,11 +3,13 @@
 
 #include "core/MusicTerms/Interval.h"
 #include "core/MusicTerms/Key.h"
+#include "core/MusicTerms/Meter.h"
 #include "core/stream/CPoint.h"
 #include "document/BarTime.h"
 #include "document/Clef.h"
 #include "document/StaffDisplayOptions.h"
 #include "notation/LyricsLineSettings.h"
+#include "text/TextObject.h"
 #include "voices/StaffSwitchList.h"
 #include "voices/VoltaLayout.h"
 
@@ -64,7 +66,18 @@ struct ClefChange
     std::string DumpText() const;
 };
 
-class MasterStaff
+// The staff part of a staff's undo snapshot: names, their places and the size class.
+struct StaffNamesRecord
+{
+    bool volta = false;
+    bool showBarNumbers = false;
+    std::string name, abbrev, nameGroup, abbrevGroup;
+    CPoint nameShift, abbrevShift, nameGrpShift, abbrevGrpShift;
+    signed char group = 0;
+    unsigned char sizeKind = 0;
+};
+
+class MasterStaff : public TextListener
 {
 public:
     // Update flags: pending work of the staff.
@@ -80,7 +93,7 @@ public:
 
     explicit MasterStaff(Piece* piece);
     MasterStaff(const MasterStaff& other);
-    ~MasterStaff();
+    ~MasterStaff() override;
     MasterStaff& operator=(const MasterStaff&) = delete;
 
     void Serialize(BinaryStream& s);
@@ -105,6 +118,23 @@ public:
     void InitLyricsLayout();                  // line distance from the size, the user's skip factor kept
     void SetGuitarTuning();
     void SetBassTuning();
+    // -- type changes with the notes, sizes and tunings (StaffType.cpp)
+    void SetLinesAndHeight(int n);
+    void SetStaffTypeAndHeight(int type);
+    void SetType(int type) { SetStaffType(type); }
+    void ChangeStaffType(int type, bool bass);
+    void SetTuning(const std::vector<signed char>& tuning);
+    void RemoveDrummap();
+    void DropDrummapForSingleLine();
+    void SetDrummapByName(const std::string& name);
+    void Resize(int size, int sizeKind, bool scaleMasterBars);
+    void ResizeToSmall();
+    void ResizeToNormal();
+    void SetDrawScale(double factor);
+    bool IsValidStep(int step) const;
+    bool IsSingleVoicePercussion() const { return !(_type == 1 && NumVoices() >= 2); }
+    bool IsPitchedAndAudible() const;
+    bool IsBadlyFilled(int bar) const;
     int StepToY(int step) const;
     int StepToAbsY(int step) const { return StepToY(step) + _y; }
     // The voice a click at height d below the staff's top line picks, by the number of voices.
@@ -135,9 +165,46 @@ public:
     void SetTranspositionRaw(const Interval& interval);
     void SetTranspositionSuspended(bool suspended);
 
-    // -- names
+    // -- names and their texts (StaffNames.cpp)
     void SetName(const std::string& name);
     void SetAbbrev(const std::string& abbrev);
+    void SetAbbreviation(const std::string& abbrev) { SetAbbrev(abbrev); }
+    void SetNames(const std::string& name, const std::string& abbrev);
+    void SetGroupNames(const std::string& name, const std::string& abbrev);
+    void CreateNameTexts();
+    void OnTextNotify(int code, TextObject& text) override;
+    bool SetGroupMode(bool on);                  // false when unchanged; the caller rebuilds the texts
+    bool HasName() const;
+    std::string GetShortName() const;            // for MIDI track names
+    std::string GetSystemName(int n) const;      // for dialogs
+    int GetNameHeight() const;
+    int GetAbbrevHeight() const;
+    CPoint ScalePoint(int x, int y) const;       // staff units to 1/100 mm
+    CPoint UnscalePoint(int x, int y) const;
+    void GetNamesRecord(StaffNamesRecord& record) const;
+    void SetNamesRecord(const StaffNamesRecord& record);
+    void KeepNamePart(int index);
+    void AppendNamesOf(const MasterStaff& other);
+    void RefreshNameStyles();
+    TextObject* GetNameText() const { return _nameText.get(); }
+    TextObject* GetAbbrevText() const { return _abbrevText.get(); }
+    TextObject* GetNameGroupText() const { return _nameGroupText.get(); }
+    TextObject* GetAbbrevGroupText() const { return _abbrevGroupText.get(); }
+
+    // -- transposition (StaffTransposition.cpp)
+    void SetTransposition(const Interval& interval);
+    void SetTranspositionKeepWritten(const Interval& interval);
+    void SetTranspositionInterval(const Interval& interval) { SetTranspositionRaw(interval); }
+    void ApplyTransposition(const Interval& interval, bool keepWritten);
+    void RetransposeVoices(const Interval& old);
+    void TransposeVoices(const Interval& interval);
+    void TransposeUpSemitone();
+    void TransposeDownSemitone();
+    void AdjustIntervalForKey(int bar, Interval& interval) const;
+    std::string DumpTranspositionText() const;
+    // Intervals equal for the staff: same steps, and the same alteration and
+    // direction, or a unison whose alteration and direction are both negated.
+    static bool SameTransposition(const Interval& a, const Interval& b);
 
     // -- bars and voices
     int NumBars() const { return static_cast<int>(_bars.size()); }
@@ -158,6 +225,42 @@ public:
     void MarkBarsForRedraw();
     void InvalidateBars(unsigned char bits);
     void ResetClefChangeShifts(int first, int last);
+
+    // -- bar contents, voices, rests, stems and extents (StaffVoices.cpp)
+    void SetBarMeter(const Meter& meter, int bar);      // a meter of this staff only
+    void RemoveBarContents(int start, int end);
+    void InsertBarContents(int at, int count);
+    void CopyBarsFrom(const MasterStaff& source, int first, int last, int to);
+    void CopyAllBarsFrom(const MasterStaff& source);
+    void ClearVoiceBars(int first, int last);
+    void DeleteVoice(int i);
+    void DeleteEmptyVoices();
+    void DeleteEmptyVoicesExceptLast();
+    void MergeVoices();
+    void JoinVoicesInBar(int bar);
+    int ProposeSplitCount() const;                      // 2 .. 4 by the largest chord of the first voice
+    // Splits the first (or the active) voice's chords into n voices (0: proposed); returns the new voices.
+    std::vector<Voice*> SplitVoice(int n, bool afterActive = false);
+    std::vector<Voice*> SplitActiveVoice(int n);
+    void KeepOnlyVoice(int i);
+    void TakeVoicesFrom(MasterStaff& other);
+    void FillEmptyBarWithRest(int bar);
+    bool AllVoicesEmptyInBar(int bar) const;
+    bool VoiceBarIsEmpty(int voice, int bar) const;
+    int ExtraEventCount() const;
+    bool HasLyrics() const;
+    int CountUpToLastFilledVoice() const;
+    bool IsEmpty() const;
+    bool IsFirstStaff() const { return GetIndex() == 0; }
+    void SetBeaming(int mode);
+    void SetRestBeaming(int mode);
+    void ArrangeRestsOfTwoVoices();
+    void SetStemDirectionsPerBar();
+    void UpdateBarExtents();
+    bool ExtentsValid() const;
+    int GetTopExtent(int first, int last) const;
+    int GetBottomExtent(int first, int last) const;
+    void SetBarsY(int y, int first, int last);
 
     // -- voices (owned by the piece)
     int AddVoice(Voice* voice);
@@ -228,6 +331,7 @@ public:
     signed char _restBeaming = 1;              // 0 ALL, 1 INNER, 2 NONE
     std::string _name, _abbrev, _nameGroup, _abbrevGroup;
     CPoint _nameShift, _abbrevShift, _nameGrpShift, _abbrevGrpShift;
+    std::unique_ptr<TextObject> _nameText, _abbrevText, _nameGroupText, _abbrevGroupText;   // null for an empty string
     signed char _group = 0;
     int16_t _extraShort = 0;
     Interval _transposition;

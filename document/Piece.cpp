@@ -375,6 +375,21 @@ void Piece::AddVoice(Voice* voice, MasterStaff* staff)
     staff->_voices.push_back(owned.release());
 }
 
+void Piece::RebuildVoiceList()
+{
+    _voices.clear();
+    for (int i = 0; i < NumStaves(); ++i) {
+        MasterStaff* staff = _staves[static_cast<size_t>(i)];
+        for (int k = 0; k < staff->NumVoices(); ++k) {
+            Voice* v = staff->_voices[static_cast<size_t>(k)];
+            if (v->_staffIndex != i)
+                v->SetIndices(i, k);   // a moved voice starts with its own staff as its range
+            v->_voiceIndex = k;
+            _voices.push_back(v);
+        }
+    }
+}
+
 // -- small accessors
 
 int Piece::GetSystemIndent(int i) const

@@ -151,6 +151,8 @@ public:
     int IndexOfStaff(const MasterStaff* staff) const;
     MasterStaff* AppendStaff();                // with staff bars for every bar, no voice
     void AddVoice(Voice* voice, MasterStaff* staff);   // takes ownership
+    // The piece's list of all voices again in staff order, each voice told its staff and place.
+    void RebuildVoiceList();
 
     // -- groupings
     void ParseGrouping();

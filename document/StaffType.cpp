@@ -1,0 +1,203 @@
+// StaffType.cpp: switching a staff's type together with its notes, tunings, drum maps, sizes and the staff's checks of steps and bar fill.
+#include "document/MasterStaff.h"
+
+#include "core/app/AppSettings.h"
+#include "core/app/ProcessServices.h"
+#include "document/Drummap.h"
+#include "document/MasterBar.h"
+#include "document/MasterBarList.h"
+#include "document/Piece.h"
+#include "voices/Event.h"
+#include "voices/StaffBar.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+
+namespace {
+
+// Every event of every voice of the staff.
+template <class F>
+void ForEachEvent(const std::vector<Voice*>& voices, F f)
+{
+    for (Voice* v : voices)
+        for (Event* e = v->GetFirstEvent(); e; e = e->_next)
+            f(*e);
+}
+
+} // namespace
+
+void MasterStaff::SetLinesAndHeight(int n)
+{
+    SetLines(n);
+    _height = Round(_spaceCount * _scale * _size * 0.25);
+}
+
+void MasterStaff::SetStaffTypeAndHeight(int type)
+{
+    SetStaffType(type);
+    SetLinesAndHeight(_lines);
+    if (type == 3)
+        SetGuitarTuning();
+}
+
+void MasterStaff::RemoveDrummap()
+{
+    if (!_pDrummap)
+        return;
+    // The notes keep their staff places; their pitches are derived again below.
+    ForEachEvent(_voices, [](Event& e) { e.UpdatePitches(); });
+    _pDrummap.reset();
+    SetUpdateFlags(kAccidentals);
+}
+
+void MasterStaff::DropDrummapForSingleLine()
+{
+    if (_lines == 1)
+        return;
+    if (_pDrummap) {
+        ForEachEvent(_voices, [](Event& e) { e.UpdatePitches(); });
+        _pDrummap.reset();
+    }
+    SetUpdateFlags(kDrummapDropped);
+    ProcessTypeUpdates();
+}
+
+void MasterStaff::SetDrummapByName(const std::string& name)
+{
+    const DrummapList list;
+    _pDrummap = std::make_unique<Drummap>(list.FindByName(name));
+    ForEachEvent(_voices, [](Event& e) { e.UpdatePitches(); });
+}
+
+void MasterStaff::ChangeStaffType(int type, bool bass)
+{
+    if (type != 2)
+        RemoveDrummap();
+    _scale = type == 3 ? 1.3 : 1.0;
+    _eighthSpace = Round(_scale * _size * 0.125);
+    _scaledUnit = _size * _scale / 400.0;
+
+    switch (type) {
+    case 0:
+        if (_type == 3) {
+            SetLinesAndHeight(5);
+            SetStartClef(Clef(1));
+            _tuning.clear();
+            ForEachEvent(_voices, [](Event& e) { e.UpdatePitches(); });
+        } else if (_type == 1) {
+            SetLinesAndHeight(5);
+            ForEachEvent(_voices, [](Event& e) { e.UpdatePitches(); });
+        }
+        if (_startClef.Kind() == 13 || _startClef.Kind() == 14)
+            SetStartClef(Clef(1));
+        break;
+    case 1:
+        if (_type == 1)
+            break;
+        SetLinesAndHeight(1);
+        SetStartClef(Clef(14));
+        ForEachEvent(_voices, [](Event& e) { e.PlaceOnSingleLine(); });
+        _midi.channel = 9;
+        _type = 1;
+        return;
+    case 2:
+        if (_type == 2)
+            break;
+        _pDrummap = std::make_unique<Drummap>(DrummapList().GetDefault());
+        SetLinesAndHeight(5);
+        SetStartClef(Clef(14));
+        ForEachEvent(_voices, [](Event& e) { e.UpdatePitches(); });
+        _midi.channel = 9;
+        InvalidateBars(kAlterations);
+        _type = 2;
+        return;
+    case 3:
+        if (_type == 3)
+            break;
+        if (!(_transposition == Interval(0, 0, 1)))
+            SetTransposition(Interval(0, 0, 1));
+        if (bass) {
+            SetBassTuning();
+            if (_midi.sound < 32 || _midi.sound > 39)
+                _midi.sound = 33;
+        } else {
+            SetGuitarTuning();
+            if (_midi.sound < 24 || _midi.sound > 31)
+                _midi.sound = 25;
+        }
+        SetSize(_size, _sizeKind);
+        SetStartClef(Clef(15));
+        ForEachEvent(_voices, [](Event& e) { e.UpdatePitches(); });
+        break;
+    default: return;
+    }
+    if (_midi.channel == 9)
+        _midi.channel = 0;
+    _type = static_cast<unsigned char>(type);
+}
+
+void MasterStaff::SetTuning(const std::vector<signed char>& tuning)
+{
+    if (tuning.size() != _tuning.size()) {
+        SetLinesAndHeight(static_cast<int>(tuning.size()));
+        _tuning.resize(tuning.size());
+    }
+    std::copy(tuning.begin(), tuning.end(), _tuning.begin());
+    ForEachEvent(_voices, [](Event& e) { e.UpdatePitches(); });
+    if (_pPiece)
+        _pPiece->_midiTracksValid = false;
+}
+
+void MasterStaff::Resize(int size, int sizeKind, bool scaleMasterBars)
+{
+    (void)scaleMasterBars;   // the bars' own contents scale with the layout's next pass
+    SetSize(size, sizeKind);
+    CreateNameTexts();
+    for (Voice* v : _voices)
+        v->ResetLyricSettings();
+}
+
+void MasterStaff::ResizeToSmall()
+{
+    Resize(_pPiece ? _pPiece->_smallStaff : 500, 1, false);
+}
+
+void MasterStaff::ResizeToNormal()
+{
+    Resize(_pPiece ? _pPiece->_normalStaff : 700, 0, false);
+}
+
+void MasterStaff::SetDrawScale(double factor)
+{
+    _drawSpace = static_cast<int>(factor * _scale * _size * 0.25 + 0.5);
+    _drawUnit = factor * _unit;
+    _drawSpaceD = factor * _scale * _size * 0.25;
+}
+
+bool MasterStaff::IsValidStep(int step) const
+{
+    if (_type == 2 && _pDrummap)
+        return step >= _pDrummap->lostep && step <= _pDrummap->histep;
+    if (_type == 3)
+        return step >= 0 && step % 2 == 0 && step / 2 < static_cast<int>(_tuning.size()) && !_tuning.empty();
+    return true;
+}
+
+bool MasterStaff::IsPitchedAndAudible() const
+{
+    return !(_midi.channel == 9 || _type == 1 || _type == 2 || _midi.mute);
+}
+
+bool MasterStaff::IsBadlyFilled(int bar) const
+{
+    int largest = -3;
+    for (const Voice* v : _voices) {
+        if (bar < 0 || bar >= v->GetBarCount())
+            continue;
+        const int state = v->GetBarFillState(bar);
+        if (AppSettings::_strongBarFillControl && (state == 1 || state == -1))
+            return true;
+        largest = std::max(largest, state);
+    }
+    return largest == 1 || largest == -1;
+}

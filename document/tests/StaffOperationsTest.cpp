@@ -1,0 +1,514 @@
+// StaffOperationsTest.cpp: a staff's names, transposition, type changes and voice operations on pieces read from Oxel text,
+// with the result written as Oxel and read back.
+#include "core/MusicTerms/Pitch.h"
+#include "document/Doc.h"
+#include "document/Drummap.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "document/tests/DocumentTestSupport.h"
+#include "files/native/NativeDocument.h"
+#include "files/oxel/OxelReading.h"
+#include "files/oxel/document/DocParser.h"
+#include "files/oxel/document/DocWriter.h"
+#include "testing/RecordingUi.h"
+#include "voices/BarRecord.h"
+#include "voices/Event.h"
+#include "voices/Note.h"
+#include "voices/SONote.h"
+#include "voices/StaffBar.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+struct Loaded
+{
+    RecordingUi recording;
+    ScopedUi ui{&recording};
+    Doc doc;
+    Piece* piece = nullptr;
+
+    explicit Loaded(const std::string& text)
+    {
+        EXPECT_EQ(ReadOxelText(doc, text, true), DocParser::kReadToEnd);
+        piece = doc.NumPieces() > 0 ? doc.GetPiece(0) : nullptr;
+    }
+    MasterStaff& Staff(int i) { return *piece->GetStaff(i); }
+};
+
+std::string PieceText(Piece& piece)
+{
+    std::ostringstream out;
+    WritePieceOxel(piece, out, OxelExportOptions(), false);
+    return out.str();
+}
+
+// The MIDI keys of every chord of a voice, chord by chord.
+std::vector<std::vector<int>> Keys(const Voice& voice)
+{
+    std::vector<std::vector<int>> all;
+    for (Event* e = voice.GetFirstEvent(); e; e = e->_next) {
+        auto* chord = dynamic_cast<SONote*>(e);
+        if (!chord)
+            continue;
+        std::vector<int> keys;
+        for (int i = 0; i < chord->GetNoteCount(); ++i)
+            keys.push_back(Pitch(chord->GetNote(i)._step, chord->GetNote(i)._alter).Val());
+        all.push_back(keys);
+    }
+    return all;
+}
+
+// Sounding keys: the written keys moved by the staff's transposition.
+std::vector<std::vector<int>> SoundingKeys(const MasterStaff& staff)
+{
+    auto keys = Keys(*staff._voices[0]);
+    for (auto& chord : keys)
+        for (int& k : chord)
+            k += staff._transposition.GetChromaticStep();
+    return keys;
+}
+
+std::vector<std::vector<int>> Shifted(std::vector<std::vector<int>> keys, int n)
+{
+    for (auto& chord : keys)
+        for (int& k : chord)
+            k += n;
+    return keys;
+}
+
+// One head of each chord: 0 the lowest, -1 the highest, 1 the second.
+std::vector<std::vector<int>> Head(const std::vector<std::vector<int>>& keys, int rank)
+{
+    std::vector<std::vector<int>> out;
+    for (const auto& chord : keys) {
+        const int n = static_cast<int>(chord.size());
+        const int i = rank >= 0 ? std::min(rank, n - 1) : n + rank;
+        out.push_back({chord[static_cast<size_t>(i)]});
+    }
+    return out;
+}
+
+const char* const kChords = "Music\nVoice\n Time{4/4} 2<ceg> <df/a> | 1<ce> |\nEnd\nEnd\n";
+const char* const kTwoVoices = "Music\nVoice\n Time{4/4} 2e f |\nEnd\nAddVoice\n Time{4/4} 2c d |\nEnd\nEnd\n";
+
+} // namespace
+
+// -- names
+
+TEST(StaffNames, TextsFollowTheStringsAndReportBack)
+{
+    Loaded f("Music\nStaff{name=\"Flute\" abbrev=\"Fl.\"}\nStaff{}\nStaff{}\nVoice\n 1c |\nEnd\n"
+             "Voice\n 1c |\nEnd\nVoice\n 1c |\nEnd\nEnd\n");
+    MasterStaff& flute = f.Staff(0);
+    for (int i = 0; i < 3; ++i)
+        f.Staff(i).CreateNameTexts();
+    ASSERT_NE(flute.GetNameText(), nullptr);
+    ASSERT_NE(flute.GetAbbrevText(), nullptr);
+    EXPECT_EQ(flute.GetNameGroupText(), nullptr);
+    EXPECT_EQ(flute.GetNameText()->GetPlainText(), "Flute");
+    EXPECT_EQ(flute.GetShortName(), "Fl.");
+    EXPECT_TRUE(flute.HasName());
+
+    MasterStaff& third = f.Staff(2);
+    EXPECT_EQ(third.GetNameText(), nullptr);
+    EXPECT_EQ(third.GetShortName(), "3");
+    EXPECT_EQ(third.GetSystemName(4), "System 4");
+    EXPECT_EQ(third.GetNameHeight(), 0);
+
+    // A dragged name stores its place in staff units, so a resize keeps the relative place.
+    TextObject* name = flute.GetNameText();
+    name->_x = flute.ScalePoint(40, 0).x;
+    name->_y = flute.ScalePoint(0, -120).y;
+    flute.OnTextNotify(1, *name);
+    EXPECT_EQ(flute._nameShift, CPoint(40, -120));
+    flute.ResizeToSmall();
+    EXPECT_EQ(flute._nameShift, CPoint(40, -120));
+    EXPECT_EQ(flute.GetNameText()->_y, flute.ScalePoint(0, -120).y);
+
+    flute.GetNameText()->SetText("Piccolo");
+    flute.OnTextNotify(2, *flute.GetNameText());
+    EXPECT_EQ(flute._name, "Piccolo");
+}
+
+TEST(StaffNames, GroupModeMovesThePairAndBack)
+{
+    Loaded f("Music\nStaff{name=\"Violin\" abbrev=\"Vl.\"}\nVoice\n 1c |\nEnd\nEnd\n");
+    MasterStaff& s = f.Staff(0);
+    EXPECT_FALSE(s.SetGroupMode(false));
+    EXPECT_TRUE(s.SetGroupMode(true));
+    EXPECT_EQ(s._nameGroup, "Violin");
+    EXPECT_EQ(s._abbrevGroup, "Vl.");
+    EXPECT_TRUE(s._name.empty());
+    EXPECT_TRUE(s._abbrev.empty());
+    EXPECT_TRUE(s.HasName());
+    EXPECT_FALSE(s.SetGroupMode(true));
+
+    s._abbrev = "V";
+    EXPECT_TRUE(s.SetGroupMode(false));
+    EXPECT_EQ(s._name, "Violin");
+    EXPECT_EQ(s._abbrev, "V");          // only an empty pair takes the group string
+    EXPECT_EQ(s._nameGroup, "Violin");  // the group strings stay
+}
+
+TEST(StaffNames, PartsOfSeveralNames)
+{
+    struct Case
+    {
+        const char* name;
+        int index;
+        const char* kept;
+    } const cases[] = {
+        {"Flute", 1, "Flute"},          {"A\\\\B\\\\C", 1, "B"},   {"A\\\\B\\\\C", 0, "A"},
+        {"A\\\\B\\\\C", 2, "C"},        {"A\\\\B", 2, "B"},        {"A\\\\B", 3, "B"},
+        {"A\\\\B\\\\C\\\\D", 3, "D"},   {"A\\\\B", 7, "A\\\\B"},   {"", 2, ""},
+    };
+    Piece piece(nullptr);
+    MasterStaff* staff = piece.AppendStaff();
+    for (const Case& c : cases) {
+        staff->_name = c.name;
+        staff->KeepNamePart(c.index);
+        EXPECT_EQ(staff->_name, c.kept) << c.name << " part " << c.index;
+    }
+
+    MasterStaff* other = piece.AppendStaff();
+    staff->SetNames("Oboe", "");
+    other->SetNames("Clarinet", "Cl.");
+    staff->AppendNamesOf(*other);
+    EXPECT_EQ(staff->_name, "Oboe\\\\Clarinet");
+    EXPECT_EQ(staff->_abbrev, "\\\\Cl.");
+}
+
+TEST(StaffNames, NamesRecordRoundTrip)
+{
+    Piece piece(nullptr);
+    MasterStaff* staff = piece.AppendStaff();
+    StaffNamesRecord r;
+    r.volta = true;
+    r.showBarNumbers = true;
+    r.name = "Horn";
+    r.abbrev = "Hn.";
+    r.nameGroup = "Horns";
+    r.nameShift = CPoint(10, 20);
+    r.abbrevGrpShift = CPoint(-5, 5);
+    r.group = 1;
+    r.sizeKind = 1;
+    staff->SetNamesRecord(r);
+    EXPECT_EQ(staff->_size, piece._smallStaff);
+    EXPECT_TRUE(piece.TestUpdateFlags(Piece::kLineBreaks));
+    StaffNamesRecord back;
+    staff->GetNamesRecord(back);
+    EXPECT_EQ(back.volta, r.volta);
+    EXPECT_EQ(back.showBarNumbers, r.showBarNumbers);
+    EXPECT_EQ(back.name, r.name);
+    EXPECT_EQ(back.abbrev, r.abbrev);
+    EXPECT_EQ(back.nameGroup, r.nameGroup);
+    EXPECT_EQ(back.nameShift, r.nameShift);
+    EXPECT_EQ(back.abbrevGrpShift, r.abbrevGrpShift);
+    EXPECT_EQ(back.group, r.group);
+    EXPECT_EQ(back.sizeKind, 1);
+    ASSERT_NE(staff->GetNameGroupText(), nullptr);
+}
+
+TEST(StaffNames, NamesSurviveTheNativeRecordAndOxel)
+{
+    Loaded f("Music\nStaff{name=\"Alto \\\"Sax\\\"\" abbrev=\"A.Sx.\"}\nVoice\n 1c |\nEnd\nEnd\n");
+    MasterStaff& s = f.Staff(0);
+    s.CreateNameTexts();
+    const std::string bytes = WriteBytes(s);
+    MasterStaff read(f.piece);
+    ReadBytes(read, bytes);
+    EXPECT_EQ(read._name, s._name);
+    ASSERT_NE(read.GetNameText(), nullptr);
+    EXPECT_EQ(WriteBytes(read), bytes);
+
+    const std::string text = PieceText(*f.piece);
+    Loaded back(text);
+    EXPECT_EQ(back.Staff(0)._name, s._name);
+    EXPECT_EQ(back.Staff(0)._abbrev, "A.Sx.");
+}
+
+// -- transposition
+
+TEST(StaffTransposition, RewritingKeepsTheSound)
+{
+    Loaded f(kChords);
+    MasterStaff& s = f.Staff(0);
+    const auto sounding = SoundingKeys(s);
+    const auto before = Keys(*s._voices[0]);
+    s.SetTransposition(Interval(1, 0, -1));   // a major second down: written a tone higher
+    EXPECT_EQ(SoundingKeys(s), sounding);
+    EXPECT_EQ(Keys(*s._voices[0]), Shifted(before, 2));
+    // Saved natively and loaded again: the same written notes and interval, the same bytes.
+    const std::string bytes = WriteNativeBytes(f.doc);
+    Doc loaded;
+    ASSERT_EQ(ReadNativeBytes(loaded, bytes, NativeReadOptions()).code, 0);
+    MasterStaff& back = *loaded.GetPiece(0)->GetStaff(0);
+    EXPECT_EQ(Keys(*back._voices[0]), Keys(*s._voices[0]));
+    EXPECT_EQ(back._transposition, s._transposition);
+    EXPECT_EQ(back._keyDiff, s._keyDiff);
+    EXPECT_EQ(WriteNativeBytes(loaded), bytes);
+
+    // Keeping the written notes lets the sound follow.
+    const auto written = Keys(*s._voices[0]);
+    s.SetTranspositionKeepWritten(Interval(5, -1, -1));   // a minor sixth down
+    EXPECT_EQ(Keys(*s._voices[0]), written);
+    EXPECT_TRUE(s.TestUpdateFlags(MasterStaff::kAlterations));
+}
+
+TEST(StaffTransposition, SameIntervalChangesNothing)
+{
+    Loaded f(kChords);
+    MasterStaff& s = f.Staff(0);
+    const auto keys = Keys(*s._voices[0]);
+    s.SetTransposition(Interval(0, 0, 1));
+    s.SetTransposition(Interval(0, 0, -1));
+    EXPECT_EQ(Keys(*s._voices[0]), keys);
+    EXPECT_TRUE(MasterStaff::SameTransposition(Interval(0, 1, 1), Interval(0, -1, -1)));
+    EXPECT_FALSE(MasterStaff::SameTransposition(Interval(0, 1, 1), Interval(0, -1, 1)));
+    EXPECT_FALSE(MasterStaff::SameTransposition(Interval(1, 0, 1), Interval(1, 0, -1)));
+}
+
+TEST(StaffTransposition, DisplayPitchSuspension)
+{
+    Loaded f(kChords);
+    MasterStaff& s = f.Staff(0);
+    const auto keys = Keys(*s._voices[0]);
+    s.SetTranspositionSuspended(true);   // no transposition: nothing changes, nothing saved
+    EXPECT_EQ(Keys(*s._voices[0]), keys);
+    EXPECT_EQ(s._savedTransposition, Interval(0, 0, 1));
+    s.SetTransposition(Interval(1, 0, -1));   // only stored while suspended
+    EXPECT_EQ(Keys(*s._voices[0]), keys);
+    EXPECT_EQ(s._transposition, Interval(0, 0, 1));
+    s.SetTranspositionSuspended(false);   // applied now
+    EXPECT_FALSE(s._transpositionSuspended);
+    EXPECT_EQ(s._transposition, Interval(1, 0, -1));
+    EXPECT_EQ(Keys(*s._voices[0]), Shifted(keys, 2));
+    s.SetTranspositionSuspended(true);   // back to sounding pitch, the interval saved
+    EXPECT_EQ(Keys(*s._voices[0]), keys);
+    EXPECT_EQ(s._savedTransposition, Interval(1, 0, -1));
+}
+
+TEST(StaffTransposition, SemitonesUpAndDownRestoreThePitches)
+{
+    Loaded f(kChords);
+    MasterStaff& s = f.Staff(0);
+    const auto keys = Keys(*s._voices[0]);
+    s.TransposeUpSemitone();
+    EXPECT_EQ(Keys(*s._voices[0]), Shifted(keys, 1));
+    EXPECT_FALSE(f.piece->_midiTracksValid);
+    s.TransposeDownSemitone();
+    EXPECT_EQ(Keys(*s._voices[0]), keys);
+    EXPECT_NE(s.DumpTranspositionText().find("Tonartdifferenz = 0"), std::string::npos);
+}
+
+// -- type, size, steps
+
+TEST(StaffType, ChangesWithLinesClefsAndSounds)
+{
+    Loaded f(kChords);
+    MasterStaff& s = f.Staff(0);
+    s._midi.sound = 0;
+    s.ChangeStaffType(3, false);
+    EXPECT_EQ(s._type, 3);
+    EXPECT_EQ(s._lines, 6);
+    EXPECT_EQ(s._midi.sound, 25);
+    EXPECT_EQ(s._startClef.Kind(), 15);
+    EXPECT_DOUBLE_EQ(s._scale, 1.3);
+
+    s._midi.channel = 9;
+    s.ChangeStaffType(0, false);
+    EXPECT_EQ(s._lines, 5);
+    EXPECT_EQ(s._startClef.Kind(), 1);
+    EXPECT_EQ(s._midi.channel, 0);
+
+    s._midi.sound = 0;
+    s.SetTransposition(Interval(1, 0, -1));
+    s.ChangeStaffType(3, true);
+    EXPECT_EQ(s._lines, 4);
+    EXPECT_EQ(s._midi.sound, 33);
+    EXPECT_EQ(s._transposition, Interval(0, 0, 1));
+    EXPECT_TRUE(s.IsValidStep(6));
+    EXPECT_FALSE(s.IsValidStep(8));
+    EXPECT_FALSE(s.IsValidStep(3));
+    EXPECT_FALSE(s.IsValidStep(-2));
+
+    s.ChangeStaffType(1, false);
+    EXPECT_EQ(s._lines, 1);
+    EXPECT_EQ(s._midi.channel, 9);
+    EXPECT_EQ(s._startClef.Kind(), 14);
+    EXPECT_FALSE(s.IsPitchedAndAudible());
+    EXPECT_TRUE(s.IsSingleVoicePercussion());
+
+    s.ChangeStaffType(2, false);
+    EXPECT_EQ(s._type, 2);
+    ASSERT_NE(s._pDrummap, nullptr);
+    EXPECT_TRUE(s.IsValidStep(s._pDrummap->lostep));
+    EXPECT_FALSE(s.IsValidStep(s._pDrummap->histep + 1));
+    s.ChangeStaffType(0, false);
+    EXPECT_EQ(s._pDrummap, nullptr);
+    EXPECT_EQ(s._startClef.Kind(), 1);
+}
+
+TEST(StaffType, TuningsAndSteps)
+{
+    Piece piece(nullptr);
+    MasterStaff* s = piece.AppendStaff();
+    s->ChangeStaffType(3, false);
+    s->SetTuning({28, 33, 38, 43});
+    EXPECT_EQ(s->_lines, 4);
+    EXPECT_EQ(s->_tuning.size(), 4u);
+
+    s->ChangeStaffType(0, false);
+    s->SetDrawScale(1.0);
+    const int space = s->_drawSpace;
+    EXPECT_EQ(s->StepToY(1), -(space / 2));
+    EXPECT_EQ(s->StepToY(-1), -(space / 2) + space);
+    EXPECT_EQ(s->StepToY(4), -2 * space);
+}
+
+// -- voices
+
+TEST(StaffVoices, SplitAndMergeChords)
+{
+    Loaded f(kChords);
+    MasterStaff& s = f.Staff(0);
+    EXPECT_EQ(s.ProposeSplitCount(), 3);
+    const auto chords = Keys(*s._voices[0]);
+    const auto created = s.SplitVoice(0);
+    ASSERT_EQ(created.size(), 2u);
+    ASSERT_EQ(s.NumVoices(), 3);
+    EXPECT_EQ(f.piece->NumVoices(), 3);
+    // The first voice keeps the top notes, the new voices the second and the first.
+    EXPECT_EQ(Keys(*s._voices[0]), Head(chords, -1));
+    EXPECT_EQ(Keys(*s._voices[1]), Head(chords, 1));
+    EXPECT_EQ(Keys(*s._voices[2]), Head(chords, 0));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(s._voices[static_cast<size_t>(i)]->GetVoiceIndex(), i);
+
+    // Written and read back, the split voices stay apart.
+    Loaded back(PieceText(*f.piece));
+    ASSERT_EQ(back.Staff(0).NumVoices(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Keys(*back.Staff(0)._voices[static_cast<size_t>(i)]), Keys(*s._voices[static_cast<size_t>(i)]));
+
+    s.MergeVoices();
+    ASSERT_EQ(s.NumVoices(), 1);
+    EXPECT_EQ(f.piece->NumVoices(), 1);
+    EXPECT_EQ(Keys(*s._voices[0]), chords);
+}
+
+TEST(StaffVoices, DeletingKeepingAndCounting)
+{
+    Loaded f(kTwoVoices);
+    MasterStaff& s = f.Staff(0);
+    ASSERT_EQ(s.NumVoices(), 2);
+    const auto lower = Keys(*s._voices[1]);
+    EXPECT_EQ(s.CountUpToLastFilledVoice(), 2);
+    EXPECT_EQ(s.ExtraEventCount(), 0);
+    EXPECT_FALSE(s.AllVoicesEmptyInBar(0));
+    EXPECT_TRUE(s.AllVoicesEmptyInBar(1));
+    EXPECT_FALSE(s.VoiceBarIsEmpty(1, 0));
+    EXPECT_THROW(s.VoiceBarIsEmpty(2, 0), std::out_of_range);
+
+    s.SetActiveVoice(1);
+    s.MoveActiveVoice();   // the last voice swaps with the one before and stays active
+    EXPECT_EQ(s._activeVoice, 0);
+    EXPECT_EQ(Keys(*s._voices[0]), lower);
+    s.MoveActiveVoice();
+    EXPECT_EQ(s._activeVoice, 1);
+
+    s.DeleteVoice(1);   // the active last voice: the new last one becomes active
+    EXPECT_EQ(s._activeVoice, 0);
+    EXPECT_EQ(f.piece->NumVoices(), 1);
+    EXPECT_THROW(s.DeleteVoice(3), std::out_of_range);
+
+    Loaded g(kTwoVoices);
+    g.Staff(0)._name = "Sop.\\\\Alt.";
+    g.Staff(0).KeepOnlyVoice(1);
+    ASSERT_EQ(g.Staff(0).NumVoices(), 1);
+    EXPECT_EQ(g.Staff(0)._name, "Alt.");
+    EXPECT_EQ(Keys(*g.Staff(0)._voices[0]), lower);
+    EXPECT_EQ(g.piece->NumVoices(), 1);
+}
+
+TEST(StaffVoices, EmptyVoicesGoButOneStays)
+{
+    Loaded f("Music\nVoice\n 1c |\nEnd\nAddVoice\n 1p |\nEnd\nAddVoice\n 1p |\nEnd\nEnd\n");
+    MasterStaff& s = f.Staff(0);
+    ASSERT_EQ(s.NumVoices(), 3);
+    EXPECT_EQ(s.CountUpToLastFilledVoice(), 2);
+    s.DeleteEmptyVoicesExceptLast();
+    EXPECT_EQ(s.NumVoices(), 2);
+    s.DeleteEmptyVoices();
+    EXPECT_EQ(s.NumVoices(), 1);
+    s.DeleteEmptyVoices();
+    EXPECT_EQ(s.NumVoices(), 1);
+}
+
+TEST(StaffVoices, StemsPerBarAndRestPairs)
+{
+    Loaded f("Music\nVoice\n 2e 4p p |\nEnd\nAddVoice\n 2c 4p a |\nEnd\nAddVoice\n 1\\a |\nEnd\nEnd\n");
+    MasterStaff& s = f.Staff(0);
+    for (Voice* v : s._voices)
+        v->_stemOptions.mode = 2;
+    s.SetStemDirectionsPerBar();
+    EXPECT_EQ(s._voices[0]->GetBarRecord(0)._stemDirection, 0);
+    EXPECT_EQ(s._voices[1]->GetBarRecord(0)._stemDirection, 1);
+    EXPECT_EQ(s._voices[2]->GetBarRecord(0)._stemDirection, 1);
+
+    s.ArrangeRestsOfTwoVoices();
+    // The rests at time 1920 meet: the upper one moves up, the lower one down.
+    Event* upper = s._voices[0]->FindEventAtTime(0, 1920);
+    Event* lower = s._voices[1]->FindEventAtTime(0, 1920);
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, nullptr);
+    f.piece->_joinRests = false;
+    s.ArrangeRestsOfTwoVoices();
+    EXPECT_GT(upper->GetYShift(), 0);
+    EXPECT_LT(lower->GetYShift(), 0);
+}
+
+TEST(StaffVoices, OwnMeterCarriesOnUntilTheNextChange)
+{
+    Loaded f("Music\nVoice\n Time{4/4} 1c | c | c | c | c | c | c | c |\nEnd\nEnd\n");
+    MasterStaff& s = f.Staff(0);
+    s.GetStaffBar(7)->meterchange = true;
+    s.GetStaffBar(7)->SetMeter(Meter(1, 3, 4, 0, 0, 0, 0));
+    const Meter threeFour(1, 3, 4, 0, 0, 0, 0);
+    s.SetBarMeter(threeFour, 5);
+    EXPECT_EQ(s.GetStaffBar(5)->meter, threeFour);
+    EXPECT_TRUE(s.GetStaffBar(5)->meterchange);
+    EXPECT_EQ(s.GetStaffBar(6)->meter, threeFour);
+    EXPECT_FALSE(s.GetStaffBar(7)->meterchange);   // now the same meter as before it
+    EXPECT_FALSE(s.GetStaffBar(4)->meter == threeFour);
+    EXPECT_THROW(s.SetBarMeter(threeFour, 99), std::out_of_range);
+}
+
+TEST(StaffVoices, BarContentsMoveWithTheirVoices)
+{
+    Loaded f("Music\nVoice\n 1c | d | e | f |\nEnd\nEnd\n");
+    MasterStaff& s = f.Staff(0);
+    s.AddClefChange(Clef(2), {3, 0}, 0);
+    s.RemoveBarContents(1, 2);
+    EXPECT_EQ(Keys(*s._voices[0]).size(), 3u);
+    EXPECT_EQ(Keys(*s._voices[0])[1][0] - Keys(*s._voices[0])[0][0], 4);   // c, then e
+    EXPECT_EQ(s._voices[0]->GetBarRecord(2)._first->GetNoteValue(), s._voices[0]->GetBarRecord(0)._first->GetNoteValue());
+    EXPECT_EQ(s._clefChanges[0].bar, 2);
+    EXPECT_TRUE(s.VoiceBarIsEmpty(0, 3));
+    s.InsertBarContents(1, 1);
+    EXPECT_TRUE(s.VoiceBarIsEmpty(0, 1));
+    EXPECT_EQ(s._clefChanges[0].bar, 3);
+    EXPECT_EQ(s._voices[0]->GetBarRecord(2)._first->_ibar, 2);
+    EXPECT_THROW(s.RemoveBarContents(2, 1), std::out_of_range);
+
+    s.FillEmptyBarWithRest(1);
+    EXPECT_FALSE(s.VoiceBarIsEmpty(0, 1));
+    EXPECT_TRUE(s._voices[0]->GetBarRecord(1)._first->IsRest());
+}
