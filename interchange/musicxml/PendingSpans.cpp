@@ -34,8 +34,9 @@ PendingSpans::~PendingSpans() = default;
 
 int PendingSpans::OpenWedge(int kind, int number)
 {
+    // A stopped wedge waiting for its last note no longer holds its number.
     for (const auto& r : _records)
-        if (r->number == number)
+        if (r->number == number && !r->ended)
             return -1;
     auto w = std::make_unique<WedgeInfo>();
     w->kind = kind;

@@ -51,7 +51,8 @@ public:
     PendingSpans(const PendingSpans&) = delete;
     PendingSpans& operator=(const PendingSpans&) = delete;
 
-    // A new wedge {kind, number}: its index, or -1 while a wedge of that number waits.
+    // A new wedge {kind, number}: its index, or -1 while a wedge of that number is
+    // open (started and not yet stopped).
     int OpenWedge(int kind, int number);
     // The record at an index returned by OpenWedge; null for another index.
     SpanInfo* At(int index) const;

@@ -34,6 +34,9 @@ namespace {
 constexpr int kSemitones[7] = {0, 2, 4, 5, 7, 9, 11};
 // More lyric lines than a note can sensibly carry come from a broken number.
 constexpr int kMaxLyricLine = 99;
+constexpr int kLongaTicks = 4 * kTicksPerWhole;
+constexpr int kMaxGapTicks = 64 * kLongaTicks;
+constexpr int kMaxBars = 32767;
 
 // C 0 .. B 6 (H is B); -1 for any other letter.
 int StepFromLetter(const std::string& text)
@@ -259,7 +262,7 @@ void XMLParser::ReadPitch()
 
 void XMLParser::AddOverlapMessage()
 {
-    const std::string measure = std::string(_7_("Measure ", "Takt ", "", "", "", "", "")) + std::to_string(iMeasure);
+    const std::string measure = std::string(_7_("Measure ", "", "", "", "", "", "")) + std::to_string(iMeasure);
     if (!_overlapReported) {
         _overlapReported = true;
         _overlaps.push_back(std::string(_7_("The XML-document contains voices with overlapping notes.", "", "", "", "",
@@ -279,15 +282,20 @@ void XMLParser::FillVoiceGap(VoiceImportState& state, Voice* voice, int gap)
     int ticks = TicksOf(gap, _ticksPerDivision);
     // Lengths below a 128th cannot be written as rests; they are left out.
     ticks -= ticks % 30;
-    if (ticks <= 0)
-        return;
-    for (const NoteValue& value : Ticks2NoteValue(ticks)) {
-        EventData data(value);
-        data.display |= kInvisible;
-        data.clef = CurrentClef();
-        auto* rest = new SORest(voice, data);
-        voice->AddEventToBar(rest, iMeasure);
-        state.lastEvent = rest;
+    // No measure is longer than this; a longer gap is damaged data.
+    ticks = std::min(ticks, kMaxGapTicks);
+    while (ticks > 0) {
+        // The longest written value is the longa: a longer gap takes several.
+        const int part = std::min(ticks, kLongaTicks);
+        for (const NoteValue& value : Ticks2NoteValue(part)) {
+            EventData data(value);
+            data.display |= kInvisible;
+            data.clef = CurrentClef();
+            auto* rest = new SORest(voice, data);
+            voice->AddEventToBar(rest, iMeasure);
+            state.lastEvent = rest;
+        }
+        ticks -= part;
     }
 }
 
@@ -502,7 +510,7 @@ void XMLParser::ReadRest(VoiceImportState& state, Voice* voice)
         wholeBar = true;
     } else if (barLength > 0 && ticks > barLength && ticks % barLength == 0) {
         value = BarNoteValue(barLength);
-        bars = ticks / barLength;
+        bars = std::min(ticks / barLength, kMaxBars);
     } else {
         int unit = NVWhole;
         CountBeats(ticks, count, unit);

@@ -366,3 +366,60 @@ TEST(NotationsImport, WedgeEndingInAnotherVoiceStaysInItsOwn)
     EXPECT_EQ(wedges[0]->_to, f.v0->GetLastEvent());
     EXPECT_TRUE(Wedges(f.v1).empty());
 }
+
+namespace {
+
+std::string Wedge(const std::string& type, int staff = 0)
+{
+    std::string s = "<direction><direction-type><wedge type=\"" + type + "\" number=\"1\"/></direction-type>";
+    if (staff > 0)
+        s += "<staff>" + std::to_string(staff) + "</staff>";
+    return s + "</direction>";
+}
+
+std::string NoteOnStaff(const std::string& step, int octave, int duration, const std::string& type, int voice,
+                        int staff)
+{
+    return "<note><pitch><step>" + step + "</step><octave>" + std::to_string(octave) + "</octave></pitch><duration>" +
+           std::to_string(duration) + "</duration><voice>" + std::to_string(voice) + "</voice><type>" + type +
+           "</type><staff>" + std::to_string(staff) + "</staff></note>";
+}
+
+}  // namespace
+
+TEST(NotationsImport, WedgesThroughTheDirectionReader)
+{
+    // A crescendo to the second note, then at once a diminuendo of the same number.
+    auto r = ImportText(Score({Wedge("crescendo") + N("C", 5, 1, "quarter") + Wedge("stop") + Wedge("diminuendo") +
+                               N("D", 5, 1, "quarter") + N("E", 5, 1, "quarter") + Wedge("stop") +
+                               N("F", 5, 1, "quarter")}));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 4u);
+    auto wedges = Wedges(r->GetVoice());
+    ASSERT_EQ(wedges.size(), 2u);
+    EXPECT_FALSE(r->HasWarning("Wedge id"));
+    EXPECT_EQ(wedges[0]->_direction, Crescendo::kCrescendo);
+    EXPECT_EQ(wedges[0]->_from, ev[0]);
+    EXPECT_EQ(wedges[0]->_to, ev[1]);
+    EXPECT_EQ(wedges[1]->_direction, Crescendo::kDiminuendo);
+    EXPECT_EQ(wedges[1]->_from, ev[1]);
+    EXPECT_EQ(wedges[1]->_to, ev[3]);
+}
+
+TEST(NotationsImport, EndedWedgeWaitsForTheNoteOfItsStaff)
+{
+    // The wedge belongs to staff 2; after its stop the next note read is one of staff 1.
+    const std::string m1 = NoteOnStaff("C", 5, 4, "whole", 1, 1) + "<backup><duration>4</duration></backup>" +
+                           Wedge("crescendo", 2) + NoteOnStaff("C", 3, 2, "half", 2, 2) + Wedge("stop", 2) +
+                           "<backup><duration>2</duration></backup>" + "<forward><duration>2</duration></forward>";
+    const std::string m2 = NoteOnStaff("D", 5, 4, "whole", 1, 1) + "<backup><duration>4</duration></backup>" +
+                           NoteOnStaff("D", 3, 4, "whole", 2, 2);
+    auto r = ImportText(Score({m1, m2}, 1, 0, "4/4", 2));
+    ASSERT_FALSE(r->fatal);
+    ASSERT_GE(r->piece->NumVoices(), 2);
+    std::vector<Crescendo*> wedges = Wedges(r->GetVoice(1));
+    ASSERT_EQ(wedges.size(), 1u);
+    EXPECT_EQ(wedges[0]->_from, r->Visible(1)[0]);
+    EXPECT_EQ(wedges[0]->_to, r->Visible(1)[1]);
+    EXPECT_TRUE(Wedges(r->GetVoice(0)).empty());
+}

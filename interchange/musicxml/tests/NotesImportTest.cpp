@@ -205,10 +205,12 @@ TEST(NotesImport, RestKinds)
         EXPECT_EQ(e->_noteValue._nominalValue, c.nominal);
         EXPECT_EQ(e->_noteValue._augmentation, c.dots);
         EXPECT_EQ(e->_numBeats, c.beats);
-        if (multi)
+        if (multi) {
             EXPECT_EQ(static_cast<MultibarRest*>(e)->_n, 2);
-        if (c.kind != 0)
+        }
+        if (c.kind != 0) {
             EXPECT_TRUE(e->_display & kBarCentered);
+        }
     }
 }
 
@@ -251,8 +253,8 @@ TEST(NotesImport, RestWithoutDurationAndTypeIsDropped)
 
 TEST(NotesImport, RestDisplayPosition)
 {
-    // G5 in the treble clef is the line above the top line: 6 steps above the middle line.
-    auto r = ImportText(Score({"<note><rest><display-step>G</display-step><display-octave>5</display-octave></rest>"
+    // A5 in the treble clef is the ledger line above the staff: 6 steps above the middle line.
+    auto r = ImportText(Score({"<note><rest><display-step>A</display-step><display-octave>5</display-octave></rest>"
                                "<duration>1</duration><voice>1</voice><type>quarter</type></note>"}));
     auto ev = r->Events();
     ASSERT_EQ(ev.size(), 1u);
@@ -274,14 +276,14 @@ TEST(NotesImport, ChordTagOnARestIsReportedAndIgnored)
 TEST(NotesImport, AccidentalsFollowTheKeyAndTheBar)
 {
     // G major: F sharp needs no sign, F natural a natural, the second F natural none,
-    // and a written accidental wins over what was computed.
+    // and a written accidental wins over what was computed; the next bar starts from the key again.
     auto r = ImportText(Score({N("F", 5, 1, "quarter", "", 1, 1) + N("F", 5, 1, "quarter") + N("F", 5, 1, "quarter") +
                                    N("C", 5, 1, "quarter", "<accidental>sharp</accidental>"),
                                N("F", 5, 4, "whole")},
                               1, 1));
     auto ev = r->Events();
     ASSERT_EQ(ev.size(), 5u);
-    const int expected[5] = {0, 1, 0, 2, 0};
+    const int expected[5] = {0, 1, 0, 2, 1};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Chord(ev[static_cast<size_t>(i)])->GetNote(0)._acc, expected[i]);
