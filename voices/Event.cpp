@@ -326,16 +326,6 @@ EventAddress Event::GetEventAddress() const
     return _pVoice ? _pVoice->GetEventAddress(this) : EventAddress();
 }
 
-int Event::GetFullLeftWidth() const
-{
-    return std::max(-_xLeft, -_wLyrL);
-}
-
-int Event::GetFullRightWidth() const
-{
-    return std::max<int>(_xRight, _wLyrR);
-}
-
 int Event::ToStaffUnits(int n) const
 {
     const MasterStaff* staff = GetMasterStaff();

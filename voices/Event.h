@@ -9,6 +9,7 @@
 
 #include "core/MusicTerms/NoteValue.h"
 #include "core/stream/CPoint.h"
+#include "core/stream/CRect.h"
 #include "voices/ActionHolder.h"
 #include "voices/DynDist.h"
 #include "voices/IShapeHolder.h"
@@ -230,11 +231,23 @@ public:
     void ResetLyricsOffsets();
     std::string DumpLyrics() const;
 
-    // Widths of Part "event geometry".
-    int GetLeftWidth() const { return -_xLeft; }
-    int GetRightWidth() const { return _xRight; }
-    int GetFullLeftWidth() const;
+    // -- geometry (EventGeometry.cpp): widths from the event's x, the shift counted on its side
+    int GetLeftWidth() const;
+    int GetRightWidth() const;
+    int GetFullLeftWidth() const;    // with the lyrics
     int GetFullRightWidth() const;
+    CRect GetBounds() const;
+    int GetSpaceToNext() const;      // to the next event, or to the end of the bar's content
+    void SetDistanceFromLength(int length, int minimum);
+    bool IsBarStemsUp() const;
+    bool IsBarStemsDown() const;
+    void SetStaffOffset(int offset);   // ignored when the staff does not exist
+    bool RepairStaffOffset();          // true when an invalid offset was reset
+    void ScaleBy(double factor);       // the event's own offsets by a factor (Scale is a length at the staff's scale)
+    void RelayoutLyrics();
+    void RemoveLeadingEmptyLyricLine();
+    void InsertLyricLineAtStart();
+    void CopySlursTo(Event* target);
     // n staff steps as a length: n times one eighth of the staff's scaled height, rounded.
     int ToStaffUnits(int n) const;
 

@@ -240,6 +240,8 @@ public:
     void ShiftSpanBars(int a, int n);
     void DetachEventFromSpans(Event* e);
     void ResetSlurDirections();
+    // A slur for each slur that starts at `source`, from `target` over as many events.
+    void CopySlursFrom(const Event* source, Event* target);
 
     // -- the piece
     static int PieceIndexOf(const Piece* piece);

@@ -134,3 +134,27 @@ void Voice::ResetSlurDirections()
         if (auto* slur = dynamic_cast<Slur*>(s))
             slur->ResetForcedDirection();
 }
+
+void Voice::CopySlursFrom(const Event* source, Event* target)
+{
+    if (!source || !target || !target->_pVoice)
+        return;
+    Voice& into = *target->_pVoice;
+    std::vector<std::pair<int, int>> wanted;   // events from start to end, direction
+    const size_t primary = _spans.size() - static_cast<size_t>(std::max(_spanTailCount, 0));
+    for (size_t i = 0; i < primary; ++i) {
+        const auto* slur = dynamic_cast<const Slur*>(_spans[i]);
+        if (!slur || slur->_from != source || !slur->_to)
+            continue;
+        int k = 0;
+        for (const Event* e = source; e && e != slur->_to; e = e->_next)
+            ++k;
+        wanted.emplace_back(k, slur->_dir);
+    }
+    for (const auto& [k, dir] : wanted) {
+        Event* end = target;
+        for (int i = 0; i < k && end->_next; ++i)
+            end = end->_next;
+        into.AddSpan(new Slur(&into, target, end, dir, Slur::SOLID));
+    }
+}
