@@ -7,10 +7,10 @@
 // the later searches again at the first child).
 #include "interchange/musicxml/XMLParser.h"
 
+#include "core/text/StringUtils.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -276,7 +276,8 @@ void XMLParser::ReadClef()
 {
     const int staffCount = static_cast<int>(_clefs.size());
     const std::string number = _xml.GetAttribute("number");
-    const int staff = number.empty() ? 0 : std::atoi(number.c_str()) - 1;
+    const int n = number.empty() ? 1 : Val(number);
+    const int staff = n < 1 ? -1 : n - 1;
     // A staff outside the part, below 1 as well as above its count, has no clef to change.
     if (staff < 0 || staff >= staffCount) {
         AddError("Wrong staffnumber in clef-tag.");
@@ -320,7 +321,7 @@ void XMLParser::ReadStaffDetails()
     MasterStaff* staff = nullptr;
     if (!_partStaves.empty()) {
         const std::string number = _xml.GetAttribute("number");
-        const int n = number.empty() ? static_cast<int>(_partStaves.size()) : std::atoi(number.c_str());
+        const int n = number.empty() ? static_cast<int>(_partStaves.size()) : Val(number);
         if (n >= 1 && n <= static_cast<int>(_partStaves.size()))
             staff = _partStaves[static_cast<size_t>(n - 1)];
     }

@@ -287,7 +287,7 @@ void XMLParser::ReadCredits()
         CreditInfo credit;
         const std::string page = _xml.GetAttribute("page");
         if (!page.empty())
-            credit.page = std::atoi(page.c_str());
+            credit.page = Val(page);
         while (_xml.FindChildElement("credit-words")) {
             // Kept as markup: the file's characters escaped, the texts joined by line breaks.
             const std::string text = MarkupFromFileText(_xml.GetChildData());
@@ -296,9 +296,9 @@ void XMLParser::ReadCredits()
             const std::string x = _xml.GetChildAttribute("default-x");
             const std::string y = _xml.GetChildAttribute("default-y");
             if (!x.empty())
-                credit.x = std::atoi(x.c_str());
+                credit.x = Val(x);
             if (!y.empty())
-                credit.y = std::atoi(y.c_str());
+                credit.y = Val(y);
         }
         _credits.push_back(std::move(credit));
     }
@@ -358,7 +358,7 @@ void XMLParser::ApplyCredits()
     for (const CreditInfo& credit : _credits) {
         if (credit.page >= 2) {
             // Page numbers are made by the page layout, not imported.
-            if (BeginsWithDigit(credit.text) && std::atoi(credit.text.c_str()) == credit.page)
+            if (BeginsWithDigit(credit.text) && Val(credit.text) == credit.page)
                 continue;
             // This model keeps no free texts on later pages.
             if (!laterPagesReported) {

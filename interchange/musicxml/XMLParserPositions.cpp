@@ -123,7 +123,9 @@ int XMLParser::GetDirectionStaff()
 {
     if (!_xml.FindElement("staff"))
         return 0;
-    return GetDataInt() - 1;
+    // A staff number below 1 names no staff; the part's first takes the wedge.
+    const int n = GetDataInt();
+    return n < 1 ? 0 : n - 1;
 }
 
 MasterStaff* XMLParser::FirstPartStaff() const

@@ -1,0 +1,659 @@
+// DirectionsImportTest.cpp: directions (words, wedges, dynamics, pedal, segno,
+// coda, rehearsal marks, metronome marks), chord symbols from `harmony`,
+// tempo changes, positions and text formats.
+#include "interchange/musicxml/XMLParser.h"
+
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "interchange/musicxml/PendingSpans.h"
+#include "notation/ChordSymbol.h"
+#include "notation/ChordTable.h"
+#include "notation/EventChord.h"
+#include "notation/EventSymbol.h"
+#include "notation/MusicSymbol.h"
+#include "testing/Golden.h"
+#include "text/BarText.h"
+#include "text/EventText.h"
+#include "text/MBarText.h"
+#include "voices/StaffBar.h"
+#include "voices/Voice.h"
+
+#include "notation/Crescendo.h"
+#include "voices/Event.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string ReadFixture(const char* name)
+{
+    std::ifstream in(SourcePath(std::string("interchange/musicxml/tests/data/") + name), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Joined(const std::vector<std::string>& list)
+{
+    std::string all;
+    for (const std::string& s : list)
+        all += s + "\n";
+    return all;
+}
+
+bool Contains(const std::vector<std::string>& list, const std::string& text)
+{
+    for (const std::string& s : list)
+        if (s.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+// A piece of one part (one staff, one voice, four bars) in its second
+// measure, the parser's cursor on the first element of `xml`; with
+// `inMeasure` the elements stand in a measure and the cursor on the first.
+class DirectionReader
+{
+public:
+    explicit DirectionReader(const std::string& xml, bool inMeasure = false)
+        : _text(inMeasure ? "<measure>" + xml + "</measure>" : xml)
+    {
+        XMLParser::_reportedOnce = {};
+        doc = std::make_unique<Doc>();
+        auto p = std::make_unique<Piece>(doc.get());
+        p->AppendBars(4);
+        p->AppendStaff();
+        voice = p->AddVoice(0);
+        piece = doc->AddPiece(std::move(p));
+        parser = std::make_unique<XMLParser>(_text.c_str(), doc.get(), nullptr, piece);
+        parser->iPart = 0;
+        parser->iMeasure = 1;
+        parser->iNote = 0;
+        parser->_partStaves.push_back(piece->GetStaff(0));
+        parser->_partVoices.push_back(voice);
+        EXPECT_TRUE(parser->_xml.SetDocText(_text));
+        EXPECT_TRUE(parser->_xml.FindElement());
+        if (inMeasure) {
+            EXPECT_TRUE(parser->_xml.EnterElement());
+            EXPECT_TRUE(parser->_xml.FindElement());
+        }
+    }
+
+    const std::vector<EventAddition*>& Queued() const { return parser->_noteStatus.additions; }
+    const EventSymbol* SymbolAt(size_t i) const
+    {
+        return i < Queued().size() ? dynamic_cast<const EventSymbol*>(Queued()[i]) : nullptr;
+    }
+    int SymbolIdAt(size_t i) const
+    {
+        const EventSymbol* s = SymbolAt(i);
+        return s ? s->GetSymbolInfo() : -1;
+    }
+
+    std::unique_ptr<Doc> doc;
+    Piece* piece = nullptr;
+    Voice* voice = nullptr;
+    std::unique_ptr<XMLParser> parser;
+
+private:
+    std::string _text;
+};
+
+std::string Direction(const std::string& types, const std::string& attributes = "")
+{
+    return "<direction" + attributes + ">" + types + "</direction>";
+}
+
+} // namespace
+
+// -- positions and text formats
+
+TEST(DirectionsImport, PositionAttributes)
+{
+    struct Case
+    {
+        const char* attributes;
+        int x, y;
+        bool warning;
+    };
+    const Case cases[] = {
+        {"", 7, 9, false},
+        {"default-y=\"-40\"", 7, 0, false},
+        {"default-y=\"-40\" relative-y=\"10\"", 7, 100, false},
+        {"default-x=\"12.7\" relative-x=\"-2\"", 100, 9, false},
+        {"default-x=\"\"", 7, 9, false},
+        {"default-x=\"500\"", 0, 9, true},
+        {"default-y=\"-900\"", 7, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        DirectionReader r(std::string("<direction-type><words ") + c.attributes + ">x</words></direction-type>");
+        ASSERT_TRUE(r.parser->_xml.FindChildElement("words"));
+        int x = 7, y = 9;
+        r.parser->ReadChildPosition(x, y);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+        EXPECT_EQ(Contains(r.parser->_warnings, "Defekte Positionsdaten."), c.warning);
+    }
+    // Without the range check the value stands.
+    DirectionReader r("<words default-x=\"500\">x</words>");
+    int x = 0, y = 0;
+    r.parser->ReadPosition(x, y);
+    EXPECT_EQ(x, 5000);
+    DirectionReader mask("<d><words default-x=\"1\" relative-x=\"2\" relative-y=\"3\">x</words></d>");
+    ASSERT_TRUE(mask.parser->_xml.FindChildElement("words"));
+    EXPECT_EQ(mask.parser->ReadChildX(x), 3);
+    EXPECT_EQ(mask.parser->ReadChildY(y), 2);
+}
+
+TEST(DirectionsImport, TextFormats)
+{
+    struct Case
+    {
+        const char* attributes;
+        int height;
+        int justification;
+        int hAlign;
+        int vAlign;
+    };
+    const Case cases[] = {
+        {"", 351, 0, 0, 1},
+        {"font-size=\"12\"", 422, 0, 0, 1},
+        {"font-size=\"small\"", 281, 0, 0, 1},
+        {"font-size=\"large\"", 422, 0, 0, 1},
+        {"font-size=\"x-large\"", 351, 0, 0, 1},
+        {"font-size=\"9.5\"", 334, 0, 0, 1},
+        {"justify=\"center\"", 351, 1, 1, 1},
+        {"justify=\"center\" halign=\"left\"", 351, 1, 0, 1},
+        {"halign=\"right\" valign=\"top\"", 351, 0, 2, 0},
+        {"valign=\"bottom\"", 351, 0, 0, 4},
+        {"valign=\"middle\"", 351, 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        DirectionReader r(std::string("<words ") + c.attributes + ">x</words>");
+        TextFormat format;
+        r.parser->ReadTextFormat(format);
+        EXPECT_EQ(format.font.height, c.height);
+        EXPECT_EQ(format.paragraph.align, c.justification);
+        EXPECT_EQ(format.refPos.hrefpos, c.hAlign);
+        EXPECT_EQ(format.refPos.vrefpos, c.vAlign);
+    }
+    DirectionReader r("<words font-family=\"Arial\" font-weight=\"bold\" font-style=\"italic\" "
+                      "enclosure=\"oval\">x</words>");
+    TextFormat format;
+    r.parser->ReadTextFormat(format);
+    EXPECT_EQ(format.font.face, "Arial");
+    EXPECT_TRUE(format.font.bold);
+    EXPECT_TRUE(format.font.italic);
+    EXPECT_TRUE(format.frame.framed);
+    EXPECT_EQ(format.frame.frame, kFrameOval);
+    EXPECT_EQ(r.parser->FindTextFormat(format), -1);
+    r.parser->_textFormats.push_back(TextFormat());
+    r.parser->_textFormats.push_back(format);
+    EXPECT_EQ(r.parser->FindTextFormat(format), 1);
+
+    DirectionReader box("<words enclosure=\"rectangle\">x</words>");
+    TextFormat framed;
+    box.parser->ReadTextFormat(framed);
+    EXPECT_EQ(framed.frame.frame, kFrameBox);
+    DirectionReader none("<words enclosure=\"none\">x</words>");
+    none.parser->ReadTextFormat(framed);
+    EXPECT_FALSE(framed.frame.framed);
+}
+
+// -- words
+
+TEST(DirectionsImport, WordsBecomeEventTexts)
+{
+    DirectionReader r(Direction("<direction-type><words default-y=\"20\">dolce</words><words>cresc.</words>"
+                                "</direction-type>",
+                                " placement=\"above\""));
+    r.parser->ReadDirection();
+    ASSERT_EQ(r.Queued().size(), 2u);
+    const auto* first = dynamic_cast<const EventText*>(r.Queued()[0]);
+    const auto* second = dynamic_cast<const EventText*>(r.Queued()[1]);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->GetMarkupText(), "dolce");
+    EXPECT_EQ(second->GetMarkupText(), "cresc.");
+    EXPECT_EQ(r.parser->_textFormats.size(), 1u);   // one format, one import style
+}
+
+TEST(DirectionsImport, LargeWordsBeforeAnyTitleAreTheTitle)
+{
+    DirectionReader r(Direction("<direction-type><words font-size=\"16\">Nocturne</words></direction-type>"));
+    r.parser->ReadDirection();
+    EXPECT_TRUE(r.Queued().empty());
+    EXPECT_EQ(r.parser->_title, "Nocturne");
+
+    DirectionReader titled(Direction("<direction-type><words font-size=\"16\">Nocturne</words></direction-type>"));
+    titled.parser->_title = "Op. 9";
+    titled.parser->ReadDirection();
+    EXPECT_EQ(titled.Queued().size(), 1u);
+    EXPECT_EQ(titled.parser->_title, "Op. 9");
+}
+
+// -- symbols
+
+TEST(DirectionsImport, DirectionSymbols)
+{
+    struct Case
+    {
+        const char* type;
+        const char* placement;
+        int symbol;
+        int y;     // before the staff scale (1.0 here), the model's downward y
+    };
+    const Case cases[] = {
+        {"<dynamics><mf/></dynamics>", " placement=\"above\"", MusicSymbol::FindByName("mf"), -600},
+        {"<dynamics><pp/></dynamics>", " placement=\"below\"", MusicSymbol::FindByName("pp"), 280},
+        {"<dynamics default-y=\"-80\"><p/></dynamics>", "", MusicSymbol::FindByName("p"), 400},
+        {"<pedal type=\"start\"/>", " placement=\"below\"", 59, 300},
+        {"<pedal type=\"stop\"/>", " placement=\"below\"", 61, 300},
+        {"<segno/>", " placement=\"above\"", 63, -500},
+        {"<coda/>", "", 62, 300},
+        {"<other-direction>Closed / rim shot</other-direction>", " placement=\"above\"", 13, -500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        DirectionReader r(Direction(std::string("<direction-type>") + c.type + "</direction-type>", c.placement));
+        r.parser->ReadDirection();
+        ASSERT_EQ(r.Queued().size(), 1u);
+        EXPECT_EQ(r.SymbolIdAt(0), c.symbol);
+        const EventSymbol* s = r.SymbolAt(0);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->GetSymbol()->GetPos(), CPoint(0, c.y));
+        EXPECT_EQ(s->_placeFlags & (EventAddition::kAnchorPending | EventAddition::kAbsoluteY),
+                  EventAddition::kAnchorPending | EventAddition::kAbsoluteY);
+    }
+}
+
+TEST(DirectionsImport, UnknownDynamicsAreReported)
+{
+    DirectionReader r(Direction("<direction-type><dynamics><other-dynamics>%n%s</other-dynamics></dynamics>"
+                                "</direction-type>"));
+    r.parser->ReadDirection();
+    EXPECT_TRUE(r.Queued().empty());
+    EXPECT_TRUE(Contains(r.parser->_warnings, "Unknown symbol 'other-dynamics'"));
+}
+
+TEST(DirectionsImport, RehearsalMark)
+{
+    DirectionReader r(Direction("<direction-type><rehearsal>B</rehearsal></direction-type>"));
+    r.parser->ReadDirection();
+    MasterBar* bar = r.piece->GetBarList().GetBar(1);
+    ASSERT_NE(bar->_rehearsalText, nullptr);
+    EXPECT_NE(bar->_rehearsalMark, 0);
+    EXPECT_EQ(dynamic_cast<MBarText*>(bar->_rehearsalText)->GetMarkupText(), "B");
+
+    // A bar keeps its first mark.
+    DirectionReader again(Direction("<direction-type><rehearsal>B</rehearsal></direction-type>"
+                                    "<direction-type><rehearsal>C</rehearsal></direction-type>"));
+    again.parser->ReadDirection();
+    EXPECT_EQ(again.piece->GetBarList().GetBar(1)->NumAdditions(), 1);
+}
+
+// -- metronome marks
+
+TEST(DirectionsImport, MetronomeTexts)
+{
+    EXPECT_EQ(XMLParser::MetronomeText(6, 1, "c. 90"), "\\note{8.} = c. 90");
+    EXPECT_EQ(XMLParser::MetronomeText(5, 0, "120"), "\\note{4} = 120");
+    EXPECT_EQ(XMLParser::MetronomeText(3, 0, "40"), "\\note{1} = 40");
+    // Longer than a whole note: a name, never a shift by a negative count.
+    EXPECT_EQ(XMLParser::MetronomeText(2, 0, "60"), "breve = 60");
+    EXPECT_EQ(XMLParser::MetronomeText(1, 1, "30"), "long. = 30");
+}
+
+TEST(DirectionsImport, MetronomeMarkIsATextOfTheStaffBar)
+{
+    struct Case
+    {
+        const char* metronome;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"<beat-unit>eighth</beat-unit><beat-unit-dot/><per-minute>c. 90</per-minute>", "c. 90"},
+        {"<beat-unit>quarter</beat-unit>", "120"},
+        {"<beat-unit>breve</beat-unit><per-minute>60</per-minute>", "breve = 60"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.metronome);
+        DirectionReader r(
+            Direction(std::string("<direction-type><metronome>") + c.metronome + "</metronome></direction-type>"));
+        r.parser->ReadDirection();
+        StaffBar* bar = r.piece->GetStaff(0)->GetStaffBar(1);
+        ASSERT_EQ(bar->_additions.size(), 1u);
+        const auto* text = dynamic_cast<const BarText*>(bar->_additions[0]);
+        ASSERT_TRUE(text);
+        EXPECT_NE(text->GetMarkupText().find(c.text), std::string::npos) << text->GetMarkupText();
+        EXPECT_TRUE(r.Queued().empty());
+    }
+}
+
+// -- wedges
+
+TEST(DirectionsImport, WedgesWaitForTheirNotes)
+{
+    DirectionReader r(Direction("<direction-type><wedge type=\"crescendo\" number=\"2\" default-y=\"-70\"/>"
+                                "</direction-type><offset>2</offset><staff>1</staff>",
+                                " placement=\"below\""));
+    r.parser->_ticksPerDivision = 480.0;   // two divisions: one quarter
+    r.parser->ReadDirection();
+    ASSERT_EQ(r.parser->_wedges.Size(), 1);
+    const WedgeInfo* w = r.parser->_wedges.WedgeAt(0);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->kind, 0);
+    EXPECT_EQ(w->number, 2);
+    EXPECT_FALSE(w->above);
+    EXPECT_EQ(w->staff, 0);
+    // The staff of 700 scales the offset (-700 + 400) by 700/400.
+    EXPECT_EQ(w->startY, -525);
+    EXPECT_EQ(w->endY, -525);
+    EXPECT_EQ(w->startX, 333);
+    EXPECT_TRUE(w->startPending);
+
+    DirectionReader both(Direction("<direction-type><wedge type=\"diminuendo\"/></direction-type>") +
+                         Direction("<direction-type><wedge type=\"stop\" default-y=\"-50\"/></direction-type>"),
+                         true);
+    both.parser->ReadDirection();
+    ASSERT_TRUE(both.parser->_xml.FindElement("direction"));
+    both.parser->ReadDirection();
+    const WedgeInfo* d = both.parser->_wedges.WedgeAt(0);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->kind, 1);
+    EXPECT_TRUE(d->ended);
+    EXPECT_EQ(d->endY, 700 * (-500 + 400) / 400);
+}
+
+TEST(DirectionsImport, AWedgeNumberInUseIsReported)
+{
+    DirectionReader r(Direction("<direction-type><wedge type=\"crescendo\" number=\"2\"/></direction-type>") +
+                      Direction("<direction-type><wedge type=\"crescendo\" number=\"2\"/></direction-type>"),
+                      true);
+    r.parser->ReadDirection();
+    ASSERT_TRUE(r.parser->_xml.FindElement("direction"));
+    r.parser->ReadDirection();
+    EXPECT_EQ(r.parser->_wedges.Size(), 1);
+    EXPECT_TRUE(Contains(r.parser->_warnings, "Wedge id 2 already in use"));
+}
+
+TEST(DirectionsImport, WedgeCollisionWarningsStopAtTwenty)
+{
+    DirectionReader r(Direction("<direction-type><wedge type=\"crescendo\"/></direction-type>"));
+    r.parser->ReadDirection();
+    for (int i = 0; i < 30; ++i) {
+        r.parser->_xml.SetPosition(0, 0, 0);
+        r.parser->_xml.FindElement();
+        r.parser->ReadDirection();
+    }
+    EXPECT_EQ(r.parser->_warnings.size(), 20u);
+    EXPECT_TRUE(Contains(r.parser->_warnings, "Further warnings will be suppressed."));
+}
+
+TEST(DirectionsImport, DirectionTypesAfterAWedgeWithAStaffAreRead)
+{
+    DirectionReader r(Direction("<direction-type><wedge type=\"crescendo\"/></direction-type>"
+                                "<direction-type><words>poco a poco</words></direction-type>"
+                                "<staff>1</staff>"));
+    r.parser->ReadDirection();
+    EXPECT_EQ(r.parser->_wedges.Size(), 1);
+    ASSERT_EQ(r.Queued().size(), 1u);
+    EXPECT_TRUE(dynamic_cast<const EventText*>(r.Queued()[0]));
+}
+
+// -- harmony
+
+namespace {
+
+class ChordTableLoaded : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(TheChordTable().InitFromFile(SourcePath("data/Config/ChordTable.dat").string()));
+    }
+};
+
+const ChordBase* QueuedChord(const DirectionReader& r)
+{
+    if (r.Queued().size() != 1)
+        return nullptr;
+    const auto* chord = dynamic_cast<const EventChord*>(r.Queued()[0]);
+    return chord ? &chord->Symbol()._chord : nullptr;
+}
+
+} // namespace
+
+TEST(DirectionsImport, ChordNamesByKind)
+{
+    struct Case
+    {
+        const char* kind;
+        std::vector<XMLParser::HarmonyDegree> degrees;
+        const char* name;    // the usual name, empty for "not recognised"
+    };
+    const std::vector<Case> cases = {
+        {"major", {}, ""},
+        {"minor", {}, "m"},
+        {"dominant", {}, "7"},
+        {"major-seventh", {}, "maj"},
+        {"minor-ninth", {}, "m7/9"},
+        {"half-diminished", {}, "m7b5"},
+        {"dominant", {{9, 1, "add"}}, "7/#9"},
+        {"dominant", {{5, 1, "alter"}}, "5+/7"},
+        {"suspended-fourth", {{7, -1, "add"}}, "7/4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        bool renamed = true;
+        const std::vector<std::string> names = XMLParser::ChordNamesFor(c.kind, c.degrees, renamed);
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.front(), c.name);
+        EXPECT_FALSE(renamed);
+    }
+    bool renamed = false;
+    EXPECT_TRUE(XMLParser::ChordNamesFor("dominant", {{9, 1, "subtract"}}, renamed).empty());
+    EXPECT_TRUE(XMLParser::ChordNamesFor("dominant", {{9, 1, "add"}, {13, 0, "add"}}, renamed).empty());
+    EXPECT_TRUE(XMLParser::ChordNamesFor("pedal", {}, renamed).empty());
+    EXPECT_EQ(XMLParser::ChordNamesFor("dominant-seventh", {}, renamed), std::vector<std::string>{"7"});
+    EXPECT_TRUE(renamed);
+}
+
+TEST_F(ChordTableLoaded, HarmonyBecomesAChordSymbol)
+{
+    struct Case
+    {
+        const char* harmony;
+        const char* typeName;      // as the chord table knows it
+        int rootStep, rootAlter;
+        int bassStep;              // -1 without bass
+    };
+    const Case cases[] = {
+        {"<root><root-step>C</root-step><root-alter>-1</root-alter></root><kind>major-seventh</kind>", "maj7", 0, -1, -1},
+        {"<root><root-step>A</root-step></root><kind> minor </kind>", "m", 5, 0, -1},
+        {"<root><root-step>G</root-step></root><kind>dominant</kind><bass><bass-step>B</bass-step></bass>", "7", 4, 0,
+         6},
+        {"<root><root-step>D</root-step></root><kind>minor-ninth</kind>", "m9", 1, 0, -1},
+        {"<root><root-step>E</root-step></root><kind>dominant</kind><degree><degree-value>9</degree-value>"
+         "<degree-alter>1</degree-alter><degree-type>add</degree-type></degree>",
+         "7#9", 2, 0, -1},
+        {"<root><root-step>F</root-step></root><kind>power</kind>", "5", 3, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.harmony);
+        DirectionReader r(std::string("<harmony>") + c.harmony + "</harmony>");
+        r.parser->ReadHarmony();
+        const ChordBase* chord = QueuedChord(r);
+        ASSERT_TRUE(chord);
+        EXPECT_EQ(chord->_type, TheChordTable().GetIndexByName(c.typeName));
+        EXPECT_EQ(chord->_root.Step(), c.rootStep);
+        EXPECT_EQ(chord->_root.Alteration(), c.rootAlter);
+        EXPECT_EQ(chord->HasBass(), c.bassStep >= 0);
+        if (c.bassStep >= 0) {
+            EXPECT_EQ(chord->_bass.Step(), c.bassStep);
+        }
+        EXPECT_TRUE(r.parser->_warnings.empty());
+    }
+}
+
+TEST_F(ChordTableLoaded, UnknownChordKindsGiveAMajorChordAndAWarning)
+{
+    DirectionReader r("<harmony><root><root-step>C</root-step></root><kind>%n%s%d</kind></harmony>");
+    r.parser->ReadHarmony();
+    const ChordBase* chord = QueuedChord(r);
+    ASSERT_TRUE(chord);
+    EXPECT_EQ(chord->_type, TheChordTable().GetIndexByName(""));
+    // The kind is shown as it stands, never read as a format.
+    EXPECT_TRUE(Contains(r.parser->_warnings, "Akkordtyp nicht erkannt: %n%s%d"));
+
+    DirectionReader renamed("<harmony><root><root-step>C</root-step></root><kind>dominant-seventh</kind></harmony>");
+    renamed.parser->ReadHarmony();
+    ASSERT_TRUE(QueuedChord(renamed));
+    EXPECT_EQ(QueuedChord(renamed)->_type, TheChordTable().GetIndexByName("7"));
+    EXPECT_TRUE(Contains(renamed.parser->_warnings, "Wrong chord-name dominant-seventh, changed to 'dominant'"));
+}
+
+TEST_F(ChordTableLoaded, HarmonyWithoutRootOrWithAFunction)
+{
+    DirectionReader r("<harmony><kind>major</kind></harmony>");
+    r.parser->ReadHarmony();
+    EXPECT_TRUE(r.Queued().empty());
+    EXPECT_FALSE(r.parser->_warnings.empty());
+
+    DirectionReader f("<harmony><function>V</function><kind>dominant</kind></harmony>");
+    f.parser->ReadHarmony();
+    EXPECT_TRUE(f.Queued().empty());
+    EXPECT_TRUE(Contains(f.parser->_toDo, "function"));
+    DirectionReader again("<harmony><function>IV</function><kind>major</kind></harmony>");
+    XMLParser::_reportedOnce.function = true;
+    again.parser->ReadHarmony();
+    EXPECT_TRUE(again.parser->_toDo.empty());
+}
+
+// -- tempo
+
+TEST(DirectionsImport, SoundTempoInTheFirstMeasureIsThePieceTempo)
+{
+    DirectionReader r("<sound/>");
+    r.parser->iMeasure = 0;
+    r.parser->ApplySoundTempo(96);
+    EXPECT_EQ(r.piece->_playSettings.tempo, 60000000 / 96);
+    EXPECT_TRUE(r.piece->_tempoChanges.empty());
+}
+
+TEST(DirectionsImport, LaterTempoChangesArePlacedInTicks)
+{
+    DirectionReader r("<sound/>");
+    r.parser->iMeasure = 2;
+    r.parser->_ticksPerDivision = 960.0 / 4;   // four divisions per quarter
+    r.parser->_measureTime = 8;                // the third beat
+    r.parser->ApplySoundTempo(60);
+    ASSERT_EQ(r.piece->_tempoChanges.size(), 1u);
+    EXPECT_EQ(r.piece->_tempoChanges[0].position.bar, 2);
+    EXPECT_EQ(r.piece->_tempoChanges[0].position.time, 1920);
+    EXPECT_EQ(r.piece->_tempoChanges[0].tempo, 1000000);
+}
+
+// -- a whole score
+
+namespace {
+
+template <class T>
+int CountAdditions(const Event* e)
+{
+    int n = 0;
+    for (const EventAddition* a : e->_additions)
+        n += dynamic_cast<const T*>(a) ? 1 : 0;
+    return n;
+}
+
+bool HasSymbol(const Event* e, int id)
+{
+    for (const EventAddition* a : e->_additions)
+        if (const auto* s = dynamic_cast<const EventSymbol*>(a); s && s->GetSymbolInfo() == id)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(ChordTableLoaded, TitlesCreditsAndDirectionsOfAScore)
+{
+    const std::string text = ReadFixture("titles-credits-directions.musicxml");
+    ASSERT_FALSE(text.empty());
+    Doc doc;
+    XMLParser parser(text.c_str(), &doc);
+    ASSERT_EQ(parser.Import(), 0);
+    EXPECT_TRUE(parser.GetErrors().empty()) << Joined(parser.GetErrors());
+    EXPECT_TRUE(parser.GetWarnings().empty()) << Joined(parser.GetWarnings());
+    Piece* piece = parser.GetPiece();
+    ASSERT_TRUE(piece);
+    ASSERT_EQ(piece->NumBars(), 2);
+
+    EXPECT_EQ(parser._title, "Sonata");
+    EXPECT_EQ(parser._subtitle, "Allegro");
+    EXPECT_EQ(parser._composer, "Music by Anon");
+    ASSERT_TRUE(piece->_header.text[PieceHeader::kTitle]);
+    EXPECT_EQ(piece->_header.text[PieceHeader::kTitle]->GetMarkupText(), "Sonata");
+
+    // The credit is a system text of the first bar.
+    const MasterBar* first = piece->GetBarList().GetBar(0);
+    int credits = 0;
+    for (const MasterbarAddition* a : first->_additions)
+        if (const auto* t = dynamic_cast<const MBarText*>(a); t && t->GetMarkupText() == "Sonata")
+            ++credits;
+    EXPECT_EQ(credits, 1);
+
+    // The first note takes the words, the dynamic mark and the chord symbol.
+    Voice* voice = piece->GetStaff(0)->_voices.at(0);
+    const Event* e = voice->GetFirstEvent();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(CountAdditions<EventText>(e), 1);
+    EXPECT_TRUE(HasSymbol(e, MusicSymbol::FindByName("p")));
+    ASSERT_EQ(CountAdditions<EventChord>(e), 1);
+
+    // The metronome mark is a text of the staff bar; its tempo is the piece's.
+    const StaffBar* bar0 = piece->GetStaff(0)->GetStaffBar(0);
+    int marks = 0;
+    for (const StaffbarAddition* a : bar0->_additions)
+        if (const auto* t = dynamic_cast<const BarText*>(a); t && t->GetMarkupText().find("= 96") != std::string::npos)
+            ++marks;
+    EXPECT_EQ(marks, 1);
+    EXPECT_EQ(piece->_playSettings.tempo, 625000);
+
+    // The crescendo runs from the first note to the third.
+    int wedges = 0;
+    for (const SpannedObject* span : voice->_spans)
+        if (const auto* w = dynamic_cast<const Crescendo*>(span)) {
+            ++wedges;
+            EXPECT_EQ(w->_direction, Crescendo::kCrescendo);
+        }
+    EXPECT_EQ(wedges, 1);
+
+    // Bar 2: rehearsal mark, segno and pedal on its first note, the pedal's
+    // end on its third, the coda after the last note on that note, and the
+    // tempo change after two quarters.
+    const MasterBar* second = piece->GetBarList().GetBar(1);
+    ASSERT_TRUE(second->_rehearsalText);
+    EXPECT_EQ(dynamic_cast<const MBarText*>(second->_rehearsalText)->GetMarkupText(), "A");
+    const Event* g = e;
+    while (g && g->_ibar < 1)
+        g = g->_next;
+    ASSERT_TRUE(g && g->_next && g->_next->_next);
+    EXPECT_TRUE(HasSymbol(g, 63));
+    EXPECT_TRUE(HasSymbol(g, 59));
+    EXPECT_TRUE(HasSymbol(g->_next->_next, 61));
+    EXPECT_TRUE(HasSymbol(g->_next->_next, 62));
+    ASSERT_EQ(piece->_tempoChanges.size(), 1u);
+    EXPECT_EQ(piece->_tempoChanges[0].position.bar, 1);
+    EXPECT_EQ(piece->_tempoChanges[0].position.time, 1920);
+    EXPECT_EQ(piece->_tempoChanges[0].tempo, 500000);
+}
