@@ -147,6 +147,9 @@ public:
     void AddNodeShiftForTime(int shift, int time);
     void MatchNodeShifts();
     int GetXForTime(int t) const;
+    // Chord symbols from the pitches of every sounding staff at each time node
+    // where `voice` (a piece voice index, 0..127) has an event; returns how many were written.
+    int DetectChords(int bar, int voice);
 
     // -- additions (owned)
     int NumAdditions() const { return static_cast<int>(_additions.size()); }

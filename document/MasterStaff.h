@@ -21,6 +21,8 @@
 
 class BinaryStream;
 class Drummap;
+class Event;
+class Pitch;
 struct InstrumentDef;
 class MasterBarList;
 class Ottava;
@@ -226,6 +228,21 @@ public:
     void InvalidateBars(unsigned char bits);
     void ResetClefChangeShifts(int first, int last);
 
+    // -- teaching aids applied to the notes (StaffOptionsApply.cpp)
+    NoteNamesOption& GetNoteNames();             // activated (mode 2) when off
+    ColorShapesOption& GetColorShapes();         // reset when off
+    void ResetColorShapes() { _colorShapes.Reset(this); }
+    void ActivateCounting() { _counting.Activate(this); }
+    void ApplyNoteNames(Event& event);
+    void ApplyCounting(Event& event);
+    uint32_t ColorShapeColor(const Event& event) const;   // the colour of the first note's pitch class
+    void RefreshNoteNames();
+    void RefreshCounting();
+    std::string NoteNamesText(const Event& event) const;
+    std::vector<std::string> PitchNames(const Event& event) const;
+    static std::string PitchName(const Pitch& pitch, int mode);
+    bool RecognizeChord(Event& event);           // false when the chord names no chord of the table
+
     // -- bar contents, voices, rests, stems and extents (StaffVoices.cpp)
     void SetBarMeter(const Meter& meter, int bar);      // a meter of this staff only
     void RemoveBarContents(int start, int end);
@@ -290,6 +307,11 @@ public:
     int ScaleByUnit(int n) const { return n * _eighthSpace; }
 
     std::string DumpFlagsText(const char* text) const;
+
+private:
+    void SetGeneratedText(Event& event, int kind, int pos, const std::string& text);
+
+public:
     std::string DumpDistanceText() const;
 
     Piece* _pPiece = nullptr;

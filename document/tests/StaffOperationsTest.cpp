@@ -1,6 +1,7 @@
 // StaffOperationsTest.cpp: a staff's names, transposition, type changes and voice operations on pieces read from Oxel text,
 // with the result written as Oxel and read back.
 #include "core/MusicTerms/Pitch.h"
+#include "document/ChordDetection.h"
 #include "document/Doc.h"
 #include "document/Drummap.h"
 #include "document/MasterBar.h"
@@ -11,7 +12,11 @@
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
 #include "files/oxel/document/DocWriter.h"
+#include "notation/ChordTable.h"
+#include "notation/EventChord.h"
+#include "notation/EventLyrics.h"
 #include "testing/RecordingUi.h"
+#include "text/TextBase.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
 #include "voices/Note.h"
@@ -511,4 +516,208 @@ TEST(StaffVoices, BarContentsMoveWithTheirVoices)
     s.FillEmptyBarWithRest(1);
     EXPECT_FALSE(s.VoiceBarIsEmpty(0, 1));
     EXPECT_TRUE(s._voices[0]->GetBarRecord(1)._first->IsRest());
+}
+
+// -- chord detection and teaching aids
+
+namespace {
+
+// A chord table of three types: major, minor and dominant seventh.
+struct SmallChordTable
+{
+    SmallChordTable()
+    {
+        std::istringstream in("3 5, , \n3- 5, m, m\n3 5 7-, 7, 7\n");
+        TheChordTable().Clear();
+        TheChordTable().Read(in);
+    }
+    ~SmallChordTable() { TheChordTable().Clear(); }
+};
+
+// Time nodes for every event time of the bar, each naming the piece voices with an event there.
+void BuildTimeNodes(Piece& piece, int bar)
+{
+    MasterBar* mb = piece.GetBarList().GetBar(static_cast<unsigned>(bar));
+    mb->_timeNodes.clear();
+    for (int v = 0; v < piece.NumVoices(); ++v) {
+        const BarRecord& r = piece.GetVoice(v)->GetBarRecord(bar);
+        Event* e = r._first;
+        for (int i = 0; e && i < r._count; ++i, e = e->_next) {
+            auto it = std::find_if(mb->_timeNodes.begin(), mb->_timeNodes.end(),
+                                   [e](const TimeNode& n) { return n.time == e->_time; });
+            if (it == mb->_timeNodes.end()) {
+                mb->_timeNodes.push_back(TimeNode{e->_time, 0, {}});
+                it = mb->_timeNodes.end() - 1;
+            }
+            it->voices.set(static_cast<size_t>(v));
+        }
+    }
+    std::sort(mb->_timeNodes.begin(), mb->_timeNodes.end(),
+              [](const TimeNode& a, const TimeNode& b) { return a.time < b.time; });
+}
+
+const ChordBase* SymbolOf(const Event* e)
+{
+    for (EventAddition* a : e->_additions)
+        if (a->GetAdditionType() == 4)
+            return &static_cast<EventChord*>(a)->Symbol()._chord;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ChordDetection, ChordsFromEveryPitchedStaffAtEachNode)
+{
+    SmallChordTable table;
+    Loaded f("Music\nStaff{}\nStaff{}\nStaff{type=singleline}\nVoice\n 2c a |\nEnd\nVoice\n 2<eg> <ce> |\nEnd\n"
+             "Voice\n 2c c |\nEnd\nEnd\n");
+    BuildTimeNodes(*f.piece, 0);
+    EXPECT_EQ(f.piece->GetBarList().GetBar(0)->DetectChords(0, 0), 2);
+    const Voice& melody = *f.piece->GetVoice(0);
+    const ChordBase* first = SymbolOf(melody.FindEventAtTime(0, 0));
+    const ChordBase* second = SymbolOf(melody.FindEventAtTime(0, 1920));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->_type, 0);                       // C major
+    EXPECT_EQ(first->_root, Pitch(0, 0));
+    EXPECT_EQ(second->_type, 1);                      // A minor
+    EXPECT_EQ(second->_root, Pitch(5, 0));
+    EXPECT_FALSE(second->HasBass());                  // a triad names no bass
+    EXPECT_EQ(SymbolOf(f.piece->GetVoice(1)->FindEventAtTime(0, 0)), nullptr);
+
+    // The same chord again in the bar is written once while repeated chords are suppressed.
+    Loaded g("Music\nVoice\n 2<ceg> <ceg> |\nEnd\nEnd\n");
+    BuildTimeNodes(*g.piece, 0);
+    EXPECT_EQ(g.piece->GetBarList().GetBar(0)->DetectChords(0, 0), 1);
+    EXPECT_THROW(g.piece->GetBarList().GetBar(0)->DetectChords(0, 128), std::out_of_range);
+
+    // Written natively and loaded again, the symbols stay.
+    const std::string bytes = WriteNativeBytes(f.doc);
+    Doc loaded;
+    ASSERT_EQ(ReadNativeBytes(loaded, bytes, NativeReadOptions()).code, 0);
+    const ChordBase* kept = SymbolOf(loaded.GetPiece(0)->GetVoice(0)->FindEventAtTime(0, 1920));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->_type, 1);
+    EXPECT_EQ(kept->_root, Pitch(5, 0));
+}
+
+TEST(ChordDetection, InversionsKeepTheirBassFromFourSteps)
+{
+    SmallChordTable table;
+    struct Case
+    {
+        std::vector<Pitch> pitches;
+        int bassFrom;
+        int type;
+        Pitch root;
+        bool bass;
+    } const cases[] = {
+        {{Pitch(30, 0), Pitch(32, 0), Pitch(35, 0)}, 4, 0, Pitch(0, 0), false},                 // e g c
+        {{Pitch(30, 0), Pitch(32, 0), Pitch(35, 0)}, 0, 0, Pitch(0, 0), true},                  // bass named
+        {{Pitch(30, 0), Pitch(32, 0), Pitch(35, 0), Pitch(34, -1)}, 4, 2, Pitch(0, 0), true},   // C7/E
+        {{Pitch(33, 0), Pitch(35, 0), Pitch(37, 0)}, 4, 1, Pitch(5, 0), false},                 // a c e
+        {{Pitch(35, 0), Pitch(37, 0), Pitch(39, 0), Pitch(42, 0)}, 4, 0, Pitch(0, 0), false},   // doubled c
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(&c - cases));
+        ChordBase chord;
+        ASSERT_TRUE(RecognizeChordOfPitches(c.pitches, 3, chord, c.bassFrom));
+        EXPECT_EQ(chord._type, c.type);
+        EXPECT_EQ(chord._root, c.root);
+        EXPECT_EQ(chord.HasBass(), c.bass);
+        if (c.bass) {
+            EXPECT_EQ(chord._bass, Pitch(2, 0));
+        }
+    }
+    ChordBase none;
+    EXPECT_FALSE(RecognizeChordOfPitches({Pitch(35, 0), Pitch(36, 0), Pitch(37, 0)}, 3, none, 4));   // c d e
+    EXPECT_FALSE(RecognizeChordOfPitches({Pitch(35, 0), Pitch(37, 0)}, 3, none, 4));
+}
+
+TEST(StaffOptions, NoteNamesAsTextsAndAsLyrics)
+{
+    Loaded f("Music\nVoice\n 2<ceg> 4c~ c |\nEnd\nEnd\n");
+    MasterStaff& s = f.Staff(0);
+    NoteNamesOption& names = s.GetNoteNames();
+    EXPECT_EQ(names.actionMode, 2);
+    Voice& v = *s._voices[0];
+    Event* chord = v.FindEventAtTime(0, 0);
+    ASSERT_NE(chord, nullptr);
+    s.ApplyNoteNames(*chord);
+    const std::string text = s.NoteNamesText(*chord);
+    EXPECT_EQ(text, "c\\\\e\\\\g");   // from the highest note down
+    ASSERT_EQ(chord->_additions.size(), 1u);
+    EXPECT_EQ(chord->_additions[0]->generatorid, names.textKind);
+    s.ApplyNoteNames(*chord);   // updated, not added again
+    EXPECT_EQ(chord->_additions.size(), 1u);
+
+    names.mode = 100;
+    auto* so = static_cast<SONote*>(chord);
+    so->GetNote(0)._step = 32;   // g3 c4 e4
+    so->GetNote(1)._step = 35;
+    so->GetNote(2)._step = 37;
+    for (int i = 0; i < 3; ++i)
+        so->GetNote(i)._midiKey = 255;
+    EXPECT_EQ(s.NoteNamesText(*chord), "64@100\\\\60@100\\\\55@100");
+
+    names.mode = 0;
+    names.actionMode = 3;
+    s.RefreshNoteNames();   // every chord, but not the one that continues a tie
+    EXPECT_EQ(v.FindEventAtTime(0, 1920)->_additions.size(), 1u);
+    EXPECT_EQ(v.FindEventAtTime(0, 2880)->_additions.size(), 0u);
+
+    names.asLyrics = true;
+    s.ApplyNoteNames(*chord);
+    ASSERT_NE(chord->_pLyrics, nullptr);
+    ASSERT_EQ(chord->_pLyrics->GetCount(), 3);
+    EXPECT_EQ(chord->_pLyrics->LineToText(0), "e");   // the highest name on the first line
+    EXPECT_EQ(chord->_pLyrics->LineToText(2), "g");
+}
+
+TEST(StaffOptions, GeneratedTextsSurviveANativeSave)
+{
+    Loaded f("Music\nVoice\n 2<ceg> 4c d |\nEnd\nEnd\n");
+    MasterStaff& s = f.Staff(0);
+    s.GetNoteNames().actionMode = 3;
+    s.RefreshNoteNames();
+    const std::string bytes = WriteNativeBytes(f.doc);
+    Doc loaded;
+    ASSERT_EQ(ReadNativeBytes(loaded, bytes, NativeReadOptions()).code, 0);
+    EXPECT_TRUE(WriteNativeBytes(loaded) == bytes);
+    const Event* e = loaded.GetPiece(0)->GetVoice(0)->FindEventAtTime(0, 0);
+    ASSERT_EQ(e->_additions.size(), 1u);
+    EXPECT_EQ(e->_additions[0]->generatorid, s._noteNames.textKind);
+    EXPECT_EQ(dynamic_cast<const TextBase*>(e->_additions[0])->GetPlainText(), "c e g");
+}
+
+TEST(StaffOptions, CountingColoursAndRecognisedChords)
+{
+    SmallChordTable table;
+    Loaded f("Music\nVoice\n 4.c 8d 4e f | 2<ace> <fac> |\nEnd\nEnd\n");
+    MasterStaff& s = f.Staff(0);
+    Voice& v = *s._voices[0];
+    s.ActivateCounting();
+    for (Event* e = v.GetFirstEvent(); e && e->_ibar == 0; e = e->_next)
+        s.ApplyCounting(*e);
+    auto textAt = [&](int time) {
+        Event* e = v.FindEventAtTime(0, time);
+        return e && !e->_additions.empty() ? dynamic_cast<TextBase*>(e->_additions[0])->GetPlainText() : std::string();
+    };
+    EXPECT_EQ(textAt(0), "1");
+    EXPECT_EQ(textAt(1440), "+");
+    EXPECT_EQ(textAt(1920), "3");
+    EXPECT_EQ(textAt(2880), "4");
+
+    s.GetColorShapes();
+    EXPECT_EQ(s.ColorShapeColor(*v.FindEventAtTime(0, 0)), ColorShapesOption::DefaultColor(0));
+    EXPECT_EQ(s.ColorShapeColor(*v.FindEventAtTime(0, 1440)), ColorShapesOption::DefaultColor(2));
+
+    Event* minor = v.FindEventAtTime(1, 0);
+    ASSERT_TRUE(s.RecognizeChord(*minor));
+    EXPECT_EQ(SymbolOf(minor)->_type, 1);
+    EXPECT_EQ(SymbolOf(minor)->_root, Pitch(5, 0));
+    Event* inverted = v.FindEventAtTime(1, 1920);
+    ASSERT_TRUE(s.RecognizeChord(*inverted));
+    EXPECT_EQ(SymbolOf(inverted)->_root, Pitch(3, 0));
+    EXPECT_FALSE(s.RecognizeChord(*v.FindEventAtTime(0, 0)));
 }
