@@ -7,6 +7,7 @@
 #include "core/files/FileUtils.h"
 #include "core/text/DateTexts.h"
 #include "core/text/Language.h"
+#include "core/text/CodePage.h"
 #include "core/text/StringUtils.h"
 #include "core/diag/Trace.h"
 #include "document/Clef.h"
@@ -18,6 +19,7 @@
 #include "interchange/XMLElementScope.h"
 #include "interchange/musicxml/MusicXMLDocument.h"
 #include "platform/FileOps.h"
+#include "platform/IoError.h"
 #include "text/TextObject.h"
 #include "voices/Event.h"
 #include "voices/StaffBar.h"
@@ -28,6 +30,8 @@
 #include <minizip/zip.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -717,6 +721,13 @@ std::string FileBytes(const XMLDocument& document)
     return document.GetDocText();
 }
 
+// The system's words for an error number, in the model's code page, first line only.
+std::string SystemText(int code)
+{
+    const std::string text = FromUtf8(SystemErrorText(code));
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
 std::string WriteFailedText(std::string_view path, const std::string& reason)
 {
     std::string text = _7_("The MusicXML file %s could not be written", "Die MusicXML-Datei %s konnte nicht geschrieben werden",
@@ -788,16 +799,24 @@ MusicXMLExportResult ExportMusicXML(Doc& doc, std::string_view path, bool compre
         }
         return result;
     }
+    // As with the plain file, a read-only file is refused rather than replaced.
+    const std::filesystem::path file = ToDiskPath(path);
+    std::error_code ec;
+    IoError error;
+    if (std::filesystem::is_regular_file(file, ec) && IsReadOnly(file)) {
+        result.ok = false;
+        result.message = WriteFailedText(path, SystemText(EACCES));
+        return result;
+    }
     const std::string archive = MakeMusicXMLContainer(FileBytes(document));
-    std::string error;
     if (archive.empty()) {
         result.ok = false;
         result.message = WriteFailedText(path, _7_("the archive could not be made",
                                                    "das Archiv konnte nicht erstellt werden", nullptr, nullptr,
                                                    nullptr, nullptr, nullptr));
-    } else if (!WriteFileAtomically(ToDiskPath(path), archive, &error)) {
+    } else if (!WriteFileAtomically(file, archive, &error)) {
         result.ok = false;
-        result.message = WriteFailedText(path, error);
+        result.message = WriteFailedText(path, SystemText(error.code));
     }
     return result;
 }
