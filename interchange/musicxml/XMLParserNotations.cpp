@@ -16,6 +16,7 @@
 #include "voices/Event.h"
 #include "voices/Voice.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -320,7 +321,12 @@ void XMLParser::ReadTechnical()
             if (finger >= 0 && finger <= 9)
                 QueueSymbol(kFingering + finger);
         } else if (tag == "string") {
-            _headTemplate.string = std::clamp(6 - GetDataInt(), -1, 127);
+            // Strings count from the highest in MusicXML, from the lowest in the model.
+            long long strings = 6;
+            if (_staff >= 0 && _staff < static_cast<int>(_partStaves.size()) && _partStaves[static_cast<size_t>(_staff)] &&
+                !_partStaves[static_cast<size_t>(_staff)]->_tuning.empty())
+                strings = static_cast<long long>(_partStaves[static_cast<size_t>(_staff)]->_tuning.size());
+            _headTemplate.string = static_cast<int>(std::clamp(strings - GetDataInt(), -1LL, 127LL));
         } else if (tag == "fret") {
             _headTemplate.fret = std::clamp(GetDataInt(), -1, 127);
         } else if (tag == "pluck") {

@@ -102,6 +102,14 @@ int NoteheadFromText(const std::string& text)
     return 0;
 }
 
+// Time positions of damaged files stay within what an int holds.
+constexpr long long kMaxDivisions = 1000000000;
+
+int AddTime(int time, int divisions)
+{
+    return static_cast<int>(std::clamp(static_cast<long long>(time) + divisions, -kMaxDivisions, kMaxDivisions));
+}
+
 int TicksOf(double divisions, double ticksPerDivision)
 {
     const double t = std::floor(divisions * ticksPerDivision + 0.5);
@@ -356,7 +364,8 @@ void XMLParser::ReadNote()
 
     // 3. Placing in time.
     if (_measureTime > state.time) {
-        FillVoiceGap(state, voice, _measureTime - state.time);
+        FillVoiceGap(state, voice, static_cast<int>(std::min<long long>(
+                                       static_cast<long long>(_measureTime) - state.time, kMaxDivisions)));
         state.time = _measureTime;
     } else if (_measureTime < state.time) {
         AddOverlapMessage();
@@ -571,8 +580,8 @@ void XMLParser::ReadRest(VoiceImportState& state, Voice* voice)
     int advance = d;
     if (!hasTicks)
         advance = DivisionsOf(barWide ? barLength * std::max(1, bars) : value.GetTicks() * std::max(1, count));
-    state.time += advance;
-    _measureTime += advance;
+    state.time = AddTime(state.time, advance);
+    _measureTime = AddTime(_measureTime, advance);
     e->CreateAction(EditActionText());
 }
 
@@ -772,8 +781,8 @@ void XMLParser::ReadPlainNote(VoiceImportState& state, Voice* voice)
         else if (!voice->TieToNext(state.lastEvent, false))
             AddError("wrong tie");
     }
-    state.time += d;
-    _measureTime += d;
+    state.time = AddTime(state.time, d);
+    _measureTime = AddTime(_measureTime, d);
     state.lastEvent = e;
 }
 
