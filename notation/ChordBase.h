@@ -2,6 +2,8 @@
 #pragma once
 
 #include "core/MusicTerms/Pitch.h"
+#include "core/stream/CPoint.h"
+#include "core/stream/CRect.h"
 
 #include <cstdint>
 #include <string>
@@ -9,7 +11,9 @@
 #include <vector>
 
 class BinaryStream;
+class ChordMetric;
 class Interval;
+class XDC;
 
 // One drawing step of a chord's display string, after the markup and the
 // style macros are worked out.
@@ -70,6 +74,14 @@ public:
     // The string Measure and Draw lay out; germanNames is the piece's
     // "germannotenames" (0 international, 1 German, other H style).
     std::string GetDisplayString(int germanNames, bool forDrawing, const ChordStyleBytes& style) const;
+
+    // The box of the display string around its baseline point (1/100 mm):
+    // the advances summed, from the main font's ascent (or the raised
+    // superscript's) down to its descent.
+    CRect Measure(const ChordMetric& metric) const;
+    // Draws the display string on the baseline at p (1/100 mm); nothing for
+    // an empty chord or without the main font's display font.
+    void Draw(XDC& dc, CPoint p, const ChordMetric& metric) const;
 
     int Transpose(const Interval& interval);
     void GetPitches(std::vector<Pitch>& out, int lowestStep) const;

@@ -1,14 +1,44 @@
 // EventChord.cpp: chord symbols on events and the chord symbol's record.
 #include "notation/EventChord.h"
 
+#include "core/app/DebugSwitches.h"
 #include "core/app/ProcessServices.h"
+#include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "layout/xdc/XDC.h"
+#include "notation/ChordMetric.h"
 #include "notation/ChordTable.h"
 #include "voices/Event.h"
 
-void ChordSymbol::Draw(XDC&, CPoint, const MasterStaff*)
+#include <stdexcept>
+
+ChordMetric ChordMetricFor(const MasterStaff* staff)
 {
-    // TODO(until the chord style's fonts are reachable here): lay out ExpandChordMarkup runs.
+    ChordMetric m = TheChordMetric();
+    if (staff && staff->_pPiece) {
+        m._macroStyles = staff->_pPiece->_chordStyle;
+        m._germanNames = staff->_pPiece->_germanNoteNames;
+    }
+    return m;
+}
+
+void ChordSymbol::Draw(XDC& dc, CPoint ref, const MasterStaff* staff)
+{
+    const ChordMetric m = ChordMetricFor(staff);
+    const CPoint origin(ref.x + _pos.x, ref.y + _pos.y);
+    _chord.Draw(dc, origin, m);
+    if (DebugSwitches::_symbolframe) {
+        const CRect box = _chord.Measure(m);
+        dc.DrawFrameScaled(CRect(box.left + origin.x, box.top + origin.y, box.right + origin.x, box.bottom + origin.y));
+    }
+    if (IsSelected() || DebugSwitches::_symbolanchor) {
+        Pen pen(0xFFD2C8, 1);
+        dc.SelectPen(&pen);
+        dc.DrawLineScaled(ref.x, ref.y, origin.x, origin.y);
+        dc.RestorePen();
+    }
 }
 
 void ChordSymbol::Serialize(BinaryStream& s)
@@ -71,9 +101,44 @@ void EventChord::Serialize(BinaryStream& s)
     EventAddition::Serialize(s);
 }
 
-void EventChord::Draw(XDC&, CPoint)
+const MasterStaff* EventChord::Staff() const
 {
-    // TODO(until the chord style's fonts are reachable here): ChordSymbol::Draw at the reference point.
+    return _pOwner ? _pOwner->GetMasterStaff() : nullptr;
+}
+
+void EventChord::UpdateBounds()
+{
+    _box = Symbol()._chord.Measure(ChordMetricFor(Staff()));
+}
+
+void EventChord::Draw(XDC& dc, CPoint ref)
+{
+    const MasterStaff* staff = Staff();
+    if (staff && staff->_pPiece && staff->_pPiece->_hideChords)
+        return;
+    try {
+        dc.UnscalePoint(ref);
+        Symbol().Draw(dc, ref, staff);
+    } catch (const std::exception& e) {
+        // One failing chord must not stop the page.
+        Trace("EventChord::Draw(XDC& xDC, CPoint refPt): %s\n", e.what());
+    }
+}
+
+void EventChord::AlignToEvent()
+{
+    const MasterStaff* staff = Staff();
+    UpdateBounds();
+    const int ychord = staff ? staff->_yChord : -600;
+    const double scale = _pOwner ? _pOwner->GetScaleFactor() : 1.0;
+    PlaceAt(ychord, scale, ChordMetricFor(staff)._chordcentered != 0, _pOwner ? _pOwner->GetCenterX() : 0);
+}
+
+void EventChord::ResetY()
+{
+    const MasterStaff* staff = Staff();
+    const double scale = _pOwner ? _pOwner->GetScaleFactor() : 1.0;
+    _pSymbol->SetY(Round((staff ? staff->_yChord : -600) * scale));
 }
 
 void EventChord::PlaceAt(int ychord, double scale, bool centered, int eventCenterX)

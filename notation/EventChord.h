@@ -21,10 +21,16 @@ public:
     void Serialize(BinaryStream& s) override;
 
     void SetPos(CPoint p) override { _pSymbol->SetPosition(p); }
-    void UpdateBounds() override {}
+    // The measured chord in the chord style of the event's staff.
+    void UpdateBounds() override;
     CRect GetBounds() const override { return _box; }
     CRect GetHitBounds() const override { return _box; }
+    // Nothing while the piece hides chords; `ref` in device pixels.
     void Draw(XDC& dc, CPoint ref) override;
+    // The chord line of the staff, centred over the event when the chord style asks.
+    void AlignToEvent() override;
+    // The symbol's y and its anchor's on the staff's chord line.
+    void ResetY();
 
     ChordSymbol& Symbol() const { return static_cast<ChordSymbol&>(*_pSymbol); }
     // The chord line of the staff: y = round(ychord x s); x at the event, or
@@ -32,4 +38,11 @@ public:
     void PlaceAt(int ychord, double scale, bool centered, int eventCenterX);
 
     CRect _box;
+
+private:
+    const MasterStaff* Staff() const;
 };
+
+class ChordMetric;
+// The chord style for a staff: the shared one with the piece's macro styles and note names.
+ChordMetric ChordMetricFor(const MasterStaff* staff);

@@ -12,6 +12,7 @@
 #include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"
 #include "document/MasterBar.h"
+#include "document/Piece.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
 #include "voices/Note.h"
@@ -298,8 +299,12 @@ bool TieGroup::Update()
     }
     Event* from = _fromEvent;
     Event* to = (_groupFlags & kFirstPart) && _otherPart ? _otherPart->_toEvent : _toEvent;
-    if (!NeedsRebuild())
-        return !_ties.empty();
+    if (!NeedsRebuild()) {
+        if (_ties.empty())
+            return false;
+        LinkNotes(false);
+        return true;
+    }
     _groupFlags &= static_cast<uint8_t>(~kRebuild);
     PreviousTies() = std::move(_ties);
     _ties.clear();
@@ -317,6 +322,7 @@ bool TieGroup::Update()
         int stems = 2;
         if (_pVoice && real->_ibar >= 0 && real->_ibar < _pVoice->GetBarCount())
             stems = _pVoice->GetBarRecord(real->_ibar)._stemDirection;
+        // Away from the stems; the bar record keeps 0 for stems up, 1 for down.
         const bool up = stems == 1 ? true : stems == 0 ? false : !real->_stemUp;
         _ties.emplace_back(0, 0, up);
         if (_pending && !_pending->empty())
@@ -383,19 +389,38 @@ bool TieGroup::Update()
         }
     }
     previous.clear();
-    for (const Tie& t : _ties) {
-        if (from && !(_groupFlags & kOpenStart) && t._fromNote < a->GetNoteCount())
-            Chord(from)->GetNote(t._fromNote)._flags |= Note::kTieStart;
-        if (to && !(_groupFlags & kOpenEnd) && t._toNote < b->GetNoteCount()) {
-            Note& target = Chord(to)->GetNote(t._toNote);
-            target._flags |= Note::kTieEnd;
-            if (from && Chord(from)) {
-                target._alter = Chord(from)->GetNote(t._fromNote)._alter;
-                target.CalcMidiKey();
-            }
-        }
-    }
+    LinkNotes(true);
     return !_ties.empty();
+}
+
+void TieGroup::LinkNotes(bool setBits)
+{
+    Event* from = (_groupFlags & kOpenStart) ? nullptr : _fromEvent;
+    Event* to = (_groupFlags & kFirstPart) && _otherPart ? _otherPart->_toEvent : _toEvent;
+    if (_groupFlags & kOpenEnd)
+        to = nullptr;
+    SONote* a = Chord(from);
+    SONote* b = Chord(to);
+    const bool tab = _pVoice && _pVoice->IsOnTabStaff();
+    const bool normal = (_groupFlags & kIncomplete) == 0;
+    const Piece* piece = _pVoice ? _pVoice->GetPiece() : nullptr;
+    const bool clefIndication = piece && piece->_clefIndication != 0;
+    for (const Tie& t : _ties) {
+        if (setBits && a && t._fromNote < a->GetNoteCount())
+            a->GetNote(t._fromNote)._flags |= Note::kTieStart;
+        if (!b || t._toNote >= b->GetNoteCount())
+            continue;
+        Note& target = b->GetNote(t._toNote);
+        if (setBits)
+            target._flags |= Note::kTieEnd;
+        if (tab || !a || t._fromNote >= a->GetNoteCount())
+            continue;
+        // The tied note sounds as the note it continues.
+        target._alter = a->GetNote(t._fromNote)._alter;
+        target.CalcMidiKey();
+        if (setBits && normal && (target._acc != 3 || clefIndication))
+            target._acc = 0;
+    }
 }
 
 void TieGroup::CalcAnchors()

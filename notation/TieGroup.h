@@ -124,6 +124,10 @@ public:
     int32_t _dumpSwitch = 0;
 
 private:
+    // The tie bits of the tied notes (with `setBits`) and the pitch the
+    // continuing notes take from the notes they continue.
+    void LinkNotes(bool setBits);
+
     uint32_t _fromKey = 0;   // read from a stream, until RemapAfterLoad
     uint32_t _toKey = 0;
 };

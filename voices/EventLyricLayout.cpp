@@ -38,7 +38,10 @@ TextStyleManager* Styles(const Event& e)
     if (const MasterStaff* staff = e.GetMasterStaff())
         if (staff->_pStyles)
             return staff->_pStyles;
+    // Its Font-IDs are taken again each time: the font list may have been
+    // emptied since (a new document, a test with its own metrics).
     static TextStyleManager fallback;
+    fallback.UpdateSlotFonts();
     return &fallback;
 }
 

@@ -18,29 +18,12 @@
 
 namespace {
 
-// Every character 500 units of an em of 1000, "-" 300, a blank 250.
-class FixedMetrics : public TextFontMeasurer
-{
-public:
-    bool Measure(const TextFont& font, TextFontMeasurement& out, int&) override
-    {
-        out.emSquare = 1000;
-        out.ascent = 900;
-        out.height = 1150;
-        out.internalLeading = 150;
-        out.externalLeading = 50;
-        out.face = font.face;
-        for (int c = 0; c < 256; ++c)
-            out.widths[c] = c == ' ' ? 250 : c == '-' ? 300 : 500;
-        return true;
-    }
-};
-
 class LyricLayoutTest : public ::testing::Test
 {
 protected:
     LyricLayoutTest()
     {
+        TheTextFontManager().Clear();   // measured again with the fixed metrics
         voice.AppendBars(4);
         if (!voice._pLyricSettings)
             voice._pLyricSettings = new LyricsLineSettings();   // the voice deletes it
@@ -73,7 +56,7 @@ protected:
         return e;
     }
 
-    FixedMetrics metrics;
+    FixedTextMetrics metrics;
     ScopedTextFontMeasurer scopedMetrics{&metrics};
     Voice voice{nullptr, nullptr};
 };

@@ -12,6 +12,8 @@ inline void LoadShippedChordTable()
 }
 
 #include "core/diag/LogSink.h"
+#include "text/TextFont.h"
+#include "text/TextFontMeasurer.h"
 
 #include <string>
 
@@ -28,4 +30,24 @@ public:
 
 private:
     std::string _text;
+};
+
+// Text fonts measured the same in every notation test, whatever runs first:
+// every character 500 units of an em of 1000, "-" 300, a blank 250; the cell
+// 1150 high with an ascent of 900.
+class FixedTextMetrics : public TextFontMeasurer
+{
+public:
+    bool Measure(const TextFont& font, TextFontMeasurement& out, int&) override
+    {
+        out.emSquare = 1000;
+        out.ascent = 900;
+        out.height = 1150;
+        out.internalLeading = 150;
+        out.externalLeading = 50;
+        out.face = font.face;
+        for (int c = 0; c < 256; ++c)
+            out.widths[c] = c == ' ' ? 250 : c == '-' ? 300 : 500;
+        return true;
+    }
 };

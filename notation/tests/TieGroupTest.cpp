@@ -1,6 +1,8 @@
 #include "notation/TieGroup.h"
 
 #include "core/stream/BinaryStream.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
 
 #include <gtest/gtest.h>
 
@@ -133,4 +135,105 @@ TEST(TieGroup, RecordWithAnImpossibleTieCountIsRefused)
     r._version = BinaryStream::kCurrentVersion;
     TieGroup back(nullptr);
     EXPECT_THROW(back.Serialize(r, {}), std::runtime_error);
+}
+
+namespace {
+
+// Two chords in bar 0 of a voice without staves, tied from the first to the second.
+struct TiedChords
+{
+    Voice voice{nullptr, nullptr};
+    SONote* from = nullptr;
+    SONote* to = nullptr;
+
+    TiedChords(std::vector<std::pair<int, int>> fromHeads, std::vector<std::pair<int, int>> toHeads)
+    {
+        voice.AppendBars(1);
+        from = Chord(fromHeads);
+        to = Chord(toHeads);
+    }
+    // Heads as (step, alteration); the staff line follows the step.
+    SONote* Chord(const std::vector<std::pair<int, int>>& heads)
+    {
+        auto* e = new SONote(&voice);
+        for (auto [step, alter] : heads) {
+            Note n(step - 30, step, alter, 0);
+            n.CalcMidiKey();
+            e->AddHead(n);
+        }
+        voice.AddEventToBar(e, 0);
+        return e;
+    }
+};
+
+}  // namespace
+
+TEST(TieGroup, TriadTiedToTheSameTriad)
+{
+    TiedChords c({{28, 0}, {30, 0}, {32, 0}}, {{28, 0}, {30, 0}, {32, 0}});
+    TieGroup group(&c.voice, c.from, c.to);
+    ASSERT_TRUE(group.Update());
+    ASSERT_EQ(group._ties.size(), 3u);
+    EXPECT_FALSE(group._ties[0].IsUp());
+    EXPECT_FALSE(group._ties[1].IsUp());   // at the mean of the outer two: down
+    EXPECT_TRUE(group._ties[2].IsUp());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(c.from->GetNote(i)._flags & Note::kTieStart);
+        EXPECT_TRUE(c.to->GetNote(i)._flags & Note::kTieEnd);
+    }
+    // C E A to C E A: the middle one lies above the mean of C and A.
+    TiedChords d({{28, 0}, {30, 0}, {33, 0}}, {{28, 0}, {30, 0}, {33, 0}});
+    TieGroup wide(&d.voice, d.from, d.to);
+    ASSERT_TRUE(wide.Update());
+    EXPECT_FALSE(wide._ties[1].IsUp());
+    TiedChords e({{28, 0}, {31, 0}, {32, 0}}, {{28, 0}, {31, 0}, {32, 0}});
+    TieGroup high(&e.voice, e.from, e.to);
+    ASSERT_TRUE(high.Update());
+    EXPECT_TRUE(high._ties[1].IsUp());
+}
+
+TEST(TieGroup, SingleTieCurvesAwayFromTheStems)
+{
+    struct Case { int barStems; int stemUp; bool up; };
+    // The bar record keeps 0 for stems up, 1 for stems down, 2 automatic.
+    const Case cases[] = {{0, 1, false}, {1, 1, true}, {2, 1, false}, {2, 0, true}};
+    for (const Case& k : cases) {
+        TiedChords c({{30, 0}}, {{30, 0}});
+        c.voice.GetBarRecord(0)._stemDirection = static_cast<uint8_t>(k.barStems);
+        c.from->_stemUp = static_cast<uint8_t>(k.stemUp);
+        TieGroup group(&c.voice, c.from, c.to);
+        ASSERT_TRUE(group.Update());
+        EXPECT_EQ(group._ties[0].IsUp(), k.up) << k.barStems << " " << k.stemUp;
+    }
+    // Single notes of different pitch: no tie, the group goes.
+    TiedChords d({{30, 0}}, {{31, 0}});
+    TieGroup none(&d.voice, d.from, d.to);
+    EXPECT_FALSE(none.Update());
+}
+
+TEST(TieGroup, SharedPitchesOnlyAndTheTiedNoteTakesTheAlteration)
+{
+    // Two pitches shared; the third has the same line but another key.
+    TiedChords c({{28, 0}, {30, 0}, {32, 1}}, {{28, 0}, {30, 0}, {32, 0}, {34, 0}});
+    TieGroup group(&c.voice, c.from, c.to);
+    ASSERT_TRUE(group.Update());
+    ASSERT_EQ(group._ties.size(), 2u);
+    EXPECT_TRUE(group._groupFlags & TieGroup::kRebuild);
+    EXPECT_FALSE(c.to->GetNote(2)._flags & Note::kTieEnd);
+    // A tied note continues the pitch it is tied from, accidental shown by the first.
+    TiedChords s({{31, 1}}, {{31, 0}});
+    s.to->GetNote(0)._acc = 2;
+    TieGroup sharp(&s.voice, s.from, s.to);
+    sharp._groupFlags |= TieGroup::kRebuild;
+    // Same line, different keys: a single-note pair is tied by its line.
+    ASSERT_TRUE(sharp.Update());
+    EXPECT_EQ(s.to->GetNote(0)._alter, 1);
+    EXPECT_EQ(s.to->GetNote(0)._midiKey, s.from->GetNote(0)._midiKey);
+    EXPECT_EQ(s.to->GetNote(0)._acc, 0);
+    // Later changes of the first note reach the tied one without a rebuild.
+    s.from->GetNote(0)._alter = -1;
+    s.from->GetNote(0).CalcMidiKey();
+    sharp._groupFlags &= static_cast<uint8_t>(~TieGroup::kRebuild);
+    ASSERT_TRUE(sharp.Update());
+    EXPECT_EQ(s.to->GetNote(0)._alter, -1);
 }

@@ -1,0 +1,108 @@
+// ChordMetric.cpp: the chord style: fonts and superscript from the text style, record, parameters.
+#include "notation/ChordMetric.h"
+
+#include "core/stream/BinaryStream.h"
+#include "core/lua/ParTab.h"
+#include "text/MusicFontManager.h"
+#include "text/TextFontManager.h"
+#include "text/TextStyleManager.h"
+
+void ChordMetric::Init(TextStyleManager* styles, MusicFontManager* musicFonts)
+{
+    *this = ChordMetric();
+    _pStyles = styles;
+    _pMusicFonts = musicFonts;
+    if (_pStyles)
+        _style = TextStyleRef(kStyleSlot, 0);
+    Update();
+}
+
+void ChordMetric::SetStyle(TextStyleManager& styles, int staffScale)
+{
+    _pStyles = &styles;
+    _style = styles.GetStyleRefAtScale(kStyleSlot, staffScale);
+    Update();
+}
+
+int ChordMetric::MainFontID() const
+{
+    return _pStyles ? _pStyles->GetFontID(_style) : 0;
+}
+
+void ChordMetric::Update()
+{
+    if (_pStyles && _pStyles->IsValidSlot(_style)) {
+        TextFontManager& fonts = TheTextFontManager();
+        TextFont index = fonts.GetTextFont(MainFontID());
+        index.height = index.height * _chordindexratio / 100;
+        _indexFont = fonts.AddFont(index);
+        const int h = static_cast<int>(fonts.GetEntry(MainFontID())._height);
+        _indexRaise = h * _chordindexheight / 100;
+        _gap = h * _gapPercent / 100;
+        if (_pMusicFonts) {
+            _musicFontNormal = _pMusicFonts->GetFontIndex(2 * h, 1.0f);
+            _musicFontIndex = _pMusicFonts->GetFontIndexForPercent(2 * h, _chordindexratio);
+        }
+    }
+    _penWidth = 20;
+    SetScale(1.0);
+}
+
+void ChordMetric::SetScale(double factor)
+{
+    _indexRaiseScaled = static_cast<int32_t>(_indexRaise * factor + 0.5);
+    _gapScaled = static_cast<int32_t>(_gap * factor + 0.5);
+    _penScaledWidth = static_cast<int32_t>(_penWidth * factor + 0.5);
+}
+
+void ChordMetric::Serialize(BinaryStream& s)
+{
+    s.Serialize(_indexRaise);
+    _style.Serialize(s);
+    s.Serialize(_indexFont);
+    s.Serialize(_penWidth);
+    s.Serialize(_penStyle);
+    s.Serialize(_penColor);
+    s.Serialize(_penScaledWidth);
+    s.Serialize(_chordindexratio);
+    s.Serialize(_chordindexheight);
+    s.Serialize(_gapPercent);
+    s.Serialize(_storedShort);
+    s.Serialize(_storedPercent);
+    // Four flags stored as 32-bit integers.
+    bool* flags[4] = {&_storedFlags[0], &_storedFlags[1], &_storedFlags[2], &_chorduseonlyletters};
+    for (bool* flag : flags) {
+        int32_t v = *flag ? 1 : 0;
+        s.Serialize(v);
+        *flag = v != 0;
+    }
+    s.Serialize(_macroStyles.minorStyle);
+    s.Serialize(_macroStyles.majorStyle);
+    s.Serialize(_macroStyles.dimStyle);
+    s.Serialize(_macroStyles.halfDimStyle);
+    if (s.Since(119))
+        s.Serialize(_chordcentered);
+}
+
+void ChordMetric::AddParams(ParTab& table)
+{
+    table.AddUChar("chordminorstyle", &_macroStyles.minorStyle);
+    table.AddUChar("chordmajorstyle", &_macroStyles.majorStyle);
+    table.AddUChar("chorddimstyle", &_macroStyles.dimStyle);
+    table.AddUChar("chordhalfdimstyle", &_macroStyles.halfDimStyle);
+    table.AddChar("chordindexheight", reinterpret_cast<char*>(&_chordindexheight));
+    table.AddUChar("chordindexratio", &_chordindexratio);
+    table.AddBool("chorduseonlyletters", &_chorduseonlyletters);
+    table.AddUChar("chordcentered", &_chordcentered);
+}
+
+ChordMetric TheChordMetric()
+{
+    // The built-in styles; their Font-IDs are taken again each time, as the
+    // font list may have been emptied since.
+    static TextStyleManager styles;
+    styles.UpdateSlotFonts();
+    ChordMetric m;
+    m.Init(&styles, &TheMusicFontManager());
+    return m;
+}
