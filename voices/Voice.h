@@ -28,6 +28,10 @@ class Key;
 class Meter;
 class MultibarRest;
 class SORest;
+class Note;
+class NoteValue;
+struct RecordedGroup;
+struct StepEntryResult;
 class Event;
 class LyricsLineSettings;
 class MasterBar;
@@ -139,6 +143,15 @@ public:
     // Puts `replacement` where `old` stood and deletes `old`; returns `replacement`.
     Event* ReplaceEvent(Event* old, Event* replacement);
     int GetOttavaShiftAt(int bar, int time) const;          // -2 .. 2
+
+    // -- recorded and step-entered notes (VoiceRecording.cpp)
+    void InsertRecordedEvent(const RecordedGroup& group, Event* next);
+    // Appends the keys (none: a rest) at the end of the voice from `bar` on; `bar` becomes the bar
+    // of the last event made, `out` that event.
+    StepEntryResult AppendStepEntry(const std::vector<int>& keys, const NoteValue& value, int& bar, Event*& out,
+                                    const Event* templ, bool tie);
+    // A chord of the keys spelled for the staff at (bar, time); the template's head shape when given.
+    SONote* MakeChordFromKeys(const std::vector<int>& keys, int bar, int time, const Note* templ);
 
     // -- rebarring (VoiceRebar.cpp)
     // Lays the events from `first` up to `stop` (null: the end) out again from (startBar, startTime),
