@@ -22,6 +22,7 @@
 #include "platform/IoError.h"
 #include "text/TextObject.h"
 #include "voices/Event.h"
+#include "voices/EventRange.h"
 #include "voices/StaffBar.h"
 #include "voices/StaffGrouping.h"
 #include "voices/Voice.h"
@@ -470,6 +471,14 @@ void PieceWriter::WriteVoices(const PartRange& part, int m)
     for (int s = part.first; s <= part.last; ++s)
         context.voiceCount += _piece.GetStaff(s)->NumVoices();
     context.partFirstStaff = several ? part.first : -1;
+    // Selected events are marked for the text export that keeps only them.
+    const std::vector<EventRange>& selected = _piece._selectedRanges;
+    if (selected.empty())
+        context.isMarked = nullptr;
+    else
+        context.isMarked = [&selected](const Event& e) {
+            return std::any_of(selected.begin(), selected.end(), [&e](const EventRange& r) { return r.Contains(&e); });
+        };
     int number = 0;
     for (int s = part.first; s <= part.last; ++s) {
         const MasterStaff& staff = *_piece.GetStaff(s);
@@ -494,6 +503,7 @@ void PieceWriter::WriteVoices(const PartRange& part, int m)
         }
     }
     context.writeClef = nullptr;
+    context.isMarked = nullptr;
 }
 
 }  // namespace

@@ -6,15 +6,18 @@
 #include "core/MusicTerms/Meter.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
-#include "document/Piece.h"
+#include "document/MasterBar.h"
 #include "document/MasterStaff.h"
-#include "voices/Voice.h"
+#include "document/Piece.h"
 #include "files/oxel/OxelReading.h"
 #include "interchange/XMLDocument.h"
 #include "interchange/musicxml/MusicXMLDocument.h"
 #include "testing/Golden.h"
 #include "testing/RecordingUi.h"
 #include "testing/TempFolder.h"
+#include "voices/Event.h"
+#include "voices/EventRange.h"
+#include "voices/Voice.h"
 
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
@@ -203,6 +206,64 @@ TEST(MusicXMLExport, StavesOfDifferentInstrumentsStaySeparatePartsInTheirGroups)
     EXPECT_LT(start, p1);
     EXPECT_GT(stop, p3);
     EXPECT_NE(xml.find("<part-name>Bassoon</part-name>"), std::string::npos);
+}
+
+// A voice whose notes reach the next staff joins the two staves into one part.
+TEST(MusicXMLExport, CrossStaffNotesJoinTheirStavesIntoOnePart)
+{
+    Loaded l("Music Staff{} Staff{} Staff{} Voice Time{4/4} 2c c | End Voice $F Time{4/4} 1c | End "
+             "Voice Time{4/4} 1c | End End");
+    ASSERT_EQ(l.result, 0);
+    l.piece().GetVoice(0)->GetFirstEvent()->_extern = 1;
+    const std::string xml = Flat(Score(l.piece()));
+    EXPECT_EQ(Count(xml, "<score-part "), 2);
+    EXPECT_EQ(Count(xml, "<part "), 2);
+    EXPECT_NE(xml.find("<part id=\"P1\">"), std::string::npos);
+    EXPECT_NE(xml.find("<staves>2</staves>"), std::string::npos) << xml;
+    // The cross-staff note stands on the part's second staff.
+    const size_t p2 = xml.find("<part id=\"P2\">");
+    const std::string first = xml.substr(0, p2);
+    EXPECT_EQ(Count(first, "<staff>2</staff>"), 2) << first;
+    EXPECT_EQ(Count(first, "<staff>1</staff>"), 1) << first;
+    EXPECT_EQ(xml.find("<staves>", p2), std::string::npos);
+}
+
+TEST(MusicXMLExport, KeyAndClefChangesAndSystemBreaks)
+{
+    Loaded l("Music Voice Key 2 Time{4/4} 1c | Key -1 1c | $F 1c | End End");
+    ASSERT_EQ(l.result, 0);
+    l.piece().GetBarList().GetBar(2)->_lineBreakWish = 1;
+    const std::string xml = Flat(Score(l.piece()));
+    EXPECT_NE(xml.find("<measure number=\"1\"><sound tempo=\"120\"/><attributes><divisions>960</divisions>"
+                       "<key><fifths>2</fifths></key>"),
+              std::string::npos)
+        << xml;
+    EXPECT_EQ(Count(xml, "<key>"), 2) << xml;
+    EXPECT_NE(xml.find("<key><fifths>-1</fifths></key>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<measure number=\"3\"><print new-system=\"yes\"/>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<clef><sign>F</sign></clef>"), std::string::npos) << xml;
+}
+
+// The text export keeps the selection between marks: the block's first
+// measure, and the selected events.
+TEST(MusicXMLExport, SelectionsAreMarked)
+{
+    Loaded l("Music Voice Time{4/4} 1c | 2d e | 1f | End End");
+    ASSERT_EQ(l.result, 0);
+    Piece& piece = l.piece();
+    piece._selectedBlocks.push_back(SelectedBlock{1, 0, 1, 0});
+    const std::string block = Flat(Score(piece));
+    EXPECT_NE(block.find("<!--START-MARK--><measure number=\"2\">"), std::string::npos) << block;
+    EXPECT_NE(block.find("</measure><!--STOP-MARK--><!--=============== 3"), std::string::npos) << block;
+    EXPECT_EQ(Count(block, "START-MARK"), 1);
+
+    piece._selectedBlocks.clear();
+    Event* e = piece.GetVoice(0)->GetBarRecord(1)._first->_next;
+    piece._selectedRanges.push_back(EventRange{e, e});
+    const std::string events = Flat(Score(piece));
+    EXPECT_NE(events.find("<!--START-MARK--><note><pitch><step>E</step>"), std::string::npos) << events;
+    EXPECT_EQ(Count(events, "START-MARK"), 1);
+    EXPECT_EQ(Count(events, "STOP-MARK"), 1);
 }
 
 TEST(MusicXMLExport, BarlinesRepeatsAndVoltas)
