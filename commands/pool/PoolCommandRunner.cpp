@@ -23,6 +23,13 @@ bool IsHarmlessPoolCommand(const std::string& name)
         "SplitSelection1", "SplitSelection2", "SplitSelection3", "SplitSelection4", "SplitSelection5",
         "SplitSelection6", "SplitSelection7", "SplitSelection8", "SplitSelection9", "FilterRests",
         "FilterNotes",     "SelectAll",       "SLJoinSelections",
+        // selection commands that change only the piece they run on
+        "SLChangeNoteToRest", "SLChangeRestToNote", "SLSetNoteVal1", "SLSetNoteVal2", "SLSetNoteVal4",
+        "SLSetNoteVal8", "SLSetNoteVal16", "SLSetNoteVal32", "SLSetNoteVal64", "SLSetNoteVal128",
+        "SLDeleteNotes", "DeleteUnnecessaryRests", "SLSetSlur", "SLSetDashLine", "SLSetPedalLine",
+        "SLResolveTremolo", "SLCopyArticulations", "SLCopyValues", "SLCopyLyrics", "SLCopyVelocities",
+        "SLTupletSet", "SLCombineTremolo", "SLBeamSet", "SLBeamNone", "SLBeamSetSubgroup",
+        "SLSetCrescendo", "SLSetDecrescendo",
     };
     for (std::string_view allowed : kSelectionCommands)
         if (name == allowed)

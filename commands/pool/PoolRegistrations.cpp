@@ -2,6 +2,9 @@
 #include "commands/pool/DocFlexCommmander.h"
 
 #include "commands/selection/ArgumentCommands.h"
+#include "commands/selection/CopyCommands.h"
+#include "commands/selection/EventCommands.h"
+#include "commands/selection/RangeCommands.h"
 #include "commands/selection/SelectionIterator.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
@@ -414,6 +417,9 @@ const DocHandlerRow kDocHandlers[] = {
     {"DummyFunc15", DoNothing}, {"DummyFunc16", DoNothing}, {"DummyFunc17", DoNothing},
     {"DummyFunc18", DoNothing}, {"DummyFunc19", DoNothing}, {"DummyFunc20", DoNothing},
     {"SLShiftRestsUp", SLShiftRestsUp}, {"SLShiftRestsDown", SLShiftRestsDown},
+    {"SLTupletSet", DocSLTupletSet}, {"SLCombineTremolo", DocSLCombineTremolo},
+    {"SLBeamSet", DocSLBeamSet}, {"SLBeamNone", DocSLBeamNone}, {"SLBeamSetSubgroup", DocSLBeamSetSubgroup},
+    {"SLSetCrescendo", DocSLSetCrescendo}, {"SLSetDecrescendo", DocSLSetDecrescendo},
 };
 
 const PieceHandlerRow kPieceHandlers[] = {
@@ -422,6 +428,16 @@ const PieceHandlerRow kPieceHandlers[] = {
     {"SplitSelection5", SplitSelection<5>}, {"SplitSelection6", SplitSelection<6>},
     {"SplitSelection7", SplitSelection<7>}, {"SplitSelection8", SplitSelection<8>},
     {"SplitSelection9", SplitSelection<9>}, {"FilterRests", FilterRests}, {"FilterNotes", FilterNotes},
+    {"SLChangeNoteToRest", SLChangeNoteToRest}, {"SLChangeRestToNote", SLChangeRestToNote},
+    {"SLSetNoteVal1", SLSetNoteVal<NVWhole>}, {"SLSetNoteVal2", SLSetNoteVal<NVHalf>},
+    {"SLSetNoteVal4", SLSetNoteVal<NVQuarter>}, {"SLSetNoteVal8", SLSetNoteVal<NVEighth>},
+    {"SLSetNoteVal16", SLSetNoteVal<NV16th>}, {"SLSetNoteVal32", SLSetNoteVal<NV32nd>},
+    {"SLSetNoteVal64", SLSetNoteVal<NV64th>}, {"SLSetNoteVal128", SLSetNoteVal<NV128th>},
+    {"DeleteUnnecessaryRests", DeleteUnnecessaryRests}, {"SLDeleteNotes", SLDeleteNotes},
+    {"SLSetSlur", SLSetSlur}, {"SLSetDashLine", SLSetDashLine}, {"SLSetPedalLine", SLSetPedalLine},
+    {"SLResolveTremolo", SLResolveTremolo},
+    {"SLCopyArticulations", SLCopyArticulations}, {"SLCopyValues", SLCopyValues},
+    {"SLCopyLyrics", SLCopyLyrics}, {"SLCopyVelocities", SLCopyVelocities},
 };
 
 const PieceHandlerLRow kPieceHandlersL[] = {

@@ -1,15 +1,27 @@
 // SLInterpreter.cpp: the SL opcodes and the walk over the selected event ranges.
 #include "commands/selection/SLInterpreter.h"
 
+#include "commands/selection/EventCommands.h"
 #include "commands/selection/SelectionIterator.h"
 #include "core/diag/Trace.h"
 #include "document/Piece.h"
+#include "notation/Crescendo.h"
+#include "notation/DashLine.h"
+#include "notation/EventAddition.h"
+#include "notation/EventLyrics.h"
+#include "notation/MusicSymbolInfo.h"
+#include "notation/Ottava.h"
+#include "notation/PedalLine.h"
+#include "notation/Slur.h"
+#include "voices/BarRest.h"
 #include "voices/Event.h"
 #include "voices/NoteEvent.h"
 #include "voices/SONote.h"
 #include "voices/SORest.h"
 #include "voices/Voice.h"
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -42,6 +54,15 @@ bool IsBuiltOpcode(int op)
     case 142: case 143: case 149: case 151: case 152: case 153: case 154: case 155: case 156:
     case 173: case 174: case 175: case 176: case 177: case 178: case 179: case 180: case 181: case 182:
     case 183: case 184: case 187: case 188: case 189: case 200:
+    case 0: case 1: case 2: case 3: case 186:
+    case 23: case 24: case 25: case 26: case 27: case 28: case 163: case 164:
+    case 190: case 191: case 192: case 193: case 194: case 195:
+    case 29: case 30: case 31: case 32: case 34: case 35:
+    case 37: case 38: case 39: case 40: case 41: case 42: case 43: case 44: case 45: case 46: case 47: case 48:
+    case 49: case 139: case 146:
+    case 62: case 63: case 64: case 76: case 77: case 78: case 79: case 171: case 172: case 83:
+    case 86: case 88: case 89: case 90: case 91: case 92: case 161: case 197: case 199:
+    case 101: case 102: case 107: case 109: case 116: case 117: case 118:
         return true;
     default:
         return false;
@@ -89,6 +110,160 @@ void ToggleDot(Event& e)
     }
 }
 
+
+// Stems of chords: up, down, flipped, or locked where they stand.
+void SetStem(Event& e, int mode)
+{
+    if (!dynamic_cast<SONote*>(&e))
+        return;
+    switch (mode) {
+    case 0: e._stemUp = 1; break;
+    case 1: e._stemUp = 0; break;
+    case 3: e._stemUp = e._stemUp ? 0 : 1; break;
+    default: break;   // lock: keep the direction, fix it
+    }
+    e.SetStemUser();
+    e.SetStateBits(kFmtVertical);
+}
+
+// A head `steps` diatonic steps above the chord's top (positive) or below its bottom.
+void AddIntervalNote(SONote& chord, int steps)
+{
+    if (chord.GetNoteCount() == 0)
+        return;
+    const Note& edge = steps > 0 ? chord.GetNote(chord.GetNoteCount() - 1) : chord.GetNote(0);
+    const int step = edge._step + steps;
+    if (step < 0 || step > 74)
+        return;
+    Note note(edge._line + steps, step, 0);
+    // Keys not yet worked out stay so until the next layout works out all of them.
+    if (edge._midiKey != 255)
+        note.CalcMidiKey();
+    chord.AddHead(note);
+    chord.SetStateBits(kFmtPitch | kFmtHorizontal);
+}
+
+void ShiftDiatonic(Event& e, int steps)
+{
+    auto* chord = dynamic_cast<SONote*>(&e);
+    if (!chord || !e._pVoice || e._pVoice->IsOnPercussionStaff())
+        return;
+    for (int i = 0; i < chord->GetNoteCount(); ++i) {
+        Note& note = chord->GetNote(i);
+        const int step = note._step + steps;
+        if (step < 0 || step > 74)
+            return;
+    }
+    for (int i = 0; i < chord->GetNoteCount(); ++i) {
+        Note& note = chord->GetNote(i);
+        note.MoveSteps(steps);
+        if (note._midiKey != 255)
+            note.CalcMidiKey();
+    }
+    chord->SetStateBits(kFmtPitch | kFmtHorizontal);
+    e._pVoice->RecalcAll();
+}
+
+// Spans of one class that start at e (their first system part).
+template <class Span>
+std::vector<Span*> SpansAt(const Event& e)
+{
+    std::vector<Span*> found;
+    if (!e._pVoice)
+        return found;
+    for (SpannedObject* span : e._pVoice->_spans)
+        if (auto* s = dynamic_cast<Span*>(span); s && s->_from == &e && !s->_prev)
+            found.push_back(s);
+    return found;
+}
+
+template <class Span>
+void DeleteSpansAt(Event& e)
+{
+    for (Span* span : SpansAt<Span>(e))
+        e._pVoice->DeleteSpan(span);
+    if (e._pVoice)
+        e._pVoice->SetUpdateFlags(12);
+}
+
+template <class Span>
+void ResetSpansAt(Event& e)
+{
+    for (Span* span : SpansAt<Span>(e)) {
+        span->ResetStartOffset();
+        span->ResetEndOffset();
+    }
+}
+
+// Attached objects by addition type (3 text, 4 chord symbol, 5 grid), or
+// music symbols of one category (1 ornaments, 2 articulations, 3 dynamics, 4 fingerings).
+void DeleteAdditionsIf(Event& e, const std::function<bool(const EventAddition&)>& drop)
+{
+    bool changed = false;
+    for (size_t i = e._additions.size(); i-- > 0;) {
+        if (!drop(*e._additions[i]))
+            continue;
+        delete e._additions[i];
+        e._additions.erase(e._additions.begin() + static_cast<long>(i));
+        changed = true;
+    }
+    if (changed) {
+        e.SetStateBits(kFmtAdditions);
+        if (e._pVoice)
+            e._pVoice->SetUpdateFlags(12);
+    }
+}
+
+bool IsSymbolOfCategory(const EventAddition& a, int category)
+{
+    return a.GetAdditionType() == 0 && GetMusicSymbolInfo(a.GetSymbolInfo()).category == category;
+}
+
+// Half, double, one step shorter or longer; a whole-bar rest keeps its bar.
+void ChangeNoteValue(Event& e, int factor)
+{
+    if (!dynamic_cast<NoteEvent*>(&e))
+        return;
+    NoteValue value = e.GetNoteValue();
+    int nominal = value._nominalValue;
+    switch (factor) {
+    case -1: nominal += 1; break;
+    case 1: nominal -= 1; break;
+    case -2:
+        if (value._augmentation > 0) {
+            value._augmentation = static_cast<uint8_t>(value._augmentation - 1);
+        } else {
+            nominal += 1;
+            value._augmentation = 1;
+        }
+        break;
+    case 2:
+        if (value._augmentation == 0) {
+            value._augmentation = 1;
+        } else {
+            value._augmentation = 0;
+            nominal -= 1;
+        }
+        break;
+    default: break;
+    }
+    if (nominal < NVLonga || nominal > NV128th)
+        return;
+    value._nominalValue = static_cast<uint8_t>(nominal);
+    e._beamUser = 0;
+    e.SetNoteValue(value, 1);
+    if (e._pVoice) {
+        e._pVoice->CalcEventtimesForBar(e._ibar);
+        e._pVoice->SetUpdateFlags(12);
+    }
+}
+
+void ShiftRest(Event& e, int n)
+{
+    if (e.IsRest())
+        e.AddYUser(n);
+}
+
 // e and the range's last event as an alternating pair, or e with repeated strokes.
 // True when the pair was made (the walk goes on with the next range).
 bool SetTremolo(Event& e, Event* rangeLast, int op)
@@ -130,6 +305,129 @@ bool Apply(Event& e, Event* rangeLast, int op)
     auto* chord = dynamic_cast<SONote*>(&e);
     Voice* voice = e._pVoice;
     switch (op) {
+    case 0: case 1: case 2: SetStem(e, op == 2 ? 3 : op); break;
+    case 3:
+        if (chord) {
+            e._stemForce = 0;
+            e.ResetStemDirection();
+            e.SetStateBits(kFmtVertical | kFmtAutoStem);
+        }
+        break;
+    case 186: SetStem(e, 2); break;
+    case 23: case 24: case 25: case 26: case 27: case 28:
+        if (chord)
+            AddIntervalNote(*chord, (op & 1 ? 1 : -1) * (op < 25 ? 7 : op < 27 ? 2 : 5));
+        break;
+    case 163: case 164:
+        if (chord)
+            AddIntervalNote(*chord, op == 163 ? 3 : -3);
+        break;
+    case 190: case 191: case 192: case 193: case 194: case 195:
+        if (chord)
+            AddIntervalNote(*chord, (op % 2 == 0 ? 1 : -1) * (op < 192 ? 1 : op < 194 ? 4 : 6));
+        break;
+    case 29: ShiftDiatonic(e, 7); break;
+    case 30: ShiftDiatonic(e, -7); break;
+    case 31: ShiftDiatonic(e, 1); break;
+    case 32: ShiftDiatonic(e, -1); break;
+    case 1031: ShiftRest(e, 2); break;
+    case 1032: ShiftRest(e, -2); break;
+    case 34:
+        for (EventAddition* a : e._additions)
+            a->ResetPosition();
+        e.SetStateBits(kFmtAdditions);
+        if (voice)
+            voice->SetUpdateFlags(12);
+        break;
+    case 35: e.SetUserMove(0); e.SetStateBits(kFmtHorizontal); break;
+    case 37:
+        for (Slur* slur : SpansAt<Slur>(e))
+            slur->ResetShape();
+        break;
+    case 146:
+        for (Slur* slur : SpansAt<Slur>(e))
+            slur->ResetForcedDirection();
+        break;
+    case 38:
+        for (Slur* slur : SpansAt<Slur>(e))
+            slur->FlipDirection();
+        break;
+    case 39: case 40: case 139:
+        for (Slur* slur : SpansAt<Slur>(e))
+            slur->_style = static_cast<uint8_t>(op == 39 ? 1 : op == 40 ? 0 : 2);
+        break;
+    case 41: DeleteSpansAt<Slur>(e); break;
+    case 42:
+        for (Crescendo* wedge : SpansAt<Crescendo>(e))
+            wedge->_direction = wedge->_direction == Crescendo::kCrescendo ? Crescendo::kDiminuendo : Crescendo::kCrescendo;
+        break;
+    case 43: DeleteSpansAt<Crescendo>(e); break;
+    case 44: ResetSpansAt<Crescendo>(e); break;
+    case 45: ResetSpansAt<Ottava>(e); break;
+    case 46: ResetSpansAt<DashLine>(e); break;
+    case 47: DeleteSpansAt<DashLine>(e); break;
+    case 48: ResetSpansAt<PedalLine>(e); break;
+    case 49: DeleteSpansAt<PedalLine>(e); break;
+    case 62:
+        if (chord && voice)
+            voice->CreateOpenTieStart(chord);
+        break;
+    case 63:
+        if (chord && voice)
+            voice->CreateOpenTieEnd(chord);
+        break;
+    case 64:
+        if (voice)
+            voice->DeleteTiesTo(&e);
+        break;
+    case 76:
+        DeleteAdditionsIf(e, [](const EventAddition& a) { return a.GetAdditionType() == 4 || a.GetAdditionType() == 5; });
+        break;
+    case 77: DeleteAdditionsIf(e, [](const EventAddition& a) { return a.GetAdditionType() == 5; }); break;
+    case 78: ChangeNoteValue(e, -1); break;
+    case 79: ChangeNoteValue(e, 1); break;
+    case 171: ChangeNoteValue(e, -2); break;
+    case 172: ChangeNoteValue(e, 2); break;
+    case 83:
+        if (voice)
+            voice->DeleteTupletAt(&e);
+        break;
+    case 86:
+        if (e._pLyrics)
+            e._pLyrics->ResetOffsets();
+        break;
+    case 88:
+        if (e._pLyrics) {
+            e.SetLyrics(nullptr);
+            if (voice)
+                voice->SetUpdateFlags(12);
+        }
+        break;
+    case 89: break;   // events carry no shapes of their own; a block's bars are cleared afterwards
+    case 90: DeleteAdditionsIf(e, [](const EventAddition& a) { return a.GetAdditionType() == 3; }); break;
+    case 91: DeleteAdditionsIf(e, [](const EventAddition& a) { return IsSymbolOfCategory(a, 2); }); break;
+    case 92: DeleteAdditionsIf(e, [](const EventAddition& a) { return IsSymbolOfCategory(a, 1); }); break;
+    case 197: DeleteAdditionsIf(e, [](const EventAddition& a) { return IsSymbolOfCategory(a, 3); }); break;
+    case 199: DeleteAdditionsIf(e, [](const EventAddition& a) { return IsSymbolOfCategory(a, 4); }); break;
+    case 161: DeleteAdditionsIf(e, [](const EventAddition&) { return true; }); break;
+    case 101: case 102:
+        e._beamDiv = op == 101 ? 1 : 0;
+        if (voice)
+            voice->SetUpdateFlags(12);
+        break;
+    case 107:
+        if (e._pLyrics)
+            for (int i = 0; i < e._pLyrics->GetCount(); ++i)
+                Trace("%s\n", e._pLyrics->LineToText(i).c_str());
+        break;
+    case 109:
+        for (const EventAddition* a : e._additions)
+            a->Dump();
+        break;
+    case 117: case 118:
+        if (chord)
+            chord->SetArpeggio(op == 117 ? 1 : -1);
+        break;
     case 4: SetDisplayBits(e, kHideStem, 0); break;
     case 5: SetDisplayBits(e, 0, kHideStem); break;
     case 9: SetDisplayBits(e, kInvisible, 0); break;
@@ -303,6 +601,18 @@ bool Apply(Event& e, Event* rangeLast, int op)
     return false;
 }
 
+bool OnlyRests(const Piece& piece)
+{
+    for (const EventRange& range : piece._selectedRanges)
+        for (const Event* e = range.first; e; e = e->_next) {
+            if (!e->IsRest())
+                return false;
+            if (e == range.last)
+                break;
+        }
+    return true;
+}
+
 } // namespace
 
 bool IsSLOpcodeAvailable(int opcode) { return IsEmptyOpcode(opcode) || IsBuiltOpcode(opcode); }
@@ -313,8 +623,17 @@ void ExecuteSLCommand(Piece& piece, int opcode)
         return;
     if (!IsSLOpcodeAvailable(opcode))
         throw std::runtime_error("The selection operation " + std::to_string(opcode) + " is not available in this version.");
+    if (opcode == 116) {
+        JoinSelectedEvents(piece);
+        return;
+    }
+    const bool hasBlock = !piece._selectedBlocks.empty();
+    const SelectedBlock block = hasBlock ? piece._selectedBlocks.front() : SelectedBlock{};
+    // Dynamics symbols of a block's staff bars would go here too; staff bars hold none in this model.
     {
         SelectionIterator blockRanges(piece);   // turns a block into ranges for this call and drops them after
+        if ((opcode == 31 || opcode == 32) && OnlyRests(piece))
+            opcode += 1000;   // rests move instead of pitches
         for (size_t i = 0; i < piece._selectedRanges.size(); ++i) {
             Event* e = piece._selectedRanges[i].first;
             Event* const rangeLast = piece._selectedRanges[i].last;
@@ -327,5 +646,9 @@ void ExecuteSLCommand(Piece& piece, int opcode)
             }
         }
     }
+    if (hasBlock && opcode == 90)
+        DeleteBarTexts(piece, block.firstBar, block.lastBar, block.firstStaff, block.lastStaff);
+    if (hasBlock && opcode == 89)
+        DeleteBarGraphics(piece, block.firstBar, block.lastBar, block.firstStaff, block.lastStaff);
     piece.SetUpdateFlags(Piece::kAllFormatting);
 }

@@ -108,8 +108,8 @@ TEST(SLInterpreter, AnOperationNotBuiltIsRefusedBeforeAnythingChanges)
     Fixture f;
     f.piece._selectedBlocks.push_back({0, 0, 1, 1});
     f.piece._updateFlags = 0;
-    EXPECT_FALSE(IsSLOpcodeAvailable(31));
-    EXPECT_THROW(ExecuteSLCommand(f.piece, 31), std::runtime_error);
+    EXPECT_FALSE(IsSLOpcodeAvailable(58));
+    EXPECT_THROW(ExecuteSLCommand(f.piece, 58), std::runtime_error);
     EXPECT_EQ(f.piece._updateFlags, 0);
     EXPECT_TRUE(f.piece._selectedRanges.empty());
     EXPECT_TRUE(IsSLOpcodeAvailable(85));    // an opcode that does nothing

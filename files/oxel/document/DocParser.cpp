@@ -134,6 +134,7 @@ void DocParser::RegisterCommands()
         {"ComparePiecesStrict", &DocParser::CmdComparePieces},
         {"CompareThePieces", &DocParser::CmdCompareThePieces},
         {"CompareThePiecesStrict", &DocParser::CmdCompareThePieces},
+        {"SelectEvents", &DocParser::CmdSelectEvents},
         {"SelectBars", &DocParser::CmdSelectBars},
         {"Unselect", &DocParser::CmdUnselect},
     };

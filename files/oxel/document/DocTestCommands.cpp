@@ -4,7 +4,9 @@
 #include "core/text/StringUtils.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "document/MasterStaff.h"
 #include "files/oxel/document/DocWriter.h"
+#include "voices/Voice.h"
 
 #include <algorithm>
 #include <sstream>
@@ -12,7 +14,7 @@
 namespace {
 
 // Two pieces are equal when they write the same Oxel text.
-std::string PieceText(Piece& piece)
+std::string WrittenPieceText(Piece& piece)
 {
     std::ostringstream out;
     WritePieceOxel(piece, out, OxelExportOptions{}, false);
@@ -63,7 +65,7 @@ void DocParser::ComparePieceIndexes(int first, int second)
     }
     document->SetActivePiece(b);
     document->SetActivePiece(a);
-    CountTest(PieceText(*document->GetPiece(a)) == PieceText(*document->GetPiece(b)));
+    CountTest(WrittenPieceText(*document->GetPiece(a)) == WrittenPieceText(*document->GetPiece(b)));
 }
 
 void DocParser::CmdComparePieces()
@@ -83,6 +85,49 @@ void DocParser::CmdCompareThePieces()
     ComparePieceIndexes(numbers[0], numbers[1]);
 }
 
+void DocParser::CmdSelectEvents()
+{
+    SkipWhitespace();
+    const std::string value = ReadParameterValue();
+    Piece* last = LastPiece();
+    if (!last)
+        return;
+    if (Upper(value) == "ALL") {
+        // The whole content of every voice, one range per voice.
+        last->_selectedBlocks.clear();
+        last->_selectedRanges.clear();
+        for (Voice* voice : last->_voices)
+            if (voice && voice->GetFirstEvent())
+                last->_selectedRanges.push_back({voice->GetFirstEvent(), voice->GetLastEvent()});
+        return;
+    }
+    std::vector<int> v;
+    SplitInts(value, ',', v);
+    v.resize(5, 1);
+    const int staff = std::max(v[0] - 1, 0);
+    const int voiceNumber = std::max(v[1] - 1, 0);
+    const int bar = std::max(v[2] - 1, 0);
+    const int event = std::max(v[3] - 1, 0);
+    const int count = std::max(v[4], 1);
+    // Out-of-range values select nothing; a count past the voice's end stops there.
+    if (staff >= last->NumStaves() || bar >= last->NumBars())
+        return;
+    const std::vector<Voice*>& voices = last->GetStaff(staff)->_voices;
+    if (voiceNumber >= static_cast<int>(voices.size()) || !voices[voiceNumber] ||
+        bar >= voices[voiceNumber]->GetBarCount())
+        return;
+    const BarRecord& record = voices[voiceNumber]->GetBarRecord(bar);
+    if (event >= record._count)
+        return;
+    Event* first = record._first;
+    for (int i = 0; i < event; ++i)
+        first = first->_next;
+    Event* end = first;
+    for (int i = 1; i < count && end->_next; ++i)
+        end = end->_next;
+    last->_selectedRanges.push_back({first, end});
+}
+
 void DocParser::CmdSelectBars()
 {
     SkipWhitespace();
@@ -91,6 +136,7 @@ void DocParser::CmdSelectBars()
     if (!last)
         return;
     last->_selectedBlocks.clear();
+    last->_selectedRanges.clear();
     if (last->NumStaves() == 0 || last->NumBars() == 0)
         return;
     if (Upper(value) == "ALL") {
@@ -110,6 +156,8 @@ void DocParser::CmdSelectBars()
 
 void DocParser::CmdUnselect()
 {
-    if (Piece* last = LastPiece())
+    if (Piece* last = LastPiece()) {
         last->_selectedBlocks.clear();
+        last->_selectedRanges.clear();
+    }
 }
