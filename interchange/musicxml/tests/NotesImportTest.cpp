@@ -523,3 +523,87 @@ TEST(NotesImport, EveryEventLinksToItsNoteInTheText)
     const std::string expected = "EditImportFile(" + std::to_string(at) + ",";
     EXPECT_EQ(ev[0]->GetAction().rfind(expected, 0), 0u) << ev[0]->GetAction();
 }
+
+// ---------------------------------------------------------------- habits of producing programs
+
+namespace {
+
+std::string Producer(const std::string& software)
+{
+    return "<identification><encoding><software>" + software + "</software></encoding></identification>";
+}
+
+}  // namespace
+
+TEST(NotesImport, ProducerHabits)
+{
+    // MuseScore: the stem element is not read at all, so "none" hides nothing.
+    {
+        auto ms = ImportText(Score({N("C", 5, 4, "whole", "<stem>none</stem>")}, 1, 0, "4/4", 1, Producer("MuseScore 3.6")));
+        auto other = ImportText(Score({N("C", 5, 4, "whole", "<stem>none</stem>")}, 1, 0, "4/4", 1, Producer("Other")));
+        ASSERT_EQ(ms->Events().size(), 1u);
+        ASSERT_EQ(other->Events().size(), 1u);
+        EXPECT_FALSE(ms->Events()[0]->_display & kHideStem);
+        EXPECT_TRUE(other->Events()[0]->_display & kHideStem);
+    }
+    // Cubase: one dot written where the duration asks for two.
+    {
+        const std::string m = N("C", 5, 7, "quarter", "<dot/>") + N("C", 5, 9, "half", "<dot/>");
+        auto cubase = ImportText(Score({m}, 4, 0, "4/4", 1, Producer("Cubase 10")));
+        auto other = ImportText(Score({m}, 4, 0, "4/4", 1, Producer("Other")));
+        ASSERT_EQ(cubase->Events().size(), 2u);
+        EXPECT_EQ(cubase->Events()[0]->_noteValue._augmentation, 2);
+        EXPECT_EQ(other->Events()[0]->_noteValue._augmentation, 1);
+    }
+    // SharpEye: a whole-bar rest is moved down a line.
+    {
+        auto se = ImportText(Score({"<note><rest/><duration>4</duration><voice>1</voice></note>"}, 1, 0, "4/4", 1,
+                                   Producer("SharpEye")));
+        ASSERT_EQ(se->Events().size(), 1u);
+        EXPECT_EQ(se->Events()[0]->GetYUser(), -2);
+    }
+    // Myriad: line breaks in front of a syllable are cut.
+    {
+        const std::string m = N("C", 5, 4, "whole", "<lyric number=\"1\"><text>\nla</text></lyric>");
+        auto myriad = ImportText(Score({m}, 1, 0, "4/4", 1, Producer("Myriad")));
+        ASSERT_EQ(myriad->Events().size(), 1u);
+        ASSERT_NE(myriad->Events()[0]->_pLyrics, nullptr);
+        EXPECT_EQ(myriad->Events()[0]->_pLyrics->GetSyllable(0)->_syllableText, "la");
+    }
+}
+
+TEST(NotesImport, OctaveBeforeAlter)
+{
+    auto r = ImportText(Score({"<note><pitch><step>F</step><octave>4</octave><alter>1</alter></pitch>"
+                               "<duration>4</duration><voice>1</voice><type>whole</type></note>"}));
+    ASSERT_FALSE(r->fatal);
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(Chord(ev[0])->GetNote(0).GetMidiKey(), 66);
+}
+
+TEST(NotesImport, CrossStaffNoteAndMidMeasureClef)
+{
+    // Voice 1 lives on staff 1; its second note stands on staff 2; then staff 1
+    // changes to the bass clef in the middle of the bar.
+    const std::string m =
+        "<note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration><voice>1</voice>"
+        "<type>quarter</type><staff>1</staff></note>"
+        "<note><pitch><step>C</step><octave>3</octave></pitch><duration>1</duration><voice>1</voice>"
+        "<type>quarter</type><staff>2</staff></note>"
+        "<attributes><clef number=\"1\"><sign>F</sign><line>4</line></clef></attributes>"
+        "<note><pitch><step>D</step><octave>3</octave></pitch><duration>2</duration><voice>1</voice>"
+        "<type>half</type><staff>1</staff></note>"
+        "<backup><duration>4</duration></backup>"
+        "<note><rest/><duration>4</duration><voice>2</voice><staff>2</staff></note>";
+    auto r = ImportText(Score({m}, 1, 0, "4/4", 2));
+    ASSERT_FALSE(r->fatal);
+    auto ev = r->Events(0);
+    ASSERT_EQ(ev.size(), 3u);
+    EXPECT_EQ(ev[0]->_extern, 0);
+    EXPECT_EQ(ev[1]->_extern, 1);
+    // The clef change stands before the third note, whose line follows the bass clef.
+    EXPECT_TRUE(ev[2]->GetAuxFlag());
+    EXPECT_EQ(ev[2]->GetClef(), 2);
+    EXPECT_EQ(Chord(ev[2])->GetNote(0)._line, 4);   // D3 on the middle line
+}
