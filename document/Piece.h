@@ -25,6 +25,7 @@ class BinaryStream;
 class Doc;
 class MasterBar;
 class MasterStaff;
+class MBarText;
 class ParTab;
 class StaffGrouping;
 class TextObject;
@@ -153,6 +154,27 @@ public:
     void AddVoice(Voice* voice, MasterStaff* staff);   // takes ownership
     // The piece's list of all voices again in staff order, each voice told its staff and place.
     void RebuildVoiceList();
+
+    // -- header texts (PieceHeaderTexts.cpp); slots 0 title .. 4 copyright, others throw std::out_of_range.
+    // Every header text is a piece text (text/PieceText.h) that knows its slot.
+    TextObject* CreateHeaderText(int slot);        // a new empty text in its slot's style, the old one deleted
+    TextObject* SetHeaderText(int slot, const std::string& markup, const TextStyleRef* style = nullptr);
+    TextObject* SetTitle(const std::string& markup) { return SetHeaderText(PieceHeader::kTitle, markup); }
+    TextObject* SetSubtitle(const std::string& markup) { return SetHeaderText(PieceHeader::kSubtitle, markup); }
+    TextObject* SetComposer(const std::string& markup) { return SetHeaderText(PieceHeader::kComposer, markup); }
+    TextObject* SetTexter(const std::string& markup) { return SetHeaderText(PieceHeader::kLyricist, markup); }
+    TextObject* SetLyricist(const std::string& markup) { return SetTexter(markup); }
+    TextObject* SetCopyright(const std::string& markup) { return SetHeaderText(PieceHeader::kCopyright, markup); }
+    TextObject* GetPieceText(int slot) const;      // null for an empty slot or one outside 0..4
+    // The commands that add a header text with its default wording; false when the slot holds one.
+    bool CreateDefaultHeaderText(int slot);
+    bool CreateTitle() { return CreateDefaultHeaderText(PieceHeader::kTitle); }
+    bool CreateSubtitle() { return CreateDefaultHeaderText(PieceHeader::kSubtitle); }
+    bool CreateComposer() { return CreateDefaultHeaderText(PieceHeader::kComposer); }
+    bool CreateTexter() { return CreateDefaultHeaderText(PieceHeader::kLyricist); }
+    bool CreateCopyright() { return CreateDefaultHeaderText(PieceHeader::kCopyright); }
+    // A copy of the header text as a centred system text above bar 0, `y` staff units high; null for an empty slot.
+    MBarText* HeaderTextToSystemText(int slot, int y);
 
     // -- groupings
     void ParseGrouping();

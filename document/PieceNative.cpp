@@ -11,6 +11,7 @@
 #include "document/MasterStaff.h"
 #include "document/NativeRecordSupport.h"
 #include "text/TextObject.h"
+#include "text/PieceText.h"
 #include "text/TextParams.h"
 #include "voices/StaffBar.h"
 #include "voices/StaffGrouping.h"
@@ -256,8 +257,18 @@ void Piece::SerializeAdditions(BinaryStream& s)
         int32_t kind = text ? kPieceTextKind : -1;
         s.Serialize(kind);
         if (s._writing) {
-            if (text)
-                text->SerializeShape(s);
+            if (!text)
+                continue;
+            // A header text is stored as a piece text: its slot, the text, the stored flag.
+            if (auto* pieceText = dynamic_cast<PieceText*>(text)) {
+                pieceText->SerializeBody(s);
+            } else {
+                int32_t slot = i;
+                s.Serialize(slot);
+                text->TextObject::SerializeShape(s);
+                bool locked = false;
+                s.Serialize(locked);
+            }
             continue;
         }
         delete text;
@@ -271,8 +282,9 @@ void Piece::SerializeAdditions(BinaryStream& s)
                 i, kind);
             throw std::runtime_error(message);
         }
-        auto piece = std::make_unique<TextObject>(_pStyles, TextParams());
-        piece->SerializeShape(s);
+        auto piece = std::make_unique<PieceText>(this, _pStyles, i, TextParams());
+        piece->SerializeBody(s);
+        piece->_slotIndex = i;
         text = piece.release();
     }
 }

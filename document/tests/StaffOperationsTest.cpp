@@ -15,7 +15,10 @@
 #include "notation/ChordTable.h"
 #include "notation/EventChord.h"
 #include "notation/EventLyrics.h"
+#include "core/text/Language.h"
 #include "testing/RecordingUi.h"
+#include "text/MBarText.h"
+#include "text/PieceText.h"
 #include "text/TextBase.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
@@ -47,7 +50,7 @@ struct Loaded
     MasterStaff& Staff(int i) { return *piece->GetStaff(i); }
 };
 
-std::string PieceText(Piece& piece)
+std::string OxelOf(Piece& piece)
 {
     std::ostringstream out;
     WritePieceOxel(piece, out, OxelExportOptions(), false);
@@ -233,7 +236,7 @@ TEST(StaffNames, NamesSurviveTheNativeRecordAndOxel)
     ASSERT_NE(read.GetNameText(), nullptr);
     EXPECT_EQ(WriteBytes(read), bytes);
 
-    const std::string text = PieceText(*f.piece);
+    const std::string text = OxelOf(*f.piece);
     Loaded back(text);
     EXPECT_EQ(back.Staff(0)._name, s._name);
     EXPECT_EQ(back.Staff(0)._abbrev, "A.Sx.");
@@ -398,7 +401,7 @@ TEST(StaffVoices, SplitAndMergeChords)
         EXPECT_EQ(s._voices[static_cast<size_t>(i)]->GetVoiceIndex(), i);
 
     // Written and read back, the split voices stay apart.
-    Loaded back(PieceText(*f.piece));
+    Loaded back(OxelOf(*f.piece));
     ASSERT_EQ(back.Staff(0).NumVoices(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Keys(*back.Staff(0)._voices[static_cast<size_t>(i)]), Keys(*s._voices[static_cast<size_t>(i)]));
@@ -720,4 +723,76 @@ TEST(StaffOptions, CountingColoursAndRecognisedChords)
     ASSERT_TRUE(s.RecognizeChord(*inverted));
     EXPECT_EQ(SymbolOf(inverted)->_root, Pitch(3, 0));
     EXPECT_FALSE(s.RecognizeChord(*v.FindEventAtTime(0, 0)));
+}
+
+// -- header texts
+
+TEST(PieceHeaderTexts, CreatedReplacedAndStored)
+{
+    Loaded f("Music\nVoice\n 1c |\nEnd\nEnd\n");
+    Piece& piece = *f.piece;
+    struct KeepLanguage
+    {
+        int language = GetLanguage();
+        ~KeepLanguage() { SetLanguage(language); }
+    } keep;
+    SetLanguage(0);
+    EXPECT_TRUE(piece.CreateTitle());
+    TextObject* title = piece.GetPieceText(PieceHeader::kTitle);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetPlainText(), "Title");
+    title->SetText("Sonata");
+    EXPECT_FALSE(piece.CreateTitle());   // a title stays as it is
+    EXPECT_EQ(piece.GetPieceText(PieceHeader::kTitle)->GetPlainText(), "Sonata");
+
+    SetLanguage(1);
+    EXPECT_TRUE(piece.CreateCopyright());
+    EXPECT_TRUE(piece.CreateComposer());
+    SetLanguage(5);
+    EXPECT_TRUE(piece.CreateSubtitle());   // no French wording: the English one
+    SetLanguage(0);
+    EXPECT_EQ(piece.GetPieceText(PieceHeader::kCopyright)->GetPlainText(), "Copyright \xa9 ...");
+    EXPECT_TRUE(dynamic_cast<PieceText&>(*piece.GetPieceText(PieceHeader::kCopyright))._locked);
+    EXPECT_EQ(piece.GetPieceText(PieceHeader::kComposer)->GetPlainText(), "Komponist");
+    EXPECT_EQ(piece.GetPieceText(PieceHeader::kSubtitle)->GetPlainText(), "Subtitle");
+
+    const TextObject* old = piece.GetPieceText(PieceHeader::kComposer);
+    TextObject* composer = piece.SetComposer("J. S. B.");
+    EXPECT_NE(composer, old);
+    EXPECT_EQ(dynamic_cast<PieceText&>(*composer)._slotIndex, PieceHeader::kComposer);
+    EXPECT_EQ(piece.GetPieceText(7), nullptr);
+    EXPECT_THROW(piece.SetHeaderText(5, "x"), std::out_of_range);
+
+    // The native form: each slot as a piece text with its slot and flag; read back to the same bytes.
+    const std::string bytes = WriteNativeBytes(f.doc);
+    Doc loaded;
+    ASSERT_EQ(ReadNativeBytes(loaded, bytes, NativeReadOptions()).code, 0);
+    Piece& back = *loaded.GetPiece(0);
+    ASSERT_NE(back.GetPieceText(PieceHeader::kComposer), nullptr);
+    EXPECT_EQ(back.GetPieceText(PieceHeader::kComposer)->GetPlainText(), "J. S. B.");
+    EXPECT_EQ(dynamic_cast<PieceText&>(*back.GetPieceText(PieceHeader::kComposer))._slotIndex, PieceHeader::kComposer);
+    EXPECT_TRUE(dynamic_cast<PieceText&>(*back.GetPieceText(PieceHeader::kCopyright))._locked);
+    EXPECT_EQ(back.GetPieceText(PieceHeader::kLyricist), nullptr);
+    EXPECT_TRUE(WriteNativeBytes(loaded) == bytes);
+
+    // Written as Oxel and read back, the texts stay.
+    Loaded oxel(OxelOf(piece));
+    ASSERT_NE(oxel.piece->_header.text[PieceHeader::kTitle], nullptr);
+    EXPECT_EQ(oxel.piece->_header.text[PieceHeader::kTitle]->GetPlainText(), "Sonata");
+}
+
+TEST(PieceHeaderTexts, TitleBecomesASystemText)
+{
+    Loaded f("Music\nVoice\n 1c | c |\nEnd\nEnd\n");
+    Piece& piece = *f.piece;
+    EXPECT_EQ(piece.HeaderTextToSystemText(PieceHeader::kSubtitle, -800), nullptr);
+    piece.SetTitle("Largo");
+    MBarText* text = piece.HeaderTextToSystemText(PieceHeader::kTitle, -1000);
+    ASSERT_NE(text, nullptr);
+    MasterBar* bar = piece.GetBarList().GetBar(0);
+    ASSERT_EQ(bar->NumAdditions(), 1);
+    EXPECT_EQ(bar->GetAddition(0), static_cast<MasterbarAddition*>(text));
+    EXPECT_EQ(text->GetPlainText(), "Largo");
+    EXPECT_EQ(text->xmode, SpannedPosition::CENTERED);
+    EXPECT_NE(piece.GetPieceText(PieceHeader::kTitle), nullptr);   // the header text stays
 }
