@@ -1,0 +1,80 @@
+// MeterDrawTest.cpp: meter widths from the glyph boxes, and every meter kind drawn through the recording device.
+#include "voices/MeterDraw.h"
+
+#include "layout/xdc/RecordingDC.h"
+#include "testing/Golden.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+MeterGlyphMetrics Fixed()
+{
+    MeterGlyphMetrics m;
+    for (int d = 0; d < 10; ++d)
+        m.digitWidth[d] = 100 + 10 * d;
+    m.plusWidth = 80;
+    m.commonWidth = 150;
+    m.cutWidth = 160;
+    m.digitGap = 20;
+    return m;
+}
+
+}  // namespace
+
+TEST(MeterDraw, Widths)
+{
+    const MeterGlyphMetrics m = Fixed();
+    MeterDisplay plus;
+    MeterDisplay noPlus;
+    noPlus.plus = false;
+    struct Case { Meter meter; const MeterDisplay* display; int width; };
+    const Case cases[] = {
+        {Meter(0, 0, 0), &plus, 0},
+        {Meter(1, 3, 4), &plus, 140},                     // the wider of 3 and 4
+        {Meter(1, 12, 8), &plus, 110 + 20 + 120},         // two digits and the gap
+        {Meter(2, 4, 4), &plus, 150},
+        {Meter(3, 2, 2), &plus, 160},
+        {Meter(4, 4, 4), &plus, 160},                     // drawn like cut time
+        {Meter(5, 3, 8, 2), &plus, 130 + 120 + 2 * 20 + 80},
+        {Meter(5, 3, 8, 2), &noPlus, 130 + 120 + 3 * 20},
+        {Meter(7, 2, 4, 3, 8), &plus, 140 + 180 + 2 * 20 + 80},
+        {Meter(9, 1, 1), &plus, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meter.ToString());
+        EXPECT_EQ(MeterWidth(c.meter, *c.display, m), c.width);
+    }
+}
+
+TEST(MeterDraw, EveryKindThroughTheRecordingDevice)
+{
+    RecordingDC dc;
+    MeterDisplay normal;
+    MeterDisplay numeratorOnly;
+    numeratorOnly.simpleForm = 1;
+    MeterDisplay noteSymbol;
+    noteSymbol.simpleForm = 2;
+    MeterDisplay noPlus;
+    noPlus.plus = false;
+    struct Case { const char* note; Meter meter; const MeterDisplay* display; };
+    const Case cases[] = {
+        {"free meter: nothing", Meter(0, 0, 0), &normal},
+        {"3/4", Meter(1, 3, 4), &normal},
+        {"12/8: the 8 centred under the 12", Meter(1, 12, 8), &normal},
+        {"3/4 numerator only", Meter(1, 3, 4), &numeratorOnly},
+        {"3/8 over an eighth-note sign", Meter(1, 3, 8), &noteSymbol},
+        {"common time", Meter(2, 4, 4), &normal},
+        {"cut time", Meter(3, 2, 2), &normal},
+        {"c||: the cut-time sign with a second stroke", Meter(4, 4, 4), &normal},
+        {"3+2/8 with a plus", Meter(5, 3, 8, 2), &normal},
+        {"3+2+2/8 without plus signs", Meter(6, 3, 8, 2, 0, 2), &noPlus},
+        {"2/4+3/8", Meter(7, 2, 4, 3, 8), &normal},
+        {"unknown kind: nothing, no error", Meter(12, 1, 1), &normal},
+    };
+    for (const Case& c : cases) {
+        dc.Note(c.note);
+        EXPECT_NO_THROW(DrawMeter(dc, c.meter, 1000, 0, nullptr, *c.display));
+    }
+    ExpectMatchesGolden(dc.Text(), "voices/tests/data/meter-ref.draw");
+}
