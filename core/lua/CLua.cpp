@@ -1102,6 +1102,14 @@ CommentedInt LuaScript::Run()
     return CLua::DoFile(_L, _scriptPath);   // a failure closes the state
 }
 
+void LuaScript::PopString(std::string& out)
+{
+    out.clear();
+    if (!_L || lua_gettop(_L.get()) == 0)
+        return;
+    ::PopString(_L.get(), out);
+}
+
 void LuaScript::SetScriptGlobals(lua_State* L)
 {
     SetGlobals(L, {});

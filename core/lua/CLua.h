@@ -187,6 +187,10 @@ public:
     CommentedInt Run();
 
     lua_State* State() const { return _L.get(); }
+    // Takes the script's text result off the top of its stack: a string as
+    // it is, a number in Lua's number format; anything else (or an empty
+    // stack, or no state) gives an empty text. The value is removed.
+    void PopString(std::string& out);
     const std::string& ScriptPath() const { return _scriptPath; }
     const std::string& Folder() const { return _folder; }
 

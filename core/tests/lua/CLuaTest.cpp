@@ -466,6 +466,31 @@ TEST_F(CLuaTest, ImportScriptsUseSourceAndGetTheirGlobals)
     EXPECT_FALSE(none.FindScript());
 }
 
+TEST_F(CLuaTest, ScriptResultsComeOffTheStackAsText)
+{
+    TempFolder::Write(_folder / "menu.lua", "x = 1");
+    LuaScript script(Folder() + "menu.lua");
+    std::string out = "old";
+    script.PopString(out);   // no state yet
+    EXPECT_EQ(out, "");
+    ASSERT_EQ(script.CreateState().code, 0);
+    lua_State* L = script.State();
+    const int base = lua_gettop(L);
+    lua_pushnil(L);
+    lua_pushnumber(L, 2.5);
+    lua_pushstring(L, "Menu{}");
+    script.PopString(out);
+    EXPECT_EQ(out, "Menu{}");
+    script.PopString(out);
+    EXPECT_EQ(out, "2.5");
+    script.PopString(out);   // neither text nor number: empty, still removed
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(lua_gettop(L), base);
+    script.PopString(out);   // an empty stack
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(lua_gettop(L), base);
+}
+
 TEST_F(CLuaTest, OwnedStatesCloseWhenReplaced)
 {
     // Replacing the kept state closes the old one (ASan reports a leak otherwise).
