@@ -118,6 +118,16 @@ int TicksOf(double divisions, double ticksPerDivision)
     return static_cast<int>(t);
 }
 
+// The staff line of a head. A note drawn on another staff of the part than its
+// voice's stands on that staff's lines, so that staff's clef places it.
+int HeadLine(const VoiceImportState& state, int step, int staff, const std::vector<int>& clefs)
+{
+    if (staff == state.homeStaff || staff < 0 || staff >= static_cast<int>(clefs.size()))
+        return state.GetLine(step);
+    const int clef = clefs[static_cast<size_t>(staff)];
+    return step - (clef == 13 || clef == 14 ? 12 : 0) + state.lineOffset - VoiceImportState::ClefBottomStep(clef);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- small readers
@@ -371,7 +381,10 @@ void XMLParser::ReadNote()
         AddOverlapMessage();
         _measureTime = state.time;
     }
-    if (_clefChangePending && _staff == _clefChangeStaff && _staff >= 0 && _staff < static_cast<int>(_clefs.size()))
+    // A clef change of the note's staff: the voice takes it when it lives on that staff
+    // (notes drawn on another staff read that staff's clef anyway).
+    if (_clefChangePending && _staff == _clefChangeStaff && _staff == state.homeStaff && _staff >= 0 &&
+        _staff < static_cast<int>(_clefs.size()))
         state.SetClef(_clefs[static_cast<size_t>(_staff)]);
     _noteStatus.clef = CurrentClef();
 
@@ -622,7 +635,7 @@ void XMLParser::ReadChordMember(VoiceImportState& state, Voice* voice)
         return;
     if (_badOctave)
         chord->_color = 255;
-    _headTemplate.line = state.GetLine(_pitch.step);
+    _headTemplate.line = HeadLine(state, _pitch.step, _staff, _clefs);
     _headTemplate.accidental = ReadAccidentalCode(state);
     if (_xml.FindElement("notehead"))
         _headTemplate.head = NoteheadFromText(_xml.GetData());
@@ -694,7 +707,7 @@ void XMLParser::ReadPlainNote(VoiceImportState& state, Voice* voice)
         }
     }
 
-    _headTemplate.line = state.GetLine(_pitch.step);
+    _headTemplate.line = HeadLine(state, _pitch.step, _staff, _clefs);
     _headTemplate.accidental = ReadAccidentalCode(state);
 
     // The note value.

@@ -602,6 +602,8 @@ TEST(NotesImport, CrossStaffNoteAndMidMeasureClef)
     ASSERT_EQ(ev.size(), 3u);
     EXPECT_EQ(ev[0]->_extern, 0);
     EXPECT_EQ(ev[1]->_extern, 1);
+    // The cross-staff C3 stands on the lines of the bass staff it is drawn on.
+    EXPECT_EQ(Chord(ev[1])->GetNote(0)._line, 3);
     // The clef change stands before the third note, whose line follows the bass clef.
     EXPECT_TRUE(ev[2]->GetAuxFlag());
     EXPECT_EQ(ev[2]->GetClef(), 2);
