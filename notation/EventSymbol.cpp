@@ -6,8 +6,10 @@
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
 #include "layout/xdc/XDC.h"
+#include "notation/MoverSettings.h"
 #include "notation/MusicSymbol.h"
 #include "notation/MusicSymbolInfo.h"
+#include "platform/UiServices.h"
 #include "text/MusicSymbolTable.h"
 #include "voices/Event.h"
 
@@ -121,4 +123,26 @@ void EventSymbol::Draw(XDC& dc, CPoint ref)
 {
     dc.UnscalePoint(ref);
     _pSymbol->Draw(dc, ref, nullptr);
+}
+
+void EventSymbol::OnKey(int key, MoverSettings& settings)
+{
+    if (key == 'D' && TheUi().IsCtrlDown() && _pOwner)
+        _pOwner->AddAddition(Clone().release());
+    if (key == 'Y') {
+        ResetPosition();
+        settings.changed |= 1;
+    }
+    _pSymbol->OnKey(key);
+}
+
+void EventSymbol::Select()
+{
+    _pSymbol->_state |= 2;
+}
+
+void EventSymbol::OnDrop(MoverSettings& settings)
+{
+    _pSymbol->_state &= static_cast<uint8_t>(~2);
+    EventAddition::OnDrop(settings);
 }

@@ -23,6 +23,13 @@ public:
     bool IsMovable() const override;
     void ResetPosition() override;
 
+    // Ctrl+D puts a copy on the event; Y resets the position (the key record
+    // reports the change); every key then goes to the symbol.
+    void OnKey(int key, MoverSettings& settings) override;
+    // Marks the symbol as picked (bit 1 of its state); the drop clears it.
+    void Select() override;
+    void OnDrop(MoverSettings& settings) override;
+
     void SetPos(CPoint p) override { _pSymbol->SetPosition(p); }
     void UpdateBounds() override {}
     CRect GetBounds() const override { return _pSymbol->GetBoxRef(); }

@@ -2,7 +2,11 @@
 
 #include "core/tests/StreamTestSupport.h"
 #include "notation/MusicSymbol.h"
+#include "notation/MoverSettings.h"
 #include "notation/MusicSymbolInfo.h"
+#include "platform/UiServices.h"
+#include "voices/SORest.h"
+#include "voices/Voice.h"
 
 #include <gtest/gtest.h>
 
@@ -130,4 +134,32 @@ TEST(EventSymbol, RecordRoundTrip)
     BinaryStream rb(&bad);
     rb._version = BinaryStream::kCurrentVersion;
     EXPECT_THROW(back.Serialize(rb), std::runtime_error);
+}
+
+TEST(EventSymbol, KeysCopyResetAndReachTheSymbol)
+{
+    Voice voice(nullptr, nullptr);
+    voice.AppendBars(1);
+    auto* rest = new SORest(&voice);
+    voice.AddEventToBar(rest, 0);
+    auto* accent = new EventSymbol(93);   // fingering 3: digits change it
+    rest->AddAddition(accent);
+    accent->GetSymbol()->SetAnchor(CPoint(0, -400));
+    accent->SetPos(CPoint(50, -300));
+    HeadlessUi ui;
+    ScopedUi scoped(&ui);
+    MoverSettings settings;
+    ui.SetModifiers(false, true);
+    accent->OnKey('D', settings);
+    EXPECT_EQ(rest->_additions.size(), 2u);
+    ui.SetModifiers(false, false);
+    accent->OnKey('Y', settings);
+    EXPECT_EQ(accent->GetPos(), CPoint(0, -400));
+    EXPECT_EQ(settings.changed & 1, 1);
+    accent->OnKey('5', settings);
+    EXPECT_EQ(accent->GetSymbolInfo(), 95);
+    accent->Select();
+    EXPECT_EQ(accent->GetSymbol()->_state & 2, 2);
+    accent->OnDrop(settings);
+    EXPECT_EQ(accent->GetSymbol()->_state & 2, 0);
 }
