@@ -329,6 +329,20 @@ TEST(MusicXMLExport, TablatureStavesWriteTheirTuningAndCapo)
         << xml;
 }
 
+// A percussion staff has no strings: its staff-lines is its own line count.
+TEST(MusicXMLExport, PercussionStavesWriteTheirLineCount)
+{
+    Loaded l("Music Staff{type=SINGLELINE} Voice Time{4/4} 1p | End End");
+    ASSERT_EQ(l.result, 0);
+    ASSERT_EQ(l.piece().GetStaff(0)->_type, 1);
+    const std::string xml = Flat(Score(l.piece()));
+    EXPECT_NE(xml.find("<staff-details><staff-lines>" + std::to_string(l.piece().GetStaff(0)->_lines) +
+                       "</staff-lines></staff-details>"),
+              std::string::npos)
+        << xml;
+    EXPECT_EQ(l.piece().GetStaff(0)->_lines, 1);
+}
+
 TEST(MusicXMLExport, ClefTable)
 {
     struct Case { int clef; const char* xml; };
