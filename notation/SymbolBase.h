@@ -24,6 +24,7 @@ public:
     int SizeIndex() const { return _size & 0x7f; }
     bool SizeChosen() const { return (_size & kNotChosen) == 0; }
     void SetSize(int index) { _size = static_cast<uint8_t>(index & 0x7f); }
+    void SetSizeByte(uint8_t size) { _size = size; }
     uint8_t SizeByte() const { return _size; }
     // The "S" key: NORMAL <-> SMALL, stored as chosen; other sizes stay.
     void ToggleSize();

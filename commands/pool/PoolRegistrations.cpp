@@ -443,6 +443,9 @@ const PieceHandlerRow kPieceHandlers[] = {
 const PieceHandlerLRow kPieceHandlersL[] = {
     {"SLSetColor", SLSetColor}, {"SLSetStemLen", SLSetStemLen}, {"SLTremoloSetDY", SLTremoloSetDY},
     {"SLSetYRests", SLSetYRests}, {"SLShiftRests", SLShiftRests},
+    {"SLAddChord", SLAddChord}, {"SLSetNotehead", SLSetNotehead}, {"SLLyricsSetHalfsteps", SLLyricsSetHalfsteps},
+    {"SLLyricsRemoveLine", SLLyricsRemoveLine}, {"SLMoveChord", SLMoveChord}, {"SLLyricsAddDY", SLLyricsAddDY},
+    {"SLCrescendoChangeW", SLCrescendoChangeW}, {"SLAddMusicSymbol", SLAddMusicSymbol},
 };
 
 template <class Table>

@@ -86,8 +86,11 @@ TEST_P(EveryCommand, UndoGivesTheStateBeforeRedoTheStateAfter)
     } else {
         piece._selectedBlocks.push_back({0, 0, 1, 1});
     }
-    // Kinds 4 and 5 read one number; 2 suits every one of them (an even rest step, a colour, a length).
-    lua_pushnumber(pool.NewLuaState(), 2);
+    // Kinds 4 and 5 read one or two numbers; 2 suits every one of them (an even rest step, a colour,
+    // a length, a symbol id and its size, a chord text).
+    lua_State* args = pool.NewLuaState();
+    lua_pushnumber(args, 2);
+    lua_pushnumber(args, 2);
 
     const std::string name = GetParam().name;
     const std::string before = State();
