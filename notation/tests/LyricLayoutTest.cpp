@@ -444,3 +444,39 @@ TEST_F(LyricLayoutTest, LyricsThroughTheRecordingDevice)
     c->DrawLyrics(dc, c->_xLine, 2);
     ExpectMatchesGolden(dc.Text(), "notation/tests/data/lyrics-ref.draw");
 }
+
+TEST_F(LyricLayoutTest, SettingsFromTheLyricStyle)
+{
+    TextStyleManager styles;
+    LyricsLineSettings s;
+    s._userstretch = 3.0f;
+    s.Init(400, 0, styles);
+    EXPECT_EQ(s._style.slot, styles.GetStyleRefAt(LyricsLineSettings::kStyleSlot).slot);
+    EXPECT_EQ(s._userstretch, 1.0f);
+    const int h = TheTextFontManager().GetFontHeight(styles.GetFontID(s._style));
+    EXPECT_EQ(s._fontHeight, h);
+    EXPECT_EQ(s._toplineDist, 200);
+    EXPECT_EQ(s._baselineSkip, static_cast<int>(1.2f * static_cast<float>(h) + 0.5f));
+    EXPECT_EQ(s._penWidth, h / 20);
+    EXPECT_GT(s._fontSpace, 0);
+    EXPECT_EQ(s._hyphenSpace, s._fontSpace * 3 / 2);
+    EXPECT_EQ(s._wordSpace, s._fontSpace);
+    // The second kind keeps its slot through an update; others go back to the first.
+    s.SetStyleKind(1, styles);
+    EXPECT_EQ(s._style.slot, styles.GetStyleRefAt(LyricsLineSettings::kStyleSlot + 1).slot);
+    s.Update(400, 0, styles);
+    EXPECT_EQ(s._style.slot, styles.GetStyleRefAt(LyricsLineSettings::kStyleSlot + 1).slot);
+    s.SetStyleKind(2, styles);
+    s.Update(400, 0, styles);
+    EXPECT_EQ(s._style.slot, styles.GetStyleRefAt(LyricsLineSettings::kStyleSlot).slot);
+    // A user line distance is kept as a factor of the font height.
+    s.SetBaselineSkip(2 * s._baselineSkip);
+    s.UpdateBaselineSkip();
+    EXPECT_NEAR(s._baselineSkip, static_cast<int>(2.4f * static_cast<float>(h)), 1);
+    // Scaling doubles the font and, when asked, the first line's distance.
+    const int before = s._fontHeight;
+    s.Scale(2.0, styles, true);
+    EXPECT_EQ(s._toplineDist, 400);
+    EXPECT_NEAR(s._fontHeight, 2 * before, 2);
+    EXPECT_FLOAT_EQ(s._scale, 2.0f);
+}
