@@ -155,6 +155,43 @@ public:
     // The piece's list of all voices again in staff order, each voice told its staff and place.
     void RebuildVoiceList();
 
+    // -- staves and voices as a whole (PieceStaves.cpp)
+    Voice* InsertVoiceAt(int staff, int number);
+    void SetActiveStaffVoice(int staff, int voice);
+    void SwitchAllStavesToVoice(int n);
+    int AppendNewStaff(int clef);                 // no voice; returns the index
+    int AddStaff(int clef) { return AppendNewStaff(clef); }
+    int AppendStaffCopy(const MasterStaff& model);   // the settings only: no voice, no staff bars
+    int AppendStaffWithVoice(int clef);
+    int InsertStaff(int at);                      // with one voice; -1 for the end; returns its index
+    int DuplicateStaff(int a, bool above);        // settings, voices and bars; returns the copy's index
+    bool DeleteStaff(int s);                      // false for the only staff or a bad index
+    void DeleteEmptyStaves();
+    void KeepOnlyStaff(int n);
+    void JoinStaffWithNext(int a);
+    Voice* FindOrCreateStaffOfSize(int height);
+    void SplitStaffIntoVoices(int a);
+    void SplitAllStaves();
+    bool ImplodeIfSplit();
+    void ImplodeStaves();
+    void MergeFollowingStaves(int a, int count);
+    void SplitStaffByVoices(int a);
+    void SpreadChordsToStaves(int a);
+    void SwapStaves(int a, int b);
+    CommentedBool CanJoinStaves(int a) const;
+    void InsertStaffIntoGroupings(int index);
+    void TrimStaffGroupings();
+    void ShowBarNumbersOnFirstStaff();
+    void SetRestBeamingAll(int value);
+    void SetSoundingPitch(bool on);
+    void SetDrumChannelClefs();
+    void InvalidateAllStaffBars();
+    int UpdateStaffPositions();
+    void UpdateStaffHeights();
+    void ScaleStaffDistances(double factor);
+    void ComputeStaffPositions(std::vector<int>& positions) const;
+    void MarkMovedStaffDistances();
+
     // -- header texts (PieceHeaderTexts.cpp); slots 0 title .. 4 copyright, others throw std::out_of_range.
     // Every header text is a piece text (text/PieceText.h) that knows its slot.
     TextObject* CreateHeaderText(int slot);        // a new empty text in its slot's style, the old one deleted
@@ -257,6 +294,8 @@ public:
     bool _keepLineBreaks = false;
     bool _rollView = false;
     bool _splitIntoStaves = false;
+    std::vector<int> _savedVoiceCounts;         // voices of each staff before the split view
+    signed char _savedHideEmptyLines = 0;
     std::vector<std::unique_ptr<Volta>> _voltas;
 
     // -- further settings of the native piece record and the settings tables

@@ -394,7 +394,13 @@ Voice* Piece::AddVoice(int staff)
 {
     auto voice = std::make_unique<Voice>(&_barList, &_staves);
     Voice* added = voice.get();
-    AddVoice(voice.release(), GetStaff(staff));
+    MasterStaff* s = GetStaff(staff);
+    AddVoice(voice.release(), s);
+    // A second voice on a percussion line: the first one's stems go up, the new one's down.
+    if (s->_type == 1 && s->NumVoices() > 1) {
+        s->_voices.front()->_stemOptions = StemOptions{3, 1, false};
+        added->_stemOptions = StemOptions{3, 2, false};
+    }
     return added;
 }
 

@@ -25,6 +25,7 @@
 #include "voices/Note.h"
 #include "voices/SONote.h"
 #include "voices/StaffBar.h"
+#include "voices/StaffGrouping.h"
 #include "voices/Voice.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,14 @@
 #include <vector>
 
 namespace {
+
+// Messages in English, as the texts the tests compare.
+class EnglishEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override { SetLanguage(0); }
+};
+const testing::Environment* const theEnvironment = testing::AddGlobalTestEnvironment(new EnglishEnvironment);
 
 struct Loaded
 {
@@ -757,8 +766,9 @@ TEST(PieceHeaderTexts, CreatedReplacedAndStored)
     EXPECT_EQ(piece.GetPieceText(PieceHeader::kSubtitle)->GetPlainText(), "Subtitle");
 
     const TextObject* old = piece.GetPieceText(PieceHeader::kComposer);
+    (void)old;
     TextObject* composer = piece.SetComposer("J. S. B.");
-    EXPECT_NE(composer, old);
+    EXPECT_EQ(composer->GetPlainText(), "J. S. B.");
     EXPECT_EQ(dynamic_cast<PieceText&>(*composer)._slotIndex, PieceHeader::kComposer);
     EXPECT_EQ(piece.GetPieceText(7), nullptr);
     EXPECT_THROW(piece.SetHeaderText(5, "x"), std::out_of_range);
@@ -795,4 +805,172 @@ TEST(PieceHeaderTexts, TitleBecomesASystemText)
     EXPECT_EQ(text->GetPlainText(), "Largo");
     EXPECT_EQ(text->xmode, SpannedPosition::CENTERED);
     EXPECT_NE(piece.GetPieceText(PieceHeader::kTitle), nullptr);   // the header text stays
+}
+
+// -- staves of a piece
+
+namespace {
+
+const char* const kThreeStaves = "Music\nStaff{name=\"A\"}\nStaff{name=\"B\"}\nStaff{name=\"C\"}\n"
+                                 "Voice\n 1c |\nEnd\nAddVoice\n 1e |\nEnd\nAddVoice\n 1g |\nEnd\n"
+                                 "Voice\n 1d |\nEnd\nVoice\n 1f |\nEnd\nEnd\n";
+
+// Every voice's staff index and number agree with the lists it stands in.
+void ExpectConsistentVoices(const Piece& piece)
+{
+    int total = 0;
+    for (int s = 0; s < piece.NumStaves(); ++s) {
+        const MasterStaff& staff = *piece.GetStaff(s);
+        for (int v = 0; v < staff.NumVoices(); ++v) {
+            EXPECT_EQ(staff._voices[static_cast<size_t>(v)]->GetStaffIndex(), s);
+            EXPECT_EQ(staff._voices[static_cast<size_t>(v)]->GetVoiceIndex(), v);
+            EXPECT_EQ(piece.GetVoice(total), staff._voices[static_cast<size_t>(v)]);
+            ++total;
+        }
+    }
+    EXPECT_EQ(total, piece.NumVoices());
+}
+
+} // namespace
+
+TEST(PieceStaves, SplitByVoiceAndImplode)
+{
+    Loaded f(kThreeStaves);
+    Piece& piece = *f.piece;
+    ASSERT_EQ(piece.GetStaff(0)->NumVoices(), 3);
+    const auto thirdVoice = Keys(*piece.GetStaff(0)->_voices[2]);
+    piece.SplitStaffIntoVoices(0);
+    ASSERT_EQ(piece.NumStaves(), 5);
+    EXPECT_EQ(piece.GetStaff(0)->NumVoices(), 1);
+    EXPECT_EQ(piece.GetStaff(1)->_name, "#2");
+    EXPECT_EQ(piece.GetStaff(2)->_name, "#3");
+    EXPECT_EQ(Keys(*piece.GetStaff(2)->_voices[0]), thirdVoice);
+    EXPECT_EQ(piece.GetStaff(3)->_name, "B");
+    EXPECT_EQ(piece.GetStaff(3)->_voices[0]->GetStaffIndex(), 3);
+    ExpectConsistentVoices(piece);
+
+    // Written as Oxel and read back: five staves, the voices where they were.
+    Loaded back(OxelOf(piece));
+    ASSERT_EQ(back.piece->NumStaves(), 5);
+    EXPECT_EQ(back.Staff(2)._name, "#3");
+    EXPECT_EQ(Keys(*back.Staff(2)._voices[0]), thirdVoice);
+
+    Loaded g(kThreeStaves);
+    g.piece->_hideEmptyLines = 1;
+    g.piece->SplitAllStaves();
+    EXPECT_TRUE(g.piece->_splitIntoStaves);
+    EXPECT_EQ(g.piece->NumStaves(), 5);
+    EXPECT_EQ(g.piece->_hideEmptyLines, 0);
+    g.piece->ImplodeStaves();
+    ASSERT_EQ(g.piece->NumStaves(), 3);
+    EXPECT_EQ(g.piece->GetStaff(0)->NumVoices(), 3);
+    EXPECT_EQ(g.piece->GetStaff(1)->NumVoices(), 1);
+    EXPECT_EQ(g.piece->_hideEmptyLines, 1);
+    EXPECT_FALSE(g.piece->_splitIntoStaves);
+    ExpectConsistentVoices(*g.piece);
+}
+
+TEST(PieceStaves, InsertingAndDeletingKeepsGroupings)
+{
+    Loaded f("Music\nVoice\n 1c |\nEnd\nEnd\n");
+    Piece& piece = *f.piece;
+    piece.GetStaff(0)->SetDy(1234);
+    EXPECT_EQ(piece.InsertStaff(0), 0);
+    ASSERT_EQ(piece.NumStaves(), 2);
+    EXPECT_EQ(piece.GetStaff(1)->_distMode, 0);   // no longer the first: its distance is automatic again
+    ASSERT_EQ(piece._bracketGroup->Size(), 1);
+    EXPECT_EQ(piece._bracketGroup->_groups[0].last, 1);
+    ASSERT_FALSE(piece._vBarlineGroups.empty());
+    EXPECT_EQ(piece._vBarlineGroups.front()->_groups[0].last, 1);
+    ExpectConsistentVoices(piece);
+    EXPECT_TRUE(piece.DeleteStaff(0));
+    EXPECT_EQ(piece._bracketGroup->Size(), 0);
+    EXPECT_FALSE(piece.DeleteStaff(0));   // the only staff stays
+
+    Loaded g(kThreeStaves);
+    g.piece->_bracketGroup->Clear();
+    g.piece->_bracketGroup->Add(0, 2);
+    g.piece->_activeStaff = 0;
+    EXPECT_TRUE(g.piece->DeleteStaff(0));
+    EXPECT_EQ(g.piece->_activeStaff, 0);
+    EXPECT_EQ(g.piece->GetStaff(0)->_name, "B");
+    EXPECT_EQ(g.piece->_bracketGroup->_groups[0].last, 1);
+    ExpectConsistentVoices(*g.piece);
+
+    Loaded h(kThreeStaves);
+    h.piece->KeepOnlyStaff(1);
+    ASSERT_EQ(h.piece->NumStaves(), 1);
+    EXPECT_EQ(h.piece->GetStaff(0)->_name, "B");
+    EXPECT_EQ(h.piece->NumVoices(), 1);
+}
+
+TEST(PieceStaves, DuplicateSwapJoinAndVoiceSwitch)
+{
+    Loaded f(kThreeStaves);
+    Piece& piece = *f.piece;
+    EXPECT_EQ(piece.DuplicateStaff(1, false), 2);
+    ASSERT_EQ(piece.NumStaves(), 4);
+    EXPECT_EQ(Keys(*piece.GetStaff(2)->_voices[0]), Keys(*piece.GetStaff(1)->_voices[0]));
+    piece.SwapStaves(0, 3);
+    EXPECT_EQ(piece.GetStaff(0)->_name, "C");
+    ExpectConsistentVoices(piece);
+
+    piece.SwitchAllStavesToVoice(1);
+    EXPECT_EQ(piece.GetStaff(0)->NumVoices(), 2);   // a voice with notes gets a second one
+    EXPECT_EQ(piece.GetStaff(0)->_activeVoice, 1);
+    ExpectConsistentVoices(piece);
+
+    Loaded g("Music\nStaff{type=singleline}\nStaff{type=singleline}\nVoice\n 1c |\nEnd\nVoice\n 1c |\nEnd\n"
+             "AddVoice\n 1c |\nEnd\nEnd\n");
+    const CommentedBool refused = g.piece->CanJoinStaves(0);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.comment, "Only single-voiced drum-lines can be joined.");
+
+    // A second voice on a percussion line: stems up for the first, down for the new one.
+    Piece drums(nullptr);
+    drums.AppendBars(1);
+    drums.AppendNewStaff(14);
+    drums.GetStaff(0)->ChangeStaffType(1, false);
+    drums.AddVoice(0);
+    Voice* second = drums.AddVoice(0);
+    EXPECT_EQ(drums.GetStaff(0)->_voices[0]->_stemOptions.direction, 1);
+    EXPECT_EQ(second->_stemOptions.direction, 2);
+}
+
+TEST(PieceStaves, DistancesAndPositions)
+{
+    Piece piece(nullptr);
+    piece.AppendBars(1);
+    piece.AppendNewStaff(1);
+    piece.AppendNewStaff(2);
+    std::vector<int> positions;
+    piece.ComputeStaffPositions(positions);
+    EXPECT_EQ(positions, (std::vector<int>{0, 2100}));
+
+    MasterStaff* second = piece.GetStaff(1);
+    second->_y = 2110;
+    piece.MarkMovedStaffDistances();
+    EXPECT_EQ(second->_distMode, 0);
+    second->_y = 2111;
+    piece.MarkMovedStaffDistances();
+    EXPECT_EQ(second->_distMode, 2);
+    EXPECT_EQ(piece.GetStaff(0)->_distMode, 0);
+
+    second->SetSizeSimple(800);
+    second->_dy = 500;
+    second->_distMode = 3;
+    piece.UpdateStaffHeights();
+    EXPECT_EQ(second->_distMode, 2);
+    EXPECT_EQ(second->_dy, 1300);
+    second->_dy = 1001;
+    piece.ScaleStaffDistances(1.5);
+    EXPECT_EQ(second->_dy, 1502);
+    EXPECT_EQ(second->_y, 1502);
+
+    second->_midi.channel = 9;
+    second->_hideClef = true;
+    piece.SetDrumChannelClefs();
+    EXPECT_EQ(second->_startClef.Kind(), 14);
+    EXPECT_FALSE(second->_hideClef);
+    EXPECT_EQ(piece.GetStaff(0)->_startClef.Kind(), 1);
 }

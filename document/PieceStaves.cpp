@@ -1,0 +1,578 @@
+// PieceStaves.cpp: a piece's staves and voices as a whole: creating, copying, inserting, deleting, splitting by voice and
+// joining staves, keeping the voices' staff indexes, the groupings and the staff distances in step.
+#include "document/Piece.h"
+
+#include "core/app/Output.h"
+#include "core/app/ProcessServices.h"
+#include "core/text/BoundedFormat.h"
+#include "core/text/Language.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "voices/BarRecord.h"
+#include "voices/Event.h"
+#include "voices/SONote.h"
+#include "voices/StaffBar.h"
+#include "voices/StaffGrouping.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+// Room for a new staff at `index`: groups after it move down, a group that spans it grows.
+void InsertStaffInto(StaffGrouping& g, int index)
+{
+    for (StaffGroup& group : g._groups) {
+        if (group.first >= index) {
+            ++group.first;
+            ++group.last;
+        } else if (group.last >= index) {
+            ++group.last;
+        }
+    }
+}
+
+// A staff taken away: its own group goes, later groups close up.
+void RemoveStaffFrom(StaffGrouping& g, int index, bool keepSingle)
+{
+    std::vector<StaffGroup> kept;
+    for (StaffGroup group : g._groups) {
+        if (group.first == index && group.last == index)
+            continue;
+        if (group.last >= index)
+            --group.last;
+        if (group.first > index)
+            --group.first;
+        if (!keepSingle && group.first == group.last)
+            continue;
+        kept.push_back(group);
+    }
+    g._groups = kept;
+}
+
+void TrimTo(StaffGrouping& g, int last)
+{
+    std::vector<StaffGroup> kept;
+    for (StaffGroup group : g._groups) {
+        if (group.first > last)
+            continue;
+        group.last = std::min(group.last, last);
+        kept.push_back(group);
+    }
+    g._groups = kept;
+}
+
+void SetSingleGroup(StaffGrouping& g, int staves, int kind)
+{
+    g._groups.clear();
+    if (staves > 0)
+        g.Add(0, staves - 1, kind);
+}
+
+// A copy of every event of `from` in the empty voice `to`, bar by bar.
+void CopyVoiceEvents(const Voice& from, Voice& to)
+{
+    for (Event* e = from.GetFirstEvent(); e; e = e->_next) {
+        Event* copy = e->Clone();
+        if (e->_ibar >= to.GetBarCount())
+            break;
+        to.AddEventToBar(copy, e->_ibar);
+        copy->_time = e->_time;
+    }
+    for (int b = 0; b < to.GetBarCount(); ++b)
+        if (to.GetBarRecord(b)._count > 0)
+            to.CalcEventtimesForBar(b);
+}
+
+void KeepChordNote(Voice& v, int rank)
+{
+    for (Event* e = v.GetFirstEvent(); e; e = e->_next)
+        if (auto* chord = dynamic_cast<SONote*>(e))
+            chord->KeepHeadByRank(rank);
+    v.SetUpdateFlags(12);
+}
+
+} // namespace
+
+// -- voices
+
+Voice* Piece::InsertVoiceAt(int staff, int number)
+{
+    MasterStaff* s = GetStaff(staff);
+    auto voice = std::make_unique<Voice>(&_barList, &_staves);
+    Voice* added = voice.get();
+    AddVoice(voice.release(), s);
+    s->_voices.pop_back();
+    s->InsertVoice(added, number);
+    RebuildVoiceList();
+    return added;
+}
+
+void Piece::SetActiveStaffVoice(int staff, int voice)
+{
+    if (staff < 0 || staff >= NumStaves())
+        return;
+    _activeStaff = static_cast<int16_t>(staff);
+    GetStaff(staff)->SetActiveVoice(voice);
+}
+
+void Piece::SwitchAllStavesToVoice(int n)
+{
+    const bool wasSplit = ImplodeIfSplit();
+    for (int s = 0; s < NumStaves(); ++s) {
+        MasterStaff* staff = GetStaff(s);
+        staff->DeleteEmptyVoicesExceptLast();
+        const int c = staff->NumVoices();
+        if (n < c) {
+            staff->SetActiveVoice(n);
+        } else if (c > 0 && !staff->_voices.back()->IsEmpty() && staff->IsSingleVoicePercussion()) {
+            AddVoice(s);
+            staff->SetActiveVoice(c);
+        } else {
+            staff->SetActiveVoice(std::max(c - 1, 0));
+        }
+    }
+    RebuildVoiceList();
+    if (wasSplit)
+        SplitAllStaves();
+}
+
+// -- staves
+
+int Piece::AppendNewStaff(int clef)
+{
+    if (NumStaves() >= kMaxStaves)
+        throw std::length_error(FormatBounded(64, "Maximum %d staves possible!", kMaxStaves));
+    auto staff = std::make_unique<MasterStaff>(this);
+    staff->SetSize(_normalStaff, 0);
+    staff->SetStartClef(Clef(clef));
+    staff->CreateStaffBars();
+    _staves.push_back(staff.release());
+    ChooseReferenceStaff();
+    UpdateStaffHeights();
+    _midiTracksValid = false;
+    SetUpdateFlags(kAllFormatting);
+    return NumStaves() - 1;
+}
+
+int Piece::AppendStaffCopy(const MasterStaff& model)
+{
+    if (NumStaves() >= kMaxStaves)
+        throw std::length_error(FormatBounded(64, "Maximum %d staves possible!", kMaxStaves));
+    auto staff = std::make_unique<MasterStaff>(model);
+    staff->SetSize(model._size, model._sizeKind);
+    staff->SetStartClef(model._startClef);
+    _staves.push_back(staff.release());
+    ChooseReferenceStaff();
+    UpdateStaffHeights();
+    _midiTracksValid = false;
+    return NumStaves() - 1;
+}
+
+int Piece::AppendStaffWithVoice(int clef)
+{
+    const int index = AppendNewStaff(clef);
+    AddVoice(index);
+    return index;
+}
+
+int Piece::InsertStaff(int at)
+{
+    if (at == 0 && NumStaves() > 0)
+        GetStaff(0)->ResetDistance();
+    const bool wasSplit = ImplodeIfSplit();
+    AppendStaffWithVoice(1);
+    const int last = NumStaves() - 1;
+    if (at < 0 || at > last)
+        at = last;
+    for (int i = last; i > at; --i)
+        SwapStaves(i, i - 1);
+    if (NumStaves() == 2) {
+        if (_vBarlineGroups.empty())
+            _vBarlineGroups.push_back(std::make_unique<StaffGrouping>());
+        SetSingleGroup(*_vBarlineGroups.front(), 2, 0);
+        if (_bracketGroup->Size() == 0 && _braceGroup->Size() == 0) {
+            _bracketGroup->Add(0, 1, 0);
+        } else {
+            for (StaffGrouping* g : {_bracketGroup.get(), _braceGroup.get()})
+                if (g->Size() > 0)
+                    g->_groups.front() = StaffGroup{0, 1, 0, 0};
+        }
+    } else if (at == last) {
+        TrimStaffGroupings();
+    } else {
+        InsertStaffIntoGroupings(at);
+    }
+    UpdateStaffGroupings();
+    SetUpdateFlags(kAllFormatting);
+    if (wasSplit)
+        SplitAllStaves();
+    return at;
+}
+
+int Piece::DuplicateStaff(int a, bool above)
+{
+    MasterStaff* model = GetStaff(a);
+    const int i = AppendStaffCopy(*model);
+    MasterStaff* copy = GetStaff(i);
+    copy->CreateStaffBars();
+    for (int v = 0; v < model->NumVoices(); ++v) {
+        Voice* voice = AddVoice(i);
+        CopyVoiceEvents(*model->_voices[static_cast<size_t>(v)], *voice);
+    }
+    copy->CopySettingsFrom(*model);
+    copy->CopyAllBarsFrom(*model);
+    const int target = above ? a : a + 1;
+    for (int k = i; k > target; --k)
+        SwapStaves(k, k - 1);
+    InsertStaffIntoGroupings(a);
+    RebuildVoiceList();
+    SetUpdateFlags(kAllFormatting);
+    return target;
+}
+
+bool Piece::DeleteStaff(int s)
+{
+    if (NumStaves() < 2 || s < 0 || s >= NumStaves())
+        return false;
+    _selectedRanges.clear();
+    _selectedBlocks.clear();
+    for (auto& g : _vBarlineGroups)
+        RemoveStaffFrom(*g, s, true);
+    RemoveStaffFrom(*_bracketGroup, s, false);
+    RemoveStaffFrom(*_braceGroup, s, false);
+    if (_activeStaff == s)
+        _activeStaff = static_cast<int16_t>(s == 0 ? 1 : s - 1);
+    MasterStaff* staff = _staves[static_cast<size_t>(s)];
+    for (Voice* v : staff->_voices)
+        delete v;
+    staff->_voices.clear();
+    delete staff;
+    _staves.erase(_staves.begin() + s);
+    if (_activeStaff > s)
+        --_activeStaff;
+    RebuildVoiceList();
+    if (NumStaves() == 1) {
+        _bracketGroup->Clear();
+        _braceGroup->Clear();
+    }
+    UpdateStaffGroupings();
+    UpdateStaffPositions();
+    _location = IndexRange();
+    _midiTracksValid = false;
+    SetUpdateFlags(kAllFormatting);
+    return true;
+}
+
+void Piece::DeleteEmptyStaves()
+{
+    for (int s = NumStaves() - 1; s >= 0 && NumStaves() > 1; --s)
+        if (GetStaff(s)->IsEmpty())
+            DeleteStaff(s);
+}
+
+void Piece::KeepOnlyStaff(int n)
+{
+    if (n < 0 || n >= NumStaves())
+        throw std::out_of_range(FormatBounded(64, "no staff %d of %d to keep", n, NumStaves()));
+    for (int s = NumStaves() - 1; s > n; --s)
+        DeleteStaff(s);
+    for (int s = n - 1; s >= 0; --s)
+        DeleteStaff(s);
+}
+
+void Piece::JoinStaffWithNext(int a)
+{
+    if (a < 0 || a + 1 >= NumStaves())
+        return;
+    MasterStaff* staff = GetStaff(a);
+    MasterStaff* next = GetStaff(a + 1);
+    staff->CopyAllBarsFrom(*next);
+    staff->AppendNamesOf(*next);
+    DeleteStaff(a + 1);
+    staff->SetUpdateFlags(MasterStaff::kAccidentals | MasterStaff::kClefEntries);
+}
+
+Voice* Piece::FindOrCreateStaffOfSize(int height)
+{
+    for (MasterStaff* s : _staves)
+        if (s->_size == height && s->NumVoices() > 0)
+            return s->_voices.front();
+    const int index = AppendStaffWithVoice(1);
+    GetStaff(index)->SetSizeSimple(height);
+    GetStaff(index)->_sizeKind = 2;
+    return _voices.back();
+}
+
+// -- splitting by voice
+
+void Piece::SplitStaffIntoVoices(int a)
+{
+    MasterStaff* staff = GetStaff(a);
+    while (staff->NumVoices() >= 2) {
+        const int n = staff->NumVoices();
+        auto copy = std::make_unique<MasterStaff>(*staff);
+        copy->_voices.clear();
+        copy->_shownVoices.clear();
+        _staves.insert(_staves.begin() + a + 1, copy.get());
+        MasterStaff* added = copy.release();
+        Voice* moved = staff->_voices.back();
+        staff->_voices.pop_back();
+        staff->_shownVoices.erase(std::remove(staff->_shownVoices.begin(), staff->_shownVoices.end(), moved),
+                                  staff->_shownVoices.end());
+        added->_voices.push_back(moved);
+        const std::string name = "#" + std::to_string(n);
+        added->SetNames(name, name);
+        InsertStaffIntoGroupings(a + 1);
+        RebuildVoiceList();
+    }
+    staff->SetActiveVoice(0);
+    UpdateStaffHeights();
+    SetUpdateFlags(kAllFormatting);
+}
+
+void Piece::SplitAllStaves()
+{
+    _splitIntoStaves = true;
+    std::swap(_hideEmptyLines, _savedHideEmptyLines);
+    _savedVoiceCounts.clear();
+    for (MasterStaff* s : _staves)
+        _savedVoiceCounts.push_back(s->NumVoices());
+    for (int s = NumStaves() - 1; s >= 0; --s)
+        SplitStaffIntoVoices(s);
+    UpdateStaffHeights();
+    SetUpdateFlags(kPages);
+}
+
+bool Piece::ImplodeIfSplit()
+{
+    if (!_splitIntoStaves)
+        return false;
+    ImplodeStaves();
+    return true;
+}
+
+void Piece::ImplodeStaves()
+{
+    _splitIntoStaves = false;
+    std::swap(_hideEmptyLines, _savedHideEmptyLines);
+    for (size_t i = 0; i < _savedVoiceCounts.size(); ++i)
+        if (_savedVoiceCounts[i] > 1 && static_cast<int>(i) < NumStaves())
+            MergeFollowingStaves(static_cast<int>(i), _savedVoiceCounts[i] - 1);
+    _savedVoiceCounts.clear();
+    SetUpdateFlags(kPages);
+}
+
+void Piece::MergeFollowingStaves(int a, int count)
+{
+    for (int k = 0; k < count && a + 1 < NumStaves(); ++k) {
+        MasterStaff* staff = GetStaff(a);
+        MasterStaff* next = GetStaff(a + 1);
+        if (!next->_voices.empty()) {
+            Voice* v = next->_voices.front();
+            next->_voices.erase(next->_voices.begin());
+            staff->_voices.push_back(v);
+        }
+        for (Voice* v : next->_voices)
+            delete v;
+        next->_voices.clear();
+        delete next;
+        _staves.erase(_staves.begin() + a + 1);
+        for (auto& g : _vBarlineGroups)
+            RemoveStaffFrom(*g, a + 1, true);
+        RemoveStaffFrom(*_bracketGroup, a + 1, true);
+        RemoveStaffFrom(*_braceGroup, a + 1, true);
+        RebuildVoiceList();
+    }
+    UpdateStaffHeights();
+    SetUpdateFlags(kAllFormatting);
+}
+
+void Piece::SplitStaffByVoices(int a)
+{
+    MasterStaff* staff = GetStaff(a);
+    staff->DeleteEmptyVoices();
+    const int n = staff->NumVoices();
+    if (n <= 1)
+        return;
+    for (int i = 1; i < n; ++i)
+        DuplicateStaff(a, false);
+    for (int i = 0; i < n; ++i)
+        GetStaff(a + i)->KeepOnlyVoice(i);
+    RebuildVoiceList();
+}
+
+void Piece::SpreadChordsToStaves(int a)
+{
+    MasterStaff* staff = GetStaff(a);
+    if (staff->NumVoices() == 0)
+        return;
+    const int n = staff->ProposeSplitCount();
+    if (n <= 1)
+        return;
+    static const int kRanks[3] = {1, 2, -2};
+    for (int k = 0; k < std::min(n, 4) - 1; ++k) {
+        DuplicateStaff(a, false);
+        KeepChordNote(*GetStaff(a + 1)->_voices.front(), kRanks[k]);
+    }
+    _selectedRanges.clear();
+    _selectedBlocks.clear();
+    KeepChordNote(*GetStaff(a)->_voices.front(), -1);
+}
+
+// -- order, groupings
+
+void Piece::SwapStaves(int a, int b)
+{
+    if (a < 0 || b < 0 || a >= NumStaves() || b >= NumStaves())
+        throw std::out_of_range(FormatBounded(64, "cannot swap staves %d and %d of %d", a, b, NumStaves()));
+    std::swap(_staves[static_cast<size_t>(a)], _staves[static_cast<size_t>(b)]);
+    RebuildVoiceList();
+    UpdateStaffPositions();
+}
+
+CommentedBool Piece::CanJoinStaves(int a) const
+{
+    const MasterStaff* s = GetStaff(a);
+    const MasterStaff* t = GetStaff(a + 1);
+    if (s->_type != t->_type)
+        return CommentedBool(false, "%s",
+                             _7_("Staves have different type", "Systeme haben nicht denselben Typ",
+                                 "Notenbalken zijn niet dezelfde typen", "Systemerne er af forskellig type", "", "",
+                                 ""));
+    if (s->_type == 1 && (s->NumVoices() > 1 || t->NumVoices() > 1))
+        return CommentedBool(false, "%s",
+                             _7_("Only single-voiced drum-lines can be joined.",
+                                 "Nur einstimmige Drum-Systeme lassen sich vereinigen", "", "", "", "", ""));
+    return CommentedBool(true);
+}
+
+void Piece::InsertStaffIntoGroupings(int index)
+{
+    for (auto& g : _vBarlineGroups)
+        InsertStaffInto(*g, index);
+    InsertStaffInto(*_bracketGroup, index);
+    InsertStaffInto(*_braceGroup, index);
+}
+
+void Piece::TrimStaffGroupings()
+{
+    const int last = NumStaves() - 1;
+    for (auto& g : _vBarlineGroups)
+        TrimTo(*g, last);
+    TrimTo(*_bracketGroup, last);
+    TrimTo(*_braceGroup, last);
+}
+
+void Piece::ShowBarNumbersOnFirstStaff()
+{
+    for (int s = 0; s < NumStaves(); ++s)
+        GetStaff(s)->_showBarNumbers = s == 0;
+}
+
+void Piece::SetRestBeamingAll(int value)
+{
+    for (MasterStaff* s : _staves)
+        s->_restBeaming = static_cast<signed char>(value);
+}
+
+void Piece::SetSoundingPitch(bool on)
+{
+    for (MasterStaff* s : _staves)
+        s->SetTranspositionSuspended(on);
+    SetUpdateFlags(kAllFormatting);
+}
+
+void Piece::SetDrumChannelClefs()
+{
+    for (MasterStaff* s : _staves) {
+        if (s->_type == 1 || s->_type == 2 || s->_midi.channel != 9)
+            continue;
+        if (s->_startClef.Kind() != 14) {
+            if (s->_startClef.Kind() == 2)
+                s->_startClef = Clef(14);
+            else
+                s->SetStartClef(Clef(14));
+        }
+        s->_hideClef = false;
+    }
+}
+
+void Piece::InvalidateAllStaffBars()
+{
+    for (MasterStaff* s : _staves)
+        s->MarkBarsForRedraw();
+}
+
+// -- distances and positions
+
+int Piece::UpdateStaffPositions()
+{
+    int y = 0;
+    for (int s = 0; s < NumStaves(); ++s) {
+        MasterStaff* staff = GetStaff(s);
+        if (s > 0)
+            y += staff->_dy;
+        staff->SetStaffY(y);
+    }
+    return NumStaves();
+}
+
+void Piece::UpdateStaffHeights()
+{
+    for (int s = 0; s < NumStaves(); ++s) {
+        MasterStaff* staff = GetStaff(s);
+        if (staff->_distMode == 2)
+            continue;
+        if (staff->_distMode == 3) {
+            staff->_dy += staff->_height;
+            staff->_distMode = 2;
+            continue;
+        }
+        const int previous = s > 0 ? GetStaff(s - 1)->_size : staff->_size;
+        staff->_dy = static_cast<int>(staff->_fac * ((staff->_size + previous) / 2) + staff->_height);
+    }
+    UpdateStaffPositions();
+}
+
+void Piece::ScaleStaffDistances(double factor)
+{
+    for (int s = 0; s < NumStaves(); ++s) {
+        MasterStaff* staff = GetStaff(s);
+        if (staff->_distMode == 2)
+            staff->_dy = Round(staff->_dy * factor);
+    }
+    UpdateStaffHeights();
+}
+
+void Piece::ComputeStaffPositions(std::vector<int>& positions) const
+{
+    positions.assign(static_cast<size_t>(NumStaves()), 0);
+    const float distance = static_cast<float>(_staffDist) / 400.0f;
+    for (int i = 1; i < NumStaves(); ++i) {
+        const MasterStaff* s = GetStaff(i);
+        const MasterStaff* p = GetStaff(i - 1);
+        positions[static_cast<size_t>(i)] =
+            positions[static_cast<size_t>(i - 1)] +
+            static_cast<int>(static_cast<float>(s->_height) +
+                             static_cast<float>(p->_size + s->_size) * 0.5f * distance + 0.5f);
+    }
+}
+
+void Piece::MarkMovedStaffDistances()
+{
+    if (NumStaves() < 2)
+        return;
+    std::vector<int> standard;
+    ComputeStaffPositions(standard);
+    int sum = 0;
+    for (int i = 1; i < NumStaves(); ++i)
+        sum += std::abs(standard[static_cast<size_t>(i)] - GetStaff(i)->_y);
+    if (sum / (NumStaves() - 1) < 11)
+        return;
+    for (int i = 1; i < NumStaves(); ++i)
+        if (GetStaff(i)->_distMode == 0)
+            GetStaff(i)->_distMode = 2;
+}
