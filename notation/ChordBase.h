@@ -6,12 +6,15 @@
 #include "core/stream/CRect.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class BinaryStream;
 class ChordMetric;
+class TextObject;
+class TextStyleManager;
 class Interval;
 class XDC;
 
@@ -83,6 +86,10 @@ public:
     // an empty chord or without the main font's display font.
     void Draw(XDC& dc, CPoint p, const ChordMetric& metric) const;
 
+    // A text of the chord-symbol style with the plain text, for editing the
+    // chord in place; it becomes the current chord edit object (the caller owns it).
+    std::unique_ptr<TextObject> CreateTextObject(TextStyleManager& styles) const;
+
     int Transpose(const Interval& interval);
     void GetPitches(std::vector<Pitch>& out, int lowestStep) const;
     void GetMidiKeys(std::vector<std::pair<int, int>>& out, int transposition) const;
@@ -106,3 +113,7 @@ public:
 // Semitones of a pitch as the chord code counts them: step / 7 * 12 + the
 // degree's semitone + alteration.
 int ChordSemitones(const Pitch& p);
+
+// The chord text being edited in place (not owned), drawn instead of a chord
+// whose editing bit is set; null when none.
+TextObject*& CurrentChordEditObject();

@@ -7,6 +7,9 @@
 #include "notation/ChordMetric.h"
 #include "text/MusicFontManager.h"
 #include "text/TextFontManager.h"
+#include "text/TextObject.h"
+#include "text/TextParams.h"
+#include "text/TextStyleManager.h"
 
 #include <algorithm>
 
@@ -102,8 +105,27 @@ CRect ChordBase::Measure(const ChordMetric& m) const
     return CRect(0, top, width, bottom);
 }
 
+TextObject*& CurrentChordEditObject()
+{
+    static TextObject* current = nullptr;
+    return current;
+}
+
+std::unique_ptr<TextObject> ChordBase::CreateTextObject(TextStyleManager& styles) const
+{
+    TextParams params = TextParams::TextParamsForStyle(&styles, styles.GetStyleRefAt(ChordMetric::kStyleSlot));
+    params._text = GetText();
+    auto text = std::make_unique<TextObject>(&styles, params);
+    CurrentChordEditObject() = text.get();
+    return text;
+}
+
 void ChordBase::Draw(XDC& dc, CPoint p, const ChordMetric& m) const
 {
+    if ((_chordFlags & kEditing) && CurrentChordEditObject()) {
+        CurrentChordEditObject()->DrawWithFlags(dc, p, 1);
+        return;
+    }
     if (IsEmpty())
         return;
     std::vector<ChordItem> items;

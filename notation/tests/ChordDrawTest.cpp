@@ -12,6 +12,7 @@
 #include "text/MusicFontManager.h"
 #include "text/TextFontManager.h"
 #include "text/TextFontMeasurer.h"
+#include "text/TextObject.h"
 #include "text/TextStyleManager.h"
 #include "voices/SORest.h"
 #include "voices/Voice.h"
@@ -169,4 +170,21 @@ TEST_F(ChordDrawTest, ChordOnItsEventIsPlacedAndDrawn)
     chord->Draw(dc, CPoint(2000, 3000));
     DebugSwitches::_symbolframe = 0;
     EXPECT_NE(dc.Text().find("rect"), std::string::npos) << dc.Text();
+}
+
+TEST_F(ChordDrawTest, ChordBeingEditedShowsItsEditText)
+{
+    ChordBase chord("Am7");
+    std::unique_ptr<TextObject> edit = chord.CreateTextObject(styles);
+    EXPECT_EQ(CurrentChordEditObject(), edit.get());
+    EXPECT_EQ(edit->GetPlainText(), "Am7");
+    chord._chordFlags |= ChordBase::kEditing;
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    chord.Draw(dc, CPoint(1000, 2000), metric);
+    RecordingDC plain;
+    plain.SetScaleFromDevice(1.0f);
+    edit->DrawWithFlags(plain, CPoint(1000, 2000), 1);
+    EXPECT_EQ(dc.Text(), plain.Text());
+    CurrentChordEditObject() = nullptr;
 }
