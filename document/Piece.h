@@ -141,6 +141,18 @@ public:
     // -- voltas
     int FindVoltaAtBar(int bar) const;
     bool AddVolta(std::unique_ptr<Volta> volta);   // refused when it overlaps another
+    // (PieceBarStructure.cpp) A volta over bars first..last; refused (false) when it overlaps another.
+    bool AddVolta(int first, int last, const std::string& text, bool openEnd = false, bool editing = false);
+    bool ExtendVolta(int a, int b);               // false when another volta lies between a and b
+    void SyncStaffBarlines();                     // every staff bar takes its master bar's barline
+    void ApplyBarlinesToStaves() { SyncStaffBarlines(); }
+    void CollectBreakBars(std::vector<int>& wanted, std::vector<int>& forbidden) const;
+    std::vector<int> CollectSplitBars() const;    // bars proposed for dividing the piece
+    void ResetMeterToPrevious(int bar, bool keepFollowingChange);
+    void SetTempo(int value);                     // below 800: beats per minute; else microseconds per quarter
+    void JoinSplitBars();                         // two short bars that make one get the invisible barline
+    void Clear();                                 // no staves, no voices; the bars stay
+    void CopySettingsTo(Piece& other);            // the settings record, not the music
     bool DeleteVoltaAtBar(int bar);                 // false when no volta covers the bar
     void RelinkVoltas();
 

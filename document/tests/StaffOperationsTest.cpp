@@ -27,6 +27,7 @@
 #include "voices/StaffBar.h"
 #include "voices/StaffGrouping.h"
 #include "voices/Voice.h"
+#include "voices/Volta.h"
 
 #include <gtest/gtest.h>
 
@@ -973,4 +974,71 @@ TEST(PieceStaves, DistancesAndPositions)
     EXPECT_EQ(second->_startClef.Kind(), 14);
     EXPECT_FALSE(second->_hideClef);
     EXPECT_EQ(piece.GetStaff(0)->_startClef.Kind(), 1);
+}
+
+// -- bar structure
+
+TEST(PieceBarStructure, VoltasBarlinesAndSplitBars)
+{
+    Loaded f("Music\nVoice\n 1c | d | e | f | g | a | h | c |\nEnd\nEnd\n");
+    Piece& piece = *f.piece;
+    EXPECT_TRUE(piece.AddVolta(2, 3, "1."));
+    EXPECT_FALSE(piece.AddVolta(3, 4, "2."));   // overlaps
+    EXPECT_TRUE(piece.AddVolta(4, 4, "2."));
+    EXPECT_FALSE(piece.ExtendVolta(2, 5));       // the second volta lies between
+    EXPECT_TRUE(piece.ExtendVolta(4, 6));
+    ASSERT_EQ(piece.FindVoltaAtBar(6), piece.FindVoltaAtBar(4));
+    EXPECT_EQ(piece._voltas[static_cast<size_t>(piece.FindVoltaAtBar(6))]->_text, "2.");
+
+    piece.GetBarList().GetBar(3)->_barlineType = 3;
+    piece.GetBarList().GetBar(5)->_barlineType = 6;
+    piece.GetBarList().GetBar(5)->_keyChange = true;
+    EXPECT_EQ(piece.CollectSplitBars(), (std::vector<int>{3, 5}));
+    piece.SyncStaffBarlines();
+    EXPECT_EQ(piece.GetStaff(0)->GetStaffBar(3)->_barlineType, 3);
+
+    // Saved natively and loaded again, the voltas stay.
+    const std::string bytes = WriteNativeBytes(f.doc);
+    Doc loaded;
+    ASSERT_EQ(ReadNativeBytes(loaded, bytes, NativeReadOptions()).code, 0);
+    Piece& back = *loaded.GetPiece(0);
+    ASSERT_EQ(back._voltas.size(), 2u);
+    EXPECT_EQ(back._voltas[1]->_fromBar, 4);
+    EXPECT_EQ(back._voltas[1]->_toBar, 6);
+    EXPECT_EQ(back.FindVoltaAtBar(5), 1);
+    EXPECT_TRUE(WriteNativeBytes(loaded) == bytes);
+
+    // Two short bars that together fill the first one are joined by an invisible barline.
+    MasterBar* a = piece.GetBarList().GetBar(0);
+    MasterBar* b = piece.GetBarList().GetBar(1);
+    a->_actualLength = 2880;
+    b->_actualLength = 960;
+    b->_barlineType = 0;
+    piece.JoinSplitBars();
+    EXPECT_EQ(b->_barlineType, 9);
+    EXPECT_EQ(piece.GetStaff(0)->GetStaffBar(1)->_barlineType, 9);
+}
+
+TEST(PieceBarStructure, TempoSettingsAndClear)
+{
+    Loaded f(kTwoVoices);
+    Piece& piece = *f.piece;
+    piece.SetTempo(120);
+    EXPECT_EQ(piece._playSettings.tempo, 500000);
+    piece.SetTempo(600000);
+    EXPECT_EQ(piece._playSettings.tempo, 600000);
+
+    Piece other(&f.doc);
+    piece._systemDist = 1234;
+    piece._barsPerLine = 7;
+    piece.CopySettingsTo(other);
+    EXPECT_EQ(other._systemDist, 1234);
+    EXPECT_EQ(other._barsPerLine, 7);
+    EXPECT_EQ(other._playSettings.tempo, 600000);
+    EXPECT_EQ(other.NumStaves(), 0);
+
+    piece.Clear();
+    EXPECT_EQ(piece.NumStaves(), 0);
+    EXPECT_EQ(piece.NumVoices(), 0);
+    EXPECT_GT(piece.NumBars(), 0);
 }
