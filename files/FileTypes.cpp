@@ -12,6 +12,7 @@
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/ScriptImport.h"
 #include "files/oxel/ZokImport.h"
+#include "interchange/musicxml/MusicXMLImport.h"
 
 #include <cstring>
 #include <filesystem>
@@ -127,6 +128,32 @@ bool StartsWithZipSignature(const std::string& path)
     return in.read(bytes, 4) && bytes[0] == 'P' && bytes[1] == 'K' && bytes[2] == 3 && bytes[3] == 4;
 }
 
+// Where a MusicXML import finds its template documents: the templates folder
+// holds an Oxel or a native one of the name.
+MusicXMLTemplates MusicXMLTemplatesOfFiles()
+{
+    MusicXMLTemplates templates;
+    templates.findInTemplatesFolder = [](const std::string& name) {
+        const std::string folder = ovGetApp()->GetTemplateFolder();
+        if (folder.empty())
+            return std::string();
+        for (const char* extension : {".oxel", ".tvn"})
+            if (FileExist(folder + name + extension))
+                return folder + name + extension;
+        return std::string();
+    };
+    templates.load = [](Doc& doc, const std::string& path) {
+        try {
+            if (NCCompareRight(path, ".oxel"))
+                return LoadFromOxelFile(doc, path, false, StartsWithZipSignature(path), nullptr).Succeeded();
+            return doc.LoadFromBINFile(path, false, false, false).code == 0;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    return templates;
+}
+
 void LoadConvertedOxel(Doc& doc, const FileLoadInfo& info, const std::string& converted, OxelProgress* progress)
 {
     FileLoadInfo next(converted);
@@ -193,11 +220,25 @@ void LoadByFileType(Doc& doc, const FileLoadInfo& info, OxelProgress* progress)
         LoadConvertedOxel(doc, info, converted, progress);
         break;
     }
+    case kFileTypeMusicXML:
+    case kFileTypeMxl: {
+        const MusicXMLImportOutcome outcome =
+            type == kFileTypeMxl
+                ? ImportMusicXMLFile(doc, path, info._appendMode, nullptr, MusicXMLTemplatesOfFiles())
+                : ImportMusicXMLFromTemplate(doc, path, info._appendMode, nullptr, MusicXMLTemplatesOfFiles());
+        if (outcome.result == MusicXMLImportOutcome::FatalError || outcome.result == MusicXMLImportOutcome::Unreadable)
+            throw std::runtime_error(outcome.message);
+        if (outcome.Succeeded() && !info._appendMode) {
+            // The imported document has no file of its own yet: saving must
+            // not overwrite the document that was open before.
+            doc._path.clear();
+            doc._name = path;
+        }
+        break;
+    }
     case kFileTypeNative:
     case kFileTypeNativeBackup:
     case kFileTypeMidi:
-    case kFileTypeMusicXML:
-    case kFileTypeMxl:
     case kFileTypePicture:
         // These readers are not part of this program yet; the document stays as it is.
         throw std::runtime_error(std::string(GetUnknownFileTypeText()) + ": " + extension);

@@ -3,6 +3,8 @@
 // default so that batch runs and tests never open or wait for a window.
 #pragma once
 
+#include "platform/ScopedHook.h"
+
 #include <string>
 #include <vector>
 
@@ -55,3 +57,10 @@ public:
     std::string lines[4];
     std::vector<std::string> messages;
 };
+
+// The window the import drivers use: the one the window library installs,
+// else a headless one (nothing shown, nobody waited for).
+ImportUi& TheImportUi();
+// Null puts the headless window back.
+void SetImportUi(ImportUi* ui);
+using ScopedImportUi = ScopedHook<&SetImportUi>;   // tests

@@ -2,7 +2,50 @@
 // the counting pass, the staves, the measure reader and the messages.
 #include "interchange/musicxml/XMLParser.h"
 
+#include "core/app/App.h"
+#include "core/app/AppSettings.h"
+#include "core/app/ProcessServices.h"
+#include "core/diag/Trace.h"
+#include "core/text/BoundedFormat.h"
+#include "core/text/Language.h"
+#include "core/text/StringUtils.h"
+#include "document/Clef.h"
+#include "document/Doc.h"
+#include "document/MasterBarList.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "document/SmallRecords.h"
 #include "interchange/musicxml/ImportUi.h"
+#include "text/MarkupReader.h"
+#include "text/TextObject.h"
+#include "text/TextParams.h"
+#include "text/TextStyleManager.h"
+#include "voices/Event.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdlib>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+// "grouping" goes on the to-do list once per program run.
+bool s_groupingReported = false;
+
+// Sizes a file may ask for before the model refuses it; larger values are
+// clamped with an error instead of allocating count tables for them.
+constexpr int kMaxStavesPerPart = Piece::kMaxStaves;
+constexpr int kMaxVoicesPerPart = Piece::kMaxVoices;
+
+int ToInt(const std::string& text)
+{
+    return std::atoi(text.c_str());
+}
+
+}  // namespace
 
 XMLParser::XMLParser(const char* text, Doc* doc, ImportUi* progress, Piece* piece)
     : _text(text), _doc(doc), _piece(piece), _progress(progress)
@@ -10,3 +53,773 @@ XMLParser::XMLParser(const char* text, Doc* doc, ImportUi* progress, Piece* piec
 }
 
 XMLParser::~XMLParser() = default;
+
+// ---------------------------------------------------------------- progress window
+
+void XMLParser::SetStatusLine(int line, const std::string& text)
+{
+    if (_progress)
+        _progress->SetLineText(line, text);
+}
+
+void XMLParser::ShowMessage(const std::string& text)
+{
+    if (_progress)
+        _progress->AddMessage(text);
+}
+
+// ---------------------------------------------------------------- the import
+
+int XMLParser::Import()
+{
+    SetStatusLine(1, "Lese XML-Datei ein");
+    if (!_xml.SetDocText(std::string_view(_text ? _text : ""))) {
+        FatalError(std::string(_7_("XML-error: not wellformed", "XML-Strukturfehler ('not wellformed')", "", "",
+                                   "", "", "")) +
+                   "\n" + _xml.GetResultText());
+    }
+    SetStatusLine(1, "Analyse");
+    if (!_xml.FindElement())
+        FatalError(_7_("Root not found, no XML-document",
+                       "Wurzelelement nicht gefunden, kein g\xFCltiges XML-Dokument", "", "", "", "", ""));
+    const std::string root = _xml.GetTagName();
+    if (root != "score-partwise") {
+        if (root == "score-timewise")
+            FatalError(_7_("score-timewise not yet allowed, only score-partwise",
+                           "Dokumentstruktur 'score-timewise' kann nicht gelesen werden.", "", "", "", "", ""));
+        FatalError(_7_("no MusicXML-document", "kein MusicXML-Dokument", "", "", "", "", ""));
+    }
+    _xml.EnterElement();
+    const uint32_t rootPos = _xml.GetParentPos();
+    ReadIdentification();
+    if (!_piece) {
+        // The new piece joins the document only when the import ends well.
+        _ownedPiece = std::make_unique<Piece>(_doc);
+        _piece = _ownedPiece.get();
+    }
+    ReadScaling();
+    if (!_intoTemplatePiece)
+        _piece->_normalStaff = Round(static_cast<double>(_scale) * 40.0);
+    ReadDefaults();
+    ReadCredits();
+    RequireElement("part-list");
+    ReadPartList();
+
+    try {
+        while (_xml.FindElement("part"))
+            ScanPart();
+        _xml.SetPosition(rootPos, 0, 0);
+        CreateStaves();
+        ShowSummary();
+        ScanSystemBreaks(_piece);
+        while (_xml.FindElement("part"))
+            ReadPart();
+        if (_doc && _doc->_pTextStyles)
+            _doc->_pTextStyles->ReplaceMissingFonts();
+    } catch (const InterruptException&) {
+        DiscardPiece();
+        return 1;
+    } catch (const ParserException&) {
+        DiscardPiece();
+        throw;
+    } catch (const std::exception& e) {
+        // What was read so far is kept; the failure goes into the report
+        // instead of vanishing.
+        AddError(std::string("Exception: ") + e.what());
+    }
+    return FinishImport();
+}
+
+void XMLParser::DiscardPiece()
+{
+    if (_ownedPiece) {
+        _ownedPiece.reset();
+        _piece = nullptr;
+    } else if (_piece && _doc && _discardTargetOnFailure) {
+        const int index = _doc->GetPieceIndex(_piece);
+        if (index >= 0)
+            _doc->RemovePieceAt(index);
+        _piece = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- part-list
+
+void XMLParser::ReadPartList()
+{
+    struct OpenGroup
+    {
+        int first = 0;
+        int kind = 0;
+        bool barline = false;
+    };
+    std::map<int, OpenGroup> open;
+    _xml.EnterElement();
+    while (_xml.FindElement()) {
+        const std::string tag = _xml.GetTagName();
+        if (tag == "score-part") {
+            PartInfo part;
+            part.id = _xml.GetAttribute("id");
+            if (part.id.empty())
+                AddError("id missing");
+            _xml.EnterElement();
+            if (_xml.FindElement("part-name")) {
+                part.name = _xml.GetData();
+                if (_xml.GetAttribute("print-object") == "no")
+                    _piece->_firstName = 0;
+            } else {
+                AddError("part-name missing");
+            }
+            if (part.name == "MusicXML Part" || part.name.starts_with("part-") || part.name.starts_with("Part_"))
+                part.name.clear();
+            if (_xml.FindElement("part-abbreviation")) {
+                part.abbreviation = _xml.GetData();
+                if (_xml.GetAttribute("print-object") == "no")
+                    _piece->_restName = 0;
+            }
+            part.name = ToOxelNewlines(part.name);
+            part.abbreviation = ToOxelNewlines(part.abbreviation);
+            if (_xml.FindElement("midi-instrument")) {
+                _xml.EnterElement();
+                if (_xml.FindElement("midi-channel"))
+                    part.midiChannel = CheckRange(GetDataInt(), 1, 16) - 1;
+                if (_xml.FindElement("midi-name"))
+                    part.midiName = _xml.GetData();
+                if (_xml.FindElement("midi-bank"))
+                    part.bank = CheckRange(GetDataInt(), 1, 128) - 1;
+                if (_xml.FindElement("midi-program")) {
+                    int value = GetDataInt();
+                    int min = 1;
+                    if (_producer.scorePerfect)
+                        ++value;
+                    else if (_producer.cubase)
+                        min = -1;
+                    part.program = CheckRange(value, min, 128) - 1;
+                }
+                _xml.LeaveElement();
+            }
+            _partIndex[part.id] = static_cast<int>(_parts.size());
+            _parts.push_back(std::move(part));
+            _xml.LeaveElement();
+        } else if (tag == "part-group") {
+            const std::string type = _xml.GetAttribute("type");
+            const int number = GetAttribInt("number");
+            const int partsRead = static_cast<int>(_parts.size());
+            if (type == "start") {
+                OpenGroup group;
+                group.first = partsRead;
+                if (_xml.FindChildElement("group-symbol")) {
+                    const std::string symbol = _xml.GetChildData();
+                    if (symbol == "brace")
+                        group.kind = 1;
+                    else if (symbol == "line")
+                        group.kind = 2;
+                }
+                group.barline = _xml.FindChildElement("group-barline");
+                if (open.count(number))
+                    AddError("group-id is defined more than once.");
+                open[number] = group;
+            } else if (type == "stop") {
+                auto it = open.find(number);
+                if (it == open.end()) {
+                    AddError("wrong grouping: stop without start");
+                } else {
+                    const OpenGroup group = it->second;
+                    int last = partsRead - 1;
+                    if (last < group.first) {
+                        AddError("Wrong part-group");
+                        last = group.first;
+                    }
+                    StaffGrouping& target =
+                        group.kind == 0 ? _bracketGroups : group.kind == 1 ? _braceGroups : _barlineGroups;
+                    target.Add(group.first, last);
+                    if (group.kind != 2 && group.barline)
+                        _barlineGroups.Add(group.first, last);
+                    open.erase(it);
+                }
+            }
+        }
+    }
+    const int count = static_cast<int>(_parts.size());
+    if (_barlineGroups.Size() > 0) {
+        for (int i = 0; i < count; ++i) {
+            const bool covered = std::any_of(_barlineGroups._groups.begin(), _barlineGroups._groups.end(),
+                                             [i](const StaffGroup& g) { return g.first <= i && i <= g.last; });
+            if (!covered)
+                _barlineGroups.Add(i, i);
+        }
+    } else {
+        _barlineGroups.Add(0, count - 1);
+    }
+    _xml.LeaveElement();
+}
+
+// ---------------------------------------------------------------- first pass
+
+void XMLParser::ScanPart()
+{
+    const auto it = _partIndex.find(_xml.GetAttribute("id"));
+    if (it == _partIndex.end())
+        FatalError("Fehler, falsche ID!!!");
+    _parts[static_cast<size_t>(it->second)].staves = CountStaves(it->second);
+    CountVoices(it->second);
+}
+
+int XMLParser::CountStaves(int part)
+{
+    (void)part;
+    _xml.SavePosition("");
+    _xml.EnterElement();
+    int staves = 1;
+    bool clamped = false;
+    auto take = [&](int value) {
+        if (value > kMaxStavesPerPart) {
+            clamped = true;
+            value = kMaxStavesPerPart;
+        }
+        staves = std::max(staves, value);
+    };
+    while (_xml.FindElement("measure")) {
+        _xml.EnterElement();
+        _xml.SavePosition("m");
+        while (_xml.FindElement("attributes"))
+            if (_xml.FindChildElement("staves"))
+                take(GetChildDataInt());
+        _xml.RestorePosition("m");
+        while (_xml.FindElement("note"))
+            if (_xml.FindChildElement("staff"))
+                take(GetChildDataInt());
+        _xml.LeaveElement();
+    }
+    _xml.LeaveElement();
+    _xml.RestorePosition("");
+    if (clamped)
+        AddError(FormatBounded(128, "too many staves in a part (at most %d)", kMaxStavesPerPart));
+    return staves;
+}
+
+void XMLParser::CountVoices(int part)
+{
+    PartInfo& info = _parts[static_cast<size_t>(part)];
+    const int m = info.staves;
+    _xml.SavePosition("");
+    _xml.EnterElement();
+    std::vector<std::vector<int>> counts(static_cast<size_t>(4 * m), std::vector<int>(static_cast<size_t>(m), 0));
+    int maxVoice = 1;
+    bool badVoice = false;
+    bool tooManyVoices = false;
+    while (_xml.FindElement("measure")) {
+        ++info.measures;
+        _xml.EnterElement();
+        while (_xml.FindElement("note")) {
+            ++info.notes;
+            int value = _xml.FindChildElement("voice") ? GetChildDataInt() : 1;
+            if (value < 1) {
+                // Voice numbers count from 1; a smaller one goes to the first voice.
+                badVoice = true;
+                value = 1;
+            } else if (value > kMaxVoicesPerPart) {
+                tooManyVoices = true;
+                value = kMaxVoicesPerPart;
+            }
+            const int v = value - 1;
+            maxVoice = std::max(maxVoice, value);
+            if (m < 2)
+                continue;
+            int s = _xml.FindChildElement("staff") ? GetChildDataInt() - 1 : 0;
+            if (s < 0) {
+                AddWarning("wrong staff-no");
+                s = 0;
+            }
+            s = std::min(s, m - 1);
+            while (static_cast<int>(counts.size()) <= v)
+                counts.emplace_back(static_cast<size_t>(m), 0);
+            ++counts[static_cast<size_t>(v)][static_cast<size_t>(s)];
+        }
+        _xml.LeaveElement();
+    }
+    _xml.LeaveElement();
+    _xml.RestorePosition("");
+    if (badVoice)
+        AddWarning("wrong voice-no (below 1), read as voice 1");
+    if (tooManyVoices)
+        AddError(FormatBounded(128, "too many voices in a part (at most %d)", kMaxVoicesPerPart));
+    if (info.measures == 0)
+        FatalError(_7_("Invalid XML (no measures)", "Ung\xFCltige XML-Datei (keine Takte enthalten)", "", "", "",
+                       "", ""));
+    info.voiceStaves.clear();
+    if (m >= 2) {
+        std::vector<bool> hasVoice(static_cast<size_t>(m), false);
+        for (int v = 0; v < maxVoice; ++v) {
+            const std::vector<int>& c = counts[static_cast<size_t>(v)];
+            const int best = static_cast<int>(std::max_element(c.begin(), c.end()) - c.begin());
+            info.voiceStaves.push_back(best + 1);
+            hasVoice[static_cast<size_t>(best)] = true;
+        }
+        for (int s = 0; s < m; ++s)
+            if (!hasVoice[static_cast<size_t>(s)])
+                info.voiceStaves.push_back(s + 1);
+    } else {
+        info.voiceStaves.assign(static_cast<size_t>(maxVoice), 1);
+    }
+    info.voices = static_cast<int>(info.voiceStaves.size());
+    Trace("Part %d hat %d Stimmen\n", part, info.voices);
+}
+
+// ---------------------------------------------------------------- staves
+
+void XMLParser::CreateStaves()
+{
+    bool multiStaff = false;
+    for (PartInfo& part : _parts) {
+        for (int u = 0; u < part.staves; ++u) {
+            MasterStaff* staff = _piece->AppendStaff();
+            staff->SetStartClef(Clef(1));
+            if (u == 0)
+                part.firstStaff = _piece->NumStaves() - 1;
+        }
+        multiStaff = multiStaff || part.staves > 1;
+    }
+    if (multiStaff) {
+        const int count = static_cast<int>(_parts.size());
+        auto toStaves = [&](StaffGrouping& grouping) {
+            for (StaffGroup& g : grouping._groups) {
+                if (count == 0)
+                    continue;
+                const PartInfo& first = _parts[static_cast<size_t>(std::clamp(g.first, 0, count - 1))];
+                const PartInfo& last = _parts[static_cast<size_t>(std::clamp(g.last, 0, count - 1))];
+                g.first = first.firstStaff;
+                g.last = last.firstStaff + last.staves - 1;
+                g.maxsize = g.first;
+            }
+        };
+        toStaves(_bracketGroups);
+        toStaves(_braceGroups);
+        toStaves(_barlineGroups);
+        if (_braceGroups.Size() == 0)
+            for (const PartInfo& part : _parts)
+                if (part.staves > 1)
+                    _braceGroups.Add(part.firstStaff, part.firstStaff + part.staves - 1);
+    }
+    _piece->_bracketGroup = std::make_unique<StaffGrouping>(_bracketGroups);
+    _piece->_braceGroup = std::make_unique<StaffGrouping>(_braceGroups);
+    _piece->_vBarlineGroups.clear();
+    _piece->_vBarlineGroups.push_back(std::make_unique<StaffGrouping>(_barlineGroups));
+    for (const PartInfo& part : _parts)
+        Trace("%d Staves, %d Voices\n", part.staves, part.voices);
+}
+
+void XMLParser::ShowSummary()
+{
+    int voices = 0, measures = 0, notes = 0;
+    for (const PartInfo& part : _parts) {
+        voices += part.voices;
+        measures = std::max(measures, part.measures);
+        notes += part.notes;
+    }
+    ShowMessage("Found:");
+    ShowMessage(std::to_string(_parts.size()) + " Parts");
+    ShowMessage(std::to_string(_piece->NumStaves()) + " Staves");
+    ShowMessage(std::to_string(voices) + " Voices");
+    ShowMessage(std::to_string(measures) + " Measure");
+    ShowMessage(std::to_string(notes) + " Notes and Rests");
+}
+
+// ---------------------------------------------------------------- measures
+
+void XMLParser::ReadMeasure()
+{
+    if (_progress)
+        _progress->SetLineNumber(3, iMeasure);
+    const std::string width = _xml.GetAttribute("width");
+    const bool zeroWidth = !width.empty() && ToInt(width) == 0;
+    iNote = 0;
+    int n = 0;
+    _xml.EnterElement();
+    _measureTime = 0;
+    _barlinePrevRight = _barlineRight;
+    _barlineRight = 0;
+    while (_xml.FindElement()) {
+        const std::string tag = _xml.GetTagName();
+        if (tag == "note") {
+            if (n == 0)
+                BeginMeasureContent();
+            size_t start = 0, length = 0;
+            _xml.GetOffsets(start, length);
+            _noteStart = start;
+            _noteLength = length;
+            try {
+                ReadNote();
+            } catch (const std::exception& e) {
+                AddWarning("Crash (%s)", e.what());
+            }
+            ++n;
+            ++iNote;
+        } else if (tag == "backup") {
+            RequireChildElement("duration");
+            _measureTime -= GetChildDataInt();
+        } else if (tag == "forward") {
+            RequireChildElement("duration");
+            _measureTime += GetChildDataInt();
+        } else if (tag == "attributes") {
+            ReadAttributes(n);
+            if (_clefChangePending && _measureTime == 0 && iMeasure == 0) {
+                _clefChangePending = false;
+                if (n > 0 && _clefChangeStaff >= 0 && _clefChangeStaff < static_cast<int>(_partStaves.size()) &&
+                    _clefChangeStaff < static_cast<int>(_clefs.size()))
+                    _partStaves[static_cast<size_t>(_clefChangeStaff)]->SetStartClef(
+                        Clef(_clefs[static_cast<size_t>(_clefChangeStaff)]));
+            }
+        } else if (tag == "barline") {
+            ReadBarline();
+        } else if (tag == "direction") {
+            if (n == 0)
+                BeginMeasureContent();
+            ReadDirection();
+        } else if (tag == "figured-bass") {
+            AddToDo("figured-bass");
+        } else if (tag == "print") {
+            ReadPrint();
+        } else if (tag == "sound") {
+            const std::string tempo = _xml.GetAttribute("tempo");
+            if (!tempo.empty())
+                ApplySoundTempo(std::atof(tempo.c_str()));
+        } else if (tag == "harmony") {
+            ReadHarmony();
+        } else if (tag == "grouping") {
+            if (!s_groupingReported) {
+                s_groupingReported = true;
+                AddToDo("grouping");
+            }
+        }
+    }
+    if (n == 0)
+        BeginMeasureContent();
+    AttachQueuedAdditions();
+    EndMeasure(iMeasure);
+    for (Voice* voice : _partVoices)
+        CloseBar(voice, iMeasure);
+    _xml.LeaveElement();
+    if (iPart == 0) {
+        if (zeroWidth) {
+            ++_zeroWidthRun;
+        } else if (_zeroWidthRun > 0) {
+            const int r = _zeroWidthRun;
+            if (iMeasure > 1 && iMeasure - 1 >= r)
+                _multiRests.emplace_back(iMeasure - r - 1, iMeasure - 1);
+            _zeroWidthRun = 0;
+        }
+    }
+    ++iMeasure;
+}
+
+void XMLParser::ReadPrint()
+{
+    _xml.EnterElement();
+    if (_xml.FindElement("page-layout")) {
+        if (!_keepPageLayout && _doc) {
+            _xml.EnterElement();
+            PageLayout& page = _doc->_pageLayout;
+            page.height = Round(GetRequiredFloat("page-height") * static_cast<double>(_scale));
+            page.width = Round(GetRequiredFloat("page-width") * static_cast<double>(_scale));
+            if (_xml.FindElement("page-margins")) {
+                _xml.EnterElement();
+                page.leftMargin = Round(GetRequiredFloat("left-margin") * static_cast<double>(_scale));
+                page.rightMargin = Round(GetRequiredFloat("right-margin") * static_cast<double>(_scale));
+                page.topMargin = Round(GetRequiredFloat("top-margin") * static_cast<double>(_scale));
+                page.bottomMargin = Round(GetRequiredFloat("bottom-margin") * static_cast<double>(_scale));
+                _xml.LeaveElement();
+            }
+            _doc->CalcPrintableArea();
+            _xml.LeaveElement();
+        }
+    }
+    if (_xml.FindElement("system-layout")) {
+        if (!_keepSystemLayout) {
+            _xml.EnterElement();
+            if (_xml.FindElement("system-margins")) {
+                _xml.EnterElement();
+                const int left = Round(GetRequiredFloat("left-margin") * static_cast<double>(_scale));
+                GetRequiredFloat("right-margin");
+                _piece->_autoIndent = false;
+                if (iMeasure == 0)
+                    _piece->_leftIndent.clear();
+                _piece->_leftIndent.push_back(left);
+                _xml.LeaveElement();
+            }
+            _xml.LeaveElement();
+        }
+    }
+    _xml.LeaveElement();
+}
+
+void XMLParser::AttachQueuedAdditions()
+{
+    if (_noteStatus.additions.empty())
+        return;
+    Voice* voice = _voice >= 0 && _voice < static_cast<int>(_partVoices.size())
+                       ? _partVoices[static_cast<size_t>(_voice)]
+                       : nullptr;
+    Event* last = voice ? voice->GetLastEvent() : nullptr;
+    if (!last)
+        return;
+    for (EventAddition* addition : _noteStatus.additions)
+        last->AddAddition(addition);
+    _noteStatus.additions.clear();
+}
+
+void XMLParser::CloseBar(Voice* voice, int bar)
+{
+    if (bar < 0 || bar >= voice->GetBarCount())
+        return;
+    voice->CalcEventtimesForBar(bar);
+    voice->SetUpdateFlagsForBar(2, bar);
+    // Clef changes carried by events become the staff's clef changes.
+    MasterStaff* staff = voice->GetMasterStaff();
+    if (!staff)
+        return;
+    for (Event* e = voice->GetBarRecord(bar)._first; e && e->_ibar == bar; e = e->_next)
+        if (e->GetAuxFlag())
+            staff->AddClefChange(Clef(e->GetClef()), BarTime{bar, e->_time}, e->_clefChangeDx);
+}
+
+// ---------------------------------------------------------------- the end of the import
+
+int XMLParser::FinishImport()
+{
+    WriteInfoText();
+    SetHeaderText(PieceHeader::kTitle, _title);
+    SetHeaderText(PieceHeader::kSubtitle, _subtitle);
+    SetHeaderText(PieceHeader::kComposer, _composer);
+    SetHeaderText(PieceHeader::kLyricist, _lyricist);
+    ApplyCredits();
+    _piece->GetBarList().NumberBars();
+    ApplyBarlinesToStaves();
+    // From the last to the first, so that the bar numbers of the earlier runs stay valid.
+    for (auto it = _multiRests.rbegin(); it != _multiRests.rend(); ++it)
+        MakeMultirest(it->first, it->second - it->first + 1);
+    _piece->UpdateStaffGroupings();
+    _piece->AfterBarChange();
+    if (_ownedPiece && _doc)
+        _piece = _doc->AddPiece(std::move(_ownedPiece));
+    if (_doc)
+        _doc->SetActivePiece(std::max(0, _doc->GetPieceIndex(_piece)));
+    if (AppSettings::_musicxmlImportWithWarnings) {
+        WriteReportSection(_7_("Errors", "Fehler", "", "", "", "", ""), _overlaps, true);
+        WriteReportSection(_7_("Errors", "Fehler", "", "", "", "", ""), _errors, false);
+        if (ovGetApp()->_extendedFunctions)
+            WriteReportSection("To-Do", _toDo, false);
+        WriteReportSection(_7_("Warnings", "Warnungen", "", "", "", "", ""), _warnings, false);
+        // The document keeps the report in its comment, one line per message.
+        if (_doc)
+            for (std::string text : _reportTexts) {
+                ReplaceAll(text, "\\\\", "\r\n");
+                _doc->_docComment += text;
+            }
+    }
+    return 0;
+}
+
+void XMLParser::WriteInfoText()
+{
+    if (_producer.sharpEye && !_keepPageLayout) {
+        if (_doc)
+            _doc->_pageLayout = PageLayout();
+        _keepPageLayout = true;
+    }
+    const std::string info = "Encoding: " + ToOxelNewlines(_infoText);
+    SetHeaderText(PieceHeader::kCopyright, info);
+    std::string comment = info;
+    ReplaceAll(comment, "\\\\", "\r\n");
+    if (_doc)
+        _doc->_docComment += comment;
+}
+
+void XMLParser::SetHeaderText(int slot, const std::string& markup)
+{
+    if (markup.empty() || !_piece->_pStyles)
+        return;
+    TextObject*& text = _piece->_header.text[slot];
+    delete text;
+    text = nullptr;
+    // The styles each header text starts with: title, subtitle, composer (also
+    // for the lyricist) and copyright.
+    static const int kHeaderStyles[] = {8, 9, 10, 10, 11};
+    TextParams params = TextParams::TextParamsForIndex(_piece->_pStyles, kHeaderStyles[slot]);
+    ReadMarkup(markup, params);
+    text = new TextObject(_piece->_pStyles, params);
+}
+
+void XMLParser::WriteReportSection(const std::string& title, const std::vector<std::string>& list, bool atTop)
+{
+    if (list.empty())
+        return;
+    std::string text = "\\b " + title + ":\\n " +
+                       _7_("(numbers all zero-based indizes)", "(die angegebenen Nummern sind nullbasierte Indizes)",
+                           "", "", "", "", "") +
+                       "\\\\";
+    const size_t shown = std::min<size_t>(list.size(), 200);
+    for (size_t i = 0; i < shown; ++i)
+        text += list[i] + "\\\\";
+    if (list.size() > 200)
+        text += "\\\\... (" + std::to_string(list.size() - 200) + " remaining messages omitted)\\\\";
+    if (atTop)
+        _reportTexts.insert(_reportTexts.begin(), text);
+    else
+        _reportTexts.push_back(text);
+}
+
+// ---------------------------------------------------------------- messages
+
+std::string XMLParser::FormatContext() const
+{
+    if (iPart == -1)
+        return {};
+    std::string text = " iPart " + std::to_string(iPart) + " (";
+    if (iPart >= 0 && iPart < static_cast<int>(_parts.size()))
+        text += _parts[static_cast<size_t>(iPart)].id;
+    text += ")";
+    if (iMeasure != -1)
+        text += _7_(" iMeasure ", " Takt ", "", "", "", "", "") + std::to_string(iMeasure) + " iNote " +
+                std::to_string(iNote);
+    return text;
+}
+
+std::string XMLParser::FormatFilePosition()
+{
+    // The current element, else its parent; read from the position table so
+    // that the cursor (and the positions saved by callers) stay untouched.
+    uint32_t pos = _xml.GetCurrentPos();
+    if (pos == 0)
+        pos = _xml.GetParentPos();
+    const long long offset = pos == 0 ? -1 : static_cast<long long>(_xml.GetElementPos(pos).start);
+    return std::string(_7_(" file-position ", " Dateiposition ", "", "", "", "", "")) + std::to_string(offset) +
+           "\\~~~" + (pos == 0 ? std::string() : _xml.GetElementPath(pos));
+}
+
+void XMLParser::AddError(const std::string& message)
+{
+    Trace("%s\n", message.c_str());
+    std::string text = "~-~" + message;
+    const std::string context = FormatContext();
+    if (!context.empty())
+        text += " at " + context;
+    ShowMessage(text);
+    text += " (" + FormatFilePosition() + ")";
+    _errors.push_back(std::move(text));
+}
+
+void XMLParser::AddWarning(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = VFormatBounded(1024, format, args);
+    va_end(args);
+    ShowMessage(text);
+    text += " at " + FormatContext();
+    _warnings.push_back(std::move(text));
+}
+
+void XMLParser::AddToDo(const std::string& message)
+{
+    std::string text = "~~" + message;
+    ShowMessage(text);
+    const std::string context = FormatContext();
+    if (!context.empty())
+        text += " at" + context;
+    _toDo.push_back(std::move(text));
+}
+
+void XMLParser::FatalError(const std::string& message)
+{
+    SetStatusLine(1, ">>> Fatal Error <<<");
+    ShowMessage("in " + FormatContext());
+    ShowMessage(message);
+    _fatalMessage = message;
+    if (_progress)
+        _progress->SetState(_progress->IsBatch() ? ImportUi::StateBatch : ImportUi::StateWaitForUser);
+    throw ParserException();
+}
+
+void XMLParser::RequireElement(std::string_view name)
+{
+    if (_xml.FindElement(name))
+        return;
+    FatalError("Error in part " + std::to_string(iPart) + ", measure " + std::to_string(iMeasure) + ", note " +
+               std::to_string(iNote) + "\n" + _xml.GetCurrentPath() + "\nElement " + std::string(name) +
+               " required!");
+}
+
+void XMLParser::RequireChildElement(std::string_view name)
+{
+    if (_xml.FindChildElement(name))
+        return;
+    FatalError("Error in part " + std::to_string(iPart) + ", measure " + std::to_string(iMeasure) + ", note " +
+               std::to_string(iNote) + "\n" + _xml.GetCurrentPath() + "\nChild-Element " + std::string(name) +
+               " required!");
+}
+
+double XMLParser::GetRequiredFloat(std::string_view name)
+{
+    RequireElement(name);
+    const double value = std::atof(_xml.GetData().c_str());
+    return std::isfinite(value) ? value : 0.0;
+}
+
+int XMLParser::CheckRange(int value, int min, int max)
+{
+    if (value < min) {
+        AddError("Bereichsfehler");
+        return min;
+    }
+    if (value > max) {
+        AddError("Bereichsfehler");
+        return max;
+    }
+    return value;
+}
+
+// ---------------------------------------------------------------- value readers
+
+int XMLParser::GetDataInt()
+{
+    return ToInt(_xml.GetData());
+}
+
+int XMLParser::GetChildDataInt()
+{
+    return ToInt(_xml.GetChildData());
+}
+
+int XMLParser::GetAttribInt(std::string_view name)
+{
+    return ToInt(_xml.GetAttribute(name));
+}
+
+int XMLParser::GetChildAttribInt(std::string_view name)
+{
+    return ToInt(_xml.GetChildAttribute(name));
+}
+
+bool XMLParser::IsAttribYes(std::string_view name)
+{
+    return Upper(_xml.GetAttribute(name)) == "YES";
+}
+
+bool XMLParser::IsChildAttribYes(std::string_view name)
+{
+    return Upper(_xml.GetChildAttribute(name)) == "YES";
+}
+
+int XMLParser::GetPlacement()
+{
+    const std::string placement = _xml.GetAttribute("placement");
+    return placement == "above" ? 1 : placement == "below" ? 2 : 0;
+}
+
+std::string XMLParser::ToOxelNewlines(std::string text)
+{
+    ReplaceAll(text, "\r\n", "\\\\");
+    ReplaceAll(text, "\n", "\\\\");
+    return text;
+}

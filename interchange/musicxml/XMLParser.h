@@ -22,6 +22,7 @@
 #include "voices/StaffGrouping.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -129,6 +130,9 @@ public:
     bool _keepSystemLayout = false;
     bool _intoTemplatePiece = false;
     bool _templateLoaded = false;
+    // A cancel or a fatal error takes the target piece out of the document
+    // (a template piece); a piece that a caller handed in stays.
+    bool _discardTargetOnFailure = false;
 
     // -- importer structure, part frame and barlines (M1)
     void ReadPartList();
@@ -138,11 +142,22 @@ public:
     void CreateStaves();
     void ShowSummary();
     void ReadMeasure();
-    void FinishImport();
+    int FinishImport();
     void WriteInfoText();
     void WriteReportSection(const std::string& title, const std::vector<std::string>& list, bool atTop);
     // The report texts written by FinishImport, in their order (overlaps first).
     const std::vector<std::string>& GetReportTexts() const { return _reportTexts; }
+    // The text of the fatal error that ended the import; empty when none did.
+    const std::string& GetFatalMessage() const { return _fatalMessage; }
+    void SetStatusLine(int line, const std::string& text);
+    void ShowMessage(const std::string& text);
+    void DiscardPiece();
+    void ReadPrint();
+    void AttachQueuedAdditions();
+    void CloseBar(Voice* voice, int bar);
+    void SetHeaderText(int slot, const std::string& markup);
+    void ApplyBarlinesToStaves();
+    bool MakeMultirest(int first, int count);
 
     void ReadPart();
     void ResetPartState();
@@ -177,6 +192,8 @@ public:
     std::vector<std::string> _toDo;
     std::vector<std::string> _warnings;
     std::vector<std::string> _reportTexts;
+    std::string _fatalMessage;
+    std::unique_ptr<Piece> _ownedPiece;     // the new piece until it joins the document
 
     // Barlines of the part being read (model barline codes).
     int _barlineLeft = 0;

@@ -5,6 +5,7 @@
 #include "core/text/StringUtils.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "interchange/musicxml/MusicXMLImport.h"
 
 #include <filesystem>
 #include <system_error>
@@ -64,8 +65,23 @@ void DocParser::EndImport()
 {
     if (!CheckImportFile())
         return;
-    // The file is there, but this program reads MIDI and MusicXML files only
-    // through their own import commands; the block leaves no piece behind.
+    if (mode == kMusicXML) {
+        // The file fills the piece this block opened, appended to the document.
+        const std::string path = ResolvePath(importFile).string();
+        const MusicXMLImportOutcome outcome = NCCompareRight(path, ".mxl")
+                                                  ? ImportMusicXMLFile(*document, path, true, piece)
+                                                  : ImportMusicXMLFromTemplate(*document, path, true, piece);
+        if (!outcome.Succeeded()) {
+            Warning("%s: %s", importFile.c_str(), outcome.message.c_str());
+            DropImportPiece();
+            return;
+        }
+        piece = nullptr;
+        mode = kOuter;
+        return;
+    }
+    // The file is there, but this program reads MIDI files only through their
+    // own import command; the block leaves no piece behind.
     Warning("%s: import not available while reading", importFile.c_str());
     DropImportPiece();
 }

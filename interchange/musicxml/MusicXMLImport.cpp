@@ -1,0 +1,481 @@
+// MusicXMLImport.cpp: the import drivers (document, template, progress window,
+// the parser run) and the zip routines for compressed MusicXML files.
+#include "interchange/musicxml/MusicXMLImport.h"
+
+#include "core/app/Output.h"
+#include "core/files/FileUtils.h"
+#include "core/text/Language.h"
+#include "core/text/StringUtils.h"
+#include "document/Doc.h"
+#include "document/MasterBarList.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "interchange/XMLDocument.h"
+#include "interchange/musicxml/ImportUi.h"
+#include "interchange/musicxml/XMLParser.h"
+#include "voices/Voice.h"
+#include "voices/Volta.h"
+
+#include <minizip/unzip.h>
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------- zip
+
+// An open archive, closed with the object.
+class ZipArchive
+{
+public:
+    explicit ZipArchive(const std::string& path) : _file(unzOpen64(ToDiskPath(path).c_str())) {}
+    ~ZipArchive()
+    {
+        if (_file)
+            unzClose(_file);
+    }
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+
+    bool IsOpen() const { return _file != nullptr; }
+    unzFile Get() const { return _file; }
+
+    // The entry count; -1 when the directory cannot be read.
+    long long EntryCount() const
+    {
+        unz_global_info64 info{};
+        return unzGetGlobalInfo64(_file, &info) == UNZ_OK ? static_cast<long long>(info.number_entry) : -1;
+    }
+
+    // Makes the first entry whose name equals `name` (case ignored) current.
+    bool LocateIgnoringCase(const std::string& name)
+    {
+        for (int status = unzGoToFirstFile(_file); status == UNZ_OK; status = unzGoToNextFile(_file))
+            if (NCEqual(CurrentName(), name))
+                return true;
+        return false;
+    }
+
+    bool LocateIndex(long long index)
+    {
+        if (index < 0)
+            return false;
+        int status = unzGoToFirstFile(_file);
+        for (long long i = 0; status == UNZ_OK && i < index; ++i)
+            status = unzGoToNextFile(_file);
+        return status == UNZ_OK;
+    }
+
+    std::string CurrentName() const
+    {
+        std::vector<char> name(4096, '\0');
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(_file, &info, name.data(), static_cast<uLong>(name.size() - 1), nullptr, 0,
+                                    nullptr, 0) != UNZ_OK)
+            return {};
+        return std::string(name.data());
+    }
+
+    // Unpacks the current entry, counting what actually comes out: the size
+    // the entry record claims is neither trusted nor used. 0 done, 1 damaged
+    // (also a wrong checksum), 2 larger than `limit`.
+    int ReadCurrent(std::string& out, std::size_t limit)
+    {
+        out.clear();
+        if (unzOpenCurrentFile(_file) != UNZ_OK)
+            return 1;
+        std::vector<char> buffer(1 << 16);
+        for (;;) {
+            const int n = unzReadCurrentFile(_file, buffer.data(), static_cast<unsigned>(buffer.size()));
+            if (n < 0) {
+                unzCloseCurrentFile(_file);
+                return 1;
+            }
+            if (n == 0)
+                break;
+            if (out.size() + static_cast<std::size_t>(n) > limit) {
+                unzCloseCurrentFile(_file);
+                out.clear();
+                return 2;
+            }
+            out.append(buffer.data(), static_cast<std::size_t>(n));
+        }
+        return unzCloseCurrentFile(_file) == UNZ_OK ? 0 : 1;
+    }
+
+private:
+    unzFile _file = nullptr;
+};
+
+constexpr std::size_t kMaxContainerBytes = 1u << 20;
+
+const char* UnpackErrorText()
+{
+    return _7_("Error occurred while unpacking data", "Fehler beim Entpacken der Daten", "", "", "", "", "");
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(ToDiskPath(path), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+void SetWhy(std::string* why, const std::string& text)
+{
+    if (why)
+        *why = text;
+}
+
+std::string FormatTooLarge(const std::string& name, std::size_t limit)
+{
+    return std::string(_7_("The MusicXML file in the compressed file is too large",
+                           "Die MusicXML-Datei in der komprimierten Datei ist zu gro\xDF", "", "", "", "", "")) +
+           " (" + name + ", > " + std::to_string(limit) + " bytes)";
+}
+
+// ---------------------------------------------------------------- UTF-16 without byte-order mark
+
+// "<?xm" in UTF-16LE: a file some programs write without byte-order mark.
+bool IsBomlessUtf16(std::string_view bytes)
+{
+    return bytes.size() >= 8 && bytes.substr(0, 8) == std::string_view("<\0?\0x\0m\0", 8);
+}
+
+// UTF-16LE to the model's 8-bit text, through the XML engine's own tables.
+std::string DecodeUtf16LE(std::string_view bytes)
+{
+    std::string utf8;
+    utf8.reserve(bytes.size() / 2 + 1);
+    const std::size_t units = bytes.size() / 2;
+    const auto unit = [&](std::size_t i) {
+        return static_cast<int>(static_cast<unsigned char>(bytes[2 * i]) |
+                                (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    };
+    char encoded[8];
+    for (std::size_t i = 0; i < units; ++i) {
+        int code = unit(i);
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
+            ++i;
+        } else if (code >= 0xD800 && code <= 0xDFFF) {
+            code = '?';
+        }
+        int count = 0;
+        XMLDocument::EncodeCharUTF8(code, encoded, count);
+        utf8.append(encoded, static_cast<std::size_t>(count));
+    }
+    return XMLDocument::UTF8ToANSI(utf8);
+}
+
+// ---------------------------------------------------------------- templates
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string FindPlainTemplate(const std::string& path, const MusicXMLTemplates& templates)
+{
+    const std::string folder = FolderOf(path);
+    for (const char* name : {"musicxml-template.tvn", "musicxml-import.tvn"})
+        if (FileExist(folder + name))
+            return folder + name;
+    if (templates.findInTemplatesFolder)
+        for (const char* name : {"musicxml-template", "musicxml-import"}) {
+            const std::string found = templates.findInTemplatesFolder(name);
+            if (!found.empty() && FileExist(found))
+                return found;
+        }
+    return {};
+}
+
+// Empties the template's last piece so that the import fills it: its
+// settings stay, its music goes.
+void EmptyPiece(Piece& piece)
+{
+    for (Voice* voice : piece._voices)
+        delete voice;
+    piece._voices.clear();
+    for (MasterStaff* staff : piece._staves)
+        delete staff;
+    piece._staves.clear();
+    piece._barList.DeleteAll();
+    piece._barList.Init(&piece, &piece._staves, &piece._voices);
+    piece._voltas.clear();
+    piece._tempoChanges.clear();
+    piece._bracketGroup->Clear();
+    piece._braceGroup->Clear();
+    piece._vBarlineGroups.clear();
+    piece._vBarlineGroups.push_back(std::make_unique<StaffGrouping>());
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+}
+
+void UseDefaults(Doc& doc)
+{
+    doc.Clear();
+    doc.InitDefaults();
+    doc._pageLayout = PageLayout();
+}
+
+// The steps both entry points share: document, progress window, parser run,
+// names and flags afterwards.
+MusicXMLImportOutcome RunImport(Doc& doc, const std::string& text, const std::string& path, bool append,
+                                Piece* target, bool compressed, const MusicXMLTemplates& templates)
+{
+    MusicXMLImportOutcome outcome;
+    XMLParser parser(text.c_str(), &doc);
+    Piece* templatePiece = nullptr;
+    if (!append) {
+        doc.Clear();
+        const std::string found = compressed
+                                      ? (templates.findInTemplatesFolder
+                                             ? templates.findInTemplatesFolder("musicxml-import")
+                                             : std::string())
+                                      : FindPlainTemplate(path, templates);
+        const bool loaded = !found.empty() && templates.load && templates.load(doc, found);
+        if (!loaded) {
+            UseDefaults(doc);
+        } else if (!compressed) {
+            parser._templateLoaded = true;
+            if (doc.NumPieces() > 0) {
+                templatePiece = doc.GetPiece(doc.NumPieces() - 1);
+                EmptyPiece(*templatePiece);
+                parser._intoTemplatePiece = true;
+                parser._discardTargetOnFailure = true;
+            }
+        }
+    }
+    doc._busy = true;
+
+    ImportUi& ui = TheImportUi();
+    ui.SetState(ImportUi::StateRunning);
+    ui.Open(_7_("Read XML-file", "XML-Datei einlesen", "", "", "", "", ""),
+            {compressed ? "XML-Datei:" : _7_("XML-file:", "XML-Datei:", "", "", "", "", ""), "Status:", "Part:",
+             "Bar:"});
+    ui.SetLineText(0, path);
+
+    parser.SetTargetPiece(target ? target : templatePiece);
+    parser.SetProgress(&ui);
+    if (!compressed) {
+        parser._keepSystemLayout = parser._intoTemplatePiece && templatePiece && templatePiece->_autoIndent;
+        parser._keepPageLayout = append || parser._templateLoaded;
+    }
+
+    try {
+        outcome.result = parser.Import();
+    } catch (const XMLParser::ParserException&) {
+        outcome.result = MusicXMLImportOutcome::FatalError;
+        outcome.message = parser.GetFatalMessage();
+        // Only a window somebody can close is waited for.
+        if (ui.GetState() == ImportUi::StateWaitForUser && !ui.IsBatch())
+            ui.WaitUntilClosed();
+    } catch (...) {
+        ui.Close();
+        doc._busy = false;
+        throw;
+    }
+    ui.Close();
+
+    if (outcome.result != MusicXMLImportOutcome::Done) {
+        if (!append) {
+            doc._path.clear();
+            doc._name = path;
+            doc._sourcePath.clear();
+        } else if (compressed) {
+            doc._sourcePath.clear();
+        }
+        if (outcome.result == MusicXMLImportOutcome::Cancelled && outcome.message.empty())
+            outcome.message = _7_("Import cancelled", "Import abgebrochen", "", "", "", "", "");
+    }
+    doc.ValidateActivePiece();
+    doc._modified = false;
+    doc._busy = false;
+    doc.NotifyDocChanged();
+    return outcome;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- reading the text
+
+bool ReadMusicXMLText(const std::string& path, std::string& text, std::string* why)
+{
+    text.clear();
+    {
+        std::ifstream in(ToDiskPath(path), std::ios::binary);
+        char head[8] = {};
+        in.read(head, sizeof head);
+        if (in.gcount() == sizeof head && IsBomlessUtf16(std::string_view(head, sizeof head))) {
+            std::string bytes;
+            if (!ReadFileToString(path, bytes)) {
+                SetWhy(why, std::string(_7_("Cannot read the file", "Datei kann nicht gelesen werden", "", "", "",
+                                            "", "")) +
+                                ": " + path);
+                return false;
+            }
+            text = DecodeUtf16LE(bytes);
+            return true;
+        }
+    }
+    std::string result;
+    if (!XMLDocument::ReadFile(path, text, &result)) {
+        SetWhy(why,
+               std::string(_7_("Cannot read the file", "Datei kann nicht gelesen werden", "", "", "", "", "")) +
+                   ": " + path + (result.empty() ? "" : " (" + result + ")"));
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- entry points
+
+MusicXMLImportOutcome ImportMusicXMLFromTemplate(Doc& doc, const std::string& path, bool append, Piece* target,
+                                                 const MusicXMLTemplates& templates)
+{
+    std::string text;
+    std::string why;
+    if (!ReadMusicXMLText(path, text, &why))
+        return {MusicXMLImportOutcome::Unreadable, why};
+    return RunImport(doc, text, path, append, target, false, templates);
+}
+
+MusicXMLImportOutcome ImportMusicXMLFile(Doc& doc, const std::string& path, bool append, Piece* target,
+                                         const MusicXMLTemplates& templates)
+{
+    // The root file goes through a private temporary file, so that the XML
+    // engine's file reader decodes it as it decodes a plain file; the file
+    // is removed again at once.
+    const std::string temp = MakeTempFilePath("xml");
+    if (temp.empty())
+        return {MusicXMLImportOutcome::Unreadable,
+                _7_("No temporary file can be made", "Keine tempor\xE4re Datei m\xF6glich", "", "", "", "", "")};
+    std::string why;
+    const int code = ReadCompressedMusicXML(path, temp, &why);
+    std::string text;
+    const bool read = code == 0 && ReadMusicXMLText(temp, text, &why);
+    RemoveFile(temp);
+    if (!read)
+        return {MusicXMLImportOutcome::Unreadable, why};
+    return RunImport(doc, text, path, append, target, true, templates);
+}
+
+// ---------------------------------------------------------------- zip routines
+
+int ReadCompressedMusicXMLBytes(const std::string& archivePath, std::string& bytes, std::string* why,
+                                std::size_t limit)
+{
+    bytes.clear();
+    ZipArchive zip(archivePath);
+    if (!zip.IsOpen()) {
+        SetWhy(why, std::string(_7_("The file is no readable compressed MusicXML file (zip)",
+                                    "Die Datei ist keine lesbare komprimierte MusicXML-Datei (zip)", "", "", "", "",
+                                    "")) +
+                        ": " + archivePath);
+        return 1;
+    }
+    std::string container;
+    if (!zip.LocateIgnoringCase("META-INF/container.xml") || zip.ReadCurrent(container, kMaxContainerBytes) != 0) {
+        SetWhy(why, std::string(_7_("The compressed MusicXML file has no readable META-INF/container.xml",
+                                    "Die komprimierte MusicXML-Datei enth\xE4lt keine lesbare META-INF/container.xml",
+                                    "", "", "", "", "")) +
+                        ": " + archivePath);
+        return 1;
+    }
+    XMLDocument xml(container);
+    std::vector<std::string> paths;
+    if (xml.FindElement("container") && xml.EnterElement() && xml.FindElement("rootfiles") && xml.EnterElement())
+        while (xml.FindElement("rootfile")) {
+            const std::string type = xml.GetAttribute("media-type");
+            if (type.empty() || type == "musicxml" || type == "application/vnd.recordare.musicxml+xml")
+                paths.push_back(xml.GetAttribute("full-path"));
+        }
+    paths.erase(std::remove(paths.begin(), paths.end(), std::string()), paths.end());
+    if (paths.empty()) {
+        SetWhy(why, _7_("The container of the compressed MusicXML file names no MusicXML root file",
+                        "Der Container der komprimierten MusicXML-Datei nennt keine MusicXML-Datei", "", "", "", "",
+                        ""));
+        return 2;
+    }
+    if (!zip.LocateIgnoringCase(paths.front())) {
+        SetWhy(why, std::string(_7_("The compressed MusicXML file lacks its root file",
+                                    "Der komprimierten MusicXML-Datei fehlt ihre Hauptdatei", "", "", "", "", "")) +
+                        ": " + paths.front());
+        return 3;
+    }
+    const int read = zip.ReadCurrent(bytes, limit);
+    if (read == 2) {
+        SetWhy(why, FormatTooLarge(paths.front(), limit));
+        return 4;
+    }
+    if (read != 0) {
+        SetWhy(why, std::string(_7_("The root file of the compressed MusicXML file is damaged",
+                                    "Die Hauptdatei der komprimierten MusicXML-Datei ist besch\xE4" "digt", "", "",
+                                    "", "", "")) +
+                        ": " + paths.front());
+        return 4;
+    }
+    return 0;
+}
+
+int ReadCompressedMusicXML(const std::string& archivePath, const std::string& outputPath, std::string* why)
+{
+    std::string bytes;
+    const int code = ReadCompressedMusicXMLBytes(archivePath, bytes, why);
+    if (code != 0)
+        return code;
+    if (!WriteBytes(outputPath, bytes)) {
+        SetWhy(why, std::string(_7_("Cannot write the file", "Datei kann nicht geschrieben werden", "", "", "", "",
+                                    "")) +
+                        ": " + outputPath);
+        return 4;
+    }
+    return 0;
+}
+
+std::unique_ptr<std::string> UnzipSingleFile(const std::string& path, std::size_t limit)
+{
+    ZipArchive zip(path);
+    if (!zip.IsOpen()) {
+        ShowErrorF("%s", UnpackErrorText());
+        return nullptr;
+    }
+    if (zip.EntryCount() != 1 || !zip.LocateIndex(0))
+        return nullptr;
+    auto bytes = std::make_unique<std::string>();
+    if (zip.ReadCurrent(*bytes, limit) != 0)
+        return nullptr;
+    return bytes;
+}
+
+int ExtractMusicXMLEntry(const std::string& archivePath, const std::string& outputPath)
+{
+    ZipArchive zip(archivePath);
+    if (!zip.IsOpen()) {
+        ShowErrorF("%s", UnpackErrorText());
+        return 1;
+    }
+    std::string bytes;
+    if (zip.LocateIgnoringCase("musicxml.xml") && zip.ReadCurrent(bytes, kMaxUnpackedMusicXMLBytes) == 0)
+        WriteBytes(outputPath, bytes);
+    return 0;
+}
+
+int ExtractZipEntry(const std::string& archivePath, const std::string& outputPath, int index)
+{
+    ZipArchive zip(archivePath);
+    if (!zip.IsOpen()) {
+        ShowErrorF("%s", UnpackErrorText());
+        return 1;
+    }
+    if (!zip.LocateIndex(index))
+        return 2;
+    std::string bytes;
+    if (zip.ReadCurrent(bytes, kMaxUnpackedMusicXMLBytes) != 0 || !WriteBytes(outputPath, bytes))
+        return 3;
+    return 0;
+}

@@ -1,0 +1,370 @@
+// XMLParserPart.cpp: the MusicXML part loop, the frame every measure is read
+// in (bars, clefs, keys and voice states), barlines, repeats and endings.
+#include "interchange/musicxml/XMLParser.h"
+
+#include "core/MusicTerms/NoteValue.h"
+#include "document/Clef.h"
+#include "document/MasterBar.h"
+#include "document/MasterBarList.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "interchange/musicxml/ImportUi.h"
+#include "voices/BarRecord.h"
+#include "voices/BarRest.h"
+#include "voices/EventData.h"
+#include "voices/StaffBar.h"
+#include "voices/Voice.h"
+#include "voices/Volta.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// Model barline codes.
+enum : int {
+    kBarlineRegular = 0,
+    kBarlineDouble = 1,
+    kBarlineHeavyLight = 2,
+    kBarlineLightHeavy = 3,
+    kBarlineRepeatStart = 5,
+    kBarlineRepeatEnd = 6,
+    kBarlineRepeatBoth = 7,
+    kBarlineNone = 9,
+    kBarlineDotted = 10,
+};
+
+// The code of a bar-style, and what a repeat makes of it (-1: the repeat does
+// not fit the style).
+struct BarStyleRow
+{
+    const char* style;
+    int code;
+    int backward;
+    int forward;
+};
+
+constexpr BarStyleRow kBarStyles[] = {
+    {"regular", kBarlineRegular, kBarlineRepeatEnd, kBarlineRepeatStart},
+    {"dotted", kBarlineDotted, -1, -1},
+    {"light-light", kBarlineDouble, -1, -1},
+    {"light-heavy", kBarlineLightHeavy, kBarlineRepeatEnd, -1},
+    {"heavy-light", kBarlineHeavyLight, -1, kBarlineRepeatStart},
+    {"heavy-heavy", kBarlineRepeatBoth, kBarlineRepeatEnd, kBarlineRepeatStart},
+    {"none", kBarlineNone, -1, -1},
+};
+
+}  // namespace
+
+void XMLParser::ResetPartState()
+{
+    _pitch = StepPitch{};
+    _chord = false;
+    _badOctave = false;
+    _voice = 0;
+    _staff = 0;
+    _ticksPerDivision = 960.0;
+    _key = Key(0);
+    _meter = Meter(1, 4, 4, 4, 4, 4, 4);
+    _clefChangePending = false;
+    _displayPosition = false;
+    _barlineLeft = _barlineRight = _barlinePrevRight = 0;
+    _voltaResult = 0;
+    _transposition = Transposition{};
+    _noteStatus.DeleteAdditions();
+    _noteStatus.Reset();
+    ResetNotationState();
+    _zeroWidthRun = 0;
+}
+
+void XMLParser::ReadPart()
+{
+    ++iPart;
+    if (_progress)
+        _progress->SetLineNumber(2, iPart);
+    iMeasure = 0;
+    ResetPartState();
+    const auto found = _partIndex.find(_xml.GetAttribute("id"));
+    if (found == _partIndex.end())
+        FatalError("Fehler, falsche ID!!!");
+    const PartInfo& part = _parts[static_cast<size_t>(found->second)];
+    _clefs.assign(static_cast<size_t>(part.staves), 1);
+
+    _partStaves.clear();
+    for (int u = 0; u < part.staves; ++u) {
+        MasterStaff* staff = _piece->GetStaff(part.firstStaff + u);
+        staff->SetName(part.name);
+        staff->SetAbbrev(part.abbreviation);
+        if (part.staves > 1) {
+            staff->_group = static_cast<signed char>(std::min(part.staves - u - 1, 127));
+            if (u == 0) {
+                staff->_nameGroup = part.name;
+                staff->_abbrevGroup = part.abbreviation;
+            }
+        }
+        staff->_midi.channel = static_cast<signed char>(part.midiChannel);
+        staff->_midi.bank = static_cast<unsigned char>(part.bank);
+        // A program of -1 (possible in files of one producer) plays as the first program.
+        staff->_midi.sound = static_cast<unsigned char>(std::max(0, part.program));
+        _partStaves.push_back(staff);
+    }
+
+    _partVoices.clear();
+    _voiceStates.clear();
+    _voiceStates.resize(part.voiceStaves.size());
+    for (size_t j = 0; j < part.voiceStaves.size(); ++j) {
+        const int s = part.voiceStaves[j];
+        _partVoices.push_back(_piece->AddVoice(part.firstStaff + s - 1));
+        _voiceStates[j].homeStaff = s - 1;
+    }
+
+    _xml.EnterElement();
+    while (_xml.FindElement("measure")) {
+        const uint32_t parent = _xml.GetParentPos();
+        const uint32_t current = _xml.GetCurrentPos();
+        const int measure = iMeasure;
+        bool failed = false;
+        try {
+            ReadMeasure();
+        } catch (const ParserException&) {
+            throw;
+        } catch (const InterruptException&) {
+            throw;
+        } catch (const std::exception& e) {
+            AddWarning("Exception in ParseMeasure!: %s", e.what());
+            failed = true;
+        } catch (...) {
+            AddWarning("Unknown exception in ParseMeasure!");
+            failed = true;
+        }
+        if (failed) {
+            // The rest of the measure is skipped: the cursor goes back to
+            // the measure and the following measures keep their bar numbers.
+            _xml.SetPosition(parent, current, 0);
+            iMeasure = measure + 1;
+        }
+    }
+    _barlinePrevRight = _barlineRight;
+    _barlineLeft = 0;
+    if (_piece->NumBars() == 0) {
+        _xml.LeaveElement();
+        return;
+    }
+    EndMeasure(iMeasure);
+    _xml.LeaveElement();
+    if (_openVolta.firstBar >= 0) {
+        AddError("wrong volta-start");
+        _piece->AddVolta(
+            std::make_unique<Volta>(_openVolta.text, _openVolta.firstBar, _openVolta.firstBar, false, false));
+        _openVolta = OpenVolta{};
+    }
+    if (_transposition.keyShift != 0 && _producer.scorePerfect)
+        for (MasterStaff* staff : _partStaves)
+            staff->SetTranspositionRaw(_transposition.interval.Reversed());
+    for (size_t u = 0; u < _partStaves.size() && u < _clefs.size(); ++u) {
+        if (_clefs[u] != 14)
+            continue;
+        MasterStaff* staff = _partStaves[u];
+        if (_producer.finale) {
+            staff->SetStaffType(2);
+            staff->_midi.channel = 9;
+        } else if (staff->_type != 1) {
+            staff->SetStaffType(2);
+        }
+    }
+}
+
+void XMLParser::BeginMeasureContent()
+{
+    if (iMeasure < 0 || iMeasure >= Piece::kMaxBars)
+        throw std::length_error("Maximum 10000 bars possible.");
+    const Interval& interval = _transposition.interval;
+    const bool hasInterval = interval.Steps() != 0 || interval.Alteration() != 0;
+    if (iMeasure == 0 && hasInterval && !_producer.scorePerfect)
+        for (MasterStaff* staff : _partStaves)
+            staff->SetTranspositionRaw(interval);
+
+    MasterBarList& bars = _piece->GetBarList();
+    for (size_t j = 0; j < _partVoices.size(); ++j) {
+        Voice* voice = _partVoices[j];
+        const int s = _voiceStates[j].homeStaff;
+        const int clef = s >= 0 && s < static_cast<int>(_clefs.size()) ? _clefs[static_cast<size_t>(s)] : 1;
+        if (bars.Count() <= iMeasure) {
+            // A staff that carries a transposition keeps the sounding key in its bars.
+            Key key = _key;
+            const MasterStaff* staff = voice->GetMasterStaff();
+            if (staff && staff->_keyDiff.Value() != 0) {
+                int rest = 0;
+                key.Transpose(staff->_keyDiff.Value(), rest);
+            }
+            while (bars.Count() <= iMeasure)
+                bars.AppendBarEx(0, key, _meter);
+        }
+        while (voice->GetBarCount() <= iMeasure)
+            voice->AppendBar();
+        if (iMeasure == 0)
+            if (MasterStaff* staff = voice->GetMasterStaff())
+                staff->SetStartClef(Clef(clef));
+    }
+    for (VoiceImportState& state : _voiceStates) {
+        state.alterations.ResetToKey(_key);
+        const int s = state.homeStaff;
+        state.SetClef(s >= 0 && s < static_cast<int>(_clefs.size()) ? _clefs[static_cast<size_t>(s)] : 1);
+        state.time = 0;
+    }
+}
+
+void XMLParser::ReadBarline()
+{
+    std::string location = _xml.GetAttribute("location");
+    if (location.empty())
+        location = "right";
+    std::string style = "regular";
+    std::string repeat;
+    std::string endingNumber, endingType;
+    bool hasEnding = false;
+    _xml.EnterElement();
+    while (_xml.FindElement()) {
+        const std::string tag = _xml.GetTagName();
+        if (tag == "bar-style") {
+            style = _xml.GetData();
+        } else if (tag == "repeat") {
+            repeat = _xml.GetAttribute("direction");
+        } else if (tag == "ending") {
+            hasEnding = true;
+            endingNumber = _xml.GetAttribute("number");
+            endingType = _xml.GetAttribute("type");
+        }
+    }
+    _xml.LeaveElement();
+
+    if (hasEnding) {
+        if (endingType == "start") {
+            if (_openVolta.firstBar >= 0) {
+                AddError("wrong volta-start");
+                _piece->AddVolta(std::make_unique<Volta>(_openVolta.text, _openVolta.firstBar, _openVolta.firstBar,
+                                                         false, false));
+            }
+            _openVolta.firstBar = iMeasure;
+            _openVolta.text = endingNumber;
+            if (_openVolta.text.empty() || _openVolta.text.back() != '.')
+                _openVolta.text += ".";
+        } else if (_openVolta.firstBar < 0) {
+            AddError("wrong ending");
+        } else {
+            _piece->AddVolta(
+                std::make_unique<Volta>(_openVolta.text, _openVolta.firstBar, iMeasure, false, false));
+            _openVolta = OpenVolta{};
+        }
+    }
+
+    BarStyleRow row = kBarStyles[0];
+    bool known = false;
+    for (const BarStyleRow& r : kBarStyles)
+        if (style == r.style) {
+            row = r;
+            known = true;
+        }
+    if (!known)
+        row = BarStyleRow{"", kBarlineRegular, kBarlineRepeatEnd, kBarlineRepeatStart};
+    int code = row.code;
+    if (repeat == "backward" || repeat == "forward") {
+        const int withRepeat = repeat == "backward" ? row.backward : row.forward;
+        if (withRepeat < 0)
+            AddWarning("Wrong barline-data");
+        else
+            code = withRepeat;
+    }
+    if (location == "left")
+        _barlineLeft = code;
+    else
+        _barlineRight = code;
+}
+
+bool XMLParser::EndMeasure(int bar)
+{
+    const int left = _barlineLeft;
+    const int right = _barlinePrevRight;
+    int code = right;
+    if (left == 0)
+        code = right;
+    else if (right == 0)
+        code = left;
+    else if (left == right)
+        code = left;
+    else if ((left == kBarlineRepeatBoth || left == kBarlineRepeatStart) && right == kBarlineRepeatEnd)
+        code = kBarlineRepeatBoth;
+    else if (left == kBarlineRepeatStart && (right == kBarlineDouble || right == kBarlineHeavyLight))
+        code = kBarlineRepeatStart;
+    bool set = false;
+    if (!_partVoices.empty())
+        if (MasterStaff* staff = _partVoices.front()->GetMasterStaff())
+            if (bar >= 0 && bar <= staff->NumBars()) {
+                set = staff->GetStaffBar(bar)->_barlineType != code;
+                staff->SetBarlineTypeOf(bar, code);
+            }
+    _barlineLeft = 0;
+    _voltaResult = 0;
+    return set;
+}
+
+void XMLParser::ApplyBarlinesToStaves()
+{
+    // Every staff of a bar shows the same barline: the first one that a part set.
+    MasterBarList& bars = _piece->GetBarList();
+    const int count = bars.Count();
+    if (count == 0)
+        return;
+    for (int b = 0; b <= count; ++b) {
+        int code = 0;
+        for (MasterStaff* staff : _piece->_staves)
+            if (b <= staff->NumBars() && staff->GetStaffBar(b)->_barlineType != 0) {
+                code = staff->GetStaffBar(b)->_barlineType;
+                break;
+            }
+        if (b < count)
+            _piece->SetBarlineType(b, code);
+        else
+            bars.GetEndBar()->_barlineType = static_cast<unsigned char>(code);
+        for (MasterStaff* staff : _piece->_staves)
+            if (b <= staff->NumBars())
+                staff->SetBarlineTypeOf(b, code);
+    }
+}
+
+bool XMLParser::MakeMultirest(int first, int count)
+{
+    if (count < 2 || first < 0 || first + count > _piece->NumBars())
+        return false;
+    // Bars that hold more than rests are left alone.
+    for (Voice* voice : _piece->_voices)
+        for (int b = first; b < first + count && b < voice->GetBarCount(); ++b)
+            if (!voice->GetBarRecord(b).HasOnlyRests())
+                return false;
+    _piece->DeleteBars(first + 1, count - 1);
+    int beats = 1;
+    int nominal = NVWhole;
+    if (!CountBeatsNoThrow(_piece->GetMeter(first).GetBarLength(), beats, nominal)) {
+        beats = 1;
+        nominal = NVWhole;
+    }
+    for (MasterStaff* staff : _piece->_staves)
+        for (size_t v = 0; v < staff->_voices.size(); ++v) {
+            Voice* voice = staff->_voices[v];
+            if (first >= voice->GetBarCount())
+                continue;
+            voice->ClearBar(first);
+            if (v != 0)
+                continue;
+            EventData data(NoteValue(nominal, 0, 1, 1));
+            data.numBeats = static_cast<int16_t>(beats);
+            auto rest = std::make_unique<MultibarRest>(voice, data, count, false);
+            rest->_display |= kBarCentered;
+            voice->AddEventToBar(rest.release(), first);
+            voice->CalcEventtimesForBar(first);
+        }
+    if (MasterBar* mb = _piece->GetBarList().GetBar(static_cast<unsigned>(first)))
+        mb->_barCount = static_cast<int16_t>(count);
+    return true;
+}

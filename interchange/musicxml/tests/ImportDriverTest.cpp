@@ -1,0 +1,307 @@
+// ImportDriverTest.cpp: the import entry points: plain and compressed files,
+// the container, UTF-16, templates, the progress window and failures.
+#include "NoteImportSupport.h"
+
+#include "core/files/FileUtils.h"
+#include "document/MasterStaff.h"
+#include "interchange/musicxml/ImportUi.h"
+#include "interchange/musicxml/MusicXMLImport.h"
+
+#include "core/text/Language.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace importtest;
+
+namespace {
+
+// The messages compared below are the English ones.
+class EnglishTexts
+{
+public:
+    EnglishTexts() : _saved(GetLanguage()) { SetLanguage(kEnglish); }
+    ~EnglishTexts() { SetLanguage(_saved); }
+
+private:
+    int _saved;
+};
+
+// A progress window that fails the test if anybody waits for it.
+class NeverWaitUi : public RecordingImportUi
+{
+public:
+    void Open(const std::string& caption, const std::vector<std::string>& labels) override
+    {
+        ++opened;
+        this->caption = caption;
+        this->labels = labels;
+    }
+    void Close() override { ++closed; }
+    void WaitUntilClosed() override { ADD_FAILURE() << "a headless import waited for the user"; }
+
+    int opened = 0;
+    int closed = 0;
+    std::string caption;
+    std::vector<std::string> labels;
+};
+
+// A document that already holds one piece with one staff named "kept".
+void FillDocument(Doc& doc)
+{
+    Piece* piece = doc.AddPiece(std::make_unique<Piece>(&doc));
+    piece->AppendStaff()->SetName("kept");
+    doc._path = "/somewhere/old.tvn";
+}
+
+std::string StaffName(const Doc& doc, int piece, int staff)
+{
+    return doc.GetPiece(piece)->GetStaff(staff)->_name;
+}
+
+}  // namespace
+
+TEST(ImportDriver, PlainFileReplacesTheDocument)
+{
+    NeverWaitUi ui;
+    ScopedImportUi scoped(&ui);
+    Doc doc;
+    FillDocument(doc);
+    const MusicXMLImportOutcome outcome = ImportMusicXMLFromTemplate(doc, DataPath("simple.musicxml"), false, nullptr);
+    EXPECT_TRUE(outcome.Succeeded()) << outcome.message;
+    ASSERT_EQ(doc.NumPieces(), 1);
+    EXPECT_EQ(StaffName(doc, 0, 0), "Flute");
+    EXPECT_EQ(doc.GetPiece(0)->NumBars(), 2);
+    EXPECT_FALSE(doc._modified);
+    EXPECT_FALSE(doc._busy);
+    EXPECT_EQ(ui.opened, 1);
+    EXPECT_EQ(ui.closed, 1);
+    EXPECT_EQ(ui.lines[0], DataPath("simple.musicxml"));
+    EXPECT_EQ(ui.labels, (std::vector<std::string>{"XML-Datei:", "Status:", "Part:", "Bar:"}));
+}
+
+TEST(ImportDriver, AppendingAddsAPiece)
+{
+    Doc doc;
+    FillDocument(doc);
+    const MusicXMLImportOutcome outcome = ImportMusicXMLFromTemplate(doc, DataPath("simple.musicxml"), true, nullptr);
+    EXPECT_TRUE(outcome.Succeeded());
+    ASSERT_EQ(doc.NumPieces(), 2);
+    EXPECT_EQ(StaffName(doc, 0, 0), "kept");
+    EXPECT_EQ(StaffName(doc, 1, 0), "Flute");
+    EXPECT_EQ(doc._path, "/somewhere/old.tvn");
+}
+
+TEST(ImportDriver, IntoAGivenPiece)
+{
+    Doc doc;
+    Piece* target = doc.AddPiece(std::make_unique<Piece>(&doc));
+    const MusicXMLImportOutcome outcome = ImportMusicXMLFromTemplate(doc, DataPath("simple.musicxml"), true, target);
+    EXPECT_TRUE(outcome.Succeeded());
+    ASSERT_EQ(doc.NumPieces(), 1);
+    EXPECT_EQ(doc.GetPiece(0), target);
+    EXPECT_EQ(target->GetStaff(0)->_name, "Flute");
+}
+
+TEST(ImportDriver, UnreadableFileLeavesTheDocumentAlone)
+{
+    Doc doc;
+    FillDocument(doc);
+    const MusicXMLImportOutcome outcome =
+        ImportMusicXMLFromTemplate(doc, DataPath("no-such-file.musicxml"), false, nullptr);
+    EXPECT_EQ(outcome.result, MusicXMLImportOutcome::Unreadable);
+    EXPECT_NE(outcome.message.find("no-such-file.musicxml"), std::string::npos);
+    ASSERT_EQ(doc.NumPieces(), 1);
+    EXPECT_EQ(StaffName(doc, 0, 0), "kept");
+}
+
+TEST(ImportDriver, FatalErrorNeverWaitsHeadless)
+{
+    const EnglishTexts english;
+    NeverWaitUi ui;
+    ScopedImportUi scoped(&ui);
+    const std::string path = MakeTempFilePath("musicxml");
+    {
+        std::ofstream out(path);
+        out << "<score-timewise/>";
+    }
+    Doc doc;
+    FillDocument(doc);
+    const MusicXMLImportOutcome outcome = ImportMusicXMLFromTemplate(doc, path, false, nullptr);
+    RemoveFile(path);
+    EXPECT_EQ(outcome.result, MusicXMLImportOutcome::FatalError);
+    EXPECT_EQ(outcome.message, "score-timewise not yet allowed, only score-partwise");
+    EXPECT_EQ(ui.GetState(), ImportUi::StateBatch);
+    EXPECT_EQ(ui.closed, 1);
+    // Not appending: the document was cleared and is named after the file, without a path to save to.
+    EXPECT_EQ(doc.NumPieces(), 0);
+    EXPECT_TRUE(doc._path.empty());
+    EXPECT_EQ(doc._name, path);
+}
+
+TEST(ImportDriver, CancelLeavesNoPiece)
+{
+    class CancellingUi : public NeverWaitUi
+    {
+    public:
+        // The user cancels as soon as the second pass shows its first part.
+        void SetLineNumber(int line, int number) override
+        {
+            if (line == 2)
+                SetState(StateCancelled);
+            NeverWaitUi::SetLineNumber(line, number);
+        }
+    } ui;
+    ScopedImportUi scoped(&ui);
+    Doc doc;
+    FillDocument(doc);
+    const MusicXMLImportOutcome outcome = ImportMusicXMLFromTemplate(doc, DataPath("simple.musicxml"), true, nullptr);
+    EXPECT_EQ(outcome.result, MusicXMLImportOutcome::Cancelled);
+    EXPECT_EQ(doc.NumPieces(), 1);
+    EXPECT_EQ(StaffName(doc, 0, 0), "kept");
+}
+
+TEST(ImportDriver, Utf16FilesAreDecodedInMemory)
+{
+    for (const char* name : {"utf16-bom.musicxml", "utf16-nobom.musicxml"}) {
+        const std::string path = DataPath(name);
+        const auto before = std::filesystem::file_size(path);
+        Doc doc;
+        const MusicXMLImportOutcome outcome = ImportMusicXMLFromTemplate(doc, path, false, nullptr);
+        ASSERT_TRUE(outcome.Succeeded()) << name << ": " << outcome.message;
+        // Windows-1252, the model's text: a-grave is 0xE0.
+        EXPECT_EQ(StaffName(doc, 0, 0), "Violoncello \xE0 la") << name;
+        // The file on disk is never rewritten.
+        EXPECT_EQ(std::filesystem::file_size(path), before) << name;
+    }
+}
+
+TEST(ImportDriver, TemplateBesideTheFileFillsItsLastPiece)
+{
+    const std::filesystem::path folder = std::filesystem::path(MakeTempFilePath("d"));
+    std::filesystem::remove(folder);
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy_file(DataPath("simple.musicxml"), folder / "score.musicxml");
+    { std::ofstream(folder / "musicxml-template.tvn") << "template"; }
+    std::vector<std::string> loaded;
+    MusicXMLTemplates templates;
+    templates.findInTemplatesFolder = [](const std::string& name) { return "/nowhere/" + name + ".tvn"; };
+    templates.load = [&](Doc& doc, const std::string& path) {
+        loaded.push_back(path);
+        Piece* piece = doc.AddPiece(std::make_unique<Piece>(&doc));
+        piece->AppendStaff()->SetName("template staff");
+        piece->_autoIndent = true;
+        doc._pageLayout.width = 12345;
+        return true;
+    };
+    Doc doc;
+    const MusicXMLImportOutcome outcome =
+        ImportMusicXMLFromTemplate(doc, (folder / "score.musicxml").string(), false, nullptr, templates);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(outcome.Succeeded()) << outcome.message;
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0], (folder / "musicxml-template.tvn").string());
+    ASSERT_EQ(doc.NumPieces(), 1);
+    EXPECT_EQ(doc.GetPiece(0)->NumStaves(), 1);
+    EXPECT_EQ(StaffName(doc, 0, 0), "Flute");
+    EXPECT_EQ(doc._pageLayout.width, 12345);
+}
+
+TEST(ImportDriver, TemplateThatFailsFallsBackToDefaults)
+{
+    MusicXMLTemplates templates;
+    templates.findInTemplatesFolder = [](const std::string& name) {
+        return name == "musicxml-import" ? DataPath("simple.musicxml") : std::string();
+    };
+    templates.load = [](Doc& doc, const std::string&) {
+        doc._pageLayout.width = 1;
+        return false;
+    };
+    Doc doc;
+    const MusicXMLImportOutcome outcome =
+        ImportMusicXMLFromTemplate(doc, DataPath("simple.musicxml"), false, nullptr, templates);
+    ASSERT_TRUE(outcome.Succeeded());
+    EXPECT_EQ(doc._pageLayout.width, PageLayout().width);
+}
+
+// ---------------------------------------------------------------- compressed files
+
+TEST(ImportDriver, CompressedFile)
+{
+    NeverWaitUi ui;
+    ScopedImportUi scoped(&ui);
+    Doc doc;
+    const MusicXMLImportOutcome outcome = ImportMusicXMLFile(doc, DataPath("simple.mxl"), false, nullptr);
+    ASSERT_TRUE(outcome.Succeeded()) << outcome.message;
+    EXPECT_EQ(StaffName(doc, 0, 0), "Oboe");
+    EXPECT_EQ(doc.GetPiece(0)->NumBars(), 3);
+}
+
+TEST(ImportDriver, ContainerPicksTheFirstMusicXMLRoot)
+{
+    std::string bytes;
+    EXPECT_EQ(ReadCompressedMusicXMLBytes(DataPath("two-roots.mxl"), bytes), 0);
+    // "Second.xml" is found ignoring case, as is "meta-inf/CONTAINER.XML"; the pdf is skipped.
+    EXPECT_NE(bytes.find("<part-name>Second</part-name>"), std::string::npos);
+}
+
+TEST(ImportDriver, BrokenCompressedFilesSayWhy)
+{
+    const EnglishTexts english;
+    struct Case
+    {
+        const char* file;
+        int code;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"not-a-zip.mxl", 1, "no readable compressed MusicXML file"},
+        {"no-such-file.mxl", 1, "no readable compressed MusicXML file"},
+        {"no-container.mxl", 1, "META-INF/container.xml"},
+        {"no-musicxml-root.mxl", 2, "names no MusicXML root file"},
+        {"missing-root.mxl", 3, "lacks its root file: gone.xml"},
+        {"damaged.mxl", 4, "is damaged"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes, why;
+        EXPECT_EQ(ReadCompressedMusicXMLBytes(DataPath(c.file), bytes, &why), c.code) << c.file;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.file << ": " << why;
+        Doc doc;
+        FillDocument(doc);
+        const MusicXMLImportOutcome outcome = ImportMusicXMLFile(doc, DataPath(c.file), false, nullptr);
+        EXPECT_EQ(outcome.result, MusicXMLImportOutcome::Unreadable) << c.file;
+        EXPECT_EQ(outcome.message, why) << c.file;
+        // Nothing changed.
+        ASSERT_EQ(doc.NumPieces(), 1) << c.file;
+        EXPECT_EQ(doc._path, "/somewhere/old.tvn") << c.file;
+    }
+}
+
+TEST(ImportDriver, UnpackedSizeIsCheckedWhileReading)
+{
+    const EnglishTexts english;
+    std::string bytes, why;
+    EXPECT_EQ(ReadCompressedMusicXMLBytes(DataPath("large.mxl"), bytes, &why), 0);
+    const std::size_t size = bytes.size();
+    EXPECT_EQ(ReadCompressedMusicXMLBytes(DataPath("large.mxl"), bytes, &why, size - 1), 4);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_NE(why.find("too large"), std::string::npos);
+    EXPECT_EQ(ReadCompressedMusicXMLBytes(DataPath("large.mxl"), bytes, &why, size), 0);
+}
+
+TEST(ImportDriver, ZipHelpers)
+{
+    const std::string out = MakeTempFilePath("xml");
+    EXPECT_EQ(ReadCompressedMusicXML(DataPath("simple.mxl"), out), 0);
+    EXPECT_NE(ReadFileToString(out).find("<part-name>Oboe</part-name>"), std::string::npos);
+    EXPECT_EQ(ExtractZipEntry(DataPath("simple.mxl"), out, 1), 0);
+    EXPECT_NE(ReadFileToString(out).find("Oboe"), std::string::npos);
+    EXPECT_EQ(ExtractZipEntry(DataPath("simple.mxl"), out, 2), 2);
+    EXPECT_EQ(ExtractZipEntry(DataPath("damaged.mxl"), out, 1), 3);
+    RemoveFile(out);
+    EXPECT_EQ(UnzipSingleFile(DataPath("simple.mxl")), nullptr);   // two entries
+    std::unique_ptr<std::string> single = UnzipSingleFile(DataPath("no-container.mxl"));
+    ASSERT_NE(single, nullptr);
+    EXPECT_NE(single->find("Oboe"), std::string::npos);
+}
