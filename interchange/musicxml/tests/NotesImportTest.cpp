@@ -2,6 +2,8 @@
 // chords, graces, rests of every kind, accidentals, beams, lyrics, ties and tuplets.
 #include "interchange/musicxml/tests/NoteImportSupport.h"
 
+#include "interchange/musicxml/MusicXMLExport.h"
+
 #include "notation/Beam.h"
 #include "notation/EventLyrics.h"
 #include "notation/Syllable.h"
@@ -608,4 +610,84 @@ TEST(NotesImport, CrossStaffNoteAndMidMeasureClef)
     EXPECT_TRUE(ev[2]->GetAuxFlag());
     EXPECT_EQ(ev[2]->GetClef(), 2);
     EXPECT_EQ(Chord(ev[2])->GetNote(0)._line, 4);   // D3 on the middle line
+}
+
+// ---------------------------------------------------------------- a small piano score, and back again
+
+namespace {
+
+// What the note reader must keep: per voice the visible events with bar,
+// value, length, heads and tie starts.
+std::vector<std::string> Signature(const Imported& r)
+{
+    std::vector<std::string> out;
+    if (!r.piece)
+        return out;
+    for (int v = 0; v < r.piece->NumVoices(); ++v) {
+        std::string s = "staff " + std::to_string(r.piece->GetVoice(v)->GetStaffIndex()) + ":";
+        for (Event* e : r.Visible(v)) {
+            s += " b" + std::to_string(e->_ibar) + "/" + std::to_string(e->_noteValue._nominalValue) + "." +
+                 std::to_string(e->_noteValue._augmentation) + "/" + std::to_string(e->GetDuration());
+            if (e->IsGrace())
+                s += "g";
+            if (auto* c = Chord(e)) {
+                for (int i = 0; i < c->GetNoteCount(); ++i)
+                    s += "," + std::to_string(c->GetNote(i).GetMidiKey());
+                if (c->_tieStarts)
+                    s += "~";
+            } else {
+                s += "r";
+            }
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(NotesImport, PianoExcerpt)
+{
+    auto r = ImportText(ReadData("notes-piano-excerpt.musicxml"));
+    ASSERT_FALSE(r->fatal);
+    ASSERT_NE(r->piece, nullptr);
+    EXPECT_TRUE(r->parser->GetOverlaps().empty());
+    EXPECT_TRUE(r->parser->GetErrors().empty()) << r->parser->GetErrors().front();
+    // Voice part: slur, beam, lyrics, a tie over the barline, accent and fermata.
+    auto voice = r->Visible(0);
+    ASSERT_EQ(voice.size(), 6u);
+    EXPECT_EQ(Chord(voice[2])->GetNote(0)._acc, 0);   // B flat is in the key
+    EXPECT_EQ(Chord(voice[3])->_tieStarts, 1);
+    EXPECT_EQ(Chord(voice[4])->_tieEnds, 1);
+    ASSERT_NE(voice[0]->_pLyrics, nullptr);
+    EXPECT_EQ(voice[0]->_pLyrics->GetSyllable(0)->_link, LyricSyllable::kHyphen);
+    EXPECT_EQ(r->GetVoice(0)->_beams.size(), 1u);
+    // Piano: a triplet under a beam, a slashed grace and a two-note chord on staff 1;
+    // voice 5 lives on staff 2, the empty voices 2 to 4 on staff 1.
+    int pianoVoice = -1;
+    for (int v = 1; v < r->piece->NumVoices(); ++v)
+        if (!r->Visible(v).empty() && pianoVoice < 0)
+            pianoVoice = v;
+    ASSERT_GT(pianoVoice, 0);
+    auto piano = r->Visible(pianoVoice);
+    ASSERT_EQ(piano.size(), 6u);
+    EXPECT_EQ(r->GetVoice(pianoVoice)->_tuplets.size(), 1u);
+    EXPECT_TRUE(piano[3]->IsGrace());
+    EXPECT_EQ(Chord(piano[4])->GetNoteCount(), 2);
+    EXPECT_EQ(piano[0]->_noteValue.GetTicks(), 320);
+}
+
+TEST(NotesImport, PianoExcerptComesBackFromItsExport)
+{
+    auto first = ImportText(ReadData("notes-piano-excerpt.musicxml"));
+    ASSERT_FALSE(first->fatal);
+    const std::string exported = MakeMusicXMLText(*first->doc, 2, ' ');
+    ASSERT_FALSE(exported.empty());
+    auto second = ImportText(exported);
+    ASSERT_FALSE(second->fatal);
+    const auto a = Signature(*first);
+    const auto b = Signature(*second);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t v = 0; v < a.size(); ++v)
+        EXPECT_EQ(a[v], b[v]) << "voice " << v;
 }
