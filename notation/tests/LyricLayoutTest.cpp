@@ -480,3 +480,23 @@ TEST_F(LyricLayoutTest, SettingsFromTheLyricStyle)
     EXPECT_NEAR(s._fontHeight, 2 * before, 2);
     EXPECT_FLOAT_EQ(s._scale, 2.0f);
 }
+
+TEST_F(LyricLayoutTest, ABrokenLinkChainLosesItsSignNotTheProgram)
+{
+    Event* a = Sung(0, 0, "la_", 200);
+    Event* b = Sung(0, 1000, "_", 0);
+    LinkVoiceLyrics(voice);
+    // Damaged layout results: the chain runs in a circle.
+    a->GetSyllable(0)->_linkTarget = b;
+    b->GetSyllable(0)->_linkTarget = a;
+    b->GetSyllable(0)->_linkEnd = false;
+    a->GetSyllable(0)->_link = LyricSyllable::kHyphen;
+    LyricLinkFrame frame;
+    frame.lastBar = 3;
+    frame.endX = 9000;
+    TraceCapture trace;
+    std::vector<bool> open;
+    a->CalcLyricLinkEnds(frame, open);
+    EXPECT_EQ(a->GetSyllable(0)->_x1, Syllable::kNoLinkLine);
+    EXPECT_NE(trace.Text().find("Event::CalcLyricLinkEnds"), std::string::npos);
+}
