@@ -227,7 +227,7 @@ void XMLParser::ReadPitch()
         const int letter = StepFromLetter(_xml.GetData());
         int alteration = 0;
         if (_xml.FindElement("alter"))
-            alteration = static_cast<int>(std::atof(_xml.GetData().c_str()));
+            alteration = static_cast<int>(std::clamp(std::atof(_xml.GetData().c_str()), -3.0, 3.0));
         // Some producers write the octave before the alteration: the octave is
         // looked for from the first child again.
         _xml.SetPosition(_xml.GetParentPos(), 0, 0);
@@ -409,6 +409,7 @@ void XMLParser::ResetNoteStatus(size_t queuedBefore)
     }
     _noteStatus.Reset();
     _noteStatus.grace = 0;
+    _noteStatus.noteCount = 0;
     _noteStatus.additions = std::move(keep);
     _rest = false;
     _chord = false;
