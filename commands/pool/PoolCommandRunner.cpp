@@ -29,7 +29,8 @@ bool IsHarmlessPoolCommand(const std::string& name)
         "SLDeleteNotes", "DeleteUnnecessaryRests", "SLSetSlur", "SLSetDashLine", "SLSetPedalLine",
         "SLResolveTremolo", "SLCopyArticulations", "SLCopyValues", "SLCopyLyrics", "SLCopyVelocities",
         "SLTupletSet", "SLCombineTremolo", "SLBeamSet", "SLBeamNone", "SLBeamSetSubgroup",
-        "SLSetCrescendo", "SLSetDecrescendo",
+        "SLSetCrescendo", "SLSetDecrescendo", "SLSetOttava8", "SLSetOttava15", "SLSetOttava8down",
+        "SLSetOttava15down", "SLClearOttava",
     };
     for (std::string_view allowed : kSelectionCommands)
         if (name == allowed)

@@ -4,6 +4,7 @@
 #include "commands/selection/ArgumentCommands.h"
 #include "commands/selection/CopyCommands.h"
 #include "commands/selection/EventCommands.h"
+#include "commands/selection/PieceCommands.h"
 #include "commands/selection/RangeCommands.h"
 #include "commands/selection/SelectionIterator.h"
 #include "document/Doc.h"
@@ -420,6 +421,9 @@ const DocHandlerRow kDocHandlers[] = {
     {"SLTupletSet", DocSLTupletSet}, {"SLCombineTremolo", DocSLCombineTremolo},
     {"SLBeamSet", DocSLBeamSet}, {"SLBeamNone", DocSLBeamNone}, {"SLBeamSetSubgroup", DocSLBeamSetSubgroup},
     {"SLSetCrescendo", DocSLSetCrescendo}, {"SLSetDecrescendo", DocSLSetDecrescendo},
+    {"UncolorNotes", UncolorNotes}, {"SLSetOttava8", DocSLSetOttava8}, {"SLSetOttava15", DocSLSetOttava15},
+    {"SLSetOttava8down", DocSLSetOttava8down}, {"SLSetOttava15down", DocSLSetOttava15down},
+    {"SLClearOttava", DocSLClearOttava},
 };
 
 const PieceHandlerRow kPieceHandlers[] = {
@@ -438,6 +442,10 @@ const PieceHandlerRow kPieceHandlers[] = {
     {"SLResolveTremolo", SLResolveTremolo},
     {"SLCopyArticulations", SLCopyArticulations}, {"SLCopyValues", SLCopyValues},
     {"SLCopyLyrics", SLCopyLyrics}, {"SLCopyVelocities", SLCopyVelocities},
+    {"SelectAll", SelectAllEvents}, {"SLJoinSelections", SLJoinSelections},
+    {"CutEmptyBars", CutEmptyBarsCommand}, {"CutLastEmptyBar", CutLastEmptyBarCommand},
+    {"DeleteTempoChanges", DeleteTempoChangesCommand}, {"DeleteMetronomeMarks", DeleteMetronomeMarks},
+    {"IncStaffsize", IncStaffsize}, {"DecStaffsize", DecStaffsize},
 };
 
 const PieceHandlerLRow kPieceHandlersL[] = {
