@@ -423,6 +423,12 @@ void TieGroup::LinkNotes(bool setBits)
     }
 }
 
+void TieGroup::ResetToAuto()
+{
+    for (Tie& t : _ties)
+        t.ResetToAuto();
+}
+
 void TieGroup::CalcAnchors()
 {
     const bool fresh = (_groupFlags & kNeedsInitialLayout) != 0;

@@ -103,6 +103,8 @@ public:
     void RemapAfterLoad(const std::unordered_map<uint32_t, Event*>& events,
                         const std::vector<TieGroup*>& groups);
     void SetPendingReadings(const std::vector<TieReading>& readings);
+    // Every tie back to its automatic shape.
+    void ResetToAuto();
     const Tie* FindTieFrom(int fromNote) const;   // null when the group has none
 
     // -- drawing and editing. Colour modes: 0 normal, 1 inactive voice, 2 hidden events.

@@ -230,6 +230,10 @@ public:
     void AddLyricsYOffset(int d);
     void ResetLyricsOffsets();
     std::string DumpLyrics() const;
+    // The lyric text under a point relative to the event's x and the lyric
+    // base: its line, and whether it is the line's prefix; false for none.
+    // (The lyrics tool opens its popup or mover on what this finds.)
+    bool HitLyrics(CPoint p, int& line, bool& prefix) const;
 
     // -- geometry (EventGeometry.cpp): widths from the event's x, the shift counted on its side
     int GetLeftWidth() const;

@@ -420,6 +420,39 @@ void CalcVoiceLyricLinkEnds(Voice& voice, int firstBar, const LyricLinkFrame& fr
             e->CalcLyricLinkEnds(frame, openLines);
 }
 
+// ---- hit test
+
+bool Event::HitLyrics(CPoint p, int& line, bool& prefix) const
+{
+    if (!_pLyrics)
+        return false;
+    const LyricsLineSettings& settings = Settings(*this);
+    const int x0 = _pLyrics->_xOffset;
+    const auto hit = [&](const Syllable& s, int x, int y) {
+        if (!s.HasText())
+            return false;
+        auto text = MakeLyricText(*this, s._syllableText, &s._attrs, s.GetStyle());
+        const CRect& box = text->GetBox();
+        return p.x >= x + box.left && p.x < x + box.right && p.y >= y + box.top && p.y < y + box.bottom;
+    };
+    for (int i = 0; i < _pLyrics->GetCount(); ++i) {
+        const Syllable& syl = *_pLyrics->GetSyllable(i);
+        const int y = GetLyricsBaseY() + _pLyrics->_yOffset + settings._toplineDist + settings._baselineSkip * i +
+                      settings._baselineSkip * syl._halfSteps / 2;
+        if (hit(syl, x0 + UserX(*_pLyrics, i) + syl._x, y)) {
+            line = i;
+            prefix = false;
+            return true;
+        }
+        if (const Syllable* pre = _pLyrics->GetPrefix(i); pre && hit(*pre, x0 + pre->_x, y)) {
+            line = i;
+            prefix = true;
+            return true;
+        }
+    }
+    return false;
+}
+
 // ---- drawing
 
 int Event::GetLyricsBaseY() const

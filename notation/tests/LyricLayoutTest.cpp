@@ -500,3 +500,24 @@ TEST_F(LyricLayoutTest, ABrokenLinkChainLosesItsSignNotTheProgram)
     EXPECT_EQ(a->GetSyllable(0)->_x1, Syllable::kNoLinkLine);
     EXPECT_NE(trace.Text().find("Event::CalcLyricLinkEnds"), std::string::npos);
 }
+
+TEST_F(LyricLayoutTest, HitTestFindsTheLineAndItsPrefix)
+{
+    Event* e = At(0, 0);
+    e->SetLyricText("Herr", 0);
+    e->SetLyricText("2.&Gott", 1);
+    e->MeasureLyrics();
+    e->CalcLyricsExtent();
+    int line = -1;
+    bool prefix = true;
+    const Syllable& first = *e->GetSyllable(0);
+    // Line 0: baseline 200; line 1: 700 (skip 500).
+    ASSERT_TRUE(e->HitLyrics(CPoint(first._x + 10, 150), line, prefix));
+    EXPECT_EQ(line, 0);
+    EXPECT_FALSE(prefix);
+    ASSERT_TRUE(e->HitLyrics(CPoint(e->_pLyrics->GetPrefix(1)->_x + 10, 650), line, prefix));
+    EXPECT_EQ(line, 1);
+    EXPECT_TRUE(prefix);
+    EXPECT_FALSE(e->HitLyrics(CPoint(first._x - 500, 150), line, prefix));
+    EXPECT_FALSE(At(0, 2000)->HitLyrics(CPoint(0, 0), line, prefix));
+}

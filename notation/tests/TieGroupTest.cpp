@@ -237,3 +237,20 @@ TEST(TieGroup, SharedPitchesOnlyAndTheTiedNoteTakesTheAlteration)
     ASSERT_TRUE(sharp.Update());
     EXPECT_EQ(s.to->GetNote(0)._alter, -1);
 }
+
+TEST(TieGroup, ResetToAutoForgetsEveryUserShape)
+{
+    TiedChords c({{28, 0}, {32, 0}}, {{28, 0}, {32, 0}});
+    TieGroup group(&c.voice, c.from, c.to);
+    ASSERT_TRUE(group.Update());
+    for (Tie& t : group._ties) {
+        t._dyAuto = 120;
+        t._dy = 300;
+        t._tieFlags |= Tie::kUserShaped;
+    }
+    group.ResetToAuto();
+    for (const Tie& t : group._ties) {
+        EXPECT_EQ(t._dy, 120);
+        EXPECT_FALSE(t._tieFlags & Tie::kUserShaped);
+    }
+}
