@@ -150,9 +150,10 @@ void MasterStaff::Serialize(BinaryStream& s)
     s.Serialize(_fac);
     s.WriteEmptyBlock();
 
-    // Files written for older programs (version 101) stop before the scale.
-    const bool scaleBlock = s._writing ? !AppSettings::_storeBackwardsCompatible : s._version >= 102;
-    if (scaleBlock) {
+    // Files of version 101 stop before the scale. A file is always written in
+    // the current layout, whose header names the current version, so the block is
+    // always written: leaving it out would make the rest of the record unreadable.
+    if (s.Since(102)) {
         s.Serialize(_scale);
         if (s.Since(103))
             s.Serialize(_capo);

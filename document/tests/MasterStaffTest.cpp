@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <sstream>
 
 namespace {
@@ -272,18 +274,38 @@ TEST(MasterStaff, BinaryRecordOfADrumMapStaff)
     EXPECT_EQ(WriteStaff(back), bytes);
 }
 
-TEST(MasterStaff, BackwardsCompatibleRecordHasNoScaleBlock)
+// A file is written in the current layout whatever the compatibility setting says:
+// a staff record without its scale block under a current header could not be read.
+TEST(MasterStaff, RecordKeepsItsScaleBlockWhenWrittenCompatibly)
 {
     Piece piece(nullptr);
     MasterStaff staff(&piece);
     FillStaff(staff);
-    EXPECT_EQ(WriteStaff(staff).size() - WriteStaff(staff, true).size(), 8u + 4u + 4u);   // scale, capo, extra flag
+    const std::string bytes = WriteStaff(staff, true);
+    EXPECT_EQ(bytes, WriteStaff(staff));
+    MasterStaff back(&piece);
+    EXPECT_EQ(ReadBytes(back, bytes, BinaryStream::kCurrentVersion), 0);
+    EXPECT_EQ(WriteStaff(back), bytes);
+}
 
+TEST(MasterStaff, Version101RecordHasNoScaleBlock)
+{
+    Piece piece(nullptr);
     // What a version-101 program stored: no scale block and none of the later fields.
     MasterStaff plain(&piece);
     plain._capo = 2;
     plain._scale = 1.1;
-    const std::string bytes = WriteStaff(plain, true);
+    std::string bytes = WriteStaff(plain);
+    // The scale block is the double 1.1, the capo 2 and the extra flag: 16 bytes.
+    std::string scaleBlock(8 + 4, '\0');
+    const double scale = 1.1;
+    const int32_t capo = 2;
+    std::memcpy(scaleBlock.data(), &scale, 8);
+    std::memcpy(scaleBlock.data() + 8, &capo, 4);
+    const size_t scaleAt = bytes.find(scaleBlock);
+    ASSERT_NE(scaleAt, std::string::npos);
+    ASSERT_EQ(bytes.find(scaleBlock, scaleAt + 1), std::string::npos);
+    bytes.erase(scaleAt, 8 + 4 + 4);
     const size_t body = bytes.size() - kEmptyBlock;
     const std::string v101 = bytes.substr(0, body - kTailFrom110) + bytes.substr(body);
     MasterStaff back(&piece);
