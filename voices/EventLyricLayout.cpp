@@ -2,6 +2,7 @@
 // across events, the ends of the links in a system, and drawing the lyrics.
 #include "voices/EventLyricLayout.h"
 
+#include "core/app/DebugSwitches.h"
 #include "core/app/ProcessServices.h"
 #include "core/diag/Trace.h"
 #include "core/text/BoundedFormat.h"
@@ -480,9 +481,14 @@ void Event::DrawLyrics(XDC& dc, int xOrigin, int textFlags)
             if (const Syllable* prefix = _pLyrics->GetPrefix(i); prefix && prefix->HasText())
                 MakeLyricText(*this, prefix->_syllableText, &prefix->_attrs, prefix->GetStyle())
                     ->DrawWithFlags(dc, CPoint(x0 + prefix->_x, y), textFlags | 1);
-            if (syl.HasText())
+            if (syl.HasText()) {
                 MakeLyricText(*this, syl._syllableText, &syl._attrs, syl.GetStyle())
                     ->DrawWithFlags(dc, CPoint(x0 + user + syl._x, y), textFlags | 1);
+            } else if (DebugSwitches::_lyricsex) {
+                // An empty place shown while checking lyric layout.
+                auto placeholder = MakeLyricText(*this, "~~~~~~~~~~", nullptr, syl.GetStyle());
+                placeholder->DrawWithFlags(dc, CPoint(x0 + user + syl._x - Width(*placeholder) / 2, y), textFlags | 1);
+            }
             if (!(StartsOrOwns(syl) || syl._drawCont) || syl._x1 == Syllable::kNoLinkLine)
                 continue;
             const int from = x0 + syl._width + user + syl._x;

@@ -4,6 +4,7 @@
 #include "notation/LyricsEntry.h"
 #include "notation/LyricsLineSettings.h"
 
+#include "core/app/DebugSwitches.h"
 #include "layout/xdc/RecordingDC.h"
 #include "notation/tests/NotationTestSupport.h"
 #include "testing/Golden.h"
@@ -442,6 +443,11 @@ TEST_F(LyricLayoutTest, LyricsThroughTheRecordingDevice)
     }
     dc.Note("inactive voice");
     c->DrawLyrics(dc, c->_xLine, 2);
+    dc.Note("an empty line shown with the lyric layout check");
+    a->_pLyrics->AppendLine();
+    DebugSwitches::_lyricsex = 1;
+    a->DrawLyrics(dc, a->_xLine);
+    DebugSwitches::_lyricsex = 0;
     ExpectMatchesGolden(dc.Text(), "notation/tests/data/lyrics-ref.draw");
 }
 
