@@ -364,8 +364,12 @@ void XMLParser::ApplySoundTempo(double tempo)
 {
     if (!_piece || !std::isfinite(tempo))
         return;
+    // A tempo must be positive; the largest is a quarter of a thousand seconds.
+    const double rounded = std::round(std::fmin(1.0e9, tempo));
+    if (rounded < 1)
+        return;
     Tempo t;
-    t.Set(std::round(std::fmax(-1.0e9, std::fmin(1.0e9, tempo))));
+    t.Set(rounded);
     if (iMeasure <= 0) {
         _piece->_playSettings.tempo = t.microsPerQuarter;
         return;

@@ -549,6 +549,21 @@ TEST(DirectionsImport, SoundTempoInTheFirstMeasureIsThePieceTempo)
     EXPECT_TRUE(r.piece->_tempoChanges.empty());
 }
 
+TEST(DirectionsImport, TemposBelowOneAreIgnored)
+{
+    for (double tempo : {0.0, 0.4, -96.0}) {
+        SCOPED_TRACE(tempo);
+        DirectionReader r("<sound/>");
+        const int before = r.piece->_playSettings.tempo;
+        r.parser->iMeasure = 0;
+        r.parser->ApplySoundTempo(tempo);
+        r.parser->iMeasure = 1;
+        r.parser->ApplySoundTempo(tempo);
+        EXPECT_EQ(r.piece->_playSettings.tempo, before);
+        EXPECT_TRUE(r.piece->_tempoChanges.empty());
+    }
+}
+
 TEST(DirectionsImport, LaterTempoChangesArePlacedInTicks)
 {
     DirectionReader r("<sound/>");
