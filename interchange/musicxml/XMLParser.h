@@ -278,7 +278,7 @@ public:
     void ResetNoteStatus(size_t queuedBefore);
     Note HeadFromTemplate() const;
     int CurrentClef() const;
-    int DivisionsOf(int ticks) const;
+    int DivisionsOf(long long ticks) const;
     std::string EditActionText() const;
     void ReadSlurMark();
     void ReadTupletMark(NotationResult& result);

@@ -318,11 +318,12 @@ void XMLParser::FillVoiceGap(VoiceImportState& state, Voice* voice, int gap)
 }
 
 // The advance of an event whose duration is missing or unusable: its own length in divisions.
-int XMLParser::DivisionsOf(int ticks) const
+int XMLParser::DivisionsOf(long long ticks) const
 {
     if (!(_ticksPerDivision > 0.0))
         return 0;
-    return std::max(0, static_cast<int>(std::floor(ticks / _ticksPerDivision + 0.5)));
+    const double divisions = std::floor(static_cast<double>(ticks) / _ticksPerDivision + 0.5);
+    return static_cast<int>(std::clamp(divisions, 0.0, static_cast<double>(kMaxDivisions)));
 }
 
 // ---------------------------------------------------------------- the note
@@ -593,7 +594,8 @@ void XMLParser::ReadRest(VoiceImportState& state, Voice* voice)
     // The time moves by the duration; without a usable one by the rest's own length.
     int advance = d;
     if (!hasTicks)
-        advance = DivisionsOf(barWide ? barLength * std::max(1, bars) : value.GetTicks() * std::max(1, count));
+        advance = DivisionsOf(barWide ? static_cast<long long>(barLength) * std::max(1, bars)
+                                      : static_cast<long long>(value.GetTicks()) * std::max(1, count));
     state.time = AddTime(state.time, advance);
     _measureTime = AddTime(_measureTime, advance);
     e->CreateAction(EditActionText());
@@ -726,7 +728,8 @@ void XMLParser::ReadPlainNote(VoiceImportState& state, Voice* voice)
     } else if (hasType) {
         value = NoteValue(nominal, dots);
     } else {
-        const int ticks = static_cast<int>(std::max(0.0, std::floor(d * _ticksPerDivision)));
+        const int ticks = static_cast<int>(
+            std::clamp(std::floor(d * _ticksPerDivision), 0.0, static_cast<double>(kMaxDivisions)));
         value.SetFromTicksNoThrow(ticks);
         if (value._nominalValue == NVUndefined) {
             AddWarning("%s", "Falscher Notenwert");
