@@ -44,6 +44,13 @@ void Close(XMLDocument& doc)
     doc.LeaveElement();
 }
 
+// The staff of the event within a part of several staves, counted from 1.
+void AddStaffElement(XMLDocument& doc, const MusicXmlContext& context, const Event& e)
+{
+    if (context.partFirstStaff >= 0)
+        doc.AddElementNum("staff", e.GetMasterStaffIndex() - context.partFirstStaff + 1);
+}
+
 struct HarmonyKind
 {
     const char* chord;
@@ -198,7 +205,7 @@ void Event::WriteXmlDegree(XMLDocument& doc, const std::string& value, const std
     doc.AddElement("degree-type", type, XMLDocument::AddChild);
 }
 
-void Event::WriteMusicXML(XMLDocument& doc, MusicXmlContext&)
+void Event::WriteMusicXML(XMLDocument& doc, MusicXmlContext& context)
 {
     for (EventAddition* a : _additions) {
         if (const auto* text = dynamic_cast<const EventText*>(a)) {
@@ -210,6 +217,7 @@ void Event::WriteMusicXML(XMLDocument& doc, MusicXmlContext&)
             doc.AddElement("words", text->GetPlainText());
             doc.SetFloatAttribute("default-y", static_cast<float>((-400 - y) / 10.0));
             Close(doc);
+            AddStaffElement(doc, context, *this);
             Close(doc);
         } else if (a->GetAdditionType() == 4) {
             WriteHarmony(doc, static_cast<const EventChord*>(a)->Symbol()._chord);
@@ -348,13 +356,6 @@ void AddVoiceElement(XMLDocument& doc, const MusicXmlContext& context)
 {
     if (context.voiceCount > 1)
         doc.AddElementNum("voice", context.voice);
-}
-
-// The staff of the event within a part of several staves, counted from 1.
-void AddStaffElement(XMLDocument& doc, const MusicXmlContext& context, const Event& e)
-{
-    if (context.partFirstStaff >= 0)
-        doc.AddElementNum("staff", e.GetMasterStaffIndex() - context.partFirstStaff + 1);
 }
 
 void AddTypeAndDots(XMLDocument& doc, const NoteValue& value)

@@ -189,6 +189,20 @@ TEST(MusicXMLExport, AGrandStaffIsOnePartWithEveryStaffWritten)
     ExpectMatchesGolden(text, "interchange/musicxml/tests/data/export-grand-staff.xml");
 }
 
+// A text on the lower staff of a grand staff is a direction of that staff.
+TEST(MusicXMLExport, DirectionsOfAGrandStaffNameTheirStaff)
+{
+    Loaded l("Music Staff{name=\"Piano\" group=1} Staff{}\n"
+             "Voice $G Time{4/4} 1c |\nEnd\nVoice $F Time{4/4} Text {dolce} 1c |\nEnd\nEnd");
+    ASSERT_EQ(l.result, 0) << (l.recording.boxes.empty() ? "" : l.recording.boxes.front());
+    const std::string xml = Flat(Score(l.piece()));
+    const size_t words = xml.find(">dolce</words></direction-type><staff>2</staff></direction>");
+    EXPECT_NE(words, std::string::npos) << xml;
+    EXPECT_GT(words, xml.find("<backup>"));
+    Loaded single("Music Voice Time{4/4} Text {dolce} 1c | End End");
+    EXPECT_NE(Flat(Score(single.piece())).find(">dolce</words></direction-type></direction>"), std::string::npos);
+}
+
 TEST(MusicXMLExport, StavesOfDifferentInstrumentsStaySeparatePartsInTheirGroups)
 {
     Loaded l("Music Staff{name=\"Flute\"} Staff{name=\"Oboe\"} Staff{name=\"Bassoon\"} Set grouping 1=3\n"
