@@ -194,6 +194,9 @@ public:
     void DeleteAdditions();
 
     // -- lyrics: placement, links across events, drawing (EventLyricLayout.cpp)
+    // Attaches the lyrics (taking ownership), raises the voice's lyric line
+    // count to theirs, measures and places them.
+    void AttachLyrics(EventLyrics* lyrics);
     void UpdateLyrics();
     void MeasureLyrics();
     int MeasureLyricText(const std::string& text, const TextStyleRef& style) const;

@@ -128,6 +128,17 @@ void Event::MeasureLyrics()
     }
 }
 
+void Event::AttachLyrics(EventLyrics* lyrics)
+{
+    SetLyrics(lyrics);
+    if (!_pLyrics)
+        return;
+    if (_pVoice)
+        _pVoice->RaiseLyricLineCount(_pLyrics->GetCount());
+    MeasureLyrics();
+    CalcLyricsExtent();
+}
+
 void Event::UpdateLyrics()
 {
     if (!_pLyrics)

@@ -527,3 +527,19 @@ TEST_F(LyricLayoutTest, HitTestFindsTheLineAndItsPrefix)
     EXPECT_FALSE(e->HitLyrics(CPoint(first._x - 500, 150), line, prefix));
     EXPECT_FALSE(At(0, 2000)->HitLyrics(CPoint(0, 0), line, prefix));
 }
+
+TEST_F(LyricLayoutTest, AttachedLyricsAreCountedMeasuredAndPlaced)
+{
+    Event* e = At(0, 0);
+    auto* lyrics = new EventLyrics();
+    LyricsFromText("eins", *lyrics, 0);
+    LyricsFromText("zwei-", *lyrics, 2);
+    e->AttachLyrics(lyrics);
+    EXPECT_EQ(voice._lyricLineCount, 3);
+    const Syllable& s = *e->GetSyllable(2);
+    EXPECT_GT(s._width, 0);
+    EXPECT_EQ(s._x, 100 - s._width / 2);
+    EXPECT_EQ(e->_wLyrL, std::min(e->GetSyllable(0)->_x, s._x));
+    e->AttachLyrics(nullptr);
+    EXPECT_EQ(e->_pLyrics, nullptr);
+}
