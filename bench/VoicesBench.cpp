@@ -40,13 +40,19 @@ std::unique_ptr<Voice> BigVoice()
     return voice;
 }
 
-void VoiceTimesBeamsAccidentals(benchmark::State& state)
+// Event times of every bar (the whole voice at once, or bar by bar as a pass over changed
+// bars does), automatic beams, and the accidental in force for each chord's first head.
+void TimesBeamsAccidentals(benchmark::State& state, bool wholeVoice)
 {
     RegisterVoices();
     std::unique_ptr<Voice> voice = BigVoice();
     for (auto _ : state) {
-        for (int b = 0; b < kBars; ++b)
-            voice->CalcEventtimesForBar(b);
+        if (wholeVoice) {
+            voice->CalcEventtimesForBars(0, kBars - 1);
+        } else {
+            for (int b = 0; b < kBars; ++b)
+                voice->CalcEventtimesForBar(b);
+        }
         voice->AutoCreateBeams();
         int sum = 0;
         for (Event* e = voice->GetFirstEvent(); e; e = e->_next)
@@ -58,6 +64,17 @@ void VoiceTimesBeamsAccidentals(benchmark::State& state)
         static_cast<double>(kBars * kEventsPerBar) * static_cast<double>(state.iterations()),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void VoiceTimesBeamsAccidentals(benchmark::State& state)
+{
+    TimesBeamsAccidentals(state, true);
+}
 BENCHMARK(VoiceTimesBeamsAccidentals)->Unit(benchmark::kMillisecond);
+
+void VoiceTimesBarByBarBeamsAccidentals(benchmark::State& state)
+{
+    TimesBeamsAccidentals(state, false);
+}
+BENCHMARK(VoiceTimesBarByBarBeamsAccidentals)->Unit(benchmark::kMillisecond);
 
 }  // namespace

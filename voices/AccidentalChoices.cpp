@@ -24,26 +24,35 @@ int AccidentalFromAlteration(int alteration)
 int AlterationInForce(const SONote& chord, int step, Key* keyOut)
 {
     Key key(0);
-    if (chord._pVoice && chord._ibar >= 0 && chord._ibar < chord._pVoice->GetBarCount())
-        if (const StaffBar* sb = chord._pVoice->GetStaffBar(chord._ibar))
+    const Voice* voice = chord._pVoice;
+    const bool inVoice = voice && chord._ibar >= 0 && chord._ibar < voice->GetBarCount();
+    if (inVoice)
+        if (const StaffBar* sb = voice->GetStaffBar(chord._ibar))
             key = sb->GetKey();
     if (keyOut)
         *keyOut = key;
-    AlterationTable table;
-    table.ResetToKey(key);
+    // The answer of an alteration table reset to the key, for one step: the key's
+    // alteration within the ten octaves it fills, none above them or out of range.
+    if (step < 0 || step >= AlterationTable::kSteps)
+        return 0;
+    int alteration = 0;
+    if (step < AlterationTable::kKeySteps) {
+        int8_t pattern[7];
+        key.GetAlterationPattern(pattern);
+        alteration = pattern[step % 7];
+    }
     // Accidentals written earlier in the bar hold for their step until the bar ends.
-    if (chord._pVoice && chord._ibar >= 0 && chord._ibar < chord._pVoice->GetBarCount()) {
-        for (const Event* e = chord._pVoice->GetBarRecord(chord._ibar)._first; e && e != &chord && e->_ibar == chord._ibar;
+    if (inVoice) {
+        for (const Event* e = voice->GetBarRecord(chord._ibar)._first; e && e != &chord && e->_ibar == chord._ibar;
              e = e->_next) {
-            const auto* other = dynamic_cast<const SONote*>(e);
-            if (!other)
+            if (!e->HasPitch())   // only chords have pitch
                 continue;
-            for (const Note& n : other->_notes)
-                if (n._acc != 0)
-                    table.SetAt(n._step, n.GetAccidentalAlteration());
+            for (const Note& n : static_cast<const SONote*>(e)->_notes)
+                if (n._acc != 0 && n._step == step)
+                    alteration = n.GetAccidentalAlteration();
         }
     }
-    return table.GetAt(step);
+    return alteration;
 }
 
 AccidentalChoices::AccidentalChoices(const SONote& chord, int noteIndex, bool none, bool noDoubles, bool mark)

@@ -607,8 +607,7 @@ void Voice::RecalcAll()
     MarkRepeatBarBreaks();
     for (Event* e = _events._first; e; e = e->_next)
         e->UpdateDuration();
-    for (int b = 0; b < GetBarCount(); ++b)
-        CalcEventtimesForBar(b);
+    CalcEventtimesForBars(0, GetBarCount() - 1);
     for (Event* e = _events._first; e; e = e->_next)
         e->SetStateBits(kFmtLayoutMask);
 }

@@ -201,6 +201,7 @@ public:
 
     // -- event times of a bar
     void CalcEventtimesForBar(int bar);
+    void CalcEventtimesForBars(int first, int last);   // the same for a range, faster for many bars
 
     // -- tuplets
     std::vector<Tuplet*> GetTupletsInBar(int bar) const;
@@ -272,6 +273,8 @@ private:
     void SerializeHeader(BinaryStream& s);
     void RebuildBarRecordsAfterRead(bool report);
     void DropUnusedBeams(std::vector<Beam*>& reusable, bool graces);
+    // `unused`: the tuplets that start in the bar; those no group reuses are deleted.
+    void CalcEventtimesForBarWith(int bar, std::vector<Tuplet*> unused);
 
 public:
     // -- fields

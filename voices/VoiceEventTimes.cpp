@@ -29,7 +29,10 @@ constexpr int kGraceTicks = 120;
 int UntupledOf(const Event& e)
 {
     int u = e._noteValue.GetUntupledTicks();
-    if (const auto* n = dynamic_cast<const NoteEvent*>(&e); n && n->_tremoloKind == 2)
+    // Chords are the only events with pitch; the cheap test spares a cast on every event.
+    const NoteEvent* n = e.HasPitch() ? static_cast<const NoteEvent*>(&e)
+                                      : e.IsRest() ? dynamic_cast<const NoteEvent*>(&e) : nullptr;
+    if (n && n->_tremoloKind == 2)
         u /= 2;
     return u;
 }
@@ -60,18 +63,41 @@ struct Group
 
 void Voice::CalcEventtimesForBar(int bar)
 {
+    CalcEventtimesForBarWith(bar, GetTupletsInBar(bar));
+}
+
+void Voice::CalcEventtimesForBars(int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, GetBarCount() - 1);
+    if (first > last)
+        return;
+    // The tuplets of each bar, gathered once: one pass over the list, not one per bar.
+    // A bar's pass touches only tuplets that start in that bar, so the buckets stay valid.
+    std::vector<std::vector<Tuplet*>> byBar(static_cast<size_t>(last - first + 1));
+    for (Tuplet* t : _tuplets)
+        if (t->_from && t->_from->_ibar >= first && t->_from->_ibar <= last)
+            byBar[static_cast<size_t>(t->_from->_ibar - first)].push_back(t);
+    for (int b = first; b <= last; ++b)
+        CalcEventtimesForBarWith(b, std::move(byBar[static_cast<size_t>(b - first)]));
+}
+
+void Voice::CalcEventtimesForBarWith(int bar, std::vector<Tuplet*> unused)
+{
     try {
         MasterStaff* staff = GetMasterStaff();
         if (staff)
             staff->SetUpdateFlags(4);
-        std::vector<Tuplet*> unused = GetTupletsInBar(bar);
         if (MasterBar* mb = GetMasterBar(bar))
             mb->SetUpdateFlags(2);
         BarRecord& record = GetBarRecord(bar);
         Event* e = record._first;
         if (!e || e->_ibar != bar) {
             record._totalTicks = 0;
-            DeleteTupletsInBar(bar);
+            for (Tuplet* tu : unused) {
+                _tuplets.erase(std::remove(_tuplets.begin(), _tuplets.end(), tu), _tuplets.end());
+                delete tu;
+            }
             return;
         }
         const StaffBar* staffBar = GetStaffBar(bar);

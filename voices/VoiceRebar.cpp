@@ -168,8 +168,8 @@ void Voice::Rebar(Event* p, int startBar, int startTime, Event* stop, bool stopA
     RebuildBarRecords();
     MasterStaff* staff = GetMasterStaff();
     const bool percussion = IsOnAnyPercussionStaff();
+    CalcEventtimesForBars(startBar, GetBarCount() - 1);
     for (int b = startBar; b < GetBarCount(); ++b) {
-        CalcEventtimesForBar(b);
         SetUpdateFlagsForBar(2, b);
         if (staff && b < staff->NumBars())
             if (StaffBar* sb = staff->GetStaffBar(b))
