@@ -79,6 +79,18 @@ public:
     bool SetActivePiece(int index);               // false when locked or out of range
     void ValidateActivePiece();
 
+    // -- whole pieces (DocPieces.cpp)
+    Piece* AppendNewPiece();                      // to the piece list only
+    // A copy made through the piece's native record in memory; throws when the record cannot be read back.
+    std::unique_ptr<Piece> CopyOfPiece(Piece& source);
+    Piece* CopyActivePiece(bool withoutHeaderTexts = false);   // appended; null without an active piece
+    // Splits the active piece before `bar` (1 .. bars - 1, else std::out_of_range); the second half follows
+    // the first and becomes active; returns the first half.
+    Piece* SplitPiece(int bar);
+    // Splits at every listed bar; a list with a bar outside 1 .. bars - 1 is refused whole (false).
+    bool SplitPieceAt(std::vector<int> bars, bool removeEmptyStaves);
+    bool DeleteActivePiece();
+
     // -- information
     void UpdateStatistics();
     void AppendArchiveNote(const std::string& fileName);

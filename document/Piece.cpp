@@ -11,6 +11,8 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "text/TextObject.h"
+#include "notation/Ottava.h"
+#include "notation/SpannedObject.h"
 #include "voices/StaffGrouping.h"
 #include "voices/Voice.h"
 #include "voices/Volta.h"
@@ -164,8 +166,22 @@ void Piece::DeleteBars(int start, int count, int barlineChoice)
         else
             ++i;
     }
-    for (Voice* voice : _voices)
+    // The events of the range go with their bars; spans reaching into the range are cut back to it.
+    for (Voice* voice : _voices) {
+        voice->UnbreakSpans();
+        // An ottava about to go leaves its staff's list first.
+        for (SpannedObject* span : voice->_spans)
+            if (span->GetFromBar() >= start && span->GetToBar() < start + count)
+                for (MasterStaff* staff : _staves)
+                    staff->_octChange.erase(std::remove(staff->_octChange.begin(), staff->_octChange.end(),
+                                                        dynamic_cast<Ottava*>(span)),
+                                            staff->_octChange.end());
+        voice->DeleteSpansInBars(start, count);
+        voice->ClampSpansToBars(start, count);
+        voice->ClearBars(start, start + count - 1);
         voice->RemoveBarRecords(start, count);
+        voice->ShiftSpanBars(start, count);
+    }
     for (MasterStaff* staff : _staves)
         staff->DeleteBars(start, count);
     _barList.DeleteBars(start, count);

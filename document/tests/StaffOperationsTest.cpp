@@ -1042,3 +1042,56 @@ TEST(PieceBarStructure, TempoSettingsAndClear)
     EXPECT_EQ(piece.NumVoices(), 0);
     EXPECT_GT(piece.NumBars(), 0);
 }
+
+// -- whole pieces
+
+namespace {
+
+std::vector<int> BarCounts(const Doc& doc)
+{
+    std::vector<int> counts;
+    for (int i = 0; i < doc.NumPieces(); ++i)
+        counts.push_back(doc.GetPiece(i)->NumBars());
+    return counts;
+}
+
+} // namespace
+
+TEST(DocPieces, CopyIsTheSamePiece)
+{
+    Loaded f("Music\nSet title \"Air\"\nVoice\n 2<ceg> d | e f |\nEnd\nAddVoice\n 1c | c |\nEnd\nEnd\n");
+    f.doc.SetActivePiece(0);
+    Piece* copy = f.doc.CopyActivePiece();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(f.doc.NumPieces(), 2);
+    EXPECT_EQ(f.doc.GetPiece(1), copy);
+    EXPECT_EQ(OxelOf(*copy), OxelOf(*f.doc.GetPiece(0)));
+    EXPECT_TRUE(f.doc._modified);
+}
+
+TEST(DocPieces, SplitAtSeveralBars)
+{
+    Loaded f("Music\nSet title \"Suite\"\nVoice\n 1c | d | e | f | g | a | h | c | d | e | f | g |\nEnd\nEnd\n");
+    f.doc.SetActivePiece(0);
+    f.piece->GetBarList().GetBar(4)->SetBarlineType(5);   // a repeat start at the first split
+    const auto notes = Keys(*f.piece->GetVoice(0));
+    EXPECT_FALSE(f.doc.SplitPieceAt({4, 13}, false));       // beyond the last bar: refused whole
+    EXPECT_EQ(f.doc.NumPieces(), 1);
+    EXPECT_TRUE(f.doc.SplitPieceAt({10, 4}, false));
+    EXPECT_EQ(BarCounts(f.doc), (std::vector<int>{4, 6, 2}));
+    EXPECT_EQ(f.doc.GetActivePieceIndex(), 2);
+    EXPECT_EQ(f.doc.GetPiece(0)->GetBarList().GetEndBar()->_barlineType, 3);   // ends "|<|"
+    EXPECT_EQ(f.doc.GetPiece(1)->GetBarList().GetBar(0)->_barlineType, 5);     // starts "|:"
+    EXPECT_NE(f.doc.GetPiece(0)->_header.text[PieceHeader::kTitle], nullptr);
+    EXPECT_EQ(f.doc.GetPiece(1)->_header.text[PieceHeader::kTitle], nullptr);
+    // Every half keeps its own notes.
+    const auto half = Keys(*f.doc.GetPiece(1)->GetVoice(0));
+    ASSERT_EQ(half.size(), 6u);
+    EXPECT_EQ(std::vector<std::vector<int>>(notes.begin() + 4, notes.begin() + 10), half);
+    EXPECT_EQ(std::vector<std::vector<int>>(notes.begin(), notes.begin() + 4), Keys(*f.doc.GetPiece(0)->GetVoice(0)));
+    EXPECT_EQ(Keys(*f.doc.GetPiece(2)->GetVoice(0)).size(), 2u);
+
+    EXPECT_TRUE(f.doc.DeleteActivePiece());
+    EXPECT_EQ(f.doc.NumPieces(), 2);
+    EXPECT_EQ(f.doc.GetActivePieceIndex(), 1);
+}
