@@ -131,6 +131,19 @@ TEST(MusicXMLExport, OneStaffOneVoiceHasOnePartAndNoVoiceOrBackup)
         << xml;
 }
 
+// Settings that would divide by zero are left out rather than written as garbage.
+TEST(MusicXMLExport, AZeroTempoOrStaffSizeWritesNoNonsense)
+{
+    Loaded l("Music\nVoice\n Time{4/4} 1c |\nEnd\nEnd");
+    ASSERT_EQ(l.result, 0);
+    l.piece()._playSettings.tempo = 0;
+    l.piece().GetStaff(0)->_size = 0;
+    const std::string xml = Flat(Score(l.piece()));
+    EXPECT_EQ(xml.find("<sound"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<millimeters>7</millimeters>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<page-height>1697</page-height>"), std::string::npos) << xml;
+}
+
 TEST(MusicXMLExport, HeaderTextsGiveWorkCreatorAndCredits)
 {
     Loaded l("Music\nSet title {Die Forelle}\nSet composer {F. Schubert}\nVoice\n Time{4/4} 1c |\nEnd\nEnd");
