@@ -6,6 +6,10 @@
 #include "document/MasterStaff.h"
 #include "interchange/musicxml/ImportUi.h"
 #include "interchange/musicxml/MusicXMLImport.h"
+#include "files/FileLoadInfo.h"
+#include "files/FileTypes.h"
+#include "files/oxel/OxelReading.h"
+#include "testing/TempFolder.h"
 
 #include "core/text/Language.h"
 
@@ -304,4 +308,53 @@ TEST(ImportDriver, ZipHelpers)
     std::unique_ptr<std::string> single = UnzipSingleFile(DataPath("no-container.mxl"));
     ASSERT_NE(single, nullptr);
     EXPECT_NE(single->find("Oboe"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- the callers in the document files
+
+TEST(ImportDriver, LoaderSwitchImportsPlainAndCompressedFiles)
+{
+    for (const char* name : {"simple.musicxml", "simple.mxl"}) {
+        Doc doc;
+        FillDocument(doc);
+        LoadByFileType(doc, FileLoadInfo(DataPath(name)));
+        ASSERT_EQ(doc.NumPieces(), 1) << name;
+        EXPECT_NE(StaffName(doc, 0, 0), "kept") << name;
+        // Saving must not overwrite the document that was open before.
+        EXPECT_TRUE(doc._path.empty()) << name;
+        EXPECT_EQ(doc._name, DataPath(name)) << name;
+    }
+}
+
+TEST(ImportDriver, LoaderSwitchReportsABrokenFile)
+{
+    const EnglishTexts english;
+    Doc doc;
+    FillDocument(doc);
+    try {
+        LoadByFileType(doc, FileLoadInfo(DataPath("no-container.mxl")));
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("META-INF/container.xml"), std::string::npos) << e.what();
+    }
+    ASSERT_EQ(doc.NumPieces(), 1);
+    EXPECT_EQ(StaffName(doc, 0, 0), "kept");
+}
+
+TEST(ImportDriver, OxelMusicXMLBlockFillsItsPiece)
+{
+    TempFolder dir;
+    std::filesystem::copy_file(DataPath("simple.musicxml"), dir.Path() / "score.musicxml");
+    std::filesystem::copy_file(DataPath("simple.mxl"), dir.Path() / "score.mxl");
+    TempFolder::Write(dir.Path() / "a.oxel",
+                      "Music Voice c | End End\n"
+                      "MusicXML Set file \"score.musicxml\" EndMusicXML\n"
+                      "MusicXML Set file \"score.mxl\" EndMusicXML\n");
+    Doc doc;
+    ReadOxelFile(doc, (dir.Path() / "a.oxel").string());
+    ASSERT_EQ(doc.NumPieces(), 3);
+    EXPECT_EQ(StaffName(doc, 1, 0), "Flute");
+    EXPECT_EQ(doc.GetPiece(1)->NumBars(), 2);
+    EXPECT_EQ(StaffName(doc, 2, 0), "Oboe");
+    EXPECT_EQ(doc.GetPiece(2)->NumBars(), 3);
 }
