@@ -5,6 +5,9 @@
 #include "commands/selection/SelectionIterator.h"
 #include "core/diag/Trace.h"
 #include "document/Piece.h"
+#include "core/MusicTerms/Interval.h"
+#include "core/MusicTerms/Pitch.h"
+#include "notation/Beam.h"
 #include "notation/Crescendo.h"
 #include "notation/DashLine.h"
 #include "notation/EventAddition.h"
@@ -13,6 +16,7 @@
 #include "notation/Ottava.h"
 #include "notation/PedalLine.h"
 #include "notation/Slur.h"
+#include "notation/TieGroup.h"
 #include "voices/BarRest.h"
 #include "voices/Event.h"
 #include "voices/NoteEvent.h"
@@ -63,6 +67,7 @@ bool IsBuiltOpcode(int op)
     case 62: case 63: case 64: case 76: case 77: case 78: case 79: case 171: case 172: case 83:
     case 86: case 88: case 89: case 90: case 91: case 92: case 161: case 197: case 199:
     case 101: case 102: case 107: case 109: case 116: case 117: case 118:
+    case 98: case 99: case 100: case 112: case 157: case 158: case 167:
         return true;
     default:
         return false;
@@ -159,6 +164,40 @@ void ShiftDiatonic(Event& e, int steps)
         note.MoveSteps(steps);
         if (note._midiKey != 255)
             note.CalcMidiKey();
+    }
+    chord->SetStateBits(kFmtPitch | kFmtHorizontal);
+    e._pVoice->RecalcAll();
+}
+
+// One half-tone up or down, spelled from the step below or above; keys not yet
+// worked out stay so.
+void TransposeChromatic(Event& e, int direction)
+{
+    auto* chord = dynamic_cast<SONote*>(&e);
+    if (!chord || !e._pVoice || e._pVoice->IsOnAnyPercussionStaff())
+        return;
+    for (int i = 0; i < chord->GetNoteCount(); ++i) {
+        Note& note = chord->GetNote(i);
+        Pitch pitch(note._step, note._alter);
+        pitch.Transpose(Interval(1, -1, direction));
+        if (pitch.Step() < 0 || pitch.Step() > 74)
+            return;
+    }
+    for (int i = 0; i < chord->GetNoteCount(); ++i) {
+        Note& note = chord->GetNote(i);
+        Pitch pitch(note._step, note._alter);
+        pitch.Transpose(Interval(1, -1, direction));
+        note._line = static_cast<int8_t>(note._line + pitch.Step() - note._step);
+        note._step = static_cast<uint8_t>(pitch.Step());
+        note._alter = static_cast<int8_t>(pitch.Alteration());
+        // The written accidental follows the new spelling.
+        if (note._alter != 0)
+            note.SetAccidentalFromAlteration();
+        else
+            note._acc = 0;
+        if (note._midiKey != 255)
+            note.CalcMidiKey();
+        note._state |= 1;
     }
     chord->SetStateBits(kFmtPitch | kFmtHorizontal);
     e._pVoice->RecalcAll();
@@ -427,6 +466,31 @@ bool Apply(Event& e, Event* rangeLast, int op)
     case 117: case 118:
         if (chord)
             chord->SetArpeggio(op == 117 ? 1 : -1);
+        break;
+    case 98:
+        if (Beam* beam = voice ? voice->FindBeam(&e) : nullptr)
+            beam->ResetToAuto();
+        break;
+    case 99: case 100:
+        if (Beam* beam = voice ? voice->FindBeam(&e) : nullptr) {
+            beam->_noteSize = op == 99 ? 2 : 0;
+            voice->SetUpdateFlags(12);
+        }
+        break;
+    case 112:
+        // Back to the automatic beams of the bar.
+        e._beamUser = 0;
+        if (voice) {
+            voice->GetBarRecord(e._ibar).SetFlags(BarRecord::kChanged);
+            voice->SetUpdateFlags(12);
+        }
+        break;
+    case 157: TransposeChromatic(e, 1); break;
+    case 158: TransposeChromatic(e, -1); break;
+    case 167:
+        if (TieGroup* ties = voice ? voice->FindTieGroupFrom(&e) : nullptr)
+            for (Tie& tie : ties->_ties)
+                tie.ResetToAuto();
         break;
     case 4: SetDisplayBits(e, kHideStem, 0); break;
     case 5: SetDisplayBits(e, 0, kHideStem); break;

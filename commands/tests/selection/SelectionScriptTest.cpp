@@ -87,6 +87,8 @@ const Case kCases[] = {
     {"one event gets no slur", "4c d e f |", "4c d e f |", "SelectEvents 1,1,1,2 Execute SLSetSlur"},
     {"a beam over a range", "8[c d] [e f] 4g a |", "8c d e f 4g a |",
      "SelectEvents 1,1,1,1,2 Execute SLBeamSet SelectEvents 1,1,1,3,2 Execute SLBeamSet"},
+    {"a half-tone up, spelled from the step above", "4bd be f bg |", "4c d e f |", "SelectEvents ALL Execute SLChromaticShiftUp"},
+    {"a half-tone down", "4h #c #d e |", "4c d e f |", "SelectEvents ALL Execute SLChromaticShiftDown"},
     {"out-of-range selection selects nothing", "4c d e f |", "4c d e f |", "SelectEvents 1,1,9,1 Execute SLShiftUp"},
     {"unselect drops the events", "4c d e f |", "4c d e f |", "SelectEvents ALL Unselect Execute SLShiftUp"},
 };
