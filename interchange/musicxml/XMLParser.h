@@ -291,6 +291,8 @@ public:
     void QueuePlacedSymbol(EventAddition* symbol, int x, int y);
     void MakeSlur(Event* a, Event* b, int placement, bool& toDoFlag);
     void ToDoOnce(bool& flag, const std::string& name);
+    // The once-per-run to-do notes of notations may be given again (tests).
+    static void ResetNotationToDoFlags();
 
     std::vector<VoiceImportState> _voiceStates;   // one per voice of the part
     bool _rest = false;

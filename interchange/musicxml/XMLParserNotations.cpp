@@ -129,6 +129,11 @@ bool ComesBefore(const Event* a, const Event* b)
 
 }  // namespace
 
+void XMLParser::ResetNotationToDoFlags()
+{
+    TheToDoFlags() = ToDoFlags{};
+}
+
 void XMLParser::ToDoOnce(bool& flag, const std::string& name)
 {
     if (flag)

@@ -127,19 +127,16 @@ TEST(NotationsImport, UnknownDynamicTextIsShownAsItIs)
 
 TEST(NotationsImport, NotImportedElementsGoToTheToDoList)
 {
+    // Each kind is reported once per program run; other imports of this run may have met them first.
+    XMLParser::ResetNotationToDoFlags();
     auto r = ImportNotations("<articulations><stress/></articulations><technical><harmonic/><stopped/></technical>"
                              "<ornaments><schleifer/></ornaments><glissando type=\"start\"/><non-arpeggiate/>");
-    // Each kind is reported once per program run: the first import that meets it lists it.
-    static bool seen = false;
-    if (!seen) {
-        seen = true;
-        EXPECT_TRUE(r->HasToDo("stress"));
-        EXPECT_TRUE(r->HasToDo("harmonic"));
-        EXPECT_TRUE(r->HasToDo("stopped"));
-        EXPECT_TRUE(r->HasToDo("schleifer"));
-        EXPECT_TRUE(r->HasToDo("glissando"));
-        EXPECT_TRUE(r->HasToDo("non-arpeggiate"));
-    }
+    EXPECT_TRUE(r->HasToDo("stress"));
+    EXPECT_TRUE(r->HasToDo("harmonic"));
+    EXPECT_TRUE(r->HasToDo("stopped"));
+    EXPECT_TRUE(r->HasToDo("schleifer"));
+    EXPECT_TRUE(r->HasToDo("glissando"));
+    EXPECT_TRUE(r->HasToDo("non-arpeggiate"));
     auto again = ImportNotations("<articulations><stress/></articulations>");
     EXPECT_FALSE(again->HasToDo("stress"));
 }
