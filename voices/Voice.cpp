@@ -62,6 +62,7 @@ void Voice::ResetLyricSettings()
 
 void Voice::DeleteOwnedObjects()
 {
+    UnregisterOttavas();   // the staff's list must not keep the lines deleted here
     for (SpannedObject* s : _spans)
         delete s;
     for (Beam* b : _beams)

@@ -28,6 +28,10 @@ class Key;
 class Meter;
 class MultibarRest;
 class SORest;
+class Crescendo;
+class DashLine;
+class Ottava;
+class Slur;
 class Note;
 class NoteValue;
 struct RecordedGroup;
@@ -256,6 +260,17 @@ public:
     void ResetSlurDirections();
     // A slur for each slur that starts at `source`, from `target` over as many events.
     void CopySlursFrom(const Event* source, Event* target);
+    Slur* CreateSlur(Event* from, Event* to, int dir, int style);
+    Crescendo* CreateCrescendo(Event* from, Event* to, int direction, bool above);
+    DashLine* CreateDashLine(Event* from, Event* to);
+
+    // -- ottavas (VoiceOttavas.cpp); the staff keeps the ottavas of all its voices in order
+    void AddOttava(Ottava* ottava);
+    // Sets shift s (0 removes) over p..q and the neighbours that already carry it; the last line made.
+    Ottava* CreateOttava(Event* p, Event* q, int s);
+    Event* RemoveOttavaAt(Event* e);   // the removed line's last event; null when none covers e
+    void RegisterOttavas();
+    void UnregisterOttavas();
 
     // -- the piece
     static int PieceIndexOf(const Piece* piece);
