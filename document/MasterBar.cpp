@@ -7,7 +7,10 @@
 #include "core/text/BoundedFormat.h"
 #include "document/BarSequence.h"
 #include "document/Piece.h"
+#include "notation/MBarSymbol.h"
 #include "notation/MasterbarAddition.h"
+#include "text/MBarText.h"
+#include "text/TextParams.h"
 #include "voices/Volta.h"
 
 #include <algorithm>
@@ -536,11 +539,21 @@ void MasterBar::SerializeAdditions(BinaryStream& s)
         std::unique_ptr<MasterbarAddition> a;
         if ((kind == 0 || kind == 3) && gAdditionMaker)
             a = gAdditionMaker->Create(kind);
+        // Without an installed maker the bar makes its own symbols and system texts, so a saved
+        // document never loses a piece for the want of one.
+        if (!a && kind == 0)
+            a = std::make_unique<MBarSymbol>();
+        if (!a && kind == 3)
+            a = std::make_unique<MBarText>(this, _piece ? _piece->_pStyles : nullptr, TextParams());
         if (!a)
             throw std::runtime_error(FormatBounded(128, "MasterbarAddition %d has unknown object-ID %d.", i, kind));
         a->Serialize(s);
-        if (kind == 3 && gAdditionMaker->IsEmptyText(*a))
-            continue;
+        if (kind == 3) {
+            const bool empty = gAdditionMaker ? gAdditionMaker->IsEmptyText(*a)
+                                              : static_cast<MBarText&>(*a).GetPlainText().empty();
+            if (empty)
+                continue;
+        }
         a->SetOwner(this);
         if (kind == 3 && i == rehearsalIndex)
             _rehearsalText = a.get();

@@ -5,6 +5,7 @@
 #include "core/MusicTerms/Meter.h"
 #include "core/stream/CPoint.h"
 #include "core/stream/CommentedBool.h"
+#include "core/stream/CommentedInt.h"
 #include "core/stream/IndexRange.h"
 #include "document/BarTime.h"
 #include "document/MasterBarList.h"
@@ -203,6 +204,13 @@ public:
     void ScaleStaffDistances(double factor);
     void ComputeStaffPositions(std::vector<int>& positions) const;
     void MarkMovedStaffDistances();
+
+    // -- joining (PieceJoins.cpp)
+    // 0 joinable; 1 other staff count, 2 other transpositions, 4 a staff of another type; with the reason.
+    CommentedInt CheckCompatible(const Piece& other) const;
+    // The other piece's bars and music after the last bar; refused, with nothing changed, when not compatible.
+    CommentedInt AppendPiece(Piece& other);
+    void SetupSingleBar(Key key, const Meter& meter, int height);   // height -1: "normalstaff"
 
     // -- header texts (PieceHeaderTexts.cpp); slots 0 title .. 4 copyright, others throw std::out_of_range.
     // Every header text is a piece text (text/PieceText.h) that knows its slot.

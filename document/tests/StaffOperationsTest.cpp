@@ -1095,3 +1095,65 @@ TEST(DocPieces, SplitAtSeveralBars)
     EXPECT_EQ(f.doc.NumPieces(), 2);
     EXPECT_EQ(f.doc.GetActivePieceIndex(), 1);
 }
+
+// -- joining pieces
+
+TEST(PieceJoins, CompatibilityAndAppending)
+{
+    Loaded f("Music\nStaff{}\nStaff{}\nStaff{}\nVoice\n 1c | d |\nEnd\nVoice\n 1e | f |\nEnd\nVoice\n 1g | a |\nEnd\nEnd\n"
+             "Music\nSet title \"Second\"\nStaff{}\nStaff{}\nStaff{type=singleline}\nVoice\n 1c | d | e |\nEnd\n"
+             "Voice\n 1e | f | g |\nEnd\nVoice\n 1g | a | h |\nEnd\nEnd\n");
+    ASSERT_EQ(f.doc.NumPieces(), 2);
+    Piece& first = *f.doc.GetPiece(0);
+    Piece& second = *f.doc.GetPiece(1);
+    const CommentedInt typed = first.CheckCompatible(second);
+    EXPECT_EQ(typed.code, 4);
+    EXPECT_EQ(typed.comment, "The staff no. 2 has different type in both pieces.");
+
+    // A refused join changes neither piece: the title stays a header text, no system text appears.
+    EXPECT_EQ(first.AppendPiece(second).code, 4);
+    EXPECT_EQ(second.GetBarList().GetBar(0)->NumAdditions(), 0);
+    EXPECT_EQ(first.NumBars(), 2);
+
+    second.GetStaff(2)->ChangeStaffType(0, false);
+    second.GetStaff(0)->SetTranspositionRaw(Interval(1, 0, -1));
+    EXPECT_EQ(first.CheckCompatible(second).code, 2);
+    second.GetStaff(0)->SetTranspositionRaw(Interval(0, 0, 1));
+    EXPECT_EQ(first.CheckCompatible(second).code, 0);
+
+    ASSERT_TRUE(second.AddVolta(1, 2, "1."));
+    second.GetBarList().GetBar(0)->SetBarlineType(5);
+    const auto appended = Keys(*second.GetStaff(1)->_voices[0]);
+    EXPECT_EQ(first.AppendPiece(second).code, 0);
+    ASSERT_EQ(first.NumBars(), 5);
+    const auto joined = Keys(*first.GetStaff(1)->_voices[0]);
+    ASSERT_EQ(joined.size(), 5u);
+    EXPECT_EQ(std::vector<std::vector<int>>(joined.begin() + 2, joined.end()), appended);
+    ASSERT_EQ(first._voltas.size(), 1u);
+    EXPECT_EQ(first._voltas[0]->_fromBar, 3);
+    EXPECT_EQ(first._voltas[0]->_toBar, 4);
+    EXPECT_EQ(second.GetBarList().GetBar(0)->NumAdditions(), 1);   // the title as a system text
+    ExpectConsistentVoices(first);
+
+    // Saved natively and loaded again: the joined piece reads back to the same bytes.
+    const std::string bytes = WriteNativeBytes(f.doc);
+    Doc loaded;
+    ASSERT_EQ(ReadNativeBytes(loaded, bytes, NativeReadOptions()).code, 0);
+    EXPECT_EQ(loaded.GetPiece(0)->NumBars(), 5);
+    ASSERT_EQ(loaded.NumPieces(), 2);   // the second piece with its title as a system text
+    EXPECT_EQ(loaded.GetPiece(1)->GetBarList().GetBar(0)->NumAdditions(), 1);
+    EXPECT_TRUE(WriteNativeBytes(loaded) == bytes);
+}
+
+TEST(PieceJoins, OneBarPiece)
+{
+    Doc doc;
+    Piece& piece = *doc.AppendNewPiece();
+    piece.SetupSingleBar(Key(2), Meter(1, 3, 4), piece._smallStaff);
+    EXPECT_EQ(piece.NumBars(), 1);
+    ASSERT_EQ(piece.NumStaves(), 1);
+    EXPECT_EQ(piece.NumVoices(), 1);
+    EXPECT_EQ(piece.GetStaff(0)->_sizeKind, 1);
+    EXPECT_EQ(piece.GetBarList().GetBar(0)->_key, Key(2));
+    EXPECT_EQ(piece._lineBreakMode, 3);
+}
