@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/stream/CPoint.h"
+#include "core/stream/CommentedInt.h"
 #include "document/DocInfo.h"
 #include "document/HTMLExportSettings.h"
 #include "document/PageLayout.h"
@@ -90,6 +91,10 @@ public:
     // Splits at every listed bar; a list with a bar outside 1 .. bars - 1 is refused whole (false).
     bool SplitPieceAt(std::vector<int> bars, bool removeEmptyStaves);
     bool DeleteActivePiece();
+    // The next piece's bars after the first piece's (refused with the reason when they do not fit), or its
+    // staves below them; the next piece goes and the first becomes active. Bad indexes throw std::out_of_range.
+    CommentedInt JoinPiecesHorizontally(int first, int next);
+    void JoinPiecesVertically(int first, int next);
 
     // -- information
     void UpdateStatistics();

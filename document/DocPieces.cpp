@@ -155,3 +155,27 @@ bool Doc::DeleteActivePiece()
     NotifyDocChanged();
     return true;
 }
+
+CommentedInt Doc::JoinPiecesHorizontally(int first, int next)
+{
+    Piece* a = GetPiece(first);
+    Piece* b = GetPiece(next);
+    CommentedInt result = a->AppendPiece(*b);
+    if (result.code != 0)
+        return result;
+    RemovePieceAt(next);
+    _activePiece.index = -1;
+    SetActivePiece(GetPieceIndex(a));
+    SetModified();
+    return result;
+}
+
+void Doc::JoinPiecesVertically(int first, int next)
+{
+    Piece* a = GetPiece(first);
+    a->AppendStavesOf(*GetPiece(next));
+    RemovePieceAt(next);
+    _activePiece.index = -1;
+    SetActivePiece(GetPieceIndex(a));
+    SetModified();
+}

@@ -211,6 +211,8 @@ public:
     // The other piece's bars and music after the last bar; refused, with nothing changed, when not compatible.
     CommentedInt AppendPiece(Piece& other);
     void SetupSingleBar(Key key, const Meter& meter, int height);   // height -1: "normalstaff"
+    int AppendStaffFrom(const MasterStaff& staff);   // a copy with its voices and bars; returns its index
+    void AppendStavesOf(const Piece& other);         // every staff of the other piece below, with its groupings
 
     // -- header texts (PieceHeaderTexts.cpp); slots 0 title .. 4 copyright, others throw std::out_of_range.
     // Every header text is a piece text (text/PieceText.h) that knows its slot.

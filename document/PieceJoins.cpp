@@ -6,6 +6,7 @@
 #include "document/MasterStaff.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
+#include "voices/StaffGrouping.h"
 #include "voices/Voice.h"
 #include "voices/Volta.h"
 
@@ -108,6 +109,54 @@ CommentedInt Piece::AppendPiece(Piece& other)
     SyncStaffBarlines();
     AfterBarChange();
     return result;
+}
+
+int Piece::AppendStaffFrom(const MasterStaff& t)
+{
+    const int index = AppendNewStaff(t._startClef.Kind());
+    MasterStaff* staff = GetStaff(index);
+    staff->SetStaffType(t._type);
+    staff->CopySettingsFrom(t);
+    for (int v = 0; v < t.NumVoices(); ++v) {
+        Voice* target = AddVoice(index);
+        const Voice& source = *t._voices[static_cast<size_t>(v)];
+        for (Event* e = source.GetFirstEvent(); e; e = e->_next) {
+            if (e->_ibar >= target->GetBarCount())
+                break;
+            Event* copy = e->Clone();
+            target->AddEventToBar(copy, e->_ibar);
+            copy->_time = e->_time;
+        }
+        for (int b = 0; b < target->GetBarCount(); ++b)
+            if (target->GetBarRecord(b)._count > 0)
+                target->CalcEventtimesForBar(b);
+    }
+    staff->CopyAllBarsFrom(t);
+    _selectedBlocks.clear();
+    _selectedRanges.clear();
+    SetUpdateFlags(kAllFormatting);
+    return index;
+}
+
+void Piece::AppendStavesOf(const Piece& other)
+{
+    const int s = NumStaves();
+    for (int i = 0; i < other.NumStaves(); ++i)
+        AppendStaffFrom(*other.GetStaff(i));
+    auto copyShifted = [s](StaffGrouping& to, const StaffGrouping& from) {
+        for (StaffGroup g : from._groups) {
+            g.first += s;
+            g.last += s;
+            g.maxsize += s;
+            to._groups.push_back(g);
+        }
+    };
+    if (!_vBarlineGroups.empty() && !other._vBarlineGroups.empty())
+        copyShifted(*_vBarlineGroups.front(), *other._vBarlineGroups.front());
+    copyShifted(*_bracketGroup, *other._bracketGroup);
+    copyShifted(*_braceGroup, *other._braceGroup);
+    UpdateStaffGroupings();
+    _midiTracksValid = false;
 }
 
 void Piece::SetupSingleBar(Key key, const Meter& meter, int height)

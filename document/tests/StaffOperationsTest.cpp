@@ -1157,3 +1157,32 @@ TEST(PieceJoins, OneBarPiece)
     EXPECT_EQ(piece.GetBarList().GetBar(0)->_key, Key(2));
     EXPECT_EQ(piece._lineBreakMode, 3);
 }
+
+TEST(PieceJoins, DocumentJoinsPieces)
+{
+    const char* const text = "Music\nStaff{name=\"Up\"}\nVoice\n 1c | d |\nEnd\nEnd\n"
+                             "Music\nStaff{name=\"Down\"}\nVoice\n 1e | f |\nEnd\nEnd\n"
+                             "Music\nStaff{}\nStaff{}\nVoice\n 1g |\nEnd\nVoice\n 1a |\nEnd\nEnd\n";
+    Loaded f(text);
+    ASSERT_EQ(f.doc.NumPieces(), 3);
+    EXPECT_EQ(f.doc.JoinPiecesHorizontally(0, 2).code, 1);   // two staves against one: refused
+    EXPECT_EQ(f.doc.NumPieces(), 3);
+    f.doc.JoinPiecesVertically(0, 1);
+    ASSERT_EQ(f.doc.NumPieces(), 2);
+    Piece& joined = *f.doc.GetPiece(0);
+    ASSERT_EQ(joined.NumStaves(), 2);
+    EXPECT_EQ(joined.GetStaff(1)->_name, "Down");
+    EXPECT_EQ(Keys(*joined.GetStaff(1)->_voices[0]).size(), 2u);
+    ExpectConsistentVoices(joined);
+    EXPECT_EQ(f.doc.GetActivePieceIndex(), 0);
+
+    EXPECT_EQ(f.doc.JoinPiecesHorizontally(0, 1).code, 0);
+    ASSERT_EQ(f.doc.NumPieces(), 1);
+    EXPECT_EQ(f.doc.GetPiece(0)->NumBars(), 3);
+    EXPECT_THROW(f.doc.JoinPiecesVertically(0, 4), std::out_of_range);
+
+    Loaded back(OxelOf(*f.doc.GetPiece(0)));
+    ASSERT_EQ(back.piece->NumStaves(), 2);
+    EXPECT_EQ(back.piece->NumBars(), 3);
+    EXPECT_EQ(Keys(*back.Staff(1)._voices[0]), Keys(*f.doc.GetPiece(0)->GetStaff(1)->_voices[0]));
+}
