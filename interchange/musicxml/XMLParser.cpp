@@ -45,6 +45,23 @@ int ToInt(const std::string& text)
     return std::atoi(text.c_str());
 }
 
+// The measure cursor of a damaged file (huge or many backups and forwards)
+// stays within a range where its arithmetic cannot overflow.
+constexpr long long kMaxMeasureTime = 1 << 28;
+
+// A layout length in tenths as hundredths of a millimetre, kept in a range
+// the rounding can take.
+int ScaledLength(double tenths, double scale)
+{
+    const double length = tenths * scale;
+    return std::isfinite(length) ? Round(std::clamp(length, -1e8, 1e8)) : 0;
+}
+
+int MovedTime(int time, long long by)
+{
+    return static_cast<int>(std::clamp(static_cast<long long>(time) + by, -kMaxMeasureTime, kMaxMeasureTime));
+}
+
 }  // namespace
 
 XMLParser::XMLParser(const char* text, Doc* doc, ImportUi* progress, Piece* piece)
@@ -99,7 +116,7 @@ int XMLParser::Import()
     }
     ReadScaling();
     if (!_intoTemplatePiece)
-        _piece->_normalStaff = Round(static_cast<double>(_scale) * 40.0);
+        _piece->_normalStaff = ScaledLength(40.0, _scale);
     ReadDefaults();
     ReadCredits();
     RequireElement("part-list");
@@ -457,10 +474,10 @@ void XMLParser::ReadMeasure()
             ++iNote;
         } else if (tag == "backup") {
             RequireChildElement("duration");
-            _measureTime -= GetChildDataInt();
+            _measureTime = MovedTime(_measureTime, -static_cast<long long>(GetChildDataInt()));
         } else if (tag == "forward") {
             RequireChildElement("duration");
-            _measureTime += GetChildDataInt();
+            _measureTime = MovedTime(_measureTime, GetChildDataInt());
         } else if (tag == "attributes") {
             ReadAttributes(n);
             if (_clefChangePending && _measureTime == 0 && iMeasure == 0) {
@@ -520,14 +537,14 @@ void XMLParser::ReadPrint()
         if (!_keepPageLayout && _doc) {
             _xml.EnterElement();
             PageLayout& page = _doc->_pageLayout;
-            page.height = Round(GetRequiredFloat("page-height") * static_cast<double>(_scale));
-            page.width = Round(GetRequiredFloat("page-width") * static_cast<double>(_scale));
+            page.height = ScaledLength(GetRequiredFloat("page-height"), _scale);
+            page.width = ScaledLength(GetRequiredFloat("page-width"), _scale);
             if (_xml.FindElement("page-margins")) {
                 _xml.EnterElement();
-                page.leftMargin = Round(GetRequiredFloat("left-margin") * static_cast<double>(_scale));
-                page.rightMargin = Round(GetRequiredFloat("right-margin") * static_cast<double>(_scale));
-                page.topMargin = Round(GetRequiredFloat("top-margin") * static_cast<double>(_scale));
-                page.bottomMargin = Round(GetRequiredFloat("bottom-margin") * static_cast<double>(_scale));
+                page.leftMargin = ScaledLength(GetRequiredFloat("left-margin"), _scale);
+                page.rightMargin = ScaledLength(GetRequiredFloat("right-margin"), _scale);
+                page.topMargin = ScaledLength(GetRequiredFloat("top-margin"), _scale);
+                page.bottomMargin = ScaledLength(GetRequiredFloat("bottom-margin"), _scale);
                 _xml.LeaveElement();
             }
             _doc->CalcPrintableArea();
@@ -539,7 +556,7 @@ void XMLParser::ReadPrint()
             _xml.EnterElement();
             if (_xml.FindElement("system-margins")) {
                 _xml.EnterElement();
-                const int left = Round(GetRequiredFloat("left-margin") * static_cast<double>(_scale));
+                const int left = ScaledLength(GetRequiredFloat("left-margin"), _scale);
                 GetRequiredFloat("right-margin");
                 _piece->_autoIndent = false;
                 if (iMeasure == 0)
