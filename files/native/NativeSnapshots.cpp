@@ -13,7 +13,9 @@
 #include "voices/Voice.h"
 
 #include <memory>
+#include <istream>
 #include <sstream>
+#include <streambuf>
 #include <stdexcept>
 
 namespace {
@@ -43,7 +45,8 @@ public:
     std::string Finish()
     {
         _s.Close();
-        return _out.str();
+        // Moved out, not copied: a piece of a large score is megabytes.
+        return std::move(_out).str();
     }
 
 private:
@@ -51,11 +54,43 @@ private:
     BinaryStream _s;
 };
 
+// The snapshot's bytes as a read-only stream buffer, without a copy of them.
+class ByteView : public std::streambuf
+{
+public:
+    explicit ByteView(const std::string& bytes)
+    {
+        char* begin = const_cast<char*>(bytes.data());   // only ever read
+        setg(begin, begin, begin + bytes.size());
+    }
+
+protected:
+    pos_type seekoff(off_type offset, std::ios_base::seekdir dir, std::ios_base::openmode which) override
+    {
+        if (!(which & std::ios_base::in))
+            return pos_type(off_type(-1));
+        off_type base = 0;
+        if (dir == std::ios_base::cur)
+            base = gptr() - eback();
+        else if (dir == std::ios_base::end)
+            base = egptr() - eback();
+        return seekpos(pos_type(base + offset), which);
+    }
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override
+    {
+        const off_type at = off_type(position);
+        if (!(which & std::ios_base::in) || at < 0 || at > egptr() - eback())
+            return pos_type(off_type(-1));
+        setg(eback(), eback() + at, egptr());
+        return position;
+    }
+};
+
 // A reading stream over snapshot bytes, of the current version.
 class SnapshotReader
 {
 public:
-    explicit SnapshotReader(const std::string& bytes) : _in(bytes), _s(&_in)
+    explicit SnapshotReader(const std::string& bytes) : _view(bytes), _in(&_view), _s(&_in)
     {
         _s._version = kNativeVersion;
         _s._subVersion = kNativeRevision;
@@ -64,7 +99,8 @@ public:
     BinaryStream& Stream() { return _s; }
 
 private:
-    std::istringstream _in;
+    ByteView _view;   // the bytes must outlive the reader
+    std::istream _in;
     BinaryStream _s;
 };
 
