@@ -67,7 +67,7 @@ bool IsBuiltOpcode(int op)
     case 62: case 63: case 64: case 76: case 77: case 78: case 79: case 171: case 172: case 83:
     case 86: case 88: case 89: case 90: case 91: case 92: case 161: case 197: case 199:
     case 101: case 102: case 107: case 109: case 116: case 117: case 118:
-    case 98: case 99: case 100: case 112: case 157: case 158: case 167:
+    case 98: case 99: case 100: case 112: case 157: case 158: case 167: case 147: case 148:
         return true;
     default:
         return false;
@@ -466,6 +466,19 @@ bool Apply(Event& e, Event* rangeLast, int op)
     case 117: case 118:
         if (chord)
             chord->SetArpeggio(op == 117 ? 1 : -1);
+        break;
+    case 147: case 148:
+        // Up: an empty first line goes; down: an empty line comes in front.
+        if (e._pLyrics) {
+            if (op == 147)
+                e._pLyrics->RemoveLeadingEmptyLine();
+            else
+                e._pLyrics->InsertLineAtStart();
+            if (voice) {
+                voice->CountLyricLines();
+                voice->SetUpdateFlags(12);
+            }
+        }
         break;
     case 98:
         if (Beam* beam = voice ? voice->FindBeam(&e) : nullptr)

@@ -1,6 +1,7 @@
 // ArgumentCommandsTest.cpp: selection commands that read their value from the pool's argument state.
 #include "commands/selection/ArgumentCommands.h"
 
+#include "commands/selection/SLInterpreter.h"
 #include "commands/tests/ContentSnapshots.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
@@ -102,4 +103,23 @@ TEST(ArgumentCommands, NothingSelectedStillFlagsThePiece)
     lua_pushnumber(f.L(), 3);
     SLSetNotehead(f.piece, f.L());
     EXPECT_EQ(f.piece._updateFlags, Piece::kAllFormatting);
+}
+
+TEST(ArgumentCommands, LyricsMoveALineDownAndBackUp)
+{
+    Fixture f;
+    auto* lyrics = new EventLyrics;
+    lyrics->AppendLine();
+    lyrics->GetSyllable(0)->Set("la", 10, LyricSyllable::kHyphen);
+    EventAt(f.upper, 0)->SetLyrics(lyrics);
+    f.piece._selectedRanges.push_back({EventAt(f.upper, 0), EventAt(f.upper, 1)});
+    ExecuteSLCommand(f.piece, 148);
+    ASSERT_EQ(EventAt(f.upper, 0)->_pLyrics->GetCount(), 2);
+    EXPECT_FALSE(EventAt(f.upper, 0)->_pLyrics->GetSyllable(0)->HasText());
+    ExecuteSLCommand(f.piece, 147);
+    ASSERT_EQ(EventAt(f.upper, 0)->_pLyrics->GetCount(), 1);
+    EXPECT_TRUE(EventAt(f.upper, 0)->_pLyrics->GetSyllable(0)->HasText());
+    ExecuteSLCommand(f.piece, 147);   // a line with text stays
+    EXPECT_EQ(EventAt(f.upper, 0)->_pLyrics->GetCount(), 1);
+    EXPECT_EQ(EventAt(f.upper, 1)->_pLyrics, nullptr);
 }
