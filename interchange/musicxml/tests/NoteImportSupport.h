@@ -116,7 +116,9 @@ inline std::unique_ptr<Imported> ImportText(std::string text)
 
 inline std::string DataPath(const std::string& name)
 {
-    return (std::filesystem::path(__FILE__).parent_path() / "data" / name).string();
+    // From the source folder the build names, not from __FILE__: a compiler cache
+    // may rewrite that into a path relative to the build folder.
+    return (std::filesystem::path(TAVRIN_SOURCE_DIR) / "interchange" / "musicxml" / "tests" / "data" / name).string();
 }
 
 inline std::string ReadData(const std::string& name)
