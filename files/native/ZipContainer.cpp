@@ -1,8 +1,9 @@
 // ZipContainer.cpp: minizip over a buffer in memory, so archives never need a temporary file.
 #include "files/native/ZipContainer.h"
 
+#include "interchange/ZipWriter.h"
+
 #include <minizip/unzip.h>
-#include <minizip/zip.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,10 +13,8 @@ namespace {
 
 struct MemoryFile
 {
-    std::string* data = nullptr;       // writing
-    std::string_view input;            // reading
+    std::string_view input;
     size_t pos = 0;
-    bool writing = false;
 };
 
 voidpf ZCALLBACK MemOpen(voidpf opaque, const void*, int)
@@ -26,7 +25,7 @@ voidpf ZCALLBACK MemOpen(voidpf opaque, const void*, int)
 uLong ZCALLBACK MemRead(voidpf, voidpf stream, void* buf, uLong size)
 {
     auto* f = static_cast<MemoryFile*>(stream);
-    const std::string_view src = f->writing ? std::string_view(*f->data) : f->input;
+    const std::string_view src = f->input;
     if (f->pos >= src.size())
         return 0;
     const size_t n = std::min<size_t>(size, src.size() - f->pos);
@@ -35,16 +34,9 @@ uLong ZCALLBACK MemRead(voidpf, voidpf stream, void* buf, uLong size)
     return static_cast<uLong>(n);
 }
 
-uLong ZCALLBACK MemWrite(voidpf, voidpf stream, const void* buf, uLong size)
+uLong ZCALLBACK MemWrite(voidpf, voidpf, const void*, uLong)
 {
-    auto* f = static_cast<MemoryFile*>(stream);
-    if (!f->writing)
-        return 0;
-    if (f->pos + size > f->data->size())
-        f->data->resize(f->pos + size);
-    std::memcpy(f->data->data() + f->pos, buf, size);
-    f->pos += size;
-    return size;
+    return 0;   // archives are only read here
 }
 
 ZPOS64_T ZCALLBACK MemTell(voidpf, voidpf stream)
@@ -55,7 +47,7 @@ ZPOS64_T ZCALLBACK MemTell(voidpf, voidpf stream)
 long ZCALLBACK MemSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
 {
     auto* f = static_cast<MemoryFile*>(stream);
-    const size_t size = f->writing ? f->data->size() : f->input.size();
+    const size_t size = f->input.size();
     uint64_t base = 0;
     switch (origin) {
     case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
@@ -64,7 +56,7 @@ long ZCALLBACK MemSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
     default: return -1;
     }
     const uint64_t target = base + offset;
-    if (target > size && !f->writing)
+    if (target > size)
         return -1;
     f->pos = static_cast<size_t>(target);
     return 0;
@@ -142,33 +134,7 @@ bool UnzipSingleEntry(std::string_view archive, std::string& entry, size_t maxSi
 std::string ZipSingleEntry(const std::string& entryName, std::string_view bytes, const std::tm& when)
 {
     std::string out;
-    MemoryFile file;
-    file.data = &out;
-    file.writing = true;
-    zlib_filefunc64_def functions = MemoryFunctions(&file);
-    zipFile zip = zipOpen2_64("memory", APPEND_STATUS_CREATE, nullptr, &functions);
-    if (!zip)
-        throw std::runtime_error("Error while compressing data");
-    zip_fileinfo info{};
-    info.tmz_date.tm_sec = static_cast<uInt>(when.tm_sec);
-    info.tmz_date.tm_min = static_cast<uInt>(when.tm_min);
-    info.tmz_date.tm_hour = static_cast<uInt>(when.tm_hour);
-    info.tmz_date.tm_mday = static_cast<uInt>(when.tm_mday);
-    info.tmz_date.tm_mon = static_cast<uInt>(when.tm_mon);
-    info.tmz_date.tm_year = static_cast<uInt>(when.tm_year + 1900);
-    bool ok = zipOpenNewFileInZip64(zip, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                    Z_DEFAULT_COMPRESSION, bytes.size() >= 0xffffffffu ? 1 : 0) == ZIP_OK;
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const unsigned chunk = static_cast<unsigned>(std::min<size_t>(bytes.size() - done, 1u << 30));
-        ok = zipWriteInFileInZip(zip, bytes.data() + done, chunk) == ZIP_OK;
-        done += chunk;
-    }
-    if (ok)
-        ok = zipCloseFileInZip(zip) == ZIP_OK;
-    if (zipClose(zip, nullptr) != ZIP_OK)
-        ok = false;
-    if (!ok)
+    if (!WriteZipInMemory({{entryName, bytes, true}}, when, out))
         throw std::runtime_error("Error while compressing data");
     return out;
 }

@@ -17,6 +17,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "interchange/XMLElementScope.h"
+#include "interchange/ZipWriter.h"
 #include "interchange/musicxml/MusicXMLDocument.h"
 #include "platform/FileOps.h"
 #include "platform/IoError.h"
@@ -28,7 +29,6 @@
 #include "voices/Voice.h"
 #include "voices/Volta.h"
 
-#include <minizip/zip.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -625,85 +625,6 @@ void BuildScore(Piece& piece, MusicXMLDocument& document)
     document.LeaveElement();
 }
 
-// A zip archive written into memory, so that the file is written in one piece
-// (and a failure leaves an existing file untouched).
-struct ZipMemory
-{
-    std::string bytes;
-    size_t pos = 0;
-};
-
-voidpf ZCALLBACK ZipOpen(voidpf opaque, const void*, int)
-{
-    return opaque;
-}
-
-uLong ZCALLBACK ZipRead(voidpf, voidpf, void*, uLong)
-{
-    return 0;
-}
-
-uLong ZCALLBACK ZipWrite(voidpf, voidpf stream, const void* buf, uLong size)
-{
-    auto* z = static_cast<ZipMemory*>(stream);
-    if (z->pos + size > z->bytes.size())
-        z->bytes.resize(z->pos + size);
-    std::memcpy(z->bytes.data() + z->pos, buf, size);
-    z->pos += size;
-    return size;
-}
-
-ZPOS64_T ZCALLBACK ZipTell(voidpf, voidpf stream)
-{
-    return static_cast<ZipMemory*>(stream)->pos;
-}
-
-long ZCALLBACK ZipSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
-{
-    auto* z = static_cast<ZipMemory*>(stream);
-    uint64_t base = 0;
-    switch (origin) {
-    case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
-    case ZLIB_FILEFUNC_SEEK_CUR: base = z->pos; break;
-    case ZLIB_FILEFUNC_SEEK_END: base = z->bytes.size(); break;
-    default: return -1;
-    }
-    z->pos = static_cast<size_t>(base + offset);
-    return 0;
-}
-
-int ZCALLBACK ZipClose(voidpf, voidpf)
-{
-    return 0;
-}
-
-int ZCALLBACK ZipError(voidpf, voidpf)
-{
-    return 0;
-}
-
-bool AddZipEntry(zipFile zip, const char* name, std::string_view bytes, int method, const std::tm& when)
-{
-    zip_fileinfo info{};
-    info.tmz_date.tm_sec = static_cast<uInt>(when.tm_sec);
-    info.tmz_date.tm_min = static_cast<uInt>(when.tm_min);
-    info.tmz_date.tm_hour = static_cast<uInt>(when.tm_hour);
-    info.tmz_date.tm_mday = static_cast<uInt>(when.tm_mday);
-    info.tmz_date.tm_mon = static_cast<uInt>(when.tm_mon);
-    info.tmz_date.tm_year = static_cast<uInt>(when.tm_year + 1900);
-    if (zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, method,
-                              method ? Z_DEFAULT_COMPRESSION : 0, bytes.size() >= 0xffffffffu ? 1 : 0) != ZIP_OK)
-        return false;
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const unsigned chunk = static_cast<unsigned>(std::min<size_t>(bytes.size() - done, 1u << 30));
-        ok = zipWriteInFileInZip(zip, bytes.data() + done, chunk) == ZIP_OK;
-        done += chunk;
-    }
-    return zipCloseFileInZip(zip) == ZIP_OK && ok;
-}
-
 // The container's text: the declaration and the one root file, unindented.
 std::string ContainerText()
 {
@@ -754,26 +675,11 @@ std::string WriteFailedText(std::string_view path, const std::string& reason)
 
 std::string MakeMusicXMLContainer(std::string_view score)
 {
-    ZipMemory memory;
-    zlib_filefunc64_def functions{};
-    functions.zopen64_file = ZipOpen;
-    functions.zread_file = ZipRead;
-    functions.zwrite_file = ZipWrite;
-    functions.ztell64_file = ZipTell;
-    functions.zseek64_file = ZipSeek;
-    functions.zclose_file = ZipClose;
-    functions.zerror_file = ZipError;
-    functions.opaque = &memory;
-    zipFile zip = zipOpen2_64("memory", APPEND_STATUS_CREATE, nullptr, &functions);
-    if (!zip)
-        return {};
-    const std::tm when = LocalTimeNow();
-    bool ok = AddZipEntry(zip, "META-INF/", {}, 0, when) &&
-              AddZipEntry(zip, "META-INF/container.xml", ContainerText(), Z_DEFLATED, when) &&
-              AddZipEntry(zip, "Piece.xml", score, Z_DEFLATED, when);
-    if (zipClose(zip, nullptr) != ZIP_OK)
-        ok = false;
-    return ok ? std::move(memory.bytes) : std::string();
+    const std::string container = ContainerText();
+    std::string archive;
+    WriteZipInMemory({{"META-INF/", {}, false}, {"META-INF/container.xml", container, true}, {"Piece.xml", score, true}},
+                     LocalTimeNow(), archive);
+    return archive;
 }
 
 bool IsCompressedMusicXMLPath(std::string_view path)
