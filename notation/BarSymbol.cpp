@@ -1,14 +1,14 @@
 // BarSymbol.cpp: music symbols on one staff's bar: record, Oxel text, duplicates, keys, drawing.
 #include "notation/BarSymbol.h"
 
+#include "notation/MBarSymbol.h"
+
 #include "core/app/ProcessServices.h"
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
 #include "document/MasterStaff.h"
 #include "notation/MusicSymbol.h"
-#include "notation/MusicSymbolInfo.h"
 #include "platform/UiServices.h"
-#include "text/MusicSymbolTable.h"
 #include "voices/StaffBar.h"
 
 #include <cstdlib>
@@ -44,25 +44,7 @@ void BarSymbol::WriteText(std::string& out) const
 
 void BarSymbol::WriteTextWithUnit(std::string& out, int staffUnit) const
 {
-    const auto* music = dynamic_cast<const MusicSymbol*>(_pSymbol.get());
-    const int id = music ? music->GetId() : kFreeGlyphSymbol;
-    const std::string& abbreviation = GetMusicSymbolInfo(id).name;
-    out += "SymbolB{";
-    if (id == kFreeGlyphSymbol || abbreviation.empty()) {
-        const int glyph = music ? music->GetGlyph() : 0;
-        out += "#";
-        out += glyph > 0 && glyph < kSymbolCount ? SymbolNames()[static_cast<size_t>(glyph)] : SymbolNames()[0];
-    } else {
-        out += abbreviation;
-    }
-    const double unit = staffUnit > 0 ? staffUnit : 1;
-    const int xValue = xmode <= LINKED ? Round(x / unit) : x;
-    out += " " + std::to_string(xValue);
-    out += " " + std::to_string(-Round(_pSymbol->GetPos().y / unit));
-    if (_pSymbol->SizeIndex() != 0) {
-        out += " size=";
-        out += SymbolSize::SizeNames().GetName(_pSymbol->SizeIndex());
-    }
+    WriteSymbolTextHead(out, "SymbolB{", *_pSymbol, xmode <= LINKED, x, staffUnit);
     StaffbarAddition::WriteText(out);
     out += "}";
 }

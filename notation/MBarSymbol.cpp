@@ -30,12 +30,13 @@ void MBarSymbol::WriteText(std::string& out) const
     WriteTextWithUnit(out, 50);
 }
 
-void MBarSymbol::WriteTextWithUnit(std::string& out, int staffUnit) const
+void WriteSymbolTextHead(std::string& out, const char* keyword, const SymbolBase& symbol, bool xInUnits, int x,
+                         int staffUnit)
 {
-    const auto* music = dynamic_cast<const MusicSymbol*>(_pSymbol.get());
+    const auto* music = dynamic_cast<const MusicSymbol*>(&symbol);
     const int id = music ? music->GetId() : kFreeGlyphSymbol;
     const std::string& abbreviation = GetMusicSymbolInfo(id).name;
-    out += "SymbolMB{";
+    out += keyword;
     if (id == kFreeGlyphSymbol || abbreviation.empty()) {
         const int glyph = music ? music->GetGlyph() : 0;
         out += "#";
@@ -44,13 +45,18 @@ void MBarSymbol::WriteTextWithUnit(std::string& out, int staffUnit) const
         out += abbreviation;
     }
     const double unit = staffUnit > 0 ? staffUnit : 1;
-    const int xValue = xmode <= LINKED ? Round(x / unit) : x;
+    const int xValue = xInUnits ? Round(x / unit) : x;
     out += " " + std::to_string(xValue);
-    out += " " + std::to_string(-Round(_pSymbol->GetPos().y / unit));
-    if (_pSymbol->SizeIndex() != 0) {
+    out += " " + std::to_string(-Round(symbol.GetPos().y / unit));
+    if (symbol.SizeIndex() != 0) {
         out += " size=";
-        out += SymbolSize::SizeNames().GetName(_pSymbol->SizeIndex());
+        out += SymbolSize::SizeNames().GetName(symbol.SizeIndex());
     }
+}
+
+void MBarSymbol::WriteTextWithUnit(std::string& out, int staffUnit) const
+{
+    WriteSymbolTextHead(out, "SymbolMB{", *_pSymbol, xmode <= LINKED, x, staffUnit);
     MasterbarAddition::WriteText(out);
     out += "}";
 }

@@ -35,5 +35,11 @@ private:
     std::unique_ptr<SymbolBase> _pSymbol;
 };
 
+// The Oxel text of an attached symbol up to its position keys: `keyword`, the
+// symbol's name (or "#" and its glyph name), x (in staff units when `xInUnits`),
+// y in staff units and the size; the caller adds its keys and "}".
+void WriteSymbolTextHead(std::string& out, const char* keyword, const SymbolBase& symbol, bool xInUnits, int x,
+                         int staffUnit);
+
 // Installs the makers of the notation library's stored objects (called once at start-up).
 void RegisterNotationMakers();
