@@ -1,6 +1,7 @@
 // AttributesImportTest.cpp: the `attributes` reader: divisions, keys, meters,
 // clefs, staff details and transpositions, on one element at a time.
 #include "interchange/musicxml/XMLParser.h"
+#include "interchange/musicxml/tests/ReaderTestSupport.h"
 
 #include "document/Doc.h"
 #include "document/MasterBar.h"
@@ -19,30 +20,6 @@
 #include <string>
 
 namespace {
-
-std::string ReadFixture(const char* name)
-{
-    std::ifstream in(SourcePath(std::string("interchange/musicxml/tests/data/") + name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Joined(const std::vector<std::string>& list)
-{
-    std::string all;
-    for (const std::string& s : list)
-        all += s + "\n";
-    return all;
-}
-
-bool Contains(const std::vector<std::string>& list, const std::string& text)
-{
-    for (const std::string& s : list)
-        if (s.find(text) != std::string::npos)
-            return true;
-    return false;
-}
 
 // A parser in the middle of a part of `staves` staves, its cursor on the
 // `attributes` element of `xml`.

@@ -2,6 +2,7 @@
 // coda, rehearsal marks, metronome marks), chord symbols from `harmony`,
 // tempo changes, positions and text formats.
 #include "interchange/musicxml/XMLParser.h"
+#include "interchange/musicxml/tests/ReaderTestSupport.h"
 
 #include "document/Doc.h"
 #include "document/MasterBar.h"
@@ -31,30 +32,6 @@
 #include <string>
 
 namespace {
-
-std::string ReadFixture(const char* name)
-{
-    std::ifstream in(SourcePath(std::string("interchange/musicxml/tests/data/") + name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Joined(const std::vector<std::string>& list)
-{
-    std::string all;
-    for (const std::string& s : list)
-        all += s + "\n";
-    return all;
-}
-
-bool Contains(const std::vector<std::string>& list, const std::string& text)
-{
-    for (const std::string& s : list)
-        if (s.find(text) != std::string::npos)
-            return true;
-    return false;
-}
 
 // A piece of one part (one staff, one voice, four bars) in its second
 // measure, the parser's cursor on the first element of `xml`; with

@@ -1,6 +1,7 @@
 // IdentificationImportTest.cpp: titles and creators, producer flags, scaling,
 // the layout of `defaults`, credits and the import text styles.
 #include "interchange/musicxml/XMLParser.h"
+#include "interchange/musicxml/tests/ReaderTestSupport.h"
 
 #include "document/Doc.h"
 #include "document/MasterBar.h"
@@ -16,14 +17,6 @@
 #include <string>
 
 namespace {
-
-bool Contains(const std::vector<std::string>& list, const std::string& text)
-{
-    for (const std::string& s : list)
-        if (s.find(text) != std::string::npos)
-            return true;
-    return false;
-}
 
 // A document with one piece of one staff and two bars, and a parser whose
 // cursor stands inside the root of `body` wrapped in a partwise score.
