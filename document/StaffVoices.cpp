@@ -193,10 +193,17 @@ void MasterStaff::CopyBarsFrom(const MasterStaff& source, int first, int last, i
 
 void MasterStaff::CopyAllBarsFrom(const MasterStaff& source)
 {
+    // The contents come from the source, but each bar stays on this staff's own
+    // master bar: the source may belong to another piece that is deleted next.
+    auto copyKeepingMasterBar = [](StaffBar& to, const StaffBar& from) {
+        MasterBar* own = to._pMB;
+        to.CopyFrom(from);
+        to._pMB = own;
+    };
     for (int b = 0; b < NumBars() && b < source.NumBars(); ++b)
-        _bars[static_cast<size_t>(b)]->CopyFrom(*source._bars[static_cast<size_t>(b)]);
+        copyKeepingMasterBar(*_bars[static_cast<size_t>(b)], *source._bars[static_cast<size_t>(b)]);
     if (_endBar && source._endBar)
-        _endBar->CopyFrom(*source._endBar);
+        copyKeepingMasterBar(*_endBar, *source._endBar);
 }
 
 void MasterStaff::ClearVoiceBars(int first, int last)
