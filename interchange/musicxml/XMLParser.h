@@ -290,9 +290,6 @@ public:
     void QueueSymbol(int symbol);
     void QueuePlacedSymbol(EventAddition* symbol, int x, int y);
     void MakeSlur(Event* a, Event* b, int placement, bool& toDoFlag);
-    void ToDoOnce(bool& flag, const std::string& name);
-    // The once-per-run to-do notes of notations may be given again (tests).
-    static void ResetNotationToDoFlags();
 
     std::vector<VoiceImportState> _voiceStates;   // one per voice of the part
     bool _rest = false;
@@ -351,6 +348,24 @@ public:
         bool measureStyle = false;
         bool function = false;
         int wedgeCollisions = 0;
+        // notations
+        bool glissando = false;
+        bool slide = false;
+        bool nonArpeggiate = false;
+        bool accidentalMark = false;
+        bool otherNotation = false;
+        bool otherOrnament = false;
+        bool otherArticulation = false;
+        bool otherTechnical = false;
+        bool harmonic = false;
+        bool openString = false;
+        bool thumbPosition = false;
+        bool hammerOn = false;
+        bool pullOff = false;
+        bool bend = false;
+        bool tap = false;
+        bool slurBetweenVoicesStop = false;
+        bool slurBetweenVoicesStart = false;
     };
 
     // attributes

@@ -8,6 +8,7 @@
 // read; metronome marks are texts of the staff bar.
 #include "interchange/musicxml/XMLParser.h"
 
+#include "core/MusicTerms/Pitch.h"
 #include "core/app/ProcessServices.h"
 #include "core/text/StringUtils.h"
 #include "document/MasterStaff.h"
@@ -95,22 +96,6 @@ constexpr DegreeName kDegreeNames[] = {
     {"suspended-fourth", 7, -1, "add", "7/4", "7sus4"},
 };
 
-// C 0 .. B 6 (H too, either case); -1 for anything else.
-int StepFromLetter(const std::string& text)
-{
-    if (text.empty())
-        return -1;
-    switch (text[0]) {
-    case 'C': case 'c': return 0;
-    case 'D': case 'd': return 1;
-    case 'E': case 'e': return 2;
-    case 'F': case 'f': return 3;
-    case 'G': case 'g': return 4;
-    case 'A': case 'a': return 5;
-    case 'B': case 'b': case 'H': case 'h': return 6;
-    default: return -1;
-    }
-}
 
 } // namespace
 
@@ -399,7 +384,7 @@ void XMLParser::ReadHarmony()
     int rootStep = -1, rootAlter = 0;
     if (_xml.FindElement("root")) {
         if (_xml.FindChildElement("root-step"))
-            rootStep = StepFromLetter(_xml.GetChildData());
+            rootStep = StepFromLetter(_xml.GetChildData().c_str()[0]);
         if (_xml.FindChildElement("root-alter"))
             rootAlter = GetChildDataInt();
     }
@@ -412,7 +397,7 @@ void XMLParser::ReadHarmony()
     int bassStep = -1, bassAlter = 0;
     if (_xml.FindElement("bass")) {
         if (_xml.FindChildElement("bass-step"))
-            bassStep = StepFromLetter(_xml.GetChildData());
+            bassStep = StepFromLetter(_xml.GetChildData().c_str()[0]);
         if (_xml.FindChildElement("bass-alter"))
             bassAlter = GetChildDataInt();
         hasBass = bassStep >= 0;

@@ -71,36 +71,9 @@ int PluckSymbol(const std::string& text)
 }
 
 // Once per program run for each kind of element that is not imported.
-struct ToDoFlags
-{
-    bool glissando = false;
-    bool slide = false;
-    bool nonArpeggiate = false;
-    bool accidentalMark = false;
-    bool otherNotation = false;
-    bool otherOrnament = false;
-    bool otherArticulation = false;
-    bool otherTechnical = false;
-    bool harmonic = false;
-    bool openString = false;
-    bool thumbPosition = false;
-    bool hammerOn = false;
-    bool pullOff = false;
-    bool bend = false;
-    bool tap = false;
-    bool slurBetweenVoicesStop = false;
-    bool slurBetweenVoicesStart = false;
-};
-
-ToDoFlags& TheToDoFlags()
-{
-    static ToDoFlags flags;
-    return flags;
-}
-
 bool* TechnicalToDoFlag(const std::string& name)
 {
-    ToDoFlags& f = TheToDoFlags();
+    XMLParser::ReportedOnce& f = XMLParser::_reportedOnce;
     if (name == "harmonic")
         return &f.harmonic;
     if (name == "open-string")
@@ -128,19 +101,6 @@ bool ComesBefore(const Event* a, const Event* b)
 }
 
 }  // namespace
-
-void XMLParser::ResetNotationToDoFlags()
-{
-    TheToDoFlags() = ToDoFlags{};
-}
-
-void XMLParser::ToDoOnce(bool& flag, const std::string& name)
-{
-    if (flag)
-        return;
-    flag = true;
-    AddToDo(name);
-}
 
 void XMLParser::QueueSymbol(int symbol)
 {
@@ -180,7 +140,7 @@ void XMLParser::ReadNotations(NotationResult& result)
     } leave{_xml, parent, notations};
 
     _xml.SetPosition(notations, 0, 0);
-    ToDoFlags& todo = TheToDoFlags();
+    ReportedOnce& todo = _reportedOnce;
     while (_xml.FindElement()) {
         const std::string tag = _xml.GetTagName();
         if (tag == "tied") {
@@ -191,9 +151,9 @@ void XMLParser::ReadNotations(NotationResult& result)
         } else if (tag == "tuplet") {
             ReadTupletMark(result);
         } else if (tag == "glissando") {
-            ToDoOnce(todo.glissando, tag);
+            AddToDoOnce(todo.glissando, tag);
         } else if (tag == "slide") {
-            ToDoOnce(todo.slide, tag);
+            AddToDoOnce(todo.slide, tag);
         } else if (tag == "ornaments") {
             ReadOrnaments();
         } else if (tag == "technical") {
@@ -209,11 +169,11 @@ void XMLParser::ReadNotations(NotationResult& result)
         } else if (tag == "arpeggiate") {
             _noteStatus.arpeggio.arpflag |= 1;
         } else if (tag == "non-arpeggiate") {
-            ToDoOnce(todo.nonArpeggiate, tag);
+            AddToDoOnce(todo.nonArpeggiate, tag);
         } else if (tag == "accidental-mark") {
-            ToDoOnce(todo.accidentalMark, tag);
+            AddToDoOnce(todo.accidentalMark, tag);
         } else if (tag == "other-notation") {
-            ToDoOnce(todo.otherNotation, tag);
+            AddToDoOnce(todo.otherNotation, tag);
         }
     }
 }
@@ -289,7 +249,7 @@ void XMLParser::ReadOrnaments()
         } else if (tag == "tremolo") {
             ReadTremolo();
         } else if (tag != "wavy-line") {
-            ToDoOnce(TheToDoFlags().otherOrnament, tag);
+            AddToDoOnce(_reportedOnce.otherOrnament, tag);
         }
     }
     _xml.SetPosition(parent, current, 0);
@@ -339,7 +299,7 @@ void XMLParser::ReadTechnical()
             if (pluck >= 0)
                 QueueSymbol(pluck);
         } else {
-            ToDoOnce(*TechnicalToDoFlag(tag), tag);
+            AddToDoOnce(*TechnicalToDoFlag(tag), tag);
         }
     }
     _xml.SetPosition(parent, current, 0);
@@ -356,7 +316,7 @@ void XMLParser::ReadArticulations()
         if (symbol >= 0)
             QueueSymbol(symbol);
         else
-            ToDoOnce(TheToDoFlags().otherArticulation, tag);
+            AddToDoOnce(_reportedOnce.otherArticulation, tag);
     }
     _xml.SetPosition(parent, current, 0);
 }
@@ -390,7 +350,7 @@ void XMLParser::MakeSlur(Event* a, Event* b, int placement, bool& toDoFlag)
         return;
     Voice* voice = a->GetVoice();
     if (!voice || voice != b->GetVoice()) {
-        ToDoOnce(toDoFlag, "Ignore slur between voices");
+        AddToDoOnce(toDoFlag, "Ignore slur between voices");
         return;
     }
     if (!ComesBefore(a, b)) {
@@ -404,7 +364,7 @@ void XMLParser::MakeSlur(Event* a, Event* b, int placement, bool& toDoFlag)
 
 void XMLParser::ResolveSlurs(Event* e)
 {
-    ToDoFlags& todo = TheToDoFlags();
+    ReportedOnce& todo = _reportedOnce;
     for (auto it = _slurStops.rbegin(); it != _slurStops.rend(); ++it) {
         auto start = _openSlurStarts.find(it->number);
         if (start == _openSlurStarts.end()) {

@@ -8,6 +8,7 @@
 // length comes from its note value; durations only move the time positions.
 #include "interchange/musicxml/XMLParser.h"
 
+#include "core/MusicTerms/Pitch.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
 #include "document/MasterStaff.h"
@@ -38,22 +39,6 @@ constexpr int kLongaTicks = 4 * kTicksPerWhole;
 constexpr int kMaxGapTicks = 64 * kLongaTicks;
 constexpr int kMaxBars = 32767;
 
-// C 0 .. B 6 (H is B); -1 for any other letter.
-int StepFromLetter(const std::string& text)
-{
-    if (text.empty())
-        return -1;
-    switch (text[0]) {
-    case 'C': case 'c': return 0;
-    case 'D': case 'd': return 1;
-    case 'E': case 'e': return 2;
-    case 'F': case 'f': return 3;
-    case 'G': case 'g': return 4;
-    case 'A': case 'a': return 5;
-    case 'B': case 'b': case 'H': case 'h': return 6;
-    default: return -1;
-    }
-}
 
 int MidiKeyOf(int step, int alteration)
 {
@@ -224,7 +209,7 @@ void XMLParser::ReadPitch()
     if (tag == "pitch") {
         _xml.EnterElement();
         RequireElement("step");
-        const int letter = StepFromLetter(_xml.GetData());
+        const int letter = StepFromLetter(_xml.GetData().c_str()[0]);
         int alteration = 0;
         if (_xml.FindElement("alter"))
             alteration = static_cast<int>(std::clamp(std::atof(_xml.GetData().c_str()), -3.0, 3.0));
@@ -252,7 +237,7 @@ void XMLParser::ReadPitch()
         _rest = true;
         _xml.EnterElement();
         if (_xml.FindElement("display-step")) {
-            const int letter = StepFromLetter(_xml.GetData());
+            const int letter = StepFromLetter(_xml.GetData().c_str()[0]);
             RequireElement("display-octave");
             const int octave = std::clamp(GetDataInt(), -1, 7);
             _pitch.step = std::max(0, letter) + octave * 7 + 7;
@@ -267,7 +252,7 @@ void XMLParser::ReadPitch()
     if (tag == "unpitched") {
         _xml.EnterElement();
         RequireElement("display-step");
-        const int letter = StepFromLetter(_xml.GetData());
+        const int letter = StepFromLetter(_xml.GetData().c_str()[0]);
         RequireElement("display-octave");
         const int octave = std::clamp(GetDataInt(), -1, 7);
         _xml.LeaveElement();

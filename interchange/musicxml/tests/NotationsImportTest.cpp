@@ -128,7 +128,7 @@ TEST(NotationsImport, UnknownDynamicTextIsShownAsItIs)
 TEST(NotationsImport, NotImportedElementsGoToTheToDoList)
 {
     // Each kind is reported once per program run; other imports of this run may have met them first.
-    XMLParser::ResetNotationToDoFlags();
+    XMLParser::_reportedOnce = {};
     auto r = ImportNotations("<articulations><stress/></articulations><technical><harmonic/><stopped/></technical>"
                              "<ornaments><schleifer/></ornaments><glissando type=\"start\"/><non-arpeggiate/>");
     EXPECT_TRUE(r->HasToDo("stress"));
