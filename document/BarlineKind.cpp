@@ -10,6 +10,23 @@
 
 namespace BarlineKind {
 
+const char* MusicXMLStyle(int kind)
+{
+    switch (kind) {
+    case 1: return "light-light";
+    case 2:
+    case 5: return "heavy-light";
+    case 3:
+    case 6: return "light-heavy";
+    case 7:
+    case 8: return "heavy-heavy";
+    case 9: return "none";
+    case 10:
+    case 11: return "dotted";
+    default: return "regular";
+    }
+}
+
 std::pair<int, int> Split(int kind)
 {
     switch (kind) {

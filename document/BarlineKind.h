@@ -33,6 +33,8 @@ constexpr uint32_t kInvisibleColor = 13163770;  // RGB(250, 220, 200)
 
 // (part drawn at the end of a system, part drawn at the start of the next).
 std::pair<int, int> Split(int kind);
+// The bar-style name of a kind as MusicXML names it ("regular" for plain and unknown kinds).
+const char* MusicXMLStyle(int kind);
 // The end part of `a` merged with the start part of `b`, as when the bars between them are deleted.
 int Combine(int a, int b);
 

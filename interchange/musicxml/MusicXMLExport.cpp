@@ -10,6 +10,7 @@
 #include "core/text/CodePage.h"
 #include "core/text/StringUtils.h"
 #include "core/diag/Trace.h"
+#include "document/BarlineKind.h"
 #include "document/Clef.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
@@ -419,7 +420,7 @@ void PieceWriter::WriteLeftBarline(int m)
     _doc.AddElement("barline");
     SetAttr(_doc, "location", "left");
     _doc.EnterElement();
-    AddElementText(_doc, "bar-style", MusicXMLBarStyle(type));
+    AddElementText(_doc, "bar-style", BarlineKind::MusicXMLStyle(type));
     if (voltaStarts) {
         AddElementText(_doc, "ending", volta->_text);
         SetAttr(_doc, "number", FormatPassList(volta->_text));
@@ -446,7 +447,7 @@ void PieceWriter::WriteRightBarline(int m)
     _doc.AddElement("barline");
     SetAttr(_doc, "location", "right");
     _doc.EnterElement();
-    AddElementText(_doc, "bar-style", MusicXMLBarStyle(type));
+    AddElementText(_doc, "bar-style", BarlineKind::MusicXMLStyle(type));
     if (voltaEnds) {
         _doc.AddElement("ending");
         SetAttr(_doc, "number", FormatPassList(volta->_text));
@@ -509,23 +510,6 @@ void PieceWriter::WriteVoices(const PartRange& part, int m)
 }  // namespace
 
 // -- writers used by the measures and by the voices
-
-const char* MusicXMLBarStyle(int barlineType)
-{
-    switch (barlineType) {
-    case 1: return "light-light";
-    case 2:
-    case 5: return "heavy-light";
-    case 3:
-    case 6: return "light-heavy";
-    case 7:
-    case 8: return "heavy-heavy";
-    case 9: return "none";
-    case 10:
-    case 11: return "dotted";
-    default: return "regular";
-    }
-}
 
 bool AddPartGroup(XMLDocument& document, std::string_view type, std::string_view symbol, int number)
 {

@@ -50,9 +50,6 @@ void WriteMusicXMLClef(XMLDocument& document, int clef, int staffNumber = 0);
 // Adds "time" after the current element for a meter; free meters leave it empty.
 void WriteMusicXMLTime(XMLDocument& document, const Meter& meter);
 
-// The bar-style name of a barline kind.
-const char* MusicXMLBarStyle(int barlineType);
-
 // The bytes of a compressed MusicXML container holding `score` (the file
 // text of the score, as it would be saved) as "Piece.xml"; empty when the
 // archive could not be made.

@@ -75,23 +75,6 @@ std::string MinusLine(int n)
     return std::string(static_cast<size_t>(std::max(n, 0)), '-') + "\n";
 }
 
-const char* BarStyleName(int kind)
-{
-    switch (kind) {
-    case 1: return "light-light";
-    case 2:
-    case 5: return "heavy-light";
-    case 3:
-    case 6: return "light-heavy";
-    case 7:
-    case 8: return "heavy-heavy";
-    case 9: return "none";
-    case 10:
-    case 11: return "dotted";
-    default: return "regular";
-    }
-}
-
 void WriteDocOxelLayout(Doc& doc, std::ostream& out)
 {
     if (doc._pTextStyles)

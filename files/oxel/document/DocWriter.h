@@ -41,5 +41,3 @@ void WriteDocOxelFile(Doc& doc, const std::string& path, const std::string& titl
 const char* BoolName(bool flag);
 // n minus signs and a line feed.
 std::string MinusLine(int n);
-// The bar-style name of a barline kind as MusicXML names it.
-const char* BarStyleName(int kind);

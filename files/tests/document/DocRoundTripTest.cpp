@@ -2,6 +2,7 @@
 #include "files/oxel/document/DocWriter.h"
 
 #include "core/files/FileUtils.h"
+#include "document/BarlineKind.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
@@ -214,7 +215,7 @@ TEST(DocWriter, SmallTextHelpers)
                                                   {7, "heavy-heavy"}, {8, "heavy-heavy"}, {9, "none"},
                                                   {10, "dotted"}, {11, "dotted"}, {12, "regular"}};
     for (const auto& [kind, name] : styles)
-        EXPECT_STREQ(BarStyleName(kind), name) << kind;
+        EXPECT_STREQ(BarlineKind::MusicXMLStyle(kind), name) << kind;
 }
 
 namespace {
