@@ -9,6 +9,7 @@
 #include "document/Drummap.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
+#include "voices/AccidentalChoices.h"
 #include "voices/BarRest.h"
 #include "voices/EventData.h"
 #include "voices/RecordedGroup.h"
@@ -49,18 +50,6 @@ void SpellKey(Note& n, int key, const int8_t pattern[7])
     }
 }
 
-int AccidentalFor(int alter)
-{
-    switch (alter) {
-    case 0: return 1;
-    case 1: return 2;
-    case 2: return 3;
-    case -1: return 4;
-    case -2: return 5;
-    default: return 0;
-    }
-}
-
 bool IsPercussionType(int type)
 {
     return type == 1 || type == 2;
@@ -78,6 +67,19 @@ void TakeClefAndOttava(Voice& voice, Event* e)
         return;
     e->SetClef(staff->GetClefAt(BarTime{e->_ibar, e->_time}).Kind());
     e->SetOttava(voice.GetOttavaShiftAt(e->_ibar, e->_time));
+}
+
+// A rest filling its bar, centred; with `length` above 0 its value shows the
+// beats of that many ticks.
+Event* NewBarRest(Voice& voice, EventData& data, int length)
+{
+    int beats = 1, nominal = NVWhole;
+    if (length > 0 && CountBeatsNoThrow(length, beats, nominal)) {
+        data.noteValue = NoteValue(nominal, 0, 1, 1);
+        data.numBeats = static_cast<int16_t>(beats);
+    }
+    data.display |= kBarCentered;
+    return new BarRest(&voice, data);
 }
 
 void MarkStaffBar(Voice& voice, int bar)
@@ -114,7 +116,7 @@ SONote* Voice::MakeChordFromKeys(const std::vector<int>& keys, int bar, int time
             SpellKey(n, key, pattern);
             n._line = static_cast<int8_t>(n._step - ClefBottomStep(clef) - 7 * ottava);
             if (n._alter != pattern[n._step % 7])
-                n._acc = static_cast<uint8_t>(AccidentalFor(n._alter));
+                n._acc = static_cast<uint8_t>(AccidentalFromAlteration(n._alter));
             if (templ)
                 n._head = templ->_head;
         }
@@ -176,13 +178,7 @@ void Voice::InsertRecordedEvent(const RecordedGroup& group, Event* next)
         EventData data;
         data.noteValue = group.value;
         if (group.wholeBarRest || (filled == 0 && group.value.GetTicks() == barLength)) {
-            int beats = 1, nominal = NVWhole;
-            if (CountBeatsNoThrow(group.wholeBarRest ? group.length : barLength, beats, nominal)) {
-                data.noteValue = NoteValue(nominal, 0, 1, 1);
-                data.numBeats = static_cast<int16_t>(beats);
-            }
-            data.display |= kBarCentered;
-            e = new BarRest(this, data);
+            e = NewBarRest(*this, data, group.wholeBarRest ? group.length : barLength);
         } else {
             e = new SORest(this, data);
         }
@@ -262,13 +258,7 @@ StepEntryResult Voice::AppendStepEntry(const std::vector<int>& keysIn, const Not
             const int barLength = GetBarLength(bar);
             if (!split && !GetBarRecord(bar)._first
                 && (parts[i].GetTicks() == barLength || (parts[i]._nominalValue == NVWhole && parts[i]._augmentation == 0))) {
-                int beats = 1, nominal = NVWhole;
-                if (parts[i].GetTicks() != barLength && CountBeatsNoThrow(barLength, beats, nominal)) {
-                    data.noteValue = NoteValue(nominal, 0, 1, 1);
-                    data.numBeats = static_cast<int16_t>(beats);
-                }
-                data.display |= kBarCentered;
-                e = new BarRest(this, data);
+                e = NewBarRest(*this, data, parts[i].GetTicks() != barLength ? barLength : 0);
             } else {
                 e = new SORest(this, data);
             }
