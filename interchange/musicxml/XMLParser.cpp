@@ -654,17 +654,8 @@ void XMLParser::WriteInfoText()
 
 void XMLParser::SetHeaderText(int slot, const std::string& markup)
 {
-    if (markup.empty() || !_piece->_pStyles)
-        return;
-    TextObject*& text = _piece->_header.text[slot];
-    delete text;
-    text = nullptr;
-    // The styles each header text starts with: title, subtitle, composer (also
-    // for the lyricist) and copyright.
-    static const int kHeaderStyles[] = {8, 9, 10, 10, 11};
-    TextParams params = TextParams::TextParamsForIndex(_piece->_pStyles, kHeaderStyles[slot]);
-    ReadMarkup(markup, params);
-    text = new TextObject(_piece->_pStyles, params);
+    if (!markup.empty() && _piece->_pStyles)
+        _piece->SetHeaderText(slot, markup);
 }
 
 void XMLParser::WriteReportSection(const std::string& title, const std::vector<std::string>& list, bool atTop)

@@ -2,7 +2,6 @@
 // in (bars, clefs, keys and voice states), barlines, repeats and endings.
 #include "interchange/musicxml/XMLParser.h"
 
-#include "core/MusicTerms/NoteValue.h"
 #include "document/Clef.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
@@ -10,7 +9,6 @@
 #include "document/Piece.h"
 #include "interchange/musicxml/ImportUi.h"
 #include "voices/BarRecord.h"
-#include "voices/BarRest.h"
 #include "voices/EventData.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
@@ -343,12 +341,6 @@ bool XMLParser::MakeMultirest(int first, int count)
             if (!voice->GetBarRecord(b).HasOnlyRests())
                 return false;
     _piece->DeleteBars(first + 1, count - 1);
-    int beats = 1;
-    int nominal = NVWhole;
-    if (!CountBeatsNoThrow(_piece->GetMeter(first).GetBarLength(), beats, nominal)) {
-        beats = 1;
-        nominal = NVWhole;
-    }
     for (MasterStaff* staff : _piece->_staves)
         for (size_t v = 0; v < staff->_voices.size(); ++v) {
             Voice* voice = staff->_voices[v];
@@ -357,11 +349,7 @@ bool XMLParser::MakeMultirest(int first, int count)
             voice->ClearBar(first);
             if (v != 0)
                 continue;
-            EventData data(NoteValue(nominal, 0, 1, 1));
-            data.numBeats = static_cast<int16_t>(beats);
-            auto rest = std::make_unique<MultibarRest>(voice, data, count, false);
-            rest->_display |= kBarCentered;
-            voice->AddEventToBar(rest.release(), first);
+            voice->InsertMultibarRest(first, count, false);
             voice->CalcEventtimesForBar(first);
         }
     if (MasterBar* mb = _piece->GetBarList().GetBar(static_cast<unsigned>(first)))

@@ -7,9 +7,7 @@
 #include "document/Piece.h"
 #include "files/native/DocScriptSettings.h"
 #include "files/oxel/ParserParamReader.h"
-#include "text/MarkupReader.h"
 #include "text/TextObject.h"
-#include "text/TextParams.h"
 
 #include <memory>
 
@@ -26,22 +24,16 @@ bool EqualsOneOf(const std::string& name, std::initializer_list<const char*> nam
 const char* const kLockNames[] = {"Notes", "Additions", "TextObject", "Lyrics", ""};
 const char* const kHeaderNames[] = {"title", "subtitle", "composer", "texter", "copyright"};
 
-// The style each header text starts with: title, subtitle, composer (also
-// for the lyricist) and copyright.
-const int kHeaderStyles[] = {8, 9, 10, 10, 11};
-
 }  // namespace
 
 void SetPieceHeaderText(Piece& piece, int slot, const std::string& markup)
 {
-    TextObject*& text = piece._header.text[slot];
-    delete text;
-    text = nullptr;
-    if (markup.empty())
+    if (!markup.empty()) {
+        piece.SetHeaderText(slot, markup);
         return;
-    TextParams params = TextParams::TextParamsForIndex(piece._pStyles, kHeaderStyles[slot]);
-    ReadMarkup(markup, params);
-    text = new TextObject(piece._pStyles, params);
+    }
+    delete piece._header.text[slot];
+    piece._header.text[slot] = nullptr;
 }
 
 std::vector<int> DocParser::ReadIntList()
