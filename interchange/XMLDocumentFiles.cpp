@@ -112,14 +112,18 @@ bool XMLDocument::ReadFile(std::string_view path, std::string& text, std::string
     std::string summary;
     const std::string_view file = *bytes;
 
-    if (file.substr(0, 2) == kUtf16Bom) {
+    // UTF-16LE with its byte-order mark, or without one where the text starts
+    // with "<?" (some programs write such files): both are decoded here.
+    const bool utf16Bom = file.substr(0, 2) == kUtf16Bom;
+    if (utf16Bom || file.substr(0, 4) == std::string_view("<\0?\0", 4)) {
         f = (f | DocUtf16LE) & ~DocUtf8Bom;
-        const size_t units = (file.size() - 2) / 2;
+        const std::string_view body = file.substr(utf16Bom ? 2 : 0);
+        const size_t units = body.size() / 2;
         text.reserve(units + 1);
         int replaced = 0;
         const auto unit = [&](size_t i) {
-            return static_cast<char32_t>(static_cast<unsigned char>(file[2 + 2 * i]) |
-                                         (static_cast<unsigned char>(file[3 + 2 * i]) << 8));
+            return static_cast<char32_t>(static_cast<unsigned char>(body[2 * i]) |
+                                         (static_cast<unsigned char>(body[2 * i + 1]) << 8));
         };
         for (size_t i = 0; i < units; ++i) {
             const char32_t u = unit(i);
@@ -135,12 +139,12 @@ bool XMLDocument::ReadFile(std::string_view path, std::string& text, std::string
                 text += static_cast<char>(byte);
             }
         }
-        if ((file.size() - 2) % 2) {  // cut inside the last character
+        if (body.size() % 2) {  // cut inside the last character
             text += '?';
             ++replaced;
         }
-        summary = "UTF-16LE BOM + " + std::to_string(units) + " wide chars to " +
-                  std::to_string(text.size()) + " bytes" + ReplacedNote(replaced);
+        summary = std::string(utf16Bom ? "UTF-16LE BOM + " : "UTF-16LE + ") + std::to_string(units) +
+                  " wide chars to " + std::to_string(text.size()) + " bytes" + ReplacedNote(replaced);
     } else {
         std::string prefix;
         std::string_view body = file;

@@ -137,40 +137,6 @@ std::string FormatTooLarge(const std::string& name, std::size_t limit)
            " (" + name + ", > " + std::to_string(limit) + " bytes)";
 }
 
-// ---------------------------------------------------------------- UTF-16 without byte-order mark
-
-// "<?xm" in UTF-16LE: a file some programs write without byte-order mark.
-bool IsBomlessUtf16(std::string_view bytes)
-{
-    return bytes.size() >= 8 && bytes.substr(0, 8) == std::string_view("<\0?\0x\0m\0", 8);
-}
-
-// UTF-16LE to the model's 8-bit text, through the XML engine's own tables.
-std::string DecodeUtf16LE(std::string_view bytes)
-{
-    std::string utf8;
-    utf8.reserve(bytes.size() / 2 + 1);
-    const std::size_t units = bytes.size() / 2;
-    const auto unit = [&](std::size_t i) {
-        return static_cast<int>(static_cast<unsigned char>(bytes[2 * i]) |
-                                (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-    };
-    char encoded[8];
-    for (std::size_t i = 0; i < units; ++i) {
-        int code = unit(i);
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
-            ++i;
-        } else if (code >= 0xD800 && code <= 0xDFFF) {
-            code = '?';
-        }
-        int count = 0;
-        XMLDocument::EncodeCharUTF8(code, encoded, count);
-        utf8.append(encoded, static_cast<std::size_t>(count));
-    }
-    return XMLDocument::UTF8ToANSI(utf8);
-}
-
 // ---------------------------------------------------------------- templates
 
 std::string FolderOf(const std::string& path)
@@ -306,22 +272,6 @@ MusicXMLImportOutcome RunImport(Doc& doc, const std::string& text, const std::st
 bool ReadMusicXMLText(const std::string& path, std::string& text, std::string* why)
 {
     text.clear();
-    {
-        std::ifstream in(ToDiskPath(path), std::ios::binary);
-        char head[8] = {};
-        in.read(head, sizeof head);
-        if (in.gcount() == sizeof head && IsBomlessUtf16(std::string_view(head, sizeof head))) {
-            std::string bytes;
-            if (!ReadFileToString(path, bytes)) {
-                SetWhy(why, std::string(_7_("Cannot read the file", "Datei kann nicht gelesen werden", "", "", "",
-                                            "", "")) +
-                                ": " + path);
-                return false;
-            }
-            text = DecodeUtf16LE(bytes);
-            return true;
-        }
-    }
     std::string result;
     if (!XMLDocument::ReadFile(path, text, &result)) {
         SetWhy(why,

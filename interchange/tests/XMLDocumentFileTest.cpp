@@ -160,6 +160,22 @@ TEST_F(XMLDocumentFile, TruncatedUtf16FileEndsWithAResult)
     EXPECT_EQ(empty.GetResultText(), "Empty document");
 }
 
+// Some programs write UTF-16LE without the mark; the text starting with "<?"
+// tells it apart, and the file itself is left as it is.
+TEST_F(XMLDocumentFile, Utf16WithoutByteOrderMarkIsDecoded)
+{
+    const std::string path = Path("bare16.xml");
+    const std::string bytes("<\0?\0x\0m\0l\0?\0>\0<\0a\0>\0\xE9\0<\0/\0a\0>\0", 30);
+    Put(path, bytes);
+    std::string text, result;
+    unsigned flags = 0;
+    ASSERT_TRUE(XD::ReadFile(path, text, &result, &flags));
+    EXPECT_EQ(text, "<?xml?><a>\xE9</a>");
+    EXPECT_EQ(result, "UTF-16LE + 15 wide chars to 15 bytes");
+    EXPECT_EQ(flags, unsigned(XD::DocUtf16LE));
+    EXPECT_EQ(Bytes(path), bytes);
+}
+
 TEST_F(XMLDocumentFile, ByteOrderMarkOfUtf8IsReported)
 {
     const std::string path = Path("bom.xml");
