@@ -4,9 +4,11 @@
 #include "core/diag/Assert.h"
 #include "core/text/CodePage.h"
 #include "core/diag/Trace.h"
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <stdexcept>
@@ -58,6 +60,7 @@ void BinaryStream::OpenRead(std::istream* in)
 {
     if (in != _pIn)
         Close();
+    LeaveMemory();
     _pIn = in;
     _pOut = nullptr;
     _writing = false;
@@ -75,6 +78,7 @@ void BinaryStream::OpenWrite(std::ostream* out)
 {
     if (out != _pOut)
         Close();
+    LeaveMemory();
     _pOut = out;
     _pIn = nullptr;
     _writing = true;
@@ -87,8 +91,60 @@ void BinaryStream::OpenWriteAsOwner(std::unique_ptr<std::ostream> out)
     _ownedOut = std::move(out);
 }
 
+void BinaryStream::OpenReadMemory(const char* data, size_t size)
+{
+    Close();
+    _pIn = nullptr;
+    _pOut = nullptr;
+    LeaveMemory();
+    static const char empty = 0;
+    _memIn = data ? data : &empty;
+    _memSize = data ? size : 0;
+    _writing = false;
+    _inEnd = -2;
+}
+
+void BinaryStream::OpenWriteMemory(std::string* out)
+{
+    TAVRIN_ASSERT(out);
+    Close();
+    _pIn = nullptr;
+    _pOut = nullptr;
+    LeaveMemory();
+    _memOut = out;
+    _memPos = out->size();   // written after what the string holds
+    _writing = true;
+}
+
+void BinaryStream::LeaveMemory()
+{
+    _memIn = nullptr;
+    _memOut = nullptr;
+    _memSize = 0;
+    _memPos = 0;
+    _memEnded = false;
+}
+
+std::string BinaryStream::ReadRest()
+{
+    if (_memIn) {
+        TAVRIN_ASSERT(!_writing);
+        const size_t at = std::min(_memPos, _memSize);
+        std::string rest(_memIn + at, _memSize - at);
+        _memPos = _memSize;
+        return rest;
+    }
+    std::istream& in = In();
+    std::string rest{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return rest;
+}
+
 void BinaryStream::Close()
 {
+    if (IsMemory()) {
+        LeaveMemory();
+        return;
+    }
     if (!OwnsStream())
         return;
     if (_ownedOut && _pOut == _ownedOut.get())
@@ -131,6 +187,19 @@ std::ostream& BinaryStream::Out()
 
 void BinaryStream::Write(const void* bytes, size_t count)
 {
+    if (_memOut) {
+        TAVRIN_ASSERT(_writing);
+        if (_memPos == _memOut->size()) {
+            _memOut->append(static_cast<const char*>(bytes), count);
+        } else {
+            // Over bytes written before (a patched block length), perhaps past their end.
+            const size_t over = std::min(count, _memOut->size() - _memPos);
+            _memOut->replace(_memPos, over, static_cast<const char*>(bytes), over);
+            _memOut->append(static_cast<const char*>(bytes) + over, count - over);
+        }
+        _memPos += count;
+        return;
+    }
     std::ostream& out = Out();
     out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(count));
     if (out.bad())
@@ -142,6 +211,21 @@ void BinaryStream::Write(const void* bytes, size_t count)
 // at all was started at the end and throws at once.
 void BinaryStream::Read(void* bytes, size_t count)
 {
+    if (_memIn) {
+        TAVRIN_ASSERT(!_writing);
+        if (_memEnded)
+            Fail("unexpected end of file");
+        const size_t got = std::min(count, _memSize - _memPos);
+        std::memcpy(bytes, _memIn + _memPos, got);
+        _memPos += got;
+        if (got < count) {
+            std::memset(static_cast<char*>(bytes) + got, 0, count - got);
+            _memEnded = true;
+            if (got == 0)
+                Fail("unexpected end of file");
+        }
+        return;
+    }
     std::istream& in = In();
     if (in.eof())
         Fail("unexpected end of file");
@@ -157,6 +241,8 @@ void BinaryStream::Read(void* bytes, size_t count)
 
 int64_t BinaryStream::BytesLeft()
 {
+    if (_memIn)
+        return _memEnded ? 0 : static_cast<int64_t>(_memSize - _memPos);
     std::istream& in = In();
     if (in.eof())
         return 0;
@@ -194,6 +280,11 @@ void BinaryStream::ReadInto(std::string& s, size_t count)
     if (left >= 0) {
         if (static_cast<int64_t>(count) > left)
             Fail("unexpected end of file");
+        if (_memIn) {
+            s.assign(_memIn + _memPos, count);
+            _memPos += count;
+            return;
+        }
         s.resize(count);
         Read(s.data(), count);
         return;
@@ -641,7 +732,9 @@ int32_t BinaryStream::GetPos()
 {
     // Asked of the buffer, so a stream whose end-of-file flag is set still tells.
     std::streamoff pos = -1;
-    if (_writing && _pOut && _pOut->rdbuf())
+    if (IsMemory())
+        pos = static_cast<std::streamoff>(_memPos);
+    else if (_writing && _pOut && _pOut->rdbuf())
         pos = _pOut->rdbuf()->pubseekoff(0, std::ios::cur, std::ios::out);
     else if (!_writing && _pIn && _pIn->rdbuf())
         pos = _pIn->rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
@@ -650,6 +743,10 @@ int32_t BinaryStream::GetPos()
 
 void BinaryStream::Seek(int32_t pos)
 {
+    if (IsMemory()) {
+        MemorySeek(static_cast<int64_t>(pos));
+        return;
+    }
     if (_writing) {
         std::ostream& out = Out();
         out.seekp(pos);
@@ -664,8 +761,23 @@ void BinaryStream::Seek(int32_t pos)
     }
 }
 
+// A position outside the bytes fails as a stream's seek would; a reading
+// stream forgets that it ran into the end.
+void BinaryStream::MemorySeek(int64_t pos)
+{
+    const size_t size = _memOut ? _memOut->size() : _memSize;
+    if (pos < 0 || static_cast<uint64_t>(pos) > size)
+        Fail(_writing ? "file write failed" : "file read failed");
+    _memPos = static_cast<size_t>(pos);
+    _memEnded = false;
+}
+
 void BinaryStream::SeekRelative(int32_t distance)
 {
+    if (IsMemory()) {
+        MemorySeek(static_cast<int64_t>(_memPos) + distance);
+        return;
+    }
     if (_writing) {
         std::ostream& out = Out();
         out.seekp(distance, std::ios::cur);
@@ -691,6 +803,12 @@ void BinaryStream::Skip(int32_t count)
         return;
     }
     ReadLength(count);
+    if (_memIn) {
+        if (_memEnded)
+            Fail("unexpected end of file");
+        _memPos += static_cast<size_t>(count);   // within the bytes: ReadLength checked
+        return;
+    }
     std::istream& in = In();
     if (in.eof())
         Fail("unexpected end of file");

@@ -40,6 +40,18 @@ public:
     void OpenAsOwner(std::unique_ptr<std::istream> in);   // reading, owned until closed
     void OpenWrite(std::ostream* out);         // writing, borrowed
     void OpenWriteAsOwner(std::unique_ptr<std::ostream> out);
+    // Memory in place of a stream, for undo snapshots and copies that never
+    // touch a file. Reading borrows the bytes (they must outlive the reading);
+    // writing writes into `out` at the write position, so a block length can be
+    // patched after a Seek like on a stream. Errors and their texts are the
+    // same as with a stream.
+    void OpenReadMemory(const char* data, size_t size);
+    void OpenReadMemory(const std::string& bytes) { OpenReadMemory(bytes.data(), bytes.size()); }
+    void OpenWriteMemory(std::string* out);
+    bool IsMemory() const { return _memIn || _memOut; }
+    // Every byte from the read position to the end (reading only); the
+    // position is then at the end.
+    std::string ReadRest();
     void Close();                              // deletes the attached stream when owned
     void CloseFile();
     bool OwnsStream() const { return _ownedIn || _ownedOut; }
@@ -149,10 +161,19 @@ private:
     void Write8(uint8_t v);
     std::istream& In();
     std::ostream& Out();
+    void LeaveMemory();
+    void MemorySeek(int64_t pos);
 
     std::unique_ptr<std::istream> _ownedIn;    // the input when the stream owns it
     std::unique_ptr<std::ostream> _ownedOut;   // the output when the stream owns it
     int64_t _inEnd = -2;   // end offset of the input; -2 not yet asked, -1 unknown
+    // Memory mode: the borrowed input or output and the position in it. A read
+    // that runs past the end sets _memEnded, as the end-of-file flag of a stream.
+    const char* _memIn = nullptr;
+    std::string* _memOut = nullptr;
+    size_t _memSize = 0;
+    size_t _memPos = 0;
+    bool _memEnded = false;
     std::unordered_map<const void*, uint32_t> _objectIds;
 };
 
@@ -176,6 +197,8 @@ class SizedBlock
 public:
     explicit SizedBlock(BinaryStream& s);
     void End();
+    // Reading: the stored length (0 for a block written empty).
+    int32_t Length() const { return _length; }
 
 private:
     BinaryStream& _s;

@@ -50,11 +50,16 @@ std::string Written(const std::function<void(BinaryStream&)>& write)
     return out.str();
 }
 
-// Runs `read` over `bytes`; returns the exception text, or "" when none was thrown.
-std::string ReadError(const std::string& bytes, const std::function<void(BinaryStream&)>& read)
+// Runs `read` over `bytes` (from a string stream, or straight from memory);
+// returns the exception text, or "" when none was thrown.
+std::string ReadError(const std::string& bytes, const std::function<void(BinaryStream&)>& read, bool memory = false)
 {
     std::istringstream in(bytes);
-    BinaryStream s(&in);
+    BinaryStream s;
+    if (memory)
+        s.OpenReadMemory(bytes);
+    else
+        s.OpenRead(&in);
     try {
         read(s);
     } catch (const std::runtime_error& e) {
@@ -284,6 +289,7 @@ TEST(BinaryStream, CorruptOrShortDataGivesTheExactErrorText)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ReadError(c.bytes, c.read), c.error);
+        EXPECT_EQ(ReadError(c.bytes, c.read, true), c.error);
     }
 }
 
@@ -806,4 +812,145 @@ TEST_F(BinaryFileStreamTest, OpenFailuresNameThePathOrTheAccess)
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "wrong access-character (only r or w");
     }
+}
+
+// -- memory in place of a stream ---------------------------------------------
+
+namespace {
+
+std::string WrittenToMemory(const std::function<void(BinaryStream&)>& write)
+{
+    std::string out;
+    BinaryStream s;
+    s.OpenWriteMemory(&out);
+    write(s);
+    s.Close();
+    return out;
+}
+
+// What a reader makes of `bytes`: the fields read, or the error text, with the end position.
+template <typename Record>
+std::string Outcome(const std::string& bytes, bool memory)
+{
+    std::istringstream in(bytes);
+    BinaryStream s;
+    if (memory)
+        s.OpenReadMemory(bytes);
+    else
+        s.OpenRead(&in);
+    Record r;
+    std::string result;
+    try {
+        r.Serialize(s);
+        std::string again;
+        BinaryStream w;
+        w.OpenWriteMemory(&again);
+        r.Serialize(w);
+        result = "read " + Hex(again);
+    } catch (const std::runtime_error& e) {
+        result = std::string("error ") + e.what();
+    }
+    return result + " at " + std::to_string(s.GetPos()) + " left " + std::to_string(s.BytesLeft());
+}
+
+void WriteSample(BinaryStream& s)
+{
+    AllKinds all;
+    all.text = "memory";
+    all.big = std::string(5000, 'b');
+    all.ints = {1, -2, 3};
+    all.points = {{4, 5}};
+    all.bytes = {6, 7};
+    all.longString = "long";
+    all.Serialize(s);
+    SizedBlock block(s);
+    s.WriteInt(11);
+    SizedBlock inner(s);
+    s.WriteShort(12);
+    inner.End();
+    block.End();
+    s.Skip(3);
+    s.WritePackedInt(70000);
+}
+
+} // namespace
+
+TEST(BinaryStreamMemory, WritesTheSameBytesAsAStream)
+{
+    EXPECT_EQ(Hex(WrittenToMemory(WriteSample)), Hex(Written(WriteSample)));
+    // Written after what the string held; block lengths are patched in place.
+    std::string out = "ab";
+    BinaryStream s;
+    s.OpenWriteMemory(&out);
+    SizedBlock block(s);
+    s.WriteShort(1);
+    block.End();
+    s.WriteUChar(9);
+    EXPECT_EQ(Hex(out), "61 62 02 00 00 00 01 00 09");
+    EXPECT_TRUE(s.IsMemory());
+    s.Close();
+    EXPECT_FALSE(s.IsMemory());
+}
+
+// Every cut of a record of every field kind reads from memory exactly as from a
+// stream: the same fields or the same error, at the same position.
+TEST(BinaryStreamMemory, EveryCutReadsAsFromAStream)
+{
+    AllKinds written;
+    written.text = "cut";
+    written.big = std::string(300, 'x');
+    written.ints = {1, 2};
+    written.points = {{1, 2}};
+    written.bytes = {3};
+    written.longString = "packed";
+    const std::string full = Written([&](BinaryStream& s) { written.Serialize(s); });
+    for (size_t cut = 0; cut <= full.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        const std::string part = full.substr(0, cut);
+        EXPECT_EQ(Outcome<AllKinds>(part, true), Outcome<AllKinds>(part, false));
+    }
+    EXPECT_EQ(Outcome<AllKinds>(full, true).rfind("read ", 0), 0u);
+}
+
+TEST(BinaryStreamMemory, ShortReadThrowsOnTheNextReadAndSeekingClearsTheEnd)
+{
+    const std::string bytes = Bytes({1, 2});
+    BinaryStream s;
+    s.OpenReadMemory(bytes);
+    int32_t v = -1;
+    EXPECT_NO_THROW(s.Serialize(v));
+    EXPECT_EQ(v, 0x0201);
+    EXPECT_EQ(s.BytesLeft(), 0);
+    EXPECT_EQ(ReadError(bytes, [](BinaryStream& r) { r.ReadInt(); r.ReadUChar(); }, true), "unexpected end of file");
+    s.Seek(1);
+    EXPECT_EQ(s.ReadUChar(), 2);
+    EXPECT_THROW(s.Seek(3), std::runtime_error);
+    EXPECT_THROW(s.SeekRelative(-3), std::runtime_error);
+    s.SeekRelative(-1);
+    EXPECT_EQ(s.GetPos(), 1);
+    EXPECT_EQ(s.ReadRest(), "\x02");
+    EXPECT_EQ(s.BytesLeft(), 0);
+}
+
+TEST(BinaryStreamMemory, PositionsSkipAndReopening)
+{
+    const std::string bytes = Bytes({3, 0, 0, 0, 2, 0, 0, 0, 0, 0});
+    BinaryStream r;
+    r.OpenReadMemory(bytes);
+    r.Skip(4);
+    EXPECT_EQ(r.ReadInt(), 2);
+    r.SeekRelative(-8);
+    EXPECT_EQ(r.ReadInt(), 3);
+    EXPECT_EQ(r.BytesLeft(), 6);
+    EXPECT_EQ(ReadError(bytes, [](BinaryStream& s) { s.Skip(11); }, true), "unexpected end of file");
+    // A stream opened afterwards leaves memory behind.
+    std::istringstream in(Bytes({7, 0, 0, 0}));
+    r.OpenRead(&in);
+    EXPECT_FALSE(r.IsMemory());
+    EXPECT_EQ(r.ReadInt(), 7);
+    // An empty input is at its end at once.
+    BinaryStream empty;
+    empty.OpenReadMemory(nullptr, 0);
+    EXPECT_EQ(empty.BytesLeft(), 0);
+    EXPECT_THROW(empty.ReadInt(), std::runtime_error);
 }
