@@ -5,6 +5,7 @@
 #include "core/MusicTerms/Meter.h"
 #include "core/stream/CPoint.h"
 #include "voices/IShapeHolder.h"
+#include "voices/LeadRecord.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,12 @@ class MasterStaff;
 class OxelWriter;
 class StaffbarAddition;
 class VoltaShape;
+class XDC;
+struct LeadGlyphMetrics;
+struct LeadOptions;
+struct MeterDisplay;
+struct StaffDrawContext;
+struct StaffUnits;
 
 // The attachments of a staff bar kept by copies and undo.
 struct StaffBarSnapshot
@@ -80,6 +87,17 @@ public:
     // -- volta
     void DeleteVoltaShape();
 
+    // -- lead widths (StaffBarLeads.cpp): line start, line end (drawn at the end of the
+    // previous system), bar; each situation from its own barline parts
+    void CalcLeads(const LeadOptions& options);   // the three, then clears update flag 1
+    void CalcLineStartLead(const LeadOptions& options, const StaffUnits& units, const LeadGlyphMetrics& m);
+    void CalcLineEndLead(const LeadOptions& options, const StaffUnits& units, const LeadGlyphMetrics& m);
+    void CalcBarLead(const LeadOptions& options, const StaffUnits& units, const LeadGlyphMetrics& m);
+    void CalcKeyChangeWidth(LeadRecord& r, const StaffUnits& units, const LeadGlyphMetrics& m) const;
+    void CalcClefChangeWidth(LeadRecord& r, const StaffUnits& units, const LeadGlyphMetrics& m) const;
+    void CalcMeterWidth(bool shown, LeadRecord& r, const StaffUnits& units, const LeadGlyphMetrics& m,
+                        const MeterDisplay& display) const;
+
     void Serialize(BinaryStream& s);
 
     MasterStaff* _pMS = nullptr;   // not owned
@@ -105,4 +123,5 @@ public:
     int32_t _clef = 1;                 // the clef number in force at the start of the bar
     int16_t _clefShift = 0;
     int32_t _staffY = 0;
+    LeadRecord _leads[3];              // line start, line end, bar (LeadKind); recomputed, never stored
 };

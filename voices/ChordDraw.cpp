@@ -1,0 +1,360 @@
+// ChordDraw.cpp: a chord drawn from its laid-out geometry. Lengths of the layout are document
+// units, turned into device pixels by the device context; staff steps are placed by the staff.
+#include "voices/ChordDraw.h"
+
+#include "core/app/AppSettings.h"
+#include "core/app/DebugSwitches.h"
+#include "document/MasterStaff.h"
+#include "layout/xdc/XDC.h"
+#include "notation/Syllable.h"
+#include "voices/GlyphMetrics.h"
+#include "voices/SONote.h"
+#include "voices/StaffFont.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kClusterBlack[3] = {23, 24, 25};   // top, middle, bottom
+constexpr int kClusterWhite[3] = {26, 27, 28};
+constexpr int kFlagOneUp = 69, kFlagOneDown = 74;
+constexpr int kFlagTwoUp = 70, kFlagTwoDown = 75;
+constexpr int kFlagStackUp = 153, kFlagStackDown = 154;
+constexpr int kDot = 152;
+constexpr int kTremoloBase = 210;
+constexpr int kHeadParentheses = 280;
+
+// Where the stem meets a head glyph, in sixths of the glyph's height.
+int StemHeadFactor(int glyph, bool stemUp)
+{
+    if (glyph == 6 || glyph == 7 || glyph == 9)
+        return 1;
+    if (glyph >= 11 && glyph <= 13)
+        return 0;
+    if (glyph == 17 || glyph == 18)
+        return stemUp ? -3 : 3;
+    if (glyph >= 6 && glyph <= 20)
+        return 3;
+    return 0;
+}
+
+bool AnySyllableEdited(const SONote& chord)
+{
+    const int lines = chord.GetLyricLineCount();
+    for (int i = 0; i < lines; ++i)
+        if (const Syllable* s = chord.GetSyllable(i); s && s->_editing)
+            return true;
+    return false;
+}
+
+int SafeLine(const SONote& chord, int index, int fallback)
+{
+    return index >= 0 && index < static_cast<int>(chord._notes.size()) ? chord._notes[static_cast<size_t>(index)]._line
+                                                                        : fallback;
+}
+
+class ChordPainter
+{
+public:
+    ChordPainter(XDC& dc, SONote& chord, int dx, const EventDrawContext& context)
+        : _dc(dc), _c(chord), _ctx(context), _staff(chord.GetMasterStaff()),
+          _font(StaffFont::ForStaff(_staff, chord._noteSize)),
+          _e(dc.Scale(chord._xPos + chord._xShift + chord._dxUser + dx)),
+          _screenView(!dc._printing && !AppSettings::_displayAsPrinted)
+    {
+    }
+
+    void Draw(int dx);
+
+private:
+    int Y(int step) const { return _ctx.staff.StepY(step); }
+    int S(int v) const { return _dc.Scale(v); }
+    // A fixed length at the staff's size, in device pixels.
+    int Fixed(int v) const { return _dc.Scale(_c.Scale(v)); }
+    int Lowest() const { return _c._notes.empty() ? 0 : _c._notes.front()._line; }
+    int Highest() const { return _c._notes.empty() ? 0 : _c._notes.back()._line; }
+    void Glyph(int glyph, int x, int y) { _font.Draw(_dc, glyph, x, y); }
+
+    void LedgerLines(COLORREF color);
+    void Heads();
+    void Accidentals();
+    int Stem();   // the stem end's device y
+    void Flags(int stemEnd);
+    void GraceSlash(int stemEnd);
+    void Tremolo();
+    void Dots();
+    void MidiFrame();
+    void DebugFrame();
+
+    XDC& _dc;
+    SONote& _c;
+    const EventDrawContext& _ctx;
+    MasterStaff* _staff;
+    StaffFont _font;
+    int _e;
+    bool _screenView;
+    bool _inactive = false;
+    COLORREF _pen = 0;
+    COLORREF _text = 0;
+};
+
+void ChordPainter::Draw(int dx)
+{
+    Voice* voice = _c.GetVoice();
+    const int oldAlign = _dc.SetTextAlign(TA_BASELINE);
+    const int oldMode = _dc.SetBkMode(TRANSPARENT);
+    const COLORREF oldColor = _dc.SetTextColor(_c._color);
+
+    if (voice && voice->IsOnTabStaff()) {
+        // Tablature chords draw their fret numbers elsewhere; the MIDI frame still marks them.
+        MidiFrame();
+        _dc.SetTextColor(oldColor);
+        _dc.SetBkMode(oldMode);
+        _dc.SetTextAlign(oldAlign);
+        return;
+    }
+
+    _inactive = _ctx.activeVoiceOnly && _staff && voice && _staff->GetActiveVoice() != voice && _screenView;
+
+    COLORREF d = _c._color;
+    if (_c._extern != 0 && _ctx.markCrossStaff)
+        d = ChordColors::kCrossStaff;
+    if (AnySyllableEdited(_c))
+        d = ChordColors::kMark;
+    if (AppSettings::_drawMovedRed && (_c._dxUser != 0 || _c.GetTimeMoveOffset() != 0) && _screenView)
+        d = ChordColors::kMark;
+    _pen = _inactive ? ChordColors::kInactive : (d != 0 ? d : _font.defaultColor);
+    _text = _inactive ? ChordColors::kInactive : d;
+
+    const bool invisible = _c.IsInvisible();
+    if (invisible) {
+        _pen = ChordColors::kInvisible;
+        if (!_inactive)
+            _text = ChordColors::kInvisible;
+    }
+    _dc.SetTextColor(_text);
+
+    if (!invisible || _screenView) {
+        if (_c._outsideStaff && !(_c._display & kHideLedgers))
+            LedgerLines(_inactive ? ChordColors::kInactive : 0);
+        if (!(_c._display & kHideHeads))
+            Heads();
+        if (_c._hasAccidentals && !(_c._display & kHideAccidentals))
+            Accidentals();
+        const int stemEnd = Stem();
+        if (!_c._beamMember && !(_c._flag & 2))
+            Flags(stemEnd);
+        if (_c.IsGraceSlashed())
+            GraceSlash(stemEnd);
+        if (_c._tremoloKind != 0 && !_c._beamMember)
+            Tremolo();
+        if (_c._noteValue._augmentation > 0 && !(_c._flag & 4) && !(_c._flag & 0x80))
+            Dots();
+        MidiFrame();
+        if (DebugSwitches::_noteframe)
+            DebugFrame();
+        // The arpeggio is drawn by its own shape after the chord.
+    }
+
+    if (invisible)
+        _dc.SetTextColor(0);
+    _c.DrawLyrics(_dc, _c._xPos + dx, _inactive ? 2 : 0);
+    _dc.SetTextColor(oldColor);
+    _dc.SetBkMode(oldMode);
+    _dc.SetTextAlign(oldAlign);
+}
+
+void ChordPainter::LedgerLines(COLORREF color)
+{
+    const int w = _c._headWidth;
+    const int o = (w + 2) / 6;
+    const int t = _c._hasAccidentals ? (w + 2) / 8 : o;
+    const int thickness = std::max(S(_font.ledgerThickness), 1);
+    Pen pen(color, 0);
+    _dc.SelectPen(&pen);
+    const auto line = [&](int p, bool wide) {
+        if (wide)
+            _dc.DrawThickHLine(_e + S(_c._headsLeft - t), _e + S(_c._headsRight + o + t), Y(p), thickness);
+        else
+            _dc.DrawThickHLine(_e + S(-t), _e + S(w + o), Y(p), thickness);
+    };
+    const int lowest = Lowest();
+    const int lowShifted = _c._firstShifted != 255 ? SafeLine(_c, _c._firstShifted, 9999) : 9999;
+    for (int p = -2; p >= lowest; p -= 2)
+        line(p, lowShifted <= p);
+    const int top = _staff ? _staff->_topStep : 8;
+    const int highest = Highest();
+    const int highShifted = _c._lastShifted != 255 ? SafeLine(_c, _c._lastShifted, -9999) : -9999;
+    for (int p = top + 2; p <= highest; p += 2)
+        line(p, highShifted >= p);
+    _dc.RestorePen();
+}
+
+void ChordPainter::Heads()
+{
+    if (_c._notes.empty())
+        return;
+    const int nominal = _c._noteValue._nominalValue;
+    if (_c._flag & 1) {
+        const int* glyphs = nominal >= NVQuarter ? kClusterBlack : kClusterWhite;
+        const int low = Lowest();
+        const int high = Highest();
+        Glyph(glyphs[2], _e, Y(low));
+        Glyph(glyphs[0], _e, Y(high));
+        for (int p = low + 1; p < high; ++p)
+            Glyph(glyphs[1], _e, Y(p));
+        return;
+    }
+    const bool velocity = AppSettings::_showVelocity && !_c.IsInvisible() && _screenView;
+    const bool percussion = _staff && (_staff->_type == 1 || _staff->_type == 2);
+    const bool errors = AppSettings::_showNoteErrors && !percussion && _screenView;
+    const int shift = _staff ? _staff->_transposition.GetChromaticStep() : 0;
+    for (const Note& n : _c._notes) {
+        COLORREF color = _text;
+        if (velocity) {
+            const int level = ((-2 * n._vel - 1) % 256 + 256) % 256;
+            color = RGB(level, level, level);
+        }
+        if (errors && _staff && n._midiKey != 255
+            && (n._midiKey < _staff->_minPitch + shift || n._midiKey > _staff->_maxPitch + shift))
+            color = ChordColors::kMark;
+        _dc.SetTextColor(color);
+        const int x = _e + S(n._headX);
+        Glyph(n.GetHeadGlyph(nominal), x, Y(n._line));
+        if (n._flags & Note::kParenthesis)
+            Glyph(kHeadParentheses, x, Y(n._line));
+    }
+    _dc.SetTextColor(_text);
+}
+
+void ChordPainter::Accidentals()
+{
+    const bool courtesy = AppSettings::_courtesyAccidentals && _screenView;
+    for (const Note& n : _c._notes) {
+        if (n._acc == 0)
+            continue;
+        _dc.SetTextColor(courtesy && (n._accFlags & 0x20) ? ChordColors::kMark : _text);
+        Glyph(n.GetAccidentalGlyph(), _e + S(n._accX + n._accShift), Y(n._line));
+    }
+    _dc.SetTextColor(_text);
+}
+
+int ChordPainter::Stem()
+{
+    const int stemEnd = _ctx.staff.staffY + S(_c._stemEnd);
+    const bool shown = !(_staff && _staff->_hideStems) && !(_c._display & kHideStem)
+                       && _c._noteValue._nominalValue >= NVHalf && !_c._notes.empty();
+    if (!shown)
+        return stemEnd;
+    const bool up = _c._stemUp != 0;
+    const Note& head = up ? _c._notes.front() : _c._notes.back();
+    const int glyph = head.GetHeadGlyph(_c._noteValue._nominalValue);
+    int o = StemHeadFactor(glyph, up) * _font.GetBox(glyph).Height() / 6;
+    if (head._flags & Note::kShifted)
+        o = -o;
+    const int start = Y(head._line) + (up ? -S(o) : S(o));
+    _dc.FillVBar(_e + S(_c._stemOffset_), std::min(start, stemEnd), std::max(start, stemEnd),
+                 std::max(S(_font.lineWidth), 1), 1, _pen);
+    return stemEnd;
+}
+
+void ChordPainter::Flags(int stemEnd)
+{
+    const int n = _c.GetFlagCount();
+    if (n <= 0 || _c._noteValue._nominalValue < NVHalf)
+        return;
+    const bool up = _c._stemUp != 0;
+    const int glyph = n == 1 ? (up ? kFlagOneUp : kFlagOneDown)
+                      : n == 2 ? (up ? kFlagTwoUp : kFlagTwoDown)
+                               : (up ? kFlagStackUp : kFlagStackDown);
+    const int x = _e + S(_c._flagX - _font.GetBox(glyph).left);
+    const int y = stemEnd + S(_c._flagY) + 1;
+    if (n <= 2) {
+        Glyph(glyph, x, y);
+        return;
+    }
+    const int step = S(_font.flagSpacing) * (up ? 1 : -1);
+    for (int i = 0; i < n; ++i)
+        Glyph(glyph, x, y + i * step);
+}
+
+void ChordPainter::GraceSlash(int stemEnd)
+{
+    if (_c._beamMember && !_c._beamStart)
+        return;
+    Pen pen(_pen, std::max(S(_font.lineWidth), 1));
+    _dc.SelectPen(&pen);
+    if (_c._beamStart && _c._stemUp) {
+        const int a = Fixed(80);
+        const int x = _e + S(_c._centerX);
+        _dc.DrawLine(x, stemEnd + a / 3 + a, x + Fixed(110), stemEnd + a / 3 - a);
+    } else {
+        const int m = (S(_c._headsTop) + _ctx.staff.staffY + stemEnd) / 2;
+        const int x0 = _c._stemUp ? _e + S(_c._centerX) : _e - S(_c._centerX);
+        _dc.DrawLine(x0, m + Fixed(50), x0 + Fixed(130), m - Fixed(50));
+    }
+    _dc.RestorePen();
+}
+
+void ChordPainter::Tremolo()
+{
+    const int glyph = kTremoloBase + _c._tremoloStrokes;
+    const StaffGlyphBox box = _font.GetBox(glyph);
+    const bool longerThanHalf = _c._noteValue._nominalValue < NVHalf;
+    const int x0 = longerThanHalf ? _e + S(_c._centerX) : _e + S(_c._stemOffset_);
+    const int x = x0 - (S(box.Width()) - S(_font.lineWidth) + 1) / 2;
+    const int staffY = _ctx.staff.staffY;
+    const int y = _c._stemUp ? Fixed(_c._tremoloDY - 30) + S(_c._headsTop) + staffY
+                             : Fixed(_c._tremoloDY + 30) + S(_c._headsBottom) + staffY + S(box.Height());
+    Glyph(glyph, x, y);
+}
+
+void ChordPainter::Dots()
+{
+    const GlyphMetrics& metrics = TheGlyphMetrics();
+    int x = _e + S(_c._headsRight + metrics.DotDistance(_c._noteSize, _staff));
+    if (_c._flag & 8)
+        x += S(_c._stemOffset_ * 9 / 10);
+    const int spacing = S(metrics.DotSpacing(_c._noteSize, _staff));
+    const int dots = std::min<int>(_c._noteValue._augmentation, 3);   // more are not drawn
+    const int rows = std::min<int>(_c._dotCount, static_cast<int>(_c._dotLines.size()));
+    for (int r = 0; r < rows; ++r) {
+        const int y = Y(_c._dotLines[static_cast<size_t>(r)]);
+        for (int i = 0; i < dots; ++i)
+            Glyph(kDot, x + i * spacing, y);
+    }
+}
+
+void ChordPainter::MidiFrame()
+{
+    if (!AppSettings::_showMidiData || !_c._midi.IsSet() || !_screenView)
+        return;
+    Pen pen(ChordColors::kMidiFrame, 0, PS_DOT);
+    _dc.SelectPen(&pen);
+    const int staffY = _ctx.staff.staffY;
+    _dc.DrawFrame(CRect(_e + S(_c._xLeft) - 1, staffY + S(_c._yTop) - 1, _e + S(_c._xRight) + 1,
+                        staffY + S(_c._yBot) + 1));
+    _dc.RestorePen();
+}
+
+void ChordPainter::DebugFrame()
+{
+    const int staffY = _ctx.staff.staffY;
+    _dc.DrawColoredVLine(_e, Y(2), Y(12), RGB(255, 0, 0));
+    Pen green(RGB(0, 255, 0), 0);
+    _dc.SelectPen(&green);
+    _dc.DrawFrame(CRect(_e + S(_c._xLeft), staffY + S(_c._yTop), _e + S(_c._xRight), staffY + S(_c._yBot)));
+    _dc.RestorePen();
+    if (_c._wLyrL < _c._wLyrR) {
+        _dc.DrawColoredVLine(_e + S(_c._wLyrL), Y(-12), Y(-1), RGB(0, 0, 255));
+        _dc.DrawColoredVLine(_e + S(_c._wLyrR), Y(-12), Y(-1), RGB(0, 0, 255));
+    }
+}
+
+}  // namespace
+
+void DrawChord(XDC& dc, SONote& chord, int dx, const EventDrawContext& context)
+{
+    ChordPainter(dc, chord, dx, context).Draw(dx);
+}

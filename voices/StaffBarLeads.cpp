@@ -1,0 +1,350 @@
+// StaffBarLeads.cpp: the widths of clef, key, meter and barline parts at the start of a
+// staff bar, as the first bar of a system, at the end of the previous system and inside one.
+#include "voices/StaffBarLeads.h"
+
+#include "document/BarlineKind.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "voices/StaffBar.h"
+#include "voices/StaffFont.h"
+#include "voices/StaffGeometry.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool FirstBarOfPiece(const MasterBar* bar)
+{
+    return bar && bar->_firstBar != 0;
+}
+
+// Staves whose type has no key signature at all: percussion, drum map, tablature.
+bool KeylessType(const MasterStaff* staff)
+{
+    return staff && (staff->_type == 1 || staff->_type == 2 || staff->_type == 3);
+}
+
+int LineStartTotal(const LeadRecord& r)
+{
+    return r[LeadRecord::kStartPartA] + r[LeadRecord::kMeter] + r[LeadRecord::kKey] + r[LeadRecord::kClef]
+           + r[LeadRecord::kGap];
+}
+
+int InnerTotal(const LeadRecord& r)
+{
+    return r[LeadRecord::kPartB] + r[LeadRecord::kMeter] + r[LeadRecord::kKey] + r[LeadRecord::kClef]
+           + r[LeadRecord::kGap];
+}
+
+void SetParts(LeadRecord& r, const std::array<int, 4>& parts)
+{
+    for (int i = 0; i < 4; ++i)
+        r[LeadRecord::kPartA + i] = parts[static_cast<size_t>(i)];
+}
+
+}  // namespace
+
+LeadOptions LeadOptions::FromPiece(const Piece* piece)
+{
+    LeadOptions o;
+    if (piece) {
+        o.clefMode = piece->_clefIndication;
+        o.meterMode = piece->_meterIndication;
+        o.keyMode = piece->_keyIndication;
+        o.display = piece->_meterDisplay;
+    }
+    return o;
+}
+
+LeadGlyphMetrics LeadGlyphMetrics::ForStaff(const MasterStaff* staff)
+{
+    LeadGlyphMetrics m;
+    const StaffFont font = StaffFont::ForStaff(staff);
+    for (int k = 0; k < 18; ++k) {
+        int w = font.GetBox(Clef(k).Info().glyph).Width();
+        if (k == 12)   // the second G of the double G clef
+            w += static_cast<int>(150 * (staff ? staff->_unit : 1.75));
+        m.clef[static_cast<size_t>(k)] = w;
+    }
+    m.sharp = font.GetBox(38).Width();
+    m.flat = font.GetBox(39).Width();
+    m.natural = font.GetBox(40).Width();
+    m.meter = MeterGlyphMetrics::ForStaff(staff);
+    return m;
+}
+
+StaffUnits UnitsOfStaff(const MasterStaff* staff)
+{
+    StaffUnits units(staff ? staff->_size : 700);
+    units.SetScale(staff ? staff->_scale : 1.0);
+    return units;
+}
+
+BarlineStaffMetrics BarlineMetricsOf(const StaffUnits& u)
+{
+    BarlineStaffMetrics m;
+    m.thin = u.pens[1].scaledWidth;
+    m.thick = u.pens[2].scaledWidth;
+    m.gap = u.scaled.strokeDistance;
+    m.gap7 = u.scaled.gap7;
+    m.dotDistance = u.scaled.dotDistance;
+    m.dotSize = u.pens[5].scaledWidth;
+    m.staffSize = u.scaled.base;
+    return m;
+}
+
+// At a line start the barline stands before the items' end: a is its whole width right
+// of the line, b the strokes alone (the dots follow after the dot distance).
+std::array<int, 3> LineStartBarlineParts(int type, const BarlineStaffMetrics& m)
+{
+    switch (type) {
+    case 2: case 4: case 5: case 7: case 8: case 12:
+        return {BarlineKind::StartWidth(type, m), BarlineKind::StartWidthNoDots(type, m), 0};
+    default:
+        return {0, 0, 0};
+    }
+}
+
+// At a line end: a the room left of the line, c the strokes left of it without dots.
+std::array<int, 4> LineEndBarlineParts(int type, const BarlineStaffMetrics& m)
+{
+    return {BarlineKind::EndWidth(type, m), 0, BarlineKind::EndWidthNoDots(type, m), 0};
+}
+
+// Inside a system: a left of the line, b right of it, c and d the same without dots.
+std::array<int, 4> BarBarlineParts(int type, const BarlineStaffMetrics& m)
+{
+    return {BarlineKind::LeftWidth(type, m), BarlineKind::RightWidth(type, m),
+            BarlineKind::WidthWithoutDots(type, m), BarlineKind::RightWidthWithoutDots(type, m)};
+}
+
+bool StaffShowsKeyAndClef(const MasterStaff& staff)
+{
+    const int clef = staff._startClef.Kind();
+    return staff._type != 1 && staff._type != 2 && clef != 13 && clef != 14;
+}
+
+// ---- StaffBar
+
+void StaffBar::CalcLeads(const LeadOptions& options)
+{
+    const StaffUnits units = UnitsOfStaff(_pMS);
+    const LeadGlyphMetrics metrics = LeadGlyphMetrics::ForStaff(_pMS);
+    CalcLineStartLead(options, units, metrics);
+    CalcLineEndLead(options, units, metrics);
+    CalcBarLead(options, units, metrics);
+    ClearUpdateFlags(1);
+}
+
+void StaffBar::CalcLineStartLead(const LeadOptions& o, const StaffUnits& units, const LeadGlyphMetrics& m)
+{
+    LeadRecord& r = _leads[kLineStartLead];
+    r.Clear();
+    const bool first = FirstBarOfPiece(_pMB);
+    const bool noClef = _pMS && _pMS->_hideClef;
+    const bool noKey = _pMS && _pMS->_noKey;
+    const bool noMeter = _pMS && _pMS->_hideMeter;
+    const Key key = GetKey();
+    const int meterDisplay = _pMB ? _pMB->_meterDisplay : 0;
+
+    const bool clefShown = !noClef && (o.clefMode == 2 || (o.clefMode == 1 && first));
+    _lineStartClef = clefShown;
+    const bool keyShown = !KeylessType(_pMS) && !noKey && key.GetCount() > 0
+                          && (o.keyMode == 2 || (o.keyMode == 1 && first));
+    bool meterShown = false;
+    if (noMeter || o.meterMode == 0 || meterDisplay == 1)
+        meterShown = false;
+    else if (meterDisplay == 2)
+        meterShown = true;
+    else if (o.meterMode == 2 || o.meterMode == 3)
+        meterShown = true;
+    else if (o.meterMode == 1)
+        meterShown = first || meterchange;
+    else
+        meterShown = meterchange;
+
+    if (clefShown) {
+        r[LeadRecord::kClef] = m.ClefWidth(_clef) + units.scaled.clefGap;
+        r[LeadRecord::kGap] = units.scaled.leadGap;
+    } else {
+        r[LeadRecord::kClef] = keyShown ? units.scaled.clefGap : 0;
+    }
+    if (keyShown) {
+        r[LeadRecord::kGap] = units.scaled.leadGap;
+        const int step = m.AccidentalWidth(key.Value()) + units.scaled.accidentalGap;
+        r[LeadRecord::kAccidentalStep] = step;
+        r[LeadRecord::kKey] = key.GetCount() * step + units.scaled.keyGap;
+    }
+    CalcMeterWidth(meterShown, r, units, m, o.display);
+    if (meterShown)
+        _leadFlags |= 1;
+    else
+        _leadFlags &= static_cast<uint8_t>(~1);
+
+    const std::array<int, 3> parts = LineStartBarlineParts(_barlineType, BarlineMetricsOf(units));
+    r[LeadRecord::kStartPartA] = parts[0];
+    r[LeadRecord::kStartPartB] = parts[1];
+    r[LeadRecord::kPartD] = parts[2];
+    r[LeadRecord::kTotal] = LineStartTotal(r);
+    r[LeadRecord::kPartACopy] = r[LeadRecord::kPartA];
+}
+
+void StaffBar::CalcLineEndLead(const LeadOptions& o, const StaffUnits& units, const LeadGlyphMetrics& m)
+{
+    LeadRecord& r = _leads[kLineEndLead];
+    r.Clear();
+    SetParts(r, LineEndBarlineParts(_barlineType, BarlineMetricsOf(units)));
+    CalcClefChangeWidth(r, units, m);
+    const int keyDisplay = _pMB ? _pMB->_keyDisplay : 0;
+    if (!KeylessType(_pMS) && !(_pMS && _pMS->_noKey) && keyDisplay != 1 && keyDisplay != 2)
+        CalcKeyChangeWidth(r, units, m);
+    const int meterDisplay = _pMB ? _pMB->_meterDisplay : 0;
+    if (o.meterMode != 0 && meterDisplay != 1) {
+        const bool shown = meterchange || meterDisplay == 2;
+        CalcMeterWidth(shown, r, units, m, o.display);
+        if (shown)
+            _leadFlags |= 4;
+        else
+            _leadFlags &= static_cast<uint8_t>(~4);
+    } else {
+        r[LeadRecord::kMeter] = 0;
+        _leadFlags &= static_cast<uint8_t>(~4);
+    }
+    r[LeadRecord::kStartPartA] = 0;
+    r[LeadRecord::kStartPartB] = 0;
+    r[LeadRecord::kTotal] = InnerTotal(r);
+    r[LeadRecord::kPartACopy] = r[LeadRecord::kPartA];
+}
+
+void StaffBar::CalcBarLead(const LeadOptions& o, const StaffUnits& units, const LeadGlyphMetrics& m)
+{
+    LeadRecord& r = _leads[kBarLead];
+    r.Clear();
+    SetParts(r, BarBarlineParts(_barlineType, BarlineMetricsOf(units)));
+    if (_pMB && _pMB->_clefDisplay == 2) {
+        r[LeadRecord::kGap] = units.scaled.leadGap;
+        r[LeadRecord::kClef] = m.ClefWidth(_clef) + units.scaled.clefGap;
+    } else {
+        CalcClefChangeWidth(r, units, m);
+    }
+    const int keyDisplay = _pMB ? _pMB->_keyDisplay : 0;
+    const Key key = GetKey();
+    if (KeylessType(_pMS) || (_pMS && _pMS->_noKey)) {
+        r[LeadRecord::kKey] = 0;
+    } else if (keyDisplay == 2 && key.GetCount() > 0) {
+        r[LeadRecord::kGap] = units.scaled.leadGap;
+        const int step = m.AccidentalWidth(key.Value()) + units.scaled.accidentalGap;
+        r[LeadRecord::kAccidentalStep] = step;
+        r[LeadRecord::kKey] = key.GetCount() * step + units.scaled.keyGap;
+    } else if (keyDisplay == 2 || keyDisplay == 1) {
+        r[LeadRecord::kKey] = 0;
+    } else {
+        CalcKeyChangeWidth(r, units, m);
+    }
+    const int meterDisplay = _pMB ? _pMB->_meterDisplay : 0;
+    if (o.meterMode != 0 && meterDisplay != 1) {
+        const bool shown = meterchange || o.meterMode == 3 || meterDisplay == 2;
+        CalcMeterWidth(shown, r, units, m, o.display);
+        if (shown)
+            _leadFlags |= 2;
+        else
+            _leadFlags &= static_cast<uint8_t>(~2);
+    } else {
+        r[LeadRecord::kMeter] = 0;
+        _leadFlags &= static_cast<uint8_t>(~2);
+    }
+    r[LeadRecord::kStartPartA] = 0;
+    r[LeadRecord::kStartPartB] = 0;
+    r[LeadRecord::kTotal] = InnerTotal(r);
+    r[LeadRecord::kPartACopy] = r[LeadRecord::kPartA];
+}
+
+void StaffBar::CalcClefChangeWidth(LeadRecord& r, const StaffUnits& units, const LeadGlyphMetrics& m) const
+{
+    if (_clefChange && _clefChangeAtStart && _clefChangeAtBarline) {
+        // Clef changes are drawn at 80 % of the clef's size.
+        r[LeadRecord::kClefChangeX] = m.ClefWidth(_clef) * 8 / 10 + units.scaled.leadGap;
+    } else {
+        r[LeadRecord::kClefChangeX] = 0;
+        r[LeadRecord::kClef] = 0;
+    }
+}
+
+void StaffBar::CalcMeterWidth(bool shown, LeadRecord& r, const StaffUnits& units, const LeadGlyphMetrics& m,
+                              const MeterDisplay& display) const
+{
+    if (!shown) {
+        r[LeadRecord::kMeter] = 0;
+        return;
+    }
+    r[LeadRecord::kGap] = units.scaled.leadGap;
+    r[LeadRecord::kMeter] = MeterWidth(meter, display, m.meter) + units.scaled.meterGap;
+}
+
+void StaffBar::CalcKeyChangeWidth(LeadRecord& r, const StaffUnits& units, const LeadGlyphMetrics& m) const
+{
+    r[LeadRecord::kKey] = 0;
+    if (!HasKeyChange() || !_pMS || !StaffShowsKeyAndClef(*_pMS) || _pMS->IsTablature() || _pMS->_noKey)
+        return;
+    const Key oldKey = GetOldKey();
+    const Key newKey = GetKey();
+    const int o = oldKey.Value();
+    const int n = newKey.Value();
+    int count = 0;
+    int width = 0;
+    if (o == 0) {
+        if (n == 0)
+            return;
+        count = std::abs(n);
+        width = m.AccidentalWidth(n);
+    } else if (n != 0 && (o > 0) != (n > 0)) {
+        count = std::abs(o) + std::abs(n);
+        width = std::max(m.AccidentalWidth(o), m.AccidentalWidth(n));
+    } else if (std::abs(n) > std::abs(o)) {
+        count = std::abs(n);
+        width = m.AccidentalWidth(n);
+    } else {
+        count = std::abs(o);
+        width = m.AccidentalWidth(o);
+    }
+    const int step = width + units.scaled.accidentalGap;
+    r[LeadRecord::kGap] = units.scaled.leadGap;
+    r[LeadRecord::kAccidentalStep] = step;
+    r[LeadRecord::kKey] = count * step + units.scaled.keyGap;
+}
+
+// ---- merged records
+
+LeadRecord MergedLead(const Piece& piece, int bar, LeadKind kind)
+{
+    LeadRecord merged;
+    for (int s = 0; s < piece.NumStaves(); ++s) {
+        const MasterStaff* staff = piece.GetStaff(s);
+        if (bar < 0 || bar > staff->NumBars())
+            continue;
+        if (const StaffBar* sb = staff->GetStaffBar(bar))
+            merged.MergeMax(sb->_leads[kind]);
+    }
+    merged[LeadRecord::kTotal] = kind == kLineStartLead ? LineStartTotal(merged) : InnerTotal(merged);
+    merged[LeadRecord::kPartACopy] = merged[LeadRecord::kPartA];
+    return merged;
+}
+
+void StoreLeadWidths(const Piece& piece, int bar)
+{
+    MasterBar* mb = piece.GetBarList().GetBar(static_cast<unsigned>(bar));
+    if (!mb)
+        return;
+    mb->_layout[MasterBar::kLineStartLead] = MergedLead(piece, bar, kLineStartLead)[LeadRecord::kTotal];
+    mb->_layout[MasterBar::kNormalLead] = MergedLead(piece, bar, kBarLead)[LeadRecord::kTotal];
+}
+
+void PrepareStaffLeads(MasterStaff& staff, const LeadOptions& options)
+{
+    for (int b = 0; b <= staff.NumBars(); ++b) {
+        StaffBar* sb = staff.GetStaffBar(b);
+        if (sb && sb->TestUpdateFlags(1))
+            sb->CalcLeads(options);
+    }
+}

@@ -1,0 +1,34 @@
+// StaffFont.h: the music font of one staff at one note size, as the drawing of
+// staves, bars and chords uses it: which font entry draws the glyphs, and the
+// engraving lengths of that size (document units at the staff's scale).
+#pragma once
+
+class MasterStaff;
+class XDC;
+
+// A glyph's ink box around its origin on the baseline, y downward, document units.
+struct StaffGlyphBox
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+
+struct StaffFont
+{
+    int index = 0;             // entry of the music-font manager
+    int lineWidth = 0;         // stems and slashes
+    int ledgerThickness = 0;
+    int flagSpacing = 0;       // between stacked flags
+    unsigned defaultColor = 0;
+
+    // Note size 0 normal, 1 grace size, 2 cue size (the piece's percentages); a null
+    // staff gives the normal size of 700.
+    static StaffFont ForStaff(const MasterStaff* staff, int noteSize = 0);
+    // At a percentage of the staff's size (clef changes: 80).
+    static StaffFont ForStaffPercent(const MasterStaff* staff, int percent);
+
+    StaffGlyphBox GetBox(int glyph) const;
+    // One glyph with its origin at device pixel (x, y) on the baseline, in the text colour.
+    void Draw(XDC& dc, int glyph, int x, int y) const;
+};
