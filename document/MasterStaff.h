@@ -143,6 +143,9 @@ public:
     int ChooseVoiceByHeight(int d) const;
     bool IsTablature() const { return _type == 3; }
     bool IsPitched() const { return _type == 0; }
+    // Whether the staff shows clef and key at line starts: not on percussion and drum-map staves,
+    // nor under a percussion clef.
+    bool HasKeyClef() const;
 
     // -- Oxel text of the definition
     std::unique_ptr<ParTab> CreateParTab();

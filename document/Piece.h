@@ -3,6 +3,7 @@
 
 #include "core/MusicTerms/Key.h"
 #include "core/MusicTerms/Meter.h"
+#include "core/MusicTerms/NoteValue.h"
 #include "core/stream/CPoint.h"
 #include "core/stream/CommentedBool.h"
 #include "core/stream/CommentedInt.h"
@@ -70,6 +71,13 @@ struct PieceHeader
     int32_t preSpace[kCount] = {};
     int32_t height = 0;             // height of the whole header after arrangement
     int32_t spare = 0;
+};
+
+// A stored event selection: staff, voice, bar, the first event counted from the bar's start, count.
+struct StoredSelection
+{
+    uint8_t staff = 0, voice = 0;
+    int16_t bar = 0, first = 0, count = 0;
 };
 
 // A selected rectangular block: bars first..last, staves first..last.
@@ -156,6 +164,58 @@ public:
     void CopySettingsTo(Piece& other);            // the settings record, not the music
     bool DeleteVoltaAtBar(int bar);                 // false when no volta covers the bar
     void RelinkVoltas();
+
+    // -- transposition (PieceTranspose.cpp): keys of every bar and the pitches of every voice; keys
+    // leaving six flats .. six sharps wrap, and each bar's notes are spelled in its wrapped key
+    void Transpose(Interval interval);
+
+    // -- multi-bar rests (PieceMultiRests.cpp); bars that count several bars through their bar count
+    bool IsBarMarked(int bar) const;              // volta start, meter/key change, mark, barline, additions
+    int BarContentKind(int bar) const;            // 0 begins or continues a run, 1 only begins one, 2 none
+    bool IsRestOnlyBar(int bar) const;
+    int CountBarNumbers(int first, int count) const;   // the sum of the bars' bar counts
+    void InsertBarRests(int first, int count);    // a whole-bar rest in every first voice
+    void ResetBar(int bar);                       // emptied, whole-bar rests, bar count 1
+    void SetMultibarRest(int bar, int count, int kind);
+    // Runs of at least `minimum` rest-only bars in first..end-1 (end -1: to the last bar) become one bar.
+    void CombineRestBars(int minimum, int kind, int first, int end);
+    void AutoCombineRests();
+    void CombineRestsInBlock();
+    void ResolveMultirest(int bar);
+    void AutoResolveMultirests();
+    void ResolveMultirestsInBlock();
+    void SetMultirestFromImport(int first, int count);
+    void ClearBarOfAllVoices(int bar);            // each event also leaves the selection
+    void AfterMultirestChange();                  // update flags 60 and a new layout
+
+    // -- selection (PieceSelection.cpp)
+    void ClearSelection();
+    bool HasSelection() const { return !_selectedRanges.empty() || !_selectedBlocks.empty(); }
+    bool HasBlockSelection() const { return !_selectedBlocks.empty(); }
+    bool HasObjectSelection() const { return !_selectedRanges.empty(); }
+    void SetBlockSelection(int firstBar, int firstStaff, int bars, int staves);
+    void StartBlockAt(int bar, int staff);
+    void AddBlockSelection(int staff, int bar, int staves, int bars);
+    void SelectAllBars();
+    void SelectEvent(Event* event);
+    void AddEventRange(const EventRange& range) { _selectedRanges.push_back(range); }
+    void SelectAllEvents();
+    void SelectAll();
+    void SelectEvents(int staff, int voice, int bar, int skip, int count);
+    void SelectEventsFromRecord(const StoredSelection& record);
+    void BlockToEventRanges();                    // the first block as event ranges, the blocks removed
+    void SplitSelection(int n);
+    void SplitSelectionByPattern(const std::vector<int>& pattern);
+    void FilterSelection(int kind);
+    void JoinSelections();
+    int MergeRangeAt(int index);
+    bool MatchesEventFilter(const Event& event, int kind) const;
+    static bool MergeEventRanges(const EventRange& a, EventRange& b);
+    void RemoveEventFromRanges(const Event* event);
+    void RemoveRangeContaining(const Event* event);
+    void RemoveVoiceRanges(int staff, int voiceNumber);
+    static int s_selectionMode;                   // 0 events, 1 bars: what SelectAll selects
+    NoteValue _filterNoteValue;                   // the note value filter kind 2 keeps
 
     // -- staves and voices
     int NumStaves() const { return static_cast<int>(_staves.size()); }

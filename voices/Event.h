@@ -192,6 +192,9 @@ public:
     void AddAddition(EventAddition* addition);
     void SetLyrics(EventLyrics* lyrics);   // takes ownership; deletes the old ones
     void DeleteAdditions();
+    // Each chord symbol's chord moved by the interval; each grid set to the grip of its moved chord
+    // (a grid whose moved chord has no grip keeps its grip).
+    void TransposeChordsAndGrids(const Interval& interval);
 
     // -- lyrics: placement, links across events, drawing (EventLyricLayout.cpp)
     // Attaches the lyrics (taking ownership), raises the voice's lyric line

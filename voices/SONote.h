@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class Interval;
+
 class SONote : public NoteEvent
 {
 public:
@@ -82,6 +84,11 @@ public:
     void RemoveUnusedKeys(const int hist[128]);
     void SetPlayStartOffsets(int v);
     void SetPlayEndOffsets(int v);
+
+    // -- pitch moves (VoiceTranspose.cpp)
+    // Every head by the interval: new spelling, the line moved with the step, a shown accidental
+    // follows the new alteration; raises 0x04 and 0x40.
+    void SetAlterations(const Interval& interval);
 
     // -- accidentals
     void SetAccidentalAll(int kind);

@@ -24,6 +24,7 @@ class BarRest;
 class Beam;
 class BinaryStream;
 class EventData;
+class Interval;
 class Key;
 class Meter;
 class MultibarRest;
@@ -147,6 +148,12 @@ public:
     // Puts `replacement` where `old` stood and deletes `old`; returns `replacement`.
     Event* ReplaceEvent(Event* old, Event* replacement);
     int GetOttavaShiftAt(int bar, int time) const;          // -2 .. 2
+
+    // -- transposition of one bar (VoiceTranspose.cpp); the piece's transposition calls them bar by bar
+    // The heads by the interval (adjusted to the staff's written key), then chord symbols and grids.
+    void TransposeBar(int bar, const Interval& interval);
+    // Every chord of the bar by 7 x octaves steps; nothing on staves without keys and clefs.
+    void ShiftOctaveInBar(int bar, int octaves);
 
     // -- recorded and step-entered notes (VoiceRecording.cpp)
     void InsertRecordedEvent(const RecordedGroup& group, Event* next);

@@ -1,0 +1,4 @@
+target_sources(tavrin_document PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/PieceTranspose.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PieceMultiRests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PieceSelection.cpp)
