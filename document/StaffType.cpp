@@ -15,13 +15,11 @@
 
 namespace {
 
-// Every event of every voice of the staff.
-template <class F>
-void ForEachEvent(const std::vector<Voice*>& voices, F f)
+// Every voice of the staff converts its notes.
+void ForEachVoice(const std::vector<Voice*>& voices, void (Voice::*convert)())
 {
     for (Voice* v : voices)
-        for (Event* e = v->GetFirstEvent(); e; e = e->_next)
-            f(*e);
+        (v->*convert)();
 }
 
 } // namespace
@@ -44,8 +42,8 @@ void MasterStaff::RemoveDrummap()
 {
     if (!_pDrummap)
         return;
-    // The notes keep their staff places; their pitches are derived again below.
-    ForEachEvent(_voices, [](Event& e) { e.UpdatePitches(); });
+    // The notes sound as the map gave them and are spelled from those keys.
+    ForEachVoice(_voices, &Voice::RespellFromKeysAll);
     _pDrummap.reset();
     SetUpdateFlags(kAccidentals);
 }
@@ -55,7 +53,7 @@ void MasterStaff::DropDrummapForSingleLine()
     if (_lines == 1)
         return;
     if (_pDrummap) {
-        ForEachEvent(_voices, [](Event& e) { e.UpdatePitches(); });
+        ForEachVoice(_voices, &Voice::RespellFromKeysAll);
         _pDrummap.reset();
     }
     SetUpdateFlags(kDrummapDropped);
@@ -66,7 +64,7 @@ void MasterStaff::SetDrummapByName(const std::string& name)
 {
     const DrummapList list;
     _pDrummap = std::make_unique<Drummap>(list.FindByName(name));
-    ForEachEvent(_voices, [](Event& e) { e.UpdatePitches(); });
+    ForEachVoice(_voices, &Voice::ApplyDrumMapAll);
 }
 
 void MasterStaff::ChangeStaffType(int type, bool bass)
@@ -82,21 +80,25 @@ void MasterStaff::ChangeStaffType(int type, bool bass)
         if (_type == 3) {
             SetLinesAndHeight(5);
             SetStartClef(Clef(1));
+            // Spelled from their keys while the staff still reads as tablature.
+            ForEachVoice(_voices, &Voice::RespellFromKeysAll);
             _tuning.clear();
-            ForEachEvent(_voices, [](Event& e) { e.UpdatePitches(); });
         } else if (_type == 1) {
             SetLinesAndHeight(5);
-            ForEachEvent(_voices, [](Event& e) { e.UpdatePitches(); });
+            ForEachVoice(_voices, &Voice::UpdatePitchesAll);
         }
         if (_startClef.Kind() == 13 || _startClef.Kind() == 14)
             SetStartClef(Clef(1));
+        // Notes taken off a drum map have their keys; their lines follow the new clef.
+        if (_type == 2)
+            ForEachVoice(_voices, &Voice::UpdatePitchesAll);
         break;
     case 1:
         if (_type == 1)
             break;
         SetLinesAndHeight(1);
         SetStartClef(Clef(14));
-        ForEachEvent(_voices, [](Event& e) { e.PlaceOnSingleLine(); });
+        ForEachVoice(_voices, &Voice::SetSingleLineAll);
         _midi.channel = 9;
         _type = 1;
         return;
@@ -106,7 +108,7 @@ void MasterStaff::ChangeStaffType(int type, bool bass)
         _pDrummap = std::make_unique<Drummap>(DrummapList().GetDefault());
         SetLinesAndHeight(5);
         SetStartClef(Clef(14));
-        ForEachEvent(_voices, [](Event& e) { e.UpdatePitches(); });
+        ForEachVoice(_voices, &Voice::ApplyDrumMapAll);
         _midi.channel = 9;
         InvalidateBars(kAlterations);
         _type = 2;
@@ -127,7 +129,7 @@ void MasterStaff::ChangeStaffType(int type, bool bass)
         }
         SetSize(_size, _sizeKind);
         SetStartClef(Clef(15));
-        ForEachEvent(_voices, [](Event& e) { e.UpdatePitches(); });
+        ForEachVoice(_voices, &Voice::ConvertToTablatureAll);
         break;
     default: return;
     }
@@ -143,7 +145,9 @@ void MasterStaff::SetTuning(const std::vector<signed char>& tuning)
         _tuning.resize(tuning.size());
     }
     std::copy(tuning.begin(), tuning.end(), _tuning.begin());
-    ForEachEvent(_voices, [](Event& e) { e.UpdatePitches(); });
+    // The notes keep their sound and find their strings and frets on the new tuning.
+    if (_type == 3)
+        ForEachVoice(_voices, &Voice::ConvertToTablatureAll);
     if (_pPiece)
         _pPiece->_midiTracksValid = false;
 }

@@ -16,7 +16,7 @@ class Event;
 class ParTab;
 
 // The playback effect an attachment carries (kind, mode, value).
-struct AdditionPlacement
+struct PlaybackEffect
 {
     uint8_t kind = 0;
     uint8_t mode = 0;
@@ -53,7 +53,7 @@ public:
     virtual CPoint GetPos1() const;
     virtual CPoint& GetPos1Ref();
     virtual void ScaleOffset(double factor);
-    virtual AdditionPlacement GetPlacement() const { return AdditionPlacement(); }
+    virtual PlaybackEffect GetPlacement() const { return PlaybackEffect(); }
     virtual void Dump() const;
     virtual void ExtendYRange(int& top, int& bottom) const;
 

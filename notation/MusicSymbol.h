@@ -20,6 +20,8 @@ public:
     int GetGlyph() const;
     int GetId() const { return _symbolId; }
     int GetCode() const { return _code; }
+    // The glyph variant of a symbol with a flipped form (1 drawn flipped, 0 upright).
+    void SetCode(int code) { _code = static_cast<int16_t>(code); }
 
     int GetKind() const override { return kMusicSymbol; }
     std::unique_ptr<SymbolBase> Clone() const override { return std::make_unique<MusicSymbol>(*this); }

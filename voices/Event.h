@@ -22,6 +22,12 @@
 
 class BinaryStream;
 class EventAddition;
+class EventChord;
+class EventGrid;
+class EventText;
+class ChordBase;
+class TextVisitor;
+struct PlaybackEffect;
 class EventLyrics;
 class Syllable;
 class XDC;
@@ -57,6 +63,18 @@ enum EventDisplayFlags : uint8_t {
     kBarCentered = 0x20,
     kOverlapChoiceSet = 0x40,
     kOverlapHeads = 0x80,
+};
+
+// The stacking state of the symbols placed on one side of an event.
+struct AdditionPlacement
+{
+    uint8_t mode = 1;          // 1 above, 2 below, 0 neither
+    uint8_t allowInside = 1;   // the chord may place the symbol between its heads
+    uint8_t side = 0;          // 1 above, 255 below, 0 not yet chosen
+    uint8_t centred = 0;       // stacked symbols aligned on their middles
+    int32_t stack = 0;         // the y the stack has reached
+    int32_t result = 0;        // the y of the last placed symbol
+    uint8_t first = 1;         // no symbol placed on this side yet
 };
 
 // Kinds of the typed binary record.
@@ -195,6 +213,69 @@ public:
     // Each chord symbol's chord moved by the interval; each grid set to the grip of its moved chord
     // (a grid whose moved chord has no grip keeps its grip).
     void TransposeChordsAndGrids(const Interval& interval);
+
+    // -- additions: removing, finding, converting and placing (EventAdditions.cpp)
+    void RemoveAddition(EventAddition* addition);   // not deleted; the event lays out again
+    void DeleteAdditionAt(int i);                   // other indices do nothing
+    void DeleteAllAdditions() { DeleteAdditions(); }
+    void DeleteChordSymbols();
+    void DeleteGrids();
+    void DeleteTexts();
+    void DeleteShapes();
+    void DeleteSymbolsOfCategory(int category);     // 1 ornaments, 2 articulations, 3 dynamics, 4 fingerings
+    void DeleteChordSymbolsAndGrids();
+    void DeleteGridsOnly();
+    void CopyChordsAndGridsTo(Event* target) const;
+    void CopySymbolsTo(Event* target) const;
+    bool FindChordSymbol(EventChord*& out) const;
+    bool FindGrid(EventGrid*& out) const;
+    int GetChordSymbols(EventChord* out[2]) const;  // the first two, and their count
+    int GetGrids(EventGrid* out[2]) const;
+    bool HasChordOrGrid() const;
+    bool HasSymbolAddition() const;
+    bool HasSameMusicSymbol(const EventAddition& symbol) const;
+    EventText* FindTextByGenerator(int id) const;
+    EventAddition* FindShapeByGenerator(int id) const;
+    bool HasAdditionWithGenerator(int id) const;
+    // From list index `position` on, the next addition with a playback effect.
+    bool FindNextPlaybackEffect(int& position, PlaybackEffect& out) const;
+    void CalcAdditionPositions();
+    // -- spacing from the piece's distance table, scaled by the staff (VoiceFormatBar.cpp)
+    int GetSpacingDistance() const;      // after the event
+    int GetBarEndSpacing() const;        // after the last event of a bar
+    int GetBarStartSpacing() const;      // from the bar start to the first event
+    int GetMinGap() const;
+    void ResetAdditionPositions();
+    void ReassignAdditionOwners();
+    void DrawAdditions(XDC& dc, int x);
+    void ResetChordSymbolX();
+    void ResetChordSymbolsY();
+    void ResetGridsY();
+    void SetChordSymbolsY(int y);
+    void SetGridsY(int y);
+    void MoveChordSymbolsY(int dy);
+    void RefreshTextStyles();
+    void CollectChords(std::vector<ChordBase>& collector) const;
+    void CollectGrids(std::vector<ChordBase>& collector) const;
+    void VisitTexts(TextVisitor& visitor);
+    std::string DumpAdditions() const;
+    // Placement of the music symbols above and below the event.
+    virtual CPoint GetAdditionAnchor() const;
+    virtual int GetAdditionBaseY() const;
+    virtual int CalcAdditionPos(AdditionPlacement& context);
+    int CalcAdditionPosDefault(AdditionPlacement& context);
+    void ArrangeAdditions(bool besideNotes);
+    void ArrangeAdditionsIfNeeded();
+    void PlaceSymbol(EventAddition& symbol, AdditionPlacement& context);
+    void PlaceBesideNote(EventAddition& symbol);
+    void ChooseAdditionSide(int kind, AdditionPlacement& context) const;
+    // Conversions between chord symbols, grids, fingerings and texts.
+    void ChordsToGrids();
+    void GridsToChords();
+    void TextsToFingerings();
+    void TextsToChordSymbols(bool withLyrics);
+    void Transpose(int semitones);                  // the chord symbols and grids
+    void TransposeChordSymbol(int semitones, ChordBase& chord) const;
 
     // -- lyrics: placement, links across events, drawing (EventLyricLayout.cpp)
     // Attaches the lyrics (taking ownership), raises the voice's lyric line

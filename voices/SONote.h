@@ -90,6 +90,21 @@ public:
     // follows the new alteration; raises 0x04 and 0x40.
     void SetAlterations(const Interval& interval);
 
+    // -- sound, pitch and tablature (SONotePitch.cpp)
+    void Transpose(int semitones);        // refused as a whole with "Wrong pitch" beyond keys 10..115
+    void ShiftSteps(int n);               // refused as a whole beyond steps 0..69
+    void UpdatePitches() override;        // respelled from the keys, single-line mode left
+    void SetSingleLine() override;
+    void PlaceOnSingleLine() override;
+    void ApplyDrumMap();
+    void RespellEnharmonic(int index, int pitchClass);   // index -1: all heads; pitchClass < 0: any
+    void RespellFromKeys();
+    void KeysFromTab();
+    void ConvertToTablature();
+    int FindOrnamentSymbol() const;       // -1 when none
+    // A chord on a tablature staff: fret numbers or head glyphs on the strings, stem, flags, dots.
+    void DrawTab(XDC& dc, int dx);
+
     // -- accidentals
     void SetAccidentalAll(int kind);
     void SetAccidental(int i, int kind);

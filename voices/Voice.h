@@ -155,6 +155,14 @@ public:
     // Every chord of the bar by 7 x octaves steps; nothing on staves without keys and clefs.
     void ShiftOctaveInBar(int bar, int octaves);
 
+    // -- every chord converted for its staff's type, tuning or drum map (VoiceStaffType.cpp)
+    void SetSingleLineAll();
+    void UpdatePitchesAll();
+    void ApplyDrumMapAll();
+    void ConvertToTablatureAll();
+    void KeysFromTabAll();
+    void RespellFromKeysAll();
+
     // -- recorded and step-entered notes (VoiceRecording.cpp)
     void InsertRecordedEvent(const RecordedGroup& group, Event* next);
     // Appends the keys (none: a rest) at the end of the voice from `bar` on; `bar` becomes the bar
@@ -213,6 +221,15 @@ public:
     // -- event times of a bar
     void CalcEventtimesForBar(int bar);
     void CalcEventtimesForBars(int first, int last);   // the same for a range, faster for many bars
+
+    // -- formatting of a bar (VoiceFormatBar.cpp)
+    void FormatBar(int bar);                      // the springs of the bar's events
+    void FormatAllBars();
+    void StretchUnderfullBar(int bar);            // a spring for the time the voice leaves empty
+    void RegisterSyncNodes(int bar, int voiceBit);
+    void AssignSyncNodes(int voiceBit, int bar);
+    void PlaceEventsInBar(int bar);
+    void CalcBarExtents();
 
     // -- tuplets
     std::vector<Tuplet*> GetTupletsInBar(int bar) const;

@@ -1,0 +1,80 @@
+// NoteSpelling.cpp: keys spelled in their accidental context.
+#include "voices/NoteSpelling.h"
+
+#include "core/MusicTerms/AlterationTable.h"
+#include "voices/Event.h"
+#include "voices/Note.h"
+#include "voices/SONote.h"
+#include "voices/StaffBar.h"
+#include "voices/Voice.h"
+
+namespace {
+
+constexpr int kNatural[7] = {0, 2, 4, 5, 7, 9, 11};
+
+int KeyOf(int step, int alteration)
+{
+    return (step / 7) * 12 + kNatural[step % 7] + alteration;
+}
+
+} // namespace
+
+int ClefBottomStep(int clef)
+{
+    static const int kSteps[18] = {0, 37, 25, 31, 29, 35, 33, 27, 44, 30, 32, 18, 30, 25, 25, 0, 0, 23};
+    return clef >= 0 && clef < 18 ? kSteps[clef] : kSteps[1];
+}
+
+int LineOfStep(const Event& event, int step)
+{
+    return step - 7 * event.GetOttava() - ClefBottomStep(event.GetClef() == 255 ? 1 : event.GetClef());
+}
+
+void GetAlterationsAt(const Event& event, AlterationTable& table)
+{
+    Key key(0);
+    const Voice* voice = event._pVoice;
+    const bool inVoice = voice && event._ibar >= 0 && event._ibar < voice->GetBarCount();
+    if (inVoice)
+        if (const StaffBar* sb = voice->GetStaffBar(event._ibar))
+            key = sb->GetKey();
+    table.ResetToKey(key);
+    if (!inVoice)
+        return;
+    for (const Event* e = voice->GetBarRecord(event._ibar)._first; e && e != &event && e->_ibar == event._ibar;
+         e = e->_next) {
+        if (!e->HasPitch())
+            continue;
+        for (const Note& n : static_cast<const SONote*>(e)->_notes)
+            if (n._acc != 0)
+                table.SetAt(n._step, n.GetAccidentalAlteration());
+    }
+}
+
+SpelledKey FindNote(int key, const AlterationTable& table)
+{
+    SpelledKey out;
+    if (key < 0)
+        key = 0;
+    const int pc = key % 12;
+    const int octave = key / 12;
+    // A neighbouring step whose alteration in force already sounds the key.
+    for (int s = octave * 7 - 1; s <= octave * 7 + 7; ++s) {
+        if (s < 0)
+            continue;
+        const int a = table.GetAt(s);
+        if (KeyOf(s, a) == key) {
+            out.step = s;
+            out.alteration = a;
+            return out;
+        }
+    }
+    static constexpr int kSharpStep[12] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
+    static constexpr int kFlatStep[12] = {0, 1, 1, 2, 2, 3, 4, 4, 5, 5, 6, 6};
+    const bool flats = table.GetKey().Value() < 0;
+    const int sc = flats ? kFlatStep[pc] : kSharpStep[pc];
+    out.step = octave * 7 + sc;
+    out.alteration = pc - kNatural[sc];
+    out.showAccidental = true;
+    return out;
+}

@@ -1,0 +1,28 @@
+// NoteSpelling.h: spelling a key in the accidental context of an event, and the clef's bottom-line step.
+#pragma once
+
+class AlterationTable;
+class Event;
+
+// The bottom staff line of a clef as a pitch step (middle C is 35); the percussion,
+// tablature and hidden clefs count from the treble's bottom line.
+int ClefBottomStep(int clef);
+
+// The staff line of a pitch step at an event: its clef and octave shift.
+int LineOfStep(const Event& event, int step);
+
+// The alteration of every step in force at the event: the key of its staff bar,
+// then the accidentals its voice wrote earlier in the bar.
+void GetAlterationsAt(const Event& event, AlterationTable& table);
+
+struct SpelledKey
+{
+    int step = 0;
+    int alteration = 0;
+    bool showAccidental = false;   // the context does not already imply the alteration
+};
+
+// A key spelled in a context: a step whose alteration in force gives the key
+// needs no sign; otherwise the key signature's side (flats in flat keys,
+// sharps otherwise) and a sign.
+SpelledKey FindNote(int key, const AlterationTable& table);

@@ -1,0 +1,5 @@
+tavrin_add_test(voices_v1
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/EventAdditionsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SONotePitchTest.cpp
+  DEPENDS tavrin_voices)
