@@ -5,6 +5,7 @@
 #include "core/app/AppSettings.h"
 #include "core/app/DebugSwitches.h"
 #include "document/MasterStaff.h"
+#include "document/Piece.h"
 #include "layout/xdc/XDC.h"
 #include "notation/Syllable.h"
 #include "voices/GlyphMetrics.h"
@@ -48,6 +49,20 @@ bool AnySyllableEdited(const SONote& chord)
     return false;
 }
 
+// The staff the chord is drawn in; a cross-staff offset that points past the staves
+// (a damaged document) draws it in its voice's own staff.
+MasterStaff* DrawnStaff(const SONote& chord)
+{
+    const Voice* voice = chord.GetVoice();
+    const Piece* piece = voice ? voice->GetPiece() : nullptr;
+    if (!piece)
+        return nullptr;
+    const int index = chord.GetMasterStaffIndex();
+    if (index >= 0 && index < piece->NumStaves())
+        return piece->GetStaff(index);
+    return voice->GetMasterStaff();
+}
+
 int SafeLine(const SONote& chord, int index, int fallback)
 {
     return index >= 0 && index < static_cast<int>(chord._notes.size()) ? chord._notes[static_cast<size_t>(index)]._line
@@ -58,7 +73,7 @@ class ChordPainter
 {
 public:
     ChordPainter(XDC& dc, SONote& chord, int dx, const EventDrawContext& context)
-        : _dc(dc), _c(chord), _ctx(context), _staff(chord.GetMasterStaff()),
+        : _dc(dc), _c(chord), _ctx(context), _staff(DrawnStaff(chord)),
           _font(StaffFont::ForStaff(_staff, chord._noteSize)),
           _e(dc.Scale(chord._xPos + chord._xShift + chord._dxUser + dx)),
           _screenView(!dc._printing && !AppSettings::_displayAsPrinted)
@@ -171,13 +186,11 @@ void ChordPainter::LedgerLines(COLORREF color)
     const int o = (w + 2) / 6;
     const int t = _c._hasAccidentals ? (w + 2) / 8 : o;
     const int thickness = std::max(S(_font.ledgerThickness), 1);
-    Pen pen(color, 0);
-    _dc.SelectPen(&pen);
     const auto line = [&](int p, bool wide) {
         if (wide)
-            _dc.DrawThickHLine(_e + S(_c._headsLeft - t), _e + S(_c._headsRight + o + t), Y(p), thickness);
+            _dc.FillBar(_e + S(_c._headsLeft - t), _e + S(_c._headsRight + o + t), Y(p), thickness, color);
         else
-            _dc.DrawThickHLine(_e + S(-t), _e + S(w + o), Y(p), thickness);
+            _dc.FillBar(_e + S(-t), _e + S(w + o), Y(p), thickness, color);
     };
     const int lowest = Lowest();
     const int lowShifted = _c._firstShifted != 255 ? SafeLine(_c, _c._firstShifted, 9999) : 9999;
@@ -188,7 +201,6 @@ void ChordPainter::LedgerLines(COLORREF color)
     const int highShifted = _c._lastShifted != 255 ? SafeLine(_c, _c._lastShifted, -9999) : -9999;
     for (int p = top + 2; p <= highest; p += 2)
         line(p, highShifted >= p);
-    _dc.RestorePen();
 }
 
 void ChordPainter::Heads()

@@ -1,0 +1,263 @@
+// ChordDrawTest.cpp: chords drawn from their laid-out geometry through the recording device: ledger
+// lines, heads, clusters, accidentals, stems, flags, grace slashes, tremolos, dots, and the colours
+// of inactive, invisible, moved and out-of-range notes.
+#include "voices/ChordDraw.h"
+
+#include "VoicePieceFixture.h"
+#include "core/app/AppSettings.h"
+#include "layout/xdc/RecordingDC.h"
+#include "testing/Golden.h"
+#include "voices/GlyphMetrics.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+
+namespace {
+
+class FixedDots : public GlyphMetrics
+{
+public:
+    GlyphBox GetBox(int, int, const MasterStaff*) const override { return {}; }
+    int DotDistance(int, const MasterStaff*) const override { return 60; }
+    int DotSpacing(int, const MasterStaff*) const override { return 50; }
+};
+
+// Restores the view settings a case changes.
+struct ViewSettings
+{
+    bool printed = AppSettings::_displayAsPrinted;
+    bool velocity = AppSettings::_showVelocity;
+    bool errors = AppSettings::_showNoteErrors;
+    bool courtesy = AppSettings::_courtesyAccidentals;
+    bool moved = AppSettings::_drawMovedRed;
+    bool midi = AppSettings::_showMidiData;
+    ~ViewSettings()
+    {
+        AppSettings::_displayAsPrinted = printed;
+        AppSettings::_showVelocity = velocity;
+        AppSettings::_showNoteErrors = errors;
+        AppSettings::_courtesyAccidentals = courtesy;
+        AppSettings::_drawMovedRed = moved;
+        AppSettings::_showMidiData = midi;
+    }
+};
+
+struct ChordFixture : VoicePiece
+{
+    FixedDots dots;
+    ScopedGlyphMetrics metrics{&dots};
+    ViewSettings view;
+    RecordingDC dc;
+    EventDrawContext context;
+    std::vector<std::unique_ptr<SONote>> chords;
+
+    ChordFixture()
+    {
+        MasterStaff& staff = *piece.GetStaff(0);
+        staff.SetDrawScale(1.0);
+        context.staff = {&staff, 3000};
+    }
+
+    // A chord with heads on the lines given from the lowest, laid out as the layout would:
+    // head width 190, stem on the right going up (or on the left going down), 3.5 spaces long.
+    SONote& Make(NoteValue value, std::initializer_list<int> lines, bool stemUp = true)
+    {
+        auto chord = std::make_unique<SONote>(voice);
+        chord->SetNoteValue(value, 1);
+        for (int line : lines) {
+            chord->_notes.push_back(Note(line, 30 + line, 0));
+            chord->_notes.back()._midiKey = 60;
+        }
+        chord->_noteCount = static_cast<uint8_t>(chord->_notes.size());
+        chord->_xPos = 1000;
+        chord->_headWidth = 190;
+        chord->_headsLeft = 0;
+        chord->_headsRight = 190;
+        chord->_centerX = 95;
+        chord->_stemUp = stemUp;
+        const int low = chord->_notes.front()._line;
+        const int high = chord->_notes.back()._line;
+        chord->_headsTop = static_cast<int16_t>(-high * 87 - 50);
+        chord->_headsBottom = static_cast<int16_t>(-low * 87 + 50);
+        chord->_stemOffset_ = static_cast<int16_t>(stemUp ? 180 : 0);
+        chord->_stemEnd = static_cast<int16_t>(stemUp ? -(high + 7) * 87 : -(low - 7) * 87);
+        chord->_flagX = chord->_stemOffset_;
+        chord->_outsideStaff = low < 0 || high > 8;
+        chords.push_back(std::move(chord));
+        return *chords.back();
+    }
+
+    void Draw(const char* note, SONote& chord, int dx = 0)
+    {
+        dc.Note(note);
+        DrawChord(dc, chord, dx, context);
+    }
+};
+
+const NoteValue kDottedHalf(NVHalf, 1, 1, 1);
+const NoteValue kFourDots(NVQuarter, 4, 1, 1);
+const NoteValue k32nd(NV32nd, 0, 1, 1);
+
+}  // namespace
+
+TEST(ChordDraw, ABarOfChordsThroughTheRecordingDevice)
+{
+    ChordFixture f;
+    f.Draw("a quarter on the middle line, stem up", f.Make(kQuarterValue, {4}));
+    f.Draw("the same moved by dx 2000", f.Make(kQuarterValue, {4}), 2000);
+    f.Draw("an eighth with its flag, stem up", f.Make(kEighthValue, {2}));
+    f.Draw("a sixteenth with its flag, stem down", f.Make(kSixteenthValue, {6}, false));
+    f.Draw("a 32nd: three stacked flags going down the stem", f.Make(k32nd, {3}));
+    SONote& beamed = f.Make(kEighthValue, {3});
+    beamed._beamMember = 1;
+    f.Draw("a beamed eighth: no flag", beamed);
+
+    SONote& whole = f.Make(kWholeValue, {-4});
+    f.Draw("a whole below the staff: two ledger lines, no stem", whole);
+    SONote& high = f.Make(kHalfValue, {11}, false);
+    f.Draw("a half above the staff: ledger lines at 10, stem down", high);
+    SONote& hidden = f.Make(kWholeValue, {-4});
+    hidden._display = kHideLedgers;
+    f.Draw("hidden ledger lines", hidden);
+
+    SONote& shifted = f.Make(kQuarterValue, {-3, -2});
+    shifted._notes[0]._flags |= Note::kShifted;
+    shifted._notes[0]._headX = 180;
+    shifted._firstShifted = 0;
+    shifted._headsRight = 370;
+    f.Draw("a second below the staff with the lower head shifted: wide ledger lines", shifted);
+
+    SONote& accidentals = f.Make(kQuarterValue, {1, 5});
+    accidentals._notes[0]._acc = 2;
+    accidentals._notes[0]._accX = -250;
+    accidentals._notes[1]._acc = 1;
+    accidentals._notes[1]._accX = -230;
+    accidentals._notes[1]._accShift = -40;
+    accidentals._notes[1]._flags |= Note::kParenthesis;
+    accidentals._hasAccidentals = 1;
+    f.Draw("a sharp and a shifted flat, the upper head in parentheses", accidentals);
+    accidentals._display = kHideAccidentals | kHideStem;
+    f.Draw("the same with accidentals and stem hidden", accidentals);
+
+    SONote& dotted = f.Make(kDottedHalf, {4});
+    dotted._dotLines = {5};
+    dotted._dotCount = 1;
+    f.Draw("a dotted half: the dot in the space above", dotted);
+    SONote& many = f.Make(kFourDots, {3, 5});
+    many._dotLines = {3, 5};
+    many._dotCount = 2;
+    f.Draw("four dots on two rows: three drawn on each", many);
+
+    SONote& cluster = f.Make(kQuarterValue, {2, 6});
+    cluster._flag |= 1;
+    f.Draw("a black cluster from 2 to 6", cluster);
+    SONote& whiteCluster = f.Make(kHalfValue, {2, 4});
+    whiteCluster._flag |= 1;
+    whiteCluster._display = kHideStem;
+    f.Draw("a white cluster from 2 to 4, no stem", whiteCluster);
+
+    SONote& grace = f.Make(kEighthValue, {6});
+    grace.SetGrace(1, true);
+    f.Draw("a slashed grace", grace);
+    SONote& graceBeam = f.Make(kEighthValue, {6});
+    graceBeam.SetGrace(1, true);
+    graceBeam._beamMember = 1;
+    graceBeam._beamStart = 1;
+    f.Draw("a slashed grace starting a beam, stem up", graceBeam);
+
+    SONote& tremolo = f.Make(kQuarterValue, {4});
+    tremolo._tremoloKind = 1;
+    tremolo._tremoloStrokes = 2;
+    f.Draw("a quarter with a two-stroke tremolo on its stem", tremolo);
+    SONote& wholeTremolo = f.Make(kWholeValue, {4});
+    wholeTremolo._tremoloKind = 1;
+    wholeTremolo._tremoloStrokes = 3;
+    f.Draw("a whole with a tremolo centred on the head", wholeTremolo);
+
+    ExpectMatchesGolden(f.dc.Text(), "voices/tests/data/chords.draw");
+}
+
+TEST(ChordDraw, ColoursThroughTheRecordingDevice)
+{
+    ChordFixture f;
+    SONote& red = f.Make(kEighthValue, {-2});
+    red._color = RGB(0, 128, 0);
+    f.Draw("a green chord below the staff: ledger line black, the rest green", red);
+
+    auto second = std::make_unique<Voice>(&f.piece.GetBarList(), &f.piece._staves);
+    Voice* other = second.release();
+    f.piece.AddVoice(other, f.piece.GetStaff(0));
+    f.piece.GetStaff(0)->SetActiveVoice(1);
+    f.context.activeVoiceOnly = true;
+    SONote& inactive = f.Make(kEighthValue, {-2});
+    inactive._color = RGB(0, 128, 0);
+    f.Draw("an inactive voice: everything grey", inactive);
+    f.context.activeVoiceOnly = false;
+    f.piece.GetStaff(0)->SetActiveVoice(0);
+
+    SONote& invisible = f.Make(kQuarterValue, {4});
+    invisible._display = kInvisible;
+    f.Draw("invisible on screen: salmon", invisible);
+    f.dc._printing = true;
+    f.Draw("invisible when printing: nothing", invisible);
+    f.dc._printing = false;
+    AppSettings::_displayAsPrinted = true;
+    f.Draw("invisible shown as printed: nothing", invisible);
+    AppSettings::_displayAsPrinted = false;
+
+    AppSettings::_drawMovedRed = true;
+    SONote& moved = f.Make(kQuarterValue, {4});
+    moved._dxUser = 100;
+    f.Draw("moved by the user: red", moved);
+    AppSettings::_drawMovedRed = false;
+
+    SONote& lost = f.Make(kQuarterValue, {4});
+    lost._extern = 3;
+    f.Draw("a cross-staff offset past the staves: drawn in its own staff", lost);
+
+    f.piece.AppendStaff()->SetDrawScale(1.0);
+    SONote& cross = f.Make(kQuarterValue, {4});
+    cross._extern = 1;
+    f.context.markCrossStaff = true;
+    f.Draw("drawn in another staff: blue", cross);
+    f.context.markCrossStaff = false;
+
+    AppSettings::_showVelocity = true;
+    SONote& loud = f.Make(kQuarterValue, {2, 6});
+    loud._notes[0]._vel = 127;
+    loud._notes[1]._vel = 0;
+    f.Draw("velocity 127 gives grey level 1, velocity 0 level 255", loud);
+    AppSettings::_showVelocity = false;
+
+    AppSettings::_showNoteErrors = true;
+    f.piece.GetStaff(0)->_minPitch = 55;
+    f.piece.GetStaff(0)->_maxPitch = 79;
+    SONote& range = f.Make(kQuarterValue, {0, 4, 8});
+    range._notes[0]._midiKey = 50;
+    range._notes[1]._midiKey = 67;
+    range._notes[2]._midiKey = 84;
+    f.Draw("out of the staff's range: the lowest and highest heads red", range);
+    AppSettings::_showNoteErrors = false;
+
+    AppSettings::_courtesyAccidentals = true;
+    SONote& courtesy = f.Make(kQuarterValue, {3});
+    courtesy._notes[0]._acc = 3;
+    courtesy._notes[0]._accX = -250;
+    courtesy._notes[0]._accFlags = 0x20;
+    courtesy._hasAccidentals = 1;
+    f.Draw("a courtesy accidental marked red", courtesy);
+    AppSettings::_courtesyAccidentals = false;
+
+    AppSettings::_showMidiData = true;
+    SONote& midi = f.Make(kQuarterValue, {4});
+    midi._midi.program = 5;
+    midi._xLeft = -20;
+    midi._xRight = 210;
+    midi._yTop = -1000;
+    midi._yBot = -300;
+    f.Draw("a MIDI change framed by a dotted line", midi);
+
+    ExpectMatchesGolden(f.dc.Text(), "voices/tests/data/chord-colours.draw");
+}
