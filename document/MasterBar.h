@@ -5,6 +5,7 @@
 #include "core/MusicTerms/Meter.h"
 #include "voices/DynDist.h"
 #include "core/stream/CPoint.h"
+#include "text/TextObject.h"
 
 #include <bitset>
 #include <cstdint>
@@ -17,6 +18,7 @@ class MasterbarAddition;
 class MBarText;
 class Piece;
 class Volta;
+class XMLDocument;
 
 // Play codes of a jump list: a bar index, or one of these.
 constexpr uint16_t kJumpFiller = 0xfffd;
@@ -63,7 +65,25 @@ public:
 BarAdditionMaker* TheBarAdditionMaker();
 void SetBarAdditionMaker(BarAdditionMaker* maker);
 
-class MasterBar
+// What the bar dialog shows and changes of a bar; owns its copies of the additions.
+struct BarProperties
+{
+    BarProperties() = default;
+    BarProperties(const BarProperties&) = delete;
+    BarProperties& operator=(const BarProperties&) = delete;
+    ~BarProperties();
+
+    std::vector<MasterbarAddition*> additions;   // clones, owned
+    bool stepGiven = false;
+    int16_t step = 0;
+    CPoint numberOffset{0, 0};
+    int16_t rehearsalMark = 0;
+    int32_t rehearsalIndex = -1;                 // of the rehearsal text among the additions
+    signed char lineBreakWish = 0;
+    std::string jumpText;                        // raw bar indexes; empty without a fixed list
+};
+
+class MasterBar : public TextListener
 {
 public:
     MasterBar(Piece* piece, Key key, Meter meter);
@@ -155,6 +175,34 @@ public:
     int NumAdditions() const { return static_cast<int>(_additions.size()); }
     MasterbarAddition* GetAddition(int i) const { return _additions.at(i); }
     void DeleteAdditions();
+    // (MasterBarAdditions.cpp) Additions own their place here; a text that names a tempo
+    // keeps the piece's tempo change at the bar's start while it belongs to the bar.
+    void AddAddition(MasterbarAddition* addition);             // takes ownership
+    bool RemoveAddition(MasterbarAddition* addition);          // gives ownership back; false when absent
+    void OnTextNotify(int code, TextObject& text) override;
+    void DeleteTextAdditions();                                // every system text but the rehearsal mark's
+    std::vector<std::unique_ptr<MasterbarAddition>> RemoveTempoTexts();
+    void DeleteAdditionsWithStyle(const std::string& styleName);
+    void DeleteAdditionAt(int i);                              // std::out_of_range outside the list
+    void CopyAdditionsFrom(const MasterBar& other);
+    void UpdateAdditionPositions();
+    void ScaleAdditions(double factor);
+    void CollectAdditionBounds();                              // into _additionsAbove and _additionsBelow
+    void ReformatTexts();
+    // -- rehearsal mark: the text exists exactly while the mark number is not 0
+    bool CreateRehearsalMark(CPoint position);                 // false when the bar has one
+    bool AddRehearsalMark();                                   // at the piece's default place
+    bool RemoveRehearsalMark();
+    void DeleteRehearsalText();
+    void UpdateRehearsalText();
+    void SetRehearsalNumber(int n);
+    void MoveRehearsalText(CPoint position);
+    // -- the bar dialog's record
+    void GetProperties(BarProperties& record) const;
+    void SetProperties(const BarProperties& record);
+    // -- file forms of the additions
+    void WriteText(std::string& out) const;                    // Oxel, after the voice writer's bar attributes
+    void WriteMusicXML(XMLDocument& doc) const;                // a "direction" per system text
 
     // -- file forms
     void Serialize(BinaryStream& s);

@@ -109,6 +109,14 @@ public:
     void SetUpdateFlags(int bits) { _updateFlags |= static_cast<unsigned char>(bits); }
     void ClearUpdateFlags(int bits) { _updateFlags &= static_cast<unsigned char>(~bits); }
     bool TestUpdateFlags(int mask) const { return (static_cast<signed char>(_updateFlags) & mask) != 0; }
+    // -- formatting entry and refresh (PieceUpdate.cpp)
+    void Format();                              // runs the passes the update flags ask for
+    void Reformat();                            // the lines broken and justified again
+    void OnPageFormatChanged();
+    void Rebuild();                             // after loading, transposing or global changes
+    void CheckConsistency() const;              // traces what it finds, changes nothing
+    bool RebuildShownVoices();                  // true when a staff shows voices of other staves
+    void CheckActiveVoice();
 
     // -- bars
     MasterBarList& GetBarList() { return _barList; }
@@ -303,6 +311,15 @@ public:
     MasterBar* SetBarGrouping(const StaffGrouping& grouping, int bar);
     void UpdateStaffGroupings();
     void ChooseReferenceStaff();
+    // (PieceGroupingOps.cpp) `which` 0 is the bracket grouping, any other value the brace grouping.
+    bool IsStaffInGroup(int staff, int which) const;
+    bool AddStaffGroup(int staff, int which);                  // false when the staff is grouped already
+    bool AddStaffGroupRange(int first, int last, int which);   // false when `first` is grouped already
+    bool AddStaffGroupSingle(int staff, int which) { return AddStaffGroup(staff, which); }
+    void CopyStaffGroupingsFrom(const Piece& other, int offset);
+    void RebuildBarlineGroupings();
+    void ClampStaffGroupSpans();
+    void UpdateStaffFactors();
 
     // -- small accessors
     int GetSystemIndent(int i) const;

@@ -143,18 +143,7 @@ void Piece::AppendStavesOf(const Piece& other)
     const int s = NumStaves();
     for (int i = 0; i < other.NumStaves(); ++i)
         AppendStaffFrom(*other.GetStaff(i));
-    auto copyShifted = [s](StaffGrouping& to, const StaffGrouping& from) {
-        for (StaffGroup g : from._groups) {
-            g.first += s;
-            g.last += s;
-            g.maxsize += s;
-            to._groups.push_back(g);
-        }
-    };
-    if (!_vBarlineGroups.empty() && !other._vBarlineGroups.empty())
-        copyShifted(*_vBarlineGroups.front(), *other._vBarlineGroups.front());
-    copyShifted(*_bracketGroup, *other._bracketGroup);
-    copyShifted(*_braceGroup, *other._braceGroup);
+    CopyStaffGroupingsFrom(other, s);
     UpdateStaffGroupings();
     _midiTracksValid = false;
 }

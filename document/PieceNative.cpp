@@ -51,21 +51,6 @@ int32_t CheckedCount(BinaryStream& s, int32_t count, int minBytes, int limit, co
     return count;
 }
 
-void SerializeGroupingList(BinaryStream& s, StaffGrouping& grouping)
-{
-    int32_t n = grouping.Size();
-    s.Serialize(n);
-    if (!s._writing)
-        grouping._groups.assign(static_cast<size_t>(CheckedCount(s, n, 16, Piece::kMaxStaves * 4, "staff groups")),
-                                StaffGroup());
-    for (StaffGroup& g : grouping._groups) {
-        s.Serialize(g.first);
-        s.Serialize(g.last);
-        s.Serialize(g.kind);
-        s.Serialize(g.maxsize);
-    }
-}
-
 void SerializeTitleRow(BinaryStream& s, TitleLayout& layout, int row)
 {
     s.SerializeVector(layout._items[row]);
@@ -183,9 +168,9 @@ void Piece::SerializeSettings(BinaryStream& s)
             _vBarlineGroups.push_back(std::make_unique<StaffGrouping>());
     }
     for (auto& g : _vBarlineGroups)
-        SerializeGroupingList(s, *g);
-    SerializeGroupingList(s, *_bracketGroup);
-    SerializeGroupingList(s, *_braceGroup);
+        g->Serialize(s);
+    _bracketGroup->Serialize(s);
+    _braceGroup->Serialize(s);
     s.Serialize(_titleSpacing);
     s.Serialize(_yFirstSys);
     s.Serialize(_postSpacing);

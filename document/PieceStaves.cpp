@@ -21,56 +21,6 @@
 
 namespace {
 
-// Room for a new staff at `index`: groups after it move down, a group that spans it grows.
-void InsertStaffInto(StaffGrouping& g, int index)
-{
-    for (StaffGroup& group : g._groups) {
-        if (group.first >= index) {
-            ++group.first;
-            ++group.last;
-        } else if (group.last >= index) {
-            ++group.last;
-        }
-    }
-}
-
-// A staff taken away: its own group goes, later groups close up.
-void RemoveStaffFrom(StaffGrouping& g, int index, bool keepSingle)
-{
-    std::vector<StaffGroup> kept;
-    for (StaffGroup group : g._groups) {
-        if (group.first == index && group.last == index)
-            continue;
-        if (group.last >= index)
-            --group.last;
-        if (group.first > index)
-            --group.first;
-        if (!keepSingle && group.first == group.last)
-            continue;
-        kept.push_back(group);
-    }
-    g._groups = kept;
-}
-
-void TrimTo(StaffGrouping& g, int last)
-{
-    std::vector<StaffGroup> kept;
-    for (StaffGroup group : g._groups) {
-        if (group.first > last)
-            continue;
-        group.last = std::min(group.last, last);
-        kept.push_back(group);
-    }
-    g._groups = kept;
-}
-
-void SetSingleGroup(StaffGrouping& g, int staves, int kind)
-{
-    g._groups.clear();
-    if (staves > 0)
-        g.Add(0, staves - 1, kind);
-}
-
 // A copy of every event of `from` in the empty voice `to`, bar by bar.
 void CopyVoiceEvents(const Voice& from, Voice& to)
 {
@@ -192,7 +142,7 @@ int Piece::InsertStaff(int at)
     if (NumStaves() == 2) {
         if (_vBarlineGroups.empty())
             _vBarlineGroups.push_back(std::make_unique<StaffGrouping>());
-        SetSingleGroup(*_vBarlineGroups.front(), 2, 0);
+        _vBarlineGroups.front()->SetSingleGroup(2, 0);
         if (_bracketGroup->Size() == 0 && _braceGroup->Size() == 0) {
             _bracketGroup->Add(0, 1, 0);
         } else {
@@ -240,9 +190,9 @@ bool Piece::DeleteStaff(int s)
     _selectedRanges.clear();
     _selectedBlocks.clear();
     for (auto& g : _vBarlineGroups)
-        RemoveStaffFrom(*g, s, true);
-    RemoveStaffFrom(*_bracketGroup, s, false);
-    RemoveStaffFrom(*_braceGroup, s, false);
+        g->RemoveStaff(s, true);
+    _bracketGroup->RemoveStaff(s, false);
+    _braceGroup->RemoveStaff(s, false);
     if (_activeStaff == s)
         _activeStaff = static_cast<int16_t>(s == 0 ? 1 : s - 1);
     MasterStaff* staff = _staves[static_cast<size_t>(s)];
@@ -381,9 +331,9 @@ void Piece::MergeFollowingStaves(int a, int count)
         delete next;
         _staves.erase(_staves.begin() + a + 1);
         for (auto& g : _vBarlineGroups)
-            RemoveStaffFrom(*g, a + 1, true);
-        RemoveStaffFrom(*_bracketGroup, a + 1, true);
-        RemoveStaffFrom(*_braceGroup, a + 1, true);
+            g->RemoveStaff(a + 1, true);
+        _bracketGroup->RemoveStaff(a + 1, true);
+        _braceGroup->RemoveStaff(a + 1, true);
         RebuildVoiceList();
     }
     UpdateStaffHeights();
@@ -452,18 +402,18 @@ CommentedBool Piece::CanJoinStaves(int a) const
 void Piece::InsertStaffIntoGroupings(int index)
 {
     for (auto& g : _vBarlineGroups)
-        InsertStaffInto(*g, index);
-    InsertStaffInto(*_bracketGroup, index);
-    InsertStaffInto(*_braceGroup, index);
+        g->InsertStaff(index);
+    _bracketGroup->InsertStaff(index);
+    _braceGroup->InsertStaff(index);
 }
 
 void Piece::TrimStaffGroupings()
 {
     const int last = NumStaves() - 1;
     for (auto& g : _vBarlineGroups)
-        TrimTo(*g, last);
-    TrimTo(*_bracketGroup, last);
-    TrimTo(*_braceGroup, last);
+        g->TrimTo(last);
+    _bracketGroup->TrimTo(last);
+    _braceGroup->TrimTo(last);
 }
 
 void Piece::ShowBarNumbersOnFirstStaff()

@@ -127,6 +127,8 @@ void Voice::WriteOxel(OxelWriter& w, int barLimit)
                 w << "ShowKey ";
             else if (mb->_keyDisplay != 0)
                 w << "HideKey ";
+            if (_staffIndex == 0 && _voiceIndex == 0)
+                mb->WriteText(w._out);
         }
         if (sb && sb->_clefChangeAtStart)
             WriteClef(w, sb->GetClef(), static_cast<int>(std::lround(sb->_clefShift / scale)));

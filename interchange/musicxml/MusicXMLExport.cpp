@@ -480,6 +480,10 @@ void PieceWriter::WriteVoices(const PartRange& part, int m)
         context.isMarked = [&selected](const Event& e) {
             return std::any_of(selected.begin(), selected.end(), [&e](const EventRange& r) { return r.Contains(&e); });
         };
+    context.writeMasterBar = [this](XMLDocument& doc, int bar) {
+        if (bar >= 0 && bar < _piece.NumBars())
+            _piece.GetBarList().GetBar(static_cast<unsigned>(bar))->WriteMusicXML(doc);
+    };
     int number = 0;
     for (int s = part.first; s <= part.last; ++s) {
         const MasterStaff& staff = *_piece.GetStaff(s);

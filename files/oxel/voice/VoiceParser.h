@@ -338,6 +338,7 @@ private:
     void CmdGrid();
     void ReadBarText(bool system);
     void CmdSystemtext();
+    void CmdRehearsalMark();
     void CmdStafftext();
 
     // -- lines and pedal marks between events

@@ -515,7 +515,7 @@ void VoiceParser::ReadBarText(bool system)
         text->SetPosition(params._x, params._y);
         if (!params._action.empty())
             text->CreateAction(params._action);
-        mb->_additions.push_back(text.release());
+        mb->AddAddition(text.release());   // a text naming a tempo sets the bar's tempo change
         return;
     }
     StaffBar* sb = voice->GetStaffBar(bar);
@@ -538,4 +538,31 @@ void VoiceParser::CmdSystemtext()
 void VoiceParser::CmdStafftext()
 {
     ReadBarText(false);
+}
+
+// RehearsalMark [{x=.. y=..}]: a numbered mark at the piece's default place unless moved.
+void VoiceParser::CmdRehearsalMark()
+{
+    BeginMusic(0);
+    const RehearsalMarkStyle style = piece ? piece->_rehearsalStyle : RehearsalMarkStyle();
+    CPoint position(style.x, style.y);
+    SkipWhitespace();
+    if (TryChar('{')) {
+        SkipWhitespace();
+        while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
+            const std::string name = Upper(ReadWord());
+            ExpectEquals();
+            if (finished != 0)
+                return;
+            if (name == "X")
+                position.x = ReadInt();
+            else if (name == "Y")
+                position.y = -ReadInt();
+            else
+                UnknownParameter(name);
+            SkipWhitespace();
+        }
+    }
+    if (MasterBar* mb = voice->GetMasterBar(bar))
+        mb->CreateRehearsalMark(position);
 }

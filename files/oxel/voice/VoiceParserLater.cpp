@@ -112,6 +112,7 @@ void VoiceParser::RegisterLaterCommands()
         {"Eventtext", &VoiceParser::CmdText},
         {"Arpeggio", &VoiceParser::CmdArpeggio},
         {"Systemtext", &VoiceParser::CmdSystemtext},
+        {"RehearsalMark", &VoiceParser::CmdRehearsalMark},
         {"Stafftext", &VoiceParser::CmdStafftext},
         // lines and pedal marks
         {"StartDashLine", &VoiceParser::CmdStartDashLine},

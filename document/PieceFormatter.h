@@ -1,0 +1,34 @@
+// PieceFormatter.h: the formatting passes a piece's update flags ask for.
+//
+// The layout library installs the real passes; until it does (batch runs,
+// model tests), the headless passes only clear the flags each pass would
+// consume, so that the flags behave as after a formatting run.
+#pragma once
+
+#include "platform/ScopedHook.h"
+
+class Piece;
+
+class PieceFormatter
+{
+public:
+    virtual ~PieceFormatter() = default;
+    // Spacing of the bar contents (the piece clears its bit 32 afterwards).
+    virtual void PrepareFormatting(Piece& piece);
+    // The roll view's one system: clears bits 4 and 32, leaves 8.
+    virtual void FormatSingleSystem(Piece& piece);
+    // Line breaking (bit 4, unless the piece keeps its line breaks; then sets 16) and the
+    // justification of the lines; clears 44 at its end, and 1 and 2 for the systems it handled.
+    virtual void FormatToLines(Piece& piece);
+    // Page breaking: clears 16.
+    virtual void BreakIntoPages(Piece& piece);
+    // The diagnostic checks that need the laid-out systems and page frames; they only trace.
+    virtual void CheckSystems(const Piece& /*piece*/) const {}
+    virtual void CheckPageFrames(const Piece& /*piece*/) const {}
+};
+
+// The installed passes; the headless ones until SetPieceFormatter is called.
+PieceFormatter& ThePieceFormatter();
+// Installs `formatter` (not owned; nullptr restores the headless passes).
+void SetPieceFormatter(PieceFormatter* formatter);
+using ScopedPieceFormatter = ScopedHook<&SetPieceFormatter>;

@@ -1,0 +1,6 @@
+# Update flags and refresh, grouping operations, bar additions, piece utilities and named commands.
+target_sources(tavrin_document PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/PieceUpdate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PieceGroupingOps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MasterBarAdditions.cpp
+)
