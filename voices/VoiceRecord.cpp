@@ -175,6 +175,7 @@ int Voice::Read(BinaryStream& s)
     std::unordered_map<uint32_t, Event*> events;
     try {
         CheckCount(s, n, 8, "event");
+        events.reserve(static_cast<size_t>(n));   // no rehashing while a large voice is read
         int previousBar = -1;
         for (int32_t i = 0; i < n; ++i) {
             s._contextIndex[3] = i;

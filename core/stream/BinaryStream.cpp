@@ -319,6 +319,12 @@ void BinaryStream::Write8(uint8_t v)
 
 uint32_t BinaryStream::Read32()
 {
+    // The common case of a snapshot: whole in memory, no call per field.
+    if (_memIn && !_memEnded && _memSize - _memPos >= 4) {
+        const uint32_t v = Get32(reinterpret_cast<const unsigned char*>(_memIn) + _memPos);
+        _memPos += 4;
+        return v;
+    }
     unsigned char b[4];
     Read(b, 4);
     return Get32(b);
@@ -326,6 +332,11 @@ uint32_t BinaryStream::Read32()
 
 uint16_t BinaryStream::Read16()
 {
+    if (_memIn && !_memEnded && _memSize - _memPos >= 2) {
+        const auto* p = reinterpret_cast<const unsigned char*>(_memIn) + _memPos;
+        _memPos += 2;
+        return static_cast<uint16_t>(p[0] | p[1] << 8);
+    }
     unsigned char b[2];
     Read(b, 2);
     return static_cast<uint16_t>(b[0] | b[1] << 8);
@@ -333,6 +344,8 @@ uint16_t BinaryStream::Read16()
 
 uint8_t BinaryStream::Read8()
 {
+    if (_memIn && !_memEnded && _memPos < _memSize)
+        return static_cast<uint8_t>(_memIn[_memPos++]);
     uint8_t b;
     Read(&b, 1);
     return b;

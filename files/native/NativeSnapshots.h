@@ -18,6 +18,11 @@ public:
     // Piece index, then the piece's voice chunk.
     std::string TakeVoice(Voice& voice) override;
     bool RestoreVoice(Doc& doc, const std::string& bytes) override;
+
+private:
+    // The size of the last snapshot of each kind: the next one of that kind is
+    // written into a string of about that capacity instead of growing it step by step.
+    size_t _docHint = 0, _pieceHint = 0, _voiceHint = 0;
 };
 
 // Installs the native snapshot routines for undo (program start; tests use
