@@ -29,6 +29,7 @@ class MasterBar;
 class MasterStaff;
 class MBarText;
 class ParTab;
+struct DocStatistics;
 class StaffGrouping;
 class TextObject;
 class TextStyleManager;
@@ -320,6 +321,24 @@ public:
     void RebuildBarlineGroupings();
     void ClampStaffGroupSpans();
     void UpdateStaffFactors();
+
+    // -- smaller services (PieceUtilities.cpp)
+    int GetTempoAtBar(int bar) const;             // microseconds per quarter at the bar's start
+    int DurationMs();                             // playing time along the play order
+    int CountEvents() const;
+    void AddToStatistics(DocStatistics& statistics);
+    int GetLastBarNumber() const;
+    bool AnyVoiceHasEvents() const;
+    bool HasMultiBarCounts() const;
+    bool StartsWithPickup() const;
+    Voice* GetVoiceAt(int address) const;         // staff in the low byte, voice in the next; throws when absent
+    int IndexOfBar(const MasterBar* bar) const;   // the number of bars when absent
+    bool RemoveTrailingEmptyBar();                // false for a one-bar piece or a last bar with events
+    bool IsInNoOptimisationRange(int first, int last) const;
+    std::string BarListText(const std::vector<int>& bars, const std::string& separator) const;
+    // One staff (or `index`) by its name; several staves by the name of an instrument spanning them
+    // exactly, else "Parts-1-3".
+    std::string PartName(const std::vector<int>& staves, bool numbered, int index = -1) const;
 
     // -- small accessors
     int GetSystemIndent(int i) const;

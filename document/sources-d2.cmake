@@ -4,3 +4,7 @@ target_sources(tavrin_document PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PieceGroupingOps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MasterBarAdditions.cpp
 )
+target_sources(tavrin_document PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/HandleButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PieceUtilities.cpp
+)
