@@ -17,6 +17,7 @@ class OxelWriter;
 class StaffbarAddition;
 class VoltaShape;
 class XDC;
+class XMLDocument;
 struct LeadGlyphMetrics;
 struct LeadOptions;
 struct MeterDisplay;
@@ -97,6 +98,21 @@ public:
     void CalcClefChangeWidth(LeadRecord& r, const StaffUnits& units, const LeadGlyphMetrics& m) const;
     void CalcMeterWidth(bool shown, LeadRecord& r, const StaffUnits& units, const LeadGlyphMetrics& m,
                         const MeterDisplay& display) const;
+
+    // -- drawing of the leads, clefs and attachments (StaffBarDraw.cpp); x in document
+    // units at the bar's start, the staff row giving the device y of its steps
+    void DrawLineStartLead(XDC& dc, int x, const StaffDrawContext& row);
+    void DrawBarLead(XDC& dc, const StaffDrawContext& row, int x);
+    void DrawLineEndLead(XDC& dc, const StaffDrawContext& row, int x);   // courtesy items of this bar
+    void DrawClef(XDC& dc, int x, int clef, bool small, uint32_t color, const StaffDrawContext& row) const;
+    void PlaceClefChanges(int bar);
+    void DrawClefChanges(XDC& dc, int x, int bar, const StaffDrawContext& row) const;
+    void DrawKeyChange(XDC& dc, int x, const LeadRecord& record, const StaffDrawContext& row) const;
+    void DrawRepeatDots(XDC& dc, int x, const StaffDrawContext& row) const;
+    void DrawLeadSections(XDC& dc, int x, const LeadRecord& record, const StaffDrawContext& row) const;
+    void DrawAdditions(XDC& dc, int x, int y);
+    // Staff texts as MusicXML directions, in list order.
+    void WriteMusicXMLDirections(XMLDocument& doc) const;
 
     void Serialize(BinaryStream& s);
 
