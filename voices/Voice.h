@@ -58,7 +58,13 @@ struct StemOptions
 {
     int32_t mode = 1;        // 0 free, 1 by bar, 2 automatic across voices, 3 fixed
     int32_t direction = 0;   // 1 up, 2 down (mode 3)
-    bool interaction = false;
+    bool interaction = false;   // set: the voices' stems do not interact
+
+    // (StaffRecords.cpp)
+    void SetFixed(int dir) { mode = 3; direction = dir; }
+    void WriteOxel(OxelWriter& w) const;        // "stemdir=... " and "steminteraction=0 "
+    void SerializeForVoice(BinaryStream& s);    // mode and direction as one byte each, then the flag
+    void SerializeForPiece(BinaryStream& s);    // the flag, then direction and mode as 32-bit values
 };
 
 class Voice

@@ -67,13 +67,7 @@ void Voice::SerializeHeader(BinaryStream& s)
     s.Serialize(reserved);
     int32_t reserved2 = -1;
     s.Serialize(reserved2);
-    unsigned char mode = static_cast<unsigned char>(_stemOptions.mode);
-    unsigned char direction = static_cast<unsigned char>(_stemOptions.direction);
-    s.Serialize(mode);
-    s.Serialize(direction);
-    _stemOptions.mode = mode;
-    _stemOptions.direction = direction;
-    s.Serialize(_stemOptions.interaction);
+    _stemOptions.SerializeForVoice(s);
     s.Serialize(_storedByte);
     s.Serialize(_storedFlag);
     SerializeVoiceLyricSettings(s, _pLyricSettings);

@@ -6,12 +6,16 @@
 #include <cstdint>
 
 class BinaryStream;
+class MasterStaff;
 
 class VoltaLayout
 {
 public:
     // The y of a volta line over a staff drawn at `scale` whose extreme element lies at extremeY.
     int GetLineY(double scale, int extremeY) const;
+    // The volta text's style (slot 28 at the staff's size), its font height and the hook at
+    // the staff's scale; run whenever the staff's size changes (StaffRecords.cpp).
+    void UpdateStyle(const MasterStaff& staff);
     void Serialize(BinaryStream& s);
 
     int32_t _value = 0;            // stored with the layout, not read here

@@ -2,4 +2,5 @@ tavrin_add_test(voices_v1
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/EventAdditionsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SONotePitchTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StaffRecordsTest.cpp
   DEPENDS tavrin_voices)
