@@ -358,7 +358,7 @@ void StaffBar::WriteMusicXMLDirections(XMLDocument& doc) const
             const int from = tempo.noteIndex;
             const int to = tempo.afterDigits;
             if (from >= 0 && to >= from && static_cast<size_t>(from) <= plain.size())
-                plain = text->GetPlainTextRange(0, from) + text->GetPlainTextRange(to, static_cast<int>(1 << 20));
+                plain = text->GetPlainTextRange(0, from) + text->GetPlainTextRange(to, -1);
             words(plain);
             doc.AddElement("direction-type");
             doc.EnterElement();

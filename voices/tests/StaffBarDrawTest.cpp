@@ -4,7 +4,11 @@
 
 #include "VoicePieceFixture.h"
 #include "core/app/AppSettings.h"
+#include "interchange/XMLDocument.h"
 #include "layout/xdc/RecordingDC.h"
+#include "text/BarText.h"
+#include "text/TextParams.h"
+#include "text/TextStyleManager.h"
 #include "testing/Golden.h"
 #include "voices/KeySignature.h"
 #include "voices/StaffBarLeads.h"
@@ -149,4 +153,75 @@ TEST(StaffBarDraw, ClefsThroughTheRecordingDevice)
     f.dc.Note("clef changes inside bar 2: halfway, and three quarters moved by 50 (red)");
     f.SB(1).DrawClefChanges(f.dc, 2000, 1, f.row);
     ExpectMatchesGolden(f.dc.Text(), "voices/tests/data/staffbar-clefs.draw");
+}
+
+namespace {
+
+std::string Directions(const StaffBar& sb)
+{
+    XMLDocument doc;
+    doc.AddElement("measure");
+    doc.EnterElement();
+    sb.WriteMusicXMLDirections(doc);
+    std::string out;
+    for (char c : doc.GetDocText())
+        if (c != '\r' && c != '\n')
+            out += c;
+    return out;
+}
+
+BarText* AddText(StaffBar& sb, const std::string& markup, int x, int y)
+{
+    TextParams p = TextParams::TextParamsForStyle(sb._pMS->_pStyles, TextStyleRef(14, 0));
+    p._text = markup;
+    auto* text = new BarText(&sb, p);
+    text->SetPos(CPoint(x, y));
+    sb.AddAddition(text);
+    return text;
+}
+
+std::string Attribute(const std::string& xml, const std::string& name)
+{
+    const size_t at = xml.find(" " + name + "=\"");
+    if (at == std::string::npos)
+        return "<none>";
+    const size_t from = at + name.size() + 3;
+    return xml.substr(from, xml.find('"', from) - from);
+}
+
+}  // namespace
+
+TEST(StaffBarDraw, StaffTextsAsMusicXmlDirections)
+{
+    VoicePiece f;
+    StaffBar& sb = *f.piece.GetStaff(0)->GetStaffBar(0);
+    EXPECT_EQ(Directions(sb), "<measure/>");
+
+    AddText(sb, "pizz.", 300, -250);
+    const std::string plain = Directions(sb);
+    EXPECT_NE(plain.find("<direction placement=\"above\"><direction-type><words"), std::string::npos) << plain;
+    EXPECT_NE(plain.find(">pizz.</words></direction-type></direction>"), std::string::npos) << plain;
+    EXPECT_EQ(Attribute(plain, "default-y"), "65");
+    EXPECT_EQ(Attribute(plain, "default-x"), "30");
+    EXPECT_NE(Attribute(plain, "font-family"), "<none>");
+    EXPECT_EQ(plain.find("metronome"), std::string::npos);
+
+    sb.DeleteAllAdditions();
+    AddText(sb, "Allegro \\note{4} = 132", 0, 120);
+    const std::string tempo = Directions(sb);
+    EXPECT_NE(tempo.find("<direction placement=\"below\">"), std::string::npos) << tempo;
+    EXPECT_NE(tempo.find(">Allegro </words>"), std::string::npos) << tempo;
+    EXPECT_NE(tempo.find("<metronome><beat-unit>quarter</beat-unit><per-minute>132</per-minute></metronome>"),
+              std::string::npos)
+        << tempo;
+    EXPECT_NE(tempo.find("<sound tempo=\"132\"/>"), std::string::npos) << tempo;
+    EXPECT_EQ(Attribute(tempo, "default-y"), "28");   // 40 - 120 / 10, tenths cut
+
+    sb.DeleteAllAdditions();
+    AddText(sb, "\\note{4.} = 80", 0, -100);
+    const std::string dotted = Directions(sb);
+    EXPECT_NE(dotted.find("<beat-unit>quarter</beat-unit><beat-unit-dot/><per-minute>80</per-minute>"),
+              std::string::npos)
+        << dotted;
+    EXPECT_NE(dotted.find("<sound tempo=\"120\"/>"), std::string::npos) << dotted;
 }
