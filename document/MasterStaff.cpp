@@ -707,6 +707,9 @@ void MasterStaff::SetClefAt(Clef clef, const BarTime& at)
             return;
         }
     }
+    // The clef already in force there needs no change of its own.
+    if (GetClefAt(at) == clef)
+        return;
     AddClefChange(clef, at, 0);
     SetUpdateFlags(kClefChange);
     SetUpdateFlags(kClefEntries);

@@ -1,6 +1,7 @@
 // MasterStaff.h: one staff of a piece across all bars: the staff definition and its per-bar records.
 #pragma once
 
+#include "core/MusicTerms/AlterationTable.h"
 #include "core/MusicTerms/Interval.h"
 #include "core/MusicTerms/Key.h"
 #include "core/MusicTerms/Meter.h"
@@ -17,6 +18,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class BinaryStream;
@@ -77,6 +79,15 @@ struct StaffNamesRecord
     CPoint nameShift, abbrevShift, nameGrpShift, abbrevGrpShift;
     signed char group = 0;
     unsigned char sizeKind = 0;
+};
+
+// The accidental context while a bar is walked: the clef's and the octave line's shift of staff
+// positions, and the alteration in force on every diatonic step.
+struct AlterationContext
+{
+    int clefOffset = -37;       // minus the diatonic step of the clef's bottom line
+    int octaveOffset = 0;       // -7 x the octave line's shift
+    AlterationTable table;
 };
 
 class MasterStaff : public TextListener
@@ -165,6 +176,34 @@ public:
     int SetStartClef(Clef clef);
     void NormalizeClefChanges(bool allowRedundant);
     std::string DumpClefChangesText() const;
+    // (MasterStaffClefs.cpp)
+    int FindClefChange(const BarTime& at) const;          // the entry's index; -1 when none lies there
+    std::pair<int, int> ClefChangesInBar(int bar) const;  // first index and end index of the bar's entries
+    int FirstClefChangeFrom(int bar) const;               // the first entry at or after (bar, 0); the count when none
+    void SetClefForRange(Clef clef, const BarTime& from, BarTime to);
+    void UpdateBarClefs();
+    void CopyClefChanges(const MasterStaff& source, int first, int last, int to);
+
+    // -- octave lines on the staff (MasterStaffClefs.cpp); the list is sorted by start, not owned
+    void AddOttava(Ottava* ottava);
+    void RemoveOctChange(Ottava* ottava);
+    void RemoveOttavasOfVoice(Voice* voice);
+    void SortOttavas();
+    int GetOttavaShiftAt(const BarTime& at) const;        // the octaves the line there shifts; 0 outside
+    void RefreshOttavas();
+    std::string DumpOttavasText() const;
+
+    // -- accidentals and alterations by context (MasterStaffAlterations.cpp)
+    void ProcessUpdates();                       // the pending ALTERATIONS or ACCIDENTALS work, all bars
+    int InitBarContext(int bar, AlterationContext& context) const;   // the ottava shift at the bar start
+    std::vector<Event*> CollectBarEvents(int bar) const;             // by position, voices in order
+    void SetAlterationsByContext(int bar);       // written accidentals to pitches
+    void SetAccidentalsByContext(int bar);       // pitches to written accidentals, cautionary ones kept
+    void DeriveCautionaryFlags(int bar);
+    void ResetAccidentalsByContext(int bar);     // accidentals strictly from the context
+    AlterationContext GetAlterationsAt(int bar, int time) const;
+    void DeriveAllCautionaryFlags();
+    void ResetAllAccidentals();
 
     // -- transposition
     void SetTranspositionRaw(const Interval& interval);

@@ -33,6 +33,9 @@ void Piece::Transpose(Interval interval)
     const int octaves = static_cast<signed char>(interval.Steps() / 7) * direction;
     const bool pureOctaves = interval.Steps() % 7 == 0 && interval.GetChromaticStep() % 12 == 0;
     const int bars = NumBars();
+    // Pitches still waiting for their context (a piece just read) get it before they move.
+    for (MasterStaff* staff : _staves)
+        staff->ProcessUpdates();
 
     if (pureOctaves) {
         if (octaves == 0)
@@ -65,9 +68,11 @@ void Piece::Transpose(Interval interval)
         }
     }
     _midiTracksValid = false;
+    // The written accidentals follow the new pitches in each bar's key.
     for (MasterStaff* staff : _staves) {
         staff->MarkBarsForRedraw();
         staff->SetUpdateFlags(MasterStaff::kAccidentals);
+        staff->ProcessUpdates();
     }
     for (Voice* v : _voices)
         v->SetUpdateFlags(12);

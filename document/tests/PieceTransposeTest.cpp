@@ -73,12 +73,20 @@ const char* const kTwoStaves = "Music\nStaff{}\nStaff{type=singleline}\n"
                                "Voice\n Key 2 Time{4/4} C{D} 2d C{A7} a Key -1 | C{F/C} 2f 4<ce> h |\nEnd\n"
                                "Voice\n 1c | 1c |\nEnd\nEnd\n";
 
+// Every staff's pitches from its written accidentals and keys, as after reading.
+void Settle(Piece& piece)
+{
+    for (int s = 0; s < piece.NumStaves(); ++s)
+        piece.GetStaff(s)->ProcessUpdates();
+}
+
 } // namespace
 
 TEST(PieceTranspose, OctaveUpMovesPitchedStavesOnly)
 {
     SmallChordTable table;
     PieceFromOxel f(kTwoStaves);
+    Settle(*f.piece);
     Voice& pitched = *f.piece->GetStaff(0)->_voices[0];
     Voice& drums = *f.piece->GetStaff(1)->_voices[0];
     const std::vector<int> before = MidiKeys(pitched);
@@ -101,6 +109,7 @@ TEST(PieceTranspose, OctaveUpMovesPitchedStavesOnly)
     f.piece->Transpose(Interval(7, 0, -1));
     EXPECT_EQ(MidiKeys(pitched), before);
     PieceFromOxel back(up);
+    Settle(*back.piece);
     EXPECT_EQ(MidiKeys(*back.piece->GetStaff(0)->_voices[0]), expected);
 }
 
@@ -108,6 +117,7 @@ TEST(PieceTranspose, UnisonChangesNothing)
 {
     SmallChordTable table;
     PieceFromOxel f(kTwoStaves);
+    Settle(*f.piece);
     const std::string before = PieceOxel(*f.piece);
     f.piece->ClearUpdateFlags(0xff);
     f.piece->Transpose(Interval(0, 0, 1));
@@ -119,6 +129,7 @@ TEST(PieceTranspose, MajorSecondUpMovesKeysNotesAndChordSymbols)
 {
     SmallChordTable table;
     PieceFromOxel f(kTwoStaves);
+    Settle(*f.piece);
     Voice& pitched = *f.piece->GetStaff(0)->_voices[0];
     const std::vector<int> before = MidiKeys(pitched);
 
@@ -138,6 +149,8 @@ TEST(PieceTranspose, MajorSecondUpMovesKeysNotesAndChordSymbols)
     // Written as Oxel and read back, the same keys, pitches and chord names.
     PieceFromOxel back(PieceOxel(*f.piece));
     EXPECT_EQ(Keys(*back.piece), keys);
+    Settle(*back.piece);
+    EXPECT_EQ(MidiKeys(*back.piece->GetStaff(0)->_voices[0]), expected);
     EXPECT_EQ(ChordTexts(*back.piece->GetStaff(0)->_voices[0]), (std::vector<std::string>{"E", "B7", "G/D"}));
 }
 
@@ -145,6 +158,7 @@ TEST(PieceTranspose, FiveSharpsUpAWholeToneWrapToFiveFlats)
 {
     // B major: b d# f# up a tone would be C# major (seven sharps); it becomes D flat major.
     PieceFromOxel f("Music\nVoice\n Key 5 Time{4/4} 4h d f h |\nEnd\nEnd\n");
+    Settle(*f.piece);
     Voice& v = *f.piece->GetStaff(0)->_voices[0];
     const std::vector<int> before = MidiKeys(v);
     f.piece->Transpose(Interval(1, 0, 1));
@@ -162,6 +176,7 @@ TEST(PieceTranspose, FiveSharpsUpAWholeToneWrapToFiveFlats)
 TEST(PieceTranspose, AugmentedUnisonTakesTheGeneralPath)
 {
     PieceFromOxel f("Music\nVoice\n Key 0 Time{4/4} 4c e g c |\nEnd\nEnd\n");
+    Settle(*f.piece);
     Voice& v = *f.piece->GetStaff(0)->_voices[0];
     const std::vector<int> before = MidiKeys(v);
     f.piece->Transpose(Interval(0, 1, 1));
@@ -178,6 +193,7 @@ TEST(PieceTranspose, DownwardIntervalMovesChordNamesToTheSamePitchClass)
 {
     SmallChordTable table;
     PieceFromOxel f("Music\nVoice\n Key 0 Time{4/4} C{C} 2c C{G7} g |\nEnd\nEnd\n");
+    Settle(*f.piece);
     Voice& v = *f.piece->GetStaff(0)->_voices[0];
     const std::vector<int> before = MidiKeys(v);
     f.piece->Transpose(Interval(2, -1, -1));   // a minor third down
@@ -192,6 +208,7 @@ TEST(PieceTranspose, DownwardIntervalMovesChordNamesToTheSamePitchClass)
 TEST(PieceTranspose, TenthUpShiftsOctavesAndTransposes)
 {
     PieceFromOxel f("Music\nVoice\n Key 0 Time{4/4} 2c g |\nEnd\nEnd\n");
+    Settle(*f.piece);
     Voice& v = *f.piece->GetStaff(0)->_voices[0];
     const std::vector<int> before = MidiKeys(v);
     f.piece->Transpose(Interval(9, 0, 1));   // a major tenth

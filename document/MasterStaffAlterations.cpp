@@ -1,0 +1,298 @@
+// MasterStaffAlterations.cpp: accidentals and alterations kept consistent bar by bar: within a bar an
+// accidental holds for later notes on its diatonic step, and the key gives the alterations at its start.
+#include "document/MasterStaff.h"
+
+#include "core/text/BoundedFormat.h"
+#include "document/Piece.h"
+#include "notation/TieGroup.h"
+#include "platform/UiServices.h"
+#include "voices/BarRecord.h"
+#include "voices/Event.h"
+#include "voices/SONote.h"
+#include "voices/StaffBar.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// The bottom line of each clef as a diatonic step (middle C is 35); clefs without pitches count
+// from the treble's.
+int ClefBottomLine(int clef)
+{
+    static const int kSteps[Clef::kCount] = {37, 37, 25, 31, 29, 35, 33, 27, 44, 30, 32, 18, 30, 37, 37, 37, 37, 23};
+    return clef >= 0 && clef < Clef::kCount ? kSteps[clef] : 37;
+}
+
+// Cautionary: shown although the context makes it redundant.
+constexpr uint8_t kCautionary = 0x20;
+// Written accidentals 1..5 are natural, sharp, double sharp, flat, double flat; the others are left alone.
+constexpr int kFirstOtherAccidental = 6;
+
+int PlainAccidental(int alteration)
+{
+    switch (alteration) {
+    case -2: return 5;
+    case -1: return 4;
+    case 0: return 1;
+    case 1: return 2;
+    case 2: return 3;
+    default: return 0;
+    }
+}
+
+// The chord the event's heads are tied from, when a tie ends at it.
+const SONote* TieSource(const Event& e)
+{
+    const Voice* voice = e.GetVoice();
+    if (!voice)
+        return nullptr;
+    const TieGroup* group = voice->FindTieGroupTo(&e);
+    return group ? dynamic_cast<const SONote*>(group->_fromEvent) : nullptr;
+}
+
+void MarkChanged(Event& e)
+{
+    e._fmtflags |= kFmtHorizontal;
+    if (Voice* v = e.GetVoice())
+        v->SetUpdateFlags(4);
+}
+
+// The event's own clef and octave line give the staff positions of its notes.
+void TakeEventPlace(const Event& e, AlterationContext& context)
+{
+    const int clef = e.GetClef();
+    if (clef >= 0 && clef < Clef::kCount)
+        context.clefOffset = -ClefBottomLine(clef);
+    context.octaveOffset = -7 * e.GetOttava();
+}
+
+} // namespace
+
+int MasterStaff::InitBarContext(int bar, AlterationContext& context) const
+{
+    const StaffBar* sb = bar >= 0 && bar < NumBars() ? GetStaffBar(bar) : nullptr;
+    context.clefOffset = -ClefBottomLine(sb ? sb->GetClef() : GetClefAt(BarTime{bar, 0}).Kind());
+    context.table.ResetToKey(_noKey || !sb ? Key(0) : sb->GetKey());
+    const int shift = GetOttavaShiftAt(BarTime{bar, 0});
+    context.octaveOffset = -7 * shift;
+    return shift;
+}
+
+std::vector<Event*> MasterStaff::CollectBarEvents(int bar) const
+{
+    std::vector<Event*> events;
+    const int index = GetIndex();
+    const std::vector<Voice*>& voices = _shownVoices.empty() ? _voices : _shownVoices;
+    for (Voice* v : voices) {
+        if (bar < 0 || bar >= v->GetBarCount())
+            continue;
+        const BarRecord& r = v->GetBarRecord(bar);
+        Event* e = r._first;
+        for (int i = 0; e && i < r._count; ++i, e = e->_next)
+            if (e->GetMasterStaffIndex() == index)
+                events.push_back(e);
+    }
+    std::stable_sort(events.begin(), events.end(), [](const Event* a, const Event* b) {
+        return a->_ibar < b->_ibar || (a->_ibar == b->_ibar && a->_time < b->_time);
+    });
+    return events;
+}
+
+void MasterStaff::SetAlterationsByContext(int bar)
+{
+    const char* const where = "SetAlterationsByContext";
+    try {
+        AlterationContext context;
+        InitBarContext(bar, context);
+        for (Event* e : CollectBarEvents(bar)) {
+            TakeEventPlace(*e, context);
+            auto* chord = dynamic_cast<SONote*>(e);
+            if (!chord)
+                continue;
+            const SONote* source = nullptr;
+            bool sourceLooked = false;
+            for (int i = 0; i < chord->GetNoteCount(); ++i) {
+                Note& note = chord->GetNote(i);
+                bool fromTie = false;
+                if (note._flags & Note::kTieEnd) {
+                    if (!sourceLooked) {
+                        source = TieSource(*e);
+                        sourceLooked = true;
+                    }
+                    for (int k = 0; source && k < source->GetNoteCount(); ++k) {
+                        const Note& from = source->GetNote(k);
+                        const bool same = IsTablature() ? from._string == note._string : from._line == note._line;
+                        if (same) {
+                            note._alter = from._alter;
+                            note.CalcMidiKey();
+                            fromTie = true;
+                            break;
+                        }
+                    }
+                }
+                note._line = static_cast<int8_t>(note._step + context.clefOffset + context.octaveOffset);
+                if (note._acc != 0)
+                    context.table.SetAt(note._step, note.GetAccidentalAlteration());
+                if (!fromTie) {
+                    note._alter = static_cast<int8_t>(context.table.GetAt(note._step));
+                    note.CalcMidiKey();
+                }
+            }
+        }
+    } catch (const std::out_of_range&) {
+        TheUi().ShowMessage(FormatBounded(128, "Bereichsverletzung \nin %s", where), "", MessageButtons::Ok,
+                            MessageIcon::Error, MessageAnswer::Ok);
+    } catch (const std::exception& x) {
+        TheUi().ShowMessage(FormatBounded(512, "Absturz %s  \nin %s", x.what(), where), "", MessageButtons::Ok,
+                            MessageIcon::Error, MessageAnswer::Ok);
+    } catch (const char* text) {
+        TheUi().ShowMessage(FormatBounded(512, "char-exc  %s  \nin %s", text ? text : "", where), "",
+                            MessageButtons::Ok, MessageIcon::Error, MessageAnswer::Ok);
+    } catch (...) {
+        TheUi().ShowMessage(FormatBounded(128, "unbekannte Ausnahme in %s", where), "", MessageButtons::Ok,
+                            MessageIcon::Error, MessageAnswer::Ok);
+    }
+}
+
+void MasterStaff::SetAccidentalsByContext(int bar)
+{
+    AlterationContext context;
+    InitBarContext(bar, context);
+    for (Event* e : CollectBarEvents(bar)) {
+        TakeEventPlace(*e, context);
+        auto* chord = dynamic_cast<SONote*>(e);
+        if (!chord)
+            continue;
+        for (int i = 0; i < chord->GetNoteCount(); ++i) {
+            Note& note = chord->GetNote(i);
+            if ((note._flags & Note::kTieEnd) && e->_time == 0)
+                continue;
+            if (note._acc < kFirstOtherAccidental) {
+                const int plain = PlainAccidental(note._alter);
+                if (context.table.GetAt(note._step) == note._alter) {
+                    note._acc = static_cast<uint8_t>((note._accFlags & kCautionary) ? plain : 0);
+                    MarkChanged(*e);
+                } else if (note._acc != plain) {
+                    note._acc = static_cast<uint8_t>(plain);
+                    MarkChanged(*e);
+                }
+            }
+            context.table.SetAt(note._step, note._alter);
+        }
+    }
+}
+
+void MasterStaff::DeriveCautionaryFlags(int bar)
+{
+    AlterationContext context;
+    InitBarContext(bar, context);
+    for (Event* e : CollectBarEvents(bar)) {
+        TakeEventPlace(*e, context);
+        auto* chord = dynamic_cast<SONote*>(e);
+        if (!chord)
+            continue;
+        for (int i = 0; i < chord->GetNoteCount(); ++i) {
+            Note& note = chord->GetNote(i);
+            if ((note._flags & Note::kTieEnd) && e->_time == 0) {
+                if (note._acc != 0)
+                    note._accFlags |= kCautionary;
+                continue;
+            }
+            if (note._acc != 0 && context.table.GetAt(note._step) == note._alter)
+                note._accFlags |= kCautionary;
+            else
+                note._accFlags &= static_cast<uint8_t>(~kCautionary);
+            context.table.SetAt(note._step, note._alter);
+        }
+    }
+}
+
+void MasterStaff::ResetAccidentalsByContext(int bar)
+{
+    AlterationContext context;
+    InitBarContext(bar, context);
+    for (Event* e : CollectBarEvents(bar)) {
+        TakeEventPlace(*e, context);
+        auto* chord = dynamic_cast<SONote*>(e);
+        if (!chord)
+            continue;
+        for (int i = 0; i < chord->GetNoteCount(); ++i) {
+            Note& note = chord->GetNote(i);
+            note._acc = static_cast<uint8_t>(context.table.GetAt(note._step) == note._alter ? 0
+                                                                                         : PlainAccidental(note._alter));
+            note._accFlags &= static_cast<uint8_t>(~kCautionary);
+            context.table.SetAt(note._step, note._alter);
+        }
+        MarkChanged(*e);
+        e->_fmtflags |= kFmtLayoutMask;
+    }
+}
+
+AlterationContext MasterStaff::GetAlterationsAt(int bar, int time) const
+{
+    AlterationContext context;
+    InitBarContext(bar, context);
+    for (Event* e : CollectBarEvents(bar)) {
+        if (e->_time >= time)
+            break;
+        TakeEventPlace(*e, context);
+        const auto* chord = dynamic_cast<const SONote*>(e);
+        if (!chord)
+            continue;
+        for (int i = 0; i < chord->GetNoteCount(); ++i) {
+            const Note& note = chord->GetNote(i);
+            if (note._acc != 0) {
+                context.table.SetAt(note._step, note.GetAccidentalAlteration());
+                context.table.Mark(note._step) = 0;
+            } else if (e->_time == 0 && (note._flags & Note::kTieEnd)
+                       && note._alter != context.table.GetAt(note._step)) {
+                context.table.Mark(note._step) = 1;
+            } else {
+                context.table.Mark(note._step) = 0;
+            }
+        }
+    }
+    return context;
+}
+
+void MasterStaff::DeriveAllCautionaryFlags()
+{
+    for (int b = 0; b < NumBars(); ++b)
+        DeriveCautionaryFlags(b);
+}
+
+void MasterStaff::ResetAllAccidentals()
+{
+    for (int b = 0; b <= NumBars(); ++b)
+        if (StaffBar* sb = GetStaffBar(b))
+            sb->SetUpdateFlags(1);
+    for (int b = 0; b < NumBars(); ++b)
+        ResetAccidentalsByContext(b);
+    for (Voice* v : _voices) {
+        const int type = v->GetStaffType();
+        if (type != 1 && type != 2)
+            v->SetUpdateFlags(12);
+    }
+}
+
+void MasterStaff::ProcessUpdates()
+{
+    ProcessTypeUpdates();
+    if (_type == 1 || _type == 2 || _type == 3) {
+        ClearUpdateFlags(kAlterations | kStaffSteps | kClefEntries | kAccidentals);
+        return;
+    }
+    ClearUpdateFlags(kStaffSteps | kClefEntries);
+    if (TestUpdateFlags(kAlterations)) {
+        for (int b = 0; b < NumBars(); ++b)
+            SetAlterationsByContext(b);
+        ClearUpdateFlags(kAlterations);
+        DeriveAllCautionaryFlags();
+    } else if (TestUpdateFlags(kAccidentals)) {
+        for (int b = 0; b < NumBars(); ++b)
+            SetAccidentalsByContext(b);
+        ClearUpdateFlags(kAccidentals);
+    }
+}

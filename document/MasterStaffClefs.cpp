@@ -1,0 +1,208 @@
+// MasterStaffClefs.cpp: the clef changes of a staff over stretches and copies, the clef each staff
+// bar starts with, and the octave lines registered on the staff.
+#include "document/MasterStaff.h"
+
+#include "core/diag/Trace.h"
+#include "core/text/BoundedFormat.h"
+#include "document/MasterBar.h"
+#include "document/MasterBarList.h"
+#include "notation/Ottava.h"
+#include "voices/Event.h"
+#include "voices/StaffBar.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+
+namespace {
+
+BarTime StartOf(const Ottava& o)
+{
+    return o._from ? BarTime{o._from->_ibar, o._from->_time} : BarTime{0, 0};
+}
+
+// The end lies after the last event's own length.
+BarTime EndOf(const Ottava& o)
+{
+    if (!o._to)
+        return StartOf(o);
+    return BarTime{o._to->_ibar, o._to->_time + std::max(0, o._to->GetDuration())};
+}
+
+} // namespace
+
+int MasterStaff::FindClefChange(const BarTime& at) const
+{
+    for (size_t i = 0; i < _clefChanges.size(); ++i)
+        if (_clefChanges[i].Position() == at)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::pair<int, int> MasterStaff::ClefChangesInBar(int bar) const
+{
+    const int first = FirstClefChangeFrom(bar);
+    int end = first;
+    while (end < static_cast<int>(_clefChanges.size()) && _clefChanges[static_cast<size_t>(end)].bar == bar)
+        ++end;
+    return {first, end};
+}
+
+int MasterStaff::FirstClefChangeFrom(int bar) const
+{
+    const BarTime at{bar, 0};
+    for (size_t i = 0; i < _clefChanges.size(); ++i)
+        if (!(_clefChanges[i].Position() < at))
+            return static_cast<int>(i);
+    return static_cast<int>(_clefChanges.size());
+}
+
+void MasterStaff::SetClefForRange(Clef clef, const BarTime& from, BarTime to)
+{
+    const Clef old = GetClefAt(from);
+    if (old == clef)
+        return;
+    SetClefAt(clef, from);
+    int end = 0;
+    for (Voice* v : _voices) {
+        if (to.bar < 0 || to.bar >= v->GetBarCount())
+            continue;
+        const BarRecord& r = v->GetBarRecord(to.bar);
+        end = std::max(end, r._totalTicks);
+    }
+    if (to.time >= end) {
+        if (to.bar + 1 >= NumBars())
+            return;   // the new clef holds to the end
+        to = BarTime{to.bar + 1, 0};
+    }
+    if (HasClefChangeAt(to))
+        return;
+    SetClefAt(old, to);
+}
+
+void MasterStaff::UpdateBarClefs()
+{
+    for (auto& sb : _bars)
+        sb->ClearClefChange();
+    if (_clefChanges.empty()) {
+        for (auto& sb : _bars)
+            sb->SetClef(_startClef.Kind());
+        return;
+    }
+    for (int i = 0; i < NumBars(); ++i)
+        _bars[static_cast<size_t>(i)]->SetClef(GetClefAt(BarTime{i, 0}).Kind());
+    for (ClefChange& c : _clefChanges) {
+        if (c.bar < 0 || c.bar >= NumBars())
+            continue;
+        StaffBar& sb = *_bars[static_cast<size_t>(c.bar)];
+        if (c.time > 0) {
+            sb.SetClefChange(false, false);
+        } else if (c.bar == 0) {
+            sb.SetClef(_startClef.Kind());
+            sb.SetClefChange(true, false);
+        } else {
+            sb.SetClefChange(true, true);
+            c.atBar = true;
+        }
+        sb.SetUpdateFlags(1);
+    }
+}
+
+void MasterStaff::CopyClefChanges(const MasterStaff& source, int first, int last, int to)
+{
+    if (source._type != _type)
+        return;
+    const int end = to + last - first;
+    if (end + 1 < NumBars() && _pBarList && last >= 0 && last < _pBarList->Count()) {
+        const MasterBar* mb = _pBarList->GetBar(static_cast<unsigned>(last));
+        const Clef atEnd = GetClefAt(BarTime{last, mb->_meter.GetBarLength()});
+        const Clef after = GetClefAt(BarTime{end + 1, 0});
+        if (!(atEnd == after))
+            SetClefAt(after, BarTime{end + 1, 0});
+    }
+    if (first == 0 && to > 0)
+        SetClefAt(source.GetClefAt(BarTime{0, 0}), BarTime{to, 0});
+    for (int i = source.FirstClefChangeFrom(first); i < static_cast<int>(source._clefChanges.size()); ++i) {
+        const ClefChange& c = source._clefChanges[static_cast<size_t>(i)];
+        if (c.bar > last)
+            break;
+        SetClefAt(c.clef, BarTime{to - first + c.bar, c.time});
+    }
+}
+
+// -- octave lines
+
+void MasterStaff::AddOttava(Ottava* ottava)
+{
+    if (!ottava)
+        return;
+    const BarTime start = StartOf(*ottava);
+    const auto it = std::find_if(_octChange.begin(), _octChange.end(),
+                                 [&](const Ottava* o) { return !(StartOf(*o) < start); });
+    _octChange.insert(it, ottava);
+}
+
+void MasterStaff::RemoveOctChange(Ottava* ottava)
+{
+    Trace("RemoveOctChange(Ottava* pOttava)\n");
+    Trace("_octChange.size()=%d\n", static_cast<int>(_octChange.size()));
+    const auto it = std::find(_octChange.begin(), _octChange.end(), ottava);
+    if (it != _octChange.end())
+        _octChange.erase(it);
+}
+
+void MasterStaff::RemoveOttavasOfVoice(Voice* voice)
+{
+    if (!voice)
+        return;
+    for (SpannedObject* span : voice->_spans)
+        if (auto* o = dynamic_cast<Ottava*>(span))
+            _octChange.erase(std::remove(_octChange.begin(), _octChange.end(), o), _octChange.end());
+}
+
+void MasterStaff::SortOttavas()
+{
+    std::stable_sort(_octChange.begin(), _octChange.end(),
+                     [](const Ottava* a, const Ottava* b) { return StartOf(*a) < StartOf(*b); });
+}
+
+int MasterStaff::GetOttavaShiftAt(const BarTime& at) const
+{
+    if (_octChange.empty())
+        return 0;
+    size_t i = 0;
+    while (i < _octChange.size() && StartOf(*_octChange[i]) < at)
+        ++i;
+    if (i == _octChange.size()) {
+        const Ottava& last = *_octChange.back();
+        return at < EndOf(last) ? last._ottavaKind : 0;
+    }
+    if (StartOf(*_octChange[i]) == at)
+        return _octChange[i]->_ottavaKind;
+    if (i == 0)
+        return 0;
+    const Ottava& before = *_octChange[i - 1];
+    return at < EndOf(before) ? before._ottavaKind : 0;
+}
+
+void MasterStaff::RefreshOttavas()
+{
+    // The positions are read from the lines' events, so a new order is all they need.
+    SortOttavas();
+}
+
+std::string MasterStaff::DumpOttavasText() const
+{
+    if (_octChange.empty())
+        return "\n     Keine Ottavas.";
+    std::string text = "\nOttavas in Masterstaff:";
+    for (const Ottava* o : _octChange) {
+        const BarTime s = StartOf(*o);
+        const BarTime e = EndOf(*o);
+        int n = o->_ottavaKind * 7;
+        n = n < 1 ? n - 1 : n + 1;
+        text += FormatBounded(32, "\n%x ", static_cast<unsigned>(reinterpret_cast<uintptr_t>(o) & 0xffffffffu));
+        text += FormatBounded(96, "von (T%d, %2d/8tel) bis (T%d, %2d/8tel): [%d]", s.bar, s.time / 480, e.bar,
+                              e.time / 480, n);
+    }
+    return text + "\n\n";
+}
