@@ -7,6 +7,7 @@
 #include "document/HTMLExportSettings.h"
 #include "document/PageLayout.h"
 #include "document/PartExtractionData.h"
+#include "layout/format/DistanceTable.h"
 
 #include <cstdint>
 #include <functional>
@@ -156,6 +157,7 @@ public:
     bool _snapCursor = true;                             // "snapcursor"
     std::string _snapPath;                               // "snappath"
     HTMLExportSettings _htmlExport;
+    DistanceTable _distances;                            // the default spacing of new pieces
     PartExtractionData _partExtraction;
     CPoint _viewPoint{0, 0};
     float _roleStretch = 1.0f;
@@ -178,6 +180,11 @@ public:
     // -- native stream and file (files/native)
     void WriteBinary(BinaryStream& s);
     CommentedInt LoadFromBinaryStream(BinaryStream& s, bool onlyPiece, bool noReformat);
+
+    // -- laying out again (DocReformat.cpp): every piece into systems and pages, then
+    // the pages of the document; a piece that fails is reported and the others go on
+    void Reformat();
+    void ReformatDocumentVertical();
     CommentedInt LoadFromBINFile(const std::string& path, bool append, bool onlyPiece, bool keepFonts);
     void SaveToBINFile(const std::string& path, bool asCopy);
     bool ReadPieceSnapshot(BinaryStream& s);

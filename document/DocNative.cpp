@@ -105,7 +105,7 @@ void Doc::SerializeDocData(BinaryStream& s)
         if (append) {
             block.SkipToEnd();
         } else {
-            SerializeKeptBlock(s);   // distance table
+            SerializeRecordBlock(s, _distances, DistanceTable::kStoredSize);
             s.Serialize(_roleStretch);
             SerializeStretch(s, _stretchPieceFrames);
             SerializeStretch(s, _stretchLastPieceFrame);

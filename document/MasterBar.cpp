@@ -268,9 +268,9 @@ void MasterBar::ApplyNodeShifts()
             continue;
         DynDist& spring = _springs[static_cast<size_t>(r.node)];
         if (r.shift < 1)
-            spring.ShrinkBy(r.shift);
+            spring.AddClamped(r.shift);
         else
-            spring.GrowBy(r.shift);
+            spring.AddKeepRatio(r.shift);
     }
 }
 

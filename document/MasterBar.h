@@ -213,8 +213,20 @@ private:
     void SerializeAdditions(BinaryStream& s);
 
 public:
-    // Indexes of the layout block that the bar and the bar list read.
-    enum LayoutSlot { kLineStartLead = 0, kNormalLead, kNormalEndWidth, kSystemEndWidth, kClosingWidth };
+    // The layout block holds three width records of fourteen ints: the bar as the
+    // first of a line, the bar after a line's end (closing), and the bar inside a
+    // line. Each has twelve components (the largest over the staves), their total
+    // (components 0 + 1 + 2 + 3 + 5 + 9) and a copy of component 4, the width the bar
+    // adds to the end of the bar before it.
+    enum WidthRecord { kLineStartRecord = 0, kClosingRecord = 14, kInsideRecord = 28, kRecordSize = 14,
+                       kRecordTotal = 12, kRecordTail = 4 };
+    enum LayoutSlot {
+        kLineStartLead = kLineStartRecord + kRecordTotal,   // lead of the first bar of a line
+        kNormalLead = kInsideRecord + kRecordTotal,         // lead inside a line
+        kNormalEndWidth = kInsideRecord + kRecordTail,      // added to the bar before, inside a line
+        kSystemEndWidth = kClosingRecord + kRecordTail,     // added to the bar before, at a line's end
+        kClosingWidth = kClosingRecord + kRecordTotal,      // after the last bar of a line
+    };
 
     Piece* _piece = nullptr;
     int32_t _layout[42] = {};

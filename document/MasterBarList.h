@@ -3,6 +3,7 @@
 
 #include "core/MusicTerms/Key.h"
 #include "core/MusicTerms/Meter.h"
+#include "voices/DynDist.h"
 
 #include <cstdint>
 #include <memory>
@@ -96,6 +97,16 @@ public:
     std::string DumpMetersText() const;
 
     void Serialize(BinaryStream& s);
+
+    // -- the springs of a bar by its place in a line, with its lead and the next
+    // bar's tail as fixed lengths (layout/format/BarListSprings.cpp)
+    DynDist GetBarSpringAlone(int bar) const;
+    DynDist GetBarSpringAtLineStart(int bar) const;
+    DynDist GetBarSpringInside(int bar) const;
+    DynDist GetBarSpringAtLineEnd(int bar) const;
+    // The spring of a line of bars from .. end - 1 with the closing width after it
+    // (into `out` when given), and the stretch at which it fills `width` (-2: too wide).
+    double GetLineStretch(int from, int end, int width, DynDist* out = nullptr) const;
 
     Piece* _piece = nullptr;
     std::vector<std::unique_ptr<MasterBar>> _bars;

@@ -64,3 +64,15 @@ inline void SerializeKeptBlock(BinaryStream& s)
     SizedBlock block(s);
     block.End();
 }
+
+// A record of `size` bytes stored in such a block: written whole; read when the
+// block holds it, so a block written empty (or too short to hold it) leaves the
+// record as it is and is stepped over.
+template <typename Record>
+void SerializeRecordBlock(BinaryStream& s, Record& record, int32_t size)
+{
+    SizedBlock block(s);
+    if (s._writing || block.Length() >= size)
+        record.Serialize(s);
+    block.End();
+}

@@ -24,6 +24,8 @@ Piece::Piece(Doc* doc)
     : _pDoc(doc), _pStyles(doc ? doc->_pTextStyles.get() : nullptr)
 {
     _barList.Init(this, &_staves, &_voices);
+    if (doc)
+        _distanceTable = doc->_distances;
     _bracketGroup = std::make_unique<StaffGrouping>();
     _braceGroup = std::make_unique<StaffGrouping>();
     _vBarlineGroups.push_back(std::make_unique<StaffGrouping>());

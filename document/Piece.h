@@ -13,6 +13,7 @@
 #include "document/RecordSettings.h"
 #include "document/BarRangeList.h"
 #include "document/SmallRecords.h"
+#include "layout/format/DistanceTable.h"
 #include "voices/EventRange.h"
 #include "notation/ChordBase.h"
 #include "text/TextStyleRef.h"
@@ -28,7 +29,9 @@ class Doc;
 class MasterBar;
 class MasterStaff;
 class MBarText;
+class LineBreakList;
 class ParTab;
+class PieceLayout;
 struct DocStatistics;
 class StaffGrouping;
 class TextObject;
@@ -458,6 +461,67 @@ public:
     ChordStyleBytes _chordStyle;
     std::vector<int32_t> _savedSystems;         // bars per system as stored; the line-break list
     std::vector<int32_t> _frameValues;          // frame data kept from the file
+    DistanceTable _distanceTable;               // spacing of the events; a copy of the document's at first
+
+    // -- formatting (layout/format)
+    const DistanceTable& GetDistanceTable() const { return _distanceTable; }
+    // False when equal; otherwise takes the table and asks for a full re-formatting.
+    bool SetDistanceTable(const DistanceTable& table);
+    PieceLayout& GetLayout();                    // systems, pages, widths; made on first use
+    const PieceLayout* FindLayout() const { return _format.get(); }
+    // bar preparation (PiecePrepare.cpp)
+    void PrepareFormatting();
+    void PrepareBar(int bar);
+    void ComputeBarDistances(int bar);
+    void CollectBarWidths(int bar);
+    void CollectClosingWidths();
+    int UpdateBarMaxima();
+    int ComputeMinimalWidth();
+    void ChangeBarStretch(int delta);            // 1 wider, -1 narrower, else back to none
+    void ClearAllUserStretches(bool wholePiece);
+    // line breaking (PieceLineBreaking.cpp)
+    void BreakIntoLines();
+    void BreakIntoLines_TotalFit();
+    void BreakIntoLines_Greedy();
+    void BreakIntoLines_FixedBars();
+    void BreakIntoLines_OneLine();
+    int ChangeLineCount(int delta);
+    int AddLine();
+    int RemoveLine();
+    bool HasFixedLines() const { return !_savedSystems.empty(); }
+    std::vector<int> GetAllLineBarCounts() const;
+    void FixLines(int n);                        // -1: all
+    void ClearFixedLines();
+    bool MoveBarIntoLine(int line, bool keepFollowing);
+    bool MoveBarOutOfLine(int line, bool keepFollowing);
+    int GetLineWidth(int line) const;
+    int GetLineIndent(int line) const { return GetSystemIndent(line); }
+    int GetLineRightIndent(int line) const { return GetSystemRightIndent(line); }
+    void SetLineIndent(int line, int value);
+    void SetLineRightIndent(int line, int value);
+    void CreateSystems(const LineBreakList& list);
+    void CreateSystemsFromBarCounts(const std::vector<int>& counts);
+    // one line more or fewer: for the piece, for the selected whole lines, or wider bars inside one line
+    void FormatLonger();
+    void FormatShorter();
+    bool SelectionCoversWholeLines() const;
+    bool SelectionInsideOneLine() const;
+    void BreakWithFixedBlock(int delta);
+    // the driver (PieceFormatDriver.cpp)
+    int FormatToLines();
+    void FinishBar(int bar);
+    void UpdateBarLineNumbers(bool continuous);
+    void UpdateBarNumberVisibility();
+    void SetSystemWidth();
+    // pages (PiecePages.cpp)
+    void ComputeSystemDistances();
+    int DistributeSystemsOnPages();
+    int PlaceSystemsOnOnePage();
+    void StackSystems();
+    void SetPageIndexes();
+    void JustifyPageVertically(int page, int percent, int tolerance);
+    void JustifyPagesVertically(int percent, int lastPercent, int tolerance);
+    std::shared_ptr<PieceLayout> _format;        // shared: the type is complete only in layout/format
 
     // -- native record (PieceNative.cpp) and settings tables
     void Write(BinaryStream& s);

@@ -185,7 +185,7 @@ void Piece::SerializeSettings(BinaryStream& s)
     s.Serialize(_chordStyle.dimStyle);
     s.Serialize(_chordStyle.halfDimStyle);
     SerializeKeptBlock(s);   // the rest of the chord style
-    SerializeKeptBlock(s);   // distance table
+    SerializeRecordBlock(s, _distanceTable, DistanceTable::kStoredSize);
     unsigned char reservedByte = 3;
     s.Serialize(reservedByte);
     s.Serialize(_normalSize);

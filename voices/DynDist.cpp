@@ -1,19 +1,37 @@
 // DynDist.cpp: spring arithmetic and the four-field record.
 #include "voices/DynDist.h"
 
+#include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"
 
-DynDist DynDist::FromLength(int32_t d, int32_t m)
+#include <cstdio>
+
+DynDist DynDist::DynDistFromLength(int32_t length, int32_t minimum)
 {
-    DynDist r(d, 2 * d, d - m, m);
-    if (r._minus < 0) {
-        // A negative shrink means the minimum lies above the length: the
-        // length grows to it and nothing can shrink.
-        r._d -= r._minus;
-        r._min = r._d;
-        r._minus = 0;
-    }
+    DynDist r(length, 2 * length, length - minimum, minimum);
+    r.Normalize();
     return r;
+}
+
+void DynDist::Normalize()
+{
+    if (_minus >= 0)
+        return;
+    // The minimum lies above the length: the length grows to it and nothing can shrink.
+    _d -= _minus;
+    _min = _d;
+    _minus = 0;
+}
+
+void DynDist::UpdateMinus()
+{
+    if (_d < _min) {
+        _plus = 2 * _d - _min;
+        _d = _min;
+        _minus = 0;
+    } else {
+        _minus = _d - _min;
+    }
 }
 
 void DynDist::Add(const DynDist& other)
@@ -47,7 +65,41 @@ int32_t DynDist::GetForStretch(double s) const
     return _d;
 }
 
-void DynDist::GrowBy(int32_t n)
+double DynDist::GetStretchFor(int32_t length) const
+{
+    if (length == _d)
+        return 0.0;
+    if (length > _d)
+        return _plus != 0 ? static_cast<double>(length - _d) / _plus : 0.0;
+    if (_minus == 0)
+        return -2.0;
+    const double r = static_cast<double>(length - _d) / _minus;
+    return r < -1.0 ? -2.0 : r;
+}
+
+void DynDist::ApplyStretch(float s)
+{
+    if (s > 0) {
+        const int32_t k = static_cast<int32_t>(s * static_cast<float>(_plus) + 0.5f);
+        _d += k;
+        _plus += k;
+    } else {
+        const int32_t k = static_cast<int32_t>(s * static_cast<float>(_minus) + 0.5f);
+        const int32_t oldD = _d;
+        _d += k;
+        if (oldD != 0)
+            _plus = static_cast<int32_t>(static_cast<int64_t>(_plus) * _d / oldD);
+    }
+    _minus = _d - _min;
+}
+
+DynDist DynDist::Scaled(float x) const
+{
+    auto scale = [x](int32_t v) { return static_cast<int32_t>(static_cast<float>(v) * x + 0.5f); };
+    return DynDist(scale(_d), scale(_plus), scale(_minus), scale(_min));
+}
+
+void DynDist::AddKeepRatio(int32_t n)
 {
     const float ratio = _d != 0 ? static_cast<float>(_plus) / static_cast<float>(_d) : 2.0f;
     _d += n;
@@ -55,12 +107,45 @@ void DynDist::GrowBy(int32_t n)
     _plus = static_cast<int32_t>(static_cast<float>(_d) * ratio);
 }
 
-void DynDist::ShrinkBy(int32_t n)
+void DynDist::AddClamped(int32_t n)
 {
     if (_d == 0)
         return;
-    _d = n < -_d ? 0 : _d + n;
-    if (_d < _min)
+    const float ratio = static_cast<float>(_plus) / static_cast<float>(_d);
+    _d = _d + n < 0 ? 0 : _d + n;
+    if (_d < _min) {
         _min = _d;
-    _minus = _d - _min;
+        _minus = 0;
+    } else {
+        _minus = _d - _min;
+    }
+    _plus = static_cast<int32_t>(static_cast<float>(_d) * ratio);
+}
+
+void DynDist::Max(const DynDist& other)
+{
+    if (other._d > _d) {
+        _d = other._d;
+        _plus = other._plus;
+    }
+    if (other._min > _min)
+        _min = other._min;
+    UpdateMinus();
+}
+
+std::string DynDist::DumpText() const
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "[%5d %5d %5d %5d]", _d, _plus, _minus, _min);
+    return buffer;
+}
+
+void DynDist::Dump() const
+{
+    Trace("%s", DumpText().c_str());
+}
+
+void DynDist::DumpHeader()
+{
+    Trace("%s", DumpHeaderText());
 }

@@ -1,10 +1,14 @@
 // DynDist.h: a spring distance (length, stretch, shrink, minimum) between two x positions.
 //
 // The spacing code works with these springs: an event keeps the one to its right
-// neighbour and a bar record the one from the bar start to its first event.
+// neighbour, a bar record the one from the bar start to its first event, and the
+// formatter sums them into the springs of bars and lines and sets them for one
+// stretch factor. At stretch s > 0 the length is d + s * plus, at s < 0 it is
+// d + s * minus; s = -1 is the fully compressed spring (normally minus = d - min).
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class BinaryStream;
 
@@ -14,19 +18,37 @@ public:
     DynDist() = default;
     DynDist(int32_t d, int32_t plus, int32_t minus, int32_t min) : _d(d), _plus(plus), _minus(minus), _min(min) {}
 
-    // {d, 2d, d - m, m}; a negative shrink is moved into the length and the minimum.
-    static DynDist FromLength(int32_t d, int32_t m);
+    // {length, 2 * length, length - minimum, minimum}, normalised.
+    static DynDist DynDistFromLength(int32_t length, int32_t minimum);
 
     void Reset() { *this = DynDist(); }
+    // A negative shrink (minimum above the length) moves into the length and the minimum.
+    void Normalize();
+    // d below min: d becomes min (plus = 2 * old d - min, minus 0); otherwise minus = d - min.
+    void UpdateMinus();
     void Add(const DynDist& other);
     void AddFixed(int32_t v);   // to the length and the minimum
     void Serialize(BinaryStream& s);   // length, stretch, shrink, minimum
     // The length at stretch s: d + trunc(s * plus + 0.5) above 0, d + trunc(s * minus + 0.5) below.
     int32_t GetForStretch(double s) const;
-    // Adds n >= 0 keeping the ratio of stretch to length; shrink becomes length - minimum.
-    void GrowBy(int32_t n);
-    // Adds n <= 0, not below a length of 0; an empty spring stays; the minimum follows the length down.
-    void ShrinkBy(int32_t n);
+    // The stretch at which the spring has `length`; -2 when it cannot be set that short.
+    double GetStretchFor(int32_t length) const;
+    // Fixes stretch s into the spring itself. A spring of length 0 keeps its stretch
+    // when compressed (there is no ratio to scale it by).
+    void ApplyStretch(float s);
+    DynDist Scaled(float x) const;
+    // d grows by n keeping plus / d; a spring of length 0 takes the usual ratio 2.
+    void AddKeepRatio(int32_t n);
+    // As AddKeepRatio, but the length stays at or above 0 and the minimum follows it
+    // down; a spring of length 0 stays as it is.
+    void AddClamped(int32_t n);
+    // The spring that satisfies both: the larger length (with its stretch) and the larger minimum.
+    void Max(const DynDist& other);
+
+    std::string DumpText() const;               // "[%5d %5d %5d %5d]"
+    static const char* DumpHeaderText() { return "[  d    plus minus  min.]\n"; }
+    void Dump() const;
+    static void DumpHeader();
 
     friend bool operator==(const DynDist&, const DynDist&) = default;
 

@@ -74,7 +74,7 @@ int Event::GetSpaceToNext() const
 
 void Event::SetDistanceFromLength(int length, int minimum)
 {
-    _dist = DynDist::FromLength(length, minimum);
+    _dist = DynDist::DynDistFromLength(length, minimum);
 }
 
 bool Event::IsBarStemsUp() const

@@ -220,9 +220,9 @@ TEST(MasterBar, SpringsStretchNodesAndTakeShifts)
     EXPECT_EQ(bar._timeNodes[1].x, 600 + 100);
 
     bar._nodeShifts.back().mode = 1;
-    bar._nodeShifts.back().shift = -700;   // shrinks to nothing, not below
+    bar._nodeShifts.back().shift = -700;   // shrinks to nothing, not below; the stretch keeps its ratio
     bar.ApplyNodeShifts();
-    EXPECT_EQ(bar.GetSpring(1), DynDist(0, 1000, 0, 0));
+    EXPECT_EQ(bar.GetSpring(1), DynDist(0, 0, 0, 0));
 
     bar.ClearNodes();
     EXPECT_EQ(bar.NumSprings(), 0);
@@ -236,6 +236,6 @@ TEST(MasterBar, SpringLengthAtAStretch)
     EXPECT_EQ(spring.GetForStretch(0.5), 200);
     EXPECT_EQ(spring.GetForStretch(-0.09), 100 - 2);   // -2.7 + 0.5 cut toward zero
     DynDist empty;
-    empty.ShrinkBy(-10);
+    empty.AddClamped(-10);
     EXPECT_EQ(empty, DynDist());
 }

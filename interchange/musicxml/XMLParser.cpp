@@ -634,6 +634,8 @@ int XMLParser::FinishImport()
                 _doc->_docComment += text;
             }
     }
+    if (_doc)
+        _doc->Reformat();
     return 0;
 }
 

@@ -181,6 +181,20 @@ void DocParser::CmdHTMLExport()
     ReadParameters(*table);
 }
 
+// The spacing table of the current piece, or outside a piece the document's.
+void DocParser::CmdDistanceTable()
+{
+    DistanceTable& table = mode != kOuter && piece ? piece->_distanceTable : document->_distances;
+    std::unique_ptr<ParTab> tab = table.GetParamTable();
+    SkipWhitespace();
+    Expect('{');
+    SkipWhitespace();
+    ReadParameters(*tab);
+    table.Recalculate();
+    if (mode != kOuter && piece)
+        piece->SetUpdateFlags(Piece::kAllFormatting);
+}
+
 void DocParser::CmdPartExtraction()
 {
     if (document->NumPieces() == 0) {

@@ -110,6 +110,7 @@ void DocParser::RegisterCommands()
         {"RehearsalMarks", &DocParser::CmdRehearsalMarks},
         {"Layout", &DocParser::CmdLayout},
         {"HTMLExport", &DocParser::CmdHTMLExport},
+        {"DistanceTable", &DocParser::CmdDistanceTable},
         {"PartExtraction", &DocParser::CmdPartExtraction},
         {"Font", &DocParser::CmdFont},
         {"Midi", &DocParser::CmdMidi},
@@ -164,6 +165,11 @@ void DocParser::Reset()
     leftSkip = rightSkip = 0;
     failedCount = testCount = 0;
     TheFontNames().clear();
+    // A text read into a document that already holds music keeps the user's table.
+    if (document && document->NumPieces() == 0) {
+        document->_distances.ResetToDefaults();
+        document->_distances.Recalculate();
+    }
 }
 
 std::string DocParser::GetModeName() const

@@ -90,6 +90,7 @@ public:
     void CmdLayout();
     void SetLayoutType(const std::string& type);
     void CmdHTMLExport();
+    void CmdDistanceTable();
     void CmdPartExtraction();
     void CmdVSep();
     void CmdNoFormfeed();

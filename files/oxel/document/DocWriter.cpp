@@ -122,6 +122,7 @@ void WriteDocOxel(Doc& doc, std::ostream& out, const std::string& title, const O
         if (doc._keepSelections)
             out << "Set keepselections 1\n";
         WriteDocOxelLayout(doc, out);
+        doc._distances.WriteText(out);
         doc._htmlExport.WriteOxel(out);
     }
 
@@ -223,6 +224,8 @@ void WritePieceOxel(Piece& piece, std::ostream& out, const OxelExportOptions& op
     WriteOxelSetLongString(out, piece._tocEntry, "tocentry");
     piece._titleLayout.WriteText(out);
     piece._rehearsalStyle.WriteText(out);
+    if (!piece._pDoc || piece._distanceTable != piece._pDoc->_distances)
+        piece._distanceTable.WriteText(out);
 
     for (int s = 0; s < piece.NumStaves(); ++s)
         piece.GetStaff(s)->WriteText(out);

@@ -1,0 +1,38 @@
+// LayoutFormatter.cpp: the piece's formatting passes, done by this library.
+#include "layout/format/LayoutFormatter.h"
+
+#include "document/Piece.h"
+#include "document/PieceFormatter.h"
+#include "layout/format/PieceLayout.h"
+
+#include <typeinfo>
+
+namespace {
+
+class LayoutFormatter : public PieceFormatter
+{
+public:
+    void PrepareFormatting(Piece& piece) override { piece.PrepareFormatting(); }
+    void FormatToLines(Piece& piece) override
+    {
+        // A piece without systems is broken into lines whatever its flags say.
+        if (piece.GetLayout().NumSystems() == 0)
+            piece.SetUpdateFlags(Piece::kLineBreaks);
+        piece.FormatToLines();
+    }
+    void BreakIntoPages(Piece& piece) override { piece.DistributeSystemsOnPages(); }
+};
+
+}  // namespace
+
+PieceFormatter& TheLayoutFormatter()
+{
+    static LayoutFormatter formatter;
+    return formatter;
+}
+
+void InstallLayoutFormatter()
+{
+    if (typeid(ThePieceFormatter()) == typeid(PieceFormatter))
+        SetPieceFormatter(&TheLayoutFormatter());
+}

@@ -1,0 +1,97 @@
+// LineBreaking.h: which bars of a piece go into which line.
+//
+// Four modes build a line-break list: the total fit (a shortest-path search over
+// all break positions minimising the squared deviations of the lines' stretches
+// from a target stretch), greedy, a fixed number of bars per line, and one line.
+// In every mode but the last, the first lines can be fixed to given bar counts.
+// The breaker asks its source for widths and stretches only, so it runs on a
+// piece as well as on a table of springs.
+#pragma once
+
+#include "voices/DynDist.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One entry of a line-break list: the first bar after the line and the line's bar count.
+struct LineBreak
+{
+    int endBar = 0;
+    int barCount = 0;
+    float stretch = 0.0f;       // carried, left 0
+    int demerit = 0;            // carried, left 0
+    DynDist spring;             // carried, left 0
+};
+
+// Entry 0 is a start marker (end bar = the first bar, no bars); entry i describes line i - 1.
+class LineBreakList
+{
+public:
+    int NumLines() const { return _entries.empty() ? 0 : static_cast<int>(_entries.size()) - 1; }
+    void Clear() { _entries.clear(); _totalDemerit = 0; _demeritPerLine = 0; }
+    void Add(int endBar, int barCount) { _entries.push_back(LineBreak{endBar, barCount, 0.0f, 0, DynDist()}); }
+    // The bar counts of the lines, in order.
+    std::vector<int> BarCounts() const;
+    std::string DumpText() const;
+
+    std::vector<LineBreak> _entries;
+    int _totalDemerit = 0;
+    int _demeritPerLine = 0;
+    int _correct = -999;        // the target stretch (hundredths) of the total fit that made the list
+};
+
+// Target stretch in hundredths, the number of lines, and which of the two is kept.
+struct LineBreakParams
+{
+    int32_t correct = 0;
+    int32_t lines = 0;
+    unsigned char control = 0;  // 1 the number of lines is kept, 0 the stretch
+    std::string DumpText() const;
+};
+
+// What the breaker asks of the piece.
+class LineBreakSource
+{
+public:
+    virtual ~LineBreakSource() = default;
+    virtual int NumBars() const = 0;
+    // The width of line `line`, at least 1.
+    virtual int GetLineWidth(int line) const = 0;
+    // The stretch at which bars first .. end - 1 fill `width`; -2 when they cannot be set that short.
+    virtual double GetLineStretch(int first, int end, int width) const = 0;
+    // Positive favours a break before the bar, negative discourages it.
+    virtual int GetBreakPreference(int bar) const = 0;
+    // Bar counts of the first lines, fixed by the user.
+    virtual const std::vector<int32_t>& GetFixedLines() const = 0;
+};
+
+class LineBreaker
+{
+public:
+    LineBreaker(const LineBreakSource& source, LineBreakParams& params) : _source(source), _params(params) {}
+
+    // The start marker and one entry per fixed line; returns the first bar no fixed line covers.
+    int AddFixedLineBreaks(LineBreakList& list) const;
+    // The total fit over bars first .. end - 1 at the target stretch `correct` (hundredths).
+    void TotalFit(int first, int end, int correct, LineBreakList& list);
+    // Steers the target stretch in steps of 2 until the total fit gives `more` lines more
+    // (or fewer); writes the stretch reached to `correct`; returns the number of lines.
+    int FormatToMoreLines(int more, int first, int end, int& correct, LineBreakList& list);
+    // FormatToMoreLines over all bars with the parameters' target stretch, which it updates.
+    int ChangeLineCount(int delta, LineBreakList& list);
+
+    // The four modes.
+    void BreakTotalFit(LineBreakList& list);
+    void BreakGreedy(LineBreakList& list);
+    void BreakFixedBars(int32_t& barsPerLine, LineBreakList& list);
+    void BreakOneLine(LineBreakList& list);
+
+    // The largest active list of the last total fit (a measure of its work).
+    int MaxActive() const { return _maxActive; }
+
+private:
+    const LineBreakSource& _source;
+    LineBreakParams& _params;
+    int _maxActive = 0;
+};

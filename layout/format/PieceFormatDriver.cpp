@@ -1,0 +1,149 @@
+// PieceFormatDriver.cpp: page-view formatting of a piece: widths, line breaking,
+// justification, placing the bars' contents, bar numbers and system distances.
+#include "document/Piece.h"
+
+#include "core/diag/Trace.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "layout/format/PieceLayout.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+
+int PieceLayout::FindSystemOfBar(int bar) const
+{
+    for (size_t i = 0; i < _systems.size(); ++i)
+        if (bar >= _systems[i]->_firstBar && bar <= _systems[i]->_lastBar)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void Piece::SetSystemWidth()
+{
+    PieceLayout& layout = GetLayout();
+    layout._systemWidth = layout._contentWidth >= 1 ? layout._contentWidth : layout._minimalWidth;
+}
+
+int Piece::FormatToLines()
+{
+    PieceLayout& layout = GetLayout();
+    ++layout._passes;
+    const bool breakLines = TestUpdateFlags(kLineBreaks);
+    if (!breakLines && !TestUpdateFlags(kJustify))
+        return 0;
+    ComputeMinimalWidth();
+    layout._widthMode = _wmode;
+    layout._naturalSpacing = _forceNaturalDistance;
+    const int printable = _pDoc ? _pDoc->_printableWidth : 19000;
+    if (layout._widthMode == 0 || layout._widthMode == 3) {
+        layout._contentWidth = printable - layout._leftMargin - layout._rightMargin;
+        layout._xOffset = layout._leftMargin;
+    } else if (layout._contentWidth < 1 && _w > 0) {
+        layout._contentWidth = _w;
+    }
+    SetSystemWidth();
+
+    for (bool again = true; again;) {
+        again = false;
+        if (!layout._layoutLock && TestUpdateFlags(kLineBreaks))
+            BreakIntoLines();
+        if (layout._widthMode == 2 && layout.NumSystems() == 1) {
+            SystemLine* system = layout.GetSystem(0);
+            system->Justify(_stretch / 100.0);
+            const int end = system->GetNextBar()->_systemEndX + system->GetNextBar()->_layout[MasterBar::kClosingWidth]
+                            + system->_x;
+            if (end > layout._systemWidth) {
+                Trace("Zu breit, teste ob es überhaupt geht...\n");
+                if (_barList.GetLineStretch(0, NumBars(), layout._systemWidth) == -2.0) {
+                    Trace("...nein\n");
+                    if (_lineBreakMode != 0) {
+                        _lineBreakMode = 0;
+                        SetUpdateFlags(kLineBreaks);
+                        again = true;
+                        continue;
+                    }
+                    layout._systemWidth = end;
+                } else {
+                    Trace("...ja\n");
+                    system->JustifyToWidth();
+                }
+            }
+            if (_hcenter)
+                layout._xOffset = (printable - std::min(layout._systemWidth, end)) / 2;
+        } else if (layout._widthMode == 3) {
+            int widest = 0;
+            for (auto& system : layout._systems) {
+                system->Justify(_stretch / 100.0);
+                widest = std::max(widest, system->_x + system->_width);
+            }
+            layout._systemWidth = widest;
+            if (_hcenter)
+                layout._xOffset = (printable - widest) / 2;
+        } else {
+            for (auto& system : layout._systems) {
+                if (layout._naturalSpacing)
+                    system->Justify(0.0);
+                else
+                    system->JustifyToWidth();
+            }
+            if (layout._widthMode == 1 && _hcenter)
+                layout._xOffset = (printable - layout._systemWidth) / 2;
+        }
+    }
+    for (int b = 0; b < NumBars(); ++b)
+        FinishBar(b);
+    UpdateBarLineNumbers(false);
+    for (auto& system : layout._systems) {
+        if (layout._staffDistances)
+            system->EnforceStaffDistances();
+        system->UpdateBounds();
+    }
+    if (breakLines) {
+        SetUpdateFlags(kPages);
+        layout._pagesValid = false;
+    }
+    ClearUpdateFlags(kLineBreaks | kJustify | kPrepareBars);
+    ComputeSystemDistances();
+    return 0;
+}
+
+void Piece::FinishBar(int bar)
+{
+    for (Voice* v : _voices)
+        if (bar < v->GetBarCount())
+            v->PlaceEventsInBar(bar);
+}
+
+void Piece::UpdateBarLineNumbers(bool continuous)
+{
+    const PieceLayout* layout = FindLayout();
+    if (!layout)
+        return;
+    for (size_t i = 0; i < layout->_systems.size(); ++i) {
+        const SystemLine& s = *layout->_systems[i];
+        for (int j = s._firstBar; j <= s._lastBar && j < NumBars(); ++j) {
+            MasterBar* bar = _barList.GetBarChecked(j);
+            bar->_lineNumber = static_cast<int16_t>(continuous ? 0 : static_cast<int>(i));
+            bar->_firstBarnumInLine = static_cast<int16_t>(s._firstBar);
+            bar->_lastBarnumInLine = static_cast<int16_t>(s._lastBar);
+            bar->_firstLineBar = j == s._firstBar ? 1 : 0;
+        }
+    }
+}
+
+void Piece::UpdateBarNumberVisibility()
+{
+    const bool numbering = _barNumbersAtBar > 0 || _barNumbersAtLine;
+    for (int j = 0; j < NumBars(); ++j) {
+        MasterBar* bar = _barList.GetBarChecked(j);
+        bool show = false;
+        if (j == 0) {
+            show = !_hideFirstBarNumber || (numbering && _barNumbersAtLine && bar->_number > 1);
+        } else if (numbering) {
+            show = (bar->_firstLineBar && _barNumbersAtLine)
+                || (_barNumbersAtBar > 0 && bar->_number % _barNumbersAtBar == 0
+                    && (bar->_letterCount == 0 || bar->_letterIndex == 0));
+        }
+        bar->SetNumberShown(show);
+    }
+}

@@ -1,0 +1,55 @@
+// PieceLayout.h: what formatting keeps per piece: the systems, the page records,
+// the widths the line breaker works with, and the per-bar values of bar preparation.
+#pragma once
+
+#include "layout/format/LineBreaking.h"
+#include "layout/format/SystemLine.h"
+
+#include <memory>
+#include <vector>
+
+// One page of a piece: which systems it holds and where they may go.
+struct PageRecord
+{
+    int firstSystem = 0;
+    int lastSystem = 0;
+    int x = 0;
+    int top = 0;
+    int width = 0;
+    int bottom = -1;
+    int availableHeight = -1;
+};
+
+class PieceLayout
+{
+public:
+    int NumSystems() const { return static_cast<int>(_systems.size()); }
+    SystemLine* GetSystem(int i) const { return _systems.at(static_cast<size_t>(i)).get(); }
+    // The system holding `bar`, or -1.
+    int FindSystemOfBar(int bar) const;
+
+    std::vector<std::unique_ptr<SystemLine>> _systems;
+    std::vector<PageRecord> _pages;
+    std::vector<int32_t> _maxFilled;    // per bar: the longest used length of its voices (ticks)
+    int _minimalWidth = 0;              // the narrowest system width that holds every bar
+    int _largestBarMinimum = 0;
+    int _systemWidth = 0;               // the width line breaking works with
+    int _contentWidth = 0;
+    int _xOffset = 0;
+    int _leftMargin = 0;                // the piece's margins inside the printable width
+    int _rightMargin = 0;
+    int _braceWidth = 0;
+    unsigned char _widthMode = 0;       // 0 page width, 1 centred, 2 one natural system, 3 natural widths
+    bool _centre = false;
+    bool _naturalSpacing = false;
+    bool _staffDistances = false;
+    bool _layoutLock = false;
+    bool _pagesValid = false;
+    int _passes = 0;
+    int _prepareCount = 0;
+    // the page the systems are laid out on
+    int _pageHeight = 27000;
+    int _headerHeight = 0;
+    int _topSpace = 0;                  // above the first staff of systems after the first
+    LineBreakList _lastBreaks;          // the list of the last line breaking
+};

@@ -1,0 +1,148 @@
+// PiecePages.cpp: the vertical spacing of a piece's systems and their distribution on pages.
+#include "document/Piece.h"
+
+#include "document/Doc.h"
+#include "layout/format/PieceLayout.h"
+
+#include <algorithm>
+
+void Piece::ComputeSystemDistances()
+{
+    PieceLayout& layout = GetLayout();
+    for (int i = 0; i < layout.NumSystems(); ++i) {
+        SystemLine& s = *layout.GetSystem(i);
+        if (i > 0) {
+            s._topSpace = s.GetHeightAbove() + _topDist;
+            if (_topCollision && !s._rows.empty())
+                s._topSpace = std::max(s._topSpace, _topMinGap - s._rows.front().upperExtent);
+        } else {
+            s._topSpace = _topSkip - s.GetStaffBoxTop();
+        }
+        if (i > 0) {
+            const SystemLine& p = *layout.GetSystem(i - 1);
+            int distance = _systemDist + p.GetLastStaffOffset() - s.GetFirstStaffTop();
+            if (_detectSystemCollision)
+                distance = std::max(distance, _systemMinSep + p._boundsBottom - s._boundsTop);
+            layout.GetSystem(i - 1)->_distanceToNext = distance;
+        }
+        if (!_botCollision || s._rows.empty())
+            s._bottomSpace = s.GetLastStaffOffset() + _botDist;
+        else
+            s._bottomSpace = s.GetLastStaffOffset() + std::max(_botDist, _botMinGap + s._rows.back().lowerExtent);
+    }
+}
+
+int Piece::DistributeSystemsOnPages()
+{
+    PieceLayout& layout = GetLayout();
+    layout._pages.clear();
+    if (_pDoc)
+        layout._pageHeight = _pDoc->_printableHeight;
+    layout._headerHeight = _header.height;
+    if (layout.NumSystems() == 0)
+        return 0;
+    const int pageHeight = layout._pageHeight;
+    PageRecord record;
+    record.firstSystem = record.lastSystem = 0;
+    record.x = layout._xOffset;
+    record.width = layout._systemWidth;
+    record.top = layout._headerHeight;
+    int h = pageHeight - record.top;
+    SystemLine* first = layout.GetSystem(0);
+    if (first->GetHeight() > h)
+        record.top = 0;
+    first->_y = first->_topSpace;
+    for (int i = 1; i < layout.NumSystems(); ++i) {
+        SystemLine& p = *layout.GetSystem(i - 1);
+        SystemLine& s = *layout.GetSystem(i);
+        const int candidate = p._y + p._distanceToNext;
+        if (h < candidate + s._bottomSpace) {
+            record.bottom = p._y + p._bottomSpace;
+            record.availableHeight = h;
+            layout._pages.push_back(record);
+            record = PageRecord();
+            record.firstSystem = record.lastSystem = i;
+            record.x = layout._xOffset;
+            record.width = layout._systemWidth;
+            s._y = s._topSpace;
+            h = pageHeight;
+        } else {
+            s._y = candidate;
+            record.lastSystem = i;
+        }
+    }
+    const SystemLine& last = *layout.GetSystem(record.lastSystem);
+    record.bottom = last._y + last._bottomSpace;
+    record.availableHeight = h;
+    layout._pages.push_back(record);
+    SetPageIndexes();
+    layout._pagesValid = true;
+    ClearUpdateFlags(kPages);
+    return static_cast<int>(layout._pages.size());
+}
+
+int Piece::PlaceSystemsOnOnePage()
+{
+    StackSystems();
+    return 1;
+}
+
+void Piece::StackSystems()
+{
+    PieceLayout& layout = GetLayout();
+    layout._pages.clear();
+    if (layout.NumSystems() == 0)
+        return;
+    PageRecord record;
+    record.x = layout._xOffset;
+    record.width = layout._systemWidth;
+    record.lastSystem = layout.NumSystems() - 1;
+    for (int i = 0; i < layout.NumSystems(); ++i) {
+        SystemLine& s = *layout.GetSystem(i);
+        s._y = i == 0 ? s._topSpace : layout.GetSystem(i - 1)->_y + layout.GetSystem(i - 1)->_distanceToNext;
+    }
+    const SystemLine& last = *layout.GetSystem(record.lastSystem);
+    record.bottom = last._y + last._bottomSpace;
+    layout._pages.push_back(record);
+    SetPageIndexes();
+}
+
+void Piece::SetPageIndexes()
+{
+    PieceLayout& layout = GetLayout();
+    for (size_t p = 0; p < layout._pages.size(); ++p)
+        for (int i = layout._pages[p].firstSystem; i <= layout._pages[p].lastSystem && i < layout.NumSystems(); ++i)
+            layout.GetSystem(i)->_pageIndex = static_cast<int>(p);
+}
+
+void Piece::JustifyPageVertically(int page, int percent, int tolerance)
+{
+    PieceLayout& layout = GetLayout();
+    if (page < 0 || page >= static_cast<int>(layout._pages.size()))
+        return;
+    PageRecord& record = layout._pages[static_cast<size_t>(page)];
+    const int d = record.availableHeight;
+    const SystemLine& last = *layout.GetSystem(record.lastSystem);
+    const int delta = d - (last._y + last._bottomSpace);
+    const int n = record.lastSystem - record.firstSystem + 1;
+    if (delta == 0 || n < 2 || d <= 0)
+        return;
+    if (delta > 0 && !(delta * 100 / d < 100 - percent))
+        return;
+    if (delta < 0 && !(tolerance >= 0 && -delta > tolerance))
+        return;
+    const float step = static_cast<float>(delta) / static_cast<float>(n - 1);
+    for (int k = 1; k < n; ++k)
+        layout.GetSystem(record.firstSystem + k)->_y += static_cast<int>(static_cast<float>(k) * step);
+    record.bottom = last._y + last._bottomSpace;
+}
+
+void Piece::JustifyPagesVertically(int percent, int lastPercent, int tolerance)
+{
+    PieceLayout& layout = GetLayout();
+    const int pages = static_cast<int>(layout._pages.size());
+    for (int p = 0; p + 1 < pages; ++p)
+        JustifyPageVertically(p, percent, tolerance);
+    if (pages > 0 && lastPercent > 0)
+        JustifyPageVertically(pages - 1, lastPercent, tolerance);
+}

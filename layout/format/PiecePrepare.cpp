@@ -1,0 +1,286 @@
+// PiecePrepare.cpp: bar preparation: the voices' preparation steps, then per bar
+// the width records, the time columns and the gap springs, and the piece's minimal width.
+#include "document/Piece.h"
+
+#include "core/diag/ProblemList.h"
+#include "core/diag/Trace.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "layout/format/PieceLayout.h"
+#include "voices/BarRecord.h"
+#include "voices/Event.h"
+#include "voices/StaffBarLeads.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+bool HasEventsIn(const Voice& voice, int bar)
+{
+    const BarRecord& record = voice.GetBarRecord(bar);
+    return record._count > 0 && record._first && record._first->_ibar == bar;
+}
+
+// The next main (not grace) event of the bar from `e` on.
+Event* MainFrom(Event* e, int bar)
+{
+    while (e && e->_ibar == bar && e->IsGrace())
+        e = e->_next;
+    return e && e->_ibar == bar ? e : nullptr;
+}
+
+// What a voice claims while one of its events sounds across a gap.
+struct Claim
+{
+    Event* event = nullptr;
+    DynDist spring;
+    int length = 0;
+    bool sounding = false;
+
+    void MoveTo(Event* e)
+    {
+        event = e;
+        spring = e->_dist;
+        length = e->GetDuration();
+        sounding = true;
+    }
+    // The share of the spring for a gap of `delta` ticks.
+    DynDist Share(int delta) const
+    {
+        if (length <= 0)
+            return spring;
+        return spring.Scaled(static_cast<float>(delta) / static_cast<float>(length));
+    }
+};
+
+}  // namespace
+
+PieceLayout& Piece::GetLayout()
+{
+    if (!_format)
+        _format = std::make_shared<PieceLayout>();
+    return *_format;
+}
+
+bool Piece::SetDistanceTable(const DistanceTable& table)
+{
+    if (table == _distanceTable)
+        return false;
+    _distanceTable = table;
+    SetUpdateFlags(kAllFormatting);
+    return true;
+}
+
+void Piece::PrepareFormatting()
+{
+    PieceLayout& layout = GetLayout();
+    try {
+        Trace("\nPiece::PrepareFormatting() \t\t(%d. Mal)\n", ++layout._prepareCount);
+        Trace("AutoCreateBeams\n");
+        for (Voice* v : _voices)
+            if (v->TestUpdateFlags(8))
+                v->AutoCreateBeams();
+        Trace("ArrangeEventAdditions\n");
+        for (Voice* v : _voices)
+            if (v->TestUpdateFlags(4))
+                v->ArrangeEventAdditions();
+        // The lead widths of the staff bars whose contents changed.
+        const LeadOptions leadOptions = LeadOptions::FromPiece(this);
+        for (MasterStaff* staff : _staves)
+            PrepareStaffLeads(*staff, leadOptions);
+        Trace("SetDistances\n");
+        for (Voice* v : _voices)
+            v->FormatAllBars();
+        for (Voice* v : _voices)
+            v->ClearUpdateFlags(4 | 8);
+        UpdateBarMaxima();
+        _barList.NumberBars();
+        for (int b = 0; b < NumBars(); ++b) {
+            CollectBarWidths(b);
+            PrepareBar(b);
+        }
+        CollectClosingWidths();
+        ComputeMinimalWidth();
+    } catch (const std::out_of_range& e) {
+        // Reported and passed on: a half-prepared piece must not be formatted as if complete.
+        ReportProblem("out of range in PIECE::PrepareFormatting: %s", e.what());
+        throw;
+    } catch (const std::exception& e) {
+        ReportProblem("Exception in PIECE::PrepareFormatting:\n%s", e.what());
+        throw;
+    }
+}
+
+void Piece::PrepareBar(int bar)
+{
+    MasterBar* master = _barList.GetBarChecked(bar);
+    master->ClearNodes();
+    for (size_t v = 0; v < _voices.size() && v < static_cast<size_t>(kMaxVoices); ++v) {
+        Voice* voice = _voices[v];
+        if (bar < voice->GetBarCount() && HasEventsIn(*voice, bar)) {
+            voice->RegisterSyncNodes(bar, static_cast<int>(v));
+            voice->AssignSyncNodes(static_cast<int>(v), bar);
+        }
+    }
+    ComputeBarDistances(bar);
+    master->SumSprings();
+}
+
+void Piece::ComputeBarDistances(int bar)
+{
+    MasterBar* master = _barList.GetBarChecked(bar);
+    const int m = master->NumNodes();
+    master->_springs.assign(static_cast<size_t>(m + 1), DynDist());
+    const size_t voices = std::min(_voices.size(), static_cast<size_t>(kMaxVoices));
+    auto applyUserStretch = [master] {
+        if (master->_userStretch != 0)
+            for (DynDist& s : master->_springs)
+                s.ApplyStretch(static_cast<float>(master->_userStretch) / 100.0f);
+    };
+    if (m == 0) {
+        DynDist& only = master->_springs[0];
+        for (size_t v = 0; v < voices; ++v)
+            if (bar < _voices[v]->GetBarCount())
+                only.Max(_voices[v]->GetBarRecord(bar)._dist);
+        applyUserStretch();
+        return;
+    }
+
+    std::vector<Claim> claims(voices);
+    for (size_t v = 0; v < voices; ++v) {
+        Voice* voice = _voices[v];
+        if (bar >= voice->GetBarCount() || !HasEventsIn(*voice, bar))
+            continue;
+        master->_springs[0].Max(voice->GetBarRecord(bar)._dist);
+        if (Event* first = MainFrom(voice->GetBarRecord(bar)._first, bar))
+            claims[v].MoveTo(first);
+    }
+    const std::vector<TimeNode>& nodes = master->_timeNodes;
+    for (int i = 1; i < m; ++i) {
+        const int delta = nodes[static_cast<size_t>(i)].time - nodes[static_cast<size_t>(i - 1)].time;
+        DynDist& spring = master->_springs[static_cast<size_t>(i)];
+        for (const Claim& c : claims)
+            if (c.sounding)
+                spring.Max(c.Share(delta));
+        for (size_t v = 0; v < voices; ++v) {
+            Claim& c = claims[v];
+            if (!c.event && !nodes[static_cast<size_t>(i)].voices.test(v))
+                continue;
+            if (nodes[static_cast<size_t>(i)].voices.test(v)) {
+                Event* e = c.event;
+                while (e && e->_ibar == bar && (e->IsGrace() || e->_time < nodes[static_cast<size_t>(i)].time))
+                    e = e->_next;
+                if (e && e->_ibar == bar && e->_time == nodes[static_cast<size_t>(i)].time)
+                    c.MoveTo(e);
+            } else if (nodes[static_cast<size_t>(i)].time >= _voices[v]->GetBarRecord(bar)._totalTicks) {
+                c.sounding = false;
+            }
+        }
+    }
+    const TimeNode& end = master->_workNode;
+    const int delta = end.time - nodes.back().time;
+    DynDist& last = master->_springs.back();
+    for (size_t v = 0; v < voices; ++v)
+        if (end.voices.test(v) && claims[v].event)
+            last.Max(claims[v].Share(delta));
+    applyUserStretch();
+    if (!master->_nodeShifts.empty()) {
+        master->MatchNodeShifts();
+        master->ApplyNodeShifts();
+    }
+}
+
+namespace {
+
+// The staves' records of one kind merged into the bar's record of that kind.
+void StoreMergedRecord(const Piece& piece, MasterBar* master, int bar, LeadKind kind, int record)
+{
+    const LeadRecord merged = MergedLead(piece, bar, kind);
+    for (int k = 0; k < MasterBar::kRecordSize; ++k)
+        master->_layout[record + k] = merged[k];
+}
+
+}  // namespace
+
+void Piece::CollectBarWidths(int bar)
+{
+    MasterBar* master = _barList.GetBarChecked(bar);
+    // A piece formatted for the first time collects every bar.
+    if (!master->TestUpdateFlags(1) && GetLayout()._prepareCount > 1)
+        return;
+    StoreMergedRecord(*this, master, bar, kLineStartLead, MasterBar::kLineStartRecord);
+    StoreMergedRecord(*this, master, bar, kLineEndLead, MasterBar::kClosingRecord);
+    StoreMergedRecord(*this, master, bar, kBarLead, MasterBar::kInsideRecord);
+    master->ClearUpdateFlags(1);
+}
+
+void Piece::CollectClosingWidths()
+{
+    if (MasterBar* spare = _barList.GetEndBar())
+        StoreMergedRecord(*this, spare, NumBars(), kLineEndLead, MasterBar::kClosingRecord);
+}
+
+int Piece::UpdateBarMaxima()
+{
+    PieceLayout& layout = GetLayout();
+    layout._maxFilled.assign(static_cast<size_t>(NumBars()), 0);
+    _barList._lastContentBar = -1;
+    for (int i = 0; i < NumBars(); ++i) {
+        int a = 0;
+        for (const Voice* v : _voices)
+            if (i < v->GetBarCount())
+                a = std::max(a, static_cast<int>(v->GetBarRecord(i)._totalTicks));
+        layout._maxFilled[static_cast<size_t>(i)] = a;
+        if (a != 0)
+            _barList._lastContentBar = i;
+    }
+    return NumBars();
+}
+
+int Piece::ComputeMinimalWidth()
+{
+    PieceLayout& layout = GetLayout();
+    int m = 0, w = 0;
+    for (int i = 0; i < NumBars(); ++i) {
+        m = std::max(m, static_cast<int>(_barList.GetBarSpringAlone(i)._min));
+        w = std::max(w, GetLineRightIndent(i) + GetLineIndent(i) + m);
+    }
+    layout._minimalWidth = w;
+    layout._largestBarMinimum = m;
+    if (w > 50000)
+        throw std::runtime_error("minimalw");
+    return NumBars();
+}
+
+void Piece::ChangeBarStretch(int delta)
+{
+    if (_selectedBlocks.empty())
+        return;
+    const SelectedBlock& block = _selectedBlocks.front();
+    for (int b = std::max(0, block.firstBar); b <= block.lastBar && b < NumBars(); ++b) {
+        MasterBar* bar = _barList.GetBarChecked(b);
+        if (delta == 1)
+            bar->IncStretch();
+        else if (delta == -1)
+            bar->DecStretch();
+        else
+            bar->ResetStretch();
+    }
+    SetUpdateFlags(kAllFormatting);
+}
+
+void Piece::ClearAllUserStretches(bool wholePiece)
+{
+    int first = 0, last = NumBars() - 1;
+    if (!wholePiece) {
+        if (_selectedBlocks.empty())
+            return;
+        first = std::max(0, _selectedBlocks.front().firstBar);
+        last = std::min(last, _selectedBlocks.front().lastBar);
+    }
+    for (int b = first; b <= last; ++b)
+        _barList.GetBarChecked(b)->ResetStretch();
+    SetUpdateFlags(kAllFormatting);
+}

@@ -1,0 +1,277 @@
+// SystemLine.cpp: the rows of a system, its summed springs, the bar positions for
+// one stretch, the continuous view's fitting, and the vertical measures.
+#include "layout/format/SystemLine.h"
+
+#include "core/diag/Trace.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The room kept around a staff box for what is drawn with the staff, until the
+// rows measure their contents.
+constexpr int kExtentMargin = 300;
+constexpr int kDefaultStaffDistance = 1200;
+
+}  // namespace
+
+SystemLine::SystemLine(Piece* piece, int lineIndex, int firstBar, int lastBar, int x, int width)
+    : _pPiece(piece), _lineIndex(lineIndex), _firstBar(firstBar), _lastBar(lastBar), _x(x), _width(width),
+      _fullWidth(width)
+{
+    BuildRows();
+    UpdateStaffSeparators();
+    UpdateBounds();
+}
+
+void SystemLine::BuildRows()
+{
+    const int staves = _pPiece ? _pPiece->NumStaves() : 0;
+    _hidden.reset();
+    for (int s = 0; s < staves && s < 128; ++s)
+        if (_pPiece->GetStaff(s)->_hide)
+            _hidden.set(static_cast<size_t>(s));
+    if (staves > 0 && static_cast<int>(_hidden.count()) >= std::min(staves, 128))
+        _hidden.reset(0);   // a system shows at least its first staff
+    _staffToRow.assign(static_cast<size_t>(staves), 255);
+    _rowToStaff.clear();
+    _rows.clear();
+    int offset = 0;
+    for (int s = 0; s < staves; ++s) {
+        if (IsStaffHidden(s))
+            continue;
+        const MasterStaff* staff = _pPiece->GetStaff(s);
+        if (!_rows.empty())
+            offset += staff->_dy > 0 ? staff->_dy : kDefaultStaffDistance;
+        SystemRow row;
+        row.staff = s;
+        row.offset = offset;
+        // The reference line is the bottom line: the staff box lies above it.
+        row.upperStaff = -(staff->_height > 0 ? staff->_height : staff->_size);
+        row.lowerStaff = 0;
+        row.upperExtent = row.upperStaff - kExtentMargin;
+        row.lowerExtent = row.lowerStaff + kExtentMargin;
+        _staffToRow[static_cast<size_t>(s)] = static_cast<unsigned char>(_rows.size());
+        _rowToStaff.push_back(static_cast<unsigned char>(s));
+        _rows.push_back(row);
+    }
+}
+
+int SystemLine::RowOfStaff(int staff) const
+{
+    if (staff < 0 || staff >= static_cast<int>(_staffToRow.size()))
+        return -1;
+    const int row = _staffToRow[static_cast<size_t>(staff)];
+    return row == 255 ? -1 : row;
+}
+
+MasterBar* SystemLine::GetBar(int index) const
+{
+    return _pPiece->GetBarList().GetBar(static_cast<unsigned>(index));
+}
+
+MasterBar* SystemLine::GetNextBar() const
+{
+    return GetBar(_lastBar + 1);
+}
+
+void SystemLine::AccumulateSprings(std::vector<DynDist>& out) const
+{
+    const MasterBarList& bars = _pPiece->GetBarList();
+    const int n = NumBars();
+    out.assign(static_cast<size_t>(n + 2), DynDist());
+    if (n < 1)
+        return;
+    out[1] = n == 1 ? bars.GetBarSpringAlone(_firstBar) : bars.GetBarSpringAtLineStart(_firstBar);
+    for (int k = 2; k <= n - 1; ++k) {
+        out[static_cast<size_t>(k)] = out[static_cast<size_t>(k - 1)];
+        out[static_cast<size_t>(k)].Add(bars.GetBarSpringInside(_firstBar + k - 1));
+    }
+    if (n >= 2) {
+        out[static_cast<size_t>(n)] = out[static_cast<size_t>(n - 1)];
+        out[static_cast<size_t>(n)].Add(bars.GetBarSpringAtLineEnd(_lastBar));
+    }
+    out[static_cast<size_t>(n + 1)] = out[static_cast<size_t>(n)];
+    out[static_cast<size_t>(n + 1)].AddFixed(GetNextBar()->_layout[MasterBar::kClosingWidth]);
+}
+
+void SystemLine::SetBarPositions(const std::vector<DynDist>& springs, double stretch)
+{
+    const int n = NumBars();
+    _stretch = stretch;
+    GetBar(_firstBar)->_xPos = 0;
+    for (int k = 1; k <= n - 1; ++k)
+        GetBar(_firstBar + k)->_xPos = springs[static_cast<size_t>(k)].GetForStretch(stretch);
+    const int endX = springs[static_cast<size_t>(n)].GetForStretch(stretch);
+    MasterBar* next = GetNextBar();
+    next->_systemEndX = endX;
+    _width = _fullWidth = endX + next->_layout[MasterBar::kClosingWidth];
+    for (int k = 0; k < n; ++k) {
+        MasterBar* bar = GetBar(_firstBar + k);
+        bar->_firstLineBar = k == 0 ? 1 : 0;
+        if (!bar->_springs.empty())
+            bar->ApplyStretch(stretch);
+        bar->_endX = k == n - 1 ? endX : GetBar(_firstBar + k + 1)->_xPos;
+        bar->_centreX = (bar->GetContentXPos() + bar->_endX) / 2;
+    }
+}
+
+void SystemLine::Justify(double stretch)
+{
+    std::vector<DynDist> springs;
+    AccumulateSprings(springs);
+    SetBarPositions(springs, stretch);
+}
+
+void SystemLine::JustifyToWidth()
+{
+    std::vector<DynDist> springs;
+    AccumulateSprings(springs);
+    double s = springs.back().GetStretchFor(_width);
+    _tooWide = false;
+    if (s < -1.0) {
+        Trace("* * * ACHTUNG: Zeile zu breit!!! Dehnfaktor wurde angepaßt. * * * \n");
+        Trace("iSystem=%d : f = %g -> -1.0\n", _lineIndex, s);
+        s = -1.0;
+        _tooWide = true;
+    }
+    SetBarPositions(springs, s);
+}
+
+int SystemLine::GetNaturalLength() const
+{
+    std::vector<DynDist> springs;
+    AccumulateSprings(springs);
+    return springs.back()._d;
+}
+
+void SystemLine::FillToWidth(int width)
+{
+    _lastBar = _pPiece->NumBars() - 1;
+    std::vector<DynDist> springs;
+    AccumulateSprings(springs);
+    const int n = NumBars();
+    int beyond = _lastBar;
+    for (int k = 0; k <= n; ++k) {
+        if (width < springs[static_cast<size_t>(k)]._d) {
+            beyond = _firstBar + k - 1;
+            break;
+        }
+    }
+    _firstBarBeyond = beyond;
+    _lastFittingBar = beyond == _lastBar && width >= springs[static_cast<size_t>(n)]._d ? _lastBar
+                                                                                         : std::max(_firstBar, beyond - 1);
+    _smallestLastBar = _firstBar;
+    _lastBar = std::min(std::max(_smallestLastBar, beyond), _pPiece->NumBars() - 1);
+}
+
+int SystemLine::FindStartForWidth(int width)
+{
+    const int savedLast = _lastBar;
+    _lastBar = _pPiece->NumBars() - 1;
+    std::vector<DynDist> springs;
+    AccumulateSprings(springs);
+    const int n = NumBars();
+    const int total = springs.back()._d;
+    for (int k = n; k >= 0; --k) {
+        if (total - springs[static_cast<size_t>(k)]._d > width) {
+            _lastBar = savedLast;
+            return _firstBar + k + 2;
+        }
+    }
+    return _firstBar;
+}
+
+void SystemLine::SetY(int y)
+{
+    _y = _rows.empty() ? y : std::max(y, -_rows.front().upperStaff);
+}
+
+int SystemLine::GetHeightAbove() const
+{
+    return _rows.empty() ? 0 : -_rows.front().upperStaff;
+}
+
+int SystemLine::GetBottomOffset() const
+{
+    return _rows.empty() ? 0 : _rows.back().offset + _rows.back().lowerStaff;
+}
+
+int SystemLine::GetFirstStaffTop() const
+{
+    return _rows.empty() ? 0 : _rows.front().offset + _rows.front().upperStaff;
+}
+
+int SystemLine::GetLastStaffOffset() const
+{
+    return _rows.empty() ? 0 : _rows.back().offset;
+}
+
+int SystemLine::GetStaffY(int row) const
+{
+    if (_rows.empty())
+        return _y;
+    if (row < 0 || row >= NumRows())
+        row = NumRows() - 1;
+    return _rows[static_cast<size_t>(row)].offset + _y;
+}
+
+void SystemLine::UpdateBounds()
+{
+    if (_rows.empty()) {
+        _boundsTop = _boundsBottom = _staffTop = _staffBottom = 0;
+        return;
+    }
+    _staffTop = _boundsTop = 0;
+    bool first = true;
+    for (const SystemRow& r : _rows) {
+        if (first || r.offset + r.upperStaff < _staffTop)
+            _staffTop = r.offset + r.upperStaff;
+        if (first || r.offset + r.upperExtent < _boundsTop)
+            _boundsTop = r.offset + r.upperExtent;
+        first = false;
+    }
+    _staffBottom = _rows.back().offset + _rows.back().lowerStaff;
+    _boundsBottom = _rows.back().offset + _rows.back().lowerExtent;
+}
+
+void SystemLine::UpdateStaffSeparators()
+{
+    if (_rows.empty())
+        return;
+    _rows.front().upperLimit = _rows.front().offset + _rows.front().upperExtent;
+    for (size_t i = 1; i < _rows.size(); ++i) {
+        const int middle = (_rows[i - 1].offset + _rows[i].offset + _rows[i].upperStaff) / 2;
+        _rows[i - 1].lowerLimit = middle;
+        _rows[i].upperLimit = middle;
+    }
+    _rows.back().lowerLimit = _rows.back().offset + _rows.back().lowerExtent;
+}
+
+bool SystemLine::EnforceStaffDistances()
+{
+    bool moved = false;
+    for (size_t i = 1; i < _rows.size(); ++i) {
+        const MasterStaff* staff = _pPiece->GetStaff(_rows[i].staff);
+        const int setting = staff->_dy > 0 ? staff->_dy : kDefaultStaffDistance;
+        const int byExtents = _rows[i - 1].lowerExtent - _rows[i].upperExtent + 60;
+        if (byExtents > setting)
+            moved = true;
+        _rows[i].offset = _rows[i - 1].offset + std::max(setting, byExtents);
+    }
+    UpdateStaffSeparators();
+    UpdateBounds();
+    return moved;
+}
+
+std::string SystemLine::DumpText() const
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "\n    System %d: y0=%d, h=%d, ya=%d, ye=%d bars %d..%d x=%d w=%d", _lineIndex, _y,
+                  GetHeight(), _boundsTop, _boundsBottom, _firstBar, _lastBar, _x, _width);
+    return line;
+}

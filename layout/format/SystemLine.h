@@ -1,0 +1,107 @@
+// SystemLine.h: one system (line) of a piece: its bars, the staves shown in it,
+// the positions of its bars for one stretch factor, and its place on the page.
+#pragma once
+
+#include "voices/DynDist.h"
+
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Piece;
+class MasterBar;
+
+// One shown staff of a system: its staff, its reference line relative to the
+// system's y, and its staff box and reach above and below that line.
+struct SystemRow
+{
+    int staff = 0;
+    int offset = 0;
+    int upperStaff = 0;     // top of the staff box (negative: above the line)
+    int lowerStaff = 0;     // bottom of the staff box
+    int upperExtent = 0;    // the reach of everything drawn with the staff
+    int lowerExtent = 0;
+    int upperLimit = 0;     // separators to the neighbouring rows
+    int lowerLimit = 0;
+};
+
+class SystemLine
+{
+public:
+    SystemLine(Piece* piece, int lineIndex, int firstBar, int lastBar, int x, int width);
+    SystemLine(const SystemLine&) = delete;
+    SystemLine& operator=(const SystemLine&) = delete;
+
+    // -- spacing and justification
+    // A[0] = 0, A[k] the spring from the system start to the end of its k-th bar,
+    // A[n + 1] the whole system with the closing width of the bar after it.
+    void AccumulateSprings(std::vector<DynDist>& out) const;
+    void Justify(double stretch);
+    void JustifyToWidth();
+    int GetNaturalLength() const;
+    // Continuous view: the last bar becomes the one cut by the edge at `width`.
+    void FillToWidth(int width);
+    int FindStartForWidth(int width);
+
+    // -- bars
+    int GetFirstBar() const { return _firstBar; }
+    int GetLastBar() const { return _lastBar; }
+    int NumBars() const { return _lastBar - _firstBar + 1; }
+    MasterBar* GetBar(int index) const;
+    MasterBar* GetNextBar() const;
+
+    // -- vertical placement
+    void SetY(int y);
+    void SetYFromTop(int top) { _y = top + GetHeightAbove(); }
+    int GetY() const { return _y; }
+    int GetHeightAbove() const;
+    int GetBottomOffset() const;
+    int GetHeight() const { return GetBottomOffset() + GetHeightAbove(); }
+    int GetBottom() const { return GetBottomOffset() + _y; }
+    int GetFirstStaffTop() const;
+    int GetLastStaffOffset() const;
+    int GetStaffBoxTop() const { return _staffTop; }
+    int GetStaffY(int row) const;
+    void UpdateBounds();
+    void UpdateStaffSeparators();
+    bool EnforceStaffDistances();
+
+    // -- rows
+    int NumRows() const { return static_cast<int>(_rows.size()); }
+    const SystemRow& GetRow(int i) const { return _rows.at(static_cast<size_t>(i)); }
+    bool IsStaffHidden(int staff) const { return staff >= 0 && staff < 128 && _hidden.test(static_cast<size_t>(staff)); }
+    int RowOfStaff(int staff) const;    // -1 when the staff is not shown
+
+    std::string DumpText() const;
+
+    Piece* _pPiece = nullptr;
+    int _lineIndex = 0;
+    int _firstBar = 0;
+    int _lastBar = 0;
+    int _x = 0;
+    int _y = 0;
+    int _width = 0;
+    int _fullWidth = 0;
+    int _firstBarBeyond = -1;           // continuous view
+    int _lastFittingBar = 0;
+    int _smallestLastBar = -1;
+    int _nameMode = 0;                  // 0 none, 1 abbreviations, 2 full names
+    std::bitset<128> _hidden;
+    std::vector<unsigned char> _staffToRow;   // 255: not shown
+    std::vector<unsigned char> _rowToStaff;
+    std::vector<SystemRow> _rows;
+    int _pageIndex = -1;
+    int _topSpace = 0;
+    int _bottomSpace = 0;
+    int _distanceToNext = 0;
+    bool _userSpacing = false;
+    bool _tooWide = false;
+    double _stretch = 0.0;
+    // bounding box and staff box, relative to the system's origin
+    int _boundsTop = 0, _boundsBottom = 0, _staffTop = 0, _staffBottom = 0;
+
+private:
+    void BuildRows();
+    void SetBarPositions(const std::vector<DynDist>& springs, double stretch);
+};

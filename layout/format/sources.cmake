@@ -1,0 +1,11 @@
+list(APPEND LAYOUT_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/BarListSprings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DistanceTable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LayoutFormatter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LineBreaking.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PieceFormatDriver.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PieceLineBreaking.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PiecePages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PiecePrepare.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SystemLine.cpp
+)
