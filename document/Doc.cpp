@@ -56,6 +56,7 @@ void Doc::Reset()
 void Doc::Clear()
 {
     _activePiece.index = -1;
+    _vlist.clear();
     _pieces.clear();
     _deferredCommands.clear();
 }
@@ -165,6 +166,20 @@ Piece* Doc::AddPiece(std::unique_ptr<Piece> piece, int at)
     if (at < 0 || at > NumPieces())
         at = NumPieces();
     Piece* p = piece.get();
+    p->_pDoc = this;
+    // In the vertical list an appended piece goes to the end; an inserted one right
+    // after the piece before it, or before the first piece.
+    int place = NumVListElements();
+    if (at < NumPieces() && at > 0) {
+        const int before = FindVListIndexOfPiece(_pieces[static_cast<size_t>(at - 1)].get());
+        if (before >= 0)
+            place = before + 1;
+    } else if (at < NumPieces()) {
+        const int first = FindVListIndexOfPiece(_pieces.front().get());
+        if (first >= 0)
+            place = first;
+    }
+    _vlist.insert(_vlist.begin() + place, VListPtr(p));
     _pieces.insert(_pieces.begin() + at, std::move(piece));
     if (_activePiece.index >= at)
         ++_activePiece.index;
@@ -177,6 +192,9 @@ std::unique_ptr<Piece> Doc::RemovePieceAt(int i)
     GetPiece(i);
     std::unique_ptr<Piece> piece = std::move(_pieces[static_cast<size_t>(i)]);
     _pieces.erase(_pieces.begin() + i);
+    const int listIndex = FindVListIndexOfPiece(piece.get());
+    if (listIndex >= 0)
+        _vlist.erase(_vlist.begin() + listIndex);
     piece->_isActive = false;
     if (_activePiece.index > i || _activePiece.index >= NumPieces())
         --_activePiece.index;

@@ -20,7 +20,10 @@ struct CommentedInt;
 class MusicFontManager;
 class ParTab;
 class Piece;
+class TextParams;
 class TextStyleManager;
+class VListElement;
+class VText;
 
 // Views learn of changes only through this interface.
 class DocObserver
@@ -37,6 +40,22 @@ public:
     virtual ~StaffheightObserver() = default;
     virtual void OnStaffheightChanged() = 0;
 };
+
+// Where a piece stands: its index among the pieces, in the vertical list, and
+// its ordinal among the list's pieces (-1 each when it is not there).
+struct PiecePosition
+{
+    int pieceIndex = -1;
+    int listIndex = -1;
+    int ordinal = -1;
+};
+
+// The vertical list owns its elements except the pieces, which the piece list owns.
+struct VListDeleter
+{
+    void operator()(VListElement* element) const;
+};
+using VListPtr = std::unique_ptr<VListElement, VListDeleter>;
 
 // The document's active piece: an index into the pieces, -1 for none.
 struct ActivePiece
@@ -189,6 +208,54 @@ public:
     void SaveToBINFile(const std::string& path, bool asCopy);
     bool ReadPieceSnapshot(BinaryStream& s);
     bool ReadVoiceSnapshot(BinaryStream& s);
+
+    // -- the vertical list (DocVList.cpp): pieces, page texts, skips, page breaks, shapes and
+    // free symbols in page order. Pieces enter and leave it with AddPiece and RemovePieceAt.
+    int NumVListElements() const { return static_cast<int>(_vlist.size()); }
+    VListElement* GetVListElement(int index) const;          // throws std::out_of_range
+    int FindVListElement(const VListElement* element) const; // -1 when absent
+    int FindVListIndexOfPiece(const Piece* piece) const;     // -1 when absent
+    PiecePosition FindNthPiece(int n) const;
+    PiecePosition FindPiecePosition(const Piece* piece) const;
+    // Takes an element that is not a piece; at = -1 appends. Returns it.
+    VListElement* InsertVListElement(std::unique_ptr<VListElement> element, int at = -1);
+    // Deletes the element (not a piece) at the index; -1 is the last one; then asks for a reformat.
+    void DeleteVListElement(int index);
+    // Takes the element (not a piece) out of the list and hands it over.
+    std::unique_ptr<VListElement> TakeVListElement(int index);
+    // A page text in the flow, first in the list (atTop) or last.
+    VText* AddVText(const TextParams& params, bool atTop);
+    // A free element at its place for the page, which it keeps as its first page.
+    VListElement* InsertIntoVList(std::unique_ptr<VListElement> element, int page);
+    void MoveToPosition(VListElement* element);
+    void InsertPageBreakBefore(const VListElement* element);
+    bool RemovePageBreakBefore(const VListElement* element);
+    bool MoveFreeElement(VListElement* element, int step);
+    void FixPages();
+    void UnfixPages();
+    int SortVList();
+    void ShiftFreeElements(int fromPage, int count);
+    VText* FindContentsText() const;
+    void DumpVList() const;
+    void BroadcastPageFormat();
+    // Marks the layout as outdated and tells the views.
+    void RequestReformat();
+    // The vertical layout that places the list on pages (installed by the layout library;
+    // without one, elements keep the pages they have).
+    using VerticalLayoutFn = void (*)(Doc&);
+    static void SetVerticalLayout(VerticalLayoutFn layout);
+    void RunVerticalLayout();
+
+    // -- page format (DocVList.cpp)
+    void SetPageFormat(int width, int height, int left, int right, int top, int bottom);
+    void SetDefaultPageFormat() { SetPageFormat(21000, 29700, 1000, 1000, 1200, 1500); }
+    int GetLeftMargin(int page) const;
+    int GetTypeAreaWidth() const { return _printableWidth; }
+    void SetDefaultHeaderFooter();
+    std::string ExpandPageFields(const std::string& pattern, int pageNumber) const;
+
+    std::vector<VListPtr> _vlist;
+    bool _reformatPending = false;
 
 private:
     std::vector<DocObserver*> _observers;

@@ -61,7 +61,7 @@ Piece* Doc::CopyActivePiece(bool withoutHeaderTexts)
     if (!source)
         return nullptr;
     std::unique_ptr<Piece> copy = CopyOfPiece(*source);
-    if (copy->_type == 2) {
+    if (copy->_placement == VListElement::kFixed) {
         // A copied free piece does not cover its source.
         copy->_pos.x += 300;
         copy->_pos.y += 300;

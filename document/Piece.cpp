@@ -21,8 +21,11 @@
 #include <stdexcept>
 
 Piece::Piece(Doc* doc)
-    : _pDoc(doc), _pStyles(doc ? doc->_pTextStyles.get() : nullptr)
+    : VListElement(doc, kFlow), _pStyles(doc ? doc->_pTextStyles.get() : nullptr)
 {
+    // A piece keeps its pre-space at a page top, and counts its pages from 0.
+    _dropTopSpace = false;
+    _pageFrom = _pageTo = 0;
     _barList.Init(this, &_staves, &_voices);
     if (doc)
         _distanceTable = doc->_distances;

@@ -13,6 +13,7 @@
 #include "document/RecordSettings.h"
 #include "document/BarRangeList.h"
 #include "document/SmallRecords.h"
+#include "layout/vlist/VListElement.h"
 #include "layout/format/DistanceTable.h"
 #include "voices/EventRange.h"
 #include "notation/ChordBase.h"
@@ -90,7 +91,9 @@ struct SelectedBlock
     int32_t firstBar = 0, firstStaff = 0, lastBar = 0, lastStaff = 0;
 };
 
-class Piece
+// A piece is an element of the document's vertical list (kind 0); its placement
+// is the kind "Music" (0), "AddMusic" (1) or "FreePiece" (2).
+class Piece : public VListElement
 {
 public:
     // The largest piece the editor works with.
@@ -105,7 +108,7 @@ public:
     };
 
     explicit Piece(Doc* doc);
-    ~Piece();
+    ~Piece() override;
     Piece(const Piece&) = delete;
     Piece& operator=(const Piece&) = delete;
 
@@ -350,7 +353,6 @@ public:
     static int FindNearestIndex(const std::vector<int>& list, int value);
     std::string TocEntry(int page, const std::string& title) const;   // empty when the piece gives none
 
-    Doc* _pDoc = nullptr;
     TextStyleManager* _pStyles = nullptr;
     MasterBarList _barList;
     std::vector<MasterStaff*> _staves;          // owned; deleted in ~Piece
@@ -358,14 +360,11 @@ public:
     int32_t _refStaff = -1;
     bool _isActive = false;
 
-    // placement in the vertical list
-    unsigned char _type = 0;                    // 0 Music, 1 AddMusic, 2 FreePiece
+    // placement in the vertical list (the element fields are the base's)
     CPoint _pos{0, 0};
     int32_t _w = -1;
     int32_t _hsize = -1;
     int32_t _yStart = -1;
-    int32_t _preSpace = 0;
-    bool _discardable = false;
     int32_t _moving = 0;
 
     // layout settings
@@ -421,11 +420,6 @@ public:
 
     // -- further settings of the native piece record and the settings tables
     // (keys of the settings table in quotes)
-    unsigned char _origin = 0;                  // "origin"
-    int32_t _page = 0, _lastPage = 0;           // "page": first page; last page
-    int32_t _lskip = 0, _rskip = 0;             // "leftskip", "rightskip"
-    unsigned char _elementFlags = 0;            // bit 7: no new page before the piece
-    bool _invisible = false, _unclickable = false;
     bool _hcenter = false;                      // "hcenter"
     bool _stepMode = false;                     // step-mode cursor: on, staff, bar
     int32_t _stepStaff = 0, _stepBar = 0;
@@ -524,11 +518,23 @@ public:
     std::shared_ptr<PieceLayout> _format;        // shared: the type is complete only in layout/format
 
     // -- native record (PieceNative.cpp) and settings tables
-    void Write(BinaryStream& s);
+    void Write(BinaryStream& s) override;
     void Read(BinaryStream& s);
     void SerializeSettings(BinaryStream& s);
     void SerializeAdditions(BinaryStream& s);
     void SerializeElementFields(BinaryStream& s);
+
+    // -- the piece as an element of the vertical list (DocVList.cpp)
+    using VListElement::OnPageFormatChanged;
+    void Read(BinaryStream& s, Doc* doc) override;
+    int GetY() const override;
+    void SetOrigin(CPoint p) override { _pos = p; }
+    // The pre-space (left out at a page top when it may be dropped) and the height of the
+    // first system that the layout gives the piece.
+    int GetHeight(bool atPageTop) const override;
+    int32_t GetKind() const override { return kPiece; }
+    int GetBottom() const override;
+    void Dump() const override;
     void ReadSelection(BinaryStream& s);
     void WriteVoiceSnapshot(BinaryStream& s, const Voice& voice);
     bool ReadVoiceSnapshot(BinaryStream& s);
@@ -538,3 +544,9 @@ public:
     void EnsureVoices();
     Voice* AddVoice(int staff);
 };
+
+protected:
+    // The y the vertical formatting gives the piece; the pre-space counts unless the
+    // piece starts a page and may drop it.
+    void SetElementY(int y) override;
+    void FormatElement() override { Format(); }

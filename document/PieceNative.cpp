@@ -278,17 +278,7 @@ void Piece::SerializeAdditions(BinaryStream& s)
 
 void Piece::SerializeElementFields(BinaryStream& s)
 {
-    s.Serialize(_type);
-    s.Serialize(_elementFlags);
-    s.Serialize(_origin);
-    s.Serialize(_preSpace);
-    s.Serialize(_lskip);
-    s.Serialize(_rskip);
-    s.Serialize(_page);
-    s.Serialize(_lastPage);
-    s.Serialize(_discardable);
-    s.SerializeRawBool(_invisible);
-    s.SerializeRawBool(_unclickable);
+    VListElement::Serialize(s);
 }
 
 // -- the whole piece
@@ -602,8 +592,8 @@ std::unique_ptr<ParTab> Piece::MakeLayoutParTab()
     tab->AddInt("stretch", &_stretch);
     tab->AddInt("userlines", &_userLines);
     tab->AddBool("controllines", &_controlLines);
-    tab->AddInt("leftskip", &_lskip);
-    tab->AddInt("rightskip", &_rskip);
+    tab->AddInt("leftskip", &lskip);
+    tab->AddInt("rightskip", &rskip);
     tab->AddNamedUChar("linebreaks", &_lineBreakMode, &kLineBreak);
     tab->AddInt("barsPerLine", &_barsPerLine);
     return tab;
@@ -616,8 +606,8 @@ std::unique_ptr<ParTab> Piece::MakeParTab()
     tab->AddLong("x", &_pos.x);
     tab->AddLong("y", &_pos.y);
     tab->AddInt("w", &_w);
-    tab->AddChar("origin", reinterpret_cast<char*>(&_origin));
-    tab->AddInt("page", &_page);
+    tab->AddChar("origin", reinterpret_cast<char*>(&origin));
+    tab->AddInt("page", &_pageFrom);
     tab->AddNamedChar("hideemptylines", AsChar(&_hideEmptyLines), &kHideEmptyLines);
     tab->AddBool("swing", &p.swing);
     tab->AddBool("keeptiming", &p.keepTiming);
@@ -660,8 +650,8 @@ std::unique_ptr<ParTab> Piece::MakeParTab()
     tab->AddInt("hsize", &_hsize);
     tab->AddNamedUChar("wmode", &_wmode, &kWidthMode);
     tab->AddInt("stretch", &_stretch);
-    tab->AddInt("leftskip", &_lskip);
-    tab->AddInt("rightskip", &_rskip);
+    tab->AddInt("leftskip", &lskip);
+    tab->AddInt("rightskip", &rskip);
     tab->AddBool("hcenter", &_hcenter);
     tab->AddChar("postspacing", reinterpret_cast<char*>(&_postSpacing));
     tab->AddInt("postmingap", &_postMinGap);

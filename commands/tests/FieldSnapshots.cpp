@@ -14,7 +14,7 @@ void PieceFields(BinaryStream& s, Piece& piece)
 {
     int32_t bars = piece.NumBars();
     s.Serialize(bars);
-    s.Serialize(piece._type);
+    s.Serialize(piece._placement);
     s.Serialize(piece._comment);
     s.Serialize(piece._barsPerLine);
     if (!s._writing)
@@ -71,7 +71,7 @@ void FieldSnapshots::RestoreDoc(Doc& doc, const std::string& bytes)
 std::string FieldSnapshots::TakePiece(Piece& piece)
 {
     return Write([&](BinaryStream& s) {
-        int32_t mode = piece._type == 0 ? 0 : 3 - piece._type;
+        int32_t mode = piece._placement == 0 ? 0 : 3 - piece._placement;
         int32_t index = piece._pDoc->GetPieceIndex(&piece);
         s.Serialize(mode);
         s.Serialize(index);

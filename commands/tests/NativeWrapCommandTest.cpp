@@ -66,7 +66,7 @@ TEST_F(NativeWrapTest, EachWrapPutsBackTheDocumentBytes)
 
 TEST_F(NativeWrapTest, AnAddedPieceIsWrappedWholeAndReallyRestored)
 {
-    piece()._type = 1;   // added to the piece before it: its own snapshot could not be put back
+    piece()._placement = 1;   // added to the piece before it: its own snapshot could not be put back
     const std::string before = State();
     auto command = std::make_unique<PieceWrapCommand>(&piece(), "Edit");
     EXPECT_TRUE(command->WrapsWholeDocument());

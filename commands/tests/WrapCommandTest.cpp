@@ -80,7 +80,7 @@ TEST(WrapCommand, FreeAndAddedPiecesAreRestoredThroughTheDocument)
         FieldSnapshots snaps;
         ScopedSnapshots hook(&snaps);
         auto doc = MakeDoc(2);
-        doc->GetPiece(1)->_type = type;
+        doc->GetPiece(1)->_placement = type;
         const std::string before = snaps.TakeDoc(*doc);
         PieceWrapCommand command(doc->GetPiece(1), "Free");
         doc->GetPiece(1)->_comment = "changed";

@@ -47,7 +47,7 @@ PieceWrapCommand::PieceWrapCommand(Piece* piece, const char* caption)
     : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _piece(piece)
 {
     TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
-    _wholeDoc = piece->_type != 0;
+    _wholeDoc = piece->_placement != VListElement::kFlow;
     if (!AppSettings::_noUndo)
         _before = _wholeDoc ? TheSnapshots().TakeDoc(*_doc) : TheSnapshots().TakePiece(*piece);
 }

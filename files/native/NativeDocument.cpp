@@ -12,10 +12,12 @@
 #include "files/native/DocScriptSettings.h"
 #include "files/native/NativeContainer.h"
 #include "files/native/NativeHeader.h"
+#include "layout/vlist/VListElement.h"
 #include "platform/FileOps.h"
 #include "text/TextFontManager.h"
 #include "text/TextStyleManager.h"
 #include "text/TextStyleSlot.h"
+#include "text/VText.h"
 
 #include <sys/statvfs.h>
 
@@ -73,6 +75,41 @@ void ApplyAppendedStyles(Doc& doc)
     doc._pImportedTextStyles.reset();
 }
 
+// A page text, page break or skip of the element loop. Shapes and free symbols
+// have no model here yet: they are stepped over whole and named.
+void ReadOtherElement(Doc& doc, BinaryStream& s, EndOffsetBlock& block, int index, int32_t kind, bool append,
+                      int pagesBefore)
+{
+    std::unique_ptr<VListElement> element;
+    switch (kind) {
+    case VListElement::kText: element = std::make_unique<VText>(&doc, TextParams(), VListElement::kFlow); break;
+    case VListElement::kPageBreak: element = std::make_unique<Formfeed>(&doc); break;
+    case VListElement::kSkip: element = std::make_unique<VSkip>(&doc); break;
+    default:
+        ReportProblem("Document element %d of kind %d skipped: not supported.", index, kind);
+        block.SkipToEnd();
+        return;
+    }
+    try {
+        element->Read(s, &doc);
+    } catch (const std::exception& e) {
+        ReportProblem(_7_("Error while loading.\\Document-Element %d crashed.", "", "", "", "", "", ""), index);
+        ReportProblem("%s", e.what());
+        block.SkipToEnd();
+        return;
+    }
+    if (s.GetPos() != block.EndPosition()) {
+        ReportProblem(_7_("Error while loading.\\Document-Element %d crashed.", "", "", "", "", "", ""), index);
+        block.SkipToEnd();
+        return;
+    }
+    if (append && element->_placement == VListElement::kFixed) {
+        element->_pageFrom += pagesBefore;
+        element->_pageTo += pagesBefore;
+    }
+    doc.InsertVListElement(std::move(element));
+}
+
 // The element loop and trailer of the body.
 void ReadElements(Doc& doc, BinaryStream& s, bool append, bool onlyPiece, int piecesBefore, int pagesBefore)
 {
@@ -99,10 +136,7 @@ void ReadElements(Doc& doc, BinaryStream& s, bool append, bool onlyPiece, int pi
                     "", "", "", ""),
                 i, kind));
         if (kind != kPieceElement) {
-            // Page-flow texts, page breaks, shapes, skips and free symbols have
-            // no model here yet: they are stepped over whole and named.
-            ReportProblem("Document element %d of kind %d skipped: not supported.", i, kind);
-            block.SkipToEnd();
+            ReadOtherElement(doc, s, block, i, kind, append, pagesBefore);
             continue;
         }
         auto piece = std::make_unique<Piece>(&doc);
@@ -121,9 +155,9 @@ void ReadElements(Doc& doc, BinaryStream& s, bool append, bool onlyPiece, int pi
             block.SkipToEnd();
             continue;
         }
-        if (append && piece->_type == 2) {
-            piece->_page += pagesBefore;
-            piece->_lastPage += pagesBefore;
+        if (append && piece->_placement == VListElement::kFixed) {
+            piece->_pageFrom += pagesBefore;
+            piece->_pageTo += pagesBefore;
         }
         doc.AddPiece(std::move(piece));
         if (onlyPiece)
@@ -287,14 +321,14 @@ void Doc::WriteBinary(BinaryStream& s)
 {
     NativeHeader().Write(s);
     SerializeDocData(s);
-    int32_t count = NumPieces();
+    int32_t count = NumVListElements();
     s.Serialize(count);
-    for (auto& piece : _pieces) {
+    for (VListPtr& element : _vlist) {
         EndOffsetBlock block(s);
         s.SerializeMark("VOBJ");
-        int32_t kind = kPieceElement;
+        int32_t kind = element->GetKind();
         s.Serialize(kind);
-        piece->Write(s);
+        element->Write(s);
         block.End();
     }
     s.SerializeMark("TRAI");

@@ -24,7 +24,7 @@ NativeSnapshots theNativeSnapshots;
 
 int32_t PlacementCode(const Piece& piece)
 {
-    switch (piece._type) {
+    switch (piece._placement) {
     case 2: return 1;   // free piece
     case 1: return 2;   // added piece
     default: return 0;

@@ -627,12 +627,6 @@ int XMLParser::FinishImport()
         if (ovGetApp()->_extendedFunctions)
             WriteReportSection("To-Do", _toDo, false);
         WriteReportSection(_7_("Warnings", "Warnungen", "", "", "", "", ""), _warnings, false);
-        // The document keeps the report in its comment, one line per message.
-        if (_doc)
-            for (std::string text : _reportTexts) {
-                ReplaceAll(text, "\\\\", "\r\n");
-                _doc->_docComment += text;
-            }
     }
     if (_doc)
         _doc->Reformat();
@@ -677,6 +671,13 @@ void XMLParser::WriteReportSection(const std::string& title, const std::vector<s
         _reportTexts.insert(_reportTexts.begin(), text);
     else
         _reportTexts.push_back(text);
+    // The document shows the section as a page text: overlaps before the piece, the rest after it.
+    if (_doc && _doc->_pTextStyles) {
+        TextStyleManager& styles = *_doc->_pTextStyles;
+        TextParams params = TextParams::TextParamsForStyle(&styles, styles.GetErrorReportStyle());
+        params._text = text;
+        _doc->AddVText(params, atTop);
+    }
 }
 
 // ---------------------------------------------------------------- messages

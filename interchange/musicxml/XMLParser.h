@@ -392,6 +392,7 @@ public:
     class TextStyleManager* StyleManager() const;
     int ScaledTenths(double tenths) const;        // 1/100 mm, rounded
     double ScaledTenthsRaw(double tenths) const;
+    void AddPageCredit(const CreditInfo& credit, TextStyleManager& manager);
     // File text as text markup: the markup's own characters escaped, line
     // ends (unless `convertNewlines` is false) as the markup's line break.
     static std::string MarkupFromFileText(std::string_view text, bool convertNewlines = true);

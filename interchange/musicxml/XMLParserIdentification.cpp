@@ -15,6 +15,7 @@
 #include "text/MarkupReader.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
+#include "text/VText.h"
 #include "text/TextStyleSlot.h"
 
 #include <cmath>
@@ -354,17 +355,12 @@ void XMLParser::ApplyCredits()
     TextStyleManager* manager = StyleManager();
     if (!manager)
         return;
-    bool laterPagesReported = false;
     for (const CreditInfo& credit : _credits) {
         if (credit.page >= 2) {
             // Page numbers are made by the page layout, not imported.
             if (BeginsWithDigit(credit.text) && Val(credit.text) == credit.page)
                 continue;
-            // This model keeps no free texts on later pages.
-            if (!laterPagesReported) {
-                AddToDo("credit on page 2 and later");
-                laterPagesReported = true;
-            }
+            AddPageCredit(credit, *manager);
             continue;
         }
         if (_piece->NumBars() == 0)
@@ -384,6 +380,23 @@ void XMLParser::ApplyCredits()
         text->SetPosition(x, -800);
         bar->_additions.push_back(text.release());
     }
+}
+
+// A credit of a later page becomes a text fixed on that page. MusicXML measures
+// its y up from the bottom of the paper; a page text's y runs down from the top.
+void XMLParser::AddPageCredit(const CreditInfo& credit, TextStyleManager& manager)
+{
+    TextParams params = TextParams::TextParamsForStyle(&manager, manager.GetStyleRefAt(14));
+    params.ApplyStyleDefaults();
+    params._text = credit.text;
+    credit.format.ApplyAlignmentTo(params);
+    const int height = _doc->_pageLayout.height;
+    params._x = static_cast<int>(std::trunc(ScaledTenthsRaw(credit.x)));
+    params._y = credit.y >= 0 ? height - static_cast<int>(std::trunc(ScaledTenthsRaw(credit.y)))
+                              : _doc->_pageLayout.topMargin;
+    params._origin = 1;
+    params._page = credit.page - 1;
+    _doc->InsertIntoVList(std::make_unique<VText>(_doc, params, VListElement::kFixed), credit.page - 1);
 }
 
 double XMLParser::ScaledTenthsRaw(double tenths) const

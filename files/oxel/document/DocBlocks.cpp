@@ -290,25 +290,6 @@ void DocParser::CmdUnclickable()
     nextUnclickable = true;
 }
 
-void DocParser::ApplyPendingSpacing(Piece& element)
-{
-    element._preSpace = nextPreSpace;
-    nextPreSpace = 0;
-    if (nextNoFormfeed) {
-        element._elementFlags = 255;
-        nextNoFormfeed = false;
-    }
-}
-
-void DocParser::ApplyPendingFlags(Piece& element)
-{
-    if (nextInvisible)
-        element._invisible = true;
-    if (nextUnclickable)
-        element._unclickable = true;
-    nextInvisible = nextUnclickable = false;
-}
-
 void DocParser::CmdSavetext()
 {
     savedLines.clear();

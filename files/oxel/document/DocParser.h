@@ -16,6 +16,7 @@ class LyricsList;
 class MasterStaff;
 class Piece;
 class TitleLayout;
+class VListElement;
 class Voice;
 
 // Replaces header text `slot` (0 title .. 4 copyright) of the piece by the markup; empty removes it.
@@ -97,8 +98,19 @@ public:
     void CmdInvisible();
     void CmdUnclickable();
     // The pending pre-space and no-page-break mark, and the pending flags, go to the element.
-    void ApplyPendingSpacing(Piece& element);
-    void ApplyPendingFlags(Piece& element);
+    void ApplyPendingSpacing(VListElement& element);
+    void ApplyPendingFlags(VListElement& element);
+    // -- page texts, skips and page breaks (DocPageFlow.cpp)
+    void CmdVSkip();
+    void CmdNewPage();
+    void CmdAutoNewPage();
+    void CmdText();
+    void CmdAddText();
+    void CmdPageText();
+    void ReadPlacedText(unsigned char placement);
+    void CmdVerbtext();
+    // The saved lines as one markup text, each line a markup line.
+    static std::string VerbatimMarkup(const std::vector<std::string>& lines);
     void CmdSavetext();
     void CmdScantext();
     // -- Midi and MusicXML blocks, MIDI files

@@ -108,14 +108,14 @@ void DocParser::CmdAddMusic()
 {
     BeginMusic();
     if (piece && mode == kMusic)
-        piece->_type = 1;
+        piece->_placement = VListElement::kAttached;
 }
 
 void DocParser::CmdFreePiece()
 {
     BeginMusic();
     if (piece && mode == kMusic)
-        piece->_type = 2;
+        piece->_placement = VListElement::kFixed;
 }
 
 void DocParser::ReadMusicParameters()
@@ -648,7 +648,7 @@ void DocParser::EndMusic()
     } catch (const std::exception&) {
         Error("Absturz beim Formatieren");
     }
-    if (piece->_type == 0)
+    if (piece->_placement == VListElement::kFlow)
         ApplyPendingSpacing(*piece);
     ApplyPendingFlags(*piece);
     if (midiSave || xmlSave)

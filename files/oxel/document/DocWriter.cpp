@@ -132,11 +132,26 @@ void WriteDocOxel(Doc& doc, std::ostream& out, const std::string& title, const O
         first = std::max(doc.GetActivePieceIndex(), 0);
         last = std::min(first, count - 1);
     }
-    for (int i = first; i <= last; ++i) {
-        try {
-            WritePieceOxel(*doc.GetPiece(i), out, options, count >= 2);
-        } catch (const std::exception&) {
-            ErrorBox(FormatString("Absturz beim Export des Dokumentteils i=%d", i).c_str());
+    if (options.activePieceOnly) {
+        for (int i = first; i <= last; ++i) {
+            try {
+                WritePieceOxel(*doc.GetPiece(i), out, options, count >= 2);
+            } catch (const std::exception&) {
+                ErrorBox(FormatString("Absturz beim Export des Dokumentteils i=%d", i).c_str());
+            }
+        }
+    } else {
+        // The whole vertical list: pieces, page texts, skips and page breaks in page order.
+        for (int i = 0; i < doc.NumVListElements(); ++i) {
+            VListElement* element = doc.GetVListElement(i);
+            try {
+                if (element->GetKind() == VListElement::kPiece)
+                    WritePieceOxel(static_cast<Piece&>(*element), out, options, count >= 2);
+                else
+                    element->WriteText(out);
+            } catch (const std::exception&) {
+                ErrorBox(FormatString("Absturz beim Export des Dokumentteils i=%d", i).c_str());
+            }
         }
     }
     if (!options.stripDocumentSettings)
@@ -158,17 +173,26 @@ void WritePieceHeaderText(const Piece& piece, std::ostream& out, int slot, const
 void WritePieceOxel(Piece& piece, std::ostream& out, const OxelExportOptions& options, bool several)
 {
     if (several)
-        out << "%" << std::string(10, '-') << " Page " << piece._page + 1 << " " << MinusLine(40);
+        out << "%" << std::string(10, '-') << " Page " << piece._pageFrom + 1 << " " << MinusLine(40);
     else
         out << "%" << MinusLine(50);
-    out << (piece._type == 2 ? "FreePiece" : piece._type == 1 ? "AddMusic" : "Music") << "\n";
+    // Only a piece in the flow takes the pending spacing when read back; the flags every piece.
+    if (piece._placement == VListElement::kFlow) {
+        piece.VListElement::WriteText(out);
+    } else {
+        if (piece._invisible)
+            out << "Invisible\n";
+        if (piece._unclickable)
+            out << "Unclickable\n";
+    }
+    out << (piece._placement == 2 ? "FreePiece" : piece._placement == 1 ? "AddMusic" : "Music") << "\n";
 
     if (!options.stripPieceSettings) {
         {
             // The table points into the piece: shift the two values while writing only.
             const CPoint kept = piece._pos;
             std::unique_ptr<ParTab> table = piece.MakeParTab();
-            if (piece._type == 2 && options.shiftFreePieces)
+            if (piece._placement == 2 && options.shiftFreePieces)
                 piece._pos = {kept.x + 300, kept.y + 300};
             table->SetStyle(kStyleOxelSet);
             table->Write(out, true, 1);

@@ -74,7 +74,7 @@ TEST(DocPieces, MusicParametersSetThePiece)
     EXPECT_EQ(r.P()._normalStaff, 800);
     EXPECT_EQ(r.P()._smallStaff, 500);
     EXPECT_EQ(r.P()._stretch, 3);
-    EXPECT_EQ(r.P()._type, 0);
+    EXPECT_EQ(r.P()._placement, 0);
     EXPECT_EQ(r.reader.mode, DocParser::kOuter);
 }
 
@@ -83,9 +83,9 @@ TEST(DocPieces, PieceKindsOfTheThreeKeywords)
     Reader r(std::string("Music ") + kOneBar + "End AddMusic " + kOneBar + "End FreePiece " + kOneBar + "End");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
     ASSERT_EQ(r.doc.NumPieces(), 3);
-    EXPECT_EQ(r.P(0)._type, 0);
-    EXPECT_EQ(r.P(1)._type, 1);
-    EXPECT_EQ(r.P(2)._type, 2);
+    EXPECT_EQ(r.P(0)._placement, 0);
+    EXPECT_EQ(r.P(1)._placement, 1);
+    EXPECT_EQ(r.P(2)._placement, 2);
 }
 
 TEST(DocPieces, WidthFullIsAcceptedAndOtherWordsAreErrors)
@@ -555,14 +555,14 @@ TEST(DocBlocks, PendingSpacingAndFlagsGoToTheNextPiece)
              "Unclickable VSep 5mm AddMusic Voice c | End End Music Voice c | End End");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
     ASSERT_EQ(r.doc.NumPieces(), 3);
-    EXPECT_EQ(r.P(0)._preSpace, 1000);
-    EXPECT_EQ(r.P(0)._elementFlags, 255);
+    EXPECT_EQ(r.P(0).preSpace, 1000);
+    EXPECT_EQ(r.P(0)._flags, 255);
     EXPECT_TRUE(r.P(0)._invisible);
     EXPECT_FALSE(r.P(0)._unclickable);
     // An added piece takes the flags but leaves the spacing to the next normal piece.
     EXPECT_TRUE(r.P(1)._unclickable);
-    EXPECT_EQ(r.P(1)._preSpace, 0);
-    EXPECT_EQ(r.P(2)._preSpace, 500);
+    EXPECT_EQ(r.P(1).preSpace, 0);
+    EXPECT_EQ(r.P(2).preSpace, 500);
     EXPECT_FALSE(r.P(2)._unclickable);
 }
 

@@ -85,7 +85,7 @@ TEST_F(NativeSnapshotsTest, FreeAndAddedPieceSnapshotsAreNotPutBackHere)
 {
     for (unsigned char type : {1, 2}) {
         Piece* piece = _doc.GetPiece(2);
-        piece->_type = type;
+        piece->_placement = type;
         const std::string snapshot = TheSnapshots().TakePiece(*piece);
         piece->_topDist = 9;
         EXPECT_FALSE(TheSnapshots().RestorePiece(_doc, snapshot));

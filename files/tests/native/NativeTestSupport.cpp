@@ -51,8 +51,8 @@ void FillPiece(Piece& piece, int index, bool withStaves)
     piece._bracketGroup->Add(0, 1, 0);
     piece._savedSystems = {2, 2, 0, 0};
     piece._selectedBlocks.push_back({0, 0, 1, 1});
-    piece._lskip = 100;
-    piece._page = 2;
+    piece.lskip = 100;
+    piece._pageFrom = 2;
     auto volta = std::make_unique<Volta>();
     volta->_fromBar = 1;
     volta->_toBar = 1;
