@@ -55,6 +55,26 @@ bool IsStepEnd(char c)
     return c == ' ' || c == '=' || c == '/' || c == '[' || c == ']';
 }
 
+// The number of start tags in the text, counted by the "<" that begin them:
+// the position table is reserved from it once, so a large document is never
+// copied while its table grows. Markup inside comments or CDATA only makes
+// the count a little larger.
+size_t CountStartTags(std::string_view text)
+{
+    size_t count = 0;
+    const char* s = text.data();
+    const char* const end = s + text.size();
+    while (s < end) {
+        const void* open = std::memchr(s, '<', static_cast<size_t>(end - s));
+        if (!open)
+            break;
+        s = static_cast<const char*>(open) + 1;
+        if (s < end && IsNameStart(*s))
+            ++count;
+    }
+    return count;
+}
+
 std::string Quote(std::string_view name)
 {
     std::string quoted = "'";
@@ -401,7 +421,7 @@ bool XMLDocument::ParseDocument()
     ClearCursor();
     _saved.clear();
     _table.clear();
-    _table.reserve(_doc.size() / 64 + 8);
+    _table.reserve(CountStartTags(_doc) + 1);
     _table.emplace_back();  // the document record
 
     if (_doc.size() > 0xFFFFFF00u) {
