@@ -39,6 +39,7 @@ struct RecordedGroup;
 struct StepEntryResult;
 class Event;
 class LyricsLineSettings;
+struct LyricEntry;
 class MasterBar;
 class MasterBarList;
 class MasterStaff;
@@ -160,6 +161,20 @@ public:
     void TransposeBar(int bar, const Interval& interval);
     // Every chord of the bar by 7 x octaves steps; nothing on staves without keys and clefs.
     void ShiftOctaveInBar(int bar, int octaves);
+
+    // -- lyrics across events (VoiceLyrics.cpp)
+    void CopyLyrics(const Event* source, Event* target);
+    void SetSyllableText(Event* event, const std::string& text, int line);
+    void SetHyphenSyllable(Event* event) { SetSyllableText(event, "-", 0); }
+    // The entries onto the events from `start` (null: the first) on; placed entries leave the list.
+    void AssignSyllables(std::vector<LyricEntry>& list, bool replace, Event* start);
+    // The clipboard's text read as lyrics and placed from `start` on; false without text.
+    bool PasteLyrics(Event* start);
+    std::string GetLyricsPlainText() const;   // one line per lyric line
+    void FillLinkPlaceholders();              // "-" and "_" under open hyphens and extenders
+    void LinkSyllables();
+    void RefreshLyrics();
+    void PlaceLyrics(int fromBar, int toBar);
 
     // -- every chord converted for its staff's type, tuning or drum map (VoiceStaffType.cpp)
     void SetSingleLineAll();

@@ -5,4 +5,6 @@ target_sources(tavrin_voices PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SONoteTab.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StaffSymbolDraw.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StaffRecords.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VoiceLyrics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VoiceLyricsPaste.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VoiceStaffType.cpp)

@@ -3,4 +3,5 @@ tavrin_add_test(voices_v1
     ${CMAKE_CURRENT_LIST_DIR}/EventAdditionsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SONotePitchTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StaffRecordsTest.cpp
-  DEPENDS tavrin_voices)
+    ${CMAKE_CURRENT_LIST_DIR}/VoiceLyricsTest.cpp
+  DEPENDS tavrin_voices tavrin_files)

@@ -1,0 +1,23 @@
+// VoiceLyricsPaste.cpp: lyrics pasted from the clipboard, read by the lyric text reader.
+#include "voices/Voice.h"
+
+#include "files/oxel/markup/LyricsList.h"
+#include "files/oxel/markup/LyricsReader.h"
+#include "text/TeXStreamParser.h"
+#include "text/TextBase.h"
+#include "voices/LyricEntry.h"
+
+bool Voice::PasteLyrics(Event* start)
+{
+    const TextClipboard& clipboard = TheTextClipboard();
+    if (!clipboard.HasPlainText())
+        return false;
+    TeXStreamParser in(clipboard.GetPlainText());
+    LyricsList syllables;
+    ReadLyrics(in, syllables);
+    std::vector<LyricEntry> list;
+    for (int i = 0; i < syllables.EventCount(); ++i)
+        list.push_back(LyricEntry{syllables.Take(i), false});
+    AssignSyllables(list, true, start);
+    return true;   // the entries left over are freed with the list
+}
