@@ -376,6 +376,9 @@ public:
     bool _detectSystemCollision = true, _detectStaffCollision = true;
     signed char _systemSeparator = 0;
     int32_t _normalStaff = 700, _smallStaff = 500;
+    // The current staff size: a MusicXML "staff-size" sets it as a percentage of the
+    // standard size (_normalStaff). It is not stored in files.
+    int32_t _staffSize = 700;
     int32_t _stretch = 0, _userLines = 0;
     bool _controlLines = false;
     unsigned char _wmode = 0;

@@ -11,6 +11,8 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -331,9 +333,12 @@ void XMLParser::ReadStaffDetails()
     if (_xml.FindChildElement("staff-lines") && GetChildDataInt() == 1 && staff && staff->_type != 1)
         staff->SetStaffType(1);
     _xml.SetPosition(parent, details, 0);
-    // The size is a piece setting that this model has no place for; it is reported, not applied.
-    if (_xml.FindChildElement("staff-size"))
+    // The size belongs to the piece, not to the staff: a percentage of the standard size.
+    if (_xml.FindChildElement("staff-size")) {
+        const int64_t percent = std::clamp<int64_t>(GetChildDataInt(), 0, 1000);
+        _piece->_staffSize = static_cast<int32_t>(static_cast<int64_t>(_piece->_normalStaff) * percent / 100);
         AddToDoOnce(_reportedOnce.staffSize, "staff-size");
+    }
     _xml.SetPosition(parent, details, 0);
 }
 

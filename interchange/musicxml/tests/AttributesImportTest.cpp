@@ -18,6 +18,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -289,13 +290,23 @@ TEST(AttributesImport, SingleLineStaffDetailsMakeAPercussionStaff)
     EXPECT_EQ(r.piece().GetStaff(0)->_lines, 1);
 }
 
-TEST(AttributesImport, StaffSizeIsReported)
+TEST(AttributesImport, StaffSizeSetsThePiecesCurrentSize)
 {
     AttributesReader r("<attributes><staff-details><staff-size>80</staff-size></staff-details></attributes>");
     const int before = r.piece()._normalStaff;
     r.Read();
     EXPECT_TRUE(Contains(r.parser->_toDo, "staff-size"));
+    // The standard size stays; the current size is its percentage, truncated.
     EXPECT_EQ(r.piece()._normalStaff, before);
+    EXPECT_EQ(r.piece()._staffSize, before * 80 / 100);
+    for (const auto& [text, percent] : {std::pair<const char*, int>{"75", 75}, {"67", 67}, {"150", 150}}) {
+        AttributesReader other(std::string("<attributes><staff-details><staff-size>") + text +
+                               "</staff-size></staff-details></attributes>");
+        other.piece()._normalStaff = 733;
+        other.Read();
+        EXPECT_EQ(other.piece()._staffSize, 733 * percent / 100) << text;
+        EXPECT_EQ(other.piece()._normalStaff, 733) << text;
+    }
 }
 
 TEST(AttributesImport, Transpositions)
