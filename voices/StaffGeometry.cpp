@@ -6,6 +6,7 @@
 #include "core/stream/BinaryStream.h"
 #include "document/MasterStaff.h"
 #include "layout/xdc/XDC.h"
+#include "text/TextObject.h"
 #include "voices/StaffLineList.h"
 
 #include <algorithm>
@@ -236,6 +237,22 @@ int StaffYRange::StepsAboveTop(int n) const
 int StaffYRange::StepsBelowBottom(int n) const
 {
     return StepY(-n);
+}
+
+int StaffYRange::DrawName(XDC& dc, int x, bool full) const
+{
+    const int y = _docY - Height() / 2;
+    if (TextObject* text = _staff ? (full ? _staff->GetNameText() : _staff->GetAbbrevText()) : nullptr)
+        text->Draw(dc, CPoint(x, y));
+    return y;
+}
+
+int StaffYRange::DrawGroupName(XDC& dc, int x, bool full) const
+{
+    const int y = _docY - Height() / 2;
+    if (TextObject* text = _staff ? (full ? _staff->GetNameGroupText() : _staff->GetAbbrevGroupText()) : nullptr)
+        text->Draw(dc, CPoint(x, y));
+    return y;
 }
 
 void StaffYRange::DrawStaffLines(XDC& dc, int x1, int x2, int) const

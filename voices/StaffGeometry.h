@@ -128,6 +128,11 @@ public:
     int StepsAboveTop(int n) const;
     int StepsBelowBottom(int n) const;
 
+    // The staff's name (full) or abbreviation, and its group's, centred on the staff's
+    // middle; returns that document y. A missing text draws nothing.
+    int DrawName(XDC& dc, int x, bool full) const;
+    int DrawGroupName(XDC& dc, int x, bool full) const;
+
     // Staff lines from x1 to x2 (document units), guide lines on the screen.
     void DrawStaffLines(XDC& dc, int x1, int x2, int row) const;
     void DrawDebugFrames(XDC& dc, int x1, int x2, int y) const;

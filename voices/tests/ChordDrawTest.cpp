@@ -8,6 +8,9 @@
 #include "layout/xdc/RecordingDC.h"
 #include "testing/Golden.h"
 #include "voices/GlyphMetrics.h"
+#include "voices/StaffBar.h"
+#include "voices/StaffBarLeads.h"
+#include "voices/StaffGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -260,4 +263,48 @@ TEST(ChordDraw, ColoursThroughTheRecordingDevice)
     f.Draw("a MIDI change framed by a dotted line", midi);
 
     ExpectMatchesGolden(f.dc.Text(), "voices/tests/data/chord-colours.draw");
+}
+
+TEST(ChordDraw, ABarWithItsStaffLinesAndLead)
+{
+    ChordFixture f;
+    MasterStaff& staff = *f.piece.GetStaff(0);
+    MasterBar& bar = *f.piece.GetBarList().GetBar(0u);
+    bar._key = Key(1);
+    bar._previousKey = Key(1);
+    StaffBar& sb = *staff.GetStaffBar(0);
+    sb.SetMeter(Meter(1, 3, 4));
+    sb.CalcLeads(LeadOptions::FromPiece(&f.piece));
+
+    StaffYRange range(&staff, 0, 0);
+    range.SetYRel(0);
+    range.SetDrawY(f.dc, 3000);
+    EXPECT_EQ(range.GetDrawY(), f.context.staff.staffY);
+    f.dc.Note("staff lines");
+    range.DrawStaffLines(f.dc, 1000, 7000, 0);
+    f.dc.Note("line start: clef, one sharp, 3/4");
+    sb.DrawLineStartLead(f.dc, 1000, f.context.staff);
+    const int content = 1000 + MergedLead(f.piece, 0, kLineStartLead)[LeadRecord::kTotal];
+
+    SONote& low = f.Make(kQuarterValue, {-2, 2});
+    low._xPos = 200;
+    low._notes[0]._acc = 2;
+    low._notes[0]._accX = -250;
+    low._hasAccidentals = 1;
+    f.Draw("a quarter chord from the ledger line below, its lower head sharp", low, content);
+
+    SONote& eighth = f.Make(kEighthValue, {9}, false);
+    eighth._xPos = 1500;
+    f.Draw("an eighth above the staff, stem down with its flag", eighth, content);
+
+    SONote& dotted = f.Make(NoteValue(NVQuarter, 1, 1, 1), {5});
+    dotted._xPos = 2800;
+    dotted._dotLines = {5};
+    dotted._dotCount = 1;
+    f.Draw("a dotted quarter", dotted, content);
+
+    SONote& sixteenth = f.Make(kSixteenthValue, {12});
+    sixteenth._xPos = 4200;
+    f.Draw("a sixteenth two ledger lines up", sixteenth, content);
+    ExpectMatchesGolden(f.dc.Text(), "voices/tests/data/bar.draw");
 }

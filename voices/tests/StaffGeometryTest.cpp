@@ -322,3 +322,23 @@ TEST(StaffYRange, StaffLinesThroughTheRecordingDevice)
     AppSettings::_overlayGrid = overlay;
     ExpectMatchesGolden(dc.Text(), "voices/tests/data/staff-lines.draw");
 }
+
+TEST(StaffYRange, NamesCentredOnTheStaff)
+{
+    StaffFixture f;
+    MasterStaff& staff = f.Staff();
+    StaffYRange r(&staff, 0, 0);
+    r.SetYRel(1000);
+    RecordingDC dc;
+    r.SetDrawY(dc, 2000);
+    EXPECT_EQ(r.GetDocY(), 3000);
+    EXPECT_EQ(r.DrawName(dc, 500, true), 3000 - staff._height / 2);
+    EXPECT_EQ(dc.Text(), "");   // no name: nothing drawn
+    staff.SetNames("Flute", "");
+    EXPECT_EQ(r.DrawName(dc, 500, true), 3000 - staff._height / 2);
+    EXPECT_NE(dc.Text(), "");
+    dc.Clear();
+    r.DrawName(dc, 500, false);
+    r.DrawGroupName(dc, 500, true);
+    EXPECT_EQ(dc.Text(), "");   // no abbreviation, no group name
+}
