@@ -546,10 +546,10 @@ public:
     // Every staff without a voice gets one (after reading Oxel text or a file).
     void EnsureVoices();
     Voice* AddVoice(int staff);
-};
 
 protected:
     // The y the vertical formatting gives the piece; the pre-space counts unless the
     // piece starts a page and may drop it.
     void SetElementY(int y) override;
     void FormatElement() override { Format(); }
+};
