@@ -5,6 +5,7 @@
 #include "core/text/Language.h"
 #include "document/Piece.h"
 #include "files/oxel/OxelCommandRunner.h"
+#include "platform/UiServices.h"
 #include "text/TextStyleManager.h"
 
 #include <algorithm>
@@ -209,8 +210,12 @@ Piece* Doc::GetActivePiece() const
 
 bool Doc::SetActivePiece(int index)
 {
-    if (_activePiece.locked || !IsValidPieceIndex(index) || index == _activePiece.index)
+    if (index == _activePiece.index || !IsValidPieceIndex(index))
         return false;
+    if (_activePiece.locked) {
+        TheUi().Beep();
+        return false;
+    }
     _activePiece.index = index;
     for (size_t i = 0; i < _pieces.size(); ++i)
         _pieces[i]->_isActive = static_cast<int>(i) == index;

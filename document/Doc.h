@@ -3,6 +3,7 @@
 
 #include "core/stream/CPoint.h"
 #include "core/stream/CommentedInt.h"
+#include "document/ViewFocus.h"
 #include "document/DocInfo.h"
 #include "document/HTMLExportSettings.h"
 #include "document/PageLayout.h"
@@ -97,6 +98,9 @@ public:
     std::unique_ptr<Piece> RemovePieceAt(int i);
     Piece* GetActivePiece() const;
     int GetActivePieceIndex() const { return _activePiece.index; }
+    // While locked (a recording runs), choosing another piece beeps and changes nothing.
+    void LockActivePiece() { _activePiece.locked = true; }
+    void UnlockActivePiece() { _activePiece.locked = false; }
     bool SetActivePiece(int index);               // false when locked or out of range
     void ValidateActivePiece();
 
@@ -161,6 +165,7 @@ public:
     int32_t _maxVerticalOvershoot = 0;
     int32_t _currentPage = -1;
     ActivePiece _activePiece;
+    ViewFocus _viewFocus;
     bool _fixedPages = false;
     int32_t _pieceViewWidth = -1;
     std::vector<std::string> _deferredCommands;
@@ -240,8 +245,8 @@ public:
     void BroadcastPageFormat();
     // Marks the layout as outdated and tells the views.
     void RequestReformat();
-    // The vertical layout that places the list on pages (installed by the layout library;
-    // without one, elements keep the pages they have).
+    // The vertical layout that places the list on pages: the one installed, else the
+    // document's own (ReformatDocumentVertical).
     using VerticalLayoutFn = void (*)(Doc&);
     static void SetVerticalLayout(VerticalLayoutFn layout);
     void RunVerticalLayout();

@@ -2,9 +2,8 @@
 #include "voices/NoteSpelling.h"
 
 #include "core/MusicTerms/AlterationTable.h"
+#include "document/MasterStaff.h"
 #include "voices/Event.h"
-#include "voices/Note.h"
-#include "voices/SONote.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
 
@@ -32,23 +31,17 @@ int LineOfStep(const Event& event, int step)
 
 void GetAlterationsAt(const Event& event, AlterationTable& table)
 {
+    const MasterStaff* staff = event.GetMasterStaff();
+    if (staff && event._ibar >= 0 && event._ibar < staff->NumBars() && event._time >= 0) {
+        table = staff->GetAlterationsAt(event._ibar, event._time).table;
+        return;
+    }
+    // Outside a staff only the key of the voice's bar counts.
     Key key(0);
-    const Voice* voice = event._pVoice;
-    const bool inVoice = voice && event._ibar >= 0 && event._ibar < voice->GetBarCount();
-    if (inVoice)
+    if (const Voice* voice = event._pVoice; voice && event._ibar >= 0 && event._ibar < voice->GetBarCount())
         if (const StaffBar* sb = voice->GetStaffBar(event._ibar))
             key = sb->GetKey();
     table.ResetToKey(key);
-    if (!inVoice)
-        return;
-    for (const Event* e = voice->GetBarRecord(event._ibar)._first; e && e != &event && e->_ibar == event._ibar;
-         e = e->_next) {
-        if (!e->HasPitch())
-            continue;
-        for (const Note& n : static_cast<const SONote*>(e)->_notes)
-            if (n._acc != 0)
-                table.SetAt(n._step, n.GetAccidentalAlteration());
-    }
 }
 
 SpelledKey FindNote(int key, const AlterationTable& table)

@@ -11,8 +11,8 @@ int ClefBottomStep(int clef);
 // The staff line of a pitch step at an event: its clef and octave shift.
 int LineOfStep(const Event& event, int step);
 
-// The alteration of every step in force at the event: the key of its staff bar,
-// then the accidentals its voice wrote earlier in the bar.
+// The alteration of every step in force at the event: its staff's context at its bar and
+// time (the key, then the accidentals written earlier in the bar).
 void GetAlterationsAt(const Event& event, AlterationTable& table);
 
 struct SpelledKey

@@ -10,6 +10,7 @@
 
 #include "core/app/MusicFontInstall.h"
 #include "core/app/Version.h"
+#include "core/app/ViewRequest.h"
 #include "core/diag/ProblemList.h"
 #include "platform/ScopedHook.h"
 
@@ -178,6 +179,7 @@ public:
     bool _portable = false;
     bool _beta = false;
     ProblemList _problems;  // reached by ReportProblem while this App lives
+    ViewRequest _viewRequest;   // zoom and scroll a read document asks for; applied after the start-up load
     bool _highDpi = false;
     int _dpi = -1;
     double _dpiFactor = 1.0;
