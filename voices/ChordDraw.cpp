@@ -49,6 +49,14 @@ bool AnySyllableEdited(const SONote& chord)
     return false;
 }
 
+bool StaffIndexValid(const SONote& chord)
+{
+    const Voice* voice = chord.GetVoice();
+    const Piece* piece = voice ? voice->GetPiece() : nullptr;
+    const int index = chord.GetMasterStaffIndex();
+    return piece && index >= 0 && index < piece->NumStaves();
+}
+
 // The staff the chord is drawn in; a cross-staff offset that points past the staves
 // (a damaged document) draws it in its voice's own staff.
 MasterStaff* DrawnStaff(const SONote& chord)
@@ -57,9 +65,8 @@ MasterStaff* DrawnStaff(const SONote& chord)
     const Piece* piece = voice ? voice->GetPiece() : nullptr;
     if (!piece)
         return nullptr;
-    const int index = chord.GetMasterStaffIndex();
-    if (index >= 0 && index < piece->NumStaves())
-        return piece->GetStaff(index);
+    if (StaffIndexValid(chord))
+        return piece->GetStaff(chord.GetMasterStaffIndex());
     return voice->GetMasterStaff();
 }
 
@@ -122,7 +129,7 @@ void ChordPainter::Draw(int dx)
     const COLORREF oldColor = _dc.SetTextColor(_c._color);
 
     if (voice && voice->IsOnTabStaff()) {
-        // Tablature chords draw their fret numbers elsewhere; the MIDI frame still marks them.
+        _c.DrawTab(_dc, dx);
         MidiFrame();
         _dc.SetTextColor(oldColor);
         _dc.SetBkMode(oldMode);
@@ -169,12 +176,14 @@ void ChordPainter::Draw(int dx)
         MidiFrame();
         if (DebugSwitches::_noteframe)
             DebugFrame();
-        // The arpeggio is drawn by its own shape after the chord.
     }
 
     if (invisible)
         _dc.SetTextColor(0);
     _c.DrawLyrics(_dc, _c._xPos + dx, _inactive ? 2 : 0);
+    // Attachments are placed on the chord's own staff; with a damaged cross-staff offset there is none.
+    if (!_c._additions.empty() && StaffIndexValid(_c))
+        _c.DrawAdditions(_dc, _c._xPos + _c._xShift + _c._dxUser + dx);
     _dc.SetTextColor(oldColor);
     _dc.SetBkMode(oldMode);
     _dc.SetTextAlign(oldAlign);

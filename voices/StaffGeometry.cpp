@@ -8,6 +8,7 @@
 #include "layout/xdc/XDC.h"
 #include "text/TextObject.h"
 #include "voices/StaffLineList.h"
+#include "voices/Voice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,6 +196,15 @@ void StaffYRange::Update()
     CalcElements();
     CalcAction();
     Freeze();
+}
+
+void StaffYRange::LayoutVoiceLyrics()
+{
+    if (!_staff)
+        return;
+    for (Voice* voice : _staff->_voices)
+        if (voice)
+            voice->PlaceLyrics(_firstBar, _lastBar);
 }
 
 void StaffYRange::YToStep(int y, int& residual, int& step) const

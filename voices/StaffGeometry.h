@@ -110,6 +110,8 @@ public:
     void CalcAction();
     const Range& Freeze();
     void Update();
+    // Every voice of the staff places its lyrics over the bar range.
+    void LayoutVoiceLyrics();
 
     bool IsInAction(int y) const { return _action.Contains(y - _yRel); }
     bool IsInStaffSep(int y) const { return _staffSep.Contains(y - _yRel); }

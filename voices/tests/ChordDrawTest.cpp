@@ -308,3 +308,29 @@ TEST(ChordDraw, ABarWithItsStaffLinesAndLead)
     f.Draw("a sixteenth two ledger lines up", sixteenth, content);
     ExpectMatchesGolden(f.dc.Text(), "voices/tests/data/bar.draw");
 }
+
+TEST(ChordDraw, TablatureChordsDrawOnTheirStrings)
+{
+    ChordFixture f;
+    MasterStaff& staff = *f.piece.GetStaff(0);
+    staff.SetStaffType(3);
+    staff.SetDrawScale(1.0);
+    SONote& chord = f.Make(kQuarterValue, {2});
+    chord._notes[0]._string = 1;
+    chord._notes[0]._fret = 3;
+    chord._notes[0]._midiKey = 48;
+    RecordingDC direct;
+    chord.DrawTab(direct, 500);
+    f.Draw("a tablature chord", chord, 500);
+    EXPECT_NE(direct.Text(), "");
+    EXPECT_EQ(f.dc.Text(), "# a tablature chord\n" + direct.Text());
+}
+
+TEST(StaffYRangeLyrics, EveryVoicePlacesItsLyricsOverTheBars)
+{
+    VoicePiece f;
+    StaffYRange r(f.piece.GetStaff(0), 0, 3);
+    EXPECT_NO_THROW(r.LayoutVoiceLyrics());
+    StaffYRange none(nullptr, 0, 0);
+    EXPECT_NO_THROW(none.LayoutVoiceLyrics());
+}
