@@ -8,3 +8,5 @@ target_sources(tavrin_document PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/HandleButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PieceUtilities.cpp
 )
+target_sources(tavrin_document PRIVATE ${CMAKE_CURRENT_LIST_DIR}/DocCommandMethods.cpp)
+target_sources(tavrin_document PRIVATE ${CMAKE_CURRENT_LIST_DIR}/DocVisitors.cpp)

@@ -8,6 +8,7 @@
 #include "commands/selection/RangeCommands.h"
 #include "commands/selection/SelectionIterator.h"
 #include "document/Doc.h"
+#include "document/DocCommandMethods.h"
 #include "document/Piece.h"
 
 #include <lua.hpp>
@@ -423,6 +424,12 @@ const DocHandlerRow kDocHandlers[] = {
     {"SLSetCrescendo", DocSLSetCrescendo}, {"SLSetDecrescendo", DocSLSetDecrescendo},
     {"UncolorNotes", UncolorNotes}, {"SLSetOttava8", DocSLSetOttava8}, {"SLSetOttava15", DocSLSetOttava15},
     {"SLSetOttava8down", DocSLSetOttava8down}, {"SLSetOttava15down", DocSLSetOttava15down},
+    {"AddBar", DocCommands::AddBar}, {"AddStaff", DocCommands::AddStaff},
+    {"DeleteLastStaff", DocCommands::DeleteLastStaff}, {"ImplodeOrExplode", DocCommands::ImplodeOrExplode},
+    {"JoinWithNextPieceH", DocCommands::JoinWithNextPieceH}, {"JoinWithNextPieceV", DocCommands::JoinWithNextPieceV},
+    {"CopyPiece", DocCommands::CopyPiece}, {"SLDiscardSelections", DocCommands::SLDiscardSelections},
+    {"IncRoleStretch", DocCommands::IncRoleStretch}, {"DecRoleStretch", DocCommands::DecRoleStretch},
+    {"ResetRoleStretch", DocCommands::ResetRoleStretch},
     {"SLClearOttava", DocSLClearOttava},
 };
 

@@ -229,7 +229,7 @@ TEST_F(PoolTest, ACommandThatThrowsLeavesNoTrace)
     piece()._selectedBlocks.push_back({0, 0, 1, 0});
     const std::string before = State();
     // Not built in this version: refused before anything changes.
-    for (const char* name : {"SLComputeChord", "CopyPiece", "CreateImage"}) {
+    for (const char* name : {"SLComputeChord", "CreateTitlepage", "CreateImage"}) {
         ASSERT_FALSE(pool.IsAvailable(pool.FindCommand(name))) << name;
         EXPECT_THROW(pool.ExecuteByName(name, doc.get()), std::runtime_error) << name;
     }

@@ -36,6 +36,16 @@ void PrintTo(const Case& c, std::ostream* os)
         << (c.snapshots == Snapshots::kNative ? ", native snapshots" : ", content snapshots");
 }
 
+// Commands that add bars, staves or pieces: only the document stream holds what they change,
+// so the voice-and-selection records cannot take them back.
+bool ChangesTheDocumentsShape(const std::string& name)
+{
+    for (const char* structural : {"AddBar", "AddStaff", "CopyPiece"})
+        if (name == structural)
+            return true;
+    return false;
+}
+
 std::vector<Case> AvailableCommands()
 {
     DocFlexCommmander& pool = DocFlexCommmander::Get();
@@ -45,6 +55,8 @@ std::vector<Case> AvailableCommands()
         if (pool.IsAvailable(pool.FindCommand(name.c_str())))
         {
             cases.push_back({name, Selection::kBlock, Snapshots::kNative});
+            if (ChangesTheDocumentsShape(name))
+                continue;
             cases.push_back({name, Selection::kBlock, Snapshots::kContent});
             cases.push_back({name, Selection::kRanges, Snapshots::kContent});
         }

@@ -1,0 +1,121 @@
+// DocVisitorsTest.cpp: the walks over a document's texts and staves, and finding, marking and translating texts.
+#include "document/DocVisitors.h"
+
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "files/oxel/OxelReading.h"
+#include "files/oxel/document/DocParser.h"
+#include "testing/RecordingUi.h"
+#include "text/MBarText.h"
+#include "text/TextObject.h"
+#include "text/TextParams.h"
+#include "text/TextVisitor.h"
+#include "voices/StaffGeometry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Loaded
+{
+    RecordingUi recording;
+    ScopedUi ui{&recording};
+    Doc doc;
+
+    explicit Loaded(const std::string& text) { EXPECT_EQ(ReadOxelText(doc, text, true), DocParser::kReadToEnd); }
+    Piece& P(int i = 0) { return *doc.GetPiece(i); }
+};
+
+// "kind:piece:staff:bar:text" per text.
+class Recorder : public TextVisitor
+{
+public:
+    void VisitText(TextObject& text) override
+    {
+        seen += std::to_string(_type) + ":" + std::to_string(_iPiece) + ":" + std::to_string(_iStaff) + ":" +
+                std::to_string(_iBar) + ":" + text.GetPlainText() + " ";
+    }
+    void VisitStaff(MasterStaff&) override { ++staves; }
+    void VisitVoice(Voice&) override { ++voices; }
+    std::string seen;
+    int staves = 0, voices = 0;
+};
+
+const char* const kTwoPieces = "Music\nVoice\n 1c | 1d |\nEnd\nEnd\nMusic\nVoice\n 1e |\nEnd\nVoice\n 1f |\nEnd\nEnd\n";
+
+} // namespace
+
+TEST(DocVisitors, EveryTextWithItsPlace)
+{
+    Loaded g(kTwoPieces);
+    ASSERT_EQ(g.doc.NumPieces(), 2);
+    g.P(0).SetTitle("Title");
+    auto* text = new MBarText(g.P(1).GetBarList().GetBar(0), g.P(1)._pStyles, TextParams());
+    text->SetText("dolce");
+    g.P(1).GetBarList().GetBar(0)->AddAddition(text);
+    Recorder r;
+    DocWalks::VisitTextObjects(g.doc, r);
+    EXPECT_EQ(r.seen, "7:0:-1:-1:Title 5:1:-1:0:dolce ");
+    EXPECT_EQ(r.staves, 3);
+    EXPECT_EQ(r.voices, 3);
+    EXPECT_EQ(r._iPiece, -1);
+    EXPECT_EQ(r._type, 0);
+}
+
+TEST(DocVisitors, FindTextMarksEachRun)
+{
+    Loaded g(kTwoPieces);
+    g.P(0).SetTitle("ax");
+    g.P(0).SetSubtitle("b");
+    DocWalks::FindText(g.doc, "x");
+    EXPECT_EQ(g.P(0).GetPieceText(0)->GetPlainText(), "=> ax");
+    EXPECT_EQ(g.P(0).GetPieceText(1)->GetPlainText(), "b");
+    DocWalks::FindText(g.doc, "x");
+    EXPECT_EQ(g.P(0).GetPieceText(0)->GetPlainText(), "=> => ax");
+}
+
+TEST(DocVisitors, ZombiesAreMarkedAndCounted)
+{
+    Loaded g(kTwoPieces);
+    g.P(0).CreateHeaderText(0);
+    g.P(1).SetComposer("   ");
+    g.P(1).SetTitle("fine");
+    EXPECT_EQ(DocWalks::FindZombies(g.doc), 2);
+    EXPECT_EQ(g.P(0).GetPieceText(0)->GetPlainText(), "<<<*** LEERTEXT ***>>>");
+    EXPECT_EQ(g.P(1).GetPieceText(2)->GetPlainText(), "<<<*** BLANKTEXT ***>>>");
+    EXPECT_EQ(g.P(1).GetPieceText(0)->GetPlainText(), "fine");
+    ASSERT_EQ(g.recording.boxes.size(), 1u);
+    EXPECT_NE(g.recording.boxes[0].find("2 Leere Texte gefunden!"), std::string::npos) << g.recording.boxes[0];
+}
+
+TEST(DocVisitors, TranslationList)
+{
+    const auto map = DocWalks::ParseTranslationList(" Allegro \r Fast \r--\r\r\rAllegro\rQuick\r--\rdolce\rsweet");
+    ASSERT_EQ(map.size(), 2u);
+    EXPECT_EQ(map.at("Allegro"), "Fast");   // the first translation stays
+    EXPECT_EQ(map.at("dolce"), "sweet");    // a last entry of two lines counts
+    EXPECT_TRUE(DocWalks::ParseTranslationList("").empty());
+
+    Loaded g(kTwoPieces);
+    g.P(0).SetTitle("Allegro");
+    g.P(1).SetTitle("Andante");
+    g.doc._docScript = "Allegro\nFast\n-\n";
+    DocWalks::TranslateTexts(g.doc);
+    EXPECT_EQ(g.P(0).GetPieceText(0)->GetPlainText(), "Fast");
+    EXPECT_EQ(g.P(1).GetPieceText(0)->GetPlainText(), "Andante");
+}
+
+TEST(DocVisitors, StavesOfEveryPiece)
+{
+    Loaded g(kTwoPieces);
+    g.P(1).GetStaff(1)->SetSize(900, 2);
+    RefHeightCollector collector;
+    DocWalks::VisitStaves(g.doc, collector);
+    int total = 0;
+    for (const auto& [height, count] : collector._heightMap)
+        total += count;
+    EXPECT_EQ(total, 3);
+    EXPECT_EQ(collector._heightMap.size(), 2u);
+}
