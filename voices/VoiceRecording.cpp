@@ -6,12 +6,14 @@
 #include "voices/Voice.h"
 
 #include "core/MusicTerms/Key.h"
+#include "core/MusicTerms/AlterationTable.h"
 #include "document/Drummap.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "voices/AccidentalChoices.h"
 #include "voices/BarRest.h"
 #include "voices/EventData.h"
+#include "voices/NoteSpelling.h"
 #include "voices/RecordedGroup.h"
 #include "voices/SONote.h"
 #include "voices/SORest.h"
@@ -20,35 +22,6 @@
 #include <algorithm>
 
 namespace {
-
-int ClefBottomStep(int clef)
-{
-    static const int kSteps[18] = {0, 37, 25, 31, 29, 35, 33, 27, 44, 30, 32, 18, 30, 25, 25, 0, 0, 23};
-    return clef >= 0 && clef < 18 ? kSteps[clef] : kSteps[1];
-}
-
-// Spells a key as step and alteration, preferring the spelling that the key signature implies.
-void SpellKey(Note& n, int key, const int8_t pattern[7])
-{
-    static const int kNatural[7] = {0, 2, 4, 5, 7, 9, 11};
-    n.SetFromMidiKey(key);   // the plain spelling, sharps for black keys
-    const int pc = ((key % 12) + 12) % 12;
-    const int octave = key / 12;
-    for (int s = 0; s < 7; ++s) {
-        int alter = pc - kNatural[s];
-        if (alter > 6)
-            alter -= 12;
-        if (alter < -6)
-            alter += 12;
-        if (alter != 0 && alter == pattern[s]) {
-            // B sharp belongs to the octave below its key, C flat to the one above.
-            const int o = octave + (kNatural[s] + alter >= 12 ? -1 : kNatural[s] + alter < 0 ? 1 : 0);
-            n._step = static_cast<uint8_t>(o * 7 + s);
-            n._alter = static_cast<int8_t>(alter);
-            return;
-        }
-    }
-}
 
 bool IsPercussionType(int type)
 {
@@ -96,9 +69,13 @@ SONote* Voice::MakeChordFromKeys(const std::vector<int>& keys, int bar, int time
 {
     MasterStaff* staff = GetMasterStaff();
     const int type = GetStaffType();
-    int8_t pattern[7] = {};
-    if (const MasterBar* mb = GetMasterBar(bar))
-        mb->_key.GetAlterationPattern(pattern);
+    // The alterations in force where the chord goes: the key, then the accidentals written
+    // before it in the bar by every voice of the staff.
+    AlterationTable table;
+    if (staff && bar >= 0 && bar < staff->NumBars())
+        table = staff->GetAlterationsAt(bar, time).table;
+    else if (const MasterBar* mb = GetMasterBar(bar))
+        table.ResetToKey(mb->_key);
     const int clef = staff ? staff->GetClefAt(BarTime{bar, time}).Kind() : 1;
     const int ottava = GetOttavaShiftAt(bar, time);
     auto* chord = new SONote(this);
@@ -113,9 +90,12 @@ SONote* Voice::MakeChordFromKeys(const std::vector<int>& keys, int bar, int time
                     n._line = p.step;
             }
         } else {
-            SpellKey(n, key, pattern);
+            n.SetFromMidiKey(key);
+            const SpelledKey spelled = FindNote(key, table);
+            n._step = static_cast<uint8_t>(spelled.step);
+            n._alter = static_cast<int8_t>(spelled.alteration);
             n._line = static_cast<int8_t>(n._step - ClefBottomStep(clef) - 7 * ottava);
-            if (n._alter != pattern[n._step % 7])
+            if (spelled.showAccidental)
                 n._acc = static_cast<uint8_t>(AccidentalFromAlteration(n._alter));
             if (templ)
                 n._head = templ->_head;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -199,4 +200,25 @@ TEST(OctaveLines, ShiftInsideUpToTheEnd)
     s.RemoveOctChange(line);
     EXPECT_EQ(s.GetOttavaShiftAt(BarTime{0, 960}), 0);
     EXPECT_EQ(s.DumpOttavasText(), "\n     Keine Ottavas.");
+}
+
+TEST(AccidentalsByContext, RecordedNotesAreSpelledInTheContext)
+{
+    PieceFromOxel f("Music\nVoice\n Key -1 Time{4/4} Note{f1 acc=#} 2. p | 1p |\nEnd\nEnd\n");
+    Piece& p = *f.piece;
+    ProcessAll(p);
+    const int fSharp = Head(p, 0).GetMidiKey();
+    Voice& v = *p.GetVoice(0);
+    // Later in the bar the sharp is in force: no sign of its own.
+    std::unique_ptr<SONote> later(v.MakeChordFromKeys({fSharp, fSharp + 4}, 0, 1920, nullptr));
+    EXPECT_EQ(later->GetNote(0)._step, Head(p, 0)._step);
+    EXPECT_EQ(later->GetNote(0)._alter, 1);
+    EXPECT_EQ(later->GetNote(0)._acc, 0);
+    EXPECT_EQ(later->GetNote(1)._alter, -1);   // b flat from the key
+    EXPECT_EQ(later->GetNote(1)._acc, 0);
+    // In the next bar only the key holds: spelled on the flat side of F major, with its sign.
+    std::unique_ptr<SONote> next(v.MakeChordFromKeys({fSharp}, 1, 0, nullptr));
+    EXPECT_EQ(next->GetNote(0)._step, Head(p, 0)._step + 1);
+    EXPECT_EQ(next->GetNote(0)._alter, -1);
+    EXPECT_EQ(next->GetNote(0)._acc, 4);
 }

@@ -335,24 +335,7 @@ bool XMLParser::MakeMultirest(int first, int count)
 {
     if (count < 2 || first < 0 || first + count > _piece->NumBars())
         return false;
-    // Bars that hold more than rests are left alone.
-    for (Voice* voice : _piece->_voices)
-        for (int b = first; b < first + count && b < voice->GetBarCount(); ++b)
-            if (!voice->GetBarRecord(b).HasOnlyRests())
-                return false;
-    _piece->DeleteBars(first + 1, count - 1);
-    for (MasterStaff* staff : _piece->_staves)
-        for (size_t v = 0; v < staff->_voices.size(); ++v) {
-            Voice* voice = staff->_voices[v];
-            if (first >= voice->GetBarCount())
-                continue;
-            voice->ClearBar(first);
-            if (v != 0)
-                continue;
-            voice->InsertMultibarRest(first, count, false);
-            voice->CalcEventtimesForBar(first);
-        }
-    if (MasterBar* mb = _piece->GetBarList().GetBar(static_cast<unsigned>(first)))
-        mb->_barCount = static_cast<int16_t>(count);
-    return true;
+    const int bars = _piece->NumBars();
+    _piece->SetMultirestFromImport(first, count);
+    return _piece->NumBars() != bars;
 }
