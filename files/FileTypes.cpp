@@ -2,6 +2,7 @@
 #include "files/FileTypes.h"
 
 #include "core/app/App.h"
+#include "core/app/Output.h"
 #include "core/files/FileUtils.h"
 #include "core/files/PathUtils.h"
 #include "core/text/Language.h"
@@ -14,6 +15,7 @@
 #include "files/oxel/ZokImport.h"
 #include "interchange/musicxml/MusicXMLImport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +101,25 @@ const char* GetNewerVersionFileText()
                "Die Datei wurde von einer neueren Tavrin-Version erzeugt und kann mit diesem Programm nicht "
                "ge\xF6" "ffent werden.\nZum \xD6" "ffnen m\xFC" "ssen Sie sich die aktuelle Tavrin-Fassung besorgen.",
                "", "", "", "", "");
+}
+
+const char* GetNoMidiReaderText()
+{
+    return _7_("MIDI files cannot be read by this program yet:",
+               "MIDI-Dateien k\xF6" "nnen von diesem Programm noch nicht gelesen werden:", "", "", "", "", "");
+}
+
+const char* GetNoPicturePageText()
+{
+    return _7_("Pictures cannot be placed on a page by this program yet:",
+               "Bilder k\xF6" "nnen von diesem Programm noch nicht auf eine Seite gesetzt werden:", "", "", "", "", "");
+}
+
+double PictureFitScale(int width, int height, int pageWidth, int pageHeight)
+{
+    const double horizontal = width > pageWidth && width > 0 ? static_cast<double>(pageWidth) / width : 1.0;
+    const double vertical = height > pageHeight && height > 0 ? static_cast<double>(pageHeight) / height : 1.0;
+    return std::min({horizontal, vertical, 1.0});
 }
 
 std::string FindImportTemplate(const std::string& folder, const std::string& name)
@@ -237,11 +258,29 @@ void LoadByFileType(Doc& doc, const FileLoadInfo& info, OxelProgress* progress)
         break;
     }
     case kFileTypeNative:
-    case kFileTypeNativeBackup:
+    case kFileTypeNativeBackup: {
+        // The native reader reads the whole file before it changes the
+        // document, so a refused or damaged file leaves the open one as it was.
+        const CommentedInt result = doc.LoadFromBINFile(path, info._appendMode, info._onlyPiece, info._dontReplaceFonts);
+        if (result.code != 0) {
+            if (!info._appendMode)
+                throw std::runtime_error(result.comment);
+            ShowMessageStr(result.comment);
+        }
+        if (!info._appendMode) {
+            // The document now has this file as its own: "Save" writes back to it.
+            doc._path = path;
+            doc._name.clear();
+            doc._sourcePath.clear();
+        }
+        break;
+    }
     case kFileTypeMidi:
+        // No MIDI reader exists yet: the file is refused before anything changes.
+        throw std::runtime_error(std::string(GetNoMidiReaderText()) + " " + path);
     case kFileTypePicture:
-        // These readers are not part of this program yet; the document stays as it is.
-        throw std::runtime_error(std::string(GetUnknownFileTypeText()) + ": " + extension);
+        // A picture page needs the picture shapes, which do not exist yet.
+        throw std::runtime_error(std::string(GetNoPicturePageText()) + " " + path);
     default:
         throw std::runtime_error(GetUnknownFileTypeText());
     }

@@ -61,6 +61,12 @@ const FileTypes& TheFileTypes();
 bool IsNewerVersionExtension(std::string_view path);
 const char* GetUnknownFileTypeText();
 const char* GetNewerVersionFileText();
+// The refusals of the loader for the types whose readers this program lacks.
+const char* GetNoMidiReaderText();
+const char* GetNoPicturePageText();
+// The factor that fits a picture on the page: the smaller of the two
+// directions' factors, never above 1 (a picture is never enlarged).
+double PictureFitScale(int width, int height, int pageWidth, int pageHeight);
 // The template of that name in the templates folder: name.oxel, else name.tvn, else "".
 std::string FindImportTemplate(const std::string& name);
 std::string FindImportTemplate(const std::string& folder, const std::string& name);

@@ -498,7 +498,13 @@ void TieGroup::Serialize(BinaryStream& s, const std::vector<TieGroup*>& groups)
 {
     s.Serialize(_noteSize);
     s.Serialize(_extern);
-    s.Serialize(_groupFlags);
+    // The marks a read sets for the first layout say nothing about the group
+    // itself: they are not stored, so a document read and saved again before
+    // it is laid out gives the bytes it was read from.
+    uint8_t flags = s._writing ? static_cast<uint8_t>(_groupFlags & ~(kLoaded | kNeedsInitialLayout)) : 0;
+    s.Serialize(flags);
+    if (!s._writing)
+        _groupFlags = flags;
     unsigned char reserved = 0;
     s.Serialize(reserved);
     if (s._writing) {

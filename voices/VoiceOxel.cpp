@@ -5,6 +5,7 @@
 #include "document/Clef.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
+#include "document/Piece.h"
 #include "notation/Ottava.h"
 #include "notation/PedalLine.h"
 #include "notation/SpannedObject.h"
@@ -13,6 +14,7 @@
 #include "voices/Event.h"
 #include "voices/OxelWriter.h"
 #include "voices/StaffBar.h"
+#include "voices/Volta.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,14 +94,31 @@ void Voice::WriteOxel(OxelWriter& w, int barLimit)
         return;
     const StaffBar* first = GetStaffBar(0);
     WriteClef(w, first ? first->GetClef() : 1, 0);
-    const Key key = first ? first->GetKey() : Key(0);
+    // Keys are written as the piece's own (sounding) keys: the reader gives them
+    // to the bars and a transposing staff shows them moved by its interval.
+    const MasterBar* firstBar = GetMasterBar(0);
+    const Key key = firstBar ? firstBar->_key : Key(0);
     if (key.Value() != 0)
         w << "Key" << key.Value() << " ";
-    const MasterBar* firstBar = GetMasterBar(0);
     w << "Time{" << (firstBar ? firstBar->_meter : Meter(1, 4, 4)).ToString() << "} ";
     w._refStep = MiddleLineStep(first ? first->GetClef() : 1);
     if (first && first->_barlineType != 0)
         w << BarlineText(first->_barlineType) << " ";
+
+    // The piece's voltas are written once, by its first staff and by every
+    // staff that shows them; the reader makes them again from these words.
+    const Piece* piece = GetPiece();
+    const bool writesVoltas = piece && ((staff && staff->_volta) || _staffIndex == 0);
+    const auto voltaStartingAt = [&](int b) -> const Volta* {
+        for (const auto& v : piece->_voltas)
+            if (v->_fromBar == b)
+                return v.get();
+        return nullptr;
+    };
+    const auto voltaEndsAt = [&](int b) {
+        return std::any_of(piece->_voltas.begin(), piece->_voltas.end(),
+                           [b](const auto& v) { return v->_toBar == b; });
+    };
 
     const size_t realSpans = _spans.size() - static_cast<size_t>(std::max(_spanTailCount, 0));
     for (int b = 0; b <= last; ++b) {
@@ -132,6 +151,12 @@ void Voice::WriteOxel(OxelWriter& w, int barLimit)
         }
         if (sb && sb->_clefChangeAtStart)
             WriteClef(w, sb->GetClef(), static_cast<int>(std::lround(sb->_clefShift / scale)));
+        if (writesVoltas) {
+            if (const Volta* v = voltaStartingAt(b))
+                w << "Volta{\"" << v->_text << "\" " << (v->_openEnd ? " open=1" : "") << "} ";
+            if (sb && sb->_voltaY != 0)
+                w << " VoltaY " << static_cast<int>(std::lround(-(sb->_voltaY / scale))) << " ";
+        }
         if (sb && _voiceIndex == 0)
             sb->WriteAdditionsText(w);
 
@@ -186,12 +211,14 @@ void Voice::WriteOxel(OxelWriter& w, int barLimit)
             if (b == 0 && !AppSettings::_oxelstoreBackwardsCompatible)
                 w << " EmptyBar ";
         }
+        if (writesVoltas && voltaEndsAt(b))
+            w << "EndVolta ";
 
         if (b != last) {
             const StaffBar* n = GetStaffBar(b + 1);
             const MasterBar* nextBar = GetMasterBar(b + 1);
             if (nextBar && nextBar->_keyChange && n)
-                w << "Key" << n->GetKey().Value() << " ";
+                w << "Key" << nextBar->_key.Value() << " ";
             if (n && n->meterchange)
                 w << "Time{" << n->meter.ToString() << "} ";
             if (w._skipNextBarline)

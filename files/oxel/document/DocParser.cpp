@@ -145,6 +145,10 @@ void DocParser::RegisterCommands()
         {"SelectEvents", &DocParser::CmdSelectEvents},
         {"SelectBars", &DocParser::CmdSelectBars},
         {"Unselect", &DocParser::CmdUnselect},
+        {"AppendPieces", &DocParser::CmdAppendPieces},
+        {"Transpose", &DocParser::CmdTranspose},
+        {"SplitVoice", &DocParser::CmdSplitVoice},
+        {"JoinVoices", &DocParser::CmdJoinVoices},
     };
 }
 

@@ -142,6 +142,13 @@ public:
     void CmdSelectBars();
     void CmdUnselect();
 
+    // -- editing commands of test scripts (DocEditCommands.cpp)
+    void CmdAppendPieces();
+    void CmdTranspose();
+    MasterStaff* ReadVoiceCommandStaff(const char* name, Piece*& target);
+    void CmdSplitVoice();
+    void CmdJoinVoices();
+
     // -- Set
     void CmdSet();
     bool SetDocumentVariable(const std::string& name);

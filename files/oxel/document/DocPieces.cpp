@@ -216,7 +216,7 @@ void DocParser::ReadStaffParameters(MasterStaff& staff, int* polyOut)
                 const int index = instruments.FindIndex(name);
                 if (index >= 0 && index < instruments.NumInstruments()) {
                     const InstrumentDef& def = instruments.GetInstrument(index);
-                    staff._transposition = def.transposition;
+                    staff.SetTranspositionRaw(def.transposition);   // with its key difference
                     staff._minPitch = static_cast<unsigned char>(def.minPitch);
                     staff._maxPitch = static_cast<unsigned char>(def.maxPitch);
                     if (def.program >= 0)
@@ -312,7 +312,9 @@ void DocParser::ReadStaffParameters(MasterStaff& staff, int* polyOut)
             } else if (key == "NOKEY") {
                 staff._noKey = ReadInt() != 0;
             } else if (key == "TRANSPOSITION") {
-                staff._transposition = Interval::GetNaturalFromChromaticStep(ReadInt());
+                // The interval brings the staff's key difference with it, so the
+                // staff shows the piece's keys moved as it did when written.
+                staff.SetTranspositionRaw(Interval::GetNaturalFromChromaticStep(ReadInt()));
             } else if (key == "OCT") {
                 ReadInt();
                 Warning("deprecated = OCT");

@@ -1,0 +1,135 @@
+// DocEditCommandsTest.cpp: the document reader's editing commands of test scripts:
+// AppendPieces, Transpose, SplitVoice and JoinVoices.
+#include "files/oxel/document/DocParser.h"
+
+#include "core/MusicTerms/Pitch.h"
+#include "core/text/Language.h"
+#include "document/Doc.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "testing/RecordingUi.h"
+#include "voices/Event.h"
+#include "voices/Note.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Reader
+{
+    explicit Reader(const std::string& text)
+        : stream(text), input(ParserInput::Text(&stream)), reader(&input, nullptr, &doc, nullptr)
+    {
+        SetLanguage(0);
+    }
+    int Read() { return reader.Parse(true); }
+    bool Warned(const std::string& start) const
+    {
+        for (const std::string& m : *reader.messages)
+            if (m.rfind("Warning: " + start, 0) == 0)
+                return true;
+        return false;
+    }
+    Piece& P(int i) { return *doc.GetPiece(i); }
+
+    RecordingUi recording;
+    ScopedUi ui{&recording};
+    Doc doc;
+    std::istringstream stream;
+    ParserInput input;
+    DocParser reader;
+};
+
+// The MIDI keys of the chords of a piece's first voice.
+std::vector<std::vector<int>> Keys(Piece& piece)
+{
+    std::vector<std::vector<int>> all;
+    for (Event* e = piece.GetStaff(0)->_voices[0]->GetFirstEvent(); e; e = e->_next)
+        if (auto* chord = dynamic_cast<SONote*>(e)) {
+            std::vector<int> keys;
+            for (int i = 0; i < chord->GetNoteCount(); ++i)
+                keys.push_back(Pitch(chord->GetNote(i)._step, chord->GetNote(i)._alter).Val());
+            all.push_back(keys);
+        }
+    return all;
+}
+
+const char kPiece[] = "Music Voice c d e f | g1 | End End\n";
+
+}  // namespace
+
+TEST(DocEditCommands, AppendPiecesJoinsTheLastTwoOfThreeOrMore)
+{
+    {
+        Reader r(std::string(kPiece) + kPiece + "AppendPieces\n");
+        EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
+        EXPECT_TRUE(r.Warned("AppendPiece not possible, command ignored."));
+        EXPECT_EQ(r.doc.NumPieces(), 2);
+    }
+    {
+        Reader r(std::string(kPiece) + kPiece + "Music Voice a b c d | End End\nAppendPieces\n");
+        EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
+        ASSERT_EQ(r.doc.NumPieces(), 2);
+        EXPECT_EQ(r.P(1).NumBars(), 3);
+        EXPECT_EQ(r.P(0).NumBars(), 2);
+        EXPECT_EQ(r.doc.GetActivePieceIndex(), 1);
+    }
+}
+
+TEST(DocEditCommands, SplitVoiceAndJoinVoicesGoBothWays)
+{
+    Reader r("Music Voice <ceg>2 <dfa>2 | <ceg>1 | End End\nSplitVoice 1\n");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
+    MasterStaff& staff = *r.P(0).GetStaff(0);
+    EXPECT_GE(staff.NumVoices(), 2);
+    EXPECT_EQ(r.P(0).NumVoices(), staff.NumVoices());
+    EXPECT_TRUE(r.P(0).TestUpdateFlags(Piece::kAllFormatting));
+
+    Reader j("Music Voice <ceg>2 <dfa>2 | <ceg>1 | End End\nSplitVoice 1 JoinVoices {1,1}\n");
+    EXPECT_EQ(j.Read(), DocParser::kReadToEnd);
+    EXPECT_EQ(j.P(0).GetStaff(0)->NumVoices(), 1);
+    EXPECT_EQ(j.P(0).NumVoices(), 1);
+    // The chords are whole again: three of three heads each.
+    const auto keys = Keys(j.P(0));
+    ASSERT_EQ(keys.size(), 3u);
+    for (const auto& chord : keys)
+        EXPECT_EQ(chord.size(), 3u);
+}
+
+TEST(DocEditCommands, VoiceCommandsWarnOfWrongIndexes)
+{
+    struct Case
+    {
+        const char* command;
+        const char* warning;
+    };
+    for (const Case& c : {Case{"SplitVoice {1,3}", "SplitVoices-Befehl falsch: Index 3 ung\xFCltig."},
+                          Case{"SplitVoice {2}", "SplitVoices-Befehl falsch: Zielsystem 2 ung\xFCltig."},
+                          Case{"JoinVoices {1,0}", "JoinVoices-Befehl falsch: Index 0 ung\xFCltig."},
+                          Case{"JoinVoices {0,1}", "JoinVoices-Befehl falsch: Zielsystem 0 ung\xFCltig."}}) {
+        SCOPED_TRACE(c.command);
+        Reader r(std::string(kPiece) + c.command + "\n");
+        EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
+        EXPECT_TRUE(r.Warned(c.warning));
+        EXPECT_EQ(r.P(0).GetStaff(0)->NumVoices(), 1);
+    }
+}
+
+TEST(DocEditCommands, TransposeMovesTheLastPiece)
+{
+    Reader r(std::string(kPiece) + kPiece + "Transpose 2\n");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
+    const auto first = Keys(r.P(0));
+    auto expected = first;
+    for (auto& chord : expected)
+        for (int& key : chord)
+            key += 2;
+    EXPECT_EQ(Keys(r.P(1)), expected);
+    EXPECT_EQ(Keys(r.P(0)), first);
+}
