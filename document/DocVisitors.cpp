@@ -10,12 +10,16 @@
 #include "layout/vlist/VListElement.h"
 #include "notation/StaffbarAddition.h"
 #include "text/MBarText.h"
+#include "text/TextFontManager.h"
+#include "text/TextStyleManager.h"
 #include "text/TextVisitor.h"
 #include "text/VText.h"
 #include "voices/Event.h"
 #include "voices/StaffBar.h"
 #include "voices/StaffGeometry.h"
 #include "voices/Voice.h"
+
+#include <set>
 
 namespace {
 
@@ -159,6 +163,28 @@ void TranslateTexts(Doc& doc)
 {
     TextTranslator translator(ParseTranslationList(doc._docScript));
     VisitTextObjects(doc, translator);
+}
+
+void PurgeScaledStyles(Doc& doc)
+{
+    TextStyleManager* manager = doc._pTextStyles.get();
+    if (!manager)
+        return;
+    RefHeightCollector collector;
+    VisitStaves(doc, collector);
+    collector._heightMap[700]++;
+    std::set<int32_t> used;
+    for (const auto& [height, count] : collector._heightMap)
+        used.insert(height);
+    ScalePurger purger;
+    purger.RemapScales(*manager, used);
+    VisitTextObjects(doc, purger);
+    RefHeightRemapper remapper(purger.GetTable());
+    VisitStaves(doc, remapper);
+    TheTextFontManager().Clear();
+    manager->UpdateSlotFonts();
+    SlotUpdater updater;
+    VisitTextObjects(doc, updater);
 }
 
 } // namespace DocWalks

@@ -28,5 +28,8 @@ int FindZombies(Doc& doc);                          // shows and returns the cou
 // source text wins; a last entry of two lines counts.
 std::map<std::string, std::string> ParseTranslationList(const std::string& text);
 void TranslateTexts(Doc& doc);                      // by the list in the document's script text
+// Drops the scaled text-style variants whose reference height no staff has (700 always stays) and
+// renumbers every text's and staff's variant index.
+void PurgeScaledStyles(Doc& doc);
 
 } // namespace DocWalks

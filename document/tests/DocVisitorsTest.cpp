@@ -11,6 +11,7 @@
 #include "text/MBarText.h"
 #include "text/TextObject.h"
 #include "text/TextParams.h"
+#include "text/TextStyleManager.h"
 #include "text/TextVisitor.h"
 #include "voices/StaffGeometry.h"
 
@@ -118,4 +119,26 @@ TEST(DocVisitors, StavesOfEveryPiece)
         total += count;
     EXPECT_EQ(total, 3);
     EXPECT_EQ(collector._heightMap.size(), 2u);
+}
+
+TEST(DocVisitors, PurgeScaledStylesKeepsTheUsedHeightsAnd700)
+{
+    Loaded g(kTwoPieces);
+    TextStyleManager& manager = *g.doc._pTextStyles;
+    std::vector<int32_t> scales = {500, 700, 900, 1100};
+    manager.SetScales(scales);
+    for (int p = 0; p < 2; ++p)
+        for (MasterStaff* s : g.P(p)._staves)
+            s->_size = 900;
+    g.P(0).SetTitle("kept");
+    g.P(0).SetSubtitle("dropped");
+    g.P(0).GetPieceText(0)->SetStyleRef(TextStyleRef(g.P(0).GetPieceText(0)->GetStyle().slot, 2));   // 900
+    g.P(0).GetPieceText(1)->SetStyleRef(TextStyleRef(g.P(0).GetPieceText(1)->GetStyle().slot, 3));   // 1100
+    g.P(1).GetStaff(0)->_lyricStyle = 2;
+
+    DocWalks::PurgeScaledStyles(g.doc);
+    EXPECT_EQ(manager.Scales(), (std::vector<int32_t>{700, 900}));
+    EXPECT_EQ(g.P(0).GetPieceText(0)->GetStyle().scale, 1);
+    EXPECT_EQ(g.P(0).GetPieceText(1)->GetStyle().scale, 0);   // its variant was dropped
+    EXPECT_EQ(g.P(1).GetStaff(0)->_lyricStyle, 1);
 }
