@@ -93,6 +93,7 @@ public:
     // -- sound, pitch and tablature (SONotePitch.cpp)
     void Transpose(int semitones);        // refused as a whole with "Wrong pitch" beyond keys 10..115
     void ShiftSteps(int n);               // refused as a whole beyond steps 0..69
+    void ChangeStaff(int fromStaff);      // moved to another staff: sounds as before
     void UpdatePitches() override;        // respelled from the keys, single-line mode left
     void SetSingleLine() override;
     void PlaceOnSingleLine() override;
@@ -147,6 +148,9 @@ public:
     // -- stems
     void UpdateAutoStemDirection();
     void ApplyStemRule(int rule);
+    // The user's stem direction (0 up, 1 down, 2 automatic, 3 flip); a chord starting a beam
+    // makes the beam's side the user's too (ChordDraw.cpp).
+    void SetStemDirection(int rule) override;
 
     uint8_t _tieStarts = 0;
     uint8_t _tieEnds = 0;

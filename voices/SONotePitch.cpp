@@ -138,6 +138,23 @@ void SONote::ShiftSteps(int n)
     MarkMidiOutdated(*this);
 }
 
+void SONote::ChangeStaff(int fromStaff)
+{
+    const Voice* voice = _pVoice;
+    const int staffCount = voice && voice->_masterStaves ? static_cast<int>(voice->_masterStaves->size()) : 0;
+    const int target = voice ? voice->GetStaffIndex() + _extern : 0;
+    if (target < 0 || target >= staffCount)
+        _extern = 0;
+    if (!voice || fromStaff < 0 || fromStaff >= staffCount)
+        return;
+    const MasterStaff* to = GetMasterStaff();
+    const MasterStaff* from = (*voice->_masterStaves)[static_cast<size_t>(fromStaff)];
+    if (!to || !from || MasterStaff::SameTransposition(to->_transposition, from->_transposition))
+        return;
+    // Written = sounding less the staff's transposition: the chord keeps its sound.
+    SetAlterations(Interval::Difference(from->_transposition, to->_transposition));
+}
+
 void SONote::UpdatePitches()
 {
     if (IsSingleLine()) {

@@ -278,3 +278,23 @@ TEST_F(SONotePitchTest, TablatureChordDrawing)
     hidden->DrawTab(dc, 0);
     ExpectMatchesGolden(dc.Text(), "voices/tests/data/tab-chord-ref.draw");
 }
+
+TEST_F(SONotePitchTest, AChordMovedToATransposingStaffKeepsItsSound)
+{
+    p.piece.AppendStaff();
+    p.piece.GetStaff(1)->SetTranspositionRaw(Interval(1, 0, -1));   // sounds a major second lower
+    SONote* c = ChordOfKeys({60});
+    c->_extern = 1;
+    c->ChangeStaff(0);
+    EXPECT_EQ(c->GetNote(0)._step, 36);   // written D
+    EXPECT_EQ(c->GetNote(0)._midiKey, 62);
+
+    // Back to the concert staff, and an offset past the staves falls back to the voice's own.
+    c->_extern = 0;
+    c->ChangeStaff(1);
+    EXPECT_EQ(c->GetNote(0)._step, 35);
+    c->_extern = 5;
+    c->ChangeStaff(0);
+    EXPECT_EQ(c->_extern, 0);
+    EXPECT_EQ(c->GetNote(0)._step, 35);
+}
