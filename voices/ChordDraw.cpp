@@ -7,6 +7,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "layout/xdc/XDC.h"
+#include "notation/Beam.h"
 #include "notation/Syllable.h"
 #include "voices/GlyphMetrics.h"
 #include "voices/SONote.h"
@@ -378,4 +379,17 @@ void ChordPainter::DebugFrame()
 void DrawChord(XDC& dc, SONote& chord, int dx, const EventDrawContext& context)
 {
     ChordPainter(dc, chord, dx, context).Draw(dx);
+}
+
+void SONote::SetStemDirection(int rule)
+{
+    _stemForce = 2;
+    ApplyStemRule(rule);
+    if (!_beamStart || !_pVoice)
+        return;
+    if (Beam* beam = _pVoice->FindBeam(this)) {
+        beam->_locSetting = Beam::USER;
+        beam->_analysis = static_cast<uint8_t>(beam->_analysis & ~1);
+        beam->_location = _stemUp ? Beam::ABOVE : Beam::BELOW;
+    }
 }

@@ -148,6 +148,9 @@ public:
     // -- stems
     void UpdateAutoStemDirection();
     void ApplyStemRule(int rule);
+    // The user's stem direction (0 up, 1 down, 2 automatic, 3 flip); a chord starting a beam
+    // makes the beam's side the user's too (ChordDraw.cpp).
+    void SetStemDirection(int rule) override;
 
     uint8_t _tieStarts = 0;
     uint8_t _tieEnds = 0;

@@ -7,6 +7,7 @@
 #include "core/app/AppSettings.h"
 #include "layout/xdc/RecordingDC.h"
 #include "testing/Golden.h"
+#include "notation/Beam.h"
 #include "voices/GlyphMetrics.h"
 #include "voices/StaffBar.h"
 #include "voices/StaffBarLeads.h"
@@ -333,4 +334,32 @@ TEST(StaffYRangeLyrics, EveryVoicePlacesItsLyricsOverTheBars)
     EXPECT_NO_THROW(r.LayoutVoiceLyrics());
     StaffYRange none(nullptr, 0, 0);
     EXPECT_NO_THROW(none.LayoutVoiceLyrics());
+}
+
+TEST(ChordDraw, UserStemDirectionAlsoSetsTheSideOfTheBeamItStarts)
+{
+    VoicePiece f;
+    SONote* first = f.Chord(0, kEighthValue, 35);
+    SONote* second = f.Chord(0, kEighthValue, 36);
+    Beam* beam = f.V().CreateBeam(first, second);
+    ASSERT_NE(beam, nullptr);
+    ASSERT_EQ(f.V().FindBeam(first), beam);
+    beam->_analysis = 1;
+
+    first->SetStemDirection(1);   // down
+    EXPECT_EQ(first->_stemForce, 2);
+    EXPECT_EQ(first->_stemUp, 0);
+    EXPECT_EQ(beam->_locSetting, Beam::USER);
+    EXPECT_EQ(beam->_location, Beam::BELOW);
+    EXPECT_EQ(beam->_analysis & 1, 0);
+
+    first->SetStemDirection(3);   // flip
+    EXPECT_EQ(first->_stemUp, 1);
+    EXPECT_EQ(beam->_location, Beam::ABOVE);
+
+    beam->_location = Beam::TODO;
+    second->SetStemDirection(1);  // not the beam's start: the beam stays
+    EXPECT_EQ(second->_stemForce, 2);
+    EXPECT_EQ(second->_stemUp, 0);
+    EXPECT_EQ(beam->_location, Beam::TODO);
 }
