@@ -385,6 +385,8 @@ void Doc::RunVerticalLayout()
 {
     if (theVerticalLayout)
         theVerticalLayout(*this);
+    else
+        ReformatDocumentVertical();
 }
 
 // ---------------------------------------------------------------- page format and page fields

@@ -93,6 +93,12 @@ bool FieldSnapshots::RestorePiece(Doc& doc, const std::string& bytes)
     auto piece = std::make_unique<Piece>(&doc);
     PieceFields(s, *piece);
     const int active = doc.GetActivePieceIndex();
+    // The new piece takes the old one's place in the vertical list too.
+    const int place = doc.FindVListIndexOfPiece(doc._pieces[static_cast<size_t>(index)].get());
+    if (place >= 0) {
+        (void)doc._vlist[static_cast<size_t>(place)].release();   // the piece list owns pieces
+        doc._vlist[static_cast<size_t>(place)] = VListPtr(piece.get());
+    }
     doc._pieces[static_cast<size_t>(index)] = std::move(piece);
     doc._pieces[static_cast<size_t>(index)]->_isActive = index == active;
     return true;

@@ -22,7 +22,7 @@ namespace {
 struct KeptDocument
 {
     explicit KeptDocument(Doc& d)
-        : doc(d), pieces(std::move(d._pieces)), active(d._activePiece), deferred(d._deferredCommands),
+        : doc(d), pieces(std::move(d._pieces)), vlist(std::move(d._vlist)), active(d._activePiece), deferred(d._deferredCommands),
           texts{d._docTitle, d._docComposer, d._docAuthor, d._docKeywords, d._docHistory, d._docComment,
                 d._docScript, d._imagePath, d._imagePathPrint, d._musicFontName},
           created(d._created), changed(d._changed), statistics(d._statistics), flags{d._allowRedundantClefChanges,
@@ -38,6 +38,7 @@ struct KeptDocument
     {
         doc.Clear();
         doc._pieces = std::move(pieces);
+        doc._vlist = std::move(vlist);
         doc._activePiece = active;
         doc._deferredCommands = deferred;
         std::string* fields[] = {&doc._docTitle, &doc._docComposer, &doc._docAuthor, &doc._docKeywords,
@@ -67,6 +68,8 @@ struct KeptDocument
 
     Doc& doc;
     std::vector<std::unique_ptr<Piece>> pieces;
+    // After the pieces, so that it goes first: its pieces belong to them.
+    std::vector<VListPtr> vlist;
     ActivePiece active;
     std::vector<std::string> deferred;
     std::string texts[10];
