@@ -38,35 +38,16 @@ void ForEachEvent(Piece& piece, void (*change)(Event&))
 
 Piece* PieceToRun(Doc& doc) { return doc.GetActivePieceIndex() < 0 ? nullptr : doc.GetActivePiece(); }
 
-bool Precedes(const Event* a, const Event* b) { return a == b || Event::IsBefore(a, b); }
-
 } // namespace
 
 void SelectAllEvents(Piece& piece)
 {
-    piece._selectedBlocks.clear();
-    piece._selectedRanges.clear();
-    for (Voice* voice : piece._voices)
-        if (voice && voice->GetFirstEvent())
-            piece._selectedRanges.push_back({voice->GetFirstEvent(), voice->GetLastEvent()});
+    piece.SelectAllEvents();
 }
 
 void SLJoinSelections(Piece& piece)
 {
-    std::vector<EventRange>& ranges = piece._selectedRanges;
-    for (size_t i = 0; i < ranges.size(); ++i) {
-        for (size_t j = i + 1; j < ranges.size();) {
-            EventRange& a = ranges[i];
-            const EventRange b = ranges[j];
-            if (!a.first || !b.first || a.first->_pVoice != b.first->_pVoice) {
-                ++j;
-                continue;
-            }
-            a.first = Precedes(a.first, b.first) ? a.first : b.first;
-            a.last = Precedes(a.last, b.last) ? b.last : a.last;
-            ranges.erase(ranges.begin() + static_cast<long>(j));
-        }
-    }
+    piece.JoinSelections();
 }
 
 void UncolorMarkedNotes(Piece& piece)

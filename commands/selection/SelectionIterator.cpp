@@ -74,21 +74,7 @@ void TakeBlockAsRanges(Piece& piece)
 
 void SplitSelectionRanges(Piece& piece, int n)
 {
-    if (n < 1)
-        return;
-    TakeBlockAsRanges(piece);
-    std::vector<EventRange> appended;
-    for (EventRange& range : piece._selectedRanges) {
-        // Full runs of n go to the end of the list; the rest keeps the range's place.
-        while (range.Count() > n) {
-            Event* runLast = range.first;
-            for (int i = 1; i < n; ++i)
-                runLast = runLast->_next;
-            appended.push_back({range.first, runLast});
-            range.first = runLast->_next;
-        }
-    }
-    piece._selectedRanges.insert(piece._selectedRanges.end(), appended.begin(), appended.end());
+    piece.SplitSelection(n);
 }
 
 void FilterSelection(Piece& piece, int mode)
