@@ -170,6 +170,7 @@ void Piece::AfterMultirestChange()
     SetUpdateFlags(kAllFormatting);
     for (Voice* v : _voices)
         v->SetUpdateFlags(12);
+    RequestReformat();
 }
 
 void Piece::CombineRestBars(int minimum, int kind, int first, int end)

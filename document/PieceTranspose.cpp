@@ -74,7 +74,5 @@ void Piece::Transpose(Interval interval)
         staff->SetUpdateFlags(MasterStaff::kAccidentals);
         staff->ProcessUpdates();
     }
-    for (Voice* v : _voices)
-        v->SetUpdateFlags(12);
-    SetUpdateFlags(kAllFormatting);
+    Rebuild();
 }
