@@ -2,8 +2,10 @@
 #include "commands/pool/DocFlexCommmander.h"
 
 #include "commands/selection/ArgumentCommands.h"
+#include "commands/selection/ConversionCommands.h"
 #include "commands/selection/CopyCommands.h"
 #include "commands/selection/EventCommands.h"
+#include "commands/selection/LyricsCommands.h"
 #include "commands/selection/PieceCommands.h"
 #include "commands/selection/RangeCommands.h"
 #include "commands/selection/SelectionIterator.h"
@@ -408,6 +410,12 @@ void SplitSelection(Piece& piece)
     SplitSelectionRanges(piece, N);
 }
 void FilterRests(Piece& piece) { FilterSelection(piece, 0); }
+void RepairLyricsOfPiece(Piece& piece) { AutoRepairLyrics(piece); }
+void RepairLyricsOfAllPieces(Doc& doc)
+{
+    for (int i = 0; i < doc.NumPieces(); ++i)
+        AutoRepairLyrics(*doc.GetPiece(i));
+}
 void FilterNotes(Piece& piece) { FilterSelection(piece, 1); }
 
 struct DocHandlerRow { std::string_view name; DocHandler handler; };
@@ -430,7 +438,7 @@ const DocHandlerRow kDocHandlers[] = {
     {"CopyPiece", DocCommands::CopyPiece}, {"SLDiscardSelections", DocCommands::SLDiscardSelections},
     {"IncRoleStretch", DocCommands::IncRoleStretch}, {"DecRoleStretch", DocCommands::DecRoleStretch},
     {"ResetRoleStretch", DocCommands::ResetRoleStretch},
-    {"SLClearOttava", DocSLClearOttava},
+    {"SLClearOttava", DocSLClearOttava}, {"AutoRepairLyrics_global", RepairLyricsOfAllPieces},
 };
 
 const PieceHandlerRow kPieceHandlers[] = {
@@ -453,6 +461,10 @@ const PieceHandlerRow kPieceHandlers[] = {
     {"CutEmptyBars", CutEmptyBarsCommand}, {"CutLastEmptyBar", CutLastEmptyBarCommand},
     {"DeleteTempoChanges", DeleteTempoChangesCommand}, {"DeleteMetronomeMarks", DeleteMetronomeMarks},
     {"IncStaffsize", IncStaffsize}, {"DecStaffsize", DecStaffsize},
+    {"CopyLyricsAsText", CopyLyricsAsText}, {"AdaptBeamsToLyrics", AdaptBeamsToLyrics},
+    {"AutoRepairLyrics", RepairLyricsOfPiece},
+    {"ChangeChordsToGrids", ChangeChordsToGrids}, {"ChangeGridsToChords", ChangeGridsToChords},
+    {"ChangeTextToFingerings", ChangeTextToFingerings}, {"ChangeTextToChords", ChangeTextToChords},
 };
 
 const PieceHandlerLRow kPieceHandlersL[] = {

@@ -68,6 +68,7 @@ bool IsBuiltOpcode(int op)
     case 86: case 88: case 89: case 90: case 91: case 92: case 161: case 197: case 199:
     case 101: case 102: case 107: case 109: case 116: case 117: case 118:
     case 98: case 99: case 100: case 112: case 157: case 158: case 167: case 147: case 148:
+    case 159: case 160: case 185: case 196:
         return true;
     default:
         return false;
@@ -673,6 +674,10 @@ bool Apply(Event& e, Event* rangeLast, int op)
         if (chord)
             chord->AlignAccidentals();
         break;
+    case 159: e.ChordsToGrids(); break;
+    case 160: e.GridsToChords(); break;
+    case 185: e.TextsToChordSymbols(false); break;
+    case 196: e.TextsToFingerings(); break;
     default: break;
     }
     return false;

@@ -1,0 +1,31 @@
+// LyricsCommands.h: piece-wide lyrics commands: the lyrics as text, beams broken at syllables, repaired links.
+#pragma once
+
+#include <string>
+
+class Piece;
+class Voice;
+
+// The voice's lyrics in the syllable form the lyrics reader takes: per line the
+// syllables with their link signs, "\s" for an event without a syllable, "\r"
+// before each further line.
+std::string LyricsSyllableText(const Voice& voice);
+
+// Mode 0: the verses of every voice with lyric lines, staff by staff (each
+// line as running text, hyphenated syllables joined into words); mode 1 their
+// syllable form. A piece without lyrics gives an empty text.
+std::string GetLyricsText(const Piece& piece, int mode);
+// Puts that text on the text clipboard, also when it is empty.
+void CopyLyricsTextToClipboard(const Piece& piece, int mode);
+void CopyLyricsAsText(Piece& piece);   // mode 0
+
+// Breaks the beams of the selected ranges (or, without a selection, of every
+// voice with lyrics) before each event that starts a syllable. A block alone
+// gives no ranges and changes no beam.
+void AdaptBeamsToLyrics(Piece& piece);
+void AdaptVoiceBeamsToLyrics(Voice& voice, class Event* first, class Event* last);
+
+// Makes the lyric links of every voice with lyrics consistent again (nothing
+// is repaired while something is selected); returns the syllables changed.
+int AutoRepairLyrics(Piece& piece);
+int RepairLyrics(Voice& voice);

@@ -1,0 +1,146 @@
+// BlockCopyTest.cpp: block copies between pieces and within one: results, voices, bars, barlines and events.
+#include "commands/selection/BlockCopy.h"
+
+#include "commands/tests/ContentSnapshots.h"
+#include "core/app/AppSettings.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterBarList.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "voices/Event.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The events of one bar of a voice: "n<step>" for a chord, "r" for a rest.
+std::string BarText(Voice& voice, int bar)
+{
+    std::string text;
+    for (const Event* e = voice.GetFirstEvent(); e; e = e->_next) {
+        if (e->_ibar != bar)
+            continue;
+        if (!text.empty())
+            text += ' ';
+        const auto* chord = dynamic_cast<const SONote*>(e);
+        text += chord && !chord->_notes.empty() ? "n" + std::to_string(chord->_notes[0]._step) : "r";
+    }
+    return text;
+}
+
+// A score whose staff s, bar b starts with a chord of step 10 * s + b.
+std::unique_ptr<Doc> MarkedScore(int bars, int staves)
+{
+    auto doc = std::make_unique<Doc>();
+    auto piece = std::make_unique<Piece>(doc.get());
+    piece->AppendBars(bars);
+    for (int s = 0; s < staves; ++s) {
+        piece->AppendStaff();
+        Voice* voice = AddVoiceTo(*piece, s);
+        for (int b = 0; b < bars; ++b) {
+            AddChord(*voice, b, 10 * s + b, 3);
+            AddRest(*voice, b, 3);
+        }
+        for (int b = 0; b < bars; ++b)
+            voice->CalcEventtimesForBar(b);
+    }
+    doc->AddPiece(std::move(piece));
+    return doc;
+}
+
+} // namespace
+
+TEST(BlockCopy, ResultsForStavesOverlapAndTheBarLimit)
+{
+    auto doc = MarkedScore(4, 4);
+    Piece& piece = *doc->GetPiece(0);
+    piece.SetBlockSelection(0, 0, 2, 2);
+    const std::string before = BarText(*piece.GetVoice(3), 0);
+    EXPECT_EQ(CopyBlock(piece, piece, 3, 0), kBlockTooFewStaves);
+    EXPECT_EQ(BarText(*piece.GetVoice(3), 0), before);
+    EXPECT_EQ(CopyBlock(piece, piece, 1, 1), kBlockOverlaps);
+    EXPECT_EQ(CopyBlock(piece, piece, 2, 0), kBlockCopied);   // the same bars of other staves
+    EXPECT_EQ(BarText(*piece.GetVoice(2), 0), "n0 r");
+    EXPECT_EQ(BarText(*piece.GetVoice(3), 1), "n11 r");
+    piece._selectedBlocks.clear();
+    EXPECT_EQ(CopyBlock(piece, piece, 0, 0), kBlockEmpty);
+}
+
+TEST(BlockCopy, EventsGoToTheTargetBarsOfAnotherPieceWithBarsAndVoicesAdded)
+{
+    auto from = MarkedScore(4, 2);
+    Piece& source = *from->GetPiece(0);
+    AddVoiceTo(source, 1);
+    AddChord(*source.GetStaff(1)->_voices[1], 2, 40, 5);
+    source.GetStaff(1)->_voices[1]->CalcEventtimesForBar(2);
+    source.SetBlockSelection(1, 0, 2, 2);   // bars 1-2, staves 0-1
+
+    auto to = MarkedScore(2, 3);
+    Piece& target = *to->GetPiece(0);
+    ASSERT_EQ(CopyBlock(target, source, 1, 1), kBlockCopied);
+    EXPECT_EQ(target.NumBars(), 3);
+    EXPECT_EQ(BarText(*target.GetStaff(1)->_voices[0], 0), "n10 r");   // before the block: kept
+    EXPECT_EQ(BarText(*target.GetStaff(1)->_voices[0], 1), "n1 r");
+    EXPECT_EQ(BarText(*target.GetStaff(1)->_voices[0], 2), "n2 r");
+    EXPECT_EQ(BarText(*target.GetStaff(2)->_voices[0], 1), "n11 r");
+    ASSERT_EQ(target.GetStaff(2)->NumVoices(), 2);                      // voice 2 made for the copy
+    EXPECT_EQ(BarText(*target.GetStaff(2)->_voices[1], 2), "n40");
+    EXPECT_EQ(BarText(*target.GetStaff(0)->_voices[0], 1), "n1 r");     // staff 0 untouched
+    // the copies are new events of the target voice
+    Event* copy = target.GetStaff(1)->_voices[0]->GetFirstEvent()->_next->_next;
+    EXPECT_EQ(copy->_pVoice, target.GetStaff(1)->_voices[0]);
+}
+
+TEST(BlockCopy, BarlinesTravelOnlyWithWholeSystems)
+{
+    auto from = MarkedScore(3, 2);
+    Piece& source = *from->GetPiece(0);
+    source.GetBarList().GetBar(1)->_barlineType = 2;
+    source.GetBarList().GetBar(2)->_barlineType = 5;
+    source.SetBlockSelection(0, 0, 2, 2);
+
+    auto to = MarkedScore(3, 2);
+    ASSERT_EQ(CopyBlock(*to->GetPiece(0), source, 0, 1), kBlockCopied);
+    EXPECT_EQ(to->GetPiece(0)->GetBarList().GetBar(2)->_barlineType, 2);
+    EXPECT_EQ(to->GetPiece(0)->GetBarList().GetBar(3)->_barlineType, 5);
+
+    auto wider = MarkedScore(3, 3);
+    ASSERT_EQ(CopyBlock(*wider->GetPiece(0), source, 0, 1), kBlockCopied);
+    EXPECT_EQ(wider->GetPiece(0)->GetBarList().GetBar(2)->_barlineType, 0);
+}
+
+TEST(BlockCopy, TheBarLimitShortensTheSourceBlock)
+{
+    auto from = MarkedScore(8, 1);
+    Piece& source = *from->GetPiece(0);
+    source.SetBlockSelection(0, 0, 8, 1);
+    auto to = MarkedScore(1, 1);
+    Piece& target = *to->GetPiece(0);
+    ASSERT_EQ(CopyBlock(target, source, 0, Piece::kMaxBars - 4), kBlockCopied);
+    EXPECT_EQ(source._selectedBlocks.front().lastBar, 3);
+    EXPECT_EQ(target.NumBars(), Piece::kMaxBars);
+    EXPECT_EQ(BarText(*target.GetVoice(0), Piece::kMaxBars - 1), "n3 r");
+}
+
+TEST(BlockCopy, InPlaceMovesTheBlockMarksWhenTheSettingSaysSo)
+{
+    for (bool move : {false, true}) {
+        auto doc = MarkedScore(6, 2);
+        Piece& piece = *doc->GetPiece(0);
+        piece.SetBlockSelection(0, 0, 2, 1);
+        AppSettings::_moveBlockMarksOnCopy = move;
+        ASSERT_EQ(CopyBlockInPlace(piece, 1, 3), kBlockCopied);
+        AppSettings::_moveBlockMarksOnCopy = false;
+        const SelectedBlock& b = piece._selectedBlocks.front();
+        EXPECT_EQ(b.firstBar, move ? 3 : 0) << move;
+        EXPECT_EQ(b.firstStaff, move ? 1 : 0) << move;
+        EXPECT_EQ(b.lastBar, move ? 4 : 1) << move;
+        EXPECT_EQ(BarText(*piece.GetVoice(1), 4), "n1 r");
+    }
+}

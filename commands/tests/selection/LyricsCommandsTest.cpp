@@ -1,0 +1,167 @@
+// LyricsCommandsTest.cpp: lyrics of a piece as text, beams broken at syllables, lyric links repaired.
+#include "commands/selection/LyricsCommands.h"
+
+#include "commands/tests/ContentSnapshots.h"
+#include "document/Doc.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "notation/EventLyrics.h"
+#include "notation/Syllable.h"
+#include "text/TextBase.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Syllables for line `line` of the voice's events, from the first event on;
+// a "" leaves that event without a syllable. A trailing "-" is a hyphen, "_" an extender.
+void SetLine(Voice& voice, int line, const std::vector<std::string>& syllables)
+{
+    Event* e = voice.GetFirstEvent();
+    for (const std::string& given : syllables) {
+        if (!given.empty()) {
+            if (!e->_pLyrics)
+                e->SetLyrics(new EventLyrics);
+            while (e->_pLyrics->GetCount() <= line)
+                e->_pLyrics->AppendLine();
+            std::string text = given;
+            int link = LyricSyllable::kNoLink;
+            if (text.back() == '-' || text.back() == '_') {
+                link = text.back() == '-' ? LyricSyllable::kHyphen : LyricSyllable::kExtender;
+                text.pop_back();
+            }
+            e->_pLyrics->GetSyllable(line)->Set(text, 10, link);
+        }
+        e = e->_next;
+    }
+    voice.CountLyricLines();
+}
+
+// A voice of eight eighths in bar 0, beamed in two groups of four.
+Voice& EighthsVoice(Piece& piece, int staff)
+{
+    Voice& voice = *AddVoiceTo(piece, staff);
+    for (int i = 0; i < 8; ++i)
+        AddChord(voice, 0, 35 + i, NVEighth);
+    voice.CalcEventtimesForBar(0);
+    voice.CreateBeam(EventAt(voice, 0), EventAt(voice, 3));
+    voice.CreateBeam(EventAt(voice, 4), EventAt(voice, 7));
+    return voice;
+}
+
+std::string UserBeamMarks(Voice& voice)
+{
+    std::string marks;
+    for (Event* e = voice.GetFirstEvent(); e; e = e->_next)
+        marks += static_cast<char>('0' + e->_beamUser);
+    return marks;
+}
+
+} // namespace
+
+TEST(LyricsCommands, VersesJoinHyphenatedSyllablesIntoWords)
+{
+    auto doc = MakeScore(2, 1);
+    Voice& voice = *doc->GetPiece(0)->GetVoice(0);
+    SetLine(voice, 0, {"Hal-", "le-", "lu-", "jah", "", "sing_", "now"});
+    SetLine(voice, 1, {"", "Glo-", "ry", "", "to", "God"});
+    EXPECT_EQ(GetLyricsText(*doc->GetPiece(0), 0), "Hallelujah sing now\nGlory to God\n");
+}
+
+TEST(LyricsCommands, OnlyVoicesWithLyricLinesGiveText)
+{
+    auto doc = MakeScore(1, 3);
+    Piece& piece = *doc->GetPiece(0);
+    EXPECT_EQ(GetLyricsText(piece, 0), "");
+    Voice& second = *AddVoiceTo(piece, 2);
+    AddChord(second, 0, 40);
+    AddChord(second, 0, 41);
+    second.CalcEventtimesForBar(0);
+    SetLine(second, 0, {"la-", "la"});
+    EXPECT_EQ(GetLyricsText(piece, 0), "lala\n");
+}
+
+TEST(LyricsCommands, SyllableFormReadsBackThroughItsSigns)
+{
+    auto doc = MakeScore(2, 1);
+    Voice& voice = *doc->GetPiece(0)->GetVoice(0);
+    SetLine(voice, 0, {"", "do-", "", "re_", "mi"});
+    SetLine(voice, 1, {"fa"});
+    EXPECT_EQ(LyricsSyllableText(voice), "\\s do- \\s re_ mi\n\\r\nfa\n");
+}
+
+TEST(LyricsCommands, CopyLyricsAsTextFillsTheClipboardEvenWithoutLyrics)
+{
+    MemoryTextClipboard clipboard;
+    ScopedTextClipboard hook(&clipboard);
+    clipboard.Set("old", "old markup");
+    auto doc = MakeScore(1, 1);
+    Piece& piece = *doc->GetPiece(0);
+    CopyLyricsAsText(piece);
+    EXPECT_TRUE(clipboard.GetPlainText().empty());
+    EXPECT_FALSE(clipboard.HasMarkup());
+    SetLine(*piece.GetVoice(0), 0, {"one", "two"});
+    CopyLyricsAsText(piece);
+    EXPECT_EQ(clipboard.GetPlainText(), "one two\n");
+}
+
+TEST(LyricsCommands, BeamsBreakBeforeEverySyllable)
+{
+    auto doc = MakeScore(1, 1);
+    Piece& piece = *doc->GetPiece(0);
+    Voice& voice = EighthsVoice(piece, 0);
+    // Syllables on events 0, 2, 3 and 4: the first beam breaks into 0-1, 2 and 3;
+    // the second, which only its first event's syllable touches, stays.
+    SetLine(voice, 0, {"a", "", "b", "c", "d"});
+    AdaptBeamsToLyrics(piece);
+    EXPECT_EQ(UserBeamMarks(voice), "12330000");
+}
+
+TEST(LyricsCommands, BeamsOfSelectedRangesOnly)
+{
+    auto doc = MakeScore(1, 1);
+    Piece& piece = *doc->GetPiece(0);
+    Voice& voice = EighthsVoice(piece, 0);
+    SetLine(voice, 0, {"a", "b", "c", "d", "e", "f"});
+    // Within the range the second beam breaks at event 5; the first beam stays.
+    piece._selectedRanges.push_back({EventAt(voice, 4), EventAt(voice, 7)});
+    AdaptBeamsToLyrics(piece);
+    EXPECT_EQ(UserBeamMarks(voice), "00003102");
+}
+
+TEST(LyricsCommands, ABlockAloneChangesNoBeam)
+{
+    auto doc = MakeScore(1, 1);
+    Piece& piece = *doc->GetPiece(0);
+    Voice& voice = EighthsVoice(piece, 0);
+    SetLine(voice, 0, {"a", "b", "c"});
+    piece.SetBlockSelection(0, 0, 1, 1);
+    AdaptBeamsToLyrics(piece);
+    EXPECT_EQ(UserBeamMarks(voice), "00000000");
+}
+
+TEST(LyricsCommands, RepairDropsAHyphenThatLeadsNowhere)
+{
+    auto doc = MakeScore(1, 1);
+    Piece& piece = *doc->GetPiece(0);
+    Voice& voice = *piece.GetVoice(0);
+    SetLine(voice, 0, {"won-", "der-"});
+    Syllable* last = EventAt(voice, 1)->GetSyllable(0);
+    last->_startsLink = false;   // flags out of step with the link
+    EXPECT_EQ(AutoRepairLyrics(piece), 2);
+    EXPECT_EQ(last->_link, LyricSyllable::kNoLink);
+    EXPECT_FALSE(last->_startsLink);
+    EXPECT_EQ(EventAt(voice, 0)->GetSyllable(0)->_link, LyricSyllable::kHyphen);
+    EXPECT_EQ(AutoRepairLyrics(piece), 0);   // nothing left to repair
+
+    // With a selection nothing is repaired.
+    EventAt(voice, 1)->GetSyllable(0)->_link = LyricSyllable::kHyphen;
+    piece.SelectEvent(EventAt(voice, 0));
+    EXPECT_EQ(AutoRepairLyrics(piece), 0);
+    EXPECT_EQ(EventAt(voice, 1)->GetSyllable(0)->_link, LyricSyllable::kHyphen);
+}
