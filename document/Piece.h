@@ -327,6 +327,7 @@ public:
     void RebuildBarlineGroupings();
     void ClampStaffGroupSpans();
     void UpdateStaffFactors();
+    void ProcessStaffFlags();                   // the staves' pending clef and accidental work
 
     // -- smaller services (PieceUtilities.cpp)
     int GetTempoAtBar(int bar) const;             // microseconds per quarter at the bar's start

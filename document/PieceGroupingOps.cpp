@@ -79,3 +79,20 @@ void Piece::UpdateStaffFactors()
     }
     UpdateStaffPositions();
 }
+
+void Piece::ProcessStaffFlags()
+{
+    for (MasterStaff* staff : _staves) {
+        if (staff->TestUpdateFlags(MasterStaff::kClefChange)) {
+            staff->UpdateBarClefs();
+            staff->RefreshOttavas();
+            staff->ClearUpdateFlags(MasterStaff::kClefChange);
+        }
+        constexpr unsigned char kPending = MasterStaff::kAccidentals | MasterStaff::kAlterations |
+                                           MasterStaff::kStaffSteps | MasterStaff::kClefEntries;
+        if (staff->_type == 1 || staff->_type == 2)
+            staff->ClearUpdateFlags(kPending);
+        else if (staff->TestUpdateFlags(kPending))
+            staff->ProcessUpdates();
+    }
+}

@@ -297,3 +297,20 @@ TEST(PieceGroupingOps, InsertingAStaffJoinsTheGroupOfTheStaffItDisplaces)
     shifted->InsertStaff(2);
     EXPECT_EQ(Groups(*shifted->_vBarlineGroups.front()), "0-2 3-4 ");
 }
+
+TEST(PieceGroupingOps, StaffFlagsProcessed)
+{
+    auto piece = PieceWithVoices(2);
+    MasterStaff* pitched = piece->GetStaff(0);
+    MasterStaff* drums = piece->GetStaff(1);
+    drums->_type = 1;
+    for (MasterStaff* s : {pitched, drums}) {
+        s->ClearUpdateFlags(0xff);
+        s->SetUpdateFlags(MasterStaff::kClefChange | MasterStaff::kStaffSteps | MasterStaff::kAccidentals);
+    }
+    piece->ProcessStaffFlags();
+    EXPECT_FALSE(pitched->TestUpdateFlags(MasterStaff::kClefChange | MasterStaff::kStaffSteps |
+                                          MasterStaff::kAccidentals));
+    EXPECT_FALSE(drums->TestUpdateFlags(MasterStaff::kClefChange | MasterStaff::kStaffSteps |
+                                        MasterStaff::kAccidentals));
+}
