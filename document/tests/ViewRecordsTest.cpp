@@ -1,13 +1,18 @@
 // ViewRecordsTest.cpp: the active piece's lock, the view focus and its debug frames, and the
 // zoom and scroll a document asks for.
+#include "core/app/App.h"
 #include "core/app/ViewRequest.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "document/ViewFocus.h"
+#include "files/oxel/OxelReading.h"
+#include "files/oxel/document/DocParser.h"
 #include "layout/xdc/RecordingDC.h"
 #include "testing/RecordingUi.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 TEST(ActivePiece, LockKeepsTheChoiceAndBeepsOnlyForAnotherPiece)
 {
@@ -78,4 +83,41 @@ TEST(ViewRequest, ZoomAndScroll)
     r.Clear();
     EXPECT_FALSE(r.IsSet());
     EXPECT_EQ(r.Zoom(), 1.5f);   // the values stay
+}
+
+TEST(ViewRequest, FilledByTheDocumentsSetCommand)
+{
+    struct Case
+    {
+        const char* text;
+        bool zoom, scroll;
+        int x, y;
+    };
+    const Case cases[] = {
+        {"Set zoom 1.25\n", true, false, 0, 0},
+        {"Set scroll {300,-20}\n", false, true, 300, -20},
+        {"Set scroll {1,2,3}\n", false, false, 0, 0},
+        {"Set window {1,2,3,4}\n", false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ViewRequest& request = ovGetApp()->_viewRequest;
+        request = ViewRequest();
+        RecordingUi ui;
+        ScopedUi scoped(&ui);
+        Doc doc;
+        std::istringstream stream(c.text);
+        ParserInput input = ParserInput::Text(&stream);
+        DocParser reader(&input, nullptr, &doc, nullptr);
+        reader.Parse(true);
+        EXPECT_EQ(request.IsZoomSet(), c.zoom);
+        EXPECT_EQ(request.IsScrollSet(), c.scroll);
+        if (c.zoom) {
+            EXPECT_FLOAT_EQ(request.Zoom(), 1.25f);
+        }
+        if (c.scroll) {
+            EXPECT_EQ(request.ScrollX(), c.x);
+            EXPECT_EQ(request.ScrollY(), c.y);
+        }
+    }
 }

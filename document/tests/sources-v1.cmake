@@ -2,4 +2,4 @@
 tavrin_add_test(document_v1
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ViewRecordsTest.cpp
-  DEPENDS tavrin_document)
+  DEPENDS tavrin_document tavrin_files)

@@ -1,6 +1,7 @@
 // DocSet.cpp: the Set command of the document reader: document, import and piece variables.
 #include "files/oxel/document/DocParser.h"
 
+#include "core/app/App.h"
 #include "core/lua/ParTab.h"
 #include "core/text/StringUtils.h"
 #include "document/Doc.h"
@@ -125,9 +126,15 @@ bool DocParser::SetDocumentVariable(const std::string& name)
         everyMidiTxtEnd = ReadParameterValue();
     } else if (name == "warninglevel") {
         warningLevel = ReadInt();
-    } else if (name == "window" || name == "scroll") {
-        // The window's placement and scroll position are the viewer's, not the document's.
+    } else if (name == "window") {
+        // The window's placement is the viewer's, not the document's.
         ReadIntList();
+    } else if (name == "scroll") {
+        // Asked of the view; applied once after the start-up load of the document named
+        // on the command line. Anything but two values leaves the request as it was.
+        const std::vector<int> values = ReadIntList();
+        if (values.size() == 2)
+            ovGetApp()->_viewRequest.SetScroll(values[0], values[1]);
     } else if (name == "leftskip") {
         leftSkip = ReadLength();
     } else if (name == "rightskip") {
@@ -135,7 +142,7 @@ bool DocParser::SetDocumentVariable(const std::string& name)
     } else if (name == "attachpiecenumbers") {
         attachPieceNumbers = ReadInt() != 0;
     } else if (name == "zoom") {
-        ReadReal();
+        ovGetApp()->_viewRequest.SetZoom(static_cast<float>(ReadReal()));
     } else {
         return false;
     }
