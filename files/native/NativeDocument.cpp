@@ -183,8 +183,8 @@ void ReadElements(Doc& doc, BinaryStream& s, bool append, bool onlyPiece, int pi
 
 CommentedInt ReadStream(Doc& doc, const std::string& bytes, const NativeReadOptions& o, bool refuseOnly)
 {
-    std::istringstream in(bytes);
-    BinaryStream s(&in);
+    BinaryStream s;
+    s.OpenReadMemory(bytes);
     s._options[kOptionAppend] = o.append ? 1 : 0;
     s._options[kOptionUndo] = o.undo ? 1 : 0;
     s._options[kOptionKeepFonts] = o.keepFonts ? 1 : 0;
@@ -307,14 +307,14 @@ CommentedInt ReadNativeBytes(Doc& doc, const std::string& bytes, const NativeRea
 
 std::string WriteNativeBytes(Doc& doc, bool undo)
 {
-    std::ostringstream out;
+    std::string out;
     BinaryStream s;
-    s.OpenWrite(&out);
+    s.OpenWriteMemory(&out);
     s._version = kNativeVersion;
     s._options[kOptionUndo] = undo ? 1 : 0;
     doc.WriteBinary(s);
     s.Close();
-    return out.str();
+    return out;
 }
 
 void Doc::WriteBinary(BinaryStream& s)
@@ -340,7 +340,9 @@ CommentedInt Doc::LoadFromBinaryStream(BinaryStream& s, bool onlyPiece, bool /*n
 {
     // The rest of the stream, read as a whole so that nothing changes unless all of it can be read.
     std::string bytes;
-    if (s._pIn) {
+    if (s.IsMemory()) {
+        bytes = s.ReadRest();
+    } else if (s._pIn) {
         const int32_t start = s.GetPos();
         bytes.assign(std::istreambuf_iterator<char>(*s._pIn), std::istreambuf_iterator<char>());
         s.Seek(start + static_cast<int32_t>(bytes.size()));

@@ -13,9 +13,6 @@
 #include "voices/Voice.h"
 
 #include <memory>
-#include <istream>
-#include <sstream>
-#include <streambuf>
 #include <stdexcept>
 
 namespace {
@@ -35,9 +32,10 @@ int32_t PlacementCode(const Piece& piece)
 class SnapshotWriter
 {
 public:
-    SnapshotWriter()
+    explicit SnapshotWriter(size_t& hint) : _hint(hint)
     {
-        _s.OpenWrite(&_out);
+        _out.reserve(hint + hint / 16);
+        _s.OpenWriteMemory(&_out);
         _s._version = kNativeVersion;
         _s._options[kOptionUndo] = 1;
     }
@@ -45,53 +43,24 @@ public:
     std::string Finish()
     {
         _s.Close();
+        _hint = _out.size();
         // Moved out, not copied: a piece of a large score is megabytes.
-        return std::move(_out).str();
+        return std::move(_out);
     }
 
 private:
-    std::ostringstream _out;
+    size_t& _hint;
+    std::string _out;
     BinaryStream _s;
 };
 
-// The snapshot's bytes as a read-only stream buffer, without a copy of them.
-class ByteView : public std::streambuf
-{
-public:
-    explicit ByteView(const std::string& bytes)
-    {
-        char* begin = const_cast<char*>(bytes.data());   // only ever read
-        setg(begin, begin, begin + bytes.size());
-    }
-
-protected:
-    pos_type seekoff(off_type offset, std::ios_base::seekdir dir, std::ios_base::openmode which) override
-    {
-        if (!(which & std::ios_base::in))
-            return pos_type(off_type(-1));
-        off_type base = 0;
-        if (dir == std::ios_base::cur)
-            base = gptr() - eback();
-        else if (dir == std::ios_base::end)
-            base = egptr() - eback();
-        return seekpos(pos_type(base + offset), which);
-    }
-    pos_type seekpos(pos_type position, std::ios_base::openmode which) override
-    {
-        const off_type at = off_type(position);
-        if (!(which & std::ios_base::in) || at < 0 || at > egptr() - eback())
-            return pos_type(off_type(-1));
-        setg(eback(), eback() + at, egptr());
-        return position;
-    }
-};
-
-// A reading stream over snapshot bytes, of the current version.
+// A reading stream straight over the snapshot bytes (no copy), of the current version.
 class SnapshotReader
 {
 public:
-    explicit SnapshotReader(const std::string& bytes) : _view(bytes), _in(&_view), _s(&_in)
+    explicit SnapshotReader(const std::string& bytes)
     {
+        _s.OpenReadMemory(bytes);   // the bytes must outlive the reader
         _s._version = kNativeVersion;
         _s._subVersion = kNativeRevision;
         _s._options[kOptionUndo] = 1;
@@ -99,8 +68,6 @@ public:
     BinaryStream& Stream() { return _s; }
 
 private:
-    ByteView _view;   // the bytes must outlive the reader
-    std::istream _in;
     BinaryStream _s;
 };
 
@@ -127,7 +94,10 @@ auto WhileBusy(Doc& doc, Work&& work)
 
 std::string NativeSnapshots::TakeDoc(Doc& doc)
 {
-    return WriteNativeBytes(doc, true);
+    // The bytes of WriteNativeBytes (doc, true), into a string of the last size.
+    SnapshotWriter w(_docHint);
+    doc.WriteBinary(w.Stream());
+    return w.Finish();
 }
 
 void NativeSnapshots::RestoreDoc(Doc& doc, const std::string& bytes)
@@ -142,14 +112,14 @@ void NativeSnapshots::RestoreDoc(Doc& doc, const std::string& bytes)
 
 std::string NativeSnapshots::TakePiece(Piece& piece)
 {
-    SnapshotWriter w;
+    SnapshotWriter w(_pieceHint);
     BinaryStream& s = w.Stream();
     int32_t code = PlacementCode(piece);
     int32_t index = piece._pDoc ? piece._pDoc->GetPieceIndex(&piece) : -1;
     s.Serialize(code);
     s.Serialize(index);
     if (code == 0) {
-        int32_t listIndex = index;
+        int32_t listIndex = piece._pDoc ? piece._pDoc->FindVListIndexOfPiece(&piece) : -1;
         s.Serialize(listIndex);
     }
     piece.Write(s);
@@ -162,20 +132,35 @@ bool NativeSnapshots::RestorePiece(Doc& doc, const std::string& bytes)
     BinaryStream& s = r.Stream();
     int32_t code = -1;
     s.Serialize(code);
-    if (code != 0)
+    if (code < 0 || code > 2)
         return false;
-    int32_t index = -1, listIndex = -1;
+    int32_t index = -1;
     s.Serialize(index);
-    s.Serialize(listIndex);
-    if (!doc.IsValidPieceIndex(index) || listIndex != index)
+    if (!doc.IsValidPieceIndex(index))
         return false;
-    // The piece is read whole before the old one goes.
+    Piece* old = doc.GetPiece(index);
+    const int place = doc.FindVListIndexOfPiece(old);
+    if (code == 0) {
+        // A piece in the flow names its place in the vertical list too.
+        int32_t listIndex = -1;
+        s.Serialize(listIndex);
+        if (listIndex != place)
+            return false;
+    }
+    // The piece is read whole before the old one goes. Free and attached
+    // pieces come back by their piece index like the others: the new piece
+    // takes the old one's places in the piece list and the vertical list.
     auto piece = std::make_unique<Piece>(&doc);
     piece->Read(s);
     WhileBusy(doc, [&] {
         const bool active = doc.GetActivePieceIndex() == index;
-        doc.RemovePieceAt(index);
-        doc.AddPiece(std::move(piece), index);
+        Piece* restored = piece.get();
+        if (place >= 0) {
+            (void)doc._vlist[static_cast<size_t>(place)].release();   // the piece list owns pieces
+            doc._vlist[static_cast<size_t>(place)] = VListPtr(restored);
+        }
+        doc._pieces[static_cast<size_t>(index)] = std::move(piece);   // the old piece goes
+        restored->_isActive = false;
         if (active) {
             doc._activePiece.index = -1;
             doc.SetActivePiece(index);
@@ -191,7 +176,7 @@ std::string NativeSnapshots::TakeVoice(Voice& voice)
     Piece* piece = voice._barList ? voice._barList->_piece : nullptr;
     if (!piece || !piece->_pDoc)
         throw std::runtime_error("voice snapshot: the voice belongs to no piece of a document");
-    SnapshotWriter w;
+    SnapshotWriter w(_voiceHint);
     BinaryStream& s = w.Stream();
     int32_t index = piece->_pDoc->GetPieceIndex(piece);
     s.Serialize(index);

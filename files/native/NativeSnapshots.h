@@ -11,8 +11,9 @@ class NativeSnapshots : public SnapshotService
 public:
     std::string TakeDoc(Doc& doc) override;
     void RestoreDoc(Doc& doc, const std::string& bytes) override;
-    // Placement code (0 in the flow, 1 free piece, 2 added piece), piece index,
-    // list index, the piece data. Only code 0 is put back here.
+    // Placement code (0 in the flow, 1 free piece, 2 attached piece), piece
+    // index, for code 0 the index in the vertical list, then the piece data.
+    // Every code is put back in the old piece's places.
     std::string TakePiece(Piece& piece) override;
     bool RestorePiece(Doc& doc, const std::string& bytes) override;
     // Piece index, then the piece's voice chunk.

@@ -7,6 +7,7 @@
 #include "document/Piece.h"
 #include "files/native/NativeDocument.h"
 #include "files/tests/native/NativeTestSupport.h"
+#include "layout/vlist/VListElement.h"
 #include "voices/SORest.h"
 #include "voices/Voice.h"
 
@@ -81,16 +82,34 @@ TEST_F(NativeSnapshotsTest, PieceSnapshotRestoresThePieceInItsPlace)
     EXPECT_EQ(TheSnapshots().TakePiece(*_doc.GetPiece(1)), before);
 }
 
-TEST_F(NativeSnapshotsTest, FreeAndAddedPieceSnapshotsAreNotPutBackHere)
+TEST_F(NativeSnapshotsTest, FreeAndAttachedPieceSnapshotsArePutBackInTheirPlaces)
 {
-    for (unsigned char type : {1, 2}) {
+    for (unsigned char placement : {VListElement::kAttached, VListElement::kFixed}) {
+        SCOPED_TRACE(static_cast<int>(placement));
         Piece* piece = _doc.GetPiece(2);
-        piece->_placement = type;
+        piece->_placement = placement;
+        const int place = _doc.FindVListIndexOfPiece(piece);
         const std::string snapshot = TheSnapshots().TakePiece(*piece);
         piece->_topDist = 9;
-        EXPECT_FALSE(TheSnapshots().RestorePiece(_doc, snapshot));
-        EXPECT_EQ(_doc.GetPiece(2)->_topDist, 9);
+        ASSERT_TRUE(TheSnapshots().RestorePiece(_doc, snapshot));
+        Piece* restored = _doc.GetPiece(2);
+        EXPECT_NE(restored->_topDist, 9);
+        EXPECT_EQ(restored->_placement, placement);
+        EXPECT_EQ(_doc.FindVListIndexOfPiece(restored), place);
+        EXPECT_EQ(_doc.NumPieces(), 3);
+        EXPECT_EQ(TheSnapshots().TakePiece(*restored), snapshot);
     }
+}
+
+TEST_F(NativeSnapshotsTest, PieceSnapshotOfAnotherListPlaceIsRefused)
+{
+    Piece* piece = _doc.GetPiece(1);
+    std::string snapshot = TheSnapshots().TakePiece(*piece);
+    snapshot[8] = 7;   // code, piece index, then the list index
+    piece->_topDist = 3;
+    EXPECT_FALSE(TheSnapshots().RestorePiece(_doc, snapshot));
+    EXPECT_EQ(_doc.GetPiece(1), piece);
+    EXPECT_EQ(piece->_topDist, 3);
 }
 
 TEST_F(NativeSnapshotsTest, DamagedPieceSnapshotKeepsThePiece)
