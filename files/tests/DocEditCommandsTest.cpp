@@ -133,3 +133,25 @@ TEST(DocEditCommands, TransposeMovesTheLastPiece)
     EXPECT_EQ(Keys(r.P(1)), expected);
     EXPECT_EQ(Keys(r.P(0)), first);
 }
+
+TEST(DocEditCommands, SystemComparisonsCountTheirTests)
+{
+    Reader first(kPiece);
+    EXPECT_EQ(first.Read(), DocParser::kReadToEnd);
+    const std::vector<int> lines = first.P(0).GetAllLineBarCounts();
+    const int n = static_cast<int>(lines.size());
+    std::string list;
+    for (int count : lines)
+        list += (list.empty() ? "" : ",") + std::to_string(count);
+
+    Reader r(std::string(kPiece) + "CompareNumSystems " + std::to_string(n) + "\nCompare NUMSYSTEMS " +
+             std::to_string(n) + "\nCompareLinebreaks {" + list + "}\nCompareNumSystems " + std::to_string(n + 1) +
+             "\nCompare numsystems " + std::to_string(n + 2) + "\nCompare FOO 3\nCompareLinebreaks {" + list +
+             ",9}\n");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
+    EXPECT_EQ(r.reader.testCount, 7);
+    EXPECT_EQ(r.reader.failedCount, 4);
+    EXPECT_FALSE(r.reader.lastTestOk);
+    EXPECT_TRUE(r.Warned("Anzahl Systeme: erwartet " + std::to_string(n + 1) + ", gelesen " + std::to_string(n)));
+    EXPECT_TRUE(r.Warned("Compare: unbekannte Variable FOO !"));
+}

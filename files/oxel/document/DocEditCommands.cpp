@@ -81,3 +81,46 @@ void DocParser::CmdJoinVoices()
         target->SetUpdateFlags(Piece::kAllFormatting);
     }
 }
+
+// The number of systems of the last piece as its lines were broken (0 without a piece).
+int DocParser::LastPieceSystems() const
+{
+    const Piece* last = LastPiece();
+    return last ? static_cast<int>(last->GetAllLineBarCounts().size()) : 0;
+}
+
+void DocParser::CmdCompare()
+{
+    SkipWhitespace();
+    const std::string name = Upper(ReadWord());
+    SkipWhitespace();
+    const int expected = Val(ReadParameterValue());
+    // An unknown name compares nothing; its line shows -1 as what was read.
+    int read = -1;
+    if (name == "NUMSYSTEMS")
+        read = LastPieceSystems();
+    else
+        Warning("Compare: unbekannte Variable %s !", name.c_str());
+    CountTest(name == "NUMSYSTEMS" && read == expected);
+    if (!lastTestOk)
+        AddMessage("Pr\xFC" "fe %s: erwartet %d, gelesen %d", name.c_str(), expected, read);
+}
+
+void DocParser::CmdCompareNumSystems()
+{
+    SkipWhitespace();
+    const int expected = Val(ReadParameterValue());
+    const int systems = LastPieceSystems();
+    CountTest(systems == expected);
+    if (!lastTestOk)
+        Warning("Anzahl Systeme: erwartet %d, gelesen %d", expected, systems);
+}
+
+void DocParser::CmdCompareLinebreaks()
+{
+    SkipWhitespace();
+    std::vector<int> counts;
+    SplitInts(ReadParameterValue(), ',', counts);
+    const Piece* last = LastPiece();
+    CountTest(last && last->GetAllLineBarCounts() == counts);
+}

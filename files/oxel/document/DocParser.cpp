@@ -149,6 +149,9 @@ void DocParser::RegisterCommands()
         {"Transpose", &DocParser::CmdTranspose},
         {"SplitVoice", &DocParser::CmdSplitVoice},
         {"JoinVoices", &DocParser::CmdJoinVoices},
+        {"Compare", &DocParser::CmdCompare},
+        {"CompareNumSystems", &DocParser::CmdCompareNumSystems},
+        {"CompareLinebreaks", &DocParser::CmdCompareLinebreaks},
     };
 }
 

@@ -148,6 +148,10 @@ public:
     MasterStaff* ReadVoiceCommandStaff(const char* name, Piece*& target);
     void CmdSplitVoice();
     void CmdJoinVoices();
+    int LastPieceSystems() const;
+    void CmdCompare();
+    void CmdCompareNumSystems();
+    void CmdCompareLinebreaks();
 
     // -- Set
     void CmdSet();
