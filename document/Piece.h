@@ -529,7 +529,8 @@ public:
     void SerializeElementFields(BinaryStream& s);
 
     // -- the piece as an element of the vertical list (DocVList.cpp)
-    using VListElement::OnPageFormatChanged;
+    // The page format or margins changed: everything is formatted again.
+    void OnPageFormatChanged(int printableWidth, int printableHeight) override;
     void Read(BinaryStream& s, Doc* doc) override;
     int GetY() const override;
     void SetOrigin(CPoint p) override { _pos = p; }

@@ -100,6 +100,11 @@ void Piece::OnPageFormatChanged()
     SetUpdateFlags(kPages);
 }
 
+void Piece::OnPageFormatChanged(int /*printableWidth*/, int /*printableHeight*/)
+{
+    OnPageFormatChanged();
+}
+
 // -- the full refresh
 
 void Piece::Rebuild()

@@ -314,3 +314,12 @@ TEST(PieceGroupingOps, StaffFlagsProcessed)
     EXPECT_FALSE(drums->TestUpdateFlags(MasterStaff::kClefChange | MasterStaff::kStaffSteps |
                                         MasterStaff::kAccidentals));
 }
+
+TEST(PieceUpdateFlags, PageFormatChangeReachesThePieceAsAnElement)
+{
+    Piece piece(nullptr);
+    piece._updateFlags = 0;
+    VListElement& element = piece;
+    element.OnPageFormatChanged(19000, 27000);
+    EXPECT_EQ(piece._updateFlags, 60);
+}
