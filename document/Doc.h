@@ -132,6 +132,13 @@ public:
     // Hands each queued name, in order, to `run` (the main window), then empties the list.
     int RunDeferredCommands(const std::function<void(const std::string&)>& run);
 
+    // -- undo and redo of the main window (commands/undo/DocUndo.cpp): nothing while
+    // the setting "noUndo" is on or the list is empty; both are refused while a text is edited.
+    void Undo();
+    void Redo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+
     bool IsUnnamed() const;
     static std::string GetUnnamedDocText();
 
