@@ -178,14 +178,20 @@ void TextBase::WriteFormatAttributes(std::ostream& out) const
         tab.SetStyle(kStyleOxelBlock);
         tab.Write(out, false, 0);
     }
+    // A full-width text takes its width from where it stands: writing that
+    // width would read back as a fixed one, so only the mode is written.
     if (_fixedWidth != slot->_widthMode) {
         if (_fixedWidth == 0) {
             out << " wmode=AUTO";
             return;
         }
+        if (_fixedWidth == -1) {
+            out << " wmode=FULL";
+            return;
+        }
         out << " wmode=FIX";
     }
-    if (_fixedWidth != 0)
+    if (_fixedWidth != 0 && _fixedWidth != -1)
         out << " w=" << _width;
 }
 

@@ -149,13 +149,61 @@ TEST(PageFlow, OxelRoundTripKeepsEveryElement)
         EXPECT_EQ(second.T(i)._pageFrom, first.T(i)._pageFrom) << i;
         EXPECT_EQ(second.T(i).GetMarkupText(), first.T(i).GetMarkupText()) << i;
     }
-    // A placed text of a full-width style is written with its width, which it reads
-    // back as a fixed width; from then on the text stays the same.
+    // Written again, the text is the same.
     const std::string again = WholeText(second.doc);
     Loaded third(again);
     ASSERT_EQ(third.result, DocParser::kReadToEnd) << third.Problems();
     EXPECT_EQ(third.ElementsText(), second.ElementsText());
     EXPECT_EQ(WholeText(third.doc), again);
+}
+
+TEST(PageFlow, FullWidthTextsStayFullWidth)
+{
+    // Each line once as read and as written; the width a full-width text is
+    // formatted to never comes back as a fixed width.
+    struct Case
+    {
+        const char* name;
+        const char* oxel;
+        int fixedWidth;
+    };
+    const Case cases[] = {
+        {"placed, width from its style", "PageText{x=2000 y=4000 page=1}{Fest}\n", -1},
+        {"attached, width from its style", "AddText{x=1000 y=300} Neben\\End\n", -1},
+        {"in the flow, width from its style", "Text{} Fluss\\End\n", -1},
+        {"full width asked of an automatic style", "PageText{STYLE=\"Standardtext\" wmode=FULL x=0 y=0 page=1}{Voll}\n", -1},
+        {"automatic width asked of a full-width style", "PageText{wmode=AUTO x=0 y=0 page=1}{Auto}\n", 0},
+        {"fixed width", "PageText{wmode=FIX w=3000 x=0 y=0 page=1}{Schmal}\n", 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded first(c.oxel);
+        ASSERT_EQ(first.result, DocParser::kReadToEnd) << first.Problems();
+        ASSERT_EQ(first.doc.NumVListElements(), 1);
+        EXPECT_EQ(first.T(0).GetFixedWidth(), c.fixedWidth);
+        const std::string written = WholeText(first.doc);
+        EXPECT_EQ(first.ElementsText().find(" w="), c.fixedWidth > 0 ? first.ElementsText().find(" w=3000") : std::string::npos)
+            << first.ElementsText();
+        Loaded second(written);
+        ASSERT_EQ(second.result, DocParser::kReadToEnd) << second.Problems() << written;
+        ASSERT_EQ(second.doc.NumVListElements(), 1) << written;
+        EXPECT_EQ(second.T(0).GetFixedWidth(), c.fixedWidth) << written;
+        EXPECT_EQ(second.T(0).GetWidth(), first.T(0).GetWidth()) << written;
+        EXPECT_EQ(second.ElementsText(), first.ElementsText());
+        EXPECT_EQ(WholeText(second.doc), written);
+    }
+}
+
+TEST(PageFlow, WidthsOfEarlierFilesStillRead)
+{
+    // Files written before full-width texts kept their mode carry the width
+    // alone; such a text reads as a text of that fixed width.
+    Loaded r("PageText{x=0 y=0 w=5000 page=1}{Alt}\n");
+    ASSERT_EQ(r.result, DocParser::kReadToEnd) << r.Problems();
+    ASSERT_EQ(r.doc.NumVListElements(), 1);
+    EXPECT_EQ(r.T(0).GetFixedWidth(), 5000);
+    EXPECT_EQ(r.T(0).GetWidth(), 5000);
+    EXPECT_EQ(r.T(0).GetPlainText(), "Alt");
 }
 
 TEST(PageFlow, PieceSpacingIsWrittenBeforeItsMusic)
