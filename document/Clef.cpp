@@ -61,6 +61,12 @@ const ClefInfo& Clef::Info() const
     return kClefs[_kind >= 0 && _kind < kCount ? _kind : 0];
 }
 
+int Clef::BottomStep() const
+{
+    static const int kSteps[kCount] = {0, 37, 25, 31, 29, 35, 33, 27, 44, 30, 32, 18, 30, 25, 25, 0, 0, 23};
+    return _kind >= 0 && _kind < kCount ? kSteps[_kind] : kSteps[0];
+}
+
 int Clef::SharpStep(int i) const
 {
     const int row = StepRow(_kind);

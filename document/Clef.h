@@ -35,6 +35,9 @@ public:
     const ClefInfo& Info() const;
     const char* Name() const { return Info().name; }
     bool HasKeySignatures() const { return Info().ref != -99; }
+    // Pitch step (middle C is 35) of the staff's bottom line under this clef, as notes are
+    // read and written; the percussion clefs count from the bass's, tablature and hidden from 0.
+    int BottomStep() const;
     // Staff step of sharp (flat) number i (0..6) of a key signature; 0 for kinds without.
     int SharpStep(int i) const;
     int FlatStep(int i) const;

@@ -3,6 +3,7 @@
 #include "document/MasterStaff.h"
 
 #include "core/text/BoundedFormat.h"
+#include "document/Clef.h"
 #include "document/Piece.h"
 #include "notation/TieGroup.h"
 #include "platform/UiServices.h"
@@ -16,14 +17,6 @@
 #include <stdexcept>
 
 namespace {
-
-// The bottom line of each clef as a diatonic step (middle C is 35); clefs without pitches count
-// from the treble's.
-int ClefBottomLine(int clef)
-{
-    static const int kSteps[Clef::kCount] = {37, 37, 25, 31, 29, 35, 33, 27, 44, 30, 32, 18, 30, 37, 37, 37, 37, 23};
-    return clef >= 0 && clef < Clef::kCount ? kSteps[clef] : 37;
-}
 
 // Cautionary: shown although the context makes it redundant.
 constexpr uint8_t kCautionary = 0x20;
@@ -64,7 +57,7 @@ void TakeEventPlace(const Event& e, AlterationContext& context)
 {
     const int clef = e.GetClef();
     if (clef >= 0 && clef < Clef::kCount)
-        context.clefOffset = -ClefBottomLine(clef);
+        context.clefOffset = -Clef(clef).BottomStep();
     context.octaveOffset = -7 * e.GetOttava();
 }
 
@@ -73,7 +66,7 @@ void TakeEventPlace(const Event& e, AlterationContext& context)
 int MasterStaff::InitBarContext(int bar, AlterationContext& context) const
 {
     const StaffBar* sb = bar >= 0 && bar < NumBars() ? GetStaffBar(bar) : nullptr;
-    context.clefOffset = -ClefBottomLine(sb ? sb->GetClef() : GetClefAt(BarTime{bar, 0}).Kind());
+    context.clefOffset = -Clef(sb ? sb->GetClef() : GetClefAt(BarTime{bar, 0}).Kind()).BottomStep();
     context.table.ResetToKey(_noKey || !sb ? Key(0) : sb->GetKey());
     const int shift = GetOttavaShiftAt(BarTime{bar, 0});
     context.octaveOffset = -7 * shift;

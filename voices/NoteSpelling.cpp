@@ -2,6 +2,7 @@
 #include "voices/NoteSpelling.h"
 
 #include "core/MusicTerms/AlterationTable.h"
+#include "document/Clef.h"
 #include "document/MasterStaff.h"
 #include "voices/Event.h"
 #include "voices/StaffBar.h"
@@ -18,15 +19,9 @@ int KeyOf(int step, int alteration)
 
 } // namespace
 
-int ClefBottomStep(int clef)
-{
-    static const int kSteps[18] = {0, 37, 25, 31, 29, 35, 33, 27, 44, 30, 32, 18, 30, 25, 25, 0, 0, 23};
-    return clef >= 0 && clef < 18 ? kSteps[clef] : kSteps[1];
-}
-
 int LineOfStep(const Event& event, int step)
 {
-    return step - 7 * event.GetOttava() - ClefBottomStep(event.GetClef() == 255 ? 1 : event.GetClef());
+    return step - 7 * event.GetOttava() - Clef(event.GetClef() == 255 ? 1 : event.GetClef()).BottomStep();
 }
 
 void GetAlterationsAt(const Event& event, AlterationTable& table)

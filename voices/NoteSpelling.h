@@ -1,12 +1,8 @@
-// NoteSpelling.h: spelling a key in the accidental context of an event, and the clef's bottom-line step.
+// NoteSpelling.h: spelling a key in the accidental context of an event.
 #pragma once
 
 class AlterationTable;
 class Event;
-
-// The bottom staff line of a clef as a pitch step (middle C is 35); the percussion,
-// tablature and hidden clefs count from the treble's bottom line.
-int ClefBottomStep(int clef);
 
 // The staff line of a pitch step at an event: its clef and octave shift.
 int LineOfStep(const Event& event, int step);

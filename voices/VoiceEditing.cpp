@@ -6,6 +6,7 @@
 // records and the update flags stay consistent, and recomputes the times of the bars it touched.
 #include "voices/Voice.h"
 
+#include "document/Clef.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
@@ -26,14 +27,6 @@
 #include <utility>
 
 namespace {
-
-// The bottom staff line of a clef as a pitch step (middle C is 35); the percussion,
-// tablature and hidden clefs count from the treble's bottom line as the readers do.
-int ClefBottomStep(int clef)
-{
-    static const int kSteps[18] = {0, 37, 25, 31, 29, 35, 33, 27, 44, 30, 32, 18, 30, 25, 25, 0, 0, 23};
-    return clef >= 0 && clef < 18 ? kSteps[clef] : kSteps[1];
-}
 
 // A pitch in semitones from step and alteration, to measure how far apart two pitches are.
 int Semitones(int step, int alter)
@@ -100,7 +93,7 @@ SONote* Voice::InsertNote(int bar, Event* next, int line, EventData& data)
         ottava = GetOttavaShiftAt(atBar, atTime);
     }
     const uint16_t shape = data.notes.empty() ? 0 : data.notes[0]._head;
-    Note head(line, line + ClefBottomStep(data.clef) + 7 * ottava, 0);
+    Note head(line, line + Clef(data.clef).BottomStep() + 7 * ottava, 0);
     head._head = shape;
     if (data.notes.empty())
         data.notes.push_back(head);

@@ -7,6 +7,7 @@
 
 #include "core/MusicTerms/Key.h"
 #include "core/MusicTerms/AlterationTable.h"
+#include "document/Clef.h"
 #include "document/Drummap.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
@@ -94,7 +95,7 @@ SONote* Voice::MakeChordFromKeys(const std::vector<int>& keys, int bar, int time
             const SpelledKey spelled = FindNote(key, table);
             n._step = static_cast<uint8_t>(spelled.step);
             n._alter = static_cast<int8_t>(spelled.alteration);
-            n._line = static_cast<int8_t>(n._step - ClefBottomStep(clef) - 7 * ottava);
+            n._line = static_cast<int8_t>(n._step - Clef(clef).BottomStep() - 7 * ottava);
             if (spelled.showAccidental)
                 n._acc = static_cast<uint8_t>(AccidentalFromAlteration(n._alter));
             if (templ)

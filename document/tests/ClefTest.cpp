@@ -81,3 +81,19 @@ TEST(Clef, WidthFromTheGlyphBox)
     EXPECT_EQ(Clef(12).GetWidth(boxes, &staff), 560 + 262);
     EXPECT_EQ(Clef(12).GetWidth(boxes, nullptr), 560 + 150);
 }
+
+// Notes are read, spelled, recorded and imported against one bottom-line step per clef; the
+// four clefs whose steps are fixed by the file format, and the octave clefs an octave apart.
+TEST(Clef, BottomStepsOfTheStaffLine)
+{
+    EXPECT_EQ(Clef(Clef::FromName("G")).BottomStep(), 37);
+    EXPECT_EQ(Clef(Clef::FromName("F")).BottomStep(), 25);
+    EXPECT_EQ(Clef(Clef::FromName("A")).BottomStep(), 31);
+    EXPECT_EQ(Clef(Clef::FromName("T")).BottomStep(), 29);
+    EXPECT_EQ(Clef::FromName("G+8").BottomStep(), Clef::FromName("G").BottomStep() + 7);
+    EXPECT_EQ(Clef::FromName("G-8").BottomStep(), Clef::FromName("G").BottomStep() - 7);
+    EXPECT_EQ(Clef::FromName("F-8").BottomStep(), Clef::FromName("F").BottomStep() - 7);
+    EXPECT_EQ(Clef::FromName("G-15").BottomStep(), Clef::FromName("G").BottomStep() - 14);
+    // A stored kind outside the table reads as the first row, as its other properties do.
+    EXPECT_EQ(Clef(99).BottomStep(), Clef(0).BottomStep());
+}

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/MusicTerms/AlterationTable.h"
+#include "document/Clef.h"
 #include "notation/Tuplet.h"
 #include "voices/Event.h"
 
@@ -85,8 +86,7 @@ struct VoiceImportState
     // The bottom line of a clef as a diatonic step (treble: E4 = 37), by clef index.
     static int ClefBottomStep(int clef)
     {
-        static const int kSteps[18] = {0, 37, 25, 31, 29, 35, 33, 27, 44, 30, 32, 18, 30, 25, 25, 0, 0, 23};
-        return clef >= 0 && clef < 18 ? kSteps[clef] : kSteps[1];
+        return Clef(clef).BottomStep();
     }
 
     // Staff position in diatonic steps from the bottom line (0 bottom line, 4 middle line).

@@ -4,6 +4,7 @@
 #include "core/MusicTerms/Pitch.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
+#include "document/Clef.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
@@ -46,8 +47,7 @@ int ClampStep(int step)
 
 int VoiceParser::ClefOffset(int code)
 {
-    static const int kOffsets[18] = {0, 37, 25, 31, 29, 35, 33, 27, 44, 30, 32, 18, 30, 25, 25, 0, 0, 23};
-    return code >= 0 && code < 18 ? kOffsets[code] : 0;
+    return Clef(code).BottomStep();
 }
 
 // ---------------------------------------------------------------- pitches
