@@ -7,6 +7,7 @@
 #include "document/Piece.h"
 #include "notation/TieGroup.h"
 #include "platform/UiServices.h"
+#include "voices/AccidentalChoices.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
 #include "voices/SONote.h"
@@ -22,18 +23,6 @@ namespace {
 constexpr uint8_t kCautionary = 0x20;
 // Written accidentals 1..5 are natural, sharp, double sharp, flat, double flat; the others are left alone.
 constexpr int kFirstOtherAccidental = 6;
-
-int PlainAccidental(int alteration)
-{
-    switch (alteration) {
-    case -2: return 5;
-    case -1: return 4;
-    case 0: return 1;
-    case 1: return 2;
-    case 2: return 3;
-    default: return 0;
-    }
-}
 
 // The chord the event's heads are tied from, when a tie ends at it.
 const SONote* TieSource(const Event& e)
@@ -163,7 +152,7 @@ void MasterStaff::SetAccidentalsByContext(int bar)
             if ((note._flags & Note::kTieEnd) && e->_time == 0)
                 continue;
             if (note._acc < kFirstOtherAccidental) {
-                const int plain = PlainAccidental(note._alter);
+                const int plain = AccidentalFromAlteration(note._alter);
                 if (context.table.GetAt(note._step) == note._alter) {
                     note._acc = static_cast<uint8_t>((note._accFlags & kCautionary) ? plain : 0);
                     MarkChanged(*e);
@@ -214,7 +203,7 @@ void MasterStaff::ResetAccidentalsByContext(int bar)
         for (int i = 0; i < chord->GetNoteCount(); ++i) {
             Note& note = chord->GetNote(i);
             note._acc = static_cast<uint8_t>(context.table.GetAt(note._step) == note._alter ? 0
-                                                                                         : PlainAccidental(note._alter));
+                                                                                         : AccidentalFromAlteration(note._alter));
             note._accFlags &= static_cast<uint8_t>(~kCautionary);
             context.table.SetAt(note._step, note._alter);
         }

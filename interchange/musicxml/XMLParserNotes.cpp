@@ -17,6 +17,7 @@
 #include "notation/EventLyrics.h"
 #include "notation/Syllable.h"
 #include "notation/Tuplet.h"
+#include "voices/AccidentalChoices.h"
 #include "voices/BarRest.h"
 #include "voices/Event.h"
 #include "voices/SONote.h"
@@ -46,19 +47,6 @@ int MidiKeyOf(int step, int alteration)
     return (s / 7) * 12 + kSemitones[s % 7] + alteration;
 }
 
-// Accidental code from an alteration: -2 double flat 5, -1 flat 4, 0 natural 1,
-// +1 sharp 2, +2 double sharp 3, other values none.
-int AccidentalFromAlteration(int alteration)
-{
-    switch (alteration) {
-    case -2: return 5;
-    case -1: return 4;
-    case 0: return 1;
-    case 1: return 2;
-    case 2: return 3;
-    default: return 0;
-    }
-}
 
 // The written accidental; -1 keeps the computed code.
 int AccidentalFromText(const std::string& text)
