@@ -74,17 +74,7 @@ void Voice::WriteOxel(OxelWriter& w, int barLimit)
 
     // 1-4. Header settings.
     w << "{";
-    switch (_stemOptions.mode) {
-    case 0: w << "stemdir=free "; break;
-    case 2: w << "stemdir=autoglobal "; break;
-    case 3:
-        w << (_stemOptions.direction == 1 ? "stemdir=up " : _stemOptions.direction == 2 ? "stemdir=down "
-                                                                                         : "stemdir=free ");
-        break;
-    default: break;
-    }
-    if (_stemOptions.interaction)
-        w << "steminteraction=0 ";
+    _stemOptions.WriteOxel(w);
     w << "}\n";
 
     // 5-8. First bar: clef, key, meter, opening barline.
