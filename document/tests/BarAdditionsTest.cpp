@@ -3,6 +3,7 @@
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/Piece.h"
+#include "document/tests/LoadedOxel.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
 #include "files/oxel/document/DocWriter.h"
@@ -20,18 +21,9 @@ namespace {
 
 const char* const kSixBars = "Music\nVoice\n 1c | 1d | 1e | 1f | 1g | 1a |\nEnd\nEnd\n";
 
-struct Loaded
+struct Loaded : LoadedOxel
 {
-    RecordingUi recording;
-    ScopedUi ui{&recording};
-    Doc doc;
-    Piece* piece = nullptr;
-
-    explicit Loaded(const std::string& text)
-    {
-        EXPECT_EQ(ReadOxelText(doc, text, true), DocParser::kReadToEnd);
-        piece = doc.NumPieces() > 0 ? doc.GetPiece(0) : nullptr;
-    }
+    using LoadedOxel::LoadedOxel;
     MasterBar& Bar(int i) { return *piece->GetBarList().GetBar(static_cast<unsigned>(i)); }
     MBarText* NewText(int bar, const std::string& markup)
     {

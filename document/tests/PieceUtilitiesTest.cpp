@@ -6,6 +6,7 @@
 #include "document/MasterStaff.h"
 #include "document/NumberText.h"
 #include "document/Piece.h"
+#include "document/tests/LoadedOxel.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
 #include "layout/xdc/RecordingDC.h"
@@ -19,19 +20,7 @@
 
 namespace {
 
-struct Loaded
-{
-    RecordingUi recording;
-    ScopedUi ui{&recording};
-    Doc doc;
-    Piece* piece = nullptr;
-
-    explicit Loaded(const std::string& text)
-    {
-        EXPECT_EQ(ReadOxelText(doc, text, true), DocParser::kReadToEnd);
-        piece = doc.NumPieces() > 0 ? doc.GetPiece(0) : nullptr;
-    }
-};
+using Loaded = LoadedOxel;
 
 } // namespace
 

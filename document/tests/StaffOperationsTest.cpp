@@ -8,6 +8,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/tests/DocumentTestSupport.h"
+#include "document/tests/LoadedOxel.h"
 #include "files/native/NativeDocument.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
@@ -45,18 +46,9 @@ public:
 };
 const testing::Environment* const theEnvironment = testing::AddGlobalTestEnvironment(new EnglishEnvironment);
 
-struct Loaded
+struct Loaded : LoadedOxel
 {
-    RecordingUi recording;
-    ScopedUi ui{&recording};
-    Doc doc;
-    Piece* piece = nullptr;
-
-    explicit Loaded(const std::string& text)
-    {
-        EXPECT_EQ(ReadOxelText(doc, text, true), DocParser::kReadToEnd);
-        piece = doc.NumPieces() > 0 ? doc.GetPiece(0) : nullptr;
-    }
+    using LoadedOxel::LoadedOxel;
     MasterStaff& Staff(int i) { return *piece->GetStaff(i); }
 };
 
