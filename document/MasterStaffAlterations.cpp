@@ -50,6 +50,21 @@ void TakeEventPlace(const Event& e, AlterationContext& context)
     context.octaveOffset = -7 * e.GetOttava();
 }
 
+// Walks the chords of a bar in reading order, each with the accidental context in force
+// before it (the key, the clef and octave line at the chord, the accidentals written so far);
+// `fn` may read and extend the context.
+template <class Fn>
+void ForEachChordInContext(const MasterStaff& staff, int bar, Fn fn)
+{
+    AlterationContext context;
+    staff.InitBarContext(bar, context);
+    for (Event* e : staff.CollectBarEvents(bar)) {
+        TakeEventPlace(*e, context);
+        if (auto* chord = dynamic_cast<SONote*>(e))
+            fn(*chord, context);
+    }
+}
+
 } // namespace
 
 int MasterStaff::InitBarContext(int bar, AlterationContext& context) const
@@ -86,21 +101,15 @@ void MasterStaff::SetAlterationsByContext(int bar)
 {
     const char* const where = "SetAlterationsByContext";
     try {
-        AlterationContext context;
-        InitBarContext(bar, context);
-        for (Event* e : CollectBarEvents(bar)) {
-            TakeEventPlace(*e, context);
-            auto* chord = dynamic_cast<SONote*>(e);
-            if (!chord)
-                continue;
+        ForEachChordInContext(*this, bar, [this](SONote& chord, AlterationContext& context) {
             const SONote* source = nullptr;
             bool sourceLooked = false;
-            for (int i = 0; i < chord->GetNoteCount(); ++i) {
-                Note& note = chord->GetNote(i);
+            for (int i = 0; i < chord.GetNoteCount(); ++i) {
+                Note& note = chord.GetNote(i);
                 bool fromTie = false;
                 if (note._flags & Note::kTieEnd) {
                     if (!sourceLooked) {
-                        source = TieSource(*e);
+                        source = TieSource(chord);
                         sourceLooked = true;
                     }
                     for (int k = 0; source && k < source->GetNoteCount(); ++k) {
@@ -122,7 +131,7 @@ void MasterStaff::SetAlterationsByContext(int bar)
                     note.CalcMidiKey();
                 }
             }
-        }
+        });
     } catch (const std::out_of_range&) {
         TheUi().ShowMessage(FormatBounded(128, "Bereichsverletzung \nin %s", where), "", MessageButtons::Ok,
                             MessageIcon::Error, MessageAnswer::Ok);
@@ -140,44 +149,32 @@ void MasterStaff::SetAlterationsByContext(int bar)
 
 void MasterStaff::SetAccidentalsByContext(int bar)
 {
-    AlterationContext context;
-    InitBarContext(bar, context);
-    for (Event* e : CollectBarEvents(bar)) {
-        TakeEventPlace(*e, context);
-        auto* chord = dynamic_cast<SONote*>(e);
-        if (!chord)
-            continue;
-        for (int i = 0; i < chord->GetNoteCount(); ++i) {
-            Note& note = chord->GetNote(i);
-            if ((note._flags & Note::kTieEnd) && e->_time == 0)
+    ForEachChordInContext(*this, bar, [](SONote& chord, AlterationContext& context) {
+        for (int i = 0; i < chord.GetNoteCount(); ++i) {
+            Note& note = chord.GetNote(i);
+            if ((note._flags & Note::kTieEnd) && chord._time == 0)
                 continue;
             if (note._acc < kFirstOtherAccidental) {
                 const int plain = AccidentalFromAlteration(note._alter);
                 if (context.table.GetAt(note._step) == note._alter) {
                     note._acc = static_cast<uint8_t>((note._accFlags & kCautionary) ? plain : 0);
-                    MarkChanged(*e);
+                    MarkChanged(chord);
                 } else if (note._acc != plain) {
                     note._acc = static_cast<uint8_t>(plain);
-                    MarkChanged(*e);
+                    MarkChanged(chord);
                 }
             }
             context.table.SetAt(note._step, note._alter);
         }
-    }
+    });
 }
 
 void MasterStaff::DeriveCautionaryFlags(int bar)
 {
-    AlterationContext context;
-    InitBarContext(bar, context);
-    for (Event* e : CollectBarEvents(bar)) {
-        TakeEventPlace(*e, context);
-        auto* chord = dynamic_cast<SONote*>(e);
-        if (!chord)
-            continue;
-        for (int i = 0; i < chord->GetNoteCount(); ++i) {
-            Note& note = chord->GetNote(i);
-            if ((note._flags & Note::kTieEnd) && e->_time == 0) {
+    ForEachChordInContext(*this, bar, [](SONote& chord, AlterationContext& context) {
+        for (int i = 0; i < chord.GetNoteCount(); ++i) {
+            Note& note = chord.GetNote(i);
+            if ((note._flags & Note::kTieEnd) && chord._time == 0) {
                 if (note._acc != 0)
                     note._accFlags |= kCautionary;
                 continue;
@@ -188,28 +185,22 @@ void MasterStaff::DeriveCautionaryFlags(int bar)
                 note._accFlags &= static_cast<uint8_t>(~kCautionary);
             context.table.SetAt(note._step, note._alter);
         }
-    }
+    });
 }
 
 void MasterStaff::ResetAccidentalsByContext(int bar)
 {
-    AlterationContext context;
-    InitBarContext(bar, context);
-    for (Event* e : CollectBarEvents(bar)) {
-        TakeEventPlace(*e, context);
-        auto* chord = dynamic_cast<SONote*>(e);
-        if (!chord)
-            continue;
-        for (int i = 0; i < chord->GetNoteCount(); ++i) {
-            Note& note = chord->GetNote(i);
+    ForEachChordInContext(*this, bar, [](SONote& chord, AlterationContext& context) {
+        for (int i = 0; i < chord.GetNoteCount(); ++i) {
+            Note& note = chord.GetNote(i);
             note._acc = static_cast<uint8_t>(context.table.GetAt(note._step) == note._alter ? 0
                                                                                          : AccidentalFromAlteration(note._alter));
             note._accFlags &= static_cast<uint8_t>(~kCautionary);
             context.table.SetAt(note._step, note._alter);
         }
-        MarkChanged(*e);
-        e->_fmtflags |= kFmtLayoutMask;
-    }
+        MarkChanged(chord);
+        chord._fmtflags |= kFmtLayoutMask;
+    });
 }
 
 AlterationContext MasterStaff::GetAlterationsAt(int bar, int time) const
