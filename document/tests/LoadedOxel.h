@@ -1,27 +1,22 @@
-// LoadedOxel.h: a document read from Oxel text for the staff, bar and piece tests, with the
-// user interface's messages recorded instead of shown.
+// LoadedOxel.h: a document read from Oxel text for the staff, bar and piece tests, which
+// expect the whole text to read and work on its first piece.
 #pragma once
 
-#include "document/Doc.h"
 #include "document/Piece.h"
-#include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
-#include "testing/RecordingUi.h"
+#include "files/tests/OxelDocumentFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-struct LoadedOxel
+struct LoadedOxel : OxelDocument
 {
-    RecordingUi recording;
-    ScopedUi ui{&recording};
-    Doc doc;
     Piece* piece = nullptr;
 
-    explicit LoadedOxel(const std::string& text)
+    explicit LoadedOxel(const std::string& text) : OxelDocument(text)
     {
-        EXPECT_EQ(ReadOxelText(doc, text, true), DocParser::kReadToEnd);
+        EXPECT_EQ(result, DocParser::kReadToEnd);
         piece = doc.NumPieces() > 0 ? doc.GetPiece(0) : nullptr;
     }
 };

@@ -8,6 +8,7 @@
 #include "document/Piece.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
+#include "files/tests/OxelDocumentFixture.h"
 #include "testing/Golden.h"
 #include "testing/RecordingUi.h"
 #include "voices/Event.h"
@@ -40,22 +41,7 @@ std::string PiecesText(Doc& doc)
     return out.str();
 }
 
-struct Loaded
-{
-    RecordingUi recording;
-    ScopedUi ui{&recording};
-    Doc doc;
-    int result = -1;
-
-    explicit Loaded(const std::string& text) { result = ReadOxelText(doc, text, true); }
-    std::string Problems() const
-    {
-        std::string all;
-        for (const std::string& box : recording.boxes)
-            all += box + "\n";
-        return all;
-    }
-};
+using Loaded = OxelDocument;
 
 class OxelCorpus : public ::testing::TestWithParam<const char*>
 {

@@ -6,6 +6,7 @@
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
 #include "files/oxel/document/DocWriter.h"
+#include "files/tests/OxelDocumentFixture.h"
 #include "layout/vlist/VListElement.h"
 #include "testing/RecordingUi.h"
 #include "text/VText.h"
@@ -18,21 +19,9 @@
 
 namespace {
 
-struct Loaded
+struct Loaded : OxelDocument
 {
-    RecordingUi recording;
-    ScopedUi ui{&recording};
-    Doc doc;
-    int result = -1;
-
-    explicit Loaded(const std::string& text) { result = ReadOxelText(doc, text, true); }
-    std::string Problems() const
-    {
-        std::string all;
-        for (const std::string& box : recording.boxes)
-            all += box + "\n";
-        return all;
-    }
+    using OxelDocument::OxelDocument;
     VListElement& E(int i) { return *doc.GetVListElement(i); }
     VText& T(int i) { return static_cast<VText&>(E(i)); }
     // The list as letters: M piece, T text, S skip, B page break.

@@ -1,0 +1,27 @@
+// OxelDocumentFixture.h: a document read from Oxel text for tests, with the user interface's
+// messages recorded instead of shown.
+#pragma once
+
+#include "document/Doc.h"
+#include "files/oxel/OxelReading.h"
+#include "testing/RecordingUi.h"
+
+#include <string>
+
+struct OxelDocument
+{
+    RecordingUi recording;
+    ScopedUi ui{&recording};
+    Doc doc;
+    int result = -1;
+
+    explicit OxelDocument(const std::string& text) { result = ReadOxelText(doc, text, true); }
+    // Every message box the reading showed, one per line.
+    std::string Problems() const
+    {
+        std::string all;
+        for (const std::string& box : recording.boxes)
+            all += box + "\n";
+        return all;
+    }
+};
