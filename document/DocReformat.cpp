@@ -7,14 +7,12 @@
 #include "core/diag/Trace.h"
 #include "document/Piece.h"
 #include "document/PieceFormatter.h"
-#include "layout/format/LayoutFormatter.h"
 #include "layout/format/PieceLayout.h"
 
 #include <exception>
 
 void Doc::Reformat()
 {
-    InstallLayoutFormatter();
     for (int i = 0; i < NumPieces(); ++i) {
         Piece* piece = GetPiece(i);
         try {

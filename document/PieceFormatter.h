@@ -1,8 +1,8 @@
 // PieceFormatter.h: the formatting passes a piece's update flags ask for.
 //
-// The layout library installs the real passes; until it does (batch runs,
-// model tests), the headless passes only clear the flags each pass would
-// consume, so that the flags behave as after a formatting run.
+// The layout library's passes run unless others are set (tests set their own);
+// this base class's passes only clear the flags each pass would consume, so
+// that the flags behave as after a formatting run.
 #pragma once
 
 #include "platform/ScopedHook.h"

@@ -8,6 +8,7 @@
 #include "core/diag/Trace.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
+#include "layout/format/LayoutFormatter.h"
 #include "notation/MasterbarAddition.h"
 #include "text/TextObject.h"
 #include "voices/StaffBar.h"
@@ -16,12 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-PieceFormatter& HeadlessFormatter()
-{
-    static PieceFormatter formatter;
-    return formatter;
-}
 
 PieceFormatter* g_formatter = nullptr;
 
@@ -60,7 +55,7 @@ void PieceFormatter::BreakIntoPages(Piece& piece)
 
 PieceFormatter& ThePieceFormatter()
 {
-    return g_formatter ? *g_formatter : HeadlessFormatter();
+    return g_formatter ? *g_formatter : TheLayoutFormatter();
 }
 
 void SetPieceFormatter(PieceFormatter* formatter)

@@ -110,6 +110,8 @@ TEST(PieceUpdateFlags, FormatRunsOnlyThePassesTheFlagsAskFor)
 
 TEST(PieceUpdateFlags, HeadlessPassesClearWhatTheyConsume)
 {
+    PieceFormatter headless;
+    ScopedPieceFormatter installed(&headless);
     Piece roll(nullptr);
     roll._rollView = true;
     roll._updateFlags = 4 | 8 | 32;

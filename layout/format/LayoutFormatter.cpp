@@ -5,7 +5,6 @@
 #include "document/PieceFormatter.h"
 #include "layout/format/PieceLayout.h"
 
-#include <typeinfo>
 
 namespace {
 
@@ -29,10 +28,4 @@ PieceFormatter& TheLayoutFormatter()
 {
     static LayoutFormatter formatter;
     return formatter;
-}
-
-void InstallLayoutFormatter()
-{
-    if (typeid(ThePieceFormatter()) == typeid(PieceFormatter))
-        SetPieceFormatter(&TheLayoutFormatter());
 }

@@ -7,5 +7,3 @@ class PieceFormatter;
 // The layout library's passes: bar preparation, line breaking with justification,
 // page breaking. The continuous view's single system is still the headless pass.
 PieceFormatter& TheLayoutFormatter();
-// Installs them unless other passes (a test's) are installed.
-void InstallLayoutFormatter();
