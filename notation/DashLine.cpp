@@ -14,17 +14,10 @@
 #include "voices/Voice.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <stdexcept>
 
 namespace {
-
-constexpr std::array<DashStyle, 17> kDashStyles = {{
-    {0, 0, 0, 1},     {90, 550, 25, 1}, {60, 40, 0, 1},   {100, 30, 0, 1},  {100, 30, 0, 1}, {100, 100, 0, 1},
-    {100, 200, 0, 1}, {100, 300, 0, 1}, {60, 40, 0, 1},   {60, 60, 0, 1},   {60, 120, 0, 1}, {60, 180, 0, 1},
-    {10, 40, 0, 1},   {10, 100, 0, 1},  {10, 200, 0, 1},  {90, 550, 0, 1},  {90, 850, 0, 1},
-}};
 
 // Rounds as the dash arithmetic does: add 0.5 and truncate.
 int RoundUp(float v)
@@ -42,14 +35,14 @@ std::string OxelColorText(uint32_t color)
 
 const DashStyle& GetDashStyle(int index)
 {
-    if (index < 0 || index >= static_cast<int>(kDashStyles.size()))
+    if (index < 0 || index >= DashStyleCount())
         throw std::out_of_range("dash style " + std::to_string(index) + " out of range");
-    return kDashStyles[static_cast<size_t>(index)];
+    return TheDashStyleTable().Get(index);
 }
 
 int DashStyleCount()
 {
-    return static_cast<int>(kDashStyles.size());
+    return TheDashStyleTable().Count();
 }
 
 DashLine::DashLine(Voice* voice, Event* from, Event* to) : SpannedObject(voice, from, to) {}
@@ -58,7 +51,7 @@ DashLine::DashLine(Voice* voice) : SpannedObject(voice) {}
 
 int DashLine::StyleLength(int length) const
 {
-    return GetDashStyle(_style).unit == 1 ? StaffObject::Scale(length) : length;
+    return GetDashStyle(_style).staffUnits == 1 ? StaffObject::Scale(length) : length;
 }
 
 bool DashLine::IsPlain() const
@@ -168,11 +161,11 @@ void DashLine::Draw(XDC& dc, int dx)
     const int width = std::max(1, dc.Scale(StaffObject::Scale(12)));
     const DashStyle& style = GetDashStyle(_style);
     const float drawing = static_cast<float>(GetScaleFactor()) * dc.GetScale();
-    const int d = style.unit == 1 ? RoundUp(style.dash * drawing) : dc.Scale(style.dash);
-    const int g = style.unit == 1 ? RoundUp(style.gap * drawing) : dc.Scale(style.gap);
+    const int d = style.staffUnits == 1 ? RoundUp(style.dash * drawing) : dc.Scale(style.dash);
+    const int g = style.staffUnits == 1 ? RoundUp(style.gap * drawing) : dc.Scale(style.gap);
     if (d + g > 4) {
         const float length = static_cast<float>(xe - xs);
-        const float w = style.phase / 100.0f;
+        const float w = style.endSpace / 100.0f;
         const int n = static_cast<int>(((1 - 2 * w) * g + length) / (d + g) + 0.5f);
         // With one dash and no free phase the stretch has nothing to divide by:
         // that dash starts the line.
@@ -195,7 +188,7 @@ int DashLine::HitHandle(int x, int y, int r) const
     if (!LineHit(_a.x, _a.y, _e.x, _e.y, x, y, r))
         return 0;
     const DashStyle& style = GetDashStyle(_style);
-    const int h = StyleLength(style.gap * style.phase / 100 + style.dash);
+    const int h = StyleLength(style.gap * style.endSpace / 100 + style.dash);
     if (x - _a.x < h)
         return kStartHandle;
     if (_e.x - x < h)

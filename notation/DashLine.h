@@ -1,24 +1,14 @@
 // DashLine.h: a dashed horizontal line of a voice between two events (or an event and a bar), and the dash styles.
 #pragma once
 
+#include "core/MusicTerms/DashStyleTable.h"
 #include "notation/SpannedObject.h"
 
 #include <cstdint>
 #include <vector>
 
-// One entry of the program's dash styles: dash and gap length, the per cent of a
-// gap left free at each end, and the unit (1 staff units, 0 document units).
-struct DashStyle
-{
-    int16_t dash = 0;
-    int16_t gap = 0;
-    uint8_t phase = 0;
-    uint8_t unit = 1;
-
-    friend bool operator==(const DashStyle&, const DashStyle&) = default;
-};
-
-// The 17 dash styles; an index outside the table throws std::out_of_range.
+// The program's dash styles (TheDashStyleTable); an index outside the table
+// throws std::out_of_range.
 const DashStyle& GetDashStyle(int index);
 int DashStyleCount();
 

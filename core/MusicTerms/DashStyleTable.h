@@ -1,4 +1,5 @@
-// DashStyleTable.h: the program's table of dash patterns for dash lines, by style number.
+// DashStyleTable.h: the program's one table of dash patterns, by style number, for
+// dash lines, octave lines and line shapes.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,8 @@ struct DashStyle
     int16_t gap = 0;           // length of one gap
     uint8_t endSpace = 0;      // per cent of a gap left free at each end of the line
     uint8_t staffUnits = 1;    // 1: staff units (scale with the staff); 0: 1/100 mm
+
+    friend bool operator==(const DashStyle&, const DashStyle&) = default;
 };
 
 // How a line of some length is cut into dashes, in drawing units.
