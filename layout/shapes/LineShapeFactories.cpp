@@ -1,0 +1,7 @@
+// The factories of the line kinds (ids 1-6, 13, 14), registered with the
+// shape factory as the line shapes are built.
+#include "layout/shapes/ShapeBase.h"
+
+void RegisterLineShapeFactories(ShapeFactory::Registry& /*registry*/)
+{
+}

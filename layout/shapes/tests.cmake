@@ -1,0 +1,2 @@
+list(APPEND LAYOUT_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tests/RectBaseTest.cpp)
