@@ -168,6 +168,7 @@ public:
     std::unique_ptr<TextStyleManager> _pTextStyles;
     void* _pSequencer = nullptr;                  // the playback engine; not owned
     bool _busy = false;
+    bool _shiftMode = false;                      // the pages show frame and system handles
     unsigned char _stretchPieceFrames = 0, _stretchLastPieceFrame = 0;
     int32_t _maxVerticalOvershoot = 0;
     int32_t _currentPage = -1;

@@ -39,6 +39,10 @@ class TextObject;
 class TextStyleManager;
 class Voice;
 class Volta;
+class XDC;
+class SystemLine;
+class Event;
+struct CRect;
 
 // A tempo change of the piece's tempo list, in microseconds per quarter note.
 struct TempoChange
@@ -83,6 +87,20 @@ struct StoredSelection
 {
     uint8_t staff = 0, voice = 0;
     int16_t bar = 0, first = 0, count = 0;
+};
+
+// The keyboard cursor: bar, staff and whether it is shown.
+struct PieceCursor
+{
+    int32_t bar = 0, staff = 0;
+    bool shown = false;
+};
+
+// One page record of a piece's layout as a rectangle (1/100 mm on the page).
+struct PageFrameRect
+{
+    int firstSystem = 0, lastSystem = 0;
+    int x = 0, y = 0, width = 0, height = 0;
 };
 
 // A selected rectangular block: bars first..last, staves first..last.
@@ -548,6 +566,100 @@ public:
     // Every staff without a voice gets one (after reading Oxel text or a file).
     void EnsureVoices();
     Voice* AddVoice(int staff);
+
+    // -- page frames (PieceFrames.cpp): one frame per page record of the layout, made by
+    // the page breaking and owned here
+    std::vector<PieceFrame*> BreakIntoPages() override;
+    void RebuildPieceFrames();                    // one frame per page record, rectangles from them
+    int NumPieceFrames() const { return static_cast<int>(_pieceFrames.size()); }
+    PieceFrame* GetPieceFrame(int i) const;       // throws std::out_of_range
+    bool GetFrameRecord(int i, PageFrameRect& out) const;   // false without such a page record
+    void SetRightEdge(int x);                     // never a negative width
+    void SetFrameHeightToLastSystem(int i);
+    bool IsValidFrameIndex(int i) const;          // a frame that has a successor (and negative i)
+    // drawing one frame: marks, systems, separators, shift-mode handles, the distance measure
+    void DrawFrame(XDC& dc, int dx, int dy, int frame);
+    int GetSystemHeight(int i) const;
+    int FindSystem(const SystemLine* system) const;        // -1 when absent
+    double GetSystemDistInMM(const std::string& unit) const;
+    void StoreFirstSystemPosition();
+    // Drags a system vertically in its frame (mode 0 alone, 1 with the later ones, 2 stretching
+    // from the frame's first); returns the y taken, the limit when refused.
+    int MoveSystem(int y, int system, int mode);
+
+    // -- copies of the selected event ranges into a voice (PieceSelectionCopy.cpp); results are 0.
+    // Mode 1 puts the copies one after the other into the one target bar; mode 3 inserts them at
+    // (bar, time) and lets the voice flow on through its bars. The cut flag deletes the originals.
+    // Nothing happens while the notes are locked or without selected event ranges.
+    int CopySelectionTo(Voice* target, int bar, int time, bool cut, int mode);
+    int MoveSelectionTo(Voice* target, int bar, int time) { return CopySelectionTo(target, bar, time, true, 3); }
+    int InsertSelectionCopy(Voice* target, int bar, int time, bool cut) { return CopySelectionTo(target, bar, time, cut, 3); }
+    int AppendSelectionCopy(Voice* target, int bar, int time, bool cut) { return CopySelectionTo(target, bar, time, cut, 1); }
+    // The place of a copy given by staff, voice, bar and event index (0-based): the start of that event
+    // (its end with `after`), or the end of the bar's last event for an index outside the bar. A bar
+    // outside the piece is the last bar; a bad staff or voice copies nothing (false).
+    bool CopySelectionTo(int staff, int voice, int bar, int event, bool simple, bool after);
+    // Where in a bar of a voice a copy goes by the rule above.
+    static int CopyTargetTime(const Voice& voice, int bar, int event, bool after);
+
+    // -- utilities of drawing and the clipboard (PieceDrawing.cpp)
+    // The selected block as Oxel text (nothing else of the piece), also put on the clipboard;
+    // false without a selected block.
+    bool CopyBlockAsOxel(std::string* text = nullptr);
+    void CopyLayoutSettingsTo(Piece& other) const;   // nothing onto itself
+    void PrepareDraw(XDC& dc);                       // the fonts and staves take the context's scale
+
+    // -- view, cursors and clicks (PieceView.cpp)
+    void SetKeepBar() { _keepBar = true; }
+    void ClearKeepBar() { _keepBar = false; }
+    bool RollViewPreviousBar();
+    bool RollViewNextBar();
+    bool RollViewPageBack();
+    bool RollViewPageForward();
+    bool SetRollViewBar(int bar);
+    bool SetRollViewBarAlways(int bar);
+    bool SetRollViewBarFromScroll(int x);
+    void SyncRollViewBar();
+    int RollViewBar0X() const;
+    SystemLine* GetRollViewSystem() const;        // throws std::logic_error when there is none
+    SystemLine* GetSystemOfBar(int bar) const;    // null when the layout has none
+    bool IsStaffShownAtBar(int staff, int bar) const;
+    int GetBarRect(CRect& rect, int bar, int staff = -1);   // the page index, -1 without a system
+    int GetSystemRectOfBar(CRect& rect, int bar);
+    void MakeVoiceActive(const Voice* voice);
+    void SetActiveStaff(int staff);
+    void SetActiveVoiceByIndex(int index);
+    int GetActiveVoiceNumber() const;
+    void SetRecordStaff(int staff) { _recordSettings._recordStaff = staff; }
+    Voice* GetRecordVoice() const;
+    Voice* GetSecondRecordVoice() const;
+    int GetRecordVoiceNumber() const;
+    int GetRecordVoiceIndex() const;              // index in the piece's voice list, -1 when absent
+    int FindVoiceIndex(int staff, int number) const;   // -1 when absent
+    void CursorPreviousBar();
+    void CursorNextBar();
+    void ClearCursor();
+    void ClampCursor();
+    void CursorNextStaff();
+    void CursorPreviousStaff();
+    void SoundCursorStaff();
+    void SendProgramChange(int staff, int channel);
+    // Where the piece's short MIDI messages go (status, one data byte); the player installs it.
+    using MidiShortOut = void (*)(int status, int data);
+    static inline MidiShortOut s_midiOut = nullptr;
+    bool SetInputPosition(int& bar, int& column);
+    const SelectedBlock* GetSelectedBlock(int index) const;   // null when absent
+    const EventRange* LastSelectedRange() const;              // null when there is none
+    bool IsInSelection(const Event* event) const;
+    // Which system of a page the click is for: the frame's systems in order, the first whose
+    // band (top of the system to the top of the next) holds the click's y; -1 for none.
+    int FindSystemForClick(int frame, CPoint click) const;
+
+    int32_t _rollViewBar = 0;                    // where the roll-view system starts
+    int32_t _savedRollViewBar = 0;               // where to come back to
+    bool _keepBar = false;
+    PieceCursor _cursor;                         // the keyboard cursor
+    std::vector<std::shared_ptr<PieceFrame>> _pieceFrames;   // shared: the type is complete in PieceFrame.h
 
 protected:
     // The y the vertical formatting gives the piece; the pre-space counts unless the

@@ -6,6 +6,7 @@
 #include "core/app/ProcessServices.h"
 #include "core/text/BoundedFormat.h"
 #include "core/text/Language.h"
+#include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "voices/BarRecord.h"
@@ -66,6 +67,8 @@ void Piece::SetActiveStaffVoice(int staff, int voice)
         return;
     _activeStaff = static_cast<int16_t>(staff);
     GetStaff(staff)->SetActiveVoice(voice);
+    if (_pDoc)
+        _pDoc->NotifyDocChanged();
 }
 
 void Piece::SwitchAllStavesToVoice(int n)

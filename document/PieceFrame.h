@@ -1,0 +1,107 @@
+// PieceFrame.h: the shape through which a page shows one page frame of a piece:
+// it draws the frame's systems, answers whether a click hits the frame, and
+// moves or widens the piece when the frame is dragged.
+#pragma once
+
+#include "core/stream/CPoint.h"
+#include "core/stream/CRect.h"
+#include "notation/IShapeBase.h"
+
+#include <memory>
+#include <vector>
+
+class BinaryStream;
+class Piece;
+class SystemLine;
+struct PageFrameRect;
+
+// A click on a page as the frames see it: the point in page coordinates
+// (1/100 mm), the hit tolerance, and whether a hit makes the piece active.
+struct PageClick
+{
+    CPoint point{0, 0};
+    int tolerance = 0;
+    bool activate = false;
+    bool rightButton = false;
+};
+
+// What a click on a frame hands to the caller to refer to the piece.
+struct PieceRef
+{
+    Piece* piece = nullptr;
+};
+
+// A handle drawn at a frame's bottom edge in shift mode.
+struct FrameHandle
+{
+    CRect rect{0, 0, 0, 0};
+    unsigned char visible = 0;
+    unsigned char look = 0;       // 0 not fixable, 1 free, 2 fixed
+    unsigned char spare = 0;
+};
+
+// The handles and bar-count label of one system in shift mode, set when the frame is drawn.
+struct SystemHandles
+{
+    CRect upper{0, 0, 0, 0}, lower{0, 0, 0, 0}, label{0, 0, 0, 0};
+    unsigned char upperVisible = 0, lowerVisible = 0;
+};
+
+// Draws one system with its origin at (x, y) in 1/100 mm; the layout library installs it.
+using SystemDrawFn = void (*)(XDC& dc, SystemLine& system, int x, int y);
+void SetSystemDrawer(SystemDrawFn draw);
+SystemDrawFn GetSystemDrawer();
+
+class PieceFrame : public IShapeBase
+{
+public:
+    static constexpr int kKind = 6;
+
+    PieceFrame(Piece* piece, int frameIndex);
+
+    // -- the shape
+    void Draw(XDC& dc, CPoint ref) override;
+    int GetKind() const { return kKind; }
+    // The frame index when the click lies in the frame grown by the tolerance (left and top
+    // edges in, right and bottom out); -1 otherwise and for an unclickable piece.
+    int HitTest(const PageClick& click) const;
+    // 0 outside; otherwise 1: the frame answers for the piece (the item itself is the tools').
+    int ItemAction(const PageClick& click) const;
+    std::unique_ptr<PieceRef> CreatePieceRef(const PageClick& click) const;
+    // What a drag from the click would do: 0 nothing, 1 the left skip, 2 the right skip, 3 move
+    // frame 0 of a piece in the flow; for a free or added piece with Shift held, 4 a move and 5
+    // a width change.
+    int MoveKindForClick(const PageClick& click) const;
+    void SetPosition(CPoint point, int y);
+    // When writing, the piece writes itself; reading does nothing here.
+    void Serialize(BinaryStream& s);
+
+    // -- the moveable part; a drop in mode 1 moves a free or added piece by (value1, value2)
+    void OnDrop(MoverSettings& settings) override;
+    void MoveTo(int x, int y, MoverSettings& settings) override;
+    void SetPos(CPoint p) override;
+    CPoint GetPos() const override { return _dragOrigin; }
+    // -- the bounded part
+    void UpdateBounds() override { _rect = CRect(0, 0, 0, 0); }
+    CRect GetBounds() const override { return _rect; }
+    CRect GetHitBounds() const override { return _rect; }
+
+    void SetRect(const PageFrameRect& record);
+    void SetBottomFromHeight(int h) { _rect.bottom = _rect.top + h; }
+    SystemLine* GetFirstSystem() const;
+    SystemLine* GetLastSystem() const;
+    int GetFrameIndex() const { return _frameIndex; }
+    Piece* GetPiece() const { return _piece; }
+
+    FrameHandle _upperHandle, _lowerHandle;
+    std::vector<SystemHandles> _systemHandles;   // one per system of the frame
+
+private:
+    bool Unclickable() const;
+    void Activate(const PageClick& click) const;
+
+    Piece* _piece;
+    int _frameIndex;
+    CPoint _dragOrigin{0, 0};
+    CRect _rect{0, 0, -1, -1};
+};
