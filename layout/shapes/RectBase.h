@@ -9,15 +9,9 @@
 
 class NameList;
 
-// Program-wide options the shapes read. The editing layer sets them from the
-// user's settings.
-struct ShapeOptions
-{
-    // A click anywhere on a picture takes it (not only on its frame).
-    static inline bool _imageClick = false;
-    // The user's quick colours, which 'C' steps through.
-    static inline std::vector<uint32_t> _quickColors;
-};
+// The user's quick colours (setting "quickColors": numbers, decimal or 0x hex,
+// parted by commas, semicolons or spaces); a word that is not a number is left out.
+std::vector<uint32_t> QuickColorList();
 
 class RectBase : public ShapeBase
 {

@@ -1,6 +1,7 @@
 // The rectangle shape and the registration of the rectangle kinds.
 #include "layout/shapes/RectBase.h"
 
+#include "core/app/AppSettings.h"
 #include "core/app/DebugSwitches.h"
 #include "core/diag/Trace.h"
 #include "core/lua/ParTab.h"
@@ -10,6 +11,7 @@
 #include "platform/UiServices.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -21,6 +23,27 @@ constexpr COLORREF kAnchorLineColor = 0x78D2FF;
 constexpr int kCornerMark = 3;
 
 }  // namespace
+
+std::vector<uint32_t> QuickColorList()
+{
+    std::vector<uint32_t> colors;
+    const std::string& text = AppSettings::_quickColors;
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t end = text.find_first_of(",; \t", i);
+        const std::string word = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+        if (!word.empty()) {
+            char* stop = nullptr;
+            const unsigned long value = std::strtoul(word.c_str(), &stop, 0);
+            if (stop && *stop == '\0' && value <= 0xFFFFFFul)
+                colors.push_back(static_cast<uint32_t>(value));
+        }
+        if (end == std::string::npos)
+            break;
+        i = end + 1;
+    }
+    return colors;
+}
 
 void RegisterRectShapeFactories(ShapeFactory::Registry& registry)
 {
@@ -148,7 +171,7 @@ ShapeTool RectBase::CreateTool(IMoveable* holder, const ShapeClick& click, CPoin
     }
     const int type = GetType();
     if (RectFrameHit(_a.x, _a.y, Width(), Height(), p.x, p.y, t) || _pAction ||
-        (ShapeOptions::_imageClick && (type == kShapeBitmap || type == kShapeMetafile)))
+        (AppSettings::_upd25 && (type == kShapeBitmap || type == kShapeMetafile)))
         return CreateMoveTool(holder, click, _a, 0);
     return {};
 }
@@ -252,10 +275,13 @@ void RectBase::DragHandle(int x, int y, int handle)
 
 void RectBase::OnKey(int key)
 {
-    if (key != kColorKey || ShapeOptions::_quickColors.empty())
+    if (key != kColorKey)
+        return;
+    const std::vector<uint32_t> quick = QuickColorList();
+    if (quick.empty())
         return;
     std::vector<uint32_t> colors{0};
-    colors.insert(colors.end(), ShapeOptions::_quickColors.begin(), ShapeOptions::_quickColors.end());
+    colors.insert(colors.end(), quick.begin(), quick.end());
     auto it = std::find(colors.begin(), colors.end(), linecolor);
     if (it == colors.end())
         return;

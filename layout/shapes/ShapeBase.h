@@ -62,12 +62,14 @@ struct ShapeClick
 // mouse tool: kMove drags `handle` of the shape from `from` (0 moves the whole
 // shape, 1 start corner, 2 end corner, 3 the corner (x1, y2), 4 the corner
 // (x2, y1); line shapes number their own handles), kAction runs the shape's
-// action, kPopup opens the shape's property popup. kNone: the click missed.
+// action, kPopup opens the shape's property popup, kDelete removes the shape's
+// holder at once. kNone: the click missed.
 struct ShapeTool
 {
-    enum Kind { kNone, kMove, kAction, kPopup };
+    enum Kind { kNone, kMove, kAction, kPopup, kDelete };
     Kind kind = kNone;
     int handle = 0;
+    const char* undoCaption = nullptr;   // the undo step the tool runs in, set by the holder
     CPoint from;
     IMoveable* holder = nullptr;
     ShapeBase* shape = nullptr;

@@ -1,6 +1,8 @@
-# Free graphic shapes: the shape base, the rectangle kinds, pictures and the
-# factory that makes a shape from its stored type id.
-list(APPEND LAYOUT_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/ShapeBase.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RectShapes.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/LineShapeFactories.cpp)
+# Free graphic shapes. Each helper working here keeps its own list in
+# sources-<tag>.cmake (list(APPEND LAYOUT_SOURCES ...)) and tests-<tag>.cmake
+# (list(APPEND LAYOUT_TEST_SOURCES ...)), so one list never names another's
+# uncommitted files.
+file(GLOB _shape_source_lists ${CMAKE_CURRENT_LIST_DIR}/sources-*.cmake)
+foreach(_list ${_shape_source_lists})
+  include(${_list})
+endforeach()

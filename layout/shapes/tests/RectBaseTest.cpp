@@ -1,5 +1,6 @@
 #include "layout/shapes/RectBase.h"
 
+#include "core/app/AppSettings.h"
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
 #include "platform/UiServices.h"
@@ -212,7 +213,8 @@ TEST(RectBase, DragHandlesFreely)
 
 TEST(RectBase, ColorKeyStepsThroughQuickColors)
 {
-    ShapeOptions::_quickColors = {0x0000FF, 0x00FF00};
+    const std::string kept = AppSettings::_quickColors;
+    AppSettings::_quickColors = "255, 0x00FF00";
     RectBase r;
     r.OnKey(RectBase::kColorKey);
     EXPECT_EQ(r.linecolor, 0x0000FFu);
@@ -226,9 +228,18 @@ TEST(RectBase, ColorKeyStepsThroughQuickColors)
     r.linecolor = 0;
     r.OnKey('Q');
     EXPECT_EQ(r.linecolor, 0u);
-    ShapeOptions::_quickColors.clear();
+    AppSettings::_quickColors.clear();
     r.OnKey(RectBase::kColorKey);
     EXPECT_EQ(r.linecolor, 0u);
+    AppSettings::_quickColors = kept;
+}
+
+TEST(RectBase, QuickColorListSkipsWordsThatAreNoColours)
+{
+    const std::string kept = AppSettings::_quickColors;
+    AppSettings::_quickColors = "0xFF;red, 12 16777216 ,,65535";
+    EXPECT_EQ(QuickColorList(), (std::vector<uint32_t>{0xFF, 12, 65535}));
+    AppSettings::_quickColors = kept;
 }
 
 TEST(RectBase, ClickPicksToolsAndHandles)

@@ -1,0 +1,4 @@
+list(APPEND LAYOUT_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tests/RectBaseTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/VShapeTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/ShapeDrawTest.cpp)
