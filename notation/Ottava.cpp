@@ -2,6 +2,7 @@
 #include "notation/Ottava.h"
 
 #include "core/app/ProcessServices.h"
+#include "core/MusicTerms/DashStyleTable.h"
 #include "core/stream/BinaryStream.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
@@ -210,8 +211,13 @@ void Ottava::Draw(XDC& dc, int dx)
     const int ys = dc.Scale(_start.y);
     const int hook = dc.Scale(_end.y) - ys;
     const double scale = GetScaleFactor() * dc.GetScale();
-    const int d = Round(60 * scale);
-    const int g = Round(40 * scale);
+    // The stored style is always 2 (dash 60, gap 40, no margin); a style outside
+    // the table draws as style 2 rather than solid.
+    const DashStyleTable& table = TheDashStyleTable();
+    const DashStyle& style = table.Get(_dashStyle > 0 && _dashStyle < table.Count() ? _dashStyle : 2);
+    const int d = Round(style.dash * scale);
+    const int g = Round(style.gap * scale);
+    const double margin = style.endSpace / 100.0;
     const int thickness = std::max(1, dc.Scale(Round(12 * GetScaleFactor())));
     const int glyph = GetGlyph(_ottavaKind);
     if (glyph > 0) {
@@ -236,11 +242,11 @@ void Ottava::Draw(XDC& dc, int dx)
     if (d + g < 5) {
         dc.DrawThickHLine(xs, xe, ys, thickness);
     } else {
-        for (const auto& [offset, length] : DashSegments(xe - xs, d, g, 0.0))
+        for (const auto& [offset, length] : DashSegments(xe - xs, d, g, margin))
             dc.DrawThickHLine(xs + offset, std::min(xe, xs + offset + length), ys, thickness);
         if (_barto == -1) {
             const int sign = _ottavaKind > 0 ? 1 : -1;
-            for (const auto& [offset, length] : DashSegments(std::abs(hook), d, g, 0.0)) {
+            for (const auto& [offset, length] : DashSegments(std::abs(hook), d, g, margin)) {
                 const int a = ys + sign * offset;
                 const int b = ys + sign * std::min(std::abs(hook), offset + length);
                 dc.DrawThickVLine(xe, std::min(a, b), std::max(a, b), thickness, 3);

@@ -1,7 +1,8 @@
 // The factories of the line kinds (ids 1-6, 13, 14), registered with the
 // shape factory as the line shapes are built.
-#include "layout/shapes/ShapeBase.h"
+#include "layout/shapes/LineBase.h"
 
-void RegisterLineShapeFactories(ShapeFactory::Registry& /*registry*/)
+void RegisterLineShapeFactories(ShapeFactory::Registry& registry)
 {
+    registry.Register(kShapeLine, std::make_unique<ShapeFactoryOf<LineBase>>());
 }

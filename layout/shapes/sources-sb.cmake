@@ -1,0 +1,4 @@
+# Line shapes and the shapes anchored to events, bars and spans.
+list(APPEND LAYOUT_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/LineBase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AnchoredShapes.cpp)

@@ -1,0 +1,3 @@
+list(APPEND LAYOUT_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tests/LineBaseTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/AnchoredShapesTest.cpp)
