@@ -391,6 +391,8 @@ public:
     int32_t _yBase = 0;
     int32_t _yComputed = 0;
     int32_t _y = -1;
+    // Document y of the bottom line in the system being drawn: the lyric lines are measured from it.
+    int32_t _yLyricsBase = 0;
     signed char _beaming = 0;
     signed char _restBeaming = 1;              // 0 ALL, 1 INNER, 2 NONE
     std::string _name, _abbrev, _nameGroup, _abbrevGroup;

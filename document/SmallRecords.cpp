@@ -5,6 +5,7 @@
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -110,12 +111,19 @@ void TitleLayout::AddItem(int row, int item)
         _items[row].push_back(item);
 }
 
+bool TitleLayout::Contains(int row, int item) const
+{
+    if (row < 0 || row >= kRowCount)
+        return false;
+    const std::vector<int>& items = _items[row];
+    return std::find(items.begin(), items.end(), item) != items.end();
+}
+
 int TitleLayout::FindRow(int item) const
 {
     for (int row : {kTop, kRight, kLeft, kBottom})
-        for (int i : _items[row])
-            if (i == item)
-                return row;
+        if (Contains(row, item))
+            return row;
     return -1;
 }
 

@@ -45,6 +45,7 @@ public:
     void SetDefault(int kind);
     void AddItem(int row, int item);
     int FindRow(int item) const;                         // -1 when no row has it
+    bool Contains(int row, int item) const;              // false for a row out of range
     int FirstPresentItem(int row, const bool present[kItemCount]) const;
     int FirstPresentIndex(int row, const bool present[kItemCount]) const;
     bool operator==(const TitleLayout& other) const;

@@ -1,6 +1,7 @@
 // ChordDraw.cpp: measuring and drawing a chord symbol's display string in the chord style.
 #include "notation/ChordBase.h"
 
+#include "core/app/AppSettings.h"
 #include "core/app/ProcessServices.h"
 #include "core/diag/Trace.h"
 #include "layout/xdc/XDC.h"
@@ -139,6 +140,10 @@ void ChordBase::Draw(XDC& dc, CPoint p, const ChordMetric& m) const
         m._pMusicFonts->SetScale(dc.GetScale());
     const int oldAlign = dc.SetTextAlign(TA_BASELINE | TA_LEFT);
     const int oldMode = dc.SetBkMode(TRANSPARENT);
+    // The chord symbols take their style's colour when the user asks for it.
+    const bool styleColor = AppSettings::_useChordSymbolColor && m._pStyles && m._pStyles->IsValidSlot(m._style);
+    const COLORREF oldColor =
+        styleColor ? dc.SetTextColor(m._pStyles->GetSlot(m._style.slot)->_textColor) : dc.GetTextColor();
     for (const ChordItem& item : items) {
         if (item.index && !indexFont)
             break;   // without the superscript's font the rest is left out
@@ -153,6 +158,8 @@ void ChordBase::Draw(XDC& dc, CPoint p, const ChordMetric& m) const
         dc.DrawString(x, y, std::string(1, item.c));
         dc.RestoreFont();
     }
+    if (styleColor)
+        dc.SetTextColor(oldColor);
     dc.SetBkMode(oldMode);
     dc.SetTextAlign(oldAlign);
 }

@@ -1,12 +1,17 @@
 // MusicSymbol.cpp: music symbols by table row: glyph, lookups by name and glyph, keys, record.
 #include "notation/MusicSymbol.h"
 
+#include "core/app/App.h"
+#include "core/lua/CLua.h"
 #include "core/stream/BinaryStream.h"
+#include "core/text/Language.h"
 #include "document/MasterStaff.h"
 #include "layout/xdc/XDC.h"
+#include "notation/MusicString.h"
 #include "notation/MusicSymbolInfo.h"
 #include "text/MusicFontManager.h"
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -97,8 +102,16 @@ void MusicSymbol::OnKey(int key)
     }
     if (key >= '0' && key <= '9') {
         const int d = key - '0';
-        if (id >= 70 && id <= 109)
+        if (id >= 70 && id <= 109) {
             _symbolId = static_cast<int16_t>(id / 10 * 10 + d);
+        } else if (id == kFreeGlyphSymbol) {
+            // The user's own digit shortcuts choose the glyph of a free symbol.
+            const App* app = ovGetApp();
+            const int glyph =
+                app ? ReadSymbolShortcutGlyph(app->GetUserConfigFolder() + "SymbolShortcuts.lua", d) : -1;
+            if (glyph >= 0)
+                _code = static_cast<int16_t>(glyph);
+        }
         return;
     }
     if (id >= 139 && id <= 147) {
@@ -122,9 +135,38 @@ void SerializeHeldMusicSymbol(BinaryStream& s, std::unique_ptr<SymbolBase>& symb
     int32_t kind = s._writing ? symbol->GetKind() : 0;
     s.Serialize(kind);
     if (!s._writing) {
-        if (kind != SymbolBase::kMusicSymbol)
-            throw std::runtime_error("Wrong symbol detected during loading.");
-        symbol = std::make_unique<MusicSymbol>();
+        switch (kind) {
+        case SymbolBase::kMusicSymbol: symbol = std::make_unique<MusicSymbol>(); break;
+        case SymbolBase::kMusicString: symbol = std::make_unique<MusicString>(); break;
+        case SymbolBase::kFretNumeral: symbol = std::make_unique<FretNumeral>(); break;
+        default:
+            throw std::runtime_error(_7_("Wrong symbol detected during loading.",
+                                         "Fehlerhaftes Symbol beim Laden gefunden.",
+                                         "Foutief symbool bij het laden gevonden.",
+                                         "Forkert symbol fundet under \xE5" "bning.",
+                                         "Felaktig symbol funnen vid laddning", "",
+                                         "Nalezen chybn\xFD symbol p\xF8i otev\xEDr\xE1n\xED dokumentu."));
+        }
     }
     symbol->Serialize(s);
+}
+
+int ReadSymbolShortcutGlyph(const std::string& file, int digit)
+{
+    std::error_code ec;
+    if (digit < 1 || file.empty() || !std::filesystem::exists(file, ec))
+        return -1;
+    // A configuration file: the restricted libraries only, in a state of its own.
+    LuaStatePtr L = CLua::NewState(CLua::kLevelConfig);
+    if (!L || CLua::DoFile(L, file).code != 0 || !L)
+        return -1;
+    if (!CLua::GetGlobalTable(L.get(), "Symbolkeys"))
+        return -1;
+    int glyph = -1;
+    if (CLua::GetTableAt(L.get(), digit)) {
+        glyph = CLua::GetIntAt(L.get(), 3, -1);
+        CLua::Pop(L.get());
+    }
+    CLua::Pop(L.get());
+    return glyph;
 }

@@ -37,6 +37,11 @@ private:
     int16_t _code = 0;
 };
 
-// The kind and the fields of a music symbol held by an addition; on reading,
-// a record holding any other kind of symbol is refused.
+// The glyph stored for digit d (1 to 9) in a symbol shortcut file ("SymbolShortcuts.lua":
+// the table "Symbolkeys", entry d, its third number); -1 when the file, the table, the
+// entry or a number is missing, or the script fails. The file runs at the restricted level.
+int ReadSymbolShortcutGlyph(const std::string& file, int digit);
+
+// The kind and the fields of a glyph symbol held by an addition (a music symbol,
+// glyph string or fret numeral); on reading, any other kind of symbol is refused.
 void SerializeHeldMusicSymbol(BinaryStream& s, std::unique_ptr<SymbolBase>& symbol);

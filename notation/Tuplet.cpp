@@ -170,6 +170,7 @@ void Tuplet::Layout()
     }
     _autoStart = autoStart;
     _autoEnd = autoEnd;
+    UpdateHookDirections();
     UpdateBounds();
 }
 

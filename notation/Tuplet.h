@@ -51,6 +51,24 @@ public:
     void Layout();
     void WriteText(std::string& out, OxelWriter& writer) const;
 
+    // -- editing (TupletEdit.cpp)
+    // Hook bits: a hook points up when the middle of its end event lies above the bracket there.
+    void UpdateHookDirections();
+    // What a click at p (1/100 mm) within the tolerance grabs: 1 the start hook, 2 the end
+    // hook, 3 the number or the bracket line; 0 nothing (also for a hidden tuplet).
+    int HitMode(CPoint p, int tolerance) const;
+    // Drag modes 1 and 2 move one end (never closer than 1 mm to the other), 3 both;
+    // with Ctrl the moved end keeps the other end's height.
+    void MoveTo(int x, int y, MoverSettings& settings) override;
+    void OnDrop(MoverSettings& settings) override;
+    // Space flips the side, E the number's place, Q the bracket, W the number's form.
+    void OnKey(int key, MoverSettings& settings) override;
+    void FlipLocation();
+    void PlaceAbove();
+    void PlaceBelow();
+    // The user's offsets are dropped: the bracket goes to its automatic place.
+    void ResetPosition();
+
     TupletRatio _ratio;
     uint8_t _tupletFlags = 0;
     CPoint _start;

@@ -43,7 +43,7 @@ Event::Event(Voice* voice, EventData& data) : Event(voice)
     _color = data.color;
     _drumFlags = data.drumFlags;
     if (data.lyrics) {
-        SetLyrics(data.lyrics);
+        TakeLyrics(data.lyrics);
         data.lyrics = nullptr;
     }
     for (EventAddition* a : data.additions) {
@@ -81,7 +81,7 @@ void Event::AddAddition(EventAddition* addition)
     SetStateBits(kFmtAdditions);
 }
 
-void Event::SetLyrics(EventLyrics* lyrics)
+void Event::TakeLyrics(EventLyrics* lyrics)
 {
     if (_pLyrics != lyrics)
         DestroyLyrics(_pLyrics);
@@ -135,7 +135,7 @@ void Event::SetData(const EventData& data)
     _beamUser = data.beamUser;
     _beamDiv = data.beamDiv;
     _drumFlags = data.drumFlags;
-    SetLyrics(CopyLyrics(data.lyrics));
+    TakeLyrics(CopyLyrics(data.lyrics));
     DeleteAdditions();
     for (const EventAddition* a : data.additions) {
         EventAddition* copy = a->Clone().release();
@@ -420,7 +420,8 @@ void Event::Read(BinaryStream& s)
 {
     SerializeEventRecord(s);
     if (EventLyrics* lyrics = ReadLyricsRecord(s, *this)) {
-        SetLyrics(lyrics);
+        TakeLyrics(lyrics);   // the record holds the measured widths
+        CalcLyricsExtent();
         if (_pVoice)
             _pVoice->RaiseLyricLineCount(LyricLineCount(lyrics));
     }

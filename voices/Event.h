@@ -208,7 +208,9 @@ public:
 
     // The additions and lyrics (owned).
     void AddAddition(EventAddition* addition);
-    void SetLyrics(EventLyrics* lyrics);   // takes ownership; deletes the old ones
+    // Takes ownership and deletes the old ones, without measuring: for records that
+    // bring their own layout values (reading, snapshots, event data).
+    void TakeLyrics(EventLyrics* lyrics);
     void DeleteAdditions();
     // Each chord symbol's chord moved by the interval; each grid set to the grip of its moved chord
     // (a grid whose moved chord has no grip keeps its grip).
@@ -278,9 +280,9 @@ public:
     void TransposeChordSymbol(int semitones, ChordBase& chord) const;
 
     // -- lyrics: placement, links across events, drawing (EventLyricLayout.cpp)
-    // Attaches the lyrics (taking ownership), raises the voice's lyric line
-    // count to theirs, measures and places them.
-    void AttachLyrics(EventLyrics* lyrics);
+    // Attaches the lyrics (taking ownership, deleting the old ones), raises the
+    // voice's lyric line count to theirs, measures and places them.
+    void SetLyrics(EventLyrics* lyrics);
     void UpdateLyrics();
     void MeasureLyrics();
     int MeasureLyricText(const std::string& text, const TextStyleRef& style) const;

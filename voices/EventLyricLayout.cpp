@@ -128,9 +128,9 @@ void Event::MeasureLyrics()
     }
 }
 
-void Event::AttachLyrics(EventLyrics* lyrics)
+void Event::SetLyrics(EventLyrics* lyrics)
 {
-    SetLyrics(lyrics);
+    TakeLyrics(lyrics);
     if (!_pLyrics)
         return;
     if (_pVoice)
@@ -469,8 +469,10 @@ bool Event::HitLyrics(CPoint p, int& line, bool& prefix) const
 
 int Event::GetLyricsBaseY() const
 {
-    // The staff's bottom line: the lyric settings measure their first line from it.
-    return 0;
+    // The lyric settings measure their first line from the bottom line of the
+    // voice's own staff (not a cross-staff event's drawing staff).
+    const MasterStaff* staff = _pVoice ? _pVoice->GetMasterStaff() : nullptr;
+    return staff ? staff->_yLyricsBase : 0;
 }
 
 void Event::DrawLyrics(XDC& dc, int xOrigin, int textFlags)

@@ -221,6 +221,8 @@ void StaffYRange::SetDrawY(const XDC& dc, int systemY)
 {
     _drawY = dc.Scale(systemY) + dc.Scale(_yRel);
     _docY = systemY + _yRel;
+    if (_staff)
+        _staff->_yLyricsBase = _docY;
 }
 
 int StaffYRange::StepY(int step) const

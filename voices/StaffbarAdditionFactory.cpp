@@ -1,15 +1,23 @@
 // StaffbarAdditionFactory.cpp: creating stored staff-bar attachments.
 //
-// The bar symbol, bar shape and staff text classes are not part of the build
-// yet, so no id can be created; a record that holds one is reported as unknown.
+// Bar shapes have no class in the build yet, so their id is reported as unknown.
 #include "voices/StaffbarAdditionFactory.h"
 
-StaffbarAddition* CreateStaffbarAddition(int, StaffBar&)
+#include "notation/BarSymbol.h"
+#include "text/BarText.h"
+#include "text/TextParams.h"
+
+StaffbarAddition* CreateStaffbarAddition(int id, StaffBar& owner)
 {
-    return nullptr;
+    switch (id) {
+    case StaffbarAddition::kBarSymbol: return new BarSymbol(&owner);
+    case StaffbarAddition::kBarText: return new BarText(&owner, TextParams());
+    default: return nullptr;
+    }
 }
 
-bool IsEmptyStaffText(const StaffbarAddition&)
+bool IsEmptyStaffText(const StaffbarAddition& addition)
 {
-    return false;
+    const auto* text = dynamic_cast<const BarText*>(&addition);
+    return text && text->IsEmpty();
 }

@@ -66,6 +66,19 @@ TEST(TitleLayout, DefaultTextIsExact)
               "TitleLayout{top={TITLE SUBTITLE pos=CENTER} left={} right={COMPOSER TEXTER } bottom={COPYRIGHT pos=RIGHT} }\n");
 }
 
+TEST(TitleLayout, RowMembership)
+{
+    TitleLayout layout;
+    layout._items[TitleLayout::kTop] = {0, 1, 3};
+    layout._items[TitleLayout::kLeft].clear();
+    EXPECT_TRUE(layout.Contains(TitleLayout::kTop, 3));
+    EXPECT_TRUE(layout.Contains(TitleLayout::kTop, 0));
+    EXPECT_FALSE(layout.Contains(TitleLayout::kTop, 2));
+    EXPECT_FALSE(layout.Contains(TitleLayout::kLeft, 0));   // an empty row holds nothing
+    EXPECT_FALSE(layout.Contains(-1, 0));
+    EXPECT_FALSE(layout.Contains(TitleLayout::kRowCount, 0));
+}
+
 TEST(TitleLayout, KindsAndRowSearch)
 {
     EXPECT_EQ(TitleLayout(2).FindRow(TitleLayout::kComposer), TitleLayout::kBottom);

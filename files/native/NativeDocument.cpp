@@ -13,6 +13,7 @@
 #include "files/native/NativeContainer.h"
 #include "files/native/NativeHeader.h"
 #include "layout/vlist/VListElement.h"
+#include "notation/VSymbol.h"
 #include "platform/FileOps.h"
 #include "text/TextFontManager.h"
 #include "text/TextStyleManager.h"
@@ -75,8 +76,8 @@ void ApplyAppendedStyles(Doc& doc)
     doc._pImportedTextStyles.reset();
 }
 
-// A page text, page break or skip of the element loop. Shapes and free symbols
-// have no model here yet: they are stepped over whole and named.
+// A page text, page break, skip or free symbol of the element loop. Shapes have
+// no model here yet: they are stepped over whole and named.
 void ReadOtherElement(Doc& doc, BinaryStream& s, EndOffsetBlock& block, int index, int32_t kind, bool append,
                       int pagesBefore)
 {
@@ -85,6 +86,7 @@ void ReadOtherElement(Doc& doc, BinaryStream& s, EndOffsetBlock& block, int inde
     case VListElement::kText: element = std::make_unique<VText>(&doc, TextParams(), VListElement::kFlow); break;
     case VListElement::kPageBreak: element = std::make_unique<Formfeed>(&doc); break;
     case VListElement::kSkip: element = std::make_unique<VSkip>(&doc); break;
+    case VListElement::kSymbol: element = std::make_unique<VSymbol>(&doc); break;
     default:
         ReportProblem("Document element %d of kind %d skipped: not supported.", index, kind);
         block.SkipToEnd();

@@ -534,12 +534,12 @@ TEST_F(LyricLayoutTest, AttachedLyricsAreCountedMeasuredAndPlaced)
     auto* lyrics = new EventLyrics();
     LyricsFromText("eins", *lyrics, 0);
     LyricsFromText("zwei-", *lyrics, 2);
-    e->AttachLyrics(lyrics);
+    e->SetLyrics(lyrics);
     EXPECT_EQ(voice._lyricLineCount, 3);
     const Syllable& s = *e->GetSyllable(2);
     EXPECT_GT(s._width, 0);
     EXPECT_EQ(s._x, 100 - s._width / 2);
     EXPECT_EQ(e->_wLyrL, std::min(e->GetSyllable(0)->_x, s._x));
-    e->AttachLyrics(nullptr);
+    e->SetLyrics(nullptr);
     EXPECT_EQ(e->_pLyrics, nullptr);
 }

@@ -45,7 +45,10 @@ TEST(MusicSymbol, HeldSymbolOfAnotherKindIsRefused)
         SerializeHeldMusicSymbol(r, back);
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Wrong symbol detected during loading.");
+        // The message is in the program's language.
+        const std::string text = e.what();
+        EXPECT_TRUE(text == "Wrong symbol detected during loading." || text == "Fehlerhaftes Symbol beim Laden gefunden.")
+            << text;
     }
     EXPECT_EQ(back, nullptr);
 }

@@ -1,0 +1,8 @@
+target_sources(notation_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MusicStringTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TupletEditTest.cpp)
+
+# Free symbols, bar attachments read back, the lyric base line and chord colours:
+# tests that read and write whole documents.
+tavrin_add_test(notation_doc
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/NotationDocTest.cpp
+  DEPENDS tavrin_files tavrin_commands)
