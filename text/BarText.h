@@ -32,7 +32,10 @@ public:
     void SerializeShape(BinaryStream& s) override { Serialize(s); }
 
     // The final overriders of the placed-object interfaces.
-    void OnKey(int key, MoverSettings& settings) override { TextObject::OnKey(key, settings); }
+    // Ctrl+D puts a copy on the same owner; other keys go to the text (ScoreTextTools.cpp).
+    void OnKey(int key, MoverSettings& settings) override;
+    // The tool a click asks for (ScoreTextTools.cpp); p in the frame of the text's position.
+    TextToolRequest CreateTool(CPoint p, bool contextClick, bool shift) const;
     void OnDrop(MoverSettings& settings) override { StaffbarAddition::OnDrop(settings); }
     void MoveTo(int x, int y, MoverSettings& settings) override { TextObject::MoveTo(x, y, settings); }
     void SetPos(CPoint p) override { TextObject::SetPos(p); }

@@ -45,4 +45,6 @@ public:
     using TextBase::Draw;
     // A dropped heading text reports a change.
     void OnDrop(MoverSettings& settings) override;
+    // The tool a click asks for (ScoreTextTools.cpp); p in the frame of the text's position.
+    TextToolRequest CreateTool(CPoint p, bool contextClick, bool shift) const;
 };

@@ -15,6 +15,24 @@
 class TextObject;
 class TextVisitor;
 
+// What a click on a text asks the editing layer for: the tool kind and what the
+// tool is made with. The tools themselves belong to the editing layer.
+struct TextToolRequest
+{
+    // kChanger: the text's pop-up with a remover (a heading text's own pop-up for a
+    // piece text); kNoteNamePopup: the pop-up of an event's note-name text;
+    // kAdditionRemover: removes the text from its event.
+    enum Kind { kNone = 0, kMover, kRemover, kAction, kChanger, kNoteNamePopup, kAdditionRemover };
+    Kind kind = kNone;
+    const char* undoCaption = nullptr;   // the caption of the undo step the tool runs in, if any
+    bool verticalOnly = false;           // a mover limited to vertical moves
+    bool quickDelete = false;            // a pop-up that deletes at once
+    CPoint click;      // the click, in the frame of the text's position
+    CPoint position;   // the text's position when clicked (the drag origin)
+    CPoint offset;     // click minus position
+    std::string action;
+};
+
 // The owner of a text (event, staff bar, master bar, staff definition, piece)
 // hears of its changes: code 0 detached, 1 moved, 2 changed.
 class TextListener
@@ -77,6 +95,14 @@ public:
 
     // In the box and on a character of a line.
     bool HitTestText(CPoint p) const;
+    // -- the tools a click makes (TextObjectTools.cpp); p in the frame of (_x, _y).
+    // A hit asks for a mover; asking for a mover empties the last quick text.
+    TextToolRequest CreateMoveTool(CPoint p) const;
+    // No hit: none; a context click: a remover; an action without Shift: the
+    // action; else a mover.
+    TextToolRequest CreateClickTool(CPoint p, bool contextClick, bool shift) const;
+    // The right button during a drag flips the drag record's index between 0 and 1.
+    MoverSettings& OnRightButtonDrag(MoverSettings& settings) const;
     void DrawWithFlags(XDC& dc, CPoint anchor, int flags);
     // Changes the vertical anchor without moving the text on the page.
     void ChangeVRefPos(uint8_t vrefpos);

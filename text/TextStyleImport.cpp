@@ -56,21 +56,25 @@ void MergeTextStyles(TextStyleManager& target, const TextStyleManager& collectio
     target.MarkAllChanged();
 }
 
-int ImportTextStyleFile(const std::filesystem::path& path, TextStyleManager& target, const TextWalk& walk)
+int ReadTextStyleCollection(const std::filesystem::path& path, TextStyleManager& collection)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return kStyleFileUnreadable;
-    TextStyleManager collection;
     try {
         BinaryStream s(&file);
-        const int result = collection.LoadCollection(s);
-        if (result != 0)
-            return result;
+        return collection.LoadCollection(s);
     } catch (const std::runtime_error&) {
         // A damaged file changes nothing; the loader's message is its code.
         return kStyleFileDamaged;
     }
+}
+
+int ImportTextStyleFile(const std::filesystem::path& path, TextStyleManager& target, const TextWalk& walk)
+{
+    TextStyleManager collection;
+    if (const int result = ReadTextStyleCollection(path, collection); result != 0)
+        return result;
     MergeTextStyles(target, collection, walk);
     return 0;
 }

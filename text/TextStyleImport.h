@@ -28,6 +28,9 @@ enum TextStyleImportError : int { kStyleFileDamaged = 3, kStyleFileUnreadable = 
 // the document's refresh re-reads its texts; the caller clears the marks.
 void MergeTextStyles(TextStyleManager& target, const TextStyleManager& collection, const TextWalk& walk);
 
+// Reads a collection file into `collection`: 0, or the error code.
+int ReadTextStyleCollection(const std::filesystem::path& path, TextStyleManager& collection);
+
 // Reads the collection file and merges it: 0, or the error code with the
 // styles and texts unchanged.
 int ImportTextStyleFile(const std::filesystem::path& path, TextStyleManager& target, const TextWalk& walk);
