@@ -21,12 +21,15 @@ struct TextToolRequest
 {
     // kChanger: the text's pop-up with a remover (a heading text's own pop-up for a
     // piece text); kNoteNamePopup: the pop-up of an event's note-name text;
-    // kAdditionRemover: removes the text from its event.
-    enum Kind { kNone = 0, kMover, kRemover, kAction, kChanger, kNoteNamePopup, kAdditionRemover };
+    // kAdditionRemover: removes the text from its event; kHandleMover: drags the handle
+    // `handle` of a page text (0 the text, 1 left edge, 2 right edge, 3 vertically).
+    enum Kind { kNone = 0, kMover, kRemover, kAction, kChanger, kNoteNamePopup, kAdditionRemover, kHandleMover };
     Kind kind = kNone;
     const char* undoCaption = nullptr;   // the caption of the undo step the tool runs in, if any
     bool verticalOnly = false;           // a mover limited to vertical moves
     bool quickDelete = false;            // a pop-up that deletes at once
+    int handle = -1;                     // kHandleMover: the handle dragged
+    int side = 0;                        // kHandleMover: the side of an edge drag
     CPoint click;      // the click, in the frame of the text's position
     CPoint position;   // the text's position when clicked (the drag origin)
     CPoint offset;     // click minus position

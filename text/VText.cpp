@@ -291,6 +291,7 @@ void VText::Draw(XDC& dc, CPoint anchor)
 // an edge drag), value1 the left margin x and value2 the vertical move.
 void VText::OnDrop(MoverSettings& settings)
 {
+    LastDragSide() = settings.index;
     if (settings.mode == 3)
         preSpace += settings.value2;
     if (_placement != kFlow)

@@ -65,7 +65,14 @@ public:
 
     // -- drawing and moving
     void Draw(XDC& dc, CPoint anchor) override;
+    // Keeps the drag's side for the next edge drag.
     void OnDrop(MoverSettings& settings) override;
+    // The tool a click asks for (VTextTools.cpp); p in the frame of the text's position.
+    // With `layout` a plain click grabs an edge, the top or the text by its handles.
+    TextToolRequest CreateTool(CPoint p, bool contextClick, bool shift, bool layout, int edgeTolerance,
+                               int topTolerance) const;
+    // The side of the last edge drag, program-wide (0 at start).
+    static int& LastDragSide();
     void MoveTo(int x, int y, MoverSettings& settings) override { MoveHandle(x, y, settings); }
     // Handle 0 moves the text, 1 and 2 its left and right edge, 3 only vertically.
     void MoveHandle(int x, int y, MoverSettings& settings);

@@ -1,2 +1,2 @@
 target_sources(text_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/TextObjectToolsTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ScoreTextToolsTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ScoreTextToolsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/VTextToolsTest.cpp)

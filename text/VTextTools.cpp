@@ -1,0 +1,83 @@
+// VTextTools.cpp: what a click on a page text asks the editing layer for.
+#include "text/VText.h"
+
+#include "core/app/AppSettings.h"
+#include "core/text/Language.h"
+
+#include <cstdlib>
+
+int& VText::LastDragSide()
+{
+    static int side = 0;
+    return side;
+}
+
+TextToolRequest VText::CreateTool(CPoint p, bool contextClick, bool shift, bool layout, int edgeTolerance,
+                                  int topTolerance) const
+{
+    TextToolRequest request;
+    request.click = p;
+    request.position = GetPos();
+    request.offset = CPoint(p.x - _x, p.y - _y);
+    const CRect& b = GetBox();
+    const CRect box(b.left + _x, b.top + _y, b.right + _x, b.bottom + _y);
+    if (!layout || contextClick) {
+        if (!HitTest(p))
+            return TextToolRequest();
+        if (HasAction() && !shift) {
+            if (!Frame().framed && !Frame().filled && !HitTestText(p))
+                return TextToolRequest();
+            request.kind = contextClick ? TextToolRequest::kChanger : TextToolRequest::kAction;
+            if (!contextClick)
+                request.action = GetAction();
+            return request;
+        }
+        if (!HitTestText(p))
+            return TextToolRequest();
+        if (contextClick) {
+            const bool quick = AppSettings::_quickDelete != shift;
+            request.kind = quick ? TextToolRequest::kRemover : TextToolRequest::kChanger;
+            if (quick)
+                request.undoCaption = _7_("Delete textparagraph", "Textabsatz l\xF6schen", "Tekst alinea wissen",
+                                          "Slet linjeskift i tekst", "Radera textparagraf", "",
+                                          "Vymazat textov\xFD odstavec");
+            return request;
+        }
+        request.kind = TextToolRequest::kMover;
+        request.verticalOnly = _placement == kFlow;
+        request.undoCaption = _7_("Move textparagraph", "Textabsatz verschieben", "Tekst alinea verschuiven",
+                                  "Flyt linjeskift i tekst", "Flytta textparagraf", "",
+                                  "Posunout textov\xFD odstavec");
+        TheLastQuickText().clear();
+        return request;
+    }
+    // The layout view: edges, top and the text itself by their handles.
+    const char* change = _7_("Change textproperties", "Textabsatz \xE4ndern", "Tekst alinea wijzigen",
+                             "Redig\xE9r tekstegenskaber", "Redigera textegenskaper", "",
+                             "Zm\xECnit vlastnosti textu");
+    const bool inHeight = p.y >= box.top - edgeTolerance && p.y <= box.bottom + edgeTolerance;
+    request.undoCaption = change;
+    request.side = LastDragSide();
+    if (inHeight && std::abs(p.x - box.left) <= edgeTolerance) {
+        request.kind = TextToolRequest::kHandleMover;
+        request.handle = 1;
+        return request;
+    }
+    if (inHeight && std::abs(p.x - box.right) <= edgeTolerance) {
+        request.kind = TextToolRequest::kHandleMover;
+        request.handle = 2;
+        return request;
+    }
+    if (std::abs(p.y - box.top) <= topTolerance && p.x >= box.left && p.x <= box.right) {
+        request.kind = TextToolRequest::kMover;
+        request.verticalOnly = true;
+        return request;
+    }
+    if (HitTestText(p)) {
+        request.kind = TextToolRequest::kHandleMover;
+        request.handle = _placement == kFlow ? 3 : 0;
+        request.verticalOnly = _placement == kFlow;
+        return request;
+    }
+    return TextToolRequest();
+}

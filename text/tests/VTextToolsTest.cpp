@@ -1,0 +1,106 @@
+// VTextToolsTest.cpp: the tools a click on a page text asks for, in the page view
+// and in the layout view.
+#include "text/VText.h"
+
+#include "core/app/AppSettings.h"
+#include "document/Doc.h"
+#include "notation/MoverSettings.h"
+#include "text/TextParams.h"
+#include "text/TextStyleManager.h"
+#include "text/tests/TextTestSupport.h"
+
+namespace {
+
+class VTextToolsTest : public TextTest
+{
+protected:
+    std::unique_ptr<VText> Make(unsigned char placement, const std::string& action = "")
+    {
+        TextParams p = TextParams::TextParamsForStyle(doc._pTextStyles.get(), TextStyleRef(14, 0));
+        p._text = "Absatz";
+        p._fixedWidth = -1;
+        p._action = action;
+        auto t = std::make_unique<VText>(&doc, p, placement);
+        t->SetPos(CPoint(1000, 2000));
+        return t;
+    }
+    static CRect Box(const VText& t)
+    {
+        const CRect& b = t.GetBox();
+        return CRect(b.left + t._x, b.top + t._y, b.right + t._x, b.bottom + t._y);
+    }
+    static CPoint OnText(const VText& t) { return CPoint(Box(t).left + 20, Box(t).top + 20); }
+
+    Doc doc;
+    bool keptQuickDelete = AppSettings::_quickDelete;
+    ~VTextToolsTest() override
+    {
+        AppSettings::_quickDelete = keptQuickDelete;
+        VText::LastDragSide() = 0;
+    }
+};
+
+} // namespace
+
+TEST_F(VTextToolsTest, PageViewClicks)
+{
+    AppSettings::_quickDelete = false;
+    auto flowing = Make(VListElement::kFlow);
+    const TextToolRequest move = flowing->CreateTool(OnText(*flowing), false, false, false, 30, 30);
+    EXPECT_EQ(move.kind, TextToolRequest::kMover);
+    EXPECT_TRUE(move.verticalOnly);   // a text in the flow moves only up and down
+    ASSERT_NE(move.undoCaption, nullptr);
+
+    auto fixed = Make(VListElement::kFixed);
+    EXPECT_FALSE(fixed->CreateTool(OnText(*fixed), false, false, false, 30, 30).verticalOnly);
+    EXPECT_EQ(fixed->CreateTool(OnText(*fixed), true, false, false, 30, 30).kind, TextToolRequest::kChanger);
+    const TextToolRequest remove = fixed->CreateTool(OnText(*fixed), true, true, false, 30, 30);
+    EXPECT_EQ(remove.kind, TextToolRequest::kRemover);   // Shift turns the quick-delete choice
+    ASSERT_NE(remove.undoCaption, nullptr);
+    EXPECT_EQ(fixed->CreateTool(CPoint(-50000, 0), false, false, false, 30, 30).kind, TextToolRequest::kNone);
+
+    auto linked = Make(VListElement::kFixed, "Program_Help");
+    const TextToolRequest action = linked->CreateTool(OnText(*linked), false, false, false, 30, 30);
+    EXPECT_EQ(action.kind, TextToolRequest::kAction);
+    EXPECT_EQ(action.action, "Program_Help");
+    EXPECT_EQ(linked->CreateTool(OnText(*linked), true, false, false, 30, 30).kind, TextToolRequest::kChanger);
+    EXPECT_EQ(linked->CreateTool(OnText(*linked), false, true, false, 30, 30).kind, TextToolRequest::kMover);
+}
+
+TEST_F(VTextToolsTest, LayoutViewGrabsEdgesTopAndText)
+{
+    auto fixed = Make(VListElement::kFixed);
+    const CRect box = Box(*fixed);
+    const int midY = (box.top + box.bottom) / 2;
+    VText::LastDragSide() = 1;
+    struct Case { CPoint p; TextToolRequest::Kind kind; int handle; bool vertical; };
+    const Case cases[] = {
+        {{box.left + 5, midY}, TextToolRequest::kHandleMover, 1, false},
+        {{box.right - 5, midY}, TextToolRequest::kHandleMover, 2, false},
+        {{(box.left + box.right) / 2, box.top - 5}, TextToolRequest::kMover, -1, true},
+        {{box.right + 500, midY}, TextToolRequest::kNone, -1, false},
+    };
+    for (const Case& c : cases) {
+        const TextToolRequest r = fixed->CreateTool(c.p, false, false, true, 30, 30);
+        EXPECT_EQ(r.kind, c.kind) << c.p.x << "," << c.p.y;
+        if (r.kind == TextToolRequest::kHandleMover) {
+            EXPECT_EQ(r.handle, c.handle);
+            EXPECT_EQ(r.side, 1);   // the side of the last edge drag
+        }
+        EXPECT_EQ(r.verticalOnly, c.vertical);
+    }
+    // On a character: the text's own handle, vertical only in the flow.
+    auto flowing = Make(VListElement::kFlow);
+    const CPoint inside(Box(*flowing).left + 100, (Box(*flowing).top + Box(*flowing).bottom) / 2);
+    const TextToolRequest r = flowing->CreateTool(inside, false, false, true, 30, 30);
+    EXPECT_EQ(r.kind, TextToolRequest::kHandleMover);
+    EXPECT_EQ(r.handle, 3);
+    EXPECT_TRUE(r.verticalOnly);
+    const CPoint fixedInside(box.left + 100, midY);
+    EXPECT_EQ(fixed->CreateTool(fixedInside, false, false, true, 30, 30).handle, 0);
+
+    // A drop remembers its side for the next edge drag.
+    MoverSettings drop(1, 0);
+    fixed->OnDrop(drop);
+    EXPECT_EQ(VText::LastDragSide(), 0);
+}
