@@ -49,6 +49,8 @@ public:
     void DrawSelection(XDC& dc, const CRect& deviceRect) const;
     // The line from the holder's origin to the start corner.
     void DrawAnchorLine(XDC& dc, CPoint origin, CPoint start) const;
+    // The anchor line shows while the shape is selected or picked, or by the debug switch.
+    bool ShowsAnchorLine() const;
     // Moves the start corner to p and keeps the size.
     void MoveTopLeftTo(CPoint p);
 

@@ -1,6 +1,8 @@
 // The rectangle shape and the registration of the rectangle kinds.
 #include "layout/shapes/RectBase.h"
 
+#include "layout/shapes/PictureShapes.h"
+
 #include "core/app/AppSettings.h"
 #include "core/app/DebugSwitches.h"
 #include "core/diag/Trace.h"
@@ -48,6 +50,8 @@ std::vector<uint32_t> QuickColorList()
 void RegisterRectShapeFactories(ShapeFactory::Registry& registry)
 {
     registry.Register(kShapeRect, std::make_unique<ShapeFactoryOf<RectBase>>());
+    registry.Register(kShapeBitmap, std::make_unique<ShapeFactoryOf<BitmapShape>>());
+    registry.Register(kShapeMetafile, std::make_unique<ShapeFactoryOf<MetafileShape>>());
 }
 
 const NameList& RectBase::OutlineNames()
@@ -90,8 +94,13 @@ void RectBase::DrawMarks(XDC& dc, CPoint origin, const CRect& r) const
 {
     if ((_state & kSelected) && !dc._printing)
         DrawSelection(dc, r);
-    if (DebugSwitches::_symbolanchor || (_state & (kSelected | kPicked)))
+    if (ShowsAnchorLine())
         DrawAnchorLine(dc, origin, _a);
+}
+
+bool RectBase::ShowsAnchorLine() const
+{
+    return DebugSwitches::_symbolanchor || (_state & (kSelected | kPicked));
 }
 
 void RectBase::Draw(XDC& dc, CPoint origin)

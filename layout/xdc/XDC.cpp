@@ -788,6 +788,30 @@ void XDC::AndBitmap(const Bitmap32& bitmap, int x, int y)
     DevAndBitmap(bitmap, p.x, p.y);
 }
 
+void XDC::StretchBitmap(const Bitmap32& bitmap, const CRect& to)
+{
+    const int width = to.Width(), height = to.Height();
+    if (bitmap.IsEmpty() || width <= 0 || height <= 0 || int64_t(width) * height > kMaxStretchPixels)
+        return;
+    Bitmap32 out(width, height);
+    const uint8_t* src = bitmap.Bits();
+    uint8_t* dst = out.Bits();
+    for (int y = 0; y < height; ++y) {
+        const int sy = static_cast<int>(int64_t(y) * bitmap.Height() / height);
+        for (int x = 0; x < width; ++x) {
+            const int sx = static_cast<int>(int64_t(x) * bitmap.Width() / width);
+            const uint8_t* p = src + (static_cast<size_t>(sy) * bitmap.Width() + sx) * 4;
+            uint8_t* q = dst + (static_cast<size_t>(y) * width + x) * 4;
+            q[0] = p[0];
+            q[1] = p[1];
+            q[2] = p[2];
+            q[3] = p[3];
+        }
+    }
+    const CPoint p = Abs(to.left, to.top);
+    DevCopyBitmap(out, p.x, p.y);
+}
+
 Bitmap32 XDC::GrabPixels(const CRect&) const
 {
     return Bitmap32();

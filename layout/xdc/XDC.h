@@ -165,6 +165,11 @@ public:
     // Combines a bitmap with the device by destination AND source, its top
     // left corner at (x, y).
     void AndBitmap(const Bitmap32& bitmap, int x, int y);
+    // The bitmap stretched into the device rectangle, each target pixel taking
+    // the nearest source pixel (colour-on-colour stretching). A rectangle of
+    // more than kMaxStretchPixels draws nothing.
+    void StretchBitmap(const Bitmap32& bitmap, const CRect& to);
+    static constexpr int64_t kMaxStretchPixels = int64_t(1) << 27;
     // The device's pixels as a bitmap (empty for devices without pixels).
     virtual Bitmap32 GrabPixels(const CRect& area) const;
 
