@@ -57,6 +57,7 @@ void Doc::Reset()
 void Doc::Clear()
 {
     _activePiece.index = -1;
+    _pages.clear();      // they point into the list
     _vlist.clear();
     _pieces.clear();
     _deferredCommands.clear();
@@ -196,6 +197,7 @@ std::unique_ptr<Piece> Doc::RemovePieceAt(int i)
     const int listIndex = FindVListIndexOfPiece(piece.get());
     if (listIndex >= 0)
         _vlist.erase(_vlist.begin() + listIndex);
+    ForgetPageFrames(piece.get());
     piece->_isActive = false;
     if (_activePiece.index > i || _activePiece.index >= NumPieces())
         --_activePiece.index;

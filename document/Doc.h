@@ -14,10 +14,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class BinaryStream;
 struct CommentedInt;
+class DocPage;
+class IShapeBase;
+class PieceFrame;
 class MusicFontManager;
 class ParTab;
 class Piece;
@@ -25,6 +29,7 @@ class TextParams;
 class TextStyleManager;
 class VListElement;
 class VText;
+class XDC;
 
 // Views learn of changes only through this interface.
 class DocObserver
@@ -57,6 +62,13 @@ struct VListDeleter
     void operator()(VListElement* element) const;
 };
 using VListPtr = std::unique_ptr<VListElement, VListDeleter>;
+
+// The pages are made by the vertical layout (layout/pages).
+struct DocPageDeleter
+{
+    void operator()(DocPage* page) const;
+};
+using DocPagePtr = std::unique_ptr<DocPage, DocPageDeleter>;
 
 // The document's active piece: an index into the pieces, -1 for none.
 struct ActivePiece
@@ -138,6 +150,9 @@ public:
     void Redo();
     bool CanUndo() const;
     bool CanRedo() const;
+    // Merges a style collection file into the text styles as one undo step
+    // (commands/undo/DocTextStyles.cpp): 0, or the file's error code with nothing changed.
+    int ImportTextStyles(const std::string& path);
 
     bool IsUnnamed() const;
     static std::string GetUnnamedDocText();
@@ -267,10 +282,54 @@ public:
     void SetDefaultHeaderFooter();
     std::string ExpandPageFields(const std::string& pattern, int pageNumber) const;
 
+    // -- pages (DocPages.cpp): made afresh by every vertical layout
+    // A new last page numbered from the first page number; it gets its running texts
+    // unless its index is among the pages kept free of them.
+    DocPage* AddPage();
+    // index >= 0: that page (std::out_of_range when absent); -1: the last page, made when there is none.
+    DocPage* GetPageOrCreate(int index);
+    DocPage* GetPage(int index) const;            // throws std::out_of_range
+    int NumPages() const { return static_cast<int>(_pages.size()); }
+    // The first page showing the number; the last page when none does (-1 without pages); 0 below 0.
+    int FindPageByNumber(int number) const;
+    void SetCurrentPage(int index);               // refused while busy; clamped to the pages
+    void ClampCurrentPage();
+    // Takes the element's frames off every page (the element leaves the list).
+    void ForgetPageFrames(const VListElement* element);
+    // The indexes of the first and last piece with a frame on the pages (-1, -1 when none).
+    std::pair<int, int> GetPieceRangeOfPages(int firstPage, int lastPage) const;
+    void ActivatePieceOnPages(int firstPage, int lastPage);
+    // The first frame of the active piece on the page, null when it has none there.
+    IShapeBase* FindActivePieceFrame(int pageIndex) const;
+    int FindPageOfItem(const IShapeBase* item) const;   // -1 when on no page
+    // A copy of a text fixed on a page, fixed at the same place on the current page and
+    // shown there at once; null for other texts or without a current page.
+    VText* CloneTextToCurrentPage(const VText& text);
+
+    // -- painting a page (DocPaint.cpp); lengths in 1/100 mm from the paper's corner
+    // One page: margin guides, binding marks and the page's frames. A failure is
+    // reported once and leaves the document busy until it is reset.
+    void PaintPage(XDC& dc, int pageIndex);
+    void DrawPaper(XDC& dc) const;                // screen only: paper and shadows
+    void DrawPaperSpineRight(XDC& dc) const;      // book view, left-hand page
+    void DrawPaperSpineLeft(XDC& dc) const;       // book view, right-hand page
+    void DrawPaperBackground(XDC& dc, CPoint size) const;
+    void DrawPaperFrame(XDC& dc) const;
+    void DrawCropMarks(XDC& dc) const;
+    void DrawMarginGuides(XDC& dc, int x) const;
+    void DrawBindingMarks(XDC& dc, bool leftSide) const;
+
     std::vector<VListPtr> _vlist;
+    std::vector<DocPagePtr> _pages;
     bool _reformatPending = false;
 
 private:
+    // The vertical layout's passes (DocReformat.cpp): the flow, then the free elements.
+    void PlaceVListOnPages();
+    // A piece running over pages: its k-th frame on a new page for k >= 1.
+    void PlacePieceFrames(VListElement& element, const std::vector<PieceFrame*>& frames, int& y);
+    void DrawPaperShadows(XDC& dc, bool right) const;
+
     std::vector<DocObserver*> _observers;
     std::vector<StaffheightObserver*> _staffheightObservers;
 };

@@ -8,6 +8,7 @@
 #include "core/text/DateTexts.h"
 #include "core/text/Language.h"
 #include "document/Piece.h"
+#include "layout/format/PieceLayout.h"
 #include "layout/vlist/VListElement.h"
 #include "text/VText.h"
 
@@ -143,6 +144,7 @@ std::unique_ptr<VListElement> Doc::TakeVListElement(int index)
         throw std::invalid_argument("a piece leaves the vertical list through RemovePieceAt");
     VListElement* e = _vlist[static_cast<size_t>(index)].release();
     _vlist.erase(_vlist.begin() + index);
+    ForgetPageFrames(e);
     return std::unique_ptr<VListElement>(e);
 }
 
@@ -486,13 +488,22 @@ int Piece::GetY() const
 
 int Piece::GetHeight(bool atPageTop) const
 {
-    // The systems' height is added by the layout once the piece is formatted.
-    return atPageTop && _dropTopSpace ? 0 : preSpace;
+    // The pre-space and the systems of the piece's first page: what must fit where the
+    // piece starts.
+    int height = atPageTop && _dropTopSpace ? 0 : preSpace;
+    if (const PieceLayout* layout = FindLayout(); layout && !layout->_pages.empty())
+        height += std::max(layout->_pages.front().bottom, 0);
+    return height;
 }
 
 int Piece::GetBottom() const
 {
-    return GetY();
+    // Below the systems of the piece's last page, once its frames stand on the pages.
+    const PieceLayout* layout = FindLayout();
+    if (!layout || layout->_pages.empty())
+        return GetY();
+    const PageRecord& last = layout->_pages.back();
+    return last.top + std::max(last.bottom, 0);
 }
 
 void Piece::Dump() const

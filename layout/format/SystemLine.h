@@ -2,6 +2,7 @@
 // the positions of its bars for one stretch factor, and its place on the page.
 #pragma once
 
+#include "core/stream/CPoint.h"
 #include "voices/DynDist.h"
 
 #include <bitset>
@@ -11,6 +12,8 @@
 
 class Piece;
 class MasterBar;
+class StaffGrouping;
+class XDC;
 
 // One shown staff of a system: its staff, its reference line relative to the
 // system's y, and its staff box and reach above and below that line.
@@ -75,6 +78,14 @@ public:
 
     std::string DumpText() const;
 
+    // -- drawing (layout/pages/SystemDraw.cpp); the origin in logical units is added to the
+    // system's place; `labels` asks for the row labels, `lineStartOnly` draws only the fixed
+    // left part of the continuous view
+    void Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly);
+    int GetStaffTopOnPage() const { return _staffTop + _y; }
+    int GetStaffBottomOnPage() const { return _staffBottom + _y; }
+    void DrawSystemFrame(XDC& dc, CPoint origin) const;
+
     Piece* _pPiece = nullptr;
     int _lineIndex = 0;
     int _firstBar = 0;
@@ -102,6 +113,16 @@ public:
     int _boundsTop = 0, _boundsBottom = 0, _staffTop = 0, _staffBottom = 0;
 
 private:
+    struct DrawRows;
+    // The bar-line grouping of a bar (its slot among the piece's groupings), null without any.
+    const StaffGrouping* BarlineGroupingOf(int bar) const;
+    void DrawSystemStart(XDC& dc, const std::vector<int>& P, const DrawRows& rows, bool lineStartOnly);
+    void DrawBarLines(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int first, int last);
+    void DrawGroupSigns(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int first, int last);
+    void DrawNames(XDC& dc, CPoint origin, const std::vector<int>& P, const DrawRows& rows, bool labels);
+    void DrawContent(XDC& dc, const DrawRows& rows, int x0, int first, int last);
+    void DrawBarFillMarks(XDC& dc, const std::vector<int>& P, const DrawRows& rows);
+    void DrawSelectionRanges(XDC& dc, const std::vector<int>& P, const DrawRows& rows);
     void BuildRows();
     void SetBarPositions(const std::vector<DynDist>& springs, double stretch);
 };

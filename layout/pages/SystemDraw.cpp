@@ -1,0 +1,538 @@
+// SystemDraw.cpp: drawing one system: the editing marks under the music, staff
+// lines, opening and bar lines, braces and brackets, row labels and staff names,
+// the line starts and bar leads of every staff, and the voices' content.
+#include "layout/format/SystemLine.h"
+
+#include "core/app/AppSettings.h"
+#include "core/app/DebugSwitches.h"
+#include "core/app/Output.h"
+#include "core/text/Language.h"
+#include "document/BarlineKind.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "layout/xdc/GdiObject.h"
+#include "layout/xdc/XDC.h"
+#include "notation/Beam.h"
+#include "notation/SpannedObject.h"
+#include "text/TextFont.h"
+#include "text/TextObject.h"
+#include "text/TextParams.h"
+#include "text/TextStyleManager.h"
+#include "text/TextFontManager.h"
+#include "voices/BarRecord.h"
+#include "voices/ChordDraw.h"
+#include "voices/Event.h"
+#include "voices/SONote.h"
+#include "voices/StaffBar.h"
+#include "voices/StaffBarLeads.h"
+#include "voices/StaffGeometry.h"
+#include "voices/StaffGrouping.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr COLORREF kLabelColor = 0x141414;
+constexpr COLORREF kFillMarkColor = 0x64FFFF;
+constexpr COLORREF kBrokenFill = 0xC8C8FF;
+constexpr COLORREF kBrokenFrame = 0x1405FA;
+constexpr COLORREF kSystemFrameColor = 0x78CD96;
+
+// The two fonts of the row labels and repeated bar numbers: Arial 8 and 9 points,
+// in a font list of their own.
+struct SystemLabelFonts
+{
+    SystemLabelFonts()
+    {
+        small = fonts.AddFont(TextFont::TextFontFromCode(8, 'a', ""));
+        label = fonts.AddFont(TextFont::TextFontFromCode(9, 'a', ""));
+    }
+    TextFontManager fonts;
+    int small = 0;
+    int label = 0;
+};
+
+SystemLabelFonts& LabelFonts()
+{
+    static SystemLabelFonts fonts;
+    return fonts;
+}
+
+bool EditingMarksShown(const XDC& dc)
+{
+    return !dc._printing && !AppSettings::_displayAsPrinted;
+}
+
+BarlineDrawMetrics MetricsOf(const MasterStaff* staff, float scale)
+{
+    StaffUnits units = UnitsOfStaff(staff);
+    units.SetScale(scale);
+    BarlineDrawMetrics m;
+    m.thin = std::max(units.pens[1].scaledWidth, 1);
+    m.thick = std::max(units.pens[2].scaledWidth, 1);
+    m.gap = std::max(units.scaled.strokeDistance, 1);
+    m.gap7 = std::max(units.scaled.gap7, 1);
+    m.thinColor = units.pens[1].scaledColor;
+    m.thickColor = units.pens[2].scaledColor;
+    return m;
+}
+
+CRect Inflated(const CRect& r, int d)
+{
+    return CRect(r.left - d, r.top - d, r.right + d, r.bottom + d);
+}
+
+int HalfAway(double v)
+{
+    return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
+}
+
+// A bar's number in the piece's bar-number style, at the bar's place plus the piece's
+// offset (scaled by the staff's size) and the bar's own offset, on the first row's top line.
+void DrawBarNumber(XDC& dc, const Piece& piece, const MasterBar& bar, bool systemStart, int x, int topLine,
+                   const MasterStaff* staff)
+{
+    TextStyleManager* styles = piece._pStyles;
+    if (!styles)
+        return;
+    const int slot = styles->FindSlotByKey("BARNUMBER");
+    if (slot < 0)
+        return;
+    const double scale = staff ? staff->_scale : 1.0;
+    const CPoint offset = systemStart ? piece._startBarNumPos : piece._barNumPos;
+    TextParams params = TextParams::TextParamsForStyle(styles, TextStyleRef(slot, 0));
+    params._text = bar.GetNumberText();
+    TextObject number(styles, params);
+    number.Format();
+    number.Draw(dc, CPoint(x + HalfAway(offset.x * scale) + bar._numberOffset.x,
+                           topLine + HalfAway(offset.y * scale) + bar._numberOffset.y));
+}
+
+} // namespace
+
+// The shown rows of a system while it is drawn: each row's staff with its y ranges.
+struct SystemLine::DrawRows
+{
+    std::vector<StaffYRange> ranges;
+    // The rows of the staves first .. last that are shown, as a row range; false when none is.
+    bool RowsOf(const SystemLine& s, int firstStaff, int lastStaff, int& firstRow, int& lastRow) const
+    {
+        firstRow = lastRow = -1;
+        for (int staff = firstStaff; staff <= lastStaff; ++staff) {
+            const int row = s.RowOfStaff(staff);
+            if (row < 0)
+                continue;
+            if (firstRow < 0)
+                firstRow = row;
+            lastRow = row;
+        }
+        return firstRow >= 0;
+    }
+};
+
+const StaffGrouping* SystemLine::BarlineGroupingOf(int bar) const
+{
+    const auto& groupings = _pPiece->_vBarlineGroups;
+    if (groupings.empty())
+        return nullptr;
+    const MasterBar* b = bar <= _pPiece->GetBarList().NumBars() ? GetBar(bar) : nullptr;
+    const int slot = b ? b->_barlineGroup : 0;
+    const size_t i = slot >= 0 && static_cast<size_t>(slot) < groupings.size() ? static_cast<size_t>(slot) : 0;
+    return groupings[i].get();
+}
+
+void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
+{
+    if (!_pPiece || _rows.empty())
+        return;
+    Piece& piece = *_pPiece;
+    SystemLabelFonts& labelFonts = LabelFonts();
+    labelFonts.fonts.CreateGdiFonts(dc.GetScale());
+
+    const int first = _firstBar;
+    const int last = lineStartOnly ? _firstBar : _lastBar;
+    const CPoint savedOrigin = dc.GetOrigin();
+    if (lineStartOnly)
+        dc.SetOrigin(CPoint(0, savedOrigin.y));
+    const int x0 = _x + origin.x;
+    const int y0 = _y + origin.y;
+
+    DrawRows rows;
+    rows.ranges.reserve(_rows.size());
+    for (const SystemRow& row : _rows) {
+        MasterStaff* staff = piece.GetStaff(row.staff);
+        staff->SetDrawScale(dc.GetScale());
+        rows.ranges.emplace_back(staff, _firstBar, _lastBar);
+        rows.ranges.back().SetYRel(row.offset);
+        rows.ranges.back().SetDrawY(dc, y0);
+    }
+
+    std::vector<int> P;
+    for (int k = _firstBar; k <= _lastBar; ++k)
+        P.push_back(dc.Scale(x0 + GetBar(k)->_xPos));
+    P.push_back(dc.Scale(x0 + GetNextBar()->_systemEndX));
+
+    if (!lineStartOnly) {
+        if (!dc._printing && !piece._selectedBlocks.empty())
+            DrawSelectionRanges(dc, P, rows);
+        if (AppSettings::_barFillControl && EditingMarksShown(dc))
+            DrawBarFillMarks(dc, P, rows);
+        if (AppSettings::_showBrokenPieces && _tooWide) {
+            CRect box(x0, y0 + _boundsTop, x0 + _width, y0 + _boundsBottom);
+            dc.ScaleRect(box);
+            box = Inflated(box, 10);
+            dc.FillSolidRect(box, kBrokenFill);
+            dc.DrawSolidFrame(box, kBrokenFrame, 0);
+        }
+    }
+
+    // Staff lines.
+    const int lineStart = x0 + GetBar(first)->_xPos;
+    const int lineEnd = lineStartOnly ? x0 + GetBar(first)->GetContentXPos()
+                                      : x0 + GetNextBar()->_systemEndX + GetNextBar()->_layout[MasterBar::kClosingWidth];
+    for (size_t r = 0; r < rows.ranges.size(); ++r)
+        rows.ranges[r].DrawStaffLines(dc, lineStart, lineEnd, static_cast<int>(r));
+
+    DrawSystemStart(dc, P, rows, lineStartOnly);
+    if (!lineStartOnly) {
+        DrawBarLines(dc, P, rows, first, last);
+    }
+    DrawGroupSigns(dc, P, rows, first, last);
+    if (!lineStartOnly) {
+        const MasterStaff* top = rows.ranges.front().GetStaff();
+        const int topLine = y0 + _rows.front().offset + _rows.front().upperStaff;
+        for (int k = first; k <= last; ++k) {
+            const MasterBar& bar = *GetBar(k);
+            if (bar._numberShown && !bar.GetNumberText().empty())
+                DrawBarNumber(dc, piece, bar, k == _firstBar, x0 + bar._xPos, topLine, top);
+        }
+    }
+    DrawNames(dc, origin, P, rows, labels);
+
+    // Line starts, bar leads and line ends of every row.
+    for (size_t r = 0; r < rows.ranges.size(); ++r) {
+        const MasterStaff* staff = rows.ranges[r].GetStaff();
+        StaffDrawContext context;
+        context.staff = staff;
+        context.staffY = rows.ranges[r].GetDrawY();
+        const int staffIndex = _rows[r].staff;
+        for (int k = first; k <= last; ++k) {
+            StaffBar* sb = staff ? staff->GetStaffBar(k) : nullptr;
+            if (!sb)
+                continue;
+            const int x = x0 + GetBar(k)->_xPos;
+            if (k == _firstBar)
+                sb->DrawLineStartLead(dc, x, context);
+            else
+                sb->DrawBarLead(dc, context, x);
+        }
+        if (!lineStartOnly && _lastBar + 1 <= piece.GetBarList().NumBars())
+            if (StaffBar* end = staff ? staff->GetStaffBar(_lastBar + 1) : nullptr)
+                end->DrawLineEndLead(dc, context, x0 + GetNextBar()->_systemEndX);
+        (void)staffIndex;
+    }
+
+    if (!lineStartOnly)
+        DrawContent(dc, rows, x0, first, last);
+
+    if (!lineStartOnly && DebugSwitches::_sysframe)
+        DrawSystemFrame(dc, origin);
+
+    if (lineStartOnly)
+        dc.SetOrigin(savedOrigin);
+    labelFonts.fonts.DeleteGdiFonts();
+}
+
+void SystemLine::DrawSystemStart(XDC& dc, const std::vector<int>& P, const DrawRows& rows, bool lineStartOnly)
+{
+    const StaffGrouping* grouping = BarlineGroupingOf(_firstBar);
+    if (grouping) {
+        for (const StaffGroup& group : grouping->_groups) {
+            int fr = 0, lr = 0;
+            if (!rows.RowsOf(*this, group.first, group.last, fr, lr))
+                continue;
+            const BarlineDrawMetrics m = MetricsOf(rows.ranges[static_cast<size_t>(fr)].GetStaff(), dc.GetScale());
+            BarlineKind::Draw(dc, 0, m, P[0] + m.thin, rows.ranges[static_cast<size_t>(fr)].TopLineY(),
+                              rows.ranges[static_cast<size_t>(lr)].BottomLineY(), false);
+        }
+    }
+    if (lineStartOnly)
+        return;
+    const MasterBar* bar = GetBar(_firstBar);
+    int kind = -1;
+    switch (bar->_barlineType) {
+    case 2: case 4: kind = 2; break;
+    case 5: case 7: case 8: kind = 5; break;
+    case 12: kind = 12; break;
+    default: break;
+    }
+    if (kind < 0)
+        return;
+    int lead = 0;
+    for (int c : {0, 1, 2, 3, 10})
+        lead += bar->_layout[MasterBar::kLineStartRecord + c];
+    const int x = P[0] + dc.Scale(lead);
+    auto drawOver = [&](int fr, int lr) {
+        const BarlineDrawMetrics m = MetricsOf(rows.ranges[static_cast<size_t>(fr)].GetStaff(), dc.GetScale());
+        BarlineKind::Draw(dc, kind, m, x, rows.ranges[static_cast<size_t>(fr)].TopLineY(),
+                          rows.ranges[static_cast<size_t>(lr)].BottomLineY(), false);
+    };
+    if (NumRows() == 1 || !grouping) {
+        drawOver(0, NumRows() - 1);
+        return;
+    }
+    for (const StaffGroup& group : grouping->_groups) {
+        int fr = 0, lr = 0;
+        if (rows.RowsOf(*this, group.first, group.last, fr, lr))
+            drawOver(fr, lr);
+    }
+}
+
+void SystemLine::DrawBarLines(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int first, int last)
+{
+    auto top = [&](int row) { return rows.ranges[static_cast<size_t>(row)].TopLineY(); };
+    auto bottom = [&](int row) { return rows.ranges[static_cast<size_t>(row)].BottomLineY(); };
+    // Every group of the bar's grouping, or every row on its own without groupings.
+    auto forGroups = [&](int bar, auto&& draw) {
+        const StaffGrouping* grouping = BarlineGroupingOf(bar);
+        if (!grouping) {
+            for (int r = 0; r < NumRows(); ++r)
+                draw(StaffGroup{_rows[static_cast<size_t>(r)].staff, _rows[static_cast<size_t>(r)].staff, 0, 0}, r, r,
+                     false);
+            return;
+        }
+        for (const StaffGroup& group : grouping->_groups) {
+            int fr = 0, lr = 0;
+            if (rows.RowsOf(*this, group.first, group.last, fr, lr))
+                draw(group, fr, lr, false);
+        }
+    };
+    for (int k = std::max(first + 1, _firstBar + 1); k <= last; ++k) {
+        const int x = P[static_cast<size_t>(k - _firstBar)];
+        const int kind = GetBar(k)->_barlineType;
+        forGroups(k, [&](const StaffGroup& group, int fr, int lr, bool marked) {
+            const BarlineDrawMetrics m = MetricsOf(rows.ranges[static_cast<size_t>(fr)].GetStaff(), dc.GetScale());
+            const int t = top(fr), b = bottom(lr);
+            const int d = (b - t) / 4;
+            const bool full = (kind >= 2 && kind <= 8) || kind == 12 || (fr == lr && rows.ranges[static_cast<size_t>(fr)].GetStaff()
+                                                                        && rows.ranges[static_cast<size_t>(fr)].GetStaff()->_lines == 1)
+                              || group.kind < 1 || group.kind > 3;
+            if (full)
+                BarlineKind::Draw(dc, kind, m, x, t, b, marked);
+            else if (group.kind == 1)
+                BarlineKind::Draw(dc, kind, m, x, t + d, b - d, marked);
+            else if (group.kind == 2)
+                BarlineKind::Draw(dc, kind, m, x, t - d, b - static_cast<int>(3LL * (b - t) / 4), marked);
+            else if (fr == lr)
+                BarlineKind::Draw(dc, kind, m, x, t, b, marked);
+            else
+                for (int r = fr; r < lr; ++r)
+                    BarlineKind::Draw(dc, kind, m, x, bottom(r), top(r + 1), marked);
+        });
+    }
+    if (last != _lastBar)
+        return;
+    // The closing line, in the kind the bar after the last gives it.
+    const MasterBar* next = GetNextBar();
+    int kind = next->_barlineType;
+    if (kind == 6 || kind == 7 || kind == 8)
+        kind = 6;
+    else if (kind == 1 || kind == 5 || kind == 12)
+        kind = 15;
+    forGroups(_lastBar + 1, [&](const StaffGroup&, int fr, int lr, bool marked) {
+        const BarlineDrawMetrics m = MetricsOf(rows.ranges[static_cast<size_t>(fr)].GetStaff(), dc.GetScale());
+        BarlineKind::Draw(dc, kind, m, P.back(), top(fr), bottom(lr), marked);
+    });
+}
+
+void SystemLine::DrawGroupSigns(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int first, int /*last*/)
+{
+    if (first != _firstBar)
+        return;
+    auto draw = [&](const StaffGrouping* grouping, bool brace) {
+        if (!grouping)
+            return;
+        for (const StaffGroup& group : grouping->_groups) {
+            int fr = 0, lr = 0;
+            if (!rows.RowsOf(*this, group.first, group.last, fr, lr))
+                continue;
+            const BarlineDrawMetrics m = MetricsOf(rows.ranges[static_cast<size_t>(fr)].GetStaff(), dc.GetScale());
+            const int t = rows.ranges[static_cast<size_t>(fr)].TopLineY();
+            const int b = rows.ranges[static_cast<size_t>(lr)].BottomLineY();
+            BarlineKind::Draw(dc, brace ? 13 : 14, m, P[0], t, b, false);
+        }
+    };
+    draw(_pPiece->_braceGroup.get(), true);
+    draw(_pPiece->_bracketGroup.get(), false);
+}
+
+void SystemLine::DrawNames(XDC& dc, CPoint origin, const std::vector<int>& P, const DrawRows& rows, bool labels)
+{
+    Piece& piece = *_pPiece;
+    if (labels) {
+        if (!AppSettings::_showStaffNames || dc.GetScale() <= 0.02f || piece.NumStaves() <= 3)
+            return;
+        SystemLabelFonts& fonts = LabelFonts();
+        const Font* font = fonts.fonts.GetEntry(fonts.label).GdiFont();
+        if (font)
+            dc.SelectFont(font);
+        const COLORREF oldColor = dc.SetTextColor(kLabelColor);
+        const int oldAlign = dc.SetTextAlign(TA_BOTTOM);
+        for (size_t r = 0; r < rows.ranges.size(); ++r) {
+            const MasterStaff* staff = rows.ranges[r].GetStaff();
+            const int staffNumber = _rows[r].staff + 1;
+            std::string text;
+            const std::string name = staff && staff->GetNameText() ? staff->GetNameText()->GetPlainText() : "";
+            if (name.empty()) {
+                std::string word = _7_("Staff ", "System ", "Notenbalk ", "Nodesystem ", "Notsystem ", "",
+                                       "Syst\xE9m ");
+                text = word + std::to_string(staffNumber);
+            } else {
+                text = std::to_string(r + 1) + ":" + name;
+            }
+            const int y = rows.ranges[r].TopLineY() - dc.Scale(HalfAway((staff ? staff->_scale : 1.0) * 200));
+            dc.DrawString(P[0] + dc.Scale(100), y, text);
+        }
+        dc.SetTextAlign(oldAlign);
+        dc.SetTextColor(oldColor);
+        if (font)
+            dc.RestoreFont();
+        return;
+    }
+    if (_nameMode != 1 && _nameMode != 2)
+        return;
+    const int space = _x - 2 * piece._sysNameGap;
+    int x = origin.x;
+    if (piece._sysNameAlign == 1)
+        x += space / 2;
+    else if (piece._sysNameAlign == 2)
+        x += space;
+    for (const StaffYRange& range : rows.ranges)
+        range.DrawName(dc, x, _nameMode == 2);
+}
+
+void SystemLine::DrawContent(XDC& dc, const DrawRows& rows, int x0, int first, int last)
+{
+    Piece& piece = *_pPiece;
+    for (size_t r = 0; r < rows.ranges.size(); ++r) {
+        const int staffIndex = _rows[r].staff;
+        // The staff's active voice is drawn last, over the others.
+        MasterStaff* staff = rows.ranges[r].GetStaff();
+        std::vector<Voice*> voices;
+        Voice* active = staff ? staff->GetActiveVoice() : nullptr;
+        for (int v = 0; v < piece.NumVoices(); ++v) {
+            Voice* voice = piece.GetVoice(v);
+            if (voice->GetStaffIndex() == staffIndex && voice != active)
+                voices.push_back(voice);
+        }
+        if (active)
+            voices.push_back(active);
+        EventDrawContext context;
+        context.staff.staff = rows.ranges[r].GetStaff();
+        context.staff.staffY = rows.ranges[r].GetDrawY();
+        for (Voice* voice : voices) {
+            const int voiceNumber = voice->GetVoiceIndex() + 1;
+            if (!AppSettings::_dontDrawBarcontent)
+                for (int k = first; k <= last; ++k) {
+                    try {
+                        const BarRecord& record = voice->GetBarRecord(k);
+                        Event* e = record._first;
+                        for (int n = 0; e && n < record._count; ++n, e = e->_next)
+                            if (auto* chord = dynamic_cast<SONote*>(e))
+                                DrawChord(dc, *chord, x0 + GetBar(k)->_xPos, context);
+                    } catch (const std::exception&) {
+                        ShowMessageF(_7_("Crashed when drawing bar-content (staff %d, voice %d, bar %d)",
+                                         "Absturz beim Zeichnen des Taktinhalts von System %d Stimme %d Takt %d",
+                                         "Crash bij het tekenen van maatinhoud van notenbalk %d stem %d maat %d",
+                                         "Nedbrud ved optegning af taktindhold i system %d, stemme %d, takt %d",
+                                         "Crashed when drawing bar-content (staff %d, voice %d, bar %d)", "",
+                                         "Crashed when drawing bar-content (staff %d, voice %d, bar %d)"),
+                                     static_cast<int>(r) + 1, voiceNumber, k + 1);
+                    }
+                }
+            // The voice's beams and other spans, after all of its events.
+            try {
+                if (!AppSettings::_dontDrawBeams)
+                    for (Beam* beam : voice->_beams)
+                        if (beam)
+                            beam->Draw(dc, dc.Scale(x0));
+                if (!AppSettings::_dontDrawSpans)
+                    for (SpannedObject* span : voice->_spans)
+                        if (span)
+                            span->Draw(dc, dc.Scale(x0));
+            } catch (const std::exception&) {
+                ShowMessageF(_7_("Crashed when drawing long objects (staff %d, voice %d, bar %d)",
+                                 "Absturz beim Zeichnen der Spans von System %d Stimme %d Takt %d",
+                                 "Crash bij het tekenen van lange objecten (notenbalk %d, stem %d, maat %d)",
+                                 "Nedbrud ved optegning af objekter p\xE5 tv\xE6rs af system %d, stemme %d, takt %d",
+                                 "Crashed when drawing long objects (staff %d, voice %d, bar %d)", "",
+                                 "Crashed when drawing long objects (staff %d, voice %d, bar %d)"),
+                             static_cast<int>(r) + 1, voiceNumber, first + 1);
+            }
+        }
+    }
+}
+
+void SystemLine::DrawSelectionRanges(XDC& dc, const std::vector<int>& P, const DrawRows& rows)
+{
+    const Piece& piece = *_pPiece;
+    const bool active = piece._isActive;
+    const Brush fill(active ? 0xFFDCD2 : 0xFFF4F1);
+    for (const SelectedBlock& block : piece._selectedBlocks) {
+        if (block.lastBar < _firstBar || block.firstBar > _lastBar)
+            continue;
+        int fr = 0, lr = 0;
+        if (!rows.RowsOf(*this, block.firstStaff, block.lastStaff, fr, lr))
+            continue;
+        const int from = std::max(0, block.firstBar - _firstBar);
+        const int to = std::min(block.lastBar, _lastBar) - _firstBar + 1;
+        const CRect r(P[static_cast<size_t>(from)], rows.ranges[static_cast<size_t>(fr)].StepsAboveTop(4),
+                      P[static_cast<size_t>(to)], rows.ranges[static_cast<size_t>(lr)].StepsBelowBottom(4));
+        dc.SelectBrush(&fill);
+        dc.PatBltRect(r, PATCOPY);
+        dc.RestoreBrush();
+        if (active)
+            dc.DrawSolidFrame(r, 0xFF8C78, 0);
+    }
+}
+
+void SystemLine::DrawBarFillMarks(XDC& dc, const std::vector<int>& P, const DrawRows& rows)
+{
+    Piece& piece = *_pPiece;
+    for (size_t r = 0; r < rows.ranges.size(); ++r) {
+        const int staffIndex = _rows[r].staff;
+        for (int k = _firstBar; k <= _lastBar; ++k) {
+            bool wrong = false;
+            int largest = -3;
+            for (int v = 0; v < piece.NumVoices(); ++v) {
+                const Voice* voice = piece.GetVoice(v);
+                if (voice->GetStaffIndex() != staffIndex)
+                    continue;
+                const int state = voice->GetBarFillState(k);
+                if (state == -1 || state == 1)
+                    wrong = true;
+                largest = std::max(largest, state);
+            }
+            const bool mark = AppSettings::_strongBarFillControl ? wrong : (largest == -1 || largest == 1);
+            if (!mark)
+                continue;
+            const CRect cell(P[static_cast<size_t>(k - _firstBar)], rows.ranges[r].TopLineY(),
+                             P[static_cast<size_t>(k - _firstBar + 1)], rows.ranges[r].BottomLineY());
+            dc.FillSolidRect(cell, kFillMarkColor);
+        }
+    }
+}
+
+void SystemLine::DrawSystemFrame(XDC& dc, CPoint origin) const
+{
+    CRect box(_x + origin.x, _y + origin.y + _boundsTop, _x + origin.x + _width, _y + origin.y + _boundsBottom);
+    dc.ScaleRect(box);
+    box = Inflated(box, 10);
+    dc.DrawSolidFrame(box, kSystemFrameColor, 0);
+}

@@ -1,0 +1,316 @@
+// Drawing systems of pieces read from Oxel and formatted, and painting pages:
+// the recorded primitives against golden files, and the order rules.
+#include "core/app/AppSettings.h"
+#include "core/text/Language.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/Piece.h"
+#include "files/oxel/OxelReading.h"
+#include "files/oxel/document/DocParser.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/pages/DocPage.h"
+#include "layout/vlist/VListElement.h"
+#include "layout/xdc/RecordingDC.h"
+#include "testing/Golden.h"
+#include "testing/RecordingUi.h"
+#include "voices/BarRecord.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace {
+
+struct Formatted
+{
+    RecordingUi recording;
+    ScopedUi ui{&recording};
+    std::unique_ptr<Doc> doc = std::make_unique<Doc>();
+
+    explicit Formatted(const std::string& text)
+    {
+        SetLanguage(0);
+        if (text.empty())
+            return;
+        EXPECT_EQ(ReadOxelText(*doc, text, true), DocParser::kReadToEnd) << text;
+        Piece& p = *doc->GetPiece(0);
+        p.SetUpdateFlags(Piece::kAllFormatting);
+        p.Format();
+        p.FormatToLines();
+    }
+    Piece& P() { return *doc->GetPiece(0); }
+    SystemLine& System(int i) { return *P().GetLayout().GetSystem(i); }
+};
+
+// Keeps the view settings the drawing reads and puts them back.
+struct ViewSettings
+{
+    bool printed = AppSettings::_displayAsPrinted, fill = AppSettings::_barFillControl,
+         names = AppSettings::_showStaffNames, broken = AppSettings::_showBrokenPieces,
+         content = AppSettings::_dontDrawBarcontent;
+    ~ViewSettings()
+    {
+        AppSettings::_dontDrawBarcontent = content;
+        AppSettings::_displayAsPrinted = printed;
+        AppSettings::_barFillControl = fill;
+        AppSettings::_showStaffNames = names;
+        AppSettings::_showBrokenPieces = broken;
+    }
+};
+
+const char* kTwoStaves = "Music\n"
+                         "Voice\n Time{4/4} c d e f | g a b c | 1c |\nEnd\n"
+                         "Voice\n Time{4/4} 1c | 1g | 1c |\nEnd\n"
+                         "End\n";
+
+int Occurrences(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + part.size()))
+        ++n;
+    return n;
+}
+
+int CountLines(const std::string& text, const std::string& start)
+{
+    int n = 0;
+    size_t p = 0;
+    while ((p = text.find(start, p)) != std::string::npos) {
+        if (p == 0 || text[p - 1] == '\n')
+            ++n;
+        p += start.size();
+    }
+    return n;
+}
+
+// The golden files hold the system's own drawing; the events draw themselves.
+TEST(SystemDraw, ASmallPieceDrawsItsSystemAsRecorded)
+{
+    ViewSettings keep;
+    AppSettings::_displayAsPrinted = true;
+    AppSettings::_dontDrawBarcontent = true;
+    Formatted f(kTwoStaves);
+    ASSERT_GE(f.P().GetLayout().NumSystems(), 1);
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    dc._printing = true;
+    f.System(0).Draw(dc, CPoint(1000, 1200), false, false);
+    ExpectMatchesGolden(dc.Text(), "layout/pages/tests/data/two-staves-system.txt");
+}
+
+TEST(SystemDraw, TheVoicesAreDrawnOverTheStaffAndItsLines)
+{
+    ViewSettings keep;
+    AppSettings::_displayAsPrinted = true;
+    Formatted f(kTwoStaves);
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    dc._printing = true;
+    f.System(0).Draw(dc, CPoint(0, 0), false, false);
+    const std::string& text = dc.Text();
+    const std::string notehead = "glyph U+E0A4";   // a filled notehead
+    ASSERT_NE(text.find(notehead), std::string::npos) << text;
+    // Staff lines, bar lines and the line start come first.
+    EXPECT_LT(text.find("glyph U+E050"), text.find(notehead));
+    EXPECT_LT(text.rfind("fill 0,"), text.find(notehead));
+    AppSettings::_dontDrawBarcontent = true;
+    RecordingDC without;
+    without.SetScaleFromDevice(1.0f);
+    without._printing = true;
+    f.System(0).Draw(without, CPoint(0, 0), false, false);
+    EXPECT_EQ(without.Text().find(notehead), std::string::npos);
+}
+
+TEST(SystemDraw, TheLineStartDrawsOnlyTheFixedLeftPart)
+{
+    ViewSettings keep;
+    AppSettings::_displayAsPrinted = true;
+    Formatted f(kTwoStaves);
+    RecordingDC whole, start;
+    whole.SetScaleFromDevice(1.0f);
+    start.SetScaleFromDevice(1.0f);
+    whole._printing = start._printing = true;
+    f.System(0).Draw(whole, CPoint(0, 0), false, false);
+    f.System(0).Draw(start, CPoint(0, 0), false, true);
+    EXPECT_LT(start.Text().size(), whole.Text().size());
+    EXPECT_EQ(start.GetOrigin(), whole.GetOrigin());
+}
+
+TEST(SystemDraw, WronglyFilledBarsAreMarkedOnlyOnTheScreen)
+{
+    ViewSettings keep;
+    AppSettings::_displayAsPrinted = false;
+    AppSettings::_barFillControl = true;
+    Formatted wrong("Music\nVoice\n Time{4/4} c d e | c d e f |\nEnd\nEnd\n");
+    Formatted right("Music\nVoice\n Time{4/4} c d e f | c d e f |\nEnd\nEnd\n");
+    // The bars' lengths as a full bar preparation gives them.
+    for (Formatted* f : {&wrong, &right})
+        for (int k = 0; k < 2; ++k)
+            f->P().GetBarList().GetBar(static_cast<unsigned>(k))->_actualLength = 3840;
+    ASSERT_EQ(wrong.P().GetVoice(0)->GetBarFillState(0), -1);
+    ASSERT_EQ(wrong.P().GetVoice(0)->GetBarFillState(1), 0);
+    struct Case { Formatted* piece; bool printing; bool marked; };
+    for (const Case& c : {Case{&wrong, false, true}, Case{&wrong, true, false}, Case{&right, false, false}}) {
+        RecordingDC dc;
+        dc.SetScaleFromDevice(1.0f);
+        dc._printing = c.printing;
+        c.piece->System(0).Draw(dc, CPoint(0, 0), false, false);
+        EXPECT_EQ(Occurrences(dc.Text(), "color=#FFFF64"), c.marked ? 1 : 0) << c.printing << "\n" << dc.Text();
+        // The mark starts at the first bar, the under-filled one.
+        if (c.marked) {
+            EXPECT_NE(dc.Text().find("fill 0,"), std::string::npos);
+        }
+    }
+}
+
+TEST(SystemDraw, SelectedBarsAreMarkedOnTheScreenOnly)
+{
+    ViewSettings keep;
+    Formatted f(kTwoStaves);
+    Piece& p = f.P();
+    ASSERT_GE(f.System(0).NumBars(), 2);
+    p._selectedBlocks.push_back(SelectedBlock{1, 0, 1, 1});
+    struct Case { bool active; bool printing; int fills; int frames; };
+    for (const Case& c : {Case{true, false, 1, 1}, Case{false, false, 1, 0}, Case{true, true, 0, 0}}) {
+        p._isActive = c.active;
+        RecordingDC dc;
+        dc.SetScaleFromDevice(1.0f);
+        dc._printing = c.printing;
+        f.System(0).Draw(dc, CPoint(0, 0), false, false);
+        EXPECT_EQ(CountLines(dc.Text(), "patblt "), c.fills) << c.active << c.printing;
+        const bool activeFill = dc.Text().find("#D2DCFF") != std::string::npos;
+        EXPECT_EQ(activeFill, c.active && !c.printing);
+        EXPECT_EQ(dc.Text().find("#788CFF") != std::string::npos, c.frames == 1);
+    }
+}
+
+TEST(SystemDraw, RowLabelsNeedMoreThanThreeStavesAndAReadableScale)
+{
+    ViewSettings keep;
+    AppSettings::_showStaffNames = true;
+    std::string four = "Music\n";
+    for (int i = 0; i < 4; ++i)
+        four += "Voice\n Time{4/4} 1c |\nEnd\n";
+    four += "End\n";
+    Formatted f(four);
+    Formatted three("Music\nVoice\n 1c |\nEnd\nVoice\n 1c |\nEnd\nVoice\n 1c |\nEnd\nEnd\n");
+    struct Case { Formatted* piece; float scale; bool labels; };
+    for (const Case& c : {Case{&f, 1.0f, true}, Case{&f, 0.02f, false}, Case{&three, 1.0f, false}}) {
+        RecordingDC dc;
+        dc.SetScale(c.scale);
+        c.piece->System(0).Draw(dc, CPoint(0, 0), true, false);
+        EXPECT_EQ(dc.Text().find("\"Staff 1\"") != std::string::npos, c.labels) << c.scale;
+    }
+}
+
+TEST(PagePaint, APageOfTextsAndGuidesPaintsAsRecorded)
+{
+    ViewSettings keep;
+    Formatted f("");
+    Doc& doc = *f.doc;
+    doc._pageLayout.headerC = "page \\p of \\P";
+    doc.ReformatDocumentVertical();
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    doc._shiftMode = true;
+    doc.PaintPage(dc, 0);
+    doc._shiftMode = false;
+    ExpectMatchesGolden(dc.Text(), "layout/pages/tests/data/page-guides.txt");
+    EXPECT_FALSE(doc._busy);
+}
+
+TEST(PagePaint, APieceLongerThanAPageRunsOverPagesAndEachPageDrawsItsSystems)
+{
+    ViewSettings keep;
+    AppSettings::_dontDrawBarcontent = true;
+    std::string music;
+    for (int i = 0; i < 320; ++i)
+        music += "c d e f | ";
+    Formatted f("Music\nVoice\n Time{4/4} " + music + "\nEnd\nEnd\n");
+    Doc& doc = *f.doc;
+    doc.Reformat();
+    Piece& p = f.P();
+    const int frames = static_cast<int>(p.GetLayout()._pages.size());
+    ASSERT_GE(frames, 2) << p.GetLayout().NumSystems() << " systems";
+    ASSERT_EQ(doc.NumPages(), frames);
+    EXPECT_EQ(p._pageFrom, 0);
+    EXPECT_EQ(p._pageTo, frames - 1);
+    for (int i = 0; i < frames; ++i) {
+        const DocPage& page = *doc.GetPage(i);
+        int mine = 0;
+        for (const DocPage::Entry& e : page.GetEntries())
+            mine += e.element == &p;
+        EXPECT_EQ(mine, 1) << i;
+    }
+    EXPECT_EQ(doc.GetPieceRangeOfPages(0, frames - 1), std::make_pair(0, 0));
+    EXPECT_EQ(doc.GetPieceRangeOfPages(frames, frames + 3), std::make_pair(-1, -1));
+    doc.SetActivePiece(0);
+    EXPECT_NE(doc.FindActivePieceFrame(1), nullptr);
+    EXPECT_EQ(doc.FindPageOfItem(doc.FindActivePieceFrame(1)), 1);
+
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    dc._printing = true;
+    doc.PaintPage(dc, 1);
+    EXPECT_FALSE(doc._busy);
+    EXPECT_GE(CountLines(dc.Text(), "fill "), 5) << dc.Text();
+    ExpectMatchesGolden(dc.Text(), "layout/pages/tests/data/long-piece-page-2.txt");
+
+    // The piece leaves the list and its frames leave the pages.
+    std::unique_ptr<Piece> gone = doc.RemovePieceAt(0);
+    for (int i = 0; i < doc.NumPages(); ++i)
+        for (const DocPage::Entry& e : doc.GetPage(i)->GetEntries())
+            EXPECT_NE(e.element, gone.get());
+}
+
+TEST(PagePaint, PaintingAMissingPageReportsOnceAndLeavesTheDocumentBusy)
+{
+    Formatted f("");
+    Doc& doc = *f.doc;
+    doc.ReformatDocumentVertical();
+    RecordingDC dc;
+    doc.PaintPage(dc, 3);
+    EXPECT_TRUE(doc._busy);
+    ASSERT_EQ(f.recording.boxes.size(), 1u);
+    EXPECT_NE(f.recording.boxes[0].find("Crashed in Doc::PaintPage() for pageindex=3"), std::string::npos)
+        << f.recording.boxes[0];
+    // Page changes are refused until the document is reset.
+    doc._currentPage = -1;
+    doc.SetCurrentPage(0);
+    EXPECT_EQ(doc._currentPage, -1);
+}
+
+TEST(PagePaint, PaperShadowsAndSpinesAreForTheScreenOnly)
+{
+    Formatted f("");
+    Doc& doc = *f.doc;
+    RecordingDC screen, printer;
+    printer._printing = true;
+    for (RecordingDC* dc : {&screen, &printer}) {
+        dc->SetScaleFromDevice(1.0f);
+        doc.DrawPaper(*dc);
+        doc.DrawPaperSpineLeft(*dc);
+        doc.DrawPaperSpineRight(*dc);
+    }
+    EXPECT_TRUE(printer.Text().empty());
+    // The background, two shadows and twenty strips on each side.
+    EXPECT_GE(CountLines(screen.Text(), "fill "), 3 + 20 + 20) << screen.Text();
+}
+
+TEST(PagePaint, BindingMarksStandOnTheSideAwayFromTheSpine)
+{
+    Formatted f("");
+    Doc& doc = *f.doc;
+    RecordingDC left, right;
+    left.SetScaleFromDevice(1.0f);
+    right.SetScaleFromDevice(1.0f);
+    doc.DrawBindingMarks(left, true);
+    doc.DrawBindingMarks(right, false);
+    EXPECT_NE(left.Text().find("650,"), std::string::npos) << left.Text();
+    EXPECT_NE(right.Text().find("19350,"), std::string::npos) << right.Text();
+}
+
+} // namespace
