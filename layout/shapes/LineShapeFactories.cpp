@@ -1,8 +1,12 @@
 // The factories of the line kinds (ids 1-6, 13, 14), registered with the
 // shape factory as the line shapes are built.
+#include "layout/shapes/BezierCurve.h"
+#include "layout/shapes/GlissandoLine.h"
 #include "layout/shapes/LineBase.h"
 
 void RegisterLineShapeFactories(ShapeFactory::Registry& registry)
 {
     registry.Register(kShapeLine, std::make_unique<ShapeFactoryOf<LineBase>>());
+    registry.Register(kShapeGlissando, std::make_unique<ShapeFactoryOf<GlissandoLine>>());
+    registry.Register(kShapeBezierCurve, std::make_unique<ShapeFactoryOf<BezierCurve>>());
 }

@@ -1,3 +1,4 @@
 list(APPEND LAYOUT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/LineBaseTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/AnchoredShapesTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tests/AnchoredShapesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/CurveAndGlissandoTest.cpp)
