@@ -148,6 +148,11 @@ public:
     MasterStaff* ReadVoiceCommandStaff(const char* name, Piece*& target);
     void CmdSplitVoice();
     void CmdJoinVoices();
+    // -- copying the selection or a block (DocCopyCommands.cpp)
+    void CmdCopySelection();
+    void CmdSimpleCopySelection();
+    void ReadSelectionCopy(bool simple);
+    void CmdCopyBlock();
     int LastPieceSystems() const;
     void CmdCompare();
     void CmdCompareNumSystems();
