@@ -6,3 +6,5 @@ target_sources(notation_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MusicStringTest.
 tavrin_add_test(notation_doc
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/NotationDocTest.cpp
   DEPENDS tavrin_files tavrin_commands)
+# Loading a style collection as one undo step.
+target_sources(notation_doc_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/StyleImportDocTest.cpp)
