@@ -12,6 +12,7 @@
 #include "files/native/DocScriptSettings.h"
 #include "files/native/NativeContainer.h"
 #include "files/native/NativeHeader.h"
+#include "layout/shapes/VShape.h"
 #include "layout/vlist/VListElement.h"
 #include "notation/VSymbol.h"
 #include "platform/FileOps.h"
@@ -76,8 +77,7 @@ void ApplyAppendedStyles(Doc& doc)
     doc._pImportedTextStyles.reset();
 }
 
-// A page text, page break, skip or free symbol of the element loop. Shapes have
-// no model here yet: they are stepped over whole and named.
+// A page text, page break, shape, skip or free symbol of the element loop.
 void ReadOtherElement(Doc& doc, BinaryStream& s, EndOffsetBlock& block, int index, int32_t kind, bool append,
                       int pagesBefore)
 {
@@ -87,6 +87,7 @@ void ReadOtherElement(Doc& doc, BinaryStream& s, EndOffsetBlock& block, int inde
     case VListElement::kPageBreak: element = std::make_unique<Formfeed>(&doc); break;
     case VListElement::kSkip: element = std::make_unique<VSkip>(&doc); break;
     case VListElement::kSymbol: element = std::make_unique<VSymbol>(&doc); break;
+    case VListElement::kShape: element = std::make_unique<VShape>(&doc); break;
     default:
         ReportProblem("Document element %d of kind %d skipped: not supported.", index, kind);
         block.SkipToEnd();

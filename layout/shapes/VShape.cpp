@@ -6,6 +6,7 @@
 #include "core/text/Language.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "layout/shapes/PictureShapes.h"
 #include "notation/MoverSettings.h"
 #include "platform/UiServices.h"
 
@@ -55,6 +56,8 @@ VShape::VShape(const VShape& other)
 void VShape::SetShape(std::unique_ptr<ShapeBase> shape)
 {
     _pShape = std::move(shape);
+    if (auto* picture = dynamic_cast<BitmapShape*>(_pShape.get()))
+        picture->_pDoc = _pDoc;
     if (!_pShape || !s_defaultPiece)
         return;
     const int staff = s_defaultPiece->_activeStaff;

@@ -281,6 +281,8 @@ void DocParser::ExecuteCommand(const std::string& word)
         (this->*(command->second))();
         return;
     }
+    if (ReadShapeCommand(word))
+        return;
     Error("Unbekanntes Kommando '%s'", word.c_str());
 }
 

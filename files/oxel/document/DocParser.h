@@ -100,6 +100,9 @@ public:
     // The pending pre-space and no-page-break mark, and the pending flags, go to the element.
     void ApplyPendingSpacing(VListElement& element);
     void ApplyPendingFlags(VListElement& element);
+    // -- shapes of the page flow (DocShapes.cpp): false when the word names no shape command
+    bool ReadShapeCommand(const std::string& word);
+    void AddShapeElement(int type, unsigned char placement);
     // -- page texts, skips and page breaks (DocPageFlow.cpp)
     void CmdVSkip();
     void CmdNewPage();
