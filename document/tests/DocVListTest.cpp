@@ -15,6 +15,18 @@
 
 namespace {
 
+// The pages as a test gives them to the elements: freezing runs the vertical layout
+// first, and this one keeps them.
+void KeepGivenPages(Doc&)
+{
+}
+
+struct GivenPages
+{
+    GivenPages() { Doc::SetVerticalLayout(&KeepGivenPages); }
+    ~GivenPages() { Doc::SetVerticalLayout(nullptr); }
+};
+
 class DocVListTest : public ::testing::Test
 {
 protected:
@@ -123,6 +135,7 @@ TEST_F(DocVListTest, PageBreaksBeforeElements)
 
 TEST_F(DocVListTest, FixPagesFreezesGapsAndUnfixRemovesOnlyThose)
 {
+    GivenPages given;
     AddPiece(0, 1);
     doc.InsertVListElement(std::make_unique<Formfeed>(&doc, false));
     doc.GetVListElement(1)->_pageFrom = doc.GetVListElement(1)->_pageTo = 1;
@@ -142,6 +155,7 @@ TEST_F(DocVListTest, FixPagesFreezesGapsAndUnfixRemovesOnlyThose)
 
 TEST_F(DocVListTest, FixPagesBetweenPiecesOnDistantPages)
 {
+    GivenPages given;
     AddPiece(0, 1);
     AddPiece(3, 4);
     doc.FixPages();

@@ -242,6 +242,28 @@ TEST_F(DocPageTest, FixedPagesAndTheNoPageBreakFlagKeepElementsOnTheirPage)
     EXPECT_EQ(Pages(b), (std::vector<int>{1, 1}));
 }
 
+TEST_F(DocPageTest, FrozenPageBreaksHoldWhenTheContentGrows)
+{
+    VSkip* a = Skip(20000);
+    VSkip* b = Skip(6000);
+    VSkip* c = Skip(20000);
+    doc.FixPages();
+    ASSERT_EQ(doc.NumVListElements(), 4);
+    const VListElement* brk = doc.GetVListElement(2);
+    ASSERT_EQ(brk->GetKind(), VListElement::kPageBreak);
+    EXPECT_TRUE(static_cast<const Formfeed*>(brk)->IsAutomatic());
+
+    a->_height = 22000;
+    doc.ReformatDocumentVertical();
+    EXPECT_EQ(Pages(b), (std::vector<int>{0, 0}));
+    EXPECT_EQ(Pages(c), (std::vector<int>{1, 1}));
+
+    doc.UnfixPages();
+    EXPECT_EQ(doc.NumVListElements(), 3);
+    EXPECT_EQ(Pages(b), (std::vector<int>{1, 1}));
+    EXPECT_EQ(Pages(c), (std::vector<int>{1, 1}));
+}
+
 TEST_F(DocPageTest, APageBreakFirstGivesAnEmptyFirstPage)
 {
     doc.InsertVListElement(std::make_unique<Formfeed>(&doc));
