@@ -2,6 +2,7 @@
 #include "notation/SpannedObject.h"
 
 #include "core/stream/BinaryStream.h"
+#include "layout/shapes/AnchoredShapes.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
 #include "notation/Crescendo.h"
@@ -124,6 +125,8 @@ std::unique_ptr<SpannedObject> SpannedObject::CreateEmpty(int kind, Voice* voice
         return std::make_unique<DashLine>(voice);
     case kPedal:
         return std::make_unique<PedalLine>(voice);
+    case kShape:
+        return std::make_unique<SpanShape>(voice);   // the record makes the shape
     default:
         return nullptr;   // the voice reader reports kinds it cannot make
     }

@@ -4,6 +4,7 @@
 #include "core/stream/BinaryStream.h"
 #include "core/diag/ProblemList.h"
 #include "document/MasterStaff.h"
+#include "layout/shapes/AnchoredShapes.h"
 #include "notation/ChordSymbol.h"
 #include "notation/EventAddition.h"
 #include "notation/EventChord.h"
@@ -28,6 +29,7 @@ std::unique_ptr<EventAddition> CreateEventAddition(int type, Event& owner)
 {
     switch (type) {
     case 0: return std::make_unique<EventSymbol>(std::unique_ptr<SymbolBase>());   // the record makes the symbol
+    case 1: return std::make_unique<EventShape>(&owner);   // the record makes the shape
     case 2: return std::make_unique<TrillWave>(1);   // the record replaces the symbol
     case 3: {
         TextStyleManager* styles = nullptr;
@@ -40,8 +42,7 @@ std::unique_ptr<EventAddition> CreateEventAddition(int type, Event& owner)
     case 5: return std::make_unique<EventGrid>(-1);
     default: break;
     }
-    // Shapes (1) and trill waves (2) are drawn objects of the layout layer, not
-    // part of this build; a record holding one cannot be placed, so it is refused.
+    // A record of any other type cannot be placed, so it is refused.
     throw std::runtime_error("unknown addition type " + std::to_string(type));
 }
 

@@ -725,6 +725,29 @@ void Parser::ReadParameters(ParTab& table)
     } while (!TryChar('}'));
 }
 
+void Parser::ReadParametersWithAction(ParTab& table, std::string& action)
+{
+    SkipWhitespace();
+    if (TryChar('}'))
+        return;
+    ParserParamReader reader(*this);
+    do {
+        if (finished != 0 || AtEndOfInput())
+            return;
+        const std::string name = Upper(ReadWord());
+        if (finished != 0)
+            return;
+        ExpectEquals();
+        if (ParTabEntry* entry = table.Find(name))
+            entry->ReadParser(reader);
+        else if (name == "ACTION")
+            ReadStringValue(action);
+        else
+            UnknownParameter(name);
+        SkipWhitespace();
+    } while (!TryChar('}'));
+}
+
 void Parser::UnknownParameter(const std::string& name)
 {
     Warning("Unknown parameter-name '%s'", Upper(name).c_str());

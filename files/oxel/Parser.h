@@ -124,6 +124,9 @@ public:
     int NoteValueFromNumber(int number);
     void ReadNoteValue(NoteValue& value);
     void ReadParameters(ParTab& table);
+    // As ReadParameters; the name ACTION, when the table has no entry of that
+    // name, reads a string into `action`.
+    void ReadParametersWithAction(ParTab& table, std::string& action);
     // After "{": face, size in points, style letters, CHARSET=n, up to "}".
     void ReadFont(TextFont& font);
     void UnknownParameter(const std::string& name);

@@ -251,6 +251,7 @@ void VoiceParser::ExecuteCommand(const std::string& word)
         return;
     }
     if (auto c = commands.find(word); c != commands.end()) {
+        currentCommand = word;
         (this->*(c->second))();
         return;
     }
@@ -631,5 +632,6 @@ void VoiceParser::RegisterCommands()
         {"Clef", &VoiceParser::CmdClef},
     };
     RegisterLaterCommands();
+    RegisterShapeCommands();
 }
 

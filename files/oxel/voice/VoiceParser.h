@@ -348,6 +348,18 @@ private:
                              std::vector<PendingPedalLine::Inner>& inner);
     void CmdStartDashLine();
     void CmdStopDashLine();
+
+    // -- graphic shapes at bars and events, shapes between events (VoiceParserShapes.cpp)
+    void RegisterShapeCommands();
+    void CmdBarShape();
+    void CmdEventShape();
+    void CmdGlissando();
+    // A glissando waiting for the next event takes its end height from it.
+    void ResolvePendingGlissando(Event* e);
+    void CmdStartSpanShape();
+    void CmdStopSpanShape();
+    // The word of the command being run (the shape commands share handlers).
+    std::string currentCommand;
     void CmdPedalDown();
     void CmdPedalChange();
     void CmdPedalUp();

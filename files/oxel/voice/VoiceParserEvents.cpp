@@ -163,6 +163,8 @@ void VoiceParser::AddNoteEvent()
 
 void VoiceParser::FinishEvent(Event* e)
 {
+    if (status.pendingPositioned)
+        ResolvePendingGlissando(e);
     // 1. Time moves wait for the end of the voice.
     if (status.moveTimePending)
         deferredLinks.emplace_back(e, status.moveTimeValue);

@@ -1,0 +1,2 @@
+# The voice reader's graphic shapes.
+target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/voice/VoiceParserShapesTest.cpp)
