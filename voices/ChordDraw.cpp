@@ -124,13 +124,15 @@ private:
 
 void ChordPainter::Draw(int dx)
 {
+    // The heads and the flag at the size they are drawn at; the stored layout stays.
+    _c.MeasureForDrawing();
     Voice* voice = _c.GetVoice();
     const int oldAlign = _dc.SetTextAlign(TA_BASELINE);
     const int oldMode = _dc.SetBkMode(TRANSPARENT);
     const COLORREF oldColor = _dc.SetTextColor(_c._color);
 
     if (voice && voice->IsOnTabStaff()) {
-        _c.DrawTab(_dc, dx);
+        _c.DrawTab(_dc, dx, _ctx.activeVoiceOnly && _staff && _staff->GetActiveVoice() != voice && _screenView);
         MidiFrame();
         _dc.SetTextColor(oldColor);
         _dc.SetBkMode(oldMode);
@@ -177,6 +179,8 @@ void ChordPainter::Draw(int dx)
         MidiFrame();
         if (DebugSwitches::_noteframe)
             DebugFrame();
+        if (_c._arp.HasArpeggio())
+            _c.DrawArpeggio(_dc, _e, _text, _ctx.staff.staffY);
     }
 
     if (invisible)
@@ -283,40 +287,12 @@ int ChordPainter::Stem()
 
 void ChordPainter::Flags(int stemEnd)
 {
-    const int n = _c.GetFlagCount();
-    if (n <= 0 || _c._noteValue._nominalValue < NVHalf)
-        return;
-    const bool up = _c._stemUp != 0;
-    const int glyph = n == 1 ? (up ? kFlagOneUp : kFlagOneDown)
-                      : n == 2 ? (up ? kFlagTwoUp : kFlagTwoDown)
-                               : (up ? kFlagStackUp : kFlagStackDown);
-    const int x = _e + S(_c._flagX - _font.GetBox(glyph).left);
-    const int y = stemEnd + S(_c._flagY) + 1;
-    if (n <= 2) {
-        Glyph(glyph, x, y);
-        return;
-    }
-    const int step = S(_font.flagSpacing) * (up ? 1 : -1);
-    for (int i = 0; i < n; ++i)
-        Glyph(glyph, x, y + i * step);
+    DrawChordFlags(_dc, _c, _e, stemEnd);
 }
 
 void ChordPainter::GraceSlash(int stemEnd)
 {
-    if (_c._beamMember && !_c._beamStart)
-        return;
-    Pen pen(_pen, std::max(S(_font.lineWidth), 1));
-    _dc.SelectPen(&pen);
-    if (_c._beamStart && _c._stemUp) {
-        const int a = Fixed(80);
-        const int x = _e + S(_c._centerX);
-        _dc.DrawLine(x, stemEnd + a / 3 + a, x + Fixed(110), stemEnd + a / 3 - a);
-    } else {
-        const int m = (S(_c._headsTop) + _ctx.staff.staffY + stemEnd) / 2;
-        const int x0 = _c._stemUp ? _e + S(_c._centerX) : _e - S(_c._centerX);
-        _dc.DrawLine(x0, m + Fixed(50), x0 + Fixed(130), m - Fixed(50));
-    }
-    _dc.RestorePen();
+    DrawGraceSlash(_dc, _c, _e, stemEnd, _ctx.staff.staffY, _pen);
 }
 
 void ChordPainter::Tremolo()
@@ -375,6 +351,47 @@ void ChordPainter::DebugFrame()
 }
 
 }  // namespace
+
+void DrawChordFlags(XDC& dc, const SONote& chord, int e, int stemEnd)
+{
+    const int n = chord.GetFlagCount();
+    if (n <= 0 || chord._noteValue._nominalValue < NVHalf)
+        return;
+    const StaffFont font = StaffFont::ForStaff(DrawnStaff(chord), chord._noteSize);
+    const bool up = chord._stemUp != 0;
+    const int glyph = n == 1 ? (up ? kFlagOneUp : kFlagOneDown)
+                      : n == 2 ? (up ? kFlagTwoUp : kFlagTwoDown)
+                               : (up ? kFlagStackUp : kFlagStackDown);
+    const int x = e + dc.Scale(chord._flagX - font.GetBox(glyph).left);
+    const int y = stemEnd + dc.Scale(chord._flagY) + 1;
+    if (n <= 2) {
+        font.Draw(dc, glyph, x, y);
+        return;
+    }
+    const int step = dc.Scale(font.flagSpacing) * (up ? 1 : -1);
+    for (int i = 0; i < n; ++i)
+        font.Draw(dc, glyph, x, y + i * step);
+}
+
+void DrawGraceSlash(XDC& dc, const SONote& chord, int e, int stemEnd, int staffY, COLORREF pen)
+{
+    if (chord._beamMember && !chord._beamStart)
+        return;
+    const StaffFont font = StaffFont::ForStaff(DrawnStaff(chord), chord._noteSize);
+    const auto fixed = [&](int v) { return dc.Scale(chord.Scale(v)); };
+    Pen slash(pen, std::max(dc.Scale(font.lineWidth), 1));
+    dc.SelectPen(&slash);
+    if (chord._beamStart && chord._stemUp) {
+        const int a = fixed(80);
+        const int x = e + dc.Scale(chord._centerX);
+        dc.DrawLine(x, stemEnd + a / 3 + a, x + fixed(110), stemEnd + a / 3 - a);
+    } else {
+        const int m = (dc.Scale(chord._headsTop) + staffY + stemEnd) / 2;
+        const int x0 = chord._stemUp ? e + dc.Scale(chord._centerX) : e - dc.Scale(chord._centerX);
+        dc.DrawLine(x0, m + fixed(50), x0 + fixed(130), m - fixed(50));
+    }
+    dc.RestorePen();
+}
 
 void DrawChord(XDC& dc, SONote& chord, int dx, const EventDrawContext& context)
 {

@@ -30,3 +30,8 @@ constexpr COLORREF kMidiFrame = RGB(255, 55, 0);
 // dx is the x origin (document units) that the chord's _xPos is relative to. Geometry
 // comes from the chord's layout, which runs before.
 void DrawChord(XDC& dc, SONote& chord, int dx, const EventDrawContext& context);
+
+// The flags and the grace slash of a chord whose device x is e and whose stem ends at device
+// y stemEnd, shared with the tablature drawing; the slash is drawn in the pen colour given.
+void DrawChordFlags(XDC& dc, const SONote& chord, int e, int stemEnd);
+void DrawGraceSlash(XDC& dc, const SONote& chord, int e, int stemEnd, int staffY, COLORREF pen);

@@ -31,6 +31,10 @@ public:
     NoteEvent* FindTremoloPartner();
     void SetTremoloDY(int len);
     bool HasTremolo() const { return _tremoloKind != 0; }
+    // With a clef change at the event inside its bar, the event's left extent makes room for the
+    // clef and the change takes that x; returns the clef's width. A marked event whose staff has
+    // no change there is reported and loses its mark (NoteEventClef.cpp).
+    int PlaceClefChange();
 
     int8_t _dotUserShiftX = 0;
     NoteValue _tremoloValue{NVWhole, 0, 1, 1};

@@ -3,6 +3,7 @@
 
 #include "core/app/Output.h"
 #include "core/stream/BinaryStream.h"
+#include "document/Drummap.h"
 #include "document/MasterStaff.h"
 #include "notation/Beam.h"
 #include "notation/EventAddition.h"
@@ -64,15 +65,6 @@ void SONote::SetData(const EventData& data)
     SetStateBits(kFmtPitch | kFmtAutoStem);
 }
 
-void SONote::Layout()
-{
-    if (_fmtflags & kFmtAutoStem)
-        UpdateAutoStemDirection();
-    if (_stemForce == 0)
-        UpdateStemDirection();
-    _fmtflags &= static_cast<uint8_t>(~0x0F);
-}
-
 void SONote::ScaleTime(int num, int den)
 {
     Event::ScaleTime(num, den);
@@ -94,11 +86,6 @@ void SONote::SetPlayEnd(int ticks)
     _flg1 |= 1;
     for (Note& n : _notes)
         n._dte = static_cast<int16_t>(ticks - _duration);
-}
-
-void SONote::SetStemEnd(int y)
-{
-    _stemEnd = static_cast<int16_t>(y);
 }
 
 int SONote::GetTopLine() const
@@ -126,26 +113,6 @@ int SONote::GetLine(int i) const
 int SONote::GetX() const
 {
     return _xLine + _xShift + _dxUser + (_stemOffset + _headRight) / 2;
-}
-
-void SONote::GetTopAnchor(CPoint& p) const
-{
-    p = CPoint(_centerX, _headsTop);
-}
-
-void SONote::GetBottomAnchor(CPoint& p) const
-{
-    p = CPoint(_centerX, _headsBottom);
-}
-
-void SONote::GetTopAnchorAt(CPoint& p, int) const
-{
-    GetTopAnchor(p);
-}
-
-void SONote::GetBottomAnchorAt(CPoint& p, int) const
-{
-    GetBottomAnchor(p);
 }
 
 void SONote::SetNoteValue(const NoteValue& value)
@@ -275,6 +242,7 @@ void SONote::SetHead(int head, int i)
     } else {
         GetNote(i)._head = static_cast<uint16_t>(head);
     }
+    KeysFromDrumMap(i);
     SetStateBits(kFmtPitch);
 }
 
@@ -290,7 +258,47 @@ void SONote::CycleHeadFamily(int i)
         Note& n = GetNote(i);
         n._head = static_cast<uint16_t>(((n._head & 0xff) + 1) % 11);
     }
+    KeysFromDrumMap(i);
     SetStateBits(kFmtPitch);
+}
+
+void SONote::CycleDrumHead(int i)
+{
+    const MasterStaff* staff = GetMasterStaff();
+    const Drummap* map = staff && staff->_type == 2 ? staff->_pDrummap.get() : nullptr;
+    if (!map || _notes.empty())
+        return;
+    const Note& probe = GetNote(i < 0 ? 0 : i);
+    const std::vector<int> shapes = map->HeadKindsAtStep(probe._line);
+    if (shapes.empty())
+        return;   // the map allows no shape on this line: nothing to step to
+    const auto at = std::find(shapes.begin(), shapes.end(), probe._head & 0xff);
+    const size_t next = at == shapes.end() ? 1 % shapes.size() : (static_cast<size_t>(at - shapes.begin()) + 1) % shapes.size();
+    const uint16_t head = static_cast<uint16_t>(shapes[next]);
+    if (i < 0) {
+        for (Note& n : _notes)
+            n._head = head;
+    } else {
+        GetNote(i)._head = head;
+    }
+    KeysFromDrumMap(i);
+    SetStateBits(kFmtPitch);
+}
+
+void SONote::KeysFromDrumMap(int i)
+{
+    const MasterStaff* staff = GetMasterStaff();
+    const Drummap* map = staff && staff->_type == 2 ? staff->_pDrummap.get() : nullptr;
+    if (!map)
+        return;
+    for (int k = 0; k < static_cast<int>(_notes.size()); ++k) {
+        if (i >= 0 && k != i)
+            continue;
+        Note& n = _notes[static_cast<size_t>(k)];
+        const int key = map->GetSoundForNote(n._line, n._head & 0xff);
+        if (key >= 0)
+            n._midiKey = static_cast<uint8_t>(key);
+    }
 }
 
 int SONote::DeleteHead(int i, int staffFlags)

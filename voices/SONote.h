@@ -8,6 +8,7 @@
 #include <vector>
 
 class Interval;
+struct ChordMetrics;
 
 class SONote : public NoteEvent
 {
@@ -46,6 +47,9 @@ public:
     void GetBottomAnchor(CPoint& p) const override;
     void GetTopAnchorAt(CPoint& p, int i) const override;
     void GetBottomAnchorAt(CPoint& p, int i) const override;
+    CPoint GetAdditionAnchor() const override;
+    int GetAdditionBaseY() const override;
+    int CalcAdditionPos(AdditionPlacement& context) override;
     bool HasPitch() const override { return true; }
     void WriteText(OxelWriter& w) override;
     void SerializeFields(BinaryStream& s) override;
@@ -76,6 +80,10 @@ public:
     void SetHead(int head, int i);
     void SetGlyphHead(int code, int i) { SetHead(Note::MakeGlyphHead(code), i); }
     void CycleHeadFamily(int i);
+    // On a staff with a drum map: the next head shape the map allows on the head's line.
+    void CycleDrumHead(int i);
+    // On a staff with a drum map: the keys of head i (every head for -1) from line and shape.
+    void KeysFromDrumMap(int i);
     int DeleteHead(int i, int staffFlags);
     void DeleteHeadByRank(int k);
     void KeepHeadByRank(int k);
@@ -104,7 +112,8 @@ public:
     void ConvertToTablature();
     int FindOrnamentSymbol() const;       // -1 when none
     // A chord on a tablature staff: fret numbers or head glyphs on the strings, stem, flags, dots.
-    void DrawTab(XDC& dc, int dx);
+    // Grey for a voice other than the active one where only the active voice is in colour.
+    void DrawTab(XDC& dc, int dx, bool inactive = false);
 
     // -- accidentals
     void SetAccidentalAll(int kind);
@@ -145,6 +154,37 @@ public:
     // -- augmentation dots: the rows (_dotLines, _dotCount) from the heads, stem and staff
     void PlaceDots();
 
+    // -- layout steps (ChordLayout.cpp); with store false only the values drawing needs
+    void ShiftHeads();   // seconds and unisons to the other side of the stem
+    void MeasureHeads(const ChordMetrics& m, bool store);
+    void PlaceHeads(const ChordMetrics& m, bool store);
+    void PlaceFlag(const ChordMetrics& m, bool store);
+    void MeasureIfNeeded();     // heads and accidentals, unless the stored layout is current
+    void MeasureForDrawing();   // heads and flag at the event's note size, nothing stored
+    void PlaceAccidentals(const ChordMetrics& m);
+    void AddDotWidth(const ChordMetrics& m);
+    void CalcStem(const ChordMetrics& m);
+    void CalcVerticalExtent();
+    void PlaceArpeggio(const ChordMetrics& m);
+    bool ShowsStem() const;
+    // The y of the symbols placed at a staff position (mode 0), on the staff's top (1) or
+    // under the chord (2); mode 0 turns offset into one from the lowest head, mode 2 clears it.
+    int GetAdditionBaseY(int mode, int& offset) const;
+    // Two chords of different voices at one time; this one is the upper voice's. 1 when
+    // other was moved sideways, 0 when nothing moved.
+    int ResolveCollision(SONote& other);
+    // Where the ties of head i start and end, above or below the head.
+    CPoint GetTieStartAbove(int i);
+    CPoint GetTieStartBelow(int i);
+    CPoint GetTieEndAbove(int i);
+    CPoint GetTieEndBelow(int i);
+    // The arpeggio in the text colour given, at device x e (ChordArpeggio.cpp).
+    void DrawArpeggio(XDC& dc, int e, uint32_t color);
+    void DrawArpeggio(XDC& dc, int e, uint32_t color, int staffY);   // staff drawn at device y
+    void SetArpeggioTop(int y);
+    void SetArpeggioBottom(int y);
+    void SnapArpeggioTop();
+
     // -- stems
     void UpdateAutoStemDirection();
     void ApplyStemRule(int rule);
@@ -179,6 +219,8 @@ public:
     uint8_t _layoutState = 0;
 
 protected:
+    void LayoutOnTablature(const ChordMetrics& m);
+    int ArpeggioWaveHeight() const;
     void RaiseAccidentalChange();   // staff update 16, request 0x02
     bool OnPercussionStaff() const;
     bool OnTabStaff() const;

@@ -147,10 +147,13 @@ void SONote::ChangeStaff(int fromStaff)
         _extern = 0;
     if (!voice || fromStaff < 0 || fromStaff >= staffCount)
         return;
-    const MasterStaff* to = GetMasterStaff();
-    const MasterStaff* from = (*voice->_masterStaves)[static_cast<size_t>(fromStaff)];
+    MasterStaff* to = GetMasterStaff();
+    MasterStaff* from = (*voice->_masterStaves)[static_cast<size_t>(fromStaff)];
     if (!to || !from || MasterStaff::SameTransposition(to->_transposition, from->_transposition))
         return;
+    // Both staves' key differences follow their intervals before the difference is taken.
+    to->SetTranspositionRaw(to->_transposition);
+    from->SetTranspositionRaw(from->_transposition);
     // Written = sounding less the staff's transposition: the chord keeps its sound.
     SetAlterations(Interval::Difference(from->_transposition, to->_transposition));
 }

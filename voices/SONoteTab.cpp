@@ -8,6 +8,10 @@
 #include "document/MasterStaff.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
+#include "text/AttachedText.h"
+#include "text/TextFontManager.h"
+#include "text/TextStyleManager.h"
+#include "voices/ChordDraw.h"
 #include "voices/GlyphMetrics.h"
 #include "voices/StaffSymbolDraw.h"
 
@@ -18,16 +22,35 @@
 namespace {
 
 constexpr int kDotSymbol = 152;
+constexpr int kHeadParentheses = 280;
+constexpr int kTabStyle = 29;   // "TABLATURE" among the built-in text styles
 constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kGrey = RGB(180, 180, 150);
 
 int RoundHalfAway(double v)
 {
     return static_cast<int>(std::lround(v));
 }
 
+// The staff's tablature text style ("TABLATURE"), or null without a style manager.
+const TextFontEntry* TabFont(const MasterStaff& staff)
+{
+    if (!staff._pStyles || staff._pStyles->SlotCount() <= kTabStyle)
+        return nullptr;
+    const int scale = AttachedText::StaffScaleIndex(&staff, staff._pStyles);
+    const TextStyleRef ref = staff._pStyles->GetStyleRefAtScale(kTabStyle, std::max(scale, 0));
+    if (!staff._pStyles->IsValidSlot(ref))
+        return nullptr;
+    TextFontManager& fonts = TheTextFontManager();
+    const int id = staff._pStyles->GetFontID(ref);
+    if (id < 0 || id >= fonts.Count())
+        return nullptr;
+    return &fonts.GetEntry(id);
+}
+
 } // namespace
 
-void SONote::DrawTab(XDC& dc, int dx)
+void SONote::DrawTab(XDC& dc, int dx, bool inactive)
 {
     MasterStaff* staff = GetMasterStaff();
     if (!staff || _notes.empty())
@@ -35,6 +58,8 @@ void SONote::DrawTab(XDC& dc, int dx)
     const bool asPrinted = dc._printing || AppSettings::_displayAsPrinted;
     COLORREF textColor = _color;
     COLORREF lineColor = 0;
+    if (inactive && !asPrinted)
+        textColor = lineColor = kGrey;
     if (IsInvisible()) {
         if (asPrinted)
             return;
@@ -49,11 +74,19 @@ void SONote::DrawTab(XDC& dc, int dx)
     const double f = staff->_scale;
 
     if (!(_display & kHideHeads)) {
+        // The staff's tablature style when it can be drawn, else digits of a plain face.
+        const TextFontEntry* style = TabFont(*staff);
+        if (style && !style->HasGdiFont())
+            const_cast<TextFontEntry*>(style)->CreateGdiFont(dc.GetScale());
         LogFont digits;
         digits.faceName = "Arial";
         digits.height = -dc.Scale(RoundHalfAway(250 * f));
-        const Font font(digits);
-        dc.SelectFont(&font);
+        const Font plain(digits);
+        const bool styled = style && style->GdiFont();
+        dc.SelectFont(styled ? style->GdiFont() : &plain);
+        // The baseline that centres the digits on the string line.
+        const int baseline = styled ? dc.Scale(RoundHalfAway((2 * style->_ascent - style->_height) / 2))
+                                    : (-digits.height) / 3;
         const int oldAlign = dc.SetTextAlign(TA_CENTER | TA_BASELINE);
         const int boxHeight = dc.Scale(RoundHalfAway(100 * f));
         for (size_t i = 0; i < _notes.size(); ++i) {
@@ -67,19 +100,30 @@ void SONote::DrawTab(XDC& dc, int dx)
                 dc.FillSolidRect(CRect(x - w / 2, hy - boxHeight / 2, x - w / 2 + w, hy - boxHeight / 2 + boxHeight),
                                  kWhite);
                 DrawStaffSymbol(dc, staff, glyph, x + dc.Scale(n._headX), hy);
+                if (n._flags & Note::kParenthesis)
+                    DrawStaffSymbol(dc, staff, kHeadParentheses, x + dc.Scale(n._headX), hy);
                 continue;
             }
             std::string text = std::to_string(n._fret);
             if (n._flags & Note::kParenthesis)
                 text = "(" + text + ")";
-            const int w = dc.GetTextExtent(text).cx + RoundHalfAway(40 * f);
+            int textWidth = dc.GetTextExtent(text).cx;
+            if (styled) {
+                float sum = 0;
+                for (unsigned char ch : text)
+                    sum += style->_widths[ch];
+                textWidth = dc.Scale(RoundHalfAway(sum));
+            }
+            const int w = textWidth + RoundHalfAway(40 * f);
             dc.FillSolidRect(CRect(x - w / 2, hy - boxHeight / 2, x - w / 2 + w, hy - boxHeight / 2 + boxHeight), kWhite);
-            // The digits' middle on the string line: the baseline a third of the font height below it.
-            dc.DrawString(x, hy + (-digits.height) / 3, text);
+            dc.DrawString(x, hy + baseline, text);
         }
         dc.SetTextAlign(oldAlign);
         dc.RestoreFont();
     }
+
+    if (_arp.HasArpeggio())
+        DrawArpeggio(dc, e, textColor, staffY);
 
     const bool hasStem = _noteValue._nominalValue >= NVHalf;
     if (!staff->_hideStems && !(_display & kHideStem) && hasStem) {
@@ -92,8 +136,17 @@ void SONote::DrawTab(XDC& dc, int dx)
         dc.SelectPen(&pen);
         const int x = e + _stemOffset_;
         const int from = _stemUp ? y(2 * highest + 1) - dc.Scale(30) : y(2 * lowest - 1) + dc.Scale(30);
-        dc.DrawLine(x, from, x, staffY + dc.Scale(_stemEnd));
+        const int stemEnd = staffY + dc.Scale(_stemEnd);
+        dc.DrawLine(x, from, x, stemEnd);
         dc.RestorePen();
+        dc.SetBkMode(TRANSPARENT);
+        const int oldAlign = dc.SetTextAlign(TA_BASELINE);
+        if (!_beamMember && !(_flag & 2))
+            DrawChordFlags(dc, *this, e, stemEnd);
+        if (IsGraceSlashed())
+            DrawGraceSlash(dc, *this, e, stemEnd, staffY, lineColor);
+        dc.SetTextAlign(oldAlign);
+        dc.SetBkMode(OPAQUE);
         if (_noteValue._augmentation > 0) {
             const GlyphMetrics& metrics = TheGlyphMetrics();
             const int first = e + dc.Scale(_headsRight + metrics.DotDistance(_noteSize, staff));
@@ -104,7 +157,7 @@ void SONote::DrawTab(XDC& dc, int dx)
         }
     }
     DrawAdditions(dc, _xPos + dx);
-    DrawLyrics(dc, _xPos + dx);
+    DrawLyrics(dc, _xPos + dx, inactive && !asPrinted ? 2 : 0);
     dc.SetTextColor(oldText);
     dc.SetBkMode(oldMode);
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class BarRepeat;
@@ -302,6 +303,11 @@ public:
     void ClampSpansToBars(int a, int n);
     void ShiftSpanBars(int a, int n);
     void DetachEventFromSpans(Event* e);
+    // Over the spans (with their system parts) whose from-bar lies in a..b (VoiceSpanExtent.cpp):
+    // the largest to-bar, at least a; and the {top, bottom} of their boxes, both from 0, or
+    // {0, 0} for a voice whose events lie on more than one staff.
+    int GetLastBarOfSpansFrom(int a, int b) const;
+    std::pair<int, int> GetSpanExtentInBars(int a, int b) const;
     void ResetSlurDirections();
     // A slur for each slur that starts at `source`, from `target` over as many events.
     void CopySlursFrom(const Event* source, Event* target);

@@ -8,6 +8,7 @@
 #include "layout/xdc/RecordingDC.h"
 #include "testing/Golden.h"
 #include "notation/Beam.h"
+#include "voices/ChordLayout.h"
 #include "voices/GlyphMetrics.h"
 #include "voices/StaffBar.h"
 #include "voices/StaffBarLeads.h"
@@ -27,6 +28,22 @@ public:
     int DotDistance(int, const MasterStaff*) const override { return 60; }
     int DotSpacing(int, const MasterStaff*) const override { return 50; }
 };
+
+// Heads 190 wide with a stem of 10, as the chords below are made; flags that start at the
+// stem's end.
+ChordMetrics DrawnChordMetrics(const SONote&, int)
+{
+    ChordMetrics m;
+    m.stemThickness = 10;
+    m.box = [](int glyph) -> StaffGlyphBox {
+        if (glyph == 69 || glyph == 70 || glyph == 153)
+            return {0, 0, 110, 300};
+        if (glyph == 74 || glyph == 75 || glyph == 154)
+            return {0, -300, 110, -1};
+        return {0, -45, 190, 45};
+    };
+    return m;
+}
 
 // Restores the view settings a case changes.
 struct ViewSettings
@@ -52,6 +69,7 @@ struct ChordFixture : VoicePiece
 {
     FixedDots dots;
     ScopedGlyphMetrics metrics{&dots};
+    ScopedChordMetrics chordMetrics{&DrawnChordMetrics};
     ViewSettings view;
     RecordingDC dc;
     EventDrawContext context;
@@ -321,6 +339,7 @@ TEST(ChordDraw, TablatureChordsDrawOnTheirStrings)
     chord._notes[0]._fret = 3;
     chord._notes[0]._midiKey = 48;
     RecordingDC direct;
+    chord.MeasureForDrawing();   // as the chord's drawing does first
     chord.DrawTab(direct, 500);
     f.Draw("a tablature chord", chord, 500);
     EXPECT_NE(direct.Text(), "");

@@ -145,16 +145,18 @@ TEST_F(EventAdditionsTest, StaccatosStackOppositeTheStemInAnAutomaticBar)
     EventSymbol* first = Symbol(0);
     EventSymbol* second = Symbol(0);
     chord->ArrangeAdditions(true);
-    // Above the top line (8 steps of 50), clear by 40, the second 40 beyond it.
-    EXPECT_EQ(first->GetPos1().y, -440);
-    EXPECT_EQ(second->GetPos1().y, -480);
+    // Above the head on line -2, moved up by four steps of 50 into the staff, the second two
+    // steps further.
+    EXPECT_EQ(first->GetPos1().y, -100);
+    EXPECT_EQ(second->GetPos1().y, -200);
 
-    // Stems up: below the bottom line.
+    // Stems up: below the head, outside the staff: a step under it and clear by 40, the
+    // second 40 beyond.
     chord->_stemUp = 1;
     chord->_yBot = 0;
     chord->ArrangeAdditions(true);
-    EXPECT_EQ(first->GetPos1().y, 40);
-    EXPECT_EQ(second->GetPos1().y, 80);
+    EXPECT_EQ(first->GetPos1().y, 190);
+    EXPECT_EQ(second->GetPos1().y, 230);
 }
 
 TEST_F(EventAdditionsTest, StackedSymbolsContinueTheStackAtTheNoteAndGiveSlurPoints)
@@ -164,9 +166,10 @@ TEST_F(EventAdditionsTest, StackedSymbolsContinueTheStackAtTheNoteAndGiveSlurPoi
     EventSymbol* dot = Symbol(0);                // y mode 5, list A
     EventSymbol* accent = Symbol(2);             // y mode 6, list B
     chord->ArrangeAdditions(true);
-    EXPECT_EQ(dot->GetPos1().y, -440);
-    EXPECT_EQ(accent->GetPos1().y, -480);       // from A's stack, not from the top line
-    EXPECT_EQ(chord->_slurYAbove, -50 - 440);
+    // The dot stands inside the staff three steps above the space under the stem's end (y 0).
+    EXPECT_EQ(dot->GetPos1().y, -100);
+    EXPECT_EQ(accent->GetPos1().y, -140);       // from A's stack, not from the top line
+    EXPECT_EQ(chord->_slurYAbove, -50 - 100);
 
     // Alone, the accent starts at the top line.
     chord->DeleteAdditionAt(0);

@@ -1,0 +1,519 @@
+// ChordLayout.cpp: a chord's heads turned into geometry: heads on either side of the stem,
+// head columns and the stem's x range, flags, accidental columns, dot width, stem length,
+// vertical extent and the arpeggio. Layout runs only the steps its requests name.
+#include "voices/ChordLayout.h"
+
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "text/MusicFontManager.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+ChordMetricsProvider gProvider = nullptr;
+
+int RoundHalfAway(double v)
+{
+    return static_cast<int>(std::lround(v));
+}
+
+// The staff font's values. Its lengths belong to the drawn staff size; stem lengths are
+// turned into the units of the staff's steps so that they add to staff positions.
+ChordMetrics StaffFontMetrics(const SONote& chord, int noteSize)
+{
+    const MasterStaff* staff = chord.GetMasterStaff();
+    const StaffFont font = StaffFont::ForStaff(staff, noteSize);
+    ChordMetrics m;
+    m.box = [font](int glyph) { return font.GetBox(glyph); };
+    const double scale = staff ? staff->_scale : 1.0;
+    // A digit of the tablature font (its height is 250 at scale 1) is a little over half as wide.
+    m.tabDigitWidth = RoundHalfAway(139 * scale);
+    const ::GlyphMetrics* g = TheMusicFontManager().GetBaseMetrics(font.index);
+    if (!g)
+        return m;
+    m.stemThickness = g->_pens[1].doc;
+    m.accDistance = g->_size4.doc;
+    m.accColumnGap = 2 * g->_halfUnitA.doc;
+    const double drawnHeight = staff ? staff->_size * staff->_scale : 700.0;
+    const double toSteps = drawnHeight > 0 ? chord.ToStaffUnits(8) / drawnHeight : 1.0;
+    const double stemFactor = staff ? staff->_stemFactor : 1.0;
+    for (int f = 0; f < 6; ++f) {
+        const size_t i = static_cast<size_t>(f);
+        m.stemLength[f] = RoundHalfAway(g->_lengthTable[2][i].doc * toSteps * stemFactor);
+        m.shortUp[f] = RoundHalfAway(g->_lengthTable[3][i].doc * toSteps);
+        m.shortDown[f] = RoundHalfAway(g->_lengthTable[4][i].doc * toSteps);
+    }
+    m.flagExtra = RoundHalfAway(g->_flagStep.doc * toSteps / 2);
+    return m;
+}
+
+}  // namespace
+
+ChordMetrics GetChordMetrics(const SONote& chord, int noteSize)
+{
+    return gProvider ? gProvider(chord, noteSize) : StaffFontMetrics(chord, noteSize);
+}
+
+void SetChordMetricsProvider(ChordMetricsProvider provider)
+{
+    gProvider = provider;
+}
+
+ScopedChordMetrics::ScopedChordMetrics(ChordMetricsProvider provider) : _previous(gProvider)
+{
+    gProvider = provider;
+}
+
+ScopedChordMetrics::~ScopedChordMetrics()
+{
+    gProvider = _previous;
+}
+
+// -- Layout
+
+void SONote::Layout()
+{
+    const ChordMetrics m = GetChordMetrics(*this, _noteSize);
+    if (OnTabStaff()) {
+        LayoutOnTablature(m);
+        return;
+    }
+    _flag &= static_cast<uint8_t>(~8);
+    if (_fmtflags & kFmtSize) {
+        CalcStem(m);
+        _fmtflags &= static_cast<uint8_t>(~kFmtSize);
+    }
+    if (_fmtflags & kFmtPitch) {
+        SetStateBits(kFmtAdditions | kFmtVertical | kFmtHorizontal);
+        SetStateBits(kFmtPitchDone);
+    } else if (_fmtflags & kFmtHorizontal) {
+        SetStateBits(kFmtAdditions | kFmtVertical);
+    }
+    const bool newDirection = (_fmtflags & (kFmtPitch | kFmtAutoStem)) != 0;
+    if (_fmtflags & kFmtPitch)
+        SortHeads();
+    if (newDirection) {
+        // The automatic direction follows the heads; the chord takes it when its stem is free.
+        UpdateAutoStemDirection();
+        UpdateStemDirection();
+        if (_fmtflags & kFmtHorizontal)
+            _fmtflags |= kFmtAdditions | kFmtVertical;
+    }
+    if (_fmtflags & kFmtHorizontal) {
+        ShiftHeads();
+        MeasureHeads(m, true);
+        PlaceHeads(m, true);
+        PlaceFlag(m, true);
+        CalcLyricsExtent();
+    }
+    if (_fmtflags & kFmtVertical)
+        PlaceAccidentals(m);
+    if (_fmtflags & kFmtHorizontal) {
+        PlaceDots();
+        AddDotWidth(m);
+        CalcStem(m);
+    }
+    CalcVerticalExtent();
+    if (_fmtflags & kFmtVertical) {
+        if (_arp.HasArpeggio())
+            PlaceArpeggio(m);
+        PlaceClefChange();
+    }
+    if (_fmtflags & kFmtAdditions)
+        ArrangeAdditions(true);
+    if (IsSingleLine())
+        PlaceOnSingleLine();
+    _fmtflags &= static_cast<uint8_t>(~0x0F);
+}
+
+void SONote::LayoutOnTablature(const ChordMetrics& m)
+{
+    SortHeads();
+    if (_fmtflags & kFmtSize) {
+        CalcStem(m);
+        _fmtflags &= static_cast<uint8_t>(~kFmtSize);
+    }
+    if (_fmtflags & kFmtAutoStem)
+        UpdateAutoStemDirection();
+    // A new or moved chord needs its stem as much as a wider one.
+    if (_fmtflags & (kFmtHorizontal | kFmtPitch))
+        CalcStem(m);
+    PlaceHeads(m, true);
+    MeasureHeads(m, true);
+    PlaceFlag(m, true);
+    PlaceDots();
+    CalcVerticalExtent();
+    if (_arp.HasArpeggio())
+        PlaceArpeggio(m);
+    if (_fmtflags & kFmtAdditions)
+        ArrangeAdditions(true);
+    _fmtflags &= static_cast<uint8_t>(~0x0F);
+}
+
+// -- heads on either side of the stem
+
+void SONote::ShiftHeads()
+{
+    const int count = std::min<int>(_noteCount, static_cast<int>(_notes.size()));
+    const auto place = [this](int i, bool other) {
+        Note& n = _notes[static_cast<size_t>(i)];
+        if (n._flags & Note::kUserSide)
+            return;
+        n._flags = static_cast<uint8_t>(other ? (n._flags | Note::kShifted) : (n._flags & ~Note::kShifted));
+    };
+    const auto shifted = [this](int i) { return (_notes[static_cast<size_t>(i)]._flags & Note::kShifted) != 0; };
+    const auto line = [this](int i) { return static_cast<int>(_notes[static_cast<size_t>(i)]._line); };
+    if (count > 0) {
+        if (_stemUp) {
+            place(0, false);
+            for (int j = 1; j < count; ++j) {
+                const int d = line(j) - line(j - 1);
+                place(j, d == 0 || (d == 1 && !shifted(j - 1)));
+            }
+        } else {
+            place(count - 1, false);
+            for (int i = count - 2; i >= 0; --i) {
+                const int d = line(i + 1) - line(i);
+                place(i, d == 0 || (d == 1 && !shifted(i + 1)));
+            }
+        }
+    }
+    _firstShifted = _lastShifted = 255;
+    for (int i = 0; i < count; ++i)
+        if (shifted(i)) {
+            if (_firstShifted == 255)
+                _firstShifted = static_cast<uint8_t>(i);
+            _lastShifted = static_cast<uint8_t>(i);
+        }
+}
+
+void SONote::MeasureHeads(const ChordMetrics& m, bool store)
+{
+    const int t = m.stemThickness;
+    if (OnTabStaff()) {
+        const int h = m.tabDigitWidth;
+        _headWidth = _shiftWidth = static_cast<int16_t>(h);
+        _stemOffset_ = static_cast<int16_t>((h - t) / 2);
+    } else {
+        int normal = 0, other = 0;
+        const int count = std::min<int>(_noteCount, static_cast<int>(_notes.size()));
+        for (int i = 0; i < count; ++i) {
+            const Note& n = _notes[static_cast<size_t>(i)];
+            const int w = m.Width(n.GetHeadGlyph(_noteValue._nominalValue));
+            int& widest = (n._flags & Note::kShifted) ? other : normal;
+            widest = std::max(widest, w);
+        }
+        _headWidth = static_cast<int16_t>(normal);
+        _shiftWidth = static_cast<int16_t>(other);
+        _stemOffset_ = static_cast<int16_t>(_stemUp ? normal - t : 0);
+    }
+    _stemOffsetR_ = static_cast<int16_t>(_stemOffset_ + t - 1);
+    if (store) {
+        _stemOffset = _stemOffset_;
+        _headRight = _stemOffsetR_;
+    }
+}
+
+void SONote::PlaceHeads(const ChordMetrics& m, bool store)
+{
+    const int t = m.stemThickness;
+    const int count = std::min<int>(_noteCount, static_cast<int>(_notes.size()));
+    if (OnTabStaff()) {
+        bool twoDigits = false;
+        for (int i = 0; i < count; ++i)
+            twoDigits = twoDigits || _notes[static_cast<size_t>(i)]._fret > 9;
+        _headWidth = static_cast<int16_t>((twoDigits ? 2 : 1) * Scale(100));
+        _headsLeft = 0;
+        _headsRight = _headWidth;
+    } else {
+        const bool anyShifted = _firstShifted != 255;
+        for (int i = 0; i < count; ++i) {
+            Note& n = _notes[static_cast<size_t>(i)];
+            const int w = m.Width(n.GetHeadGlyph(_noteValue._nominalValue));
+            const bool other = (n._flags & Note::kShifted) != 0;
+            if (_stemUp)
+                n._headX = static_cast<int16_t>(other ? _stemOffset_ : std::max(0, _stemOffsetR_ - w));
+            else
+                n._headX = static_cast<int16_t>(other ? _stemOffset_ + t - w : 0);
+        }
+        if (_stemUp) {
+            _headsLeft = 0;
+            _headsRight = static_cast<int16_t>(anyShifted ? _shiftWidth + _headWidth - t : _headWidth);
+        } else {
+            _headsLeft = static_cast<int16_t>(anyShifted ? t - _shiftWidth : 0);
+            _headsRight = _headWidth;
+        }
+    }
+    if (store) {
+        _centerX = static_cast<int16_t>(_headWidth / 2);
+        _colRight = _headsRight;
+        _colLeft = _headsLeft;
+        _xLeft = _headsLeft;
+        _xRight = _headsRight;
+    }
+    _layoutState = store ? 2 : 1;
+}
+
+void SONote::PlaceFlag(const ChordMetrics& m, bool store)
+{
+    const int flags = GetFlagCount();
+    if (_beamMember || _noteValue._nominalValue < NVEighth || flags <= 0)
+        return;
+    int glyph;
+    if (_stemUp) {
+        glyph = flags == 1 ? ChordGlyph::kFlagOneUp : flags == 2 ? ChordGlyph::kFlagTwoUp : ChordGlyph::kFlagStackUp;
+        _flagY = static_cast<int16_t>(-m.Box(glyph).top);
+    } else {
+        glyph = flags == 1 ? ChordGlyph::kFlagOneDown
+                : flags == 2 ? ChordGlyph::kFlagTwoDown
+                             : ChordGlyph::kFlagStackDown;
+        _flagY = static_cast<int16_t>(-m.Box(glyph).bottom - 1);
+    }
+    _flagX = _stemOffsetR_;
+    if (store)
+        _xRight = static_cast<int16_t>(std::max<int>(_xRight, m.Width(glyph) + _stemOffsetR_));
+}
+
+void SONote::MeasureIfNeeded()
+{
+    if (_layoutState == 2)
+        return;
+    const ChordMetrics m = GetChordMetrics(*this, _noteSize);
+    MeasureHeads(m, true);
+    PlaceHeads(m, true);
+    PlaceAccidentals(m);
+}
+
+void SONote::MeasureForDrawing()
+{
+    const ChordMetrics m = GetChordMetrics(*this, _noteSize);
+    MeasureHeads(m, false);
+    PlaceHeads(m, false);
+    PlaceFlag(m, false);
+}
+
+// -- accidentals: columns from the highest head down
+
+void SONote::PlaceAccidentals(const ChordMetrics& m)
+{
+    SetStateBits(kFmtAdditions);
+    struct Entry
+    {
+        int index, line, width;
+    };
+    std::vector<Entry> shown;
+    const int count = std::min<int>(_noteCount, static_cast<int>(_notes.size()));
+    for (int i = count - 1; i >= 0; --i) {
+        const Note& n = _notes[static_cast<size_t>(i)];
+        if (n._acc != 0)
+            shown.push_back({i, n._line, m.Width(n.GetAccidentalGlyph())});
+    }
+    if (shown.empty() || (_display & kHideAccidentals)) {
+        _hasAccidentals = 0;
+        _xLeft = _headsLeft;
+        return;
+    }
+    _hasAccidentals = 1;
+    const int a = m.accDistance;
+    const int b = m.accColumnGap;
+    const size_t k = shown.size();
+    std::vector<int> x(k);
+    const auto line = [&](size_t l) { return shown[l].line; };
+    const auto w = [&](size_t l) { return shown[l].width; };
+    if (k <= 2) {
+        x[0] = -a - w(0);
+        if (k == 2)
+            x[1] = line(1) > line(0) - 6 ? x[0] - w(1) - b : -a - w(1);
+    } else if (k == 3) {
+        x[0] = -a - w(0);
+        // The lowest stands beside the highest when they are closer than a seventh.
+        const int g = line(2) > line(0) - 6 ? -a - b - w(0) : -a;
+        x[2] = g - w(2);
+        const int besideHighest = line(1) > line(0) - 6 ? x[0] - w(1) - b : -a - w(1);
+        // Beside the lowest means left of its accidental, which ends at g.
+        const int besideLowest = line(1) < line(2) + 6 ? x[2] - w(1) - b : -a - w(1);
+        x[1] = std::min(besideHighest, besideLowest);
+    } else {
+        for (size_t l = 0; l < k; ++l) {
+            if (l % 3 != 0 && line(l) > line(l - 1) - 6)
+                x[l] = x[l - 1] - w(l) - b;
+            else
+                x[l] = -a - w(l);
+        }
+    }
+    int left = 0;
+    for (size_t l = 0; l < k; ++l) {
+        const int v = x[l] + _colLeft;
+        _notes[static_cast<size_t>(shown[l].index)]._accX = static_cast<int16_t>(v);
+        left = l == 0 ? v : std::min(left, v);
+    }
+    _accLeft = static_cast<int16_t>(left);
+    _xLeft = static_cast<int16_t>(left - b);
+}
+
+// -- dots, stem, vertical extent
+
+void SONote::AddDotWidth(const ChordMetrics& m)
+{
+    const int dots = _noteValue._augmentation;
+    if (dots <= 0 || _dotCount == 0)
+        return;
+    _xRight = static_cast<int16_t>(std::max(static_cast<int>(_xRight),
+                                            _headsRight + (2 * dots + 1) * m.Width(ChordGlyph::kDot)));
+}
+
+void SONote::CalcStem(const ChordMetrics& m)
+{
+    if (_noteCount == 0 || _notes.empty())
+        return;
+    const auto mu = [this](int n) { return ToStaffUnits(n); };
+    const MasterStaff* staff = GetMasterStaff();
+    const int c = _lenCorr;
+    if (OnTabStaff()) {
+        const int strings = staff ? staff->_lines : 6;
+        _stemEnd = static_cast<int16_t>(_stemUp ? -mu(2 * strings + 2) : -mu(-4));
+        return;
+    }
+    const int f = std::max(0, GetFlagCount());
+    const int row = ChordMetrics::Row(f);
+    const int L = m.stemLength[row];
+    const int E = m.flagExtra;
+    const int top = GetTopLine();
+    const int bottom = GetBottomLine();
+    const Piece* piece = _pVoice ? _pVoice->GetPiece() : nullptr;
+    const bool shorten = piece ? piece->_shrinkStems : true;
+    int end;
+    if (_tremoloKind != 0) {
+        const int d = std::max(0, (_tremoloStrokes - 1) * E);
+        end = _stemUp ? std::min(-mu(top) - d - L, -mu(4) - f * E) - c : std::max(f * E - mu(4), L + d - mu(bottom)) + c;
+    } else if (IsGrace() || !shorten) {
+        if (_stemUp)
+            end = std::min(-mu(top) - L, -mu(IsGrace() ? 1 : 4) - f * E) - c;
+        else
+            end = std::max(L - mu(bottom), f * E - mu(IsGrace() ? 7 : 4)) + c;
+    } else if (_stemUp) {
+        const int d = top;
+        const int S = m.shortUp[row];
+        if (d <= 4)
+            end = std::min(-mu(d) - L, -mu(4) - f * E);
+        else if (d <= 12)
+            end = -mu(d) - L + (d - 4) * (L - S) / 8;
+        else
+            end = -mu(d) - S;
+        end -= c;
+    } else {
+        const int d = bottom;
+        const int S = m.shortDown[row];
+        if (d >= 4)
+            end = std::max(L - mu(d), f * E - mu(4));
+        else if (d >= -4)
+            end = L - mu(d) + (d - 4) * (L - S) / 8;
+        else
+            end = S - mu(d);
+        end += c;
+    }
+    _stemEnd = static_cast<int16_t>(end);
+}
+
+bool SONote::ShowsStem() const
+{
+    const MasterStaff* staff = GetMasterStaff();
+    if (_noteValue._nominalValue < NVHalf || (staff && staff->_hideStems))
+        return false;
+    return OnTabStaff() || !(_display & kHideStem);
+}
+
+void SONote::CalcVerticalExtent()
+{
+    if (_noteCount == 0 || _notes.empty())
+        return;
+    const auto mu = [this](int n) { return ToStaffUnits(n); };
+    const Note& low = _notes.front();
+    const Note& high = _notes[static_cast<size_t>(std::min<int>(_noteCount, static_cast<int>(_notes.size())) - 1)];
+    if (OnTabStaff()) {
+        _headsTop = static_cast<int16_t>(-mu(2 * high._string + 1));
+        _headsBottom = static_cast<int16_t>(-mu(2 * low._string - 1));
+        _outsideStaff = 0;
+    } else {
+        _headsTop = static_cast<int16_t>(-mu(high._line + 1));
+        _headsBottom = static_cast<int16_t>(-mu(low._line - 1));
+        const MasterStaff* staff = GetMasterStaff();
+        const int topStep = staff ? staff->_topStep : 8;
+        _outsideStaff = low._line < -1 || high._line > topStep + 1;
+    }
+    if (!ShowsStem()) {
+        _yTop = _headsTop;
+        _yBot = _headsBottom;
+    } else {
+        _yTop = std::min(_stemEnd, _headsTop);
+        _yBot = std::max(_headsBottom, _stemEnd);
+    }
+}
+
+void SONote::SetStemEnd(int y)
+{
+    _stemEnd = static_cast<int16_t>(y);
+    CalcVerticalExtent();
+}
+
+// -- arpeggio
+
+int SONote::ArpeggioWaveHeight() const
+{
+    const ChordMetrics m = GetChordMetrics(*this, _noteSize);
+    return m.Box(ChordGlyph::kWave).Height();
+}
+
+void SONote::PlaceArpeggio(const ChordMetrics& m)
+{
+    const int offset = _arp.arpPos - _arp.arpPos0;
+    const double sizeFactor = GetScaleFactor();
+    _arp.arpPos0 = static_cast<int16_t>(_xLeft - RoundHalfAway(60 * sizeFactor) - m.Width(ChordGlyph::kWave));
+    _arp.arpPos = static_cast<int16_t>(_arp.arpPos0 + offset);
+    _xLeft = _arp.arpPos;
+    const int w = m.Box(ChordGlyph::kWave).Height();
+    if (w <= 0) {
+        // A font without the wave glyph: no waves, and nothing to divide by.
+        _arp.arpNWaves = 0;
+        if (!_arp.arpUserY) {
+            _arp.arpYTop = _headsTop;
+            _arp.arpYBot = _headsBottom;
+        }
+        return;
+    }
+    if (_arp.arpUserY) {
+        _arp.arpNWaves = static_cast<uint8_t>(std::clamp((w / 2 + _arp.arpYBot - _arp.arpYTop) / w, 0, 255));
+    } else {
+        _arp.arpYTop = _headsTop;
+        const int n = std::clamp((w / 2 + _headsBottom - _headsTop) / w, 0, 255);
+        _arp.arpNWaves = static_cast<uint8_t>(n);
+        _arp.arpYBot = static_cast<int16_t>(_headsBottom + (w * n + _headsTop - _headsBottom) / 2);
+    }
+}
+
+void SONote::SetArpeggioTop(int y)
+{
+    const int w = ArpeggioWaveHeight();
+    _arp.arpYTop = static_cast<int16_t>(std::min(y, _arp.arpYBot - w));
+    _arp.arpUserY = 1;
+    _arp.arpNWaves = static_cast<uint8_t>(w > 0 ? std::clamp((w / 2 + _arp.arpYBot - _arp.arpYTop) / w, 0, 255) : 0);
+    SetStateBits(kFmtPitch);
+}
+
+void SONote::SetArpeggioBottom(int y)
+{
+    const int w = ArpeggioWaveHeight();
+    _arp.arpYBot = static_cast<int16_t>(std::max(y, _arp.arpYTop + w));
+    _arp.arpUserY = 1;
+    _arp.arpNWaves = static_cast<uint8_t>(w > 0 ? std::clamp((w / 2 + _arp.arpYBot - _arp.arpYTop) / w, 0, 255) : 0);
+    SetStateBits(kFmtPitch);
+}
+
+void SONote::SnapArpeggioTop()
+{
+    _arp.arpYTop = static_cast<int16_t>(_arp.arpYBot - ArpeggioWaveHeight() * _arp.arpNWaves);
+}
