@@ -13,26 +13,67 @@
 #include "core/text/StringUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
 
-// A tag name, an end-tag name or a target runs until one of these.
-bool IsNameEnd(char c)
+// Byte classes of the tokenizer, looked up once per byte: the scans over a
+// large score touch every byte of it, and a table beats a chain of compares.
+enum : unsigned char {
+    kClassSpace = 1,      // IsSpace
+    kClassNameEnd = 2,    // ends a tag name or an end-tag name
+    kClassTargetEnd = 4,  // ends the target of a processing instruction
+    kClassNotPlain = 8,   // never part of a path that is one plain name
+};
+
+constexpr std::array<unsigned char, 256> kByteClass = [] {
+    std::array<unsigned char, 256> table{};
+    for (const char c : {' ', '\t', '\n', '\r'})
+        table[static_cast<unsigned char>(c)] = kClassSpace | kClassNameEnd | kClassTargetEnd | kClassNotPlain;
+    for (const char c : {'/', '>'})
+        table[static_cast<unsigned char>(c)] = kClassNameEnd | kClassTargetEnd | kClassNotPlain;
+    table[static_cast<unsigned char>('?')] = kClassTargetEnd;
+    for (const char c : {'=', '[', ']'})
+        table[static_cast<unsigned char>(c)] = kClassNotPlain;
+    return table;
+}();
+
+inline bool HasClass(char c, unsigned char mask)
 {
-    return IsSpace(c) || c == '/' || c == '>';
+    return (kByteClass[static_cast<unsigned char>(c)] & mask) != 0;
+}
+
+// A tag name, an end-tag name or a target runs until one of these.
+inline bool IsNameEnd(char c)
+{
+    return HasClass(c, kClassNameEnd);
 }
 
 // Where the tag name (or, for a processing instruction, the target) that
 // starts at `from` ends: the tokenizer and everything that reads or writes a
 // name back use this one rule, so an end tag written for an element always
 // matches its start tag.
-size_t NameEnd(std::string_view doc, size_t from, size_t limit, bool target)
+inline size_t NameEnd(std::string_view doc, size_t from, size_t limit, bool target)
 {
     limit = std::min(limit, doc.size());
-    while (from < limit && !IsNameEnd(doc[from]) && !(target && doc[from] == '?'))
+    const unsigned char mask = target ? kClassTargetEnd : kClassNameEnd;
+    const char* s = doc.data();
+    while (from < limit && !HasClass(s[from], mask))
         ++from;
     return from;
+}
+
+// A path that is one plain element name: no steps, predicates, wildcard or
+// characters that could never be part of a tag name.
+bool IsPlainName(std::string_view path)
+{
+    if (path.empty() || path == "*")
+        return false;
+    for (const char c : path)
+        if (HasClass(c, kClassNotPlain))
+            return false;
+    return true;
 }
 
 // The characters that may follow "<" in a start tag: A-Z, "_", ":" and every
@@ -260,7 +301,7 @@ int XMLDocument::ParseNode(TokenPos& token, NodePos& node) const
     // ends at a ">" that follows the character which made it text.
     if (s[p] != '<') {
         size_t q = p;
-        while (q < n && IsSpace(s[q]))
+        while (q < n && HasClass(s[q], kClassSpace))
             ++q;
         if (q == n || s[q] == '<')
             return finish(NodeWhitespace, q);
@@ -289,6 +330,13 @@ int XMLDocument::ParseNode(TokenPos& token, NodePos& node) const
         node.nameLength = q - (p + 1);
         enum { InTag, AfterEquals, InValue } state = InTag;
         for (; q < n; ++q) {
+            if (state == InTag) {
+                // Between attributes only ">" and "=" mean anything.
+                while (q < n && s[q] != '>' && s[q] != '=')
+                    ++q;
+                if (q == n)
+                    break;
+            }
             const char c = s[q];
             if (state == InValue) {
                 if (c == '>')
@@ -470,7 +518,15 @@ uint32_t XMLDocument::ParseElements(uint32_t base, size_t offset)
     };
     uint32_t first = 0;
 
+    const char* const text = _doc.data();
+    const size_t size = _doc.size();
     for (;;) {
+        // Character data between the tags adds nothing to the table: the
+        // next node that counts starts at the next "<".
+        if (token.next < size && text[token.next] != '<') {
+            const void* open = std::memchr(text + token.next, '<', size - token.next);
+            token.next = open ? static_cast<size_t>(static_cast<const char*>(open) - text) : size;
+        }
         const int type = ParseNode(token, node);
         if (type == -2)
             break;
@@ -811,6 +867,22 @@ uint32_t XMLDocument::FindElementPosition(uint32_t parent, uint32_t after, std::
         candidate = _table[0].firstChild;
     } else {
         candidate = after ? _table[after].next : _table[parent].firstChild;
+        // The common search, one element name among siblings, compares the
+        // name in place: the same answer as the step below without taking
+        // every sibling's name apart.
+        if (!(_flags & DocIgnoreCase) && IsPlainName(path)) {
+            const char* s = _doc.data();
+            const size_t n = path.size();
+            for (uint32_t c = candidate; c; c = _table[c].next) {
+                const ElementPos& e = _table[c];
+                const size_t start = size_t{e.start} + 1;
+                const size_t limit = std::min(size_t{e.start} + e.startTagLength, _doc.size());
+                if (start + n <= limit && s[start] == path[0] && std::memcmp(s + start, path.data(), n) == 0 &&
+                    (start + n == limit || IsNameEnd(s[start + n])))
+                    return c;
+            }
+            return 0;
+        }
     }
 
     for (;;) {
