@@ -161,9 +161,12 @@ TEST(NotationsImport, DynamicsAndFermataPositions)
         ASSERT_EQ(ev.size(), 1u);
         ASSERT_EQ(ev[0]->_additions.size(), 1u);
         const EventAddition* a = ev[0]->_additions[0];
-        EXPECT_EQ(a->_placeFlags & 5, 5);
+        // The formatting at the end of the import has put the symbol at its
+        // note: the pending anchor is used up, the offset read from the file
+        // stays beside the anchor and the height stays where it was read.
+        EXPECT_EQ(a->_placeFlags & (EventAddition::kAbsoluteY | EventAddition::kAnchorPending), 0);
         ASSERT_NE(a->GetSymbol(), nullptr);
-        EXPECT_EQ(a->GetSymbol()->GetPos().x, c.x);
+        EXPECT_EQ(a->GetSymbol()->GetPos().x - a->GetSymbol()->GetPos1().x, c.x);
         EXPECT_EQ(a->GetSymbol()->GetPos().y, c.y);
     }
 }
