@@ -12,7 +12,9 @@
 #include "document/MasterBarList.h"
 #include "document/RecordSettings.h"
 #include "document/BarRangeList.h"
+#include "document/HeaderRows.h"
 #include "document/SmallRecords.h"
+#include "layout/vlist/PageFrames.h"
 #include "layout/vlist/VListElement.h"
 #include "layout/format/DistanceTable.h"
 #include "voices/EventRange.h"
@@ -477,6 +479,10 @@ public:
     ChordStyleBytes _chordStyle;
     std::vector<int32_t> _savedSystems;         // bars per system as stored; the line-break list
     std::vector<int32_t> _frameValues;          // frame data kept from the file
+    // The systems the user fixed page by page ("Set pagesystems"), and the system y positions
+    // that pages with fixed positions keep ("Set systempositions").
+    PageFrames _fixedPageFrames;
+    std::vector<int32_t> _systemPositions;
     DistanceTable _distanceTable;               // spacing of the events; a copy of the document's at first
 
     // -- formatting (layout/format)
@@ -532,12 +538,36 @@ public:
     // pages (PiecePages.cpp)
     void ComputeSystemDistances();
     int DistributeSystemsOnPages();
+    void DistributeSystemsFrom(int system);      // the pages after the fixed page frames
     int PlaceSystemsOnOnePage();
     void StackSystems();
     void SetPageIndexes();
     void JustifyPageVertically(int page, int percent, int tolerance);
     void JustifyPagesVertically(int percent, int lastPercent, int tolerance);
     std::shared_ptr<PieceLayout> _format;        // shared: the type is complete only in layout/format
+
+    // -- header texts in the title layout's rows (PieceHeaderLayout.cpp)
+    std::string GetTitleText() const;             // empty without a title text
+    bool HasPieceText(int slot) const;
+    void DeletePieceText(int slot);               // the text and its space go
+    int FindHeaderSlot(const TextObject* text) const;   // -1 when no slot holds it
+    int RowOfSlot(int slot) const;                // -1 when no row lists it
+    void RefreshHeaderStyles();
+    int MeasureHeaderRow(int row);                // the row's height; each slot's offset in it
+    void PlaceHeaderRow(int row, int y);
+    void SetHeaderRowWidth(int row, int width);   // natural widths, aligned in the row
+    // The space of the slot from where its text stands, so a moved text stays there.
+    void SetSlotSpaceFromPosition(int slot, int row);
+    int GetHeaderTextWidth() const;               // the type area less the skips; a free piece's width
+    void SetHeaderTextWidth();
+    // Places the rows and sets the header height; -1 when the bottom row holds no text.
+    int ArrangeHeaderTexts();
+    void DrawHeaderRow(XDC& dc, int row, CPoint origin);
+    // A header text changed (kind 0: its size, 1: its place and content, else its place).
+    void OnHeaderTextEvent(int kind, TextObject& text);
+    // Takes a header text out of its slot (it is being removed); false when it is none.
+    bool RemoveHeaderText(const TextObject* text);
+    HeaderRows _headerRows;
 
     // -- native record (PieceNative.cpp) and settings tables
     void Write(BinaryStream& s) override;

@@ -32,6 +32,54 @@ void Piece::ComputeSystemDistances()
     }
 }
 
+namespace {
+
+// The piece's systems and page records as the fixed page frames see them.
+class PiecePageFrameHost : public PageFrameHost
+{
+public:
+    explicit PiecePageFrameHost(PieceLayout& layout) : _layout(layout) {}
+
+    int NumSystems() const override { return _layout.NumSystems(); }
+    void GetSystem(int i, int& firstBar, int& lastBar, int& rows) const override
+    {
+        const SystemLine& s = *_layout.GetSystem(i);
+        firstBar = s.GetFirstBar();
+        lastBar = s.GetLastBar();
+        rows = s.NumRows();
+    }
+    int NumPageRecords() const override { return static_cast<int>(_layout._pages.size()); }
+    void GetPageRecord(int i, int& firstSystem, int& lastSystem) const override
+    {
+        const PageRecord& r = _layout._pages.at(static_cast<size_t>(i));
+        firstSystem = r.firstSystem;
+        lastSystem = r.lastSystem;
+    }
+    // A page with exactly these systems, stacked from its top (an empty frame gives an empty page).
+    void AddPageRecord(int firstSystem, int lastSystem) override
+    {
+        PageRecord record;
+        record.firstSystem = firstSystem;
+        record.lastSystem = lastSystem;
+        record.x = _layout._xOffset;
+        record.width = _layout._systemWidth;
+        record.top = _layout._pages.empty() ? _layout._headerHeight : 0;
+        record.availableHeight = _layout._pageHeight - record.top;
+        record.bottom = 0;
+        for (int i = firstSystem; i <= lastSystem; ++i) {
+            SystemLine& s = *_layout.GetSystem(i);
+            s._y = i == firstSystem ? s._topSpace : _layout.GetSystem(i - 1)->_y + _layout.GetSystem(i - 1)->_distanceToNext;
+            record.bottom = s._y + s._bottomSpace;
+        }
+        _layout._pages.push_back(record);
+    }
+
+private:
+    PieceLayout& _layout;
+};
+
+} // namespace
+
 int Piece::DistributeSystemsOnPages()
 {
     PieceLayout& layout = GetLayout();
@@ -41,18 +89,44 @@ int Piece::DistributeSystemsOnPages()
     layout._headerHeight = _header.height;
     if (layout.NumSystems() == 0)
         return 0;
+    // The pages the user fixed first; the distribution goes on after their systems.
+    PiecePageFrameHost host(layout);
+    _fixedPageFrames.ApplyAll(host);
+    for (int p = 0; p < _fixedPageFrames.NumFrames(); ++p) {
+        if (!_fixedPageFrames.IsYFixed(p))
+            continue;
+        PageRecord& record = layout._pages[static_cast<size_t>(p)];
+        for (int i = record.firstSystem; i <= record.lastSystem; ++i)
+            if (static_cast<size_t>(i) < _systemPositions.size()) {
+                SystemLine& s = *layout.GetSystem(i);
+                s._y = _systemPositions[static_cast<size_t>(i)];
+                record.bottom = s._y + s._bottomSpace;
+            }
+    }
+    const int start = _fixedPageFrames.GetSystemsCovered();
+    if (start < layout.NumSystems())
+        DistributeSystemsFrom(start);
+    SetPageIndexes();
+    layout._pagesValid = true;
+    ClearUpdateFlags(kPages);
+    return static_cast<int>(layout._pages.size());
+}
+
+void Piece::DistributeSystemsFrom(int start)
+{
+    PieceLayout& layout = GetLayout();
     const int pageHeight = layout._pageHeight;
     PageRecord record;
-    record.firstSystem = record.lastSystem = 0;
+    record.firstSystem = record.lastSystem = start;
     record.x = layout._xOffset;
     record.width = layout._systemWidth;
-    record.top = layout._headerHeight;
+    record.top = layout._pages.empty() ? layout._headerHeight : 0;
     int h = pageHeight - record.top;
-    SystemLine* first = layout.GetSystem(0);
+    SystemLine* first = layout.GetSystem(start);
     if (first->GetHeight() > h)
         record.top = 0;
     first->_y = first->_topSpace;
-    for (int i = 1; i < layout.NumSystems(); ++i) {
+    for (int i = start + 1; i < layout.NumSystems(); ++i) {
         SystemLine& p = *layout.GetSystem(i - 1);
         SystemLine& s = *layout.GetSystem(i);
         const int candidate = p._y + p._distanceToNext;
@@ -75,10 +149,6 @@ int Piece::DistributeSystemsOnPages()
     record.bottom = last._y + last._bottomSpace;
     record.availableHeight = h;
     layout._pages.push_back(record);
-    SetPageIndexes();
-    layout._pagesValid = true;
-    ClearUpdateFlags(kPages);
-    return static_cast<int>(layout._pages.size());
 }
 
 int Piece::PlaceSystemsOnOnePage()

@@ -251,8 +251,14 @@ bool DocParser::SetPieceVariable(const std::string& name)
     } else if (name == "breakcommands") {
         for (int v : ReadIntList())
             breakCommands.push_back(v);
-    } else if (name == "pagesystems" || name == "systempositions") {
-        ReadIntList();
+    } else if (name == "pagesystems") {
+        piece->_fixedPageFrames.Clear();
+        for (int v : ReadIntList())
+            piece->_fixedPageFrames.AddFrameFromOxel(v);
+    } else if (name == "systempositions") {
+        piece->_systemPositions.clear();
+        for (int v : ReadIntList())
+            piece->_systemPositions.push_back(v);
     } else if (name == "staffpositions") {
         Expect('{');
         while (TryChar('{')) {

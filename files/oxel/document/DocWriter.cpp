@@ -233,6 +233,7 @@ void WritePieceOxel(Piece& piece, std::ostream& out, const OxelExportOptions& op
         const std::string groupNumbers = piece.GroupNumberText();
         if (!groupNumbers.empty())
             out << "Set groupno " << groupNumbers << "\n";
+        piece._fixedPageFrames.WriteOxel(out, piece._systemPositions);
         if (!piece._savedSystems.empty()) {
             out << "Set linebars ";
             for (size_t i = 0; i < piece._savedSystems.size(); ++i)
