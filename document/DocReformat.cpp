@@ -158,13 +158,15 @@ void Doc::PlaceVListOnPages()
 void Doc::PlacePieceFrames(VListElement& element, const std::vector<PieceFrame*>& frames, int& y)
 {
     const int top = _pageLayout.topMargin;
+    // The piece's header texts stand above the systems of its first frame.
+    const int header = element.GetKind() == VListElement::kPiece ? static_cast<Piece&>(element)._header.height : 0;
     for (size_t k = 0; k < frames.size(); ++k) {
         if (k >= 1) {
             AddPage();
             y = 0;
         }
         const int page = NumPages() - 1;
-        frames[k]->SetPosition(CPoint(GetLeftMargin(page), top), top + y);
+        frames[k]->SetPosition(CPoint(GetLeftMargin(page), top), top + y + (k == 0 ? header : 0));
         GetPage(page)->Append(frames[k], &element);
     }
 }

@@ -488,11 +488,11 @@ int Piece::GetY() const
 
 int Piece::GetHeight(bool atPageTop) const
 {
-    // The pre-space and the systems of the piece's first page: what must fit where the
-    // piece starts.
+    // The pre-space, the header texts and the systems of the piece's first page: what must
+    // fit where the piece starts.
     int height = atPageTop && _dropTopSpace ? 0 : preSpace;
     if (const PieceLayout* layout = FindLayout(); layout && !layout->_pages.empty())
-        height += std::max(layout->_pages.front().bottom, 0);
+        height += _header.height + std::max(layout->_pages.front().bottom, 0);
     return height;
 }
 

@@ -266,6 +266,25 @@ TEST(PagePaint, APieceLongerThanAPageRunsOverPagesAndEachPageDrawsItsSystems)
             EXPECT_NE(e.element, gone.get());
 }
 
+TEST(PagePaint, ThePieceHeaderStandsAboveTheFirstFrameOnly)
+{
+    std::string music;
+    for (int i = 0; i < 320; ++i)
+        music += "c d e f | ";
+    Formatted f("Music\nVoice\n Time{4/4} " + music + "\nEnd\nEnd\n");
+    Doc& doc = *f.doc;
+    Piece& p = f.P();
+    doc.Reformat();
+    const int plainTop = p.GetLayout()._pages.at(0).top;
+    const int plainHeight = p.GetHeight(true);
+    p._header.height = 1500;
+    doc.ReformatDocumentVertical();
+    ASSERT_GE(p.GetLayout()._pages.size(), 2u);
+    EXPECT_EQ(p.GetLayout()._pages[0].top, plainTop + 1500);
+    EXPECT_EQ(p.GetLayout()._pages[1].top, doc._pageLayout.topMargin);
+    EXPECT_EQ(p.GetHeight(true), plainHeight + 1500);
+}
+
 TEST(PagePaint, PaintingAMissingPageReportsOnceAndLeavesTheDocumentBusy)
 {
     Formatted f("");
