@@ -44,6 +44,26 @@ bool TakesPart(const Doc& doc, const VListElement& e)
     return !e._excluded && (doc._showAllElements || e.InVariant(doc._partIndex));
 }
 
+// Every piece spreads the systems of its page frames over their pages: all frames but the
+// last by the document's stretch, the last one only when the piece ends its page.
+void StretchPieceFrames(Doc& doc)
+{
+    const int stretch = static_cast<signed char>(doc._stretchPieceFrames);
+    const int lastStretch = static_cast<signed char>(doc._stretchLastPieceFrame);
+    for (int i = 0; i < doc.NumVListElements(); ++i) {
+        VListElement* e = doc.GetVListElement(i);
+        if (e->GetKind() != VListElement::kPiece)
+            continue;
+        Piece& piece = *static_cast<Piece*>(e);
+        const PieceLayout* layout = piece.FindLayout();
+        const int frames = layout ? static_cast<int>(layout->_pages.size()) : 0;
+        for (int f = 0; f + 1 < frames; ++f)
+            piece.JustifyPageVertically(f, stretch, doc._maxVerticalOvershoot);
+        if (frames > 0 && piece._breakAfter && lastStretch >= 1)
+            piece.JustifyPageVertically(frames - 1, lastStretch, doc._maxVerticalOvershoot);
+    }
+}
+
 } // namespace
 
 void Doc::ReformatDocumentVertical()
@@ -57,8 +77,11 @@ void Doc::ReformatDocumentVertical()
     try {
         _pages.clear();
         AddPage();
-        if (!_vlist.empty())
+        if (!_vlist.empty()) {
             PlaceVListOnPages();
+            if (static_cast<signed char>(_stretchPieceFrames) >= 1)
+                StretchPieceFrames(*this);
+        }
         if (DebugSwitches::_format)
             Trace("End ReformatDocumentVertical()\n");
         whole.Report();

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -283,6 +284,32 @@ TEST(PagePaint, ThePieceHeaderStandsAboveTheFirstFrameOnly)
     EXPECT_EQ(p.GetLayout()._pages[0].top, plainTop + 1500);
     EXPECT_EQ(p.GetLayout()._pages[1].top, doc._pageLayout.topMargin);
     EXPECT_EQ(p.GetHeight(true), plainHeight + 1500);
+}
+
+TEST(PagePaint, StretchedPieceFramesFillTheirPages)
+{
+    std::string music;
+    for (int i = 0; i < 320; ++i)
+        music += "c d e f | ";
+    Formatted f("Music\nVoice\n Time{4/4} " + music + "\nEnd\nEnd\n");
+    Doc& doc = *f.doc;
+    Piece& p = f.P();
+    doc.Reformat();
+    const PageRecord before = p.GetLayout()._pages.at(0);
+    ASSERT_GT(before.availableHeight - before.bottom, 0);
+    doc._stretchPieceFrames = 50;   // pages filled beyond half are stretched
+    doc._stretchLastPieceFrame = 0;
+    doc.ReformatDocumentVertical();
+    const PieceLayout& layout = p.GetLayout();
+    ASSERT_GE(layout._pages.size(), 2u);
+    const PageRecord& first = layout._pages[0];
+    const SystemLine& last = *layout.GetSystem(first.lastSystem);
+    // The last system of the first frame now ends at the foot of the page's room.
+    EXPECT_LE(std::abs(first.availableHeight - (last._y + last._bottomSpace)), first.lastSystem - first.firstSystem);
+    // The last frame keeps its stacked systems without the last-frame stretch.
+    const PageRecord& end = layout._pages.back();
+    const SystemLine& endLast = *layout.GetSystem(end.lastSystem);
+    EXPECT_EQ(end.bottom, endLast._y + endLast._bottomSpace);
 }
 
 TEST(PagePaint, PaintingAMissingPageReportsOnceAndLeavesTheDocumentBusy)
