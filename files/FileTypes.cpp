@@ -14,6 +14,9 @@
 #include "files/oxel/ScriptImport.h"
 #include "files/oxel/ZokImport.h"
 #include "interchange/musicxml/MusicXMLImport.h"
+#include "layout/shapes/PictureShapes.h"
+#include "layout/shapes/VShape.h"
+#include "layout/vlist/VListElement.h"
 
 #include <algorithm>
 #include <cstring>
@@ -111,8 +114,7 @@ const char* GetNoMidiReaderText()
 
 const char* GetNoPicturePageText()
 {
-    return _7_("Pictures cannot be placed on a page by this program yet:",
-               "Bilder k\xF6" "nnen von diesem Programm noch nicht auf eine Seite gesetzt werden:", "", "", "", "", "");
+    return _7_("This picture cannot be read:", "Dieses Bild kann nicht gelesen werden:", "", "", "", "", "");
 }
 
 double PictureFitScale(int width, int height, int pageWidth, int pageHeight)
@@ -120,6 +122,38 @@ double PictureFitScale(int width, int height, int pageWidth, int pageHeight)
     const double horizontal = width > pageWidth && width > 0 ? static_cast<double>(pageWidth) / width : 1.0;
     const double vertical = height > pageHeight && height > 0 ? static_cast<double>(pageHeight) / height : 1.0;
     return std::min({horizontal, vertical, 1.0});
+}
+
+void LoadPicturePage(Doc& doc, const std::string& path, bool append)
+{
+    // The picture is read before the document changes: a file that cannot be
+    // read leaves the open document as it was.
+    auto shape = ShapeFactory::Create(kShapeBitmap, nullptr);
+    auto& picture = static_cast<BitmapShape&>(*shape);
+    picture.file = path;
+    const int code = picture.Load();
+    if (code != 0)
+        throw std::runtime_error(std::string(GetNoPicturePageText()) + " " + path + " (#" + std::to_string(code) + ")");
+    if (!append) {
+        doc.Clear();
+        doc.InitDefaults();
+        doc.SetDefaultPageFormat();
+        doc.SetDefaultHeaderFooter();
+    }
+    picture.ApplyScale();
+    picture.MoveTopLeftTo(CPoint(0, 0));
+    picture.Normalize();
+    auto element = std::make_unique<VShape>(&doc);
+    element->SetPlacementMode(VListElement::kFixed);
+    element->origin = 1;
+    element->SetShape(std::move(shape));
+    const double fit = PictureFitScale(picture._box.Width(), picture._box.Height(), doc._pageLayout.width,
+                                       doc._pageLayout.height);
+    if (fit < 1.0)
+        picture.SetScale(static_cast<float>(fit));
+    doc.InsertIntoVList(std::move(element), 0);
+    doc.Reformat();
+    doc._modified = false;
 }
 
 std::string FindImportTemplate(const std::string& folder, const std::string& name)
@@ -279,8 +313,8 @@ void LoadByFileType(Doc& doc, const FileLoadInfo& info, OxelProgress* progress)
         // No MIDI reader exists yet: the file is refused before anything changes.
         throw std::runtime_error(std::string(GetNoMidiReaderText()) + " " + path);
     case kFileTypePicture:
-        // A picture page needs the picture shapes, which do not exist yet.
-        throw std::runtime_error(std::string(GetNoPicturePageText()) + " " + path);
+        LoadPicturePage(doc, path, info._appendMode);
+        break;
     default:
         throw std::runtime_error(GetUnknownFileTypeText());
     }

@@ -64,6 +64,11 @@ const char* GetNewerVersionFileText();
 // The refusals of the loader for the types whose readers this program lacks.
 const char* GetNoMidiReaderText();
 const char* GetNoPicturePageText();
+// A page holding the picture, fixed at the paper's corner and shrunk to fit
+// the page; in place of the document's content unless appending. Throws
+// before anything changes when the picture cannot be read.
+class Doc;
+void LoadPicturePage(Doc& doc, const std::string& path, bool append);
 // The factor that fits a picture on the page: the smaller of the two
 // directions' factors, never above 1 (a picture is never enlarged).
 double PictureFitScale(int width, int height, int pageWidth, int pageHeight);

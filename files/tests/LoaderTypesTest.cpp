@@ -148,7 +148,7 @@ TEST(LoadByFileType, TypesWithoutAReaderAreRefusedBeforeAnythingChanges)
         const char* name;
         const char* text;
     };
-    for (const Case& c : {Case{"song.mid", GetNoMidiReaderText()}, Case{"page.bmp", GetNoPicturePageText()}}) {
+    for (const Case& c : {Case{"song.mid", GetNoMidiReaderText()}}) {
         SCOPED_TRACE(c.name);
         RecordingUi recording;
         ScopedUi ui{&recording};

@@ -1,12 +1,16 @@
 // ShapeFilesTest.cpp: graphic shapes of the vertical list in native documents and in Oxel.
 #include "core/diag/ProblemList.h"
 #include "document/Doc.h"
+#include "files/FileLoadInfo.h"
+#include "files/FileTypes.h"
 #include "files/native/NativeDocument.h"
 #include "files/oxel/document/DocWriter.h"
 #include "files/tests/OxelDocumentFixture.h"
 #include "files/tests/native/NativeTestSupport.h"
 #include "layout/shapes/PictureShapes.h"
 #include "layout/shapes/VShape.h"
+#include "layout/xdc/ImageReader.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -188,4 +192,77 @@ TEST(ShapeOxel, ShapeWithoutItsBlockStopsReading)
     OxelDocument read("VRect 0 0 1000 1000\nVSkip 500\n");
     EXPECT_NE(read.result, 0);
     EXPECT_TRUE(Shapes(read.doc).empty());
+}
+
+namespace {
+
+// Every picture is a white square of the given size at 254 dpi: ten hundredths of a millimetre a pixel.
+class SquareImages : public ImageReader
+{
+public:
+    explicit SquareImages(int pixels) : _pixels(pixels) {}
+    bool Read(const std::string& path, int imageType, LoadedImage& out) override
+    {
+        if (imageType != kImageBmp || path.find("broken") != std::string::npos)
+            return false;
+        out.pixels = Bitmap32(_pixels, _pixels / 2);
+        out.dpi = 254;
+        return true;
+    }
+
+private:
+    int _pixels;
+};
+
+}  // namespace
+
+TEST(PicturePage, APictureOpensAsAPageAndIsShrunkToFit)
+{
+    struct Case {
+        int pixels;
+        float scale;
+    } cases[] = {{4200, 0.5f}, {1000, 1.0f}};
+    for (const Case& c : cases) {
+        SquareImages images(c.pixels);
+        ScopedImageReader hook(&images);
+        TempFolder folder;
+        TempFolder::Write(folder / "page.bmp", "x");
+        OxelDocument open("Set doctitle Kept Music Voice c | End End");
+        open.doc._modified = true;
+        LoadByFileType(open.doc, FileLoadInfo((folder / "page.bmp").string()));
+        EXPECT_EQ(open.doc.NumPieces(), 0);
+        EXPECT_FALSE(open.doc._modified);
+        std::vector<VShape*> shapes = Shapes(open.doc);
+        ASSERT_EQ(shapes.size(), 1u);
+        EXPECT_EQ(shapes[0]->_placement, VListElement::kFixed);
+        EXPECT_EQ(shapes[0]->origin, 1);
+        const auto& picture = static_cast<const BitmapShape&>(*shapes[0]->GetShape());
+        EXPECT_FLOAT_EQ(picture.scale, c.scale);
+        EXPECT_EQ(picture._box.Width(), static_cast<int>(c.pixels * 10 * c.scale));
+        EXPECT_EQ(picture.file, (folder / "page.bmp").string());
+    }
+}
+
+TEST(PicturePage, AnUnreadablePictureLeavesTheOpenDocument)
+{
+    SquareImages images(100);
+    ScopedImageReader hook(&images);
+    TempFolder folder;
+    TempFolder::Write(folder / "broken.bmp", "x");
+    for (const std::string& path : {(folder / "broken.bmp").string(), (folder / "absent.bmp").string()}) {
+        OxelDocument open("Set doctitle Kept Music Voice c | End End");
+        open.doc._modified = true;
+        try {
+            LoadByFileType(open.doc, FileLoadInfo(path));
+            ADD_FAILURE() << "no exception for " << path;
+        } catch (const std::runtime_error& e) {
+            // A missing file is refused by the loader before the picture is looked at.
+            if (path.find("broken") != std::string::npos) {
+                EXPECT_EQ(std::string(e.what()), std::string(GetNoPicturePageText()) + " " + path + " (#130)");
+            }
+        }
+        EXPECT_EQ(open.doc.NumPieces(), 1);
+        EXPECT_EQ(open.doc._docTitle, "Kept");
+        EXPECT_TRUE(open.doc._modified);
+    }
 }
