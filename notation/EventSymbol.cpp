@@ -119,6 +119,11 @@ void EventSymbol::Serialize(BinaryStream& s)
     EventAddition::Serialize(s);
 }
 
+void EventSymbol::UpdateBounds()
+{
+    _pSymbol->Measure(_pOwner ? _pOwner->GetMasterStaff() : nullptr);
+}
+
 void EventSymbol::Draw(XDC& dc, CPoint ref)
 {
     dc.UnscalePoint(ref);

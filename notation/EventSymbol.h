@@ -31,7 +31,8 @@ public:
     void OnDrop(MoverSettings& settings) override;
 
     void SetPos(CPoint p) override { _pSymbol->SetPosition(p); }
-    void UpdateBounds() override {}
+    // The symbol measured in the owner's staff.
+    void UpdateBounds() override;
     CRect GetBounds() const override { return _pSymbol->GetBoxRef(); }
     CRect GetHitBounds() const override { return _pSymbol->GetBoxRef(); }
     void Draw(XDC& dc, CPoint ref) override;

@@ -78,6 +78,23 @@ void MusicSymbol::Draw(XDC& dc, CPoint ref, const MasterStaff* staff)
         fonts.DrawSymbol(dc, index, glyph, dc.Scale(ref.x), dc.Scale(ref.y));
 }
 
+void MusicSymbol::Measure(const MasterStaff* staff)
+{
+    _box = CRect();
+    const int glyph = GetGlyph();
+    if (glyph <= 0 || glyph >= kSymbolCount)
+        return;
+    // The font the symbol is drawn in.
+    MusicFontManager& fonts = TheMusicFontManager();
+    const int index = fonts.GetFontIndex(staff ? staff->_size : 700, staff ? static_cast<float>(staff->_scale) : 1.0f);
+    const GlyphMetrics* metrics = fonts.GetBaseMetrics(index);
+    if (!metrics)
+        return;
+    const GlyphBox& b = metrics->_boxes[static_cast<size_t>(glyph)];
+    if (!b.IsEmpty())
+        _box = CRect(b.left, b.top, b.right, b.bottom);
+}
+
 void MusicSymbol::Serialize(BinaryStream& s)
 {
     s.Serialize(_symbolId);

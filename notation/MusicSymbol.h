@@ -31,8 +31,15 @@ public:
     void Serialize(BinaryStream& s) override;
     int GetSymbolInfo() const override { return _symbolId; }
     void OnKey(int key) override;
+    // The glyph's box in the staff's music font (the normal size without a staff),
+    // relative to the symbol's position; empty for a symbol without a glyph.
+    void Measure(const MasterStaff* staff) override;
+    const CRect& GetBoxRef() const override { return _box; }
+    CRect GetBounds(const MasterStaff*) const override { return _box; }
+    const CRect* GetBoxPtr() const override { return &_box; }
 
 private:
+    CRect _box;
     int16_t _symbolId = 0;
     int16_t _code = 0;
 };

@@ -44,3 +44,13 @@ const CRect& SymbolBase::EmptyBox()
     static const CRect empty;
     return empty;
 }
+
+bool SymbolBase::HitsBox(CPoint p, int tolerance) const
+{
+    const CRect& b = GetBoxRef();
+    if (b.right <= b.left || b.bottom <= b.top)
+        return false;
+    const int x = p.x - _pos.x;
+    const int y = p.y - _pos.y;
+    return x >= b.left - tolerance && x <= b.right + tolerance && y >= b.top - tolerance && y <= b.bottom + tolerance;
+}

@@ -77,6 +77,9 @@ public:
     }
 
     static const CRect& EmptyBox();
+    // The point p (in the owner's frame) lies in the box at the symbol's position,
+    // widened by the tolerance on every side.
+    bool HitsBox(CPoint p, int tolerance) const;
 
 protected:
     CPoint _pos;      // relative to the owner's reference point, 1/100 mm

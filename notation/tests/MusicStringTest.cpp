@@ -6,6 +6,7 @@
 #include "layout/xdc/RecordingDC.h"
 #include "notation/EventSymbol.h"
 #include "notation/MusicSymbol.h"
+#include "notation/MusicSymbolInfo.h"
 #include "testing/TempFolder.h"
 #include "text/MusicFontManager.h"
 
@@ -150,4 +151,28 @@ TEST(MusicSymbol, DigitShortcutsComeFromTheUsersFile)
     const std::string escape = (folder.Path() / "escape.lua").string();
     std::ofstream(escape) << "os.execute('true')\nSymbolkeys = {{1,2,3}}\n";
     EXPECT_EQ(ReadSymbolShortcutGlyph(escape, 1), -1);
+}
+
+TEST(MusicSymbol, BoxOfItsGlyphForHitTests)
+{
+    MusicSymbol fermata(53);
+    EXPECT_EQ(fermata.GetBoxRef(), CRect());   // not measured yet
+    fermata.Measure(nullptr);
+    MusicFontManager& fonts = TheMusicFontManager();
+    const GlyphBox b = fonts.GetBaseMetrics(fonts.GetFontIndex(700, 1.0f))->_boxes[static_cast<size_t>(fermata.GetGlyph())];
+    ASSERT_FALSE(b.IsEmpty());
+    EXPECT_EQ(fermata.GetBoxRef(), CRect(b.left, b.top, b.right, b.bottom));
+    fermata.SetPosition(CPoint(1000, -300));
+    const CPoint inside(1000 + (b.left + b.right) / 2, -300 + (b.top + b.bottom) / 2);
+    EXPECT_TRUE(fermata.HitsBox(inside, 0));
+    EXPECT_FALSE(fermata.HitsBox(CPoint(1000 + b.right + 30, inside.y), 20));
+    EXPECT_TRUE(fermata.HitsBox(CPoint(1000 + b.right + 30, inside.y), 40));   // within the tolerance
+
+    MusicSymbol none(kFreeGlyphSymbol, 0);   // a free symbol without a glyph
+    none.Measure(nullptr);
+    EXPECT_FALSE(none.HitsBox(CPoint(0, 0), 100));
+
+    EventSymbol carried(53);
+    carried.UpdateBounds();
+    EXPECT_EQ(carried.GetBounds(), CRect(b.left, b.top, b.right, b.bottom));
 }
