@@ -3,6 +3,7 @@
 // Edits only mark what became invalid (the update flags); the formatting entry
 // later runs just the passes the flags ask for, and each pass clears what it did.
 #include "document/Piece.h"
+#include "document/PieceRepair.h"
 #include "document/PieceFormatter.h"
 
 #include "core/diag/Trace.h"
@@ -104,6 +105,7 @@ void Piece::OnPageFormatChanged(int /*printableWidth*/, int /*printableHeight*/)
 
 void Piece::Rebuild()
 {
+    RepairBarCounts(*this);
     CheckActiveVoice();
     if (!_voices.empty())
         _voices.front()->SetUpdateFlags(1);

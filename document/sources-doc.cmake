@@ -6,3 +6,4 @@ target_sources(tavrin_document PRIVATE
 target_sources(tavrin_document PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PieceSelectionCopy.cpp)
 target_sources(tavrin_document PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PieceDumpAdapter.cpp)
 target_sources(tavrin_document PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PieceDrawing.cpp)
+target_sources(tavrin_document PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PieceRepair.cpp)

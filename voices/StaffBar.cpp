@@ -136,12 +136,15 @@ void StaffBar::ClearClefChange()
 
 namespace {
 
+// The written key of a transposing staff: the piece's key less the staff's key
+// difference, which counts fifths (the transposition's semitones do not: a minor
+// third up is written three sharps higher, not three flats).
 Key TransposedForStaff(Key key, const MasterStaff* staff)
 {
-    const int t = staff ? staff->_transposition.GetChromaticStep() : 0;
-    if (t != 0) {
+    const int d = staff ? staff->_keyDiff.Value() : 0;
+    if (d != 0) {
         int rest = 0;
-        key.Transpose((-t) % 12, rest);
+        key.Transpose(-d, rest);
     }
     return key;
 }

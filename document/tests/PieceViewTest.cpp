@@ -6,6 +6,8 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/PieceFormatter.h"
+#include "document/PieceRepair.h"
+#include "core/diag/ProblemList.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
 #include "layout/format/PieceLayout.h"
@@ -304,6 +306,25 @@ TEST(PieceView, SelectionQueries)
     ASSERT_NE(p.LastSelectedRange(), nullptr);
     EXPECT_TRUE(p.IsInSelection(other));
     EXPECT_FALSE(p.IsInSelection(first));
+}
+
+// -- the rebuild's repair of bar counts
+
+TEST(PieceRebuild, BarCountsTheVoicesDoNotCarryGoBackToOne)
+{
+    Loaded f(Bars(4));
+    Piece& p = f.P();
+    ProblemList problems;
+    ScopedProblemList scoped(&problems);
+    p.GetBarList().GetBar(1)->_barCount = 3;   // the bar holds four quarters, not a rest of three bars
+    p.SetMultibarRest(2, 5, 0);
+    ASSERT_EQ(p.GetBarList().GetBar(2)->_barCount, 5);
+    p.Rebuild();
+    EXPECT_EQ(p.GetBarList().GetBar(1)->_barCount, 1);
+    EXPECT_EQ(p.GetBarList().GetBar(2)->_barCount, 5);
+    ASSERT_EQ(problems.Count(), 1u);
+    EXPECT_EQ(problems.Newest(), "Takt ib=1 von Taktnummernsprung 3 auf 1 gesetzt.");
+    EXPECT_EQ(RepairBarCounts(p), 0);
 }
 
 }  // namespace
