@@ -10,6 +10,7 @@
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
+#include "text/MusicFontManager.h"
 #include "text/TextObject.h"
 #include "notation/Ottava.h"
 #include "notation/SpannedObject.h"
@@ -32,6 +33,8 @@ Piece::Piece(Doc* doc)
     _bracketGroup = std::make_unique<StaffGrouping>();
     _braceGroup = std::make_unique<StaffGrouping>();
     _vBarlineGroups.push_back(std::make_unique<StaffGrouping>());
+    _gridMetric.Init();
+    _chordMetric.Init(_pStyles, &TheMusicFontManager());
     _updateFlags = 1;
     SetUpdateFlags(kAllFormatting);
 }

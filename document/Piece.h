@@ -19,6 +19,8 @@
 #include "layout/format/DistanceTable.h"
 #include "voices/EventRange.h"
 #include "notation/ChordBase.h"
+#include "notation/ChordMetric.h"
+#include "notation/GridMetric.h"
 #include "text/TextStyleRef.h"
 #include "voices/MeterRules.h"
 
@@ -476,7 +478,10 @@ public:
     signed char _germanNoteNames = 0;           // "germannotenames"
     TextStyleRef _textStyle;
     bool _placePoetOnLeft = false;              // "placePoetOnLeft"
-    ChordStyleBytes _chordStyle;
+    // The grid and chord-symbol styles of the piece: every staff's fretboard grids and chord
+    // symbols are measured and drawn in them.
+    GridMetric _gridMetric;
+    ChordMetric _chordMetric;
     std::vector<int32_t> _savedSystems;         // bars per system as stored; the line-break list
     std::vector<int32_t> _frameValues;          // frame data kept from the file
     // The systems the user fixed page by page ("Set pagesystems"), and the system y positions

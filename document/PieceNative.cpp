@@ -180,10 +180,10 @@ void Piece::SerializeSettings(BinaryStream& s)
     s.Serialize(_startJoinFrom);
     s.Serialize(_oldStyleMultiRests);
     _rehearsalStyle.Serialize(s);
-    s.Serialize(_chordStyle.minorStyle);
-    s.Serialize(_chordStyle.majorStyle);
-    s.Serialize(_chordStyle.dimStyle);
-    s.Serialize(_chordStyle.halfDimStyle);
+    s.Serialize(_chordMetric._macroStyles.minorStyle);
+    s.Serialize(_chordMetric._macroStyles.majorStyle);
+    s.Serialize(_chordMetric._macroStyles.dimStyle);
+    s.Serialize(_chordMetric._macroStyles.halfDimStyle);
     SerializeKeptBlock(s);   // the rest of the chord style
     SerializeRecordBlock(s, _distanceTable, DistanceTable::kStoredSize);
     unsigned char reservedByte = 3;

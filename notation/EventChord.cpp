@@ -10,17 +10,29 @@
 #include "layout/xdc/XDC.h"
 #include "notation/ChordMetric.h"
 #include "notation/ChordTable.h"
+#include "text/MusicFontManager.h"
+#include "text/TextStyleManager.h"
 #include "voices/Event.h"
 
 #include <stdexcept>
 
 ChordMetric ChordMetricFor(const MasterStaff* staff)
 {
-    ChordMetric m = TheChordMetric();
-    if (staff && staff->_pPiece) {
-        m._macroStyles = staff->_pPiece->_chordStyle;
-        m._germanNames = staff->_pPiece->_germanNoteNames;
+    if (!staff || !staff->_pPiece)
+        return TheChordMetric();
+    const Piece& piece = *staff->_pPiece;
+    ChordMetric m = piece._chordMetric;
+    if (!m._pStyles || !m._pStyles->IsValidSlot(m._style)) {
+        // A piece without a document's styles draws in the built-in ones.
+        const ChordMetric builtIn = TheChordMetric();
+        m._pStyles = builtIn._pStyles;
+        m._style = builtIn._style;
     }
+    if (!m._pMusicFonts)
+        m._pMusicFonts = &TheMusicFontManager();
+    // Font-IDs are taken again: the font list may have been emptied since.
+    m.Update();
+    m._germanNames = piece._germanNoteNames;
     return m;
 }
 

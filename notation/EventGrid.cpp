@@ -4,6 +4,8 @@
 #include "core/app/ProcessServices.h"
 #include "core/stream/BinaryStream.h"
 #include "core/text/StringUtils.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
 #include "notation/GridMetric.h"
@@ -74,10 +76,10 @@ void GridSymbol::NextVariant()
     SetGrid(grips[static_cast<size_t>(variant + 1) % grips.size()]);
 }
 
-void GridSymbol::Draw(XDC& dc, CPoint ref, const MasterStaff*)
+void GridSymbol::Draw(XDC& dc, CPoint ref, const MasterStaff* staff)
 {
-    // TODO(until the staff definition carries the piece's grid style): the default style.
-    GridMetric style;
+    // The grid style of the staff's piece; the default style without one.
+    GridMetric style = staff && staff->_pPiece ? staff->_pPiece->_gridMetric : GridMetric();
     style.SetScale(dc.GetScale());
     const CPoint p = GetPos();
     DrawGrid(dc, dc.Scale(ref.x + p.x), dc.Scale(ref.y + p.y), style);

@@ -8,3 +8,5 @@ tavrin_add_test(notation_doc
   DEPENDS tavrin_files tavrin_commands)
 # Loading a style collection as one undo step.
 target_sources(notation_doc_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/StyleImportDocTest.cpp)
+# The grid and chord styles a piece owns.
+target_sources(notation_doc_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/DocumentStylesTest.cpp)
