@@ -26,6 +26,7 @@ class EventChord;
 class EventGrid;
 class EventText;
 class ChordBase;
+class ShapeVisitor;
 class TextVisitor;
 struct PlaybackEffect;
 class EventLyrics;
@@ -260,6 +261,9 @@ public:
     void CollectChords(std::vector<ChordBase>& collector) const;
     void CollectGrids(std::vector<ChordBase>& collector) const;
     void VisitTexts(TextVisitor& visitor);
+    // Hands the shape of each shape addition to the visitor; a visitor that is
+    // also a DocumentLocation is told the event's bar and its index in the bar.
+    void VisitShapes(ShapeVisitor& visitor);
     std::string DumpAdditions() const;
     // Placement of the music symbols above and below the event.
     virtual CPoint GetAdditionAnchor() const;

@@ -1,8 +1,7 @@
 // StaffbarAdditionFactory.cpp: creating stored staff-bar attachments.
-//
-// Bar shapes have no class in the build yet, so their id is reported as unknown.
 #include "voices/StaffbarAdditionFactory.h"
 
+#include "layout/shapes/AnchoredShapes.h"
 #include "notation/BarSymbol.h"
 #include "text/BarText.h"
 #include "text/TextParams.h"
@@ -11,6 +10,7 @@ StaffbarAddition* CreateStaffbarAddition(int id, StaffBar& owner)
 {
     switch (id) {
     case StaffbarAddition::kBarSymbol: return new BarSymbol(&owner);
+    case StaffbarAddition::kBarShape: return new BarShape(&owner);   // the record makes the shape
     case StaffbarAddition::kBarText: return new BarText(&owner, TextParams());
     default: return nullptr;
     }

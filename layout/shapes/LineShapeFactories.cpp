@@ -2,6 +2,7 @@
 // shape factory as the line shapes are built.
 #include "layout/shapes/BezierCurve.h"
 #include "layout/shapes/GlissandoLine.h"
+#include "layout/shapes/GuitarBend.h"
 #include "layout/shapes/LineBase.h"
 
 void RegisterLineShapeFactories(ShapeFactory::Registry& registry)
@@ -9,4 +10,5 @@ void RegisterLineShapeFactories(ShapeFactory::Registry& registry)
     registry.Register(kShapeLine, std::make_unique<ShapeFactoryOf<LineBase>>());
     registry.Register(kShapeGlissando, std::make_unique<ShapeFactoryOf<GlissandoLine>>());
     registry.Register(kShapeBezierCurve, std::make_unique<ShapeFactoryOf<BezierCurve>>());
+    registry.Register(kShapeGuitarBend, std::make_unique<ShapeFactoryOf<GuitarBend>>());
 }

@@ -1,0 +1,18 @@
+// EventShapes.cpp: the event's walk over the shapes it holds.
+#include "voices/Event.h"
+
+#include "layout/shapes/AnchoredShapes.h"
+#include "voices/BarRecord.h"
+#include "voices/Voice.h"
+
+void Event::VisitShapes(ShapeVisitor& visitor)
+{
+    // The index in the bar counts from the bar's first event.
+    int index = 0;
+    if (const Voice* voice = GetVoice(); voice && _ibar >= 0 && _ibar < voice->GetBarCount()) {
+        const BarRecord& record = voice->GetBarRecord(_ibar);
+        for (const Event* e = record._first; e && e != this && index < record._count; e = e->_next)
+            ++index;
+    }
+    VisitEventShapes(*this, visitor, index);
+}
