@@ -22,6 +22,8 @@ ChordMetric ChordMetricFor(const MasterStaff* staff)
         return TheChordMetric();
     const Piece& piece = *staff->_pPiece;
     ChordMetric m = piece._chordMetric;
+    // The piece's current style manager: the document may have replaced its styles since.
+    m._pStyles = piece._pStyles;
     if (!m._pStyles || !m._pStyles->IsValidSlot(m._style)) {
         // A piece without a document's styles draws in the built-in ones.
         const ChordMetric builtIn = TheChordMetric();
