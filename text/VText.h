@@ -67,6 +67,9 @@ public:
     void Draw(XDC& dc, CPoint anchor) override;
     // Keeps the drag's side for the next edge drag.
     void OnDrop(MoverSettings& settings) override;
+    // As any placed text; Ctrl+D on a text fixed on a page also puts a copy at the same
+    // place on the document's current page (VTextTools.cpp).
+    void OnKey(int key, MoverSettings& settings) override;
     // The tool a click asks for (VTextTools.cpp); p in the frame of the text's position.
     // With `layout` a plain click grabs an edge, the top or the text by its handles.
     TextToolRequest CreateTool(CPoint p, bool contextClick, bool shift, bool layout, int edgeTolerance,

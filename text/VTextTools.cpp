@@ -3,6 +3,8 @@
 
 #include "core/app/AppSettings.h"
 #include "core/text/Language.h"
+#include "document/Doc.h"
+#include "platform/UiServices.h"
 
 #include <cstdlib>
 
@@ -80,4 +82,11 @@ TextToolRequest VText::CreateTool(CPoint p, bool contextClick, bool shift, bool 
         return request;
     }
     return TextToolRequest();
+}
+
+void VText::OnKey(int key, MoverSettings& settings)
+{
+    TextObject::OnKey(key, settings);
+    if (key == 'D' && TheUi().IsCtrlDown() && _placement == kFixed && _pDoc)
+        _pDoc->CloneTextToCurrentPage(*this);
 }

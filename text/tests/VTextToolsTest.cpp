@@ -5,6 +5,7 @@
 #include "core/app/AppSettings.h"
 #include "document/Doc.h"
 #include "notation/MoverSettings.h"
+#include "platform/UiServices.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 #include "text/tests/TextTestSupport.h"
@@ -103,4 +104,30 @@ TEST_F(VTextToolsTest, LayoutViewGrabsEdgesTopAndText)
     MoverSettings drop(1, 0);
     fixed->OnDrop(drop);
     EXPECT_EQ(VText::LastDragSide(), 0);
+}
+
+TEST_F(VTextToolsTest, CtrlDCopiesAFixedTextToTheCurrentPage)
+{
+    HeadlessUi ui;
+    ScopedUi scopedUi(&ui);
+    MemoryTextClipboard clipboard;
+    ScopedTextClipboard scopedClipboard{&clipboard};
+    doc.SetPageFormat(21000, 29700, 1000, 2000, 1200, 1500);
+    auto* fixed = static_cast<VText*>(doc.InsertVListElement(Make(VListElement::kFixed)));
+    fixed->_pageFrom = fixed->_pageTo = 0;
+    auto* flowing = static_cast<VText*>(doc.InsertVListElement(Make(VListElement::kFlow)));
+    doc.InsertVListElement(std::make_unique<Formfeed>(&doc));
+    doc.ReformatDocumentVertical();
+    ASSERT_EQ(doc.NumPages(), 2);
+    doc.SetCurrentPage(1);
+    const int before = doc.NumVListElements();
+    MoverSettings settings(0, 0);
+    ui.SetModifiers(false, true);
+    flowing->OnKey('D', settings);
+    EXPECT_EQ(doc.NumVListElements(), before);   // a flowing text is only copied as markup
+    fixed->OnKey('D', settings);
+    ASSERT_EQ(doc.NumVListElements(), before + 1);
+    ui.SetModifiers(false, false);
+    fixed->OnKey('D', settings);                 // without Ctrl: a quick-text key
+    EXPECT_EQ(doc.NumVListElements(), before + 1);
 }
