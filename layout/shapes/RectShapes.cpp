@@ -2,6 +2,7 @@
 #include "layout/shapes/RectBase.h"
 
 #include "layout/shapes/PictureShapes.h"
+#include "layout/shapes/SnapShapes.h"
 #include "layout/shapes/SpecialRects.h"
 
 #include "core/app/AppSettings.h"
@@ -53,6 +54,7 @@ void RegisterRectShapeFactories(ShapeFactory::Registry& registry)
     registry.Register(kShapeRect, std::make_unique<ShapeFactoryOf<RectBase>>());
     registry.Register(kShapeBitmap, std::make_unique<ShapeFactoryOf<BitmapShape>>());
     registry.Register(kShapeMetafile, std::make_unique<ShapeFactoryOf<MetafileShape>>());
+    registry.Register(kShapeSnap, std::make_unique<ShapeFactoryOf<SnapShape>>());
     registry.Register(kShapeCharTable, std::make_unique<ShapeFactoryOf<CharTable>>());
     registry.Register(kShapePianoRoll, std::make_unique<ShapeFactoryOf<PianoRollGraphic>>());
     registry.Register(kShapeSpecialRect, std::make_unique<ShapeFactoryOf<SpecialRect>>());

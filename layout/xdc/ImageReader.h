@@ -84,3 +84,39 @@ public:
     ScopedImageReader(const ScopedImageReader&) = delete;
     ScopedImageReader& operator=(const ScopedImageReader&) = delete;
 };
+
+// Writing memory bitmaps as picture files (snapshots). The program installs
+// the Qt writer of the window library; without one nothing can be written.
+class ImageWriter
+{
+public:
+    virtual ~ImageWriter() = default;
+    // Writes the pixels in the image type; `colour` false writes black and white.
+    // `option` is the format's quality setting (0: the format's default).
+    virtual bool Write(const Bitmap32& pixels, const std::string& path, int imageType, bool colour, int option) = 0;
+};
+
+namespace image_reader_detail {
+inline ImageWriter*& InstalledWriter()
+{
+    static ImageWriter* writer = nullptr;
+    return writer;
+}
+}  // namespace image_reader_detail
+
+inline ImageWriter* TheImageWriter()
+{
+    return image_reader_detail::InstalledWriter();
+}
+inline void SetImageWriter(ImageWriter* writer)
+{
+    image_reader_detail::InstalledWriter() = writer;
+}
+class ScopedImageWriter
+{
+public:
+    explicit ScopedImageWriter(ImageWriter* writer) { SetImageWriter(writer); }
+    ~ScopedImageWriter() { SetImageWriter(nullptr); }
+    ScopedImageWriter(const ScopedImageWriter&) = delete;
+    ScopedImageWriter& operator=(const ScopedImageWriter&) = delete;
+};
