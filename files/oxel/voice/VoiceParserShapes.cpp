@@ -6,6 +6,7 @@
 #include "document/MasterStaff.h"
 #include "files/oxel/ParserParamReader.h"
 #include "layout/shapes/AnchoredShapes.h"
+#include "layout/shapes/FretLines.h"
 #include "layout/shapes/GlissandoLine.h"
 #include "layout/shapes/LineBase.h"
 #include "voices/Event.h"
@@ -57,6 +58,8 @@ const SpanKind kSpanKinds[] = {
      "LongRect doppelt begonnen: ignoriere zweiten Befehl", "Longobject nicht begonnen: ignoriere Befehl"},
     {"StartSnap", "StopSnap", 5, kShapeSnap, "Longsnap doppelt begonnen: ignoriere zweiten Befehl",
      "LongSnapobject nicht begonnen: ignoriere Befehl"},
+    {"StartFretLine", "StopFretLine", 2, kShapeBarreeLine, "Barreeline doppelt begonnen: ignoriere zweiten Befehl",
+     nullptr},
 };
 
 const SpanKind* FindSpanKind(const std::string& word)
@@ -299,8 +302,19 @@ void VoiceParser::CmdStartSpanShape()
     slot.object = span;
     slot.startPending = true;
     slot.endPending = false;
-    if (!TryChar('{'))
+    auto* fret = dynamic_cast<BarreeLine*>(span->GetShape());
+    if (fret) {
+        // The fret word: an optional C for the capo sign, then the number.
+        const bool brace = TryChar('{');
+        SkipWhitespace();
+        const bool capo = TryChar('C') || TryChar('c');
+        fret->SetCapo(capo);
+        fret->SetFret(std::clamp(ReadInt(), 0, 255));
+        if (!brace)
+            return;
+    } else if (!TryChar('{')) {
         return;
+    }
     ShapeBase& s = *span->GetShape();
     ParTab table;
     s.AddParameters(table);
@@ -317,6 +331,8 @@ void VoiceParser::CmdStartSpanShape()
             s._a.x = ReadDistance();
         else if (name == "DXE")
             s._e.x = ReadDistance();
+        else if (fret && (name == "DYA" || name == "DYE" || name == "DY"))
+            s._a.y = s._e.y = ReadDistanceUp();   // a fret line stays level
         else if (name == "DYA")
             s._a.y = ReadDistanceUp();
         else if (name == "DYE")
@@ -341,7 +357,8 @@ void VoiceParser::CmdStopSpanShape()
     LineSlot& slot = state->lines[k->slot];
     // Only an open object of this kind can end.
     if (!slot.object) {
-        Warning("%s", k->notStarted);
+        if (k->notStarted)
+            Warning("%s", k->notStarted);
         return;
     }
     slot.endPending = true;

@@ -3,6 +3,7 @@
 
 #include "files/tests/voice/VoiceTestSupport.h"
 #include "layout/shapes/AnchoredShapes.h"
+#include "layout/shapes/FretLines.h"
 #include "layout/shapes/GlissandoLine.h"
 #include "layout/shapes/LineBase.h"
 #include "layout/shapes/RectBase.h"
@@ -230,4 +231,43 @@ TEST(VoiceParserShapes, ShapesReadWriteAndReadAgain)
     EXPECT_EQ(WriteVoice(second.V()), written);
     EXPECT_EQ(SpanShapes(second.V()).size(), 1u);
     EXPECT_EQ(BarShapes(second.V(), 0).size(), 1u);
+}
+
+TEST(VoiceParserShapes, FretLinesTakeTheirFretWord)
+{
+    VoiceFixture f;
+    ASSERT_EQ(f.Read("StartFretLine C5 c d StopFretLine e StartFretLine{7 DY=3} f g StopFretLine a End"),
+              VoiceParser::kReadToEnd)
+        << f.Messages();
+    const auto spans = SpanShapes(f.V());
+    ASSERT_EQ(spans.size(), 2u);
+    const auto* first = dynamic_cast<const BarreeLine*>(spans[0]->GetShape());
+    const auto* second = dynamic_cast<const BarreeLine*>(spans[1]->GetShape());
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->_fret, 5);
+    EXPECT_TRUE(first->_capo);
+    EXPECT_EQ(second->_fret, 7);
+    EXPECT_FALSE(second->_capo);
+    EXPECT_EQ(second->_a.y, -3);
+    EXPECT_EQ(second->_e.y, -3);
+    EXPECT_EQ(IndexOf(f.V(), spans[1]->_from), 3);
+    EXPECT_EQ(IndexOf(f.V(), spans[1]->_to), 5);
+    // A stop without an open fret line changes nothing and says nothing.
+    VoiceFixture g;
+    ASSERT_EQ(g.Read("c StopFretLine d End"), VoiceParser::kReadToEnd);
+    EXPECT_TRUE(SpanShapes(g.V()).empty());
+}
+
+TEST(VoiceParserShapes, FretLineReadWriteAndReadAgain)
+{
+    VoiceFixture first;
+    ASSERT_EQ(first.Read("StartFretLine{C12 DY=2} c d StopFretLine e f End"), VoiceParser::kReadToEnd)
+        << first.Messages();
+    first.piece.CutEmptyBars(true);
+    const std::string written = WriteVoice(first.V());
+    EXPECT_NE(written.find("StartFretLine{C12"), std::string::npos) << written;
+    VoiceFixture second;
+    ASSERT_EQ(second.Read(written + " End"), VoiceParser::kReadToEnd) << second.Messages() << written;
+    second.piece.CutEmptyBars(true);
+    EXPECT_EQ(WriteVoice(second.V()), written);
 }
