@@ -1,0 +1,73 @@
+#include "Lib/QtImageReader.h"
+
+#include "testing/TempFolder.h"
+
+#include <QColor>
+#include <QImage>
+#include <QImageWriter>
+
+#include <gtest/gtest.h>
+
+TEST(QtImageReader, ReadsPixelsAndResolution)
+{
+    TempFolder folder;
+    QImage image(4, 2, QImage::Format_ARGB32);
+    image.fill(QColor(255, 255, 255));
+    image.setPixelColor(1, 0, QColor(10, 20, 30));
+    image.setDotsPerMeterX(11811);   // 300 dpi
+    image.setDotsPerMeterY(11811);
+    const std::string path = (folder / "small.png").string();
+    ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG"));
+
+    QtImageReader reader;
+    LoadedImage loaded;
+    ASSERT_TRUE(reader.Read(path, ImageTypeFromPath(path), loaded));
+    EXPECT_EQ(loaded.pixels.Width(), 4);
+    EXPECT_EQ(loaded.pixels.Height(), 2);
+    EXPECT_EQ(loaded.dpi, 300);
+    EXPECT_EQ(loaded.pixels.Pixel(1, 0), 0xFF0A141Eu);
+    EXPECT_EQ(loaded.pixels.CountInkPixels(), 1);
+}
+
+TEST(QtImageReader, RefusesWhatIsNoPictureOfItsType)
+{
+    TempFolder folder;
+    TempFolder::Write(folder / "text.png", "this is no picture");
+    QtImageReader reader;
+    LoadedImage loaded;
+    EXPECT_FALSE(reader.Read((folder / "text.png").string(), kImagePng, loaded));
+    EXPECT_FALSE(reader.Read((folder / "absent.png").string(), kImagePng, loaded));
+    EXPECT_FALSE(reader.Read((folder / "text.png").string(), -1, loaded));
+}
+
+TEST(QtImageWriter, WritesWhatTheReaderReadsBack)
+{
+    TempFolder folder;
+    Bitmap32 pixels(6, 3);
+    pixels.Bits()[0] = 0;   // one dark pixel: blue 0
+    pixels.Bits()[1] = 0;
+    pixels.Bits()[2] = 0;
+    QtImageWriter writer;
+    QtImageReader reader;
+    struct Case {
+        const char* name;
+        int type;
+        bool colour;
+    } cases[] = {{"c.png", kImagePng, true}, {"m.png", kImagePng, false}, {"c.bmp", kImageBmp, true},
+                 {"m.bmp", kImageBmp, false}};
+    for (const Case& c : cases) {
+        const std::string path = (folder / c.name).string();
+        ASSERT_TRUE(writer.Write(pixels, path, c.type, c.colour, 0)) << c.name;
+        LoadedImage back;
+        ASSERT_TRUE(reader.Read(path, c.type, back)) << c.name;
+        EXPECT_EQ(back.pixels.Width(), 6);
+        EXPECT_EQ(back.pixels.Height(), 3);
+        EXPECT_EQ(back.pixels.CountInkPixels(), 1) << c.name;
+    }
+    EXPECT_FALSE(writer.Write(pixels, (folder / "x.xyz").string(), -1, true, 0));
+    // Qt has no GIF encoder: such a snapshot is reported as not written, never as written.
+    if (!QImageWriter::supportedImageFormats().contains("gif")) {
+        EXPECT_FALSE(writer.Write(pixels, (folder / "g.gif").string(), kImageGif, false, 0));
+    }
+    EXPECT_FALSE(writer.Write(Bitmap32(), (folder / "e.png").string(), kImagePng, true, 0));
+}
