@@ -110,6 +110,7 @@ void VSymbol::WriteText(std::ostream& out) const
 
 void VSymbol::UpdateBounds()
 {
+    _pSymbol->Measure(nullptr);   // the symbol's own box, for clicks
     _box = CRect();
     const auto* music = dynamic_cast<const MusicSymbol*>(_pSymbol.get());
     const int glyph = music ? music->GetGlyph() : 0;
