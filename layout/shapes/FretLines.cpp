@@ -1,7 +1,9 @@
-// FretLines.cpp: lines with a glyph-string label, and fret lines with their Roman numbers, keys and record.
+// FretLines.cpp: lines with a glyph or glyph-string label, and fret lines with their Roman numbers, keys and record.
 #include "layout/shapes/FretLines.h"
 
 #include "core/stream/BinaryStream.h"
+#include "document/MasterStaff.h"
+#include "text/MusicFontManager.h"
 #include "layout/xdc/XDC.h"
 #include "notation/Geometry.h"
 
@@ -127,4 +129,84 @@ void BarreeLine::Serialize(BinaryStream& s)
     s.Serialize(_capo);
     if (!s._writing)
         UpdateLabel();
+}
+
+namespace {
+
+GlyphBox GlyphBoxOf(int glyph, const MasterStaff* staff)
+{
+    MusicFontManager& fonts = TheMusicFontManager();
+    const float scale = staff ? static_cast<float>(staff->_scale) : 1.0f;
+    const ::GlyphMetrics* metrics = fonts.GetBaseMetrics(fonts.GetFontIndex(700, scale));
+    if (!metrics || glyph <= 0 || glyph >= kSymbolCount)
+        return GlyphBox{};
+    return metrics->_boxes[static_cast<size_t>(glyph)];
+}
+
+}  // namespace
+
+CPoint SymbolLine::LabelOrigin() const
+{
+    const GlyphBox box = GlyphBoxOf(_glyph, _pStaff);
+    const int x = _a.x + _labelOffset.x - (box.right - box.left);
+    int y = _a.y + _labelOffset.y;
+    if (_labelAlign == kTop)
+        y -= box.top;
+    else if (_labelAlign == kMiddle)
+        y -= (box.top + box.bottom) / 2;
+    else
+        y -= box.bottom;
+    return CPoint(x, y);
+}
+
+CRect SymbolLine::LabelBox() const
+{
+    const GlyphBox box = GlyphBoxOf(_glyph, _pStaff);
+    const CPoint o = LabelOrigin();
+    return CRect(o.x + box.left, o.y + box.top, o.x + box.right, o.y + box.bottom);
+}
+
+void SymbolLine::Draw(XDC& dc, CPoint origin)
+{
+    LineBase::Draw(dc, origin);
+    if (_glyph <= 0 || _glyph >= kSymbolCount)
+        return;
+    MusicFontManager& fonts = TheMusicFontManager();
+    const int index = fonts.GetFontIndex(700, static_cast<float>(StaffScale()));
+    if (fonts.GetScale() != dc.GetScale())
+        fonts.SetScale(dc.GetScale());
+    const CPoint o = LabelOrigin();
+    const int oldAlign = dc.SetTextAlign(TA_BASELINE);
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    const COLORREF oldColor = dc.SetTextColor(_color);
+    fonts.DrawSymbol(dc, index, _glyph, dc.Scale(origin.x + o.x), dc.Scale(origin.y + o.y));
+    dc.SetTextAlign(oldAlign);
+    dc.SetBkMode(oldMode);
+    dc.SetTextColor(oldColor);
+}
+
+ShapeTool SymbolLine::CreateTool(IMoveable* holder, const ShapeClick& click, CPoint p)
+{
+    const CRect box = LabelBox();
+    if (p.x > box.left && p.x < box.right && p.y > box.top && p.y < box.bottom)
+        return MakeTool(holder, click, kStartHandle);
+    return LineBase::CreateTool(holder, click, p);
+}
+
+void SymbolLine::DragHandle(int x, int y, int handle)
+{
+    if (handle == MStringLine::kLabelHandle) {
+        _labelOffset = CPoint(x, y);
+        return;
+    }
+    LineBase::DragHandle(x, y, handle);
+}
+
+void SymbolLine::Serialize(BinaryStream& s)
+{
+    LineBase::Serialize(s);
+    s.Serialize(_labelOffset);
+    s.Serialize(_glyph);
+    s.Serialize(_labelAlign);
+    s.Serialize(_labelFlag);
 }

@@ -1,6 +1,7 @@
-// FretLines.h: lines labelled at their start with a string of music-font glyphs
-// (MStringLine), and the fret line of guitar notation (BarreeLine): a Roman fret
-// number, optionally after the capo sign, and a dashed line with a hook.
+// FretLines.h: lines labelled at their start with one music-font glyph
+// (SymbolLine) or a string of glyphs (MStringLine), and the fret line of guitar
+// notation (BarreeLine): a Roman fret number, optionally after the capo sign,
+// and a dashed line with a hook.
 #pragma once
 
 #include "layout/shapes/LineBase.h"
@@ -60,4 +61,32 @@ public:
 
 private:
     int64_t _lastKeyMs = -1000000;
+};
+
+// A line labelled at its start with one music-font glyph.
+class SymbolLine : public LineBase
+{
+public:
+    enum Align : uint8_t { kTop = 0, kMiddle = 1, kBottom = 2 };
+
+    explicit SymbolLine(MasterStaff* staff = nullptr) : LineBase(staff) {}
+    SymbolLine(const SymbolLine&) = default;
+
+    int GetType() const override { return kShapeSymbolLine; }
+    std::string GetTypeName() const override { return "Symbolline"; }
+    std::unique_ptr<ShapeBase> Clone() const override { return std::make_unique<SymbolLine>(*this); }
+    void Draw(XDC& dc, CPoint origin) override;
+    ShapeTool CreateTool(IMoveable* holder, const ShapeClick& click, CPoint p) override;
+    void DragHandle(int x, int y, int handle) override;
+    void Serialize(BinaryStream& s) override;
+
+    // Where the glyph is drawn (its origin on the baseline) and its box, in the
+    // shape's units: it ends at the label point, aligned on it by _labelAlign.
+    CPoint LabelOrigin() const;
+    CRect LabelBox() const;
+
+    CPoint _labelOffset;
+    int16_t _glyph = 127;
+    uint8_t _labelAlign = kBottom;
+    uint8_t _labelFlag = 0;
 };

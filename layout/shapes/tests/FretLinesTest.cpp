@@ -1,9 +1,12 @@
 #include "layout/shapes/FretLines.h"
 
 #include "core/stream/BinaryStream.h"
+#include "layout/xdc/RecordingDC.h"
+#include "testing/Golden.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -101,4 +104,51 @@ TEST(BarreeLine, RecordRebuildsTheLabel)
     EXPECT_TRUE(back._capo);
     EXPECT_EQ(back._label.GetGlyphs(), RomanFretGlyphs(14, true));
     EXPECT_EQ(Write(back), bytes);
+}
+
+TEST(SymbolLine, GlyphLabelRecordAndHandle)
+{
+    auto shape = ShapeFactory::Create(kShapeSymbolLine, nullptr);
+    auto* line = dynamic_cast<SymbolLine*>(shape.get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetTypeName(), "Symbolline");
+    EXPECT_EQ(line->_glyph, 127);
+    EXPECT_EQ(line->_labelAlign, SymbolLine::kBottom);
+    line->_e = CPoint(1500, 0);
+    line->DragHandle(-200, 50, MStringLine::kLabelHandle);
+    EXPECT_EQ(line->_labelOffset, CPoint(-200, 50));
+    EXPECT_EQ(line->_e, CPoint(1500, 0));   // the label's handle leaves the line alone
+    line->_glyph = 206;
+    line->_labelFlag = 3;
+    const std::string bytes = Write(*line);
+    SymbolLine back;
+    Read(back, bytes);
+    EXPECT_EQ(back._labelOffset, CPoint(-200, 50));
+    EXPECT_EQ(back._glyph, 206);
+    EXPECT_EQ(back._labelFlag, 3);
+    EXPECT_EQ(Write(back), bytes);
+    // The glyph ends at the label point; its middle sits on it with alignment 1.
+    SymbolLine middle;
+    middle._labelAlign = SymbolLine::kMiddle;
+    const CRect box = middle.LabelBox();
+    EXPECT_EQ(middle.LabelOrigin().x, -(box.right - box.left));
+    EXPECT_LE(std::abs((box.top + box.bottom) / 2), 1);
+}
+
+TEST(FretLines, Drawing)
+{
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    BarreeLine fret(nullptr, 9, true);
+    fret._e = CPoint(2400, 0);
+    fret.Normalize();
+    dc.Note("fret line: capo sign, IX, dashes of style 3 and a hook down");
+    fret.Draw(dc, CPoint(1000, 2000));
+    SymbolLine symbol;
+    symbol._e = CPoint(1200, 0);
+    symbol._glyph = 206;
+    symbol.Normalize();
+    dc.Note("symbol line: the glyph ends at the start point");
+    symbol.Draw(dc, CPoint(1000, 3000));
+    ExpectMatchesGolden(dc.Text(), SourcePath("layout/shapes/tests/data/fret-lines-ref.draw"));
 }
