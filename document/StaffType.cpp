@@ -7,6 +7,8 @@
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
+#include "notation/SpannedObject.h"
+#include "notation/StaffbarAddition.h"
 #include "voices/Event.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
@@ -154,11 +156,29 @@ void MasterStaff::SetTuning(const std::vector<signed char>& tuning)
 
 void MasterStaff::Resize(int size, int sizeKind, bool scaleMasterBars)
 {
-    (void)scaleMasterBars;   // the bars' own contents scale with the layout's next pass
+    const double ratio = _size > 0 && size > 0 ? static_cast<double>(size) / _size : 1.0;
     SetSize(size, sizeKind);
     CreateNameTexts();
-    for (Voice* v : _voices)
+    if (ratio == 1.0) {
+        for (Voice* v : _voices)
+            v->ResetLyricSettings();
+        return;
+    }
+    // What is placed in staff units keeps its place on the staff: the offsets of the
+    // staff bars' contents, of the master bars' (when asked), and of the voices' contents.
+    for (const auto& bar : _bars)
+        for (StaffbarAddition* a : bar->_additions)
+            a->ScaleOffsetY(ratio);
+    if (scaleMasterBars && _pPiece)
+        for (int b = 0; b < _pPiece->NumBars(); ++b)
+            _pPiece->GetBarList().GetBar(static_cast<unsigned>(b))->ScaleAdditions(ratio);
+    for (Voice* v : _voices) {
         v->ResetLyricSettings();
+        for (Event* e = v->GetFirstEvent(); e; e = e->_next)
+            e->ScaleBy(ratio);
+        for (SpannedObject* span : v->_spans)
+            span->Scale(ratio);
+    }
 }
 
 void MasterStaff::ResizeToSmall()

@@ -327,4 +327,24 @@ TEST(PieceRebuild, BarCountsTheVoicesDoNotCarryGoBackToOne)
     EXPECT_EQ(RepairBarCounts(p), 0);
 }
 
+// -- a staff's size
+
+TEST(StaffResize, TheVoicesContentsScaleWithTheStaff)
+{
+    Loaded f(Bars(2));
+    Piece& p = f.P();
+    MasterStaff& staff = *p.GetStaff(0);
+    Event* e = staff._voices[0]->GetFirstEvent();
+    ASSERT_NE(e, nullptr);
+    e->_lenCorr = 100;
+    const int size = staff._size;
+    staff.Resize(size, 0, true);
+    EXPECT_EQ(e->_lenCorr, 100);
+    staff.Resize(size / 2, 1, true);
+    EXPECT_EQ(staff._size, size / 2);
+    EXPECT_EQ(e->_lenCorr, 50);
+    staff.Resize(size, 0, false);
+    EXPECT_EQ(e->_lenCorr, 100);
+}
+
 }  // namespace

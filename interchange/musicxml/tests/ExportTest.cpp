@@ -326,7 +326,8 @@ TEST(MusicXMLExport, TransposingStavesWriteTheWrittenKeyAndTheirInterval)
         {-2, "<fifths>2</fifths>", "<transpose><diatonic>-1</diatonic><chromatic>-2</chromatic></transpose>"},
         {-14, "<fifths>2</fifths>",
          "<transpose><diatonic>-1</diatonic><chromatic>-2</chromatic><octave-change>-1</octave-change></transpose>"},
-        {-9, "<fifths>-3</fifths>", "<transpose><diatonic>-5</diatonic><chromatic>-9</chromatic></transpose>"},
+        // an instrument in E flat reads A major (three sharps) for concert C major
+        {-9, "<fifths>3</fifths>", "<transpose><diatonic>-5</diatonic><chromatic>-9</chromatic></transpose>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.semitones);
