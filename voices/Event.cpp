@@ -329,7 +329,7 @@ EventAddress Event::GetEventAddress() const
 int Event::ToStaffUnits(int n) const
 {
     const MasterStaff* staff = GetMasterStaff();
-    const double height = staff ? staff->_height100 * staff->_scale : 400.0;
+    const double height = staff ? staff->_size * staff->_scale : 400.0;
     return static_cast<int>(std::lround(n * height / 8.0));
 }
 

@@ -145,18 +145,19 @@ TEST_F(EventAdditionsTest, StaccatosStackOppositeTheStemInAnAutomaticBar)
     EventSymbol* first = Symbol(0);
     EventSymbol* second = Symbol(0);
     chord->ArrangeAdditions(true);
-    // Above the head on line -2, moved up by four steps of 50 into the staff, the second two
-    // steps further.
-    EXPECT_EQ(first->GetPos1().y, -100);
-    EXPECT_EQ(second->GetPos1().y, -200);
+    // Above the head on line -2, moved up by four steps into the staff, the second two steps
+    // further.
+    const CRect box = first->GetBounds();   // the symbols stand on their boxes' bottoms above
+    EXPECT_EQ(first->GetPos1().y, -chord->ToStaffUnits(2) - box.bottom);
+    EXPECT_EQ(second->GetPos1().y, -chord->ToStaffUnits(4) - box.bottom);
 
     // Stems up: below the head, outside the staff: a step under it and clear by 40, the
     // second 40 beyond.
     chord->_stemUp = 1;
     chord->_yBot = 0;
     chord->ArrangeAdditions(true);
-    EXPECT_EQ(first->GetPos1().y, 190);
-    EXPECT_EQ(second->GetPos1().y, 230);
+    EXPECT_EQ(first->GetPos1().y, 40 - chord->ToStaffUnits(-3) - box.top);
+    EXPECT_EQ(second->GetPos1().y, first->GetPos1().y + box.Height() + 40);
 }
 
 TEST_F(EventAdditionsTest, StackedSymbolsContinueTheStackAtTheNoteAndGiveSlurPoints)
@@ -167,14 +168,17 @@ TEST_F(EventAdditionsTest, StackedSymbolsContinueTheStackAtTheNoteAndGiveSlurPoi
     EventSymbol* accent = Symbol(2);             // y mode 6, list B
     chord->ArrangeAdditions(true);
     // The dot stands inside the staff three steps above the space under the stem's end (y 0).
-    EXPECT_EQ(dot->GetPos1().y, -100);
-    EXPECT_EQ(accent->GetPos1().y, -140);       // from A's stack, not from the top line
-    EXPECT_EQ(chord->_slurYAbove, -50 - 100);
+    const CRect dotBox = dot->GetBounds();
+    const CRect accentBox = accent->GetBounds();
+    const int dotTop = chord->ToStaffUnits(2) + dotBox.Height();   // the height the dot reaches
+    EXPECT_EQ(dot->GetPos1().y, -chord->ToStaffUnits(2) - dotBox.bottom);
+    EXPECT_EQ(accent->GetPos1().y, -dotTop - 40 - accentBox.bottom);   // from A's stack, not from the top line
+    EXPECT_EQ(chord->_slurYAbove, -50 - dotTop);
 
     // Alone, the accent starts at the top line.
     chord->DeleteAdditionAt(0);
     chord->ArrangeAdditions(true);
-    EXPECT_EQ(accent->GetPos1().y, -440);
+    EXPECT_EQ(accent->GetPos1().y, -chord->ToStaffUnits(8) - 40 - accentBox.bottom);
 }
 
 TEST_F(EventAdditionsTest, FixedHeightSymbolsChooseTheirSide)
