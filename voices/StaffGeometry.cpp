@@ -177,6 +177,14 @@ void StaffYRange::CalcElements()
         return;
     _elements.top = std::min(_elements.top, _staff->GetTopExtent(_firstBar, _lastBar));
     _elements.bottom = std::max(_elements.bottom, _staff->GetBottomExtent(_firstBar, _lastBar));
+    // Slurs, wedges and lines that start in these bars may reach beyond the events.
+    for (const Voice* voice : _staff->_voices) {
+        if (!voice)
+            continue;
+        const auto [top, bottom] = voice->GetSpanExtentInBars(_firstBar, _lastBar);
+        _elements.top = std::min(_elements.top, top);
+        _elements.bottom = std::max(_elements.bottom, bottom);
+    }
 }
 
 void StaffYRange::CalcAction()

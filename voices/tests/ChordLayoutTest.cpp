@@ -7,10 +7,12 @@
 #include "core/app/AppSettings.h"
 #include "document/Drummap.h"
 #include "layout/xdc/RecordingDC.h"
+#include "notation/Crescendo.h"
 #include "notation/EventAddition.h"
 #include "testing/Golden.h"
 #include "voices/BarRecord.h"
 #include "voices/ChordDraw.h"
+#include "voices/StaffGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -712,4 +714,28 @@ TEST(ChordLayoutDrawing, TablatureChordsWithFlagsSlashesAndArpeggios)
           [](SONote& c) { c.SetArpeggio(0); });
     chord("an inactive voice: grey digits and stem", kQuarterValue, {{2, 12}}, true, none);
     ExpectMatchesGolden(dc.Text(), "voices/tests/data/tab-chords-more.draw");
+}
+
+TEST(VoiceSpanExtent, SpansStartingInTheBarsWidenTheStaffRange)
+{
+    VoicePiece f;
+    SONote* a = f.Chord(0, kQuarterValue);
+    SONote* b = f.Chord(0, kQuarterValue);
+    SONote* c = f.Chord(1, kQuarterValue);
+    Crescendo* wedge = f.V().CreateCrescendo(a, b, 1, false);
+    ASSERT_NE(wedge, nullptr);
+    wedge->UpdateBounds();
+    const CRect r = wedge->GetRect();
+    const std::pair<int, int> expected{std::min(0, static_cast<int>(r.top)), std::max(0, static_cast<int>(r.bottom))};
+    EXPECT_EQ(f.V().GetSpanExtentInBars(0, 0), expected);
+    EXPECT_EQ(f.V().GetSpanExtentInBars(1, 3), (std::pair<int, int>{0, 0}));
+    EXPECT_EQ(f.V().GetLastBarOfSpansFrom(0, 0), 0);
+    f.V().CreateCrescendo(b, c, 1, false);
+    EXPECT_EQ(f.V().GetLastBarOfSpansFrom(0, 0), 1);
+    EXPECT_EQ(f.V().GetLastBarOfSpansFrom(2, 3), 2);
+
+    StaffYRange range(f.piece.GetStaff(0), 0, 0);
+    range.CalcElements();
+    EXPECT_LE(range._elements.top, expected.first);
+    EXPECT_GE(range._elements.bottom, expected.second);
 }
