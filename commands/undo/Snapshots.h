@@ -23,6 +23,18 @@ public:
     virtual bool RestorePiece(Doc& doc, const std::string& bytes) = 0;
     virtual std::string TakeVoice(Voice& voice) = 0;
     virtual bool RestoreVoice(Doc& doc, const std::string& bytes) = 0;
+    // Undo and redo: puts `target` back on a document that stands where the
+    // snapshot `current` of the same kind shows it. A service that can tell
+    // the parts of its snapshots apart replaces only those that differ; by
+    // default the whole `target` comes back.
+    virtual void RestoreDocChanges(Doc& doc, const std::string& target, const std::string& /*current*/)
+    {
+        RestoreDoc(doc, target);
+    }
+    virtual bool RestorePieceChanges(Doc& doc, const std::string& target, const std::string& /*current*/)
+    {
+        return RestorePiece(doc, target);
+    }
 };
 
 // Without installed routines every call throws std::runtime_error, so an edit

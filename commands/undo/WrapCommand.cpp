@@ -29,7 +29,7 @@ bool DocWrapCommand::Undo()
 {
     if (AppSettings::_noUndo || _before.empty())
         return false;
-    TheSnapshots().RestoreDoc(*_doc, _before);
+    TheSnapshots().RestoreDocChanges(*_doc, _before, _after);
     return true;
 }
 
@@ -37,7 +37,7 @@ bool DocWrapCommand::Redo()
 {
     if (AppSettings::_noUndo || _after.empty())
         return false;
-    TheSnapshots().RestoreDoc(*_doc, _after);
+    TheSnapshots().RestoreDocChanges(*_doc, _after, _before);
     return true;
 }
 
@@ -58,22 +58,23 @@ void PieceWrapCommand::TakeAfterSnapshot()
         _after = _wholeDoc ? TheSnapshots().TakeDoc(*_doc) : TheSnapshots().TakePiece(*_piece);
 }
 
-bool PieceWrapCommand::Restore(const std::string& bytes)
+// The document stands at `current` (the other snapshot): only what differs comes back.
+bool PieceWrapCommand::Restore(const std::string& bytes, const std::string& current)
 {
     if (AppSettings::_noUndo || bytes.empty())
         return false;
     if (_wholeDoc) {
-        TheSnapshots().RestoreDoc(*_doc, bytes);
+        TheSnapshots().RestoreDocChanges(*_doc, bytes, current);
         return true;
     }
-    if (TheSnapshots().RestorePiece(*_doc, bytes))
+    if (TheSnapshots().RestorePieceChanges(*_doc, bytes, current))
         return true;
     ShowUndoStepImpossible();
     return false;
 }
 
-bool PieceWrapCommand::Undo() { return Restore(_before); }
-bool PieceWrapCommand::Redo() { return Restore(_after); }
+bool PieceWrapCommand::Undo() { return Restore(_before, _after); }
+bool PieceWrapCommand::Redo() { return Restore(_after, _before); }
 
 // -- VoiceWrapCommand
 

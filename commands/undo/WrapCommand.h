@@ -53,7 +53,7 @@ public:
     bool WrapsWholeDocument() const { return _wholeDoc; }
 
 private:
-    bool Restore(const std::string& bytes);
+    bool Restore(const std::string& bytes, const std::string& current);
 
     std::string _after;
     Piece* _piece;                    // not owned; invalid once the command is stored

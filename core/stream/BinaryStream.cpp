@@ -1,5 +1,6 @@
 // BinaryStream.cpp: primitive encodings, checks and error texts of the binary stream.
 #include "core/stream/BinaryStream.h"
+#include "core/stream/MarkLog.h"
 
 #include "core/diag/Assert.h"
 #include "core/text/CodePage.h"
@@ -503,11 +504,19 @@ void BinaryStream::SerializeBytes(unsigned char* buffer, int count)
     SerializeBytes(reinterpret_cast<char*>(buffer), count);
 }
 
+MarkLog*& MarkLog::Current()
+{
+    static MarkLog* listening = nullptr;
+    return listening;
+}
+
 void BinaryStream::SerializeMark(const char* tag)
 {
     char four[5] = {0, 0, 0, 0, 0};
     if (_writing) {
         std::strncpy(four, tag, 4);
+        if (MarkLog* log = MarkLog::Current())
+            log->Note(*this, four, GetPos());
         Write(four, 4);
         return;
     }

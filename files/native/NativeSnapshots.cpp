@@ -3,6 +3,7 @@
 
 #include "core/diag/ProblemList.h"
 #include "core/stream/BinaryStream.h"
+#include "core/stream/MarkLog.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/MasterBarList.h"
@@ -10,6 +11,7 @@
 #include "document/Piece.h"
 #include "files/native/NativeDocument.h"
 #include "files/native/NativeHeader.h"
+#include "files/native/SnapshotParts.h"
 #include "voices/Voice.h"
 
 #include <memory>
@@ -94,17 +96,28 @@ auto WhileBusy(Doc& doc, Work&& work)
 
 std::string NativeSnapshots::TakeDoc(Doc& doc)
 {
-    // The bytes of WriteNativeBytes (doc, true), into a string of the last size.
+    // The bytes of WriteNativeBytes (doc, true), into a string of the last
+    // size, then the table of where its elements and voices lie.
     SnapshotWriter w(_docHint);
+    MarkLog marks(w.Stream());
     doc.WriteBinary(w.Stream());
-    return w.Finish();
+    const int32_t body = w.Stream().GetPos();
+    std::string bytes = w.Finish();
+    AppendDocParts(bytes, PlaceDoc(doc, marks.Marks(), body));
+    return bytes;
 }
 
 void NativeSnapshots::RestoreDoc(Doc& doc, const std::string& bytes)
 {
     NativeReadOptions options;
     options.undo = true;
-    const CommentedInt result = WhileBusy(doc, [&] { return ReadNativeBytes(doc, bytes, options); });
+    // The document's own bytes, without the table behind them; a snapshot
+    // cut short has lost its table and is refused like any damaged one.
+    SnapshotParts parts;
+    if (!ReadDocParts(bytes, parts))
+        throw std::runtime_error("The undo snapshot is damaged: its table of parts is missing.");
+    const std::string own = bytes.substr(0, static_cast<size_t>(parts.body));
+    const CommentedInt result = WhileBusy(doc, [&] { return ReadNativeBytes(doc, own, options); });
     if (result.code != 0)
         throw std::runtime_error(result.comment);
     doc.NotifyDocChanged();
@@ -122,12 +135,20 @@ std::string NativeSnapshots::TakePiece(Piece& piece)
         int32_t listIndex = piece._pDoc ? piece._pDoc->FindVListIndexOfPiece(&piece) : -1;
         s.Serialize(listIndex);
     }
+    MarkLog marks(s);
+    const int32_t start = s.GetPos();
     piece.Write(s);
-    return w.Finish();
+    const int32_t end = s.GetPos();
+    std::string bytes = w.Finish();
+    AppendPieceParts(bytes, PlacePiece(piece, marks.Marks(), start, end));
+    return bytes;
 }
 
 bool NativeSnapshots::RestorePiece(Doc& doc, const std::string& bytes)
 {
+    SnapshotParts parts;
+    if (!ReadPieceParts(bytes, parts))
+        throw std::runtime_error("The undo snapshot is damaged: its table of parts is missing.");
     SnapshotReader r(bytes);
     BinaryStream& s = r.Stream();
     int32_t code = -1;
@@ -152,6 +173,8 @@ bool NativeSnapshots::RestorePiece(Doc& doc, const std::string& bytes)
     // takes the old one's places in the piece list and the vertical list.
     auto piece = std::make_unique<Piece>(&doc);
     piece->Read(s);
+    if (s.GetPos() != parts.piece.end)
+        throw std::runtime_error("The undo snapshot is damaged: the piece does not end where it was written.");
     WhileBusy(doc, [&] {
         const bool active = doc.GetActivePieceIndex() == index;
         Piece* restored = piece.get();
@@ -169,6 +192,17 @@ bool NativeSnapshots::RestorePiece(Doc& doc, const std::string& bytes)
     });
     doc.NotifyDocChanged();
     return true;
+}
+
+void NativeSnapshots::RestoreDocChanges(Doc& doc, const std::string& target, const std::string& current)
+{
+    if (!RestoreChangedDoc(doc, target, current))
+        RestoreDoc(doc, target);
+}
+
+bool NativeSnapshots::RestorePieceChanges(Doc& doc, const std::string& target, const std::string& current)
+{
+    return RestoreChangedPiece(doc, target, current) || RestorePiece(doc, target);
 }
 
 std::string NativeSnapshots::TakeVoice(Voice& voice)

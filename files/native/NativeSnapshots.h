@@ -11,11 +11,17 @@ class NativeSnapshots : public SnapshotService
 public:
     std::string TakeDoc(Doc& doc) override;
     void RestoreDoc(Doc& doc, const std::string& bytes) override;
+    // Document and piece snapshots end with a table of where their elements,
+    // pieces and voices lie (SnapshotParts.h).
     // Placement code (0 in the flow, 1 free piece, 2 attached piece), piece
     // index, for code 0 the index in the vertical list, then the piece data.
     // Every code is put back in the old piece's places.
     std::string TakePiece(Piece& piece) override;
     bool RestorePiece(Doc& doc, const std::string& bytes) override;
+    // Only the elements, pieces and voices whose bytes differ between the two
+    // snapshots are read and replaced; the whole snapshot when anything else differs.
+    void RestoreDocChanges(Doc& doc, const std::string& target, const std::string& current) override;
+    bool RestorePieceChanges(Doc& doc, const std::string& target, const std::string& current) override;
     // Piece index, then the piece's voice chunk.
     std::string TakeVoice(Voice& voice) override;
     bool RestoreVoice(Doc& doc, const std::string& bytes) override;

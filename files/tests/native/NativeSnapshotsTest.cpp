@@ -6,6 +6,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "files/native/NativeDocument.h"
+#include "files/native/SnapshotParts.h"
 #include "files/tests/native/NativeTestSupport.h"
 #include "layout/vlist/VListElement.h"
 #include "voices/SORest.h"
@@ -156,6 +157,13 @@ TEST(NativeSnapshotsInstall, InstalledRoutinesReplaceTheRefusingDefault)
     Doc doc;
     EXPECT_THROW(TheSnapshots().TakeDoc(doc), std::runtime_error);
     InstallNativeSnapshots();
-    EXPECT_EQ(TheSnapshots().TakeDoc(doc), WriteNativeBytes(doc, true));
+    // The document's undo bytes, then the table of where its parts lie.
+    const std::string snapshot = TheSnapshots().TakeDoc(doc);
+    const std::string bytes = WriteNativeBytes(doc, true);
+    ASSERT_GT(snapshot.size(), bytes.size());
+    EXPECT_EQ(snapshot.substr(0, bytes.size()), bytes);
+    SnapshotParts parts;
+    EXPECT_TRUE(ReadDocParts(snapshot, parts));
+    EXPECT_EQ(static_cast<size_t>(parts.body), bytes.size());
     SetSnapshots(nullptr);
 }

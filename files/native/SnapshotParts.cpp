@@ -1,0 +1,478 @@
+// SnapshotParts.cpp: the table of parts behind an undo snapshot and the undo that puts back only changed parts.
+#include "files/native/SnapshotParts.h"
+
+#include "core/stream/BinaryStream.h"
+#include "document/Doc.h"
+#include "document/MasterStaff.h"
+#include "document/NativeRecordSupport.h"
+#include "document/Piece.h"
+#include "files/native/NativeHeader.h"
+#include "layout/vlist/VListElement.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <utility>
+
+namespace {
+
+constexpr char kTableMark[] = "PRT1";
+constexpr uint32_t kVoiceTag = MarkLog::Tag("VOIC");
+constexpr uint32_t kFormTag = MarkLog::Tag("FORM");
+constexpr uint32_t kElementTag = MarkLog::Tag("VOBJ");
+constexpr uint32_t kTrailerTag = MarkLog::Tag("TRAI");
+constexpr int32_t kElementHead = 8;   // the element's mark and kind before the piece's own bytes
+
+// -- the table's encoding: 32-bit little-endian integers
+
+void Put(std::string& out, int32_t v)
+{
+    const auto u = static_cast<uint32_t>(v);
+    const char four[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
+                          static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
+    out.append(four, 4);
+}
+
+int32_t Get(const std::string& bytes, size_t at)
+{
+    uint32_t u = 0;
+    for (int i = 3; i >= 0; --i)
+        u = u << 8 | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+    return static_cast<int32_t>(u);
+}
+
+class TableReader
+{
+public:
+    TableReader(const std::string& bytes, size_t from, size_t to) : _bytes(bytes), _at(from), _end(to) {}
+    bool Next(int32_t& v)
+    {
+        if (_end - _at < 4)
+            return false;
+        v = Get(_bytes, _at);
+        _at += 4;
+        return true;
+    }
+    bool AtEnd() const { return _at == _end; }
+
+private:
+    const std::string& _bytes;
+    size_t _at, _end;
+};
+
+void PutPiece(std::string& out, const PiecePart& p)
+{
+    Put(out, p.start);
+    Put(out, p.end);
+    Put(out, p.form);
+    Put(out, static_cast<int32_t>(p.voices.size()));
+    for (const VoicePart& v : p.voices) {
+        Put(out, v.staff);
+        Put(out, v.voice);
+        Put(out, v.start);
+        Put(out, v.end);
+    }
+}
+
+// A piece part that lies inside [0, body), with its voices in order inside it.
+bool GetPiece(TableReader& in, int32_t body, PiecePart& p)
+{
+    int32_t count = 0;
+    if (!in.Next(p.start) || !in.Next(p.end) || !in.Next(p.form) || !in.Next(count))
+        return false;
+    if (p.start < 0 || p.start > p.end || p.end > body || count < 0 || count > body / 8)
+        return false;
+    if (p.form < 0) {
+        p.form = -1;
+        return count == 0;
+    }
+    if (p.form < p.start || p.form > p.end)
+        return false;
+    p.voices.resize(static_cast<size_t>(count));
+    int32_t last = p.start;
+    for (VoicePart& v : p.voices) {
+        if (!in.Next(v.staff) || !in.Next(v.voice) || !in.Next(v.start) || !in.Next(v.end))
+            return false;
+        if (v.start < last || v.end < v.start + 4 || v.end > p.form)
+            return false;
+        last = v.end;
+    }
+    return true;
+}
+
+void Finish(std::string& out, size_t body)
+{
+    Put(out, static_cast<int32_t>(body));
+    out.append(kTableMark, 4);
+}
+
+// The body size and where the table lies, from the end of the bytes.
+bool FindTable(const std::string& bytes, int32_t& body, size_t& to)
+{
+    if (bytes.size() < 8 || bytes.size() > 0x7FFFFFFF || bytes.compare(bytes.size() - 4, 4, kTableMark) != 0)
+        return false;
+    to = bytes.size() - 8;
+    body = Get(bytes, to);
+    return body >= 0 && static_cast<size_t>(body) <= to;
+}
+
+bool Same(const std::string& a, int32_t aFrom, int32_t aTo, const std::string& b, int32_t bFrom, int32_t bTo)
+{
+    return aTo - aFrom == bTo - bFrom
+           && std::memcmp(a.data() + aFrom, b.data() + bFrom, static_cast<size_t>(aTo - aFrom)) == 0;
+}
+
+// A reading stream over the snapshot at `pos`, set up as the snapshot's writer was.
+void OpenAt(BinaryStream& s, const std::string& bytes, int32_t pos)
+{
+    s.OpenReadMemory(bytes);
+    s._version = kNativeVersion;
+    s._subVersion = kNativeRevision;
+    s._options[kOptionUndo] = 1;
+    s.Seek(pos);
+}
+
+struct Busy
+{
+    Doc& doc;
+    explicit Busy(Doc& d) : doc(d) { doc._busy = true; }
+    ~Busy() { doc._busy = false; }
+};
+
+// -- voices
+
+struct FreshVoice
+{
+    int staff = 0, voice = 0;
+    std::unique_ptr<Voice> object;
+};
+
+// The live piece's voices, staff by staff, as its writer lists them.
+std::vector<std::pair<int, int>> VoiceLayout(const Piece& piece)
+{
+    std::vector<std::pair<int, int>> layout;
+    for (int s = 0; s < piece.NumStaves(); ++s)
+        for (int v = 0; v < piece.GetStaff(s)->NumVoices(); ++v)
+            layout.emplace_back(s, v);
+    return layout;
+}
+
+enum class Change { kNone, kVoices, kWhole };
+
+// Which voices of `live` differ between the two snapshots, read anew from
+// `target`. kWhole when more than voices differ or the structure changed.
+Change ReadChangedVoices(Piece& live, const std::string& tb, const PiecePart& tp, const std::string& cb,
+                         const PiecePart& cp, std::vector<FreshVoice>& fresh)
+{
+    if (tp.form < 0 || cp.form < 0 || tp.voices.size() != cp.voices.size())
+        return Change::kWhole;
+    const auto layout = VoiceLayout(live);
+    if (layout.size() != tp.voices.size())
+        return Change::kWhole;
+    const size_t n = tp.voices.size();
+    for (size_t k = 0; k < n; ++k) {
+        const VoicePart &t = tp.voices[k], &c = cp.voices[k];
+        if (t.staff != c.staff || t.voice != c.voice || t.staff != layout[k].first || t.voice != layout[k].second)
+            return Change::kWhole;
+    }
+    // Everything outside the voices: the records before them, the voice
+    // counts between them and the records after them.
+    const int32_t tFirst = n ? tp.voices[0].start : tp.form, cFirst = n ? cp.voices[0].start : cp.form;
+    if (!Same(tb, tp.start, tFirst, cb, cp.start, cFirst) || !Same(tb, tp.form, tp.end, cb, cp.form, cp.end))
+        return Change::kWhole;
+    for (size_t k = 0; k < n; ++k) {
+        const int32_t tNext = k + 1 < n ? tp.voices[k + 1].start : tp.form;
+        const int32_t cNext = k + 1 < n ? cp.voices[k + 1].start : cp.form;
+        if (!Same(tb, tp.voices[k].end, tNext, cb, cp.voices[k].end, cNext))
+            return Change::kWhole;
+    }
+    try {
+        for (size_t k = 0; k < n; ++k) {
+            const VoicePart &t = tp.voices[k], &c = cp.voices[k];
+            if (Same(tb, t.start, t.end, cb, c.start, c.end))
+                continue;
+            BinaryStream s;
+            OpenAt(s, tb, t.start);
+            s.SerializeMark("VOIC");
+            auto voice = std::make_unique<Voice>(&live._barList, &live._staves);
+            voice->Init(t.staff, t.voice);
+            if (voice->GetBarCount() < live.NumBars())
+                voice->AppendBars(live.NumBars() - voice->GetBarCount());
+            s._contextIndex[2] = t.voice;
+            voice->Read(s);
+            if (s.GetPos() != t.end)
+                return Change::kWhole;
+            fresh.push_back(FreshVoice{t.staff, t.voice, std::move(voice)});
+        }
+    } catch (const std::exception&) {
+        return Change::kWhole;
+    }
+    return fresh.empty() ? Change::kNone : Change::kVoices;
+}
+
+void SwapVoices(Piece& live, std::vector<FreshVoice>& fresh)
+{
+    for (FreshVoice& f : fresh) {
+        MasterStaff* owner = live.GetStaff(f.staff);
+        Voice* old = owner->_voices[static_cast<size_t>(f.voice)];
+        // Selected event ranges point into the old voice's events.
+        live.RemoveVoiceRanges(f.staff, f.voice);
+        owner->_voices[static_cast<size_t>(f.voice)] = f.object.get();
+        std::replace(live._voices.begin(), live._voices.end(), old, f.object.release());
+        delete old;
+    }
+    live.SetUpdateFlags(Piece::kJustify | Piece::kPages);
+}
+
+// -- whole pieces
+
+// Puts `piece` in the place of the document's piece `index`, as a piece read from a snapshot.
+void SwapPiece(Doc& doc, int index, std::unique_ptr<Piece> piece)
+{
+    Piece* old = doc.GetPiece(index);
+    const int place = doc.FindVListIndexOfPiece(old);
+    const bool active = doc.GetActivePieceIndex() == index;
+    Piece* restored = piece.get();
+    if (place >= 0) {
+        (void)doc._vlist[static_cast<size_t>(place)].release();   // the piece list owns pieces
+        doc._vlist[static_cast<size_t>(place)] = VListPtr(restored);
+    }
+    doc._pieces[static_cast<size_t>(index)] = std::move(piece);   // the old piece goes
+    restored->_isActive = false;
+    if (active) {
+        doc._activePiece.index = -1;
+        doc.SetActivePiece(index);
+    }
+}
+
+} // namespace
+
+// -- placing
+
+PiecePart PlacePiece(const Piece& piece, const std::vector<WrittenMark>& marks, int32_t start, int32_t end)
+{
+    PiecePart part;
+    part.start = start;
+    part.end = end;
+    std::vector<int32_t> voices, forms;
+    for (const WrittenMark& m : marks) {
+        if (m.pos < start || m.pos >= end)
+            continue;
+        if (m.tag == kVoiceTag)
+            voices.push_back(m.pos);
+        else if (m.tag == kFormTag)
+            forms.push_back(m.pos);
+    }
+    const auto layout = VoiceLayout(piece);
+    if (voices.size() != layout.size() || forms.size() != 1)
+        return part;
+    const int32_t form = forms.front();
+    const int lastStaff = piece.NumStaves() - 1;
+    // Between two voices of different staves stand the voice counts of the
+    // staves after the first one's: four bytes each.
+    for (size_t k = 0; k < layout.size(); ++k) {
+        const int staff = layout[k].first;
+        const int32_t next = k + 1 < layout.size() ? voices[k + 1] - 4 * (layout[k + 1].first - staff)
+                                                   : form - 4 * (lastStaff - staff);
+        if (next < voices[k] + 4 || (k + 1 < layout.size() && voices[k + 1] < next) || next > form)
+            return PiecePart{start, end, -1, {}};
+        part.voices.push_back(VoicePart{staff, layout[k].second, voices[k], next});
+    }
+    part.form = form;
+    return part;
+}
+
+SnapshotParts PlaceDoc(const Doc& doc, const std::vector<WrittenMark>& marks, int32_t body)
+{
+    SnapshotParts parts;
+    parts.body = body;
+    std::vector<int32_t> elements, trailers;
+    for (const WrittenMark& m : marks) {
+        if (m.tag == kElementTag)
+            elements.push_back(m.pos);
+        else if (m.tag == kTrailerTag)
+            trailers.push_back(m.pos);
+    }
+    if (static_cast<int>(elements.size()) != doc.NumVListElements() || trailers.size() != 1)
+        return parts;
+    parts.tail = trailers.front();
+    // Each element begins with its end position (four bytes), then its mark.
+    parts.elements = elements.empty() ? parts.tail : elements.front() - 4;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        ElementPart e;
+        const VListElement* element = doc._vlist[i].get();
+        e.kind = element->GetKind();
+        e.start = elements[i];
+        e.end = i + 1 < elements.size() ? elements[i + 1] - 4 : parts.tail;
+        if (e.end < e.start + kElementHead) {
+            parts.elements = -1;
+            parts.list.clear();
+            return parts;
+        }
+        if (e.kind == VListElement::kPiece)
+            e.piece = PlacePiece(static_cast<const Piece&>(*element), marks, e.start + kElementHead, e.end);
+        parts.list.push_back(std::move(e));
+    }
+    return parts;
+}
+
+// -- the table
+
+void AppendPieceParts(std::string& bytes, const PiecePart& piece)
+{
+    const size_t body = bytes.size();
+    PutPiece(bytes, piece);
+    Finish(bytes, body);
+}
+
+void AppendDocParts(std::string& bytes, const SnapshotParts& parts)
+{
+    const size_t body = bytes.size();
+    Put(bytes, parts.elements);
+    Put(bytes, parts.tail);
+    Put(bytes, static_cast<int32_t>(parts.list.size()));
+    for (const ElementPart& e : parts.list) {
+        Put(bytes, e.kind);
+        Put(bytes, e.start);
+        Put(bytes, e.end);
+        PutPiece(bytes, e.piece);
+    }
+    Finish(bytes, body);
+}
+
+bool ReadPieceParts(const std::string& bytes, SnapshotParts& parts)
+{
+    size_t to = 0;
+    if (!FindTable(bytes, parts.body, to))
+        return false;
+    TableReader in(bytes, static_cast<size_t>(parts.body), to);
+    return GetPiece(in, parts.body, parts.piece) && in.AtEnd();
+}
+
+bool ReadDocParts(const std::string& bytes, SnapshotParts& parts)
+{
+    size_t to = 0;
+    if (!FindTable(bytes, parts.body, to))
+        return false;
+    TableReader in(bytes, static_cast<size_t>(parts.body), to);
+    int32_t count = 0;
+    if (!in.Next(parts.elements) || !in.Next(parts.tail) || !in.Next(count))
+        return false;
+    if (parts.elements < 0 || parts.elements > parts.tail || parts.tail > parts.body || count < 0
+        || count > parts.body / kElementHead)
+        return false;
+    parts.list.resize(static_cast<size_t>(count));
+    int32_t last = parts.elements;
+    for (ElementPart& e : parts.list) {
+        if (!in.Next(e.kind) || !in.Next(e.start) || !in.Next(e.end) || !GetPiece(in, parts.body, e.piece))
+            return false;
+        if (e.start < last + 4 || e.end < e.start + kElementHead || e.end > parts.tail)
+            return false;
+        if (e.kind == VListElement::kPiece && (e.piece.start != e.start + kElementHead || e.piece.end != e.end))
+            return false;
+        last = e.end;
+    }
+    return in.AtEnd();
+}
+
+// -- putting back what changed
+
+bool RestoreChangedPiece(Doc& doc, const std::string& target, const std::string& current)
+{
+    SnapshotParts t, c;
+    if (!ReadPieceParts(target, t) || !ReadPieceParts(current, c))
+        return false;
+    // The placement record before the piece names the same piece in both.
+    if (t.piece.start < 8 || !Same(target, 0, t.piece.start, current, 0, c.piece.start))
+        return false;
+    const int32_t index = Get(target, 4);
+    if (!doc.IsValidPieceIndex(index))
+        return false;
+    Piece& live = *doc.GetPiece(index);
+    std::vector<FreshVoice> fresh;
+    switch (ReadChangedVoices(live, target, t.piece, current, c.piece, fresh)) {
+    case Change::kNone: return true;
+    case Change::kWhole: return false;
+    case Change::kVoices: break;
+    }
+    {
+        Busy busy(doc);
+        SwapVoices(live, fresh);
+    }
+    doc.NotifyDocChanged();
+    return true;
+}
+
+bool RestoreChangedDoc(Doc& doc, const std::string& target, const std::string& current)
+{
+    SnapshotParts t, c;
+    if (!ReadDocParts(target, t) || !ReadDocParts(current, c))
+        return false;
+    // The header, the document's own records and the element count, and the trailer.
+    if (t.list.size() != c.list.size() || static_cast<int>(t.list.size()) != doc.NumVListElements()
+        || !Same(target, 0, t.elements, current, 0, c.elements) || !Same(target, t.tail, t.body, current, c.tail, c.body))
+        return false;
+
+    struct PieceChange
+    {
+        Piece* live = nullptr;
+        int index = -1;
+        std::vector<FreshVoice> voices;
+        std::unique_ptr<Piece> whole;
+    };
+    std::vector<PieceChange> changes;
+    for (size_t i = 0; i < t.list.size(); ++i) {
+        const ElementPart &te = t.list[i], &ce = c.list[i];
+        if (Same(target, te.start, te.end, current, ce.start, ce.end))
+            continue;
+        VListElement* element = doc._vlist[i].get();
+        if (te.kind != VListElement::kPiece || ce.kind != VListElement::kPiece || element->GetKind() != VListElement::kPiece)
+            return false;
+        PieceChange change;
+        change.live = static_cast<Piece*>(element);
+        change.index = doc.GetPieceIndex(change.live);
+        if (change.index < 0)
+            return false;
+        switch (ReadChangedVoices(*change.live, target, te.piece, current, ce.piece, change.voices)) {
+        case Change::kNone: continue;
+        case Change::kVoices: break;
+        case Change::kWhole:
+            try {
+                change.voices.clear();
+                BinaryStream s;
+                OpenAt(s, target, te.start);
+                s._contextIndex[0] = static_cast<int32_t>(i);
+                s.SerializeMark("VOBJ");
+                int32_t kind = -1;
+                s.Serialize(kind);
+                if (kind != VListElement::kPiece)
+                    return false;
+                change.whole = std::make_unique<Piece>(&doc);
+                change.whole->Read(s);
+                if (s.GetPos() != te.end)
+                    return false;
+            } catch (const std::exception&) {
+                return false;
+            }
+            break;
+        }
+        changes.push_back(std::move(change));
+    }
+    if (changes.empty())
+        return true;
+    {
+        Busy busy(doc);
+        for (PieceChange& change : changes) {
+            if (change.whole)
+                SwapPiece(doc, change.index, std::move(change.whole));
+            else
+                SwapVoices(*change.live, change.voices);
+        }
+    }
+    doc.NotifyDocChanged();
+    return true;
+}

@@ -1,0 +1,66 @@
+// SnapshotParts.h: where the elements, pieces and voices lie inside an undo snapshot, so that
+// undo reads and replaces only the ones whose bytes differ from the state the document is in.
+#pragma once
+
+#include "core/stream/MarkLog.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Doc;
+class Piece;
+
+// A voice in a piece's bytes: from its mark to the end of its own record.
+struct VoicePart
+{
+    int32_t staff = 0, voice = 0;
+    int32_t start = 0, end = 0;
+};
+
+// A piece's bytes [start, end). `form` is where the records after the voices
+// begin; -1 when the voices could not be placed, and the piece then only
+// comes back whole.
+struct PiecePart
+{
+    int32_t start = 0, end = 0, form = -1;
+    std::vector<VoicePart> voices;
+};
+
+// An element of the vertical list in a document's bytes: from its mark to its end.
+struct ElementPart
+{
+    int32_t kind = -1;
+    int32_t start = 0, end = 0;
+    PiecePart piece;   // for a piece
+};
+
+// The table kept at the end of a snapshot, behind its own bytes [0, body).
+struct SnapshotParts
+{
+    int32_t body = 0;
+    // Documents: the element loop begins at `elements` (-1: not placed), the trailer record at `tail`.
+    int32_t elements = -1, tail = 0;
+    std::vector<ElementPart> list;
+    PiecePart piece;   // piece snapshots
+};
+
+// Placing, from the marks logged while the live object wrote itself.
+PiecePart PlacePiece(const Piece& piece, const std::vector<WrittenMark>& marks, int32_t start, int32_t end);
+SnapshotParts PlaceDoc(const Doc& doc, const std::vector<WrittenMark>& marks, int32_t body);
+
+// The table behind the bytes, and back. Reading refuses (false) anything that
+// does not fit the bytes, and a refused table means "put back whole".
+void AppendPieceParts(std::string& bytes, const PiecePart& piece);
+void AppendDocParts(std::string& bytes, const SnapshotParts& parts);
+bool ReadPieceParts(const std::string& bytes, SnapshotParts& parts);
+bool ReadDocParts(const std::string& bytes, SnapshotParts& parts);
+
+// Puts `target` back on a document whose state the snapshot `current` shows,
+// reading only the voices or pieces whose bytes differ. Everything that is
+// put back is read into new objects first; false when that is not possible
+// (a table missing, the structure changed, damaged bytes): the document is
+// then untouched and the caller puts back the whole snapshot, which checks
+// the bytes and reports.
+bool RestoreChangedPiece(Doc& doc, const std::string& target, const std::string& current);
+bool RestoreChangedDoc(Doc& doc, const std::string& target, const std::string& current);

@@ -1,0 +1,1 @@
+target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/native/SnapshotPartsTest.cpp)
