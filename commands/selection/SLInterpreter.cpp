@@ -28,6 +28,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +70,7 @@ bool IsBuiltOpcode(int op)
     case 101: case 102: case 107: case 109: case 116: case 117: case 118:
     case 98: case 99: case 100: case 112: case 157: case 158: case 167: case 147: case 148:
     case 159: case 160: case 185: case 196:
+    case 6: case 7: case 8: case 84: case 120: case 121: case 122:
         return true;
     default:
         return false;
@@ -673,6 +675,34 @@ bool Apply(Event& e, Event* rangeLast, int op)
     case 200:
         if (chord)
             chord->AlignAccidentals();
+        break;
+    case 6: e.SetStaffOffset(-1); break;
+    case 7: e.SetStaffOffset(0); break;
+    case 8: e.SetStaffOffset(1); break;
+    case 84:
+        if (chord) {
+            // The other spelling is found from the written pitch; the stored keys
+            // (not yet worked out after reading, or transposed) come back after it,
+            // since the pitch does not change.
+            std::vector<uint8_t> keys;
+            for (int i = 0; i < chord->GetNoteCount(); ++i) {
+                keys.push_back(chord->GetNote(i)._midiKey);
+                chord->GetNote(i).CalcMidiKey();
+            }
+            chord->RespellEnharmonic(-1, -1);
+            for (int i = 0; i < chord->GetNoteCount() && i < static_cast<int>(keys.size()); ++i)
+                chord->GetNote(i)._midiKey = keys[static_cast<size_t>(i)];
+            if (voice)
+                voice->RecalcAll();
+        }
+        break;
+    case 120: case 121: case 122:
+        // A fanned beam: opening, closing, or none.
+        if (Beam* beam = voice ? voice->FindBeam(&e) : nullptr) {
+            const uint8_t fan = op == 120 ? Beam::kFanOpen : op == 121 ? Beam::kFanClose : 0;
+            beam->_userFlags = static_cast<uint8_t>((beam->_userFlags & ~(Beam::kFanOpen | Beam::kFanClose)) | fan);
+            voice->SetUpdateFlags(12);
+        }
         break;
     case 159: e.ChordsToGrids(); break;
     case 160: e.GridsToChords(); break;
