@@ -8,6 +8,8 @@
 #include "files/tests/OxelDocumentFixture.h"
 #include "files/tests/native/NativeTestSupport.h"
 #include "layout/shapes/PictureShapes.h"
+#include "layout/shapes/SnapShapes.h"
+#include "layout/shapes/SpecialRects.h"
 #include "layout/shapes/VShape.h"
 #include "layout/xdc/ImageReader.h"
 #include "testing/TempFolder.h"
@@ -265,4 +267,41 @@ TEST(PicturePage, AnUnreadablePictureLeavesTheOpenDocument)
         EXPECT_EQ(open.doc._docTitle, "Kept");
         EXPECT_TRUE(open.doc._modified);
     }
+}
+
+TEST(ShapeOxel, EveryRectangleKindOnAPageRoundTrips)
+{
+    Doc doc;
+    VShape* snap = AddShape(doc, kShapeSnap, CPoint(100, 100), CPoint(4000, 2000), VListElement::kFixed);
+    static_cast<SnapShape*>(snap->GetShape())->file = "shots/first.png";
+    static_cast<SnapShape*>(snap->GetShape())->colored = true;
+    VShape* table = AddShape(doc, kShapeCharTable, CPoint(0, 0), CPoint(15000, 20000), VListElement::kFixed);
+    static_cast<CharTable*>(table->GetShape())->file = "Arial";
+    VShape* focus = AddShape(doc, kShapeSpecialRect, CPoint(10, 10), CPoint(500, 500), VListElement::kFixed);
+    static_cast<SpecialRect*>(focus->GetShape())->SetSpecType(SpecialRect::kFocusRect);
+    VShape* button = AddShape(doc, kShapeButtonRect, CPoint(300, 300), CPoint(1000, 600), VListElement::kFixed);
+    button->_pageFrom = 2;
+    AddShape(doc, kShapeMetafile, CPoint(1, 2), CPoint(3000, 3000), VListElement::kFixed);
+    for (VShape* s : Shapes(doc))
+        if (s->_pageFrom < 0)
+            s->_pageFrom = 1;
+
+    const std::string text = ShapeLines(doc);
+    EXPECT_NE(text.find("PageSnap{ 100 100 4000 2000 file={shots/first.png} scale=103 colored=1 origin=0"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("PageCharTable{ 0 0 15000 20000 shadow=0"), std::string::npos);   // no nameless outline
+    EXPECT_EQ(text.find("****"), std::string::npos);
+    OxelDocument read(text);
+    ASSERT_EQ(read.result, 0) << read.Problems() << text;
+    EXPECT_EQ(ShapeLines(read.doc), text);
+    ASSERT_EQ(Shapes(read.doc).size(), 5u);
+    EXPECT_EQ(Shapes(read.doc)[3]->GetShape()->GetAction(), "StartPlayOrStop");
+
+    // And through the native stream.
+    const std::string bytes = WriteNativeBytes(doc);
+    Doc loaded;
+    ASSERT_EQ(ReadNativeBytes(loaded, bytes, {}).code, 0);
+    EXPECT_EQ(WriteNativeBytes(loaded), bytes);
+    EXPECT_EQ(ShapeLines(loaded), text);
 }

@@ -64,6 +64,9 @@ public:
     uint32_t fillcolor = 0xC8C8C8;
 
 protected:
+    // The rectangle's parameters; kinds whose outline byte is fixed by their
+    // class (and has no name) leave "shape" out, so the text reads back.
+    void AddRectParameters(ParTab& table, bool withOutline);
     // The device rectangle of the shape drawn at the origin, ordered.
     CRect DeviceRect(XDC& dc, CPoint origin) const;
     // Registers the click area of the action on the page being painted.

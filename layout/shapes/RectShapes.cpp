@@ -343,7 +343,13 @@ void RectBase::Serialize(BinaryStream& s)
 
 void RectBase::AddParameters(ParTab& table)
 {
-    table.AddNamedUChar("shape", &shape, &OutlineNames());
+    AddRectParameters(table, true);
+}
+
+void RectBase::AddRectParameters(ParTab& table, bool withOutline)
+{
+    if (withOutline)
+        table.AddNamedUChar("shape", &shape, &OutlineNames());
     table.AddBool("shadow", &shadow);
     table.AddBool("filled", &filled);
     table.AddColor("fillcolor", &fillcolor);

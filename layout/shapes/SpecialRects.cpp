@@ -57,7 +57,7 @@ void CharTable::Serialize(BinaryStream& s)
 
 void CharTable::AddParameters(ParTab& table)
 {
-    RectBase::AddParameters(table);
+    AddRectParameters(table, false);
     table.AddStr("file", &file);
 }
 

@@ -104,6 +104,7 @@ public:
     bool SecondQuery() const override { return false; }
     void Draw(XDC& dc, CPoint origin) override;
     void Serialize(BinaryStream& s) override;
+    void AddParameters(ParTab& table) override { AddRectParameters(table, false); }
 
     std::vector<Note> _notes;
     int32_t _top = 127;

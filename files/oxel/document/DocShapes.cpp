@@ -40,6 +40,8 @@ const std::map<std::string, ShapeCommand>& ShapeCommands()
         {"PageMetafile", {kShapeMetafile, VListElement::kFixed}},
         {"PageSnap", {kShapeSnap, VListElement::kFixed}},
         {"CharacterTable", {kShapeCharTable, VListElement::kFixed}},
+        // What the shape element writes for a character table.
+        {"PageCharTable", {kShapeCharTable, VListElement::kFixed}},
         {"PageSpecialRect", {kShapeSpecialRect, VListElement::kFixed}},
         {"PageCurve", {kShapeBezierCurve, VListElement::kFixed}},
         {"PageButtonRect", {kShapeButtonRect, VListElement::kFixed}},

@@ -117,6 +117,7 @@ TEST(SpecialRects, CharTableChartByFile)
     ParTab params;
     table.AddParameters(params);
     EXPECT_EQ(params.At(params.Size() - 1)->Name(), "file");
+    EXPECT_EQ(params.Find("shape"), nullptr);   // fixed by the class, and nameless
 }
 
 TEST(SpecialRects, MouseCursorIsTakenOnlyAtItsTipAndKeepsItsSize)
