@@ -1,11 +1,13 @@
 // AnchoredShapes.cpp: shapes at events, at staff bars and between events: placement, Oxel text, records, clicks.
 #include "layout/shapes/AnchoredShapes.h"
 
+#include "core/app/AppSettings.h"
 #include "core/app/DebugSwitches.h"
 #include "core/diag/ProblemList.h"
 #include "core/diag/Trace.h"
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
+#include "core/text/Language.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
@@ -65,10 +67,48 @@ void MoveShapeTo(ShapeBase& shape, CPoint p)
     shape._e = CPoint(shape._e.x + dx, shape._e.y + dy);
 }
 
-ShapeTool Retarget(ShapeTool tool, IMoveable* holder)
+const char* MoveShapeCaption()
 {
-    if (tool)
-        tool.holder = holder;
+    return _7_("Move shape", "Grafik verschieben", "Grafiek verschuiven", "Flyt grafik", "Flytta grafik", "",
+               "Posunout grafiku");
+}
+
+// Chosen once, in the language in force when it is first asked for.
+const char* DeleteShapeCaption()
+{
+    static const char* caption = _7_("Delete shape", "Grafikobjekt l\xf6schen", "Grafisch object wissen",
+                                     "Slet grafikobjekt", "Radera grafikobjekt", "", "Vymazat grafick\xfd objekt");
+    return caption;
+}
+
+// The delete gesture: a right click with "quickDelete" on and Shift up, or off and Shift down.
+bool DeleteGesture()
+{
+    return AppSettings::_quickDelete != TheUi().IsShiftDown();
+}
+
+// A click on a holder at an event or a bar: a left click's tool runs in the
+// "Move shape" step; a right click with the delete gesture removes the holder.
+ShapeTool HolderTool(ShapeTool tool, IMoveable* holder, const ShapeClick& click, CPoint p, bool captions)
+{
+    if (!tool)
+        return {};
+    tool.holder = holder;
+    if (!click.rightButton) {
+        if (captions && !tool.undoCaption)
+            tool.undoCaption = MoveShapeCaption();
+        return tool;
+    }
+    if (tool.kind == ShapeTool::kPopup && DeleteGesture()) {
+        ShapeTool remover;
+        remover.kind = ShapeTool::kDelete;
+        remover.holder = holder;
+        remover.shape = tool.shape;
+        remover.from = p;
+        if (captions)
+            remover.undoCaption = DeleteShapeCaption();
+        return remover;
+    }
     return tool;
 }
 
@@ -416,7 +456,7 @@ ShapeTool EventShape::CreateTool(const ShapeClick& click, CPoint p)
     ShapeClick c = click;
     if (xmode == SCALED)
         c.moveInside = true;
-    return Retarget(_pShape->CreateTool(this, c, p), this);
+    return HolderTool(_pShape->CreateTool(this, c, p), this, click, p, true);
 }
 
 // ---------------------------------------------------------------- BarShape
@@ -680,7 +720,7 @@ ShapeTool BarShape::CreateTool(const ShapeClick& click, CPoint p)
 {
     if (!_pShape)
         return {};
-    return Retarget(_pShape->CreateTool(this, click, p), this);
+    return HolderTool(_pShape->CreateTool(this, click, p), this, click, p, true);
 }
 
 // ---------------------------------------------------------------- SpanShape
@@ -888,7 +928,7 @@ ShapeTool SpanShape::CreateTool(const ShapeClick& click, CPoint p)
 {
     if (!_pShape)
         return {};
-    return Retarget(_pShape->CreateTool(this, click, p), this);
+    return HolderTool(_pShape->CreateTool(this, click, p), this, click, p, false);
 }
 
 void SpanShape::Accept(ShapeVisitor& visitor)

@@ -1,6 +1,8 @@
 #include "layout/shapes/AnchoredShapes.h"
 
+#include "core/app/AppSettings.h"
 #include "core/diag/ProblemList.h"
+#include "core/text/Language.h"
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
 #include "layout/shapes/LineBase.h"
@@ -381,4 +383,39 @@ TEST(RectCollector, GathersRectanglesOnly)
     ASSERT_EQ(collector.Items().size(), 2u);
     EXPECT_EQ(collector.Items()[0].rect, &rect);
     EXPECT_EQ(collector.Items()[0].location._iStaff, 2);
+}
+
+TEST(EventShape, ClicksRunInTheirUndoStepsAndTheDeleteGestureRemoves)
+{
+    const bool kept = AppSettings::_quickDelete;
+    const int language = GetLanguage();
+    SetLanguage(0);   // English; the delete caption is chosen on its first use
+    HeadlessUi ui;
+    ScopedUi scoped(&ui);
+    EventShape holder;
+    holder.SetShape(Line(CPoint(0, 0), CPoint(2000, 0)));
+    ShapeClick click;
+    click.tolerance = 40;
+    const ShapeTool move = holder.CreateTool(click, CPoint(1000, 0));
+    EXPECT_EQ(move.kind, ShapeTool::kMove);
+    EXPECT_EQ(move.holder, static_cast<IMoveable*>(&holder));
+    ASSERT_NE(move.undoCaption, nullptr);
+    EXPECT_STREQ(move.undoCaption, "Move shape");
+    click.rightButton = true;
+    AppSettings::_quickDelete = true;
+    const ShapeTool remove = holder.CreateTool(click, CPoint(1000, 0));
+    EXPECT_EQ(remove.kind, ShapeTool::kDelete);
+    EXPECT_STREQ(remove.undoCaption, "Delete shape");
+    ui.SetModifiers(true, false);   // Shift turns the gesture round: the popup
+    EXPECT_EQ(holder.CreateTool(click, CPoint(1000, 0)).kind, ShapeTool::kPopup);
+    AppSettings::_quickDelete = kept;
+    // A span offers the same gesture without a caption of its own.
+    SpanShape span(nullptr);
+    span.SetShape(Line(CPoint(0, 0), CPoint(2000, 0)));
+    ui.SetModifiers(false, false);
+    AppSettings::_quickDelete = true;
+    EXPECT_EQ(span.CreateTool(click, CPoint(1000, 0)).kind, ShapeTool::kDelete);
+    AppSettings::_quickDelete = kept;
+    EXPECT_FALSE(holder.CreateTool(click, CPoint(1000, 900)));
+    SetLanguage(language);
 }
