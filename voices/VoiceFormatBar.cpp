@@ -327,6 +327,15 @@ void Voice::PlaceEventsInBar(int bar)
     }
     if (!pending.empty())
         move(post ? lastLength : master->_endX - s - barX);
+    // A clef change that stands at an event takes the event's x.
+    for (Event* e = first; InBar(e, bar); e = e->_next) {
+        if (!e->GetAuxFlag())
+            continue;
+        MasterStaff* staff = e->GetMasterStaff();
+        const int index = staff ? staff->FindClefChange({bar, e->_time}) : -1;
+        if (index >= 0)
+            staff->_clefChanges[static_cast<size_t>(index)].pos = e->_xPos + e->_xShift + e->_dxUser;
+    }
     for (Event* e = first; InBar(e, bar); e = e->_next)
         e->CalcAdditionPositions();
 }

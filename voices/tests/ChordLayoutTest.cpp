@@ -739,3 +739,29 @@ TEST(VoiceSpanExtent, SpansStartingInTheBarsWidenTheStaffRange)
     EXPECT_LE(range._elements.top, expected.first);
     EXPECT_GE(range._elements.bottom, expected.second);
 }
+
+TEST(ChordClefChange, AClefChangeAtAChordMakesRoomAndTakesItsPlace)
+{
+    VoicePiece f;
+    MasterStaff& staff = *f.piece.GetStaff(0);
+    SONote* a = f.Chord(0, kQuarterValue);
+    SONote* b = f.Chord(0, kQuarterValue);
+    staff.AddClefChange(Clef(2), {0, b->_time}, 0);
+    b->SetAuxFlag(true);
+    b->_xLeft = -50;
+    const int width = b->PlaceClefChange();
+    EXPECT_EQ(b->_xLeft, -50 - b->Scale(30) - width);
+    const int index = staff.FindClefChange({0, b->_time});
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(staff._clefChanges[static_cast<size_t>(index)].relpos, b->_xLeft);
+
+    // Placing the bar puts the change at the chord's x.
+    b->_dxUser = 30;
+    f.V().PlaceEventsInBar(0);
+    EXPECT_EQ(staff._clefChanges[static_cast<size_t>(index)].pos, b->_xPos + 30);
+
+    // A mark without a change is dropped.
+    a->SetAuxFlag(true);
+    EXPECT_EQ(a->PlaceClefChange(), 0);
+    EXPECT_FALSE(a->GetAuxFlag());
+}
