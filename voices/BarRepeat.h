@@ -3,6 +3,9 @@
 
 #include "voices/BarWideEvent.h"
 
+class XDC;
+struct EventDrawContext;
+
 class BarRepeat : public BarWideEvent
 {
 public:
@@ -24,6 +27,8 @@ public:
     int GetGlyph() const;
     static const char* TypeName(int type);
     void Reposition() override;
+    // With x origin dx; the second half of a two-bar repeat draws at dx, its bar's start (RestDraw.cpp).
+    void Draw(XDC& dc, int dx, const EventDrawContext& context);
 
     uint8_t _n = 1;
     int8_t _type = BAR;

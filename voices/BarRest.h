@@ -3,6 +3,9 @@
 
 #include "voices/BarWideEvent.h"
 
+class XDC;
+struct EventDrawContext;
+
 class BarRest : public BarWideEvent
 {
 public:
@@ -27,6 +30,8 @@ public:
     void Reposition() override;
     // The glyph shown for a bar of `ticks`: breve rest from 7680 up, else the whole rest.
     static int GlyphForBarLength(int ticks);
+    // Centred on its place, with x origin dx; bar is the event's bar, or -1 to find it (RestDraw.cpp).
+    void Draw(XDC& dc, int dx, const EventDrawContext& context, int bar = -1);
 
 };
 
@@ -49,6 +54,8 @@ public:
 
     void SetBarCount(int m);
     int SetBarTicks(const NoteValue& value);
+    // Drawn over its bar's content, which also sets its horizontal extent (RestDraw.cpp).
+    void Draw(XDC& dc, int dx, const EventDrawContext& context, int bar = -1);
 
     int16_t _n = 0;
     bool _churchStyle = false;

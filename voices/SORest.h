@@ -4,6 +4,8 @@
 #include "voices/NoteEvent.h"
 
 class EventData;
+class XDC;
+struct EventDrawContext;
 
 // The vertical position of a rest-like event: an automatic shift and a user
 // offset in staff positions, moved in whole spaces, their sum kept in -20..20.
@@ -79,6 +81,8 @@ public:
     int GetUnshiftedBottom() const { return _yBot + ToStaffUnits(_pos.yUser); }
     // Rest glyph of a nominal value; 37 (and a problem message) for values outside 1..10.
     static int GlyphOf(int nominal);
+    // Draws the rest with x origin dx (document units), from its laid-out geometry (RestDraw.cpp).
+    void Draw(XDC& dc, int dx, const EventDrawContext& context);
 
     RestPosition _pos;
 };

@@ -23,6 +23,7 @@
 #include "voices/BarRecord.h"
 #include "voices/ChordDraw.h"
 #include "voices/Event.h"
+#include "voices/RestDraw.h"
 #include "voices/SONote.h"
 #include "voices/StaffBar.h"
 #include "voices/StaffBarLeads.h"
@@ -444,8 +445,7 @@ void SystemLine::DrawContent(XDC& dc, const DrawRows& rows, int x0, int first, i
                         const BarRecord& record = voice->GetBarRecord(k);
                         Event* e = record._first;
                         for (int n = 0; e && n < record._count; ++n, e = e->_next)
-                            if (auto* chord = dynamic_cast<SONote*>(e))
-                                DrawChord(dc, *chord, x0 + GetBar(k)->_xPos, context);
+                            DrawEvent(dc, *e, x0 + GetBar(k)->_xPos, context, k);
                     } catch (const std::exception&) {
                         ShowMessageF(_7_("Crashed when drawing bar-content (staff %d, voice %d, bar %d)",
                                          "Absturz beim Zeichnen des Taktinhalts von System %d Stimme %d Takt %d",

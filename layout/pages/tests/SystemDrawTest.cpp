@@ -125,6 +125,22 @@ TEST(SystemDraw, TheVoicesAreDrawnOverTheStaffAndItsLines)
     EXPECT_EQ(without.Text().find(notehead), std::string::npos);
 }
 
+TEST(SystemDraw, RestsAndRepeatSignsAreDrawnWithTheChords)
+{
+    ViewSettings keep;
+    AppSettings::_displayAsPrinted = true;
+    Formatted f("Music\nVoice\n Time{4/4} c p d p | P | Repeatbar |\nEnd\nEnd\n");
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    dc._printing = true;
+    f.System(0).Draw(dc, CPoint(0, 0), false, false);
+    const std::string& text = dc.Text();
+    EXPECT_EQ(Occurrences(text, "glyph U+E0A4"), 2) << text;   // filled noteheads
+    EXPECT_EQ(Occurrences(text, "glyph U+E4E5"), 2) << text;   // quarter rests
+    EXPECT_EQ(Occurrences(text, "glyph U+E4E3"), 1) << text;   // the whole-bar rest
+    EXPECT_EQ(Occurrences(text, "glyph U+E500"), 1) << text;   // the bar-repeat sign
+}
+
 TEST(SystemDraw, TheLineStartDrawsOnlyTheFixedLeftPart)
 {
     ViewSettings keep;
