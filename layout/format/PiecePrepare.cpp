@@ -233,6 +233,8 @@ int Piece::UpdateBarMaxima()
             if (i < v->GetBarCount())
                 a = std::max(a, static_cast<int>(v->GetBarRecord(i)._totalTicks));
         layout._maxFilled[static_cast<size_t>(i)] = a;
+        // Pickup and split bars measure themselves by it.
+        _barList.GetBarChecked(i)->_actualLength = a;
         if (a != 0)
             _barList._lastContentBar = i;
     }

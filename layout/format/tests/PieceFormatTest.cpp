@@ -116,6 +116,18 @@ TEST(PieceFormat, EmptyBarsTakeTheEmptyBarSpring)
     EXPECT_EQ(p.GetBarList()._lastContentBar, 0);
 }
 
+TEST(PieceFormat, PreparedBarsKeepTheLengthTheirVoicesFill)
+{
+    Loaded f(Score("c d e f | c d | |"));
+    Piece& p = f.P();
+    p.PrepareFormatting();
+    ASSERT_GE(p.NumBars(), 3);
+    EXPECT_EQ(p.GetBarList().GetBar(0)->_actualLength, 3840);
+    EXPECT_EQ(p.GetBarList().GetBar(1)->_actualLength, 1920);
+    EXPECT_EQ(p.GetBarList().GetBar(2)->_actualLength, 0);
+    EXPECT_EQ(p.GetBarList()._lastContentBar, 1);
+}
+
 TEST(PieceFormat, UserStretchWidensEveryGap)
 {
     Loaded f(Score("c d e f |"));
