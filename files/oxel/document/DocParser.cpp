@@ -283,6 +283,8 @@ void DocParser::ExecuteCommand(const std::string& word)
     }
     if (ReadShapeCommand(word))
         return;
+    if (ReadSymbolCommand(word))
+        return;
     Error("Unbekanntes Kommando '%s'", word.c_str());
 }
 

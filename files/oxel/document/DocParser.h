@@ -103,6 +103,9 @@ public:
     // -- shapes of the page flow (DocShapes.cpp): false when the word names no shape command
     bool ReadShapeCommand(const std::string& word);
     void AddShapeElement(int type, unsigned char placement);
+    // -- music symbols of the page flow (DocSymbols.cpp): false when the word names no symbol command
+    bool ReadSymbolCommand(const std::string& word);
+    void AddSymbolElement(unsigned char placement);
     // -- page texts, skips and page breaks (DocPageFlow.cpp)
     void CmdVSkip();
     void CmdNewPage();
