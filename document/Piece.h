@@ -4,6 +4,7 @@
 #include "core/MusicTerms/Key.h"
 #include "core/MusicTerms/Meter.h"
 #include "core/MusicTerms/NoteValue.h"
+#include "core/MusicTerms/Pitch.h"
 #include "core/stream/CPoint.h"
 #include "core/stream/CommentedBool.h"
 #include "core/stream/CommentedInt.h"
@@ -25,6 +26,7 @@
 #include "voices/MeterRules.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,6 +203,11 @@ public:
     void CopySettingsTo(Piece& other);            // the settings record, not the music
     bool DeleteVoltaAtBar(int bar);                 // false when no volta covers the bar
     void RelinkVoltas();
+
+    // -- spelling memory (PieceSpelling.cpp): the spelling the user chose last for each pitch
+    // class (0 to 11, a negative class counted from its remainder), its step within the octave
+    void SetPreferredSpelling(int pitchClass, const Pitch& pitch);
+    std::map<int, Pitch> _preferredSpellings;
 
     // -- transposition (PieceTranspose.cpp): keys of every bar and the pitches of every voice; keys
     // leaving six flats .. six sharps wrap, and each bar's notes are spelled in its wrapped key

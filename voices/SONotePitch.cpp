@@ -281,6 +281,8 @@ void SONote::RespellEnharmonic(int index, int pitchClass)
         head.CalcMidiKey();
         if (head._acc != 0 || alter != 0)
             head._acc = static_cast<uint8_t>(AccidentalFromAlteration(alter));
+        if (Piece* piece = _pVoice ? _pVoice->GetPiece() : nullptr)
+            piece->SetPreferredSpelling(k % 12, Pitch(step, alter));
     }
     if (MasterStaff* staff = GetMasterStaff()) {
         staff->SetUpdateFlags(MasterStaff::kStaffSteps);

@@ -765,3 +765,20 @@ TEST(ChordClefChange, AClefChangeAtAChordMakesRoomAndTakesItsPlace)
     EXPECT_EQ(a->PlaceClefChange(), 0);
     EXPECT_FALSE(a->GetAuxFlag());
 }
+
+TEST(SONoteSpelling, TheChosenSpellingIsRememberedByThePiece)
+{
+    VoicePiece f;
+    auto* c = new SONote(f.voice);
+    c->SetNoteValue(kQuarterValue, 1);
+    Note n;
+    n.SetFromMidiKey(61);   // C sharp
+    n._line = static_cast<int8_t>(n._step - 37);
+    c->AddHead(n);
+    f.voice->AddEventToBar(c, 0);
+    c->RespellEnharmonic(-1, -1);
+    ASSERT_EQ(f.piece._preferredSpellings.count(1), 1u);
+    const Pitch& chosen = f.piece._preferredSpellings.at(1);
+    EXPECT_EQ(chosen.Step(), c->GetNote(0)._step % 7);
+    EXPECT_EQ(chosen.Alteration(), -1);
+}
