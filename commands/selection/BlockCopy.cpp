@@ -6,19 +6,27 @@
 #include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "notation/SpannedObject.h"
+#include "notation/TieGroup.h"
 #include "voices/Event.h"
+#include "voices/StaffBar.h"
 #include "voices/Voice.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 bool Overlap(int a0, int a1, int b0, int b1) { return a0 <= b1 && b0 <= a1; }
 
+using CopyMap = std::unordered_map<const Event*, Event*>;
+
 // The events of source bars first .. first + count - 1 cloned into the same
-// distance from `to` in the target voice, which was emptied there.
-void CopyBarsTo(const Voice& source, Voice& target, int first, int to, int count)
+// distance from `to` in the target voice, which was emptied there; `map`
+// learns which copy belongs to which source event.
+void CopyBarsTo(const Voice& source, Voice& target, int first, int to, int count, CopyMap& map)
 {
     for (const Event* e = source.GetFirstEvent(); e; e = e->_next) {
         if (e->_ibar < first)
@@ -28,12 +36,83 @@ void CopyBarsTo(const Voice& source, Voice& target, int first, int to, int count
         Event* copy = e->Clone();
         copy->_pVoice = &target;
         target.AddEventToBar(copy, to + (e->_ibar - first));
+        map[e] = copy;
     }
     target.CalcEventtimesForBars(to, to + count - 1);
     target.CountLyricLines();
 }
 
+// Ties between two copied events tie their copies.
+void CopyTies(const Voice& source, Voice& target, const CopyMap& map)
+{
+    for (const auto& [from, copy] : map) {
+        if (!from->_next || !source.FindTieGroupFrom(from))
+            continue;
+        if (map.count(from->_next) != 0)
+            target.TieToNext(copy, false);
+    }
+}
+
+// Slurs, wedges and lines whose ends both lie among the copied events, made
+// again between the copies; spans that reach outside the block stay behind.
+void CopySpans(const Voice& source, Voice& target, const CopyMap& map)
+{
+    const size_t primary = source._spans.size() - static_cast<size_t>(std::max(source._spanTailCount, 0));
+    for (size_t i = 0; i < primary; ++i) {
+        const SpannedObject* span = source._spans[i];
+        const auto from = map.find(span->_from), to = map.find(span->_to);
+        if (span->IsBroken() || from == map.end() || to == map.end())
+            continue;
+        std::unique_ptr<SpannedObject> copy = span->Clone();
+        copy->_pVoice = &target;
+        copy->_from = from->second;
+        copy->_to = to->second;
+        copy->_prev = copy->_next = nullptr;
+        if (copy->_inner) {
+            copy->UnshareInner();
+            for (Event*& inner : *copy->_inner) {
+                const auto at = map.find(inner);
+                inner = at == map.end() ? nullptr : at->second;
+            }
+            std::erase(*copy->_inner, nullptr);
+        }
+        target.AddSpan(copy.release());
+    }
+}
+
+// The additions of each source staff bar first .. last replace those of the target staff bars from `to`.
+void CopyStaffBars(MasterStaff& into, const MasterStaff& from, int first, int last, int to)
+{
+    for (int b = first; b <= last; ++b) {
+        const int t = to + (b - first);
+        if (b >= from.NumBars() || t >= into.NumBars())
+            break;
+        StaffBarSnapshot contents;
+        from._bars[static_cast<size_t>(b)]->CloneAdditions(contents);
+        into._bars[static_cast<size_t>(t)]->RestoreAdditions(contents);
+    }
+}
+
 } // namespace
+
+void SetCurrentVoiceAll(Piece& piece, int number)
+{
+    if (number < 0)
+        return;
+    for (int s = 0; s < piece.NumStaves(); ++s) {
+        MasterStaff& staff = *piece.GetStaff(s);
+        if (staff.NumVoices() == 0)
+            continue;
+        if (number < staff.NumVoices()) {
+            staff.SetActiveVoice(number);
+            continue;
+        }
+        // Too few voices: a new one when the last holds events, else the last.
+        if (staff._voices.back()->GetFirstEvent())
+            piece.AddVoice(s);
+        staff.SetActiveVoice(staff.NumVoices() - 1);
+    }
+}
 
 void CopyBarlines(Piece& target, const Piece& source, int first, int last, int to)
 {
@@ -62,6 +141,7 @@ int CopyBlock(Piece& target, Piece& source, int staff, int bar)
         return kBlockEmpty;
     SelectedBlock& block = source._selectedBlocks.front();
     const int c0 = block.firstStaff, b0 = block.firstBar;
+    const int currentVoice = target.GetActiveVoiceNumber();
     const int nStaves = block.lastStaff - c0 + 1;
     int nBars = block.lastBar - b0 + 1;
     if (nStaves < 1 || nBars < 1 || c0 < 0 || b0 < 0)
@@ -101,10 +181,23 @@ int CopyBlock(Piece& target, Piece& source, int staff, int bar)
         for (Voice* voice : into._voices)
             voice->ClearBars(bar, bar + nBars - 1);
         into.CopyClefChanges(from, b0, b1, bar);
-        for (size_t v = 0; v < from._voices.size() && v < into._voices.size(); ++v)
-            CopyBarsTo(*from._voices[v], *into._voices[v], b0, bar, nBars);
+        CopyStaffBars(into, from, b0, b1, bar);
+        // The master bars' additions travel with the source's top staff, unless
+        // the copy lands on the very bars it comes from.
+        if (c0 + k == 0 && !(&source == &target && bar == b0))
+            for (int b = b0; b <= b1; ++b)
+                if (MasterBar* d = target.GetBarList().GetBar(static_cast<unsigned>(bar + (b - b0))))
+                    if (const MasterBar* s = source.GetBarList().GetBar(static_cast<unsigned>(b)))
+                        d->CopyAdditionsFrom(*s);
+        for (size_t v = 0; v < from._voices.size() && v < into._voices.size(); ++v) {
+            CopyMap map;
+            CopyBarsTo(*from._voices[v], *into._voices[v], b0, bar, nBars, map);
+            CopyTies(*from._voices[v], *into._voices[v], map);
+            CopySpans(*from._voices[v], *into._voices[v], map);
+        }
         into.SetUpdateFlags(32);
     }
+    SetCurrentVoiceAll(target, currentVoice);
     target._midiTracksValid = false;
     target.SetUpdateFlags(Piece::kAllFormatting);
     return kBlockCopied;

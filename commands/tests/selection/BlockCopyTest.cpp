@@ -8,6 +8,7 @@
 #include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "notation/Slur.h"
 #include "voices/Event.h"
 #include "voices/SONote.h"
 #include "voices/Voice.h"
@@ -143,4 +144,45 @@ TEST(BlockCopy, InPlaceMovesTheBlockMarksWhenTheSettingSaysSo)
         EXPECT_EQ(b.lastBar, move ? 4 : 1) << move;
         EXPECT_EQ(BarText(*piece.GetVoice(1), 4), "n1 r");
     }
+}
+
+TEST(BlockCopy, SpansBetweenCopiedEventsAreMadeAgainBetweenTheCopies)
+{
+    auto doc = MarkedScore(4, 2);
+    Piece& piece = *doc->GetPiece(0);
+    Voice& voice = *piece.GetVoice(0);
+    // A slur inside the block (bar 0) and one reaching out of it into bar 1.
+    voice.AddSpan(new Slur(&voice, EventAt(voice, 0), EventAt(voice, 1), 0, Slur::SOLID));
+    voice.AddSpan(new Slur(&voice, EventAt(voice, 1), EventAt(voice, 2), 0, Slur::SOLID));
+    piece.SetBlockSelection(0, 0, 1, 1);
+    ASSERT_EQ(CopyBlock(piece, piece, 0, 2), kBlockCopied);
+    ASSERT_EQ(voice._spans.size(), 3u);
+    const Slur* copy = nullptr;
+    for (SpannedObject* span : voice._spans)
+        if (span->_from && span->_from->_ibar == 2)
+            copy = dynamic_cast<const Slur*>(span);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(BarText(voice, 2), "n0 r");   // bar 0 copied
+    EXPECT_EQ(copy->_from, voice.GetBarRecord(2)._first);
+    EXPECT_EQ(copy->_to, copy->_from->_next);
+    EXPECT_EQ(copy->_pVoice, &voice);
+}
+
+TEST(BlockCopy, TheCurrentVoiceIsMadeCurrentOnEveryStaff)
+{
+    auto doc = MarkedScore(2, 2);
+    Piece& piece = *doc->GetPiece(0);
+    Voice* second = piece.AddVoice(0);
+    AddChord(*second, 0, 20, 3);
+    piece.SetActiveStaffVoice(0, 1);
+    ASSERT_EQ(piece.GetActiveVoiceNumber(), 1);
+    SetCurrentVoiceAll(piece, 1);
+    // Staff 1 had one voice holding events: it gets a second, which becomes current.
+    EXPECT_EQ(piece.GetStaff(1)->NumVoices(), 2);
+    EXPECT_EQ(piece.GetStaff(1)->_activeVoice, 1);
+    EXPECT_EQ(piece.GetStaff(0)->_activeVoice, 1);
+    // An empty last voice is taken as it is.
+    SetCurrentVoiceAll(piece, 3);
+    EXPECT_EQ(piece.GetStaff(1)->NumVoices(), 2);
+    EXPECT_EQ(piece.GetStaff(1)->_activeVoice, 1);
 }
