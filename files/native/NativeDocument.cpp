@@ -78,8 +78,22 @@ void ApplyAppendedStyles(Doc& doc)
 }
 
 // A page text, page break, shape, skip or free symbol of the element loop.
+// A damaged element of a file is dropped so that the rest of the file still
+// loads; an undo snapshot must come back whole, so there it ends the read and
+// the scratch pass refuses the snapshot before the open document changes.
+void DropDamagedElement(EndOffsetBlock& block, int index, const char* what, bool strict)
+{
+    const char* text = _7_("Error while loading.\\Document-Element %d crashed.", "", "", "", "", "", "");
+    if (strict)
+        throw std::runtime_error(FormatBounded(128, text, index) + (what ? std::string(": ") + what : std::string()));
+    ReportProblem(text, index);
+    if (what)
+        ReportProblem("%s", what);
+    block.SkipToEnd();
+}
+
 void ReadOtherElement(Doc& doc, BinaryStream& s, EndOffsetBlock& block, int index, int32_t kind, bool append,
-                      int pagesBefore)
+                      int pagesBefore, bool strict)
 {
     std::unique_ptr<VListElement> element;
     switch (kind) {
@@ -96,14 +110,11 @@ void ReadOtherElement(Doc& doc, BinaryStream& s, EndOffsetBlock& block, int inde
     try {
         element->Read(s, &doc);
     } catch (const std::exception& e) {
-        ReportProblem(_7_("Error while loading.\\Document-Element %d crashed.", "", "", "", "", "", ""), index);
-        ReportProblem("%s", e.what());
-        block.SkipToEnd();
+        DropDamagedElement(block, index, e.what(), strict);
         return;
     }
     if (s.GetPos() != block.EndPosition()) {
-        ReportProblem(_7_("Error while loading.\\Document-Element %d crashed.", "", "", "", "", "", ""), index);
-        block.SkipToEnd();
+        DropDamagedElement(block, index, nullptr, strict);
         return;
     }
     if (append && element->_placement == VListElement::kFixed) {
@@ -114,7 +125,8 @@ void ReadOtherElement(Doc& doc, BinaryStream& s, EndOffsetBlock& block, int inde
 }
 
 // The element loop and trailer of the body.
-void ReadElements(Doc& doc, BinaryStream& s, bool append, bool onlyPiece, int piecesBefore, int pagesBefore)
+void ReadElements(Doc& doc, BinaryStream& s, bool append, bool onlyPiece, int piecesBefore, int pagesBefore,
+                  bool strict)
 {
     int32_t count = 0;
     s.Serialize(count);
@@ -139,7 +151,7 @@ void ReadElements(Doc& doc, BinaryStream& s, bool append, bool onlyPiece, int pi
                     "", "", "", ""),
                 i, kind));
         if (kind != kPieceElement) {
-            ReadOtherElement(doc, s, block, i, kind, append, pagesBefore);
+            ReadOtherElement(doc, s, block, i, kind, append, pagesBefore, strict);
             continue;
         }
         auto piece = std::make_unique<Piece>(&doc);
@@ -148,14 +160,11 @@ void ReadElements(Doc& doc, BinaryStream& s, bool append, bool onlyPiece, int pi
         } catch (const std::exception& e) {
             // The element goes, and reading goes on behind its stored end, so a
             // damaged element never drags the ones after it along.
-            ReportProblem(_7_("Error while loading.\\Document-Element %d crashed.", "", "", "", "", "", ""), i);
-            ReportProblem("%s", e.what());
-            block.SkipToEnd();
+            DropDamagedElement(block, i, e.what(), strict);
             continue;
         }
         if (s.GetPos() != block.EndPosition()) {
-            ReportProblem(_7_("Error while loading.\\Document-Element %d crashed.", "", "", "", "", "", ""), i);
-            block.SkipToEnd();
+            DropDamagedElement(block, i, nullptr, strict);
             continue;
         }
         if (append && piece->_placement == VListElement::kFixed) {
@@ -214,7 +223,7 @@ CommentedInt ReadStream(Doc& doc, const std::string& bytes, const NativeReadOpti
     } else {
         ApplyAppendedStyles(doc);
     }
-    ReadElements(doc, s, o.append, o.onlyPiece, piecesBefore, pagesBefore);
+    ReadElements(doc, s, o.append, o.onlyPiece, piecesBefore, pagesBefore, o.undo);
     if (newer)
         doc._newerVersionLoaded = true;
     return CommentedInt(NativeHeader::kLoaded);

@@ -65,6 +65,31 @@ TEST_F(NativeSnapshotsTest, DamagedDocumentSnapshotLeavesTheDocument)
     EXPECT_FALSE(_doc._busy);
 }
 
+TEST_F(NativeSnapshotsTest, DocumentSnapshotWithADamagedPieceIsRefusedWhole)
+{
+    // A file drops a damaged piece and loads the rest; undo must not, or the
+    // piece would be gone after the restore.
+    std::string snapshot = TheSnapshots().TakeDoc(_doc);
+    const size_t mark = snapshot.find("STAF");
+    ASSERT_NE(mark, std::string::npos);
+    snapshot[mark] = 'X';
+    _doc._docTitle = "now";
+    const std::string now = WriteNativeBytes(_doc);
+    EXPECT_THROW(TheSnapshots().RestoreDoc(_doc, snapshot), std::runtime_error);
+    EXPECT_EQ(WriteNativeBytes(_doc), now);
+    EXPECT_EQ(_doc.NumPieces(), 3);
+    EXPECT_FALSE(_doc._busy);
+    // The same damage in a file costs only that piece.
+    Doc loaded;
+    NativeReadOptions options;
+    std::string file = WriteNativeBytes(_doc);
+    const size_t inFile = file.find("STAF");
+    ASSERT_NE(inFile, std::string::npos);
+    file[inFile] = 'X';
+    EXPECT_EQ(ReadNativeBytes(loaded, file, options).code, 0);
+    EXPECT_EQ(loaded.NumPieces(), 2);
+}
+
 TEST_F(NativeSnapshotsTest, PieceSnapshotRestoresThePieceInItsPlace)
 {
     Piece* piece = _doc.GetPiece(1);
