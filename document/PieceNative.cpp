@@ -544,6 +544,8 @@ bool Piece::ReadVoiceSnapshot(BinaryStream& s)
         s.Serialize(b);
     s.SerializeMark("SLCT");
     ReadSelection(s);
+    // Selected event ranges point into the old voice's events, which go now.
+    RemoveVoiceRanges(staff, index);
     owner->_voices[static_cast<size_t>(index)] = fresh.get();
     std::replace(_voices.begin(), _voices.end(), old, fresh.release());
     delete old;

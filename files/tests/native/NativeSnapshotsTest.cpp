@@ -165,6 +165,21 @@ TEST_F(NativeSnapshotsTest, VoiceSnapshotRestoresTheEvents)
     EXPECT_EQ(TheSnapshots().TakeVoice(*restored), before);
 }
 
+TEST_F(NativeSnapshotsTest, VoiceSnapshotDropsTheSelectionOfTheReplacedVoice)
+{
+    Piece* piece = _doc.GetPiece(2);
+    Voice* voice = piece->GetStaff(0)->_voices[1];
+    AddRest(*voice, 0);
+    const std::string before = TheSnapshots().TakeVoice(*voice);
+    AddRest(*voice, 1);
+    Event* first = voice->GetFirstEvent();
+    ASSERT_NE(first, nullptr);
+    piece->AddEventRange(EventRange{first, first->_next});
+    ASSERT_TRUE(TheSnapshots().RestoreVoice(_doc, before));
+    // The selected events went with the old voice: no range may still point at them.
+    EXPECT_FALSE(piece->HasObjectSelection());
+}
+
 TEST_F(NativeSnapshotsTest, VoiceSnapshotThatDoesNotFitIsRefused)
 {
     Piece* piece = _doc.GetPiece(2);
