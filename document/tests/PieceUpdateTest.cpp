@@ -198,6 +198,7 @@ TEST(PieceUpdateFlags, ConsistencyCheckTracesAndChangesNothing)
     RecordingFormatter recorder;
     ScopedPieceFormatter installed(&recorder);
     auto piece = PieceWithVoices(2);
+    trace.clear();   // making the piece may trace its font set-up; only the check counts here
     piece->_updateFlags = 0;
     piece->CheckConsistency();
     EXPECT_EQ(recorder.checks, "systems frames ");
