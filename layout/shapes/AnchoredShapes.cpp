@@ -112,6 +112,52 @@ ShapeTool HolderTool(ShapeTool tool, IMoveable* holder, const ShapeClick& click,
     return tool;
 }
 
+// What event shapes and bar shapes do alike with the shape they hold (none
+// held: nothing, or an empty answer).
+void MoveHeld(ShapeBase* shape, CPoint p)
+{
+    if (shape)
+        MoveShapeTo(*shape, p);
+}
+
+CPoint HeldPos(const ShapeBase* shape)
+{
+    return shape ? shape->_a : CPoint();
+}
+
+void SetHeldWidth(ShapeBase* shape, int width)
+{
+    if (shape)
+        shape->_e.x = shape->_a.x + width;
+}
+
+int HeldWidth(const ShapeBase* shape)
+{
+    return shape ? shape->_e.x - shape->_a.x : 0;
+}
+
+CRect HeldBounds(ShapeBase* shape)
+{
+    if (!shape)
+        return CRect();
+    shape->Normalize();
+    return shape->_box;
+}
+
+void PickHeld(ShapeBase* shape)
+{
+    if (shape)
+        shape->_state |= Selectable::kPicked;
+}
+
+void DropHeld(ShapeBase* shape)
+{
+    if (shape) {
+        shape->_state &= static_cast<uint8_t>(~Selectable::kPicked);
+        shape->EnsureMinSize();
+    }
+}
+
 }  // namespace
 
 int ShapeRound(double v)
@@ -163,13 +209,12 @@ void EventShape::SetOwner(Event* owner)
 
 void EventShape::SetX2(int width)
 {
-    if (_pShape)
-        _pShape->_e.x = _pShape->_a.x + width;
+    SetHeldWidth(_pShape.get(), width);
 }
 
 int EventShape::GetX2() const
 {
-    return _pShape ? _pShape->_e.x - _pShape->_a.x : 0;
+    return HeldWidth(_pShape.get());
 }
 
 void EventShape::SetHeight(int h)
@@ -191,25 +236,22 @@ CPoint& EventShape::GetPos1Ref()
 
 void EventShape::SetPos(CPoint p)
 {
-    if (_pShape)
-        MoveShapeTo(*_pShape, p);
+    MoveHeld(_pShape.get(), p);
 }
 
 CPoint EventShape::GetPos() const
 {
-    return _pShape ? _pShape->_a : CPoint();
+    return HeldPos(_pShape.get());
 }
 
 void EventShape::SetX(int x)
 {
-    if (_pShape)
-        MoveShapeTo(*_pShape, CPoint(x, _pShape->_a.y));
+    MoveHeld(_pShape.get(), CPoint(x, GetPos().y));
 }
 
 void EventShape::SetY(int y)
 {
-    if (_pShape)
-        MoveShapeTo(*_pShape, CPoint(_pShape->_a.x, y));
+    MoveHeld(_pShape.get(), CPoint(GetPos().x, y));
 }
 
 void EventShape::UpdateBounds()
@@ -220,10 +262,7 @@ void EventShape::UpdateBounds()
 
 CRect EventShape::GetBounds() const
 {
-    if (!_pShape)
-        return CRect();
-    _pShape->Normalize();
-    return _pShape->_box;
+    return HeldBounds(_pShape.get());
 }
 
 void EventShape::Draw(XDC& dc, CPoint ref)
@@ -393,8 +432,7 @@ void EventShape::OnKey(int key, MoverSettings& /*settings*/)
 
 void EventShape::Select()
 {
-    if (_pShape)
-        _pShape->_state |= Selectable::kPicked;
+    PickHeld(_pShape.get());
 }
 
 void EventShape::ToggleSelect()
@@ -405,10 +443,7 @@ void EventShape::ToggleSelect()
 
 void EventShape::OnDrop(MoverSettings& settings)
 {
-    if (_pShape) {
-        _pShape->_state &= static_cast<uint8_t>(~Selectable::kPicked);
-        _pShape->EnsureMinSize();
-    }
+    DropHeld(_pShape.get());
     EventAddition::OnDrop(settings);
 }
 
@@ -505,36 +540,32 @@ void BarShape::SetOwner(StaffBar* bar)
 
 void BarShape::SetX2(int width)
 {
-    if (_pShape)
-        _pShape->_e.x = _pShape->_a.x + width;
+    SetHeldWidth(_pShape.get(), width);
 }
 
 int BarShape::GetX2() const
 {
-    return _pShape ? _pShape->_e.x - _pShape->_a.x : 0;
+    return HeldWidth(_pShape.get());
 }
 
 void BarShape::SetPos(CPoint p)
 {
-    if (_pShape)
-        MoveShapeTo(*_pShape, p);
+    MoveHeld(_pShape.get(), p);
 }
 
 CPoint BarShape::GetPos() const
 {
-    return _pShape ? _pShape->_a : CPoint();
+    return HeldPos(_pShape.get());
 }
 
-void BarShape::SetX(int px)
+void BarShape::SetX(int x)
 {
-    if (_pShape)
-        MoveShapeTo(*_pShape, CPoint(px, _pShape->_a.y));
+    MoveHeld(_pShape.get(), CPoint(x, GetPos().y));
 }
 
-void BarShape::SetY(int py)
+void BarShape::SetY(int y)
 {
-    if (_pShape)
-        MoveShapeTo(*_pShape, CPoint(_pShape->_a.x, py));
+    MoveHeld(_pShape.get(), CPoint(GetPos().x, y));
 }
 
 void BarShape::UpdateBounds()
@@ -545,10 +576,7 @@ void BarShape::UpdateBounds()
 
 CRect BarShape::GetBounds() const
 {
-    if (!_pShape)
-        return CRect();
-    _pShape->Normalize();
-    return _pShape->_box;
+    return HeldBounds(_pShape.get());
 }
 
 void BarShape::Draw(XDC& dc, CPoint ref)
@@ -689,8 +717,7 @@ void BarShape::OnKey(int key, MoverSettings& /*settings*/)
 
 void BarShape::Select()
 {
-    if (_pShape)
-        _pShape->_state |= Selectable::kPicked;
+    PickHeld(_pShape.get());
 }
 
 void BarShape::ToggleSelect()
@@ -701,10 +728,7 @@ void BarShape::ToggleSelect()
 
 void BarShape::OnDrop(MoverSettings& settings)
 {
-    if (_pShape) {
-        _pShape->_state &= static_cast<uint8_t>(~Selectable::kPicked);
-        _pShape->EnsureMinSize();
-    }
+    DropHeld(_pShape.get());
     StaffbarAddition::OnDrop(settings);
 }
 
