@@ -7,11 +7,13 @@
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "document/tests/PieceOxelFixture.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocWriter.h"
 #include "testing/RecordingUi.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
+
 
 #include <gtest/gtest.h>
 
@@ -46,33 +48,10 @@ struct Reader
     DocParser reader;
 };
 
-std::string PieceOxel(Piece& piece)
-{
-    std::ostringstream out;
-    WritePieceOxel(piece, out, OxelExportOptions(), false);
-    return out.str();
-}
-
 // The voice lines of a piece's Oxel text, each voice ended by "|".
 std::string VoiceLines(Piece& piece)
 {
-    std::istringstream in(PieceOxel(piece));
-    std::string line, out;
-    bool inside = false;
-    while (std::getline(in, line)) {
-        if (line == "Voice" || line == "AddVoice") {
-            inside = true;
-            continue;
-        }
-        if (inside && line == "End") {
-            inside = false;
-            out += "|\n";
-            continue;
-        }
-        if (inside)
-            out += line + "\n";
-    }
-    return out;
+    return ::VoiceLines(PieceOxel(piece));
 }
 
 // Bar and time of every event of a voice, as "bar:time".

@@ -5,6 +5,7 @@
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "document/tests/PieceOxelFixture.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
 #include "files/oxel/document/DocWriter.h"
@@ -25,27 +26,13 @@
 
 namespace {
 
-struct Loaded
+// A document read from Oxel, with its first piece and its staves.
+struct Loaded : PieceFromOxel
 {
-    RecordingUi recording;
-    ScopedUi ui{&recording};
-    std::unique_ptr<Doc> doc = std::make_unique<Doc>();
-
-    explicit Loaded(const std::string& text)
-    {
-        SetLanguage(0);
-        EXPECT_EQ(ReadOxelText(*doc, text, true), DocParser::kReadToEnd) << text;
-    }
-    Piece& P() { return *doc->GetPiece(0); }
-    MasterStaff& Staff(int i) { return *P().GetStaff(i); }
+    using PieceFromOxel::PieceFromOxel;
+    Piece& P() { return *piece; }
+    MasterStaff& Staff(int i) { return *piece->GetStaff(i); }
 };
-
-std::string OxelOf(Piece& piece)
-{
-    std::ostringstream out;
-    WritePieceOxel(piece, out, OxelExportOptions(), false);
-    return out.str();
-}
 
 // (step, alteration) of every head, chord by chord.
 std::vector<std::vector<std::pair<int, int>>> WrittenNotes(const Voice& voice)
@@ -94,10 +81,10 @@ TEST(TransposedStaffOxel, WrittenAlterationsComeBack)
         f.Staff(0).SetTransposition(interval);
         f.P().ProcessStaffFlags();
         const auto written = WrittenNotes(*f.Staff(0)._voices[0]);
-        const std::string text = OxelOf(f.P());
+        const std::string text = PieceOxel(f.P());
         Loaded back(text);
         back.P().ProcessStaffFlags();
         EXPECT_EQ(WrittenNotes(*back.Staff(0)._voices[0]), written) << text;
-        EXPECT_EQ(OxelOf(back.P()), text);
+        EXPECT_EQ(PieceOxel(back.P()), text);
     }
 }
