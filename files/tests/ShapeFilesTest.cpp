@@ -9,7 +9,7 @@
 #include "files/tests/native/NativeTestSupport.h"
 #include "layout/shapes/PictureShapes.h"
 #include "layout/shapes/SnapShapes.h"
-#include "layout/shapes/SpecialRects.h"
+#include "layout/shapes/ExtraRects.h"
 #include "layout/shapes/VShape.h"
 #include "layout/xdc/ImageReader.h"
 #include "testing/TempFolder.h"

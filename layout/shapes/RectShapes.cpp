@@ -3,7 +3,7 @@
 
 #include "layout/shapes/PictureShapes.h"
 #include "layout/shapes/SnapShapes.h"
-#include "layout/shapes/SpecialRects.h"
+#include "layout/shapes/ExtraRects.h"
 
 #include "core/app/AppSettings.h"
 #include "core/app/DebugSwitches.h"

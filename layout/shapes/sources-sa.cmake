@@ -6,5 +6,5 @@ list(APPEND LAYOUT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LineShapeFactories.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VShape.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureShapes.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SpecialRects.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExtraRects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SnapShapes.cpp)

@@ -1,4 +1,4 @@
-#include "layout/shapes/SpecialRects.h"
+#include "layout/shapes/ExtraRects.h"
 
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
@@ -39,7 +39,7 @@ T& Made(std::unique_ptr<ShapeBase>& shape)
 
 }  // namespace
 
-TEST(SpecialRects, FactoryMakesEachKindWithItsDefaults)
+TEST(ExtraRects, FactoryMakesEachKindWithItsDefaults)
 {
     struct Case {
         int type;
@@ -73,7 +73,7 @@ TEST(SpecialRects, FactoryMakesEachKindWithItsDefaults)
     EXPECT_EQ(Made<CharTable>(table).shape, CharTable::kOutline);
 }
 
-TEST(SpecialRects, BinaryRoundTrips)
+TEST(ExtraRects, BinaryRoundTrips)
 {
     auto table = ShapeFactory::Create(kShapeCharTable, nullptr);
     Made<CharTable>(table).file = "Arial";
@@ -103,7 +103,7 @@ TEST(SpecialRects, BinaryRoundTrips)
     EXPECT_EQ(Made<PianoRollGraphic>(back)._length, 0);
 }
 
-TEST(SpecialRects, CharTableChartByFile)
+TEST(ExtraRects, CharTableChartByFile)
 {
     CharTable table;
     struct Case {
@@ -120,7 +120,7 @@ TEST(SpecialRects, CharTableChartByFile)
     EXPECT_EQ(params.Find("shape"), nullptr);   // fixed by the class, and nameless
 }
 
-TEST(SpecialRects, MouseCursorIsTakenOnlyAtItsTipAndKeepsItsSize)
+TEST(ExtraRects, MouseCursorIsTakenOnlyAtItsTipAndKeepsItsSize)
 {
     SpecialRect cursor;
     cursor._a = CPoint(1000, 1000);
@@ -137,7 +137,7 @@ TEST(SpecialRects, MouseCursorIsTakenOnlyAtItsTipAndKeepsItsSize)
     EXPECT_EQ(cursor._e, CPoint(1380, 1380));
 }
 
-TEST(SpecialRects, DrawsButtonsRollsAndMarks)
+TEST(ExtraRects, DrawsButtonsRollsAndMarks)
 {
     RecordingDC dc;
     dc.SetScaleFromDevice(1.0f);
@@ -174,5 +174,5 @@ TEST(SpecialRects, DrawsButtonsRollsAndMarks)
     dc._showGuides = true;
     dc.Note("mouse cursor with guides");
     cursor.Draw(dc, origin);
-    ExpectMatchesGolden(dc.Text(), "layout/shapes/tests/data/special-rects-ref.draw");
+    ExpectMatchesGolden(dc.Text(), "layout/shapes/tests/data/extra-rects-ref.draw");
 }

@@ -1,5 +1,5 @@
 // Character tables, demonstration marks, play buttons and piano rolls.
-#include "layout/shapes/SpecialRects.h"
+#include "layout/shapes/ExtraRects.h"
 
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"

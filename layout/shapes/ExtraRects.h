@@ -1,4 +1,4 @@
-// SpecialRects.h: rectangle kinds that draw something other than a box: the
+// ExtraRects.h: rectangle kinds that draw something other than a box: the
 // character table of a font, the mouse-cursor and focus marks for
 // demonstrations, the on-page play button, and the piano-roll picture the
 // MIDI import places in a document.
