@@ -4,16 +4,22 @@
 
 #include "core/text/Language.h"
 #include "document/Doc.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
 #include "files/oxel/document/DocWriter.h"
 #include "testing/RecordingUi.h"
+#include "voices/Event.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct PieceFromOxel
 {
@@ -28,6 +34,8 @@ struct PieceFromOxel
         EXPECT_EQ(ReadOxelText(doc, text, true), DocParser::kReadToEnd);
         piece = doc.NumPieces() > 0 ? doc.GetPiece(0) : nullptr;
     }
+    Piece& P() { return *piece; }
+    MasterStaff& Staff(int i) { return *piece->GetStaff(i); }
 };
 
 inline std::string PieceOxel(Piece& piece)
@@ -57,4 +65,20 @@ inline std::string VoiceLines(const std::string& oxel)
             out += line + "\n";
     }
     return out;
+}
+
+// The written notes of a voice as (step, alteration) pairs, chord by chord.
+inline std::vector<std::vector<std::pair<int, int>>> WrittenNotes(const Voice& voice)
+{
+    std::vector<std::vector<std::pair<int, int>>> all;
+    for (Event* e = voice.GetFirstEvent(); e; e = e->_next) {
+        auto* chord = dynamic_cast<SONote*>(e);
+        if (!chord)
+            continue;
+        std::vector<std::pair<int, int>> notes;
+        for (int i = 0; i < chord->GetNoteCount(); ++i)
+            notes.emplace_back(chord->GetNote(i)._step, chord->GetNote(i)._alter);
+        all.push_back(notes);
+    }
+    return all;
 }

@@ -10,7 +10,7 @@
 #include "document/tests/PieceOxelFixture.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocWriter.h"
-#include "testing/RecordingUi.h"
+#include "files/tests/OxelScriptReader.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
 
@@ -23,30 +23,7 @@
 
 namespace {
 
-struct Reader
-{
-    explicit Reader(const std::string& text)
-        : stream(text), input(ParserInput::Text(&stream)), reader(&input, nullptr, &doc, nullptr)
-    {
-        SetLanguage(0);
-    }
-    int Read() { return reader.Parse(true); }
-    bool Warned(const std::string& start) const
-    {
-        for (const std::string& m : *reader.messages)
-            if (m.rfind("Warning: " + start, 0) == 0)
-                return true;
-        return false;
-    }
-    Piece& P(int i) { return *doc.GetPiece(i); }
-
-    RecordingUi recording;
-    ScopedUi ui{&recording};
-    Doc doc;
-    std::istringstream stream;
-    ParserInput input;
-    DocParser reader;
-};
+using Reader = OxelScriptReader;
 
 // The voice lines of a piece's Oxel text, each voice ended by "|".
 std::string VoiceLines(Piece& piece)

@@ -7,7 +7,7 @@
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
-#include "testing/RecordingUi.h"
+#include "files/tests/OxelScriptReader.h"
 #include "voices/Event.h"
 #include "voices/Note.h"
 #include "voices/SONote.h"
@@ -21,30 +21,7 @@
 
 namespace {
 
-struct Reader
-{
-    explicit Reader(const std::string& text)
-        : stream(text), input(ParserInput::Text(&stream)), reader(&input, nullptr, &doc, nullptr)
-    {
-        SetLanguage(0);
-    }
-    int Read() { return reader.Parse(true); }
-    bool Warned(const std::string& start) const
-    {
-        for (const std::string& m : *reader.messages)
-            if (m.rfind("Warning: " + start, 0) == 0)
-                return true;
-        return false;
-    }
-    Piece& P(int i) { return *doc.GetPiece(i); }
-
-    RecordingUi recording;
-    ScopedUi ui{&recording};
-    Doc doc;
-    std::istringstream stream;
-    ParserInput input;
-    DocParser reader;
-};
+using Reader = OxelScriptReader;
 
 // The MIDI keys of the chords of a piece's first voice.
 std::vector<std::vector<int>> Keys(Piece& piece)

@@ -10,6 +10,7 @@
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
 #include "files/oxel/document/DocWriter.h"
+#include "document/tests/PieceOxelFixture.h"
 #include "testing/RecordingUi.h"
 #include "voices/Event.h"
 #include "voices/Note.h"
@@ -27,43 +28,7 @@
 
 namespace {
 
-struct Loaded
-{
-    RecordingUi recording;
-    ScopedUi ui{&recording};
-    std::unique_ptr<Doc> doc = std::make_unique<Doc>();
-
-    explicit Loaded(const std::string& text)
-    {
-        SetLanguage(0);
-        EXPECT_EQ(ReadOxelText(*doc, text, true), DocParser::kReadToEnd) << text;
-    }
-    Piece& P() { return *doc->GetPiece(0); }
-    MasterStaff& Staff(int i) { return *P().GetStaff(i); }
-};
-
-std::string OxelOf(Piece& piece)
-{
-    std::ostringstream out;
-    WritePieceOxel(piece, out, OxelExportOptions(), false);
-    return out.str();
-}
-
-// The written notes of a voice as (step, alteration) pairs, chord by chord.
-std::vector<std::vector<std::pair<int, int>>> WrittenNotes(const Voice& voice)
-{
-    std::vector<std::vector<std::pair<int, int>>> all;
-    for (Event* e = voice.GetFirstEvent(); e; e = e->_next) {
-        auto* chord = dynamic_cast<SONote*>(e);
-        if (!chord)
-            continue;
-        std::vector<std::pair<int, int>> notes;
-        for (int i = 0; i < chord->GetNoteCount(); ++i)
-            notes.emplace_back(chord->GetNote(i)._step, chord->GetNote(i)._alter);
-        all.push_back(notes);
-    }
-    return all;
-}
+using Loaded = PieceFromOxel;
 
 std::vector<std::vector<int>> Steps(const std::vector<std::vector<std::pair<int, int>>>& notes)
 {
@@ -97,14 +62,14 @@ TEST(OxelRoundTrip, TransposedStaffKeepsItsWrittenNotes)
         Loaded f("Music\nVoice\n Time{4/4} c d e f | 2<ceg> <df#a> | 1<cf> |\nEnd\nEnd\n");
         f.Staff(0).SetTransposition(interval);
         const auto written = WrittenNotes(*f.Staff(0)._voices[0]);
-        const std::string text = OxelOf(f.P());
+        const std::string text = PieceOxel(f.P());
         Loaded back(text);
         EXPECT_EQ(back.Staff(0)._transposition.GetChromaticStep(), interval.GetChromaticStep()) << text;
         EXPECT_TRUE(MasterStaff::SameTransposition(back.Staff(0)._transposition, interval)) << text;
         // The same keys and letters; the text written again is the same.
         EXPECT_EQ(back.P().GetBarList().GetBar(0)->_key.Value(), f.P().GetBarList().GetBar(0)->_key.Value());
         EXPECT_EQ(Steps(WrittenNotes(*back.Staff(0)._voices[0])), Steps(written)) << text;
-        EXPECT_EQ(OxelOf(back.P()), text);
+        EXPECT_EQ(PieceOxel(back.P()), text);
     }
 }
 
@@ -115,7 +80,7 @@ TEST(OxelRoundTrip, VoltasComeBack)
     Loaded f("Music\nVoice\n Time{4/4} 1c | 1d |: 1e | Volta 1. 1f :| Volta{\"2.\" open=1} 1g | 1a EndVolta | 1h |\n"
              "End\nEnd\n");
     ASSERT_EQ(f.P()._voltas.size(), 2u);
-    const std::string text = OxelOf(f.P());
+    const std::string text = PieceOxel(f.P());
     Loaded back(text);
     ASSERT_EQ(back.P()._voltas.size(), 2u) << text;
     for (size_t i = 0; i < 2; ++i) {
@@ -131,7 +96,7 @@ TEST(OxelRoundTrip, VoltasComeBack)
     EXPECT_EQ(f.P()._voltas[1]->_fromBar, 4);
     EXPECT_EQ(f.P()._voltas[1]->_toBar, 5);
     EXPECT_TRUE(f.P()._voltas[1]->_openEnd);
-    EXPECT_EQ(OxelOf(back.P()), text);
+    EXPECT_EQ(PieceOxel(back.P()), text);
 }
 
 // A tie read from a native file is marked for its first layout in memory; that
@@ -142,7 +107,7 @@ TEST(NativeRoundTrip, TiesSaveAgainToTheSameBytes)
         SCOPED_TRACE(music);
         Loaded f(std::string("Music\nVoice\n ") + music + "\nEnd\nEnd\n");
         ASSERT_FALSE(f.P().GetStaff(0)->_voices[0]->_tieGroups.empty());
-        const std::string first = WriteNativeBytes(*f.doc);
+        const std::string first = WriteNativeBytes(f.doc);
         Doc loaded;
         ASSERT_EQ(ReadNativeBytes(loaded, first, NativeReadOptions()).code, 0);
         const std::string second = WriteNativeBytes(loaded);

@@ -26,29 +26,8 @@
 
 namespace {
 
-// A document read from Oxel, with its first piece and its staves.
-struct Loaded : PieceFromOxel
-{
-    using PieceFromOxel::PieceFromOxel;
-    Piece& P() { return *piece; }
-    MasterStaff& Staff(int i) { return *piece->GetStaff(i); }
-};
+using Loaded = PieceFromOxel;
 
-// (step, alteration) of every head, chord by chord.
-std::vector<std::vector<std::pair<int, int>>> WrittenNotes(const Voice& voice)
-{
-    std::vector<std::vector<std::pair<int, int>>> all;
-    for (Event* e = voice.GetFirstEvent(); e; e = e->_next) {
-        auto* chord = dynamic_cast<SONote*>(e);
-        if (!chord)
-            continue;
-        std::vector<std::pair<int, int>> notes;
-        for (int i = 0; i < chord->GetNoteCount(); ++i)
-            notes.emplace_back(chord->GetNote(i)._step, chord->GetNote(i)._alter);
-        all.push_back(notes);
-    }
-    return all;
-}
 
 }  // namespace
 
