@@ -3,7 +3,7 @@
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/Piece.h"
-#include "document/tests/LoadedOxel.h"
+#include "document/tests/PieceOxelFixture.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
 #include "files/oxel/document/DocWriter.h"
@@ -21,9 +21,9 @@ namespace {
 
 const char* const kSixBars = "Music\nVoice\n 1c | 1d | 1e | 1f | 1g | 1a |\nEnd\nEnd\n";
 
-struct Loaded : LoadedOxel
+struct Loaded : PieceFromOxel
 {
-    using LoadedOxel::LoadedOxel;
+    using PieceFromOxel::PieceFromOxel;
     MasterBar& Bar(int i) { return *piece->GetBarList().GetBar(static_cast<unsigned>(i)); }
     MBarText* NewText(int bar, const std::string& markup)
     {
@@ -32,13 +32,6 @@ struct Loaded : LoadedOxel
         return text;
     }
 };
-
-std::string OxelOf(Piece& piece)
-{
-    std::ostringstream out;
-    WritePieceOxel(piece, out, OxelExportOptions(), false);
-    return out.str();
-}
 
 std::string Label(MasterBar& bar)
 {
@@ -194,7 +187,7 @@ TEST(BarAdditions, OxelRoundTripKeepsMarksAndTexts)
     g.Bar(1).AddRehearsalMark();
     g.Bar(4).CreateRehearsalMark(CPoint(0, -900));
     g.Bar(2).AddAddition(g.NewText(2, "\\note{4} = 100"));
-    const std::string first = OxelOf(*g.piece);
+    const std::string first = PieceOxel(*g.piece);
     EXPECT_NE(first.find("RehearsalMark"), std::string::npos) << first;
     EXPECT_NE(first.find("Systemtext{"), std::string::npos) << first;
 
@@ -207,7 +200,7 @@ TEST(BarAdditions, OxelRoundTripKeepsMarksAndTexts)
     ASSERT_EQ(back.Bar(2).NumAdditions(), 1);
     ASSERT_EQ(back.piece->_tempoChanges.size(), 1u);   // the text brings its tempo back
     EXPECT_EQ(back.piece->_tempoChanges[0].position.bar, 2);
-    EXPECT_EQ(OxelOf(*back.piece), first);
+    EXPECT_EQ(PieceOxel(*back.piece), first);
 }
 
 TEST(BarAdditions, MusicXMLDirections)

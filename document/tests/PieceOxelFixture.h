@@ -2,14 +2,13 @@
 // and the piece written back as Oxel.
 #pragma once
 
-#include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
 #include "files/oxel/document/DocWriter.h"
-#include "testing/RecordingUi.h"
+#include "files/tests/OxelDocumentFixture.h"
 #include "voices/Event.h"
 #include "voices/SONote.h"
 #include "voices/Voice.h"
@@ -21,17 +20,14 @@
 #include <utility>
 #include <vector>
 
-struct PieceFromOxel
+// A document read from Oxel text that must read to its end, and its first piece.
+struct PieceFromOxel : OxelDocument
 {
-    RecordingUi recording;
-    ScopedUi ui{&recording};
-    Doc doc;
     Piece* piece = nullptr;
 
-    explicit PieceFromOxel(const std::string& text)
+    explicit PieceFromOxel(const std::string& text) : OxelDocument(text)
     {
-        SetLanguage(0);
-        EXPECT_EQ(ReadOxelText(doc, text, true), DocParser::kReadToEnd);
+        EXPECT_EQ(result, DocParser::kReadToEnd) << text;
         piece = doc.NumPieces() > 0 ? doc.GetPiece(0) : nullptr;
     }
     Piece& P() { return *piece; }

@@ -6,7 +6,7 @@
 #include "document/MasterStaff.h"
 #include "document/NumberText.h"
 #include "document/Piece.h"
-#include "document/tests/LoadedOxel.h"
+#include "document/tests/PieceOxelFixture.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
 #include "layout/xdc/RecordingDC.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using Loaded = LoadedOxel;
+using Loaded = PieceFromOxel;
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
 #include "layout/format/PieceLayout.h"
+#include "document/tests/PieceOxelFixture.h"
 #include "testing/RecordingUi.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
@@ -24,19 +25,7 @@
 
 namespace {
 
-struct Loaded
-{
-    RecordingUi recording;
-    ScopedUi ui{&recording};
-    std::unique_ptr<Doc> doc = std::make_unique<Doc>();
-
-    explicit Loaded(const std::string& text)
-    {
-        SetLanguage(0);
-        EXPECT_EQ(ReadOxelText(*doc, text, true), DocParser::kReadToEnd) << text;
-    }
-    Piece& P() { return *doc->GetPiece(0); }
-};
+using Loaded = PieceFromOxel;
 
 std::string Bars(int count)
 {
@@ -135,7 +124,7 @@ TEST(PieceRollView, WithoutASystemTheRollViewIsAnError)
 TEST(PieceView, BarRectanglesLieInTheirSystemOnTheirPage)
 {
     Loaded f(Bars(40));
-    f.doc->Reformat();
+    f.doc.Reformat();
     Piece& p = f.P();
     const PieceLayout& layout = p.GetLayout();
     ASSERT_GE(layout.NumSystems(), 2);
@@ -176,7 +165,7 @@ TEST(PieceView, ActiveStaffAndVoiceTellTheViews)
     Loaded f(kThreeStaves);
     Piece& p = f.P();
     CountingObserver observer;
-    f.doc->AddObserver(&observer);
+    f.doc.AddObserver(&observer);
     ASSERT_EQ(p.NumStaves(), 3);
     ASSERT_EQ(p.NumVoices(), 4);
 
@@ -195,7 +184,7 @@ TEST(PieceView, ActiveStaffAndVoiceTellTheViews)
     p.SetActiveVoiceByIndex(-1);
     EXPECT_EQ(observer.changes, 4);
     EXPECT_EQ(p._activeStaff, 0);
-    f.doc->RemoveObserver(&observer);
+    f.doc.RemoveObserver(&observer);
 }
 
 TEST(PieceView, TheRecordingTargetIsTheActiveVoiceOfItsStaff)
@@ -228,7 +217,7 @@ void RecordMidi(int status, int data)
 TEST(PieceView, TheCursorMovesWithinTheBarsAndStavesAndSoundsItsStaff)
 {
     Loaded f(kThreeStaves);
-    f.doc->Reformat();
+    f.doc.Reformat();
     Piece& p = f.P();
     s_sent.clear();
     Piece::s_midiOut = &RecordMidi;
@@ -271,7 +260,7 @@ TEST(PieceView, TheCursorMovesWithinTheBarsAndStavesAndSoundsItsStaff)
 TEST(PieceView, AnInputPositionBeyondTheLastBarIsClamped)
 {
     Loaded f(Bars(3));
-    f.doc->Reformat();
+    f.doc.Reformat();
     Piece& p = f.P();
     const int columns = static_cast<int>(p.GetBarList().GetBar(2)->_timeNodes.size());
     ASSERT_GT(columns, 0);

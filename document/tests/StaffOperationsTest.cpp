@@ -8,7 +8,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/tests/DocumentTestSupport.h"
-#include "document/tests/LoadedOxel.h"
+#include "document/tests/PieceOxelFixture.h"
 #include "files/native/NativeDocument.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
@@ -46,18 +46,7 @@ public:
 };
 const testing::Environment* const theEnvironment = testing::AddGlobalTestEnvironment(new EnglishEnvironment);
 
-struct Loaded : LoadedOxel
-{
-    using LoadedOxel::LoadedOxel;
-    MasterStaff& Staff(int i) { return *piece->GetStaff(i); }
-};
-
-std::string OxelOf(Piece& piece)
-{
-    std::ostringstream out;
-    WritePieceOxel(piece, out, OxelExportOptions(), false);
-    return out.str();
-}
+using Loaded = PieceFromOxel;
 
 // The MIDI keys of every chord of a voice, chord by chord.
 std::vector<std::vector<int>> Keys(const Voice& voice)
@@ -238,7 +227,7 @@ TEST(StaffNames, NamesSurviveTheNativeRecordAndOxel)
     ASSERT_NE(read.GetNameText(), nullptr);
     EXPECT_EQ(WriteBytes(read), bytes);
 
-    const std::string text = OxelOf(*f.piece);
+    const std::string text = PieceOxel(*f.piece);
     Loaded back(text);
     EXPECT_EQ(back.Staff(0)._name, s._name);
     EXPECT_EQ(back.Staff(0)._abbrev, "A.Sx.");
@@ -403,7 +392,7 @@ TEST(StaffVoices, SplitAndMergeChords)
         EXPECT_EQ(s._voices[static_cast<size_t>(i)]->GetVoiceIndex(), i);
 
     // Written and read back, the split voices stay apart.
-    Loaded back(OxelOf(*f.piece));
+    Loaded back(PieceOxel(*f.piece));
     ASSERT_EQ(back.Staff(0).NumVoices(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Keys(*back.Staff(0)._voices[static_cast<size_t>(i)]), Keys(*s._voices[static_cast<size_t>(i)]));
@@ -779,7 +768,7 @@ TEST(PieceHeaderTexts, CreatedReplacedAndStored)
     EXPECT_TRUE(WriteNativeBytes(loaded) == bytes);
 
     // Written as Oxel and read back, the texts stay.
-    Loaded oxel(OxelOf(piece));
+    Loaded oxel(PieceOxel(piece));
     ASSERT_NE(oxel.piece->_header.text[PieceHeader::kTitle], nullptr);
     EXPECT_EQ(oxel.piece->_header.text[PieceHeader::kTitle]->GetPlainText(), "Sonata");
 }
@@ -843,7 +832,7 @@ TEST(PieceStaves, SplitByVoiceAndImplode)
     ExpectConsistentVoices(piece);
 
     // Written as Oxel and read back: five staves, the voices where they were.
-    Loaded back(OxelOf(piece));
+    Loaded back(PieceOxel(piece));
     ASSERT_EQ(back.piece->NumStaves(), 5);
     EXPECT_EQ(back.Staff(2)._name, "#3");
     EXPECT_EQ(Keys(*back.Staff(2)._voices[0]), thirdVoice);
@@ -1057,7 +1046,7 @@ TEST(DocPieces, CopyIsTheSamePiece)
     ASSERT_NE(copy, nullptr);
     ASSERT_EQ(f.doc.NumPieces(), 2);
     EXPECT_EQ(f.doc.GetPiece(1), copy);
-    EXPECT_EQ(OxelOf(*copy), OxelOf(*f.doc.GetPiece(0)));
+    EXPECT_EQ(PieceOxel(*copy), PieceOxel(*f.doc.GetPiece(0)));
     EXPECT_TRUE(f.doc._modified);
 }
 
@@ -1173,7 +1162,7 @@ TEST(PieceJoins, DocumentJoinsPieces)
     EXPECT_EQ(f.doc.GetPiece(0)->NumBars(), 3);
     EXPECT_THROW(f.doc.JoinPiecesVertically(0, 4), std::out_of_range);
 
-    Loaded back(OxelOf(*f.doc.GetPiece(0)));
+    Loaded back(PieceOxel(*f.doc.GetPiece(0)));
     ASSERT_EQ(back.piece->NumStaves(), 2);
     EXPECT_EQ(back.piece->NumBars(), 3);
     EXPECT_EQ(Keys(*back.Staff(1)._voices[0]), Keys(*f.doc.GetPiece(0)->GetStaff(1)->_voices[0]));

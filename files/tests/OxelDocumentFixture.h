@@ -2,6 +2,7 @@
 // messages recorded instead of shown.
 #pragma once
 
+#include "core/text/Language.h"
 #include "document/Doc.h"
 #include "files/oxel/OxelReading.h"
 #include "testing/RecordingUi.h"
@@ -15,7 +16,11 @@ struct OxelDocument
     Doc doc;
     int result = -1;
 
-    explicit OxelDocument(const std::string& text) { result = ReadOxelText(doc, text, true); }
+    explicit OxelDocument(const std::string& text)
+    {
+        SetLanguage(0);  // a test before may have switched the messages' language
+        result = ReadOxelText(doc, text, true);
+    }
     // Every message box the reading showed, one per line.
     std::string Problems() const
     {

@@ -10,6 +10,7 @@
 #include "files/oxel/document/DocParser.h"
 #include "files/oxel/document/DocWriter.h"
 #include "layout/format/PieceLayout.h"
+#include "document/tests/PieceOxelFixture.h"
 #include "testing/RecordingUi.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
@@ -24,19 +25,7 @@
 
 namespace {
 
-struct Loaded
-{
-    RecordingUi recording;
-    ScopedUi ui{&recording};
-    std::unique_ptr<Doc> doc = std::make_unique<Doc>();
-
-    explicit Loaded(const std::string& text)
-    {
-        SetLanguage(0);
-        EXPECT_EQ(ReadOxelText(*doc, text, true), DocParser::kReadToEnd) << text;
-    }
-    Piece& P() { return *doc->GetPiece(0); }
-};
+using Loaded = PieceFromOxel;
 
 std::string Bars(const std::string& bar, int count)
 {
@@ -152,7 +141,7 @@ TEST(PieceFormat, APieceBreaksIntoJustifiedSystems)
     Loaded f(Score(Bars("c d e f", 24)));
     Piece& p = f.P();
     ASSERT_EQ(p.NumBars(), 24);
-    f.doc->Reformat();
+    f.doc.Reformat();
     const PieceLayout& layout = p.GetLayout();
     const std::vector<int> counts = BarsPerSystem(p);
     ASSERT_FALSE(counts.empty());
@@ -161,7 +150,7 @@ TEST(PieceFormat, APieceBreaksIntoJustifiedSystems)
         total += c;
     EXPECT_EQ(total, 24);
     EXPECT_EQ(counts, (std::vector<int>{8, 8, 8}));
-    EXPECT_EQ(layout._systemWidth, f.doc->_printableWidth);
+    EXPECT_EQ(layout._systemWidth, f.doc._printableWidth);
     for (int i = 0; i < layout.NumSystems(); ++i) {
         const SystemLine& s = *layout.GetSystem(i);
         // Justified to the width: the last bar ends where the system does.
@@ -187,7 +176,7 @@ TEST(PieceFormat, APieceBreaksIntoJustifiedSystems)
     EXPECT_GT(second->_layout[MasterBar::kLineStartLead], second->_layout[MasterBar::kNormalLead]);
     // Three systems fit one page.
     EXPECT_EQ(layout._pages.size(), 1u);
-    EXPECT_EQ(f.doc->_pageCount, 1);
+    EXPECT_EQ(f.doc._pageCount, 1);
     EXPECT_LT(layout.GetSystem(0)->_y, layout.GetSystem(1)->_y);
 }
 
@@ -195,7 +184,7 @@ TEST(PieceFormat, LineBreakModesOnAPiece)
 {
     Loaded f(Score(Bars("c d e f", 10)));
     Piece& p = f.P();
-    f.doc->Reformat();
+    f.doc.Reformat();
     struct Case { unsigned char mode; std::vector<int> counts; bool tooWide; };
     const std::vector<Case> cases = {
         {2, {4, 4, 2}, false},
@@ -223,10 +212,10 @@ TEST(PieceFormat, LineBreakModesOnAPiece)
 TEST(PieceFormat, ManySystemsFillSeveralPages)
 {
     Loaded f(Score(Bars("c d e f", 400)));
-    f.doc->Reformat();
+    f.doc.Reformat();
     const PieceLayout& layout = f.P().GetLayout();
     ASSERT_GT(layout._pages.size(), 1u);
-    EXPECT_EQ(f.doc->_pageCount, static_cast<int>(layout._pages.size()));
+    EXPECT_EQ(f.doc._pageCount, static_cast<int>(layout._pages.size()));
     int next = 0;
     for (const PageRecord& page : layout._pages) {
         EXPECT_EQ(page.firstSystem, next);
@@ -241,7 +230,7 @@ TEST(PieceFormat, ManySystemsFillSeveralPages)
 TEST(PieceFormat, DistanceTableThroughOxelAndTheNativeRecord)
 {
     Loaded f(Score("c d e f |", "DistanceTable{ wholedist=1000 factor=70 }\n"));
-    EXPECT_EQ(f.doc->_distances._wholeDistance, 1000);
+    EXPECT_EQ(f.doc._distances._wholeDistance, 1000);
     EXPECT_EQ(f.P().GetDistanceTable()._wholeDistance, 1000);   // new pieces copy the document's
 
     DistanceTable own = f.P().GetDistanceTable();
@@ -250,7 +239,7 @@ TEST(PieceFormat, DistanceTableThroughOxelAndTheNativeRecord)
     EXPECT_FALSE(f.P().SetDistanceTable(own));
 
     std::ostringstream out;
-    WriteDocOxel(*f.doc, out, "", OxelExportOptions());
+    WriteDocOxel(f.doc, out, "", OxelExportOptions());
     const std::string text = out.str();
     // The reader starts a document from the gaps 90 and 80.
     EXPECT_NE(text.find("DistanceTable{ wholedist=1000 factor=70 barendfactor=80 emptybarfactor=3 startmingap=90 "
@@ -259,13 +248,13 @@ TEST(PieceFormat, DistanceTableThroughOxelAndTheNativeRecord)
         << text;
     EXPECT_NE(text.find("endmingap=150}"), std::string::npos) << text;
     Loaded back(text);
-    EXPECT_TRUE(back.doc->_distances == f.doc->_distances);
+    EXPECT_TRUE(back.doc._distances == f.doc._distances);
     EXPECT_TRUE(back.P().GetDistanceTable() == own);
 
-    const std::string bytes = WriteNativeBytes(*f.doc);
+    const std::string bytes = WriteNativeBytes(f.doc);
     Doc loaded;
     ASSERT_EQ(ReadNativeBytes(loaded, bytes, NativeReadOptions()).code, 0);
-    EXPECT_TRUE(loaded._distances == f.doc->_distances);
+    EXPECT_TRUE(loaded._distances == f.doc._distances);
     ASSERT_EQ(loaded.NumPieces(), 1);
     EXPECT_TRUE(loaded.GetPiece(0)->GetDistanceTable() == own);
     EXPECT_EQ(loaded.GetPiece(0)->GetDistanceTable().GetDistance(NoteValue(NVQuarter)), 490);
@@ -280,7 +269,7 @@ TEST(PieceFormat, OneLineTooWideIsCompressedToItsLimit)
     Loaded f(Score(Bars("c d e f", 100)));
     Piece& p = f.P();
     p._lineBreakMode = 3;
-    f.doc->Reformat();
+    f.doc.Reformat();
     ASSERT_EQ(p.GetLayout().NumSystems(), 1);
     const SystemLine& s = *p.GetLayout().GetSystem(0);
     EXPECT_TRUE(s._tooWide);
@@ -335,7 +324,7 @@ TEST(PieceFormat, PagesAreSpreadOnlyWhenFilledEnough)
 {
     Loaded f(Score(Bars("c d e f", 100)));
     Piece& p = f.P();
-    f.doc->Reformat();
+    f.doc.Reformat();
     PieceLayout& layout = p.GetLayout();
     ASSERT_GE(layout.NumSystems(), 3);
     ASSERT_EQ(layout._pages.size(), 1u);
@@ -398,7 +387,7 @@ TEST(PieceFormat, OneLineMoreOrFewerFollowsTheSelection)
 {
     Loaded f(Score(Bars("c d e f", 24)));
     Piece& p = f.P();
-    f.doc->Reformat();
+    f.doc.Reformat();
     ASSERT_EQ(BarsPerSystem(p), (std::vector<int>{8, 8, 8}));
 
     // Inside one line: the selected bars get wider.
