@@ -8,6 +8,11 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/Drummap.h"
+#include "document/StaffBarDump.h"
+#include "document/TraceCapture.h"
+#include "notation/Beam.h"
+#include "notation/SpannedObject.h"
+#include "notation/TieGroup.h"
 #include "layout/format/PieceLayout.h"
 #include "text/TextObject.h"
 #include "voices/BarRecord.h"
@@ -38,6 +43,13 @@ std::string Format(const char* format, ...)
 const Voice* VoiceAt(const Piece& piece, int i)
 {
     return i >= 0 && i < piece.NumVoices() ? piece.GetVoice(i) : nullptr;
+}
+
+// Whether a beam stands above, below or between its notes, and who chose it.
+std::string BeamDirectionText(const Beam& beam)
+{
+    return Format("location   = %s\n", Beam::LocationName(beam._location))
+        + Format("locSetting = %s\n", Beam::LocSettingName(beam._locSetting));
 }
 
 }  // namespace
@@ -179,19 +191,13 @@ std::string PieceDumpAdapter::StaffDefinitionDump(int staff) const
 
 std::string PieceDumpAdapter::StaffBarsDump(int staff, int fromBar, int toBar) const
 {
-    const MasterStaff* s = _piece.GetStaff(staff);
-    std::string text;
-    for (int v = 0; v < s->NumVoices(); ++v) {
-        const ::Voice* voice = s->_voices[static_cast<size_t>(v)];
-        text += Format("\n***********************\nVoice Nr. [%d:%d]\n", staff, v);
-        text += Format("    Anzahl Takte: %d (Takt %d bis %d)\n", voice->GetBarCount(), fromBar, toBar);
-    }
-    return text;
+    return StaffBarContentsDumpText(*_piece.GetStaff(staff), fromBar, toBar);
 }
 
 std::string PieceDumpAdapter::OttavaDump(int staff) const
 {
-    return _piece.GetStaff(staff)->DumpOttavasText();
+    const MasterStaff* s = _piece.GetStaff(staff);
+    return s->DumpOttavasText() + OttavaSpansDumpText(*s);
 }
 
 std::string PieceDumpAdapter::ClefChangeDump(int staff) const
@@ -267,20 +273,38 @@ std::vector<int> PieceDumpAdapter::ChosenVoices() const
     return chosen;
 }
 
-std::string PieceDumpAdapter::VoiceSpansDump(int voice, int, int) const
+std::string PieceDumpAdapter::VoiceSpansDump(int voice, int fromBar, int toBar) const
 {
     const ::Voice* v = VoiceAt(_piece, voice);
     if (!v)
         return std::string();
-    return Format("\nAusgabe der Spans:\n %d Spans\n", static_cast<int>(v->_spans.size()));
+    std::string text = "\nAusgabe der Spans:\n";
+    text += Format("(nach Behandlung der Takte %d bis %d)\n", fromBar, toBar);
+    if (v->_spans.empty())
+        return text + " k e i n e\n";
+    // The spans that line breaking made stand behind the originals.
+    const int total = static_cast<int>(v->_spans.size());
+    const int copies = std::clamp(v->_spanTailCount, 0, total);
+    const int originals = total - copies;
+    text += Format("Zuerst die %d Originalb\xF6gen bzw. deren Anf\xE4nge\ndanach die %d durch Umbruch erzeugten.\n",
+                   originals, copies);
+    text += "=== Originale B\xF6gen:\n";
+    for (int i = 0; i < total; ++i) {
+        if (i == originals)
+            text += "=== Durch Umbruch erzeugte B\xF6gen:\n";
+        text += Format(" %2d: ", i);
+        const SpannedObject* span = v->_spans[static_cast<size_t>(i)];
+        text += CaptureTrace([&] { span->Dump(); });
+    }
+    return text;
 }
 
 std::vector<std::string> PieceDumpAdapter::VoiceTieDumps(int voice) const
 {
     std::vector<std::string> dumps;
     if (const ::Voice* v = VoiceAt(_piece, voice))
-        for (size_t i = 0; i < v->_tieGroups.size(); ++i)
-            dumps.push_back(Format("   Tie-Gruppe %d\n", static_cast<int>(i)));
+        for (const TieGroup* tie : v->_tieGroups)
+            dumps.push_back(CaptureTrace([&] { tie->Dump(); }));
     return dumps;
 }
 
@@ -288,19 +312,27 @@ std::vector<std::string> PieceDumpAdapter::VoiceBeamDirectionDumps(int voice) co
 {
     std::vector<std::string> dumps;
     if (const ::Voice* v = VoiceAt(_piece, voice))
-        for (size_t i = 0; i < v->_beams.size(); ++i)
-            dumps.push_back(Format("   Balken %d\n", static_cast<int>(i)));
+        for (const Beam* beam : v->_beams)
+            dumps.push_back(BeamDirectionText(*beam));
     return dumps;
 }
 
 std::vector<std::string> PieceDumpAdapter::VoiceBeamDumps(int voice) const
 {
-    return VoiceBeamDirectionDumps(voice);
+    // Per beam: where it reaches from and to, then its location, stems, heights and parts.
+    std::vector<std::string> dumps;
+    if (const ::Voice* v = VoiceAt(_piece, voice))
+        for (const Beam* beam : v->_beams)
+            dumps.push_back(CaptureTrace([&] {
+                beam->Span::Dump();
+                beam->Dump();
+            }));
+    return dumps;
 }
 
 std::string PieceDumpAdapter::SpanDumpHeader() const
 {
-    return "  Start       Ende\n";
+    return CaptureTrace([] { Span::DumpHeader(); });
 }
 
 int PieceDumpAdapter::LyricLineCount(int voice) const

@@ -1,0 +1,2 @@
+target_sources(tavrin_document PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/StaffBarDump.cpp)

@@ -1,0 +1,5 @@
+# Developer dumps and piece operations read from Oxel text.
+tavrin_add_test(document_db
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/PieceDumpsTest.cpp
+  DEPENDS tavrin_files tavrin_document)
