@@ -1,9 +1,11 @@
 // SLInterpreter.cpp: the SL opcodes and the walk over the selected event ranges.
 #include "commands/selection/SLInterpreter.h"
 
+#include "commands/selection/ChordAids.h"
 #include "commands/selection/EventCommands.h"
 #include "commands/selection/SelectionIterator.h"
 #include "core/diag/Trace.h"
+#include "layout/shapes/AnchoredShapes.h"
 #include "document/Piece.h"
 #include "core/MusicTerms/Interval.h"
 #include "core/MusicTerms/Pitch.h"
@@ -71,6 +73,7 @@ bool IsBuiltOpcode(int op)
     case 98: case 99: case 100: case 112: case 157: case 158: case 167: case 147: case 148:
     case 159: case 160: case 185: case 196:
     case 6: case 7: case 8: case 84: case 120: case 121: case 122:
+    case 58: case 80: case 81: case 82: case 140: case 141: case 165: case 166: case 168: case 198:
         return true;
     default:
         return false;
@@ -445,7 +448,7 @@ bool Apply(Event& e, Event* rangeLast, int op)
                 voice->SetUpdateFlags(12);
         }
         break;
-    case 89: break;   // events carry no shapes of their own; a block's bars are cleared afterwards
+    case 89: DeleteAdditionsIf(e, [](const EventAddition& a) { return a.GetAdditionType() == EventShape::kAdditionType; }); break;
     case 90: DeleteAdditionsIf(e, [](const EventAddition& a) { return a.GetAdditionType() == 3; }); break;
     case 91: DeleteAdditionsIf(e, [](const EventAddition& a) { return IsSymbolOfCategory(a, 2); }); break;
     case 92: DeleteAdditionsIf(e, [](const EventAddition& a) { return IsSymbolOfCategory(a, 1); }); break;
@@ -708,6 +711,15 @@ bool Apply(Event& e, Event* rangeLast, int op)
     case 160: e.GridsToChords(); break;
     case 185: e.TextsToChordSymbols(false); break;
     case 196: e.TextsToFingerings(); break;
+    case 58: case 168: ComputeChordSymbol(e); break;
+    case 80: CreateNoteNameText(e); break;
+    case 81: AddGlissando(e); break;
+    case 82: DeleteGlissandos(e); break;
+    case 140: CreateMidiPitchText(e); break;
+    case 141: CreateNotesFromChordSymbol(e); break;
+    case 165: CreateColorShape(e); break;
+    case 166: CreateNoteColors(e); break;
+    case 198: CreateBeatNameText(e); break;
     default: break;
     }
     return false;

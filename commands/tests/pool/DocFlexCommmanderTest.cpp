@@ -229,7 +229,7 @@ TEST_F(PoolTest, ACommandThatThrowsLeavesNoTrace)
     piece()._selectedBlocks.push_back({0, 0, 1, 0});
     const std::string before = State();
     // Not built in this version: refused before anything changes.
-    for (const char* name : {"SLComputeChord", "CreateTitlepage", "CreateImage"}) {
+    for (const char* name : {"CreateTitlepage", "CreateImage"}) {
         ASSERT_FALSE(pool.IsAvailable(pool.FindCommand(name))) << name;
         EXPECT_THROW(pool.ExecuteByName(name, doc.get()), std::runtime_error) << name;
     }
@@ -258,7 +258,8 @@ TEST_F(PoolTest, DocumentsReachOnlyHarmlessCommands)
         EXPECT_TRUE(Doc::IsAllowedDeferredCommand("RefreshTotal"));   // the document's own list still holds
         EXPECT_FALSE(Doc::IsAllowedDeferredCommand("LoadTextstyle"));
     }
-    EXPECT_FALSE(runner.IsKnown("SLComputeChord"));   // harmless but not built in this version
+    EXPECT_TRUE(runner.IsKnown("SLComputeChord"));
+    EXPECT_FALSE(runner.IsKnown("LoadTextstyle"));   // registered but not harmless
     EXPECT_FALSE(runner.Run(*doc, "CopyPiece"));
     piece()._selectedBlocks.push_back({0, 0, 1, 0});
     EXPECT_TRUE(runner.Run(*doc, "SLHideStems"));

@@ -103,15 +103,10 @@ TEST(SLInterpreter, ToggleDotRemovesEveryDot)
     EXPECT_EQ(EventAt(f.upper, 3)->GetNoteValue()._augmentation, 1);
 }
 
-TEST(SLInterpreter, AnOperationNotBuiltIsRefusedBeforeAnythingChanges)
+TEST(SLInterpreter, EveryOpcodeOfTheTableIsAvailable)
 {
-    Fixture f;
-    f.piece._selectedBlocks.push_back({0, 0, 1, 1});
-    f.piece._updateFlags = 0;
-    EXPECT_FALSE(IsSLOpcodeAvailable(58));
-    EXPECT_THROW(ExecuteSLCommand(f.piece, 58), std::runtime_error);
-    EXPECT_EQ(f.piece._updateFlags, 0);
-    EXPECT_TRUE(f.piece._selectedRanges.empty());
+    for (int op = 0; op <= 200; ++op)
+        EXPECT_TRUE(IsSLOpcodeAvailable(op)) << op;
     EXPECT_TRUE(IsSLOpcodeAvailable(85));    // an opcode that does nothing
     EXPECT_TRUE(IsSLOpcodeAvailable(250));
 }

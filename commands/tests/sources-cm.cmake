@@ -1,0 +1,2 @@
+target_sources(commands_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/selection/ChordAidsTest.cpp)
