@@ -204,6 +204,34 @@ public:
     bool DeleteVoltaAtBar(int bar);                 // false when no volta covers the bar
     void RelinkVoltas();
 
+    // -- bar edits (PieceBarEdits.cpp)
+    void InsertBarsAtBlock();                     // as many bars as the selected block is wide, at its start
+    void SplitBar(int bar, int length);           // a barline after `length` ticks of the bar
+    void JoinWithPreviousBar(int bar);            // the bar's music joins the bar before; its barline stays
+    void RemoveBarline(int bar);                  // the barline before the bar goes; the two are combined
+    bool DeleteBlock();                           // the first selected block; false without one
+    bool CutBlock();                              // the block as Oxel text, then deleted
+    void PlaceImportedTempoChanges(bool createTexts);
+    std::string BreakBarsText() const;            // displayed numbers of the bars with a wanted break
+    std::string NoBreakBarsText() const;          // ... with a forbidden break
+    bool InsertStaffBars(int bar, int count, int staff);   // the staff's music moves right by count bars
+    void RemoveStaffBars(int first, int last, int staff);  // the staff's music of the bars goes, the rest moves left
+    void AdaptFixedLinesToRemovedBars(int first, int last);
+    void ClipSelectionToBars();
+    void ClearLineBreakWishes();
+    int GetBarlineType(int bar) const;
+    int CompareMeter(const Meter& meter, int bar) const;   // 0 same, 1 same length, 2 other length
+    const Volta& GetVolta(int index) const;                // throws std::out_of_range
+    bool DeleteVoltaOfBar(const MasterBar* bar);
+    void RenumberRehearsalMarks();
+    int LastRehearsalNumber() const;
+    void ContinueRehearsalNumbering();
+    void ContinueBarNumbering();
+    void ContinueNumbering();
+    void FillRests(int firstBar, int lastBar, int firstStaff, int lastStaff);
+    void FillWithRests();
+    bool AppendBar();
+
     // -- spelling memory (PieceSpelling.cpp): the spelling the user chose last for each pitch
     // class (0 to 11, a negative class counted from its remainder), its step within the octave
     void SetPreferredSpelling(int pitchClass, const Pitch& pitch);
