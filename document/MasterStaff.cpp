@@ -35,20 +35,6 @@ const NameList kRestBeamingList(kRestBeamingNames);
 
 } // namespace
 
-void StaffMidiSettings::Serialize(BinaryStream& s)
-{
-    s.Serialize(channel);
-    s.Serialize(bank);
-    s.Serialize(sound);
-    s.Serialize(volume);
-    s.Serialize(pan);
-    s.Serialize(reverb);
-    s.Serialize(chorus);
-    s.Serialize(shift);
-    s.Serialize(mute);
-    s.Serialize(extra);
-}
-
 void ClefChange::Serialize(BinaryStream& s)
 {
     clef.Serialize(s);

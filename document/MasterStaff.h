@@ -1,6 +1,7 @@
 // MasterStaff.h: one staff of a piece across all bars: the staff definition and its per-bar records.
 #pragma once
 
+#include "midi/StaffMidiSettings.h"
 #include "core/MusicTerms/AlterationTable.h"
 #include "core/MusicTerms/Interval.h"
 #include "core/MusicTerms/Key.h"
@@ -35,23 +36,6 @@ class StaffLineList;
 class TextObject;
 class TextStyleManager;
 class Voice;
-
-// The MIDI settings a staff keeps for playback; stored inside the staff record.
-struct StaffMidiSettings
-{
-    signed char channel = 0;        // 9 is the percussion channel
-    unsigned char bank = 0;
-    unsigned char sound = 0;
-    unsigned char volume = 90;
-    unsigned char pan = 63;
-    unsigned char reverb = 0;
-    unsigned char chorus = 0;
-    bool mute = false;
-    unsigned char shift = 0;
-    unsigned char extra = 0;
-
-    void Serialize(BinaryStream& s);
-};
 
 // A clef change of a staff, kept sorted by position.
 struct ClefChange

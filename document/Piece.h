@@ -73,6 +73,12 @@ struct PiecePlaySettings
     bool chordSymbols = false, guitarChords = false, fermatas = true, autostop = false, modernTrill = false;
     int32_t precountBars = 0;
     unsigned char staccatoLength = 50;
+    // Not stored: the chord symbols' chord again on events without one (1); head
+    // velocities mixed into the played velocity (set from the program option on
+    // every build); which programs play cross heads as dead notes (1 guitars, 2 all).
+    int32_t chordRepeat = 0;
+    bool velocityFromNotes = false;
+    int32_t deadNoteMode = 1;
 
     // The stored form (tempo factor not stored); the staccato length from version 121 on.
     void Serialize(BinaryStream& s);

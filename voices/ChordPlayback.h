@@ -4,20 +4,16 @@
 // track through the small interface below, which the MIDI library's track implements.
 #pragma once
 
+#include "midi/MidiEvent.h"
+
 #include <cstdint>
 
 class SONote;
 class Note;
+class OrnamentPattern;
 
 // One message as a track stores it: time in ticks, status, two data bytes and a zero byte.
-struct MidiRecord
-{
-    int32_t time = 0;
-    uint8_t status = 0;
-    uint8_t data1 = 0;
-    uint8_t data2 = 0;
-    uint8_t reserved = 0;
-};
+using MidiRecord = MidiEvent;
 
 class PlaybackTrack
 {
@@ -53,3 +49,8 @@ void PlayRepeatTremolo(ChordPlaybackState& state, const SONote& chord, int time)
 int PlayAlternatingTremolo(ChordPlaybackState& state, const SONote& chord, int time);
 // The heads one after the other, all ending together at time + played + endOffset - 2.
 void PlayArpeggio(ChordPlaybackState& state, const SONote& chord, int time, int endOffset, int played);
+// The ornament's notes for every head: `stepLength` ticks to a pattern step, ending at
+// time + played - 2; with `modernTrill` a pattern that does not repeat starts early so
+// that its last note falls on the beat (never before tick 0).
+void PlayOrnament(ChordPlaybackState& state, const SONote& chord, const OrnamentPattern& pattern, int time,
+                  int played, int stepLength, bool modernTrill);

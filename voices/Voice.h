@@ -45,6 +45,8 @@ class MasterBar;
 class MasterBarList;
 class MasterStaff;
 class MidiTrack;
+struct PiecePlaySettings;
+struct PlayOrderEntry;
 class OxelWriter;
 class Piece;
 class SONote;
@@ -332,6 +334,11 @@ public:
 
     // -- playback helpers
     static int CombineVelocity(int a, int b);
+    // The voice's notes, programs, pedal, lyric texts and chord-symbol notes along the
+    // play order, appended to the track in the order they are made (VoicePlayback.cpp);
+    // the caller sorts the track. `scoreLinks`: note messages keep their link to the score.
+    void BuildPlaybackData(MidiTrack& track, const std::vector<PlayOrderEntry>& order,
+                           PiecePlaySettings& settings, bool scoreLinks);
     static std::string PathText(std::string text);
 
 private:

@@ -1,0 +1,292 @@
+// MidiSongTest.cpp: tracks (score events, setup events, time modes, shifts), note pairing and the play-list order.
+#include "midi/MidiNotes.h"
+#include "midi/MidiSong.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+MidiEvent On(int t, int key, int vel = 100, int ch = 0)
+{
+    return {t, static_cast<uint8_t>(0x90 | ch), static_cast<uint8_t>(key), static_cast<uint8_t>(vel), 0};
+}
+
+MidiEvent Off(int t, int key, int ch = 0)
+{
+    return {t, static_cast<uint8_t>(0x80 | ch), static_cast<uint8_t>(key), 0, 0};
+}
+
+}  // namespace
+
+TEST(MidiTrack, ScoreEventsTakeTheChannelAndLinkNotesToTheScore)
+{
+    MidiTrack t;
+    StaffMidiSettings s;
+    s.channel = 3;
+    t.SetStaffSettings(s);
+    t.SetIndex(5);
+    t.EnsureAbsolute();
+    t.AddScoreEvent(On(100, 60, 90, 0));
+    t.AddScoreEvent(Off(200, 60, 7));
+    t.AddScoreEvent({300, 0xB0, 64, 127, 0});
+    const std::vector<MidiEvent> want = {
+        {100, 0x93, 60, 90, 0}, {100, kNoteRef, 0, 0, 5}, {100, kKeyMarker, 0, 60, 1},
+        {200, 0x83, 60, 0, 0},  {200, kKeyMarker, 0, 60, 0}, {300, 0xB3, 64, 127, 0},
+    };
+    EXPECT_EQ(t.Events(), want);
+    // In delta mode the markers follow at distance 0.
+    MidiTrack d;
+    d.AddScoreEvent(On(480, 62));
+    EXPECT_EQ(d.GetEvent(1)->time, 0);
+    EXPECT_EQ(d.GetEvent(9), nullptr);
+}
+
+TEST(MidiTrack, SetupEventsStandBeforeTheFirstEventAtItsDelta)
+{
+    MidiTrack t;
+    StaffMidiSettings s;
+    s.channel = 2;
+    s.bank = 5;
+    s.sound = 40;
+    s.volume = 80;
+    s.pan = 20;
+    s.reverb = 30;
+    t.SetStaffSettings(s);
+    t.SetName("Violin");
+    t.AddEvent(On(480, 60));
+    t.PrependSetupEvents();
+    const std::vector<MidiEvent> want = {
+        {480, 0xB2, 91, 30, 0}, {0, 0xB2, 10, 20, 0}, {0, 0xB2, 7, 80, 0},   {0, 0xC2, 40, 0, 0},
+        {0, 0xB2, 0, 0, 0},     {0, 0xB2, 32, 5, 0},  {0, kTrackName, 0, 0, 0}, {0, 0x90, 60, 100, 0},
+    };
+    EXPECT_EQ(t.Events(), want);
+}
+
+TEST(MidiTrack, DeltaAndAbsoluteTimesAreInverse)
+{
+    MidiTrack t;
+    t.EnsureAbsolute();
+    for (int time : {0, 10, 10, 500, 960})
+        t.AddEvent(On(time, 60));
+    t.ToDeltaTimes();
+    std::vector<int> deltas;
+    for (const MidiEvent& e : t.Events())
+        deltas.push_back(e.time);
+    EXPECT_EQ(deltas, (std::vector<int>{0, 10, 0, 490, 460}));
+    EXPECT_EQ(t.LastTime(), 960);
+    EXPECT_EQ(t.TimeAtIndex(3), 500);
+    EXPECT_EQ(t.IndexAtTime(11), 3);
+    EXPECT_EQ(t.IndexAtTime(5000), 5);
+    t.ToAbsoluteTimes();
+    std::vector<int> times;
+    for (const MidiEvent& e : t.Events())
+        times.push_back(e.time);
+    EXPECT_EQ(times, (std::vector<int>{0, 10, 10, 500, 960}));
+    MidiTrack empty;
+    EXPECT_EQ(empty.LastTime(), -1);
+    EXPECT_EQ(empty.IndexAtTime(0), 0);
+    EXPECT_EQ(empty.FirstNoteTime(), -1);
+}
+
+TEST(MidiTrack, NormalizeSortsStablyByTime)
+{
+    MidiTrack t;
+    t.EnsureAbsolute();
+    t.AddEvent(Off(960, 60));
+    t.AddEvent(On(0, 60));
+    t.AddEvent(On(960, 62));
+    t.AddEvent(Off(1920, 62));
+    t.Normalize();
+    EXPECT_TRUE(t.IsDeltaMode());
+    EXPECT_EQ(t.Events()[1], Off(960, 60));   // equal times keep their order
+    EXPECT_EQ(t.Events()[2], On(0, 62));
+    EXPECT_EQ(t.FirstNoteTime(), 0);
+}
+
+TEST(MidiTrack, ShiftsMoveEventsAndNeverBelowZero)
+{
+    MidiTrack t;
+    for (int d : {100, 200, 300})
+        t.AddEvent(On(d, 60));   // absolute 100, 300, 600
+    t.ShiftAll(-250);
+    EXPECT_EQ(t.Events()[0].time, 0);
+    EXPECT_EQ(t.Events()[1].time, 50);
+    EXPECT_EQ(t.Events()[2].time, 300);
+    t.ShiftEventAt(50, 7);
+    EXPECT_EQ(t.Events()[1].time, 57);
+    t.UndoShift();
+    EXPECT_EQ(t.Events()[1].time, 50);
+    EXPECT_EQ(t.AddToEventTime(9, 1), 3);
+}
+
+TEST(MidiTrack, TempoAndTextsAndInitialSettings)
+{
+    MidiTrack t;
+    t.EnsureAbsolute();
+    t.AddEvent({960, kTempoChange, 0x07, 0xA1, 0x20});   // 500000
+    t.AddEvent({1920, kTempoChange, 0x03, 0xD0, 0x90});  // 250000
+    t.AddText(0, "la ", 255);
+    t.AddText(10, "lu", 3);
+    EXPECT_EQ(t.TempoAt(0), 500000);
+    EXPECT_EQ(t.TempoAt(1920), 250000);
+    EXPECT_EQ(t.Texts(), (std::vector<std::string>{"la ", "lu"}));
+    EXPECT_EQ(t.Events()[3], (MidiEvent{10, kText, 0, 1, 3}));
+    MidiTrack s;
+    s.AddEvent({0, 0xC0, 12, 0, 0});
+    s.AddEvent({0, 0xB0, 7, 55, 0});
+    s.AddEvent({0, 0xB0, 7, 66, 0});
+    s.AddEvent({0, 0xB0, 10, 11, 0});
+    s.ReadInitialSettings();
+    EXPECT_EQ(s.GetStaffSettings().sound, 12);
+    EXPECT_EQ(s.GetStaffSettings().volume, 55);
+    EXPECT_EQ(s.GetStaffSettings().pan, 11);
+    EXPECT_TRUE(s.SetVolume(70));
+    EXPECT_FALSE(s.SetVolume(70));
+}
+
+TEST(MidiTrack, DefaultNameOnlyForUnnamedDrumTracks)
+{
+    MidiTrack t;
+    StaffMidiSettings s;
+    s.channel = 9;
+    s.sound = 40;
+    t.SetStaffSettings(s);
+    t.SetDefaultName();
+    EXPECT_EQ(t.GetName(), "Drums");
+    MidiTrack named;
+    named.SetStaffSettings(s);
+    named.SetName("Kit");
+    named.SetDefaultName();
+    EXPECT_EQ(named.GetName(), "Kit");
+}
+
+TEST(MidiTrack, RemovingNotesAroundASplitKey)
+{
+    MidiTrack t;
+    t.EnsureAbsolute();
+    t.AddEvent(On(0, 59));
+    t.AddEvent(On(0, 60));
+    t.AddEvent({0, 0xB0, 7, 1, 0});
+    t.RemoveNotesFrom(60, true);
+    ASSERT_EQ(t.NumEvents(), 2);
+    EXPECT_EQ(t.Events()[0].data1, 59);
+    EXPECT_TRUE(t.IsDeltaMode());
+}
+
+TEST(MidiSong, PlayListOrderAtOneTick)
+{
+    MidiSong song;
+    MidiTrack& a = song.AddTrack();
+    MidiTrack& b = song.AddTrack();
+    EXPECT_EQ(b.GetIndex(), 1);
+    a.EnsureAbsolute();
+    b.EnsureAbsolute();
+    a.AddEvent(On(10, 60, 100, 1));
+    a.AddEvent(On(10, 60, 100, 0));
+    b.AddEvent(Off(10, 60));
+    b.AddEvent({10, kTempoChange, 0, 0, 0});
+    b.AddEvent({10, kBarMarker, 255, 0, 0});
+    b.AddEvent(On(5, 61));
+    song.MergeTracks();
+    const std::vector<MidiEvent> want = {On(5, 61), {10, kBarMarker, 255, 0, 0}, {10, kTempoChange, 0, 0, 0},
+                                         Off(10, 60), On(10, 60, 100, 0), On(10, 60, 100, 1)};
+    EXPECT_EQ(song.PlayList().Events(), want);
+}
+
+TEST(MidiSong, SettingsAndClear)
+{
+    MidiSong song;
+    EXPECT_TRUE(song.SetMainVolume(200));
+    EXPECT_EQ(song.GetMainVolume(), 127);
+    song.SetMainVolume(-5);
+    EXPECT_EQ(song.GetMainVolume(), 0);
+    song.SaveTempoFactorAndSet(2.0f);
+    EXPECT_EQ(song.GetTempoFactor(), 2.0f);
+    song.RestoreTempoFactor();
+    EXPECT_EQ(song.GetTempoFactor(), 1.0f);
+    MidiTrack& t = song.AddTrack();
+    t.SetName("Flute");
+    song.AddTrackName(t);
+    song.InsertConductorTrack();
+    EXPECT_TRUE(song.GetTrack(0)->IsConductor());
+    EXPECT_EQ(song.NumTracks(), 2);
+    song.SetTempo(300000);
+    song.Clear();
+    EXPECT_EQ(song.NumTracks(), 0);
+    EXPECT_EQ(song.GetTempo(), 500000);
+    EXPECT_TRUE(song.TrackNames().empty());
+    EXPECT_EQ(song.GetMeter(), Meter(1, 4, 4, 4, 4, 4, 4));
+    EXPECT_EQ(song.GetTrack(0), nullptr);
+}
+
+TEST(MidiNotes, PairingCases)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<MidiEvent> events;
+        std::vector<std::pair<int, int>> notes;   // start, duration
+    };
+    std::vector<MidiEvent> nine, nineOff;
+    for (int i = 0; i < 9; ++i)
+        nine.push_back(On(i, 60));
+    nineOff = nine;
+    for (int i = 0; i < 9; ++i)
+        nineOff.push_back(Off(100 + i, 60));
+    std::vector<std::pair<int, int>> eight;
+    for (int i = 0; i < 8; ++i)
+        eight.emplace_back(i, 100);
+    const Case cases[] = {
+        {"two ons, two offs: first off ends first note", {On(0, 60), On(10, 60), Off(20, 60), Off(30, 60)},
+         {{0, 20}, {10, 20}}},
+        {"ninth on of a key is dropped", nineOff, eight},
+        {"on and off at one tick give nothing", {On(5, 60), Off(5, 60)}, {}},
+        {"all notes off ends every key", {On(0, 127), On(1, 0), {50, kAllNotesOff, 0, 0, 0}}, {{0, 50}, {1, 49}}},
+        {"velocity 0 ends a note", {On(0, 64), On(30, 64, 0)}, {{0, 30}}},
+        {"unended notes are dropped", {On(0, 64)}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<MidiNote> notes;
+        PairNotes(c.events, notes);
+        std::vector<std::pair<int, int>> got;
+        for (const MidiNote& n : notes)
+            got.emplace_back(n.start, n.duration);
+        EXPECT_EQ(got, c.notes) << c.name;
+    }
+}
+
+TEST(MidiNotes, FifoAndStatistics)
+{
+    Fifo f;
+    for (int i = 0; i < 8; ++i)
+        f.Push(i);
+    EXPECT_TRUE(f.Full());
+    EXPECT_THROW(f.Push(8), std::runtime_error);
+    EXPECT_EQ(f.Pop(), 0);
+    EXPECT_EQ(f.Size(), 7);
+    Fifo e;
+    EXPECT_THROW(e.Pop(), std::runtime_error);
+
+    const std::vector<MidiNote> notes = {{0, 10, 60, 100}, {480, 10, 64, 50}, {480, 10, 67, 50}, {720, 10, 72, 0}};
+    std::map<int, int> gaps;
+    AddOnsetGaps(notes, gaps);
+    EXPECT_EQ(gaps, (std::map<int, int>{{240, 1}, {480, 2}}));
+    std::vector<int> w(12);
+    AddPitchClassWeights(notes, w, 3);
+    EXPECT_EQ(w[0], (127 - 60) * 100 / 100 + 0);
+    EXPECT_EQ(w[4], (127 - 64) * 50 / 100);
+
+    MidiTrack t;
+    t.EnsureAbsolute();
+    t.AddEvent(On(0, 60));
+    t.AddEvent(Off(100, 60));
+    t.AddEvent(On(480, 62));
+    t.AddEvent(Off(500, 62));
+    std::map<int, int> h;
+    t.CountNotes(h);
+    EXPECT_EQ(t.GetNoteCount(), 2);
+    EXPECT_EQ(h, (std::map<int, int>{{480, 1}}));
+}
