@@ -176,18 +176,7 @@ bool NativeSnapshots::RestorePiece(Doc& doc, const std::string& bytes)
     if (s.GetPos() != parts.piece.end)
         throw std::runtime_error("The undo snapshot is damaged: the piece does not end where it was written.");
     WhileBusy(doc, [&] {
-        const bool active = doc.GetActivePieceIndex() == index;
-        Piece* restored = piece.get();
-        if (place >= 0) {
-            (void)doc._vlist[static_cast<size_t>(place)].release();   // the piece list owns pieces
-            doc._vlist[static_cast<size_t>(place)] = VListPtr(restored);
-        }
-        doc._pieces[static_cast<size_t>(index)] = std::move(piece);   // the old piece goes
-        restored->_isActive = false;
-        if (active) {
-            doc._activePiece.index = -1;
-            doc.SetActivePiece(index);
-        }
+        SwapInPiece(doc, index, std::move(piece));
         return 0;
     });
     doc.NotifyDocChanged();

@@ -228,27 +228,6 @@ void SwapVoices(Piece& live, std::vector<FreshVoice>& fresh)
     live.SetUpdateFlags(Piece::kJustify | Piece::kPages);
 }
 
-// -- whole pieces
-
-// Puts `piece` in the place of the document's piece `index`, as a piece read from a snapshot.
-void SwapPiece(Doc& doc, int index, std::unique_ptr<Piece> piece)
-{
-    Piece* old = doc.GetPiece(index);
-    const int place = doc.FindVListIndexOfPiece(old);
-    const bool active = doc.GetActivePieceIndex() == index;
-    Piece* restored = piece.get();
-    if (place >= 0) {
-        (void)doc._vlist[static_cast<size_t>(place)].release();   // the piece list owns pieces
-        doc._vlist[static_cast<size_t>(place)] = VListPtr(restored);
-    }
-    doc._pieces[static_cast<size_t>(index)] = std::move(piece);   // the old piece goes
-    restored->_isActive = false;
-    if (active) {
-        doc._activePiece.index = -1;
-        doc.SetActivePiece(index);
-    }
-}
-
 } // namespace
 
 // -- placing
@@ -468,11 +447,29 @@ bool RestoreChangedDoc(Doc& doc, const std::string& target, const std::string& c
         Busy busy(doc);
         for (PieceChange& change : changes) {
             if (change.whole)
-                SwapPiece(doc, change.index, std::move(change.whole));
+                SwapInPiece(doc, change.index, std::move(change.whole));
             else
                 SwapVoices(*change.live, change.voices);
         }
     }
     doc.NotifyDocChanged();
     return true;
+}
+
+void SwapInPiece(Doc& doc, int index, std::unique_ptr<Piece> piece)
+{
+    Piece* old = doc.GetPiece(index);
+    const int place = doc.FindVListIndexOfPiece(old);
+    const bool active = doc.GetActivePieceIndex() == index;
+    Piece* restored = piece.get();
+    if (place >= 0) {
+        (void)doc._vlist[static_cast<size_t>(place)].release();   // the piece list owns pieces
+        doc._vlist[static_cast<size_t>(place)] = VListPtr(restored);
+    }
+    doc._pieces[static_cast<size_t>(index)] = std::move(piece);   // the old piece goes
+    restored->_isActive = false;
+    if (active) {
+        doc._activePiece.index = -1;
+        doc.SetActivePiece(index);
+    }
 }

@@ -5,6 +5,7 @@
 #include "core/stream/MarkLog.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,3 +65,7 @@ bool ReadDocParts(const std::string& bytes, SnapshotParts& parts);
 // the bytes and reports.
 bool RestoreChangedPiece(Doc& doc, const std::string& target, const std::string& current);
 bool RestoreChangedDoc(Doc& doc, const std::string& target, const std::string& current);
+
+// Puts `piece`, read from a snapshot, in the place of the document's piece `index`: in the
+// piece list, in the vertical list, and as the active piece when the old one was active.
+void SwapInPiece(Doc& doc, int index, std::unique_ptr<Piece> piece);
