@@ -14,6 +14,7 @@
 #include "document/RecordSettings.h"
 #include "document/BarRangeList.h"
 #include "document/HeaderRows.h"
+#include "document/PieceMarks.h"
 #include "document/SmallRecords.h"
 #include "layout/vlist/PageFrames.h"
 #include "layout/vlist/VListElement.h"
@@ -608,7 +609,10 @@ public:
     void SetHeaderTextWidth();
     // Places the rows and sets the header height; -1 when the bottom row holds no text.
     int ArrangeHeaderTexts();
+    // The row's texts at the origin; the first text of a row without its separator
+    // shows a grey line of the piece's line width while it is dragged.
     void DrawHeaderRow(XDC& dc, int row, CPoint origin);
+    int GetHeaderLineWidth() const;               // the systems' width, else the header texts' width
     // A header text changed (kind 0: its size, 1: its place and content, else its place).
     void OnHeaderTextEvent(int kind, TextObject& text);
     // Takes a header text out of its slot (it is being removed); false when it is none.
@@ -655,6 +659,8 @@ public:
     bool IsValidFrameIndex(int i) const;          // a frame that has a successor (and negative i)
     // drawing one frame: marks, systems, separators, shift-mode handles, the distance measure
     void DrawFrame(XDC& dc, int dx, int dy, int frame);
+    // The measure of system distances while a system is dragged (after the frame's systems).
+    void DrawSystemDistances(XDC& dc, int dx, int dy, const PageFrameRect& frame);
     int GetSystemHeight(int i) const;
     int FindSystem(const SystemLine* system) const;        // -1 when absent
     double GetSystemDistInMM(const std::string& unit) const;
@@ -662,6 +668,14 @@ public:
     // Drags a system vertically in its frame (mode 0 alone, 1 with the later ones, 2 stretching
     // from the frame's first); returns the y taken, the limit when refused.
     int MoveSystem(int y, int system, int mode);
+    // The measure of system distances shown while a system is dragged (mode 0 to the
+    // neighbours, 1 to the one above or the frame's top, 2 from the frame's first system).
+    bool _showSystemDistance = false;
+    int32_t _distanceMode = 0;
+    int32_t _distanceSystem = -1;
+    int32_t _distanceValue = -1;
+    // The editing marks the systems show (play position, marked events, cursor, sections).
+    PieceMarks _marks;
 
     // -- copies of the selected event ranges into a voice (PieceSelectionCopy.cpp); results are 0.
     // Mode 1 puts the copies one after the other into the one target bar; mode 3 inserts them at

@@ -10,6 +10,8 @@
 #include "document/MasterStaff.h"
 #include "document/PieceFrame.h"
 #include "layout/format/PieceLayout.h"
+#include "layout/pages/SystemMarks.h"
+#include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
 #include "text/TextStyleManager.h"
 #include "text/TextStyleSlot.h"
@@ -19,6 +21,8 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,6 +32,19 @@ constexpr int kSeparatorSymbol = 130;   // "systemseparator" of the music font
 constexpr int kHandleStyleSlot = 17;
 
 int SystemTop(const SystemLine& s) { return s._y + s.GetFirstStaffTop(); }
+
+// A shift-mode handle: look 0 a plain square, 1 a free handle that can be fixed, 2 a fixed one.
+void DrawHandle(XDC& dc, const CRect& r, int look)
+{
+    if (look == 1)
+        dc.FillSolidRectScaled(r, 0xE6E6E6);
+    else if (look == 2)
+        dc.FillSolidRectScaled(r, 0xBEDCFF);
+    const Pen pen(look == 2 ? 0x1414E1 : 0x8C8C8C, 0);
+    dc.SelectPen(&pen);
+    dc.DrawFrameScaled(r);
+    dc.RestorePen();
+}
 int SystemBottom(const SystemLine& s) { return s._y + s.GetBottomOffset(); }
 
 }  // namespace
@@ -277,9 +294,9 @@ void Piece::DrawFrame(XDC& dc, int dx, int dy, int a)
                     h.lower = CRect(hx - b / 2, hy, hx + b / 2, hy + b);
                     h.upperVisible = h.lowerVisible = 1;
                     if (s.NumBars() > 1)
-                        dc.DrawFrameScaled(h.upper);
+                        DrawHandle(dc, h.upper, fixed ? 2 : 0);
                     if (i < layout.NumSystems() - 1)
-                        dc.DrawFrameScaled(h.lower);
+                        DrawHandle(dc, h.lower, 0);
                     CRect box(dc.Scale(h.label.left), dc.Scale(h.label.top), dc.Scale(h.label.right),
                               dc.Scale(h.label.bottom));
                     dc.DrawTextInRect(label, box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -290,13 +307,32 @@ void Piece::DrawFrame(XDC& dc, int dx, int dy, int a)
                 const int top = r.bottom - b / 2;
                 shape->_upperHandle.rect = CRect(mx - b, top, mx, top + b);
                 shape->_lowerHandle.rect = CRect(mx, top, mx + b, top + b);
-                // A frame beyond the fixed frames cannot be fixed from its handles; the piece
-                // keeps no fixed frames yet, so every frame shows the plain look.
-                shape->_upperHandle.look = shape->_lowerHandle.look = 0;
+                // Only a frame among the fixed page frames can be fixed from its handles.
+                unsigned char look = 0;
+                if (a < _fixedPageFrames.NumFrames())
+                    look = _fixedPageFrames.IsYFixed(a) ? 2 : 1;
+                shape->_upperHandle.look = shape->_lowerHandle.look = look;
                 shape->_upperHandle.visible = shape->_lowerHandle.visible = 1;
-                dc.DrawFrameScaled(shape->_upperHandle.rect);
-                dc.DrawFrameScaled(shape->_lowerHandle.rect);
+                DrawHandle(dc, shape->_upperHandle.rect, look);
+                DrawHandle(dc, shape->_lowerHandle.rect, look);
             }
+        } else if (shape) {
+            for (SystemHandles& h : shape->_systemHandles)
+                h = SystemHandles();
+        }
+        // The heading rows: the top, left and right rows above the first frame (whose
+        // record begins below the room the page placing leaves for the heading), the
+        // bottom row below the last frame's last system.
+        if (a == 0)
+            for (int row : {TitleLayout::kTop, TitleLayout::kLeft, TitleLayout::kRight})
+                DrawHeaderRow(dc, row, CPoint(frame.x + dx, frame.y + dy - _header.height));
+        if (a == NumPieceFrames() - 1 && lastSystem >= firstSystem) {
+            bool bottomTexts = false;
+            for (int slot : _titleLayout._items[TitleLayout::kBottom])
+                bottomTexts = bottomTexts || HasPieceText(slot);
+            if (bottomTexts)
+                DrawHeaderRow(dc, TitleLayout::kBottom,
+                              CPoint(frame.x + dx, frame.y + dy + SystemBottom(*layout.GetSystem(lastSystem))));
         }
     } catch (const std::out_of_range&) {
         ErrorBoxInt(_7_("out-of-range when drawing staff %d", "out_of_range beim Zeichnen von System %d",
@@ -322,6 +358,48 @@ void Piece::DrawFrame(XDC& dc, int dx, int dy, int a)
                          "Crashed when drawing staff %d (bar %d to %d)", "",
                          "Crashed when drawing staff %d (bar %d to %d)"),
                      current, first, last);
+        throw;
+    }
+    DrawSystemDistances(dc, dx, dy, frame);
+}
+
+void Piece::DrawSystemDistances(XDC& dc, int dx, int dy, const PageFrameRect& frame)
+{
+    const int s = _distanceSystem;
+    if (!_showSystemDistance || s < frame.firstSystem || s > frame.lastSystem)
+        return;
+    if (frame.lastSystem == frame.firstSystem && _distanceMode != 1)
+        return;
+    try {
+        PieceLayout& layout = GetLayout();
+        auto top = [&](int i) { return SystemTop(*layout.GetSystem(i)); };
+        auto bottom = [&](int i) { return SystemBottom(*layout.GetSystem(i)); };
+        std::vector<std::pair<int, int>> spans;
+        switch (_distanceMode) {
+        case 0:
+            if (s != frame.firstSystem)
+                spans.emplace_back(bottom(s - 1), top(s));
+            if (s != frame.lastSystem)
+                spans.emplace_back(bottom(s), top(s + 1));
+            break;
+        case 1:
+            spans.emplace_back(s == frame.firstSystem ? 0 : bottom(s - 1), top(s));
+            break;
+        case 2:
+            if (s != frame.firstSystem)
+                spans.emplace_back(bottom(frame.firstSystem), top(s));
+            break;
+        default:
+            break;
+        }
+        TextStyleManager* styles = _pDoc && _pDoc->_pTextStyles ? _pDoc->_pTextStyles.get() : _pStyles;
+        for (const auto& [y1, y2] : spans)
+            DrawDistanceMeasure(dc, styles, frame.x + dx + 2000, frame.y + dy + y1, frame.y + dy + y2, 255, 300);
+    } catch (const std::out_of_range&) {
+        ShowError("out_of_range beim Zeichnen der Systemdragger");
+        throw;
+    } catch (...) {
+        ShowError("Absturz beim Zeichnen der Systemdragger");
         throw;
     }
 }

@@ -4,6 +4,7 @@
 #include "document/Piece.h"
 
 #include "document/Doc.h"
+#include "layout/format/PieceLayout.h"
 #include "layout/xdc/XDC.h"
 #include "text/TextObject.h"
 
@@ -153,11 +154,35 @@ int Piece::ArrangeHeaderTexts()
     return _header.height;
 }
 
+int Piece::GetHeaderLineWidth() const
+{
+    const PieceLayout* layout = FindLayout();
+    if (layout && layout->_systemWidth > 0)
+        return layout->_systemWidth;
+    return GetHeaderTextWidth();
+}
+
 void Piece::DrawHeaderRow(XDC& dc, int row, CPoint origin)
 {
-    for (int slot : _titleLayout._items[row])
-        if (TextObject* text = GetPieceText(slot))
-            text->Draw(dc, origin);
+    if (row < 0 || row >= TitleLayout::kRowCount)
+        return;
+    bool first = true;
+    for (int slot : _titleLayout._items[row]) {
+        TextObject* text = GetPieceText(slot);
+        if (!text)
+            continue;
+        // While the first text of a row without its own separator is dragged, a grey
+        // line shows the width of the piece's lines at the text's top.
+        if (first && !_titleLayout._alignFlag[row] && (text->_state & Selectable::kPicked) != 0) {
+            const int top = text->GetPos().y + text->GetBox().top;
+            CRect line(origin.x, origin.y + top, origin.x + GetHeaderLineWidth(), origin.y + top + 10);
+            dc.ScaleRect(line);
+            line.bottom = line.top + 1;
+            dc.FillSolidRect(line, RGB(180, 180, 180));
+        }
+        first = false;
+        text->Draw(dc, origin);
+    }
 }
 
 void Piece::OnHeaderTextEvent(int kind, TextObject& text)

@@ -53,7 +53,10 @@ void PieceTextRemover::Execute()
 {
     if (!_pPiece || _slot < 0 || _slot >= PieceHeader::kCount)
         return;
-    TextObject*& text = _pPiece->_header.text[_slot];
-    delete text;
-    text = nullptr;
+    // The text goes with its space; the other heading texts close up and the
+    // document lays its list out again for the new heading height.
+    _pPiece->DeletePieceText(_slot);
+    _pPiece->SetHeaderTextWidth();
+    _pPiece->ArrangeHeaderTexts();
+    _pPiece->RequestReformat();
 }

@@ -7,11 +7,15 @@
 
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class Piece;
 class MasterBar;
+struct StaffLocation;
+struct SystemClick;
+struct SystemToolRequest;
 class StaffGrouping;
 class XDC;
 
@@ -75,6 +79,12 @@ public:
     const SystemRow& GetRow(int i) const { return _rows.at(static_cast<size_t>(i)); }
     bool IsStaffHidden(int staff) const { return staff >= 0 && staff < 128 && _hidden.test(static_cast<size_t>(staff)); }
     int RowOfStaff(int staff) const;    // -1 when the staff is not shown
+    // The row that shows the staff; null when the system does not show it.
+    const SystemRow* GetStaffRow(int staff) const
+    {
+        const int row = RowOfStaff(staff);
+        return row >= 0 && row < NumRows() ? &_rows[static_cast<size_t>(row)] : nullptr;
+    }
 
     std::string DumpText() const;
 
@@ -85,6 +95,16 @@ public:
     int GetStaffTopOnPage() const { return _staffTop + _y; }
     int GetStaffBottomOnPage() const { return _staffBottom + _y; }
     void DrawSystemFrame(XDC& dc, CPoint origin) const;
+
+    // -- clicks (layout/pages/SystemClick.cpp); y and clicks relative to the system
+    // The row and part of the staff at y; null for a system without rows.
+    std::unique_ptr<StaffLocation> LocateY(int y) const;
+    // The tool a note-tool click asks for; the click gets its relative point, staff step
+    // and inside-the-staff flag.
+    SystemToolRequest ToolForClick(SystemClick& click) const;
+    // The bar line, bar and row under the click; outside the system (unless
+    // `unrestricted`) null.
+    std::unique_ptr<StaffLocation> LocateSelection(SystemClick& click, bool unrestricted) const;
 
     Piece* _pPiece = nullptr;
     int _lineIndex = 0;
@@ -123,6 +143,24 @@ private:
     void DrawContent(XDC& dc, const DrawRows& rows, int x0, int first, int last);
     void DrawBarFillMarks(XDC& dc, const std::vector<int>& P, const DrawRows& rows);
     void DrawSelectionRanges(XDC& dc, const std::vector<int>& P, const DrawRows& rows);
+    void DrawBarNumbers(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int x0, int first, int last);
+    // -- the editing marks (layout/pages/SystemMarks.cpp); P holds the bars' device x
+    void DrawMarksUnder(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int x0, int y0);
+    void DrawMarksOver(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int x0, int first, int last);
+    void DrawPlayBar(XDC& dc, const std::vector<int>& P, const DrawRows& rows);
+    void DrawPlayCursor(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int x0);
+    void DrawMarkedEvents(XDC& dc, const DrawRows& rows, int x0);
+    void DrawCursorStaff(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int row);
+    void DrawCursorVoiceBand(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int row, int voice);
+    void DrawCursorGap(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int gap);
+    void DrawBarLineMark(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int bar, bool flag, int kind);
+    void DrawAnchors(XDC& dc, const std::vector<int>& P, const DrawRows& rows);
+    void DrawSyncNodes(XDC& dc, const DrawRows& rows, int x0);
+    void DrawActiveStaffBar(XDC& dc, const std::vector<int>& P, const DrawRows& rows);
+    void DrawBarFrames(XDC& dc, const std::vector<int>& P, const DrawRows& rows);
+    void DrawSections(XDC& dc, const DrawRows& rows, int x0);
+    void DrawLineBreakMarks(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int from, int to);
+    void DrawRuler(XDC& dc, const DrawRows& rows, int x);
     void BuildRows();
     void SetBarPositions(const std::vector<DynDist>& springs, double stretch);
 };

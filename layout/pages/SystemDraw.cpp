@@ -2,6 +2,8 @@
 // lines, opening and bar lines, braces and brackets, row labels and staff names,
 // the line starts and bar leads of every staff, and the voices' content.
 #include "layout/format/SystemLine.h"
+#include "layout/pages/BarNumberText.h"
+#include "layout/pages/SystemDrawRows.h"
 
 #include "core/app/AppSettings.h"
 #include "core/app/DebugSwitches.h"
@@ -41,8 +43,7 @@ namespace {
 
 constexpr COLORREF kLabelColor = 0x141414;
 constexpr COLORREF kFillMarkColor = 0x64FFFF;
-constexpr COLORREF kBrokenFill = 0xC8C8FF;
-constexpr COLORREF kBrokenFrame = 0x1405FA;
+constexpr COLORREF kRepeatedNumberColor = 0xB4B4B4;
 constexpr COLORREF kSystemFrameColor = 0x78CD96;
 
 // The two fonts of the row labels and repeated bar numbers: Arial 8 and 9 points,
@@ -94,48 +95,7 @@ int HalfAway(double v)
     return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
 }
 
-// A bar's number in the piece's bar-number style, at the bar's place plus the piece's
-// offset (scaled by the staff's size) and the bar's own offset, on the first row's top line.
-void DrawBarNumber(XDC& dc, const Piece& piece, const MasterBar& bar, bool systemStart, int x, int topLine,
-                   const MasterStaff* staff)
-{
-    TextStyleManager* styles = piece._pStyles;
-    if (!styles)
-        return;
-    const int slot = styles->FindSlotByKey("BARNUMBER");
-    if (slot < 0)
-        return;
-    const double scale = staff ? staff->_scale : 1.0;
-    const CPoint offset = systemStart ? piece._startBarNumPos : piece._barNumPos;
-    TextParams params = TextParams::TextParamsForStyle(styles, TextStyleRef(slot, 0));
-    params._text = bar.GetNumberText();
-    TextObject number(styles, params);
-    number.Format();
-    number.Draw(dc, CPoint(x + HalfAway(offset.x * scale) + bar._numberOffset.x,
-                           topLine + HalfAway(offset.y * scale) + bar._numberOffset.y));
-}
-
 } // namespace
-
-// The shown rows of a system while it is drawn: each row's staff with its y ranges.
-struct SystemLine::DrawRows
-{
-    std::vector<StaffYRange> ranges;
-    // The rows of the staves first .. last that are shown, as a row range; false when none is.
-    bool RowsOf(const SystemLine& s, int firstStaff, int lastStaff, int& firstRow, int& lastRow) const
-    {
-        firstRow = lastRow = -1;
-        for (int staff = firstStaff; staff <= lastStaff; ++staff) {
-            const int row = s.RowOfStaff(staff);
-            if (row < 0)
-                continue;
-            if (firstRow < 0)
-                firstRow = row;
-            lastRow = row;
-        }
-        return firstRow >= 0;
-    }
-};
 
 const StaffGrouping* SystemLine::BarlineGroupingOf(int bar) const
 {
@@ -179,19 +139,8 @@ void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
         P.push_back(dc.Scale(x0 + GetBar(k)->_xPos));
     P.push_back(dc.Scale(x0 + GetNextBar()->_systemEndX));
 
-    if (!lineStartOnly) {
-        if (!dc._printing && !piece._selectedBlocks.empty())
-            DrawSelectionRanges(dc, P, rows);
-        if (AppSettings::_barFillControl && EditingMarksShown(dc))
-            DrawBarFillMarks(dc, P, rows);
-        if (AppSettings::_showBrokenPieces && _tooWide) {
-            CRect box(x0, y0 + _boundsTop, x0 + _width, y0 + _boundsBottom);
-            dc.ScaleRect(box);
-            box = Inflated(box, 10);
-            dc.FillSolidRect(box, kBrokenFill);
-            dc.DrawSolidFrame(box, kBrokenFrame, 0);
-        }
-    }
+    if (!lineStartOnly)
+        DrawMarksUnder(dc, P, rows, x0, y0);
 
     // Staff lines.
     const int lineStart = x0 + GetBar(first)->_xPos;
@@ -205,15 +154,8 @@ void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
         DrawBarLines(dc, P, rows, first, last);
     }
     DrawGroupSigns(dc, P, rows, first, last);
-    if (!lineStartOnly) {
-        const MasterStaff* top = rows.ranges.front().GetStaff();
-        const int topLine = y0 + _rows.front().offset + _rows.front().upperStaff;
-        for (int k = first; k <= last; ++k) {
-            const MasterBar& bar = *GetBar(k);
-            if (bar._numberShown && !bar.GetNumberText().empty())
-                DrawBarNumber(dc, piece, bar, k == _firstBar, x0 + bar._xPos, topLine, top);
-        }
-    }
+    if (!lineStartOnly)
+        DrawBarNumbers(dc, P, rows, x0, first, last);
     DrawNames(dc, origin, P, rows, labels);
 
     // Line starts, bar leads and line ends of every row.
@@ -242,8 +184,11 @@ void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
     if (!lineStartOnly)
         DrawContent(dc, rows, x0, first, last);
 
-    if (!lineStartOnly && DebugSwitches::_sysframe)
-        DrawSystemFrame(dc, origin);
+    if (!lineStartOnly) {
+        DrawMarksOver(dc, P, rows, x0, first, last);
+        if (DebugSwitches::_sysframe)
+            DrawSystemFrame(dc, origin);
+    }
 
     if (lineStartOnly)
         dc.SetOrigin(savedOrigin);
@@ -352,10 +297,16 @@ void SystemLine::DrawBarLines(XDC& dc, const std::vector<int>& P, const DrawRows
     });
 }
 
-void SystemLine::DrawGroupSigns(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int first, int /*last*/)
+void SystemLine::DrawGroupSigns(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int first, int last)
 {
-    if (first != _firstBar)
-        return;
+    // At the system's first bar when it is drawn, and again at every drawn bar that
+    // repeats the system's braces and brackets.
+    std::vector<int> bars;
+    if (first == _firstBar)
+        bars.push_back(_firstBar);
+    for (int k = std::max(first, _firstBar + 1); k <= last; ++k)
+        if (GetBar(k)->_braceDisplay != 0)
+            bars.push_back(k);
     auto draw = [&](const StaffGrouping* grouping, bool brace) {
         if (!grouping)
             return;
@@ -366,11 +317,71 @@ void SystemLine::DrawGroupSigns(XDC& dc, const std::vector<int>& P, const DrawRo
             const BarlineDrawMetrics m = MetricsOf(rows.ranges[static_cast<size_t>(fr)].GetStaff(), dc.GetScale());
             const int t = rows.ranges[static_cast<size_t>(fr)].TopLineY();
             const int b = rows.ranges[static_cast<size_t>(lr)].BottomLineY();
-            BarlineKind::Draw(dc, brace ? 13 : 14, m, P[0], t, b, false);
+            for (int k : bars)
+                BarlineKind::Draw(dc, brace ? 13 : 14, m, P[static_cast<size_t>(k - _firstBar)], t, b, false);
         }
     };
     draw(_pPiece->_braceGroup.get(), true);
     draw(_pPiece->_bracketGroup.get(), false);
+}
+
+void SystemLine::DrawBarNumbers(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int x0, int first, int last)
+{
+    Piece& piece = *_pPiece;
+    const PieceMarks& marks = piece._marks;
+    if (!marks.showHelpNumbers && piece._barNumbersAtBar < 1 && !piece._barNumbersAtLine)
+        return;
+    const bool activePiece = piece._isActive;
+    const MasterStaff* top = rows.Row(0).GetStaff();
+    const int y0 = rows.Row(0).GetDocY() - _rows.front().offset;
+    auto topLineOf = [&](int row) { return rows.Row(row).GetDocY() + _rows[static_cast<size_t>(row)].upperStaff; };
+    std::vector<int> bars{_firstBar};
+    for (int k = std::max(first, _firstBar + 1); k <= last; ++k)
+        bars.push_back(k);
+    for (int k : bars) {
+        const MasterBar& bar = *GetBar(k);
+        const bool systemStart = k == _firstBar;
+        std::string text = bar.GetNumberText();
+        if (text.empty() && bar._number >= 0)
+            text = std::to_string(bar._number);
+        const int x = x0 + bar._xPos;
+        if (bar._numberShown && !text.empty()) {
+            for (int r = 0; r < NumRows(); ++r) {
+                const MasterStaff* staff = rows.Row(r).GetStaff();
+                if (r > 0 && !(staff && staff->_showBarNumbers))
+                    continue;
+                auto number = MakeBarNumberText(piece, text, "BARNUMBER");
+                if (!number)
+                    break;
+                const CPoint at = BarNumberPlace(piece, bar, systemStart, x, topLineOf(r), r == 0 ? top : staff);
+                number->Draw(dc, at);
+                if (r == 0 && systemStart) {
+                    // The system's box takes in the number at its start.
+                    const CRect box = number->GetBox();
+                    _boundsTop = std::min(_boundsTop, at.y + box.top - y0);
+                }
+            }
+        } else if (!text.empty() && EditingMarksShown(dc) && marks.showHelpNumbers && activePiece) {
+            if (auto number = MakeBarNumberText(piece, text, "BARNUMGRAY"))
+                number->Draw(dc, BarNumberPlace(piece, bar, systemStart, x, topLineOf(0), top));
+        }
+        // Large scores repeat every bar's number at each further staff while editing.
+        if (!systemStart && marks.showHelpNumbers && !dc._printing && dc.GetScale() > 0.02f && piece.NumStaves() > 5
+            && !text.empty()) {
+            SystemLabelFonts& fonts = LabelFonts();
+            const Font* font = fonts.fonts.GetEntry(fonts.small).GdiFont();
+            if (font)
+                dc.SelectFont(font);
+            const COLORREF oldColor = dc.SetTextColor(kRepeatedNumberColor);
+            const int oldAlign = dc.SetTextAlign(TA_BOTTOM);
+            for (int r = 1; r < NumRows(); ++r)
+                dc.DrawString(P[static_cast<size_t>(k - _firstBar)], rows.Row(r).TopLineY(), text);
+            dc.SetTextAlign(oldAlign);
+            dc.SetTextColor(oldColor);
+            if (font)
+                dc.RestoreFont();
+        }
+    }
 }
 
 void SystemLine::DrawNames(XDC& dc, CPoint origin, const std::vector<int>& P, const DrawRows& rows, bool labels)

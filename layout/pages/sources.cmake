@@ -1,5 +1,11 @@
 # The document's pages: the frames placed on each page, its running texts, and
-# the page's drawing.
+# the page's drawing; systems drawn with their editing marks and their clicks;
+# the placing grids and the arrangement of pages in the window.
 list(APPEND LAYOUT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DocPage.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SystemDraw.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/SystemDraw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SystemMarks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SystemClick.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BarNumberText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PageGrid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BookView.cpp)

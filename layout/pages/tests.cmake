@@ -3,4 +3,9 @@ list(APPEND LAYOUT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/SystemDrawTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/HeaderLayoutTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/FixedPageFramesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/BookViewTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/PageGridTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/SystemClickTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/SystemMarksTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/PieceFrameDrawTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../../text/tests/TextTestSupport.cpp)

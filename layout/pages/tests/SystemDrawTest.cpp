@@ -10,6 +10,7 @@
 #include "layout/format/PieceLayout.h"
 #include "layout/pages/DocPage.h"
 #include "layout/vlist/VListElement.h"
+#include "layout/pages/tests/FormattedPiece.h"
 #include "layout/xdc/RecordingDC.h"
 #include "testing/Golden.h"
 #include "testing/RecordingUi.h"
@@ -25,42 +26,7 @@
 
 namespace {
 
-struct Formatted
-{
-    RecordingUi recording;
-    ScopedUi ui{&recording};
-    std::unique_ptr<Doc> doc = std::make_unique<Doc>();
-
-    explicit Formatted(const std::string& text)
-    {
-        SetLanguage(0);
-        if (text.empty())
-            return;
-        EXPECT_EQ(ReadOxelText(*doc, text, true), DocParser::kReadToEnd) << text;
-        Piece& p = *doc->GetPiece(0);
-        p.SetUpdateFlags(Piece::kAllFormatting);
-        p.Format();
-        p.FormatToLines();
-    }
-    Piece& P() { return *doc->GetPiece(0); }
-    SystemLine& System(int i) { return *P().GetLayout().GetSystem(i); }
-};
-
-// Keeps the view settings the drawing reads and puts them back.
-struct ViewSettings
-{
-    bool printed = AppSettings::_displayAsPrinted, fill = AppSettings::_barFillControl,
-         names = AppSettings::_showStaffNames, broken = AppSettings::_showBrokenPieces,
-         content = AppSettings::_dontDrawBarcontent;
-    ~ViewSettings()
-    {
-        AppSettings::_dontDrawBarcontent = content;
-        AppSettings::_displayAsPrinted = printed;
-        AppSettings::_barFillControl = fill;
-        AppSettings::_showStaffNames = names;
-        AppSettings::_showBrokenPieces = broken;
-    }
-};
+using Formatted = FormattedPiece;
 
 const char* kTwoStaves = "Music\n"
                          "Voice\n Time{4/4} c d e f | g a b c | 1c |\nEnd\n"

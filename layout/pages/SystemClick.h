@@ -1,0 +1,72 @@
+// SystemClick.h: what a point in a system lies on (row, part of the staff, bar)
+// and which tool a click there asks for. The tools themselves belong to the
+// editing layer; a system only names the one it wants and what it is made with.
+#pragma once
+
+#include "core/stream/CPoint.h"
+
+class SystemLine;
+class StaffBar;
+
+// The row and part of a staff a point lies in, and (from LocateSelection) the bar.
+struct StaffLocation
+{
+    // Where in the row's room the point lies.
+    enum Region : int { kUpperHalf = 0, kLowerHalf = 1, kAboveStaff = 2, kBelowRow = 3 };
+
+    const SystemLine* system = nullptr;
+    int row = 0;
+    int voiceBand = 0;          // which voice's part of the staff, by the staff's voice count
+    int region = kUpperHalf;
+    int nearestBarLine = -1;
+    int bar = -1;
+    int xInBar = 0;
+    int yInRow = 0;
+    StaffBar* staffBar = nullptr;
+};
+
+// A click as a system sees it. The point is on the page (1/100 mm); the system writes
+// the point relative to itself, the click's staff step and whether it lies in the staff.
+struct SystemClick
+{
+    CPoint point{0, 0};
+    int tolerance = 0;          // four pixels in document units at the current zoom
+    bool rightButton = false;
+    bool shift = false;
+    bool alt = false;
+    bool drag = false;          // the calling tool drags what it takes
+
+    CPoint relative{0, 0};
+    int staffStep = 0;          // half line spaces upwards from the row's bottom line
+    bool insideStaff = false;
+};
+
+// The tool a click in a system asks for.
+struct SystemToolRequest
+{
+    enum Kind : int {
+        kNone = 0,
+        kNullTool,              // the click is taken, nothing happens
+        kSystemIndentMover,     // `systemEnd`: the right end instead of the left indent
+        kSysHeadPopup,          // for `staff`
+        kBarlineSetter,         // `bar`, `staff`
+        kBarlineDeleter,        // `bar`, `staff`
+        kBarnumPopup,           // `bar`
+        kBarnumMover,           // `bar`
+        kClefSetter,            // `bar`, `staff`
+        kKeySetter,
+        kMeterSetter,
+        // Inside the staff area: the row, its clef changes and the staff's voices answer
+        // for `bar`; when none of them takes the click, `fallback` is the result.
+        kStaffObjects,
+        kStaffMover,            // `row`
+        kSystemMover,
+    };
+    Kind kind = kNone;
+    int bar = -1;
+    int staff = -1;
+    int row = -1;
+    bool systemEnd = false;
+    Kind fallback = kNone;
+    const char* trace = nullptr;   // written to the trace before the tool is made
+};

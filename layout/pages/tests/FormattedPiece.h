@@ -1,0 +1,61 @@
+// FormattedPiece.h: a document read from Oxel text with its first piece formatted
+// into systems, and the view settings the drawing reads kept and put back.
+#pragma once
+
+#include "core/app/AppSettings.h"
+#include "core/text/Language.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "files/oxel/OxelReading.h"
+#include "files/oxel/document/DocParser.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
+#include "testing/RecordingUi.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+struct FormattedPiece
+{
+    RecordingUi recording;
+    ScopedUi ui{&recording};
+    std::unique_ptr<Doc> doc = std::make_unique<Doc>();
+
+    explicit FormattedPiece(const std::string& text)
+    {
+        SetLanguage(0);
+        if (text.empty())
+            return;
+        EXPECT_EQ(ReadOxelText(*doc, text, true), DocParser::kReadToEnd) << text;
+        Piece& p = *doc->GetPiece(0);
+        p.SetUpdateFlags(Piece::kAllFormatting);
+        p.Format();
+        p.FormatToLines();
+    }
+    Piece& P() { return *doc->GetPiece(0); }
+    SystemLine& System(int i) { return *P().GetLayout().GetSystem(i); }
+};
+
+// Keeps the view settings the drawing reads and puts them back.
+struct ViewSettings
+{
+    bool printed = AppSettings::_displayAsPrinted, fill = AppSettings::_barFillControl,
+         names = AppSettings::_showStaffNames, broken = AppSettings::_showBrokenPieces,
+         content = AppSettings::_dontDrawBarcontent, play = AppSettings::_playShowPosition,
+         playBar = AppSettings::_playShowBar, playCursor = AppSettings::_playShowCursor,
+         invert = AppSettings::_playInvertCursor;
+    ~ViewSettings()
+    {
+        AppSettings::_dontDrawBarcontent = content;
+        AppSettings::_displayAsPrinted = printed;
+        AppSettings::_barFillControl = fill;
+        AppSettings::_showStaffNames = names;
+        AppSettings::_showBrokenPieces = broken;
+        AppSettings::_playShowPosition = play;
+        AppSettings::_playShowBar = playBar;
+        AppSettings::_playShowCursor = playCursor;
+        AppSettings::_playInvertCursor = invert;
+    }
+};

@@ -1,0 +1,193 @@
+// Clicks in a system: the row and part of the staff a point lies in, the bar and
+// bar line under it, and the tool a note-tool click asks for in each region.
+#include "document/MasterBar.h"
+#include "layout/pages/SystemClick.h"
+#include "layout/pages/tests/FormattedPiece.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const char* kTwoStaves = "Music\n"
+                         "Voice\n Time{4/4} c d e f | g a b c | 1c |\nEnd\n"
+                         "Voice\n Time{4/4} 1c | 1g | 1c |\nEnd\n"
+                         "End\n";
+
+using Kind = SystemToolRequest::Kind;
+
+class SystemClickTest : public ::testing::Test
+{
+protected:
+    FormattedPiece f{kTwoStaves};
+    SystemLine& s = f.System(0);
+
+    const SystemRow& Row(int i) const { return s.GetRow(i); }
+    int Height(int i) const { return -Row(i).upperStaff; }
+    // A click at a point relative to the system.
+    SystemClick At(int x, int y, bool shift = false, bool right = false, bool alt = false)
+    {
+        SystemClick c;
+        c.point = CPoint(s._x + x, s._y + y);
+        c.tolerance = 40;
+        c.shift = shift;
+        c.rightButton = right;
+        c.alt = alt;
+        return c;
+    }
+    // Inside the first bar's content, on the middle line of row `row`.
+    SystemClick InStaff(int row)
+    {
+        const MasterBar& bar = *s.GetBar(s.GetFirstBar() + 1);
+        return At(bar.GetContentXPos() + 100, Row(row).offset - Height(row) / 2);
+    }
+};
+
+TEST_F(SystemClickTest, LocateYFindsTheRowAndThePartOfItsStaff)
+{
+    ASSERT_EQ(s.NumRows(), 2);
+    const int c0 = Row(0).offset, b0 = Height(0);
+    const int c1 = Row(1).offset, b1 = Height(1);
+    const int middle = (c1 + c0 - b1) / 2;
+    struct Case
+    {
+        int y, row, region;
+    };
+    const Case cases[] = {
+        {c0 - b0 - 1, 0, StaffLocation::kAboveStaff},
+        {c0 - b0, 0, StaffLocation::kUpperHalf},
+        {c0 - b0 / 2 - 1, 0, StaffLocation::kUpperHalf},
+        {c0 - b0 / 2, 0, StaffLocation::kLowerHalf},
+        {c0 - 1, 0, StaffLocation::kLowerHalf},
+        {c0, 0, StaffLocation::kBelowRow},
+        {middle - 1, 0, StaffLocation::kBelowRow},
+        // The midpoint between two rows belongs to the lower one.
+        {middle, 1, middle < c1 - b1 ? StaffLocation::kAboveStaff : StaffLocation::kUpperHalf},
+        {c1 - 1, 1, StaffLocation::kLowerHalf},
+        {c1 + 5000, 1, StaffLocation::kBelowRow},
+    };
+    for (const Case& c : cases) {
+        const auto location = s.LocateY(c.y);
+        ASSERT_TRUE(location);
+        EXPECT_EQ(location->row, c.row) << "y " << c.y;
+        EXPECT_EQ(location->region, c.region) << "y " << c.y;
+        EXPECT_EQ(location->yInRow, c.y - Row(c.row).offset);
+        EXPECT_EQ(location->voiceBand, 0);   // one voice per staff
+        EXPECT_EQ(location->system, &s);
+    }
+}
+
+TEST_F(SystemClickTest, LocateSelectionFindsTheNearestBarLineAndTheBar)
+{
+    const MasterBar& second = *s.GetBar(s.GetFirstBar() + 1);
+    SystemClick left = At(second._xPos - 30, Row(0).offset - 100);
+    auto location = s.LocateSelection(left, false);
+    ASSERT_TRUE(location);
+    EXPECT_EQ(location->nearestBarLine, s.GetFirstBar() + 1);
+    EXPECT_EQ(location->bar, s.GetFirstBar());   // the bar line lies right of the click
+    EXPECT_EQ(location->xInBar, second._xPos - 30 - s.GetBar(s.GetFirstBar())->_xPos);
+    EXPECT_NE(location->staffBar, nullptr);
+
+    SystemClick right = At(second._xPos + 30, Row(1).offset - 100);
+    location = s.LocateSelection(right, false);
+    ASSERT_TRUE(location);
+    EXPECT_EQ(location->bar, s.GetFirstBar() + 1);
+    EXPECT_EQ(location->row, 1);
+
+    SystemClick end = At(s.GetNextBar()->_systemEndX - 10, Row(0).offset - 100);
+    location = s.LocateSelection(end, false);
+    ASSERT_TRUE(location);
+    EXPECT_EQ(location->nearestBarLine, s.GetLastBar() + 1);
+    EXPECT_EQ(location->bar, s.GetLastBar());
+
+    SystemClick far = At(s._width + 5000, Row(0).offset);
+    EXPECT_FALSE(s.LocateSelection(far, false));
+    EXPECT_TRUE(s.LocateSelection(far, true));
+}
+
+TEST_F(SystemClickTest, TheSystemsStartLineMovesTheIndentOrOpensTheHeadPopup)
+{
+    const int y = Row(1).offset - 10;
+    SystemClick plain = At(0, y);
+    EXPECT_EQ(s.ToolForClick(plain).kind, Kind::kNullTool);
+    EXPECT_EQ(plain.relative, CPoint(0, y));
+    SystemClick shift = At(-30, y, true);
+    EXPECT_EQ(s.ToolForClick(shift).kind, Kind::kSystemIndentMover);
+    SystemClick right = At(20, y, false, true);
+    const SystemToolRequest popup = s.ToolForClick(right);
+    EXPECT_EQ(popup.kind, Kind::kSysHeadPopup);
+    EXPECT_EQ(popup.staff, Row(1).staff);
+}
+
+TEST_F(SystemClickTest, TheEndLineSetsOrMovesButRemovesNoBarOfALastSystem)
+{
+    ASSERT_EQ(s.GetLastBar(), f.P().GetBarList().NumBars() - 1) << "one system holds the piece";
+    const int y = Row(0).offset - 10;
+    SystemClick plain = At(s._width, y);
+    SystemToolRequest r = s.ToolForClick(plain);
+    EXPECT_EQ(r.kind, Kind::kBarlineSetter);
+    EXPECT_EQ(r.bar, s.GetLastBar() + 1);
+    EXPECT_EQ(r.staff, Row(0).staff);
+    // No bar after the piece's last system: Shift with the right button moves the end.
+    SystemClick shiftRight = At(s._width + 20, y, true, true);
+    r = s.ToolForClick(shiftRight);
+    EXPECT_EQ(r.kind, Kind::kSystemIndentMover);
+    EXPECT_TRUE(r.systemEnd);
+    SystemClick shift = At(s._width - 20, y, true);
+    EXPECT_EQ(s.ToolForClick(shift).kind, Kind::kSystemIndentMover);
+}
+
+TEST_F(SystemClickTest, ABarLineInsideTheSystemIsSetOrRemoved)
+{
+    const int k = s.GetFirstBar() + 1;
+    const int x = s.GetBar(k)->_xPos + 20;   // within the tolerance right of the line
+    SystemClick plain = At(x, Row(1).offset - 10);
+    SystemToolRequest r = s.ToolForClick(plain);
+    EXPECT_EQ(r.kind, Kind::kBarlineSetter);
+    EXPECT_EQ(r.bar, k);
+    EXPECT_EQ(r.staff, Row(1).staff);
+    SystemClick shift = At(x, Row(1).offset - 10, true);
+    r = s.ToolForClick(shift);
+    EXPECT_EQ(r.kind, Kind::kBarlineDeleter);
+    EXPECT_EQ(r.bar, k);
+    // With Alt the bar line is passed over for the staff's own objects.
+    SystemClick alt = At(x, Row(1).offset - 10, false, false, true);
+    EXPECT_EQ(s.ToolForClick(alt).kind, Kind::kStaffObjects);
+}
+
+TEST_F(SystemClickTest, TheStaffAreaHandsTheClickToTheStaffAndMovesStavesWhenDragged)
+{
+    SystemClick first = InStaff(0);
+    SystemToolRequest r = s.ToolForClick(first);
+    EXPECT_EQ(r.kind, Kind::kStaffObjects);
+    EXPECT_TRUE(first.insideStaff);
+    EXPECT_EQ(first.staffStep, 4);
+    EXPECT_EQ(r.bar, s.GetFirstBar() + 1);
+    EXPECT_EQ(r.row, 0);
+    EXPECT_EQ(r.fallback, Kind::kNone);
+
+    SystemClick drag = InStaff(0);
+    drag.drag = true;
+    EXPECT_EQ(s.ToolForClick(drag).fallback, Kind::kSystemMover);
+    SystemClick second = InStaff(1);
+    second.drag = true;
+    EXPECT_EQ(s.ToolForClick(second).fallback, Kind::kStaffMover);
+    second.rightButton = true;
+    EXPECT_EQ(s.ToolForClick(second).fallback, Kind::kNone);
+
+    // A click far above the staff lies outside it.
+    SystemClick above = At(s.GetBar(s.GetFirstBar() + 1)->GetContentXPos() + 100, Row(0).offset - Height(0) - 300);
+    s.ToolForClick(above);
+    EXPECT_FALSE(above.insideStaff);
+}
+
+TEST_F(SystemClickTest, ClicksOutsideTheSystemAskForNothing)
+{
+    SystemClick outside = At(s._width / 2, s._boundsBottom + 500);
+    EXPECT_EQ(s.ToolForClick(outside).kind, Kind::kNone);
+    SystemClick left = At(-500, Row(0).offset);
+    EXPECT_EQ(s.ToolForClick(left).kind, Kind::kNone);
+}
+
+} // namespace
