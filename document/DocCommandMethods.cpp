@@ -101,11 +101,7 @@ void ImplodeOrExplode(Doc& doc)
     Piece* piece = doc.GetActivePiece();
     if (!piece)
         return;
-    piece->ClearSelection();
-    if (piece->_splitIntoStaves)
-        piece->ImplodeStaves();
-    else
-        piece->SplitAllStaves();
+    piece->ToggleStaffSplit();
     ReformatActive(doc);
 }
 

@@ -2,12 +2,14 @@
 #include "document/DocVisitors.h"
 
 #include "core/app/Output.h"
+#include "core/diag/Trace.h"
 #include "core/text/StringUtils.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "layout/vlist/VListElement.h"
+#include "notation/LyricsLineSettings.h"
 #include "notation/StaffbarAddition.h"
 #include "text/MBarText.h"
 #include "text/TextFontManager.h"
@@ -57,6 +59,13 @@ void VisitPieceTexts(Piece& piece, TextVisitor& visitor)
         visitor._iStaff = s;
         visitor._iBar = -1;
         visitor.VisitStaff(*staff);
+        if (dynamic_cast<SlotUpdater*>(&visitor) && staff->_pStyles) {
+            // A style change: the lyrics and the volta brackets take the staff's styles again.
+            for (Voice* voice : staff->_voices)
+                if (voice->_pLyricSettings)
+                    voice->_pLyricSettings->UpdateFromStyle(staff->_lyricStyle, *staff->_pStyles);
+            staff->_voltaLayout.UpdateStyle(*staff);
+        }
         visitor._type = DocumentLocation::kStaffName;
         Offer(visitor, staff->GetAbbrevText());
         Offer(visitor, staff->GetNameText());
@@ -170,21 +179,43 @@ void PurgeScaledStyles(Doc& doc)
     TextStyleManager* manager = doc._pTextStyles.get();
     if (!manager)
         return;
+    // With the start-up trace on, each step is written as the statement it runs.
+    const bool trace = IsTraceLineOn();
+    const auto step = [trace](const char* statement) {
+        if (trace)
+            TraceLine("<<%s", statement);
+    };
+    const auto done = [trace]() {
+        if (trace)
+            TraceLine(">>\n");
+    };
+    step("RefHeightCollector rhc;");
     RefHeightCollector collector;
+    done();
+    step("VisitStaves(rhc);");
     VisitStaves(doc, collector);
+    done();
+    step("rhc._heightMap[700 ]++;");
     collector._heightMap[700]++;
+    done();
     std::set<int32_t> used;
     for (const auto& [height, count] : collector._heightMap)
         used.insert(height);
     ScalePurger purger;
     purger.RemapScales(*manager, used);
+    step("VisitTextObjects(sm);");
     VisitTextObjects(doc, purger);
+    done();
     RefHeightRemapper remapper(purger.GetTable());
+    step("VisitStaves(rhr);");
     VisitStaves(doc, remapper);
+    done();
     TheTextFontManager().Clear();
     manager->UpdateSlotFonts();
     SlotUpdater updater;
+    step("VisitTextObjects(su);");
     VisitTextObjects(doc, updater);
+    done();
 }
 
 } // namespace DocWalks

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -35,6 +36,7 @@ class StaffBar;
 class StaffLineList;
 class TextObject;
 class TextStyleManager;
+class EventAddition;
 class Voice;
 
 // A clef change of a staff, kept sorted by position.
@@ -316,6 +318,23 @@ public:
     void SwapVoices(int a, int b);
     void MoveActiveVoice();
     void SetVoicesUpdateFlags(bool clear);
+    // (StaffVoiceForwards.cpp) each voice of the staff: its events marked for layout; the shown
+    // voices recomputed; beams rebuilt
+    void RefreshVoices();
+    void RecalcShownVoices();
+    void RebeamVoices();
+    // The places of the chord symbols (grids) of every voice, in voice and event order, and
+    // back; a list of another length gives back only what it holds.
+    std::vector<CPoint> SaveChordPositions() const;
+    void RestoreChordPositions(const std::vector<CPoint>& places);
+    std::vector<CPoint> SaveGridPositions() const;
+    void RestoreGridPositions(const std::vector<CPoint>& places);
+    void ApplyToChordSymbols(const std::function<void(EventAddition&)>& operation);
+    void ApplyToGrids(const std::function<void(EventAddition&)>& operation);
+    // The staff bar of the bar (the end bar outside the bars) and its master bar take the type.
+    void SetBarlineType(int bar, int type);
+    int GetTempoAtBar(int bar) const;           // the piece's; the standard tempo without a piece
+    bool IsEmptyForLayout() const;              // no voice holds an event, no bar an attachment
 
     // -- lyrics and beaming
     void SetLyricDistance(int units);

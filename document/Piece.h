@@ -50,6 +50,11 @@ class XDC;
 class SystemLine;
 class Event;
 struct CRect;
+class Clef;
+class ShapeVisitor;
+class StaffVisitor;
+class TextVisitor;
+struct MoverSettings;
 
 // A tempo change of the piece's tempo list, in microseconds per quarter note.
 struct TempoChange
@@ -114,6 +119,13 @@ struct PageFrameRect
 {
     int firstSystem = 0, lastSystem = 0;
     int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The music-font entries of one staff size: at the normal, grace and cue percentages.
+struct ScaledMusicFont
+{
+    int size = -1;
+    int index[3] = {-1, -1, -1};
 };
 
 // A selected rectangular block: bars first..last, staves first..last.
@@ -330,6 +342,13 @@ public:
     void SplitStaffByVoices(int a);
     void SpreadChordsToStaves(int a);
     void SwapStaves(int a, int b);
+    // (PieceStaffCommands.cpp)
+    Voice* AddVoiceToStaff(const MasterStaff* staff);   // null for a staff of another piece
+    int CopyMasterstaff();                        // the first staff duplicated below itself; -1 without staves
+    bool DeleteStaffObject(const MasterStaff* staff);
+    void SplitAllAndFormat();
+    // The split view switched on or off (any selection cleared first), then formatted.
+    void ToggleStaffSplit();
     CommentedBool CanJoinStaves(int a) const;
     void InsertStaffIntoGroupings(int index);
     void TrimStaffGroupings();
@@ -410,6 +429,38 @@ public:
     // One staff (or `index`) by its name; several staves by the name of an instrument spanning them
     // exactly, else "Parts-1-3".
     std::string PartName(const std::vector<int>& staves, bool numbered, int index = -1) const;
+
+    // -- fonts, walks, refreshes, placement and forwards (PieceServices.cpp)
+    // Slot 0 the normal staff size, 1 the small one, any other a given size: the cached entry is
+    // kept while its size matches, otherwise its three font indexes are looked up again.
+    const ScaledMusicFont& GetScaledFont(int slot, int size);
+    void VisitStaves(StaffVisitor& visitor);
+    void VisitShapes(ShapeVisitor& visitor);
+    void VisitTextObjects(TextVisitor& visitor);
+    void RefreshVoiceTextStyles();                // event texts and lyrics take their styles again
+    void RefreshSlurs();                          // every slur settles its direction again
+    void SetMultibarRestStyleAll();               // every multi-bar rest takes "oldstylemultirests"
+    void CollectGridSymbols(std::vector<ChordBase>& list) const;
+    void CollectChordSymbols(std::vector<ChordBase>& list) const;
+    void RefreshTexts();                          // after style changes: header, voices, staves, bars
+    void MakeFreePiece();                         // fixed on its page, x from its first page frame
+    void MakeNormalPiece();                       // back in the page flow
+    CPoint GetPosition() const { return _pos; }
+    void SetPosition(CPoint p);                   // an added or free piece also moves its element
+    // An added piece's first page frame goes to the margin's x and `y`, a free piece's to the
+    // margin corner (the paper corner with origin 1), each offset by the piece's position.
+    void PlaceAt(CPoint pageCorner, CPoint marginCorner, int y) override;
+    int GetPrintableWidth() const;
+    int GetPrintableHeight() const;
+    double GetRollStretch() const;
+    int GetIndex() const;                         // -1 outside a document
+    void NotifyDocument();
+    static void SetSkipDragValue(const MoverSettings& settings);   // keeps the settings' index
+    static inline int16_t s_skipDragValue = 0;    // read while a left or right skip is dragged
+    bool HasOnePieceFrame() const;
+    int SetStartClef(int staff, Clef clef);
+    void SetClefChange(int staff, Clef clef, const BarTime& at);
+    void RemoveClefChange(int staff, const BarTime& at);
 
     // -- small accessors
     int GetSystemIndent(int i) const;
@@ -531,6 +582,7 @@ public:
     PageFrames _fixedPageFrames;
     std::vector<int32_t> _systemPositions;
     DistanceTable _distanceTable;               // spacing of the events; a copy of the document's at first
+    ScaledMusicFont _scaledFonts[3];            // normal size, small size, the last other size
 
     // -- formatting (layout/format)
     const DistanceTable& GetDistanceTable() const { return _distanceTable; }

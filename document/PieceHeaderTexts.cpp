@@ -83,7 +83,10 @@ bool Piece::CreateDefaultHeaderText(int slot)
     default: text = "Copyright \xa9 ..."; break;
     }
     SetHeaderText(slot, text);
+    ArrangeHeaderTexts();
+    SetHeaderTextWidth();
     SetUpdateFlags(kAllFormatting);
+    RequestReformat();
     return true;
 }
 

@@ -79,9 +79,13 @@ void Piece::SwitchAllStavesToVoice(int n)
         staff->DeleteEmptyVoicesExceptLast();
         const int c = staff->NumVoices();
         if (n < c) {
+            if (!_voices.empty())
+                _voices.front()->SetUpdateFlags(1);
+            RebuildShownVoices();
             staff->SetActiveVoice(n);
         } else if (c > 0 && !staff->_voices.back()->IsEmpty() && staff->IsSingleVoicePercussion()) {
             AddVoice(s);
+            RebuildShownVoices();
             staff->SetActiveVoice(c);
         } else {
             staff->SetActiveVoice(std::max(c - 1, 0));
@@ -89,7 +93,7 @@ void Piece::SwitchAllStavesToVoice(int n)
     }
     RebuildVoiceList();
     if (wasSplit)
-        SplitAllStaves();
+        SplitAllAndFormat();
 }
 
 // -- staves
@@ -133,6 +137,7 @@ int Piece::AppendStaffWithVoice(int clef)
 
 int Piece::InsertStaff(int at)
 {
+    _fixedPageFrames.Clear();
     if (at == 0 && NumStaves() > 0)
         GetStaff(0)->ResetDistance();
     const bool wasSplit = ImplodeIfSplit();
@@ -161,13 +166,16 @@ int Piece::InsertStaff(int at)
     UpdateStaffGroupings();
     SetUpdateFlags(kAllFormatting);
     if (wasSplit)
-        SplitAllStaves();
+        SplitAllAndFormat();
     return at;
 }
 
 int Piece::DuplicateStaff(int a, bool above)
 {
     MasterStaff* model = GetStaff(a);
+    _fixedPageFrames.Clear();
+    model->RecalcShownVoices();
+    RebuildShownVoices();
     const int i = AppendStaffCopy(*model);
     MasterStaff* copy = GetStaff(i);
     copy->CreateStaffBars();
@@ -192,6 +200,9 @@ bool Piece::DeleteStaff(int s)
         return false;
     _selectedRanges.clear();
     _selectedBlocks.clear();
+    _fixedPageFrames.Clear();
+    GetStaff(s)->RecalcShownVoices();
+    RebuildShownVoices();
     for (auto& g : _vBarlineGroups)
         g->RemoveStaff(s, true);
     _bracketGroup->RemoveStaff(s, false);
@@ -214,6 +225,7 @@ bool Piece::DeleteStaff(int s)
     UpdateStaffGroupings();
     UpdateStaffPositions();
     _location = IndexRange();
+    _cursor.staff = std::min(_cursor.staff, NumStaves() - 1);
     _midiTracksValid = false;
     SetUpdateFlags(kAllFormatting);
     return true;
@@ -242,10 +254,13 @@ void Piece::JoinStaffWithNext(int a)
         return;
     MasterStaff* staff = GetStaff(a);
     MasterStaff* next = GetStaff(a + 1);
+    staff->DeriveAllCautionaryFlags();
+    next->DeriveAllCautionaryFlags();
     staff->CopyAllBarsFrom(*next);
     staff->AppendNamesOf(*next);
     DeleteStaff(a + 1);
     staff->SetUpdateFlags(MasterStaff::kAccidentals | MasterStaff::kClefEntries);
+    staff->ProcessUpdates();
 }
 
 Voice* Piece::FindOrCreateStaffOfSize(int height)
@@ -273,6 +288,7 @@ void Piece::SplitStaffIntoVoices(int a)
         MasterStaff* added = copy.release();
         Voice* moved = staff->_voices.back();
         staff->_voices.pop_back();
+        staff->RemoveOttavasOfVoice(moved);
         staff->_shownVoices.erase(std::remove(staff->_shownVoices.begin(), staff->_shownVoices.end(), moved),
                                   staff->_shownVoices.end());
         added->_voices.push_back(moved);
@@ -304,6 +320,7 @@ bool Piece::ImplodeIfSplit()
     if (!_splitIntoStaves)
         return false;
     ImplodeStaves();
+    Format();
     return true;
 }
 

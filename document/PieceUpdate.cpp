@@ -11,7 +11,10 @@
 #include "document/MasterStaff.h"
 #include "layout/format/LayoutFormatter.h"
 #include "notation/MasterbarAddition.h"
+#include "layout/format/PieceLayout.h"
 #include "text/TextObject.h"
+#include "text/TextStyleManager.h"
+#include "text/TextVisitor.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
 
@@ -26,6 +29,12 @@ void ReformatText(TextObject* text)
     if (text)
         text->Format();
 }
+
+class TextReformatter : public TextVisitor
+{
+public:
+    void VisitText(TextObject& text) override { text.Format(); }
+};
 
 } // namespace
 
@@ -93,6 +102,8 @@ void Piece::Reformat()
 void Piece::OnPageFormatChanged()
 {
     SetUpdateFlags(kAllFormatting);
+    _fixedPageFrames.Clear();   // the pages the user fixed no longer fit the new page
+    SetHeaderTextWidth();
     SetUpdateFlags(kPages);
 }
 
@@ -123,12 +134,17 @@ void Piece::Rebuild()
         voice->RecalcAll();
 
     // The texts: header, voices, staff names, bars.
+    TextReformatter reformat;
     for (TextObject* text : _header.text)
         ReformatText(text);
+    ArrangeHeaderTexts();
+    SetHeaderTextWidth();
     SetUpdateFlags(kPages);
     for (Voice* voice : _voices)
-        for (Event* e = voice->GetFirstEvent(); e; e = e->_next)
+        for (Event* e = voice->GetFirstEvent(); e; e = e->_next) {
             e->SetStateBits(kFmtLayoutMask);
+            e->VisitTexts(reformat);
+        }
     for (MasterStaff* staff : _staves) {
         ReformatText(staff->GetNameText());
         ReformatText(staff->GetAbbrevText());
@@ -211,9 +227,18 @@ void Piece::CheckConsistency() const
             Trace("Bar %d: barline grouping %d of %d\n", b, bar->_barlineGroup,
                   static_cast<int>(_vBarlineGroups.size()));
     }
+    if (_pStyles)
+        _pStyles->CheckConsistency();
     const PieceFormatter& formatter = ThePieceFormatter();
     if (!TestUpdateFlags(kPrepareBars))
         formatter.CheckSystems(*this);
-    if (!TestUpdateFlags(kPages))
+    if (!TestUpdateFlags(kPages)) {
+        // Every page frame must end inside the systems the layout holds.
+        const PieceLayout* layout = FindLayout();
+        const int systems = layout ? layout->NumSystems() : 0;
+        for (const PageRecord& page : layout ? layout->_pages : std::vector<PageRecord>())
+            if (!(page.lastSystem < systems))
+                Trace("(_toSys < p->NumSystems()) : %d < %d \n", page.lastSystem, systems);
         formatter.CheckPageFrames(*this);
+    }
 }

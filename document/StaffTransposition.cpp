@@ -29,8 +29,11 @@ void TransposeNotesOfBar(Voice& voice, int bar, const Interval& interval)
     if (bar < 0 || bar >= voice.GetBarCount())
         return;
     const BarRecord& record = voice.GetBarRecord(bar);
+    // Chord symbols and grids name the same pitch class whichever way the notes move.
+    const Interval forChords = interval.IsUpward() ? interval : interval.GetComplement();
     Event* e = record._first;
     for (int n = 0; e && n < record._count; ++n, e = e->_next) {
+        e->TransposeChordsAndGrids(forChords);
         auto* chord = dynamic_cast<SONote*>(e);
         if (!chord)
             continue;

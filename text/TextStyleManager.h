@@ -122,6 +122,10 @@ public:
     // Faces the font engine replaces are renamed; returns the number replaced.
     int ReplaceMissingFonts();
     void Dump() const;
+    // Walks the slots, the name index and the display order; says nothing and
+    // changes nothing. Returns the number of entries that disagree (a key the
+    // index misses or maps elsewhere, an index or display entry naming no slot).
+    int CheckConsistency() const;
 
     TextSubStyles _subStyles;
     std::map<std::array<uint8_t, 3>, int> _legacyMap;

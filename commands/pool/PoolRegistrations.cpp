@@ -438,6 +438,14 @@ const DocHandlerRow kDocHandlers[] = {
     {"CopyPiece", DocCommands::CopyPiece}, {"SLDiscardSelections", DocCommands::SLDiscardSelections},
     {"IncRoleStretch", DocCommands::IncRoleStretch}, {"DecRoleStretch", DocCommands::DecRoleStretch},
     {"ResetRoleStretch", DocCommands::ResetRoleStretch},
+    {"IncLines", DocCommands::IncLines}, {"DecLines", DocCommands::DecLines},
+    {"FormatLonger", DocCommands::FormatLonger}, {"FormatShorter", DocCommands::FormatShorter},
+    {"SLWider", DocCommands::SLWider}, {"SLNarrower", DocCommands::SLNarrower},
+    {"SLOriginalWidth", DocCommands::SLOriginalWidth}, {"ClearUserBreaks", DocCommands::ClearUserBreaks},
+    {"FixAllLinebreaks", DocCommands::FixAllLinebreaks}, {"SetSystemsFixed", DocCommands::SetSystemsFixed},
+    {"ChangeToFreePiece", DocCommands::ChangeToFreePiece},
+    {"SLSetClefChangeG", DocCommands::SLSetClefChangeG}, {"SLSetClefChangeF", DocCommands::SLSetClefChangeF},
+    {"SLSetClefChangeA", DocCommands::SLSetClefChangeA}, {"SLSetClefChangeT", DocCommands::SLSetClefChangeT},
     {"SLClearOttava", DocSLClearOttava}, {"AutoRepairLyrics_global", RepairLyricsOfAllPieces},
 };
 
@@ -465,6 +473,10 @@ const PieceHandlerRow kPieceHandlers[] = {
     {"AutoRepairLyrics", RepairLyricsOfPiece},
     {"ChangeChordsToGrids", ChangeChordsToGrids}, {"ChangeGridsToChords", ChangeGridsToChords},
     {"ChangeTextToFingerings", ChangeTextToFingerings}, {"ChangeTextToChords", ChangeTextToChords},
+    {"CreateTitle", [](Piece& p) { p.CreateTitle(); }}, {"CreateSubtitle", [](Piece& p) { p.CreateSubtitle(); }},
+    {"CreateComposer", [](Piece& p) { p.CreateComposer(); }}, {"CreateTexter", [](Piece& p) { p.CreateTexter(); }},
+    {"CreateCopyright", [](Piece& p) { p.CreateCopyright(); }},
+    {"CopyMasterstaff", [](Piece& p) { p.CopyMasterstaff(); }},
 };
 
 const PieceHandlerLRow kPieceHandlersL[] = {

@@ -1,0 +1,204 @@
+// DocLineCommands.cpp: the named commands that change a piece's lines and bar widths, fix or
+// free its line breaks, make it a free piece, and the joins and splits that follow a dialog.
+#include "document/DocCommandMethods.h"
+
+#include "core/app/Output.h"
+#include "core/text/Language.h"
+#include "core/text/StringUtils.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Update flags 60 on the active piece, which formats itself again.
+void ReformatActivePiece(Doc& doc, Piece& piece)
+{
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.Format();
+    doc.NotifyLayoutChanged();
+}
+
+template <class Operation>
+void OnActivePiece(Doc& doc, Operation operation)
+{
+    Piece* piece = doc.GetActivePiece();
+    if (!piece)
+        return;
+    operation(*piece);
+    ReformatActivePiece(doc, *piece);
+}
+
+} // namespace
+
+namespace DocCommands {
+
+void IncLines(Doc& doc) { OnActivePiece(doc, [](Piece& p) { p.AddLine(); }); }
+void DecLines(Doc& doc) { OnActivePiece(doc, [](Piece& p) { p.RemoveLine(); }); }
+
+void FormatLonger(Doc& doc)
+{
+    Piece* piece = doc.GetActivePiece();
+    if (piece && piece->_rollView) {
+        IncRoleStretch(doc);
+        return;
+    }
+    OnActivePiece(doc, [](Piece& p) { p.FormatLonger(); });
+}
+
+void FormatShorter(Doc& doc)
+{
+    Piece* piece = doc.GetActivePiece();
+    if (piece && piece->_rollView) {
+        DecRoleStretch(doc);
+        return;
+    }
+    OnActivePiece(doc, [](Piece& p) { p.FormatShorter(); });
+}
+
+void SLWider(Doc& doc) { OnActivePiece(doc, [](Piece& p) { p.ChangeBarStretch(1); }); }
+void SLNarrower(Doc& doc) { OnActivePiece(doc, [](Piece& p) { p.ChangeBarStretch(-1); }); }
+void SLOriginalWidth(Doc& doc) { OnActivePiece(doc, [](Piece& p) { p.ChangeBarStretch(0); }); }
+
+void ClearUserBreaks(Doc& doc)
+{
+    if (Piece* piece = doc.GetActivePiece())
+        piece->ClearFixedLines();
+}
+
+void FixAllLinebreaks(Doc& doc) { OnActivePiece(doc, [](Piece& p) { p.FixLines(-1); }); }
+
+void SetSystemsFixed(Doc& doc)
+{
+    FixAllLines(doc);
+}
+
+void ChangeToFreePiece(Doc& doc)
+{
+    Piece* piece = doc.GetActivePiece();
+    if (!piece || !piece->HasOnePieceFrame())
+        return;
+    piece->MakeFreePiece();
+    doc.Reformat();
+}
+
+void FixAllLines(Doc& doc)
+{
+    for (int i = 0; i < doc.NumPieces(); ++i)
+        doc.GetPiece(i)->FixLines(-1);
+}
+
+void ClearAllFixedLines(Doc& doc)
+{
+    for (int i = 0; i < doc.NumPieces(); ++i)
+        doc.GetPiece(i)->ClearFixedLines();
+}
+
+void AutoCombineRestsAll(Doc& doc)
+{
+    for (int i = 0; i < doc.NumPieces(); ++i)
+        doc.GetPiece(i)->AutoCombineRests();
+}
+
+bool SetDistanceTableAll(Doc& doc, const DistanceTable& table)
+{
+    doc._distances = table;
+    bool changed = false;
+    for (int i = 0; i < doc.NumPieces(); ++i)
+        changed = doc.GetPiece(i)->SetDistanceTable(table) || changed;
+    if (changed)
+        doc.Reformat();
+    return changed;
+}
+
+CommentedInt JoinWithNextPiece(Doc& doc, int& count, int mode)
+{
+    if (doc.NumPieces() < 2)
+        return CommentedInt(0);
+    if (count <= 0 || count > doc.NumPieces())
+        count = doc.NumPieces();
+    if (mode == 1) {
+        const int first = std::max(doc.GetActivePieceIndex(), 0);
+        for (int n = 1; n < count && first + 1 < doc.NumPieces(); ++n)
+            doc.JoinPiecesVertically(first, first + 1);
+        doc.Reformat();
+        return CommentedInt(0);
+    }
+    const int active = doc.GetActivePieceIndex();
+    if (active < 0 || active + 1 >= doc.NumPieces())
+        return CommentedInt(3, "%s", _7_("There is no piece following the active piece.",
+                                   "Hinter dem aktuellen St\xfc" "ck folgt keins mehr.", "", "", "", "", ""));
+    const CommentedInt fits = doc.GetPiece(active)->CheckCompatible(*doc.GetPiece(active + 1));
+    if (fits.code != 0) {
+        ShowMessageF("%s%s",
+                     _7_("Pieces cannot be linked! Reason:\n",
+                         "St\xfc" "cke k\xf6nnen nicht verbunden werden! Grund:\n", "", "", "", "", ""),
+                     fits.comment.c_str());
+        return fits;
+    }
+    JoinWithNextPieceH(doc);
+    return CommentedInt(0);
+}
+
+std::string ProposedSplitBarsText(const Piece& piece)
+{
+    std::string text;
+    for (int bar : piece.CollectSplitBars()) {
+        if (!text.empty())
+            text += ',';
+        text += std::to_string(bar);
+    }
+    return text;
+}
+
+bool SplitActivePieceAt(Doc& doc, const std::string& text, bool removeEmptyStaves)
+{
+    if (!doc.GetActivePiece())
+        return false;
+    std::vector<int> bars;
+    SplitInts(text, ',', bars);
+    return doc.SplitPieceAt(bars, removeEmptyStaves);
+}
+
+} // namespace DocCommands
+
+namespace DocCommands {
+
+void SetClefChangeOverSelection(Doc& doc, int clefKind)
+{
+    Piece* piece = doc.GetActivePiece();
+    if (!piece)
+        return;
+    for (const EventRange& range : piece->_selectedRanges) {
+        if (!range.first || !range.last || !range.first->GetVoice())
+            continue;
+        MasterStaff* staff = range.first->GetVoice()->GetMasterStaff();
+        if (!staff || staff->_type == 1)
+            continue;
+        const BarTime start{range.first->_ibar, range.first->_time};
+        BarTime end{range.last->_ibar, range.last->_time + range.last->GetDuration()};
+        if (end.bar < piece->NumBars() && end.time >= piece->GetBarList().GetBar(static_cast<unsigned>(end.bar))->GetLength())
+            end = BarTime{end.bar + 1, 0};
+        // The clef in force after the range comes back where the range ends.
+        const Clef after = staff->GetClefAt(end);
+        staff->SetClefAt(Clef(clefKind), start);
+        if (end.bar < piece->NumBars() && !staff->HasClefChangeAt(end))
+            staff->SetClefAt(after, end);
+        staff->InvalidateClefs();
+    }
+    piece->SetUpdateFlags(Piece::kAllFormatting);
+    piece->Format();
+}
+
+void SLSetClefChangeG(Doc& doc) { SetClefChangeOverSelection(doc, 1); }
+void SLSetClefChangeF(Doc& doc) { SetClefChangeOverSelection(doc, 2); }
+void SLSetClefChangeA(Doc& doc) { SetClefChangeOverSelection(doc, 3); }
+void SLSetClefChangeT(Doc& doc) { SetClefChangeOverSelection(doc, 4); }
+
+} // namespace DocCommands
