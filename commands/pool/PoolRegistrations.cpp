@@ -8,7 +8,9 @@
 #include "commands/selection/LyricsCommands.h"
 #include "commands/selection/PieceCommands.h"
 #include "commands/selection/RangeCommands.h"
+#include "commands/selection/AnchorCommands.h"
 #include "commands/selection/SelectionIterator.h"
+#include "commands/selection/StaffBlockCommands.h"
 #include "document/Doc.h"
 #include "document/DocCommandMethods.h"
 #include "document/Piece.h"
@@ -417,6 +419,7 @@ void RepairLyricsOfAllPieces(Doc& doc)
         AutoRepairLyrics(*doc.GetPiece(i));
 }
 void FilterNotes(Piece& piece) { FilterSelection(piece, 1); }
+void CreateChordsCommand(Piece& piece) { CreateChords(piece); }
 
 struct DocHandlerRow { std::string_view name; DocHandler handler; };
 struct PieceHandlerRow { std::string_view name; PieceHandler handler; };
@@ -477,6 +480,9 @@ const PieceHandlerRow kPieceHandlers[] = {
     {"CreateComposer", [](Piece& p) { p.CreateComposer(); }}, {"CreateTexter", [](Piece& p) { p.CreateTexter(); }},
     {"CreateCopyright", [](Piece& p) { p.CreateCopyright(); }},
     {"CopyMasterstaff", [](Piece& p) { p.CopyMasterstaff(); }},
+    {"SLHideStafflines", SLHideStafflines}, {"SLShowStafflines", SLShowStafflines},
+    {"SLJoinVoices", SLJoinVoices}, {"SLResetClefChangeShift", SLResetClefChangeShift},
+    {"CreateChords", CreateChordsCommand},
 };
 
 const PieceHandlerLRow kPieceHandlersL[] = {

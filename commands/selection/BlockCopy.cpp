@@ -1,6 +1,8 @@
 // BlockCopy.cpp: the block copy between pieces or within one.
 #include "commands/selection/BlockCopy.h"
 
+#include "commands/selection/StaffBlockCommands.h"
+
 #include "core/app/AppSettings.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
@@ -181,6 +183,7 @@ int CopyBlock(Piece& target, Piece& source, int staff, int bar)
         for (Voice* voice : into._voices)
             voice->ClearBars(bar, bar + nBars - 1);
         into.CopyClefChanges(from, b0, b1, bar);
+        CopyStaffLineVisibility(into, from, b0, b1, bar);
         CopyStaffBars(into, from, b0, b1, bar);
         // The master bars' additions travel with the source's top staff, unless
         // the copy lands on the very bars it comes from.

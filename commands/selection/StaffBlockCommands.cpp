@@ -1,0 +1,116 @@
+// StaffBlockCommands.cpp: staff-line visibility, voice joining and clef shifts over the selected block; velocity ramps.
+#include "commands/selection/StaffBlockCommands.h"
+
+#include "commands/selection/SelectionIterator.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "voices/EventRange.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// A type of the staff switch list other than 0 hides the lines.
+constexpr int kLinesHidden = 1;
+
+// a * b / c rounded half away from zero.
+int MulDiv(int a, int b, int c)
+{
+    if (c == 0)
+        return -1;
+    const int64_t p = static_cast<int64_t>(a) * b;
+    const int64_t q = (std::llabs(p) + std::llabs(static_cast<int64_t>(c)) / 2) / std::llabs(static_cast<int64_t>(c));
+    return static_cast<int>(((p < 0) != (c < 0)) ? -q : q);
+}
+
+template <class Step>
+void ForStavesOfBlock(Piece& piece, Step step)
+{
+    if (piece._selectedBlocks.empty())
+        return;
+    const SelectedBlock block = piece._selectedBlocks.front();
+    for (int s = block.firstStaff; s <= block.lastStaff; ++s)
+        if (MasterStaff* staff = piece.GetStaff(s))
+            step(*staff, std::max(block.firstBar, 0), std::min(block.lastBar, piece.NumBars() - 1));
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+}
+
+void SetBlockStaffLines(Piece& piece, bool hidden)
+{
+    ForStavesOfBlock(piece, [hidden](MasterStaff& staff, int first, int last) {
+        SetStaffLineVisibility(staff, first, last, hidden);
+    });
+}
+
+} // namespace
+
+void SetStaffLineVisibility(MasterStaff& staff, int first, int last, bool hidden)
+{
+    staff._switches.SetRange(first, last, hidden ? kLinesHidden : 0);
+}
+
+void CopyStaffLineVisibility(MasterStaff& into, const MasterStaff& from, int first, int last, int to)
+{
+    into._switches.CopyRange(from._switches, first, last, to);
+}
+
+void SLHideStafflines(Piece& piece) { SetBlockStaffLines(piece, true); }
+void SLShowStafflines(Piece& piece) { SetBlockStaffLines(piece, false); }
+
+void SLJoinVoices(Piece& piece)
+{
+    ForStavesOfBlock(piece, [](MasterStaff& staff, int first, int last) {
+        for (int bar = first; bar <= last; ++bar)
+            staff.JoinVoicesInBar(bar);
+        for (Voice* voice : staff._voices)
+            voice->SetUpdateFlags(12);
+    });
+}
+
+void SLResetClefChangeShift(Piece& piece)
+{
+    ForStavesOfBlock(piece, [](MasterStaff& staff, int first, int last) {
+        for (ClefChange& change : staff._clefChanges)
+            if (change.bar >= first && change.bar <= last)
+                change.userpos = 0;
+        staff.InvalidateClefs();
+    });
+}
+
+void ApplyVelocityEdit(Piece& piece, VelocityEdit edit)
+{
+    if (!HasSelection(piece))
+        return;
+    const int low = edit.mode == 1 ? -127 : 0;
+    const int high = edit.mode == 2 ? 200 : 127;
+    edit.start = std::clamp(edit.start, low, high);
+    edit.end = std::clamp(edit.end, low, high);
+    {
+        SelectionIterator blockRanges(piece);   // a block gives ranges for this call only
+        for (const EventRange& range : piece._selectedRanges) {
+            const int n = range.Count();
+            int i = 0;
+            for (Event* e = range.first; e && i < n; e = e->_next, ++i) {
+                const int value = edit.start == edit.end || n == 1
+                                      ? edit.start
+                                      : edit.start + MulDiv(edit.end - edit.start, i, n - 1);
+                if (auto* chord = dynamic_cast<SONote*>(e)) {
+                    for (int k = 0; k < chord->GetNoteCount(); ++k) {
+                        Note& note = chord->GetNote(k);
+                        int v = edit.mode == 0 ? value : edit.mode == 1 ? note._vel + value : MulDiv(note._vel, value, 100);
+                        note._vel = static_cast<uint8_t>(std::clamp(v, 0, 127));
+                    }
+                }
+                if (e == range.last)
+                    break;
+            }
+            if (Voice* voice = range.first ? range.first->_pVoice : nullptr)
+                voice->MarkPlaybackOutdated();
+        }
+    }
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+}

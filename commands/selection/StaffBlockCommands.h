@@ -1,0 +1,33 @@
+// StaffBlockCommands.h: commands on the staves of the selected block: staff-line visibility per bar,
+// joining a staff's voices, clef-change shifts, and the velocity ramp over the selected events.
+#pragma once
+
+class MasterStaff;
+class Piece;
+
+// Hides or shows the staff lines of bars first .. last of one staff; the bars after
+// keep what they had.
+void SetStaffLineVisibility(MasterStaff& staff, int first, int last, bool hidden);
+// The staff-line visibility of source bars first .. last taken for target bars to ...
+void CopyStaffLineVisibility(MasterStaff& into, const MasterStaff& from, int first, int last, int to);
+
+// Each needs a selected block and does nothing without one.
+void SLHideStafflines(Piece& piece);
+void SLShowStafflines(Piece& piece);
+// Every further voice of each staff of the block is merged into its first voice, bar by bar.
+void SLJoinVoices(Piece& piece);
+// The clef changes of the block's bars lose their horizontal user shift.
+void SLResetClefChangeShift(Piece& piece);
+
+// The velocity dialog's record: mode 0 absolute, 1 relative, 2 percent; the
+// ramp runs from start to end across each selected range.
+struct VelocityEdit
+{
+    int mode = 0;
+    int start = 64;
+    int end = 64;
+};
+// Sets the velocities of the selected chords' heads along the ramp; other
+// events are skipped but count in it. Values are clamped to the mode's range
+// first, every velocity to 0 .. 127 last. Nothing selected: nothing changes.
+void ApplyVelocityEdit(Piece& piece, VelocityEdit edit);
