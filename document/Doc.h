@@ -9,9 +9,11 @@
 #include "document/PageLayout.h"
 #include "document/PartExtractionData.h"
 #include "layout/format/DistanceTable.h"
+#include "layout/pages/PageGrid.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -318,6 +320,14 @@ public:
     void DrawCropMarks(XDC& dc) const;
     void DrawMarginGuides(XDC& dc, int x) const;
     void DrawBindingMarks(XDC& dc, bool leftSide) const;
+    // Piece view: the active piece's roll-view system; its action areas go to the piece view's map.
+    void PaintPieceView(XDC& dc);
+
+    // The placing grids (shown and snapped to by the page view, stored with the document).
+    PageGrid _pageGrid;
+    StaffGrid _staffGrid;
+    // Where the piece view's clickable areas were drawn (rebuilt by every paint).
+    std::map<const void*, CRect> _pieceViewActions;
 
     std::vector<VListPtr> _vlist;
     std::vector<DocPagePtr> _pages;

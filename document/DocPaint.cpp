@@ -6,6 +6,7 @@
 #include "core/app/AppSettings.h"
 #include "core/app/DebugSwitches.h"
 #include "core/app/Output.h"
+#include "document/Piece.h"
 #include "document/PieceFrame.h"
 #include "layout/format/SystemLine.h"
 #include "layout/pages/DocPage.h"
@@ -36,6 +37,11 @@ void Doc::PaintPage(XDC& dc, int pageIndex)
         TheTextFontManager().CreateGdiFonts(dc.GetScale());
         TheMusicFontManager().SetScale(dc.GetScale());
         const CPoint origin(GetLeftMargin(pageIndex), _pageLayout.topMargin);
+        // The page grid under the music, or over it with "overlayGrid"; never on paper.
+        const bool grid = _pageGrid.visible && !AppSettings::_displayAsPrinted && !dc._printing;
+        const CRect paper(0, 0, _pageLayout.width, _pageLayout.height);
+        if (grid && !AppSettings::_overlayGrid)
+            _pageGrid.Draw(dc, paper, origin);
         if (_shiftMode || DebugSwitches::_layout)
             DrawMarginGuides(dc, origin.x);
         if (AppSettings::_upd12)
@@ -48,6 +54,8 @@ void Doc::PaintPage(XDC& dc, int pageIndex)
             page->Draw(dc);
             dc._page = before;
         }
+        if (grid && AppSettings::_overlayGrid)
+            _pageGrid.Draw(dc, paper, origin);
         _viewFocus.Draw(dc, pageIndex, DebugSwitches::_focusrect);
         TheTextFontManager().DeleteGdiFonts();
     } catch (...) {
@@ -56,6 +64,24 @@ void Doc::PaintPage(XDC& dc, int pageIndex)
         // Painting stops until the document is reset, rather than failing on every refresh.
         _busy = true;
     }
+}
+
+void Doc::PaintPieceView(XDC& dc)
+{
+    TheTextFontManager().CreateGdiFonts(dc.GetScale());
+    DrawnObjectMap* before = dc._page;
+    _pieceViewActions.clear();
+    dc._page = &_pieceViewActions;
+    try {
+        if (Piece* piece = GetActivePiece())
+            piece->DrawRollView(dc);
+    } catch (...) {
+        dc._page = before;
+        TheTextFontManager().DeleteGdiFonts();
+        throw;
+    }
+    dc._page = before;
+    TheTextFontManager().DeleteGdiFonts();
 }
 
 void Doc::DrawPaperBackground(XDC& dc, CPoint size) const

@@ -750,6 +750,8 @@ public:
     bool CopyBlockAsOxel(std::string* text = nullptr);
     void CopyLayoutSettingsTo(Piece& other) const;   // nothing onto itself
     void PrepareDraw(XDC& dc);                       // the fonts and staves take the context's scale
+    // Roll view: the context prepared, then the roll-view system with its row labels (PieceRollView.cpp).
+    void DrawRollView(XDC& dc);
 
     // -- view, cursors and clicks (PieceView.cpp)
     void SetKeepBar() { _keepBar = true; }

@@ -3,6 +3,7 @@
 // with their fixed look, and the measure of system distances.
 #include "document/PieceFrame.h"
 #include "layout/pages/tests/FormattedPiece.h"
+#include "layout/pages/PageGrid.h"
 #include "layout/vlist/PageFrames.h"
 #include "layout/xdc/RecordingDC.h"
 #include "testing/Golden.h"
@@ -191,6 +192,67 @@ TEST_F(PieceFrameDrawTest, TheMeasureOfSystemDistancesShowsWhileASystemIsDragged
     EXPECT_NE(text.find("color=#FF0000"), std::string::npos) << text;
     p._showSystemDistance = false;
     EXPECT_EQ(Page(0).find("color=#FF0000"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// Keeps the grid settings of the view and puts them back.
+struct GridSettings
+{
+    bool overlay = AppSettings::_overlayGrid, printed = AppSettings::_displayAsPrinted;
+    ~GridSettings()
+    {
+        AppSettings::_overlayGrid = overlay;
+        AppSettings::_displayAsPrinted = printed;
+    }
+};
+
+TEST_F(PieceFrameDrawTest, ThePageGridLiesUnderOrOverTheMusicOnTheScreenOnly)
+{
+    GridSettings keepGrid;
+    AppSettings::_displayAsPrinted = false;
+    PageGrid& grid = f.doc->_pageGrid;
+    grid.visible = true;
+    grid.delta = CPoint(1000, 1000);
+    const std::string gridPen = "w=0 color=#96ACFA";   // the line at the grid start's tenth step
+    AppSettings::_overlayGrid = false;
+    std::string text = Page(0, false);
+    const size_t music = text.find("color=#000000");
+    ASSERT_NE(text.find(gridPen), std::string::npos) << text;
+    EXPECT_LT(text.find("color=#E5EAFA"), music);
+    AppSettings::_overlayGrid = true;
+    text = Page(0, false);
+    EXPECT_GT(text.find("color=#E5EAFA"), text.find("color=#000000"));
+    // Paper and the view as printed show no grid, over the music or under it.
+    for (bool overlay : {false, true}) {
+        AppSettings::_overlayGrid = overlay;
+        EXPECT_EQ(Page(0, true).find("color=#E5EAFA"), std::string::npos);
+        AppSettings::_displayAsPrinted = true;
+        EXPECT_EQ(Page(0, false).find("color=#E5EAFA"), std::string::npos);
+        AppSettings::_displayAsPrinted = false;
+    }
+    grid.visible = false;
+    EXPECT_EQ(Page(0, false).find("color=#E5EAFA"), std::string::npos);
+}
+
+TEST_F(PieceFrameDrawTest, ThePieceViewDrawsTheActivePiecesSystemWithItsLabels)
+{
+    f.doc->SetActivePiece(0);
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    dc._printing = true;
+    f.doc->_pieceViewActions[&dc] = CRect(1, 2, 3, 4);   // an area of an earlier paint
+    f.doc->PaintPieceView(dc);
+    EXPECT_EQ(dc._page, nullptr);
+    EXPECT_EQ(f.doc->_pieceViewActions.count(&dc), 0u);
+    RecordingDC system;
+    system.SetScaleFromDevice(1.0f);
+    system._printing = true;
+    f.P().GetRollViewSystem()->Draw(system, CPoint(0, 0), true, false);
+    EXPECT_EQ(dc.Text(), system.Text());
+    EXPECT_NE(dc.Text().find("color=#000000"), std::string::npos);
 }
 
 } // namespace
