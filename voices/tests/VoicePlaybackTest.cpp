@@ -4,6 +4,9 @@
 #include "document/MasterBarList.h"
 #include "midi/MidiTrack.h"
 #include "midi/SymbolPlayback.h"
+#include "notation/TieGroup.h"
+#include "notation/tests/NotationTestSupport.h"
+#include "voices/SONote.h"
 #include "voices/Note.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +28,11 @@ std::string Played(Piece& piece, int staff = 0, int voice = 0)
     for (int i = 0; i < piece.NumStaves(); ++i)
         for (int bar = 0; bar < piece.NumBars(); ++bar)
             piece.GetStaff(i)->SetAlterationsByContext(bar);
+    // Ties mark their heads as the formatting does.
+    for (int i = 0; i < piece.NumStaves(); ++i)
+        for (Voice* v : piece.GetStaff(i)->_voices)
+            for (TieGroup* t : v->_tieGroups)
+                t->Update();
     const std::vector<PlayOrderEntry> order = piece.BuildPlayOrder();
     Voice* v = piece.GetStaff(staff)->_voices.at(static_cast<size_t>(voice));
     v->BuildPlaybackData(track, order, piece._playSettings, false);
@@ -62,4 +70,126 @@ TEST(VoicePlayback, PlainQuartersEndTwoTicksEarly)
     ASSERT_NE(g.piece, nullptr);
     EXPECT_EQ(Played(g.P()), "0 on 72 100, 958 off 72 100, 960 on 74 100, 1918 off 74 100, "
                              "1920 on 76 100, 2878 off 76 100, 2880 on 77 100, 3838 off 77 100");
+}
+
+namespace {
+
+// A trill on a half note at 120 ticks a step: 240, 120, 120, then the upper and main
+// notes again while they fit; the last note ends with the chord.
+const char* const kTrill = "0 on 72 100, 238 off 72 100, 240 on 74 100, 358 off 74 100, 360 on 72 100, 478 off 72 100, 480 on 74 100, 598 off 74 100, 600 on 72 100, 718 off 72 100, 720 on 74 100, 838 off 74 100, 840 on 72 100, 958 off 72 100, 960 on 74 100, 1078 off 74 100, 1080 on 72 100, 1198 off 72 100, 1200 on 74 100, 1318 off 74 100, 1320 on 72 100, 1438 off 72 100, 1440 on 74 100, 1558 off 74 100, 1560 on 72 100, 1678 off 72 100, 1680 on 74 100, 1798 off 74 100, 1800 on 72 100, 1918 off 72 100";
+
+struct PlayCase
+{
+    const char* name;
+    const char* body;                       // the voice's Oxel text
+    std::function<void(PieceFromOxel&)> setup;
+    std::string want;
+};
+
+}  // namespace
+
+TEST(VoicePlayback, ExactTimesAndKeys)
+{
+    LoadShippedChordTable();
+    auto setTempo = [](PieceFromOxel& g, int tempo) {
+        g.P()._playSettings.tempo = tempo;
+        g.P().DeleteTempoChanges();
+    };
+    const PlayCase cases[] = {
+        {"staccato: half the length", "Time{4/4} i . 4c d 2e |", nullptr,
+         "0 on 72 100, 478 off 72 100, 960 on 74 100, 1918 off 74 100, 1920 on 76 100, 3838 off 76 100"},
+        {"swing: eighths of 640 and 320", "Time{4/4} Swing 1 8c d 2e 4f |",
+         [](PieceFromOxel& g) { g.P()._playSettings.swingGrade = 4; },
+         "0 on 72 100, 638 off 72 100, 640 on 74 100, 958 off 74 100, 960 on 76 100, 2878 off 76 100, "
+         "2880 on 77 100, 3838 off 77 100"},
+        {"swing off in a bar without it", "Time{4/4} 8c d 2e 4f |",
+         [](PieceFromOxel& g) { g.P()._playSettings.swingGrade = 4; },
+         "0 on 72 100, 478 off 72 100, 480 on 74 100, 958 off 74 100, 960 on 76 100, 2878 off 76 100, "
+         "2880 on 77 100, 3838 off 77 100"},
+        {"arpeggio upwards", "Time{4/4} Arpeggio 4<ceg> 4p 2p |", nullptr,
+         "0 on 55 100, 80 on 64 100, 160 on 72 100, 958 off 55 100, 958 off 64 100, 958 off 72 100"},
+        {"arpeggio downwards", "Time{4/4} Arpeggio{ arrow=-1} 4<ceg> 4p 2p |", nullptr,
+         "0 on 72 100, 80 on 64 100, 160 on 55 100, 958 off 72 100, 958 off 64 100, 958 off 55 100"},
+        {"arpeggio switched off", "Time{4/4} Arpeggio 4<ceg> 4p 2p |",
+         [](PieceFromOxel& g) { g.P()._playSettings.arpeggio = false; },
+         "0 on 55 100, 0 on 64 100, 0 on 72 100, 958 off 55 100, 958 off 64 100, 958 off 72 100"},
+        {"repeated tremolo", "Time{4/4} RTremolo 8 4c 4p 2p |", nullptr,
+         "0 on 72 100, 336 off 72 100, 480 on 72 100, 816 off 72 100"},
+        {"alternating tremolo plays its partner once", "Time{4/4} 4c e 2p |",
+         [](PieceFromOxel& g) {
+             dynamic_cast<SONote*>(g.Staff(0)._voices[0]->GetFirstEvent())
+                 ->SetAlternatingTremolo(NoteValue(NVEighth, 0, 1, 1));
+         },
+         "0 on 72 100, 336 off 72 100, 480 on 76 100, 816 off 76 100"},
+        {"trill over a half note", "Time{4/4} i tr 2c 2p |", nullptr,
+         "TRILL"},
+        {"turn before the beat at a slow tempo", "Time{4/4} 4p i t2 4c 2p |",
+         [&](PieceFromOxel& g) {
+             setTempo(g, 1000000);
+             g.P()._playSettings.modernTrill = true;
+         },
+         "840 on 72 100, 898 off 72 100, 900 on 74 100, 958 off 74 100, 960 on 72 100, 1918 off 72 100"},
+        {"turn on the beat", "Time{4/4} 4p i t2 4c 2p |",
+         [&](PieceFromOxel& g) { setTempo(g, 1000000); },
+         "960 on 72 100, 1018 off 72 100, 1020 on 74 100, 1078 off 74 100, 1080 on 72 100, 1918 off 72 100"},
+        {"ornaments switched off", "Time{4/4} i tr 2c 2p |",
+         [](PieceFromOxel& g) { g.P()._playSettings.ornaments = false; }, "0 on 72 100, 1918 off 72 100"},
+        {"tie: one note", "Time{4/4} 2c~ 2c |", nullptr, "0 on 72 100, 3838 off 72 100"},
+        {"tie across the bar line", "Time{4/4} 2p 2c~ | 1c |", nullptr, "1920 on 72 100, 7678 off 72 100"},
+        {"chord symbols, two on one half note", "Time{4/4} C{C} 2c C{F} C{G} 2c |",
+         [](PieceFromOxel& g) { g.P()._playSettings.chordSymbols = true; },
+         "0 on 72 100, 0 on 48 90, 0 on 52 90, 0 on 55 90, 1918 off 72 100, 1918 off 48 90, 1918 off 52 90, "
+         "1918 off 55 90, 1920 on 72 100, 1920 on 53 90, 1920 on 57 90, 1920 on 60 90, 2878 off 53 90, "
+         "2878 off 57 90, 2878 off 60 90, 2879 on 55 90, 2879 on 59 90, 2879 on 62 90, 3837 off 55 90, "
+         "3837 off 59 90, 3837 off 62 90, 3838 off 72 100"},
+        {"chord symbols repeated on events without one", "Time{4/4} C{C} 2c 2d |",
+         [](PieceFromOxel& g) {
+             g.P()._playSettings.chordSymbols = true;
+             g.P()._playSettings.chordRepeat = 1;
+         },
+         "0 on 72 100, 0 on 48 90, 0 on 52 90, 0 on 55 90, 1918 off 72 100, 1918 off 48 90, 1918 off 52 90, "
+         "1918 off 55 90, 1920 on 74 100, 1920 on 48 90, 1920 on 52 90, 1920 on 55 90, 3838 off 74 100, "
+         "3838 off 48 90, 3838 off 52 90, 3838 off 55 90"},
+        {"chord symbols switched off", "Time{4/4} C{C} 1c |", nullptr, "0 on 72 100, 3838 off 72 100"},
+        {"dead note on a guitar sounds 8 ticks", "Time{4/4} Head CROSS 4c Head NORMAL 4d 2p |",
+         [](PieceFromOxel& g) { g.Staff(0)._midi.sound = 30; },
+         "0 on 72 100, 8 off 72 100, 960 on 74 100, 1918 off 74 100"},
+        {"cross head on a piano is no dead note", "Time{4/4} Head CROSS 4c 4p 2p |", nullptr,
+         "0 on 72 100, 958 off 72 100"},
+        {"repeats unrolled", "Time{4/4} 1c |: 1d :| 1e |", nullptr,
+         "0 on 72 100, 3838 off 72 100, 3840 on 74 100, 7678 off 74 100, 7680 on 74 100, 11518 off 74 100, "
+         "11520 on 76 100, 15358 off 76 100"},
+        {"repeats not played", "Time{4/4} 1c |: 1d :| 1e |",
+         [](PieceFromOxel& g) { g.P()._playSettings.playRepeats = false; },
+         "0 on 72 100, 3838 off 72 100, 3840 on 74 100, 7678 off 74 100, 7680 on 76 100, 11518 off 76 100"},
+        {"dynamics last, accents do not", "Time{4/4} Dyn{p} 4c d Dyn{ff} e i > f |", nullptr,
+         "0 on 72 42, 958 off 72 42, 960 on 74 42, 1918 off 74 42, 1920 on 76 98, 2878 off 76 98, "
+         "2880 on 77 127, 3838 off 77 127"},
+        {"dynamics switched off", "Time{4/4} Dyn{p} 4c i > d 2p |",
+         [](PieceFromOxel& g) { g.P()._playSettings.dynamics = false; },
+         "0 on 72 100, 958 off 72 100, 960 on 74 100, 1918 off 74 100"},
+        {"bar repeat copies the bar before", "Time{4/4} 2c d | Repeatbar |", nullptr,
+         "0 on 72 100, 1918 off 72 100, 1920 on 74 100, 3838 off 74 100, 3840 on 72 100, 5758 off 72 100, "
+         "5760 on 74 100, 7678 off 74 100"},
+        {"bar repeat at the start sounds nothing", "Time{4/4} Repeatbar | 1c |", nullptr,
+         "3840 on 72 100, 7678 off 72 100"},
+        {"program, bank and volume of an event", "Time{4/4} Midiprogram 5 Midibank 2 4c Midivolume 50 d 2e |",
+         nullptr,
+         "0 ctl 0 2, 1 prg 5, 2 on 72 100, 960 off 72 100, 960 on 74 50, 1918 off 74 50, 1920 on 76 50, "
+         "3838 off 76 50"},
+        {"transposition of -36 is raised to -24", "Time{4/4} 1c |",
+         [](PieceFromOxel& g) { g.Staff(0)._midi.shift = 220; }, "0 on 48 100, 3838 off 48 100"},
+        {"transposition of -35 stays", "Time{4/4} 1c |", [](PieceFromOxel& g) { g.Staff(0)._midi.shift = 221; },
+         "0 on 37 100, 3838 off 37 100"},
+        {"sustain pedal", "Time{4/4} S{Ped} 2c S{*} 2d |", nullptr,
+         "0 ctl 64 127, 0 on 72 100, 1918 off 72 100, 1920 ctl 64 0, 1920 on 74 100, 3838 off 74 100"},
+    };
+    for (const PlayCase& c : cases) {
+        PieceFromOxel g(Piece1(c.body));
+        ASSERT_NE(g.piece, nullptr) << c.name;
+        if (c.setup)
+            c.setup(g);
+        EXPECT_EQ(Played(g.P()), c.want == "TRILL" ? std::string(kTrill) : c.want) << c.name;
+        EXPECT_TRUE(g.recording.boxes.empty()) << c.name;
+    }
 }
