@@ -450,6 +450,8 @@ const DocHandlerRow kDocHandlers[] = {
     {"SLSetClefChangeG", DocCommands::SLSetClefChangeG}, {"SLSetClefChangeF", DocCommands::SLSetClefChangeF},
     {"SLSetClefChangeA", DocCommands::SLSetClefChangeA}, {"SLSetClefChangeT", DocCommands::SLSetClefChangeT},
     {"SLClearOttava", DocSLClearOttava}, {"AutoRepairLyrics_global", RepairLyricsOfAllPieces},
+    {"SLJoinTrillnotes", DocSLJoinTrillnotes}, {"SLLyricsCopyToClipboard", DocSLLyricsCopyToClipboard},
+    {"SLLyricsCutToClipboard", DocSLLyricsCutToClipboard},
 };
 
 const PieceHandlerRow kPieceHandlers[] = {

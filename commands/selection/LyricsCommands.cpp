@@ -70,7 +70,7 @@ bool IsBeamable(const Event* e)
 
 } // namespace
 
-std::string LyricsSyllableText(const Voice& voice)
+std::string LyricsSyllableText(const Voice& voice, const Event* first, const Event* last)
 {
     std::string text;
     const int lines = LineCount(voice);
@@ -79,7 +79,7 @@ std::string LyricsSyllableText(const Voice& voice)
             text += "\\r\n";
         std::string row;
         int skips = 0;   // events without a syllable, written only before a later syllable
-        for (const Event* e = voice.GetFirstEvent(); e; e = e->_next) {
+        for (const Event* e = first; e; e = e == last ? nullptr : e->_next) {
             const Syllable* syllable = SyllableOf(e, line);
             if (!syllable) {
                 ++skips;
@@ -95,6 +95,11 @@ std::string LyricsSyllableText(const Voice& voice)
         text += '\n';
     }
     return text;
+}
+
+std::string LyricsSyllableText(const Voice& voice)
+{
+    return LyricsSyllableText(voice, voice.GetFirstEvent(), nullptr);
 }
 
 std::string GetLyricsText(const Piece& piece, int mode)

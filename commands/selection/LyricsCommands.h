@@ -10,6 +10,8 @@ class Voice;
 // syllables with their link signs, "\s" for an event without a syllable, "\r"
 // before each further line.
 std::string LyricsSyllableText(const Voice& voice);
+// The same for the events first .. last of the voice (last null: to the end).
+std::string LyricsSyllableText(const Voice& voice, const class Event* first, const class Event* last);
 
 // Mode 0: the verses of every voice with lyric lines, staff by staff (each
 // line as running text, hyphenated syllables joined into words); mode 1 their

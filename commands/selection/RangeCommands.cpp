@@ -1,6 +1,8 @@
 // RangeCommands.cpp: tuplets, beams, tremolos and lines made over each selected event range.
 #include "commands/selection/RangeCommands.h"
 
+#include "commands/selection/LyricsCommands.h"
+#include "commands/selection/SLInterpreter.h"
 #include "commands/selection/SelectionIterator.h"
 #include "core/app/Output.h"
 #include "core/text/Language.h"
@@ -12,6 +14,7 @@
 #include "notation/PedalLine.h"
 #include "notation/Slur.h"
 #include "notation/Tuplet.h"
+#include "text/TextBase.h"
 #include "voices/NoteEvent.h"
 #include "voices/SONote.h"
 #include "voices/Voice.h"
@@ -288,6 +291,11 @@ void SLResolveTremolo(Piece& piece)
     piece.SetUpdateFlags(Piece::kAllFormatting);
 }
 
+namespace {
+// The opcode that removes the lyrics of every selected event.
+constexpr int kDeleteLyricsOpcode = 88;
+} // namespace
+
 void RunRangeCommand(Piece& piece, int type)
 {
     if (!HasSelection(piece))
@@ -312,6 +320,15 @@ void RunRangeCommand(Piece& piece, int type)
         case 3: voice->BeamTogether(range.first, range.last); break;
         case 5: voice->Unbeam(range.first, range.last); break;
         case 10: SetBeamSubgroups(range.first, range.last); break;
+        case 7: case 8:
+            // Only the first range's lyrics go to the clipboard; a cut then
+            // deletes the lyrics of every selected event.
+            TheTextClipboard().Set(LyricsSyllableText(*voice, range.first, range.last), "");
+            if (type == 8)
+                ExecuteSLCommand(piece, kDeleteLyricsOpcode);
+            piece.SetUpdateFlags(Piece::kAllFormatting);
+            return;
+        case 9: voice->ConvertToOrnament(range.first, range.last); break;
         default: break;
         }
     }
@@ -350,6 +367,21 @@ void SLSetPedalLine(Piece& piece)
     piece.SetUpdateFlags(Piece::kLineBreaks);
 }
 
+void DocSLLyricsCopyToClipboard(Doc& doc)
+{
+    if (Piece* piece = PieceToRun(doc))
+        RunRangeCommand(*piece, 7);
+}
+void DocSLLyricsCutToClipboard(Doc& doc)
+{
+    if (Piece* piece = PieceToRun(doc))
+        RunRangeCommand(*piece, 8);
+}
+void DocSLJoinTrillnotes(Doc& doc)
+{
+    if (Piece* piece = PieceToRun(doc))
+        RunRangeCommand(*piece, 9);
+}
 void DocSLTupletSet(Doc& doc)
 {
     if (Piece* piece = PieceToRun(doc))

@@ -21,6 +21,9 @@ void SLSetPedalLine(Piece& piece);
 
 // The document commands run on the active piece.
 void DocSLTupletSet(Doc& doc);
+void DocSLLyricsCopyToClipboard(Doc& doc);
+void DocSLLyricsCutToClipboard(Doc& doc);
+void DocSLJoinTrillnotes(Doc& doc);
 void DocSLCombineTremolo(Doc& doc);
 void DocSLBeamSet(Doc& doc);
 void DocSLBeamNone(Doc& doc);

@@ -1,5 +1,6 @@
 // LyricsCommandsTest.cpp: lyrics of a piece as text, beams broken at syllables, lyric links repaired.
 #include "commands/selection/LyricsCommands.h"
+#include "commands/selection/RangeCommands.h"
 
 #include "commands/tests/ContentSnapshots.h"
 #include "document/Doc.h"
@@ -108,6 +109,30 @@ TEST(LyricsCommands, CopyLyricsAsTextFillsTheClipboardEvenWithoutLyrics)
     SetLine(*piece.GetVoice(0), 0, {"one", "two"});
     CopyLyricsAsText(piece);
     EXPECT_EQ(clipboard.GetPlainText(), "one two\n");
+}
+
+TEST(LyricsCommands, TheFirstRangesLyricsGoToTheClipboardAndACutClearsEverySelectedEvent)
+{
+    for (int type : {7, 8}) {
+        MemoryTextClipboard clipboard;
+        ScopedTextClipboard hook(&clipboard);
+        auto doc = MakeScore(2, 2);
+        Piece& piece = *doc->GetPiece(0);
+        Voice& upper = *piece.GetVoice(0);
+        Voice& lower = *piece.GetVoice(1);
+        SetLine(upper, 0, {"a", "", "b-", "c", "d"});
+        SetLine(lower, 0, {"x", "", "y"});
+        piece._selectedRanges.push_back({EventAt(upper, 2), EventAt(upper, 4)});
+        piece._selectedRanges.push_back({EventAt(lower, 0), EventAt(lower, 2)});
+        RunRangeCommand(piece, type);
+        EXPECT_EQ(clipboard.GetPlainText(), "b- c d\n") << type;
+        const bool cut = type == 8;
+        EXPECT_EQ(EventAt(upper, 0)->GetSyllable(0) != nullptr, true) << type;   // outside the ranges
+        for (Event* e : {EventAt(upper, 2), EventAt(upper, 4), EventAt(lower, 0), EventAt(lower, 2)}) {
+            const Syllable* syllable = e->GetSyllable(0);
+            EXPECT_EQ(syllable && syllable->HasText(), !cut) << type;
+        }
+    }
 }
 
 TEST(LyricsCommands, BeamsBreakBeforeEverySyllable)
