@@ -102,6 +102,8 @@ public:
     // The tool a note-tool click asks for; the click gets its relative point, staff step
     // and inside-the-staff flag.
     SystemToolRequest ToolForClick(SystemClick& click) const;
+    // A click on a staff name as the system draws it (names drawn at the page x `xOffset`).
+    SystemToolRequest StaffNameToolForClick(int xOffset, SystemClick& click) const;
     // The bar line, bar and row under the click; outside the system (unless
     // `unrestricted`) null.
     std::unique_ptr<StaffLocation> LocateSelection(SystemClick& click, bool unrestricted) const;

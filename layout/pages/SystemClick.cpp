@@ -3,6 +3,7 @@
 #include "layout/pages/SystemClick.h"
 
 #include "core/diag/Trace.h"
+#include "core/text/Language.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
@@ -129,15 +130,57 @@ std::unique_ptr<StaffLocation> SystemLine::LocateSelection(SystemClick& click, b
     return location;
 }
 
+SystemToolRequest SystemLine::StaffNameToolForClick(int xOffset, SystemClick& click) const
+{
+    using R = SystemToolRequest;
+    R request;
+    if (!_pPiece || (_nameMode != 1 && _nameMode != 2))
+        return request;
+    const Piece& piece = *_pPiece;
+    // The names stand where the drawing puts them: left of the system by the piece's alignment.
+    const int space = _x - 2 * piece._sysNameGap;
+    int x = xOffset;
+    if (piece._sysNameAlign == 1)
+        x += space / 2;
+    else if (piece._sysNameAlign == 2)
+        x += space;
+    for (int r = 0; r < NumRows(); ++r) {
+        const SystemRow& row = _rows[static_cast<size_t>(r)];
+        const MasterStaff* staff = piece.GetStaff(row.staff);
+        const TextObject* name = staff ? (_nameMode == 2 ? staff->GetNameText() : staff->GetAbbrevText()) : nullptr;
+        if (!name)
+            continue;
+        const CPoint at(x, _y + row.offset - staff->_height / 2);
+        if (!name->HitTest(CPoint(click.point.x - at.x, click.point.y - at.y)))
+            continue;
+        request.staff = row.staff;
+        request.row = r;
+        if (click.rightButton) {
+            request.kind = R::kSysNamePopup;
+        } else {
+            request.kind = R::kNameMover;
+            request.undoCaption = _7_("Edit partname", "Bearbeite Systemnamen", "Bewerk notenbalknaam",
+                                      "Redig\xE9r systemnavne", "Redigera systemnamn", "",
+                                      "Edituj jm\xE9na syst\xE9m\xF9");
+        }
+        return request;
+    }
+    return request;
+}
+
 SystemToolRequest SystemLine::ToolForClick(SystemClick& click) const
 {
     using R = SystemToolRequest;
     R request;
+    if (_rows.empty() || !_pPiece)
+        return request;
+    // The names left of the system first; the system's x counts from the click's origin.
+    request = StaffNameToolForClick(0, click);
+    if (request.kind != R::kNone)
+        return request;
     click.relative = CPoint(click.point.x - _x, click.point.y - _y);
     const CPoint p = click.relative;
     const int t = click.tolerance;
-    if (_rows.empty() || !_pPiece)
-        return request;
     if (p.x < -t || p.x > _width + t || p.y < _boundsTop - t || p.y > _boundsBottom + t)
         return request;
     const Piece& piece = *_pPiece;

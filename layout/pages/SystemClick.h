@@ -61,6 +61,8 @@ struct SystemToolRequest
         kStaffObjects,
         kStaffMover,            // `row`
         kSystemMover,
+        kSysNamePopup,          // `staff`, `row`: the name's pop-up
+        kNameMover,             // `staff`, `row`: drags the name text, in the step `undoCaption`
     };
     Kind kind = kNone;
     int bar = -1;
@@ -69,4 +71,5 @@ struct SystemToolRequest
     bool systemEnd = false;
     Kind fallback = kNone;
     const char* trace = nullptr;   // written to the trace before the tool is made
+    const char* undoCaption = nullptr;
 };

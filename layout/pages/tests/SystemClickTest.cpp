@@ -1,6 +1,8 @@
 // Clicks in a system: the row and part of the staff a point lies in, the bar and
 // bar line under it, and the tool a note-tool click asks for in each region.
 #include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "text/TextObject.h"
 #include "layout/pages/SystemClick.h"
 #include "layout/pages/tests/FormattedPiece.h"
 
@@ -180,6 +182,43 @@ TEST_F(SystemClickTest, TheStaffAreaHandsTheClickToTheStaffAndMovesStavesWhenDra
     SystemClick above = At(s.GetBar(s.GetFirstBar() + 1)->GetContentXPos() + 100, Row(0).offset - Height(0) - 300);
     s.ToolForClick(above);
     EXPECT_FALSE(above.insideStaff);
+}
+
+TEST_F(SystemClickTest, AClickOnAStaffNameMovesItOrOpensItsPopup)
+{
+    MasterStaff& staff = *f.P().GetStaff(Row(1).staff);
+    staff.SetNames("Cello", "Vc.");
+    TextObject* name = staff.GetNameText();
+    ASSERT_NE(name, nullptr);
+    name->Format();
+    s._nameMode = 2;
+    // Where the drawing puts the name: the piece's alignment of the space left of the system.
+    const Piece& p = f.P();
+    const int space = s._x - 2 * p._sysNameGap;
+    const int x = p._sysNameAlign == 1 ? space / 2 : p._sysNameAlign == 2 ? space : 0;
+    const CRect box = name->GetBox();
+    const CPoint inside(x + name->GetPos().x + (box.left + box.right) / 2,
+                        s._y + Row(1).offset - staff._height / 2 + name->GetPos().y + (box.top + box.bottom) / 2);
+    SystemClick left;
+    left.point = inside;
+    SystemToolRequest r = s.ToolForClick(left);
+    EXPECT_EQ(r.kind, Kind::kNameMover);
+    EXPECT_EQ(r.staff, Row(1).staff);
+    EXPECT_EQ(r.row, 1);
+    ASSERT_NE(r.undoCaption, nullptr);
+    EXPECT_EQ(std::string(r.undoCaption), "Edit partname");
+    SystemClick right = left;
+    right.rightButton = true;
+    EXPECT_EQ(s.ToolForClick(right).kind, Kind::kSysNamePopup);
+    // Systems that show no names take no click on them.
+    s._nameMode = 0;
+    SystemClick none;
+    none.point = inside;
+    EXPECT_NE(s.ToolForClick(none).kind, Kind::kNameMover);
+    s._nameMode = 1;   // abbreviations: the full name's place is no longer hit
+    SystemClick abbreviated;
+    abbreviated.point = CPoint(inside.x + box.Width(), inside.y);
+    EXPECT_NE(s.ToolForClick(abbreviated).kind, Kind::kNameMover);
 }
 
 TEST_F(SystemClickTest, ClicksOutsideTheSystemAskForNothing)
