@@ -114,6 +114,8 @@ public:
     void SetLines(int lines);
     void SetSize(int size, int sizeKind);
     void SetSizeSimple(int size);
+    // The staff's music font for a note size (0 normal, 1 grace, 2 cue), at the staff's scale.
+    struct StaffFont GetFont(int noteSize) const;
     void InitLyricsLayout();                  // line distance from the size, the user's skip factor kept
     void SetGuitarTuning();
     void SetBassTuning();

@@ -498,9 +498,18 @@ void MasterStaff::ArrangeRestsOfTwoVoices()
         Event* a = ru._first;
         Event* z = rl._first;
         int ia = 0, iz = 0;
+        bool chordsMoved = false;
         while (a && z && ia < ru._count && iz < rl._count) {
             if (a->_time == z->_time && a->_extern == z->_extern) {
-                ShiftRestsOfPair(*a, *z, merge, _size);
+                auto* upperChord = dynamic_cast<SONote*>(a);
+                auto* lowerChord = dynamic_cast<SONote*>(z);
+                if (upperChord && lowerChord) {
+                    // The lower chord's dots belong to it again until the heads are found joined.
+                    lowerChord->_flag &= static_cast<uint8_t>(~0x80);
+                    chordsMoved = upperChord->ResolveCollision(*lowerChord) != 0 || chordsMoved;
+                } else {
+                    ShiftRestsOfPair(*a, *z, merge, _size);
+                }
                 a = a->_next, ++ia;
                 z = z->_next, ++iz;
             } else if (a->_time < z->_time) {
@@ -508,6 +517,11 @@ void MasterStaff::ArrangeRestsOfTwoVoices()
             } else {
                 z = z->_next, ++iz;
             }
+        }
+        // A shifted chord is wider: both voices' springs of the bar follow it.
+        if (chordsMoved) {
+            upper.FormatBar(b);
+            lower.FormatBar(b);
         }
     }
 }

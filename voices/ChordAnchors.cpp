@@ -21,7 +21,7 @@ int TopStep(const SONote& chord)
 
 int SizeRounded(const SONote& chord, int v)
 {
-    return static_cast<int>(std::lround(v * chord.GetScaleFactor()));
+    return static_cast<int>(std::lround(v * chord.GetSizeFactor()));
 }
 
 }  // namespace
@@ -60,54 +60,84 @@ bool TabStaff(const SONote& c)
 
 }  // namespace
 
+// Where a table row stores the height it finds, the chord keeps it in _slurYAbove or
+// _slurYBelow; where it also re-places, the chord's symbols are placed again, which may push
+// the kept height beyond symbols at the heads, and the anchor takes the height kept then.
+// Anchors are asked through constant events by the slurs and ties: the kept heights and the
+// symbols' places are layout results, not the chord's content.
+namespace {
+
+enum class Keep { No, Stored, Replaced };
+
+}  // namespace
+
+int SONote::KeepSlurY(bool above, int y, int keep) const
+{
+    if (keep == static_cast<int>(Keep::No))
+        return y;
+    SONote& self = const_cast<SONote&>(*this);
+    int16_t& field = above ? self._slurYAbove : self._slurYBelow;
+    field = static_cast<int16_t>(y);
+    if (keep == static_cast<int>(Keep::Replaced))
+        self.ArrangeAdditions(true);
+    return field;
+}
+
 void SONote::GetTopAnchor(CPoint& p) const
 {
     const ChordSides s = Sides(*this, TabStaff(*this));
+    const int stored = static_cast<int>(Keep::Stored), replaced = static_cast<int>(Keep::Replaced);
     if (!_stemUp || !ShowsStem())
-        p = CPoint(_centerX, s.above);
+        p = CPoint(_centerX, KeepSlurY(true, s.above, replaced));
     else if (!_beamMember && AppSettings::_topSlurs)
-        p = CPoint(_stemOffset + Scale(20), s.stemAbove);
+        p = CPoint(_stemOffset + Scale(20), KeepSlurY(true, s.stemAbove, stored));
     else if (!_beamMember)
-        p = CPoint(_stemOffset + Scale(GetFlagCount() > 0 ? 120 : 50), s.above);
+        p = CPoint(_stemOffset + Scale(GetFlagCount() > 0 ? 120 : 50), KeepSlurY(true, s.above, stored));
     else if (_beamEnd)
-        p = CPoint(_stemOffset + Scale(40), s.above);
+        p = CPoint(_stemOffset + Scale(40), KeepSlurY(true, s.above, stored));
     else
-        p = CPoint(_headRight, s.stemAbove);
+        p = CPoint(_headRight, KeepSlurY(true, s.stemAbove, replaced));
+    p.y -= GetCrossStaffOffset(_ibar);
 }
 
 void SONote::GetBottomAnchor(CPoint& p) const
 {
     const ChordSides s = Sides(*this, TabStaff(*this));
     if (_stemUp || !ShowsStem())
-        p = CPoint(_centerX, s.below);
+        p = CPoint(_centerX, KeepSlurY(false, s.below, static_cast<int>(Keep::Replaced)));
     else if (_beamMember)
         p = CPoint(_headRight, s.stemBelow);
     else if (AppSettings::_topSlurs)
-        p = CPoint(_headRight, s.stemBelow);
+        p = CPoint(_headRight, KeepSlurY(false, s.stemBelow, static_cast<int>(Keep::Stored)));
     else
         p = CPoint(GetFlagCount() > 0 ? _stemOffset + Scale(120) : _centerX, s.below);
+    p.y -= GetCrossStaffOffset(_ibar);
 }
 
 void SONote::GetTopAnchorAt(CPoint& p, int atEnd) const
 {
     const ChordSides s = Sides(*this, TabStaff(*this));
     if (!_stemUp || !ShowsStem())
-        p = CPoint(_centerX, s.above);
+        p = CPoint(_centerX, KeepSlurY(true, s.above, static_cast<int>(Keep::Replaced)));
     else if (!_beamMember || _beamStart || atEnd)
         p = CPoint(_centerX, AppSettings::_topSlurs ? s.stemAbove : s.above);
     else
-        p = CPoint(_stemOffset, s.stemAbove);
+        p = CPoint(_stemOffset, KeepSlurY(true, s.stemAbove, static_cast<int>(Keep::Replaced)));
+    p.y -= GetCrossStaffOffset(_ibar);
 }
 
 void SONote::GetBottomAnchorAt(CPoint& p, int atEnd) const
 {
     const ChordSides s = Sides(*this, TabStaff(*this));
     if (_stemUp || !ShowsStem())
-        p = CPoint(_centerX, s.below);
-    else if ((_beamMember && !_beamStart && !atEnd) || AppSettings::_topSlurs)
+        p = CPoint(_centerX, KeepSlurY(false, s.below, static_cast<int>(Keep::Replaced)));
+    else if (_beamMember && !_beamStart && !atEnd)
         p = CPoint(_stemOffset, s.stemBelow);
+    else if (AppSettings::_topSlurs)
+        p = CPoint(_stemOffset, KeepSlurY(false, s.stemBelow, static_cast<int>(Keep::Stored)));
     else
         p = CPoint(_colLeft - Scale(20), s.below);
+    p.y -= GetCrossStaffOffset(_ibar);
 }
 
 // -- tie points
@@ -259,7 +289,8 @@ int SONote::CalcAdditionPos(AdditionPlacement& context)
         if (above) {
             int d = _stemUp ? lineAt(_yTop) - 1 : GetTopLine();
             if (context.allowInside && d < t - 2) {
-                d += (d % 2 != 0) ? 3 : 4;
+                // A small symbol fits the next space; a normal one keeps a step more.
+                d += ((d % 2 != 0) ? 2 : 3) + (context.small ? 0 : 1);
                 context.allowInside = 1;
                 height = ToStaffUnits(d);
             } else {
@@ -269,7 +300,7 @@ int SONote::CalcAdditionPos(AdditionPlacement& context)
         } else {
             int c = _stemUp ? GetBottomLine() : lineAt(_yBot) + 1;
             if (context.allowInside && c > 2) {
-                c -= (c % 2 != 0) ? 3 : 4;
+                c -= ((c % 2 != 0) ? 2 : 3) + (context.small ? 0 : 1);
                 context.allowInside = 1;
                 height = ToStaffUnits(c);
             } else {

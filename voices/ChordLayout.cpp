@@ -471,7 +471,7 @@ int SONote::ArpeggioWaveHeight() const
 void SONote::PlaceArpeggio(const ChordMetrics& m)
 {
     const int offset = _arp.arpPos - _arp.arpPos0;
-    const double sizeFactor = GetScaleFactor();
+    const double sizeFactor = GetSizeFactor();
     _arp.arpPos0 = static_cast<int16_t>(_xLeft - RoundHalfAway(60 * sizeFactor) - m.Width(ChordGlyph::kWave));
     _arp.arpPos = static_cast<int16_t>(_arp.arpPos0 + offset);
     _xLeft = _arp.arpPos;

@@ -76,6 +76,7 @@ struct AdditionPlacement
     int32_t stack = 0;         // the y the stack has reached
     int32_t result = 0;        // the y of the last placed symbol
     uint8_t first = 1;         // no symbol placed on this side yet
+    uint8_t small = 0;         // the symbol being placed is lower than a staff space
 };
 
 // Kinds of the typed binary record.

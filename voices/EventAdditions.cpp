@@ -505,6 +505,7 @@ void Event::PlaceSymbol(EventAddition& symbol, AdditionPlacement& context)
     } else if (yMode == 4 || yMode == 5) {
         if (yMode == 4)
             context.allowInside = 0;
+        context.small = box.Height() < ToStaffUnits(2) ? 1 : 0;
         CalcAdditionPos(context);
         y = -context.result;
         setFlip(context.side != 1);

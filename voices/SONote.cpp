@@ -210,6 +210,15 @@ void SONote::SortHeads()
 
 void SONote::AddHead(const Note& note)
 {
+    // The head lands after the heads of its line (or string): additions bound to the heads
+    // above it move up by one.
+    const bool tab = OnTabStaff();
+    const size_t from = IsSingleLine() && !_notes.empty() ? 1 : 0;
+    size_t at = from;
+    for (size_t k = from; k < _notes.size(); ++k)
+        if (tab ? _notes[k]._string <= note._string : _notes[k]._line <= note._line)
+            at = k + 1;
+    ShiftHeadAdditions(static_cast<int>(at));
     _notes.push_back(note);
     ++_noteCount;
     SortHeads();
@@ -305,17 +314,7 @@ int SONote::DeleteHead(int i, int staffFlags)
 {
     try {
         GetNote(i);
-        for (auto it = _additions.begin(); it != _additions.end();) {
-            EventAddition* a = *it;
-            if (a->_headIndex != EventAddition::kNoHead && a->_headIndex == i) {
-                delete a;
-                it = _additions.erase(it);
-                continue;
-            }
-            if (a->_headIndex != EventAddition::kNoHead && a->_headIndex > i)
-                --a->_headIndex;
-            ++it;
-        }
+        RemoveHeadAdditions(i);
         _notes.erase(_notes.begin() + i);
         if (_noteCount > 0)
             --_noteCount;

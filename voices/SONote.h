@@ -73,6 +73,10 @@ public:
     int TakeMarkedHead();
     void SortHeads();
     void AddHead(const Note& note);   // inserted in order
+    // Additions bound to head i are deleted and those above it move down; or, for a head
+    // coming in at i, those at i and above move up.
+    void RemoveHeadAdditions(int i);
+    void ShiftHeadAdditions(int i);
     void ClearTieMarks();
 
     void ToggleSmallHead(int i);
@@ -224,4 +228,7 @@ protected:
     void RaiseAccidentalChange();   // staff update 16, request 0x02
     bool OnPercussionStaff() const;
     bool OnTabStaff() const;
+    // A slur height found by an anchor: keep 0 returns it, 1 keeps it in _slurYAbove or
+    // _slurYBelow, 2 also places the chord's symbols again; the result is the kept height.
+    int KeepSlurY(bool above, int y, int keep) const;
 };

@@ -23,23 +23,40 @@ StaffFont Make(int size, float scale)
 
 }  // namespace
 
+namespace {
+
+int NoteSizePercent(const MasterStaff* staff, int noteSize)
+{
+    if (staff && staff->_pPiece && noteSize == 1)
+        return staff->_pPiece->_graceSize;
+    if (staff && staff->_pPiece && noteSize == 2)
+        return staff->_pPiece->_cueSize;
+    return noteSize != 0 ? 65 : 100;
+}
+
+float PercentScale(const MasterStaff* staff, int percent)
+{
+    return (staff ? static_cast<float>(staff->_scale) : 1.0f) * static_cast<float>(percent) / 100.0f;
+}
+
+}  // namespace
+
 StaffFont StaffFont::ForStaff(const MasterStaff* staff, int noteSize)
 {
-    int percent = 100;
-    if (staff && staff->_pPiece && noteSize == 1)
-        percent = staff->_pPiece->_graceSize;
-    else if (staff && staff->_pPiece && noteSize == 2)
-        percent = staff->_pPiece->_cueSize;
-    else if (noteSize != 0)
-        percent = 65;
-    return ForStaffPercent(staff, percent);
+    return ForStaffPercent(staff, NoteSizePercent(staff, noteSize));
 }
 
 StaffFont StaffFont::ForStaffPercent(const MasterStaff* staff, int percent)
 {
     const int size = staff ? staff->_size : 700;
-    const float scale = (staff ? static_cast<float>(staff->_scale) : 1.0f) * static_cast<float>(percent) / 100.0f;
-    return Make(size, scale);
+    StaffFont f = Make(size, PercentScale(staff, percent));
+    f.sizeFactor = PercentScale(staff, percent);
+    return f;
+}
+
+float StaffFont::SizeFactor(const MasterStaff* staff, int noteSize)
+{
+    return PercentScale(staff, NoteSizePercent(staff, noteSize));
 }
 
 StaffGlyphBox StaffFont::GetBox(int glyph) const

@@ -21,12 +21,17 @@ struct StaffFont
     int ledgerThickness = 0;
     int flagSpacing = 0;       // between stacked flags
     unsigned defaultColor = 0;
+    // The scale the font was made at: the staff's scale times the share of the note size.
+    // Spacing lengths are multiplied by it, so that smaller notes stand closer.
+    float sizeFactor = 1.0f;
 
     // Note size 0 normal, 1 grace size, 2 cue size (the piece's percentages); a null
     // staff gives the normal size of 700.
     static StaffFont ForStaff(const MasterStaff* staff, int noteSize = 0);
     // At a percentage of the staff's size (clef changes: 80).
     static StaffFont ForStaffPercent(const MasterStaff* staff, int percent);
+    // The size factor of ForStaff without making the font.
+    static float SizeFactor(const MasterStaff* staff, int noteSize);
 
     StaffGlyphBox GetBox(int glyph) const;
     // One glyph with its origin at device pixel (x, y) on the baseline, in the text colour.

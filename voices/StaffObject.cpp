@@ -22,9 +22,15 @@ double StaffObject::GetScaleFactor() const
     return staff ? staff->_scale : 1.0;
 }
 
+double StaffObject::GetSizeFactor() const
+{
+    const MasterStaff* staff = GetMasterStaff();
+    return staff ? staff->_size * staff->_scale / 400.0 : 1.0;
+}
+
 int StaffObject::Scale(int v) const
 {
-    return static_cast<int>(std::lround(v * GetScaleFactor()));
+    return static_cast<int>(std::lround(v * GetSizeFactor()));
 }
 
 int StaffObject::Unscale(int v) const

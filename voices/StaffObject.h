@@ -15,7 +15,14 @@ struct StaffObject
     Voice* GetVoice() const { return _pVoice; }
     int GetMasterStaffIndex() const;   // the voice's staff index + _extern
     MasterStaff* GetMasterStaff() const;   // null for an object without a voice or staves
-    double GetScaleFactor() const;     // the staff's height / 400; 1 without a staff
-    int Scale(int v) const;            // v times the factor, half away from zero
+    // The staff's own scale (1 for a normal staff, larger for tablature); user offsets in
+    // Oxel text are written divided by it, and the readers multiply by it again.
+    double GetScaleFactor() const;
     int Unscale(int v) const;          // v divided by it, half away from zero
+    // The staff's drawn height / 400: engraving lengths are given for a staff 400 high.
+    double GetSizeFactor() const;
+    int Scale(int v) const;            // v times the size factor, half away from zero
+    // Drawn in another staff (_extern not 0): the y of the object's own staff bar minus the
+    // y of the staff bar it is drawn on, both at `bar`; 0 otherwise or when either is missing.
+    int GetCrossStaffOffset(int bar) const;
 };

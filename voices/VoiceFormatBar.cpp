@@ -10,6 +10,7 @@
 #include "layout/format/DistanceTable.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
+#include "voices/StaffFont.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,10 +37,15 @@ int StaffScaled(const Voice* voice, int value)
     return static_cast<int>(std::lround(value * ScaleOf(voice)));
 }
 
-// A table length for the event: scaled by the staff and truncated.
-int EventScaled(const Voice* voice, int value)
+// A table length for the event: scaled by the staff's music font for the event's note
+// size and truncated, so that grace and cue notes take less room.
+int EventScaled(const Event& e, int value)
 {
-    return static_cast<int>(value * ScaleOf(voice));
+    const Voice* voice = e.GetVoice();
+    const MasterStaff* staff = voice ? voice->GetMasterStaff() : nullptr;
+    if (!staff)
+        return value;
+    return static_cast<int>(value * static_cast<double>(StaffFont::SizeFactor(staff, e._noteSize)));
 }
 
 // Component k of the inside width record of the bar after `bar` (0 for the last bar):
@@ -66,12 +72,12 @@ int XOf(const Event* e)
 
 int Event::GetSpacingDistance() const
 {
-    return EventScaled(_pVoice, TableOf(_pVoice).GetDistance(GetShownValue()));
+    return EventScaled(*this, TableOf(_pVoice).GetDistance(GetShownValue()));
 }
 
 int Event::GetBarEndSpacing() const
 {
-    return EventScaled(_pVoice, TableOf(_pVoice).GetBarEndDistance(GetShownValue()));
+    return EventScaled(*this, TableOf(_pVoice).GetBarEndDistance(GetShownValue()));
 }
 
 int Event::GetBarStartSpacing() const
@@ -81,7 +87,7 @@ int Event::GetBarStartSpacing() const
 
 int Event::GetMinGap() const
 {
-    return EventScaled(_pVoice, TableOf(_pVoice).GetMinGap(GetShownValue()._nominalValue));
+    return EventScaled(*this, TableOf(_pVoice).GetMinGap(GetShownValue()._nominalValue));
 }
 
 void Voice::FormatAllBars()

@@ -1,0 +1,7 @@
+# A staff's music font by note size, and cross-staff offsets of staff objects.
+target_sources(tavrin_voices PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/StaffFontOfStaff.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StaffObjectCross.cpp)
+# Additions bound to a chord's heads.
+target_sources(tavrin_voices PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/SONoteHeadAdditions.cpp)
