@@ -41,7 +41,7 @@ void SetSystemsFixed(Doc& doc);      // "SetSystemsFixed": the same for every pi
 void ChangeToFreePiece(Doc& doc);    // "ChangeToFreePiece": only a piece in one page frame
 // Every piece: its line breaks fixed; forgotten; rest bars combined.
 void FixAllLines(Doc& doc);
-void ClearAllFixedLines(Doc& doc);
+void ClearAllFixedLines(Doc& doc);             // also every bar's line-break wish
 void AutoCombineRestsAll(Doc& doc);
 // The document keeps the table and every piece takes it; true (and the document formatted)
 // when any piece changed.
@@ -62,6 +62,13 @@ void SLSetClefChangeG(Doc& doc);     // "SLSetClefChangeG": G clef
 void SLSetClefChangeF(Doc& doc);     // "SLSetClefChangeF": F clef
 void SLSetClefChangeA(Doc& doc);     // "SLSetClefChangeA": alto C clef
 void SLSetClefChangeT(Doc& doc);     // "SLSetClefChangeT": tenor C clef
+
+// "InsertBars": as many bars as the selected block spans, before it (all staves when the block
+// covers them, else only the block's staves move on); then every piece is rebuilt.
+void InsertBars(Doc& doc);
+// "RemoveBlock": the selected block deleted; without one the message, nothing changed (false).
+bool RemoveBlock(Doc& doc);
+void FillWithRestsAll(Doc& doc);     // every piece fills its bars with rests
 
 // The lowest piece-view stretch; each step is 0.06.
 constexpr float kRoleStretchStep = 0.06f;

@@ -98,6 +98,8 @@ void ClearAllFixedLines(Doc& doc)
 {
     for (int i = 0; i < doc.NumPieces(); ++i)
         doc.GetPiece(i)->ClearFixedLines();
+    for (int i = 0; i < doc.NumPieces(); ++i)
+        doc.GetPiece(i)->ClearLineBreakWishes();
 }
 
 void AutoCombineRestsAll(Doc& doc)
@@ -200,5 +202,40 @@ void SLSetClefChangeG(Doc& doc) { SetClefChangeOverSelection(doc, 1); }
 void SLSetClefChangeF(Doc& doc) { SetClefChangeOverSelection(doc, 2); }
 void SLSetClefChangeA(Doc& doc) { SetClefChangeOverSelection(doc, 3); }
 void SLSetClefChangeT(Doc& doc) { SetClefChangeOverSelection(doc, 4); }
+
+} // namespace DocCommands
+
+namespace DocCommands {
+
+void InsertBars(Doc& doc)
+{
+    Piece* piece = doc.GetActivePiece();
+    if (!piece || !piece->HasBlockSelection())
+        return;
+    piece->InsertBarsAtBlock();
+    doc.RebuildAllPieces();
+}
+
+bool RemoveBlock(Doc& doc)
+{
+    Piece* piece = doc.GetActivePiece();
+    if (!piece)
+        return false;
+    if (!piece->HasBlockSelection()) {
+        ShowMessageF("%s", _7_("First mark the bars which should be deleted.",
+                               "F\xfcr die L\xf6schung mu\xdf ein Taktblock definiert sein!", "", "", "", "", ""));
+        return false;
+    }
+    if (!piece->DeleteBlock())
+        return false;
+    ReformatActivePiece(doc, *piece);
+    return true;
+}
+
+void FillWithRestsAll(Doc& doc)
+{
+    for (int i = 0; i < doc.NumPieces(); ++i)
+        doc.GetPiece(i)->FillWithRests();
+}
 
 } // namespace DocCommands

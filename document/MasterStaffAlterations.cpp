@@ -1,6 +1,7 @@
 // MasterStaffAlterations.cpp: accidentals and alterations kept consistent bar by bar: within a bar an
 // accidental holds for later notes on its diatonic step, and the key gives the alterations at its start.
 #include "document/MasterStaff.h"
+#include "document/StaffColorShapes.h"
 
 #include "core/text/BoundedFormat.h"
 #include "document/Clef.h"
@@ -268,4 +269,9 @@ void MasterStaff::ProcessUpdates()
             SetAccidentalsByContext(b);
         ClearUpdateFlags(kAccidentals);
     }
+    // The teaching aids follow the notes.
+    if (_noteNames.actionMode != 0)
+        RefreshNoteNames();
+    if (_colorShapes.IsActive())
+        RefreshColorShapes(*this);
 }

@@ -449,6 +449,7 @@ const DocHandlerRow kDocHandlers[] = {
     {"ChangeToFreePiece", DocCommands::ChangeToFreePiece},
     {"SLSetClefChangeG", DocCommands::SLSetClefChangeG}, {"SLSetClefChangeF", DocCommands::SLSetClefChangeF},
     {"SLSetClefChangeA", DocCommands::SLSetClefChangeA}, {"SLSetClefChangeT", DocCommands::SLSetClefChangeT},
+    {"InsertBars", DocCommands::InsertBars}, {"RemoveBlock", [](Doc& d) { DocCommands::RemoveBlock(d); }},
     {"SLClearOttava", DocSLClearOttava}, {"AutoRepairLyrics_global", RepairLyricsOfAllPieces},
     {"SLJoinTrillnotes", DocSLJoinTrillnotes}, {"SLLyricsCopyToClipboard", DocSLLyricsCopyToClipboard},
     {"SLLyricsCutToClipboard", DocSLLyricsCutToClipboard},

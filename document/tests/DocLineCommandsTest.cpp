@@ -451,3 +451,33 @@ TEST(DocLineCommands, ClefChangeOverTheSelectionComesBackAfterIt)
     DocCommands::SLSetClefChangeA(g.doc);
     EXPECT_EQ(staff.GetClefAt(BarTime{1, 1920}).Kind(), 3);
 }
+
+TEST(DocLineCommands, BlockBarsInsertedAndRemoved)
+{
+    Loaded g("Music\nVoice\n 1c | 1d | 1e |\nEnd\nVoice\n 1c | 1d | 1e |\nEnd\nEnd\n");
+    Piece& p = g.P();
+    const int bars = p.NumBars();
+    EXPECT_FALSE(DocCommands::RemoveBlock(g.doc));   // no block: the message, nothing removed
+    ASSERT_EQ(g.recording.boxes.size(), 1u);
+    EXPECT_NE(g.recording.boxes.front().find("First mark the bars which should be deleted."), std::string::npos);
+    DocCommands::InsertBars(g.doc);                   // no block: nothing
+    EXPECT_EQ(p.NumBars(), bars);
+
+    p.SetBlockSelection(1, 0, 2, p.NumStaves());      // bars 1 and 2 of every staff
+    DocCommands::InsertBars(g.doc);
+    EXPECT_EQ(p.NumBars(), bars + 2);
+    p.ClearSelection();
+    p.SetBlockSelection(1, 0, 2, p.NumStaves());
+    EXPECT_TRUE(DocCommands::RemoveBlock(g.doc));
+    EXPECT_EQ(p.NumBars(), bars);
+}
+
+TEST(StaffColorShapes, PendingStaffWorkRefreshesThem)
+{
+    Loaded g("Music\nVoice\n 4c 4d 4e 4f |\nEnd\nEnd\n");
+    MasterStaff& staff = *g.P().GetStaff(0);
+    staff._colorShapes.Reset(&staff);
+    staff.SetUpdateFlags(MasterStaff::kAccidentals);
+    staff.ProcessUpdates();
+    EXPECT_EQ(ShapesOf(*staff._voices.front(), staff._colorShapes.shapeKind), 4);
+}

@@ -1,11 +1,13 @@
 // PieceServicesTest.cpp: the piece's scaled music fonts, refreshes, placement as a normal or free
 // piece, the forwards to the document and the staves, and the refresh after a page-format change.
+#include "core/diag/Trace.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/PieceFrame.h"
 #include "document/tests/PieceOxelFixture.h"
+#include "layout/format/PieceLayout.h"
 #include "notation/MoverSettings.h"
 #include "text/MusicFontManager.h"
 #include "text/TextObject.h"
@@ -163,4 +165,29 @@ TEST(PieceServices, PageFormatChangeDropsFixedPagesAndWidensTheHeader)
     EXPECT_EQ(p._fixedPageFrames.NumFrames(), 0);
     EXPECT_TRUE(p.TestUpdateFlags(Piece::kAllFormatting));
     EXPECT_TRUE(p.TestUpdateFlags(Piece::kPages));
+}
+
+TEST(PieceServices, ConsistencyCheckTracesAPageFrameBeyondTheSystems)
+{
+    Loaded f("Music\nVoice\n 1c | 1d |\nEnd\nEnd\n");
+    Piece& p = f.P();
+    f.doc.Reformat();
+    ASSERT_NE(p.FindLayout(), nullptr);
+    ASSERT_FALSE(p.GetLayout()._pages.empty());
+    p.ClearUpdateFlags(Piece::kPages | Piece::kPrepareBars);
+    std::string trace;
+    ScopedDebugOutput out([&trace](const char* text) { trace += text; });
+    p.CheckConsistency();
+    EXPECT_EQ(trace.find("_toSys"), std::string::npos) << trace;
+
+    const int systems = p.GetLayout().NumSystems();
+    const int kept = p.GetLayout()._pages.front().lastSystem;
+    p.GetLayout()._pages.front().lastSystem = systems + 3;
+    p.CheckConsistency();
+    EXPECT_NE(trace.find("(_toSys < p->NumSystems()) : " + std::to_string(systems + 3) + " < " +
+                         std::to_string(systems) + " \n"),
+              std::string::npos)
+        << trace;
+    EXPECT_EQ(p.GetLayout()._pages.front().lastSystem, systems + 3);   // the check changes nothing
+    p.GetLayout()._pages.front().lastSystem = kept;
 }
