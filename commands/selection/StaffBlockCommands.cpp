@@ -14,6 +14,8 @@
 
 namespace {
 
+// The range-command type that sets a clef over each range.
+constexpr int kClefRangeType = 10;
 // A type of the staff switch list other than 0 hides the lines.
 constexpr int kLinesHidden = 1;
 
@@ -79,6 +81,21 @@ void SLResetClefChangeShift(Piece& piece)
                 change.userpos = 0;
         staff.InvalidateClefs();
     });
+}
+
+void SetClefOnRanges(Piece& piece, int type, const Clef& clef)
+{
+    if (!HasSelection(piece) || type != kClefRangeType)
+        return;
+    for (const EventRange& range : piece._selectedRanges) {
+        Voice* voice = range.first ? range.first->_pVoice : nullptr;
+        MasterStaff* staff = voice ? voice->GetMasterStaff() : nullptr;
+        if (!staff || !range.last || voice->IsOnAnyPercussionStaff())
+            continue;
+        staff->SetClefForRange(clef, BarTime{range.first->_ibar, range.first->_time},
+                               BarTime{range.last->_ibar, range.last->_time + std::max(range.last->GetDuration(), 0)});
+    }
+    piece.SetUpdateFlags(Piece::kAllFormatting);
 }
 
 void ApplyVelocityEdit(Piece& piece, VelocityEdit edit)

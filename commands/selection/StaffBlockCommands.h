@@ -2,6 +2,7 @@
 // joining a staff's voices, clef-change shifts, and the velocity ramp over the selected events.
 #pragma once
 
+class Clef;
 class MasterStaff;
 class Piece;
 
@@ -18,6 +19,11 @@ void SLShowStafflines(Piece& piece);
 void SLJoinVoices(Piece& piece);
 // The clef changes of the block's bars lose their horizontal user shift.
 void SLResetClefChangeShift(Piece& piece);
+
+// Only type 10 acts: for every selected range whose first event is not on a
+// percussion or drum-map staff, the clef changes to `clef` at the range's start
+// and the clef in force there comes back after its last event.
+void SetClefOnRanges(Piece& piece, int type, const Clef& clef);
 
 // The velocity dialog's record: mode 0 absolute, 1 relative, 2 percent; the
 // ramp runs from start to end across each selected range.

@@ -141,3 +141,17 @@ TEST(VelocityEdit, ABlockGivesOneRampPerVoiceAndLeavesNoRanges)
     EXPECT_TRUE(f.piece._selectedRanges.empty());
     ASSERT_EQ(f.piece._selectedBlocks.size(), 1u);
 }
+
+TEST(ClefOnRanges, TheClefHoldsOverTheRangeAndTheOldOneComesBack)
+{
+    Fixture f;
+    Voice& v = *f.piece.GetVoice(1);
+    f.piece._selectedRanges.push_back({EventAt(v, 2), EventAt(v, 5)});   // bar 0 beat 3 to bar 1 beat 2
+    SetClefOnRanges(f.piece, 3, Clef(4));                                // other types do nothing
+    EXPECT_TRUE(f.staff(1)._clefChanges.empty());
+    SetClefOnRanges(f.piece, 10, Clef(4));
+    EXPECT_EQ(f.staff(1).GetClefAt({0, 1920}), Clef(4));
+    EXPECT_EQ(f.staff(1).GetClefAt({1, 960}), Clef(4));
+    EXPECT_EQ(f.staff(1).GetClefAt({1, 1920}), f.staff(1).GetClefAt({0, 0}));
+    EXPECT_TRUE(f.staff(0)._clefChanges.empty());
+}
