@@ -249,6 +249,15 @@ public:
     int GetBarEndSpacing() const;        // after the last event of a bar
     int GetBarStartSpacing() const;      // from the bar start to the first event
     int GetMinGap() const;
+    // The same lengths by the table's names (EventSpacing.cpp): A the distance after the event,
+    // B the one before a bar end, by nominal the plain length of the shown nominal value.
+    int GetSpacingLengthA() const { return GetSpacingDistance(); }
+    int GetSpacingLengthB() const { return GetBarEndSpacing(); }
+    int GetSpacingLengthByNominal() const;
+    void SetDistanceA(int minimum);
+    void SetDistanceB(int minimum);
+    // The event's staff is shown in the system that holds its bar (true without a layout).
+    bool IsStaffShownInSystem() const;
     void ResetAdditionPositions();
     void ReassignAdditionOwners();
     void DrawAdditions(XDC& dc, int x);

@@ -5,3 +5,6 @@ target_sources(tavrin_voices PRIVATE
 # Additions bound to a chord's heads.
 target_sources(tavrin_voices PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SONoteHeadAdditions.cpp)
+# Springs by the distance table's names and the staff's visibility in a system.
+target_sources(tavrin_voices PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/EventSpacing.cpp)

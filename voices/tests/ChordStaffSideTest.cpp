@@ -235,6 +235,20 @@ TEST(ChordStaffSide, SpacingLengthsFollowTheNoteSize)
     EXPECT_FLOAT_EQ(f.Staff(0).GetFont(2).sizeFactor, 0.5f);
     EXPECT_FLOAT_EQ(f.Staff(0).GetFont(0).sizeFactor, 1.0f);
     EXPECT_FLOAT_EQ(StaffFont::SizeFactor(nullptr, 0), 1.0f);
+
+    // The same lengths by the table's names, and the springs made from them.
+    EXPECT_EQ(cue.GetSpacingLengthA(), cue.GetSpacingDistance());
+    EXPECT_EQ(cue.GetSpacingLengthB(), cue.GetBarEndSpacing());
+    EXPECT_EQ(normal.GetSpacingLengthByNominal(), table.GetNatural(NVQuarter));
+    EXPECT_EQ(cue.GetSpacingLengthByNominal(), table.GetNatural(NVQuarter) / 2);
+    cue.SetDistanceA(100);
+    EXPECT_EQ(cue._dist._d, cue.GetSpacingLengthA());
+    EXPECT_EQ(cue._dist._min, 100);
+    cue.SetDistanceB(80);
+    EXPECT_EQ(cue._dist._d, cue.GetSpacingLengthB());
+    EXPECT_EQ(cue._dist._min, 80);
+    // Without a laid-out system every staff counts as shown.
+    EXPECT_TRUE(cue.IsStaffShownInSystem());
 }
 
 TEST(ChordStaffSide, AdditionsBoundToAHeadFollowIt)
