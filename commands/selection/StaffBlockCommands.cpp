@@ -2,6 +2,8 @@
 #include "commands/selection/StaffBlockCommands.h"
 
 #include "commands/selection/SelectionIterator.h"
+#include "document/MasterBar.h"
+#include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "voices/EventRange.h"
@@ -81,6 +83,38 @@ void SLResetClefChangeShift(Piece& piece)
                 change.userpos = 0;
         staff.InvalidateClefs();
     });
+}
+
+void SetStaffSizeAll(Piece& piece, int size)
+{
+    piece._normalStaff = size;
+    if (size >= 1)
+        for (MasterStaff* staff : piece._staves)
+            staff->SetSize(size, 0);
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+}
+
+void ClearStaffHiddenFlags(Piece& piece)
+{
+    for (MasterStaff* staff : piece._staves)
+        staff->_hide = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+}
+
+void RemoveMeterChanges(Piece& piece, bool keepFollowingChange)
+{
+    int first = 1, last = piece.NumBars() - 1;
+    if (!piece._selectedBlocks.empty()) {
+        first = std::max(piece._selectedBlocks.front().firstBar, 1);
+        last = std::min(piece._selectedBlocks.front().lastBar, last);
+    }
+    for (int b = first; b <= last; ++b) {
+        const MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(b));
+        const MasterBar* before = piece.GetBarList().GetBar(static_cast<unsigned>(b - 1));
+        if (bar && before && bar->_meterChange)
+            piece.ChangeMeter(b, before->_meter, keepFollowingChange);
+    }
+    piece.SetUpdateFlags(Piece::kAllFormatting);
 }
 
 void SetClefOnRanges(Piece& piece, int type, const Clef& clef)

@@ -20,6 +20,14 @@ void SLJoinVoices(Piece& piece);
 // The clef changes of the block's bars lose their horizontal user shift.
 void SLResetClefChangeShift(Piece& piece);
 
+// The piece's normal staff size; with a size of 1 or more every staff takes it (size mode 0).
+void SetStaffSizeAll(Piece& piece, int size);
+// Every staff of the piece is shown again.
+void ClearStaffHiddenFlags(Piece& piece);
+// In the bars of block 0 (every bar without a block), each bar after bar 0
+// that changes the meter takes the meter of the bar before it.
+void RemoveMeterChanges(Piece& piece, bool keepFollowingChange);
+
 // Only type 10 acts: for every selected range whose first event is not on a
 // percussion or drum-map staff, the clef changes to `clef` at the range's start
 // and the clef in force there comes back after its last event.

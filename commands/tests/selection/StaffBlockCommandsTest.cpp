@@ -4,6 +4,8 @@
 #include "commands/selection/BlockCopy.h"
 #include "commands/tests/ContentSnapshots.h"
 #include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "voices/SONote.h"
@@ -154,4 +156,34 @@ TEST(ClefOnRanges, TheClefHoldsOverTheRangeAndTheOldOneComesBack)
     EXPECT_EQ(f.staff(1).GetClefAt({1, 960}), Clef(4));
     EXPECT_EQ(f.staff(1).GetClefAt({1, 1920}), f.staff(1).GetClefAt({0, 0}));
     EXPECT_TRUE(f.staff(0)._clefChanges.empty());
+}
+
+TEST(StaffBlockCommands, OneSizeForEveryStaffAndEveryStaffShown)
+{
+    Fixture f;
+    f.staff(1).SetSize(500, 2);
+    f.staff(0)._hide = true;
+    SetStaffSizeAll(f.piece, 620);
+    EXPECT_EQ(f.piece._normalStaff, 620);
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_EQ(f.staff(s)._size, 620) << s;
+        EXPECT_EQ(f.staff(s)._sizeKind, 0) << s;
+    }
+    SetStaffSizeAll(f.piece, 0);   // the piece's value only
+    EXPECT_EQ(f.piece._normalStaff, 0);
+    EXPECT_EQ(f.staff(0)._size, 620);
+    ClearStaffHiddenFlags(f.piece);
+    EXPECT_FALSE(f.staff(0)._hide);
+}
+
+TEST(StaffBlockCommands, MeterChangesOfTheBlockBarsAreUndone)
+{
+    Fixture f;
+    f.piece.ChangeMeter(1, Meter(1, 3, 4));
+    f.piece.ChangeMeter(3, Meter(1, 2, 4));
+    f.piece._selectedBlocks.push_back({0, 0, 1, 1});
+    RemoveMeterChanges(f.piece, false);
+    const MasterBarList& bars = f.piece.GetBarList();
+    EXPECT_EQ(bars.GetBar(1)->_meter, bars.GetBar(0)->_meter);
+    EXPECT_EQ(bars.GetBar(3)->_meter, Meter(1, 2, 4));   // outside the block
 }
