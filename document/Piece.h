@@ -48,6 +48,7 @@ class Voice;
 class Volta;
 class XDC;
 class SystemLine;
+struct TextToolRequest;
 class Event;
 struct CRect;
 class Clef;
@@ -665,6 +666,10 @@ public:
     // shows a grey line of the piece's line width while it is dragged.
     void DrawHeaderRow(XDC& dc, int row, CPoint origin);
     int GetHeaderLineWidth() const;               // the systems' width, else the header texts' width
+    // The tool a click asks of the row's texts (the first that answers), the point relative to
+    // where the row is drawn; a left click's tool runs in the step "Change piecetext"
+    // (PieceHeaderTools.cpp).
+    TextToolRequest HeaderTextToolForClick(CPoint point, bool rightButton, bool shift, int row) const;
     // A header text changed (kind 0: its size, 1: its place and content, else its place).
     void OnHeaderTextEvent(int kind, TextObject& text);
     // Takes a header text out of its slot (it is being removed); false when it is none.

@@ -1,1 +1,3 @@
-target_sources(tavrin_document PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PieceRollView.cpp)
+target_sources(tavrin_document PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/PieceRollView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PieceHeaderTools.cpp)

@@ -73,6 +73,28 @@ TEST_F(PieceFrameDrawTest, TheHeadingStandsAboveTheFirstSystem)
     EXPECT_LE(headingTop + t->GetPos().y + t->GetBox().bottom, frame.y + f.System(0).GetFirstStaffTop() + f.System(0)._y);
 }
 
+TEST_F(PieceFrameDrawTest, AClickOnAHeadingTextAsksForItsToolInTheHeadingStep)
+{
+    Piece& p = f.P();
+    const TextObject* title = p.GetPieceText(PieceHeader::kTitle);
+    const CRect box = title->GetBox();
+    // On the first character of the title, relative to where the top row is drawn.
+    const CPoint on(title->GetPos().x + box.left + 50, title->GetPos().y + (box.top + box.bottom) / 2);
+    TextToolRequest r = p.HeaderTextToolForClick(on, false, false, TitleLayout::kTop);
+    EXPECT_EQ(r.kind, TextToolRequest::kMover);
+    EXPECT_TRUE(r.verticalOnly);
+    ASSERT_NE(r.undoCaption, nullptr);
+    EXPECT_EQ(std::string(r.undoCaption), "Change piecetext");
+    r = p.HeaderTextToolForClick(on, true, false, TitleLayout::kTop);
+    EXPECT_EQ(r.kind, TextToolRequest::kChanger);
+    EXPECT_EQ(r.undoCaption, nullptr);
+    // The title is not in the right row, and nothing lies far below the heading.
+    EXPECT_EQ(p.HeaderTextToolForClick(on, false, false, TitleLayout::kRight).kind, TextToolRequest::kNone);
+    EXPECT_EQ(p.HeaderTextToolForClick(CPoint(on.x, on.y + 50000), false, false, TitleLayout::kTop).kind,
+              TextToolRequest::kNone);
+    EXPECT_EQ(p.HeaderTextToolForClick(on, false, false, 7).kind, TextToolRequest::kNone);
+}
+
 class LongPieceFrameDrawTest : public PieceFrameDrawTest
 {
 protected:
