@@ -258,6 +258,8 @@ public:
     void SetDistanceB(int minimum);
     // The event's staff is shown in the system that holds its bar (true without a layout).
     bool IsStaffShownInSystem() const;
+    // Walks the lyric entries without changing them: the number of entries that hold a syllable.
+    int CheckLyrics() const;
     void ResetAdditionPositions();
     void ReassignAdditionOwners();
     void DrawAdditions(XDC& dc, int x);

@@ -1,8 +1,9 @@
-// EventSpacing.cpp: an event's springs by the distance table's names, and whether its staff
-// is shown in its system.
+// EventSpacing.cpp: an event's springs by the distance table's names, whether its staff
+// is shown in its system, and a walk over its lyric entries.
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "layout/format/DistanceTable.h"
+#include "notation/EventLyrics.h"
 #include "voices/Event.h"
 #include "voices/StaffFont.h"
 #include "voices/Voice.h"
@@ -35,4 +36,15 @@ bool Event::IsStaffShownInSystem() const
     if (!piece || !piece->GetSystemOfBar(_ibar))
         return true;
     return piece->IsStaffShownAtBar(GetMasterStaffIndex(), _ibar);
+}
+
+int Event::CheckLyrics() const
+{
+    if (!_pLyrics)
+        return 0;
+    int held = 0;
+    for (int i = 0; i < _pLyrics->GetCount(); ++i)
+        if (_pLyrics->GetSyllable(i))
+            ++held;
+    return held;
 }

@@ -249,6 +249,8 @@ TEST(ChordStaffSide, SpacingLengthsFollowTheNoteSize)
     EXPECT_EQ(cue._dist._min, 80);
     // Without a laid-out system every staff counts as shown.
     EXPECT_TRUE(cue.IsStaffShownInSystem());
+    // An event without lyrics has no entries to walk.
+    EXPECT_EQ(cue.CheckLyrics(), 0);
 }
 
 TEST(ChordStaffSide, AdditionsBoundToAHeadFollowIt)
