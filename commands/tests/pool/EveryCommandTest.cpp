@@ -40,7 +40,7 @@ void PrintTo(const Case& c, std::ostream* os)
 // so the voice-and-selection records cannot take them back.
 bool ChangesTheDocumentsShape(const std::string& name)
 {
-    for (const char* structural : {"AddBar", "AddStaff", "CopyPiece"})
+    for (const char* structural : {"AddBar", "AddStaff", "CopyPiece", "CopyMasterstaff", "InsertBars", "RemoveBlock"})
         if (name == structural)
             return true;
     return false;
