@@ -37,6 +37,8 @@ class Doc;
 class MasterBar;
 class MasterStaff;
 class MBarText;
+class MidiSong;
+class MidiTrack;
 class LineBreakList;
 class ParTab;
 class PieceLayout;
@@ -415,6 +417,11 @@ public:
 
     // -- smaller services (PieceUtilities.cpp)
     int GetTempoAtBar(int bar) const;             // microseconds per quarter at the bar's start
+    // -- the MIDI song (PieceMidi.cpp): 1 without building while the piece waits for
+    // formatting, else 0; `channelMode` false gives every voice its own channel.
+    int BuildMidiTracks(MidiSong& song, bool markers, bool channelMode);
+    void AddConductorTempoEvents(MidiTrack& conductor, const std::vector<PlayOrderEntry>& order);
+    void AddConductorMarkers(MidiTrack& conductor, const std::vector<PlayOrderEntry>& order);
     int DurationMs();                             // playing time along the play order
     int CountEvents() const;
     void AddToStatistics(DocStatistics& statistics);

@@ -2,6 +2,7 @@
 #include "document/tests/PieceOxelFixture.h"
 
 #include "document/MasterBarList.h"
+#include "midi/MidiSong.h"
 #include "midi/MidiTrack.h"
 #include "midi/SymbolPlayback.h"
 #include "notation/TieGroup.h"
@@ -18,12 +19,10 @@
 
 namespace {
 
-// "time on|off key velocity", "time ctl number value", "time prg program", "time text 'x'"
-// in time order (messages of one time in the order they were made).
-std::string Played(Piece& piece, int staff = 0, int voice = 0)
+// What the formatting gives a piece before it is played: sounding keys by the accidentals
+// in force, and the tie marks on the heads.
+void PrepareForPlaying(Piece& piece)
 {
-    MidiTrack track;
-    track.EnsureAbsolute();
     // The sounding keys as the accidentals in force give them.
     for (int i = 0; i < piece.NumStaves(); ++i)
         for (int bar = 0; bar < piece.NumBars(); ++bar)
@@ -33,6 +32,15 @@ std::string Played(Piece& piece, int staff = 0, int voice = 0)
         for (Voice* v : piece.GetStaff(i)->_voices)
             for (TieGroup* t : v->_tieGroups)
                 t->Update();
+}
+
+// "time on|off key velocity", "time ctl number value", "time prg program", "time text 'x'"
+// in time order (messages of one time in the order they were made).
+std::string Played(Piece& piece, int staff = 0, int voice = 0)
+{
+    MidiTrack track;
+    track.EnsureAbsolute();
+    PrepareForPlaying(piece);
     const std::vector<PlayOrderEntry> order = piece.BuildPlayOrder();
     Voice* v = piece.GetStaff(staff)->_voices.at(static_cast<size_t>(voice));
     v->BuildPlaybackData(track, order, piece._playSettings, false);
@@ -192,4 +200,111 @@ TEST(VoicePlayback, ExactTimesAndKeys)
         EXPECT_EQ(Played(g.P()), c.want == "TRILL" ? std::string(kTrill) : c.want) << c.name;
         EXPECT_TRUE(g.recording.boxes.empty()) << c.name;
     }
+}
+
+namespace {
+
+std::string Staves(int n)
+{
+    std::string text = "Music\n";
+    for (int i = 0; i < n; ++i)
+        text += "Staff{name=\"S" + std::to_string(i) + "\"}\n";
+    for (int i = 0; i < n; ++i)
+        text += "Voice\n Time{4/4} 1c |\nEnd\n";
+    return text + "End\n";
+}
+
+std::vector<int> TrackChannels(const MidiSong& song)
+{
+    std::vector<int> channels;
+    for (int i = 1; i < song.NumTracks(); ++i)
+        channels.push_back(song.GetTrack(i)->GetChannel());
+    return channels;
+}
+
+}  // namespace
+
+TEST(PieceMidiTracks, ConductorTrackAndOneTrackPerStaff)
+{
+    PieceFromOxel g(Staves(2));
+    ASSERT_NE(g.piece, nullptr);
+    g.P()._midiChannels = 2;
+    g.P().ClearUpdateFlags(32);
+    PrepareForPlaying(g.P());
+    MidiSong song;
+    ASSERT_EQ(g.P().BuildMidiTracks(song, true, true), 0);
+    EXPECT_TRUE(g.P()._midiTracksValid);
+    ASSERT_EQ(song.NumTracks(), 3);
+    EXPECT_TRUE(song.GetTrack(0)->IsConductor());
+    EXPECT_EQ(TrackChannels(song), (std::vector<int>{0, 1}));
+    EXPECT_EQ(song.GetTrack(2)->GetName(), "S1");
+    EXPECT_EQ(g.Staff(1)._midi.channel, 1);
+
+    MidiTrack& conductor = *song.GetTrack(0);
+    conductor.EnsureAbsolute();
+    const std::vector<MidiEvent> want = {
+        {0, kTimeSignature, 4, 2, 0}, {0, kKeySignature, 0, 0, 0}, {0, kTempoChange, 0x07, 0xA1, 0x20},
+        {0, kBarMarker, 255, 0, 0},   {0, kBeat, 1, 0, 1},         {960, kBeat, 2, 0, 1},
+        {1920, kBeat, 3, 0, 1},       {2880, kBeat, 4, 0, 1},       {3840, kEndMarker, 0, 0, 0},
+    };
+    EXPECT_EQ(conductor.Events(), want);
+
+    // Each staff's track holds its notes on its channel, in delta times.
+    const MidiTrack& second = *song.GetTrack(2);
+    EXPECT_TRUE(second.IsDeltaMode());
+    ASSERT_GE(second.NumEvents(), 2);
+    EXPECT_EQ(second.Events()[0].status, 0x91);
+    EXPECT_EQ(second.LastTime(), 3838);
+}
+
+TEST(PieceMidiTracks, ChannelsByMode)
+{
+    struct Case
+    {
+        const char* name;
+        int staves;
+        int mode;
+        std::function<void(PieceFromOxel&)> setup;
+        std::vector<int> channels;
+    };
+    std::vector<int> sixteen = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15};
+    const Case cases[] = {
+        {"per staff: channel 9 is left out, the sixteenth staff shares the last track", 16, 2, nullptr, sixteen},
+        {"per program: the same program shares its channel", 3, 1,
+         [](PieceFromOxel& g) {
+             g.Staff(0)._midi.sound = 40;
+             g.Staff(1)._midi.sound = 40;
+             g.Staff(2)._midi.sound = 0;
+         },
+         {0, 0, 1}},
+        {"a drum staff plays on channel 9 in every mode", 2, 2,
+         [](PieceFromOxel& g) { g.Staff(0)._midi.channel = 9; }, {9, 0}},
+        {"per voice", 2, 3, nullptr, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        PieceFromOxel g(Staves(c.staves));
+        ASSERT_NE(g.piece, nullptr) << c.name;
+        g.P()._midiChannels = static_cast<signed char>(c.mode);
+        g.P().ClearUpdateFlags(32);
+        if (c.setup)
+            c.setup(g);
+        MidiSong song;
+        g.P().BuildMidiTracks(song, false, true);
+        EXPECT_EQ(TrackChannels(song), c.channels) << c.name;
+    }
+}
+
+TEST(PieceMidiTracks, WaitingForFormattingBuildsNothing)
+{
+    PieceFromOxel g(Staves(1));
+    ASSERT_NE(g.piece, nullptr);
+    g.P().SetUpdateFlags(32);
+    MidiSong song;
+    song.AddTrack();
+    EXPECT_NE(g.P().BuildMidiTracks(song, true, true), 0);
+    EXPECT_EQ(song.NumTracks(), 1);
+    // Without markers the conductor holds the signatures and the tempo only.
+    g.P().ClearUpdateFlags(32);
+    EXPECT_EQ(g.P().BuildMidiTracks(song, false, true), 0);
+    EXPECT_EQ(song.GetTrack(0)->NumEvents(), 3);
 }
