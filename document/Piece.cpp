@@ -14,6 +14,7 @@
 #include "text/TextObject.h"
 #include "notation/Ottava.h"
 #include "notation/SpannedObject.h"
+#include "voices/StaffBar.h"
 #include "voices/StaffGrouping.h"
 #include "voices/Voice.h"
 #include "voices/Volta.h"
@@ -118,6 +119,33 @@ bool Piece::AppendBars(int count)
     return true;
 }
 
+namespace {
+
+void KeepFixedSystemsAfterInsertion(Piece& piece, int at, int count)
+{
+    // New bars at the end of a fixed system form a fixed system of their own; new bars
+    // inside one make it longer. Either way they become the selected block.
+    int first = 0;
+    for (size_t i = 0; i < piece._savedSystems.size(); ++i) {
+        const int end = first + piece._savedSystems[i];
+        if (end == at) {
+            if (i + 1 == piece._savedSystems.size())
+                return;
+            piece._savedSystems.insert(piece._savedSystems.begin() + static_cast<long>(i) + 1, count);
+            piece.SetBlockSelection(at, 0, count, piece.NumStaves());
+            return;
+        }
+        if (end > at) {
+            piece._savedSystems[i] += count;
+            piece.SetBlockSelection(first, 0, piece._savedSystems[i], piece.NumStaves());
+            return;
+        }
+        first = end;
+    }
+}
+
+} // namespace
+
 bool Piece::InsertBars(int at, int count)
 {
     if (at < 0 || at > NumBars())
@@ -136,9 +164,20 @@ bool Piece::InsertBars(int at, int count)
             volta->_toBar = static_cast<int16_t>(volta->_toBar + count);
     }
     _barList.RecomputeStartTimes();
+    // The selected block moves with its bars.
+    if (!_selectedBlocks.empty()) {
+        SelectedBlock& block = _selectedBlocks.back();
+        if (block.firstBar >= at)
+            block.firstBar += count;
+        if (block.lastBar >= at)
+            block.lastBar += count;
+    }
+    KeepFixedSystemsAfterInsertion(*this, at, count);
     AfterBarChange();
+    RequestReformat();
     return true;
 }
+
 
 void Piece::DeleteBars(int start, int count, int barlineChoice)
 {
@@ -198,6 +237,15 @@ void Piece::DeleteBars(int start, int count, int barlineChoice)
     for (MasterStaff* staff : _staves)
         for (int b = 0; b <= staff->NumBars(); ++b)
             staff->SetBarlineTypeOf(b, _barList.GetBar(static_cast<unsigned>(b))->_barlineType);
+    // The bar after the join shows its meter again as its master bar has it.
+    if (start < NumBars())
+        for (MasterStaff* staff : _staves) {
+            StaffBar* bar = staff->GetStaffBar(start);
+            bar->SetUpdateFlags(1);
+            bar->UpdateMeter();
+        }
+    _barList.RenumberRehearsalMarks(_rehearsalStyle.start);
+    ClearSelection();
     AfterBarChange();
 }
 

@@ -276,3 +276,63 @@ TEST(PieceBarEdits, EmptyBarsFillWithRests)
     p.FillWithRests();
     EXPECT_EQ(EventBars(*p.GetVoice(0)), (std::vector<int>{0, 1, 2}));
 }
+
+TEST(PieceBarEdits, InsertedBarsKeepTheFixedSystems)
+{
+    const struct {
+        int at;
+        std::vector<int> systems;
+        int firstSelected, lastSelected;
+    } cases[] = {
+        {4, {4, 2, 4, 4}, 4, 5},    // at the end of a system: a system of their own
+        {5, {4, 6, 4}, 4, 9},       // inside a system: it grows
+        {12, {4, 4, 4}, 0, 0},      // appended: nothing changes
+        {8, {4, 4, 2, 4}, 8, 9},    // at the end of the next-to-last system
+    };
+    for (const auto& c : cases) {
+        std::string music = " Time{4/4}";
+        for (int i = 0; i < 12; ++i)
+            music += " 1c |";
+        PieceFromOxel f("Music\nVoice\n" + music + "\nEnd\nEnd\n");
+        Piece& p = f.P();
+        p._savedSystems = {4, 4, 4};
+        p.SetBlockSelection(0, 0, 1, 1);
+        ASSERT_TRUE(p.InsertBars(c.at, 2));
+        EXPECT_EQ(p.NumBars(), 14);
+        EXPECT_EQ(std::vector<int>(p._savedSystems.begin(), p._savedSystems.end()), c.systems) << c.at;
+        ASSERT_EQ(p._selectedBlocks.size(), 1u);
+        EXPECT_EQ(p._selectedBlocks[0].firstBar, c.firstSelected) << c.at;
+        EXPECT_EQ(p._selectedBlocks[0].lastBar, c.lastSelected) << c.at;
+    }
+}
+
+TEST(PieceBarEdits, ABlockMovesWithInsertedBars)
+{
+    PieceFromOxel f(kFourBars);
+    Piece& p = f.P();
+    p.SetBlockSelection(2, 0, 2, 1);
+    p.InsertBars(1, 3);
+    EXPECT_EQ(p._selectedBlocks[0].firstBar, 5);
+    EXPECT_EQ(p._selectedBlocks[0].lastBar, 6);
+    EXPECT_EQ(EventBars(*p.GetVoice(0)), (std::vector<int>{0, 0, 0, 0, 4, 4, 4, 4, 5, 5, 6}));
+}
+
+TEST(PieceBarEdits, DeletedBarsRenumberMarksAndShowTheMeterAfterTheJoin)
+{
+    PieceFromOxel f(kFourBars);
+    Piece& p = f.P();
+    ASSERT_EQ(p.NumBars(), 4);
+    p.ChangeMeter(1, Meter(1, 3, 4));
+    p.GetStaff(0)->GetStaffBar(1)->UpdateMeter();
+    p.GetBarList().GetBar(0)->AddRehearsalMark();
+    p.GetBarList().GetBar(3)->AddRehearsalMark();
+    ASSERT_EQ(p.GetBarList().GetBar(3)->_rehearsalMark, 2);
+    p.SelectAllEvents();
+    p.DeleteBars(0, 1);
+    EXPECT_FALSE(p.HasSelection());
+    EXPECT_EQ(p.GetBarList().GetBar(2)->_rehearsalMark, 1);
+    const StaffBar* first = p.GetStaff(0)->GetStaffBar(0);
+    EXPECT_EQ(p.GetBarList().GetBar(0)->_meter.ToString(), "3/4");
+    EXPECT_EQ(first->_pMB, p.GetBarList().GetBar(0));
+    EXPECT_EQ(first->meter.ToString(), "3/4");
+}
