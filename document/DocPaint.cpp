@@ -42,6 +42,7 @@ void Doc::PaintPage(XDC& dc, int pageIndex)
         const CRect paper(0, 0, _pageLayout.width, _pageLayout.height);
         if (grid && !AppSettings::_overlayGrid)
             _pageGrid.Draw(dc, paper, origin);
+        dc._shiftMarks = _shiftMode;
         if (_shiftMode || DebugSwitches::_layout)
             DrawMarginGuides(dc, origin.x);
         if (AppSettings::_upd12)
@@ -58,7 +59,9 @@ void Doc::PaintPage(XDC& dc, int pageIndex)
             _pageGrid.Draw(dc, paper, origin);
         _viewFocus.Draw(dc, pageIndex, DebugSwitches::_focusrect);
         TheTextFontManager().DeleteGdiFonts();
+        dc._shiftMarks = false;
     } catch (...) {
+        dc._shiftMarks = false;
         TheTextFontManager().DeleteGdiFonts();
         ErrorBoxInt("Crashed in Doc::PaintPage() for pageindex=%d", pageIndex);
         // Painting stops until the document is reset, rather than failing on every refresh.

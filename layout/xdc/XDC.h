@@ -178,6 +178,7 @@ public:
     bool _rightPage = false;
     bool _printing = false;
     bool _showGuides = false;
+    bool _shiftMarks = false;       // the page shows the handles of shift mode (read by page items)
     HGDIOBJ _oldPen = nullptr;
     HGDIOBJ _oldBrush = nullptr;
     HGDIOBJ _oldFont = nullptr;

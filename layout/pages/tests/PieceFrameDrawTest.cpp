@@ -180,6 +180,13 @@ TEST_F(PieceFrameDrawTest, ShiftModeHandlesShowWhetherTheirFrameIsFixed)
     f.doc->_shiftMode = false;
     Page(0, false);
     EXPECT_EQ(frame->_systemHandles[0].upperVisible, 0);
+    // The device carries the shift mode only while the page is painted.
+    f.doc->_shiftMode = true;
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    f.doc->PaintPage(dc, 0);
+    EXPECT_FALSE(dc._shiftMarks);
+    f.doc->_shiftMode = false;
 }
 
 TEST_F(PieceFrameDrawTest, TheMeasureOfSystemDistancesShowsWhileASystemIsDragged)
