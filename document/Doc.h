@@ -234,6 +234,10 @@ public:
     // the pages of the document; a piece that fails is reported and the others go on
     void Reformat();
     void ReformatDocumentVertical();
+    // -- after a load or a change of global settings; stamps (DocFileSteps.cpp)
+    void RebuildAllPieces();                      // every piece rebuilt, then Reformat
+    void UpdateAllPieces();                       // the active index checked, every piece checked
+    void StampNow();                              // created and modified: now, this program's version
     CommentedInt LoadFromBINFile(const std::string& path, bool append, bool onlyPiece, bool keepFonts);
     void SaveToBINFile(const std::string& path, bool asCopy);
     bool ReadPieceSnapshot(BinaryStream& s);

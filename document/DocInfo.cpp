@@ -78,6 +78,7 @@ void DocStamp::SetNow(int majorVersion, int minorVersion, int buildNumber)
     major = static_cast<int16_t>(majorVersion);
     minor = static_cast<int16_t>(minorVersion);
     build = static_cast<int16_t>(buildNumber);
+    reserved[0] = reserved[1] = 0;
     time.SetNow();
 }
 

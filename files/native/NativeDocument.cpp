@@ -1,7 +1,13 @@
 // NativeDocument.cpp: header and body of the native stream: writing, reading, the element loop, loading and saving files.
 #include "files/native/NativeDocument.h"
 
+#include "core/app/App.h"
+#include "core/app/AppSettings.h"
+#include "core/app/DebugSwitches.h"
+#include "core/app/ExitException.h"
+#include "core/app/Output.h"
 #include "core/diag/ProblemList.h"
+#include "core/diag/StopWatch.h"
 #include "core/files/FileUtils.h"
 #include "core/stream/BinaryStream.h"
 #include "core/text/BoundedFormat.h"
@@ -16,6 +22,7 @@
 #include "layout/vlist/VListElement.h"
 #include "notation/VSymbol.h"
 #include "platform/FileOps.h"
+#include "platform/Process.h"
 #include "text/TextFontManager.h"
 #include "text/TextStyleManager.h"
 #include "text/TextStyleSlot.h"
@@ -348,7 +355,7 @@ void Doc::WriteBinary(BinaryStream& s)
     s.Serialize(active);
 }
 
-CommentedInt Doc::LoadFromBinaryStream(BinaryStream& s, bool onlyPiece, bool /*noReformat*/)
+CommentedInt Doc::LoadFromBinaryStream(BinaryStream& s, bool onlyPiece, bool noReformat)
 {
     // The rest of the stream, read as a whole so that nothing changes unless all of it can be read.
     std::string bytes;
@@ -364,17 +371,64 @@ CommentedInt Doc::LoadFromBinaryStream(BinaryStream& s, bool onlyPiece, bool /*n
     options.undo = s._options[kOptionUndo] != 0;
     options.keepFonts = s._options[kOptionKeepFonts] != 0;
     options.onlyPiece = onlyPiece;
-    return ReadNativeBytes(*this, bytes, options);
+    CommentedInt result = ReadNativeBytes(*this, bytes, options);
+    if (result.code == NativeHeader::kLoaded && !noReformat)
+        Reformat();
+    return result;
 }
+
+namespace {
+
+// A newer file in an archive is handed to the later program generation named
+// in the settings. It gets the path as one argument and never a shell.
+void StartLaterGeneration(const std::string& path)
+{
+    IoError error;
+    if (!StartProcess(AppSettings::_version2exe, {path}, &error)) {
+        const int code = error.code != 0 ? error.code : 1;
+        ShowMessageF(_7_("Error %d occured when starting Tavrin 2!", "Fehler %d beim Aufruf von Tavrin 2!", "", "",
+                         "", "", ""),
+                     code);
+    }
+}
+
+bool PagesOutOfOrder(const Doc& doc)
+{
+    for (int i = 1; i < doc.NumVListElements(); ++i)
+        if (doc.GetVListElement(i)->_pageFrom < doc.GetVListElement(i - 1)->_pageFrom)
+            return true;
+    return false;
+}
+
+} // namespace
 
 CommentedInt Doc::LoadFromBINFile(const std::string& path, bool append, bool onlyPiece, bool keepFonts)
 {
-    const std::string plain = NativePlainStream(ReadFileBytes(path));
+    bool zipped = false;
+    std::string plain;
+    {
+        StopWatch unpack("Dekomprimierung der tvn-Datei %d\n", DebugSwitches::_time1 != 0);
+        plain = NativePlainStream(ReadFileBytes(path), &zipped);
+        if (zipped)
+            unpack.Report();
+    }
     NativeReadOptions options;
     options.append = append;
     options.onlyPiece = onlyPiece;
     options.keepFonts = keepFonts;
-    CommentedInt result = ReadNativeBytes(*this, plain, options);
+    CommentedInt result;
+    {
+        StopWatch reading("Einlesen der tvn-Datei %d\n", DebugSwitches::_time1 != 0);
+        result = ReadNativeBytes(*this, plain, options);
+        reading.Report();
+    }
+    if (result.code == NativeHeader::kNewer && zipped && !AppSettings::_version2exe.empty()) {
+        StartLaterGeneration(path);
+        // Unsaved changes of the open document are never given up for this:
+        // the program then stays and reports the newer file.
+        if (!_modified)
+            throw ovExitException();
+    }
     if (result.code != NativeHeader::kLoaded)
         return result;
     if (!append) {
@@ -382,15 +436,27 @@ CommentedInt Doc::LoadFromBINFile(const std::string& path, bool append, bool onl
         _path = path;
         ResolveImagePaths(*this);
     }
+    // Laid out as it was stored. The scaled styles are not purged and the pieces
+    // not rebuilt here: both renumber stored records (the font table, the
+    // pieces' derived data), and a file must load and save to the same bytes.
+    Reformat();
     for (auto& piece : _pieces) {
         if (!_keepSelections)
-            piece->_selectedBlocks.clear();
+            piece->ClearSelection();
         piece->_stepMode = false;
         piece->_stepStaff = 0;
         piece->_stepBar = 0;
     }
     _partExtraction.Validate(*this);
     _modified = false;
+    if (NumVListElements() >= 2 && PagesOutOfOrder(*this) && SortVList() > 0) {
+        DateTime now;
+        now.SetNow();
+        _docComment += "\r\n" + now.ToString() +
+                       _7_(" - The internal order of the document elements has been sorted by pages.", "", "", "",
+                           "", "", "");
+    }
+    UpdateAllPieces();
     return CommentedInt(NativeHeader::kLoaded);
 }
 
@@ -410,7 +476,7 @@ void Doc::SaveToBINFile(const std::string& path, bool asCopy)
     const int16_t versionBefore = _fileVersion, kindBefore = _fileKind;
     if (!asCopy) {
         if (_modified)
-            _changed.time.SetNow();
+            _changed.SetNow(App::GetMajorVersion(), App::GetMinorVersion(), App::GetBuildNumber());
         _fileVersion = kNativeVersion;
         _fileKind = kNativeRevision;
     }

@@ -1,6 +1,9 @@
 // NativeSave.cpp: saving a document as a zipped native file through the backup rotation.
 #include "files/native/NativeSave.h"
 
+#include "core/app/App.h"
+#include "core/app/DebugSwitches.h"
+#include "core/diag/StopWatch.h"
 #include "core/files/FileUtils.h"
 #include "core/files/SafeFileWriter.h"
 #include "core/text/BoundedFormat.h"
@@ -39,7 +42,7 @@ void SaveNativeDocument(Doc& doc, const std::string& path, bool asCopy)
     const int16_t versionBefore = doc._fileVersion, kindBefore = doc._fileKind;
     if (!asCopy) {
         if (doc._modified)
-            doc._changed.time.SetNow();
+            doc._changed.SetNow(App::GetMajorVersion(), App::GetMinorVersion(), App::GetBuildNumber());
         doc._fileVersion = kNativeVersion;
         doc._fileKind = kNativeRevision;
     }
@@ -50,8 +53,15 @@ void SaveNativeDocument(Doc& doc, const std::string& path, bool asCopy)
     };
     std::string archive;
     try {
-        const std::string bytes = WriteNativeBytes(doc);
+        std::string bytes;
+        {
+            StopWatch saving("Gesamtzeit f\xFCr tvn-Speicherung: %d ms\n", DebugSwitches::_time1 != 0);
+            bytes = WriteNativeBytes(doc);
+            saving.Report();
+        }
+        StopWatch packing("Gesamtzeit f\xFCr tvn-Komprimierung: %d ms\n", DebugSwitches::_time1 != 0);
         archive = ZipSingleEntry(FileNameOf(path), bytes, doc._changed.time.ToTm());
+        packing.Report();
     } catch (...) {
         restore();
         throw;

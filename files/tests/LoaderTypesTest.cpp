@@ -34,6 +34,8 @@ struct SavedNative
         EXPECT_EQ(ReadOxelText(doc, "Set doctitle Stored Music Voice c d e f | g1 | End End Music Voice a | End End",
                                true),
                   0);
+        // Files are written from laid-out documents, as loading lays them out.
+        doc.Reformat();
         bytes = WriteNativeBytes(doc);
         for (const char* name : {"a.tvn", "b.TVK"})
             TempFolder::Write(dir / name, bytes);

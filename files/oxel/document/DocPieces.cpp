@@ -5,6 +5,7 @@
 #include "core/MusicTerms/Interval.h"
 #include "core/lua/ParTab.h"
 #include "core/text/StringUtils.h"
+#include "document/BarRangeList.h"
 #include "document/Clef.h"
 #include "document/Doc.h"
 #include "document/Drummap.h"
@@ -644,6 +645,10 @@ void DocParser::EndMusic()
         piece->CutEmptyBars(true);
     try {
         bars.NumberBars();
+        if (!piece->_noSystemOptimisationText.empty()) {
+            piece->_noSystemOptimisation.FromText(piece->_noSystemOptimisationText, *piece);
+            piece->_noSystemOptimisationText.clear();
+        }
         piece->ParseGrouping();
         piece->ApplyGroupNumbers();
         piece->SetUpdateFlags(Piece::kLineBreaks | Piece::kJustify);

@@ -2,6 +2,7 @@
 #include "files/oxel/document/DocWriter.h"
 
 #include "core/app/App.h"
+#include "core/app/AppSettings.h"
 #include "core/app/Output.h"
 #include "core/lua/ParTab.h"
 #include "core/text/BoundedFormat.h"
@@ -9,6 +10,8 @@
 #include "core/files/FileUtils.h"
 #include "core/files/PathUtils.h"
 #include "document/Doc.h"
+#include "document/BarRangeList.h"
+#include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/SmallRecords.h"
@@ -18,7 +21,10 @@
 #include "text/TextObject.h"
 #include "text/TextStyleManager.h"
 #include "voices/OxelWriter.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
 #include "voices/Voice.h"
+#include "voices/VoiceLyricsText.h"
 
 #include <algorithm>
 #include <ostream>
@@ -61,6 +67,52 @@ std::string LocaleFreeFloat(double value)
     s.imbue(std::locale::classic());
     s << value;
     return s.str();
+}
+
+// The bars excluded from system optimisation by their displayed numbers; ranges
+// past the piece's end (left by an edit) are not written.
+std::string NoSystemOptimisationText(const Piece& piece)
+{
+    BarRangeList ranges = piece._noSystemOptimisation;
+    ranges._ranges.erase(std::remove_if(ranges._ranges.begin(), ranges._ranges.end(),
+                                        [&](const BarRange& r) {
+                                            return r.first < 0 || r.last < r.first || r.last >= piece.NumBars();
+                                        }),
+                         ranges._ranges.end());
+    return ranges.ToText(piece);
+}
+
+// The bars with a line-break wish: the index for a break, minus the index for none.
+std::string BreakCommandText(const Piece& piece)
+{
+    std::string text;
+    const MasterBarList& bars = piece._barList;
+    for (int i = 0; i < bars.Count(); ++i) {
+        const int wish = bars.GetBar(static_cast<unsigned>(i))->_lineBreakWish;
+        if (wish == 0)
+            continue;
+        text += (text.empty() ? "" : ",") + std::to_string(wish > 0 ? i : -i);
+    }
+    return text;
+}
+
+// All staves, or those of the piece's first system for incipits.
+std::pair<int, int> WrittenStaffRange(const Piece& piece, bool incipitsOnly)
+{
+    const int last = piece.NumStaves() - 1;
+    if (!incipitsOnly)
+        return {0, last};
+    const PieceLayout* layout = piece.FindLayout();
+    if (!layout || layout->_systems.empty())
+        return {0, last};
+    const SystemLine& system = *layout->_systems.front();
+    int first = 0;
+    while (first < last && system.IsStaffHidden(first))
+        ++first;
+    int end = last;
+    while (end > first && system.IsStaffHidden(end))
+        --end;
+    return {first, end};
 }
 
 }  // namespace
@@ -127,31 +179,35 @@ void WriteDocOxel(Doc& doc, std::ostream& out, const std::string& title, const O
     }
 
     const int count = doc.NumPieces();
-    int first = 0, last = count - 1;
+    // The elements written: all of them, or the active piece and what follows it
+    // up to the last text block before the next piece.
+    int first = 0, last = doc.NumVListElements() - 1;
     if (options.activePieceOnly) {
-        first = std::max(doc.GetActivePieceIndex(), 0);
-        last = std::min(first, count - 1);
-    }
-    if (options.activePieceOnly) {
-        for (int i = first; i <= last; ++i) {
-            try {
-                WritePieceOxel(*doc.GetPiece(i), out, options, count >= 2);
-            } catch (const std::exception&) {
-                ErrorBox(FormatString("Absturz beim Export des Dokumentteils i=%d", i).c_str());
-            }
+        const Piece* active = doc.GetActivePiece();
+        first = active ? doc.FindVListElement(active) : -1;
+        last = first;
+        for (int i = first + 1; first >= 0 && i < doc.NumVListElements(); ++i) {
+            const int kind = doc.GetVListElement(i)->GetKind();
+            if (kind == VListElement::kPiece)
+                break;
+            if (kind == VListElement::kText)
+                last = i;
         }
-    } else {
-        // The whole vertical list: pieces, page texts, skips and page breaks in page order.
-        for (int i = 0; i < doc.NumVListElements(); ++i) {
-            VListElement* element = doc.GetVListElement(i);
-            try {
-                if (element->GetKind() == VListElement::kPiece)
-                    WritePieceOxel(static_cast<Piece&>(*element), out, options, count >= 2);
-                else
-                    element->WriteText(out);
-            } catch (const std::exception&) {
-                ErrorBox(FormatString("Absturz beim Export des Dokumentteils i=%d", i).c_str());
-            }
+        if (first < 0)
+            last = -1;
+    }
+    for (int i = first; i <= last; ++i) {
+        VListElement* element = doc.GetVListElement(i);
+        const bool isPiece = element->GetKind() == VListElement::kPiece;
+        if (!isPiece && options.piecesOnly)
+            continue;
+        try {
+            if (isPiece)
+                WritePieceOxel(static_cast<Piece&>(*element), out, options, count >= 2);
+            else
+                element->WriteText(out);
+        } catch (const std::exception&) {
+            ShowErrorF("Absturz beim Export des Dokumentteils i=%d", i);
         }
     }
     if (!options.stripDocumentSettings)
@@ -228,8 +284,9 @@ void WritePieceOxel(Piece& piece, std::ostream& out, const OxelExportOptions& op
                 out << "Set locked " << kLocks[bit] << "\n";
         const std::string grouping = piece.GroupingText();
         out << "Set grouping " << (grouping.empty() ? "NONE" : grouping) << "\n";
-        if (!piece._noSystemOptimisationText.empty())
-            out << "Set nosystemoptimisation " << piece._noSystemOptimisationText << "\n";
+        const std::string excluded = NoSystemOptimisationText(piece);
+        if (!excluded.empty())
+            out << "Set nosystemoptimisation " << excluded << "\n";
         const std::string groupNumbers = piece.GroupNumberText();
         if (!groupNumbers.empty())
             out << "Set groupno " << groupNumbers << "\n";
@@ -240,35 +297,45 @@ void WritePieceOxel(Piece& piece, std::ostream& out, const OxelExportOptions& op
                 out << (i ? "," : "") << piece._savedSystems[i];
             out << "\n";
         }
+        if (AppSettings::_exportBreaksAsList) {
+            const std::string breaks = BreakCommandText(piece);
+            if (!breaks.empty())
+                out << "Set breakcommands " << breaks << "\n";
+        }
     }
     if (!options.noPieceTexts)
         for (int slot = 0; slot < PieceHeader::kCount; ++slot)
             WritePieceHeaderText(piece, out, slot, kHeaderNames[slot]);
-    WriteOxelSetLongString(out, piece._comment, "comment");
-    WriteOxelSetLongString(out, piece._script, "script");
-    WriteOxelSetLongString(out, piece._tocEntry, "tocentry");
+    if (!AppSettings::_oxelstoreBackwardsCompatible) {
+        WriteOxelSetLongString(out, piece._comment, "comment");
+        WriteOxelSetLongString(out, piece._script, "script");
+        WriteOxelSetLongString(out, piece._tocEntry, "tocentry");
+    }
     piece._titleLayout.WriteText(out);
     piece._rehearsalStyle.WriteText(out);
     if (!piece._pDoc || piece._distanceTable != piece._pDoc->_distances)
         piece._distanceTable.WriteText(out);
 
-    for (int s = 0; s < piece.NumStaves(); ++s)
+    const auto [firstStaff, lastStaff] = WrittenStaffRange(piece, options.incipitsOnly);
+    for (int s = firstStaff; s <= lastStaff; ++s)
         piece.GetStaff(s)->WriteText(out);
-    for (int s = 0; s < piece.NumStaves(); ++s) {
+    for (int s = firstStaff; s <= lastStaff; ++s) {
         MasterStaff* staff = piece.GetStaff(s);
         for (int i = 0; i < staff->NumVoices(); ++i) {
             Voice* voice = staff->_voices[static_cast<size_t>(i)];
+            if (AppSettings::_exportSeparateLyrics && voice->_lyricLineCount > 0)
+                WriteVoiceLyrics(*voice, out, true);
             const auto index = std::find(piece._voices.begin(), piece._voices.end(), voice) - piece._voices.begin();
             out << "%----- Voice iV=" << index << "\n";
             out << (i == 0 ? "Voice" : "AddVoice");
             try {
                 OxelWriter w;
+                w._exportSeparateLyrics = AppSettings::_exportSeparateLyrics;
                 voice->WriteOxel(w);
                 out << w.Text();
             } catch (const std::exception& e) {
                 // The exception's text is an argument, never the format.
-                ErrorBox(FormatBounded(512, "Absturz %s beim Export des Stimme %d im System %d", e.what(), i, s)
-                             .c_str());
+                ShowErrorF("Absturz %s beim Export des Stimme %d im System %d", e.what(), i, s);
             }
             out << "\nEnd % Voice " << s + 1 << ":" << i + 1 << "\n";
         }

@@ -163,6 +163,8 @@ TEST_F(NativeDocumentTest, ZippedAndPlainFilesLoadAlike)
     TempFolder folder;
     Doc doc;
     BuildSampleDocument(doc);
+    // A file is written from a laid-out document, as loading lays it out.
+    doc.Reformat();
     const std::string plainPath = (folder / "plain.tvn").string();
     const std::string zippedPath = (folder / "zipped.tvn").string();
     const std::string bytes = WriteNativeBytes(doc);
@@ -454,6 +456,7 @@ TEST_F(NativeDocumentTest, SaveZipsTheStreamAndKeepsTheStampOfAnUnmodifiedDocume
     const std::string path = (folder / "song.tvn").string();
     Doc doc;
     BuildSampleDocument(doc);
+    doc.Reformat();
     doc._modified = false;
     const std::string stamp = doc._changed.time.ToIsoString();
     SaveNativeDocument(doc, path);
