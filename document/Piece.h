@@ -755,6 +755,12 @@ public:
     bool CopySelectionTo(int staff, int voice, int bar, int event, bool simple, bool after);
     // Where in a bar of a voice a copy goes by the rule above.
     static int CopyTargetTime(const Voice& voice, int bar, int event, bool after);
+    // -- notes sorted again into the bars after their lengths changed (PieceResort.cpp): every voice's
+    // events from the start bar (1 behind a pickup bar, else 0) are moved back there and flow on.
+    // A piece with a multi-bar rest is left alone, with a message.
+    void ResortNotes();
+    bool HasMultibarRests() const;
+    int ResortStartBar() const;
 
     // -- utilities of drawing and the clipboard (PieceDrawing.cpp)
     // The selected block as Oxel text (nothing else of the piece), also put on the clipboard;

@@ -485,7 +485,7 @@ const PieceHandlerRow kPieceHandlers[] = {
     {"CopyMasterstaff", [](Piece& p) { p.CopyMasterstaff(); }},
     {"SLHideStafflines", SLHideStafflines}, {"SLShowStafflines", SLShowStafflines},
     {"SLJoinVoices", SLJoinVoices}, {"SLResetClefChangeShift", SLResetClefChangeShift},
-    {"CreateChords", CreateChordsCommand},
+    {"CreateChords", CreateChordsCommand}, {"ResortNotes", [](Piece& p) { p.ResortNotes(); }},
 };
 
 const PieceHandlerLRow kPieceHandlersL[] = {

@@ -1,0 +1,214 @@
+// SelectionMoveTest.cpp: the selected events copied into a voice (in order into one bar, or
+// inserted and flowed on), moved with the cut flag, and every voice's notes sorted again into
+// the bars after a meter change.
+#include "commands/pool/DocFlexCommmander.h"
+#include "commands/tests/ContentSnapshots.h"
+#include "commands/undo/UndoManager.h"
+#include "core/MusicTerms/Meter.h"
+#include "core/text/Language.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterBarList.h"
+#include "document/Piece.h"
+#include "files/native/NativeSnapshots.h"
+#include "platform/UiServices.h"
+#include "testing/RecordingUi.h"
+#include "voices/BarRest.h"
+#include "voices/Event.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Fixture
+{
+    explicit Fixture(int bars = 4, int staves = 2) : doc(MakeScore(bars, staves)) {}
+    std::unique_ptr<Doc> doc;
+    Piece& piece = *doc->GetPiece(0);
+    Voice& voice(int n) { return *piece.GetVoice(n); }
+
+    // The voice bar by bar: "C" a chord, "R" a rest, with its length in quarters; bars split by '|'.
+    std::string Bars(int n)
+    {
+        Voice& v = voice(n);
+        std::string text;
+        int bar = 0;
+        for (const Event* e = v.GetFirstEvent(); e; e = e->_next) {
+            while (bar < e->_ibar) {
+                text += '|';
+                ++bar;
+            }
+            text += dynamic_cast<const SONote*>(e) ? 'C' : 'R';
+            text += std::to_string(e->_duration / 960);
+        }
+        while (++bar < v.GetBarCount())
+            text += '|';
+        return text;
+    }
+    // Every bar's events add up to the bar's length, and their times follow on.
+    void ExpectFilledBars(int n, int lastFilledBar, int firstBar = 0)
+    {
+        Voice& v = voice(n);
+        for (int b = firstBar; b <= lastFilledBar; ++b) {
+            int t = 0;
+            for (const Event* e = v.GetFirstEvent(); e; e = e->_next)
+                if (e->_ibar == b) {
+                    EXPECT_EQ(e->_time, t) << "bar " << b;
+                    t += e->_duration;
+                }
+            EXPECT_EQ(t, v.GetBarLength(b)) << "bar " << b;
+        }
+    }
+};
+
+constexpr const char* kFourFour = "C1R1C1C1|C1R1C1C1|C1R1C1C1|C1R1C1C1";
+
+} // namespace
+
+TEST(SelectionCopy, AppendPutsTheCopiesInOrderIntoTheOneBar)
+{
+    Fixture f;
+    ASSERT_EQ(f.Bars(0), kFourFour);
+    f.piece.AddEventRange({EventAt(f.voice(0), 0), EventAt(f.voice(0), 1)});
+    f.piece.AddEventRange({EventAt(f.voice(0), 6), EventAt(f.voice(0), 7)});
+    // in front of the second chord of bar 2 (time 2 quarters)
+    f.piece.AppendSelectionCopy(&f.voice(1), 2, 2 * 960, false);
+    EXPECT_EQ(f.Bars(1), "C1R1C1C1|C1R1C1C1|C1R1C1R1C1C1C1C1|C1R1C1C1");
+    EXPECT_EQ(f.Bars(0), kFourFour);
+    EXPECT_EQ(f.piece._selectedRanges.size(), 2u);
+    // the copies belong to the target voice, the chord keeps its two heads
+    const Event* copy = EventAt(f.voice(1), 10);
+    EXPECT_EQ(copy->_pVoice, &f.voice(1));
+    EXPECT_EQ(static_cast<const SONote*>(copy)->GetNoteCount(), 2);
+}
+
+TEST(SelectionCopy, InsertFlowsTheVoiceOnThroughItsBars)
+{
+    Fixture f;
+    f.piece.AddEventRange({EventAt(f.voice(0), 0), EventAt(f.voice(0), 1)});
+    f.piece.InsertSelectionCopy(&f.voice(1), 1, 0, false);
+    // two quarters more push every later event on by two quarters; bars are added at the end
+    EXPECT_EQ(f.Bars(1).substr(0, 35), "C1R1C1C1|C1R1C1R1|C1C1C1R1|C1C1C1R1");
+    f.ExpectFilledBars(1, 3);
+    EXPECT_GE(f.piece.NumBars(), 5);
+    EXPECT_EQ(f.Bars(0).substr(0, 35), kFourFour);
+    EXPECT_EQ(f.piece._selectedRanges.size(), 1u);
+}
+
+TEST(SelectionCopy, MoveCutsTheOriginalsAndClearsTheSelection)
+{
+    Fixture f;
+    // the two last chords of bar 0 to the start of bar 3 of the same voice
+    f.piece.AddEventRange({EventAt(f.voice(0), 2), EventAt(f.voice(0), 3)});
+    f.piece.MoveSelectionTo(&f.voice(0), 3, 0);
+    EXPECT_TRUE(f.piece._selectedRanges.empty());
+    int events = 0;
+    for (const Event* e = f.voice(0).GetFirstEvent(); e; e = e->_next)
+        ++events;
+    EXPECT_EQ(events, 16);
+    EXPECT_EQ(f.Bars(0).substr(0, 8), "C1R1|C1R");
+}
+
+TEST(SelectionCopy, NothingHappensWhileLockedOrWithoutRanges)
+{
+    Fixture f;
+    f.piece.InsertSelectionCopy(&f.voice(1), 1, 0, false);
+    EXPECT_EQ(f.Bars(1), kFourFour);
+    f.piece._selectedBlocks.push_back({0, 0, 1, 1});
+    f.piece.InsertSelectionCopy(&f.voice(1), 1, 0, true);
+    EXPECT_EQ(f.Bars(1), kFourFour);
+    f.piece.AddEventRange({EventAt(f.voice(0), 0), EventAt(f.voice(0), 1)});
+    f.piece._locks |= 1;
+    f.piece.MoveSelectionTo(&f.voice(1), 1, 0);
+    f.piece.AppendSelectionCopy(&f.voice(1), 1, 0, false);
+    EXPECT_EQ(f.Bars(1), kFourFour);
+    EXPECT_EQ(f.Bars(0), kFourFour);
+}
+
+TEST(ResortNotes, ThreeFourFillsEveryBarToTheNewLength)
+{
+    Fixture f;
+    f.piece.ChangeMeter(0, Meter(1, 3, 4));
+    f.piece.ResortNotes();
+    for (int v = 0; v < 2; ++v) {
+        EXPECT_EQ(f.Bars(v), "C1R1C1|C1C1R1|C1C1C1|R1C1C1|C1R1C1|C1") << v;
+        f.ExpectFilledBars(v, 4);
+    }
+    EXPECT_TRUE(f.piece._selectedRanges.empty());
+}
+
+TEST(ResortNotes, TheSameMeterLeavesTheNotesWhereTheyAre)
+{
+    Fixture f;
+    f.piece.ResortNotes();
+    EXPECT_EQ(f.Bars(0), kFourFour);
+    EXPECT_EQ(f.Bars(1), kFourFour);
+    EXPECT_EQ(f.piece.NumBars(), 4);
+}
+
+TEST(ResortNotes, APickupBarKeepsItsNotes)
+{
+    Fixture f;
+    f.piece._barList.GetBar(0)->_number = 0;
+    ASSERT_EQ(f.piece.ResortStartBar(), 1);
+    f.piece.ChangeMeter(0, Meter(1, 3, 4));
+    f.piece.ResortNotes();
+    EXPECT_EQ(f.Bars(0).substr(0, 16), "C1R1C1C1|C1R1C1|");
+    f.ExpectFilledBars(0, 4, 1);   // the pickup bar keeps its four quarters
+}
+
+TEST(ResortNotes, StartBarFromTheFirstBarsNumbering)
+{
+    Fixture f;
+    MasterBar& first = *f.piece._barList.GetBar(0);
+    EXPECT_EQ(f.piece.ResortStartBar(), 0);
+    first._stepGiven = true;
+    first._number = 3;
+    first._step = 3;
+    EXPECT_EQ(f.piece.ResortStartBar(), 1);
+    first._step = 2;
+    EXPECT_EQ(f.piece.ResortStartBar(), 0);
+}
+
+TEST(ResortNotes, APieceWithAMultibarRestIsLeftAloneWithAMessage)
+{
+    Fixture f;
+    RecordingUi ui;
+    ScopedUi hook(&ui);
+    const int language = GetLanguage();
+    SetLanguage(kEnglish);
+    f.voice(1).ClearBar(3);
+    f.voice(1).InsertMultibarRest(3, 1, true);
+    ASSERT_TRUE(f.piece.HasMultibarRests());
+    const std::string before = f.Bars(0);
+    f.piece.ChangeMeter(0, Meter(1, 3, 4));
+    f.piece.ResortNotes();
+    EXPECT_EQ(f.Bars(0), before);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].find("can not resort notes"), std::string::npos);
+    SetLanguage(language);
+}
+
+TEST(ResortNotes, ThePoolCommandRunsOnTheActivePiece)
+{
+    Fixture f;
+    NativeSnapshots snaps;   // the bars the notes flow into are the piece's, not only the voices'
+    ScopedSnapshots hook(&snaps);
+    TheUndoManager().Clear();
+    DocFlexCommmander& pool = DocFlexCommmander::Get();
+    RegisterPoolCommands(pool);
+    ASSERT_TRUE(pool.IsAvailable(pool.FindCommand("ResortNotes")));
+    f.piece.ChangeMeter(0, Meter(1, 2, 4));
+    const std::string before = snaps.TakeDoc(*f.doc);
+    ASSERT_TRUE(pool.ExecuteByName("ResortNotes", f.doc.get()));
+    EXPECT_EQ(f.Bars(0), "C1R1|C1C1|C1R1|C1C1|C1R1|C1C1|C1R1|C1C1");
+    EXPECT_EQ(TheUndoManager().UndoCount(), 1);
+    TheUndoManager().Undo();   // the piece is read back as a new object
+    EXPECT_TRUE(snaps.TakeDoc(*f.doc) == before);
+    EXPECT_EQ(f.doc->GetPiece(0)->NumBars(), 4);
+    TheUndoManager().Clear();
+}

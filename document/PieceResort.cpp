@@ -1,0 +1,68 @@
+// PieceResort.cpp: sorting a piece's notes again into its bars after the bar lengths
+// changed, voice by voice, by moving each voice's events back to the start bar.
+#include "document/Piece.h"
+
+#include "core/app/Output.h"
+#include "core/text/Language.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "voices/BarRest.h"
+#include "voices/Event.h"
+#include "voices/Voice.h"
+
+#include <vector>
+
+bool Piece::HasMultibarRests() const
+{
+    for (const MasterStaff* staff : _staves)
+        for (const Voice* voice : staff->_voices)
+            for (const Event* e = voice->GetFirstEvent(); e; e = e->_next)
+                if (dynamic_cast<const MultibarRest*>(e))
+                    return true;
+    return false;
+}
+
+// A pickup bar keeps its notes: it is shown as bar 0, or its number was set to the number
+// counting starts from.
+int Piece::ResortStartBar() const
+{
+    if (NumBars() < 2)
+        return 0;
+    const MasterBar* first = _barList.GetBar(0);
+    return first->_number == 0 || (first->_stepGiven && first->_number == first->_step) ? 1 : 0;
+}
+
+void Piece::ResortNotes()
+{
+    if (HasMultibarRests()) {
+        ShowMessage(_7_("Tavrin can not resort notes for pieces with multibar-rests.\n"
+                        "First you have to resolve the multibar-rests and after that\nyou can resort the notes.",
+                        "Notenneuverteilung nicht m\xf6glich bei St\xfc" "cken mit Mehrtaktpausen.\n"
+                        "L\xf6sen Sie zun\xe4" "chst die Mehrtaktpausen wieder auf und ordnen Sie\ndann die Noten neu.\n",
+                        "", "", "", "", ""));
+        return;
+    }
+    const int startBar = ResortStartBar();
+    std::vector<Voice*> voices;
+    for (MasterStaff* staff : _staves)
+        for (Voice* voice : staff->_voices)
+            if (!voice->IsEmpty())
+                voices.push_back(voice);
+    for (Voice* voice : voices) {
+        ClearSelection();
+        Event* first = voice->GetFirstEvent();
+        while (first && first->_ibar < startBar)
+            first = first->_next;
+        Event* last = first;
+        while (last && last->_next)
+            last = last->_next;
+        if (!first)
+            continue;
+        AddEventRange({first, last});
+        MoveSelectionTo(voice, startBar, 0);
+    }
+    ClearSelection();
+    _barList.RecomputeStartTimes();
+    for (int b = 0; b < NumBars(); ++b)
+        _barList.GetBar(static_cast<unsigned>(b))->SetUpdateFlags(1);
+}
