@@ -1,6 +1,7 @@
 // PieceNative.cpp: the piece's sections in the native stream, its voice snapshots, settings tables and voice repair.
 #include "document/Piece.h"
 
+#include "core/app/AppSettings.h"
 #include "core/diag/Assert.h"
 #include "core/diag/ProblemList.h"
 #include "core/lua/ParTab.h"
@@ -695,5 +696,8 @@ std::unique_ptr<ParTab> Piece::MakeParTab()
     tab->AddBool("oldstylemultirests", &_oldStyleMultiRests);
     tab->AddChar("startjoinfrom", AsChar(&_startJoinFrom));
     tab->AddChar("germannotenames", AsChar(&_germanNoteNames));
+    // The chord style's keys are unknown to readers of the older form.
+    if (!AppSettings::_oxelstoreBackwardsCompatible)
+        _chordMetric.AddParams(*tab);
     return tab;
 }

@@ -137,14 +137,19 @@ void MusicString::Draw(XDC& dc, CPoint ref, const MasterStaff* staff)
     const int index = FontIndex(fonts, staff);
     if (fonts.GetScale() != dc.GetScale())
         fonts.SetScale(dc.GetScale());
+    // The string starts at the reference point plus the symbol's position.
+    const CPoint origin(ref.x + _pos.x, ref.y + _pos.y);
     const int oldMode = dc.SetBkMode(TRANSPARENT);
-    int x = ref.x;
+    const int oldAlign = dc.SetTextAlign(TA_BASELINE);
+    int x = origin.x;
     for (int16_t glyph : _glyphs) {
         if (glyph > 0 && glyph < kSymbolCount)
-            fonts.DrawSymbol(dc, index, glyph, dc.Scale(x), dc.Scale(ref.y));
+            fonts.DrawSymbol(dc, index, glyph, dc.Scale(x), dc.Scale(origin.y));
         x += BoxOf(fonts, index, glyph).advance;
     }
+    dc.SetTextAlign(oldAlign);
     dc.SetBkMode(oldMode);
+    DrawDebugMarks(dc, ref, origin, _box);
 }
 
 void MusicString::Serialize(BinaryStream& s)

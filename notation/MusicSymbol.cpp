@@ -2,10 +2,12 @@
 #include "notation/MusicSymbol.h"
 
 #include "core/app/App.h"
+#include "core/app/AppSettings.h"
 #include "core/lua/CLua.h"
 #include "core/stream/BinaryStream.h"
 #include "core/text/Language.h"
 #include "document/MasterStaff.h"
+#include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
 #include "notation/MusicString.h"
 #include "notation/MusicSymbolInfo.h"
@@ -68,14 +70,37 @@ int MusicSymbol::GetGlyph() const
 
 void MusicSymbol::Draw(XDC& dc, CPoint ref, const MasterStaff* staff)
 {
-    // The staff's music font at its size and scale; the glyph's origin on the reference point.
+    // The staff's music font at its size and scale; the glyph's origin at the
+    // reference point plus the symbol's position.
     MusicFontManager& fonts = TheMusicFontManager();
     const int index = fonts.GetFontIndex(staff ? staff->_size : 700, staff ? static_cast<float>(staff->_scale) : 1.0f);
     if (fonts.GetScale() != dc.GetScale())
         fonts.SetScale(dc.GetScale());
+    const CPoint origin(ref.x + _pos.x, ref.y + _pos.y);
+    const int x = dc.Scale(origin.x), y = dc.Scale(origin.y);
     const int glyph = GetGlyph();
-    if (glyph > 0 && glyph < kSymbolCount)
-        fonts.DrawSymbol(dc, index, glyph, dc.Scale(ref.x), dc.Scale(ref.y));
+    if (glyph > 0 && glyph < kSymbolCount) {
+        const int oldMode = dc.SetBkMode(TRANSPARENT);
+        const int oldAlign = dc.SetTextAlign(TA_BASELINE);
+        // A symbol the user moved away from its place shows red on screen.
+        const int yMode = GetMusicSymbolInfo(_symbolId).yMode;
+        const bool moved = AppSettings::_drawMovedRed && !dc._printing && !AppSettings::_displayAsPrinted &&
+                           yMode >= 3 && yMode <= 6 && _pos != _anchor;
+        const COLORREF oldColor = moved ? dc.SetTextColor(kMovedSymbolColor) : 0;
+        fonts.DrawSymbol(dc, index, glyph, x, y);
+        if (moved)
+            dc.SetTextColor(oldColor);
+        dc.SetTextAlign(oldAlign);
+        dc.SetBkMode(oldMode);
+    }
+    if (IsSelected() && AppSettings::_showHairCross) {
+        Pen dotted(kHairCrossColor, 1, PS_DOT);
+        dc.SelectPen(&dotted);
+        dc.DrawLine(0, y, x + 800, y);
+        dc.DrawLine(x, 0, x, y + 800);
+        dc.RestorePen();
+    }
+    DrawDebugMarks(dc, ref, origin, _box);
 }
 
 void MusicSymbol::Measure(const MasterStaff* staff)

@@ -2,7 +2,10 @@
 #include "notation/SymbolBase.h"
 
 #include "core/lua/ParTab.h"
+#include "core/app/DebugSwitches.h"
 #include "core/stream/BinaryStream.h"
+#include "layout/xdc/GdiObject.h"
+#include "layout/xdc/XDC.h"
 
 namespace {
 const char* const kSizeNames[] = {"NORMAL", "SMALL", ""};
@@ -53,4 +56,17 @@ bool SymbolBase::HitsBox(CPoint p, int tolerance) const
     const int x = p.x - _pos.x;
     const int y = p.y - _pos.y;
     return x >= b.left - tolerance && x <= b.right + tolerance && y >= b.top - tolerance && y <= b.bottom + tolerance;
+}
+
+void SymbolBase::DrawDebugMarks(XDC& dc, CPoint ref, CPoint origin, const CRect& box) const
+{
+    if (DebugSwitches::_symbolframe && box.right > box.left)
+        dc.DrawCornerMarks(dc.Scale(origin.x + box.left), dc.Scale(origin.y + box.top), dc.Scale(box.right - box.left),
+                           dc.Scale(box.bottom - box.top), kFrameColor);
+    if (DebugSwitches::_symbolanchor || IsSelected()) {
+        const Pen pen(kHairCrossColor, 0);
+        dc.SelectPen(&pen);
+        dc.DrawLineScaled(ref.x, ref.y, origin.x, origin.y);
+        dc.RestorePen();
+    }
 }

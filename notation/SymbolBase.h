@@ -76,12 +76,24 @@ public:
         _anchor.y = y;
     }
 
+    // RGB(255, 100, 80): a symbol moved from its place, on screen.
+    static constexpr uint32_t kMovedSymbolColor = 0x005064FF;
+    // RGB(255, 180, 50): the hair-cross of a selected symbol and the anchor line.
+    static constexpr uint32_t kHairCrossColor = 0x0032B4FF;
+    // RGB(200, 0, 200): the corner marks of a symbol's box.
+    static constexpr uint32_t kFrameColor = 0x00C800C8;
+
     static const CRect& EmptyBox();
     // The point p (in the owner's frame) lies in the box at the symbol's position,
     // widened by the tolerance on every side.
     bool HitsBox(CPoint p, int tolerance) const;
 
 protected:
+    // The debug display: with "symbolframe" the corners of the box (relative to
+    // the origin) are marked; with "symbolanchor", or while the symbol is
+    // selected, a thin line joins the reference point and the origin.
+    void DrawDebugMarks(XDC& dc, CPoint ref, CPoint origin, const CRect& box) const;
+
     CPoint _pos;      // relative to the owner's reference point, 1/100 mm
     CPoint _anchor;   // the default place; _pos - _anchor is the user offset
 };

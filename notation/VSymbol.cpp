@@ -129,8 +129,9 @@ void VSymbol::Draw(XDC& dc, CPoint ref)
 {
     if (_invisible)
         return;
+    // The symbol adds its own position to the reference point.
     const CPoint at(ref.x + _pSymbol->GetPos().x, ref.y + _pSymbol->GetPos().y);
-    _pSymbol->Draw(dc, at, nullptr);
+    _pSymbol->Draw(dc, ref, nullptr);
     if (TheUi().IsShiftDown())
         DrawSpacing(dc, ref, at);
 }

@@ -32,6 +32,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -474,6 +476,11 @@ short MusicFontManager::GetSymbolNumber(std::string_view name)
 
 int MusicFontManager::DrawSymbol(XDC& xdc, int index, int number, int x, int y)
 {
+    return DrawSymbolTurned(xdc, index, number, x, y, 0);
+}
+
+int MusicFontManager::DrawSymbolTurned(XDC& xdc, int index, int number, int x, int y, int escapement)
+{
     const MusicFontEntry& entry = GetEntry(index);
     const SymbolGlyph& glyph = GetSymbolGlyph(number);
     if (glyph.kind == SymbolGlyph::Kind::None || _codes[number] == 0)
@@ -482,20 +489,37 @@ int MusicFontManager::DrawSymbol(XDC& xdc, int index, int number, int x, int y)
     const Font* font = text ? entry.textFonts[glyph.italic ? 1 : 0].get() : entry.fonts[0].get();
     if (!font)
         return 0;
+    std::optional<Font> turned;
+    if (escapement != 0) {
+        LogFont description = font->Description();
+        description.escapement = escapement;
+        description.orientation = escapement;
+        turned.emplace(description);
+        font = &*turned;
+    }
+    // A part's offset along and across the glyph, turned with it (y grows downwards).
+    const double angle = escapement * std::numbers::pi / 1800.0;
+    const double c = std::cos(angle), s = std::sin(angle);
+    auto place = [&](int along, int up) {
+        return CPoint(x + static_cast<int>(std::lround(along * c - up * s)),
+                      y - static_cast<int>(std::lround(along * s + up * c)));
+    };
     const int em = text ? TextEm(-entry.displayHeight) : -entry.displayHeight;
     xdc.SelectFont(font);
+    int advance = 0;
     for (int i = 0; i < glyph.partCount; ++i) {
         const SymbolGlyphPart& part = glyph.parts[i];
+        const CPoint at = place(advance + PartOffset(part.dx, em), PartOffset(part.dy, em));
         if (text) {
-            const char c = static_cast<char>(part.code);
-            xdc.DrawChar(x + PartOffset(part.dx, em), y - PartOffset(part.dy, em), &c);
+            const char ch = static_cast<char>(part.code);
+            xdc.DrawChar(at.x, at.y, &ch);
         } else {
-            xdc.DrawGlyph(x + PartOffset(part.dx, em), y - PartOffset(part.dy, em), part.code);
+            xdc.DrawGlyph(at.x, at.y, part.code);
         }
         if (text && i + 1 < glyph.partCount) {
             GlyphBox box;
             GlyphOutlines::Instance().Measure(GlyphOutlines::Instance().TextFace(glyph.italic), part.code, em, box);
-            x += box.advance;
+            advance += box.advance;
         }
     }
     xdc.RestoreFont();

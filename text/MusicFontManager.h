@@ -140,6 +140,9 @@ public:
     // on the baseline, in the text colour; returns its advance in pixels.
     // A symbol without a glyph draws nothing.
     int DrawSymbol(XDC& xdc, int index, int number, int x, int y);
+    // The same, turned counter-clockwise by `escapement` tenths of a degree
+    // about its origin (the glyph's parts turn with it).
+    int DrawSymbolTurned(XDC& xdc, int index, int number, int x, int y, int escapement);
 
     // The symbol number of a name (any letter case); 0 when unknown.
     static short GetSymbolNumber(std::string_view name);

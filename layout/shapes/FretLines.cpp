@@ -13,9 +13,9 @@
 void MStringLine::Draw(XDC& dc, CPoint origin)
 {
     LineBase::Draw(dc, origin);
-    const CPoint offset = _label.GetPos();
+    // The label adds its own offset to the start point.
     const COLORREF old = dc.SetTextColor(_color);
-    _label.Draw(dc, CPoint(origin.x + _a.x + offset.x, origin.y + _a.y + offset.y), _pStaff);
+    _label.Draw(dc, CPoint(origin.x + _a.x, origin.y + _a.y), _pStaff);
     dc.SetTextColor(old);
 }
 

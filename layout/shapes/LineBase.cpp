@@ -6,12 +6,15 @@
 #include "core/diag/Trace.h"
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
+#include "document/BarlineKind.h"
 #include "document/MasterStaff.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
 #include "notation/Geometry.h"
 #include "platform/UiServices.h"
 #include "text/MusicFontManager.h"
+#include "voices/StaffBarLeads.h"
+#include "voices/StaffGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -342,8 +345,11 @@ void LineBase::DrawGlyphRow(XDC& dc, CPoint a, CPoint e, int glyph, bool trill)
         const int count = static_cast<int>((length + w / 2.0) / w);
         const double ux = length > 0 ? std::abs(dx) / length : 1;
         const double uy = length > 0 ? (a.x <= e.x ? dy : -dy) / length : 0;
+        // The glyphs turn with the line: tenths of a degree, counter-clockwise on the page.
+        const int escapement = RoundHalfAway(-std::atan2(uy, ux) * 1800.0 / std::numbers::pi);
         for (int i = 0; i < count; ++i)
-            fonts.DrawSymbol(dc, index, glyph, RoundHalfAway(left.x + i * w * ux), RoundHalfAway(left.y + i * w * uy));
+            fonts.DrawSymbolTurned(dc, index, glyph, RoundHalfAway(left.x + i * w * ux),
+                                   RoundHalfAway(left.y + i * w * uy), escapement);
         if (DebugSwitches::_symbolanchor || TheUi().IsShiftDown()) {
             dc.DrawCross(a.x, a.y, 5, kRed);
             dc.DrawCross(e.x, e.y, 5, kRed);
@@ -357,23 +363,28 @@ void LineBase::DrawGlyphRow(XDC& dc, CPoint a, CPoint e, int glyph, bool trill)
 void LineBase::DrawBarline(XDC& dc, CPoint a, CPoint e)
 {
     const double scale = StaffScale() * dc.GetScale();
-    const int penWidth = std::max(1, RoundHalfAway(12 * scale));
-    const Pen pen(_color, penWidth);
-    dc.SelectPen(&pen);
     const int kind = parm;
     const int top = std::min(a.y, e.y), bottom = std::max(a.y, e.y);
-    // Double and final bar lines (kinds 1 to 4, and the repeat kinds) get a
-    // second, thick line beside the thin one.
-    dc.DrawLine(a.x, top, a.x, bottom);
-    if (kind >= 1) {
-        const int gap = std::max(2, RoundHalfAway(60 * scale));
-        const int thick = kind == 1 ? penWidth : std::max(2, RoundHalfAway(50 * scale));
-        dc.FillSolidRect(CRect(a.x + gap, top, a.x + gap + thick, bottom), _color);
-    }
-    dc.RestorePen();
-    // Repeat dots on the two middle spaces: right of the line for 5, 7, 8, left for 6, 7, 8.
+    // The strokes as the systems draw a bar line of this kind, with the
+    // staff's pens, in the line's colour.
+    StaffUnits units = UnitsOfStaff(_pStaff);
+    units.SetScale(dc.GetScale());
+    BarlineDrawMetrics m;
+    m.thin = std::max(units.pens[1].scaledWidth, 1);
+    m.thick = std::max(units.pens[2].scaledWidth, 1);
+    m.gap = std::max(units.scaled.strokeDistance, 1);
+    m.gap7 = std::max(units.scaled.gap7, 1);
+    m.thinColor = m.thickColor = m.bracketColor = m.braceColor = _color;
+    BarlineKind::Draw(dc, kind, m, a.x, top, bottom, false);
+    // Repeat dots on the two middle spaces beyond the strokes: right of the
+    // line for 5, 7, 8, left of it for 6, 7, 8.
+    BarlineStaffMetrics widths = BarlineMetricsOf(units);
+    widths.thin = m.thin;
+    widths.thick = m.thick;
+    widths.gap = m.gap;
+    widths.gap7 = m.gap7;
     const int space = std::max(1, RoundHalfAway(100 * scale));
-    const int dot = std::max(1, penWidth * 2);
+    const int dot = std::max(1, widths.dotSize);
     auto dots = [&](int x) {
         for (int y : {top + space * 3 / 2, top + space * 5 / 2}) {
             if (dot <= 1)
@@ -390,9 +401,9 @@ void LineBase::DrawBarline(XDC& dc, CPoint a, CPoint e)
         }
     };
     if (kind == 5 || kind == 7 || kind == 8)
-        dots(a.x + space);
+        dots(a.x + BarlineKind::RightWidthWithoutDots(kind, widths) + widths.dotDistance + dot / 2);
     if (kind == 6 || kind == 7 || kind == 8)
-        dots(a.x - space);
+        dots(a.x - BarlineKind::WidthWithoutDots(kind, widths) - widths.dotDistance - (dot + 1) / 2);
     if (TheUi().IsShiftDown()) {
         dc.DrawCross(a.x, a.y, 5, kRed);
         dc.DrawCross(e.x, e.y, 5, kRed);

@@ -205,6 +205,8 @@ void RecordingDC::DevGlyph(int x, int y, char32_t code)
                        + " size=" + std::to_string(EmPixels(f));
     if (!IsMusicFace(f.faceName))
         line += " font=" + QuotedText(f.faceName);
+    if (f.escapement != 0)
+        line += " esc=" + std::to_string(f.escapement);
     Add(line + TextState());
 }
 

@@ -1,5 +1,6 @@
 target_sources(notation_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MusicStringTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TupletEditTest.cpp ${CMAKE_CURRENT_LIST_DIR}/SymbolToolsTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/TupletEditTest.cpp ${CMAKE_CURRENT_LIST_DIR}/SymbolToolsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MusicSymbolDrawTest.cpp)
 
 # Free symbols, bar attachments read back, the lyric base line and chord colours:
 # tests that read and write whole documents.

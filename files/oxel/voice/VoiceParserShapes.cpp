@@ -9,6 +9,9 @@
 #include "layout/shapes/FretLines.h"
 #include "layout/shapes/GlissandoLine.h"
 #include "layout/shapes/LineBase.h"
+#include "layout/shapes/TextLine.h"
+#include "text/MarkupReader.h"
+#include "text/TextParams.h"
 #include "voices/Event.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
@@ -59,6 +62,8 @@ const SpanKind kSpanKinds[] = {
     {"StartSnap", "StopSnap", 5, kShapeSnap, "Longsnap doppelt begonnen: ignoriere zweiten Befehl",
      "LongSnapobject nicht begonnen: ignoriere Befehl"},
     {"StartFretLine", "StopFretLine", 2, kShapeBarreeLine, "Barreeline doppelt begonnen: ignoriere zweiten Befehl",
+     nullptr},
+    {"StartTextLine", "StopTextLine", 3, kShapeTextLine, "TextLine doppelt begonnen: ignoriere zweiten Befehl",
      nullptr},
 };
 
@@ -312,9 +317,23 @@ void VoiceParser::CmdStartSpanShape()
         fret->SetFret(std::clamp(ReadInt(), 0, 255));
         if (!brace)
             return;
+    } else if (auto* textLine = dynamic_cast<TextLine*>(span->GetShape())) {
+        // The text in the piece's line-text style, in markup.
+        const bool brace = TryChar('{');
+        SkipWhitespace();
+        std::string markup;
+        ReadString(markup);
+        if (finished != 0)
+            return;
+        TextParams params = ParamsForStyleAt(33);
+        ReadMarkup(markup, params);
+        textLine->SetText(std::make_unique<TextObject>(StyleManager(), params));
+        if (!brace)
+            return;
     } else if (!TryChar('{')) {
         return;
     }
+    const bool level = fret || dynamic_cast<TextLine*>(span->GetShape());
     ShapeBase& s = *span->GetShape();
     ParTab table;
     s.AddParameters(table);
@@ -331,8 +350,8 @@ void VoiceParser::CmdStartSpanShape()
             s._a.x = ReadDistance();
         else if (name == "DXE")
             s._e.x = ReadDistance();
-        else if (fret && (name == "DYA" || name == "DYE" || name == "DY"))
-            s._a.y = s._e.y = ReadDistanceUp();   // a fret line stays level
+        else if (level && (name == "DYA" || name == "DYE" || name == "DY" || (!fret && name == "Y")))
+            s._a.y = s._e.y = ReadDistanceUp();   // fret and text lines stay level
         else if (name == "DYA")
             s._a.y = ReadDistanceUp();
         else if (name == "DYE")

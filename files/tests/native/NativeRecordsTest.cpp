@@ -109,7 +109,7 @@ TEST(SettingsTables, SizesAndOrder)
         {doc.MakePageParTab(), 9, "leftmargin", "symmetriclayout"},
         {doc.MakeDocParTab(), 18, "headerL", "snappath"},
         {piece.MakeLayoutParTab(), 29, "hideemptylines", "barsPerLine"},
-        {piece.MakeParTab(), 90, "x", "germannotenames"},
+        {piece.MakeParTab(), 98, "x", "chordcentered"},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.first);
