@@ -53,6 +53,20 @@ std::vector<Event*> RangeEvents(const EventRange& r)
     return events;
 }
 
+// Slurs, wedges and lines between copied events, made again between their copies, voice by
+// voice of the originals.
+void CopySpansOfRanges(const std::vector<std::vector<Event*>>& ranges, Voice& target,
+                       const std::unordered_map<const Event*, Event*>& copies)
+{
+    std::vector<const Voice*> sources;
+    for (const auto& events : ranges)
+        for (const Event* h : events)
+            if (h->_pVoice && std::find(sources.begin(), sources.end(), h->_pVoice) == sources.end())
+                sources.push_back(h->_pVoice);
+    for (const Voice* source : sources)
+        target.CopySpansBetween(*source, copies);
+}
+
 }  // namespace
 
 int Piece::CopySelectionTo(Voice* target, int bar, int time, bool cut, int mode)
@@ -90,9 +104,7 @@ int Piece::CopySelectionTo(Voice* target, int bar, int time, bool cut, int mode)
             }
             target->CountLyricLines();
         }
-        for (const auto& events : ranges)
-            for (Event* h : events)
-                h->_pVoice->CopySlursFrom(h, copies[h]);
+        CopySpansOfRanges(ranges, *target, copies);
         target->CalcEventtimesForBar(bar);
         target->SetUpdateFlagsForBar(2, bar);
     } else {
@@ -115,9 +127,7 @@ int Piece::CopySelectionTo(Voice* target, int bar, int time, bool cut, int mode)
         target->InsertEventListAt(list, bar, time);
         for (Event* l : made)
             OwnAdditions(l);
-        for (const auto& events : ranges)
-            for (Event* h : events)
-                h->_pVoice->CopySlursFrom(h, copies[h]);
+        CopySpansOfRanges(ranges, *target, copies);
         if (cut) {
             for (const auto& events : ranges)
                 for (Event* h : events)

@@ -313,6 +313,9 @@ public:
     void ResetSlurDirections();
     // A slur for each slur that starts at `source`, from `target` over as many events.
     void CopySlursFrom(const Event* source, Event* target);
+    // Slurs, wedges and lines of `source` whose two ends were both copied (`copies`: original to
+    // copy), made again in this voice between the copies; spans reaching past the copies stay behind.
+    void CopySpansBetween(const Voice& source, const std::unordered_map<const Event*, Event*>& copies);
     Slur* CreateSlur(Event* from, Event* to, int dir, int style);
     Crescendo* CreateCrescendo(Event* from, Event* to, int direction, bool above);
     DashLine* CreateDashLine(Event* from, Event* to);

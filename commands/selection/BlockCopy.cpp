@@ -55,33 +55,6 @@ void CopyTies(const Voice& source, Voice& target, const CopyMap& map)
     }
 }
 
-// Slurs, wedges and lines whose ends both lie among the copied events, made
-// again between the copies; spans that reach outside the block stay behind.
-void CopySpans(const Voice& source, Voice& target, const CopyMap& map)
-{
-    const size_t primary = source._spans.size() - static_cast<size_t>(std::max(source._spanTailCount, 0));
-    for (size_t i = 0; i < primary; ++i) {
-        const SpannedObject* span = source._spans[i];
-        const auto from = map.find(span->_from), to = map.find(span->_to);
-        if (span->IsBroken() || from == map.end() || to == map.end())
-            continue;
-        std::unique_ptr<SpannedObject> copy = span->Clone();
-        copy->_pVoice = &target;
-        copy->_from = from->second;
-        copy->_to = to->second;
-        copy->_prev = copy->_next = nullptr;
-        if (copy->_inner) {
-            copy->UnshareInner();
-            for (Event*& inner : *copy->_inner) {
-                const auto at = map.find(inner);
-                inner = at == map.end() ? nullptr : at->second;
-            }
-            std::erase(*copy->_inner, nullptr);
-        }
-        target.AddSpan(copy.release());
-    }
-}
-
 // The additions of each source staff bar first .. last replace those of the target staff bars from `to`.
 void CopyStaffBars(MasterStaff& into, const MasterStaff& from, int first, int last, int to)
 {
@@ -196,7 +169,7 @@ int CopyBlock(Piece& target, Piece& source, int staff, int bar)
             CopyMap map;
             CopyBarsTo(*from._voices[v], *into._voices[v], b0, bar, nBars, map);
             CopyTies(*from._voices[v], *into._voices[v], map);
-            CopySpans(*from._voices[v], *into._voices[v], map);
+            into._voices[v]->CopySpansBetween(*from._voices[v], map);
         }
         into.SetUpdateFlags(32);
     }

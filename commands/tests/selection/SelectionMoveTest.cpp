@@ -11,6 +11,7 @@
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
 #include "files/native/NativeSnapshots.h"
+#include "notation/SpannedObject.h"
 #include "platform/UiServices.h"
 #include "testing/RecordingUi.h"
 #include "voices/BarRest.h"
@@ -211,4 +212,28 @@ TEST(ResortNotes, ThePoolCommandRunsOnTheActivePiece)
     EXPECT_TRUE(snaps.TakeDoc(*f.doc) == before);
     EXPECT_EQ(f.doc->GetPiece(0)->NumBars(), 4);
     TheUndoManager().Clear();
+}
+
+TEST(SelectionCopy, SpansInsideTheRangesGoWithTheCopiesOthersStayBehind)
+{
+    for (int mode : {1, 3}) {
+        Fixture f;
+        Voice& source = f.voice(0);
+        source.CreateSlur(EventAt(source, 0), EventAt(source, 2), 0, 0);        // inside
+        source.CreateCrescendo(EventAt(source, 2), EventAt(source, 3), 0, false); // inside
+        source.CreateSlur(EventAt(source, 3), EventAt(source, 5), 0, 0);        // past the range
+        f.piece.AddEventRange({EventAt(source, 0), EventAt(source, 3)});
+        Voice& target = f.voice(1);
+        ASSERT_TRUE(target._spans.empty());
+        f.piece.CopySelectionTo(&target, 2, 0, false, mode);
+        ASSERT_EQ(target._spans.size(), 2u) << mode;
+        for (const SpannedObject* span : target._spans) {
+            EXPECT_EQ(span->_pVoice, &target);
+            EXPECT_EQ(span->_from->_pVoice, &target);
+            EXPECT_EQ(span->_to->_pVoice, &target);
+        }
+        EXPECT_EQ(target._spans[0]->_from, EventAt(target, 8)) << mode;
+        EXPECT_EQ(target._spans[0]->_to, EventAt(target, 10)) << mode;
+        EXPECT_EQ(source._spans.size(), 3u);
+    }
 }

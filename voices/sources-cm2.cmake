@@ -1,0 +1,1 @@
+target_sources(tavrin_voices PRIVATE ${CMAKE_CURRENT_LIST_DIR}/VoiceSpanCopy.cpp)
