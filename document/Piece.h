@@ -71,15 +71,15 @@ struct PiecePlaySettings
 {
     int32_t tempo = 500000;         // microseconds per quarter
     float tempoFactor = 1.0f;
-    unsigned char volume = 100;
+    unsigned char volume = 90;
     bool swing = false;
-    int32_t swingGrade = 0;
+    int32_t swingGrade = 4;
     int32_t swingUnit = 480;        // ticks
     bool keepTiming = false;
     bool metronome = false;
     bool playRepeats = true;
     bool staccato = true, ornaments = true, dynamics = true, crescendo = true, pedal = true, arpeggio = true;
-    bool chordSymbols = false, guitarChords = false, fermatas = true, autostop = false, modernTrill = false;
+    bool chordSymbols = true, guitarChords = true, fermatas = true, autostop = false, modernTrill = true;
     int32_t precountBars = 0;
     unsigned char staccatoLength = 50;
     // Not stored: the chord symbols' chord again on events without one (1); head

@@ -410,6 +410,13 @@ void VoicePlayer::PlayChordPlayer(int time, int q)
 
 void VoicePlayer::PlayAdditions(Event& e, int time, int p)
 {
+    // The last chord is repeated only on an event that has neither a chord symbol nor a
+    // grid, and only once: with chord symbols and grids both played, the grid pass would
+    // otherwise sound the chord symbol's notes a second time.
+    EventChord* symbols[2] = {};
+    EventGrid* diagrams[2] = {};
+    const bool hasHarmony = e.GetChordSymbols(symbols) > 0 || e.GetGrids(diagrams) > 0;
+    bool repeated = hasHarmony;
     if (_settings.chordSymbols) {
         EventChord* chords[2] = {};
         const int n = e.GetChordSymbols(chords);
@@ -423,8 +430,9 @@ void VoicePlayer::PlayAdditions(Event& e, int time, int p)
             PlayChordPlayer(time, p / 2);
             chords[1]->Symbol()._chord.GetMidiKeys(_chordPlayer, _state.transposition);
             PlayChordPlayer(time + p / 2 - 1, p / 2);
-        } else if (_settings.chordRepeat == 1 && !_chordPlayer.empty()) {
+        } else if (_settings.chordRepeat == 1 && !_chordPlayer.empty() && !repeated) {
             PlayChordPlayer(time, p);
+            repeated = true;
         }
     }
     if (_settings.guitarChords) {
@@ -440,7 +448,7 @@ void VoicePlayer::PlayAdditions(Event& e, int time, int p)
             PlayChordPlayer(time, p / 2);
             grids[1]->Symbol().GetFretboard().GetMidiKeys(_chordPlayer, _state.transposition);
             PlayChordPlayer(time + p / 2 - 1, p / 2);
-        } else if (_settings.chordRepeat == 1 && !_chordPlayer.empty()) {
+        } else if (_settings.chordRepeat == 1 && !_chordPlayer.empty() && !repeated) {
             PlayChordPlayer(time, p);
         }
     }

@@ -138,7 +138,10 @@ TEST(VoicePlayback, ExactTimesAndKeys)
          },
          "840 on 72 100, 898 off 72 100, 900 on 74 100, 958 off 74 100, 960 on 72 100, 1918 off 72 100"},
         {"turn on the beat", "Time{4/4} 4p i t2 4c 2p |",
-         [&](PieceFromOxel& g) { setTempo(g, 1000000); },
+         [&](PieceFromOxel& g) {
+             setTempo(g, 1000000);
+             g.P()._playSettings.modernTrill = false;
+         },
          "960 on 72 100, 1018 off 72 100, 1020 on 74 100, 1078 off 74 100, 1080 on 72 100, 1918 off 72 100"},
         {"ornaments switched off", "Time{4/4} i tr 2c 2p |",
          [](PieceFromOxel& g) { g.P()._playSettings.ornaments = false; }, "0 on 72 100, 1918 off 72 100"},
@@ -158,7 +161,13 @@ TEST(VoicePlayback, ExactTimesAndKeys)
          "0 on 72 100, 0 on 48 90, 0 on 52 90, 0 on 55 90, 1918 off 72 100, 1918 off 48 90, 1918 off 52 90, "
          "1918 off 55 90, 1920 on 74 100, 1920 on 48 90, 1920 on 52 90, 1920 on 55 90, 3838 off 74 100, "
          "3838 off 48 90, 3838 off 52 90, 3838 off 55 90"},
-        {"chord symbols switched off", "Time{4/4} C{C} 1c |", nullptr, "0 on 72 100, 3838 off 72 100"},
+        {"chord symbols switched off", "Time{4/4} C{C} 1c |",
+         [](PieceFromOxel& g) { g.P()._playSettings.chordSymbols = false; }, "0 on 72 100, 3838 off 72 100"},
+        {"chord symbols and grids both played: the repeat sounds once", "Time{4/4} C{C} 2c 2d |",
+         [](PieceFromOxel& g) { g.P()._playSettings.chordRepeat = 1; },
+         "0 on 72 100, 0 on 48 90, 0 on 52 90, 0 on 55 90, 1918 off 72 100, 1918 off 48 90, 1918 off 52 90, "
+         "1918 off 55 90, 1920 on 74 100, 1920 on 48 90, 1920 on 52 90, 1920 on 55 90, 3838 off 74 100, "
+         "3838 off 48 90, 3838 off 52 90, 3838 off 55 90"},
         {"dead note on a guitar sounds 8 ticks", "Time{4/4} Head CROSS 4c Head NORMAL 4d 2p |",
          [](PieceFromOxel& g) { g.Staff(0)._midi.sound = 30; },
          "0 on 72 100, 8 off 72 100, 960 on 74 100, 1918 off 74 100"},
