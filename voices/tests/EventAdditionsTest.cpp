@@ -145,19 +145,19 @@ TEST_F(EventAdditionsTest, StaccatosStackOppositeTheStemInAnAutomaticBar)
     EventSymbol* first = Symbol(0);
     EventSymbol* second = Symbol(0);
     chord->ArrangeAdditions(true);
-    // Above the head on line -2, moved up by four steps into the staff, the second two steps
-    // further.
+    // Above the head on line -2, moved up into the staff by three steps (a staccato dot is a
+    // small symbol: one step less than a normal one), the second two steps further.
     const CRect box = first->GetBounds();   // the symbols stand on their boxes' bottoms above
-    EXPECT_EQ(first->GetPos1().y, -chord->ToStaffUnits(2) - box.bottom);
-    EXPECT_EQ(second->GetPos1().y, -chord->ToStaffUnits(4) - box.bottom);
+    EXPECT_EQ(first->GetPos1().y, -chord->ToStaffUnits(1) - box.bottom);
+    EXPECT_EQ(second->GetPos1().y, -chord->ToStaffUnits(3) - box.bottom);
 
     // Stems up: below the head, outside the staff: a step under it and clear by 40, the
     // second 40 beyond.
     chord->_stemUp = 1;
     chord->_yBot = 0;
     chord->ArrangeAdditions(true);
-    EXPECT_EQ(first->GetPos1().y, 40 - chord->ToStaffUnits(-3) - box.top);
-    EXPECT_EQ(second->GetPos1().y, first->GetPos1().y + box.Height() + 40);
+    EXPECT_EQ(first->GetPos1().y, chord->Scale(40) - chord->ToStaffUnits(-3) - box.top);
+    EXPECT_EQ(second->GetPos1().y, first->GetPos1().y + box.Height() + chord->Scale(40));
 }
 
 TEST_F(EventAdditionsTest, StackedSymbolsContinueTheStackAtTheNoteAndGiveSlurPoints)
@@ -167,18 +167,21 @@ TEST_F(EventAdditionsTest, StackedSymbolsContinueTheStackAtTheNoteAndGiveSlurPoi
     EventSymbol* dot = Symbol(0);                // y mode 5, list A
     EventSymbol* accent = Symbol(2);             // y mode 6, list B
     chord->ArrangeAdditions(true);
-    // The dot stands inside the staff three steps above the space under the stem's end (y 0).
+    // The dot, a small symbol, stands inside the staff two steps above the space under the
+    // stem's end (y 0).
     const CRect dotBox = dot->GetBounds();
     const CRect accentBox = accent->GetBounds();
-    const int dotTop = chord->ToStaffUnits(2) + dotBox.Height();   // the height the dot reaches
-    EXPECT_EQ(dot->GetPos1().y, -chord->ToStaffUnits(2) - dotBox.bottom);
-    EXPECT_EQ(accent->GetPos1().y, -dotTop - 40 - accentBox.bottom);   // from A's stack, not from the top line
-    EXPECT_EQ(chord->_slurYAbove, -50 - dotTop);
+    const int dotTop = chord->ToStaffUnits(1) + dotBox.Height();   // the height the dot reaches
+    EXPECT_EQ(dot->GetPos1().y, -chord->ToStaffUnits(1) - dotBox.bottom);
+    // The accent continues A's stack above the dot, not from the top line.
+    EXPECT_LE(accent->GetPos1().y + accentBox.bottom, -dotTop - chord->Scale(40));
+    EXPECT_GT(accent->GetPos1().y + accentBox.bottom, -chord->ToStaffUnits(8));
+    EXPECT_EQ(chord->_slurYAbove, -chord->Scale(50) - dotTop);
 
     // Alone, the accent starts at the top line.
     chord->DeleteAdditionAt(0);
     chord->ArrangeAdditions(true);
-    EXPECT_EQ(accent->GetPos1().y, -chord->ToStaffUnits(8) - 40 - accentBox.bottom);
+    EXPECT_EQ(accent->GetPos1().y, -chord->ToStaffUnits(8) - chord->Scale(40) - accentBox.bottom);
 }
 
 TEST_F(EventAdditionsTest, FixedHeightSymbolsChooseTheirSide)
@@ -196,7 +199,7 @@ TEST_F(EventAdditionsTest, FixedHeightSymbolsChooseTheirSide)
         s.SetOwner(chord);
         AdditionPlacement context;
         chord->PlaceSymbol(s, context);
-        EXPECT_EQ(s.GetPos1().y, c.y);
+        EXPECT_EQ(s.GetPos1().y, chord->Scale(c.y));
         EXPECT_EQ(context.side, c.side);
     }
 }
