@@ -1,4 +1,6 @@
 #include "layout/shapes/BezierCurve.h"
+
+#include "layout/shapes/tests/ShapeRecords.h"
 #include "layout/shapes/GlissandoLine.h"
 
 #include "core/lua/ParTab.h"
@@ -10,29 +12,6 @@
 
 #include <sstream>
 #include <stdexcept>
-
-namespace {
-
-std::string Write(ShapeBase& shape)
-{
-    std::string bytes;
-    BinaryStream s;
-    s.OpenWriteMemory(&bytes);
-    s._writing = true;
-    s._version = BinaryStream::kCurrentVersion;
-    shape.Serialize(s);
-    return bytes;
-}
-
-void Read(ShapeBase& shape, const std::string& bytes)
-{
-    BinaryStream s;
-    s.OpenReadMemory(bytes);
-    s._version = BinaryStream::kCurrentVersion;
-    shape.Serialize(s);
-}
-
-}  // namespace
 
 TEST(BezierCurve, ADrawnCurveBulgesAboveItsChord)
 {

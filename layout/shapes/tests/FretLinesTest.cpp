@@ -1,5 +1,7 @@
 #include "layout/shapes/FretLines.h"
 
+#include "layout/shapes/tests/ShapeRecords.h"
+
 #include "core/stream/BinaryStream.h"
 #include "layout/xdc/RecordingDC.h"
 #include "testing/Golden.h"
@@ -8,36 +10,6 @@
 
 #include <cstdlib>
 #include <sstream>
-
-namespace {
-
-std::string Write(ShapeBase& shape)
-{
-    std::string bytes;
-    BinaryStream s;
-    s.OpenWriteMemory(&bytes);
-    s._writing = true;
-    s._version = BinaryStream::kCurrentVersion;
-    shape.Serialize(s);
-    return bytes;
-}
-
-void Read(ShapeBase& shape, const std::string& bytes)
-{
-    BinaryStream s;
-    s.OpenReadMemory(bytes);
-    s._version = BinaryStream::kCurrentVersion;
-    shape.Serialize(s);
-}
-
-std::string Extra(const ShapeBase& shape)
-{
-    std::ostringstream out;
-    shape.WriteExtra(out);
-    return out.str();
-}
-
-}  // namespace
 
 TEST(BarreeLine, NewFretLineIsADashedLevelLineWithAHook)
 {

@@ -1,5 +1,7 @@
 #include "layout/shapes/GuitarBend.h"
 
+#include "layout/shapes/tests/ShapeRecords.h"
+
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
 #include "layout/xdc/RecordingDC.h"
@@ -8,29 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-namespace {
-
-std::string Write(ShapeBase& shape)
-{
-    std::string bytes;
-    BinaryStream s;
-    s.OpenWriteMemory(&bytes);
-    s._writing = true;
-    s._version = BinaryStream::kCurrentVersion;
-    shape.Serialize(s);
-    return bytes;
-}
-
-void Read(ShapeBase& shape, const std::string& bytes)
-{
-    BinaryStream s;
-    s.OpenReadMemory(bytes);
-    s._version = BinaryStream::kCurrentVersion;
-    shape.Serialize(s);
-}
-
-}  // namespace
 
 TEST(GuitarBend, PeakByTypeWhileDrawn)
 {

@@ -1,5 +1,7 @@
 #include "layout/shapes/LineBase.h"
 
+#include "layout/shapes/tests/ShapeRecords.h"
+
 #include "core/MusicTerms/DashStyleTable.h"
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
@@ -13,25 +15,6 @@
 #include <sstream>
 
 namespace {
-
-std::string Write(ShapeBase& shape)
-{
-    std::string bytes;
-    BinaryStream s;
-    s.OpenWriteMemory(&bytes);
-    s._writing = true;
-    s._version = BinaryStream::kCurrentVersion;
-    shape.Serialize(s);
-    return bytes;
-}
-
-void Read(ShapeBase& shape, const std::string& bytes, int16_t version = BinaryStream::kCurrentVersion)
-{
-    BinaryStream s;
-    s.OpenReadMemory(bytes);
-    s._version = version;
-    shape.Serialize(s);
-}
 
 LineBase Line(CPoint a, CPoint e, int kind = LineBase::SIMPLELINE)
 {

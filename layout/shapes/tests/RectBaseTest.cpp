@@ -1,5 +1,7 @@
 #include "layout/shapes/RectBase.h"
 
+#include "layout/shapes/tests/ShapeRecords.h"
+
 #include "core/app/AppSettings.h"
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
@@ -10,25 +12,6 @@
 #include <sstream>
 
 namespace {
-
-std::string Write(ShapeBase& shape)
-{
-    std::string bytes;
-    BinaryStream s;
-    s.OpenWriteMemory(&bytes);
-    s._writing = true;
-    s._version = BinaryStream::kCurrentVersion;
-    shape.Serialize(s);
-    return bytes;
-}
-
-void Read(ShapeBase& shape, const std::string& bytes, int16_t version = BinaryStream::kCurrentVersion)
-{
-    BinaryStream s;
-    s.OpenReadMemory(bytes);
-    s._version = version;
-    shape.Serialize(s);
-}
 
 RectBase Box(CPoint a, CPoint e)
 {

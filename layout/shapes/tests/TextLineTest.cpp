@@ -2,6 +2,8 @@
 // own their text, clicks on the text, the Oxel text, the record and drawing.
 #include "layout/shapes/TextLine.h"
 
+#include "layout/shapes/tests/ShapeRecords.h"
+
 #include "core/stream/BinaryStream.h"
 #include "layout/xdc/RecordingDC.h"
 #include "testing/Golden.h"
@@ -14,32 +16,6 @@
 #include <sstream>
 
 namespace {
-
-std::string Write(ShapeBase& shape)
-{
-    std::string bytes;
-    BinaryStream s;
-    s.OpenWriteMemory(&bytes);
-    s._writing = true;
-    s._version = BinaryStream::kCurrentVersion;
-    shape.Serialize(s);
-    return bytes;
-}
-
-void Read(ShapeBase& shape, const std::string& bytes)
-{
-    BinaryStream s;
-    s.OpenReadMemory(bytes);
-    s._version = BinaryStream::kCurrentVersion;
-    shape.Serialize(s);
-}
-
-std::string Extra(const ShapeBase& shape)
-{
-    std::ostringstream out;
-    shape.WriteExtra(out);
-    return out.str();
-}
 
 class TextLineTest : public TextTest
 {
