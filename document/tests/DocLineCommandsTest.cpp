@@ -18,6 +18,7 @@
 #include "notation/ChordTable.h"
 #include "notation/EventAddition.h"
 #include "notation/EventChord.h"
+#include "document/tests/PieceOxelFixture.h"
 #include "testing/RecordingUi.h"
 #include "text/TextObject.h"
 #include "voices/Event.h"
@@ -40,19 +41,14 @@ struct PoolUse
     ~PoolUse() { TheUndoManager().Clear(); }
 };
 
-struct Loaded
+// A document read from Oxel with its first piece active, as the commands expect.
+struct Loaded : PieceFromOxel
 {
-    RecordingUi recording;
-    ScopedUi ui{&recording};
-    Doc doc;
-
-    explicit Loaded(const std::string& text)
+    explicit Loaded(const std::string& text) : PieceFromOxel(text)
     {
-        EXPECT_EQ(ReadOxelText(doc, text, true), DocParser::kReadToEnd);
         if (doc.NumPieces() > 0)
             doc.SetActivePiece(0);
     }
-    Piece& P(int i = 0) { return *doc.GetPiece(i); }
 };
 
 std::string Bars(int n)

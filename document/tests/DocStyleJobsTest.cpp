@@ -10,6 +10,7 @@
 #include "files/oxel/document/DocParser.h"
 #include "layout/shapes/RectBase.h"
 #include "layout/shapes/VShape.h"
+#include "document/tests/PieceOxelFixture.h"
 #include "testing/RecordingUi.h"
 #include "text/MBarText.h"
 #include "text/TextFont.h"
@@ -27,14 +28,9 @@
 
 namespace {
 
-struct Loaded
+struct Loaded : PieceFromOxel
 {
-    RecordingUi recording;
-    ScopedUi ui{&recording};
-    Doc doc;
-
-    explicit Loaded(const std::string& text) { EXPECT_EQ(ReadOxelText(doc, text, true), DocParser::kReadToEnd); }
-    Piece& P(int i = 0) { return *doc.GetPiece(i); }
+    using PieceFromOxel::PieceFromOxel;
     TextStyleManager& Styles() { return *doc._pTextStyles; }
 };
 

@@ -7,6 +7,7 @@
 #include "document/Piece.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
+#include "document/tests/PieceOxelFixture.h"
 #include "testing/RecordingUi.h"
 #include "text/MBarText.h"
 #include "text/TextObject.h"
@@ -19,15 +20,7 @@
 
 namespace {
 
-struct Loaded
-{
-    RecordingUi recording;
-    ScopedUi ui{&recording};
-    Doc doc;
-
-    explicit Loaded(const std::string& text) { EXPECT_EQ(ReadOxelText(doc, text, true), DocParser::kReadToEnd); }
-    Piece& P(int i = 0) { return *doc.GetPiece(i); }
-};
+using Loaded = PieceFromOxel;
 
 // "kind:piece:staff:bar:text" per text.
 class Recorder : public TextVisitor

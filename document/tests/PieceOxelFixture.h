@@ -30,7 +30,7 @@ struct PieceFromOxel : OxelDocument
         EXPECT_EQ(result, DocParser::kReadToEnd) << text;
         piece = doc.NumPieces() > 0 ? doc.GetPiece(0) : nullptr;
     }
-    Piece& P() { return *piece; }
+    Piece& P(int i = 0) { return *doc.GetPiece(i); }
     MasterStaff& Staff(int i) { return *piece->GetStaff(i); }
 };
 

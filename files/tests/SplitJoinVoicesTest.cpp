@@ -9,6 +9,7 @@
 #include "document/Piece.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocWriter.h"
+#include "files/tests/OxelScriptReader.h"
 #include "testing/RecordingUi.h"
 #include "voices/Event.h"
 #include "voices/Note.h"
@@ -23,23 +24,7 @@
 
 namespace {
 
-struct Reader
-{
-    explicit Reader(const std::string& text)
-        : stream(text), input(ParserInput::Text(&stream)), reader(&input, nullptr, &doc, nullptr)
-    {
-        SetLanguage(0);
-    }
-    int Read() { return reader.Parse(true); }
-    Piece& P(int i) { return *doc.GetPiece(i); }
-
-    RecordingUi recording;
-    ScopedUi ui{&recording};
-    Doc doc;
-    std::istringstream stream;
-    ParserInput input;
-    DocParser reader;
-};
+using Reader = OxelScriptReader;
 
 // The MIDI keys of every chord of a voice.
 std::vector<std::vector<int>> Keys(const Voice& voice)
