@@ -55,8 +55,9 @@ TEST(SymbolPlayback, StoredFormRoundTrips)
 
     // A count of 0 leaves every symbol without an effect.
     SymbolPlaybackTable none;
+    const std::string empty("\0\0", 2);   // the stream reads it in place: it must outlive the reading
     BinaryStream zero;
-    zero.OpenReadMemory(std::string("\0\0", 2));
+    zero.OpenReadMemory(empty);
     none.Serialize(zero);
     EXPECT_EQ(none.At(113).kind, 0);
     EXPECT_EQ(none.At(0).kind, 0);
