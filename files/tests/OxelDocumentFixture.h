@@ -5,8 +5,10 @@
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "files/oxel/OxelReading.h"
+#include "files/oxel/document/DocWriter.h"
 #include "testing/RecordingUi.h"
 
+#include <sstream>
 #include <string>
 
 struct OxelDocument
@@ -30,3 +32,12 @@ struct OxelDocument
         return all;
     }
 };
+
+// Every piece of the document as Oxel text, each with its own header when there are several.
+inline std::string PiecesText(Doc& doc)
+{
+    std::ostringstream out;
+    for (int i = 0; i < doc.NumPieces(); ++i)
+        WritePieceOxel(*doc.GetPiece(i), out, OxelExportOptions(), doc.NumPieces() >= 2);
+    return out.str();
+}

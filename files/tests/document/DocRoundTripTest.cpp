@@ -10,6 +10,7 @@
 #include "files/oxel/document/DocParser.h"
 #include "files/tests/OxelDocumentFixture.h"
 #include "testing/Golden.h"
+#include "testing/TempFolder.h"
 #include "testing/RecordingUi.h"
 #include "voices/Event.h"
 #include "voices/Note.h"
@@ -23,24 +24,6 @@
 
 namespace {
 
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Every piece of the document as Oxel text.
-std::string PiecesText(Doc& doc)
-{
-    std::ostringstream out;
-    OxelExportOptions options;
-    for (int i = 0; i < doc.NumPieces(); ++i)
-        WritePieceOxel(*doc.GetPiece(i), out, options, doc.NumPieces() >= 2);
-    return out.str();
-}
-
 using Loaded = OxelDocument;
 
 class OxelCorpus : public ::testing::TestWithParam<const char*>
@@ -53,7 +36,7 @@ TEST_P(OxelCorpus, ReadsAndWritesTheReferenceTextAndReadsItBack)
 {
     const std::string name = GetParam();
     const std::filesystem::path source = SourcePath("files/tests/data/oxel/" + name + ".oxel");
-    Loaded first(ReadText(source));
+    Loaded first(TempFolder::Read(source));
     ASSERT_EQ(first.result, DocParser::kReadToEnd) << first.Problems();
     ASSERT_EQ(first.doc.NumPieces(), 1);
     const std::string written = PiecesText(first.doc);
@@ -73,7 +56,7 @@ TEST_P(OxelCorpus, ReadsAndWritesTheReferenceTextAndReadsItBack)
 // The whole written text comes back unchanged.
 TEST_P(OxelCorpus, WrittenTextReadsBackToTheSameText)
 {
-    Loaded first(ReadText(SourcePath(std::string("files/tests/data/oxel/") + GetParam() + ".oxel")));
+    Loaded first(TempFolder::Read(SourcePath(std::string("files/tests/data/oxel/") + GetParam() + ".oxel")));
     ASSERT_EQ(first.result, DocParser::kReadToEnd) << first.Problems();
     const std::string written = PiecesText(first.doc);
     Loaded second(written);
@@ -225,7 +208,7 @@ std::string EventsText(Doc& doc)
 
 TEST(DocReader, ExactPitchesDurationsAndBars)
 {
-    Loaded pitches(ReadText(SourcePath("files/tests/data/oxel/pitches.oxel")));
+    Loaded pitches(TempFolder::Read(SourcePath("files/tests/data/oxel/pitches.oxel")));
     ASSERT_EQ(pitches.result, DocParser::kReadToEnd) << pitches.Problems();
     EXPECT_EQ(pitches.doc.GetPiece(0)->NumBars(), 4);
     const std::string p = EventsText(pitches.doc);
@@ -235,7 +218,7 @@ TEST(DocReader, ExactPitchesDurationsAndBars)
               "0:0:960 42\n0:960:960 43\n0:1920:960 44\n0:2880:960 45\n1:0:960 46")
         << p;
 
-    Loaded durations(ReadText(SourcePath("files/tests/data/oxel/durations.oxel")));
+    Loaded durations(TempFolder::Read(SourcePath("files/tests/data/oxel/durations.oxel")));
     ASSERT_EQ(durations.result, DocParser::kReadToEnd) << durations.Problems();
     const std::string d = EventsText(durations.doc);
     EXPECT_EQ(d.substr(0, d.find("\n2:")), "0:0:3840 42\n1:0:1920 42\n1:1920:1440 44\n1:3360:480 45") << d;

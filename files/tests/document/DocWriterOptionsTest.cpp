@@ -11,6 +11,7 @@
 #include "notation/EventLyrics.h"
 #include "notation/Syllable.h"
 #include "testing/Golden.h"
+#include "testing/TempFolder.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
 #include "voices/VoiceLyricsText.h"
@@ -22,22 +23,6 @@
 #include <sstream>
 
 namespace {
-
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string PiecesText(Doc& doc)
-{
-    std::ostringstream out;
-    for (int i = 0; i < doc.NumPieces(); ++i)
-        WritePieceOxel(*doc.GetPiece(i), out, OxelExportOptions(), doc.NumPieces() >= 2);
-    return out.str();
-}
 
 std::string DocText(Doc& doc, const OxelExportOptions& options)
 {
@@ -98,7 +83,7 @@ class WriterCorpus : public ::testing::TestWithParam<const char*>
 TEST_P(WriterCorpus, ReadsWritesTheReferenceAndReadsItBackToTheSameText)
 {
     const std::string name = GetParam();
-    OxelDocument first(ReadText(SourcePath("files/tests/data/oxel/" + name + ".oxel")));
+    OxelDocument first(TempFolder::Read(SourcePath("files/tests/data/oxel/" + name + ".oxel")));
     ASSERT_EQ(first.result, DocParser::kReadToEnd) << first.Problems();
     const std::string written = PiecesText(first.doc);
     ExpectMatchesGolden(WithoutSettingsTable(written), "files/tests/data/oxel/" + name + "-ref.oxel");
