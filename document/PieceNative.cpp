@@ -447,8 +447,11 @@ void Piece::Read(BinaryStream& s)
     if (std::any_of(_savedSystems.begin(), _savedSystems.end(), [](int32_t v) { return v < 0; })) {
         _savedSystems.clear();
         std::string numbers;
-        for (int32_t v : stored)
-            numbers += (numbers.empty() ? "" : ",") + std::to_string(v);
+        for (int32_t v : stored) {
+            if (!numbers.empty())
+                numbers += ',';
+            numbers += std::to_string(v);
+        }
         ReportProblem("%s:\n%s",
                       _7_("Invalid formatting data removed", "Defekte Formatierdaten gel\xF6scht", "", "", "", "", ""),
                       numbers.c_str());

@@ -292,7 +292,8 @@ void Piece::SplitStaffIntoVoices(int a)
         staff->_shownVoices.erase(std::remove(staff->_shownVoices.begin(), staff->_shownVoices.end(), moved),
                                   staff->_shownVoices.end());
         added->_voices.push_back(moved);
-        const std::string name = "#" + std::to_string(n);
+        std::string name = "#";
+        name += std::to_string(n);
         added->SetNames(name, name);
         InsertStaffIntoGroupings(a + 1);
         RebuildVoiceList();

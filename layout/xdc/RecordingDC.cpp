@@ -48,8 +48,10 @@ std::string RectText(const CRect& r)
 std::string PointsText(const std::vector<CPoint>& points)
 {
     std::string out = std::to_string(points.size()) + " pts";
-    for (const CPoint& p : points)
-        out += " " + PointText(p);
+    for (const CPoint& p : points) {
+        out += ' ';
+        out += PointText(p);
+    }
     return out;
 }
 

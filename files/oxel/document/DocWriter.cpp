@@ -91,7 +91,9 @@ std::string BreakCommandText(const Piece& piece)
         const int wish = bars.GetBar(static_cast<unsigned>(i))->_lineBreakWish;
         if (wish == 0)
             continue;
-        text += (text.empty() ? "" : ",") + std::to_string(wish > 0 ? i : -i);
+        if (!text.empty())
+            text += ',';
+        text += std::to_string(wish > 0 ? i : -i);
     }
     return text;
 }
