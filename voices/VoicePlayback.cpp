@@ -410,48 +410,36 @@ void VoicePlayer::PlayChordPlayer(int time, int q)
 
 void VoicePlayer::PlayAdditions(Event& e, int time, int p)
 {
+    EventChord* chords[2] = {};
+    EventGrid* grids[2] = {};
+    const int chordCount = e.GetChordSymbols(chords);
+    const int gridCount = e.GetGrids(grids);
+    // One or two harmonies of a kind, in the order of their x positions: one sounds for
+    // the event's length, two share it.
+    auto play = [&](auto* items[2], int n, auto keysOf) {
+        if (n == 2 && items[1]->x < items[0]->x)
+            std::swap(items[0], items[1]);
+        if (n == 1) {
+            keysOf(*items[0]);
+            PlayChordPlayer(time, p);
+        } else if (n == 2) {
+            keysOf(*items[0]);
+            PlayChordPlayer(time, p / 2);
+            keysOf(*items[1]);
+            PlayChordPlayer(time + p / 2 - 1, p / 2);
+        }
+    };
+    if (_settings.chordSymbols)
+        play(chords, chordCount,
+             [&](EventChord& c) { c.Symbol()._chord.GetMidiKeys(_chordPlayer, _state.transposition); });
+    if (_settings.guitarChords)
+        play(grids, gridCount,
+             [&](EventGrid& g) { g.Symbol().GetFretboard().GetMidiKeys(_chordPlayer, _state.transposition); });
     // The last chord is repeated only on an event that has neither a chord symbol nor a
-    // grid, and only once: with chord symbols and grids both played, the grid pass would
-    // otherwise sound the chord symbol's notes a second time.
-    EventChord* symbols[2] = {};
-    EventGrid* diagrams[2] = {};
-    const bool hasHarmony = e.GetChordSymbols(symbols) > 0 || e.GetGrids(diagrams) > 0;
-    bool repeated = hasHarmony;
-    if (_settings.chordSymbols) {
-        EventChord* chords[2] = {};
-        const int n = e.GetChordSymbols(chords);
-        if (n == 2 && chords[1]->x < chords[0]->x)
-            std::swap(chords[0], chords[1]);
-        if (n == 1) {
-            chords[0]->Symbol()._chord.GetMidiKeys(_chordPlayer, _state.transposition);
-            PlayChordPlayer(time, p);
-        } else if (n == 2) {
-            chords[0]->Symbol()._chord.GetMidiKeys(_chordPlayer, _state.transposition);
-            PlayChordPlayer(time, p / 2);
-            chords[1]->Symbol()._chord.GetMidiKeys(_chordPlayer, _state.transposition);
-            PlayChordPlayer(time + p / 2 - 1, p / 2);
-        } else if (_settings.chordRepeat == 1 && !_chordPlayer.empty() && !repeated) {
-            PlayChordPlayer(time, p);
-            repeated = true;
-        }
-    }
-    if (_settings.guitarChords) {
-        EventGrid* grids[2] = {};
-        const int n = e.GetGrids(grids);
-        if (n == 2 && grids[1]->x < grids[0]->x)
-            std::swap(grids[0], grids[1]);
-        if (n == 1) {
-            grids[0]->Symbol().GetFretboard().GetMidiKeys(_chordPlayer, _state.transposition);
-            PlayChordPlayer(time, p);
-        } else if (n == 2) {
-            grids[0]->Symbol().GetFretboard().GetMidiKeys(_chordPlayer, _state.transposition);
-            PlayChordPlayer(time, p / 2);
-            grids[1]->Symbol().GetFretboard().GetMidiKeys(_chordPlayer, _state.transposition);
-            PlayChordPlayer(time + p / 2 - 1, p / 2);
-        } else if (_settings.chordRepeat == 1 && !_chordPlayer.empty() && !repeated) {
-            PlayChordPlayer(time, p);
-        }
-    }
+    // grid, and only once, though chord symbols and grids may both be played.
+    if (chordCount == 0 && gridCount == 0 && _settings.chordRepeat == 1 && !_chordPlayer.empty() &&
+        (_settings.chordSymbols || _settings.guitarChords))
+        PlayChordPlayer(time, p);
 }
 
 void VoicePlayer::PlayHead(int key, uint8_t flags, int velocity, int on, int off)
