@@ -23,10 +23,12 @@ bool QuickDelete(bool shift)
     return AppSettings::_quickDelete != shift;
 }
 
-TextToolRequest Request(TextToolRequest::Kind kind, const TextObject& text, CPoint p)
+TextToolRequest Request(TextToolRequest::Kind kind, const TextObject& text, CPoint p,
+                        TextToolRequest::Remover remover = TextToolRequest::kShapeRemover)
 {
     TextToolRequest request;
     request.kind = kind;
+    request.remover = remover;
     request.click = p;
     request.position = text.GetPos();
     request.offset = CPoint(p.x - request.position.x, p.y - request.position.y);
@@ -71,7 +73,7 @@ TextToolRequest EventText::CreateTool(CPoint p, bool contextClick, bool shift) c
         return TextToolRequest();
     if (contextClick) {
         if (QuickDelete(shift))
-            return Request(TextToolRequest::kAdditionRemover, *this, p);
+            return Request(TextToolRequest::kAdditionRemover, *this, p, TextToolRequest::kNoRemover);
         // The note-name generator's text is the event's first addition.
         const Event* owner = GetOwner();
         const bool noteNames = generatorid == 1 && owner && !owner->_additions.empty() &&
@@ -79,8 +81,12 @@ TextToolRequest EventText::CreateTool(CPoint p, bool contextClick, bool shift) c
         return Request(noteNames ? TextToolRequest::kNoteNamePopup : TextToolRequest::kChanger, *this, p);
     }
     TextToolRequest request = CreateClickTool(p, false, shift);
-    if (request.kind != TextToolRequest::kNone)
+    if (request.kind == TextToolRequest::kMover)
+        request.remover = TextToolRequest::kShapeRemover;
+    if (request.kind != TextToolRequest::kNone) {
+        request.command = TextToolRequest::kEventCommand;
         request.undoCaption = _7_("Move Text", "Text verschieben", "", "", "", "", "");
+    }
     return request;
 }
 
@@ -91,8 +97,12 @@ TextToolRequest BarText::CreateTool(CPoint p, bool contextClick, bool shift) con
     if (contextClick)
         return Request(QuickDelete(shift) ? TextToolRequest::kRemover : TextToolRequest::kChanger, *this, p);
     TextToolRequest request = CreateClickTool(p, false, shift);
-    if (request.kind != TextToolRequest::kNone)
+    if (request.kind == TextToolRequest::kMover)
+        request.remover = TextToolRequest::kShapeRemover;
+    if (request.kind != TextToolRequest::kNone) {
+        request.command = TextToolRequest::kPieceWrapCommand;
         request.undoCaption = "Text verschieben";
+    }
     return request;
 }
 
@@ -102,7 +112,10 @@ TextToolRequest MBarText::CreateTool(CPoint p, bool contextClick, bool shift) co
         return TextToolRequest();
     if (contextClick)
         return Request(QuickDelete(shift) ? TextToolRequest::kRemover : TextToolRequest::kChanger, *this, p);
-    return CreateClickTool(p, false, shift);
+    TextToolRequest request = CreateClickTool(p, false, shift);
+    if (request.kind == TextToolRequest::kMover)
+        request.remover = TextToolRequest::kShapeRemover;
+    return request;
 }
 
 TextToolRequest PieceText::CreateTool(CPoint p, bool contextClick, bool shift) const
@@ -115,7 +128,10 @@ TextToolRequest PieceText::CreateTool(CPoint p, bool contextClick, bool shift) c
         return request;
     }
     TextToolRequest request = CreateClickTool(p, false, shift);
-    if (request.kind == TextToolRequest::kMover)
+    if (request.kind == TextToolRequest::kMover) {
         request.verticalOnly = true;   // a heading keeps its column
+        request.remover = TextToolRequest::kPieceTextRemover;
+        request.slot = _slotIndex;
+    }
     return request;
 }

@@ -34,7 +34,19 @@ struct TextToolRequest
     CPoint position;   // the text's position when clicked (the drag origin)
     CPoint offset;     // click minus position
     std::string action;
+    // What the mover or pop-up removes the text with: the carrier of a score text
+    // (kShapeRemover), a heading slot (kPieceTextRemover, `slot`), a page text left
+    // empty (kVTextRemover), or a page text's element at `listIndex` (kBoxRemover).
+    enum Remover { kNoRemover = 0, kShapeRemover, kPieceTextRemover, kVTextRemover, kBoxRemover };
+    Remover remover = kNoRemover;
+    int slot = -1;
+    int listIndex = -1;
+    // The undo step the tool runs in: over the piece, over the event, over the
+    // document, or a page text's before-and-after record.
+    enum Command { kNoCommand = 0, kPieceWrapCommand, kEventCommand, kDocWrapCommand, kVTextCommand };
+    Command command = kNoCommand;
 };
+
 
 // The owner of a text (event, staff bar, master bar, staff definition, piece)
 // hears of its changes: code 0 detached, 1 moved, 2 changed.

@@ -24,6 +24,7 @@ TextToolRequest TextObject::CreateClickTool(CPoint p, bool contextClick, bool sh
     if (contextClick) {
         TextToolRequest request;
         request.kind = TextToolRequest::kRemover;
+        request.remover = TextToolRequest::kShapeRemover;
         request.click = p;
         request.position = CPoint(_x, _y);
         request.offset = CPoint(p.x - _x, p.y - _y);

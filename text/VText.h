@@ -72,10 +72,15 @@ public:
     void OnKey(int key, MoverSettings& settings) override;
     // The tool a click asks for (VTextTools.cpp); p in the frame of the text's position.
     // With `layout` a plain click grabs an edge, the top or the text by its handles.
+    // An element marked unclickable answers nothing, nor does a text without an action
+    // while the program's interaction mode is kActionsOnlyMode.
+    static constexpr int kActionsOnlyMode = 6;
     TextToolRequest CreateTool(CPoint p, bool contextClick, bool shift, bool layout, int edgeTolerance,
-                               int topTolerance) const;
+                               int topTolerance, int interactionMode = 0) const;
     // The side of the last edge drag, program-wide (0 at start).
     static int& LastDragSide();
+    // The entries of the text's context menu, in the program language: delete, properties.
+    static std::vector<const char*> ContextMenuEntries();
     void MoveTo(int x, int y, MoverSettings& settings) override { MoveHandle(x, y, settings); }
     // Handle 0 moves the text, 1 and 2 its left and right edge, 3 only vertically.
     void MoveHandle(int x, int y, MoverSettings& settings);

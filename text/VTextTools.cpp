@@ -14,9 +14,18 @@ int& VText::LastDragSide()
     return side;
 }
 
-TextToolRequest VText::CreateTool(CPoint p, bool contextClick, bool shift, bool layout, int edgeTolerance,
-                                  int topTolerance) const
+std::vector<const char*> VText::ContextMenuEntries()
 {
+    return {_7_("Delete", "L\xF6schen", "Wis tekst", "Slet", "Radera", "", "Vymazat"),
+            _7_("Properties", "Eigenschaften...", "Eigenschappen...", "Egenskaber...", "Egenskaper...", "",
+                "Vlastnosti...")};
+}
+
+TextToolRequest VText::CreateTool(CPoint p, bool contextClick, bool shift, bool layout, int edgeTolerance,
+                                  int topTolerance, int interactionMode) const
+{
+    if (_unclickable || (!HasAction() && interactionMode == kActionsOnlyMode))
+        return TextToolRequest();
     TextToolRequest request;
     request.click = p;
     request.position = GetPos();
@@ -39,14 +48,20 @@ TextToolRequest VText::CreateTool(CPoint p, bool contextClick, bool shift, bool 
         if (contextClick) {
             const bool quick = AppSettings::_quickDelete != shift;
             request.kind = quick ? TextToolRequest::kRemover : TextToolRequest::kChanger;
-            if (quick)
+            if (quick) {
+                request.remover = TextToolRequest::kBoxRemover;
+                request.listIndex = _pDoc ? _pDoc->FindVListElement(this) : -1;
+                request.command = TextToolRequest::kDocWrapCommand;
                 request.undoCaption = _7_("Delete textparagraph", "Textabsatz l\xF6schen", "Tekst alinea wissen",
                                           "Slet linjeskift i tekst", "Radera textparagraf", "",
                                           "Vymazat textov\xFD odstavec");
+            }
             return request;
         }
         request.kind = TextToolRequest::kMover;
         request.verticalOnly = _placement == kFlow;
+        request.remover = TextToolRequest::kVTextRemover;
+        request.command = TextToolRequest::kDocWrapCommand;
         request.undoCaption = _7_("Move textparagraph", "Textabsatz verschieben", "Tekst alinea verschuiven",
                                   "Flyt linjeskift i tekst", "Flytta textparagraf", "",
                                   "Posunout textov\xFD odstavec");
@@ -59,6 +74,7 @@ TextToolRequest VText::CreateTool(CPoint p, bool contextClick, bool shift, bool 
                              "Zm\xECnit vlastnosti textu");
     const bool inHeight = p.y >= box.top - edgeTolerance && p.y <= box.bottom + edgeTolerance;
     request.undoCaption = change;
+    request.command = TextToolRequest::kVTextCommand;
     request.side = LastDragSide();
     if (inHeight && std::abs(p.x - box.left) <= edgeTolerance) {
         request.kind = TextToolRequest::kHandleMover;
@@ -73,6 +89,7 @@ TextToolRequest VText::CreateTool(CPoint p, bool contextClick, bool shift, bool 
     if (std::abs(p.y - box.top) <= topTolerance && p.x >= box.left && p.x <= box.right) {
         request.kind = TextToolRequest::kMover;
         request.verticalOnly = true;
+        request.remover = TextToolRequest::kVTextRemover;
         return request;
     }
     if (HitTestText(p)) {

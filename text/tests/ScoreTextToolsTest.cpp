@@ -1,5 +1,6 @@
 // ScoreTextToolsTest.cpp: keys on score texts and the tools a click on them asks for.
 #include "core/app/AppSettings.h"
+#include "core/text/Language.h"
 #include "document/MasterBar.h"
 #include "platform/UiServices.h"
 #include "notation/MoverSettings.h"
@@ -115,4 +116,82 @@ TEST_F(ScoreTextToolsTest, PlainClicksMoveInTheirUndoStep)
     EXPECT_EQ(popup.kind, TextToolRequest::kChanger);
     EXPECT_TRUE(popup.quickDelete);
     EXPECT_FALSE(heading.CreateTool(OnText(heading), true, false).quickDelete);
+}
+
+// Each answer names what its tool removes the text with and the undo step it runs in.
+TEST_F(ScoreTextToolsTest, AnswersNameTheirRemoverAndUndoStep)
+{
+    const int keptLanguage = GetLanguage();
+    SetLanguage(0);   // the English captions
+    struct Restore { int language; ~Restore() { SetLanguage(language); } } restore{keptLanguage};
+    using R = TextToolRequest;
+    Voice voice(nullptr, nullptr);
+    SORest rest(&voice);
+    auto* eventText = new EventText(&styles, Params());
+    rest.AddAddition(eventText);
+    StaffBar bar(nullptr, nullptr);
+    BarText staffText(&bar, &styles, Params());
+    MBarText systemText(nullptr, &styles, Params());
+    PieceText heading(nullptr, &styles, 3, Params());
+
+    struct Case
+    {
+        const char* what;
+        TextToolRequest request;
+        R::Kind kind;
+        R::Remover remover;
+        R::Command command;
+        int slot;
+    };
+    AppSettings::_quickDelete = false;
+    const Case cases[] = {
+        {"event move", eventText->CreateTool(OnText(*eventText), false, false), R::kMover, R::kShapeRemover,
+         R::kEventCommand, -1},
+        {"event popup", eventText->CreateTool(OnText(*eventText), true, false), R::kChanger, R::kShapeRemover,
+         R::kNoCommand, -1},
+        {"event quick delete", eventText->CreateTool(OnText(*eventText), true, true), R::kAdditionRemover,
+         R::kNoRemover, R::kNoCommand, -1},
+        {"staff move", staffText.CreateTool(OnText(staffText), false, false), R::kMover, R::kShapeRemover,
+         R::kPieceWrapCommand, -1},
+        {"staff popup", staffText.CreateTool(OnText(staffText), true, false), R::kChanger, R::kShapeRemover,
+         R::kNoCommand, -1},
+        {"staff quick delete", staffText.CreateTool(OnText(staffText), true, true), R::kRemover, R::kShapeRemover,
+         R::kNoCommand, -1},
+        {"system move", systemText.CreateTool(OnText(systemText), false, false), R::kMover, R::kShapeRemover,
+         R::kNoCommand, -1},
+        {"system popup", systemText.CreateTool(OnText(systemText), true, false), R::kChanger, R::kShapeRemover,
+         R::kNoCommand, -1},
+        {"heading move", heading.CreateTool(OnText(heading), false, false), R::kMover, R::kPieceTextRemover,
+         R::kNoCommand, 3},
+        {"heading popup", heading.CreateTool(OnText(heading), true, false), R::kChanger, R::kShapeRemover,
+         R::kNoCommand, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.request.kind, c.kind) << c.what;
+        EXPECT_EQ(c.request.remover, c.remover) << c.what;
+        EXPECT_EQ(c.request.command, c.command) << c.what;
+        EXPECT_EQ(c.request.slot, c.slot) << c.what;
+    }
+    EXPECT_STREQ(cases[0].request.undoCaption, "Move Text");
+    EXPECT_EQ(cases[6].request.undoCaption, nullptr);   // a system text's mover makes no undo step of its own
+}
+
+// A text with an action runs it on a plain click; Shift moves it instead; a context
+// click on a plain text asks for the remover of its carrier.
+TEST_F(ScoreTextToolsTest, ActionsRunUnlessShiftIsHeld)
+{
+    TextParams p = Params();
+    p._action = "Program_Help";
+    StaffBar bar(nullptr, nullptr);
+    BarText linked(&bar, &styles, p);
+    const TextToolRequest run = linked.CreateTool(OnText(linked), false, false);
+    EXPECT_EQ(run.kind, TextToolRequest::kAction);
+    EXPECT_EQ(run.action, "Program_Help");
+    EXPECT_EQ(run.command, TextToolRequest::kPieceWrapCommand);   // whatever the tool, the piece is wrapped
+    EXPECT_EQ(run.remover, TextToolRequest::kNoRemover);
+    EXPECT_EQ(linked.CreateTool(OnText(linked), false, true).kind, TextToolRequest::kMover);
+
+    const TextToolRequest removed = linked.CreateClickTool(OnText(linked), true, false);
+    EXPECT_EQ(removed.kind, TextToolRequest::kRemover);
+    EXPECT_EQ(removed.remover, TextToolRequest::kShapeRemover);
 }

@@ -175,3 +175,29 @@ TEST_F(TextObjectTest, DrawingWithTheAnchorLine)
     EXPECT_EQ(("\n" + dc.Text()).find("\nline "), std::string::npos) << dc.Text();
     EXPECT_NE(dc.Text().find("color=#FA0000"), std::string::npos) << dc.Text();
 }
+
+// Only capital letters and digits choose quick texts; every other key code leaves the
+// text, its style and the last quick text alone.
+TEST_F(TextObjectTest, KeysOutsideLettersAndDigitsChangeNothing)
+{
+    TempFolder folder;
+    const std::string path = (folder.Path() / "quicktext.lua").string();
+    ScopedQuickTextPath scopedPath(path);
+    std::ofstream(path, std::ios::binary) << "text = {\n  {\"@home\"},\n  {\"[a]\"},\n  {\"a1\"},\n  {\"zz\"},\n}\n";
+    TheQuickTextIndex() = 0;
+    TheLastQuickText().clear();
+    struct Case { int key; bool applies; };
+    const Case cases[] = {
+        {'@', false}, {'A', true}, {'Z', true}, {'[', false}, {'a', false}, {'z', false},
+        {'/', false}, {'0', false}, {'9', false}, {':', false}, {' ', false}, {46, false}, {112, false},
+    };
+    for (const Case& c : cases) {
+        TheLastQuickText().clear();
+        auto t = Make("plain");
+        MoverSettings s;
+        t->OnKey(c.key, s);
+        EXPECT_EQ(t->GetChars() != "plain", c.applies) << c.key;
+        EXPECT_EQ(TheLastQuickText().empty(), !c.applies) << c.key;
+    }
+    TheLastQuickText().clear();
+}

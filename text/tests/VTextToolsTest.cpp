@@ -3,6 +3,7 @@
 #include "text/VText.h"
 
 #include "core/app/AppSettings.h"
+#include "core/text/Language.h"
 #include "document/Doc.h"
 #include "notation/MoverSettings.h"
 #include "platform/UiServices.h"
@@ -130,4 +131,89 @@ TEST_F(VTextToolsTest, CtrlDCopiesAFixedTextToTheCurrentPage)
     ui.SetModifiers(false, false);
     fixed->OnKey('D', settings);                 // without Ctrl: a quick-text key
     EXPECT_EQ(doc.NumVListElements(), before + 1);
+}
+
+// Each answer names what its tool removes the text with and the undo step it runs in.
+TEST_F(VTextToolsTest, AnswersNameTheirRemoverAndUndoStep)
+{
+    const int keptLanguage = GetLanguage();
+    SetLanguage(0);   // the English captions
+    struct Restore { int language; ~Restore() { SetLanguage(language); } } restore{keptLanguage};
+    using R = TextToolRequest;
+    AppSettings::_quickDelete = false;
+    doc.InsertVListElement(std::make_unique<VSkip>(&doc, 100));
+    auto* fixed = static_cast<VText*>(doc.InsertVListElement(Make(VListElement::kFixed)));
+    const CPoint on = OnText(*fixed);
+    const CRect box = Box(*fixed);
+
+    const TextToolRequest move = fixed->CreateTool(on, false, false, false, 30, 30);
+    EXPECT_EQ(move.remover, R::kVTextRemover);
+    EXPECT_EQ(move.command, R::kDocWrapCommand);
+    EXPECT_STREQ(move.undoCaption, "Move textparagraph");
+
+    const TextToolRequest quick = fixed->CreateTool(on, true, true, false, 30, 30);
+    EXPECT_EQ(quick.kind, R::kRemover);
+    EXPECT_EQ(quick.remover, R::kBoxRemover);
+    EXPECT_EQ(quick.listIndex, 1);   // the element's place in the vertical list
+    EXPECT_EQ(quick.command, R::kDocWrapCommand);
+    EXPECT_STREQ(quick.undoCaption, "Delete textparagraph");
+
+    const TextToolRequest popup = fixed->CreateTool(on, true, false, false, 30, 30);
+    EXPECT_EQ(popup.kind, R::kChanger);
+    EXPECT_EQ(popup.command, R::kNoCommand);
+
+    // The layout view prepares the text's before-and-after record for every grip.
+    const TextToolRequest top = fixed->CreateTool(CPoint((box.left + box.right) / 2, box.top - 5), false, false,
+                                                  true, 30, 30);
+    EXPECT_EQ(top.kind, R::kMover);
+    EXPECT_EQ(top.remover, R::kVTextRemover);
+    EXPECT_EQ(top.command, R::kVTextCommand);
+    EXPECT_STREQ(top.undoCaption, "Change textproperties");
+    const TextToolRequest edge = fixed->CreateTool(CPoint(box.left, box.top), false, false, true, 30, 30);
+    EXPECT_EQ(edge.kind, R::kHandleMover);
+    EXPECT_EQ(edge.command, R::kVTextCommand);
+    EXPECT_EQ(edge.remover, R::kNoRemover);
+}
+
+// An unclickable element answers nothing; in the actions-only interaction mode only
+// texts with an action answer.
+TEST_F(VTextToolsTest, UnclickableAndActionsOnlyMode)
+{
+    auto plain = Make(VListElement::kFixed);
+    auto linked = Make(VListElement::kFixed, "Program_Help");
+    const int mode = VText::kActionsOnlyMode;
+    EXPECT_EQ(plain->CreateTool(OnText(*plain), false, false, false, 30, 30, mode).kind, TextToolRequest::kNone);
+    EXPECT_EQ(plain->CreateTool(OnText(*plain), false, false, true, 30, 30, mode).kind, TextToolRequest::kNone);
+    EXPECT_EQ(plain->CreateTool(OnText(*plain), false, false, false, 30, 30, 0).kind, TextToolRequest::kMover);
+    EXPECT_EQ(linked->CreateTool(OnText(*linked), false, false, false, 30, 30, mode).kind, TextToolRequest::kAction);
+
+    plain->_unclickable = true;
+    linked->_unclickable = true;
+    for (bool context : {false, true})
+        for (bool layout : {false, true}) {
+            EXPECT_EQ(plain->CreateTool(OnText(*plain), context, false, layout, 30, 30).kind, TextToolRequest::kNone);
+            EXPECT_EQ(linked->CreateTool(OnText(*linked), context, false, layout, 30, 30).kind,
+                      TextToolRequest::kNone);
+        }
+}
+
+TEST_F(VTextToolsTest, ContextMenuEntriesInTheProgramLanguage)
+{
+    const int keptLanguage = GetLanguage();
+    struct Restore { int language; ~Restore() { SetLanguage(language); } } restore{keptLanguage};
+    struct Case { int language; const char* remove; const char* properties; };
+    const Case cases[] = {
+        {0, "Delete", "Properties"},
+        {1, "L\xF6schen", "Eigenschaften..."},
+        {2, "Wis tekst", "Eigenschappen..."},
+        {5, "Delete", "Properties"},   // no French texts: English
+        {6, "Vymazat", "Vlastnosti..."},
+    };
+    for (const Case& c : cases) {
+        SetLanguage(c.language);
+        const std::vector<const char*> entries = VText::ContextMenuEntries();
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_STREQ(entries[0], c.remove) << c.language;
+        EXPECT_STREQ(entries[1], c.properties) << c.language;
+    }
 }
