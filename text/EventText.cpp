@@ -68,6 +68,8 @@ void EventText::Serialize(BinaryStream& s)
 void EventText::SetOwner(Event* owner)
 {
     _pOwner = owner;
+    // The event hears when an edit of the text is done (a tempo in it takes effect there).
+    SetListener(owner);
     const MasterStaff* staff = StaffOf(owner);
     if (GetManager()) {
         AttachedText::FollowStaffScale(*this, staff);

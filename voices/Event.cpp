@@ -88,14 +88,6 @@ void Event::TakeLyrics(EventLyrics* lyrics)
     _pLyrics = lyrics;
 }
 
-void Event::RemoveShape(IShapeBase* shape)
-{
-    auto it = std::find_if(_additions.begin(), _additions.end(),
-                           [shape](EventAddition* a) { return static_cast<IShapeBase*>(a) == shape; });
-    if (it != _additions.end())
-        _additions.erase(it);
-}
-
 void Event::GetData(EventData& data) const
 {
     data.noteValue = _noteValue;

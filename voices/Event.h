@@ -10,6 +10,7 @@
 #include "core/MusicTerms/NoteValue.h"
 #include "core/stream/CPoint.h"
 #include "core/stream/CRect.h"
+#include "text/TextObject.h"
 #include "voices/ActionHolder.h"
 #include "voices/DynDist.h"
 #include "voices/IShapeHolder.h"
@@ -37,6 +38,8 @@ struct LyricLinkFrame;
 struct TextStyleRef;
 class EventData;
 class Interval;
+class DistanceTable;
+class TextObject;
 class OxelWriter;
 class XMLDocument;
 struct EventAddress;
@@ -82,7 +85,7 @@ struct AdditionPlacement
 // Kinds of the typed binary record.
 enum EventKind : int32_t { kEventChord = 0, kEventRest = 1, kEventBarRest = 2, kEventMultibarRest = 3, kEventBarRepeat = 4 };
 
-class Event : public StaffBarObject, public IShapeHolder, public ActionHolder
+class Event : public StaffBarObject, public IShapeHolder, public TextListener, public ActionHolder
 {
 public:
     explicit Event(Voice* voice);
@@ -170,6 +173,27 @@ public:
     void WriteXmlLyrics(XMLDocument& doc);      // syllabic begin, middle, end or single by the word
     static void WriteXmlDegree(XMLDocument& doc, const std::string& value, const std::string& alter,
                                const std::string& type);
+
+    // -- services shared by every event kind (EventServices.cpp)
+    // When an edit of one of the event's texts is done (code 0) and the text names a
+    // tempo, that tempo is set in the piece at the event's bar and time.
+    void OnTextNotify(int code, TextObject& text) override;
+    virtual void EmptyHook() {}
+    virtual void SetAlterations(const Interval&) {}
+    virtual void ChangeStaff(int) {}
+    void SetBeamDivision(int n);     // beam members only; the beam updates itself
+    void ClearUserBeam();            // the user's beam marks at both ends of the event's beam
+    void ResetUserMove();            // a beam member's beam fits its stems again
+    bool IsOnDrumMapStaff() const { return GetOwnStaffType() == 2; }
+    bool IsOnPercussionStaff() const { return GetOwnStaffType() == 1; }
+    bool IsOnAnyPercussionStaff() const { const int t = GetOwnStaffType(); return t == 1 || t == 2; }
+    bool IsOnTabStaff() const { return GetOwnStaffType() == 3; }
+    int GetOwnStaffType() const;     // the type of the event's own master staff (with its offset); 0 without one
+    const DistanceTable* GetDistanceTable() const;   // null outside a piece
+    void RemoveSyncNode();
+    void AddSyncNode(int node);      // an event already registered keeps its node
+    // Re-links a tremolo, refreshes the chord symbols' format, and lays the event out from scratch.
+    void RefreshAll();
 
     // -- non-virtual operations
     void SetStateBits(uint8_t bits);

@@ -100,12 +100,12 @@ public:
     // -- pitch moves (VoiceTranspose.cpp)
     // Every head by the interval: new spelling, the line moved with the step, a shown accidental
     // follows the new alteration; raises 0x04 and 0x40.
-    void SetAlterations(const Interval& interval);
+    void SetAlterations(const Interval& interval) override;
 
     // -- sound, pitch and tablature (SONotePitch.cpp)
     void Transpose(int semitones);        // refused as a whole with "Wrong pitch" beyond keys 10..115
     void ShiftSteps(int n);               // refused as a whole beyond steps 0..69
-    void ChangeStaff(int fromStaff);      // moved to another staff: sounds as before
+    void ChangeStaff(int fromStaff) override;   // moved to another staff: sounds as before
     void UpdatePitches() override;        // respelled from the keys, single-line mode left
     void SetSingleLine() override;
     void PlaceOnSingleLine() override;

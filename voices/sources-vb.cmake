@@ -1,0 +1,3 @@
+# Services shared by every event kind.
+target_sources(tavrin_voices PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/EventServices.cpp)
