@@ -5,7 +5,9 @@
 // objects it creates and resolves every reference once its chunk is read.
 #include "voices/Voice.h"
 
+#include "core/app/DebugSwitches.h"
 #include "core/diag/ProblemList.h"
+#include "core/diag/StopWatch.h"
 #include "core/stream/BinaryStream.h"
 #include "core/app/Output.h"
 #include "notation/Beam.h"
@@ -160,6 +162,10 @@ void Voice::RebuildBarRecordsAfterRead(bool report)
 
 int Voice::Read(BinaryStream& s)
 {
+    StopWatch wholeVoice("Gesamtzeit f\xFCr Voice  %d ms\n", DebugSwitches::_time1 != 0);
+    StopWatch eventChunk("Gesamtzeit f\xFCr Events  %d ms\n", DebugSwitches::_time1 != 0);
+    wholeVoice.Start();
+    eventChunk.Start();
     SerializeHeader(s);
 
     // -- events; on damaged data the events read so far stay, in a consistent voice
@@ -197,6 +203,7 @@ int Voice::Read(BinaryStream& s)
     }
     s._contextIndex[3] = -1;
     RebuildBarRecordsAfterRead(true);
+    eventChunk.Report();
 
     // -- spans
     s.SerializeMark("SPAN");
@@ -245,6 +252,9 @@ int Voice::Read(BinaryStream& s)
         }
     }
 
+    // The staff reads the octave shifts of its bars from the voice's lines.
+    RegisterOttavas();
+
     // -- tuplets
     s.SerializeMark("TUPL");
     s.Serialize(n);
@@ -281,5 +291,6 @@ int Voice::Read(BinaryStream& s)
     }
     for (TieGroup* g : _tieGroups)
         g->RemapAfterLoad(events, _tieGroups);
+    wholeVoice.Report();
     return 0;
 }

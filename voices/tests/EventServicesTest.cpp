@@ -1,7 +1,10 @@
 // EventServicesTest.cpp: tempo texts at events, beam marks, the user move, the staff kind,
 // synchronisation nodes and the full refresh of an event.
+#include "core/app/DebugSwitches.h"
+#include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"
 #include "notation/Beam.h"
+#include "notation/Ottava.h"
 #include "text/EventText.h"
 #include "text/TextParams.h"
 #include "voices/tests/VoicePieceFixture.h"
@@ -10,6 +13,8 @@
 
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -229,6 +234,90 @@ TEST(EventRecordBytes, AnExtensionBlockFromANewerWriterIsSkipped)
     EXPECT_EQ(back._ibar, 3);
     EXPECT_EQ(back._noteValue, rest._noteValue);
     EXPECT_EQ(WriteRest(back), plain);
+}
+
+} // namespace
+
+namespace {
+
+std::string WriteVoiceRecord(Voice& v)
+{
+    std::ostringstream out;
+    BinaryStream s;
+    s.OpenWrite(&out);
+    s._version = BinaryStream::kCurrentVersion;
+    v.Write(s);
+    s.Close();
+    return out.str();
+}
+
+void ReadVoiceRecord(const std::string& bytes, Voice& v)
+{
+    std::istringstream in(bytes);
+    BinaryStream s(&in);
+    s._version = BinaryStream::kCurrentVersion;
+    v.Read(s);
+}
+
+// Restores the timing switch a test turns on.
+struct TimingSwitch
+{
+    int saved = DebugSwitches::_time1;
+    TimingSwitch() { DebugSwitches::_time1 = 1; }
+    ~TimingSwitch() { DebugSwitches::_time1 = saved; }
+};
+
+TEST(VoiceRecordLoad, OctaveLinesReadBackAreKnownToTheStaff)
+{
+    VoicePiece p{2};
+    SONote* first = p.Chord(0, kQuarterValue);
+    p.Chord(0, kQuarterValue);
+    SONote* third = p.Chord(1, kQuarterValue);
+    p.V().CreateOttava(first, third, 1);
+    const std::string bytes = WriteVoiceRecord(p.V());
+
+    p.V().Clear();
+    ASSERT_TRUE(p.piece.GetStaff(0)->_octChange.empty());
+    ReadVoiceRecord(bytes, p.V());
+    const auto& lines = p.piece.GetStaff(0)->_octChange;
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->_from, p.V().GetFirstEvent());
+    EXPECT_EQ(lines[0]->_to->_ibar, 1);
+    EXPECT_EQ(lines[0]->_ottavaKind, 1);
+
+    // Reading the same record again (an undo snapshot) does not list the line twice.
+    p.V().UnregisterOttavas();
+    p.V().Clear();
+    ReadVoiceRecord(bytes, p.V());
+    EXPECT_EQ(p.piece.GetStaff(0)->_octChange.size(), 1u);
+}
+
+TEST(VoiceRecordLoad, TheTimingSwitchTracesTheEventsAndTheWholeVoice)
+{
+    VoicePiece p{1};
+    p.Chord(0, kQuarterValue);
+    const std::string bytes = WriteVoiceRecord(p.V());
+    p.V().Clear();
+
+    std::vector<std::string> traced;
+    ScopedDebugOutput hook{[&traced](const char* text) { traced.emplace_back(text); }};
+    {
+        TimingSwitch on;
+        ReadVoiceRecord(bytes, p.V());
+    }
+    std::string all;
+    for (const std::string& t : traced)
+        all += t;
+    const size_t events = all.find("Gesamtzeit f\xFCr Events  ");
+    const size_t voice = all.find("Gesamtzeit f\xFCr Voice  ");
+    ASSERT_NE(events, std::string::npos) << all;
+    ASSERT_NE(voice, std::string::npos) << all;
+    EXPECT_LT(events, voice);
+
+    traced.clear();
+    p.V().Clear();
+    ReadVoiceRecord(bytes, p.V());
+    EXPECT_TRUE(traced.empty());
 }
 
 } // namespace
