@@ -24,6 +24,9 @@ struct CommentedInt;
 class DocPage;
 class IShapeBase;
 class PieceFrame;
+struct PageClick;
+struct PieceRef;
+struct SystemToolRequest;
 class MusicFontManager;
 class ParTab;
 class Piece;
@@ -326,6 +329,17 @@ public:
     void DrawBindingMarks(XDC& dc, bool leftSide) const;
     // Piece view: the active piece's roll-view system; its action areas go to the piece view's map.
     void PaintPieceView(XDC& dc);
+
+    // -- clicks on the current page (DocPageClicks.cpp): the page's items asked in page order,
+    // the first answer winning; in piece view the active piece answers. A missing current page
+    // throws std::out_of_range, except where said.
+    int GetHitItemIndex(const PageClick& click) const;   // -1 in piece view and when nothing is hit
+    int GetItemAction(const PageClick& click) const;     // 0 when no item acts
+    // Null without a current page; in piece view a holder of the active piece.
+    std::unique_ptr<PieceRef> GetItemHolder(const PageClick& click) const;
+    // With Shift held, the move tool of the first item hit; in piece view the active piece's tool.
+    SystemToolRequest CreateShiftTool(PageClick& click);
+    void RemoveAction(const void* key);                  // from every page and from the piece view
 
     // The placing grids (shown and snapped to by the page view, stored with the document).
     PageGrid _pageGrid;

@@ -3,6 +3,7 @@
 
 #include "core/MusicTerms/Key.h"
 #include "core/MusicTerms/Meter.h"
+#include "core/stream/CPoint.h"
 #include "voices/DynDist.h"
 
 #include <cstdint>
@@ -84,6 +85,11 @@ public:
     std::vector<PlayOrderEntry> BuildPlayOrder(const PlayOrderSettings& settings);
     void ApplySwing(bool startValue);
     void RenumberRehearsalMarks(int start);
+    // (PieceBarOperations.cpp) Over every bar.
+    void UpdateAllRehearsalTexts();
+    void DeleteAllRehearsalMarks();               // marks cleared, their texts deleted, then renumbered
+    void MoveAllRehearsalTexts(CPoint position);
+    void DeleteAllAdditionsWithStyle(const std::string& styleName);   // the end bar's too
 
     void DeleteComputedJumpLists();
     void DeleteAllJumpLists();

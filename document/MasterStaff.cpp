@@ -79,7 +79,7 @@ MasterStaff::MasterStaff(const MasterStaff& o)
       _transpositionSuspended(o._transpositionSuspended), _midi(o._midi), _toolFlagA(o._toolFlagA),
       _toolFlagB(o._toolFlagB), _volta(o._volta), _startClef(o._startClef), _hideClef(o._hideClef),
       _hideMeter(o._hideMeter), _minPitch(o._minPitch), _maxPitch(o._maxPitch), _noKey(o._noKey),
-      _showBarNumbers(o._showBarNumbers), _dontSuppress(o._dontSuppress)
+      _showBarNumbers(o._showBarNumbers), _dontSuppress(o._dontSuppress), _breakBarline(o._breakBarline)
 {
     std::copy(std::begin(o._fontIndex), std::end(o._fontIndex), std::begin(_fontIndex));
     // A copy starts in the automatic distance mode, without group names, clef

@@ -34,6 +34,7 @@ class ParTab;
 class Piece;
 class StaffBar;
 class StaffLineList;
+class SystemLine;
 class TextObject;
 class TextStyleManager;
 class EventAddition;
@@ -308,6 +309,16 @@ public:
     int GetTopExtent(int first, int last) const;
     int GetBottomExtent(int first, int last) const;
     void SetBarsY(int y, int first, int last);
+    // (StaffBarOperations.cpp) Every voice's data of the bars is laid out; voices of other staves
+    // count only in the bars where they put notes on this staff.
+    bool BarsReady(int first, int last) const;
+    // The volta of the system goes above the top (below the bottom) of its bars on this staff;
+    // returns the y, given to the volta piece of the system's first bar when it has one.
+    int PlaceVolta(const SystemLine& line);
+    void RebuildMarkedBars();                   // the bars marked changed measure their leads again
+    void CopySwitchesFrom(const MasterStaff& other, int first, int last, int to);
+    void DumpBarRange(int first, int last) const;
+    void SetLyricsStyle(int slot);              // 1 and 2 the two variants, else the normal style
 
     // -- voices (owned by the piece)
     int AddVoice(Voice* voice);
@@ -433,6 +444,8 @@ public:
     bool _noKey = false;
     bool _showBarNumbers = false;
     bool _dontSuppress = false;
+    // The barline stops at this staff instead of going on through the next one of its group.
+    bool _breakBarline = false;
     NoteNamesOption _noteNames;
     ColorShapesOption _colorShapes;
     CountingOption _counting;

@@ -121,7 +121,8 @@ bool Piece::AppendBars(int count)
 
 namespace {
 
-void KeepFixedSystemsAfterInsertion(Piece& piece, int at, int count)
+// True when a fixed system changed.
+bool KeepFixedSystemsAfterInsertion(Piece& piece, int at, int count)
 {
     // New bars at the end of a fixed system form a fixed system of their own; new bars
     // inside one make it longer. Either way they become the selected block.
@@ -130,28 +131,40 @@ void KeepFixedSystemsAfterInsertion(Piece& piece, int at, int count)
         const int end = first + piece._savedSystems[i];
         if (end == at) {
             if (i + 1 == piece._savedSystems.size())
-                return;
+                return false;
             piece._savedSystems.insert(piece._savedSystems.begin() + static_cast<long>(i) + 1, count);
             piece.SetBlockSelection(at, 0, count, piece.NumStaves());
-            return;
+            piece.UpdateBarLineNumbers(false);
+            return true;
         }
         if (end > at) {
             piece._savedSystems[i] += count;
             piece.SetBlockSelection(first, 0, piece._savedSystems[i], piece.NumStaves());
-            return;
+            return true;
         }
         first = end;
     }
+    return false;
 }
 
 } // namespace
 
 bool Piece::InsertBars(int at, int count)
 {
-    if (at < 0 || at > NumBars())
+    if (at < 0)
         throw std::out_of_range(FormatBounded(96, "bar index %d out of range (0 to %d)", at, NumBars()));
     if (!ClipBarCount(count))
         return false;
+    // At or past the end the bars are appended: selection and fixed systems stay as they are.
+    if (at >= NumBars()) {
+        for (int i = 0; i < count; ++i)
+            if (!AppendBar())
+                break;
+        AfterBarChange();
+        RequestReformat();
+        _barList.VerifyKeys();
+        return true;
+    }
     _barList.InsertBars(at, count);
     for (MasterStaff* staff : _staves)
         staff->InsertBars(at, count);
@@ -172,9 +185,14 @@ bool Piece::InsertBars(int at, int count)
         if (block.lastBar >= at)
             block.lastBar += count;
     }
-    KeepFixedSystemsAfterInsertion(*this, at, count);
+    if (KeepFixedSystemsAfterInsertion(*this, at, count) && FindLayout()) {
+        // The new systems are laid out at once, with the selected block fixed between its neighbours.
+        PrepareFormatting();
+        BreakWithFixedBlock(0);
+    }
     AfterBarChange();
     RequestReformat();
+    _barList.VerifyKeys();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/MusicTerms/NoteValue.h"
 #include "core/MusicTerms/Pitch.h"
 #include "core/stream/CPoint.h"
+#include "core/stream/CRect.h"
 #include "core/stream/CommentedBool.h"
 #include "core/stream/CommentedInt.h"
 #include "core/stream/IndexRange.h"
@@ -51,6 +52,9 @@ class Volta;
 class XDC;
 class SystemLine;
 struct TextToolRequest;
+struct PageClick;
+struct FrameToolRequest;
+struct SystemToolRequest;
 class Event;
 struct CRect;
 class Clef;
@@ -186,6 +190,8 @@ public:
 
     // -- bar operations that keep staves, voices and voltas in step
     bool AppendBars(int count);
+    // Empty bars before `at`, appended at or past the end; fixed systems keep their bars and
+    // are broken again at once. False when the bar limit allows none.
     bool InsertBars(int at, int count);
     // Choice 0 merges the two barlines that meet, 1 keeps the one before the range,
     // 2 the one after it. Deleting every bar is refused; a bad range throws std::out_of_range.
@@ -220,7 +226,7 @@ public:
     std::vector<int> CollectSplitBars() const;    // bars proposed for dividing the piece
     void ResetMeterToPrevious(int bar, bool keepFollowingChange);
     void SetTempo(int value);                     // below 800: beats per minute; else microseconds per quarter
-    void JoinSplitBars();                         // two short bars that make one get the invisible barline
+    void JoinSplitBars();                         // HideSplitBarlines
     void Clear();                                 // no staves, no voices; the bars stay
     void CopySettingsTo(Piece& other);            // the settings record, not the music
     bool DeleteVoltaAtBar(int bar);                 // false when no volta covers the bar
@@ -253,6 +259,24 @@ public:
     void FillRests(int firstBar, int lastBar, int firstStaff, int lastStaff);
     void FillWithRests();
     bool AppendBar();
+    // (PieceBarOperations.cpp)
+    CommentedBool CheckStaffCountChangeable() const;
+    // The block's empty bars get bar rests; without a block the user is asked first, and with
+    // Shift held every piece of the document is filled.
+    void FillWithRestsInBlock();
+    int HideSplitBarlines();                      // two short bars that make one: invisible barline; the bar count
+    void ClearContent();                          // no voices, staves, systems, voltas or bars
+    bool AutoCopy();                              // the block copied behind itself and moved onto the copy
+    void UpdateRehearsalTexts();
+    void DeleteRehearsalMarks();
+    void ResetRehearsalPositions();               // every mark at the piece's default place
+    void DeleteAdditionsWithStyle(const std::string& styleName);
+    void SetLyricsStyle2();                       // the block's first staff takes lyrics style variant 1
+    void InsertBarAtStart();                      // a copy of bar 0 before it, on every staff and voice
+    // The key from the bar on, with the staves' notes: mode 1 keeps the pitches and spells them in
+    // the new key, 2 keeps the written accidentals; 0 asks which when the piece holds music.
+    // The number of bars changed.
+    int ChangeKey(Key key, int mode, int bar);
 
     // -- spelling memory (PieceSpelling.cpp): the spelling the user chose last for each pitch
     // class (0 to 11, a negative class counted from its remainder), its step within the octave
@@ -540,6 +564,8 @@ public:
     unsigned char _updateFlags = 61;
     bool _keepLineBreaks = false;
     bool _rollView = false;
+    // How the staves show their notes: the colour-shapes view sets 0 while it is on, 2 again after.
+    signed char _displayMode = 2;
     bool _splitIntoStaves = false;
     std::vector<int> _savedVoiceCounts;         // voices of each staff before the split view
     signed char _savedHideEmptyLines = 0;
@@ -816,6 +842,19 @@ public:
     // Which system of a page the click is for: the frame's systems in order, the first whose
     // band (top of the system to the top of the next) holds the click's y; -1 for none.
     int FindSystemForClick(int frame, CPoint click) const;
+    // (PieceClickRouting.cpp) A click on page frame `frame` (-1: the roll view) routed to the
+    // systems of the frame, the first answer winning; in shift mode the handles answer first.
+    SystemToolRequest CreateToolOnPage(PageClick& click, int frame);
+    // As above; then the heading rows of the first frame and the bottom row of the last one.
+    FrameToolRequest CreatePageToolOnPage(PageClick& click, int frame);
+    // The shift-mode handles of the frame's systems, then the frame's own two handles.
+    SystemToolRequest PageHandleTool(const PageClick& click, int frame) const;
+    // The piece's bounds as a shape of its page: its line width by the printable height.
+    void UpdateBounds();
+    CRect GetBounds() const { return _bounds; }
+    CRect GetHitBounds() const { return _hitBounds; }
+    CRect _bounds{0, 0, 0, 0};
+    CRect _hitBounds{0, 0, 0, 0};
 
     int32_t _rollViewBar = 0;                    // where the roll-view system starts
     int32_t _savedRollViewBar = 0;               // where to come back to

@@ -93,18 +93,7 @@ void Piece::SetTempo(int value)
 
 void Piece::JoinSplitBars()
 {
-    for (int i = 1; i < NumBars(); ++i) {
-        MasterBar* before = _barList.GetBar(static_cast<unsigned>(i - 1));
-        MasterBar* bar = _barList.GetBar(static_cast<unsigned>(i));
-        const int lengthBefore = before->_meter.GetBarLength();
-        const int length = bar->_meter.GetBarLength();
-        if (before->_actualLength < lengthBefore && bar->_actualLength < length &&
-            before->_actualLength + bar->_actualLength == lengthBefore && bar->_barlineType == 0) {
-            bar->SetBarlineType(9);
-            ++i;
-        }
-    }
-    SyncStaffBarlines();
+    HideSplitBarlines();
 }
 
 void Piece::Clear()

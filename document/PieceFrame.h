@@ -5,7 +5,9 @@
 
 #include "core/stream/CPoint.h"
 #include "core/stream/CRect.h"
+#include "layout/pages/SystemClick.h"
 #include "notation/IShapeBase.h"
+#include "text/TextObject.h"
 
 #include <memory>
 #include <vector>
@@ -23,6 +25,22 @@ struct PageClick
     int tolerance = 0;
     bool activate = false;
     bool rightButton = false;
+    bool shift = false;
+    bool alt = false;
+    // In roll view: the click in the document, and the view's zoom factor by which its x is drawn.
+    CPoint docPoint{0, 0};
+    double viewFactor = 1.0;
+};
+
+// The tool a click on a page frame asks for: a system's or a handle's, or a heading text's.
+struct FrameToolRequest
+{
+    SystemToolRequest system;
+    TextToolRequest text;
+    explicit operator bool() const
+    {
+        return system.kind != SystemToolRequest::kNone || text.kind != TextToolRequest::kNone;
+    }
 };
 
 // What a click on a frame hands to the caller to refer to the piece.
@@ -68,6 +86,13 @@ public:
     // 0 outside; otherwise 1: the frame answers for the piece (the item itself is the tools').
     int ItemAction(const PageClick& click) const;
     std::unique_ptr<PieceRef> CreatePieceRef(const PageClick& click) const;
+    // (PieceClickRouting.cpp) The piece's tool for a click in the frame; a tool makes the piece
+    // active when the click asks for it. Nothing for an unclickable piece.
+    SystemToolRequest CreateTool(PageClick& click) const;
+    FrameToolRequest CreatePageTool(PageClick& click) const;
+    // Moving the piece from its frame: the skips and the top of a piece in the flow; with Shift
+    // held, moving or widening an added or free piece in the step "change piece-position".
+    SystemToolRequest CreateMoveTool(const PageClick& click) const;
     // What a drag from the click would do: 0 nothing, 1 the left skip, 2 the right skip, 3 move
     // frame 0 of a piece in the flow; for a free or added piece with Shift held, 4 a move and 5
     // a width change.

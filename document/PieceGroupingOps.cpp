@@ -52,6 +52,9 @@ void Piece::RebuildBarlineGroupings()
             grouping->BuildFromGroupings(n, *_bracketGroup, *_braceGroup);
         else
             grouping->SetSingleGroup(n, 0);
+        for (int j = 0; j + 1 < n; ++j)
+            if (GetStaff(j)->_breakBarline)
+                grouping->BreakAfter(j);
     }
     UpdateStaffGroupings();
 }

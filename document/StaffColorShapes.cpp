@@ -60,6 +60,8 @@ void EnableColorShapes(MasterStaff& staff)
         return;
     staff._colorShapes.pos.y = -400;
     staff._colorShapes.size = CPoint(400, 400);
+    if (staff._pPiece)
+        staff._pPiece->_displayMode = 0;
     staff._lineColor = 0x00FFFFFF;
     RunOverStaff(staff, 9, 89);
 }
@@ -69,6 +71,8 @@ void DisableColorShapes(MasterStaff& staff)
     if (!staff._colorShapes.IsActive())
         return;
     staff._colorShapes.Reset(&staff);
+    if (staff._pPiece)
+        staff._pPiece->_displayMode = 2;
     staff._lineColor = 0;
     RunOverStaff(staff, 10, 89);
 }

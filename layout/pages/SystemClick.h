@@ -63,6 +63,13 @@ struct SystemToolRequest
         kSystemMover,
         kSysNamePopup,          // `staff`, `row`: the name's pop-up
         kNameMover,             // `staff`, `row`: drags the name text, in the step `undoCaption`
+        // Answers of a piece's page frame and its handles in shift mode:
+        kLineBarsTool,          // `system`, `mode`: the bars of a system, by a handle
+        kFrameSystemsTool,      // `page`, `handle`: the systems of a page frame
+        kNumSystemsTool,        // `value`: the number of systems
+        kSkipMover,             // the left skip of the piece (`systemEnd`: the right one), `from` the x relative to it
+        kPieceFrameMover,       // `page` the frame, dragged from `from`
+        kPieceMover,            // `mode` 1 moves the added or free piece, 2 changes its width, from `from`, in the step `undoCaption`
     };
     Kind kind = kNone;
     int bar = -1;
@@ -72,4 +79,10 @@ struct SystemToolRequest
     Kind fallback = kNone;
     const char* trace = nullptr;   // written to the trace before the tool is made
     const char* undoCaption = nullptr;
+    int system = -1;
+    int page = -1;
+    int handle = -1;
+    int mode = 0;
+    int value = 0;
+    CPoint from{0, 0};
 };
