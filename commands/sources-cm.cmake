@@ -5,3 +5,8 @@ target_sources(tavrin_commands PRIVATE
 target_sources(tavrin_commands PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/selection/AnchorCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/selection/StaffBlockCommands.cpp)
+# The velocity and MIDI-data dialogs over the selection, and the pool handlers added with them.
+target_sources(tavrin_commands PRIVATE ${CMAKE_CURRENT_LIST_DIR}/selection/SelectionDialogs.cpp)
+target_sources(tavrin_commands PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pool/PoolHandlers.cpp)
+target_sources(tavrin_commands PRIVATE ${CMAKE_CURRENT_LIST_DIR}/undo/PieceDataCommands.cpp)
+target_sources(tavrin_commands PRIVATE ${CMAKE_CURRENT_LIST_DIR}/undo/PositionCommands.cpp)

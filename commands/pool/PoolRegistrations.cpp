@@ -1,5 +1,6 @@
 // PoolRegistrations.cpp: the named commands of the pool, registered in the order that fixes their keys.
 #include "commands/pool/DocFlexCommmander.h"
+#include "commands/pool/PoolHandlers.h"
 
 #include "commands/selection/ArgumentCommands.h"
 #include "commands/selection/ConversionCommands.h"
@@ -9,6 +10,7 @@
 #include "commands/selection/PieceCommands.h"
 #include "commands/selection/RangeCommands.h"
 #include "commands/selection/AnchorCommands.h"
+#include "commands/selection/SelectionDialogs.h"
 #include "commands/selection/SelectionIterator.h"
 #include "commands/selection/StaffBlockCommands.h"
 #include "document/Doc.h"
@@ -453,6 +455,7 @@ const DocHandlerRow kDocHandlers[] = {
     {"SLClearOttava", DocSLClearOttava}, {"AutoRepairLyrics_global", RepairLyricsOfAllPieces},
     {"SLJoinTrillnotes", DocSLJoinTrillnotes}, {"SLLyricsCopyToClipboard", DocSLLyricsCopyToClipboard},
     {"SLLyricsCutToClipboard", DocSLLyricsCutToClipboard},
+    {"AddChordList", AddChordList}, {"AddChordInputList", AddChordInputList}, {"AddGridTable", AddGridTable},
 };
 
 const PieceHandlerRow kPieceHandlers[] = {
@@ -485,6 +488,19 @@ const PieceHandlerRow kPieceHandlers[] = {
     {"CopyMasterstaff", [](Piece& p) { p.CopyMasterstaff(); }},
     {"SLHideStafflines", SLHideStafflines}, {"SLShowStafflines", SLShowStafflines},
     {"SLJoinVoices", SLJoinVoices}, {"SLResetClefChangeShift", SLResetClefChangeShift},
+    {"SLCallDlgVelocityEdit", SLCallDlgVelocityEdit},
+    {"CombineRestsInBlock", [](Piece& p) { p.CombineRestsInBlock(); }},
+    {"AutoCombineRests", [](Piece& p) { p.AutoCombineRests(); }},
+    {"FillWithRests", [](Piece& p) { p.FillWithRests(); }},
+    {"FillWithRestsInBlock", [](Piece& p) { p.FillWithRestsInBlock(); }},
+    {"AutoResolveMultirests", [](Piece& p) { p.AutoResolveMultirests(); }},
+    {"ResolveMultirestsInBlock", [](Piece& p) { p.ResolveMultirestsInBlock(); }},
+    {"AutoCopy", [](Piece& p) { p.AutoCopy(); }},
+    {"DeleteRehearsalMarks", [](Piece& p) { p.DeleteRehearsalMarks(); }},
+    {"ContinueNumbering", [](Piece& p) { p.ContinueNumbering(); }},
+    {"SetLyricsStyle2", [](Piece& p) { p.SetLyricsStyle2(); }},
+    {"ClearAllUserStretches", ClearAllUserStretchesCommand},
+    {"IncBarsInLine", IncBarsInLine}, {"DecBarsInLine", DecBarsInLine},
     {"CreateChords", CreateChordsCommand}, {"ResortNotes", [](Piece& p) { p.ResortNotes(); }},
 };
 
@@ -494,6 +510,7 @@ const PieceHandlerLRow kPieceHandlersL[] = {
     {"SLAddChord", SLAddChord}, {"SLSetNotehead", SLSetNotehead}, {"SLLyricsSetHalfsteps", SLLyricsSetHalfsteps},
     {"SLLyricsRemoveLine", SLLyricsRemoveLine}, {"SLMoveChord", SLMoveChord}, {"SLLyricsAddDY", SLLyricsAddDY},
     {"SLCrescendoChangeW", SLCrescendoChangeW}, {"SLAddMusicSymbol", SLAddMusicSymbol},
+    {"SLSplitSelection", SLSplitSelection},
 };
 
 template <class Table>

@@ -1,13 +1,19 @@
 // PieceCommands.cpp: whole-selection, colour, bar, tempo, staff-size and octave-line commands of a piece.
 #include "commands/selection/PieceCommands.h"
 
+#include "commands/selection/AnchorCommands.h"
 #include "commands/selection/SelectionIterator.h"
 #include "core/diag/ProblemList.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
+#include "document/DocVisitors.h"
+#include "document/MasterBar.h"
+#include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "notation/MasterbarAddition.h"
 #include "notation/Ottava.h"
+#include "text/TextStyleManager.h"
 #include "voices/Voice.h"
 
 #include <algorithm>
@@ -27,6 +33,8 @@ constexpr int kStaffSizes[] = {200,  220,  240,  260,  280,  300,  320,  340,  3
                                2000, 2200, 2400, 2600, 2800, 3000, 3300, 3600, 4000, 4500, 5000};
 constexpr int kLargestStaffSize = 8000;
 constexpr int kSmallestStaffSize = 220;
+// The text style whose size follows the staff size.
+constexpr int kStaffSizedStyleSlot = 26;
 
 void ForEachEvent(Piece& piece, void (*change)(Event&))
 {
@@ -34,6 +42,24 @@ void ForEachEvent(Piece& piece, void (*change)(Event&))
         if (voice)
             for (Event* e = voice->GetFirstEvent(); e; e = e->_next)
                 change(*e);
+}
+
+// What grows and shrinks with the staves: the staff-size related text style, the
+// bars' additions and the staff distances; the scaled style variants no staff
+// uses any more are dropped.
+void ScaleWithStaffSize(Piece& piece, double factor)
+{
+    if (factor == 1.0)
+        return;
+    if (TextStyleManager* styles = piece._pStyles) {
+        const TextStyleRef staffSized(kStaffSizedStyleSlot, 0);
+        if (styles->IsValidSlot(staffSized))
+            styles->ScaleFont(staffSized, factor);
+    }
+    piece.GetBarList().ScaleAllAdditions(static_cast<float>(factor));
+    piece.ScaleStaffDistances(factor);
+    if (piece._pDoc)
+        DocWalks::PurgeScaledStyles(*piece._pDoc);
 }
 
 Piece* PieceToRun(Doc& doc) { return doc.GetActivePieceIndex() < 0 ? nullptr : doc.GetActivePiece(); }
@@ -99,6 +125,10 @@ void DeleteMetronomeMarks(Piece& piece)
                                    return c.position.bar >= block.firstBar && c.position.bar <= block.lastBar;
                                }),
                 tempi.end());
+    // The marks' texts go with them; a removed text takes its bar's tempo change along.
+    for (int b = std::max(block.firstBar, 0); b <= block.lastBar && b < piece.NumBars(); ++b)
+        if (MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(b)))
+            bar->RemoveTempoTexts();
     piece._midiTracksValid = false;
     piece.SetUpdateFlags(Piece::kAllFormatting);
 }
@@ -156,7 +186,14 @@ bool ScaleStaffSize(Piece& piece, float factor)
         default: staff->SetSize(static_cast<int>(std::lround(staff->_size * scale)), staff->_sizeKind); break;
         }
     }
+    if (scale == 1.0)
+        ScaleChordSymbols(piece, 1.0);
+    ScaleWithStaffSize(piece, scale);
     piece.SetUpdateFlags(Piece::kAllFormatting);
+    if (piece._pDoc) {
+        piece._pDoc->RequestReformat();
+        piece._pDoc->NotifyObservers();
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "commands/selection/StaffBlockCommands.h"
 
 #include "commands/selection/SelectionIterator.h"
+#include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
@@ -78,11 +79,22 @@ void SLJoinVoices(Piece& piece)
 void SLResetClefChangeShift(Piece& piece)
 {
     ForStavesOfBlock(piece, [](MasterStaff& staff, int first, int last) {
-        for (ClefChange& change : staff._clefChanges)
-            if (change.bar >= first && change.bar <= last)
-                change.userpos = 0;
+        staff.ResetClefChangeShifts(first, last);   // the clef changes and the bars' own clefs
         staff.InvalidateClefs();
     });
+}
+
+void SetStaffMeterForBlock(Piece& piece, const Meter& meter)
+{
+    if (piece._selectedBlocks.empty())
+        return;
+    const int from = piece._selectedBlocks.front().firstBar;
+    if (from < 0 || from >= piece.NumBars())
+        return;
+    ForStavesOfBlock(piece, [&meter, from](MasterStaff& staff, int, int) { staff.SetBarMeter(meter, from); });
+    piece._midiTracksValid = false;
+    if (piece._pDoc)
+        piece._pDoc->RequestReformat();
 }
 
 void SetStaffSizeAll(Piece& piece, int size)

@@ -3,6 +3,7 @@
 #pragma once
 
 class Clef;
+class Meter;
 class MasterStaff;
 class Piece;
 
@@ -17,8 +18,11 @@ void SLHideStafflines(Piece& piece);
 void SLShowStafflines(Piece& piece);
 // Every further voice of each staff of the block is merged into its first voice, bar by bar.
 void SLJoinVoices(Piece& piece);
-// The clef changes of the block's bars lose their horizontal user shift.
+// The clef changes and bar clefs of the block's bars lose their horizontal user shift.
 void SLResetClefChangeShift(Piece& piece);
+// Every staff of block 0 takes the meter as its own from the block's first bar on,
+// until a bar with a meter change of its own. Nothing without a block.
+void SetStaffMeterForBlock(Piece& piece, const Meter& meter);
 
 // The piece's normal staff size; with a size of 1 or more every staff takes it (size mode 0).
 void SetStaffSizeAll(Piece& piece, int size);

@@ -2,6 +2,7 @@
 #include "commands/tables/DocCommandTable.h"
 
 #include "commands/pool/PromptingCommands.h"
+#include "commands/selection/SelectionDialogs.h"
 #include "commands/tables/CommandTableRows.h"
 #include "commands/undo/EditCommands.h"
 #include "commands/undo/UndoManager.h"
@@ -41,6 +42,8 @@ const Binding kBindings[] = {
     {"CallCreateImage", CallCreateImage},
     {"DiscardSelection", DiscardSelection},
     {"DumpUndoStack", DumpUndoStack},
+    {"RefreshTotal", [](Doc& doc) { doc.RebuildAllPieces(); }},
+    {"SLCallDlgMidiEdit", SLCallDlgMidiEdit},
 };
 
 int BlockSelectedState(Doc& doc)

@@ -6,8 +6,8 @@
 class Doc;
 
 // The 51 rows of the document's table, ending with the empty row. Bound here:
-// the fifteen prompting commands, "DiscardSelection", "DumpUndoStack" and the
-// states of the three block-clipboard rows. The other rows (the document's
+// the fifteen prompting commands, "DiscardSelection", "DumpUndoStack",
+// "RefreshTotal", "SLCallDlgMidiEdit" and the states of the three block-clipboard rows. The other rows (the document's
 // developer commands, clipboard, polymeter, splitting) refuse with
 // std::runtime_error until the document provides them.
 const CommandItem<Doc>* DocCommandItems();

@@ -1,6 +1,7 @@
 // CommandHolder.cpp: storing or taking back the held edit.
 #include "commands/undo/CommandHolder.h"
 
+#include "commands/undo/PieceDataCommands.h"
 #include "commands/undo/RecordCommands.h"
 #include "commands/undo/UndoManager.h"
 #include "commands/undo/WrapCommand.h"
@@ -55,6 +56,11 @@ void CommandHolder::BeginEventCommand(Event* event, const char* caption)
 void CommandHolder::BeginStaffBarCommand(StaffBar* staffBar, const char* caption)
 {
     Begin(std::make_unique<StaffBarCommand>(staffBar, caption));
+}
+
+void CommandHolder::BeginPieceDataCommand(Piece* piece, const char* caption, bool reformat)
+{
+    Begin(std::make_unique<PieceDataCommand>(piece, caption, reformat));
 }
 
 void CommandHolder::Discard() { _pending.reset(); }

@@ -27,6 +27,7 @@ public:
     void BeginVoiceWrap(Voice* voice, const char* caption);
     void BeginEventCommand(Event* event, const char* caption);
     void BeginStaffBarCommand(StaffBar* staffBar, const char* caption);
+    void BeginPieceDataCommand(Piece* piece, const char* caption, bool reformat);
     // Starts holding a command made elsewhere (the record-copy commands).
     void Begin(std::unique_ptr<WrapCommand> command);
 

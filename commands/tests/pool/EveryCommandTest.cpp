@@ -1,6 +1,7 @@
 // EveryCommandTest.cpp: every registered named command run on a fixture score, undone and redone through snapshots.
 #include "commands/pool/DocFlexCommmander.h"
 
+#include "commands/selection/SelectionDialogs.h"
 #include "commands/tests/ContentSnapshots.h"
 #include "commands/undo/UndoManager.h"
 #include "core/diag/Trace.h"
@@ -40,7 +41,8 @@ void PrintTo(const Case& c, std::ostream* os)
 // so the voice-and-selection records cannot take them back.
 bool ChangesTheDocumentsShape(const std::string& name)
 {
-    for (const char* structural : {"AddBar", "AddStaff", "CopyPiece", "CopyMasterstaff", "InsertBars", "RemoveBlock"})
+    for (const char* structural : {"AddBar", "AddStaff", "CopyPiece", "CopyMasterstaff", "InsertBars", "RemoveBlock",
+                                   "AutoCopy", "AddChordList", "AddChordInputList", "AddGridTable"})
         if (name == structural)
             return true;
     return false;
@@ -63,6 +65,18 @@ std::vector<Case> AvailableCommands()
     return cases;
 }
 
+// The dialogs a command asks answer at once: a velocity ramp from 40 to 100.
+class AnsweringDialogs : public SelectionDialogs
+{
+public:
+    bool EditVelocity(VelocityEdit& edit) override
+    {
+        edit = {0, 40, 100};
+        return true;
+    }
+    MidiAnswer EditMidiData(Event&, bool) override { return MidiAnswer::kNext; }
+};
+
 class EveryCommand : public testing::TestWithParam<Case>
 {
 protected:
@@ -80,6 +94,8 @@ protected:
     SnapshotService* snaps;
     ScopedSnapshots hook;
     ScopedDebugOutput quiet{[](const char*) {}};   // the dump commands write to the trace
+    AnsweringDialogs answers;
+    ScopedSelectionDialogs dialogs{&answers};
     std::unique_ptr<Doc> doc;
 };
 
@@ -98,9 +114,10 @@ TEST_P(EveryCommand, UndoGivesTheStateBeforeRedoTheStateAfter)
     } else {
         piece._selectedBlocks.push_back({0, 0, 1, 1});
     }
-    // Kinds 4 and 5 read one or two numbers; 2 suits every one of them (an even rest step, a colour,
-    // a length, a symbol id and its size, a chord text).
+    // Kinds 4 and 5 read one to three numbers; 2 suits every one of them (an even rest step, a colour,
+    // a length, a symbol id and its size, a chord text, two groups of two).
     lua_State* args = pool.NewLuaState();
+    lua_pushnumber(args, 2);
     lua_pushnumber(args, 2);
     lua_pushnumber(args, 2);
 

@@ -1,0 +1,87 @@
+// PieceDataCommands.cpp: a piece's data record copied before and after an edit and written back.
+#include "commands/undo/PieceDataCommands.h"
+
+#include "core/diag/Assert.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "document/PieceData.h"
+
+namespace {
+
+std::unique_ptr<PieceData> CopyOf(const Piece& piece)
+{
+    auto data = std::make_unique<PieceData>();
+    piece.GetPieceData(*data);
+    return data;
+}
+
+} // namespace
+
+// -- PieceDataCommand
+
+PieceDataCommand::PieceDataCommand(Piece* piece, const char* caption, bool reformat)
+    : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _reformat(reformat), _piece(piece)
+{
+    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
+    _pieceIndex = _doc->GetPieceIndex(piece);
+    _beforeData = CopyOf(*piece);
+}
+
+PieceDataCommand::~PieceDataCommand() = default;
+
+void PieceDataCommand::TakeAfterSnapshot() { _afterData = CopyOf(*_piece); }
+
+bool PieceDataCommand::Restore(const PieceData& data)
+{
+    if (!_doc->IsValidPieceIndex(_pieceIndex))
+        return false;
+    Piece* piece = _doc->GetPiece(_pieceIndex);
+    piece->SetPieceData(data);
+    if (_reformat) {
+        piece->SetUpdateFlags(Piece::kAllFormatting);
+        _doc->RequestReformat();
+    }
+    return true;
+}
+
+bool PieceDataCommand::Undo() { return _beforeData && Restore(*_beforeData); }
+bool PieceDataCommand::Redo() { return _afterData && Restore(*_afterData); }
+
+// -- PieceDataVecCommand
+
+PieceDataVecCommand::PieceDataVecCommand(Doc* doc, const char* caption, bool reformat)
+    : WrapCommand(doc, caption), _reformat(reformat)
+{
+    TAVRIN_ASSERT(doc != nullptr);
+    _count = doc->NumPieces();
+    for (int i = 0; i < _count; ++i)
+        _beforeData.push_back(CopyOf(*doc->GetPiece(i)));
+}
+
+PieceDataVecCommand::~PieceDataVecCommand() = default;
+
+void PieceDataVecCommand::TakeAfterSnapshot()
+{
+    _afterData.clear();
+    for (int i = 0; i < _count && i < _doc->NumPieces(); ++i)
+        _afterData.push_back(CopyOf(*_doc->GetPiece(i)));
+}
+
+bool PieceDataVecCommand::Restore(const std::vector<std::unique_ptr<PieceData>>& data)
+{
+    // A document whose pieces changed in number since cannot take the records back.
+    if (static_cast<int>(data.size()) != _count || _doc->NumPieces() != _count)
+        return false;
+    for (int i = 0; i < _count; ++i) {
+        Piece* piece = _doc->GetPiece(i);
+        piece->SetPieceData(*data[static_cast<size_t>(i)]);
+        if (_reformat)
+            piece->SetUpdateFlags(Piece::kAllFormatting);
+    }
+    if (_reformat)
+        _doc->Reformat();
+    return true;
+}
+
+bool PieceDataVecCommand::Undo() { return Restore(_beforeData); }
+bool PieceDataVecCommand::Redo() { return Restore(_afterData); }
