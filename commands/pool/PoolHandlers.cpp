@@ -8,7 +8,6 @@
 #include "files/oxel/OxelReading.h"
 #include "layout/format/PieceLayout.h"
 #include "notation/ChordTable.h"
-#include "notation/GridTable.h"
 #include "platform/UiServices.h"
 
 #include <lua.hpp>
@@ -118,10 +117,3 @@ void SLSplitSelection(Piece& piece, lua_State* L)
 
 void AddChordList(Doc& doc) { ChordList(doc, false); }
 void AddChordInputList(Doc& doc) { ChordList(doc, true); }
-
-void AddGridTable(Doc& doc)
-{
-    std::string text;
-    TheGridTable().WriteGridDocument(text);
-    ReadPiecesFromText(doc, text);
-}

@@ -16,8 +16,6 @@ void DecBarsInLine(Piece& piece);
 // (the size pushed first is the first group); the selection is cut by that pattern.
 void SLSplitSelection(Piece& piece, lua_State* L);
 // "AddChordList", "AddChordInputList": the chord table's test score read into the document as
-// new pieces, their chord notes made; nothing in piece view. "AddGridTable": the fretboard-grid
-// table's document read in. Each makes the last piece active.
+// new pieces, their chord notes made; nothing in piece view. Each makes the last piece active.
 void AddChordList(Doc& doc);
 void AddChordInputList(Doc& doc);
-void AddGridTable(Doc& doc);

@@ -455,7 +455,7 @@ const DocHandlerRow kDocHandlers[] = {
     {"SLClearOttava", DocSLClearOttava}, {"AutoRepairLyrics_global", RepairLyricsOfAllPieces},
     {"SLJoinTrillnotes", DocSLJoinTrillnotes}, {"SLLyricsCopyToClipboard", DocSLLyricsCopyToClipboard},
     {"SLLyricsCutToClipboard", DocSLLyricsCutToClipboard},
-    {"AddChordList", AddChordList}, {"AddChordInputList", AddChordInputList}, {"AddGridTable", AddGridTable},
+    {"AddChordList", AddChordList}, {"AddChordInputList", AddChordInputList},
 };
 
 const PieceHandlerRow kPieceHandlers[] = {

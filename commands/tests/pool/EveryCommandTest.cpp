@@ -42,7 +42,7 @@ void PrintTo(const Case& c, std::ostream* os)
 bool ChangesTheDocumentsShape(const std::string& name)
 {
     for (const char* structural : {"AddBar", "AddStaff", "CopyPiece", "CopyMasterstaff", "InsertBars", "RemoveBlock",
-                                   "AutoCopy", "AddChordList", "AddChordInputList", "AddGridTable"})
+                                   "AutoCopy", "AddChordList", "AddChordInputList"})
         if (name == structural)
             return true;
     return false;

@@ -9,7 +9,9 @@
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
+#include "notation/tests/NotationTestSupport.h"
 #include "platform/UiServices.h"
+#include "voices/SONote.h"
 #include "voices/Voice.h"
 
 #include <lua.hpp>
@@ -202,4 +204,21 @@ TEST_F(PoolHandlers, RecordsOfEveryPieceComeBackTogether)
     doc->AddPiece(std::make_unique<Piece>(doc.get()));
     EXPECT_FALSE(command.Undo());
     EXPECT_EQ(doc->GetPiece(1)->_selectedBlocks.size(), 1u);
+}
+
+TEST_F(PoolHandlers, TheChordListBecomesPiecesWithTheirChordNotes)
+{
+    LoadShippedChordTable();
+    AddChordList(*doc);
+    ASSERT_GT(doc->NumPieces(), 1);
+    EXPECT_EQ(doc->GetActivePieceIndex(), doc->NumPieces() - 1);
+    Piece& added = *doc->GetPiece(1);
+    int heads = 0;
+    for (int v = 0; v < added.NumVoices(); ++v)
+        for (Event* e = added.GetVoice(v)->GetFirstEvent(); e; e = e->_next)
+            if (auto* chord = dynamic_cast<SONote*>(e))
+                heads += chord->GetNoteCount();
+    EXPECT_GT(heads, 0);
+    EXPECT_TRUE(added._selectedRanges.empty());
+    EXPECT_TRUE(added._selectedBlocks.empty());
 }
