@@ -136,6 +136,22 @@ void Voice::WriteOxel(OxelWriter& w, int barLimit)
                 w << "ShowKey ";
             else if (mb->_keyDisplay != 0)
                 w << "HideKey ";
+            if (mb->_clefDisplay != 0)
+                w << "ShowClef ";
+            if (mb->_braceDisplay != 0)
+                w << "ShowBrace ";
+            if (mb->_userStretch != 0)
+                w << "Stretch " << mb->_userStretch << " ";
+            if (mb->_numberOffset.x != 0 || mb->_numberOffset.y != 0 || mb->_stepGiven) {
+                w << "Barnumber{";
+                if (mb->_numberOffset.x != 0)
+                    w << " dx=" << mb->_numberOffset.x;
+                if (mb->_numberOffset.y != 0)
+                    w << " dy=" << -mb->_numberOffset.y;
+                if (mb->_stepGiven)
+                    w << " step=" << mb->_step;
+                w << "}";
+            }
             if (_staffIndex == 0 && _voiceIndex == 0)
                 mb->WriteText(w._out);
         }
@@ -147,6 +163,8 @@ void Voice::WriteOxel(OxelWriter& w, int barLimit)
             if (sb && sb->_voltaY != 0)
                 w << " VoltaY " << static_cast<int>(std::lround(-(sb->_voltaY / scale))) << " ";
         }
+        if (mb && (mb->_swing & 2))
+            w << " Swing " << ((mb->_swing & 4) ? 1 : 0) << " ";
         if (sb && _voiceIndex == 0)
             sb->WriteAdditionsText(w);
 
@@ -222,6 +240,9 @@ void Voice::WriteOxel(OxelWriter& w, int barLimit)
             w << BarlineText(closing ? closing->_barlineType : 0) << " ";
         }
     }
+    // Jumps that stand at the end of the written bars.
+    if (const MasterBar* after = GetMasterBar(last + 1); after && after->HasJumps())
+        w << "JumpToBar{" << after->GetJumpText(false) << "}";
     if (staffOffset != 0)
         w << "Back ";
 }
