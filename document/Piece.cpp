@@ -134,7 +134,6 @@ bool KeepFixedSystemsAfterInsertion(Piece& piece, int at, int count)
                 return false;
             piece._savedSystems.insert(piece._savedSystems.begin() + static_cast<long>(i) + 1, count);
             piece.SetBlockSelection(at, 0, count, piece.NumStaves());
-            piece.UpdateBarLineNumbers(false);
             return true;
         }
         if (end > at) {
@@ -186,8 +185,11 @@ bool Piece::InsertBars(int at, int count)
             block.lastBar += count;
     }
     if (KeepFixedSystemsAfterInsertion(*this, at, count) && FindLayout()) {
-        // The new systems are laid out at once, with the selected block fixed between its neighbours.
+        // The new systems are laid out at once: the systems follow the fixed list again, then the
+        // selected block is broken anew between the systems around it.
         PrepareFormatting();
+        BreakIntoLines();
+        UpdateBarLineNumbers(false);
         BreakWithFixedBlock(0);
     }
     AfterBarChange();
