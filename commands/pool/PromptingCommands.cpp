@@ -70,9 +70,12 @@ void AskNumber(Doc& doc, int& value, const char* title, const char* label, const
 {
     if (!HasActivePiece(doc))
         return;
-    if (!ThePrompts().PromptNumber(title, label, value))
+    // Only a confirmed answer is kept for the next use.
+    int answer = value;
+    if (!ThePrompts().PromptNumber(title, label, answer))
         return;
-    RunWith(doc, command, {convert(value)});
+    value = answer;
+    RunWith(doc, command, {convert(answer)});
 }
 
 } // namespace
@@ -210,8 +213,11 @@ void CallSLSetNotehead(Doc& doc)
 
 void CallSLAddMusicSymbol(Doc& doc)
 {
-    if (!ThePrompts().ChooseMusicSymbol(theMusicSymbol, theMusicSymbolSize))
+    int symbol = theMusicSymbol, size = theMusicSymbolSize;
+    if (!ThePrompts().ChooseMusicSymbol(symbol, size))
         return;
+    theMusicSymbol = symbol;
+    theMusicSymbolSize = size;
     if (theMusicSymbol == -1)
         return;
     RunWith(doc, "SLAddMusicSymbol", {theMusicSymbol, theMusicSymbolSize});

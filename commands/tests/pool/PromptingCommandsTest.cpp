@@ -167,3 +167,46 @@ TEST(PromptingDefault, WithoutInstalledDialogsEverythingIsCancelled)
         command(*doc);
     EXPECT_EQ(TheUndoManager().UndoCount(), 0);
 }
+
+TEST_F(PromptingTest, ACancelledDialogKeepsTheValueItWasOffered)
+{
+    // A dialog that shows the edited value in its field even when it is closed with cancel.
+    class Scribbling : public ScriptedPrompts
+    {
+    public:
+        bool PromptNumber(const char* title, const char* label, int& value) override
+        {
+            ScriptedPrompts::PromptNumber(title, label, value);
+            value = 999;
+            return false;
+        }
+        bool ChooseMusicSymbol(int& symbol, int& size) override
+        {
+            symbol = 7;
+            size = 1;
+            return false;
+        }
+    } scribbling;
+    ScopedPrompts installed(&scribbling);
+    CallSLLyricsAddDY(*doc);
+    CallSLLyricsAddDY(*doc);
+    EXPECT_EQ(scribbling.offered, (std::vector<int>{200, 200}));
+    CallSLAddMusicSymbol(*doc);
+    EXPECT_EQ(LastMusicSymbol(), 39);
+    EXPECT_EQ(LastMusicSymbolSize(), 0);
+    EXPECT_EQ(TheUndoManager().UndoCount(), 0);
+}
+
+TEST_F(PromptingTest, TheSplitGroupsCutTheSelection)
+{
+    Piece& piece = *doc->GetPiece(0);
+    piece._selectedBlocks.clear();
+    Voice& voice = *piece.GetVoice(0);
+    piece._selectedRanges = {{EventAt(voice, 0), EventAt(voice, 7)}};
+    prompts.text = "3 1";
+    CallSLSplitSelection(*doc);
+    ASSERT_EQ(TheUndoManager().UndoCount(), 1);
+    ASSERT_EQ(piece._selectedRanges.size(), 4u);
+    EXPECT_EQ(piece._selectedRanges[1].first, EventAt(voice, 0));
+    EXPECT_EQ(piece._selectedRanges[1].last, EventAt(voice, 2));
+}

@@ -2,11 +2,16 @@
 #include "commands/selection/SelectionDialogs.h"
 
 #include "commands/pool/DocFlexCommmander.h"
+#include "commands/selection/PieceCommands.h"
 #include "commands/tests/ContentSnapshots.h"
 #include "commands/undo/UndoManager.h"
 #include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "text/MBarText.h"
+#include "text/TextParams.h"
 #include "voices/SONote.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
@@ -231,4 +236,25 @@ TEST(MidiDataDialog, TheDocumentCommandIsOneUndoStep)
     TheUndoManager().Redo();
     EXPECT_TRUE(content.TakeDoc(*f.doc) == after);
     TheUndoManager().Clear();
+}
+
+TEST(MetronomeMarks, TheBlockBarsLoseTheirTempoTextsAndTempoChanges)
+{
+    Fixture f;
+    auto addText = [&f](int b, const char* markup) {
+        MasterBar* bar = f.piece.GetBarList().GetBar(static_cast<unsigned>(b));
+        auto* text = new MBarText(bar, f.piece._pStyles, TextParams());
+        text->SetText(markup);
+        bar->AddAddition(text);
+    };
+    addText(1, "\\note{4} = 90");
+    addText(1, "dolce");
+    addText(3, "\\note{4} = 60");
+    ASSERT_EQ(f.piece._tempoChanges.size(), 2u);
+    f.piece._selectedBlocks.push_back({0, 0, 2, 1});
+    DeleteMetronomeMarks(f.piece);
+    EXPECT_EQ(f.piece.GetBarList().GetBar(1)->NumAdditions(), 1);   // "dolce" stays
+    EXPECT_EQ(f.piece.GetBarList().GetBar(3)->NumAdditions(), 1);   // outside the block
+    ASSERT_EQ(f.piece._tempoChanges.size(), 1u);
+    EXPECT_EQ(f.piece._tempoChanges[0].position.bar, 3);
 }
