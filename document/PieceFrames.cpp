@@ -109,6 +109,7 @@ void Piece::SetRightEdge(int x)
 {
     _w = _hsize = std::max(x - _pos.x, 0);
     SetUpdateFlags(kLineBreaks);
+    _bounds = _hitBounds = CRect(0, 0, _w, _bounds.bottom - _bounds.top);
 }
 
 void Piece::SetFrameHeightToLastSystem(int i)

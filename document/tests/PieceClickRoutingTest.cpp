@@ -335,3 +335,17 @@ TEST(PieceClickRouting, ThePiecesBoundsAreItsLineWidthByThePrintableHeight)
     p.UpdateBounds();
     EXPECT_EQ(p.GetBounds().right, 0);
 }
+
+TEST(PieceClickRouting, MovingTheRightEdgeKeepsTheBoundsHeight)
+{
+    Formatted f(4);
+    Piece& p = f.P();
+    p._pos = CPoint(1000, 0);
+    p.UpdateBounds();
+    const int height = p.GetBounds().Height();
+    p.SetRightEdge(9000);
+    EXPECT_EQ(p.GetBounds(), CRect(0, 0, 8000, height));
+    EXPECT_EQ(p.GetHitBounds(), p.GetBounds());
+    p.SetRightEdge(500);
+    EXPECT_EQ(p.GetBounds(), CRect(0, 0, 0, height));
+}
