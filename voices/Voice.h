@@ -14,6 +14,7 @@
 #include "voices/EventList.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -174,6 +175,15 @@ public:
     // The clipboard's text read as lyrics and placed from `start` on; false without text.
     bool PasteLyrics(Event* start);
     std::string GetLyricsPlainText() const;   // one line per lyric line
+    // Every lyric line in the syllable form of a "Lyrics" block, which the lyrics
+    // reader takes back: syllables with their skips, offsets and shifts (VoiceLyricsText.cpp).
+    // `from` and `to` limit the events (null: the first, the last); with `header`
+    // the lines stand in "Lyrics" ... "\End".
+    void WriteLyrics(std::ostream& out, bool header, const Event* from = nullptr, const Event* to = nullptr) const;
+    std::string GetLyricsText() const;   // WriteLyrics with header over all events
+    // The lines of first .. last, without header, replace the clipboard's text
+    // (and its markup).
+    void CopyLyricsToClipboard(const Event* first, const Event* last) const;
     void FillLinkPlaceholders();              // "-" and "_" under open hyphens and extenders
     void LinkSyllables();
     void RefreshLyrics();

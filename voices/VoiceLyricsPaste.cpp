@@ -17,7 +17,7 @@ bool Voice::PasteLyrics(Event* start)
     ReadLyrics(in, syllables);
     std::vector<LyricEntry> list;
     for (int i = 0; i < syllables.EventCount(); ++i)
-        list.push_back(LyricEntry{syllables.Take(i), false});
+        list.push_back(LyricEntry{syllables.Take(i), syllables.IsForUnpitched(i)});
     AssignSyllables(list, true, start);
     return true;   // the entries left over are freed with the list
 }

@@ -1,12 +1,13 @@
 // VoiceLyricsText.cpp: a voice's lyric lines in the syllable form of a "Lyrics" block.
-#include "voices/VoiceLyricsText.h"
+#include "voices/Voice.h"
 
 #include "notation/EventLyrics.h"
 #include "notation/Syllable.h"
+#include "text/TextBase.h"
 #include "voices/Event.h"
-#include "voices/Voice.h"
 
 #include <ostream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -18,20 +19,39 @@ const Syllable* SyllableOf(const Event& e, int line)
     return e._pLyrics->GetSyllable(line);
 }
 
+// A place of the syllable list: an event that takes syllables, or one without
+// pitch that carries a syllable in some line (it is written with "\!" there, and
+// the reader then counts it in every line).
+bool IsSyllablePlace(const Event& e)
+{
+    if (e.HasPitch())
+        return true;
+    for (int line = 0; e._pLyrics && line < e._pLyrics->GetCount(); ++line)
+        if (!e._pLyrics->GetSyllable(line)->ToText().empty())
+            return true;
+    return false;
+}
+
 bool EndsWith(const std::string& text, char c)
 {
     return !text.empty() && text.back() == c;
 }
 
+void AppendSign(std::string& text, const char* sign, int value)
+{
+    text += sign;
+    text += std::to_string(value);
+}
+
 } // namespace
 
-void WriteVoiceLyrics(const Voice& voice, std::ostream& out, bool header, const Event* from, const Event* to)
+void Voice::WriteLyrics(std::ostream& out, bool header, const Event* from, const Event* to) const
 {
     if (header)
         out << "Lyrics\n";
-    const Event* first = from ? from : voice.GetFirstEvent();
+    const Event* first = from ? from : GetFirstEvent();
     int dy = 0;
-    for (int line = 0; line < voice._lyricLineCount; ++line) {
+    for (int line = 0; line < _lyricLineCount; ++line) {
         std::string text;
         int halfSteps = 0;
         int skipped = 0;
@@ -39,23 +59,23 @@ void WriteVoiceLyrics(const Voice& voice, std::ostream& out, bool header, const 
             const Syllable* syllable = SyllableOf(*e, line);
             const std::string t = syllable ? syllable->ToText() : std::string();
             if (t.empty()) {
-                if (e->HasPitch())
+                if (IsSyllablePlace(*e))
                     ++skipped;
             } else {
                 if (skipped == 1)
                     text += " \\skip ";
                 else if (skipped > 1)
-                    text += " \\skipnum " + std::to_string(skipped);
+                    AppendSign(text, " \\skipnum ", skipped);
                 if (e->_pLyrics->_yOffset != dy) {
                     dy = e->_pLyrics->_yOffset;
-                    text += " \\dy " + std::to_string(dy);
+                    AppendSign(text, " \\dy ", dy);
                 }
                 if (syllable->_halfSteps != halfSteps) {
                     halfSteps = syllable->_halfSteps;
-                    text += " \\hs " + std::to_string(halfSteps);
+                    AppendSign(text, " \\hs ", halfSteps);
                 }
                 if (syllable->_userX != 0)
-                    text += " \\dx " + std::to_string(syllable->_userX);
+                    AppendSign(text, " \\dx ", syllable->_userX);
                 if (e->_pLyrics->_leftAligned)
                     text += " \\alignleft ";
                 if (!e->HasPitch())
@@ -74,10 +94,24 @@ void WriteVoiceLyrics(const Voice& voice, std::ostream& out, bool header, const 
         }
         if (!text.empty())
             out << text;
-        if (line + 1 < voice._lyricLineCount)
+        if (line + 1 < _lyricLineCount)
             out << " \\\\";
         out << "\n";
     }
     if (header)
         out << "\\End\n\n";
+}
+
+std::string Voice::GetLyricsText() const
+{
+    std::ostringstream out;
+    WriteLyrics(out, true);
+    return out.str();
+}
+
+void Voice::CopyLyricsToClipboard(const Event* first, const Event* last) const
+{
+    std::ostringstream out;
+    WriteLyrics(out, false, first, last);
+    TheTextClipboard().Set(out.str(), "");
 }

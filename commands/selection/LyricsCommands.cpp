@@ -70,42 +70,10 @@ bool IsBeamable(const Event* e)
 
 } // namespace
 
-std::string LyricsSyllableText(const Voice& voice, const Event* first, const Event* last)
-{
-    std::string text;
-    const int lines = LineCount(voice);
-    for (int line = 0; line < lines; ++line) {
-        if (line > 0)
-            text += "\\r\n";
-        std::string row;
-        int skips = 0;   // events without a syllable, written only before a later syllable
-        for (const Event* e = first; e; e = e == last ? nullptr : e->_next) {
-            const Syllable* syllable = SyllableOf(e, line);
-            if (!syllable) {
-                ++skips;
-                continue;
-            }
-            for (; skips > 0; --skips)
-                row += row.empty() ? "\\s" : " \\s";
-            if (!row.empty())
-                row += ' ';
-            row += syllable->ToText();
-        }
-        text += row;
-        text += '\n';
-    }
-    return text;
-}
-
-std::string LyricsSyllableText(const Voice& voice)
-{
-    return LyricsSyllableText(voice, voice.GetFirstEvent(), nullptr);
-}
-
 std::string GetLyricsText(const Piece& piece, int mode)
 {
     std::string text;
-    ForEachLyricVoice(piece, [&](Voice& voice) { text += mode == 1 ? LyricsSyllableText(voice) : OneBlankBetweenWords(voice.GetLyricsPlainText()); });
+    ForEachLyricVoice(piece, [&](Voice& voice) { text += mode == 1 ? voice.GetLyricsText() : OneBlankBetweenWords(voice.GetLyricsPlainText()); });
     return text;
 }
 

@@ -6,16 +6,9 @@
 class Piece;
 class Voice;
 
-// The voice's lyrics in the syllable form the lyrics reader takes: per line the
-// syllables with their link signs, "\s" for an event without a syllable, "\r"
-// before each further line.
-std::string LyricsSyllableText(const Voice& voice);
-// The same for the events first .. last of the voice (last null: to the end).
-std::string LyricsSyllableText(const Voice& voice, const class Event* first, const class Event* last);
-
 // Mode 0: the verses of every voice with lyric lines, staff by staff (each
 // line as running text, hyphenated syllables joined into words); mode 1 their
-// syllable form. A piece without lyrics gives an empty text.
+// "Lyrics" blocks, which the lyrics reader takes back. A piece without lyrics gives an empty text.
 std::string GetLyricsText(const Piece& piece, int mode);
 // Puts that text on the text clipboard, also when it is empty.
 void CopyLyricsTextToClipboard(const Piece& piece, int mode);

@@ -14,7 +14,6 @@
 #include "notation/PedalLine.h"
 #include "notation/Slur.h"
 #include "notation/Tuplet.h"
-#include "text/TextBase.h"
 #include "voices/NoteEvent.h"
 #include "voices/SONote.h"
 #include "voices/Voice.h"
@@ -323,7 +322,7 @@ void RunRangeCommand(Piece& piece, int type)
         case 7: case 8:
             // Only the first range's lyrics go to the clipboard; a cut then
             // deletes the lyrics of every selected event.
-            TheTextClipboard().Set(LyricsSyllableText(*voice, range.first, range.last), "");
+            voice->CopyLyricsToClipboard(range.first, range.last);
             if (type == 8)
                 ExecuteSLCommand(piece, kDeleteLyricsOpcode);
             piece.SetUpdateFlags(Piece::kAllFormatting);

@@ -87,13 +87,49 @@ TEST(LyricsCommands, OnlyVoicesWithLyricLinesGiveText)
     EXPECT_EQ(GetLyricsText(piece, 0), "lala\n");
 }
 
-TEST(LyricsCommands, SyllableFormReadsBackThroughItsSigns)
+// Every syllable of the voice as "event:line=text" with its link sign.
+std::string SyllableDump(Voice& voice)
+{
+    std::string dump;
+    int n = 0;
+    for (Event* e = voice.GetFirstEvent(); e; e = e->_next, ++n)
+        for (int line = 0; line < e->GetLyricLineCount(); ++line)
+            if (const Syllable* syllable = e->GetSyllable(line); syllable && syllable->HasText())
+                dump += std::to_string(n) + ":" + std::to_string(line) + "=" + syllable->ToText() + " ";
+    return dump;
+}
+
+TEST(LyricsCommands, SyllableFormJoinsHyphensAndCountsSkips)
 {
     auto doc = MakeScore(2, 1);
     Voice& voice = *doc->GetPiece(0)->GetVoice(0);
+    // Events: chord, rest, chord, chord in each bar. A rest between syllables
+    // counts as no skip; a chord without a syllable does.
+    SetLine(voice, 0, {"A-", "", "B-", "C", "", "", "", "D"});
+    EXPECT_EQ(GetLyricsText(*doc->GetPiece(0), 1), "Lyrics\nA-B-C \\skipnum 2 D\n\\End\n\n");
+}
+
+TEST(LyricsCommands, RangeLyricsOnTheClipboardPasteBackUnchanged)
+{
+    MemoryTextClipboard clipboard;
+    ScopedTextClipboard hook(&clipboard);
+    auto doc = MakeScore(2, 1);
+    Piece& piece = *doc->GetPiece(0);
+    Voice& voice = *piece.GetVoice(0);
     SetLine(voice, 0, {"", "do-", "", "re_", "mi"});
-    SetLine(voice, 1, {"fa"});
-    EXPECT_EQ(LyricsSyllableText(voice), "\\s do- \\s re_ mi\n\\r\nfa\n");
+    // Event 1 is a rest: its syllable is marked for an event without pitch, and
+    // the second line counts the rest as a place too.
+    SetLine(voice, 1, {"fa", "", "so", "", "ti"});
+    const std::string before = SyllableDump(voice);
+    ASSERT_EQ(before, "0:1=fa 1:0=do- 2:1=so 3:0=re_ 4:0=mi 4:1=ti ");
+
+    voice.CopyLyricsToClipboard(voice.GetFirstEvent(), nullptr);
+    for (Event* e = voice.GetFirstEvent(); e; e = e->_next)
+        e->DeleteLyrics();
+    voice.CountLyricLines();
+    ASSERT_EQ(SyllableDump(voice), "");
+    ASSERT_TRUE(voice.PasteLyrics(voice.GetFirstEvent())) << clipboard.GetPlainText();
+    EXPECT_EQ(SyllableDump(voice), before) << clipboard.GetPlainText();
 }
 
 TEST(LyricsCommands, CopyLyricsAsTextFillsTheClipboardEvenWithoutLyrics)
@@ -125,7 +161,7 @@ TEST(LyricsCommands, TheFirstRangesLyricsGoToTheClipboardAndACutClearsEverySelec
         piece._selectedRanges.push_back({EventAt(upper, 2), EventAt(upper, 4)});
         piece._selectedRanges.push_back({EventAt(lower, 0), EventAt(lower, 2)});
         RunRangeCommand(piece, type);
-        EXPECT_EQ(clipboard.GetPlainText(), "b- c d\n") << type;
+        EXPECT_EQ(clipboard.GetPlainText(), "b-c d\n") << type;
         const bool cut = type == 8;
         EXPECT_EQ(EventAt(upper, 0)->GetSyllable(0) != nullptr, true) << type;   // outside the ranges
         for (Event* e : {EventAt(upper, 2), EventAt(upper, 4), EventAt(lower, 0), EventAt(lower, 2)}) {

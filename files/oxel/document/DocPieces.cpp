@@ -491,10 +491,11 @@ void DocParser::CmdLyrics()
 
 void DocParser::PlaceLyrics(Voice& voice)
 {
-    // Syllable n goes to the n-th note of the voice; rests take none.
+    // Syllable n goes to the n-th note of the voice; a rest takes one only when
+    // the syllable was written for an event without pitch ("\!").
     int index = 0;
     for (Event* e = voice.GetFirstEvent(); e && index < lyrics->EventCount(); e = e->_next) {
-        if (!dynamic_cast<SONote*>(e))
+        if (!e->HasPitch() && !lyrics->IsForUnpitched(index))
             continue;
         if (std::unique_ptr<EventLyrics> taken = lyrics->Take(index++))
             e->SetLyrics(taken.release());

@@ -24,7 +24,6 @@
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
 #include "voices/Voice.h"
-#include "voices/VoiceLyricsText.h"
 
 #include <algorithm>
 #include <ostream>
@@ -326,7 +325,7 @@ void WritePieceOxel(Piece& piece, std::ostream& out, const OxelExportOptions& op
         for (int i = 0; i < staff->NumVoices(); ++i) {
             Voice* voice = staff->_voices[static_cast<size_t>(i)];
             if (AppSettings::_exportSeparateLyrics && voice->_lyricLineCount > 0)
-                WriteVoiceLyrics(*voice, out, true);
+                voice->WriteLyrics(out, true);
             const auto index = std::find(piece._voices.begin(), piece._voices.end(), voice) - piece._voices.begin();
             out << "%----- Voice iV=" << index << "\n";
             out << (i == 0 ? "Voice" : "AddVoice");

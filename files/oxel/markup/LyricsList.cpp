@@ -28,6 +28,19 @@ EventLyrics* LyricsList::Get(int eventIndex) const
     return _events[static_cast<size_t>(eventIndex)].get();
 }
 
+void LyricsList::MarkForUnpitched(int eventIndex)
+{
+    TAVRIN_ASSERT(eventIndex >= 0);
+    if (eventIndex >= static_cast<int>(_unpitched.size()))
+        _unpitched.resize(static_cast<size_t>(eventIndex) + 1);
+    _unpitched[static_cast<size_t>(eventIndex)] = true;
+}
+
+bool LyricsList::IsForUnpitched(int eventIndex) const
+{
+    return eventIndex >= 0 && eventIndex < static_cast<int>(_unpitched.size()) && _unpitched[static_cast<size_t>(eventIndex)];
+}
+
 std::unique_ptr<EventLyrics> LyricsList::Take(int eventIndex)
 {
     if (eventIndex < 0 || eventIndex >= EventCount())
@@ -52,5 +65,6 @@ int LyricsList::Clear()
 {
     const int n = CountSyllables();
     _events.clear();
+    _unpitched.clear();
     return n;
 }

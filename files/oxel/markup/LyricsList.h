@@ -21,6 +21,10 @@ public:
     Syllable& GetSyllable(int eventIndex, int line);
     // The lyrics of one event; null when no syllable went there.
     EventLyrics* Get(int eventIndex) const;
+    // A syllable written for an event without pitch (a rest) marks its place:
+    // placing then gives it to the next event of any kind, not only the next note.
+    void MarkForUnpitched(int eventIndex);
+    bool IsForUnpitched(int eventIndex) const;
     // Hands the lyrics of one event to the event; the list keeps an empty place.
     std::unique_ptr<EventLyrics> Take(int eventIndex);
     // One past the highest event number that received a syllable.
@@ -32,4 +36,5 @@ public:
 
 private:
     std::vector<std::unique_ptr<EventLyrics>> _events;
+    std::vector<bool> _unpitched;   // by event index, as long as _events or shorter
 };

@@ -50,10 +50,9 @@ void Store(TextParams& p, LyricsList& list, LyricsCursor& cursor)
         throw std::out_of_range("syllable place out of range");
     Syllable& syllable = list.GetSyllable(cursor.syllable, cursor.line);
     EventLyrics& lyrics = *list.Get(cursor.syllable);
-    int link = cursor.link;
-    if (cursor.extender)
-        link = LyricSyllable::kExtender;
-    syllable.Set(p._text, SyllableAttributes(p), 0, link);
+    syllable.Set(p._text, SyllableAttributes(p), 0, cursor.link);
+    if (cursor.unpitched)
+        list.MarkForUnpitched(cursor.syllable);
     if (cursor.alignLeft)
         lyrics._leftAligned = true;
     if (cursor.dx != 0)
@@ -84,7 +83,7 @@ void FinishSyllable(TextParams& p, LyricsList& list, LyricsCursor& cursor)
     cursor.dx = cursor.ddx = cursor.hs = cursor.dy = 0;
     cursor.link = 0;
     ++cursor.syllable;
-    cursor.extender = false;
+    cursor.unpitched = false;
     p._text.clear();
     p._attributes.clear();
 }
@@ -138,7 +137,7 @@ void RunLyricsCommand(TeXParser& in, const std::string& name, TextParams& p, Lyr
         // Far out of range stays out of range: later small steps never bring it back.
         cursor.syllable = next < 0 ? -(1 << 30) : next > kMaxEventIndex ? (1 << 30) : static_cast<int>(next);
     } else if (name == "!") {
-        cursor.extender = true;
+        cursor.unpitched = true;
     } else {
         p.AddChar('\\');
         for (char c : name)

@@ -19,7 +19,7 @@ struct LyricsCursor
     int hs = 0;            // "\hs": the syllable's half-step shift
     int line = 0;          // verse line
     int syllable = 0;      // event number the next syllable goes to
-    bool extender = false; // "\!": the next syllable gets an extender
+    bool unpitched = false; // "\!": the next syllable may go to an event without pitch
     bool alignLeft = false;
     int link = 0;          // link sign that ended the syllable being built (LyricSyllable::LinkKind)
 };

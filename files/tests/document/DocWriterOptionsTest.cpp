@@ -14,7 +14,6 @@
 #include "testing/TempFolder.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
-#include "voices/VoiceLyricsText.h"
 
 #include <gtest/gtest.h>
 
@@ -172,16 +171,32 @@ TEST(DocWriterOptions, SeparateLyricsStandBeforeTheirVoiceAndReadBack)
     EXPECT_EQ(PiecesText(back.doc), text);
 }
 
+TEST(DocWriterOptions, ASyllableOnARestKeepsItsPlace)
+{
+    // "\!" gives the next syllable to the next event of any kind; without it a
+    // rest takes none.
+    WriterSettings kept;
+    OxelDocument l("Music Lyrics {a \\! b c} Voice c p d e | End End");
+    ASSERT_EQ(l.result, DocParser::kReadToEnd) << l.Problems();
+    EXPECT_EQ(Syllables(l.doc), "a b c - ");
+    AppSettings::_exportSeparateLyrics = true;
+    const std::string text = PiecesText(l.doc);
+    EXPECT_NE(text.find("Lyrics\na \\! b c\n"), std::string::npos) << text;
+    OxelDocument back(text);
+    ASSERT_EQ(back.result, DocParser::kReadToEnd) << back.Problems() << text;
+    EXPECT_EQ(Syllables(back.doc), "a b c - ") << text;
+}
+
 TEST(DocWriterOptions, LyricsTextSkipsAndShifts)
 {
     OxelDocument l("Music Lyrics {a \\skip b} Voice c d e f | End End");
     ASSERT_EQ(l.result, DocParser::kReadToEnd) << l.Problems();
     const Voice& voice = *l.doc.GetPiece(0)->GetVoice(0);
     std::ostringstream out;
-    WriteVoiceLyrics(voice, out, false);
+    voice.WriteLyrics(out, false);
     EXPECT_EQ(out.str(), "a \\skip  b\n");
     std::ostringstream framed;
-    WriteVoiceLyrics(voice, framed, true);
+    voice.WriteLyrics(framed, true);
     EXPECT_EQ(framed.str(), "Lyrics\na \\skip  b\n\\End\n\n");
 }
 

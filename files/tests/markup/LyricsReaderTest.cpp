@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // "event.line=text" for every syllable, link signs written after the text.
@@ -79,7 +81,11 @@ TEST(LyricsReader, CommandsMoveTheSyllablesTheyPrecede)
     EXPECT_FALSE(list.Get(1)->_leftAligned);
     EXPECT_EQ(list.Get(1)->GetSyllable(0)->_userX, 25);
     EXPECT_EQ(list.Get(1)->GetSyllable(0)->_halfSteps, 2);
-    EXPECT_EQ(list.Get(2)->GetSyllable(0)->_link, LyricSyllable::kExtender);
+    // "\!" marks the next syllable for an event without pitch; it links nothing.
+    EXPECT_EQ(list.Get(2)->GetSyllable(0)->_link, LyricSyllable::kNoLink);
+    EXPECT_EQ(std::vector<bool>({list.IsForUnpitched(0), list.IsForUnpitched(1), list.IsForUnpitched(2),
+                                 list.IsForUnpitched(3)}),
+              std::vector<bool>({false, false, true, false}));
     EXPECT_EQ(list.Get(3)->GetSyllable(0)->_link, LyricSyllable::kNoLink);
     EXPECT_EQ(list.Get(3)->_yOffset, 0);
 }
