@@ -3,3 +3,4 @@ target_sources(commands_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/selection/StaffMeterAndDialogsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pool/PoolHandlersTest.cpp)
 target_sources(commands_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PositionCommandsTest.cpp)
+target_sources(commands_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ClefShiftCommandTest.cpp)

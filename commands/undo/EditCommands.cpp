@@ -145,6 +145,36 @@ bool CmdSetClefShift2::Put(int16_t shift)
 
 const char* CmdSetClefShift2::GetName() const { return Caption("Move clefchange"); }
 
+// -- CmdSetClefShift
+
+CmdSetClefShift::CmdSetClefShift(MasterStaff* staff, const ClefChange& change)
+    : DocCommand(staff->_pPiece->_pDoc), _position(change.Position())
+{
+    Piece* piece = staff->_pPiece;
+    _piece = _doc->GetPieceIndex(piece);
+    _staff = piece->IndexOfStaff(staff);
+    _before = _after = change.userpos;
+    _doc->_modified = true;
+}
+
+bool CmdSetClefShift::Put(int16_t shift)
+{
+    if (!_doc->IsValidPieceIndex(_piece))
+        return false;
+    Piece* piece = _doc->GetPiece(_piece);
+    if (_staff < 0 || _staff >= piece->NumStaves())
+        return false;
+    MasterStaff* staff = piece->GetStaff(_staff);
+    const int i = staff->FindClefChange(_position);
+    if (i < 0)
+        return false;
+    staff->_clefChanges[static_cast<size_t>(i)].userpos = shift;
+    staff->InvalidateClefs();
+    return true;
+}
+
+const char* CmdSetClefShift::GetName() const { return Caption("Move clefchange"); }
+
 // -- CmdDeleteHead
 
 CmdDeleteHead::CmdDeleteHead(SONote* note, int head) : VoiceDocCommand(DocOf(note)), _note(note), _head(head)

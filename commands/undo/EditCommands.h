@@ -2,6 +2,7 @@
 #pragma once
 
 #include "commands/undo/DocCommand.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "voices/EventAddress.h"
 
@@ -69,6 +70,27 @@ private:
     bool Put(int16_t shift);
 
     int _piece = -1, _staff = -1, _bar = -1;
+    int16_t _before = 0, _after = 0;
+};
+
+// The clef-change mover's step: the horizontal shift of one clef change, found again
+// by piece, staff and the change's position.
+class CmdSetClefShift : public DocCommand
+{
+public:
+    CmdSetClefShift(MasterStaff* staff, const ClefChange& change);
+
+    bool Execute() override { return true; }
+    bool Undo() override { return Put(_before); }
+    bool Redo() override { return Put(_after); }
+    const char* GetName() const override;
+    void SetAfter(int shift) { _after = static_cast<int16_t>(shift); }
+
+private:
+    bool Put(int16_t shift);
+
+    int _piece = -1, _staff = -1;
+    BarTime _position;
     int16_t _before = 0, _after = 0;
 };
 
