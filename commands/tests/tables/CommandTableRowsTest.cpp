@@ -4,7 +4,10 @@
 #include "commands/tables/CommandManager.h"
 #include "commands/tables/CommandManagerList.h"
 #include "commands/tables/DocCommandTable.h"
+#include "commands/tests/ContentSnapshots.h"
+#include "commands/undo/UndoManager.h"
 #include "document/Doc.h"
+#include "document/Piece.h"
 
 #include <gtest/gtest.h>
 
@@ -106,4 +109,16 @@ TEST(DocCommandTable, BoundRowsRunUnboundRowsRefuse)
     manager.Execute(manager.FindIndex("CallSLSetStemLen"));      // no active piece: nothing asked, nothing done
     manager.Execute(manager.FindIndex("DiscardSelection"));      // nothing selected: nothing stored
     EXPECT_THROW(manager.Execute(manager.FindIndex("TestCrash1")), std::runtime_error);
+}
+
+TEST(DocCommandTable, TheMidiDataRowAsksOnlyWithASelectionAndRefreshTotalRebuilds)
+{
+    auto doc = MakeScore(2, 1);
+    CommandManager<Doc> manager(doc.get(), DocCommandItems(), nullptr);
+    manager.Execute(manager.FindIndex("SLCallDlgMidiEdit"));     // nothing selected: nothing asked
+    doc->GetPiece(0)->_selectedBlocks.push_back({0, 0, 0, 0});
+    EXPECT_THROW(manager.Execute(manager.FindIndex("SLCallDlgMidiEdit")), std::runtime_error);   // no dialog
+    EXPECT_EQ(TheUndoManager().UndoCount(), 0);
+    EXPECT_NO_THROW(manager.Execute(manager.FindIndex("RefreshTotal")));
+    EXPECT_EQ(doc->NumPieces(), 1);
 }
