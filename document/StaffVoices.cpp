@@ -387,9 +387,9 @@ void MasterStaff::FillEmptyBarWithRest(int bar)
 {
     if (_voices.empty() || !AllVoicesEmptyInBar(bar) || bar < 0 || bar >= _voices[0]->GetBarCount())
         return;
+    // The rest goes into its bar's place in the chain, sized by the bar's meter.
     Voice& v = *_voices[0];
-    auto* rest = new BarRest(&v);
-    v.AddEventToBar(rest, bar);
+    v.InsertBarRest(bar);
     v.CalcEventtimesForBar(bar);
     v.SetUpdateFlags(12);
 }

@@ -162,7 +162,8 @@ void ChordPainter::Draw(int dx)
 
     if (!invisible || _screenView) {
         if (_c._outsideStaff && !(_c._display & kHideLedgers))
-            LedgerLines(_inactive ? ChordColors::kInactive : 0);
+            LedgerLines(_inactive ? ChordColors::kInactive
+                                  : _staff && _staff->_lineColor != 0 ? _staff->_lineColor : _font.defaultColor);
         if (!(_c._display & kHideHeads))
             Heads();
         if (_c._hasAccidentals && !(_c._display & kHideAccidentals))
@@ -202,7 +203,7 @@ void ChordPainter::LedgerLines(COLORREF color)
     const int thickness = std::max(S(_font.ledgerThickness), 1);
     const auto line = [&](int p, bool wide) {
         if (wide)
-            _dc.FillBar(_e + S(_c._headsLeft - t), _e + S(_c._headsRight + o + t), Y(p), thickness, color);
+            _dc.FillBar(_e + S(_c._headsLeft - t), _e + S(_c._headsRight + o), Y(p), thickness, color);
         else
             _dc.FillBar(_e + S(-t), _e + S(w + o), Y(p), thickness, color);
     };

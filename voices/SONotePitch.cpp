@@ -89,7 +89,7 @@ void SONote::Transpose(int n)
                 head._midiKey = static_cast<uint8_t>(k);
             }
         }
-        _fmtflags |= kFmtPitch;
+        SetStateBits(kFmtPitch);
         MarkMidiOutdated(*this);
         return;
     }
@@ -105,7 +105,7 @@ void SONote::Transpose(int n)
         Spell(head, *this, table);
     }
     Event::Transpose(n);
-    _fmtflags |= kFmtPitch;
+    SetStateBits(kFmtPitch);
     SetStaffFlags(*this, MasterStaff::kAccidentals);
     MarkMidiOutdated(*this);
 }
@@ -133,7 +133,7 @@ void SONote::ShiftSteps(int n)
         }
     for (Note& head : _notes)
         head.MoveSteps(n);
-    _fmtflags |= kFmtPitch;
+    SetStateBits(kFmtPitch);
     SetStaffFlags(*this, MasterStaff::kAlterations);
     MarkMidiOutdated(*this);
 }
@@ -166,7 +166,7 @@ void SONote::UpdatePitches()
             _notes.erase(_notes.begin());
     }
     _noteCount = static_cast<uint8_t>(_notes.size());
-    _fmtflags |= kFmtPitch;
+    SetStateBits(kFmtPitch);
     TakeStaffClef(*this);
     for (Note& head : _notes) {
         const int k = head._midiKey > 128 ? 36 : head._midiKey;
@@ -193,7 +193,7 @@ void SONote::SetSingleLine()
         }
         _notes.insert(_notes.begin(), display);
         _noteCount = 1;
-        _fmtflags |= kFmtPitch;
+        SetStateBits(kFmtPitch);
         _drumFlags |= 1;
     }
     PlaceOnSingleLine();
@@ -240,7 +240,7 @@ void SONote::ApplyDrumMap()
         head._head = static_cast<uint16_t>(kind < 0 ? 0 : kind);
     }
     SortHeads();
-    _fmtflags |= kFmtLayoutMask;
+    SetStateBits(kFmtLayoutMask);
 }
 
 void SONote::RespellEnharmonic(int index, int pitchClass)
@@ -288,7 +288,7 @@ void SONote::RespellEnharmonic(int index, int pitchClass)
         staff->SetUpdateFlags(MasterStaff::kStaffSteps);
         staff->SetUpdateFlags(MasterStaff::kAccidentals);
     }
-    _fmtflags |= kFmtPitch | kFmtHorizontal;
+    SetStateBits(kFmtPitch | kFmtHorizontal);
 }
 
 void SONote::RespellFromKeys()
@@ -305,7 +305,7 @@ void SONote::RespellFromKeys()
             head._string = -1;
             head._fret = -1;
         }
-        _fmtflags |= kFmtPitch;
+        SetStateBits(kFmtPitch);
     } else if (staff->_pDrummap) {
         for (Note& head : _notes) {
             const int key = staff->_pDrummap->GetSoundForNote(head._line, head._head);
@@ -314,7 +314,7 @@ void SONote::RespellFromKeys()
             head._head = 0;
             head.CalcMidiKey();
         }
-        _fmtflags |= kFmtPitch;
+        SetStateBits(kFmtPitch);
     }
 }
 
@@ -370,7 +370,7 @@ void SONote::ConvertToTablature()
         top = best - 1;
     }
     _noteCount = static_cast<uint8_t>(_notes.size());
-    _fmtflags |= kFmtPitch;
+    SetStateBits(kFmtPitch);
 }
 
 int SONote::FindOrnamentSymbol() const

@@ -8,6 +8,7 @@
 #include "voices/LeadRecord.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class BinaryStream;
@@ -16,6 +17,7 @@ class MasterStaff;
 class OxelWriter;
 class StaffbarAddition;
 class VoltaShape;
+struct VoltaSegment;
 class XDC;
 class XMLDocument;
 struct LeadGlyphMetrics;
@@ -87,6 +89,18 @@ public:
 
     // -- volta
     void DeleteVoltaShape();
+    // (StaffBarUpkeep.cpp) The drawn volta piece, placed by the bar's own volta offset.
+    void CreateVoltaShape(VoltaSegment* segment, MasterStaff* staff, int bar, bool upwards);
+    void UpdateVoltaShape(int bar);
+    // Attachments deleted by kind: staff texts, bar shapes, dynamics symbols, texts of a style
+    // (by its key or either of its names).
+    void RemoveTexts();
+    void RemoveShapes();
+    void RemoveDynamics();
+    void RemoveTextsOfStyle(const std::string& style);
+    static void DeleteAdditions(std::vector<StaffbarAddition*>& list);   // a snapshot's list
+    void PlaceAdditions();        // each attachment's x again from its stored value
+    void Scale(double factor);    // vertical offsets of the attachments and of the volta
 
     // -- lead widths (StaffBarLeads.cpp): line start, line end (drawn at the end of the
     // previous system), bar; each situation from its own barline parts
@@ -140,4 +154,8 @@ public:
     int16_t _clefShift = 0;
     int32_t _staffY = 0;
     LeadRecord _leads[3];              // line start, line end, bar (LeadKind); recomputed, never stored
+
+private:
+    template <class Pred>
+    void RemoveAdditionsIf(Pred pred);
 };

@@ -1,6 +1,9 @@
 // VoiceSpans.cpp: the voice's span list: joining system parts, bar deletions and deleted events.
 #include "voices/Voice.h"
 
+#include "document/MasterStaff.h"
+#include "notation/Ottava.h"
+#include "notation/PedalLine.h"
 #include "notation/Slur.h"
 #include "notation/SpannedObject.h"
 #include "voices/Event.h"
@@ -74,6 +77,9 @@ void Voice::DeleteSpansInBars(int first, int n)
     for (size_t i = 0; i < _spans.size();) {
         SpannedObject* s = _spans[i];
         if (s->GetFromBar() >= first && s->GetToBar() < first + n) {
+            // The staff must not go on shifting notes by an octave line that is gone.
+            if (auto* o = dynamic_cast<Ottava*>(s); o && GetMasterStaff())
+                GetMasterStaff()->RemoveOctChange(o);
             _spans.erase(_spans.begin() + static_cast<long>(i));
             delete s;
         } else {
@@ -107,18 +113,35 @@ void Voice::DetachEventFromSpans(Event* e)
     for (size_t i = 0; i < _spans.size();) {
         SpannedObject* s = _spans[i];
         bool remove = false;
-        if (s->_from == e) {
-            if (s->_to == e || (s->_to == e->_next && !s->IsWedge()))
+        if (auto* o = dynamic_cast<Ottava*>(s)) {
+            // An octave line keeps its range over the neighbours; it goes only with its one event.
+            if (o->_from == e && o->_to == e) {
+                if (GetMasterStaff())
+                    GetMasterStaff()->RemoveOctChange(o);
                 remove = true;
-            else
-                s->_from = e->_next;
+            } else if (o->_from == e) {
+                o->_from = e->_next;
+            } else if (o->_to == e) {
+                o->_to = e->_prev;
+            }
+        } else {
+            if (s->_from == e) {
+                if (s->_to == e || (s->_to == e->_next && !s->IsWedge()))
+                    remove = true;
+                else
+                    s->_from = e->_next;
+            }
+            if (!remove && s->_to == e) {
+                if ((s->_from == e->_prev && !s->IsWedge()) || !s->_from)
+                    remove = true;
+                else
+                    s->_to = e->_prev;
+            }
         }
-        if (!remove && s->_to == e) {
-            if ((s->_from == e->_prev && !s->IsWedge()) || !s->_from)
-                remove = true;
-            else
-                s->_to = e->_prev;
-        }
+        if (!remove)
+            if (auto* pedal = dynamic_cast<PedalLine*>(s))
+                if (const int at = pedal->FindInner(e); at >= 0)
+                    pedal->RemoveChange(at);
         if (remove) {
             _spans.erase(_spans.begin() + static_cast<long>(i));
             delete s;

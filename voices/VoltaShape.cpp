@@ -1,7 +1,9 @@
 // VoltaShape.cpp: placing a volta piece and the keys that edit its volta.
 #include "voices/VoltaShape.h"
 
+#include "document/MasterStaff.h"
 #include "voices/KeyCodes.h"
+#include "voices/StaffBar.h"
 #include "voices/Volta.h"
 
 namespace {
@@ -15,8 +17,14 @@ VoltaShape::VoltaShape(VoltaSegment* segment, MasterStaff* staff, int bar, int y
     SetY(bar, y);
 }
 
-void VoltaShape::SetY(int, int y)
+void VoltaShape::SetY(int bar, int y)
 {
+    // 0 stands for the staff's own position: clear of what the staff holds in that bar.
+    if (y == 0 && _staff && bar >= 0 && bar <= _staff->NumBars()) {
+        const StaffBar* sb = _staff->GetStaffBar(bar);
+        const VoltaLayout& layout = _staff->_voltaLayout;
+        y = layout.GetLineY(_staff->_scale, layout._below ? sb->_extentBottom : sb->_extentTop);
+    }
     _y = y;
     UpdateRect();
 }

@@ -8,3 +8,9 @@ target_sources(tavrin_voices PRIVATE
 # Springs by the distance table's names and the staff's visibility in a system.
 target_sources(tavrin_voices PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/EventSpacing.cpp)
+# A staff bar's attachments cleared by kind, placed and scaled; its volta piece.
+target_sources(tavrin_voices PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/StaffBarUpkeep.cpp)
+# A volta piece drawn over its staff and dragged up or down.
+target_sources(tavrin_voices PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/VoltaShapeDraw.cpp)

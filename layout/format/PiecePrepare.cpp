@@ -86,6 +86,10 @@ void Piece::PrepareFormatting()
         for (Voice* v : _voices)
             if (v->TestUpdateFlags(4))
                 v->ArrangeEventAdditions();
+        // With the chords laid out, the staves settle what two of their voices put at one time:
+        // chords side by side, rests out of each other's and the chords' way.
+        for (MasterStaff* staff : _staves)
+            staff->ArrangeRestsOfTwoVoices();
         // The lead widths of the staff bars whose contents changed.
         const LeadOptions leadOptions = LeadOptions::FromPiece(this);
         for (MasterStaff* staff : _staves)
