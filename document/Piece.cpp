@@ -325,6 +325,10 @@ int Piece::ChangeKey(Key key, int bar)
 bool Piece::SetBarlineType(int bar, int type)
 {
     const bool changed = _barList.GetBar(static_cast<unsigned>(bar))->SetBarlineType(static_cast<unsigned char>(type));
+    // Every staff shows the same barline at that place.
+    for (MasterStaff* staff : _staves)
+        if (bar >= 0 && bar <= staff->NumBars())
+            staff->SetBarlineType(bar, type);
     _midiTracksValid = false;
     return changed;
 }

@@ -373,3 +373,21 @@ TEST(PieceBarOperations, AKeyChangeKeepsThePitchesOrTheWrittenAccidentals)
         EXPECT_EQ(p.ChangeKey(Key(1), 1, 1), 0);
     }
 }
+
+TEST(PieceBarOperations, ABarlineSetOnThePieceShowsOnEveryStaff)
+{
+    PieceFromOxel f("Music\nStaff{}\nStaff{}\nVoice\n 1c | 1d | 1e |\nEnd\nVoice\n 1c | 1d | 1e |\nEnd\nEnd\n");
+    Piece& p = f.P();
+    for (int bar : {1, 3}) {   // 3: the closing bar
+        for (int s = 0; s < 2; ++s)
+            p.GetStaff(s)->GetStaffBar(bar)->ClearUpdateFlags(0xff);
+        p._midiTracksValid = true;
+        EXPECT_TRUE(p.SetBarlineType(bar, 3));
+        EXPECT_EQ(p.GetBarList().GetBar(static_cast<unsigned>(bar))->_barlineType, 3);
+        for (int s = 0; s < 2; ++s) {
+            EXPECT_EQ(p.GetStaff(s)->GetStaffBar(bar)->_barlineType, 3) << bar << " " << s;
+            EXPECT_TRUE(p.GetStaff(s)->GetStaffBar(bar)->TestUpdateFlags(1));
+        }
+        EXPECT_FALSE(p._midiTracksValid);
+    }
+}
