@@ -46,6 +46,7 @@ class MasterBar;
 class MasterBarList;
 class MasterStaff;
 class MidiTrack;
+class XDC;
 struct PiecePlaySettings;
 struct PlayOrderEntry;
 class OxelWriter;
@@ -103,6 +104,14 @@ public:
     bool IsOnDrumMapStaff() const { return GetStaffType() == 2; }
     bool IsOnAnyPercussionStaff() const { int t = GetStaffType(); return t == 1 || t == 2; }
     bool IsOnTabStaff() const { return GetStaffType() == 3; }
+    // -- the staff's active voice and the voice's track (VoiceBeamList.cpp)
+    bool IsActiveVoice() const;
+    void MakeActiveVoice();
+    void TakeTrackVolume();   // the playing track's volume, when the voice has a track
+    // A note-on at `start` and a note-off 2 ticks before start + length for every {key, velocity};
+    // with `score` the messages link to the score.
+    static void AddNotePairs(const std::vector<std::pair<int, int>>& notes, int channel, MidiTrack& track,
+                             int start, int length, bool score);
     bool IsCrossStaff() const { return _lowestStaff < _highestStaff; }
     Event* FindEventAtTime(int bar, int time) const;
     Event* GetEventAt(const EventAddress& address) const;
@@ -294,7 +303,23 @@ public:
     Beam* FindBeam(const Event* e) const;
     void DeleteBeam(Beam* beam);
     void DeleteBeamOf(const Event* e);
-    void InvalidateBeamOf(const Event* e);
+    void InvalidateBeamOf(const Event* e);   // traces the event's address when it has no beam
+    // -- the beam list (VoiceBeamList.cpp); bars a..b, a = 0 with b = -1 for every beam
+    Beam* FindBeamStartingAt(const Event* first) const;
+    void RemoveBeamOf(const Event* e);       // deleted; the events keep their marks
+    void ResetBeamAt(const Event* first);
+    void SetBeamNoteSize(const Event* first, int size);   // a size the user set
+    void SetBeamFan(const Event* first, int fan);         // 1 opens, -1 closes, else neither
+    void InvalidateBeams(int a, int b);
+    void FitBeamStems(int a, int b);
+    void UpdateBeams(int a, int b);          // the beams whose geometry is not valid
+    void DecideBeamLocations();
+    void TakeBeamLocationsFromVoice();
+    void ResetBeamLocations(bool keepUser);
+    void DrawBeamsOfBar(XDC& dc, int bar, int dx);
+    void RequestAutoBeams();
+    void ResetUserBeams(Event* first, Event* last);
+    void SubdivideBeamsAround(Event* first, Event* last);   // only the primary beam goes on there
 
     // -- automatic beams
     int GetBeamGroupLength(int bar) const;   // 1 when the staff switches grouping off

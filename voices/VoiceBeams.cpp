@@ -1,7 +1,9 @@
 // VoiceBeams.cpp: finding and removing the beam of an event.
 #include "voices/Voice.h"
 
+#include "core/diag/Trace.h"
 #include "notation/Beam.h"
+#include "voices/EventAddress.h"
 #include "voices/Event.h"
 
 #include <algorithm>
@@ -38,6 +40,11 @@ void Voice::DeleteBeamOf(const Event* e)
 
 void Voice::InvalidateBeamOf(const Event* e)
 {
-    if (Beam* b = FindBeam(e))
+    if (Beam* b = FindBeam(e)) {
         b->_pending |= Beam::kRecalc;
+        b->_analysis &= static_cast<uint8_t>(~1);   // its geometry is found again
+        return;
+    }
+    if (e)
+        Trace("Fehler: Beam-Note ohne Balken:\n%s", EventAddress::ToText(GetEventAddress(e)).c_str());
 }

@@ -1,0 +1,209 @@
+// VoiceBeamList.cpp: the voice's operations on its beam list that other parts of the program
+// call (removing and resetting a beam, its size and fan, range updates, locations and drawing),
+// the staff's active voice, and the note pairs of the playback code.
+#include "voices/Voice.h"
+
+#include "document/MasterStaff.h"
+#include "midi/MidiTrack.h"
+#include "notation/Beam.h"
+#include "voices/Event.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint8_t kGeometryValid = 1;   // _analysis bit 0
+
+// The bars of a beam are those of its end events.
+int FromBar(const Beam& beam)
+{
+    return beam._from ? beam._from->_ibar : beam.GetFromBar();
+}
+
+int ToBar(const Beam& beam)
+{
+    return beam._to ? beam._to->_ibar : beam.GetToBar();
+}
+
+// A beam takes part in a range operation over bars a..b; a = 0 with b = -1 means every beam.
+bool InRange(const Beam& beam, int a, int b)
+{
+    if (a == 0 && b == -1)
+        return true;
+    const int from = FromBar(beam);
+    const int to = ToBar(beam);
+    return (from >= a && from <= b) || (to >= a && to <= b);
+}
+
+} // namespace
+
+Beam* Voice::FindBeamStartingAt(const Event* first) const
+{
+    for (Beam* b : _beams)
+        if (b->_from == first)
+            return b;
+    return nullptr;
+}
+
+void Voice::RemoveBeamOf(const Event* e)
+{
+    Beam* b = FindBeam(e);
+    if (!b)
+        return;
+    _beams.erase(std::remove(_beams.begin(), _beams.end(), b), _beams.end());
+    delete b;
+}
+
+void Voice::ResetBeamAt(const Event* first)
+{
+    if (Beam* b = FindBeamStartingAt(first))
+        b->ResetToAuto();
+}
+
+void Voice::SetBeamNoteSize(const Event* first, int size)
+{
+    Beam* b = FindBeamStartingAt(first);
+    if (!b)
+        return;
+    b->_userFlags |= Beam::kUserSize;
+    b->_analysis &= static_cast<uint8_t>(~kGeometryValid);
+    b->_noteSize = static_cast<uint8_t>(size);
+    b->Update();
+}
+
+void Voice::SetBeamFan(const Event* first, int fan)
+{
+    Beam* b = FindBeamStartingAt(first);
+    if (!b)
+        return;
+    b->_userFlags &= static_cast<uint8_t>(~(Beam::kFanOpen | Beam::kFanClose));
+    if (fan == 1)
+        b->_userFlags |= Beam::kFanOpen;
+    else if (fan == -1)
+        b->_userFlags |= Beam::kFanClose;
+}
+
+void Voice::InvalidateBeams(int a, int b)
+{
+    for (Beam* beam : _beams)
+        if (InRange(*beam, a, b))
+            beam->_analysis &= static_cast<uint8_t>(~kGeometryValid);
+}
+
+void Voice::FitBeamStems(int a, int b)
+{
+    for (Beam* beam : _beams)
+        if (InRange(*beam, a, b))
+            beam->FitStemsToBeam();
+}
+
+void Voice::UpdateBeams(int a, int b)
+{
+    for (Beam* beam : _beams)
+        if (InRange(*beam, a, b) && !(beam->_analysis & kGeometryValid))
+            beam->Update();
+}
+
+void Voice::DecideBeamLocations()
+{
+    for (Beam* beam : _beams)
+        if (!(beam->_analysis & kGeometryValid))
+            beam->DecideLocation();
+}
+
+void Voice::TakeBeamLocationsFromVoice()
+{
+    for (Beam* beam : _beams)
+        beam->TakeLocationFromVoice();
+}
+
+void Voice::ResetBeamLocations(bool keepUser)
+{
+    for (Beam* beam : _beams) {
+        if (keepUser && beam->_locSetting == Beam::USER)
+            continue;
+        if (beam->_location != Beam::TODO) {
+            beam->_analysis &= static_cast<uint8_t>(~kGeometryValid);
+            beam->_location = Beam::TODO;
+        }
+        beam->_locSetting = Beam::VOICE;
+    }
+}
+
+void Voice::DrawBeamsOfBar(XDC& dc, int bar, int dx)
+{
+    const MasterStaff* staff = GetMasterStaff();
+    if (staff && staff->_hideStems)
+        return;
+    for (Beam* beam : _beams)
+        if (FromBar(*beam) == bar)
+            beam->Draw(dc, dx);
+}
+
+void Voice::RequestAutoBeams()
+{
+    SetUpdateFlags(12);
+    for (int bar = 0; bar < GetBarCount(); ++bar)
+        GetBarRecord(bar).SetFlags(1);
+}
+
+void Voice::ResetUserBeams(Event* first, Event* last)
+{
+    if (!first)
+        return;
+    for (Event* e = first; e; e = e->_next) {
+        if (e->_beamUser & 3) {
+            if (Beam* b = FindBeam(e))
+                b->ClearEnds();
+        }
+        if (e == last)
+            break;
+    }
+    SetUpdateFlags(12);
+    GetBarRecord(first->_ibar).SetFlags(1);
+    if (last)
+        GetBarRecord(last->_ibar).SetFlags(1);
+}
+
+void Voice::SubdivideBeamsAround(Event* first, Event* last)
+{
+    if (first && first->_prev && first->_prev->_beamMember && !first->_prev->_beamStart)
+        first->_prev->SetBeamDivision(1);
+    if (last && last->_beamMember && !last->_beamEnd)
+        last->SetBeamDivision(1);
+}
+
+bool Voice::IsActiveVoice() const
+{
+    const MasterStaff* staff = GetMasterStaff();
+    return staff && staff->_activeVoice == _voiceIndex;
+}
+
+void Voice::MakeActiveVoice()
+{
+    if (MasterStaff* staff = GetMasterStaff())
+        staff->SetActiveVoice(_voiceIndex);
+}
+
+void Voice::TakeTrackVolume()
+{
+    if (_pMidiTrack)
+        _trackVolume = _pMidiTrack->GetStaffSettings().volume;
+}
+
+void Voice::AddNotePairs(const std::vector<std::pair<int, int>>& notes, int channel, MidiTrack& track, int start,
+                         int length, bool score)
+{
+    for (const auto& [key, velocity] : notes) {
+        const auto k = static_cast<uint8_t>(key);
+        const auto v = static_cast<uint8_t>(velocity);
+        const MidiEvent on{start, static_cast<uint8_t>(0x90 + (channel & 15)), k, v, 0};
+        const MidiEvent off{start + length - 2, static_cast<uint8_t>(0x80 + (channel & 15)), k, v, 0};
+        for (const MidiEvent& m : {on, off}) {
+            if (score)
+                track.AddScoreEvent(m);
+            else
+                track.AddEvent(m);
+        }
+    }
+}
