@@ -1,6 +1,7 @@
 // Beam.h: a beam over consecutive events of one voice: heights, location, stems, beam parts.
 #pragma once
 
+#include "notation/SymbolTools.h"
 #include "core/MusicTerms/Span.h"
 #include "notation/IMoveable.h"
 #include "voices/StaffObject.h"
@@ -116,6 +117,8 @@ public:
     void OnKey(int key, MoverSettings& settings) override;
     // The drag mode a click picks (1, 2, 3), or 0 when the beam is missed.
     int HitMode(int x, int y, int tolerance) const;
+    // The beam's pop-up (right button) or the mover of HitMode's mode, in the step "Move beam".
+    SymbolToolRequest CreateTool(const ToolClick& click);
     void DumpCoordinates() const;
 
     int32_t _ya = 0;

@@ -2,6 +2,7 @@
 #include "notation/Crescendo.h"
 
 #include "core/app/App.h"
+#include "core/app/AppSettings.h"
 #include "core/app/ProcessServices.h"
 #include "core/stream/BinaryStream.h"
 #include "layout/xdc/GdiObject.h"
@@ -13,6 +14,7 @@
 #include "platform/UiServices.h"
 #include "voices/Event.h"
 #include "voices/OxelWriter.h"
+#include "voices/StaffFont.h"
 #include "voices/Voice.h"
 
 #include <algorithm>
@@ -177,13 +179,22 @@ void Crescendo::Draw(XDC& dc, int dx)
     const int ye = dc.Scale(_end.y);
     const int a = dc.Scale(StartHalf(true));
     const int e = dc.Scale(EndHalf(true));
-    const Pen pen(_color ? _color : RGB(0, 0, 0), dc.Scale(12));
+    // The line width and default colour of the staff's music font at the wedge's note size.
+    const StaffFont font = StaffFont::ForStaff(GetMasterStaff(), _noteSize);
+    const Pen pen(_color ? _color : font.defaultColor, std::max(dc.Scale(font.lineWidth), 1));
     dc.SelectPen(&pen);
     dc.DrawLine(xs, ys - a, xe, ye - e);
     dc.DrawLine(xs, ys + a, xe, ye + e);
     dc.RestorePen();
-    if (IsHighlighted())
-        DrawHighlight(xs, ys, xe, ye, dc, dx);
+    DrawSpanExtras(dc, dx, xs, ys, xe, ye);
+    if (AppSettings::_showHairCross && IsHighlighted()) {
+        const Pen cross(RGB(255, 180, 50), 1, PS_DOT);
+        dc.SelectPen(&cross);
+        dc.DrawLine(xe, 0, xe, ye + 800);
+        dc.DrawLine(0, ys, xs + 800, ys);
+        dc.DrawLine(xs, 0, xs, ys + 800);
+        dc.RestorePen();
+    }
 }
 
 void Crescendo::WriteTextOpen(std::string& out, OxelWriter& writer)

@@ -40,6 +40,8 @@ public:
     // The handle a left click at (x, y) picks: 0 the start, 1 the end, 2 the
     // whole wedge; -1 when missed. `r` and `r2` are the click's two tolerances.
     int HitHandle(int x, int y, int r, int r2) const;
+    // Right button on a line: deleted at once or its context menu; else a handle's mover.
+    SymbolToolRequest CreateTool(const ToolClick& click) override;
 
     void ResetPosition();
     int Flip();

@@ -179,8 +179,7 @@ void DashLine::Draw(XDC& dc, int dx)
         dc.DrawThickHLine(xs, xe, y, width);
     }
     dc.RestorePen();
-    if (IsHighlighted())
-        DrawHighlight(xs, y, xe, y, dc, dx);
+    DrawSpanExtras(dc, dx, xs, y, xe, y);
 }
 
 int DashLine::HitHandle(int x, int y, int r) const

@@ -45,6 +45,8 @@ public:
     void CalcAutoPosition(int xStartBar, int xEndBar);
     // The handle a click at (x, y) picks with tolerance r: 0 when the line is missed.
     int HitHandle(int x, int y, int r) const;
+    // The ends' movers; on the line a right click deletes it or offers its pop-up.
+    SymbolToolRequest CreateTool(const ToolClick& click) override;
     // Both ends events, or cut into system parts: the ends carry no user data.
     bool IsPlain() const;
     // A style length in document units: staff units are scaled with the staff.

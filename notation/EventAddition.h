@@ -6,6 +6,7 @@
 #include "notation/IShapeBase.h"
 #include "notation/SpannedPosition.h"
 #include "notation/SymbolBase.h"
+#include "notation/SymbolTools.h"
 
 #include <cstdint>
 #include <memory>
@@ -56,6 +57,9 @@ public:
     virtual PlaybackEffect GetPlacement() const { return PlaybackEffect(); }
     virtual void Dump() const;
     virtual void ExtendYRange(int& top, int& bottom) const;
+    // The click p in the owner's frame. The default: a drag of the attachment in
+    // the event's step "Change symbol"; a right click offers nothing.
+    virtual SymbolToolRequest CreateTool(const ToolClick& click);
 
     // IMoveable: attachments of this lot move their symbol.
     void OnDrop(MoverSettings& settings) override;

@@ -25,6 +25,9 @@ public:
     void UpdateBounds() override;
     CRect GetBounds() const override { return _box; }
     CRect GetHitBounds() const override { return _box; }
+    // Nothing while the piece hides chords; right button: deleted at once or the
+    // chord pop-up; left button: the chord mover.
+    SymbolToolRequest CreateTool(const ToolClick& click) override;
     // Nothing while the piece hides chords; `ref` in device pixels.
     void Draw(XDC& dc, CPoint ref) override;
     // The chord line of the staff, centred over the event when the chord style asks.

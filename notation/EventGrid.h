@@ -33,6 +33,8 @@ public:
     // Strings, frets, markers and barres with a grid style, at device point (x, y).
     void DrawGrid(XDC& dc, int x, int y, const GridMetric& style) const;
     int SetFromChord(const ChordBase& chord);   // 0 found, 1 no grip
+    // The box relative to the position, unscaled, in the staff's grid style.
+    CRect GetBox(const MasterStaff* staff) const;
     int GetGridVariant() const;
     void NextVariant();
 
@@ -63,8 +65,10 @@ public:
 
     void SetPos(CPoint p) override { _pSymbol->SetPosition(p); }
     void UpdateBounds() override {}
-    CRect GetBounds() const override { return CRect(); }
-    CRect GetHitBounds() const override { return CRect(); }
+    // The grid's box in the grid style of the owner's piece.
+    CRect GetBounds() const override;
+    CRect GetHitBounds() const override { return GetBounds(); }
+    SymbolToolRequest CreateTool(const ToolClick& click) override;
     void Draw(XDC& dc, CPoint ref) override;
 
     GridSymbol& Symbol() const { return static_cast<GridSymbol&>(*_pSymbol); }

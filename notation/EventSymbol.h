@@ -35,6 +35,7 @@ public:
     void UpdateBounds() override;
     CRect GetBounds() const override { return _pSymbol->GetBoxRef(); }
     CRect GetHitBounds() const override { return _pSymbol->GetBoxRef(); }
+    SymbolToolRequest CreateTool(const ToolClick& click) override;
     void Draw(XDC& dc, CPoint ref) override;
 
     // The keyword for a symbol id, with "Symbol{" for the rows that have no

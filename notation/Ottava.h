@@ -40,6 +40,7 @@ public:
     void OnKey(int key, MoverSettings& settings) override;
     // The drag mode a click at (x, y) with tolerance r picks; -1 when the line is missed.
     int HitMode(int x, int y, int r) const;
+    SymbolToolRequest CreateTool(const ToolClick& click) override;
     // The sign's ink box centred on the start, in document units (empty without the font).
     CRect SignRect() const;
 

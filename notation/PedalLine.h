@@ -63,6 +63,8 @@ public:
     // The drag mode a left click at (x, y) with tolerance r picks (0 none);
     // `change` gets the change's index for kChangeMode.
     int HitMode(int x, int y, int r, int& change);
+    // A right click on a change removes it at once (the tool then does nothing).
+    SymbolToolRequest CreateTool(const ToolClick& click) override;
     // "PedalLine{len=...}" with the signs, offsets, colour and changes.
     void WriteText(std::string& out) const;
     int ChangeCount() const { return _changes ? static_cast<int>(_changes->size()) : 0; }

@@ -82,6 +82,8 @@ public:
     void OnKey(int key, MoverSettings& settings) override;
     // The mover mode a left click picks (-1 none) and its point or segment index.
     int HitMode(int x, int y, int r, int& index) const;
+    // Right button: its context menu or deleted at once; left: the mover of HitMode.
+    SymbolToolRequest CreateTool(const ToolClick& click) override;
     // The "A" key: a joint on the curve at subdivided point i (8 steps a segment).
     void AddJointAtCurvePoint(int i);
     // The end `index` (0 or the last) moves by `delta`; the arms turn with the chord.

@@ -1,6 +1,7 @@
 // SpannedObject.cpp: the common part of spanned objects: construction, record, highlight, detaching parts.
 #include "notation/SpannedObject.h"
 
+#include "core/app/DebugSwitches.h"
 #include "core/stream/BinaryStream.h"
 #include "layout/shapes/AnchoredShapes.h"
 #include "layout/xdc/GdiObject.h"
@@ -90,6 +91,20 @@ void SpannedObject::DrawHighlight(int xs, int ys, int xe, int ye, XDC& dc, int d
     if (_barfrom == -1 && _from)
         frame(_from, xs, ys);
     dc.RestorePen();
+}
+
+void SpannedObject::DrawSpanExtras(XDC& dc, int dx, int xs, int ys, int xe, int ye)
+{
+    if (DebugSwitches::_bbslur) {
+        CRect box = _rect;
+        dc.ScaleRect(box);
+        const Pen red(RGB(255, 0, 0), 0);
+        dc.SelectPen(&red);
+        dc.DrawFrame(CRect(box.left + dx, box.top, box.right + dx, box.bottom));
+        dc.RestorePen();
+    }
+    if (DebugSwitches::_symbolanchor || IsHighlighted())
+        DrawHighlight(xs, ys, xe, ye, dc, dx);
 }
 
 void SpannedObject::DetachParts()

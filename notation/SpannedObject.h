@@ -1,6 +1,7 @@
 // SpannedObject.h: the base of everything a voice draws from one place to another (wedges, lines, slurs).
 #pragma once
 
+#include "notation/SymbolTools.h"
 #include "notation/Bounded.h"
 #include "notation/IMoveable.h"
 #include "notation/MSpan.h"
@@ -54,6 +55,12 @@ public:
     virtual void CollectRects() {}
     virtual void ResetStartOffset() {}
     virtual void ResetEndOffset() {}
+    // The tool a click asks for (each class answers its own; the base none).
+    virtual SymbolToolRequest CreateTool(const ToolClick& click);
+    // What every span draws after itself: its bounding rectangle in red under the
+    // debug switch "bbslur", and the anchor marks under "symbolanchor" or while it
+    // is highlighted; (xs, ys) and (xe, ye) are the device points of its ends.
+    void DrawSpanExtras(XDC& dc, int dx, int xs, int ys, int xe, int ye);
 
     bool IsHighlighted() const { return (_state & kHighlight) != 0; }
     // The system parts of a broken span become independent spans.

@@ -10,52 +10,91 @@
 
 namespace {
 
-enum class Carrier { kEvent, kBar, kVList };
+enum class Carrier { kEvent, kBar, kAllStaves, kVList };
 
-SymbolToolRequest Choose(const SymbolBase& symbol, Carrier carrier, CPoint p, int tolerance, bool erase, bool shift)
+SymbolToolRequest Choose(const SymbolBase& symbol, IMoveable* holder, Carrier carrier, CPoint p, int tolerance,
+                         bool erase, bool shift)
 {
     SymbolToolRequest request;
     if (!symbol.HitsBox(p, tolerance))
         return request;
     request.position = symbol.GetPos();
+    request.holder = holder;
     if (!erase) {
         request.kind = SymbolToolRequest::kMover;
+        request.command = carrier == Carrier::kEvent ? SymbolToolRequest::kEventCommand
+                          : carrier == Carrier::kBar ? SymbolToolRequest::kStaffBarCommand
+                                                     : SymbolToolRequest::kDocWrapCommand;
         request.undoCaption = _7_("Move symbol", "Symbol verschieben", "Symbool verschuiven", "Flyt symbol",
                                   "Flytta symbol", "", "Posunout symbol");
         return request;
     }
-    const bool quick = AppSettings::_quickDelete != shift;
+    const bool quick = QuickDeleteClick(shift);
     switch (carrier) {
-    case Carrier::kEvent: request.kind = quick ? SymbolToolRequest::kAdditionRemover : SymbolToolRequest::kShapeRemover; break;
-    case Carrier::kBar: request.kind = SymbolToolRequest::kShapeRemover; break;
+    case Carrier::kEvent:
+        request.kind = quick ? SymbolToolRequest::kAdditionRemover : SymbolToolRequest::kShapeRemover;
+        request.arranger = !quick;
+        break;
+    case Carrier::kBar:
+    case Carrier::kAllStaves: request.kind = SymbolToolRequest::kShapeRemover; break;
     case Carrier::kVList:
         request.kind = SymbolToolRequest::kBoxRemover;
+        request.command = SymbolToolRequest::kDocWrapCommand;
         request.undoCaption = _7_("Delete symbol", "Symbol l\xF6schen", "Symbool wissen", "Slet symbol",
                                   "Radera symbol", "", "Vymazat symbol");
         break;
     }
-    request.inPopup = !quick;
+    if (!quick) {
+        // The remover becomes the delete action of the symbol's own pop-up; a symbol
+        // without one offers nothing.
+        request.popup = SymbolPopupKind(symbol);
+        if (request.popup == SymbolToolRequest::kNone)
+            return SymbolToolRequest();
+        request.inPopup = true;
+    }
     return request;
+}
+
+template <class T>
+IMoveable* Holder(const T& carrier)
+{
+    // The request names the carrier the tool will drag or delete; the click itself
+    // changes nothing.
+    return const_cast<T*>(&carrier);
 }
 
 }  // namespace
 
+bool QuickDeleteClick(bool shift)
+{
+    return AppSettings::_quickDelete != shift;
+}
+
+SymbolToolRequest::Kind SymbolPopupKind(const SymbolBase& symbol)
+{
+    switch (symbol.GetKind()) {
+    case SymbolBase::kMusicSymbol: return SymbolToolRequest::kSymbolPopup;
+    case SymbolBase::kFretNumeral: return SymbolToolRequest::kFretNumberPopup;
+    default: return SymbolToolRequest::kNone;
+    }
+}
+
 SymbolToolRequest ChooseSymbolTool(const EventSymbol& carrier, CPoint p, int tolerance, bool erase, bool shift)
 {
-    return Choose(*carrier.GetSymbol(), Carrier::kEvent, p, tolerance, erase, shift);
+    return Choose(*carrier.GetSymbol(), Holder(carrier), Carrier::kEvent, p, tolerance, erase, shift);
 }
 
 SymbolToolRequest ChooseSymbolTool(const BarSymbol& carrier, CPoint p, int tolerance, bool erase, bool shift)
 {
-    return Choose(*carrier.GetSymbol(), Carrier::kBar, p, tolerance, erase, shift);
+    return Choose(*carrier.GetSymbol(), Holder(carrier), Carrier::kBar, p, tolerance, erase, shift);
 }
 
 SymbolToolRequest ChooseSymbolTool(const MBarSymbol& carrier, CPoint p, int tolerance, bool erase, bool shift)
 {
-    return Choose(*carrier.GetSymbol(), Carrier::kBar, p, tolerance, erase, shift);
+    return Choose(*carrier.GetSymbol(), Holder(carrier), Carrier::kAllStaves, p, tolerance, erase, shift);
 }
 
 SymbolToolRequest ChooseSymbolTool(const VSymbol& carrier, CPoint p, int tolerance, bool erase, bool shift)
 {
-    return Choose(*carrier.GetSymbol(), Carrier::kVList, p, tolerance, erase, shift);
+    return Choose(*carrier.GetSymbol(), Holder(carrier), Carrier::kVList, p, tolerance, erase, shift);
 }

@@ -1,6 +1,7 @@
 // TieGroup.h: the ties between two events of a voice: which heads are tied, directions, shapes, records.
 #pragma once
 
+#include "notation/SymbolTools.h"
 #include "core/stream/CPoint.h"
 #include "notation/IMoveable.h"
 #include "voices/StaffObject.h"
@@ -111,6 +112,12 @@ public:
     void Draw(XDC& dc, int dx, int colourMode);
     // The first tie hit (its index in `tie`) and the part hit, 0 when none.
     int HitTest(int x, int y, int r, int& tie, CPoint& grabbed) const;
+    // Right button: the tie's pop-up, or deleted at once (the group with one tie,
+    // else the tie alone through RemoveTie); Shift and left button: the mover.
+    SymbolToolRequest CreateTool(const ToolClick& click);
+    // Takes one tie out of the group and out of the other part of a split group:
+    // its notes lose their tie bits and the group asks to be rebuilt.
+    void RemoveTie(int index);
     // settings.index names the tie.
     void MoveTo(int x, int y, MoverSettings& settings) override;
     void OnDrop(MoverSettings& settings) override;

@@ -34,6 +34,7 @@ public:
     CRect CalcRect() const;
     // The drag mode a click picks: 1 at the wave's right end, 0 elsewhere, -1 outside.
     int HitMode(int x, int y) const;
+    SymbolToolRequest CreateTool(const ToolClick& click) override;
 
     int16_t _x2 = 0;
     uint8_t _waveCount = 0;

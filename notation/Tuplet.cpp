@@ -62,23 +62,13 @@ void Tuplet::CheckComplete()
         return;
     }
     _singleNote = false;
-    int sum = 0;
-    for (const Event* e = _from; e; e = e->_next) {
-        if (!dynamic_cast<const NoteEvent*>(e))
-            break;   // the count stops at the first event that is no note event
-        if (!e->IsGrace())
-            sum += e->_noteValue.GetUntupledTicks();
-        if (e == _to)
-            break;
-    }
-    const int nominal = _ratio.GetNominalTicks();
-    if (sum == nominal) {
+    switch (MatchDuration()) {
+    case 1: _open = false; break;
+    case 2:
+        ++_ratio._beat;   // the beat is half as long
         _open = false;
-    } else if (2 * sum == nominal) {
-        ++_ratio._beat;
-        _open = false;
-    } else {
-        _open = true;
+        break;
+    default: _open = true; break;
     }
 }
 
@@ -98,12 +88,10 @@ void Tuplet::Layout()
         if (e == _to)
             break;
     }
-    if (!xs.empty() && _locSetting != USER && _pVoice && _from && _from->_ibar < _pVoice->GetBarCount()) {
-        const int stems = _pVoice->GetBarRecord(_from->_ibar)._stemDirection;
-        _location = stems == 1 ? BELOW : ABOVE;
-    }
-    if (_bracket == 3)
-        _bracket = _beamCoinc ? 0 : 2;
+    const Beam* beam = UpdateBeamCoincidence();
+    if (!xs.empty())
+        UpdateAutoLocation();
+    UpdateAutoBracket(beam);
     if (!xs.empty()) {
         _firstX = xs.front();
         _lastX = xs.back();
@@ -308,8 +296,7 @@ void Tuplet::WriteText(std::string& out, OxelWriter&) const
     const NoteValue beatValue(_ratio._beat, 0, 1, 1);
     const std::string head = "t{" + std::to_string(_ratio._irr) + ":" + std::to_string(_ratio._norm) + " " +
                              OxelValueText(beatValue);
-    const bool plain = !(_moveFlags & kMoved) && _figure == 1 && _bracket == 2 && !_hide && !(_tupletFlags & kFigureInside);
-    if (plain) {
+    if (HasPlainLook()) {
         out += head;
         if (_moveFlags & kAutomatic)
             out += " bracket=2";

@@ -1,6 +1,7 @@
 // Tuplet.h: a group of events of one voice in an irregular ratio: number, bracket, placement, records.
 #pragma once
 
+#include "notation/SymbolTools.h"
 #include "core/MusicTerms/Span.h"
 #include "core/stream/CPoint.h"
 #include "notation/Bounded.h"
@@ -10,7 +11,9 @@
 #include <cstdint>
 #include <string>
 
+class Beam;
 class BinaryStream;
+class Event;
 class NameList;
 class OxelWriter;
 class Voice;
@@ -48,6 +51,23 @@ public:
     void UpdateBounds() override;
 
     void CheckComplete();
+    // The events' untupled ticks from the first to the last against the nominal
+    // duration: 1 equal, 2 half of it, 0 otherwise.
+    int MatchDuration() const;
+    bool ContainsEvent(const Event* event) const;
+    // The last event, found along the voice's chain from the first; null off the chain.
+    Event* GetLastEvent() const;
+    // Not moved, the plain number, a bracket, shown, the number outside.
+    bool HasPlainLook() const;
+    // The look and the points of another tuplet (not its ratio or its events' facts).
+    void CopySettings(const Tuplet& other);
+    // Whether first and last event begin and end one beam; that beam, or null.
+    const Beam* UpdateBeamCoincidence();
+    // The side from the voice's stems in the first bar, unless the user chose it.
+    void UpdateAutoLocation();
+    // An automatic bracket (3) becomes 0 where the beam stands in for it, else 2.
+    void UpdateAutoBracket(const Beam* beam);
+    void Dump() const;
     void Layout();
     void WriteText(std::string& out, OxelWriter& writer) const;
 
@@ -57,6 +77,7 @@ public:
     // What a click at p (1/100 mm) within the tolerance grabs: 1 the start hook, 2 the end
     // hook, 3 the number or the bracket line; 0 nothing (also for a hidden tuplet).
     int HitMode(CPoint p, int tolerance) const;
+    SymbolToolRequest CreateToolForClick(const ToolClick& click);
     // Drag modes 1 and 2 move one end (never closer than 1 mm to the other), 3 both;
     // with Ctrl the moved end keeps the other end's height.
     void MoveTo(int x, int y, MoverSettings& settings) override;
@@ -89,3 +110,10 @@ public:
     uint8_t _moveFlags = 0;
     uint8_t _reserved = 0;
 };
+
+// The largest power of two not above n (0 for 0, 1 for 1).
+int PowerOfTwoFloor(int n);
+// The ratio of the events from first to last, leading grace notes skipped: 0 and the
+// ratio, or 3 when the range holds no event. Sums that cannot be counted in beats
+// throw the beat counter's error.
+int DeriveTupletRatio(const Event* first, const Event* last, TupletRatio& ratio);
