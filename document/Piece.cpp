@@ -10,10 +10,13 @@
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
+#include "platform/UiServices.h"
 #include "text/MusicFontManager.h"
 #include "text/TextObject.h"
 #include "notation/Ottava.h"
 #include "notation/SpannedObject.h"
+#include "voices/BarRest.h"
+#include "voices/Event.h"
 #include "voices/StaffBar.h"
 #include "voices/StaffGrouping.h"
 #include "voices/Voice.h"
@@ -269,7 +272,7 @@ void Piece::DeleteBars(int start, int count, int barlineChoice)
     AfterBarChange();
 }
 
-int Piece::ChangeMeter(int bar, const Meter& meter, bool keepFollowingChange)
+int Piece::ChangeMeter(int bar, const Meter& meter, bool resort)
 {
     MasterBar* first = _barList.GetBarChecked(bar);
     if (first->_meter == meter)
@@ -278,16 +281,40 @@ int Piece::ChangeMeter(int bar, const Meter& meter, bool keepFollowingChange)
     first->SetMeter(meter);
     if (bar > 0)
         first->_meterChange = meter != _barList.GetBar(static_cast<unsigned>(bar - 1))->_meter;
+    // The meter holds up to the next bar with a change of its own; that change stays
+    // (Shift held) or goes when it now repeats the meter.
+    int last = bar;
     for (int i = bar + 1; i <= NumBars(); ++i) {
         MasterBar* b = _barList.GetBar(static_cast<unsigned>(i));
         if (b->_meterChange) {
-            if (!keepFollowingChange && b->_meter == meter)
+            if (!TheUi().IsShiftDown() && b->_meter == meter)
                 b->_meterChange = false;
             break;
         }
         b->SetMeter(meter);
+        last = i;
     }
     _barList.RecomputeStartTimes();
+    for (MasterStaff* staff : _staves)
+        for (int b = bar; b <= last; ++b)
+            if (StaffBar* sb = staff->GetStaffBar(b)) {
+                sb->SetUpdateFlags(1);
+                sb->UpdateMeter();
+            }
+    if (resort)
+        ResortNotes();
+    // Whole-bar rests take the new bar length; the voices count their bars again.
+    for (Voice* voice : _voices) {
+        for (Event* e = voice->GetFirstEvent(); e; e = e->_next) {
+            if (e->_ibar < bar || e->_ibar > last || !dynamic_cast<BarRest*>(e))
+                continue;
+            int beats = 1, nominal = NVWhole;
+            if (CountBeatsNoThrow(_barList.GetBar(static_cast<unsigned>(e->_ibar))->_meter.GetBarLength(), beats, nominal))
+                e->SetNoteValue(NoteValue(nominal, 0, 1, 1), beats);
+        }
+        voice->RebuildBarRecords();
+    }
+    UpdateBarMaxima();
     _midiTracksValid = false;
     return result;
 }
