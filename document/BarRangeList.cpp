@@ -8,6 +8,7 @@
 #include "document/Piece.h"
 
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 
 bool BarRangeList::Intersects(int a, int b) const
@@ -45,7 +46,11 @@ void BarRangeList::FromText(const std::string& text, const Piece& piece)
     };
     std::vector<std::string> items;
     Split(text, ',', items);
-    for (const std::string& item : items) {
+    for (std::string item : items) {
+        // An empty item names no bar (an empty text is an empty list).
+        Trim(item);
+        if (item.empty())
+            continue;
         const size_t dash = item.find('-');
         BarRange r;
         if (dash == std::string::npos) {
@@ -97,10 +102,12 @@ std::vector<int> ParseNumberList(const std::string& text)
     std::vector<int> numbers;
     for (size_t i = 0; i < text.size();) {
         if (text[i] >= '0' && text[i] <= '9') {
-            int n = 0;
-            while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-                n = n * 10 + (text[i++] - '0');
-            numbers.push_back(n);
+            // A run too long for an int stays at the largest int.
+            long long n = 0;
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+                n = std::min<long long>(n * 10 + (text[i++] - '0'), INT_MAX);
+            }
+            numbers.push_back(static_cast<int>(n));
         } else {
             ++i;
         }

@@ -1,6 +1,7 @@
 // Doc.cpp: the document object: construction and reset, observers, pieces, information, deferred commands.
 #include "document/Doc.h"
 
+#include "core/app/Output.h"
 #include "core/diag/ProblemList.h"
 #include "core/text/Language.h"
 #include "document/Piece.h"
@@ -35,12 +36,19 @@ Doc::Doc()
     _created.time.SetNow();
     _changed.time.SetNow();
     ValidateActivePiece();
+    CreateSymbolPiece();
 }
 
 Doc::~Doc()
 {
     _busy = true;
-    Clear();
+    // The undo list is left alone: undo and the loaders build short-lived documents of their
+    // own while a step runs.
+    try {
+        Clear();
+    } catch (const std::out_of_range&) {
+        ErrorBox("out_of_range in the Doc-destructor");
+    }
 }
 
 void Doc::Reset()
@@ -49,18 +57,36 @@ void Doc::Reset()
     Clear();
     InitDefaults();
     _path = GetUnnamedDocText();
+    SetDefaultHeaderFooter();
     _modified = false;
+    ReformatDocumentVertical();
     _busy = false;
     NotifyDocChanged();
 }
 
 void Doc::Clear()
 {
+    _symbolPiece.reset();
+    _docTitle.clear();
+    _docComposer.clear();
+    _docAuthor.clear();
+    _docKeywords.clear();
+    _docHistory.clear();
+    _docComment.clear();
     _activePiece.index = -1;
     _pages.clear();      // they point into the list
     _vlist.clear();
     _pieces.clear();
     _deferredCommands.clear();
+    _currentPage = -1;
+    _pageLayout.headerL.clear();
+    _pageLayout.headerC.clear();
+    _pageLayout.headerR.clear();
+    _pageLayout.footerL.clear();
+    _pageLayout.footerC.clear();
+    _pageLayout.footerR.clear();
+    _fileVersion = 131;
+    _fileKind = 3;
 }
 
 void Doc::InitDefaults()
@@ -94,6 +120,18 @@ void Doc::InitDefaults()
     _fileKind = 3;
     _created.time.SetNow();
     _changed.time.SetNow();
+    // The page format's size, margins and symmetric layout stay; the rest is the default again.
+    _pageLayout.hOffset = -700;
+    _pageLayout.vOffset = -500;
+    _pageLayout.headerDistance = 300;
+    _pageLayout.footerDistance = 350;
+    _pageLayout.pageNumberStart = 1;
+    _pageLayout.emptyStylePages.clear();
+    _snapResolution = 96;
+    _snapInterval = 800;
+    _snapCursor = true;
+    _pieceViewActions.clear();
+    CreateSymbolPiece();
 }
 
 // -- observers
@@ -191,16 +229,12 @@ Piece* Doc::AddPiece(std::unique_ptr<Piece> piece, int at)
 
 std::unique_ptr<Piece> Doc::RemovePieceAt(int i)
 {
-    GetPiece(i);
-    std::unique_ptr<Piece> piece = std::move(_pieces[static_cast<size_t>(i)]);
-    _pieces.erase(_pieces.begin() + i);
+    std::unique_ptr<Piece> piece = DetachPiece(GetPiece(i));
     const int listIndex = FindVListIndexOfPiece(piece.get());
     if (listIndex >= 0)
         _vlist.erase(_vlist.begin() + listIndex);
     ForgetPageFrames(piece.get());
     piece->_isActive = false;
-    if (_activePiece.index > i || _activePiece.index >= NumPieces())
-        --_activePiece.index;
     ValidateActivePiece();
     return piece;
 }

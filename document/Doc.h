@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/stream/CPoint.h"
+#include "core/stream/CommentedBool.h"
 #include "core/stream/CommentedInt.h"
 #include "document/ViewFocus.h"
 #include "document/DocInfo.h"
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +25,11 @@ class BinaryStream;
 struct CommentedInt;
 class DocPage;
 class IShapeBase;
+class Event;
+struct EventAddress;
+class MasterBar;
+class Voice;
+struct InstrumentChoice;
 class PieceFrame;
 struct PageClick;
 struct PieceRef;
@@ -135,7 +142,19 @@ public:
     // The next piece's bars after the first piece's (refused with the reason when they do not fit), or its
     // staves below them; the next piece goes and the first becomes active. Bad indexes throw std::out_of_range.
     CommentedInt JoinPiecesHorizontally(int first, int next);
-    void JoinPiecesVertically(int first, int next);
+    // Refused (nothing changed) when the staves or voices would pass the limits.
+    CommentedBool JoinPiecesVertically(int first, int next);
+    // (DocPieceRuns.cpp) A copy of any element at the end of the vertical list: a piece through its
+    // record, any other element through its clone; null when the element cannot be copied.
+    VListElement* AppendCopyOf(const VListElement* element);
+    // Stacks the pieces of records start + 1 .. start + count - 1 below the piece of record `start`,
+    // which becomes active; refused whole (nothing changed) past the staff and voice limits.
+    CommentedBool JoinRun(const std::vector<PiecePosition>& records, int start, int count);
+    // Stacks n pieces: all of them in page order, the active one and the next in a document of
+    // two, else n pieces from the active one in piece order.
+    CommentedBool JoinVertically(int n);
+    // An empty free piece of one bar at (x, y) on the page, made active.
+    Piece* CreateFreePiece(int x, int y, int page);
 
     // -- information
     void UpdateStatistics();
@@ -161,6 +180,89 @@ public:
 
     bool IsUnnamed() const;
     static std::string GetUnnamedDocText();
+
+    // -- file names, observers, the active piece and selection questions (DocObject.cpp)
+    void SetPath(const std::string& path);                 // name and source path cleared
+    void SetNameAndSource(const std::string& name, const std::string& source);   // path cleared
+    void SetUnnamed();                                     // the "unnamed" text; the others cleared
+    void SetPathOnly(const std::string& path) { _path = path; }
+    std::string GetPathOrName() const { return _path.empty() ? _name : _path; }
+    std::string GetFilePath() const { return _path; }
+    std::string GetFolder() const;
+    std::string GetFileTitle() const;
+    std::string GetFileName() const;
+    // True (after telling the user) when the document has no file yet: the caller stops.
+    bool RequireSaved() const;
+    void RegisterObserver(DocObserver* observer) { AddObserver(observer); }
+    void NotifyObservers() { NotifyDocChanged(); }
+    void Changed() { NotifyDocChanged(); }
+    bool IsPieceView() const;                              // the active piece shows its roll view
+    bool SetActivePiece(const Piece* piece);               // false when it was active already
+    bool SetActivePieceIndex(int index) { return SetActivePiece(index); }
+    bool ActivateNextPiece();
+    bool ActivatePreviousPiece();
+    bool ActivateLastPiece();
+    void NormalizeActivePiece();                           // clamped; every piece's flag rewritten
+    // Out of the piece list only (the vertical list keeps it); the active index follows.
+    std::unique_ptr<Piece> DetachPiece(const Piece* piece);
+    bool HasSelection() const;
+    bool HasBlockSelection() const;
+    // 0 nothing selected, 1 objects, 2 a block (3, while playing, is the player's to answer).
+    int GetSelectionState() const;
+    // A file name from the active piece's title; with `lyrics`, a short title gains the lyrics' start.
+    std::string SuggestFileName(bool lyrics) const;
+    std::string GetSnapshotFolder();                       // "Snapshots/" below the document when unset
+    std::string ActivePieceDumpText() const;               // "Aktives Stück: %d (von %d)\n"
+    // -- new pieces from Oxel text (DocNewPieces.cpp); each returns the reader's result, or -1 when
+    // nothing was read (piece view).
+    // The text (an empty one: one empty staff and voice) read as a new last piece, made active.
+    int AddDefaultPiece(const std::string& text);
+    // A piece with the staves of the instruments chosen in the score wizard.
+    int AddInstrumentPiece(const std::vector<InstrumentChoice>& choices);
+    // The fretboard-grid table as a piece; neither the observers nor the modified flag hear of it.
+    int AddGridTable();
+    // -- document commands and developer tools (DocCommandsExtra.cpp)
+    // The caption of a help code of the document's command table; "?????" (traced) for none.
+    static const char* GetCommandCaption(int helpCode);
+    // Every staff of the active piece to the voice (at most 7); the printed look goes off, and
+    // every observer hears of the layout and then of the document.
+    void SwitchToVoice(int voice);
+    // Stored addresses back to objects: null when the piece, staff or bar does not exist.
+    struct ResolvedAddress
+    {
+        Piece* piece = nullptr;
+        Voice* voice = nullptr;
+        Event* event = nullptr;
+    };
+    ResolvedAddress ResolveEventAddress(const EventAddress& address) const;
+    Voice* GetVoiceAt(const EventAddress& address) const;   // voice 0 for an index past the staff's
+    MasterBar* GetBarAt(const EventAddress& address) const;
+    bool IsValidBarIndex(int piece, int bar) const;
+    bool IsValidStaffIndex(int piece, int staff) const;
+    Event* GetEventAt(const EventAddress& address) const;   // null when the bar has no such event
+    // Page size, margins, offsets and the two frame stretches (70 when asked) of a part layout.
+    void ApplyPageSetup(const PartExtractionSettings& layout);
+    // The document rewritten for one part: the staves of `set` (or the one at `position` with
+    // `single`), the part layout's page and piece settings, and the part's name on page 0.
+    void ExtractPart(int partIndex, const PartDefinition& set, const PartExtractionSettings& layout, bool single,
+                     int position);
+    struct PartSettings
+    {
+        PartExtractionData parts;
+        PageLayout page;
+    };
+    void SavePartSettings(PartSettings& record) const;
+    void RestorePartSettings(const PartSettings& record);
+    void InvalidatePageBreaks();                  // update flag 16 on every piece
+    void RefreshVoices();                         // every staff of every piece refreshes its voices
+    std::string DumpDocumentText() const;         // pages, save state, the vertical list, the pieces
+    std::string DumpViewStatusText() const;       // "Piece %d: scrollview=%d" per piece
+    std::string DumpDistanceTablesText() const;
+    // The layout values of every vertical-list element as a Lua table.
+    void WriteFormattingValues(std::ostream& out);
+    // The one-bar piece whose staff metrics draw the free symbols of the vertical list.
+    Piece* GetSymbolPiece() const { return _symbolPiece.get(); }
+    void CreateSymbolPiece();
 
     // FileDoc
     bool _modified = false;
@@ -264,6 +366,7 @@ public:
     VText* AddVText(const TextParams& params, bool atTop);
     // A free element at its place for the page, which it keeps as its first page.
     VListElement* InsertIntoVList(std::unique_ptr<VListElement> element, int page);
+    int FindVListPlaceForPage(int page) const;   // where InsertIntoVList puts a free element
     void MoveToPosition(VListElement* element);
     void InsertPageBreakBefore(const VListElement* element);
     bool RemovePageBreakBefore(const VListElement* element);
@@ -347,6 +450,7 @@ public:
     // Where the piece view's clickable areas were drawn (rebuilt by every paint).
     std::map<const void*, CRect> _pieceViewActions;
 
+    std::unique_ptr<Piece> _symbolPiece;
     std::vector<VListPtr> _vlist;
     std::vector<DocPagePtr> _pages;
     bool _reformatPending = false;

@@ -125,7 +125,11 @@ void JoinWithNextPieceV(Doc& doc)
     const int next = NextPieceIndex(doc);
     if (next < 0)
         return;
-    doc.JoinPiecesVertically(next - 1, next);
+    const CommentedBool result = doc.JoinPiecesVertically(next - 1, next);
+    if (!result.ok) {
+        ShowMessageF("%s", result.comment.c_str());
+        return;
+    }
     ReformatActive(doc);
 }
 

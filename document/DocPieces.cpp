@@ -3,6 +3,7 @@
 // a file, so nothing can collide with another running program or be replaced on the way.
 #include "document/Doc.h"
 
+#include "commands/undo/CommandHolder.h"
 #include "core/stream/BinaryStream.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
@@ -113,6 +114,8 @@ Piece* Doc::SplitPiece(int bar)
     _activePiece.index = -1;
     SetActivePiece(a + 1);
     SetModified();
+    Reformat();
+    UpdateAllPieces();
     NotifyDocChanged();
     return p;
 }
@@ -126,9 +129,13 @@ bool Doc::SplitPieceAt(std::vector<int> bars, bool removeEmptyStaves)
     for (int b : bars)
         if (b <= 0 || b > active->NumBars() - 1)
             return false;
+    // One undo step for all the halves.
+    CommandHolder holder;
+    holder.BeginDocWrap(this, "Split Piece");
     auto clean = [](Piece& piece) {
         piece.DeleteEmptyStaves();
         piece.SetUpdateFlags(Piece::kAllFormatting);
+        piece.Format();
     };
     int previous = 0;
     for (int b : bars) {
@@ -141,6 +148,7 @@ bool Doc::SplitPieceAt(std::vector<int> bars, bool removeEmptyStaves)
     }
     if (removeEmptyStaves && NumPieces() > 0)
         clean(*GetPiece(NumPieces() - 1));
+    Reformat();
     return true;
 }
 
@@ -152,6 +160,7 @@ bool Doc::DeleteActivePiece()
     RemovePieceAt(a);
     ValidateActivePiece();
     SetModified();
+    Reformat();
     NotifyDocChanged();
     return true;
 }
@@ -167,15 +176,20 @@ CommentedInt Doc::JoinPiecesHorizontally(int first, int next)
     _activePiece.index = -1;
     SetActivePiece(GetPieceIndex(a));
     SetModified();
+    Reformat();
     return result;
 }
 
-void Doc::JoinPiecesVertically(int first, int next)
+CommentedBool Doc::JoinPiecesVertically(int first, int next)
 {
     Piece* a = GetPiece(first);
-    a->AppendStavesOf(*GetPiece(next));
+    CommentedBool result = a->AppendStavesOf(*GetPiece(next));
+    if (!result.ok)
+        return result;
     RemovePieceAt(next);
     _activePiece.index = -1;
     SetActivePiece(GetPieceIndex(a));
     SetModified();
+    Reformat();
+    return result;
 }

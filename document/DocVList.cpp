@@ -164,6 +164,14 @@ VText* Doc::AddVText(const TextParams& params, bool atTop)
 
 VListElement* Doc::InsertIntoVList(std::unique_ptr<VListElement> element, int page)
 {
+    VListElement* e = InsertVListElement(std::move(element), FindVListPlaceForPage(page));
+    if (e)
+        e->_pageFrom = page;
+    return e;
+}
+
+int Doc::FindVListPlaceForPage(int page) const
+{
     // Just after the last flowing element that starts on this page or before it,
     // then past the free elements of the pages up to this one.
     int at = NumVListElements();
@@ -179,10 +187,7 @@ VListElement* Doc::InsertIntoVList(std::unique_ptr<VListElement> element, int pa
             break;
         ++at;
     }
-    VListElement* e = InsertVListElement(std::move(element), at);
-    if (e)
-        e->_pageFrom = page;
-    return e;
+    return at;
 }
 
 void Doc::MoveToPosition(VListElement* element)

@@ -69,6 +69,8 @@ public:
     void InsertBars(int at, int count);
     void DeleteBars(int start, int n);
     void RemoveLastBar();
+    // Every bar's additions, the end bar's too, moved by the factor in staff units (PiecePartLayout.cpp).
+    void ScaleAllAdditions(float factor);
     void TruncateAfter(int a);
     void DeleteAll();
 

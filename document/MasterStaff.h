@@ -26,6 +26,7 @@
 class BinaryStream;
 class Drummap;
 class Event;
+class MidiTrack;
 class Pitch;
 struct InstrumentDef;
 class MasterBarList;
@@ -371,6 +372,17 @@ private:
 
 public:
     std::string DumpDistanceText() const;
+    // (StaffRecordExtras.cpp) The staff's trace: number, scales, voices, shown voices of other
+    // staves, pending flags, then each voice's bars.
+    std::string StaffDumpText() const;
+    // The track the piece's MIDI builder made for the staff; not owned.
+    void SetMidiTrack(MidiTrack* track) { _pMidiTrack = track; }
+    // The track's settings back into the staff after the mixer changed them; false without a track.
+    bool TakeMidiSettingsFromTrack();
+    // The two flags mouse tools read: kind 1 the second, any other the first.
+    bool GetFlag(int kind) const { return kind == 1 ? _toolFlagB : _toolFlagA; }
+    // The piece that holds the music-font list the staff's font indexes name.
+    const Piece* GetFontSource() const { return _pPiece; }
 
     Piece* _pPiece = nullptr;
     unsigned char _type = 0;                   // 0 normal, 1 percussion, 2 drum map, 3 tablature

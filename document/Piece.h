@@ -31,9 +31,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class BinaryStream;
+struct lua_State;
 class Doc;
 class MasterBar;
 class MasterStaff;
@@ -42,6 +44,7 @@ class MidiSong;
 class MidiTrack;
 class LineBreakList;
 class ParTab;
+struct PartExtractionSettings;
 class PieceLayout;
 struct DocStatistics;
 class StaffGrouping;
@@ -396,8 +399,12 @@ public:
     // The other piece's bars and music after the last bar; refused, with nothing changed, when not compatible.
     CommentedInt AppendPiece(Piece& other);
     void SetupSingleBar(Key key, const Meter& meter, int height);   // height -1: "normalstaff"
-    int AppendStaffFrom(const MasterStaff& staff);   // a copy with its voices and bars; returns its index
-    void AppendStavesOf(const Piece& other);         // every staff of the other piece below, with its groupings
+    // A copy of a staff of another piece with its voices, bars and music; returns its index.
+    int AppendStaffFrom(MasterStaff& staff);
+    // Every staff of the other piece below, with its groupings; refused (nothing changed) past the limits.
+    CommentedBool AppendStavesOf(Piece& other);
+    // Staff height, rest combining and the layout settings of a part layout (PiecePartLayout.cpp).
+    void ApplyPartLayout(const PartExtractionSettings& layout);
 
     // -- header texts (PieceHeaderTexts.cpp); slots 0 title .. 4 copyright, others throw std::out_of_range.
     // Every header text is a piece text (text/PieceText.h) that knows its slot.
@@ -495,6 +502,16 @@ public:
     void RemoveClefChange(int staff, const BarTime& at);
 
     // -- small accessors
+    // (PieceAccessors.cpp) The systems of the last formatting; 0 before it.
+    int NumSystems() const;
+    int NumFixedLines() const { return static_cast<int>(_savedSystems.size()); }
+    void SetUserLinesToSystemCount() { _userLines = NumSystems(); }
+    void ResetStretchAndControlLines() { _stretch = 0; _controlLines = false; }
+    // (staff, bar) of every badly filled staff bar, bar by bar and within a bar staff by staff.
+    void CollectBadlyFilledBars(std::vector<std::pair<int, int>>& list) const;
+    // The piece's table-of-contents line: "~~~" + entry + ",  " + the page it starts on.
+    void CollectTocEntries(lua_State* L, std::vector<std::string>& entries) override;
+    void DumpJumpLists() const;
     int GetSystemIndent(int i) const;
     int GetSystemRightIndent(int i) const;
     int GetSystemWidth(int i) const;

@@ -4,6 +4,7 @@
 #include "core/text/Language.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
+#include "commands/selection/BlockCopy.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
 #include "voices/StaffGrouping.h"
@@ -11,6 +12,7 @@
 #include "voices/Volta.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 CommentedInt Piece::CheckCompatible(const Piece& other) const
 {
@@ -49,43 +51,27 @@ CommentedInt Piece::CheckCompatible(const Piece& other) const
 
 CommentedInt Piece::AppendPiece(Piece& other)
 {
-    // The check comes first: a refused join leaves the other piece as it was.
+    // The checks come first: a refused join leaves both pieces as they were.
     CommentedInt result = CheckCompatible(other);
     if (result.code != 0)
         return result;
-    other.HeaderTextToSystemText(PieceHeader::kTitle, -1000);
-    other.HeaderTextToSystemText(PieceHeader::kSubtitle, -800);
-
     const int n = NumBars();
     const int count = other.NumBars();
     int room = count;
     if (!ClipBarCount(room) || room < count)
         return CommentedInt(3, "%s", _7_("Maximum %d bars possible.", "Maximal %d Takte m\xf6glich.", "", "", "", "", ""));
-    AppendBars(count);
+    other.HeaderTextToSystemText(PieceHeader::kTitle, -1000);
+    other.HeaderTextToSystemText(PieceHeader::kSubtitle, -800);
 
-    // The music, staff by staff and voice by voice; voices the piece lacks are added.
-    for (int s = 0; s < NumStaves(); ++s) {
-        const MasterStaff& from = *other.GetStaff(s);
-        for (int v = 0; v < from.NumVoices(); ++v) {
-            while (GetStaff(s)->NumVoices() <= v)
-                AddVoice(s);
-            const Voice& source = *from._voices[static_cast<size_t>(v)];
-            Voice& target = *GetStaff(s)->_voices[static_cast<size_t>(v)];
-            for (Event* e = source.GetFirstEvent(); e; e = e->_next) {
-                const int bar = n + e->_ibar;
-                if (bar >= target.GetBarCount())
-                    break;
-                Event* copy = e->Clone();
-                target.AddEventToBar(copy, bar);
-                copy->_time = e->_time;
-            }
-            for (int b = n; b < n + count && b < target.GetBarCount(); ++b)
-                if (target.GetBarRecord(b)._count > 0)
-                    target.CalcEventtimesForBar(b);
-            target.SetUpdateFlags(12);
-        }
-    }
-    RebuildVoiceList();
+    // The music of every staff with its ties, spans, clef changes and staff-bar contents.
+    const int joint = _barList.GetEndBar()->_barlineType;   // the barline between the pieces stays this piece's
+    AppendBar();
+    other.ClearSelection();
+    other.AddBlockSelection(0, 0, other.NumStaves(), count);
+    CopyBlock(*this, other, 0, n);
+    other.ClearSelection();
+    ClearSelection();
+    SetBarlineType(n, joint);
 
     for (int i = 0; i < count; ++i) {
         const MasterBar& bar = *other.GetBarList().GetBar(static_cast<unsigned>(i));
@@ -94,58 +80,81 @@ CommentedInt Piece::AppendPiece(Piece& other)
         ChangeKey(bar._key, d);
         if (i > 0)
             SetBarlineType(d, bar._barlineType);
+        BarProperties properties;
+        bar.GetProperties(properties);
         MasterBar& target = *_barList.GetBar(static_cast<unsigned>(d));
-        target._lineBreakWish = bar._lineBreakWish;
-        target._numberOffset = bar._numberOffset;
-        target._rehearsalMark = bar._rehearsalMark;
+        target.SetProperties(properties);
+        // A fixed jump list names bars of the other piece: they now stand n bars later.
+        if (target.HasJumps() && n > 0) {
+            std::vector<uint16_t> codes = target.GetJumpCodes();
+            for (uint16_t& code : codes)
+                if (code < kJumpFiller)
+                    code = static_cast<uint16_t>(code + n);
+            target.SetJumpListFixed(codes);
+        }
     }
     SetBarlineType(n + count, other.GetBarList().GetEndBar()->_barlineType);
     for (const auto& v : other._voltas) {
-        auto copy = std::make_unique<Volta>(*v);
+        auto copy = std::make_unique<Volta>(*v);   // without its drawn segments
         copy->_fromBar = static_cast<int16_t>(copy->_fromBar + n);
         copy->_toBar = static_cast<int16_t>(copy->_toBar + n);
         AddVolta(std::move(copy));
     }
     SyncStaffBarlines();
     AfterBarChange();
+    SetUpdateFlags(kAllFormatting);
     return result;
 }
 
-int Piece::AppendStaffFrom(const MasterStaff& t)
+int Piece::AppendStaffFrom(MasterStaff& t)
 {
+    Piece* q = t._pPiece;
+    const int from = q ? q->IndexOfStaff(&t) : -1;
+    if (!q || from < 0 || from >= q->NumStaves())
+        throw std::invalid_argument("a staff to append must belong to a piece");
     const int index = AppendNewStaff(t._startClef.Kind());
+    for (int v = 0; v < t.NumVoices(); ++v)
+        AddVoice(index);
+    RebuildShownVoices();
     MasterStaff* staff = GetStaff(index);
     staff->SetStaffType(t._type);
     staff->CopySettingsFrom(t);
-    for (int v = 0; v < t.NumVoices(); ++v) {
-        Voice* target = AddVoice(index);
-        const Voice& source = *t._voices[static_cast<size_t>(v)];
-        for (Event* e = source.GetFirstEvent(); e; e = e->_next) {
-            if (e->_ibar >= target->GetBarCount())
-                break;
-            Event* copy = e->Clone();
-            target->AddEventToBar(copy, e->_ibar);
-            copy->_time = e->_time;
-        }
-        for (int b = 0; b < target->GetBarCount(); ++b)
-            if (target->GetBarRecord(b)._count > 0)
-                target->CalcEventtimesForBar(b);
-    }
-    staff->CopyAllBarsFrom(t);
-    _selectedBlocks.clear();
-    _selectedRanges.clear();
+
+    ClearSelection();
+    q->ClearSelection();
+    q->AddBlockSelection(from, 0, 1, q->NumBars());
+    CopyBlock(*this, *q, index, 0);
+    q->ClearSelection();
     SetUpdateFlags(kAllFormatting);
     return index;
 }
 
-void Piece::AppendStavesOf(const Piece& other)
+CommentedBool Piece::AppendStavesOf(Piece& other)
 {
+    CommentedBool room = CheckStaffLimits(other.NumStaves());
+    if (room.ok && NumVoices() + other.NumVoices() > kMaxVoices)
+        room = CommentedBool(false, _7_("Maximum %d voices possible!", "Mehr als %d Stimmen nicht m\xf6glich!", "", "",
+                                        "", "", ""),
+                             kMaxVoices);
+    if (!room.ok)
+        return room;
+    // Multi-bar rests that count differently in the two pieces are resolved in both first.
+    const int common = std::min(NumBars(), other.NumBars());
+    for (int b = 0; b < common; ++b)
+        if (_barList.GetBar(static_cast<unsigned>(b))->_barCount !=
+            other.GetBarList().GetBar(static_cast<unsigned>(b))->_barCount) {
+            AutoResolveMultirests();
+            other.AutoResolveMultirests();
+            break;
+        }
     const int s = NumStaves();
     for (int i = 0; i < other.NumStaves(); ++i)
         AppendStaffFrom(*other.GetStaff(i));
     CopyStaffGroupingsFrom(other, s);
     UpdateStaffGroupings();
+    _fixedPageFrames.Clear();
     _midiTracksValid = false;
+    return CommentedBool(true);
 }
 
 void Piece::SetupSingleBar(Key key, const Meter& meter, int height)
@@ -164,4 +173,5 @@ void Piece::SetupSingleBar(Key key, const Meter& meter, int height)
     _lineBreakMode = 3;
     _stretch = 0;
     SetUpdateFlags(kAllFormatting);
+    CheckConsistency();
 }

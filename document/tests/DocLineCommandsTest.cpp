@@ -188,6 +188,9 @@ TEST(DocLineCommands, RefusedJoinShowsItsReason)
 
 TEST(DocLineCommands, SplitAfterTheDialog)
 {
+    // The split is one undo step: it needs the snapshots.
+    NativeSnapshots native;
+    ScopedSnapshots hook{&native};
     Loaded g(OneStaff(6));
     EXPECT_FALSE(DocCommands::SplitActivePieceAt(g.doc, "2,9", true));   // 9 lies outside: refused whole
     EXPECT_EQ(g.doc.NumPieces(), 1);

@@ -9,7 +9,10 @@
 #include "document/Piece.h"
 #include "document/tests/DocumentTestSupport.h"
 #include "document/tests/PieceOxelFixture.h"
+#include "commands/undo/Snapshots.h"
+#include "commands/undo/UndoManager.h"
 #include "files/native/NativeDocument.h"
+#include "files/native/NativeSnapshots.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
 #include "files/oxel/document/DocWriter.h"
@@ -1052,6 +1055,9 @@ TEST(DocPieces, CopyIsTheSamePiece)
 
 TEST(DocPieces, SplitAtSeveralBars)
 {
+    // The split is one undo step: it needs the snapshots.
+    NativeSnapshots native;
+    ScopedSnapshots hook{&native};
     Loaded f("Music\nSet title \"Suite\"\nVoice\n 1c | d | e | f | g | a | h | c | d | e | f | g |\nEnd\nEnd\n");
     f.doc.SetActivePiece(0);
     f.piece->GetBarList().GetBar(4)->SetBarlineType(5);   // a repeat start at the first split

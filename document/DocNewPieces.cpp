@@ -1,0 +1,35 @@
+// DocNewPieces.cpp: new pieces built by reading the Oxel text that describes them.
+#include "document/Doc.h"
+
+#include "document/Ensemble.h"
+#include "document/InstrumentTable.h"
+#include "document/Piece.h"
+#include "files/oxel/OxelReading.h"
+#include "notation/GridTable.h"
+
+int Doc::AddDefaultPiece(const std::string& text)
+{
+    if (IsPieceView())
+        return -1;
+    SetModified();
+    const int result = ReadOxelText(*this, text.empty() ? DefaultPieceText() : text, false);
+    if (NumPieces() > 0)
+        SetActivePiece(NumPieces() - 1);
+    NotifyDocChanged();
+    return result;
+}
+
+int Doc::AddInstrumentPiece(const std::vector<InstrumentChoice>& choices)
+{
+    return AddDefaultPiece(InstrumentPieceText(choices, TheInstrumentTable()));
+}
+
+int Doc::AddGridTable()
+{
+    std::string text;
+    TheGridTable().WriteGridDocument(text);
+    const int result = ReadOxelText(*this, text, false);
+    if (NumPieces() > 0)
+        SetActivePiece(NumPieces() - 1);
+    return result;
+}

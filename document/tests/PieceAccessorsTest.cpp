@@ -1,0 +1,123 @@
+// PieceAccessorsTest.cpp: a new piece's defaults, the indent and width accessors, the nearest
+// index, the vertical-list place of a piece and its table-of-contents line.
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/tests/PieceOxelFixture.h"
+#include "voices/StaffGrouping.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+TEST(PieceAccessors, NewPieceDefaults)
+{
+    Doc doc;
+    Piece piece(&doc);
+    EXPECT_EQ(piece._updateFlags, 61);
+    EXPECT_EQ(piece.NumStaves(), 0);
+    EXPECT_EQ(piece._leftIndent, std::vector<int>{0});
+    EXPECT_TRUE(piece._tempoChanges.empty());
+    ASSERT_EQ(piece._vBarlineGroups.size(), 1u);
+    EXPECT_TRUE(piece._vBarlineGroups[0]->Empty());
+    EXPECT_EQ(piece._refStaff, -1);
+    EXPECT_EQ(piece._distanceTable, doc._distances);
+    EXPECT_EQ(piece.NumSystems(), 0);
+    EXPECT_EQ(piece.NumFixedLines(), 0);
+    EXPECT_EQ(piece._systemDist, 800);
+    EXPECT_EQ(piece._barNumPos, CPoint(0, -100));
+    EXPECT_EQ(piece._startBarNumPos, CPoint(70, -120));
+}
+
+TEST(PieceAccessors, IndentsWidthsAndNearestIndex)
+{
+    Doc doc;
+    Piece piece(&doc);
+    piece._leftIndent = {300, 100};
+    EXPECT_EQ(piece.GetSystemIndent(0), 300);
+    EXPECT_EQ(piece.GetSystemIndent(5), 100);
+    piece._rightIndent.clear();
+    EXPECT_EQ(piece.GetSystemRightIndent(3), 0);
+    piece._w = 50;
+    EXPECT_EQ(piece.GetSystemWidth(0), 1);   // never below 1
+
+    struct Case
+    {
+        std::vector<int> list;
+        int value;
+        int index;
+    };
+    const Case cases[] = {
+        {{100, 200, 400}, 260, 1}, {{100, 200, 400}, 300, 1}, {{100, 200, 400}, 350, 2},
+        {{100, 200, 400}, 0, 0},   {{100, 200, 400}, 9000, 2}, {{}, 5, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Piece::FindNearestIndex(c.list, c.value), c.index) << c.value;
+}
+
+TEST(PieceAccessors, StretchControlLinesAndUserLines)
+{
+    Doc doc;
+    Piece piece(&doc);
+    piece._stretch = 12;
+    piece._controlLines = true;
+    piece.ResetStretchAndControlLines();
+    EXPECT_EQ(piece._stretch, 0);
+    EXPECT_FALSE(piece._controlLines);
+    piece._userLines = 7;
+    piece.SetUserLinesToSystemCount();
+    EXPECT_EQ(piece._userLines, 0);   // no systems before formatting
+}
+
+TEST(PieceAccessors, DiscardablePieceAtThePageTop)
+{
+    Doc doc;
+    Piece piece(&doc);
+    piece.preSpace = 250;
+    piece._dropTopSpace = true;
+    piece.SetY(0);
+    EXPECT_EQ(piece.GetY(), 0);
+    piece.SetY(1000);
+    EXPECT_EQ(piece.GetY(), 1000);
+    piece._dropTopSpace = false;
+    piece.SetY(0);
+    EXPECT_EQ(piece.GetY(), 0);
+    EXPECT_EQ(piece._yStart, 250);
+}
+
+TEST(PieceAccessors, TableOfContentsLine)
+{
+    PieceFromOxel f("Music\nSet title \"Sonata\"\nVoice\n 1c |\nEnd\nEnd\n");
+    Piece& p = *f.piece;
+    p._pageFrom = 2;
+    std::vector<std::string> entries;
+    p.CollectTocEntries(nullptr, entries);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0], "~~~Sonata,  " + std::to_string(2 + f.doc._pageLayout.pageNumberStart));
+
+    p._tocEntry = "Own words";
+    entries.clear();
+    p.CollectTocEntries(nullptr, entries);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].rfind("~~~Own words,  ", 0), 0u);
+
+    p._tocEntry = "{NOTOCENTRY}";
+    entries.clear();
+    p.CollectTocEntries(nullptr, entries);
+    EXPECT_TRUE(entries.empty());
+}
+
+TEST(PieceAccessors, BadlyFilledBarsBarByBarThenStaffByStaff)
+{
+    PieceFromOxel f("Music\nStaff{}\nStaff{}\nVoice\n Time{4/4} 1c | 4c | 1c |\nEnd\nVoice\n 1c | 1c | 2c |\nEnd\nEnd\n");
+    std::vector<std::pair<int, int>> list;
+    f.piece->CollectBadlyFilledBars(list);
+    std::vector<std::pair<int, int>> expected;
+    for (int bar = 0; bar < f.piece->NumBars(); ++bar)
+        for (int staff = 0; staff < 2; ++staff)
+            if (f.piece->GetStaff(staff)->IsBadlyFilled(bar))
+                expected.emplace_back(staff, bar);
+    EXPECT_EQ(list, expected);
+    EXPECT_FALSE(list.empty());
+}
