@@ -5,7 +5,7 @@
 #include "core/text/Language.h"
 #include "document/Piece.h"
 #include "layout/shapes/AnchoredShapes.h"
-#include "notation/EventSymbol.h"
+#include "notation/EventAddition.h"
 #include "text/EventText.h"
 #include "voices/BarRepeat.h"
 #include "voices/BarRest.h"
@@ -68,6 +68,14 @@ const char* DeleteAtNoteCaption()
 
 EventToolRequest CreateAdditionTool(Event& event, const EventClick& click, CPoint rel)
 {
+    // The lyrics stand at the event's x, whatever the user moved its heads by.
+    const CPoint lyricPoint(rel.x + event._xShift + event._dxUser, rel.y);
+    if (SymbolToolRequest lyrics = ChooseLyricTool(event, lyricPoint, click.right)) {
+        EventToolRequest request = Answer(Kind::kLyrics, event, rel);
+        request.additionTool = lyrics;
+        request.undoCaption = lyrics.undoCaption;
+        return request;
+    }
     for (size_t i = 0; i < event._additions.size(); ++i) {
         EventAddition* addition = event._additions[i];
         EventToolRequest request = Answer(Kind::kAddition, event, rel);
@@ -79,13 +87,6 @@ EventToolRequest CreateAdditionTool(Event& event, const EventClick& click, CPoin
             if (answer.kind == TextToolRequest::kNone)
                 continue;
             ownCommand = answer.command != TextToolRequest::kNoCommand;
-            request.undoCaption = answer.undoCaption;
-            request.additionTool = answer;
-        } else if (auto* symbol = dynamic_cast<EventSymbol*>(addition)) {
-            SymbolToolRequest answer = ChooseSymbolTool(*symbol, rel, click.tolerance, click.right, click.shift);
-            if (answer.kind == SymbolToolRequest::kNone)
-                continue;
-            ownCommand = answer.undoCaption != nullptr;
             request.undoCaption = answer.undoCaption;
             request.additionTool = answer;
         } else if (auto* shape = dynamic_cast<EventShape*>(addition)) {
@@ -100,7 +101,18 @@ EventToolRequest CreateAdditionTool(Event& event, const EventClick& click, CPoin
             request.undoCaption = answer.undoCaption;
             request.additionTool = answer;
         } else {
-            continue;
+            // Music symbols, chord symbols, grids and trill waves answer for themselves.
+            ToolClick toolClick;
+            toolClick.point = rel;
+            toolClick.tolerance = click.tolerance;
+            toolClick.rightButton = click.right;
+            toolClick.shift = click.shift;
+            SymbolToolRequest answer = addition->CreateTool(toolClick);
+            if (!answer)
+                continue;
+            ownCommand = answer.command != SymbolToolRequest::kNoCommand || answer.undoCaption != nullptr;
+            request.undoCaption = answer.undoCaption;
+            request.additionTool = answer;
         }
         if (!ownCommand) {
             request.eventCommand = true;

@@ -52,6 +52,7 @@ struct EventToolRequest
         kNone = 0,          // the click goes to the next object
         kNullTool,          // the click is taken and nothing happens
         kAddition,          // an addition answered (`addition`, `additionTool`)
+        kLyrics,            // the event's lyrics answered (`additionTool`: their pop-up or mover)
         kEventRemover,      // deletes `event`
         kEventPairRemover,  // deletes both halves of a double-bar repeat, from `event`
         kHeadRemover,       // deletes head `head`
@@ -98,8 +99,8 @@ struct EventToolRequest
     explicit operator bool() const { return kind != kNone; }
 };
 
-// The additions of the event asked in list order; the first that answers wins.
-// `rel` is the click relative to the event.
+// The event's lyrics are asked first, then its additions in list order; the first
+// that answers wins. `rel` is the click relative to the event.
 EventToolRequest CreateAdditionTool(Event& event, const EventClick& click, CPoint rel);
 
 EventToolRequest CreateTool(SONote& chord, const EventClick& click);

@@ -5,6 +5,9 @@
 #include "VoicePieceFixture.h"
 #include "core/app/AppSettings.h"
 #include "core/text/Language.h"
+#include "notation/EventChord.h"
+#include "notation/EventLyrics.h"
+#include "notation/LyricsLineSettings.h"
 #include "notation/EventSymbol.h"
 #include "notation/MusicSymbol.h"
 #include "text/EventText.h"
@@ -485,4 +488,61 @@ TEST_F(EventToolsFixture, ASymbolAtARestAnswersBeforeTheRest)
     EventClick onRest = At(*rest, 0, 0);
     onRest.p.y = -200;
     EXPECT_EQ(CreateTool(*rest, Right(onRest)).kind, K::kEventRemover);
+}
+
+TEST_F(EventToolsFixture, AChordSymbolAnswersForItselfInAnUndoStepOverTheEvent)
+{
+    SetLanguage(0);
+    AppSettings::_quickDelete = false;
+    SONote& chord = Chord({0});
+    auto* symbol = new EventChord("G7");
+    chord.AddAddition(symbol);
+    symbol->_box = CRect(0, -300, 1000, 0);
+    symbol->SetPos(CPoint(100, -800));
+    EventClick click = Pressed(At(chord, 600, 0));
+    click.p.y = -900;
+
+    const EventToolRequest moved = CreateTool(chord, click);
+    ASSERT_EQ(moved.kind, K::kAddition);
+    EXPECT_EQ(moved.addition, symbol);
+    ASSERT_TRUE(std::holds_alternative<SymbolToolRequest>(moved.additionTool));
+    EXPECT_EQ(std::get<SymbolToolRequest>(moved.additionTool).kind, SymbolToolRequest::kChordMover);
+    EXPECT_TRUE(moved.eventCommand);
+    EXPECT_STREQ(moved.undoCaption, "Delete object at note");
+
+    const EventToolRequest popup = CreateTool(chord, Right(click));
+    ASSERT_EQ(popup.kind, K::kAddition);
+    EXPECT_EQ(std::get<SymbolToolRequest>(popup.additionTool).popup, SymbolToolRequest::kChordPopup);
+
+    // Below the chord symbol the click reaches the head.
+    EXPECT_EQ(CreateTool(chord, Pressed(At(chord, 100, 0))).kind, K::kHeadShifter);
+}
+
+TEST_F(EventToolsFixture, LyricsAnswerFirst)
+{
+    SORest* rest = Rest(1, NoteValue{NVQuarter, 0, 1, 1});
+    rest->SetLyricText("la", 0);
+    rest->UpdateLyrics();
+    rest->_xLeft = -5000;   // the rest's own box covers the lyrics too
+    rest->_xRight = 5000;
+    rest->_yTop = -5000;
+    rest->_yBot = 5000;
+    rest->_dxUser = 40;     // a moved rest keeps its lyrics where they were
+    ASSERT_NE(voice->_pLyricSettings, nullptr);
+    const Syllable& s = *rest->GetSyllable(0);
+    EventClick click;
+    click.p = CPoint(rest->_xPos + s._x + s._width / 2, voice->_pLyricSettings->_toplineDist - 10);
+
+    const EventToolRequest popup = CreateTool(*rest, Right(click));
+    ASSERT_EQ(popup.kind, K::kLyrics);
+    ASSERT_TRUE(std::holds_alternative<SymbolToolRequest>(popup.additionTool));
+    EXPECT_EQ(std::get<SymbolToolRequest>(popup.additionTool).kind, SymbolToolRequest::kLyricsChanger);
+    EXPECT_EQ(std::get<SymbolToolRequest>(popup.additionTool).index, 0);
+    const EventToolRequest mover = CreateTool(*rest, Pressed(click));
+    ASSERT_EQ(mover.kind, K::kLyrics);
+    EXPECT_EQ(std::get<SymbolToolRequest>(mover.additionTool).kind, SymbolToolRequest::kLyricMover);
+
+    // Off the syllable the rest answers.
+    click.p.x += 3000;
+    EXPECT_EQ(CreateTool(*rest, Pressed(click)).kind, K::kRestShifter);
 }
