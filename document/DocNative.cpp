@@ -73,8 +73,9 @@ void Doc::SerializeDocData(BinaryStream& s)
                 s.Serialize(_docScript);
             s.WriteEmptyBlock();
             s.SerializeVector(_pageLayout.emptyStylePages);
-            SerializeKeptBlock(s);   // page grid
-            SerializeKeptBlock(s);   // staff grid
+            _pageGrid.Serialize(s);
+            // The staff grid is the program's: the document read last sets it.
+            TheStaffGrid().Serialize(s);
             std::string font = _musicFontName;
             s.Serialize(font);
             if (!s._writing && font != "Tavrin" && font != _musicFontName)

@@ -26,8 +26,10 @@
 #include "notation/GridMetric.h"
 #include "text/TextStyleRef.h"
 #include "voices/MeterRules.h"
+#include "voices/StoredStaffPositions.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,6 +57,7 @@ class Volta;
 class XDC;
 class SystemLine;
 struct TextToolRequest;
+struct PieceData;
 struct PageClick;
 struct FrameToolRequest;
 struct SystemToolRequest;
@@ -368,6 +371,18 @@ public:
     void SplitAllStaves();
     bool ImplodeIfSplit();
     void ImplodeStaves();
+    // The layout state as an in-memory copy, and back (undo of layout edits).
+    void GetPieceData(PieceData& data) const;
+    void SetPieceData(const PieceData& data);
+    // The texts of "Set staffpositions" (system index, then one y per row from the
+    // second): stored for the systems they fit, applied, and the list emptied.
+    void ApplyStaffPositions(std::vector<std::string>& texts);
+    // Line-break and frame data as a table in Lua syntax.
+    void WriteParameters(std::ostream& out);
+    // -- after reading Oxel text (PieceAfterReading.cpp): notes entered at sounding
+    // pitch made written; the whole piece moved into key k.
+    void ConvertSoundingInput();
+    void TransposeToKey(int k);
     void MergeFollowingStaves(int a, int count);
     void SplitStaffByVoices(int a);
     void SpreadChordsToStaves(int a);
@@ -632,6 +647,8 @@ public:
     // that pages with fixed positions keep ("Set systempositions").
     PageFrames _fixedPageFrames;
     std::vector<int32_t> _systemPositions;
+    // Staff positions the user set by hand, per system ("Set staffpositions").
+    StoredStaffPositions _staffPositions;
     DistanceTable _distanceTable;               // spacing of the events; a copy of the document's at first
     ScaledMusicFont _scaledFonts[3];            // normal size, small size, the last other size
 

@@ -2,6 +2,7 @@
 #include "document/Piece.h"
 
 #include "core/app/AppSettings.h"
+#include "core/app/Output.h"
 #include "core/diag/Assert.h"
 #include "core/diag/ProblemList.h"
 #include "core/lua/ParTab.h"
@@ -286,6 +287,12 @@ void Piece::SerializeElementFields(BinaryStream& s)
 
 void Piece::Write(BinaryStream& s)
 {
+    // The staves split by voice are a view: the file keeps the piece as it is.
+    if (_splitIntoStaves) {
+        ShowMessage("Bei St\xFC" "cken im Explode-Modus wird vor der\nSpeicherung der Normalzustand "
+                    "wiederhergestellt.");
+        ImplodeStaves();
+    }
     int32_t reserved = 0;
     s.Serialize(reserved);
     SerializeSettings(s);
@@ -328,9 +335,9 @@ void Piece::Write(BinaryStream& s)
         s.Serialize(bars);
 
     s.SerializeMark("VFRM");
-    SerializeKeptBlock(s);   // system frames
-    s.SerializeVector(_frameValues);
-    SerializeKeptBlock(s);   // staff layout
+    _fixedPageFrames.Serialize(s);
+    s.SerializeVector(_systemPositions);
+    _staffPositions.Serialize(s);
     int32_t systems = 0;     // systems are rebuilt by the formatting
     s.Serialize(systems);
 
@@ -458,9 +465,9 @@ void Piece::Read(BinaryStream& s)
     }
 
     s.SerializeMark("VFRM");
-    SerializeKeptBlock(s);
-    s.SerializeVector(_frameValues);
-    SerializeKeptBlock(s);
+    _fixedPageFrames.Serialize(s);
+    s.SerializeVector(_systemPositions);
+    _staffPositions.Serialize(s);
     int32_t systems = 0;
     s.Serialize(systems);
     CheckedCount(s, systems, 8, kMaxBars + 1, "system frames");

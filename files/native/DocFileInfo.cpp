@@ -6,6 +6,7 @@
 #include "files/native/NativeContainer.h"
 #include "files/native/NativeHeader.h"
 #include "files/native/ZipContainer.h"
+#include "layout/pages/PageGrid.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -77,8 +78,11 @@ CommentedInt DocFileInfo::ReadFromStream(BinaryStream& s)
         s.WriteEmptyBlock();
         std::vector<int32_t> emptyPages;
         s.SerializeVector(emptyPages);
-        SerializeKeptBlock(s);
-        SerializeKeptBlock(s);
+        // The grids are read into copies: the information leaves the program's own alone.
+        PageGrid pageGrid;
+        pageGrid.Serialize(s);
+        StaffGrid staffGrid;
+        staffGrid.Serialize(s);
         s.Serialize(musicFont);
     } catch (const std::exception& e) {
         return CommentedInt(3, "%s", e.what());

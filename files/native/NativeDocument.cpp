@@ -21,11 +21,13 @@
 #include "layout/shapes/VShape.h"
 #include "layout/vlist/VListElement.h"
 #include "notation/VSymbol.h"
+#include "platform/BusyCursor.h"
 #include "platform/FileOps.h"
 #include "platform/Process.h"
 #include "text/TextFontManager.h"
 #include "text/TextStyleManager.h"
 #include "text/TextStyleSlot.h"
+#include "text/TextVisitor.h"
 #include "text/VText.h"
 
 #include <sys/statvfs.h>
@@ -75,13 +77,44 @@ void ResolveImagePaths(Doc& doc)
     doc._imageFolderPrint = FindExistingPath(doc._imagePathPrint, folder);
 }
 
-void ApplyAppendedStyles(Doc& doc)
+std::map<int, int> ApplyAppendedStyles(Doc& doc)
 {
-    if (!doc._pImportedTextStyles)
-        return;
     std::map<int, int> remap;
+    if (!doc._pImportedTextStyles)
+        return remap;
     MergeAppendedStyles(*doc._pTextStyles, *doc._pImportedTextStyles, remap);
     doc._pImportedTextStyles.reset();
+    return remap;
+}
+
+// The appended texts name their styles by the appended file's slot numbers.
+class AppendedSlotRenumberer : public TextVisitor
+{
+public:
+    explicit AppendedSlotRenumberer(const std::map<int, int>& remap) : _remap(remap) {}
+    void VisitText(TextObject& text) override
+    {
+        const auto it = _remap.find(text.GetStyle().slot);
+        if (it != _remap.end() && it->second != text.GetStyle().slot)
+            text.SetStyleRef(TextStyleRef(it->second, text.GetStyle().scale));
+    }
+
+private:
+    const std::map<int, int>& _remap;
+};
+
+void RenumberAppendedTexts(Doc& doc, const std::map<int, int>& remap, int piecesBefore, int elementsBefore)
+{
+    if (remap.empty())
+        return;
+    AppendedSlotRenumberer renumber(remap);
+    for (int i = piecesBefore; i < doc.NumPieces(); ++i)
+        doc.GetPiece(i)->VisitTextObjects(renumber);
+    for (int i = elementsBefore; i < doc.NumVListElements(); ++i) {
+        VListElement* element = doc.GetVListElement(i);
+        if (element->GetKind() == VListElement::kText)
+            renumber.VisitText(*static_cast<VText*>(element));
+    }
 }
 
 // A page text, page break, shape, skip or free symbol of the element loop.
@@ -214,6 +247,7 @@ CommentedInt ReadStream(Doc& doc, const std::string& bytes, const NativeReadOpti
         return result;
 
     const int piecesBefore = doc.NumPieces();
+    const int elementsBefore = doc.NumVListElements();
     const int pagesBefore = doc._pageCount;
     if (!o.append) {
         doc.Clear();
@@ -227,10 +261,10 @@ CommentedInt ReadStream(Doc& doc, const std::string& bytes, const NativeReadOpti
         if (!doc._docScript.empty())
             ReadScriptSettings(doc);
         ResolveImagePaths(doc);
-    } else {
-        ApplyAppendedStyles(doc);
     }
+    const std::map<int, int> remap = o.append ? ApplyAppendedStyles(doc) : std::map<int, int>();
     ReadElements(doc, s, o.append, o.onlyPiece, piecesBefore, pagesBefore, o.undo);
+    RenumberAppendedTexts(doc, remap, piecesBefore, elementsBefore);
     if (newer)
         doc._newerVersionLoaded = true;
     return CommentedInt(NativeHeader::kLoaded);
@@ -404,6 +438,7 @@ bool PagesOutOfOrder(const Doc& doc)
 
 CommentedInt Doc::LoadFromBINFile(const std::string& path, bool append, bool onlyPiece, bool keepFonts)
 {
+    const BusyCursor busy;
     bool zipped = false;
     std::string plain;
     {
@@ -472,6 +507,7 @@ int GetDiskFreeBytes(const std::string& folder)
 
 void Doc::SaveToBINFile(const std::string& path, bool asCopy)
 {
+    const BusyCursor busy;
     const DocStamp changedBefore = _changed;
     const int16_t versionBefore = _fileVersion, kindBefore = _fileKind;
     if (!asCopy) {

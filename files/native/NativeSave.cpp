@@ -12,6 +12,7 @@
 #include "files/native/NativeDocument.h"
 #include "files/native/NativeHeader.h"
 #include "files/native/ZipContainer.h"
+#include "platform/BusyCursor.h"
 #include "platform/FileOps.h"
 
 #include <stdexcept>
@@ -34,6 +35,7 @@ std::string SaveErrorText(const std::string& reason)
 
 void SaveNativeDocument(Doc& doc, const std::string& path, bool asCopy)
 {
+    const BusyCursor busy;
     SafeFileWriter writer(path, SafeFileWriter::ConfiguredDepth());
     if (!writer.Prepare())
         throw std::runtime_error(_7_("File write failed.", "Speichern fehlgeschlagen.", "", "", "", "", ""));

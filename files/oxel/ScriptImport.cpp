@@ -90,6 +90,32 @@ CommentedInt ImportByScript(const std::string& scriptsFolder, const std::string&
     return result;
 }
 
+CommentedInt ImportCapella3File(const std::string& source, std::string& tempPath, bool)
+{
+    tempPath.clear();
+    const int format = GetCapellaFormat(source);
+    if (format != 0) {
+        std::string text = format == 4 ? "Diese Datei hat kein capella-Format."
+                                       : "Diese Datei hat nicht das aktuelle capella3-Format.";
+        if (format == 3)
+            text += "\n(sie hat das veraltete capella-2.0-Format)";
+        else if (format == 2)
+            text += "\n(sie hat das veraltete capella-2.1-Format)";
+        else if (format == 1)
+            text += "\n(sie hat das veraltete capella-2.2-Format)";
+        CommentedInt result(1);
+        result.comment = text;
+        return result;
+    }
+    // The program has no reader of its own for the capella-3 score yet: the
+    // import says so instead of leaving an empty result.
+    CommentedInt result(2);
+    result.comment = _7_("capella 3 files are read through the capella import script only.",
+                         "capella-3-Dateien werden nur \xFC" "ber das capella-Importskript gelesen.", "", "", "", "",
+                         "");
+    return result;
+}
+
 CommentedInt ImportCapellaByScript(const std::string& source, std::string& tempPath, bool)
 {
     return ImportByScript(ScriptsFolder(), "capellaimport", "cap2oxel", source, tempPath);

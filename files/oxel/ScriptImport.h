@@ -9,6 +9,11 @@
 // formats; 4 no capella file (or unreadable).
 int GetCapellaFormat(const std::string& path);
 
+// A capella file of the current format through the program's own reader.
+// Code 1 for any other file, with the German message naming its older format;
+// code 2 while the program has no capella-3 reader of its own.
+CommentedInt ImportCapella3File(const std::string& source, std::string& tempPath, bool append);
+
 // The script's function (cap2oxel or gp2oxel) writes "tmp-<title>.oxel" in the
 // private import folder, named in `tempPath`. Codes: 0 done, 1 "Script not
 // found", 2 "Error when loading script", 3 a Lua error (its text), 4 the

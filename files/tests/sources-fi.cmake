@@ -2,3 +2,7 @@
 target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/native/NativeLoadStepsTest.cpp)
 # The Oxel writer's options and settings.
 target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/document/DocWriterOptionsTest.cpp)
+# Grids, page frames and staff positions in files; the piece's layout copy; the wait cursor.
+target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/native/LayoutRecordsTest.cpp)
+# capella files through the program's own reader: the format check.
+target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CapellaThreeImportTest.cpp)

@@ -121,6 +121,12 @@ void PageGrid::WriteText(std::ostream& out)
     out << "}\n";
 }
 
+StaffGrid& TheStaffGrid()
+{
+    static StaffGrid grid;
+    return grid;
+}
+
 void StaffGrid::Serialize(BinaryStream& s)
 {
     s.Serialize(active);

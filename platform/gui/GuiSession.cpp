@@ -2,10 +2,29 @@
 // number format.
 #include "platform/gui/GuiSession.h"
 
+#include "platform/BusyCursor.h"
+
+#include <QCursor>
 #include <QGuiApplication>
 
 #include <clocale>
 #include <cstdlib>
+
+namespace {
+
+// The wait cursor over every window of the application; nothing while no GUI
+// application exists.
+void ShowWaitCursor(bool busy)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    if (busy)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+} // namespace
 
 struct GuiSession::Impl
 {
@@ -22,6 +41,10 @@ GuiSession::GuiSession(int& argc, char** argv, bool offscreen)
     // settings and Lua must always be written and read with a decimal point,
     // so the numeric category goes back to "C"; texts keep the user's locale.
     std::setlocale(LC_NUMERIC, "C");
+    SetBusyCursorHook(&ShowWaitCursor);
 }
 
-GuiSession::~GuiSession() = default;
+GuiSession::~GuiSession()
+{
+    SetBusyCursorHook(nullptr);
+}

@@ -9,6 +9,7 @@
 #include "document/Piece.h"
 #include "document/PageLayout.h"
 #include "document/SmallRecords.h"
+#include "layout/pages/PageGrid.h"
 #include "files/oxel/ParserParamReader.h"
 #include "files/oxel/markup/TextParameterReader.h"
 #include "text/TextFont.h"
@@ -179,6 +180,30 @@ void DocParser::CmdHTMLExport()
     Expect('{');
     SkipWhitespace();
     ReadParameters(*table);
+}
+
+void DocParser::CmdPageGrid()
+{
+    ParTab table;
+    PageGrid& grid = document->_pageGrid;
+    grid.GetParameters(table);
+    SkipWhitespace();
+    Expect('{');
+    SkipWhitespace();
+    ReadParameters(table);
+    if (grid.origintype < PageGrid::kMarginCorner || grid.origintype > PageGrid::kOwnOrigin)
+        grid.origintype = PageGrid::kMarginCorner;
+}
+
+// The staff grid is the program's, like the one a native document sets.
+void DocParser::CmdStaffGrid()
+{
+    ParTab table;
+    TheStaffGrid().GetParameters(table);
+    SkipWhitespace();
+    Expect('{');
+    SkipWhitespace();
+    ReadParameters(table);
 }
 
 // The spacing table of the current piece, or outside a piece the document's.

@@ -16,6 +16,7 @@
 #include "files/oxel/markup/LyricsList.h"
 #include "files/oxel/markup/TextParameterReader.h"
 #include "platform/FileOps.h"
+#include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 
 #include <algorithm>
@@ -110,6 +111,8 @@ void DocParser::RegisterCommands()
         {"RehearsalMarks", &DocParser::CmdRehearsalMarks},
         {"Layout", &DocParser::CmdLayout},
         {"HTMLExport", &DocParser::CmdHTMLExport},
+        {"PageGrid", &DocParser::CmdPageGrid},
+        {"StaffGrid", &DocParser::CmdStaffGrid},
         {"DistanceTable", &DocParser::CmdDistanceTable},
         {"PartExtraction", &DocParser::CmdPartExtraction},
         {"Font", &DocParser::CmdFont},
@@ -250,9 +253,11 @@ int DocParser::Parse(bool keepLayout)
         Error("Allgemeiner Absturz");
         return kCrashed;
     }
-    (void)keepLayout;   // formatting at the end belongs to the layout, not built here yet
-    if (finished == 2)
+    if (finished == 2) {
+        if (!keepLayout && document)
+            document->ReformatDocumentVertical();
         return kStopped;
+    }
     if (mode != kOuter) {
         Error("Dateiende erreicht vor Abschluss des %s-Blocks", GetModeName().c_str());
         return kStopped;
@@ -261,14 +266,47 @@ int DocParser::Parse(bool keepLayout)
         const CommentedInt script = ReadScriptSettings(*document);
         if (script.code != 0)
             Warning("%s", script.comment.c_str());
+        // A "./" item names a place beside the document's file.
+        const size_t slash = document->_path.find_last_of("/\\");
+        const std::string folder = slash == std::string::npos ? std::string() : document->_path.substr(0, slash + 1);
+        document->_imageFolder = FindExistingPath(document->_imagePath, folder);
+        document->_imageFolderPrint = FindExistingPath(document->_imagePathPrint, folder);
         if (document->_pTextStyles) {
             document->_pTextStyles->ReplaceMissingFonts();
             if (purgeFontList)
                 document->_pTextStyles->PurgeUnusedSlots();
             document->_pTextStyles->UpdateSlotFonts();
         }
+        AddWarningReport();
+        if (!keepLayout)
+            document->RebuildAllPieces();
     }
     return kReadToEnd;
+}
+
+// The warnings of a complete read, as a text at the end of the page flow.
+void DocParser::AddWarningReport()
+{
+    if (!messages || messages->empty() || !document->_pTextStyles)
+        return;
+    std::string text = "\\b" + std::to_string(messages->size()) + " Warnings:\\n\\\\";
+    for (size_t i = 0; i < messages->size(); ++i) {
+        if (i > 0)
+            text += "\\\\";
+        for (const char c : (*messages)[i]) {
+            switch (c) {
+            case '\\': text += '/'; break;
+            case '\n': text += "\\\\"; break;
+            case '{': text += "\\{"; break;
+            case '}': text += "\\}"; break;
+            default: text += c; break;
+            }
+        }
+    }
+    TextStyleManager& styles = *document->_pTextStyles;
+    TextParams params = TextParams::TextParamsForStyle(&styles, styles.GetErrorReportStyle());
+    params._text = text;
+    document->AddVText(params, false);
 }
 
 void DocParser::ExecuteCommand(const std::string& word)

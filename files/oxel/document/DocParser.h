@@ -85,12 +85,16 @@ public:
     void ReadPieceTextList(TitleLayout& layout, int row);
     void CmdKeepOnly();
     void EndMusic();
+    void AttachPieceNumber();
 
     // -- settings blocks
     void CmdRehearsalMarks();
     void CmdLayout();
     void SetLayoutType(const std::string& type);
     void CmdHTMLExport();
+    void CmdPageGrid();
+    void AddWarningReport();
+    void CmdStaffGrid();
     void CmdDistanceTable();
     void CmdPartExtraction();
     void CmdVSep();

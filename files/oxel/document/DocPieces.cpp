@@ -4,6 +4,7 @@
 #include "core/app/ProcessServices.h"
 #include "core/MusicTerms/Interval.h"
 #include "core/lua/ParTab.h"
+#include "core/text/Language.h"
 #include "core/text/StringUtils.h"
 #include "document/BarRangeList.h"
 #include "document/Clef.h"
@@ -22,6 +23,7 @@
 #include "files/oxel/markup/LyricsReader.h"
 #include "files/oxel/voice/VoiceParser.h"
 #include "notation/EventLyrics.h"
+#include "text/TextParams.h"
 #include "voices/Event.h"
 #include "voices/SONote.h"
 #include "voices/Voice.h"
@@ -297,7 +299,7 @@ void DocParser::ReadStaffParameters(MasterStaff& staff, int* polyOut)
                 else if (word == "BASSTAB")
                     type = 3, bass = true;
                 else
-                    Warning("Unbekannter Staff-Typ");
+                    Warning("%s", _7_("Unknown stafftype", "Unbekannter Staff-Typ", "", "", "", "", ""));
             } else if (key == "DRUMMAP") {
                 type = 2;
                 drumMap = ReadParameterValue();
@@ -421,7 +423,8 @@ void DocParser::CmdVoice()
         return;
     }
     if (piece->NumVoices() >= Piece::kMaxVoices || piece->NumStaves() >= Piece::kMaxStaves) {
-        Error("Maximale Anzahl an Systemen/Stimmen \xFC" "berschritten");
+        Error("%s", _7_("Maximum number of staves/voices exceeded!",
+                        "Maximale Anzahl an Systemen/Stimmen \xFC" "berschritten", "", "", "", "", ""));
         return;
     }
     ++staffIndex;
@@ -612,6 +615,17 @@ void DocParser::CmdKeepOnly()
 
 // ---------------------------------------------------------------- the end of a piece
 
+// The number of the piece as a text of the first style just above it.
+void DocParser::AttachPieceNumber()
+{
+    if (!attachPieceNumbers || !document->_pTextStyles)
+        return;
+    TextParams params = TextParams::TextParamsForIndex(document->_pTextStyles.get(), 0);
+    params._text = std::to_string(shownPieceNumber);
+    params._y = -1200;
+    document->AddVText(params, false);
+}
+
 void DocParser::EndMusic()
 {
     if (staffIndex == -1) {
@@ -625,11 +639,9 @@ void DocParser::EndMusic()
         lyrics.reset();
     }
     MasterBarList& bars = piece->GetBarList();
-    for (int i = 0; i < piece->NumStaves(); ++i) {
-        MasterStaff* staff = piece->GetStaff(i);
-        if (staff->NumVoices() == 0)
-            NewVoiceOnStaff(*piece, *staff);
-    }
+    piece->EnsureVoices();
+    if (soundInput)
+        piece->ConvertSoundingInput();
     for (int value : breakCommands) {
         const int index = value < 0 ? -value : value;
         if (index >= bars.Count()) {
@@ -652,13 +664,24 @@ void DocParser::EndMusic()
         }
         piece->ParseGrouping();
         piece->ApplyGroupNumbers();
+        if (transposeKeySet)
+            piece->TransposeToKey(transposeKey.Value());
         piece->SetUpdateFlags(Piece::kLineBreaks | Piece::kJustify);
+        // Hand-set staff positions need the systems they belong to; the piece
+        // is formatted here only for them, the document lays out the rest.
+        if (!staffPositions.empty()) {
+            piece->PrepareFormatting();
+            piece->FormatToLines();
+            piece->ApplyStaffPositions(staffPositions);
+        }
     } catch (const std::exception&) {
         Error("Absturz beim Formatieren");
     }
     if (piece->_placement == VListElement::kFlow)
         ApplyPendingSpacing(*piece);
     ApplyPendingFlags(*piece);
+    if (piece->_placement == VListElement::kFlow)
+        AttachPieceNumber();
     if (midiSave || xmlSave)
         Warning("Set midisave/xmlsave: no MIDI or MusicXML copy is written while reading");
     mode = kOuter;

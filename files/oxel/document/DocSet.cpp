@@ -3,6 +3,7 @@
 
 #include "core/app/App.h"
 #include "core/lua/ParTab.h"
+#include "core/text/Language.h"
 #include "core/text/StringUtils.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
@@ -70,7 +71,9 @@ void DocParser::CmdSet()
             return;
         }
         if (!SetImportVariable(name) && !SetPieceVariable(name)) {
-            WarningText("Unbekannter Parameter " + name);
+            WarningText(std::string(_7_("unknown Set-parameter in PIECE-Mode ", "Unbekannter Parameter ", "", "", "",
+                                        "", "")) +
+                        name);
             std::string skipped;
             ReadStringValue(skipped);
         }

@@ -17,6 +17,7 @@
 #include "document/SmallRecords.h"
 #include "files/oxel/CreatorInfo.h"
 #include "files/oxel/OxelWriting.h"
+#include "layout/pages/PageGrid.h"
 #include "platform/FileOps.h"
 #include "text/TextObject.h"
 #include "text/TextStyleManager.h"
@@ -177,6 +178,8 @@ void WriteDocOxel(Doc& doc, std::ostream& out, const std::string& title, const O
         WriteDocOxelLayout(doc, out);
         doc._distances.WriteText(out);
         doc._htmlExport.WriteOxel(out);
+        doc._pageGrid.WriteText(out);
+        TheStaffGrid().WriteText(out);
     }
 
     const int count = doc.NumPieces();
@@ -291,7 +294,6 @@ void WritePieceOxel(Piece& piece, std::ostream& out, const OxelExportOptions& op
         const std::string groupNumbers = piece.GroupNumberText();
         if (!groupNumbers.empty())
             out << "Set groupno " << groupNumbers << "\n";
-        piece._fixedPageFrames.WriteOxel(out, piece._systemPositions);
         if (!piece._savedSystems.empty()) {
             out << "Set linebars ";
             for (size_t i = 0; i < piece._savedSystems.size(); ++i)
@@ -302,6 +304,12 @@ void WritePieceOxel(Piece& piece, std::ostream& out, const OxelExportOptions& op
             const std::string breaks = BreakCommandText(piece);
             if (!breaks.empty())
                 out << "Set breakcommands " << breaks << "\n";
+        }
+        piece._fixedPageFrames.WriteOxel(out, piece._systemPositions);
+        {
+            OxelWriter w;
+            piece._staffPositions.WriteOxel(w);
+            out << w.Text();
         }
     }
     if (!options.noPieceTexts)

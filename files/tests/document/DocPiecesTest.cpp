@@ -189,7 +189,7 @@ TEST(DocPieces, StaffTypesTuningsChannelsAndHeights)
     EXPECT_EQ(p.GetStaff(3)->_sizeKind, 1);
     EXPECT_EQ(p.GetStaff(3)->_type, 1);
     EXPECT_EQ(p.GetStaff(4)->_type, 0);
-    EXPECT_TRUE(r.Warned("Unbekannter Staff-Typ"));
+    EXPECT_TRUE(r.Warned("Unknown stafftype"));
 }
 
 // The staff writer gives a factor as "dist=", a fixed distance as "dy="; what it writes
@@ -335,7 +335,7 @@ TEST(DocSet, PieceVariables)
     EXPECT_TRUE(p._recordSettings._tempoSet);
     EXPECT_EQ(p._recordSettings._tempo.microsPerQuarter, 666667);   // rounded to the nearest microsecond
     EXPECT_FLOAT_EQ(p._recordSettings._tempoFactor, 1.5f);
-    EXPECT_TRUE(r.Warned("Unbekannter Parameter nonsense"));
+    EXPECT_TRUE(r.Warned("unknown Set-parameter in PIECE-Mode nonsense"));
 }
 
 TEST(DocSet, SwingUnits)
@@ -546,7 +546,8 @@ TEST(DocBlocks, FontsKeepTheirFirstDefinitionAndStylesAreMadeOnce)
     EXPECT_EQ(again.Read(), DocParser::kReadToEnd);
     // A style that exists gets no second slot.
     EXPECT_EQ(again.doc._pTextStyles->SlotCount(), fresh.doc._pTextStyles->SlotCount());
-    EXPECT_EQ(styles.SlotCount(), fresh.doc._pTextStyles->SlotCount() + 1);
+    // "Meins", and the style of the report text that the warnings above leave at the end.
+    EXPECT_EQ(styles.SlotCount(), fresh.doc._pTextStyles->SlotCount() + 2);
 }
 
 TEST(DocBlocks, PendingSpacingAndFlagsGoToTheNextPiece)
