@@ -433,7 +433,7 @@ public:
     Interval _savedTransposition;
     bool _transpositionSuspended = false;
     StaffMidiSettings _midi;
-    void* _pMidiTrack = nullptr;               // the sequencer's track; not owned
+    MidiTrack* _pMidiTrack = nullptr;          // the song's track of the staff; not owned
     bool _toolFlagA = false, _toolFlagB = false;
     std::vector<std::unique_ptr<StaffBar>> _bars;
     std::unique_ptr<StaffBar> _endBar;

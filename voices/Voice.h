@@ -334,6 +334,14 @@ public:
 
     // -- spans
     void AddSpan(SpannedObject* span);   // in front of the tail of system parts
+    // (VoiceSpanList.cpp) A span reaching past the end of its system line gets a part for each
+    // further line, appended to the tail; UnbreakSpans joins them again.
+    void BreakSpans();
+    void AdoptWholeCopies();             // tail parts without links become primary spans
+    void DumpSpans(int fromBar, int toBar) const;
+    int FindSlurFrom(const Event* event, int start) const;   // list index, -1 when none
+    void LayoutSpans(int fromBar, int toBar);                // toBar < 0: to the end
+    void DrawSpansOfBar(XDC& dc, int bar, int dx);
     int UnbreakSpans();
     void DeleteSpan(SpannedObject* span);
     void DeleteSpansInBars(int first, int n);
@@ -415,3 +423,6 @@ public:
     MidiTrack* _pMidiTrack = nullptr;                     // not owned
     int32_t _reserved = 0;
 };
+
+// True when `e` is one of the events from `first` to `last` along the chain (VoiceSpanList.cpp).
+bool EventChainContains(const Event* first, const Event* last, const Event* e);

@@ -14,3 +14,6 @@ target_sources(tavrin_voices PRIVATE
 # A volta piece drawn over its staff and dragged up or down.
 target_sources(tavrin_voices PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/VoltaShapeDraw.cpp)
+# Spans across system lines, laid out and drawn by bar.
+target_sources(tavrin_voices PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/VoiceSpanList.cpp)
