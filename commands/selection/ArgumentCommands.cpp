@@ -40,13 +40,13 @@ std::string ArgString(lua_State* L, int index, const char* command)
 }
 
 // Attached objects of one addition type (4 chord symbols, 5 grids) moved to y or by dy; x stays.
-void MoveAdditions(Event& e, int type, int y, bool relative)
+void SetAdditionsY(Event& e, int type, int y)
 {
     for (EventAddition* a : e._additions) {
         if (a->GetAdditionType() != type)
             continue;
         CPoint p = a->GetPos1();
-        p.y = relative ? p.y + y : y;
+        p.y = y;
         a->SetPos(p);
     }
     e.SetStateBits(kFmtAdditions);
@@ -142,7 +142,11 @@ void SLLyricsRemoveLine(Piece& piece, lua_State* L)
 void SLMoveChord(Piece& piece, lua_State* L)
 {
     const int dy = static_cast<int>(ArgInteger(L, -1, "SLMoveChord"));
-    ForEachSelected(piece, [dy](Event& e) { MoveAdditions(e, 4, dy, true); });
+    // From where each symbol stands, so an earlier drag of it is kept.
+    ForEachSelected(piece, [dy](Event& e) {
+        e.MoveChordSymbolsY(dy);
+        e.SetStateBits(kFmtAdditions);
+    });
 }
 
 void SLLyricsAddDY(Piece& piece, lua_State* L)
@@ -191,10 +195,10 @@ void SLAddMusicSymbol(Piece& piece, lua_State* L)
 
 void SetChordSymbolsY(Piece& piece, int y)
 {
-    ForEachSelected(piece, [y](Event& e) { MoveAdditions(e, 4, y, false); });
+    ForEachSelected(piece, [y](Event& e) { SetAdditionsY(e, 4, y); });
 }
 
 void SetGridsY(Piece& piece, int y)
 {
-    ForEachSelected(piece, [y](Event& e) { MoveAdditions(e, 5, y, false); });
+    ForEachSelected(piece, [y](Event& e) { SetAdditionsY(e, 5, y); });
 }

@@ -54,6 +54,21 @@ TEST(ArgumentCommands, AChordTextGivesEverySelectedEventItsOwnSymbol)
     EXPECT_NE(EventAt(f.upper, 0)->_additions[0], EventAt(f.upper, 1)->_additions[0]);
 }
 
+TEST(ArgumentCommands, MovedChordSymbolsMoveOnFromWhereTheyStand)
+{
+    Fixture f;
+    f.SelectFirstThree();
+    lua_pushstring(f.L(), "Cmaj7");
+    SLAddChord(f.piece, f.L());
+    SymbolBase* symbol = EventAt(f.upper, 0)->_additions[0]->GetSymbol();
+    const CPoint anchor = symbol->GetPos1();
+    symbol->SetPosition(CPoint(symbol->GetPos().x, anchor.y + 300));   // dragged by the user
+    lua_pushinteger(f.L(), -50);
+    SLMoveChord(f.piece, f.L());
+    EXPECT_EQ(symbol->GetPos().y, anchor.y + 250);
+    EXPECT_EQ(symbol->GetPos1().y, anchor.y - 50);
+}
+
 TEST(ArgumentCommands, HalfStepsOfLyricsAreClamped)
 {
     Fixture f;
