@@ -6,6 +6,7 @@
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "layout/vlist/VListElement.h"
 #include "platform/UiServices.h"
 
 #include <string>
@@ -22,11 +23,15 @@ void ReformatActive(Doc& doc)
     doc.NotifyLayoutChanged();
 }
 
-// The piece after the active one, -1 when none follows.
+// The piece that follows the active one on the pages, -1 when none follows.
 int NextPieceIndex(const Doc& doc)
 {
-    const int active = doc.GetActivePieceIndex();
-    return active >= 0 && active + 1 < doc.NumPieces() ? active + 1 : -1;
+    const Piece* active = doc.GetActivePiece();
+    const int at = active ? doc.FindVListIndexOfPiece(active) : -1;
+    for (int i = at + 1; at >= 0 && i < doc.NumVListElements(); ++i)
+        if (doc.GetVListElement(i)->GetKind() == VListElement::kPiece)
+            return doc.GetPieceIndex(static_cast<const Piece*>(doc.GetVListElement(i)));
+    return -1;
 }
 
 void RefreshPieceView(Doc& doc)
@@ -110,7 +115,7 @@ void JoinWithNextPieceH(Doc& doc)
     const int next = NextPieceIndex(doc);
     if (next < 0)
         return;
-    const CommentedInt result = doc.JoinPiecesHorizontally(next - 1, next);
+    const CommentedInt result = doc.JoinPiecesHorizontally(doc.GetActivePieceIndex(), next);
     if (result.code != 0)
         ShowMessageF("%s%s",
                      _7_("Pieces cannot be linked! Reason:\n", "St\xfc" "cke k\xf6nnen nicht verbunden werden! Grund:\n",
@@ -122,10 +127,7 @@ void JoinWithNextPieceH(Doc& doc)
 
 void JoinWithNextPieceV(Doc& doc)
 {
-    const int next = NextPieceIndex(doc);
-    if (next < 0)
-        return;
-    const CommentedBool result = doc.JoinPiecesVertically(next - 1, next);
+    const CommentedBool result = doc.JoinVertically(2);
     if (!result.ok) {
         ShowMessageF("%s", result.comment.c_str());
         return;

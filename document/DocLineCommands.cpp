@@ -9,6 +9,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "layout/vlist/VListElement.h"
 #include "voices/Voice.h"
 
 #include <algorithm>
@@ -126,17 +127,25 @@ CommentedInt JoinWithNextPiece(Doc& doc, int& count, int mode)
     if (count <= 0 || count > doc.NumPieces())
         count = doc.NumPieces();
     if (mode == 1) {
-        const int first = std::max(doc.GetActivePieceIndex(), 0);
-        for (int n = 1; n < count && first + 1 < doc.NumPieces(); ++n)
-            doc.JoinPiecesVertically(first, first + 1);
-        doc.Reformat();
+        const CommentedBool stacked = doc.JoinVertically(count);
+        if (!stacked.ok) {
+            ShowMessageF("%s", stacked.comment.c_str());
+            return CommentedInt(4, "%s", stacked.comment.c_str());
+        }
         return CommentedInt(0);
     }
+    // The piece that follows the active one on the pages.
     const int active = doc.GetActivePieceIndex();
-    if (active < 0 || active + 1 >= doc.NumPieces())
+    const Piece* activePiece = doc.GetActivePiece();
+    int next = -1;
+    const int at = activePiece ? doc.FindVListIndexOfPiece(activePiece) : -1;
+    for (int i = at + 1; at >= 0 && next < 0 && i < doc.NumVListElements(); ++i)
+        if (doc.GetVListElement(i)->GetKind() == VListElement::kPiece)
+            next = doc.GetPieceIndex(static_cast<const Piece*>(doc.GetVListElement(i)));
+    if (active < 0 || next < 0)
         return CommentedInt(3, "%s", _7_("There is no piece following the active piece.",
                                    "Hinter dem aktuellen St\xfc" "ck folgt keins mehr.", "", "", "", "", ""));
-    const CommentedInt fits = doc.GetPiece(active)->CheckCompatible(*doc.GetPiece(active + 1));
+    const CommentedInt fits = doc.GetPiece(active)->CheckCompatible(*doc.GetPiece(next));
     if (fits.code != 0) {
         ShowMessageF("%s%s",
                      _7_("Pieces cannot be linked! Reason:\n",

@@ -175,6 +175,24 @@ TEST(DocLineCommands, JoinAfterTheDialog)
     EXPECT_EQ(g.P().NumStaves(), 2);
 }
 
+TEST(DocLineCommands, JoiningFollowsThePageOrder)
+{
+    Loaded g(OneStaff(2) + OneStaff(3) + OneStaff(1));
+    // On the pages the third piece follows the first.
+    VListPtr third = std::move(g.doc._vlist[2]);
+    g.doc._vlist.erase(g.doc._vlist.begin() + 2);
+    g.doc._vlist.insert(g.doc._vlist.begin() + 1, std::move(third));
+    const int bars = g.P(0).NumBars() + g.P(2).NumBars();
+    DocCommands::JoinWithNextPieceH(g.doc);
+    ASSERT_EQ(g.doc.NumPieces(), 2);
+    EXPECT_EQ(g.P(0).NumBars(), bars);
+
+    // Stacking two: the active piece and the one after it on the pages.
+    DocCommands::JoinWithNextPieceV(g.doc);
+    EXPECT_EQ(g.doc.NumPieces(), 1);
+    EXPECT_EQ(g.P(0).NumStaves(), 2);
+}
+
 TEST(DocLineCommands, RefusedJoinShowsItsReason)
 {
     Loaded g(OneStaff(2) + "Music\nVoice\n 1c |\nEnd\nVoice\n 1c |\nEnd\nEnd\n");
