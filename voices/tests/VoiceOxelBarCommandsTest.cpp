@@ -1,5 +1,5 @@
 // VoiceOxelBarCommandsTest.cpp: the bar-level settings a voice block writes (clef and brace
-// display, stretch, bar number placement, swing, jumps after the last bar), read back unchanged.
+// display, stretch, bar number placement, swing) read back unchanged, and jumps after the last bar.
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/tests/PieceOxelFixture.h"
@@ -80,4 +80,20 @@ TEST(VoiceOxelBarCommands, BarSettingsAreWrittenAndReadBack)
         ExpectSame(SettingsOf(Bar(*second.piece, 0)), SettingsOf(Bar(*first.piece, 0)));
         EXPECT_EQ(PieceOxel(*second.piece), text);
     }
+}
+
+TEST(VoiceOxelBarCommands, JumpsAtTheEndOfTheLastBarAreWrittenAfterIt)
+{
+    PieceFromOxel first(kTwoBars);
+    ASSERT_NE(first.piece, nullptr);
+    first.piece->GetBarList().GetBar(2)->SetJumpListFixed({0, kJumpStop});
+    const std::string text = PieceOxel(*first.piece);
+    const size_t jump = text.find("JumpToBar{");
+    ASSERT_NE(jump, std::string::npos) << text;
+    EXPECT_GT(jump, text.rfind("c |"));
+
+    PieceFromOxel second(text);
+    ASSERT_NE(second.piece, nullptr);
+    // Reading the jump back adds no bar to the piece.
+    EXPECT_EQ(second.piece->GetBarList().Count(), first.piece->GetBarList().Count());
 }
