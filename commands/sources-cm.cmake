@@ -10,3 +10,4 @@ target_sources(tavrin_commands PRIVATE ${CMAKE_CURRENT_LIST_DIR}/selection/Selec
 target_sources(tavrin_commands PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pool/PoolHandlers.cpp)
 target_sources(tavrin_commands PRIVATE ${CMAKE_CURRENT_LIST_DIR}/undo/PieceDataCommands.cpp)
 target_sources(tavrin_commands PRIVATE ${CMAKE_CURRENT_LIST_DIR}/undo/PositionCommands.cpp)
+target_sources(tavrin_commands PRIVATE ${CMAKE_CURRENT_LIST_DIR}/undo/VTextCommand.cpp)
