@@ -383,12 +383,13 @@ void VText::SetData(const VTextData& d)
     origin = d.origin;
     _extra = d.extra;
     _storedValue = d.storedValue;
-    if (d.params._style.slot != GetStyle().slot || d.params._style.scale != GetStyle().scale) {
+    if (d.params._style.slot != GetStyle().slot || d.params._style.scale != GetStyle().scale)
         SetStyleRef(d.params._style);
-        Paragraph() = d.params._paragraph;
-        Frame() = d.params._frame;
-        RefPos() = d.params._refPos;
-    }
+    // Always from the record: an edit of the alignment, line spacing, frame or
+    // anchor alone keeps the style, and its undo must still bring them back.
+    Paragraph() = d.params._paragraph;
+    Frame() = d.params._frame;
+    RefPos() = d.params._refPos;
     _x = d.params._x;
     _y = d.params._y;
     SetFixedWidthValue(d.params._fixedWidth);

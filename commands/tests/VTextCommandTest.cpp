@@ -41,6 +41,9 @@ const Edit kEdits[] = {
     {"SpaceAbove", [](VText& t) { t.preSpace += 1000; }},
     {"StoredValue", [](VText& t) { t._storedValue = 42; }},
     {"ContentsFlag", [](VText& t) { t._flags |= VText::kContentsFlag; }},
+    {"Alignment", [](VText& t) { t.Paragraph().align = kAlignRight; }},
+    {"LineSpacing", [](VText& t) { t.Paragraph().stretch = 150; }},
+    {"Anchor", [](VText& t) { t.RefPos().hrefpos = kHRefRight; }},
 };
 
 } // namespace
