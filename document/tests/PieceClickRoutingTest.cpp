@@ -36,8 +36,7 @@ struct Formatted
             music += "c d e f | ";
         EXPECT_EQ(ReadOxelText(*doc, "Music\nVoice\n Time{4/4} " + music + "\nEnd\nEnd\n", true),
                   DocParser::kReadToEnd);
-        doc->Reformat();
-        P().RebuildPieceFrames();
+        doc->Reformat();   // breaks the piece into pages, which makes its frames
     }
     Piece& P() { return *doc->GetPiece(0); }
     PageFrameRect Frame(int i)
@@ -214,7 +213,6 @@ TEST(PieceClickRouting, APageToolOnTheHeadingRows)
     p.SetHeaderTextWidth();
     p.ArrangeHeaderTexts();
     f.doc->Reformat();
-    p.RebuildPieceFrames();
     const PageFrameRect r = f.Frame(0);
     const TextObject* title = p.GetPieceText(PieceHeader::kTitle);
     ASSERT_NE(title, nullptr);
