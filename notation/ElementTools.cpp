@@ -69,12 +69,6 @@ Request SpanDelete(SpannedObject& span, bool shift, Request::Kind popup)
     return request;
 }
 
-bool InRectTol(const CRect& r, CPoint p, int tolerance)
-{
-    return p.x >= r.left - tolerance && p.x <= r.right + tolerance && p.y >= r.top - tolerance &&
-           p.y <= r.bottom + tolerance;
-}
-
 // The half-open test of an attachment's box at its position.
 bool InBox(const CRect& box, CPoint pos, CPoint p)
 {
@@ -120,7 +114,7 @@ Request SpannedObject::CreateTool(const ToolClick&)
 Request Crescendo::CreateTool(const ToolClick& click)
 {
     const CPoint p = click.point;
-    if (!InRectTol(_rect, p, click.tolerance))
+    if (!PointInNormRectTol(_rect, p, click.tolerance))
         return Request();
     const int a = StartHalf(false);
     const int e = EndHalf(false);
@@ -153,7 +147,7 @@ Request Slur::CreateTool(const ToolClick& click)
     const CPoint p = click.point;
     // The box of all drawn points, so that the control points of a selected slur
     // can be grabbed (the curve lies inside it).
-    if (_points.size() < 4 || !InRectTol(_controlBox, p, click.tolerance))
+    if (_points.size() < 4 || !PointInNormRectTol(_controlBox, p, click.tolerance))
         return Request();
     if (click.rightButton) {
         if (IsHighlighted())

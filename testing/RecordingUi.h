@@ -25,3 +25,17 @@ public:
     bool ctrl = false;
     int beeps = 0;
 };
+
+// Answers every yes/no question with `answer` (other boxes with their default),
+// keeping the boxes.
+class AnsweringUi : public RecordingUi
+{
+public:
+    MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageButtons buttons,
+                              MessageIcon icon, MessageAnswer defaultAnswer) override
+    {
+        RecordingUi::ShowMessage(text, caption, buttons, icon, defaultAnswer);
+        return buttons == MessageButtons::YesNo ? answer : defaultAnswer;
+    }
+    MessageAnswer answer = MessageAnswer::No;
+};

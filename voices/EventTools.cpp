@@ -1,7 +1,6 @@
 // EventTools.cpp: the tools a click on a chord, a rest, a bar rest or a bar repeat asks for.
 #include "voices/EventTools.h"
 
-#include "core/app/AppSettings.h"
 #include "core/text/Language.h"
 #include "document/Piece.h"
 #include "layout/shapes/AnchoredShapes.h"
@@ -22,12 +21,6 @@
 namespace {
 
 using Kind = EventToolRequest::Kind;
-
-// A right click deletes at once when "quickDelete" is on, or when it is off and Shift is held.
-bool QuickDelete(const EventClick& click)
-{
-    return AppSettings::_quickDelete != click.shift;
-}
 
 // The piece's edit lock on notes keeps popups from changing them.
 bool NotesLocked(const Event& event)
@@ -216,7 +209,7 @@ EventToolRequest ArpeggioTool(SONote& chord, const EventClick& click, CPoint rel
         return EventToolRequest();
     }
     if (click.right)
-        return Answer(QuickDelete(click) ? Kind::kArpeggioDeleter : Kind::kArpeggioPopup, chord, rel);
+        return Answer(QuickDeleteClick(click.shift) ? Kind::kArpeggioDeleter : Kind::kArpeggioPopup, chord, rel);
     request.offsetX = arp.arpPos - click.originX;
     return request;
 }
@@ -272,7 +265,7 @@ EventToolRequest CreateTool(SONote& chord, const EventClick& click)
         if (!OnHead(chord, n, rel.x, w, tab))
             continue;
         if (click.right || click.dbl) {
-            if (click.right && QuickDelete(click)) {
+            if (click.right && QuickDeleteClick(click.shift)) {
                 EventToolRequest request =
                     Answer(chord._noteCount == 1 ? Kind::kEventRemover : Kind::kHeadRemover, chord, rel);
                 if (request.kind == Kind::kHeadRemover)
@@ -356,7 +349,7 @@ EventToolRequest CreateTool(SONote& chord, const EventClick& click)
         request.head = d;
         if (n._acc != 0) {
             if (click.right) {
-                request.kind = QuickDelete(click) ? Kind::kAccidentalDeleter : Kind::kAccidentalPopup;
+                request.kind = QuickDeleteClick(click.shift) ? Kind::kAccidentalDeleter : Kind::kAccidentalPopup;
             } else if (click.drag) {
                 request.kind = Kind::kAccidentalShifter;
                 request.offsetX = n._accShift - click.originX;
@@ -394,7 +387,7 @@ EventToolRequest RestTool(Event& rest, const EventClick& click, Kind popup, bool
     const bool inRange = rest._yTop - tol <= rel.y && rel.y <= rest._yBot + tol;
     if (click.right) {
         const int d = inRange ? 2 : click.further ? 1 : 0;
-        if (QuickDelete(click)) {
+        if (QuickDeleteClick(click.shift)) {
             if (d == 2 || (d == 1 && rest.GetYShift() == 0 && rest.GetYUser() == 0))
                 return Answer(Kind::kEventRemover, rest, rel);
             return NoneOrNull(!click.further, rest, rel);
@@ -450,7 +443,7 @@ EventToolRequest CreateTool(BarRepeat& repeat, const EventClick& click)
     if (click.right) {
         if (!(inRange || (repeat.GetYShift() == 0 && click.further)))
             return NoneOrNull(!click.further, repeat, rel);
-        if (!QuickDelete(click))
+        if (!QuickDeleteClick(click.shift))
             return Answer(Kind::kRepeatPopup, repeat, rel);
         if (!twoBars)
             return Answer(Kind::kEventRemover, repeat, rel);

@@ -13,19 +13,6 @@
 
 namespace {
 
-// Answers every question with `answer`.
-class AnsweringUi : public RecordingUi
-{
-public:
-    MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageButtons buttons,
-                              MessageIcon icon, MessageAnswer defaultAnswer) override
-    {
-        RecordingUi::ShowMessage(text, caption, buttons, icon, defaultAnswer);
-        return buttons == MessageButtons::YesNo ? answer : defaultAnswer;
-    }
-    MessageAnswer answer = MessageAnswer::No;
-};
-
 struct Loaded
 {
     AnsweringUi recording;

@@ -35,19 +35,6 @@ std::vector<int> EventBars(const Voice& voice)
     return bars;
 }
 
-// Answers every yes/no question with `answer`, keeping the boxes.
-class AnsweringUi : public RecordingUi
-{
-public:
-    MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageButtons buttons,
-                              MessageIcon icon, MessageAnswer defaultAnswer) override
-    {
-        RecordingUi::ShowMessage(text, caption, buttons, icon, defaultAnswer);
-        return buttons == MessageButtons::YesNo ? answer : defaultAnswer;
-    }
-    MessageAnswer answer = MessageAnswer::No;
-};
-
 const char* const kTwoStavesWithGaps =
     "Music\nStaff{}\nStaff{}\nVoice\n Time{4/4} 1c | | 1e | |\nEnd\nVoice\n Time{4/4} 1e | | | 1g |\nEnd\nEnd\n";
 

@@ -18,13 +18,6 @@ const char* const kStyled =
     "Set chordindexheight 70\nSet chordindexratio 75\nSet chorduseonlyletters 0\nSet chordcentered 1\n"
     "Voice\n c d e f |\nEnd\nEnd\n";
 
-std::string OxelOf(Doc& doc)
-{
-    std::ostringstream out;
-    WritePieceOxel(*doc.GetPiece(0), out, OxelExportOptions(), false);
-    return out.str();
-}
-
 // The piece's "Set" lines that name a chord key, in the written order (each ends in a blank).
 std::string ChordLines(const std::string& text)
 {
@@ -57,7 +50,7 @@ TEST(ChordStyleOxel, WrittenKeysReadBackToTheSameText)
 {
     OxelDocument read(kStyled);
     ASSERT_EQ(read.result, DocParser::kReadToEnd) << read.Problems();
-    const std::string first = OxelOf(read.doc);
+    const std::string first = PiecesText(read.doc);
     EXPECT_EQ(ChordLines(first),
               "  Set chordcentered 1 \n"
               "  Set chorddimstyle 5 \n"
@@ -69,7 +62,7 @@ TEST(ChordStyleOxel, WrittenKeysReadBackToTheSameText)
               "  Set chorduseonlyletters 0 \n");
     OxelDocument again(first);
     ASSERT_EQ(again.result, DocParser::kReadToEnd) << again.Problems();
-    EXPECT_EQ(OxelOf(again.doc), first);
+    EXPECT_EQ(PiecesText(again.doc), first);
 }
 
 TEST(ChordStyleOxel, OlderFormLeavesTheKeysOut)
@@ -78,7 +71,7 @@ TEST(ChordStyleOxel, OlderFormLeavesTheKeysOut)
     ASSERT_EQ(read.result, DocParser::kReadToEnd) << read.Problems();
     const bool kept = AppSettings::_oxelstoreBackwardsCompatible;
     AppSettings::_oxelstoreBackwardsCompatible = true;
-    const std::string older = OxelOf(read.doc);
+    const std::string older = PiecesText(read.doc);
     AppSettings::_oxelstoreBackwardsCompatible = kept;
     EXPECT_EQ(ChordLines(older), "");
     // A reader of the present form takes the older text with the default style.

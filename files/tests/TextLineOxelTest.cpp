@@ -17,13 +17,6 @@
 
 namespace {
 
-std::string OxelOf(Doc& doc)
-{
-    std::ostringstream out;
-    WritePieceOxel(*doc.GetPiece(0), out, OxelExportOptions(), false);
-    return out.str();
-}
-
 std::vector<SpanShape*> TextLineSpans(Doc& doc)
 {
     std::vector<SpanShape*> found;
@@ -69,13 +62,13 @@ TEST(TextLineOxel, WrittenTextReadsBackToTheSameText)
 {
     OxelDocument first(kMusic);
     ASSERT_EQ(first.result, DocParser::kReadToEnd) << first.Problems();
-    const std::string written = OxelOf(first.doc);
+    const std::string written = PiecesText(first.doc);
     EXPECT_NE(written.find("StartTextLine{\"poco \\\"rit.\\\"\""), std::string::npos) << written;
     EXPECT_NE(written.find("StopTextLine"), std::string::npos) << written;
     OxelDocument second(written);
     ASSERT_EQ(second.result, DocParser::kReadToEnd) << second.Problems() << written;
     ASSERT_EQ(TextLineSpans(second.doc).size(), 2u);
-    EXPECT_EQ(OxelOf(second.doc), written);
+    EXPECT_EQ(PiecesText(second.doc), written);
 }
 
 TEST(TextLineOxel, NativeSaveLoadSaveKeepsTheLinesByteForByte)
@@ -91,7 +84,7 @@ TEST(TextLineOxel, NativeSaveLoadSaveKeepsTheLinesByteForByte)
     ASSERT_EQ(spans.size(), 2u);
     EXPECT_EQ(LineOf(spans[0]).GetText()->GetChars(), "poco \"rit.\"");
     EXPECT_EQ(WriteNativeBytes(loaded), bytes);
-    EXPECT_EQ(OxelOf(loaded), OxelOf(read.doc));
+    EXPECT_EQ(PiecesText(loaded), PiecesText(read.doc));
 }
 
 TEST(TextLineOxel, SecondStartBeforeAnEventIsRefused)
