@@ -36,7 +36,6 @@ Doc::Doc()
     _created.time.SetNow();
     _changed.time.SetNow();
     ValidateActivePiece();
-    CreateSymbolPiece();
 }
 
 Doc::~Doc()
@@ -131,7 +130,7 @@ void Doc::InitDefaults()
     _snapInterval = 800;
     _snapCursor = true;
     _pieceViewActions.clear();
-    CreateSymbolPiece();
+    _symbolPiece.reset();   // made again when asked for
 }
 
 // -- observers

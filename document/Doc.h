@@ -260,8 +260,9 @@ public:
     std::string DumpDistanceTablesText() const;
     // The layout values of every vertical-list element as a Lua table.
     void WriteFormattingValues(std::ostream& out);
-    // The one-bar piece whose staff metrics draw the free symbols of the vertical list.
-    Piece* GetSymbolPiece() const { return _symbolPiece.get(); }
+    // The one-bar piece whose staff metrics draw the free symbols of the vertical list,
+    // made when first asked for: the short-lived documents of undo and loading never need it.
+    Piece* GetSymbolPiece();
     void CreateSymbolPiece();
 
     // FileDoc

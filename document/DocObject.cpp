@@ -171,6 +171,13 @@ std::string Doc::ActivePieceDumpText() const
     return FormatBounded(64, "Aktives St\xfc" "ck: %d (von %d)\n", _activePiece.index, NumPieces());
 }
 
+Piece* Doc::GetSymbolPiece()
+{
+    if (!_symbolPiece)
+        CreateSymbolPiece();
+    return _symbolPiece.get();
+}
+
 void Doc::CreateSymbolPiece()
 {
     auto piece = std::make_unique<Piece>(this);

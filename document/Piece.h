@@ -202,7 +202,9 @@ public:
     // Choice 0 merges the two barlines that meet, 1 keeps the one before the range,
     // 2 the one after it. Deleting every bar is refused; a bad range throws std::out_of_range.
     void DeleteBars(int start, int count, int barlineChoice = 0);
-    int ChangeMeter(int bar, const Meter& meter, bool keepFollowingChange = false);
+    // The meter holds up to the next bar with a meter of its own; with `resort` the
+    // notes are sorted into the bars again. 0 unchanged, 1 same bar length, 2 changed.
+    int ChangeMeter(int bar, const Meter& meter, bool resort = false);
     int ChangeKey(Key key, int bar);
     bool SetBarlineType(int bar, int type);
     void AfterBarChange();
@@ -230,7 +232,7 @@ public:
     void ApplyBarlinesToStaves() { SyncStaffBarlines(); }
     void CollectBreakBars(std::vector<int>& wanted, std::vector<int>& forbidden) const;
     std::vector<int> CollectSplitBars() const;    // bars proposed for dividing the piece
-    void ResetMeterToPrevious(int bar, bool keepFollowingChange);
+    void ResetMeterToPrevious(int bar, bool resort);
     void SetTempo(int value);                     // below 800: beats per minute; else microseconds per quarter
     void JoinSplitBars();                         // HideSplitBarlines
     void Clear();                                 // no staves, no voices; the bars stay

@@ -113,7 +113,7 @@ void ClearStaffHiddenFlags(Piece& piece)
     piece.SetUpdateFlags(Piece::kAllFormatting);
 }
 
-void RemoveMeterChanges(Piece& piece, bool keepFollowingChange)
+void RemoveMeterChanges(Piece& piece, bool resort)
 {
     int first = 1, last = piece.NumBars() - 1;
     if (!piece._selectedBlocks.empty()) {
@@ -124,8 +124,11 @@ void RemoveMeterChanges(Piece& piece, bool keepFollowingChange)
         const MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(b));
         const MasterBar* before = piece.GetBarList().GetBar(static_cast<unsigned>(b - 1));
         if (bar && before && bar->_meterChange)
-            piece.ChangeMeter(b, before->_meter, keepFollowingChange);
+            piece.ChangeMeter(b, before->_meter);
     }
+    // Once for all the changes removed, not once per change.
+    if (resort)
+        piece.ResortNotes();
     piece.SetUpdateFlags(Piece::kAllFormatting);
 }
 

@@ -29,8 +29,9 @@ void SetStaffSizeAll(Piece& piece, int size);
 // Every staff of the piece is shown again.
 void ClearStaffHiddenFlags(Piece& piece);
 // In the bars of block 0 (every bar without a block), each bar after bar 0
-// that changes the meter takes the meter of the bar before it.
-void RemoveMeterChanges(Piece& piece, bool keepFollowingChange);
+// that changes the meter takes the meter of the bar before it; with `resort` the
+// notes are then sorted into the bars again.
+void RemoveMeterChanges(Piece& piece, bool resort);
 
 // Only type 10 acts: for every selected range whose first event is not on a
 // percussion or drum-map staff, the clef changes to `clef` at the range's start

@@ -490,6 +490,7 @@ CommentedInt Doc::LoadFromBINFile(const std::string& path, bool append, bool onl
         _docComment += "\r\n" + now.ToString() +
                        _7_(" - The internal order of the document elements has been sorted by pages.", "", "", "",
                            "", "", "");
+        Reformat();   // the pages were laid out in the old order
     }
     UpdateAllPieces();
     return CommentedInt(NativeHeader::kLoaded);
