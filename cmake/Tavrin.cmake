@@ -2,6 +2,11 @@
 
 add_library(tavrin_warnings INTERFACE)
 target_compile_options(tavrin_warnings INTERFACE -Wall -Wextra)
+# GCC 12 reports -Wrestrict falsely on std::string concatenation at high
+# optimisation (its own bug 105329); the noise would hide real warnings.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(tavrin_warnings INTERFACE -Wno-restrict)
+endif()
 
 # Fuzzing always runs under the sanitizers: a fault must stop the run where it happens.
 if(TAVRIN_SANITIZE OR TAVRIN_FUZZ)
