@@ -39,6 +39,7 @@ class ParTab;
 class Piece;
 class TextParams;
 class TextStyleManager;
+class TocCollector;
 class VListElement;
 class VText;
 class XDC;
@@ -221,6 +222,39 @@ public:
     int AddInstrumentPiece(const std::vector<InstrumentChoice>& choices);
     // The fretboard-grid table as a piece; neither the observers nor the modified flag hear of it.
     int AddGridTable();
+    // -- content of the vertical list: paragraphs, skips, page breaks, pictures, shapes, the title
+    // page, the table of contents, and the chord and grid lists (DocContent.cpp). Each asks for a
+    // reformat where said.
+    VText* AppendTextInStyle(int slot);                    // the text width; reformats
+    // Fixed spaces that start every line are taken away while all lines have them; appended in the
+    // listing style; reformats.
+    void AddListingText(std::string& text);
+    void AppendVSkip(int height);                          // no reformat
+    void AppendFormfeed(unsigned char kind);               // 0 the user's, else automatic; no reformat
+    // ".EMF" and ".WMF" files as metafiles, any other as a bitmap, fitted into the page; reformats.
+    void AppendPicture(const std::string& path);
+    void AppendShape(int kind);                            // 0 a rectangle, 1 a line; no reformat
+    void AddRectShape() { AppendShape(0); }
+    void AddLineShape() { AppendShape(1); }
+    // "Titel", "Untertitel", "Verlag, Edition,.." and a page break at the front; page 0 loses its
+    // running texts.
+    void CreateTitlepage();
+    // The contents paragraph (the existing one with `update`), its text from the elements' entries.
+    VText* CreateTableOfContents(bool update, bool sort, bool number);
+    std::string& BuildTocText(std::string& out, TocCollector& collector, bool sort, bool number);
+    VText* AddTocText(const TocCollector& collector);
+    // The paragraph being edited is cut at its cursor; the first half goes before it.
+    void SplitTextAtCursor();
+    void AddChordList();                                   // nothing in piece view
+    void AddChordInputList();
+    void AddChordSymbolList();                             // the chord symbols of every piece
+    void AddGridList();                                    // the fretboard grids of every piece
+    // The list text read as a new piece (an empty text adds none), the last piece made active.
+    void AddListPiece(const std::string& text);
+    void AddMusicXMLText();                                // the active piece's MusicXML as a listing
+    void AddDummyText();
+    // The active piece's MusicXML text, indented by `count` characters `indent`; empty without one.
+    std::string MakeMusicXMLText(int count, char indent);
     // -- document commands and developer tools (DocCommandsExtra.cpp)
     // The caption of a help code of the document's command table; "?????" (traced) for none.
     static const char* GetCommandCaption(int helpCode);

@@ -10,6 +10,7 @@
 #include "document/Piece.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/vlist/VListElement.h"
+#include "text/TextStyleManager.h"
 #include "text/VText.h"
 
 #include <algorithm>
@@ -158,7 +159,12 @@ void Doc::DeleteVListElement(int index)
 
 VText* Doc::AddVText(const TextParams& params, bool atTop)
 {
-    auto text = std::make_unique<VText>(this, params, VListElement::kFlow);
+    // A full-width style takes the text width less the indents.
+    TextParams fitted = params;
+    TextStyleManager* styles = params._pManager ? params._pManager : _pTextStyles.get();
+    if (styles && styles->IsValidSlot(params._style) && styles->GetSlot(params._style.slot)->_widthMode == -1)
+        fitted._width = GetTypeAreaWidth() - params._lskip - params._rskip;
+    auto text = std::make_unique<VText>(this, fitted, VListElement::kFlow);
     return static_cast<VText*>(InsertVListElement(std::move(text), atTop ? 0 : -1));
 }
 

@@ -38,13 +38,20 @@ std::string CollationKey(const std::string& text)
     return key;
 }
 
-std::string GlobalString(lua_State* L, const char* name)
+// The global as a string; false when it is missing or not a string.
+bool GlobalString(lua_State* L, const char* name, std::string& value)
 {
+    if (!L)
+        return false;
     lua_getglobal(L, name);
-    std::string value = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "";
     const bool isString = lua_type(L, -1) == LUA_TSTRING;
+    if (isString) {
+        size_t length = 0;
+        const char* text = lua_tolstring(L, -1, &length);
+        value.assign(text, length);
+    }
     lua_pop(L, 1);
-    return isString ? value : std::string("\x01");
+    return isString;
 }
 
 } // namespace
@@ -54,28 +61,45 @@ bool TocEntryLess(const std::string& a, const std::string& b)
     return CollationKey(a) < CollationKey(b);
 }
 
-TocText BuildTocText(std::vector<std::string> entries, bool sort, bool number, const std::string& script)
+TocCollector::TocCollector(const std::string& script)
 {
-    TocText toc;
-    std::string title = "\x01";
-    if (!script.empty()) {
-        const LuaStatePtr state = CLua::CreateStateFromString(script, CLua::kLevelDocument);
-        if (lua_State* L = state.get()) {
-            title = GlobalString(L, "TOCTitle");
-            const std::string style = GlobalString(L, "TOCStyle");
-            if (style != "\x01")
-                toc.styleName = style;
-        }
-    }
+    if (!script.empty())
+        _state = CLua::CreateStateFromString(script, CLua::kLevelDocument);
+}
+
+bool TocCollector::GetTitle(std::string& title) const
+{
+    return GlobalString(State(), "TOCTitle", title);
+}
+
+std::string TocCollector::GetStyleName() const
+{
+    std::string name;
+    GlobalString(State(), "TOCStyle", name);
+    return name;
+}
+
+std::string TocTextOf(const TocCollector& collector, bool sort, bool number)
+{
+    std::vector<std::string> entries = collector.entries;
     if (sort)
         std::stable_sort(entries.begin(), entries.end(), TocEntryLess);
-    if (title != "\x01")
-        toc.text = title;
-    else
-        toc.text = std::string(_7_("TABLE OF CONTENT", "INHALTSVERZEICHNIS", "INHOUDSOPGAVE", "INDHOLDSFORTEGNELSE",
-                                   "INNEH\xc5LLSF\xd6RTECKNING", "", ""))
+    std::string text;
+    if (!collector.GetTitle(text))
+        text = std::string(_7_("TABLE OF CONTENT", "INHALTSVERZEICHNIS", "INHOUDSOPGAVE", "INDHOLDSFORTEGNELSE",
+                               "INNEH\xc5LLSF\xd6RTECKNING", "", ""))
             + "\\\\";
     for (size_t i = 0; i < entries.size(); ++i)
-        toc.text += (number ? std::to_string(i + 1) + ". " : std::string()) + entries[i] + "\\\\";
+        text += (number ? std::to_string(i + 1) + ". " : std::string()) + entries[i] + "\\\\";
+    return text;
+}
+
+TocText BuildTocText(std::vector<std::string> entries, bool sort, bool number, const std::string& script)
+{
+    TocCollector collector(script);
+    collector.entries = std::move(entries);
+    TocText toc;
+    toc.text = TocTextOf(collector, sort, number);
+    toc.styleName = collector.GetStyleName();
     return toc;
 }

@@ -1,0 +1,407 @@
+// DocContent.cpp: what the document adds to its vertical list besides pieces: paragraphs, listings,
+// skips, page breaks, pictures, lines and rectangles, the title page, the table of contents, the
+// chord and grid lists, and the MusicXML listings of the active piece.
+#include "document/Doc.h"
+#include "document/DocContent.h"
+
+#include "commands/selection/SLInterpreter.h"
+#include "core/files/PathUtils.h"
+#include "core/text/Language.h"
+#include "document/Piece.h"
+#include "document/TableOfContents.h"
+#include "files/oxel/OxelReading.h"
+#include "interchange/musicxml/MusicXMLExport.h"
+#include "layout/shapes/LineBase.h"
+#include "layout/shapes/PictureShapes.h"
+#include "layout/shapes/RectBase.h"
+#include "layout/shapes/VShape.h"
+#include "layout/vlist/VListElement.h"
+#include "notation/ChordTable.h"
+#include "notation/EventGrid.h"
+#include "text/TextCursor.h"
+#include "text/TextParams.h"
+#include "text/TextStyleManager.h"
+#include "text/VText.h"
+#include "voices/Event.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The selection opcode that turns chord symbols into the notes they name.
+constexpr int kCreateChordNotes = 141;
+
+constexpr const char* kLineBreak = "\\\\";
+constexpr const char* kStartMark = "<!--START-MARK-->";
+constexpr const char* kStopMark = "<!--STOP-MARK-->";
+
+// The shape kinds the document makes here.
+constexpr int kRectangle = 0;
+constexpr int kLine = 1;
+
+// Where a line break is followed by something other than a fixed space; a break at the very end
+// does not count.
+bool HasLineWithoutFixedSpace(const std::string& text)
+{
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '\\' || text[i + 1] != '\\')
+            continue;
+        if (i + 2 < text.size() && text[i + 2] != '~')
+            return true;
+        ++i;
+    }
+    return false;
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// Every piece's fretboard grids (with their grips), piece by piece, voice by voice, in event order.
+template <class Addition, class Visit>
+void ForEachAddition(const Doc& doc, int type, Visit visit)
+{
+    for (int p = 0; p < doc.NumPieces(); ++p)
+        for (const Voice* voice : doc.GetPiece(p)->_voices)
+            if (voice)
+                for (const Event* e = voice->GetFirstEvent(); e; e = e->_next)
+                    for (const EventAddition* a : e->_additions)
+                        if (a->GetAdditionType() == type)
+                            visit(static_cast<const Addition&>(*a));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- paragraphs
+
+VText* Doc::AppendTextInStyle(int slot)
+{
+    TextParams params = TextParams::TextParamsForStyle(_pTextStyles.get(), TextStyleRef(slot, 0));
+    params._width = GetTypeAreaWidth();
+    VText* text = AddVText(params, false);
+    RequestReformat();
+    return text;
+}
+
+void Doc::AddListingText(std::string& text)
+{
+    // Fixed spaces that start every line were indentation: take one away from each line as long
+    // as no line is left without.
+    while (!HasLineWithoutFixedSpace(text)) {
+        const std::string before = text;
+        ReplaceAll(text, "\\\\~", kLineBreak);
+        if (text == before)
+            break;
+    }
+    TextParams params = TextParams::TextParamsForStyle(_pTextStyles.get(), _pTextStyles->GetListingStyle());
+    params._width = GetTypeAreaWidth();
+    VText* paragraph = AddVText(params, false);
+    paragraph->SetText(text);
+    RequestReformat();
+}
+
+// ---------------------------------------------------------------- skips, page breaks, pictures, shapes
+
+void Doc::AppendVSkip(int height)
+{
+    InsertVListElement(std::make_unique<VSkip>(this, height));
+}
+
+void Doc::AppendFormfeed(unsigned char kind)
+{
+    InsertVListElement(std::make_unique<Formfeed>(this, kind != 0));
+}
+
+void Doc::AppendPicture(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::unique_ptr<ShapeBase> shape;
+    if (extension == ".EMF" || extension == ".WMF") {
+        shape = ShapeFactory::Create(kShapeMetafile, nullptr);
+        auto& picture = static_cast<MetafileShape&>(*shape);
+        picture.SetFileName(path);
+        picture.FitInto(_pageLayout.width, _pageLayout.height);
+    } else {
+        shape = ShapeFactory::Create(kShapeBitmap, nullptr);
+        auto& picture = static_cast<BitmapShape&>(*shape);
+        picture._pDoc = this;
+        picture.SetFileName(path);
+        picture.FitInto(_pageLayout.width, _pageLayout.height);
+    }
+    auto element = std::make_unique<VShape>(this);
+    element->SetShape(std::move(shape));
+    InsertVListElement(std::move(element));
+    RequestReformat();
+}
+
+void Doc::AppendShape(int kind)
+{
+    std::unique_ptr<ShapeBase> shape;
+    if (kind == kLine) {
+        shape = ShapeFactory::Create(kShapeLine, nullptr);
+        auto& line = static_cast<LineBase&>(*shape);
+        line._color = 0;
+        line.linethickness = 10;
+    } else if (kind == kRectangle) {
+        shape = ShapeFactory::Create(kShapeRect, nullptr);
+        auto& rect = static_cast<RectBase&>(*shape);
+        rect.filled = true;
+        rect.framed = false;
+        rect.fillcolor = 0xE6F0FF;   // red 255, green 240, blue 230
+        rect._e.y = rect._a.y + 1000;
+    } else {
+        return;
+    }
+    auto element = std::make_unique<VShape>(this);
+    element->SetShape(std::move(shape));
+    element->GetShape()->SetPos(CPoint(0, 0));
+    element->SetOrigin(CPoint(0, 0));
+    element->SetWidth(GetTypeAreaWidth());
+    InsertVListElement(std::move(element));
+}
+
+// ---------------------------------------------------------------- title page
+
+void Doc::CreateTitlepage()
+{
+    InsertVListElement(std::make_unique<Formfeed>(this, false), 0);
+    struct Line
+    {
+        const char* text;
+        int style;
+        int preSpace;
+    };
+    const int height = _pageLayout.height;
+    // Inserted at the front one after the other, so the list reads them in reverse.
+    const Line lines[] = {{"Verlag, Edition,..", 5, height / 2}, {"Untertitel", 5, 1000}, {"Titel", 4, height / 6}};
+    for (const Line& line : lines) {
+        TextParams params = TextParams::TextParamsForIndex(_pTextStyles.get(), line.style);
+        params._preSpace = line.preSpace;
+        VText* text = AddVText(params, true);
+        text->SetText(line.text);
+    }
+    std::vector<int>& freePages = _pageLayout.emptyStylePages;
+    if (std::find(freePages.begin(), freePages.end(), 0) == freePages.end())
+        freePages.insert(freePages.begin(), 0);
+    RequestReformat();
+}
+
+// ---------------------------------------------------------------- table of contents
+
+std::string& Doc::BuildTocText(std::string& out, TocCollector& collector, bool sort, bool number)
+{
+    for (const VListPtr& element : _vlist)
+        element->CollectTocEntries(collector.State(), collector.entries);
+    out = TocTextOf(collector, sort, number);
+    return out;
+}
+
+VText* Doc::AddTocText(const TocCollector& collector)
+{
+    if (!_vlist.empty() && _vlist.back()->GetKind() != VListElement::kPageBreak)
+        AppendFormfeed(0);
+    TextStyleRef style(0, 0);
+    const std::string name = collector.GetStyleName();
+    if (!name.empty()) {
+        const TextStyleRef found = _pTextStyles->FindStyleRef(name);
+        if (found.slot >= 0)
+            style = found;
+    }
+    TextParams params = TextParams::TextParamsForStyle(_pTextStyles.get(), style);
+    params._preSpace = 1000;
+    params._lskip = 2000;
+    params._rskip = 2000;
+    VText* text = AddVText(params, false);
+    text->_flags |= VText::kContentsFlag;
+    return text;
+}
+
+VText* Doc::CreateTableOfContents(bool update, bool sort, bool number)
+{
+    TocCollector collector(_docScript);
+    std::string text;
+    BuildTocText(text, collector, sort, number);
+    VText* paragraph = update ? FindContentsText() : nullptr;
+    if (!paragraph)
+        paragraph = AddTocText(collector);
+    paragraph->SetText(text);
+    if (sort)
+        paragraph->_flags |= 0x02;
+    else
+        paragraph->_flags &= static_cast<unsigned char>(~0x02);
+    RequestReformat();
+    return paragraph;
+}
+
+// ---------------------------------------------------------------- splitting a paragraph
+
+void Doc::SplitTextAtCursor()
+{
+    VText* text = nullptr;
+    for (const VListPtr& element : _vlist)
+        if (element->GetKind() == VListElement::kText && static_cast<VText*>(element.get())->HasCursor())
+            text = static_cast<VText*>(element.get());
+    if (!text)
+        return;
+    const int position = std::clamp(static_cast<int>(text->GetCursor()->_position), 0, text->Length());
+    std::unique_ptr<VListElement> clone = text->Clone();
+    auto* first = static_cast<VText*>(InsertVListElement(std::move(clone), FindVListElement(text)));
+    text->preSpace = 0;
+    first->RemoveFrom(position);
+    // The cursor stays in the paragraph, at its new start.
+    TextCursor& cursor = *text->GetCursor();
+    cursor = TextCursor{};
+    text->RemoveFirst(position);
+    text->SetCursorToStart(false);
+    ReformatDocumentVertical();
+}
+
+// ---------------------------------------------------------------- chord and grid lists
+
+void Doc::AddChordList()
+{
+    if (IsPieceView())
+        return;
+    std::string text;
+    TheChordTable().WriteTestScore(text, false);
+    const int before = NumPieces();
+    ReadOxelText(*this, text, true);
+    if (NumPieces() > 0)
+        SetActivePiece(NumPieces() - 1);
+    for (int i = before; i < NumPieces(); ++i) {
+        Piece& piece = *GetPiece(i);
+        piece.SelectAllEvents();
+        ExecuteSLCommand(piece, kCreateChordNotes);
+        piece.ClearSelection();
+    }
+}
+
+void Doc::AddChordInputList()
+{
+    if (IsPieceView())
+        return;
+    std::string text;
+    TheChordTable().WriteTestScore(text, true);
+    ReadOxelText(*this, text, true);
+    if (NumPieces() > 0)
+        SetActivePiece(NumPieces() - 1);
+    if (Piece* piece = GetActivePiece()) {
+        piece->SelectAllEvents();
+        ExecuteSLCommand(*piece, kCreateChordNotes);
+        piece->ClearSelection();
+    }
+}
+
+std::string GridListText(const Doc& doc)
+{
+    std::vector<GridSymbol> grids;
+    ForEachAddition<EventGrid>(doc, 5, [&grids](const EventGrid& grid) { grids.push_back(grid.Symbol()); });
+    if (grids.empty())
+        return {};
+    std::string text = "Music Set clefindication NEVER Set meterindication NEVER Staff{ygrid=-200} Voice HideStaff ";
+    for (size_t i = 0; i < grids.size(); ++i) {
+        if (i > 0 && i % 8 == 0)
+            text += " Break | ";
+        text += "F{" + grids[i].GetChord().GetText();
+        const int variant = grids[i].GetGridVariant();
+        if (variant > 0)
+            text += ":" + std::to_string(variant + 1);
+        text += "} 2u ";
+    }
+    return text + "End End";
+}
+
+std::string ChordSymbolListText(const Doc& doc)
+{
+    std::vector<ChordBase> chords;
+    for (int p = 0; p < doc.NumPieces(); ++p)
+        doc.GetPiece(p)->CollectChordSymbols(chords);
+    if (chords.empty())
+        return {};
+    std::stable_sort(chords.begin(), chords.end(), [](const ChordBase& a, const ChordBase& b) {
+        if (a._root.Step() != b._root.Step())
+            return a._root.Step() < b._root.Step();
+        return a.GetText() < b.GetText();
+    });
+    std::string text = "NewPage Music Set clefindication NEVER Set meterindication NEVER Staff{ygrid=-200} "
+                       "Voice HideStaff ";
+    for (size_t i = 0; i < chords.size(); ++i) {
+        if (i > 0 && i % 8 == 0)
+            text += " Break ";
+        text += " C{" + chords[i].GetText() + "} 2u | ";
+    }
+    return text + "End End";
+}
+
+void Doc::AddGridList()
+{
+    if (NumPieces() == 0)
+        return;
+    AddListPiece(GridListText(*this));
+}
+
+void Doc::AddChordSymbolList()
+{
+    AddListPiece(ChordSymbolListText(*this));
+}
+
+void Doc::AddListPiece(const std::string& text)
+{
+    SetModified();
+    if (!text.empty())
+        ReadOxelText(*this, text, false);
+    if (NumPieces() > 0)
+        SetActivePiece(NumPieces() - 1);
+    NotifyObservers();
+}
+
+// ---------------------------------------------------------------- MusicXML listings
+
+std::string Doc::MakeMusicXMLText(int count, char indent)
+{
+    return ::MakeMusicXMLText(*this, count, indent);
+}
+
+void Doc::AddMusicXMLText()
+{
+    std::string text = MakeMusicXMLText(3, '~');
+    const size_t start = text.find(kStartMark);
+    if (start != std::string::npos) {
+        const size_t from = std::min(start + std::string(kStartMark).size() + 2, text.size());
+        size_t to = text.find(kStopMark, from);
+        to = to == std::string::npos ? text.size() : (to >= from + 2 ? to - 2 : from);
+        text = text.substr(from, to - from);
+    }
+    ReplaceAll(text, "\r\n", kLineBreak);
+    ReplaceAll(text, "<", "{\\nb<");
+    ReplaceAll(text, ">", ">}");
+    text = std::string("\\b") + kLineBreak + text;
+    AddListingText(text);
+}
+
+void Doc::AddDummyText()
+{
+    TextParams params = TextParams::TextParamsForIndex(_pTextStyles.get(), 0);
+    params._text = GetLoremText();
+    VText* paragraph = AddVText(params, false);
+    paragraph->SetText(GetLoremText());
+    std::string text = MakeMusicXMLText(3, '~');
+    const size_t start = text.find(kStartMark);
+    if (start != std::string::npos) {
+        const size_t from = start + std::string(kStartMark).size();
+        const size_t stop = text.find(kStopMark, from);
+        text = text.substr(from, stop == std::string::npos ? std::string::npos : stop - from);
+    }
+    paragraph->SetText(text);
+    RequestReformat();
+}

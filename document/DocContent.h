@@ -1,0 +1,12 @@
+// DocContent.h: the Oxel texts of the document's generated lists.
+#pragma once
+
+#include <string>
+
+class Doc;
+
+// A piece with every fretboard grid of the document's pieces, eight to a line; empty without grids.
+std::string GridListText(const Doc& doc);
+// A piece with every chord symbol of the document's pieces, ordered by root and text, eight to a
+// line; empty without chord symbols.
+std::string ChordSymbolListText(const Doc& doc);
