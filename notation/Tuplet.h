@@ -44,7 +44,10 @@ public:
     explicit Tuplet(Voice* voice);
     ~Tuplet() override = default;
 
-    virtual void Draw(XDC& dc, int dx);
+    // Grey where only the active voice is drawn in colour and this voice is another one.
+    virtual void Draw(XDC& dc, int dx, bool activeVoiceOnly = false);
+    // The developer switches "bbslur", "symbolanchor" and "beampoints".
+    void DrawDebugOverlays(XDC& dc, int dx);
     virtual void Read(BinaryStream& s);
     virtual void Write(BinaryStream& s);
     virtual void SerializeBase(BinaryStream& s);
@@ -68,8 +71,16 @@ public:
     // An automatic bracket (3) becomes 0 where the beam stands in for it, else 2.
     void UpdateAutoBracket(const Beam* beam);
     void Dump() const;
+    // The bracket ends the notes, the beam and the side give (_autoStart, _autoEnd).
+    void CalcAutoPosition();
+    // Lays the bracket out again; offsets the user dragged it by stay.
     void Layout();
+    // The tuplet's ratio goes into (apply) or out of (remove) the note values of its note events.
+    void ApplyRatioToEvents(bool apply);
     void WriteText(std::string& out, OxelWriter& writer) const;
+
+    // The hook length in 1/100 mm: the third engraving pen of the tuplet's staff and size.
+    int GetHookLength() const;
 
     // -- editing (TupletEdit.cpp)
     // Hook bits: a hook points up when the middle of its end event lies above the bracket there.

@@ -6,6 +6,7 @@
 #include "platform/UiServices.h"
 #include "text/MusicFontManager.h"
 #include "voices/Event.h"
+#include "voices/StaffFont.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,10 +22,12 @@ constexpr int kDigitZeroGlyph = 93;
 
 void Tuplet::UpdateHookDirections()
 {
+    // The events' middles are taken into the voice's own staff, where the bracket lies.
+    auto middle = [](const Event& e) { return (e._yTop + e._yBot) / 2 - e.GetCrossStaffOffset(e._ibar); };
     _tupletFlags &= static_cast<uint8_t>(~(kStartHookUp | kEndHookUp));
-    if (_from && (_from->_yTop + _from->_yBot) / 2 < _start.y)
+    if (_from && middle(*_from) < _start.y)
         _tupletFlags |= kStartHookUp;
-    if (_to && (_to->_yTop + _to->_yBot) / 2 < _end.y)
+    if (_to && middle(*_to) < _end.y)
         _tupletFlags |= kEndHookUp;
 }
 
@@ -35,7 +38,7 @@ int Tuplet::HitMode(CPoint p, int tolerance) const
     if (p.x < _rect.left - tolerance || p.x > _rect.right + tolerance || p.y < _rect.top - tolerance ||
         p.y > _rect.bottom + tolerance)
         return 0;
-    const int hook = Scale(100);
+    const int hook = GetHookLength();
     const int startHook = _start.y + ((_tupletFlags & kStartHookUp) ? -hook : hook);
     const int endHook = _end.y + ((_tupletFlags & kEndHookUp) ? -hook : hook);
     if (LineHit(_start.x, _start.y, _start.x, startHook, p.x, p.y, tolerance))
@@ -45,7 +48,7 @@ int Tuplet::HitMode(CPoint p, int tolerance) const
     // The number: a square of the digit height around the bracket's middle.
     int h = Scale(150);
     MusicFontManager& fonts = TheMusicFontManager();
-    if (const GlyphMetrics* m = fonts.GetBaseMetrics(fonts.GetFontIndex(700, static_cast<float>(GetScaleFactor())))) {
+    if (const GlyphMetrics* m = fonts.GetBaseMetrics(StaffFont::ForStaff(GetMasterStaff(), _noteSize).index)) {
         const GlyphBox& zero = m->_boxes[kDigitZeroGlyph];
         if (!zero.IsEmpty())
             h = zero.bottom - zero.top;

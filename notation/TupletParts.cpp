@@ -191,3 +191,17 @@ void Tuplet::Dump() const
         Trace("              auto  ya=%d ye=%d\n", _autoStart.y, _autoEnd.y);
     }
 }
+
+void Tuplet::ApplyRatioToEvents(bool apply)
+{
+    for (Event* e = _from; e; e = e->_next) {
+        if (dynamic_cast<NoteEvent*>(e)) {
+            if (apply)
+                e->ScaleTuplet(_ratio._norm, _ratio._irr);
+            else
+                e->DivideTuplet(_ratio._norm, _ratio._irr);
+        }
+        if (e == _to)
+            break;
+    }
+}

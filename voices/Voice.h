@@ -285,6 +285,16 @@ public:
     int MakeTuplet(Event* first, Event* last, const TupletRatio& ratio);   // 2 across bars, else 0
     void DeleteTupletAt(Event* e);
     void SetTupletProperty(Event* e, int code);
+    // (VoiceTupletLayout.cpp) The ratio the events give: its error (3 for no event) or MakeTuplet's
+    // result; a sum of ticks that cannot be counted in beats throws the beat counter's error.
+    int MakeTupletAuto(Event* first, Event* last);
+    void GetTupletsInBar(int bar, std::vector<Tuplet*>& out) const;   // appends
+    void DumpTupletAt(const Event* e) const;
+    void LayoutTuplets(int a, int b);   // the tuplets of bars a to b (b < 0: to the end)
+    void DrawTupletsOfBar(XDC& dc, int bar, int dx, bool activeVoiceOnly = false);
+    // The tuplets lying wholly within first..last again over the copied events, in the copies'
+    // voice, with their settings.
+    void CopyTuplets(const Event* first, const Event* last, const std::unordered_map<const Event*, Event*>& map) const;
 
     // -- ties
     bool CreateTie(SONote* a, SONote* b, bool onlyIfFree);

@@ -88,17 +88,8 @@ int Voice::MakeTuplet(Event* first, Event* last, const TupletRatio& ratio)
         if (e == last)
             break;
     }
-    CreateTuplet(first, last, ratio, false);
-    // The tuplet's ratio goes into the note values of its events.
-    for (Event* e = first; e; e = e->_next) {
-        if (dynamic_cast<NoteEvent*>(e)) {
-            e->_noteValue._tupletNum = ratio._norm;
-            e->_noteValue._tupletDen = ratio._irr;
-            e->UpdateDuration();
-        }
-        if (e == last)
-            break;
-    }
+    // The tuplet's ratio goes into the note values of its events (all plain by now).
+    CreateTuplet(first, last, ratio, false)->ApplyRatioToEvents(true);
     CalcEventtimesForBar(first->_ibar);
     return 0;
 }
@@ -133,24 +124,16 @@ void Voice::SetTupletProperty(Event* e, int code)
     case 5: t->_bracket = 2; break;
     case 6: t->_bracket = 0; break;
     case 7:
-        t->_start = t->_autoStart;
-        t->_end = t->_autoEnd;
+        t->ResetPosition();
         t->_moveFlags &= static_cast<uint8_t>(~Tuplet::kMoved);
         t->Layout();
         break;
     case 8: t->_noteSize = 2; break;
     case 9: t->_noteSize = 0; break;
-    case 10:
-        t->_location = t->_location == Tuplet::ABOVE ? Tuplet::BELOW : Tuplet::ABOVE;
-        t->_locSetting = Tuplet::USER;
-        t->Layout();
-        break;
-    case 11:
-    case 12:
-        t->_location = code == 11 ? Tuplet::ABOVE : Tuplet::BELOW;
-        t->_locSetting = Tuplet::USER;
-        t->Layout();
-        break;
+    // The side chosen by the user; the bracket goes to its automatic place there.
+    case 10: t->FlipLocation(); break;
+    case 11: t->PlaceAbove(); break;
+    case 12: t->PlaceBelow(); break;
     default: break;
     }
 }

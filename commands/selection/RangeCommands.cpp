@@ -18,6 +18,7 @@
 #include "voices/SONote.h"
 #include "voices/Voice.h"
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -33,42 +34,15 @@ std::vector<Event*> EventsOf(const EventRange& range)
     return events;
 }
 
-// The written events of the range as one tuplet: counted in the shortest
-// value, played in the time of the largest power of two below that count.
+// The events of the range as one tuplet of the ratio their values give; a sum of
+// ticks that cannot be counted in beats makes nothing (result 1).
 int MakeTuplet(Voice& voice, Event* first, Event* last)
 {
-    if (first->_ibar != last->_ibar)
-        return 2;
-    int shortest = 0;
-    int ticks = 0;
-    bool onlyGraces = true;
-    for (Event* e : EventsOf({first, last})) {
-        if (!dynamic_cast<NoteEvent*>(e) || e->IsGrace())
-            continue;
-        onlyGraces = false;
-        NoteValue plain = e->GetNoteValue();
-        plain._tupletNum = plain._tupletDen = 1;
-        shortest = std::max<int>(shortest, plain._nominalValue);
-        ticks += plain.GetTicks();
+    try {
+        return voice.MakeTupletAuto(first, last);
+    } catch (const std::runtime_error&) {
+        return 1;
     }
-    if (onlyGraces)
-        return 3;
-    const int beatTicks = TupletRatio::BeatTicks(shortest);
-    if (beatTicks <= 0 || ticks % beatTicks != 0)
-        return 1;
-    const int count = ticks / beatTicks;
-    if (count < 2 || count > 255)
-        return 1;
-    int normal = 1;
-    while (normal * 2 < count)
-        normal *= 2;
-    if (count == 2)
-        normal = 3;
-    TupletRatio ratio;
-    ratio._irr = static_cast<uint8_t>(count);
-    ratio._norm = static_cast<uint8_t>(normal);
-    ratio._beat = static_cast<uint8_t>(shortest);
-    return voice.MakeTuplet(first, last, ratio);
 }
 
 void SetBeamSubgroups(Event* first, Event* last)

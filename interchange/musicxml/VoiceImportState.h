@@ -8,6 +8,7 @@
 
 #include "core/MusicTerms/AlterationTable.h"
 #include "document/Clef.h"
+#include "notation/PendingTuplet.h"
 #include "notation/Tuplet.h"
 #include "voices/Event.h"
 
@@ -15,28 +16,6 @@
 #include <memory>
 
 class Voice;
-
-// The tuplet a voice is reading: made at its first note, handed to the voice at its last.
-class PendingTuplet
-{
-public:
-    // normal : actual is the ratio of the time modification; normalType the
-    // nominal of its normal-type (the beat of the bracket).
-    void Start(Voice* voice, int normal, int actual, int normalType)
-    {
-        _tuplet = std::make_unique<Tuplet>(voice);
-        _tuplet->_ratio._norm = static_cast<uint8_t>(normal < 0 ? 0 : normal > 255 ? 255 : normal);
-        _tuplet->_ratio._irr = static_cast<uint8_t>(actual < 0 ? 0 : actual > 255 ? 255 : actual);
-        _tuplet->_ratio._beat = static_cast<uint8_t>(normalType < 0 || normalType > 10 ? 0 : normalType);
-    }
-    std::unique_ptr<Tuplet> Release() { return std::move(_tuplet); }
-    Tuplet* Get() const { return _tuplet.get(); }
-    bool IsPending() const { return _tuplet != nullptr; }
-    void Clear() { _tuplet.reset(); }
-
-private:
-    std::unique_ptr<Tuplet> _tuplet;
-};
 
 // One beam being read: 1 begun (waiting for its first note), 2 open, 3 ending
 // (waiting for its last note).

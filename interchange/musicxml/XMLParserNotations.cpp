@@ -212,7 +212,7 @@ void XMLParser::ReadTupletMark(NotationResult& result)
         } else {
             Voice* voice = _voice < static_cast<int>(_partVoices.size()) ? _partVoices[static_cast<size_t>(_voice)]
                                                                           : nullptr;
-            state.tuplet.Start(voice, result.normalNotes, result.actualNotes, result.normalType);
+            state.tuplet.Start(result.normalNotes, result.actualNotes, result.normalType, voice);
             result.tupletStart = true;
         }
     } else {

@@ -84,6 +84,8 @@ const Case kCases[] = {
     {"a block of one bar", "4d e f g | \\c d e f |", "4c d e f | c d e f |", "SelectBars 1,1,1,1 Execute SLShiftUp"},
     {"whole-bar rest to a quarter rest", "4p |", "P |", "SelectEvents 1,1,1,1 Execute SLSetNoteVal4"},
     {"a triplet over a range", "8Tuplet{3:2} c d e EndTuplet 4f |", "8c d e 4f |", "SelectEvents 1,1,1,1,3 Execute SLTupletSet"},
+    {"four eighths in the time of three", "8Tuplet{4:3} c d e f EndTuplet 4f |", "8c d e f 4f |",
+     "SelectEvents 1,1,1,1,4 Execute SLTupletSet"},
     {"one event gets no slur", "4c d e f |", "4c d e f |", "SelectEvents 1,1,1,2 Execute SLSetSlur"},
     {"a beam over a range", "8[c d] [e f] 4g a |", "8c d e f 4g a |",
      "SelectEvents 1,1,1,1,2 Execute SLBeamSet SelectEvents 1,1,1,3,2 Execute SLBeamSet"},

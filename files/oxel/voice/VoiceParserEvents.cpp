@@ -183,15 +183,15 @@ void VoiceParser::FinishEvent(Event* e)
             Warning("Tupletgruppe zu lang");
             t.tuplet->_to = e;
             t.tuplet->CheckComplete();
-            voice->AppendTuplet(t.Take().release());
+            voice->AppendTuplet(t.Release().release());
             status.noteValue._tupletNum = status.noteValue._tupletDen = 1;
         } else if (t.groupFilled == t.groupLength) {
             t.tuplet->_to = e;
             t.tuplet->CheckComplete();
             if (t.repeat) {
-                voice->AppendTuplet(t.TakeAndRestart().release());
+                voice->AppendTuplet(t.ReleaseAndRestart().release());
             } else {
-                voice->AppendTuplet(t.Take().release());
+                voice->AppendTuplet(t.Release().release());
                 status.noteValue._tupletNum = status.noteValue._tupletDen = 1;
             }
         }

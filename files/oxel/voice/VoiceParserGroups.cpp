@@ -23,11 +23,7 @@ const char* const kTupletLocations[5] = {"TODO", "ABOVE", "BELOW", "BETWEENABOVE
 void VoiceParser::StartTuplet(int count, int inTimeOf, bool repeat)
 {
     TupletState& t = state->tuplet;
-    t.Clear();
-    t.tuplet = std::make_unique<Tuplet>(voice);
-    t.tuplet->_ratio._irr = static_cast<uint8_t>(std::clamp(count, 0, 255));
-    t.tuplet->_ratio._norm = static_cast<uint8_t>(std::clamp(inTimeOf, 0, 255));
-    t.beatPending = true;
+    t.StartWithoutBeat(inTimeOf, count, voice);
     t.repeat = repeat;
 }
 
@@ -39,13 +35,13 @@ void VoiceParser::ReadTupletDefinition(bool repeat)
         if (t.groupFilled > 0) {
             t.tuplet->_to = state->lastEvent;
             t.tuplet->CheckComplete();
-            voice->AppendTuplet(t.Take().release());
+            voice->AppendTuplet(t.Release().release());
             status.noteValue._tupletNum = status.noteValue._tupletDen = 1;
             if (TryChar('0'))
                 return;
             Warning("Tupletgruppe nicht abgeschlossen");
         } else {
-            t.Clear();
+            t.Discard();
         }
     }
     // 2. "T0" ends the series.
@@ -92,10 +88,7 @@ void VoiceParser::ReadTupletDefinition(bool repeat)
                     int m = colon == std::string::npos ? 0 : Val(word.substr(colon + 1));
                     if (m < 2)
                         m = n == 2 || n == 4 ? 3 : n == 1 ? 1 : DefaultInTimeOfAny(n);
-                    t.tuplet->_ratio._irr = static_cast<uint8_t>(std::clamp(n, 1, 255));
-                    t.tuplet->_ratio._norm = static_cast<uint8_t>(std::clamp(m, 1, 255));
-                    if (!t.beatPending)
-                        t.groupLength = t.tuplet->_ratio._irr * TupletRatio::BeatTicks(t.tuplet->_ratio._beat);
+                    t.SetRatio(std::clamp(n, 1, 255), std::clamp(m, 1, 255));
                 } else if (position == 1) {
                     const int nominal = NoteValueFromNumber(Val(word));
                     if (finished != 0)
@@ -184,7 +177,7 @@ void VoiceParser::ReadTupletItem()
     } else if (name == "BEAT") {
         const int nominal = NoteValueFromNumber(ReadInt());
         if (finished == 0)
-            tuplet._ratio._beat = static_cast<uint8_t>(nominal);
+            state->tuplet.SetBeat(nominal);
     } else {
         UnknownParameter(name);
     }

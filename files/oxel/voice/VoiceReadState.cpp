@@ -39,58 +39,6 @@ void NoteValueCycle::SetSingle(const NoteValue& value)
     _index = 0;
 }
 
-// ---------------------------------------------------------------- TupletState
-
-TupletState::TupletState() = default;
-TupletState::TupletState(TupletState&&) noexcept = default;
-TupletState& TupletState::operator=(TupletState&&) noexcept = default;
-TupletState::~TupletState() = default;
-
-void TupletState::SetBeat(int nominal)
-{
-    if (!tuplet)
-        return;
-    tuplet->_ratio._beat = static_cast<uint8_t>(nominal);
-    groupLength = tuplet->_ratio._irr * TupletRatio::BeatTicks(nominal);
-    beatPending = false;
-}
-
-std::unique_ptr<Tuplet> TupletState::Take()
-{
-    std::unique_ptr<Tuplet> out = std::move(tuplet);
-    Clear();
-    return out;
-}
-
-std::unique_ptr<Tuplet> TupletState::TakeAndRestart()
-{
-    std::unique_ptr<Tuplet> out = std::move(tuplet);
-    const int length = groupLength;
-    Clear();
-    if (out) {
-        tuplet = std::make_unique<Tuplet>(out->_pVoice);
-        tuplet->_ratio = out->_ratio;
-        tuplet->_bracket = out->_bracket;
-        tuplet->_figure = out->_figure;
-        tuplet->_hide = out->_hide;
-        tuplet->_location = out->_location;
-        tuplet->_locSetting = out->_locSetting;
-        tuplet->_tupletFlags = out->_tupletFlags;
-        groupLength = length;
-    }
-    repeat = true;
-    return out;
-}
-
-void TupletState::Clear()
-{
-    tuplet.reset();
-    groupLength = 0;
-    groupFilled = 0;
-    beatPending = false;
-    repeat = false;
-}
-
 // ---------------------------------------------------------------- VoiceReadState
 
 VoiceReadState::~VoiceReadState()
@@ -115,7 +63,7 @@ void VoiceReadState::DeleteOwned()
     delete pedal.line;
     pedal = PedalSlot{};
     pedalLines.clear();   // their lines belong to the voice
-    tuplet.Clear();
+    tuplet.Reset();
 }
 
 void VoiceReadState::Clear()

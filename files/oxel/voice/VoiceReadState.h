@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/MusicTerms/NoteValue.h"
+#include "notation/PendingTuplet.h"
 #include "notation/Slur.h"
 #include "notation/TieGroup.h"
 
@@ -35,25 +36,7 @@ private:
 };
 
 // The open tuplet group of a voice.
-struct TupletState
-{
-    TupletState();
-    TupletState(TupletState&&) noexcept;
-    TupletState& operator=(TupletState&&) noexcept;
-    ~TupletState();
-
-    void SetBeat(int nominal);
-    std::unique_ptr<Tuplet> Take();
-    std::unique_ptr<Tuplet> TakeAndRestart();
-    void Discard() { Clear(); }
-    void Clear();
-
-    std::unique_ptr<Tuplet> tuplet;
-    int groupLength = 0;
-    int groupFilled = 0;
-    bool beatPending = false;
-    bool repeat = false;
-};
+using TupletState = PendingTuplet;
 
 // One open beam of a voice: 1 opened, 2 running, 3 closed.
 struct BeamEntry
