@@ -135,7 +135,7 @@ void EventAddition::PlaceAnchor(CPoint pt)
             return;
         }
     }
-    _pSymbol->MoveAnchorKeepOffset(pt);
+    _pSymbol->MoveRefTo(pt);
 }
 
 void EventAddition::ScaleOffset(double factor)

@@ -199,6 +199,14 @@ void FretNumeral::Serialize(BinaryStream& s)
         UpdateGlyphs();
 }
 
+SymbolToolRequest FretNumeral::CreatePopupTool(CPoint click) const
+{
+    SymbolToolRequest request;
+    request.kind = SymbolToolRequest::kFretNumberPopup;
+    request.position = click;
+    return request;
+}
+
 void FretNumeral::WriteText(std::string& out) const
 {
     if (_barre)

@@ -76,6 +76,8 @@ public:
     void OnKey(int key) override;
     // The same with the time of the key given (milliseconds of a steady clock).
     void OnKeyAt(int key, int64_t ms);
+    // The fret-number pop-up for this numeral and the click point.
+    SymbolToolRequest CreatePopupTool(CPoint click) const override;
 
 private:
     uint8_t _fret = 1;

@@ -103,6 +103,22 @@ void MusicSymbol::Draw(XDC& dc, CPoint ref, const MasterStaff* staff)
     DrawDebugMarks(dc, ref, origin, _box);
 }
 
+SymbolToolRequest MusicSymbol::CreatePopupTool(CPoint click) const
+{
+    SymbolToolRequest request;
+    request.kind = SymbolToolRequest::kSymbolPopup;
+    request.position = click;
+    return request;
+}
+
+CRect MusicSymbol::GetGlyphBox(const GlyphMetrics& font, int glyph)
+{
+    if (glyph <= 0 || glyph >= kSymbolCount)
+        return CRect();
+    const GlyphBox& b = font._boxes[static_cast<size_t>(glyph)];
+    return b.IsEmpty() ? CRect() : CRect(b.left, b.top, b.right, b.bottom);
+}
+
 void MusicSymbol::Measure(const MasterStaff* staff)
 {
     _box = CRect();
@@ -112,12 +128,8 @@ void MusicSymbol::Measure(const MasterStaff* staff)
     // The font the symbol is drawn in.
     MusicFontManager& fonts = TheMusicFontManager();
     const int index = fonts.GetFontIndex(staff ? staff->_size : 700, staff ? static_cast<float>(staff->_scale) : 1.0f);
-    const GlyphMetrics* metrics = fonts.GetBaseMetrics(index);
-    if (!metrics)
-        return;
-    const GlyphBox& b = metrics->_boxes[static_cast<size_t>(glyph)];
-    if (!b.IsEmpty())
-        _box = CRect(b.left, b.top, b.right, b.bottom);
+    if (const GlyphMetrics* metrics = fonts.GetBaseMetrics(index))
+        _box = GetGlyphBox(*metrics, glyph);
 }
 
 void MusicSymbol::Serialize(BinaryStream& s)

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+struct GlyphMetrics;
+
 class MusicSymbol : public SymbolBase
 {
 public:
@@ -31,6 +33,10 @@ public:
     void Serialize(BinaryStream& s) override;
     int GetSymbolInfo() const override { return _symbolId; }
     void OnKey(int key) override;
+    // The symbol pop-up for this symbol and the click point.
+    SymbolToolRequest CreatePopupTool(CPoint click) const override;
+    // The box of `glyph` in a font's metrics (empty for a glyph the font has not).
+    static CRect GetGlyphBox(const GlyphMetrics& font, int glyph);
     // The glyph's box in the staff's music font (the normal size without a staff),
     // relative to the symbol's position; empty for a symbol without a glyph.
     void Measure(const MasterStaff* staff) override;

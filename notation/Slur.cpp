@@ -270,26 +270,44 @@ void Slur::CalcAutoCurve(int startX, int endX)
         _autoPoints[static_cast<size_t>(i)] = points[static_cast<size_t>(i)];
 }
 
-void Slur::CalcAutoEnds()
+void Slur::CalcAutoEnds(int startX, int endX)
 {
     UpdateDirection();
     const bool above = _dir > 0;
-    _startX = _from ? _from->GetX() : _startX;
-    _endX = _to ? _to->GetX() : _endX;
-    CPoint a, e;
-    if (_from) {
+    Event* from = _from;
+    Event* to = _to;
+    if (_pVoice)
+        GetEventRange(*_pVoice, from, to);
+    auto anchor = [&](const Event* e) {
+        CPoint p;
         if (above)
-            _from->GetTopAnchor(a);
+            e->GetTopAnchor(p);
         else
-            _from->GetBottomAnchor(a);
-        a.x += _from->GetX();
+            e->GetBottomAnchor(p);
+        p.x += e->GetX();
+        return p;
+    };
+    // An end at a bar (a part of a slur broken across systems) lies at the x the
+    // caller gives for that bar, at the height of the nearest event of the part.
+    const double r = StaffRatio(*this);
+    const int y0 = above ? Round(-450 * r) : Round(50 * r);
+    CPoint a(startX, y0);
+    CPoint e(endX, y0);
+    if (from)
+        a = anchor(from);
+    if (to)
+        e = anchor(to);
+    if (_barfrom != -1 || !from) {
+        a = CPoint(startX, from ? a.y : to ? e.y : y0);
+        _startX = startX;
+    } else {
+        _startX = from->GetX();
     }
-    if (_to) {
-        if (above)
-            _to->GetTopAnchor(e);
-        else
-            _to->GetBottomAnchor(e);
-        e.x += _to->GetX();
+    if (_barto != -1 || !to) {
+        e = CPoint(endX, to ? e.y : from ? a.y : y0);
+        _endX = endX;
+    } else {
+        _endX = to->GetX();
     }
     _autoPoints.front() = a;
     _autoPoints.back() = e;
@@ -340,9 +358,7 @@ void Slur::LayoutChain(int startX, int endX)
     const size_t last = _points.size() - 1;
     if (_posMode & kJustRead) {
         _posMode &= static_cast<uint8_t>(~kJustRead);
-        (void)startX;
-        (void)endX;
-        CalcAutoEnds();
+        CalcAutoEnds(startX, endX);
         if (_flags & kStoredRelative) {
             for (size_t i = 0; i <= last; ++i)
                 if (i == 0 || i == last)
@@ -358,7 +374,7 @@ void Slur::LayoutChain(int startX, int endX)
         _points[0].y -= _autoPoints[0].y;
         _points[last].x -= _autoPoints[last].x;
         _points[last].y -= _autoPoints[last].y;
-        CalcAutoEnds();
+        CalcAutoEnds(startX, endX);
         _points[0].x += _autoPoints[0].x;
         _points[0].y += _autoPoints[0].y;
         _points[last].x += _autoPoints[last].x;
@@ -503,12 +519,27 @@ void Slur::WritePoints(std::string& out, double ratio) const
     out += "}";
 }
 
+void Slur::WriteConstruction(std::string& out) const
+{
+    // A slur built by a construction variant keeps it, with its colour and the
+    // angle handed to the script, so that the text reads back to the same slur.
+    if (_variant == 0)
+        return;
+    out += " variant=" + std::to_string(_variant);
+    if (_color[0] || _color[1] || _color[2])
+        out += " color=(" + std::to_string(_color[0]) + "," + std::to_string(_color[1]) + "," +
+               std::to_string(_color[2]) + ")";
+    if (_theta != 45)
+        out += " alpha=" + std::to_string(_theta);
+}
+
 void Slur::WriteTextOpen(std::string& out, OxelWriter& writer)
 {
     writer._openSpans.push_back(this);
     const bool endsAtBarAlone = _barto != -1 && !_prev && !_next;
     const bool needPoints = _count > 4 || (_flags & kUserShaped);
-    const bool longForm = needPoints || _style != SOLID || endsAtBarAlone || _dir == 2 || _dir == -2;
+    const bool longForm =
+        needPoints || _style != SOLID || endsAtBarAlone || _dir == 2 || _dir == -2 || _variant != 0;
     if (!longForm) {
         out += IsFree() ? "()" : "(";
         return;
@@ -520,6 +551,7 @@ void Slur::WriteTextOpen(std::string& out, OxelWriter& writer)
         out += " style=";
         out += StyleNames().GetName(_style);
     }
+    WriteConstruction(out);
     if (_next || _barto == -1) {
         if (_dir > 1 || _dir < -1)
             out += " dir=" + std::to_string(_dir);
@@ -554,6 +586,7 @@ void Slur::WriteTextClose(std::string& out, OxelWriter& writer)
         out += " style=";
         out += StyleNames().GetName(_style);
     }
+    WriteConstruction(out);
     out += " dir=" + std::to_string(_dir);
     out += " frombar=" + std::to_string(_barfrom);
     out += "}";
@@ -638,10 +671,9 @@ void Slur::DeserializeTyped(BinaryStream& s)
         return v;
     };
     const size_t last = n - 1;
-    const bool relative = (_flags & kStoredRelative) != 0;
     if (n == 4) {
         if (_flags & kUserShaped) {
-            if (relative) {
+            if (_flags & kStoredRelative) {
                 for (CPoint& p : _points) {
                     p.x = get();
                     p.y = get();
@@ -663,9 +695,9 @@ void Slur::DeserializeTyped(BinaryStream& s)
         for (size_t i = 1; i < last; ++i)
             _autoPoints[i].x = get();
     }
-    (void)relative;
     _posMode |= kJustRead;
-    AttachToEvents();
+    // The ends are resolved after the whole span list is read; the events'
+    // slur counters come with the events' own records.
 }
 
 void Slur::Draw(XDC& dc, int dx)
@@ -764,7 +796,7 @@ void Slur::Dump() const
         } else {
             Trace("  user = 0\n");
         }
+        Trace("Positionsmmodus = %d\n", _posMode);
+        Trace("Richtung dir = %d\n", _dir);
     }
-    Trace("Positionsmmodus = %d\n", _posMode);
-    Trace("Richtung dir = %d\n", _dir);
 }

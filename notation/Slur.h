@@ -94,7 +94,9 @@ public:
     bool IsBadlyShaped() const;
 
     void CalcAutoCurve(int startX, int endX);
-    void CalcAutoEnds();
+    // The automatic first and last point of a chain; an end at a bar lies at the
+    // x given for it.
+    void CalcAutoEnds(int startX, int endX);
 
     bool IsFree() const { return _from != nullptr && _from == _to; }
     bool IsUserShaped() const { return (_flags & kUserShaped) != 0 || _count > 4; }
@@ -117,4 +119,5 @@ private:
     void LayoutSingle(int startX, int endX);
     void LayoutChain(int startX, int endX);
     void WritePoints(std::string& out, double ratio) const;
+    void WriteConstruction(std::string& out) const;
 };

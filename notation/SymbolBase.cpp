@@ -36,7 +36,7 @@ void SymbolBase::Serialize(BinaryStream& s)
     s.Serialize(_size);
 }
 
-void SymbolBase::MoveAnchorKeepOffset(CPoint p)
+void SymbolBase::MoveRefTo(CPoint p)
 {
     _pos = CPoint(p.x + _pos.x - _anchor.x, p.y + _pos.y - _anchor.y);
     _anchor = p;

@@ -3,6 +3,7 @@
 
 #include "core/stream/CPoint.h"
 #include "core/stream/CRect.h"
+#include "notation/SymbolTools.h"
 #include "voices/Selectable.h"
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 class BinaryStream;
 class MasterStaff;
 class NameList;
+class ParTab;
 class XDC;
 
 // Bits 0-6: size index (0 NORMAL, 1 SMALL); bit 7: not chosen explicitly.
@@ -51,7 +53,11 @@ public:
     virtual bool IsGlyphSymbol() const = 0;
     virtual void SetPos(CPoint p) = 0;
     virtual void Hook8() {}
-    virtual void Hook10() {}
+    // The pop-up of the symbol's own, for a click at `click` (the owner's frame);
+    // none in the base: only music symbols and fret numerals have one.
+    virtual SymbolToolRequest CreatePopupTool(CPoint /*click*/) const { return {}; }
+    // The symbol's attributes as entries of a parameter table (no symbol adds any).
+    virtual void AddProperties(ParTab&) {}
     virtual void Serialize(BinaryStream& s);        // base data: position, anchor, size byte
     virtual void Measure(const MasterStaff*) {}
     virtual void Hook13() {}
@@ -67,8 +73,8 @@ public:
     CPoint& GetPos1Ref() { return _anchor; }
     void SetPosition(CPoint p) { _pos = p; }
     void SetAnchor(CPoint p) { _anchor = p; }
-    // Moves the anchor to p and the position with it (the user offset is kept).
-    void MoveAnchorKeepOffset(CPoint p);
+    // Moves the reference (anchor) to p and the position with it (the user offset is kept).
+    void MoveRefTo(CPoint p);
     // Sets the y of position and anchor together.
     void SetY(int y)
     {

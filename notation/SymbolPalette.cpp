@@ -5,8 +5,11 @@
 #include "core/lua/CLua.h"
 #include "core/text/Language.h"
 #include "layout/xdc/XDC.h"
+#include "notation/MusicSymbol.h"
+#include "notation/MusicSymbolInfo.h"
 #include "text/MusicFontManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -103,6 +106,22 @@ const std::vector<SymbolRow>& SymbolPaletteRows()
     return rows;
 }
 
+SymbolPick::SymbolPick() = default;
+SymbolPick::SymbolPick(SymbolPick&&) noexcept = default;
+SymbolPick& SymbolPick::operator=(SymbolPick&&) noexcept = default;
+SymbolPick::~SymbolPick() = default;
+
+SymbolPick SymbolPick::OfGlyph(int glyph)
+{
+    SymbolPick pick;
+    if (glyph <= 0 || glyph >= kSymbolCount)
+        return pick;
+    pick.symbol = std::make_unique<MusicSymbol>();
+    pick.symbol->SetByCharCode(glyph);
+    pick.toStaffBar = GetMusicSymbolInfo(pick.symbol->GetId()).barAnchor == 1;
+    return pick;
+}
+
 SymbolPalette::SymbolPalette(std::string shortcutFile)
     : _rows(SymbolPaletteRows()), _shortcutFile(std::move(shortcutFile))
 {
@@ -120,6 +139,72 @@ int SymbolPalette::CellWidth(int row) const
 {
     const int w = row >= 0 && row < RowCount() ? _rows[static_cast<size_t>(row)].cellWidth : -1;
     return w < 0 ? kDefaultCellWidth : w;
+}
+
+int SymbolPalette::GlyphAt(Cell c) const
+{
+    return IsValid(c) ? _rows[static_cast<size_t>(c.first)].symbols[static_cast<size_t>(c.second)] : -1;
+}
+
+SymbolPalette::Cell SymbolPalette::FindGlyph(int glyph) const
+{
+    for (int r = 0; r < RowCount(); ++r) {
+        const auto& symbols = _rows[static_cast<size_t>(r)].symbols;
+        for (size_t c = 0; c < symbols.size(); ++c)
+            if (symbols[c] == glyph)
+                return Cell(r, static_cast<int>(c));
+    }
+    return Cell(-1, -1);
+}
+
+namespace {
+
+bool HasCaption(const SymbolRow& row)
+{
+    return row.captions[0] != nullptr && row.captions[0][0] != '\0';
+}
+
+}  // namespace
+
+int SymbolPalette::GroupCount() const
+{
+    int groups = 0;
+    for (const SymbolRow& row : _rows)
+        if (HasCaption(row))
+            ++groups;
+    return groups;
+}
+
+int SymbolPalette::GroupOf(int row) const
+{
+    if (row < 0 || row >= RowCount())
+        return -1;
+    int group = -1;
+    for (int r = 0; r <= row; ++r)
+        if (HasCaption(_rows[static_cast<size_t>(r)]))
+            ++group;
+    return std::max(group, 0);
+}
+
+int SymbolPalette::GroupFirstRow(int group) const
+{
+    int seen = -1;
+    for (int r = 0; r < RowCount(); ++r)
+        if (HasCaption(_rows[static_cast<size_t>(r)]) && ++seen == group)
+            return r;
+    return -1;
+}
+
+int SymbolPalette::LastFittingRow(int topIndex, int windowHeight) const
+{
+    const int top = std::max(0, topIndex);
+    int last = top;
+    int height = RowHeight(top);
+    while (last + 1 < RowCount() && height + RowHeight(last + 1) <= windowHeight) {
+        ++last;
+        height += RowHeight(last);
+    }
+    return last;
 }
 
 SymbolPalette::Cell SymbolPalette::HitTest(int x, int y, int topIndex) const
@@ -151,6 +236,14 @@ bool SymbolPalette::DoubleClick(int x, int y, int topIndex)
     return true;
 }
 
+bool SymbolPalette::MouseMove(int x, int y, int topIndex, bool leftButton)
+{
+    if (leftButton)
+        return Select(x, y, topIndex);
+    _hover = HitTest(x, y, topIndex);
+    return false;
+}
+
 bool SymbolPalette::IsValid(Cell c) const
 {
     return c.first >= 0 && c.first < RowCount() && c.second >= 0 &&
@@ -159,8 +252,12 @@ bool SymbolPalette::IsValid(Cell c) const
 
 int SymbolPalette::GetSelectedSymbol() const
 {
-    return IsValid(_selected) ? _rows[static_cast<size_t>(_selected.first)].symbols[static_cast<size_t>(_selected.second)]
-                              : -1;
+    return GlyphAt(_selected);
+}
+
+SymbolPick SymbolPalette::PickSelected() const
+{
+    return SymbolPick::OfGlyph(GetSelectedSymbol());
 }
 
 void SymbolPalette::ScrollToSelection(int& topIndex, int windowHeight) const
@@ -172,27 +269,14 @@ void SymbolPalette::ScrollToSelection(int& topIndex, int windowHeight) const
         topIndex = row;
         return;
     }
-    const auto fits = [&] {
-        int h = 0;
-        for (int r = topIndex; r <= row; ++r)
-            h += RowHeight(r);
-        return h <= windowHeight;
-    };
-    while (topIndex < row && !fits())
+    while (topIndex < row && LastFittingRow(topIndex, windowHeight) < row)
         ++topIndex;
 }
 
 void SymbolPalette::SelectSymbol(int glyph, int& topIndex, int windowHeight)
 {
-    for (int r = 0; r < RowCount(); ++r) {
-        const auto& symbols = _rows[static_cast<size_t>(r)].symbols;
-        for (size_t c = 0; c < symbols.size(); ++c)
-            if (symbols[c] == glyph) {
-                _selected = Cell(r, static_cast<int>(c));
-                ScrollToSelection(topIndex, windowHeight);
-                return;
-            }
-    }
+    _selected = FindGlyph(glyph);
+    ScrollToSelection(topIndex, windowHeight);
 }
 
 bool SymbolPalette::OnDigitKey(int digit, bool ctrl)
@@ -232,7 +316,7 @@ std::string SymbolPalette::ShortcutsText() const
             out += "{-1,-1,-1},\n";
             continue;
         }
-        const int glyph = IsValid(c) ? _rows[static_cast<size_t>(c.first)].symbols[static_cast<size_t>(c.second)] : -1;
+        const int glyph = GlyphAt(c);
         out += "{" + std::to_string(c.first) + "," + std::to_string(c.second) + "," + std::to_string(glyph) + "},\n";
     }
     out += "}\n";

@@ -9,11 +9,13 @@
 #include "core/stream/CRect.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class MusicFontManager;
+class MusicSymbol;
 class XDC;
 
 struct SymbolRow
@@ -31,6 +33,23 @@ struct SymbolRow
 // The palette's rows, in order.
 const std::vector<SymbolRow>& SymbolPaletteRows();
 
+// What picking a glyph inserts: the music symbol of that glyph (its table row,
+// or the free glyph row when no row draws it) and where a symbol placed with
+// the automatic anchor goes: to the bar of the staff clicked, or to the event
+// next to the click.
+struct SymbolPick
+{
+    std::unique_ptr<MusicSymbol> symbol;   // null when nothing valid was picked
+    bool toStaffBar = false;
+
+    SymbolPick();
+    SymbolPick(SymbolPick&&) noexcept;
+    SymbolPick& operator=(SymbolPick&&) noexcept;
+    ~SymbolPick();
+    // The pick of `glyph`; no symbol for a glyph number of no glyph.
+    static SymbolPick OfGlyph(int glyph);
+};
+
 class SymbolPalette
 {
 public:
@@ -47,6 +66,19 @@ public:
     int RowCount() const { return static_cast<int>(_rows.size()); }
     int RowHeight(int row) const;
     int CellWidth(int row) const;
+    // The glyph in a cell, -1 for a cell that does not exist.
+    int GlyphAt(Cell c) const;
+    // The first cell, in row order, that holds `glyph`; (-1, -1) when none does.
+    Cell FindGlyph(int glyph) const;
+    // Rows with a caption start a group; the rows without one continue it.
+    int GroupCount() const;
+    // The group of a row (0 for the first captioned row), -1 for no row.
+    int GroupOf(int row) const;
+    // The row that starts group `group` and shows its caption; -1 for no group.
+    int GroupFirstRow(int group) const;
+    // The last row shown whole from `topIndex` in a window `windowHeight` high
+    // (at least the top row).
+    int LastFittingRow(int topIndex, int windowHeight) const;
 
     // The cell under client pixel (x, y) with `topIndex` the first row shown.
     Cell HitTest(int x, int y, int topIndex) const;
@@ -55,6 +87,11 @@ public:
     bool Select(int x, int y, int topIndex);
     // A double click selects; the parent is told (true).
     bool DoubleClick(int x, int y, int topIndex);
+    // The mouse moved: the cell under it is remembered; with the left button held
+    // it is selected as by a press. True when the list must be painted again;
+    // the move itself is left to the list box (not handled here).
+    bool MouseMove(int x, int y, int topIndex, bool leftButton);
+    Cell GetHover() const { return _hover; }
     // Digit keys 1 to 9: without Ctrl the shortcut becomes the selection (true:
     // tell the parent); with Ctrl the selected cell is stored under the digit
     // (taken from any other digit) and the file written.
@@ -62,7 +99,10 @@ public:
 
     int GetSelectedSymbol() const;   // -1 when nothing valid is selected
     Cell GetSelection() const { return _selected; }
-    // The first cell holding the glyph, in row order, selected and scrolled into view.
+    // What the selected cell inserts (no symbol when nothing valid is selected).
+    SymbolPick PickSelected() const;
+    // The first cell holding the glyph, in row order, selected and scrolled into
+    // view; a glyph the palette does not hold leaves nothing selected.
     void SelectSymbol(int glyph, int& topIndex, int windowHeight);
     void ScrollToSelection(int& topIndex, int windowHeight) const;
 

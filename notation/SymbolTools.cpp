@@ -72,11 +72,7 @@ bool QuickDeleteClick(bool shift)
 
 SymbolToolRequest::Kind SymbolPopupKind(const SymbolBase& symbol)
 {
-    switch (symbol.GetKind()) {
-    case SymbolBase::kMusicSymbol: return SymbolToolRequest::kSymbolPopup;
-    case SymbolBase::kFretNumeral: return SymbolToolRequest::kFretNumberPopup;
-    default: return SymbolToolRequest::kNone;
-    }
+    return symbol.CreatePopupTool(symbol.GetPos()).kind;
 }
 
 SymbolToolRequest ChooseSymbolTool(const EventSymbol& carrier, CPoint p, int tolerance, bool erase, bool shift)
