@@ -125,6 +125,6 @@ public:
 // The largest power of two not above n (0 for 0, 1 for 1).
 int PowerOfTwoFloor(int n);
 // The ratio of the events from first to last, leading grace notes skipped: 0 and the
-// ratio, or 3 when the range holds no event. Sums that cannot be counted in beats
+// ratio, 3 when the range holds no event, 1 when the count does not fit a ratio byte. Sums that cannot be counted in beats
 // throw the beat counter's error.
 int DeriveTupletRatio(const Event* first, const Event* last, TupletRatio& ratio);

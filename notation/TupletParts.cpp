@@ -164,6 +164,8 @@ int DeriveTupletRatio(const Event* first, const Event* last, TupletRatio& ratio)
         norm = 4;
     else
         norm = 2 * PowerOfTwoFloor(n / 2);
+    if (n > 255 || norm > 255)
+        return 1;   // more notes than a ratio byte holds
     ratio._irr = static_cast<uint8_t>(n);
     ratio._norm = static_cast<uint8_t>(norm);
     ratio._beat = static_cast<uint8_t>(beat);

@@ -115,6 +115,14 @@ TEST(VoiceTuplets, RatioDerivedFromTheEvents)
         x->SetGrace(1, false);
     EXPECT_EQ(graces.V().MakeTupletAuto(g[0], g[1]), 3);
     EXPECT_TRUE(graces.V()._tuplets.empty());
+    // 258 sixteenths would be 258 in the time of 256: more than a ratio byte holds.
+    Tuplets many;
+    std::vector<SONote*> run;
+    for (int i = 0; i < 258; ++i)
+        run.push_back(many.Chord(0, k16th));
+    EXPECT_EQ(many.V().MakeTupletAuto(run.front(), run.back()), 1);
+    EXPECT_TRUE(many.V()._tuplets.empty());
+    EXPECT_EQ(run[5]->_noteValue._tupletDen, 1);
     // Across a bar line: code 2, nothing changed.
     Tuplets across;
     SONote* a = across.Chord(0, kEighthValue);
