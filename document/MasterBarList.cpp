@@ -322,7 +322,12 @@ void MasterBarList::TruncateAfter(int a)
 {
     if (a < -1 || a >= Count())
         throw std::out_of_range(FormatBounded(96, "cannot cut the bars after bar %d of %d", a, Count()));
-    _endBar->_barlineType = GetBar(static_cast<unsigned>(a + 1))->_barlineType;
+    // The first dropped bar's place becomes the end: its closing barline and the
+    // jumps that stood there (as RemoveLastBar keeps them).
+    MasterBar* next = GetBar(static_cast<unsigned>(a + 1));
+    _endBar->_barlineType = next->_barlineType;
+    if (next != _endBar.get() && next->HasJumpList())
+        _endBar->TakeJumpListFrom(*next);
     _bars.erase(_bars.begin() + (a + 1), _bars.end());
     if (_staves)
         for (MasterStaff* staff : *_staves)

@@ -30,6 +30,7 @@ public:
     bool _tiesPerHead = false;                         // write ties per head
     bool _skipNextBarline = false;                     // a two-bar repeat spans the next barline
     bool _exportSeparateLyrics = false;
+    bool _selectionOnly = false;                       // only the bars of the piece's first selected block
     std::vector<const void*> _openSpans;               // spans opened and not yet closed, oldest first
     bool _longForms = false;                           // ties written with all their attributes
 };

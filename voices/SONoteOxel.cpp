@@ -80,14 +80,14 @@ void SONote::WriteText(OxelWriter& w)
         } else if (group && (group->_groupFlags & TieGroup::kOpenStart)) {
             try {
                 if (const Tie* tie = group->FindTieFrom(0))
-                    tie->WriteLeftTie(w._out, w._tiesPerHead, 1.0 / GetScaleFactor(), 1.0 / GetScaleFactor());
+                    tie->WriteLeftTie(w._out, w._tiesPerHead, 1.0 / GetOxelFactor(), 1.0 / GetOxelFactor());
             } catch (const std::exception& e) {
                 ShowErrorF("Problem '%s' beim Abspeichern aufgetreten.", e.what());
                 w << " LeftTie ";
             }
         }
     }
-    const double factor = 1.0 / GetScaleFactor();
+    const double factor = 1.0 / GetOxelFactor();
     auto tieOf = [&](int head) -> const Tie* { return group ? group->FindTieFrom(head) : nullptr; };
     auto rightOrPlain = [&](int head) {
         if (const Tie* tie = tieOf(head)) {

@@ -33,8 +33,12 @@ int StaffObject::Scale(int v) const
     return static_cast<int>(std::lround(v * GetSizeFactor()));
 }
 
+double StaffObject::OxelFactorOf(const MasterStaff* staff)
+{
+    return staff && staff->_unit > 0.0 ? staff->_unit : 1.0;
+}
+
 int StaffObject::Unscale(int v) const
 {
-    const double f = GetScaleFactor();
-    return f == 0.0 ? v : static_cast<int>(std::lround(v / f));
+    return static_cast<int>(std::lround(v / GetOxelFactor()));
 }

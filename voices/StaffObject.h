@@ -15,10 +15,13 @@ struct StaffObject
     Voice* GetVoice() const { return _pVoice; }
     int GetMasterStaffIndex() const;   // the voice's staff index + _extern
     MasterStaff* GetMasterStaff() const;   // null for an object without a voice or staves
-    // The staff's own scale (1 for a normal staff, larger for tablature); user offsets in
-    // Oxel text are written divided by it, and the readers multiply by it again.
+    // The staff's own line factor (1 for a normal staff, larger for tablature).
     double GetScaleFactor() const;
-    int Unscale(int v) const;          // v divided by it, half away from zero
+    // Oxel lengths are given for a staff 400 high: user offsets are written divided by
+    // the staff's reference height / 400, and the readers multiply by it again (1 without a staff).
+    static double OxelFactorOf(const MasterStaff* staff);
+    double GetOxelFactor() const { return OxelFactorOf(GetMasterStaff()); }
+    int Unscale(int v) const;          // v divided by the Oxel factor, half away from zero
     // The staff's drawn height / 400: engraving lengths are given for a staff 400 high.
     double GetSizeFactor() const;
     int Scale(int v) const;            // v times the size factor, half away from zero

@@ -6,6 +6,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "notation/LyricsLineSettings.h"
 #include "notation/Ottava.h"
 #include "notation/PedalLine.h"
 #include "notation/SpannedObject.h"
@@ -55,6 +56,25 @@ void WriteClef(OxelWriter& w, int clef, int dx)
     w._clef = clef;
 }
 
+int HalfAway(double v)
+{
+    return static_cast<int>(std::lround(v));
+}
+
+// The voice's own lyric settings where they differ from the defaults; the
+// distance is written in the staff's Oxel units, as the staff writes its own.
+void WriteLyricHeader(OxelWriter& w, const LyricsLineSettings* own, const MasterStaff* staff)
+{
+    if (!own)
+        return;
+    if (staff && own->_toplineDist != staff->_lyricsLayout._toplineDist)
+        w << "lyricdist=" << HalfAway(own->_toplineDist / StaffObject::OxelFactorOf(staff)) << " ";
+    if (own->_userstretch != 1.0f)
+        w << "lyricskip=" << HalfAway(static_cast<double>(own->_userstretch) * 100.0) << " ";
+    if (own->_scale != 1.0f)
+        w << "lyricscale=" << HalfAway(static_cast<double>(own->_scale) * 100.0) << " ";
+}
+
 }  // namespace
 
 void Voice::WriteOxel(OxelWriter& w, int barLimit)
@@ -65,7 +85,7 @@ void Voice::WriteOxel(OxelWriter& w, int barLimit)
         if (g->_ties.empty() && g->NeedsRebuild())
             g->Update();
     const MasterStaff* staff = GetMasterStaff();
-    const double scale = staff && staff->_scale != 0.0 ? staff->_scale : 1.0;
+    const double scale = StaffObject::OxelFactorOf(staff);
     w.ResetNoteValue();
     w._noteSize = 0;
     w._color = 0;
@@ -74,19 +94,30 @@ void Voice::WriteOxel(OxelWriter& w, int barLimit)
 
     // 1-4. Header settings.
     w << "{";
+    WriteLyricHeader(w, _pLyricSettings, staff);
     _stemOptions.WriteOxel(w);
     w << "}\n";
 
     // 5-8. First bar: clef, key, meter, opening barline.
     const int count = GetBarCount();
-    const int last = std::min(barLimit >= 1 ? barLimit : count, count) - 1;
-    if (last < 0)
+    int from = 0;
+    int last = std::min(barLimit >= 1 ? barLimit : count, count) - 1;
+    if (w._selectionOnly) {
+        // Only the bars of the piece's first selected block; without one, nothing.
+        const Piece* owner = GetPiece();
+        const SelectedBlock* block = owner ? owner->GetSelectedBlock(0) : nullptr;
+        if (!block)
+            return;
+        from = std::max(block->firstBar, 0);
+        last = std::min(block->lastBar, count - 1);
+    }
+    if (last < from)
         return;
-    const StaffBar* first = GetStaffBar(0);
+    const StaffBar* first = GetStaffBar(from);
     WriteClef(w, first ? first->GetClef() : 1, 0);
     // Keys are written as the piece's own (sounding) keys: the reader gives them
     // to the bars and a transposing staff shows them moved by its interval.
-    const MasterBar* firstBar = GetMasterBar(0);
+    const MasterBar* firstBar = GetMasterBar(from);
     const Key key = firstBar ? firstBar->_key : Key(0);
     if (key.Value() != 0)
         w << "Key" << key.Value() << " ";
@@ -111,8 +142,9 @@ void Voice::WriteOxel(OxelWriter& w, int barLimit)
     };
 
     const size_t realSpans = _spans.size() - static_cast<size_t>(std::max(_spanTailCount, 0));
-    for (int b = 0; b <= last; ++b) {
-        if (b > 0) {
+    bool staffHidden = false;
+    for (int b = from; b <= last; ++b) {
+        if (b > from) {
             w << "\n";
             if ((b + 1) % 5 == 1)
                 w << "%------Takt " << (_staffIndex + 1) << ":" << (b + 1) << "-" << (b + 5) << "\n";
@@ -152,8 +184,13 @@ void Voice::WriteOxel(OxelWriter& w, int barLimit)
                     w << " step=" << mb->_step;
                 w << "}";
             }
-            if (_staffIndex == 0 && _voiceIndex == 0)
-                mb->WriteText(w._out);
+        }
+        if (staff) {
+            const bool hidden = !staff->_switches.IsShown(b);
+            if (hidden != staffHidden) {
+                w << (hidden ? "HideStaff " : "ShowStaff ");
+                staffHidden = hidden;
+            }
         }
         if (sb && sb->_clefChangeAtStart)
             WriteClef(w, sb->GetClef(), static_cast<int>(std::lround(sb->_clefShift / scale)));
@@ -165,8 +202,12 @@ void Voice::WriteOxel(OxelWriter& w, int barLimit)
         }
         if (mb && (mb->_swing & 2))
             w << " Swing " << ((mb->_swing & 4) ? 1 : 0) << " ";
-        if (sb && _voiceIndex == 0)
-            sb->WriteAdditionsText(w);
+        if (_voiceIndex == 0) {
+            if (sb)
+                sb->WriteAdditionsText(w);
+            if (mb && _staffIndex == 0)
+                mb->WriteText(w._out);
+        }
 
         const BarRecord& record = GetBarRecord(b);
         if (record._first && record._first->_ibar == b) {
@@ -216,7 +257,7 @@ void Voice::WriteOxel(OxelWriter& w, int barLimit)
             if (sb && sb->_clefChange && b != last)
                 if (const StaffBar* next = GetStaffBar(b + 1))
                     WriteClef(w, next->GetClef(), 0);
-            if (b == 0 && !AppSettings::_oxelstoreBackwardsCompatible)
+            if (b == from && !AppSettings::_oxelstoreBackwardsCompatible)
                 w << " EmptyBar ";
         }
         if (writesVoltas && voltaEndsAt(b))

@@ -78,6 +78,7 @@ public:
     // Creates n voices on the current staff and hands the input to the voice reader.
     int ReadVoices(int n);
     void ReadVoiceParameters(Voice& voice);
+    void ReadVoiceLyricSetting(Voice& voice, const std::string& key, int value);
     void CmdLyrics();
     // Gives the pending lyrics to the voice's note events, in order; what is left is reported.
     void PlaceLyrics(Voice& voice);

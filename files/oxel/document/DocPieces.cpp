@@ -23,6 +23,7 @@
 #include "files/oxel/markup/LyricsReader.h"
 #include "files/oxel/voice/VoiceParser.h"
 #include "notation/EventLyrics.h"
+#include "notation/LyricsLineSettings.h"
 #include "text/TextParams.h"
 #include "voices/Event.h"
 #include "voices/SONote.h"
@@ -507,6 +508,23 @@ void DocParser::PlaceLyrics(Voice& voice)
         Warning("Lyrics: %d Silben wurden nicht zugeordnet.", left);
 }
 
+// The voice's own copy of its staff's lyric settings: the distance in the staff's
+// Oxel units, skip and scale in percent.
+void DocParser::ReadVoiceLyricSetting(Voice& voice, const std::string& key, int value)
+{
+    if (!voice._pLyricSettings)
+        voice.ResetLyricSettings();
+    LyricsLineSettings& settings = *voice._pLyricSettings;
+    if (key == "LYRICDIST") {
+        settings._toplineDist = Round(value * StaffObject::OxelFactorOf(voice.GetMasterStaff()));
+    } else if (key == "LYRICSKIP") {
+        settings._userstretch = static_cast<float>(value) / 100.0f;
+        settings.UpdateBaselineSkip();
+    } else {
+        settings._scale = static_cast<float>(value) / 100.0f;
+    }
+}
+
 void DocParser::ReadVoiceParameters(Voice& voice)
 {
     if (!TryChar('{'))
@@ -516,8 +534,7 @@ void DocParser::ReadVoiceParameters(Voice& voice)
         const std::string key = Upper(ReadWord());
         ExpectEquals();
         if (key == "LYRICDIST" || key == "LYRICSKIP" || key == "LYRICSCALE") {
-            // Lyric line settings belong to the voice's lyrics layout, read with the lyrics.
-            ReadInt();
+            ReadVoiceLyricSetting(voice, key, ReadInt());
         } else if (key == "AUTOBEAM") {
             voiceDefaults.autoBeam = ReadInt() == 1 ? 1 : 0;
         } else if (key == "STEMDIR") {

@@ -223,6 +223,7 @@ void VoiceParser::DeleteCurrentVoiceEvents()
 
 void VoiceParser::EndOfVoiceChecks()
 {
+    ResolvePendingJumps();
     if (!status.additions.empty()) {
         Warning("Zusatzelemente ohne Noten am Ende der Stimme werden gel\xF6scht!");
         status.DeleteAdditions();

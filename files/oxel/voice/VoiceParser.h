@@ -125,6 +125,8 @@ private:
     void DeleteCurrentVoiceEvents();
     void SelectVoice(int index);
     double StaffScale() const;
+    // Lengths of the language are given for a staff 400 high: the staff's reference height / 400.
+    double OxelFactor() const;
 
     // -- character classes and active characters
     void OnActiveChar(char c);
@@ -259,6 +261,12 @@ private:
     void CmdShowBrace();
     void CmdStretch();
     void CmdJumpToBar();
+    // The jump lists read by the voice, given to their bars once its bars are numbered.
+    void ResolvePendingJumps();
+    std::vector<std::pair<int, std::string>> pendingJumps;   // target bar, bar list
+    void CmdHideStaff();
+    void CmdShowStaff();
+    void SetStaffShown(bool shown);
     void CmdVolta();
     void CmdEndVolta();
     void CmdVoltaY();

@@ -354,6 +354,9 @@ void VoiceParser::CmdArpeggio()
 
 void VoiceParser::ReadChordParameters(int& dx, int& dy, bool& absolute, int& hideRoot, bool grid)
 {
+    // Chord symbols and grids write their offsets over the staff's line factor, not
+    // for a staff 400 high: they are read back over the same factor.
+    const auto lineDistance = [this] { return Round(ReadScaledReal() * StaffScale()); };
     SkipWhitespace();
     while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
         const std::string name = Upper(ReadWord());
@@ -361,11 +364,11 @@ void VoiceParser::ReadChordParameters(int& dx, int& dy, bool& absolute, int& hid
         if (finished != 0)
             return;
         if (name == "DX") {
-            dx = ReadDistance();
+            dx = lineDistance();
         } else if (name == "DY") {
-            dy = ReadDistanceUp();
+            dy = -lineDistance();
         } else if (name == "Y") {
-            dy = ReadDistanceUp();
+            dy = -lineDistance();
             absolute = true;
         } else if (name == "HIDEROOT" && !grid) {
             hideRoot = ReadInt() != 0 ? 1 : 0;

@@ -337,8 +337,7 @@ int VoiceParser::ReadScaledReal()
             std::string unit;
             ReadString(unit);
             unit = Upper(unit);
-            const MasterStaff* staff = GetVoiceStaff();
-            const double scale = staff && staff->_scale != 0.0 ? staff->_scale : 1.0;
+            const double scale = OxelFactor();
             if (unit == "MM")
                 return TruncateToInt(value * 100);
             if (unit == "CM")
@@ -359,9 +358,7 @@ int VoiceParser::ReadScaledReal()
 
 int VoiceParser::ReadDistance()
 {
-    const MasterStaff* staff = GetVoiceStaff();
-    const double scale = staff && staff->_scale != 0.0 ? staff->_scale : 1.0;
-    return Round(ReadScaledReal() * scale);
+    return Round(ReadScaledReal() * OxelFactor());
 }
 
 int VoiceParser::ReadDistanceUp()

@@ -5,6 +5,7 @@
 #include "core/text/StringUtils.h"
 #include "document/BarSequence.h"
 #include "document/MasterBar.h"
+#include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "files/oxel/markup/LyricsList.h"
@@ -47,6 +48,8 @@ void VoiceParser::RegisterLaterCommands()
         {"ShowBrace", &VoiceParser::CmdShowBrace},
         {"Stretch", &VoiceParser::CmdStretch},
         {"JumpToBar", &VoiceParser::CmdJumpToBar},
+        {"HideStaff", &VoiceParser::CmdHideStaff},
+        {"ShowStaff", &VoiceParser::CmdShowStaff},
         {"Volta", &VoiceParser::CmdVolta},
         {"EndVolta", &VoiceParser::CmdEndVolta},
         {"VoltaY", &VoiceParser::CmdVoltaY},
@@ -225,15 +228,48 @@ void VoiceParser::CmdJumpToBar()
 {
     const std::string text = ReadParameterValue();
     BeginMusic(0);
-    std::vector<uint16_t> codes;
-    ParseBarSequence(text, codes, piece, false);
     // After an event of this bar the list belongs to the next bar, which is made now.
     const int target = state->eventsInBar == 0 ? bar : bar + 1;
     if (target >= voice->GetBarCount())
         EnsureBar(target, 0);
-    MasterBar* mb = target < voice->GetBarCount() ? voice->GetMasterBar(target) : nullptr;
-    if (mb && !codes.empty())
-        mb->SetJumpListFixed(codes);
+    // The list names bars by their numbers, which exist once the voice's bars are read
+    // and numbered: a jump forward names a bar not read yet.
+    if (target < voice->GetBarCount())
+        pendingJumps.emplace_back(target, text);
+}
+
+void VoiceParser::ResolvePendingJumps()
+{
+    if (pendingJumps.empty())
+        return;
+    if (piece) {
+        MasterBarList& bars = piece->GetBarList();
+        bars.NumberBars();
+        for (const auto& [target, text] : pendingJumps) {
+            std::vector<uint16_t> codes;
+            ParseBarSequence(text, codes, piece, false);
+            if (!codes.empty() && target < bars.Count())
+                bars.GetBar(static_cast<unsigned>(target))->SetJumpListFixed(codes);
+        }
+    }
+    pendingJumps.clear();
+}
+
+// The staff is hidden or shown from the current bar on; neither opens the music.
+void VoiceParser::SetStaffShown(bool shown)
+{
+    if (MasterStaff* staff = GetVoiceStaff())
+        staff->_switches.SetSwitch(musicStarted ? bar : 0, shown ? 0 : 1);
+}
+
+void VoiceParser::CmdHideStaff()
+{
+    SetStaffShown(false);
+}
+
+void VoiceParser::CmdShowStaff()
+{
+    SetStaffShown(true);
 }
 
 void VoiceParser::CloseVolta(int toBar)
@@ -598,14 +634,14 @@ int VoiceParser::ReadBracedInt()
 void VoiceParser::CmdMove()
 {
     const int n = ReadBracedInt();
-    status.dxUser = Round(n * StaffScale());
+    status.dxUser = Round(n * OxelFactor());
 }
 
 void VoiceParser::CmdMoveTime()
 {
     const int n = ReadBracedInt();
     status.moveTimePending = true;
-    status.moveTimeValue = Round(n * StaffScale());
+    status.moveTimeValue = Round(n * OxelFactor());
 }
 
 void VoiceParser::CmdStemCorr()
@@ -618,7 +654,7 @@ void VoiceParser::CmdStemCorr()
     } else {
         length = ReadLength();
     }
-    status.lenCorr = static_cast<int16_t>(std::clamp(Round(length * StaffScale()), -32768, 32767));
+    status.lenCorr = static_cast<int16_t>(std::clamp(Round(length * OxelFactor()), -32768, 32767));
 }
 
 void VoiceParser::CmdAutoBeam()

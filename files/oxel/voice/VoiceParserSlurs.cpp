@@ -33,6 +33,11 @@ double VoiceParser::StaffScale() const
     return staff && staff->_scale != 0.0 ? staff->_scale : 1.0;
 }
 
+double VoiceParser::OxelFactor() const
+{
+    return StaffObject::OxelFactorOf(GetVoiceStaff());
+}
+
 void VoiceParser::AddSlurFromRequest(const SlurRequest& r)
 {
     Event* from = r.startEvent;
@@ -242,7 +247,7 @@ TieReading VoiceParser::ReadTieParameters(int noteIndex)
     tie.note = noteIndex;
     if (!TryChar('{'))
         return tie;
-    const double scale = StaffScale();
+    const double scale = OxelFactor();
     SkipWhitespace();
     while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
         const std::string name = Upper(ReadWord());

@@ -182,6 +182,7 @@ TEST(VoiceParserBars, TwoVoicesAreReadIntoTheSameBars)
 
 TEST(VoiceParserBars, DistancesWithUnits)
 {
+    // scale: the staff's height / 400, by which plain lengths are multiplied.
     const struct { const char* text; double scale; int value; } cases[] = {
         {"2.5", 1.0, 2},    {"1MM", 1.0, 100},  {"1cm", 1.0, 1000}, {"1IN", 1.0, 2540}, {"7U", 1.0, 7},
         {"2.5", 2.0, 4},    {"1MM", 2.0, 200},  {"1S", 2.0, 400},   {"1DS", 2.0, 40},  {"3CS", 2.0, 12},
@@ -189,7 +190,7 @@ TEST(VoiceParserBars, DistancesWithUnits)
     };
     for (const auto& c : cases) {
         VoiceFixture f;
-        f.piece.GetStaff(0)->_scale = c.scale;
+        f.piece.GetStaff(0)->SetSizeSimple(static_cast<int>(400 * c.scale));
         std::istringstream in(std::string(c.text) + " ");
         ParserInput input = ParserInput::Text(&in);
         VoiceParser reader(&input, nullptr, &f.voices, &f.piece, f.definitions, f.chordMacros, f.rhythmMacros, nullptr,

@@ -35,6 +35,9 @@ struct VoiceFixture
     {
         MasterStaff* staff = piece.AppendStaff();
         staff->_type = static_cast<unsigned char>(staffType);
+        // Lengths of the language are given for a staff 400 high: on this staff they are
+        // the document's lengths as written.
+        staff->SetSizeSimple(400);
         for (int i = 0; i < voiceCount; ++i)
             voices.push_back(AddVoice(0));
     }
