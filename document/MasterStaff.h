@@ -30,14 +30,17 @@ class MidiTrack;
 class Pitch;
 struct InstrumentDef;
 class MasterBarList;
+struct MasterStaffUndoData;
 class Ottava;
 class ParTab;
 class Piece;
 class StaffBar;
+class StaffbarAddition;
 class StaffLineList;
 class SystemLine;
 class TextObject;
 class TextStyleManager;
+class TextVisitor;
 class EventAddition;
 class Voice;
 
@@ -217,9 +220,18 @@ public:
     CPoint UnscalePoint(int x, int y) const;
     void GetNamesRecord(StaffNamesRecord& record) const;
     void SetNamesRecord(const StaffNamesRecord& record);
+    // (MasterStaffUndo.cpp) The staff dialog's data out and back in; the name texts are rebuilt.
+    void GetUndoData(MasterStaffUndoData& record) const;
+    void SetUndoData(const MasterStaffUndoData& record);
+    // Whether a click's value is a place a note can take: on a drum-map staff a step inside the
+    // map, on a tablature staff an even value whose half names a string; anything elsewhere.
+    bool AcceptsPitch(int value) const { return IsValidStep(value); }
     void KeepNamePart(int index);
     void AppendNamesOf(const MasterStaff& other);
     void RefreshNameStyles();
+    // The name texts (location kind 6), then every staff bar's texts (kind 4, by bar and place);
+    // a style change also gives the voices' lyrics and the volta brackets the staff's styles again.
+    void VisitTextObjects(TextVisitor& visitor);
     TextObject* GetNameText() const { return _nameText.get(); }
     TextObject* GetAbbrevText() const { return _abbrevText.get(); }
     TextObject* GetNameGroupText() const { return _nameGroupText.get(); }
@@ -320,6 +332,12 @@ public:
     void CopySwitchesFrom(const MasterStaff& other, int first, int last, int to);
     void DumpBarRange(int first, int last) const;
     void SetLyricsStyle(int slot);              // 1 and 2 the two variants, else the normal style
+    // (StaffBarWork.cpp) Every staff bar's layout override back to 0; every staff bar's
+    // cached layout dropped (after line breaking); work handed to every bar text, resp. bar shape.
+    void ResetBarOverrides();
+    void DropBarCaches();
+    void ApplyToBarTexts(const std::function<void(StaffbarAddition&)>& apply);
+    void ApplyToBarShapes(const std::function<void(StaffbarAddition&)>& apply);
 
     // -- voices (owned by the piece)
     int AddVoice(Voice* voice);
@@ -364,6 +382,13 @@ public:
     void SetStaffY(int y);
     void SetStaffYAbove(int d) { SetStaffY(d + _dy); }
     int ScaleByUnit(int n) const { return n * _eighthSpace; }
+    // Lengths given for a staff 400 high, at this staff's scale (its scaled height / 400), and
+    // back; ToSteps counts staff steps (one eighth of the scaled height). Halves round away
+    // from zero. (MasterStaffUnits.cpp)
+    int Scale(int length) const;
+    int Unscale(int length) const;
+    int ToSteps(int length) const;
+    int GetStringCount() const { return static_cast<int>(_tuning.size()); }
 
     std::string DumpFlagsText(const char* text) const;
 

@@ -15,15 +15,11 @@ namespace {
 const char* const kLocationNames[] = {"TODO", "ABOVE", "BELOW", "BETWEEN "};
 const char* const kLocSettingNames[] = {"AUTO", "VOICE", "USER"};
 
-void ReleaseEvent(Event* e)
+// A beam's span keeps no bars of its own: its bars are those of its events.
+void ClearBarMarkers(Span& span)
 {
-    e->_fmtflags |= kFmtHorizontal;
-    e->_beamMember = 0;
-    e->_beamStart = 0;
-    e->_beamEnd = 0;
-    if (Voice* v = e->GetVoice())
-        v->SetUpdateFlags(4);
-    e->ReleaseStemFromBeam();
+    span._fromMode = span._toMode = -1;
+    span._fromBar = span._toBar = -1;
 }
 
 }  // namespace
@@ -41,11 +37,13 @@ const char* Beam::LocSettingName(int setting)
 Beam::Beam(Voice* voice)
 {
     _pVoice = voice;
+    ClearBarMarkers(*this);
 }
 
 Beam::Beam(Voice* voice, Event* first, Event* last) : Span(first, last)
 {
     _pVoice = voice;
+    ClearBarMarkers(*this);
     CollectEvents();
     if (first && first->_stemForce == 2) {
         bool anyUp = false;
@@ -73,7 +71,7 @@ Beam::~Beam()
 {
     for (BeamStem& stem : _eventStems)
         if (stem.event)
-            ReleaseEvent(stem.event);
+            stem.event->ClearBeamFlags();
 }
 
 Event* Beam::CollectEvents()
@@ -219,11 +217,16 @@ void Beam::FitStemsToBeam()
             y -= (thickness + gap) * stem.above;
         else
             y += (thickness + gap) * stem.below;
+        // An event drawn on another staff ends where the beam lies in its own staff.
+        if (e->_extern != 0)
+            y += e->GetCrossStaffOffset(e->_ibar);
         if (firstUp && !e->_stemUp)
             y += inside;
         else if (!firstUp && e->_stemUp)
             y -= inside;
-        e->_stemEnd = static_cast<int16_t>(y);
+        e->SetStemEnd(y);
+        // Additions at the stem end follow the new stem.
+        e->ArrangeAdditions(false);
         e->_fmtflags &= static_cast<uint8_t>(~kFmtAdditions);
     }
 }
@@ -308,9 +311,27 @@ void Beam::Dump() const
     }
     Trace("%s]\n", stems.c_str());
     DumpCoordinates();
+    DumpParts();
+}
+
+void Beam::DumpParts() const
+{
     Trace("\nBalken mit %d Parts:\n", static_cast<int>(_parts.size()));
     for (const BeamPart& part : _parts)
         Trace("Level %d : von Hals %d bis %d\n", part.level, part.fromStem, part.toStem);
+}
+
+void Beam::DumpEvents() const
+{
+    for (const BeamStem& stem : _eventStems)
+        if (stem.event)
+            Trace("%s", stem.event->Dump().c_str());
+}
+
+void Beam::DumpSpan() const
+{
+    Span::DumpHeader();
+    Span::Dump();
 }
 
 void Beam::DumpCoordinates() const

@@ -89,6 +89,9 @@ public:
     void FitStemsToBeam();
     int Check() const;
     void Dump() const;
+    void DumpParts() const;    // the table of parts, one line each
+    void DumpEvents() const;   // each event's own dump
+    void DumpSpan() const;     // the first and last event
     // Oxel: "[" at the first event, or " Beam{...}" when the beam is not automatic.
     void WriteText(std::string& out, OxelWriter& writer) const;
 

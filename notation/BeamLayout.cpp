@@ -14,8 +14,11 @@
 #include "notation/Beam.h"
 
 #include "core/app/ProcessServices.h"
+#include "core/app/DebugSwitches.h"
+#include "core/diag/ProblemList.h"
 #include "core/diag/Trace.h"
 #include "document/MasterStaff.h"
+#include "voices/StaffFont.h"
 #include "voices/Event.h"
 #include "voices/EventAddress.h"
 #include "voices/NoteEvent.h"
@@ -48,24 +51,29 @@ bool BeamBandContains(int ye, int ya, int tolerance, int y, int lowOffset, int h
 BeamMetrics Beam::GetMetrics() const
 {
     // The music font's engraving values for a staff of height 400 (a quarter
-    // of it between lines), at the staff's size.
+    // of it between lines), at the staff's size and the beam's note size: grace
+    // and cue beams are drawn with the smaller font of their notes.
+    const MasterStaff* staff = GetMasterStaff();
+    const double share = _noteSize == 0 ? 1.0
+                                        : static_cast<double>(StaffFont::SizeFactor(staff, _noteSize)) /
+                                              static_cast<double>(StaffFont::SizeFactor(staff, 0));
+    const double f = GetSizeFactor() * share;
+    auto scaled = [f](int v) { return Round(v * f); };
     BeamMetrics m;
-    m.thickness = Scale(m.thickness);
-    m.gap = Scale(m.gap);
-    m.partial = Scale(m.partial);
-    m.stroke = Scale(m.stroke);
+    m.thickness = scaled(m.thickness);
+    m.gap = scaled(m.gap);
+    m.partial = scaled(m.partial);
+    m.stroke = scaled(m.stroke);
     for (int d = 0; d < 6; ++d) {
-        m.normal[d] = Scale(m.normal[d]);
-        m.shortened[d] = Scale(m.shortened[d]);
+        m.normal[d] = scaled(m.normal[d]);
+        m.shortened[d] = scaled(m.shortened[d]);
     }
     return m;
 }
 
 int Beam::LineToY(const Event* e, int position) const
 {
-    // TODO(until the system's staff positions are reachable here): events drawn
-    // on another staff add the distance between the two staff bars.
-    return e->ToStaffUnits(position);
+    return e->LineToY(position, e->_ibar);
 }
 
 int Beam::AnalyseStaves()
@@ -117,6 +125,10 @@ int Beam::FindFreeLine()
             bottom = e->GetBottomLine();
             top = e->GetTopLine();
         }
+        if (_analysis & 2) {
+            bottom = e->AddCrossStaffLines(bottom, e->_ibar);
+            top = e->AddCrossStaffLines(top, e->_ibar);
+        }
         low = std::min(low, bottom);
         high = std::max(high, top);
         for (int p = bottom; p <= top; ++p)
@@ -148,7 +160,8 @@ void Beam::PointStemsToLine()
 {
     for (BeamStem& stem : _eventStems) {
         Event* e = stem.event;
-        const int bottom = e->GetBottomLine();
+        const int bottom =
+            (_analysis & 2) ? e->AddCrossStaffLines(e->GetBottomLine(), e->_ibar) : e->GetBottomLine();
         e->_fmtflags |= kFmtHorizontal;
         e->_beamMember = 1;
         if (_pVoice)
@@ -160,9 +173,19 @@ void Beam::PointStemsToLine()
 void Beam::DecideLocation()
 {
     AnalyseStaves();
+    // A head beyond the table of free positions leaves the beam where it was.
+    auto findFreeLine = [this]() -> int {
+        try {
+            return FindFreeLine();
+        } catch (const std::out_of_range& error) {
+            ReportProblem("Beam::FindFreeLine -> %s", error.what());
+            return -1;
+        }
+    };
     if (_locSetting == USER) {
         if (_location == BETWEEN) {
-            FindFreeLine();
+            if (findFreeLine() < 0)
+                return;
             PointStemsToLine();
         } else {
             for (BeamStem& stem : _eventStems)
@@ -182,7 +205,10 @@ void Beam::DecideLocation()
             stem.event->SetStemByBeam(up ? 0 : 1);
         return;
     }
-    if (FindFreeLine() > 12) {
+    const int gap = findFreeLine();
+    if (gap < 0)
+        return;
+    if (gap > 12) {
         PointStemsToLine();
         SetLocation(BETWEEN);
         return;
@@ -231,7 +257,7 @@ void Beam::CalcAutoSlope(std::vector<int>& inner, std::vector<int>& outer)
     const Event* firstEvent = _eventStems.front().event;
     if (_pVoice && _pVoice->IsOnTabStaff()) {
         const MasterStaff* staff = GetMasterStaff();
-        const int strings = staff ? static_cast<int>(staff->_tuning.size()) : 0;
+        const int strings = staff ? staff->GetStringCount() : 0;
         const int p = _location == ABOVE ? (strings ? 2 * strings + 4 : 4) : -4;
         _yaAuto = _yeAuto = -firstEvent->ToStaffUnits(p);
         return;
@@ -249,9 +275,22 @@ void Beam::CalcAutoSlope(std::vector<int>& inner, std::vector<int>& outer)
         inner[static_cast<size_t>(i)] = _location == ABOVE ? top : bottom;
         outer[static_cast<size_t>(i)] = _location == ABOVE ? bottom : top;
     }
+    if (DebugSwitches::_beamnotes) {
+        auto row = [n](const char* title, auto value) {
+            std::string line;
+            for (int i = 0; i < n; ++i)
+                line += " " + std::to_string(value(i));
+            Trace("\n %10s%s", title, line.c_str());
+        };
+        row("Nr.", [](int i) { return i; });
+        row("Inner", [&](int i) { return inner[static_cast<size_t>(i)]; });
+        row("Outer", [&](int i) { return outer[static_cast<size_t>(i)]; });
+        Trace("\n");
+    }
     const int first = inner.front();
     const int last = inner.back();
-    const double s = GetScaleFactor();
+    // Staff units of a staff 400 high at this staff's size.
+    const double s = GetSizeFactor();
     const int limit = Round(60 * s);
     if ((_pVoice && _pVoice->IsOnAnyPercussionStaff()) || limit == 0) {
         _yaAuto = _yeAuto = -first;
@@ -273,6 +312,9 @@ void Beam::CalcAutoSlope(std::vector<int>& inner, std::vector<int>& outer)
         if (i == 1 || d > maxD)
             maxD = i == 1 ? d : std::max(maxD, d);
     }
+    if (DebugSwitches::_beamslope)
+        Trace("Diff min=%d, max=%d\n", minD, maxD);
+    int convexCount = 0;
     int convexAmount = 0;
     int concaveCount = 0;
     int concaveAmount = 0;
@@ -280,9 +322,10 @@ void Beam::CalcAutoSlope(std::vector<int>& inner, std::vector<int>& outer)
         const int expected = static_cast<int>(static_cast<float>(i * average) + static_cast<float>(first));
         const int dev = inner[static_cast<size_t>(i)] - expected;
         if (_location == ABOVE) {
-            if (dev < 1)
+            if (dev < 1) {
+                ++convexCount;
                 convexAmount += -dev;
-            else {
+            } else {
                 ++concaveCount;
                 concaveAmount += dev;
             }
@@ -290,8 +333,13 @@ void Beam::CalcAutoSlope(std::vector<int>& inner, std::vector<int>& outer)
             ++concaveCount;
             concaveAmount += -dev;
         } else {
+            ++convexCount;
             convexAmount += dev;
         }
+    }
+    if (DebugSwitches::_beamslope) {
+        Trace("Convex:  n = %2d, amount = %d\n", convexCount, convexAmount);
+        Trace("Concave: n = %2d, amount = %d\n", concaveCount, concaveAmount);
     }
     if (concaveAmount > 0) {
         if (minD >= 1 && maxD > 0) {

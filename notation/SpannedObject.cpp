@@ -52,7 +52,7 @@ SpannedObject::SpannedObject(const SpannedObject& other)
 void SpannedObject::OnDrop(MoverSettings& settings)
 {
     _state &= static_cast<uint8_t>(~kHighlight);
-    settings.changed |= 2;   // asks for a redraw
+    settings.changed |= MoverSettings::kRedraw;
 }
 
 SpannedObject* SpannedObject::TakeStart(SpannedObject* other)
@@ -78,7 +78,9 @@ void SpannedObject::DrawHighlight(int xs, int ys, int xe, int ye, XDC& dc, int d
 {
     const Pen pen(RGB(255, 210, 100), 0);
     dc.SelectPen(&pen);
-    const int staffY = 0;
+    // The staff the span is drawn on, seen from its voice's staff.
+    const Event* anchor = _from ? _from : _to;
+    const int staffY = dc.Scale(-GetCrossStaffOffset(anchor ? anchor->_ibar : 0));
     auto frame = [&](const Event* e, int px, int py) {
         const int x = dc.Scale(e->GetX());
         dc.DrawLine(dx + x, staffY, px, py);
@@ -125,6 +127,10 @@ void SpannedObject::DetachParts()
         part->UnshareInner();
         part = next;
     }
+    // The parts stand alone now: the voice keeps them among its spans, not among
+    // the copies it drops at the next line break.
+    if (_pVoice)
+        _pVoice->AdoptWholeCopies();
 }
 
 std::unique_ptr<SpannedObject> SpannedObject::CreateEmpty(int kind, Voice* voice)

@@ -14,6 +14,7 @@
 class BinaryStream;
 class Event;
 class OxelWriter;
+class ShapeVisitor;
 class Voice;
 class XDC;
 
@@ -34,6 +35,7 @@ public:
 
     // IMoveable
     void Select() override { _state |= kHighlight; }
+    void ToggleSelect() override {}   // spans are picked, not toggled
     void OnDrop(MoverSettings& settings) override;
 
     virtual std::unique_ptr<SpannedObject> Clone() const = 0;
@@ -52,7 +54,8 @@ public:
     virtual void Hook26() {}
     virtual void DrawHighlight(int xs, int ys, int xe, int ye, XDC& dc, int dx);
     virtual void Scale(double /*factor*/) {}
-    virtual void CollectRects() {}
+    // Hands the span's rectangle shapes to a walk that collects the rectangles of a piece.
+    virtual void CollectRects(ShapeVisitor& /*collector*/) {}
     virtual void ResetStartOffset() {}
     virtual void ResetEndOffset() {}
     // The tool a click asks for (each class answers its own; the base none).

@@ -136,6 +136,9 @@ public:
     virtual void ForceStemByBeam() {}
     virtual void SetStemByBeam(int) {}
     virtual void ReleaseStemFromBeam() {}
+    // Leaves its beam: asks for a new layout, drops the beam marks and gives the stem back
+    // to the event's own direction. (EventBeamFlags.cpp)
+    void ClearBeamFlags();
     virtual void SetStemUser() {}
     virtual void GetTopAnchor(CPoint& p) const = 0;
     virtual void GetBottomAnchor(CPoint& p) const = 0;

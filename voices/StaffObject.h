@@ -28,4 +28,9 @@ struct StaffObject
     // Drawn in another staff (_extern not 0): the y of the object's own staff bar minus the
     // y of the staff bar it is drawn on, both at `bar`; 0 otherwise or when either is missing.
     int GetCrossStaffOffset(int bar) const;
+    // A staff position (steps up from the bottom line) of the staff the object is drawn on as
+    // an upward length, plus the cross-staff offset at `bar`; and a position moved by that
+    // offset counted in steps. (StaffObjectLines.cpp)
+    int LineToY(int position, int bar) const;
+    int AddCrossStaffLines(int position, int bar) const;
 };

@@ -998,8 +998,7 @@ void VisitPieceShapes(Piece& piece, ShapeVisitor& visitor)
         if (where)
             where->_iBar = -1;
         for (SpannedObject* span : voice->_spans)
-            if (auto* shape = dynamic_cast<SpanShape*>(span))
-                shape->Accept(visitor);
+            span->CollectRects(visitor);
     }
     if (where)
         where->_iVoice = -1;

@@ -189,6 +189,7 @@ public:
     ShapeTool CreateTool(const ShapeClick& click, CPoint p);
     // Hands the shape to a visitor.
     void Accept(ShapeVisitor& visitor);
+    void CollectRects(ShapeVisitor& collector) override { Accept(collector); }
 
 private:
     // " dxa=..." and the bar marks.

@@ -100,7 +100,11 @@ void VoiceParser::CloseBeam()
     if (entry.beam) {
         entry.beam->_from = entry.first;
         entry.beam->_to = state->lastEvent;
-        if (!(entry.beam->_pending & 4))
+        // The beam takes its events now, so that the voice's beaming finds it over
+        // exactly these events and keeps what the text set on it.
+        if (entry.first)
+            entry.beam->CollectEvents();
+        if (!(entry.beam->_userFlags & Beam::kUserSize))
             entry.beam->_noteSize = entry.first ? entry.first->_noteSize : 0;
         entry.beam->MarkEnds();
         voice->_beams.push_back(entry.beam);
@@ -119,7 +123,8 @@ void VoiceParser::CloseBeam()
 void VoiceParser::CmdBeam()
 {
     auto* beam = new Beam(voice);
-    beam->_userFlags |= 4;
+    // Placed again from the automatic heights at its first update.
+    beam->_pending |= Beam::kReplace;
     const size_t before = state->beams.size();
     PushBeam(beam, NoteValue(NVQuarter, 0, 1, 1));
     if (state->beams.size() == before) {
@@ -140,17 +145,17 @@ void VoiceParser::CmdBeam()
             ya = ReadDistanceUp();
             explicitFlags |= 8;
             if (name == "YA" && beam)
-                beam->_userFlags |= 1;
+                beam->_pending |= Beam::kAbsoluteHeights;
         } else if (name == "DYE" || name == "YE") {
             ye = ReadDistanceUp();
             explicitFlags |= 8;
             if (name == "YE" && beam)
-                beam->_userFlags |= 1;
+                beam->_pending |= Beam::kAbsoluteHeights;
         } else if (name == "DY" || name == "Y") {
             ya = ye = ReadDistanceUp();
             explicitFlags |= 8;
             if (name == "Y" && beam)
-                beam->_userFlags |= 1;
+                beam->_pending |= Beam::kAbsoluteHeights;
         } else if (name == "LOC") {
             std::string text;
             ReadString(text);
@@ -182,7 +187,8 @@ void VoiceParser::CmdBeam()
     if (beam) {
         beam->_ya = ya;
         beam->_ye = ye;
-        beam->_pending = explicitFlags;
+        // What the text gave: fan open (1) or closed (2), the size (4), the heights (8).
+        beam->_userFlags = explicitFlags;
         state->beams.back().savedValue = status.noteValue;
     }
     const NoteValue value = defaults->beamValue;

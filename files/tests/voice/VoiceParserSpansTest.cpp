@@ -105,9 +105,26 @@ TEST(VoiceParserSpans, BeamCommand)
     EXPECT_EQ(b->_ya, -2);
     EXPECT_EQ(b->_ye, -2);
     EXPECT_EQ(b->_location, Beam::BELOW);
-    EXPECT_EQ(b->_pending, 1 | 4 | 8);
+    // Offsets from the automatic heights, placed at the first update; the fan, the size and
+    // the heights are the user's.
+    EXPECT_EQ(b->_pending, Beam::kReplace);
+    EXPECT_EQ(b->_userFlags, Beam::kFanOpen | Beam::kUserSize | Beam::kUserHeights);
     EXPECT_EQ(b->_noteSize, 2);
-    EXPECT_TRUE(b->_userFlags & 4);
+    EXPECT_EQ(b->GetStemCount(), 2);   // the beam has its events once it is closed
+
+    // Absolute heights; a beam without a size takes its first note's.
+    VoiceFixture absolute;
+    absolute.Read("Beam{ya=5 ye=7} c d] End");
+    ASSERT_EQ(absolute.V()._beams.size(), 1u);
+    const Beam* a = absolute.V()._beams[0];
+    EXPECT_EQ(a->_pending, Beam::kReplace | Beam::kAbsoluteHeights);
+    EXPECT_EQ(a->_userFlags, Beam::kUserHeights);
+    EXPECT_LT(a->_ye, a->_ya);   // the end higher than the start
+    EXPECT_EQ(a->_noteSize, 0);
+    VoiceFixture fan;
+    fan.Read("Beam{fan=close} c d] End");
+    ASSERT_EQ(fan.V()._beams.size(), 1u);
+    EXPECT_EQ(fan.V()._beams[0]->_userFlags, Beam::kFanClose);
 
     // The beam writes a grace-size beam as " size=grace"; it reads back as grace size.
     VoiceFixture grace;
