@@ -30,6 +30,8 @@ using CopyMap = std::unordered_map<const Event*, Event*>;
 // learns which copy belongs to which source event.
 void CopyBarsTo(const Voice& source, Voice& target, int first, int to, int count, CopyMap& map)
 {
+    const Event* firstCopied = nullptr;
+    const Event* lastCopied = nullptr;
     for (const Event* e = source.GetFirstEvent(); e; e = e->_next) {
         if (e->_ibar < first)
             continue;
@@ -39,7 +41,13 @@ void CopyBarsTo(const Voice& source, Voice& target, int first, int to, int count
         copy->_pVoice = &target;
         target.AddEventToBar(copy, to + (e->_ibar - first));
         map[e] = copy;
+        if (!firstCopied)
+            firstCopied = e;
+        lastCopied = e;
     }
+    // The tuplets come along with their look before the copies are timed, which then keeps them.
+    if (firstCopied)
+        source.CopyTuplets(firstCopied, lastCopied, map);
     target.CalcEventtimesForBars(to, to + count - 1);
     target.CountLyricLines();
 }
