@@ -11,3 +11,12 @@ target_sources(tavrin_commands PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pool/PoolHandle
 target_sources(tavrin_commands PRIVATE ${CMAKE_CURRENT_LIST_DIR}/undo/PieceDataCommands.cpp)
 target_sources(tavrin_commands PRIVATE ${CMAKE_CURRENT_LIST_DIR}/undo/PositionCommands.cpp)
 target_sources(tavrin_commands PRIVATE ${CMAKE_CURRENT_LIST_DIR}/undo/VTextCommand.cpp)
+# Bar, staff, document and lyrics records for undo; notes, heads, event moves and texts added
+# by the score's tools; the developer's test commands.
+target_sources(tavrin_commands PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/undo/BarStaffRecords.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/undo/DocDataCommand.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/undo/LyricsPosCommand.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/undo/NoteEditCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/undo/TextAddCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pool/DeveloperCommands.cpp)

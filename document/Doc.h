@@ -23,6 +23,7 @@
 
 class BinaryStream;
 struct CommentedInt;
+struct DocData;
 class DocPage;
 class IShapeBase;
 class Event;
@@ -420,6 +421,14 @@ public:
     using VerticalLayoutFn = void (*)(Doc&);
     static void SetVerticalLayout(VerticalLayoutFn layout);
     void RunVerticalLayout();
+
+    // (DocDataRecord.cpp) A new empty text paragraph in the flow at the place (0 .. the number of
+    // elements, else std::out_of_range), in the first text style; a reformat is asked for.
+    VText* InsertVText(int position);
+    // The document's own record (information, page format, snap, grid, frames, spacing, part
+    // and export settings) copied out and written back, for undo of the settings dialogs.
+    void GetDocData(DocData& record) const;
+    void SetDocData(const DocData& record);
 
     // -- page format (DocVList.cpp)
     void SetPageFormat(int width, int height, int left, int right, int top, int bottom);

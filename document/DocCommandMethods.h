@@ -30,6 +30,8 @@ void ResetRoleStretch(Doc& doc);     // "ResetRoleStretch": back to 0
 // (DocLineCommands.cpp) Lines and bar widths of the active piece, then flags 60 and formatting.
 void IncLines(Doc& doc);             // "IncLines": one system more
 void DecLines(Doc& doc);             // "DecLines": one system fewer
+void IncLinesPerPage(Doc& doc);      // "IncLinesPerPage": room for one system more per page
+void DecLinesPerPage(Doc& doc);      // "DecLinesPerPage": one system fewer per page
 void FormatLonger(Doc& doc);         // "FormatLonger": in piece view only the stretch grows
 void FormatShorter(Doc& doc);        // "FormatShorter"
 void SLWider(Doc& doc);              // "SLWider": the selected bars wider

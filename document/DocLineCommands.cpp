@@ -42,6 +42,8 @@ namespace DocCommands {
 
 void IncLines(Doc& doc) { OnActivePiece(doc, [](Piece& p) { p.AddLine(); }); }
 void DecLines(Doc& doc) { OnActivePiece(doc, [](Piece& p) { p.RemoveLine(); }); }
+void IncLinesPerPage(Doc& doc) { OnActivePiece(doc, [](Piece& p) { p.ChangeSystemsPerPage(1); }); }
+void DecLinesPerPage(Doc& doc) { OnActivePiece(doc, [](Piece& p) { p.ChangeSystemsPerPage(-1); }); }
 
 void FormatLonger(Doc& doc)
 {

@@ -15,6 +15,7 @@
 
 class BinaryStream;
 class MasterbarAddition;
+struct MasterBarUndoData;
 class MBarText;
 class Piece;
 class Volta;
@@ -200,6 +201,11 @@ public:
     // -- the bar dialog's record
     void GetProperties(BarProperties& record) const;
     void SetProperties(const BarProperties& record);
+    // -- undo (MasterBarUndo.cpp): the editable data out and back in
+    void GetUndoData(MasterBarUndoData& record) const;
+    void SetUndoData(const MasterBarUndoData& record);
+    // The index of the spacing entry (node shift) for the time; a new entry of 0 when none.
+    int GetDistIndex(int time);
     // -- file forms of the additions
     void WriteText(std::string& out) const;                    // Oxel, after the voice writer's bar attributes
     void WriteMusicXML(XMLDocument& doc) const;                // a "direction" per system text

@@ -707,6 +707,12 @@ public:
     // pages (PiecePages.cpp)
     void ComputeSystemDistances();
     int DistributeSystemsOnPages();
+    // (SystemsPerPage.cpp) The system distances that fit 1, 2, ... systems of the first system's
+    // height on a page; and the piece's distance moved `delta` steps on (more systems for delta > 0),
+    // the page frames' fixed positions released. Returns the new step, negative (nothing changed)
+    // past the ends.
+    std::vector<int> ComputeSystemsPerPageSteps() const;
+    int ChangeSystemsPerPage(int delta);
     void DistributeSystemsFrom(int system);      // the pages after the fixed page frames
     int PlaceSystemsOnOnePage();
     void StackSystems();

@@ -1,5 +1,6 @@
 // PoolRegistrations.cpp: the named commands of the pool, registered in the order that fixes their keys.
 #include "commands/pool/DocFlexCommmander.h"
+#include "commands/pool/DeveloperCommands.h"
 #include "commands/pool/PoolHandlers.h"
 
 #include "commands/selection/ArgumentCommands.h"
@@ -444,6 +445,7 @@ const DocHandlerRow kDocHandlers[] = {
     {"IncRoleStretch", DocCommands::IncRoleStretch}, {"DecRoleStretch", DocCommands::DecRoleStretch},
     {"ResetRoleStretch", DocCommands::ResetRoleStretch},
     {"IncLines", DocCommands::IncLines}, {"DecLines", DocCommands::DecLines},
+    {"IncLinesPerPage", DocCommands::IncLinesPerPage}, {"DecLinesPerPage", DocCommands::DecLinesPerPage},
     {"FormatLonger", DocCommands::FormatLonger}, {"FormatShorter", DocCommands::FormatShorter},
     {"SLWider", DocCommands::SLWider}, {"SLNarrower", DocCommands::SLNarrower},
     {"SLOriginalWidth", DocCommands::SLOriginalWidth}, {"ClearUserBreaks", DocCommands::ClearUserBreaks},
@@ -456,6 +458,13 @@ const DocHandlerRow kDocHandlers[] = {
     {"SLJoinTrillnotes", DocSLJoinTrillnotes}, {"SLLyricsCopyToClipboard", DocSLLyricsCopyToClipboard},
     {"SLLyricsCutToClipboard", DocSLLyricsCutToClipboard},
     {"AddChordList", AddChordList}, {"AddChordInputList", AddChordInputList},
+    {"SwitchToVoice1", [](Doc& d) { d.SwitchToVoice(0); }}, {"SwitchToVoice2", [](Doc& d) { d.SwitchToVoice(1); }},
+    {"SwitchToVoice3", [](Doc& d) { d.SwitchToVoice(2); }}, {"SwitchToVoice4", [](Doc& d) { d.SwitchToVoice(3); }},
+    {"AddGridTable", [](Doc& d) { d.AddGridTable(); }},
+    {"DummyFunc1", LuaSelfTest}, {"DummyFunc2", AddDrumScriptSample}, {"DummyFunc3", XmlSelfTest},
+    {"DummyFunc4", CopySettingsToAllPieces}, {"DummyFunc5", PieceDataUndoTest},
+    {"DummyFunc8", LyricsOfAllPiecesToClipboard}, {"DummyFunc9", JoinVoicesInAllPieces},
+    {"DummyFunc10", CloseTranslationTable},
 };
 
 const PieceHandlerRow kPieceHandlers[] = {

@@ -4,9 +4,11 @@
 #include "commands/undo/PieceDataCommands.h"
 #include "commands/undo/RecordCommands.h"
 #include "commands/undo/UndoManager.h"
+#include "commands/undo/VTextCommand.h"
 #include "commands/undo/WrapCommand.h"
 #include "core/diag/Assert.h"
 #include "core/diag/Trace.h"
+#include "text/VText.h"
 
 #include <exception>
 #include <stdexcept>
@@ -61,6 +63,27 @@ void CommandHolder::BeginStaffBarCommand(StaffBar* staffBar, const char* caption
 void CommandHolder::BeginPieceDataCommand(Piece* piece, const char* caption, bool reformat)
 {
     Begin(std::make_unique<PieceDataCommand>(piece, caption, reformat));
+}
+
+void CommandHolder::BeginMasterBarCommand(MasterBar* bar, const char* caption)
+{
+    Begin(std::make_unique<MasterBarCommand>(bar, caption));
+}
+
+void CommandHolder::BeginMasterStaffCommand(MasterStaff* staff, const char* caption)
+{
+    Begin(std::make_unique<MasterStaffCommand>(staff, caption));
+}
+
+void CommandHolder::BeginVTextCommand(VText* text, const char* caption)
+{
+    TAVRIN_ASSERT(text != nullptr);
+    Begin(std::make_unique<VTextCommand>(text->_pDoc, text, caption));
+}
+
+void CommandHolder::BeginDocDataCommand(Doc* doc, const char* caption)
+{
+    Begin(std::make_unique<DocDataCommand>(doc, caption));
 }
 
 void CommandHolder::Discard() { _pending.reset(); }

@@ -5,9 +5,12 @@
 
 class Doc;
 class Event;
+class MasterBar;
+class MasterStaff;
 class StaffBar;
 class Piece;
 class Voice;
+class VText;
 class WrapCommand;
 
 // Created on the stack around an edit: Begin... records the before state; at
@@ -28,6 +31,10 @@ public:
     void BeginEventCommand(Event* event, const char* caption);
     void BeginStaffBarCommand(StaffBar* staffBar, const char* caption);
     void BeginPieceDataCommand(Piece* piece, const char* caption, bool reformat);
+    void BeginMasterBarCommand(MasterBar* bar, const char* caption);
+    void BeginMasterStaffCommand(MasterStaff* staff, const char* caption);
+    void BeginVTextCommand(VText* text, const char* caption);   // the text's own document
+    void BeginDocDataCommand(Doc* doc, const char* caption);
     // Starts holding a command made elsewhere (the record-copy commands).
     void Begin(std::unique_ptr<WrapCommand> command);
 

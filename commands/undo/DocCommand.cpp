@@ -44,3 +44,8 @@ void ShowUndoStepImpossible()
     ShowMessageF("%s", _7_("Undo/Redo-Step not possible.", "Wiederherstellungsschritt nicht m\xf6glich.", nullptr, nullptr,
                  nullptr, nullptr, nullptr));
 }
+
+const char* EnglishCaption(const char* english)
+{
+    return _7_(english, nullptr, nullptr, nullptr, nullptr, "", nullptr);
+}

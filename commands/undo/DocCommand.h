@@ -44,3 +44,7 @@ public:
 
 // Shows "Undo/Redo-Step not possible." in the program language.
 void ShowUndoStepImpossible();
+
+// A caption that has only its English text: every language shows it (the French slot is empty
+// and falls back too).
+const char* EnglishCaption(const char* english);

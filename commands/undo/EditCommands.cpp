@@ -4,7 +4,6 @@
 #include "commands/undo/RecordCommands.h"
 #include "commands/undo/Snapshots.h"
 #include "commands/undo/UndoManager.h"
-#include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "voices/Event.h"
@@ -15,9 +14,6 @@
 #include <memory>
 
 namespace {
-
-// Only the English captions exist; every language shows them.
-const char* Caption(const char* english) { return _7_(english, nullptr, nullptr, nullptr, nullptr, "", nullptr); }
 
 void Refresh(Doc& doc, const EventAddress& address)
 {
@@ -68,7 +64,7 @@ bool CmdDiscardSelection::Redo()
     return true;
 }
 
-const char* CmdDiscardSelection::GetName() const { return Caption("Discard selection"); }
+const char* CmdDiscardSelection::GetName() const { return EnglishCaption("Discard selection"); }
 
 void DiscardSelection(Doc& doc)
 {
@@ -118,7 +114,7 @@ bool CmdAddDelTie::Redo() { return Apply(_mode == 'A'); }
 
 const char* CmdAddDelTie::GetName() const
 {
-    return _mode == 'A' ? Caption("Add tie") : Caption("Delete tie");
+    return _mode == 'A' ? EnglishCaption("Add tie") : EnglishCaption("Delete tie");
 }
 
 // -- CmdSetClefShift2
@@ -143,7 +139,7 @@ bool CmdSetClefShift2::Put(int16_t shift)
     return true;
 }
 
-const char* CmdSetClefShift2::GetName() const { return Caption("Move clefchange"); }
+const char* CmdSetClefShift2::GetName() const { return EnglishCaption("Move clefchange"); }
 
 // -- CmdSetClefShift
 
@@ -173,7 +169,7 @@ bool CmdSetClefShift::Put(int16_t shift)
     return true;
 }
 
-const char* CmdSetClefShift::GetName() const { return Caption("Move clefchange"); }
+const char* CmdSetClefShift::GetName() const { return EnglishCaption("Move clefchange"); }
 
 // -- CmdDeleteHead
 
@@ -210,4 +206,4 @@ bool CmdDeleteHead::Redo()
     return true;
 }
 
-const char* CmdDeleteHead::GetName() const { return Caption("Delete notehead"); }
+const char* CmdDeleteHead::GetName() const { return EnglishCaption("Delete notehead"); }

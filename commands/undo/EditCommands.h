@@ -6,11 +6,15 @@
 #include "document/Piece.h"
 #include "voices/EventAddress.h"
 
+#include <memory>
 #include <vector>
 
 class Event;
+class EventData;
 class MasterStaff;
 class SONote;
+class TextObject;
+class VText;
 
 // Takes the active piece's selection away; Undo brings the same events back in
 // the same order. The ranges are kept as event addresses, so they are found
@@ -112,6 +116,119 @@ private:
     int _head;
     bool _allowed = false;
     EventAddress _address;
+};
+
+// Inserts a note at a place of a voice, made from a copy of the note template; Undo puts the
+// voice's snapshot back. The value is the clicked staff position; on a percussion staff it is
+// ignored (the voice chooses the side of the line). Refused (Execute false, nothing recorded)
+// while the piece's notes are locked, and nothing is inserted where the staff has no place for
+// the value (a drum-map step outside the map, a tablature value that names no string).
+class CmdAddNote : public VoiceDocCommand
+{
+public:
+    CmdAddNote(Doc* doc, const EventAddress& position, const EventData& note, int value);
+    ~CmdAddNote() override;
+
+    bool Execute() override;
+    bool Redo() override;
+    const char* GetName() const override;
+    Event* GetEvent() const { return _event; }   // the inserted note; null until then
+
+private:
+    bool Insert();
+
+    EventAddress _position;
+    std::unique_ptr<EventData> _note;
+    int _value;
+    Event* _event = nullptr;
+    int _head = 0;
+};
+
+// Adds a note head to a chord at the clicked staff position, shaped like the template's first
+// head; Undo puts the voice's snapshot back. Refused while the piece's notes are locked, and
+// where the staff has no place for the value. A percussion chord keeps its heads.
+class CmdAddHead : public VoiceDocCommand
+{
+public:
+    CmdAddHead(SONote* note, const EventData& head, int value);
+    ~CmdAddHead() override;
+
+    bool Execute() override;
+    bool Redo() override;
+    const char* GetName() const override;
+    int GetHead() const { return _head; }        // the index of the added head; -1 until added
+
+private:
+    bool AddTo(SONote* note);
+
+    std::unique_ptr<EventData> _template;
+    int _value;
+    SONote* _note;                    // not owned; used by Execute only
+    int _head = -1;
+    bool _allowed = false;
+    EventAddress _address;
+};
+
+// The event mover's step: the event's horizontal user shift and, for an event that is not a
+// grace note, the spacing entry of its bar at its time. The tool moves the event, then records
+// the after values; a changed spacing entry lays the piece out again.
+class CmdEventShift : public DocCommand
+{
+public:
+    explicit CmdEventShift(Event* event);
+
+    bool Execute() override { return true; }
+    bool Undo() override { return Put(_shiftBefore, _distBefore); }
+    bool Redo() override { return Put(_shiftAfter, _distAfter); }
+    const char* GetName() const override;
+    void SetAfter(int shift, int distance);
+    bool HasDistance() const { return _distIndex >= 0; }
+
+private:
+    bool Put(int16_t shift, int distance);
+
+    EventAddress _address;
+    int _distIndex = -1;              // -1 for a grace note
+    int16_t _shiftBefore = 0, _shiftAfter = 0;
+    int _distBefore = 0, _distAfter = 0;
+};
+
+// Creates the header text of a slot of a piece, or takes the one that is there. It is never
+// stored: the title-text command wraps the piece and starts the editor on the text.
+class CmdAddPieceText : public DocCommand
+{
+public:
+    CmdAddPieceText(Doc* doc, int piece, int slot);
+
+    bool Execute() override;
+    bool Undo() override;
+    bool Redo() override { return Execute(); }
+    const char* GetName() const override;
+    TextObject* GetText() const { return _text; }
+
+private:
+    int _piece;
+    int _slot;
+    TextObject* _text = nullptr;      // owned by the piece
+    bool _created = false;            // Undo takes away only a text this command made
+};
+
+// Creates an empty text paragraph at a place of the vertical list; like CmdAddPieceText it
+// only serves the paragraph command, whose document wrap is what is stored.
+class CmdAddVText : public DocCommand
+{
+public:
+    CmdAddVText(Doc* doc, int position);
+
+    bool Execute() override;
+    bool Undo() override;
+    bool Redo() override { return Execute(); }
+    const char* GetName() const override;
+    VText* GetText() const { return _text; }
+
+private:
+    int _position;
+    VText* _text = nullptr;           // owned by the document; the one this command made
 };
 
 // The document command "DiscardSelection": stores a CmdDiscardSelection when

@@ -64,3 +64,42 @@ class GridPosCommand : public AttachedPosCommand
 public:
     explicit GridPosCommand(Event* event) : AttachedPosCommand(event, Kind::kGrids) {}
 };
+
+// The record of a lyrics drag: the voice's two line distances, the dragged event's data, and the
+// vertical offset of the lyrics of every event of the voice in the system of the dragged event.
+struct LyricsPositions
+{
+    int32_t toplineDist = 0;
+    int32_t baselineSkip = 0;
+    std::shared_ptr<EventData> event;
+    std::vector<int> ys;
+};
+
+// "Lyrics-Verschiebung": the lyrics mover's step. The events are walked again at Undo and Redo
+// in the same order, each event with lyrics taking the next offset.
+class LyrPosCommand : public WrapCommand
+{
+public:
+    explicit LyrPosCommand(Event* event);
+    ~LyrPosCommand() override;
+
+    bool Undo() override;
+    bool Redo() override;
+    int GetSize() const override { return 0; }
+    void TakeAfterSnapshot() override;
+
+    // The lyrics offsets of the voice's events in the system that holds the event (the event's
+    // bar alone while the piece has no layout), and back.
+    static std::vector<int> CollectYs(const Event& event);
+    static void AssignYs(Event& event, const std::vector<int>& ys);
+
+private:
+    LyricsPositions Take(Event& event) const;
+    bool Restore(const LyricsPositions& record);
+
+    Event* _event;                    // not owned; used for the after copy only
+    EventAddress _address;
+    LyricsPositions _beforeData;
+    LyricsPositions _afterData;
+    bool _hasAfter = false;
+};

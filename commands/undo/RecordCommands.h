@@ -6,8 +6,13 @@
 
 #include <memory>
 
+struct DocData;
 class Event;
 class EventData;
+class MasterBar;
+struct MasterBarUndoData;
+class MasterStaff;
+struct MasterStaffUndoData;
 class StaffBar;
 struct StaffBarSnapshot;
 
@@ -57,4 +62,68 @@ private:
     StaffBar* _staffBar;              // not owned; used for the after copy only
     std::unique_ptr<StaffBarSnapshot> _beforeData;
     std::unique_ptr<StaffBarSnapshot> _afterData;
+};
+
+// One master bar's editable data; the bar's piece prepares its layout
+// again after the record is written back.
+class MasterBarCommand : public WrapCommand
+{
+public:
+    MasterBarCommand(MasterBar* bar, const char* caption);
+    ~MasterBarCommand() override;
+
+    bool Undo() override;
+    bool Redo() override;
+    int GetSize() const override { return 136; }
+    void TakeAfterSnapshot() override;
+
+private:
+    bool Restore(const MasterBarUndoData& data);
+
+    int _piece = -1;
+    int _bar = -1;
+    MasterBar* _masterBar;            // not owned; used for the after copy only
+    std::unique_ptr<MasterBarUndoData> _beforeData;
+    std::unique_ptr<MasterBarUndoData> _afterData;
+};
+
+// One master staff's dialog data.
+class MasterStaffCommand : public WrapCommand
+{
+public:
+    MasterStaffCommand(MasterStaff* staff, const char* caption);
+    ~MasterStaffCommand() override;
+
+    bool Undo() override;
+    bool Redo() override;
+    int GetSize() const override { return 304; }
+    void TakeAfterSnapshot() override;
+
+private:
+    bool Restore(const MasterStaffUndoData& data);
+
+    int _piece = -1;
+    int _staff = -1;
+    MasterStaff* _masterStaff;        // not owned; used for the after copy only
+    std::unique_ptr<MasterStaffUndoData> _beforeData;
+    std::unique_ptr<MasterStaffUndoData> _afterData;
+};
+
+// The document's own record; the document is laid out again after it is written back.
+class DocDataCommand : public WrapCommand
+{
+public:
+    DocDataCommand(Doc* doc, const char* caption);
+    ~DocDataCommand() override;
+
+    bool Undo() override;
+    bool Redo() override;
+    int GetSize() const override { return 544; }
+    void TakeAfterSnapshot() override;
+
+private:
+    bool Restore(const DocData& data);
+
+    std::unique_ptr<DocData> _beforeData;
+    std::unique_ptr<DocData> _afterData;
 };

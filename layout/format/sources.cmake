@@ -9,3 +9,5 @@ list(APPEND LAYOUT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PiecePrepare.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemLine.cpp
 )
+# More or fewer systems per page: the steps of the system distance.
+list(APPEND LAYOUT_SOURCES ${CMAKE_CURRENT_LIST_DIR}/SystemsPerPage.cpp)

@@ -4,3 +4,5 @@ list(APPEND LAYOUT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/LineBreakingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/PieceFormatTest.cpp
 )
+# More or fewer systems per page.
+list(APPEND LAYOUT_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/SystemsPerPageTest.cpp)

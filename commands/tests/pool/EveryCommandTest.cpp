@@ -37,12 +37,13 @@ void PrintTo(const Case& c, std::ostream* os)
         << (c.snapshots == Snapshots::kNative ? ", native snapshots" : ", content snapshots");
 }
 
-// Commands that add bars, staves or pieces: only the document stream holds what they change,
+// Commands that add bars, staves, voices or pieces: only the document stream holds what they change,
 // so the voice-and-selection records cannot take them back.
 bool ChangesTheDocumentsShape(const std::string& name)
 {
     for (const char* structural : {"AddBar", "AddStaff", "CopyPiece", "CopyMasterstaff", "InsertBars", "RemoveBlock",
-                                   "AutoCopy", "AddChordList", "AddChordInputList"})
+                                   "AutoCopy", "AddChordList", "AddChordInputList", "AddGridTable", "SwitchToVoice2",
+                                   "SwitchToVoice3", "SwitchToVoice4"})
         if (name == structural)
             return true;
     return false;

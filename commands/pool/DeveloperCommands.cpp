@@ -1,0 +1,149 @@
+// DeveloperCommands.cpp: the developer's test commands: Lua, drum-script and XML checks, and piece-wide trials.
+#include "commands/pool/DeveloperCommands.h"
+
+#include "commands/pool/ActionCommand.h"
+#include "commands/selection/LyricsCommands.h"
+#include "commands/selection/StaffBlockCommands.h"
+#include "commands/undo/PieceDataCommands.h"
+#include "commands/undo/UndoManager.h"
+#include "core/app/App.h"
+#include "core/diag/Trace.h"
+#include "core/lua/CLua.h"
+#include "core/text/TranslationTable.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "interchange/XMLDocument.h"
+#include "text/TextBase.h"
+
+#include <lua.hpp>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The script needs the math and string libraries.
+constexpr char kLuaTestScript[] =
+    "a = 2 function f(x) return math.sqrt(x) end a = f(a) b = '~-~' b = string.gsub(b, '^~','*') gs = string.gsub ";
+
+std::string ToText(lua_State* L, int index)
+{
+    size_t length = 0;
+    const char* text = lua_tolstring(L, index, &length);
+    return text ? std::string(text, length) : std::string();
+}
+
+} // namespace
+
+void LuaSelfTest(Doc&)
+{
+    LuaStatePtr state = CLua::CreateStateFromString(kLuaTestScript, CLua::kLevelConfig);
+    if (!state)
+        return;
+    lua_State* L = state.get();
+    lua_getglobal(L, "a");
+    Trace("aval=%d\n", static_cast<int>(lua_tointeger(L, -1)));
+    Trace("%s=%f\n", "rval", lua_tonumber(L, -1));
+    lua_pop(L, 1);
+    lua_getglobal(L, "b");
+    Trace("%s=%s\n", "b", ToText(L, -1).c_str());
+    lua_pop(L, 1);
+
+    lua_getglobal(L, "f");
+    lua_pushnumber(L, 3);
+    lua_pcall(L, 1, 1, 0);
+    Trace("%s=%f\n", "d", lua_tonumber(L, -1));
+    lua_pop(L, 1);
+
+    lua_getglobal(L, "gs");
+    lua_pushstring(L, "hallo");
+    lua_pushstring(L, "[aeiou]");
+    lua_pushstring(L, "*");
+    lua_pcall(L, 3, 1, 0);
+    const std::string replaced = ToText(L, -1);
+    lua_pop(L, 1);
+    Trace("%s", replaced.c_str());
+
+    for (double x : {5.0, 1000.0}) {
+        double r = 0.0;
+        const int top = lua_gettop(L);
+        CLua::CallFunction(L, "f", "d>d", x, &r);
+        Trace("%s=%f\n", "r", r);
+        lua_settop(L, top);
+    }
+}
+
+void AddDrumScriptSample(Doc& doc)
+{
+    const App* app = ovGetApp();
+    if (!app)
+        return;
+    LuaStatePtr state = CLua::CreateStateFromFile(app->GetUserFilePath("DrumUtilities.lua"), CLua::kLevelConfig);
+    if (!state)
+        return;
+    std::string text;
+    CLua::CallFunction(state.get(), "CreateSample_HeadOrdered", ">S", &text);
+    state.reset();
+    doc.AddDefaultPiece(text);
+}
+
+void XmlSelfTest(Doc&)
+{
+    XMLDocument xml;
+    xml.AddNode(XMLDocument::NodeDocumentType, "<?xml  123 ?>");
+    xml.AddNode(XMLDocument::NodeProcessingInstruction, "xml 123");
+    xml.AddElement("aaa", "oo");
+    xml.AddNode(XMLDocument::NodeComment, " eine Bemerkung ");
+    IndentXMLDocument(xml, 2, '_');
+    Trace("%s\n", xml.GetDocText().c_str());
+}
+
+void CopySettingsToAllPieces(Doc& doc)
+{
+    if (doc.NumPieces() < 2)
+        return;
+    Piece* active = doc.GetActivePiece();
+    if (!active)
+        return;
+    for (int i = 0; i < doc.NumPieces(); ++i)
+        if (doc.GetPiece(i) != active)
+            active->CopySettingsTo(*doc.GetPiece(i));
+    doc.RebuildAllPieces();
+}
+
+void PieceDataUndoTest(Doc& doc)
+{
+    auto command = std::make_unique<PieceDataVecCommand>(&doc, "Piece-Data", true);
+    // Every piece is laid out anew with its changed setting, as the command's undo does it.
+    for (int i = 0; i < doc.NumPieces(); ++i) {
+        doc.GetPiece(i)->_initBarline = 0;
+        doc.GetPiece(i)->SetUpdateFlags(Piece::kAllFormatting);
+    }
+    doc.Reformat();
+    command->TakeAfterSnapshot();
+    // Inside a named command the change is already that command's undo step: a second
+    // entry would make one action two steps.
+    if (ActionCommand::IsRunning())
+        return;
+    TheUndoManager().Push(std::move(command));
+}
+
+void LyricsOfAllPiecesToClipboard(Doc& doc)
+{
+    TextClipboard& clipboard = TheTextClipboard();
+    clipboard.Set("", "");
+    for (int i = 0; i < doc.NumPieces(); ++i) {
+        std::string text = clipboard.GetPlainText();
+        text += "===========\n";
+        text += GetLyricsText(*doc.GetPiece(i), 0);
+        clipboard.Set(text, "");
+    }
+}
+
+void JoinVoicesInAllPieces(Doc& doc)
+{
+    for (int i = 0; i < doc.NumPieces(); ++i)
+        SLJoinVoices(*doc.GetPiece(i));
+}
+
+void CloseTranslationTable(Doc&) { TheTranslationTable.Close(); }

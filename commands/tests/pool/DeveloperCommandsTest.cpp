@@ -1,0 +1,148 @@
+// DeveloperCommandsTest.cpp: the developer's test commands run by name: their traces, their changes and their undo steps.
+#include "commands/pool/DeveloperCommands.h"
+
+#include "commands/pool/DocFlexCommmander.h"
+#include "commands/tests/ContentSnapshots.h"
+#include "commands/undo/UndoManager.h"
+#include "core/diag/Trace.h"
+#include "document/Doc.h"
+#include "document/DocCommandMethods.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "files/native/NativeSnapshots.h"
+#include "text/TextBase.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class DeveloperCommands : public testing::Test
+{
+protected:
+    DeveloperCommands() : hook(&native), doc(MakeScore(2, 2))
+    {
+        RegisterPoolCommands(DocFlexCommmander::Get());
+        TheUndoManager().Clear();
+    }
+    ~DeveloperCommands() override { TheUndoManager().Clear(); }
+    bool Run(const char* name) { return DocFlexCommmander::Get().ExecuteByName(name, doc.get()); }
+    std::string Traced(const char* name)
+    {
+        std::string out;
+        ScopedDebugOutput capture([&out](const char* text) { out += text; });
+        EXPECT_TRUE(Run(name)) << name;
+        return out;
+    }
+
+    NativeSnapshots native;
+    ScopedSnapshots hook;
+    std::unique_ptr<Doc> doc;
+};
+
+} // namespace
+
+TEST_F(DeveloperCommands, LuaSelfTestTracesTheScriptsValues)
+{
+    const std::string out = Traced("DummyFunc1");
+    for (const char* line : {"aval=1\n", "rval=1.414214\n", "b=*-~\n", "d=1.732051\n", "h*ll*", "r=2.236068\n",
+                             "r=31.622777\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << " in\n" << out;
+}
+
+TEST_F(DeveloperCommands, XmlSelfTestTracesTheIndentedDocument)
+{
+    const std::string out = Traced("DummyFunc3");
+    for (const char* part : {"<?xml  123 ?>", "<?xml 123?>", "<aaa>oo</aaa>", "<!-- eine Bemerkung -->"})
+        EXPECT_NE(out.find(part), std::string::npos) << part << " in\n" << out;
+}
+
+TEST_F(DeveloperCommands, SettingsGoFromTheActivePieceToEveryOther)
+{
+    const std::string single = native.TakeDoc(*doc);
+    ASSERT_TRUE(Run("DummyFunc4"));
+    EXPECT_TRUE(native.TakeDoc(*doc) == single) << "one piece: nothing to copy to";
+
+    DocCommands::CopyPiece(*doc);
+    ASSERT_EQ(doc->NumPieces(), 2);
+    doc->SetActivePiece(0);
+    doc->GetPiece(0)->_sysNameGap = 777;
+    doc->GetPiece(0)->_barNumbersAtBar = 5;
+    TheUndoManager().Clear();
+    ASSERT_TRUE(Run("DummyFunc4"));
+    EXPECT_EQ(doc->GetPiece(1)->_sysNameGap, 777);
+    EXPECT_EQ(doc->GetPiece(1)->_barNumbersAtBar, 5);
+    EXPECT_EQ(TheUndoManager().UndoCount(), 1);
+}
+
+TEST_F(DeveloperCommands, PieceDataTestIsOneUndoStepWhetherRunByNameOrDirectly)
+{
+    for (int i = 0; i < doc->NumPieces(); ++i)
+        doc->GetPiece(i)->_initBarline = 3;
+    doc->Reformat();
+    const std::string before = native.TakeDoc(*doc);
+    PieceDataUndoTest(*doc);
+    EXPECT_EQ(doc->GetPiece(0)->_initBarline, 0);
+    ASSERT_EQ(TheUndoManager().UndoCount(), 1);
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), "Piece-Data");
+    TheUndoManager().Undo();
+    EXPECT_EQ(doc->GetPiece(0)->_initBarline, 3);
+    EXPECT_TRUE(native.TakeDoc(*doc) == before);
+
+    TheUndoManager().Clear();
+    ASSERT_TRUE(Run("DummyFunc5"));
+    EXPECT_EQ(doc->GetPiece(0)->_initBarline, 0);
+    EXPECT_EQ(TheUndoManager().UndoCount(), 1);   // the named command's step alone
+    TheUndoManager().Undo();
+    EXPECT_EQ(doc->GetPiece(0)->_initBarline, 3);
+}
+
+TEST_F(DeveloperCommands, LyricsOfEveryPieceGoToTheClipboardEachAfterItsLine)
+{
+    MemoryTextClipboard clipboard;
+    ScopedTextClipboard clipboardHook(&clipboard);
+    clipboard.Set("old text", "");
+    Voice& voice = *doc->GetPiece(0)->GetVoice(0);
+    voice.SetSyllableText(voice.GetFirstEvent(), "Ah", 0);
+    DocCommands::CopyPiece(*doc);
+    ASSERT_EQ(doc->NumPieces(), 2);
+    ASSERT_TRUE(Run("DummyFunc8"));
+    const std::string text = clipboard.GetPlainText();
+    EXPECT_EQ(text.find("old text"), std::string::npos);
+    EXPECT_EQ(text.rfind("===========\n", 0), 0u) << text;
+    const size_t second = text.find("===========\n", 1);
+    ASSERT_NE(second, std::string::npos) << text;
+    EXPECT_LT(text.find("Ah"), second) << text;
+    EXPECT_NE(text.find("Ah", second), std::string::npos) << text;
+}
+
+TEST_F(DeveloperCommands, JoinVoicesRunsOnTheBlockOfEveryPiece)
+{
+    Piece& piece = *doc->GetPiece(0);
+    AddVoiceTo(piece, 0);
+    Voice& second = *piece.GetStaff(0)->_voices[1];
+    AddChord(second, 0, 40);
+    second.CalcEventtimesForBar(0);
+    auto* first = dynamic_cast<SONote*>(piece.GetStaff(0)->_voices[0]->GetFirstEvent());
+    ASSERT_NE(first, nullptr);
+    // heads are told apart by their keys
+    for (SONote* chord : {first, dynamic_cast<SONote*>(second.GetFirstEvent())})
+        for (Note& head : chord->_notes)
+            head.CalcMidiKey();
+    const int heads = first->GetNoteCount();
+    ASSERT_TRUE(Run("DummyFunc9"));
+    EXPECT_EQ(first->GetNoteCount(), heads) << "without a block nothing is joined";
+    piece._selectedBlocks.push_back({0, 0, 1, 1});
+    ASSERT_TRUE(Run("DummyFunc9"));
+    EXPECT_EQ(first->GetNoteCount(), heads + 1) << "the second voice's chord joined the first voice's";
+}
+
+TEST_F(DeveloperCommands, TranslationTableCanBeClosedTwice)
+{
+    EXPECT_TRUE(Run("DummyFunc10"));
+    EXPECT_TRUE(Run("DummyFunc10"));
+}
