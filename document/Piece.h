@@ -704,6 +704,14 @@ public:
     void UpdateBarLineNumbers(bool continuous);
     void UpdateBarNumberVisibility();
     void SetSystemWidth();
+    // the voices' lines, beams and the voltas after line breaking (PieceSpanSteps.cpp)
+    void PrepareSpans();                         // the system parts of lines and beams joined again
+    void BreakVoiceSpans();                      // a part for every further system line
+    void FormSpans(int first, int last);         // laid out; last < 0: to the end
+    void UpdateAfterLineBreak();                 // the voltas cut into their systems and drawn there
+    // staff positions set by hand, per system (SystemRows.cpp)
+    void RestoreStaffPositions();                // those that still fit their systems
+    bool MoveStaffRow(int system, int row, int offset);   // and kept for that system
     // pages (PiecePages.cpp)
     void ComputeSystemDistances();
     int DistributeSystemsOnPages();

@@ -8,6 +8,7 @@
 #include "document/PieceData.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
+#include "layout/format/SystemRows.h"
 
 #include <ostream>
 
@@ -22,48 +23,6 @@ std::string DashLine()
 {
     return std::string(60, '-');
 }
-
-// The formatted systems of a piece as the stored staff positions see them.
-class LayoutRows : public SystemRowAccess
-{
-public:
-    explicit LayoutRows(PieceLayout& layout) : _layout(layout) {}
-
-    bool GetSystemRows(int system, int& firstBar, int& lastBar, std::vector<int>& yRel) const override
-    {
-        if (system < 0 || system >= _layout.NumSystems())
-            return false;
-        const SystemLine& line = *_layout.GetSystem(system);
-        firstBar = line.GetFirstBar();
-        lastBar = line.GetLastBar();
-        yRel.clear();
-        for (int row = 0; row < line.NumRows(); ++row)
-            yRel.push_back(line.GetRow(row).offset);
-        return true;
-    }
-
-    void SetRowY(int system, int row, int yRel) override
-    {
-        SystemLine& line = *_layout.GetSystem(system);
-        if (row < 0 || row >= line.NumRows())
-            return;
-        line._rows[static_cast<size_t>(row)].offset = yRel;
-        _changed.push_back(&line);
-    }
-
-    void Finish()
-    {
-        for (SystemLine* line : _changed) {
-            line->UpdateBounds();
-            line->UpdateStaffSeparators();
-        }
-        _changed.clear();
-    }
-
-private:
-    PieceLayout& _layout;
-    std::vector<SystemLine*> _changed;
-};
 
 template <typename List>
 void WriteJoined(std::ostream& out, const List& values)
@@ -184,7 +143,7 @@ void Piece::ApplyStaffPositions(std::vector<std::string>& texts)
 {
     if (texts.empty())
         return;
-    LayoutRows rows(GetLayout());
+    SystemRows rows(GetLayout());
     for (const std::string& text : texts) {
         std::vector<int> list;
         SplitInts(text, ',', list);

@@ -46,9 +46,17 @@ struct SymbolToolRequest
         kSymbolPopup,
         kFretNumberPopup,
         kEventPopup,        // the owner event's own pop-up tool
+        // Volta brackets: kVoltaExtender moves the first bar (`handle` 1) or the last
+        // bar (`handle` 2) of the volta, the other one staying; kTextMover drags the text
+        // object `holder`.
+        kVoltaExtender,
+        kTextMover,
     };
     // The undo command a tool runs in.
-    enum Command { kNoCommand = 0, kEventCommand, kStaffBarCommand, kDocWrapCommand, kVoiceWrapCommand };
+    enum Command {
+        kNoCommand = 0, kEventCommand, kStaffBarCommand, kDocWrapCommand, kVoiceWrapCommand,
+        kPieceDataCommand, kPieceWrapCommand
+    };
 
     Kind kind = kNone;
     bool inPopup = false;
@@ -73,6 +81,9 @@ struct ToolClick
     int tolerance2 = 0;
     bool rightButton = false;
     bool shift = false;
+    // The caller makes the undo step of a tuplet's tool itself: the voice hands the
+    // tuplet's answer on as it is.
+    bool bareTupletTool = false;
 };
 
 // Whether a delete click removes at once: the "quickDelete" setting, turned by Shift.

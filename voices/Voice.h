@@ -55,6 +55,8 @@ class SONote;
 class SpannedObject;
 class StaffBar;
 class TieGroup;
+struct SymbolToolRequest;
+struct ToolClick;
 class Tuplet;
 class XMLDocument;
 struct MusicXmlContext;
@@ -330,6 +332,13 @@ public:
     void RequestAutoBeams();
     void ResetUserBeams(Event* first, Event* last);
     void SubdivideBeamsAround(Event* first, Event* last);   // only the primary beam goes on there
+    // (VoiceBeamSystems.cpp) A beam reaching past the end of its system line gets a piece for
+    // each further line, appended to the tail of the list; MergeSplitBeams joins them again.
+    void SplitBeamsAtSystems();
+    void MergeSplitBeams();
+    // Beam marks from the syllables of lyric line 0, from `cursor` on or over the whole voice.
+    void SetVocalBeams(Event* cursor);
+    void SetVocalBeamsAll();
 
     // -- automatic beams
     int GetBeamGroupLength(int bar) const;   // 1 when the staff switches grouping off
@@ -352,6 +361,12 @@ public:
     int FindSlurFrom(const Event* event, int start) const;   // list index, -1 when none
     void LayoutSpans(int fromBar, int toBar);                // toBar < 0: to the end
     void DrawSpansOfBar(XDC& dc, int bar, int dx);
+    // (VoiceSpanTools.cpp) The slurs of a bar, and its other spans, for a system that draws its
+    // beams and ties between them; the tool a click on the voice's lines of a bar asks for
+    // (the click in the system's frame: x from the system's start, y from the staff's).
+    void DrawSlursOfBar(XDC& dc, int bar, int dx);
+    void DrawLinesOfBar(XDC& dc, int bar, int dx);
+    SymbolToolRequest CreateToolAt(int bar, const ToolClick& click);
     int UnbreakSpans();
     void DeleteSpan(SpannedObject* span);
     void DeleteSpansInBars(int first, int n);

@@ -286,6 +286,8 @@ void Voice::AutoBeamGraceNotes(int bar, std::vector<Beam*>& reusable)
 
 void Voice::AutoCreateBeams()
 {
+    // The pieces of beams split at system lines are joined first: the list is rebuilt whole.
+    MergeSplitBeams();
     int carry = 0;
     // The beams of each bar, gathered once: one pass over the list, not one per bar.
     std::vector<std::vector<Beam*>> byBar(static_cast<size_t>(GetBarCount()));

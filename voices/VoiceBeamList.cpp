@@ -14,15 +14,16 @@ namespace {
 
 constexpr uint8_t kGeometryValid = 1;   // _analysis bit 0
 
-// The bars of a beam are those of its end events.
+// The bars of a beam are those of its end events; a piece of a beam split at a system line
+// keeps its own bars by its markers.
 int FromBar(const Beam& beam)
 {
-    return beam._from ? beam._from->_ibar : beam.GetFromBar();
+    return beam._fromMode < 0 && beam._from ? beam._from->_ibar : beam.GetFromBar();
 }
 
 int ToBar(const Beam& beam)
 {
-    return beam._to ? beam._to->_ibar : beam.GetToBar();
+    return beam._toMode < 0 && beam._to ? beam._to->_ibar : beam.GetToBar();
 }
 
 // A beam takes part in a range operation over bars a..b; a = 0 with b = -1 means every beam.

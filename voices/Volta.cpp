@@ -35,6 +35,8 @@ Volta::~Volta()
 
 void Volta::DeleteSegments()
 {
+    // A shape points at its segment: it goes before the segment does.
+    DeleteShapes();
     for (VoltaSegment* s : _segments)
         delete s;
     _segments.clear();

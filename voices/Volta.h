@@ -8,6 +8,7 @@
 class BinaryStream;
 class MasterBarList;
 class Volta;
+class VoltaShape;
 
 // One system line's part of a volta.
 struct VoltaSegment
@@ -35,7 +36,9 @@ public:
     Volta& operator=(const Volta&) = delete;
     ~Volta();
 
-    void DeleteSegments();
+    void DeleteSegments();   // their shapes go first
+    // Every shape drawn for a segment of this volta leaves its staff bar and is deleted.
+    void DeleteShapes();
     void Shift(int n);
     bool Overlaps(int a, int b) const { return !(b < _fromBar || _toBar < a); }
     void InsertBars(int at, int n);
@@ -55,6 +58,7 @@ public:
     int16_t _value2 = 0;
     std::string _text;
     std::vector<VoltaSegment*> _segments;   // owned
+    std::vector<VoltaShape*> _shapes;       // the drawn pieces; owned by their staff bars
     bool _openEnd = false;
     bool _editing = false;
 };

@@ -2,9 +2,14 @@
 #include "voices/VoltaShape.h"
 
 #include "document/MasterStaff.h"
+#include "document/Piece.h"
 #include "voices/KeyCodes.h"
 #include "voices/StaffBar.h"
 #include "voices/Volta.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 // Height of the bracket at a staff height of 400.
@@ -12,9 +17,22 @@ constexpr int kVoltaHeight = 400;
 }  // namespace
 
 VoltaShape::VoltaShape(VoltaSegment* segment, MasterStaff* staff, int bar, int y, bool upwards)
-    : _segment(segment), _staff(staff), _upwards(upwards)
+    : _segment(segment), _staff(staff), _bar(bar), _upwards(upwards)
 {
+    if (_segment && _segment->volta)
+        _segment->volta->_shapes.push_back(this);
+    MakeText();
     SetY(bar, y);
+}
+
+VoltaShape::~VoltaShape()
+{
+    if (_text)
+        _text->ClearListener();
+    if (_segment && _segment->volta) {
+        std::vector<VoltaShape*>& shapes = _segment->volta->_shapes;
+        shapes.erase(std::remove(shapes.begin(), shapes.end(), this), shapes.end());
+    }
 }
 
 void VoltaShape::SetY(int bar, int y)
@@ -37,6 +55,7 @@ void VoltaShape::UpdateRect()
         _rect = CRect(x1, _y - kVoltaHeight, x2, _y);
     else
         _rect = CRect(x1, _y, x2, _y + kVoltaHeight);
+    PlaceText();
 }
 
 bool VoltaShape::OnKey(int key)
@@ -49,21 +68,22 @@ bool VoltaShape::OnKey(int key)
         _segment->openEnd = volta->_openEnd;
         return true;
     }
-    if (key >= '1' && key <= '9') {
-        volta->_text = std::string(1, static_cast<char>(key)) + ".";
-        return true;
-    }
-    if (key == 'F') {
-        volta->_text = volta->_text == "Folge" ? "Fine" : "Folge";
-        return true;
-    }
-    if (key == 'I') {
-        volta->_text = "Fine";
-        return true;
-    }
-    if (key == 'O') {
-        volta->_text = "Folge";
-        return true;
-    }
-    return false;
+    std::string text;
+    if (key >= '1' && key <= '9')
+        text = std::string(1, static_cast<char>(key)) + ".";
+    else if (key == 'F')
+        text = volta->_text == "Folge" ? "Fine" : "Folge";
+    else if (key == 'I')
+        text = "Fine";
+    else if (key == 'O')
+        text = "Folge";
+    else
+        return false;
+    volta->_text = text;
+    if (_text)
+        _text->SetText(text);
+    // The passes of the repeat may have changed: the piece plays from new tracks.
+    if (key >= '1' && key <= '9' && _staff && _staff->_pPiece)
+        _staff->_pPiece->_midiTracksValid = false;
+    return true;
 }

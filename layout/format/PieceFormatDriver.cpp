@@ -93,10 +93,21 @@ int Piece::FormatToLines()
     for (int b = 0; b < NumBars(); ++b)
         FinishBar(b);
     UpdateBarLineNumbers(false);
-    for (auto& system : layout._systems) {
-        if (layout._staffDistances)
-            system->EnforceStaffDistances();
-        system->UpdateBounds();
+    // The lines and beams of the voices get one part per system, laid out there; the voltas
+    // are cut into their systems.
+    if (!layout._layoutLock) {
+        PrepareSpans();
+        BreakVoiceSpans();
+    }
+    FormSpans(0, -1);
+    UpdateAfterLineBreak();
+    // Staves the user placed by hand stay there while their systems keep their bars.
+    RestoreStaffPositions();
+    for (int i = 0; i < layout.NumSystems(); ++i) {
+        SystemLine& system = *layout.GetSystem(i);
+        if (layout._staffDistances && !_staffPositions.Contains(i))
+            system.EnforceStaffDistances();
+        system.UpdateBounds();
     }
     if (breakLines) {
         SetUpdateFlags(kPages);

@@ -9,5 +9,9 @@ list(APPEND LAYOUT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PiecePrepare.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemLine.cpp
 )
+# After line breaking: the voices' lines, beams and voltas per system; hand-set staff rows.
+list(APPEND LAYOUT_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/PieceSpanSteps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SystemRows.cpp)
 # More or fewer systems per page: the steps of the system distance.
 list(APPEND LAYOUT_SOURCES ${CMAKE_CURRENT_LIST_DIR}/SystemsPerPage.cpp)

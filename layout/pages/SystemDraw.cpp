@@ -15,8 +15,6 @@
 #include "document/Piece.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
-#include "notation/Beam.h"
-#include "notation/SpannedObject.h"
 #include "text/TextFont.h"
 #include "text/TextObject.h"
 #include "text/TextParams.h"
@@ -32,6 +30,7 @@
 #include "voices/StaffGeometry.h"
 #include "voices/StaffGrouping.h"
 #include "voices/Voice.h"
+#include "voices/VoltaShape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -178,6 +177,11 @@ void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
         if (!lineStartOnly && _lastBar + 1 <= piece.GetBarList().NumBars())
             if (StaffBar* end = staff ? staff->GetStaffBar(_lastBar + 1) : nullptr)
                 end->DrawLineEndLead(dc, context, x0 + GetNextBar()->_systemEndX);
+        // The volta brackets of the row's bars.
+        if (!lineStartOnly && staff)
+            for (int k = first; k <= last; ++k)
+                if (StaffBar* sb = staff->GetStaffBar(k); sb && sb->_pVoltaShape)
+                    sb->_pVoltaShape->Draw(dc, x0, rows.ranges[r].GetDocY());
         (void)staffIndex;
     }
 
@@ -467,24 +471,29 @@ void SystemLine::DrawContent(XDC& dc, const DrawRows& rows, int x0, int first, i
                                      static_cast<int>(r) + 1, voiceNumber, k + 1);
                     }
                 }
-            // The voice's beams and other spans, after all of its events.
-            try {
-                if (!AppSettings::_dontDrawBeams)
-                    for (Beam* beam : voice->_beams)
-                        if (beam)
-                            beam->Draw(dc, dc.Scale(x0));
-                if (!AppSettings::_dontDrawSpans)
-                    for (SpannedObject* span : voice->_spans)
-                        if (span)
-                            span->Draw(dc, dc.Scale(x0));
-            } catch (const std::exception&) {
-                ShowMessageF(_7_("Crashed when drawing long objects (staff %d, voice %d, bar %d)",
-                                 "Absturz beim Zeichnen der Spans von System %d Stimme %d Takt %d",
-                                 "Crash bij het tekenen van lange objecten (notenbalk %d, stem %d, maat %d)",
-                                 "Nedbrud ved optegning af objekter p\xE5 tv\xE6rs af system %d, stemme %d, takt %d",
-                                 "Crashed when drawing long objects (staff %d, voice %d, bar %d)", "",
-                                 "Crashed when drawing long objects (staff %d, voice %d, bar %d)"),
-                             static_cast<int>(r) + 1, voiceNumber, first + 1);
+            // Then, bar by bar, what the voice draws between its events: slurs, beams, tuplets
+            // and the other lines. Each is drawn in the system of the bar it starts in (a line
+            // across systems has a part there).
+            const int dx = dc.Scale(x0);
+            for (int k = first; k <= last; ++k) {
+                try {
+                    if (!AppSettings::_dontDrawSpans && !AppSettings::_dontDrawSlurs)
+                        voice->DrawSlursOfBar(dc, k, dx);
+                    if (!AppSettings::_dontDrawBeams)
+                        voice->DrawBeamsOfBar(dc, k, dx);
+                    if (!AppSettings::_dontDrawTuplets)
+                        voice->DrawTupletsOfBar(dc, k, dx, context.activeVoiceOnly);
+                    if (!AppSettings::_dontDrawSpans)
+                        voice->DrawLinesOfBar(dc, k, dx);
+                } catch (const std::exception&) {
+                    ShowMessageF(_7_("Crashed when drawing long objects (staff %d, voice %d, bar %d)",
+                                     "Absturz beim Zeichnen der Spans von System %d Stimme %d Takt %d",
+                                     "Crash bij het tekenen van lange objecten (notenbalk %d, stem %d, maat %d)",
+                                     "Nedbrud ved optegning af objekter p\xE5 tv\xE6rs af system %d, stemme %d, takt %d",
+                                     "Crashed when drawing long objects (staff %d, voice %d, bar %d)", "",
+                                     "Crashed when drawing long objects (staff %d, voice %d, bar %d)"),
+                                 static_cast<int>(r) + 1, voiceNumber, k + 1);
+                }
             }
         }
     }

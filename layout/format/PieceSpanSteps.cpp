@@ -1,0 +1,107 @@
+// PieceSpanSteps.cpp: what follows line breaking: the voices' lines and beams cut into one
+// part per system (and joined again before the next break), laid out in their systems, and
+// the voltas cut into segments that the staves of each system draw.
+#include "document/Piece.h"
+
+#include "commands/undo/CommandBase.h"
+#include "core/app/Output.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
+#include "text/TextEditSession.h"
+#include "text/TextObject.h"
+#include "voices/StaffBar.h"
+#include "voices/Voice.h"
+#include "voices/Volta.h"
+
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kVoltaTextSlot = 28;
+
+// A volta text being edited in place keeps its shape: the segments stay as they are.
+bool EditingVoltaText()
+{
+    TextEditSession& session = TheTextEditSession();
+    if (!session.IsActive() || !session.GetTool())
+        return false;
+    const TextObject* text = session.GetTool()->EditedText();
+    return text && text->GetStyle().slot == kVoltaTextSlot;
+}
+
+}  // namespace
+
+void Piece::PrepareSpans()
+{
+    for (Voice* voice : _voices) {
+        voice->UnbreakSpans();
+        voice->MergeSplitBeams();
+    }
+}
+
+void Piece::BreakVoiceSpans()
+{
+    for (Voice* voice : _voices) {
+        voice->SplitBeamsAtSystems();
+        voice->BreakSpans();
+    }
+}
+
+void Piece::FormSpans(int first, int last)
+{
+    const char* where = "FormSpans";
+    try {
+        for (Voice* voice : _voices) {
+            voice->LayoutSpans(first, last);
+            voice->LayoutTuplets(first, last);
+        }
+    } catch (const std::out_of_range&) {
+        ShowMessageF("CATCHALL: Bereichsverletzung \nin %s", where);
+    } catch (const std::exception& e) {
+        ShowMessageF("CATCHALL: Absturz %s  \nin %s", e.what(), where);
+    } catch (const char* text) {
+        ShowMessageF("CATCHALL: char-exc  %s  \nin %s", text, where);
+    } catch (...) {
+        ShowMessageF("CATCHALL: unbekannte Ausnahme in %s", where);
+    }
+}
+
+void Piece::UpdateAfterLineBreak()
+{
+    if (EditingVoltaText())
+        return;
+    // The bars forget the volta marks of the last breaking; every volta is linked to its
+    // first bar again and cut into one segment per system. Cutting deletes the shapes of
+    // the old segments.
+    RelinkVoltas();
+    for (const auto& volta : _voltas)
+        volta->BuildSegments(_barList);
+    const PieceLayout* layout = FindLayout();
+    if (!layout)
+        return;
+    // Each segment is drawn by the staff of the system's first row, and by every other
+    // shown staff that shows voltas.
+    for (const auto& volta : _voltas) {
+        for (VoltaSegment* segment : volta->_segments) {
+            const int system = layout->FindSystemOfBar(segment->firstBar);
+            if (system < 0)
+                continue;
+            const SystemLine& line = *layout->GetSystem(system);
+            for (int row = 0; row < line.NumRows(); ++row) {
+                const int index = line.GetRow(row).staff;
+                if (index < 0 || index >= NumStaves())
+                    continue;
+                MasterStaff* staff = GetStaff(index);
+                if (row > 0 && !staff->_volta)
+                    continue;
+                if (segment->firstBar > staff->NumBars())
+                    continue;
+                if (StaffBar* bar = staff->GetStaffBar(segment->firstBar))
+                    bar->CreateVoltaShape(segment, staff, segment->firstBar, staff->_voltaLayout._below);
+            }
+        }
+    }
+}

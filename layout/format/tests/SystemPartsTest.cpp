@@ -1,0 +1,260 @@
+// SystemPartsTest.cpp: what formatting cuts at system lines: a voice's slurs, wedges and
+// octave lines get one part per system (drawn there) and join again; a volta gets a segment
+// per system, drawn by the staves of each; staff rows placed by hand survive formatting and
+// a native save and load.
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "files/native/NativeDocument.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
+#include "layout/pages/tests/FormattedPiece.h"
+#include "layout/xdc/RecordingDC.h"
+#include "notation/Crescendo.h"
+#include "notation/Ottava.h"
+#include "notation/Slur.h"
+#include "notation/SpannedObject.h"
+#include "testing/Golden.h"
+#include "voices/StaffBar.h"
+#include "voices/Voice.h"
+#include "voices/Volta.h"
+#include "voices/VoltaShape.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Three lines that start in the first bar and end in the second.
+const char* kLinesOverTwoBars = "Music\n"
+                                "Voice\n Time{4/4} (c Cresc d Ottava{8} e f | g )a EndCresc b EndOttava c |\nEnd\n"
+                                "End\n";
+
+const char* kVoltaOverTwoBars = "Music\n"
+                                "Voice\n Time{4/4} c d e f | Volta{\"1.\" } g a b c | c d e f EndVolta :| 1c |\nEnd\n"
+                                "End\n";
+
+const char* kTwoStaves = "Music\n"
+                         "Voice\n Time{4/4} c d e f | g a b c | 1c | 1c |\nEnd\n"
+                         "Voice\n Time{4/4} 1c | 1g | 1c | 1c |\nEnd\n"
+                         "End\n";
+
+// The piece broken into systems of `bars` bars each and formatted again.
+void BreakEvery(Piece& piece, int bars)
+{
+    piece._lineBreakMode = 2;
+    piece._barsPerLine = bars;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.Format();
+    piece.FormatToLines();
+}
+
+// "from-to" bars of every entry of the voice's span list, "*" before the system parts.
+std::string Parts(const Voice& voice)
+{
+    std::string out;
+    const int primary = static_cast<int>(voice._spans.size()) - voice._spanTailCount;
+    for (int i = 0; i < static_cast<int>(voice._spans.size()); ++i) {
+        const SpannedObject* s = voice._spans[static_cast<size_t>(i)];
+        if (!out.empty())
+            out += i == primary ? " * " : " ";
+        out += std::to_string(s->GetFromBar()) + "-" + std::to_string(s->GetToBar());
+    }
+    return out;
+}
+
+std::string DrawSystems(FormattedPiece& f)
+{
+    std::string all;
+    for (int i = 0; i < f.P().GetLayout().NumSystems(); ++i) {
+        RecordingDC dc;
+        dc.SetScaleFromDevice(1.0f);
+        dc._printing = true;
+        f.System(i).Draw(dc, CPoint(1000, 1200), false, false);
+        all += "== system " + std::to_string(i) + "\n" + dc.Text();
+    }
+    return all;
+}
+
+std::string DrawBar(Voice& voice, int bar, bool slurs)
+{
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    if (slurs)
+        voice.DrawSlursOfBar(dc, bar, 0);
+    else
+        voice.DrawLinesOfBar(dc, bar, 0);
+    return dc.Text();
+}
+
+}  // namespace
+
+TEST(SystemParts, ASlurAWedgeAndAnOctaveLineGetAPartInEachSystem)
+{
+    ViewSettings keep;
+    AppSettings::_displayAsPrinted = true;
+    AppSettings::_dontDrawBarcontent = true;   // the events draw themselves elsewhere
+    FormattedPiece f(kLinesOverTwoBars);
+    Voice& voice = *f.P().GetVoice(0);
+    ASSERT_EQ(voice._spans.size(), 3u);
+    // One system holds both bars: nothing to cut.
+    ASSERT_EQ(f.P().GetLayout().NumSystems(), 1);
+    EXPECT_EQ(Parts(voice), "0-1 0-1 0-1");
+    EXPECT_EQ(voice._spanTailCount, 0);
+
+    BreakEvery(f.P(), 1);
+    ASSERT_EQ(f.P().GetLayout().NumSystems(), 2);
+    EXPECT_EQ(Parts(voice), "0-0 0-0 0-0 * 1-1 1-1 1-1");
+    EXPECT_EQ(voice._spanTailCount, 3);
+    // Each part is a copy of its kind, chained to the part before it.
+    for (int i = 0; i < 3; ++i) {
+        SpannedObject* primary = voice._spans[static_cast<size_t>(i)];
+        SpannedObject* part = voice._spans[static_cast<size_t>(i + 3)];
+        EXPECT_EQ(primary->_next, part);
+        EXPECT_EQ(part->_prev, primary);
+        EXPECT_EQ(typeid(*primary), typeid(*part));
+    }
+    int slurs = 0, wedges = 0, octaves = 0;
+    for (int i = 0; i < 3; ++i) {
+        const SpannedObject* span = voice._spans[static_cast<size_t>(i)];
+        slurs += dynamic_cast<const Slur*>(span) ? 1 : 0;
+        wedges += dynamic_cast<const Crescendo*>(span) ? 1 : 0;
+        octaves += dynamic_cast<const Ottava*>(span) ? 1 : 0;
+    }
+    EXPECT_EQ(slurs, 1);
+    EXPECT_EQ(wedges, 1);
+    EXPECT_EQ(octaves, 1);
+
+    // Each bar draws the parts that start in it: the first system does not draw the second's.
+    EXPECT_FALSE(DrawBar(voice, 0, true).empty());
+    EXPECT_FALSE(DrawBar(voice, 1, true).empty());
+    EXPECT_FALSE(DrawBar(voice, 0, false).empty());
+    EXPECT_FALSE(DrawBar(voice, 1, false).empty());
+    EXPECT_NE(DrawBar(voice, 0, false), DrawBar(voice, 1, false));
+
+    ExpectMatchesGolden(DrawSystems(f), "layout/format/tests/data/lines-over-two-systems.txt");
+
+    // Formatting again makes the same parts, not parts of parts.
+    BreakEvery(f.P(), 1);
+    EXPECT_EQ(Parts(voice), "0-0 0-0 0-0 * 1-1 1-1 1-1");
+
+    // Joined again: each line ends at its event.
+    f.P().PrepareSpans();
+    EXPECT_EQ(Parts(voice), "0-1 0-1 0-1");
+    EXPECT_EQ(voice._spanTailCount, 0);
+    for (SpannedObject* span : voice._spans) {
+        EXPECT_EQ(span->_next, nullptr);
+        EXPECT_EQ(span->_barto, -1);
+    }
+    // One system again: nothing is cut.
+    BreakEvery(f.P(), 4);
+    EXPECT_EQ(Parts(voice), "0-1 0-1 0-1");
+}
+
+TEST(SystemParts, AVoltaOverASystemLineHasASegmentAndAShapeInEachSystem)
+{
+    ViewSettings keep;
+    AppSettings::_displayAsPrinted = true;
+    AppSettings::_dontDrawBarcontent = true;   // the events draw themselves elsewhere
+    FormattedPiece f(kVoltaOverTwoBars);
+    Piece& piece = f.P();
+    ASSERT_EQ(piece._voltas.size(), 1u);
+    Volta& volta = *piece._voltas[0];
+    EXPECT_EQ(volta._fromBar, 1);
+    EXPECT_EQ(volta._toBar, 2);
+
+    BreakEvery(piece, 2);
+    ASSERT_EQ(piece.GetLayout().NumSystems(), 2);
+    ASSERT_EQ(volta._segments.size(), 2u);
+    const VoltaSegment& first = *volta._segments[0];
+    const VoltaSegment& second = *volta._segments[1];
+    EXPECT_EQ(first.firstBar, 1);
+    EXPECT_EQ(first.lastBar, 1);
+    EXPECT_EQ(second.firstBar, 2);
+    EXPECT_EQ(second.lastBar, 2);
+    EXPECT_FALSE(first.IsContinuation());
+    EXPECT_FALSE(first.IsLast());
+    EXPECT_TRUE(second.IsContinuation());
+    EXPECT_TRUE(second.IsLast());
+    EXPECT_LT(first.x1, first.x2);
+    EXPECT_LT(second.x1, second.x2);
+    // The bar flags of the segments: start and end of the volta, of each segment.
+    const MasterBarList& bars = piece.GetBarList();
+    EXPECT_EQ(bars.GetBar(1)->_voltaFlags, kInVolta | kVoltaStart | kSegmentStart | kSegmentEnd);
+    EXPECT_EQ(bars.GetBar(2)->_voltaFlags, kInVolta | kVoltaEnd | kSegmentStart | kSegmentEnd);
+    EXPECT_EQ(bars.GetBar(0)->_voltaFlags, 0);
+
+    // The staff draws a shape for each segment, at the segment's first bar.
+    MasterStaff& staff = *piece.GetStaff(0);
+    ASSERT_NE(staff.GetStaffBar(1)->_pVoltaShape, nullptr);
+    ASSERT_NE(staff.GetStaffBar(2)->_pVoltaShape, nullptr);
+    EXPECT_EQ(staff.GetStaffBar(1)->_pVoltaShape->_segment, &first);
+    EXPECT_EQ(staff.GetStaffBar(2)->_pVoltaShape->_segment, &second);
+    EXPECT_EQ(staff.GetStaffBar(0)->_pVoltaShape, nullptr);
+    EXPECT_EQ(volta._shapes.size(), 2u);
+
+    // The text stands in the first system only.
+    const std::string drawn = DrawSystems(f);
+    const size_t split = drawn.find("== system 1");
+    ASSERT_NE(split, std::string::npos);
+    EXPECT_NE(drawn.substr(0, split).find("\"1.\""), std::string::npos);
+    EXPECT_EQ(drawn.find("\"1.\"", split), std::string::npos);
+    ExpectMatchesGolden(drawn, "layout/format/tests/data/volta-over-two-systems.txt");
+
+    // One system: one segment, one shape; the old shapes are gone.
+    BreakEvery(piece, 4);
+    ASSERT_EQ(volta._segments.size(), 1u);
+    EXPECT_NE(staff.GetStaffBar(1)->_pVoltaShape, nullptr);
+    EXPECT_EQ(staff.GetStaffBar(2)->_pVoltaShape, nullptr);
+    EXPECT_EQ(volta._shapes.size(), 1u);
+
+    // Deleting the volta takes its shape off the staff.
+    ASSERT_TRUE(piece.DeleteVoltaAtBar(1));
+    EXPECT_EQ(staff.GetStaffBar(1)->_pVoltaShape, nullptr);
+    EXPECT_EQ(DrawSystems(f).find("\"1.\""), std::string::npos);
+}
+
+TEST(SystemParts, AStaffRowPlacedByHandStaysThroughFormattingAndANativeSaveAndLoad)
+{
+    FormattedPiece f(kTwoStaves);
+    BreakEvery(f.P(), 2);
+    ASSERT_EQ(f.P().GetLayout().NumSystems(), 2);
+    ASSERT_EQ(f.System(1).NumRows(), 2);
+    const int automatic = f.System(1).GetRow(1).offset;
+    const int placed = automatic + 700;
+    // The top row is the reference; rows outside the system are refused.
+    EXPECT_FALSE(f.P().MoveStaffRow(1, 0, 300));
+    EXPECT_FALSE(f.P().MoveStaffRow(1, 2, 300));
+    EXPECT_FALSE(f.P().MoveStaffRow(5, 1, 300));
+    ASSERT_TRUE(f.P().MoveStaffRow(1, 1, placed));
+    EXPECT_EQ(f.System(1).GetRow(1).offset, placed);
+    ASSERT_TRUE(f.P()._staffPositions.Contains(1));
+    EXPECT_FALSE(f.P()._staffPositions.Contains(0));
+    const StoredStaffPositions::Entry& entry = f.P()._staffPositions.Entries().at(1);
+    EXPECT_EQ(entry.y, (std::vector<int32_t>{0, placed}));
+    EXPECT_EQ(entry.firstBar, 2);
+    EXPECT_EQ(entry.lastBar, 3);
+    EXPECT_EQ(entry.staffCount, 2);
+
+    // Formatting makes new systems: the stored row goes back where the user put it.
+    BreakEvery(f.P(), 2);
+    EXPECT_EQ(f.System(1).GetRow(1).offset, placed);
+    EXPECT_EQ(f.System(0).GetRow(1).offset, automatic);
+
+    // Saved and loaded: the loaded piece formats to the same rows.
+    const std::string bytes = WriteNativeBytes(*f.doc);
+    Doc loaded;
+    ASSERT_EQ(ReadNativeBytes(loaded, bytes, {}).code, 0);
+    Piece& piece = *loaded.GetPiece(0);
+    ASSERT_TRUE(piece._staffPositions.Contains(1));
+    BreakEvery(piece, 2);
+    ASSERT_EQ(piece.GetLayout().NumSystems(), 2);
+    EXPECT_EQ(piece.GetLayout().GetSystem(1)->GetRow(1).offset, placed);
+    EXPECT_EQ(piece.GetLayout().GetSystem(0)->GetRow(1).offset, automatic);
+
+    // A system that no longer holds the same bars forgets its positions.
+    BreakEvery(piece, 1);
+    EXPECT_FALSE(piece._staffPositions.Contains(1));
+    EXPECT_NE(piece.GetLayout().GetSystem(1)->GetRow(1).offset, placed);
+}

@@ -1,0 +1,86 @@
+// VoiceSpanTools.cpp: a voice's lines of one bar drawn apart (slurs, then the other spans),
+// and the tool a click on them asks for: spans first, then tuplets, beams and ties.
+#include "voices/Voice.h"
+
+#include "core/text/Language.h"
+#include "notation/Beam.h"
+#include "notation/Slur.h"
+#include "notation/SpannedObject.h"
+#include "notation/SymbolTools.h"
+#include "notation/TieGroup.h"
+#include "notation/Tuplet.h"
+#include "voices/Event.h"
+
+namespace {
+
+// The voice knows its events: a beam's bar needs no span answers.
+int BeamFromBar(const Beam& beam)
+{
+    return beam._fromMode >= 0 ? beam._fromBar : (beam._from ? beam._from->_ibar : -1);
+}
+
+bool IsSlur(const SpannedObject* span)
+{
+    return dynamic_cast<const Slur*>(span) != nullptr;
+}
+
+}  // namespace
+
+void Voice::DrawSlursOfBar(XDC& dc, int bar, int dx)
+{
+    for (SpannedObject* span : _spans)
+        if (span && IsSlur(span) && span->GetFromBar() == bar)
+            span->Draw(dc, dx);
+}
+
+void Voice::DrawLinesOfBar(XDC& dc, int bar, int dx)
+{
+    for (SpannedObject* span : _spans)
+        if (span && !IsSlur(span) && span->GetFromBar() == bar)
+            span->Draw(dc, dx);
+}
+
+SymbolToolRequest Voice::CreateToolAt(int bar, const ToolClick& click)
+{
+    using Request = SymbolToolRequest;
+    // A span that starts in the bar (its part in this system, when broken).
+    for (SpannedObject* span : _spans) {
+        if (!span || span->GetFromBar() != bar)
+            continue;
+        Request request = span->CreateTool(click);
+        if (!request)
+            continue;
+        // A context-menu answer changes nothing by itself; every other tool edits the
+        // voice in one undo step.
+        if (request.kind != Request::kClickResponder) {
+            request.command = Request::kVoiceWrapCommand;
+            request.undoCaption = _7_("Change lineobject", "", "", "", "", "", "");
+        }
+        return request;
+    }
+    for (Tuplet* tuplet : GetTupletsInBar(bar)) {
+        Request request = tuplet->CreateToolForClick(click);
+        if (!request)
+            continue;
+        if (!click.bareTupletTool) {
+            request.command = Request::kVoiceWrapCommand;
+            request.undoCaption = _7_("Change tuplet", "", "", "", "", "", "");
+        }
+        return request;
+    }
+    for (Beam* beam : _beams) {
+        if (!beam || BeamFromBar(*beam) != bar)
+            continue;
+        if (Request request = beam->CreateTool(click))
+            return request;
+    }
+    // Last the ties whose start lies in the bar.
+    for (TieGroup* group : _tieGroups) {
+        const Event* anchor = group->_fromEvent ? group->_fromEvent : group->_toEvent;
+        if (!anchor || anchor->_ibar != bar)
+            continue;
+        if (Request request = group->CreateTool(click))
+            return request;
+    }
+    return Request();
+}
