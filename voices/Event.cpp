@@ -5,6 +5,7 @@
 #include "core/stream/BinaryStream.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
+#include "document/TraceCapture.h"
 #include "notation/Beam.h"
 #include "notation/EventAddition.h"
 #include "notation/Tuplet.h"
@@ -647,17 +648,18 @@ std::string Event::Dump() const
         line("  - ottava   = %ld\n", GetOttava());
     if (GetAuxFlag())
         out += "  - clefchange  = true\n";
-    if (_noteValue._tupletNum != 1 || _noteValue._tupletDen != 1) {
-        std::snprintf(buf, sizeof buf, "  - tuplet   = %d:%d\n", _noteValue._tupletNum, _noteValue._tupletDen);
-        out += buf;
-    }
+    if ((_noteValue._tupletNum != 1 || _noteValue._tupletDen != 1) && _pVoice)
+        out += CaptureTrace([this] { _pVoice->DumpTupletAt(this); });
     if (_midi.IsSet()) {
         line("  - volume    = %ld\n", _midi.volume);
         line("  - program   = %ld\n", _midi.program);
         line("  - bank      = %ld\n", _midi.bank);
         line("  - transpose = %ld\n", _midi.transpose);
     }
-    if (!_additions.empty())
+    if (!_additions.empty()) {
         out += "\n *** Additions ***\n";
+        for (const EventAddition* a : _additions)
+            out += CaptureTrace([a] { a->Dump(); });
+    }
     return out;
 }

@@ -10,6 +10,7 @@
 #include "notation/EventChord.h"
 #include "text/EventText.h"
 #include "voices/NoteEvent.h"
+#include "voices/TempoText.h"
 #include "voices/Voice.h"
 
 namespace {
@@ -34,28 +35,13 @@ void Event::RemoveShape(IShapeBase* shape)
         return;
     if (text->GetListener() == this)
         text->ClearListener();
-    const int value = text->GetTempoFromText();
-    Piece* piece = PieceOf(*this);
-    if (value <= 0 || !piece)
-        return;
-    Tempo tempo;
-    tempo.Set(value);
-    piece->RemoveTempoChange(tempo.microsPerQuarter, BarTime{_ibar, _time});
-    piece->_midiTracksValid = false;
+    RemoveTempoText(PieceOf(*this), *text, BarTime{_ibar, _time});
 }
 
 void Event::OnTextNotify(int code, TextObject& text)
 {
-    if (code != 0)
-        return;
-    const int value = text.GetTempoFromText();
-    Piece* piece = PieceOf(*this);
-    if (value < 1 || !piece)
-        return;
-    Tempo tempo;
-    tempo.Set(value);
-    piece->SetTempoChange(tempo.microsPerQuarter, BarTime{_ibar, _time});
-    piece->_midiTracksValid = false;
+    if (code == 0)
+        ApplyTempoText(PieceOf(*this), text, BarTime{_ibar, _time});
 }
 
 void Event::SetBeamDivision(int n)

@@ -5,9 +5,12 @@
 #include "core/stream/BinaryStream.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
+#include "document/Piece.h"
 #include "notation/StaffbarAddition.h"
+#include "text/BarText.h"
 #include "voices/OxelWriter.h"
 #include "voices/StaffbarAdditionFactory.h"
+#include "voices/TempoText.h"
 #include "voices/VoltaShape.h"
 
 #include <algorithm>
@@ -181,14 +184,26 @@ void StaffBar::RemoveShape(IShapeBase* shape)
 {
     auto it = std::find_if(_additions.begin(), _additions.end(),
                            [shape](StaffbarAddition* a) { return static_cast<IShapeBase*>(a) == shape; });
-    if (it != _additions.end())
-        _additions.erase(it);
+    if (it == _additions.end())
+        return;
+    if (auto* text = dynamic_cast<BarText*>(*it)) {
+        // A tempo text takes its tempo change back with it.
+        RemoveTempoText(GetPiece(), *text, BarTime{GetBarIndex(), 0});
+        if (text->GetListener() == this)
+            text->ClearListener();
+    }
+    _additions.erase(it);
 }
 
 void StaffBar::AddAddition(StaffbarAddition* addition)
 {
     addition->SetOwner(this);
     _additions.push_back(addition);
+    if (auto* text = dynamic_cast<BarText*>(addition)) {
+        // The bar hears of the text's edits; a tempo in it takes effect at once.
+        text->SetListener(this);
+        OnTextNotify(0, *text);
+    }
 }
 
 void StaffBar::RemoveAdditionAt(int index)
@@ -225,10 +240,16 @@ void StaffBar::TakeAdditions(StaffBar& other)
 void StaffBar::SwapAdditions(StaffBar& other)
 {
     std::swap(_additions, other._additions);
-    for (StaffbarAddition* a : _additions)
+    for (StaffbarAddition* a : _additions) {
         a->SetOwner(this);
-    for (StaffbarAddition* a : other._additions)
+        if (auto* text = dynamic_cast<BarText*>(a))
+            text->SetListener(this);
+    }
+    for (StaffbarAddition* a : other._additions) {
         a->SetOwner(&other);
+        if (auto* text = dynamic_cast<BarText*>(a))
+            text->SetListener(&other);
+    }
 }
 
 void StaffBar::CloneAdditions(StaffBarSnapshot& snapshot) const
@@ -248,8 +269,12 @@ void StaffBar::RestoreAdditions(const StaffBarSnapshot& snapshot)
         AddAddition(copy);
     }
     beaminggrade = snapshot.beaminggrade;
-    if (snapshot.voltaY != _voltaY)
+    if (snapshot.voltaY != _voltaY) {
         _voltaY = snapshot.voltaY;
+        // The volta pieces are cut and placed again with the bar's new offset.
+        if (Piece* piece = GetPiece())
+            piece->UpdateAfterLineBreak();
+    }
 }
 
 void StaffBar::CalcAdditionsYRange()

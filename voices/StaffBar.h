@@ -4,6 +4,7 @@
 #include "core/MusicTerms/Key.h"
 #include "core/MusicTerms/Meter.h"
 #include "core/stream/CPoint.h"
+#include "text/TextObject.h"
 #include "voices/IShapeHolder.h"
 #include "voices/LeadRecord.h"
 
@@ -15,6 +16,9 @@ class BinaryStream;
 class MasterBar;
 class MasterStaff;
 class OxelWriter;
+class Piece;
+class ShapeVisitor;
+class TextVisitor;
 class StaffbarAddition;
 class VoltaShape;
 struct VoltaSegment;
@@ -39,7 +43,7 @@ struct StaffBarSnapshot
     int8_t beaminggrade = 0;
 };
 
-class StaffBar : public IShapeHolder
+class StaffBar : public IShapeHolder, public TextListener
 {
 public:
     StaffBar(MasterStaff* staff, MasterBar* bar);
@@ -86,6 +90,30 @@ public:
     void RestoreAdditions(const StaffBarSnapshot& snapshot);
     void CalcAdditionsYRange();
     void WriteAdditionsText(OxelWriter& w) const;
+
+    // -- texts, shapes and place (StaffBarTexts.cpp)
+    // Code 0 (an edit of a staff text ended): a tempo named by the text becomes the
+    // piece's tempo at the start of the bar. Other codes change nothing.
+    void OnTextNotify(int code, TextObject& text) override;
+    Piece* GetPiece() const;
+    int GetBarIndex() const;               // the master bar's index, -1 without one
+    // The x of the bar's start and the y of the staff's row in the system that holds the
+    // bar; the master bar's x and 0 before the piece has systems.
+    CPoint GetOrigin() const;
+    // The system that holds the bar does not show the staff.
+    bool IsHiddenInSystem() const;
+    // The style manager's font size for the staff's height; the first size when it has none.
+    int GetStyleScaleIndex() const;
+    // Every staff text takes its style again at the staff's scale, then the volta's text.
+    void RefreshTextStyles();
+    // Staff texts at (addition index, kind 4), then the volta's text at (-1, kind 3); the
+    // kind is 0 again afterwards.
+    void VisitTexts(TextVisitor& visitor);
+    void VisitShapes(ShapeVisitor& visitor);   // the shape of every bar shape
+    StaffUnits GetUnits() const;
+    // The debug listing: the heading line, then one bar's state with its additions.
+    std::string DumpHeader() const;
+    std::string Dump(int row) const;
 
     // -- volta
     void DeleteVoltaShape();

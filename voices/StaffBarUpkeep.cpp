@@ -84,6 +84,9 @@ void StaffBar::Scale(double factor)
 {
     for (StaffbarAddition* a : _additions)
         a->ScaleOffsetY(factor);
+    if (_pVoltaShape)
+        if (TextObject* text = _pVoltaShape->GetText(); text && text->GetManager())
+            text->SetScale(GetStyleScaleIndex());
     _voltaY = static_cast<int16_t>(_voltaY * factor);   // toward zero
 }
 
