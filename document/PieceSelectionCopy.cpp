@@ -30,7 +30,7 @@ Event* CopyFor(const Event& h, Voice& target)
     l->_pVoice = &target;
     l->_extern = h._extern;
     l->_beamUser = h._beamUser;
-    l->MoveToStaff(target.GetStaffType());
+    l->MoveToStaff(h._pVoice ? h._pVoice->GetStaffType() : target.GetStaffType());
     return l;
 }
 

@@ -48,22 +48,6 @@ Event* EventAt(const Voice& v, int bar, int time)
     return nullptr;
 }
 
-// Adds to `chord` the heads of `other` it lacks (same step and alteration).
-void MergeHeads(SONote& chord, const SONote& other)
-{
-    for (int i = 0; i < other.GetNoteCount(); ++i) {
-        const Note& n = other.GetNote(i);
-        bool present = false;
-        for (int k = 0; k < chord.GetNoteCount() && !present; ++k)
-            present = chord.GetNote(k)._step == n._step && chord.GetNote(k)._alter == n._alter;
-        if (!present) {
-            Note copy = n;
-            copy._flags &= static_cast<uint8_t>(~(Note::kTieStart | Note::kTieEnd));
-            chord.AddHead(copy);
-        }
-    }
-}
-
 // The chords of `target` in the bar take the heads of the chords of `source` at the same time.
 void MergeChordsOfBar(Voice& target, const Voice& source, int bar)
 {
@@ -76,7 +60,7 @@ void MergeChordsOfBar(Voice& target, const Voice& source, int bar)
         if (!chord)
             continue;
         if (auto* other = dynamic_cast<const SONote*>(EventAt(source, bar, e->_time)))
-            MergeHeads(*chord, *other);
+            chord->MergeHeads(*other);
     }
     target.SetUpdateFlags(12);
 }

@@ -1,8 +1,9 @@
 // TieGroup.cpp: ties between two events: matching heads, directions, shapes, split and join, records, Oxel.
 //
-// Matching walks the heads of both chords upwards by staff position: equal
-// positions with equal keys are tied; equal positions with different keys
-// keep the group asking for a rebuild. With several ties the lowest curves
+// Matching walks the heads of both chords upwards by step (a clef change
+// between them moves their lines, not their steps): equal steps with equal
+// keys are tied; equal steps with different keys keep the group asking for a
+// rebuild. With several ties the lowest curves
 // down, the highest up and the ones between by their position against the
 // middle of the outer two. A tie's height is 15 per cent of its length,
 // between 40 r and 120 r.
@@ -317,7 +318,8 @@ bool TieGroup::Update()
         return false;
     const bool incomplete = (_groupFlags & kIncomplete) != 0;
     if (a->GetNoteCount() == 1 && b->GetNoteCount() == 1) {
-        if (!incomplete && a->GetTopLine() != b->GetTopLine())
+        // The same pitch: a clef change between the chords moves the line, not the step.
+        if (!incomplete && a->GetNote(0)._step != b->GetNote(0)._step)
             return false;
         int stems = 2;
         if (_pVoice && real->_ibar >= 0 && real->_ibar < _pVoice->GetBarCount())
@@ -334,14 +336,14 @@ bool TieGroup::Update()
         while (i < a->GetNoteCount() && j < b->GetNoteCount()) {
             const Note& n = a->GetNote(i);
             const Note& m = b->GetNote(j);
-            if (n._line == m._line) {
+            if (n._step == m._step) {
                 if (n._midiKey == m._midiKey)
                     pairs.emplace_back(i, j);
                 else
                     _groupFlags |= kRebuild;
                 ++i;
                 ++j;
-            } else if (n._line < m._line) {
+            } else if (n._step < m._step) {
                 ++i;
             } else {
                 ++j;

@@ -2,6 +2,7 @@
 #include "voices/Note.h"
 
 #include "core/stream/BinaryStream.h"
+#include "text/MusicSymbolTable.h"
 #include "voices/NoteHeadTable.h"
 
 #include <cstdio>
@@ -28,6 +29,13 @@ Note::Note(int line, int step, int accidental)
 Note::Note(int line, int step, int alteration, int accidental)
     : _line(static_cast<int8_t>(line)), _acc(static_cast<uint8_t>(accidental)), _step(static_cast<uint8_t>(step)),
       _alter(static_cast<int8_t>(alteration))
+{
+}
+
+Note::Note(const ImportedNote& in)
+    : _line(static_cast<int8_t>(in.line)), _acc(static_cast<uint8_t>(in.accidental)), _step(static_cast<uint8_t>(in.step)),
+      _midiKey(static_cast<uint8_t>(in.midiKey)), _head(in.head), _string(static_cast<int8_t>(in.string)),
+      _fret(static_cast<int8_t>(in.fret))
 {
 }
 
@@ -166,6 +174,16 @@ void Note::Serialize(BinaryStream& s)
     }
 }
 
+std::string Note::GlyphName(int code)
+{
+    if (code > 0 && code < kSymbolCount) {
+        const std::string& name = SymbolNames()[static_cast<size_t>(code)];
+        if (!name.empty())
+            return name;
+    }
+    return std::to_string(code);
+}
+
 std::string Note::PitchName(int step)
 {
     const int octave = step / 7;
@@ -208,9 +226,7 @@ void Note::WriteText(std::string& out, bool omitPlay, bool tab, bool percussion)
     }
     if (_head != 0 && !percussion) {
         if (IsGlyphHead()) {
-            // The glyph-name table of the music font names fixed glyphs; the
-            // number form is what the reader accepts when no name is known.
-            out += " symbol=" + std::to_string(_head & 0xfff);
+            out += " symbol=" + GlyphName(_head & 0xfff);
         } else {
             out += " family=" + TheNoteHeadTable().GetRow(_head & 0xff).keyword;
         }

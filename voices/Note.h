@@ -6,6 +6,18 @@
 
 class BinaryStream;
 
+// A head as the Oxel and MusicXML readers hand it over.
+struct ImportedNote
+{
+    int line = 0;
+    int accidental = 0;
+    int step = 0;
+    int midiKey = 255;
+    uint16_t head = 0;
+    int string = -1;
+    int fret = -1;
+};
+
 class Note
 {
 public:
@@ -25,6 +37,7 @@ public:
     Note(int line, int accidental);
     Note(int line, int step, int accidental);
     Note(int line, int step, int alteration, int accidental);
+    explicit Note(const ImportedNote& in);
 
     int GetMidiKey() const { return _midiKey; }
     void SetMidiKey(int key);
@@ -48,6 +61,8 @@ public:
     // " Note{c1 acc=# ...}"; percussion writes the key, tab the string and fret.
     void WriteText(std::string& out, bool omitPlay, bool tab, bool percussion) const;
     static std::string PitchName(int step);   // "c1", "c", "C", "C1"
+    // The music font's name of a glyph as Oxel writes it; the number where the font names none.
+    static std::string GlyphName(int code);
 
     static std::string DumpHeader();
     std::string Dump() const;

@@ -82,6 +82,8 @@ void NoteEvent::SetData(const EventData& data)
         _tremoloDY = data.tremoloDy;
     } else if (data.alternatingTremolo) {
         SetAlternatingTremolo(data.tremoloValue);
+        // The record holds the strokes' offset of either kind; an undo gives it back.
+        _tremoloDY = data.tremoloDy;
     }
 }
 
@@ -241,11 +243,6 @@ bool NoteEvent::CalcJoinedValue(NoteValue& out) const
     v._tupletDen = _noteValue._tupletDen;
     out = v;
     return true;
-}
-
-int NoteEvent::GetYRange(int& top, int& bottom) const
-{
-    return Event::GetYRange(top, bottom);
 }
 
 void NoteEvent::WriteTextAttributes(OxelWriter& w)

@@ -16,6 +16,7 @@ public:
     int GetFlagCount() const override;
     bool CalcJoinedValue(NoteValue& out) const override;
     bool CanJoinWithNext() const override;
+    // With lyrics the range reaches down to their last line; the number of lyric lines.
     int GetYRange(int& top, int& bottom) const override;
     void WriteTextAttributes(OxelWriter& w) override;
     void SerializeFields(BinaryStream& s) override;
@@ -30,6 +31,10 @@ public:
     void CalcTremoloStrokes();
     NoteEvent* FindTremoloPartner();
     void SetTremoloDY(int len);
+    // A glissando line to the next event, held as a shape of this event (NoteEventGlissando.cpp);
+    // the lines removed again, their number returned.
+    void AddGlissando();
+    int RemoveGlissandos();
     bool HasTremolo() const { return _tremoloKind != 0; }
     // With a clef change at the event inside its bar, the event's left extent makes room for the
     // clef and the change takes that x; returns the clef's width. A marked event whose staff has

@@ -13,10 +13,10 @@ int NoteEvent::PlaceClefChange()
     MasterStaff* staff = GetMasterStaff();
     const int index = staff ? staff->FindClefChange({_ibar, _time}) : -1;
     if (index < 0) {
-        // A piece does not know its place among the document's pieces; it counts as the first.
         ReportProblem(_7_("Problem at clefchange in piece %d staff %d bar %d", nullptr, nullptr, nullptr, nullptr,
                           nullptr, nullptr),
-                      1, GetMasterStaffIndex() + 1, _ibar);
+                      Voice::PieceIndexOf(_pVoice ? _pVoice->GetPiece() : nullptr) + 1, GetMasterStaffIndex() + 1,
+                      _ibar);
         SetAuxFlag(false);
         return 0;
     }

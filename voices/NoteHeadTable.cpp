@@ -1,6 +1,8 @@
 // NoteHeadTable.cpp: the eleven head families and the small-head row.
 #include "voices/NoteHeadTable.h"
 
+#include "core/app/AppSettings.h"
+
 #include <stdexcept>
 
 namespace {
@@ -46,9 +48,34 @@ NoteHeadRow MakeRow(uint16_t longa, uint16_t breve, uint16_t whole, uint16_t hal
 
 }  // namespace
 
+// The table is made when first asked for, which is after the settings were read.
 NoteHeadTable::NoteHeadTable()
 {
-    Init(false);
+    Init(AppSettings::_modernBrevis);
+}
+
+const std::vector<std::string>& NoteHeadTable::Keywords()
+{
+    static const std::vector<std::string> list = [] {
+        std::vector<std::string> out;
+        for (const FamilyDef& d : kFamilies)
+            out.push_back(d.keyword);
+        out.push_back("END");
+        return out;
+    }();
+    return list;
+}
+
+const std::vector<std::string>& NoteHeadTable::DisplayNames()
+{
+    static const std::vector<std::string> list = [] {
+        std::vector<std::string> out;
+        for (const FamilyDef& d : kFamilies)
+            out.push_back(d.display);
+        out.push_back("END");
+        return out;
+    }();
+    return list;
 }
 
 void NoteHeadTable::Init(bool modernBrevis)

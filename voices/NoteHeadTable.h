@@ -27,6 +27,10 @@ public:
     const NoteHeadRow& GetRow(int family) const;
     int FindKeyword(const std::string& keyword) const;   // -1 when none
     int GetFamilyCount() const { return static_cast<int>(_rows.size()); }
+    // The families' keywords and display names in family order, each list ended by "END",
+    // which names no family.
+    static const std::vector<std::string>& Keywords();
+    static const std::vector<std::string>& DisplayNames();
 
 private:
     std::vector<NoteHeadRow> _rows;

@@ -202,10 +202,15 @@ void SONote::SortHeads()
 {
     // In single-line mode element 0 is the display head and stays in front.
     const auto begin = _notes.begin() + (IsSingleLine() && !_notes.empty() ? 1 : 0);
-    if (OnTabStaff())
+    if (OnTabStaff()) {
+        _outsideStaff = 0;
         std::stable_sort(begin, _notes.end(), [](const Note& a, const Note& b) { return a._string < b._string; });
-    else
-        std::stable_sort(begin, _notes.end(), [](const Note& a, const Note& b) { return a._line < b._line; });
+        return;
+    }
+    std::stable_sort(begin, _notes.end(), [](const Note& a, const Note& b) { return a._line < b._line; });
+    // Heads below the bottom line's ledger or above the top one's need ledger lines.
+    if (begin != _notes.end())
+        _outsideStaff = begin->_line < -1 || _notes.back()._line > 9;
 }
 
 void SONote::AddHead(const Note& note)

@@ -5,10 +5,25 @@
 #include "voices/Note.h"
 #include "voices/NoteEvent.h"
 
+#include <utility>
 #include <vector>
 
 class Interval;
+class EventShape;
+class MasterStaff;
+class Pitch;
 struct ChordMetrics;
+
+// Single notes to sound (key, velocity).
+using PreviewNotes = std::vector<std::pair<int, int>>;
+
+// What a click on a chord or a head plays: on which channel, with which program.
+struct NotePreview
+{
+    int channel = 0;
+    int program = 0;
+    PreviewNotes notes;
+};
 
 class SONote : public NoteEvent
 {
@@ -92,6 +107,23 @@ public:
     void DeleteHeadByRank(int k);
     void KeepHeadByRank(int k);
     void ClearHeads();
+    // (SONoteHeadEditing.cpp) Heads added and moved by tools and commands; false or nothing
+    // changed where a head would leave the lines allowed.
+    void AddHeadFromValues(int line, int step, int alteration, int accidental);
+    void AppendHeadWithKey(int key);          // on line 0; counted unless in single-line mode
+    bool AddHeadAtInterval(int steps);        // a copy of the lowest (steps < 0) or highest head
+    void InvertChord(int direction);          // 1 up, else down
+    int InsertHeadAtLine(int line);           // the new head's index
+    bool SetHeadLine(int& index, int line);   // index follows the head to its new place
+    bool SetHeadsFromChord();                 // from the chord symbol, else the fretboard grid
+    void SetHeadsFromKeys(const std::vector<bool>& keys);
+    void MergeHeads(const SONote& other);     // the other's heads whose keys this chord lacks
+    void MoveToStaff(int previousType) override;
+    void GetLinesAndKeys(std::vector<int>& lines, std::vector<int>& keys) const;
+    void GetPitches(std::vector<Pitch>& out) const;
+    void GetSoundingKeys(PreviewNotes& out) const;
+    void GetPreview(NotePreview& out) const;
+    void GetHeadPreview(NotePreview& out, int i) const;
     void CountKeys(int hist[128]) const;
     void RemoveUnusedKeys(const int hist[128]);
     void SetPlayStartOffsets(int v);
@@ -118,6 +150,18 @@ public:
     // A chord on a tablature staff: fret numbers or head glyphs on the strings, stem, flags, dots.
     // Grey for a voice other than the active one where only the active voice is in colour.
     void DrawTab(XDC& dc, int dx, bool inactive = false);
+
+    // -- the staff's aids at the chord (SONoteDecorations.cpp); false where nothing was put
+    bool NoteNames();
+    bool BeatNames();
+    bool NoteColors();                     // the colour of head 0's step
+    bool ColorShapes();
+    bool MidiPitchAsText();
+    bool AutoChords();
+    bool ComputeChord();                   // false when the heads name no chord of the table
+    // The staff's colour shape at the chord, made or brought up to date; null for a chord
+    // without heads or one that continues a tie.
+    EventShape* ApplyColorShape(MasterStaff& staff);
 
     // -- accidentals
     void SetAccidentalAll(int kind);
@@ -223,6 +267,7 @@ public:
     uint8_t _layoutState = 0;
 
 protected:
+    void DecorationChanged();   // request 0x01, voice flags 12
     void LayoutOnTablature(const ChordMetrics& m);
     int ArpeggioWaveHeight() const;
     void RaiseAccidentalChange();   // staff update 16, request 0x02

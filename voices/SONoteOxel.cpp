@@ -11,6 +11,7 @@
 #include "voices/Voice.h"
 
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -71,16 +72,23 @@ void SONote::WriteText(OxelWriter& w)
     const TieGroup* group = nullptr;
     bool perHead = w._tiesPerHead;
     if (_tieStarts > 0 && _pVoice) {
+        // A group not built since its chords were laid out has no ties to write yet.
+        _pVoice->RefreshTiesFrom(this);
         group = _pVoice->FindTieGroupFrom(this);
         perHead = true;
     } else if (_tieEnds > 0 && _pVoice) {
-        group = _pVoice->FindTieGroupTo(this);
+        TieGroup* ending = _pVoice->FindTieGroupTo(this);
+        if (ending && ending->_ties.empty())
+            _pVoice->RefreshTieGroup(ending);
+        group = ending;
         if (group && (group->_groupFlags & TieGroup::kRebuild)) {
             perHead = true;
         } else if (group && (group->_groupFlags & TieGroup::kOpenStart)) {
             try {
-                if (const Tie* tie = group->FindTieFrom(0))
-                    tie->WriteLeftTie(w._out, w._tiesPerHead, 1.0 / GetOxelFactor(), 1.0 / GetOxelFactor());
+                const Tie* tie = group->FindTieFrom(0);
+                if (!tie)
+                    throw std::runtime_error("Tie-Error");
+                tie->WriteLeftTie(w._out, w._tiesPerHead, 1.0 / GetOxelFactor(), 1.0 / GetOxelFactor());
             } catch (const std::exception& e) {
                 ShowErrorF("Problem '%s' beim Abspeichern aufgetreten.", e.what());
                 w << " LeftTie ";
@@ -122,7 +130,7 @@ void SONote::WriteText(OxelWriter& w)
         if (IsSingleLine() && !_notes.empty() && _notes[0]._head != 0) {
             const Note& display = _notes[0];
             if (display.IsGlyphHead())
-                w << " Headsymbol=" << std::to_string(display._head & 0xfff);
+                w << " Headsymbol=" << Note::GlyphName(display._head & 0xfff);
             else
                 w << " Headfamily=" << TheNoteHeadTable().GetRow(display._head & 0xff).keyword;
         }

@@ -57,6 +57,8 @@ class StaffBar;
 class TieGroup;
 struct SymbolToolRequest;
 struct ToolClick;
+struct SymbolToolRequest;
+struct ToolClick;
 class Tuplet;
 class XMLDocument;
 struct MusicXmlContext;
@@ -310,6 +312,30 @@ public:
     bool DeleteTiesTo(Event* e);
     TieGroup* FindTieGroupFrom(const Event* e) const;
     TieGroup* FindTieGroupTo(const Event* e) const;
+    // (VoiceTieParts.cpp) Open ties and toggling, the list by index, a group and its heads again.
+    bool TieFromPrevious(Event* e, bool onlyIfFree);
+    bool EnsureOpenTieStart(Event* e);   // true when a tie was made
+    bool EnsureOpenTieEnd(Event* e);
+    bool ToggleTie(Event* e);
+    void RefreshDrumKeys(SONote* chord);   // heads' keys from the drum map, 255 where it has none
+    void DeleteTieGroup(TieGroup* g);
+    int GetTieGroupIndex(const TieGroup* g) const;   // -1 when absent
+    TieGroup* GetTieGroup(int index) const;          // null out of range
+    void RefreshTiesFrom(Event* e);
+    bool RefreshTieGroup(TieGroup* g);   // its heads matched again; false when it holds no tie
+    // The bar a group is drawn and laid out with.
+    static int TieGroupBar(const TieGroup& g);
+    // Ties over system lines: a continuation part for each group that runs into the next line,
+    // joined again by UnbreakTies; then layout and drawing by bar (b < 0: to the end).
+    void BreakTies();
+    void UnbreakTies();
+    void MarkTiesForLayout();
+    void DropInvalidTies();
+    void LayoutTies(int a, int b);
+    // With activeVoiceOnly (the piece shows the other voices pale) a voice other than the
+    // staff's active one draws its ties pale on screen.
+    void DrawTiesOfBar(XDC& dc, int bar, int dx, bool activeVoiceOnly = false);
+    SymbolToolRequest CreateTieTool(int bar, const ToolClick& click);
 
     // -- beams
     Beam* FindBeam(const Event* e) const;
@@ -356,6 +382,8 @@ public:
     // (VoiceSpanList.cpp) A span reaching past the end of its system line gets a part for each
     // further line, appended to the tail; UnbreakSpans joins them again.
     void BreakSpans();
+    // The last bar of the system line that holds `bar`; the bar itself before the lines are known.
+    int LastBarOfLine(int bar) const;
     void AdoptWholeCopies();             // tail parts without links become primary spans
     void DumpSpans(int fromBar, int toBar) const;
     int FindSlurFrom(const Event* event, int start) const;   // list index, -1 when none

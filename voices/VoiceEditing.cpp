@@ -440,7 +440,8 @@ void Voice::CopyBars(int from, int to, int count, Voice& target, std::unordered_
         target.InsertEvent(bar, clone, nullptr);
         for (EventAddition* a : clone->_additions)
             a->SetOwner(clone);
-        clone->MoveToStaff(target.GetStaffType());
+        // The copy takes the target staff's kind of notation, coming from this voice's.
+        clone->MoveToStaff(GetStaffType());
         if (const auto* rest = dynamic_cast<const MultibarRest*>(e))
             if (MasterBar* mb = target.GetMasterBar(bar))
                 mb->_barCount = rest->_n;

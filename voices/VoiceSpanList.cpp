@@ -12,23 +12,18 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-// The last bar of the system line that holds `bar`; the bar itself before the lines are known.
-int LastBarOfLine(const Voice& voice, int bar)
+int Voice::LastBarOfLine(int bar) const
 {
-    const MasterBar* start = voice.GetMasterBar(bar);
+    const MasterBar* start = GetMasterBar(bar);
     if (!start || start->_lineNumber < 0)
         return bar;
     int last = bar;
-    for (const MasterBar* next = voice.GetMasterBar(last + 1);
-         next && last + 1 < voice.GetBarCount() && next->_lineNumber == start->_lineNumber;
-         next = voice.GetMasterBar(last + 1))
+    for (const MasterBar* next = GetMasterBar(last + 1);
+         next && last + 1 < GetBarCount() && next->_lineNumber == start->_lineNumber;
+         next = GetMasterBar(last + 1))
         ++last;
     return last;
 }
-
-}  // namespace
 
 bool EventChainContains(const Event* first, const Event* last, const Event* e)
 {
@@ -54,7 +49,7 @@ void Voice::BreakSpans()
             from = 0;
         }
         const int to = span->GetToBar();
-        const int lineEnd = LastBarOfLine(*this, from);
+        const int lineEnd = LastBarOfLine(from);
         if (to <= lineEnd)
             continue;
         span->PrepareBreak();

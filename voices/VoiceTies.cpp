@@ -36,6 +36,10 @@ bool Voice::CreateTie(SONote* a, SONote* b, bool onlyIfFree)
     b->SetStateBits(kFmtPitch);
     SetUpdateFlags(4);
     InsertTieGroup(g);
+    if (IsOnDrumMapStaff()) {
+        RefreshDrumKeys(a);
+        RefreshDrumKeys(b);
+    }
     return true;
 }
 

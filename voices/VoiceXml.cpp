@@ -1,8 +1,10 @@
-// VoiceXml.cpp: the MusicXML content of one bar of a voice: bar-level elements once, clef changes, marked events.
+// VoiceXml.cpp: the MusicXML content of one bar of a voice: bar-level elements once, the staff
+// bar's directions, clef changes, marked events.
 #include "voices/Voice.h"
 
 #include "document/MasterStaff.h"
 #include "interchange/XMLDocument.h"
+#include "voices/StaffBar.h"
 #include "voices/Event.h"
 #include "voices/MusicXmlContext.h"
 
@@ -11,6 +13,10 @@ void Voice::WriteMusicXMLBar(XMLDocument& doc, int bar, MusicXmlContext& context
     // The elements of the whole bar come once, with the first voice of the first staff.
     if (_staffIndex == 0 && _voiceIndex == 0 && context.writeMasterBar)
         context.writeMasterBar(doc, bar);
+    // The staff bar's own elements, once per staff: its voices share the bar.
+    if (_voiceIndex == 0)
+        if (const StaffBar* staffBar = GetStaffBar(bar))
+            staffBar->WriteMusicXMLDirections(doc);
     const BarRecord& record = GetBarRecord(bar);
     Event* e = record._first;
     for (int i = 0; e && i < record._count; ++i, e = e->_next) {

@@ -17,3 +17,15 @@ target_sources(tavrin_voices PRIVATE
 # Spans across system lines, laid out and drawn by bar.
 target_sources(tavrin_voices PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/VoiceSpanList.cpp)
+# Open ties, ties across system lines, their layout, drawing and click.
+target_sources(tavrin_voices PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/VoiceTieParts.cpp)
+# Heads added, moved, merged and set from chords or keys; the keys a click on a chord plays.
+target_sources(tavrin_voices PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/SONoteHeadEditing.cpp)
+# A note event's glissando line and its lyric lines' reach.
+target_sources(tavrin_voices PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/NoteEventGlissando.cpp)
+# The staff's aids put at a chord: names, key numbers, counting, colours, chord symbols.
+target_sources(tavrin_voices PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/SONoteDecorations.cpp)

@@ -496,7 +496,9 @@ void PieceWriter::WriteVoices(const PartRange& part, int m)
             if (m >= voice->GetBarCount())
                 continue;
             const BarRecord& record = voice->GetBarRecord(m);
-            if (!record._first || record._count <= 0)
+            // An empty bar of a staff's first voice still writes the bar's and the staff bar's
+            // own elements.
+            if ((!record._first || record._count <= 0) && voice->_voiceIndex != 0)
                 continue;
             if (context.position > 0) {
                 XMLElementScope backup(_doc, "backup", true);

@@ -86,6 +86,10 @@ void Piece::PrepareFormatting()
         for (Voice* v : _voices)
             if (v->TestUpdateFlags(4))
                 v->ArrangeEventAdditions();
+        // Ties follow their chords: a group whose chords changed matches their heads again, and
+        // one left without a tie goes.
+        for (Voice* v : _voices)
+            v->DropInvalidTies();
         // With the chords laid out, the staves settle what two of their voices put at one time:
         // chords side by side, rests out of each other's and the chords' way.
         for (MasterStaff* staff : _staves)

@@ -13,3 +13,15 @@ tavrin_add_test(voices_va
     ${CMAKE_CURRENT_LIST_DIR}/PieceMeterChangeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StaffMidiTrackTest.cpp
   DEPENDS tavrin_voices tavrin_layout tavrin_files tavrin_midi)
+
+# Ties of a voice (open, toggled, across system lines, laid out, drawn, clicked, through Oxel),
+# heads edited and previewed, the head record's glyph names, note events' lyric reach,
+# tremolo record and glissando, and a voice's MusicXML bar.
+tavrin_add_test(voices_va6
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/VoiceTieRoundTripTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VoiceTiePartsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SONoteHeadEditingTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NoteRecordPartsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChordOxelTextTest.cpp
+  DEPENDS tavrin_voices tavrin_layout tavrin_files tavrin_midi tavrin_interchange)

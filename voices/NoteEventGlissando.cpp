@@ -1,0 +1,89 @@
+// NoteEventGlissando.cpp: the glissando line from a note event to the next one, and its removal;
+// the lyric lines in a note event's vertical range.
+#include "voices/NoteEvent.h"
+
+#include "document/MasterStaff.h"
+#include "layout/shapes/AnchoredShapes.h"
+#include "layout/shapes/GlissandoLine.h"
+#include "notation/EventLyrics.h"
+#include "notation/LyricsLineSettings.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// A rest, or no event at all, stands for the middle line at an end of the line.
+constexpr int kMiddleLine = 4;
+// One staff step in staff units.
+constexpr int kStaffStep = 50;
+
+int TopLineOf(const Event* e)
+{
+    const auto* chord = dynamic_cast<const SONote*>(e);
+    return chord && chord->GetNoteCount() > 0 ? chord->GetTopLine() : kMiddleLine;
+}
+
+bool IsGlissando(const EventAddition& a)
+{
+    const auto* shape = dynamic_cast<const EventShape*>(&a);
+    return shape && dynamic_cast<const GlissandoLine*>(shape->GetShape());
+}
+
+void AdditionsChanged(Event& e)
+{
+    e.SetStateBits(kFmtAdditions);
+    if (e._pVoice)
+        e._pVoice->SetUpdateFlags(12);
+}
+
+}  // namespace
+
+void NoteEvent::AddGlissando()
+{
+    MasterStaff* staff = _pVoice ? _pVoice->GetMasterStaff() : nullptr;
+    const double f = staff && staff->_scale != 0.0 ? staff->_scale : 1.0;
+    auto holder = std::make_unique<EventShape>();
+    holder->SetShape(std::make_unique<GlissandoLine>(staff));
+    ShapeBase& line = *holder->GetShape();
+    line._a = CPoint(0, ShapeRound(-TopLineOf(this) * kStaffStep * f));
+    line._e = CPoint(0, ShapeRound(-TopLineOf(_next) * kStaffStep * f));
+    line.Normalize();
+    // Linked to the next event: it starts right of this head and ends just before the next one,
+    // as a glissando read from a score file without coordinates.
+    holder->xmode = SpannedPosition::LINKED;
+    holder->x = static_cast<int16_t>(ShapeRound(180 * f));
+    holder->x2 = static_cast<int16_t>(ShapeRound(-50 * f));
+    EventShape* placed = holder.get();
+    AddAddition(holder.release());
+    placed->CalcPosition();
+    AdditionsChanged(*this);
+}
+
+int NoteEvent::RemoveGlissandos()
+{
+    int removed = 0;
+    for (size_t i = _additions.size(); i-- > 0;) {
+        if (!IsGlissando(*_additions[i]))
+            continue;
+        delete _additions[i];
+        _additions.erase(_additions.begin() + static_cast<long>(i));
+        ++removed;
+    }
+    if (removed)
+        AdditionsChanged(*this);
+    return removed;
+}
+
+int NoteEvent::GetYRange(int& top, int& bottom) const
+{
+    Event::GetYRange(top, bottom);
+    const int lines = _pLyrics ? _pLyrics->GetCount() : 0;
+    if (lines > 0 && _pVoice && _pVoice->_pLyricSettings) {
+        const LyricsLineSettings& s = *_pVoice->_pLyricSettings;
+        bottom = std::max(bottom, lines * s._baselineSkip + s._toplineDist + _pLyrics->_yOffset);
+    }
+    return lines;
+}
