@@ -57,8 +57,6 @@ class StaffBar;
 class TieGroup;
 struct SymbolToolRequest;
 struct ToolClick;
-struct SymbolToolRequest;
-struct ToolClick;
 class Tuplet;
 class XMLDocument;
 struct MusicXmlContext;
