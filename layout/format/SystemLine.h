@@ -16,6 +16,7 @@ class MasterBar;
 struct StaffLocation;
 struct SystemClick;
 struct SystemToolRequest;
+struct SymbolToolRequest;
 class StaffGrouping;
 class XDC;
 
@@ -104,6 +105,10 @@ public:
     SystemToolRequest ToolForClick(SystemClick& click) const;
     // A click on a staff name as the system draws it (names drawn at the page x `xOffset`).
     SystemToolRequest StaffNameToolForClick(int xOffset, SystemClick& click) const;
+    // (SystemVoiceClick.cpp) After ToolForClick named the staff objects of `row` in `bar`: the
+    // first voice of the row's staff whose lines, tuplets, beams or ties of the bar answer the
+    // click gives the tool and becomes the staff's active voice.
+    SymbolToolRequest VoiceObjectToolForClick(const SystemClick& click, int row, int bar) const;
     // The bar line, bar and row under the click; outside the system (unless
     // `unrestricted`) null.
     std::unique_ptr<StaffLocation> LocateSelection(SystemClick& click, bool unrestricted) const;

@@ -9,3 +9,6 @@ list(APPEND LAYOUT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BarNumberText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PageGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BookView.cpp)
+# A click on the staff area asks the staff's voices for their lines, tuplets, beams and ties.
+list(APPEND LAYOUT_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/SystemVoiceClick.cpp)

@@ -7,11 +7,13 @@
 #include "files/native/NativeDocument.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
+#include "layout/pages/SystemClick.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "layout/xdc/RecordingDC.h"
 #include "notation/Crescendo.h"
 #include "notation/Ottava.h"
 #include "notation/Slur.h"
+#include "notation/SymbolTools.h"
 #include "notation/SpannedObject.h"
 #include "testing/Golden.h"
 #include "voices/StaffBar.h"
@@ -257,4 +259,29 @@ TEST(SystemParts, AStaffRowPlacedByHandStaysThroughFormattingAndANativeSaveAndLo
     BreakEvery(piece, 1);
     EXPECT_FALSE(piece._staffPositions.Contains(1));
     EXPECT_NE(piece.GetLayout().GetSystem(1)->GetRow(1).offset, placed);
+}
+
+TEST(SystemParts, AClickOnTheStaffAreaReachesTheLinesOfTheVoice)
+{
+    FormattedPiece f("Music\nVoice\n Time{4/4} c Cresc d e EndCresc f | g a b c |\nEnd\nEnd\n");
+    SystemLine& s = f.System(0);
+    Voice& voice = *f.P().GetVoice(0);
+    ASSERT_EQ(voice._spans.size(), 1u);
+    const auto* wedge = dynamic_cast<const Crescendo*>(voice._spans[0]);
+    ASSERT_NE(wedge, nullptr);
+    // The wedge's start, on the page.
+    SystemClick click;
+    click.point = CPoint(s._x + wedge->_start.x, s._y + s.GetRow(0).offset + wedge->_start.y);
+    click.tolerance = 40;
+    const SystemToolRequest located = s.ToolForClick(click);
+    ASSERT_EQ(located.kind, SystemToolRequest::kStaffObjects);
+    EXPECT_EQ(located.bar, 0);
+    const SymbolToolRequest r = s.VoiceObjectToolForClick(click, located.row, located.bar);
+    EXPECT_EQ(r.kind, SymbolToolRequest::kMover);
+    EXPECT_EQ(r.holder, static_cast<const IMoveable*>(wedge));
+    EXPECT_STREQ(r.undoCaption, "Change lineobject");
+    EXPECT_TRUE(voice.IsActiveVoice());
+    // The same point in the next bar, or in a row that is not there: nothing.
+    EXPECT_FALSE(s.VoiceObjectToolForClick(click, located.row, 1));
+    EXPECT_FALSE(s.VoiceObjectToolForClick(click, 3, located.bar));
 }
