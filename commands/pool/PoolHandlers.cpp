@@ -1,13 +1,10 @@
 // PoolHandlers.cpp: named-command handlers around piece and document operations.
 #include "commands/pool/PoolHandlers.h"
 
-#include "commands/selection/SLInterpreter.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
-#include "files/oxel/OxelReading.h"
 #include "layout/format/PieceLayout.h"
-#include "notation/ChordTable.h"
 #include "platform/UiServices.h"
 
 #include <lua.hpp>
@@ -18,8 +15,6 @@
 
 namespace {
 
-// The selection opcode that turns chord symbols into the notes they name.
-constexpr int kCreateChordNotes = 141;
 // Above this many groups the argument stack cannot hold them; refuse rather than read garbage.
 constexpr lua_Integer kMostGroups = 10000;
 
@@ -36,32 +31,6 @@ int LineOfFirstSelectedBar(const Piece& piece)
     if (piece._selectedBlocks.empty() || !piece.FindLayout())
         return -1;
     return piece.FindLayout()->FindSystemOfBar(piece._selectedBlocks.front().firstBar);
-}
-
-void ReadPiecesFromText(Doc& doc, const std::string& text)
-{
-    ReadOxelText(doc, text, true);
-    if (doc.NumPieces() > 0)
-        doc.SetActivePieceIndex(doc.NumPieces() - 1);
-}
-
-void ChordList(Doc& doc, bool extended)
-{
-    if (doc.IsPieceView())
-        return;
-    std::string text;
-    TheChordTable().WriteTestScore(text, extended);
-    const int before = doc.NumPieces();
-    ReadPiecesFromText(doc, text);
-    // The plain list turns every new piece's chord symbols into notes, the input list only the active piece's.
-    const int first = extended ? doc.NumPieces() - 1 : before;
-    for (int i = std::max(first, 0); i < doc.NumPieces(); ++i) {
-        Piece& piece = *doc.GetPiece(i);
-        piece.SelectAllEvents();
-        ExecuteSLCommand(piece, kCreateChordNotes);
-        piece._selectedRanges.clear();
-        piece._selectedBlocks.clear();
-    }
 }
 
 } // namespace
@@ -114,6 +83,3 @@ void SLSplitSelection(Piece& piece, lua_State* L)
     }
     piece.SplitSelectionByPattern(sizes);
 }
-
-void AddChordList(Doc& doc) { ChordList(doc, false); }
-void AddChordInputList(Doc& doc) { ChordList(doc, true); }

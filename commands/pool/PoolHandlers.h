@@ -2,7 +2,6 @@
 #pragma once
 
 struct lua_State;
-class Doc;
 class Piece;
 
 // "ClearAllUserStretches": the first block's bars lose their user stretch; without a block
@@ -15,7 +14,3 @@ void DecBarsInLine(Piece& piece);
 // "SLSplitSelection": the group count at the top of the argument stack, the sizes below it
 // (the size pushed first is the first group); the selection is cut by that pattern.
 void SLSplitSelection(Piece& piece, lua_State* L);
-// "AddChordList", "AddChordInputList": the chord table's test score read into the document as
-// new pieces, their chord notes made; nothing in piece view. Each makes the last piece active.
-void AddChordList(Doc& doc);
-void AddChordInputList(Doc& doc);

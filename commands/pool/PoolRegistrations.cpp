@@ -20,6 +20,8 @@
 
 #include <lua.hpp>
 
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -397,6 +399,23 @@ const Row kRows[] = {
 
 void DoNothing(Doc&) {}
 
+// "AddLine" (kind 1) and "AddRect" (kind 0): a shape at the end of the page flow.
+void AppendShapeAndReformat(Doc& doc, int kind)
+{
+    doc.AppendShape(kind);
+    doc.Reformat();
+}
+
+// "CreateImage": the picture file named at the top of the argument stack, at the end of the page flow.
+void CreateImage(Doc& doc, lua_State* L)
+{
+    if (!L || lua_gettop(L) < 1 || !lua_isstring(L, -1))
+        throw std::runtime_error("CreateImage: the picture's file name is missing.");
+    size_t length = 0;
+    const char* path = lua_tolstring(L, -1, &length);
+    doc.AppendPicture(std::string(path, length));
+}
+
 // "SLShiftRestsUp" and "SLShiftRestsDown": "SLShiftRests" with a fixed step.
 // Run by name inside this command, it joins this command's single undo step.
 void ShiftRestsBy(Doc& doc, int step)
@@ -427,6 +446,7 @@ void CreateChordsCommand(Piece& piece) { CreateChords(piece); }
 struct DocHandlerRow { std::string_view name; DocHandler handler; };
 struct PieceHandlerRow { std::string_view name; PieceHandler handler; };
 struct PieceHandlerLRow { std::string_view name; PieceHandlerL handler; };
+struct DocHandlerLRow { std::string_view name; DocHandlerL handler; };
 
 const DocHandlerRow kDocHandlers[] = {
     {"DummyFunc12", DoNothing}, {"DummyFunc13", DoNothing}, {"DummyFunc14", DoNothing},
@@ -457,7 +477,10 @@ const DocHandlerRow kDocHandlers[] = {
     {"SLClearOttava", DocSLClearOttava}, {"AutoRepairLyrics_global", RepairLyricsOfAllPieces},
     {"SLJoinTrillnotes", DocSLJoinTrillnotes}, {"SLLyricsCopyToClipboard", DocSLLyricsCopyToClipboard},
     {"SLLyricsCutToClipboard", DocSLLyricsCutToClipboard},
-    {"AddChordList", AddChordList}, {"AddChordInputList", AddChordInputList},
+    {"AddChordList", [](Doc& d) { d.AddChordList(); }}, {"AddChordInputList", [](Doc& d) { d.AddChordInputList(); }},
+    {"CreateTitlepage", [](Doc& d) { d.CreateTitlepage(); }}, {"AddDummyText", [](Doc& d) { d.AddDummyText(); }},
+    {"AddMusicXMLText", [](Doc& d) { d.AddMusicXMLText(); }},
+    {"AddLine", [](Doc& d) { AppendShapeAndReformat(d, 1); }}, {"AddRect", [](Doc& d) { AppendShapeAndReformat(d, 0); }},
     {"SwitchToVoice1", [](Doc& d) { d.SwitchToVoice(0); }}, {"SwitchToVoice2", [](Doc& d) { d.SwitchToVoice(1); }},
     {"SwitchToVoice3", [](Doc& d) { d.SwitchToVoice(2); }}, {"SwitchToVoice4", [](Doc& d) { d.SwitchToVoice(3); }},
     {"AddGridTable", [](Doc& d) { d.AddGridTable(); }},
@@ -522,6 +545,10 @@ const PieceHandlerLRow kPieceHandlersL[] = {
     {"SLSplitSelection", SLSplitSelection},
 };
 
+const DocHandlerLRow kDocHandlersL[] = {
+    {"CreateImage", CreateImage},
+};
+
 template <class Table>
 auto FindHandler(const Table& table, std::string_view name) -> decltype(table[0].handler)
 {
@@ -549,7 +576,9 @@ void RegisterPoolCommands(DocFlexCommmander& pool)
         case DocFlexCommmander::kPieceMethodL:
             pool.RegisterPieceMethodL(row.name, row.id, FindHandler(kPieceHandlersL, row.name));
             break;
-        case DocFlexCommmander::kDocMethodL: pool.RegisterDocMethodL(row.name, row.id, nullptr); break;
+        case DocFlexCommmander::kDocMethodL:
+            pool.RegisterDocMethodL(row.name, row.id, FindHandler(kDocHandlersL, row.name));
+            break;
         default: break;
         }
     }

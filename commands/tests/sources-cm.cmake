@@ -8,3 +8,5 @@ target_sources(commands_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/VTextCommandTest
 target_sources(commands_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/RecordEditCommandsTest.cpp)
 # The developer's test commands run by name.
 target_sources(commands_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pool/DeveloperCommandsTest.cpp)
+# Page elements, voice switching and systems per page run by name.
+target_sources(commands_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pool/PageAndVoiceCommandsTest.cpp)

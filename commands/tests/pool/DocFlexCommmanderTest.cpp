@@ -228,11 +228,14 @@ TEST_F(PoolTest, ACommandThatThrowsLeavesNoTrace)
 {
     piece()._selectedBlocks.push_back({0, 0, 1, 0});
     const std::string before = State();
-    // Not built in this version: refused before anything changes.
-    for (const char* name : {"CreateTitlepage", "CreateImage"}) {
+    // Not built in this version (a dialog, the sequencer): refused before anything changes.
+    for (const char* name : {"JoinWithNextPiece", "IncTempo"}) {
         ASSERT_FALSE(pool.IsAvailable(pool.FindCommand(name))) << name;
         EXPECT_THROW(pool.ExecuteByName(name, doc.get()), std::runtime_error) << name;
     }
+    // A script command run without its argument.
+    pool.NewLuaState();
+    EXPECT_THROW(pool.ExecuteByName("CreateImage", doc.get()), std::runtime_error);
     // A handler that fails half-way: the document goes back to its snapshot.
     DocFlexCommmander local;
     local.RegisterPieceMethod("HalfDone", 1, [](Piece& p) {

@@ -37,13 +37,14 @@ void PrintTo(const Case& c, std::ostream* os)
         << (c.snapshots == Snapshots::kNative ? ", native snapshots" : ", content snapshots");
 }
 
-// Commands that add bars, staves, voices or pieces: only the document stream holds what they change,
+// Commands that add bars, staves, voices, pieces or page elements: only the document stream holds what they change,
 // so the voice-and-selection records cannot take them back.
 bool ChangesTheDocumentsShape(const std::string& name)
 {
     for (const char* structural : {"AddBar", "AddStaff", "CopyPiece", "CopyMasterstaff", "InsertBars", "RemoveBlock",
                                    "AutoCopy", "AddChordList", "AddChordInputList", "AddGridTable", "SwitchToVoice2",
-                                   "SwitchToVoice3", "SwitchToVoice4"})
+                                   "SwitchToVoice3", "SwitchToVoice4", "AddLine", "AddRect", "CreateImage",
+                                   "CreateTitlepage", "AddDummyText", "AddMusicXMLText"})
         if (name == structural)
             return true;
     return false;

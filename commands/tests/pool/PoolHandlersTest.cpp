@@ -209,7 +209,7 @@ TEST_F(PoolHandlers, RecordsOfEveryPieceComeBackTogether)
 TEST_F(PoolHandlers, TheChordListBecomesPiecesWithTheirChordNotes)
 {
     LoadShippedChordTable();
-    AddChordList(*doc);
+    doc->AddChordList();
     ASSERT_GT(doc->NumPieces(), 1);
     EXPECT_EQ(doc->GetActivePieceIndex(), doc->NumPieces() - 1);
     Piece& added = *doc->GetPiece(1);
