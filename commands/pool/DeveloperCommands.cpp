@@ -11,12 +11,17 @@
 #include "core/lua/CLua.h"
 #include "core/text/TranslationTable.h"
 #include "document/Doc.h"
+#include "document/DocVisitors.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "interchange/XMLDocument.h"
 #include "text/TextBase.h"
+#include "text/TextVisitor.h"
+#include "voices/StaffBar.h"
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -147,3 +152,25 @@ void JoinVoicesInAllPieces(Doc& doc)
 }
 
 void CloseTranslationTable(Doc&) { TheTranslationTable.Close(); }
+
+void UpdateTextScales(Doc& doc)
+{
+    // Location kinds of the text walk: event texts, bar texts, system texts.
+    constexpr int kEventText = 2, kBarText = 4, kSystemText = 5;
+    TextCollector collector;
+    DocWalks::VisitTextObjects(doc, collector);
+    for (auto& [text, where] : collector._texts) {
+        if (!doc.IsValidPieceIndex(where._iPiece))
+            continue;
+        Piece& piece = *doc.GetPiece(where._iPiece);
+        int staff = -1;
+        if (where._type == kEventText || where._type == kBarText)
+            staff = where._iStaff;
+        else if (where._type == kSystemText)
+            staff = std::max<int>(piece._activeStaff, 0);
+        if (staff < 0 || staff >= piece.NumStaves())
+            continue;
+        // The staff's bars all give the size of their staff's texts.
+        text->SetScale(piece.GetStaff(staff)->GetStaffBar(0)->GetStyleScaleIndex());
+    }
+}

@@ -1,4 +1,4 @@
-// DeveloperCommands.h: the developer's test commands "DummyFunc1" to "DummyFunc5" and "DummyFunc8" to "DummyFunc10".
+// DeveloperCommands.h: the developer's test commands "DummyFunc1" to "DummyFunc5" and "DummyFunc8" to "DummyFunc11".
 #pragma once
 
 class Doc;
@@ -22,3 +22,6 @@ void LyricsOfAllPiecesToClipboard(Doc& doc);
 void JoinVoicesInAllPieces(Doc& doc);
 // "DummyFunc10": the translation table's script state closed (it is loaded again when asked).
 void CloseTranslationTable(Doc& doc);
+// "DummyFunc11": every bar text, system text and event text takes the text size of its staff
+// (a system text that of the piece's current staff) and is formatted again where that changed it.
+void UpdateTextScales(Doc& doc);

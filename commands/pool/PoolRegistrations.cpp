@@ -487,7 +487,7 @@ const DocHandlerRow kDocHandlers[] = {
     {"DummyFunc1", LuaSelfTest}, {"DummyFunc2", AddDrumScriptSample}, {"DummyFunc3", XmlSelfTest},
     {"DummyFunc4", CopySettingsToAllPieces}, {"DummyFunc5", PieceDataUndoTest},
     {"DummyFunc8", LyricsOfAllPiecesToClipboard}, {"DummyFunc9", JoinVoicesInAllPieces},
-    {"DummyFunc10", CloseTranslationTable},
+    {"DummyFunc10", CloseTranslationTable}, {"DummyFunc11", UpdateTextScales},
 };
 
 const PieceHandlerRow kPieceHandlers[] = {

@@ -9,9 +9,12 @@
 #include "document/DocCommandMethods.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "document/MasterBar.h"
 #include "files/native/NativeSnapshots.h"
+#include "text/MBarText.h"
 #include "text/TextBase.h"
 #include "voices/SONote.h"
+#include "voices/StaffBar.h"
 #include "voices/Voice.h"
 
 #include <gtest/gtest.h>
@@ -145,4 +148,21 @@ TEST_F(DeveloperCommands, TranslationTableCanBeClosedTwice)
 {
     EXPECT_TRUE(Run("DummyFunc10"));
     EXPECT_TRUE(Run("DummyFunc10"));
+}
+
+TEST_F(DeveloperCommands, TextsTakeTheTextSizeOfTheirStaff)
+{
+    Piece& piece = *doc->GetPiece(0);
+    piece.SetTitle("Title");
+    MBarText* system = piece.HeaderTextToSystemText(PieceHeader::kTitle, 40);
+    ASSERT_NE(system, nullptr);
+    const int staffScale = piece.GetStaff(0)->GetStaffBar(0)->GetStyleScaleIndex();
+    system->SetScale(staffScale + 1);
+    ASSERT_NE(system->GetStyle().scale, staffScale);
+    ASSERT_TRUE(Run("DummyFunc11"));
+    EXPECT_EQ(system->GetStyle().scale, staffScale);
+    EXPECT_EQ(TheUndoManager().UndoCount(), 1);
+    TheUndoManager().Undo();
+    EXPECT_EQ(dynamic_cast<MBarText*>(doc->GetPiece(0)->GetBarList().GetBar(0)->GetAddition(0))->GetStyle().scale,
+              staffScale + 1);
 }
