@@ -7,6 +7,7 @@
 #include "core/app/DebugSwitches.h"
 #include "core/stream/BinaryStream.h"
 #include "layout/xdc/RecordingDC.h"
+#include "notation/Crescendo.h"
 #include "voices/StaffBar.h"
 #include "voices/tests/VoicePieceFixture.h"
 
@@ -674,4 +675,173 @@ TEST(BeamStaff, DrawingAGraceBeamAndABeamBetweenTheNotes)
     dc.Note("the same, fan closed");
     b->Draw(dc, 0);
     ExpectMatchesGolden(dc.Text(), "notation/tests/data/beam-staff.draw");
+}
+
+TEST(BeamStaff, TheVoiceDecidesTheSide)
+{
+    // A voice with one stem direction for all its events.
+    for (int direction : {1, 2}) {
+        SCOPED_TRACE(direction);
+        BeamStaff f;
+        f.Add(NVEighth, {9});
+        f.Add(NVEighth, {10});
+        f.voice->_stemOptions.mode = 3;
+        f.voice->_stemOptions.direction = direction;
+        auto beam = f.Make();
+        beam->DecideLocation();
+        EXPECT_EQ(beam->_location, direction == 1 ? Beam::ABOVE : Beam::BELOW);
+        for (Event* e : f.events)
+            EXPECT_EQ(e->_stemUp, direction == 1 ? 1 : 0);
+    }
+    // The stem setting of the first event's bar, for beams the voice decides.
+    struct Case
+    {
+        int stems;
+        int setting;
+        int location;
+        bool geometryKept;
+    };
+    const Case cases[] = {
+        {0, Beam::VOICE, Beam::ABOVE, false},
+        {1, Beam::VOICE, Beam::BELOW, false},
+        {2, Beam::VOICE, Beam::TODO, false},   // automatic: decided again even when it was TODO
+        {0, Beam::USER, Beam::TODO, true},     // the user's beam keeps its side
+        {1, Beam::AUTO, Beam::TODO, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.stems * 10 + k.setting);
+        BeamStaff f;
+        f.Add(NVEighth, {2});
+        f.Add(NVEighth, {4});
+        auto beam = f.Make();
+        f.voice->GetBarRecord(0)._stemDirection = static_cast<uint8_t>(k.stems);
+        beam->_locSetting = static_cast<uint8_t>(k.setting);
+        beam->_location = Beam::TODO;
+        beam->_analysis = 1;
+        beam->TakeLocationFromVoice();
+        EXPECT_EQ(beam->_location, k.location);
+        EXPECT_EQ((beam->_analysis & 1) != 0, k.geometryKept);
+    }
+}
+
+TEST(BeamStaff, TheUpdateCycleKeepsTheUsersHeights)
+{
+    struct Case
+    {
+        const char* what;
+        uint8_t pending;
+        uint8_t user;
+        int ya;   // the stored first height
+        int expected;   // the first height after the update, from the automatic one
+    };
+    // The automatic first height of these notes is -788 (see FlatAndRisingBeams).
+    const int a = -788;
+    const Case cases[] = {
+        {"read from a file: absolute user heights stay", Beam::kRecalc, Beam::kUserHeights, -900, -900},
+        {"read from a file: relative user heights follow", Beam::kRecalc,
+         Beam::kUserHeights | Beam::kRelativeHeights, -100, a - 100},
+        {"read from a file: no user heights", Beam::kRecalc, 0, -900, a},
+        {"from Oxel text: offsets", Beam::kReplace, Beam::kUserHeights, -100, a - 100},
+        {"from Oxel text: absolute", Beam::kReplace | Beam::kAbsoluteHeights, Beam::kUserHeights, -900, -900},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        BeamStaff f;
+        f.Add(NVEighth, {2});
+        f.Add(NVEighth, {2});
+        auto beam = f.Make();
+        beam->_locSetting = Beam::USER;
+        beam->SetLocation(Beam::ABOVE);
+        beam->DecideLocation();
+        beam->_pending = k.pending;
+        beam->_userFlags = k.user;
+        beam->_ya = beam->_ye = k.ya;
+        beam->Update();
+        EXPECT_EQ(beam->_yaAuto, a);
+        EXPECT_EQ(beam->_ya, k.expected);
+        EXPECT_EQ(beam->_pending, 0);
+        EXPECT_TRUE(beam->_analysis & 1);
+        // A later update keeps the distance from the automatic height.
+        f.events[1]->_xLine += 100;
+        beam->Update();
+        EXPECT_EQ(beam->_ya, k.expected);
+    }
+    // Back to the automatic heights: the user's marks go and the side is decided again.
+    BeamStaff f;
+    f.Add(NVEighth, {2});
+    f.Add(NVEighth, {2});
+    auto beam = f.Make();
+    beam->_locSetting = Beam::USER;
+    beam->SetLocation(Beam::ABOVE);
+    beam->DecideLocation();
+    beam->Update();
+    beam->_ya -= 100;
+    beam->_userFlags |= Beam::kUserHeights;
+    EXPECT_FALSE(beam->IsAutomatic());
+    beam->ResetToAuto();
+    EXPECT_EQ(beam->_ya, a);
+    EXPECT_EQ(beam->_location, Beam::TODO);
+    EXPECT_EQ(beam->_locSetting, Beam::AUTO);
+    EXPECT_EQ(beam->_userFlags & Beam::kUserHeights, 0);
+    EXPECT_TRUE(beam->IsAutomatic());
+    EXPECT_EQ(f.events[0]->_stemEnd, a);
+}
+
+TEST(BeamStaff, EndsMarkedByTheUserAndSettingsTakenFromAnotherBeam)
+{
+    BeamStaff f;
+    f.Add(NVEighth, {2});
+    f.Add(NVEighth, {3});
+    f.Add(NVEighth, {4});
+    auto beam = f.Make();
+    beam->MarkEnds();
+    EXPECT_EQ(f.events[0]->_beamUser, 1);
+    EXPECT_EQ(f.events[1]->_beamUser, 0);
+    EXPECT_EQ(f.events[2]->_beamUser, 2);
+    beam->ClearEnds();
+    EXPECT_EQ(f.events[0]->_beamUser, 0);
+    EXPECT_EQ(f.events[2]->_beamUser, 0);
+    EXPECT_TRUE(beam->Contains(f.events[1]));
+    EXPECT_EQ(beam->Check(), 0);
+
+    Beam other(f.voice);
+    other._ya = -1;
+    other._ye = -2;
+    other._yaAuto = -3;
+    other._yeAuto = -4;
+    other._userFlags = Beam::kFanOpen;
+    other._location = Beam::BELOW;
+    other._locSetting = Beam::USER;
+    other._noteSize = 2;
+    other._fullBeams = 3;
+    beam->CopySettings(other);
+    EXPECT_EQ((Heights{beam->_ya, beam->_ye}), (Heights{-1, -2}));
+    EXPECT_EQ((Heights{beam->_yaAuto, beam->_yeAuto}), (Heights{-3, -4}));
+    EXPECT_EQ(beam->_userFlags, Beam::kFanOpen);
+    EXPECT_EQ(beam->_location, Beam::BELOW);
+    EXPECT_EQ(beam->_locSetting, Beam::USER);
+    EXPECT_EQ(beam->_noteSize, 2);
+    EXPECT_EQ(beam->_fullBeams, 0);   // not a setting
+    EXPECT_EQ(beam->GetStemCount(), 3);
+    beam->ClearStems();
+    EXPECT_EQ(beam->GetStemCount(), 0);
+}
+
+TEST(BeamStaff, HandleMarksOfASpanOnAnotherStaff)
+{
+    BeamStaff f;
+    f.piece.AppendStaff();
+    f.Staff(0).GetStaffBar(0)->_staffY = 1000;
+    f.Staff(1).GetStaffBar(0)->_staffY = 3500;
+    f.Add(NVEighth, {2});
+    f.Add(NVEighth, {4});
+    f.voice->CalcEventtimesForBar(0);
+    auto* wedge = new Crescendo(f.voice, f.events[0], f.events[1], Crescendo::kCrescendo, false);
+    f.voice->AddSpan(wedge);
+    wedge->_extern = 1;
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    wedge->DrawHighlight(100, 3000, 700, 3000, dc, 0);
+    // The lines start on the staff below, 2500 lower than the voice's own staff.
+    EXPECT_NE(dc.Text().find("line 0,2500 100,3000"), std::string::npos) << dc.Text();
 }
