@@ -7,7 +7,6 @@
 #include "notation/Slur.h"
 #include "notation/SpannedObject.h"
 #include "notation/SymbolTools.h"
-#include "notation/TieGroup.h"
 #include "notation/Tuplet.h"
 #include "voices/Event.h"
 
@@ -74,13 +73,6 @@ SymbolToolRequest Voice::CreateToolAt(int bar, const ToolClick& click)
         if (Request request = beam->CreateTool(click))
             return request;
     }
-    // Last the ties whose start lies in the bar.
-    for (TieGroup* group : _tieGroups) {
-        const Event* anchor = group->_fromEvent ? group->_fromEvent : group->_toEvent;
-        if (!anchor || anchor->_ibar != bar)
-            continue;
-        if (Request request = group->CreateTool(click))
-            return request;
-    }
-    return Request();
+    // Last the ties of the bar; moving one is a step of its own.
+    return CreateTieTool(bar, click);
 }

@@ -38,6 +38,7 @@ void Piece::PrepareSpans()
 {
     for (Voice* voice : _voices) {
         voice->UnbreakSpans();
+        voice->UnbreakTies();
         voice->MergeSplitBeams();
     }
 }
@@ -47,6 +48,11 @@ void Piece::BreakVoiceSpans()
     for (Voice* voice : _voices) {
         voice->SplitBeamsAtSystems();
         voice->BreakSpans();
+        // The parts of a cut tie keep the ties they were cut with: the groups are not matched
+        // to their heads again here.
+        voice->BreakTies();
+        voice->MarkTiesForLayout();
+        voice->DropInvalidTies();
     }
 }
 
@@ -56,6 +62,7 @@ void Piece::FormSpans(int first, int last)
     try {
         for (Voice* voice : _voices) {
             voice->LayoutSpans(first, last);
+            voice->LayoutTies(first, last);
             voice->LayoutTuplets(first, last);
         }
     } catch (const std::out_of_range&) {

@@ -471,9 +471,9 @@ void SystemLine::DrawContent(XDC& dc, const DrawRows& rows, int x0, int first, i
                                      static_cast<int>(r) + 1, voiceNumber, k + 1);
                     }
                 }
-            // Then, bar by bar, what the voice draws between its events: slurs, beams, tuplets
-            // and the other lines. Each is drawn in the system of the bar it starts in (a line
-            // across systems has a part there).
+            // Then, bar by bar, what the voice draws between its events: slurs, beams, ties,
+            // tuplets and the other lines. Each is drawn in the system of the bar it starts in
+            // (a line across systems has a part there).
             const int dx = dc.Scale(x0);
             for (int k = first; k <= last; ++k) {
                 try {
@@ -481,6 +481,8 @@ void SystemLine::DrawContent(XDC& dc, const DrawRows& rows, int x0, int first, i
                         voice->DrawSlursOfBar(dc, k, dx);
                     if (!AppSettings::_dontDrawBeams)
                         voice->DrawBeamsOfBar(dc, k, dx);
+                    if (!AppSettings::_dontDrawTies)
+                        voice->DrawTiesOfBar(dc, k, dx, context.activeVoiceOnly);
                     if (!AppSettings::_dontDrawTuplets)
                         voice->DrawTupletsOfBar(dc, k, dx, context.activeVoiceOnly);
                     if (!AppSettings::_dontDrawSpans)
