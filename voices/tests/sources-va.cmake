@@ -24,4 +24,5 @@ tavrin_add_test(voices_va6
     ${CMAKE_CURRENT_LIST_DIR}/SONoteHeadEditingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NoteRecordPartsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordOxelTextTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TieSystemPartsTest.cpp
   DEPENDS tavrin_voices tavrin_layout tavrin_files tavrin_midi tavrin_interchange)
