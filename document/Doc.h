@@ -375,6 +375,9 @@ public:
     // the pages of the document; a piece that fails is reported and the others go on
     void Reformat();
     void ReformatDocumentVertical();
+    // (DocActivePiece.cpp) In piece view the active piece's single system again and the views
+    // told; else the active piece justified again and the pages laid out. Nothing without one.
+    void ReformatActivePiece();
     // -- after a load or a change of global settings; stamps (DocFileSteps.cpp)
     void RebuildAllPieces();                      // every piece rebuilt, then Reformat
     void UpdateAllPieces();                       // the active index checked, every piece checked

@@ -59,28 +59,7 @@ void VisitPieceTexts(Piece& piece, TextVisitor& visitor)
         visitor._iStaff = s;
         visitor._iBar = -1;
         visitor.VisitStaff(*staff);
-        if (dynamic_cast<SlotUpdater*>(&visitor) && staff->_pStyles) {
-            // A style change: the lyrics and the volta brackets take the staff's styles again.
-            for (Voice* voice : staff->_voices)
-                if (voice->_pLyricSettings)
-                    voice->_pLyricSettings->UpdateFromStyle(staff->_lyricStyle, *staff->_pStyles);
-            staff->_voltaLayout.UpdateStyle(*staff);
-        }
-        visitor._type = DocumentLocation::kStaffName;
-        Offer(visitor, staff->GetAbbrevText());
-        Offer(visitor, staff->GetNameText());
-        Offer(visitor, staff->GetAbbrevGroupText());
-        Offer(visitor, staff->GetNameGroupText());
-        visitor._type = 4;
-        for (int b = 0; b < staff->NumBars(); ++b) {
-            visitor._iBar = b;
-            const StaffBar* bar = staff->GetStaffBar(b);
-            for (size_t i = 0; i < bar->_additions.size(); ++i) {
-                visitor._reserved2 = static_cast<int32_t>(i);
-                Offer(visitor, dynamic_cast<TextObject*>(bar->_additions[i]));
-            }
-        }
-        visitor._type = DocumentLocation::kOther;
+        staff->VisitTextObjects(visitor);
     }
     visitor._iStaff = -1;
 

@@ -34,8 +34,8 @@ struct MasterStaffUndoData;
 class Ottava;
 class ParTab;
 class Piece;
+class ShapeVisitor;
 class StaffBar;
-class StaffbarAddition;
 class StaffLineList;
 class SystemLine;
 class TextObject;
@@ -333,11 +333,12 @@ public:
     void DumpBarRange(int first, int last) const;
     void SetLyricsStyle(int slot);              // 1 and 2 the two variants, else the normal style
     // (StaffBarWork.cpp) Every staff bar's layout override back to 0; every staff bar's
-    // cached layout dropped (after line breaking); work handed to every bar text, resp. bar shape.
+    // cached layout dropped (after line breaking); the visitor handed to every staff bar's
+    // texts, resp. the shapes of its bar shapes.
     void ResetBarOverrides();
     void DropBarCaches();
-    void ApplyToBarTexts(const std::function<void(StaffbarAddition&)>& apply);
-    void ApplyToBarShapes(const std::function<void(StaffbarAddition&)>& apply);
+    void ApplyToBarTexts(TextVisitor& visitor);
+    void ApplyToBarShapes(ShapeVisitor& visitor);
 
     // -- voices (owned by the piece)
     int AddVoice(Voice* voice);

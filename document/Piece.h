@@ -517,6 +517,12 @@ public:
     int SetStartClef(int staff, Clef clef);
     void SetClefChange(int staff, Clef clef, const BarTime& at);
     void RemoveClefChange(int staff, const BarTime& at);
+    // (StaffBarWork.cpp) The staff marks every event of its voices for layout; a staff index
+    // outside the piece throws std::out_of_range.
+    void RefreshStaffVoices(int staff);
+    // What new staves start from, to the other piece: both standard staff heights, the staff
+    // distance, the gap after a staff, full staves and automatic staff distances.
+    void CopyStaffTemplate(Piece& other) const;
 
     // -- small accessors
     // (PieceAccessors.cpp) The systems of the last formatting; 0 before it.

@@ -373,20 +373,6 @@ void Piece::ReadSelection(BinaryStream& s)
     }
 }
 
-Voice* Piece::AddVoice(int staff)
-{
-    auto voice = std::make_unique<Voice>(&_barList, &_staves);
-    Voice* added = voice.get();
-    MasterStaff* s = GetStaff(staff);
-    AddVoice(voice.release(), s);
-    // A second voice on a percussion line: the first one's stems go up, the new one's down.
-    if (s->_type == 1 && s->NumVoices() > 1) {
-        s->_voices.front()->_stemOptions = StemOptions{3, 1, false};
-        added->_stemOptions = StemOptions{3, 2, false};
-    }
-    return added;
-}
-
 void Piece::Read(BinaryStream& s)
 {
     const int version = s._version;
@@ -426,7 +412,9 @@ void Piece::Read(BinaryStream& s)
         CheckedCount(s, voices, 8, kMaxVoices, "voices");
         for (int32_t i = 0; i < voices; ++i) {
             try {
-                Voice* voice = AddVoice(staff);
+                // As stored: no active voice chosen and no stems changed while the staff fills.
+                Voice* voice = new Voice(&_barList, &_staves);
+                AddVoice(voice, GetStaff(staff));
                 s.SerializeMark("VOIC");
                 s._contextIndex[2] = i;
                 voice->Read(s);

@@ -5,6 +5,7 @@
 #include "core/app/Output.h"
 #include "core/app/ProcessServices.h"
 #include "core/text/BoundedFormat.h"
+#include "commands/selection/BlockCopy.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
@@ -22,21 +23,6 @@
 
 namespace {
 
-// A copy of every event of `from` in the empty voice `to`, bar by bar.
-void CopyVoiceEvents(const Voice& from, Voice& to)
-{
-    for (Event* e = from.GetFirstEvent(); e; e = e->_next) {
-        Event* copy = e->Clone();
-        if (e->_ibar >= to.GetBarCount())
-            break;
-        to.AddEventToBar(copy, e->_ibar);
-        copy->_time = e->_time;
-    }
-    for (int b = 0; b < to.GetBarCount(); ++b)
-        if (to.GetBarRecord(b)._count > 0)
-            to.CalcEventtimesForBar(b);
-}
-
 void KeepChordNote(Voice& v, int rank)
 {
     for (Event* e = v.GetFirstEvent(); e; e = e->_next)
@@ -49,15 +35,32 @@ void KeepChordNote(Voice& v, int rank)
 
 // -- voices
 
+Voice* Piece::AddVoice(int staff)
+{
+    return InsertVoiceAt(staff, GetStaff(staff)->NumVoices());
+}
+
 Voice* Piece::InsertVoiceAt(int staff, int number)
 {
     MasterStaff* s = GetStaff(staff);
     auto voice = std::make_unique<Voice>(&_barList, &_staves);
     Voice* added = voice.get();
     AddVoice(voice.release(), s);
-    s->_voices.pop_back();
-    s->InsertVoice(added, number);
-    RebuildVoiceList();
+    if (number < s->NumVoices() - 1) {
+        s->_voices.pop_back();
+        s->InsertVoice(added, number);
+        RebuildVoiceList();
+    }
+    const int v = static_cast<int>(std::find(s->_voices.begin(), s->_voices.end(), added) - s->_voices.begin());
+    SetActiveStaffVoice(staff, v);
+    // A second voice on a percussion line: the first one's notes stem up, the new voice down.
+    if (s->_type == 1 && v > 0) {
+        Voice* first = s->_voices.front();
+        for (Event* e = first->GetFirstEvent(); e; e = e->_next)
+            e->SetStemDirection(1);
+        first->_stemOptions.SetFixed(1);
+        added->_stemOptions.SetFixed(2);
+    }
     return added;
 }
 
@@ -83,7 +86,7 @@ void Piece::SwitchAllStavesToVoice(int n)
                 _voices.front()->SetUpdateFlags(1);
             RebuildShownVoices();
             staff->SetActiveVoice(n);
-        } else if (c > 0 && !staff->_voices.back()->IsEmpty() && staff->IsSingleVoicePercussion()) {
+        } else if (c > 0 && staff->_voices.back()->GetFirstEvent() && staff->IsSingleVoicePercussion()) {
             AddVoice(s);
             RebuildShownVoices();
             staff->SetActiveVoice(c);
@@ -132,6 +135,7 @@ int Piece::AppendStaffWithVoice(int clef)
 {
     const int index = AppendNewStaff(clef);
     AddVoice(index);
+    RebuildShownVoices();
     return index;
 }
 
@@ -167,6 +171,8 @@ int Piece::InsertStaff(int at)
     SetUpdateFlags(kAllFormatting);
     if (wasSplit)
         SplitAllAndFormat();
+    if (_pDoc)
+        _pDoc->ReformatActivePiece();
     return at;
 }
 
@@ -178,13 +184,16 @@ int Piece::DuplicateStaff(int a, bool above)
     RebuildShownVoices();
     const int i = AppendStaffCopy(*model);
     MasterStaff* copy = GetStaff(i);
-    copy->CreateStaffBars();
-    for (int v = 0; v < model->NumVoices(); ++v) {
-        Voice* voice = AddVoice(i);
-        CopyVoiceEvents(*model->_voices[static_cast<size_t>(v)], *voice);
-    }
+    for (int v = 0; v < model->NumVoices(); ++v)
+        AddVoice(i);
+    RebuildShownVoices();
     copy->CopySettingsFrom(*model);
-    copy->CopyAllBarsFrom(*model);
+    // The block copy brings the events with their ties and spans, the clef changes and the
+    // staff bars' contents.
+    ClearSelection();
+    AddBlockSelection(a, 0, 1, NumBars());
+    CopyBlock(*this, *this, i, 0);
+    ClearSelection();
     const int target = above ? a : a + 1;
     for (int k = i; k > target; --k)
         SwapStaves(k, k - 1);
@@ -196,10 +205,10 @@ int Piece::DuplicateStaff(int a, bool above)
 
 bool Piece::DeleteStaff(int s)
 {
+    if (HasSelection())
+        ClearSelection();
     if (NumStaves() < 2 || s < 0 || s >= NumStaves())
         return false;
-    _selectedRanges.clear();
-    _selectedBlocks.clear();
     _fixedPageFrames.Clear();
     GetStaff(s)->RecalcShownVoices();
     RebuildShownVoices();
@@ -208,22 +217,29 @@ bool Piece::DeleteStaff(int s)
     _bracketGroup->RemoveStaff(s, false);
     _braceGroup->RemoveStaff(s, false);
     if (_activeStaff == s)
-        _activeStaff = static_cast<int16_t>(s == 0 ? 1 : s - 1);
+        SetActiveStaffVoice(s == 0 ? 1 : s - 1, 0);
+    // The active staff's voice, found again by itself once the staves have closed up.
+    const Voice* active = _activeStaff >= 0 && _activeStaff < NumStaves() ? GetStaff(_activeStaff)->GetActiveVoice()
+                                                                          : nullptr;
     MasterStaff* staff = _staves[static_cast<size_t>(s)];
     for (Voice* v : staff->_voices)
         delete v;
     staff->_voices.clear();
     delete staff;
     _staves.erase(_staves.begin() + s);
+    RebuildVoiceList();
+    if (!_voices.empty())
+        _voices.front()->SetUpdateFlags(1);
     if (_activeStaff > s)
         --_activeStaff;
-    RebuildVoiceList();
     if (NumStaves() == 1) {
         _bracketGroup->Clear();
         _braceGroup->Clear();
     }
     UpdateStaffGroupings();
+    MakeVoiceActive(active);
     UpdateStaffPositions();
+    UpdateStaffGroupings();
     _location = IndexRange();
     _cursor.staff = std::min(_cursor.staff, NumStaves() - 1);
     _midiTracksValid = false;
@@ -234,7 +250,7 @@ bool Piece::DeleteStaff(int s)
 void Piece::DeleteEmptyStaves()
 {
     for (int s = NumStaves() - 1; s >= 0 && NumStaves() > 1; --s)
-        if (GetStaff(s)->IsEmpty())
+        if (GetStaff(s)->IsEmptyForLayout())
             DeleteStaff(s);
 }
 
@@ -365,6 +381,8 @@ void Piece::SplitStaffByVoices(int a)
 {
     MasterStaff* staff = GetStaff(a);
     staff->DeleteEmptyVoices();
+    staff->RecalcShownVoices();
+    RebuildShownVoices();
     const int n = staff->NumVoices();
     if (n <= 1)
         return;
@@ -373,6 +391,7 @@ void Piece::SplitStaffByVoices(int a)
     for (int i = 0; i < n; ++i)
         GetStaff(a + i)->KeepOnlyVoice(i);
     RebuildVoiceList();
+    RebuildShownVoices();
 }
 
 void Piece::SpreadChordsToStaves(int a)
@@ -380,7 +399,13 @@ void Piece::SpreadChordsToStaves(int a)
     MasterStaff* staff = GetStaff(a);
     if (staff->NumVoices() == 0)
         return;
-    const int n = staff->ProposeSplitCount();
+    // The voice's own proposal: its largest chord, at most four parts. The staff's proposal
+    // never goes below two, which would copy a staff of single notes for nothing.
+    int largest = 0;
+    for (Event* e = staff->_voices.front()->GetFirstEvent(); e; e = e->_next)
+        if (auto* chord = dynamic_cast<SONote*>(e))
+            largest = std::max(largest, chord->GetNoteCount());
+    const int n = std::min(largest, 4);
     if (n <= 1)
         return;
     static const int kRanks[3] = {1, 2, -2};

@@ -3,8 +3,11 @@
 
 #include "core/app/ProcessServices.h"
 #include "document/Piece.h"
+#include "notation/LyricsLineSettings.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
+#include "text/TextVisitor.h"
+#include "voices/Voice.h"
 #include "voices/StaffBar.h"
 
 #include <string>
@@ -294,6 +297,29 @@ void MasterStaff::RefreshNameStyles()
             text->RefreshStyle();
     if (_pPiece)
         _pPiece->SetUpdateFlags(Piece::kLineBreaks);
-    for (auto& bar : _bars)
+    // The staff texts of the bars take their styles again too.
+    for (auto& bar : _bars) {
+        bar->RefreshTextStyles();
         bar->SetUpdateFlags(1);
+    }
+}
+
+void MasterStaff::VisitTextObjects(TextVisitor& visitor)
+{
+    visitor._type = TextVisitor::kStaffName;
+    for (TextObject* text : {_abbrevText.get(), _nameText.get(), _abbrevGroupText.get(), _nameGroupText.get()})
+        if (text)
+            visitor.VisitText(*text);
+    visitor._type = TextVisitor::kOther;
+    for (int b = 0; b < NumBars(); ++b) {
+        visitor._iBar = b;
+        _bars[static_cast<size_t>(b)]->VisitTexts(visitor);
+    }
+    visitor._iBar = -1;
+    if (dynamic_cast<SlotUpdater*>(&visitor) && _pStyles) {
+        for (Voice* voice : _voices)
+            if (voice->_pLyricSettings)
+                voice->_pLyricSettings->UpdateFromStyle(_lyricStyle, *_pStyles);
+        _voltaLayout.UpdateStyle(*this);
+    }
 }

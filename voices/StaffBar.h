@@ -9,6 +9,7 @@
 #include "voices/LeadRecord.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,12 @@ struct StaffBarSnapshot
     std::vector<StaffbarAddition*> additions;   // owned
     int16_t voltaY = 0;
     int8_t beaminggrade = 0;
+};
+
+// What a layout keeps with a staff bar between its passes; the bar owns it.
+struct StaffBarLayoutCache
+{
+    virtual ~StaffBarLayoutCache() = default;
 };
 
 class StaffBar : public IShapeHolder, public TextListener
@@ -157,6 +164,12 @@ public:
     void WriteMusicXMLDirections(XMLDocument& doc) const;
 
     void Serialize(BinaryStream& s);
+
+    // -- what the layout keeps with the bar; neither is stored or copied
+    void ResetLayoutOverride() { _layoutOverride = 0; }
+    void DropLayoutCache() { _layoutCache.reset(); }
+    int32_t _layoutOverride = 0;   // a value the layout sets for this bar; 0 none
+    std::unique_ptr<StaffBarLayoutCache> _layoutCache;
 
     MasterStaff* _pMS = nullptr;   // not owned
     MasterBar* _pMB = nullptr;     // not owned
