@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <map>
 #include <memory>
@@ -124,6 +125,13 @@ public:
     int NoteValueFromNumber(int number);
     void ReadNoteValue(NoteValue& value);
     void ReadParameters(ParTab& table);
+    // Reads the "name=value" pairs of a block whose '{' has been read, up to
+    // and with its '}'. `value` gets each name in upper case with the input at
+    // its value; a name it does not take (it returns false) is reported and its
+    // value skipped. False when reading stopped at a name's '=', so that the
+    // caller leaves the rest of its work undone; true otherwise.
+    using NamedValue = std::function<bool(const std::string& name)>;
+    bool ReadNamedValues(const NamedValue& value);
     // As ReadParameters; the name ACTION, when the table has no entry of that
     // name, reads a string into `action`.
     void ReadParametersWithAction(ParTab& table, std::string& action);

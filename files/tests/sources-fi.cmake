@@ -6,3 +6,5 @@ target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/document/DocWriterO
 target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/native/LayoutRecordsTest.cpp)
 # capella files through the program's own reader: the format check.
 target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CapellaThreeImportTest.cpp)
+# The "{name=value ...}" blocks of the readers, read by one routine.
+target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/voice/NamedValueBlocksTest.cpp)

@@ -362,12 +362,7 @@ std::pair<int, int> VoiceParser::ReadAccidentalParameter()
     ReadString(text);
     const int accidental = AccidentalFromText(text);
     int flags = 0;
-    SkipWhitespace();
-    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-        const std::string name = Upper(ReadWord());
-        ExpectEquals();
-        if (finished != 0)
-            break;
+    ReadNamedValues([&](const std::string& name) {
         if (name == "SMALL") {
             if (ReadInt() != 0)
                 flags |= 0x80;
@@ -375,10 +370,10 @@ std::pair<int, int> VoiceParser::ReadAccidentalParameter()
             if (ReadInt() != 0)
                 flags |= 0x40;
         } else {
-            UnknownParameter(name);
+            return false;
         }
-        SkipWhitespace();
-    }
+        return true;
+    });
     return {accidental, flags};
 }
 

@@ -327,12 +327,7 @@ void VoiceParser::CmdArpeggio()
     status.arpeggio.arpflag |= 1;
     if (!TryChar('{'))
         return;
-    SkipWhitespace();
-    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-        const std::string name = Upper(ReadWord());
-        ExpectEquals();
-        if (finished != 0)
-            return;
+    ReadNamedValues([&](const std::string& name) {
         if (name == "DX") {
             status.arpeggio.arpPos = static_cast<int16_t>(ReadDistance());
         } else if (name == "ARROW") {
@@ -344,10 +339,10 @@ void VoiceParser::CmdArpeggio()
             status.arpeggio.arpYBot = static_cast<int16_t>(ReadDistanceUp());
             status.arpeggio.arpUserY = 1;
         } else {
-            UnknownParameter(name);
+            return false;
         }
-        SkipWhitespace();
-    }
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------- chord symbols and grids
@@ -357,12 +352,7 @@ void VoiceParser::ReadChordParameters(int& dx, int& dy, bool& absolute, int& hid
     // Chord symbols and grids write their offsets over the staff's line factor, not
     // for a staff 400 high: they are read back over the same factor.
     const auto lineDistance = [this] { return Round(ReadScaledReal() * StaffScale()); };
-    SkipWhitespace();
-    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-        const std::string name = Upper(ReadWord());
-        ExpectEquals();
-        if (finished != 0)
-            return;
+    ReadNamedValues([&](const std::string& name) {
         if (name == "DX") {
             dx = lineDistance();
         } else if (name == "DY") {
@@ -375,10 +365,10 @@ void VoiceParser::ReadChordParameters(int& dx, int& dy, bool& absolute, int& hid
         } else if (name == "SIZE" && grid) {
             ReadInt();
         } else {
-            UnknownParameter(name);
+            return false;
         }
-        SkipWhitespace();
-    }
+        return true;
+    });
 }
 
 void VoiceParser::CmdChordSymbol()
@@ -551,20 +541,16 @@ void VoiceParser::CmdRehearsalMark()
     CPoint position(style.x, style.y);
     SkipWhitespace();
     if (TryChar('{')) {
-        SkipWhitespace();
-        while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-            const std::string name = Upper(ReadWord());
-            ExpectEquals();
-            if (finished != 0)
-                return;
+        if (!ReadNamedValues([&](const std::string& name) {
             if (name == "X")
                 position.x = ReadInt();
             else if (name == "Y")
                 position.y = -ReadInt();
             else
-                UnknownParameter(name);
-            SkipWhitespace();
-        }
+                return false;
+            return true;
+        }))
+            return;
     }
     if (MasterBar* mb = voice->GetMasterBar(bar))
         mb->CreateRehearsalMark(position);

@@ -208,12 +208,7 @@ void VoiceParser::CmdBarnumber()
     Expect('{');
     int dx = 0, dy = 0, step = 0;
     bool stepGiven = false;
-    SkipWhitespace();
-    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-        const std::string name = Upper(ReadWord());
-        ExpectEquals();
-        if (finished != 0)
-            return;
+    if (!ReadNamedValues([&](const std::string& name) {
         if (name == "DX" || name == "X") {
             dx = ReadInt();
         } else if (name == "DY" || name == "Y") {
@@ -222,10 +217,11 @@ void VoiceParser::CmdBarnumber()
             step = ReadInt();
             stepGiven = true;
         } else {
-            UnknownParameter(name);
+            return false;
         }
-        SkipWhitespace();
-    }
+        return true;
+    }))
+        return;
     if (finished != 0)
         return;
     BeginMusic(0);
@@ -388,19 +384,15 @@ void VoiceParser::CmdClef()
     Expect('{');
     SkipWhitespace();
     const int code = ReadClefName();
-    SkipWhitespace();
     int dx = 0;
-    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-        const std::string name = Upper(ReadWord());
-        ExpectEquals();
-        if (finished != 0)
-            return;
+    if (!ReadNamedValues([&](const std::string& name) {
         if (name == "DX")
             dx = ReadDistance();
         else
-            UnknownParameter(name);
-        SkipWhitespace();
-    }
+            return false;
+        return true;
+    }))
+        return;
     if (finished == 0)
         SetClef(code, static_cast<int16_t>(std::clamp(dx, -32768, 32767)));
 }

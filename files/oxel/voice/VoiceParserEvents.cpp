@@ -460,12 +460,7 @@ void VoiceParser::OnHiddenRest()
 void VoiceParser::CmdRest()
 {
     if (TryChar('{')) {
-        SkipWhitespace();
-        while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-            const std::string name = Upper(ReadWord());
-            ExpectEquals();
-            if (finished != 0)
-                return;
+        if (!ReadNamedValues([&](const std::string& name) {
             if (name == "DY") {
                 status.restUserOffset = ReadInt();
                 status.restUserMode = 1;
@@ -473,10 +468,11 @@ void VoiceParser::CmdRest()
                 status.restUserOffset = ReadInt();
                 status.restUserMode = 2;
             } else {
-                UnknownParameter(name);
+                return false;
             }
-            SkipWhitespace();
-        }
+            return true;
+        }))
+            return;
     }
     if (finished == 0)
         AddRest();
@@ -553,13 +549,8 @@ void VoiceParser::CmdNote()
         note._line = static_cast<int8_t>(ref - ClefOffset(clef));
     }
     note._head = static_cast<uint16_t>(state->headType);
-    SkipWhitespace();
     int fret = 0;
-    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-        const std::string name = Upper(ReadWord());
-        ExpectEquals();
-        if (finished != 0)
-            return;
+    if (!ReadNamedValues([&](const std::string& name) {
         if (name == "ACC") {
             const auto [acc, flags] = ReadAccidentalParameter();
             note._acc = static_cast<uint8_t>(acc);
@@ -612,10 +603,11 @@ void VoiceParser::CmdNote()
             note._step = static_cast<uint8_t>(ref);
             note._line = static_cast<int8_t>(ref - ClefOffset(clef));
         } else {
-            UnknownParameter(name);
+            return false;
         }
-        SkipWhitespace();
-    }
+        return true;
+    }))
+        return;
     if (finished != 0)
         return;
     if (staffType == 3)

@@ -287,20 +287,16 @@ void VoiceParser::CmdVolta()
     if (TryChar('{')) {
         SkipWhitespace();
         ReadString(label);
-        SkipWhitespace();
-        while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-            const std::string name = Upper(ReadWord());
-            ExpectEquals();
-            if (finished != 0)
-                return;
+        if (!ReadNamedValues([&](const std::string& name) {
             if (name == "Y")
                 ReadDistanceUp();
             else if (name == "OPEN")
                 open = ReadInt() != 0;
             else
-                UnknownParameter(name);
-            SkipWhitespace();
-        }
+                return false;
+            return true;
+        }))
+            return;
     } else {
         label = ReadParameterValue();
     }
@@ -349,15 +345,9 @@ void VoiceParser::CmdWh()
 {
     SkipWhitespace();
     if (TryChar('{')) {
-        SkipWhitespace();
-        while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-            const std::string name = Upper(ReadWord());
-            ExpectEquals();
-            if (finished != 0)
-                return;
-            UnknownParameter(name);
-            SkipWhitespace();
-        }
+        // The block takes no names: every one is reported.
+        if (!ReadNamedValues([](const std::string&) { return false; }))
+            return;
     }
     if (voltaState.fromBar != -1) {
         Warning("Ignoriere Wh-Befehl!");
@@ -372,18 +362,13 @@ void VoiceParser::CmdWh()
 
 void VoiceParser::ReadRestDy()
 {
-    SkipWhitespace();
-    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-        const std::string name = Upper(ReadWord());
-        ExpectEquals();
-        if (finished != 0)
-            return;
+    ReadNamedValues([&](const std::string& name) {
         if (name == "DY")
             status.restUserY = static_cast<uint8_t>(ReadInt());
         else
-            UnknownParameter(name);
-        SkipWhitespace();
-    }
+            return false;
+        return true;
+    });
 }
 
 void VoiceParser::CmdBarRest()
@@ -414,15 +399,9 @@ void VoiceParser::CmdP()
     int n = 0;
     if (TryChar('{')) {
         n = ReadInt();
-        SkipWhitespace();
-        while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-            const std::string name = Upper(ReadWord());
-            ExpectEquals();
-            if (finished != 0)
-                return;
-            UnknownParameter(name);
-            SkipWhitespace();
-        }
+        // The block takes no names: every one is reported.
+        if (!ReadNamedValues([](const std::string&) { return false; }))
+            return;
     }
     if (finished == 0)
         AddBarRest(std::clamp(n, 0, 10000));
@@ -447,12 +426,7 @@ void VoiceParser::ReadRepeatParameters(int& number, bool& hideNumber)
 {
     if (!TryChar('{'))
         return;
-    SkipWhitespace();
-    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-        const std::string name = Upper(ReadWord());
-        ExpectEquals();
-        if (finished != 0)
-            return;
+    ReadNamedValues([&](const std::string& name) {
         if (name == "DY")
             status.restShift = static_cast<uint8_t>(ReadInt());
         else if (name == "N")
@@ -460,9 +434,9 @@ void VoiceParser::ReadRepeatParameters(int& number, bool& hideNumber)
         else if (name == "HIDENUMBER")
             hideNumber = ReadInt() != 0;
         else
-            UnknownParameter(name);
-        SkipWhitespace();
-    }
+            return false;
+        return true;
+    });
 }
 
 void VoiceParser::SetWholeBarValue()

@@ -48,12 +48,7 @@ void VoiceParser::CmdStartDashLine()
     slot.endPending = false;
     if (!TryChar('{'))
         return;
-    SkipWhitespace();
-    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-        const std::string name = Upper(ReadWord());
-        ExpectEquals();
-        if (finished != 0)
-            return;
+    ReadNamedValues([&](const std::string& name) {
         if (name == "DY" || name == "DYA" || name == "DYE") {
             line->_a.y = line->_e.y = ReadDistanceUp();
         } else if (name == "Y") {
@@ -78,10 +73,10 @@ void VoiceParser::CmdStartDashLine()
         } else if (name == "COLOR") {
             line->_color = ReadColor();
         } else {
-            UnknownParameter(name);
+            return false;
         }
-        SkipWhitespace();
-    }
+        return true;
+    });
 }
 
 void VoiceParser::CmdStopDashLine()
@@ -178,18 +173,13 @@ void VoiceParser::CmdPedalChange()
     pedal.changeDx = 0;
     if (!TryChar('{'))
         return;
-    SkipWhitespace();
-    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-        const std::string name = Upper(ReadWord());
-        ExpectEquals();
-        if (finished != 0)
-            return;
+    ReadNamedValues([&](const std::string& name) {
         if (name == "DX")
             pedal.changeDx = ReadDistance();
         else
-            UnknownParameter(name);
-        SkipWhitespace();
-    }
+            return false;
+        return true;
+    });
 }
 
 void VoiceParser::CmdPedalUp()

@@ -338,12 +338,7 @@ void VoiceParser::CmdStartSpanShape()
     ParTab table;
     s.AddParameters(table);
     ParserParamReader reader(*this);
-    SkipWhitespace();
-    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-        const std::string name = Upper(ReadWord());
-        ExpectEquals();
-        if (finished != 0)
-            return;
+    if (!ReadNamedValues([&](const std::string& name) {
         if (ParTabEntry* entry = table.Find(name))
             entry->ReadParser(reader);
         else if (name == "DXA")
@@ -361,9 +356,10 @@ void VoiceParser::CmdStartSpanShape()
         else if (name == "TOBAR")
             span->SetToBar(std::clamp(ReadInt(), -1, 32767));
         else
-            UnknownParameter(name);
-        SkipWhitespace();
-    }
+            return false;
+        return true;
+    }))
+        return;
     s.Refresh();
     s.Normalize();
 }

@@ -133,14 +133,9 @@ void VoiceParser::CmdBeam()
         beam = nullptr;
     }
     Expect('{');
-    SkipWhitespace();
     uint8_t explicitFlags = 0;
     int ya = 0, ye = 0;
-    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-        const std::string name = Upper(ReadWord());
-        ExpectEquals();
-        if (finished != 0)
-            return;
+    if (!ReadNamedValues([&](const std::string& name) {
         if (name == "DYA" || name == "YA") {
             ya = ReadDistanceUp();
             explicitFlags |= 8;
@@ -180,10 +175,11 @@ void VoiceParser::CmdBeam()
             if (beam)
                 beam->_noteSize = Upper(text) == "SMALL" ? 2 : Upper(text) == "GRACE" ? 1 : 0;   // as the beam writes it
         } else {
-            UnknownParameter(name);
+            return false;
         }
-        SkipWhitespace();
-    }
+        return true;
+    }))
+        return;
     if (beam) {
         beam->_ya = ya;
         beam->_ye = ye;
@@ -336,12 +332,7 @@ void VoiceParser::ReadWedgeParameters(SpannedObject* object)
     auto* wedge = static_cast<Crescendo*>(object);
     if (!TryChar('{'))
         return;
-    SkipWhitespace();
-    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-        const std::string name = Upper(ReadWord());
-        ExpectEquals();
-        if (finished != 0)
-            return;
+    ReadNamedValues([&](const std::string& name) {
         const bool absolute = name == "XA" || name == "XE" || name == "X" || name == "YA" || name == "YE" || name == "Y";
         if (name == "DXA" || name == "XA") {
             wedge->_start.x = ReadDistance();
@@ -365,12 +356,12 @@ void VoiceParser::ReadWedgeParameters(SpannedObject* object)
         } else if (name == "COLOR") {
             wedge->_color = ReadColor();
         } else {
-            UnknownParameter(name);
+            return false;
         }
         if (absolute)
             wedge->_posMode |= Crescendo::kAbsolute;
-        SkipWhitespace();
-    }
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------- octave lines
