@@ -17,12 +17,6 @@ constexpr int16_t kFiveGlyph = 248;
 constexpr int16_t kOneGlyph = 249;
 constexpr int16_t kMoreGlyph = 287;
 
-// The music font of the staff (its size and scale), or the normal size without one.
-int FontIndex(MusicFontManager& fonts, const MasterStaff* staff)
-{
-    return fonts.GetFontIndex(staff ? staff->_size : 700, staff ? static_cast<float>(staff->_scale) : 1.0f);
-}
-
 GlyphBox BoxOf(MusicFontManager& fonts, int index, int glyph)
 {
     const GlyphMetrics* metrics = fonts.GetBaseMetrics(index);
@@ -107,7 +101,7 @@ void MusicString::Measure(const MasterStaff* staff)
     if (_glyphs.empty())
         return;
     MusicFontManager& fonts = TheMusicFontManager();
-    const int index = FontIndex(fonts, staff);
+    const int index = FontIndexFor(staff);
     int top = 0, bottom = 0, advance = 0;
     for (size_t i = 0; i < _glyphs.size(); ++i) {
         const GlyphBox b = BoxOf(fonts, index, _glyphs[i]);
@@ -134,7 +128,7 @@ void MusicString::Draw(XDC& dc, CPoint ref, const MasterStaff* staff)
     if (_glyphs.empty())
         return;
     MusicFontManager& fonts = TheMusicFontManager();
-    const int index = FontIndex(fonts, staff);
+    const int index = FontIndexFor(staff);
     if (fonts.GetScale() != dc.GetScale())
         fonts.SetScale(dc.GetScale());
     // The string starts at the reference point plus the symbol's position.

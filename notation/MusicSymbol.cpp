@@ -73,7 +73,7 @@ void MusicSymbol::Draw(XDC& dc, CPoint ref, const MasterStaff* staff)
     // The staff's music font at its size and scale; the glyph's origin at the
     // reference point plus the symbol's position.
     MusicFontManager& fonts = TheMusicFontManager();
-    const int index = fonts.GetFontIndex(staff ? staff->_size : 700, staff ? static_cast<float>(staff->_scale) : 1.0f);
+    const int index = FontIndexFor(staff);
     if (fonts.GetScale() != dc.GetScale())
         fonts.SetScale(dc.GetScale());
     const CPoint origin(ref.x + _pos.x, ref.y + _pos.y);
@@ -127,7 +127,7 @@ void MusicSymbol::Measure(const MasterStaff* staff)
         return;
     // The font the symbol is drawn in.
     MusicFontManager& fonts = TheMusicFontManager();
-    const int index = fonts.GetFontIndex(staff ? staff->_size : 700, staff ? static_cast<float>(staff->_scale) : 1.0f);
+    const int index = FontIndexFor(staff);
     if (const GlyphMetrics* metrics = fonts.GetBaseMetrics(index))
         _box = GetGlyphBox(*metrics, glyph);
 }

@@ -34,10 +34,16 @@ int PerMille(int x, int first, int last)
     return last == first ? 0 : (x - first) * 1000 / (last - first);
 }
 
-// The size ratio r of the slur's staff (staff size / 400).
+// The ratio the automatic curve is scaled by.
 double StaffRatio(const StaffObject& s)
 {
     return s.GetScaleFactor();
+}
+
+// Oxel offsets are given for a staff 400 high (staff size / 400), as the reader takes them.
+double OxelRatio(const StaffObject& s)
+{
+    return s.GetOxelFactor();
 }
 
 int RoundDiv(int v, double r)
@@ -546,7 +552,7 @@ void Slur::WriteTextOpen(std::string& out, OxelWriter& writer)
     }
     out += IsFree() ? "FreeSlur{" : "Slur{";
     if (needPoints)
-        WritePoints(out, StaffRatio(*this));
+        WritePoints(out, OxelRatio(*this));
     if (_style != SOLID) {
         out += " style=";
         out += StyleNames().GetName(_style);
@@ -581,7 +587,7 @@ void Slur::WriteTextClose(std::string& out, OxelWriter& writer)
     }
     out += "Slur{";
     if (_flags & kUserShaped)
-        WritePoints(out, StaffRatio(*this));
+        WritePoints(out, OxelRatio(*this));
     if (_style != SOLID) {
         out += " style=";
         out += StyleNames().GetName(_style);

@@ -6,6 +6,7 @@
 #include "core/stream/BinaryStream.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
+#include "voices/StaffFont.h"
 
 namespace {
 const char* const kSizeNames[] = {"NORMAL", "SMALL", ""};
@@ -40,6 +41,11 @@ void SymbolBase::MoveRefTo(CPoint p)
 {
     _pos = CPoint(p.x + _pos.x - _anchor.x, p.y + _pos.y - _anchor.y);
     _anchor = p;
+}
+
+int SymbolBase::FontIndexFor(const MasterStaff* staff) const
+{
+    return StaffFont::ForStaff(staff, SizeIndex() == 1 ? 1 : 0).index;
 }
 
 const CRect& SymbolBase::EmptyBox()

@@ -95,6 +95,9 @@ public:
     bool HitsBox(CPoint p, int tolerance) const;
 
 protected:
+    // The music-font entry the staff draws this symbol's size with (SMALL in the
+    // staff's small note size); the normal size of 700 without a staff.
+    int FontIndexFor(const MasterStaff* staff) const;
     // The debug display: with "symbolframe" the corners of the box (relative to
     // the origin) are marked; with "symbolanchor", or while the symbol is
     // selected, a thin line joins the reference point and the origin.

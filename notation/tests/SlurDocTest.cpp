@@ -3,7 +3,9 @@
 // without access to files or programs, and only from the document's own folder.
 #include "notation/Slur.h"
 
+#include "core/app/ProcessServices.h"
 #include "core/lua/CLua.h"
+#include "document/MasterStaff.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "document/tests/PieceOxelFixture.h"
@@ -70,15 +72,20 @@ TEST(SlurDoc, ShapedSlursKeepTheirOffsetsThroughLayoutAndOxel)
     Format(*read.piece);
     const auto slurs = Slurs(*read.piece);
     ASSERT_EQ(slurs.size(), 3u);
+    // Oxel lengths are given for a staff 400 high.
+    const double unit = read.Staff(0)._unit;
+    EXPECT_EQ(unit, read.Staff(0)._size / 400.0);
+    const auto length = [unit](int x, int y) { return CPoint(Round(x * unit), Round(-y * unit)); };
     // The single shaped slur: its drawn points are the laid-out curve plus the offsets read.
     const Slur& single = *slurs[0];
     EXPECT_GT(single._autoPoints[3].x, single._autoPoints[0].x);
-    EXPECT_EQ(Offsets(single), (std::vector<CPoint>{{10, -20}, {10, -60}, {-10, -20}, {5, 0}}));
+    EXPECT_EQ(Offsets(single),
+              (std::vector<CPoint>{length(10, 20), length(10, 60), length(-10, 20), length(5, 0)}));
     // The chain: its ends follow the notes, its joints share the way between them.
     const Slur& chain = *slurs[1];
     ASSERT_EQ(chain._count, 7);
-    EXPECT_EQ(Offsets(chain).front(), CPoint(10, -20));
-    EXPECT_EQ(Offsets(chain).back(), CPoint(-5, -10));
+    EXPECT_EQ(Offsets(chain).front(), length(10, 20));
+    EXPECT_EQ(Offsets(chain).back(), length(-5, 10));
     const int width = chain._points[6].x - chain._points[0].x;
     EXPECT_GT(width, 0);
     const int perMille[] = {200, 400, 500, 600, 800};
@@ -86,7 +93,7 @@ TEST(SlurDoc, ShapedSlursKeepTheirOffsetsThroughLayoutAndOxel)
         SCOPED_TRACE(i);
         EXPECT_EQ(chain._points[i].x, chain._points[0].x + perMille[i - 1] * width / 1000);
     }
-    EXPECT_EQ(chain._points[3].y, -450);
+    EXPECT_EQ(chain._points[3].y, length(0, 450).y);
     // The forced slur is laid out above.
     EXPECT_EQ(slurs[2]->_dir, 2);
     EXPECT_FALSE(slurs[2]->IsUserShaped());

@@ -336,3 +336,13 @@ TEST(SlurModel, DumpOfASingleSlurAndOfAChain)
         EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
     }
 }
+
+TEST(SlurModel, ScalingRoundsHalvesAwayFromZero)
+{
+    Slur slur(nullptr, 1, Slur::SOLID);
+    slur._points = {{1, -3}, {2, 3}, {3, -5}, {4, 0}};
+    slur._autoPoints = {{5, 1}, {6, -1}, {7, 5}, {8, 2}};
+    slur.Scale(0.5);
+    EXPECT_EQ(slur._points, (std::vector<CPoint>{{1, -2}, {2, 2}, {3, -3}, {4, 0}}));
+    EXPECT_EQ(slur._autoPoints, (std::vector<CPoint>{{5, 1}, {6, -1}, {7, 3}, {8, 1}}));
+}

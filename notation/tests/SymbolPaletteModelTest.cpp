@@ -314,3 +314,21 @@ TEST(SymbolBaseModel, ReferenceMovesKeepTheUserOffset)
     EXPECT_EQ(&static_cast<SymbolBase&>(none).SymbolBase::GetBoxRef(), &SymbolBase::EmptyBox());
     EXPECT_EQ(SymbolBase::EmptyBox(), CRect());
 }
+
+TEST(SymbolBaseModel, SmallSymbolsTakeTheStaffsSmallFont)
+{
+    MusicSymbol normal(53);
+    MusicSymbol small(53);
+    small.SetSize(1);
+    normal.Measure(nullptr);
+    small.Measure(nullptr);
+    ASSERT_GT(normal.GetBoxRef().Width(), 0);
+    EXPECT_LT(small.GetBoxRef().Width(), normal.GetBoxRef().Width());
+    EXPECT_GT(small.GetBoxRef().Width(), 0);
+    FretNumeral bigFret(7);
+    FretNumeral smallFret(7);
+    smallFret.SetSize(1);
+    bigFret.Measure(nullptr);
+    smallFret.Measure(nullptr);
+    EXPECT_LT(smallFret.GetBoxRef().Width(), bigFret.GetBoxRef().Width());
+}

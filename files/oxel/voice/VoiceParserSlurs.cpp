@@ -186,14 +186,19 @@ void VoiceParser::ReadSlurPoints(SlurRequest& r)
         Error("B\xF6gen nur mit 4+n*3 Punkten m\xF6glich! (4,7,10,13,..)");
         return;
     }
-    const double scale = StaffScale();
+    // Offsets are given for a staff 400 high, as the slur writes them.
+    const double scale = OxelFactor();
     r.reading.points.assign(static_cast<size_t>(n), CPoint());
     for (int i = 0; i < n && finished == 0; ++i) {
         const int x = ReadInt();
         SkipWhitespace();
         const int y = ReadInt();
         SkipWhitespace();
-        r.reading.points[static_cast<size_t>(i)] = CPoint(RoundScaled(x * scale), RoundScaled(-y * scale));
+        // The interior points of a chain give their x as per mille of the way
+        // between the ends: a proportion, not a length to be scaled.
+        const bool perMille = n > 4 && i > 0 && i < n - 1;
+        r.reading.points[static_cast<size_t>(i)] =
+            CPoint(perMille ? x : RoundScaled(x * scale), RoundScaled(-y * scale));
     }
     Expect('}');
     r.reading.user = 1;
