@@ -1,6 +1,7 @@
 // PieceStaffEditsTest.cpp: staves and voices of a piece added, copied, deleted and split, with
 // the active voice, the groupings and the staff's own contents; the work a staff hands to its bars.
 #include "document/tests/PieceOxelFixture.h"
+#include "files/native/NativeDocument.h"
 #include "layout/shapes/ShapeBase.h"
 #include "text/BarText.h"
 #include "text/TextParams.h"
@@ -331,4 +332,28 @@ TEST(StaffNameTexts, VisitedNamesFirstThenTheBarsTexts)
     // A style change reaches the bar texts as well as the names.
     EXPECT_NO_THROW(staff.RefreshNameStyles());
     EXPECT_TRUE(bar->TestUpdateFlags(1));
+}
+
+TEST(PieceStaffEdits, NativeFileKeepsTheVoicesAsStored)
+{
+    // A percussion line's first voice with stems by bar: reading the file adds the second voice
+    // without turning the first one's stems up, and the bytes come back the same.
+    PieceFromOxel f("Music\nStaff{type=singleline}\nVoice\n 1c |\nEnd\nAddVoice\n 1c |\nEnd\nEnd\n");
+    Voice& first = *f.Staff(0)._voices[0];
+    first._stemOptions = StemOptions{1, 0, false};
+    f.piece->SetActiveStaffVoice(0, 0);
+    const std::string bytes = WriteNativeBytes(f.doc);
+    Doc loaded;
+    ASSERT_EQ(ReadNativeBytes(loaded, bytes, NativeReadOptions()).code, 0);
+    const MasterStaff& staff = *loaded.GetPiece(0)->GetStaff(0);
+    ASSERT_EQ(staff.NumVoices(), 2);
+    EXPECT_EQ(staff._voices[0]->_stemOptions.mode, 1);
+    EXPECT_EQ(staff._activeVoice, 0);
+    EXPECT_TRUE(WriteNativeBytes(loaded) == bytes);
+
+    // Added by an edit, the second voice does settle the stems.
+    Voice* third = loaded.GetPiece(0)->AddVoice(0);
+    EXPECT_EQ(staff._voices[0]->_stemOptions.direction, 1);
+    EXPECT_EQ(third->_stemOptions.direction, 2);
+    EXPECT_EQ(staff._activeVoice, 2);
 }
