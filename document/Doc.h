@@ -295,6 +295,17 @@ public:
     std::string DumpDistanceTablesText() const;
     // The layout values of every vertical-list element as a Lua table.
     void WriteFormattingValues(std::ostream& out);
+    // (DocViewOps.cpp) The single-system width of a piece (index, or -1 for the active piece),
+    // and that piece formatted into its one system again; nothing without an active piece.
+    void SetPieceLineWidth(int width, int index = -1);
+    // The size of a piece's roll-view system (x: width, y: height); (0, 0) without an active piece.
+    CPoint GetPieceViewExtent(int index = -1) const;
+    // Loads the named music font unless it is the current one; the name kept is the one
+    // the font manager reports.
+    void SetMusicFont(const std::string& name);
+    // The music-font manager's fonts and their metrics, traced.
+    std::string DumpMusicMetricText() const;
+    void DumpMusicMetric() const;
     // The one-bar piece whose staff metrics draw the free symbols of the vertical list,
     // made when first asked for: the short-lived documents of undo and loading never need it.
     Piece* GetSymbolPiece();

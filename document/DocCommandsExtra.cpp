@@ -296,6 +296,7 @@ void Doc::WriteFormattingValues(std::ostream& out)
     out << "fmt = {\n";
     for (int i = 0; i < NumVListElements(); ++i) {
         out << "-- Element " << i + 1 << ":\n{\n";
+        GetVListElement(i)->WriteParameters(out);
         out << "}, -- Element " << i + 1 << "\n\n";
     }
     out << "}\n";

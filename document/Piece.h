@@ -380,7 +380,9 @@ public:
     // second): stored for the systems they fit, applied, and the list emptied.
     void ApplyStaffPositions(std::vector<std::string>& texts);
     // Line-break and frame data as a table in Lua syntax.
-    void WriteParameters(std::ostream& out);
+    void WriteParameters(std::ostream& out) override;
+    // The width of the piece's one system in the roll view; -1: the page's width.
+    int32_t _singleSystemWidth = -1;
     // -- after reading Oxel text (PieceAfterReading.cpp): notes entered at sounding
     // pitch made written; the whole piece moved into key k.
     void ConvertSoundingInput();

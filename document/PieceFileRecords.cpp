@@ -158,8 +158,7 @@ void Piece::ApplyStaffPositions(std::vector<std::string>& texts)
 void Piece::WriteParameters(std::ostream& out)
 {
     // the element's own fields
-    out << "placement = " << static_cast<int>(_placement) << ", pagefrom = " << _pageFrom
-        << ", pageto = " << _pageTo << ", prespace = " << preSpace << ",\n";
+    VListElement::WriteParameters(out);
 
     out << "numbars = " << NumBars() << ", \n";
     out << "parameter = {\n";

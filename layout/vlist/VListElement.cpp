@@ -97,6 +97,12 @@ void VListElement::DumpPosition(std::ostream& out) const
         << "  rskip = " << rskip << "\n";
 }
 
+void VListElement::WriteParameters(std::ostream& out)
+{
+    out << "placement = " << static_cast<int>(_placement) << ", pagefrom = " << _pageFrom
+        << ", pageto = " << _pageTo << ", prespace = " << preSpace << ",\n";
+}
+
 bool VListElement::SetPlacement(unsigned char placement, int x, int y, int width)
 {
     if (placement == _placement)

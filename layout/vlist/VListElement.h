@@ -70,6 +70,8 @@ public:
     // Appends the element's table-of-contents lines.
     virtual void CollectTocEntries(lua_State* L, std::vector<std::string>& entries);
     virtual void DumpPosition(std::ostream& out) const;
+    // The element's layout values as Lua table fields; here its own placement fields.
+    virtual void WriteParameters(std::ostream& out);
 
     void SetPlacementMode(unsigned char placement) { _placement = placement; }
     // Into the flow (0) or fixed on a page (2) at x, y with the width; the current

@@ -1,0 +1,1 @@
+target_sources(tavrin_document PRIVATE ${CMAKE_CURRENT_LIST_DIR}/DocViewOps.cpp)

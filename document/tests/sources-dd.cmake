@@ -1,0 +1,1 @@
+target_sources(document_db_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/DocViewOpsTest.cpp)
