@@ -288,3 +288,22 @@ TEST(VoiceOxelSettings, OffsetsReadFromTextScaleWithTheStaffAndWriteBackUnchange
         EXPECT_EQ(PieceOxel(*again.piece), text);
     }
 }
+
+TEST(VoiceOxelSettings, AVoiceHeaderReadFromTextIsWrittenBackAsItWas)
+{
+    // Oxel -> document -> Oxel on staves of three heights: the header comes back unchanged.
+    const int sizes[] = {400, 300, 500};
+    for (int size : sizes) {
+        SCOPED_TRACE(size);
+        const std::string header = "{lyricdist=320 lyricskip=150 lyricscale=120 stemdir=up }";
+        const std::string text = "Music\nStaff{h=" + std::to_string(size) + "}\nVoice" + header +
+                                 "\n 4c d e f | EmptyBar JumpToBar{1 end}\nEnd\nEnd\n";
+        PieceFromOxel read(text);
+        ASSERT_NE(read.piece, nullptr);
+        const LyricsLineSettings& own = *read.piece->_voices[0]->_pLyricSettings;
+        EXPECT_EQ(own._toplineDist, std::lround(320 * size / 400.0));
+        const std::string block = VoiceBlock(*read.piece);
+        EXPECT_EQ(block.substr(0, block.find('\n')), header);
+        EXPECT_NE(block.find("| JumpToBar{1 end}"), std::string::npos) << block;
+    }
+}
