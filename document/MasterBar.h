@@ -116,6 +116,9 @@ public:
     void SetNumberShown(bool shown) { _numberShown = shown; }
     int GetIndex() const;
 
+    // -- swing: sets or clears the swing-on value (4) of the swing byte
+    void SetSwingOn(bool on) { _swing = static_cast<unsigned char>(on ? (_swing | 4) : (_swing & ~4)); }
+
     // -- update flags
     void SetUpdateFlags(unsigned char bits) { _updateFlags |= bits; }
     void ClearUpdateFlags(unsigned char bits) { _updateFlags &= static_cast<unsigned char>(~bits); }

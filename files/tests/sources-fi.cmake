@@ -8,3 +8,11 @@ target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/native/LayoutRecord
 target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CapellaThreeImportTest.cpp)
 # The "{name=value ...}" blocks of the readers, read by one routine.
 target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/voice/NamedValueBlocksTest.cpp)
+# The recording tempo and factor of a piece in Oxel text.
+target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/document/RecordSettingsOxelTest.cpp)
+# The swing byte of a bar and the old DynEnd word.
+target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/voice/BarSwingAndWedgeEndTest.cpp)
+# Warnings and errors of the voice reader's commands at events.
+target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/voice/EventCommandMessagesTest.cpp)
+# The first values of the web export and part extraction records.
+target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/document/ExportRecordsDefaultsTest.cpp)

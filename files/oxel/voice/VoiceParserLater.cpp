@@ -165,10 +165,7 @@ void VoiceParser::CmdSwing()
     if (!mb)
         return;
     mb->_swing |= 2;
-    if (n != 0)
-        mb->_swing |= 4;
-    else
-        mb->_swing = static_cast<unsigned char>(mb->_swing & ~4);
+    mb->SetSwingOn(n != 0);
 }
 
 void VoiceParser::CmdShowMeter()
