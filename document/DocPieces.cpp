@@ -9,6 +9,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "text/TextObject.h"
+#include "text/TextStyleManager.h"
 #include "voices/Voice.h"
 
 #include <algorithm>
@@ -161,6 +162,9 @@ bool Doc::DeleteActivePiece()
     ValidateActivePiece();
     SetModified();
     Reformat();
+    // The piece's texts are gone; the style table must still agree with its name index.
+    if (_pTextStyles)
+        static_cast<void>(_pTextStyles->CheckConsistency());
     NotifyDocChanged();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "document/tests/PieceOxelFixture.h"
 #include "layout/vlist/VListElement.h"
 #include "text/MusicFontManager.h"
+#include "text/TextStyleManager.h"
 
 #include <gtest/gtest.h>
 
@@ -160,4 +161,14 @@ TEST(FlagRestorer, PutsTheByteBackOnEveryWayOut)
     EXPECT_EQ(flag, 7);
     EXPECT_EQ(early(false), 2);
     EXPECT_EQ(flag, 7);
+}
+
+TEST(DocViewOps, DeletingTheActivePieceLeavesTheStyleTableConsistent)
+{
+    PieceFromOxel f(kTwoPieces);
+    ASSERT_NE(f.doc.GetActivePiece(), nullptr);
+    ASSERT_NE(f.doc._pTextStyles, nullptr);
+    EXPECT_TRUE(f.doc.DeleteActivePiece());
+    EXPECT_EQ(f.doc.NumPieces(), 1);
+    EXPECT_EQ(f.doc._pTextStyles->CheckConsistency(), 0);
 }
