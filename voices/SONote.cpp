@@ -745,6 +745,8 @@ int SONote::JoinWithNext()
     if (v._nominalValue < 6)
         _beamUser = 0;
     _pVoice->DeleteTiesFrom(this);
+    // No marked range of the piece may keep the event that goes.
+    _pVoice->ForgetEventInPiece(_next);
     _pVoice->DeleteEvent(_next, 16);
     if (retie && _next)
         _pVoice->TieChords(this, _next);

@@ -275,3 +275,21 @@ TEST(SONoteAids, ColoursShapesAndChordNamesAtTheChord)
     SONote empty(&f.V());
     EXPECT_FALSE(empty.NoteColors());
 }
+
+TEST(SONoteJoin, AJoinedEventLeavesNoMarkedRangeBehind)
+{
+    HeadPiece f;
+    SONote* a = f.Make({0});
+    SONote* b = f.Make({0});
+    SONote* c = f.Make({0});
+    f.V().CreateTie(a, b, false);
+    f.piece._selectedRanges.push_back(EventRange{b, b});
+    f.piece._selectedRanges.push_back(EventRange{b, c});
+    ASSERT_EQ(a->JoinWithNext(), 1);
+    EXPECT_EQ(a->_noteValue._nominalValue, NVHalf);
+    for (const EventRange& r : f.piece._selectedRanges) {
+        EXPECT_NE(r.first, b);
+        EXPECT_NE(r.last, b);
+    }
+    EXPECT_EQ(a->_next, c);
+}
