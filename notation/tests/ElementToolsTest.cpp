@@ -368,8 +368,9 @@ TEST(ElementTools, TieClicks)
             EXPECT_STREQ(b.undoCaption, "Delete single tie");
             EXPECT_EQ(b.command, K::kVoiceWrapCommand);
         }
-        if (c.single == K::kTieRemover)
+        if (c.single == K::kTieRemover) {
             EXPECT_STREQ(a.undoCaption, "Delete tie");
+        }
     }
     // Left button: nothing without Shift; with Shift the mover of the part hit.
     EXPECT_FALSE(three.CreateTool(Click(1000, 400)));

@@ -86,6 +86,7 @@ public:
     void ReadPieceTextList(TitleLayout& layout, int row);
     void CmdKeepOnly();
     void EndMusic();
+    void PlaceFirstBottomHeaderText();
     void AttachPieceNumber();
 
     // -- settings blocks

@@ -24,6 +24,7 @@
 #include "files/oxel/voice/VoiceParser.h"
 #include "notation/EventLyrics.h"
 #include "notation/LyricsLineSettings.h"
+#include "text/TextObject.h"
 #include "text/TextParams.h"
 #include "voices/Event.h"
 #include "voices/SONote.h"
@@ -643,6 +644,22 @@ void DocParser::AttachPieceNumber()
     document->AddVText(params, false);
 }
 
+// With "postspacing" 1, the first text of the bottom header row starts at the
+// pre-space of its kind, whatever place it was read with.
+void DocParser::PlaceFirstBottomHeaderText()
+{
+    if (piece->_postSpacing != 1)
+        return;
+    for (int slot : piece->_titleLayout._items[TitleLayout::kBottom]) {
+        if (slot < 0 || slot >= PieceHeader::kCount)
+            continue;
+        if (TextObject* text = piece->GetPieceText(slot)) {
+            text->SetPos(CPoint(0, piece->_header.preSpace[slot]));
+            return;
+        }
+    }
+}
+
 void DocParser::EndMusic()
 {
     if (staffIndex == -1) {
@@ -671,9 +688,13 @@ void DocParser::EndMusic()
     for (MasterStaff* staff : piece->_staves)
         if ((staff->_type == 0 || staff->_type == 3) && staff->_midi.channel == 9)
             staff->SetStartClef(Clef(14));
+    PlaceFirstBottomHeaderText();
+    piece->ArrangeHeaderTexts();
+    piece->SetHeaderTextWidth();
     if (piece->NumBars() > 1)
         piece->CutEmptyBars(true);
     try {
+        piece->UpdateBarMaxima();
         bars.NumberBars();
         if (!piece->_noSystemOptimisationText.empty()) {
             piece->_noSystemOptimisation.FromText(piece->_noSystemOptimisationText, *piece);
@@ -691,6 +712,9 @@ void DocParser::EndMusic()
             piece->FormatToLines();
             piece->ApplyStaffPositions(staffPositions);
         }
+        for (int slot = 0; slot < PieceHeader::kCount; ++slot)
+            if (TextObject* text = piece->GetPieceText(slot))
+                text->Format();
     } catch (const std::exception&) {
         Error("Absturz beim Formatieren");
     }

@@ -10,6 +10,7 @@
 #include "files/native/DocScriptSettings.h"
 #include "files/oxel/ParserParamReader.h"
 #include "text/TextObject.h"
+#include "text/TextStyleManager.h"
 
 #include <memory>
 
@@ -282,7 +283,14 @@ bool DocParser::SetPieceVariable(const std::string& name)
         SetPieceHeaderText(*piece, slot, text);
     } else if (name.compare(0, 7, "styleof") == 0 &&
                EqualsOneOf(name.substr(7), {"title", "subtitle", "composer", "texter", "copyright"})) {
-        ReadInt();
+        const int style = ReadInt();
+        int slot = 0;
+        while (name.substr(7) != kHeaderNames[slot])
+            ++slot;
+        // The writer names a header text's style only when it is not the slot's own one.
+        TextObject* text = piece->_header.text[slot];
+        if (text && text->GetManager() && text->GetManager()->IsValidSlot(TextStyleRef(style, 0)))
+            text->SetStyle(TextStyleRef(style, text->GetStyle().scale), false);
     } else if (name == "tocentry") {
         ReadStringValue(piece->_tocEntry);
     } else if (name == "comment") {

@@ -620,3 +620,30 @@ TEST(DocImports, DeleteMidifileRemovesOnlyAMidiFileBesideTheDocument)
     EXPECT_EQ(reader.Parse(true), DocParser::kReadToEnd);
     EXPECT_TRUE(std::filesystem::exists(other / "keep.mid"));
 }
+
+TEST(DocPieces, EndArrangesTheHeaderTexts)
+{
+    Reader r(std::string("Music TitleLayout{TOP={title} BOTTOM={subtitle copyright}}\n"
+                         "Set postspacing 1 Set preCopyrightSpace 700 Set title {Song} Set copyright {(c) me}\n") +
+             kOneBar + "End");
+    ASSERT_EQ(r.Read(), DocParser::kReadToEnd);
+    const TextObject* copyright = r.P().GetPieceText(PieceHeader::kCopyright);
+    ASSERT_NE(copyright, nullptr);
+    // The first text of the bottom row starts at its pre-space; the top row at 0.
+    EXPECT_EQ(copyright->GetPos().y, 700);
+    EXPECT_EQ(r.P().GetPieceText(PieceHeader::kTitle)->GetPos().y, 0);
+    EXPECT_GT(r.P()._header.height, 0);
+}
+
+TEST(DocPieces, HeaderTextStyleComesBack)
+{
+    Reader r("Music Set composer {Someone} Set styleofcomposer 12 Set styleoftitle 9999\n"
+             "Set title {T} Set styleoftitle 9999\n" + std::string(kOneBar) + "End");
+    ASSERT_EQ(r.Read(), DocParser::kReadToEnd);
+    EXPECT_EQ(r.P().GetPieceText(PieceHeader::kComposer)->GetStyle().slot, 12);
+    // A style number the document does not have leaves the slot's own style.
+    const TextObject* title = r.P().GetPieceText(PieceHeader::kTitle);
+    ASSERT_NE(title, nullptr);
+    EXPECT_NE(title->GetStyle().slot, 9999);
+    EXPECT_GE(title->GetStyle().slot, 0);
+}
