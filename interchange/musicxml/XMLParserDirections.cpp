@@ -24,8 +24,10 @@
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 #include "voices/StaffBar.h"
+#include "voices/TempoText.h"
 #include "voices/Voice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -342,7 +344,16 @@ void XMLParser::ReadMetronome()
     ReadMarkup(MetronomeText(nominal, dots, tempo), params);
     auto text = std::make_unique<BarText>(bar, manager, params);
     text->SetPosition(0, -600);
-    bar->AddAddition(text.release());
+    // A bar text that names a tempo sets it at the bar's start; in a score the played
+    // tempo comes from the sound element at its own time, so that change is taken back.
+    const BarTime start{iMeasure, 0};
+    const auto atStart = [&](const TempoChange& t) { return t.position == start; };
+    const bool hadTempo =
+        !_piece || std::any_of(_piece->_tempoChanges.begin(), _piece->_tempoChanges.end(), atStart);
+    BarText* added = text.release();
+    bar->AddAddition(added);
+    if (!hadTempo)
+        RemoveTempoText(_piece, *added, start);
 }
 
 void XMLParser::ApplySoundTempo(double tempo)

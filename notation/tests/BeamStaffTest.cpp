@@ -602,6 +602,8 @@ TEST(BeamStaff, ATwoNoteTremoloWithStemsDown)
 
 TEST(BeamStaff, TracesOfTheNotesAndTheSlope)
 {
+    // Once without the switches, so that loading the music font traces outside the capture.
+    Slope({0, 2, 3}, Beam::ABOVE);
     const int notes = DebugSwitches::_beamnotes;
     const int slope = DebugSwitches::_beamslope;
     DebugSwitches::_beamnotes = 1;

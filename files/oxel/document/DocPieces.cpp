@@ -694,7 +694,6 @@ void DocParser::EndMusic()
     if (piece->NumBars() > 1)
         piece->CutEmptyBars(true);
     try {
-        piece->UpdateBarMaxima();
         bars.NumberBars();
         if (!piece->_noSystemOptimisationText.empty()) {
             piece->_noSystemOptimisation.FromText(piece->_noSystemOptimisationText, *piece);
