@@ -93,16 +93,8 @@ void Ottava::Layout(int startX, int endX)
     if (_layoutState & 2) {
         _layoutState &= static_cast<uint8_t>(~2);
         CalcAutoPosition(startX, endX);
-        if (!(_moveFlags & kMoved)) {
-            _start = _autoStart;
-            _end = _autoEnd;
-        } else if (!(_moveFlags & kRelative)) {
-            _start.x += _firstX;
-            _end.x += _lastX;
-        } else {
-            _start = CPoint(_start.x + _autoStart.x, _start.y + _autoStart.y);
-            _end = CPoint(_end.x + _autoEnd.x, _end.y + _autoEnd.y);
-        }
+        TakeStoredEnds(_start, _end, _autoStart, _autoEnd, (_moveFlags & kMoved) != 0,
+                       (_moveFlags & kRelative) != 0, _firstX, _lastX);
     } else {
         KeepOffsetsFromAutoEnds(_start, _end, _autoStart, _autoEnd, [&] { CalcAutoPosition(startX, endX); });
     }

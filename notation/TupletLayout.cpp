@@ -3,6 +3,7 @@
 #include "notation/Tuplet.h"
 
 #include "notation/Beam.h"
+#include "notation/MovedEnds.h"
 #include "text/MusicFontManager.h"
 #include "voices/Event.h"
 #include "voices/StaffFont.h"
@@ -185,23 +186,11 @@ void Tuplet::Layout()
         // Points just read: the stored ones are offsets or plain heights.
         _layoutState &= static_cast<uint8_t>(~2);
         CalcAutoPosition();
-        if (!(_moveFlags & kMoved)) {
-            _start = _autoStart;
-            _end = _autoEnd;
-        } else if (!(_moveFlags & kRelative)) {
-            _start.x += _firstX;
-            _end.x += _lastX;
-        } else {
-            _start = CPoint(_start.x + _autoStart.x, _start.y + _autoStart.y);
-            _end = CPoint(_end.x + _autoEnd.x, _end.y + _autoEnd.y);
-        }
+        TakeStoredEnds(_start, _end, _autoStart, _autoEnd, (_moveFlags & kMoved) != 0,
+                       (_moveFlags & kRelative) != 0, _firstX, _lastX);
     } else {
         // A user offset survives formatting.
-        _start = CPoint(_start.x - _autoStart.x, _start.y - _autoStart.y);
-        _end = CPoint(_end.x - _autoEnd.x, _end.y - _autoEnd.y);
-        CalcAutoPosition();
-        _start = CPoint(_start.x + _autoStart.x, _start.y + _autoStart.y);
-        _end = CPoint(_end.x + _autoEnd.x, _end.y + _autoEnd.y);
+        KeepOffsetsFromAutoEnds(_start, _end, _autoStart, _autoEnd, [&] { CalcAutoPosition(); });
     }
     UpdateHookDirections();
     UpdateBounds();
