@@ -16,3 +16,5 @@ target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/voice/BarSwingAndWe
 target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/voice/EventCommandMessagesTest.cpp)
 # The first values of the web export and part extraction records.
 target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/document/ExportRecordsDefaultsTest.cpp)
+# Symbols on a staff's bar and on the bar of all staves in Oxel text.
+target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/voice/BarSymbolsOxelTest.cpp)

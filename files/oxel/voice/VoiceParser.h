@@ -348,6 +348,9 @@ private:
     void CmdSystemtext();
     void CmdRehearsalMark();
     void CmdStafftext();
+    void CmdSymbolB();
+    void CmdSymbolMB();
+    void ReadBarSymbol(bool master);
 
     // -- lines and pedal marks between events
     static constexpr int kDashLineSlot = 0;

@@ -117,6 +117,8 @@ void VoiceParser::RegisterLaterCommands()
         {"Systemtext", &VoiceParser::CmdSystemtext},
         {"RehearsalMark", &VoiceParser::CmdRehearsalMark},
         {"Stafftext", &VoiceParser::CmdStafftext},
+        {"SymbolB", &VoiceParser::CmdSymbolB},
+        {"SymbolMB", &VoiceParser::CmdSymbolMB},
         // lines and pedal marks
         {"StartDashLine", &VoiceParser::CmdStartDashLine},
         {"StopDashLine", &VoiceParser::CmdStopDashLine},
