@@ -8,15 +8,6 @@
 
 namespace {
 
-int IndexOf(const Voice& v, const Event* e)
-{
-    int i = 0;
-    for (const Event* x = v.GetFirstEvent(); x; x = x->_next, ++i)
-        if (x == e)
-            return i;
-    return -1;
-}
-
 // "from-to" event indexes of each wedge.
 std::string WedgeRanges(const Voice& v)
 {

@@ -9,15 +9,6 @@
 
 namespace {
 
-int IndexOf(const Voice& v, const Event* e)
-{
-    int i = 0;
-    for (const Event* x = v.GetFirstEvent(); x; x = x->_next, ++i)
-        if (x == e)
-            return i;
-    return -1;
-}
-
 template <class T>
 std::vector<const T*> Spans(const Voice& v)
 {

@@ -14,15 +14,6 @@
 
 namespace {
 
-int IndexOf(const Voice& v, const Event* e)
-{
-    int i = 0;
-    for (const Event* x = v.GetFirstEvent(); x; x = x->_next, ++i)
-        if (x == e)
-            return i;
-    return -1;
-}
-
 std::vector<const SpanShape*> SpanShapes(const Voice& v)
 {
     std::vector<const SpanShape*> out;

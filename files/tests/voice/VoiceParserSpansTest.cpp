@@ -13,15 +13,6 @@
 
 namespace {
 
-int IndexOf(const Voice& v, const Event* e)
-{
-    int i = 0;
-    for (const Event* x = v.GetFirstEvent(); x; x = x->_next, ++i)
-        if (x == e)
-            return i;
-    return -1;
-}
-
 // "from-to" event indexes of each beam.
 std::string BeamRanges(const Voice& v)
 {

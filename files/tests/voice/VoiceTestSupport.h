@@ -16,6 +16,16 @@
 #include <string>
 #include <vector>
 
+// The place of an event in its voice's chain, -1 when it is not there.
+inline int IndexOf(const Voice& v, const Event* e)
+{
+    int i = 0;
+    for (const Event* x = v.GetFirstEvent(); x; x = x->_next, ++i)
+        if (x == e)
+            return i;
+    return -1;
+}
+
 struct VoiceFixture
 {
     RecordingUi recording;
