@@ -8,6 +8,8 @@
 #include "notation/tests/NotationTestSupport.h"
 #include "voices/OxelWriter.h"
 
+#include "notation/tests/SlurBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -44,28 +46,6 @@ std::vector<CPoint> Offsets(const Slur& slur)
     for (size_t i = 0; i < slur._points.size(); ++i)
         out.emplace_back(slur._points[i].x - slur._autoPoints[i].x, slur._points[i].y - slur._autoPoints[i].y);
     return out;
-}
-
-std::string Typed(Slur& slur, bool relative)
-{
-    std::ostringstream out;
-    BinaryStream s;
-    s.OpenWrite(&out);
-    s._options[0] = relative ? 1 : 0;
-    slur.SerializeTyped(s);
-    return out.str();
-}
-
-std::unique_ptr<Slur> ReadTyped(const std::string& bytes)
-{
-    std::istringstream in(bytes);
-    BinaryStream s(&in);
-    s._version = BinaryStream::kCurrentVersion;
-    EXPECT_EQ(s.ReadInt(), SpannedObject::kSlur);
-    auto slur = std::make_unique<Slur>(nullptr, 0, 0);
-    slur->DeserializeTyped(s);
-    EXPECT_EQ(s.GetPos(), static_cast<int64_t>(bytes.size()));
-    return slur;
 }
 
 }  // namespace

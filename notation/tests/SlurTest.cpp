@@ -3,32 +3,13 @@
 #include "core/stream/BinaryStream.h"
 #include "voices/OxelWriter.h"
 
+#include "notation/tests/SlurBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 namespace {
-
-std::string Typed(Slur& slur, bool relative)
-{
-    std::ostringstream out;
-    BinaryStream s;
-    s.OpenWrite(&out);
-    s._options[0] = relative ? 1 : 0;
-    slur.SerializeTyped(s);
-    return out.str();
-}
-
-std::unique_ptr<Slur> ReadTyped(const std::string& bytes)
-{
-    std::istringstream in(bytes);
-    BinaryStream s(&in);
-    s._version = BinaryStream::kCurrentVersion;
-    EXPECT_EQ(s.ReadInt(), 0);   // the kind: slur
-    auto slur = std::make_unique<Slur>(nullptr, 0, 0);
-    slur->DeserializeTyped(s);
-    return slur;
-}
 
 Slur UserShaped()
 {
