@@ -16,6 +16,8 @@
 #include "voices/NoteHeadTable.h"
 #include "voices/StaffBar.h"
 
+#include "voices/tests/VoiceXmlBar.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -151,19 +153,6 @@ TEST(NoteEventParts, AGlissandoIsAddedAndRemovedByTheEvent)
 }
 
 namespace {
-
-std::string WriteBar(Voice& v, int bar, MusicXmlContext& context)
-{
-    XMLDocument doc;
-    doc.AddElement("measure");
-    doc.EnterElement();
-    v.WriteMusicXMLBar(doc, bar, context);
-    std::string out;
-    for (char c : doc.GetDocText())
-        if (c != '\r' && c != '\n')
-            out += c;
-    return out;
-}
 
 size_t Count(const std::string& text, const std::string& what)
 {

@@ -5,24 +5,13 @@
 #include "voices/MusicXmlContext.h"
 #include "voices/SORest.h"
 
+#include "voices/tests/VoiceXmlBar.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-std::string WriteBar(Voice& v, int bar, MusicXmlContext& context)
-{
-    XMLDocument doc;
-    doc.AddElement("measure");
-    doc.EnterElement();
-    v.WriteMusicXMLBar(doc, bar, context);
-    std::string out;
-    for (char c : doc.GetDocText())
-        if (c != '\r' && c != '\n')
-            out += c;
-    return out;
-}
 
 SORest* AddRest(Voice& v, int bar)
 {
