@@ -86,7 +86,6 @@ public:
     void ReadPieceTextList(TitleLayout& layout, int row);
     void CmdKeepOnly();
     void EndMusic();
-    void PlaceFirstBottomHeaderText();
     void AttachPieceNumber();
 
     // -- settings blocks

@@ -644,22 +644,6 @@ void DocParser::AttachPieceNumber()
     document->AddVText(params, false);
 }
 
-// With "postspacing" 1, the first text of the bottom header row starts at the
-// pre-space of its kind, whatever place it was read with.
-void DocParser::PlaceFirstBottomHeaderText()
-{
-    if (piece->_postSpacing != 1)
-        return;
-    for (int slot : piece->_titleLayout._items[TitleLayout::kBottom]) {
-        if (slot < 0 || slot >= PieceHeader::kCount)
-            continue;
-        if (TextObject* text = piece->GetPieceText(slot)) {
-            text->SetPos(CPoint(0, piece->_header.preSpace[slot]));
-            return;
-        }
-    }
-}
-
 void DocParser::EndMusic()
 {
     if (staffIndex == -1) {
@@ -688,7 +672,8 @@ void DocParser::EndMusic()
     for (MasterStaff* staff : piece->_staves)
         if ((staff->_type == 0 || staff->_type == 3) && staff->_midi.channel == 9)
             staff->SetStartClef(Clef(14));
-    PlaceFirstBottomHeaderText();
+    // The arrangement starts each header row's texts at their pre-spaces, the bottom row's first
+    // one too, so "postspacing" needs no move of its own.
     piece->ArrangeHeaderTexts();
     piece->SetHeaderTextWidth();
     if (piece->NumBars() > 1)

@@ -27,6 +27,15 @@ bool EqualsOneOf(const std::string& name, std::initializer_list<const char*> nam
 const char* const kLockNames[] = {"Notes", "Additions", "TextObject", "Lyrics", ""};
 const char* const kHeaderNames[] = {"title", "subtitle", "composer", "texter", "copyright"};
 
+// The header slot a variable names ("title" ... "copyright"), -1 for any other name.
+int HeaderSlotOf(const std::string& name)
+{
+    for (int slot = 0; slot < PieceHeader::kCount; ++slot)
+        if (name == kHeaderNames[slot])
+            return slot;
+    return -1;
+}
+
 }  // namespace
 
 void SetPieceHeaderText(Piece& piece, int slot, const std::string& markup)
@@ -274,21 +283,15 @@ bool DocParser::SetPieceVariable(const std::string& name)
         Expect('}');
     } else if (name == "titlelayout") {
         piece->_titleLayout.SetDefault(ReadInt() - 1);
-    } else if (EqualsOneOf(name, {"title", "subtitle", "composer", "texter", "copyright"})) {
+    } else if (const int slot = HeaderSlotOf(name); slot >= 0) {
         std::string text;
         ReadStringValue(text);
-        int slot = 0;
-        while (name != kHeaderNames[slot])
-            ++slot;
         SetPieceHeaderText(*piece, slot, text);
-    } else if (name.compare(0, 7, "styleof") == 0 &&
-               EqualsOneOf(name.substr(7), {"title", "subtitle", "composer", "texter", "copyright"})) {
+    } else if (const int styled = name.compare(0, 7, "styleof") == 0 ? HeaderSlotOf(name.substr(7)) : -1;
+               styled >= 0) {
         const int style = ReadInt();
-        int slot = 0;
-        while (name.substr(7) != kHeaderNames[slot])
-            ++slot;
         // The writer names a header text's style only when it is not the slot's own one.
-        TextObject* text = piece->_header.text[slot];
+        TextObject* text = piece->_header.text[styled];
         if (text && text->GetManager() && text->GetManager()->IsValidSlot(TextStyleRef(style, 0)))
             text->SetStyle(TextStyleRef(style, text->GetStyle().scale), false);
     } else if (name == "tocentry") {
