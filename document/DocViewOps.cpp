@@ -3,12 +3,12 @@
 #include "document/Doc.h"
 
 #include "core/diag/Trace.h"
+#include "core/text/BoundedFormat.h"
 #include "document/Piece.h"
 #include "document/PieceFormatter.h"
 #include "layout/format/SystemLine.h"
 #include "text/MusicFontManager.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -55,12 +55,10 @@ std::string Doc::DumpMusicMetricText() const
 {
     const MusicFontManager& manager = TheMusicFontManager();
     std::string text = "Music font: " + manager.GetName() + "\n";
-    char line[160];
     for (int i = 0; i < manager.FontCount(); ++i) {
         const MusicFontEntry& entry = manager.GetEntry(i);
-        std::snprintf(line, sizeof line, "%d: size=%d scale=%g height=%d displayheight=%d\n", i, entry.size,
-                      static_cast<double>(entry.scale), entry.height, entry.displayHeight);
-        text += line;
+        text += FormatBounded(160, "%d: size=%d scale=%g height=%d displayheight=%d\n", i, entry.size,
+                              static_cast<double>(entry.scale), entry.height, entry.displayHeight);
     }
     return text;
 }
