@@ -1,7 +1,6 @@
 // SymbolTools.cpp: the tools a click on a music symbol asks for.
 #include "notation/SymbolTools.h"
 
-#include "core/app/AppSettings.h"
 #include "core/text/Language.h"
 #include "notation/BarSymbol.h"
 #include "notation/EventSymbol.h"
@@ -64,11 +63,6 @@ IMoveable* Holder(const T& carrier)
 }
 
 }  // namespace
-
-bool QuickDeleteClick(bool shift)
-{
-    return AppSettings::_quickDelete != shift;
-}
 
 SymbolToolRequest::Kind SymbolPopupKind(const SymbolBase& symbol)
 {

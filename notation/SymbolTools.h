@@ -3,6 +3,7 @@
 // list), and the answers of spans, beams, ties, tuplets, chords, grids and lyrics.
 #pragma once
 
+#include "text/QuickDelete.h"
 #include "core/stream/CPoint.h"
 
 class BarSymbol;
@@ -86,8 +87,6 @@ struct ToolClick
     bool bareTupletTool = false;
 };
 
-// Whether a delete click removes at once: the "quickDelete" setting, turned by Shift.
-bool QuickDeleteClick(bool shift);
 
 // The pop-up a symbol offers of its own: music symbols and fret numerals have one.
 SymbolToolRequest::Kind SymbolPopupKind(const SymbolBase& symbol);

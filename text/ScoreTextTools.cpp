@@ -7,6 +7,7 @@
 #include "text/EventText.h"
 #include "text/MBarText.h"
 #include "text/PieceText.h"
+#include "text/QuickDelete.h"
 #include "voices/Event.h"
 #include "voices/StaffBar.h"
 
@@ -15,12 +16,6 @@ namespace {
 bool IsDuplicateKey(int key)
 {
     return key == 'D' && TheUi().IsCtrlDown();
-}
-
-// A context click deletes at once when "quickDelete" is on, or when it is off and Shift is held.
-bool QuickDelete(bool shift)
-{
-    return AppSettings::_quickDelete != shift;
 }
 
 TextToolRequest Request(TextToolRequest::Kind kind, const TextObject& text, CPoint p,
@@ -36,6 +31,11 @@ TextToolRequest Request(TextToolRequest::Kind kind, const TextObject& text, CPoi
 }
 
 }  // namespace
+
+bool QuickDeleteClick(bool shift)
+{
+    return AppSettings::_quickDelete != shift;
+}
 
 void EventText::OnKey(int key, MoverSettings& settings)
 {
@@ -72,7 +72,7 @@ TextToolRequest EventText::CreateTool(CPoint p, bool contextClick, bool shift) c
     if (!HitTestText(p))
         return TextToolRequest();
     if (contextClick) {
-        if (QuickDelete(shift))
+        if (QuickDeleteClick(shift))
             return Request(TextToolRequest::kAdditionRemover, *this, p, TextToolRequest::kNoRemover);
         // The note-name generator's text is the event's first addition.
         const Event* owner = GetOwner();
@@ -95,7 +95,7 @@ TextToolRequest BarText::CreateTool(CPoint p, bool contextClick, bool shift) con
     if (!HitTestText(p))
         return TextToolRequest();
     if (contextClick)
-        return Request(QuickDelete(shift) ? TextToolRequest::kRemover : TextToolRequest::kChanger, *this, p);
+        return Request(QuickDeleteClick(shift) ? TextToolRequest::kRemover : TextToolRequest::kChanger, *this, p);
     TextToolRequest request = CreateClickTool(p, false, shift);
     if (request.kind == TextToolRequest::kMover)
         request.remover = TextToolRequest::kShapeRemover;
@@ -111,7 +111,7 @@ TextToolRequest MBarText::CreateTool(CPoint p, bool contextClick, bool shift) co
     if (!HitTestText(p))
         return TextToolRequest();
     if (contextClick)
-        return Request(QuickDelete(shift) ? TextToolRequest::kRemover : TextToolRequest::kChanger, *this, p);
+        return Request(QuickDeleteClick(shift) ? TextToolRequest::kRemover : TextToolRequest::kChanger, *this, p);
     TextToolRequest request = CreateClickTool(p, false, shift);
     if (request.kind == TextToolRequest::kMover)
         request.remover = TextToolRequest::kShapeRemover;
@@ -124,7 +124,7 @@ TextToolRequest PieceText::CreateTool(CPoint p, bool contextClick, bool shift) c
         return TextToolRequest();
     if (contextClick) {
         TextToolRequest request = Request(TextToolRequest::kChanger, *this, p);
-        request.quickDelete = QuickDelete(shift);
+        request.quickDelete = QuickDeleteClick(shift);
         return request;
     }
     TextToolRequest request = CreateClickTool(p, false, shift);

@@ -1,7 +1,7 @@
 // VTextTools.cpp: what a click on a page text asks the editing layer for.
 #include "text/VText.h"
 
-#include "core/app/AppSettings.h"
+#include "text/QuickDelete.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "platform/UiServices.h"
@@ -46,7 +46,7 @@ TextToolRequest VText::CreateTool(CPoint p, bool contextClick, bool shift, bool 
         if (!HitTestText(p))
             return TextToolRequest();
         if (contextClick) {
-            const bool quick = AppSettings::_quickDelete != shift;
+            const bool quick = QuickDeleteClick(shift);
             request.kind = quick ? TextToolRequest::kRemover : TextToolRequest::kChanger;
             if (quick) {
                 request.remover = TextToolRequest::kBoxRemover;

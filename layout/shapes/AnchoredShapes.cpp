@@ -1,7 +1,7 @@
 // AnchoredShapes.cpp: shapes at events, at staff bars and between events: placement, Oxel text, records, clicks.
 #include "layout/shapes/AnchoredShapes.h"
 
-#include "core/app/AppSettings.h"
+#include "text/QuickDelete.h"
 #include "core/app/DebugSwitches.h"
 #include "core/diag/ProblemList.h"
 #include "core/diag/Trace.h"
@@ -84,7 +84,7 @@ const char* DeleteShapeCaption()
 // The delete gesture: a right click with "quickDelete" on and Shift up, or off and Shift down.
 bool DeleteGesture()
 {
-    return AppSettings::_quickDelete != TheUi().IsShiftDown();
+    return QuickDeleteClick(TheUi().IsShiftDown());
 }
 
 // A click on a holder at an event or a bar: a left click's tool runs in the

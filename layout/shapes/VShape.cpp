@@ -1,6 +1,6 @@
 #include "layout/shapes/VShape.h"
 
-#include "core/app/AppSettings.h"
+#include "text/QuickDelete.h"
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
 #include "core/text/Language.h"
@@ -248,7 +248,7 @@ ShapeTool VShape::CreateTool(const ShapeClick& click, CPoint p)
         tool.undoCaption = MoveCaption();
         return tool;
     }
-    if (AppSettings::_quickDelete != TheUi().IsShiftDown()) {
+    if (QuickDeleteClick(TheUi().IsShiftDown())) {
         ShapeTool remover;
         remover.kind = ShapeTool::kDelete;
         remover.holder = this;
