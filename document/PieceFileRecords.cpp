@@ -150,9 +150,8 @@ void Piece::ApplyStaffPositions(std::vector<std::string>& texts)
         _staffPositions.StoreFromList(list, rows);
     }
     texts.clear();
-    for (const auto& entry : _staffPositions.Entries())
-        _staffPositions.Restore(entry.first, rows);
-    rows.Finish();
+    // Restoring forgets the entries that no longer fit, so it walks its own copy of them.
+    RestoreStaffPositions();
 }
 
 void Piece::WriteParameters(std::ostream& out)
