@@ -72,8 +72,7 @@ void AddStaff(Doc& doc)
         ShowMessageF("%s", room.comment.c_str());
         return;
     }
-    piece->InsertStaff(-1);
-    ReformatActive(doc);
+    piece->InsertStaff(-1);   // lays the active piece out again itself
 }
 
 void DeleteLastStaff(Doc& doc)

@@ -239,7 +239,6 @@ bool Piece::DeleteStaff(int s)
     UpdateStaffGroupings();
     MakeVoiceActive(active);
     UpdateStaffPositions();
-    UpdateStaffGroupings();
     _location = IndexRange();
     _cursor.staff = std::min(_cursor.staff, NumStaves() - 1);
     _midiTracksValid = false;
