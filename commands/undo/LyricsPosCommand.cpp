@@ -14,12 +14,6 @@
 
 namespace {
 
-Doc* DocOfEvent(const Event* event)
-{
-    Piece* piece = event && event->_pVoice ? event->_pVoice->GetPiece() : nullptr;
-    return piece ? piece->_pDoc : nullptr;
-}
-
 // Every event of the event's voice, in chain order, whose bar lies in the system of the event.
 template <class Visit>
 void ForEachInSystem(const Event& event, Visit visit)

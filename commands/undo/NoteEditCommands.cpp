@@ -67,12 +67,6 @@ std::unique_ptr<EventData> CopyTemplate(const EventData& from)
     return to;
 }
 
-Doc* DocOfEvent(const Event* event)
-{
-    Piece* piece = event && event->_pVoice ? event->_pVoice->GetPiece() : nullptr;
-    return piece ? piece->_pDoc : nullptr;
-}
-
 bool NotesLocked(const Piece* piece) { return piece && (piece->_locks & kNotesLocked) != 0; }
 
 uint16_t TemplateHead(const EventData& note) { return note.notes.empty() ? 0 : note.notes[0]._head; }

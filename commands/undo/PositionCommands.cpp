@@ -26,12 +26,6 @@ int32_t& OffsetOf(MasterStaff& staff, AttachedPosCommand::Kind kind)
     return kind == AttachedPosCommand::Kind::kChordSymbols ? staff._yChord : staff._yGrid;
 }
 
-Doc* DocOfEvent(const Event* event)
-{
-    Piece* piece = event && event->_pVoice ? event->_pVoice->GetPiece() : nullptr;
-    return piece ? piece->_pDoc : nullptr;
-}
-
 // Every object of the type on the staff, voice by voice, in event order.
 template <class Visit>
 void ForEachOnStaff(const MasterStaff& staff, int type, Visit visit)

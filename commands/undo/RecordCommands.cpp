@@ -10,13 +10,13 @@
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
 
-namespace {
-
 Doc* DocOfEvent(const Event* event)
 {
     Piece* piece = event && event->_pVoice ? event->_pVoice->GetPiece() : nullptr;
     return piece ? piece->_pDoc : nullptr;
 }
+
+namespace {
 
 Doc* DocOfStaffBar(const StaffBar* staffBar)
 {

@@ -16,6 +16,9 @@ struct MasterStaffUndoData;
 class StaffBar;
 struct StaffBarSnapshot;
 
+// The document an event belongs to, null for an event outside a piece.
+Doc* DocOfEvent(const Event* event);
+
 // The event at an address of the document; null when the address no longer fits.
 Event* ResolveEventAddress(Doc& doc, const EventAddress& address);
 
