@@ -7,6 +7,7 @@
 #include "commands/selection/SLInterpreter.h"
 #include "core/files/PathUtils.h"
 #include "core/text/Language.h"
+#include "core/text/StringUtils.h"
 #include "document/Piece.h"
 #include "document/TableOfContents.h"
 #include "files/oxel/OxelReading.h"
@@ -56,12 +57,6 @@ bool HasLineWithoutFixedSpace(const std::string& text)
         ++i;
     }
     return false;
-}
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
 }
 
 // Every piece's fretboard grids (with their grips), piece by piece, voice by voice, in event order.
