@@ -238,7 +238,9 @@ void Piece::DeleteBars(int start, int count, int barlineChoice)
     }
     // The events of the range go with their bars; spans reaching into the range are cut back to it.
     for (Voice* voice : _voices) {
+        // The parts the last line breaking cut lines and ties into are joined again first.
         voice->UnbreakSpans();
+        voice->UnbreakTies();
         // An ottava about to go leaves its staff's list first.
         for (SpannedObject* span : voice->_spans)
             if (span->GetFromBar() >= start && span->GetToBar() < start + count)

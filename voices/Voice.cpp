@@ -477,7 +477,9 @@ void Voice::DeleteBars(int end, int start)
     if (IsEmpty())
         return;
     const int n = end - start;
+    // Lines and ties cut at system lines are whole again before their bars go.
     UnbreakSpans();
+    UnbreakTies();
     DeleteSpansInBars(start, n);
     ClampSpansToBars(start, n);
     for (int b = start; b < end; ++b)

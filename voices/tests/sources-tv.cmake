@@ -1,0 +1,5 @@
+# Ties around deleted bars, volta shapes on their bars, chord operations.
+tavrin_add_test(voices_tv
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/BarDeleteTiesTest.cpp
+  DEPENDS tavrin_voices tavrin_layout tavrin_files tavrin_midi)
