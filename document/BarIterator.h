@@ -19,7 +19,7 @@ struct MeterChange
 // The order of meters as map keys.
 struct MeterOrder
 {
-    bool operator()(const Meter& a, const Meter& b) const { return MeterLess(a, b); }
+    bool operator()(const Meter& a, const Meter& b) const { return a < b; }
 };
 
 // Value is what an optional map holds per meter (for instance a MIDI track's data
@@ -76,7 +76,7 @@ private:
     {
         _meter = meter;
         _length = meter->GetBarLength();
-        _groupLength = MeterSplitLength(*meter);
+        _groupLength = meter->GetSplitLength();
         if (_map) {
             const auto it = _map->find(*meter);
             TAVRIN_ASSERT(it != _map->end());   // the caller's map holds every meter of the list

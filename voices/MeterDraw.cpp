@@ -8,6 +8,7 @@
 
 #include "document/MasterStaff.h"
 #include "layout/xdc/XDC.h"
+#include "voices/StaffFont.h"
 #include "text/MusicFontManager.h"
 
 #include <algorithm>
@@ -125,7 +126,7 @@ int MeterNumberWidth(int n, const MeterGlyphMetrics& m)
 int MeterWidth(const Meter& meter, const MeterDisplay& display, const MeterGlyphMetrics& m)
 {
     const int s = Separator(display, m);
-    const int k = MeterPartCount(meter);
+    const int k = meter.GetPartCount();
     const int separators = display.plus ? s * k + m.plusWidth * (k - 1) : s * (k - 1);
     switch (meter._kind) {
     case 1:
@@ -162,7 +163,7 @@ void DrawMeter(XDC& dc, const Meter& meter, int x, int y0, const MasterStaff* st
     const int top = StepY(staff, y0, mid + 2);
     const int bottom = StepY(staff, y0, mid - 2);
     const int s = Separator(display, m);
-    const int k = MeterPartCount(meter);
+    const int k = meter.GetPartCount();
 
     switch (meter._kind) {
     case 1: {
@@ -177,12 +178,20 @@ void DrawMeter(XDC& dc, const Meter& meter, int x, int y0, const MasterStaff* st
             p.Number(x, yn, meter._num[0]);
             const int d = meter._den[0];
             p.Glyph(x, yd, d == 1 ? kWholeHead : d == 2 ? kHalfHead : kBlackHead);
+            // A whole note has no stem. The stem is as thick as a chord's, and the flag
+            // hangs from its end the way a chord's down flag does.
             if (d > 1) {
                 const double scale = staff ? staff->_scale : 1.0;
                 const int length = static_cast<int>(300 * scale + 0.5) + (d > 8 ? static_cast<int>(100 * scale + 0.5) : 0);
-                dc.DrawLineScaled(x, yd, x, yd + length);
-                if (d > 4)
-                    p.Glyph(x, yd + length, d > 8 ? kFlag16thDown : kFlag8thDown);
+                const StaffFont font = StaffFont::ForStaff(staff);
+                const int stemEnd = yd + length;
+                dc.FillVBar(dc.Scale(x), dc.Scale(yd), dc.Scale(stemEnd), std::max(dc.Scale(font.lineWidth), 1), 1,
+                            dc.GetTextColor());
+                if (d > 4) {
+                    const int flag = d > 8 ? kFlag16thDown : kFlag8thDown;
+                    const StaffGlyphBox box = font.GetBox(flag);
+                    p.Glyph(x - box.left, stemEnd - box.bottom, flag);
+                }
             }
         } else {
             p.Number(x + (wn < wd ? (wd - wn) / 2 : 0), yn, meter._num[0]);

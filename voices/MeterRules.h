@@ -1,4 +1,4 @@
-// MeterRules.h: what the staves ask of a meter beyond its record: parts, split length, beam groups, order; its display record.
+// MeterRules.h: the display record kept with a meter change (the meter's own rules are in core/MusicTerms/Meter.h).
 #pragma once
 
 #include "core/MusicTerms/Meter.h"
@@ -7,18 +7,7 @@
 
 class BinaryStream;
 
-// 2 for kinds 5 and 7, 3 for kinds 6 and 8, otherwise 1.
-int MeterPartCount(const Meter& m);
-// The length the MIDI rhythm analysis splits a bar at: for n/d a count by the
-// numerator times 3840/d (-1 for numerators that have none, 0 for plain ones and
-// for numerators above 20); the first part of a combined meter; 0 otherwise.
-int MeterSplitLength(const Meter& m);
-// Ticks of one automatic beam group for a beaming grade -2..2 (clamped);
-// grade -127 gives 1, every event its own group.
-int MeterBeamGroupLength(const Meter& m, int grade);
-// Kind, then the used numerators, then the used denominators.
-bool MeterLess(const Meter& a, const Meter& b);
-
+// How a meter change is shown.
 struct MeterDisplay
 {
     uint8_t simpleForm = 0;   // 0 n over d, 1 n only, 2 n over a note of d

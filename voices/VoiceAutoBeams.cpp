@@ -50,8 +50,8 @@ int Voice::GetBeamGroupLength(int bar) const
         return 1;
     const StaffBar* sb = GetStaffBar(bar);
     if (sb)
-        return MeterBeamGroupLength(sb->meter, sb->beaminggrade);
-    return MeterBeamGroupLength(Meter(1, 4, 4), 0);
+        return sb->meter.GetBeamGroupLength(sb->beaminggrade);
+    return Meter(1, 4, 4).GetBeamGroupLength(0);
 }
 
 void Voice::UnbeamEvent(Event* e)

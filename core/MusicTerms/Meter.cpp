@@ -1,4 +1,4 @@
-// Meter.cpp: equality of time signatures by the bytes each kind uses.
+// Meter.cpp: time signatures: setters, equality and order by the bytes each kind uses, lengths, text and record.
 #include "core/MusicTerms/Meter.h"
 
 #include "core/stream/BinaryStream.h"
@@ -15,6 +15,16 @@ constexpr int8_t kUsedDenominators[19] = {0, 1, 1, 1, 1, 1, 1, 2, 3, 0, 0, 4, 4,
 
 } // namespace
 
+void Meter::SetSimple(int numerator, int denominator)
+{
+    Set(1, numerator, denominator, 4, 4, 4, 4);
+}
+
+void Meter::Set(int kind, int num1, int den1, int num2, int den2, int num3, int den3)
+{
+    *this = Meter(kind, num1, den1, num2, den2, num3, den3);
+}
+
 // Kinds 11 to 14 ask for 4 or 8 denominator bytes; the record holds three, so
 // no comparison reads past it.
 bool Meter::operator==(const Meter& other) const
@@ -27,6 +37,81 @@ bool Meter::operator==(const Meter& other) const
     const int m = std::clamp<int>(kUsedDenominators[_kind], 0, 3);
     return std::memcmp(_num, other._num, static_cast<size_t>(n)) == 0
         && std::memcmp(_den, other._den, static_cast<size_t>(m)) == 0;
+}
+
+bool Meter::operator<(const Meter& other) const
+{
+    if (_kind != other._kind)
+        return _kind < other._kind;
+    static constexpr int kNums[9] = {0, 1, 1, 1, 1, 2, 3, 2, 3};
+    static constexpr int kDens[9] = {0, 1, 1, 1, 1, 1, 1, 2, 3};
+    const int n = _kind < 9 ? kNums[_kind] : 0;
+    const int d = _kind < 9 ? kDens[_kind] : 0;
+    for (int i = 0; i < n; ++i)
+        if (_num[i] != other._num[i])
+            return _num[i] < other._num[i];
+    for (int i = 0; i < d; ++i)
+        if (_den[i] != other._den[i])
+            return _den[i] < other._den[i];
+    return false;
+}
+
+int Meter::GetPartCount() const
+{
+    switch (_kind) {
+    case 5:
+    case 7: return 2;
+    case 6:
+    case 8: return 3;
+    default: return 1;
+    }
+}
+
+int Meter::GetSplitLength() const
+{
+    if (_kind == 1) {
+        const int n = _num[0];
+        if (_den[0] == 0 || n > 20)
+            return 0;
+        int count = 0;
+        switch (n) {
+        case 5:
+        case 7: count = 4; break;
+        case 9:
+        case 11: count = 8; break;
+        case 13:
+        case 17:
+        case 19:
+        case 20: return -1;
+        default: count = 0; break;
+        }
+        return count * (3840 / _den[0]);
+    }
+    if (_kind >= 5 && _kind <= 8)
+        return _den[0] ? 3840 / _den[0] * _num[0] : 0;
+    return 0;
+}
+
+int Meter::GetBeamGroupLength(int grade) const
+{
+    if (grade == -127)
+        return 1;
+    const int c = std::clamp(grade, -2, 2) + 2;
+    static constexpr int kRows[][6] = {
+        // numerator, then the five grades
+        {1, 1, 1, 2, 2, 2},    {2, 1, 1, 2, 4, 4},     {3, 1, 1, 2, 6, 6},     {4, 1, 2, 4, 8, 8},
+        {5, 2, 4, 6, 10, 10},  {6, 1, 2, 6, 12, 12},   {12, 1, 2, 6, 12, 12},  {7, 1, 2, 8, 14, 14},
+        {8, 2, 4, 8, 16, 16},  {9, 1, 2, 6, 18, 18},   {16, 4, 8, 16, 32, 32},
+    };
+    int v = 1;
+    for (const auto& row : kRows)
+        if (row[0] == _num[0])
+            v = row[c + 1];
+    const int d = _den[0];
+    // A zero denominator would divide by zero: such a meter groups every event alone.
+    if (d == 0)
+        return 1;
+    return v * 3840 / (2 * d);
 }
 
 int Meter::GetBarLength() const

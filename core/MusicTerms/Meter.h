@@ -1,7 +1,7 @@
-// Meter.h: the time-signature record (kind, three numerators, three denominators) and its equality.
+// Meter.h: the time-signature record (kind, three numerators, three denominators): its bar
+// length, parts, beam groups, order, text and binary record.
 //
-// Only what note-value code needs so far: the record and operator==. Bar
-// lengths, texts, the binary record and drawing belong with the staves.
+// The width and drawing need the music font and live with the staves (voices/MeterDraw.h).
 #pragma once
 
 #include <cstdint>
@@ -20,9 +20,26 @@ public:
     {
     }
 
+    // Kind 1, numerator over denominator; the other four bytes 4.
+    void SetSimple(int numerator, int denominator);
+    // Every byte from the arguments.
+    void Set(int kind, int num1, int den1, int num2, int den2, int num3, int den3);
+
     // Same kind, and equal in the numerators and denominators that the kind uses.
     bool operator==(const Meter& other) const;
     bool operator!=(const Meter& other) const { return !(*this == other); }
+    // Kind, then the used numerators, then the used denominators, as unsigned bytes.
+    bool operator<(const Meter& other) const;
+
+    // 2 for kinds 5 and 7, 3 for kinds 6 and 8, otherwise 1.
+    int GetPartCount() const;
+    // The length the MIDI rhythm analysis splits a bar at: for n/d a count by the
+    // numerator times 3840/d (-1 for numerators that have none, 0 for plain ones and
+    // for numerators above 20); the first part of a combined meter; 0 otherwise.
+    int GetSplitLength() const;
+    // Ticks of one automatic beam group for a beaming grade -2..2 (clamped);
+    // grade -127 gives 1, every event its own group.
+    int GetBeamGroupLength(int grade) const;
 
     // Bar length in ticks (3840 per whole note); 0 for an unknown kind.
     int GetBarLength() const;

@@ -39,6 +39,8 @@ TEST(MeterDraw, Widths)
         {Meter(5, 3, 8, 2), &plus, 130 + 120 + 2 * 20 + 80},
         {Meter(5, 3, 8, 2), &noPlus, 130 + 120 + 3 * 20},
         {Meter(7, 2, 4, 3, 8), &plus, 140 + 180 + 2 * 20 + 80},
+        {Meter(6, 3, 8, 2, 0, 2), &noPlus, 130 + 120 + 120 + 2 * 3 * 20},
+        {Meter(8, 1, 4, 3, 8, 1, 16), &plus, 140 + 180 + (110 + 20 + 160) + 3 * 20 + 2 * 80},
         {Meter(9, 1, 1), &plus, 0},
     };
     for (const Case& c : cases) {
@@ -57,6 +59,8 @@ TEST(MeterDraw, EveryKindThroughTheRecordingDevice)
     noteSymbol.simpleForm = 2;
     MeterDisplay noPlus;
     noPlus.plus = false;
+    MeterDisplay shifted;
+    shifted.shift = 2;
     struct Case { const char* note; Meter meter; const MeterDisplay* display; };
     const Case cases[] = {
         {"free meter: nothing", Meter(0, 0, 0), &normal},
@@ -64,12 +68,20 @@ TEST(MeterDraw, EveryKindThroughTheRecordingDevice)
         {"12/8: the 8 centred under the 12", Meter(1, 12, 8), &normal},
         {"3/4 numerator only", Meter(1, 3, 4), &numeratorOnly},
         {"3/8 over an eighth-note sign", Meter(1, 3, 8), &noteSymbol},
+        {"3/1 over a whole note: no stem", Meter(1, 3, 1), &noteSymbol},
+        {"3/2 over a half note: a stem, no flag", Meter(1, 3, 2), &noteSymbol},
+        {"3/4 over a quarter note", Meter(1, 3, 4), &noteSymbol},
+        {"3/16 over a sixteenth: a longer stem and a double flag", Meter(1, 3, 16), &noteSymbol},
+        {"3/4 two steps higher", Meter(1, 3, 4), &shifted},
         {"common time", Meter(2, 4, 4), &normal},
         {"cut time", Meter(3, 2, 2), &normal},
         {"c||: the cut-time sign with a second stroke", Meter(4, 4, 4), &normal},
         {"3+2/8 with a plus", Meter(5, 3, 8, 2), &normal},
         {"3+2+2/8 without plus signs", Meter(6, 3, 8, 2, 0, 2), &noPlus},
         {"2/4+3/8", Meter(7, 2, 4, 3, 8), &normal},
+        {"2/4+3/8 without plus signs", Meter(7, 2, 4, 3, 8), &noPlus},
+        {"1/4+3/8+1/16", Meter(8, 1, 4, 3, 8, 1, 16), &normal},
+        {"3+2+2/8 with plus signs", Meter(6, 3, 8, 2, 0, 2), &normal},
         {"unknown kind: nothing, no error", Meter(12, 1, 1), &normal},
     };
     for (const Case& c : cases) {
