@@ -125,11 +125,21 @@ void SlotRemapper::VisitText(TextObject& text)
         text.SetStyleRef(TextStyleRef(to, text.GetStyle().scale));
 }
 
+MergedSlotsRemapper::MergedSlotsRemapper(const std::map<int, int>& slots)
+{
+    for (const auto& [from, to] : slots)
+        if (from != to)
+            _map[{from, kAnyScale}] = to;
+}
+
 void MergedSlotsRemapper::VisitText(TextObject& text)
 {
-    const auto it = _map.find({text.GetStyle().slot, text.GetStyle().scale});
+    const TextStyleRef style = text.GetStyle();
+    auto it = _map.find({style.slot, style.scale});
+    if (it == _map.end())
+        it = _map.find({style.slot, kAnyScale});
     if (it != _map.end())
-        text.SetStyleRef(TextStyleRef(it->second, text.GetStyle().scale));
+        text.SetStyleRef(TextStyleRef(it->second, style.scale));
 }
 
 void ScalePurger::RemapScales(TextStyleManager& manager, const std::set<int32_t>& used)

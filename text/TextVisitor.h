@@ -113,7 +113,11 @@ class MergedSlotsRemapper : public TextVisitor
 {
 public:
     explicit MergedSlotsRemapper(std::map<std::pair<int, int>, int> map) : _map(std::move(map)) {}
+    // Slot -> new slot at every scale (the slots of appended styles).
+    explicit MergedSlotsRemapper(const std::map<int, int>& slots);
     void VisitText(TextObject& text) override;
+
+    static constexpr int kAnyScale = -0x7fffffff;   // a key's scale matching every scale
 
 private:
     std::map<std::pair<int, int>, int> _map;

@@ -53,3 +53,11 @@ std::string FindExistingPath(const std::string& list, const std::string& documen
     }
     return {};
 }
+
+void ResolveImagePaths(Doc& doc)
+{
+    const size_t slash = doc._path.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? std::string() : doc._path.substr(0, slash + 1);
+    doc._imageFolder = FindExistingPath(doc._imagePath, folder);
+    doc._imageFolderPrint = FindExistingPath(doc._imagePathPrint, folder);
+}

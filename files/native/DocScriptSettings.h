@@ -18,3 +18,7 @@ CommentedInt ReadScriptSettings(Doc& doc);
 // an item beginning with '.' is taken relative to `documentFolder` (the point
 // and the separator after it dropped). "" when none exists.
 std::string FindExistingPath(const std::string& list, const std::string& documentFolder);
+
+// The document's image folders: the first existing item of its image path and of
+// its print image path, "./" items beside the document's file.
+void ResolveImagePaths(Doc& doc);

@@ -70,13 +70,6 @@ void ResetRecordFields(Doc& doc)
     doc.CalcPrintableArea();
 }
 
-void ResolveImagePaths(Doc& doc)
-{
-    const std::string folder = FolderOf(doc._path);
-    doc._imageFolder = FindExistingPath(doc._imagePath, folder);
-    doc._imageFolderPrint = FindExistingPath(doc._imagePathPrint, folder);
-}
-
 std::map<int, int> ApplyAppendedStyles(Doc& doc)
 {
     std::map<int, int> remap;
@@ -87,27 +80,12 @@ std::map<int, int> ApplyAppendedStyles(Doc& doc)
     return remap;
 }
 
-// The appended texts name their styles by the appended file's slot numbers.
-class AppendedSlotRenumberer : public TextVisitor
-{
-public:
-    explicit AppendedSlotRenumberer(const std::map<int, int>& remap) : _remap(remap) {}
-    void VisitText(TextObject& text) override
-    {
-        const auto it = _remap.find(text.GetStyle().slot);
-        if (it != _remap.end() && it->second != text.GetStyle().slot)
-            text.SetStyleRef(TextStyleRef(it->second, text.GetStyle().scale));
-    }
-
-private:
-    const std::map<int, int>& _remap;
-};
-
 void RenumberAppendedTexts(Doc& doc, const std::map<int, int>& remap, int piecesBefore, int elementsBefore)
 {
     if (remap.empty())
         return;
-    AppendedSlotRenumberer renumber(remap);
+    // The appended texts name their styles by the appended file's slot numbers.
+    MergedSlotsRemapper renumber(remap);
     for (int i = piecesBefore; i < doc.NumPieces(); ++i)
         doc.GetPiece(i)->VisitTextObjects(renumber);
     for (int i = elementsBefore; i < doc.NumVListElements(); ++i) {

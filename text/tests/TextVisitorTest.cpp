@@ -62,6 +62,33 @@ TEST_F(TextVisitorTest, MergedSlots)
     EXPECT_EQ(a->GetStyle(), TextStyleRef(16, 0));
 }
 
+TEST_F(TextVisitorTest, MergedSlotsBySlotAtEveryScale)
+{
+    auto atFirst = Make("a", 14, 0);
+    auto atSecond = Make("b", 14, 2);
+    auto unmoved = Make("c", 15, 1);
+    auto other = Make("d", 3, 0);
+    MergedSlotsRemapper m(std::map<int, int>{{14, 20}, {15, 15}});
+    for (auto* text : {atFirst.get(), atSecond.get(), unmoved.get(), other.get()})
+        m.VisitText(*text);
+    EXPECT_EQ(atFirst->GetStyle(), TextStyleRef(20, 0));
+    EXPECT_EQ(atSecond->GetStyle(), TextStyleRef(20, 2));
+    EXPECT_EQ(unmoved->GetStyle(), TextStyleRef(15, 1));
+    EXPECT_EQ(other->GetStyle(), TextStyleRef(3, 0));
+}
+
+TEST_F(TextVisitorTest, MergedSlotsExactScaleBeforeEveryScale)
+{
+    auto exact = Make("a", 14, 1);
+    auto any = Make("b", 14, 0);
+    std::map<std::pair<int, int>, int> map{{{14, 1}, 30}, {{14, MergedSlotsRemapper::kAnyScale}, 40}};
+    MergedSlotsRemapper m(map);
+    m.VisitText(*exact);
+    m.VisitText(*any);
+    EXPECT_EQ(exact->GetStyle(), TextStyleRef(30, 1));
+    EXPECT_EQ(any->GetStyle(), TextStyleRef(40, 0));
+}
+
 TEST_F(TextVisitorTest, ScalePurgerDropsUnusedScales)
 {
     styles.AddScale(560);
