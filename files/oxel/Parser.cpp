@@ -705,47 +705,27 @@ void Parser::ReadNoteValue(NoteValue& value)
 
 void Parser::ReadParameters(ParTab& table)
 {
-    // Writers put a blank after the opening brace ("Creator{ program=...").
-    SkipWhitespace();
-    if (TryChar('}'))
-        return;
     ParserParamReader reader(*this);
-    do {
-        if (finished != 0 || AtEndOfInput())
-            return;
-        const std::string name = Upper(ReadWord());
-        if (finished != 0)
-            return;
-        ExpectEquals();
-        if (ParTabEntry* entry = table.Find(name))
+    ReadParameterBlock([&](const std::string& name) {
+        ParTabEntry* entry = table.Find(name);
+        if (entry)
             entry->ReadParser(reader);
-        else
-            UnknownParameter(name);
-        SkipWhitespace();
-    } while (!TryChar('}'));
+        return entry != nullptr;
+    });
 }
 
 void Parser::ReadParametersWithAction(ParTab& table, std::string& action)
 {
-    SkipWhitespace();
-    if (TryChar('}'))
-        return;
     ParserParamReader reader(*this);
-    do {
-        if (finished != 0 || AtEndOfInput())
-            return;
-        const std::string name = Upper(ReadWord());
-        if (finished != 0)
-            return;
-        ExpectEquals();
+    ReadParameterBlock([&](const std::string& name) {
         if (ParTabEntry* entry = table.Find(name))
             entry->ReadParser(reader);
         else if (name == "ACTION")
             ReadStringValue(action);
         else
-            UnknownParameter(name);
-        SkipWhitespace();
-    } while (!TryChar('}'));
+            return false;
+        return true;
+    });
 }
 
 void Parser::UnknownParameter(const std::string& name)

@@ -132,6 +132,9 @@ public:
     // caller leaves the rest of its work undone; true otherwise.
     using NamedValue = std::function<bool(const std::string& name)>;
     bool ReadNamedValues(const NamedValue& value);
+    // The same pairs as the parameter tables read them: a name is checked for a
+    // stop before its '=', and a pair whose '=' is missing is still read.
+    void ReadParameterBlock(const NamedValue& value);
     // As ReadParameters; the name ACTION, when the table has no entry of that
     // name, reads a string into `action`.
     void ReadParametersWithAction(ParTab& table, std::string& action);

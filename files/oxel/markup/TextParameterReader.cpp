@@ -44,27 +44,18 @@ void ReadList(Parser& parser, const std::function<ParTab*()>& table, Special spe
 {
     if (!parser.TryChar('{'))
         return;
-    parser.SkipWhitespace();
-    if (parser.TryChar('}'))
-        return;
     ParserParamReader reader(parser);
-    int count = 0;
-    do {
-        if (parser.finished != 0 || parser.AtEndOfInput())
-            return;
-        const std::string name = Upper(parser.ReadWord());
-        if (parser.finished != 0)
-            return;
-        parser.ExpectEquals();
-        if (special(name, count, true)) {
-        } else if (ParTabEntry* entry = table()->Find(name)) {
-            entry->ReadParser(reader);
-        } else if (!special(name, count, false)) {
-            parser.UnknownParameter(name);
-        }
+    int count = -1;   // the item's place in the list
+    parser.ReadParameterBlock([&](const std::string& name) {
         ++count;
-        parser.SkipWhitespace();
-    } while (!parser.TryChar('}'));
+        if (special(name, count, true))
+            return true;
+        if (ParTabEntry* entry = table()->Find(name)) {
+            entry->ReadParser(reader);
+            return true;
+        }
+        return special(name, count, false);
+    });
 }
 
 } // namespace

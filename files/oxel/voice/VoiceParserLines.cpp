@@ -92,12 +92,30 @@ void VoiceParser::CmdStopDashLine()
 void VoiceParser::ReadPedalParameters(PedalLine& line, bool withLength, int& length,
                                       std::vector<PendingPedalLine::Inner>& inner)
 {
-    SkipWhitespace();
-    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-        const std::string name = Upper(ReadWord());
-        ExpectEquals();
-        if (finished != 0)
-            return;
+    // "{{i=n dx=d} ...}": the inner pedal changes of a line. A part whose block
+    // stopped at a missing '=' is not kept.
+    auto readInner = [&]() {
+        Expect('{');
+        SkipWhitespace();
+        while (finished == 0 && !AtEndOfInput() && TryChar('{')) {
+            PendingPedalLine::Inner part;
+            const bool whole = ReadNamedValues([&](const std::string& item) {
+                if (item == "I")
+                    part.countdown = ReadInt() - 1;
+                else if (item == "DX")
+                    part.dx = ReadDistance();
+                else
+                    return false;
+                return true;
+            });
+            if (!whole)
+                return;
+            inner.push_back(part);
+            SkipWhitespace();
+        }
+        Expect('}');
+    };
+    ReadNamedValues([&](const std::string& name) {
         if (name == "STARTSYMBOL" || name == "ENDSYMBOL") {
             const int sign = PedalSign(ReadWord());
             // A name outside the list keeps the line's default sign.
@@ -118,33 +136,12 @@ void VoiceParser::ReadPedalParameters(PedalLine& line, bool withLength, int& len
         } else if (name == "LEN" && withLength) {
             length = ReadInt();
         } else if (name == "INNER" && withLength) {
-            Expect('{');
-            SkipWhitespace();
-            while (finished == 0 && !AtEndOfInput() && TryChar('{')) {
-                PendingPedalLine::Inner part;
-                SkipWhitespace();
-                while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-                    const std::string item = Upper(ReadWord());
-                    ExpectEquals();
-                    if (finished != 0)
-                        return;
-                    if (item == "I")
-                        part.countdown = ReadInt() - 1;
-                    else if (item == "DX")
-                        part.dx = ReadDistance();
-                    else
-                        UnknownParameter(item);
-                    SkipWhitespace();
-                }
-                inner.push_back(part);
-                SkipWhitespace();
-            }
-            Expect('}');
+            readInner();
         } else {
-            UnknownParameter(name);
+            return false;
         }
-        SkipWhitespace();
-    }
+        return true;
+    });
 }
 
 void VoiceParser::CmdPedalDown()
