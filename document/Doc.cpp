@@ -251,9 +251,13 @@ bool Doc::SetActivePiece(int index)
         TheUi().Beep();
         return false;
     }
+    // The keyboard cursor shows in the new piece exactly when it showed in the old one.
+    const Piece* before = GetActivePiece();
+    const bool cursorShown = before && before->_cursor.shown;
     _activePiece.index = index;
     for (size_t i = 0; i < _pieces.size(); ++i)
         _pieces[i]->_isActive = static_cast<int>(i) == index;
+    _pieces[static_cast<size_t>(index)]->_cursor.shown = cursorShown;
     NotifyDocChanged();
     return true;
 }

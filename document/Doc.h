@@ -35,6 +35,9 @@ class PieceFrame;
 struct PageClick;
 struct PieceRef;
 struct SystemToolRequest;
+struct SystemHit;
+struct FrameToolRequest;
+struct ActionHover;
 class MusicFontManager;
 class ParTab;
 class Piece;
@@ -504,6 +507,16 @@ public:
 
     // The placing grids (shown and snapped to by the page view, stored with the document).
     PageGrid _pageGrid;
+    // (DocItemClicks.cpp) The first item answer of the current page, or the active piece's in
+    // piece view. HitTest gives nothing without a current page.
+    SystemHit HitTest(const PageClick& click) const;
+    SystemToolRequest CreateItemTool(const PageClick& click) const;
+    // The first item the click hits answers whether it lies over one of its items.
+    bool IsOverItem(const PageClick& click) const;
+    FrameToolRequest CreatePageTool(const PageClick& click) const;
+    // Marks the action area under the click hovered and every other one not; a change asks
+    // for a redraw.
+    ActionHover TrackActionHover(const PageClick& click);
     StaffGrid _staffGrid;
     // Where the piece view's clickable areas were drawn (rebuilt by every paint).
     std::map<const void*, CRect> _pieceViewActions;

@@ -9,7 +9,9 @@ void Doc::ReformatActivePiece()
     if (!piece)
         return;
     if (IsPieceView()) {
-        // The roll view formats its one system itself.
+        // The roll view lays its one system out at the width of the window it is shown in.
+        if (_pieceViewWidth >= 0)
+            piece->_singleSystemWidth = _pieceViewWidth;
         piece->Format();
         NotifyLayoutChanged();
         return;

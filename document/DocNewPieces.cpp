@@ -28,8 +28,12 @@ int Doc::AddGridTable()
 {
     std::string text;
     TheGridTable().WriteGridDocument(text);
+    const int before = NumPieces();
     const int result = ReadOxelText(*this, text, false);
     if (NumPieces() > 0)
         SetActivePiece(NumPieces() - 1);
+    // A new piece is a change of the document: it must be offered for saving.
+    if (NumPieces() > before)
+        SetModified();
     return result;
 }

@@ -47,8 +47,10 @@ int Doc::GetHitItemIndex(const PageClick& click) const
 
 int Doc::GetItemAction(const PageClick& click) const
 {
-    if (PieceInView(*this))
-        return 0;   // the roll view's systems have no item actions yet
+    if (Piece* piece = PieceInView(*this)) {
+        PageClick asked = click;
+        return piece->ItemActionOnPage(asked, -1);
+    }
     return AskFrames(*GetPage(_currentPage), [&click](PieceFrame& frame) { return frame.ItemAction(click); });
 }
 

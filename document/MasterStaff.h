@@ -188,6 +188,10 @@ public:
 
     // -- accidentals and alterations by context (MasterStaffAlterations.cpp)
     void ProcessUpdates();                       // the pending ALTERATIONS or ACCIDENTALS work, all bars
+    // (StaffNotePlaces.cpp) The notes of the shown voices that stand on this staff: with
+    // CLEFENTRIES pending each takes the clef in force at its place, with STAFFSTEPS pending
+    // each head's line follows from its step and that clef. Clears neither flag.
+    void RecomputeNotePlaces();
     int InitBarContext(int bar, AlterationContext& context) const;   // the ottava shift at the bar start
     std::vector<Event*> CollectBarEvents(int bar) const;             // by position, voices in order
     void SetAlterationsByContext(int bar);       // written accidentals to pitches

@@ -258,6 +258,7 @@ void MasterStaff::ProcessUpdates()
         ClearUpdateFlags(kAlterations | kStaffSteps | kClefEntries | kAccidentals);
         return;
     }
+    RecomputeNotePlaces();
     ClearUpdateFlags(kStaffSteps | kClefEntries);
     if (TestUpdateFlags(kAlterations)) {
         for (int b = 0; b < NumBars(); ++b)

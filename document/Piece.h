@@ -61,6 +61,7 @@ struct PieceData;
 struct PageClick;
 struct FrameToolRequest;
 struct SystemToolRequest;
+struct SystemHit;
 class Event;
 struct CRect;
 class Clef;
@@ -709,6 +710,17 @@ public:
     // the driver (PieceFormatDriver.cpp)
     int FormatToLines();
     void FinishBar(int bar);
+    // The roll view (PieceSingleSystem.cpp): the whole piece as one system from the roll-view
+    // bar (from bar 0 while soft scrolling), the page systems kept aside until FormatToLines
+    // takes them back; the window's width is the single-system width, else the document's
+    // piece-view width, else the printable width.
+    void FormatSingleSystem();
+    bool InSingleSystemView() const;
+    // Back to the page view: the page systems return (to be justified again, or broken again
+    // when the bars changed meanwhile).
+    void LeaveSingleSystemView();
+    // The scroll size of the roll view: the system's bounds widened by its x and 4000.
+    CPoint GetContinuousViewSize();
     void UpdateBarLineNumbers(bool continuous);
     void UpdateBarNumberVisibility();
     void SetSystemWidth();
@@ -910,6 +922,14 @@ public:
     // The piece's bounds as a shape of its page: its line width by the printable height.
     void UpdateBounds();
     CRect GetBounds() const { return _bounds; }
+    // (PieceItemClicks.cpp) The item queries of a page frame (-1: the roll view, whose system
+    // answers alone at the click's document point), asked of the frame's systems in order.
+    bool IsOverOnPage(PageClick& click, int frame);
+    SystemToolRequest CreateItemToolOnPage(PageClick& click, int frame);
+    SystemHit HitTestOnPage(PageClick& click, int frame);
+    // The first system's item action; when none answers, the system whose reference lines lie
+    // nearest to the click's y is asked again with its fallback.
+    int ItemActionOnPage(PageClick& click, int frame);
     CRect GetHitBounds() const { return _hitBounds; }
     CRect _bounds{0, 0, 0, 0};
     CRect _hitBounds{0, 0, 0, 0};

@@ -46,7 +46,8 @@ int PieceFrame::ItemAction(const PageClick& click) const
 {
     if (Unclickable() || HitTest(click) == -1)
         return 0;
-    return 1;
+    PageClick asked = click;
+    return _piece->ItemActionOnPage(asked, _frameIndex);
 }
 
 std::unique_ptr<PieceRef> PieceFrame::CreatePieceRef(const PageClick& click) const

@@ -30,6 +30,8 @@ struct PageClick
     // In roll view: the click in the document, and the view's zoom factor by which its x is drawn.
     CPoint docPoint{0, 0};
     double viewFactor = 1.0;
+    int hitMode = 0;            // what the calling tool wants of a hit test (SystemHit)
+    int clef = -1;              // the clef-change tool's clef; -1 asks
 };
 
 // The tool a click on a page frame asks for: a system's or a handle's, or a heading text's.
@@ -41,6 +43,16 @@ struct FrameToolRequest
     {
         return system.kind != SystemToolRequest::kNone || text.kind != TextToolRequest::kNone;
     }
+};
+
+// The answer of hover tracking over the action areas of a page or of the piece view: the area
+// under the mouse (null for none), whether the hand cursor shows, and a redraw request
+// (`kRedrawTool`) when an area's hovered state changed.
+struct ActionHover
+{
+    const void* area = nullptr;
+    bool handCursor = false;
+    SystemToolRequest tool;
 };
 
 // What a click on a frame hands to the caller to refer to the piece.
@@ -83,13 +95,18 @@ public:
     // The frame index when the click lies in the frame grown by the tolerance (left and top
     // edges in, right and bottom out); -1 otherwise and for an unclickable piece.
     int HitTest(const PageClick& click) const;
-    // 0 outside; otherwise 1: the frame answers for the piece (the item itself is the tools').
+    // 0 outside the frame; otherwise the piece's item action for the click.
     int ItemAction(const PageClick& click) const;
     std::unique_ptr<PieceRef> CreatePieceRef(const PageClick& click) const;
     // (PieceClickRouting.cpp) The piece's tool for a click in the frame; a tool makes the piece
     // active when the click asks for it. Nothing for an unclickable piece.
     SystemToolRequest CreateTool(PageClick& click) const;
     FrameToolRequest CreatePageTool(PageClick& click) const;
+    // (PieceItemClicks.cpp) The piece's item answers for the frame; nothing (false, no tool,
+    // no hit) for an unclickable piece. A hit makes the piece active when the click asks for it.
+    SystemToolRequest CreateItemTool(PageClick& click) const;
+    bool IsOver(PageClick& click) const;
+    SystemHit HitTestItems(PageClick& click) const;
     // Moving the piece from its frame: the skips and the top of a piece in the flow; with Shift
     // held, moving or widening an added or free piece in the step "change piece-position".
     SystemToolRequest CreateMoveTool(const PageClick& click) const;

@@ -84,6 +84,10 @@ void Piece::Format()
     }
     if (_rollView) {
         formatter.FormatSingleSystem(*this);
+    } else if (InSingleSystemView()) {
+        // Back from the roll view: the page systems place the bars again.
+        formatter.FormatToLines(*this);
+        ClearUpdateFlags(kLineBreaks | kJustify);
     } else if (TestUpdateFlags(kLineBreaks)) {
         formatter.FormatToLines(*this);
         ClearUpdateFlags(kLineBreaks | kJustify);

@@ -85,13 +85,17 @@ TEST(DocLineCommands, LinesGrowAndShrink)
 TEST(DocLineCommands, PieceViewOnlyStretches)
 {
     Loaded g(OneStaff(4));
+    g.P().Format();   // the page systems
+    const std::vector<int> lines = g.P().GetAllLineBarCounts();
     g.P()._rollView = true;
     g.doc._roleStretch = 0.0f;
-    const std::vector<int> lines = g.P().GetAllLineBarCounts();
     DocCommands::FormatLonger(g.doc);
     EXPECT_FLOAT_EQ(g.doc._roleStretch, DocCommands::kRoleStretchStep);
     DocCommands::FormatShorter(g.doc);
     EXPECT_FLOAT_EQ(g.doc._roleStretch, 0.0f);
+    // The page lines wait unchanged behind the roll view.
+    g.P()._rollView = false;
+    g.P().Format();
     EXPECT_EQ(g.P().GetAllLineBarCounts(), lines);
 }
 

@@ -223,14 +223,18 @@ TEST(DocObject, DefaultAndInstrumentPiecesFromOxel)
     doc.RemoveObserver(&seen);
 }
 
-TEST(DocObject, GridTablePieceWithoutNotice)
+TEST(DocObject, GridTablePieceWithoutNoticeMarksTheDocumentModified)
 {
     Doc doc;
     CountingObserver seen;
     doc.RegisterObserver(&seen);
-    doc.AddGridTable();
-    EXPECT_EQ(doc.GetActivePieceIndex(), doc.NumPieces() - 1);
     EXPECT_FALSE(doc._modified);
+    const int before = doc.NumPieces();
+    doc.AddGridTable();
+    EXPECT_EQ(doc.NumPieces(), before + 1);
+    EXPECT_EQ(doc.GetActivePieceIndex(), doc.NumPieces() - 1);
+    // The new piece must be offered for saving.
+    EXPECT_TRUE(doc._modified);
     doc.RemoveObserver(&seen);
 }
 

@@ -19,6 +19,7 @@ public:
             piece.SetUpdateFlags(Piece::kLineBreaks);
         piece.FormatToLines();
     }
+    void FormatSingleSystem(Piece& piece) override { piece.FormatSingleSystem(); }
     void BreakIntoPages(Piece& piece) override { piece.DistributeSystemsOnPages(); }
 };
 

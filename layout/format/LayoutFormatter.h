@@ -5,5 +5,5 @@
 class PieceFormatter;
 
 // The layout library's passes: bar preparation, line breaking with justification,
-// page breaking. The continuous view's single system is still the headless pass.
+// the roll view's single system, page breaking.
 PieceFormatter& TheLayoutFormatter();

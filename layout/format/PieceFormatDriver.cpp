@@ -28,6 +28,7 @@ int Piece::FormatToLines()
 {
     PieceLayout& layout = GetLayout();
     ++layout._passes;
+    LeaveSingleSystemView();
     const bool breakLines = TestUpdateFlags(kLineBreaks);
     if (!breakLines && !TestUpdateFlags(kJustify))
         return 0;

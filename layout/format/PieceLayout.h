@@ -52,4 +52,9 @@ public:
     int _headerHeight = 0;
     int _topSpace = 0;                  // above the first staff of systems after the first
     LineBreakList _lastBreaks;          // the list of the last line breaking
+    // the roll view: its one system is the only entry of _systems while the page systems wait here
+    std::vector<std::unique_ptr<SystemLine>> _pageSystems;
+    bool _singleSystem = false;
+    bool _firstSingleSystemCall = false;
+    int _singleSystemX = 0;             // where the roll-view system starts: room for the braces
 };

@@ -17,6 +17,7 @@ struct StaffLocation;
 struct SystemClick;
 struct SystemToolRequest;
 struct SymbolToolRequest;
+struct SystemHit;
 class StaffGrouping;
 class XDC;
 
@@ -109,6 +110,18 @@ public:
     // first voice of the row's staff whose lines, tuplets, beams or ties of the bar answer the
     // click gives the tool and becomes the staff's active voice.
     SymbolToolRequest VoiceObjectToolForClick(const SystemClick& click, int row, int bar) const;
+    // (SystemItemClick.cpp) The item answers; the click's point is made relative to the system.
+    // Whether the click lies in the system's bounding box grown by the tolerance.
+    bool IsOver(SystemClick& click) const;
+    // The clef-change tool's click: a clef change before the event the click lies before.
+    SystemToolRequest CreateItemTool(SystemClick& click) const;
+    // What lies under the click, by the click's hit mode.
+    SystemHit HitTest(SystemClick& click) const;
+    // 1 + the row of the staff the click acts on, 0 for none; with `fallback` the nearest row
+    // of a click beside the system.
+    int ItemAction(SystemClick& click, bool fallback) const;
+    // How far y (relative to the frame) lies from the nearer of the first and last reference lines.
+    int DistanceToReferenceLines(int y) const;
     // The bar line, bar and row under the click; outside the system (unless
     // `unrestricted`) null.
     std::unique_ptr<StaffLocation> LocateSelection(SystemClick& click, bool unrestricted) const;

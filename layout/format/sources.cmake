@@ -15,3 +15,5 @@ list(APPEND LAYOUT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SystemRows.cpp)
 # More or fewer systems per page: the steps of the system distance.
 list(APPEND LAYOUT_SOURCES ${CMAKE_CURRENT_LIST_DIR}/SystemsPerPage.cpp)
+# The roll view's one system.
+list(APPEND LAYOUT_SOURCES ${CMAKE_CURRENT_LIST_DIR}/PieceSingleSystem.cpp)

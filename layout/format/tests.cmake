@@ -9,3 +9,5 @@ list(APPEND LAYOUT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/SystemPartsTest.cpp)
 # More or fewer systems per page.
 list(APPEND LAYOUT_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/SystemsPerPageTest.cpp)
+# The roll view's one system.
+list(APPEND LAYOUT_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/RollViewTest.cpp)

@@ -35,6 +35,8 @@ struct SystemClick
     bool shift = false;
     bool alt = false;
     bool drag = false;          // the calling tool drags what it takes
+    int hitMode = 0;            // what the calling tool wants of a hit test (SystemHit)
+    int clef = -1;              // the clef the clef-change tool sets; -1 asks
 
     CPoint relative{0, 0};
     int staffStep = 0;          // half line spaces upwards from the row's bottom line
@@ -70,6 +72,8 @@ struct SystemToolRequest
         kSkipMover,             // the left skip of the piece (`systemEnd`: the right one), `from` the x relative to it
         kPieceFrameMover,       // `page` the frame, dragged from `from`
         kPieceMover,            // `mode` 1 moves the added or free piece, 2 changes its width, from `from`, in the step `undoCaption`
+        kClefChangeSetter,      // `bar`, `staff`: a clef change before the time `value` of the bar, clef `mode` (-1 asks)
+        kRedrawTool,            // the hovered state of an action area changed: the view repaints
     };
     Kind kind = kNone;
     int bar = -1;
@@ -85,4 +89,23 @@ struct SystemToolRequest
     int mode = 0;
     int value = 0;
     CPoint from{0, 0};
+};
+
+class MasterStaff;
+class Voice;
+
+// What lies under a click in a system for the tools that insert or select by position
+// (bar lines, copies, repeats, multi-bar rests, voltas). By the click's hit mode: 1 and 2
+// the bar and the staff only; 3 the event position of the staff's active voice; other
+// modes the voice of the staff with the smallest event position, else its first voice.
+struct SystemHit
+{
+    bool hit = false;
+    int bar = -1;
+    int row = -1;
+    int eventPosition = 0;      // 1 + the index in the bar of the event at or left of the click; 0 none
+    int percent = 0;            // the click's x in the bar, per cent of the bar's room after its lead
+    MasterStaff* staff = nullptr;
+    Voice* voice = nullptr;
+    explicit operator bool() const { return hit; }
 };

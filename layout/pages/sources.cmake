@@ -12,3 +12,5 @@ list(APPEND LAYOUT_SOURCES
 # A click on the staff area asks the staff's voices for their lines, tuplets, beams and ties.
 list(APPEND LAYOUT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SystemVoiceClick.cpp)
+# The item answers of a system: over it, the clef-change setter, the hit record, the item action.
+list(APPEND LAYOUT_SOURCES ${CMAKE_CURRENT_LIST_DIR}/SystemItemClick.cpp)

@@ -1,0 +1,114 @@
+// DocItemClicks.cpp: the item queries of a click on the current page (the page's frames asked
+// in page order, the first answer winning) or, in piece view, of the active piece's roll view;
+// and the hover tracking over the action areas drawn there.
+#include "document/Doc.h"
+
+#include "document/Piece.h"
+#include "document/PieceFrame.h"
+#include "layout/pages/DocPage.h"
+#include "layout/pages/SystemClick.h"
+#include "text/TextObject.h"
+
+namespace {
+
+// The page's frames that answer clicks, in page order; the first answer that converts to
+// true wins.
+template <class Answer, class Ask>
+Answer AskPageFrames(const DocPage& page, Ask ask)
+{
+    for (const DocPage::Entry& entry : page.GetEntries())
+        if (auto* frame = dynamic_cast<PieceFrame*>(entry.frame)) {
+            Answer answer = ask(*frame);
+            if (static_cast<bool>(answer))
+                return answer;
+        }
+    return Answer{};
+}
+
+struct ToolAnswer
+{
+    SystemToolRequest request;
+    explicit operator bool() const { return request.kind != SystemToolRequest::kNone; }
+};
+
+} // namespace
+
+SystemHit Doc::HitTest(const PageClick& click) const
+{
+    PageClick asked = click;
+    if (IsPieceView())
+        return GetActivePiece()->HitTestOnPage(asked, -1);
+    if (_currentPage == -1)
+        return {};
+    return AskPageFrames<SystemHit>(*GetPage(_currentPage), [&asked](PieceFrame& frame) {
+        PageClick c = asked;
+        return frame.HitTestItems(c);
+    });
+}
+
+SystemToolRequest Doc::CreateItemTool(const PageClick& click) const
+{
+    PageClick asked = click;
+    if (IsPieceView())
+        return GetActivePiece()->CreateItemToolOnPage(asked, -1);
+    return AskPageFrames<ToolAnswer>(*GetPage(_currentPage), [&asked](PieceFrame& frame) {
+               PageClick c = asked;
+               return ToolAnswer{frame.CreateItemTool(c)};
+           }).request;
+}
+
+bool Doc::IsOverItem(const PageClick& click) const
+{
+    PageClick asked = click;
+    if (IsPieceView())
+        return GetActivePiece()->IsOverOnPage(asked, -1);
+    const DocPage& page = *GetPage(_currentPage);
+    for (const DocPage::Entry& entry : page.GetEntries())
+        if (auto* frame = dynamic_cast<PieceFrame*>(entry.frame))
+            if (frame->HitTest(asked) != -1) {
+                PageClick c = asked;
+                return frame->IsOver(c);
+            }
+    return false;
+}
+
+FrameToolRequest Doc::CreatePageTool(const PageClick& click) const
+{
+    PageClick asked = click;
+    if (IsPieceView())
+        return GetActivePiece()->CreatePageToolOnPage(asked, -1);
+    return AskPageFrames<FrameToolRequest>(*GetPage(_currentPage), [&asked](PieceFrame& frame) {
+        PageClick c = asked;
+        return frame.CreatePageTool(c);
+    });
+}
+
+ActionHover Doc::TrackActionHover(const PageClick& click)
+{
+    ActionHover answer;
+    DrawnObjectMap* areas = nullptr;
+    if (IsPieceView())
+        areas = &_pieceViewActions;
+    else if (_currentPage >= 0 && _currentPage < NumPages())
+        areas = &GetPage(_currentPage)->GetDrawnObjects();
+    if (!areas)
+        return answer;
+    const CPoint p = click.point;
+    bool changed = false;
+    for (const auto& [key, rect] : *areas) {
+        // The areas are those of the texts with an action, noted as they were drawn.
+        Action* action = static_cast<const TextObject*>(key)->_pAction.get();
+        const bool under = answer.area == nullptr && p.x >= rect.left && p.x < rect.right && p.y >= rect.top &&
+                           p.y < rect.bottom;
+        if (under)
+            answer.area = key;
+        if (action && action->_hovered != under) {
+            action->_hovered = under;
+            changed = true;
+        }
+    }
+    answer.handCursor = answer.area != nullptr;
+    if (changed)
+        answer.tool.kind = SystemToolRequest::kRedrawTool;
+    return answer;
+}

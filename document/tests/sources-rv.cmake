@@ -1,0 +1,2 @@
+target_sources(document_ops_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/StaffNotePlacesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DocActiveCursorTest.cpp)

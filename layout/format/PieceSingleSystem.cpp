@@ -1,0 +1,131 @@
+// PieceSingleSystem.cpp: the roll view of a piece: its bars laid out in one system that the
+// window scrolls along, and the page systems kept aside until the page view takes them back.
+#include "document/Piece.h"
+
+#include "core/app/AppSettings.h"
+#include "document/Doc.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// The width of the window the roll view is shown in: the piece's own, else the document's
+// piece view, else the printable width.
+int WindowWidth(const Piece& piece)
+{
+    if (piece._singleSystemWidth >= 0)
+        return piece._singleSystemWidth;
+    const Doc* doc = piece._pDoc;
+    if (doc && doc->_pieceViewWidth >= 0)
+        return doc->_pieceViewWidth;
+    return doc ? doc->_printableWidth : 19000;
+}
+
+}  // namespace
+
+bool Piece::InSingleSystemView() const
+{
+    const PieceLayout* layout = FindLayout();
+    return layout && layout->_singleSystem;
+}
+
+void Piece::FormatSingleSystem()
+{
+    PieceLayout& layout = GetLayout();
+    const int bars = NumBars();
+    _rollViewBar = std::clamp(_rollViewBar, 0, std::max(bars - 1, 0));
+    if (!layout._singleSystem) {
+        // The page systems wait for the page view; the view starts with a system of its own.
+        layout._pageSystems = std::move(layout._systems);
+        layout._systems.clear();
+        layout._singleSystem = true;
+        layout._firstSingleSystemCall = true;
+        SetUpdateFlags(kLineBreaks);
+    }
+    if (bars < 1) {
+        layout._systems.clear();
+        ClearUpdateFlags(kLineBreaks | kPrepareBars);
+        layout._firstSingleSystemCall = false;
+        return;
+    }
+    const bool softScroll = AppSettings::_allowSoftScroll;
+    if (layout._systems.empty() || (!layout._layoutLock && TestUpdateFlags(kLineBreaks))) {
+        layout._singleSystemX = layout._braceWidth + 100;
+        LineBreakList list;
+        list.Add(0, 0);
+        const int start = softScroll ? 0 : _rollViewBar;
+        if (start > 0)
+            list.Add(start, start);
+        list.Add(bars, bars - start);
+        CreateSystems(list);
+        // Only the last system is the view's; the bars before the start are not shown.
+        if (layout._systems.size() > 1)
+            layout._systems.erase(layout._systems.begin(), layout._systems.end() - 1);
+        SystemLine& created = *layout._systems.front();
+        created._lineIndex = 0;
+        created._x = layout._singleSystemX;
+        ClearUpdateFlags(kLineBreaks);
+    }
+    SystemLine& system = *layout._systems.front();
+    PrepareSpans();
+    const int width = softScroll || layout._firstSingleSystemCall ? INT_MAX : WindowWidth(*this) - layout._singleSystemX;
+    system.FillToWidth(width);
+    UpdateBarLineNumbers(true);
+
+    system.Justify(_pDoc ? _pDoc->_roleStretch : 0.0);
+    system._nameMode = _roleName;
+    if (layout._staffDistances)
+        system.EnforceStaffDistances();
+
+    for (int b = system.GetFirstBar(); b <= system.GetLastBar(); ++b)
+        FinishBar(b);
+    BreakVoiceSpans();
+    FormSpans(system.GetFirstBar(), system._firstBarBeyond);
+    UpdateAfterLineBreak();
+    if (layout._staffDistances)
+        system.EnforceStaffDistances();
+    system.UpdateBounds();
+    system.SetYFromTop(0);
+    system._pageIndex = 0;
+    ClearUpdateFlags(kLineBreaks | kPrepareBars);
+
+    if (layout._firstSingleSystemCall) {
+        // Once more, now with the window's real width.
+        layout._firstSingleSystemCall = false;
+        FormatSingleSystem();
+    }
+}
+
+CPoint Piece::GetContinuousViewSize()
+{
+    const PieceLayout* layout = FindLayout();
+    if (!layout || !layout->_singleSystem || layout->_systems.empty()) {
+        SetUpdateFlags(kLineBreaks);
+        FormatSingleSystem();
+        layout = FindLayout();
+        if (!layout || layout->_systems.empty())
+            return CPoint(0, 0);
+    }
+    const SystemLine& system = *layout->_systems.front();
+    return CPoint(system._width + layout->_singleSystemX + 4000, system._boundsBottom - system._boundsTop);
+}
+
+void Piece::LeaveSingleSystemView()
+{
+    PieceLayout& layout = GetLayout();
+    if (!layout._singleSystem)
+        return;
+    layout._singleSystem = false;
+    layout._firstSingleSystemCall = false;
+    layout._systems = std::move(layout._pageSystems);
+    layout._pageSystems.clear();
+    // The roll view moved the bars; the page systems place them again.
+    SetUpdateFlags(kJustify);
+    const bool stale = layout._systems.empty() || std::any_of(layout._systems.begin(), layout._systems.end(),
+                                                              [this](const auto& s) { return s->GetLastBar() >= NumBars(); });
+    if (stale)
+        SetUpdateFlags(kLineBreaks);
+}

@@ -1,0 +1,238 @@
+// The roll view: a piece read from Oxel laid out as one system of all its bars, its
+// stretch, its start bar and width without soft scrolling, the page systems coming back,
+// and its drawing against a golden file.
+#include "core/app/AppSettings.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/Piece.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
+#include "layout/pages/tests/FormattedPiece.h"
+#include "layout/xdc/RecordingDC.h"
+#include "testing/Golden.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Bars(int count)
+{
+    std::string text = "Music\nVoice\n Time{4/4} ";
+    for (int i = 0; i < count; ++i)
+        text += i % 2 ? "2c e | " : "c d e f | ";
+    return text + "\nEnd\nEnd\n";
+}
+
+// Keeps the soft-scrolling setting and puts it back.
+struct SoftScroll
+{
+    bool saved = AppSettings::_allowSoftScroll;
+    explicit SoftScroll(bool on) { AppSettings::_allowSoftScroll = on; }
+    ~SoftScroll() { AppSettings::_allowSoftScroll = saved; }
+};
+
+void ShowRollView(Piece& p)
+{
+    p._rollView = true;
+    p.SetUpdateFlags(Piece::kLineBreaks);
+    p.Format();
+}
+
+std::vector<int> BarStarts(Piece& p)
+{
+    std::vector<int> xs;
+    for (int b = 0; b < p.NumBars(); ++b)
+        xs.push_back(p.GetBarList().GetBar(static_cast<unsigned>(b))->_xPos);
+    return xs;
+}
+
+}  // namespace
+
+TEST(RollView, EveryBarStandsInOneSystemWithLineNumberZero)
+{
+    SoftScroll scroll(true);
+    FormattedPiece f(Bars(24));
+    Piece& p = f.P();
+    ASSERT_GT(p.GetLayout().NumSystems(), 1) << "the page view needs several systems for this test";
+    ShowRollView(p);
+    const PieceLayout& layout = p.GetLayout();
+    ASSERT_EQ(layout.NumSystems(), 1);
+    EXPECT_TRUE(p.InSingleSystemView());
+    const SystemLine& s = *p.GetRollViewSystem();
+    EXPECT_EQ(s.GetFirstBar(), 0);
+    EXPECT_EQ(s.GetLastBar(), p.NumBars() - 1);
+    EXPECT_EQ(s._x, 100);
+    EXPECT_EQ(s._lineIndex, 0);
+    EXPECT_EQ(s._nameMode, p._roleName);
+    EXPECT_EQ(s.GetHeightAbove(), s.GetY()) << "the system's top lies at 0";
+    int previous = -1;
+    for (int b = 0; b < p.NumBars(); ++b) {
+        const MasterBar* bar = p.GetBarList().GetBar(static_cast<unsigned>(b));
+        EXPECT_GT(bar->_xPos, previous) << b;
+        previous = bar->_xPos;
+        EXPECT_EQ(bar->_lineNumber, 0) << b;
+        EXPECT_EQ(bar->_firstLineBar, b == 0 ? 1 : 0) << b;
+        EXPECT_EQ(bar->_firstBarnumInLine, 0) << b;
+        EXPECT_EQ(bar->_lastBarnumInLine, p.NumBars() - 1) << b;
+    }
+    EXPECT_EQ(p.GetBarList().GetBar(0)->_xPos, 0);
+}
+
+TEST(RollView, TheBarsStandAtTheDocumentsRollStretch)
+{
+    SoftScroll scroll(true);
+    FormattedPiece f(Bars(6));
+    Piece& p = f.P();
+    f.doc->_roleStretch = 0.0f;
+    ShowRollView(p);
+    SystemLine& s = *p.GetRollViewSystem();
+    std::vector<DynDist> springs;
+    s.AccumulateSprings(springs);
+    const std::vector<int> natural = BarStarts(p);
+    for (int b = 1; b < p.NumBars(); ++b)
+        EXPECT_EQ(natural[static_cast<size_t>(b)], springs[static_cast<size_t>(b)].GetForStretch(0.0)) << b;
+    EXPECT_EQ(s._width, s.GetNaturalLength());
+
+    f.doc->_roleStretch = 0.5f;
+    p.Format();
+    const std::vector<int> wider = BarStarts(p);
+    for (int b = 1; b < p.NumBars(); ++b) {
+        EXPECT_EQ(wider[static_cast<size_t>(b)], springs[static_cast<size_t>(b)].GetForStretch(0.5)) << b;
+        EXPECT_GT(wider[static_cast<size_t>(b)], natural[static_cast<size_t>(b)]) << b;
+    }
+}
+
+TEST(RollView, ThePageSystemsComeBackWithTheirBarPositions)
+{
+    SoftScroll scroll(true);
+    FormattedPiece f(Bars(24));
+    Piece& p = f.P();
+    const std::vector<int> counts = p.GetAllLineBarCounts();
+    const std::vector<int> pageStarts = BarStarts(p);
+    ShowRollView(p);
+    ASSERT_EQ(p.GetLayout().NumSystems(), 1);
+    EXPECT_NE(BarStarts(p), pageStarts);
+
+    p._rollView = false;
+    p.Format();
+    EXPECT_FALSE(p.InSingleSystemView());
+    EXPECT_EQ(p.GetAllLineBarCounts(), counts);
+    EXPECT_EQ(BarStarts(p), pageStarts);
+    EXPECT_EQ(p.GetBarList().GetBar(static_cast<unsigned>(counts[0]))->_lineNumber, 1);
+}
+
+TEST(RollView, WithoutSoftScrollingTheSystemStartsAtTheRollViewBarAndHoldsWhatFits)
+{
+    SoftScroll scroll(false);
+    FormattedPiece f(Bars(24));
+    Piece& p = f.P();
+    f.doc->_roleStretch = 0.0f;   // the bars at the lengths the window is filled by
+    p._rollViewBar = 5;
+    p._singleSystemWidth = INT_MAX;
+    ShowRollView(p);
+    const SystemLine& whole = *p.GetRollViewSystem();
+    EXPECT_EQ(whole.GetFirstBar(), 5);
+    EXPECT_EQ(whole.GetLastBar(), p.NumBars() - 1);
+    EXPECT_EQ(p.GetBarList().GetBar(5)->_firstLineBar, 1);
+    EXPECT_EQ(p.GetBarList().GetBar(5)->_xPos, 0);
+
+    // A window of about four bars: the system ends with the bar its right edge cuts.
+    p._singleSystemWidth = 100 + 3 * 2000;
+    p.SetUpdateFlags(Piece::kLineBreaks);
+    p.Format();
+    const SystemLine& cut = *p.GetRollViewSystem();
+    EXPECT_EQ(cut.GetFirstBar(), 5);
+    EXPECT_LT(cut.GetLastBar(), p.NumBars() - 1);
+    EXPECT_GT(cut.GetLastBar(), 5);
+    EXPECT_EQ(cut._firstBarBeyond, cut.GetLastBar());
+    const MasterBar* last = p.GetBarList().GetBar(static_cast<unsigned>(cut.GetLastBar()));
+    EXPECT_LT(last->_xPos, p._singleSystemWidth - cut._x) << "the last bar starts inside the window";
+
+    // Moving on one bar starts the system one bar later.
+    EXPECT_TRUE(p.RollViewNextBar());
+    EXPECT_EQ(p.GetRollViewSystem()->GetFirstBar(), 6);
+}
+
+TEST(RollView, TheStartBarIsKeptWithinThePiece)
+{
+    SoftScroll scroll(false);
+    FormattedPiece f(Bars(4));
+    Piece& p = f.P();
+    p._rollViewBar = 40;
+    ShowRollView(p);
+    EXPECT_EQ(p._rollViewBar, 3);
+    EXPECT_EQ(p.GetRollViewSystem()->GetFirstBar(), 3);
+}
+
+TEST(RollView, TheDocumentsLineWidthLaysTheSystemOut)
+{
+    SoftScroll scroll(false);
+    FormattedPiece f(Bars(24));
+    Doc& doc = *f.doc;
+    Piece& p = f.P();
+    p._rollView = true;
+    doc.SetActivePiece(0);
+    doc.SetPieceLineWidth(4100);
+    ASSERT_EQ(p.GetLayout().NumSystems(), 1);
+    const SystemLine& s = *p.GetRollViewSystem();
+    EXPECT_EQ(p._singleSystemWidth, 4100);
+    EXPECT_LT(s.GetLastBar(), p.NumBars() - 1);
+    const CPoint extent = doc.GetPieceViewExtent();
+    EXPECT_EQ(extent.x, s._width);
+    EXPECT_EQ(extent.y, s.GetHeight());
+    const CPoint size = p.GetContinuousViewSize();
+    EXPECT_EQ(size.x, s._width + s._x + 4000);
+    EXPECT_EQ(size.y, s._boundsBottom - s._boundsTop);
+}
+
+TEST(RollView, BarsAddedMeanwhileAreBrokenAgainOnThePages)
+{
+    SoftScroll scroll(true);
+    FormattedPiece f(Bars(24));
+    Piece& p = f.P();
+    ShowRollView(p);
+    p._rollView = false;
+    // The page systems are kept; a piece that lost bars breaks its lines again.
+    for (auto& system : p.GetLayout()._pageSystems)
+        system->_lastBar += 100;
+    p.Format();
+    int total = 0;
+    for (int c : p.GetAllLineBarCounts())
+        total += c;
+    EXPECT_EQ(total, p.NumBars());
+}
+
+TEST(RollView, AShortPieceDrawsItsOneSystemAsRecorded)
+{
+    SoftScroll scroll(true);
+    ViewSettings keep;
+    AppSettings::_displayAsPrinted = true;
+    AppSettings::_dontDrawBarcontent = true;
+    FormattedPiece f("Music\nVoice\n Time{3/4} c d e | 2.g | f e d | 2.c |\nEnd\nEnd\n");
+    Piece& p = f.P();
+    ShowRollView(p);
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    dc._printing = true;
+    p.DrawRollView(dc);
+    ExpectMatchesGolden(dc.Text(), "layout/format/tests/data/roll-view-four-bars.txt");
+}
+
+TEST(RollView, ReformattingTheActivePieceTakesThePieceViewsWidth)
+{
+    SoftScroll scroll(false);
+    FormattedPiece f(Bars(24));
+    Doc& doc = *f.doc;
+    Piece& p = f.P();
+    doc.SetActivePiece(0);
+    ShowRollView(p);
+    const int printableLast = p.GetRollViewSystem()->GetLastBar();   // the printable width's window
+    doc._pieceViewWidth = 4100;
+    doc.ReformatActivePiece();
+    EXPECT_EQ(p._singleSystemWidth, 4100);
+    EXPECT_LT(p.GetRollViewSystem()->GetLastBar(), printableLast);
+}
