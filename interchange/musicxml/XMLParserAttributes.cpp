@@ -255,9 +255,9 @@ void XMLParser::ReadTime()
         valid = valid && sum <= 100;
         if (!valid) {
             AddWarning("%s", "Fehler in den Taktart-Daten. Nehme 4/4-Takt.");
-            _meter = Meter(1, 4, 4);
+            _meter.SetSimple(4, 4);
         } else if (count == 1) {
-            _meter = Meter(1, parts[0], t);
+            _meter.SetSimple(parts[0], t);
         } else if (count == 2) {
             // "3+2" over one beat type: the combined meter a+b/d.
             _meter = Meter(5, parts[0], t, parts[1], t);
