@@ -132,6 +132,9 @@ public:
     void UnlockActivePiece() { _activePiece.locked = false; }
     bool SetActivePiece(int index);               // false when locked or out of range
     void ValidateActivePiece();
+    // The piece after the active one on the pages (in the vertical list), -1 when none follows or
+    // no piece is active.
+    int NextPieceOnPages() const;
 
     // -- whole pieces (DocPieces.cpp)
     Piece* AppendNewPiece();                      // to the piece list only

@@ -23,17 +23,6 @@ void ReformatActive(Doc& doc)
     doc.NotifyLayoutChanged();
 }
 
-// The piece that follows the active one on the pages, -1 when none follows.
-int NextPieceIndex(const Doc& doc)
-{
-    const Piece* active = doc.GetActivePiece();
-    const int at = active ? doc.FindVListIndexOfPiece(active) : -1;
-    for (int i = at + 1; at >= 0 && i < doc.NumVListElements(); ++i)
-        if (doc.GetVListElement(i)->GetKind() == VListElement::kPiece)
-            return doc.GetPieceIndex(static_cast<const Piece*>(doc.GetVListElement(i)));
-    return -1;
-}
-
 void RefreshPieceView(Doc& doc)
 {
     Piece* piece = doc.GetActivePiece();
@@ -111,7 +100,7 @@ void ImplodeOrExplode(Doc& doc)
 
 void JoinWithNextPieceH(Doc& doc)
 {
-    const int next = NextPieceIndex(doc);
+    const int next = doc.NextPieceOnPages();
     if (next < 0)
         return;
     const CommentedInt result = doc.JoinPiecesHorizontally(doc.GetActivePieceIndex(), next);

@@ -36,6 +36,7 @@ void Doc::GetDocData(DocData& record) const
     record.imageFolderPrint = _imageFolderPrint;
     record.distances = _distances;
     record.pageGrid = _pageGrid;
+    record.staffGrid = _staffGrid;
     record.htmlExport = _htmlExport;
     record.partExtraction = _partExtraction;
 }
@@ -67,6 +68,7 @@ void Doc::SetDocData(const DocData& record)
     _imageFolderPrint = record.imageFolderPrint;
     _distances = record.distances;
     _pageGrid = record.pageGrid;
+    _staffGrid = record.staffGrid;
     _htmlExport = record.htmlExport;
     _partExtraction = record.partExtraction;
     CalcPrintableArea();

@@ -80,6 +80,8 @@ void FixAllLinebreaks(Doc& doc) { OnActivePiece(doc, [](Piece& p) { p.FixLines(-
 void SetSystemsFixed(Doc& doc)
 {
     FixAllLines(doc);
+    for (int i = 0; i < doc.NumPieces(); ++i)
+        doc.GetPiece(i)->FixAllPageBreaks();
 }
 
 void ChangeToFreePiece(Doc& doc)
@@ -136,14 +138,8 @@ CommentedInt JoinWithNextPiece(Doc& doc, int& count, int mode)
         }
         return CommentedInt(0);
     }
-    // The piece that follows the active one on the pages.
     const int active = doc.GetActivePieceIndex();
-    const Piece* activePiece = doc.GetActivePiece();
-    int next = -1;
-    const int at = activePiece ? doc.FindVListIndexOfPiece(activePiece) : -1;
-    for (int i = at + 1; at >= 0 && next < 0 && i < doc.NumVListElements(); ++i)
-        if (doc.GetVListElement(i)->GetKind() == VListElement::kPiece)
-            next = doc.GetPieceIndex(static_cast<const Piece*>(doc.GetVListElement(i)));
+    const int next = doc.NextPieceOnPages();
     if (active < 0 || next < 0)
         return CommentedInt(3, "%s", _7_("There is no piece following the active piece.",
                                    "Hinter dem aktuellen St\xfc" "ck folgt keins mehr.", "", "", "", "", ""));

@@ -74,8 +74,7 @@ void Doc::SerializeDocData(BinaryStream& s)
             s.WriteEmptyBlock();
             s.SerializeVector(_pageLayout.emptyStylePages);
             _pageGrid.Serialize(s);
-            // The staff grid is the program's: the document read last sets it.
-            TheStaffGrid().Serialize(s);
+            _staffGrid.Serialize(s);
             std::string font = _musicFontName;
             s.Serialize(font);
             if (!s._writing && font != "Tavrin" && font != _musicFontName)

@@ -90,12 +90,10 @@ bool Doc::ActivateLastPiece()
 
 void Doc::NormalizeActivePiece()
 {
-    if (_pieces.empty())
-        _activePiece.index = -1;
-    else if (_activePiece.index < 0 || _activePiece.index >= NumPieces())
+    // An index past the end starts again at the first piece, not at the last.
+    if (_activePiece.index >= NumPieces())
         _activePiece.index = 0;
-    for (size_t i = 0; i < _pieces.size(); ++i)
-        _pieces[i]->_isActive = static_cast<int>(i) == _activePiece.index;
+    ValidateActivePiece();
     NotifyDocChanged();
 }
 
@@ -106,19 +104,12 @@ std::unique_ptr<Piece> Doc::DetachPiece(const Piece* piece)
         return nullptr;
     // The piece before the removed active one takes over; for the first, the one after it.
     const int a = _activePiece.index;
-    if (r == a) {
-        _pieces[static_cast<size_t>(r)]->_isActive = false;
-        if (r == 0 && NumPieces() > 1)
-            _activePiece.index = 0;
-        else
-            _activePiece.index = r - 1;
-    } else if (r < a) {
+    if (r < a || (r == a && r > 0))
         --_activePiece.index;
-    }
     std::unique_ptr<Piece> detached = std::move(_pieces[static_cast<size_t>(r)]);
     _pieces.erase(_pieces.begin() + r);
-    for (size_t i = 0; i < _pieces.size(); ++i)
-        _pieces[i]->_isActive = static_cast<int>(i) == _activePiece.index;
+    detached->_isActive = false;
+    ValidateActivePiece();
     return detached;
 }
 

@@ -43,15 +43,11 @@ CommentedBool Doc::JoinRun(const std::vector<PiecePosition>& records, int start,
         voices += run.back()->NumVoices();
     }
     // Everything is checked before the first piece changes, so a refusal leaves the document as it was.
-    if (staves > Piece::kMaxStaves)
-        return CommentedBool(false, _7_("Maximum %d staves possible!", "Mehr als %d Systeme nicht m\xf6glich!", "", "",
-                                        "", "", ""),
-                             Piece::kMaxStaves);
-    if (voices > Piece::kMaxVoices)
-        return CommentedBool(false, _7_("Maximum %d voices possible!", "Mehr als %d Stimmen nicht m\xf6glich!", "", "",
-                                        "", "", ""),
-                             Piece::kMaxVoices);
     Piece* first = run.front();
+    const CommentedBool room =
+        first->CheckStaffLimits(staves - first->NumStaves(), voices - first->NumVoices());
+    if (!room.ok)
+        return room;
     for (size_t k = 1; k < run.size(); ++k)
         first->AppendStavesOf(*run[k]);
     for (size_t k = run.size() - 1; k >= 1; --k)
@@ -80,14 +76,8 @@ CommentedBool Doc::JoinVertically(int n)
     if (!active)
         return CommentedBool(true);
     if (pieces == 2) {
-        // The piece that follows the active one on the pages, if any.
-        const int at = FindVListIndexOfPiece(active);
-        for (int i = at + 1; at >= 0 && i < NumVListElements(); ++i)
-            if (GetVListElement(i)->GetKind() == VListElement::kPiece) {
-                return JoinPiecesVertically(GetActivePieceIndex(),
-                                            GetPieceIndex(static_cast<const Piece*>(GetVListElement(i))));
-            }
-        return CommentedBool(true);
+        const int next = NextPieceOnPages();
+        return next >= 0 ? JoinPiecesVertically(GetActivePieceIndex(), next) : CommentedBool(true);
     }
     const int h = GetActivePieceIndex();
     if (n >= 2 && h + n - 1 < pieces)

@@ -78,13 +78,14 @@ bool Piece::ClipBarCount(int& count) const
     return CheckBarLimit(count) != 2 && count > 0;
 }
 
-CommentedBool Piece::CheckStaffLimits(int n) const
+CommentedBool Piece::CheckStaffLimits(int n, int voices) const
 {
     if (NumStaves() + n > kMaxStaves)
         return CommentedBool(false, _7_("Maximum %d staves possible!", "Mehr als %d Systeme nicht m\xf6glich!", "", "",
                                         "", "", ""),
                              kMaxStaves);
-    if (NumVoices() + n > kMaxVoices)
+    // Every staff brings at least one voice.
+    if (NumVoices() + std::max(n, voices) > kMaxVoices)
         return CommentedBool(false, _7_("Maximum %d voices possible!", "Mehr als %d Stimmen nicht m\xf6glich!", "", "",
                                         "", "", ""),
                              kMaxVoices);
@@ -380,17 +381,22 @@ int Piece::LastUsedBar() const
 
 void Piece::TruncateBarsAfter(int last)
 {
+    bool voltaDeleted = false;
     for (size_t i = 0; i < _voltas.size();) {
         if (_voltas[i]->_toBar > last) {
             MasterBar* first = _barList.GetBar(static_cast<unsigned>(_voltas[i]->_fromBar));
             if (first->_volta == _voltas[i].get())
                 first->ClearVolta();
-            _voltas.erase(_voltas.begin() + static_cast<long>(i));
+            _voltas.erase(_voltas.begin() + static_cast<long>(i));   // its shapes go with it
+            voltaDeleted = true;
         } else {
             ++i;
         }
     }
     _barList.TruncateAfter(last);
+    // The voltas left are cut into the systems again, without the ones that went.
+    if (voltaDeleted)
+        UpdateAfterLineBreak();
 }
 
 bool Piece::CutEmptyBars(bool onlyLast)
@@ -439,8 +445,9 @@ bool Piece::DeleteVoltaAtBar(int bar)
     MasterBar* first = _barList.GetBar(static_cast<unsigned>(_voltas[static_cast<size_t>(i)]->_fromBar));
     if (first->_volta == _voltas[static_cast<size_t>(i)].get())
         first->ClearVolta();
-    _voltas.erase(_voltas.begin() + i);
+    _voltas.erase(_voltas.begin() + i);   // its shapes go with it
     _midiTracksValid = false;
+    UpdateAfterLineBreak();
     return true;
 }
 

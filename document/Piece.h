@@ -193,7 +193,8 @@ public:
     // -- limits: the count is lowered to what fits, with the limit message
     int CheckBarLimit(int& count) const;        // 0 all fit, 1 lowered, 2 none fits
     bool ClipBarCount(int& count) const;
-    CommentedBool CheckStaffLimits(int n) const;
+    // Room for n more staves holding `voices` more voices (n voices when negative).
+    CommentedBool CheckStaffLimits(int n, int voices = -1) const;
 
     // -- bar operations that keep staves, voices and voltas in step
     bool AppendBars(int count);
@@ -742,6 +743,8 @@ public:
     std::vector<int> ComputeSystemsPerPageSteps() const;
     int ChangeSystemsPerPage(int delta);
     void DistributeSystemsFrom(int system);      // the pages after the fixed page frames
+    // Every page the layout has now becomes a fixed page frame (the frames already fixed stay).
+    void FixAllPageBreaks();
     int PlaceSystemsOnOnePage();
     void StackSystems();
     void SetPageIndexes();

@@ -199,10 +199,21 @@ void Piece::AdaptFixedLinesToRemovedBars(int first, int last)
 {
     if (first < 0 || last < first || last >= NumBars())
         return;
-    // The bars carry the system they stand in; the fixed list holds the bars of each system.
-    const int b = _barList.GetBar(static_cast<unsigned>(first))->_lineNumber;
-    const int l = _barList.GetBar(static_cast<unsigned>(last))->_lineNumber;
     const int entries = static_cast<int>(_savedSystems.size());
+    // The first bar of each fixed system.
+    std::vector<int> starts(static_cast<size_t>(entries) + 1, 0);
+    for (int i = 0; i < entries; ++i)
+        starts[static_cast<size_t>(i) + 1] = starts[static_cast<size_t>(i)] + _savedSystems[static_cast<size_t>(i)];
+    // The bars carry the system they stand in on the pages. In roll view they carry the one
+    // roll-view system instead, and the fixed list, which the pages follow, tells the system.
+    const auto systemOf = [&](int bar) {
+        if (!_rollView)
+            return static_cast<int>(_barList.GetBar(static_cast<unsigned>(bar))->_lineNumber);
+        const auto after = std::upper_bound(starts.begin(), starts.end(), bar);
+        return static_cast<int>(after - starts.begin()) - 1;
+    };
+    const int b = systemOf(first);
+    const int l = systemOf(last);
     if (b >= entries)
         return;
     if (b < 0) {
@@ -210,11 +221,9 @@ void Piece::AdaptFixedLinesToRemovedBars(int first, int last)
         _savedSystems.clear();
         return;
     }
-    // The first bar of each fixed system.
-    std::vector<int> starts(static_cast<size_t>(entries) + 1, 0);
-    for (int i = 0; i < entries; ++i)
-        starts[static_cast<size_t>(i) + 1] = starts[static_cast<size_t>(i)] + _savedSystems[static_cast<size_t>(i)];
-    for (int i = b; i <= l && i < entries; ++i) {
+    // Only systems the page layout has (when it has any) are changed.
+    const int systems = _rollView ? entries : NumSystems();
+    for (int i = b; i <= l && i < entries && (systems == 0 || i < systems); ++i) {
         const int systemFirst = starts[static_cast<size_t>(i)];
         const int systemLast = starts[static_cast<size_t>(i) + 1] - 1;
         int kept = 0;

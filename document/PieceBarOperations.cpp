@@ -8,6 +8,8 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "platform/UiServices.h"
+#include "text/BarText.h"
+#include "text/TextStyleManager.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
 #include "voices/Volta.h"
@@ -139,7 +141,18 @@ void Piece::ResetRehearsalPositions()
 
 void Piece::DeleteAdditionsWithStyle(const std::string& styleName)
 {
-    // Staff bars carry symbols and shapes but no styled texts: only the bar list holds any.
+    // The texts attached to the staves' bars first, the end bars' too; then the bar list's.
+    const int slot = _pStyles ? _pStyles->FindSlotByName(styleName) : -1;
+    if (slot >= 0)
+        for (MasterStaff* staff : _staves)
+            for (int b = 0; b <= staff->NumBars(); ++b) {
+                StaffBar* bar = staff->GetStaffBar(b);
+                for (int i = static_cast<int>(bar->_additions.size()) - 1; i >= 0; --i) {
+                    const auto* text = dynamic_cast<const BarText*>(bar->_additions[static_cast<size_t>(i)]);
+                    if (text && text->GetStyle().slot == slot)
+                        bar->RemoveAdditionAt(i);
+                }
+            }
     _barList.DeleteAllAdditionsWithStyle(styleName);
     SetUpdateFlags(kAllFormatting);
 }

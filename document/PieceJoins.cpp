@@ -131,11 +131,7 @@ int Piece::AppendStaffFrom(MasterStaff& t)
 
 CommentedBool Piece::AppendStavesOf(Piece& other)
 {
-    CommentedBool room = CheckStaffLimits(other.NumStaves());
-    if (room.ok && NumVoices() + other.NumVoices() > kMaxVoices)
-        room = CommentedBool(false, _7_("Maximum %d voices possible!", "Mehr als %d Stimmen nicht m\xf6glich!", "", "",
-                                        "", "", ""),
-                             kMaxVoices);
+    const CommentedBool room = CheckStaffLimits(other.NumStaves(), other.NumVoices());
     if (!room.ok)
         return room;
     // Multi-bar rests that count differently in the two pieces are resolved in both first.

@@ -72,6 +72,7 @@ struct DocData
     std::string imageFolder, imageFolderPrint;
     DistanceTable distances;
     PageGrid pageGrid;
+    StaffGrid staffGrid;
     HTMLExportSettings htmlExport;
     PartExtractionData partExtraction;
 };

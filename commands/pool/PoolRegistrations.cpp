@@ -439,6 +439,7 @@ void RepairLyricsOfAllPieces(Doc& doc)
 {
     for (int i = 0; i < doc.NumPieces(); ++i)
         AutoRepairLyrics(*doc.GetPiece(i));
+    doc.Reformat();
 }
 void FilterNotes(Piece& piece) { FilterSelection(piece, 1); }
 void CreateChordsCommand(Piece& piece) { CreateChords(piece); }

@@ -6,8 +6,11 @@
 #include "commands/tables/CommandTableRows.h"
 #include "commands/undo/EditCommands.h"
 #include "commands/undo/UndoManager.h"
+#include "core/diag/LogSink.h"
+#include "core/diag/PieceDump.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "document/PieceDumpAdapter.h"
 
 #include <stdexcept>
 #include <string>
@@ -23,6 +26,23 @@ struct Binding
 };
 
 void DumpUndoStack(Doc&) { TheUndoManager().Dump(); }
+
+void DumpJumpList(Doc& doc)
+{
+    if (const Piece* piece = doc.GetActivePiece()) {
+        OpenLogWin();
+        piece->DumpJumpLists();
+    }
+}
+
+// The active piece's developer dumps of the same name; nothing without an active piece.
+bool IsPieceDump(std::string_view name)
+{
+    for (const std::string& dump : PieceDumpCommands())
+        if (dump == name)
+            return true;
+    return false;
+}
 
 const Binding kBindings[] = {
     {"CallSLTremoloSetDY", CallSLTremoloSetDY},
@@ -42,6 +62,7 @@ const Binding kBindings[] = {
     {"CallCreateImage", CallCreateImage},
     {"DiscardSelection", DiscardSelection},
     {"DumpUndoStack", DumpUndoStack},
+    {"DumpJumpList", DumpJumpList},
     {"RefreshTotal", [](Doc& doc) { doc.RebuildAllPieces(); }},
     {"SLCallDlgMidiEdit", SLCallDlgMidiEdit},
 };
@@ -63,6 +84,10 @@ std::vector<CommandItem<Doc>> Build()
         for (const Binding& b : kBindings)
             if (b.name == row.name)
                 item._exec = b.handler;
+        if (!item._exec && IsPieceDump(row.name)) {
+            const std::string name = row.name;
+            item._exec = [name](Doc& doc) { RunActivePieceDump(doc, name); };
+        }
         if (!item._exec) {
             const std::string name = row.name;
             item._exec = [name](Doc&) {

@@ -112,6 +112,15 @@ int Piece::DistributeSystemsOnPages()
     return static_cast<int>(layout._pages.size());
 }
 
+void Piece::FixAllPageBreaks()
+{
+    PieceLayout* layout = _format.get();
+    if (!layout || !layout->_pagesValid)
+        return;
+    const PiecePageFrameHost host(*layout);
+    _fixedPageFrames.FixPagesUpTo(host, host.NumPageRecords() - 1);
+}
+
 void Piece::DistributeSystemsFrom(int start)
 {
     PieceLayout& layout = GetLayout();

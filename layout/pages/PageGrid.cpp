@@ -121,12 +121,6 @@ void PageGrid::WriteText(std::ostream& out)
     out << "}\n";
 }
 
-StaffGrid& TheStaffGrid()
-{
-    static StaffGrid grid;
-    return grid;
-}
-
 void StaffGrid::Serialize(BinaryStream& s)
 {
     s.Serialize(active);

@@ -52,6 +52,3 @@ public:
     bool active = false;
     bool halfspace = false;  // the grid uses half staff spaces
 };
-
-// The one staff grid of the program: every document read replaces its switches.
-StaffGrid& TheStaffGrid();

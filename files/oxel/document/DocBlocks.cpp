@@ -195,11 +195,10 @@ void DocParser::CmdPageGrid()
         grid.origintype = PageGrid::kMarginCorner;
 }
 
-// The staff grid is the program's, like the one a native document sets.
 void DocParser::CmdStaffGrid()
 {
     ParTab table;
-    TheStaffGrid().GetParameters(table);
+    document->_staffGrid.GetParameters(table);
     SkipWhitespace();
     Expect('{');
     SkipWhitespace();

@@ -222,6 +222,7 @@ void DocParser::ReportError(const std::string& text)
 
 int DocParser::Parse(bool keepLayout)
 {
+    rebuildAtEnd = !keepLayout && document;
     // The boundary of the reader: whatever a command throws ends reading with
     // a report, and the document keeps what was read so far.
     try {
@@ -245,20 +246,25 @@ int DocParser::Parse(bool keepLayout)
         }
     } catch (const char* text) {
         Error("%s", text ? text : "");
+        ArrangePendingHeaders();
         return kCrashed;
     } catch (const std::exception& e) {
         Error("%s", e.what());
+        ArrangePendingHeaders();
         return kCrashed;
     } catch (...) {
         Error("Allgemeiner Absturz");
+        ArrangePendingHeaders();
         return kCrashed;
     }
     if (finished == 2) {
+        ArrangePendingHeaders();
         if (!keepLayout && document)
             document->ReformatDocumentVertical();
         return kStopped;
     }
     if (mode != kOuter) {
+        ArrangePendingHeaders();
         Error("Dateiende erreicht vor Abschluss des %s-Blocks", GetModeName().c_str());
         return kStopped;
     }
@@ -278,6 +284,7 @@ int DocParser::Parse(bool keepLayout)
             document->_pTextStyles->UpdateSlotFonts();
         }
         AddWarningReport();
+        headersPending.clear();
         if (!keepLayout)
             document->RebuildAllPieces();
     }

@@ -87,6 +87,10 @@ public:
     void CmdKeepOnly();
     void EndMusic();
     void AttachPieceNumber();
+    // The header texts of a finished piece arranged, sized and formatted; a read that rebuilds
+    // every piece at its end leaves them to that rebuild, unless it stops early.
+    static void ArrangeHeader(Piece& piece);
+    void ArrangePendingHeaders();
 
     // -- settings blocks
     void CmdRehearsalMarks();
@@ -202,6 +206,8 @@ public:
     bool nextNoFormfeed = false, nextUnclickable = false, nextInvisible = false;
     int leftSkip = 0, rightSkip = 0;
     bool attachPieceNumbers = false;
+    bool rebuildAtEnd = false;                 // the read ends with every piece rebuilt
+    std::vector<Piece*> headersPending;        // pieces whose header waits for that rebuild
     std::string deferredPartExtraction;
     std::string importFile;
     std::string lastMidiFile;

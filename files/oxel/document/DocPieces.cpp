@@ -633,6 +633,31 @@ void DocParser::CmdKeepOnly()
 
 // ---------------------------------------------------------------- the end of a piece
 
+void DocParser::ArrangeHeader(Piece& piece)
+{
+    piece.ArrangeHeaderTexts();
+    piece.SetHeaderTextWidth();
+    for (int slot = 0; slot < PieceHeader::kCount; ++slot)
+        if (TextObject* text = piece.GetPieceText(slot))
+            text->Format();
+}
+
+// A read that stops before its end rebuilds nothing: the pieces it finished still need their header.
+void DocParser::ArrangePendingHeaders()
+{
+    std::vector<Piece*> pending;
+    pending.swap(headersPending);
+    for (Piece* piece : pending) {
+        if (!document || document->GetPieceIndex(piece) < 0)
+            continue;
+        try {
+            ArrangeHeader(*piece);
+        } catch (const std::exception&) {
+            Error("Absturz beim Formatieren");
+        }
+    }
+}
+
 // The number of the piece as a text of the first style just above it.
 void DocParser::AttachPieceNumber()
 {
@@ -673,9 +698,12 @@ void DocParser::EndMusic()
         if ((staff->_type == 0 || staff->_type == 3) && staff->_midi.channel == 9)
             staff->SetStartClef(Clef(14));
     // The arrangement starts each header row's texts at their pre-spaces, the bottom row's first
-    // one too, so "postspacing" needs no move of its own.
-    piece->ArrangeHeaderTexts();
-    piece->SetHeaderTextWidth();
+    // one too, so "postspacing" needs no move of its own. The rebuild at the end of a whole read
+    // arranges them once, after the fonts are settled.
+    if (rebuildAtEnd)
+        headersPending.push_back(piece);
+    else
+        ArrangeHeader(*piece);
     if (piece->NumBars() > 1)
         piece->CutEmptyBars(true);
     try {
@@ -696,9 +724,6 @@ void DocParser::EndMusic()
             piece->FormatToLines();
             piece->ApplyStaffPositions(staffPositions);
         }
-        for (int slot = 0; slot < PieceHeader::kCount; ++slot)
-            if (TextObject* text = piece->GetPieceText(slot))
-                text->Format();
     } catch (const std::exception&) {
         Error("Absturz beim Formatieren");
     }

@@ -179,7 +179,7 @@ void WriteDocOxel(Doc& doc, std::ostream& out, const std::string& title, const O
         doc._distances.WriteText(out);
         doc._htmlExport.WriteOxel(out);
         doc._pageGrid.WriteText(out);
-        TheStaffGrid().WriteText(out);
+        doc._staffGrid.WriteText(out);
     }
 
     const int count = doc.NumPieces();

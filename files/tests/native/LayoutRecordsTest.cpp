@@ -29,17 +29,6 @@
 
 namespace {
 
-// The program-wide staff grid goes back to its start values after each test.
-class StaffGridGuard
-{
-public:
-    StaffGridGuard() : _kept(TheStaffGrid()) {}
-    ~StaffGridGuard() { TheStaffGrid() = _kept; }
-
-private:
-    StaffGrid _kept;
-};
-
 // Systems of fixed bar ranges and row offsets, as the stored positions see them.
 class TableRows : public SystemRowAccess
 {
@@ -72,8 +61,8 @@ void FillLayoutRecords(Doc& doc)
     doc._pageGrid.visible = true;
     doc._pageGrid.type = 1;
     doc._pageGrid.origintype = PageGrid::kOwnOrigin;
-    TheStaffGrid().active = true;
-    TheStaffGrid().halfspace = true;
+    doc._staffGrid.active = true;
+    doc._staffGrid.halfspace = true;
     Piece& piece = *doc.GetPiece(1);
     piece._fixedPageFrames.AddFrame(2, false);
     piece._fixedPageFrames.AddFrame(1, true);
@@ -87,7 +76,6 @@ class LayoutRecordsTest : public ::testing::Test
 protected:
     ProblemList _problems;
     ScopedProblemList _hook{&_problems};
-    StaffGridGuard _grid;
 };
 
 } // namespace
@@ -99,14 +87,13 @@ TEST_F(LayoutRecordsTest, GridsFramesAndStaffPositionsComeBackFromTheNativeStrea
     FillLayoutRecords(doc);
     const std::string bytes = WriteNativeBytes(doc);
 
-    TheStaffGrid() = StaffGrid();
     Doc loaded;
     ASSERT_EQ(ReadNativeBytes(loaded, bytes, {}).code, 0);
     EXPECT_EQ(loaded._pageGrid, doc._pageGrid);
-    // Reading a document sets the program's staff grid.
-    EXPECT_TRUE(TheStaffGrid().active);
-    EXPECT_FALSE(TheStaffGrid().visible);
-    EXPECT_TRUE(TheStaffGrid().halfspace);
+    // Reading a document sets its staff grid.
+    EXPECT_TRUE(loaded._staffGrid.active);
+    EXPECT_FALSE(loaded._staffGrid.visible);
+    EXPECT_TRUE(loaded._staffGrid.halfspace);
     const Piece& piece = *loaded.GetPiece(1);
     EXPECT_EQ(piece._fixedPageFrames, doc.GetPiece(1)->_fixedPageFrames);
     EXPECT_TRUE(piece._fixedPageFrames.IsYFixed(1));
@@ -130,6 +117,7 @@ TEST_F(LayoutRecordsTest, GridRecordsStandInTheDocumentRecordOfEveryVersion)
         Doc loaded;
         ASSERT_EQ(ReadNativeBytes(loaded, bytes, {}).code, 0) << version;
         EXPECT_EQ(loaded._pageGrid, doc._pageGrid) << version;
+        EXPECT_EQ(loaded._staffGrid, doc._staffGrid) << version;
     }
 }
 
@@ -162,12 +150,11 @@ TEST_F(LayoutRecordsTest, GridBlocksAreWrittenAndReadBackAsOxel)
         const size_t at = t.find(name);
         return t.substr(at, t.find('}', at) + 2 - at);
     };
-    TheStaffGrid() = StaffGrid();
     OxelDocument back(block(text, "PageGrid{") + block(text, "StaffGrid{"));
     ASSERT_EQ(back.result, 0) << back.Problems();
     EXPECT_EQ(back.doc._pageGrid, doc._pageGrid);
-    EXPECT_TRUE(TheStaffGrid().active);
-    EXPECT_TRUE(TheStaffGrid().halfspace);
+    EXPECT_TRUE(back.doc._staffGrid.active);
+    EXPECT_TRUE(back.doc._staffGrid.halfspace);
     std::ostringstream again;
     WriteDocOxel(back.doc, again, "grids", OxelExportOptions());
     EXPECT_EQ(block(again.str(), "PageGrid{"), block(text, "PageGrid{"));
