@@ -131,16 +131,17 @@ void ChordPainter::Draw(int dx)
     const int oldMode = _dc.SetBkMode(TRANSPARENT);
     const COLORREF oldColor = _dc.SetTextColor(_c._color);
 
+    // Whether the voice is the active one is its own staff's answer, also for a chord drawn
+    // in another staff.
+    _inactive = _ctx.activeVoiceOnly && voice && !voice->IsActiveVoice() && _screenView;
     if (voice && voice->IsOnTabStaff()) {
-        _c.DrawTab(_dc, dx, _ctx.activeVoiceOnly && _staff && _staff->GetActiveVoice() != voice && _screenView);
+        _c.DrawTab(_dc, dx, _inactive);
         MidiFrame();
         _dc.SetTextColor(oldColor);
         _dc.SetBkMode(oldMode);
         _dc.SetTextAlign(oldAlign);
         return;
     }
-
-    _inactive = _ctx.activeVoiceOnly && _staff && voice && _staff->GetActiveVoice() != voice && _screenView;
 
     COLORREF d = _c._color;
     if (_c._extern != 0 && _ctx.markCrossStaff)

@@ -284,11 +284,16 @@ void SONote::RespellEnharmonic(int index, int pitchClass)
         if (Piece* piece = _pVoice ? _pVoice->GetPiece() : nullptr)
             piece->SetPreferredSpelling(k % 12, Pitch(step, alter));
     }
+    SetStateBits(kFmtPitch | kFmtHorizontal);
+    // The signs of the whole bar follow the new spelling: a later head of the same step may
+    // now need one, or lose it.
     if (MasterStaff* staff = GetMasterStaff()) {
         staff->SetUpdateFlags(MasterStaff::kStaffSteps);
         staff->SetUpdateFlags(MasterStaff::kAccidentals);
+        if (_ibar >= 0 && _ibar < staff->NumBars())
+            staff->SetAccidentalsByContext(_ibar);
+        staff->ProcessUpdates();
     }
-    SetStateBits(kFmtPitch | kFmtHorizontal);
 }
 
 void SONote::RespellFromKeys()

@@ -13,6 +13,7 @@
 #include "text/TextStyleManager.h"
 #include "voices/ChordDraw.h"
 #include "voices/GlyphMetrics.h"
+#include "voices/StaffFont.h"
 #include "voices/StaffSymbolDraw.h"
 
 #include <algorithm>
@@ -92,13 +93,13 @@ void SONote::DrawTab(XDC& dc, int dx, bool inactive)
         for (size_t i = 0; i < _notes.size(); ++i) {
             const Note& n = _notes[i];
             const int hy = y(2 * n._string);
-            const int x = e + _stemOffset_;
+            const int x = e + dc.Scale(_stemOffset_);
             if (n.IsGlyphHead() || (n._head & 0xff) != 0) {
                 const int glyph = n.GetHeadGlyph(NVQuarter);
                 const GlyphBox box = TheGlyphMetrics().GetBox(glyph, _noteSize, staff);
                 const int w = dc.Scale(box.right - box.left) + dc.Scale(20);
-                dc.FillSolidRect(CRect(x - w / 2, hy - boxHeight / 2, x - w / 2 + w, hy - boxHeight / 2 + boxHeight),
-                                 kWhite);
+                const int h = dc.Scale(100);
+                dc.FillSolidRect(CRect(x - w / 2, hy - h / 2, x - w / 2 + w, hy - h / 2 + h), kWhite);
                 DrawStaffSymbol(dc, staff, glyph, x + dc.Scale(n._headX), hy);
                 if (n._flags & Note::kParenthesis)
                     DrawStaffSymbol(dc, staff, kHeadParentheses, x + dc.Scale(n._headX), hy);
@@ -132,9 +133,10 @@ void SONote::DrawTab(XDC& dc, int dx, bool inactive)
             lowest = std::min<int>(lowest, n._string);
             highest = std::max<int>(highest, n._string);
         }
-        const Pen pen(lineColor, std::max(1, dc.Scale(RoundHalfAway(18 * f))));
+        const StaffFont font = StaffFont::ForStaff(staff, _noteSize);
+        const Pen pen(lineColor, std::max(1, dc.Scale(font.lineWidth)));
         dc.SelectPen(&pen);
-        const int x = e + _stemOffset_;
+        const int x = e + dc.Scale(_stemOffset_);
         const int from = _stemUp ? y(2 * highest + 1) - dc.Scale(30) : y(2 * lowest - 1) + dc.Scale(30);
         const int stemEnd = staffY + dc.Scale(_stemEnd);
         dc.DrawLine(x, from, x, stemEnd);
@@ -156,7 +158,7 @@ void SONote::DrawTab(XDC& dc, int dx, bool inactive)
                     DrawStaffSymbol(dc, staff, kDotSymbol, first + d * spacing, y(row));
         }
     }
-    DrawAdditions(dc, _xPos + dx);
+    DrawAdditions(dc, _xPos + _xShift + _dxUser + dx);
     DrawLyrics(dc, _xPos + dx, inactive && !asPrinted ? 2 : 0);
     dc.SetTextColor(oldText);
     dc.SetBkMode(oldMode);

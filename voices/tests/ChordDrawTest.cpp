@@ -5,6 +5,7 @@
 
 #include "VoicePieceFixture.h"
 #include "core/app/AppSettings.h"
+#include "core/app/DebugSwitches.h"
 #include "layout/xdc/RecordingDC.h"
 #include "testing/Golden.h"
 #include "notation/Beam.h"
@@ -381,4 +382,127 @@ TEST(ChordDraw, UserStemDirectionAlsoSetsTheSideOfTheBeamItStarts)
     EXPECT_EQ(second->_stemForce, 2);
     EXPECT_EQ(second->_stemUp, 0);
     EXPECT_EQ(beam->_location, Beam::TODO);
+}
+
+// The cases the first two drawings leave out: what is hidden by the chord's own flags or by the
+// staff, the other stem direction of slashes, stacked flags and tremolos, wide ledger lines
+// above the staff, dots beside the stem, moves through the bar's time nodes and the debug frame.
+TEST(ChordDraw, HiddenPartsStemDownCasesAndFrames)
+{
+    ChordFixture f;
+    MasterStaff& staff = *f.piece.GetStaff(0);
+
+    SONote& noHeads = f.Make(kEighthValue, {4});
+    noHeads._display = kHideHeads;
+    f.Draw("hidden heads: stem and flag only", noHeads);
+    SONote& noFlag = f.Make(kEighthValue, {4});
+    noFlag._flag |= 2;
+    f.Draw("hidden flag", noFlag);
+    SONote& noDots = f.Make(kDottedHalf, {4});
+    noDots._dotLines = {5};
+    noDots._dotCount = 1;
+    noDots._flag |= 4;
+    f.Draw("hidden dots", noDots);
+    noDots._flag = 0x80;
+    f.Draw("dots off through the chord's last flag bit", noDots);
+    noDots._flag = 8;
+    f.Draw("dots moved past the stem by nine tenths of its offset", noDots);
+
+    SONote& stack = f.Make(k32nd, {6}, false);
+    f.Draw("a 32nd stem down: three stacked flags going up the stem", stack);
+    // A grace note's stem points up unless set otherwise afterwards.
+    const auto stemDown = [](SONote& c) {
+        c._stemUp = 0;
+        c._stemOffset_ = 0;
+        c._flagX = 0;
+    };
+    SONote& grace = f.Make(kEighthValue, {2}, false);
+    grace.SetGrace(1, true);
+    stemDown(grace);
+    f.Draw("a slashed grace, stem down", grace);
+    SONote& inBeam = f.Make(kEighthValue, {2});
+    inBeam.SetGrace(1, true);
+    inBeam._beamMember = 1;
+    f.Draw("a slashed grace inside a beam: no slash, no flag", inBeam);
+    SONote& beamDown = f.Make(kEighthValue, {2}, false);
+    beamDown.SetGrace(1, true);
+    stemDown(beamDown);
+    beamDown._beamMember = 1;
+    beamDown._beamStart = 1;
+    f.Draw("a slashed grace starting a beam, stem down: slashed across the heads' side", beamDown);
+    SONote& tremolo = f.Make(kHalfValue, {4}, false);
+    tremolo._tremoloKind = 1;
+    tremolo._tremoloStrokes = 1;
+    tremolo._tremoloDY = 40;
+    f.Draw("a half with a one-stroke tremolo below, moved by the user", tremolo);
+    SONote& beamedTremolo = f.Make(kEighthValue, {4});
+    beamedTremolo._tremoloKind = 1;
+    beamedTremolo._tremoloStrokes = 1;
+    beamedTremolo._beamMember = 1;
+    f.Draw("a beamed eighth draws no tremolo of its own", beamedTremolo);
+
+    SONote& high = f.Make(kQuarterValue, {10, 11});
+    high._notes[1]._flags |= Note::kShifted;
+    high._notes[1]._headX = 180;
+    high._firstShifted = high._lastShifted = 1;   // as the layout marks a single shifted head
+    high._headsRight = 370;
+    f.Draw("a second above the staff with the upper head shifted: wide ledger lines", high);
+
+    staff._lineColor = RGB(0, 0, 200);
+    f.Draw("the staff's ledger-line colour", f.Make(kQuarterValue, {-2}));
+    staff._lineColor = 0;
+    staff._hideStems = true;
+    f.Draw("a staff without stems: no stem, no flag position change", f.Make(kQuarterValue, {4}));
+    staff._hideStems = false;
+
+    AppSettings::_drawMovedRed = true;
+    SONote& nodeMoved = f.Make(kQuarterValue, {4});
+    nodeMoved._ibar = 0;
+    nodeMoved._iSyncnode = 2;
+    f.piece.GetBarList().GetBar(0u)->_nodeShifts.push_back({150, 0, 2, 1});
+    f.Draw("moved through its time node in the bar: red", nodeMoved);
+    AppSettings::_displayAsPrinted = true;
+    f.Draw("the same shown as printed: black", nodeMoved);
+    AppSettings::_displayAsPrinted = false;
+    AppSettings::_drawMovedRed = false;
+    f.piece.GetBarList().GetBar(0u)->_nodeShifts.clear();
+
+    const int frame = DebugSwitches::_noteframe;
+    DebugSwitches::_noteframe = 1;
+    SONote& framed = f.Make(kQuarterValue, {4});
+    framed._xLeft = -20;
+    framed._xRight = 210;
+    framed._yTop = -1000;
+    framed._yBot = -300;
+    framed._wLyrL = -100;
+    framed._wLyrR = 300;
+    f.Draw("the debug frame with the lyric edges", framed);
+    DebugSwitches::_noteframe = frame;
+
+    ExpectMatchesGolden(f.dc.Text(), "voices/tests/data/chord-cases.draw");
+}
+
+// Whether a voice is drawn pale is asked of its own staff: a chord drawn in another staff
+// keeps the colours of its voice.
+TEST(ChordDraw, ACrossStaffChordOfTheActiveVoiceIsNotPale)
+{
+    ChordFixture f;
+    f.piece.AppendStaff()->SetDrawScale(1.0);
+    f.context.activeVoiceOnly = true;
+    ASSERT_TRUE(f.voice->IsActiveVoice());
+    SONote& cross = f.Make(kQuarterValue, {4});
+    cross._extern = 1;
+    RecordingDC own;
+    DrawChord(own, f.Make(kQuarterValue, {4}), 0, f.context);
+    DrawChord(f.dc, cross, 0, f.context);
+    EXPECT_EQ(f.dc.Text(), own.Text());
+    EXPECT_EQ(f.dc.Text().find("#B4B496"), std::string::npos);
+
+    // A voice that is not the active one of its staff is pale wherever it is drawn.
+    auto second = std::make_unique<Voice>(&f.piece.GetBarList(), &f.piece._staves);
+    f.piece.AddVoice(second.release(), f.piece.GetStaff(0));
+    f.piece.GetStaff(0)->SetActiveVoice(1);
+    RecordingDC pale;
+    DrawChord(pale, cross, 0, f.context);
+    EXPECT_NE(pale.Text().find("#B4B496"), std::string::npos);
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 namespace {
@@ -297,4 +298,152 @@ TEST_F(SONotePitchTest, AChordMovedToATransposingStaffKeepsItsSound)
     c->ChangeStaff(0);
     EXPECT_EQ(c->_extern, 0);
     EXPECT_EQ(c->GetNote(0)._step, 35);
+}
+
+TEST_F(SONotePitchTest, UpdatePitchesSpellsEveryHeadFromItsKey)
+{
+    struct Case
+    {
+        int key;
+        const char* spelling;   // step/alteration/accidental@line on the treble staff
+        int keyAfter;
+    };
+    const Case cases[] = {
+        {61, "35/1/2@-2", 61},    // C sharp
+        {63, "37/-1/4@0", 63},    // E flat
+        {60, "35/0/0@-2", 60},    // no sign for an unaltered key
+        {70, "41/-1/4@4", 70},    // B flat
+        {200, "21/0/0@-16", 36},  // a key past 128 counts as the C two octaves below the middle one
+    };
+    for (const Case& c : cases) {
+        SONote* chord = ChordOfKeys({40});
+        chord->GetNote(0)._midiKey = static_cast<uint8_t>(c.key);
+        chord->GetNote(0)._step = 0;
+        chord->UpdatePitches();
+        EXPECT_EQ(Spelling(*chord), c.spelling) << c.key;
+        EXPECT_EQ(Keys(*chord), std::to_string(c.keyAfter)) << c.key;
+        EXPECT_NE(chord->_fmtflags & kFmtPitch, 0);
+    }
+    // A single-line chord gives up its display head.
+    SONote* single = ChordOfKeys({38, 42});
+    single->SetSingleLine();
+    ASSERT_EQ(single->_notes.size(), 3u);
+    single->UpdatePitches();
+    EXPECT_FALSE(single->IsSingleLine());
+    EXPECT_EQ(single->GetNoteCount(), 2);
+    EXPECT_EQ(Keys(*single), "38 42");
+}
+
+TEST_F(SONotePitchTest, TheSingleLineHeadOfEachVoice)
+{
+    SONote* first = ChordOfKeys({38});
+    first->SetSingleLine();
+    EXPECT_EQ(first->GetNote(0)._line, 0);   // one voice: on the line
+
+    auto second = std::make_unique<Voice>(&p.piece.GetBarList(), &p.piece._staves);
+    Voice* other = second.release();
+    p.piece.AddVoice(other, &Staff());
+    auto* lower = new SONote(other);
+    lower->SetNoteValue(kQuarterValue, 1);
+    Note n;
+    n.SetFromMidiKey(42);
+    lower->AddHead(n);
+    other->AddEventToBar(lower, 0);
+    lower->SetSingleLine();
+    first->PlaceOnSingleLine();
+    EXPECT_EQ(first->GetNote(0)._line, 1);   // the first of two voices: above the line
+    EXPECT_EQ(lower->GetNote(0)._line, -1);  // any other: below
+}
+
+TEST_F(SONotePitchTest, TablatureKeysAndStringsFollowTheStaffsShift)
+{
+    SONote* c = ChordOfKeys({52, 64});
+    Staff().ChangeStaffType(3, false);
+    ASSERT_EQ(Staff().GetStringCount(), 6);
+    // Written two semitones above the sound: the frets are chosen for the written keys.
+    Staff()._midi.shift = 2;
+    c->ConvertToTablature();
+    EXPECT_EQ(Frets(*c), "2:4 5:2");
+    c->KeysFromTab();
+    EXPECT_EQ(Keys(*c), "52 64");
+    c->GetNote(1)._fret = 5;
+    c->KeysFromTab();
+    EXPECT_EQ(Keys(*c), "52 67");
+    Staff()._midi.shift = 0;
+
+    // Two strings tuned alike: the higher one wins the tie.
+    Staff()._tuning = {40, 40};
+    SONote* tie = ChordOfKeys({45});
+    tie->ConvertToTablature();
+    EXPECT_EQ(Frets(*tie), "1:5");
+    // The next lower head may only take a string below the one above it.
+    SONote* pair = ChordOfKeys({44, 45});
+    pair->ConvertToTablature();
+    EXPECT_EQ(Frets(*pair), "0:4 1:5");
+    EXPECT_TRUE(problems.Empty());
+}
+
+TEST_F(SONotePitchTest, TransposeAndShiftTellTheStaffWhatToRedo)
+{
+    SONote* c = ChordOfKeys({60});
+    Staff().ClearUpdateFlags(0xff);
+    c->Transpose(2);
+    EXPECT_TRUE(Staff().TestUpdateFlags(MasterStaff::kAccidentals));
+    EXPECT_FALSE(Staff().TestUpdateFlags(MasterStaff::kAlterations));
+    Staff().ClearUpdateFlags(0xff);
+    c->ShiftSteps(1);
+    EXPECT_TRUE(Staff().TestUpdateFlags(MasterStaff::kAlterations));
+    EXPECT_FALSE(Staff().TestUpdateFlags(MasterStaff::kAccidentals));
+    EXPECT_EQ(Spelling(*c), "37/0/0@0");    // D moved up to E
+
+    // A refused transposition tells the staff nothing.
+    Staff().ClearUpdateFlags(0xff);
+    SONote* low = ChordOfKeys({12});
+    low->Transpose(-3);
+    EXPECT_EQ(Keys(*low), "12");
+    EXPECT_FALSE(Staff().TestUpdateFlags(MasterStaff::kAccidentals));
+    EXPECT_EQ(problems.Newest(), "Wrong pitch");
+}
+
+TEST_F(SONotePitchTest, RespellingChoosesHeadsByIndexAndPitchClass)
+{
+    struct Case
+    {
+        int index, pitchClass;
+        const char* after;
+    };
+    const Case cases[] = {
+        {-1, -1, "36/-1 39/-1"},   // every head
+        {-1, 6, "35/1 39/-1"},     // only the F sharp
+        {0, -1, "36/-1 38/1"},     // only the first head
+        {1, 1, "35/1 38/1"},       // the second head is no C sharp: nothing
+    };
+    for (const Case& c : cases) {
+        SONote* chord = ChordOfKeys({61, 66});
+        chord->RespellEnharmonic(c.index, c.pitchClass);
+        std::string out;
+        for (const Note& n : chord->_notes)
+            out += (out.empty() ? "" : " ") + std::to_string(n._step) + "/" + std::to_string(n._alter);
+        EXPECT_EQ(out, c.after) << c.index << " " << c.pitchClass;
+        EXPECT_EQ(Keys(*chord), "61 66");
+    }
+    // Nothing on a tablature staff.
+    SONote* tab = ChordOfKeys({61});
+    Staff().ChangeStaffType(3, false);
+    const std::string before = Spelling(*tab);
+    tab->RespellEnharmonic(-1, -1);
+    EXPECT_EQ(Spelling(*tab), before);
+}
+
+// After a respelling the signs of the rest of the bar follow: a C after a C sharp needs a
+// natural, after a D flat it needs none.
+TEST_F(SONotePitchTest, RespellingRecomputesTheSignsOfTheBar)
+{
+    SONote* sharp = ChordOfKeys({61});
+    SONote* plain = ChordOfKeys({60});
+    Staff().SetAccidentalsByContext(0);
+    ASSERT_NE(plain->GetNote(0)._acc, 0);
+    sharp->RespellEnharmonic(-1, -1);
+    EXPECT_EQ(Spelling(*sharp), "36/-1/4@-1");
+    EXPECT_EQ(plain->GetNote(0)._acc, 0);
 }
