@@ -9,6 +9,7 @@
 #include "core/diag/ProblemList.h"
 #include "core/diag/StopWatch.h"
 #include "core/stream/BinaryStream.h"
+#include "core/text/Language.h"
 #include "core/app/Output.h"
 #include "notation/Beam.h"
 #include "notation/SpannedObject.h"
@@ -57,9 +58,12 @@ std::unique_ptr<Event> Voice::CreateEventOfKind(int kind, int index, int count)
     case kEventBarRepeat: return std::make_unique<BarRepeat>(this);
     default: break;
     }
-    (void)count;
-    char text[80];
-    std::snprintf(text, sizeof text, "Corrupt data at event index %d.", index);
+    // The English text names the index only; the German one also the highest index.
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  _7_("Corrupt data at event index %d.", "Defekte Daten bei Event-Index %d(%d).", "", "", "", "",
+                      ""),
+                  index, count - 1);
     throw std::runtime_error(text);
 }
 

@@ -3,10 +3,12 @@
 
 #include "core/diag/ProblemList.h"
 #include "core/stream/BinaryStream.h"
+#include "core/text/Language.h"
 #include "notation/ChordTable.h"
 #include "notation/EventChord.h"
 #include "notation/EventGrid.h"
 #include "notation/EventLyrics.h"
+#include "notation/Slur.h"
 #include "notation/Syllable.h"
 #include "notation/EventSymbol.h"
 #include "notation/LyricsLineSettings.h"
@@ -17,6 +19,7 @@
 #include "voices/SORest.h"
 
 #include "testing/Golden.h"
+#include "testing/RecordingUi.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +228,8 @@ TEST(VoiceRecord, EmptyVoiceRepairsStoredCounts)
 
 TEST(VoiceRecord, DamagedEventKindGivesTheMessageAndKeepsAConsistentVoice)
 {
+    const int language = GetLanguage();
+    SetLanguage(kEnglish);
     Voice v(nullptr, nullptr);
     v.AppendBars(3);
     Fill(v);
@@ -247,9 +252,80 @@ TEST(VoiceRecord, DamagedEventKindGivesTheMessageAndKeepsAConsistentVoice)
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Corrupt data at event index 2.");
     }
+    SetLanguage(language);
     EXPECT_EQ(back.CountEvents(), 2);
     EXPECT_EQ(back.GetBarRecord(0)._count, 2);
     EXPECT_EQ(back.GetBarRecord(1)._first, nullptr);
+}
+
+// The message is in the program's language; the German text also names the highest index.
+TEST(VoiceRecord, DamagedEventKindMessageInEachLanguage)
+{
+    const int language = GetLanguage();
+    Voice v(nullptr, nullptr);
+    v.AppendBars(3);
+    Fill(v);
+    const int highest = v.CountEvents() - 1;
+    std::string bytes = WriteVoice(v);
+    const size_t elst = bytes.find("ELST");
+    ASSERT_NE(elst, std::string::npos);
+    bytes[elst + 8 + 4] = 7;   // the first event's kind
+    struct Case
+    {
+        int language;
+        std::string text;
+    };
+    const Case cases[] = {
+        {kEnglish, "Corrupt data at event index 0."},
+        {kGerman, "Defekte Daten bei Event-Index 0(" + std::to_string(highest) + ")."},
+        {kDutch, "Corrupt data at event index 0."},   // no text of its own: the English one
+    };
+    for (const Case& c : cases) {
+        SetLanguage(c.language);
+        Voice back(nullptr, nullptr);
+        back.AppendBars(3);
+        std::istringstream in(bytes);
+        BinaryStream s(&in);
+        s._version = BinaryStream::kCurrentVersion;
+        try {
+            back.Read(s);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.text);
+        }
+        EXPECT_EQ(back.CountEvents(), 0);
+    }
+    SetLanguage(language);
+}
+
+// A span whose end cannot be found among the events read is shown in an error box and
+// dropped; the events and the other lists load.
+TEST(VoiceRecord, SpanWithAnUnknownEventIsDroppedWithAnErrorBox)
+{
+    RecordingUi ui;
+    ScopedUi scope(&ui);
+    Voice v(nullptr, nullptr);
+    v.AppendBars(3);
+    Fill(v);
+    Event* first = v.GetFirstEvent();
+    v.AddSpan(new Slur(&v, first, first->_next, 1, Slur::SOLID));
+    std::string bytes = WriteVoice(v);
+    const size_t elst = bytes.find("ELST");
+    ASSERT_NE(elst, std::string::npos);
+    // The first event's identifier no longer matches the one the slur stores.
+    bytes.replace(elst + 8, 4, std::string("\x7f\x7f\x7f\x7f", 4));
+
+    Voice back(nullptr, nullptr);
+    back.AppendBars(3);
+    std::istringstream in(bytes);
+    BinaryStream s(&in);
+    s._version = BinaryStream::kCurrentVersion;
+    ASSERT_NO_THROW(back.Read(s));
+    EXPECT_EQ(back.CountEvents(), v.CountEvents());
+    EXPECT_TRUE(back._spans.empty());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].find("Absturz '_from' beim Laden von Span:\niPiece "), std::string::npos) << ui.boxes[0];
+    EXPECT_NE(ui.boxes[0].find(", Staff 0, Voice 0, Span 0\n"), std::string::npos) << ui.boxes[0];
 }
 
 TEST(VoiceRecord, BarsGoingBackwardsAreRepaired)
