@@ -393,6 +393,20 @@ public:
     void DrawSlursOfBar(XDC& dc, int bar, int dx);
     void DrawLinesOfBar(XDC& dc, int bar, int dx);
     SymbolToolRequest CreateToolAt(int bar, const ToolClick& click);
+    // (VoiceBarParts.cpp) What the voice draws between its events in the bars of one system,
+    // found in one walk over its lists: each bar gets the parts that start in it, in list order.
+    // A bar draws its slurs, beams, ties, tuplets and other lines in that order, each kind
+    // unless the view switches it off.
+    struct BarParts
+    {
+        std::vector<SpannedObject*> slurs;
+        std::vector<Beam*> beams;
+        std::vector<TieGroup*> ties;
+        std::vector<Tuplet*> tuplets;
+        std::vector<SpannedObject*> lines;
+    };
+    std::vector<BarParts> GetBarParts(int first, int last) const;   // one entry per bar first..last
+    void DrawBarParts(XDC& dc, const BarParts& parts, int dx, bool activeVoiceOnly);
     int UnbreakSpans();
     void DeleteSpan(SpannedObject* span);
     void DeleteSpansInBars(int first, int n);

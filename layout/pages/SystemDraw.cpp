@@ -473,20 +473,13 @@ void SystemLine::DrawContent(XDC& dc, const DrawRows& rows, int x0, int first, i
                 }
             // Then, bar by bar, what the voice draws between its events: slurs, beams, ties,
             // tuplets and the other lines. Each is drawn in the system of the bar it starts in
-            // (a line across systems has a part there).
+            // (a line across systems has a part there). The voice's lists are walked once for
+            // the whole system.
             const int dx = dc.Scale(x0);
+            const std::vector<Voice::BarParts> parts = voice->GetBarParts(first, last);
             for (int k = first; k <= last; ++k) {
                 try {
-                    if (!AppSettings::_dontDrawSpans && !AppSettings::_dontDrawSlurs)
-                        voice->DrawSlursOfBar(dc, k, dx);
-                    if (!AppSettings::_dontDrawBeams)
-                        voice->DrawBeamsOfBar(dc, k, dx);
-                    if (!AppSettings::_dontDrawTies)
-                        voice->DrawTiesOfBar(dc, k, dx, context.activeVoiceOnly);
-                    if (!AppSettings::_dontDrawTuplets)
-                        voice->DrawTupletsOfBar(dc, k, dx, context.activeVoiceOnly);
-                    if (!AppSettings::_dontDrawSpans)
-                        voice->DrawLinesOfBar(dc, k, dx);
+                    voice->DrawBarParts(dc, parts[static_cast<size_t>(k - first)], dx, context.activeVoiceOnly);
                 } catch (const std::exception&) {
                     ShowMessageF(_7_("Crashed when drawing long objects (staff %d, voice %d, bar %d)",
                                      "Absturz beim Zeichnen der Spans von System %d Stimme %d Takt %d",

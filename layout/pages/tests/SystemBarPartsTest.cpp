@@ -1,0 +1,144 @@
+// SystemBarPartsTest.cpp: a system hands each of its bars the slurs, beams, ties, tuplets and
+// other lines of a voice that start there, found in one walk over the voice's lists, and draws
+// exactly what drawing each bar's parts on its own drew.
+#include "document/MasterBar.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
+#include "layout/pages/tests/FormattedPiece.h"
+#include "layout/xdc/RecordingDC.h"
+#include "notation/Tuplet.h"
+#include "voices/BarRecord.h"
+#include "voices/Event.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Beams over eighths, ties across bar lines, slurs and a wedge, over four bars.
+const char* kFourBars = "Music\n"
+                        "Voice\n Time{4/4} 8c d e f (g a) 4b~ | 4b 8c d (e f Cresc g a) | "
+                        "8c d e 4f EndCresc 2g~ | 2g (8c d e f) |\nEnd\n"
+                        "End\n";
+
+// What drawing the bar's parts kind by kind, each list scanned for the bar, gives.
+std::string DrawnBarByBar(Voice& voice, int bar)
+{
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    voice.DrawSlursOfBar(dc, bar, 0);
+    voice.DrawBeamsOfBar(dc, bar, 0);
+    voice.DrawTiesOfBar(dc, bar, 0);
+    voice.DrawTupletsOfBar(dc, bar, 0);
+    voice.DrawLinesOfBar(dc, bar, 0);
+    return dc.Text();
+}
+
+}  // namespace
+
+TEST(SystemBarParts, EachBarGetsThePartsThatStartInItAndDrawsThemAsBefore)
+{
+    ViewSettings keep;
+    AppSettings::_displayAsPrinted = true;
+    FormattedPiece f(kFourBars);
+    Piece& piece = f.P();
+    Voice& voice = *piece.GetVoice(0);
+    // A triplet of eighths in the third bar.
+    Event* first = voice.GetBarRecord(2)._first;
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(voice.MakeTuplet(first, first->_next->_next, TupletRatio{2, 3, 6}), 0);
+    piece._lineBreakMode = 2;
+    piece._barsPerLine = 2;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.Format();
+    piece.FormatToLines();
+    ASSERT_EQ(piece.GetLayout().NumSystems(), 2);
+    ASSERT_FALSE(voice._beams.empty());
+    ASSERT_FALSE(voice._tieGroups.empty());
+    ASSERT_EQ(voice._tuplets.size(), 1u);
+    ASSERT_FALSE(voice._spans.empty());
+
+    size_t spans = 0, beams = 0, ties = 0, tuplets = 0;
+    for (int s = 0; s < piece.GetLayout().NumSystems(); ++s) {
+        const SystemLine& system = f.System(s);
+        const std::vector<Voice::BarParts> parts = voice.GetBarParts(system.GetFirstBar(), system.GetLastBar());
+        ASSERT_EQ(static_cast<int>(parts.size()), system.NumBars());
+        for (int k = system.GetFirstBar(); k <= system.GetLastBar(); ++k) {
+            const Voice::BarParts& bar = parts[static_cast<size_t>(k - system.GetFirstBar())];
+            spans += bar.slurs.size() + bar.lines.size();
+            beams += bar.beams.size();
+            ties += bar.ties.size();
+            tuplets += bar.tuplets.size();
+            RecordingDC dc;
+            dc.SetScaleFromDevice(1.0f);
+            voice.DrawBarParts(dc, bar, 0, false);
+            EXPECT_EQ(dc.Text(), DrawnBarByBar(voice, k)) << "bar " << k;
+        }
+    }
+    // Every part of the voice starts in exactly one bar of one system.
+    EXPECT_EQ(spans, voice._spans.size());
+    EXPECT_EQ(beams, voice._beams.size());
+    EXPECT_EQ(ties, voice._tieGroups.size());
+    EXPECT_EQ(tuplets, 1u);
+
+    // Bars outside the range asked for get nothing, and an empty range nothing at all.
+    EXPECT_TRUE(voice.GetBarParts(3, 2).empty());
+    const std::vector<Voice::BarParts> past = voice.GetBarParts(7, 8);
+    ASSERT_EQ(past.size(), 2u);
+    EXPECT_TRUE(past[0].beams.empty() && past[0].slurs.empty() && past[0].ties.empty());
+
+}
+
+// The view's switches take their kind of part out of the bar's drawing, and only that kind.
+TEST(SystemBarParts, TheViewSwitchesLeaveOutTheirKind)
+{
+    ViewSettings keep;
+    AppSettings::_displayAsPrinted = true;
+    FormattedPiece f(kFourBars);
+    Voice& voice = *f.P().GetVoice(0);
+    const std::vector<Voice::BarParts> parts = voice.GetBarParts(0, 3);
+    ASSERT_EQ(parts.size(), 4u);
+    bool anySlur = false, anyTie = false;
+    for (int bar = 0; bar < 4; ++bar) {
+        const auto drawn = [&] {
+            RecordingDC dc;
+            dc.SetScaleFromDevice(1.0f);
+            voice.DrawBarParts(dc, parts[static_cast<size_t>(bar)], 0, false);
+            return dc.Text();
+        };
+        const auto without = [&](bool& setting) {
+            const bool old = setting;
+            setting = true;
+            const std::string text = drawn();
+            setting = old;
+            return text;
+        };
+        // Each kind drawn on its own by the bar-by-bar drawing.
+        const auto kind = [&](auto draw) {
+            RecordingDC dc;
+            dc.SetScaleFromDevice(1.0f);
+            draw(dc);
+            return dc.Text();
+        };
+        const std::string slurs = kind([&](XDC& dc) { voice.DrawSlursOfBar(dc, bar, 0); });
+        const std::string beams = kind([&](XDC& dc) { voice.DrawBeamsOfBar(dc, bar, 0); });
+        const std::string ties = kind([&](XDC& dc) { voice.DrawTiesOfBar(dc, bar, 0); });
+        const std::string tuplets = kind([&](XDC& dc) { voice.DrawTupletsOfBar(dc, bar, 0); });
+        const std::string lines = kind([&](XDC& dc) { voice.DrawLinesOfBar(dc, bar, 0); });
+        anySlur = anySlur || !slurs.empty();
+        anyTie = anyTie || !ties.empty();
+
+        SCOPED_TRACE("bar " + std::to_string(bar));
+        EXPECT_EQ(drawn(), slurs + beams + ties + tuplets + lines);
+        EXPECT_EQ(without(AppSettings::_dontDrawSlurs), beams + ties + tuplets + lines);
+        EXPECT_EQ(without(AppSettings::_dontDrawBeams), slurs + ties + tuplets + lines);
+        EXPECT_EQ(without(AppSettings::_dontDrawTies), slurs + beams + tuplets + lines);
+        EXPECT_EQ(without(AppSettings::_dontDrawTuplets), slurs + beams + ties + lines);
+        // Without spans neither slurs nor the other lines are drawn.
+        EXPECT_EQ(without(AppSettings::_dontDrawSpans), beams + ties + tuplets);
+    }
+    EXPECT_TRUE(anySlur);
+    EXPECT_TRUE(anyTie);
+}

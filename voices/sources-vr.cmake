@@ -1,0 +1,2 @@
+target_sources(tavrin_voices PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/VoiceBarParts.cpp)
