@@ -1,6 +1,7 @@
 // DocCommandTable.cpp: binding the document table's rows to their handlers and states.
 #include "commands/tables/DocCommandTable.h"
 
+#include "commands/pool/ArgumentPrompts.h"
 #include "commands/pool/PromptingCommands.h"
 #include "commands/selection/SelectionDialogs.h"
 #include "commands/tables/CommandTableRows.h"
@@ -8,9 +9,12 @@
 #include "commands/undo/UndoManager.h"
 #include "core/diag/LogSink.h"
 #include "core/diag/PieceDump.h"
+#include "core/text/Language.h"
 #include "document/Doc.h"
+#include "document/DocVisitors.h"
 #include "document/Piece.h"
 #include "document/PieceDumpAdapter.h"
+#include "text/TextVisitor.h"
 
 #include <stdexcept>
 #include <string>
@@ -26,6 +30,20 @@ struct Binding
 };
 
 void DumpUndoStack(Doc&) { TheUndoManager().Dump(); }
+
+// Asks for a text and marks every text object of the document that contains it.
+void CallFindText(Doc& doc)
+{
+    std::string text;
+    if (!ThePrompts().PromptString(_7_("Find text", "Text suchen", "Tekst zoeken", "Find tekst", "Finn text", "", ""),
+                                   _7_("Search:", "Suchen:", "Zoeken:", "", "", "", ""), text))
+        return;
+    // An empty search would be found in every text and mark them all.
+    if (text.empty())
+        return;
+    TextFinder finder(text);
+    DocWalks::VisitTextObjects(doc, finder);
+}
 
 void DumpJumpList(Doc& doc)
 {
@@ -63,6 +81,7 @@ const Binding kBindings[] = {
     {"DiscardSelection", DiscardSelection},
     {"DumpUndoStack", DumpUndoStack},
     {"DumpJumpList", DumpJumpList},
+    {"CallFindText", CallFindText},
     {"RefreshTotal", [](Doc& doc) { doc.RebuildAllPieces(); }},
     {"SLCallDlgMidiEdit", SLCallDlgMidiEdit},
 };

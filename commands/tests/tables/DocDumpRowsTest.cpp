@@ -1,5 +1,6 @@
 // DocDumpRowsTest.cpp: the document table's developer dump rows write the active piece's dumps; the
-// lyrics repair of every piece lays the document out again.
+// lyrics repair of every piece lays the document out again; finding a text marks the texts holding it.
+#include "commands/pool/ArgumentPrompts.h"
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/tables/CommandManager.h"
 #include "commands/tables/DocCommandTable.h"
@@ -8,14 +9,18 @@
 #include "commands/undo/UndoManager.h"
 #include "core/diag/PieceDump.h"
 #include "core/diag/Trace.h"
+#include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "document/PieceDumpAdapter.h"
 #include "files/native/NativeSnapshots.h"
+#include "files/tests/OxelDocumentFixture.h"
+#include "text/TextObject.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 TEST(DocDumpRows, EveryPieceDumpRowWritesTheActivePiecesDump)
 {
@@ -88,4 +93,78 @@ TEST(DocDumpRows, RepairingTheLyricsOfEveryPieceLaysTheDocumentOutAgain)
     EXPECT_TRUE(pool.ExecuteByName("AutoRepairLyrics_global", doc.get()));
     EXPECT_GT(doc->NumPages(), 0);
     TheUndoManager().Clear();
+}
+
+namespace {
+
+// Answers every text question with `text` (confirmed or not) and keeps the titles and labels asked.
+class FindPrompts : public ArgumentPrompts
+{
+public:
+    bool PromptNumber(const char*, const char*, int&) override { return false; }
+    bool PromptString(const char* title, const char* label, std::string& value) override
+    {
+        asked.push_back(std::string(title) + "|" + label);
+        offered = value;
+        value = text;
+        return confirm;
+    }
+    bool PickColor(uint32_t, uint32_t&) override { return false; }
+    bool SelectImageFile(std::string&) override { return false; }
+    bool ChooseNotehead(int&) override { return false; }
+    bool ChooseMusicSymbol(int&, int&) override { return false; }
+
+    std::string text;
+    bool confirm = true;
+    std::string offered = "unset";
+    std::vector<std::string> asked;
+};
+
+} // namespace
+
+TEST(DocDumpRows, FindingATextMarksTheTextsThatContainIt)
+{
+    SetLanguage(0);
+    OxelDocument read("Text{} Before the song\\End\nMusic Set title {Song of spring} Set composer {Someone}\n"
+                      "Voice c | End\nEnd\n");
+    ASSERT_EQ(read.result, 0) << read.Problems();
+    Doc& doc = read.doc;
+    doc.SetActivePiece(0);
+    Piece& piece = *doc.GetPiece(0);
+    CommandManager<Doc> manager(&doc, DocCommandItems(), nullptr);
+    const int row = manager.FindIndex("CallFindText");
+    ASSERT_GE(row, 0);
+    const auto title = [&] { return piece.GetPieceText(PieceHeader::kTitle)->GetPlainText(); };
+    const auto composer = [&] { return piece.GetPieceText(PieceHeader::kComposer)->GetPlainText(); };
+
+    FindPrompts prompts;
+    ScopedPrompts hook(&prompts);
+    struct Case
+    {
+        const char* search;
+        bool confirm;
+        const char* title;
+        const char* composer;
+    };
+    const Case cases[] = {
+        {"spring", false, "Song of spring", "Someone"},   // cancelled: nothing marked
+        {"", true, "Song of spring", "Someone"},          // nothing to find
+        {"spring", true, "=> Song of spring", "Someone"},
+        {"Some", true, "=> Song of spring", "=> Someone"},
+    };
+    for (const Case& c : cases) {
+        prompts.text = c.search;
+        prompts.confirm = c.confirm;
+        manager.Execute(row);
+        EXPECT_EQ(title(), c.title) << c.search;
+        EXPECT_EQ(composer(), c.composer) << c.search;
+    }
+    ASSERT_EQ(prompts.asked.size(), 4u);
+    EXPECT_EQ(prompts.asked[0], "Find text|Search:");
+    EXPECT_EQ(prompts.offered, "");   // the field starts empty
+
+    SetLanguage(1);
+    manager.Execute(row);
+    EXPECT_EQ(prompts.asked.back(), "Text suchen|Suchen:");
+    SetLanguage(0);
 }
