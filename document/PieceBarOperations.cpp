@@ -5,6 +5,7 @@
 #include "commands/selection/BlockCopy.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
+#include "document/DocCommandMethods.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "platform/UiServices.h"
@@ -68,8 +69,7 @@ void Piece::FillWithRestsInBlock()
         MessageAnswer::Yes)
         return;
     if (TheUi().IsShiftDown() && _pDoc) {
-        for (int i = 0; i < _pDoc->NumPieces(); ++i)
-            _pDoc->GetPiece(i)->FillWithRests();
+        DocCommands::FillWithRestsAll(*_pDoc);
         return;
     }
     FillWithRests();
