@@ -82,6 +82,10 @@ public:
     int GetStemCount() const { return static_cast<int>(_eventStems.size()); }
     bool Covers(const Event* first, const Event* last) const;
     bool Contains(const Event* event) const;
+    // The bars the beam starts and ends in: a piece split at a system line keeps its own by its
+    // markers, any other beam lies in the bars of its first and last event (-1 without one).
+    int StartBar() const;
+    int EndBar() const;
     void ClearStems() { _eventStems.clear(); }
     void MarkEnds();
     void ClearEnds();

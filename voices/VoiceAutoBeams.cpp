@@ -30,12 +30,6 @@ struct Group
     int count = 0;
 };
 
-// The voice knows its events: the from-bar of a beam needs no span answers.
-int FromBarOf(const Beam& b)
-{
-    return b._fromMode >= 0 ? b._fromBar : (b._from ? b._from->_ibar : -1);
-}
-
 bool IsBeamable(const Event* e)
 {
     return e->_noteValue._nominalValue > 5 || (e->_beamUser & 1);
@@ -292,7 +286,7 @@ void Voice::AutoCreateBeams()
     // The beams of each bar, gathered once: one pass over the list, not one per bar.
     std::vector<std::vector<Beam*>> byBar(static_cast<size_t>(GetBarCount()));
     for (Beam* b : _beams) {
-        const int from = FromBarOf(*b);
+        const int from = b->StartBar();
         if (from >= 0 && from < GetBarCount())
             byBar[static_cast<size_t>(from)].push_back(b);
     }

@@ -14,25 +14,13 @@ namespace {
 
 constexpr uint8_t kGeometryValid = 1;   // _analysis bit 0
 
-// The bars of a beam are those of its end events; a piece of a beam split at a system line
-// keeps its own bars by its markers.
-int FromBar(const Beam& beam)
-{
-    return beam._fromMode < 0 && beam._from ? beam._from->_ibar : beam.GetFromBar();
-}
-
-int ToBar(const Beam& beam)
-{
-    return beam._toMode < 0 && beam._to ? beam._to->_ibar : beam.GetToBar();
-}
-
 // A beam takes part in a range operation over bars a..b; a = 0 with b = -1 means every beam.
 bool InRange(const Beam& beam, int a, int b)
 {
     if (a == 0 && b == -1)
         return true;
-    const int from = FromBar(beam);
-    const int to = ToBar(beam);
+    const int from = beam.StartBar();
+    const int to = beam.EndBar();
     return (from >= a && from <= b) || (to >= a && to <= b);
 }
 
@@ -137,7 +125,7 @@ void Voice::DrawBeamsOfBar(XDC& dc, int bar, int dx)
     if (staff && staff->_hideStems)
         return;
     for (Beam* beam : _beams)
-        if (FromBar(*beam) == bar)
+        if (beam->StartBar() == bar)
             beam->Draw(dc, dx);
 }
 

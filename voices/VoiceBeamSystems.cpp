@@ -18,16 +18,6 @@
 
 namespace {
 
-int FromBarOf(const Beam& beam)
-{
-    return beam._fromMode >= 0 ? beam._fromBar : (beam._from ? beam._from->_ibar : -1);
-}
-
-int ToBarOf(const Beam& beam)
-{
-    return beam._toMode >= 0 ? beam._toBar : (beam._to ? beam._to->_ibar : -1);
-}
-
 // The syllable of lyric line 0 an event carries, or null.
 const Syllable* FirstLineSyllable(const Event& e)
 {
@@ -46,8 +36,8 @@ void Voice::SplitBeamsAtSystems()
     // Pieces appended during the walk are walked too: a beam over three lines gets three pieces.
     for (size_t i = 0; i < _beams.size(); ++i) {
         Beam* beam = _beams[i];
-        const int from = FromBarOf(*beam);
-        const int to = ToBarOf(*beam);
+        const int from = beam->StartBar();
+        const int to = beam->EndBar();
         if (from < 0 || from >= to)
             continue;
         // The last bar of the system that holds the from-bar; none before line breaking.

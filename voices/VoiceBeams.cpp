@@ -14,8 +14,8 @@ Beam* Voice::FindBeam(const Event* e) const
         return nullptr;
     // A beam split at a system line has a piece per line: the one over the event's bar.
     for (Beam* b : _beams) {
-        const int from = b->_fromMode >= 0 ? b->_fromBar : (b->_from ? b->_from->_ibar : -1);
-        const int to = b->_toMode >= 0 ? b->_toBar : (b->_to ? b->_to->_ibar : -1);
+        const int from = b->StartBar();
+        const int to = b->EndBar();
         const bool inBars = from < 0 || to < 0 || (from <= e->_ibar && e->_ibar <= to);
         if (inBars && b->Contains(e))
             return b;

@@ -14,15 +14,11 @@
 
 int Voice::LastBarOfLine(int bar) const
 {
+    // Line breaking gives every bar the last bar of its system; a bar not laid out yet ends its own line.
     const MasterBar* start = GetMasterBar(bar);
-    if (!start || start->_lineNumber < 0)
+    if (!start || start->_lineNumber < 0 || start->_lastBarnumInLine < bar)
         return bar;
-    int last = bar;
-    for (const MasterBar* next = GetMasterBar(last + 1);
-         next && last + 1 < GetBarCount() && next->_lineNumber == start->_lineNumber;
-         next = GetMasterBar(last + 1))
-        ++last;
-    return last;
+    return std::min<int>(start->_lastBarnumInLine, GetBarCount() - 1);
 }
 
 bool EventChainContains(const Event* first, const Event* last, const Event* e)

@@ -12,12 +12,6 @@
 
 namespace {
 
-// The voice knows its events: a beam's bar needs no span answers.
-int BeamFromBar(const Beam& beam)
-{
-    return beam._fromMode >= 0 ? beam._fromBar : (beam._from ? beam._from->_ibar : -1);
-}
-
 bool IsSlur(const SpannedObject* span)
 {
     return dynamic_cast<const Slur*>(span) != nullptr;
@@ -68,7 +62,7 @@ SymbolToolRequest Voice::CreateToolAt(int bar, const ToolClick& click)
         return request;
     }
     for (Beam* beam : _beams) {
-        if (!beam || BeamFromBar(*beam) != bar)
+        if (!beam || beam->StartBar() != bar)
             continue;
         if (Request request = beam->CreateTool(click))
             return request;

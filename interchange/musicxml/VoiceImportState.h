@@ -8,57 +8,14 @@
 
 #include "core/MusicTerms/AlterationTable.h"
 #include "document/Clef.h"
+#include "notation/OpenBeamStack.h"
 #include "notation/PendingTuplet.h"
 #include "notation/Tuplet.h"
 #include "voices/Event.h"
 
-#include <array>
 #include <memory>
 
 class Voice;
-
-// One beam being read: 1 begun (waiting for its first note), 2 open, 3 ending
-// (waiting for its last note).
-struct BeamRecord
-{
-    enum State : int { kBegun = 1, kOpen = 2, kEnding = 3 };
-    int state = kBegun;
-    Event* first = nullptr;
-    Event* last = nullptr;
-    bool continued = false;
-};
-
-// At most two beams: the second is a beam of grace notes inside an open one.
-class BeamStack
-{
-public:
-    static constexpr int kMax = 2;
-
-    bool Empty() const { return _count == 0; }
-    int Size() const { return _count; }
-    // Refused (false) when two beams are stacked already.
-    bool PushBegun()
-    {
-        if (_count >= kMax)
-            return false;
-        _records[static_cast<size_t>(_count++)] = BeamRecord{};
-        return true;
-    }
-    BeamRecord* Top() { return _count > 0 ? &_records[static_cast<size_t>(_count - 1)] : nullptr; }
-    void Pop()
-    {
-        if (_count > 0)
-            --_count;
-    }
-    bool IsTopOpen() const { return _count > 0 && _records[static_cast<size_t>(_count - 1)].state == BeamRecord::kOpen; }
-    // The beam is given up: its first note loses its beam marks.
-    void Abandon();
-    void Clear() { _count = 0; }
-
-private:
-    std::array<BeamRecord, kMax> _records{};
-    int _count = 0;
-};
 
 struct VoiceImportState
 {
@@ -82,16 +39,7 @@ struct VoiceImportState
     AlterationTable alterations;
     int time = 0;                 // divisions from the start of the measure to the end of the last event
     PendingTuplet tuplet;
-    BeamStack beams;
+    OpenBeamStack beams;          // the beams are made by the voice when they close
     Event* lastEvent = nullptr;   // owned by the voice
     int homeStaff = 0;            // 0-based staff of the part
 };
-
-inline void BeamStack::Abandon()
-{
-    if (BeamRecord* top = Top()) {
-        if (top->first)
-            top->first->_beamUser = static_cast<uint8_t>(top->first->_beamUser & ~3);
-        Pop();
-    }
-}

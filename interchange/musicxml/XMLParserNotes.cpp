@@ -778,43 +778,41 @@ void XMLParser::ReadPlainNote(VoiceImportState& state, Voice* voice)
 
 void XMLParser::ReadBeamMark(VoiceImportState& state, const std::string& text, bool grace)
 {
-    BeamStack& beams = state.beams;
+    OpenBeamStack& beams = state.beams;
     if (text == "begin") {
-        if (beams.IsTopOpen() && !grace) {
+        if (beams.IsRunning() && !grace) {
             AddWarning("%s", "Verschachtelte Balken nur bei Vorschlagnoten zugelassen!");
-            beams.Abandon();
+            beams.Cancel();
         }
-        beams.PushBegun();
+        beams.Push();
     } else if (text == "end") {
-        if (beams.IsTopOpen())
-            beams.Top()->state = BeamRecord::kEnding;
+        if (beams.IsRunning())
+            beams.Top()->status = OpenBeam::kEnding;
         else
             AddWarning("%s", "Wrong beam-end");
-    } else if (beams.IsTopOpen()) {
+    } else if (beams.IsRunning()) {
         beams.Top()->continued = true;
     } else {
         AddWarning("%s", "Beam-continue without start");
-        beams.PushBegun();
+        beams.Push();
     }
 }
 
 void XMLParser::FinishBeams(VoiceImportState& state, Voice* voice, Event* e, bool hadBeam)
 {
-    BeamStack& beams = state.beams;
-    BeamRecord* top = beams.Top();
-    if (top && top->state == BeamRecord::kBegun) {
-        top->state = BeamRecord::kOpen;
-        top->first = top->last = e;
-        e->_beamUser |= 1;
-    } else if (top && top->state == BeamRecord::kEnding) {
+    OpenBeamStack& beams = state.beams;
+    OpenBeam* top = beams.Top();
+    if (beams.IsWaiting()) {
+        beams.Begin(e);
+    } else if (top && top->status == OpenBeam::kEnding) {
         top->last = e;
         voice->CreateBeam(top->first, e)->MarkEnds();
         beams.Pop();
-    } else if (top && top->state == BeamRecord::kOpen && top->continued) {
+    } else if (beams.IsRunning() && top->continued) {
         top->last = e;
         top->continued = false;
     } else if (e->_noteValue._nominalValue < NVEighth) {
-        if (top && top->state == BeamRecord::kOpen) {
+        if (beams.IsRunning()) {
             voice->CreateBeam(top->first, top->last)->MarkEnds();
             beams.Pop();
         }

@@ -17,7 +17,10 @@ struct Lines : VoicePiece
     {
         for (int b = 0; b < 12; ++b) {
             chords.push_back(Chord(b, kQuarterValue));
-            piece.GetBarList().GetBar(static_cast<unsigned>(b))->_lineNumber = static_cast<int16_t>(b / 4);
+            // Numbered as line breaking numbers the bars of a system.
+            MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(b));
+            bar->_lineNumber = static_cast<int16_t>(b / 4);
+            bar->_lastBarnumInLine = static_cast<int16_t>(b / 4 * 4 + 3);
         }
     }
     // "from-to" bars of every list entry, with "*" after the primary spans.

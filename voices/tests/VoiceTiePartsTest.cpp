@@ -27,11 +27,14 @@ struct TiedPiece : VoicePiece
             for (int i = 0; i < 4; ++i)
                 c[b * 4 + i] = Chord(b, kQuarterValue);
     }
-    // Each bar its own system line from bar `first` on; the bars before share line 0.
+    // Bars 0..bar on system line 0, the rest on line 1, numbered as line breaking numbers them.
     void BreakAfter(int bar)
     {
-        for (int b = 0; b < 4; ++b)
-            piece.GetBarList().GetBar(static_cast<unsigned>(b))->_lineNumber = static_cast<int16_t>(b <= bar ? 0 : 1);
+        for (int b = 0; b < 4; ++b) {
+            MasterBar* master = piece.GetBarList().GetBar(static_cast<unsigned>(b));
+            master->_lineNumber = static_cast<int16_t>(b <= bar ? 0 : 1);
+            master->_lastBarnumInLine = static_cast<int16_t>(b <= bar ? bar : 3);
+        }
     }
 };
 

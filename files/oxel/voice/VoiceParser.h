@@ -176,8 +176,11 @@ private:
     MasterStaff* GetVoiceStaff() const;
 
     // -- beams, ties, tremolos, groups, wedges, ottava
-    void PushBeam(Beam* beam, const NoteValue& saved);
+    // The beam becomes the open-beam stack's; false (and the beam deleted) when two are open.
+    bool PushBeam(Beam* beam, const NoteValue& saved);
     void CloseBeam();
+    // Beams still open when the voice ends are given up, each with a warning.
+    void CancelOpenBeams();
     void ReadTremolo();
     void PushGroup(int kind);
     void StartWedge(int kind);

@@ -358,16 +358,10 @@ void VoiceParser::FinishEvent(Event* e)
     }
 
     // 11. The first event after '[' starts the beam.
-    if (!state->beams.empty() && state->beams.back().status == 1) {
-        BeamEntry& b = state->beams.back();
-        b.status = 2;
-        b.first = b.last = e;
-        e->_beamUser |= 1;
-        if (b.beam)
-            b.beam->_from = e;
-    } else if (!state->beams.empty() && state->beams.back().status == 2) {
-        state->beams.back().last = e;
-    }
+    if (state->beams.IsWaiting())
+        state->beams.Begin(e);
+    else
+        state->beams.Extend(e);
 
     // 12. Alternating tremolo with the last event.
     if (status.alternatingTremolo) {

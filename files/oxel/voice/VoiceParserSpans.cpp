@@ -34,27 +34,19 @@ int VoiceParser::DefaultInTimeOf(int count)
 
 // ---------------------------------------------------------------- beams
 
-void VoiceParser::PushBeam(Beam* beam, const NoteValue& saved)
+bool VoiceParser::PushBeam(Beam* beam, const NoteValue& saved)
 {
-    if (state->beams.size() >= 2) {
-        delete beam;
-        return;
-    }
-    BeamEntry entry;
-    entry.beam = beam;
-    entry.savedValue = saved;
-    entry.inGraceGroup = (status.grace & 3) != 0;
-    state->beams.push_back(entry);
+    return state->beams.Push(std::unique_ptr<Beam>(beam), saved, (status.grace & 3) != 0);
 }
 
 void VoiceParser::OnBeamOpen()
 {
-    std::deque<BeamEntry>& beams = state->beams;
-    if (beams.size() >= 2) {
+    OpenBeamStack& beams = state->beams;
+    if (beams.IsFull()) {
         Warning("Falscher Balkenstart");
         return;
     }
-    if (!beams.empty() && beams.back().status == 2) {
+    if (beams.IsRunning()) {
         if (TryChar(']')) {
             int division = 1;
             while (TryChar(']'))
@@ -70,7 +62,7 @@ void VoiceParser::OnBeamOpen()
             status.noteValue = NoteValue(NVEighth, 0, status.noteValue._tupletNum, status.noteValue._tupletDen);
             rhythm.SetSingle(NoteValue(NVEighth, 0, 1, 1));
         }
-    } else if (!beams.empty() && beams.back().status == 1) {
+    } else if (beams.IsWaiting()) {
         Error("_V->beamStatus falsch (schon offen)");
         return;
     } else {
@@ -90,24 +82,22 @@ void VoiceParser::OnBeamClose()
 
 void VoiceParser::CloseBeam()
 {
-    std::deque<BeamEntry>& beams = state->beams;
-    if (beams.empty() || beams.back().status != 2) {
+    if (!state->beams.IsRunning()) {
         Warning("_V->beamStatus falsch (nicht offen) ignoriere ");
         return;
     }
-    BeamEntry entry = beams.back();
-    beams.pop_back();
-    if (entry.beam) {
-        entry.beam->_from = entry.first;
-        entry.beam->_to = state->lastEvent;
+    OpenBeam entry = state->beams.Pop();
+    if (Beam* beam = entry.beam.release()) {
+        beam->_from = entry.first;
+        beam->_to = state->lastEvent;
         // The beam takes its events now, so that the voice's beaming finds it over
         // exactly these events and keeps what the text set on it.
         if (entry.first)
-            entry.beam->CollectEvents();
-        if (!(entry.beam->_userFlags & Beam::kUserSize))
-            entry.beam->_noteSize = entry.first ? entry.first->_noteSize : 0;
-        entry.beam->MarkEnds();
-        voice->_beams.push_back(entry.beam);
+            beam->CollectEvents();
+        if (!(beam->_userFlags & Beam::kUserSize))
+            beam->_noteSize = entry.first ? entry.first->_noteSize : 0;
+        beam->MarkEnds();
+        voice->_beams.push_back(beam);
     }
     status.noteValue = entry.savedValue;
     rhythm.SetSingle(NoteValue(entry.savedValue._nominalValue, entry.savedValue._augmentation, 1, 1));
@@ -120,14 +110,24 @@ void VoiceParser::CloseBeam()
         state->lastEvent->_beamUser |= 2;
 }
 
+void VoiceParser::CancelOpenBeams()
+{
+    // An unclosed beam would leave its first note with a start mark and nothing to end it:
+    // the voice's beaming would then run a beam on up to the next long note.
+    for (const std::unique_ptr<VoiceReadState>& s : voiceStates) {
+        if (!s)
+            continue;
+        for (int n = s->beams.CancelAll(); n > 0; --n)
+            Warning("Offener Balken am Ende der Stimme wird ignoriert!");
+    }
+}
+
 void VoiceParser::CmdBeam()
 {
     auto* beam = new Beam(voice);
     // Placed again from the automatic heights at its first update.
     beam->_pending |= Beam::kReplace;
-    const size_t before = state->beams.size();
-    PushBeam(beam, NoteValue(NVQuarter, 0, 1, 1));
-    if (state->beams.size() == before) {
+    if (!PushBeam(beam, NoteValue(NVQuarter, 0, 1, 1))) {
         // Two beams are open already: this one has no place to go.
         Warning("Falscher Balkenstart");
         beam = nullptr;
@@ -185,7 +185,7 @@ void VoiceParser::CmdBeam()
         beam->_ye = ye;
         // What the text gave: fan open (1) or closed (2), the size (4), the heights (8).
         beam->_userFlags = explicitFlags;
-        state->beams.back().savedValue = status.noteValue;
+        state->beams.Top()->savedValue = status.noteValue;
     }
     const NoteValue value = defaults->beamValue;
     status.noteValue =
@@ -210,11 +210,7 @@ void VoiceParser::ReadTremolo()
     ReadTremoloValue();
     if (!brace || finished != 0)
         return;
-    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-        const std::string name = Upper(ReadWord());
-        ExpectEquals();
-        if (finished != 0)
-            return;
+    ReadNamedValues([&](const std::string& name) {
         if (name == "DY") {
             status.tremoloDy = static_cast<int16_t>(ReadDistanceUp());
         } else if (name == "T") {
@@ -230,10 +226,10 @@ void VoiceParser::ReadTremolo()
             status.tremoloValue._tupletNum = static_cast<uint8_t>(c);
             status.tremoloValue._tupletDen = static_cast<uint8_t>(b);
         } else {
-            UnknownParameter(name);
+            return false;
         }
-        SkipWhitespace();
-    }
+        return true;
+    });
 }
 
 void VoiceParser::CmdRTremolo()
@@ -290,7 +286,7 @@ void VoiceParser::OnGroupClose()
     valueStack.pop_back();
     state->tuplet = std::move(tupletStack.back());
     tupletStack.pop_back();
-    if (!state->beams.empty() && state->beams.back().inGraceGroup)
+    if (!state->beams.Empty() && state->beams.Top()->inGraceGroup)
         CloseBeam();
     groupStack.pop_back();
 }
@@ -381,11 +377,7 @@ void VoiceParser::CmdOttava()
         ottava->_ottavaKind = static_cast<int8_t>(n == 15 ? 2 : n == -15 ? -2 : n == -8 ? -1 : 1);
         int dxa = 0, dxe = 0, dy = 0, dye = 0;
         bool moved = false;
-        while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-            const std::string name = Upper(ReadWord());
-            ExpectEquals();
-            if (finished != 0)
-                break;
+        ReadNamedValues([&](const std::string& name) {
             if (name == "DXA") {
                 dxa = ReadDistance();
                 moved = true;
@@ -401,10 +393,10 @@ void VoiceParser::CmdOttava()
             } else if (name == "COLOR") {
                 ottava->_color = ReadColor();
             } else {
-                UnknownParameter(name);
+                return false;
             }
-            SkipWhitespace();
-        }
+            return true;
+        });
         if (moved)
             ottava->SetUserOffsets(dxa, dy, dxe, dye);
     }

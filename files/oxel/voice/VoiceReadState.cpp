@@ -51,9 +51,7 @@ void VoiceReadState::DeleteOwned()
     for (WedgeEntry& w : wedges)
         delete w.wedge;
     wedges.clear();
-    for (BeamEntry& b : beams)
-        delete b.beam;
-    beams.clear();
+    beams.Clear();
     delete ottava;
     ottava = nullptr;
     for (LineSlot& slot : lines) {

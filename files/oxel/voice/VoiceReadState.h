@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/MusicTerms/NoteValue.h"
+#include "notation/OpenBeamStack.h"
 #include "notation/PendingTuplet.h"
 #include "notation/Slur.h"
 #include "notation/TieGroup.h"
@@ -37,18 +38,6 @@ private:
 
 // The open tuplet group of a voice.
 using TupletState = PendingTuplet;
-
-// One open beam of a voice: 1 opened, 2 running, 3 closed.
-struct BeamEntry
-{
-    int status = 1;
-    Event* first = nullptr;
-    Event* last = nullptr;
-    Beam* beam = nullptr;            // owned until it is handed to the voice
-    NoteValue savedValue{NVQuarter, 0, 1, 1};
-    int reserved = 0;
-    bool inGraceGroup = false;
-};
 
 struct WedgeEntry
 {
@@ -134,7 +123,7 @@ struct VoiceReadState
     std::vector<TieReading> tieNotes[2];
     bool leftTiePending = false;
     bool rightTiePending = false;
-    std::deque<BeamEntry> beams;
+    OpenBeamStack beams;               // their beams are the stack's until they are closed
     int stemDirOnce = 2;
     int stemDir = 2;
     TupletState tuplet;
