@@ -406,3 +406,95 @@ TEST(DocPieceNeighbours, FixedSystemsAfterARemovalInRollView)
         EXPECT_EQ(p._savedSystems, c.after) << c.first << ".." << c.last;
     }
 }
+
+// -- key and meter changes carried on, empty bars cut
+
+namespace {
+
+std::string Bars(int n, int eventBar = -1)
+{
+    std::string music = "Music\nVoice\n Time{4/4}";
+    for (int i = 0; i < n; ++i)
+        music += eventBar < 0 || i == eventBar ? " 1c |" : " |";
+    return music + "\nEnd\nEnd\n";
+}
+
+} // namespace
+
+TEST(DocPieceNeighbours, AKeyChangeRunsUpToTheNextOne)
+{
+    for (const bool sameKeyLater : {false, true}) {
+        SCOPED_TRACE(sameKeyLater);
+        PieceFromOxel f(Bars(10));
+        Piece& p = f.P();
+        MasterBarList& bars = p.GetBarList();
+        const Key base = bars.GetBar(0)->_key;
+        const Key changed(base == Key(2) ? 3 : 2);
+        const Key later = sameKeyLater ? changed : Key(base == Key(6) ? 7 : 6);
+        ASSERT_FALSE(later == base);
+        // mode 2: the accidentals follow without a question
+        ASSERT_GT(p.ChangeKey(later, 2, 8), 0);
+        ASSERT_TRUE(bars.GetBar(8)->_keyChange);
+        EXPECT_EQ(p.ChangeKey(changed, 2, 4), 5);   // bars 4 to 8
+        EXPECT_TRUE(f.recording.boxes.empty());
+        for (int b = 0; b < 10; ++b) {
+            SCOPED_TRACE(b);
+            const Key expected = b < 4 ? base : b < 8 ? changed : later;
+            EXPECT_TRUE(bars.GetBar(static_cast<unsigned>(b))->_key == expected);
+        }
+        EXPECT_TRUE(bars.GetBar(4)->_keyChange);
+        EXPECT_TRUE(bars.GetBar(8)->_previousKey == changed);
+        // Bar 8 repeating the new key no longer counts as a change.
+        EXPECT_EQ(bars.GetBar(8)->_keyChange, !sameKeyLater);
+        // The same key again changes nothing.
+        EXPECT_EQ(p.ChangeKey(changed, 2, 4), 0);
+    }
+}
+
+TEST(DocPieceNeighbours, AMeterChangeKeepsALaterEqualChangeOnlyWithShift)
+{
+    for (const bool shift : {false, true}) {
+        SCOPED_TRACE(shift);
+        PieceFromOxel f(Bars(8));
+        Piece& p = f.P();
+        MasterBarList& bars = p.GetBarList();
+        const Meter threeFour(1, 3, 4);
+        ASSERT_EQ(p.ChangeMeter(6, threeFour), 2);
+        ASSERT_TRUE(bars.GetBar(6)->_meterChange);
+        f.recording.shift = shift;
+        EXPECT_EQ(p.ChangeMeter(2, threeFour), 2);
+        for (int b = 0; b < 8; ++b)
+            EXPECT_EQ(bars.GetBar(static_cast<unsigned>(b))->_meter == threeFour, b >= 2) << b;
+        EXPECT_TRUE(bars.GetBar(2)->_meterChange);
+        EXPECT_EQ(bars.GetBar(6)->_meterChange, shift);
+        EXPECT_EQ(p.ChangeMeter(2, threeFour), 0);
+        EXPECT_EQ(p.CompareMeter(Meter(1, 6, 8), 2), 1);   // same length
+        EXPECT_EQ(p.CompareMeter(Meter(1, 4, 4), 2), 2);
+        EXPECT_EQ(p.CompareMeter(threeFour, 2), 0);
+    }
+}
+
+TEST(DocPieceNeighbours, CuttingEmptyBarsAfterTheLastEvent)
+{
+    struct Case
+    {
+        bool onlyLast;
+        int eventBar;
+        int barsAfter;
+        bool cut;
+    };
+    const Case cases[] = {
+        {false, 7, 8, true},
+        {true, 7, 11, true},
+        {false, 11, 12, false},
+        {true, 10, 11, true},
+    };
+    for (const Case& c : cases) {
+        PieceFromOxel f(Bars(12, c.eventBar));
+        Piece& p = f.P();
+        ASSERT_EQ(p.NumBars(), 12);
+        ASSERT_EQ(p.LastUsedBar(), c.eventBar);
+        EXPECT_EQ(p.CutEmptyBars(c.onlyLast), c.cut) << c.onlyLast << " " << c.eventBar;
+        EXPECT_EQ(p.NumBars(), c.barsAfter) << c.onlyLast << " " << c.eventBar;
+    }
+}
