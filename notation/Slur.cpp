@@ -34,10 +34,17 @@ int PerMille(int x, int first, int last)
     return last == first ? 0 : (x - first) * 1000 / (last - first);
 }
 
-// The ratio the automatic curve is scaled by.
+// The size ratio r of the slur's staff (staff size / 400): lengths given for a staff 400 high.
 double StaffRatio(const StaffObject& s)
 {
-    return s.GetScaleFactor();
+    return s.GetOxelFactor();
+}
+
+// The scaled size ratio s (staff size x staff scale / 400): the curve's height grows with the
+// staff as drawn, so a tablature staff gets the larger arcs of its wider lines.
+double ScaledRatio(const StaffObject& s)
+{
+    return s.GetSizeFactor();
 }
 
 // Oxel offsets are given for a staff 400 high (staff size / 400), as the reader takes them.
@@ -211,7 +218,7 @@ void Slur::CalcAutoCurve(int startX, int endX)
     _startX = from && _barfrom == -1 ? from->GetX() : startX;
     _endX = to && _barto == -1 ? to->GetX() : endX;
     const double r = StaffRatio(*this);
-    const double s = r;
+    const double s = ScaledRatio(*this);
     auto anchor = [&](const Event* e) {
         CPoint p;
         if (above)
@@ -259,7 +266,7 @@ void Slur::CalcAutoCurve(int startX, int endX)
             in.e.x = endX;
         in.sizeRatio = r;
         in.scaledRatio = s;
-        in.stepHeight = Round(50 * r);
+        in.stepHeight = Round(50 * s);
         in.flatSlurs = AppSettings::_flatSlurs;
         in.variant = _variant;
         if (_variant > 0 && SlurScriptLoaded()) {

@@ -17,8 +17,6 @@ namespace {
 
 // A rest, or no event at all, stands for the middle line at an end of the line.
 constexpr int kMiddleLine = 4;
-// One staff step in staff units.
-constexpr int kStaffStep = 50;
 
 int TopLineOf(const Event* e)
 {
@@ -44,12 +42,13 @@ void AdditionsChanged(Event& e)
 void NoteEvent::AddGlissando()
 {
     MasterStaff* staff = _pVoice ? _pVoice->GetMasterStaff() : nullptr;
-    const double f = staff && staff->_scale != 0.0 ? staff->_scale : 1.0;
+    // The offsets are lengths given for a staff 400 high; the heights are staff steps.
+    const double f = StaffObject::OxelFactorOf(staff);
     auto holder = std::make_unique<EventShape>();
     holder->SetShape(std::make_unique<GlissandoLine>(staff));
     ShapeBase& line = *holder->GetShape();
-    line._a = CPoint(0, ShapeRound(-TopLineOf(this) * kStaffStep * f));
-    line._e = CPoint(0, ShapeRound(-TopLineOf(_next) * kStaffStep * f));
+    line._a = CPoint(0, -ToStaffUnits(TopLineOf(this)));
+    line._e = CPoint(0, -ToStaffUnits(TopLineOf(_next)));
     line.Normalize();
     // Linked to the next event: it starts right of this head and ends just before the next one,
     // as a glissando read from a score file without coordinates.

@@ -18,6 +18,7 @@
 #include "platform/UiServices.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
+#include "voices/StaffObject.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
 
@@ -183,12 +184,12 @@ EventShape::EventShape(const EventShape& other)
 
 EventShape::~EventShape() = default;
 
-double EventShape::StaffScale() const
+double EventShape::OxelFactor() const
 {
     const MasterStaff* staff = _pOwner ? _pOwner->GetMasterStaff() : nullptr;
     if (!staff && _pShape)
         staff = _pShape->_pStaff;
-    return staff ? staff->_scale : 1.0;
+    return StaffObject::OxelFactorOf(staff);
 }
 
 void EventShape::SetShape(std::unique_ptr<ShapeBase> shape)
@@ -346,7 +347,7 @@ void EventShape::SetFromText(const MasterStaff* staff, CPoint position, CPoint s
     if (!_pShape)
         return;
     ShapeBase& s = *_pShape;
-    const double f = staff ? staff->_scale : 1.0;
+    const double f = StaffObject::OxelFactorOf(staff);
     const CPoint start(ShapeRound(position.x * f), ShapeRound(position.y * f));
     MoveShapeTo(s, start);
     switch (xmode) {
@@ -379,7 +380,7 @@ void EventShape::WriteText(std::string& out) const
     if (!_pShape)
         return;
     ShapeBase& s = *_pShape;
-    const double f = StaffScale();
+    const double f = OxelFactor();
     auto unscale = [f](int v) { return ShapeRound(v / f); };
     out += "Add" + s.GetTypeName() + "{";
     out += " " + std::to_string(xmode == SCALED || xmode == CENTERED ? x : unscale(s._a.x));
@@ -516,10 +517,9 @@ const MasterStaff* BarShape::Staff() const
     return _pShape ? _pShape->_pStaff : nullptr;
 }
 
-double BarShape::StaffScale() const
+double BarShape::OxelFactor() const
 {
-    const MasterStaff* staff = Staff();
-    return staff ? staff->_scale : 1.0;
+    return StaffObject::OxelFactorOf(Staff());
 }
 
 void BarShape::SetShape(std::unique_ptr<ShapeBase> shape)
@@ -612,7 +612,7 @@ void BarShape::SetFromText(const MasterStaff* staff, CPoint position, CPoint siz
     if (!_pShape)
         return;
     ShapeBase& s = *_pShape;
-    const double f = staff ? staff->_scale : 1.0;
+    const double f = StaffObject::OxelFactorOf(staff);
     MoveShapeTo(s, CPoint(s._a.x, ShapeRound(position.y * f)));
     switch (xmode) {
     case LINKED:
@@ -642,7 +642,7 @@ void BarShape::WriteText(std::string& out) const
     if (!_pShape)
         return;
     ShapeBase& s = *_pShape;
-    const double f = StaffScale();
+    const double f = OxelFactor();
     auto unscale = [f](int v) { return ShapeRound(v / f); };
     out += s.GetTypeName() + "{";
     out += " " + std::to_string(xmode == SCALED || xmode == CENTERED ? x : unscale(x));

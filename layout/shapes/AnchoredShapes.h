@@ -56,7 +56,7 @@ public:
     CPoint& GetPos1Ref() override;
     void ScaleOffset(double factor) override;
     void Dump() const override;
-    // "Add<type>{ x y w h <parameters>}", in staff units.
+    // "Add<type>{ x y w h <parameters>}", lengths given for a staff 400 high.
     void WriteText(std::string& out) const override;
     void SetX2(int width) override;
     int GetX2() const override;
@@ -85,7 +85,7 @@ public:
     void SetShape(std::unique_ptr<ShapeBase> shape);
     ShapeBase* GetShape() const { return _pShape.get(); }
     void SetHeight(int h);
-    // The numbers of an Oxel command: position and size in staff units, y downwards.
+    // The numbers of an Oxel command: position and size given for a staff 400 high, y downwards.
     void SetFromText(const MasterStaff* staff, CPoint position, CPoint size);
     void StoreShapeXPos();
     // A click: the tool of the shape (a move tool, the action or the popup).
@@ -96,7 +96,8 @@ public:
     void AlignRectangles(int counter);
 
 private:
-    double StaffScale() const;
+    // Oxel numbers are given for a staff 400 high: the holder's staff height / 400.
+    double OxelFactor() const;
 
     std::unique_ptr<ShapeBase> _pShape;
 };
@@ -111,7 +112,7 @@ public:
     int GetAdditionType() const override { return kBarShape; }
     std::unique_ptr<StaffbarAddition> Clone() const override { return std::make_unique<BarShape>(*this); }
     void Serialize(BinaryStream& s) override;
-    // "<type>{ x y w h <parameters>} ", in staff units.
+    // "<type>{ x y w h <parameters>} ", lengths given for a staff 400 high.
     void WriteText(std::string& out) const override;
     void Dump() const override;
     void ScaleOffsetY(double factor) override;
@@ -140,6 +141,7 @@ public:
 
     void SetShape(std::unique_ptr<ShapeBase> shape);
     ShapeBase* GetShape() const { return _pShape.get(); }
+    // As the event shape's: numbers given for a staff 400 high, y downwards.
     void SetFromText(const MasterStaff* staff, CPoint position, CPoint size);
     // Another bar shape of the same kind whose corners each lie less than 50 from this one's.
     bool IsSame(const StaffbarAddition& other) const;
@@ -148,7 +150,8 @@ public:
     const std::string& LastDrawError() const { return _drawError; }
 
 private:
-    double StaffScale() const;
+    // Oxel numbers are given for a staff 400 high: the holder's staff height / 400.
+    double OxelFactor() const;
     const MasterStaff* Staff() const;
 
     std::unique_ptr<ShapeBase> _pShape;

@@ -92,15 +92,17 @@ TEST(ChordAidOpcodes, AGlissandoRunsFromTheChordToTheNextEventAndIsRemovedAgain)
     EXPECT_TRUE(GlissandosOf(f.Chord(1)).empty());   // rests get none
     ASSERT_EQ(GlissandosOf(f.Chord(2)).size(), 1u);
     const GlissandoLine& toRest = *GlissandosOf(f.Chord(0))[0];
-    EXPECT_EQ(toRest._a.y, -50 * f.Chord(0).GetTopLine());
-    EXPECT_EQ(toRest._e.y, -50 * 4);
+    // Heights are staff steps of the staff (700 high: 87.5 a step); the offsets are given for a
+    // staff 400 high (x 1.75).
+    EXPECT_EQ(toRest._a.y, -f.Chord(0).ToStaffUnits(f.Chord(0).GetTopLine()));
+    EXPECT_EQ(toRest._e.y, -350);
     const GlissandoLine& toChord = *GlissandosOf(f.Chord(2))[0];
-    EXPECT_EQ(toChord._a.y, -50 * f.Chord(2).GetTopLine());
-    EXPECT_EQ(toChord._e.y, -50 * f.Chord(3).GetTopLine());
+    EXPECT_EQ(toChord._a.y, -f.Chord(2).ToStaffUnits(f.Chord(2).GetTopLine()));
+    EXPECT_EQ(toChord._e.y, -f.Chord(2).ToStaffUnits(f.Chord(3).GetTopLine()));
     EventShape& holder = *AdditionsOf<EventShape>(f.Chord(2))[0];
     EXPECT_EQ(holder.xmode, SpannedPosition::LINKED);
-    EXPECT_EQ(holder.x, 180);
-    EXPECT_EQ(holder.x2, -50);
+    EXPECT_EQ(holder.x, 315);
+    EXPECT_EQ(holder.x2, -88);
 
     ExecuteSLCommand(f.piece, kClearGlissando);
     for (int i = 0; i < 4; ++i)
@@ -194,8 +196,9 @@ TEST(ChordAidOpcodes, ColourShapesAreMadeOnceAndTakeTheColourOfThePitchClass)
     EXPECT_EQ(rect->linethickness, 10);
     EXPECT_EQ(rect->edgeradius, 200);
     EXPECT_EQ(rect->shape, 1);
-    EXPECT_EQ(rect->_box.Width(), 300);
-    EXPECT_EQ(rect->_box.Height(), 300);
+    // The option's size is given for a staff 400 high; this staff is 700 high.
+    EXPECT_EQ(rect->_box.Width(), 525);
+    EXPECT_EQ(rect->_box.Height(), 525);
     EXPECT_TRUE(AdditionsOf<EventShape>(f.Chord(1)).empty());
 
     // A new colour for C is taken by the shape that is there.

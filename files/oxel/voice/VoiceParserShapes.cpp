@@ -203,13 +203,15 @@ void VoiceParser::CmdGlissando()
         return;
     }
     MasterStaff* staff = GetVoiceStaff();
-    const double f = staff && staff->_scale != 0.0 ? staff->_scale : 1.0;
+    // Lengths are given for a staff 400 high.
+    const double f = OxelFactor();
     auto holder = std::make_unique<EventShape>();
     auto line = std::make_unique<GlissandoLine>(staff);
     GlissandoLine& gliss = *line;
     holder->SetShape(std::move(line));
     int x1 = 180, x2 = -50;
-    int y1 = 50 * last->GetTopLine();
+    int y1 = 0;
+    bool hasY1 = false;
     int y2 = 0;
     bool hasY2 = false;
     if (TryChar('{')) {
@@ -225,6 +227,7 @@ void VoiceParser::CmdGlissando()
                 x2 = ReadLength();
             } else if (name == "Y1") {
                 y1 = ReadLength();
+                hasY1 = true;
             } else if (name == "Y2") {
                 y2 = ReadLength();
                 hasY2 = true;
@@ -250,7 +253,8 @@ void VoiceParser::CmdGlissando()
             SkipWhitespace();
         }
     }
-    const int y = ShapeRound(-y1 * f);
+    // Without a start height the line starts at the last event's top line, one staff step a line.
+    const int y = hasY1 ? ShapeRound(-y1 * f) : -last->ToStaffUnits(last->GetTopLine());
     ShapeBase& s = *holder->GetShape();
     s._a = CPoint(0, y);
     s._e = CPoint(0, y);
@@ -274,10 +278,8 @@ void VoiceParser::ResolvePendingGlissando(Event* e)
     if (!holder || !holder->GetShape() || !e)
         return;
     // The line ends at the height of the next note's top line.
-    const MasterStaff* staff = GetVoiceStaff();
-    const double f = staff && staff->_scale != 0.0 ? staff->_scale : 1.0;
     ShapeBase& s = *holder->GetShape();
-    s._e.y = ShapeRound(-50 * e->GetTopLine() * f);
+    s._e.y = -e->ToStaffUnits(e->GetTopLine());
     s.Normalize();
 }
 
