@@ -94,7 +94,7 @@ private:
     int Y(int step) const { return _ctx.staff.StepY(step); }
     int S(int v) const { return _dc.Scale(v); }
     // A fixed length at the staff's size, in device pixels.
-    int Fixed(int v) const { return _dc.Scale(_c.Scale(v)); }
+    int Fixed(int v) const { return _c.ScaleForDrawing(_dc, v); }
     int Lowest() const { return _c._notes.empty() ? 0 : _c._notes.front()._line; }
     int Highest() const { return _c._notes.empty() ? 0 : _c._notes.back()._line; }
     void Glyph(int glyph, int x, int y) { _font.Draw(_dc, glyph, x, y); }
@@ -380,7 +380,7 @@ void DrawGraceSlash(XDC& dc, const SONote& chord, int e, int stemEnd, int staffY
     if (chord._beamMember && !chord._beamStart)
         return;
     const StaffFont font = StaffFont::ForStaff(DrawnStaff(chord), chord._noteSize);
-    const auto fixed = [&](int v) { return dc.Scale(chord.Scale(v)); };
+    const auto fixed = [&](int v) { return chord.ScaleForDrawing(dc, v); };
     Pen slash(pen, std::max(dc.Scale(font.lineWidth), 1));
     dc.SelectPen(&slash);
     if (chord._beamStart && chord._stemUp) {

@@ -38,6 +38,8 @@ struct LyricLinkFrame;
 struct TextStyleRef;
 class EventData;
 class Interval;
+class MasterBar;
+class Piece;
 class DistanceTable;
 class TextObject;
 class OxelWriter;
@@ -389,6 +391,10 @@ public:
 
     // The offset of the master bar's time move at the event's synchronisation node; 0 when none.
     int GetTimeMoveOffset() const;
+    // The piece of the staff the event is drawn on, and the master bar of the event's bar
+    // through its staff bar; null when there is none (StaffObjectDrawing.cpp).
+    Piece* GetPiece() const;
+    MasterBar* GetMasterBar() const;
 
     // The fields that every event record carries (binary record of an event).
     void SerializeEventRecord(BinaryStream& s);

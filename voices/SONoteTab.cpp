@@ -70,8 +70,8 @@ void SONote::DrawTab(XDC& dc, int dx, bool inactive)
     const COLORREF oldText = dc.SetTextColor(textColor);
 
     const int e = dc.Scale(_xPos + _xShift + _dxUser + dx);
-    const int staffY = dc.Scale(staff->_y);
-    auto y = [&](int position) { return staffY + staff->StepToY(position); };
+    const int staffY = GetStaffY(dc);
+    auto y = [&](int position) { return PositionToY(dc, position); };
     const double f = staff->_scale;
 
     if (!(_display & kHideHeads)) {
@@ -133,8 +133,7 @@ void SONote::DrawTab(XDC& dc, int dx, bool inactive)
             lowest = std::min<int>(lowest, n._string);
             highest = std::max<int>(highest, n._string);
         }
-        const StaffFont font = StaffFont::ForStaff(staff, _noteSize);
-        const Pen pen(lineColor, std::max(1, dc.Scale(font.lineWidth)));
+        const Pen pen(lineColor, std::max(1, dc.Scale(GetFontRecord().lineWidth)));
         dc.SelectPen(&pen);
         const int x = e + dc.Scale(_stemOffset_);
         const int from = _stemUp ? y(2 * highest + 1) - dc.Scale(30) : y(2 * lowest - 1) + dc.Scale(30);

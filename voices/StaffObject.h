@@ -3,7 +3,10 @@
 
 #include <cstdint>
 
+class GlyphMetrics;
 class MasterStaff;
+struct StaffFont;
+class XDC;
 class Voice;
 
 struct StaffObject
@@ -33,4 +36,14 @@ struct StaffObject
     // offset counted in steps. (StaffObjectLines.cpp)
     int LineToY(int position, int bar) const;
     int AddCrossStaffLines(int position, int bar) const;
+
+    // What drawing the object reads of the staff it is drawn on (StaffObjectDrawing.cpp):
+    // that staff's y on the device (0 without a staff), the device y of a staff position on it,
+    // the music-font record for the object's note size and its glyph metrics, and a length
+    // given for a staff 400 high at the staff's size and the device's scale.
+    int GetStaffY(const XDC& dc) const;
+    int PositionToY(const XDC& dc, int position) const;
+    StaffFont GetFontRecord() const;
+    const GlyphMetrics& GetGlyphMetrics() const;
+    int ScaleForDrawing(const XDC& dc, int length) const;
 };

@@ -1,0 +1,2 @@
+target_sources(voices_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/StaffObjectDrawingTest.cpp)
