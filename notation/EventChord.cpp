@@ -89,7 +89,8 @@ EventChord::EventChord(const EventChord& other) : EventAddition(other), _box(oth
 
 void EventChord::WriteText(std::string& out) const
 {
-    WriteTextScaled(out, _pOwner ? _pOwner->GetScaleFactor() : 1.0);
+    // Offsets are written for a staff 400 high, as the reader takes them back.
+    WriteTextScaled(out, _pOwner ? _pOwner->GetOxelFactor() : 1.0);
 }
 
 void EventChord::WriteTextScaled(std::string& out, double scale) const

@@ -13,7 +13,7 @@ public:
     EventChord(const EventChord& other);
 
     void WriteText(std::string& out) const override;
-    // The text with the staff's scale s.
+    // The text with the offsets divided by `scale` (`WriteText` gives the staff's Oxel factor).
     void WriteTextScaled(std::string& out, double scale) const;
     int GetAdditionType() const override { return 4; }
     std::unique_ptr<EventAddition> Clone() const override { return std::make_unique<EventChord>(*this); }

@@ -173,7 +173,8 @@ EventGrid::EventGrid(const EventGrid& other) : EventAddition(other)
 
 void EventGrid::WriteText(std::string& out) const
 {
-    WriteTextScaled(out, _pOwner ? _pOwner->GetScaleFactor() : 1.0);
+    // Offsets are written for a staff 400 high, as the reader takes them back.
+    WriteTextScaled(out, _pOwner ? _pOwner->GetOxelFactor() : 1.0);
 }
 
 void EventGrid::WriteTextScaled(std::string& out, double scale) const

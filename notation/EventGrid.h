@@ -57,6 +57,7 @@ public:
     EventGrid(const EventGrid& other);
 
     void WriteText(std::string& out) const override;
+    // The text with the offsets divided by `scale` (`WriteText` gives the staff's Oxel factor).
     void WriteTextScaled(std::string& out, double scale) const;
     int GetAdditionType() const override { return 5; }
     std::unique_ptr<EventAddition> Clone() const override { return std::make_unique<EventGrid>(*this); }

@@ -33,9 +33,12 @@ EventSymbol::EventSymbol(const EventSymbol& other) : EventAddition(other)
     generatorid = other.generatorid;
 }
 
+// Only the symbols of horizontal mode 3 (breath marks and caesuras) follow their event in
+// Oxel text: the reader hangs those on the event before them, and every other symbol on the
+// event after it.
 bool EventSymbol::IsMovable() const
 {
-    return GetMusicSymbolInfo(GetSymbolInfo()).align != 3;
+    return GetMusicSymbolInfo(GetSymbolInfo()).xMode != 3;
 }
 
 void EventSymbol::ResetPosition()
@@ -77,10 +80,10 @@ std::string EventSymbol::Keyword(int id)
 
 void EventSymbol::WriteText(std::string& out) const
 {
-    WriteTextWithUnit(out, _pOwner ? _pOwner->ToStaffUnits(1) : 50);
+    WriteTextWithUnit(out, _pOwner ? _pOwner->GetOxelFactor() : 1.0);
 }
 
-void EventSymbol::WriteTextWithUnit(std::string& out, int staffUnit) const
+void EventSymbol::WriteTextWithUnit(std::string& out, double staffUnit) const
 {
     const int id = GetSymbolInfo();
     const MusicSymbolInfo& row = GetMusicSymbolInfo(id);

@@ -13,9 +13,10 @@ public:
     EventSymbol(int symbolId, int variant = 0);
     EventSymbol(const EventSymbol& other);
 
-    // The Oxel text with the owner staff's unit (one staff step).
+    // The Oxel text with the owner staff's unit: offsets are given for a staff 400 high.
     void WriteText(std::string& out) const override;
-    void WriteTextWithUnit(std::string& out, int staffUnit) const;
+    // The text with the offsets divided by `staffUnit`.
+    void WriteTextWithUnit(std::string& out, double staffUnit) const;
     int GetAdditionType() const override { return 0; }
     std::unique_ptr<EventAddition> Clone() const override { return std::make_unique<EventSymbol>(*this); }
     int GetSymbolInfo() const override { return _pSymbol ? _pSymbol->GetSymbolInfo() : 0; }

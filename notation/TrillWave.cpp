@@ -134,7 +134,7 @@ void TrillWave::WriteText(std::string& out) const
         out += "i" + name + " ";
         return;
     }
-    const double scale = _pOwner ? _pOwner->GetScaleFactor() : 1.0;
+    const double scale = _pOwner ? _pOwner->GetOxelFactor() : 1.0;
     out += "i{" + name;
     auto put = [&](const char* key, int v) {
         if (v != 0)

@@ -29,7 +29,7 @@ double EventText::StaffFactor() const
 {
     if (_factorOverride > 0)
         return _factorOverride;
-    return AttachedText::StaffSizeFactor(StaffOf(_pOwner));
+    return StaffObject::OxelFactorOf(StaffOf(_pOwner));
 }
 
 void EventText::WriteText(std::string& out) const
@@ -90,7 +90,11 @@ void EventText::ScaleOffset(double factor)
 
 void EventText::SetPosition(int xv, int yv)
 {
-    const double f = StaffFactor();
+    SetPosition(xv, yv, StaffFactor());
+}
+
+void EventText::SetPosition(int xv, int yv, double f)
+{
     _y = Round(yv * f);
     if (xmode == FIXED || xmode == LINKED) {
         x = static_cast<int16_t>(Round(xv * f));

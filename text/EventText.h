@@ -45,8 +45,11 @@ public:
     void Draw(XDC& dc, CPoint anchor) override { TextObject::Draw(dc, anchor); }
     using TextBase::Draw;
 
-    // Reference-size values from the Oxel reader.
+    // Oxel positions (given for a staff 400 high) times the staff's Oxel factor; the x value
+    // is scaled only in the FIXED and LINKED modes, where it is a length.
     void SetPosition(int x, int y);
+    void SetPosition(int x, int y, double factor);
+    // The Oxel factor of the owner's staff (its height / 400), 1 without an owner.
     double StaffFactor() const;
     void SetStaffFactorForTest(double f) { _factorOverride = f; }
 

@@ -66,9 +66,10 @@ struct VoiceParser::Placement
     int head = -1;
 };
 
+// A point in the language's units (a staff 400 high) in the units of the voice's staff.
 CPoint VoiceParser::ScalePoint(int x, int y) const
 {
-    const double scale = StaffScale();
+    const double scale = OxelFactor();
     return CPoint(Round(x * scale), Round(y * scale));
 }
 
@@ -305,9 +306,10 @@ TextParams VoiceParser::ParamsForStyleAt(int position) const
 void VoiceParser::CmdText()
 {
     TextParams params = ParamsForStyleAt(14);
-    const CPoint at = ScalePoint(0, 600);
-    params._x = at.x;
-    params._y = at.y;
+    // The place is read in the language's units, as the rest of the voice's lengths, and
+    // scaled to the staff when the text is made.
+    params._x = 0;
+    params._y = 600;
     ReadTextParameters(*this, StyleManager(), params);
     SkipWhitespace();
     if (finished != 0)
@@ -316,7 +318,11 @@ void VoiceParser::CmdText()
     if (finished != 0)
         return;
     auto text = std::make_unique<EventText>(StyleManager(), params);
-    text->SetPosition(params._x, params._y);
+    // The x mode and origin the writer gives (" xmode=", " xorig=") come back as for bar texts.
+    if (params._xmode >= 0)
+        text->xmode = static_cast<uint8_t>(params._xmode);
+    text->xorig = params._origin;
+    text->SetPosition(params._x, params._y, OxelFactor());
     if (!params._action.empty())
         text->CreateAction(params._action);
     status.additions.push_back(text.release());
@@ -349,16 +355,13 @@ void VoiceParser::CmdArpeggio()
 
 void VoiceParser::ReadChordParameters(int& dx, int& dy, bool& absolute, int& hideRoot, bool grid)
 {
-    // Chord symbols and grids write their offsets over the staff's line factor, not
-    // for a staff 400 high: they are read back over the same factor.
-    const auto lineDistance = [this] { return Round(ReadScaledReal() * StaffScale()); };
     ReadNamedValues([&](const std::string& name) {
         if (name == "DX") {
-            dx = lineDistance();
+            dx = ReadDistance();
         } else if (name == "DY") {
-            dy = -lineDistance();
+            dy = ReadDistanceUp();
         } else if (name == "Y") {
-            dy = -lineDistance();
+            dy = ReadDistanceUp();
             absolute = true;
         } else if (name == "HIDEROOT" && !grid) {
             hideRoot = ReadInt() != 0 ? 1 : 0;

@@ -359,7 +359,8 @@ TEST(VoiceParserCommands, TextsAtBars)
 TEST(VoiceParserCommands, TrillLines)
 {
     VoiceFixture f;
-    f.piece.GetStaff(0)->_scale = 2.0;
+    // Lengths are given for a staff 400 high: on a staff 800 high they count twice.
+    f.piece.GetStaff(0)->SetSizeSimple(800);
     f.Read("i{tr~ x2=20 dy=3} c i ~~ d");
     const auto events = EventList(f.V());
     ASSERT_EQ(events.size(), 2u);
