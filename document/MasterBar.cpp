@@ -52,6 +52,7 @@ MasterBar::MasterBar(const MasterBar& previous, Key key, Meter meter)
 
 MasterBar::~MasterBar()
 {
+    RegisterVoltaSegment(nullptr);
     DeleteAdditions();
 }
 

@@ -19,6 +19,7 @@ struct MasterBarUndoData;
 class MBarText;
 class Piece;
 class Volta;
+struct VoltaSegment;
 class XMLDocument;
 
 // Play codes of a jump list: a bar index, or one of these.
@@ -132,6 +133,11 @@ public:
     std::string GetVoltaText() const;
     // The 0-based passes the volta beginning here plays; raises `largest` to its highest.
     std::vector<int> GetVoltaPasses(int& largest) const;
+    // The volta segment that begins at this bar in its system, registered by the volta when
+    // it is cut into segments (VoltaSegments.cpp); null when none. The bar and the segment
+    // forget each other when either goes.
+    VoltaSegment* GetVoltaSegment() const { return _voltaSegment; }
+    void RegisterVoltaSegment(VoltaSegment* segment);
 
     // -- jump list
     bool HasJumps() const { return _jumps && _jumps->fixed; }
@@ -285,6 +291,7 @@ public:
     TimeNode _workNode;
     std::vector<NodeShift> _nodeShifts;
     Volta* _volta = nullptr;                // the piece's entry; not owned
+    VoltaSegment* _voltaSegment = nullptr;  // owned by its volta; never stored
     unsigned char _voltaFlags = 0;
     unsigned char _updateFlags = 0;
     unsigned char _swing = 0;               // 2 set here, 4 its value, 1 in effect

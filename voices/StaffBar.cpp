@@ -260,7 +260,7 @@ void StaffBar::CloneAdditions(StaffBarSnapshot& snapshot) const
     snapshot.beaminggrade = beaminggrade;
 }
 
-void StaffBar::RestoreAdditions(const StaffBarSnapshot& snapshot)
+bool StaffBar::RestoreAdditions(const StaffBarSnapshot& snapshot, bool recutVoltas)
 {
     DeleteAllAdditions();
     for (StaffbarAddition* a : snapshot.additions) {
@@ -269,12 +269,14 @@ void StaffBar::RestoreAdditions(const StaffBarSnapshot& snapshot)
         AddAddition(copy);
     }
     beaminggrade = snapshot.beaminggrade;
-    if (snapshot.voltaY != _voltaY) {
-        _voltaY = snapshot.voltaY;
-        // The volta pieces are cut and placed again with the bar's new offset.
+    if (snapshot.voltaY == _voltaY)
+        return false;
+    _voltaY = snapshot.voltaY;
+    // The volta pieces are cut and placed again with the bar's new offset.
+    if (recutVoltas)
         if (Piece* piece = GetPiece())
             piece->UpdateAfterLineBreak();
-    }
+    return true;
 }
 
 void StaffBar::CalcAdditionsYRange()

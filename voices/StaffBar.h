@@ -94,7 +94,10 @@ public:
     void TakeAdditions(StaffBar& other);
     void SwapAdditions(StaffBar& other);
     void CloneAdditions(StaffBarSnapshot& snapshot) const;
-    void RestoreAdditions(const StaffBarSnapshot& snapshot);
+    // Returns true when the snapshot's volta offset replaced this bar's. The voltas are then
+    // cut into the systems again, unless `recutVoltas` is false: a caller restoring many bars
+    // asks the piece once, after the last of them.
+    bool RestoreAdditions(const StaffBarSnapshot& snapshot, bool recutVoltas = true);
     void CalcAdditionsYRange();
     void WriteAdditionsText(OxelWriter& w) const;
 

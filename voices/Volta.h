@@ -6,11 +6,13 @@
 #include <vector>
 
 class BinaryStream;
+class MasterBar;
 class MasterBarList;
 class Volta;
 class VoltaShape;
 
-// One system line's part of a volta.
+// One system line's part of a volta. It is registered with the master bar of its first bar,
+// where the layout finds it; the two forget each other when either goes.
 struct VoltaSegment
 {
     Volta* volta = nullptr;
@@ -19,7 +21,9 @@ struct VoltaSegment
     int16_t openEnd = 0;
     int16_t firstBar = 0;
     int16_t lastBar = 0;
+    MasterBar* bar = nullptr;   // the bar it is registered with; not owned
 
+    ~VoltaSegment();
     bool IsContinuation() const;
     bool IsLast() const;
 };

@@ -5,6 +5,27 @@
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 
+VoltaSegment::~VoltaSegment()
+{
+    if (bar && bar->GetVoltaSegment() == this)
+        bar->RegisterVoltaSegment(nullptr);
+}
+
+void MasterBar::RegisterVoltaSegment(VoltaSegment* segment)
+{
+    if (_voltaSegment == segment)
+        return;
+    if (_voltaSegment && _voltaSegment->bar == this)
+        _voltaSegment->bar = nullptr;
+    _voltaSegment = segment;
+    if (!segment)
+        return;
+    // A segment is registered with one bar at a time.
+    if (segment->bar && segment->bar != this && segment->bar->_voltaSegment == segment)
+        segment->bar->_voltaSegment = nullptr;
+    segment->bar = this;
+}
+
 void Volta::BuildSegments(MasterBarList& bars)
 {
     DeleteSegments();
@@ -53,4 +74,6 @@ void Volta::AddSegment(int b, int e, MasterBarList& bars)
     if (segment->x2 < segment->x1)
         Trace("%d %d\n", segment->x1, segment->x2);
     _segments.push_back(segment);
+    if (first)
+        first->RegisterVoltaSegment(segment);
 }

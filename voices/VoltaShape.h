@@ -4,6 +4,7 @@
 
 #include "core/stream/CPoint.h"
 #include "core/stream/CRect.h"
+#include "notation/Bounded.h"
 #include "notation/IMoveable.h"
 #include "text/TextObject.h"
 
@@ -15,7 +16,7 @@ class XDC;
 struct SymbolToolRequest;
 struct VoltaSegment;
 
-class VoltaShape : public IMoveable, public TextListener
+class VoltaShape : public IMoveable, public Bounded, public TextListener
 {
 public:
     // A y of 0 takes the staff's default volta position. The shape registers with the
@@ -26,7 +27,11 @@ public:
     VoltaShape& operator=(const VoltaShape&) = delete;
 
     void SetY(int bar, int y);
+    // The box from x1 to x2 of the segment, from y the bracket's height down (up when it
+    // opens upwards); the text is placed with it.
     void UpdateRect();
+    // Bounded: the box is the bracket's rectangle.
+    void UpdateBounds() override { UpdateRect(); }
     // (VoltaShapeDraw.cpp) The bracket and its text, dx the system's x shift and staffY the
     // staff's y in the system (document units): red while edited, green when its ends cross.
     void Draw(XDC& dc, int dx, int staffY) const;
@@ -61,7 +66,6 @@ public:
     int32_t _y = 0;
     bool _upwards = false;
     bool _single = false;
-    CRect _rect;
 
 private:
     void MakeText();

@@ -64,16 +64,20 @@ void CopyTies(const Voice& source, Voice& target, const CopyMap& map)
 }
 
 // The additions of each source staff bar first .. last replace those of the target staff bars from `to`.
+// When volta offsets came along, the voltas are cut into the systems again once, after the last bar.
 void CopyStaffBars(MasterStaff& into, const MasterStaff& from, int first, int last, int to)
 {
+    bool voltaMoved = false;
     for (int b = first; b <= last; ++b) {
         const int t = to + (b - first);
         if (b >= from.NumBars() || t >= into.NumBars())
             break;
         StaffBarSnapshot contents;
         from._bars[static_cast<size_t>(b)]->CloneAdditions(contents);
-        into._bars[static_cast<size_t>(t)]->RestoreAdditions(contents);
+        voltaMoved |= into._bars[static_cast<size_t>(t)]->RestoreAdditions(contents, false);
     }
+    if (voltaMoved && into._pPiece)
+        into._pPiece->UpdateAfterLineBreak();
 }
 
 } // namespace

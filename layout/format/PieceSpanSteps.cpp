@@ -48,11 +48,10 @@ void Piece::BreakVoiceSpans()
     for (Voice* voice : _voices) {
         voice->SplitBeamsAtSystems();
         voice->BreakSpans();
-        // The parts of a cut tie keep the ties they were cut with: the groups are not matched
-        // to their heads again here.
+        // The parts of a cut tie keep the ties they were cut with. The groups were matched to
+        // their heads and checked once in this pass, by the piece's preparation, before the
+        // bars were spaced.
         voice->BreakTies();
-        voice->MarkTiesForLayout();
-        voice->DropInvalidTies();
     }
 }
 
@@ -89,26 +88,27 @@ void Piece::UpdateAfterLineBreak()
     const PieceLayout* layout = FindLayout();
     if (!layout)
         return;
-    // Each segment is drawn by the staff of the system's first row, and by every other
-    // shown staff that shows voltas.
-    for (const auto& volta : _voltas) {
-        for (VoltaSegment* segment : volta->_segments) {
-            const int system = layout->FindSystemOfBar(segment->firstBar);
-            if (system < 0)
+    // Each segment, found at the master bar it begins at, is drawn by the staff of the
+    // system's first row, and by every other shown staff that shows voltas.
+    for (int b = 0; b < NumBars(); ++b) {
+        VoltaSegment* segment = _barList.GetBar(static_cast<unsigned>(b))->GetVoltaSegment();
+        if (!segment)
+            continue;
+        const int system = layout->FindSystemOfBar(b);
+        if (system < 0)
+            continue;
+        const SystemLine& line = *layout->GetSystem(system);
+        for (int row = 0; row < line.NumRows(); ++row) {
+            const int index = line.GetRow(row).staff;
+            if (index < 0 || index >= NumStaves())
                 continue;
-            const SystemLine& line = *layout->GetSystem(system);
-            for (int row = 0; row < line.NumRows(); ++row) {
-                const int index = line.GetRow(row).staff;
-                if (index < 0 || index >= NumStaves())
-                    continue;
-                MasterStaff* staff = GetStaff(index);
-                if (row > 0 && !staff->_volta)
-                    continue;
-                if (segment->firstBar > staff->NumBars())
-                    continue;
-                if (StaffBar* bar = staff->GetStaffBar(segment->firstBar))
-                    bar->CreateVoltaShape(segment, staff, segment->firstBar, staff->_voltaLayout._below);
-            }
+            MasterStaff* staff = GetStaff(index);
+            if (row > 0 && !staff->_volta)
+                continue;
+            if (b > staff->NumBars())
+                continue;
+            if (StaffBar* bar = staff->GetStaffBar(b))
+                bar->CreateVoltaShape(segment, staff, b, staff->_voltaLayout._below);
         }
     }
 }
