@@ -3,10 +3,13 @@
 
 #include "core/app/Output.h"
 #include "core/stream/BinaryStream.h"
+#include "document/BarTime.h"
+#include "document/Clef.h"
 #include "document/Drummap.h"
 #include "document/MasterStaff.h"
 #include "notation/Beam.h"
 #include "notation/EventAddition.h"
+#include "notation/Syllable.h"
 #include "voices/EventData.h"
 #include "voices/Voice.h"
 
@@ -670,11 +673,7 @@ void SONote::UpdateStemDirection()
     const int position = _pVoice->GetVoiceIndex() == 0 ? 1 : 2;
     switch (options.mode) {
     case 0: ApplyStemRule(2); break;
-    case 1: {
-        const int dir = _ibar >= 0 && _ibar < _pVoice->GetBarCount() ? _pVoice->GetBarRecord(_ibar)._stemDirection : 2;
-        ApplyStemRule(dir == 0 ? 0 : dir == 1 ? 1 : 2);
-        break;
-    }
+    case 1: ApplyStemRule(IsBarStemsUp() ? 0 : IsBarStemsDown() ? 1 : 2); break;
     case 2: ApplyStemRule(position == 1 ? 0 : 1); break;
     case 3: ApplyStemRule(options.direction == 1 ? 0 : options.direction == 2 ? 1 : 2); break;
     default: break;
@@ -777,8 +776,29 @@ void SONote::Read(BinaryStream& s)
     _notes.assign(n, Note());
     for (Note& note : _notes)
         note.Serialize(s);
+    // Records before version 102 carry no keys: on a drum-map staff the heads take theirs from
+    // the map, and their steps from their lines under the clef in force.
+    if (!s.Since(102))
+        TakeOldDrumHeads();
     SerializeFields(s);
     SetStateBits(kFmtPitch);
+}
+
+void SONote::TakeOldDrumHeads()
+{
+    const MasterStaff* staff = GetMasterStaff();
+    const Drummap* map = staff && staff->_type == 2 ? staff->_pDrummap.get() : nullptr;
+    if (!map)
+        return;
+    int clef = GetClef();
+    if (_ibar >= 0 && _ibar < staff->NumBars() && _time >= 0)
+        clef = staff->GetClefAt(BarTime{_ibar, _time}).Kind();
+    const int bottom = Clef(clef == 255 ? 1 : clef).BottomStep();
+    for (Note& n : _notes) {
+        const int key = map->GetSound(n._line, n._head & 0xff);
+        n._midiKey = static_cast<uint8_t>(key < 0 ? 255 : key);
+        n._step = static_cast<uint8_t>(n._line + bottom);
+    }
 }
 
 void SONote::SerializeFields(BinaryStream& s)
@@ -822,13 +842,51 @@ std::string SONote::Dump() const
         line("  - arpNWaves   = %d\n", _arp.arpNWaves);
     }
     out += "Lyrics:\n";
-    out += _pLyrics ? "  (lyrics)\n" : "keine Lyrics\n";
+    if (const Syllable* first = GetSyllable(0))
+        out += "  " + first->ToText() + "\n";
+    else
+        out += "keine Lyrics\n";
     if (IsSingleLine())
         out += " SingleLine-Note\n";
-    out += Note::DumpHeader();
-    for (const Note& n : _notes)
-        out += n.Dump();
+    out += DumpHeads();
     out += "\n";
+    return out;
+}
+
+std::string SONote::DumpHeads() const
+{
+    const MasterStaff* staff = GetMasterStaff();
+    const int type = staff ? staff->_type : 0;
+    if (type == 0) {
+        std::string out = Note::DumpHeader();
+        for (const Note& n : _notes)
+            out += n.Dump();
+        return out;
+    }
+    static const char* const kHeaders[] = {"", "Nr.  Pitch DStep Step Vel. Soundname\n",
+                                           "Nr.  Pitch DStep/Alt Step Vel. Soundname\n", "Nr.  String  Fret   Pitch\n"};
+    std::string out = type >= 1 && type <= 3 ? kHeaders[type] : "";
+    const Drummap* map = staff->_pDrummap.get();
+    char buf[160];
+    int number = 0;
+    for (size_t i = static_cast<size_t>(FirstSoundingHead()); i < _notes.size(); ++i) {
+        const Note& n = _notes[i];
+        ++number;
+        const int key = n._midiKey == 255 ? -1 : n._midiKey;
+        if (type == 1) {
+            std::snprintf(buf, sizeof buf, " %d : %3d %3d %3d %3d %s\n", number, key, n._step, n._line, n._vel,
+                          DrumSoundName(key).c_str());
+        } else if (type == 2) {
+            const int sound = map ? map->GetSound(n._line, n._head & 0xff) : -1;
+            std::snprintf(buf, sizeof buf, " %d : c=%2d d=%2d a=%d s=%2d v=%3d   %s\n", number, sound, n._step,
+                          n._alter, n._line, n._vel, DrumSoundName(sound).c_str());
+        } else if (type == 3) {
+            std::snprintf(buf, sizeof buf, " %d : %2d   %2d  %3d \n", number, n._string, n._fret, key);
+        } else {
+            continue;
+        }
+        out += buf;
+    }
     return out;
 }
 

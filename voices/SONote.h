@@ -71,6 +71,12 @@ public:
     void Read(BinaryStream& s) override;
     void Write(BinaryStream& s) override;
     std::string Dump() const override;
+    // The dump's table of heads, in the form of the staff's kind: pitched, percussion,
+    // drum map or tablature.
+    std::string DumpHeads() const;
+    // A record from before version 102 carries no keys: on a drum-map staff the heads take
+    // them from the map, and their steps from their lines under the clef in force.
+    void TakeOldDrumHeads();
     void WriteMusicXML(XMLDocument& doc, MusicXmlContext& context) override;   // one note per head
     void SetNoteValue(const NoteValue& value) override;
     using Event::SetNoteValue;
