@@ -4,3 +4,5 @@ target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/voice/TimeCommandBy
 target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/voice/PedalInnerBlocksTest.cpp)
 # The name=value loop of the parameter tables.
 target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ParameterBlockTest.cpp)
+# The name=value blocks of tremolos, octave lines and pedal lines.
+target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/voice/SpanBlocksTest.cpp)

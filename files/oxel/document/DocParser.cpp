@@ -272,11 +272,7 @@ int DocParser::Parse(bool keepLayout)
         const CommentedInt script = ReadScriptSettings(*document);
         if (script.code != 0)
             Warning("%s", script.comment.c_str());
-        // A "./" item names a place beside the document's file.
-        const size_t slash = document->_path.find_last_of("/\\");
-        const std::string folder = slash == std::string::npos ? std::string() : document->_path.substr(0, slash + 1);
-        document->_imageFolder = FindExistingPath(document->_imagePath, folder);
-        document->_imageFolderPrint = FindExistingPath(document->_imagePathPrint, folder);
+        ResolveImagePaths(*document);
         if (document->_pTextStyles) {
             document->_pTextStyles->ReplaceMissingFonts();
             if (purgeFontList)
@@ -437,20 +433,12 @@ void DocParser::CmdCreatedModified()
 {
     SkipWhitespace();
     Expect('{');
-    SkipWhitespace();
-    do {
-        if (finished != 0 || AtEndOfInput())
-            return;
-        const std::string name = Upper(ReadWord());
-        if (finished != 0)
-            return;
-        ExpectEquals();
-        if (name == "DATE" || name == "VERSION")
-            ReadParameterValue();
-        else
-            UnknownParameter(name);
-        SkipWhitespace();
-    } while (!TryChar('}'));
+    ReadParameterBlock([&](const std::string& name) {
+        if (name != "DATE" && name != "VERSION")
+            return false;
+        ReadParameterValue();
+        return true;
+    });
 }
 
 void DocParser::CmdRequiresBuild()

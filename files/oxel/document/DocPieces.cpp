@@ -128,9 +128,7 @@ void DocParser::ReadMusicParameters()
     if (!TryChar('{'))
         return;
     SkipWhitespace();
-    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-        const std::string key = Upper(ReadWord());
-        ExpectEquals();
+    ReadNamedValues([&](const std::string& key) {
         if (key == "W") {
             char c = 0;
             const bool word = ReadChar(c) && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
@@ -141,7 +139,7 @@ void DocParser::ReadMusicParameters()
                 ReadString(text);
                 if (Upper(text) != "FULL") {
                     Error("Falsche Textbreitenangabe %s.", text.c_str());
-                    return;
+                    return true;
                 }
             } else if (const int width = ReadLength(); width != 0) {
                 piece->_w = width;
@@ -160,10 +158,10 @@ void DocParser::ReadMusicParameters()
             piece->_wmode = ReadInt() != 0 ? 1 : 0;
         } else {
             Error("unknown symbol '%s' in music-parameterlist", key.c_str());
-            return;
+            return true;
         }
-        SkipWhitespace();
-    }
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------- Staff
@@ -209,9 +207,7 @@ void DocParser::ReadStaffParameters(MasterStaff& staff, int* polyOut)
         std::unique_ptr<ParTab> table = staff.CreateParTab();
         ParserParamReader reader(*this);
         SkipWhitespace();
-        while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-            const std::string key = Upper(ReadWord());
-            ExpectEquals();
+        ReadNamedValues([&](const std::string& key) {
             if (ParTabEntry* entry = table->Find(key)) {
                 entry->ReadParser(reader);
             } else if (key == "INSTRUMENT") {
@@ -353,10 +349,10 @@ void DocParser::ReadStaffParameters(MasterStaff& staff, int* polyOut)
                 const std::string value = ReadParameterValue();
                 staff.ReadDisplayOptionText(key, value);
             } else {
-                UnknownParameter(key);
+                return false;
             }
-            SkipWhitespace();
-        }
+            return true;
+        });
         // Values that make no sense are replaced, each with a warning.
         if (staff._size < 200 || staff._size > 10000) {
             Warning("Unsinniger Systemh\xF6hen-Wert %d, nehme Normalwert.\n", staff._size);
@@ -531,9 +527,7 @@ void DocParser::ReadVoiceParameters(Voice& voice)
     if (!TryChar('{'))
         return;
     SkipWhitespace();
-    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-        const std::string key = Upper(ReadWord());
-        ExpectEquals();
+    ReadNamedValues([&](const std::string& key) {
         if (key == "LYRICDIST" || key == "LYRICSKIP" || key == "LYRICSCALE") {
             ReadVoiceLyricSetting(voice, key, ReadInt());
         } else if (key == "AUTOBEAM") {
@@ -555,10 +549,10 @@ void DocParser::ReadVoiceParameters(Voice& voice)
         } else if (key == "STEMINTERACTION") {
             voice._stemOptions.interaction = ReadInt() == 0;
         } else {
-            UnknownParameter(key);
+            return false;
         }
-        SkipWhitespace();
-    }
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------- TitleLayout, KeepOnly
@@ -573,9 +567,7 @@ void DocParser::CmdTitleLayout()
         return;
     SkipWhitespace();
     static const char* const kRows[] = {"TOP", "LEFT", "RIGHT", "BOTTOM"};
-    while (finished == 0 && !AtEndOfInput() && !TryChar('}')) {
-        const std::string key = Upper(ReadWord());
-        ExpectEquals();
+    ReadNamedValues([&](const std::string& key) {
         if (key == "VARIANT") {
             piece->_titleLayout.SetDefault(ReadInt());
         } else {
@@ -583,8 +575,8 @@ void DocParser::CmdTitleLayout()
                 if (key == kRows[row])
                     ReadPieceTextList(piece->_titleLayout, row);
         }
-        SkipWhitespace();
-    }
+        return true;
+    });
 }
 
 void DocParser::ReadPieceTextList(TitleLayout& layout, int row)
