@@ -329,3 +329,65 @@ TEST_F(EventAttachmentOxelUnit, SymbolsStayOnTheirEventsThroughText)
         text = next;
     }
 }
+
+TEST_F(EventAttachmentOxelUnit, EveryKindWritesItsDocumentLengthsForAStaff400High)
+{
+    // The same document lengths on staves of each height: the written numbers are the lengths
+    // divided by the staff's height / 400, half away from zero.
+    struct Kind
+    {
+        const char* name;
+        const char* voice;   // read first, then moved in the document
+        std::function<void(Event& first, int length)> move;
+        const char* key;     // the written key of the moved length
+    };
+    const Kind kinds[] = {
+        {"grid", "F{Am} 4c d e f |",
+         [](Event& e, int v) {
+             EventGrid* g = FirstOf<EventGrid>(&e);
+             ASSERT_NE(g, nullptr);
+             g->SetPos(CPoint(g->GetPos1().x, g->GetPos1().y - v));
+         },
+         " dy="},
+        {"trill line", "i{tr~ x2=40} 4c d e f |",
+         [](Event& e, int v) {
+             TrillWave* w = FirstOf<TrillWave>(&e);
+             ASSERT_NE(w, nullptr);
+             w->SetX2(v);
+         },
+         " x2="},
+        {"fingering", "Finger{2} 4c d e f |",
+         [](Event& e, int v) {
+             EventSymbol* s = FirstOf<EventSymbol>(&e);
+             ASSERT_NE(s, nullptr);
+             s->SetPos(CPoint(v, s->GetPos().y));
+         },
+         "Finger{2 x="},
+        {"text", "Eventtext{STYLE=\"Ausdruck\" x=0 y=0 }{dolce} 4c d e f |",
+         [](Event& e, int v) {
+             EventText* t = FirstOf<EventText>(&e);
+             ASSERT_NE(t, nullptr);
+             t->_y = -v;
+         },
+         " y="},
+    };
+    struct Height
+    {
+        int size;
+        int length;   // in the document
+        int written;
+    };
+    const Height heights[] = {{400, 210, 210}, {300, 210, 280}, {500, 210, 168}, {700, 210, 120}, {700, 100, 57}};
+    for (const Kind& k : kinds)
+        for (const Height& h : heights) {
+            SCOPED_TRACE(std::string(k.name) + " " + std::to_string(h.size) + " " + std::to_string(h.length));
+            PieceFromOxel read(OnStaff(h.size, k.voice));
+            ASSERT_NE(read.piece, nullptr) << read.Problems();
+            Event* e = read.piece->_voices[0]->GetFirstEvent();
+            ASSERT_NE(e, nullptr);
+            k.move(*e, h.length);
+            const std::string text = PieceOxel(*read.piece);
+            const std::string expected = std::string(k.key) + std::to_string(h.written);
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << VoiceText(text);
+        }
+}
