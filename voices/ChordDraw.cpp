@@ -134,7 +134,9 @@ void ChordPainter::Draw(int dx)
     // Whether the voice is the active one is its own staff's answer, also for a chord drawn
     // in another staff.
     _inactive = _ctx.activeVoiceOnly && voice && !voice->IsActiveVoice() && _screenView;
-    if (voice && voice->IsOnTabStaff()) {
+    // The staff the chord is drawn on decides, also for a chord drawn in another staff; a
+    // cross-staff offset past the staves (a damaged document) names no staff to ask.
+    if (StaffIndexValid(_c) && _c.IsOnTabStaff()) {
         _c.DrawTab(_dc, dx, _inactive);
         MidiFrame();
         _dc.SetTextColor(oldColor);

@@ -506,3 +506,30 @@ TEST(ChordDraw, ACrossStaffChordOfTheActiveVoiceIsNotPale)
     DrawChord(pale, cross, 0, f.context);
     EXPECT_NE(pale.Text().find("#B4B496"), std::string::npos);
 }
+
+// The staff a chord is drawn on decides whether it is drawn as tablature.
+TEST(ChordDraw, AChordDrawnOnATablatureStaffOfAnotherVoiceIsTablature)
+{
+    ChordFixture f;
+    MasterStaff* tab = f.piece.AppendStaff();
+    tab->SetStaffType(3);
+    tab->SetDrawScale(1.0);
+    SONote& chord = f.Make(kQuarterValue, {2});
+    chord._notes[0]._string = 1;
+    chord._notes[0]._fret = 3;
+    chord._extern = 1;
+    ASSERT_TRUE(chord.IsOnTabStaff());
+    RecordingDC direct;
+    chord.MeasureForDrawing();
+    chord.DrawTab(direct, 0);
+    ASSERT_NE(direct.Text(), "");
+    DrawChord(f.dc, chord, 0, f.context);
+    EXPECT_EQ(f.dc.Text(), direct.Text());
+
+    // Back in its own normal staff it draws heads.
+    chord._extern = 0;
+    RecordingDC own;
+    DrawChord(own, chord, 0, f.context);
+    EXPECT_NE(own.Text(), direct.Text());
+    EXPECT_NE(own.Text().find("glyph"), std::string::npos);
+}
