@@ -3,7 +3,6 @@
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "document/tests/PieceOxelFixture.h"
-#include "testing/RecordingUi.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +20,6 @@ std::string ThreePieces()
 
 TEST(DocActiveCursor, TheNewPieceShowsTheCursorExactlyWhenTheOldOneDid)
 {
-    RecordingUi ui;
-    ScopedUi hook(&ui);
     PieceFromOxel f(ThreePieces());
     Doc& doc = f.doc;
     ASSERT_EQ(doc.NumPieces(), 3);

@@ -200,6 +200,13 @@ void ReadElements(Doc& doc, BinaryStream& s, bool append, bool onlyPiece, int pi
     s.Serialize(active);
     const int n = doc.NumPieces();
     if (!append) {
+        // A stored index outside the pieces is repaired to the first piece, with a note in the
+        // problem list (which the quiet trial read of the whole file keeps to itself).
+        if (active < -1 || active >= n) {
+            ReportProblem("Problem beim Laden abgefangen: Korrigiere Index\ndes aktiven St\xfc" "cks von %d auf 0",
+                          active);
+            active = 0;
+        }
         doc._activePiece.index = -1;
         if (!doc.SetActivePiece(active))
             doc.ValidateActivePiece();
@@ -364,6 +371,10 @@ void Doc::WriteBinary(BinaryStream& s)
     }
     s.SerializeMark("TRAI");
     int32_t active = _activePiece.index;
+    if (active < -1 || active >= NumPieces()) {
+        ShowMessageF("%s", "Problem beim Speichern abgefangen. Korrigiere Index des aktiven St\xfc" "cks!");
+        active = 0;
+    }
     s.Serialize(active);
 }
 

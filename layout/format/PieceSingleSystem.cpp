@@ -35,6 +35,11 @@ bool Piece::InSingleSystemView() const
 void Piece::FormatSingleSystem()
 {
     PieceLayout& layout = GetLayout();
+    // Bars never prepared have no springs to lay out.
+    if (TestUpdateFlags(kPrepareBars) || layout._prepareCount == 0) {
+        PrepareFormatting();
+        ClearUpdateFlags(kPrepareBars);
+    }
     const int bars = NumBars();
     _rollViewBar = std::clamp(_rollViewBar, 0, std::max(bars - 1, 0));
     if (!layout._singleSystem) {
