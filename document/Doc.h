@@ -507,9 +507,6 @@ public:
     // With Shift held, the move tool of the first item hit; in piece view the active piece's tool.
     SystemToolRequest CreateShiftTool(PageClick& click);
     void RemoveAction(const void* key);                  // from every page and from the piece view
-
-    // The placing grids (shown and snapped to by the page view, stored with the document).
-    PageGrid _pageGrid;
     // (DocItemClicks.cpp) The first item answer of the current page, or the active piece's in
     // piece view. HitTest gives nothing without a current page.
     SystemHit HitTest(const PageClick& click) const;
@@ -520,6 +517,9 @@ public:
     // Marks the action area under the click hovered and every other one not; a change asks
     // for a redraw.
     ActionHover TrackActionHover(const PageClick& click);
+
+    // The placing grids (shown and snapped to by the page view, stored with the document).
+    PageGrid _pageGrid;
     StaffGrid _staffGrid;
     // Where the piece view's clickable areas were drawn (rebuilt by every paint).
     std::map<const void*, CRect> _pieceViewActions;

@@ -710,7 +710,6 @@ public:
     void BreakWithFixedBlock(int delta);
     // the driver (PieceFormatDriver.cpp)
     int FormatToLines();
-    void FinishBar(int bar);
     // The roll view (PieceSingleSystem.cpp): the whole piece as one system from the roll-view
     // bar (from bar 0 while soft scrolling), the page systems kept aside until FormatToLines
     // takes them back; the window's width is the single-system width, else the document's
@@ -722,6 +721,7 @@ public:
     void LeaveSingleSystemView();
     // The scroll size of the roll view: the system's bounds widened by its x and 4000.
     CPoint GetContinuousViewSize();
+    void FinishBar(int bar);
     void UpdateBarLineNumbers(bool continuous);
     void UpdateBarNumberVisibility();
     void SetSystemWidth();
@@ -922,9 +922,6 @@ public:
     FrameToolRequest CreatePageToolOnPage(PageClick& click, int frame);
     // The shift-mode handles of the frame's systems, then the frame's own two handles.
     SystemToolRequest PageHandleTool(const PageClick& click, int frame) const;
-    // The piece's bounds as a shape of its page: its line width by the printable height.
-    void UpdateBounds();
-    CRect GetBounds() const { return _bounds; }
     // (PieceItemClicks.cpp) The item queries of a page frame (-1: the roll view, whose system
     // answers alone at the click's document point), asked of the frame's systems in order.
     bool IsOverOnPage(PageClick& click, int frame);
@@ -933,6 +930,9 @@ public:
     // The first system's item action; when none answers, the system whose reference lines lie
     // nearest to the click's y is asked again with its fallback.
     int ItemActionOnPage(PageClick& click, int frame);
+    // The piece's bounds as a shape of its page: its line width by the printable height.
+    void UpdateBounds();
+    CRect GetBounds() const { return _bounds; }
     CRect GetHitBounds() const { return _hitBounds; }
     CRect _bounds{0, 0, 0, 0};
     CRect _hitBounds{0, 0, 0, 0};
