@@ -14,17 +14,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The bar a beam is drawn with: that of its first event, or for a piece of a beam split at a
-// system line the bar its marker keeps.
-int BeamDrawBar(const Beam& beam)
-{
-    return beam._fromMode < 0 && beam._from ? beam._from->_ibar : beam.GetFromBar();
-}
-
-} // namespace
-
 std::vector<Voice::BarParts> Voice::GetBarParts(int first, int last) const
 {
     std::vector<BarParts> bars(static_cast<size_t>(std::max(last - first + 1, 0)));
@@ -38,7 +27,7 @@ std::vector<Voice::BarParts> Voice::GetBarParts(int first, int last) const
             (dynamic_cast<const Slur*>(span) ? parts->slurs : parts->lines).push_back(span);
     }
     for (Beam* beam : _beams)
-        if (BarParts* parts = at(BeamDrawBar(*beam)))
+        if (BarParts* parts = at(beam->StartBar()))
             parts->beams.push_back(beam);
     for (TieGroup* group : _tieGroups)
         if (BarParts* parts = at(TieGroupBar(*group)))
