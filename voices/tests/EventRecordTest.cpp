@@ -328,6 +328,38 @@ TEST(VoiceRecord, SpanWithAnUnknownEventIsDroppedWithAnErrorBox)
     EXPECT_NE(ui.boxes[0].find(", Staff 0, Voice 0, Span 0\n"), std::string::npos) << ui.boxes[0];
 }
 
+// A span whose link to its next part names no stored span keeps the link empty, and the
+// problem list names the span.
+TEST(VoiceRecord, SpanWithAMissingLinkIsKeptWithAProblemMessage)
+{
+    ProblemList problems;
+    ScopedProblemList scope(&problems);
+    Voice v(nullptr, nullptr);
+    v.AppendBars(3);
+    Fill(v);
+    Event* first = v.GetFirstEvent();
+    auto* slur = new Slur(&v, first, first->_next, 1, Slur::SOLID);
+    v.AddSpan(slur);
+    Slur orphan(&v, first, first->_next, 1, Slur::SOLID);   // a next part that is not stored
+    slur->_next = &orphan;
+    const std::string bytes = WriteVoice(v);
+    slur->_next = nullptr;
+
+    Voice back(nullptr, nullptr);
+    back.AppendBars(3);
+    std::istringstream in(bytes);
+    BinaryStream s(&in);
+    s._version = BinaryStream::kCurrentVersion;
+    ASSERT_NO_THROW(back.Read(s));
+    ASSERT_EQ(back._spans.size(), 1u);
+    EXPECT_EQ(back._spans[0]->_next, nullptr);
+    EXPECT_EQ(back._spans[0]->_from, back.GetFirstEvent());
+    ASSERT_EQ(problems.Count(), 1u);
+    const std::string text = problems.Newest();
+    EXPECT_EQ(text.rfind("Span: iPiece ", 0), 0u) << text;
+    EXPECT_NE(text.find(", Staff 0, Voice 0, Span 0, frombar=0, tobar=0"), std::string::npos) << text;
+}
+
 TEST(VoiceRecord, BarsGoingBackwardsAreRepaired)
 {
     Voice v(nullptr, nullptr);
