@@ -9,6 +9,7 @@
 #include "layout/xdc/RecordingDC.h"
 #include "testing/Golden.h"
 #include "notation/Beam.h"
+#include "notation/EventSymbol.h"
 #include "voices/ChordLayout.h"
 #include "voices/GlyphMetrics.h"
 #include "voices/StaffBar.h"
@@ -532,4 +533,28 @@ TEST(ChordDraw, AChordDrawnOnATablatureStaffOfAnotherVoiceIsTablature)
     DrawChord(own, chord, 0, f.context);
     EXPECT_NE(own.Text(), direct.Text());
     EXPECT_NE(own.Text().find("glyph"), std::string::npos);
+}
+
+// An invisible chord leaves the printed page, but what is attached to it stays.
+TEST(ChordDraw, AnInvisibleChordStillDrawsItsAdditionsWhenPrinted)
+{
+    ChordFixture f;
+    SONote& chord = f.Make(kQuarterValue, {4});
+    chord.AddAddition(new EventSymbol(0));
+    RecordingDC shown;
+    DrawChord(shown, chord, 0, f.context);
+    chord._display = kInvisible;
+    f.dc._printing = true;
+    DrawChord(f.dc, chord, 0, f.context);
+    EXPECT_FALSE(f.dc.Text().empty());
+    EXPECT_EQ(f.dc.Text().find("U+E0A4"), std::string::npos);   // no head
+    EXPECT_NE(shown.Text().find("U+E0A4"), std::string::npos);
+    // What is drawn is the end of the visible chord's drawing: its additions.
+    EXPECT_NE(shown.Text().find(f.dc.Text()), std::string::npos) << f.dc.Text();
+    // Without the addition the printed page gets nothing of it.
+    chord.DeleteAdditions();
+    RecordingDC bare;
+    bare._printing = true;
+    DrawChord(bare, chord, 0, f.context);
+    EXPECT_EQ(bare.Text(), "");
 }
