@@ -124,7 +124,6 @@ private:
     void EndOfVoiceChecks();
     void DeleteCurrentVoiceEvents();
     void SelectVoice(int index);
-    double StaffScale() const;
     // Lengths of the language are given for a staff 400 high: the staff's reference height / 400.
     double OxelFactor() const;
 

@@ -27,12 +27,6 @@ int RoundScaled(double v)
 
 }  // namespace
 
-double VoiceParser::StaffScale() const
-{
-    const MasterStaff* staff = GetVoiceStaff();
-    return staff && staff->_scale != 0.0 ? staff->_scale : 1.0;
-}
-
 double VoiceParser::OxelFactor() const
 {
     return StaffObject::OxelFactorOf(GetVoiceStaff());
