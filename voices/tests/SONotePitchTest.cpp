@@ -14,6 +14,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -446,4 +447,15 @@ TEST_F(SONotePitchTest, RespellingRecomputesTheSignsOfTheBar)
     sharp->RespellEnharmonic(-1, -1);
     EXPECT_EQ(Spelling(*sharp), "36/-1/4@-1");
     EXPECT_EQ(plain->GetNote(0)._acc, 0);
+}
+
+// A string past the staff's tuning is damaged staff data: the keys are not guessed.
+TEST_F(SONotePitchTest, KeysFromAStringPastTheTuningAreRefused)
+{
+    SONote* c = ChordOfKeys({52});
+    Staff().ChangeStaffType(3, false);
+    ASSERT_EQ(Frets(*c), "2:2");
+    c->GetNote(0)._string = 9;
+    EXPECT_THROW(c->KeysFromTab(), std::out_of_range);
+    EXPECT_EQ(Keys(*c), "52");
 }
