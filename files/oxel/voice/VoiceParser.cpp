@@ -224,6 +224,7 @@ void VoiceParser::DeleteCurrentVoiceEvents()
 void VoiceParser::EndOfVoiceChecks()
 {
     ResolvePendingJumps();
+    CancelOpenBeams();
     if (!status.additions.empty()) {
         Warning("Zusatzelemente ohne Noten am Ende der Stimme werden gel\xF6scht!");
         status.DeleteAdditions();
@@ -379,6 +380,17 @@ std::pair<int, int> VoiceParser::ReadAccidentalParameter()
 
 // ---------------------------------------------------------------- small commands
 
+// A meter whose bar has no length, or with a zero among the denominators its kind
+// uses, would give bars no event fits in.
+static bool MeterHasLength(const Meter& m)
+{
+    const int denominators = m._kind == 7 ? 2 : m._kind == 8 ? 3 : m._kind >= 1 && m._kind <= 6 ? 1 : 0;
+    for (int i = 0; i < denominators; ++i)
+        if (m._den[i] == 0)
+            return false;
+    return m.GetBarLength() > 0;
+}
+
 void VoiceParser::CmdTime()
 {
     SkipWhitespace();
@@ -388,14 +400,14 @@ void VoiceParser::CmdTime()
     if (TryChar('c')) {
         if (TryChar('|')) {
             if (TryChar('|'))
-                meter = Meter(1, 4, 2, 4, 4, 4, 4);
+                meter.SetSimple(4, 2);
             else
-                meter = Meter(3, 4, 4, 4, 4, 4, 4);
+                meter.Set(3, 4, 4, 4, 4, 4, 4);
         } else {
-            meter = Meter(2, 4, 4, 4, 4, 4, 4);
+            meter.Set(2, 4, 4, 4, 4, 4, 4);
         }
     } else if (TryChar('*')) {
-        meter = Meter(0, 4, 4, 4, 4, 4, 4);
+        meter.Set(0, 4, 4, 4, 4, 4, 4);
     } else {
         const int a = ReadInt();
         if (TryChar('+')) {
@@ -404,10 +416,10 @@ void VoiceParser::CmdTime()
                 const int c = ReadInt();
                 Expect('/');
                 const int d = ReadInt();
-                meter = Meter(6, a, d, b, 0, c, 0);
+                meter.Set(6, a, d, b, 0, c, 0);
             } else if (TryChar('/')) {
                 const int d = ReadInt();
-                meter = Meter(5, a, d, b, 0, 0, 0);
+                meter.Set(5, a, d, b, 0, 0, 0);
             }
         } else {
             Expect('/');
@@ -420,16 +432,20 @@ void VoiceParser::CmdTime()
                     const int g = ReadInt();
                     Expect('/');
                     const int h = ReadInt();
-                    meter = Meter(8, a, d, e, f, g, h);
+                    meter.Set(8, a, d, e, f, g, h);
                 } else {
-                    meter = Meter(7, a, d, e, f, 4, 4);
+                    meter.Set(7, a, d, e, f, 4, 4);
                 }
             } else if (d == 32768) {
-                meter = Meter(0, 4, 4, 4, 4, 4, 4);
+                meter.Set(0, 4, 4, 4, 4, 4, 4);
             } else {
-                meter = Meter(1, a, d, 4, 4, 4, 4);
+                meter.SetSimple(a, d);
             }
         }
+    }
+    if (!MeterHasLength(meter)) {
+        Warning("Fehler in den Taktart-Daten. Nehme 4/4-Takt.");
+        meter.SetSimple(4, 4);
     }
     if (brace && finished == 0) {
         SkipWhitespace();

@@ -65,3 +65,18 @@ TEST(TimeCommand, TwoNumeratorsWithoutDenominatorKeepTheMeter)
     ASSERT_GE(f.piece.NumBars(), 2);
     EXPECT_EQ(Bytes(f.piece.GetBarList()[1]->_meter), "1 3 4 4 4 4 4");
 }
+
+// A meter whose bars could hold nothing is taken as 4/4, with the warning the
+// MusicXML import gives for the same fault.
+TEST(TimeCommand, AMeterWithoutLengthBecomesFourFour)
+{
+    for (const char* time : {"Time{3/0}", "Time{3+2/0}", "Time{2/4+3/0}", "Time{1/4+1/4+1/0}", "Time{0/4}",
+                             "Time{256/4}", "Time{0+0/8}"}) {
+        SCOPED_TRACE(time);
+        VoiceFixture f;
+        f.Read(std::string(time) + " c d e f | g End");
+        ASSERT_GE(f.piece.NumBars(), 2);
+        EXPECT_EQ(Bytes(f.piece.GetBarList()[0]->_meter), "1 4 4 4 4 4 4");
+        EXPECT_TRUE(f.Said("Fehler in den Taktart-Daten. Nehme 4/4-Takt.")) << f.Messages();
+    }
+}
