@@ -3,12 +3,15 @@
 
 #include "commands/pool/ArgumentPrompts.h"
 #include "commands/pool/PromptingCommands.h"
+#include "commands/selection/EventCommands.h"
 #include "commands/selection/SelectionDialogs.h"
 #include "commands/tables/CommandTableRows.h"
+#include "commands/undo/CommandHolder.h"
 #include "commands/undo/EditCommands.h"
 #include "commands/undo/UndoManager.h"
 #include "core/diag/LogSink.h"
 #include "core/diag/PieceDump.h"
+#include "core/diag/Trace.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/DocVisitors.h"
@@ -29,7 +32,63 @@ struct Binding
     void (*handler)(Doc&);
 };
 
-void DumpUndoStack(Doc&) { TheUndoManager().Dump(); }
+void DumpUndoStack(Doc&)
+{
+    OpenLogWin();
+    TheUndoManager().Dump();
+}
+
+// The active piece when it has a selected block, else null: the block rows then do nothing.
+Piece* PieceWithBlock(Doc& doc)
+{
+    Piece* piece = doc.GetActivePieceIndex() >= 0 ? doc.GetActivePiece() : nullptr;
+    return piece && !piece->_selectedBlocks.empty() ? piece : nullptr;
+}
+
+void CopyBlockToClipboard(Doc& doc)
+{
+    if (Piece* piece = PieceWithBlock(doc))
+        piece->CopyBlockAsOxel();
+}
+
+// The block goes to the clipboard; then either the whole block goes (its bars too) or only
+// its notes, the bars staying. One undo step either way.
+void CutBlock(Doc& doc, bool notesOnly)
+{
+    Piece* piece = PieceWithBlock(doc);
+    if (!piece)
+        return;
+    CommandHolder holder;
+    holder.BeginPieceWrap(piece, _7_("Cut selection", "Block ausschneiden", nullptr, nullptr, nullptr, nullptr, nullptr));
+    if (notesOnly) {
+        piece->CopyBlockAsOxel();
+        SLDeleteNotes(*piece);
+    } else {
+        piece->CutBlock();
+    }
+}
+
+void CutBlockToClipboard(Doc& doc) { CutBlock(doc, false); }
+void XCutBlockToClipboard(Doc& doc) { CutBlock(doc, true); }
+
+void DumpDocument(Doc& doc)
+{
+    OpenLogWin();
+    // The trace formats into a bounded buffer: a long text goes out in pieces.
+    const std::string text = doc.DumpDocumentText();
+    constexpr size_t kPiece = 2000;
+    for (size_t pos = 0; pos < text.size(); pos += kPiece)
+        Trace("%s", text.substr(pos, kPiece).c_str());
+    if (const Piece* piece = doc.GetActivePieceIndex() >= 0 ? doc.GetActivePiece() : nullptr)
+        piece->Dump();
+}
+
+// A checked access out of range: the exception passes to the command dispatcher.
+void TestCrash2(Doc&)
+{
+    const std::vector<int> empty;
+    Trace("%d", empty.at(0));
+}
 
 // Asks for a text and marks every text object of the document that contains it.
 void CallFindText(Doc& doc)
@@ -83,6 +142,13 @@ const Binding kBindings[] = {
     {"DumpJumpList", DumpJumpList},
     {"CallFindText", CallFindText},
     {"RefreshTotal", [](Doc& doc) { doc.RebuildAllPieces(); }},
+    {"CopyBlockToClipboard", CopyBlockToClipboard},
+    {"CutBlockToClipboard", CutBlockToClipboard},
+    {"XCutBlockToClipboard", XCutBlockToClipboard},
+    {"DumpDocument", DumpDocument},
+    {"Translate", [](Doc& doc) { DocWalks::TranslateTexts(doc); }},
+    {"FindZombies", [](Doc& doc) { DocWalks::FindZombies(doc); }},
+    {"TestCrash2", TestCrash2},
     {"SLCallDlgMidiEdit", SLCallDlgMidiEdit},
 };
 
