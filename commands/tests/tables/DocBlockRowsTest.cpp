@@ -5,6 +5,7 @@
 #include "commands/tests/ContentSnapshots.h"
 #include "commands/undo/UndoManager.h"
 #include "core/diag/Trace.h"
+#include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "files/native/NativeSnapshots.h"
@@ -37,8 +38,17 @@ public:
 
 struct BlockRows : testing::Test
 {
-    BlockRows() { TheUndoManager().Clear(); }
-    ~BlockRows() override { TheUndoManager().Clear(); }
+    // The rows' captions and dumps are checked in English, whatever test ran before.
+    BlockRows() : _language(GetLanguage())
+    {
+        SetLanguage(GetLanguageIndex("en"));
+        TheUndoManager().Clear();
+    }
+    ~BlockRows() override
+    {
+        TheUndoManager().Clear();
+        SetLanguage(_language);
+    }
     std::string State() { return native.TakeDoc(*doc); }
     void Run(const char* name) { manager.Execute(manager.FindIndex(name)); }
 
@@ -52,6 +62,9 @@ struct BlockRows : testing::Test
     ScopedDebugOutput trace{[this](const char* text) { traced += text; }};
     std::unique_ptr<Doc> doc = MakeScore(3, 2);
     CommandManager<Doc> manager{doc.get(), DocCommandItems(), nullptr};
+
+private:
+    int _language;
 };
 
 }  // namespace
