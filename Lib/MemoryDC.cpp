@@ -58,6 +58,14 @@ std::unique_ptr<MemoryDC> MemoryDC::MemoryDCForDC(const XDC& dc, int width, int 
     return std::unique_ptr<MemoryDC>(new MemoryDC(width, std::abs(height), 32, dc.GetDpi()));
 }
 
+std::unique_ptr<XDC> MakeDisplayMemoryDC(int width, int height)
+{
+    auto dc = std::make_unique<MemoryDC>(width, height, 32);
+    if (!dc->Image() || !dc->IsValid())
+        return nullptr;
+    return dc;
+}
+
 int MemoryDC::Width() const
 {
     return _image ? _image->width() : 0;

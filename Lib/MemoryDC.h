@@ -46,3 +46,8 @@ private:
     std::unique_ptr<QPainter> _owned;
     int _bitsPerPixel = 32;
 };
+
+// The memory devices the drawing code outside the window library asks for
+// (installed with SetMemoryDeviceFactory): 32-bit bitmaps at the display's
+// resolution; null when the bitmap cannot be made.
+std::unique_ptr<XDC> MakeDisplayMemoryDC(int width, int height);

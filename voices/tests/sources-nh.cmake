@@ -1,0 +1,1 @@
+target_sources(voices_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/NoteHeadPreviewsTest.cpp)
