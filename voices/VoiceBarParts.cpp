@@ -1,5 +1,5 @@
 // VoiceBarParts.cpp: the lines, beams, ties and tuplets of a voice handed to the bars of a
-// system in one walk over the voice's lists, and one bar's parts drawn.
+// system in one walk over the voice's lists, and one bar's parts drawn, all of them or one kind.
 #include "voices/Voice.h"
 
 #include "core/app/AppSettings.h"
@@ -42,23 +42,70 @@ std::vector<Voice::BarParts> Voice::GetBarParts(int first, int last) const
 void Voice::DrawBarParts(XDC& dc, const BarParts& parts, int dx, bool activeVoiceOnly)
 {
     if (!AppSettings::_dontDrawSpans && !AppSettings::_dontDrawSlurs)
-        for (SpannedObject* slur : parts.slurs)
-            slur->Draw(dc, dx);
-    const MasterStaff* staff = GetMasterStaff();
-    if (!AppSettings::_dontDrawBeams && !(staff && staff->_hideStems))
-        for (Beam* beam : parts.beams)
-            beam->Draw(dc, dx);
-    if (!AppSettings::_dontDrawTies) {
-        // Another voice than the staff's active one draws its ties pale on screen.
-        const bool screen = !dc._printing && !AppSettings::_displayAsPrinted;
-        const int mode = activeVoiceOnly && !IsActiveVoice() && screen ? 1 : 0;
-        for (TieGroup* group : parts.ties)
-            group->Draw(dc, dx, mode);
-    }
+        DrawSpanParts(dc, parts.slurs, dx);
+    if (!AppSettings::_dontDrawBeams)
+        DrawBeamParts(dc, parts.beams, dx);
+    if (!AppSettings::_dontDrawTies)
+        DrawTieParts(dc, parts.ties, dx, activeVoiceOnly);
     if (!AppSettings::_dontDrawTuplets)
-        for (Tuplet* tuplet : parts.tuplets)
-            tuplet->Draw(dc, dx, activeVoiceOnly);
+        DrawTupletParts(dc, parts.tuplets, dx, activeVoiceOnly);
     if (!AppSettings::_dontDrawSpans)
-        for (SpannedObject* line : parts.lines)
-            line->Draw(dc, dx);
+        DrawSpanParts(dc, parts.lines, dx);
+}
+
+void Voice::DrawSpanParts(XDC& dc, const std::vector<SpannedObject*>& spans, int dx)
+{
+    for (SpannedObject* span : spans)
+        span->Draw(dc, dx);
+}
+
+void Voice::DrawBeamParts(XDC& dc, const std::vector<Beam*>& beams, int dx)
+{
+    const MasterStaff* staff = GetMasterStaff();
+    if (staff && staff->_hideStems)
+        return;
+    for (Beam* beam : beams)
+        beam->Draw(dc, dx);
+}
+
+void Voice::DrawTieParts(XDC& dc, const std::vector<TieGroup*>& ties, int dx, bool activeVoiceOnly)
+{
+    // Another voice than the staff's active one draws its ties pale on screen.
+    const bool screen = !dc._printing && !AppSettings::_displayAsPrinted;
+    const int mode = activeVoiceOnly && !IsActiveVoice() && screen ? 1 : 0;
+    for (TieGroup* group : ties)
+        group->Draw(dc, dx, mode);
+}
+
+void Voice::DrawTupletParts(XDC& dc, const std::vector<Tuplet*>& tuplets, int dx, bool activeVoiceOnly)
+{
+    for (Tuplet* tuplet : tuplets)
+        tuplet->Draw(dc, dx, activeVoiceOnly);
+}
+
+// -- one bar's parts of one kind, for the bar-by-bar draws
+
+void Voice::DrawSlursOfBar(XDC& dc, int bar, int dx)
+{
+    DrawSpanParts(dc, GetBarParts(bar, bar).front().slurs, dx);
+}
+
+void Voice::DrawLinesOfBar(XDC& dc, int bar, int dx)
+{
+    DrawSpanParts(dc, GetBarParts(bar, bar).front().lines, dx);
+}
+
+void Voice::DrawBeamsOfBar(XDC& dc, int bar, int dx)
+{
+    DrawBeamParts(dc, GetBarParts(bar, bar).front().beams, dx);
+}
+
+void Voice::DrawTiesOfBar(XDC& dc, int bar, int dx, bool activeVoiceOnly)
+{
+    DrawTieParts(dc, GetBarParts(bar, bar).front().ties, dx, activeVoiceOnly);
+}
+
+void Voice::DrawTupletsOfBar(XDC& dc, int bar, int dx, bool activeVoiceOnly)
+{
+    DrawTupletParts(dc, GetBarParts(bar, bar).front().tuplets, dx, activeVoiceOnly);
 }

@@ -1,5 +1,5 @@
 // VoiceBeamList.cpp: the voice's operations on its beam list that other parts of the program
-// call (removing and resetting a beam, its size and fan, range updates, locations and drawing),
+// call (removing and resetting a beam, its size and fan, range updates and locations),
 // the staff's active voice, and the note pairs of the playback code.
 #include "voices/Voice.h"
 
@@ -117,16 +117,6 @@ void Voice::ResetBeamLocations(bool keepUser)
         }
         beam->_locSetting = Beam::VOICE;
     }
-}
-
-void Voice::DrawBeamsOfBar(XDC& dc, int bar, int dx)
-{
-    const MasterStaff* staff = GetMasterStaff();
-    if (staff && staff->_hideStems)
-        return;
-    for (Beam* beam : _beams)
-        if (beam->StartBar() == bar)
-            beam->Draw(dc, dx);
 }
 
 void Voice::RequestAutoBeams()

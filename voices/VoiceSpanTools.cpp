@@ -1,37 +1,13 @@
-// VoiceSpanTools.cpp: a voice's lines of one bar drawn apart (slurs, then the other spans),
-// and the tool a click on them asks for: spans first, then tuplets, beams and ties.
+// VoiceSpanTools.cpp: the tool a click on a voice's lines of one bar asks for: spans first,
+// then tuplets, beams and ties.
 #include "voices/Voice.h"
 
 #include "core/text/Language.h"
 #include "notation/Beam.h"
-#include "notation/Slur.h"
 #include "notation/SpannedObject.h"
 #include "notation/SymbolTools.h"
 #include "notation/Tuplet.h"
 #include "voices/Event.h"
-
-namespace {
-
-bool IsSlur(const SpannedObject* span)
-{
-    return dynamic_cast<const Slur*>(span) != nullptr;
-}
-
-}  // namespace
-
-void Voice::DrawSlursOfBar(XDC& dc, int bar, int dx)
-{
-    for (SpannedObject* span : _spans)
-        if (span && IsSlur(span) && span->GetFromBar() == bar)
-            span->Draw(dc, dx);
-}
-
-void Voice::DrawLinesOfBar(XDC& dc, int bar, int dx)
-{
-    for (SpannedObject* span : _spans)
-        if (span && !IsSlur(span) && span->GetFromBar() == bar)
-            span->Draw(dc, dx);
-}
 
 SymbolToolRequest Voice::CreateToolAt(int bar, const ToolClick& click)
 {

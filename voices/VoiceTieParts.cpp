@@ -1,13 +1,11 @@
 // VoiceTieParts.cpp: the voice's ties beyond making and deleting them: open ties, toggling,
 // drum keys, the list by index, the groups' heads built again, parts across system lines,
-// layout and drawing by bar, and the click on a tie.
+// layout by bar, and the click on a tie.
 #include "voices/Voice.h"
 
-#include "core/app/AppSettings.h"
 #include "core/text/Language.h"
 #include "document/Drummap.h"
 #include "document/MasterStaff.h"
-#include "layout/xdc/XDC.h"
 #include "notation/SymbolTools.h"
 #include "notation/TieGroup.h"
 #include "voices/Event.h"
@@ -225,15 +223,6 @@ void Voice::LayoutTies(int a, int b)
             continue;
         g->Layout(b);
     }
-}
-
-void Voice::DrawTiesOfBar(XDC& dc, int bar, int dx, bool activeVoiceOnly)
-{
-    const bool screen = !dc._printing && !AppSettings::_displayAsPrinted;
-    const int mode = activeVoiceOnly && !IsActiveVoice() && screen ? 1 : 0;
-    for (TieGroup* g : _tieGroups)
-        if (TieGroupBar(*g) == bar)
-            g->Draw(dc, dx, mode);
 }
 
 SymbolToolRequest Voice::CreateTieTool(int bar, const ToolClick& click)

@@ -1,5 +1,5 @@
-// VoiceTupletLayout.cpp: the voice's tuplets made from the events' own values, laid out,
-// drawn and dumped by bar, and copied along with pasted events.
+// VoiceTupletLayout.cpp: the voice's tuplets made from the events' own values, laid out
+// and dumped by bar, and copied along with pasted events.
 #include "voices/Voice.h"
 
 #include "notation/Tuplet.h"
@@ -38,13 +38,6 @@ void Voice::LayoutTuplets(int a, int b)
         if (bar >= a && (b < 0 || bar <= b))
             t->Layout();
     }
-}
-
-void Voice::DrawTupletsOfBar(XDC& dc, int bar, int dx, bool activeVoiceOnly)
-{
-    for (Tuplet* t : _tuplets)
-        if (t->_from && t->_from->_ibar == bar)
-            t->Draw(dc, dx, activeVoiceOnly);
 }
 
 void Voice::CopyTuplets(const Event* first, const Event* last,
