@@ -3,6 +3,7 @@
 // and the hover tracking over the action areas drawn there.
 #include "document/Doc.h"
 
+#include "document/FrameClickAnswers.h"
 #include "document/Piece.h"
 #include "document/PieceFrame.h"
 #include "layout/pages/DocPage.h"
@@ -11,25 +12,18 @@
 
 namespace {
 
+using frame_clicks::ToolAnswer;
+
 // The page's frames that answer clicks, in page order; the first answer that converts to
 // true wins.
 template <class Answer, class Ask>
 Answer AskPageFrames(const DocPage& page, Ask ask)
 {
-    for (const DocPage::Entry& entry : page.GetEntries())
-        if (auto* frame = dynamic_cast<PieceFrame*>(entry.frame)) {
-            Answer answer = ask(*frame);
-            if (static_cast<bool>(answer))
-                return answer;
-        }
-    return Answer{};
+    return frame_clicks::FirstAnswer<Answer>(page.GetEntries(), [&ask](const DocPage::Entry& entry) {
+        auto* frame = dynamic_cast<PieceFrame*>(entry.frame);
+        return frame ? ask(*frame) : Answer{};
+    });
 }
-
-struct ToolAnswer
-{
-    SystemToolRequest request;
-    explicit operator bool() const { return request.kind != SystemToolRequest::kNone; }
-};
 
 } // namespace
 

@@ -6,25 +6,19 @@
 #include "core/diag/ProblemList.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
+#include "document/FrameClickAnswers.h"
 #include "document/PieceFrame.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
 #include "platform/UiServices.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-SystemClick ToSystemClick(const PageClick& click)
-{
-    SystemClick s;
-    s.point = click.point;
-    s.tolerance = click.tolerance;
-    s.rightButton = click.rightButton;
-    s.shift = click.shift;
-    s.alt = click.alt;
-    return s;
-}
+using frame_clicks::ToolAnswer;
+using frame_clicks::ToSystemClick;
 
 bool Inside(const CRect& r, CPoint p)
 {
@@ -107,7 +101,7 @@ SystemToolRequest Piece::CreateToolOnPage(PageClick& click, int frame)
             click.point.x = static_cast<int>(std::lround(click.point.x / click.viewFactor));
             click.docPoint.x = static_cast<int>(std::lround(click.docPoint.x / click.viewFactor));
         }
-        SystemClick s = ToSystemClick(click);
+        SystemClick s = ToSystemClick(click, click.point);
         return system.ToolForClick(s);
     }
     PageFrameRect record;
@@ -118,10 +112,11 @@ SystemToolRequest Piece::CreateToolOnPage(PageClick& click, int frame)
         if (request.kind != SystemToolRequest::kNone)
             return request;
     }
-    PageClick inFrame = click;
-    inFrame.point = CPoint(click.point.x - record.x, click.point.y - record.y);
-    for (int i = record.firstSystem; i <= record.lastSystem && i < layout->NumSystems(); ++i) {
-        SystemClick s = ToSystemClick(inFrame);
+    const CPoint inFrame(click.point.x - record.x, click.point.y - record.y);
+    // When no system asks for a tool, the last one's answer is handed back as it is.
+    const int last = std::min(record.lastSystem, layout->NumSystems() - 1);
+    for (int i : frame_clicks::SystemRange(record.firstSystem, last)) {
+        SystemClick s = ToSystemClick(click, inFrame);
         request = layout->GetSystem(i)->ToolForClick(s);
         if (request.kind != SystemToolRequest::kNone)
             return request;
@@ -168,22 +163,14 @@ void Piece::UpdateBounds()
 
 SystemToolRequest PieceFrame::CreateTool(PageClick& click) const
 {
-    if (Unclickable())
-        return {};
-    SystemToolRequest request = _piece->CreateToolOnPage(click, _frameIndex);
-    if (request.kind != SystemToolRequest::kNone)
-        Activate(click);
-    return request;
+    return AskActivating<ToolAnswer>(click, [&] {
+               return ToolAnswer{_piece->CreateToolOnPage(click, _frameIndex)};
+           }).request;
 }
 
 FrameToolRequest PieceFrame::CreatePageTool(PageClick& click) const
 {
-    if (Unclickable())
-        return {};
-    FrameToolRequest request = _piece->CreatePageToolOnPage(click, _frameIndex);
-    if (request)
-        Activate(click);
-    return request;
+    return AskActivating<FrameToolRequest>(click, [&] { return _piece->CreatePageToolOnPage(click, _frameIndex); });
 }
 
 SystemToolRequest PieceFrame::CreateMoveTool(const PageClick& click) const

@@ -141,6 +141,18 @@ public:
 private:
     bool Unclickable() const;
     void Activate(const PageClick& click) const;
+    // The piece asked by ask unless the frame takes no clicks; an answer that converts to true
+    // makes the frame's piece the active one.
+    template <class Answer, class Ask>
+    Answer AskActivating(const PageClick& click, Ask ask) const
+    {
+        if (Unclickable())
+            return Answer{};
+        Answer answer = ask();
+        if (static_cast<bool>(answer))
+            Activate(click);
+        return answer;
+    }
 
     Piece* _piece;
     int _frameIndex;

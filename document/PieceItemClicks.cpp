@@ -3,6 +3,7 @@
 // forwards of them.
 #include "document/Piece.h"
 
+#include "document/FrameClickAnswers.h"
 #include "document/PieceFrame.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
@@ -13,14 +14,12 @@
 
 namespace {
 
+using frame_clicks::ToolAnswer;
+
+// An item query also hands on what the calling tool wants of a hit, and the clef tool's clef.
 SystemClick ToSystemClick(const PageClick& click, CPoint point)
 {
-    SystemClick s;
-    s.point = point;
-    s.tolerance = click.tolerance;
-    s.rightButton = click.rightButton;
-    s.shift = click.shift;
-    s.alt = click.alt;
+    SystemClick s = frame_clicks::ToSystemClick(click, point);
     s.hitMode = click.hitMode;
     s.clef = click.clef;
     return s;
@@ -63,20 +62,11 @@ Answer AskSystems(Piece& piece, PageClick& click, int frame, Ask ask)
     if (!SystemsForClick(piece, click, frame, systems))
         return Answer{};
     const PieceLayout& layout = *piece.FindLayout();
-    for (int i = systems.first; i <= systems.last; ++i) {
+    return frame_clicks::FirstAnswer<Answer>(frame_clicks::SystemRange(systems.first, systems.last), [&](int i) {
         SystemClick s = ToSystemClick(click, systems.point);
-        Answer answer = ask(*layout.GetSystem(i), s);
-        if (static_cast<bool>(answer))
-            return answer;
-    }
-    return Answer{};
+        return ask(*layout.GetSystem(i), s);
+    });
 }
-
-struct ToolAnswer
-{
-    SystemToolRequest request;
-    explicit operator bool() const { return request.kind != SystemToolRequest::kNone; }
-};
 
 }  // namespace
 
@@ -138,10 +128,5 @@ bool PieceFrame::IsOver(PageClick& click) const
 
 SystemHit PieceFrame::HitTestItems(PageClick& click) const
 {
-    if (Unclickable())
-        return {};
-    SystemHit hit = _piece->HitTestOnPage(click, _frameIndex);
-    if (hit)
-        Activate(click);
-    return hit;
+    return AskActivating<SystemHit>(click, [&] { return _piece->HitTestOnPage(click, _frameIndex); });
 }

@@ -1,0 +1,52 @@
+// FrameClickAnswers.h: what the click routines of the document, its page frames and their
+// pieces share: a page click handed on to a system, and a search of several askers in turn
+// in which the first answer that counts wins.
+#pragma once
+
+#include "document/PieceFrame.h"
+#include "layout/pages/SystemClick.h"
+
+#include <algorithm>
+#include <ranges>
+
+namespace frame_clicks {
+
+// A tool request counts as an answer when it asks for a tool.
+struct ToolAnswer
+{
+    SystemToolRequest request;
+    explicit operator bool() const { return request.kind != SystemToolRequest::kNone; }
+};
+
+// Asks each item in turn; the first answer that converts to true wins, else an empty one.
+template <class Answer, class Items, class Ask>
+Answer FirstAnswer(const Items& items, Ask ask)
+{
+    for (auto&& item : items) {
+        Answer answer = ask(item);
+        if (static_cast<bool>(answer))
+            return answer;
+    }
+    return Answer{};
+}
+
+// The system indices first..last, none when last is before first.
+inline auto SystemRange(int first, int last)
+{
+    return std::views::iota(first, std::max(first, last + 1));
+}
+
+// The click as a system sees it, at point (the system's own coordinates): the button, the
+// keys and the tolerance; what the calling tool wants of a hit stays with the page click.
+inline SystemClick ToSystemClick(const PageClick& click, CPoint point)
+{
+    SystemClick s;
+    s.point = point;
+    s.tolerance = click.tolerance;
+    s.rightButton = click.rightButton;
+    s.shift = click.shift;
+    s.alt = click.alt;
+    return s;
+}
+
+} // namespace frame_clicks
