@@ -14,14 +14,17 @@ namespace {
 
 using frame_clicks::ToolAnswer;
 
-// The page's frames that answer clicks, in page order; the first answer that converts to
-// true wins.
+// The page's frames that answer clicks, in page order, each given its own copy of the click
+// (a frame moves its point into the frame); the first answer that converts to true wins.
 template <class Answer, class Ask>
-Answer AskPageFrames(const DocPage& page, Ask ask)
+Answer AskPageFrames(const DocPage& page, const PageClick& click, Ask ask)
 {
-    return frame_clicks::FirstAnswer<Answer>(page.GetEntries(), [&ask](const DocPage::Entry& entry) {
+    return frame_clicks::FirstAnswer<Answer>(page.GetEntries(), [&](const DocPage::Entry& entry) {
         auto* frame = dynamic_cast<PieceFrame*>(entry.frame);
-        return frame ? ask(*frame) : Answer{};
+        if (!frame)
+            return Answer{};
+        PageClick c = click;
+        return ask(*frame, c);
     });
 }
 
@@ -34,10 +37,8 @@ SystemHit Doc::HitTest(const PageClick& click) const
         return GetActivePiece()->HitTestOnPage(asked, -1);
     if (_currentPage == -1)
         return {};
-    return AskPageFrames<SystemHit>(*GetPage(_currentPage), [&asked](PieceFrame& frame) {
-        PageClick c = asked;
-        return frame.HitTestItems(c);
-    });
+    return AskPageFrames<SystemHit>(*GetPage(_currentPage), asked,
+                                    [](PieceFrame& frame, PageClick& c) { return frame.HitTestItems(c); });
 }
 
 SystemToolRequest Doc::CreateItemTool(const PageClick& click) const
@@ -45,8 +46,7 @@ SystemToolRequest Doc::CreateItemTool(const PageClick& click) const
     PageClick asked = click;
     if (IsPieceView())
         return GetActivePiece()->CreateItemToolOnPage(asked, -1);
-    return AskPageFrames<ToolAnswer>(*GetPage(_currentPage), [&asked](PieceFrame& frame) {
-               PageClick c = asked;
+    return AskPageFrames<ToolAnswer>(*GetPage(_currentPage), asked, [](PieceFrame& frame, PageClick& c) {
                return ToolAnswer{frame.CreateItemTool(c)};
            }).request;
 }
@@ -71,10 +71,8 @@ FrameToolRequest Doc::CreatePageTool(const PageClick& click) const
     PageClick asked = click;
     if (IsPieceView())
         return GetActivePiece()->CreatePageToolOnPage(asked, -1);
-    return AskPageFrames<FrameToolRequest>(*GetPage(_currentPage), [&asked](PieceFrame& frame) {
-        PageClick c = asked;
-        return frame.CreatePageTool(c);
-    });
+    return AskPageFrames<FrameToolRequest>(*GetPage(_currentPage), asked,
+                                           [](PieceFrame& frame, PageClick& c) { return frame.CreatePageTool(c); });
 }
 
 ActionHover Doc::TrackActionHover(const PageClick& click)
