@@ -24,15 +24,7 @@ namespace {
 
 std::string OneStaff(const char* name)
 {
-    return std::string("Music\nStaff{name=\"") + name + "\"}\nVoice\n 1c |\nEnd\nEnd\n";
-}
-
-void MoveInVList(Doc& doc, const Piece* piece, int to)
-{
-    const int from = doc.FindVListIndexOfPiece(piece);
-    VListPtr element = std::move(doc._vlist[static_cast<size_t>(from)]);
-    doc._vlist.erase(doc._vlist.begin() + from);
-    doc._vlist.insert(doc._vlist.begin() + to, std::move(element));
+    return OneStaffPiece(name, " 1c |");
 }
 
 } // namespace

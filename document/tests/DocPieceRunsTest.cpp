@@ -17,11 +17,6 @@
 
 namespace {
 
-std::string OneStaff(const char* name, const char* notes)
-{
-    return std::string("Music\nStaff{name=\"") + name + "\"}\nVoice\n" + notes + "\nEnd\nEnd\n";
-}
-
 std::vector<std::string> StaffNames(const Piece& piece)
 {
     std::vector<std::string> out;
@@ -30,20 +25,11 @@ std::vector<std::string> StaffNames(const Piece& piece)
     return out;
 }
 
-// Moves the piece's element to another place of the vertical list, the piece list unchanged.
-void MoveInVList(Doc& doc, const Piece* piece, int to)
-{
-    const int from = doc.FindVListIndexOfPiece(piece);
-    VListPtr element = std::move(doc._vlist[static_cast<size_t>(from)]);
-    doc._vlist.erase(doc._vlist.begin() + from);
-    doc._vlist.insert(doc._vlist.begin() + to, std::move(element));
-}
-
 } // namespace
 
 TEST(DocPieceRuns, CopyOfAPieceOrAnyOtherElement)
 {
-    PieceFromOxel f(OneStaff("A", " 1c | 1d |"));
+    PieceFromOxel f(OneStaffPiece("A", " 1c | 1d |"));
     Piece& source = *f.piece;
     source.SetPlacementMode(VListElement::kFixed);
     source._pos = CPoint(1000, 2000);
@@ -69,7 +55,7 @@ TEST(DocPieceRuns, CopyOfAPieceOrAnyOtherElement)
 
 TEST(DocPieceRuns, StackingAllPiecesFollowsThePageOrder)
 {
-    PieceFromOxel f(OneStaff("A", " 1c |") + OneStaff("B", " 1d |") + OneStaff("C", " 1e |"));
+    PieceFromOxel f(OneStaffPiece("A", " 1c |") + OneStaffPiece("B", " 1d |") + OneStaffPiece("C", " 1e |"));
     ASSERT_EQ(f.doc.NumPieces(), 3);
     // On the pages C stands first, then A, then B.
     MoveInVList(f.doc, f.doc.GetPiece(2), 0);
@@ -83,7 +69,7 @@ TEST(DocPieceRuns, StackingAllPiecesFollowsThePageOrder)
 
 TEST(DocPieceRuns, TwoPiecesJoinTheActiveWithTheNextOnThePages)
 {
-    PieceFromOxel f(OneStaff("A", " 1c |") + OneStaff("B", " 1d |"));
+    PieceFromOxel f(OneStaffPiece("A", " 1c |") + OneStaffPiece("B", " 1d |"));
     MoveInVList(f.doc, f.doc.GetPiece(1), 0);   // B stands first on the pages
     f.doc.SetActivePiece(1);
     ASSERT_TRUE(f.doc.JoinVertically(1).ok);
@@ -91,7 +77,7 @@ TEST(DocPieceRuns, TwoPiecesJoinTheActiveWithTheNextOnThePages)
     EXPECT_EQ(StaffNames(*f.doc.GetPiece(0)), (std::vector<std::string>{"B", "A"}));
 
     // The last piece on the pages has none after it: nothing happens.
-    PieceFromOxel g(OneStaff("A", " 1c |") + OneStaff("B", " 1d |"));
+    PieceFromOxel g(OneStaffPiece("A", " 1c |") + OneStaffPiece("B", " 1d |"));
     g.doc.SetActivePiece(1);
     ASSERT_TRUE(g.doc.JoinVertically(1).ok);
     EXPECT_EQ(g.doc.NumPieces(), 2);
@@ -99,8 +85,8 @@ TEST(DocPieceRuns, TwoPiecesJoinTheActiveWithTheNextOnThePages)
 
 TEST(DocPieceRuns, ARunFromTheActivePieceInPieceOrder)
 {
-    PieceFromOxel f(OneStaff("A", " 1c |") + OneStaff("B", " 1d |") + OneStaff("C", " 1e |") +
-                    OneStaff("D", " 1f |"));
+    PieceFromOxel f(OneStaffPiece("A", " 1c |") + OneStaffPiece("B", " 1d |") + OneStaffPiece("C", " 1e |") +
+                    OneStaffPiece("D", " 1f |"));
     f.doc.SetActivePiece(1);
     ASSERT_TRUE(f.doc.JoinVertically(2).ok);
     ASSERT_EQ(f.doc.NumPieces(), 3);
@@ -124,7 +110,7 @@ TEST(DocPieceRuns, ARunFromTheActivePieceInPieceOrder)
 TEST(DocPieceRuns, ARunPastTheStaffLimitChangesNothing)
 {
     SetLanguage(0);
-    PieceFromOxel f(OneStaff("A", " 1c |") + OneStaff("B", " 1d |") + OneStaff("C", " 1e |"));
+    PieceFromOxel f(OneStaffPiece("A", " 1c |") + OneStaffPiece("B", " 1d |") + OneStaffPiece("C", " 1e |"));
     Piece& b = f.P(1);
     while (b.NumStaves() < Piece::kMaxStaves - 1)
         b.AppendNewStaff(1);
@@ -137,7 +123,7 @@ TEST(DocPieceRuns, ARunPastTheStaffLimitChangesNothing)
 
 TEST(DocPieceRuns, FreePieceOfOneBarOnItsPage)
 {
-    PieceFromOxel f(OneStaff("A", " 1c | 1d |"));
+    PieceFromOxel f(OneStaffPiece("A", " 1c | 1d |"));
     Piece* piece = f.doc.CreateFreePiece(1500, 2500, 0);
     ASSERT_NE(piece, nullptr);
     ASSERT_EQ(f.doc.NumPieces(), 2);
@@ -162,7 +148,7 @@ TEST(DocPieceRuns, SplittingAtSeveralBarsIsOneUndoStep)
         bars += " 1c |";
     NativeSnapshots native;
     ScopedSnapshots hook{&native};
-    PieceFromOxel f(OneStaff("A", bars.c_str()));
+    PieceFromOxel f(OneStaffPiece("A", bars.c_str()));
     f.doc.SetActivePiece(0);
     TheUndoManager().Clear();
     ASSERT_TRUE(f.doc.SplitPieceAt({10, 4}, false));

@@ -9,6 +9,7 @@
 #include "files/oxel/document/DocParser.h"
 #include "files/oxel/document/DocWriter.h"
 #include "files/tests/OxelDocumentFixture.h"
+#include "layout/vlist/VListElement.h"
 #include "voices/Event.h"
 #include "voices/SONote.h"
 #include "voices/Voice.h"
@@ -33,6 +34,21 @@ struct PieceFromOxel : OxelDocument
     Piece& P(int i = 0) { return *doc.GetPiece(i); }
     MasterStaff& Staff(int i) { return *piece->GetStaff(i); }
 };
+
+// A document text of one piece: one staff named `name` with one voice holding `notes`.
+inline std::string OneStaffPiece(const char* name, const char* notes)
+{
+    return std::string("Music\nStaff{name=\"") + name + "\"}\nVoice\n" + notes + "\nEnd\nEnd\n";
+}
+
+// Moves the piece's element to another place of the vertical list, the piece list unchanged.
+inline void MoveInVList(Doc& doc, const Piece* piece, int to)
+{
+    const int from = doc.FindVListIndexOfPiece(piece);
+    VListPtr element = std::move(doc._vlist[static_cast<size_t>(from)]);
+    doc._vlist.erase(doc._vlist.begin() + from);
+    doc._vlist.insert(doc._vlist.begin() + to, std::move(element));
+}
 
 inline std::string PieceOxel(Piece& piece)
 {

@@ -3,6 +3,7 @@
 // a text read into a document holds the offsets scaled to its staff, and written again it comes
 // back as it was.
 #include "document/tests/PieceOxelFixture.h"
+#include "files/tests/StaffHeightOxel.h"
 #include "notation/ChordTable.h"
 #include "notation/EventChord.h"
 #include "notation/EventGrid.h"
@@ -23,19 +24,6 @@
 #include <vector>
 
 namespace {
-
-const int kSizes[] = {400, 300, 500, 700};
-
-// Half away from zero, as the document rounds its lengths.
-int Scaled(int v, int size)
-{
-    return static_cast<int>(std::lround(v * size / 400.0));
-}
-
-std::string OnStaff(int size, const std::string& voice)
-{
-    return "Music\nStaff{h=" + std::to_string(size) + "}\nVoice\n" + voice + "\nEnd\nEnd\n";
-}
 
 // The lines of the written voice blocks, for the messages of a failing check.
 std::string VoiceText(const std::string& oxel)
@@ -70,6 +58,18 @@ CPoint Offset(const EventAddition& a)
     return CPoint(a.GetPos().x - a.GetPos1().x, -(a.GetPos().y - a.GetPos1().y));
 }
 
+// A check that the first addition of kind T stands `dx` right of and `dy` above its anchor, both
+// given for a staff 400 high.
+template <class T>
+std::function<void(const Event&, int)> OffsetIs(int dx, int dy)
+{
+    return [dx, dy](const Event& e, int size) {
+        const T* found = FirstOf<T>(&e);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(Offset(*found), CPoint(Scaled(dx, size), Scaled(dy, size)));
+    };
+}
+
 // A voice with one attachment on its first note, on a staff of each height: what the document
 // holds after reading, and the text written from it, read and written again.
 struct Case
@@ -81,7 +81,7 @@ struct Case
 
 void ReadWriteAtEveryHeight(const Case& c)
 {
-    for (int size : kSizes) {
+    for (int size : kStaffHeights) {
         SCOPED_TRACE(std::string(c.name) + " on a staff " + std::to_string(size) + " high");
         PieceFromOxel first(OnStaff(size, std::string(c.attachment) + "4c d e f |"));
         ASSERT_NE(first.piece, nullptr) << first.Problems();
@@ -118,24 +118,9 @@ protected:
 TEST_F(EventAttachmentOxelUnit, ChordSymbolOffsets)
 {
     const Case cases[] = {
-        {"moved chord", "C{Am7 dx=40 dy=32} ",
-         [](const Event& e, int size) {
-             const EventChord* chord = FirstOf<EventChord>(&e);
-             ASSERT_NE(chord, nullptr);
-             EXPECT_EQ(Offset(*chord), CPoint(Scaled(40, size), Scaled(32, size)));
-         }},
-        {"chord moved down and left", "C{G7 dx=-120 dy=-248} ",
-         [](const Event& e, int size) {
-             const EventChord* chord = FirstOf<EventChord>(&e);
-             ASSERT_NE(chord, nullptr);
-             EXPECT_EQ(Offset(*chord), CPoint(Scaled(-120, size), Scaled(-248, size)));
-         }},
-        {"hidden root keeps its offset", "C{N.C. dy=72 hideroot=1} ",
-         [](const Event& e, int size) {
-             const EventChord* chord = FirstOf<EventChord>(&e);
-             ASSERT_NE(chord, nullptr);
-             EXPECT_EQ(Offset(*chord), CPoint(0, Scaled(72, size)));
-         }},
+        {"moved chord", "C{Am7 dx=40 dy=32} ", OffsetIs<EventChord>(40, 32)},
+        {"chord moved down and left", "C{G7 dx=-120 dy=-248} ", OffsetIs<EventChord>(-120, -248)},
+        {"hidden root keeps its offset", "C{N.C. dy=72 hideroot=1} ", OffsetIs<EventChord>(0, 72)},
     };
     for (const Case& c : cases)
         ReadWriteAtEveryHeight(c);
@@ -144,18 +129,13 @@ TEST_F(EventAttachmentOxelUnit, ChordSymbolOffsets)
 TEST_F(EventAttachmentOxelUnit, FretboardGridOffsets)
 {
     const Case cases[] = {
-        {"first grip", "F{C  dx=40 dy=32} ",
-         [](const Event& e, int size) {
-             const EventGrid* grid = FirstOf<EventGrid>(&e);
-             ASSERT_NE(grid, nullptr);
-             EXPECT_EQ(Offset(*grid), CPoint(Scaled(40, size), Scaled(32, size)));
-         }},
+        {"first grip", "F{C  dx=40 dy=32} ", OffsetIs<EventGrid>(40, 32)},
         {"second grip", "F{C:2  dx=-88 dy=152} ",
          [](const Event& e, int size) {
              const EventGrid* grid = FirstOf<EventGrid>(&e);
              ASSERT_NE(grid, nullptr);
              EXPECT_EQ(grid->Symbol().GetGridVariant(), 1);
-             EXPECT_EQ(Offset(*grid), CPoint(Scaled(-88, size), Scaled(152, size)));
+             OffsetIs<EventGrid>(-88, 152)(e, size);
          }},
     };
     for (const Case& c : cases)
@@ -251,7 +231,7 @@ TEST_F(EventAttachmentOxelUnit, EventTextPlaces)
 
 TEST_F(EventAttachmentOxelUnit, ATextWithoutPlaceStandsSixHundredUnitsOffTheStaff)
 {
-    for (int size : kSizes) {
+    for (int size : kStaffHeights) {
         SCOPED_TRACE(size);
         PieceFromOxel read(OnStaff(size, "Text {dolce} 4c d e f |"));
         ASSERT_NE(read.piece, nullptr) << read.Problems();

@@ -85,6 +85,16 @@ public:
         return words;
     }
 
+    // What is left of the input, read to its end.
+    std::string Rest()
+    {
+        std::string out;
+        char c;
+        while (ReadChar(c))
+            out += c;
+        return out;
+    }
+
     OxelDefinitionMap definitions;
     std::vector<std::string> words;
     std::vector<std::string> errors;

@@ -7,19 +7,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-std::string Rest(OxelTestParser& p)
-{
-    std::string out;
-    char c;
-    while (p.ReadChar(c))
-        out += c;
-    return out;
-}
-
-} // namespace
-
 TEST(ParameterBlock, PairsUpToTheClosingBraceAndUnknownNamesWarn)
 {
     OxelTestParser p(" program={Tavrin} Version=2 bogus={a {b} c} build=7 } after");
@@ -44,7 +31,7 @@ TEST(ParameterBlock, PairsUpToTheClosingBraceAndUnknownNamesWarn)
     EXPECT_EQ(build, 7);
     ASSERT_EQ(p.messages->size(), 1u);
     EXPECT_EQ((*p.messages)[0].rfind("Warning: Unknown parameter-name 'BOGUS'", 0), 0u);
-    EXPECT_EQ(Rest(p), " after");
+    EXPECT_EQ(p.Rest(), " after");
 }
 
 TEST(ParameterBlock, EmptyBlocksAndTheEndOfTheInput)

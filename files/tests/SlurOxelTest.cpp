@@ -1,6 +1,7 @@
 // SlurOxelTest.cpp: slurs read from voice text, written by the slur's own writer and
 // read again: the text comes back the same and so does every stored member, on
 // staves of several sizes (offsets are given for a staff 400 high).
+#include "files/tests/StaffHeightOxel.h"
 #include "files/tests/voice/VoiceTestSupport.h"
 #include "notation/Slur.h"
 #include "voices/OxelWriter.h"
@@ -12,24 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::string WriteVoice(Voice& v)
-{
-    OxelWriter w;
-    v.WriteOxel(w);
-    const std::string text = w.Text();
-    const size_t eol = text.find('\n');
-    return eol == std::string::npos ? text : text.substr(eol + 1);
-}
-
-std::vector<const Slur*> Slurs(const Voice& v)
-{
-    std::vector<const Slur*> out;
-    for (const auto* span : v._spans)
-        if (const auto* s = dynamic_cast<const Slur*>(span))
-            out.push_back(s);
-    return out;
-}
 
 struct ReadVoice : VoiceFixture
 {
@@ -104,13 +87,7 @@ TEST(SlurOxel, ChainJointsKeepTheirShareOnALargerStaff)
     ASSERT_EQ(slurs.size(), 1u);
     const Slur& s = *slurs[0];
     ASSERT_EQ(s._count, 7);
-    const int perMille[] = {100, 300, 500, 700, 900};
-    const int y[] = {40, 50, 60, 50, 40};
-    for (size_t i = 1; i < 6; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(s._autoPoints[i].x, perMille[i - 1]);
-        EXPECT_EQ(s._points[i].y, static_cast<int>(std::lround(-y[i - 1] * 1.3)));
-    }
+    ExpectChainJoints(s, {100, 300, 500, 700, 900}, {40, 50, 60, 50, 40}, 520);
     EXPECT_EQ(s._points[0], CPoint(13, -26));
     EXPECT_EQ(s._points[6], CPoint(static_cast<int>(std::lround(-5 * 1.3)), -13));
 }

@@ -2,6 +2,7 @@
 // heights. Their Oxel numbers are given for a staff 400 high: a text read into a document holds
 // the numbers scaled to its staff, and written again it comes back as it was.
 #include "document/tests/PieceOxelFixture.h"
+#include "files/tests/StaffHeightOxel.h"
 #include "files/tests/voice/VoiceTestSupport.h"
 #include "layout/shapes/AnchoredShapes.h"
 #include "layout/shapes/GlissandoLine.h"
@@ -17,55 +18,6 @@
 #include <vector>
 
 namespace {
-
-const int kSizes[] = {400, 300, 500, 700};
-
-// Half away from zero, as the document rounds its lengths.
-int Scaled(int v, int size)
-{
-    return static_cast<int>(std::lround(v * size / 400.0));
-}
-
-std::string OnStaff(int size, const std::string& voice)
-{
-    return "Music\nStaff{h=" + std::to_string(size) + "}\nVoice\n" + voice + "\nEnd\nEnd\n";
-}
-
-std::vector<const Slur*> Slurs(const Voice& v)
-{
-    std::vector<const Slur*> out;
-    for (const auto* span : v._spans)
-        if (const auto* s = dynamic_cast<const Slur*>(span))
-            out.push_back(s);
-    return out;
-}
-
-std::vector<EventShape*> EventShapes(const Event& e)
-{
-    std::vector<EventShape*> out;
-    for (EventAddition* a : e._additions)
-        if (auto* s = dynamic_cast<EventShape*>(a))
-            out.push_back(s);
-    return out;
-}
-
-std::vector<BarShape*> BarShapes(Voice& v, int bar)
-{
-    std::vector<BarShape*> out;
-    if (StaffBar* sb = v.GetStaffBar(bar))
-        for (StaffbarAddition* a : sb->_additions)
-            if (auto* s = dynamic_cast<BarShape*>(a))
-                out.push_back(s);
-    return out;
-}
-
-Event* EventAt(const Voice& v, int index)
-{
-    Event* e = v.GetFirstEvent();
-    for (int i = 0; e && i < index; ++i)
-        e = e->_next;
-    return e;
-}
 
 // Reads the text, writes it, reads the written text and writes it again: both texts equal.
 // The written text must hold `expected`.
@@ -84,6 +36,43 @@ std::string RoundTrip(const std::string& text, const std::string& expected)
     return written;
 }
 
+// The one slur of the piece's first voice; a failure and null when the piece was not read or
+// the voice holds another number of slurs.
+const Slur* OnlySlur(const Piece* piece)
+{
+    if (!piece) {
+        ADD_FAILURE() << "the piece was not read";
+        return nullptr;
+    }
+    const auto slurs = Slurs(*piece->_voices[0]);
+    EXPECT_EQ(slurs.size(), 1u);
+    return slurs.size() == 1 ? slurs[0] : nullptr;
+}
+
+// The one shape at the first event of the piece's first voice, or null with a failure.
+EventShape* OnlyEventShape(const Piece* piece)
+{
+    if (!piece) {
+        ADD_FAILURE() << "the piece was not read";
+        return nullptr;
+    }
+    const auto shapes = EventShapes(*EventAt(*piece->_voices[0], 0));
+    EXPECT_EQ(shapes.size(), 1u);
+    return shapes.size() == 1 ? shapes[0] : nullptr;
+}
+
+// The one shape at the first staff bar of the piece's first voice, or null with a failure.
+BarShape* OnlyBarShape(const Piece* piece)
+{
+    if (!piece) {
+        ADD_FAILURE() << "the piece was not read";
+        return nullptr;
+    }
+    const auto shapes = BarShapes(*piece->_voices[0], 0);
+    EXPECT_EQ(shapes.size(), 1u);
+    return shapes.size() == 1 ? shapes[0] : nullptr;
+}
+
 }  // namespace
 
 // -- slurs
@@ -92,14 +81,13 @@ TEST(StaffUnitOxel, SlurOffsetsAreGivenForAStaff400High)
 {
     // Multiples of 4 are whole lengths on every staff here (x 0.75, 1.25, 1.75).
     const int offsets[4][2] = {{12, 20}, {12, 60}, {-12, 20}, {8, 0}};
-    for (int size : kSizes) {
+    for (int size : kStaffHeights) {
         SCOPED_TRACE(size);
         const std::string text = OnStaff(size, "Slur{points={4 12 20 12 60 -12 20 8 0}}4c d )e f |");
         PieceFromOxel read(text);
-        ASSERT_NE(read.piece, nullptr);
-        const auto slurs = Slurs(*read.piece->_voices[0]);
-        ASSERT_EQ(slurs.size(), 1u);
-        const Slur& s = *slurs[0];
+        const Slur* slur = OnlySlur(read.piece);
+        ASSERT_NE(slur, nullptr);
+        const Slur& s = *slur;
         ASSERT_EQ(s._count, 4);
         for (size_t i = 0; i < 4; ++i) {
             SCOPED_TRACE(i);
@@ -113,23 +101,16 @@ TEST(StaffUnitOxel, SlurOffsetsAreGivenForAStaff400High)
 
 TEST(StaffUnitOxel, SlurChainHeightsScaleAndItsSharesDoNot)
 {
-    for (int size : kSizes) {
+    for (int size : kStaffHeights) {
         SCOPED_TRACE(size);
         const std::string text =
             OnStaff(size, "Slur{points={7 12 20 100 40 300 52 500 60 700 52 900 40 -8 12}}4c d e )f |");
         PieceFromOxel read(text);
-        ASSERT_NE(read.piece, nullptr);
-        const auto slurs = Slurs(*read.piece->_voices[0]);
-        ASSERT_EQ(slurs.size(), 1u);
-        const Slur& s = *slurs[0];
+        const Slur* slur = OnlySlur(read.piece);
+        ASSERT_NE(slur, nullptr);
+        const Slur& s = *slur;
         ASSERT_EQ(s._count, 7);
-        const int perMille[] = {100, 300, 500, 700, 900};
-        const int heights[] = {40, 52, 60, 52, 40};
-        for (size_t i = 1; i < 6; ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(s._autoPoints[i].x, perMille[i - 1]);
-            EXPECT_EQ(s._points[i].y, Scaled(-heights[i - 1], size));
-        }
+        ExpectChainJoints(s, {100, 300, 500, 700, 900}, {40, 52, 60, 52, 40}, size);
         EXPECT_EQ(s._points[0].x - s._autoPoints[0].x, Scaled(12, size));
         EXPECT_EQ(s._points[0].y - s._autoPoints[0].y, Scaled(-20, size));
         EXPECT_EQ(s._points[6].x - s._autoPoints[6].x, Scaled(-8, size));
@@ -142,13 +123,12 @@ TEST(StaffUnitOxel, TheAutomaticSlurGrowsWithItsStaff)
 {
     // A slur from a note to itself reaches 400 units on a staff 400 high: on other staves
     // the same share of the staff.
-    for (int size : kSizes) {
+    for (int size : kStaffHeights) {
         SCOPED_TRACE(size);
         PieceFromOxel read(OnStaff(size, "4c FreeSlur d e f |"));
-        ASSERT_NE(read.piece, nullptr);
-        const auto slurs = Slurs(*read.piece->_voices[0]);
-        ASSERT_EQ(slurs.size(), 1u);
-        Slur& s = const_cast<Slur&>(*slurs[0]);
+        const Slur* slur = OnlySlur(read.piece);
+        ASSERT_NE(slur, nullptr);
+        Slur& s = const_cast<Slur&>(*slur);
         s.CalcAutoCurve(-1, -1);
         EXPECT_EQ(s._autoPoints[3].x - s._autoPoints[0].x, Scaled(400, size));
         EXPECT_EQ(s._autoPoints[3].y, s._autoPoints[0].y);
@@ -159,14 +139,13 @@ TEST(StaffUnitOxel, TheAutomaticSlurGrowsWithItsStaff)
 
 TEST(StaffUnitOxel, EventShapeNumbersAreGivenForAStaff400High)
 {
-    for (int size : kSizes) {
+    for (int size : kStaffHeights) {
         SCOPED_TRACE(size);
         const std::string text = OnStaff(size, "AddRect{100 200 1000 500 filled=0} 4c d e f |");
         PieceFromOxel read(text);
-        ASSERT_NE(read.piece, nullptr);
-        const auto shapes = EventShapes(*EventAt(*read.piece->_voices[0], 0));
-        ASSERT_EQ(shapes.size(), 1u);
-        const EventShape& holder = *shapes[0];
+        const EventShape* shape = OnlyEventShape(read.piece);
+        ASSERT_NE(shape, nullptr);
+        const EventShape& holder = *shape;
         const ShapeBase& s = *holder.GetShape();
         EXPECT_EQ(holder.xmode, SpannedPosition::LINKED);
         EXPECT_EQ(holder.x, Scaled(100, size));
@@ -196,15 +175,14 @@ TEST(StaffUnitOxel, EventShapesInEveryPlacementWriteBackAsTheyWereRead)
         {"centred", "AddRect{500 60 800 200 xmode=CENTERED filled=0} 4c d e f |", "AddRect{ 500 60 800 200 ", -1,
          500, 800, -200},
     };
-    for (int size : kSizes) {
+    for (int size : kStaffHeights) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.mode) + " on a staff " + std::to_string(size) + " high");
             const std::string text = OnStaff(size, c.text);
             PieceFromOxel read(text);
-            ASSERT_NE(read.piece, nullptr);
-            const auto shapes = EventShapes(*EventAt(*read.piece->_voices[0], 0));
-            ASSERT_EQ(shapes.size(), 1u);
-            const EventShape& holder = *shapes[0];
+            const EventShape* shape = OnlyEventShape(read.piece);
+            ASSERT_NE(shape, nullptr);
+            const EventShape& holder = *shape;
             const ShapeBase& s = *holder.GetShape();
             EXPECT_EQ(holder.x, c.x >= 0 ? Scaled(c.x, size) : c.keptX);
             if (c.width != 0) {
@@ -220,14 +198,13 @@ TEST(StaffUnitOxel, EventShapesInEveryPlacementWriteBackAsTheyWereRead)
 
 TEST(StaffUnitOxel, BarShapeNumbersAreGivenForAStaff400High)
 {
-    for (int size : kSizes) {
+    for (int size : kStaffHeights) {
         SCOPED_TRACE(size);
         const std::string text = OnStaff(size, "Rect{1000 200 1200 500 xmode=FIXED filled=0} 4c d e f |");
         PieceFromOxel read(text);
-        ASSERT_NE(read.piece, nullptr);
-        const auto shapes = BarShapes(*read.piece->_voices[0], 0);
-        ASSERT_EQ(shapes.size(), 1u);
-        const BarShape& holder = *shapes[0];
+        const BarShape* shape = OnlyBarShape(read.piece);
+        ASSERT_NE(shape, nullptr);
+        const BarShape& holder = *shape;
         const ShapeBase& s = *holder.GetShape();
         EXPECT_EQ(holder.x, Scaled(1000, size));
         EXPECT_EQ(s._a.y, Scaled(-200, size));
@@ -239,14 +216,13 @@ TEST(StaffUnitOxel, BarShapeNumbersAreGivenForAStaff400High)
 
 TEST(StaffUnitOxel, BarShapeInSharesOfItsBarKeepsItsShares)
 {
-    for (int size : kSizes) {
+    for (int size : kStaffHeights) {
         SCOPED_TRACE(size);
         const std::string text = OnStaff(size, "Rect{100 152 600 400 filled=0} 4c d e f |");
         PieceFromOxel read(text);
-        ASSERT_NE(read.piece, nullptr);
-        const auto shapes = BarShapes(*read.piece->_voices[0], 0);
-        ASSERT_EQ(shapes.size(), 1u);
-        const BarShape& holder = *shapes[0];
+        const BarShape* shape = OnlyBarShape(read.piece);
+        ASSERT_NE(shape, nullptr);
+        const BarShape& holder = *shape;
         EXPECT_EQ(holder.xmode, SpannedPosition::SCALED);
         EXPECT_EQ(holder.x, 100);
         EXPECT_EQ(holder.x2, 700);
@@ -260,14 +236,13 @@ TEST(StaffUnitOxel, BarShapeInSharesOfItsBarKeepsItsShares)
 
 TEST(StaffUnitOxel, GlissandoNumbersAreGivenForAStaff400High)
 {
-    for (int size : kSizes) {
+    for (int size : kStaffHeights) {
         SCOPED_TRACE(size);
         const std::string text = OnStaff(size, "4c Glissando{X1=100 X2=-40 Y1=300 Y2=500} d e f |");
         PieceFromOxel read(text);
-        ASSERT_NE(read.piece, nullptr);
-        const auto shapes = EventShapes(*EventAt(*read.piece->_voices[0], 0));
-        ASSERT_EQ(shapes.size(), 1u);
-        const EventShape& holder = *shapes[0];
+        const EventShape* shape = OnlyEventShape(read.piece);
+        ASSERT_NE(shape, nullptr);
+        const EventShape& holder = *shape;
         const ShapeBase& s = *holder.GetShape();
         EXPECT_EQ(holder.x, Scaled(100, size));
         EXPECT_EQ(holder.x2, Scaled(-40, size));
@@ -280,7 +255,7 @@ TEST(StaffUnitOxel, GlissandoNumbersAreGivenForAStaff400High)
 
 TEST(StaffUnitOxel, GlissandoWithoutHeightsRunsFromTopLineToTopLine)
 {
-    for (int size : kSizes) {
+    for (int size : kStaffHeights) {
         SCOPED_TRACE(size);
         const std::string text = OnStaff(size, "4c Glissando g e f |");
         PieceFromOxel read(text);
@@ -343,7 +318,7 @@ TEST(StaffUnitOxel, GlissandoReadOnAStaff300HighStartsAtItsTopLine)
 
 TEST(StaffUnitOxel, AddedGlissandoTakesTheOneStaffStepOnEveryStaff)
 {
-    for (int size : kSizes) {
+    for (int size : kStaffHeights) {
         SCOPED_TRACE(size);
         PieceFromOxel read(OnStaff(size, "4c g e f |"));
         ASSERT_NE(read.piece, nullptr);

@@ -3,6 +3,7 @@
 #include "document/MasterStaff.h"
 #include "document/tests/PieceOxelFixture.h"
 #include "files/native/NativeDocument.h"
+#include "layout/pages/tests/FormattedPiece.h"
 #include "layout/format/PieceLayout.h"
 #include "notation/TieGroup.h"
 #include "voices/Voice.h"
@@ -14,17 +15,6 @@
 #include <string>
 
 namespace {
-
-void Layout(Piece& piece, int barsPerLine)
-{
-    if (barsPerLine > 0) {
-        piece._lineBreakMode = 2;
-        piece._barsPerLine = barsPerLine;
-    }
-    piece.SetUpdateFlags(Piece::kAllFormatting);
-    piece.Format();
-    piece.FormatToLines();
-}
 
 bool InChain(const Voice& v, const Event* e)
 {
@@ -152,7 +142,7 @@ TEST(BarDeleteTies, TiesIntoOutOfAndThroughDeletedBarsLeaveNoOpenEnds)
             SCOPED_TRACE(layout < 0 ? "as read" : layout == 0 ? "one system" : "a bar per system");
             PieceFromOxel f(std::string("Music\n") + c.voices + "End\n");
             if (layout >= 0)
-                Layout(f.P(), layout);
+                FormatWithBarsPerLine(f.P(), layout);
             f.P().DeleteBars(c.first, c.count, 0);
             // The parts the line breaking made are gone with the deletion, before any new layout.
             for (Voice* v : f.P()._voices) {
@@ -166,7 +156,7 @@ TEST(BarDeleteTies, TiesIntoOutOfAndThroughDeletedBarsLeaveNoOpenEnds)
             EXPECT_EQ(PieceOxel(back.P()), text);
             if (layout >= 0) {
                 // Laid out again, the piece writes the same text and saves as it loads.
-                Layout(f.P(), layout);
+                FormatWithBarsPerLine(f.P(), layout);
                 for (Voice* v : f.P()._voices)
                     ExpectTiesConsistent(*v);
                 EXPECT_EQ(PieceOxel(f.P()), text);
@@ -183,7 +173,7 @@ TEST(BarDeleteTies, BarsRemovedFromOneStaffJoinItsCutTiesFirst)
         SCOPED_TRACE(layout < 0 ? "as read" : "a bar per system");
         PieceFromOxel f("Music\nVoice\n 4c d e f~ | f g a h | 1c | 1d |\nEnd\nVoice\n 1c | 1d | 1e | 1f |\nEnd\nEnd\n");
         if (layout >= 0)
-            Layout(f.P(), layout);
+            FormatWithBarsPerLine(f.P(), layout);
         f.P().RemoveStaffBars(2, 2, 0);
         Voice& first = *f.P().GetVoice(0);
         EXPECT_FALSE(HasSplitGroups(first));

@@ -38,6 +38,32 @@ std::string WriteVoice(Voice& v)
     return out.str();
 }
 
+// A voice of `bars` bars to read back, and the stream over `bytes` it reads, written in `version`.
+struct VoiceToRead
+{
+    VoiceToRead(const std::string& bytes, int bars, int version = BinaryStream::kCurrentVersion)
+        : in(bytes), s(&in)
+    {
+        voice.AppendBars(bars);
+        s._version = static_cast<int16_t>(version);
+    }
+    // The message of the error the reading throws; a failure when it throws none.
+    std::string Error()
+    {
+        try {
+            voice.Read(s);
+        } catch (const std::runtime_error& e) {
+            return e.what();
+        }
+        ADD_FAILURE() << "no error";
+        return {};
+    }
+
+    Voice voice{nullptr, nullptr};
+    std::istringstream in;
+    BinaryStream s;
+};
+
 std::string WriteEvent(Event& e)
 {
     std::ostringstream out;
@@ -190,11 +216,9 @@ TEST(VoiceRecord, WholeVoiceRoundTrips)
     v.GetBarRecord(1)._stemDirection = 1;
     const std::string bytes = WriteVoice(v);
 
-    Voice back(nullptr, nullptr);
-    back.AppendBars(3);
-    std::istringstream in(bytes);
-    BinaryStream s(&in);
-    s._version = BinaryStream::kCurrentVersion;
+    VoiceToRead read(bytes, 3);
+    Voice& back = read.voice;
+    BinaryStream& s = read.s;
     EXPECT_EQ(back.Read(s), 0);
     EXPECT_EQ(s.BytesLeft(), 0);
     EXPECT_EQ(back.CountEvents(), 5);
@@ -212,11 +236,9 @@ TEST(VoiceRecord, EmptyVoiceRepairsStoredCounts)
     v.AppendBars(2);
     v.GetBarRecord(1)._count = 2;   // a stored count that the chain does not hold
     const std::string bytes = WriteVoice(v);
-    Voice back(nullptr, nullptr);
-    back.AppendBars(2);
-    std::istringstream in(bytes);
-    BinaryStream s(&in);
-    s._version = BinaryStream::kCurrentVersion;
+    VoiceToRead read(bytes, 2);
+    Voice& back = read.voice;
+    BinaryStream& s = read.s;
     ProblemList problems;
     ScopedProblemList scope(&problems);
     back.Read(s);
@@ -241,17 +263,9 @@ TEST(VoiceRecord, DamagedEventKindGivesTheMessageAndKeepsAConsistentVoice)
     for (Event* e = v.GetFirstEvent(); e != v.GetFirstEvent()->_next->_next; e = e->_next)
         at += 4 + WriteEvent(*e).size();
     bytes[at + 4] = 9;
-    Voice back(nullptr, nullptr);
-    back.AppendBars(3);
-    std::istringstream in(bytes);
-    BinaryStream s(&in);
-    s._version = BinaryStream::kCurrentVersion;
-    try {
-        back.Read(s);
-        FAIL() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Corrupt data at event index 2.");
-    }
+    VoiceToRead read(bytes, 3);
+    Voice& back = read.voice;
+    EXPECT_EQ(read.Error(), "Corrupt data at event index 2.");
     SetLanguage(language);
     EXPECT_EQ(back.CountEvents(), 2);
     EXPECT_EQ(back.GetBarRecord(0)._count, 2);
@@ -282,17 +296,9 @@ TEST(VoiceRecord, DamagedEventKindMessageInEachLanguage)
     };
     for (const Case& c : cases) {
         SetLanguage(c.language);
-        Voice back(nullptr, nullptr);
-        back.AppendBars(3);
-        std::istringstream in(bytes);
-        BinaryStream s(&in);
-        s._version = BinaryStream::kCurrentVersion;
-        try {
-            back.Read(s);
-            ADD_FAILURE() << "no error";
-        } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), c.text);
-        }
+        VoiceToRead read(bytes, 3);
+        Voice& back = read.voice;
+        EXPECT_EQ(read.Error(), c.text);
         EXPECT_EQ(back.CountEvents(), 0);
     }
     SetLanguage(language);
@@ -315,11 +321,9 @@ TEST(VoiceRecord, SpanWithAnUnknownEventIsDroppedWithAnErrorBox)
     // The first event's identifier no longer matches the one the slur stores.
     bytes.replace(elst + 8, 4, std::string("\x7f\x7f\x7f\x7f", 4));
 
-    Voice back(nullptr, nullptr);
-    back.AppendBars(3);
-    std::istringstream in(bytes);
-    BinaryStream s(&in);
-    s._version = BinaryStream::kCurrentVersion;
+    VoiceToRead read(bytes, 3);
+    Voice& back = read.voice;
+    BinaryStream& s = read.s;
     ASSERT_NO_THROW(back.Read(s));
     EXPECT_EQ(back.CountEvents(), v.CountEvents());
     EXPECT_TRUE(back._spans.empty());
@@ -345,11 +349,9 @@ TEST(VoiceRecord, SpanWithAMissingLinkIsKeptWithAProblemMessage)
     const std::string bytes = WriteVoice(v);
     slur->_next = nullptr;
 
-    Voice back(nullptr, nullptr);
-    back.AppendBars(3);
-    std::istringstream in(bytes);
-    BinaryStream s(&in);
-    s._version = BinaryStream::kCurrentVersion;
+    VoiceToRead read(bytes, 3);
+    Voice& back = read.voice;
+    BinaryStream& s = read.s;
     ASSERT_NO_THROW(back.Read(s));
     ASSERT_EQ(back._spans.size(), 1u);
     EXPECT_EQ(back._spans[0]->_next, nullptr);
@@ -375,11 +377,9 @@ TEST(VoiceRecord, BarsGoingBackwardsAreRepaired)
     SORest* third = add(2);
     third->_ibar = 1;   // stored out of order
     const std::string bytes = WriteVoice(v);
-    Voice back(nullptr, nullptr);
-    back.AppendBars(3);
-    std::istringstream in(bytes);
-    BinaryStream s(&in);
-    s._version = BinaryStream::kCurrentVersion;
+    VoiceToRead read(bytes, 3);
+    Voice& back = read.voice;
+    BinaryStream& s = read.s;
     ProblemList problems;
     ScopedProblemList scope(&problems);
     back.Read(s);
@@ -395,11 +395,9 @@ TEST(VoiceRecord, TruncatedRecordThrows)
     v.AppendBars(3);
     Fill(v);
     const std::string bytes = WriteVoice(v);
-    Voice back(nullptr, nullptr);
-    back.AppendBars(3);
-    std::istringstream in(bytes.substr(0, bytes.size() / 2));
-    BinaryStream s(&in);
-    s._version = BinaryStream::kCurrentVersion;
+    VoiceToRead read(bytes.substr(0, bytes.size() / 2), 3);
+    Voice& back = read.voice;
+    BinaryStream& s = read.s;
     EXPECT_THROW(back.Read(s), std::runtime_error);
     EXPECT_NO_THROW(back.CountEvents());
 }
@@ -496,11 +494,9 @@ TEST(VoiceRecord, LyricSettingsTravelInsideTheHeader)
     v._pLyricSettings->_toplineDist = 612;
     v._pLyricSettings->_userstretch = 1.5f;
     const std::string bytes = WriteVoice(v);
-    Voice back(nullptr, nullptr);
-    back.AppendBars(1);
-    std::istringstream in(bytes);
-    BinaryStream s(&in);
-    s._version = BinaryStream::kCurrentVersion;
+    VoiceToRead read(bytes, 1);
+    Voice& back = read.voice;
+    BinaryStream& s = read.s;
     back.Serialize(s);
     EXPECT_EQ(s.BytesLeft(), 0);
     ASSERT_NE(back._pLyricSettings, nullptr);
@@ -558,11 +554,9 @@ TEST(VoiceRecord, VersionBefore128ReadsLyricsWithoutTheAlignmentFlag)
     std::string old = current;
     old.erase(at + head.size(), 4);
 
-    Voice back(nullptr, nullptr);
-    back.AppendBars(3);
-    std::istringstream in(old);
-    BinaryStream s(&in);
-    s._version = 127;
+    VoiceToRead read(old, 3, 127);
+    Voice& back = read.voice;
+    BinaryStream& s = read.s;
     back.Serialize(s);
     EXPECT_EQ(s.BytesLeft(), 0);
     ASSERT_NE(back.GetFirstEvent()->_next->_pLyrics, nullptr);

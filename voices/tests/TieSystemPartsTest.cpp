@@ -8,19 +8,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-void FormatWithBarsPerLine(Piece& piece, int bars)
-{
-    piece._lineBreakMode = 2;
-    piece._barsPerLine = bars;
-    piece.SetUpdateFlags(Piece::kAllFormatting);
-    piece.Format();
-    piece.FormatToLines();
-}
-
-}  // namespace
-
 TEST(TieSystemParts, ATieOverASystemLineHasAPartInEachSystemAndJoinsAgain)
 {
     FormattedPiece f("Music\nVoice\n Time{4/4} c d e f~ | f g a h |\nEnd\nEnd\n");

@@ -20,15 +20,6 @@
 
 namespace {
 
-void FormatWithBarsPerLine(Piece& piece, int bars)
-{
-    piece._lineBreakMode = 2;
-    piece._barsPerLine = bars;
-    piece.SetUpdateFlags(Piece::kAllFormatting);
-    piece.Format();
-    piece.FormatToLines();
-}
-
 // A volta "1." over bars 1 to 4 of six.
 const char* const kVoltaPiece =
     "Music\nVoice\n Time{4/4} 1c | Volta{\"1.\" } 1d | 1e | 1f | 1g EndVolta | 1a |\nEnd\nEnd\n";

@@ -6,27 +6,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-size_t Count(const std::string& text, const std::string& part)
-{
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
-std::string Rest(OxelTestParser& p)
-{
-    std::string out;
-    char c;
-    while (p.ReadChar(c))
-        out += c;
-    return out;
-}
-
-} // namespace
-
 TEST(NamedValueBlocks, PairsUpToTheClosingBrace)
 {
     OxelTestParser p("dx = 5  Open=1 bogus={a b} y=-2 } c d");
@@ -49,7 +28,7 @@ TEST(NamedValueBlocks, PairsUpToTheClosingBrace)
     EXPECT_EQ(y, -2);
     ASSERT_EQ(p.messages->size(), 1u);
     EXPECT_EQ((*p.messages)[0].rfind("Warning: Unknown parameter-name 'BOGUS'", 0), 0u);
-    EXPECT_EQ(Rest(p), " c d");
+    EXPECT_EQ(p.Rest(), " c d");
 }
 
 TEST(NamedValueBlocks, EmptyAndUnclosedBlocks)
@@ -99,7 +78,7 @@ TEST(NamedValueBlocks, BlocksNestInsideAValue)
     EXPECT_EQ(dx, 4);
     ASSERT_EQ(p.messages->size(), 1u);
     EXPECT_EQ((*p.messages)[0].rfind("Warning: Unknown parameter-name 'BOGUS'", 0), 0u);
-    EXPECT_EQ(Rest(p), " rest");
+    EXPECT_EQ(p.Rest(), " rest");
 }
 
 // Every block of the voice reader that reads its names through the shared
@@ -122,13 +101,6 @@ TEST(NamedValueBlocks, AnUnknownNameInAVoiceBlockOnlyWarns)
         {"Note{d1 bogus=1 small=1} e End", "Note{d1 small=1} e End"},
         {"Note{d1 acc={b bogus=1 small=1}} e End", "Note{d1 acc={b small=1}} e End"},
     };
-    for (const auto& c : cases) {
-        VoiceFixture with, without;
-        const int a = with.Read(c.with);
-        const int b = without.Read(c.without);
-        EXPECT_EQ(a, b) << c.with;
-        EXPECT_EQ(DescribeEvents(with.V()), DescribeEvents(without.V())) << c.with;
-        EXPECT_EQ(Count(with.Messages(), "Unknown parameter-name 'BOGUS'"), 1u) << c.with << "\n" << with.Messages();
-        EXPECT_EQ(with.messages.size(), without.messages.size() + 1) << c.with << "\n" << with.Messages();
-    }
+    for (const auto& c : cases)
+        ExpectOnlyTheUnknownNameWarns(c.with, c.without);
 }

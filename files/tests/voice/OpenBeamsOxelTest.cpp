@@ -14,15 +14,6 @@
 
 namespace {
 
-// "from-to" event indexes of each beam.
-std::string BeamRanges(const Voice& v)
-{
-    std::string out;
-    for (const Beam* b : v._beams)
-        out += (out.empty() ? "" : " ") + std::to_string(IndexOf(v, b->_from)) + "-" + std::to_string(IndexOf(v, b->_to));
-    return out;
-}
-
 // Each event's user beam marks (1 start, 2 end, 3 both), with "m" when it is in a beam.
 std::string Marks(const Voice& v)
 {

@@ -8,14 +8,6 @@
 
 namespace {
 
-size_t Count(const std::string& text, const std::string& part)
-{
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
 // Each octave line of the voice with its kind and offsets.
 std::string Ottavas(const Voice& v)
 {
@@ -41,15 +33,8 @@ TEST(SpanBlocks, AnUnknownNameOnlyWarns)
         {"Ottava{-15 bogus=2} c d EndOttava e End", "Ottava{-15} c d EndOttava e End"},
         {"a PedalLine{len=2 bogus=1 dy=2} h c End", "a PedalLine{len=2 dy=2} h c End"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.with);
-        VoiceFixture with, without;
-        EXPECT_EQ(with.Read(c.with), without.Read(c.without));
-        EXPECT_EQ(DescribeEvents(with.V()), DescribeEvents(without.V()));
-        EXPECT_EQ(Ottavas(with.V()), Ottavas(without.V()));
-        EXPECT_EQ(Count(with.Messages(), "Unknown parameter-name 'BOGUS'"), 1u) << with.Messages();
-        EXPECT_EQ(with.messages.size(), without.messages.size() + 1) << with.Messages();
-    }
+    for (const auto& c : cases)
+        ExpectOnlyTheUnknownNameWarns(c.with, c.without, Ottavas);
 }
 
 TEST(SpanBlocks, AMissingEqualsStopsTheReading)

@@ -1,6 +1,7 @@
 // VoiceParserShapesTest.cpp: graphic shapes at bars and events, glissandos, and shapes between events.
 #include "files/oxel/voice/VoiceParser.h"
 
+#include "files/tests/StaffHeightOxel.h"
 #include "files/tests/voice/VoiceTestSupport.h"
 #include "layout/shapes/AnchoredShapes.h"
 #include "layout/shapes/FretLines.h"
@@ -11,55 +12,6 @@
 #include "voices/StaffBar.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-std::vector<const SpanShape*> SpanShapes(const Voice& v)
-{
-    std::vector<const SpanShape*> out;
-    for (const SpannedObject* s : v._spans)
-        if (const auto* t = dynamic_cast<const SpanShape*>(s))
-            out.push_back(t);
-    return out;
-}
-
-std::vector<EventShape*> EventShapes(const Event& e)
-{
-    std::vector<EventShape*> out;
-    for (EventAddition* a : e._additions)
-        if (auto* s = dynamic_cast<EventShape*>(a))
-            out.push_back(s);
-    return out;
-}
-
-std::vector<BarShape*> BarShapes(const Voice& v, int bar)
-{
-    std::vector<BarShape*> out;
-    if (StaffBar* sb = v.GetStaffBar(bar))
-        for (StaffbarAddition* a : sb->_additions)
-            if (auto* s = dynamic_cast<BarShape*>(a))
-                out.push_back(s);
-    return out;
-}
-
-const Event* EventAt(const Voice& v, int index)
-{
-    const Event* e = v.GetFirstEvent();
-    for (int i = 0; e && i < index; ++i)
-        e = e->_next;
-    return e;
-}
-
-std::string WriteVoice(Voice& v)
-{
-    OxelWriter w;
-    v.WriteOxel(w);
-    const std::string text = w.Text();
-    const size_t eol = text.find('\n');
-    return eol == std::string::npos ? text : text.substr(eol + 1);
-}
-
-}  // namespace
 
 TEST(VoiceParserShapes, BarShapeOpensTheMusicAndTakesItsSizeInMillimetres)
 {

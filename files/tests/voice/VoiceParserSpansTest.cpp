@@ -13,15 +13,6 @@
 
 namespace {
 
-// "from-to" event indexes of each beam.
-std::string BeamRanges(const Voice& v)
-{
-    std::string out;
-    for (const Beam* b : v._beams)
-        out += (out.empty() ? "" : " ") + std::to_string(IndexOf(v, b->_from)) + "-" + std::to_string(IndexOf(v, b->_to));
-    return out;
-}
-
 template <class T>
 std::string SpanRanges(const Voice& v)
 {

@@ -6,12 +6,16 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "files/oxel/voice/VoiceParser.h"
+#include "notation/Beam.h"
 #include "notation/Tuplet.h"
 #include "testing/RecordingUi.h"
 #include "voices/Event.h"
 #include "voices/SONote.h"
 #include "voices/Voice.h"
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -133,4 +137,39 @@ inline std::vector<const Event*> EventList(const Voice& v)
     for (const Event* e = v.GetFirstEvent(); e; e = e->_next)
         out.push_back(e);
     return out;
+}
+
+// "from-to" event indexes of each beam.
+inline std::string BeamRanges(const Voice& v)
+{
+    std::string out;
+    for (const Beam* b : v._beams)
+        out += (out.empty() ? "" : " ") + std::to_string(IndexOf(v, b->_from)) + "-" + std::to_string(IndexOf(v, b->_to));
+    return out;
+}
+
+// How often `part` stands in `text`.
+inline size_t Count(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// Reads `with`, a voice text whose block holds the unknown name BOGUS, and `without`, the same text
+// without it, each into a voice of its own: both end alike with the same events (and the same
+// `view` of the voice, when given), and the unknown name is reported once and nothing else is.
+inline void ExpectOnlyTheUnknownNameWarns(const std::string& with, const std::string& without,
+                                          const std::function<std::string(const Voice&)>& view = {})
+{
+    SCOPED_TRACE(with);
+    VoiceFixture a, b;
+    EXPECT_EQ(a.Read(with), b.Read(without));
+    EXPECT_EQ(DescribeEvents(a.V()), DescribeEvents(b.V()));
+    if (view) {
+        EXPECT_EQ(view(a.V()), view(b.V()));
+    }
+    EXPECT_EQ(Count(a.Messages(), "Unknown parameter-name 'BOGUS'"), 1u) << a.Messages();
+    EXPECT_EQ(a.messages.size(), b.messages.size() + 1) << a.Messages();
 }

@@ -38,6 +38,19 @@ struct FormattedPiece
     SystemLine& System(int i) { return *P().GetLayout().GetSystem(i); }
 };
 
+// Formats the piece into systems again: `bars` bars to a system when above 0, else by the
+// piece's own line breaking.
+inline void FormatWithBarsPerLine(Piece& piece, int bars)
+{
+    if (bars > 0) {
+        piece._lineBreakMode = 2;
+        piece._barsPerLine = bars;
+    }
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.Format();
+    piece.FormatToLines();
+}
+
 // Keeps the view settings the drawing reads and puts them back.
 struct ViewSettings
 {
