@@ -57,18 +57,23 @@ inline std::string PieceOxel(Piece& piece)
     return out.str();
 }
 
-// The lines of the voice blocks of an Oxel text (between "Voice"/"AddVoice" and "End").
-inline std::string VoiceLines(const std::string& oxel)
+// The lines of the voice blocks of an Oxel text (between "Voice"/"AddVoice" and "End"), each block
+// ended by "|". With `withSettings` a block also opens at a voice line with settings ("Voice{...}")
+// and closes at the first line starting with "End".
+inline std::string VoiceLines(const std::string& oxel, bool withSettings = false)
 {
+    const auto starts = [withSettings](const std::string& line, const char* word) {
+        return withSettings ? line.rfind(word, 0) == 0 : line == word;
+    };
     std::istringstream in(oxel);
     std::string line, out;
     bool inside = false;
     while (std::getline(in, line)) {
-        if (line == "Voice" || line == "AddVoice") {
+        if (starts(line, "Voice") || starts(line, "AddVoice")) {
             inside = true;
             continue;
         }
-        if (inside && line == "End") {
+        if (inside && starts(line, "End")) {
             inside = false;
             out += "|\n";
             continue;

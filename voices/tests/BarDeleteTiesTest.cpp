@@ -67,28 +67,6 @@ void ExpectTiesConsistent(const Voice& v)
     }
 }
 
-// The lines of every voice block of a written piece, each block ended by "|".
-std::string WrittenVoices(const std::string& oxel)
-{
-    std::istringstream in(oxel);
-    std::string line, out;
-    bool inside = false;
-    while (std::getline(in, line)) {
-        if (line.rfind("Voice", 0) == 0 || line.rfind("AddVoice", 0) == 0) {
-            inside = true;
-            continue;
-        }
-        if (inside && line.rfind("End", 0) == 0) {
-            inside = false;
-            out += "|\n";
-            continue;
-        }
-        if (inside)
-            out += line + "\n";
-    }
-    return out;
-}
-
 bool HasSplitGroups(const Voice& v)
 {
     for (const TieGroup* g : v._tieGroups)
@@ -151,7 +129,7 @@ TEST(BarDeleteTies, TiesIntoOutOfAndThroughDeletedBarsLeaveNoOpenEnds)
             }
             ExpectNativeRoundTrip(f.doc);
             const std::string text = PieceOxel(f.P());
-            EXPECT_EQ(WrittenVoices(text), c.left);
+            EXPECT_EQ(VoiceLines(text, true), c.left);
             PieceFromOxel back(text);
             EXPECT_EQ(PieceOxel(back.P()), text);
             if (layout >= 0) {
@@ -183,7 +161,7 @@ TEST(BarDeleteTies, BarsRemovedFromOneStaffJoinItsCutTiesFirst)
         EXPECT_EQ(first._tieGroups[0]->_toEvent->_ibar, 1);
         ExpectNativeRoundTrip(f.doc);
         const std::string text = PieceOxel(f.P());
-        EXPECT_EQ(WrittenVoices(text),
+        EXPECT_EQ(VoiceLines(text, true),
                   "$G Time{4/4} 4c d e f~ | \nf g a h | \n1d | \n| \n|\n$G Time{4/4} 1c | \nd | \ne | \nf | \n|\n");
         PieceFromOxel back(text);
         EXPECT_EQ(PieceOxel(back.P()), text);
