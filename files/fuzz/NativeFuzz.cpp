@@ -7,10 +7,17 @@
 #include "document/Doc.h"
 #include "files/native/NativeContainer.h"
 #include "files/native/NativeDocument.h"
+#include "files/fuzz/FuzzSetup.h"
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    SetUpDocumentFuzzing();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

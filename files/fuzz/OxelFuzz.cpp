@@ -1,16 +1,24 @@
-// OxelFuzz.cpp: libFuzzer target for the Oxel reader: every lexical rule, definitions, the
-// control commands and parameter lists on arbitrary text.
+// OxelFuzz.cpp: libFuzzer target for the Oxel reader. Each input is read twice:
+// first by the base reader alone (every lexical rule, definitions, the control
+// commands and parameter lists on arbitrary text), then as a whole document,
+// the way a user's Oxel file is opened: the document reader, its pieces,
+// staves and voices, the voice reader, and the rebuild of every piece at the end.
 //
-// The reader must never crash, never read past its input, never loop and
-// never allocate without bound, whatever it is given: errors stop it, as they
-// stop the document and voice readers.
+// The readers must never crash, never read past their input, never loop and
+// never allocate without bound, whatever they are given: errors stop them.
+// The text has no file name, so the document may reach no folder: Input,
+// imports and scripts beside the document are refused as for an unnamed one.
 #include "core/MusicTerms/NoteValue.h"
 #include "core/lua/ParTab.h"
 #include "core/stream/CPoint.h"
 #include "core/stream/CRect.h"
+#include "document/Doc.h"
 #include "files/oxel/Parser.h"
+#include "files/oxel/document/DocParser.h"
+#include "files/fuzz/FuzzSetup.h"
 
 #include <cstdint>
+#include <exception>
 #include <sstream>
 #include <string>
 
@@ -99,11 +107,39 @@ private:
     float _scale = 1;
 };
 
+// Reads the text as a document file is read: a fresh document, the reader's
+// own boundary for what commands throw, and the rebuild of the pieces at the end.
+void ReadAsDocument(const std::string& text)
+{
+    Doc doc;
+    doc.InitDefaults();
+    std::istringstream stream(text);
+    ParserInput input = ParserInput::Text(&stream);
+    DocParser reader(&input, nullptr, &doc, nullptr);
+    reader.maxGeneratedText = 1 << 16;   // keeps each run short, as above
+    try {
+        reader.Parse(false);
+    } catch (const std::exception&) {
+        // What escapes the reader ends a load with a report to the user, as the loader does.
+    } catch (const char*) {
+    }
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    SetUpDocumentFuzzing();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzReader reader(std::string(reinterpret_cast<const char*>(data), size));
-    reader.Run();
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    {
+        FuzzReader reader(text);
+        reader.Run();
+    }
+    ReadAsDocument(text);
     return 0;
 }
