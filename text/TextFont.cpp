@@ -6,6 +6,7 @@
 #include "layout/xdc/FontFamilies.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace {
@@ -13,6 +14,21 @@ namespace {
 int32_t Round(double v)
 {
     return static_cast<int32_t>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+}
+
+// A height as the value plus 0.5 truncated toward zero. A scale read from a
+// damaged file can take it past the range of int32: it is held at the range's
+// ends (and a value that is no number becomes 0) instead of overflowing.
+int32_t TruncatedHeight(double value)
+{
+    const double v = value + 0.5;
+    if (std::isnan(v))
+        return 0;
+    if (v >= 2147483647.0)
+        return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
 }
 
 TextFont FromPoints(double points, const std::string& face, const std::string& style)
@@ -74,12 +90,12 @@ void TextFont::SetFace(const std::string& name)
 
 void TextFont::ScaleHeight(double f)
 {
-    height = static_cast<int32_t>(height * f + 0.5);
+    height = TruncatedHeight(height * f);
 }
 
 void TextFont::SetHeight(double value)
 {
-    height = static_cast<int32_t>(value + 0.5);
+    height = TruncatedHeight(value);
 }
 
 bool TextFont::SameFace(const TextFont& other) const

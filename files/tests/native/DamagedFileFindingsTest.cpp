@@ -1,0 +1,82 @@
+// DamagedFileFindingsTest.cpp: damaged native files that once broke the reader, kept in
+// files/tests/data/native/: each reads to a document or a reported error, nothing worse.
+#include "core/diag/ProblemList.h"
+#include "document/Doc.h"
+#include "files/native/NativeContainer.h"
+#include "files/native/NativeDocument.h"
+#include "testing/Golden.h"
+#include "testing/TempFolder.h"
+#include "text/TextFont.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr int32_t kMaxHeight = std::numeric_limits<int32_t>::max();
+constexpr int32_t kMinHeight = std::numeric_limits<int32_t>::min();
+
+// A text style scale list holding a huge staff height: the styles' font heights were scaled past
+// the range of int32 (undefined behaviour, in practice a negative height).
+TEST(DamagedNativeFile, HugeTextStyleScaleReadsWithoutOverflow)
+{
+    const std::string bytes = TempFolder::Read(SourcePath("files/tests/data/native/style-scale-overflow.tvn"));
+    ASSERT_FALSE(bytes.empty());
+    ProblemList problems;
+    ScopedProblemList hook(&problems);
+    Doc doc;
+    try {
+        ReadNativeBytes(doc, NativePlainStream(bytes), NativeReadOptions());
+    } catch (const std::runtime_error&) {
+        // A damaged file may also be refused with a reported error.
+    }
+    SUCCEED();
+}
+
+struct HeightCase
+{
+    int32_t height;
+    double factor;
+    int32_t expected;
+};
+
+class ScaledFontHeight : public ::testing::TestWithParam<HeightCase>
+{
+};
+
+TEST_P(ScaledFontHeight, StaysInsideTheRangeOfAHeight)
+{
+    TextFont font;
+    font.height = GetParam().height;
+    font.ScaleHeight(GetParam().factor);
+    EXPECT_EQ(font.height, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Factors, ScaledFontHeight,
+    ::testing::Values(HeightCase{351, 2.0, 702}, HeightCase{351, 0.5, 176}, HeightCase{351, 0.0, 0},
+                      HeightCase{351, 1e9, kMaxHeight}, HeightCase{351, -1e9, kMinHeight},
+                      HeightCase{kMaxHeight, 2.0, kMaxHeight}, HeightCase{351, std::nan(""), 0},
+                      HeightCase{351, std::numeric_limits<double>::infinity(), kMaxHeight}));
+
+TEST(ScaledFontHeight, SetHeightHoldsValuesPastTheRange)
+{
+    TextFont font;
+    font.SetHeight(352.4);
+    EXPECT_EQ(font.height, 352);
+    font.SetHeight(-0.4);
+    EXPECT_EQ(font.height, 0);
+    font.SetHeight(5e12);
+    EXPECT_EQ(font.height, kMaxHeight);
+    font.SetHeight(-5e12);
+    EXPECT_EQ(font.height, kMinHeight);
+    font.SetHeight(std::nan(""));
+    EXPECT_EQ(font.height, 0);
+}
+
+}  // namespace
