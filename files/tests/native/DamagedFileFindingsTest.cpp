@@ -4,6 +4,7 @@
 #include "document/Doc.h"
 #include "files/native/NativeContainer.h"
 #include "files/native/NativeDocument.h"
+#include "layout/format/DistanceTable.h"
 #include "testing/Golden.h"
 #include "testing/TempFolder.h"
 #include "text/TextFont.h"
@@ -36,6 +37,49 @@ TEST(DamagedNativeFile, HugeTextStyleScaleReadsWithoutOverflow)
         // A damaged file may also be refused with a reported error.
     }
     SUCCEED();
+}
+
+// A distance table stored with a huge whole distance: the derived distances overflowed.
+TEST(DamagedNativeFile, HugeWholeDistanceReadsWithoutOverflow)
+{
+    const std::string bytes = TempFolder::Read(SourcePath("files/tests/data/native/distance-table-overflow.tvn"));
+    ASSERT_FALSE(bytes.empty());
+    ProblemList problems;
+    ScopedProblemList hook(&problems);
+    Doc doc;
+    try {
+        ReadNativeBytes(doc, NativePlainStream(bytes), NativeReadOptions());
+    } catch (const std::runtime_error&) {
+    }
+    SUCCEED();
+}
+
+TEST(DistanceTableRange, DerivedDistancesAreHeldInsideTheRange)
+{
+    DistanceTable table(900, 73);
+    table._wholeDistance = 1073742724;   // the value of the damaged file
+    table.Recalculate();
+    // 1073742724 x 100 does not fit in an int, its quotient by 73 does.
+    EXPECT_EQ(table.GetNatural(1), 1470880443);
+    EXPECT_EQ(table.GetNatural(2), 1470880443);
+    EXPECT_EQ(table.GetNatural(3), 1073742724);
+    EXPECT_EQ(table.GetNatural(4), static_cast<int32_t>(int64_t{73} * 1073742724 / 100));
+    EXPECT_GT(table.GetBarEnd(1), 0);
+    EXPECT_GE(table.GetEmptyBarWidth(), 0);
+    EXPECT_GE(table.GetMinGap(1), 0);
+
+    // A quotient past the range is held at its top.
+    table._wholeDistance = kMaxHeight;
+    table.Recalculate();
+    EXPECT_EQ(table.GetNatural(2), kMaxHeight);
+    EXPECT_EQ(table.GetNatural(3), kMaxHeight);
+    EXPECT_GT(table.GetBarEnd(2), 0);
+
+    // An ordinary table is what it always was.
+    DistanceTable plain(900, 73);
+    EXPECT_EQ(plain.GetNatural(2), 900 * 100 / 73);
+    EXPECT_EQ(plain.GetNatural(4), 73 * 900 / 100);
+    EXPECT_EQ(plain.GetBarEnd(3), 80 * 900 / 100);
 }
 
 struct HeightCase
