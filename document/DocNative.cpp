@@ -8,8 +8,20 @@
 #include "text/TextStyleManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace {
+
+// The page size less its margins; margins read from a damaged file can be far
+// beyond the page, so the difference is worked out in 64 bits and held inside
+// the range of int32.
+int32_t PrintableExtent(int32_t size, int32_t first, int32_t second)
+{
+    const int64_t extent = int64_t{size} - first - second;
+    return static_cast<int32_t>(std::clamp<int64_t>(extent, std::numeric_limits<int32_t>::min(),
+                                                     std::numeric_limits<int32_t>::max()));
+}
 
 constexpr unsigned char kDefaultFrameStretch = 70;
 constexpr int kMidiControllerEntryBytes = 3;
@@ -151,8 +163,8 @@ void Doc::SerializeDocData(BinaryStream& s)
 
 void Doc::CalcPrintableArea()
 {
-    _printableWidth = _pageLayout.width - _pageLayout.leftMargin - _pageLayout.rightMargin;
-    _printableHeight = _pageLayout.height - _pageLayout.topMargin - _pageLayout.bottomMargin;
+    _printableWidth = PrintableExtent(_pageLayout.width, _pageLayout.leftMargin, _pageLayout.rightMargin);
+    _printableHeight = PrintableExtent(_pageLayout.height, _pageLayout.topMargin, _pageLayout.bottomMargin);
 }
 
 std::unique_ptr<ParTab> Doc::MakePageParTab()

@@ -54,6 +54,39 @@ TEST(DamagedNativeFile, HugeWholeDistanceReadsWithoutOverflow)
     SUCCEED();
 }
 
+// Page margins stored far beyond the page: the printable width and height overflowed.
+TEST(DamagedNativeFile, HugePageMarginsReadWithoutOverflow)
+{
+    const std::string bytes = TempFolder::Read(SourcePath("files/tests/data/native/page-margins-overflow.tvn"));
+    ASSERT_FALSE(bytes.empty());
+    ProblemList problems;
+    ScopedProblemList hook(&problems);
+    Doc doc;
+    try {
+        ReadNativeBytes(doc, NativePlainStream(bytes), NativeReadOptions());
+    } catch (const std::runtime_error&) {
+    }
+    SUCCEED();
+}
+
+TEST(PrintableArea, MarginsPastThePageAreHeldInsideTheRange)
+{
+    Doc doc;
+    doc._pageLayout.width = -1852365228;
+    doc._pageLayout.leftMargin = 1684360551;
+    doc._pageLayout.rightMargin = 1000;
+    doc._pageLayout.height = kMaxHeight;
+    doc._pageLayout.topMargin = -1000;
+    doc._pageLayout.bottomMargin = -1000;
+    doc.CalcPrintableArea();
+    EXPECT_EQ(doc.GetTypeAreaWidth(), kMinHeight);
+    EXPECT_EQ(doc._printableHeight, kMaxHeight);
+
+    doc._pageLayout = PageLayout();
+    doc.CalcPrintableArea();
+    EXPECT_EQ(doc.GetTypeAreaWidth(), 21000 - 1000 - 1000);
+}
+
 TEST(DistanceTableRange, DerivedDistancesAreHeldInsideTheRange)
 {
     DistanceTable table(900, 73);
