@@ -21,6 +21,7 @@
 #include "voices/SONote.h"
 #include "voices/SORest.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -214,6 +215,8 @@ int Voice::Read(BinaryStream& s)
     s.Serialize(n);
     CheckCount(s, n, 8, "span");
     s.Serialize(_spanTailCount);
+    // The spans copied to the end of the list cannot outnumber the list: a damaged count is held to it.
+    _spanTailCount = std::clamp(_spanTailCount, 0, n);
     for (SpannedObject* span : _spans)
         delete span;
     _spans.clear();

@@ -69,6 +69,22 @@ TEST(DamagedNativeFile, HugePageMarginsReadWithoutOverflow)
     SUCCEED();
 }
 
+// A voice whose count of spans copied to the end of its list exceeds its spans: the ottavas
+// were looked up past the end of the list.
+TEST(DamagedNativeFile, SpanTailCountPastTheSpansReadsWithoutOverrun)
+{
+    const std::string bytes = TempFolder::Read(SourcePath("files/tests/data/native/span-tail-count.tvn"));
+    ASSERT_FALSE(bytes.empty());
+    ProblemList problems;
+    ScopedProblemList hook(&problems);
+    Doc doc;
+    try {
+        ReadNativeBytes(doc, NativePlainStream(bytes), NativeReadOptions());
+    } catch (const std::runtime_error&) {
+    }
+    SUCCEED();
+}
+
 TEST(PrintableArea, MarginsPastThePageAreHeldInsideTheRange)
 {
     Doc doc;
