@@ -7,7 +7,6 @@
 #include "layout/pages/SystemClick.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace frame_clicks {
 
@@ -30,10 +29,30 @@ Answer FirstAnswer(const Items& items, Ask ask)
     return Answer{};
 }
 
-// The system indices first..last, none when last is before first.
-inline auto SystemRange(int first, int last)
+// The system indices first..last, none when last is before first. A range of our own:
+// the clang and standard library pair of the fuzz build cannot compile std::views::iota.
+struct IndexRange
 {
-    return std::views::iota(first, std::max(first, last + 1));
+    struct Iterator
+    {
+        int i;
+        int operator*() const { return i; }
+        Iterator& operator++()
+        {
+            ++i;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return i != other.i; }
+    };
+    int from;
+    int to;
+    Iterator begin() const { return {from}; }
+    Iterator end() const { return {to}; }
+};
+
+inline IndexRange SystemRange(int first, int last)
+{
+    return {first, std::max(first, last + 1)};
 }
 
 // The click as a system sees it, at point (the system's own coordinates): the button, the
