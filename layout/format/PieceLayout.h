@@ -55,6 +55,5 @@ public:
     // the roll view: its one system is the only entry of _systems while the page systems wait here
     std::vector<std::unique_ptr<SystemLine>> _pageSystems;
     bool _singleSystem = false;
-    bool _firstSingleSystemCall = false;
     int _singleSystemX = 0;             // where the roll-view system starts: room for the braces
 };

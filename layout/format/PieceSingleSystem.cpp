@@ -42,18 +42,18 @@ void Piece::FormatSingleSystem()
     }
     const int bars = NumBars();
     _rollViewBar = std::clamp(_rollViewBar, 0, std::max(bars - 1, 0));
-    if (!layout._singleSystem) {
+    // Entering the view lays the system out unbounded first, then once more at the window's width.
+    const bool entering = !layout._singleSystem;
+    if (entering) {
         // The page systems wait for the page view; the view starts with a system of its own.
         layout._pageSystems = std::move(layout._systems);
         layout._systems.clear();
         layout._singleSystem = true;
-        layout._firstSingleSystemCall = true;
         SetUpdateFlags(kLineBreaks);
     }
     if (bars < 1) {
         layout._systems.clear();
         ClearUpdateFlags(kLineBreaks | kPrepareBars);
-        layout._firstSingleSystemCall = false;
         return;
     }
     const bool softScroll = AppSettings::_allowSoftScroll;
@@ -76,7 +76,7 @@ void Piece::FormatSingleSystem()
     }
     SystemLine& system = *layout._systems.front();
     PrepareSpans();
-    const int width = softScroll || layout._firstSingleSystemCall ? INT_MAX : WindowWidth(*this) - layout._singleSystemX;
+    const int width = softScroll || entering ? INT_MAX : WindowWidth(*this) - layout._singleSystemX;
     system.FillToWidth(width);
     UpdateBarLineNumbers(true);
 
@@ -97,11 +97,8 @@ void Piece::FormatSingleSystem()
     system._pageIndex = 0;
     ClearUpdateFlags(kLineBreaks | kPrepareBars);
 
-    if (layout._firstSingleSystemCall) {
-        // Once more, now with the window's real width.
-        layout._firstSingleSystemCall = false;
-        FormatSingleSystem();
-    }
+    if (entering)
+        FormatSingleSystem();   // once more, now with the window's real width
 }
 
 CPoint Piece::GetContinuousViewSize()
@@ -124,7 +121,6 @@ void Piece::LeaveSingleSystemView()
     if (!layout._singleSystem)
         return;
     layout._singleSystem = false;
-    layout._firstSingleSystemCall = false;
     layout._systems = std::move(layout._pageSystems);
     layout._pageSystems.clear();
     // The roll view moved the bars; the page systems place them again.
