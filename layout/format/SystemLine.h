@@ -101,6 +101,8 @@ public:
     // -- clicks (layout/pages/SystemClick.cpp); y and clicks relative to the system
     // The row and part of the staff at y; null for a system without rows.
     std::unique_ptr<StaffLocation> LocateY(int y) const;
+    // The last bar of the system that starts left of x; the first bar when none does.
+    int LocateX(int x) const;
     // The tool a note-tool click asks for; the click gets its relative point, staff step
     // and inside-the-staff flag.
     SystemToolRequest ToolForClick(SystemClick& click) const;

@@ -55,6 +55,15 @@ bool InRange(int v, int lo, int hi)
 
 } // namespace
 
+int SystemLine::LocateX(int x) const
+{
+    int bar = _firstBar;
+    for (int k = _firstBar; k <= _lastBar; ++k)
+        if (GetBar(k)->_xPos < x)
+            bar = k;
+    return bar;
+}
+
 std::unique_ptr<StaffLocation> SystemLine::LocateY(int y) const
 {
     if (_rows.empty())
@@ -297,10 +306,7 @@ SystemToolRequest SystemLine::ToolForClick(SystemClick& click) const
         else
             click.insideStaff = InRange(click.staffStep, 0, 8);
     }
-    int bar = _firstBar;
-    for (int k = _firstBar; k <= _lastBar; ++k)
-        if (GetBar(k)->_xPos < p.x)
-            bar = k;
+    const int bar = LocateX(p.x);
     request.bar = bar;
     request.row = location->row;
     request.staff = row.staff;

@@ -78,10 +78,7 @@ SystemToolRequest SystemLine::CreateItemTool(SystemClick& click) const
         return request;
     const int staffIndex = _rows[static_cast<size_t>(location->row)].staff;
     MasterStaff* staff = _pPiece->GetStaff(staffIndex);
-    int bar = _firstBar;
-    for (int k = _firstBar; k <= _lastBar; ++k)
-        if (GetBar(k)->_xPos < p.x)
-            bar = k;
+    int bar = LocateX(p.x);
     int time = -1;
     for (const Voice* voice : staff->_voices)
         if (voice)
@@ -114,10 +111,7 @@ SystemHit SystemLine::HitTest(SystemClick& click) const
     const auto location = LocateY(p.y);
     if (!location)
         return hit;
-    int bar = _firstBar;
-    for (int k = _firstBar; k <= _lastBar; ++k)
-        if (GetBar(k)->_xPos < p.x)
-            bar = k;
+    const int bar = LocateX(p.x);
     hit.hit = true;
     hit.bar = bar;
     hit.row = location->row;
