@@ -16,15 +16,12 @@ using frame_clicks::ToolAnswer;
 
 // The page's frames that answer clicks, in page order, each given its own copy of the click
 // (a frame moves its point into the frame); the first answer that converts to true wins.
-template <class Answer, class Ask>
-Answer AskPageFrames(const DocPage& page, const PageClick& click, Ask ask)
+template <class Ask>
+auto AskFramesWithOwnClicks(const DocPage& page, const PageClick& click, Ask ask)
 {
-    return frame_clicks::FirstAnswer<Answer>(page.GetEntries(), [&](const DocPage::Entry& entry) {
-        auto* frame = dynamic_cast<PieceFrame*>(entry.frame);
-        if (!frame)
-            return Answer{};
+    return frame_clicks::AskPageFrames(page, [&](PieceFrame& frame) {
         PageClick c = click;
-        return ask(*frame, c);
+        return ask(frame, c);
     });
 }
 
@@ -37,8 +34,8 @@ SystemHit Doc::HitTest(const PageClick& click) const
         return GetActivePiece()->HitTestOnPage(asked, -1);
     if (_currentPage == -1)
         return {};
-    return AskPageFrames<SystemHit>(*GetPage(_currentPage), asked,
-                                    [](PieceFrame& frame, PageClick& c) { return frame.HitTestItems(c); });
+    return AskFramesWithOwnClicks(*GetPage(_currentPage), asked,
+                                  [](PieceFrame& frame, PageClick& c) { return frame.HitTestItems(c); });
 }
 
 SystemToolRequest Doc::CreateItemTool(const PageClick& click) const
@@ -46,7 +43,7 @@ SystemToolRequest Doc::CreateItemTool(const PageClick& click) const
     PageClick asked = click;
     if (IsPieceView())
         return GetActivePiece()->CreateItemToolOnPage(asked, -1);
-    return AskPageFrames<ToolAnswer>(*GetPage(_currentPage), asked, [](PieceFrame& frame, PageClick& c) {
+    return AskFramesWithOwnClicks(*GetPage(_currentPage), asked, [](PieceFrame& frame, PageClick& c) {
                return ToolAnswer{frame.CreateItemTool(c)};
            }).request;
 }
@@ -71,8 +68,8 @@ FrameToolRequest Doc::CreatePageTool(const PageClick& click) const
     PageClick asked = click;
     if (IsPieceView())
         return GetActivePiece()->CreatePageToolOnPage(asked, -1);
-    return AskPageFrames<FrameToolRequest>(*GetPage(_currentPage), asked,
-                                           [](PieceFrame& frame, PageClick& c) { return frame.CreatePageTool(c); });
+    return AskFramesWithOwnClicks(*GetPage(_currentPage), asked,
+                                  [](PieceFrame& frame, PageClick& c) { return frame.CreatePageTool(c); });
 }
 
 ActionHover Doc::TrackActionHover(const PageClick& click)

@@ -3,6 +3,7 @@
 // and forgets an action area everywhere.
 #include "document/Doc.h"
 
+#include "document/FrameClickAnswers.h"
 #include "document/Piece.h"
 #include "document/PieceFrame.h"
 #include "layout/pages/DocPage.h"
@@ -18,16 +19,7 @@ Piece* PieceInView(const Doc& doc)
     return piece && piece->_rollView ? piece : nullptr;
 }
 
-// The page's items that answer clicks, in page order.
-template <class Answer>
-auto AskFrames(const DocPage& page, Answer answer) -> decltype(answer(std::declval<PieceFrame&>()))
-{
-    for (const DocPage::Entry& entry : page.GetEntries())
-        if (auto* frame = dynamic_cast<PieceFrame*>(entry.frame))
-            if (auto result = answer(*frame))
-                return result;
-    return {};
-}
+using frame_clicks::AskPageFrames;
 
 } // namespace
 
@@ -51,7 +43,7 @@ int Doc::GetItemAction(const PageClick& click) const
         PageClick asked = click;
         return piece->ItemActionOnPage(asked, -1);
     }
-    return AskFrames(*GetPage(_currentPage), [&click](PieceFrame& frame) { return frame.ItemAction(click); });
+    return AskPageFrames(*GetPage(_currentPage), [&click](PieceFrame& frame) { return frame.ItemAction(click); });
 }
 
 std::unique_ptr<PieceRef> Doc::GetItemHolder(const PageClick& click) const
@@ -63,7 +55,7 @@ std::unique_ptr<PieceRef> Doc::GetItemHolder(const PageClick& click) const
     }
     if (_currentPage == -1)
         return nullptr;
-    return AskFrames(*GetPage(_currentPage), [&click](PieceFrame& frame) { return frame.CreatePieceRef(click); });
+    return AskPageFrames(*GetPage(_currentPage), [&click](PieceFrame& frame) { return frame.CreatePieceRef(click); });
 }
 
 SystemToolRequest Doc::CreateShiftTool(PageClick& click)

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "document/PieceFrame.h"
+#include "layout/pages/DocPage.h"
 #include "layout/pages/SystemClick.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace frame_clicks {
 
@@ -27,6 +29,17 @@ Answer FirstAnswer(const Items& items, Ask ask)
             return answer;
     }
     return Answer{};
+}
+
+// Asks the page's piece frames in page order; the first answer that converts to true wins.
+template <class Ask>
+auto AskPageFrames(const DocPage& page, Ask ask) -> decltype(ask(std::declval<PieceFrame&>()))
+{
+    using Answer = decltype(ask(std::declval<PieceFrame&>()));
+    return FirstAnswer<Answer>(page.GetEntries(), [&](const DocPage::Entry& entry) {
+        auto* frame = dynamic_cast<PieceFrame*>(entry.frame);
+        return frame ? ask(*frame) : Answer{};
+    });
 }
 
 // The system indices first..last, none when last is before first. A range of our own:
