@@ -2,6 +2,7 @@
 #include "files/native/DocScriptSettings.h"
 
 #include "core/files/FileUtils.h"
+#include "core/files/PathUtils.h"
 #include "core/lua/CLua.h"
 #include "core/text/StringUtils.h"
 #include "document/Doc.h"
@@ -56,8 +57,7 @@ std::string FindExistingPath(const std::string& list, const std::string& documen
 
 void ResolveImagePaths(Doc& doc)
 {
-    const size_t slash = doc._path.find_last_of("/\\");
-    const std::string folder = slash == std::string::npos ? std::string() : doc._path.substr(0, slash + 1);
+    const std::string folder = GetPathOnly(doc._path);
     doc._imageFolder = FindExistingPath(doc._imagePath, folder);
     doc._imageFolderPrint = FindExistingPath(doc._imagePathPrint, folder);
 }
