@@ -1,6 +1,7 @@
 // VoiceRoundTripTest.cpp: voice texts read, written by the voice's own writer, compared with reference texts and read again.
 #include "files/oxel/voice/VoiceParser.h"
 
+#include "files/tests/StaffHeightOxel.h"
 #include "files/tests/voice/VoiceTestSupport.h"
 #include "testing/Golden.h"
 #include "voices/OxelWriter.h"
@@ -8,16 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The voice block without its header line (the header belongs to the document's Voice command).
-std::string WriteVoice(Voice& v)
-{
-    OxelWriter w;
-    v.WriteOxel(w);
-    const std::string text = w.Text();
-    const size_t eol = text.find('\n');
-    return eol == std::string::npos ? text : text.substr(eol + 1);
-}
 
 // The document's End removes a last bar that is empty in every voice.
 int ReadPiece(VoiceFixture& f, const std::string& text)
