@@ -39,14 +39,15 @@ bool Meter::operator==(const Meter& other) const
         && std::memcmp(_den, other._den, static_cast<size_t>(m)) == 0;
 }
 
+// The same bytes as equality, so two meters are ordered exactly when they differ.
 bool Meter::operator<(const Meter& other) const
 {
     if (_kind != other._kind)
         return _kind < other._kind;
-    static constexpr int kNums[9] = {0, 1, 1, 1, 1, 2, 3, 2, 3};
-    static constexpr int kDens[9] = {0, 1, 1, 1, 1, 1, 1, 2, 3};
-    const int n = _kind < 9 ? kNums[_kind] : 0;
-    const int d = _kind < 9 ? kDens[_kind] : 0;
+    if (_kind >= 19)
+        return false;
+    const int n = std::clamp<int>(kUsedNumerators[_kind], 0, 3);
+    const int d = std::clamp<int>(kUsedDenominators[_kind], 0, 3);
     for (int i = 0; i < n; ++i)
         if (_num[i] != other._num[i])
             return _num[i] < other._num[i];

@@ -1,7 +1,9 @@
-// MeterTest.cpp: equality of time signatures by the bytes each kind uses.
+// MeterTest.cpp: equality and order of time signatures by the bytes each kind uses.
 #include "core/MusicTerms/Meter.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 TEST(Meter, EqualityComparesOnlyTheBytesTheKindUses)
 {
@@ -28,4 +30,22 @@ TEST(Meter, EqualityComparesOnlyTheBytesTheKindUses)
         EXPECT_EQ(c.a == c.b, c.equal);
         EXPECT_EQ(c.a != c.b, !c.equal);
     }
+}
+
+// Two meters are ordered one way or the other exactly when they are unequal, for every kind,
+// so sorted lists and sets keep apart what equality keeps apart.
+TEST(Meter, OrderSeparatesExactlyTheUnequalMeters)
+{
+    const Meter meters[] = {
+        Meter(1, 3, 4), Meter(1, 3, 8), Meter(1, 3, 4, 5, 6), Meter(5, 2, 8, 3), Meter(7, 3, 8, 2, 4),
+        Meter(7, 3, 8, 2, 8), Meter(11, 1, 2, 3, 4, 5, 6), Meter(11, 9, 2, 9, 4, 9, 6), Meter(11, 1, 3, 3, 4, 5, 6),
+        Meter(13, 1, 2, 3, 4, 5, 6), Meter(13, 1, 2, 3, 4, 5, 7), Meter(15, 1, 2), Meter(15, 3, 4), Meter(200, 1, 2),
+    };
+    for (const Meter& a : meters)
+        for (const Meter& b : meters) {
+            SCOPED_TRACE(a.ToString() + " / " + b.ToString() + " kinds " + std::to_string(a._kind) + ", "
+                         + std::to_string(b._kind));
+            EXPECT_EQ(!(a < b) && !(b < a), a == b);
+            EXPECT_FALSE(a < b && b < a);
+        }
 }
