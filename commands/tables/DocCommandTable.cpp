@@ -74,11 +74,7 @@ void XCutBlockToClipboard(Doc& doc) { CutBlock(doc, true); }
 void DumpDocument(Doc& doc)
 {
     OpenLogWin();
-    // The trace formats into a bounded buffer: a long text goes out in pieces.
-    const std::string text = doc.DumpDocumentText();
-    constexpr size_t kPiece = 2000;
-    for (size_t pos = 0; pos < text.size(); pos += kPiece)
-        Trace("%s", text.substr(pos, kPiece).c_str());
+    TraceWhole(doc.DumpDocumentText());
     if (const Piece* piece = doc.GetActivePieceIndex() >= 0 ? doc.GetActivePiece() : nullptr)
         piece->Dump();
 }

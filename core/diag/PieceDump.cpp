@@ -49,16 +49,6 @@ void AddVoltas(Text& out, const PieceDumpSource& piece)
 
 const char* const kNoneThere = "\t\tk e i n e  vorhanden\n";
 
-// Trace formats into a bounded buffer: a long dump goes out in pieces.
-void TraceWhole(const std::string& text)
-{
-    constexpr size_t kPiece = 2000;
-    for (size_t pos = 0; pos < text.size(); pos += kPiece) {
-        const std::string piece = text.substr(pos, kPiece);
-        Trace("%s", piece.c_str());
-    }
-}
-
 } // namespace
 
 std::string DumpPieceTexts(const PieceDumpSource& piece)

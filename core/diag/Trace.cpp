@@ -107,6 +107,13 @@ void TracePoint(const char* label, int x, int y)
     Trace("%s(x,y)=(%d,%d)\n", shortLabel.c_str(), x, y);
 }
 
+void TraceWhole(const std::string& text)
+{
+    constexpr size_t kPiece = 2000;
+    for (size_t pos = 0; pos < text.size(); pos += kPiece)
+        EmitTrace(text.substr(pos, kPiece));
+}
+
 void TraceLine(const char* format, ...)
 {
     if (!IsTraceLineOn())

@@ -24,6 +24,8 @@ void TraceDouble(const char* format, double x);
 // The label (at most 241 characters, taken as text, never as a format) and
 // "(x,y)=(x,y)\n".
 void TracePoint(const char* label, int x, int y);
+// The whole text as it is, however long: it goes out in pieces that each fit Trace's buffer.
+void TraceWhole(const std::string& text);
 
 // Appends the formatted text (at most 4095 bytes) to the trace file; nothing
 // happens while no trace file is set. Callers test IsTraceLineOn() first when
