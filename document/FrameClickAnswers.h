@@ -69,7 +69,7 @@ inline IndexRange SystemRange(int first, int last)
 }
 
 // The click as a system sees it, at point (the system's own coordinates): the button, the
-// keys and the tolerance; what the calling tool wants of a hit stays with the page click.
+// keys, the tolerance, and what the calling tool wants of a hit and the clef tool's clef.
 inline SystemClick ToSystemClick(const PageClick& click, CPoint point)
 {
     SystemClick s;
@@ -78,6 +78,8 @@ inline SystemClick ToSystemClick(const PageClick& click, CPoint point)
     s.rightButton = click.rightButton;
     s.shift = click.shift;
     s.alt = click.alt;
+    s.hitMode = click.hitMode;
+    s.clef = click.clef;
     return s;
 }
 

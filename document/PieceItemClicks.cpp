@@ -15,15 +15,7 @@
 namespace {
 
 using frame_clicks::ToolAnswer;
-
-// An item query also hands on what the calling tool wants of a hit, and the clef tool's clef.
-SystemClick ToSystemClick(const PageClick& click, CPoint point)
-{
-    SystemClick s = frame_clicks::ToSystemClick(click, point);
-    s.hitMode = click.hitMode;
-    s.clef = click.clef;
-    return s;
-}
+using frame_clicks::ToSystemClick;
 
 // The systems a frame shows and the click in the frame's coordinates; in the roll view its
 // one system and the click's document point.
