@@ -22,12 +22,12 @@ namespace {
 constexpr int32_t kMaxHeight = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMinHeight = std::numeric_limits<int32_t>::min();
 
-// A text style scale list holding a huge staff height: the styles' font heights were scaled past
-// the range of int32 (undefined behaviour, in practice a negative height).
-TEST(DamagedNativeFile, HugeTextStyleScaleReadsWithoutOverflow)
+// Reads a damaged file of files/tests/data/native/ with its problems kept to the test: it reads to
+// a document, or is refused with a reported error; the sanitizers catch anything worse.
+void ReadDamagedFile(const std::string& name)
 {
-    const std::string bytes = TempFolder::Read(SourcePath("files/tests/data/native/style-scale-overflow.tvn"));
-    ASSERT_FALSE(bytes.empty());
+    const std::string bytes = TempFolder::Read(SourcePath("files/tests/data/native/" + name));
+    ASSERT_FALSE(bytes.empty()) << name;
     ProblemList problems;
     ScopedProblemList hook(&problems);
     Doc doc;
@@ -39,50 +39,30 @@ TEST(DamagedNativeFile, HugeTextStyleScaleReadsWithoutOverflow)
     SUCCEED();
 }
 
+// A text style scale list holding a huge staff height: the styles' font heights were scaled past
+// the range of int32 (undefined behaviour, in practice a negative height).
+TEST(DamagedNativeFile, HugeTextStyleScaleReadsWithoutOverflow)
+{
+    ReadDamagedFile("style-scale-overflow.tvn");
+}
+
 // A distance table stored with a huge whole distance: the derived distances overflowed.
 TEST(DamagedNativeFile, HugeWholeDistanceReadsWithoutOverflow)
 {
-    const std::string bytes = TempFolder::Read(SourcePath("files/tests/data/native/distance-table-overflow.tvn"));
-    ASSERT_FALSE(bytes.empty());
-    ProblemList problems;
-    ScopedProblemList hook(&problems);
-    Doc doc;
-    try {
-        ReadNativeBytes(doc, NativePlainStream(bytes), NativeReadOptions());
-    } catch (const std::runtime_error&) {
-    }
-    SUCCEED();
+    ReadDamagedFile("distance-table-overflow.tvn");
 }
 
 // Page margins stored far beyond the page: the printable width and height overflowed.
 TEST(DamagedNativeFile, HugePageMarginsReadWithoutOverflow)
 {
-    const std::string bytes = TempFolder::Read(SourcePath("files/tests/data/native/page-margins-overflow.tvn"));
-    ASSERT_FALSE(bytes.empty());
-    ProblemList problems;
-    ScopedProblemList hook(&problems);
-    Doc doc;
-    try {
-        ReadNativeBytes(doc, NativePlainStream(bytes), NativeReadOptions());
-    } catch (const std::runtime_error&) {
-    }
-    SUCCEED();
+    ReadDamagedFile("page-margins-overflow.tvn");
 }
 
 // A voice whose count of spans copied to the end of its list exceeds its spans: the ottavas
 // were looked up past the end of the list.
 TEST(DamagedNativeFile, SpanTailCountPastTheSpansReadsWithoutOverrun)
 {
-    const std::string bytes = TempFolder::Read(SourcePath("files/tests/data/native/span-tail-count.tvn"));
-    ASSERT_FALSE(bytes.empty());
-    ProblemList problems;
-    ScopedProblemList hook(&problems);
-    Doc doc;
-    try {
-        ReadNativeBytes(doc, NativePlainStream(bytes), NativeReadOptions());
-    } catch (const std::runtime_error&) {
-    }
-    SUCCEED();
+    ReadDamagedFile("span-tail-count.tvn");
 }
 
 TEST(PrintableArea, MarginsPastThePageAreHeldInsideTheRange)
