@@ -41,7 +41,7 @@ void DumpUndoStack(Doc&)
 // The active piece when it has a selected block, else null: the block rows then do nothing.
 Piece* PieceWithBlock(Doc& doc)
 {
-    Piece* piece = doc.GetActivePieceIndex() >= 0 ? doc.GetActivePiece() : nullptr;
+    Piece* piece = doc.GetActivePiece();
     return piece && !piece->_selectedBlocks.empty() ? piece : nullptr;
 }
 
@@ -75,7 +75,7 @@ void DumpDocument(Doc& doc)
 {
     OpenLogWin();
     TraceWhole(doc.DumpDocumentText());
-    if (const Piece* piece = doc.GetActivePieceIndex() >= 0 ? doc.GetActivePiece() : nullptr)
+    if (const Piece* piece = doc.GetActivePiece())
         piece->Dump();
 }
 
@@ -150,8 +150,7 @@ const Binding kBindings[] = {
 
 int BlockSelectedState(Doc& doc)
 {
-    const Piece* piece = doc.GetActivePieceIndex() >= 0 ? doc.GetActivePiece() : nullptr;
-    return piece && !piece->_selectedBlocks.empty() ? 1 : 0;
+    return PieceWithBlock(doc) ? 1 : 0;
 }
 
 std::vector<CommandItem<Doc>> Build()
