@@ -84,11 +84,8 @@ void Piece::Format()
     }
     if (_rollView) {
         formatter.FormatSingleSystem(*this);
-    } else if (InSingleSystemView()) {
-        // Back from the roll view: the page systems place the bars again.
-        formatter.FormatToLines(*this);
-        ClearUpdateFlags(kLineBreaks | kJustify);
-    } else if (TestUpdateFlags(kLineBreaks)) {
+    } else if (InSingleSystemView() || TestUpdateFlags(kLineBreaks)) {
+        // Back from the roll view, too, the page systems place the bars again.
         formatter.FormatToLines(*this);
         ClearUpdateFlags(kLineBreaks | kJustify);
     } else if (TestUpdateFlags(kJustify)) {
