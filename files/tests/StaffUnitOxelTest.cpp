@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -36,41 +37,36 @@ std::string RoundTrip(const std::string& text, const std::string& expected)
     return written;
 }
 
-// The one slur of the piece's first voice; a failure and null when the piece was not read or
-// the voice holds another number of slurs.
+// The one item `of` finds in the piece's first voice; a failure and null when the piece was not
+// read or the voice holds another number of them.
+template <class Of>
+auto OnlyOne(const Piece* piece, const Of& of) -> typename std::invoke_result_t<Of, const Voice&>::value_type
+{
+    if (!piece) {
+        ADD_FAILURE() << "the piece was not read";
+        return nullptr;
+    }
+    const auto items = of(*piece->_voices[0]);
+    EXPECT_EQ(items.size(), 1u);
+    return items.size() == 1 ? items[0] : nullptr;
+}
+
+// The one slur of the piece's first voice.
 const Slur* OnlySlur(const Piece* piece)
 {
-    if (!piece) {
-        ADD_FAILURE() << "the piece was not read";
-        return nullptr;
-    }
-    const auto slurs = Slurs(*piece->_voices[0]);
-    EXPECT_EQ(slurs.size(), 1u);
-    return slurs.size() == 1 ? slurs[0] : nullptr;
+    return OnlyOne(piece, [](const Voice& v) { return Slurs(v); });
 }
 
-// The one shape at the first event of the piece's first voice, or null with a failure.
+// The one shape at the first event of the piece's first voice.
 EventShape* OnlyEventShape(const Piece* piece)
 {
-    if (!piece) {
-        ADD_FAILURE() << "the piece was not read";
-        return nullptr;
-    }
-    const auto shapes = EventShapes(*EventAt(*piece->_voices[0], 0));
-    EXPECT_EQ(shapes.size(), 1u);
-    return shapes.size() == 1 ? shapes[0] : nullptr;
+    return OnlyOne(piece, [](const Voice& v) { return EventShapes(*EventAt(v, 0)); });
 }
 
-// The one shape at the first staff bar of the piece's first voice, or null with a failure.
+// The one shape at the first staff bar of the piece's first voice.
 BarShape* OnlyBarShape(const Piece* piece)
 {
-    if (!piece) {
-        ADD_FAILURE() << "the piece was not read";
-        return nullptr;
-    }
-    const auto shapes = BarShapes(*piece->_voices[0], 0);
-    EXPECT_EQ(shapes.size(), 1u);
-    return shapes.size() == 1 ? shapes[0] : nullptr;
+    return OnlyOne(piece, [](const Voice& v) { return BarShapes(v, 0); });
 }
 
 }  // namespace
