@@ -56,14 +56,20 @@ int ClefChangeTimeAt(const Voice& voice, int bar, int x)
     return time;
 }
 
+// Whether p (relative to the system) lies from `left` to the system's width and within its
+// bounds, the box grown by the tolerance t; never for a system without rows.
+bool InBox(const SystemLine& s, CPoint p, int left, int t)
+{
+    return !s._rows.empty() && p.x >= left - t && p.x <= s._width + t && p.y >= s._boundsTop - t &&
+           p.y <= s._boundsBottom + t;
+}
+
 }  // namespace
 
 bool SystemLine::IsOver(SystemClick& click) const
 {
     click.relative = CPoint(click.point.x - _x, click.point.y - _y);
-    const CPoint p = click.relative;
-    const int t = click.tolerance;
-    return !_rows.empty() && p.x >= -t && p.x <= _width + t && p.y >= _boundsTop - t && p.y <= _boundsBottom + t;
+    return InBox(*this, click.relative, 0, click.tolerance);
 }
 
 SystemToolRequest SystemLine::CreateItemTool(SystemClick& click) const
@@ -103,10 +109,8 @@ SystemHit SystemLine::HitTest(SystemClick& click) const
     SystemHit hit;
     click.relative = CPoint(click.point.x - _x, click.point.y - _y);
     const CPoint p = click.relative;
-    const int t = click.tolerance;
     // The bounding box reaches left over the names in front of the system.
-    if (!_pPiece || _rows.empty() || p.x < -_x - t || p.x > _width + t || p.y < _boundsTop - t ||
-        p.y > _boundsBottom + t)
+    if (!_pPiece || !InBox(*this, p, -_x, click.tolerance))
         return hit;
     const auto location = LocateY(p.y);
     if (!location)
