@@ -2,6 +2,7 @@
 // bar and on the bar of all staves, read back as the voice writer writes them.
 #include "files/oxel/voice/VoiceParser.h"
 
+#include "core/app/ProcessServices.h"
 #include "core/lua/ParTab.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
@@ -14,7 +15,6 @@
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
 
-#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -22,11 +22,6 @@ namespace {
 
 // The writer gives the master bar's symbols in units of a normal staff.
 constexpr int kMasterBarUnit = 50;
-
-int RoundUnits(double units, int unit)
-{
-    return static_cast<int>(std::lround(units * unit));
-}
 
 }  // namespace
 
@@ -106,10 +101,10 @@ void VoiceParser::ReadBarSymbol(bool master)
     const int unit = master ? kMasterBarUnit
                             : (staffBar->_pMS ? staffBar->_pMS->ScaleByUnit(1) : kMasterBarUnit);
     if (place->xmode <= SpannedPosition::LINKED)
-        place->x = static_cast<int16_t>(RoundUnits(position.x, unit));
+        place->x = static_cast<int16_t>(Round(static_cast<double>(position.x) * unit));
     else
         place->x = static_cast<int16_t>(position.x);
-    symbol->SetPosition(CPoint(symbol->GetPos().x, RoundUnits(position.y, unit)));
+    symbol->SetPosition(CPoint(symbol->GetPos().x, Round(static_cast<double>(position.y) * unit)));
     if (master)
         masterBar->AddAddition(onBar.release());
     else
