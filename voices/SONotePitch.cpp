@@ -286,10 +286,10 @@ void SONote::RespellEnharmonic(int index, int pitchClass)
     }
     SetStateBits(kFmtPitch | kFmtHorizontal);
     // The signs of the whole bar follow the new spelling: a later head of the same step may
-    // now need one, or lose it. Every bar starts from its key, so the other bars keep theirs:
-    // only this bar is signed again, not every bar of the staff for each respelled chord.
+    // now need one, or lose it.
     if (MasterStaff* staff = GetMasterStaff()) {
         staff->SetUpdateFlags(MasterStaff::kStaffSteps);
+        staff->SetUpdateFlags(MasterStaff::kAccidentals);
         if (_ibar >= 0 && _ibar < staff->NumBars())
             staff->SetAccidentalsByContext(_ibar);
         staff->ProcessUpdates();
