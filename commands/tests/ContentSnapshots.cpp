@@ -1,6 +1,8 @@
 // ContentSnapshots.cpp: voice records and selections as test snapshots; the fixture score.
 #include "commands/tests/ContentSnapshots.h"
 
+#include "commands/undo/UndoManager.h"
+
 #include "core/stream/BinaryStream.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
@@ -9,6 +11,8 @@
 #include "voices/SONote.h"
 #include "voices/SORest.h"
 #include "voices/Voice.h"
+
+#include <gtest/gtest.h>
 
 #include <sstream>
 #include <stdexcept>
@@ -241,4 +245,15 @@ std::unique_ptr<Doc> MakeScore(int bars, int staves)
     doc->AddPiece(std::move(piece));
     doc->SetActivePiece(0);
     return doc;
+}
+
+void ExpectUndoRedoUndo(const std::function<std::string()>& state, const std::string& before,
+                        const std::string& after, const std::string& what)
+{
+    TheUndoManager().Undo();
+    EXPECT_TRUE(state() == before) << "undo of " << what;
+    TheUndoManager().Redo();
+    EXPECT_TRUE(state() == after) << "redo of " << what;
+    TheUndoManager().Undo();
+    EXPECT_TRUE(state() == before) << "second undo of " << what;
 }

@@ -3,7 +3,9 @@
 
 #include "commands/undo/Snapshots.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class Doc;
 class Event;
@@ -36,3 +38,8 @@ SONote* AddChord(Voice& voice, int bar, int step, int value = 5);
 SORest* AddRest(Voice& voice, int bar, int value = 5);
 // The n-th event of the voice's chain (0 = first).
 Event* EventAt(Voice& voice, int n);
+
+// The newest undo entry is undone, redone and undone again: `state` must give
+// `before`, `after` and `before` in turn. `what` names the edit in failure messages.
+void ExpectUndoRedoUndo(const std::function<std::string()>& state, const std::string& before,
+                        const std::string& after, const std::string& what);

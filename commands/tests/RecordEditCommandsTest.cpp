@@ -53,12 +53,7 @@ protected:
     void ExpectUndoRedo(const std::string& before, const std::string& after, const char* what)
     {
         ASSERT_EQ(TheUndoManager().UndoCount(), 1) << what;
-        TheUndoManager().Undo();
-        EXPECT_TRUE(Bytes() == before) << "undo of " << what;
-        TheUndoManager().Redo();
-        EXPECT_TRUE(Bytes() == after) << "redo of " << what;
-        TheUndoManager().Undo();
-        EXPECT_TRUE(Bytes() == before) << "second undo of " << what;
+        ExpectUndoRedoUndo([this] { return Bytes(); }, before, after, what);
     }
 
     NativeSnapshots native;

@@ -130,12 +130,7 @@ TEST_P(EveryCommand, UndoGivesTheStateBeforeRedoTheStateAfter)
     ASSERT_EQ(TheUndoManager().UndoCount(), 1);
     EXPECT_STREQ(TheUndoManager().GetUndoNames().c_str(), pool.GetTextByKey(pool.FindCommand(name.c_str())));
 
-    TheUndoManager().Undo();
-    EXPECT_TRUE(State() == before) << "undo of " << name;
-    TheUndoManager().Redo();
-    EXPECT_TRUE(State() == after) << "redo of " << name;
-    TheUndoManager().Undo();
-    EXPECT_TRUE(State() == before) << "second undo of " << name;
+    ExpectUndoRedoUndo([this] { return State(); }, before, after, name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pool, EveryCommand, testing::ValuesIn(AvailableCommands()),

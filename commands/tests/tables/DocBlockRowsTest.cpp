@@ -107,12 +107,7 @@ TEST_F(BlockRows, CuttingIsOneStepThatUndoAndRedoTakeBackAndRepeat)
         ASSERT_EQ(TheUndoManager().UndoCount(), 1) << name;
         EXPECT_EQ(TheUndoManager().GetUndoNames(), "Cut selection") << name;
         EXPECT_NE(clipboard.plain.find("Voice"), std::string::npos) << name;
-        TheUndoManager().Undo();
-        EXPECT_TRUE(State() == before) << "undo of " << name;
-        TheUndoManager().Redo();
-        EXPECT_TRUE(State() == after) << "redo of " << name;
-        TheUndoManager().Undo();
-        EXPECT_TRUE(State() == before) << "second undo of " << name;
+        ExpectUndoRedoUndo([this] { return State(); }, before, after, name);
     }
 }
 
