@@ -1,6 +1,7 @@
 // DocNative.cpp: the document record of the native stream, the printable area and the document's settings tables.
 #include "document/Doc.h"
 
+#include "core/app/ProcessServices.h"
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
 #include "document/NativeRecordSupport.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 namespace {
 
@@ -18,9 +18,7 @@ namespace {
 // the range of int32.
 int32_t PrintableExtent(int32_t size, int32_t first, int32_t second)
 {
-    const int64_t extent = int64_t{size} - first - second;
-    return static_cast<int32_t>(std::clamp<int64_t>(extent, std::numeric_limits<int32_t>::min(),
-                                                     std::numeric_limits<int32_t>::max()));
+    return HeldInt(int64_t{size} - first - second);
 }
 
 constexpr unsigned char kDefaultFrameStretch = 70;

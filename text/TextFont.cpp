@@ -6,7 +6,6 @@
 #include "layout/xdc/FontFamilies.h"
 
 #include <cmath>
-#include <limits>
 #include <map>
 
 namespace {
@@ -21,14 +20,7 @@ int32_t Round(double v)
 // ends (and a value that is no number becomes 0) instead of overflowing.
 int32_t TruncatedHeight(double value)
 {
-    const double v = value + 0.5;
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
+    return TruncatedInt(value + 0.5);
 }
 
 TextFont FromPoints(double points, const std::string& face, const std::string& style)

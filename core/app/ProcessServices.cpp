@@ -10,6 +10,7 @@
 #include "platform/Process.h"
 #include "platform/UiServices.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <climits>
@@ -184,6 +185,22 @@ int Round(double value)
     if (rounded <= static_cast<double>(INT_MIN))
         return INT_MIN;
     return static_cast<int>(rounded);
+}
+
+int HeldInt(int64_t value)
+{
+    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
+int TruncatedInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
 }
 
 const std::tm& GetLocalTimeNow()

@@ -7,6 +7,7 @@
 
 #include "platform/ScopedHook.h"
 
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -69,6 +70,10 @@ std::string FormatInt(const char* format, int n);
 // The nearest int; halves go away from zero (2.5 gives 3, -2.5 gives -3).
 // Values beyond the int range give its nearest end, NaN gives 0.
 int Round(double value);
+// The value held inside the int range: beyond it gives its nearest end.
+int HeldInt(int64_t value);
+// The value truncated toward zero and held inside the int range; NaN gives 0.
+int TruncatedInt(double value);
 
 // The local time of the current moment, in one shared record.
 const std::tm& GetLocalTimeNow();

@@ -4,39 +4,18 @@
 #include "core/MusicTerms/NoteValue.h"
 #include "core/diag/ProblemList.h"
 #include "core/diag/Trace.h"
+#include "core/app/ProcessServices.h"
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
 #include <ostream>
-
-namespace {
 
 // A whole distance read from a damaged file or a document can be far too large
 // for the products of the table: they are worked out in 64 bits and the
-// results held inside the range of int32.
-int32_t Held(int64_t value)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
-int32_t Held(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0f)
-        return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
-
-}  // namespace
+// results held inside the range of int32 (HeldInt, TruncatedInt).
 
 DistanceTable::DistanceTable(int wholeDistance, float factor)
     : _wholeDistance(wholeDistance), _factor(static_cast<char>(static_cast<int>(factor)))
@@ -71,19 +50,19 @@ void DistanceTable::Recalculate()
     const int factor = static_cast<signed char>(_factor);
     const int barEnd = static_cast<signed char>(_barEndFactor);
     // A factor of 0 would divide by zero: such a table spaces every value alike.
-    _d[2] = factor != 0 ? Held(int64_t{_wholeDistance} * 100 / factor) : _wholeDistance;
+    _d[2] = factor != 0 ? HeldInt(int64_t{_wholeDistance} * 100 / factor) : _wholeDistance;
     _d[1] = _d[2];
     _d[3] = _wholeDistance;
     for (int k = 4; k <= kNominals; ++k)
-        _d[k] = Held(int64_t{factor} * _d[k - 1] / 100);
+        _d[k] = HeldInt(int64_t{factor} * _d[k - 1] / 100);
     for (int k = 1; k <= kNominals; ++k) {
-        _e[k] = Held(int64_t{barEnd} * _d[k] / 100);
+        _e[k] = HeldInt(int64_t{barEnd} * _d[k] / 100);
         _a[k] = std::min(_d[k] / 2, _d[7] / 2);
     }
     _d[0] = _d[1];
     _e[0] = _e[1];
     _a[0] = _a[1];
-    _emptyBarWidth = Held(_emptyBarFactor * static_cast<float>(_d[5]));
+    _emptyBarWidth = TruncatedInt(_emptyBarFactor * static_cast<float>(_d[5]));
 }
 
 int DistanceTable::Lookup(const int32_t* table, const NoteValue& value, bool report) const
@@ -102,12 +81,12 @@ int DistanceTable::Lookup(const int32_t* table, const NoteValue& value, bool rep
         if (nominal <= 1)
             return table[1];
         const int w = 200 - std::min(p, 200);
-        return Held((int64_t{100 - w} * table[nominal - 1] + int64_t{w} * table[nominal]) / 100);
+        return HeldInt((int64_t{100 - w} * table[nominal - 1] + int64_t{w} * table[nominal]) / 100);
     }
     if (nominal == kNominals)
         return table[kNominals];
     const int w = 2 * std::max(p, 50) - 100;
-    return Held((int64_t{100 - w} * table[nominal + 1] + int64_t{w} * table[nominal]) / 100);
+    return HeldInt((int64_t{100 - w} * table[nominal + 1] + int64_t{w} * table[nominal]) / 100);
 }
 
 int DistanceTable::GetDistance(const NoteValue& value) const
