@@ -1,6 +1,7 @@
 // ChordMetric.cpp: the chord style: fonts and superscript from the text style, record, parameters.
 #include "notation/ChordMetric.h"
 
+#include "core/app/ProcessServices.h"
 #include "core/stream/BinaryStream.h"
 #include "core/lua/ParTab.h"
 #include "text/MusicFontManager.h"
@@ -34,14 +35,17 @@ void ChordMetric::Update()
     if (_pStyles && _pStyles->IsValidSlot(_style)) {
         TextFontManager& fonts = TheTextFontManager();
         TextFont index = fonts.GetTextFont(MainFontID());
-        index.height = index.height * _chordindexratio / 100;
+        // A font read from a damaged file can be of any height: the products are
+        // worked out in 64 bits and held inside the int range.
+        index.height = HeldInt(int64_t{index.height} * _chordindexratio / 100);
         _indexFont = fonts.AddFont(index);
-        const int h = static_cast<int>(fonts.GetEntry(MainFontID())._height);
-        _indexRaise = h * _chordindexheight / 100;
-        _gap = h * _gapPercent / 100;
+        const int h = TruncatedInt(fonts.GetEntry(MainFontID())._height);
+        _indexRaise = HeldInt(int64_t{h} * _chordindexheight / 100);
+        _gap = HeldInt(int64_t{h} * _gapPercent / 100);
         if (_pMusicFonts) {
-            _musicFontNormal = _pMusicFonts->GetFontIndex(2 * h, 1.0f);
-            _musicFontIndex = _pMusicFonts->GetFontIndexForPercent(2 * h, _chordindexratio);
+            const int musicHeight = HeldInt(2 * int64_t{h});
+            _musicFontNormal = _pMusicFonts->GetFontIndex(musicHeight, 1.0f);
+            _musicFontIndex = _pMusicFonts->GetFontIndexForPercent(musicHeight, _chordindexratio);
         }
     }
     _penWidth = 20;

@@ -65,6 +65,13 @@ TEST(DamagedNativeFile, SpanTailCountPastTheSpansReadsWithoutOverrun)
     ReadDamagedFile("span-tail-count.tvn");
 }
 
+// A chord-symbol font of a huge height: the index font, its raise, the gap and the music font's
+// height overflowed.
+TEST(DamagedNativeFile, HugeChordFontReadsWithoutOverflow)
+{
+    ReadDamagedFile("chord-font-overflow.tvn");
+}
+
 TEST(PrintableArea, MarginsPastThePageAreHeldInsideTheRange)
 {
     Doc doc;
