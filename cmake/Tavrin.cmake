@@ -11,6 +11,9 @@ endif()
 # Fuzzing always runs under the sanitizers: a fault must stop the run where it happens.
 if(TAVRIN_SANITIZE OR TAVRIN_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Line tables are all a sanitizer report needs; full debug information made
+  # the test programs of this build several gigabytes together.
+  add_compile_options(-g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(TAVRIN_FUZZ)
