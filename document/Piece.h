@@ -24,7 +24,9 @@
 #include "notation/ChordBase.h"
 #include "notation/ChordMetric.h"
 #include "notation/GridMetric.h"
+#include "text/TextListener.h"
 #include "text/TextStyleRef.h"
+#include "voices/IShapeHolder.h"
 #include "voices/MeterRules.h"
 #include "voices/StoredStaffPositions.h"
 
@@ -149,8 +151,9 @@ struct SelectedBlock
 };
 
 // A piece is an element of the document's vertical list (kind 0); its placement
-// is the kind "Music" (0), "AddMusic" (1) or "FreePiece" (2).
-class Piece : public VListElement
+// is the kind "Music" (0), "AddMusic" (1) or "FreePiece" (2). It owns its header
+// texts and hears of their moves and edits, and gives one up when it is removed.
+class Piece : public VListElement, public IShapeHolder, public TextListener
 {
 public:
     // The largest piece the editor works with.
@@ -780,6 +783,10 @@ public:
     void OnHeaderTextEvent(int kind, TextObject& text);
     // Takes a header text out of its slot (it is being removed); false when it is none.
     bool RemoveHeaderText(const TextObject* text);
+    // A header text's own reports: detached (0), moved (1), changed (2).
+    void OnTextNotify(int code, TextObject& text) override;
+    // Removes (does not delete) the header text whose shape part is `shape`.
+    void RemoveShape(IShapeBase* shape) override;
     HeaderRows _headerRows;
 
     // -- native record (PieceNative.cpp) and settings tables

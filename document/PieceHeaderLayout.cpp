@@ -213,6 +213,8 @@ bool Piece::RemoveHeaderText(const TextObject* text)
     const int slot = FindHeaderSlot(text);
     if (slot < 0)
         return false;
+    if (_header.text[slot]->GetListener() == this)
+        _header.text[slot]->ClearListener();
     _header.text[slot] = nullptr;
     _header.preSpace[slot] = 0;
     ArrangeHeaderTexts();
@@ -220,4 +222,18 @@ bool Piece::RemoveHeaderText(const TextObject* text)
     if (_pDoc)
         _pDoc->RequestReformat();
     return true;
+}
+
+void Piece::OnTextNotify(int code, TextObject& text)
+{
+    OnHeaderTextEvent(code, text);
+}
+
+void Piece::RemoveShape(IShapeBase* shape)
+{
+    for (TextObject* text : _header.text)
+        if (text && static_cast<IShapeBase*>(text) == shape) {
+            RemoveHeaderText(text);
+            return;
+        }
 }

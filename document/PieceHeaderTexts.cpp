@@ -43,6 +43,7 @@ TextObject* Piece::CreateHeaderText(int slot)
     }
     auto* text = new PieceText(this, _pStyles, slot, params);
     text->_locked = slot == PieceHeader::kCopyright;
+    text->SetListener(this);
     _header.text[slot] = text;
     return text;
 }

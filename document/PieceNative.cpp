@@ -272,6 +272,7 @@ void Piece::SerializeAdditions(BinaryStream& s)
         auto piece = std::make_unique<PieceText>(this, _pStyles, i, TextParams());
         piece->SerializeBody(s);
         piece->_slotIndex = i;
+        piece->SetListener(this);
         text = piece.release();
     }
 }

@@ -6,6 +6,7 @@
 
 #include "notation/IShapeBase.h"
 #include "text/TextBase.h"
+#include "text/TextListener.h"
 #include "voices/ActionHolder.h"
 #include "voices/Selectable.h"
 
@@ -48,14 +49,6 @@ struct TextToolRequest
 };
 
 
-// The owner of a text (event, staff bar, master bar, staff definition, piece)
-// hears of its changes: code 0 detached, 1 moved, 2 changed.
-class TextListener
-{
-public:
-    virtual ~TextListener() = default;
-    virtual void OnTextNotify(int code, TextObject& text) = 0;
-};
 
 // The text edit session's observer while a text tool edits the text.
 class TextEditObserver

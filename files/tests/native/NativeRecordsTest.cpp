@@ -5,6 +5,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "files/tests/native/NativeTestSupport.h"
+#include "text/TextObject.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,18 @@ TEST(PieceAdditions, TitleLayoutAndSpacesRoundTrip)
     EXPECT_EQ(target._titleLayout._align[TitleLayout::kBottom], TitleLayout::kAlignLeft);
     EXPECT_EQ(target._header.preSpace[PieceHeader::kCopyright], 77);
     EXPECT_TRUE(target._placePoetOnLeft);
+}
+
+TEST(PieceAdditions, HeaderTextsReadBackReportToTheirPiece)
+{
+    Doc doc;
+    Piece piece(&doc);
+    piece.SetHeaderText(PieceHeader::kComposer, "Music");
+    Piece target(&doc);
+    ReadAdditions(target, AdditionBytes(piece));
+    TextObject* composer = target.GetPieceText(PieceHeader::kComposer);
+    ASSERT_NE(composer, nullptr);
+    EXPECT_EQ(composer->GetListener(), static_cast<TextListener*>(&target));
 }
 
 TEST(SettingsTables, SizesAndOrder)

@@ -73,6 +73,25 @@ TEST_F(HeaderLayoutTest, AMovedTextKeepsItsNewPlaceAsItsSpace)
     EXPECT_EQ(piece.GetPieceText(PieceHeader::kLyricist)->GetPos().y, texterY + 200);
 }
 
+TEST_F(HeaderLayoutTest, AHeaderTextReportsItsMoveToThePieceAndIsGivenUpByItsShape)
+{
+    Set(PieceHeader::kTitle, "Sonata");
+    TextObject* composer = Set(PieceHeader::kComposer, "Music", 100);
+    piece.ArrangeHeaderTexts();
+    ASSERT_EQ(composer->GetListener(), static_cast<TextListener*>(&piece));
+    composer->SetY(composer->GetPos().y + 200);
+    composer->NotifyListenerCode1(0, 200);
+    EXPECT_EQ(piece._header.preSpace[PieceHeader::kComposer], 300);
+
+    piece.RemoveShape(nullptr);   // not one of the piece's shapes
+    EXPECT_TRUE(piece.HasPieceText(PieceHeader::kComposer));
+    piece.RemoveShape(composer);
+    EXPECT_FALSE(piece.HasPieceText(PieceHeader::kComposer));
+    EXPECT_EQ(composer->GetListener(), nullptr);   // the remover owns it now, unheard
+    EXPECT_TRUE(piece.HasPieceText(PieceHeader::kTitle));
+    delete composer;
+}
+
 TEST_F(HeaderLayoutTest, RowsAlignTheirTextsInTheTypeAreaLessTheSkips)
 {
     piece.lskip = 1000;
