@@ -74,6 +74,22 @@ bool MasterBar::SetMeter(const Meter& meter)
     return true;
 }
 
+// A bar knows the volta segment that starts at it; the two unlink each other.
+void MasterBar::RegisterVoltaSegment(VoltaSegment* segment)
+{
+    if (_voltaSegment == segment)
+        return;
+    if (_voltaSegment && _voltaSegment->bar == this)
+        _voltaSegment->bar = nullptr;
+    _voltaSegment = segment;
+    if (!segment)
+        return;
+    // A segment is registered with one bar at a time.
+    if (segment->bar && segment->bar != this && segment->bar->_voltaSegment == segment)
+        segment->bar->_voltaSegment = nullptr;
+    segment->bar = this;
+}
+
 void MasterBar::CopyBarline(const MasterBar& other)
 {
     _barlineType = other._barlineType;

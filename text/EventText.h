@@ -33,6 +33,7 @@ public:
     void OnKey(int key, MoverSettings& settings) override;
     // The tool a click asks for (ScoreTextTools.cpp); p in the frame of the text's position.
     TextToolRequest CreateTool(CPoint p, bool contextClick, bool shift) const;
+    using EventAddition::CreateTool;
     void OnDrop(MoverSettings& settings) override { EventAddition::OnDrop(settings); }
     void MoveTo(int x, int y, MoverSettings& settings) override { TextObject::MoveTo(x, y, settings); }
     void SetPos(CPoint p) override { TextObject::SetPos(p); }

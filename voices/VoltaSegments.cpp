@@ -11,21 +11,6 @@ VoltaSegment::~VoltaSegment()
         bar->RegisterVoltaSegment(nullptr);
 }
 
-void MasterBar::RegisterVoltaSegment(VoltaSegment* segment)
-{
-    if (_voltaSegment == segment)
-        return;
-    if (_voltaSegment && _voltaSegment->bar == this)
-        _voltaSegment->bar = nullptr;
-    _voltaSegment = segment;
-    if (!segment)
-        return;
-    // A segment is registered with one bar at a time.
-    if (segment->bar && segment->bar != this && segment->bar->_voltaSegment == segment)
-        segment->bar->_voltaSegment = nullptr;
-    segment->bar = this;
-}
-
 void Volta::BuildSegments(MasterBarList& bars)
 {
     DeleteSegments();

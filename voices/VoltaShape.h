@@ -27,6 +27,7 @@ public:
     VoltaShape& operator=(const VoltaShape&) = delete;
 
     void SetY(int bar, int y);
+    using IMoveable::SetY;
     // The box from x1 to x2 of the segment, from y the bracket's height down (up when it
     // opens upwards); the text is placed with it.
     void UpdateRect();

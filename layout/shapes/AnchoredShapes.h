@@ -90,6 +90,7 @@ public:
     void StoreShapeXPos();
     // A click: the tool of the shape (a move tool, the action or the popup).
     ShapeTool CreateTool(const ShapeClick& click, CPoint p);
+    using EventAddition::CreateTool;
 
     // Aligns the rectangles of the piece to this shape's start y: with the
     // counter 1 those in the same staff and bar, with 2 those in the same staff.
@@ -190,6 +191,7 @@ public:
     void SetShape(std::unique_ptr<ShapeBase> shape);
     ShapeBase* GetShape() const { return _pShape.get(); }
     ShapeTool CreateTool(const ShapeClick& click, CPoint p);
+    using SpannedObject::CreateTool;
     // Hands the shape to a visitor.
     void Accept(ShapeVisitor& visitor);
     void CollectRects(ShapeVisitor& collector) override { Accept(collector); }
