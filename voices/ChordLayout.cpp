@@ -21,6 +21,16 @@ int RoundHalfAway(double v)
     return static_cast<int>(std::lround(v));
 }
 
+// A length in staff steps, held far inside the int range: a damaged stem factor or staff
+// size must not make the stem arithmetic overflow. No real stem comes near the bound.
+int StepLength(double v)
+{
+    constexpr double kLimit = 1 << 20;
+    if (std::isnan(v))
+        return 0;
+    return RoundHalfAway(std::clamp(v, -kLimit, kLimit));
+}
+
 // The staff font's values. Its lengths belong to the drawn staff size; stem lengths are
 // turned into the units of the staff's steps so that they add to staff positions.
 ChordMetrics StaffFontMetrics(const SONote& chord, int noteSize)
@@ -43,11 +53,11 @@ ChordMetrics StaffFontMetrics(const SONote& chord, int noteSize)
     const double stemFactor = staff ? staff->_stemFactor : 1.0;
     for (int f = 0; f < 6; ++f) {
         const size_t i = static_cast<size_t>(f);
-        m.stemLength[f] = RoundHalfAway(g->_lengthTable[2][i].doc * toSteps * stemFactor);
-        m.shortUp[f] = RoundHalfAway(g->_lengthTable[3][i].doc * toSteps);
-        m.shortDown[f] = RoundHalfAway(g->_lengthTable[4][i].doc * toSteps);
+        m.stemLength[f] = StepLength(g->_lengthTable[2][i].doc * toSteps * stemFactor);
+        m.shortUp[f] = StepLength(g->_lengthTable[3][i].doc * toSteps);
+        m.shortDown[f] = StepLength(g->_lengthTable[4][i].doc * toSteps);
     }
-    m.flagExtra = RoundHalfAway(g->_flagStep.doc * toSteps / 2);
+    m.flagExtra = StepLength(g->_flagStep.doc * toSteps / 2);
     return m;
 }
 

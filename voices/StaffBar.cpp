@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <numeric>
 #include <stdexcept>
 
@@ -345,7 +346,8 @@ void StaffBar::Serialize(BinaryStream& s)
     for (int32_t i = 0; i < count; ++i) {
         int32_t id = -1;
         s.Serialize(id);
-        StaffbarAddition* a = CreateStaffbarAddition(id, *this);
+        // Held until it is added: a record that breaks off while it is read must not leak it.
+        std::unique_ptr<StaffbarAddition> a(CreateStaffbarAddition(id, *this));
         if (!a) {
             char text[120];
             std::snprintf(text, sizeof text, "StaffbarAddition %d has unknown object-ID %d.", i, id);
@@ -357,9 +359,7 @@ void StaffBar::Serialize(BinaryStream& s)
         bool duplicate = false;
         for (const StaffbarAddition* b : _additions)
             duplicate = duplicate || b->IsDuplicateOf(*a);
-        if (duplicate || IsEmptyStaffText(*a))
-            delete a;
-        else
-            AddAddition(a);
+        if (!duplicate && !IsEmptyStaffText(*a))
+            AddAddition(a.release());
     }
 }

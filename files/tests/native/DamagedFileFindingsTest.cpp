@@ -1,9 +1,11 @@
 // DamagedFileFindingsTest.cpp: damaged native files that once broke the reader, kept in
-// files/tests/data/native/: each reads to a document or a reported error, nothing worse.
+// files/tests/data/native/, and damaged Oxel texts: each reads to a document or a reported
+// error, nothing worse.
 #include "core/diag/ProblemList.h"
 #include "document/Doc.h"
 #include "files/native/NativeContainer.h"
 #include "files/native/NativeDocument.h"
+#include "files/oxel/OxelReading.h"
 #include "layout/format/DistanceTable.h"
 #include "testing/Golden.h"
 #include "testing/TempFolder.h"
@@ -70,6 +72,25 @@ TEST(DamagedNativeFile, SpanTailCountPastTheSpansReadsWithoutOverrun)
 TEST(DamagedNativeFile, HugeChordFontReadsWithoutOverflow)
 {
     ReadDamagedFile("chord-font-overflow.tvn");
+}
+
+// A staff-bar attachment cut off inside its record: the attachment read so far leaked.
+TEST(DamagedNativeFile, StaffBarAttachmentCutOffReadsWithoutLeak)
+{
+    ReadDamagedFile("staffbar-addition-cut-off.tvn");
+}
+
+// A staff with a huge stem factor: the stem lengths grew so long that shortening a stem
+// overflowed. The piece reads and is laid out.
+TEST(DamagedOxelText, HugeStemFactorLaysOutWithoutOverflow)
+{
+    ProblemList problems;
+    ScopedProblemList hook(&problems);
+    Doc doc;
+    ReadOxelText(doc, "Music\nStaff{ stemfactor=10022222222222222222222222 }\nVoice{}\n"
+                      " Time{4/4} [c d ] [e f ] 4g a |\nEnd\nEnd\n",
+                 true);
+    EXPECT_EQ(doc.NumPieces(), 1);
 }
 
 TEST(PrintableArea, MarginsPastThePageAreHeldInsideTheRange)
