@@ -451,6 +451,8 @@ public:
     int32_t _y = -1;
     // Document y of the bottom line in the system being drawn: the lyric lines are measured from it.
     int32_t _yLyricsBase = 0;
+    // Device y of the staff in the system being drawn: the beams over its notes hang from it.
+    int32_t _drawY = 0;
     signed char _beaming = 0;
     signed char _restBeaming = 1;              // 0 ALL, 1 INNER, 2 NONE
     std::string _name, _abbrev, _nameGroup, _abbrevGroup;
@@ -492,3 +494,10 @@ public:
     ColorShapesOption _colorShapes;
     CountingOption _counting;
 };
+
+// The device y of the staff in the system being drawn; 0 without a staff. The lines,
+// beams, ties and tuplets of a voice keep their heights relative to their staff.
+inline int StaffDrawY(const MasterStaff* staff)
+{
+    return staff ? staff->_drawY : 0;
+}

@@ -2,6 +2,7 @@
 #include "notation/Beam.h"
 
 #include "layout/xdc/GdiObject.h"
+#include "document/MasterStaff.h"
 #include "layout/xdc/XDC.h"
 #include "notation/Geometry.h"
 #include "notation/MoverSettings.h"
@@ -88,8 +89,10 @@ void Beam::Draw(XDC& dc, int dx)
             right.push_back(dx + dc.Scale(LineX(e) + e->GetStemOffsetRight()));
         }
     }
-    const int y0 = dc.Scale(_ya);
-    const int y1 = dc.Scale(_ye);
+    // The heights are the staff's own: the staff the first event is drawn on places them.
+    const int staffY = StaffDrawY(first->GetMasterStaff());
+    const int y0 = staffY + dc.Scale(_ya);
+    const int y1 = staffY + dc.Scale(_ye);
     const int distance = dc.Scale(m.Distance());
     const int thickness = std::max(1, dc.Scale(m.thickness));
     const int partial = dc.Scale(m.partial);

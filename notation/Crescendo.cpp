@@ -5,6 +5,7 @@
 #include "core/app/AppSettings.h"
 #include "core/app/ProcessServices.h"
 #include "core/stream/BinaryStream.h"
+#include "document/MasterStaff.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
 #include "notation/Geometry.h"
@@ -175,8 +176,9 @@ void Crescendo::Draw(XDC& dc, int dx)
 {
     const int xs = dx + dc.Scale(_start.x);
     const int xe = dx + dc.Scale(_end.x);
-    const int ys = dc.Scale(_start.y);
-    const int ye = dc.Scale(_end.y);
+    const int staffY = StaffDrawY(GetMasterStaff());
+    const int ys = staffY + dc.Scale(_start.y);
+    const int ye = staffY + dc.Scale(_end.y);
     const int a = dc.Scale(StartHalf(true));
     const int e = dc.Scale(EndHalf(true));
     // The line width and default colour of the staff's music font at the wedge's note size.

@@ -4,6 +4,7 @@
 #include "core/app/ProcessServices.h"
 #include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"
+#include "document/MasterStaff.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
 #include "notation/Geometry.h"
@@ -155,7 +156,7 @@ void DashLine::Draw(XDC& dc, int dx)
 {
     const int xs = dx + dc.Scale(_a.x);
     const int xe = dx + dc.Scale(_e.x);
-    const int y = dc.Scale(_a.y);
+    const int y = StaffDrawY(GetMasterStaff()) + dc.Scale(_a.y);
     const Pen pen(_color ? _color : RGB(0, 0, 0), 0);
     dc.SelectPen(&pen);
     const int width = std::max(1, dc.Scale(StaffObject::Scale(12)));

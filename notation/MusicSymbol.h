@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-struct GlyphMetrics;
+class GlyphMetrics;
 
 class MusicSymbol : public SymbolBase
 {

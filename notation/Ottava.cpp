@@ -4,6 +4,7 @@
 #include "core/app/ProcessServices.h"
 #include "core/MusicTerms/DashStyleTable.h"
 #include "core/stream/BinaryStream.h"
+#include "document/MasterStaff.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
 #include "core/diag/Trace.h"
@@ -200,8 +201,8 @@ void Ottava::Draw(XDC& dc, int dx)
 {
     int xs = dx + dc.Scale(_start.x);
     const int xe = dx + dc.Scale(_end.x);
-    const int ys = dc.Scale(_start.y);
-    const int hook = dc.Scale(_end.y) - ys;
+    const int ys = StaffDrawY(GetMasterStaff()) + dc.Scale(_start.y);
+    const int hook = dc.Scale(_end.y) - dc.Scale(_start.y);
     const double scale = GetScaleFactor() * dc.GetScale();
     // The stored style is always 2 (dash 60, gap 40, no margin); a style outside
     // the table draws as style 2 rather than solid.

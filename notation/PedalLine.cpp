@@ -4,6 +4,7 @@
 #include "core/app/ProcessServices.h"
 #include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"
+#include "document/MasterStaff.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
 #include "notation/Geometry.h"
@@ -277,7 +278,7 @@ void PedalLine::Draw(XDC& dc, int dx)
     const int hook = Round(ds * 130);
     const int peak = Round(ds * 120);
     const int half = Round(ds * 30);
-    const int line = dc.Scale(_start.y);
+    const int line = StaffDrawY(GetMasterStaff()) + dc.Scale(_start.y);
     const int xs = dx + dc.Scale(_start.x);
     const int xe = dx + dc.Scale(_end.x);
     const bool begins = _barfrom == -1;

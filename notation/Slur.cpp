@@ -717,7 +717,8 @@ void Slur::Draw(XDC& dc, int dx)
 {
     if (_points.size() < 4)
         return;
-    auto toDevice = [&](CPoint p) { return CPoint(dx + dc.Scale(p.x), dc.Scale(p.y)); };
+    const int staffY = StaffDrawY(GetMasterStaff());
+    auto toDevice = [&](CPoint p) { return CPoint(dx + dc.Scale(p.x), staffY + dc.Scale(p.y)); };
     std::vector<CPoint> device;
     for (const CPoint& p : _points)
         device.push_back(toDevice(p));

@@ -3,6 +3,7 @@
 
 #include "core/app/ProcessServices.h"
 #include "core/diag/Trace.h"
+#include "document/MasterStaff.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
 #include "notation/Geometry.h"
@@ -162,8 +163,11 @@ void TieGroup::Draw(XDC& dc, int dx, int colourMode)
     // The staff's note font: the tie's greatest thickness and its pen.
     const int maxThickness = std::max(1, dc.Scale(Scale(20)));
     const int penWidth = std::max(1, dc.Scale(Scale(4)));
+    // The heights are those of the staff the tie's note is drawn on.
+    const Event* drawnBy = _fromEvent ? _fromEvent : _toEvent;
+    const int staffY = StaffDrawY(drawnBy ? drawnBy->GetMasterStaff() : nullptr);
     for (const Tie& t : _ties)
-        t.Draw(dc, dx, 0, maxThickness, color, penWidth);
+        t.Draw(dc, dx, staffY, maxThickness, color, penWidth);
 }
 
 int TieGroup::HitTest(int x, int y, int r, int& tie, CPoint& grabbed) const

@@ -7,6 +7,7 @@
 #include "core/diag/Trace.h"
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
+#include "document/MasterStaff.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
 #include "notation/MovedEnds.h"
@@ -94,8 +95,9 @@ void Tuplet::Draw(XDC& dc, int dx, bool activeVoiceOnly)
         color = ChordColors::kInactive;
     else if (_open)
         color = RGB(255, 0, 0);
-    const CPoint a(dx + dc.Scale(_start.x), dc.Scale(_start.y));
-    const CPoint e(dx + dc.Scale(_end.x), dc.Scale(_end.y));
+    const int staffY = StaffDrawY(GetMasterStaff());
+    const CPoint a(dx + dc.Scale(_start.x), staffY + dc.Scale(_start.y));
+    const CPoint e(dx + dc.Scale(_end.x), staffY + dc.Scale(_end.y));
     auto box = [&](int glyph) { return metrics ? metrics->_boxes[static_cast<size_t>(glyph)] : GlyphBox{}; };
     int gap = 0;
     if (showNumber) {

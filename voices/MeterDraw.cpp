@@ -12,6 +12,7 @@
 #include "text/MusicFontManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -56,10 +57,12 @@ int MiddleStep(const MasterStaff* staff)
     return staff ? staff->_lines - 1 : 4;
 }
 
-int StepY(const MasterStaff* staff, int y0, int step)
+// The staff's steps are measured in device units for the drawing; y0 and the result are
+// the document's, which the painter scales.
+int StepY(const XDC& dc, const MasterStaff* staff, int y0, int step)
 {
     if (staff)
-        return y0 + staff->StepToY(step);
+        return y0 + static_cast<int>(std::lround(staff->StepToY(step) / static_cast<double>(dc.GetScale())));
     return y0 - step * 50;   // a staff of 400: 50 per step
 }
 
@@ -160,16 +163,16 @@ void DrawMeter(XDC& dc, const Meter& meter, int x, int y0, const MasterStaff* st
     const MeterGlyphMetrics m = MeterGlyphMetrics::ForStaff(staff);
     Painter p(dc, staff, m);
     const int mid = MiddleStep(staff);
-    const int top = StepY(staff, y0, mid + 2);
-    const int bottom = StepY(staff, y0, mid - 2);
+    const int top = StepY(dc, staff, y0, mid + 2);
+    const int bottom = StepY(dc, staff, y0, mid - 2);
     const int s = Separator(display, m);
     const int k = meter.GetPartCount();
 
     switch (meter._kind) {
     case 1: {
         const int shift = display.shift;
-        const int yn = StepY(staff, y0, mid + 2 + shift);
-        const int yd = StepY(staff, y0, mid - 2 + shift);
+        const int yn = StepY(dc, staff, y0, mid + 2 + shift);
+        const int yd = StepY(dc, staff, y0, mid - 2 + shift);
         const int wn = MeterNumberWidth(meter._num[0], m);
         const int wd = MeterNumberWidth(meter._den[0], m);
         if (display.simpleForm == 1) {
@@ -200,16 +203,16 @@ void DrawMeter(XDC& dc, const Meter& meter, int x, int y0, const MasterStaff* st
         break;
     }
     case 2:
-        p.Glyph(x, StepY(staff, y0, mid), kCommonTime);
+        p.Glyph(x, StepY(dc, staff, y0, mid), kCommonTime);
         break;
     case 3:
-        p.Glyph(x, StepY(staff, y0, mid), kCutTime);
+        p.Glyph(x, StepY(dc, staff, y0, mid), kCutTime);
         break;
     case 4: {
         // The font has no sign with two strokes: the cut-time sign and a second stroke beside its own.
-        p.Glyph(x, StepY(staff, y0, mid), kCutTime);
+        p.Glyph(x, StepY(dc, staff, y0, mid), kCutTime);
         const int stroke = x + m.cutWidth / 2 + std::max(m.cutWidth / 6, 1);
-        dc.DrawLineScaled(stroke, StepY(staff, y0, mid + 5), stroke, StepY(staff, y0, mid - 5));
+        dc.DrawLineScaled(stroke, StepY(dc, staff, y0, mid + 5), stroke, StepY(dc, staff, y0, mid - 5));
         break;
     }
     case 5:
@@ -243,7 +246,7 @@ void DrawMeter(XDC& dc, const Meter& meter, int x, int y0, const MasterStaff* st
             p.Number(cx + (w - wd) / 2, bottom, meter._den[i]);
             cx += w + s;
             if (i + 1 < k && display.plus) {
-                p.Glyph(cx, StepY(staff, y0, mid), kPlusSign);
+                p.Glyph(cx, StepY(dc, staff, y0, mid), kPlusSign);
                 cx += m.plusWidth + m.digitGap;
             }
         }

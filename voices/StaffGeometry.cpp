@@ -229,8 +229,10 @@ void StaffYRange::SetDrawY(const XDC& dc, int systemY)
 {
     _drawY = dc.Scale(systemY) + dc.Scale(_yRel);
     _docY = systemY + _yRel;
-    if (_staff)
+    if (_staff) {
         _staff->_yLyricsBase = _docY;
+        _staff->_drawY = _drawY;
+    }
 }
 
 int StaffYRange::StepY(int step) const

@@ -350,6 +350,9 @@ public:
     void FitBeamStems(int a, int b);
     void UpdateBeams(int a, int b);          // the beams whose geometry is not valid
     void DecideBeamLocations();
+    // After the events are placed: new and changed beams choose their side and their
+    // stems, and every beam takes its heights and parts from the final positions.
+    void BeamPostStep();
     void TakeBeamLocationsFromVoice();
     void ResetBeamLocations(bool keepUser);
     void DrawBeamsOfBar(XDC& dc, int bar, int dx);   // VoiceBarParts.cpp

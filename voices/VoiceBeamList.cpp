@@ -93,6 +93,15 @@ void Voice::UpdateBeams(int a, int b)
             beam->Update();
 }
 
+void Voice::BeamPostStep()
+{
+    DecideBeamLocations();
+    // The slope follows the x positions, which every justification changes; user heights
+    // are kept relative to the automatic ones, so updating again is stable.
+    for (Beam* beam : _beams)
+        beam->Update();
+}
+
 void Voice::DecideBeamLocations()
 {
     for (Beam* beam : _beams)

@@ -98,6 +98,8 @@ int Piece::FormatToLines()
     // are cut into their systems.
     if (!layout._layoutLock) {
         PrepareSpans();
+        for (Voice* voice : _voices)
+            voice->BeamPostStep();
         BreakVoiceSpans();
     }
     FormSpans(0, -1);

@@ -102,6 +102,9 @@ void Piece::PrepareFormatting()
         for (Voice* v : _voices)
             v->FormatAllBars();
         for (Voice* v : _voices)
+            if (v->TestUpdateFlags(8))
+                v->BeamPostStep();
+        for (Voice* v : _voices)
             v->ClearUpdateFlags(4 | 8);
         UpdateBarMaxima();
         _barList.NumberBars();

@@ -6,6 +6,7 @@
 #include "document/Doc.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
+#include "voices/Voice.h"
 
 #include <algorithm>
 #include <climits>
@@ -87,6 +88,8 @@ void Piece::FormatSingleSystem()
 
     for (int b = system.GetFirstBar(); b <= system.GetLastBar(); ++b)
         FinishBar(b);
+    for (Voice* voice : _voices)
+        voice->BeamPostStep();
     BreakVoiceSpans();
     FormSpans(system.GetFirstBar(), system._firstBarBeyond);
     UpdateAfterLineBreak();

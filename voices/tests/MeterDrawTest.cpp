@@ -1,10 +1,14 @@
 // MeterDrawTest.cpp: meter widths from the glyph boxes, and every meter kind drawn through the recording device.
 #include "voices/MeterDraw.h"
 
+#include "document/MasterStaff.h"
 #include "layout/xdc/RecordingDC.h"
 #include "testing/Golden.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -89,4 +93,28 @@ TEST(MeterDraw, EveryKindThroughTheRecordingDevice)
         EXPECT_NO_THROW(DrawMeter(dc, c.meter, 1000, 0, nullptr, *c.display));
     }
     ExpectMatchesGolden(dc.Text(), "voices/tests/data/meter-ref.draw");
+}
+
+// Away from the scale 1 of the recordings, the digits stand on the staff's own lines: the
+// staff measures its steps in device units, the meter places in document units.
+TEST(MeterDraw, DigitsSitOnTheStaffLinesAtAnyScale)
+{
+    MasterStaff staff(nullptr);   // 700 high, five lines
+    for (const float scale : {1.0f, 0.5f, 0.189f, 2.5f}) {
+        SCOPED_TRACE(scale);
+        RecordingDC dc;
+        dc.SetScale(scale);
+        staff.SetDrawScale(scale);
+        DrawMeter(dc, Meter(1, 4, 4), 1000, 4000, &staff, MeterDisplay());
+        // The y of each digit drawn, in order: numerator, then denominator.
+        std::vector<int> ys;
+        const std::string& text = dc.Text();
+        for (size_t p = text.find("U+E084 at "); p != std::string::npos; p = text.find("U+E084 at ", p + 1))
+            ys.push_back(std::stoi(text.substr(text.find(',', p) + 1)));
+        ASSERT_EQ(ys.size(), 2u) << text;
+        // Numerator on the second line from the top, denominator on the fourth (within
+        // the rounding of one device unit).
+        EXPECT_NEAR(ys[0], dc.Scale(4000) + staff.StepToY(6), 1);
+        EXPECT_NEAR(ys[1], dc.Scale(4000) + staff.StepToY(2), 1);
+    }
 }

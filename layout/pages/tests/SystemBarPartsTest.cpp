@@ -6,6 +6,7 @@
 #include "layout/format/SystemLine.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "layout/xdc/RecordingDC.h"
+#include "notation/Beam.h"
 #include "notation/Tuplet.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
@@ -56,6 +57,9 @@ TEST(SystemBarParts, EachBarGetsThePartsThatStartInItAndDrawsThemAsBefore)
     piece.FormatToLines();
     ASSERT_EQ(piece.GetLayout().NumSystems(), 2);
     ASSERT_FALSE(voice._beams.empty());
+    // Formatting laid every beam out: it has its parts and hangs from its stems.
+    for (const Beam* beam : voice._beams)
+        EXPECT_FALSE(beam->_parts.empty());
     ASSERT_FALSE(voice._tieGroups.empty());
     ASSERT_EQ(voice._tuplets.size(), 1u);
     ASSERT_FALSE(voice._spans.empty());
