@@ -387,7 +387,8 @@ GlyphMetrics* MusicFontManager::MetricsForHeight(int height, int size, float sca
 
 int MusicFontManager::GetFontIndex(int size, float scale)
 {
-    const int32_t key = size * 65536 + static_cast<int32_t>(scale * 256);
+    // In 64 bits: a size read from a damaged file may be near the top of the int range.
+    const int64_t key = int64_t{size} * 65536 + TruncatedInt(static_cast<double>(scale) * 256);
     const auto found = _sizeMap.find(key);
     if (found != _sizeMap.end())
         return found->second;
@@ -703,7 +704,8 @@ void MusicFontManager::Dump() const
     Trace("Anzahl Fonts in _font: %d\n", static_cast<int>(_font.size()));
     Trace("Size-Map:\n");
     for (const auto& [key, index] : _sizeMap)
-        Trace(" H\xF6he %d (ratio %f) -> Nr. %d\n", key / 65536, (key % 65536) / 256.0, index);
+        Trace(" H\xF6he %d (ratio %f) -> Nr. %d\n", static_cast<int>(key / 65536), static_cast<double>(key % 65536) / 256.0,
+              index);
     Trace("Metric-Map:\n");
     for (const auto& [height, metrics] : _metrics)
         Trace(" H\xF6he %d -> &Metric=%d\n", height, static_cast<int>(reinterpret_cast<uintptr_t>(metrics.get()) & 0x7FFFFFFF));

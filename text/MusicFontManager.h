@@ -184,7 +184,7 @@ private:
     KnownMusicFont _row;
     float _scale = -1;
     std::vector<std::unique_ptr<MusicFontEntry>> _font;
-    std::map<int32_t, int> _sizeMap;
+    std::map<int64_t, int> _sizeMap;   // key: size x 65536 + scale x 256
     std::map<int, std::unique_ptr<GlyphMetrics>> _metrics;
     std::filesystem::path _metricsFolder;
 };
