@@ -387,6 +387,13 @@ GlyphMetrics* MusicFontManager::MetricsForHeight(int height, int size, float sca
 
 int MusicFontManager::GetFontIndex(int size, float scale)
 {
+    // A size read from a damaged file can be anything: the metrics multiply it, so it is
+    // held to what a page can hold (a staff 1 m high, drawn at up to 100 times its size).
+    constexpr int kLargestSize = 100000;
+    size = std::clamp(size, -kLargestSize, kLargestSize);
+    if (!(scale >= 0.0f))
+        scale = 1.0f;   // NaN or negative
+    scale = std::min(scale, 100.0f);
     // In 64 bits: a size read from a damaged file may be near the top of the int range.
     const int64_t key = int64_t{size} * 65536 + TruncatedInt(static_cast<double>(scale) * 256);
     const auto found = _sizeMap.find(key);
