@@ -394,8 +394,8 @@ int MusicFontManager::GetFontIndex(int size, float scale)
     if (!(scale >= 0.0f))
         scale = 1.0f;   // NaN or negative
     scale = std::min(scale, 100.0f);
-    // In 64 bits: a size read from a damaged file may be near the top of the int range.
-    const int64_t key = int64_t{size} * 65536 + TruncatedInt(static_cast<double>(scale) * 256);
+    // In 64 bits: the largest size times 65536 passes the int range.
+    const int64_t key = int64_t{size} * 65536 + static_cast<int64_t>(scale * 256);
     const auto found = _sizeMap.find(key);
     if (found != _sizeMap.end())
         return found->second;

@@ -3,6 +3,7 @@
 // vertical extent and the arpeggio. Layout runs only the steps its requests name.
 #include "voices/ChordLayout.h"
 
+#include "core/app/ProcessServices.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "text/MusicFontManager.h"
@@ -23,12 +24,11 @@ int RoundHalfAway(double v)
 
 // A length in staff steps, held far inside the int range: a damaged stem factor or staff
 // size must not make the stem arithmetic overflow. No real stem comes near the bound.
+// (A NaN passes the clamp and Round makes it 0.)
 int StepLength(double v)
 {
     constexpr double kLimit = 1 << 20;
-    if (std::isnan(v))
-        return 0;
-    return RoundHalfAway(std::clamp(v, -kLimit, kLimit));
+    return Round(std::clamp(v, -kLimit, kLimit));
 }
 
 // The staff font's values. Its lengths belong to the drawn staff size; stem lengths are

@@ -6,13 +6,13 @@
 // plus sign, or by three gaps without plus signs.
 #include "voices/MeterDraw.h"
 
+#include "core/app/ProcessServices.h"
 #include "document/MasterStaff.h"
 #include "layout/xdc/XDC.h"
 #include "voices/StaffFont.h"
 #include "text/MusicFontManager.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 namespace {
@@ -62,7 +62,7 @@ int MiddleStep(const MasterStaff* staff)
 int StepY(const XDC& dc, const MasterStaff* staff, int y0, int step)
 {
     if (staff)
-        return y0 + static_cast<int>(std::lround(staff->StepToY(step) / static_cast<double>(dc.GetScale())));
+        return y0 + Round(staff->StepToY(step) / static_cast<double>(dc.GetScale()));
     return y0 - step * 50;   // a staff of 400: 50 per step
 }
 

@@ -39,23 +39,19 @@ inline Event* EventAt(const Voice& v, int index)
     return e;
 }
 
-inline std::vector<const Slur*> Slurs(const Voice& v)
+// The voice's spans of one kind, in list order.
+template <class Kind>
+std::vector<const Kind*> SpansOf(const Voice& v)
 {
-    std::vector<const Slur*> out;
-    for (const auto* span : v._spans)
-        if (const auto* s = dynamic_cast<const Slur*>(span))
+    std::vector<const Kind*> out;
+    for (const SpannedObject* span : v._spans)
+        if (const auto* s = dynamic_cast<const Kind*>(span))
             out.push_back(s);
     return out;
 }
 
-inline std::vector<const SpanShape*> SpanShapes(const Voice& v)
-{
-    std::vector<const SpanShape*> out;
-    for (const SpannedObject* s : v._spans)
-        if (const auto* t = dynamic_cast<const SpanShape*>(s))
-            out.push_back(t);
-    return out;
-}
+inline std::vector<const Slur*> Slurs(const Voice& v) { return SpansOf<Slur>(v); }
+inline std::vector<const SpanShape*> SpanShapes(const Voice& v) { return SpansOf<SpanShape>(v); }
 
 inline std::vector<EventShape*> EventShapes(const Event& e)
 {
