@@ -1,0 +1,196 @@
+// QuickPopupTest.cpp: cells, placement, hover messages, picking and the
+// shadow of the quick popup, driven with synthetic mouse events.
+#include "Lib/widgets/QuickPopup.h"
+#include "Lib/widgets/tests/CommandTablesFixture.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts the hover messages that reach the notify window.
+class NotifyWindow : public QWidget
+{
+public:
+    std::vector<int> hovers;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QuickPopupHoverEvent::EventType()) {
+            hovers.push_back(static_cast<QuickPopupHoverEvent*>(event)->index);
+            return true;
+        }
+        return QWidget::event(event);
+    }
+};
+
+QPoint CellCentre(const QuickPopup& popup, int index)
+{
+    const PopupCell cell = popup.IndexToCell(index);
+    return popup.CellRect(cell.row, cell.column).center();
+}
+
+} // namespace
+
+TEST(QuickPopupCells, RowsAndColumnsFromTheItemCount)
+{
+    EnsureWidgetApp();
+    QWidget owner;
+    QuickPopup one(&owner);
+    for (int i = 0; i < 11; ++i)
+        one.AddTextItem(std::to_string(i), i);
+    one.ComputeContentSize(QApplication::font());
+    EXPECT_EQ(one.Columns(), 1);
+    EXPECT_EQ(one.Rows(), 11);
+
+    QuickPopup four(&owner);
+    four.SetColumns(4);
+    for (int i = 0; i < 11; ++i)
+        four.AddTextItem(std::to_string(i), i * 10);
+    four.SetCellSize(20, 10);
+    four.ComputeContentSize(QApplication::font());
+    EXPECT_EQ(four.Rows(), 3);
+    EXPECT_EQ(four.WindowSize(), QSize(12 + 4 * 20 + 4, 12 + 3 * 10 + 4));
+    EXPECT_EQ(four.CellRect(2, 3), QRect(2 + 60, 2 + 20, 20, 10));
+    EXPECT_EQ(four.IndexToCell(10), (PopupCell{2, 2}));
+    EXPECT_EQ(four.HitCell(QPoint(2 + 45, 2 + 25)), (PopupCell{2, 2}));
+    EXPECT_TRUE(four.HitCell(QPoint(2 + 65, 2 + 25)).IsNone());   // the empty twelfth cell
+    EXPECT_TRUE(four.HitCell(QPoint(1, 5)).IsNone());            // on the border
+    EXPECT_TRUE(four.HitCell(QPoint(2 + 81, 5)).IsNone());       // in the shadow margin
+
+    QuickPopup columnMajor(&owner);
+    columnMajor.SetRowMajor(false);
+    columnMajor.SetRows(2);
+    for (int i = 0; i < 5; ++i)
+        columnMajor.AddTextItem("x", i);
+    columnMajor.ComputeContentSize(QApplication::font());
+    EXPECT_EQ(columnMajor.Columns(), 3);
+    EXPECT_EQ(columnMajor.IndexToCell(3), (PopupCell{1, 1}));
+    EXPECT_EQ(columnMajor.CellToIndex(0, 2), 4);
+
+    // Text cells measure their largest text; pictures their largest picture.
+    QuickPopup pictures(&owner);
+    pictures.AddItem(QImage(20, 30, QImage::Format_ARGB32), 0);
+    pictures.AddItem(QImage(25, 10, QImage::Format_ARGB32), 0);
+    pictures.ComputeContentSize(QApplication::font());
+    EXPECT_EQ(pictures.CellWidth(), 28);
+    EXPECT_EQ(pictures.CellHeight(), 33);
+    EXPECT_EQ(pictures.Rows(), 1);
+    EXPECT_EQ(pictures.Columns(), 2);
+
+    std::unique_ptr<QuickPopup> numbers(CreateNumberPopup(&owner, 3, 9, -3));
+    numbers->ComputeContentSize(QApplication::font());
+    EXPECT_EQ(numbers->Columns(), 3);
+    EXPECT_EQ(numbers->Rows(), 3);
+}
+
+TEST(QuickPopupPlacement, KeepsThePopupOnTheDesktop)
+{
+    QuickPopupController popup;
+    const QRect desktop(0, 0, 1000, 800);
+    const QSize size(100, 60);
+    const struct
+    {
+        int mode;
+        QPoint point;
+        QPoint expected;
+    } cases[] = {
+        {QuickPopupController::kBelow, {500, 300}, {450, 305}},
+        {QuickPopupController::kBelow, {500, 780}, {450, 715}},   // near the bottom: above the point
+        {QuickPopupController::kBelow, {20, 300}, {0, 305}},       // clamped at the left
+        {QuickPopupController::kBelow, {990, 300}, {900, 305}},    // and at the right
+        {QuickPopupController::kAbove, {500, 300}, {450, 235}},
+        {QuickPopupController::kAbove, {500, 30}, {450, 35}},      // no room above: below
+        {QuickPopupController::kRight, {500, 300}, {505, 270}},
+        {QuickPopupController::kRight, {950, 300}, {845, 270}},    // no room right: left
+        {QuickPopupController::kRight, {500, 10}, {505, 0}},
+        {QuickPopupController::kLeft, {500, 300}, {395, 270}},     // the whole popup left of the point
+        {QuickPopupController::kLeft, {50, 790}, {55, 740}},       // no room left: right
+        {QuickPopupController::kDefault, {500, 300}, {500, 300}},
+        {QuickPopupController::kDefault, {950, 790}, {900, 740}},
+    };
+    for (const auto& c : cases) {
+        popup.SetPlacement(c.mode);
+        EXPECT_EQ(popup.Place(c.point, size, desktop), c.expected) << "mode " << c.mode << " at " << c.point.x()
+                                                                   << "," << c.point.y();
+    }
+}
+
+TEST(QuickPopupWindow, HoverPostsOneMessagePerChangeAndAClickPicks)
+{
+    EnsureWidgetApp();
+    NotifyWindow owner;
+    owner.resize(300, 300);
+    owner.show();
+    QuickPopup popup(&owner);
+    popup.SetColumns(3);
+    for (int i = 0; i < 7; ++i)
+        popup.AddTextItem(std::to_string(i + 1), (i + 1) * 100);
+    popup.SetMarked(4);
+    popup.SetDesktop(QRect(0, 0, 1000, 800));
+    bool done = false;
+    popup.ShowAt(&done, 100, 100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    EXPECT_EQ(popup.pos(), QPoint(100, 100));
+
+    QTest::mouseMove(&popup, CellCentre(popup, 0));
+    QTest::mouseMove(&popup, CellCentre(popup, 0) + QPoint(1, 1));   // same cell: no message
+    QTest::mouseMove(&popup, CellCentre(popup, 5));
+    QTest::mouseMove(&popup, popup.CellRect(2, 2).center());         // empty cell
+    QApplication::processEvents();
+    EXPECT_EQ(owner.hovers, (std::vector<int>{0, 5, -1}));
+
+    QTest::mouseMove(&popup, CellCentre(popup, 5));
+    QTest::mouseClick(&popup, Qt::LeftButton, {}, CellCentre(popup, 5));
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(popup.GetSelection(), 5);
+    EXPECT_EQ(popup.GetSelectedText(), "6");
+    EXPECT_EQ(popup.GetSelectedValue(), 600);
+
+    // A click outside ends the popup and keeps the selection.
+    done = false;
+    popup.ShowAt(&done, 100, 100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    QTest::mouseClick(&popup, Qt::LeftButton, {}, QPoint(popup.width() + 40, 5));
+    EXPECT_TRUE(done);
+    EXPECT_EQ(popup.GetSelection(), 5);
+}
+
+TEST(QuickPopupWindow, RunModalEndsWithThePickAndTheShadowIsMadeOncePerShowing)
+{
+    EnsureWidgetApp();
+    QWidget owner;
+    owner.show();
+    std::unique_ptr<QuickPopup> popup(CreateNumberPopup(&owner, 1, 4, 1));
+    popup->SetDesktop(QRect(0, 0, 1000, 800));
+    QTimer::singleShot(0, [&] {
+        (void)QTest::qWaitForWindowExposed(popup.get());
+        popup->repaint();
+        popup->repaint();
+        QTest::mouseClick(popup.get(), Qt::LeftButton, {}, CellCentre(*popup, 2));
+    });
+    popup->RunModal(QPoint(300, 300));
+    EXPECT_EQ(popup->GetSelection(), 2);
+    EXPECT_EQ(popup->ShadowBuilds(), 1);
+
+    // The shadow: dark next to the grid, fading to nothing at the margin's end.
+    popup->SetShadow(true);
+    bool done = false;
+    popup->ShowAt(&done, 300, 300);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup.get()));
+    const QImage picture = popup->grab().toImage();
+    popup->hide();
+    EXPECT_EQ(popup->ShadowBuilds(), 2);
+    const int gridRight = popup->width() - QuickPopupController::kMargin;
+    const int middle = popup->height() / 2;
+    const QRgb near = picture.pixel(gridRight, middle);
+    const QRgb far = picture.pixel(popup->width() - 1, middle);
+    EXPECT_GT(qAlpha(near), 100);
+    EXPECT_LT(qAlpha(far), 30);
+    EXPECT_EQ(qAlpha(picture.pixel(popup->width() - 1, 0)), 0);   // above the shadow
+}

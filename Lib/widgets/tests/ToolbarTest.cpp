@@ -1,0 +1,101 @@
+// ToolbarTest.cpp: toolbar buttons from command names, images from the strip,
+// state refresh that sends only changes; the pen selector's scope.
+#include "Lib/widgets/PenSelector.h"
+#include "Lib/widgets/Toolbar.h"
+#include "Lib/widgets/tests/CommandTablesFixture.h"
+
+#include "commands/tables/CommandManager.h"
+#include "commands/tables/CommandManagerList.h"
+#include "layout/xdc/RecordingDC.h"
+
+#include <QAction>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Owner
+{
+    int state = 1;
+    int runs = 0;
+};
+
+// Entry 0 of a table never stands on the toolbar (code 0 is no command).
+const CommandItem<Owner> kRows[] = {
+    {[](Owner&) {}, nullptr, "NotYetImplemented", 0, -1},
+    {[](Owner& o) { ++o.runs; }, [](Owner& o) { return o.state; }, "Play", 0, 7},
+    {[](Owner& o) { ++o.runs; }, nullptr, "NoPicture", 0, -1},
+    {nullptr, nullptr, "", 0, 0},
+};
+
+} // namespace
+
+TEST(Toolbar, ButtonsImagesAndStatesThatChange)
+{
+    EnsureWidgetApp();
+    Owner owner;
+    CommandManager<Owner> table(&owner, kRows, nullptr);
+    CommandManagerList list;
+    list.Add(&table);
+    Toolbar toolbar(&list);
+    toolbar.AddButton("Play", Toolbar::kStyleCheck);
+    toolbar.AddSeparator();
+    toolbar.AddButton("NoPicture", Toolbar::kStyleButton);
+    toolbar.AddButton("Unknown", Toolbar::kStyleButton);
+    ASSERT_EQ(toolbar.Buttons().size(), 3u);
+    EXPECT_EQ(toolbar.StateCache(), (std::vector<int>{3, 3, 3}));
+    EXPECT_EQ(toolbar.Buttons()[0].image, 7);
+    EXPECT_EQ(toolbar.Buttons()[0].command, 0 * 4096 + 1);
+    EXPECT_EQ(toolbar.Buttons()[2].image, 0);   // -1 shows image 0
+    EXPECT_EQ(toolbar.Buttons()[2].command, 2);
+
+    QImage strip(37 * 15, 15, QImage::Format_RGB32);
+    for (int i = 0; i < 37; ++i)
+        for (int x = 0; x < 15; ++x)
+            for (int y = 0; y < 15; ++y)
+                strip.setPixel(i * 15 + x, y, qRgb(i * 6, 0, 0));
+    QWidget window;
+    QToolBar* bar = toolbar.Create(&window, strip);
+    window.show();
+    std::vector<int> clicked;
+    toolbar.onCommand = [&](int id) { clicked.push_back(id); };
+    const QImage seven = toolbar.ButtonOf(1)->icon().pixmap(15, 15).toImage();
+    EXPECT_EQ(qRed(seven.pixel(7, 7)), 42);
+
+    toolbar.Refresh();
+    EXPECT_EQ(toolbar.TakeSentStates(), (std::vector<std::pair<int, int>>{{1, 4}, {2, 4}}));
+    toolbar.Refresh();
+    EXPECT_TRUE(toolbar.TakeSentStates().empty());
+    owner.state = 2;
+    toolbar.Refresh();
+    EXPECT_EQ(toolbar.TakeSentStates(), (std::vector<std::pair<int, int>>{{1, 5}}));
+    EXPECT_TRUE(toolbar.ButtonOf(1)->isChecked());
+    toolbar.Refresh();
+    EXPECT_TRUE(toolbar.TakeSentStates().empty());
+    owner.state = 0;
+    toolbar.Refresh();
+    EXPECT_FALSE(toolbar.ButtonOf(1)->isEnabled());
+
+    QTest::mouseClick(toolbar.ButtonOf(2), Qt::LeftButton);
+    EXPECT_EQ(clicked, (std::vector<int>{2}));
+    EXPECT_EQ(bar->actions().size(), 3);
+}
+
+TEST(PenSelector, NestedSelectorsLeaveTheEarlierPen)
+{
+    RecordingDC dc;
+    const Pen* before = dc.CurrentPen();
+    {
+        PenSelector red(dc, RGB(255, 0, 0), 2);
+        EXPECT_EQ(dc.CurrentPen(), &red.GetPen());
+        EXPECT_EQ(dc.CurrentPen()->Width(), 2);
+        {
+            PenSelector blue(dc, RGB(0, 0, 255), 1);
+            EXPECT_EQ(dc.CurrentPen()->Color(), RGB(0, 0, 255));
+        }
+    }
+    EXPECT_EQ(dc.CurrentPen(), before);
+}
