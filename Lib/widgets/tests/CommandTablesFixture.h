@@ -5,6 +5,7 @@
 
 #include "commands/tables/CommandManager.h"
 #include "commands/tables/CommandManagerList.h"
+#include "core/text/Language.h"
 
 #include <memory>
 #include <vector>
@@ -26,6 +27,14 @@ private:
     std::vector<std::vector<CommandItem<NoOwner>>> _items;
     std::vector<std::unique_ptr<CommandManager<NoOwner>>> _managers;
     CommandManagerList _list;
+};
+
+// Sets the program language for one scope.
+struct LanguageScope
+{
+    explicit LanguageScope(int language) : saved(GetLanguage()) { SetLanguage(language); }
+    ~LanguageScope() { SetLanguage(saved); }
+    int saved;
 };
 
 // The Qt application for the widget tests (offscreen under the test main).

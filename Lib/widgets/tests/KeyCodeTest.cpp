@@ -11,17 +11,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-struct LanguageScope
-{
-    explicit LanguageScope(int language) : saved(GetLanguage()) { SetLanguage(language); }
-    ~LanguageScope() { SetLanguage(saved); }
-    int saved;
-};
-
-} // namespace
-
 TEST(KeyNameTable, HoldsTheNinetyOneRowsInOrderWithTheirCodes)
 {
     int rows = 0;

@@ -23,13 +23,6 @@ namespace {
 const std::string kMenuFile = TAVRIN_SOURCE_DIR "/data/Config/menu.lua";
 const std::string kScript = TAVRIN_SOURCE_DIR "/data/Config/TransformMenu.lua";
 
-struct LanguageScope
-{
-    explicit LanguageScope(int language) : saved(GetLanguage()) { SetLanguage(language); }
-    ~LanguageScope() { SetLanguage(saved); }
-    int saved;
-};
-
 class MenuData : public testing::Test
 {
 protected:

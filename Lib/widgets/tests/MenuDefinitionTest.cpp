@@ -11,13 +11,6 @@
 
 namespace {
 
-struct LanguageScope
-{
-    explicit LanguageScope(int language) : saved(GetLanguage()) { SetLanguage(language); }
-    ~LanguageScope() { SetLanguage(saved); }
-    int saved;
-};
-
 class Menus : public testing::Test
 {
 protected:

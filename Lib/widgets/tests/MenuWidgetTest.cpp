@@ -23,13 +23,6 @@
 
 namespace {
 
-struct LanguageScope
-{
-    explicit LanguageScope(int language) : saved(GetLanguage()) { SetLanguage(language); }
-    ~LanguageScope() { SetLanguage(saved); }
-    int saved;
-};
-
 class MenuWidgets : public testing::Test
 {
 protected:
