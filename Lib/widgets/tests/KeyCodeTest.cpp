@@ -2,9 +2,11 @@
 // events turned into virtual-key codes on a German and an English keyboard.
 #include "Lib/widgets/KeyCode.h"
 #include "Lib/widgets/KeyDispatcher.h"
+#include "Lib/widgets/KeyboardLayout.h"
 #include "Lib/widgets/QtKeyMap.h"
 #include "Lib/widgets/tests/CommandTablesFixture.h"
 
+#include "core/app/AppSettings.h"
 #include "core/text/Language.h"
 
 #include <QKeyEvent>
@@ -173,4 +175,39 @@ TEST(QtKeyMap, EveryCodeOfTheKeyNameTableComesBackFromItsQtKey)
             EXPECT_EQ(VirtualKeyFromQt(qtKey, keypad, 0, layout), row->code) << row->name;
         }
     }
+}
+
+TEST(KeyboardLayout, RowsOfTheThreeLayoutsByTheSettingOrTheLanguage)
+{
+    const int savedSetting = AppSettings::_keyboardLayout;
+    const KeyboardLayout& layout = TheKeyboardLayout();
+    const struct
+    {
+        int setting, language;
+        char key;
+        bool found;
+        int row, position;
+    } cases[] = {
+        {-1, kGerman, 'y', true, 2, 0},      {-1, kGerman, '\xF6', true, 1, 9},
+        {-1, kEnglish, 'y', true, 0, 5},     {-1, kFrench, ' ', true, 1, 9},
+        {2, kGerman, 'a', true, 0, 0},       {2, kGerman, ';', true, 2, 7},
+        {1, kGerman, 'Z', true, 2, 0},       {7, kEnglish, 'Z', true, 2, 0},   // out of range: automatic
+        {0, kEnglish, '?', false, -1, -1},
+    };
+    for (const auto& c : cases) {
+        AppSettings::_keyboardLayout = c.setting;
+        LanguageScope language(c.language);
+        int row = -1, position = -1;
+        EXPECT_EQ(layout.FindKey(c.key, &row, &position), c.found) << c.key << " setting " << c.setting;
+        if (c.found) {
+            EXPECT_EQ(row, c.row) << c.key;
+            EXPECT_EQ(position, c.position) << c.key;
+            EXPECT_EQ(static_cast<unsigned char>(layout.GetKeyAt(row, position)),
+                      static_cast<unsigned char>(c.key == 'y' || c.key == 'a' ? c.key - 32 : c.key == '\xF6' ? '\xD6' : c.key));
+        }
+    }
+    AppSettings::_keyboardLayout = 0;
+    EXPECT_EQ(layout.GetKeyAt(3, 0), 0);
+    EXPECT_EQ(layout.GetKeyAt(2, 9), 0);
+    AppSettings::_keyboardLayout = savedSetting;
 }
