@@ -3,6 +3,7 @@
 
 #include "core/text/CodePage.h"
 #include "core/text/StringUtils.h"
+#include "text/TextBase.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -122,4 +123,30 @@ std::string GetOxelFromClipboard()
 std::string GetOxelTextFromClipboard()
 {
     return GetClipboardFormatText(kOxelTextFormat);
+}
+
+namespace {
+
+class SystemTextClipboard : public TextClipboard
+{
+public:
+    void Set(const std::string& plainText, const std::string& markup) override
+    {
+        if (markup.empty())
+            CopyStringToClipboard(plainText);
+        else
+            CopyOxelTextToClipboard(markup, plainText);
+    }
+    bool HasPlainText() const override { return IsClipboardFormatReady("CF_TEXT"); }
+    bool HasMarkup() const override { return IsClipboardFormatReady(kOxelTextFormat); }
+    std::string GetPlainText() const override { return GetClipboardText(); }
+    std::string GetMarkup() const override { return GetOxelTextFromClipboard(); }
+};
+
+} // namespace
+
+void InstallSystemTextClipboard()
+{
+    static SystemTextClipboard clipboard;
+    SetTextClipboard(&clipboard);
 }

@@ -28,3 +28,8 @@ bool CopyOxelTextToClipboard(const std::string& oxelText, const std::string& pla
 std::string GetClipboardFormatText(const std::string& formatName);
 std::string GetOxelFromClipboard();
 std::string GetOxelTextFromClipboard();
+
+// The desktop clipboard as the texts' clipboard (plain text and the markup
+// format "TAVRIN_OXELTEXT"): installed by the program when its window system
+// starts, in place of the in-memory default.
+void InstallSystemTextClipboard();

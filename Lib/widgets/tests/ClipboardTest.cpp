@@ -3,6 +3,8 @@
 #include "Lib/widgets/Clipboard.h"
 #include "Lib/widgets/tests/CommandTablesFixture.h"
 
+#include "text/TextBase.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -36,4 +38,21 @@ TEST(Clipboard, BothOwnFormatsTravelWithTheirPlainCopy)
     ASSERT_TRUE(ClearClipboard());
     EXPECT_TRUE(GetClipboardText().empty());
     EXPECT_EQ(ClipboardMimeType(kOxelTextFormat), "application/x-tavrin-oxeltext");
+}
+
+TEST(Clipboard, TheTextsClipboardIsTheDesktopOneOnceInstalled)
+{
+    EnsureWidgetApp();
+    InstallSystemTextClipboard();
+    TheTextClipboard().Set("Allegro", "\\b{Allegro}");
+    EXPECT_EQ(GetOxelTextFromClipboard(), "\\b{Allegro}");
+    EXPECT_EQ(GetClipboardText(), "Allegro");
+    EXPECT_TRUE(TheTextClipboard().HasMarkup());
+    TheTextClipboard().Set("plain only", "");
+    EXPECT_FALSE(TheTextClipboard().HasMarkup());
+    EXPECT_TRUE(TheTextClipboard().HasPlainText());
+    EXPECT_EQ(TheTextClipboard().GetPlainText(), "plain only");
+    SetTextClipboard(nullptr);
+    TheTextClipboard().Set("in memory", "");
+    EXPECT_EQ(GetClipboardText(), "plain only");   // the default keeps its text to itself
 }
