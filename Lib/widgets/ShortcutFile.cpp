@@ -3,6 +3,7 @@
 
 #include "Lib/widgets/KeyDispatcher.h"
 
+#include "core/app/App.h"
 #include "core/app/Output.h"
 #include "core/diag/ProblemList.h"
 #include "core/diag/Trace.h"
@@ -37,8 +38,9 @@ bool FileExists(const std::string& path)
 
 int LoadShortcutFile(KeyDispatcher& dispatcher, const std::string& path, bool crossOver)
 {
+    std::error_code ec;
     std::ifstream in(ToNativePath(path), std::ios::binary);
-    if (!in) {
+    if (!in || std::filesystem::is_directory(ToNativePath(path), ec)) {
         ShowMessageF(_7_("Error opening %s (shortcuts)",
                          "Fehler beim \xD6" "ffnen der Definitionsdatei %s f\xFCr Shortcuts",
                          "Fout bij openen van definitiebestand%s Shortcuts",
@@ -131,6 +133,12 @@ void ReloadShortcuts(KeyDispatcher& dispatcher, const std::string& systemPath,
     }
     if (dispatcher.IsEmpty())
         DefineDefaultShortcuts(dispatcher);
+}
+
+void ReloadProgramShortcuts(KeyDispatcher& dispatcher)
+{
+    const App& app = *ovGetApp();
+    ReloadShortcuts(dispatcher, app.GetSystemConfigPath("shortcuts.dat"), app.GetUserFilePath("myshortcuts.dat"));
 }
 
 void DefineDefaultShortcuts(KeyDispatcher& d)

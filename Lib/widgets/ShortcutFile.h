@@ -19,5 +19,10 @@ int LoadShortcutFile(KeyDispatcher& dispatcher, const std::string& path, bool cr
 void ReloadShortcuts(KeyDispatcher& dispatcher, const std::string& systemPath,
                      const std::string& userPath, bool crossOver = false);
 
+// ReloadShortcuts with "shortcuts.dat" of the program's configuration folder
+// and "myshortcuts.dat" of the user's folder (copied there first when the user
+// has none). The compatibility layer never runs under Linux.
+void ReloadProgramShortcuts(KeyDispatcher& dispatcher);
+
 // The 96 built-in bindings in their fixed order.
 void DefineDefaultShortcuts(KeyDispatcher& dispatcher);

@@ -7,6 +7,7 @@
 
 #include "core/diag/ProblemList.h"
 #include "core/text/Language.h"
+#include "testing/RecordingUi.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -213,4 +214,15 @@ TEST_F(Shortcuts, RangesCountAsSignedBytesAndNeverRunAway)
     dispatcher.Clear();
     dispatcher.AddKeyRange(130, 10, false, false, "Undo", N);   // -126 .. 10
     EXPECT_EQ(dispatcher.Count(N), 137);
+}
+
+TEST_F(Shortcuts, AFileThatCannotBeReadIsReportedAndReadsNothing)
+{
+    RecordingUi ui;
+    ScopedUi scopedUi(&ui);
+    LanguageScope english(kEnglish);
+    EXPECT_EQ(LoadShortcutFile(dispatcher, folder.Path().string()), 0);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].find("Error opening " + folder.Path().string() + " (shortcuts)"), std::string::npos);
+    EXPECT_TRUE(dispatcher.IsEmpty());
 }
