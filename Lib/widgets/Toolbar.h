@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QToolBar>
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +14,7 @@
 #include <vector>
 
 class CommandManagerList;
-class QToolBar;
+
 class QToolButton;
 class QWidget;
 

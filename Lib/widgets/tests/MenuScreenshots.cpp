@@ -5,6 +5,8 @@
 #include "Lib/widgets/KeyDispatcher.h"
 #include "Lib/widgets/QuickPopup.h"
 #include "Lib/widgets/ShortcutFile.h"
+#include "Lib/widgets/Toolbar.h"
+#include "Lib/widgets/ToolbarPictures.h"
 #include "Lib/widgets/ovMenu.h"
 #include "Lib/widgets/tests/CommandTablesFixture.h"
 
@@ -68,6 +70,20 @@ int main(int argc, char** argv)
     ovMenu menu(&tables.List(), &keys);
     menu.LoadViaScript(TAVRIN_SOURCE_DIR "/data/Config/menu.lua", TAVRIN_SOURCE_DIR "/data/Config/TransformMenu.lua");
     window.setMenuBar(menu.MenuBar());
+    Toolbar toolbar(&tables.List());
+    for (const char* name : {"File_New", "File_Load", "File_Save", "File_Print", "", "Undo", "Redo", "",
+                             "CutBlockToClipboard", "CopyBlockToClipboard", "PushPasteTool", "", "StartPlayOrStop",
+                             "StartRecord", "Stop", "TogglePaused", "TogglePlayLoop", "", "ZoomIn", "ZoomOut",
+                             "SetZoomPageWidth", "SetZoomPageHeight", "", "ViewPiece", "ViewPages", "ViewPagesH",
+                             "ViewPagesV", "ViewPages1", "", "SetSelmodeEvents", "SetSelmodeBars", "ToggleStepmode",
+                             "ToggleKeyboardDisplay", "ToggleMixerDisplay", "ToggleLogWinDisplay", "ToggleMouseHelp",
+                             "ToggleRightButtonFunction", "ToggleDisplayPitch", "File_LoadPrev", "File_LoadNext"}) {
+        if (*name)
+            toolbar.AddButton(name, Toolbar::kStyleButton);
+        else
+            toolbar.AddSeparator();
+    }
+    window.addToolBar(toolbar.Create(&window, MakeToolbarStrip()));
     auto* page = new QLabel("Tavrin");
     page->setAlignment(Qt::AlignCenter);
     page->setStyleSheet("background: white; color: #999; font-size: 40px;");

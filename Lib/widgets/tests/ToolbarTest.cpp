@@ -2,6 +2,7 @@
 // state refresh that sends only changes; the pen selector's scope.
 #include "Lib/widgets/PenSelector.h"
 #include "Lib/widgets/Toolbar.h"
+#include "Lib/widgets/ToolbarPictures.h"
 #include "Lib/widgets/tests/CommandTablesFixture.h"
 
 #include "commands/tables/CommandManager.h"
@@ -98,4 +99,18 @@ TEST(PenSelector, NestedSelectorsLeaveTheEarlierPen)
         }
     }
     EXPECT_EQ(dc.CurrentPen(), before);
+}
+
+TEST(Toolbar, TheProgramsStripHoldsThirtySevenPictures)
+{
+    EnsureWidgetApp();
+    const QImage strip = MakeToolbarStrip();
+    EXPECT_EQ(strip.size(), QSize(555, 15));
+    for (int picture = 0; picture < 37; ++picture) {
+        int inked = 0;
+        for (int x = 0; x < 15; ++x)
+            for (int y = 0; y < 15; ++y)
+                inked += qAlpha(strip.pixel(picture * 15 + x, y)) > 128;
+        EXPECT_GT(inked, 8) << "picture " << picture;
+    }
 }
