@@ -1,5 +1,6 @@
 // ToolbarTest.cpp: toolbar buttons from command names, images from the strip,
 // state refresh that sends only changes; the pen selector's scope.
+#include "Lib/widgets/CharacterBox.h"
 #include "Lib/widgets/PenSelector.h"
 #include "Lib/widgets/Toolbar.h"
 #include "Lib/widgets/ToolbarPictures.h"
@@ -113,4 +114,25 @@ TEST(Toolbar, TheProgramsStripHoldsThirtySevenPictures)
                 inked += qAlpha(strip.pixel(picture * 15 + x, y)) > 128;
         EXPECT_GT(inked, 8) << "picture " << picture;
     }
+}
+
+TEST(CharacterBox, BoxesOfLettersAboveAndBelowTheBaseLine)
+{
+    EnsureWidgetApp();
+    RecordingDC dc;
+    CharacterBox box;
+    LogFont description;
+    description.height = -100;
+    description.faceName = "Liberation Sans";
+    const Font font(description);
+    dc.SelectFont(&font);
+    ASSERT_TRUE(GetCharacterBox(dc, box, 'H', 0));
+    EXPECT_LT(box.top, -60);                          // a capital stands well above the base line
+    EXPECT_NEAR(box.bottom, 0, 1);
+    EXPECT_GT(box.right - box.left, 50);
+    EXPECT_GT(box.advance, box.right - box.left);
+    ASSERT_TRUE(GetCharacterBox(dc, box, 'g', 1));
+    EXPECT_GT(box.bottom, 10);                        // the descender
+    EXPECT_FALSE(GetCharacterBox(dc, box, ' ', 0));   // a blank has no black box
+    dc.RestoreFont();
 }
