@@ -2,6 +2,7 @@
 // shortcut files and the rule that a file with one binding replaces the
 // built-in set.
 #include "Lib/widgets/KeyDispatcher.h"
+#include "Lib/widgets/QtKeyMap.h"
 #include "Lib/widgets/ShortcutFile.h"
 #include "Lib/widgets/tests/CommandTablesFixture.h"
 
@@ -9,6 +10,10 @@
 #include "core/text/Language.h"
 #include "testing/RecordingUi.h"
 #include "testing/TempFolder.h"
+
+#include <QKeyEvent>
+#include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -225,4 +230,67 @@ TEST_F(Shortcuts, AFileThatCannotBeReadIsReportedAndReadsNothing)
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].find("Error opening " + folder.Path().string() + " (shortcuts)"), std::string::npos);
     EXPECT_TRUE(dispatcher.IsEmpty());
+}
+
+namespace {
+
+// A window that runs its keys through the dispatcher as the main window
+// does: the virtual-key code, Ctrl, Shift and Alt, in the window's context.
+class KeyWindow : public QWidget
+{
+public:
+    KeyWindow(const KeyDispatcher& keys) : _keys(keys) {}
+    int context = KeyDispatcher::kNone;
+    std::vector<std::string> ran;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int vk = VirtualKeyFromEvent(*event, KeyLayout::German);
+        if (vk >= 16 && vk <= 18)
+            return;   // Shift, Ctrl and Alt alone
+        const Qt::KeyboardModifiers m = event->modifiers();
+        const CommandRef ref = _keys.Lookup(vk, m & Qt::ControlModifier, m & Qt::ShiftModifier,
+                                            m & Qt::AltModifier, context);
+        ran.push_back(_keys.CommandName(ref));
+    }
+
+private:
+    const KeyDispatcher& _keys;
+};
+
+} // namespace
+
+TEST_F(Shortcuts, RealKeyEventsRunTheBoundCommandsInEachContext)
+{
+    EnsureWidgetApp();
+    DefineDefaultShortcuts(dispatcher);
+    KeyWindow window(dispatcher);
+    window.show();
+    const struct
+    {
+        int context;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* expected;
+    } cases[] = {
+        {N, Qt::Key_Tab, Qt::NoModifier, "StartPlayOrStop"},
+        {P, Qt::Key_Tab, Qt::NoModifier, "StartPlayOrStop"},
+        {N, Qt::Key_3, Qt::AltModifier, "SwitchToVoice3"},
+        {N, Qt::Key_O, Qt::ControlModifier, "File_Load"},
+        {S, Qt::Key_5, Qt::KeypadModifier, "SLSetSlur"},
+        {B, Qt::Key_5, Qt::KeypadModifier, "SLShowStafflines"},
+        {N, Qt::Key_5, Qt::KeypadModifier, ""},
+        {S, Qt::Key_Less, Qt::ShiftModifier, "SLSetDecrescendo"},
+        {N, Qt::Key_NumberSign, Qt::NoModifier, "Dlg_TestDialog1"},
+        {B, Qt::Key_Delete, Qt::NoModifier, "SLDeleteNotes"},
+        {N, Qt::Key_F1, Qt::NoModifier, "ToggleView"},
+    };
+    for (const auto& c : cases) {
+        window.context = c.context;
+        window.ran.clear();
+        QTest::keyClick(&window, c.key, c.modifiers);
+        ASSERT_EQ(window.ran.size(), 1u) << c.expected;
+        EXPECT_EQ(window.ran[0], c.expected) << "context " << c.context;
+    }
 }
