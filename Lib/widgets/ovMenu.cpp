@@ -116,6 +116,12 @@ void ovMenu::LoadViaScript(const std::string& menuFilePath, const std::string& s
     BuildMenu();
 }
 
+void ovMenu::LoadMainMenu()
+{
+    const App& app = *ovGetApp();
+    LoadViaScript(app.GetMenuFile(), app.GetSystemConfigPath("TransformMenu.lua"));
+}
+
 bool TransformMenuFile(const std::string& menuFilePath, const std::string& scriptPath, std::string& text,
                        std::string& error)
 {

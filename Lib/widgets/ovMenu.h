@@ -37,6 +37,9 @@ public:
     // The main menu through the transform script; the minimal menu when the
     // menu file or the script is missing or the script fails.
     void LoadViaScript(const std::string& menuFilePath, const std::string& scriptPath);
+    // LoadViaScript with the program's menu file (App::GetMenuFile) and the
+    // script "TransformMenu.lua" of its configuration folder.
+    void LoadMainMenu();
     // The main menu from a definition file; the minimal menu when it does not
     // exist; std::runtime_error when it exists but cannot be read.
     void LoadMenuFile(const std::string& path);
