@@ -81,8 +81,7 @@ void BarRangeList::Serialize(BinaryStream& s)
         count = s.ReadInt();
         const int64_t left = s.BytesLeft();
         if (count < 0 || (left >= 0 && int64_t{count} * 8 > left))
-            throw std::runtime_error(FormatBounded(96, "bar ranges: count %d out of range at byte %d", count,
-                                                   s.GetPos()));
+            s.Damaged(FormatBounded(96, "bar ranges: count %d out of range", count));
         _ranges.assign(static_cast<size_t>(count), BarRange());
     }
     for (BarRange& r : _ranges) {

@@ -33,7 +33,7 @@ void SerializeMidiControllerTable(BinaryStream& s)
     if (s._writing)
         return;
     if (used < 0)
-        throw std::runtime_error("MIDI controller table: negative count at byte " + std::to_string(s.GetPos()));
+        s.Damaged("MIDI controller table: negative count");
     s.Skip(used * (2 + kMidiControllerEntryBytes));
 }
 

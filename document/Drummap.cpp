@@ -132,7 +132,7 @@ void Drummap::Serialize(BinaryStream& s)
     s.Serialize(slots);
     if (!s._writing) {
         if (slots != kSlotCount)
-            throw std::runtime_error("Error while reading drummap-dimensions");
+            s.Damaged("Error while reading drummap-dimensions", s.GetPos() - 4);
         Reshape();
     }
     for (int sound = losound; sound <= hisound; ++sound) {

@@ -456,8 +456,8 @@ void MasterBar::Serialize(BinaryStream& s)
     if (!s._writing) {
         const int64_t left = s.BytesLeft();
         if (shiftCount < 0 || (left >= 0 && int64_t{shiftCount} * 13 > left))
-            throw std::runtime_error(FormatBounded(128, "bar: node-shift count %d out of range at byte %d",
-                                                   shiftCount, s.GetPos()));
+            s.Damaged(FormatBounded(128, "bar: node-shift count %d out of range",
+                                                   shiftCount));
         _nodeShifts.assign(static_cast<size_t>(shiftCount), NodeShift{0, -1, -1, 1});
     }
     for (NodeShift& r : _nodeShifts) {
@@ -549,8 +549,7 @@ void MasterBar::SerializeAdditions(BinaryStream& s)
     DeleteAdditions();
     const int64_t left = s.BytesLeft();
     if (count < 0 || (left >= 0 && int64_t{count} * 4 > left))
-        throw std::runtime_error(FormatBounded(128, "bar: addition count %d out of range at byte %d", count,
-                                               s.GetPos()));
+        s.Damaged(FormatBounded(128, "bar: addition count %d out of range", count));
     for (int32_t i = 0; i < count; ++i) {
         int32_t kind = s.ReadInt();
         std::unique_ptr<MasterbarAddition> a;
@@ -563,7 +562,7 @@ void MasterBar::SerializeAdditions(BinaryStream& s)
         if (!a && kind == 3)
             a = std::make_unique<MBarText>(this, _piece ? _piece->_pStyles : nullptr, TextParams());
         if (!a)
-            throw std::runtime_error(FormatBounded(128, "MasterbarAddition %d has unknown object-ID %d.", i, kind));
+            s.Damaged(FormatBounded(128, "MasterbarAddition %d has unknown object-ID %d.", i, kind), s.GetPos() - 4);
         a->Serialize(s);
         if (kind == 3) {
             const bool empty = gAdditionMaker ? gAdditionMaker->IsEmptyText(*a)

@@ -745,8 +745,7 @@ void MasterBarList::Serialize(BinaryStream& s)
     } else {
         const int64_t left = s.BytesLeft();
         if (count < 0 || count > Piece::kMaxBars || (left >= 0 && int64_t{count} * 40 > left))
-            throw std::runtime_error(FormatBounded(96, "bar list: bar count %d out of range at byte %d", count,
-                                                   s.GetPos()));
+            s.Damaged(FormatBounded(96, "bar list: bar count %d out of range", count));
         _bars.clear();
         for (int32_t i = 0; i < count; ++i) {
             _bars.push_back(std::make_unique<MasterBar>(_piece, Key(0), kFourFour));

@@ -164,8 +164,7 @@ void MasterStaff::Serialize(BinaryStream& s)
     if (!s._writing) {
         // A clef change takes 24 bytes; a count the rest of the data cannot hold is damage.
         if (clefCount < 0 || static_cast<int64_t>(clefCount) * 24 > s.BytesLeft())
-            throw std::runtime_error(FormatBounded(96, "clef change count %d too large at byte %d", clefCount,
-                                                   s.GetPos()));
+            s.Damaged(FormatBounded(96, "clef change count %d too large", clefCount));
         _clefChanges.assign(static_cast<size_t>(clefCount), ClefChange{});
     }
     for (ClefChange& change : _clefChanges)
@@ -216,8 +215,7 @@ void MasterStaff::Serialize(BinaryStream& s)
         _colorShapes.owner = this;
         _counting.owner = this;
         if (_lines < 1 || _lines > 32)
-            throw std::runtime_error(FormatBounded(96, "staff line count %d out of range before byte %d", _lines,
-                                                   s.GetPos()));
+            s.Damaged(FormatBounded(96, "staff line count %d out of range", _lines));
         if (_type == 3 && _tuning.size() != static_cast<size_t>(_lines))
             _tuning.resize(static_cast<size_t>(_lines), 64);
         SetLines(_lines);

@@ -31,8 +31,8 @@ int32_t ReadRecordCount(BinaryStream& s, int32_t count, int minBytes, const char
 {
     const int64_t left = s.BytesLeft();
     if (count < 0 || (left >= 0 && int64_t{count} * minBytes > left))
-        throw std::runtime_error(std::string("part extraction: unreasonable ") + what + " count "
-                                 + std::to_string(count) + " at byte " + std::to_string(s.GetPos()));
+        s.Damaged(std::string("part extraction: unreasonable ") + what + " count "
+                                 + std::to_string(count));
     return count;
 }
 

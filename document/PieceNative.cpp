@@ -48,8 +48,7 @@ int32_t CheckedCount(BinaryStream& s, int32_t count, int minBytes, int limit, co
 {
     const int64_t left = s.BytesLeft();
     if (count < 0 || count > limit || (left >= 0 && int64_t{count} * minBytes > left))
-        throw std::runtime_error(FormatBounded(128, "%s: count %d out of range at byte %d", what, count,
-                                               s.GetPos()));
+        s.Damaged(FormatBounded(128, "%s: count %d out of range", what, count));
     return count;
 }
 
@@ -236,8 +235,8 @@ void Piece::SerializeAdditions(BinaryStream& s)
     s.Serialize(slots);
     if (!s._writing && slots != kAdditionSlots) {
         // A piece has five slots; any other count is damage, not more texts.
-        throw std::runtime_error(FormatBounded(128, "piece additions: %d slots stored, %d expected, at byte %d",
-                                               slots, kAdditionSlots, s.GetPos()));
+        s.Damaged(FormatBounded(128, "piece additions: %d slots stored, %d expected",
+                                               slots, kAdditionSlots));
     }
     for (int i = 0; i < kAdditionSlots; ++i) {
         TextObject*& text = _header.text[i];
@@ -267,7 +266,7 @@ void Piece::SerializeAdditions(BinaryStream& s)
                 128, _7_("PieceAddition %d has unknown object-ID %d.", "PieceAddition Nr. %d hat unbekannten Inhalt (ID=%d).",
                          "", "", "", "", ""),
                 i, kind);
-            throw std::runtime_error(message);
+            s.Damaged(message);
         }
         auto piece = std::make_unique<PieceText>(this, _pStyles, i, TextParams());
         piece->SerializeBody(s);
@@ -361,8 +360,8 @@ void Piece::ReadSelection(BinaryStream& s)
     int32_t objects = 0;
     s.Serialize(objects);
     if (objects != 0)
-        throw std::runtime_error(FormatBounded(96, "selection: %d stored objects cannot be restored (byte %d)",
-                                               objects, s.GetPos()));
+        s.Damaged(FormatBounded(96, "selection: %d stored objects cannot be restored",
+                                               objects));
     int32_t n = 0;
     s.Serialize(n);
     _selectedBlocks.assign(static_cast<size_t>(CheckedCount(s, n, 16, 1 << 16, "selected blocks")), SelectedBlock());

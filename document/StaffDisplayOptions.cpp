@@ -92,7 +92,7 @@ void ColorShapesOption::Serialize(BinaryStream& s)
         int32_t count = s._writing ? 12 : 0;
         s.Serialize(count);
         if (count < 0 || count > 12)
-            throw std::runtime_error(FormatBounded(96, "colour count %d out of range at byte %d", count, s.GetPos()));
+            s.Damaged(FormatBounded(96, "colour count %d out of range", count));
         for (int i = 0; i < count; ++i)
             s.Serialize(colors[i]);
     } else {

@@ -358,8 +358,7 @@ void DashLine::DeserializeTyped(BinaryStream& s)
     SpannedObject::Serialize(s);
     Serialize(s);
     if (_style >= DashStyleCount())
-        throw std::runtime_error("dash line style " + std::to_string(_style) + " unknown at byte " +
-                                 std::to_string(s.GetPos()));
+        s.Damaged("dash line style " + std::to_string(_style) + " unknown");
     s.Serialize(_a.x);
     s.Serialize(_e.x);
     _posMode |= kFromBinary;

@@ -214,8 +214,7 @@ void EventLyrics::Read(BinaryStream& s, int count)
     if (s._version >= 128)
         s.Serialize(_leftAligned);
     if (_hasPrefix && count % 2 != 0)
-        throw std::runtime_error("lyrics with prefixes and an odd entry count " + std::to_string(count) +
-                                 " at byte " + std::to_string(s.GetPos()));
+        s.Damaged("lyrics with prefixes and an odd entry count " + std::to_string(count));
     _entries.clear();
     for (int k = 0; k < count; ++k) {
         auto syllable = std::make_unique<Syllable>();

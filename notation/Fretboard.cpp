@@ -152,8 +152,8 @@ void Fretboard::Serialize(BinaryStream& s)
     s.Serialize(_stringCount);
     s.Serialize(_barreCount);
     if (!s._writing && (_stringCount > kMaxStrings || _barreCount > kMaxBarres))
-        throw std::runtime_error("fretboard with " + std::to_string(_stringCount) + " strings and " +
-                                 std::to_string(_barreCount) + " barres at byte " + std::to_string(s.GetPos()));
+        s.Damaged("fretboard with " + std::to_string(_stringCount) + " strings and " +
+                                 std::to_string(_barreCount) + " barres");
     for (int b = 0; b < _barreCount; ++b) {
         s.Serialize(_barres[b].fret);
         s.Serialize(_barres[b].firstString);

@@ -3,6 +3,7 @@
 
 #include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"
+#include "core/stream/FileDamage.h"
 #include "document/MasterBar.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
@@ -237,8 +238,7 @@ void MSpan::Serialize(BinaryStream& s)
         s.Serialize(count);
         const int64_t left = s.BytesLeft();
         if (count < 0 || (left >= 0 && count > left / 4))
-            throw std::runtime_error("span with " + std::to_string(count) + " inner events at byte " +
-                                     std::to_string(s.GetPos()));
+            s.Damaged("span with " + std::to_string(count) + " inner events");
         _innerIds.assign(static_cast<size_t>(count), 0);
         for (uint32_t& id : _innerIds)
             s.Serialize(id);
@@ -259,7 +259,7 @@ void MSpan::ResolveEvents(const std::unordered_map<uint32_t, Event*>& events)
             return nullptr;
         auto it = events.find(id);
         if (it == events.end())
-            throw std::runtime_error(what);
+            throw FileDamage(what, -1, std::string());
         return it->second;
     };
     _from = find(_fromId, "_from");

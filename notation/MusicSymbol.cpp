@@ -137,7 +137,7 @@ void MusicSymbol::Serialize(BinaryStream& s)
     s.Serialize(_symbolId);
     s.Serialize(_code);
     if (!s._writing && (_symbolId < 0 || _symbolId >= kMusicSymbolCount))
-        throw std::runtime_error("music symbol " + std::to_string(_symbolId) + " at byte " + std::to_string(s.GetPos()));
+        s.Damaged("music symbol " + std::to_string(_symbolId));
     SymbolBase::Serialize(s);
 }
 
@@ -194,7 +194,7 @@ void SerializeHeldMusicSymbol(BinaryStream& s, std::unique_ptr<SymbolBase>& symb
         case SymbolBase::kMusicString: symbol = std::make_unique<MusicString>(); break;
         case SymbolBase::kFretNumeral: symbol = std::make_unique<FretNumeral>(); break;
         default:
-            throw std::runtime_error(_7_("Wrong symbol detected during loading.",
+            s.Damaged(_7_("Wrong symbol detected during loading.",
                                          "Fehlerhaftes Symbol beim Laden gefunden.",
                                          "Foutief symbool bij het laden gevonden.",
                                          "Forkert symbol fundet under \xE5" "bning.",

@@ -528,15 +528,14 @@ void PedalLine::DeserializeTyped(BinaryStream& s)
 {
     Serialize(s);
     if (_startSymbol > WEDGE || _endSymbol > WEDGE)
-        throw std::runtime_error("pedal line sign " + std::to_string(std::max(_startSymbol, _endSymbol)) +
-                                 " unknown at byte " + std::to_string(s.GetPos()));
+        s.Damaged("pedal line sign " + std::to_string(std::max(_startSymbol, _endSymbol)) +
+                                 " unknown");
     s.Serialize(_start.x);
     s.Serialize(_end.x);
     int32_t count = 0;
     s.Serialize(count);
     if (count < 0 || count > s.BytesLeft() / 4)
-        throw std::runtime_error("pedal change count " + std::to_string(count) + " impossible at byte " +
-                                 std::to_string(s.GetPos()));
+        s.Damaged("pedal change count " + std::to_string(count) + " impossible");
     if (count > 0) {
         _changes = std::make_shared<std::vector<PedalChange>>(static_cast<size_t>(count));
         for (PedalChange& c : *_changes)

@@ -673,8 +673,7 @@ void Slur::DeserializeTyped(BinaryStream& s)
     // The count comes from the file: it must be a chain of whole segments
     // (4, 7, 10, ...) before anything is sized by it.
     if (_count < 4 || (_count - 1) % 3 != 0)
-        throw std::runtime_error("slur with " + std::to_string(_count) + " points at byte " +
-                                 std::to_string(s.GetPos()));
+        s.Damaged("slur with " + std::to_string(_count) + " points");
     const size_t n = static_cast<size_t>(_count);
     _points.assign(n, CPoint());
     _autoPoints.assign(n, CPoint());

@@ -131,8 +131,7 @@ void Syllable::Serialize(BinaryStream& s)
     s.Serialize(count);
     const int64_t left = s.BytesLeft();
     if (count < 0 || (left >= 0 && count > left / 2))
-        throw std::runtime_error("lyric syllable with " + std::to_string(count) + " attributes at byte " +
-                                 std::to_string(s.GetPos()));
+        s.Damaged("lyric syllable with " + std::to_string(count) + " attributes");
     if (count != 0 || _syllableText.empty()) {
         _attrs.resize(static_cast<size_t>(count));
         for (LyricCharAttr& a : _attrs) {

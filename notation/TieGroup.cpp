@@ -12,6 +12,7 @@
 #include "core/app/ProcessServices.h"
 #include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"
+#include "core/stream/FileDamage.h"
 #include "document/MasterBar.h"
 #include "document/Piece.h"
 #include "voices/BarRecord.h"
@@ -537,8 +538,7 @@ void TieGroup::Serialize(BinaryStream& s, const std::vector<TieGroup*>& groups)
     if (!s._writing) {
         const int64_t left = s.BytesLeft();
         if (count < 0 || (left >= 0 && count > left / 3))
-            throw std::runtime_error("tie group with " + std::to_string(count) + " ties at byte " +
-                                     std::to_string(s.GetPos()));
+            s.Damaged("tie group with " + std::to_string(count) + " ties");
         _ties.assign(static_cast<size_t>(count), Tie());
         _groupFlags |= kLoaded | kNeedsInitialLayout;
     }
@@ -553,12 +553,12 @@ void TieGroup::RemapAfterLoad(const std::unordered_map<uint32_t, Event*>& events
             return nullptr;
         const auto it = events.find(key);
         if (it == events.end())
-            throw std::runtime_error("tie group refers to an unknown event");
+            throw FileDamage("tie group refers to an unknown event", -1, std::string());
         return it->second;
     };
     auto group = [&](uint32_t index) -> TieGroup* {
         if (index >= groups.size())
-            throw std::runtime_error("tie group refers to an unknown part");
+            throw FileDamage("tie group refers to an unknown part", -1, std::string());
         return groups[index];
     };
     if (_groupFlags & kFirstPart) {

@@ -48,8 +48,7 @@ void PieceText::SerializeBody(BinaryStream& s)
 {
     s.Serialize(_slotIndex);
     if (!s._writing && (_slotIndex < 0 || _slotIndex > 4))
-        throw std::runtime_error("piece text: heading slot " + std::to_string(_slotIndex) + " out of range at byte " +
-                                 std::to_string(s.GetPos()));
+        s.Damaged("piece text: heading slot " + std::to_string(_slotIndex) + " out of range");
     TextObject::SerializeShape(s);
     PieceAddition::Serialize(s);
 }

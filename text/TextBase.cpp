@@ -605,7 +605,7 @@ void TextBase::ReadBinary(BinaryStream& s)
     int32_t n = 0;
     s.Serialize(n);
     if (n != static_cast<int32_t>(_text.size()))
-        throw std::runtime_error("error reading string");
+        s.Damaged("error reading string", s.GetPos() - 4);
     _attributes.assign(n, 0);
     for (uint16_t& a : _attributes) {
         unsigned char font = 0, flags = 0;

@@ -48,7 +48,7 @@ void TextSubStyles::SerializeFrameSlots(BinaryStream& s)
     s.Serialize(n);
     if (!s._writing) {
         if (n < 0 || n > 10000)
-            throw std::runtime_error("frame presets: unreasonable count " + std::to_string(n));
+            s.Damaged("frame presets: unreasonable count " + std::to_string(n));
         _frameSlots.assign(n, TextFrameSlot{});
     }
     for (TextFrameSlot& slot : _frameSlots)
@@ -85,7 +85,7 @@ void TextStyleManager::ReadSlots(BinaryStream& s)
         int32_t n = 0;
         s.Serialize(n);
         if (n < 0 || (s.BytesLeft() >= 0 && n > s.BytesLeft()))
-            throw std::runtime_error("text styles: unreasonable slot count " + std::to_string(n));
+            s.Damaged("text styles: unreasonable slot count " + std::to_string(n));
         for (int32_t i = 0; i < n; ++i) {
             auto slot = MakeSlot();
             slot->Serialize(s);
@@ -119,7 +119,7 @@ void TextStyleManager::ReadLegacySlots(BinaryStream& s)
         int32_t count = 0;
         s.Serialize(count);
         if (count < 0 || (s.BytesLeft() >= 0 && count > s.BytesLeft()))
-            throw std::runtime_error("text styles: unreasonable style count " + std::to_string(count));
+            s.Damaged("text styles: unreasonable style count " + std::to_string(count));
         for (int32_t i = 0; i < count; ++i) {
             std::string name;
             s.Serialize(name);
@@ -210,7 +210,7 @@ int TextStyleManager::LoadCollection(BinaryStream& s)
     int32_t id = 0;
     s.Serialize(id);
     if (id != kCollectionIdentifier)
-        throw std::runtime_error("not a text-style collection (identifier " + std::to_string(id) + ")");
+        s.Damaged("not a text-style collection (identifier " + std::to_string(id) + ")", s.GetPos() - 4);
     s.Serialize(s._version);
     s.Serialize(s._subVersion);
     if (s._version > kCollectionVersion) {
@@ -231,7 +231,7 @@ int TextStyleManager::LoadCollection(BinaryStream& s)
     int32_t n = 0;
     s.Serialize(n);
     if (n < 0 || (s.BytesLeft() >= 0 && n > s.BytesLeft()))
-        throw std::runtime_error("text-style collection: unreasonable slot count " + std::to_string(n));
+        s.Damaged("text-style collection: unreasonable slot count " + std::to_string(n));
     _slots.reserve(n);
     for (int32_t i = 0; i < n; ++i) {
         auto slot = MakeSlot();

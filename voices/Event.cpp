@@ -422,8 +422,7 @@ void Event::Read(BinaryStream& s)
     s.Serialize(count);
     const int64_t left = s.BytesLeft();
     if (count < 0 || (left >= 0 && count > left / 4))
-        throw std::runtime_error("addition count " + std::to_string(count) + " out of range at byte " +
-                                 std::to_string(s.GetPos()));
+        s.Damaged("addition count " + std::to_string(count) + " out of range");
     _additions.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         int32_t type = -1;

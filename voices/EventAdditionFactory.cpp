@@ -3,6 +3,7 @@
 
 #include "core/stream/BinaryStream.h"
 #include "core/diag/ProblemList.h"
+#include "core/stream/FileDamage.h"
 #include "document/MasterStaff.h"
 #include "layout/shapes/AnchoredShapes.h"
 #include "notation/ChordSymbol.h"
@@ -43,7 +44,7 @@ std::unique_ptr<EventAddition> CreateEventAddition(int type, Event& owner)
     default: break;
     }
     // A record of any other type cannot be placed, so it is refused.
-    throw std::runtime_error("unknown addition type " + std::to_string(type));
+    throw FileDamage("unknown addition type " + std::to_string(type), -1, std::string());
 }
 
 bool IsUnresolvedChord(const EventAddition& addition)

@@ -341,8 +341,7 @@ void StaffBar::Serialize(BinaryStream& s)
     }
     const int64_t left = s.BytesLeft();
     if (count < 0 || (left >= 0 && count > left / 4))
-        throw std::runtime_error("staff-bar addition count " + std::to_string(count) + " out of range at byte " +
-                                 std::to_string(s.GetPos()));
+        s.Damaged("staff-bar addition count " + std::to_string(count) + " out of range");
     for (int32_t i = 0; i < count; ++i) {
         int32_t id = -1;
         s.Serialize(id);
@@ -352,7 +351,7 @@ void StaffBar::Serialize(BinaryStream& s)
             char text[120];
             std::snprintf(text, sizeof text, "StaffbarAddition %d has unknown object-ID %d.", i, id);
             ShowMessage(text);
-            throw std::runtime_error(text);
+            s.Damaged(text);
         }
         a->SetOwner(this);
         a->Serialize(s);

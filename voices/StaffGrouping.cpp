@@ -318,8 +318,7 @@ void StaffGrouping::Serialize(BinaryStream& s)
     if (!s._writing) {
         const int64_t left = s.BytesLeft();
         if (n < 0 || n > kMaxStoredGroups || (left >= 0 && int64_t{n} * 16 > left))
-            throw std::runtime_error(FormatBounded(128, "staff groups: count %d out of range at byte %d", n,
-                                                   s.GetPos()));
+            s.Damaged(FormatBounded(128, "staff groups: count %d out of range", n));
         _groups.assign(static_cast<size_t>(n), StaffGroup());
     }
     for (StaffGroup& g : _groups) {

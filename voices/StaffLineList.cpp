@@ -12,8 +12,7 @@ void StaffLineList::Serialize(BinaryStream& s)
     s.Serialize(count);
     if (!s._writing) {
         if (count < 0 || static_cast<int64_t>(count) * 8 > s.BytesLeft())
-            throw std::runtime_error(FormatBounded(96, "staff line count %d too large at byte %d", count,
-                                                   s.GetPos()));
+            s.Damaged(FormatBounded(96, "staff line count %d too large", count));
         _lines.assign(static_cast<size_t>(count), StaffLine(0));
     }
     for (StaffLine& line : _lines) {

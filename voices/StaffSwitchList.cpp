@@ -146,8 +146,7 @@ void StaffSwitchList::Serialize(BinaryStream& s)
     s.Serialize(count);
     if (!s._writing) {
         if (count < 0 || static_cast<int64_t>(count) * 8 > s.BytesLeft())
-            throw std::runtime_error(FormatBounded(96, "staff switch count %d too large at byte %d", count,
-                                                   s.GetPos()));
+            s.Damaged(FormatBounded(96, "staff switch count %d too large", count));
         _entries.assign(static_cast<size_t>(count), Entry{});
     }
     for (Entry& e : _entries) {

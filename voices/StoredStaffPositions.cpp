@@ -78,8 +78,7 @@ void StoredStaffPositions::Serialize(BinaryStream& s)
     int32_t count = 0;
     s.Serialize(count);
     if (count < 0)
-        throw std::runtime_error("stored staff positions: count " + std::to_string(count) + " at byte " +
-                                 std::to_string(s.GetPos()));
+        s.Damaged("stored staff positions: count " + std::to_string(count));
     for (int32_t i = 0; i < count; ++i) {
         int32_t system = 0;
         Entry e;

@@ -9,6 +9,7 @@
 #include "core/diag/ProblemList.h"
 #include "core/diag/StopWatch.h"
 #include "core/stream/BinaryStream.h"
+#include "core/stream/FileDamage.h"
 #include "core/text/Language.h"
 #include "core/app/Output.h"
 #include "notation/Beam.h"
@@ -33,8 +34,7 @@ void CheckCount(BinaryStream& s, int32_t n, int minBytesEach, const char* what)
 {
     const int64_t left = s.BytesLeft();
     if (n < 0 || (left >= 0 && n > left / minBytesEach))
-        throw std::runtime_error(std::string(what) + " count " + std::to_string(n) + " out of range at byte " +
-                                 std::to_string(s.GetPos()));
+        s.Damaged(std::string(what) + " count " + std::to_string(n) + " out of range");
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ std::unique_ptr<Event> Voice::CreateEventOfKind(int kind, int index, int count)
                   _7_("Corrupt data at event index %d.", "Defekte Daten bei Event-Index %d(%d).", "", "", "", "",
                       ""),
                   index, count - 1);
-    throw std::runtime_error(text);
+    throw FileDamage(text, -1, std::string());
 }
 
 void Voice::SerializeHeader(BinaryStream& s)
@@ -195,7 +195,7 @@ int Voice::Read(BinaryStream& s)
                 ReportProblem("Error #47 fixed during loading voice.");
             }
             if (e->_ibar < 0 || e->_ibar >= GetBarCount())
-                throw std::runtime_error("event bar " + std::to_string(e->_ibar) +
+                s.Damaged("event bar " + std::to_string(e->_ibar) +
                                          " outside the piece at event index " + std::to_string(i));
             previousBar = e->_ibar;
             events[id] = e.get();
@@ -229,7 +229,7 @@ int Voice::Read(BinaryStream& s)
         s.Serialize(kind);
         std::unique_ptr<SpannedObject> span = SpannedObject::CreateEmpty(kind, this);
         if (!span)
-            throw std::runtime_error("Corrupt data at span index " + std::to_string(i) + ".");
+            s.Damaged("Corrupt data at span index " + std::to_string(i) + ".");
         span->DeserializeTyped(s);
         spans[id] = span.get();
         _spans.push_back(span.release());
@@ -249,6 +249,7 @@ int Voice::Read(BinaryStream& s)
             }
             ++j;
         } catch (const std::exception& ex) {
+            PassOnOwnBug();
             ShowErrorF("Absturz '%s' beim Laden von Span:\niPiece %d, Staff %d, Voice %d, Span %d\n", ex.what(),
                        s._contextIndex[0], _staffIndex, _voiceIndex, static_cast<int>(counter));
             // The span cannot be placed: it goes, and nothing else refers to it.

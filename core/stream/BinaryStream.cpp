@@ -1,5 +1,6 @@
 // BinaryStream.cpp: primitive encodings, checks and error texts of the binary stream.
 #include "core/stream/BinaryStream.h"
+#include "core/stream/FileDamage.h"
 #include "core/stream/MarkLog.h"
 
 #include "core/diag/Assert.h"
@@ -119,6 +120,7 @@ void BinaryStream::OpenWriteMemory(std::string* out)
 
 void BinaryStream::LeaveMemory()
 {
+    _lastMarkPos = -1;   // a mark of the data left behind names no record of the next
     _memIn = nullptr;
     _memOut = nullptr;
     _memSize = 0;
@@ -215,7 +217,7 @@ void BinaryStream::Read(void* bytes, size_t count)
     if (_memIn) {
         TAVRIN_ASSERT(!_writing);
         if (_memEnded)
-            Fail("unexpected end of file");
+            Damaged("unexpected end of file");
         const size_t got = std::min(count, _memSize - _memPos);
         std::memcpy(bytes, _memIn + _memPos, got);
         _memPos += got;
@@ -223,21 +225,21 @@ void BinaryStream::Read(void* bytes, size_t count)
             std::memset(static_cast<char*>(bytes) + got, 0, count - got);
             _memEnded = true;
             if (got == 0)
-                Fail("unexpected end of file");
+                Damaged("unexpected end of file");
         }
         return;
     }
     std::istream& in = In();
     if (in.eof())
-        Fail("unexpected end of file");
+        Damaged("unexpected end of file");
     if (in.fail())
-        Fail("file read failed");
+        Damaged("file read failed");
     std::memset(bytes, 0, count);
     in.read(static_cast<char*>(bytes), static_cast<std::streamsize>(count));
     if (in.bad())
-        Fail("file read failed");
+        Damaged("file read failed");
     if (count > 0 && in.gcount() == 0)
-        Fail("unexpected end of file");
+        Damaged("unexpected end of file");
 }
 
 int64_t BinaryStream::BytesLeft()
@@ -267,7 +269,7 @@ void BinaryStream::ReadLength(int64_t needed)
 {
     const int64_t left = BytesLeft();
     if (left >= 0 && needed > left)
-        Fail("unexpected end of file");
+        Damaged("unexpected end of file");
 }
 
 // Exactly `count` bytes or an error: at once when the input tells that fewer
@@ -280,7 +282,7 @@ void BinaryStream::ReadInto(std::string& s, size_t count)
     const int64_t left = BytesLeft();
     if (left >= 0) {
         if (static_cast<int64_t>(count) > left)
-            Fail("unexpected end of file");
+            Damaged("unexpected end of file");
         if (_memIn) {
             s.assign(_memIn + _memPos, count);
             _memPos += count;
@@ -296,7 +298,7 @@ void BinaryStream::ReadInto(std::string& s, size_t count)
         s.resize(at + piece);
         Read(s.data() + at, piece);
         if (static_cast<size_t>(In().gcount()) < piece)
-            Fail("unexpected end of file");
+            Damaged("unexpected end of file");
     }
 }
 
@@ -453,7 +455,7 @@ void BinaryStream::Serialize(bool& v)
     else if (u == kFalse)
         v = false;
     else
-        Fail("wrong bool - data corruption");
+        Damaged("wrong bool - data corruption", GetPos() - 4);
 }
 
 void BinaryStream::SerializeRawBool(bool& v)
@@ -485,7 +487,7 @@ void BinaryStream::Serialize(std::string& s)
     }
     const int32_t length = static_cast<int32_t>(Read32());
     if (length < 0)
-        Fail("read negative stringsize");
+        Damaged("read negative stringsize", GetPos() - 4);
     ReadInto(s, static_cast<size_t>(length));
 }
 
@@ -521,8 +523,11 @@ void BinaryStream::SerializeMark(const char* tag)
         return;
     }
     Read(four, 4);
+    const int32_t at = GetPos() - 4;
     if (std::strncmp(four, tag, 4) != 0)   // the four characters a writer stores
-        throw std::runtime_error(std::string("Mark not found: ") + tag);
+        Damaged(std::string("Mark not found: ") + tag, at);
+    std::memcpy(_lastMark, four, 4);
+    _lastMarkPos = at;
 }
 
 void BinaryStream::SerializeVector(std::vector<int32_t>& v)
@@ -539,9 +544,9 @@ void BinaryStream::SerializeVector(std::vector<int32_t>& v)
     }
     const int32_t count = static_cast<int32_t>(Read32());
     if (count > kMaxIntVector)
-        Fail("read unreasonable vectorsize");
+        Damaged("read unreasonable vectorsize", GetPos() - 4);
     if (count < 0)
-        Fail("read negative vectorsize");
+        Damaged("read negative vectorsize", GetPos() - 4);
     std::string bytes;
     ReadInto(bytes, static_cast<size_t>(count) * 4);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -566,7 +571,7 @@ void BinaryStream::SerializeVector2(std::vector<CPoint>& v)
     }
     const int32_t count = static_cast<int32_t>(Read32());
     if (count < 0)
-        Fail("read negative vectorsize");
+        Damaged("read negative vectorsize", GetPos() - 4);
     std::string bytes;
     ReadInto(bytes, static_cast<size_t>(count) * 8);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -587,7 +592,7 @@ void BinaryStream::SerializeVector3(std::vector<unsigned char>& v)
     }
     const int32_t count = static_cast<int32_t>(Read32());
     if (count < 0)
-        Fail("read negative vectorsize");
+        Damaged("read negative vectorsize", GetPos() - 4);
     std::string bytes;
     ReadInto(bytes, static_cast<size_t>(count));
     v.assign(bytes.begin(), bytes.end());
@@ -744,7 +749,7 @@ void BinaryStream::SerializeLongString(std::string& s)
     uint32_t length = 0;
     ReadPackedUInt(length);
     if (length > kMaxLongString)
-        Fail("read unreasonable stringsize");
+        Damaged("read unreasonable stringsize");
     ReadInto(s, length);
 }
 
@@ -779,7 +784,7 @@ void BinaryStream::Seek(int32_t pos)
         in.clear();
         in.seekg(pos);
         if (in.fail())
-            Fail("file read failed");
+            Damaged("file read failed");
     }
 }
 
@@ -788,8 +793,11 @@ void BinaryStream::Seek(int32_t pos)
 void BinaryStream::MemorySeek(int64_t pos)
 {
     const size_t size = _memOut ? _memOut->size() : _memSize;
-    if (pos < 0 || static_cast<uint64_t>(pos) > size)
-        Fail(_writing ? "file write failed" : "file read failed");
+    if (pos < 0 || static_cast<uint64_t>(pos) > size) {
+        if (!_writing)
+            Damaged("file read failed");
+        Fail("file write failed");
+    }
     _memPos = static_cast<size_t>(pos);
     _memEnded = false;
 }
@@ -810,7 +818,7 @@ void BinaryStream::SeekRelative(int32_t distance)
         in.clear();
         in.seekg(distance, std::ios::cur);
         if (in.fail())
-            Fail("file read failed");
+            Damaged("file read failed");
     }
 }
 
@@ -827,18 +835,18 @@ void BinaryStream::Skip(int32_t count)
     ReadLength(count);
     if (_memIn) {
         if (_memEnded)
-            Fail("unexpected end of file");
+            Damaged("unexpected end of file");
         _memPos += static_cast<size_t>(count);   // within the bytes: ReadLength checked
         return;
     }
     std::istream& in = In();
     if (in.eof())
-        Fail("unexpected end of file");
+        Damaged("unexpected end of file");
     in.ignore(count);
     if (in.bad())
-        Fail("file read failed");
+        Damaged("file read failed");
     if (in.gcount() < count)
-        Fail("unexpected end of file");
+        Damaged("unexpected end of file");
 }
 
 int32_t BinaryStream::CheckPos(int label)
@@ -855,6 +863,51 @@ uint32_t BinaryStream::GetObjectId(const void* object)
         return 0;
     const auto [it, added] = _objectIds.try_emplace(object, static_cast<uint32_t>(_objectIds.size() + 1));
     return it->second;
+}
+
+// -- damage -----------------------------------------------------------------
+
+void BinaryStream::Damaged(const std::string& text, int32_t at)
+{
+    if (at < 0)
+        at = GetPos();
+    throw FileDamage(text, at, RecordBeingRead());
+}
+
+std::string BinaryStream::RecordBeingRead()
+{
+    std::string where;
+    const int32_t innerStart = _records.empty() ? 0 : _records.back().start;
+    if (_lastMarkPos >= 0 && _lastMarkPos >= innerStart)
+        where = "mark \"" + std::string(_lastMark, 4) + "\" (byte " + std::to_string(_lastMarkPos) + ")";
+    for (auto frame = _records.rbegin(); frame != _records.rend(); ++frame) {
+        if (!where.empty())
+            where += " in ";
+        where += frame->name;
+        if (frame->index >= 0)
+            where += " " + std::to_string(frame->index);
+    }
+    return where;
+}
+
+StreamRecord::StreamRecord(BinaryStream& s, const char* name, int32_t index) : _s(s)
+{
+    if (_s._writing)
+        return;
+    BinaryStream::RecordFrame frame{name, index, _s.GetPos(), {}, _s._lastMarkPos};
+    std::memcpy(frame.outerMark, _s._lastMark, 4);
+    _s._records.push_back(frame);
+    _entered = true;
+}
+
+StreamRecord::~StreamRecord()
+{
+    if (!_entered || _s._records.empty())
+        return;
+    const BinaryStream::RecordFrame& frame = _s._records.back();
+    std::memcpy(_s._lastMark, frame.outerMark, 4);
+    _s._lastMarkPos = frame.outerMarkPos;
+    _s._records.pop_back();
 }
 
 // -- file streams -----------------------------------------------------------

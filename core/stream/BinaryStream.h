@@ -9,7 +9,9 @@
 //   vectors int32 count + elements, empty reserved block int32 length 0.
 // Every "long" of a stored record is a 32-bit field (int32_t): on LP64 Linux a C++
 // long is 64 bits, so the long overloads are deleted to keep the format fixed.
-// Every failure is a std::runtime_error with a fixed text (see BinaryStream.cpp).
+// A failure of the input (its end reached, a wrong mark, a bad value) is a
+// FileDamage with a fixed text (see BinaryStream.cpp), the byte offset and the
+// record being read; a failed write is a std::runtime_error.
 #pragma once
 
 #include "core/stream/CPoint.h"
@@ -136,6 +138,15 @@ public:
     // to it ask here and get the same number.
     uint32_t GetObjectId(const void* object);
 
+    // -- damage
+    // Throws FileDamage with `text`, the byte offset `at` (-1: the read
+    // position) and the record being read. A record's reader calls it for a
+    // value it refuses, with the value in the text.
+    [[noreturn]] void Damaged(const std::string& text, int32_t at = -1);
+    // The record being read, for a damage report: the last mark read inside the
+    // innermost named record (StreamRecord) and that record's name; empty when none.
+    std::string RecordBeingRead();
+
     int16_t _version = -1;
     int16_t _subVersion = -1;
     int32_t _contextIndex[5] = {-1, -1, -1, -1, -1};
@@ -175,6 +186,35 @@ private:
     size_t _memPos = 0;
     bool _memEnded = false;
     std::unordered_map<const void*, uint32_t> _objectIds;
+
+    friend class StreamRecord;
+    struct RecordFrame
+    {
+        const char* name;
+        int32_t index;
+        int32_t start;
+        char outerMark[4];      // the last mark read before the record, again when it ends
+        int32_t outerMarkPos;
+    };
+    std::vector<RecordFrame> _records;   // named records being read, innermost last
+    char _lastMark[4] = {0, 0, 0, 0};   // the last mark read, and where it began
+    int32_t _lastMarkPos = -1;
+};
+
+// Names the record a reader is in while it lives, so that damage found inside
+// says where: StreamRecord record(s, "document element", i). Costs nothing on
+// a writing stream.
+class StreamRecord
+{
+public:
+    StreamRecord(BinaryStream& s, const char* name, int32_t index = -1);
+    ~StreamRecord();
+    StreamRecord(const StreamRecord&) = delete;
+    StreamRecord& operator=(const StreamRecord&) = delete;
+
+private:
+    BinaryStream& _s;
+    bool _entered = false;
 };
 
 // A file opened by the stream itself: access 'r'/'R' reads, 'w'/'W' writes

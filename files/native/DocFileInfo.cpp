@@ -2,6 +2,7 @@
 #include "files/native/DocFileInfo.h"
 
 #include "core/stream/BinaryStream.h"
+#include "core/stream/FileDamage.h"
 #include "document/NativeRecordSupport.h"
 #include "files/native/NativeContainer.h"
 #include "files/native/NativeHeader.h"
@@ -23,7 +24,7 @@ CommentedInt DocFileInfo::ReadFromFile(const std::string& path)
             plain = std::move(bytes);
         }
     } catch (const std::exception& e) {
-        return CommentedInt(3, "%s", e.what());
+        return CommentedInt(3, "%s", ReadFailureText(e).c_str());
     }
     std::istringstream in(plain);
     BinaryStream s(&in);
@@ -85,7 +86,7 @@ CommentedInt DocFileInfo::ReadFromStream(BinaryStream& s)
         staffGrid.Serialize(s);
         s.Serialize(musicFont);
     } catch (const std::exception& e) {
-        return CommentedInt(3, "%s", e.what());
+        return CommentedInt(3, "%s", ReadFailureText(e).c_str());
     }
     return CommentedInt(0);
 }

@@ -10,6 +10,7 @@
 #include "core/diag/StopWatch.h"
 #include "core/files/FileUtils.h"
 #include "core/stream/BinaryStream.h"
+#include "core/stream/FileDamage.h"
 #include "core/text/BoundedFormat.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
@@ -41,6 +42,7 @@
 namespace {
 
 constexpr int32_t kPieceElement = 0;
+
 constexpr int32_t kLastElementKind = 5;
 
 std::string FolderOf(const std::string& path)
@@ -99,14 +101,22 @@ void RenumberAppendedTexts(Doc& doc, const std::map<int, int>& remap, int pieces
 // A damaged element of a file is dropped so that the rest of the file still
 // loads; an undo snapshot must come back whole, so there it ends the read and
 // the scratch pass refuses the snapshot before the open document changes.
-void DropDamagedElement(EndOffsetBlock& block, int index, const char* what, bool strict)
+// `error` is null when the element read without error but did not end where
+// its block ends.
+void DropDamagedElement(BinaryStream& s, EndOffsetBlock& block, int index, const std::exception* error, bool strict)
 {
     const char* text = _7_("Error while loading.\\Document-Element %d crashed.", "", "", "", "", "", "");
-    if (strict)
-        throw std::runtime_error(FormatBounded(128, text, index) + (what ? std::string(": ") + what : std::string()));
+    if (strict) {
+        const std::string what = FormatBounded(128, text, index);
+        if (const auto* damage = dynamic_cast<const FileDamage*>(error))
+            throw FileDamage(what + ": " + damage->what(), damage->Offset(), damage->Record());
+        if (error)
+            throw FileDamage(what + ": " + error->what(), -1, std::string());
+        s.Damaged(what + ": it does not end where its block ends", block.EndPosition());
+    }
     ReportProblem(text, index);
-    if (what)
-        ReportProblem("%s", what);
+    if (error)
+        ReportProblem("%s", ReadFailureText(*error).c_str());
     block.SkipToEnd();
 }
 
@@ -128,11 +138,12 @@ void ReadOtherElement(Doc& doc, BinaryStream& s, EndOffsetBlock& block, int inde
     try {
         element->Read(s, &doc);
     } catch (const std::exception& e) {
-        DropDamagedElement(block, index, e.what(), strict);
+        PassOnOwnBug();
+        DropDamagedElement(s, block, index, &e, strict);
         return;
     }
     if (s.GetPos() != block.EndPosition()) {
-        DropDamagedElement(block, index, nullptr, strict);
+        DropDamagedElement(s, block, index, nullptr, strict);
         return;
     }
     if (append && element->_placement == VListElement::kFixed) {
@@ -150,9 +161,10 @@ void ReadElements(Doc& doc, BinaryStream& s, bool append, bool onlyPiece, int pi
     s.Serialize(count);
     const int64_t left = s.BytesLeft();
     if (count < 0 || (left >= 0 && int64_t{count} * 12 > left))
-        throw std::runtime_error(FormatBounded(96, "element count %d out of range at byte %d", count, s.GetPos()));
+        s.Damaged(FormatBounded(96, "element count %d out of range", count), s.GetPos() - 4);
     bool stopAfterPiece = false;
     for (int32_t i = 0; i < count; ++i) {
+        StreamRecord record(s, "document element", i);
         EndOffsetBlock block(s);
         if (stopAfterPiece) {
             block.SkipToEnd();
@@ -163,11 +175,11 @@ void ReadElements(Doc& doc, BinaryStream& s, bool append, bool onlyPiece, int pi
         int32_t kind = -1;
         s.Serialize(kind);
         if (kind < 0 || kind > kLastElementKind)
-            throw std::runtime_error(FormatBounded(
-                128,
-                _7_("Datablock %d has unknown object-ID %d.", "Datenblock Nr. %d hat unbekannten Inhalt (ID=%d).", "",
-                    "", "", "", ""),
-                i, kind));
+            s.Damaged(FormatBounded(128,
+                                    _7_("Datablock %d has unknown object-ID %d.",
+                                        "Datenblock Nr. %d hat unbekannten Inhalt (ID=%d).", "", "", "", "", ""),
+                                    i, kind),
+                      s.GetPos() - 4);
         if (kind != kPieceElement) {
             ReadOtherElement(doc, s, block, i, kind, append, pagesBefore, strict);
             continue;
@@ -178,11 +190,12 @@ void ReadElements(Doc& doc, BinaryStream& s, bool append, bool onlyPiece, int pi
         } catch (const std::exception& e) {
             // The element goes, and reading goes on behind its stored end, so a
             // damaged element never drags the ones after it along.
-            DropDamagedElement(block, i, e.what(), strict);
+            PassOnOwnBug();
+            DropDamagedElement(s, block, i, &e, strict);
             continue;
         }
         if (s.GetPos() != block.EndPosition()) {
-            DropDamagedElement(block, i, nullptr, strict);
+            DropDamagedElement(s, block, i, nullptr, strict);
             continue;
         }
         if (append && piece->_placement == VListElement::kFixed) {
@@ -195,6 +208,7 @@ void ReadElements(Doc& doc, BinaryStream& s, bool append, bool onlyPiece, int pi
     }
     s._contextIndex[0] = -1;
 
+    StreamRecord trailer(s, "trailer");
     s.SerializeMark("TRAI");
     int32_t active = -1;
     s.Serialize(active);
@@ -241,7 +255,10 @@ CommentedInt ReadStream(Doc& doc, const std::string& bytes, const NativeReadOpti
     }
     doc._fileVersion = header.version;
     doc._fileKind = header.revision;
-    doc.SerializeDocData(s);
+    {
+        StreamRecord record(s, "document settings");
+        doc.SerializeDocData(s);
+    }
     if (!o.append) {
         if (!doc._docScript.empty())
             ReadScriptSettings(doc);
@@ -333,9 +350,11 @@ CommentedInt ReadNativeBytes(Doc& doc, const std::string& bytes, const NativeRea
         try {
             ReadStream(scratch, bytes, full, false);
         } catch (const std::logic_error& e) {
-            // A stored value the model refuses (a count past its limits, an
-            // index out of range) is damaged data like any other.
-            throw std::runtime_error(e.what());
+            // A stored value that reaches the model unchecked (a count past its
+            // limits, an index out of range) is a reader's bug; a user's file is
+            // still refused as damaged rather than taking the program down.
+            PassOnOwnBug();
+            throw FileDamage(e.what(), -1, std::string());
         }
     }
     CommentedInt result = ReadStream(doc, bytes, options, false);
@@ -443,7 +462,12 @@ CommentedInt Doc::LoadFromBINFile(const std::string& path, bool append, bool onl
     CommentedInt result;
     {
         StopWatch reading("Einlesen der tvn-Datei %d\n", DebugSwitches::_time1 != 0);
-        result = ReadNativeBytes(*this, plain, options);
+        try {
+            result = ReadNativeBytes(*this, plain, options);
+        } catch (const FileDamage& damage) {
+            // what was wrong, and where: the byte offset and the record
+            throw std::runtime_error(damage.Report());
+        }
         reading.Report();
     }
     if (result.code == NativeHeader::kNewer && zipped && !AppSettings::_version2exe.empty()) {

@@ -28,8 +28,9 @@ CommentedInt NativeHeader::Read(BinaryStream& s, bool* newer)
 {
     if (newer)
         *newer = false;
+    StreamRecord record(s, "file header");
     if (s.ReadInt() != kNativeIdentifier)
-        throw std::runtime_error(_7_("Invalid filetype", "", "", "", "", "", ""));
+        s.Damaged(_7_("Invalid filetype", "", "", "", "", "", ""), s.GetPos() - 4);
     version = s.ReadShort();
     revision = s.ReadShort();
     s._version = version;

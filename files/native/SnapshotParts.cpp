@@ -2,6 +2,7 @@
 #include "files/native/SnapshotParts.h"
 
 #include "core/stream/BinaryStream.h"
+#include "core/stream/FileDamage.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/NativeRecordSupport.h"
@@ -209,6 +210,7 @@ Change ReadChangedVoices(Piece& live, const std::string& tb, const PiecePart& tp
             fresh.push_back(FreshVoice{t.staff, t.voice, std::move(voice)});
         }
     } catch (const std::exception&) {
+        PassOnOwnBug();
         return Change::kWhole;
     }
     return fresh.empty() ? Change::kNone : Change::kVoices;
@@ -435,6 +437,7 @@ bool RestoreChangedDoc(Doc& doc, const std::string& target, const std::string& c
                 if (s.GetPos() != te.end)
                     return false;
             } catch (const std::exception&) {
+                PassOnOwnBug();
                 return false;
             }
             break;

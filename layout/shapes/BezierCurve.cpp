@@ -165,8 +165,7 @@ void BezierCurve::Serialize(BinaryStream& s)
     if (!s._writing) {
         // Eight bytes a point: a count the rest of the record cannot hold is damage.
         if (count < 0 || count > s.BytesLeft() / 8)
-            throw std::runtime_error("curve control count " + std::to_string(count) + " impossible at byte " +
-                                     std::to_string(s.GetPos()));
+            s.Damaged("curve control count " + std::to_string(count) + " impossible");
         _controls.assign(static_cast<size_t>(count), CPoint());
     }
     for (CPoint& c : _controls)

@@ -16,8 +16,7 @@ int32_t CheckedCount(BinaryStream& s, int32_t n, int bytesEach, const char* what
 {
     const int64_t left = s.BytesLeft();
     if (n < 0 || (left >= 0 && int64_t{n} * bytesEach > left))
-        throw std::runtime_error(std::string(what) + ": count " + std::to_string(n) + " out of range at byte "
-                                 + std::to_string(s.GetPos()));
+        s.Damaged(std::string(what) + ": count " + std::to_string(n) + " out of range");
     return n;
 }
 

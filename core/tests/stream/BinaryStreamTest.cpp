@@ -1,5 +1,6 @@
 // BinaryStreamTest.cpp: the stream's encodings, round trips, error texts, reserved blocks, packed values and file streams.
 #include "core/stream/BinaryStream.h"
+#include "core/stream/FileDamage.h"
 
 #include "core/diag/Trace.h"
 #include "testing/StreamTestSupport.h"
@@ -66,6 +67,24 @@ std::string ReadError(const std::string& bytes, const std::function<void(BinaryS
         return e.what();
     }
     return "";
+}
+
+// The byte offset a read failure reports, or -2 when the read threw no FileDamage.
+int64_t DamageOffset(const std::string& bytes, const std::function<void(BinaryStream&)>& read, bool memory)
+{
+    std::istringstream in(bytes);
+    BinaryStream s;
+    if (memory)
+        s.OpenReadMemory(bytes);
+    else
+        s.OpenRead(&in);
+    try {
+        read(s);
+    } catch (const FileDamage& e) {
+        return e.Offset();
+    } catch (const std::exception&) {
+    }
+    return -2;
 }
 
 // An input that cannot seek or tell its size, as a pipe.
@@ -246,6 +265,7 @@ TEST(BinaryStream, CorruptOrShortDataGivesTheExactErrorText)
         std::string bytes;
         std::function<void(BinaryStream&)> read;
         const char* error;
+        int64_t at;   // the byte offset the error reports
     };
     auto readBool = [](BinaryStream& s) { bool b; s.Serialize(b); };
     auto readString = [](BinaryStream& s) { std::string t; s.Serialize(t); };
@@ -260,37 +280,114 @@ TEST(BinaryStream, CorruptOrShortDataGivesTheExactErrorText)
     const std::string huge = Bytes({0xFF, 0xFF, 0xFF, 0x7F});
 
     const Case cases[] = {
-        {"bool of 1", Bytes({1, 0, 0, 0}), readBool, "wrong bool - data corruption"},
-        {"bool of true bytes reversed", Bytes({0xFA, 0xB1, 0xFA, 0xB2}), readBool, "wrong bool - data corruption"},
-        {"string length -1", negative, readString, "read negative stringsize"},
-        {"int vector count -1", negative, readInts, "read negative vectorsize"},
-        {"int vector count 50001", Bytes({0x51, 0xC3, 0, 0}), readInts, "read unreasonable vectorsize"},
-        {"point vector count -1", negative, readPoints, "read negative vectorsize"},
-        {"byte vector count -1", negative, readBytes, "read negative vectorsize"},
+        {"bool of 1", Bytes({1, 0, 0, 0}), readBool, "wrong bool - data corruption", 0},
+        {"bool of true bytes reversed", Bytes({0xFA, 0xB1, 0xFA, 0xB2}), readBool, "wrong bool - data corruption", 0},
+        {"string length -1", negative, readString, "read negative stringsize", 0},
+        {"int vector count -1", negative, readInts, "read negative vectorsize", 0},
+        {"int vector count 50001", Bytes({0x51, 0xC3, 0, 0}), readInts, "read unreasonable vectorsize", 0},
+        {"point vector count -1", negative, readPoints, "read negative vectorsize", 0},
+        {"byte vector count -1", negative, readBytes, "read negative vectorsize", 0},
         {"mark VOIC where STAF is stored", "STAF", [](BinaryStream& s) { s.SerializeMark("VOIC"); },
-         "Mark not found: VOIC"},
-        {"packed string length 60001", Bytes({0xFE, 0x61, 0xEA}), readLong, "read unreasonable stringsize"},
-        {"read at the end", "", readInt, "unexpected end of file"},
+         "Mark not found: VOIC", 0},
+        {"packed string length 60001", Bytes({0xFE, 0x61, 0xEA}), readLong, "read unreasonable stringsize", 3},
+        {"read at the end", "", readInt, "unexpected end of file", 0},
         // Lengths beyond the data fail at once instead of allocating them.
-        {"string longer than the data", Bytes({100, 0, 0, 0, 'a', 'b', 'c'}), readString, "unexpected end of file"},
-        {"string of 2 GB", huge + "abc", readString, "unexpected end of file"},
-        {"int vector beyond the data", Bytes({3, 0, 0, 0, 1, 0, 0, 0}), readInts, "unexpected end of file"},
-        {"point vector of 2 GB", huge, readPoints, "unexpected end of file"},
-        {"byte vector of 2 GB", huge + "x", readBytes, "unexpected end of file"},
-        {"packed string beyond the data", Bytes({5, 'a'}), readLong, "unexpected end of file"},
-        {"packed int 16-bit cut", Bytes({0x80, 0x01}), readPacked, "unexpected end of file"},
-        {"packed int 32-bit cut", Bytes({0x7F, 1, 2, 3}), readPacked, "unexpected end of file"},
-        {"packed uint 16-bit cut", Bytes({0xFE, 0x01}), readPackedU, "unexpected end of file"},
-        {"packed uint 32-bit cut", Bytes({0xFF, 1, 2}), readPackedU, "unexpected end of file"},
-        {"skip beyond the data", "ab", [](BinaryStream& s) { s.Skip(3); }, "unexpected end of file"},
+        {"string longer than the data", Bytes({100, 0, 0, 0, 'a', 'b', 'c'}), readString, "unexpected end of file", 4},
+        {"string of 2 GB", huge + "abc", readString, "unexpected end of file", 4},
+        {"int vector beyond the data", Bytes({3, 0, 0, 0, 1, 0, 0, 0}), readInts, "unexpected end of file", 4},
+        {"point vector of 2 GB", huge, readPoints, "unexpected end of file", 4},
+        {"byte vector of 2 GB", huge + "x", readBytes, "unexpected end of file", 4},
+        {"packed string beyond the data", Bytes({5, 'a'}), readLong, "unexpected end of file", 1},
+        {"packed int 16-bit cut", Bytes({0x80, 0x01}), readPacked, "unexpected end of file", 1},
+        {"packed int 32-bit cut", Bytes({0x7F, 1, 2, 3}), readPacked, "unexpected end of file", 1},
+        {"packed uint 16-bit cut", Bytes({0xFE, 0x01}), readPackedU, "unexpected end of file", 1},
+        {"packed uint 32-bit cut", Bytes({0xFF, 1, 2}), readPackedU, "unexpected end of file", 1},
+        {"skip beyond the data", "ab", [](BinaryStream& s) { s.Skip(3); }, "unexpected end of file", 0},
         {"reserved block beyond the data", Bytes({9, 0, 0, 0, 1}), [](BinaryStream& s) { s.WriteEmptyBlock(); },
-         "unexpected end of file"},
+         "unexpected end of file", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ReadError(c.bytes, c.read), c.error);
         EXPECT_EQ(ReadError(c.bytes, c.read, true), c.error);
+        EXPECT_EQ(DamageOffset(c.bytes, c.read, false), c.at);
+        EXPECT_EQ(DamageOffset(c.bytes, c.read, true), c.at);
     }
+}
+
+// Damage names the record being read: the last mark read inside the innermost
+// named record, and the records around it. Leaving a record forgets its marks.
+TEST(BinaryStream, DamageNamesTheRecordBeingRead)
+{
+    const std::string bytes = std::string("HEAD") + "VOBJ" + "STAF" + Bytes({1, 0, 0, 0}) + "TRAI" + Bytes({2, 0, 0, 0});
+    for (bool memory : {false, true}) {
+        SCOPED_TRACE(memory ? "memory" : "stream");
+        std::istringstream in(bytes);
+        BinaryStream s;
+        if (memory)
+            s.OpenReadMemory(bytes);
+        else
+            s.OpenRead(&in);
+        s.SerializeMark("HEAD");
+        EXPECT_EQ(s.RecordBeingRead(), "mark \"HEAD\" (byte 0)");
+        {
+            StreamRecord element(s, "document element", 2);
+            EXPECT_EQ(s.RecordBeingRead(), "document element 2");
+            s.SerializeMark("VOBJ");
+            StreamRecord staff(s, "staff");
+            s.SerializeMark("STAF");
+            try {
+                bool b = false;
+                s.Serialize(b);
+                ADD_FAILURE() << "a bool of 1 was read";
+            } catch (const FileDamage& e) {
+                EXPECT_STREQ(e.what(), "wrong bool - data corruption");
+                EXPECT_EQ(e.Offset(), 12);
+                EXPECT_EQ(e.Record(), "mark \"STAF\" (byte 8) in staff in document element 2");
+                EXPECT_EQ(e.Report(), "wrong bool - data corruption\n"
+                                      "at byte 12, in mark \"STAF\" (byte 8) in staff in document element 2");
+            }
+        }
+        EXPECT_EQ(s.RecordBeingRead(), "mark \"HEAD\" (byte 0)");
+        s.SerializeMark("TRAI");
+        try {
+            s.SerializeMark("ENDE");
+            ADD_FAILURE() << "a wrong mark was read";
+        } catch (const FileDamage& e) {
+            EXPECT_EQ(e.Report(), "Mark not found: ENDE\nat byte 20, in mark \"TRAI\" (byte 16)");
+        }
+    }
+}
+
+TEST(FileDamage, ReportLeavesOutWhatIsNotKnown)
+{
+    EXPECT_EQ(FileDamage("bad", -1, "").Report(), "bad");
+    EXPECT_EQ(FileDamage("bad", 7, "").Report(), "bad\nat byte 7");
+    EXPECT_EQ(FileDamage("bad", -1, "piece").Report(), "bad\nin piece");
+    EXPECT_EQ(ReadFailureText(std::runtime_error("plain")), "plain");
+    EXPECT_EQ(ReadFailureText(FileDamage("bad", 3, "trailer")), "bad\nat byte 3, in trailer");
+}
+
+// In a checked build a handler that carries on passes our own bugs on and keeps
+// only damage of the input.
+TEST(FileDamage, HandlersPassOnOwnBugsAndKeepDamage)
+{
+    auto handle = [](const std::function<void()>& body) {
+        try {
+            body();
+        } catch (const std::exception&) {
+            PassOnOwnBug();
+            return true;   // skipped
+        }
+        return false;
+    };
+    EXPECT_TRUE(handle([] { throw FileDamage("bad", 1, ""); }));
+#if defined(TAVRIN_CHECKED) || !defined(NDEBUG)
+    EXPECT_THROW(handle([] { throw std::out_of_range("index 9 of 3"); }), std::out_of_range);
+    EXPECT_THROW(handle([] { throw std::runtime_error("our text"); }), std::runtime_error);
+#else
+    EXPECT_TRUE(handle([] { throw std::out_of_range("index 9 of 3"); }));
+#endif
 }
 
 TEST(BinaryStream, CorruptBoolLeavesTheVariableAlone)
