@@ -396,12 +396,17 @@ void Piece::Read(BinaryStream& s)
     s.Serialize(n);
     CheckedCount(s, n, 8, kMaxStaves, "staves");
     for (int32_t i = 0; i < n; ++i) {
+        StreamRecord staffRecord(s, "staff", i);
         s._contextIndex[1] = i;
         s.SerializeMark("STAF");
         MasterStaff* staff = AppendStaff();
         staff->Serialize(s);
-        for (auto& bar : staff->_bars)
-            bar->Serialize(s);
+        int32_t bar = 0;
+        for (auto& staffBar : staff->_bars) {
+            StreamRecord barRecord(s, "staff bar", bar++);
+            staffBar->Serialize(s);
+        }
+        StreamRecord endRecord(s, "end bar");
         staff->_endBar->Serialize(s);
     }
     s._contextIndex[1] = -1;
@@ -410,7 +415,9 @@ void Piece::Read(BinaryStream& s)
         int32_t voices = 0;
         s.Serialize(voices);
         CheckedCount(s, voices, 8, kMaxVoices, "voices");
+        StreamRecord staffRecord(s, "voices of staff", staff);
         for (int32_t i = 0; i < voices; ++i) {
+            StreamRecord voiceRecord(s, "voice", i);
             try {
                 // As stored: no active voice chosen and no stems changed while the staff fills.
                 Voice* voice = new Voice(&_barList, &_staves);

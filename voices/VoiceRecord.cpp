@@ -183,6 +183,7 @@ int Voice::Read(BinaryStream& s)
         events.reserve(static_cast<size_t>(n));   // no rehashing while a large voice is read
         int previousBar = -1;
         for (int32_t i = 0; i < n; ++i) {
+            StreamRecord eventRecord(s, "event", i);
             s._contextIndex[3] = i;
             uint32_t id = 0;
             s.Serialize(id);

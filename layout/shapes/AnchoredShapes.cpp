@@ -408,7 +408,7 @@ void EventShape::Serialize(BinaryStream& s)
     int32_t type = _pShape ? _pShape->GetType() : kShapeLine;
     s.Serialize(type);
     if (!s._writing)
-        SetShape(ShapeFactory::Create(type, _pOwner ? _pOwner->GetMasterStaff() : nullptr));
+        SetShape(ShapeFactory::CreateStored(s, type, _pOwner ? _pOwner->GetMasterStaff() : nullptr));
     _pShape->Serialize(s);
     EventAddition::Serialize(s);
 }
@@ -671,7 +671,7 @@ void BarShape::Serialize(BinaryStream& s)
     int32_t type = _pShape ? _pShape->GetType() : kShapeLine;
     s.Serialize(type);
     if (!s._writing)
-        SetShape(ShapeFactory::Create(type, _pOwner ? _pOwner->_pMS : nullptr));
+        SetShape(ShapeFactory::CreateStored(s, type, _pOwner ? _pOwner->_pMS : nullptr));
     _pShape->Serialize(s);
     StaffbarAddition::Serialize(s);
 }
@@ -892,7 +892,7 @@ void SpanShape::DeserializeTyped(BinaryStream& s)
 {
     int32_t type = 0;
     s.Serialize(type);
-    SetShape(ShapeFactory::Create(type, GetMasterStaff()));
+    SetShape(ShapeFactory::CreateStored(s, type, GetMasterStaff()));
     SpannedObject::Serialize(s);
     _pShape->Serialize(s);
 }

@@ -131,3 +131,11 @@ std::unique_ptr<ShapeBase> ShapeFactory::Create(int type, MasterStaff* staff)
         throw BadShapeCreation(type);
     return factory->Create(staff);
 }
+
+std::unique_ptr<ShapeBase> ShapeFactory::CreateStored(BinaryStream& s, int type, MasterStaff* staff)
+{
+    const ShapeFactory* factory = TheRegistry().Find(type);
+    if (!factory)
+        s.Damaged("Cannot create type " + std::to_string(type), s.GetPos() - 4);
+    return factory->Create(staff);
+}

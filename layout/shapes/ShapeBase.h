@@ -197,6 +197,9 @@ public:
     // A new default shape of the type; throws BadShapeCreation for an id that
     // has no factory.
     static std::unique_ptr<ShapeBase> Create(int type, MasterStaff* staff);
+    // The same for a type read from a file, just read from `s`: a type without
+    // a factory is damage of the file, reported with the type's byte offset.
+    static std::unique_ptr<ShapeBase> CreateStored(BinaryStream& s, int type, MasterStaff* staff);
     // The program's registry, filled on first use.
     static Registry& TheRegistry();
 };

@@ -167,7 +167,7 @@ void VShape::Read(BinaryStream& s, Doc* doc)
         _pDoc = doc;
     int32_t type = 0;
     s.Serialize(type);
-    SetShape(ShapeFactory::Create(type, nullptr));
+    SetShape(ShapeFactory::CreateStored(s, type, nullptr));
     Serialize(s);
 }
 

@@ -1,8 +1,11 @@
 // DamagedFileFindingsTest.cpp: damaged native files that once broke the reader, kept in
-// files/tests/data/native/, and damaged Oxel texts: each reads to a document or a reported
-// error, nothing worse.
+// files/tests/data/native/, and damaged Oxel texts: each reads to a document or is refused
+// with the damage, its byte offset and its record, nothing worse.
 #include "core/diag/ProblemList.h"
+#include "core/stream/FileDamage.h"
 #include "document/Doc.h"
+#include "files/FileLoadInfo.h"
+#include "files/FileTypes.h"
 #include "files/native/NativeContainer.h"
 #include "files/native/NativeDocument.h"
 #include "files/oxel/OxelReading.h"
@@ -18,66 +21,127 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int32_t kMaxHeight = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMinHeight = std::numeric_limits<int32_t>::min();
 
-// Reads a damaged file of files/tests/data/native/ with its problems kept to the test: it reads to
-// a document, or is refused with a reported error; the sanitizers catch anything worse.
-void ReadDamagedFile(const std::string& name)
+// What reading a damaged file of files/tests/data/native/ came to: the damage
+// that refused it (empty when it read), where, and the problems reported on the way.
+struct DamagedRead
 {
+    bool read = false;
+    std::string error;
+    int64_t offset = -1;
+    std::string record;
+    std::vector<std::string> problems;
+};
+
+DamagedRead ReadDamagedFile(const std::string& name)
+{
+    DamagedRead outcome;
     const std::string bytes = TempFolder::Read(SourcePath("files/tests/data/native/" + name));
-    ASSERT_FALSE(bytes.empty()) << name;
+    EXPECT_FALSE(bytes.empty()) << name;
     ProblemList problems;
     ScopedProblemList hook(&problems);
     Doc doc;
     try {
-        ReadNativeBytes(doc, NativePlainStream(bytes), NativeReadOptions());
-    } catch (const std::runtime_error&) {
-        // A damaged file may also be refused with a reported error.
+        outcome.read = ReadNativeBytes(doc, NativePlainStream(bytes), NativeReadOptions()).code == 0;
+    } catch (const FileDamage& e) {
+        outcome.error = e.what();
+        outcome.offset = e.Offset();
+        outcome.record = e.Record();
     }
-    SUCCEED();
+    outcome.problems = problems.Messages();
+    return outcome;
+}
+
+// A file refused whole: the damage, its byte offset and the record it was found in.
+void ExpectRefused(const std::string& name, const std::string& error, int64_t offset, const std::string& record)
+{
+    SCOPED_TRACE(name);
+    const DamagedRead outcome = ReadDamagedFile(name);
+    EXPECT_FALSE(outcome.read);
+    EXPECT_EQ(outcome.error, error);
+    EXPECT_EQ(outcome.offset, offset);
+    EXPECT_EQ(outcome.record, record);
+}
+
+// A file whose first element is dropped: the element's number, then the damage with
+// where it was found; the rest of the file reads.
+void ExpectElementDropped(const std::string& name, const std::string& damage)
+{
+    SCOPED_TRACE(name);
+    const DamagedRead outcome = ReadDamagedFile(name);
+    EXPECT_TRUE(outcome.read);
+    ASSERT_GE(outcome.problems.size(), 2u);
+    EXPECT_EQ(outcome.problems[0], "Error while loading.\\Document-Element 0 crashed.");
+    EXPECT_EQ(outcome.problems[1], damage);
 }
 
 // A text style scale list holding a huge staff height: the styles' font heights were scaled past
 // the range of int32 (undefined behaviour, in practice a negative height).
 TEST(DamagedNativeFile, HugeTextStyleScaleReadsWithoutOverflow)
 {
-    ReadDamagedFile("style-scale-overflow.tvn");
+    ExpectRefused("style-scale-overflow.tvn", "frame presets: unreasonable count 1768843363", 6385,
+                  "mark \"GUIS\" (byte 218) in document settings");
 }
 
 // A distance table stored with a huge whole distance: the derived distances overflowed.
 TEST(DamagedNativeFile, HugeWholeDistanceReadsWithoutOverflow)
 {
-    ReadDamagedFile("distance-table-overflow.tvn");
+    ExpectRefused("distance-table-overflow.tvn", "Mark not found: TRAI", 8907, "trailer");
 }
 
 // Page margins stored far beyond the page: the printable width and height overflowed.
 TEST(DamagedNativeFile, HugePageMarginsReadWithoutOverflow)
 {
-    ReadDamagedFile("page-margins-overflow.tvn");
+    ExpectElementDropped("page-margins-overflow.tvn", "StaffbarAddition 0 has unknown object-ID 67174400.\n"
+                                                      "at byte 8318, in staff bar 4 in staff 0 in document element 0");
 }
 
 // A voice whose count of spans copied to the end of its list exceeds its spans: the ottavas
 // were looked up past the end of the list.
 TEST(DamagedNativeFile, SpanTailCountPastTheSpansReadsWithoutOverrun)
 {
-    ReadDamagedFile("span-tail-count.tvn");
+    ExpectRefused("span-tail-count.tvn", "Mark not found: TRAI", 8458, "trailer");
 }
 
 // A chord-symbol font of a huge height: the index font, its raise, the gap and the music font's
 // height overflowed.
 TEST(DamagedNativeFile, HugeChordFontReadsWithoutOverflow)
 {
-    ReadDamagedFile("chord-font-overflow.tvn");
+    ExpectRefused("chord-font-overflow.tvn", "Mark not found: TRAI", 8907, "trailer");
 }
 
 // A staff-bar attachment cut off inside its record: the attachment read so far leaked.
 TEST(DamagedNativeFile, StaffBarAttachmentCutOffReadsWithoutLeak)
 {
-    ReadDamagedFile("staffbar-addition-cut-off.tvn");
+    ExpectElementDropped("staffbar-addition-cut-off.tvn", "Cannot create type 1128877910\n"
+                                                          "at byte 8221, in end bar in staff 0 in document element 0");
+}
+
+// What the user sees when a damaged native file is opened: the loader's message
+// says what was wrong, at which byte and in which record; the open document stays.
+TEST(DamagedNativeFile, OpeningReportsTheByteOffsetAndTheRecord)
+{
+    TempFolder folder;
+    const std::string path = (folder / "damaged.tvn").string();
+    TempFolder::Write(path, TempFolder::Read(SourcePath("files/tests/data/native/style-scale-overflow.tvn")));
+    ProblemList problems;
+    ScopedProblemList hook(&problems);
+    Doc doc;
+    doc._docTitle = "open";
+    try {
+        LoadByFileType(doc, FileLoadInfo(path));
+        ADD_FAILURE() << "a damaged file was opened";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "frame presets: unreasonable count 1768843363\n"
+                               "at byte 6385, in mark \"GUIS\" (byte 218) in document settings");
+    }
+    EXPECT_EQ(doc._docTitle, "open");
 }
 
 // A staff with a huge stem factor: the stem lengths grew so long that shortening a stem
