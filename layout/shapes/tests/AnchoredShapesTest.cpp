@@ -2,6 +2,7 @@
 
 #include "core/app/AppSettings.h"
 #include "core/diag/ProblemList.h"
+#include "core/stream/FileDamage.h"
 #include "core/text/Language.h"
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
@@ -242,7 +243,14 @@ TEST(EventShape, UnknownStoredKindIsRefused)
     std::string bytes = Write(holder);
     bytes[0] = 99;   // the type id
     EventShape back;
-    EXPECT_THROW(Read(back, bytes), ShapeFactory::BadShapeCreation);
+    try {
+        Read(back, bytes);
+        ADD_FAILURE() << "an unknown type was read";
+    } catch (const FileDamage& e) {
+        // damage of the file, at the type's byte
+        EXPECT_STREQ(e.what(), "Cannot create type 99");
+        EXPECT_EQ(e.Offset(), 0);
+    }
 }
 
 TEST(BarShape, KeyXSwitchesToPerMilleAndBeeps)

@@ -2,6 +2,7 @@
 
 #include "core/app/AppSettings.h"
 #include "core/stream/BinaryStream.h"
+#include "core/stream/FileDamage.h"
 #include "core/text/Language.h"
 #include "layout/shapes/RectBase.h"
 #include "notation/MoverSettings.h"
@@ -90,8 +91,9 @@ TEST(VShape, UnknownShapeTypeIsRefused)
     try {
         ReadElement(bytes);
         ADD_FAILURE() << "an unknown type was read";
-    } catch (const ShapeFactory::BadShapeCreation& e) {
+    } catch (const FileDamage& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot create type 77");
+        EXPECT_EQ(e.Offset(), 0);
     }
 }
 
