@@ -53,24 +53,15 @@ std::string Written(const std::function<void(BinaryStream&)>& write)
 
 // Runs `read` over `bytes` (from a string stream, or straight from memory);
 // returns the exception text, or "" when none was thrown.
-std::string ReadError(const std::string& bytes, const std::function<void(BinaryStream&)>& read, bool memory = false)
+// What a read of `bytes` fails with: the error text ("" when it does not fail)
+// and the byte offset a FileDamage reports (-2 for any other error).
+struct ReadFailure
 {
-    std::istringstream in(bytes);
-    BinaryStream s;
-    if (memory)
-        s.OpenReadMemory(bytes);
-    else
-        s.OpenRead(&in);
-    try {
-        read(s);
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "";
-}
+    std::string what;
+    int64_t at = -2;
+};
 
-// The byte offset a read failure reports, or -2 when the read threw no FileDamage.
-int64_t DamageOffset(const std::string& bytes, const std::function<void(BinaryStream&)>& read, bool memory)
+ReadFailure FailureOf(const std::string& bytes, const std::function<void(BinaryStream&)>& read, bool memory)
 {
     std::istringstream in(bytes);
     BinaryStream s;
@@ -81,10 +72,21 @@ int64_t DamageOffset(const std::string& bytes, const std::function<void(BinarySt
     try {
         read(s);
     } catch (const FileDamage& e) {
-        return e.Offset();
-    } catch (const std::exception&) {
+        return {e.what(), e.Offset()};
+    } catch (const std::runtime_error& e) {
+        return {e.what(), -2};
     }
-    return -2;
+    return {};
+}
+
+std::string ReadError(const std::string& bytes, const std::function<void(BinaryStream&)>& read, bool memory = false)
+{
+    return FailureOf(bytes, read, memory).what;
+}
+
+int64_t DamageOffset(const std::string& bytes, const std::function<void(BinaryStream&)>& read, bool memory)
+{
+    return FailureOf(bytes, read, memory).at;
 }
 
 // An input that cannot seek or tell its size, as a pipe.
