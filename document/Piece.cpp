@@ -366,9 +366,7 @@ bool Piece::SetBarlineType(int bar, int type)
 void Piece::AfterBarChange()
 {
     _barList.NumberBars();
-    _midiTracksValid = false;
-    _location.Reset();
-    SetUpdateFlags(kAllFormatting);
+    AfterBarCountChange();
 }
 
 int Piece::LastUsedBar() const

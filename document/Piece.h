@@ -698,6 +698,19 @@ public:
     void ClearFixedLines();
     bool MoveBarIntoLine(int line, bool keepFollowing);
     bool MoveBarOutOfLine(int line, bool keepFollowing);
+    // The systems' x and width from the indents (update flag 1), their staff groupings (flag 2),
+    // and both with the name modes; each clears the flags it serves.
+    void RefreshSystemWidths();
+    void RefreshSystemGroups();
+    void RefreshSystems();
+    // The largest stretch one bar alone needs to fill the wider of the first two lines; -1 without bars.
+    float GetMaxSingleBarStretch() const;
+    // The developer traces of line breaking ("DumpLinebreak", "Test_TotalFit"): the total fit at
+    // the piece's target stretch with every step it takes, and the lines the total fit finds
+    // for the target stretches -1.00 .. +1.00. Both write to the trace and return what they wrote;
+    // neither changes the piece.
+    std::string TraceTotalFit() const;
+    std::string TestTotalFit() const;
     int GetLineWidth(int line) const;
     int GetLineIndent(int line) const { return GetSystemIndent(line); }
     int GetLineRightIndent(int line) const { return GetSystemRightIndent(line); }
@@ -725,6 +738,24 @@ public:
     // The scroll size of the roll view: the system's bounds widened by its x and 4000.
     CPoint GetContinuousViewSize();
     void FinishBar(int bar);
+    // (PieceWidths.cpp) The room of braces and brackets before the systems, and the left indents
+    // that make room for the staff names (with "autoindent"); the roll view's system x follows.
+    void ComputeBraceWidth();
+    void ComputeNameIndents();
+    // After undo or redo: the systems from the stored bar counts, then formatted without breaking.
+    int FormatAfterChange(const std::vector<int>& barCounts);
+    // The piece's left and right margins inside the printable width ("leftskip", "rightskip"):
+    // never negative, never together the whole width (then nothing changes); with `moveOther`
+    // the other margin moves the opposite way. Both return the printable width.
+    int SetLeftMargin(int value, bool moveOther);
+    int SetRightMargin(int x, bool moveOther);
+    // Bars were inserted or removed: formatting starts over, the number of lines follows the stretch.
+    void AfterBarCountChange();
+    // Every bar loses the user's spacing changes: its extra stretch and its moved time columns.
+    void ResetBarAdjustments();
+    // The cross-staff spans after the systems' staves moved (re-formed) or only their y (refreshed).
+    void ReformCrossStaffSpans();
+    void RefreshCrossStaffSpans();
     void UpdateBarLineNumbers(bool continuous);
     void UpdateBarNumberVisibility();
     void SetSystemWidth();
@@ -749,6 +780,8 @@ public:
     // Every page the layout has now becomes a fixed page frame (the frames already fixed stay).
     void FixAllPageBreaks();
     int PlaceSystemsOnOnePage();
+    // A piece laid out on one page: all its systems in one page record and one page frame.
+    PieceFrame* BreakIntoSinglePage();
     void StackSystems();
     void SetPageIndexes();
     void JustifyPageVertically(int page, int percent, int tolerance);

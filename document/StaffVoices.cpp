@@ -521,21 +521,28 @@ void MasterStaff::SetStemDirectionsPerBar()
             o.direction = i < n / 2 || n == 1 ? 1 : 2;
         }
     }
+    // Only the bars whose direction changes lay out their stems again: the preparation runs
+    // this before every formatting, and an unchanged piece must not be laid out anew.
     const int bars = NumBars();
+    std::vector<Voice*> present;
     for (int b = 0; b < bars; ++b) {
-        std::vector<Voice*> present;
+        present.clear();
         for (Voice* v : _voices)
-            if (v->_stemOptions.mode == 1 && VoiceBarHasEvents(*v, b))
+            if (v->_stemOptions.mode == 1 && b < v->GetBarCount() && VoiceBarHasEvents(*v, b))
                 present.push_back(v);
         const int count = static_cast<int>(present.size());
         for (int k = 0; k < count; ++k) {
-            BarRecord& r = present[static_cast<size_t>(k)]->GetBarRecord(b);
-            r._stemDirection = count >= 2 ? (k < count / 2 ? 0 : 1) : 2;
+            Voice& voice = *present[static_cast<size_t>(k)];
+            BarRecord& r = voice.GetBarRecord(b);
+            const uint8_t direction = count >= 2 ? (k < count / 2 ? 0 : 1) : 2;
+            if (r._stemDirection == direction)
+                continue;
+            r._stemDirection = direction;
+            for (Event* e = r._first; e && e->_ibar == b; e = e->_next)
+                e->SetStateBits(kFmtAutoStem | kFmtAdditions);
+            voice.SetUpdateFlags(4 | 8);
         }
     }
-    for (Voice* v : _voices)
-        if (!v->IsEmpty())
-            v->SetUpdateFlags(4 | 12);
 }
 
 // -- vertical extents

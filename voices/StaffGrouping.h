@@ -82,4 +82,5 @@ public:
     void Dump() const;                                // the text to the trace
 
     std::vector<StaffGroup> _groups;
+    int32_t _marked = -1;   // the group drawn in the marking colour; not stored
 };

@@ -108,6 +108,24 @@ void DumpJumpList(Doc& doc)
     }
 }
 
+// The line-breaking traces of the active piece: the total fit step by step ("DumpLinebreak"),
+// and its lines for every target stretch ("Test_TotalFit").
+void DumpLinebreak(Doc& doc)
+{
+    if (const Piece* piece = doc.GetActivePiece()) {
+        OpenLogWin();
+        piece->TraceTotalFit();
+    }
+}
+
+void TestTotalFit(Doc& doc)
+{
+    if (const Piece* piece = doc.GetActivePiece()) {
+        OpenLogWin();
+        piece->TestTotalFit();
+    }
+}
+
 // The active piece's developer dumps of the same name; nothing without an active piece.
 bool IsPieceDump(std::string_view name)
 {
@@ -136,6 +154,8 @@ const Binding kBindings[] = {
     {"DiscardSelection", DiscardSelection},
     {"DumpUndoStack", DumpUndoStack},
     {"DumpJumpList", DumpJumpList},
+    {"DumpLinebreak", DumpLinebreak},
+    {"Test_TotalFit", TestTotalFit},
     {"CallFindText", CallFindText},
     {"RefreshTotal", [](Doc& doc) { doc.RebuildAllPieces(); }},
     {"CopyBlockToClipboard", CopyBlockToClipboard},

@@ -20,7 +20,14 @@ public:
         piece.FormatToLines();
     }
     void FormatSingleSystem(Piece& piece) override { piece.FormatSingleSystem(); }
-    void BreakIntoPages(Piece& piece) override { piece.DistributeSystemsOnPages(); }
+    void BreakIntoPages(Piece& piece) override
+    {
+        // A piece placed on a page (added music, a free piece) stands on that one page.
+        if (piece._placement != VListElement::kFlow)
+            piece.BreakIntoSinglePage();
+        else
+            piece.DistributeSystemsOnPages();
+    }
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "core/diag/Trace.h"
 
+#include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,6 +27,15 @@ constexpr double kCannotSet = -2.0;
 int SquaredDemerit(float x)
 {
     return std::abs(static_cast<int>(100.0f * x * x));
+}
+
+std::string ActiveText(const char* label, const std::vector<int>& active)
+{
+    std::string text = label;
+    for (int k : active)
+        text += " " + std::to_string(k);
+    text += "\n";
+    return text;
 }
 
 }  // namespace
@@ -62,6 +73,18 @@ std::string LineBreakParams::DumpText() const
     std::snprintf(line, sizeof line, "- Zeilen = %d\n", lines);
     text += line;
     return text;
+}
+
+void LineBreaker::Out(const char* format, ...) const
+{
+    if (!_trace)
+        return;
+    char line[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    *_trace += line;
 }
 
 int LineBreaker::AddFixedLineBreaks(LineBreakList& list) const
@@ -108,6 +131,9 @@ void LineBreaker::TotalFit(int first, int end, int correct, LineBreakList& list)
     bool firstRepeat = true;
     std::vector<int> active;
     _maxActive = 0;
+    const auto started = std::chrono::steady_clock::now();
+    if (_trace)
+        Out("\n***** UMBRUCH NACH DEM TOTALFIT-VERFAHREN *****\n\n");
     for (;;) {
         const float s0 = static_cast<float>(correct) / 100.0f;
         FitNode& start = nodes[0];
@@ -120,6 +146,10 @@ void LineBreaker::TotalFit(int first, int end, int correct, LineBreakList& list)
             int bestTotal = 0;
             int firstTotal = 0;
             bool forced = false;
+            if (_trace) {
+                Out("Teste Umbruch von allen %d aktiven Knoten bis zum Node Nr. %d\n", static_cast<int>(active.size()), I);
+                *_trace += ActiveText("Liste der aktiven Knoten =", active);
+            }
             for (size_t i = 0; i < active.size(); ++i) {
                 FitNode& a = nodes[static_cast<size_t>(active[i])];
                 const int width = _source.GetLineWidth(a.lineCount);
@@ -135,6 +165,11 @@ void LineBreaker::TotalFit(int first, int end, int correct, LineBreakList& list)
                     a.active = false;
                 }
                 const int total = a.bonus + a.totalDemerit + local;
+                if (_trace) {
+                    Out(" %2d -> %2d ", active[i], I);
+                    Out("f=%8.4f [%.4f] ", s, s == kCannotSet ? 0.0 : static_cast<double>(static_cast<float>(s) - s0));
+                    Out("localdem.=%4d totaldem.=%4d\n", local, total);
+                }
                 if (i == 0) {
                     firstTotal = total;
                     bestTotal = total;
@@ -143,6 +178,9 @@ void LineBreaker::TotalFit(int first, int end, int correct, LineBreakList& list)
                     bestTotal = total;
                 }
             }
+            if (_trace)
+                Out("  Auswertung: minDemerit = %d bei Nr. %d\n", forced ? firstTotal : bestTotal,
+                      forced ? I - 1 : active[best]);
             FitNode& node = nodes[static_cast<size_t>(I)];
             node.barIndex = first + I;
             if (forced) {
@@ -165,9 +203,14 @@ void LineBreaker::TotalFit(int first, int end, int correct, LineBreakList& list)
                 node.barCount = I - predecessor;
                 node.lineCount = nodes[static_cast<size_t>(predecessor)].lineCount + 1;
                 for (size_t i = best + 1; i-- > 0;)
-                    if (!nodes[static_cast<size_t>(active[i])].active)
+                    if (!nodes[static_cast<size_t>(active[i])].active) {
+                        if (_trace)
+                            Out("Eliminiere Knoten %d aus Liste der aktiven.\n", active[i]);
                         active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
+                    }
             }
+            if (_trace)
+                *_trace += ActiveText("  Auswertung: aktive Knoten =", active);
             if (static_cast<int>(active.size()) > _maxActive)
                 _maxActive = static_cast<int>(active.size());
         }
@@ -202,6 +245,10 @@ void LineBreaker::TotalFit(int first, int end, int correct, LineBreakList& list)
     if (all > 0)
         list._demeritPerLine = (list._totalDemerit + all / 2) / all;
     list._correct = correct;
+    if (_trace) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        Out("Zeit f\xFCr Totalfit = %d (m=%d, maxact=%d)\n", static_cast<int>(ms.count()), n, _maxActive);
+    }
 }
 
 int LineBreaker::FormatToMoreLines(int more, int first, int end, int& correct, LineBreakList& list)

@@ -89,9 +89,13 @@ public:
 
     // The largest active list of the last total fit (a measure of its work).
     int MaxActive() const { return _maxActive; }
+    // With a trace text, the total fit writes every node it tries and every choice it makes there.
+    void SetTrace(std::string* text) { _trace = text; }
 
 private:
     const LineBreakSource& _source;
     LineBreakParams& _params;
     int _maxActive = 0;
+    std::string* _trace = nullptr;
+    void Out(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 };

@@ -32,9 +32,14 @@ int Piece::FormatToLines()
     const bool breakLines = TestUpdateFlags(kLineBreaks);
     if (!breakLines && !TestUpdateFlags(kJustify))
         return 0;
+    // The room before the systems first: the indents of the names feed the minimal width.
+    ComputeBraceWidth();
+    ComputeNameIndents();
     ComputeMinimalWidth();
     layout._widthMode = _wmode;
     layout._naturalSpacing = _forceNaturalDistance;
+    layout._leftMargin = lskip;
+    layout._rightMargin = rskip;
     const int printable = _pDoc ? _pDoc->_printableWidth : 19000;
     if (layout._widthMode == 0 || layout._widthMode == 3) {
         layout._contentWidth = printable - layout._leftMargin - layout._rightMargin;
@@ -106,12 +111,17 @@ int Piece::FormatToLines()
     UpdateAfterLineBreak();
     // Staves the user placed by hand stay there while their systems keep their bars.
     RestoreStaffPositions();
+    bool staffMoved = false;
     for (int i = 0; i < layout.NumSystems(); ++i) {
         SystemLine& system = *layout.GetSystem(i);
         if (layout._staffDistances && !_staffPositions.Contains(i))
-            system.EnforceStaffDistances();
+            staffMoved = system.EnforceStaffDistances() || staffMoved;
         system.UpdateBounds();
     }
+    if (staffMoved)
+        ReformCrossStaffSpans();
+    else
+        RefreshCrossStaffSpans();
     if (breakLines) {
         SetUpdateFlags(kPages);
         layout._pagesValid = false;

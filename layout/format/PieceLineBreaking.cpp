@@ -7,6 +7,8 @@
 #include "layout/format/PieceLayout.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -97,7 +99,94 @@ void Piece::BreakIntoLines()
     case 3: BreakIntoLines_OneLine(); break;
     default: break;
     }
+    if (TestUpdateFlags(kIndent))
+        RefreshSystemWidths();
+    if (TestUpdateFlags(kBarWidths))
+        RefreshSystemGroups();
+    RefreshSystems();
     UpdateBarNumberVisibility();
+}
+
+void Piece::RefreshSystemWidths()
+{
+    if (PieceLayout* layout = _format.get())
+        for (auto& system : layout->_systems) {
+            system->_x = GetLineIndent(system->_lineIndex);
+            system->_width = system->_fullWidth = GetLineWidth(system->_lineIndex);
+        }
+    ClearUpdateFlags(kIndent);
+}
+
+void Piece::RefreshSystemGroups()
+{
+    if (PieceLayout* layout = _format.get())
+        for (auto& system : layout->_systems)
+            system->BuildStaffGroups();
+    ClearUpdateFlags(kBarWidths);
+}
+
+void Piece::RefreshSystems()
+{
+    if (PieceLayout* layout = _format.get())
+        for (auto& system : layout->_systems) {
+            system->_nameMode = system->_lineIndex == 0 ? _firstName : _restName;
+            system->_x = GetLineIndent(system->_lineIndex);
+            system->_width = system->_fullWidth = GetLineWidth(system->_lineIndex);
+            system->BuildStaffGroups();
+        }
+    ClearUpdateFlags(kIndent | kBarWidths);
+}
+
+float Piece::GetMaxSingleBarStretch() const
+{
+    if (NumBars() < 1)
+        return -1.0f;
+    const int width = std::max(GetLineWidth(0), GetLineWidth(1));
+    float largest = -1.0f;
+    for (int b = 0; b < NumBars(); ++b)
+        largest = std::max(largest, static_cast<float>(_barList.GetLineStretch(b, b + 1, width)));
+    return largest;
+}
+
+std::string Piece::TraceTotalFit() const
+{
+    PieceLineSource source(*this);
+    LineBreakParams params;
+    params.correct = _stretch;
+    params.lines = _userLines;
+    params.control = _controlLines ? 1 : 0;
+    std::string text = params.DumpText();
+    LineBreaker breaker(source, params);
+    breaker.SetTrace(&text);
+    LineBreakList list;
+    breaker.TotalFit(0, NumBars(), params.correct, list);
+    text += list.DumpText();
+    TraceWhole(text);
+    return text;
+}
+
+std::string Piece::TestTotalFit() const
+{
+    PieceLineSource source(*this);
+    char line[160];
+    std::snprintf(line, sizeof line, "\nTest des Totalfit-Verfahrens: %d Takte, gr\xF6\xDFte Einzeltaktdehnung = %.4f\n",
+                  NumBars(), static_cast<double>(GetMaxSingleBarStretch()));
+    std::string text = line;
+    for (int correct = -100; correct <= 100; correct += 10) {
+        LineBreakParams params;
+        params.correct = correct;
+        LineBreaker breaker(source, params);
+        LineBreakList list;
+        breaker.TotalFit(0, NumBars(), correct, list);
+        std::snprintf(line, sizeof line, "Dehnung %4d: %2d Zeilen, demerit=%6d (%d je Zeile), Takte je Zeile:", correct,
+                      list.NumLines(), list._totalDemerit, list._demeritPerLine);
+        text += line;
+        for (int c : list.BarCounts())
+            text += " " + std::to_string(c);
+        text += "\n";
+    }
+    TraceWhole(text);
+    return text;
 }
 
 void Piece::BreakIntoLines_TotalFit()

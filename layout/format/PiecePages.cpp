@@ -162,8 +162,81 @@ void Piece::DistributeSystemsFrom(int start)
 
 int Piece::PlaceSystemsOnOnePage()
 {
-    StackSystems();
+    // As the distribution over pages, with one page record that never closes.
+    PieceLayout& layout = GetLayout();
+    layout._pages.clear();
+    if (_pDoc)
+        layout._pageHeight = _pDoc->_printableHeight;
+    layout._headerHeight = _header.height;
+    PageRecord record;
+    record.x = layout._xOffset;
+    record.width = layout._systemWidth;
+    record.top = layout._headerHeight;
+    record.availableHeight = layout._pageHeight - record.top;
+    record.lastSystem = layout.NumSystems() - 1;
+    for (int i = 0; i < layout.NumSystems(); ++i) {
+        SystemLine& s = *layout.GetSystem(i);
+        s._y = i == 0 ? s._topSpace : layout.GetSystem(i - 1)->_y + layout.GetSystem(i - 1)->_distanceToNext;
+        record.bottom = s._y + s._bottomSpace;
+    }
+    if (layout.NumSystems() == 0)
+        record.bottom = 0;
+    layout._pages.push_back(record);
+    SetPageIndexes();
+    layout._pagesValid = true;
+    ClearUpdateFlags(kPages);
     return 1;
+}
+
+PieceFrame* Piece::BreakIntoSinglePage()
+{
+    PlaceSystemsOnOnePage();
+    RebuildPieceFrames();
+    return NumPieceFrames() > 0 ? GetPieceFrame(0) : nullptr;
+}
+
+bool SystemLine::GetPageSlot(int& index, int& count) const
+{
+    index = count = -1;
+    const PieceLayout* layout = _pPiece ? _pPiece->FindLayout() : nullptr;
+    if (!layout || _pageIndex < 0 || _pageIndex >= static_cast<int>(layout->_pages.size()))
+        return false;
+    const PageRecord& page = layout->_pages[static_cast<size_t>(_pageIndex)];
+    index = _lineIndex - page.firstSystem;
+    count = page.lastSystem - page.firstSystem + 1;
+    return index >= 0 && index < count;
+}
+
+void SystemLine::PlaceOnPage(int y, int page, int remember)
+{
+    if (!_pPiece || _pPiece->InSingleSystemView())
+        return;
+    PieceLayout& layout = _pPiece->GetLayout();
+    if (page >= 0)
+        _pageIndex = page;
+    if (_pageIndex < 0 || _pageIndex >= static_cast<int>(layout._pages.size()))
+        return;
+    // The system goes where it was placed; the systems after it on its page keep their
+    // distances, and the page's bottom follows the last of them.
+    _y = std::max(y, GetHeightAbove());
+    _userSpacing = true;
+    PageRecord& record = layout._pages[static_cast<size_t>(_pageIndex)];
+    for (int i = _lineIndex + 1; i <= record.lastSystem && i < layout.NumSystems(); ++i) {
+        const SystemLine& p = *layout.GetSystem(i - 1);
+        layout.GetSystem(i)->_y = p._y + p._distanceToNext;
+    }
+    const SystemLine& last = *layout.GetSystem(std::min(record.lastSystem, layout.NumSystems() - 1));
+    record.bottom = last._y + last._bottomSpace;
+    // Remembered, the place survives the next page breaking: the page keeps its systems' y.
+    if (remember) {
+        std::vector<int32_t>& ys = _pPiece->_systemPositions;
+        if (ys.size() < static_cast<size_t>(layout.NumSystems()))
+            ys.resize(static_cast<size_t>(layout.NumSystems()), 0);
+        for (int i = 0; i < layout.NumSystems(); ++i)
+            ys[static_cast<size_t>(i)] = layout.GetSystem(i)->_y;
+        PiecePageFrameHost host(layout);
+        _pPiece->_fixedPageFrames.FixY(host, _pageIndex);
+    }
 }
 
 void Piece::StackSystems()

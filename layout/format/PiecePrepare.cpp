@@ -23,6 +23,18 @@ bool HasEventsIn(const Voice& voice, int bar)
     return record._count > 0 && record._first && record._first->_ibar == bar;
 }
 
+// Whether the voice keeps the room of the time it leaves empty in the bar: its own flag, and
+// in the first bar (an upbeat, most often) only on a staff that does not exempt it.
+bool StretchesUnderfullBars(const Voice& voice, int bar)
+{
+    if (!voice._storedFlag)
+        return false;
+    if (bar > 0)
+        return true;
+    const MasterStaff* staff = voice.GetMasterStaff();
+    return staff && !staff->_extraFlag;
+}
+
 // The next main (not grace) event of the bar from `e` on.
 Event* MainFrom(Event* e, int bar)
 {
@@ -82,6 +94,10 @@ void Piece::PrepareFormatting()
         for (Voice* v : _voices)
             if (v->TestUpdateFlags(8))
                 v->AutoCreateBeams();
+        // Voices sharing a staff in a bar stem apart there: the first half up, the rest down.
+        Trace("SetVoiceDirections\n");
+        for (MasterStaff* staff : _staves)
+            staff->SetStemDirectionsPerBar();
         Trace("ArrangeEventAdditions\n");
         for (Voice* v : _voices)
             if (v->TestUpdateFlags(4))
@@ -133,6 +149,14 @@ void Piece::PrepareBar(int bar)
         if (bar < voice->GetBarCount() && HasEventsIn(*voice, bar)) {
             voice->RegisterSyncNodes(bar, static_cast<int>(v));
             voice->AssignSyncNodes(static_cast<int>(v), bar);
+        }
+    }
+    // A voice that ends early in the bar keeps the room of its missing time after its last event.
+    if (_keepBarsOpen) {
+        for (size_t v = 0; v < _voices.size() && v < static_cast<size_t>(kMaxVoices); ++v) {
+            Voice* voice = _voices[v];
+            if (bar < voice->GetBarCount() && StretchesUnderfullBars(*voice, bar) && HasEventsIn(*voice, bar))
+                voice->StretchUnderfullBar(bar);
         }
     }
     ComputeBarDistances(bar);
@@ -193,9 +217,17 @@ void Piece::ComputeBarDistances(int bar)
     const TimeNode& end = master->_workNode;
     const int delta = end.time - nodes.back().time;
     DynDist& last = master->_springs.back();
-    for (size_t v = 0; v < voices; ++v)
-        if (end.voices.test(v) && claims[v].event)
+    for (size_t v = 0; v < voices; ++v) {
+        if (!claims[v].event)
+            continue;
+        if (end.voices.test(v)) {
             last.Max(claims[v].Share(delta));
+        } else if (_keepBarsOpen && nodes.back().voices.test(v)
+                   && (bar > 0 || StretchesUnderfullBars(*_voices[v], bar))) {
+            // A voice that ended early holds the spring of its missing time whole.
+            last.Max(claims[v].spring);
+        }
+    }
     applyUserStretch();
     if (!master->_nodeShifts.empty()) {
         master->MatchNodeShifts();

@@ -112,3 +112,26 @@ void Piece::UpdateAfterLineBreak()
         }
     }
 }
+
+void Piece::ReformCrossStaffSpans()
+{
+    // Staves moved apart within their systems: what a voice draws across its staves is
+    // formed again for the new distances, its beams first.
+    for (Voice* voice : _voices) {
+        if (!voice->IsCrossStaff())
+            continue;
+        voice->InvalidateBeams(0, -1);
+        voice->BeamPostStep();
+        voice->LayoutSpans(0, -1);
+        voice->LayoutTies(0, -1);
+        voice->LayoutTuplets(0, -1);
+    }
+}
+
+void Piece::RefreshCrossStaffSpans()
+{
+    // The staves kept their distances: the beams across them take the positions of this layout.
+    for (Voice* voice : _voices)
+        if (voice->IsCrossStaff())
+            voice->BeamPostStep();
+}

@@ -2,6 +2,7 @@
 // one stretch, the continuous view's fitting, and the vertical measures.
 #include "layout/format/SystemLine.h"
 
+#include "core/app/DebugSwitches.h"
 #include "core/diag/Trace.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
@@ -25,7 +26,133 @@ SystemLine::SystemLine(Piece* piece, int lineIndex, int firstBar, int lastBar, i
 {
     BuildRows();
     UpdateStaffSeparators();
+    BuildStaffGroups();
     UpdateBounds();
+}
+
+namespace {
+
+// A grouping of staves in the rows of a system: each group spans the rows of its shown
+// staves (hidden staves have no row, so the rows stay contiguous); a group with no shown
+// staff goes; the reference row is that of the reference staff, else the group's first row.
+StaffGrouping ToRows(const StaffGrouping& staves, const std::vector<unsigned char>& staffToRow)
+{
+    auto rowOf = [&](int staff) {
+        return staff >= 0 && staff < static_cast<int>(staffToRow.size()) && staffToRow[static_cast<size_t>(staff)] != 255
+                   ? static_cast<int>(staffToRow[static_cast<size_t>(staff)])
+                   : -1;
+    };
+    StaffGrouping rows;
+    int markedAt = -1;
+    for (size_t i = 0; i < staves._groups.size(); ++i) {
+        const StaffGroup& g = staves._groups[i];
+        int first = -1, last = -1;
+        for (int s = g.first; s <= g.last; ++s) {
+            const int r = rowOf(s);
+            if (r < 0)
+                continue;
+            if (first < 0)
+                first = r;
+            last = r;
+        }
+        if (first < 0)
+            continue;
+        if (static_cast<int>(i) == staves._marked)
+            markedAt = rows.Size();
+        const int ref = rowOf(g.maxsize);
+        rows._groups.push_back(StaffGroup{first, last, g.kind, ref >= first && ref <= last ? ref : first});
+    }
+    rows._marked = markedAt;
+    return rows;
+}
+
+// Takes the rows not in `kept` out of the grouping (a group split by one of them becomes two);
+// the marked group stays marked while it is there.
+void KeepRows(StaffGrouping& grouping, const std::vector<bool>& kept)
+{
+    if (std::all_of(kept.begin(), kept.end(), [](bool k) { return k; }))
+        return;
+    const StaffGroup marked = grouping._marked >= 0 && grouping._marked < grouping.Size()
+                                  ? grouping._groups[static_cast<size_t>(grouping._marked)]
+                                  : StaffGroup{-1, -1, 0, -1};
+    grouping.RemoveStaves(kept, false);
+    grouping._marked = -1;
+    for (int i = 0; i < grouping.Size(); ++i) {
+        StaffGroup& g = grouping._groups[static_cast<size_t>(i)];
+        if (g.maxsize < g.first || g.maxsize > g.last)
+            g.maxsize = g.first;
+        if (grouping._marked < 0 && marked.first >= 0 && g.first >= marked.first && g.last <= marked.last)
+            grouping._marked = i;
+    }
+}
+
+} // namespace
+
+void SystemLine::BuildStaffGroups()
+{
+    const int slots = _lastBar - _firstBar + 2;
+    _barGroupings.assign(static_cast<size_t>(std::max(slots, 0)), StaffGrouping());
+    _barlineGrouping.Clear();
+    _barlineGrouping._marked = -1;
+    _braceGrouping.Clear();
+    _bracketGrouping.Clear();
+    _spareGrouping.Clear();
+    if (!_pPiece)
+        return;
+    const Piece& piece = *_pPiece;
+    const auto& groupings = piece._vBarlineGroups;
+    // 1. Each bar line takes the piece grouping its bar names; braces and brackets the piece's.
+    for (int k = 0; k < slots; ++k) {
+        const int bar = _firstBar + k;
+        const MasterBar* b = bar <= piece.GetBarList().NumBars() ? GetBar(bar) : nullptr;
+        const int index = b ? b->_barlineGroup : 0;
+        if (groupings.empty())
+            continue;
+        const size_t i = index >= 0 && static_cast<size_t>(index) < groupings.size() ? static_cast<size_t>(index) : 0;
+        _barGroupings[static_cast<size_t>(k)] = ToRows(*groupings[i], _staffToRow);
+    }
+    if (piece._braceGroup)
+        _braceGrouping = ToRows(*piece._braceGroup, _staffToRow);
+    if (piece._bracketGroup)
+        _bracketGrouping = ToRows(*piece._bracketGroup, _staffToRow);
+    // 2. The opening line over the staves: always, never, or when the system has two rows or more.
+    const int mode = piece._initBarline;
+    if (mode == 1 || (mode != 2 && NumRows() >= 2))
+        _barlineGrouping.AddGroup(0, NumRows() - 1);
+    // 4. A row switched off on both sides of a bar line leaves that bar line's groups; before the
+    // first bar the first bar decides, after the last the last bar.
+    for (int k = 0; k < slots; ++k) {
+        const int left = k == 0 ? _firstBar : _firstBar + k - 1;
+        const int right = k == slots - 1 ? _lastBar : _firstBar + k;
+        std::vector<bool> kept(_rows.size(), true);
+        for (size_t r = 0; r < _rows.size(); ++r) {
+            const MasterStaff* staff = piece.GetStaff(_rows[r].staff);
+            kept[r] = staff->_switches.IsShown(left) || staff->_switches.IsShown(right);
+        }
+        KeepRows(_barGroupings[static_cast<size_t>(k)], kept);
+        if (k == 0) {
+            KeepRows(_barlineGrouping, kept);
+            KeepRows(_braceGrouping, kept);
+            KeepRows(_bracketGrouping, kept);
+        }
+    }
+}
+
+const StaffGrouping& SystemLine::GetBarGrouping(int bar) const
+{
+    const int k = bar - _firstBar;
+    if (k < 0 || k >= static_cast<int>(_barGroupings.size()))
+        return _spareGrouping;
+    return _barGroupings[static_cast<size_t>(k)];
+}
+
+int SystemLine::GetMarkedGroup(int bar) const
+{
+    const StaffGrouping& slot = GetBarGrouping(bar);
+    if (slot._marked >= 0)
+        return slot._marked;
+    const auto& groupings = _pPiece->_vBarlineGroups;
+    return groupings.empty() ? -1 : groupings.front()->_marked;
 }
 
 void SystemLine::BuildRows()
@@ -118,6 +245,39 @@ void SystemLine::SetBarPositions(const std::vector<DynDist>& springs, double str
         bar->_endX = k == n - 1 ? endX : GetBar(_firstBar + k + 1)->_xPos;
         bar->_centreX = (bar->GetContentXPos() + bar->_endX) / 2;
     }
+    if (DebugSwitches::_layout)
+        TraceWhole(DumpJustification());
+}
+
+std::string SystemLine::DumpJustification() const
+{
+    std::vector<DynDist> springs;
+    AccumulateSprings(springs);
+    const int n = NumBars();
+    std::string text = "=================================\n";
+    char line[160];
+    std::snprintf(line, sizeof line, "Nat\xFCrliche L\xE4nge ist %d\n", springs.back()._d);
+    text += line;
+    for (int k = 1; k <= n + 1 && k < static_cast<int>(springs.size()); ++k) {
+        const DynDist& a = springs[static_cast<size_t>(k)];
+        const DynDist& b = springs[static_cast<size_t>(k - 1)];
+        std::snprintf(line, sizeof line, " Teil Nr. %d : dnorm = %d, dmin = %d : \n", k, a._d - b._d, a._min - b._min);
+        text += line;
+    }
+    std::snprintf(line, sizeof line, "Justierung mit dem Faktor f = %5.2f auf die L\xE4nge %d.\n", _stretch, _width);
+    text += line;
+    text += "Daraus errechnete Positionen:\n";
+    int previous = 0;
+    for (int k = 0; k < n; ++k) {
+        const MasterBar* bar = GetBar(_firstBar + k);
+        std::snprintf(line, sizeof line, "x = %d : xEnd = %d : dx = %d : \n", bar->_xPos, bar->_endX,
+                      bar->_xPos - previous);
+        text += line;
+        previous = bar->_xPos;
+    }
+    text += "x  : Koordinate ab Zeilenanfang\n";
+    text += "dx : Abstand zum vorhergehenden Takt\n";
+    return text;
 }
 
 void SystemLine::Justify(double stretch)
@@ -167,6 +327,7 @@ void SystemLine::FillToWidth(int width)
                                                                                          : std::max(_firstBar, beyond - 1);
     _smallestLastBar = _firstBar;
     _lastBar = std::min(std::max(_smallestLastBar, beyond), _pPiece->NumBars() - 1);
+    BuildStaffGroups();
 }
 
 int SystemLine::FindStartForWidth(int width)

@@ -4,6 +4,7 @@
 
 #include "core/stream/CPoint.h"
 #include "voices/DynDist.h"
+#include "voices/StaffGrouping.h"
 
 #include <bitset>
 #include <cstdint>
@@ -18,7 +19,6 @@ struct SystemClick;
 struct SystemToolRequest;
 struct SymbolToolRequest;
 struct SystemHit;
-class StaffGrouping;
 class XDC;
 
 // One shown staff of a system: its staff, its reference line relative to the
@@ -88,6 +88,29 @@ public:
         return row >= 0 && row < NumRows() ? &_rows[static_cast<size_t>(row)] : nullptr;
     }
 
+    // -- staff groupings of this system, in row numbers (hidden staves have no row)
+    // The bar-line, brace, bracket and per-bar groupings from the piece's, with the hidden
+    // staves taken out and, per bar line, the rows switched off on both sides of it.
+    void BuildStaffGroups();
+    // The grouping of the bar line before `bar` (first .. last + 1; the last is the closing line).
+    const StaffGrouping& GetBarGrouping(int bar) const;
+    // The group drawn in the marking colour at a bar line: the slot's own marked group, else the
+    // marked group of the system's bar-line grouping; -1 for none.
+    int GetMarkedGroup(int bar) const;
+
+    // -- pages (PiecePages.cpp)
+    // Outside the roll view: the system stands at y on its page (or on `page` when not -1), the
+    // systems after it on the page follow at their distances, and with `remember` the page keeps
+    // these positions through the next page breaking.
+    void PlaceOnPage(int y, int page, int remember);
+    // This system's index among the systems of its page, and how many the page holds; false
+    // (both -1) before page breaking.
+    bool GetPageSlot(int& index, int& count) const;
+
+    // The trace of the last justification: the natural length, the parts, the stretch and the
+    // positions it gave.
+    std::string DumpJustification() const;
+
     std::string DumpText() const;
 
     // -- drawing (layout/pages/SystemDraw.cpp); the origin in logical units is added to the
@@ -144,6 +167,11 @@ public:
     std::vector<unsigned char> _staffToRow;   // 255: not shown
     std::vector<unsigned char> _rowToStaff;
     std::vector<SystemRow> _rows;
+    StaffGrouping _barlineGrouping;             // which rows share bar lines
+    std::vector<StaffGrouping> _barGroupings;   // per bar line, first .. last + 1
+    StaffGrouping _braceGrouping;
+    StaffGrouping _bracketGrouping;
+    StaffGrouping _spareGrouping;               // kept empty
     int _pageIndex = -1;
     int _topSpace = 0;
     int _bottomSpace = 0;
@@ -156,8 +184,6 @@ public:
 
 private:
     struct DrawRows;
-    // The bar-line grouping of a bar (its slot among the piece's groupings), null without any.
-    const StaffGrouping* BarlineGroupingOf(int bar) const;
     void DrawSystemStart(XDC& dc, const std::vector<int>& P, const DrawRows& rows, bool lineStartOnly);
     void DrawBarLines(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int first, int last);
     void DrawGroupSigns(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int first, int last);

@@ -7,6 +7,7 @@ list(APPEND LAYOUT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PieceLineBreaking.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PiecePages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PiecePrepare.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PieceWidths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemLine.cpp
 )
 # After line breaking: the voices' lines, beams and voltas per system; hand-set staff rows.

@@ -1,6 +1,7 @@
 list(APPEND LAYOUT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/CorpusFormatTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/DistanceTableTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/FormatStepsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/LineBreakingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/PieceFormatTest.cpp
 )

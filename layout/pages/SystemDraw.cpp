@@ -96,17 +96,6 @@ int HalfAway(double v)
 
 } // namespace
 
-const StaffGrouping* SystemLine::BarlineGroupingOf(int bar) const
-{
-    const auto& groupings = _pPiece->_vBarlineGroups;
-    if (groupings.empty())
-        return nullptr;
-    const MasterBar* b = bar <= _pPiece->GetBarList().NumBars() ? GetBar(bar) : nullptr;
-    const int slot = b ? b->_barlineGroup : 0;
-    const size_t i = slot >= 0 && static_cast<size_t>(slot) < groupings.size() ? static_cast<size_t>(slot) : 0;
-    return groupings[i].get();
-}
-
 void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
 {
     if (!_pPiece || _rows.empty())
@@ -201,16 +190,18 @@ void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
 
 void SystemLine::DrawSystemStart(XDC& dc, const std::vector<int>& P, const DrawRows& rows, bool lineStartOnly)
 {
-    const StaffGrouping* grouping = BarlineGroupingOf(_firstBar);
-    if (grouping) {
-        for (const StaffGroup& group : grouping->_groups) {
-            int fr = 0, lr = 0;
-            if (!rows.RowsOf(*this, group.first, group.last, fr, lr))
-                continue;
-            const BarlineDrawMetrics m = MetricsOf(rows.ranges[static_cast<size_t>(fr)].GetStaff(), dc.GetScale());
-            BarlineKind::Draw(dc, 0, m, P[0] + m.thin, rows.ranges[static_cast<size_t>(fr)].TopLineY(),
-                              rows.ranges[static_cast<size_t>(lr)].BottomLineY(), false);
-        }
+    auto metricsOf = [&](const StaffGroup& group) {
+        const int ref = std::clamp(group.maxsize, group.first, group.last);
+        return MetricsOf(rows.ranges[static_cast<size_t>(ref)].GetStaff(), dc.GetScale());
+    };
+    auto valid = [&](const StaffGroup& g) { return g.first >= 0 && g.first <= g.last && g.last < NumRows(); };
+    // The plain opening lines of the system's bar-line grouping.
+    for (const StaffGroup& group : _barlineGrouping._groups) {
+        if (!valid(group))
+            continue;
+        const BarlineDrawMetrics m = metricsOf(group);
+        BarlineKind::Draw(dc, 0, m, P[0] + m.thin, rows.ranges[static_cast<size_t>(group.first)].TopLineY(),
+                          rows.ranges[static_cast<size_t>(group.last)].BottomLineY(), false);
     }
     if (lineStartOnly)
         return;
@@ -228,62 +219,65 @@ void SystemLine::DrawSystemStart(XDC& dc, const std::vector<int>& P, const DrawR
     for (int c : {0, 1, 2, 3, 10})
         lead += bar->_layout[MasterBar::kLineStartRecord + c];
     const int x = P[0] + dc.Scale(lead);
-    auto drawOver = [&](int fr, int lr) {
-        const BarlineDrawMetrics m = MetricsOf(rows.ranges[static_cast<size_t>(fr)].GetStaff(), dc.GetScale());
-        BarlineKind::Draw(dc, kind, m, x, rows.ranges[static_cast<size_t>(fr)].TopLineY(),
-                          rows.ranges[static_cast<size_t>(lr)].BottomLineY(), false);
-    };
-    if (NumRows() == 1 || !grouping) {
-        drawOver(0, NumRows() - 1);
+    // A one-line staff takes the positions two steps beyond its line.
+    auto top = [&](int row) { return rows.ranges[static_cast<size_t>(row)].TopLineY(); };
+    auto bottom = [&](int row) { return rows.ranges[static_cast<size_t>(row)].BottomLineY(); };
+    if (NumRows() == 1) {
+        BarlineKind::Draw(dc, kind, MetricsOf(rows.ranges[0].GetStaff(), dc.GetScale()), x, top(0), bottom(0), false);
         return;
     }
-    for (const StaffGroup& group : grouping->_groups) {
-        int fr = 0, lr = 0;
-        if (rows.RowsOf(*this, group.first, group.last, fr, lr))
-            drawOver(fr, lr);
-    }
+    for (const StaffGroup& group : GetBarGrouping(_firstBar)._groups)
+        if (valid(group))
+            BarlineKind::Draw(dc, kind, metricsOf(group), x, top(group.first), bottom(group.last), false);
 }
 
 void SystemLine::DrawBarLines(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int first, int last)
 {
     auto top = [&](int row) { return rows.ranges[static_cast<size_t>(row)].TopLineY(); };
     auto bottom = [&](int row) { return rows.ranges[static_cast<size_t>(row)].BottomLineY(); };
-    // Every group of the bar's grouping, or every row on its own without groupings.
+    auto metricsOf = [&](const StaffGroup& group) {
+        const int ref = std::clamp(group.maxsize, group.first, group.last);
+        return MetricsOf(rows.ranges[static_cast<size_t>(ref)].GetStaff(), dc.GetScale());
+    };
+    auto oneLine = [&](int row) {
+        const MasterStaff* staff = rows.ranges[static_cast<size_t>(row)].GetStaff();
+        return staff && staff->_lines == 1;
+    };
+    // Every group of the bar line's own grouping, with the index of the marked one.
     auto forGroups = [&](int bar, auto&& draw) {
-        const StaffGrouping* grouping = BarlineGroupingOf(bar);
-        if (!grouping) {
-            for (int r = 0; r < NumRows(); ++r)
-                draw(StaffGroup{_rows[static_cast<size_t>(r)].staff, _rows[static_cast<size_t>(r)].staff, 0, 0}, r, r,
-                     false);
-            return;
-        }
-        for (const StaffGroup& group : grouping->_groups) {
-            int fr = 0, lr = 0;
-            if (rows.RowsOf(*this, group.first, group.last, fr, lr))
-                draw(group, fr, lr, false);
+        const StaffGrouping& grouping = GetBarGrouping(bar);
+        const int marked = GetMarkedGroup(bar);
+        for (int i = 0; i < grouping.Size(); ++i) {
+            const StaffGroup& group = grouping._groups[static_cast<size_t>(i)];
+            if (group.first >= 0 && group.first <= group.last && group.last < NumRows())
+                draw(group, i == marked);
         }
     };
     for (int k = std::max(first + 1, _firstBar + 1); k <= last; ++k) {
         const int x = P[static_cast<size_t>(k - _firstBar)];
         const int kind = GetBar(k)->_barlineType;
-        forGroups(k, [&](const StaffGroup& group, int fr, int lr, bool marked) {
-            const BarlineDrawMetrics m = MetricsOf(rows.ranges[static_cast<size_t>(fr)].GetStaff(), dc.GetScale());
+        forGroups(k, [&](const StaffGroup& group, bool marked) {
+            const BarlineDrawMetrics m = metricsOf(group);
+            const int fr = group.first, lr = group.last;
             const int t = top(fr), b = bottom(lr);
             const int d = (b - t) / 4;
-            const bool full = (kind >= 2 && kind <= 8) || kind == 12 || (fr == lr && rows.ranges[static_cast<size_t>(fr)].GetStaff()
-                                                                        && rows.ranges[static_cast<size_t>(fr)].GetStaff()->_lines == 1)
-                              || group.kind < 1 || group.kind > 3;
-            if (full)
+            const bool full = (kind >= 2 && kind <= 8) || kind == 12 || (fr == lr && oneLine(fr)) || group.kind < 1
+                              || group.kind > 3;
+            if (full) {
                 BarlineKind::Draw(dc, kind, m, x, t, b, marked);
-            else if (group.kind == 1)
+            } else if (group.kind == 1) {
                 BarlineKind::Draw(dc, kind, m, x, t + d, b - d, marked);
-            else if (group.kind == 2)
+            } else if (group.kind == 2) {
                 BarlineKind::Draw(dc, kind, m, x, t - d, b - static_cast<int>(3LL * (b - t) / 4), marked);
-            else if (fr == lr)
+            } else if (fr == lr) {
                 BarlineKind::Draw(dc, kind, m, x, t, b, marked);
-            else
+            } else {
+                // Only in the gaps between the rows; the last gap once more in the group's colour.
                 for (int r = fr; r < lr; ++r)
-                    BarlineKind::Draw(dc, kind, m, x, bottom(r), top(r + 1), marked);
+                    BarlineKind::Draw(dc, kind, m, x, bottom(r), top(r + 1), false);
+                if (marked)
+                    BarlineKind::Draw(dc, kind, m, x, bottom(lr - 1), top(lr), true);
+            }
         });
     }
     if (last != _lastBar)
@@ -295,9 +289,8 @@ void SystemLine::DrawBarLines(XDC& dc, const std::vector<int>& P, const DrawRows
         kind = 6;
     else if (kind == 1 || kind == 5 || kind == 12)
         kind = 15;
-    forGroups(_lastBar + 1, [&](const StaffGroup&, int fr, int lr, bool marked) {
-        const BarlineDrawMetrics m = MetricsOf(rows.ranges[static_cast<size_t>(fr)].GetStaff(), dc.GetScale());
-        BarlineKind::Draw(dc, kind, m, P.back(), top(fr), bottom(lr), marked);
+    forGroups(_lastBar + 1, [&](const StaffGroup& group, bool marked) {
+        BarlineKind::Draw(dc, kind, metricsOf(group), P.back(), top(group.first), bottom(group.last), marked);
     });
 }
 
@@ -311,22 +304,22 @@ void SystemLine::DrawGroupSigns(XDC& dc, const std::vector<int>& P, const DrawRo
     for (int k = std::max(first, _firstBar + 1); k <= last; ++k)
         if (GetBar(k)->_braceDisplay != 0)
             bars.push_back(k);
-    auto draw = [&](const StaffGrouping* grouping, bool brace) {
-        if (!grouping)
-            return;
-        for (const StaffGroup& group : grouping->_groups) {
-            int fr = 0, lr = 0;
-            if (!rows.RowsOf(*this, group.first, group.last, fr, lr))
+    auto draw = [&](const StaffGrouping& grouping, bool brace) {
+        for (int i = 0; i < grouping.Size(); ++i) {
+            const StaffGroup& group = grouping._groups[static_cast<size_t>(i)];
+            if (group.first < 0 || group.first > group.last || group.last >= NumRows())
                 continue;
-            const BarlineDrawMetrics m = MetricsOf(rows.ranges[static_cast<size_t>(fr)].GetStaff(), dc.GetScale());
-            const int t = rows.ranges[static_cast<size_t>(fr)].TopLineY();
-            const int b = rows.ranges[static_cast<size_t>(lr)].BottomLineY();
+            const int ref = std::clamp(group.maxsize, group.first, group.last);
+            const BarlineDrawMetrics m = MetricsOf(rows.ranges[static_cast<size_t>(ref)].GetStaff(), dc.GetScale());
+            const int t = rows.ranges[static_cast<size_t>(group.first)].TopLineY();
+            const int b = rows.ranges[static_cast<size_t>(group.last)].BottomLineY();
             for (int k : bars)
-                BarlineKind::Draw(dc, brace ? 13 : 14, m, P[static_cast<size_t>(k - _firstBar)], t, b, false);
+                BarlineKind::Draw(dc, brace ? 13 : 14, m, P[static_cast<size_t>(k - _firstBar)], t, b,
+                                  i == grouping._marked);
         }
     };
-    draw(_pPiece->_braceGroup.get(), true);
-    draw(_pPiece->_bracketGroup.get(), false);
+    draw(_braceGrouping, true);
+    draw(_bracketGrouping, false);
 }
 
 void SystemLine::DrawBarNumbers(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int x0, int first, int last)

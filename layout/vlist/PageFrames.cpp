@@ -11,6 +11,12 @@
 
 namespace {
 
+// The bytes of one frame record before its system entries: first system, number of
+// systems, the fixed-y marker and the count of entries.
+constexpr int kFrameBytes = 2 + 1 + 4 + 4;
+// One system entry: first bar, number of bars, number of rows.
+constexpr int kSystemEntryBytes = 2 + 1 + 1;
+
 // A count read from the data, checked against what the data can hold.
 int32_t CheckedCount(BinaryStream& s, int32_t n, int bytesEach, const char* what)
 {
@@ -169,8 +175,9 @@ void PageFrames::Serialize(BinaryStream& s)
 {
     int32_t n = NumFrames();
     s.Serialize(n);
+    // A frame without system entries takes 2 + 1 + 4 + 4 bytes: no frame is ever shorter.
     if (!s._writing)
-        _frames.assign(static_cast<size_t>(CheckedCount(s, n, 13, "page frames")), PageFrame());
+        _frames.assign(static_cast<size_t>(CheckedCount(s, n, kFrameBytes, "page frames")), PageFrame());
     for (PageFrame& f : _frames) {
         s.Serialize(f._firstSystem);
         s.Serialize(f._numSystems);
@@ -178,7 +185,7 @@ void PageFrames::Serialize(BinaryStream& s)
         int32_t systems = static_cast<int32_t>(f._systems.size());
         s.Serialize(systems);
         if (!s._writing)
-            f._systems.assign(static_cast<size_t>(CheckedCount(s, systems, 4, "frame systems")), FrameSystem());
+            f._systems.assign(static_cast<size_t>(CheckedCount(s, systems, kSystemEntryBytes, "frame systems")), FrameSystem());
         for (FrameSystem& e : f._systems) {
             s.Serialize(e.firstBar);
             s.Serialize(e.numBars);

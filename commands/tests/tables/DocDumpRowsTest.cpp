@@ -168,3 +168,41 @@ TEST(DocDumpRows, FindingATextMarksTheTextsThatContainIt)
     EXPECT_EQ(prompts.asked.back(), "Text suchen|Suchen:");
     SetLanguage(0);
 }
+
+// The two line-breaking traces write what the piece's own traces give, and refuse nothing.
+TEST(DocDumpRows, TheLineBreakTraceRowsWriteTheTotalFit)
+{
+    auto doc = MakeScore(8, 2);
+    doc->SetActivePiece(0);
+    doc->Reformat();
+    CommandManager<Doc> manager(doc.get(), DocCommandItems(), nullptr);
+    const Piece& piece = *doc->GetPiece(0);
+    struct Row
+    {
+        const char* name;
+        std::string (Piece::*trace)() const;
+        const char* mark;
+    };
+    for (const Row& row : {Row{"DumpLinebreak", &Piece::TraceTotalFit, "UMBRUCH NACH DEM TOTALFIT-VERFAHREN"},
+                           Row{"Test_TotalFit", &Piece::TestTotalFit, "Test des Totalfit-Verfahrens"}}) {
+        SCOPED_TRACE(row.name);
+        const int index = manager.FindIndex(row.name);
+        ASSERT_GE(index, 0);
+        std::string written, expected;
+        {
+            ScopedDebugOutput output([&](const char* text) { written += text; });
+            EXPECT_NO_THROW(manager.Execute(index));
+        }
+        {
+            ScopedDebugOutput output([&](const char* text) { expected += text; });
+            (piece.*row.trace)();
+        }
+        EXPECT_NE(written.find(row.mark), std::string::npos) << written;
+        // The timing line of the total fit may differ between two runs; the rest may not.
+        auto withoutTime = [](std::string text) {
+            const size_t at = text.find("Zeit f");
+            return at == std::string::npos ? text : text.substr(0, at);
+        };
+        EXPECT_EQ(withoutTime(written), withoutTime(expected));
+    }
+}

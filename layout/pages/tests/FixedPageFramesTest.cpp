@@ -92,4 +92,33 @@ TEST(FixedPageFrames, TheFramesAndPositionsAreWrittenBackAsRead)
     EXPECT_EQ(none.Pages().front().front(), 0);
 }
 
+// The frames "Set pagesystems" makes hold no system entries; a copy of the piece goes
+// through its native record and must come back with every frame, however many.
+TEST(FixedPageFrames, APieceCopyKeepsFramesReadFromOxel)
+{
+    std::string forty = "Set pagesystems 4,-3";
+    for (int i = 2; i < 40; ++i)
+        forty += ",-3";
+    for (const std::string& line : {std::string("Set pagesystems 4,-3"), forty}) {
+        SCOPED_TRACE(line.size());
+        RecordingUi recording;
+        ScopedUi ui(&recording);
+        SetLanguage(0);
+        Doc doc;
+        const std::string text = "Music\n" + line + "\nVoice\n Time{4/4} 1c | 1c |\nEnd\nEnd\n";
+        ASSERT_EQ(ReadOxelText(doc, text, true), DocParser::kReadToEnd);
+        Piece& piece = *doc.GetPiece(0);
+        const PageFrames& frames = piece._fixedPageFrames;
+        const int count = frames.NumFrames();
+        EXPECT_EQ(count, line.size() > 30 ? 40 : 2);
+        std::unique_ptr<Piece> copy;
+        ASSERT_NO_THROW(copy = doc.CopyOfPiece(piece));
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(copy->_fixedPageFrames.NumFrames(), count);
+        EXPECT_EQ(copy->_fixedPageFrames, frames);
+        EXPECT_EQ(copy->_fixedPageFrames.GetFrame(1)._firstSystem, 4);
+        EXPECT_TRUE(copy->_fixedPageFrames.IsYFixed(1));
+    }
+}
+
 } // namespace

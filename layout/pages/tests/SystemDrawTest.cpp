@@ -82,7 +82,10 @@ TEST(SystemDraw, TheVoicesAreDrawnOverTheStaffAndItsLines)
     ASSERT_NE(text.find(notehead), std::string::npos) << text;
     // Staff lines, bar lines and the line start come first.
     EXPECT_LT(text.find("glyph U+E050"), text.find(notehead));
-    EXPECT_LT(text.rfind("fill 0,"), text.find(notehead));
+    // (the staff lines start at the system's x, after the room of its bracket)
+    const std::string staffLine = "fill " + std::to_string(f.System(0)._x) + ",";
+    ASSERT_NE(text.rfind(staffLine), std::string::npos) << text;
+    EXPECT_LT(text.rfind(staffLine), text.find(notehead));
     AppSettings::_dontDrawBarcontent = true;
     RecordingDC without;
     without.SetScaleFromDevice(1.0f);

@@ -171,3 +171,57 @@ TEST(PageFramesTest, BinaryRecordRoundTrips)
     PageFrames refused;
     EXPECT_THROW(refused.Serialize(b), std::runtime_error);
 }
+
+namespace {
+
+std::string BytesOf(PageFrames& frames)
+{
+    std::ostringstream out;
+    BinaryStream w;
+    w.OpenWrite(&out);
+    frames.Serialize(w);
+    w.Close();
+    return out.str();
+}
+
+PageFrames ReadBack(const std::string& bytes)
+{
+    std::istringstream in(bytes);
+    BinaryStream r(&in);
+    PageFrames back;
+    back.Serialize(r);
+    return back;
+}
+
+} // namespace
+
+// Frames made from Oxel numbers carry no system entries: their records are the shortest
+// the writer makes, and each of them must be read back on its own, with nothing after it.
+TEST(PageFramesTest, FramesWithoutSystemEntriesRoundTrip)
+{
+    struct Case
+    {
+        std::vector<int> numbers;
+        size_t bytes;
+    };
+    const Case cases[] = {
+        {{4, -3}, 4u + 2 * 11},
+        {{0}, 4u + 11},
+        {std::vector<int>(40, -3), 4u + 40 * 11},
+        {{}, 4u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.numbers.size());
+        PageFrames frames;
+        for (int n : c.numbers)
+            frames.AddFrameFromOxel(n);
+        const std::string bytes = BytesOf(frames);
+        EXPECT_EQ(bytes.size(), c.bytes);
+        PageFrames back;
+        ASSERT_NO_THROW(back = ReadBack(bytes));
+        EXPECT_EQ(back, frames);
+        // One byte short is a damaged record, named as such.
+        if (!bytes.empty() && !c.numbers.empty())
+            EXPECT_THROW(ReadBack(bytes.substr(0, bytes.size() - 1)), std::runtime_error);
+    }
+}

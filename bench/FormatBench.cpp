@@ -1,0 +1,116 @@
+// FormatBench.cpp: formatting Beethoven's Ninth, 4th movement (943 bars, 36 staves), from
+// scratch, and again after one note is added in bar 500 (the reformat an edit asks for).
+// The bars: from scratch within 150 ms, the reformat after one change within 16 ms.
+// Skipped when the corpus is absent.
+#include "core/files/FileUtils.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "interchange/musicxml/MusicXMLImport.h"
+#include "interchange/musicxml/XMLParser.h"
+#include "voices/BarRecord.h"
+#include "voices/Event.h"
+#include "voices/EventData.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#ifndef TAVRIN_BENCH_CORPUS_DIR
+#define TAVRIN_BENCH_CORPUS_DIR ""
+#endif
+
+namespace {
+
+const char kNinth[] = "openscore-orchestra/Beethoven_Op.125_4.mxl";
+constexpr int kEditedBar = 499;   // bar 500, counted from 1
+
+std::unique_ptr<Doc> ImportNinth()
+{
+    // The corpus beside the clone, else where TAVRIN_CORPUS_DIR names it (a worktree lies elsewhere).
+    std::filesystem::path file = std::filesystem::path(TAVRIN_BENCH_CORPUS_DIR) / kNinth;
+    if (!std::filesystem::is_regular_file(file))
+        if (const char* dir = std::getenv("TAVRIN_CORPUS_DIR"))
+            file = std::filesystem::path(dir) / kNinth;
+    if (!std::filesystem::is_regular_file(file))
+        return nullptr;
+    std::string text;
+    if (ReadCompressedMusicXMLBytes(file.string(), text) != 0)
+        return nullptr;
+    auto doc = std::make_unique<Doc>();
+    XMLParser parser(text.c_str(), doc.get());
+    if (parser.Import() != 0 || doc->NumPieces() < 1)
+        return nullptr;
+    return doc;
+}
+
+// The first voice that has events in the edited bar.
+Voice* EditedVoice(Piece& piece)
+{
+    for (int v = 0; v < piece.NumVoices(); ++v) {
+        Voice* voice = piece.GetVoice(v);
+        if (kEditedBar < voice->GetBarCount() && voice->GetBarRecord(kEditedBar)._count > 0
+            && voice->GetBarRecord(kEditedBar)._first && voice->GetBarRecord(kEditedBar)._first->_ibar == kEditedBar)
+            return voice;
+    }
+    return nullptr;
+}
+
+void BM_FormatNinthFromScratch(benchmark::State& state)
+{
+    std::unique_ptr<Doc> doc = ImportNinth();
+    if (!doc) {
+        state.SkipWithError("corpus absent");
+        return;
+    }
+    Piece& piece = *doc->GetPiece(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Everything the formatting made is forgotten: every voice, bar and text measured anew.
+        piece._format.reset();
+        piece.Rebuild();
+        state.ResumeTiming();
+        doc->Reformat();
+    }
+    state.counters["bars"] = piece.NumBars();
+    state.counters["systems"] = static_cast<double>(piece.GetAllLineBarCounts().size());
+    state.SetLabel("target 150 ms");
+}
+BENCHMARK(BM_FormatNinthFromScratch)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ReformatNinthAfterOneNote(benchmark::State& state)
+{
+    std::unique_ptr<Doc> doc = ImportNinth();
+    if (!doc) {
+        state.SkipWithError("corpus absent");
+        return;
+    }
+    Piece& piece = *doc->GetPiece(0);
+    Voice* voice = EditedVoice(piece);
+    if (!voice) {
+        state.SkipWithError("no voice in bar 500");
+        return;
+    }
+    for (auto _ : state) {
+        // One quarter note appended to the bar, as the note tool enters it; the edit asks for
+        // a full reformatting as the note commands do.
+        EventData data;
+        data.noteValue = NoteValue(NVQuarter);
+        SONote* added = voice->InsertNote(kEditedBar, nullptr, 4, data);
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        doc->Reformat();
+        state.PauseTiming();
+        voice->DeleteEvent(added, 0);
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        doc->Reformat();
+        state.ResumeTiming();
+    }
+    state.SetLabel("target 16 ms");
+}
+BENCHMARK(BM_ReformatNinthAfterOneNote)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

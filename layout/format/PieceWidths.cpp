@@ -1,0 +1,142 @@
+// PieceWidths.cpp: the room before the systems (braces, brackets and staff names), the
+// piece's margins, the formatting after undo, and the resets after bars came or went.
+#include "document/Piece.h"
+
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "layout/format/PieceLayout.h"
+#include "text/TextObject.h"
+#include "voices/StaffGrouping.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+
+namespace {
+
+// A brace and a bracket take this much room before the staves, with this gap to the system,
+// in the units of a staff 400 high (so they grow with the staff).
+constexpr int kBraceWidth = 120;
+constexpr int kBraceGap = 60;
+constexpr int kBracketWidth = 80;
+constexpr int kBracketGap = 60;
+
+// The largest room a grouping's staves ask for; each staff it covers is marked.
+int GroupingRoom(const Piece& piece, const StaffGrouping* grouping, int width, int gap, std::vector<bool>& marked)
+{
+    int room = 0;
+    if (!grouping)
+        return room;
+    for (const StaffGroup& g : grouping->_groups)
+        for (int s = std::max(g.first, 0); s <= g.last && s < piece.NumStaves(); ++s) {
+            marked[static_cast<size_t>(s)] = true;
+            const MasterStaff* staff = piece.GetStaff(s);
+            room = std::max(room, staff->Scale(width) + staff->Scale(gap));
+        }
+    return room;
+}
+
+int TextWidth(const TextObject* text)
+{
+    return text ? std::max(text->GetBox().Width(), 0) : 0;
+}
+
+}  // namespace
+
+void Piece::ComputeBraceWidth()
+{
+    PieceLayout& layout = GetLayout();
+    const size_t staves = static_cast<size_t>(NumStaves());
+    std::vector<bool> inBrace(staves, false), inBracket(staves, false);
+    const int a = GroupingRoom(*this, _braceGroup.get(), kBraceWidth, kBraceGap, inBrace);
+    const int c = GroupingRoom(*this, _bracketGroup.get(), kBracketWidth, kBracketGap, inBracket);
+    bool both = false;
+    for (size_t s = 0; s < staves; ++s)
+        both = both || (inBrace[s] && inBracket[s]);
+    layout._braceWidth = both ? a + c : std::max(a, c);
+}
+
+void Piece::ComputeNameIndents()
+{
+    PieceLayout& layout = GetLayout();
+    // The roll view's system starts after the braces whatever the names.
+    layout._singleSystemX = layout._braceWidth + 100;
+    SetUpdateFlags(kIndent);
+    if (!_autoIndent)
+        return;
+    int full = 0, abbreviated = 0;
+    for (int s = 0; s < NumStaves(); ++s) {
+        const MasterStaff* staff = GetStaff(s);
+        full = std::max(full, TextWidth(staff->GetNameText()));
+        abbreviated = std::max(abbreviated, TextWidth(staff->GetAbbrevText()));
+    }
+    auto indent = [&](int mode) {
+        const int names = mode == 2 ? full : mode == 1 ? abbreviated : 0;
+        return (names != 0 ? names + _sysNameGap : 0) + layout._braceWidth;
+    };
+    _leftIndent.assign({indent(_firstName), indent(_restName)});
+}
+
+int Piece::FormatAfterChange(const std::vector<int>& barCounts)
+{
+    CreateSystemsFromBarCounts(barCounts);
+    UpdateBarLineNumbers(false);
+    RefreshSystems();
+    ClearUpdateFlags(kLineBreaks);
+    // The lines stand as stored: the bars are justified in them, not broken again.
+    SetUpdateFlags(kJustify);
+    return FormatToLines();
+}
+
+int Piece::SetLeftMargin(int value, bool moveOther)
+{
+    const int printable = GetPrintableWidth();
+    const int oldLeft = lskip, oldRight = rskip;
+    lskip = std::max(value, 0);
+    if (moveOther)
+        rskip = std::max(oldRight - (lskip - oldLeft), 0);
+    if (lskip + rskip >= printable) {
+        lskip = oldLeft;
+        rskip = oldRight;
+    } else if (lskip != oldLeft || rskip != oldRight) {
+        SetUpdateFlags(kAllFormatting);
+    }
+    return printable;
+}
+
+int Piece::SetRightMargin(int x, bool moveOther)
+{
+    const int printable = GetPrintableWidth();
+    const int oldLeft = lskip, oldRight = rskip;
+    rskip = std::max(printable - x, 0);
+    if (moveOther)
+        lskip = std::max(oldLeft - (rskip - oldRight), 0);
+    if (lskip + rskip >= printable) {
+        lskip = oldLeft;
+        rskip = oldRight;
+    } else if (lskip != oldLeft || rskip != oldRight) {
+        SetUpdateFlags(kAllFormatting);
+    }
+    return printable;
+}
+
+void Piece::AfterBarCountChange()
+{
+    _location.Reset();
+    SetUpdateFlags(kAllFormatting);
+    _controlLines = false;
+    _rollViewBar = NumBars() > 0 ? std::min(_rollViewBar, NumBars() - 1) : -1;
+    _midiTracksValid = false;
+    if (_format)
+        _format->_pagesValid = false;
+}
+
+void Piece::ResetBarAdjustments()
+{
+    for (int b = 0; b < NumBars(); ++b) {
+        MasterBar* bar = _barList.GetBarChecked(b);
+        bar->ResetStretch();
+        bar->_nodeShifts.clear();
+    }
+    SetUpdateFlags(kAllFormatting);
+}

@@ -1,0 +1,581 @@
+// The formatting steps around line breaking: stems of voices sharing a staff, voices
+// that end early, the line-breaking modes and their traces, the staff groupings of each
+// system, the single-page placement, the room for staff names and braces, the margins,
+// and the formatting after undo.
+#include "core/diag/Trace.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/pages/tests/FormattedPiece.h"
+#include "layout/vlist/VListElement.h"
+#include "layout/xdc/RecordingDC.h"
+#include "text/TextObject.h"
+#include "voices/BarRecord.h"
+#include "voices/Event.h"
+#include "voices/SONote.h"
+#include "voices/StaffGrouping.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Formatted = FormattedPiece;
+
+std::string Bars(const std::string& bar, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += bar + " | ";
+    return text;
+}
+
+void Reformat(Piece& p)
+{
+    p.SetUpdateFlags(Piece::kAllFormatting);
+    p.Format();
+    p.FormatToLines();
+}
+
+// The stem of every chord of the voice's bar: 1 up, 0 down.
+std::vector<int> StemsUp(Voice& voice, int bar)
+{
+    std::vector<int> up;
+    for (Event* e = voice.GetBarRecord(bar)._first; e && e->_ibar == bar; e = e->_next)
+        if (auto* chord = dynamic_cast<SONote*>(e))
+            up.push_back(chord->_stemUp ? 1 : 0);
+    return up;
+}
+
+// -- stems of voices sharing a staff
+
+TEST(FormatSteps, VoicesSharingABarStemApartAndAVoiceAloneStemsByItsNotes)
+{
+    // Bar 1 holds both voices, bar 2 the first voice alone (low notes: its stems go up by
+    // themselves).
+    Formatted f("Music\nVoice\n Time{4/4} 4c d e f | c d e f |\nEnd\n"
+                "AddVoice\n Time{4/4} 4c d e f |\nEnd\nEnd\n");
+    Piece& p = f.P();
+    ASSERT_EQ(p.NumStaves(), 1);
+    Voice& upper = *p.GetStaff(0)->_voices.at(0);
+    Voice& lower = *p.GetStaff(0)->_voices.at(1);
+    // The per-bar directions: 0 up, 1 down, 2 by the notes.
+    EXPECT_EQ(upper.GetBarRecord(0)._stemDirection, 0);
+    EXPECT_EQ(lower.GetBarRecord(0)._stemDirection, 1);
+    EXPECT_EQ(upper.GetBarRecord(1)._stemDirection, 2);
+    // The same low notes: up in the upper voice, down in the lower one where they share a bar.
+    EXPECT_EQ(StemsUp(upper, 0), (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_EQ(StemsUp(lower, 0), (std::vector<int>{0, 0, 0, 0}));
+    std::vector<int> automatic;
+    for (Event* e = upper.GetBarRecord(1)._first; e && e->_ibar == 1; e = e->_next)
+        automatic.push_back(e->_stemUpAuto ? 1 : 0);
+    EXPECT_EQ(StemsUp(upper, 1), automatic);
+
+    // Nothing changed: a second run lays nothing out again.
+    upper.ClearUpdateFlags(4 | 8);
+    lower.ClearUpdateFlags(4 | 8);
+    p.GetStaff(0)->SetStemDirectionsPerBar();
+    EXPECT_FALSE(upper.TestUpdateFlags(4));
+    EXPECT_FALSE(lower.TestUpdateFlags(4));
+}
+
+TEST(FormatSteps, OfThreeVoicesInABarTheFirstStemsUpAndTheOthersDown)
+{
+    Formatted f("Music\nVoice\n Time{4/4} 1c |\nEnd\nAddVoice\n Time{4/4} 1e |\nEnd\n"
+                "AddVoice\n Time{4/4} 1g |\nEnd\nEnd\n");
+    const MasterStaff& staff = *f.P().GetStaff(0);
+    ASSERT_EQ(staff.NumVoices(), 3);
+    EXPECT_EQ(staff._voices[0]->GetBarRecord(0)._stemDirection, 0);
+    EXPECT_EQ(staff._voices[1]->GetBarRecord(0)._stemDirection, 1);
+    EXPECT_EQ(staff._voices[2]->GetBarRecord(0)._stemDirection, 1);
+}
+
+// -- voices that end before the bar's end
+
+struct EarlyEnd
+{
+    // Bar 2: the first voice fills the bar with a half after two quarters, the second stops
+    // after three quarters; its last quarter starts at the bar's last column (time 1920).
+    Formatted f{"Music\nVoice\n Time{4/4} 1c | 4c d 2e |\nEnd\nAddVoice\n Time{4/4} 1c | 4c d e |\nEnd\nEnd\n"};
+    Piece& P() { return f.P(); }
+    Voice& Upper() { return *P().GetStaff(0)->_voices.at(0); }
+    Voice& Lower() { return *P().GetStaff(0)->_voices.at(1); }
+    Event* LastOf(Voice& v, int bar)
+    {
+        Event* e = v.GetBarRecord(bar)._first;
+        while (e->_next && e->_next->_ibar == bar)
+            e = e->_next;
+        return e;
+    }
+};
+
+TEST(FormatSteps, AVoiceEndingEarlyKeepsTheRoomOfItsMissingTime)
+{
+    EarlyEnd x;
+    Piece& p = x.P();
+    const MasterBar& bar = *p.GetBarList().GetBar(1);
+    ASSERT_EQ(bar.NumNodes(), 3);
+    ASSERT_EQ(bar._timeNodes.back().time, 1920);
+
+    // Kept open (the default): the last quarter of the short voice claims the missing quarter
+    // whole, next to the half's share of the last gap.
+    ASSERT_TRUE(p._keepBarsOpen);
+    const DynDist open = bar._springs.back();
+    const DynDist half = x.LastOf(x.Upper(), 1)->_dist;
+    const DynDist stretched = x.LastOf(x.Lower(), 1)->_dist;
+    DynDist expected = half;
+    expected.Max(stretched);
+    EXPECT_EQ(open, expected);
+
+    // Off: only the voice that reaches the bar's end spaces the last gap.
+    p._keepBarsOpen = false;
+    Reformat(p);
+    const DynDist closed = p.GetBarList().GetBar(1)->_springs.back();
+    EXPECT_EQ(closed, x.LastOf(x.Upper(), 1)->_dist);
+    EXPECT_LT(x.LastOf(x.Lower(), 1)->_dist._d, stretched._d);
+
+    // A voice whose own flag is off keeps no room for its missing time; after the first bar
+    // its last event still claims its own spring whole there.
+    p._keepBarsOpen = true;
+    x.Lower()._storedFlag = false;
+    Reformat(p);
+    const DynDist quarter = x.LastOf(x.Lower(), 1)->_dist;
+    EXPECT_LT(quarter._d, stretched._d);
+    DynDist both = x.LastOf(x.Upper(), 1)->_dist;
+    both.Max(quarter);
+    EXPECT_EQ(p.GetBarList().GetBar(1)->_springs.back(), both);
+}
+
+TEST(FormatSteps, AnUpbeatIsLeftShortOnAStaffThatExemptsIt)
+{
+    // One quarter in a 4/4 bar as the first bar: the staff's exemption keeps the upbeat short.
+    Formatted f("Music\nVoice\n Time{4/4} 4c | 1c |\nEnd\nEnd\n");
+    Piece& p = f.P();
+    const DynDist open = p.GetBarList().GetBar(0)->_springs.back();
+    p.GetStaff(0)->_extraFlag = true;
+    Reformat(p);
+    const MasterBar& upbeat = *p.GetBarList().GetBar(0);
+    // Its last gap is the quarter's own spring (the gap covers the quarter whole).
+    EXPECT_EQ(upbeat._springs.back(), p.GetVoice(0)->GetBarRecord(0)._first->_dist);
+    EXPECT_LT(upbeat._springs.back()._d, open._d);
+}
+
+// -- line breaking in each mode, and its traces
+
+TEST(FormatSteps, EachLineBreakModeGivesItsLines)
+{
+    Formatted f("Music\nVoice\n Time{4/4} " + Bars("c d e f", 10) + "\nEnd\nEnd\n");
+    Piece& p = f.P();
+    struct Case
+    {
+        unsigned char mode;
+        std::vector<int> counts;   // empty: checked against the trace below
+    };
+    for (const Case& c : {Case{2, {4, 4, 2}}, Case{3, {10}}, Case{0, {}}, Case{1, {}}}) {
+        SCOPED_TRACE(int(c.mode));
+        p._lineBreakMode = c.mode;
+        p._barsPerLine = 0;
+        Reformat(p);
+        const std::vector<int> counts = p.GetAllLineBarCounts();
+        if (!c.counts.empty())
+            EXPECT_EQ(counts, c.counts);
+        int bars = 0;
+        for (int n : counts)
+            bars += n;
+        EXPECT_EQ(bars, 10);
+        if (c.mode == 2)
+            EXPECT_EQ(p._barsPerLine, 4);
+        // The lines keep room for one system at least: the total fit and the greedy break agree
+        // with the list of the last breaking.
+        EXPECT_EQ(p.GetLayout()._lastBreaks.BarCounts(), counts);
+    }
+}
+
+TEST(FormatSteps, TheTotalFitTraceShowsEveryStepAndTheLinesItFound)
+{
+    Formatted f("Music\nVoice\n Time{4/4} " + Bars("c d e f", 6) + "\nEnd\nEnd\n");
+    Piece& p = f.P();
+    p._lineBreakMode = 0;
+    Reformat(p);
+    const std::vector<int> counts = p.GetAllLineBarCounts();
+    std::string written;
+    std::string text;
+    {
+        ScopedDebugOutput output([&](const char* t) { written += t; });
+        text = p.TraceTotalFit();
+    }
+    EXPECT_EQ(written, text);
+    for (const char* part : {"\nParameter f", "Zeilenumbruch:\n- Steuerung der Dehnung.\n- Dehnung = 0\n",
+                             "\n***** UMBRUCH NACH DEM TOTALFIT-VERFAHREN *****\n\n",
+                             "Teste Umbruch von allen 1 aktiven Knoten bis zum Node Nr. 1\n",
+                             "Liste der aktiven Knoten = 0\n", "  0 ->  1 f=", "localdem.=",
+                             "  Auswertung: minDemerit = ", "  Auswertung: aktive Knoten = 0 1\n"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    // The list it ends with is the piece's lines.
+    char head[64];
+    std::snprintf(head, sizeof head, "LineBreakList: %d Zeilen, correct=0", static_cast<int>(counts.size()));
+    EXPECT_NE(text.find(head), std::string::npos) << text;
+    // The trace changes nothing.
+    EXPECT_EQ(p.GetAllLineBarCounts(), counts);
+
+    const std::string test = p.TestTotalFit();
+    EXPECT_NE(test.find("Test des Totalfit-Verfahrens: 6 Takte"), std::string::npos) << test;
+    int rows = 0;
+    for (size_t at = test.find("Dehnung "); at != std::string::npos; at = test.find("Dehnung ", at + 1))
+        ++rows;
+    EXPECT_EQ(rows, 21);
+    EXPECT_NE(test.find("Dehnung    0: "), std::string::npos);
+    EXPECT_NE(test.find("Dehnung -100: "), std::string::npos);
+    EXPECT_NE(test.find("Dehnung  100: "), std::string::npos);
+    EXPECT_GT(p.GetMaxSingleBarStretch(), -1.0f);
+}
+
+// -- staff groupings of each system
+
+struct ThreeStaves
+{
+    Formatted f{"Music\nVoice\n Time{4/4} " + Bars("1c", 4) + "\nEnd\nVoice\n Time{4/4} " + Bars("1c", 4)
+                + "\nEnd\nVoice\n Time{4/4} " + Bars("1c", 4) + "\nEnd\nEnd\n"};
+    ThreeStaves()
+    {
+        Piece& p = f.P();
+        p._braceGroup->Clear();
+        p._braceGroup->AddGroup(0, 1);
+        p._bracketGroup->Clear();
+        p._bracketGroup->AddGroup(1, 2);
+        p._vBarlineGroups.front()->Clear();
+        p._vBarlineGroups.front()->AddGroupOfKind(0, 2, 1);
+        p._lineBreakMode = 2;
+        p._barsPerLine = 4;
+    }
+    Piece& P() { return f.P(); }
+    SystemLine& S() { return *P().GetLayout().GetSystem(0); }
+};
+
+std::vector<std::vector<int>> Groups(const StaffGrouping& g)
+{
+    std::vector<std::vector<int>> out;
+    for (const StaffGroup& x : g._groups)
+        out.push_back({x.first, x.last, x.kind, x.maxsize});
+    return out;
+}
+
+TEST(FormatSteps, ASystemGroupsItsRowsWithoutTheHiddenStaves)
+{
+    ThreeStaves t;
+    Reformat(t.P());
+    ASSERT_EQ(t.S().NumRows(), 3);
+    EXPECT_EQ(Groups(t.S()._braceGrouping), (std::vector<std::vector<int>>{{0, 1, 0, 0}}));
+    EXPECT_EQ(Groups(t.S()._bracketGrouping), (std::vector<std::vector<int>>{{1, 2, 0, 1}}));
+    EXPECT_EQ(Groups(t.S().GetBarGrouping(2)), (std::vector<std::vector<int>>{{0, 2, 1, 0}}));
+    EXPECT_EQ(Groups(t.S()._barlineGrouping), (std::vector<std::vector<int>>{{0, 2, 0, 0}}));
+    EXPECT_EQ(t.S()._barGroupings.size(), 5u);   // bars 0 .. 3 and the closing line
+
+    // The middle staff hidden: the rows close up, the groups span the rows left.
+    t.P().GetStaff(1)->_hide = true;
+    Reformat(t.P());
+    ASSERT_EQ(t.S().NumRows(), 2);
+    EXPECT_EQ(Groups(t.S()._braceGrouping), (std::vector<std::vector<int>>{{0, 0, 0, 0}}));
+    EXPECT_EQ(Groups(t.S()._bracketGrouping), (std::vector<std::vector<int>>{{1, 1, 0, 1}}));
+    EXPECT_EQ(Groups(t.S().GetBarGrouping(1)), (std::vector<std::vector<int>>{{0, 1, 1, 0}}));
+}
+
+TEST(FormatSteps, TheOpeningLineFollowsTheBarLineMode)
+{
+    ThreeStaves t;
+    struct Case
+    {
+        signed char mode;
+        bool hideTwo;
+        size_t groups;
+    };
+    // 0: over all rows when there are two or more; 1 always; 2 never.
+    for (const Case& c : {Case{0, false, 1}, Case{0, true, 0}, Case{1, true, 1}, Case{2, false, 0}}) {
+        SCOPED_TRACE(int(c.mode));
+        t.P()._initBarline = c.mode;
+        t.P().GetStaff(1)->_hide = c.hideTwo;
+        t.P().GetStaff(2)->_hide = c.hideTwo;
+        Reformat(t.P());
+        EXPECT_EQ(t.S()._barlineGrouping._groups.size(), c.groups);
+        if (c.groups == 1)
+            EXPECT_EQ(Groups(t.S()._barlineGrouping),
+                      (std::vector<std::vector<int>>{{0, t.S().NumRows() - 1, 0, 0}}));
+    }
+}
+
+TEST(FormatSteps, ARowSwitchedOffOnBothSidesLeavesThatBarLinesGroups)
+{
+    ThreeStaves t;
+    // The last staff is switched off in bars 2 and 3 (the system holds bars 0 .. 3).
+    t.P().GetStaff(2)->_switches.SetRange(2, 3, 1);
+    Reformat(t.P());
+    const SystemLine& s = t.S();
+    ASSERT_EQ(s.NumRows(), 3);
+    // Before bar 2 the row is still shown on the left; before bar 3 and at the closing line not.
+    EXPECT_EQ(Groups(s.GetBarGrouping(2)), (std::vector<std::vector<int>>{{0, 2, 1, 0}}));
+    EXPECT_EQ(Groups(s.GetBarGrouping(3)), (std::vector<std::vector<int>>{{0, 1, 1, 0}}));
+    EXPECT_EQ(Groups(s.GetBarGrouping(4)), (std::vector<std::vector<int>>{{0, 1, 1, 0}}));
+    // The opening line and the braces and brackets are those of the first bar: all rows.
+    EXPECT_EQ(Groups(s._bracketGrouping), (std::vector<std::vector<int>>{{1, 2, 0, 1}}));
+
+    // Switched off from the first bar: the system opens without it.
+    t.P().GetStaff(2)->_switches.SetRange(0, 3, 1);
+    Reformat(t.P());
+    EXPECT_EQ(Groups(t.S()._bracketGrouping), (std::vector<std::vector<int>>{{1, 1, 0, 1}}));
+    EXPECT_EQ(Groups(t.S()._barlineGrouping), (std::vector<std::vector<int>>{{0, 1, 0, 0}}));
+}
+
+TEST(FormatSteps, TheMarkedGroupIsDrawnInTheMarkingColour)
+{
+    ViewSettings keep;
+    AppSettings::_displayAsPrinted = true;
+    AppSettings::_dontDrawBarcontent = true;
+    ThreeStaves t;
+    t.P()._vBarlineGroups.front()->Clear();
+    t.P()._vBarlineGroups.front()->AddGroup(0, 0);
+    t.P()._vBarlineGroups.front()->AddGroup(1, 2);
+    Reformat(t.P());
+    auto draw = [&] {
+        RecordingDC dc;
+        dc.SetScaleFromDevice(1.0f);
+        dc._printing = true;
+        t.S().Draw(dc, CPoint(1000, 1200), false, false);
+        return dc.Text();
+    };
+    const std::string plain = draw();
+    t.P()._vBarlineGroups.front()->_marked = 1;
+    Reformat(t.P());
+    EXPECT_EQ(t.S().GetMarkedGroup(2), 1);
+    const std::string marked = draw();
+    EXPECT_NE(plain, marked);
+    // 0x193CFF as the recording writes colours (red, green, blue).
+    EXPECT_EQ(plain.find("#FF3C19"), std::string::npos);
+    EXPECT_NE(marked.find("#FF3C19"), std::string::npos) << marked.substr(0, 2000);
+}
+
+// -- one page
+
+TEST(FormatSteps, APiecePlacedOnAPageTakesOnePageForAllItsSystems)
+{
+    Formatted f("Music\nVoice\n Time{4/4} " + Bars("1c", 40) + "\nEnd\nEnd\n");
+    Piece& p = f.P();
+    p._lineBreakMode = 2;
+    p._barsPerLine = 1;
+    Reformat(p);
+    ASSERT_EQ(p.GetLayout().NumSystems(), 40);
+    EXPECT_GT(p.DistributeSystemsOnPages(), 1);
+
+    PieceFrame* frame = p.BreakIntoSinglePage();
+    ASSERT_NE(frame, nullptr);
+    const PieceLayout& layout = p.GetLayout();
+    ASSERT_EQ(layout._pages.size(), 1u);
+    EXPECT_EQ(layout._pages[0].firstSystem, 0);
+    EXPECT_EQ(layout._pages[0].lastSystem, 39);
+    EXPECT_EQ(p.NumPieceFrames(), 1);
+    EXPECT_FALSE(p.TestUpdateFlags(Piece::kPages));
+    for (int i = 1; i < 40; ++i) {
+        const SystemLine& s = *layout.GetSystem(i);
+        EXPECT_EQ(s._pageIndex, 0);
+        EXPECT_EQ(s._y, layout.GetSystem(i - 1)->_y + layout.GetSystem(i - 1)->_distanceToNext) << i;
+    }
+    EXPECT_EQ(layout._pages[0].bottom, layout.GetSystem(39)->_y + layout.GetSystem(39)->_bottomSpace);
+    int index = -1, count = -1;
+    EXPECT_TRUE(layout.GetSystem(7)->GetPageSlot(index, count));
+    EXPECT_EQ(index, 7);
+    EXPECT_EQ(count, 40);
+
+    // The document places a fixed piece on its one page.
+    p.SetPlacementMode(VListElement::kFixed);
+    p.SetUpdateFlags(Piece::kAllFormatting);
+    f.doc->Reformat();
+    EXPECT_EQ(p.GetLayout()._pages.size(), 1u);
+}
+
+TEST(FormatSteps, ASystemKnowsItsPlaceAmongTheSystemsOfItsPage)
+{
+    Formatted f("Music\nVoice\n Time{4/4} " + Bars("1c", 40) + "\nEnd\nEnd\n");
+    Piece& p = f.P();
+    p._lineBreakMode = 2;
+    p._barsPerLine = 1;
+    Reformat(p);
+    ASSERT_GT(p.DistributeSystemsOnPages(), 1);
+    const PieceLayout& layout = p.GetLayout();
+    const PageRecord& second = layout._pages[1];
+    int index = -1, count = -1;
+    ASSERT_TRUE(layout.GetSystem(second.firstSystem + 1)->GetPageSlot(index, count));
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(count, second.lastSystem - second.firstSystem + 1);
+
+    // Placed lower by hand, the system takes those after it on its page along, and the page
+    // keeps the places through the next page breaking.
+    SystemLine& moved = *layout.GetSystem(second.firstSystem + 1);
+    const int y = moved._y + 500;
+    const int nextY = layout.GetSystem(second.firstSystem + 2)->_y;
+    moved.PlaceOnPage(y, -1, 1);
+    EXPECT_EQ(moved._y, y);
+    EXPECT_EQ(layout.GetSystem(second.firstSystem + 2)->_y, nextY + 500);
+    EXPECT_TRUE(p._fixedPageFrames.IsYFixed(1));
+    p.DistributeSystemsOnPages();
+    EXPECT_EQ(layout.GetSystem(second.firstSystem + 1)->_y, y);
+}
+
+// -- room before the systems, margins
+
+TEST(FormatSteps, TheIndentsMakeRoomForTheLongestStaffName)
+{
+    Formatted f("Music\nVoice\n Time{4/4} " + Bars("c d e f", 12) + "\nEnd\nVoice\n Time{4/4} " + Bars("1c", 12)
+                + "\nEnd\nEnd\n");
+    Piece& p = f.P();
+    ASSERT_EQ(p.NumStaves(), 2);
+    p.GetStaff(0)->SetNames("Violine", "Vl.");
+    p.GetStaff(1)->SetNames("Violoncello und Kontrabass", "Vc.");
+    ASSERT_NE(p.GetStaff(1)->GetNameText(), nullptr);
+    const int longName = p.GetStaff(1)->GetNameText()->GetBox().Width();
+    const int shortName = p.GetStaff(0)->GetNameText()->GetBox().Width();
+    ASSERT_GT(longName, shortName);
+    const int abbrev = std::max(p.GetStaff(0)->GetAbbrevText()->GetBox().Width(),
+                                p.GetStaff(1)->GetAbbrevText()->GetBox().Width());
+    p._braceGroup->Clear();
+    p._braceGroup->AddGroup(0, 1);
+    p._bracketGroup->Clear();
+    p._lineBreakMode = 2;
+    p._barsPerLine = 4;
+    Reformat(p);
+    const int brace = p.GetLayout()._braceWidth;
+    EXPECT_EQ(brace, p.GetStaff(0)->Scale(120) + p.GetStaff(0)->Scale(60));
+    // A staff in a brace and a bracket needs the room of both.
+    p._bracketGroup->AddGroup(0, 1);
+    Reformat(p);
+    EXPECT_EQ(p.GetLayout()._braceWidth, brace + p.GetStaff(0)->Scale(80) + p.GetStaff(0)->Scale(60));
+    p._bracketGroup->Clear();
+    Reformat(p);
+    ASSERT_EQ(p._leftIndent.size(), 2u);
+    EXPECT_EQ(p._leftIndent[0], longName + p._sysNameGap + brace);
+    EXPECT_EQ(p._leftIndent[1], abbrev + p._sysNameGap + brace);
+    const PieceLayout& layout = p.GetLayout();
+    ASSERT_EQ(layout.NumSystems(), 3);
+    EXPECT_EQ(layout.GetSystem(0)->_x, p._leftIndent[0]);
+    EXPECT_EQ(layout.GetSystem(2)->_x, p._leftIndent[1]);
+    EXPECT_EQ(layout.GetSystem(0)->_nameMode, 2);
+    EXPECT_EQ(layout.GetSystem(1)->_nameMode, 1);
+    EXPECT_EQ(layout.GetSystem(1)->_width, layout._systemWidth - p._leftIndent[1]);
+
+    // No names on further systems: only the braces' room.
+    p._restName = 0;
+    Reformat(p);
+    EXPECT_EQ(p._leftIndent[1], brace);
+    // Without "autoindent" the indents stay as the user set them.
+    p._autoIndent = false;
+    p._leftIndent = {700};
+    Reformat(p);
+    EXPECT_EQ(p._leftIndent, (std::vector<int>{700}));
+    EXPECT_EQ(p.GetLayout().GetSystem(0)->_x, 700);
+}
+
+TEST(FormatSteps, TheMarginsStayInsideThePrintableWidth)
+{
+    Formatted f("Music\nVoice\n Time{4/4} " + Bars("c d e f", 4) + "\nEnd\nEnd\n");
+    Piece& p = f.P();
+    const int printable = p.GetPrintableWidth();
+    struct Case
+    {
+        bool right;
+        int value;
+        bool moveOther;
+        int left, rightSkip;   // the margins afterwards, from 1000 and 2000
+    };
+    const Case cases[] = {
+        {false, 1500, false, 1500, 2000},
+        {false, -300, false, 0, 2000},
+        {false, 1500, true, 1500, 1500},
+        {false, printable, false, 1000, 2000},           // together the whole width: refused
+        {true, printable - 2500, false, 1000, 2500},
+        {true, printable + 400, false, 1000, 0},
+        {true, printable - 2500, true, 500, 2500},
+        {true, 500, false, 1000, 2000},                  // refused
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        p.lskip = 1000;
+        p.rskip = 2000;
+        const int result = c.right ? p.SetRightMargin(c.value, c.moveOther) : p.SetLeftMargin(c.value, c.moveOther);
+        EXPECT_EQ(result, printable);
+        EXPECT_EQ(p.lskip, c.left);
+        EXPECT_EQ(p.rskip, c.rightSkip);
+    }
+    p.lskip = 1000;
+    p.rskip = 2000;
+    Reformat(p);
+    const PieceLayout& layout = p.GetLayout();
+    EXPECT_EQ(layout._xOffset, 1000);
+    EXPECT_EQ(layout._contentWidth, printable - 3000);
+}
+
+// -- formatting after undo, after bars came or went
+
+TEST(FormatSteps, FormattingAfterAChangeKeepsTheStoredLines)
+{
+    Formatted f("Music\nVoice\n Time{4/4} " + Bars("c d e f", 10) + "\nEnd\nEnd\n");
+    Piece& p = f.P();
+    p.FormatAfterChange({3, 2, 5});
+    EXPECT_EQ(p.GetAllLineBarCounts(), (std::vector<int>{3, 2, 5}));
+    // Justified: every system fills its width, and the bars stand in order.
+    const PieceLayout& layout = p.GetLayout();
+    for (int i = 0; i < layout.NumSystems(); ++i) {
+        const SystemLine& s = *layout.GetSystem(i);
+        EXPECT_EQ(s._width, p.GetLineWidth(i)) << i;
+        for (int b = s._firstBar + 1; b <= s._lastBar; ++b)
+            EXPECT_GT(p.GetBarList().GetBar(b)->_xPos, p.GetBarList().GetBar(b - 1)->_xPos);
+    }
+    EXPECT_FALSE(p.TestUpdateFlags(Piece::kLineBreaks));
+}
+
+TEST(FormatSteps, AfterBarsCameOrWentTheLinesFollowTheStretch)
+{
+    Formatted f("Music\nVoice\n Time{4/4} " + Bars("1c", 10) + "\nEnd\nEnd\n");
+    Piece& p = f.P();
+    p._controlLines = true;
+    p._rollViewBar = 50;
+    p._midiTracksValid = true;
+    p.AfterBarCountChange();
+    EXPECT_FALSE(p._controlLines);
+    EXPECT_EQ(p._rollViewBar, 9);
+    EXPECT_FALSE(p._midiTracksValid);
+    EXPECT_TRUE(p.TestUpdateFlags(Piece::kAllFormatting));
+
+    MasterBar& bar = *p.GetBarList().GetBar(3);
+    bar._userStretch = 30;
+    bar._nodeShifts.push_back(NodeShift{});
+    p.ResetBarAdjustments();
+    EXPECT_EQ(bar._userStretch, 0);
+    EXPECT_TRUE(bar._nodeShifts.empty());
+}
+
+TEST(FormatSteps, TheJustificationDumpListsTheBarPositions)
+{
+    Formatted f("Music\nVoice\n Time{4/4} " + Bars("c d e f", 3) + "\nEnd\nEnd\n");
+    Piece& p = f.P();
+    p._lineBreakMode = 3;
+    Reformat(p);
+    const SystemLine& s = *p.GetLayout().GetSystem(0);
+    const std::string text = s.DumpJustification();
+    std::vector<DynDist> springs;
+    s.AccumulateSprings(springs);
+    EXPECT_EQ(text.find("=================================\nNat\xFCrliche L\xE4nge ist " + std::to_string(springs.back()._d)
+                        + "\n"),
+              0u)
+        << text;
+    for (const char* part : {" Teil Nr. 1 : dnorm = ", " Teil Nr. 4 : ", "Justierung mit dem Faktor f = ",
+                             "Daraus errechnete Positionen:\n", "x = 0 : xEnd = ",
+                             "x  : Koordinate ab Zeilenanfang\n", "dx : Abstand zum vorhergehenden Takt\n"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    const std::string third = "x = " + std::to_string(p.GetBarList().GetBar(2)->_xPos) + " : ";
+    EXPECT_NE(text.find(third), std::string::npos) << text;
+}
+
+}  // namespace
