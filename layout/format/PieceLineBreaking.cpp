@@ -2,6 +2,7 @@
 // fixed lines and break preferences, the modes, and the systems made from the list.
 #include "document/Piece.h"
 
+#include "core/app/DebugSwitches.h"
 #include "core/diag/Trace.h"
 #include "document/MasterBar.h"
 #include "layout/format/PieceLayout.h"
@@ -191,6 +192,9 @@ std::string Piece::TestTotalFit() const
 
 void Piece::BreakIntoLines_TotalFit()
 {
+    // With the developer switch for it, the search is traced as "DumpLinebreak" traces it.
+    if (DebugSwitches::_totalfit)
+        TraceTotalFit();
     PieceLineSource source(*this);
     LineBreakList list;
     {
