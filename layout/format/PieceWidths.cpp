@@ -88,6 +88,22 @@ int Piece::FormatAfterChange(const std::vector<int>& barCounts)
     return FormatToLines();
 }
 
+namespace {
+
+// The margins after a change: refused (the old ones back) when together they reach the
+// printable width, else a changed margin asks for a new formatting.
+void KeepMarginsInside(Piece& piece, int oldLeft, int oldRight, int printable)
+{
+    if (piece.lskip + piece.rskip >= printable) {
+        piece.lskip = oldLeft;
+        piece.rskip = oldRight;
+    } else if (piece.lskip != oldLeft || piece.rskip != oldRight) {
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+    }
+}
+
+}  // namespace
+
 int Piece::SetLeftMargin(int value, bool moveOther)
 {
     const int printable = GetPrintableWidth();
@@ -95,12 +111,7 @@ int Piece::SetLeftMargin(int value, bool moveOther)
     lskip = std::max(value, 0);
     if (moveOther)
         rskip = std::max(oldRight - (lskip - oldLeft), 0);
-    if (lskip + rskip >= printable) {
-        lskip = oldLeft;
-        rskip = oldRight;
-    } else if (lskip != oldLeft || rskip != oldRight) {
-        SetUpdateFlags(kAllFormatting);
-    }
+    KeepMarginsInside(*this, oldLeft, oldRight, printable);
     return printable;
 }
 
@@ -111,12 +122,7 @@ int Piece::SetRightMargin(int x, bool moveOther)
     rskip = std::max(printable - x, 0);
     if (moveOther)
         lskip = std::max(oldLeft - (rskip - oldRight), 0);
-    if (lskip + rskip >= printable) {
-        lskip = oldLeft;
-        rskip = oldRight;
-    } else if (lskip != oldLeft || rskip != oldRight) {
-        SetUpdateFlags(kAllFormatting);
-    }
+    KeepMarginsInside(*this, oldLeft, oldRight, printable);
     return printable;
 }
 

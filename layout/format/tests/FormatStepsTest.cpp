@@ -360,13 +360,23 @@ TEST(FormatSteps, TheMarkedGroupIsDrawnInTheMarkingColour)
 
 // -- one page
 
+// Forty bars, one to a system: more systems than a page holds.
+struct FortySystems
+{
+    Formatted f{"Music\nVoice\n Time{4/4} " + Bars("1c", 40) + "\nEnd\nEnd\n"};
+    FortySystems()
+    {
+        f.P()._lineBreakMode = 2;
+        f.P()._barsPerLine = 1;
+        Reformat(f.P());
+    }
+};
+
 TEST(FormatSteps, APiecePlacedOnAPageTakesOnePageForAllItsSystems)
 {
-    Formatted f("Music\nVoice\n Time{4/4} " + Bars("1c", 40) + "\nEnd\nEnd\n");
+    FortySystems forty;
+    Formatted& f = forty.f;
     Piece& p = f.P();
-    p._lineBreakMode = 2;
-    p._barsPerLine = 1;
-    Reformat(p);
     ASSERT_EQ(p.GetLayout().NumSystems(), 40);
     EXPECT_GT(p.DistributeSystemsOnPages(), 1);
 
@@ -398,11 +408,8 @@ TEST(FormatSteps, APiecePlacedOnAPageTakesOnePageForAllItsSystems)
 
 TEST(FormatSteps, ASystemKnowsItsPlaceAmongTheSystemsOfItsPage)
 {
-    Formatted f("Music\nVoice\n Time{4/4} " + Bars("1c", 40) + "\nEnd\nEnd\n");
-    Piece& p = f.P();
-    p._lineBreakMode = 2;
-    p._barsPerLine = 1;
-    Reformat(p);
+    FortySystems forty;
+    Piece& p = forty.f.P();
     ASSERT_GT(p.DistributeSystemsOnPages(), 1);
     const PieceLayout& layout = p.GetLayout();
     const PageRecord& second = layout._pages[1];
