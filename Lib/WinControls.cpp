@@ -1,0 +1,307 @@
+// WinControls.cpp: the standard controls' own answers to their messages.
+#include "Lib/WinControls.h"
+
+#include "Lib/WinHandles.h"
+
+#include "Lib/MessageLoop.h"
+#include "Lib/StatusBar.h"
+#include "core/app/App.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSizeGrip>
+#include <QTabBar>
+#include <QWidget>
+
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+
+enum : DWORD {
+    BS_TYPEMASK = 0xF, BS_DEFPUSHBUTTON = 1, BS_CHECKBOX = 2, BS_AUTOCHECKBOX = 3, BS_RADIOBUTTON = 4,
+    BS_3STATE = 5, BS_AUTO3STATE = 6, BS_GROUPBOX = 7, BS_AUTORADIOBUTTON = 9,
+    ES_MULTILINE = 0x4, ES_PASSWORD = 0x20, ES_READONLY = 0x800,
+    CBS_TYPEMASK = 0x3, CBS_DROPDOWNLIST = 3, SBS_VERT = 1, SBS_SIZEBOX = 0x8,
+};
+
+void NotifyParent(HWND control, int code)
+{
+    HWND parent = GetParent(control);
+    auto id = static_cast<unsigned>(GetWindowLongPtr(control, GWL_ID));
+    CallGuarded([&] {
+        SendMessage(parent, WM_COMMAND, MAKEWPARAM(id, static_cast<unsigned>(code)), HandleToLParam(control));
+    });
+}
+
+void NotifyParentHeader(HWND control, int code)
+{
+    HWND parent = GetParent(control);
+    NMHDR header;
+    header.hwndFrom = control;
+    header.idFrom = static_cast<std::uintptr_t>(GetWindowLongPtr(control, GWL_ID));
+    header.code = code;
+    CallGuarded([&] {
+        SendMessage(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+    });
+}
+
+// A combo box that tells its parent before the list drops down.
+class WinComboBox : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override
+    {
+        NotifyParent(HandleOf(this), CBN_DROPDOWN);
+        QComboBox::showPopup();
+    }
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        NotifyParent(HandleOf(this), CBN_CLOSEUP);
+    }
+};
+
+// An auto radio button unchecks the radio buttons of its group: the run of
+// siblings from the last WS_GROUP control before it to the next one.
+void UncheckGroupSiblings(QAbstractButton* clicked)
+{
+    QWidget* parent = clicked->parentWidget();
+    if (!parent)
+        return;
+    auto siblings = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    int at = static_cast<int>(siblings.indexOf(clicked));
+    auto isGroupStart = [](QWidget* w) {
+        return (GetWindowLongPtr(HandleOf(w), GWL_STYLE) & WS_GROUP) != 0;
+    };
+    int first = at;
+    while (first > 0 && !isGroupStart(siblings[first]))
+        --first;
+    for (int i = first; i < siblings.size(); ++i)
+    {
+        if (i > first && isGroupStart(siblings[i]))
+            break;
+        if (i == at)
+            continue;
+        if (auto* radio = qobject_cast<QRadioButton*>(siblings[i]))
+            radio->setChecked(false);
+    }
+}
+
+}  // namespace
+
+std::string LibDataFolder()
+{
+    std::string folder = ovGetApp() ? ovGetApp()->GetProgramFolder() : std::string();
+    if (folder.empty())
+    {
+        const char* env = std::getenv("TAVRIN_DATA_DIR");
+        folder = env && *env ? env : "data";
+    }
+    if (folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+QWidget* MakeControlWidget(const std::string& cls, DWORD style, DWORD, QWidget* parent)
+{
+    std::string name;
+    for (char c : cls)
+        name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (name == "BUTTON")
+    {
+        switch (style & BS_TYPEMASK)
+        {
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX: return new QCheckBox(parent);
+        case BS_3STATE:
+        case BS_AUTO3STATE:
+        {
+            auto* box = new QCheckBox(parent);
+            box->setTristate(true);
+            return box;
+        }
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+        {
+            auto* radio = new QRadioButton(parent);
+            radio->setAutoExclusive(false);
+            return radio;
+        }
+        case BS_GROUPBOX: return new QGroupBox(parent);
+        default:
+        {
+            auto* button = new QPushButton(parent);
+            button->setAutoDefault(false);
+            button->setDefault((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+            return button;
+        }
+        }
+    }
+    if (name == "STATIC")
+        return new QLabel(parent);
+    if (name == "EDIT")
+    {
+        if (style & ES_MULTILINE)
+        {
+            auto* edit = new QPlainTextEdit(parent);
+            edit->setReadOnly((style & ES_READONLY) != 0);
+            return edit;
+        }
+        auto* edit = new QLineEdit(parent);
+        edit->setReadOnly((style & ES_READONLY) != 0);
+        if (style & ES_PASSWORD)
+            edit->setEchoMode(QLineEdit::Password);
+        return edit;
+    }
+    if (name == "LISTBOX")
+        return new QListWidget(parent);
+    if (name == "COMBOBOX")
+    {
+        auto* combo = new WinComboBox(parent);
+        combo->setEditable((style & CBS_TYPEMASK) != CBS_DROPDOWNLIST);
+        return combo;
+    }
+    if (name == "SCROLLBAR")
+    {
+        if (style & SBS_SIZEBOX)
+            return new QSizeGrip(parent);
+        return new QScrollBar((style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+    }
+    if (name == "MSCTLS_STATUSBAR32")
+        return MakeStatusBarWidget(parent);
+    if (name == "SYSTABCONTROL32")
+    {
+        auto* tabs = new QTabBar(parent);
+        tabs->setProperty("tavrinShownTab", -1);
+        return tabs;
+    }
+    return nullptr;
+}
+
+void ConnectControlNotifications(HWND h)
+{
+    QWidget* w = WidgetOf(h);
+    if (!w)
+        return;
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+    {
+        bool autoRadio = (GetWindowLongPtr(h, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+        QObject::connect(b, &QAbstractButton::clicked, b, [h, b, autoRadio] {
+            if (autoRadio)
+            {
+                b->setChecked(true);
+                UncheckGroupSiblings(b);
+            }
+            NotifyParent(h, BN_CLICKED);
+        });
+    }
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        QObject::connect(e, &QLineEdit::textChanged, e, [h] { NotifyParent(h, EN_CHANGE); });
+    else if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+        QObject::connect(e, &QPlainTextEdit::textChanged, e, [h] { NotifyParent(h, EN_CHANGE); });
+    else if (auto* l = qobject_cast<QListWidget*>(w))
+    {
+        QObject::connect(l, &QListWidget::itemClicked, l, [h] { NotifyParent(h, LBN_SELCHANGE); });
+        QObject::connect(l, &QListWidget::itemDoubleClicked, l, [h] { NotifyParent(h, LBN_DBLCLK); });
+    }
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+    {
+        QObject::connect(c, &QComboBox::activated, c, [h] { NotifyParent(h, CBN_SELCHANGE); });
+        if (c->isEditable())
+            QObject::connect(c, &QComboBox::editTextChanged, c, [h] { NotifyParent(h, CBN_EDITCHANGE); });
+    }
+    else if (auto* t = qobject_cast<QTabBar*>(w))
+    {
+        QObject::connect(t, &QTabBar::currentChanged, t, [h, t](int index) {
+            // The parent hears "changing" while the old tab is still current.
+            int old = t->property("tavrinShownTab").toInt();
+            if (old >= 0 && old != index)
+            {
+                {
+                    QSignalBlocker block(t);
+                    t->setCurrentIndex(old);
+                }
+                NotifyParentHeader(h, TCN_SELCHANGING);
+                QSignalBlocker block(t);
+                t->setCurrentIndex(index);
+            }
+            t->setProperty("tavrinShownTab", index);
+            NotifyParentHeader(h, TCN_SELCHANGE);
+        });
+    }
+}
+
+LRESULT ControlDefault(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    QWidget* w = WidgetOf(h);
+    LRESULT result = 0;
+    if (StatusBarMessage(w, msg, wParam, lParam, result))
+        return result;
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (!button)
+        return 0;
+    switch (msg)
+    {
+    case BM_GETCHECK:
+        if (auto* box = qobject_cast<QCheckBox*>(button); box && box->checkState() == Qt::PartiallyChecked)
+            return BST_INDETERMINATE;
+        return button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+    case BM_SETCHECK:
+        if (auto* box = qobject_cast<QCheckBox*>(button); box && wParam == BST_INDETERMINATE)
+        {
+            box->setTristate(true);
+            box->setCheckState(Qt::PartiallyChecked);
+        }
+        else
+        {
+            // Radio buttons in one parent are not exclusive by themselves here:
+            // the program checks and unchecks them itself.
+            button->setChecked(wParam == BST_CHECKED);
+        }
+        return 0;
+    case BM_GETSTATE:
+        return (button->isChecked() ? BST_CHECKED : 0) | (button->isDown() ? 0x4 : 0);
+    case BM_SETSTATE:
+        button->setDown(wParam != 0);
+        return 0;
+    case BM_CLICK:
+        button->click();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+bool CheckDlgButton(HWND parent, int id, int state)
+{
+    HWND h = GetDlgItem(parent, id);
+    if (!h)
+        return false;
+    SendMessage(h, BM_SETCHECK, static_cast<WPARAM>(state), 0);
+    return true;
+}
+
+int IsDlgButtonChecked(HWND parent, int id)
+{
+    HWND h = GetDlgItem(parent, id);
+    return h ? static_cast<int>(SendMessage(h, BM_GETCHECK, 0, 0)) : 0;
+}
+
+bool CheckRadioButton(HWND parent, int firstId, int lastId, int checkId)
+{
+    for (int id = firstId; id <= lastId; ++id)
+        CheckDlgButton(parent, id, id == checkId ? BST_CHECKED : BST_UNCHECKED);
+    return true;
+}
