@@ -1,157 +1,200 @@
-// QtKeyMap.cpp: virtual-key codes from Qt key events.
+// QtKeyMap.cpp: the table from Qt keys and scan codes to virtual-key codes.
 #include "Lib/QtKeyMap.h"
 
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
+#include <QLocale>
 
 namespace {
 
-// X11 key codes (evdev + 8) of the keys whose symbol depends on the layout.
-int VirtualKeyFromX11Code(unsigned code)
+struct Fixed
 {
-    switch (code)
-    {
-    case 10: return '1';
-    case 11: return '2';
-    case 12: return '3';
-    case 13: return '4';
-    case 14: return '5';
-    case 15: return '6';
-    case 16: return '7';
-    case 17: return '8';
-    case 18: return '9';
-    case 19: return '0';
-    case 20: return 219;   // ß
-    case 21: return 221;   // ´
-    case 34: return 186;   // Ü
-    case 35: return 187;   // +
-    case 47: return 192;   // Ö
-    case 48: return 222;   // Ä
-    case 49: return 220;   // ^
-    case 51: return 191;   // #
-    case 59: return 188;   // ,
-    case 60: return 190;   // .
-    case 61: return 189;   // -
-    case 94: return 226;   // <
-    default: return 0;
-    }
+    int qtKey;
+    int vk;
+};
+
+// Keys whose code does not depend on the layout.
+const Fixed kFixed[] = {
+    {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9}, {Qt::Key_Backtab, 9}, {Qt::Key_Return, 13},
+    {Qt::Key_Enter, 13}, {Qt::Key_Shift, 16}, {Qt::Key_Control, 17}, {Qt::Key_Alt, 18},
+    {Qt::Key_Pause, 19}, {Qt::Key_CapsLock, 20}, {Qt::Key_Escape, 27}, {Qt::Key_Space, 32},
+    {Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34}, {Qt::Key_End, 35}, {Qt::Key_Home, 36},
+    {Qt::Key_Left, 37}, {Qt::Key_Up, 38}, {Qt::Key_Right, 39}, {Qt::Key_Down, 40},
+    {Qt::Key_Print, 44}, {Qt::Key_Insert, 45}, {Qt::Key_Delete, 46}, {Qt::Key_Help, 47},
+    {Qt::Key_Menu, 93}, {Qt::Key_NumLock, 144}, {Qt::Key_ScrollLock, 145}, {Qt::Key_Clear, 12},
+    {Qt::Key_AltGr, 18}, {Qt::Key_Meta, 91}, {Qt::Key_Super_L, 91}, {Qt::Key_Super_R, 92},
+};
+
+// The punctuation keys by their place (evdev code) on each layout.
+struct Place
+{
+    uint32_t evdev;
+    int german;
+    int english;
+};
+const Place kPlaces[] = {
+    {12, 219, 189},   // ß ? | - _
+    {13, 221, 187},   // ´ ` | = +
+    {26, 186, 219},   // Ü   | [ {
+    {27, 187, 221},   // + * | ] }
+    {39, 192, 186},   // Ö   | ; :
+    {40, 222, 222},   // Ä   | ' "
+    {41, 220, 192},   // ^ ° | ` ~
+    {43, 191, 220},   // # ' | \ |
+    {51, 188, 188},   // , ; | , <
+    {52, 190, 190},   // . : | . >
+    {53, 189, 191},   // - _ | / ?
+    {86, 226, 226},   // < > | the extra key left of Z
+};
+
+// The punctuation keys by the character Qt reports, when no scan code is known.
+struct ByChar
+{
+    int qtKey;
+    int german;
+    int english;
+};
+const ByChar kByChar[] = {
+    {Qt::Key_ssharp, 219, 219},       {Qt::Key_Apostrophe, 191, 222},
+    {Qt::Key_Udiaeresis, 186, 186},   {Qt::Key_Plus, 187, 187},
+    {Qt::Key_Asterisk, 187, 56},      {Qt::Key_Odiaeresis, 192, 192},
+    {Qt::Key_Adiaeresis, 222, 222},   {Qt::Key_AsciiCircum, 220, 54},
+    {Qt::Key_Dead_Circumflex, 220, 220}, {Qt::Key_NumberSign, 191, 51},
+    {Qt::Key_Comma, 188, 188},        {Qt::Key_Period, 190, 190},
+    {Qt::Key_Minus, 189, 189},        {Qt::Key_Underscore, 189, 189},
+    {Qt::Key_Less, 226, 188},         {Qt::Key_Greater, 226, 190},
+    {Qt::Key_Semicolon, 188, 186},    {Qt::Key_Colon, 190, 186},
+    {Qt::Key_Equal, 48, 187},         {Qt::Key_Slash, 55, 191},
+    {Qt::Key_Question, 219, 191},     {Qt::Key_BracketLeft, 56, 219},
+    {Qt::Key_BracketRight, 57, 221},  {Qt::Key_Backslash, 219, 220},
+    {Qt::Key_QuoteLeft, 221, 192},    {Qt::Key_AsciiTilde, 187, 192},
+    {Qt::Key_Dead_Acute, 221, 221},   {Qt::Key_Dead_Grave, 221, 192},
+    {Qt::Key_Bar, 226, 220},          {Qt::Key_QuoteDbl, 50, 222},
+    {Qt::Key_acute, 221, 221},        {Qt::Key_degree, 220, 220},
+    // shifted digits
+    {Qt::Key_Exclam, '1', '1'},       {Qt::Key_At, 81, '2'},
+    {Qt::Key_section, '3', '3'},      {Qt::Key_Dollar, '4', '4'},
+    {Qt::Key_Percent, '5', '5'},      {Qt::Key_Ampersand, '6', '7'},
+    {Qt::Key_ParenLeft, '8', '9'},    {Qt::Key_ParenRight, '9', '0'},
+};
+
+int Pick(KeyLayout layout, int german, int english)
+{
+    return layout == KeyLayout::German ? german : english;
 }
 
-}  // namespace
+} // namespace
 
-int VirtualKeyFromQtKey(int key, bool keypad)
+KeyLayout CurrentKeyLayout()
 {
-    if (keypad)
-    {
-        if (key >= Qt::Key_0 && key <= Qt::Key_9)
-            return 0x60 + (key - Qt::Key_0);
-        switch (key)
-        {
-        case Qt::Key_Asterisk: return 0x6A;
-        case Qt::Key_Plus: return 0x6B;
-        case Qt::Key_Minus: return 0x6D;
+    if (QGuiApplication::instance()) {
+        if (QInputMethod* im = QGuiApplication::inputMethod())
+            if (im->locale().language() == QLocale::German)
+                return KeyLayout::German;
+    }
+    return KeyLayout::English;
+}
+
+int VirtualKeyFromQt(int qtKey, bool keypad, uint32_t nativeScanCode, KeyLayout layout)
+{
+    if (keypad) {
+        if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+            return 96 + (qtKey - Qt::Key_0);
+        switch (qtKey) {
+        case Qt::Key_Asterisk: return 106;
+        case Qt::Key_Plus: return 107;
+        case Qt::Key_Minus: return 109;
         case Qt::Key_Period:
-        case Qt::Key_Comma: return 0x6E;
-        case Qt::Key_Slash: return 0x6F;
-        case Qt::Key_Enter: return 0x0D;
-        default: break;
+        case Qt::Key_Comma: return 110;
+        case Qt::Key_Slash: return 111;
+        default: break;   // the keypad's arrows, Home, Enter ... as the main keys
         }
     }
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return 'A' + (key - Qt::Key_A);
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return '0' + (key - Qt::Key_0);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return 0x70 + (key - Qt::Key_F1);
-    switch (key)
-    {
-    case Qt::Key_Backspace: return 0x08;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 0x09;
-    case Qt::Key_Clear: return 0x0C;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Shift: return 0x10;
-    case Qt::Key_Control: return 0x11;
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr: return 0x12;
-    case Qt::Key_Pause: return 0x13;
-    case Qt::Key_CapsLock: return 0x14;
-    case Qt::Key_Escape: return 0x1B;
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_PageUp: return 0x21;
-    case Qt::Key_PageDown: return 0x22;
-    case Qt::Key_End: return 0x23;
-    case Qt::Key_Home: return 0x24;
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_Print: return 0x2C;
-    case Qt::Key_Insert: return 0x2D;
-    case Qt::Key_Delete: return 0x2E;
-    case Qt::Key_Help: return 0x2F;
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L: return 0x5B;
-    case Qt::Key_Super_R: return 0x5C;
-    case Qt::Key_Menu: return 0x5D;
-    case Qt::Key_NumLock: return 0x90;
-    case Qt::Key_ScrollLock: return 0x91;
-    // symbols, by where they sit on a German keyboard
-    case Qt::Key_Udiaeresis: return 186;
-    case Qt::Key_Plus:
-    case Qt::Key_Asterisk:
-    case Qt::Key_AsciiTilde: return 187;
-    case Qt::Key_Comma:
-    case Qt::Key_Semicolon: return 188;
-    case Qt::Key_Minus:
-    case Qt::Key_Underscore: return 189;
-    case Qt::Key_Period:
-    case Qt::Key_Colon: return 190;
-    case Qt::Key_NumberSign:
-    case Qt::Key_Apostrophe: return 191;
-    case Qt::Key_Odiaeresis: return 192;
-    case Qt::Key_ssharp:
-    case Qt::Key_Question:
-    case Qt::Key_Backslash: return 219;
-    case Qt::Key_AsciiCircum:
-    case Qt::Key_Dead_Circumflex:
-    case Qt::Key_degree: return 220;
-    case Qt::Key_acute:
-    case Qt::Key_Dead_Acute:
-    case Qt::Key_Dead_Grave:
-    case Qt::Key_QuoteLeft: return 221;
-    case Qt::Key_Adiaeresis: return 222;
-    case Qt::Key_Less:
-    case Qt::Key_Greater:
-    case Qt::Key_Bar: return 226;
-    // shifted digits of a German keyboard
-    case Qt::Key_Exclam: return '1';
-    case Qt::Key_QuoteDbl: return '2';
-    case Qt::Key_section: return '3';
-    case Qt::Key_Dollar: return '4';
-    case Qt::Key_Percent: return '5';
-    case Qt::Key_Ampersand: return '6';
-    case Qt::Key_Slash: return '7';
-    case Qt::Key_ParenLeft: return '8';
-    case Qt::Key_ParenRight: return '9';
-    case Qt::Key_Equal: return '0';
-    default: return 0;
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        return 'A' + (qtKey - Qt::Key_A);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return 112 + (qtKey - Qt::Key_F1);
+    for (const Fixed& f : kFixed)
+        if (f.qtKey == qtKey)
+            return f.vk;
+    // Punctuation and digits by place when the place is known: Shift+7 on a
+    // German keyboard reports "/" but is the key of "7".
+    if (nativeScanCode > 8) {
+        const uint32_t evdev = nativeScanCode - 8;
+        if (evdev >= 2 && evdev <= 11)   // the digit row 1..9, 0
+            return evdev == 11 ? '0' : static_cast<int>('1' + (evdev - 2));
+        for (const Place& p : kPlaces)
+            if (p.evdev == evdev)
+                return Pick(layout, p.german, p.english);
     }
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return '0' + (qtKey - Qt::Key_0);
+    for (const ByChar& c : kByChar)
+        if (c.qtKey == qtKey)
+            return Pick(layout, c.german, c.english);
+    return 0;
+}
+
+int VirtualKeyFromEvent(const QKeyEvent& event, KeyLayout layout)
+{
+    // Other platforms number their scan codes otherwise; their keys go by symbol.
+    const QString platform = QGuiApplication::platformName();
+    const bool placeKnown = platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+    return VirtualKeyFromQt(event.key(), event.modifiers().testFlag(Qt::KeypadModifier),
+                            placeKnown ? event.nativeScanCode() : 0, layout);
 }
 
 int VirtualKeyOf(const QKeyEvent& e)
 {
-    bool keypad = (e.modifiers() & Qt::KeypadModifier) != 0;
-    int key = e.key();
-    bool letterOrControl = (key >= Qt::Key_A && key <= Qt::Key_Z) || key >= Qt::Key_Escape || keypad;
-    if (!letterOrControl && e.nativeScanCode() != 0 &&
-        QGuiApplication::platformName() == QLatin1String("xcb"))
-    {
-        if (int vk = VirtualKeyFromX11Code(e.nativeScanCode()))
-            return vk;
+    return VirtualKeyFromEvent(e, CurrentKeyLayout());
+}
+
+int VirtualKeyFromQtKey(int qtKey, bool keypad)
+{
+    return VirtualKeyFromQt(qtKey, keypad, 0, KeyLayout::German);
+}
+
+int QtKeyFromVirtualKey(int vk, bool* keypad, KeyLayout layout)
+{
+    if (keypad)
+        *keypad = false;
+    if (vk >= 96 && vk <= 111 && vk != 108) {
+        if (keypad)
+            *keypad = true;
+        if (vk <= 105)
+            return Qt::Key_0 + (vk - 96);
+        switch (vk) {
+        case 106: return Qt::Key_Asterisk;
+        case 107: return Qt::Key_Plus;
+        case 109: return Qt::Key_Minus;
+        case 110: return layout == KeyLayout::German ? Qt::Key_Comma : Qt::Key_Period;
+        default: return Qt::Key_Slash;
+        }
     }
-    return VirtualKeyFromQtKey(key, keypad);
+    if (vk >= 'A' && vk <= 'Z')
+        return Qt::Key_A + (vk - 'A');
+    if (vk >= '0' && vk <= '9')
+        return Qt::Key_0 + (vk - '0');
+    if (vk >= 112 && vk <= 135)
+        return Qt::Key_F1 + (vk - 112);
+    for (const Fixed& f : kFixed)
+        if (f.vk == vk)
+            return f.qtKey;
+    // The character the key gives without Shift on that layout.
+    static const ByChar kUnshifted[] = {
+        {Qt::Key_Udiaeresis, 186, -1},    {Qt::Key_Plus, 187, -1},    {Qt::Key_Comma, 188, 188},
+        {Qt::Key_Minus, 189, 189},        {Qt::Key_Period, 190, 190}, {Qt::Key_NumberSign, 191, -1},
+        {Qt::Key_Odiaeresis, 192, -1},    {Qt::Key_ssharp, 219, -1},  {Qt::Key_Dead_Circumflex, 220, -1},
+        {Qt::Key_Dead_Acute, 221, -1},    {Qt::Key_Adiaeresis, 222, -1}, {Qt::Key_Less, 226, -1},
+        {Qt::Key_Semicolon, -1, 186},     {Qt::Key_Equal, -1, 187},   {Qt::Key_Slash, -1, 191},
+        {Qt::Key_QuoteLeft, -1, 192},     {Qt::Key_BracketLeft, -1, 219}, {Qt::Key_Backslash, -1, 220},
+        {Qt::Key_BracketRight, -1, 221},  {Qt::Key_Apostrophe, -1, 222},
+    };
+    for (const ByChar& c : kUnshifted)
+        if (Pick(layout, c.german, c.english) == vk)
+            return c.qtKey;
+    return Qt::Key_unknown;
 }
 
 int ScanCodeOfVirtualKey(int vkey)

@@ -3,7 +3,7 @@
 #include "Lib/widgets/KeyCode.h"
 #include "Lib/widgets/KeyDispatcher.h"
 #include "Lib/widgets/KeyboardLayout.h"
-#include "Lib/widgets/QtKeyMap.h"
+#include "Lib/QtKeyMap.h"
 #include "Lib/widgets/tests/CommandTablesFixture.h"
 
 #include "core/app/AppSettings.h"

@@ -2,7 +2,7 @@
 // shortcut files and the rule that a file with one binding replaces the
 // built-in set.
 #include "Lib/widgets/KeyDispatcher.h"
-#include "Lib/widgets/QtKeyMap.h"
+#include "Lib/QtKeyMap.h"
 #include "Lib/widgets/ShortcutFile.h"
 #include "Lib/widgets/tests/CommandTablesFixture.h"
 
