@@ -466,6 +466,16 @@ void MoveWindow(HWND h, int x, int y, int width, int height, bool repaint)
     QWidget* w = WidgetOf(h);
     if (!w)
         return;
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+    {
+        // A combo box's window height is the height of its dropped list: the
+        // box itself keeps its own height, the list shows as many rows.
+        int box = combo->sizeHint().height();
+        int row = std::max(1, combo->fontMetrics().height() + 2);
+        if (height > box)
+            combo->setMaxVisibleItems(std::max(1, (height - box) / row));
+        height = std::min(height, std::max(box, 24));
+    }
     QMargins m = FrameOf(w);
     if (w->isWindow())
     {

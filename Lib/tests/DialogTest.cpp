@@ -361,7 +361,6 @@ TEST_F(DialogTest, AWinExceptionIsShownAndTheDialogStays)
 TEST_F(DialogTest, ALayoutErrorEndsDoModalWithIt)
 {
     DlgBroken d;
-    WhileOpen([&] { QTest::keyClick(DialogWidget(d), Qt::Key_Escape); });   // should it open after all
     try
     {
         d.DoModal();

@@ -1,0 +1,335 @@
+// WindowServices.cpp: message boxes, file dialogs, window pictures and the
+// log window over Qt.
+#include "Lib/WindowServices.h"
+
+#include "Lib/MessageLoop.h"
+#include "Lib/WinHelpers.h"
+#include "Lib/WinMaker.h"
+#include "core/app/Output.h"
+#include "core/app/ProcessServices.h"
+#include "core/files/FileDialog.h"
+#include "core/text/CodePage.h"
+#include "platform/UiServices.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+namespace {
+
+QString ToQ(const std::string& text) { return QString::fromStdString(ToUtf8(text)); }
+std::string FromQ(const QString& text) { return FromUtf8(text.toStdString()); }
+
+QWidget* OwnerWidget(ovWindow* owner)
+{
+    if (owner && WidgetOf(owner->Handle()))
+        return WidgetOf(owner->Handle());
+    return WidgetOf(static_cast<HWND>(TheOutput._owner));
+}
+
+// Message boxes over the program's main window (task-modal without one).
+class QtUi : public UiServices
+{
+public:
+    MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageButtons buttons,
+                              MessageIcon icon, MessageAnswer defaultAnswer) override
+    {
+        QMessageBox::Icon qicon = QMessageBox::NoIcon;
+        switch (icon)
+        {
+        case MessageIcon::Information: qicon = QMessageBox::Information; break;
+        case MessageIcon::Warning: qicon = QMessageBox::Warning; break;
+        case MessageIcon::Error: qicon = QMessageBox::Critical; break;
+        case MessageIcon::Question: qicon = QMessageBox::Question; break;
+        case MessageIcon::None: break;
+        }
+        QMessageBox::StandardButtons set = QMessageBox::Ok;
+        switch (buttons)
+        {
+        case MessageButtons::Ok: set = QMessageBox::Ok; break;
+        case MessageButtons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
+        case MessageButtons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
+        case MessageButtons::YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+        }
+        QPointer<QMessageBox> box = new QMessageBox(qicon, ToQ(caption), ToQ(text), set, OwnerWidget(nullptr));
+        box->setDefaultButton(Standard(defaultAnswer));
+        QMessageBox::StandardButton escape = set & QMessageBox::Cancel ? QMessageBox::Cancel
+                                             : set & QMessageBox::No   ? QMessageBox::No
+                                                                       : QMessageBox::Ok;
+        box->setEscapeButton(escape);
+        if (!box->parentWidget())
+            box->setWindowModality(Qt::ApplicationModal);
+        int result = QMessageBox::Ok;
+        {
+            NestedLoopScope scope([box] {
+                if (box)
+                    box->done(QMessageBox::Cancel);
+            });
+            box->exec();
+            // A box closed without a button answers as its escape button.
+            result = box && box->clickedButton() ? box->standardButton(box->clickedButton()) : escape;
+        }
+        delete box.data();
+        switch (result)
+        {
+        case QMessageBox::Yes: return MessageAnswer::Yes;
+        case QMessageBox::No: return MessageAnswer::No;
+        case QMessageBox::Cancel: return MessageAnswer::Cancel;
+        default: return MessageAnswer::Ok;
+        }
+    }
+    bool IsShiftDown() const override
+    {
+        return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0;
+    }
+    bool IsCtrlDown() const override
+    {
+        return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
+    }
+    void Beep() override { QApplication::beep(); }
+
+private:
+    static QMessageBox::StandardButton Standard(MessageAnswer a)
+    {
+        switch (a)
+        {
+        case MessageAnswer::Yes: return QMessageBox::Yes;
+        case MessageAnswer::No: return QMessageBox::No;
+        case MessageAnswer::Cancel: return QMessageBox::Cancel;
+        default: return QMessageBox::Ok;
+        }
+    }
+};
+
+QString FilterText(const FileDialog& dialog)
+{
+    QStringList parts;
+    for (auto& [description, pattern] : dialog.EffectiveFilters())
+    {
+        QString patterns = ToQ(pattern);
+        patterns.replace(';', ' ');
+        parts << ToQ(description) + " (" + patterns + ")";
+    }
+    return parts.join(";;");
+}
+
+class QtFileDialogs : public FileDialogService
+{
+public:
+    FileDialogAnswer Run(const FileDialog& dialog, ovWindow* owner) override
+    {
+        QPointer<QFileDialog> chooser = new QFileDialog(OwnerWidget(owner), ToQ(dialog._title), ToQ(dialog._folder));
+        chooser->setOption(QFileDialog::DontUseNativeDialog, QGuiApplication::platformName() == "offscreen");
+        chooser->setAcceptMode(dialog._save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        chooser->setFileMode(dialog._save       ? QFileDialog::AnyFile
+                             : dialog._multiple ? QFileDialog::ExistingFiles
+                                                : QFileDialog::ExistingFile);
+        chooser->setNameFilter(FilterText(dialog));
+        QStringList filters = chooser->nameFilters();
+        if (dialog._filterIndex >= 0 && dialog._filterIndex < filters.size())
+            chooser->selectNameFilter(filters[dialog._filterIndex]);
+        if (!dialog._defaultExtension.empty())
+            chooser->setDefaultSuffix(ToQ(dialog._defaultExtension));
+        if (!dialog._fileName.empty())
+            chooser->selectFile(ToQ(dialog._fileName));
+        FileDialogAnswer answer;
+        int result = QDialog::Rejected;
+        {
+            NestedLoopScope scope([chooser] {
+                if (chooser)
+                    chooser->reject();
+            });
+            result = chooser->exec();
+        }
+        if (result == QDialog::Accepted && chooser)
+        {
+            answer.outcome = FileDialogAnswer::Chosen;
+            for (const QString& file : chooser->selectedFiles())
+                answer.paths.push_back(FromQ(file));
+        }
+        delete chooser.data();
+        return answer;
+    }
+
+    bool ChooseFolder(std::string& chosen, const std::string& startFolder, const std::string& title,
+                      ovWindow* owner) override
+    {
+        QPointer<QFileDialog> chooser = new QFileDialog(OwnerWidget(owner), ToQ(title), ToQ(startFolder));
+        chooser->setOption(QFileDialog::DontUseNativeDialog, QGuiApplication::platformName() == "offscreen");
+        chooser->setFileMode(QFileDialog::Directory);
+        chooser->setOption(QFileDialog::ShowDirsOnly, true);
+        int result = QDialog::Rejected;
+        {
+            NestedLoopScope scope([chooser] {
+                if (chooser)
+                    chooser->reject();
+            });
+            result = chooser->exec();
+        }
+        bool ok = result == QDialog::Accepted && chooser && !chooser->selectedFiles().isEmpty();
+        if (ok)
+            chosen = FromQ(chooser->selectedFiles().first());
+        delete chooser.data();
+        return ok;
+    }
+};
+
+QtUi g_ui;
+QtFileDialogs g_fileDialogs;
+LogWindow* g_logWindow = nullptr;
+
+}  // namespace
+
+bool GrabWindowPicture(ovWindow* window, const std::string& fileName, std::string* error)
+{
+    QWidget* w = window ? WidgetOf(window->Handle()) : nullptr;
+    if (!w)
+    {
+        if (error)
+            *error = "The window does not exist.";
+        return false;
+    }
+    QImage image = w->grab().toImage();
+    constexpr int kDotsPerMeterAt96 = 3780;
+    image.setDotsPerMeterX(kDotsPerMeterAt96);
+    image.setDotsPerMeterY(kDotsPerMeterAt96);
+    if (!image.save(ToQ(fileName)))
+    {
+        if (error)
+            *error = "The picture could not be written to " + fileName + ".";
+        return false;
+    }
+    return true;
+}
+
+void InstallWindowServices()
+{
+    SetUiServices(&g_ui);
+    SetFileDialogService(&g_fileDialogs);
+    SetWindowGrabber(&GrabWindowPicture);
+    SetLogWinOpener([] { LogWindow::Open(static_cast<HWND>(TheOutput._owner)); });
+}
+
+void RemoveWindowServices()
+{
+    SetUiServices(nullptr);
+    SetFileDialogService(nullptr);
+    SetWindowGrabber({});
+    SetLogWinOpener({});
+}
+
+// ---------------------------------------------------------------- log window
+
+LogWindow* LogWindow::Current() { return g_logWindow; }
+
+LogWindow& LogWindow::Open(HWND owner)
+{
+    if (g_logWindow && IsWindow(g_logWindow->_h.Handle()))
+    {
+        ShowWindow(g_logWindow->_h.Handle(), true);
+        return *g_logWindow;
+    }
+    if (!WindowClassDef::IsRegistered(kClassName))
+    {
+        WindowClassDef def(kClassName, nullptr);
+        def.SetBackgroundSysColor(COLOR_BTNFACE);
+        def.Register();
+    }
+    static LogWindow* window = nullptr;
+    delete window;
+    window = new LogWindow;
+    WinMaker maker(kClassName, nullptr);
+    maker.SetParent(owner);
+    maker.ModifyExStyle(0, WS_EX_TOOLWINDOW);
+    maker.SetSize(520, 300);
+    maker.ModifyStyle(0, WS_VISIBLE);
+    maker.Create(window, "Log");
+    g_logWindow = window;
+    SetLogWin(window);
+    return *window;
+}
+
+bool LogWindow::OnCreate(CREATESTRUCT*)
+{
+    _window = _h;
+    _buttonKind = 0;
+    BeginLayout();
+    BeginVBox(10, 10);
+    AddEdit("log", "", {0, 1, 0, 1}, ES_MULTILINE | ES_READONLY | WS_VSCROLL);
+    EndBox();
+    Layout();
+    RelayoutToClient();
+    return true;
+}
+
+bool LogWindow::OnSize(int width, int height, int)
+{
+    if (Root())
+        Relayout(width, height);
+    return true;
+}
+
+bool LogWindow::OnClose()
+{
+    SetLogWin(nullptr);
+    if (g_logWindow == this)
+        g_logWindow = nullptr;
+    _h.Destroy();
+    return true;
+}
+
+void LogWindow::AddText(const char* text)
+{
+    if (!text)
+        return;
+    size_t before = _text.Text().size();
+    _text.AddText(text);
+    HWND edit = GetItem("log");
+    if (_text.Text().size() < before + std::char_traits<char>::length(text))
+        SetWindowText(edit, _text.Text());   // the held text was cut
+    else if (auto* e = dynamic_cast<ovEdit*>(FindControl(GetId("log"))))
+        e->AppendText(text);
+}
+
+std::string LogWindow::EditText() const { return GetWindowText(GetItem("log")); }
+
+// ---------------------------------------------------------------- app window
+
+bool WinAppWindow::IsMaximized() const
+{
+    QWidget* w = WidgetOf(_window);
+    return w && w->isMaximized();
+}
+
+bool WinAppWindow::IsMinimized() const
+{
+    QWidget* w = WidgetOf(_window);
+    return w && w->isMinimized();
+}
+
+CRect WinAppWindow::GetScreenRect() const
+{
+    RECT r = GetWindowRect(_window);
+    return CRect(r.left, r.top, r.right, r.bottom);
+}
+
+void WinAppWindow::MoveTo(int x, int y) { SetWindowPos(_window, x, y); }
+
+void WinAppWindow::SetScreenRect(const CRect& rect)
+{
+    MoveWindow(_window, rect.left, rect.top, rect.Width(), rect.Height(), true);
+}
+
+void WinAppWindow::CenterOnParent() { CenterWindow(_window); }
+
+void WinAppWindow::ExecuteCommand(const std::string& name)
+{
+    constexpr UINT kCommandMessage = WM_USER + 107;
+    SendMessage(_window, kCommandMessage, 0, reinterpret_cast<LPARAM>(name.c_str()));
+}

@@ -1,0 +1,62 @@
+// WindowServices.h: the real services the window library installs where the
+// lower libraries keep headless defaults: message boxes and key state, file
+// dialogs and the folder chooser, window pictures, the log window, and the
+// top-level window core asks for.
+#pragma once
+
+#include "Lib/WinController.h"
+#include "Lib/WindowManager.h"
+#include "core/app/AppWindow.h"
+#include "core/diag/LogSink.h"
+#include "core/diag/LogWinText.h"
+
+#include <string>
+
+// Installs every service below; the program calls it once the Qt application
+// object exists. Tests install the single services they need.
+void InstallWindowServices();
+// Puts the headless defaults back.
+void RemoveWindowServices();
+
+// Writes a picture of the window's screen area to `fileName` (type by
+// extension, 96 dots per inch); false with the reason in `error`.
+bool GrabWindowPicture(ovWindow* window, const std::string& fileName, std::string* error);
+
+// The log window: a tool window with a read-only edit showing the log text.
+class LogWindow : public WinController, public WindowManager, public LogSink
+{
+public:
+    static constexpr const char* kClassName = "TavrinLogWindow";
+    // Opens it (or brings it forward) and registers it as the log sink.
+    static LogWindow& Open(HWND owner = nullptr);
+    static LogWindow* Current();
+
+    void AddText(const char* text) override;
+    const LogWinText& Text() const { return _text; }
+    std::string EditText() const;
+
+    bool OnCreate(CREATESTRUCT* create) override;
+    bool OnSize(int width, int height, int type) override;
+    bool OnClose() override;
+
+private:
+    LogWinText _text;
+};
+
+// A top-level window as core sees it.
+class WinAppWindow : public AppWindow
+{
+public:
+    explicit WinAppWindow(HWND window) : _window(window) {}
+    bool IsMaximized() const override;
+    bool IsMinimized() const override;
+    CRect GetScreenRect() const override;
+    void MoveTo(int x, int y) override;
+    void SetScreenRect(const CRect& rect) override;
+    void CenterOnParent() override;
+    // Sends the command name as WM_USER + 107 (a copy while the handler runs).
+    void ExecuteCommand(const std::string& name) override;
+
+private:
+    HWND _window;
+};
