@@ -41,6 +41,9 @@
 namespace {
 
 constexpr COLORREF kLabelColor = 0x141414;
+// The bar-line kinds of the group signs, as the kinds' own table numbers them ("[" 13, "{" 14).
+constexpr int kBracketKind = 13;
+constexpr int kBraceKind = 14;
 constexpr COLORREF kFillMarkColor = 0x64FFFF;
 constexpr COLORREF kRepeatedNumberColor = 0xB4B4B4;
 constexpr COLORREF kSystemFrameColor = 0x78CD96;
@@ -314,8 +317,8 @@ void SystemLine::DrawGroupSigns(XDC& dc, const std::vector<int>& P, const DrawRo
             const int t = rows.ranges[static_cast<size_t>(group.first)].TopLineY();
             const int b = rows.ranges[static_cast<size_t>(group.last)].BottomLineY();
             for (int k : bars)
-                BarlineKind::Draw(dc, brace ? 13 : 14, m, P[static_cast<size_t>(k - _firstBar)], t, b,
-                                  i == grouping._marked);
+                BarlineKind::Draw(dc, brace ? kBraceKind : kBracketKind, m, P[static_cast<size_t>(k - _firstBar)], t,
+                                  b, i == grouping._marked);
         }
     };
     draw(_braceGrouping, true);
