@@ -1,105 +1,116 @@
-// ProcessWindow.cpp: the progress window's controls, states and thread-safe reports.
+// ProcessWindow.cpp: the progress window's controls, states and reports.
 #include "Lib/widgets/ProcessWindow.h"
 
+#include "Lib/WinHandles.h"
+#include "Lib/WinHelpers.h"
+#include "Lib/WinMaker.h"
 #include "Lib/widgets/ovMenu.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFontDatabase>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QScrollBar>
-#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
-// A report from another thread: the text is the event's own copy.
-class ReportEvent : public QEvent
+constexpr char kToolPopupClass[] = "OVTOOLPOPUP";
+
+// Esc and the button work on the window itself: its controls take no focus.
+void NoFocus(HWND h)
 {
-public:
-    static QEvent::Type EventType()
-    {
-        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-        return type;
-    }
-    ReportEvent(int line, std::string text) : QEvent(EventType()), line(line), text(std::move(text)) {}
-    const int line;   // -1: a message for the list
-    const std::string text;
-};
+    if (QWidget* w = WidgetOf(h))
+        w->setFocusPolicy(Qt::NoFocus);
+}
 
 } // namespace
 
-ProcessWinController::ProcessWinController()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+void RegisterToolPopupClass()
 {
+    if (WindowClassDef::IsRegistered(kToolPopupClass))
+        return;
+    WindowClassDef def(kToolPopupClass, nullptr);
+    def.Register();
 }
 
-void ProcessWinController::AddLine(const std::string& label)
+HWND CreateProcessWindow(ProcessWinController& controller, HWND parent, const std::string& title)
 {
-    _labels.push_back(label);
-}
-
-void ProcessWinController::Create(QWidget* parent, const std::string& title)
-{
+    RegisterToolPopupClass();
+    ovChildMaker maker(kToolPopupClass, ovWindow(parent), 0);
+    maker.ModifyStyle(WS_CHILD, WS_POPUP | WS_CAPTION);
+    const HWND h = maker.Create(&controller, title);
     if (parent)
-        setParent(parent, windowFlags());
-    setWindowTitle(MenuLabel(title));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(10, 10, 10, 10);
-    outer->setSpacing(0);
-    auto* lines = new QVBoxLayout;
-    lines->setSpacing(0);
-    for (const std::string& label : _labels) {
-        auto* row = new QHBoxLayout;
-        auto* name = new QLabel(MenuLabel(label));
-        name->setFixedSize(100, 16);
-        auto* value = new QLabel;
-        value->setMinimumSize(100, 20);
-        row->addWidget(name);
-        row->addWidget(value, 10);
-        lines->addLayout(row);
-        _values.push_back(value);
-    }
-    outer->addLayout(lines);
-    if (_withButton) {
-        outer->addSpacing(10);
-        auto* row = new QHBoxLayout;
-        row->addStretch(100);
-        _act = new QPushButton("Abbruch");
-        _act->setObjectName("act");
-        _act->setFixedSize(70, 25);
-        _act->setFocusPolicy(Qt::NoFocus);   // Esc and Enter stay with the window
-        connect(_act, &QPushButton::clicked, this, [this] { Dismiss(); });
-        row->addWidget(_act);
-        row->addStretch(100);
-        outer->addLayout(row);
-    }
-    outer->addSpacing(10);
-    _messages = new QListWidget;
-    _messages->setObjectName("indev");
-    _messages->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    _messages->setMinimumSize(250, 100);
-    _messages->setFocusPolicy(Qt::NoFocus);
-    _messages->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    outer->addWidget(_messages, 1);
-    outer->addSpacing(20);
-    resize(_width, _height);
-    _state = kRunning;
+        CenterWindow(h);
+    ShowWindow(h, true);
+    UpdateWindow(h);
+    return h;
 }
 
-QLabel* ProcessWinController::LineValue(int line) const
+bool ProcessWinController::OnCreate(CREATESTRUCT*)
 {
-    return line >= 0 && line < static_cast<int>(_values.size()) ? _values[static_cast<size_t>(line)].data() : nullptr;
+    _window = _h;
+    LayoutBuilder::BeginLayout();
+    BeginVBox(10, 10);
+    AddSpace(10, 0);
+    BeginHBox(10, 10);
+    AddSpace(10, 0);
+    BeginVBox(10, 10);
+
+    BeginVBox(10, 10);
+    _lineIds.clear();
+    for (size_t i = 0; i < _lineLabels.size(); ++i) {
+        BeginHBox(10, 10);
+        AddStatic("", _lineLabels[i], {100, 0, 16, 0});
+        const std::string name = "line" + std::to_string(i);
+        AddStatic(name, "", {100, 10, 20, 0});
+        _lineIds.push_back(GetId(name));
+        EndBox();
+    }
+    EndBox();
+
+    if (_withButton) {
+        AddSpace(10, 1);
+        BeginHBox(10, 10);
+        AddSpace(0, 100);
+        NoFocus(AddButton("act", "Abbruch", {70, 0, 25, 0})->Handle());
+        AddSpace(0, 100);
+        EndBox();
+    }
+    AddSpace(10, 1);
+    _messageList = AddListBox("indev", "", {250, 1, 100, 1});
+    if (QWidget* list = WidgetOf(_messageList->Handle())) {
+        list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        list->setFocusPolicy(Qt::NoFocus);
+        if (auto* view = qobject_cast<QListWidget*>(list))
+            view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    }
+    AddSpace(20, 1);
+
+    EndBox();
+    AddSpace(10, 0);
+    EndBox();
+    AddSpace(10, 0);
+    EndBox();
+    DoLayout(_width, _height);
+    SetWindowSize(_h, _width, _height);
+    Relayout(_width, _height);
+    for (const auto& control : Controls())
+        ShowWindow(control->Handle(), true);
+    _state = kRunning;
+    return true;
+}
+
+QListWidget* ProcessWinController::MessageListWidget() const
+{
+    return _messageList ? qobject_cast<QListWidget*>(WidgetOf(_messageList->Handle())) : nullptr;
 }
 
 void ProcessWinController::SetLineText(int line, const std::string& text)
 {
-    if (QLabel* value = LineValue(line))
-        value->setText(MenuLabel(text));
+    if (line >= 0 && line < static_cast<int>(_lineIds.size()))
+        SetWindowText(GetDlgItem(_h, _lineIds[static_cast<size_t>(line)]), text);
 }
 
 void ProcessWinController::SetLineNumber(int line, int n)
@@ -107,38 +118,57 @@ void ProcessWinController::SetLineNumber(int line, int n)
     SetLineText(line, std::to_string(n));
 }
 
+std::string ProcessWinController::LineText(int line) const
+{
+    if (line < 0 || line >= static_cast<int>(_lineIds.size()))
+        return "";
+    return GetWindowText(GetDlgItem(_h, _lineIds[static_cast<size_t>(line)]));
+}
+
 void ProcessWinController::AddMessage(const std::string& text)
 {
-    if (!_messages)
+    if (!_messageList)
         return;
     size_t start = 0;
     for (;;) {
         const size_t end = text.find('\n', start);
-        _messages->addItem(MenuLabel(text.substr(start, end == std::string::npos ? std::string::npos : end - start)));
+        _messageList->AddString(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos)
             break;
         start = end + 1;
     }
-    _topIndex = std::max(0, _messages->count() - 5);
-    _messages->verticalScrollBar()->setValue(_topIndex);
-    _messages->scrollToItem(_messages->item(_messages->count() - 1));
-    _messages->repaint();
+    _topIndex = std::max(0, _messageList->GetCount() - 5);
+    if (QListWidget* view = MessageListWidget()) {
+        view->verticalScrollBar()->setValue(_topIndex);
+        view->scrollToItem(view->item(view->count() - 1));
+        view->repaint();
+    }
 }
 
-QStringList ProcessWinController::MessageRows() const
+std::vector<std::string> ProcessWinController::MessageRows() const
 {
-    QStringList rows;
-    if (_messages)
-        for (int i = 0; i < _messages->count(); ++i)
-            rows << _messages->item(i)->text();
+    std::vector<std::string> rows;
+    if (_messageList)
+        for (int i = 0; i < _messageList->GetCount(); ++i)
+            rows.push_back(_messageList->GetItemText(i));
     return rows;
 }
 
 void ProcessWinController::WaitForClose()
 {
     QEventLoop loop;
-    while (_state == kWaiting && isVisible())
+    while (_state == kWaiting && IsWindow(_h))
         loop.processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void ProcessWinController::PostLineText(int line, const std::string& text)
+{
+    ::PostMessageText(_h, kLineTextMessage, static_cast<WPARAM>(line), text);
+}
+
+void ProcessWinController::PostMessageText(const std::string& text)
+{
+    ::PostMessageText(_h, kMessageTextMessage, 0, text);
 }
 
 void ProcessWinController::Dismiss()
@@ -149,43 +179,40 @@ void ProcessWinController::Dismiss()
         _state = kDismissed;
 }
 
-void ProcessWinController::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        Dismiss();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void ProcessWinController::closeEvent(QCloseEvent* event)
+bool ProcessWinController::OnClose()
 {
     // The window stays until its operation destroys it, and so do its
     // controls; a close request counts as Esc.
-    event->ignore();
     Dismiss();
+    return true;
 }
 
-void ProcessWinController::PostLineText(int line, const std::string& text)
+bool ProcessWinController::OnControl(ovWindow, int id, int notifyCode)
 {
-    QCoreApplication::postEvent(this, new ReportEvent(line, text));
-}
-
-void ProcessWinController::PostMessageText(const std::string& text)
-{
-    QCoreApplication::postEvent(this, new ReportEvent(-1, text));
-}
-
-bool ProcessWinController::event(QEvent* event)
-{
-    if (event->type() == ReportEvent::EventType()) {
-        const auto* report = static_cast<const ReportEvent*>(event);
-        if (report->line < 0)
-            AddMessage(report->text);
-        else
-            SetLineText(report->line, report->text);
+    if (notifyCode == BN_CLICKED && _withButton && id == GetId("act")) {
+        Dismiss();
         return true;
     }
-    return QWidget::event(event);
+    return false;
+}
+
+bool ProcessWinController::OnKeyDown(WPARAM vkey, LPARAM)
+{
+    if (vkey != 27)
+        return false;
+    Dismiss();
+    return true;
+}
+
+bool ProcessWinController::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam, int* handled)
+{
+    if (msg != kLineTextMessage && msg != kMessageTextMessage)
+        return false;
+    const std::string text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+    if (msg == kLineTextMessage)
+        SetLineText(static_cast<int>(wParam), text);
+    else
+        AddMessage(text);
+    *handled = 1;
+    return true;
 }

@@ -2,76 +2,78 @@
 // lines, an "Abbruch" button and a list of messages. An operation that ends
 // with an error leaves it open and waits until the user dismisses it.
 //
-// The window belongs to the GUI thread. Other threads report through the
-// Post* calls, which copy their text into an event for the GUI thread; they
-// never touch the window themselves.
+// The window belongs to the user-interface thread. Other threads report
+// through the Post* calls, which post a copy of their text to the window;
+// they never touch the window themselves.
 #pragma once
 
-#include <QEvent>
-#include <QPointer>
-#include <QWidget>
+#include "Lib/WinController.h"
+#include "Lib/WindowManager.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class QLabel;
 class QListWidget;
-class QPushButton;
 
-class ProcessWinController : public QWidget
+class ProcessWinController : public WinController, public WindowManager
 {
 public:
     enum State : int { kRunning = 0, kCancelAsked = 1, kWaiting = 2, kDismissed = 3 };
+    // The reports of other threads (lParam: the posted text; wParam: the line).
+    static constexpr UINT kLineTextMessage = WM_USER + 120;
+    static constexpr UINT kMessageTextMessage = WM_USER + 121;
 
-    ProcessWinController();
+    ProcessWinController() = default;
 
-    // Before Create only.
-    void AddLine(const std::string& label);
+    // Before the window is created only.
+    void AddLine(const std::string& label) { _lineLabels.push_back(label); }
     void SetWithButton(bool on) { _withButton = on; }
-    // Builds the controls and sizes the window to 600 x 400; state := running.
-    void Create(QWidget* parent, const std::string& title);
 
     void SetLineText(int line, const std::string& text);
     void SetLineNumber(int line, int n);
     // One list row per line of the text; the last five rows stay in view.
     void AddMessage(const std::string& text);
-    // A nested loop while the state is "waiting".
+    // A nested loop while the state is "waiting" and the window lives.
     void WaitForClose();
 
-    // From any thread: the text travels as an owned copy to the GUI thread.
+    // From any thread.
     void PostLineText(int line, const std::string& text);
     void PostMessageText(const std::string& text);
 
     int GetState() const { return _state; }
     void SetState(int state) { _state = state; }
-    bool IsCancelRequested() const { return _state == kCancelAsked || _state == kDismissed; }
-
-    QListWidget* MessageList() const { return _messages; }
-    QPushButton* ActButton() const { return _act; }
-    QLabel* LineValue(int line) const;
-    int LineCount() const { return static_cast<int>(_labels.size()); }
+    int LineCount() const { return static_cast<int>(_lineLabels.size()); }
     int TopIndex() const { return _topIndex; }
-    QStringList MessageRows() const;
+    ovListBox* MessageList() const { return _messageList; }
+    QListWidget* MessageListWidget() const;
+    std::vector<std::string> MessageRows() const;
+    std::string LineText(int line) const;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
+    bool OnCreate(CREATESTRUCT* create) override;
+    bool OnClose() override;
+    bool OnControl(ovWindow control, int id, int notifyCode) override;
+    bool OnKeyDown(WPARAM vkey, LPARAM keyData) override;
+    bool OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam, int* handled) override;
 
 private:
     void Dismiss();
 
     int _state = kRunning;
+    ovListBox* _messageList = nullptr;   // owned by the window manager
     bool _withButton = true;
     int _width = 600;
     int _height = 400;
-    std::vector<std::string> _labels;
-    std::vector<QPointer<QLabel>> _values;
-    QPointer<QListWidget> _messages;
-    QPointer<QPushButton> _act;
+    std::vector<std::string> _lineLabels;
+    std::vector<int> _lineIds;
     int _topIndex = 0;
 };
+
+// The class of popup tool windows ("OVTOOLPOPUP"), registered on first use.
+void RegisterToolPopupClass();
+// The progress window as the operations make it: a popup with a caption over
+// `parent` (may be null), centred on it and shown. Returns the window.
+HWND CreateProcessWindow(ProcessWinController& controller, HWND parent, const std::string& title);
 
 // Ticks of a 3 GHz time-stamp counter in milliseconds.
 inline int64_t CyclesToMilliseconds(int64_t ticks)

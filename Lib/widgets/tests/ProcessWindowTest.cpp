@@ -3,8 +3,9 @@
 #include "Lib/widgets/ProcessWindow.h"
 #include "Lib/widgets/tests/CommandTablesFixture.h"
 
+#include "Lib/WinHandles.h"
+
 #include <QApplication>
-#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -14,87 +15,111 @@
 
 #include <thread>
 
-TEST(ProcessWindow, MessagesBecomeRowsAndTheLastFiveStayInView)
+namespace {
+
+class ProcessWindow : public testing::Test
 {
-    EnsureWidgetApp();
+protected:
+    ProcessWindow() { EnsureWidgetApp(); }
+    ~ProcessWindow() override
+    {
+        if (h)
+            DestroyWindow(h);
+    }
+    void Create(const std::string& title)
+    {
+        h = CreateProcessWindow(window, nullptr, title);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(h)));
+    }
+    QWidget* Act() const { return WidgetOf(window.GetItem("act")); }
+
     ProcessWinController window;
+    HWND h = nullptr;
+};
+
+} // namespace
+
+TEST_F(ProcessWindow, MessagesBecomeRowsAndTheLastFiveStayInView)
+{
     window.AddLine("File:");
     window.AddLine("Bar:");
-    window.Create(nullptr, "Read Oxel-file");
-    EXPECT_EQ(window.size(), QSize(600, 400));
+    Create("Read Oxel-file");
+    EXPECT_EQ(WidgetOf(h)->size(), QSize(600, 400));
     window.SetLineText(0, "score.oxel");
     window.SetLineNumber(1, 17);
-    EXPECT_EQ(window.LineValue(0)->text(), "score.oxel");
-    EXPECT_EQ(window.LineValue(1)->text(), "17");
+    EXPECT_EQ(window.LineText(0), "score.oxel");
+    EXPECT_EQ(window.LineText(1), "17");
 
     window.AddMessage("one\ntwo\nthree");
     window.AddMessage("four\n");
-    EXPECT_EQ(window.MessageRows(), QStringList({"one", "two", "three", "four", ""}));
+    EXPECT_EQ(window.MessageRows(), (std::vector<std::string>{"one", "two", "three", "four", ""}));
     EXPECT_EQ(window.TopIndex(), 0);
     for (int i = 5; i < 20; ++i)
         window.AddMessage("row " + std::to_string(i));
-    EXPECT_EQ(window.MessageList()->count(), 20);
+    EXPECT_EQ(window.MessageList()->GetCount(), 20);
     EXPECT_EQ(window.TopIndex(), 15);
+    // The list lies below the button and fills the rest of the window.
+    const QRect list = WidgetOf(window.MessageList()->Handle())->geometry();
+    EXPECT_GT(list.top(), Act()->geometry().bottom());
+    EXPECT_GT(list.height(), 100);
 }
 
-TEST(ProcessWindow, EscAndTheButtonMoveTheStatesAndEndTheWait)
+TEST_F(ProcessWindow, EscAndTheButtonMoveTheStatesAndEndTheWait)
 {
-    EnsureWidgetApp();
-    ProcessWinController window;
-    window.Create(nullptr, "Export");
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Create("Export");
     EXPECT_EQ(window.LineCount(), 0);
-    ASSERT_NE(window.ActButton(), nullptr);
-    EXPECT_EQ(window.ActButton()->text(), "Abbruch");
+    ASSERT_NE(Act(), nullptr);
+    EXPECT_EQ(qobject_cast<QPushButton*>(Act())->text(), "Abbruch");
 
-    QTest::keyClick(&window, Qt::Key_Escape);
+    QTest::keyClick(WidgetOf(h), Qt::Key_Escape);
     EXPECT_EQ(window.GetState(), ProcessWinController::kCancelAsked);
     window.SetState(ProcessWinController::kRunning);
-    QTest::mouseClick(window.ActButton(), Qt::LeftButton);
+    QTest::mouseClick(Act(), Qt::LeftButton);
     EXPECT_EQ(window.GetState(), ProcessWinController::kCancelAsked);
-    QTest::keyClick(&window, Qt::Key_A);   // other keys change nothing
+    QTest::keyClick(WidgetOf(h), Qt::Key_A);   // other keys change nothing
     EXPECT_EQ(window.GetState(), ProcessWinController::kCancelAsked);
 
     window.AddMessage("Error in bar 12");
     window.SetState(ProcessWinController::kWaiting);
-    QTimer::singleShot(0, [&] { QTest::keyClick(&window, Qt::Key_Escape); });
+    QTimer::singleShot(0, [&] { QTest::keyClick(WidgetOf(h), Qt::Key_Escape); });
     window.WaitForClose();
     EXPECT_EQ(window.GetState(), ProcessWinController::kDismissed);
 
     window.SetState(ProcessWinController::kWaiting);
-    QTimer::singleShot(0, [&] { QTest::mouseClick(window.ActButton(), Qt::LeftButton); });
+    QTimer::singleShot(0, [&] { QTest::mouseClick(Act(), Qt::LeftButton); });
     window.WaitForClose();
     EXPECT_EQ(window.GetState(), ProcessWinController::kDismissed);
 }
 
-TEST(ProcessWindow, ACloseRequestKeepsTheWindowAndItsControls)
+TEST_F(ProcessWindow, ACloseRequestKeepsTheWindowAndItsControls)
 {
-    EnsureWidgetApp();
-    ProcessWinController window;
     window.AddLine("Piece:");
-    window.Create(nullptr, "Import");
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Create("Import");
     window.SetState(ProcessWinController::kWaiting);
-    EXPECT_FALSE(window.close());
-    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(WidgetOf(h)->close());
+    EXPECT_TRUE(IsWindow(h));
+    EXPECT_TRUE(WidgetOf(h)->isVisible());
     EXPECT_EQ(window.GetState(), ProcessWinController::kDismissed);
     // The controls are still there and still work.
     ASSERT_NE(window.MessageList(), nullptr);
-    ASSERT_NE(window.LineValue(0), nullptr);
+    EXPECT_TRUE(IsWindow(window.MessageList()->Handle()));
     window.SetLineText(0, "after close");
     window.AddMessage("still listed");
-    EXPECT_EQ(window.LineValue(0)->text(), "after close");
+    EXPECT_EQ(window.LineText(0), "after close");
     EXPECT_EQ(window.MessageRows().back(), "still listed");
 }
 
-TEST(ProcessWindow, AWorkerThreadReportsThroughOwnedMessages)
+TEST_F(ProcessWindow, WithoutLinesOnlyTheButtonAndTheList)
 {
-    EnsureWidgetApp();
-    ProcessWinController window;
+    window.SetWithButton(true);
+    Create("Pages");
+    EXPECT_EQ(window.Controls().size(), 2u);
+}
+
+TEST_F(ProcessWindow, AWorkerThreadReportsThroughOwnedMessages)
+{
     window.AddLine("Page:");
-    window.Create(nullptr, "Pages");
+    Create("Pages");
     std::thread worker([&] {
         for (int i = 0; i < 50; ++i) {
             std::string text = "page " + std::to_string(i);
@@ -104,14 +129,15 @@ TEST(ProcessWindow, AWorkerThreadReportsThroughOwnedMessages)
         }
     });
     worker.join();
-    EXPECT_EQ(window.MessageList()->count(), 0);   // nothing touched the window yet
-    QApplication::sendPostedEvents(&window);
-    EXPECT_EQ(window.MessageList()->count(), 50);
+    EXPECT_EQ(window.MessageList()->GetCount(), 0);   // nothing touched the window yet
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(window.MessageList()->GetCount(), 50);
     EXPECT_EQ(window.MessageRows().front(), "page 0");
-    EXPECT_EQ(window.LineValue(0)->text(), "page 49");
+    EXPECT_EQ(window.LineText(0), "page 49");
 }
 
-TEST(ProcessWindow, CyclesAtThreeGigahertz)
+TEST(ProcessWindowTiming, CyclesAtThreeGigahertz)
 {
     EXPECT_EQ(CyclesToMilliseconds(3'000'000), 1);
     EXPECT_EQ(CyclesToMilliseconds(2'999'999), 0);
