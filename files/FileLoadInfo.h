@@ -11,6 +11,7 @@ struct FileLoadInfo
     bool _onlyPiece = false;         // native files: the first piece only
     bool _dontReplaceFonts = false;  // native files: keep the document's fonts
     bool _isTemplateDoc = false;     // read only by the callers
+    bool _noRecentEntry = false;     // read only by the callers: not put in the recent files
 
     explicit FileLoadInfo(std::string path = {}) : _path(std::move(path)) {}
 };

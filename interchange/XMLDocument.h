@@ -181,6 +181,11 @@ public:
     // Files. Paths are 8-bit texts as everywhere in the model.
     static bool ReadFile(std::string_view path, std::string& text, std::string* result = nullptr,
                          unsigned* flags = nullptr);
+    // What ReadFile does with the file's bytes: UTF-16LE and UTF-8 decoded to
+    // the 8-bit text, a text that declares another encoding kept as it is.
+    // The bytes' buffer becomes the text (UTF-8 is decoded in place).
+    static void DecodeText(std::string&& bytes, std::string& text, std::string* result = nullptr,
+                           unsigned* flags = nullptr);
     static bool WriteFile(std::string_view path, std::string_view text,
                           std::string* result = nullptr, unsigned* flags = nullptr);
     bool Save(std::string_view path);

@@ -107,10 +107,16 @@ bool XMLDocument::ReadFile(std::string_view path, std::string& text, std::string
             *result = SystemMessageOf(error);
         return false;
     }
+    DecodeText(std::move(*bytes), text, result, flags);
+    return true;
+}
+
+void XMLDocument::DecodeText(std::string&& bytes, std::string& text, std::string* result, unsigned* flags)
+{
     text.clear();
     unsigned f = flags ? *flags : 0;
     std::string summary;
-    const std::string_view file = *bytes;
+    const std::string_view file = bytes;
 
     // UTF-16LE with its byte-order mark, or without one where the text starts
     // with "<?" (some programs write such files): both are decoded here.
@@ -146,28 +152,28 @@ bool XMLDocument::ReadFile(std::string_view path, std::string& text, std::string
         summary = std::string(utf16Bom ? "UTF-16LE BOM + " : "UTF-16LE + ") + std::to_string(units) +
                   " wide chars to " + std::to_string(text.size()) + " bytes" + ReplacedNote(replaced);
     } else {
+        // UTF-8 (the usual case) is decoded in the buffer it was read into:
+        // a large score is never copied on the way in.
         std::string prefix;
-        std::string_view body = file;
         if (file.substr(0, 3) == kUtf8Bom) {
             f = (f | DocUtf8Bom) & ~DocUtf16LE;  // a mark left from another file must not stay
             prefix = "UTF-8 BOM + ";
-            body.remove_prefix(3);
+            bytes.erase(0, 3);
         } else {
             f &= ~(DocUtf16LE | DocUtf8Bom);
         }
-        const std::string encoding = GetDeclaredEncoding(body);
+        const size_t size = bytes.size();
+        const std::string encoding = GetDeclaredEncoding(bytes);
         int replaced = 0;
-        if (!encoding.empty() && !BeginsWithUtf8(encoding))
-            text.assign(body);
-        else
-            text = UTF8ToANSI(body, &replaced);
-        summary = prefix + std::to_string(body.size()) + " bytes" + ReplacedNote(replaced);
+        if (encoding.empty() || BeginsWithUtf8(encoding))
+            replaced = FromUtf8InPlace(bytes, CodePage::Windows1252);
+        text = std::move(bytes);
+        summary = prefix + std::to_string(size) + " bytes" + ReplacedNote(replaced);
     }
     if (result)
         *result = summary;
     if (flags)
         *flags = f;
-    return true;
 }
 
 bool XMLDocument::WriteFile(std::string_view path, std::string_view text, std::string* result, unsigned* flags)

@@ -8,3 +8,11 @@ class ovExitException : public std::runtime_error
 public:
     ovExitException() : std::runtime_error("program exit") {}
 };
+
+// Thrown after a trapped error when the user asked to save the document and
+// end: the entry point saves a rescue copy and ends the program.
+class ovLastChanceException : public std::runtime_error
+{
+public:
+    ovLastChanceException() : std::runtime_error("last chance") {}
+};

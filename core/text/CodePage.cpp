@@ -2,6 +2,8 @@
 // No locale is consulted, so a user's locale can never change a file's bytes.
 #include "core/text/CodePage.h"
 
+#include <cstring>
+
 #include <array>
 #include <unordered_map>
 
@@ -140,12 +142,54 @@ std::string ToUtf8(std::string_view text, CodePage page)
     return out;
 }
 
+namespace {
+
+// The length of the run of plain ASCII bytes from `pos`: they stay as they are.
+size_t AsciiRun(std::string_view text, size_t pos)
+{
+    size_t end = pos;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+        ++end;
+    return end - pos;
+}
+
+} // namespace
+
+int FromUtf8InPlace(std::string& text, CodePage page)
+{
+    const std::string_view in(text);
+    size_t read = AsciiRun(in, 0);
+    size_t write = read;
+    int bad = 0;
+    while (read < in.size()) {
+        if (const size_t run = AsciiRun(in, read); run > 0) {
+            std::memmove(&text[write], &text[read], run);
+            read += run;
+            write += run;
+            continue;
+        }
+        char32_t code = 0;
+        const bool wellFormed = DecodeUtf8Checked(in, read, code);
+        const int b = wellFormed ? UnicodeToByte(code, page) : -1;
+        if (b < 0)
+            ++bad;
+        text[write++] = b < 0 ? '?' : static_cast<char>(b);
+    }
+    text.resize(write);
+    return bad;
+}
+
 std::string FromUtf8(std::string_view utf8, CodePage page, int* unmappable)
 {
     std::string out;
     out.reserve(utf8.size());
     int bad = 0;
     for (size_t pos = 0; pos < utf8.size();) {
+        if (const size_t run = AsciiRun(utf8, pos); run > 0) {
+            out.append(utf8.substr(pos, run));
+            pos += run;
+            continue;
+        }
         char32_t code = 0;
         const bool wellFormed = DecodeUtf8Checked(utf8, pos, code);
         const int b = wellFormed ? UnicodeToByte(code, page) : -1;

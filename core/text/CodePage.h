@@ -17,6 +17,10 @@ std::string ToUtf8(std::string_view text, CodePage page = CodePage::Windows1252)
 // a surrogate, a stray byte) is one unmappable character.
 std::string FromUtf8(std::string_view utf8, CodePage page = CodePage::Windows1252,
                      int* unmappable = nullptr);
+// The same conversion done in the text's own buffer (a character never takes
+// more bytes in the code page than in UTF-8), for texts too large to copy;
+// returns the number of unmappable characters.
+int FromUtf8InPlace(std::string& text, CodePage page = CodePage::Windows1252);
 
 // One code point for one byte, and back (-1 where the page has no byte for it).
 char32_t ByteToUnicode(unsigned char byte, CodePage page = CodePage::Windows1252);

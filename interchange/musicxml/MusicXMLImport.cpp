@@ -190,11 +190,12 @@ void UseDefaults(Doc& doc)
 
 // The steps both entry points share: document, progress window, parser run,
 // names and flags afterwards.
-MusicXMLImportOutcome RunImport(Doc& doc, const std::string& text, const std::string& path, bool append,
+MusicXMLImportOutcome RunImport(Doc& doc, std::string&& text, const std::string& path, bool append,
                                 Piece* target, bool compressed, const MusicXMLTemplates& templates)
 {
     MusicXMLImportOutcome outcome;
-    XMLParser parser(text.c_str(), &doc);
+    XMLParser parser(nullptr, &doc);
+    parser.TakeText(std::move(text));
     Piece* templatePiece = nullptr;
     if (!append) {
         doc.Clear();
@@ -291,27 +292,21 @@ MusicXMLImportOutcome ImportMusicXMLFromTemplate(Doc& doc, const std::string& pa
     std::string why;
     if (!ReadMusicXMLText(path, text, &why))
         return {MusicXMLImportOutcome::Unreadable, why};
-    return RunImport(doc, text, path, append, target, false, templates);
+    return RunImport(doc, std::move(text), path, append, target, false, templates);
 }
 
 MusicXMLImportOutcome ImportMusicXMLFile(Doc& doc, const std::string& path, bool append, Piece* target,
                                          const MusicXMLTemplates& templates)
 {
-    // The root file goes through a private temporary file, so that the XML
-    // engine's file reader decodes it as it decodes a plain file; the file
-    // is removed again at once.
-    const std::string temp = MakeTempFilePath("xml");
-    if (temp.empty())
-        return {MusicXMLImportOutcome::Unreadable,
-                _7_("No temporary file can be made", "Keine tempor\xE4re Datei m\xF6glich", "", "", "", "", "")};
+    // The root file is read into memory and decoded there as a plain file
+    // is: one buffer from the archive to the parser.
     std::string why;
-    const int code = ReadCompressedMusicXML(path, temp, &why);
-    std::string text;
-    const bool read = code == 0 && ReadMusicXMLText(temp, text, &why);
-    RemoveFile(temp);
-    if (!read)
+    std::string bytes;
+    if (ReadCompressedMusicXMLBytes(path, bytes, &why) != 0)
         return {MusicXMLImportOutcome::Unreadable, why};
-    return RunImport(doc, text, path, append, target, true, templates);
+    std::string text;
+    XMLDocument::DecodeText(std::move(bytes), text);
+    return RunImport(doc, std::move(text), path, append, target, true, templates);
 }
 
 // ---------------------------------------------------------------- zip routines

@@ -90,7 +90,9 @@ void XMLParser::ShowMessage(const std::string& text)
 int XMLParser::Import()
 {
     SetStatusLine(1, "Lese XML-Datei ein");
-    if (!_xml.SetDocText(std::string_view(_text ? _text : ""))) {
+    const bool parsed = _ownsText ? _xml.SetDocText(std::move(_ownedText))
+                                  : _xml.SetDocText(std::string_view(_text ? _text : ""));
+    if (!parsed) {
         FatalError(std::string(_7_("XML-error: not wellformed", "XML-Strukturfehler ('not wellformed')", "", "",
                                    "", "", "")) +
                    "\n" + _xml.GetResultText());

@@ -83,6 +83,13 @@ public:
     // text: the MusicXML text (not owned, may be null); progress: may be null
     // until the import starts; piece: the target piece, null to add one.
     XMLParser(const char* text, Doc* doc, ImportUi* progress = nullptr, Piece* piece = nullptr);
+    // The parser takes the text's buffer for its XML document instead of
+    // copying a text that stays with the caller.
+    void TakeText(std::string&& text)
+    {
+        _ownedText = std::move(text);
+        _ownsText = true;
+    }
     ~XMLParser();
     XMLParser(const XMLParser&) = delete;
     XMLParser& operator=(const XMLParser&) = delete;
@@ -167,6 +174,8 @@ public:
 
     XMLDocument _xml;
     const char* _text = nullptr;
+    std::string _ownedText;
+    bool _ownsText = false;
     Doc* _doc = nullptr;
     Piece* _piece = nullptr;
     ImportUi* _progress = nullptr;

@@ -18,9 +18,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [ "$("$tavrin" --version)" = "Tavrin 1.1.12108" ] || fail "--version"
 
-# Without a mode there is no window to show yet: a message and exit code 2.
-rc=0; "$tavrin" 2>/dev/null || rc=$?
-[ "$rc" = 2 ] || fail "start without a mode gave exit code $rc"
+# Without a main window a plain start makes a new document and says that no
+# window can show it.
+out="$(QT_QPA_PLATFORM=offscreen "$tavrin" 2>&1)" || fail "plain start exit code"
+case "$out" in *"no main window yet"*) ;; *) fail "plain start: $out" ;; esac
 
 # First start: defaults written, the summary names the ini file and the log.
 out="$("$tavrin" --headless)" || fail "first start exit code"

@@ -1,0 +1,163 @@
+// ProgramBench.cpp: what the program does with a document from the command
+// line, measured in the process and as a whole process of the built program:
+// open Beethoven's Ninth, fourth movement (compressed MusicXML, 26.5 MB
+// unpacked) and write it (native file and MusicXML), and the same for a
+// one-note document. Skipped where the corpus or the program is absent.
+#include "core/files/FileUtils.h"
+#include "document/Doc.h"
+#include "files/FileLoadInfo.h"
+#include "files/FileTypes.h"
+#include "files/native/NativeSave.h"
+#include "interchange/musicxml/MusicXMLExport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#ifndef TAVRIN_BENCH_CORPUS_DIR
+#define TAVRIN_BENCH_CORPUS_DIR ""
+#endif
+#ifndef TAVRIN_BENCH_PROGRAM
+#define TAVRIN_BENCH_PROGRAM ""
+#endif
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& Folder()
+{
+    static const fs::path folder = [] {
+        const fs::path f = fs::temp_directory_path() / ("tavrin-bench-" + std::to_string(::getpid()));
+        fs::create_directories(f);
+        return f;
+    }();
+    return folder;
+}
+
+// The Ninth copied beside the outputs (a batch save writes beside its document); "" without the corpus.
+std::string NinthCopy()
+{
+    static const std::string path = [] {
+        // TAVRIN_CORPUS_DIR names the corpus where it does not lie beside the source tree.
+        const char* corpus = std::getenv("TAVRIN_CORPUS_DIR");
+        const fs::path source = fs::path(corpus && *corpus ? corpus : TAVRIN_BENCH_CORPUS_DIR) /
+                                "openscore-orchestra/Beethoven_Op.125_4.mxl";
+        if (!fs::is_regular_file(source))
+            return std::string();
+        const fs::path target = Folder() / "Ninth.mxl";
+        fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+        return target.string();
+    }();
+    return path;
+}
+
+std::string OneNoteCopy()
+{
+    static const std::string path = [] {
+        const fs::path target = Folder() / "one.oxel";
+        std::ofstream(target) << "Music\nVoice\n Time{4/4} 1c |\nEnd\nEnd\n";
+        return target.string();
+    }();
+    return path;
+}
+
+double PeakRssMegabytes(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void OpenAndWrite(benchmark::State& state, const std::string& path)
+{
+    if (path.empty()) {
+        state.SkipWithError("corpus absent");
+        return;
+    }
+    const std::string native = (Folder() / "written.tvn").string();
+    const std::string xml = (Folder() / "written.xml").string();
+    for (auto _ : state) {
+        Doc doc;
+        LoadByFileType(doc, FileLoadInfo(path));
+        doc.Reformat();
+        SaveNativeDocument(doc, native);
+        const MusicXMLExportResult result = ExportMusicXML(doc, xml, false);
+        if (!result.ok)
+            state.SkipWithError(result.message.c_str());
+    }
+    state.counters["peak_rss_mb"] = PeakRssMegabytes(RUSAGE_SELF);
+}
+
+void BM_ProgramOpenNinthAndWrite(benchmark::State& state)
+{
+    OpenAndWrite(state, NinthCopy());
+    state.SetLabel("in process: import, lay out, save .tvn, export .xml");
+}
+BENCHMARK(BM_ProgramOpenNinthAndWrite)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ProgramOpenOneNoteAndWrite(benchmark::State& state)
+{
+    OpenAndWrite(state, OneNoteCopy());
+    state.SetLabel("in process: one note");
+}
+BENCHMARK(BM_ProgramOpenOneNoteAndWrite)->Unit(benchmark::kMillisecond);
+
+// Runs the built program with the arguments and waits for it; its exit code.
+int RunProgram(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    std::string program = TAVRIN_BENCH_PROGRAM;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void ProcessRun(benchmark::State& state, const std::string& path)
+{
+    if (path.empty() || !fs::is_regular_file(TAVRIN_BENCH_PROGRAM)) {
+        state.SkipWithError("corpus or program absent");
+        return;
+    }
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    for (auto _ : state) {
+        // -T saves the document beside it as a native file, with no window.
+        if (RunProgram({"-T", "-NOMRU", path}) != 0)
+            state.SkipWithError("the program failed");
+    }
+    state.counters["child_peak_rss_mb"] = PeakRssMegabytes(RUSAGE_CHILDREN);
+}
+
+void BM_ProcessOpenNinthAndSave(benchmark::State& state)
+{
+    ProcessRun(state, NinthCopy());
+    state.SetLabel("whole process: tavrin -T Ninth.mxl");
+}
+BENCHMARK(BM_ProcessOpenNinthAndSave)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_ProcessOpenOneNoteAndSave(benchmark::State& state)
+{
+    ProcessRun(state, OneNoteCopy());
+    state.SetLabel("whole process: tavrin -T one.oxel");
+}
+BENCHMARK(BM_ProcessOpenOneNoteAndSave)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+}  // namespace

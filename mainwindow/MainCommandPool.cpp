@@ -1,0 +1,787 @@
+// MainCommandPool.cpp: loading, saving, exporting and the batch commands of the program.
+#include "mainwindow/MainCommandPool.h"
+
+#include "commands/tables/CommandManagerList.h"
+#include "commands/undo/UndoManager.h"
+#include "commands/undo/WrapCommand.h"
+#include "core/app/App.h"
+#include "core/app/AppSettings.h"
+#include "core/app/AutoRestore.h"
+#include "core/app/ExitException.h"
+#include "core/app/Output.h"
+#include "core/diag/StopWatch.h"
+#include "core/diag/Trace.h"
+#include "core/app/DebugSwitches.h"
+#include "core/files/DirListing.h"
+#include "core/files/FileDialog.h"
+#include "core/files/FileUtils.h"
+#include "core/files/PathUtils.h"
+#include "core/files/RecentFiles.h"
+#include "core/files/SafeFileWriter.h"
+#include "core/lua/CLua.h"
+#include "core/text/BoundedFormat.h"
+#include "core/text/Language.h"
+#include "core/text/StringUtils.h"
+#include "document/Doc.h"
+#include "commands/selection/LyricsCommands.h"
+#include "document/DocCommandMethods.h"
+#include "document/Piece.h"
+#include "files/FileTypes.h"
+#include "files/native/NativeDocument.h"
+#include "files/native/NativeSave.h"
+#include "files/native/ZipContainer.h"
+#include "interchange/musicxml/MusicXMLExport.h"
+#include "mainwindow/CommandLine.h"
+#include "mainwindow/ProgramWindow.h"
+#include "platform/FileOps.h"
+
+extern "C" {
+#include <lua.h>
+}
+
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+
+namespace {
+
+// Switches a setting for the length of one operation and puts it back,
+// also when the operation ends through an exception.
+class SettingSwitch
+{
+public:
+    SettingSwitch(bool& setting, bool value) : _setting(setting), _old(setting) { _setting = value; }
+    ~SettingSwitch() { _setting = _old; }
+    SettingSwitch(const SettingSwitch&) = delete;
+    SettingSwitch& operator=(const SettingSwitch&) = delete;
+
+private:
+    bool& _setting;
+    bool _old;
+};
+
+std::string FileNameOf(const std::string& path)
+{
+    return GetFileNameFromPath(path);
+}
+
+const char* kIncreaseNameTag =
+    "function increasenametag(a) if a:match('_%d+$') then \tlocal n = tonumber(a:match('%d+$')) \tn = n+1 \ta = "
+    "a:gsub('%d+$',tostring(n)) else \ta = a..'_2' end return a end";
+
+// The title with its number tag increased, by the embedded rule; unchanged
+// (and traced) when the rule fails.
+std::string IncreaseNameTag(const std::string& title)
+{
+    LuaStatePtr L = CLua::NewState(CLua::kLevelConfig);
+    if (!L)
+        return title;
+    const CommentedInt loaded = CLua::DoString(L, kIncreaseNameTag);
+    if (loaded.code != 0 || !L) {
+        Trace("error %s\n", loaded.comment.c_str());
+        return title;
+    }
+    std::string result;
+    if (CLua::CallFunction(L.get(), "increasenametag", "s>S", title.c_str(), &result) != 0) {
+        Trace("error %s\n", lua_tostring(L.get(), -1) ? lua_tostring(L.get(), -1) : "");
+        return title;
+    }
+    return result;
+}
+
+// The document's state that a load may change besides its content.
+struct DocNames
+{
+    std::string path, name, source;
+    bool modified = false;
+
+    explicit DocNames(const Doc& doc)
+        : path(doc._path), name(doc._name), source(doc._sourcePath), modified(doc._modified)
+    {
+    }
+    void Restore(Doc& doc) const
+    {
+        doc._path = path;
+        doc._name = name;
+        doc._sourcePath = source;
+        doc._modified = modified;
+    }
+};
+
+bool IsBatch(const CommandLineOptions& options)
+{
+    return options.batchMode;
+}
+
+} // namespace
+
+void MakeUniqueName(std::string& fileName, std::set<std::string>& used)
+{
+    const size_t dot = ExtensionStart(fileName);
+    std::string title = fileName.substr(0, dot);
+    const std::string extension = fileName.substr(dot);
+    while (used.count(title) != 0) {
+        const std::string next = IncreaseNameTag(title);
+        if (next == title)
+            break;   // the rule failed: keep the name rather than loop
+        title = next;
+    }
+    used.insert(title);
+    fileName = title + extension;
+}
+
+std::string ArchiveCopyPath(const std::string& path, int counter, int year, int month, int day, int hour,
+                            int minute)
+{
+    char tag[64];
+    std::snprintf(tag, sizeof tag, " (%03d %04d-%02d-%02d %02d-%02d)", counter, year, month, day, hour, minute);
+    return WithTextBeforeExtension(path, tag);
+}
+
+std::string SinglePieceFileName(const Doc& doc, int pieceIndex)
+{
+    const Piece& piece = *doc.GetPiece(pieceIndex);
+    std::string name = piece.GetTitleText();
+    RemoveInvalidFileNameChars(name);
+    Trim(name);
+    if (name.empty()) {
+        std::string words = GetLyricsText(piece, 0);
+        RemoveInvalidFileNameChars(words);
+        Trim(words);
+        if (words.size() > 40)
+            words.resize(40);
+        Trim(words);
+        name = words;
+    }
+    if (name.empty())
+        name = "Piece.oxel";
+    if (Upper(GetExtensionFromPath(name)) != ".OXEL")
+        name += ".oxel";
+    return name;
+}
+
+OxelExportOptions WholeDocumentOxelOptions()
+{
+    return OxelExportOptions();
+}
+
+OxelExportOptions IncipitOxelOptions()
+{
+    OxelExportOptions options;
+    options.value = 5;
+    options.incipitsOnly = true;
+    return options;
+}
+
+// -- the command table
+
+const CommandItem<MainCommandPool> MainCommandPool::kCommands[] = {
+    {[](MainCommandPool& p) { p.NewDocument(0); }, {}, "File_NewEmpty"},
+    {[](MainCommandPool& p) { p.NewDocument(1); }, {}, "File_New"},
+    {[](MainCommandPool& p) { p.NewDocumentEx(); }, {}, "File_NewEx"},
+    {[](MainCommandPool& p) { p.SaveDocument(false); }, {}, "File_Save"},
+    {[](MainCommandPool& p) { p.SaveAs(false); }, {}, "File_Save_As"},
+    {[](MainCommandPool& p) { p.SaveAs(true); }, {}, "File_Save_As_Template"},
+    {[](MainCommandPool& p) { p.SaveArchive(); }, {}, "File_Save_Archive"},
+    {[](MainCommandPool& p) {
+         const std::vector<std::string> written = p.ExportPiecesToSingleFiles(OxelExportOptions());
+         (void)written;
+     },
+     {}, "File_Export_Pieces_OXEL"},
+    {[](MainCommandPool& p) { p.BatchSaveTavrin(); }, {}, "Batch_Save_Tavrin"},
+    {[](MainCommandPool& p) { p.BatchExportOxel(); }, {}, "Batch_Export_OXEL"},
+    {[](MainCommandPool& p) { p.BatchExportIncipit(); }, {}, "Batch_Export_Incipit"},
+    {[](MainCommandPool& p) { p.BatchExportMidi(); }, {}, "Batch_Export_MIDI"},
+    {[](MainCommandPool& p) { p.BatchSnapPages(); }, {}, "BatchSnapPages"},
+    {[](MainCommandPool& p) { p.BatchSnapRects(); }, {}, "BatchSnapRects"},
+    {[](MainCommandPool& p) { p.DoPrintDocument(); }, {}, "DoPrintDocument"},
+    {[](MainCommandPool& p) {
+         // Ends the program at once, with a failure code: it runs after an error was trapped.
+         p.EmergencySaveAndReport();
+         p._exitCode = 1;
+         throw ovExitException();
+     },
+     {}, "EmergencyExit"},
+    {{}, {}, nullptr},
+};
+
+MainCommandPool::MainCommandPool(Doc& doc, const CommandLineOptions& options) : _doc(doc), _options(options)
+{
+    _table = std::make_unique<CommandManager<MainCommandPool>>(this, kCommands, nullptr);
+    CommandManagerList::Get().Add(_table.get());
+}
+
+MainCommandPool::~MainCommandPool()
+{
+    CommandManagerList::Get().Remove(_table.get());
+}
+
+bool MainCommandPool::HasCommand(const std::string& name)
+{
+    for (int i = 0; kCommands[i]._exec; ++i)
+        if (Upper(name) == Upper(kCommands[i]._name))
+            return true;
+    return false;
+}
+
+void MainCommandPool::Fail(const std::string& text)
+{
+    _failures.push_back(text);
+}
+
+bool MainCommandPool::ExecuteCommand(const std::string& name)
+{
+    CommandManagerList& list = CommandManagerList::Get();
+    const CommandRef ref = list.Find(name);
+    if (ref.IsNone()) {
+        ShowErrorF("Command-Error:\nKommando '%s' unbekannt!", name.c_str());
+        Fail("Command-Error: Kommando '" + name + "' unbekannt!");
+        return false;
+    }
+    try {
+        list.Execute(ref);
+    } catch (const ovExitException&) {
+        throw;
+    } catch (const std::exception& e) {
+        // No crash dialog here: it would block a batch run, and the program
+        // has no main window to show it over. The failure is reported and
+        // counted, so a batch run ends with a failure exit code.
+        const std::string text = std::string("RuntimeError:") + e.what();
+        Fail(text);
+        if (IsBatch(_options))
+            WriteLog("%s\n", text.c_str());
+        else
+            ShowError(text.c_str());
+    }
+    return true;
+}
+
+void MainCommandPool::UpdateTitle()
+{
+    if (_window)
+        _window->UpdateTitle();
+}
+
+void MainCommandPool::AddRecent(const std::string& path)
+{
+    if (_options.noRecentFiles || path.empty())
+        return;
+    RecentFiles recent(RecentFiles::Kind::Recent);
+    recent.AddRecent(path);
+}
+
+// -- loading
+
+bool MainCommandPool::LoadWithoutReport(const FileLoadInfo& info)
+{
+    // The load is tried on the open document; if it fails, the document is put
+    // back as it was, so a failed load or append never loses unsaved work.
+    const DocNames names(_doc);
+    const std::string before = WriteNativeBytes(_doc, true);
+    const std::string folder = GetCurrentFolder();
+    try {
+        const std::string pathFolder = GetPathOnly(info._path);
+        if (!pathFolder.empty())
+            SetCurrentFolder(pathFolder);
+        if (IsTraceLineOn()) {
+            TraceLine("<<const bool isNewDocTemplate = fli._isTemplateDoc;");
+            TraceLine(">>\n");
+        }
+        LoadByFileType(_doc, info);
+    } catch (...) {
+        SetCurrentFolder(folder);
+        NativeReadOptions restore;
+        restore.undo = true;
+        try {
+            ReadNativeBytes(_doc, before, restore);
+        } catch (...) {
+            // The snapshot was written by this program a moment ago; should it
+            // not read back, the error of the load is still the one to report.
+        }
+        names.Restore(_doc);
+        _doc.ValidateActivePiece();
+        throw;
+    }
+    if (info._isTemplateDoc) {
+        SetCurrentFolder(folder);
+        _doc.SetUnnamed();
+        _doc._created.SetNow(App::GetMajorVersion(), App::GetMinorVersion(), App::GetBuildNumber());
+        _doc._changed = _doc._created;
+    }
+    return true;
+}
+
+bool MainCommandPool::LoadDocument(const FileLoadInfo& info)
+{
+    bool loaded = false;
+    try {
+        loaded = LoadWithoutReport(info);
+    } catch (const ovExitException&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (IsBatch(_options))
+            throw;
+        Fail(e.what());
+        const std::string text = std::string(e.what()) == "failed" ? std::string() : e.what();
+        if (!text.empty())
+            ErrorBox(text.c_str());
+    } catch (const char* text) {
+        Fail(text ? text : "");
+        if (text && std::string(text) != "failed")
+            ErrorBox(FormatBounded(4096, _7_("ERROR loading file:\n  %s", "Fehler beim Laden der Datei:\n  %s", "", "",
+                                            "", "", ""),
+                                   text)
+                         .c_str());
+    } catch (...) {
+        if (IsBatch(_options))
+            throw;
+        Fail("Unknown error while loading");
+        ErrorBox(_7_("Unknown error while loading", "Unbekannter Fehler beim Laden der Datei", "", "", "", "", ""));
+    }
+    if (loaded) {
+        // Listed only once the file was read: a file that failed to load is
+        // not one to offer again.
+        if (!info._appendMode && !info._isTemplateDoc)
+            AppSettings::_recentFile = info._path;
+        if (!info._isTemplateDoc && !info._noRecentEntry)
+            AddRecent(info._path);
+        _doc.Reformat();
+        _doc.RunDeferredCommands([this](const std::string& name) { ExecuteCommand(name); });
+    }
+    UpdateTitle();
+    return loaded;
+}
+
+bool MainCommandPool::LoadDocumentByPath(const std::string& path)
+{
+    return LoadDocument(FileLoadInfo(path));
+}
+
+bool MainCommandPool::AppendFileUndoable(const std::string& path)
+{
+    auto command = std::make_unique<DocWrapCommand>(&_doc, _7_("Append file", "Datei anh\xE4ngen", "", "", "", "", ""));
+    FileLoadInfo info(path);
+    info._appendMode = true;
+    if (!LoadDocument(info))
+        return false;   // the document is as it was: nothing to undo
+    command->TakeAfterSnapshot();
+    TheUndoManager().Push(std::move(command));
+    return true;
+}
+
+bool MainCommandPool::AskSaveChanges(bool shutdown)
+{
+    if (!_doc._modified)
+        return true;
+    const std::string name = _doc.GetFileName();
+    const std::string question =
+        shutdown ? FormatBounded(4096,
+                                 "Der Computer soll heruntergefahren werden. Die letzten \xC4nderungen in der Datei\n\t%s\n"
+                                 "sind noch nicht gespeichert. Sollen sie gespeichert werden?\n\n"
+                                 "  [ja] - \xC4nderungen speichern und Computer herunterfahren\n"
+                                 "  [nein] - \xC4nderungen NICHT speichern und Computer herunterfahren\n"
+                                 "  [Abbruch] - Computer nicht herunterfahren",
+                                 name.c_str())
+                 : FormatBounded(4096, _7_("Save changes to %s?", "\xC4nderungen in %s speichern?", "", "", "", "", ""),
+                                 name.c_str());
+    const MessageAnswer answer = TheUi().ShowMessage(question, "Tavrin", MessageButtons::YesNoCancel,
+                                                     MessageIcon::Question, MessageAnswer::Cancel);
+    if (answer == MessageAnswer::Yes) {
+        SaveDocument(false);
+        return !_doc._modified;
+    }
+    if (answer == MessageAnswer::No) {
+        RemoveAutoRestoreInfo();
+        return true;
+    }
+    return false;
+}
+
+std::vector<std::string> MainCommandPool::TemplatePaths() const
+{
+    DirListing listing(ovGetApp()->GetFavoritesFolder(), "*.tvn", false);
+    listing.SortByName();
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < listing.GetCount(); ++i)
+        paths.push_back(listing.GetFullPath(i));
+    return paths;
+}
+
+int MainCommandPool::FindDefaultTemplateIndex() const
+{
+    const std::vector<std::string> paths = TemplatePaths();
+    if (paths.empty())
+        return -1;
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (!AppSettings::_defaultDoc.empty() && GetFileTitleFromPath(paths[i]) == AppSettings::_defaultDoc)
+            return static_cast<int>(i);
+    return 0;
+}
+
+void MainCommandPool::NewDocument(int kind)
+{
+    if (!AskSaveChanges(false))
+        return;
+    if (kind == 1) {
+        const std::string folder = ovGetApp()->GetTemplateFolder();
+        for (const char* name : {"standarddoc.oxel", "standarddoc.tvn"}) {
+            const std::string path = folder + name;
+            if (!FileExist(path))
+                continue;
+            FileLoadInfo info(path);
+            info._noRecentEntry = true;
+            if (LoadDocument(info)) {
+                _doc.SetUnnamed();
+                UpdateTitle();
+                return;
+            }
+            break;
+        }
+    }
+    _doc.Reset();
+    _doc.SetUnnamed();
+    if (kind == 1)
+        _doc.AddDefaultPiece("");
+    _doc._modified = false;
+    _doc.Reformat();
+    UpdateTitle();
+}
+
+void MainCommandPool::NewDocumentEx()
+{
+    const int index = FindDefaultTemplateIndex();
+    if (index < 0) {
+        NewDocument(1);
+        return;
+    }
+    if (!AskSaveChanges(false))
+        return;
+    FileLoadInfo info(TemplatePaths().at(static_cast<size_t>(index)));
+    info._isTemplateDoc = true;
+    if (!LoadDocument(info))
+        NewDocument(1);
+}
+
+// -- saving
+
+bool MainCommandPool::ReportSaveError(const std::string& reason)
+{
+    const std::string text = SaveErrorText(reason);
+    Fail(text);
+    ShowMessageStr(text);
+    return false;
+}
+
+bool MainCommandPool::ConfirmOverwrite(const std::string& path)
+{
+    if (!AppSettings::_confirmOverwrite || !FileExist(path))
+        return true;
+    const std::string question = FormatBounded(
+        4096, _7_("File %s already exists.\nOverwrite anyway?", "Datei %s existiert bereits.\n\xDC" "berschreiben?", "", "",
+                  "", "", ""),
+        path.c_str());
+    // Nobody answers in a batch run: the key that asked for the file is the answer.
+    const MessageAnswer fallback = IsBatch(_options) ? MessageAnswer::Yes : MessageAnswer::No;
+    return TheUi().ShowMessage(question, "Tavrin", MessageButtons::YesNo, MessageIcon::Question, fallback)
+           == MessageAnswer::Yes;
+}
+
+bool MainCommandPool::SaveNative(const std::string& givenPath, bool keepPath)
+{
+    std::string path = givenPath;
+    ReplaceExtension(path, ".tvn");
+    if (!ConfirmOverwrite(path))
+        return false;
+    try {
+        _doc.Reformat();
+        RemoveAutoRestoreInfo();
+        SaveNativeDocument(_doc, path, keepPath);
+    } catch (const ovExitException&) {
+        throw;
+    } catch (const std::exception& e) {
+        return ReportSaveError(e.what());
+    }
+    if (!keepPath)
+        _doc.SetPath(path);
+    UpdateTitle();
+    return true;
+}
+
+bool MainCommandPool::SaveDocument(bool autosave)
+{
+    if (_saving)
+        return false;
+    if (!_doc._modified && !AppSettings::_saveAlways)
+        return false;
+    _saving = true;
+    struct Guard
+    {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{_saving};
+    if (autosave) {
+        const SettingSwitch noQuestion(AppSettings::_confirmOverwrite, false);
+        const std::string folder = ovGetApp()->GetAutosaveFolder();
+        CreateFolderPath(folder);
+        const bool modified = _doc._modified;
+        const bool written = SaveNative(ovGetApp()->GetAutosavePath(), true);
+        _doc._modified = modified;
+        if (written)
+            WriteAutoRestoreInfo(ChangeExtension(_doc.GetPathOrName(), ".tvn"));
+        return written;
+    }
+    if (_doc.IsUnnamed() || _doc._path.empty()) {
+        if (!_doc.IsUnnamed() && !_doc._name.empty())
+            _doc._path = ChangeExtension(_doc._name, ".tvn");   // an import: offer its name
+        const bool wasImport = !_doc.IsUnnamed();
+        const bool saved = SaveAs(false);
+        if (!saved && wasImport && _doc._modified)
+            _doc._path.clear();
+        return saved;
+    }
+    if (_doc._newerVersionLoaded) {
+        const MessageAnswer answer = TheUi().ShowMessage(
+            _7_("This file has been created by a newer version\nof Tavrin. If you save it now, there might\n"
+                "be data-loss. Proceed anyway?",
+                "Diese Datei wurde mit einer neueren Version von Tavrin erzeugt.\nWenn sie jetzt \xFC"
+                "berschrieben wird, k\xF6nnen u.U. Daten verlorengehen.\nWollen Sie trotzdem abspeichern?",
+                "", "", "", "", ""),
+            "Tavrin", MessageButtons::YesNo, MessageIcon::Question, MessageAnswer::No);
+        if (answer != MessageAnswer::Yes)
+            return false;
+    }
+    bool written = false;
+    {
+        const SettingSwitch noQuestion(AppSettings::_confirmOverwrite, false);
+        written = SaveNative(_doc._path, false);
+    }
+    if (!written)
+        return false;   // no recent entry and no Oxel copy for a file that was not written
+    if (RecentFiles::IsPendingEntry())
+        AddRecent(_doc._path);
+    if (AppSettings::_saveBothFormats)
+        WriteOxel(_doc._path, OxelExportOptions(), false);
+    return true;
+}
+
+bool MainCommandPool::SaveAs(bool asTemplate)
+{
+    FileDialog dialog;
+    dialog._save = true;
+    dialog._title = _7_("Save as...", "Datei speichern unter...", "", "", "", "", "");
+    dialog._folder = asTemplate ? ovGetApp()->GetTemplateFolder() : ovGetApp()->GetLoadFolder();
+    std::string offered = _doc.IsUnnamed() ? std::string() : GetFileNameFromPath(_doc.GetPathOrName());
+    if (offered.empty())
+        offered = _doc.SuggestFileName(true);
+    dialog._fileName = offered;
+    dialog.AddFilter("Tavrin", "*.tvn");
+    dialog.AddAllFilesFilter();
+    if (!dialog.Run())
+        return false;
+    const SettingSwitch noQuestion(AppSettings::_confirmOverwrite, false);
+    std::string path = dialog._path;
+    if (!asTemplate)
+        ovGetApp()->SetLoadFolder(path);
+    if (Upper(GetExtensionFromPath(path)) != ".TVN")
+        path += ".tvn";
+    if (!SaveNative(path, asTemplate))
+        return false;
+    if (!asTemplate)
+        AddRecent(path);
+    if (AppSettings::_saveBothFormats)
+        WriteOxel(_doc.GetPathOrName(), OxelExportOptions(), false);
+    return true;
+}
+
+bool MainCommandPool::SaveArchive()
+{
+    if (_doc.IsUnnamed() || _doc._path.empty())
+        return false;
+    _doc.CountArchiveCopy();
+    const DateTime& when = _doc._archiveDate;
+    const std::string archive = ArchiveCopyPath(_doc._path, _doc._archiveNumber, when.year + 1900, when.mon + 1,
+                                                when.mday, when.hour, when.min);
+    _doc.AppendArchiveNote(archive);
+    const SettingSwitch noQuestion(AppSettings::_confirmOverwrite, false);
+    if (!SaveNative(archive, true))
+        return false;
+    return SaveNative(_doc._path, false);
+}
+
+bool MainCommandPool::EmergencySaveAndReport()
+{
+    const bool wasModified = _doc._modified;
+    const bool saved = SaveDocument(false) || (!wasModified && !_doc._modified);
+    if (saved && !_doc._modified)
+        ShowMessage(_7_("The document has been saved. Tavrin is shut down now.",
+                        "Das Dokument wurde abgespeichert, Tavrin wird jetzt beendet.", "", "", "", "", ""));
+    else
+        ShowMessage(_7_("The document could not be saved. Tavrin is shut down now.",
+                        "Das Dokument konnte nicht gespeichert werden, Tavrin wird jetzt beendet.", "", "", "", "",
+                        ""));
+    return saved && !_doc._modified;
+}
+
+// -- exports
+
+bool MainCommandPool::RequireSavedDocument()
+{
+    if (!_doc.RequireSaved())
+        return true;
+    Fail("The document has to be saved first.");
+    return false;
+}
+
+bool MainCommandPool::PrepareExport(const std::string& path, SafeFileWriter& writer)
+{
+    if (!ConfirmOverwrite(path))
+        return false;
+    if (!writer.Prepare()) {
+        Fail("File write failed: " + path);
+        return false;
+    }
+    return true;
+}
+
+bool MainCommandPool::WriteOxel(const std::string& givenPath, const OxelExportOptions& options, bool keepExtension)
+{
+    std::string path = givenPath;
+    if (!keepExtension)
+        ReplaceExtension(path, ".oxix");
+    SafeFileWriter writer(path, AppSettings::_createBackup ? 1 : 0);
+    if (!PrepareExport(path, writer))
+        return false;
+    try {
+        {
+            StopWatch writing("Gesamtzeit f\xFCr Oxel-Export: %d ms\n", DebugSwitches::_time1 != 0);
+            WriteDocOxelFile(_doc, writer.GetTempPath(), path, options);
+            writing.Report();
+        }
+        if (AppSettings::_compressData) {
+            StopWatch packing("Gesamtzeit f\xFCr Oxel-Komprimierung: %d ms\n", DebugSwitches::_time1 != 0);
+            std::time_t now = std::time(nullptr);
+            std::tm when{};
+            localtime_r(&now, &when);
+            const std::string archive = ZipSingleEntry(FileNameOf(path), ReadFileToString(writer.GetTempPath()), when);
+            std::string error;
+            if (!WriteFileAtomically(ToDiskPath(writer.GetTempPath()), archive, &error))
+                throw std::runtime_error(error);
+            packing.Report();
+        }
+    } catch (const ovExitException&) {
+        throw;
+    } catch (const std::exception& e) {
+        return ReportSaveError(e.what());
+    }
+    if (!writer.Commit())
+        return ReportSaveError(writer.GetError());
+    return true;
+}
+
+std::vector<std::string> MainCommandPool::ExportPiecesToSingleFiles(const OxelExportOptions& givenOptions)
+{
+    std::vector<std::string> written;
+    std::string folder = _doc.GetFolder();
+    if (folder.empty() || !IsAbsolutePath(folder)) {
+        std::string current = GetCurrentFolder();
+        AddTrailingSeparator(current);
+        folder = current + folder;
+    }
+    AddTrailingSeparator(folder);
+    folder += _doc.GetFileTitle() + _7_(" - single pieces/", " - einzelne St\xFC" "cke/", "", "", "", "", "");
+    CreateFolderPath(folder);
+    OxelExportOptions options = givenOptions;
+    options.activePieceOnly = true;
+    options.stripDocumentSettings = true;
+    std::set<std::string> used;
+    const SettingSwitch noQuestion(AppSettings::_confirmOverwrite, false);
+    for (int i = 0; i < _doc.NumPieces(); ++i) {
+        _doc.SetActivePiece(i);
+        std::string name = SinglePieceFileName(_doc, i);
+        MakeUniqueName(name, used);
+        if (WriteOxel(folder + name, options, true))
+            written.push_back(folder + name);
+    }
+    return written;
+}
+
+bool MainCommandPool::ExportMusicXML(const std::string& path)
+{
+    const bool packed = Upper(GetExtensionFromPath(path)) == ".MXL";
+    SafeFileWriter writer(path, AppSettings::_createBackup ? 1 : 0);
+    if (!PrepareExport(path, writer))
+        return false;
+    MusicXMLExportResult result;
+    {
+        StopWatch writing("Gesamtzeit f\xFCr MusicXML-Export: %d ms\n", DebugSwitches::_time1 != 0);
+        result = ::ExportMusicXML(_doc, writer.GetTempPath(), packed);
+        writing.Report();
+    }
+    if (!result.ok)
+        return ReportSaveError(result.message);
+    if (!writer.Commit())
+        return ReportSaveError(writer.GetError());
+    return true;
+}
+
+// -- batch commands
+
+void MainCommandPool::LockFormatIfAsked()
+{
+    if (!_options.lockFormat)
+        return;
+    _doc.RebuildAllPieces();
+    DocCommands::FixAllLines(_doc);
+}
+
+void MainCommandPool::BatchSaveTavrin()
+{
+    const std::string path = _doc.GetPathOrName();
+    const SettingSwitch noQuestion(AppSettings::_confirmOverwrite, false);
+    LockFormatIfAsked();
+    SaveNative(path, false);
+}
+
+void MainCommandPool::BatchExportOxel()
+{
+    const std::string path = _doc.GetPathOrName();
+    LockFormatIfAsked();
+    WriteOxel(path, WholeDocumentOxelOptions(), false);
+}
+
+void MainCommandPool::BatchExportIncipit()
+{
+    std::string path = _doc.GetPathOrName();
+    AppendToFileTitle(path, "-incipit");
+    WriteOxel(path, IncipitOxelOptions(), false);
+}
+
+void MainCommandPool::NotBuiltYet(const char* what)
+{
+    const std::string text = std::string(what) + _7_(" is not part of this version of Tavrin yet; nothing was written.",
+                                                     " ist in dieser Version von Tavrin noch nicht enthalten; es wurde "
+                                                     "nichts geschrieben.",
+                                                     "", "", "", "", "");
+    Fail(text);
+    ShowMessageStr(text);
+}
+
+void MainCommandPool::BatchExportMidi()
+{
+    NotBuiltYet(_7_("Writing MIDI files", "Das Schreiben von MIDI-Dateien", "", "", "", "", ""));
+}
+
+void MainCommandPool::BatchSnapPages()
+{
+    NotBuiltYet(_7_("Writing page images", "Das Schreiben von Seitenbildern", "", "", "", "", ""));
+}
+
+void MainCommandPool::BatchSnapRects()
+{
+    NotBuiltYet(_7_("Writing snapshot rectangles", "Das Schreiben von Ausschnitten", "", "", "", "", ""));
+}
+
+void MainCommandPool::DoPrintDocument()
+{
+    NotBuiltYet(_7_("Printing", "Das Drucken", "", "", "", "", ""));
+}

@@ -1,0 +1,146 @@
+// MainCommandPool.h: the program's document commands: loading, new documents,
+// saving with backups and archive copies, the exports and the batch commands,
+// run by name on the one document of the program.
+//
+// Every file written goes through SafeFileWriter: a temporary file beside the
+// target, the backups, then one rename; a failed write leaves the old file and
+// its backups as they were. A command that fails tells the user and remembers
+// the failure, so that a batch run can end with a failure exit code.
+#pragma once
+
+#include "commands/tables/CommandManager.h"
+#include "files/FileLoadInfo.h"
+#include "files/oxel/document/DocWriter.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class Doc;
+class ProgramWindow;
+class SafeFileWriter;
+struct CommandLineOptions;
+
+// A unique title among `used`: while the set holds the name's title, the title's
+// number tag grows ("Adagio" -> "Adagio_2", "Adagio_2" -> "Adagio_3"). The final
+// title joins the set; the name keeps its extension.
+void MakeUniqueName(std::string& fileName, std::set<std::string>& used);
+
+// The archive copy's name: the path with " (NNN YYYY-MM-DD HH-MM)" before its extension.
+std::string ArchiveCopyPath(const std::string& path, int counter, int year, int month, int day, int hour,
+                            int minute);
+
+// The file name of one piece in a single-piece export: the title without the
+// characters a file name cannot hold, else the start of the lyrics, else
+// "Piece.oxel"; ".oxel" added when missing.
+std::string SinglePieceFileName(const Doc& doc, int pieceIndex);
+
+// The two fixed Oxel option records of the batch commands.
+OxelExportOptions WholeDocumentOxelOptions();
+OxelExportOptions IncipitOxelOptions();
+
+class MainCommandPool
+{
+public:
+    MainCommandPool(Doc& doc, const CommandLineOptions& options);
+    ~MainCommandPool();
+    MainCommandPool(const MainCommandPool&) = delete;
+    MainCommandPool& operator=(const MainCommandPool&) = delete;
+
+    Doc& GetDoc() { return _doc; }
+    const CommandLineOptions& Options() const { return _options; }
+    void SetWindow(ProgramWindow* window) { _window = window; }
+
+    // -- commands by name
+    // Runs the named command; an unknown name shows "Command-Error:\nKommando
+    // '%s' unbekannt!" and returns false. An exception other than
+    // ovExitException is reported and counted as a failure (in batch mode it
+    // goes to the error log; no dialog opens).
+    bool ExecuteCommand(const std::string& name);
+    // Whether a command of that name exists.
+    static bool HasCommand(const std::string& name);
+
+    // -- failures of the commands (for batch runs)
+    bool HasFailed() const { return !_failures.empty(); }
+    const std::vector<std::string>& Failures() const { return _failures; }
+    void ClearFailures() { _failures.clear(); }
+
+    // -- loading
+    // The load sequence. True when the document was loaded; on failure the
+    // open document stays as it was, and the error is shown (in batch mode it
+    // is passed on as std::runtime_error instead).
+    bool LoadDocument(const FileLoadInfo& info);
+    bool LoadDocumentByPath(const std::string& path);
+    // An undoable append of one file ("Append file").
+    bool AppendFileUndoable(const std::string& path);
+    // The save question; true: go on. Never asks for an unmodified document.
+    bool AskSaveChanges(bool shutdown);
+    // 0 empty, 1 one default piece (or the standard document of the template folder).
+    void NewDocument(int kind);
+    // The default template of the favourites, or NewDocument(1).
+    void NewDocumentEx();
+    // The favourites' template whose title is "defaultDoc" (0 when none
+    // matches), -1 when there are none.
+    int FindDefaultTemplateIndex() const;
+    std::vector<std::string> TemplatePaths() const;
+
+    // -- saving
+    // Writes the native file (extension ".tvn"); with keepPath false the
+    // document takes the path as its own. True when written.
+    bool SaveNative(const std::string& path, bool keepPath);
+    // True when the file may be written: asks when "confirmOverwrite" is on and it exists.
+    bool ConfirmOverwrite(const std::string& path);
+    // "File_Save" (autosave false) and the automatic save (true). True when written.
+    bool SaveDocument(bool autosave);
+    // "File_Save_As" and "File_Save_As_Template"; false when cancelled or failed.
+    bool SaveAs(bool asTemplate);
+    // "File_Save_Archive": the archive copy, then the document itself.
+    bool SaveArchive();
+    // "EmergencyExit": tries "File_Save" and says whether it worked; the
+    // caller ends the program.
+    bool EmergencySaveAndReport();
+
+    // -- exports
+    bool WriteOxel(const std::string& path, const OxelExportOptions& options, bool keepExtension);
+    // Every piece into its own Oxel file in "<title> - single pieces/"; the
+    // paths written, in piece order.
+    std::vector<std::string> ExportPiecesToSingleFiles(const OxelExportOptions& options);
+    bool ExportMusicXML(const std::string& path);
+    // False (after saying so) when the document has never been saved.
+    bool RequireSavedDocument();
+
+    // -- batch commands
+    void BatchSaveTavrin();
+    void BatchExportOxel();
+    void BatchExportIncipit();
+    void BatchExportMidi();
+    void BatchSnapPages();
+    void BatchSnapRects();
+    void DoPrintDocument();
+
+    // The caption changed: the window shows it.
+    void UpdateTitle();
+
+    // The exit code a command asked for when it ended the program (-2: none).
+    int RequestedExitCode() const { return _exitCode; }
+
+private:
+    static const CommandItem<MainCommandPool> kCommands[];
+    void Fail(const std::string& text);
+    bool ReportSaveError(const std::string& reason);
+    void NotBuiltYet(const char* what);
+    void AddRecent(const std::string& path);
+    void LockFormatIfAsked();
+    bool LoadWithoutReport(const FileLoadInfo& info);
+    // The overwrite question and the writer's preparation; false when the export stops.
+    bool PrepareExport(const std::string& path, SafeFileWriter& writer);
+
+    Doc& _doc;
+    const CommandLineOptions& _options;
+    ProgramWindow* _window = nullptr;
+    std::unique_ptr<CommandManager<MainCommandPool>> _table;
+    std::vector<std::string> _failures;
+    bool _saving = false;
+    int _exitCode = -2;
+};

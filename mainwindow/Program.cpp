@@ -1,0 +1,460 @@
+// Program.cpp: start-up in a fixed order, the first document, one batch
+// command or the session, and the handlers that end the program.
+#include "mainwindow/Program.h"
+
+#include "core/app/App.h"
+#include "core/app/AppSettings.h"
+#include "core/app/ConsoleUi.h"
+#include "core/app/DebugSwitches.h"
+#include "core/app/ExitException.h"
+#include "core/app/Ini.h"
+#include "core/app/Output.h"
+#include "core/diag/Trace.h"
+#include "core/files/FileUtils.h"
+#include "core/files/PathUtils.h"
+#include "core/files/RecentFiles.h"
+#include "core/text/Language.h"
+#include "core/text/StringUtils.h"
+#include "document/Doc.h"
+#include "files/FileTypes.h"
+#include "files/native/NativeSnapshots.h"
+#include "mainwindow/CommandLine.h"
+#include "mainwindow/MainCommandPool.h"
+#include "mainwindow/PageOutput.h"
+#include "mainwindow/ProgramWindow.h"
+#include "platform/gui/GuiSession.h"
+#include "platform/gui/MusicFontRegistry.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+ProgramWindowFactory& WindowFactory()
+{
+    static ProgramWindowFactory factory;
+    return factory;
+}
+
+// One traced start-up step: its text before and ">>" after it.
+template <class Step>
+void Traced(const char* text, Step step)
+{
+    if (IsTraceLineOn())
+        TraceLine("%s", text);
+    step();
+    if (IsTraceLineOn())
+        TraceLine(">>\n");
+}
+
+// Documents name the music faces "Tavrin" and "TavrinA"; they are served by
+// the music font at every start. A missing font is reported and the run goes on.
+void RegisterMusicFaces(App& app)
+{
+    FontRegistrar registrar;
+    registrar.isFontAvailable = [](const FontInstallRecord& record, int, int) {
+        return IsRegisteredFace(record.face);
+    };
+    registrar.install = [](FontInstallRecord& record) {
+        return RegisterFontFileAs(ToDiskPath(record.fontPath), record.face);
+    };
+    registrar.remove = [](const FontInstallRecord& record) { UnregisterFace(record.face); };
+    try {
+        InstallMusicFontOnStart(registrar, ToDiskPath(app.GetFontsFolder()), app._installedFonts);
+    } catch (const std::runtime_error& e) {
+        // The text is the failure message itself: shown once, on the console
+        // and in the log.
+        ErrorBox(e.what());
+    }
+}
+
+// The common start: settings, instance number, debug switches, music font.
+// 0 when the run may go on, else its exit code.
+int StartUp(const std::vector<std::string>& args)
+{
+    App& app = *ovGetApp();
+    if (!app.Init(JoinArguments(args).c_str(), 5))
+        return kExitFailure;
+    if (app.AcquireInstanceNumber() == 0) {
+        std::fprintf(stderr, "tavrin: ten instances are running already; no instance number is free.\n");
+        return kExitFailure;
+    }
+    ReadAllDebugSwitches(app.GetUserFolder());
+    app.LoadRecentPath();
+    RegisterMusicFaces(app);
+    // Undo and the protection of the open document against a failed load
+    // both take native snapshots.
+    InstallNativeSnapshots();
+    return 0;
+}
+
+int RunHeadless(const std::vector<std::string>& args)
+{
+    // The keys of the core services apply here too (LOG, NOMRU).
+    CommandLineOptions options;
+    std::string ignored;
+    ParseCommandLine(JoinArguments(args), options, ignored);
+    if (options.sourceTrace)
+        SetTraceFile(DefaultTraceFile());
+    if (options.noRecentFiles)
+        RecentFiles::SetRecordingEnabled(false);
+    if (const int code = StartUp(args); code != 0)
+        return code;
+    App& app = *ovGetApp();
+    WriteLog("Tavrin %s started without windows as instance %d\n", App::GetVersion().ToString().c_str(),
+             app.GetInstanceNumber());
+    int status = 0;
+    if (!app.WritePlaySettings()) {
+        std::fprintf(stderr, "tavrin: not every setting could be saved in %s; see the log.\n",
+                     GetIniFilePath().c_str());
+        status = 1;
+    }
+    if (!WriteAllDebugSwitches(app.GetUserFolder())) {
+        std::fprintf(stderr, "tavrin: the debug switches could not be saved.\n");
+        status = 1;
+    }
+    if (IsTraceLineOn())
+        TraceLine("<<return 0;");
+    std::printf("Tavrin %s headless: ini %s, log %s\n", App::GetVersion().ToString().c_str(),
+                GetIniFilePath().c_str(), LogFilePath(LocalTimeNow()).c_str());
+    return status;
+}
+
+DocumentNameSources NameSources()
+{
+    DocumentNameSources sources;
+    sources.mostRecentFile = [] {
+        RecentFiles recent(RecentFiles::Kind::Recent);
+        return recent.Count() > 0 ? recent.Get(0) : std::string();
+    };
+    sources.startWithRecentFile = AppSettings::_startWithRecentFile;
+    // The developers' two test documents are the first two examples.
+    const std::string examples = ovGetApp()->GetProgramFolder() + "Examples/";
+    sources.developerDocument1 = examples + "Minuet.oxel";
+    sources.developerDocument2 = examples + "Chorale.oxel";
+    sources.problemFolder = ovGetApp()->GetUserFolder() + "Problems/";
+    return sources;
+}
+
+// Opens the document named on the command line; reports a missing file or an
+// unknown type and keeps the document there is. True when it was loaded.
+bool LoadDocFromCommandline(MainCommandPool& pool, const std::string& path)
+{
+    if (!FileExist(path)) {
+        ShowErrorF(_7_("File %s not found!", "Datei %s nicht gefunden!", "Bestand %s niet gevonden!",
+                       "Fil %s ikke fundet", "", "", ""),
+                   path.c_str());
+        return false;
+    }
+    if (!TheFileTypes().IsLoadable(path)) {
+        ErrorBox(_7_("Unkown filetype", "Dateityp unbekannt", "", "", "", "", ""));
+        return false;
+    }
+    ovGetApp()->SetLoadFolder(path);
+    FileLoadInfo info(path);
+    info._noDialog = true;
+    bool loaded = false;
+    Traced("<<_pCommandPool->LoadDocument(fli);", [&] { loaded = pool.LoadDocument(info); });
+    pool.UpdateTitle();
+    return loaded;
+}
+
+std::string TimeText(const std::tm& when)
+{
+    char text[64];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &when);
+    return text;
+}
+
+// The error log of a batch run, with an absolute name: the documents' loads
+// change the current folder, the log stays where the run started.
+void FixErrorLogPath(CommandLineOptions& options)
+{
+    if (options.errorLogPath.empty() || IsAbsolutePath(options.errorLogPath))
+        return;
+    std::string folder = GetCurrentFolder();
+    AddTrailingSeparator(folder);
+    options.errorLogPath = folder + options.errorLogPath;
+}
+
+int FinishBatchFailure(MainCommandPool& pool, const CommandLineOptions& options, const std::string& docFile)
+{
+    std::vector<std::string> lines = {ErrorLogHeader(LocalTimeNow()), "File: " + docFile};
+    for (const std::string& failure : pool.Failures()) {
+        lines.push_back("Tavrin terminated with error: " + failure);
+        std::fprintf(stderr, "tavrin: %s\n", failure.c_str());
+    }
+    if (options.errorLog)
+        AppendErrorLog(options.errorLogPath, lines);
+    return kExitFailure;
+}
+
+// The session after the first document: the main window's message loop, or,
+// while there is no main window, a notice.
+int RunSession(MainCommandPool& pool, ProgramWindow* window, bool loaded, const std::string& docFile)
+{
+    if (window) {
+        int code = 0;
+        try {
+            Traced("<<MessageLoop loop;", [] {});
+            Traced("<<bool tryToSave = false;", [] {});
+            if (IsTraceLineOn())
+                TraceLine("<<loop.Pump();");
+            code = window->RunMessageLoop();
+            if (IsTraceLineOn())
+                TraceLine(">>\n");
+        } catch (const ovExitException&) {
+            if (pool.RequestedExitCode() != -2)
+                return pool.RequestedExitCode();
+        } catch (const ovLastChanceException&) {
+            window->EmergencySave();
+            return kExitFatal;
+        }
+        if (!pool.Options().batchMode)
+            (void)ovGetApp()->WritePlaySettings();
+        WriteAllDebugSwitches(ovGetApp()->GetUserFolder());
+        return code;
+    }
+    Doc& doc = pool.GetDoc();
+    if (!docFile.empty() && !loaded)
+        return kExitFailure;
+    if (docFile.empty())
+        std::printf("Tavrin %s: a new document with %d piece(s).\n", App::GetVersion().ToString().c_str(),
+                    doc.NumPieces());
+    else
+        std::printf("Tavrin %s: opened %s: %d piece(s), %d page(s).\n", App::GetVersion().ToString().c_str(),
+                    docFile.c_str(), doc.NumPieces(), doc.NumPages());
+    std::printf("Tavrin has no main window yet, so the score cannot be shown or edited here. Convert it with a\n"
+                "batch key (see tavrin --help), or write its pages as PDF and PNG files with --pages FOLDER.\n");
+    return kExitDone;
+}
+
+int RunWithOptions(const std::vector<std::string>& args, const std::string& pagesFolder)
+{
+    CommandLineOptions options;
+    std::string docFile;
+    // The flags of the run are known before anything is shown.
+    ParseCommandLine(JoinArguments(args), options, docFile);
+    FixErrorLogPath(options);
+    if (options.sourceTrace)
+        SetTraceFile(DefaultTraceFile());
+    if (options.noRecentFiles)
+        RecentFiles::SetRecordingEnabled(false);
+    SetQuiet(options.quiet);
+    // The model's debugging output is for developers: on stderr only when
+    // TAVRIN_TRACE is set, so that a user's console shows messages, not traces.
+    const char* trace = std::getenv("TAVRIN_TRACE");
+    if (!trace || !*trace)
+        SetDebugOutput([](const char*) {});
+    if (const int code = StartUp(args); code != 0)
+        return code;
+
+    try {
+        const std::string given = docFile;
+        Traced("<<PreprocessDocumentFilename(docfile);", [&] { PreprocessDocumentFilename(docFile, NameSources()); });
+        if (!given.empty() && docFile.empty())
+            std::fprintf(stderr, "tavrin: %s: no such file; a new document is used instead.\n", given.c_str());
+        std::unique_ptr<Doc> doc;
+        std::unique_ptr<MainCommandPool> pool;
+        Traced("<<MainController mainCtrl;", [&] {
+            doc = std::make_unique<Doc>();
+            pool = std::make_unique<MainCommandPool>(*doc, options);
+        });
+        std::unique_ptr<ProgramWindow> window;
+        const bool wantWindow = !options.AnyBatchCommand() && pagesFolder.empty() && WindowFactory();
+        if (wantWindow) {
+            Traced("<<ovWindow MainWin = MainMaker.Create(mainCtrl, PROGNAME);",
+                   [&] { window = WindowFactory()(*pool); });
+            pool->SetWindow(window.get());
+            int show = 5;
+            if (options.quiet || options.snapPages || options.exportOxel || options.exportMidi || options.print)
+                show = 6;
+            if (window)
+                Traced("<<MainWin.Display(showCmd);", [&] { window->Display(show); });
+        }
+
+        bool loaded = false;
+        if (!docFile.empty()) {
+            if (IsTraceLineOn())
+                TraceLine("<<mainCtrl.LoadDocFromCommandline(fli);");
+            loaded = LoadDocFromCommandline(*pool, docFile);
+            if (IsTraceLineOn())
+                TraceLine(">>\n");
+            if (loaded && window)
+                window->ApplyViewRequest();
+        } else {
+            Traced("<<mainCtrl.ExecuteCommand(\"File_NewEx\");", [&] { pool->ExecuteCommand("File_NewEx"); });
+        }
+
+        if (!options.appendFile.empty() && options.saveNative) {
+            WriteLog("Append file %s to %s\n", options.appendFile.c_str(), docFile.c_str());
+            FileLoadInfo info(options.appendFile);
+            info._appendMode = true;
+            if (options.formfeed) {
+                WriteLog("Formfeed added\n");
+                doc->AppendFormfeed(0);
+            } else {
+                WriteLog("No formfeed added\n");
+            }
+            LoadByFileType(*doc, info);
+        }
+
+        if (!pagesFolder.empty()) {
+            const PageOutputResult result = WritePageFiles(*doc, pagesFolder);
+            if (!result.ok) {
+                std::fprintf(stderr, "tavrin: the pages were not written: %s\n", result.error.c_str());
+                return kExitFailure;
+            }
+            std::printf("Tavrin wrote %s", result.pdfPath.c_str());
+            for (const std::string& png : result.pngPaths)
+                std::printf("\n  and %s", png.c_str());
+            std::printf("\n");
+            return kExitDone;
+        }
+
+        bool failed = false;
+        if (RunBatchCommand(*pool, failed, docFile))
+            return failed ? FinishBatchFailure(*pool, options, docFile) : kExitDone;
+        return RunSession(*pool, window.get(), loaded, docFile);
+    } catch (...) {
+        return HandleFatalError(std::current_exception(), options, docFile);
+    }
+}
+
+} // namespace
+
+void SetProgramWindowFactory(ProgramWindowFactory factory)
+{
+    WindowFactory() = std::move(factory);
+}
+
+const ProgramWindowFactory& GetProgramWindowFactory()
+{
+    return WindowFactory();
+}
+
+std::string ErrorLogHeader(const std::tm& when)
+{
+    return "Tavrin v" + App::GetVersion().ToString() + ", " + TimeText(when);
+}
+
+bool AppendErrorLog(const std::string& path, const std::vector<std::string>& lines)
+{
+    if (path.empty())
+        return true;
+    // Appended, never rewritten: a log that collects the runs of a script
+    // keeps the earlier runs' lines.
+    std::ofstream out(ToDiskPath(path), std::ios::binary | std::ios::app);
+    for (const std::string& line : lines)
+        out << line << '\n';
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+int HandleFatalError(std::exception_ptr error, const CommandLineOptions& options, const std::string& docFile)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ovExitException&) {
+        return kExitFatal;
+    } catch (const ovLastChanceException&) {
+        ShowError("Unknown exception");
+        return kExitFatal;
+    } catch (const std::out_of_range& e) {
+        ShowError("Out of Range");
+        (void)e;
+        return kExitFatal;
+    } catch (const std::exception& e) {
+        if (!options.batchMode) {
+            ShowError(e.what());
+            return kExitFatal;
+        }
+        std::fprintf(stderr, "tavrin: %s\n", e.what());
+        if (options.errorLog) {
+            TheUi().Beep();
+            AppendErrorLog(options.errorLogPath, {ErrorLogHeader(LocalTimeNow()), "File: " + docFile,
+                                                  std::string("Tavrin terminated with error: ") + e.what()});
+        }
+        return kExitFailure;
+    } catch (const char* text) {
+        ShowError("ACHTUNG: char* Exception! -> TODO Eliminieren");
+        ShowError(text ? text : "");
+        return kExitFatal;
+    } catch (...) {
+        ShowError("Unknown exception");
+        return kExitFatal;
+    }
+}
+
+bool RunBatchCommand(MainCommandPool& pool, bool& failed, const std::string& docFile)
+{
+    (void)docFile;
+    const CommandLineOptions& o = pool.Options();
+    const char* command = o.snapPages       ? "BatchSnapPages"
+                          : o.exportOxel    ? "Batch_Export_OXEL"
+                          : o.exportMidi    ? "Batch_Export_MIDI"
+                          : o.exportIncipit ? "Batch_Export_Incipit"
+                          : o.saveNative    ? "Batch_Save_Tavrin"
+                          : o.print         ? "DoPrintDocument"
+                          : o.snapRects     ? "BatchSnapRects"
+                                            : nullptr;
+    if (!command)
+        return false;
+    pool.ClearFailures();
+    pool.ExecuteCommand(command);
+    failed = pool.HasFailed();
+    return true;
+}
+
+int RunProgram(const std::vector<std::string>& args)
+{
+    std::vector<std::string> rest;
+    bool headless = false;
+    std::string pagesFolder;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--version") {
+            std::printf("Tavrin %s\n", App::GetVersion().ToString().c_str());
+            return kExitDone;
+        }
+        if (arg == "--help" || arg == "-h" || arg == "-?") {
+            std::fputs(CommandLineHelpText().c_str(), stdout);
+            return kExitDone;
+        }
+        if (arg == "--headless") {
+            headless = true;
+        } else if (arg == "--pages" && i + 1 < args.size()) {
+            pagesFolder = std::filesystem::absolute(args[++i]).string();
+        } else if (arg.rfind("--pages=", 0) == 0) {
+            pagesFolder = std::filesystem::absolute(arg.substr(8)).string();
+        } else if (arg.rfind("--", 0) == 0) {
+            std::fprintf(stderr, "tavrin: unknown option %s (see tavrin --help)\n", arg.c_str());
+            return kExitFailure;
+        } else {
+            rest.push_back(arg);
+        }
+    }
+    // Without a main window every message box is a line on the console and in the log.
+    ConsoleUi console;
+    ScopedUi consoleHook(&console);
+    try {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const bool offscreen = headless || !WindowFactory() || ((!display || !*display) && (!wayland || !*wayland));
+        static int argc = 1;
+        static char name[] = "tavrin";
+        static char* argv[] = {name, nullptr};
+        GuiSession session(argc, argv, offscreen);
+        if (headless)
+            return RunHeadless(rest);
+        return RunWithOptions(rest, pagesFolder);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tavrin: start-up failed: %s\n", e.what());
+        return kExitFailure;
+    }
+}
