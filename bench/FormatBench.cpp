@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -112,5 +113,57 @@ void BM_ReformatNinthAfterOneNote(benchmark::State& state)
     state.SetLabel("target 16 ms");
 }
 BENCHMARK(BM_ReformatNinthAfterOneNote)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same reformat in its passes, each timed (milliseconds per pass, as counters): where
+// the time of a reformat goes.
+void BM_ReformatNinthPasses(benchmark::State& state)
+{
+    std::unique_ptr<Doc> doc = ImportNinth();
+    if (!doc) {
+        state.SkipWithError("corpus absent");
+        return;
+    }
+    Piece& piece = *doc->GetPiece(0);
+    Voice* voice = EditedVoice(piece);
+    if (!voice) {
+        state.SkipWithError("no voice in bar 500");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double prepare = 0, lines = 0, pages = 0, vertical = 0;
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    for (auto _ : state) {
+        EventData data;
+        SONote* added = voice->InsertNote(kEditedBar, nullptr, 4, data);
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        const auto t0 = Clock::now();
+        piece.PrepareFormatting();
+        piece.ClearUpdateFlags(Piece::kPrepareBars);
+        const auto t1 = Clock::now();
+        piece.FormatToLines();
+        const auto t2 = Clock::now();
+        piece.DistributeSystemsOnPages();
+        const auto t3 = Clock::now();
+        doc->ReformatDocumentVertical();
+        const auto t4 = Clock::now();
+        prepare += ms(t0, t1);
+        lines += ms(t1, t2);
+        pages += ms(t2, t3);
+        vertical += ms(t3, t4);
+        state.PauseTiming();
+        voice->DeleteEvent(added, 0);
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        doc->Reformat();
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["prepare_ms"] = prepare / n;
+    state.counters["lines_ms"] = lines / n;
+    state.counters["pages_ms"] = pages / n;
+    state.counters["vertical_ms"] = vertical / n;
+}
+BENCHMARK(BM_ReformatNinthPasses)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -130,7 +130,11 @@ void Piece::ReformCrossStaffSpans()
 
 void Piece::RefreshCrossStaffSpans()
 {
-    // The staves kept their distances: the beams across them take the positions of this layout.
+    // The staves kept their distances. The beams across them took this layout's positions in
+    // the beam step of the formatting, unless the layout lock skipped that step.
+    const PieceLayout* layout = FindLayout();
+    if (!layout || !layout->_layoutLock)
+        return;
     for (Voice* voice : _voices)
         if (voice->IsCrossStaff())
             voice->BeamPostStep();
