@@ -61,6 +61,24 @@ Voice* EditedVoice(Piece& piece)
     return nullptr;
 }
 
+// The imported score and the voice edited in bar 500; null voice (and the benchmark
+// skipped) when the corpus or the voice is missing.
+struct EditedNinth
+{
+    explicit EditedNinth(benchmark::State& state) : doc(ImportNinth())
+    {
+        if (!doc) {
+            state.SkipWithError("corpus absent");
+            return;
+        }
+        voice = EditedVoice(*doc->GetPiece(0));
+        if (!voice)
+            state.SkipWithError("no voice in bar 500");
+    }
+    std::unique_ptr<Doc> doc;
+    Voice* voice = nullptr;
+};
+
 void BM_FormatNinthFromScratch(benchmark::State& state)
 {
     std::unique_ptr<Doc> doc = ImportNinth();
@@ -85,17 +103,12 @@ BENCHMARK(BM_FormatNinthFromScratch)->Unit(benchmark::kMillisecond)->Iterations(
 
 void BM_ReformatNinthAfterOneNote(benchmark::State& state)
 {
-    std::unique_ptr<Doc> doc = ImportNinth();
-    if (!doc) {
-        state.SkipWithError("corpus absent");
+    EditedNinth ninth(state);
+    if (!ninth.voice)
         return;
-    }
+    Doc* doc = ninth.doc.get();
     Piece& piece = *doc->GetPiece(0);
-    Voice* voice = EditedVoice(piece);
-    if (!voice) {
-        state.SkipWithError("no voice in bar 500");
-        return;
-    }
+    Voice* voice = ninth.voice;
     for (auto _ : state) {
         // One quarter note appended to the bar, as the note tool enters it; the edit asks for
         // a full reformatting as the note commands do.
@@ -118,17 +131,12 @@ BENCHMARK(BM_ReformatNinthAfterOneNote)->Unit(benchmark::kMillisecond)->Iteratio
 // the time of a reformat goes.
 void BM_ReformatNinthPasses(benchmark::State& state)
 {
-    std::unique_ptr<Doc> doc = ImportNinth();
-    if (!doc) {
-        state.SkipWithError("corpus absent");
+    EditedNinth ninth(state);
+    if (!ninth.voice)
         return;
-    }
+    Doc* doc = ninth.doc.get();
     Piece& piece = *doc->GetPiece(0);
-    Voice* voice = EditedVoice(piece);
-    if (!voice) {
-        state.SkipWithError("no voice in bar 500");
-        return;
-    }
+    Voice* voice = ninth.voice;
     using Clock = std::chrono::steady_clock;
     double prepare = 0, lines = 0, pages = 0, vertical = 0;
     auto ms = [](Clock::time_point a, Clock::time_point b) {
