@@ -7,6 +7,9 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "voices/BarRecord.h"
+#include "voices/Event.h"
+#include "voices/Voice.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -155,6 +158,21 @@ int SystemLine::GetMarkedGroup(int bar) const
     return groupings.empty() ? -1 : groupings.front()->_marked;
 }
 
+namespace {
+
+// Whether any voice of the staff has something other than rests in bars first .. last.
+bool HasContentIn(const MasterStaff& staff, int first, int last)
+{
+    for (const Voice* voice : staff._voices)
+        for (int b = std::max(first, 0); b <= last && b < voice->GetBarCount(); ++b)
+            for (const Event* e = voice->GetBarRecord(b)._first; e && e->_ibar == b; e = e->_next)
+                if (!e->IsRest())
+                    return true;
+    return false;
+}
+
+}  // namespace
+
 void SystemLine::BuildRows()
 {
     const int staves = _pPiece ? _pPiece->NumStaves() : 0;
@@ -162,6 +180,18 @@ void SystemLine::BuildRows()
     for (int s = 0; s < staves && s < 128; ++s)
         if (_pPiece->GetStaff(s)->_hide)
             _hidden.set(static_cast<size_t>(s));
+    // Empty staves go by the piece's setting (1: not in a system that opens the piece; other
+    // values: everywhere; never in the roll view), outside the bars kept from it, unless a
+    // staff is marked never to go.
+    const int hideEmpty = _pPiece ? _pPiece->_hideEmptyLines : 0;
+    if (hideEmpty != 0 && !_pPiece->InSingleSystemView() && (_firstBar != 0 || hideEmpty != 1 || _hidden.any())
+        && !_pPiece->_noSystemOptimisation.Intersects(_firstBar, _lastBar)) {
+        for (int s = 0; s < staves && s < 128; ++s) {
+            const MasterStaff* staff = _pPiece->GetStaff(s);
+            if (!staff->_dontSuppress && !HasContentIn(*staff, _firstBar, _lastBar))
+                _hidden.set(static_cast<size_t>(s));
+        }
+    }
     if (staves > 0 && static_cast<int>(_hidden.count()) >= std::min(staves, 128))
         _hidden.reset(0);   // a system shows at least its first staff
     _staffToRow.assign(static_cast<size_t>(staves), 255);

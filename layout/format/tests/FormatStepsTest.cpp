@@ -585,4 +585,44 @@ TEST(FormatSteps, TheJustificationDumpListsTheBarPositions)
     EXPECT_NE(text.find(third), std::string::npos) << text;
 }
 
+TEST(FormatSteps, EmptyStavesLeaveTheSystemsTheSettingNames)
+{
+    // The middle staff rests from bar 5 on; four bars to a system.
+    Formatted f("Music\nVoice\n Time{4/4} " + Bars("1c", 8) + "\nEnd\nVoice\n Time{4/4} " + Bars("1c", 4)
+                + Bars("1p", 4) + "\nEnd\nVoice\n Time{4/4} " + Bars("1c", 8) + "\nEnd\nEnd\n");
+    Piece& p = f.P();
+    p._lineBreakMode = 2;
+    p._barsPerLine = 4;
+    auto rows = [&] {
+        Reformat(p);
+        std::vector<int> counts;
+        for (int i = 0; i < p.GetLayout().NumSystems(); ++i)
+            counts.push_back(p.GetLayout().GetSystem(i)->NumRows());
+        return counts;
+    };
+    EXPECT_EQ(rows(), (std::vector<int>{3, 3}));   // off
+    p._hideEmptyLines = 2;
+    EXPECT_EQ(rows(), (std::vector<int>{3, 2}));
+    EXPECT_EQ(p.GetLayout().GetSystem(1)->RowOfStaff(1), -1);
+    EXPECT_EQ(p.GetLayout().GetSystem(1)->RowOfStaff(2), 1);
+    // Marked never to go, or its bars kept from hiding: it stays.
+    p.GetStaff(1)->_dontSuppress = true;
+    EXPECT_EQ(rows(), (std::vector<int>{3, 3}));
+    p.GetStaff(1)->_dontSuppress = false;
+    p._noSystemOptimisation._ranges.push_back(BarRange{6, 6});
+    EXPECT_EQ(rows(), (std::vector<int>{3, 3}));
+    p._noSystemOptimisation._ranges.clear();
+
+    // Not in the first system: there the staff is empty too, and stays.
+    Formatted g("Music\nVoice\n Time{4/4} " + Bars("1c", 8) + "\nEnd\nVoice\n Time{4/4} " + Bars("1p", 8)
+                + "\nEnd\nEnd\n");
+    Piece& q = g.P();
+    q._lineBreakMode = 2;
+    q._barsPerLine = 4;
+    q._hideEmptyLines = 1;
+    Reformat(q);
+    EXPECT_EQ(q.GetLayout().GetSystem(0)->NumRows(), 2);
+    EXPECT_EQ(q.GetLayout().GetSystem(1)->NumRows(), 1);
+}
+
 }  // namespace
