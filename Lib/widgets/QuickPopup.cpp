@@ -1,6 +1,7 @@
 // QuickPopup.cpp: cells, placement, hover, picking and painting of the quick popup.
 #include "Lib/widgets/QuickPopup.h"
 
+#include "Lib/WinHandles.h"
 #include "Lib/widgets/ovMenu.h"
 
 #include <QApplication>
@@ -13,12 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-QEvent::Type QuickPopupHoverEvent::EventType()
-{
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
 
 // ---------------------------------------------------------------- controller
 
@@ -212,6 +207,7 @@ QuickPopup::QuickPopup(QWidget* parent)
     ComputeContentSize(_font);
     resize(WindowSize());
     move(200, 200);
+    SetClassName(HandleOf(this), "QuickPopWinClass");
 }
 
 void QuickPopup::ShowAt(bool* done, int x, int y)
@@ -252,8 +248,9 @@ void QuickPopup::UpdateHover(QPoint point)
     update();
     const int index = cell.IsNone() ? -1 : CellToIndex(cell.row, cell.column);
     if (_notify) {
-        QCoreApplication::postEvent(_notify, new QuickPopupHoverEvent(index));
-        _notify->update();
+        const HWND notify = HandleOf(_notify);
+        PostMessage(notify, kQuickPopupHoverMessage, static_cast<WPARAM>(index), 0);
+        InvalidateRect(notify, nullptr, false);
     }
     if (onHover)
         onHover(index);

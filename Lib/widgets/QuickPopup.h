@@ -7,7 +7,6 @@
 #pragma once
 
 #include <QColor>
-#include <QEvent>
 #include <QFont>
 #include <QImage>
 #include <QPointer>
@@ -18,15 +17,8 @@
 #include <string>
 #include <vector>
 
-// The hover message posted to the notify window: the item index or -1.
-class QuickPopupHoverEvent : public QEvent
-{
-public:
-    static constexpr int kMessage = 0x400 + 2;   // WM_USER+2
-    static QEvent::Type EventType();
-    explicit QuickPopupHoverEvent(int index) : QEvent(EventType()), index(index) {}
-    const int index;
-};
+// The hover message posted to the notify window (wParam: the item index or -1).
+inline constexpr unsigned kQuickPopupHoverMessage = 0x400 + 2;   // WM_USER+2
 
 struct PopupCell
 {

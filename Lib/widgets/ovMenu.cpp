@@ -1,6 +1,8 @@
 // ovMenu.cpp: menu records turned into QMenuBar and QMenu.
 #include "Lib/widgets/ovMenu.h"
 
+#include "Lib/WinHandles.h"
+
 #include "core/app/App.h"
 #include "core/app/Output.h"
 #include "core/lua/CLua.h"
@@ -22,6 +24,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -30,6 +33,9 @@
 namespace {
 
 bool g_extendedFunctions = false;
+// Flags of WM_MENUSELECT.
+constexpr unsigned MF_POPUP = 0x10;
+constexpr unsigned MF_HILITE = 0x80;
 QPointer<QMenu> g_activePopup;
 
 bool FileExists(const std::string& path)
@@ -253,7 +259,13 @@ QAction* ovMenu::MakeAction(const MenuItem& item, QObject* parent)
         action->setEnabled(!item.grayed);
     }
     QObject::connect(action, &QAction::triggered, [this, code] { Choose(code); });
-    QObject::connect(action, &QAction::hovered, [this, code] {
+    QObject::connect(action, &QAction::hovered, [this, code, action] {
+        if (_owner) {
+            auto* menu = qobject_cast<QMenu*>(action->parent());
+            const unsigned flags = (action->menu() ? MF_POPUP : 0) | MF_HILITE;
+            SendMessage(_owner, WM_MENUSELECT, MAKEWPARAM(static_cast<unsigned>(code), flags),
+                        reinterpret_cast<LPARAM>(MenuHandleOf(menu)));
+        }
         if (onSelect)
             onSelect(code);
     });
@@ -264,10 +276,19 @@ QAction* ovMenu::MakeAction(const MenuItem& item, QObject* parent)
 void ovMenu::ConnectPopup(QMenu* menu)
 {
     QObject::connect(menu, &QMenu::aboutToShow, [this, menu] {
+        if (_owner) {
+            // The popup's place among its parent's items.
+            int index = 0;
+            if (QWidget* parent = menu->parentWidget())
+                index = std::max(0, static_cast<int>(parent->actions().indexOf(menu->menuAction())));
+            SendMessage(_owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(MenuHandleOf(menu)), MAKELPARAM(index, 0));
+        }
         if (onInitPopup)
             onInitPopup(menu);
     });
     QObject::connect(menu, &QMenu::aboutToHide, [this] {
+        if (_owner)
+            SendMessage(_owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
         if (onSelect)
             onSelect(0xFFFF);
     });
@@ -345,6 +366,8 @@ void ovMenu::Fill(QMenu* menu, int index)
 void ovMenu::Choose(int code)
 {
     _lastChoice = code;
+    if (_owner)
+        PostMessage(_owner, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(code), 0), 0);
     if (onCommand)
         onCommand(code);
 }

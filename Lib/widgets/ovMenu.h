@@ -10,6 +10,7 @@
 // the popup, column by column.
 #pragma once
 
+#include "Lib/WinTypes.h"
 #include "Lib/widgets/MenuDefinition.h"
 
 #include <QMenu>
@@ -74,6 +75,12 @@ public:
     int LastChoice() const { return _lastChoice; }
     void ResetChoice() { _lastChoice = 0; }
 
+    // The owner window receives the menu's messages: WM_INITMENUPOPUP (sent)
+    // when a popup opens, WM_MENUSELECT (sent) for the item under the mouse
+    // and with 0xFFFF when the menu closes, and WM_COMMAND (posted, so the
+    // command runs after the menu has closed) for a chosen item.
+    void SetOwner(HWND owner) { _owner = owner; }
+
     std::function<void(QMenu* popup)> onInitPopup;
     std::function<void(int code)> onSelect;
     std::function<void(int code)> onCommand;
@@ -90,6 +97,7 @@ private:
     void Choose(int code);
 
     MenuDefinition _definition;
+    HWND _owner = nullptr;
     QPointer<QWidget> _h;
     int _barFlag = -1;
     bool _textOnly = false;
@@ -104,6 +112,12 @@ private:
 // the error text when the script fails or returns no text.
 bool TransformMenuFile(const std::string& menuFilePath, const std::string& scriptPath, std::string& text,
                        std::string& error);
+
+// The menu handle of a Qt menu in the window messages.
+inline HMENU MenuHandleOf(QMenu* menu)
+{
+    return reinterpret_cast<HMENU>(menu);
+}
 
 // The label of a menu text as Qt shows it (the program's 8-bit text decoded
 // in the language's code page).

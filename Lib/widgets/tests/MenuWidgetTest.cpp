@@ -1,5 +1,8 @@
 // MenuWidgetTest.cpp: menus built as Qt menus and driven through real
 // widgets with synthetic mouse and key events; the fallbacks of the main menu.
+#include "Lib/WinController.h"
+#include "Lib/WinHandles.h"
+#include "Lib/WinMaker.h"
 #include "Lib/widgets/KeyDispatcher.h"
 #include "Lib/widgets/ovMenu.h"
 #include "Lib/widgets/tests/CommandTablesFixture.h"
@@ -222,4 +225,61 @@ TEST_F(MenuWidgets, ColumnBreaksBecomeAGridOfButtons)
     EXPECT_LT(leftColumnX, rightColumnX);
     EXPECT_EQ(buttons[1]->geometry().x(), leftColumnX);
     EXPECT_EQ(buttons[4]->geometry().x(), rightColumnX);
+}
+
+namespace {
+
+// The owner window of a menu: records the menu's messages.
+class MenuOwner : public WinController
+{
+public:
+    bool OnInitPopup(HMENU menu, int index) override
+    {
+        log.push_back("init " + std::to_string(index));
+        popup = menu;
+        return true;
+    }
+    bool OnMenuSelect(int item, int flags, HMENU) override
+    {
+        log.push_back(flags == 0xFFFF ? std::string("closed") : "select " + std::to_string(item));
+        return true;
+    }
+    bool OnCommand(int id, bool) override
+    {
+        log.push_back("command " + std::to_string(id));
+        return true;
+    }
+    std::vector<std::string> log;
+    HMENU popup = nullptr;
+};
+
+} // namespace
+
+TEST_F(MenuWidgets, TheOwnerWindowGetsTheMenuMessages)
+{
+    if (!WindowClassDef::IsRegistered("MenuOwnerTest"))
+        WindowClassDef("MenuOwnerTest", nullptr).Register();
+    MenuOwner owner;
+    WinMaker maker("MenuOwnerTest", nullptr);
+    maker.SetSize(300, 200);
+    maker.ModifyStyle(0, WS_VISIBLE);
+    const HWND h = maker.Create(&owner, "Owner");
+    ovMenu menu(nullptr, nullptr);
+    menu.SetFromText("One\nTwo\n");
+    menu.SetOwner(h);
+    QTimer::singleShot(0, [] {
+        QMenu* popup = ActivePopupMenu();
+        ASSERT_NE(popup, nullptr);
+        ChooseWithKeys(popup, "Two");
+    });
+    EXPECT_EQ(ShowPopupMenuAt(menu, WidgetOf(h), 5, 5, 0x142), 2);
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    ASSERT_GE(owner.log.size(), 4u);
+    EXPECT_EQ(owner.log.front(), "init 0");
+    EXPECT_EQ(owner.popup, MenuHandleOf(menu.Popup()));
+    EXPECT_NE(std::find(owner.log.begin(), owner.log.end(), "select 2"), owner.log.end());
+    EXPECT_NE(std::find(owner.log.begin(), owner.log.end(), "closed"), owner.log.end());
+    EXPECT_EQ(owner.log.back(), "command 2");   // posted: it runs after the menu closed
+    DestroyWindow(h);
 }

@@ -1,5 +1,8 @@
 // QuickPopupTest.cpp: cells, placement, hover messages, picking and the
 // shadow of the quick popup, driven with synthetic mouse events.
+#include "Lib/WinController.h"
+#include "Lib/WinHandles.h"
+#include "Lib/WinMaker.h"
 #include "Lib/widgets/QuickPopup.h"
 #include "Lib/widgets/tests/CommandTablesFixture.h"
 
@@ -11,21 +14,19 @@
 
 namespace {
 
-// Counts the hover messages that reach the notify window.
-class NotifyWindow : public QWidget
+// Records the hover messages that reach the notify window.
+class NotifyController : public WinController
 {
 public:
-    std::vector<int> hovers;
-
-protected:
-    bool event(QEvent* event) override
+    bool OnUserMessage(UINT msg, WPARAM wParam, LPARAM, int* handled) override
     {
-        if (event->type() == QuickPopupHoverEvent::EventType()) {
-            hovers.push_back(static_cast<QuickPopupHoverEvent*>(event)->index);
-            return true;
-        }
-        return QWidget::event(event);
+        if (msg != kQuickPopupHoverMessage)
+            return false;
+        hovers.push_back(static_cast<int>(wParam));
+        *handled = 1;
+        return true;
     }
+    std::vector<int> hovers;
 };
 
 QPoint CellCentre(const QuickPopup& popup, int index)
@@ -123,10 +124,15 @@ TEST(QuickPopupPlacement, KeepsThePopupOnTheDesktop)
 TEST(QuickPopupWindow, HoverPostsOneMessagePerChangeAndAClickPicks)
 {
     EnsureWidgetApp();
-    NotifyWindow owner;
-    owner.resize(300, 300);
-    owner.show();
-    QuickPopup popup(&owner);
+    if (!WindowClassDef::IsRegistered("QuickPopupOwner"))
+        WindowClassDef("QuickPopupOwner", nullptr).Register();
+    NotifyController owner;
+    WinMaker maker("QuickPopupOwner", nullptr);
+    maker.SetSize(300, 300);
+    maker.ModifyStyle(0, WS_VISIBLE);
+    const HWND h = maker.Create(&owner, "Owner");
+    QuickPopup popup(WidgetOf(h));
+    EXPECT_EQ(GetClassName(HandleOf(&popup)), "QuickPopWinClass");
     popup.SetColumns(3);
     for (int i = 0; i < 7; ++i)
         popup.AddTextItem(std::to_string(i + 1), (i + 1) * 100);
@@ -159,6 +165,7 @@ TEST(QuickPopupWindow, HoverPostsOneMessagePerChangeAndAClickPicks)
     QTest::mouseClick(&popup, Qt::LeftButton, {}, QPoint(popup.width() + 40, 5));
     EXPECT_TRUE(done);
     EXPECT_EQ(popup.GetSelection(), 5);
+    DestroyWindow(h);
 }
 
 TEST(QuickPopupWindow, RunModalEndsWithThePickAndTheShadowIsMadeOncePerShowing)
