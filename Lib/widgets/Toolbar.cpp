@@ -1,6 +1,7 @@
 // Toolbar.cpp: button list, creation and state refresh of the toolbar.
 #include "Lib/widgets/Toolbar.h"
 
+#include "Lib/WinHandles.h"
 #include "Lib/widgets/ovMenu.h"
 
 #include "commands/tables/CommandManagerList.h"
@@ -57,13 +58,25 @@ QToolBar* Toolbar::Create(QWidget* parent, const QImage& strip)
             if (button.style & kStyleDropDown) {
                 tool->setPopupMode(QToolButton::MenuButtonPopup);
                 tool->setMenu(new QMenu(tool));   // the arrow shows; the owner fills the list
-                QObject::connect(tool->menu(), &QMenu::aboutToShow, [this, id, tool] {
+                QObject::connect(tool->menu(), &QMenu::aboutToShow, [this, id, tool, bar] {
+                    if (_owner) {
+                        NMTOOLBAR note;
+                        note.hdr.hwndFrom = HandleOf(bar);
+                        note.hdr.idFrom = 1;
+                        note.hdr.code = TBN_DROPDOWN;
+                        note.iItem = id;
+                        const QRect r = tool->geometry();
+                        note.rcButton = {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+                        SendMessage(_owner, WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&note.hdr));
+                    }
                     if (onDropDown)
                         onDropDown(id, tool);
                 });
             }
         }
-        QObject::connect(action, &QAction::triggered, [this, id] {
+        QObject::connect(action, &QAction::triggered, [this, id, bar] {
+            if (_owner)
+                PostMessage(_owner, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), 0), HandleToLParam(HandleOf(bar)));
             if (onCommand)
                 onCommand(id);
         });

@@ -3,6 +3,8 @@
 // changes reach the buttons).
 #pragma once
 
+#include "Lib/WinTypes.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QToolBar>
@@ -17,6 +19,15 @@ class CommandManagerList;
 
 class QToolButton;
 class QWidget;
+
+// The drop-down notification of a toolbar button (TBN_DROPDOWN, code -710):
+// the button's command id and its rectangle in the toolbar.
+struct NMTOOLBAR
+{
+    NMHDR hdr;
+    int iItem = 0;
+    RECT rcButton{};
+};
 
 class Toolbar
 {
@@ -59,12 +70,17 @@ public:
     // Every state sent to a button since the last call: (command id, state).
     std::vector<std::pair<int, int>> TakeSentStates();
 
+    // The owner window gets WM_COMMAND (posted, lParam the toolbar) for a
+    // click and WM_NOTIFY with TBN_DROPDOWN (sent) for a drop-down arrow.
+    void SetOwner(HWND owner) { _owner = owner; }
+
     // A click runs the command code; a drop-down arrow reports its button.
     std::function<void(int commandId)> onCommand;
     std::function<void(int commandId, QToolButton* button)> onDropDown;
 
 private:
     CommandManagerList* _commands;   // not owned
+    HWND _owner = nullptr;
     std::vector<Button> _buttons;
     std::vector<int> _stateCache;    // 3: not shown yet
     QPointer<QToolBar> _handle;

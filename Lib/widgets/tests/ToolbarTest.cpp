@@ -1,5 +1,8 @@
 // ToolbarTest.cpp: toolbar buttons from command names, images from the strip,
 // state refresh that sends only changes; the pen selector's scope.
+#include "Lib/WinController.h"
+#include "Lib/WinHandles.h"
+#include "Lib/WinMaker.h"
 #include "Lib/widgets/CharacterBox.h"
 #include "Lib/widgets/PenSelector.h"
 #include "Lib/widgets/Toolbar.h"
@@ -11,6 +14,8 @@
 #include "layout/xdc/RecordingDC.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -135,4 +140,58 @@ TEST(CharacterBox, BoxesOfLettersAboveAndBelowTheBaseLine)
     EXPECT_GT(box.bottom, 10);                        // the descender
     EXPECT_FALSE(GetCharacterBox(dc, box, ' ', 0));   // a blank has no black box
     dc.RestoreFont();
+}
+
+namespace {
+
+// The toolbar's owner: records commands and drop-down notifications.
+class ToolbarOwner : public WinController
+{
+public:
+    bool OnControl(ovWindow, int id, int notifyCode) override
+    {
+        log.push_back("command " + std::to_string(id) + " " + std::to_string(notifyCode));
+        return true;
+    }
+    bool OnNotify(int, NMHDR* header) override
+    {
+        if (header->code == TBN_DROPDOWN)
+            log.push_back("dropdown " + std::to_string(reinterpret_cast<NMTOOLBAR*>(header)->iItem));
+        return true;
+    }
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+TEST(Toolbar, TheOwnerWindowGetsClicksAndDropDowns)
+{
+    EnsureWidgetApp();
+    Owner owner;
+    CommandManager<Owner> table(&owner, kRows, nullptr);
+    CommandManagerList list;
+    list.Add(&table);
+    Toolbar toolbar(&list);
+    toolbar.AddButton("Play", Toolbar::kStyleButton);
+    toolbar.AddButton("NoPicture", Toolbar::kStyleDropDown);
+    if (!WindowClassDef::IsRegistered("ToolbarOwnerTest"))
+        WindowClassDef("ToolbarOwnerTest", nullptr).Register();
+    ToolbarOwner window;
+    WinMaker maker("ToolbarOwnerTest", nullptr);
+    maker.SetSize(300, 100);
+    maker.ModifyStyle(0, WS_VISIBLE);
+    const HWND h = maker.Create(&window, "Owner");
+    toolbar.Create(WidgetOf(h), MakeToolbarStrip());
+    toolbar.SetOwner(h);
+    toolbar.Handle()->show();
+    QTest::mouseClick(toolbar.ButtonOf(1), Qt::LeftButton);
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    ASSERT_EQ(window.log.size(), 1u);
+    EXPECT_EQ(window.log[0], "command 1 0");
+    ASSERT_NE(toolbar.ButtonOf(2)->menu(), nullptr);
+    emit toolbar.ButtonOf(2)->menu()->aboutToShow();
+    ASSERT_EQ(window.log.size(), 2u);
+    EXPECT_EQ(window.log[1], "dropdown 2");
+    DestroyWindow(h);
 }
