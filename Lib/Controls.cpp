@@ -2,6 +2,7 @@
 #include "Lib/Controls.h"
 
 #include "Lib/ControlGroups.h"
+#include "Lib/ODButton.h"
 #include "Lib/WinControls.h"
 #include "core/text/CodePage.h"
 
@@ -417,26 +418,14 @@ void RadioGroup::EnableAt(bool enable, int index) const
     EnableWindow(_members.at(static_cast<size_t>(index))->Handle(), enable);
 }
 
-void ButtonGroup::Select(int index) const
-{
-    ovODButton* b = _members.at(static_cast<size_t>(index));
-    b->_selected = true;
-    b->SetCheck(true);
-    InvalidateRect(b->Handle(), nullptr, true);
-}
+void ButtonGroup::Select(int index) const { _members.at(static_cast<size_t>(index))->Controller()->Select(); }
 
-void ButtonGroup::Deselect(int index) const
-{
-    ovODButton* b = _members.at(static_cast<size_t>(index));
-    b->_selected = false;
-    b->SetCheck(false);
-    InvalidateRect(b->Handle(), nullptr, true);
-}
+void ButtonGroup::Deselect(int index) const { _members.at(static_cast<size_t>(index))->Controller()->Deselect(); }
 
 int ButtonGroup::GetSelection() const
 {
     for (size_t i = 0; i < _members.size(); ++i)
-        if (_members[i]->_selected)
+        if (_members[i]->IsSelected())
             return static_cast<int>(i);
     return -1;
 }
@@ -457,7 +446,7 @@ void ButtonGroup::SelectButton(ovODButton* button) const
     {
         if (_members[i] == button)
             Select(static_cast<int>(i));
-        else if (_members[i]->_selected)
+        else if (_members[i]->IsSelected())
             Deselect(static_cast<int>(i));
     }
 }

@@ -48,14 +48,20 @@ public:
     void GetNaturalSize(int& width, int& height) override;
 };
 
-// An owner-drawn button (the drawing and the toggle and group modes come
-// with the owner-drawn controls).
+class ODButtonController;
+
+// An owner-drawn button; its controller draws it and keeps its toggle or
+// group state (ODButton.h).
 class ovODButton : public ovButton
 {
 public:
-    using ovButton::ovButton;
-    int _mode = 0;   // 1 toggle, 2 exclusive in a group, 3 optional in a group
-    bool _selected = false;
+    ovODButton(HWND h, int id);
+    ~ovODButton() override;
+    ODButtonController* Controller() const { return _controller.get(); }
+    bool IsSelected() const;
+
+private:
+    std::unique_ptr<ODButtonController> _controller;
 };
 
 class ovColorButton : public ovButton

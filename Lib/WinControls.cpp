@@ -4,6 +4,7 @@
 #include "Lib/WinHandles.h"
 
 #include "Lib/MessageLoop.h"
+#include "Lib/ODButton.h"
 #include "Lib/StatusBar.h"
 #include "core/app/App.h"
 
@@ -140,6 +141,7 @@ QWidget* MakeControlWidget(const std::string& cls, DWORD style, DWORD, QWidget* 
             return radio;
         }
         case BS_GROUPBOX: return new QGroupBox(parent);
+        case 0xB: return MakeOwnerDrawnButton(parent);   // BS_OWNERDRAW
         default:
         {
             auto* button = new QPushButton(parent);

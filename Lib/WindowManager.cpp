@@ -1,6 +1,7 @@
 // WindowManager.cpp: named controls, their factories and data exchange.
 #include "Lib/WindowManager.h"
 
+#include "Lib/ODButton.h"
 #include "Lib/WinControls.h"
 #include "Lib/WinMaker.h"
 #include "core/app/Output.h"
@@ -171,19 +172,36 @@ ovODButton* WindowManager::AddGroupTextButton(const std::string& name, const std
                                               const SizeSpec& size, const std::string& group)
 {
     ovODButton* b = Make<ovODButton>(name, "BUTTON", text, size, BS_OWNERDRAW);
-    b->_mode = 2;
-    _buttonGroups.AddButton(group, b);
-    if (auto* qb = qobject_cast<QAbstractButton*>(WidgetOf(b->Handle())))
-        qb->setCheckable(true);
+    b->Controller()->SetGroupExclusive(_buttonGroups.AddButton(group, b));
     return b;
 }
 
 ovODButton* WindowManager::AddOptionalGroupTextButton(const std::string& name, const std::string& text,
                                                       const SizeSpec& size, const std::string& group)
 {
-    ovODButton* b = AddGroupTextButton(name, text, size, group);
-    b->_mode = 3;
+    ovODButton* b = Make<ovODButton>(name, "BUTTON", text, size, BS_OWNERDRAW);
+    b->Controller()->SetGroupOptional(_buttonGroups.AddButton(group, b));
     return b;
+}
+
+ovODButton* WindowManager::AddToggleTextButton(const std::string& name, const std::string& text, const SizeSpec& size)
+{
+    ovODButton* b = Make<ovODButton>(name, "BUTTON", text, size, BS_OWNERDRAW);
+    b->Controller()->SetToggle();
+    return b;
+}
+
+InfoButton* WindowManager::AddInfoButton(const std::string& name, const std::string& text, const SizeSpec& size,
+                                         DWORD style)
+{
+    int id = GetOrMakeId(name);
+    ovChildMaker maker("BUTTON", _window, id);
+    maker._style = kBaseStyle | style | BS_OWNERDRAW;
+    HWND h = maker.CreateControl(text);
+    auto control = std::make_unique<InfoButton>(h, id, static_cast<int>((style >> 4) & 0xF));
+    InfoButton* raw = control.get();
+    AddControl(std::move(control), size);
+    return raw;
 }
 
 ovColorButton* WindowManager::AddColorButton(const std::string& name, const std::string& text, const SizeSpec& size)

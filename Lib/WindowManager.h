@@ -29,6 +29,8 @@ enum : DWORD {
     CBS_DROPDOWN = 0x2, CBS_DROPDOWNLIST = 0x3, CBS_AUTOHSCROLL = 0x40,
 };
 
+class InfoButton;
+
 class WindowManager : public LayoutBuilder
 {
 public:
@@ -69,6 +71,12 @@ public:
                                    const std::string& group);
     ovODButton* AddOptionalGroupTextButton(const std::string& name, const std::string& text, const SizeSpec& size,
                                            const std::string& group);
+    // An owner-drawn button that toggles its selection on each click.
+    ovODButton* AddToggleTextButton(const std::string& name, const std::string& text, const SizeSpec& size);
+    // The look is in bits 4 to 7 of `style`: 0 a gradient heading, 1 no
+    // background and no text, 2 an etched line under the text.
+    InfoButton* AddInfoButton(const std::string& name, const std::string& text, const SizeSpec& size,
+                              DWORD style = 0);
     ovColorButton* AddColorButton(const std::string& name, const std::string& text, const SizeSpec& size);
     ovCheckbox* AddCheckbox(const std::string& name, const std::string& text, const SizeSpec& size, DWORD style = 0);
     ovRadiobutton* AddRadioButton(const std::string& name, const std::string& text, const SizeSpec& size,
