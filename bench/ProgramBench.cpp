@@ -8,7 +8,9 @@
 #include "files/FileLoadInfo.h"
 #include "files/FileTypes.h"
 #include "files/native/NativeSave.h"
+#include "interchange/XMLDocument.h"
 #include "interchange/musicxml/MusicXMLExport.h"
+#include "interchange/musicxml/MusicXMLImport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -112,6 +114,50 @@ void BM_ProgramOpenOneNoteAndWrite(benchmark::State& state)
     state.SetLabel("in process: one note");
 }
 BENCHMARK(BM_ProgramOpenOneNoteAndWrite)->Unit(benchmark::kMillisecond);
+
+// The Ninth's text from the archive to a parsed XML document: as it was done
+// before (through a temporary file, decoded into a second string, copied into
+// the document) and as the import does it now (in memory, decoded in place,
+// the buffer moved into the document).
+void BM_ProgramReadNinthThroughTemporaryFile(benchmark::State& state)
+{
+    if (NinthCopy().empty()) {
+        state.SkipWithError("corpus absent");
+        return;
+    }
+    for (auto _ : state) {
+        const std::string temp = MakeTempFilePath("xml");
+        std::string text;
+        if (ReadCompressedMusicXML(NinthCopy(), temp) != 0 || !ReadMusicXMLText(temp, text))
+            state.SkipWithError("not read");
+        RemoveFile(temp);
+        XMLDocument document;
+        document.SetDocText(std::string_view(text.c_str()));
+        benchmark::DoNotOptimize(document);
+    }
+    state.counters["peak_rss_mb"] = PeakRssMegabytes(RUSAGE_SELF);
+}
+BENCHMARK(BM_ProgramReadNinthThroughTemporaryFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ProgramReadNinthInMemory(benchmark::State& state)
+{
+    if (NinthCopy().empty()) {
+        state.SkipWithError("corpus absent");
+        return;
+    }
+    for (auto _ : state) {
+        std::string bytes;
+        if (ReadCompressedMusicXMLBytes(NinthCopy(), bytes) != 0)
+            state.SkipWithError("not read");
+        std::string text;
+        XMLDocument::DecodeText(std::move(bytes), text);
+        XMLDocument document;
+        document.SetDocText(std::move(text));
+        benchmark::DoNotOptimize(document);
+    }
+    state.counters["peak_rss_mb"] = PeakRssMegabytes(RUSAGE_SELF);
+}
+BENCHMARK(BM_ProgramReadNinthInMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Runs the built program with the arguments and waits for it; its exit code.
 int RunProgram(const std::vector<std::string>& args)

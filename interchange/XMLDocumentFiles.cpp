@@ -200,7 +200,7 @@ bool XMLDocument::WriteFile(std::string_view path, std::string_view text, std::s
         const std::string encoding = GetDeclaredEncoding(text);
         const size_t before = bytes.size();
         if (encoding.empty() || BeginsWithUtf8(encoding))
-            bytes += ANSIToUTF8(text);
+            bytes = bytes.empty() ? ANSIToUTF8(text) : bytes + ANSIToUTF8(text);
         else
             bytes += text;
         summary = prefix + std::to_string(bytes.size() - before) + " bytes";

@@ -133,15 +133,6 @@ char32_t DecodeUtf8(std::string_view in, size_t& pos)
     return code;
 }
 
-std::string ToUtf8(std::string_view text, CodePage page)
-{
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (char ch : text)
-        AppendUtf8(out, ByteToUnicode(static_cast<unsigned char>(ch), page));
-    return out;
-}
-
 namespace {
 
 // The length of the run of plain ASCII bytes from `pos`: they stay as they are.
@@ -154,6 +145,21 @@ size_t AsciiRun(std::string_view text, size_t pos)
 }
 
 } // namespace
+
+std::string ToUtf8(std::string_view text, CodePage page)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (size_t pos = 0; pos < text.size();) {
+        if (const size_t run = AsciiRun(text, pos); run > 0) {
+            out.append(text.substr(pos, run));
+            pos += run;
+            continue;
+        }
+        AppendUtf8(out, ByteToUnicode(static_cast<unsigned char>(text[pos++]), page));
+    }
+    return out;
+}
 
 int FromUtf8InPlace(std::string& text, CodePage page)
 {

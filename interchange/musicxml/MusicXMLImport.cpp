@@ -79,29 +79,41 @@ public:
     }
 
     // Unpacks the current entry, counting what actually comes out: the size
-    // the entry record claims is neither trusted nor used. 0 done, 1 damaged
-    // (also a wrong checksum), 2 larger than `limit`.
+    // the entry record claims is never trusted for the result, only taken as
+    // a hint for the buffer (within the limit and what the packed size can
+    // plausibly hold), so the text is unpacked straight into one string.
+    // 0 done, 1 damaged (also a wrong checksum), 2 larger than `limit`.
     int ReadCurrent(std::string& out, std::size_t limit)
     {
         out.clear();
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(_file, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK) {
+            const std::size_t plausible = static_cast<std::size_t>(info.compressed_size) * 1032 + 64;
+            out.reserve(std::min<std::size_t>({static_cast<std::size_t>(info.uncompressed_size), limit, plausible}));
+        }
         if (unzOpenCurrentFile(_file) != UNZ_OK)
             return 1;
-        std::vector<char> buffer(1 << 16);
+        constexpr std::size_t kChunk = 1 << 16;
+        std::size_t used = 0;
         for (;;) {
-            const int n = unzReadCurrentFile(_file, buffer.data(), static_cast<unsigned>(buffer.size()));
+            if (out.size() < used + kChunk)
+                out.resize(std::max(out.capacity(), used + kChunk));
+            const int n = unzReadCurrentFile(_file, out.data() + used, static_cast<unsigned>(kChunk));
             if (n < 0) {
                 unzCloseCurrentFile(_file);
+                out.clear();
                 return 1;
             }
             if (n == 0)
                 break;
-            if (out.size() + static_cast<std::size_t>(n) > limit) {
+            used += static_cast<std::size_t>(n);
+            if (used > limit) {
                 unzCloseCurrentFile(_file);
                 out.clear();
                 return 2;
             }
-            out.append(buffer.data(), static_cast<std::size_t>(n));
         }
+        out.resize(used);
         return unzCloseCurrentFile(_file) == UNZ_OK ? 0 : 1;
     }
 
