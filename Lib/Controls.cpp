@@ -235,9 +235,39 @@ void ovIcon::GetNaturalSize(int& width, int& height)
 
 void ovListBox::GetNaturalSize(int& width, int& height)
 {
-    TextExtent(_h, "MWMWMWMW", width, height);
-    width += GetSystemMetrics(SM_CXVSCROLL) + 4 * GetSystemMetrics(SM_CXEDGE);
-    height = height * 4 + 4 * GetSystemMetrics(SM_CYEDGE);
+    TextExtent(_h, "MXWMXW", width, height);
+    height *= 3;
+    width += GetSystemMetrics(SM_CXVSCROLL);
+    if (GetWindowLongPtr(_h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)
+    {
+        width += 4 * GetSystemMetrics(SM_CXEDGE);
+        height += 2 * GetSystemMetrics(SM_CYEDGE);
+    }
+}
+
+namespace {
+
+template <class Fn>
+void ForEachItem(HWND h, Fn fn)
+{
+    if (auto* l = qobject_cast<QListWidget*>(WidgetOf(h)))
+        for (int i = 0; i < l->count(); ++i)
+            fn(l->item(i));
+}
+
+}  // namespace
+
+void ovListBox::SelectAll() const { ForEachItem(_h, [](QListWidgetItem* item) { item->setSelected(true); }); }
+void ovListBox::DeselectAll() const { ForEachItem(_h, [](QListWidgetItem* item) { item->setSelected(false); }); }
+void ovListBox::InvertSelection() const
+{
+    ForEachItem(_h, [](QListWidgetItem* item) { item->setSelected(!item->isSelected()); });
+}
+
+bool ovListBox::IsSelected(int index) const
+{
+    auto* l = qobject_cast<QListWidget*>(WidgetOf(_h));
+    return l && index >= 0 && index < l->count() && l->item(index)->isSelected();
 }
 
 std::string ovListBox::GetItemText(int index) const
@@ -328,6 +358,8 @@ bool ovComboBox1::SelectString(const std::string& text) const
     return true;
 }
 
+// The size around an empty display area: the strip of tabs, and 2 pixels
+// more across a horizontal strip.
 void ovTabControl::GetNaturalSize(int& width, int& height)
 {
     StyleMinimum(_h, width, height);
@@ -335,6 +367,11 @@ void ovTabControl::GetNaturalSize(int& width, int& height)
     {
         width = std::max(width, t->sizeHint().width());
         height = std::max(height, t->sizeHint().height());
+        bool vertical = t->shape() == QTabBar::RoundedWest || t->shape() == QTabBar::RoundedEast;
+        if (vertical)
+            width += 2;
+        else
+            height += 2;
     }
 }
 

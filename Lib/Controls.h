@@ -108,6 +108,11 @@ public:
     int GetCount() const;
     int GetCurSel() const;
     void SetCurSel(int index) const;
+    // For lists that select several items.
+    void SelectAll() const;
+    void DeselectAll() const;
+    void InvertSelection() const;
+    bool IsSelected(int index) const;
 };
 
 // The combo box's sub-controller: widens the dropped list.

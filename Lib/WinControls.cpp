@@ -168,7 +168,13 @@ QWidget* MakeControlWidget(const std::string& cls, DWORD style, DWORD, QWidget* 
         return edit;
     }
     if (name == "LISTBOX")
-        return new QListWidget(parent);
+    {
+        auto* list = new QListWidget(parent);
+        constexpr DWORD kMultipleSel = 0x8 | 0x800;   // LBS_MULTIPLESEL, LBS_EXTENDEDSEL
+        if (style & kMultipleSel)
+            list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        return list;
+    }
     if (name == "COMBOBOX")
     {
         auto* combo = new WinComboBox(parent);

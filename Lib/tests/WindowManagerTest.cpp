@@ -270,3 +270,26 @@ TEST_F(WindowManagerTest, RelayoutMovesTheControlsWhenTheWindowIsSized)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowManagerTest, ListSelectionsAllNoneInverted)
+{
+    panel.BeginVBox(10, 10);
+    ovListBox* list = panel.AddListBox("list", "", {}, 0x800);   // several items at once
+    panel.EndBox();
+    for (const char* item : {"one", "two", "three"})
+        list->AddString(item);
+    EXPECT_EQ(list->GetItemText(1), "two");
+    EXPECT_EQ(list->GetItemText(7), "");
+    list->SelectAll();
+    EXPECT_TRUE(list->IsSelected(0) && list->IsSelected(2));
+    list->DeselectAll();
+    EXPECT_FALSE(list->IsSelected(1));
+    list->InvertSelection();
+    EXPECT_TRUE(list->IsSelected(0) && list->IsSelected(1) && list->IsSelected(2));
+    list->InvertSelection();
+    EXPECT_FALSE(list->IsSelected(0) || list->IsSelected(1) || list->IsSelected(2));
+}
+
+}  // namespace
