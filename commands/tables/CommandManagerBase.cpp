@@ -41,3 +41,15 @@ void CommandManagerBase::ListEntries(std::vector<std::pair<std::string, std::str
     for (const auto& [name, index] : _names)
         target.emplace_back(name, GetText(index));
 }
+
+void CommandManagerBase::AppendNames(std::vector<std::string>& target) const
+{
+    for (const auto& [name, index] : _names)
+        target.push_back(name);
+}
+
+void CommandManagerBase::AppendEntries(std::vector<std::pair<std::string, std::string>>& target)
+{
+    for (const auto& [name, index] : _names)
+        target.emplace_back(GetText(index), name);
+}

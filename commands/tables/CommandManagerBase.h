@@ -29,6 +29,10 @@ public:
     int Count() const { return static_cast<int>(_names.size()); }
     // Appends (name, menu text) of every entry, in name order.
     void ListEntries(std::vector<std::pair<std::string, std::string>>& target);
+    // For the command-list dialog: every name, and every (caption, name)
+    // pair, appended in name order.
+    void AppendNames(std::vector<std::string>& target) const;
+    void AppendEntries(std::vector<std::pair<std::string, std::string>>& target);
     // Rows whose name another row of the table already had (the first row is kept).
     const std::vector<std::string>& Duplicates() const { return _duplicates; }
 

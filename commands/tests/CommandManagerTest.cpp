@@ -136,3 +136,15 @@ TEST_F(CommandTables, ArgumentStack)
     list.PopArg();   // empty: nothing happens
     EXPECT_THROW(list.TopArg(), std::out_of_range);
 }
+
+TEST_F(CommandTables, NamesAndCaptionsAreAppendedInNameOrder)
+{
+    std::vector<std::string> names{"kept"};
+    second.AppendNames(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"kept", "NotYetImplemented", "Undo"}));
+    std::vector<std::pair<std::string, std::string>> entries;
+    second.AppendEntries(entries);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0], (std::pair<std::string, std::string>{"?", "NotYetImplemented"}));
+    EXPECT_EQ(entries[1], (std::pair<std::string, std::string>{"&Undo", "Undo"}));
+}
