@@ -4,6 +4,7 @@
 
 #include "core/app/App.h"
 #include "core/app/AppSettings.h"
+#include "core/app/AutoRestore.h"
 #include "core/app/ConsoleUi.h"
 #include "core/app/DebugSwitches.h"
 #include "core/app/ExitException.h"
@@ -218,6 +219,8 @@ int RunSession(MainCommandPool& pool, ProgramWindow* window, bool loaded, const 
         if (!pool.Options().batchMode)
             (void)ovGetApp()->WritePlaySettings();
         WriteAllDebugSwitches(ovGetApp()->GetUserFolder());
+        if (IsTraceLineOn())
+            TraceLine("<<return 0;");
         return code;
     }
     Doc& doc = pool.GetDoc();
@@ -255,8 +258,23 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
         return code;
 
     try {
+        // A start with a main window first looks for the rescue copy of an
+        // instance that crashed; found, it is opened under the document's own
+        // name and the document named on the command line is not.
+        bool restored = false;
+        std::string ownName;
+        if (WindowFactory() && !options.AnyBatchCommand() && pagesFolder.empty()) {
+            std::string autosave;
+            if (CheckCrashedInstances(autosave, ownName)) {
+                restored = true;
+                docFile = autosave;
+                options.appendFile.clear();
+            }
+        }
         const std::string given = docFile;
-        Traced("<<PreprocessDocumentFilename(docfile);", [&] { PreprocessDocumentFilename(docFile, NameSources()); });
+        if (!restored)
+            Traced("<<PreprocessDocumentFilename(docfile);",
+                   [&] { PreprocessDocumentFilename(docFile, NameSources()); });
         if (!given.empty() && docFile.empty())
             std::fprintf(stderr, "tavrin: %s: no such file; a new document is used instead.\n", given.c_str());
         std::unique_ptr<Doc> doc;
@@ -285,6 +303,11 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
             loaded = LoadDocFromCommandline(*pool, docFile);
             if (IsTraceLineOn())
                 TraceLine(">>\n");
+            if (loaded && restored) {
+                doc->SetPath(ownName);
+                doc->_modified = true;
+                pool->UpdateTitle();
+            }
             if (loaded && window)
                 window->ApplyViewRequest();
         } else {

@@ -1,0 +1,137 @@
+// ProgramSessionTest.cpp: the start with a main window, through the seam the
+// window library fills: the window is made, shown, given the first document
+// and runs the session; the exit code and the start-up trace follow.
+#include "mainwindow/Program.h"
+
+#include "core/app/AutoRestore.h"
+#include "core/app/ExitException.h"
+#include "files/native/NativeSave.h"
+#include "files/oxel/OxelReading.h"
+#include "core/diag/Trace.h"
+#include "document/Doc.h"
+#include "mainwindow/MainCommandPool.h"
+#include "mainwindow/ProgramWindow.h"
+#include "testing/AppTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct WindowLog
+{
+    std::vector<std::string> calls;
+    int pieces = -1;
+    std::string path;
+    bool modified = false;
+    bool exitFromLoop = false;
+};
+
+class FakeWindow : public ProgramWindow
+{
+public:
+    FakeWindow(MainCommandPool& pool, WindowLog& log) : _pool(pool), _log(log) { _log.calls.push_back("create"); }
+    void Display(int showCommand) override { _log.calls.push_back("display " + std::to_string(showCommand)); }
+    void UpdateTitle() override { _log.calls.push_back("title"); }
+    int RunMessageLoop() override
+    {
+        _log.calls.push_back("loop");
+        _log.pieces = _pool.GetDoc().NumPieces();
+        _log.path = _pool.GetDoc().GetFilePath();
+        _log.modified = _pool.GetDoc()._modified;
+        if (_log.exitFromLoop)
+            _pool.ExecuteCommand("EmergencyExit");
+        return 0;
+    }
+
+private:
+    MainCommandPool& _pool;
+    WindowLog& _log;
+};
+
+class ProgramSessionTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        SetProgramWindowFactory([this](MainCommandPool& pool) { return std::make_unique<FakeWindow>(pool, _log); });
+    }
+    void TearDown() override
+    {
+        SetProgramWindowFactory({});
+        SetTraceFile({});
+        AppFixture::TearDown();
+    }
+    WindowLog _log;
+};
+
+} // namespace
+
+TEST_F(ProgramSessionTest, TheWindowIsMadeShownGivenTheDocumentAndRunsTheSession)
+{
+    const fs::path score = Root() / "score.oxel";
+    AppFixture::WriteFile(score, "Music\nVoice\n c d e f |\nEnd\nEnd\nMusic\nVoice\n g a |\nEnd\nEnd\n");
+    EXPECT_EQ(RunProgram({score.string(), "-LOG"}), 0);
+    ASSERT_GE(_log.calls.size(), 3u);
+    EXPECT_EQ(_log.calls[0], "create");
+    EXPECT_EQ(_log.calls[1], "display 5");
+    EXPECT_EQ(_log.calls.back(), "loop");
+    EXPECT_EQ(_log.pieces, 2);
+    // The start-up trace names each step before it and ">>" after it.
+    const std::string trace = ReadFile(DefaultTraceFile());
+    for (const char* step : {"<<PreprocessDocumentFilename(docfile);>>\n", "<<MainController mainCtrl;>>\n",
+                             "<<ovWindow MainWin = MainMaker.Create(mainCtrl, PROGNAME);>>\n",
+                             "<<MainWin.Display(showCmd);>>\n",
+                             "<<mainCtrl.LoadDocFromCommandline(fli);<<_pCommandPool->LoadDocument(fli);",
+                             "<<MessageLoop loop;>>\n", "<<bool tryToSave = false;>>\n", "<<loop.Pump();>>\n"})
+        EXPECT_NE(trace.find(step), std::string::npos) << step << "\n" << trace;
+    EXPECT_EQ(trace.substr(trace.size() - 11), "<<return 0;") << trace;
+    // The settings are written at an orderly end.
+    EXPECT_TRUE(fs::exists(IniPath()));
+}
+
+TEST_F(ProgramSessionTest, QuietStartsShowTheWindowMinimisedAndBatchRunsMakeNone)
+{
+    EXPECT_EQ(RunProgram({"-S"}), 0);
+    ASSERT_GE(_log.calls.size(), 2u);
+    EXPECT_EQ(_log.calls[1], "display 6");
+    EXPECT_EQ(_log.pieces, 1);   // a new document
+    _log.calls.clear();
+    const fs::path score = Root() / "x.oxel";
+    AppFixture::WriteFile(score, "Music\nVoice\n c |\nEnd\nEnd\n");
+    EXPECT_EQ(RunProgram({"-E", score.string()}), 0);
+    EXPECT_TRUE(_log.calls.empty());
+    EXPECT_TRUE(fs::exists(Root() / "x.oxix"));
+}
+
+TEST_F(ProgramSessionTest, AnEmergencyExitFromTheSessionEndsWithOne)
+{
+    _log.exitFromLoop = true;
+    EXPECT_EQ(RunProgram({}), 1);
+}
+
+TEST_F(ProgramSessionTest, AStartAfterACrashOpensTheRescueCopyUnderItsOwnNameModified)
+{
+    // Instance 7 crashed: its restore file names the document and its autosave file exists.
+    Start();
+    const std::string folder = ovGetApp()->GetAutosaveFolder();
+    fs::create_directories(folder);
+    {
+        Doc rescued;
+        ASSERT_EQ(ReadOxelText(rescued, "Music\nVoice\n c d |\nEnd\nEnd\nMusic\nVoice\n e |\nEnd\nEnd\n", true), 0);
+        SaveNativeDocument(rescued, folder + AutosaveFileName(7));
+    }
+    ASSERT_TRUE(WriteAutoRestoreInfo(folder, 7, "/music/song.tvn"));
+    ovDestroyApp();
+    const fs::path other = Root() / "other.oxel";
+    AppFixture::WriteFile(other, "Music\nVoice\n c |\nEnd\nEnd\n");
+    EXPECT_EQ(RunProgram({other.string()}), 0);
+    EXPECT_EQ(_log.pieces, 2);
+    EXPECT_EQ(_log.path, "/music/song.tvn");
+    EXPECT_TRUE(_log.modified);
+    ReleaseCrashDetectionLock();
+}
