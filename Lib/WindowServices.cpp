@@ -2,13 +2,19 @@
 // log window over Qt.
 #include "Lib/WindowServices.h"
 
+#include "Lib/MemoryDC.h"
 #include "Lib/MessageLoop.h"
+#include "Lib/QtFontFamilies.h"
+#include "Lib/QtImageReader.h"
 #include "Lib/WinHelpers.h"
 #include "Lib/WinMaker.h"
 #include "core/app/Output.h"
 #include "core/app/ProcessServices.h"
 #include "core/files/FileDialog.h"
 #include "core/text/CodePage.h"
+#include "layout/xdc/FontFamilies.h"
+#include "layout/xdc/ImageReader.h"
+#include "layout/xdc/MemoryDevices.h"
 #include "platform/UiServices.h"
 
 #include <QApplication>
@@ -182,6 +188,9 @@ public:
 
 QtUi g_ui;
 QtFileDialogs g_fileDialogs;
+QtFontFamilySource g_fontFamilies;
+QtImageReader g_imageReader;
+QtImageWriter g_imageWriter;
 LogWindow* g_logWindow = nullptr;
 
 }  // namespace
@@ -214,6 +223,10 @@ void InstallWindowServices()
     SetFileDialogService(&g_fileDialogs);
     SetWindowGrabber(&GrabWindowPicture);
     SetLogWinOpener([] { LogWindow::Open(static_cast<HWND>(TheOutput._owner)); });
+    SetMemoryDeviceFactory(&MakeDisplayMemoryDC);
+    SetFontFamilySource(&g_fontFamilies);
+    SetImageReader(&g_imageReader);
+    SetImageWriter(&g_imageWriter);
 }
 
 void RemoveWindowServices()
@@ -222,6 +235,10 @@ void RemoveWindowServices()
     SetFileDialogService(nullptr);
     SetWindowGrabber({});
     SetLogWinOpener({});
+    SetMemoryDeviceFactory({});
+    SetFontFamilySource(nullptr);
+    SetImageReader(nullptr);
+    SetImageWriter(nullptr);
 }
 
 // ---------------------------------------------------------------- log window

@@ -1,7 +1,8 @@
 // WindowServices.h: the real services the window library installs where the
 // lower libraries keep headless defaults: message boxes and key state, file
-// dialogs and the folder chooser, window pictures, the log window, and the
-// top-level window core asks for.
+// dialogs and the folder chooser, window pictures, the log window, memory
+// bitmaps of the display, the font families, picture reading and writing,
+// and the top-level window core asks for.
 #pragma once
 
 #include "Lib/WinController.h"

@@ -7,6 +7,10 @@
 #include "core/app/ProcessServices.h"
 #include "core/diag/Trace.h"
 #include "core/files/FileDialog.h"
+#include "layout/xdc/FontFamilies.h"
+#include "layout/xdc/ImageReader.h"
+#include "layout/xdc/MemoryDevices.h"
+#include "layout/xdc/XDC.h"
 #include "platform/UiServices.h"
 #include "testing/TempFolder.h"
 
@@ -71,6 +75,16 @@ TEST_F(WindowServicesTest, TheFileDialogGivesTheChosenPath)
     OnModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
     FileDialog cancelled;
     EXPECT_FALSE(cancelled.Run());
+}
+
+TEST_F(WindowServicesTest, TheDrawingServicesAreInstalledAndRemoved)
+{
+    EXPECT_TRUE(HasMemoryDeviceFactory());
+    auto device = MakeMemoryDevice(20, 10);
+    EXPECT_NE(device, nullptr);
+    RemoveWindowServices();
+    EXPECT_FALSE(HasMemoryDeviceFactory());
+    InstallWindowServices();
 }
 
 TEST_F(WindowServicesTest, AWindowPictureIsWrittenAt96Dpi)
