@@ -1,6 +1,7 @@
 // ProcessWindow.cpp: the progress window's controls, states and reports.
 #include "Lib/widgets/ProcessWindow.h"
 
+#include "Lib/MessageLoop.h"
 #include "Lib/WinHandles.h"
 #include "Lib/WinHelpers.h"
 #include "Lib/WinMaker.h"
@@ -156,9 +157,22 @@ std::vector<std::string> ProcessWinController::MessageRows() const
 
 void ProcessWinController::WaitForClose()
 {
-    QEventLoop loop;
-    while (_state == kWaiting && IsWindow(_h))
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    if (_state != kWaiting || !IsWindow(_h))
+        return;
+    NestedLoop loop;
+    _waitLoop = &loop;
+    // A window destroyed while waiting ends the wait too.
+    const QMetaObject::Connection gone =
+        QObject::connect(WidgetOf(_h), &QObject::destroyed, [&loop] { loop.Quit(0); });
+    try {
+        loop.Exec();
+    } catch (...) {
+        _waitLoop = nullptr;
+        QObject::disconnect(gone);
+        throw;
+    }
+    _waitLoop = nullptr;
+    QObject::disconnect(gone);
 }
 
 void ProcessWinController::PostLineText(int line, const std::string& text)
@@ -177,6 +191,8 @@ void ProcessWinController::Dismiss()
         _state = kCancelAsked;
     else if (_state == kWaiting)
         _state = kDismissed;
+    if (_state != kWaiting && _waitLoop && _waitLoop->IsRunning())
+        _waitLoop->Quit(0);
 }
 
 bool ProcessWinController::OnClose()

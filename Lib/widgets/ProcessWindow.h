@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class NestedLoop;
 class QListWidget;
 
 class ProcessWinController : public WinController, public WindowManager
@@ -67,6 +68,7 @@ private:
     std::vector<std::string> _lineLabels;
     std::vector<int> _lineIds;
     int _topIndex = 0;
+    NestedLoop* _waitLoop = nullptr;   // WaitForClose's, while it runs
 };
 
 // The class of popup tool windows ("OVTOOLPOPUP"), registered on first use.

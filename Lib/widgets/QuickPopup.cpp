@@ -1,6 +1,7 @@
 // QuickPopup.cpp: cells, placement, hover, picking and painting of the quick popup.
 #include "Lib/widgets/QuickPopup.h"
 
+#include "Lib/MessageLoop.h"
 #include "Lib/WinHandles.h"
 #include "Lib/widgets/ovMenu.h"
 
@@ -233,10 +234,28 @@ void QuickPopup::ShowAt(bool* done, int x, int y)
 void QuickPopup::RunModal(QPoint point)
 {
     bool done = false;
+    NestedLoop loop;
+    _modalLoop = &loop;
     ShowAt(&done, point.x(), point.y());
-    QEventLoop loop;
-    while (!done && isVisible())
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    if (!done && isVisible()) {
+        try {
+            loop.Exec();
+        } catch (...) {
+            _modalLoop = nullptr;
+            throw;
+        }
+    }
+    _modalLoop = nullptr;
+}
+
+void QuickPopup::Finish()
+{
+    bool* done = _done;
+    _done = nullptr;
+    if (done)
+        *done = true;
+    if (_modalLoop && _modalLoop->IsRunning())
+        _modalLoop->Quit(0);
 }
 
 void QuickPopup::UpdateHover(QPoint point)
@@ -264,8 +283,8 @@ void QuickPopup::Pick(QPoint point)
     bool* done = _done;
     _done = nullptr;
     hide();
-    if (done)
-        *done = true;
+    _done = done;
+    Finish();
 }
 
 void QuickPopup::mouseMoveEvent(QMouseEvent* event)
@@ -289,10 +308,7 @@ void QuickPopup::hideEvent(QHideEvent* event)
 {
     // Closed another way (Esc, the desktop taking the popup away): the wait
     // ends as with a click outside, the selection unchanged.
-    if (_done) {
-        *_done = true;
-        _done = nullptr;
-    }
+    Finish();
     QWidget::hideEvent(event);
 }
 

@@ -28,6 +28,8 @@ struct PopupCell
     friend bool operator==(const PopupCell&, const PopupCell&) = default;
 };
 
+class NestedLoop;
+
 class QuickPopupController
 {
 public:
@@ -123,11 +125,13 @@ private:
     void UpdateHover(QPoint point);
     void Pick(QPoint point);
     void BuildShadow();
+    void Finish();
 
     QFont _font;
     QColor _background{240, 240, 240};
     PopupCell _hover;
     bool* _done = nullptr;
+    NestedLoop* _modalLoop = nullptr;   // RunModal's, while it runs
     bool _firstPaint = false;
     QImage _shadowImage;
     int _shadowBuilds = 0;

@@ -1,6 +1,7 @@
 // ovMenu.cpp: menu records turned into QMenuBar and QMenu.
 #include "Lib/widgets/ovMenu.h"
 
+#include "Lib/MessageLoop.h"
 #include "Lib/WinHandles.h"
 
 #include "core/app/App.h"
@@ -384,8 +385,17 @@ int RunPopup(ovMenu& menu, QWidget* window, const QPoint& global)
     menu.ResetChoice();
     QPointer<QMenu> previous = g_activePopup;
     g_activePopup = popup;
-    popup->exec(global);
-    g_activePopup = previous;
+    {
+        // A handler that throws while the menu is open ends it; the scope
+        // passes the exception on.
+        struct Restore
+        {
+            QPointer<QMenu> previous;
+            ~Restore() { g_activePopup = previous; }
+        } restore{previous};
+        NestedLoopScope scope([popup] { popup->close(); });
+        popup->exec(global);
+    }
     return menu.LastChoice();
 }
 

@@ -3,6 +3,7 @@
 #include "Lib/widgets/ProcessWindow.h"
 #include "Lib/widgets/tests/CommandTablesFixture.h"
 
+#include "Lib/MessageLoop.h"
 #include "Lib/WinHandles.h"
 
 #include <QApplication>
@@ -135,6 +136,19 @@ TEST_F(ProcessWindow, AWorkerThreadReportsThroughOwnedMessages)
     EXPECT_EQ(window.MessageList()->GetCount(), 50);
     EXPECT_EQ(window.MessageRows().front(), "page 0");
     EXPECT_EQ(window.LineText(0), "page 49");
+}
+
+TEST_F(ProcessWindow, AHandlersExceptionEndsTheWaitAndPassesOn)
+{
+    Create("Import");
+    window.SetState(ProcessWinController::kWaiting);
+    QTimer::singleShot(0, [] { CallGuarded([] { throw std::runtime_error("handler failed"); }); });
+    EXPECT_THROW(window.WaitForClose(), std::runtime_error);
+    EXPECT_EQ(window.GetState(), ProcessWinController::kWaiting);
+    // A destroyed window ends the wait as well.
+    QTimer::singleShot(0, [this] { DestroyWindow(h); h = nullptr; });
+    window.WaitForClose();
+    EXPECT_EQ(window.GetState(), ProcessWinController::kWaiting);
 }
 
 TEST(ProcessWindowTiming, CyclesAtThreeGigahertz)
