@@ -51,8 +51,15 @@ int Piece::FormatToLines()
 
     for (bool again = true; again;) {
         again = false;
-        if (!layout._layoutLock && TestUpdateFlags(kLineBreaks))
+        if (!layout._layoutLock && TestUpdateFlags(kLineBreaks)) {
             BreakIntoLines();
+        } else {
+            // The lines stay; the room before them and their groupings may have changed.
+            if (TestUpdateFlags(kIndent))
+                RefreshSystemWidths();
+            if (TestUpdateFlags(kBarWidths))
+                RefreshSystemGroups();
+        }
         if (layout._widthMode == 2 && layout.NumSystems() == 1) {
             SystemLine* system = layout.GetSystem(0);
             system->Justify(_stretch / 100.0);

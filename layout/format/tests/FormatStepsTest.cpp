@@ -472,6 +472,14 @@ TEST(FormatSteps, TheIndentsMakeRoomForTheLongestStaffName)
     EXPECT_EQ(layout.GetSystem(1)->_nameMode, 1);
     EXPECT_EQ(layout.GetSystem(1)->_width, layout._systemWidth - p._leftIndent[1]);
 
+    // A longer name without new line breaks: the systems move over all the same.
+    p.GetStaff(0)->SetNames("Erste und zweite Violine zusammen", "Vl.");
+    p.SetUpdateFlags(Piece::kJustify);
+    p.FormatToLines();
+    EXPECT_EQ(p._leftIndent[0], p.GetStaff(0)->GetNameText()->GetBox().Width() + p._sysNameGap + brace);
+    EXPECT_EQ(layout.GetSystem(0)->_x, p._leftIndent[0]);
+    EXPECT_EQ(layout.GetSystem(0)->_width, layout._systemWidth - p._leftIndent[0]);
+
     // No names on further systems: only the braces' room.
     p._restName = 0;
     Reformat(p);
