@@ -188,6 +188,24 @@ const CommandItem<MainCommandPool> MainCommandPool::kCommands[] = {
          (void)written;
      },
      {}, "File_Export_Pieces_OXEL"},
+    {[](MainCommandPool& p) { p.LoadWithDialog(); }, {}, "File_Load"},
+    {[](MainCommandPool& p) { p.AppendWithDialog(); }, {}, "File_Append"},
+    {[](MainCommandPool& p) { p.Reload(); }, {}, "File_Reload"},
+    {[](MainCommandPool& p) { p.ExportMusicXMLWithDialog(); }, {}, "File_Export_XML"},
+    {[](MainCommandPool& p) {
+         OxelExportOptions options;
+         options.stripDocumentSettings = true;
+         options.activePieceOnly = true;
+         p.ExportOxelWithDialog(options);
+     },
+     {}, "File_Export_Piece_OXEL"},
+    {[](MainCommandPool& p) {
+         // The options of this export are chosen in its dialog, which comes
+         // with the dialogs of the program.
+         if (p.RequireSavedDocument())
+             p.NotBuiltYet(_7_("The Oxel export dialog", "Der Dialog des Oxel-Exports", "", "", "", "", ""));
+     },
+     {}, "File_Export_OXEL"},
     {[](MainCommandPool& p) { p.BatchSaveTavrin(); }, {}, "Batch_Save_Tavrin"},
     {[](MainCommandPool& p) { p.BatchExportOxel(); }, {}, "Batch_Export_OXEL"},
     {[](MainCommandPool& p) { p.BatchExportIncipit(); }, {}, "Batch_Export_Incipit"},
@@ -784,4 +802,149 @@ void MainCommandPool::BatchSnapRects()
 void MainCommandPool::DoPrintDocument()
 {
     NotBuiltYet(_7_("Printing", "Das Drucken", "", "", "", "", ""));
+}
+
+// -- commands with the open and save dialogs
+
+namespace {
+
+void AddLoadableFilters(FileDialog& dialog)
+{
+    dialog.AddFilter(_7_("All loadable filetypes", "Alle ladbaren Dateitypen", "", "", "", "", ""),
+                     "*.tvn;*.zok;*.oxel;*.xml;*.musicxml;*.mxl;*.cap;*.capx;*.gp?;*.mid");
+    dialog.AddFilter("Tavrin", "*.tvn");
+    dialog.AddFilter(_7_("Tavrin backup-files", "Tavrin-Sicherungsdateien", "", "", "", "", ""), "*.tvk");
+    dialog.AddFilter("Oxel", "*.oxel");
+    dialog.AddFilter("capella", "*.cap;*.capx");
+    dialog.AddFilter("GuitarPro", "*.gp?");
+    dialog.AddFilter(_7_("ZOK-files", "ZOK-Dateien", "", "", "", "", ""), "*.zok");
+    dialog.AddAllFilesFilter();
+}
+
+} // namespace
+
+void MainCommandPool::LoadWithDialog()
+{
+    if (!AskSaveChanges(false))
+        return;
+    FileDialog dialog;
+    dialog._multiple = true;
+    dialog._title = _7_("Open file", "Datei \xF6" "ffnen", "", "", "", "", "");
+    dialog._folder = ovGetApp()->GetLoadFolder();
+    AddLoadableFilters(dialog);
+    if (!dialog.Run())
+        return;
+    if (dialog._names.size() <= 1) {
+        ovGetApp()->SetLoadFolder(dialog._path);
+        LoadDocumentByPath(dialog._path);
+        return;
+    }
+    std::string folder = dialog._folder;
+    AddTrailingSeparator(folder);
+    ovGetApp()->SetLoadFolder(folder);
+    const size_t n = dialog._names.size();
+    if (!LoadDocumentByPath(folder + dialog._names[n - 1]))
+        return;
+    for (size_t i = n - 1; i-- > 0;) {
+        FileLoadInfo info(folder + dialog._names[i]);
+        info._appendMode = true;
+        LoadDocument(info);
+    }
+}
+
+void MainCommandPool::AppendWithDialog()
+{
+    FileDialog dialog;
+    dialog._multiple = true;
+    dialog._title = _7_("Open file", "Datei \xF6" "ffnen", "", "", "", "", "");
+    dialog._folder = ovGetApp()->GetLoadFolder();
+    dialog.AddFilter("Tavrin", "*.tvn");
+    dialog.AddFilter(_7_("Tavrin backup-files", "Tavrin-Sicherungsdateien", "", "", "", "", ""), "*.tvk");
+    dialog.AddFilter("Oxel", "*.oxel");
+    dialog.AddFilter(_7_("ZOK-files", "ZOK-Dateien", "", "", "", "", ""), "*.zok");
+    dialog.AddAllFilesFilter();
+    if (!dialog.Run())
+        return;
+    if (dialog._names.size() <= 1) {
+        AppendFileUndoable(dialog._path);
+        return;
+    }
+    std::string folder = dialog._folder;
+    AddTrailingSeparator(folder);
+    ovGetApp()->SetLoadFolder(folder);
+    for (size_t i = dialog._names.size(); i-- > 0;) {
+        FileLoadInfo info(folder + dialog._names[i]);
+        info._appendMode = true;
+        LoadDocument(info);
+    }
+}
+
+void MainCommandPool::Reload()
+{
+    if (_doc.IsUnnamed() || _doc._path.empty()) {
+        SaveAs(false);
+        return;
+    }
+    const std::string path = _doc._path;
+    {
+        const SettingSwitch noQuestion(AppSettings::_confirmOverwrite, false);
+        const SettingSwitch noOxel(AppSettings::_saveBothFormats, false);
+        if (!SaveNative(path, false))
+            return;   // never read back a file that was not written
+    }
+    LoadDocumentByPath(path);
+}
+
+void MainCommandPool::ExportMusicXMLWithDialog()
+{
+    if (!RequireSavedDocument())
+        return;
+    const char* standard = AppSettings::_compressedMusicXML ? ".mxl" : ".xml";
+    FileDialog dialog;
+    dialog._save = true;
+    dialog._title = _7_("Save MusicXML-file", "MusicXML-Datei speichern", "", "", "", "", "");
+    dialog._folder = ovGetApp()->GetLoadFolder();
+    dialog._fileName = GetFileNameFromPath(ChangeExtension(_doc.GetPathOrName(), standard));
+    dialog.AddFilter(_7_("XML-Files", "XML-Dateien", "", "", "", "", ""), "*.xml;*.musicxml;*.mxl");
+    dialog.AddAllFilesFilter();
+    if (!dialog.Run())
+        return;
+    std::string path = dialog._path;
+    // The dialog asked already; a name whose extension is changed here has
+    // not been asked about, so then the question comes whatever the setting.
+    bool ask = false;
+    const std::string extension = Upper(GetExtensionFromPath(path));
+    if (extension != ".MXL" && extension != ".XML") {
+        ReplaceExtension(path, standard);
+        ask = true;
+    }
+    const SettingSwitch question(AppSettings::_confirmOverwrite, ask);
+    ovGetApp()->SetLoadFolder(path);
+    if (ExportMusicXML(path))
+        AddRecent(path);
+}
+
+void MainCommandPool::ExportOxelWithDialog(const OxelExportOptions& options)
+{
+    if (!RequireSavedDocument())
+        return;
+    FileDialog dialog;
+    dialog._save = true;
+    dialog._title = _7_("Save Oxel-file", "OXEL-Datei speichern", "", "", "", "", "");
+    dialog._folder = ovGetApp()->GetLoadFolder();
+    dialog._defaultExtension = ".oxel";
+    std::string offered = ChangeExtension(GetFileNameFromPath(_doc.GetPathOrName()), ".oxel");
+    if (options.value > 0)
+        AppendToFileTitle(offered, "-incipit");
+    dialog._fileName = offered;
+    dialog.AddFilter(_7_("OXEL-Files", "OXEL-Dateien", "", "", "", "", ""), "*.oxel");
+    dialog.AddAllFilesFilter();
+    if (!dialog.Run())
+        return;
+    std::string path = dialog._path;
+    ovGetApp()->SetLoadFolder(path);
+    if (GetExtensionFromPath(path).empty())
+        path += ".oxel";
+    if (WriteOxel(path, options, true))
+        AddRecent(path);   // only a file that was written is offered again
 }

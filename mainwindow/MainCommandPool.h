@@ -110,6 +110,20 @@ public:
     // False (after saying so) when the document has never been saved.
     bool RequireSavedDocument();
 
+    // -- commands with the open and save dialogs
+    // "File_Load": the save question, then one file, or several: the last one
+    // named replaces the document and the others are appended, last to first.
+    void LoadWithDialog();
+    // "File_Append": the chosen files appended (one as an undoable step).
+    void AppendWithDialog();
+    // "File_Reload": saved to its own path and read again.
+    void Reload();
+    // "File_Export_XML": the save dialog, then ExportMusicXML; the extension
+    // becomes ".mxl" or ".xml" unless one of them was typed.
+    void ExportMusicXMLWithDialog();
+    // The save dialog of an Oxel export (or every piece into its own file).
+    void ExportOxelWithDialog(const OxelExportOptions& options);
+
     // -- batch commands
     void BatchSaveTavrin();
     void BatchExportOxel();

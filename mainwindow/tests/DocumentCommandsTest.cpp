@@ -38,14 +38,15 @@ public:
     {
         ++shown;
         FileDialogAnswer answer;
-        if (path.empty())
+        if (path.empty() && several.empty())
             return answer;
         answer.outcome = FileDialogAnswer::Chosen;
-        answer.paths = {path};
+        answer.paths = several.empty() ? std::vector<std::string>{path} : several;
         return answer;
     }
     bool ChooseFolder(std::string&, const std::string&, const std::string&, ovWindow*) override { return false; }
     std::string path;
+    std::vector<std::string> several;   // answers a dialog of several files when not empty
     int shown = 0;
 };
 
@@ -478,4 +479,73 @@ TEST_F(DocumentCommandsTest, AStoredLineCountFlagThatIsNeitherCodeStopsTheReadin
     EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const std::string& problem) {
         return problem.find("wrong bool - data corruption") != std::string::npos;
     }));
+}
+
+TEST_F(DocumentCommandsTest, SeveralChosenFilesLoadTheLastAndAppendTheOthersLastToFirst)
+{
+    for (const char* name : {"a", "b", "c"})
+        TempFolder::Write(_docs / (std::string(name) + ".oxel"),
+                          std::string("Music\nSet title \"") + name + "\"\nVoice\n c |\nEnd\nEnd\n");
+    ScriptedDialogs dialogs;
+    ScopedFileDialogService scoped(&dialogs);
+    dialogs.several = {Path("a.oxel"), Path("b.oxel"), Path("c.oxel")};
+    MainCommandPool& pool = Pool();
+    pool.ExecuteCommand("File_Load");
+    ASSERT_EQ(D().NumPieces(), 3);
+    EXPECT_EQ(D().GetPiece(0)->GetTitleText(), "c");
+    EXPECT_EQ(D().GetPiece(1)->GetTitleText(), "b");
+    EXPECT_EQ(D().GetPiece(2)->GetTitleText(), "a");
+}
+
+TEST_F(DocumentCommandsTest, MusicXMLExportNamesFollowTheTypedExtension)
+{
+    ScriptedDialogs dialogs;
+    ScopedFileDialogService scoped(&dialogs);
+    MainCommandPool& pool = Pool();
+    // An unnamed document is refused before any dialog.
+    pool.ExecuteCommand("File_Export_XML");
+    EXPECT_EQ(dialogs.shown, 0);
+    EXPECT_NE(Boxes().find("The document has to be saved first."), std::string::npos);
+    ASSERT_TRUE(pool.SaveNative(Path("score.tvn"), false));
+
+    AppSettings::_confirmOverwrite = false;
+    AppSettings::_compressedMusicXML = false;
+    dialogs.path = Path("score.txt");   // not an XML name: written as score.xml
+    pool.ExecuteCommand("File_Export_XML");
+    EXPECT_TRUE(fs::exists(_docs / "score.xml"));
+    EXPECT_FALSE(fs::exists(_docs / "score.txt"));
+    // Now score.xml exists: the changed name is asked about although the setting is off.
+    _ui.answer = MessageAnswer::No;
+    _ui.boxes.clear();
+    const std::string before = TempFolder::Read(_docs / "score.xml");
+    D().GetPiece(0)->_stretch = 11;
+    pool.ExecuteCommand("File_Export_XML");
+    EXPECT_NE(Boxes().find("already exists"), std::string::npos) << Boxes();
+    EXPECT_FALSE(AppSettings::_confirmOverwrite);
+    // A name typed as score.XML is written under that name, without a question.
+    dialogs.path = Path("score.XML");
+    _ui.boxes.clear();
+    pool.ExecuteCommand("File_Export_XML");
+    EXPECT_TRUE(_ui.boxes.empty()) << Boxes();
+    EXPECT_TRUE(fs::exists(_docs / "score.XML"));
+    (void)before;
+}
+
+TEST_F(DocumentCommandsTest, ReloadReadsBackOnlyAFileThatWasWritten)
+{
+    MainCommandPool& pool = Pool();
+    ASSERT_TRUE(pool.SaveNative(Path("r.tvn"), false));
+    D()._docTitle = "edited";
+    D().SetModified();
+    pool.ExecuteCommand("File_Reload");
+    EXPECT_EQ(D()._docTitle, "edited");   // saved, then read back
+    EXPECT_FALSE(D()._modified);
+    // A path that cannot be written: the document in memory stays as it is.
+    D()._path = Path("no-folder/r.tvn");
+    D()._docTitle = "kept";
+    D().SetModified();
+    pool.ExecuteCommand("File_Reload");
+    EXPECT_EQ(D()._docTitle, "kept");
+    EXPECT_TRUE(D()._modified);
+    EXPECT_EQ(D().NumPieces(), 2);
 }
