@@ -89,16 +89,19 @@ public:
         unz_file_info64 info{};
         if (unzGetCurrentFileInfo64(_file, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK) {
             const std::size_t plausible = static_cast<std::size_t>(info.compressed_size) * 1032 + 64;
-            out.reserve(std::min<std::size_t>({static_cast<std::size_t>(info.uncompressed_size), limit, plausible}));
+            // One byte more than the text: the read that finds the end needs room too.
+            out.reserve(std::min<std::size_t>({static_cast<std::size_t>(info.uncompressed_size), limit, plausible}) + 1);
         }
         if (unzOpenCurrentFile(_file) != UNZ_OK)
             return 1;
         constexpr std::size_t kChunk = 1 << 16;
         std::size_t used = 0;
         for (;;) {
-            if (out.size() < used + kChunk)
-                out.resize(std::max(out.capacity(), used + kChunk));
-            const int n = unzReadCurrentFile(_file, out.data() + used, static_cast<unsigned>(kChunk));
+            // The room left in the buffer, or a new chunk when it is full.
+            if (out.size() == used)
+                out.resize(out.capacity() > used ? out.capacity() : used + kChunk);
+            const std::size_t room = std::min(out.size() - used, kChunk);
+            const int n = unzReadCurrentFile(_file, out.data() + used, static_cast<unsigned>(room));
             if (n < 0) {
                 unzCloseCurrentFile(_file);
                 out.clear();
