@@ -198,8 +198,10 @@ void ovDialog::SetDefaultSize(int width, int height)
 
 void ovDialog::LoadSpinBitmaps()
 {
-    _spinUpPicture = "SpinUp";
-    _spinDownPicture = "SpinDown";
+    ovBitmap up, down;
+    up.Load("SpinUp.bmp");
+    down.Load("SpinDown.bmp");
+    SetSpinBitmaps(up, down);
 }
 
 void ovDialog::SetFocusControl(const std::string& name)

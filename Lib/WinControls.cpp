@@ -26,6 +26,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -107,8 +108,16 @@ std::string LibDataFolder()
     std::string folder = ovGetApp() ? ovGetApp()->GetProgramFolder() : std::string();
     if (folder.empty())
     {
+        // Before the application object knows its folders: as it will find them.
         const char* env = std::getenv("TAVRIN_DATA_DIR");
-        folder = env && *env ? env : "data";
+        if (env && *env)
+            folder = env;
+        else
+        {
+            std::error_code ec;
+            auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+            folder = ec ? std::string("data") : (exe.parent_path() / "data").string();
+        }
     }
     if (folder.back() != '/')
         folder += '/';

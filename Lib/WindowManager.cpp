@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QIcon>
+#include <QPixmap>
 #include <QLabel>
 #include <QWidget>
 
@@ -247,9 +248,8 @@ ovIcon* WindowManager::AddIcon(const std::string& name, const std::string& text,
     ovIcon* icon = Make<ovIcon>(name, "STATIC", text, size, SS_ICON, 0, true);
     if (auto* label = qobject_cast<QLabel*>(WidgetOf(icon->Handle())))
     {
-        QIcon picture = DataPicture("101");
-        if (picture.isNull())
-            picture = QIcon(QString::fromStdString((std::filesystem::path(LibDataFolder()) / "icons" / "101.svg").string()));
+        // The program's icon (resource 101).
+        QIcon picture(QString::fromStdString((std::filesystem::path(ToNativePath(LibDataFolder())) / "icons" / "101.png").string()));
         int side = GetSystemMetrics(SM_CXICON);
         label->setPixmap(picture.pixmap(side, side));
     }
@@ -380,9 +380,64 @@ ovRadiobutton* WindowManager::AddGroupRadios(const std::string& group, const std
 void WindowManager::AddSpinButtons(const std::string& upName, const std::string& downName, const SizeSpec& size)
 {
     BeginVBox(0, 0);
-    AddImageButton(upName, _spinUpPicture, size, 0);
-    AddImageButton(downName, _spinDownPicture, size, 0);
+    AddImageButton(upName, _spinUp, size, 0);
+    AddImageButton(downName, _spinDown, size, 0);
     EndBox();
+}
+
+namespace {
+
+// BM_SETIMAGE: the button shows the picture.
+void SetButtonImage(HWND h, const ovBitmap& bitmap)
+{
+    auto* qb = qobject_cast<QAbstractButton*>(WidgetOf(h));
+    if (!qb || bitmap.IsNull())
+        return;
+    qb->setIcon(QIcon(*bitmap.Pixmap()));
+    qb->setIconSize(QSize(bitmap.Width(), bitmap.Height()));
+}
+
+}  // namespace
+
+ovButton* WindowManager::AddImageButton(const std::string& name, const ovBitmap& bitmap, const SizeSpec& size,
+                                        DWORD style)
+{
+    ovButton* b = AddButton(name, "", size, BS_BITMAP | style);
+    SetButtonImage(b->Handle(), bitmap);
+    return b;
+}
+
+ovODButton* WindowManager::AddToggleBitmapButton(const std::string& name, const ovBitmap& bitmap, const SizeSpec& size)
+{
+    ovODButton* b = Make<ovODButton>(name, "BUTTON", "", size, BS_OWNERDRAW | BS_BITMAP);
+    b->Controller()->SetToggle();
+    SetButtonImage(b->Handle(), bitmap);
+    return b;
+}
+
+ovODButton* WindowManager::AddGroupBitmapButton(const std::string& name, const ovBitmap& bitmap, const SizeSpec& size,
+                                                const std::string& group)
+{
+    ovODButton* b = Make<ovODButton>(name, "BUTTON", "", size, BS_OWNERDRAW | BS_BITMAP);
+    b->Controller()->SetGroupExclusive(_buttonGroups.AddButton(group, b));
+    SetButtonImage(b->Handle(), bitmap);
+    return b;
+}
+
+ovODButton* WindowManager::AddStyledBitmapButton(const std::string& name, const ovBitmap& bitmap, const SizeSpec& size,
+                                                 DWORD style)
+{
+    ovODButton* b = Make<ovODButton>(name, "BUTTON", "", size, style | BS_OWNERDRAW | BS_BITMAP);
+    SetButtonImage(b->Handle(), bitmap);
+    return b;
+}
+
+ovStaticText* WindowManager::AddBitmapStatic(const std::string& name, const ovBitmap& bitmap)
+{
+    ovStaticText* s = Make<ovStaticText>(name, "STATIC", "", {bitmap.Width(), 0, bitmap.Height(), 0}, SS_BITMAP, 0, true);
+    if (auto* label = qobject_cast<QLabel*>(WidgetOf(s->Handle())); label && !bitmap.IsNull())
+        label->setPixmap(*bitmap.Pixmap());
+    return s;
 }
 
 void WindowManager::BeginGroupHBox(const std::string& text, const SizeSpec& size)

@@ -3,6 +3,7 @@
 // between controls and members, groups and ranges of controls.
 #pragma once
 
+#include "Lib/Bitmap.h"
 #include "Lib/ControlGroups.h"
 #include "Lib/Controls.h"
 #include "Lib/LayoutBuilder.h"
@@ -94,6 +95,16 @@ public:
     ovTabControl* AddTabControl(const std::string& name, const std::string& text, const SizeSpec& size);
     ovButton* AddImageButton(const std::string& name, const std::string& picture, const SizeSpec& size,
                              DWORD style = 0);
+    ovButton* AddImageButton(const std::string& name, const ovBitmap& bitmap, const SizeSpec& size, DWORD style = 0);
+    ovODButton* AddToggleBitmapButton(const std::string& name, const ovBitmap& bitmap, const SizeSpec& size);
+    ovODButton* AddGroupBitmapButton(const std::string& name, const ovBitmap& bitmap, const SizeSpec& size,
+                                     const std::string& group);
+    ovODButton* AddStyledBitmapButton(const std::string& name, const ovBitmap& bitmap, const SizeSpec& size,
+                                      DWORD style);
+    // Sized to the picture, without fill.
+    ovStaticText* AddBitmapStatic(const std::string& name, const ovBitmap& bitmap);
+    // The spin pictures loaded for spin buttons.
+    void SetSpinBitmaps(const ovBitmap& up, const ovBitmap& down) { _spinUp = up; _spinDown = down; }
 
     // -- composite builders
     ovEdit* AddLabeledEdit(const std::string& name, const std::string& label, int width, int fillX, DWORD style = 0);
@@ -178,8 +189,8 @@ protected:
     ButtonGroupList _buttonGroups;
     RadioGroupList _radioGroups;
     std::vector<std::pair<int, int>> _ranges;
-    std::string _spinUpPicture = "SpinUp";
-    std::string _spinDownPicture = "SpinDown";
+    ovBitmap _spinUp;
+    ovBitmap _spinDown;
 };
 
 // A tab per page, in the order of the page box's children.

@@ -1,5 +1,6 @@
 // Tests of named controls: ids by name, factories, data exchange in both
 // directions, groups and ranges.
+#include "Lib/ODButton.h"
 #include "Lib/WinControls.h"
 #include "Lib/WinMaker.h"
 #include "Lib/WindowManager.h"
@@ -290,6 +291,37 @@ TEST_F(WindowManagerTest, ListSelectionsAllNoneInverted)
     EXPECT_TRUE(list->IsSelected(0) && list->IsSelected(1) && list->IsSelected(2));
     list->InvertSelection();
     EXPECT_FALSE(list->IsSelected(0) || list->IsSelected(1) || list->IsSelected(2));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowManagerTest, PictureButtonsAndStatics)
+{
+    ::setenv("TAVRIN_DATA_DIR", TAVRIN_SOURCE_DIR "/data", 1);
+    ovBitmap up;
+    ASSERT_TRUE(up.Load("SpinUp.bmp"));   // the program's own drawing of that name
+    EXPECT_GT(up.Width(), 0);
+    ovBitmap missing;
+    EXPECT_FALSE(missing.Load("NoSuchPicture.bmp"));
+    EXPECT_TRUE(missing.IsNull());
+    panel.BeginHBox(10, 10);
+    ovODButton* toggle = panel.AddToggleBitmapButton("t", up, {20, 0, 20, 0});
+    ovODButton* member = panel.AddGroupBitmapButton("g", up, {20, 0, 20, 0}, "pictures");
+    panel.AddBitmapStatic("s", up);
+    panel.SetSpinBitmaps(up, up);
+    panel.AddSpinButtons("more", "less", {16, 0, 10, 0});
+    panel.EndBox();
+    panel.DoLayout(0, 0);
+    auto& kids = static_cast<ContainerBox*>(panel.Root())->Children();
+    EXPECT_EQ(kids[2]->GetWidth(), up.Width());   // the static takes the picture's size
+    EXPECT_EQ(toggle->Controller()->_mode, 1);
+    EXPECT_EQ(member->Controller()->_mode, 2);
+    EXPECT_EQ(panel.ButtonGroups().Find("pictures")->Members().size(), 1u);
+    EXPECT_NE(panel.GetId("more"), 0);
+    EXPECT_NE(panel.GetId("less"), 0);
+    ::unsetenv("TAVRIN_DATA_DIR");
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+// Bitmap.cpp: pictures of the program's data.
+#include "Lib/Bitmap.h"
+
+#include "Lib/WinControls.h"
+#include "core/app/App.h"
+#include "core/text/CodePage.h"
+
+#include <QPixmap>
+
+#include <filesystem>
+
+ovBitmap::ovBitmap() = default;
+ovBitmap::~ovBitmap() = default;
+ovBitmap::ovBitmap(const ovBitmap& other) = default;
+ovBitmap& ovBitmap::operator=(const ovBitmap& other) = default;
+
+bool ovBitmap::Load(const std::string& name)
+{
+    namespace fs = std::filesystem;
+    fs::path given = ToNativePath(name);
+    std::string stem = given.stem().string();
+    std::vector<fs::path> candidates;
+    fs::path pictures = ToNativePath(LibDataFolder()) / "pictures";
+    for (const char* ext : {".svg", ".png", ".bmp"})
+        candidates.push_back(pictures / (stem + ext));
+    if (ovGetApp() && !ovGetApp()->GetBitmapsFolder().empty())
+        candidates.push_back(ToNativePath(ovGetApp()->GetBitmapsFolder()) / given.filename());
+    for (const fs::path& file : candidates)
+    {
+        if (!fs::exists(file))
+            continue;
+        auto pixmap = std::make_shared<QPixmap>(QString::fromStdString(file.string()));
+        if (!pixmap->isNull())
+        {
+            _pixmap = pixmap;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ovBitmap::IsNull() const { return !_pixmap || _pixmap->isNull(); }
+int ovBitmap::Width() const { return IsNull() ? 0 : _pixmap->width(); }
+int ovBitmap::Height() const { return IsNull() ? 0 : _pixmap->height(); }
