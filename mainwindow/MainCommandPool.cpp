@@ -19,6 +19,7 @@
 #include "core/files/RecentFiles.h"
 #include "core/files/SafeFileWriter.h"
 #include "core/lua/CLua.h"
+#include "core/stream/BinaryStream.h"
 #include "core/text/BoundedFormat.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
@@ -26,6 +27,7 @@
 #include "commands/selection/LyricsCommands.h"
 #include "document/DocCommandMethods.h"
 #include "document/Piece.h"
+#include "text/TextStyleManager.h"
 #include "files/FileTypes.h"
 #include "files/native/NativeDocument.h"
 #include "files/native/NativeSave.h"
@@ -107,6 +109,12 @@ struct DocNames
         doc._modified = modified;
     }
 };
+
+// The filter description of text-style collections.
+const char* TextStyleCollectionFilterText()
+{
+    return _7_("Textstyle-collection", "Textstilsammlung", "", "", "", "", "");
+}
 
 bool IsBatch(const CommandLineOptions& options)
 {
@@ -206,6 +214,55 @@ const CommandItem<MainCommandPool> MainCommandPool::kCommands[] = {
              p.NotBuiltYet(_7_("The Oxel export dialog", "Der Dialog des Oxel-Exports", "", "", "", "", ""));
      },
      {}, "File_Export_OXEL"},
+    {[](MainCommandPool& p) {
+         CreateFolderPath(ovGetApp()->GetStylesFolder());
+         FileDialog dialog;
+         dialog._title = _7_("Select style-file", "Stil-Datei ausw\xE4hlen", "", "", "", "", "");
+         dialog._folder = ovGetApp()->GetStylesFolder();
+         dialog.AddFilter(TextStyleCollectionFilterText(), "*.tss");
+         if (!dialog.Run())
+             return;
+         if (const int result = p.LoadTextStyleCollection(dialog._path); result != 0)
+             ShowMessageF(_7_("Error %d while loading textstyles", "Fehler %d beim Laden der Textstile", "", "", "", "",
+                              ""),
+                          result);
+     },
+     {}, "LoadStyleSlotManager"},
+    {[](MainCommandPool& p) {
+         CreateFolderPath(ovGetApp()->GetStylesFolder());
+         FileDialog dialog;
+         dialog._save = true;
+         dialog._title = _7_("Select style-file for saving", "Stil-Datei zum Speichern ausw\xE4hlen", "", "", "", "", "");
+         dialog._folder = ovGetApp()->GetStylesFolder();
+         dialog._defaultExtension = "tss";
+         dialog.AddFilter(TextStyleCollectionFilterText(), "*.tss");
+         if (!dialog.Run())
+             return;
+         std::string path = dialog._path;
+         ReplaceExtension(path, ".tss");
+         p.SaveTextStyleCollection(path);
+     },
+     {}, "SaveStyleSlotManager"},
+    {[](MainCommandPool& p) { p.LoadTextStyleCollectionByIndex(0); }, {}, "LoadUStyle0"},
+    {[](MainCommandPool& p) { p.LoadTextStyleCollectionByIndex(1); }, {}, "LoadUStyle1"},
+    {[](MainCommandPool& p) { p.LoadTextStyleCollectionByIndex(2); }, {}, "LoadUStyle2"},
+    {[](MainCommandPool& p) { p.LoadTextStyleCollectionByIndex(3); }, {}, "LoadUStyle3"},
+    {[](MainCommandPool& p) { p.LoadTextStyleCollectionByIndex(4); }, {}, "LoadUStyle4"},
+    {[](MainCommandPool& p) { p.LoadTextStyleCollectionByIndex(5); }, {}, "LoadUStyle5"},
+    {[](MainCommandPool& p) { p.LoadTextStyleCollectionByIndex(6); }, {}, "LoadUStyle6"},
+    {[](MainCommandPool& p) { p.LoadTextStyleCollectionByIndex(7); }, {}, "LoadUStyle7"},
+    {[](MainCommandPool& p) { p.LoadTextStyleCollectionByIndex(8); }, {}, "LoadUStyle8"},
+    {[](MainCommandPool& p) { p.LoadTextStyleCollectionByIndex(9); }, {}, "LoadUStyle9"},
+    {[](MainCommandPool& p) { p.LoadTextStyleCollectionByIndex(10); }, {}, "LoadUStyle10"},
+    {[](MainCommandPool& p) { p.LoadTextStyleCollectionByIndex(11); }, {}, "LoadUStyle11"},
+    {[](MainCommandPool& p) { p.LoadTextStyleCollectionByIndex(12); }, {}, "LoadUStyle12"},
+    {[](MainCommandPool& p) { p.LoadTextStyleCollectionByIndex(13); }, {}, "LoadUStyle13"},
+    {[](MainCommandPool& p) { p.LoadTextStyleCollectionByIndex(14); }, {}, "LoadUStyle14"},
+    {[](MainCommandPool& p) { p.LoadTextStyleCollectionByIndex(15); }, {}, "LoadUStyle15"},
+    {[](MainCommandPool& p) { p.LoadTextStyleCollectionByIndex(16); }, {}, "LoadUStyle16"},
+    {[](MainCommandPool& p) { p.LoadTextStyleCollectionByIndex(17); }, {}, "LoadUStyle17"},
+    {[](MainCommandPool& p) { p.LoadTextStyleCollectionByIndex(18); }, {}, "LoadUStyle18"},
+    {[](MainCommandPool& p) { p.LoadTextStyleCollectionByIndex(19); }, {}, "LoadUStyle19"},
     {[](MainCommandPool& p) { p.BatchSaveTavrin(); }, {}, "Batch_Save_Tavrin"},
     {[](MainCommandPool& p) { p.BatchExportOxel(); }, {}, "Batch_Export_OXEL"},
     {[](MainCommandPool& p) { p.BatchExportIncipit(); }, {}, "Batch_Export_Incipit"},
@@ -947,4 +1004,55 @@ void MainCommandPool::ExportOxelWithDialog(const OxelExportOptions& options)
         path += ".oxel";
     if (WriteOxel(path, options, true))
         AddRecent(path);   // only a file that was written is offered again
+}
+
+// -- text-style collections
+
+int MainCommandPool::LoadTextStyleCollection(const std::string& path)
+{
+    return _doc.ImportTextStyles(path);
+}
+
+std::vector<std::pair<std::string, std::string>> MainCommandPool::TextStyleCollectionList()
+{
+    DirListing listing(ovGetApp()->GetStylesFolder(), "*.tss", false);
+    listing.SortByName();
+    std::vector<std::pair<std::string, std::string>> list;
+    for (size_t i = 0; i < listing.GetCount(); ++i) {
+        const std::string name = listing.GetName(i);
+        list.emplace_back(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0), listing.GetFullPath(i));
+    }
+    return list;
+}
+
+void MainCommandPool::LoadTextStyleCollectionByIndex(int index)
+{
+    const auto list = TextStyleCollectionList();
+    if (index < 0 || static_cast<size_t>(index) >= list.size())
+        throw std::out_of_range("invalid vector<T> subscript");
+    LoadTextStyleCollection(list[static_cast<size_t>(index)].second);
+}
+
+bool MainCommandPool::SaveTextStyleCollection(const std::string& path)
+{
+    SafeFileWriter writer(path, 0);
+    if (!writer.Prepare()) {
+        Fail("File write failed: " + path);
+        return false;
+    }
+    try {
+        std::string bytes;
+        BinaryStream stream;
+        stream.OpenWriteMemory(&bytes);
+        _doc._pTextStyles->SaveCollection(stream);
+        stream.Close();
+        std::string error;
+        if (!WriteFileAtomically(ToDiskPath(writer.GetTempPath()), bytes, &error))
+            throw std::runtime_error(error);
+    } catch (const std::exception& e) {
+        return ReportSaveError(e.what());
+    }
+    if (!writer.Commit())
+        return ReportSaveError(writer.GetError());
+    return true;
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Doc;
@@ -123,6 +124,18 @@ public:
     void ExportMusicXMLWithDialog();
     // The save dialog of an Oxel export (or every piece into its own file).
     void ExportOxelWithDialog(const OxelExportOptions& options);
+
+    // -- text-style collections (".tss" files in the styles folder)
+    // Merges the collection into the document's styles as one undo step;
+    // 0, or the file's error number with nothing changed.
+    int LoadTextStyleCollection(const std::string& path);
+    // Entry `index` of the styles folder's collections; beyond the list
+    // std::out_of_range, which the command execution reports.
+    void LoadTextStyleCollectionByIndex(int index);
+    // The document's style slots as a collection file, through the safe writer.
+    bool SaveTextStyleCollection(const std::string& path);
+    // The collections of the styles folder by name: titles and paths.
+    static std::vector<std::pair<std::string, std::string>> TextStyleCollectionList();
 
     // -- batch commands
     void BatchSaveTavrin();

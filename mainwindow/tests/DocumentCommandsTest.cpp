@@ -549,3 +549,34 @@ TEST_F(DocumentCommandsTest, ReloadReadsBackOnlyAFileThatWasWritten)
     EXPECT_TRUE(D()._modified);
     EXPECT_EQ(D().NumPieces(), 2);
 }
+
+TEST_F(DocumentCommandsTest, TextStyleCollectionsAreSavedLoadedAndListedFromTheStylesFolder)
+{
+    MainCommandPool& pool = Pool();
+    const std::string styles = ovGetApp()->GetStylesFolder();
+    fs::create_directories(styles);
+    ASSERT_TRUE(pool.SaveTextStyleCollection(styles + "Serif.tss"));
+    TempFolder::Write(fs::path(styles) / "Damaged.tss", "not a collection");
+    const auto list = MainCommandPool::TextStyleCollectionList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].first, "Damaged");
+    EXPECT_EQ(list[1].first, "Serif");
+    EXPECT_EQ(pool.LoadTextStyleCollection(styles + "Serif.tss"), 0);
+    EXPECT_NE(pool.LoadTextStyleCollection(styles + "Damaged.tss"), 0);
+    EXPECT_TRUE(pool.ExecuteCommand("LoadUStyle1"));
+    EXPECT_FALSE(pool.HasFailed());
+    // An index beyond the list is reported by the command execution.
+    EXPECT_TRUE(pool.ExecuteCommand("LoadUStyle5"));
+    EXPECT_TRUE(pool.HasFailed());
+    EXPECT_NE(pool.Failures().back().find("invalid vector<T> subscript"), std::string::npos);
+    // The chooser: a damaged file is named by its error number.
+    ScriptedDialogs dialogs;
+    ScopedFileDialogService scoped(&dialogs);
+    dialogs.path = styles + "Damaged.tss";
+    _ui.boxes.clear();
+    pool.ExecuteCommand("LoadStyleSlotManager");
+    EXPECT_NE(Boxes().find("while loading textstyles"), std::string::npos) << Boxes();
+    dialogs.path = styles + "Saved";
+    pool.ExecuteCommand("SaveStyleSlotManager");
+    EXPECT_TRUE(fs::exists(styles + "Saved.tss"));
+}
