@@ -17,10 +17,17 @@ PrinterDC::PrinterDC(QPrinter& printer) : _printer(printer), _owned(std::make_un
 
 PrinterDC::~PrinterDC()
 {
+    Finish();
+}
+
+bool PrinterDC::Finish()
+{
+    if (!IsValid())
+        return false;
     RestoreObjects();
-    if (_owned->isActive())
-        _owned->end();
+    const bool ok = _owned->isActive() && _owned->end();
     Detach();
+    return ok;
 }
 
 bool PrinterDC::NewPage()

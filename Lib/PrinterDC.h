@@ -21,6 +21,8 @@ public:
 
     // Ends the page and starts the next one; false when the printer refused.
     bool NewPage();
+    // Ends the job; false when the printer (or the file) did not take it whole.
+    bool Finish();
 
 private:
     QPrinter& _printer;

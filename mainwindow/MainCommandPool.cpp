@@ -856,11 +856,6 @@ void MainCommandPool::BatchSnapRects()
     NotBuiltYet(_7_("Writing snapshot rectangles", "Das Schreiben von Ausschnitten", "", "", "", "", ""));
 }
 
-void MainCommandPool::DoPrintDocument()
-{
-    NotBuiltYet(_7_("Printing", "Das Drucken", "", "", "", "", ""));
-}
-
 // -- commands with the open and save dialogs
 
 namespace {

@@ -11,6 +11,7 @@
 #include "commands/tables/CommandManager.h"
 #include "files/FileLoadInfo.h"
 #include "files/oxel/document/DocWriter.h"
+#include "interchange/print/PrintSettings.h"
 
 #include <memory>
 #include <set>
@@ -144,7 +145,12 @@ public:
     void BatchExportMidi();
     void BatchSnapPages();
     void BatchSnapRects();
+    // Prints with the stored settings and no dialog (PrintCommands.cpp).
     void DoPrintDocument();
+    // Prints the selected sheets of the print settings as their plan stands;
+    // false (after saying why) when nothing or not everything was printed.
+    bool PrintSelectedPages();
+    PrintSettings& GetPrintSettings() { return _printSettings; }
 
     // The caption changed: the window shows it.
     void UpdateTitle();
@@ -168,6 +174,7 @@ private:
     ProgramWindow* _window = nullptr;
     std::unique_ptr<CommandManager<MainCommandPool>> _table;
     std::vector<std::string> _failures;
+    PrintSettings _printSettings;   // kept between prints for the whole run
     bool _saving = false;
     int _exitCode = -2;
 };

@@ -57,14 +57,28 @@ before="$(errors_in_log)"
 run 1 -EM -L Minuet.tvn
 [ ! -f Minuet.mid ] || fail "-EM wrote a MIDI file"
 [ "$(errors_in_log)" = $((before + 1)) ] || fail "-EM failure not appended to the log"
-for key in -X -P -Y; do
+for key in -X -Y; do
     before="$(errors_in_log)"
     run 1 "$key" -L Minuet.tvn
     [ "$(errors_in_log)" = $((before + 1)) ] || fail "$key failure not appended to the log"
 done
+# P on a printer that is not there prints nothing and fails.
+before="$(errors_in_log)"
+run 1 -P -PRN Nowhere -L Minuet.tvn
+[ "$(errors_in_log)" = $((before + 1)) ] || fail "-P failure not appended to the log"
+[ ! -f Minuet.pdf ] || fail "-P on an unknown printer wrote Minuet.pdf"
 # The log kept every run's lines: appended, never rewritten.
 [ "$(grep -c '^Tavrin v' "$log")" = 4 ] || fail "batch log lost runs: $(cat "$log")"
 grep -q "^File: $work/Minuet.tvn\$" "$log" || fail "batch log names no file: $(cat "$log")"
+
+# P without a printer name prints to the PDF printer: the document's name with
+# ".pdf" beside it; a page range that names no page prints nothing and fails.
+run 0 -P Minuet.tvn
+[ "$(head -c 5 Minuet.pdf 2>/dev/null)" = "%PDF-" ] || fail "-P wrote no Minuet.pdf: $out"
+echo "$out" | grep -q "Minuet.pdf" || fail "-P did not name its PDF file: $out"
+rm -f Minuet.pdf
+run 1 -P -PAGES x Minuet.tvn
+[ ! -f Minuet.pdf ] || fail "-P with an empty page range wrote Minuet.pdf"
 
 # The first key of X, E, EM, EI, T, P, Y runs, and only that one.
 rm -f Minuet.oxix Minuet-incipit.oxix
