@@ -7,6 +7,7 @@
 #include "core/text/Language.h"
 #include "interchange/print/PrintRun.h"
 
+#include <QCoreApplication>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -15,6 +16,13 @@
 #include <memory>
 
 namespace {
+
+// Qt's printers need the application object; without it only the PDF printer's
+// facts are known and nothing can be printed.
+bool HaveApp()
+{
+    return QCoreApplication::instance() != nullptr;
+}
 
 // A paper of a printer by name: the standard names first, then the names the
 // printer itself gives its sizes.
@@ -87,6 +95,8 @@ private:
 std::vector<std::string> QtPrinterAccess::PrinterNames() const
 {
     std::vector<std::string> names{kPdfPrinterName};
+    if (!HaveApp())
+        return names;
     for (const QString& name : QPrinterInfo::availablePrinterNames())
         names.push_back(name.toStdString());
     return names;
@@ -94,13 +104,15 @@ std::vector<std::string> QtPrinterAccess::PrinterNames() const
 
 std::string QtPrinterAccess::DefaultPrinterName() const
 {
+    if (!HaveApp())
+        return kPdfPrinterName;
     const std::string name = QPrinterInfo::defaultPrinterName().toStdString();
     return name.empty() ? kPdfPrinterName : name;
 }
 
 PrinterCaps QtPrinterAccess::Query(const std::string& name) const
 {
-    if (name == kPdfPrinterName)
+    if (name == kPdfPrinterName || !HaveApp())
         return PrinterAccess::Query(name);
     PrinterCaps caps;
     if (name.empty())
@@ -146,6 +158,12 @@ PrintJobResult PrintSelectedSheets(PrintSettings& settings, PrintPagePainter& pa
                                    const std::string& pdfPath)
 {
     PrintJobResult result;
+    if (!HaveApp()) {
+        result.error = _7_("Printing needs the program's display services, which are not running; nothing was printed.",
+                           "Zum Drucken fehlen die Anzeigedienste des Programms; es wurde nichts gedruckt.", "", "", "",
+                           "", "");
+        return result;
+    }
     const PrintRunPlan plan = PlanPrintRun(settings);
     if (!plan.error.empty()) {
         result.error = plan.error;

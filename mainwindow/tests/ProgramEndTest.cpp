@@ -124,7 +124,7 @@ TEST_F(ProgramEndTest, OnlyTheFirstBatchCommandRunsInTheOrderXEEMEITPY)
         {"-EM -EI", true, {}},                 // MIDI files cannot be written yet
         {"-EI -T", false, {"score-incipit.oxix"}},
         {"-T -P -Y", false, {"score.tvn"}},
-        {"-P -Y", true, {}},
+        {"-P -Y", true, {}},                   // printing needs the display services this test does not start
         {"-Y", true, {}},
     };
     for (const Case& c : cases) {
