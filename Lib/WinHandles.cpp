@@ -6,6 +6,7 @@
 #include "Lib/WinHost.h"
 #include "core/text/CodePage.h"
 
+#include <QCursor>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -530,6 +531,21 @@ POINT ClientToScreen(HWND h, POINT p)
     if (!w)
         return p;
     QPoint g = w->mapToGlobal(QPoint(p.x, p.y));
+    return POINT{g.x(), g.y()};
+}
+
+POINT ScreenToClient(HWND h, POINT p)
+{
+    QWidget* w = WidgetOf(h);
+    if (!w)
+        return p;
+    QPoint c = w->mapFromGlobal(QPoint(p.x, p.y));
+    return POINT{c.x(), c.y()};
+}
+
+POINT GetCursorPos()
+{
+    const QPoint g = QCursor::pos();
     return POINT{g.x(), g.y()};
 }
 

@@ -72,6 +72,8 @@ void SetWindowSize(HWND h, int width, int height);        // sizes without movin
 RECT GetWindowRect(HWND h);                               // outer rectangle, screen
 RECT GetClientRect(HWND h);                               // (0, 0, width, height)
 POINT ClientToScreen(HWND h, POINT p);
+POINT ScreenToClient(HWND h, POINT p);
+POINT GetCursorPos();                                     // screen coordinates
 void InvalidateRect(HWND h, const RECT* rect, bool erase);
 void UpdateWindow(HWND h);
 HWND SetFocus(HWND h);

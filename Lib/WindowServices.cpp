@@ -217,6 +217,24 @@ bool GrabWindowPicture(ovWindow* window, const std::string& fileName, std::strin
     return true;
 }
 
+std::vector<uint32_t> GrabWindowPixels(HWND window, int& width, int& height)
+{
+    width = height = 0;
+    QWidget* w = WidgetOf(window);
+    if (!w)
+        return {};
+    const QImage image = w->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    width = image.width();
+    height = image.height();
+    std::vector<uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        pixels.insert(pixels.end(), row, row + width);
+    }
+    return pixels;
+}
+
 void InstallWindowServices()
 {
     SetUiServices(&g_ui);

@@ -11,7 +11,9 @@
 #include "core/diag/LogSink.h"
 #include "core/diag/LogWinText.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // Installs every service below; the program calls it once the Qt application
 // object exists. Tests install the single services they need.
@@ -22,6 +24,9 @@ void RemoveWindowServices();
 // Writes a picture of the window's screen area to `fileName` (type by
 // extension, 96 dots per inch); false with the reason in `error`.
 bool GrabWindowPicture(ovWindow* window, const std::string& fileName, std::string* error);
+// The window painted into memory, one 0xAARRGGBB value a pixel, row by row;
+// empty (and a size of 0, 0) when the window does not exist.
+std::vector<uint32_t> GrabWindowPixels(HWND window, int& width, int& height);
 
 // The log window: a tool window with a read-only edit showing the log text.
 class LogWindow : public WinController, public WindowManager, public LogSink

@@ -472,7 +472,7 @@ int RunProgram(const std::vector<std::string>& args)
         static int argc = 1;
         static char name[] = "tavrin";
         static char* argv[] = {name, nullptr};
-        GuiSession session(argc, argv, offscreen);
+        GuiSession session(argc, argv, offscreen, static_cast<bool>(WindowFactory()));
         if (headless)
             return RunHeadless(rest);
         return RunWithOptions(rest, pagesFolder);

@@ -5,6 +5,7 @@
 #include "platform/BusyCursor.h"
 
 #include <QCursor>
+#include <QApplication>
 #include <QGuiApplication>
 
 #include <clocale>
@@ -28,15 +29,20 @@ void ShowWaitCursor(bool busy)
 
 struct GuiSession::Impl
 {
-    Impl(int& argc, char** argv) : app(argc, argv) {}
-    QGuiApplication app;
+    // Windows with widgets need the widget application; drawing alone does not.
+    Impl(int& argc, char** argv, bool widgets)
+        : app(widgets ? static_cast<QGuiApplication*>(new QApplication(argc, argv))
+                      : new QGuiApplication(argc, argv))
+    {
+    }
+    std::unique_ptr<QGuiApplication> app;
 };
 
-GuiSession::GuiSession(int& argc, char** argv, bool offscreen)
+GuiSession::GuiSession(int& argc, char** argv, bool offscreen, bool widgets)
 {
     if (offscreen)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    _impl = std::make_unique<Impl>(argc, argv);
+    _impl = std::make_unique<Impl>(argc, argv, widgets);
     // Qt adopts the user's locale for the whole process. Numbers in files,
     // settings and Lua must always be written and read with a decimal point,
     // so the numeric category goes back to "C"; texts keep the user's locale.

@@ -7,8 +7,9 @@
 class GuiSession
 {
 public:
-    // `offscreen`: draw into memory only, for batch runs without a display.
-    GuiSession(int& argc, char** argv, bool offscreen);
+    // `offscreen`: draw into memory only, for batch runs without a display;
+    // `widgets`: the run shows windows made of widgets.
+    GuiSession(int& argc, char** argv, bool offscreen, bool widgets = false);
     ~GuiSession();
     GuiSession(const GuiSession&) = delete;
     GuiSession& operator=(const GuiSession&) = delete;

@@ -1,0 +1,49 @@
+// FrameMenu.cpp: the main menu bar as a child at the window's top edge.
+#include "Lib/widgets/FrameMenu.h"
+
+#include "Lib/WinHandles.h"
+#include "Lib/widgets/ovMenu.h"
+
+#include <QMenuBar>
+
+FrameMenu::FrameMenu(CommandManagerList* commands, KeyDispatcher* keys)
+    : _menu(std::make_unique<ovMenu>(commands, keys))
+{
+}
+
+FrameMenu::~FrameMenu() = default;
+
+void FrameMenu::LoadAndInstall(HWND window)
+{
+    _window = window;
+    _menu->SetOwner(window);
+    _menu->LoadMainMenu();
+    QMenuBar* bar = _menu->MenuBar();
+    QWidget* host = WidgetOf(window);
+    if (!bar || !host)
+        return;
+    // Inside a plain window the bar is drawn as a child, never by the
+    // desktop's global menu, so that it lies where the layout puts it.
+    bar->setNativeMenuBar(false);
+    bar->setParent(host);
+    bar->show();
+}
+
+int FrameMenu::Height(int width) const
+{
+    QMenuBar* bar = _menu->MenuBar();
+    if (!bar || bar->isHidden())
+        return 0;
+    return bar->heightForWidth(width) > 0 ? bar->heightForWidth(width) : bar->sizeHint().height();
+}
+
+void FrameMenu::Place(int width) const
+{
+    if (QMenuBar* bar = _menu->MenuBar())
+        bar->setGeometry(0, 0, width, Height(width));
+}
+
+int FrameMenu::CommandCount() const
+{
+    return static_cast<int>(_menu->Actions().size());
+}

@@ -1,0 +1,396 @@
+// ScoreWindow.cpp: desk layout, page painting, scrolling and zoom of the
+// score window.
+#include "mainwindow/ScoreWindow.h"
+
+#include "Lib/MemoryDC.h"
+#include "Lib/PaintDC.h"
+#include "Lib/WinHandles.h"
+#include "core/app/AppSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The reference system height of the zoom steps until a piece announces its
+// own: 7 mm.
+constexpr int kReferenceSystemHeight = 700;
+constexpr double kMinStepRatio = 1.1;
+// The strip of the book that stays visible at any edge of the window.
+constexpr int kDeskMargin = 20;
+
+COLORREF ToColor(int value) { return static_cast<COLORREF>(value); }
+
+} // namespace
+
+ChildController::ChildController()
+{
+    const int dpi = ScreenDpi();
+    _pixelsPerUnit = (dpi > 0 ? dpi : 96) / 2540.0;
+}
+
+ChildController::~ChildController() = default;
+
+void ChildController::Init()
+{
+    _lineStep = CPoint(25, 25);
+    _pageStep = CPoint(200, 200);
+    _marginMode = 1;
+    _zoomManager.BuildStepsForSystemHeight(kReferenceSystemHeight, _pixelsPerUnit, kMinStepRatio);
+    _zoomManager.SelectDefaultStep();
+    SetZoomFactor(_zoomManager.CurrentFactor());
+    _deskInitialised = false;
+}
+
+void ChildController::InitDoc()
+{
+    if (!_pDoc)
+        return;
+    if (_pDoc->NumPages() < 1)
+        _pDoc->Reformat();
+    _bookView.SetStyle(AppSettings::_bookViewStyle);
+    _bookView.Init(_pDoc->_pageLayout.width, _pDoc->_pageLayout.height, _pDoc->NumPages());
+    const double factor = _zoomManager.CurrentFactor();
+    if (_zoomManager.BuildStepsForSystemHeight(kReferenceSystemHeight, _pixelsPerUnit, kMinStepRatio))
+        _zoomManager.FindNearestStep(factor, false);
+    SetZoomFactor(_zoomManager.CurrentFactor());
+    UpdateBookSize();
+    _deskInitialised = false;
+    if (!_h.IsNull())
+        Relayout();
+}
+
+void ChildController::OnLayoutChanged()
+{
+    // New pages or a new page size after formatting: the book follows the
+    // document, the view keeps its place.
+    if (!_pDoc)
+        return;
+    _bookView.SetPageSize(_pDoc->_pageLayout.width, _pDoc->_pageLayout.height);
+    _bookView.SetPageCount(_pDoc->NumPages());
+    if (!_h.IsNull()) {
+        Relayout();
+        InvalidateRect(_h, nullptr, false);
+    }
+}
+
+void ChildController::UpdateBookSize()
+{
+    if (_scale > 0)
+        _bookSize = _bookView.GetTotalSize(_scale);
+}
+
+void ChildController::ComputeBookPosition(int clientWidth, int clientHeight, CPoint& position) const
+{
+    if (_marginMode == 1) {
+        position = CPoint(clientWidth - kDeskMargin, clientHeight - kDeskMargin);
+        return;
+    }
+    int y = (clientHeight - _bookSize.y) / 2 - 1;
+    position = CPoint(0, y < kDeskMargin ? 19 : y);
+}
+
+void ChildController::LayoutDesk()
+{
+    const RECT client = GetClientRect(_h);
+    const int cw = client.right - client.left, ch = client.bottom - client.top;
+    ComputeBookPosition(cw, ch, _bookPos);
+    _deskSize = CPoint(_bookSize.x + 2 * _bookPos.x, _bookSize.y + 2 * _bookPos.y);
+    if (!_deskInitialised && cw > 0) {
+        _deskInitialised = true;
+        _client = CPoint(cw, ch);
+        PlaceInitialView();
+    }
+    _scroll.x = std::clamp(_scroll.x, 0, std::max(0, _deskSize.x - cw));
+    _scroll.y = std::clamp(_scroll.y, 0, std::max(0, _deskSize.y - ch));
+    _docOffset = CPoint(_bookPos.x - _scroll.x, _bookPos.y - _scroll.y);
+}
+
+void ChildController::PlaceInitialView()
+{
+    const int d = (_bookSize.y - _client.y) / 2;
+    _scroll.y = d < 1 ? _bookPos.y + d : _bookPos.y;
+    const double h = (_bookView._pageWidth * _scale - _client.x) * 0.5;
+    if (_bookView.GetStyle() == BookView::kRow)
+        _scroll.x = h > 0 ? _bookPos.x : static_cast<int>(_bookPos.x + h);
+    else
+        _scroll.x = static_cast<int>(_bookPos.x + h);
+}
+
+void ChildController::Relayout()
+{
+    UpdateBookSize();
+    LayoutDesk();
+    UpdateScrollBars();
+}
+
+bool ChildController::OnSize(int width, int height, int)
+{
+    if (_scale < 0 || width <= 0)
+        return true;
+    if (_deskInitialised) {
+        // The view keeps its place relative to the book.
+        const CPoint oldScroll = _scroll, oldBook = _bookPos;
+        LayoutDesk();
+        _scroll = CPoint(_bookPos.x + (oldScroll.x - oldBook.x), _bookPos.y + (oldScroll.y - oldBook.y));
+    }
+    LayoutDesk();
+    UpdateScrollBars();
+    _client = CPoint(width, height);
+    return true;
+}
+
+bool ChildController::OnEraseBkgnd(HDC)
+{
+    // Painting covers the whole client area.
+    return true;
+}
+
+bool ChildController::OnPaint()
+{
+    PaintPages();
+    return true;
+}
+
+void ChildController::PaintPages()
+{
+    PaintDC paint(WidgetOf(_h));
+    const RECT client = GetClientRect(_h);
+    const int width = client.right, height = client.bottom;
+    if (width <= 0 || height <= 0)
+        return;
+    // One memory bitmap for the whole area, copied to the window in one
+    // block: the window never shows a half-drawn desk.
+    std::unique_ptr<MemoryDC> memory = MemoryDC::MemoryDCCompatible(paint, width, height, false);
+    if (!memory)
+        return;
+    if (AppSettings::_simulatePrint) {
+        memory->_printing = true;
+        memory->FillSolidRect(CRect(0, 0, width, height), RGB(255, 255, 255));
+    } else if (!memory->_printing) {
+        memory->FillSolidRect(CRect(0, 0, width, height), ToColor(AppSettings::_clientColor));
+    }
+    if (_pDoc && _scale > 0) {
+        const int pageWidth = static_cast<int>(_bookView._pageWidth * _scale);
+        const int pageHeight = static_cast<int>(_bookView._pageHeight * _scale);
+        for (int k = 0; k < _bookView.NumCells(); ++k) {
+            const int page = _bookView.GetPageIndex(k);
+            if (page == -2)
+                continue;
+            if (page < 0 || page >= _pDoc->NumPages())
+                break;
+            const CPoint origin = _bookView.GetPageOrigin(page);
+            const int x = _docOffset.x + origin.x, y = _docOffset.y + origin.y;
+            if (x + pageWidth < 0 || x > width || y + pageHeight < 0 || y > height)
+                continue;
+            memory->SetOrigin(CPoint(x, y));
+            memory->SetScaleFromDevice(static_cast<float>(_zoom));
+            if (_bookView.IsLeftOfPair(page))
+                _pDoc->DrawPaperSpineRight(*memory);
+            else if (_bookView.IsRightOfPair(page))
+                _pDoc->DrawPaperSpineLeft(*memory);
+            else
+                _pDoc->DrawPaper(*memory);
+            _pDoc->PaintPage(*memory, page);
+        }
+        memory->SetOrigin(CPoint(0, 0));
+    }
+    paint.BitBlt(0, 0, width, height, *memory, 0, 0, SRCCOPY);
+}
+
+void ChildController::ScrollBy(int dx, int dy)
+{
+    _scroll.x += dx;
+    _scroll.y += dy;
+    InvalidateRect(_h, nullptr, false);
+    LayoutDesk();
+    UpdateScrollBars();
+}
+
+void ChildController::OnScrollBar(bool vertical, int request)
+{
+    const int scroll = vertical ? _scroll.y : _scroll.x;
+    const int book = vertical ? _bookPos.y : _bookPos.x;
+    const int bookSize = vertical ? _bookSize.y : _bookSize.x;
+    const int client = vertical ? _client.y : _client.x;
+    const int line = vertical ? _lineStep.y : _lineStep.x;
+    const int pageStep = vertical ? _pageStep.y : _pageStep.x;
+    int distance = 0;
+    switch (request) {
+    case 0: distance = -line; break;
+    case 1: distance = line; break;
+    case 2: distance = -pageStep; break;
+    case 3: distance = pageStep; break;
+    case 6: distance = book - scroll - 4; break;
+    case 7: distance = book + bookSize - client - scroll; break;
+    case 1111: distance = (bookSize - client) / 2 + book - scroll; break;
+    default: break;   // thumb requests need the bars; 8 ends a scroll
+    }
+    if (distance == 0)
+        return;
+    if (vertical)
+        ScrollBy(0, distance);
+    else
+        ScrollBy(distance, 0);
+}
+
+bool ChildController::OnVScroll(int code)
+{
+    OnScrollBar(true, code);
+    return true;
+}
+
+bool ChildController::OnHScroll(int code)
+{
+    OnScrollBar(false, code);
+    return true;
+}
+
+bool ChildController::OnMouseWheel(int delta, int, int, WPARAM)
+{
+    // One line per message, whatever the delta.
+    OnScrollBar(true, delta <= 0 ? 1 : 0);
+    return true;
+}
+
+bool ChildController::OnMouseHWheel(int delta, int, int, WPARAM)
+{
+    OnScrollBar(false, delta <= 0 ? 3 : 2);
+    return true;
+}
+
+void ChildController::SetZoomFactor(double zoom)
+{
+    _zoom = zoom;
+    _scale = zoom * _pixelsPerUnit;
+}
+
+void ChildController::ApplyZoom(double zoom)
+{
+    const double oldScale = _scale;
+    CPoint centre(_client.x / 2, _client.y / 2);
+    if (_zoomDrag) {
+        centre = CPoint(_lastMouse.x, _zoomFirstY - 20);
+    } else if (!_h.IsNull()) {
+        const POINT cursor = ScreenToClient(_h, GetCursorPos());
+        if (cursor.x >= 0 && cursor.y >= 0 && cursor.x < _client.x && cursor.y < _client.y)
+            centre = CPoint(cursor.x, cursor.y);
+    }
+    if (oldScale > 0) {
+        const int dx = static_cast<int>((centre.x - _docOffset.x) / oldScale);
+        const int dy = static_cast<int>((centre.y - _docOffset.y) / oldScale);
+        const double newScale = zoom * _pixelsPerUnit;
+        _scroll.x = static_cast<int>((newScale - oldScale) * dx + 0.5 + _scroll.x);
+        _scroll.y = static_cast<int>((newScale - oldScale) * dy + 0.5 + _scroll.y);
+    }
+    SetZoomFactor(zoom);
+    UpdateBookSize();
+    LayoutDesk();
+    UpdateScrollBars();
+}
+
+void ChildController::SetZoom(double zoom)
+{
+    ApplyZoom(_zoomManager.FindNearestStep(zoom, false));
+}
+
+void ChildController::ZoomIn()
+{
+    ApplyZoom(_zoomManager.NextStep());
+}
+
+void ChildController::ZoomOut()
+{
+    ApplyZoom(_zoomManager.PreviousStep());
+}
+
+void ChildController::BeginHandScroll(int x, int y)
+{
+    _handScroll = true;
+    _lastMouse = CPoint(x, y);
+    _h.CaptureMouse();
+}
+
+void ChildController::EndDrag()
+{
+    if (_handScroll) {
+        _handScroll = false;
+        _h.ReleaseMouse();
+    }
+    _zoomDrag = false;
+}
+
+void ChildController::TrackDrag(int x, int y)
+{
+    if (_handScroll && (x != _lastMouse.x || y != _lastMouse.y)) {
+        ScrollBy(_lastMouse.x - x, _lastMouse.y - y);
+    } else if (_zoomDrag) {
+        if (y - _zoomLastY > 4) {
+            ZoomIn();
+            InvalidateRect(_h, nullptr, false);
+            _zoomLastY = y;
+        } else if (y - _zoomLastY < -4) {
+            ZoomOut();
+            InvalidateRect(_h, nullptr, false);
+            _zoomLastY = y;
+        }
+        ScrollBy(_lastMouse.x - x, 0);
+    }
+    _lastMouse = CPoint(x, y);
+}
+
+bool ChildController::OnRButtonDown(int x, int y, unsigned)
+{
+    BeginHandScroll(x, y);
+    return true;
+}
+
+bool ChildController::OnRButtonUp(int, int, unsigned)
+{
+    EndDrag();
+    return true;
+}
+
+bool ChildController::OnLButtonDown(int, int y, unsigned)
+{
+    if (_handScroll && AppSettings::_useMove3D) {
+        _zoomDrag = true;
+        _handScroll = false;
+        _zoomFirstY = _zoomLastY = y;
+    }
+    return true;
+}
+
+bool ChildController::OnLButtonUp(int, int, unsigned)
+{
+    return true;
+}
+
+bool ChildController::OnMouseMove(int x, int y, unsigned)
+{
+    TrackDrag(x, y);
+    return true;
+}
+
+bool ChildController::OnCaptureChanged(ovWindow)
+{
+    if (AppSettings::_useMove3D && AppSettings::_use3DTool && GetCapture() == _h.Handle())
+        return true;
+    EndDrag();
+    return true;
+}
+
+bool ChildController::OnKeyDown(WPARAM vkey, LPARAM keyData)
+{
+    return _pParent ? _pParent->OnKeyDown(vkey, keyData) : false;
+}
+
+bool ChildController::OnKeyUp(WPARAM vkey, LPARAM keyData)
+{
+    return _pParent ? _pParent->OnKeyUp(vkey, keyData) : false;
+}
+
+bool ChildController::OnChar(WPARAM ch, LPARAM keyData)
+{
+    return _pParent ? _pParent->OnChar(ch, keyData) : false;
+}
