@@ -277,6 +277,7 @@ const CommandItem<MainCommandPool> MainCommandPool::kCommands[] = {
          throw ovExitException();
      },
      {}, "EmergencyExit"},
+    {[](MainCommandPool& p) { p.ExitProgram(); }, {}, "Program_Exit"},
     {{}, {}, nullptr},
 };
 
@@ -313,6 +314,12 @@ bool MainCommandPool::ExecuteCommand(const std::string& name)
         Fail("Command-Error: Kommando '" + name + "' unbekannt!");
         return false;
     }
+    return ExecuteCommandRef(ref);
+}
+
+bool MainCommandPool::ExecuteCommandRef(CommandRef ref)
+{
+    CommandManagerList& list = CommandManagerList::Get();
     try {
         list.Execute(ref);
     } catch (const ovExitException&) {
@@ -329,6 +336,14 @@ bool MainCommandPool::ExecuteCommand(const std::string& name)
             ShowError(text.c_str());
     }
     return true;
+}
+
+void MainCommandPool::ExitProgram()
+{
+    if (!AskSaveChanges(false))
+        return;
+    if (_window)
+        _window->EndMessageLoop();
 }
 
 void MainCommandPool::UpdateTitle()

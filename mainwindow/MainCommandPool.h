@@ -9,6 +9,7 @@
 #pragma once
 
 #include "commands/tables/CommandManager.h"
+#include "commands/tables/CommandRef.h"
 #include "files/FileLoadInfo.h"
 #include "files/oxel/document/DocWriter.h"
 #include "interchange/print/PrintSettings.h"
@@ -60,6 +61,9 @@ public:
     // ovExitException is reported and counted as a failure (in batch mode it
     // goes to the error log; no dialog opens).
     bool ExecuteCommand(const std::string& name);
+    // Runs a table command found already (a menu item's or a key's); a
+    // failure is reported as ExecuteCommand reports it.
+    bool ExecuteCommandRef(CommandRef ref);
     // Whether a command of that name exists.
     static bool HasCommand(const std::string& name);
 
@@ -154,6 +158,8 @@ public:
 
     // The caption changed: the window shows it.
     void UpdateTitle();
+    // "Program_Exit": the save question; when it allows, the main window ends its loop.
+    void ExitProgram();
 
     // The exit code a command asked for when it ended the program (-2: none).
     int RequestedExitCode() const { return _exitCode; }

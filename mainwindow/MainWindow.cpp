@@ -205,10 +205,8 @@ bool MainController::OnTimer(WPARAM id)
 
 bool MainController::OnCommand(int id, bool)
 {
-    CommandManagerList& list = CommandManagerList::Get();
-    const CommandRef ref = CommandRef::FromCode(static_cast<uint16_t>(id));
     if (id != 0xFFFF)
-        list.Execute(ref);
+        _pool.ExecuteCommandRef(CommandRef::FromCode(static_cast<uint16_t>(id)));
     // Every command may have changed what the score shows.
     if (!_clientWin.IsNull())
         InvalidateRect(_clientWin, nullptr, false);
@@ -229,18 +227,22 @@ bool MainController::OnKeyDown(WPARAM vkey, LPARAM)
                                                    false, KeyDispatcher::kNone);
     if (ref.IsNone())
         return false;
-    CommandManagerList::Get().Execute(ref);
+    _pool.ExecuteCommandRef(ref);
     InvalidateRect(_clientWin, nullptr, false);
     return true;
 }
 
 bool MainController::OnClose()
 {
-    // The save question first; Cancel keeps the program running.
-    if (!_pool.AskSaveChanges(true))
-        return true;
-    PostQuitMessage(0);
+    // The close button runs the program's exit command: the save question
+    // first, and Cancel keeps the program running.
+    _pool.ExecuteCommand("Program_Exit");
     return true;
+}
+
+void MainController::EndMessageLoop()
+{
+    PostQuitMessage(0);
 }
 
 void MainController::Display(int showCommand)

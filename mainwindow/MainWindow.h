@@ -33,6 +33,7 @@ public:
     void Display(int showCommand) override;
     void UpdateTitle() override;
     int RunMessageLoop() override;
+    void EndMessageLoop() override;
 
     // The caption for the document's state: "Tavrin [path]", "Tavrin [path *]".
     static std::string CaptionFor(const std::string& pathOrName, bool modified);
@@ -45,6 +46,7 @@ public:
     ovStatusBar& StatusBar() { return _statusBar; }
     FrameMenu* Menu() { return _pMenu.get(); }
     Doc& GetDoc() { return *_pDoc; }
+    HWND Handle() const { return _h.Handle(); }
 
     bool OnCreate(CREATESTRUCT* create) override;
     bool OnClose() override;

@@ -29,6 +29,8 @@ public:
     // Exceptions that end the program (ovExitException, ovLastChanceException)
     // are let through to the entry point.
     virtual int RunMessageLoop() = 0;
+    // Ends the message loop in an orderly way (the program's exit command).
+    virtual void EndMessageLoop() {}
     // Saves a rescue copy of the document after a fatal error; true when it was written.
     virtual bool EmergencySave() { return false; }
 };

@@ -18,8 +18,12 @@ void CommandManagerList::Add(CommandManagerBase* manager) { _managers.push_back(
 
 void CommandManagerList::Remove(CommandManagerBase* manager)
 {
-    // Later managers keep their index: the slot stays, empty.
+    // Later managers keep their index: the slot stays, empty. Empty slots at
+    // the end hold no one's index and go, so that tables made and dropped one
+    // after another keep numbers that fit a command code's four bits.
     std::replace(_managers.begin(), _managers.end(), manager, static_cast<CommandManagerBase*>(nullptr));
+    while (!_managers.empty() && !_managers.back())
+        _managers.pop_back();
 }
 
 CommandRef CommandManagerList::Find(std::string_view name) const

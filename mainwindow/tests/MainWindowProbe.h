@@ -26,12 +26,17 @@ struct MainWindowLook
     // Runs in the loop before the window looks at itself.
     std::function<void(MainController&)> before;
     bool looked = false;
+    // The loop is left to end by itself (a command) after the look; a late
+    // timer ends it otherwise and marks it.
+    bool endsByItself = false;
+    bool endedLate = false;
 };
 
 class ProbeWindow : public MainController
 {
 public:
     static constexpr WPARAM kLookTimer = 77;
+    static constexpr WPARAM kLateTimer = 78;
 
     ProbeWindow(MainCommandPool& pool, MainWindowLook& look, unsigned delay)
         : MainController(pool), _look(look), _delay(delay) {}
@@ -44,6 +49,12 @@ public:
 
     bool OnTimer(WPARAM id) override
     {
+        if (id == kLateTimer) {
+            _h.KillTimer(kLateTimer);
+            _look.endedLate = true;
+            PostQuitMessage(0);
+            return true;
+        }
         if (id != kLookTimer)
             return MainController::OnTimer(id);
         _h.KillTimer(kLookTimer);
@@ -57,7 +68,10 @@ public:
             GrabWindowPicture(&self, _look.picture, &_look.pictureError);
         }
         _look.looked = true;
-        PostQuitMessage(0);
+        if (_look.endsByItself)
+            _h.SetTimer(kLateTimer, 3000);
+        else
+            PostQuitMessage(0);
         return true;
     }
 

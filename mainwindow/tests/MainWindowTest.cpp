@@ -4,6 +4,7 @@
 // view.
 #include "mainwindow/Program.h"
 
+#include "commands/tables/CommandManagerList.h"
 #include "core/app/AppSettings.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/tests/MainWindowProbe.h"
@@ -132,4 +133,19 @@ TEST_F(MainWindowTest, TheWheelScrollsALinePerMessageAndZoomKeepsTheCentre)
     EXPECT_GT(seen.zoomAfter, seen.zoomBefore);
     EXPECT_NEAR(seen.centreAfter.x, seen.centreBefore.x, 3);
     EXPECT_NEAR(seen.centreAfter.y, seen.centreBefore.y, 3);
+}
+
+TEST_F(MainWindowTest, TheExitCommandFromTheMenuEndsTheLoopAndUnknownMenuCodesDoNothing)
+{
+    _look.endsByItself = true;
+    _look.before = [](MainController& window) {
+        // A code no table holds runs nothing.
+        SendMessage(window.Handle(), WM_COMMAND, 0xFFFF, 0);
+        const CommandRef exit = CommandManagerList::Get().Find("Program_Exit");
+        ASSERT_FALSE(exit.IsNone());
+        PostMessage(window.Handle(), WM_COMMAND, exit.ToCode(), 0);
+    };
+    EXPECT_EQ(RunProgram({_score.string()}), 0);
+    ASSERT_TRUE(_look.looked);
+    EXPECT_FALSE(_look.endedLate);
 }
