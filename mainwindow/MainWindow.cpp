@@ -172,7 +172,8 @@ void MainController::RefreshStatus()
     const int active = _pDoc->GetActivePieceIndex() + 1;
     std::string piece;
     if (pieces == 0)
-        piece = _7_("No Piece", "kein St\xFC" "ck", "Geen muziekstuk", "Intet stykke", "Inget stycke", "", "\x8E\xE1dn\xE1 skladba");
+        piece = _7_("No Piece", "kein St\xFC" "ck", "Geen muziekstuk", "Intet stykke", "Inget stycke", "",
+                    "\x8E\xE1dn\xE1 skladba");
     else if (pieces == 1)
         piece = Format(_7_("Active Piece no. %d ", "Aktives St\xFC" "ck: Nr. %d", "Actief muziekstuk nr. %d",
                            "Aktivt stykke nr. %d", "Aktivt stycke nr. %d", "", "Aktivn\xED skladba \xE8. %d"),
