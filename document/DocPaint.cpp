@@ -6,6 +6,7 @@
 #include "core/app/AppSettings.h"
 #include "core/app/DebugSwitches.h"
 #include "core/app/Output.h"
+#include "core/stream/FileDamage.h"
 #include "document/Piece.h"
 #include "document/PieceFrame.h"
 #include "layout/format/SystemLine.h"
@@ -61,6 +62,7 @@ void Doc::PaintPage(XDC& dc, int pageIndex)
         TheTextFontManager().DeleteGdiFonts();
         dc._shiftMarks = false;
     } catch (...) {
+        PassOnOwnBug();
         dc._shiftMarks = false;
         TheTextFontManager().DeleteGdiFonts();
         ErrorBoxInt("Crashed in Doc::PaintPage() for pageindex=%d", pageIndex);

@@ -8,6 +8,7 @@
 #include "core/diag/ProblemList.h"
 #include "core/diag/StopWatch.h"
 #include "core/diag/Trace.h"
+#include "core/stream/FileDamage.h"
 #include "document/Piece.h"
 #include "document/PieceFormatter.h"
 #include "document/PieceFrame.h"
@@ -30,6 +31,7 @@ void Doc::Reformat()
             piece->Format();
             ThePieceFormatter().BreakIntoPages(*piece);
         } catch (const std::exception& e) {
+            PassOnOwnBug();
             // One broken piece must not stop the layout of the others.
             ReportProblem("Formatting piece %d failed: %s", i + 1, e.what());
         }

@@ -11,6 +11,7 @@
 #include "core/diag/ProblemList.h"
 #include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"
+#include "core/stream/FileDamage.h"
 #include "core/text/BoundedFormat.h"
 #include "core/text/Language.h"
 #include "document/MasterBar.h"
@@ -600,6 +601,7 @@ void MasterBarList::ComputeJumpLists()
             j = entries.back() + 2;
         }
     } catch (const std::exception&) {
+        PassOnOwnBug();
         ShowMessage("Fehler beim Erstellen der Abspielreihenfolge.");
         DeleteComputedJumpLists();
     }

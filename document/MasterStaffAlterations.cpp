@@ -1,6 +1,7 @@
 // MasterStaffAlterations.cpp: accidentals and alterations kept consistent bar by bar: within a bar an
 // accidental holds for later notes on its diatonic step, and the key gives the alterations at its start.
 #include "document/MasterStaff.h"
+#include "core/stream/FileDamage.h"
 #include "document/StaffColorShapes.h"
 
 #include "core/text/BoundedFormat.h"
@@ -134,15 +135,19 @@ void MasterStaff::SetAlterationsByContext(int bar)
             }
         });
     } catch (const std::out_of_range&) {
+        PassOnOwnBug();
         TheUi().ShowMessage(FormatBounded(128, "Bereichsverletzung \nin %s", where), "", MessageButtons::Ok,
                             MessageIcon::Error, MessageAnswer::Ok);
     } catch (const std::exception& x) {
+        PassOnOwnBug();
         TheUi().ShowMessage(FormatBounded(512, "Absturz %s  \nin %s", x.what(), where), "", MessageButtons::Ok,
                             MessageIcon::Error, MessageAnswer::Ok);
     } catch (const char* text) {
+        PassOnOwnBug();
         TheUi().ShowMessage(FormatBounded(512, "char-exc  %s  \nin %s", text ? text : "", where), "",
                             MessageButtons::Ok, MessageIcon::Error, MessageAnswer::Ok);
     } catch (...) {
+        PassOnOwnBug();
         TheUi().ShowMessage(FormatBounded(128, "unbekannte Ausnahme in %s", where), "", MessageButtons::Ok,
                             MessageIcon::Error, MessageAnswer::Ok);
     }

@@ -5,6 +5,7 @@
 #include "core/app/ProcessServices.h"
 #include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"
+#include "core/stream/FileDamage.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "layout/xdc/XDC.h"
@@ -135,6 +136,7 @@ void EventChord::Draw(XDC& dc, CPoint ref)
         dc.UnscalePoint(ref);
         Symbol().Draw(dc, ref, staff);
     } catch (const std::exception& e) {
+        PassOnOwnBug();
         // One failing chord must not stop the page.
         Trace("EventChord::Draw(XDC& xDC, CPoint refPt): %s\n", e.what());
     }

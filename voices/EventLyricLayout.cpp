@@ -5,6 +5,7 @@
 #include "core/app/DebugSwitches.h"
 #include "core/app/ProcessServices.h"
 #include "core/diag/Trace.h"
+#include "core/stream/FileDamage.h"
 #include "core/text/BoundedFormat.h"
 #include "document/MasterStaff.h"
 #include "layout/xdc/XDC.h"
@@ -405,6 +406,7 @@ void Event::CalcLyricLinkEnds(const LyricLinkFrame& frame, std::vector<bool>& op
             syl._x1 = none ? Syllable::kNoLinkLine : static_cast<int16_t>(relative ? x1 : x1 - _xLine);
             openLines[static_cast<size_t>(i)] = true;
         } catch (const std::exception& ex) {
+            PassOnOwnBug();
             // A broken chain loses its link sign, never the program.
             syl._x1 = Syllable::kNoLinkLine;
             Trace("Event::CalcLyricLinkEnds: %s\n", ex.what());
@@ -537,6 +539,7 @@ void Event::DrawLyrics(XDC& dc, int xOrigin, int textFlags)
             }
         }
     } catch (const std::exception&) {
+        PassOnOwnBug();
         Trace("Crash occurred while drawing lyrics\n");
     }
 }

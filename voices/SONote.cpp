@@ -3,6 +3,7 @@
 
 #include "core/app/Output.h"
 #include "core/stream/BinaryStream.h"
+#include "core/stream/FileDamage.h"
 #include "document/BarTime.h"
 #include "document/Clef.h"
 #include "document/Drummap.h"
@@ -332,6 +333,7 @@ int SONote::DeleteHead(int i, int staffFlags)
             staff->SetUpdateFlags(static_cast<unsigned char>(staffFlags));
         return 1;
     } catch (const std::exception&) {
+        PassOnOwnBug();
         ErrorBox("Exception bei DeleteNotehead");
         return 0;
     }

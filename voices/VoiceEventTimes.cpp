@@ -12,6 +12,7 @@
 #include "voices/Voice.h"
 
 #include "core/app/Output.h"
+#include "core/stream/FileDamage.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "notation/Tuplet.h"
@@ -253,6 +254,7 @@ void Voice::CalcEventtimesForBarWith(int bar, std::vector<Tuplet*> unused)
             delete tu;
         }
     } catch (const std::exception&) {
+        PassOnOwnBug();
         const std::string text = "Absturz beim CalcEventtimesForBar() in Takt " + std::to_string(bar) +
                                  "\n von System " + std::to_string(_staffIndex) + "/Stimme " +
                                  std::to_string(_voiceIndex);

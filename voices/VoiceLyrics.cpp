@@ -3,6 +3,7 @@
 // hyphens and extenders, linking each syllable to the next of its line, and placing them.
 #include "voices/Voice.h"
 
+#include "core/stream/FileDamage.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "notation/EventLyrics.h"
@@ -169,6 +170,7 @@ void Voice::PlaceLyrics(int fromBar, int toBar)
         frame.endX = end ? end->GetContentXPos() : frame.startX;
         CalcVoiceLyricLinkEnds(*this, first, frame);
     } catch (const std::exception&) {
+        PassOnOwnBug();
         // A placing that fails leaves the syllables where they were.
     }
 }

@@ -12,6 +12,7 @@
 #include "core/app/Output.h"
 #include "core/diag/ProblemList.h"
 #include "core/diag/Trace.h"
+#include "core/stream/FileDamage.h"
 #include "core/text/Language.h"
 #include "document/Drummap.h"
 #include "document/MasterBar.h"
@@ -200,6 +201,7 @@ void VoicePlayer::Run(const std::vector<PlayOrderEntry>& order)
         try {
             PlayBar(order, j);
         } catch (const std::exception&) {
+            PassOnOwnBug();
             if (IsQuiet())
                 throw std::runtime_error(_7_("Crashed when generating play-data", "Absturz beim Erzeugen der Abspieldaten",
                                              "Crash bij het maken van de afspeeldata",
@@ -373,6 +375,7 @@ Event* VoicePlayer::PlayEvent(Event* e, int s, bool swing)
         }
         PlayAdditions(*e, time, p);
     } catch (const std::exception&) {
+        PassOnOwnBug();
         if (IsQuiet())
             throw std::runtime_error(_7_("Crashed when generating play-data for chords",
                                          "Absturz beim Erzeugen der Abspieldaten für Akkorde",

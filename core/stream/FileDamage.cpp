@@ -28,9 +28,27 @@ std::string ReadFailureText(const std::exception& e)
     return e.what();
 }
 
+namespace {
+
+int carryingOn = 0;   // live ScopedCarryOnPastOwnBugs (GUI thread, as the model)
+
+} // namespace
+
+ScopedCarryOnPastOwnBugs::ScopedCarryOnPastOwnBugs()
+{
+    ++carryingOn;
+}
+
+ScopedCarryOnPastOwnBugs::~ScopedCarryOnPastOwnBugs()
+{
+    --carryingOn;
+}
+
 void PassOnOwnBug()
 {
 #if defined(TAVRIN_CHECKED) || !defined(NDEBUG)
+    if (carryingOn > 0)
+        return;
     try {
         throw;
     } catch (const FileDamage&) {

@@ -41,3 +41,21 @@ std::string ReadFailureText(const std::exception& e);
 // test sees it. A release build carries on as before, so a user's file still loads.
 // Only valid inside a catch block.
 void PassOnOwnBug();
+
+// True where PassOnOwnBug passes our own bugs on (checked builds).
+#if defined(TAVRIN_CHECKED) || !defined(NDEBUG)
+inline constexpr bool kOwnBugsPassOn = true;
+#else
+inline constexpr bool kOwnBugsPassOn = false;
+#endif
+
+// While one lives, PassOnOwnBug carries on as a release build does, so that a
+// test can check what a handler does for a user when our own code fails.
+class ScopedCarryOnPastOwnBugs
+{
+public:
+    ScopedCarryOnPastOwnBugs();
+    ~ScopedCarryOnPastOwnBugs();
+    ScopedCarryOnPastOwnBugs(const ScopedCarryOnPastOwnBugs&) = delete;
+    ScopedCarryOnPastOwnBugs& operator=(const ScopedCarryOnPastOwnBugs&) = delete;
+};

@@ -6,6 +6,7 @@
 #include "core/app/AppSettings.h"
 #include "core/app/ProcessServices.h"
 #include "core/diag/Trace.h"
+#include "core/stream/FileDamage.h"
 #include "core/text/BoundedFormat.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
@@ -470,6 +471,7 @@ void XMLParser::ReadMeasure()
             try {
                 ReadNote();
             } catch (const std::exception& e) {
+                PassOnOwnBug();
                 AddWarning("Crash (%s)", e.what());
             }
             ++n;

@@ -2,6 +2,7 @@
 // in (bars, clefs, keys and voice states), barlines, repeats and endings.
 #include "interchange/musicxml/XMLParser.h"
 
+#include "core/stream/FileDamage.h"
 #include "document/Clef.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
@@ -130,9 +131,11 @@ void XMLParser::ReadPart()
         } catch (const InterruptException&) {
             throw;
         } catch (const std::exception& e) {
+            PassOnOwnBug();
             AddWarning("Exception in ParseMeasure!: %s", e.what());
             failed = true;
         } catch (...) {
+            PassOnOwnBug();
             AddWarning("Unknown exception in ParseMeasure!");
             failed = true;
         }

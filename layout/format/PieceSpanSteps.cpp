@@ -5,6 +5,7 @@
 
 #include "commands/undo/CommandBase.h"
 #include "core/app/Output.h"
+#include "core/stream/FileDamage.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "layout/format/PieceLayout.h"
@@ -65,12 +66,16 @@ void Piece::FormSpans(int first, int last)
             voice->LayoutTuplets(first, last);
         }
     } catch (const std::out_of_range&) {
+        PassOnOwnBug();
         ShowMessageF("CATCHALL: Bereichsverletzung \nin %s", where);
     } catch (const std::exception& e) {
+        PassOnOwnBug();
         ShowMessageF("CATCHALL: Absturz %s  \nin %s", e.what(), where);
     } catch (const char* text) {
+        PassOnOwnBug();
         ShowMessageF("CATCHALL: char-exc  %s  \nin %s", text, where);
     } catch (...) {
+        PassOnOwnBug();
         ShowMessageF("CATCHALL: unbekannte Ausnahme in %s", where);
     }
 }

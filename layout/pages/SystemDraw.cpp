@@ -2,6 +2,7 @@
 // lines, opening and bar lines, braces and brackets, row labels and staff names,
 // the line starts and bar leads of every staff, and the voices' content.
 #include "layout/format/SystemLine.h"
+#include "core/stream/FileDamage.h"
 #include "layout/pages/BarNumberText.h"
 #include "layout/pages/SystemDrawRows.h"
 
@@ -458,6 +459,7 @@ void SystemLine::DrawContent(XDC& dc, const DrawRows& rows, int x0, int first, i
                         for (int n = 0; e && n < record._count; ++n, e = e->_next)
                             DrawEvent(dc, *e, x0 + GetBar(k)->_xPos, context, k);
                     } catch (const std::exception&) {
+                        PassOnOwnBug();
                         ShowMessageF(_7_("Crashed when drawing bar-content (staff %d, voice %d, bar %d)",
                                          "Absturz beim Zeichnen des Taktinhalts von System %d Stimme %d Takt %d",
                                          "Crash bij het tekenen van maatinhoud van notenbalk %d stem %d maat %d",
@@ -477,6 +479,7 @@ void SystemLine::DrawContent(XDC& dc, const DrawRows& rows, int x0, int first, i
                 try {
                     voice->DrawBarParts(dc, parts[static_cast<size_t>(k - first)], dx, context.activeVoiceOnly);
                 } catch (const std::exception&) {
+                    PassOnOwnBug();
                     ShowMessageF(_7_("Crashed when drawing long objects (staff %d, voice %d, bar %d)",
                                      "Absturz beim Zeichnen der Spans von System %d Stimme %d Takt %d",
                                      "Crash bij het tekenen van lange objecten (notenbalk %d, stem %d, maat %d)",

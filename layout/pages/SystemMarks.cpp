@@ -3,6 +3,7 @@
 // the active staff bar and staff-bar frames; over it sections, line-break marks,
 // the ruler of user spacing and the inverted play cursor.
 #include "layout/format/SystemLine.h"
+#include "core/stream/FileDamage.h"
 #include "layout/pages/SystemDrawRows.h"
 #include "layout/pages/SystemMarks.h"
 
@@ -194,6 +195,7 @@ void SystemLine::DrawPlayBar(XDC& dc, const std::vector<int>& P, const DrawRows&
         const CRect r(P.at(k), rows.Row(0).StepsAboveTop(2), P.at(k + 1), rows.ranges.back().StepsBelowBottom(2));
         PatFill(dc, r, kPlayBarColor, PATCOPY);
     } catch (const std::exception&) {
+        PassOnOwnBug();
         ShowError("Exception beim Cursorzeichnen");
         AppSettings::_playShowPosition = false;
     }
@@ -231,6 +233,7 @@ void SystemLine::DrawPlayCursor(XDC& dc, const std::vector<int>& P, const DrawRo
         else
             PatFill(dc, r, kPlayCursorColor, PATCOPY);
     } catch (const std::exception&) {
+        PassOnOwnBug();
         ShowError("Exception beim Cursorzeichnen");
         AppSettings::_playShowPosition = false;
         marks.playCursorBroken = true;
@@ -255,6 +258,7 @@ void SystemLine::DrawMarkedEvents(XDC& dc, const DrawRows& rows, int x0)
             dc.DrawSolidFrame(r, kMarkedFrame[i % 3], 1);
         }
     } catch (const std::exception&) {
+        PassOnOwnBug();
         Trace("ABSTURZ BEIM ZEICHNEN DER MarkedEvents\n");
     }
 }
@@ -313,6 +317,7 @@ void SystemLine::DrawAnchors(XDC& dc, const std::vector<int>& P, const DrawRows&
         const int y = rows.Row(row).BottomLineY();
         dc.FillSolidRect(CRect(x - 4, y - 4, x + 4, y + 4), kAnchorFill);
     } catch (const std::exception&) {
+        PassOnOwnBug();
         ShowError(_7_("Crash when drawing the Anchor.", "Absturz beim Zeichnen des Ankers.",
                       "Crash bij het tekenen van ankers.", "Nedbrud ved optegning af anker.",
                       "Crash when drawing the Anchor.", "", "Crash when drawing the Anchor."));
@@ -339,6 +344,7 @@ void SystemLine::DrawSyncNodes(XDC& dc, const DrawRows& rows, int x0)
             }
         }
     } catch (const std::exception&) {
+        PassOnOwnBug();
         ShowError("Exception beim SyncNodes-Zeichnen");
     }
 }
@@ -399,6 +405,7 @@ void SystemLine::DrawSections(XDC& dc, const DrawRows& rows, int x0)
             PatFill(dc, band, color, PATINVERT);
         }
     } catch (const std::exception&) {
+        PassOnOwnBug();
         Trace("ABSTURZ BEIM ZEICHNEN DER Sections\n");
     }
 }

@@ -1,6 +1,7 @@
 // AnchoredShapes.cpp: shapes at events, at staff bars and between events: placement, Oxel text, records, clicks.
 #include "layout/shapes/AnchoredShapes.h"
 
+#include "core/stream/FileDamage.h"
 #include "text/QuickDelete.h"
 #include "core/app/DebugSwitches.h"
 #include "core/diag/ProblemList.h"
@@ -588,6 +589,7 @@ void BarShape::Draw(XDC& dc, CPoint ref)
         _pShape->Draw(dc, ref);
         _drawError.clear();
     } catch (const std::exception& e) {
+        PassOnOwnBug();
         // The rest of the bar still draws; the failure is reported once, not
         // at every repaint.
         if (_drawError != e.what()) {

@@ -1,6 +1,7 @@
 // LyricLayoutTest.cpp: lyric entry, placement under the notes, links across
 // events and systems, and drawing through the recording device.
 #include "notation/EventLyrics.h"
+#include "core/stream/FileDamage.h"
 #include "notation/LyricsEntry.h"
 #include "notation/LyricsLineSettings.h"
 
@@ -502,6 +503,9 @@ TEST_F(LyricLayoutTest, ABrokenLinkChainLosesItsSignNotTheProgram)
     frame.endX = 9000;
     TraceCapture trace;
     std::vector<bool> open;
+    if (kOwnBugsPassOn)   // a checked build lets the broken chain go on up
+        EXPECT_THROW(a->CalcLyricLinkEnds(frame, open), std::runtime_error);
+    ScopedCarryOnPastOwnBugs asReleased;
     a->CalcLyricLinkEnds(frame, open);
     EXPECT_EQ(a->GetSyllable(0)->_x1, Syllable::kNoLinkLine);
     EXPECT_NE(trace.Text().find("Event::CalcLyricLinkEnds"), std::string::npos);

@@ -4,6 +4,7 @@
 #include "core/app/ProcessServices.h"
 #include "core/MusicTerms/Interval.h"
 #include "core/lua/ParTab.h"
+#include "core/stream/FileDamage.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
 #include "document/BarRangeList.h"
@@ -470,6 +471,7 @@ int DocParser::ReadVoices(int n)
     } catch (const OxelException&) {
         throw;
     } catch (const std::exception&) {
+        PassOnOwnBug();
         mode = kMusic;
         Error("Unknown Exception beim Parsen von Voice");
         return 0;
@@ -645,6 +647,7 @@ void DocParser::ArrangePendingHeaders()
         try {
             ArrangeHeader(*piece);
         } catch (const std::exception&) {
+            PassOnOwnBug();
             Error("Absturz beim Formatieren");
         }
     }
@@ -717,6 +720,7 @@ void DocParser::EndMusic()
             piece->ApplyStaffPositions(staffPositions);
         }
     } catch (const std::exception&) {
+        PassOnOwnBug();
         Error("Absturz beim Formatieren");
     }
     if (piece->_placement == VListElement::kFlow)

@@ -5,6 +5,7 @@
 #include "core/app/AppSettings.h"
 #include "core/app/Output.h"
 #include "core/lua/ParTab.h"
+#include "core/stream/FileDamage.h"
 #include "core/text/BoundedFormat.h"
 #include "core/text/DateTexts.h"
 #include "core/files/FileUtils.h"
@@ -211,6 +212,7 @@ void WriteDocOxel(Doc& doc, std::ostream& out, const std::string& title, const O
             else
                 element->WriteText(out);
         } catch (const std::exception&) {
+            PassOnOwnBug();
             ShowErrorF("Absturz beim Export des Dokumentteils i=%d", i);
         }
     }
@@ -343,6 +345,7 @@ void WritePieceOxel(Piece& piece, std::ostream& out, const OxelExportOptions& op
                 voice->WriteOxel(w);
                 out << w.Text();
             } catch (const std::exception& e) {
+                PassOnOwnBug();
                 // The exception's text is an argument, never the format.
                 ShowErrorF("Absturz %s beim Export des Stimme %d im System %d", e.what(), i, s);
             }

@@ -8,6 +8,8 @@
 #include "files/oxel/markup/LyricsReader.h"
 
 #include "core/diag/ProblemList.h"
+#include "core/stream/FileDamage.h"
+#include "files/oxel/OxelException.h"
 #include "files/oxel/TeXParser.h"
 #include "files/oxel/markup/LyricsList.h"
 #include "notation/EventLyrics.h"
@@ -47,7 +49,7 @@ std::vector<LyricCharAttr> SyllableAttributes(const TextParams& p)
 void Store(TextParams& p, LyricsList& list, LyricsCursor& cursor)
 {
     if (cursor.syllable < 0 || cursor.syllable > kMaxEventIndex || cursor.line > kMaxLine)
-        throw std::out_of_range("syllable place out of range");
+        throw OxelException("syllable place out of range");   // a wild number in the text
     Syllable& syllable = list.GetSyllable(cursor.syllable, cursor.line);
     EventLyrics& lyrics = *list.Get(cursor.syllable);
     syllable.Set(p._text, SyllableAttributes(p), 0, cursor.link);
@@ -74,6 +76,7 @@ void FinishSyllable(TextParams& p, LyricsList& list, LyricsCursor& cursor)
     try {
         Store(p, list, cursor);
     } catch (const std::exception&) {
+        PassOnOwnBug();
         // A syllable that cannot be placed is reported and dropped; the rest
         // of the lyrics is still read.
         ReportProblem("Absturz beim Verarbeiten der Lyricssilbe '%s' (Event %d)", p._text.c_str(),

@@ -2,6 +2,7 @@
 #include "files/oxel/voice/VoiceParser.h"
 
 #include "core/app/ProcessServices.h"
+#include "core/stream/FileDamage.h"
 #include "core/text/StringUtils.h"
 #include "document/Clef.h"
 #include "document/MasterBar.h"
@@ -190,6 +191,7 @@ void VoiceParser::EndBar(int barlineType)
         }
         ++bar;
     } catch (const std::exception&) {
+        PassOnOwnBug();
         Error("Absturz bei Verarbeitung des Taktstrichs");
         return;
     }

@@ -1,6 +1,7 @@
 // VoiceParserGroups.cpp: tuplets, grace groups, chord templates, rhythm macros, voice definitions and the end of a voice.
 #include "files/oxel/voice/VoiceParser.h"
 
+#include "core/stream/FileDamage.h"
 #include "core/text/StringUtils.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
@@ -315,6 +316,7 @@ void VoiceParser::CmdEnd()
         deferredLinks.clear();
         RegisterOttavas();
     } catch (const std::exception&) {
+        PassOnOwnBug();
         Error("Fehler beim Beenden der Stimme");
         return;
     }

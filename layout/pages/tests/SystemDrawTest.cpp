@@ -1,6 +1,7 @@
 // Drawing systems of pieces read from Oxel and formatted, and painting pages:
 // the recorded primitives against golden files, and the order rules.
 #include "core/app/AppSettings.h"
+#include "core/stream/FileDamage.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
@@ -303,6 +304,7 @@ TEST(PagePaint, PaintingAMissingPageReportsOnceAndLeavesTheDocumentBusy)
     Doc& doc = *f.doc;
     doc.ReformatDocumentVertical();
     RecordingDC dc;
+    ScopedCarryOnPastOwnBugs asReleased;   // a checked build lets the failure go on up
     doc.PaintPage(dc, 3);
     EXPECT_TRUE(doc._busy);
     ASSERT_EQ(f.recording.boxes.size(), 1u);
