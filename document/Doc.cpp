@@ -2,6 +2,7 @@
 #include "document/Doc.h"
 
 #include "core/app/Output.h"
+#include "core/diag/IndexCheck.h"
 #include "core/diag/ProblemList.h"
 #include "core/text/Language.h"
 #include "document/Piece.h"
@@ -180,9 +181,8 @@ void Doc::NotifyStaffheightChanged()
 
 Piece* Doc::GetPiece(int i) const
 {
-    if (!IsValidPieceIndex(i))
-        throw std::out_of_range("piece index " + std::to_string(i) + " out of range (" + std::to_string(NumPieces())
-                                + " pieces)");
+    TAVRIN_ASSERT_INDEX(IsValidPieceIndex(i), "piece index " + std::to_string(i) + " out of range ("
+                                                   + std::to_string(NumPieces()) + " pieces)");
     return _pieces[static_cast<size_t>(i)].get();
 }
 

@@ -2,6 +2,7 @@
 // page, and the lookups between pages, their frames and the pieces.
 #include "document/Doc.h"
 
+#include "core/diag/IndexCheck.h"
 #include "document/Piece.h"
 #include "layout/pages/DocPage.h"
 #include "layout/vlist/VListElement.h"
@@ -30,8 +31,7 @@ DocPage* Doc::AddPage()
 
 DocPage* Doc::GetPage(int index) const
 {
-    if (index < 0 || index >= NumPages())
-        throw std::out_of_range("page index " + std::to_string(index) + " out of range");
+    TAVRIN_ASSERT_INDEX(index >= 0 && index < NumPages(), "page index " + std::to_string(index) + " out of range");
     return _pages[static_cast<size_t>(index)].get();
 }
 

@@ -169,8 +169,22 @@ bool Doc::DeleteActivePiece()
     return true;
 }
 
+namespace {
+
+// The joins take their indexes from their caller: bad ones are refused as the
+// joins promise, before any piece is looked up.
+void CheckJoinIndexes(const Doc& doc, int first, int next)
+{
+    if (!doc.IsValidPieceIndex(first) || !doc.IsValidPieceIndex(next))
+        throw std::out_of_range("cannot join pieces " + std::to_string(first) + " and " + std::to_string(next) +
+                                " of " + std::to_string(doc.NumPieces()));
+}
+
+} // namespace
+
 CommentedInt Doc::JoinPiecesHorizontally(int first, int next)
 {
+    CheckJoinIndexes(*this, first, next);
     Piece* a = GetPiece(first);
     Piece* b = GetPiece(next);
     CommentedInt result = a->AppendPiece(*b);
@@ -186,6 +200,7 @@ CommentedInt Doc::JoinPiecesHorizontally(int first, int next)
 
 CommentedBool Doc::JoinPiecesVertically(int first, int next)
 {
+    CheckJoinIndexes(*this, first, next);
     Piece* a = GetPiece(first);
     CommentedBool result = a->AppendStavesOf(*GetPiece(next));
     if (!result.ok)

@@ -3,6 +3,7 @@
 #include "document/Doc.h"
 
 #include "core/app/App.h"
+#include "core/diag/IndexCheck.h"
 #include "core/diag/Trace.h"
 #include "core/files/PathUtils.h"
 #include "core/text/DateTexts.h"
@@ -62,8 +63,8 @@ void VListDeleter::operator()(VListElement* element) const
 
 VListElement* Doc::GetVListElement(int index) const
 {
-    if (index < 0 || index >= NumVListElements())
-        throw std::out_of_range("vertical list index " + std::to_string(index) + " out of range");
+    TAVRIN_ASSERT_INDEX(index >= 0 && index < NumVListElements(),
+                        "vertical list index " + std::to_string(index) + " out of range");
     return _vlist[static_cast<size_t>(index)].get();
 }
 

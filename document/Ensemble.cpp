@@ -2,6 +2,7 @@
 #include "document/Ensemble.h"
 
 #include "core/app/App.h"
+#include "core/diag/IndexCheck.h"
 #include "core/diag/Trace.h"
 #include "core/lua/CLua.h"
 #include "core/text/BoundedFormat.h"
@@ -129,8 +130,7 @@ EnsembleList& TheEnsembleList()
 
 const Ensemble& EnsembleList::GetEntry(int i) const
 {
-    if (i < 0 || i >= Count())
-        throw std::out_of_range(FormatBounded(96, "ensemble %d out of range (%d ensembles)", i, Count()));
+    TAVRIN_ASSERT_INDEX(i >= 0 && i < Count(), FormatBounded(96, "ensemble %d out of range (%d ensembles)", i, Count()));
     return _entries[static_cast<size_t>(i)];
 }
 

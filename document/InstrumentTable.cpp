@@ -3,6 +3,7 @@
 
 #include "core/app/App.h"
 #include "core/app/Output.h"
+#include "core/diag/IndexCheck.h"
 #include "core/diag/ProblemList.h"
 #include "core/lua/CLua.h"
 #include "core/text/BoundedFormat.h"
@@ -79,15 +80,15 @@ const char* InstrumentTable::OxelClefName(int code)
 
 const InstrumentDef& InstrumentTable::GetInstrument(int i) const
 {
-    if (i < 0 || i >= NumInstruments())
-        throw std::out_of_range(FormatBounded(96, "instrument %d out of range (%d instruments)", i, NumInstruments()));
+    TAVRIN_ASSERT_INDEX(i >= 0 && i < NumInstruments(),
+                        FormatBounded(96, "instrument %d out of range (%d instruments)", i, NumInstruments()));
     return _instruments[static_cast<size_t>(i)];
 }
 
 const InstrumentGroup& InstrumentTable::GetGroup(int i) const
 {
-    if (i < 0 || i >= NumGroups())
-        throw std::out_of_range(FormatBounded(96, "instrument group %d out of range (%d groups)", i, NumGroups()));
+    TAVRIN_ASSERT_INDEX(i >= 0 && i < NumGroups(),
+                        FormatBounded(96, "instrument group %d out of range (%d groups)", i, NumGroups()));
     return _groups[static_cast<size_t>(i)];
 }
 

@@ -2,6 +2,7 @@
 #include "document/MasterBar.h"
 
 #include "core/diag/Assert.h"
+#include "core/diag/IndexCheck.h"
 #include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"
 #include "core/text/BoundedFormat.h"
@@ -273,8 +274,8 @@ void MasterBar::SumSprings()
 
 DynDist& MasterBar::GetSpring(int i)
 {
-    if (i < 0 || i >= NumSprings())
-        throw std::out_of_range(FormatBounded(64, "spring %d out of range (0 to %d)", i, NumSprings() - 1));
+    TAVRIN_ASSERT_INDEX(i >= 0 && i < NumSprings(),
+                        FormatBounded(64, "spring %d out of range (0 to %d)", i, NumSprings() - 1));
     return _springs[static_cast<size_t>(i)];
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/app/ProcessServices.h"
 #include "core/app/AppSettings.h"
+#include "core/diag/IndexCheck.h"
 #include "core/diag/Trace.h"
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
@@ -767,8 +768,7 @@ StaffBar* MasterStaff::GetStaffBar(int i) const
 {
     if (i == NumBars())
         return _endBar.get();
-    if (i < 0 || i > NumBars())
-        throw std::out_of_range(FormatBounded(64, "staff bar %d out of range (0 to %d)", i, NumBars()));
+    TAVRIN_ASSERT_INDEX(i >= 0 && i <= NumBars(), FormatBounded(64, "staff bar %d out of range (0 to %d)", i, NumBars()));
     return _bars[static_cast<size_t>(i)].get();
 }
 

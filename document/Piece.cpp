@@ -3,6 +3,7 @@
 
 #include "core/app/AppSettings.h"
 #include "core/app/Output.h"
+#include "core/diag/IndexCheck.h"
 #include "core/text/BoundedFormat.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
@@ -461,15 +462,15 @@ void Piece::RelinkVoltas()
 
 MasterStaff* Piece::GetStaff(int i) const
 {
-    if (i < 0 || i >= NumStaves())
-        throw std::out_of_range(FormatBounded(96, "staff index %d out of range (0 to %d)", i, NumStaves() - 1));
+    TAVRIN_ASSERT_INDEX(i >= 0 && i < NumStaves(),
+                        FormatBounded(96, "staff index %d out of range (0 to %d)", i, NumStaves() - 1));
     return _staves[static_cast<size_t>(i)];
 }
 
 Voice* Piece::GetVoice(int i) const
 {
-    if (i < 0 || i >= NumVoices())
-        throw std::out_of_range(FormatBounded(96, "voice index %d out of range (0 to %d)", i, NumVoices() - 1));
+    TAVRIN_ASSERT_INDEX(i >= 0 && i < NumVoices(),
+                        FormatBounded(96, "voice index %d out of range (0 to %d)", i, NumVoices() - 1));
     return _voices[static_cast<size_t>(i)];
 }
 

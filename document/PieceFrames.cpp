@@ -5,6 +5,7 @@
 #include "core/app/AppSettings.h"
 #include "core/app/DebugSwitches.h"
 #include "core/app/Output.h"
+#include "core/diag/IndexCheck.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
@@ -85,8 +86,8 @@ void Piece::RebuildPieceFrames()
 
 PieceFrame* Piece::GetPieceFrame(int i) const
 {
-    if (i < 0 || i >= NumPieceFrames())
-        throw std::out_of_range("page frame " + std::to_string(i) + " of " + std::to_string(NumPieceFrames()));
+    TAVRIN_ASSERT_INDEX(i >= 0 && i < NumPieceFrames(),
+                        "page frame " + std::to_string(i) + " of " + std::to_string(NumPieceFrames()));
     return _pieceFrames[static_cast<size_t>(i)].get();
 }
 

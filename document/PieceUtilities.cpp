@@ -2,6 +2,7 @@
 // content queries, part names and bar lists as text, and the walks over voices and staves.
 #include "document/Piece.h"
 
+#include "core/diag/IndexCheck.h"
 #include "document/DocInfo.h"
 #include "document/NumberText.h"
 #include "document/MasterBar.h"
@@ -108,8 +109,7 @@ Voice* Piece::GetVoiceAt(int address) const
     const int staff = address & 0xff;
     const int voice = (address >> 8) & 0xff;
     MasterStaff* s = GetStaff(staff);
-    if (voice >= s->NumVoices())
-        throw std::out_of_range("no voice " + std::to_string(voice) + " in staff " + std::to_string(staff));
+    TAVRIN_ASSERT_INDEX(voice < s->NumVoices(), "no voice " + std::to_string(voice) + " in staff " + std::to_string(staff));
     return s->_voices[static_cast<size_t>(voice)];
 }
 

@@ -2,6 +2,7 @@
 #include "notation/DashLine.h"
 
 #include "core/app/ProcessServices.h"
+#include "core/diag/IndexCheck.h"
 #include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"
 #include "document/MasterStaff.h"
@@ -36,8 +37,7 @@ std::string OxelColorText(uint32_t color)
 
 const DashStyle& GetDashStyle(int index)
 {
-    if (index < 0 || index >= DashStyleCount())
-        throw std::out_of_range("dash style " + std::to_string(index) + " out of range");
+    TAVRIN_ASSERT_INDEX(index >= 0 && index < DashStyleCount(), "dash style " + std::to_string(index) + " out of range");
     return TheDashStyleTable().Get(index);
 }
 

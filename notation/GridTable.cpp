@@ -3,6 +3,7 @@
 
 #include "core/MusicTerms/Interval.h"
 #include "core/app/App.h"
+#include "core/diag/IndexCheck.h"
 #include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"
 #include "core/text/StringUtils.h"
@@ -250,8 +251,7 @@ std::vector<int16_t> GridTable::FindVariant(const GridChord& entry, int& variant
 
 const GridChord& GridTable::At(int index) const
 {
-    if (index < 0 || index >= GetCount())
-        throw std::out_of_range("invalid vector<T> subscript");
+    TAVRIN_ASSERT_INDEX(index >= 0 && index < GetCount(), "invalid vector<T> subscript");
     return _entries[static_cast<size_t>(index)];
 }
 

@@ -3,6 +3,7 @@
 #include "core/diag/ProblemList.h"
 #include "core/text/Language.h"
 #include "document/Piece.h"
+#include "testing/OwnBug.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ TEST(Doc, NewDocumentIsUnnamedAndEmpty)
     EXPECT_EQ(doc.NumPieces(), 0);
     EXPECT_EQ(doc.GetActivePieceIndex(), -1);
     EXPECT_EQ(doc.GetActivePiece(), nullptr);
-    EXPECT_THROW(doc.GetPiece(0), std::out_of_range);
+    EXPECT_OWN_BUG(doc.GetPiece(0));
 }
 
 TEST(Doc, PiecesAndTheActiveIndex)
@@ -50,7 +51,7 @@ TEST(Doc, PiecesAndTheActiveIndex)
     std::unique_ptr<Piece> removed = doc.RemovePieceAt(1);
     EXPECT_EQ(removed.get(), second);
     EXPECT_EQ(doc.GetActivePiece(), first);
-    EXPECT_THROW(doc.RemovePieceAt(3), std::out_of_range);
+    EXPECT_OWN_BUG(doc.RemovePieceAt(3));
 }
 
 TEST(Doc, DeferredCommandsRunOnlyFromTheAllowList)

@@ -4,6 +4,7 @@
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "layout/vlist/VListElement.h"
+#include "testing/OwnBug.h"
 #include "text/TextParams.h"
 #include "text/VText.h"
 
@@ -101,7 +102,7 @@ TEST_F(DocVListTest, PiecesStandInBothLists)
     std::unique_ptr<Piece> taken = doc.RemovePieceAt(doc.GetPieceIndex(c));
     EXPECT_EQ(doc.FindVListIndexOfPiece(c), -1);
     EXPECT_EQ(Shape(), "PPSP");
-    EXPECT_THROW(doc.GetVListElement(4), std::out_of_range);
+    EXPECT_OWN_BUG(doc.GetVListElement(4));
     EXPECT_THROW(doc.TakeVListElement(0), std::invalid_argument);
     doc.Clear();
     EXPECT_EQ(doc.NumVListElements(), 0);

@@ -3,6 +3,7 @@
 #include "document/FlagRestorer.h"
 #include "document/tests/PieceOxelFixture.h"
 #include "layout/vlist/VListElement.h"
+#include "testing/OwnBug.h"
 #include "text/MusicFontManager.h"
 #include "text/TextStyleManager.h"
 
@@ -42,7 +43,7 @@ TEST(DocViewOps, LineWidthGoesToTheChosenPieceAndAsksForLineBreaks)
     f.doc.SetPieceLineWidth(9000);
     EXPECT_EQ(f.doc.GetActivePiece()->_singleSystemWidth, 9000);
 
-    EXPECT_THROW(f.doc.SetPieceLineWidth(100, 7), std::out_of_range);
+    EXPECT_OWN_BUG(f.doc.SetPieceLineWidth(100, 7));
 }
 
 TEST(DocViewOps, ViewExtentOfAPieceWithoutSystemsIsItsWidthAndNoHeight)
@@ -58,7 +59,7 @@ TEST(DocViewOps, ViewExtentOfAPieceWithoutSystemsIsItsWidthAndNoHeight)
         EXPECT_GT(size.x, 0);
         EXPECT_GT(size.y, 0);
     }
-    EXPECT_THROW(f.doc.GetPieceViewExtent(5), std::out_of_range);
+    EXPECT_OWN_BUG(f.doc.GetPieceViewExtent(5));
 }
 
 TEST(DocViewOps, NoActivePieceMeansNoWidthAndNoExtent)

@@ -3,6 +3,7 @@
 #include "core/text/Language.h"
 #include "document/InstrumentTable.h"
 #include "testing/Golden.h"
+#include "testing/OwnBug.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,7 @@ TEST(EnsembleList, ReadsGroupsAndEnsembles)
     EXPECT_EQ(list.GetEntry(3).name, "   Solo");
     EXPECT_EQ(list.GetEntry(3).grouping, "7");
     EXPECT_EQ(list.GetEntry(3).instruments, "");
-    EXPECT_THROW(list.GetEntry(4), std::out_of_range);
+    EXPECT_OWN_BUG(list.GetEntry(4));
 }
 
 TEST(EnsembleList, ShippedEnsemblesUseShippedInstruments)

@@ -3,6 +3,7 @@
 #include "core/diag/ProblemList.h"
 #include "core/text/Language.h"
 #include "testing/Golden.h"
+#include "testing/OwnBug.h"
 #include "testing/RecordingUi.h"
 #include "testing/TempFolder.h"
 
@@ -76,7 +77,7 @@ TEST(InstrumentTable, UnknownKeysAndFavourites)
     table.AddFavoriteByKey("Va");
     table.AddFavorite(1);
     EXPECT_EQ(table.GetGroup(0).instruments, std::vector<int>{1});
-    EXPECT_THROW(table.GetInstrument(2), std::out_of_range);
+    EXPECT_OWN_BUG(table.GetInstrument(2));
     EXPECT_THROW(InstrumentTable().GetByKey("Vl"), std::out_of_range);
 }
 

@@ -7,6 +7,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/tests/DocumentTestSupport.h"
+#include "testing/OwnBug.h"
 #include "testing/RecordingUi.h"
 #include "voices/Volta.h"
 
@@ -280,7 +281,7 @@ TEST(Piece, InsertingAndDeletingBarsMovesVoltas)
     EXPECT_FALSE(piece->DeleteVoltaAtBar(0));
     EXPECT_TRUE(piece->DeleteVoltaAtBar(5));
     EXPECT_THROW(piece->DeleteBars(3, 10), std::out_of_range);
-    EXPECT_THROW(piece->GetStaff(0), std::out_of_range);
+    EXPECT_OWN_BUG(piece->GetStaff(0));
 }
 
 TEST(Piece, TempoListKeepsOneEntryPerPosition)

@@ -4,6 +4,7 @@
 #include "document/Piece.h"
 #include "document/tests/DocumentTestSupport.h"
 #include "notation/MBarSymbol.h"
+#include "testing/OwnBug.h"
 
 #include <gtest/gtest.h>
 
@@ -201,8 +202,8 @@ TEST(MasterBar, SpringsStretchNodesAndTakeShifts)
     bar._springs = {DynDist(100, 200, 50, 50), DynDist(400, 800, 200, 200), DynDist(300, 600, 100, 200)};
     bar.SumSprings();
     EXPECT_EQ(bar._totalSpring, DynDist(800, 1600, 350, 450));
-    EXPECT_THROW(bar.GetSpring(3), std::out_of_range);
-    EXPECT_THROW(bar.GetSpring(-1), std::out_of_range);
+    EXPECT_OWN_BUG(bar.GetSpring(3));
+    EXPECT_OWN_BUG(bar.GetSpring(-1));
 
     bar.ApplyStretch(0.5);
     EXPECT_DOUBLE_EQ(bar._stretchResult, 0.5);

@@ -12,6 +12,7 @@
 #include "layout/format/SystemLine.h"
 #include "layout/pages/DocPage.h"
 #include "layout/xdc/RecordingDC.h"
+#include "testing/OwnBug.h"
 #include "testing/RecordingUi.h"
 
 #include <gtest/gtest.h>
@@ -275,7 +276,7 @@ TEST(DocPageClicks, TheItemsOfTheCurrentPageAnswerInOrder)
 
     doc._currentPage = -1;
     EXPECT_EQ(doc.GetItemHolder(ClickAt(inside)), nullptr);
-    EXPECT_THROW(doc.GetHitItemIndex(ClickAt(inside)), std::out_of_range);
+    EXPECT_OWN_BUG(doc.GetHitItemIndex(ClickAt(inside)));
 
     doc._currentPage = 0;
     ASSERT_GT(doc.NumPages(), 0);

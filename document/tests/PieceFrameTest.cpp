@@ -9,6 +9,7 @@
 #include "layout/format/PieceLayout.h"
 #include "layout/xdc/RecordingDC.h"
 #include "notation/MoverSettings.h"
+#include "testing/OwnBug.h"
 #include "testing/RecordingUi.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ TEST(PieceFrame, OneFrameForEveryPageRecordWithItsRectangle)
     EXPECT_TRUE(p.IsValidFrameIndex(n - 2));
     EXPECT_FALSE(p.IsValidFrameIndex(n - 1));
     EXPECT_TRUE(p.IsValidFrameIndex(-1));
-    EXPECT_THROW(p.GetPieceFrame(n), std::out_of_range);
+    EXPECT_OWN_BUG(p.GetPieceFrame(n));
 
     frames[0]->SetBottomFromHeight(10);
     EXPECT_EQ(frames[0]->GetBounds().bottom, frames[0]->GetBounds().top + 10);

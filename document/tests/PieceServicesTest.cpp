@@ -9,6 +9,7 @@
 #include "document/tests/PieceOxelFixture.h"
 #include "layout/format/PieceLayout.h"
 #include "notation/MoverSettings.h"
+#include "testing/OwnBug.h"
 #include "text/MusicFontManager.h"
 #include "text/TextObject.h"
 #include "text/TextVisitor.h"
@@ -152,7 +153,7 @@ TEST(PieceServices, ClefForwardsReachTheStaff)
     EXPECT_TRUE(p.GetStaff(0)->HasClefChangeAt(BarTime(1, 0)));
     p.RemoveClefChange(0, BarTime(1, 0));
     EXPECT_FALSE(p.GetStaff(0)->HasClefChangeAt(BarTime(1, 0)));
-    EXPECT_THROW(p.SetClefChange(3, Clef(2), BarTime(1, 0)), std::out_of_range);
+    EXPECT_OWN_BUG(p.SetClefChange(3, Clef(2), BarTime(1, 0)));
 }
 
 TEST(PieceServices, PageFormatChangeDropsFixedPagesAndWidensTheHeader)

@@ -3,6 +3,7 @@
 #include "document/tests/PieceOxelFixture.h"
 #include "files/native/NativeDocument.h"
 #include "layout/shapes/ShapeBase.h"
+#include "testing/OwnBug.h"
 #include "text/BarText.h"
 #include "text/TextParams.h"
 #include "text/TextVisitor.h"
@@ -276,7 +277,7 @@ TEST(PieceStaffForwards, RefreshAndStaffDefaults)
 {
     PieceFromOxel f("Music\nVoice\n 1c |\nEnd\nEnd\n");
     EXPECT_NO_THROW(f.piece->RefreshStaffVoices(0));
-    EXPECT_THROW(f.piece->RefreshStaffVoices(1), std::out_of_range);
+    EXPECT_OWN_BUG(f.piece->RefreshStaffVoices(1));
 
     Piece other(&f.doc);
     f.piece->_normalStaff = 800;

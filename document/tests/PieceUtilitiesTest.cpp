@@ -11,6 +11,7 @@
 #include "files/oxel/document/DocParser.h"
 #include "layout/xdc/RecordingDC.h"
 #include "testing/Golden.h"
+#include "testing/OwnBug.h"
 #include "testing/RecordingUi.h"
 #include "voices/Voice.h"
 
@@ -121,8 +122,8 @@ TEST(PieceUtilities, ContentQueriesAndBarLists)
     EXPECT_EQ(piece.IndexOfBar(piece.GetBarList().GetBar(2)), 2);
     EXPECT_EQ(piece.IndexOfBar(nullptr), 3);
     EXPECT_EQ(piece.GetVoiceAt(0), piece.GetStaff(0)->_voices[0]);
-    EXPECT_THROW(piece.GetVoiceAt(0x100), std::out_of_range);
-    EXPECT_THROW(piece.GetVoiceAt(0x07), std::out_of_range);
+    EXPECT_OWN_BUG(piece.GetVoiceAt(0x100));
+    EXPECT_OWN_BUG(piece.GetVoiceAt(0x07));
 
     EXPECT_FALSE(piece.RemoveTrailingEmptyBar());   // the last bar holds a note
     piece.AppendBars(1);

@@ -4,6 +4,7 @@
 #include "layout/xdc/RecordingDC.h"
 #include "notation/MoverSettings.h"
 #include "testing/Golden.h"
+#include "testing/OwnBug.h"
 #include "voices/OxelWriter.h"
 #include "voices/SONote.h"
 #include "voices/Voice.h"
@@ -50,8 +51,8 @@ TEST(DashStyle, TableValuesAndRange)
     EXPECT_EQ(GetDashStyle(16), (DashStyle{90, 850, 0, 1}));
     EXPECT_EQ(GetDashStyle(3), GetDashStyle(4));   // equal values, separate entries
     EXPECT_EQ(GetDashStyle(2), GetDashStyle(8));
-    EXPECT_THROW(GetDashStyle(17), std::out_of_range);
-    EXPECT_THROW(GetDashStyle(-1), std::out_of_range);
+    EXPECT_OWN_BUG(GetDashStyle(17));
+    EXPECT_OWN_BUG(GetDashStyle(-1));
 }
 
 TEST(DashLine, OxelTextBetweenEvents)

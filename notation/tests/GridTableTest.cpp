@@ -2,6 +2,7 @@
 
 #include "core/tests/StreamTestSupport.h"
 #include "notation/tests/NotationTestSupport.h"
+#include "testing/OwnBug.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,7 @@ TEST_F(GridTableTest, FindGridsAndVariants)
     other._grip._baseFret = 7;
     table.FindVariant(other, variant);
     EXPECT_EQ(variant, -1);
-    EXPECT_THROW(table.At(99), std::out_of_range);
+    EXPECT_OWN_BUG(table.At(99));
 }
 
 TEST_F(GridTableTest, RecordRoundTrip)

@@ -6,6 +6,7 @@
 #include "document/Doc.h"
 #include "layout/vlist/VListElement.h"
 #include "layout/xdc/RecordingDC.h"
+#include "testing/OwnBug.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 #include "text/VText.h"
@@ -354,7 +355,7 @@ TEST_F(DocPageTest, PagesAreFoundByNumberAndTheCurrentPageStaysOnThem)
     doc._busy = false;
 
     EXPECT_EQ(doc.GetPageOrCreate(-1), doc.GetPage(2));
-    EXPECT_THROW(doc.GetPageOrCreate(3), std::out_of_range);
+    EXPECT_OWN_BUG(doc.GetPageOrCreate(3));
     doc._pages.clear();
     EXPECT_EQ(doc.FindPageByNumber(3), -1);
     EXPECT_NE(doc.GetPageOrCreate(-1), nullptr);

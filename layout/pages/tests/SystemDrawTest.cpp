@@ -15,6 +15,7 @@
 #include "layout/xdc/RecordingDC.h"
 #include "testing/Golden.h"
 #include "testing/RecordingUi.h"
+#include "testing/OwnBug.h"
 #include "voices/BarRecord.h"
 #include "voices/Voice.h"
 
@@ -304,7 +305,11 @@ TEST(PagePaint, PaintingAMissingPageReportsOnceAndLeavesTheDocumentBusy)
     Doc& doc = *f.doc;
     doc.ReformatDocumentVertical();
     RecordingDC dc;
-    ScopedCarryOnPastOwnBugs asReleased;   // a checked build lets the failure go on up
+    if (kOwnBugsPassOn) {
+        // a page index past the pages is our bug: a checked build stops at it
+        EXPECT_OWN_BUG(doc.PaintPage(dc, 3));
+        return;
+    }
     doc.PaintPage(dc, 3);
     EXPECT_TRUE(doc._busy);
     ASSERT_EQ(f.recording.boxes.size(), 1u);

@@ -11,6 +11,7 @@
 #include "layout/pages/DocPage.h"
 #include "layout/pages/SystemClick.h"
 #include "layout/pages/tests/FormattedPiece.h"
+#include "testing/OwnBug.h"
 #include "text/TextObject.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
@@ -326,8 +327,8 @@ TEST(DocItemClicks, TheCurrentPageOrThePieceViewAnswers)
 
     doc._currentPage = -1;
     EXPECT_FALSE(doc.HitTest(PageClickAt(in)));
-    EXPECT_THROW(doc.CreateItemTool(PageClickAt(in)), std::out_of_range);
-    EXPECT_THROW(doc.IsOverItem(PageClickAt(in)), std::out_of_range);
+    EXPECT_OWN_BUG(doc.CreateItemTool(PageClickAt(in)));
+    EXPECT_OWN_BUG(doc.IsOverItem(PageClickAt(in)));
 
     doc._currentPage = 0;
     const struct {
