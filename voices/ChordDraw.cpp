@@ -204,11 +204,15 @@ void ChordPainter::LedgerLines(COLORREF color)
     const int o = (w + 2) / 6;
     const int t = _c._hasAccidentals ? (w + 2) / 8 : o;
     const int thickness = std::max(S(_font.ledgerThickness), 1);
+    // At small sizes both ends round into the head, and the reader sees a head beside the
+    // staff with no line through it: a ledger line shows at least two pixels on either side.
+    constexpr int kLeastOverhang = 2;
     const auto line = [&](int p, bool wide) {
-        if (wide)
-            _dc.FillBar(_e + S(_c._headsLeft - t), _e + S(_c._headsRight + o), Y(p), thickness, color);
-        else
-            _dc.FillBar(_e + S(-t), _e + S(w + o), Y(p), thickness, color);
+        const int left = wide ? _c._headsLeft : 0;
+        const int right = wide ? _c._headsRight : w;
+        const int x1 = std::min(_e + S(left - t), _e + S(left) - kLeastOverhang);
+        const int x2 = std::max(_e + S(right + o), _e + S(right) + kLeastOverhang);
+        _dc.FillBar(x1, x2, Y(p), thickness, color);
     };
     const int lowest = Lowest();
     const int lowShifted = _c._firstShifted != 255 ? SafeLine(_c, _c._firstShifted, 9999) : 9999;
