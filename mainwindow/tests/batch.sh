@@ -140,11 +140,15 @@ for file in Minuet.tvn Minuet.oxel hello.xml hello.musicxml hello.mxl; do
         *) fail "opening $file: $out" ;;
     esac
 done
-# Every example score the program ships opens.
+# Every example score the program ships opens (native or Oxel, whichever there are).
+count=0
 for file in "$src"/data/Examples/*.tvn "$src"/data/Examples/*.oxel; do
+    [ -e "$file" ] || continue
+    count=$((count + 1))
     run 0 "$file"
     case "$out" in *"opened $file: 1 piece(s)"*) ;; *) fail "example $file: $out" ;; esac
 done
+[ "$count" -gt 0 ] || fail "no example scores in $src/data/Examples"
 # A missing file is named, and a new document is used instead.
 run 0 "$work/absent.tvn"
 case "$out" in *"absent.tvn: no such file"*"a new document with 1 piece(s)"*) ;; *) fail "absent.tvn: $out" ;; esac
