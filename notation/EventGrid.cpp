@@ -203,10 +203,5 @@ void EventGrid::Serialize(BinaryStream& s)
 
 void EventGrid::Draw(XDC& dc, CPoint ref)
 {
-    // The event hands its device point; the grid places itself in logical units.
-    const MasterStaff* staff = _pOwner ? _pOwner->GetMasterStaff() : nullptr;
-    if (staff && staff->_pPiece && staff->_pPiece->_hideChords)
-        return;
-    dc.UnscalePoint(ref);
-    _pSymbol->Draw(dc, ref, staff);
+    _pSymbol->Draw(dc, ref, _pOwner ? _pOwner->GetMasterStaff() : nullptr);
 }

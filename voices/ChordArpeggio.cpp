@@ -10,7 +10,8 @@
 
 void SONote::DrawArpeggio(XDC& dc, int e, uint32_t color)
 {
-    DrawArpeggio(dc, e, color, GetStaffY(dc));
+    const MasterStaff* staff = GetMasterStaff();
+    DrawArpeggio(dc, e, color, staff ? dc.Scale(staff->_y) : 0);
 }
 
 void SONote::DrawArpeggio(XDC& dc, int e, uint32_t color, int staffY)

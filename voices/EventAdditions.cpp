@@ -15,7 +15,6 @@
 #include "core/diag/Trace.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
-#include "layout/xdc/XDC.h"
 #include "notation/ChordBase.h"
 #include "notation/EventAddition.h"
 #include "notation/EventChord.h"
@@ -286,10 +285,8 @@ void Event::ReassignAdditionOwners()
 
 void Event::DrawAdditions(XDC& dc, int x)
 {
-    // Additions draw from a device point: the event's x at the device's scale and the y of
-    // the staff where the system being drawn stands, so they follow the note into every
-    // system of a page and at every zoom.
-    const CPoint ref(dc.Scale(x), StaffDrawY(GetMasterStaff()));
+    const MasterStaff* staff = GetMasterStaff();
+    const CPoint ref(x, staff ? staff->_y : 0);
     for (EventAddition* a : _additions)
         a->Draw(dc, ref);
 }

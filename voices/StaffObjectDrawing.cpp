@@ -10,17 +10,16 @@
 #include "voices/StaffFont.h"
 #include "voices/Voice.h"
 
-// The staff's y where the system being drawn puts it, in device pixels: a staff's own y is
-// its place within its system, the same in every system, and is no drawing position.
-int StaffObject::GetStaffY(const XDC&) const
+int StaffObject::GetStaffY(const XDC& dc) const
 {
-    return StaffDrawY(GetMasterStaff());
+    const MasterStaff* staff = GetMasterStaff();
+    return staff ? dc.Scale(staff->_y) : 0;
 }
 
 int StaffObject::PositionToY(const XDC& dc, int position) const
 {
     const MasterStaff* staff = GetMasterStaff();
-    return staff ? GetStaffY(dc) + staff->StepToY(position) : 0;
+    return staff ? dc.Scale(staff->_y) + staff->StepToY(position) : 0;
 }
 
 StaffFont StaffObject::GetFontRecord() const

@@ -241,9 +241,7 @@ TEST(ChordDraw, ColoursThroughTheRecordingDevice)
     lost._extern = 3;
     f.Draw("a cross-staff offset past the staves: drawn in its own staff", lost);
 
-    MasterStaff* crossStaff = f.piece.AppendStaff();
-    crossStaff->SetDrawScale(1.0);
-    crossStaff->_drawY = f.context.staff.staffY;   // where the system puts it: level with the voice's staff
+    f.piece.AppendStaff()->SetDrawScale(1.0);
     SONote& cross = f.Make(kQuarterValue, {4});
     cross._extern = 1;
     f.context.markCrossStaff = true;
@@ -490,9 +488,7 @@ TEST(ChordDraw, HiddenPartsStemDownCasesAndFrames)
 TEST(ChordDraw, ACrossStaffChordOfTheActiveVoiceIsNotPale)
 {
     ChordFixture f;
-    MasterStaff* other = f.piece.AppendStaff();
-    other->SetDrawScale(1.0);
-    other->_drawY = f.context.staff.staffY;   // level with the voice's staff, so the pictures compare
+    f.piece.AppendStaff()->SetDrawScale(1.0);
     f.context.activeVoiceOnly = true;
     ASSERT_TRUE(f.voice->IsActiveVoice());
     SONote& cross = f.Make(kQuarterValue, {4});
