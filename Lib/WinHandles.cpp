@@ -345,6 +345,12 @@ bool DestroyWindow(HWND h)
     return true;
 }
 
+void DeleteDestroyedWindows()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 HWND GetParent(HWND h)
 {
     QWidget* w = WidgetOf(h);

@@ -54,6 +54,9 @@ void PostQuitMessage(int code);
 // Destroys the window and its children: the handles die at once, the widgets
 // go once the current event is done.
 bool DestroyWindow(HWND h);
+// Deletes the widgets of destroyed windows now. For an owner that destroys its
+// window after the message loop has ended: no loop is left to delete them.
+void DeleteDestroyedWindows();
 HWND GetParent(HWND h);
 // The direct child with this id, or null.
 HWND GetDlgItem(HWND parent, int id);

@@ -58,8 +58,11 @@ MainController::~MainController()
         _h.KillTimer(kStatusTimer);
     if (_pDoc && _pClientCtrl)
         _pDoc->RemoveObserver(_pClientCtrl.get());
-    if (!_h.IsNull() && IsWindow(_h))
+    if (!_h.IsNull() && IsWindow(_h)) {
         DestroyWindow(_h);
+        // The program's loop has ended by now: nothing else would delete the widgets.
+        DeleteDestroyedWindows();
+    }
 }
 
 void MainController::Create()
