@@ -50,8 +50,8 @@ protected:
         item.CtlType = ODT_BUTTON;
         item.CtlID = static_cast<UINT>(GetWindowLongPtr(h, GWL_ID));
         item.itemAction = ODA_DRAWENTIRE;
-        item.itemState = (isDown() ? ODS_SELECTED : 0) | (hasFocus() ? ODS_FOCUS : 0) |
-                         (isEnabled() ? 0 : ODS_DISABLED);
+        item.itemState = (isDown() ? UINT(ODS_SELECTED) : 0u) | (hasFocus() ? UINT(ODS_FOCUS) : 0u) |
+                         (isEnabled() ? 0u : UINT(ODS_DISABLED));
         item.hwndItem = h;
         item.dc = &dc;
         item.rcItem = RECT{0, 0, width(), height()};

@@ -56,7 +56,7 @@ public:
     void SaveState();
     // Creates the window; takes `controller` (a plain one when null).
     void Create(ovWindow* owner, const std::string& title, ToolWinController* controller = nullptr);
-    void SetCaption(bool on) { _captionStyle = on ? WS_CAPTION : 0; }
+    void SetCaption(bool on) { _captionStyle = on ? DWORD(WS_CAPTION) : 0u; }
     void SetClientSize(int width, int height);
     void InitialDisplay();
     void Show();

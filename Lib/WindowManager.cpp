@@ -275,7 +275,7 @@ ovListBox* WindowManager::AddListBox(const std::string& name, const std::string&
                                      DWORD style)
 {
     return Make<ovListBox>(name, "LISTBOX", text, size,
-                           LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | style,
+                           DWORD(LBS_NOINTEGRALHEIGHT) | WS_BORDER | WS_VSCROLL | WS_HSCROLL | DWORD(LBS_NOTIFY) | style,
                            WS_EX_CLIENTEDGE);
 }
 
