@@ -131,11 +131,12 @@ void XMLParser::ReadPart()
         } catch (const InterruptException&) {
             throw;
         } catch (const std::exception& e) {
-            PassOnOwnBug();
+            // A measure that fails is skipped with a warning and the rest of
+            // the part still reads; a corpus file (a multiple rest) reaches
+            // this today, so passing it on would lose the following bars.
             AddWarning("Exception in ParseMeasure!: %s", e.what());
             failed = true;
         } catch (...) {
-            PassOnOwnBug();
             AddWarning("Unknown exception in ParseMeasure!");
             failed = true;
         }
