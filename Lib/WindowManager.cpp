@@ -287,7 +287,7 @@ ovComboBox1* WindowManager::AddComboEdit(const std::string& name, const std::str
 
 ovComboBox1* WindowManager::AddDropList(const std::string& name, const std::string& text, const SizeSpec& size)
 {
-    return Make<ovComboBox1>(name, "COMBOBOX", text, size, CBS_DROPDOWNLIST | WS_BORDER | WS_VSCROLL | WS_HSCROLL,
+    return Make<ovComboBox1>(name, "COMBOBOX", text, size, DWORD(CBS_DROPDOWNLIST) | WS_BORDER | WS_VSCROLL | WS_HSCROLL,
                              WS_EX_CLIENTEDGE);
 }
 

@@ -280,11 +280,17 @@ TEST_F(DialogTest, PlacementNextToAPoint)
         d.DoModal();
         int w = placed.right - placed.left;
         if (r.mode == 1)
+        {
             EXPECT_EQ(placed.top, r.py + 20) << r.what;
+        }
         if (r.mode == 4)
+        {
             EXPECT_EQ(placed.left, r.px - w - 20) << r.what;
+        }
         if (r.mode == 2)
+        {
             EXPECT_EQ(placed.top, r.py + 20) << r.what;
+        }
     }
 }
 

@@ -238,7 +238,9 @@ TEST_F(WinCoreTest, DispatchUnpacksEachMessageIntoItsHandler)
         else
             EXPECT_TRUE(r.calls.empty());
         if (c.msg > kLastUserMessage)
+        {
             EXPECT_EQ(result, 0);
+        }
     }
     (void)h;
 }

@@ -17,6 +17,7 @@
 
 #include <regex>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -125,4 +126,44 @@ TEST_F(MenuData, TheMainMenuInEnglishAndGerman)
         EXPECT_NE(menu.TextStylesPopup(), nullptr);
         EXPECT_NE(menu.FavoriteTemplatesPopup(), nullptr);
     }
+}
+
+TEST_F(MenuData, TheDeveloperMenusSpeakGermanToo)
+{
+    ovMenu::SetExtendedFunctions(true);
+    const struct
+    {
+        int language;
+        const char* command;
+        QString label;
+    } cases[] = {
+        {kEnglish, "DumpCommands", "Dump Commands"},
+        {kGerman, "DumpCommands", "Befehle ausgeben"},
+        {kGerman, "SLDumpAdditions", QString::fromUtf8("Zus\xC3\xA4tze ausgeben")},
+        {kGerman, "DummyFunc7", "Platzhalterfunktion 7"},
+        {kGerman, "StartOMR", "&OMR starten"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        LanguageScope language(c.language);
+        ovMenu menu(&tables.List(), nullptr);
+        menu.LoadViaScript(kMenuFile, kScript);
+        QAction* action = menu.FindAction(tables.Code(c.command));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text(), c.label);
+    }
+    // No entry of the German menu falls back to its English label.
+    std::string text, error;
+    {
+        LanguageScope language(kGerman);
+        ASSERT_TRUE(TransformMenuFile(kMenuFile, kScript, text, error)) << error;
+    }
+    const std::regex dumpEntry("Dump [A-Z][a-z]+ ->");
+    std::istringstream lines(text);
+    std::vector<std::string> english;
+    for (std::string line; std::getline(lines, line);)
+        if (std::regex_search(line, dumpEntry))
+            english.push_back(line);
+    EXPECT_TRUE(english.empty()) << english.size() << " in English, the first: " << english[0];
+    ovMenu::SetExtendedFunctions(false);
 }
