@@ -1,12 +1,14 @@
 // Bitmap.cpp: pictures of the program's data.
 #include "Lib/Bitmap.h"
 
+#include "Lib/NoteValuePictures.h"
 #include "Lib/WinControls.h"
 #include "core/app/App.h"
 #include "core/text/CodePage.h"
 
 #include <QPixmap>
 
+#include <cstdio>
 #include <filesystem>
 
 ovBitmap::ovBitmap() = default;
@@ -36,7 +38,23 @@ bool ovBitmap::Load(const std::string& name)
             return true;
         }
     }
+    // The note values are drawn from the music font when no file of their
+    // own replaces them.
+    int value = 0;
+    bool dotted = false;
+    if (ParseNoteValuePictureName(stem, value, dotted))
+    {
+        _pixmap = std::make_shared<QPixmap>(QPixmap::fromImage(DrawNoteValuePicture(value, dotted)));
+        return true;
+    }
     return false;
+}
+
+bool ovBitmap::LoadFormat(const char* format, int number)
+{
+    char name[260];
+    std::snprintf(name, sizeof name, format, number);
+    return Load(name);
 }
 
 bool ovBitmap::IsNull() const { return !_pixmap || _pixmap->isNull(); }

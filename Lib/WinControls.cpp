@@ -5,6 +5,8 @@
 
 #include "Lib/MessageLoop.h"
 #include "Lib/ODButton.h"
+#include "Lib/ODListBox.h"
+#include "Lib/ODStatic.h"
 #include "Lib/StatusBar.h"
 #include "core/app/App.h"
 
@@ -161,7 +163,11 @@ QWidget* MakeControlWidget(const std::string& cls, DWORD style, DWORD, QWidget* 
         }
     }
     if (name == "STATIC")
+    {
+        if ((style & 0x1F) == 0xD)   // SS_OWNERDRAW
+            return MakeOwnerDrawnStatic(parent);
         return new QLabel(parent);
+    }
     if (name == "EDIT")
     {
         if (style & ES_MULTILINE)
@@ -178,7 +184,9 @@ QWidget* MakeControlWidget(const std::string& cls, DWORD style, DWORD, QWidget* 
     }
     if (name == "LISTBOX")
     {
-        auto* list = new QListWidget(parent);
+        constexpr DWORD kOwnerDrawFixed = 0x10;   // LBS_OWNERDRAWFIXED
+        auto* list = (style & kOwnerDrawFixed) ? static_cast<QListWidget*>(MakeOwnerDrawnList(parent))
+                                               : new QListWidget(parent);
         constexpr DWORD kMultipleSel = 0x8 | 0x800;   // LBS_MULTIPLESEL, LBS_EXTENDEDSEL
         if (style & kMultipleSel)
             list->setSelectionMode(QAbstractItemView::ExtendedSelection);

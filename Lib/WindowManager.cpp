@@ -1,7 +1,10 @@
 // WindowManager.cpp: named controls, their factories and data exchange.
 #include "Lib/WindowManager.h"
 
+#include "Lib/Icon.h"
 #include "Lib/ODButton.h"
+#include "Lib/ODListBox.h"
+#include "Lib/ODStatic.h"
 #include "Lib/WinControls.h"
 #include "Lib/WinMaker.h"
 #include "core/app/Output.h"
@@ -248,10 +251,9 @@ ovIcon* WindowManager::AddIcon(const std::string& name, const std::string& text,
     ovIcon* icon = Make<ovIcon>(name, "STATIC", text, size, SS_ICON, 0, true);
     if (auto* label = qobject_cast<QLabel*>(WidgetOf(icon->Handle())))
     {
-        // The program's icon (resource 101).
-        QIcon picture(QString::fromStdString((std::filesystem::path(ToNativePath(LibDataFolder())) / "icons" / "101.png").string()));
-        int side = GetSystemMetrics(SM_CXICON);
-        label->setPixmap(picture.pixmap(side, side));
+        Icon program;
+        program.LoadLarge(nullptr, 101);
+        label->setPixmap(program.Pixmap());
     }
     return icon;
 }
@@ -277,6 +279,30 @@ ovListBox* WindowManager::AddListBox(const std::string& name, const std::string&
     return Make<ovListBox>(name, "LISTBOX", text, size,
                            DWORD(LBS_NOINTEGRALHEIGHT) | WS_BORDER | WS_VSCROLL | WS_HSCROLL | DWORD(LBS_NOTIFY) | style,
                            WS_EX_CLIENTEDGE);
+}
+
+ODListBox* WindowManager::AddODListBox(const std::string& name, const std::string& text, const SizeSpec& size,
+                                      DWORD style)
+{
+    // The column width of 30 the rows were made for only matters to lists of
+    // several columns, which the note-value list never is.
+    return Make<ODListBox>(name, "LISTBOX", text, size,
+                           DWORD(LBS_NOINTEGRALHEIGHT) | WS_BORDER | WS_VSCROLL | WS_HSCROLL | DWORD(LBS_NOTIFY) |
+                               DWORD(LBS_OWNERDRAWFIXED) | DWORD(LBS_HASSTRINGS) | style,
+                           WS_EX_CLIENTEDGE);
+}
+
+ODStatic* WindowManager::AddODStatic(const std::string& name, std::unique_ptr<WinSubController> controller,
+                                     const SizeSpec& size)
+{
+    int id = GetOrMakeId(name);
+    ovChildMaker maker("STATIC", _window, id);
+    maker._style = kStaticStyle | SS_OWNERDRAW;
+    HWND h = maker.CreateControl("");
+    auto control = std::make_unique<ODStatic>(h, id, std::move(controller));
+    ODStatic* raw = control.get();
+    AddControl(std::move(control), size);
+    return raw;
 }
 
 ovComboBox1* WindowManager::AddComboEdit(const std::string& name, const std::string& text, const SizeSpec& size)

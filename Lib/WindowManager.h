@@ -31,6 +31,8 @@ enum : DWORD {
 };
 
 class InfoButton;
+class ODListBox;
+class ODStatic;
 
 class WindowManager : public LayoutBuilder
 {
@@ -90,6 +92,12 @@ public:
     ovIcon* AddIcon(const std::string& name, const std::string& text, const SizeSpec& size);
     ovGroupbox* AddGroupbox(const std::string& name, const std::string& text, const SizeSpec& size);
     ovListBox* AddListBox(const std::string& name, const std::string& text, const SizeSpec& size, DWORD style = 0);
+    // The note-value list: a list box whose rows its controller draws.
+    ODListBox* AddODListBox(const std::string& name, const std::string& text, const SizeSpec& size, DWORD style = 0);
+    // A static drawn by `controller` (its reflected WM_DRAWITEM), which the
+    // control owns.
+    ODStatic* AddODStatic(const std::string& name, std::unique_ptr<WinSubController> controller,
+                          const SizeSpec& size);
     ovComboBox1* AddComboEdit(const std::string& name, const std::string& text, const SizeSpec& size);
     ovComboBox1* AddDropList(const std::string& name, const std::string& text, const SizeSpec& size);
     ovTabControl* AddTabControl(const std::string& name, const std::string& text, const SizeSpec& size);

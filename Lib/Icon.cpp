@@ -1,0 +1,42 @@
+// Icon.cpp: icons of the program's resources from the data folder.
+#include "Lib/Icon.h"
+
+#include "Lib/Controls.h"
+#include "Lib/WinControls.h"
+#include "core/text/CodePage.h"
+
+#include <QIcon>
+
+#include <filesystem>
+#include <stdexcept>
+
+void Icon::Load(void*, int id, int width, int height, unsigned)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(ToNativePath(LibDataFolder())) / "icons";
+    for (const char* ext : {".png", ".svg"}) {
+        const fs::path file = folder / (std::to_string(id) + ext);
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec))
+            continue;
+        const QIcon icon(QString::fromStdString(file.string()));
+        QPixmap pixmap = icon.pixmap(width, height);
+        if (pixmap.isNull())
+            continue;
+        if (pixmap.width() != width || pixmap.height() != height)
+            pixmap = pixmap.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        _pixmap = pixmap;
+        return;
+    }
+    throw std::runtime_error("Icon load image failed");
+}
+
+void Icon::LoadSmall(void* instance, int id)
+{
+    Load(instance, id, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+}
+
+void Icon::LoadLarge(void* instance, int id)
+{
+    Load(instance, id, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+}
