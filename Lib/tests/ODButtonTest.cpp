@@ -4,7 +4,7 @@
 #include "Lib/ODButton.h"
 #include "Lib/WinMaker.h"
 #include "Lib/WindowManager.h"
-#include "Lib/tests/QtTestApp.h"
+#include "Lib/tests/TestPanel.h"
 
 #include <QImage>
 #include <QTest>
@@ -13,28 +13,6 @@
 
 namespace {
 
-class Panel : public WinController, public WindowManager
-{
-public:
-    std::vector<std::string> heard;
-    bool OnSize(int, int, int) override
-    {
-        RelayoutToClient();
-        return true;
-    }
-    bool OnControl(ovWindow, int id, int code) override
-    {
-        heard.push_back("click " + std::to_string(id) + " " + std::to_string(code));
-        return true;
-    }
-    bool OnUserMessage(UINT msg, WPARAM wParam, LPARAM, int* handled) override
-    {
-        heard.push_back("user " + std::to_string(msg - WM_USER) + " " + std::to_string(wParam));
-        *handled = 1;
-        return true;
-    }
-};
-
 class CountingPopup : public ButtonPopup
 {
 public:
@@ -42,36 +20,15 @@ public:
     void RunBelow(HWND, int, int) override { ++runs; }
 };
 
-class ODButtonTest : public ::testing::Test
+class ODButtonTest : public TestPanelFixture
 {
 protected:
-    void SetUp() override
-    {
-        EnsureQtApp();
-        if (!WindowClassDef::IsRegistered("ODPanelClass"))
-            WindowClassDef("ODPanelClass", nullptr).Register();
-        WinMaker maker("ODPanelClass", nullptr);
-        maker.ModifyStyle(0, WS_VISIBLE);
-        maker.SetSize(400, 100);
-        panel._window = ovWindow(maker.Create(&panel, "Panel"));
-        panel._buttonKind = 0;
-        panel.BeginLayout();
-        panel.BeginHBox(10, 10);
-    }
-    void Finish()
-    {
-        panel.EndBox();
-        panel.Layout();
-        panel.RelayoutToClient();
-    }
-    void TearDown() override { DestroyWindow(panel._window.Handle()); }
+    ODButtonTest() : TestPanelFixture(400, 100) {}
 
     void Click(ovODButton* b, QPoint at = QPoint(10, 10))
     {
         QTest::mouseClick(WidgetOf(b->Handle()), Qt::LeftButton, Qt::NoModifier, at);
     }
-
-    Panel panel;
 };
 
 TEST_F(ODButtonTest, ToggleAndGroupStatesByClicks)

@@ -9,7 +9,7 @@
 #include "Lib/QtFonts.h"
 #include "Lib/WinMaker.h"
 #include "Lib/WindowManager.h"
-#include "Lib/tests/QtTestApp.h"
+#include "Lib/tests/TestPanel.h"
 #include "layout/xdc/XDC.h"
 
 #include <QListWidget>
@@ -22,22 +22,6 @@
 #include <stdexcept>
 
 namespace {
-
-class Panel : public WinController, public WindowManager
-{
-public:
-    std::vector<std::string> heard;
-    bool OnSize(int, int, int) override
-    {
-        RelayoutToClient();
-        return true;
-    }
-    bool OnControl(ovWindow, int id, int code) override
-    {
-        heard.push_back("control " + std::to_string(id) + " " + std::to_string(code));
-        return true;
-    }
-};
 
 // Draws a static in one colour and counts what reaches it.
 class SwatchController : public WinSubController
@@ -62,31 +46,10 @@ public:
     }
 };
 
-class ODListBoxTest : public ::testing::Test
+class ODListBoxTest : public TestPanelFixture
 {
 protected:
-    void SetUp() override
-    {
-        EnsureQtApp();
-        if (!WindowClassDef::IsRegistered("ODListPanelClass"))
-            WindowClassDef("ODListPanelClass", nullptr).Register();
-        WinMaker maker("ODListPanelClass", nullptr);
-        maker.ModifyStyle(0, WS_VISIBLE);
-        maker.SetSize(300, 520);
-        panel._window = ovWindow(maker.Create(&panel, "Panel"));
-        panel._buttonKind = 0;
-        panel.BeginLayout();
-        panel.BeginHBox(10, 10);
-    }
-    void Finish()
-    {
-        panel.EndBox();
-        panel.Layout();
-        panel.RelayoutToClient();
-    }
-    void TearDown() override { DestroyWindow(panel._window.Handle()); }
-
-    Panel panel;
+    ODListBoxTest() : TestPanelFixture(300, 520) {}
 };
 
 QImage Row(QListWidget* list, const QImage& picture, int row)
