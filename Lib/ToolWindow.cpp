@@ -1,4 +1,4 @@
-// ToolWindow.cpp: tool windows, their controller, and tooltips.
+// ToolWindow.cpp: tool windows and their controller.
 #include "Lib/ToolWindow.h"
 
 #include "Lib/MessageLoop.h"
@@ -11,10 +11,8 @@
 
 #include <QCursor>
 #include <QEvent>
-#include <QHelpEvent>
 #include <QMenu>
 #include <QPointer>
-#include <QToolTip>
 #include <QWidget>
 
 #include <algorithm>
@@ -338,79 +336,4 @@ void ToolWindow::ToggleDock()
         SendMessage(_owner->Handle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
         InvalidateRect(_owner->Handle(), nullptr, true);
     }
-}
-
-// ---------------------------------------------------------------- tooltips
-
-namespace {
-
-// Shows the rectangle tools' texts of one window.
-class ToolTipFilter : public QObject
-{
-public:
-    ovToolTip* tip = nullptr;
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() != QEvent::ToolTip || !tip || !tip->IsActive())
-            return false;
-        auto* w = qobject_cast<QWidget*>(watched);
-        auto* help = static_cast<QHelpEvent*>(e);
-        std::string text = tip->TextAt(HandleOf(w), help->pos().x(), help->pos().y());
-        if (text.empty())
-            return false;
-        QToolTip::showText(help->globalPos(), ToQ(text), w);
-        return true;
-    }
-};
-
-}  // namespace
-
-bool ovToolTip::Create(void*, HWND parent, bool)
-{
-    _h = parent;
-    return IsWindow(parent);
-}
-
-bool ovToolTip::AddTool(HWND window, const std::string& text)
-{
-    QWidget* w = WidgetOf(window);
-    if (!w)
-        return false;
-    w->setToolTip(_active ? ToQ(text) : QString());
-    _tools.push_back(Tool{window, GetClientRect(window), true, text, 0});
-    return true;
-}
-
-bool ovToolTip::AddToolRect(HWND window, const RECT& rect, const std::string& text, int id)
-{
-    QWidget* w = WidgetOf(window);
-    if (!w)
-        return false;
-    if (!w->property("tavrinToolTips").toBool())
-    {
-        auto* filter = new ToolTipFilter;
-        filter->setParent(w);
-        filter->tip = this;
-        w->installEventFilter(filter);
-        w->setProperty("tavrinToolTips", true);
-    }
-    _tools.push_back(Tool{window, rect, false, text, id});
-    return true;
-}
-
-void ovToolTip::Activate(bool on)
-{
-    _active = on;
-    for (const Tool& t : _tools)
-        if (t.whole)
-            if (QWidget* w = WidgetOf(t.window))
-                w->setToolTip(on ? ToQ(t.text) : QString());
-}
-
-std::string ovToolTip::TextAt(HWND window, int x, int y) const
-{
-    for (const Tool& t : _tools)
-        if (t.window == window && (t.whole || (x >= t.rect.left && x < t.rect.right && y >= t.rect.top && y < t.rect.bottom)))
-            return t.text;
-    return {};
 }

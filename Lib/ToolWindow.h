@@ -1,9 +1,10 @@
 // ToolWindow.h: small windows that float above the main window or are docked
 // into its client area, remember their state in the ini file and forward
 // keys, tab changes and their close and double-click requests to their owner;
-// and the tooltip wrapper.
+// and the tooltip wrapper (ToolTip.h).
 #pragma once
 
+#include "Lib/ToolTip.h"
 #include "Lib/WinController.h"
 
 #include <string>
@@ -87,31 +88,6 @@ private:
     bool _open = true;
     DWORD _captionStyle = WS_CAPTION;
     const char* _section;
-};
-
-// The tooltips of one window's controls or rectangles.
-class ovToolTip : public ovWindow
-{
-public:
-    bool Create(void* instance, HWND parent, bool balloon);
-    bool AddTool(HWND window, const std::string& text);
-    bool AddToolRect(HWND window, const RECT& rect, const std::string& text, int id);
-    void Activate(bool on);
-    bool IsActive() const { return _active; }
-    // The text shown at a point of `window` (client coordinates); empty for none.
-    std::string TextAt(HWND window, int x, int y) const;
-
-private:
-    struct Tool
-    {
-        HWND window;
-        RECT rect;
-        bool whole;
-        std::string text;
-        int id;
-    };
-    std::vector<Tool> _tools;
-    bool _active = true;
 };
 
 HWND GetOwnerWindow(HWND window);

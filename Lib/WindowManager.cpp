@@ -5,6 +5,7 @@
 #include "Lib/ODButton.h"
 #include "Lib/ODListBox.h"
 #include "Lib/ODStatic.h"
+#include "Lib/ToolTip.h"
 #include "Lib/WinControls.h"
 #include "Lib/WinMaker.h"
 #include "core/app/Output.h"
@@ -565,14 +566,18 @@ void WindowManager::DisableRange(int index) const
 
 // ---------------------------------------------------------------- tooltips
 
-void WindowManager::EnableTooltips(ovWindow) { _tooltips = true; }
+void WindowManager::EnableTooltips(ovWindow window)
+{
+    _tooltips = true;
+    _tooltip = std::make_unique<ovToolTip>();
+    _tooltip->Create(nullptr, window.Handle(), true);
+}
 
 void WindowManager::SetLastTooltip(const std::string& text)
 {
-    if (_controls.empty())
+    if (_controls.empty() || !_tooltip)
         return;
-    if (QWidget* w = WidgetOf(_controls.back()->Handle()))
-        w->setToolTip(QString::fromStdString(ToUtf8(text)));
+    _tooltip->AddTool(_controls.back()->Handle(), text);
 }
 
 // ---------------------------------------------------------------- layout

@@ -33,6 +33,7 @@ enum : DWORD {
 class InfoButton;
 class ODListBox;
 class ODStatic;
+class ovToolTip;
 
 class WindowManager : public LayoutBuilder
 {
@@ -143,7 +144,9 @@ public:
 
     // -- tooltips
     void EnableTooltips(ovWindow window);
+    // A tooltip for the control made last; nothing before EnableTooltips.
     void SetLastTooltip(const std::string& text);
+    ovToolTip* ToolTip() const { return _tooltip.get(); }
 
     // -- relayout
     void Relayout(int width, int height);
@@ -199,6 +202,7 @@ protected:
     std::vector<std::pair<int, int>> _ranges;
     ovBitmap _spinUp;
     ovBitmap _spinDown;
+    std::unique_ptr<ovToolTip> _tooltip;
 };
 
 // A tab per page, in the order of the page box's children.
