@@ -12,6 +12,8 @@
 #include "commands/tables/CommandManagerList.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
+#include "mainwindow/BaseTools.h"
+#include "mainwindow/HintWindow.h"
 #include "mainwindow/MainCommandPool.h"
 #include "platform/UiServices.h"
 
@@ -58,6 +60,10 @@ MainController::~MainController()
         _h.KillTimer(kStatusTimer);
     if (_pDoc && _pClientCtrl)
         _pDoc->RemoveObserver(_pClientCtrl.get());
+    if (_pClientCtrl)
+        _pClientCtrl->ClearBaseTool();
+    if (HelpWinHolder::Owner() == &_h)
+        HelpWinHolder::SetOwner(nullptr);
     if (!_h.IsNull() && IsWindow(_h)) {
         DestroyWindow(_h);
         // The program's loop has ended by now: nothing else would delete the widgets.
@@ -76,8 +82,9 @@ void MainController::Create()
 
 bool MainController::OnCreate(CREATESTRUCT*)
 {
-    _pClientCtrl = std::make_unique<ChildController>();
+    _pClientCtrl = std::make_unique<DocController>();
     _pClientCtrl->SetDoc(_pDoc);
+    HelpWinHolder::SetOwner(&_h);
     ovChildMaker scrollMaker(kChildClassName, _h, kScoreWindowId);
     scrollMaker.ModifyExStyle(0, WS_EX_CLIENTEDGE);
     scrollMaker.ModifyStyle(0, WS_VSCROLL | WS_HSCROLL);
@@ -86,6 +93,8 @@ bool MainController::OnCreate(CREATESTRUCT*)
     _pClientCtrl->Init();
     _pClientCtrl->InitDoc();
     _pDoc->RegisterObserver(_pClientCtrl.get());
+    _pBaseTool = std::make_unique<TPageClickTool>(_pDoc);
+    _pClientCtrl->SetBaseTool(_pBaseTool.get());
 
     _pKeyDispatcher = std::make_unique<KeyDispatcher>(&CommandManagerList::Get());
     ReloadProgramShortcuts(*_pKeyDispatcher);

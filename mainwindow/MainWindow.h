@@ -5,7 +5,7 @@
 #include "Lib/StatusBar.h"
 #include "Lib/WinController.h"
 #include "mainwindow/ProgramWindow.h"
-#include "mainwindow/ScoreWindow.h"
+#include "mainwindow/DocController.h"
 
 #include <memory>
 #include <string>
@@ -41,7 +41,7 @@ public:
     // Lays out menu bar, score window and status bar in the client area.
     void Layout();
 
-    ChildController& ScoreWindow() { return *_pClientCtrl; }
+    DocController& ScoreWindow() { return *_pClientCtrl; }
     ovWindow ClientWindow() const { return _clientWin; }
     ovStatusBar& StatusBar() { return _statusBar; }
     FrameMenu* Menu() { return _pMenu.get(); }
@@ -62,7 +62,8 @@ private:
 
     MainCommandPool& _pool;
     Doc* _pDoc;
-    std::unique_ptr<ChildController> _pClientCtrl;
+    std::unique_ptr<DocController> _pClientCtrl;
+    std::unique_ptr<Tool> _pBaseTool;   // the score window's base tool until the palettes bring theirs
     ovWindow _clientWin;
     ovStatusBar _statusBar;
     int _statusHeight = 22;

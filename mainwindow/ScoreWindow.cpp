@@ -353,11 +353,8 @@ bool ChildController::OnRButtonUp(int, int, unsigned)
 
 bool ChildController::OnLButtonDown(int, int y, unsigned)
 {
-    if (_handScroll && AppSettings::_useMove3D) {
-        _zoomDrag = true;
-        _handScroll = false;
-        _zoomFirstY = _zoomLastY = y;
-    }
+    if (_handScroll && AppSettings::_useMove3D)
+        BeginZoomDrag(y);
     return true;
 }
 

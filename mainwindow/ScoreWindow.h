@@ -13,6 +13,14 @@
 #include "layout/pages/BookView.h"
 #include "layout/xdc/ZoomManager.h"
 
+#include <string>
+#include <vector>
+
+class ClickInfo;
+struct CRect;
+class ProcessWinController;
+struct GraphicExportSettings;
+
 class ChildController : public WinController, public DocObserver
 {
 public:
@@ -21,6 +29,7 @@ public:
 
     void SetParent(WinController* parent) { _pParent = parent; }
     void SetDoc(Doc* doc) { _pDoc = doc; }
+    Doc* GetDoc() const { return _pDoc; }
     // Scroll steps, page view and the zoom steps; the desk is placed again.
     void Init();
     // After every load: the book for the document's pages and the zoom.
@@ -41,6 +50,65 @@ public:
     void SetZoom(double zoom);
     void ZoomIn();
     void ZoomOut();
+
+    // (ScoreViewOps.cpp) The view operations the score window's commands and
+    // tools share.
+    // Fills the click's page, document points, grid offset and tolerances from
+    // its window point; `forcePage` >= 0 measures on that page whatever lies
+    // under the point (a drag keeps its page).
+    void ClientToDoc(ClickInfo& click, int forcePage = -1);
+    // Scrolls so that `target` (page units) is visible, preferring the whole
+    // of `area` around it; the page becomes current.
+    void ScrollToRect(int page, const CRect& area, const CRect& target);
+    // Shows the page in `slot` of the shown part: alignment 0 edge, 1 centred,
+    // 2 far edge; `fitWidth` first zooms the page to the window's width.
+    void ShowPage(int slot, int horizontal, int vertical, bool fitWidth);
+    void StepScrollLeft(int distance, int step);
+    void StepScrollRight(int distance, int step);
+    void ScrollHalfWindowLeft();
+    void ScrollHalfWindowRight();
+    void KeyLeft();
+    void KeyRight();
+    void ScrollBarLeft();
+    void ScrollBarRight();
+    void ScrollBarStart();
+    void ScrollBarEnd();
+    void SetZoomPageWidth();
+    void SetZoomPageHeight();
+    void GoToWholePage();
+    void CmdCtrlRight();
+    void CmdCtrlLeft();
+    void CmdNext();
+    void CmdPrev();
+    void CmdHome();
+    void CmdEnd();
+    void SwitchToNextPart();
+    void SwitchToPrevPart();
+    bool IsPieceView() const;
+    // The drags of the view (also started by the view-moving tool).
+    void BeginHandScroll(int x, int y);
+    void BeginZoomDrag(int y);
+    void EndZoomDrag();
+    bool IsHandScrolling() const { return _handScroll; }
+    bool IsZoomDragging() const { return _zoomDrag; }
+    void EndDrag();
+
+    // (PageImages.cpp) Pages rendered off screen: picture files of pages, the
+    // snapshot rectangles, and the recording of those rectangles as frames.
+    void ExportPageImages(const GraphicExportSettings& settings, ProcessWinController* progress,
+                          std::vector<std::string>* results);
+    int SnapPages(bool countOnly);
+    void SnapRects();
+    void ToggleSnaps();
+    void StartRecording();
+    void StopRecording();
+    void RecordFrame();
+    int RecordingFrame() const { return _recordFrame; }
+    bool OnTimer(WPARAM id) override;
+    // The folder the snapshots of the document go to (inside its export folder).
+    std::string SnapshotFolder() const;
+    int _snapFormat = 3;          // the image format of the snapshot files (3 PNG)
+    bool _snapColour = true;
 
     // State for the main window and for tests.
     double Zoom() const { return _zoom; }
@@ -78,8 +146,9 @@ public:
 private:
     void PaintPages();
     void PlaceInitialView();
-    void BeginHandScroll(int x, int y);
-    void EndDrag();
+    // The zoom of the step nearest to `target` for pictures at `dpi`; the
+    // window's zoom is the caller's to save and restore.
+    void ChooseOffscreenZoom(double target, int dpi);
     void TrackDrag(int x, int y);
 
     WinController* _pParent = nullptr;
@@ -103,4 +172,9 @@ private:
     double _scale = -1;
     ZoomManager _zoomManager;
     int _marginMode = 1;
+    int _recordFrame = 0;
+
+protected:
+    WinController* Parent() const { return _pParent; }
+    CPoint ClientSize() const { return _client; }
 };

@@ -1,0 +1,338 @@
+// PageImages.cpp: pages rendered off screen as picture files, the snapshot
+// rectangles written as pictures, and their recording as the frames of an
+// animated picture joined by gifsicle.
+#include "mainwindow/PageImages.h"
+
+#include "Lib/MemoryDC.h"
+#include "Lib/WinHandles.h"
+#include "Lib/widgets/ProcessWindow.h"
+#include "core/app/NamedSound.h"
+#include "core/app/Output.h"
+#include "core/diag/ProblemList.h"
+#include "core/diag/Trace.h"
+#include "core/text/Language.h"
+#include "document/Doc.h"
+#include "layout/shapes/SnapShapes.h"
+#include "layout/xdc/ImageReader.h"
+#include "mainwindow/ScoreWindow.h"
+#include "mainwindow/Tool.h"
+#include "platform/Process.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr WPARAM kRecordTimer = 2;
+constexpr const char* kFramePattern = "tmp-frame-*.gif";
+
+const char* NoRegionsText()
+{
+    return _7_("No snap-regions defined in this document.", "Es sind keine Ausschnitte im Dokument angelegt.", "",
+               "", "", "", "");
+}
+
+bool Inside(const fs::path& path, const fs::path& folder)
+{
+    const std::string p = path.lexically_normal().string(), f = folder.lexically_normal().string();
+    return !f.empty() && p.compare(0, f.size(), f) == 0;
+}
+
+// Saves the restored zoom of the window on every way out.
+struct ZoomKeeper
+{
+    ChildController& view;
+    double zoom;
+    ~ZoomKeeper() { view.SetZoomFactor(zoom); view.UpdateBookSize(); }
+};
+
+} // namespace
+
+std::string PageImageName(const std::string& nameTemplate, int pageNumber)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", pageNumber);
+    std::string name;
+    for (char c : nameTemplate)
+        name += c == '#' ? std::string(number) : std::string(1, c);
+    return name;
+}
+
+int GifDelayFor(int intervalMs)
+{
+    return static_cast<int>(std::lround(intervalMs / 10.0));
+}
+
+std::vector<std::string> GifJoinArguments(int delay, const std::string& output, const std::vector<std::string>& frames)
+{
+    std::vector<std::string> args = {"--loop", "--delay=" + std::to_string(delay), "-o", output};
+    args.insert(args.end(), frames.begin(), frames.end());
+    return args;
+}
+
+void ChildController::ChooseOffscreenZoom(double target, int dpi)
+{
+    ZoomManager steps;
+    steps.BuildStepsForSystemHeight(700, dpi / 2540.0, 1.0);
+    SetZoomFactor(steps.FindNearestStep(target, false));
+    UpdateBookSize();
+}
+
+void ChildController::ExportPageImages(const GraphicExportSettings& settings, ProcessWinController* progress,
+                                       std::vector<std::string>* results)
+{
+    if (!_pDoc)
+        return;
+    _pDoc->RebuildAllPieces();
+    const double f = settings.scale == 100 || settings.scale <= 0 ? 1.0 : settings.scale / 100.0;
+    ZoomKeeper keep{*this, _zoom};
+    ChooseOffscreenZoom(settings.dpi / 96.0 / f, settings.dpi);
+    int width = static_cast<int>(_pDoc->_pageLayout.width * _scale);
+    int height = static_cast<int>(_pDoc->_pageLayout.height * _scale);
+    if (settings.evenSize) {
+        width += width % 2;
+        height += height % 2;
+    }
+    const bool colour = settings.colour || settings.scale != 100;
+    for (int p : settings.pages) {
+        if (p < 0 || p >= _pDoc->NumPages())
+            continue;
+        if (!settings.allPages && p + 1 != settings.currentPage)
+            continue;
+        const std::string name = PageImageName(settings.nameTemplate, p + 1);
+        const std::string path = settings.folder + name;
+        if (progress) {
+            progress->SetLineNumber(1, p + 1);
+            progress->SetLineText(2, name);
+        }
+        MemoryDC memory(width, height, colour ? 24 : 1);
+        memory.FillSolidRect(CRect(0, 0, width, height), RGB(255, 255, 255));
+        memory.SetScaleFromDevice(static_cast<float>(_zoom));
+        memory._printing = true;
+        _pDoc->PaintPage(memory, p);
+        const Bitmap32 pixels = memory.GrabPixels(CRect(0, 0, width, height));
+        ImageWriter* writer = TheImageWriter();
+        const bool written = writer ? writer->Write(pixels, path, settings.format, colour, settings.option)
+                                    : memory.SaveBitmap(path);
+        if (results)
+            results->push_back(written ? path : "ERROR: " + path);
+        if (progress && written) {
+            std::error_code ec;
+            const auto size = fs::file_size(fs::path(path), ec);
+            progress->AddMessage(name + " (" + std::to_string(ec ? 0 : size / 1000) + "kB)");
+        }
+    }
+}
+
+std::string ChildController::SnapshotFolder() const
+{
+    if (!_pDoc)
+        return {};
+    const fs::path docFolder = fs::path(_pDoc->GetFolder()).lexically_normal();
+    fs::path folder = fs::path(_pDoc->GetSnapshotFolder());
+    if (folder.is_relative())
+        folder = docFolder / folder;
+    folder = folder.lexically_normal();
+    // A document names its snapshot folder; it may point only into the
+    // document's own folder, which is where its exports go.
+    if (!Inside(folder, docFolder)) {
+        ReportProblem("%s", _7_("The snapshot folder of the document lies outside its folder; the snapshots go to "
+                                "\"Snapshots\" beside the document.",
+                                "Der Snapshot-Ordner des Dokuments liegt au\xDF" "erhalb seines Ordners; die "
+                                "Snapshots kommen in \"Snapshots\" neben dem Dokument.",
+                                "", "", "", "", ""));
+        folder = docFolder / "Snapshots";
+    }
+    std::string text = folder.string();
+    if (!text.empty() && text.back() != '/')
+        text += '/';
+    return text;
+}
+
+int ChildController::SnapPages(bool countOnly)
+{
+    if (!_pDoc)
+        return 0;
+    if (countOnly)
+        _pDoc->RebuildAllPieces();
+    SnapshotRegistry& registry = TheSnapshotRegistry();
+    registry.Reset();
+    const std::string folder = SnapshotFolder();
+    registry.SetBaseFolder(folder);
+    registry.SetDocumentFolder(folder);
+    registry.SetOnlyScale(100);
+    ZoomKeeper keep{*this, _zoom};
+    bool anyRegion = false;
+    const std::vector<int> scales = registry._scales;
+    for (int r : scales) {
+        registry._currentScale = r;
+        const int dpi = static_cast<int>(std::lround(r * _pDoc->_snapResolution / 100.0));
+        ChooseOffscreenZoom(dpi / 96.0, dpi);
+        const int width = static_cast<int>(_pDoc->_pageLayout.width * _scale);
+        const int height = static_cast<int>(_pDoc->_pageLayout.height * _scale);
+        for (int i = 0; i < _pDoc->NumPages(); ++i) {
+            MemoryDC memory(width, height, _snapColour ? 24 : 1);
+            memory.FillSolidRect(CRect(0, 0, width, height), RGB(255, 255, 255));
+            memory.SetScaleFromDevice(static_cast<float>(_zoom));
+            memory._printing = true;
+            registry._frames.clear();
+            SnapshotRegistry::_snapshotPass = true;
+            try {
+                _pDoc->PaintPage(memory, i);
+            } catch (...) {
+                SnapshotRegistry::_snapshotPass = false;
+                throw;
+            }
+            SnapshotRegistry::_snapshotPass = false;
+            anyRegion = anyRegion || !registry._frames.empty();
+            if (countOnly) {
+                registry.CollectFilePaths();
+                continue;
+            }
+            // Recorded frames are pictures for the animation; other snapshots
+            // take the document's format.
+            registry.SaveSnapshots(memory, _recordFrame > 0 ? 0 : _snapFormat, 0, _snapColour, _recordFrame);
+            registry._frames.clear();
+        }
+    }
+    const int count = static_cast<int>(registry._files.size());
+    if (!countOnly && _recordFrame == 0) {
+        if (!IsQuiet()) {
+            if (count > 0) {
+                std::string report = _7_("Generated files:", "Es wurden folgende Dateien erzeugt:", "", "", "", "", "");
+                report += "\n";
+                for (const std::string& file : registry._files)
+                    report += "\n" + file;
+                ShowMessageStr(report);
+            } else if (anyRegion) {
+                ShowMessage(_7_("No snapshot files generated.", "Es wurden keine Grafik-Dateien erzeugt.", "", "", "",
+                                "", ""));
+            } else {
+                ShowMessage(NoRegionsText());
+            }
+        }
+        registry.Reset();
+    }
+    return count;
+}
+
+void ChildController::SnapRects()
+{
+    if (!_pDoc)
+        return;
+    // Snapshots are taken from the pages: piece view is not drawn here.
+    if (_pDoc->RequireSaved())
+        return;
+    const int files = SnapPages(true);
+    _snapFormat = 3;
+    _snapColour = true;
+    TheSnapshotRegistry().Reset();
+    // The dialog that shows the files before writing belongs to the output
+    // dialogs; until it exists, the files are written at once.
+    if (files > 0)
+        SnapPages(false);
+    else
+        ShowMessage(NoRegionsText());
+}
+
+void ChildController::ToggleSnaps()
+{
+    if (_recordFrame != 0)
+        StopRecording();
+    else
+        StartRecording();
+}
+
+void ChildController::StartRecording()
+{
+    if (!_pDoc)
+        return;
+    if (SnapPages(true) == 0) {
+        ShowMessage(NoRegionsText());
+        return;
+    }
+    ShowMessage(_7_("Start to record region (stop with same key)",
+                    "Starte die Bildschirmaufnahme\n(Stop mit derselben Taste).", "", "", "", "", ""));
+    SnapshotRegistry& registry = TheSnapshotRegistry();
+    registry.UsePattern();
+    const fs::path folder = SnapshotFolder();
+    std::error_code ec;
+    // Only the frames of an earlier recording go, and only in the snapshot folder.
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.rfind("tmp-frame-", 0) == 0 && name.size() > 14 &&
+            name.compare(name.size() - 4, 4, ".gif") == 0) {
+            Trace("%s\n", entry.path().string().c_str());
+            fs::remove(entry.path(), ec);
+        }
+    }
+    _recordFrame = 1;
+    if (!_h.IsNull())
+        _h.SetTimer(kRecordTimer, static_cast<unsigned>(std::max(10, _pDoc->_snapInterval)));
+}
+
+void ChildController::RecordFrame()
+{
+    SnapPages(false);
+    PlayNamedSound("Blip.wav");
+    ++_recordFrame;
+}
+
+void ChildController::StopRecording()
+{
+    if (!_h.IsNull())
+        _h.KillTimer(kRecordTimer);
+    SnapshotRegistry& registry = TheSnapshotRegistry();
+    const int frames = _recordFrame - 1;
+    _recordFrame = 0;
+    std::string output;
+    if (!registry._frames.empty() || SnapPages(true) > 0) {
+        registry.SetGifName();
+        output = registry.GetPattern();
+    }
+    registry._usePattern = false;
+    const fs::path folder = SnapshotFolder();
+    if (output.empty())
+        output = "recording.gif";
+    fs::path out = fs::path(output);
+    if (out.is_relative())
+        out = folder / out;
+    if (!Inside(out, folder))
+        out = folder / out.filename();
+    std::vector<std::string> frameFiles;
+    for (int n = 1; n <= frames; ++n) {
+        std::string name = kFramePattern;
+        name.replace(name.find('*'), 1, std::to_string(n));
+        if (fs::exists(folder / name))
+            frameFiles.push_back((folder / name).string());
+    }
+    const std::vector<std::string> args = GifJoinArguments(GifDelayFor(_pDoc ? _pDoc->_snapInterval : 800),
+                                                           out.string(), frameFiles);
+    // The command is kept beside the frames as a script with quoted words, so
+    // it can be run again by hand; it is started with the argument list, never
+    // through a shell.
+    std::ofstream script(folder / "createAnimatedGif.sh", std::ios::binary);
+    script << "gifsicle";
+    for (const std::string& a : args) {
+        std::string quoted = "'";
+        for (char c : a)
+            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        script << ' ' << quoted << '\'';
+    }
+    script << '\n';
+    script.close();
+    if (!frameFiles.empty())
+        StartProcess("gifsicle", args, static_cast<std::string*>(nullptr));
+    registry.Reset();
+}
+
+bool ChildController::OnTimer(WPARAM id)
+{
+    if (id == kRecordTimer && _recordFrame > 0)
+        RecordFrame();
+    return true;
+}

@@ -1,0 +1,577 @@
+// ScoreInput.cpp: mouse, key and MIDI input of the score window: every event
+// goes to the current tool first; what the tool leaves goes to the view (or,
+// for keys, to the main window's shortcuts). A failure in a handler is shown
+// in the crash dialog and the program goes on.
+#include "mainwindow/DocController.h"
+
+#include "Lib/WinHandles.h"
+#include "core/app/AppSettings.h"
+#include "core/app/ExitException.h"
+#include "core/app/NamedSound.h"
+#include "core/app/Output.h"
+#include "core/diag/ProblemList.h"
+#include "core/text/Language.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "mainwindow/BaseTools.h"
+#include "mainwindow/Program.h"
+#include "platform/UiServices.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+DocController::CrashDialog& InstalledCrashDialog()
+{
+    static DocController::CrashDialog dialog;
+    return dialog;
+}
+
+int DefaultCrashDialog(const std::string& handler, const std::string& failure, const std::string& tool)
+{
+    // The crash dialog with its choices belongs to the program dialogs; until
+    // it exists the failure is shown (logged in a quiet run) and the program
+    // goes on, which is the dialog's "continue".
+    ShowErrorF(_7_("An error occurred in %s:\n%s\n(tool %s)\nTavrin continues; saving the document is advised.",
+                   "Fehler in %s:\n%s\n(Werkzeug %s)\nTavrin l\xE4uft weiter; das Dokument sollte gespeichert werden.",
+                   "", "", "", "", ""),
+               handler.c_str(), failure.c_str(), tool.c_str());
+    return 0;
+}
+
+StepEntryTarget*& InstalledStepTarget()
+{
+    static StepEntryTarget* target = nullptr;
+    return target;
+}
+
+MidiInputDevice*& InstalledMidiInput()
+{
+    static MidiInputDevice* device = nullptr;
+    return device;
+}
+
+const char* NoNoteText()
+{
+    return _7_("No note yet available for enh. exchange", "Noch keine Note f\xFCr enharmonische Verwechslung vorhanden",
+               "", "", "", "", "");
+}
+
+} // namespace
+
+MidiInputDevice& TheMidiInput()
+{
+    static MidiInputDevice none;
+    return InstalledMidiInput() ? *InstalledMidiInput() : none;
+}
+
+void SetMidiInput(MidiInputDevice* device)
+{
+    InstalledMidiInput() = device;
+}
+
+StepEntryTarget* TheStepEntryTarget()
+{
+    return InstalledStepTarget();
+}
+
+void SetStepEntryTarget(StepEntryTarget* target)
+{
+    InstalledStepTarget() = target;
+}
+
+void DocController::SetCrashDialog(CrashDialog dialog)
+{
+    InstalledCrashDialog() = std::move(dialog);
+}
+
+std::string DocController::FailureText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::out_of_range&) {
+        return "Bereichsverletzung";
+    } catch (const std::runtime_error& e) {
+        return std::string("RuntimeError:") + e.what();
+    } catch (const std::exception& e) {
+        return std::string("exception:") + e.what();
+    } catch (const char* text) {
+        return text ? text : "";
+    } catch (...) {
+        return "unbekannt";
+    }
+}
+
+template <class Body>
+bool DocController::Guarded(const char* handler, Body body)
+{
+    try {
+        return body();
+    } catch (const ovExitException&) {
+        throw;
+    } catch (const ovLastChanceException&) {
+        throw;
+    } catch (...) {
+        const std::string failure = FailureText(std::current_exception());
+        const std::string tool = ToolClassName(_pCurTool);
+        const CrashDialog& dialog = InstalledCrashDialog();
+        const int choice = dialog ? dialog(handler, failure, tool) : DefaultCrashDialog(handler, failure, tool);
+        if (choice == 1)
+            throw ovLastChanceException();
+        if (choice == 2) {
+            // Ending after a crash is a failure, not an orderly end with 0.
+            PostQuitMessage(kExitFatal);
+        }
+        return true;
+    }
+}
+
+namespace {
+
+// The point of a press on a page makes that page current (not in piece view).
+void MakePageCurrent(Doc* doc, const ClickInfo& click, bool pieceView)
+{
+    if (doc && click._page >= 0 && !pieceView && click._page != doc->_currentPage)
+        doc->SetCurrentPage(click._page);
+}
+
+} // namespace
+
+bool DocController::OnLButtonDown(int x, int y, unsigned keys)
+{
+    return Guarded("OnLButtonDown", [&] {
+        if (!_h.IsNull() && GetCapture() == _h.Handle() && !(keys & MK_RBUTTON))
+            ReportProblem("Maus-Capture falsch");
+        ClickInfo click(GetDoc(), x, y);
+        ClientToDoc(click);
+        if (click._page == -1 || !_pCurTool)
+            return ChildController::OnLButtonDown(x, y, keys);
+        MakePageCurrent(GetDoc(), click, IsPieceView());
+        click._pressed = true;
+        ToolResult result;
+        _pCurTool->OnLButtonDown(result, click, keys);
+        if (!result.handled)
+            return ChildController::OnLButtonDown(x, y, keys);
+        ProcessToolResult(result);
+        _h.CaptureMouse();
+        return true;
+    });
+}
+
+bool DocController::OnLButtonUp(int x, int y, unsigned keys)
+{
+    return Guarded("OnLButtonUp", [&] {
+        ClickInfo click(GetDoc(), x, y);
+        ClientToDoc(click);
+        ToolResult result;
+        if (_pCurTool)
+            _pCurTool->OnLButtonUp(result, click, keys);
+        if (!result.handled) {
+            _h.ReleaseMouse();
+            return true;
+        }
+        ProcessToolResult(result);
+        if (!result.keepCapture)
+            _h.ReleaseMouse();
+        return true;
+    });
+}
+
+bool DocController::OnRButtonDown(int x, int y, unsigned keys)
+{
+    return Guarded("OnRButtonDown", [&] {
+        if (!_h.IsNull() && GetCapture() == _h.Handle() && !(keys & MK_LBUTTON))
+            ReportProblem("Maus-Capture falsch");
+        ClickInfo click(GetDoc(), x, y);
+        ClientToDoc(click);
+        if (click._page != -1 && _pCurTool) {
+            MakePageCurrent(GetDoc(), click, IsPieceView());
+            click._pressed = true;
+            click._rightButton = true;
+            ToolResult result;
+            _pCurTool->OnRButtonDown(result, click, keys);
+            if (result.handled) {
+                ProcessToolResult(result);
+                _h.CaptureMouse();
+                return true;
+            }
+        }
+        if (AppSettings::_useMove3D && AppSettings::_use3DTool) {
+            click._pressed = true;
+            click._rightButton = true;
+            auto* mover = new Move3DTool(GetDoc(), this);
+            ToolResult result;
+            mover->OnRButtonDown(result, click, keys);
+            if (result.action != ToolResult::kPush)
+                delete mover;
+            ProcessToolResult(result);
+            return true;
+        }
+        return ChildController::OnRButtonDown(x, y, keys);
+    });
+}
+
+bool DocController::OnRButtonUp(int x, int y, unsigned keys)
+{
+    return Guarded("OnRButtonUp", [&] {
+        if (!_pCurTool) {
+            _h.ReleaseMouse();
+            return ChildController::OnRButtonUp(x, y, keys);
+        }
+        ClickInfo click(GetDoc(), x, y);
+        ClientToDoc(click);
+        ToolResult result;
+        _pCurTool->OnRButtonUp(result, click, keys);
+        if (result.handled) {
+            ProcessToolResult(result);
+            if (!result.keepCapture)
+                _h.ReleaseMouse();
+            return true;
+        }
+        if (!result.keepCapture)
+            _h.ReleaseMouse();
+        return ChildController::OnRButtonUp(x, y, keys);
+    });
+}
+
+bool DocController::OnMouseMove(int x, int y, unsigned keys)
+{
+    return Guarded("OnMouseMove", [&] {
+        ClickInfo click(GetDoc(), x, y);
+        click._pEventData = nullptr;   // the notes palette's default event data comes with the note tools
+        const int forced = _pCurTool && _pCurTool->_capturePage ? _pCurTool->_pageIndex : -1;
+        ClientToDoc(click, forced);
+        if (click._page == -1)
+            return ChildController::OnMouseMove(x, y, keys);
+        if (_pCurTool) {
+            ToolResult result;
+            _pCurTool->OnMouseMove(result, click, keys);
+            if (result.handled) {
+                ProcessToolResult(result);
+                return true;
+            }
+        }
+        if (Doc* doc = GetDoc(); doc && !IsHandScrolling() && !IsZoomDragging()) {
+            if (doc->_currentPage == click._page || IsPieceView()) {
+                const ActionHover hover = doc->TrackActionHover(TPageClickTool::ToPageClick(click, keys));
+                if (hover.tool.kind == SystemToolRequest::kRedrawTool) {
+                    InvalidateRect(_h, nullptr, true);
+                    return true;
+                }
+            }
+        }
+        return ChildController::OnMouseMove(x, y, keys);
+    });
+}
+
+bool DocController::OnLButtonDblclk(int x, int y, unsigned keys)
+{
+    return Guarded("OnLButtonDblclk", [&] {
+        ClickInfo click(GetDoc(), x, y);
+        ClientToDoc(click);
+        if (click._page == -1 || !_pCurTool)
+            return false;
+        MakePageCurrent(GetDoc(), click, IsPieceView());
+        click._pressed = true;
+        click._doubleClick = true;
+        ToolResult result;
+        _pCurTool->OnLButtonDblclk(result, click, keys);
+        if (!result.handled) {
+            result = ToolResult();
+            _pCurTool->OnLButtonDown(result, click, keys);
+        }
+        if (!result.handled)
+            return false;
+        ProcessToolResult(result);
+        _h.CaptureMouse();
+        return true;
+    });
+}
+
+bool DocController::OnRButtonDblclk(int x, int y, unsigned keys)
+{
+    return Guarded("OnRButtonDblclk", [&] {
+        ClickInfo click(GetDoc(), x, y);
+        ClientToDoc(click);
+        if (click._page == -1 || !_pCurTool)
+            return false;
+        MakePageCurrent(GetDoc(), click, IsPieceView());
+        click._pressed = true;
+        ToolResult result;
+        _pCurTool->OnRButtonDblclk(result, click, keys);
+        if (!result.handled) {
+            click._rightButton = true;
+            result = ToolResult();
+            _pCurTool->OnRButtonDown(result, click, keys);
+        }
+        if (!result.handled)
+            return false;
+        ProcessToolResult(result);
+        _h.CaptureMouse();
+        return true;
+    });
+}
+
+bool DocController::OnMouseWheel(int delta, int x, int y, WPARAM wParam)
+{
+    return Guarded("OnMouseWheel", [&] {
+        const POINT p = _h.IsNull() ? POINT{x, y} : ScreenToClient(_h.Handle(), POINT{x, y});
+        ClickInfo click(GetDoc(), p.x, p.y);
+        ClientToDoc(click);
+        MakePageCurrent(GetDoc(), click, IsPieceView());
+        if (_pCurTool) {
+            ToolResult result;
+            _pCurTool->OnMouseWheel(result, click, static_cast<unsigned>(wParam), delta);
+            if (result.handled) {
+                ProcessToolResult(result);
+                return true;
+            }
+        }
+        return ChildController::OnMouseWheel(delta, x, y, wParam);
+    });
+}
+
+bool DocController::OnMouseHWheel(int delta, int x, int y, WPARAM wParam)
+{
+    return Guarded("OnMouseHWheel", [&] {
+        const POINT p = _h.IsNull() ? POINT{x, y} : ScreenToClient(_h.Handle(), POINT{x, y});
+        ClickInfo click(GetDoc(), p.x, p.y);
+        ClientToDoc(click);
+        if (click._page != -1 && _pCurTool) {
+            MakePageCurrent(GetDoc(), click, IsPieceView());
+            ToolResult result;
+            _pCurTool->OnMouseHWheel(result, click, static_cast<unsigned>(wParam), delta);
+            if (result.handled) {
+                ProcessToolResult(result);
+                return true;
+            }
+        }
+        return ChildController::OnMouseHWheel(delta, x, y, wParam);
+    });
+}
+
+bool DocController::OnKeyDown(WPARAM vkey, LPARAM keyData)
+{
+    return Guarded("OnKeyDown", [&] {
+        if (_pCurTool) {
+            ToolResult result;
+            _pCurTool->OnKeyDown(result, vkey, keyData);
+            if (result.handled) {
+                ProcessToolResult(result);
+                return true;
+            }
+        }
+        return ChildController::OnKeyDown(vkey, keyData);
+    });
+}
+
+bool DocController::OnKeyUp(WPARAM vkey, LPARAM keyData)
+{
+    return Guarded("OnKeyUp", [&] {
+        if (!_pCurTool)
+            return false;
+        ToolResult result;
+        _pCurTool->OnKeyUp(result, vkey, keyData);
+        if (!result.handled)
+            return false;
+        ProcessToolResult(result);
+        return true;
+    });
+}
+
+bool DocController::OnChar(WPARAM ch, LPARAM keyData)
+{
+    return Guarded("OnChar", [&] {
+        if (_pCurTool) {
+            ToolResult result;
+            _pCurTool->OnChar(result, ch, keyData);
+            if (result.handled) {
+                ProcessToolResult(result);
+                return true;
+            }
+        }
+        return ChildController::OnChar(ch, keyData);
+    });
+}
+
+bool DocController::OnSysChar(WPARAM ch, LPARAM keyData)
+{
+    if (_pCurTool) {
+        ToolResult result;
+        _pCurTool->OnSysChar(result, ch, keyData);
+        if (result.handled) {
+            ProcessToolResult(result);
+            return true;
+        }
+    }
+    return Parent() ? Parent()->OnSysChar(ch, keyData) : false;
+}
+
+// -- the sequencer's listener and MIDI step entry
+
+void DocController::OnPlayPosition(int bar, int timeSlot)
+{
+    OnLocation(bar, timeSlot, true, -1);
+}
+
+void DocController::OnFillSequencer(void*)
+{
+    // The piece builds its tracks into the sequencer, which comes with the
+    // MIDI player; without it there is nothing to fill.
+}
+
+void DocController::OnRecordingDone(void*)
+{
+    ShowMessage(_7_("Midi-recording: recorded notes cannot be taken into the score in this version of Tavrin.",
+                    "Midi-Aufnahme: aufgenommene Noten k\xF6nnen in dieser Version von Tavrin noch nicht "
+                    "\xFC" "bernommen werden.",
+                    "", "", "", "", ""));
+}
+
+void DocController::OnPlayStopped()
+{
+    if (!_h.IsNull())
+        InvalidateRect(_h, nullptr, false);
+}
+
+void DocController::SetStepMode(bool on)
+{
+    Doc* doc = GetDoc();
+    Piece* piece = doc && doc->GetActivePieceIndex() != -1 ? doc->GetActivePiece() : nullptr;
+    if (!piece)
+        return;
+    _stepMode = on;
+    if (on) {
+        PlayNamedSound("Beeppure");
+        _pLastStepNote = nullptr;
+        // The cursor stays inside the piece's bars.
+        _stepBar = std::clamp(_stepBar, 0, std::max(0, piece->NumBars() - 1));
+        _stepStaff = std::max(0, _stepStaff);
+        MidiInputDevice& input = TheMidiInput();
+        if (!input.AreSequencerDevicesOpen()) {
+            input.Open();
+            input.Start();
+        }
+    } else if (!TheMidiInput().AreSequencerDevicesOpen()) {
+        TheMidiInput().Stop();
+    }
+    if (!IsPieceView() && on)
+        ScrollToStepCursor();
+    if (!_h.IsNull())
+        InvalidateRect(_h, nullptr, false);
+}
+
+bool DocController::IsSpecialRespellChord() const
+{
+    return _heldKeys.size() == 2 && std::find(_heldKeys.begin(), _heldKeys.end(), 36) != _heldKeys.end() &&
+           std::find(_heldKeys.begin(), _heldKeys.end(), 37) != _heldKeys.end();
+}
+
+void DocController::PlaySignalPreview()
+{
+    // The signal preview sounds through the MIDI player; without one, the
+    // tone of the system stands in.
+    TheUi().Beep();
+}
+
+void DocController::AfterStepEntry(int bar)
+{
+    if (bar < 0)
+        return;
+    _stepBar = bar;
+    if (IsPieceView())
+        ScrollToBar(bar);
+    else
+        ScrollToStepCursor();
+    GetDoc()->Reformat();
+}
+
+void DocController::OnMidiInput(int status, int key, int velocity)
+{
+    Doc* doc = GetDoc();
+    Piece* piece = doc && doc->GetActivePieceIndex() != -1 ? doc->GetActivePiece() : nullptr;
+    if (!_stepMode || !piece)
+        return;
+    const int kind = status & 0xF0;
+    const bool noteOn = kind == 0x90 && velocity > 0;
+    const bool noteOff = kind == 0x80 || (kind == 0x90 && velocity == 0);
+    StepEntryTarget* target = TheStepEntryTarget();
+    if (noteOn) {
+        if (!AppSettings::_suppressRepeatedChords && _heldKeyCount == 0 && target && target->IsStepBarFull(*piece))
+            PlaySignalPreview();
+        if (std::find(_heldKeys.begin(), _heldKeys.end(), key) == _heldKeys.end())
+            _heldKeys.push_back(key);
+        ++_heldKeyCount;
+        return;
+    }
+    if (!noteOff || _heldKeyCount == 0)
+        return;
+    if (--_heldKeyCount > 0)
+        return;
+    // The last key of the chord was released.
+    if (IsSpecialRespellChord()) {
+        if (!_pLastStepNote)
+            ReportProblem("%s", NoNoteText());
+        else if (target && target->RespellEnharmonic(_pLastStepNote, -1))
+            doc->Reformat();
+        _heldKeys.clear();
+        return;
+    }
+    const std::vector<int> keys = _heldKeys;
+    _heldKeys.clear();
+    if (!target) {
+        ReportProblem("%s", _7_("Notes from MIDI keys are entered by the note tools, which this version of Tavrin "
+                                "does not have yet; nothing was entered.",
+                                "Noten von MIDI-Tasten tr\xE4gt das Notenwerkzeug ein, das diese Version von Tavrin "
+                                "noch nicht hat; es wurde nichts eingetragen.",
+                                "", "", "", "", ""));
+        return;
+    }
+    void* note = nullptr;
+    const int bar = target->AppendStepNote(*piece, keys, TheUi().IsShiftDown(), &note);
+    if (bar < 0)
+        return;
+    _pLastStepNote = note;
+    AfterStepEntry(bar);
+}
+
+void DocController::RespellLastStepNote()
+{
+    const int pitchClass = _heldKeys.empty() ? -1 : _heldKeys.front() % 12;
+    _heldKeyCount = 0;
+    _heldKeys.clear();
+    if (!_pLastStepNote) {
+        ReportProblem("%s", NoNoteText());
+        return;
+    }
+    StepEntryTarget* target = TheStepEntryTarget();
+    if (!target || !target->RespellEnharmonic(_pLastStepNote, pitchClass)) {
+        _pLastStepNote = nullptr;
+        ReportProblem("%s", _7_("Recently added note is invalid. Enharmonic change not posssible.",
+                                "Zuletzt eingegebene Note nicht mehr g\xFCltig.\nEnharmonische Verwechslung nicht "
+                                "m\xF6glich.",
+                                "", "", "", "", ""));
+        return;
+    }
+    GetDoc()->Reformat();
+}
+
+void DocController::EnterHeldChord()
+{
+    _heldKeyCount = 0;
+    _heldKeys.clear();
+    Doc* doc = GetDoc();
+    Piece* piece = doc && doc->GetActivePieceIndex() != -1 ? doc->GetActivePiece() : nullptr;
+    StepEntryTarget* target = TheStepEntryTarget();
+    if (!piece || !target)
+        return;
+    if (target->IsStepBarFull(*piece))
+        PlaySignalPreview();
+    void* note = nullptr;
+    const int bar = target->AppendStepNote(*piece, {}, false, &note);
+    if (bar < 0)
+        return;
+    _pLastStepNote = note;
+    AfterStepEntry(bar);
+}

@@ -1,0 +1,298 @@
+// ScoreTools.cpp: the score window's tool stack, the processing of tool
+// results and the view's relocation to a bar.
+#include "mainwindow/DocController.h"
+
+#include "Lib/WinHandles.h"
+#include "commands/tables/CommandManagerList.h"
+#include "commands/tables/DocCommandTable.h"
+#include "core/app/DebugSwitches.h"
+#include "core/app/Output.h"
+#include "core/diag/ProblemList.h"
+#include "core/diag/Trace.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+// Shown when a tool result would take away the base tool (a pop or a replace
+// with no tool pushed): the stack stays as it is.
+constexpr const char* kStackErrorText =
+    "Fehler aufgetreten. Progamm wird fortgesetzt.\nvorsichtshalber sollte aber das Dokument gespeichert\n"
+    "und das Programm neu gestartet werden.";
+
+bool TraceTools()
+{
+    return DebugSwitches::_tool != 0;
+}
+
+std::string NameWithPrev(const Tool* tool)
+{
+    std::string text = ToolClassName(tool);
+    if (tool && tool->GetPrev())
+        text += "(prev=" + ToolClassName(tool->GetPrev()) + ")";
+    return text;
+}
+
+} // namespace
+
+DocController::DocController() = default;
+
+DocController::~DocController()
+{
+    // Every pushed tool is deleted, top first; the base tool is the palette's.
+    while (_toolStack.size() >= 2) {
+        _pCurTool = _toolStack.back();
+        delete _pCurTool;
+        _toolStack.pop_back();
+    }
+    _pCurTool = nullptr;
+    if (_pControllerCommands)
+        CommandManagerList::Get().Remove(_pControllerCommands.get());
+    if (_pDocCommands)
+        CommandManagerList::Get().Remove(_pDocCommands.get());
+}
+
+bool DocController::OnCreate(CREATESTRUCT*)
+{
+    _pControllerCommands = std::make_unique<CommandManager<DocController>>(
+        this, CommandItems(), [](int id) { return GetDocControllerCommandText(id); });
+    CommandManagerList::Get().Add(_pControllerCommands.get());
+    if (GetDoc()) {
+        _pDocCommands = std::make_unique<CommandManager<Doc>>(GetDoc(), DocCommandItems(), nullptr);
+        CommandManagerList::Get().Add(_pDocCommands.get());
+    }
+    return true;
+}
+
+void DocController::Init()
+{
+    ChildController::Init();
+}
+
+void DocController::InitDoc()
+{
+    _stepMode = false;
+    _stepModeBeforePlay = false;
+    _heldKeyCount = 0;
+    _heldKeys.clear();
+    _pLastStepNote = nullptr;
+    _stepBar = 0;
+    _stepStaff = 0;
+    ChildController::InitDoc();
+}
+
+bool DocController::IsCurrentToolIdle() const
+{
+    return !_pCurTool || (!_pCurTool->_busy && !_pCurTool->_editing);
+}
+
+void DocController::PushTool(Tool* tool)
+{
+    if (!tool)
+        return;
+    for (Tool* element : _toolStack) {
+        if (!element || typeid(*element) != typeid(*tool))
+            continue;
+        // At most one tool of a class: the offered one goes.
+        Trace("Tool %s bereits auf stack\n", tool->ClassName().c_str());
+        DumpToolStack();
+        if (element != tool)
+            delete tool;
+        _pCurTool = _toolStack.back();
+        return;
+    }
+    _toolStack.push_back(tool);
+    _pCurTool = tool;
+    if (TraceTools()) {
+        Trace("Push Tool %s \n", tool->ClassName().c_str());
+        DumpToolStack();
+    }
+}
+
+void DocController::ReplaceTool(Tool* tool)
+{
+    if (_toolStack.size() < 2) {
+        // The base tool is the palette's: replacing it would delete a tool the
+        // stack does not own. Refused like a pop; the offered tool goes.
+        ShowMessageF("%s", kStackErrorText);
+        if (tool != _toolStack.front())
+            delete tool;
+        if (TraceTools())
+            DumpToolStack();
+        return;
+    }
+    if (TraceTools())
+        Trace("Replace Tool %s by %s\n", ToolClassName(_pCurTool).c_str(), ToolClassName(tool).c_str());
+    if (_pCurTool != tool)
+        delete _pCurTool;
+    _toolStack.back() = tool;
+    _pCurTool = tool;
+    if (TraceTools())
+        DumpToolStack();
+}
+
+void DocController::PopTool()
+{
+    if (_toolStack.size() == 1) {
+        ShowMessageF("%s", kStackErrorText);
+    } else {
+        if (TraceTools())
+            Trace("Delete Tool %s \n", ToolClassName(_pCurTool).c_str());
+        delete _pCurTool;
+        _toolStack.pop_back();
+        _pCurTool = _toolStack.back();
+        if (_pCurTool)
+            _pCurTool->Resume();
+    }
+    if (TraceTools())
+        DumpToolStack();
+}
+
+void DocController::SetBaseTool(Tool* tool)
+{
+    if (_toolStack.front() && _toolStack.front() != tool)
+        _toolStack.front()->Deactivate();
+    _toolStack.front() = tool;
+    if (tool) {
+        tool->_pDoc = GetDoc();
+        tool->Activate();
+    }
+    _pCurTool = _toolStack.back();
+    if (TraceTools()) {
+        Trace("Set BaseTool %s \n", ToolClassName(_pCurTool).c_str());
+        DumpToolStack();
+    }
+}
+
+void DocController::ClearBaseTool()
+{
+    if (_toolStack.front())
+        _toolStack.front()->Deactivate();
+    _toolStack.front() = nullptr;
+    _pCurTool = _toolStack.back();
+}
+
+bool DocController::CanPushTool()
+{
+    if (_toolStack.size() > 1) {
+        ReportProblem("Tool not possible");
+        return false;
+    }
+    return true;
+}
+
+std::string DocController::ToolStackText() const
+{
+    std::string text = "Tool => " + ToolClassName(_pCurTool) + "  Stack=[";
+    for (size_t i = _toolStack.size(); i-- > 0;) {
+        text += NameWithPrev(_toolStack[i]);
+        if (i > 0)
+            text += ", ";
+    }
+    return text + "]";
+}
+
+void DocController::DumpToolStack() const
+{
+    Trace("\n%s\n", ToolStackText().c_str());
+    for (size_t i = _toolStack.size(); i-- > 0;) {
+        const Tool* tool = _toolStack[i];
+        Trace("%s(ipage=%d)\n", NameWithPrev(tool).c_str(), tool ? tool->_pageIndex : -1);
+    }
+}
+
+bool DocController::ProcessToolResult(ToolResult& result)
+{
+    switch (result.action) {
+    case ToolResult::kPush: PushTool(static_cast<Tool*>(result.object)); break;
+    case ToolResult::kReplace: ReplaceTool(static_cast<Tool*>(result.object)); break;
+    case ToolResult::kPop: PopTool(); break;
+    case ToolResult::kDelete:
+        if (result.object && result.deleteObject)
+            result.deleteObject(result.object);
+        break;
+    default: break;
+    }
+    Doc* doc = GetDoc();
+    if (doc) {
+        Piece* piece = doc->GetActivePieceIndex() != -1 ? doc->GetActivePiece() : nullptr;
+        switch (result.updateLevel) {
+        case 1:
+            if (piece) {
+                piece->_keepLineBreaks = true;
+                piece->SetUpdateFlags(32);
+                doc->ReformatActivePiece();
+            }
+            break;
+        case 2:
+            if (piece) {
+                piece->_keepLineBreaks = false;
+                piece->SetUpdateFlags(60);
+                doc->ReformatActivePiece();
+            }
+            break;
+        case 3:
+            if (piece) {
+                piece->_keepLineBreaks = false;
+                piece->SetUpdateFlags(60);
+            }
+            doc->Reformat();
+            break;
+        default: break;
+        }
+    }
+    if (result.scrollRequest)
+        GoToLocation(result.scrollBar, result.scrollStaff);
+    if (result.redraw && !_h.IsNull())
+        InvalidateRect(_h, nullptr, true);
+    if (!_h.IsNull())
+        result.ApplyCursor(_h.Handle());
+    return true;
+}
+
+void DocController::GoToLocation(int bar, int staff)
+{
+    OnLocation(bar, -1, false, staff);
+}
+
+void DocController::OnLocation(int bar, int timeSlot, bool play, int staff)
+{
+    try {
+        Doc* doc = GetDoc();
+        if (!doc)
+            return;
+        if (timeSlot == 255)
+            timeSlot = -1;
+        (void)timeSlot;
+        if (play) {
+            // The play cursor is drawn by the player, which is not part of
+            // this version: only the view follows.
+            if (!_h.IsNull())
+                InvalidateRect(_h, nullptr, false);
+        }
+        if (IsHandScrolling() || IsZoomDragging() || (!_h.IsNull() && GetCapture() == _h.Handle()))
+            return;
+        if (IsPieceView()) {
+            ScrollToBar(bar);
+            return;
+        }
+        if (bar < 0)
+            return;
+        ScrollToBarRect(bar, staff);
+    } catch (...) {
+        ShowMessage("Absturz in OnLocation");
+    }
+}
+
+void DocController::OnLayoutChanged()
+{
+    OnFormatted();
+}
+
+void DocController::OnFormatted()
+{
+    ChildController::OnLayoutChanged();
+}

@@ -1,0 +1,79 @@
+// Tool.cpp: the click record, the tool base class and the cursor of a result.
+#include "mainwindow/Tool.h"
+
+#include "Lib/Cursors.h"
+#include "document/Doc.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+void ToolResult::ApplyCursor(HWND window) const
+{
+    SetWindowCursor(window, cursorId);
+}
+
+ClickInfo::ClickInfo(Doc* doc, int x, int y) : _window(x, y), _pDoc(doc)
+{
+    if (doc)
+        _snapToGrid = doc->_pageGrid.active;
+    _snapToStaffGrid = StaffGridSwitches::_snap;
+}
+
+CPoint ClickInfo::Snapped(CPoint p) const
+{
+    if (!_snapToGrid)
+        return p;
+    return CPoint(p.x + _gridOffset.x, p.y + _gridOffset.y);
+}
+
+CPoint ClickInfo::GetSnappedStaffPoint() const
+{
+    if (!_snapToStaffGrid || _staffGridStep <= 0)
+        return _docPoint;
+    // The nearest grid line below or above the click, counted from the staff's top.
+    const int step = _staffGridStep;
+    const int offset = _staffGridOffset;
+    const int nearest = (offset >= 0 ? (offset + step / 2) / step : -((-offset + step / 2) / step)) * step;
+    return CPoint(_docPoint.x, _docPoint.y + nearest - offset);
+}
+
+void ClickInfo::SetStaffGrid(int offsetFromTop, int staffSpace)
+{
+    _staffGridOffset = offsetFromTop;
+    _staffGridStep = StaffGridSwitches::_fine ? staffSpace / 8 : staffSpace / 4;
+    _snapToStaffGrid = StaffGridSwitches::_snap;
+}
+
+void ClickInfo::SetTolerances(double scale)
+{
+    _scale = scale;
+    if (scale <= 0)
+        return;
+    _tolerance2 = static_cast<int>(2 / scale);
+    _tolerance4 = static_cast<int>(4 / scale);
+    _tolerance5 = static_cast<int>(5 / scale);
+    _tolerance6 = static_cast<int>(6 / scale);
+    _tolerance7 = static_cast<int>(7 / scale);
+    _tolerance10 = 2 * _tolerance5;
+}
+
+std::string Tool::ClassName() const
+{
+    return ToolClassName(this);
+}
+
+std::string ToolClassName(const Tool* tool)
+{
+    if (!tool)
+        return "null";
+    const char* mangled = typeid(*tool).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string text = status == 0 && name ? name.get() : mangled;
+    if (text.rfind("class ", 0) == 0)
+        text.erase(0, 6);
+    return text;
+}

@@ -1,0 +1,575 @@
+// ScoreWindowTest.cpp: the score window driven as a user drives it: mouse,
+// wheel and keys through the real widget reach the current tool of its tool
+// stack; the results the tools give change the stack in their fixed order;
+// the window's named commands, the hint window of the tools, page pictures,
+// snapshot rectangles and MIDI step entry.
+#include "mainwindow/Program.h"
+
+#include "Lib/WinHandles.h"
+#include "commands/tables/CommandManagerList.h"
+#include "core/app/AppSettings.h"
+#include "core/app/DebugSwitches.h"
+#include "core/diag/LogSink.h"
+#include "core/diag/ProblemList.h"
+#include "core/diag/Trace.h"
+#include "core/text/Language.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "files/oxel/document/DocWriter.h"
+#include "layout/shapes/SnapShapes.h"
+#include "mainwindow/BaseTools.h"
+#include "mainwindow/DocController.h"
+#include "mainwindow/HintWindow.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/PageImages.h"
+#include "mainwindow/tests/MainWindowProbe.h"
+#include "testing/AppTestSupport.h"
+#include "testing/RecordingUi.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+// Tools that write what reaches them into one log.
+std::vector<std::string>& ToolLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+template <int N>
+class LogTool : public Tool
+{
+public:
+    explicit LogTool(Doc* doc, bool handles = true) : Tool(doc), _handles(handles) {}
+    ~LogTool() override { ToolLog().push_back("delete " + std::to_string(N)); }
+
+    void OnLButtonDown(ToolResult& r, ClickInfo& c, unsigned) override { Note(r, c, "LDown"); }
+    void OnLButtonUp(ToolResult& r, ClickInfo& c, unsigned) override { Note(r, c, "LUp"); }
+    void OnLButtonDblclk(ToolResult& r, ClickInfo& c, unsigned) override { Note(r, c, "LDbl", false); }
+    void OnRButtonDown(ToolResult& r, ClickInfo& c, unsigned) override { Note(r, c, "RDown"); }
+    void OnRButtonUp(ToolResult& r, ClickInfo& c, unsigned) override { Note(r, c, "RUp"); }
+    void OnMouseWheel(ToolResult& r, ClickInfo& c, unsigned, int delta) override
+    {
+        Note(r, c, "Wheel " + std::to_string(delta));
+    }
+    void OnKeyDown(ToolResult& r, WPARAM key, LPARAM) override
+    {
+        ToolLog().push_back("KeyDown " + std::to_string(key));
+        r.handled = _handles;
+    }
+    void OnKeyUp(ToolResult& r, WPARAM key, LPARAM) override
+    {
+        ToolLog().push_back("KeyUp " + std::to_string(key));
+        r.handled = false;
+    }
+    void Resume() override { ToolLog().push_back("resume " + std::to_string(N)); }
+
+    ToolResult _next;        // the result handed back by the next press
+    bool _handles;
+
+private:
+    void Note(ToolResult& r, ClickInfo& c, const std::string& what, bool handles = true)
+    {
+        ToolLog().push_back(what + " page " + std::to_string(c._page) + (c._doubleClick ? " double" : "") +
+                            (c._rightButton ? " right" : ""));
+        if (what == "LDown" && _next.action != ToolResult::kNone) {
+            r = _next;
+            _next = ToolResult();
+        }
+        r.handled = _handles && handles;
+    }
+};
+
+class ThrowingTool : public Tool
+{
+public:
+    using Tool::Tool;
+    void OnLButtonDown(ToolResult&, ClickInfo&, unsigned) override { throw std::runtime_error("no such bar"); }
+};
+
+namespace {
+
+std::string Score(int bars)
+{
+    std::string text = "Music\nSet title \"Probe\"\nVoice\n Time{4/4}";
+    for (int i = 0; i < bars; ++i)
+        text += " c d e f |";
+    return text + "\nEnd\nEnd\n";
+}
+
+QWidget* ScoreWidget(MainController& window)
+{
+    return WidgetOf(window.ClientWindow().Handle());
+}
+
+// The window point of a point on a page (1/100 mm).
+QPoint PointOnPage(DocController& score, int page, CPoint p)
+{
+    const CPoint origin = score.Book().GetPageOrigin(page);
+    return QPoint(score.DocOffset().x + origin.x + static_cast<int>(p.x * score.Scale()),
+                  score.DocOffset().y + origin.y + static_cast<int>(p.y * score.Scale()));
+}
+
+std::string OxelOf(Doc& doc)
+{
+    std::ostringstream out;
+    WriteDocOxel(doc, out, "probe", OxelExportOptions());
+    return out.str();
+}
+
+class ScoreWindowTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        SetLanguage(kEnglish);
+        _score = Root() / "probe.oxel";
+        AppFixture::WriteFile(_score, Score(4));
+        InstallProbeWindow(_look, 150);
+        ToolLog().clear();
+    }
+    void TearDown() override
+    {
+        DocController::SetCrashDialog({});
+        SetProgramWindowFactory({});
+        AppFixture::TearDown();
+    }
+    // Runs `body` inside the message loop of the real main window.
+    int Run(std::function<void(MainController&)> body, const fs::path& score = {})
+    {
+        _look.before = [this, body](MainController& window) {
+            ScopedUi ui(&_ui);
+            ScopedProblemList problems(&_problems);
+            SetLanguage(kEnglish);
+            body(window);
+        };
+        return RunProgram({(score.empty() ? _score : score).string()});
+    }
+    fs::path _score;
+    MainWindowLook _look;
+    RecordingUi _ui;
+    ProblemList _problems;
+};
+
+} // namespace
+
+TEST_F(ScoreWindowTest, TheStackKeepsOneToolOfAClassAndDeletesWhatItRefusesOrPops)
+{
+    std::vector<std::string> stacks;
+    Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        Doc* doc = &window.GetDoc();
+        stacks.push_back(score.ToolStackText());
+        score.PushTool(new LogTool<1>(doc));
+        score.PushTool(new LogTool<2>(doc));
+        stacks.push_back(score.ToolStackText());
+        // A second tool of a class already lower in the stack is refused and deleted.
+        score.PushTool(new LogTool<1>(doc));
+        stacks.push_back(score.ToolStackText() + " depth " + std::to_string(score.GetToolStackDepth()));
+        ToolResult pop;
+        pop.action = ToolResult::kPop;
+        pop.handled = true;
+        score.ProcessToolResult(pop);
+        stacks.push_back(score.ToolStackText());
+        score.ProcessToolResult(pop);
+        // Only the base tool is left: neither a pop nor a replace takes it away.
+        score.ProcessToolResult(pop);
+        ToolResult replace;
+        replace.action = ToolResult::kReplace;
+        replace.object = static_cast<Tool*>(new LogTool<3>(doc));
+        score.ProcessToolResult(replace);
+        stacks.push_back(score.ToolStackText() + " depth " + std::to_string(score.GetToolStackDepth()));
+    });
+    ASSERT_TRUE(_look.looked);
+    const std::vector<std::string> expected = {
+        "Tool => TPageClickTool  Stack=[TPageClickTool]",
+        "Tool => LogTool<2>  Stack=[LogTool<2>, LogTool<1>, TPageClickTool]",
+        "Tool => LogTool<2>  Stack=[LogTool<2>, LogTool<1>, TPageClickTool] depth 3",
+        "Tool => LogTool<1>  Stack=[LogTool<1>, TPageClickTool]",
+        "Tool => TPageClickTool  Stack=[TPageClickTool] depth 1",
+    };
+    EXPECT_EQ(stacks, expected);
+    EXPECT_EQ(ToolLog(), (std::vector<std::string>{"delete 1", "delete 2", "resume 1", "delete 1", "delete 3"}));
+    const std::string german = "Fehler aufgetreten. Progamm wird fortgesetzt.";
+    ASSERT_EQ(_ui.boxes.size(), 2u);
+    for (const std::string& box : _ui.boxes)
+        EXPECT_NE(box.find(german), std::string::npos) << box;
+}
+
+TEST_F(ScoreWindowTest, DestroyingTheWindowDeletesThePushedToolsTopFirstAndLeavesTheBaseTool)
+{
+    auto base = std::make_unique<LogTool<9>>(nullptr);
+    {
+        DocController score;
+        score.SetBaseTool(base.get());
+        score.PushTool(new LogTool<1>(nullptr));
+        score.PushTool(new LogTool<2>(nullptr));
+        score.PushTool(new LogTool<3>(nullptr));
+        EXPECT_EQ(score.GetToolStackDepth(), 4);
+    }
+    EXPECT_EQ(ToolLog(), (std::vector<std::string>{"delete 3", "delete 2", "delete 1"}));
+}
+
+TEST_F(ScoreWindowTest, AResultPushesItsSuccessorBeforeTheDocumentIsReformatted)
+{
+    struct Watch : DocObserver
+    {
+        DocController* score = nullptr;
+        std::vector<std::string> seen;
+        void OnLayoutChanged() override { seen.push_back(ToolClassName(score->GetCurrentTool())); }
+    } watch;
+    Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        watch.score = &score;
+        window.GetDoc().AddObserver(&watch);
+        ToolResult result;
+        result.action = ToolResult::kPush;
+        result.object = static_cast<Tool*>(new LogTool<4>(&window.GetDoc()));
+        result.updateLevel = 3;
+        result.redraw = true;
+        result.cursorId = 32649;
+        score.ProcessToolResult(result);
+        window.GetDoc().RemoveObserver(&watch);
+    });
+    ASSERT_FALSE(watch.seen.empty());
+    EXPECT_EQ(watch.seen.front(), "LogTool<4>");
+}
+
+TEST_F(ScoreWindowTest, MouseAndKeysReachTheCurrentToolAndWhatItLeavesGoesOn)
+{
+    Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        LogTool<1> tool(&window.GetDoc());
+        score.SetBaseTool(&tool);
+        QWidget* widget = ScoreWidget(window);
+        const QPoint onPage = PointOnPage(score, 0, CPoint(5000, 5000));
+        // The desk at the window's top-left corner lies beside every page.
+        const QPoint beside(2, 2);
+        ASSERT_EQ(score.BookPosition().x > 2, true);
+        QTest::mousePress(widget, Qt::LeftButton, {}, beside);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, beside);
+        QTest::mousePress(widget, Qt::LeftButton, {}, onPage);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, onPage);
+        QTest::mouseDClick(widget, Qt::LeftButton, {}, onPage);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, onPage);
+        QTest::mousePress(widget, Qt::RightButton, {}, onPage);
+        QTest::mouseRelease(widget, Qt::RightButton, {}, onPage);
+        QWheelEvent wheel(QPointF(onPage), QPointF(widget->mapToGlobal(onPage)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &wheel);
+        QTest::keyPress(widget, Qt::Key_F7);
+        QTest::keyRelease(widget, Qt::Key_F7);
+        score.ClearBaseTool();
+    });
+    ASSERT_TRUE(_look.looked);
+    const std::vector<std::string> expected = {
+        // Beside the pages: the press goes to the view, the release to the tool.
+        "LUp page -1",
+        "LDown page 0", "LUp page 0",
+        // The double click offered to the double-click slot and, ignored
+        // there, to the press slot.
+        "LDbl page 0 double", "LDown page 0 double", "LUp page 0",
+        "RDown page 0 right", "RUp page 0",
+        "Wheel -120 page 0",
+        "KeyDown 118", "KeyUp 118",
+        "delete 1",
+    };
+    EXPECT_EQ(ToolLog(), expected);
+}
+
+TEST_F(ScoreWindowTest, AClickOnTheStaffAsksTheDocumentWhichToolItWantsAndTheReleasePopsIt)
+{
+    std::string during, after, requested, oxelBefore, oxelAfter;
+    Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        Doc& doc = window.GetDoc();
+        oxelBefore = OxelOf(doc);
+        Piece* piece = doc.GetActivePiece();
+        ASSERT_NE(piece, nullptr);
+        CRect bar;
+        const int page = piece->GetBarRect(bar, 1, 0);
+        ASSERT_GE(page, 0);
+        const QPoint staff =
+            PointOnPage(score, page, CPoint((bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2));
+        QWidget* widget = ScoreWidget(window);
+        QTest::mousePress(widget, Qt::LeftButton, {}, staff);
+        during = score.ToolStackText();
+        if (auto* tool = dynamic_cast<TRequestedTool*>(score.GetCurrentTool()))
+            requested = tool->RequestName();
+        QTest::mouseMove(widget, staff + QPoint(3, 0));
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, staff + QPoint(3, 0));
+        after = score.ToolStackText();
+        oxelAfter = OxelOf(doc);
+    });
+    ASSERT_TRUE(_look.looked);
+    EXPECT_EQ(during, "Tool => TRequestedTool  Stack=[TRequestedTool, TPageClickTool]");
+    EXPECT_FALSE(requested.empty());
+    EXPECT_EQ(after, "Tool => TPageClickTool  Stack=[TPageClickTool]");
+    // The stand-in tool edits nothing: the document reads the same.
+    EXPECT_EQ(oxelAfter, oxelBefore);
+}
+
+TEST_F(ScoreWindowTest, AFailingToolShowsTheCrashDialogAndTheProgramGoesOnOrEndsAsChosen)
+{
+    std::vector<std::string> crashes;
+    DocController::SetCrashDialog([&](const std::string& handler, const std::string& failure, const std::string& tool) {
+        crashes.push_back(handler + "|" + failure + "|" + tool);
+        return crashes.size() == 1 ? 0 : 2;
+    });
+    _look.endsByItself = true;
+    const int code = Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        ThrowingTool tool(&window.GetDoc());
+        score.SetBaseTool(&tool);
+        const QPoint onPage = PointOnPage(score, 0, CPoint(5000, 5000));
+        QTest::mousePress(ScoreWidget(window), Qt::LeftButton, {}, onPage);
+        QTest::mouseRelease(ScoreWidget(window), Qt::LeftButton, {}, onPage);
+        // The second failure chooses to end: the run ends as a failure.
+        QTest::mousePress(ScoreWidget(window), Qt::LeftButton, {}, onPage);
+        score.ClearBaseTool();
+    });
+    EXPECT_EQ(crashes, (std::vector<std::string>{"OnLButtonDown|RuntimeError:no such bar|ThrowingTool",
+                                                 "OnLButtonDown|RuntimeError:no such bar|ThrowingTool"}));
+    EXPECT_EQ(code, kExitFatal);
+    EXPECT_FALSE(_look.endedLate);
+}
+
+TEST_F(ScoreWindowTest, TheCommandTableHasItsRowsCaptionsAndStates)
+{
+    int rows = 0;
+    for (const CommandItem<DocController>* item = DocController::CommandItems(); item->_exec; ++item)
+        ++rows;
+    EXPECT_EQ(rows, 118);
+    EXPECT_STREQ(DocController::GetDocControllerCommandText(2), "Zoom in");
+    EXPECT_STREQ(DocController::GetDocControllerCommandText(9), "Scroll up");
+    EXPECT_STREQ(DocController::GetDocControllerCommandText(21), "$");
+    EXPECT_STREQ(DocController::GetDocControllerCommandText(134), "%");
+    EXPECT_STREQ(DocController::GetDocControllerCommandText(41), "?????");
+    SetLanguage(kGerman);
+    EXPECT_STREQ(DocController::GetDocControllerCommandText(134), "Timertest");
+    EXPECT_STREQ(DocController::GetDocControllerCommandText(40), "Gehe zu...");
+    SetLanguage(kEnglish);
+
+    struct Seen
+    {
+        std::string caption;
+        int gridBefore = 0, gridAfter = 0, stepBefore = 0, stepAfter = 0, image = 0;
+        double zoomBefore = 0, zoomAfter = 0;
+    } seen;
+    Run([&](MainController& window) {
+        CommandManagerList& list = CommandManagerList::Get();
+        DocController& score = window.ScoreWindow();
+        seen.caption = list.GetText(list.Find("ZoomIn"));
+        seen.image = list.GetId(list.Find("StartPlayOrStop"));
+        seen.zoomBefore = score.Zoom();
+        list.Execute(list.Find("ZoomIn"));
+        seen.zoomAfter = score.Zoom();
+        const CommandRef grid = list.Find("ToggleGridDisplay");
+        seen.gridBefore = list.GetState(grid);
+        list.Execute(grid);
+        seen.gridAfter = list.GetState(grid);
+        const CommandRef step = list.Find("ToggleStepmode");
+        seen.stepBefore = list.GetState(step);
+        list.Execute(step);
+        seen.stepAfter = list.GetState(step);
+    });
+    ASSERT_TRUE(_look.looked);
+    EXPECT_EQ(seen.caption, "Zoom in");
+    EXPECT_EQ(seen.image, 4);
+    EXPECT_GT(seen.zoomAfter, seen.zoomBefore);
+    EXPECT_EQ(seen.gridBefore, 1);
+    EXPECT_EQ(seen.gridAfter, 2);
+    EXPECT_EQ(seen.stepBefore, 1);
+    EXPECT_EQ(seen.stepAfter, 2);
+}
+
+TEST_F(ScoreWindowTest, PushCommandsRefuseASecondPushedToolAndPageCommandsStopAtTheEnds)
+{
+    const fs::path longScore = Root() / "long.oxel";
+    AppFixture::WriteFile(longScore, Score(160));
+    std::vector<int> pages;
+    int numPages = 0;
+    Run(
+        [&](MainController& window) {
+            CommandManagerList& list = CommandManagerList::Get();
+            DocController& score = window.ScoreWindow();
+            Doc& doc = window.GetDoc();
+            numPages = doc.NumPages();
+            score.PushTool(new LogTool<1>(&doc));
+            list.Execute(list.Find("PushInsertBarlineTool"));
+            score.PopTool();
+            for (const char* name : {"GoToPrevPage", "GoToNextPage", "GoToLastPage", "GoToNextPage", "GoToFirstPage"}) {
+                list.Execute(list.Find(name));
+                pages.push_back(doc._currentPage);
+            }
+        },
+        longScore);
+    ASSERT_TRUE(_look.looked);
+    ASSERT_GE(numPages, 2);
+    EXPECT_EQ(_problems.Messages(), (std::vector<std::string>{"Tool not possible"}));
+    EXPECT_EQ(pages, (std::vector<int>{0, 1, numPages - 1, numPages - 1, 0}));
+}
+
+TEST_F(ScoreWindowTest, TheHintWindowFitsItsLinesAndGivesTheFocusBack)
+{
+    struct Seen
+    {
+        bool createdHidden = false, hiddenAfterText = false, shownAgain = false, focusKept = false;
+        int height = 0, pitch = 0;
+        std::vector<std::string> lines;
+    } seen;
+    Run([&](MainController& window) {
+        HelpWinHolder hint;
+        hint.SetText("");
+        seen.createdHidden = hint.Window() && !IsWindowVisible(hint.Window()->Handle()) && !hint.WasShown();
+        hint.SetText("Staff 2, bar 7\n  insert a bar line  ");
+        seen.lines = hint.Controller()->Lines();
+        seen.pitch = hint.Controller()->LinePitch();
+        seen.height = GetClientRect(hint.Window()->Handle()).bottom;
+        hint.Hide();
+        hint.SetText("Staff 3, bar 8");
+        seen.hiddenAfterText = !IsWindowVisible(hint.Window()->Handle());
+        hint.Show();
+        seen.shownAgain = IsWindowVisible(hint.Window()->Handle());
+        window.ClientWindow().SetFocus();
+        QTest::mouseClick(WidgetOf(hint.Window()->Handle()), Qt::LeftButton, {}, QPoint(4, 4));
+        SendMessage(hint.Window()->Handle(), WM_SETFOCUS, 0, 0);
+        seen.focusKept = GetFocus() == window.Handle() || GetFocus() == window.ClientWindow().Handle();
+    });
+    ASSERT_TRUE(_look.looked);
+    EXPECT_TRUE(seen.createdHidden);
+    EXPECT_EQ(seen.lines, (std::vector<std::string>{"Staff 2, bar 7", "insert a bar line"}));
+    EXPECT_GT(seen.pitch, 5);
+    EXPECT_EQ(seen.height, 2 * seen.pitch + 6);
+    EXPECT_TRUE(seen.hiddenAfterText);
+    EXPECT_TRUE(seen.shownAgain);
+    EXPECT_TRUE(seen.focusKept);
+}
+
+TEST(PageImageNames, PageNumbersHaveThreeDigitsAndDelaysAreRounded)
+{
+    EXPECT_EQ(PageImageName("score #.png", 1), "score 001.png");
+    EXPECT_EQ(PageImageName("score #.png", 12), "score 012.png");
+    EXPECT_EQ(GifDelayFor(250), 25);
+    EXPECT_EQ(GifDelayFor(255), 26);
+    EXPECT_EQ(GifJoinArguments(25, "/s/a b.GIF", {"/s/tmp-frame-1.gif"}),
+              (std::vector<std::string>{"--loop", "--delay=25", "-o", "/s/a b.GIF", "/s/tmp-frame-1.gif"}));
+}
+
+TEST_F(ScoreWindowTest, PagePicturesAreWrittenByNumberWithAnEvenSizeWhenAsked)
+{
+    const fs::path folder = Root() / "pictures";
+    fs::create_directories(folder);
+    std::vector<std::string> results, onlyCurrent;
+    Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        const double zoom = score.Zoom();
+        GraphicExportSettings settings;
+        settings.folder = folder.string() + "/";
+        settings.nameTemplate = "probe #.png";
+        settings.dpi = 75;
+        settings.evenSize = true;
+        settings.pages = {0};
+        score.ExportPageImages(settings, nullptr, &results);
+        settings.allPages = false;
+        settings.currentPage = 2;
+        settings.nameTemplate = "current #.png";
+        score.ExportPageImages(settings, nullptr, &onlyCurrent);
+        EXPECT_EQ(score.Zoom(), zoom);
+    });
+    ASSERT_TRUE(_look.looked);
+    ASSERT_EQ(results, (std::vector<std::string>{folder.string() + "/probe 001.png"}));
+    EXPECT_TRUE(onlyCurrent.empty());
+    QImage picture(QString::fromStdString(results.front()));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.width() % 2, 0);
+    EXPECT_EQ(picture.height() % 2, 0);
+    EXPECT_GT(picture.height(), picture.width());
+}
+
+TEST_F(ScoreWindowTest, SnapshotsWithoutRectanglesSayNothingIsDefinedAndRecordingDoesNotStart)
+{
+    int frame = -1;
+    std::string folder;
+    Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        Doc& doc = window.GetDoc();
+        score.SnapRects();
+        score.ToggleSnaps();
+        frame = score.RecordingFrame();
+        // A snapshot folder outside the document's folder is not taken.
+        doc._snapPath = "/etc/";
+        folder = score.SnapshotFolder();
+    });
+    ASSERT_TRUE(_look.looked);
+    EXPECT_EQ(frame, 0);
+    const std::string none = "No snap-regions defined in this document.";
+    ASSERT_EQ(_ui.boxes.size(), 2u);
+    for (const std::string& box : _ui.boxes)
+        EXPECT_NE(box.find(none), std::string::npos) << box;
+    EXPECT_EQ(folder, (Root() / "Snapshots").string() + "/");
+    EXPECT_EQ(_problems.Count(), 1u);
+}
+
+namespace {
+
+class FakeStepEntry : public StepEntryTarget
+{
+public:
+    std::vector<std::vector<int>> entered;
+    int notes = 0;
+    int AppendStepNote(Piece&, const std::vector<int>& keys, bool, void** note) override
+    {
+        entered.push_back(keys);
+        *note = &notes;
+        return 0;
+    }
+    bool RespellEnharmonic(void*, int) override { return true; }
+};
+
+} // namespace
+
+TEST_F(ScoreWindowTest, StepEntryTakesAChordWhenItsLastKeyIsReleased)
+{
+    FakeStepEntry entry;
+    SetStepEntryTarget(&entry);
+    std::vector<std::string> respell;
+    Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        // Step mode off: MIDI keys are dropped.
+        score.OnMidiInput(0x90, 60, 90);
+        score.OnMidiInput(0x80, 60, 0);
+        score.SetStepMode(true);
+        // 36 and 37 together respell the last note; there is none yet.
+        score.OnMidiInput(0x90, 36, 80);
+        score.OnMidiInput(0x90, 37, 80);
+        score.OnMidiInput(0x80, 36, 0);
+        score.OnMidiInput(0x90, 37, 0);
+        respell = _problems.Messages();
+        // A chord of three, one key pressed twice: entered once, at the last release.
+        score.OnMidiInput(0x90, 60, 80);
+        score.OnMidiInput(0x90, 64, 80);
+        score.OnMidiInput(0x80, 60, 0);
+        score.OnMidiInput(0x90, 60, 80);
+        score.OnMidiInput(0x90, 67, 80);
+        score.OnMidiInput(0x80, 60, 0);
+        score.OnMidiInput(0x80, 64, 0);
+        EXPECT_TRUE(entry.entered.empty());
+        score.OnMidiInput(0x80, 67, 0);
+        score.SetStepMode(false);
+    });
+    SetStepEntryTarget(nullptr);
+    ASSERT_TRUE(_look.looked);
+    EXPECT_EQ(respell, (std::vector<std::string>{"No note yet available for enh. exchange"}));
+    EXPECT_EQ(entry.entered, (std::vector<std::vector<int>>{{60, 64, 67}}));
+}
