@@ -146,12 +146,11 @@ public:
     static std::string FailureText(std::exception_ptr error);
 
 private:
-    // Offers a mouse event to the current tool; see ScoreInput.cpp.
-    template <class Slot>
-    bool MouseToTool(const char* name, int x, int y, unsigned keys, bool needsPage, Slot slot);
     template <class Body>
     bool Guarded(const char* handler, Body body);
-    bool Fallback(const char* handler, int x, int y, unsigned keys);
+    bool DoubleClick(int x, int y, unsigned keys, bool right);
+    // Processes a result the tool handled; false when it did not.
+    bool ApplyIfHandled(ToolResult& result);
     void AfterStepEntry(int bar);
     void PlaySignalPreview();
     bool PlayingNotice();

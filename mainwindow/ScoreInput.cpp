@@ -247,10 +247,8 @@ bool DocController::OnMouseMove(int x, int y, unsigned keys)
         if (_pCurTool) {
             ToolResult result;
             _pCurTool->OnMouseMove(result, click, keys);
-            if (result.handled) {
-                ProcessToolResult(result);
+            if (ApplyIfHandled(result))
                 return true;
-            }
         }
         if (Doc* doc = GetDoc(); doc && !IsHandScrolling() && !IsZoomDragging()) {
             if (doc->_currentPage == click._page || IsPieceView()) {
@@ -265,52 +263,45 @@ bool DocController::OnMouseMove(int x, int y, unsigned keys)
     });
 }
 
-bool DocController::OnLButtonDblclk(int x, int y, unsigned keys)
+bool DocController::DoubleClick(int x, int y, unsigned keys, bool right)
 {
-    return Guarded("OnLButtonDblclk", [&] {
-        ClickInfo click(GetDoc(), x, y);
-        ClientToDoc(click);
-        if (click._page == -1 || !_pCurTool)
-            return false;
-        MakePageCurrent(GetDoc(), click, IsPieceView());
-        click._pressed = true;
-        click._doubleClick = true;
-        ToolResult result;
+    ClickInfo click(GetDoc(), x, y);
+    ClientToDoc(click);
+    if (click._page == -1 || !_pCurTool)
+        return false;
+    MakePageCurrent(GetDoc(), click, IsPieceView());
+    click._pressed = true;
+    click._doubleClick = !right;
+    ToolResult result;
+    if (right)
+        _pCurTool->OnRButtonDblclk(result, click, keys);
+    else
         _pCurTool->OnLButtonDblclk(result, click, keys);
-        if (!result.handled) {
-            result = ToolResult();
+    if (!result.handled) {
+        // The double click the tool ignores is offered to its press slot.
+        result = ToolResult();
+        if (right) {
+            click._rightButton = true;
+            _pCurTool->OnRButtonDown(result, click, keys);
+        } else {
             _pCurTool->OnLButtonDown(result, click, keys);
         }
-        if (!result.handled)
-            return false;
-        ProcessToolResult(result);
-        _h.CaptureMouse();
-        return true;
-    });
+    }
+    if (!result.handled)
+        return false;
+    ProcessToolResult(result);
+    _h.CaptureMouse();
+    return true;
+}
+
+bool DocController::OnLButtonDblclk(int x, int y, unsigned keys)
+{
+    return Guarded("OnLButtonDblclk", [&] { return DoubleClick(x, y, keys, false); });
 }
 
 bool DocController::OnRButtonDblclk(int x, int y, unsigned keys)
 {
-    return Guarded("OnRButtonDblclk", [&] {
-        ClickInfo click(GetDoc(), x, y);
-        ClientToDoc(click);
-        if (click._page == -1 || !_pCurTool)
-            return false;
-        MakePageCurrent(GetDoc(), click, IsPieceView());
-        click._pressed = true;
-        ToolResult result;
-        _pCurTool->OnRButtonDblclk(result, click, keys);
-        if (!result.handled) {
-            click._rightButton = true;
-            result = ToolResult();
-            _pCurTool->OnRButtonDown(result, click, keys);
-        }
-        if (!result.handled)
-            return false;
-        ProcessToolResult(result);
-        _h.CaptureMouse();
-        return true;
-    });
+    return Guarded("OnRButtonDblclk", [&] { return DoubleClick(x, y, keys, true); });
 }
 
 bool DocController::OnMouseWheel(int delta, int x, int y, WPARAM wParam)
@@ -323,10 +314,8 @@ bool DocController::OnMouseWheel(int delta, int x, int y, WPARAM wParam)
         if (_pCurTool) {
             ToolResult result;
             _pCurTool->OnMouseWheel(result, click, static_cast<unsigned>(wParam), delta);
-            if (result.handled) {
-                ProcessToolResult(result);
+            if (ApplyIfHandled(result))
                 return true;
-            }
         }
         return ChildController::OnMouseWheel(delta, x, y, wParam);
     });
@@ -342,70 +331,58 @@ bool DocController::OnMouseHWheel(int delta, int x, int y, WPARAM wParam)
             MakePageCurrent(GetDoc(), click, IsPieceView());
             ToolResult result;
             _pCurTool->OnMouseHWheel(result, click, static_cast<unsigned>(wParam), delta);
-            if (result.handled) {
-                ProcessToolResult(result);
+            if (ApplyIfHandled(result))
                 return true;
-            }
         }
         return ChildController::OnMouseHWheel(delta, x, y, wParam);
     });
 }
 
+bool DocController::ApplyIfHandled(ToolResult& result)
+{
+    if (!result.handled)
+        return false;
+    ProcessToolResult(result);
+    return true;
+}
+
 bool DocController::OnKeyDown(WPARAM vkey, LPARAM keyData)
 {
     return Guarded("OnKeyDown", [&] {
-        if (_pCurTool) {
-            ToolResult result;
+        ToolResult result;
+        if (_pCurTool)
             _pCurTool->OnKeyDown(result, vkey, keyData);
-            if (result.handled) {
-                ProcessToolResult(result);
-                return true;
-            }
-        }
-        return ChildController::OnKeyDown(vkey, keyData);
+        return ApplyIfHandled(result) || ChildController::OnKeyDown(vkey, keyData);
     });
 }
 
 bool DocController::OnKeyUp(WPARAM vkey, LPARAM keyData)
 {
     return Guarded("OnKeyUp", [&] {
-        if (!_pCurTool)
-            return false;
+        // A key-up the tool leaves is not passed on.
         ToolResult result;
-        _pCurTool->OnKeyUp(result, vkey, keyData);
-        if (!result.handled)
-            return false;
-        ProcessToolResult(result);
-        return true;
+        if (_pCurTool)
+            _pCurTool->OnKeyUp(result, vkey, keyData);
+        return ApplyIfHandled(result);
     });
 }
 
 bool DocController::OnChar(WPARAM ch, LPARAM keyData)
 {
     return Guarded("OnChar", [&] {
-        if (_pCurTool) {
-            ToolResult result;
+        ToolResult result;
+        if (_pCurTool)
             _pCurTool->OnChar(result, ch, keyData);
-            if (result.handled) {
-                ProcessToolResult(result);
-                return true;
-            }
-        }
-        return ChildController::OnChar(ch, keyData);
+        return ApplyIfHandled(result) || ChildController::OnChar(ch, keyData);
     });
 }
 
 bool DocController::OnSysChar(WPARAM ch, LPARAM keyData)
 {
-    if (_pCurTool) {
-        ToolResult result;
+    ToolResult result;
+    if (_pCurTool)
         _pCurTool->OnSysChar(result, ch, keyData);
-        if (result.handled) {
-            ProcessToolResult(result);
-            return true;
-        }
-    }
-    return Parent() ? Parent()->OnSysChar(ch, keyData) : false;
+    return ApplyIfHandled(result) || (Parent() && Parent()->OnSysChar(ch, keyData));
 }
 
 // -- the sequencer's listener and MIDI step entry

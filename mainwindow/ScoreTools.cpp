@@ -221,16 +221,11 @@ bool DocController::ProcessToolResult(ToolResult& result)
         Piece* piece = doc->GetActivePieceIndex() != -1 ? doc->GetActivePiece() : nullptr;
         switch (result.updateLevel) {
         case 1:
-            if (piece) {
-                piece->_keepLineBreaks = true;
-                piece->SetUpdateFlags(32);
-                doc->ReformatActivePiece();
-            }
-            break;
         case 2:
+            // 1 keeps the present line breaks, 2 lets them move.
             if (piece) {
-                piece->_keepLineBreaks = false;
-                piece->SetUpdateFlags(60);
+                piece->_keepLineBreaks = result.updateLevel == 1;
+                piece->SetUpdateFlags(result.updateLevel == 1 ? 32 : 60);
                 doc->ReformatActivePiece();
             }
             break;

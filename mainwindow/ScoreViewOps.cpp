@@ -242,28 +242,29 @@ void ChildController::SwitchToPrevPart()
         ShowPage(0, 1, 0, false);
 }
 
+// One page step: in piece view and with pages in a column downwards (upwards),
+// with pages in a row to the right (left), else the next (previous) group of pages.
+static void PageStep(ChildController& view, bool forward)
+{
+    const int request = forward ? 3 : 2;
+    if (!view.IsPieceView() && view.Book().GetStyle() == BookView::kRow)
+        view.OnScrollBar(false, request);
+    else if (view.IsPieceView() || view.Book().GetStyle() == BookView::kColumn)
+        view.OnScrollBar(true, request);
+    else if (forward)
+        view.SwitchToNextPart();
+    else
+        view.SwitchToPrevPart();
+}
+
 void ChildController::CmdNext()
 {
-    if (IsPieceView())
-        OnScrollBar(true, 3);
-    else if (_bookView.GetStyle() == BookView::kRow)
-        OnScrollBar(false, 3);
-    else if (_bookView.GetStyle() == BookView::kColumn)
-        OnScrollBar(true, 3);
-    else
-        SwitchToNextPart();
+    PageStep(*this, true);
 }
 
 void ChildController::CmdPrev()
 {
-    if (IsPieceView())
-        OnScrollBar(true, 2);
-    else if (_bookView.GetStyle() == BookView::kRow)
-        OnScrollBar(false, 2);
-    else if (_bookView.GetStyle() == BookView::kColumn)
-        OnScrollBar(true, 2);
-    else
-        SwitchToPrevPart();
+    PageStep(*this, false);
 }
 
 void ChildController::CmdHome()
