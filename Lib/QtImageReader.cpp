@@ -1,5 +1,7 @@
 #include "Lib/QtImageReader.h"
 
+#include "Lib/GifWriter.h"
+
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -40,6 +42,8 @@ bool QtImageWriter::Write(const Bitmap32& pixels, const std::string& path, int i
         std::memcpy(image.scanLine(y), pixels.Bits() + static_cast<size_t>(y) * pixels.Stride(),
                     static_cast<size_t>(pixels.Stride()));
     image = colour ? image.convertToFormat(QImage::Format_RGB888) : image.convertToFormat(QImage::Format_Mono);
+    if (imageType == 0)
+        return WriteGifFile(image, path);   // Qt has no GIF writer
     QImageWriter writer(QString::fromUtf8(path.c_str()), QByteArray(format).toLower());
     if (option > 0)
         writer.setQuality(option);

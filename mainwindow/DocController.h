@@ -142,6 +142,15 @@ public:
     using CrashDialog = std::function<int(const std::string& handler, const std::string& failure,
                                           const std::string& tool)>;
     static void SetCrashDialog(CrashDialog dialog);
+    // The choices of "AddTableOfContents"; false cancels.
+    struct TableOfContentsChoices
+    {
+        bool replace = true;       // an existing table is replaced
+        bool alphabetic = false;   // else in page order
+        bool numbered = false;
+    };
+    using TableOfContentsDialog = std::function<bool(TableOfContentsChoices&)>;
+    static void SetTableOfContentsDialog(TableOfContentsDialog dialog);
     // The text of the failure being handled ("RuntimeError:..."), for the dialog.
     static std::string FailureText(std::exception_ptr error);
 

@@ -10,6 +10,7 @@
 #include "core/app/Output.h"
 #include "core/diag/ProblemList.h"
 #include "core/diag/Trace.h"
+#include "core/files/PathUtils.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "layout/shapes/SnapShapes.h"
@@ -18,6 +19,8 @@
 #include "mainwindow/Tool.h"
 #include "platform/Process.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -264,8 +267,10 @@ void ChildController::StartRecording()
     // Only the frames of an earlier recording go, and only in the snapshot folder.
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && name.rfind("tmp-frame-", 0) == 0 && name.size() > 14 &&
-            name.compare(name.size() - 4, 4, ".gif") == 0) {
+        std::string extension = entry.path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        if (entry.is_regular_file() && name.rfind("tmp-frame-", 0) == 0 && extension == ".gif") {
             Trace("%s\n", entry.path().string().c_str());
             fs::remove(entry.path(), ec);
         }
@@ -289,27 +294,26 @@ void ChildController::StopRecording()
     SnapshotRegistry& registry = TheSnapshotRegistry();
     const int frames = _recordFrame - 1;
     _recordFrame = 0;
-    std::string output;
-    if (!registry._frames.empty() || SnapPages(true) > 0) {
-        registry.SetGifName();
-        output = registry.GetPattern();
-    }
+    // The animation is named after the first snapshot rectangle's file.
     registry._usePattern = false;
+    std::string output = SnapPages(true) > 0 ? registry._files.front() : std::string("recording.gif");
+    registry.Reset();
+    ReplaceExtension(output, "GIF");
     const fs::path folder = SnapshotFolder();
-    if (output.empty())
-        output = "recording.gif";
     fs::path out = fs::path(output);
     if (out.is_relative())
         out = folder / out;
     if (!Inside(out, folder))
         out = folder / out.filename();
     std::vector<std::string> frameFiles;
-    for (int n = 1; n <= frames; ++n) {
-        std::string name = kFramePattern;
-        name.replace(name.find('*'), 1, std::to_string(n));
-        if (fs::exists(folder / name))
-            frameFiles.push_back((folder / name).string());
-    }
+    for (int n = 1; n <= frames; ++n)
+        for (const char* extension : {".GIF", ".gif"}) {
+            const fs::path frame = folder / ("tmp-frame-" + std::to_string(n) + extension);
+            if (fs::exists(frame)) {
+                frameFiles.push_back(frame.string());
+                break;
+            }
+        }
     const std::vector<std::string> args = GifJoinArguments(GifDelayFor(_pDoc ? _pDoc->_snapInterval : 800),
                                                            out.string(), frameFiles);
     // The command is kept beside the frames as a script with quoted words, so
@@ -318,16 +322,15 @@ void ChildController::StopRecording()
     std::ofstream script(folder / "createAnimatedGif.sh", std::ios::binary);
     script << "gifsicle";
     for (const std::string& a : args) {
-        std::string quoted = "'";
+        std::string quoted;
         for (char c : a)
             quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        script << ' ' << quoted << '\'';
+        script << " '" << quoted << '\'';
     }
     script << '\n';
     script.close();
     if (!frameFiles.empty())
         StartProcess("gifsicle", args, static_cast<std::string*>(nullptr));
-    registry.Reset();
 }
 
 bool ChildController::OnTimer(WPARAM id)

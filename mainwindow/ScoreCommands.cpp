@@ -10,10 +10,13 @@
 #include "core/app/Output.h"
 #include "core/diag/ProblemList.h"
 #include "core/diag/Trace.h"
+#include "commands/undo/UndoManager.h"
+#include "commands/undo/WrapCommand.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
+#include "text/VText.h"
 #include "platform/UiServices.h"
 
 #include <algorithm>
@@ -107,6 +110,12 @@ std::function<void(DC&)> SwitchPiece(bool next)
 }
 
 bool g_testTimer = false;
+
+DocController::TableOfContentsDialog& TocDialog()
+{
+    static DocController::TableOfContentsDialog dialog;
+    return dialog;
+}
 
 const Item* BuildTable()
 {
@@ -611,9 +620,34 @@ void DocController::AddPieceText(int position)
     NotYet(120 + position)(*this);
 }
 
+void DocController::SetTableOfContentsDialog(TableOfContentsDialog dialog)
+{
+    TocDialog() = std::move(dialog);
+}
+
 void DocController::AddTableOfContents()
 {
-    NotYet(79)(*this);
+    Doc* doc = GetDoc();
+    if (!doc)
+        return;
+    // The choices come from the table-of-contents dialog of the document
+    // dialogs; until it exists: replace a table that is there, in page order,
+    // without numbers.
+    TableOfContentsChoices choices;
+    if (TocDialog() && !TocDialog()(choices))
+        return;
+    auto command = std::make_unique<DocWrapCommand>(
+        doc, _7_("Create table of contents", "Inhaltsverzeichnis erzeugen", "Inhoudsopgave genereren",
+                 "Opret indholdsfortegnelse", "Skapa inneh\xE5llsf\xF6rteckning", "", ""));
+    VText* table = doc->CreateTableOfContents(choices.replace, choices.alphabetic, choices.numbered);
+    command->TakeAfterSnapshot();
+    TheUndoManager().Push(std::move(command));
+    if (!table)
+        return;
+    const int page = doc->FindPageOfItem(table->GetPlacedObject());
+    if (page >= 0)
+        ScrollToRect(page, CRect(0, 0, doc->_pageLayout.width, doc->_pageLayout.height), table->GetBounds());
+    Repaint(*this);
 }
 
 // -- developer commands

@@ -211,8 +211,12 @@ bool DocController::ProcessToolResult(ToolResult& result)
     case ToolResult::kReplace: ReplaceTool(static_cast<Tool*>(result.object)); break;
     case ToolResult::kPop: PopTool(); break;
     case ToolResult::kDelete:
-        if (result.object && result.deleteObject)
-            result.deleteObject(result.object);
+        if (result.object) {
+            if (result.deleteObject)
+                result.deleteObject(result.object);
+            else
+                delete static_cast<Tool*>(result.object);
+        }
         break;
     default: break;
     }

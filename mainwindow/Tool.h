@@ -30,7 +30,7 @@ struct ToolResult
     bool scrollRequest = false;   // move the view to `scrollBar` (staff `scrollStaff`, -1 the system)
     int scrollBar = -1;
     int scrollStaff = -1;
-    // Deletes the object of a delete result (set by the tool that hands it over).
+    // Deletes the object of a delete result; without it the object is a Tool.
     void (*deleteObject)(void* object) = nullptr;
 
     // Sets the mouse cursor of the result on the window.

@@ -5,6 +5,8 @@
 // snapshot rectangles and MIDI step entry.
 #include "mainwindow/Program.h"
 
+#include "Lib/Cursors.h"
+#include "Lib/QtImageReader.h"
 #include "Lib/WinHandles.h"
 #include "commands/tables/CommandManagerList.h"
 #include "core/app/AppSettings.h"
@@ -16,7 +18,10 @@
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "files/oxel/document/DocWriter.h"
+#include "layout/shapes/ShapeBase.h"
 #include "layout/shapes/SnapShapes.h"
+#include "layout/shapes/VShape.h"
+#include "layout/xdc/ImageReader.h"
 #include "mainwindow/BaseTools.h"
 #include "mainwindow/DocController.h"
 #include "mainwindow/HintWindow.h"
@@ -34,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -119,11 +125,17 @@ QPoint PointOnPage(DocController& score, int page, CPoint p)
                   score.DocOffset().y + origin.y + static_cast<int>(p.y * score.Scale()));
 }
 
+// The document as Oxel, without its comment lines (they note layout state).
 std::string OxelOf(Doc& doc)
 {
     std::ostringstream out;
     WriteDocOxel(doc, out, "probe", OxelExportOptions());
-    return out.str();
+    std::istringstream in(out.str());
+    std::string text, line;
+    while (std::getline(in, line))
+        if (line.rfind('%', 0) != 0)
+            text += line + "\n";
+    return text;
 }
 
 class ScoreWindowTest : public AppFixture
@@ -572,4 +584,128 @@ TEST_F(ScoreWindowTest, StepEntryTakesAChordWhenItsLastKeyIsReleased)
     ASSERT_TRUE(_look.looked);
     EXPECT_EQ(respell, (std::vector<std::string>{"No note yet available for enh. exchange"}));
     EXPECT_EQ(entry.entered, (std::vector<std::vector<int>>{{60, 64, 67}}));
+}
+
+TEST_F(ScoreWindowTest, TheTableOfContentsIsOneUndoStepAndIsWrittenWithTheDocument)
+{
+    std::string before, after, undone;
+    Run([&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        CommandManagerList& list = CommandManagerList::Get();
+        before = OxelOf(doc);
+        list.Execute(list.Find("AddTableOfContents"));
+        after = OxelOf(doc);
+        doc.Undo();
+        undone = OxelOf(doc);
+    });
+    ASSERT_TRUE(_look.looked);
+    EXPECT_NE(after, before);
+    EXPECT_NE(after.find("Probe"), std::string::npos);
+    EXPECT_EQ(undone, before);
+}
+
+TEST_F(ScoreWindowTest, ResultCursorsAndScrollRequestsWhileTheMouseIsCaptured)
+{
+    const fs::path longScore = Root() / "long.oxel";
+    AppFixture::WriteFile(longScore, Score(160));
+    std::vector<int> cursors;
+    CPoint free, captured, start;
+    Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        for (int id : {0, 32000, 32649}) {
+            ToolResult result;
+            result.cursorId = id;
+            score.ProcessToolResult(result);
+            cursors.push_back(GetWindowCursorId(window.ClientWindow().Handle()));
+        }
+        start = score.ScrollPosition();
+        ToolResult scroll;
+        scroll.scrollRequest = true;
+        scroll.scrollBar = 150;
+        // A tool dragging holds the capture: the view stays.
+        window.ClientWindow().CaptureMouse();
+        score.ProcessToolResult(scroll);
+        captured = score.ScrollPosition();
+        window.ClientWindow().ReleaseMouse();
+        score.ProcessToolResult(scroll);
+        free = score.ScrollPosition();
+    }, longScore);
+    ASSERT_TRUE(_look.looked);
+    EXPECT_EQ(cursors, (std::vector<int>{0, 32000, 32649}));
+    EXPECT_EQ(captured, start);
+    EXPECT_NE(free, start);
+}
+
+TEST_F(ScoreWindowTest, ARightPressNoToolTakesStartsTheViewMovingToolUntilTheRelease)
+{
+    std::string during, after;
+    CPoint before, dragged;
+    Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        QWidget* widget = ScoreWidget(window);
+        const QPoint onPage = PointOnPage(score, 0, CPoint(15000, 20000));
+        before = score.ScrollPosition();
+        QTest::mousePress(widget, Qt::RightButton, {}, onPage);
+        during = score.ToolStackText();
+        QMouseEvent move(QEvent::MouseMove, QPointF(onPage - QPoint(0, 40)), QPointF(widget->mapToGlobal(onPage)),
+                         Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+        dragged = score.ScrollPosition();
+        QTest::mouseRelease(widget, Qt::RightButton, {}, onPage - QPoint(0, 40));
+        after = score.ToolStackText();
+    });
+    ASSERT_TRUE(_look.looked);
+    EXPECT_EQ(during, "Tool => Move3DTool  Stack=[Move3DTool, TPageClickTool]");
+    EXPECT_EQ(dragged.y, before.y + 40);
+    EXPECT_EQ(after, "Tool => TPageClickTool  Stack=[TPageClickTool]");
+}
+
+TEST_F(ScoreWindowTest, SnapshotRectanglesAreWrittenAndRecordedAsFramesJoinedIntoAnAnimation)
+{
+    QtImageWriter writer;
+    ScopedImageWriter useWriter(&writer);
+    const fs::path folder = Root() / "Snapshots";
+    int counted = 0, framesAfterStart = 0, framesAfterStop = -1;
+    Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        Doc& doc = window.GetDoc();
+        auto element = std::make_unique<VShape>(&doc);
+        element->SetShape(ShapeFactory::Create(kShapeSnap, nullptr));
+        element->SetRect(CPoint(2000, 3000), CPoint(6000, 3000));
+        element->SetPlacementMode(VListElement::kFixed);
+        element->_pageFrom = 1;
+        static_cast<SnapShape*>(element->GetShape())->file = "shot.png";
+        doc.InsertVListElement(std::move(element));
+        doc.Reformat();
+        counted = score.SnapPages(true);
+        score.SnapRects();
+        doc._snapInterval = 250;
+        score.ToggleSnaps();
+        framesAfterStart = score.RecordingFrame();
+        score.RecordFrame();
+        score.RecordFrame();
+        score.ToggleSnaps();
+        framesAfterStop = score.RecordingFrame();
+    });
+    ASSERT_TRUE(_look.looked);
+    EXPECT_EQ(counted, 1);
+    // The picture takes the extension of the document's format.
+    EXPECT_TRUE(fs::exists(folder / "shot.PNG"));
+    ASSERT_FALSE(_ui.boxes.empty());
+    EXPECT_NE(_ui.boxes.front().find("Generated files:"), std::string::npos) << _ui.boxes.front();
+    EXPECT_EQ(framesAfterStart, 1);
+    EXPECT_EQ(framesAfterStop, 0);
+    EXPECT_TRUE(fs::exists(folder / "tmp-frame-1.GIF"));
+    EXPECT_TRUE(fs::exists(folder / "tmp-frame-2.GIF"));
+    std::ifstream script(folder / "createAnimatedGif.sh");
+    std::string line;
+    std::getline(script, line);
+    EXPECT_EQ(line, "gifsicle '--loop' '--delay=25' '-o' '" + (folder / "shot.GIF").string() + "' '" +
+                        (folder / "tmp-frame-1.GIF").string() + "' '" + (folder / "tmp-frame-2.GIF").string() + "'");
+    // gifsicle runs on its own; where it is installed its animation appears.
+    if (fs::exists("/usr/bin/gifsicle")) {
+        for (int i = 0; i < 50 && !fs::exists(folder / "shot.GIF"); ++i)
+            QTest::qWait(100);
+        EXPECT_TRUE(fs::exists(folder / "shot.GIF"));
+    }
 }
