@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+class Piece;
+
 class DocController : public ChildController, public MidiListener
 {
 public:
@@ -161,6 +163,7 @@ private:
     // Processes a result the tool handled; false when it did not.
     bool ApplyIfHandled(ToolResult& result);
     void AfterStepEntry(int bar);
+    void PlaceStepCursor(Piece& piece);
     void PlaySignalPreview();
     bool PlayingNotice();
 

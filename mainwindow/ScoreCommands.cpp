@@ -14,6 +14,7 @@
 #include "commands/undo/WrapCommand.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
+#include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
 #include "text/VText.h"
@@ -260,7 +261,11 @@ const Item* BuildTable()
         Row([](DC& c) { c.DumpToolStack(); }, "DumpTools", 132),
         Row(&DC::DumpVerticalFormatting, "DumpVerticalFormatting", 133),
         Row(&DC::StartTestTimer, "StartTestTimer", 134),
-        Row(Push(135, false, false), "PushPasteTool", 135, 31, &DC::IsOwnClipboardFormatReady),
+        Row([](DC& c) {
+                if (c.IsOwnClipboardFormatReady())
+                    Push(135, false, false)(c);
+            },
+            "PushPasteTool", 135, 31, &DC::IsOwnClipboardFormatReady),
         Row(&DC::GoToBlock, "GoToBlock", 136),
         Item{},
     };
@@ -382,9 +387,18 @@ void DocController::GoToBarNumber(int number)
     ScrollToBar(std::min(bar, std::max(0, piece->NumBars() - 1)));
 }
 
-void DocController::GoToRehearsalMark(int)
+void DocController::GoToRehearsalMark(int number)
 {
-    // Reached only through the go-to dialog, which this version does not have.
+    Doc* doc = GetDoc();
+    Piece* piece = doc ? doc->GetActivePiece() : nullptr;
+    if (!piece)
+        return;
+    const MasterBarList& bars = piece->GetBarList();
+    for (int b = 0; b < piece->NumBars(); ++b)
+        if (bars[b] && bars[b]->_rehearsalMark == number) {
+            ScrollToBar(b);
+            return;
+        }
 }
 
 // -- step cursor and navigation
@@ -505,11 +519,10 @@ void DocController::GoToPrevPage()
 
 void DocController::GoToBlock()
 {
-    // The first bar of the first selected block is known to the selection,
-    // which the block tools bring; without a block there is nothing to show.
-    if (!GetDoc() || !GetDoc()->HasBlockSelection())
-        return;
-    NotYet(136)(*this);
+    Doc* doc = GetDoc();
+    Piece* piece = doc ? doc->GetActivePiece() : nullptr;
+    if (piece && piece->HasBlockSelection())
+        ScrollToBar(piece->_selectedBlocks.front().firstBar);
 }
 
 void DocController::DlgGoTo()

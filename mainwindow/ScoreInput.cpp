@@ -422,9 +422,7 @@ void DocController::SetStepMode(bool on)
     if (on) {
         PlayNamedSound("Beeppure");
         _pLastStepNote = nullptr;
-        // The cursor stays inside the piece's bars.
-        _stepBar = std::clamp(_stepBar, 0, std::max(0, piece->NumBars() - 1));
-        _stepStaff = std::max(0, _stepStaff);
+        PlaceStepCursor(*piece);
         MidiInputDevice& input = TheMidiInput();
         if (!input.AreSequencerDevicesOpen()) {
             input.Open();
@@ -437,6 +435,37 @@ void DocController::SetStepMode(bool on)
         ScrollToStepCursor();
     if (!_h.IsNull())
         InvalidateRect(_h, nullptr, false);
+}
+
+void DocController::PlaceStepCursor(Piece& piece)
+{
+    const int lastBar = std::max(0, piece.NumBars() - 1);
+    if (piece.HasBlockSelection()) {
+        _stepBar = piece._selectedBlocks.front().firstBar;
+        _stepStaff = piece._selectedBlocks.front().firstStaff;
+    } else if (!IsPieceView()) {
+        // Into the bars of the current page's systems of this piece; a page
+        // without them counts as the piece's first system.
+        const int page = std::max(0, GetDoc()->_currentPage);
+        int first = -1, last = -1;
+        CRect rect;
+        for (int b = 0; b <= lastBar; ++b)
+            if (piece.GetBarRect(rect, b) == page) {
+                if (first < 0)
+                    first = b;
+                last = b;
+            }
+        if (first < 0) {
+            const int firstPage = piece.GetBarRect(rect, 0);
+            first = 0;
+            last = 0;
+            while (last < lastBar && piece.GetBarRect(rect, last + 1) == firstPage)
+                ++last;
+        }
+        _stepBar = std::clamp(_stepBar, first, last);
+    }
+    _stepBar = std::clamp(_stepBar, 0, lastBar);
+    _stepStaff = std::clamp(_stepStaff, 0, std::max(0, piece.NumStaves() - 1));
 }
 
 bool DocController::IsSpecialRespellChord() const

@@ -293,5 +293,20 @@ void DocController::OnLayoutChanged()
 
 void DocController::OnFormatted()
 {
+    Doc* doc = GetDoc();
+    if (!doc)
+        return;
+    if (IsPieceView()) {
+        ChildController::OnLayoutChanged();
+        return;
+    }
+    // The view follows the pages only when their size or number changed.
+    const bool sameSize = Book()._pageWidth == doc->_pageLayout.width && Book()._pageHeight == doc->_pageLayout.height;
+    const bool sameCount = Book()._numPages == doc->NumPages();
+    if (sameSize && sameCount) {
+        if (!_h.IsNull())
+            InvalidateRect(_h, nullptr, false);
+        return;
+    }
     ChildController::OnLayoutChanged();
 }

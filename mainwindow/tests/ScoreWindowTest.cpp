@@ -709,3 +709,73 @@ TEST_F(ScoreWindowTest, SnapshotRectanglesAreWrittenAndRecordedAsFramesJoinedInt
         EXPECT_TRUE(fs::exists(folder / "shot.GIF"));
     }
 }
+
+TEST_F(ScoreWindowTest, StepModeClampsTheCursorIntoThePageAndGoToBlockShowsTheBlock)
+{
+    const fs::path longScore = Root() / "long.oxel";
+    AppFixture::WriteFile(longScore, Score(400));
+    int lastOnFirstPage = -1, cursor = -1, blockPage = -1, pageOfBar = -2;
+    Run(
+        [&](MainController& window) {
+            DocController& score = window.ScoreWindow();
+            Doc& doc = window.GetDoc();
+            Piece* piece = doc.GetActivePiece();
+            ASSERT_NE(piece, nullptr);
+            CRect rect;
+            for (int b = 0; b < piece->NumBars(); ++b)
+                if (piece->GetBarRect(rect, b) == 0)
+                    lastOnFirstPage = b;
+            score.SetStepMode(true);
+            for (int i = 0; i < 300; ++i)
+                score.CmdRight();
+            score.SetStepMode(false);
+            doc.SetCurrentPage(0);
+            score.SetStepMode(true);
+            cursor = score.StepCursorBar();
+            score.SetStepMode(false);
+            piece->_selectedBlocks = {SelectedBlock{350, 0, 351, 0}};
+            pageOfBar = piece->GetBarRect(rect, 350);
+            CommandManagerList& list = CommandManagerList::Get();
+            list.Execute(list.Find("GoToBlock"));
+            blockPage = doc._currentPage;
+            piece->_selectedBlocks.clear();
+        },
+        longScore);
+    ASSERT_TRUE(_look.looked);
+    ASSERT_GT(lastOnFirstPage, 0);
+    EXPECT_EQ(cursor, lastOnFirstPage);
+    ASSERT_GT(pageOfBar, 0);
+    EXPECT_EQ(blockPage, pageOfBar);
+}
+
+TEST_F(ScoreWindowTest, UpdateLevelsWithoutAnActivePieceReformatOnlyTheWholeDocument)
+{
+    struct Count : DocObserver
+    {
+        int layouts = 0;
+        void OnLayoutChanged() override { ++layouts; }
+    } count;
+    std::vector<int> layouts;
+    Run([&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        DocController& score = window.ScoreWindow();
+        doc.AddObserver(&count);
+        const int active = doc._activePiece.index;
+        doc._activePiece.index = -1;
+        for (int level : {0, 1, 2, 3}) {
+            count.layouts = 0;
+            ToolResult result;
+            result.updateLevel = level;
+            score.ProcessToolResult(result);
+            layouts.push_back(count.layouts);
+        }
+        doc._activePiece.index = active;
+        doc.RemoveObserver(&count);
+    });
+    ASSERT_TRUE(_look.looked);
+    ASSERT_EQ(layouts.size(), 4u);
+    EXPECT_EQ(layouts[0], 0);
+    EXPECT_EQ(layouts[1], 0);
+    EXPECT_EQ(layouts[2], 0);
+    EXPECT_GT(layouts[3], 0);
+}
