@@ -203,5 +203,10 @@ void EventGrid::Serialize(BinaryStream& s)
 
 void EventGrid::Draw(XDC& dc, CPoint ref)
 {
-    _pSymbol->Draw(dc, ref, _pOwner ? _pOwner->GetMasterStaff() : nullptr);
+    // The event hands its device point; the grid places itself in logical units.
+    const MasterStaff* staff = _pOwner ? _pOwner->GetMasterStaff() : nullptr;
+    if (staff && staff->_pPiece && staff->_pPiece->_hideChords)
+        return;
+    dc.UnscalePoint(ref);
+    _pSymbol->Draw(dc, ref, staff);
 }

@@ -5,6 +5,7 @@
 #include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"
 #include "document/MasterStaff.h"
+#include "layout/xdc/XDC.h"
 #include "text/AttachedText.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
@@ -110,4 +111,10 @@ void EventText::Dump() const
     Trace(" y=%d\n", _y);
     Trace("  \"%s\"\n", GetMarkupText().c_str());
     TextBase::Dump();
+}
+
+void EventText::Draw(XDC& dc, CPoint anchor)
+{
+    dc.UnscalePoint(anchor);
+    TextObject::Draw(dc, anchor);
 }

@@ -43,7 +43,8 @@ public:
     void UpdateBounds() override {}
     CRect GetBounds() const override { return GetBox(); }
     CRect GetHitBounds() const override { return GetBox(); }
-    void Draw(XDC& dc, CPoint anchor) override { TextObject::Draw(dc, anchor); }
+    // The event hands its device point; the text is placed in logical units from it.
+    void Draw(XDC& dc, CPoint anchor) override;
     using TextBase::Draw;
 
     // Oxel positions (given for a staff 400 high) times the staff's Oxel factor; the x value

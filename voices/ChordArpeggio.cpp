@@ -10,8 +10,7 @@
 
 void SONote::DrawArpeggio(XDC& dc, int e, uint32_t color)
 {
-    const MasterStaff* staff = GetMasterStaff();
-    DrawArpeggio(dc, e, color, staff ? dc.Scale(staff->_y) : 0);
+    DrawArpeggio(dc, e, color, GetStaffY(dc));
 }
 
 void SONote::DrawArpeggio(XDC& dc, int e, uint32_t color, int staffY)

@@ -84,14 +84,20 @@ public:
         : _dc(dc), _c(chord), _ctx(context), _staff(DrawnStaff(chord)),
           _font(StaffFont::ForStaff(_staff, chord._noteSize)),
           _e(dc.Scale(chord._xPos + chord._xShift + chord._dxUser + dx)),
-          _screenView(!dc._printing && !AppSettings::_displayAsPrinted)
+          _screenView(!dc._printing && !AppSettings::_displayAsPrinted), _row(context.staff)
     {
+        // A chord moved to another staff than its voice's stands on that staff's lines, where
+        // the system being drawn has put it.
+        if (_staff && _staff != context.staff.staff) {
+            _row.staff = _staff;
+            _row.staffY = _staff->_drawY;
+        }
     }
 
     void Draw(int dx);
 
 private:
-    int Y(int step) const { return _ctx.staff.StepY(step); }
+    int Y(int step) const { return _row.StepY(step); }
     int S(int v) const { return _dc.Scale(v); }
     // A fixed length at the staff's size, in device pixels.
     int Fixed(int v) const { return _c.ScaleForDrawing(_dc, v); }
@@ -117,6 +123,7 @@ private:
     StaffFont _font;
     int _e;
     bool _screenView;
+    StaffDrawContext _row;   // the staff the chord stands on
     bool _inactive = false;
     COLORREF _pen = 0;
     COLORREF _text = 0;
@@ -184,7 +191,7 @@ void ChordPainter::Draw(int dx)
         if (DebugSwitches::_noteframe)
             DebugFrame();
         if (_c._arp.HasArpeggio())
-            _c.DrawArpeggio(_dc, _e, _text, _ctx.staff.staffY);
+            _c.DrawArpeggio(_dc, _e, _text, _row.staffY);
     }
 
     if (invisible)
@@ -204,11 +211,15 @@ void ChordPainter::LedgerLines(COLORREF color)
     const int o = (w + 2) / 6;
     const int t = _c._hasAccidentals ? (w + 2) / 8 : o;
     const int thickness = std::max(S(_font.ledgerThickness), 1);
+    // At small sizes both ends round into the head, and the reader sees a head beside the
+    // staff with no line through it: a ledger line shows at least two pixels on either side.
+    constexpr int kLeastOverhang = 2;
     const auto line = [&](int p, bool wide) {
-        if (wide)
-            _dc.FillBar(_e + S(_c._headsLeft - t), _e + S(_c._headsRight + o), Y(p), thickness, color);
-        else
-            _dc.FillBar(_e + S(-t), _e + S(w + o), Y(p), thickness, color);
+        const int left = wide ? _c._headsLeft : 0;
+        const int right = wide ? _c._headsRight : w;
+        const int x1 = std::min(_e + S(left - t), _e + S(left) - kLeastOverhang);
+        const int x2 = std::max(_e + S(right + o), _e + S(right) + kLeastOverhang);
+        _dc.FillBar(x1, x2, Y(p), thickness, color);
     };
     const int lowest = Lowest();
     const int lowShifted = _c._firstShifted != 255 ? SafeLine(_c, _c._firstShifted, 9999) : 9999;
@@ -272,7 +283,7 @@ void ChordPainter::Accidentals()
 
 int ChordPainter::Stem()
 {
-    const int stemEnd = _ctx.staff.staffY + S(_c._stemEnd);
+    const int stemEnd = _row.staffY + S(_c._stemEnd);
     const bool shown = !(_staff && _staff->_hideStems) && !(_c._display & kHideStem)
                        && _c._noteValue._nominalValue >= NVHalf && !_c._notes.empty();
     if (!shown)
@@ -296,7 +307,7 @@ void ChordPainter::Flags(int stemEnd)
 
 void ChordPainter::GraceSlash(int stemEnd)
 {
-    DrawGraceSlash(_dc, _c, _e, stemEnd, _ctx.staff.staffY, _pen);
+    DrawGraceSlash(_dc, _c, _e, stemEnd, _row.staffY, _pen);
 }
 
 void ChordPainter::Tremolo()
@@ -306,7 +317,7 @@ void ChordPainter::Tremolo()
     const bool longerThanHalf = _c._noteValue._nominalValue < NVHalf;
     const int x0 = longerThanHalf ? _e + S(_c._centerX) : _e + S(_c._stemOffset_);
     const int x = x0 - (S(box.Width()) - S(_font.lineWidth) + 1) / 2;
-    const int staffY = _ctx.staff.staffY;
+    const int staffY = _row.staffY;
     const int y = _c._stemUp ? Fixed(_c._tremoloDY - 30) + S(_c._headsTop) + staffY
                              : Fixed(_c._tremoloDY + 30) + S(_c._headsBottom) + staffY + S(box.Height());
     Glyph(glyph, x, y);
@@ -334,7 +345,7 @@ void ChordPainter::MidiFrame()
         return;
     Pen pen(ChordColors::kMidiFrame, 0, PS_DOT);
     _dc.SelectPen(&pen);
-    const int staffY = _ctx.staff.staffY;
+    const int staffY = _row.staffY;
     _dc.DrawFrame(CRect(_e + S(_c._xLeft) - 1, staffY + S(_c._yTop) - 1, _e + S(_c._xRight) + 1,
                         staffY + S(_c._yBot) + 1));
     _dc.RestorePen();
@@ -342,7 +353,7 @@ void ChordPainter::MidiFrame()
 
 void ChordPainter::DebugFrame()
 {
-    const int staffY = _ctx.staff.staffY;
+    const int staffY = _row.staffY;
     _dc.DrawColoredVLine(_e, Y(2), Y(12), RGB(255, 0, 0));
     Pen green(RGB(0, 255, 0), 0);
     _dc.SelectPen(&green);

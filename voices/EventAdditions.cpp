@@ -15,6 +15,7 @@
 #include "core/diag/Trace.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "layout/xdc/XDC.h"
 #include "notation/ChordBase.h"
 #include "notation/EventAddition.h"
 #include "notation/EventChord.h"
@@ -285,8 +286,10 @@ void Event::ReassignAdditionOwners()
 
 void Event::DrawAdditions(XDC& dc, int x)
 {
-    const MasterStaff* staff = GetMasterStaff();
-    const CPoint ref(x, staff ? staff->_y : 0);
+    // Additions draw from a device point: the event's x at the device's scale and the y of
+    // the staff where the system being drawn stands, so they follow the note into every
+    // system of a page and at every zoom.
+    const CPoint ref(dc.Scale(x), StaffDrawY(GetMasterStaff()));
     for (EventAddition* a : _additions)
         a->Draw(dc, ref);
 }

@@ -10,16 +10,17 @@
 #include "voices/StaffFont.h"
 #include "voices/Voice.h"
 
-int StaffObject::GetStaffY(const XDC& dc) const
+// The staff's y where the system being drawn puts it, in device pixels: a staff's own y is
+// its place within its system, the same in every system, and is no drawing position.
+int StaffObject::GetStaffY(const XDC&) const
 {
-    const MasterStaff* staff = GetMasterStaff();
-    return staff ? dc.Scale(staff->_y) : 0;
+    return StaffDrawY(GetMasterStaff());
 }
 
 int StaffObject::PositionToY(const XDC& dc, int position) const
 {
     const MasterStaff* staff = GetMasterStaff();
-    return staff ? dc.Scale(staff->_y) + staff->StepToY(position) : 0;
+    return staff ? GetStaffY(dc) + staff->StepToY(position) : 0;
 }
 
 StaffFont StaffObject::GetFontRecord() const

@@ -809,8 +809,11 @@ void SpanShape::Draw(XDC& dc, int dx)
 {
     if (!_pShape)
         return;
-    const MasterStaff* staff = GetMasterStaff();
-    CPoint origin(dc.Unscale(dx), staff ? staff->_y : 0);
+    // The origin is the system's x and the y where the system being drawn puts the staff,
+    // as a device point turned into logical units: a staff's own y is its place within its
+    // system, the same in every system.
+    CPoint origin(dx, StaffDrawY(GetMasterStaff()));
+    dc.UnscalePoint(origin);
     _pShape->Draw(dc, origin);
     if (DebugSwitches::_symbolanchor || (_pShape->_state & Selectable::kPicked)) {
         const CRect& b = _pShape->_box;

@@ -241,7 +241,9 @@ TEST(ChordDraw, ColoursThroughTheRecordingDevice)
     lost._extern = 3;
     f.Draw("a cross-staff offset past the staves: drawn in its own staff", lost);
 
-    f.piece.AppendStaff()->SetDrawScale(1.0);
+    MasterStaff* crossStaff = f.piece.AppendStaff();
+    crossStaff->SetDrawScale(1.0);
+    crossStaff->_drawY = f.context.staff.staffY;   // where the system puts it: level with the voice's staff
     SONote& cross = f.Make(kQuarterValue, {4});
     cross._extern = 1;
     f.context.markCrossStaff = true;
@@ -488,7 +490,9 @@ TEST(ChordDraw, HiddenPartsStemDownCasesAndFrames)
 TEST(ChordDraw, ACrossStaffChordOfTheActiveVoiceIsNotPale)
 {
     ChordFixture f;
-    f.piece.AppendStaff()->SetDrawScale(1.0);
+    MasterStaff* other = f.piece.AppendStaff();
+    other->SetDrawScale(1.0);
+    other->_drawY = f.context.staff.staffY;   // level with the voice's staff, so the pictures compare
     f.context.activeVoiceOnly = true;
     ASSERT_TRUE(f.voice->IsActiveVoice());
     SONote& cross = f.Make(kQuarterValue, {4});

@@ -682,7 +682,7 @@ TEST(ChordLayoutDrawing, TablatureChordsWithFlagsSlashesAndArpeggios)
     VoicePiece f;
     MasterStaff& staff = *f.piece.GetStaff(0);
     staff.ChangeStaffType(3, false);
-    staff._y = 1000;
+    staff._drawY = 1000;   // where the system being drawn puts the staff
     staff.SetDrawScale(1.0);
     RecordingDC dc;
     dc.SetScale(1.0f);

@@ -251,7 +251,7 @@ TEST_F(SONotePitchTest, OrnamentSymbolForPlayback)
 TEST_F(SONotePitchTest, TablatureChordDrawing)
 {
     Staff().ChangeStaffType(3, false);
-    Staff()._y = 1000;
+    Staff()._drawY = 1000;   // where the system being drawn puts the staff
     Staff().SetDrawScale(1.0);
     RecordingDC dc;
     dc.SetScale(1.0f);

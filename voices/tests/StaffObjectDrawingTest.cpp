@@ -12,7 +12,9 @@ TEST(StaffObjectDrawing, StaffYAndPositionsOnTheDevice)
 {
     VoicePiece f;
     MasterStaff& staff = *f.piece.GetStaff(0);
-    staff._y = 1000;
+    // The staff's place within its system is the same in every system; only the y where the
+    // system being drawn puts it places its notes.
+    staff._y = 250;
     staff.SetDrawScale(1.0);
     SONote* chord = f.Chord(0, kQuarterValue);
     const int space = -staff.StepToY(2);
@@ -31,6 +33,7 @@ TEST(StaffObjectDrawing, StaffYAndPositionsOnTheDevice)
     for (const Case& c : cases) {
         RecordingDC dc;
         dc.SetScale(c.scale);
+        staff._drawY = static_cast<int>(1000 * c.scale + 0.5f);
         EXPECT_EQ(chord->GetStaffY(dc), static_cast<int>(1000 * c.scale + 0.5f)) << c.scale;
         EXPECT_EQ(chord->PositionToY(dc, c.position), c.y) << c.scale << " " << c.position;
     }
