@@ -81,18 +81,24 @@ std::string DrawSystem(FormattedPiece& f, int system, float zoom, CPoint origin)
     RecordingDC dc;
     dc.SetScaleFromDevice(zoom);
     dc._printing = true;
+    const PaintingScale fonts(dc.GetScale());
     f.System(system).Draw(dc, origin, false, false);
     return dc.Text();
 }
 
+// The music formatted into two systems, drawn as printed; the view settings are put back
+// afterwards, and no text fonts are left made at a zoom for the next test.
 struct Attached : FormattedPiece
 {
     ViewSettings keep;
     Attached() : FormattedPiece(AttachedMusic())
     {
+        TheTextFontManager().DeleteGdiFonts();
+        AppSettings::_displayAsPrinted = true;
         FormatWithBarsPerLine(P(), 2);
         doc->Reformat();
     }
+    ~Attached() { TheTextFontManager().DeleteGdiFonts(); }
 };
 
 }  // namespace
@@ -107,7 +113,6 @@ TEST(AttachmentDraw, TheMusicFormsTwoSystemsOnOnePage)
 
 TEST(AttachmentDraw, TheSecondSystemIsTheFirstMovedDown)
 {
-    AppSettings::_displayAsPrinted = true;
     Attached f;
     ASSERT_EQ(f.P().GetLayout().NumSystems(), 2);
     for (float zoom : {0.5f, 1.0f, 2.0f}) {
@@ -140,7 +145,6 @@ TEST(AttachmentDraw, TheSecondSystemIsTheFirstMovedDown)
 
 TEST(AttachmentDraw, APictureAtHalfOrDoubleZoomIsTheOneAtFullZoomScaled)
 {
-    AppSettings::_displayAsPrinted = true;
     Attached f;
     ASSERT_EQ(f.P().GetLayout().NumSystems(), 2);
     for (int system : {0, 1}) {
@@ -175,7 +179,6 @@ TEST(AttachmentDraw, APictureAtHalfOrDoubleZoomIsTheOneAtFullZoomScaled)
 
 TEST(AttachmentDraw, APageOfAttachedMusicDrawsAsRecordedAtThreeZooms)
 {
-    AppSettings::_displayAsPrinted = true;
     Attached f;
     for (const auto& [zoom, name] : {std::pair{0.5f, "50"}, std::pair{1.0f, "100"}, std::pair{2.0f, "200"}}) {
         RecordingDC dc;

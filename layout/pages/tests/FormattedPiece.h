@@ -11,6 +11,8 @@
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
 #include "testing/RecordingUi.h"
+#include "text/MusicFontManager.h"
+#include "text/TextFontManager.h"
 
 #include <gtest/gtest.h>
 
@@ -71,4 +73,21 @@ struct ViewSettings
         AppSettings::_playShowCursor = playCursor;
         AppSettings::_playInvertCursor = invert;
     }
+};
+
+// Draws as the page painter does: the text fonts made for the device's scale and the music
+// font set to it before, the text fonts deleted after. A text font keeps the size it was
+// made at until it is deleted, so a drawing that leaves its fonts behind gives the next
+// drawing at another zoom text of the wrong size.
+struct PaintingScale
+{
+    explicit PaintingScale(float scale)
+    {
+        TheTextFontManager().DeleteGdiFonts();
+        TheTextFontManager().CreateGdiFonts(scale);
+        TheMusicFontManager().SetScale(scale);
+    }
+    ~PaintingScale() { TheTextFontManager().DeleteGdiFonts(); }
+    PaintingScale(const PaintingScale&) = delete;
+    PaintingScale& operator=(const PaintingScale&) = delete;
 };
