@@ -6,6 +6,7 @@
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "layout/pages/tests/FormattedPiece.h"
+#include "layout/pages/tests/RecordedMarks.h"
 #include "layout/xdc/RecordingDC.h"
 #include "testing/Golden.h"
 
@@ -35,41 +36,12 @@ std::string AttachedMusic()
            "Voice\n Time{4/4} " + tab + tab + "\nEnd\nEnd\n";
 }
 
-struct Mark
-{
-    std::string kind;   // the line's first word and, for glyphs, the code
-    std::vector<int> numbers;
-};
-
-// Every recorded primitive with the numbers of its points ("x,y" pairs) in order.
-std::vector<Mark> Marks(const std::string& text)
-{
-    std::vector<Mark> marks;
-    std::istringstream in(text);
-    std::string line;
-    const std::regex pair(R"((-?\d+),(-?\d+))");
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        Mark m;
-        m.kind = line.substr(0, line.find(' '));
-        if (m.kind == "glyph" || m.kind == "text")
-            m.kind = line.substr(0, line.find(" at "));
-        for (auto it = std::sregex_iterator(line.begin(), line.end(), pair); it != std::sregex_iterator(); ++it) {
-            m.numbers.push_back(std::stoi((*it)[1]));
-            m.numbers.push_back(std::stoi((*it)[2]));
-        }
-        marks.push_back(m);
-    }
-    return marks;
-}
-
 // The marks of a system without its meter and its texts (bar numbers).
-std::vector<Mark> MusicMarks(const std::string& text)
+std::vector<RecordedMark> MusicMarks(const std::string& text)
 {
-    std::vector<Mark> marks;
-    for (Mark& m : Marks(text)) {
-        const bool meter = m.kind.rfind("glyph U+E08", 0) == 0 || m.kind.rfind("glyph U+E09", 0) == 0;
+    std::vector<RecordedMark> marks;
+    for (RecordedMark& m : RecordedMarks(text)) {
+        const bool meter = m.what.rfind("glyph U+E08", 0) == 0 || m.what.rfind("glyph U+E09", 0) == 0;
         if (!meter && m.kind.rfind("text", 0) != 0)
             marks.push_back(m);
     }
@@ -119,8 +91,8 @@ TEST(AttachmentDraw, TheSecondSystemIsTheFirstMovedDown)
         SCOPED_TRACE(zoom);
         // Each system drawn at its own place on the page.
         const CPoint origin(1000, 1500);
-        const std::vector<Mark> first = MusicMarks(DrawSystem(f, 0, zoom, origin));
-        const std::vector<Mark> second = MusicMarks(DrawSystem(f, 1, zoom, origin));
+        const std::vector<RecordedMark> first = MusicMarks(DrawSystem(f, 0, zoom, origin));
+        const std::vector<RecordedMark> second = MusicMarks(DrawSystem(f, 1, zoom, origin));
         RecordingDC probe;
         probe.SetScaleFromDevice(zoom);
         const int dy = probe.Scale(origin.y + f.System(1)._y) - probe.Scale(origin.y + f.System(0)._y);
@@ -131,12 +103,12 @@ TEST(AttachmentDraw, TheSecondSystemIsTheFirstMovedDown)
         ASSERT_EQ(first.size(), second.size());
         int compared = 0;
         for (size_t i = 0; i < first.size(); ++i) {
-            const Mark& a = first[i];
-            const Mark& b = second[i];
-            ASSERT_EQ(a.kind, b.kind) << i;
-            ASSERT_EQ(a.numbers.size(), b.numbers.size()) << i << " " << a.kind;
-            for (size_t k = 0; k + 1 < a.numbers.size(); k += 2)
-                EXPECT_NEAR(b.numbers[k + 1] - a.numbers[k + 1], dy, 1) << i << " " << a.kind;
+            const RecordedMark& a = first[i];
+            const RecordedMark& b = second[i];
+            ASSERT_EQ(a.what, b.what) << i;
+            ASSERT_EQ(a.points.size(), b.points.size()) << i << " " << a.what;
+            for (size_t k = 0; k < a.points.size(); ++k)
+                EXPECT_NEAR(b.points[k].y - a.points[k].y, dy, 1) << i << " " << a.what;
             ++compared;
         }
         EXPECT_GT(compared, 50);
@@ -148,28 +120,28 @@ TEST(AttachmentDraw, APictureAtHalfOrDoubleZoomIsTheOneAtFullZoomScaled)
     Attached f;
     ASSERT_EQ(f.P().GetLayout().NumSystems(), 2);
     for (int system : {0, 1}) {
-        const std::vector<Mark> full = Marks(DrawSystem(f, system, 1.0f, CPoint(1000, 1500)));
+        const std::vector<RecordedMark> full = RecordedMarks(DrawSystem(f, system, 1.0f, CPoint(1000, 1500)));
         for (float zoom : {0.5f, 2.0f}) {
             SCOPED_TRACE(std::to_string(system) + " at " + std::to_string(zoom));
-            const std::vector<Mark> scaled = Marks(DrawSystem(f, system, zoom, CPoint(1000, 1500)));
+            const std::vector<RecordedMark> scaled = RecordedMarks(DrawSystem(f, system, zoom, CPoint(1000, 1500)));
             ASSERT_EQ(full.size(), scaled.size());
             // Glyphs stand where their points stand at full zoom times the zoom: each rounds
             // once per length it adds, so a few device pixels of slack.
             int glyphs = 0;
             for (size_t i = 0; i < full.size(); ++i) {
-                const Mark& a = full[i];
-                const Mark& b = scaled[i];
-                ASSERT_EQ(a.kind, b.kind) << i;
+                const RecordedMark& a = full[i];
+                const RecordedMark& b = scaled[i];
+                ASSERT_EQ(a.what, b.what) << i;
                 // The waves of an arpeggio follow one another at a pitch rounded to whole
                 // pixels, so their rounding adds up over the column.
-                if (a.kind.rfind("glyph", 0) != 0 || a.kind == "glyph U+EAA9")
+                if (a.kind != "glyph" || a.what == "glyph U+EAA9")
                     continue;
-                ASSERT_EQ(a.numbers.size(), 2u);
+                ASSERT_EQ(a.points.size(), 1u);
                 // Staff spaces are whole pixels at every zoom: a step's y rounds once per
                 // space of its distance from the page's top.
-                const double slack = 4 + std::abs(a.numbers[1]) * zoom / 250.0;
-                EXPECT_NEAR(b.numbers[0], a.numbers[0] * zoom, 4) << i << " " << a.kind;
-                EXPECT_NEAR(b.numbers[1], a.numbers[1] * zoom, slack) << i << " " << a.kind;
+                const double slack = 4 + std::abs(a.points[0].y) * zoom / 250.0;
+                EXPECT_NEAR(b.points[0].x, a.points[0].x * zoom, 4) << i << " " << a.what;
+                EXPECT_NEAR(b.points[0].y, a.points[0].y * zoom, slack) << i << " " << a.what;
                 ++glyphs;
             }
             EXPECT_GT(glyphs, 12);

@@ -17,6 +17,7 @@
 #include "layout/format/SystemLine.h"
 #include "layout/pages/tests/CorpusScores.h"
 #include "layout/pages/tests/FormattedPiece.h"
+#include "layout/pages/tests/RecordedMarks.h"
 #include "layout/xdc/RecordingDC.h"
 #include "notation/Beam.h"
 #include "notation/Slur.h"
@@ -41,35 +42,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Primitive
-{
-    std::string kind;   // "glyph", "fill", "bezier", "polygon", "line", ...
-    std::vector<CPoint> points;
-};
-
-std::vector<Primitive> Primitives(const std::string& text)
-{
-    std::vector<Primitive> out;
-    std::istringstream in(text);
-    std::string line;
-    const std::regex pair(R"((-?\d+),(-?\d+))");
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        Primitive p;
-        p.kind = line.substr(0, line.find(' '));
-        for (auto it = std::sregex_iterator(line.begin(), line.end(), pair); it != std::sregex_iterator(); ++it)
-            p.points.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
-        out.push_back(p);
-    }
-    return out;
-}
-
 // The x extent of everything drawn; false when nothing was.
-bool XExtent(const std::vector<Primitive>& drawn, int& left, int& right)
+bool XExtent(const std::vector<RecordedMark>& drawn, int& left, int& right)
 {
     bool any = false;
-    for (const Primitive& p : drawn)
+    for (const RecordedMark& p : drawn)
         for (const CPoint& q : p.points) {
             left = any ? std::min(left, q.x) : q.x;
             right = any ? std::max(right, q.x) : q.x;
@@ -161,7 +138,7 @@ private:
         context.staff.staff = &voiceStaff;
         context.staff.staffY = voiceStaff._drawY;
         DrawEvent(dc, chord, _x0 + _system->GetBar(bar)->_xPos, context, bar);
-        const std::vector<Primitive> drawn_ = Primitives(dc.Text());
+        const std::vector<RecordedMark> drawn_ = RecordedMarks(dc.Text());
         const int e = EventX(chord);
         // The clef in force on the staff the chord stands on (which need not be its voice's).
         const Clef clef = drawn->GetClefAt(BarTime{chord._ibar, chord._time});
@@ -193,7 +170,7 @@ private:
                 continue;
             }
             const CPoint at(e + n._headX, y(line));
-            const bool found = std::any_of(drawn_.begin(), drawn_.end(), [&](const Primitive& p) {
+            const bool found = std::any_of(drawn_.begin(), drawn_.end(), [&](const RecordedMark& p) {
                 return p.kind == "glyph" && !p.points.empty() && std::abs(p.points[0].x - at.x) <= 1
                        && std::abs(p.points[0].y - at.y) <= 1;
             });
@@ -211,8 +188,8 @@ private:
             needed.push_back(p);
         for (int p = drawn->_topStep + 2; p <= highest; p += 2)
             needed.push_back(p);
-        std::vector<const Primitive*> ledgers;
-        for (const Primitive& p : drawn_)
+        std::vector<const RecordedMark*> ledgers;
+        for (const RecordedMark& p : drawn_)
             if (p.kind == "fill" && p.points.size() == 2
                 && p.points[1].x - p.points[0].x > 3 * (p.points[1].y - p.points[0].y))
                 ledgers.push_back(&p);
@@ -231,7 +208,7 @@ private:
                     right = std::max(right, e + n._headX + chord._headWidth);
                 }
             }
-            const bool found = std::any_of(ledgers.begin(), ledgers.end(), [&](const Primitive* l) {
+            const bool found = std::any_of(ledgers.begin(), ledgers.end(), [&](const RecordedMark* l) {
                 const int mid = (l->points[0].y + l->points[1].y) / 2;
                 return std::abs(mid - y(p)) <= 2 && l->points[0].x <= left + 2 && l->points[1].x >= right - 2;
             });
@@ -243,7 +220,7 @@ private:
     // Does the drawing begin at `from` and end at `to`? An end is "at" its event when it lies
     // over the event's own extent (its heads, accidentals and dots) or within two staff spaces
     // of it: never over the next note.
-    void CheckEnds(const char* what, const std::vector<Primitive>& drawn, const Event* from, const Event* to,
+    void CheckEnds(const char* what, const std::vector<RecordedMark>& drawn, const Event* from, const Event* to,
                    int space)
     {
         int left = 0, right = 0;
@@ -273,7 +250,7 @@ private:
             dc.SetScaleFromDevice(1.0f);
             dc._printing = true;
             draw(dc);
-            return Primitives(dc.Text());
+            return RecordedMarks(dc.Text());
         };
         for (const Voice::BarParts& bar : parts) {
             for (SpannedObject* span : bar.slurs) {
@@ -307,7 +284,7 @@ private:
             for (Tuplet* tuplet : bar.tuplets) {
                 auto drawn = record([&](XDC& dc) { tuplet->Draw(dc, dx, false); });
                 drawn.erase(std::remove_if(drawn.begin(), drawn.end(),
-                                           [](const Primitive& p) { return p.kind != "line" && p.kind != "polyline"; }),
+                                           [](const RecordedMark& p) { return p.kind != "line" && p.kind != "polyline"; }),
                             drawn.end());
                 CheckEnds("tuplet bracket", drawn, tuplet->_from, tuplet->GetLastEvent(), space);
             }
