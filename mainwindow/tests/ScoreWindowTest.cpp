@@ -333,27 +333,48 @@ TEST_F(ScoreWindowTest, AClickOnTheStaffAsksTheDocumentWhichToolItWantsAndTheRel
 
 TEST_F(ScoreWindowTest, AFailingToolShowsTheCrashDialogAndTheProgramGoesOnOrEndsAsChosen)
 {
-    std::vector<std::string> crashes;
-    DocController::SetCrashDialog([&](const std::string& handler, const std::string& failure, const std::string& tool) {
-        crashes.push_back(handler + "|" + failure + "|" + tool);
-        return crashes.size() == 1 ? 0 : 2;
-    });
-    _look.endsByItself = true;
-    const int code = Run([&](MainController& window) {
+    // The dialog's choice, and the exit code of the run: going on ends as
+    // the probe ends it (0); a rescue end and an end at once are failures.
+    for (const auto& [choice, exitCode] : std::vector<std::pair<int, int>>{{0, 0}, {1, kExitFatal}, {2, kExitFatal}}) {
+        SCOPED_TRACE(choice);
+        std::vector<std::string> crashes;
+        DocController::SetCrashDialog(
+            [&, choice = choice](const std::string& handler, const std::string& failure, const std::string& tool) {
+                crashes.push_back(handler + "|" + failure + "|" + tool);
+                return choice;
+            });
+        _look = MainWindowLook();
+        _look.endsByItself = choice != 0;
+        const int code = Run([&](MainController& window) {
+            DocController& score = window.ScoreWindow();
+            ThrowingTool tool(&window.GetDoc());
+            score.SetBaseTool(&tool);
+            const QPoint onPage = PointOnPage(score, 0, CPoint(5000, 5000));
+            QTest::mousePress(ScoreWidget(window), Qt::LeftButton, {}, onPage);
+            QTest::mouseRelease(ScoreWidget(window), Qt::LeftButton, {}, onPage);
+            score.ClearBaseTool();
+        });
+        EXPECT_EQ(crashes, (std::vector<std::string>{"OnLButtonDown|RuntimeError:no such bar|ThrowingTool"}));
+        EXPECT_EQ(code, exitCode);
+        EXPECT_FALSE(_look.endedLate);
+    }
+}
+
+TEST_F(ScoreWindowTest, APressWhileTheWindowHoldsTheMouseIsNotedAndStillProcessed)
+{
+    Run([&](MainController& window) {
         DocController& score = window.ScoreWindow();
-        ThrowingTool tool(&window.GetDoc());
+        LogTool<1> tool(&window.GetDoc());
         score.SetBaseTool(&tool);
+        window.ClientWindow().CaptureMouse();
         const QPoint onPage = PointOnPage(score, 0, CPoint(5000, 5000));
         QTest::mousePress(ScoreWidget(window), Qt::LeftButton, {}, onPage);
         QTest::mouseRelease(ScoreWidget(window), Qt::LeftButton, {}, onPage);
-        // The second failure chooses to end: the run ends as a failure.
-        QTest::mousePress(ScoreWidget(window), Qt::LeftButton, {}, onPage);
         score.ClearBaseTool();
     });
-    EXPECT_EQ(crashes, (std::vector<std::string>{"OnLButtonDown|RuntimeError:no such bar|ThrowingTool",
-                                                 "OnLButtonDown|RuntimeError:no such bar|ThrowingTool"}));
-    EXPECT_EQ(code, kExitFatal);
-    EXPECT_FALSE(_look.endedLate);
+    ASSERT_TRUE(_look.looked);
+    EXPECT_EQ(_problems.Messages(), (std::vector<std::string>{"Maus-Capture falsch"}));
+    EXPECT_EQ(ToolLog(), (std::vector<std::string>{"LDown page 0", "LUp page 0", "delete 1"}));
 }
 
 TEST_F(ScoreWindowTest, TheCommandTableHasItsRowsCaptionsAndStates)
