@@ -153,6 +153,10 @@ public:
     };
     using TableOfContentsDialog = std::function<bool(TableOfContentsChoices&)>;
     static void SetTableOfContentsDialog(TableOfContentsDialog dialog);
+    // The go-to dialog: edits the mode (0 bar, 1 page, 2 rehearsal mark,
+    // 3 wrongly filled bar, 4 piece) and the number; false cancels.
+    using GoToDialog = std::function<bool(int& mode, int& number)>;
+    static void SetGoToDialog(GoToDialog dialog);
     // The text of the failure being handled ("RuntimeError:..."), for the dialog.
     static std::string FailureText(std::exception_ptr error);
 

@@ -112,6 +112,12 @@ std::function<void(DC&)> SwitchPiece(bool next)
 
 bool g_testTimer = false;
 
+DocController::GoToDialog& GoToDialogSeam()
+{
+    static DocController::GoToDialog dialog;
+    return dialog;
+}
+
 DocController::TableOfContentsDialog& TocDialog()
 {
     static DocController::TableOfContentsDialog dialog;
@@ -525,9 +531,43 @@ void DocController::GoToBlock()
         ScrollToBar(piece->_selectedBlocks.front().firstBar);
 }
 
+void DocController::SetGoToDialog(GoToDialog dialog)
+{
+    GoToDialogSeam() = std::move(dialog);
+}
+
 void DocController::DlgGoTo()
 {
-    NotYet(40)(*this);
+    // The mode and number are kept for the whole run, as the dialog shows them.
+    static int mode = 0, number = 0;
+    if (!GoToDialogSeam()) {
+        NotYet(40)(*this);
+        return;
+    }
+    if (!GoToDialogSeam()(mode, number))
+        return;
+    Doc* doc = GetDoc();
+    switch (mode) {
+    case 0: GoToBarNumber(number); break;
+    case 1: GoToPageNumber(number); break;
+    case 2: GoToRehearsalMark(number); break;
+    case 4: {
+        if (!doc || doc->GetActivePieceIndex() < 0 || doc->NumPieces() < 1)
+            break;
+        number = std::clamp(number, 1, doc->NumPieces());
+        if (number == doc->GetActivePieceIndex() + 1)
+            break;
+        doc->SetActivePieceIndex(number - 1);
+        ScrollToBar(0);
+        Repaint(*this);
+        break;
+    }
+    default:
+        // The search for wrongly filled bars needs the bar-fill check of the
+        // voices, which this version does not have.
+        NotYet(40)(*this);
+        break;
+    }
 }
 
 // -- playback, recording and step mode

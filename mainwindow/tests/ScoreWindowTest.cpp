@@ -800,3 +800,37 @@ TEST_F(ScoreWindowTest, UpdateLevelsWithoutAnActivePieceReformatOnlyTheWholeDocu
     EXPECT_EQ(layouts[2], 0);
     EXPECT_GT(layouts[3], 0);
 }
+
+TEST_F(ScoreWindowTest, GoToShowsTheBarOrPageAskedForAndFallsBackToTheEnds)
+{
+    const fs::path longScore = Root() / "long.oxel";
+    AppFixture::WriteFile(longScore, Score(400));
+    std::vector<std::pair<int, int>> asks = {{0, 350}, {1, 1}, {1, 999}, {0, 1}};
+    std::vector<int> pages;
+    int pageOfBar = -1, lastPage = -1;
+    size_t next = 0;
+    DocController::SetGoToDialog([&](int& mode, int& number) {
+        mode = asks[next].first;
+        number = asks[next].second;
+        ++next;
+        return true;
+    });
+    Run(
+        [&](MainController& window) {
+            Doc& doc = window.GetDoc();
+            CRect rect;
+            pageOfBar = doc.GetActivePiece()->GetBarRect(rect, doc.GetActivePiece()->GetBarList().FindBarByNumber(350, 0));
+            lastPage = doc.NumPages() - 1;
+            CommandManagerList& list = CommandManagerList::Get();
+            for (size_t i = 0; i < asks.size(); ++i) {
+                list.Execute(list.Find("Dlg_GoTo"));
+                pages.push_back(doc._currentPage);
+            }
+        },
+        longScore);
+    DocController::SetGoToDialog({});
+    ASSERT_TRUE(_look.looked);
+    ASSERT_GT(pageOfBar, 0);
+    // Bar 350, page 1, a page number past the end (the last page), bar 1.
+    EXPECT_EQ(pages, (std::vector<int>{pageOfBar, 0, lastPage, 0}));
+}
