@@ -1,6 +1,7 @@
 // MainCommandPool.cpp: loading, saving, exporting and the batch commands of the program.
 #include "mainwindow/MainCommandPool.h"
 
+#include "commands/pool/DocFlexCommmander.h"
 #include "commands/tables/CommandManagerList.h"
 #include "commands/undo/UndoManager.h"
 #include "commands/undo/WrapCommand.h"
@@ -307,6 +308,23 @@ void MainCommandPool::Fail(const std::string& text)
 
 bool MainCommandPool::ExecuteCommand(const std::string& name)
 {
+    // The document's command pool first: its commands are undoable steps.
+    DocFlexCommmander& flex = DocFlexCommmander::Get();
+    if (flex.FindCommand(name.c_str()) != DocFlexCommmander::kNoKey) {
+        try {
+            return flex.ExecuteByName(name.c_str(), &_doc);
+        } catch (const ovExitException&) {
+            throw;
+        } catch (const std::exception& e) {
+            const std::string text = std::string("RuntimeError:") + e.what();
+            Fail(text);
+            if (IsBatch(_options))
+                WriteLog("%s\n", text.c_str());
+            else
+                ShowError(text.c_str());
+            return true;
+        }
+    }
     CommandManagerList& list = CommandManagerList::Get();
     const CommandRef ref = list.Find(name);
     if (ref.IsNone()) {

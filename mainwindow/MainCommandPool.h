@@ -163,6 +163,7 @@ public:
 
     // The exit code a command asked for when it ended the program (-2: none).
     int RequestedExitCode() const { return _exitCode; }
+    void RequestExitCode(int code) { _exitCode = code; }
 
 private:
     static const CommandItem<MainCommandPool> kCommands[];

@@ -1,23 +1,32 @@
 // MainWindow.cpp: the main window's creation, layout, caption, status bar,
-// menu commands and message loop.
+// timers, frame messages and message loop.
 #include "mainwindow/MainWindow.h"
 
+#include "Lib/Controls.h"
 #include "Lib/MessageLoop.h"
 #include "Lib/WinHandles.h"
 #include "Lib/WinMaker.h"
 #include "Lib/WindowServices.h"
 #include "Lib/widgets/FrameMenu.h"
+#include "Lib/widgets/FrameParts.h"
 #include "Lib/widgets/KeyDispatcher.h"
 #include "Lib/widgets/ShortcutFile.h"
 #include "commands/tables/CommandManagerList.h"
+#include "core/app/App.h"
+#include "core/app/AppSettings.h"
+#include "core/app/Output.h"
+#include "core/files/FileUtils.h"
+#include "core/files/PathUtils.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
+#include "document/Piece.h"
+#include "Lib/WinHelpers.h"
+#include "platform/UiServices.h"
+#include "voices/EventRange.h"
 #include "mainwindow/BaseTools.h"
 #include "mainwindow/HintWindow.h"
 #include "mainwindow/MainCommandPool.h"
-#include "platform/UiServices.h"
-
-#include "core/app/App.h"
+#include "mainwindow/ToolWindows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +36,6 @@ namespace {
 
 constexpr int kScoreWindowId = 2;
 constexpr int kStatusBarId = 1;
-constexpr WPARAM kStatusTimer = 1;
 constexpr unsigned kStatusInterval = 150;
 constexpr DWORD kStatusBarStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
 
@@ -42,39 +50,70 @@ void RegisterClass(const char* name)
 
 std::string Format(const char* format, int a, int b)
 {
-    char text[128];
+    char text[256];
     std::snprintf(text, sizeof text, format, a, b);
     return text;
 }
 
+// Switches a setting for the length of one operation and puts it back,
+// also when the operation ends through an exception.
+class SettingSwitch
+{
+public:
+    SettingSwitch(bool& setting, bool value) : _setting(setting), _old(setting) { _setting = value; }
+    ~SettingSwitch() { _setting = _old; }
+    SettingSwitch(const SettingSwitch&) = delete;
+    SettingSwitch& operator=(const SettingSwitch&) = delete;
+
+private:
+    bool& _setting;
+    bool _old;
+};
+
 } // namespace
 
-MainController::MainController(MainCommandPool& pool)
-    : _pool(pool), _pDoc(&pool.GetDoc())
+MainController::MainController(MainCommandPool& pool) : _pool(pool), _pDoc(&pool.GetDoc())
 {
+    _table = std::make_unique<CommandManager<MainController>>(this, kCommands, &MainController::CommandText);
+    CommandManagerList::Get().Add(_table.get());
 }
 
 MainController::~MainController()
 {
-    if (!_h.IsNull())
+    if (!_h.IsNull()) {
         _h.KillTimer(kStatusTimer);
+        _h.KillTimer(kAutoSaveTimer);
+    }
     if (_pDoc && _pClientCtrl)
         _pDoc->RemoveObserver(_pClientCtrl.get());
     if (_pClientCtrl)
         _pClientCtrl->ClearBaseTool();
     if (HelpWinHolder::Owner() == &_h)
         HelpWinHolder::SetOwner(nullptr);
+    if (_pDoc && _navWindow) {
+        _pDoc->RemoveObserver(&Navigation());
+        _pDoc->RemoveObserver(&Voices());
+        _pDoc->RemoveObserver(&Formatting());
+    }
+    _toolWindow.reset();
+    _navWindow.reset();
+    _voiceWindow.reset();
+    _formatWindow.reset();
+    _textAttrWindow.reset();
     if (!_h.IsNull() && IsWindow(_h)) {
         DestroyWindow(_h);
         // The program's loop has ended by now: nothing else would delete the widgets.
         DeleteDestroyedWindows();
     }
+    _toolPageController.reset();
+    CommandManagerList::Get().Remove(_table.get());
 }
 
 void MainController::Create()
 {
     RegisterClass(kMainClassName);
     RegisterClass(kChildClassName);
+    RegisterClass(kToolContainerClassName);
     WinMaker maker(kMainClassName, nullptr);
     maker.SetSize(1024, 768);
     maker.Create(this, kProgramName);
@@ -101,12 +140,16 @@ bool MainController::OnCreate(CREATESTRUCT*)
     _pMenu = std::make_unique<FrameMenu>(&CommandManagerList::Get(), _pKeyDispatcher.get());
     _pMenu->LoadAndInstall(_h);
 
+    DefineToolbar();
     CreateStatusBar();
+    CreateToolWindows();
+    _created = true;
     Layout();
     _clientWin.Show();
     InvalidateRect(_clientWin, nullptr, false);
     _clientWin.SetFocus();
     _h.SetTimer(kStatusTimer, kStatusInterval);
+    _h.SetTimer(kAutoSaveTimer, kAutoSaveInterval);
     return true;
 }
 
@@ -115,6 +158,8 @@ void MainController::CreateStatusBar()
     ovChildMaker maker("msctls_statusbar32", _h, kStatusBarId);
     maker._style = kStatusBarStyle;
     _statusBar = ovStatusBar(maker.CreateControl(""));
+    if (_statusBar.IsNull())
+        throw WinException("Internal error: Couldn't create status bar");
     int width = 0, height = 0;
     _statusBar.GetNaturalSize(width, height);
     if (height > 0)
@@ -124,11 +169,7 @@ void MainController::CreateStatusBar()
     const App& app = *ovGetApp();
     _statusBar.SetPartWidths({170, static_cast<int>(std::lround(app.DPIScale(110))),
                               static_cast<int>(std::lround(app.DPIScale(165))),
-                              static_cast<int>(std::lround(app.DPIScale(130))), -50});
-    _pagePart = 1;
-    _piecePart = 2;
-    _selectionPart = 3;
-    _fifthPart = 4;
+                              static_cast<int>(std::lround(app.DPIScale(150))), -50});
     _statusBar.Show();
 }
 
@@ -141,26 +182,145 @@ void MainController::Layout()
         _pMenu->Place(width);
         top = _pMenu->Height(width);
     }
-    int bottom = height;
-    if (!_statusBar.IsNull()) {
-        bottom = height - _statusHeight;
-        _statusBar.Resize(0, bottom, width, _statusHeight);
+    int toolbarHeight = 0;
+    if (_toolbar && _toolBarVisible) {
+        _toolbar->Place(top, width);
+        toolbarHeight = _toolbar->Height();
     }
+    top += toolbarHeight;
+    const int statusHeight = !_statusBar.IsNull() && _barsVisible ? _statusHeight : 0;
+
+    // The strip of docked tool windows: as wide as they are together, as
+    // high as the highest, centred below the score window.
+    struct Docked
+    {
+        ToolWindow* window;
+        int width, height;
+    };
+    std::vector<Docked> order;
+    int stripWidth = 0;
+    _dockHeight = 0;
+    auto take = [&](ToolWindow* window, int w, int h) {
+        if (!window || !window->IsDocked() || !window->IsOpen())
+            return false;
+        stripWidth += w;
+        _dockHeight = std::max(_dockHeight, h);
+        return true;
+    };
+    const bool toolbox = take(_toolWindow.get(), _toolTabsWidth, std::max(0, _toolTabsHeight + 2));
+    const bool nav = take(_navWindow.get(), _navWidth, _navHeight);
+    const bool voice = take(_voiceWindow.get(), _voiceWidth, _voiceHeight);
+    const bool format = take(_formatWindow.get(), _formatWidth, _formatHeight);
+    int textWidth = 0, textHeight = 0;
+    if (_textAttrWindow && _textAttrWindow->IsDocked() && _textAttrWindow->IsOpen()) {
+        const RECT r = GetWindowRect(_textAttrWindow->Handle());
+        textWidth = r.right - r.left;
+        textHeight = r.bottom - r.top;
+        take(_textAttrWindow.get(), textWidth, textHeight);
+    }
+
+    const int scoreHeight = std::max(0, height - top - statusHeight - _dockHeight);
     if (!_clientWin.IsNull())
-        _clientWin.Move(0, top, width, std::max(0, bottom - top));
+        _clientWin.Move(0, top, width, scoreHeight);
+
+    int x = std::max(0, (width - stripWidth) / 2);
+    const int y = top + scoreHeight;
+    if (nav) {
+        _navWindow->MoveTo(x, y);
+        x += _navWidth;
+    }
+    if (voice) {
+        _voiceWindow->MoveTo(x, y);
+        x += _voiceWidth;
+    }
+    if (toolbox) {
+        _toolWindow->MoveTo(x, y);
+        x += _toolTabsWidth;
+    }
+    if (format) {
+        _formatWindow->MoveTo(x, y);
+        x += _formatWidth;
+    }
+    if (textWidth > 0)
+        _textAttrWindow->MoveTo(x, y);
+
+    if (!_statusBar.IsNull()) {
+        if (_barsVisible)
+            _statusBar.Resize(0, height - statusHeight, width, statusHeight);
+    }
 }
 
-bool MainController::OnSize(int, int, int)
+bool MainController::OnSize(int, int, int sizeType)
 {
+    if (!_created)
+        return true;
     Layout();
+    if (sizeType == 2)
+        InvalidateRect(_h, nullptr, true);
+    return true;
+}
+
+bool MainController::OnEnable(bool enabled)
+{
+    std::vector<HWND> windows;
+    CollectToolWindows(_h.Handle(), windows, false);
+    for (HWND window : windows)
+        EnableWindow(window, enabled);
+    return false;
+}
+
+bool MainController::OnSetFocus(ovWindow)
+{
+    if (!_closing && !TheUi().IsShiftDown() && !_clientWin.IsNull())
+        _clientWin.SetFocus();
     return true;
 }
 
 std::string MainController::CaptionFor(const std::string& pathOrName, bool modified)
 {
+    // With "hidePath" the caption names the file only: a screen shared or
+    // recorded should not show where the user keeps files, and a made-up
+    // folder would be a wrong statement.
+    const std::string shown = AppSettings::_hidePath ? GetFileNameFromPath(pathOrName) : pathOrName;
     char caption[4096];
-    std::snprintf(caption, sizeof caption, modified ? "%s [%s *]" : "%s [%s]", kProgramName, pathOrName.c_str());
+    std::snprintf(caption, sizeof caption, modified ? "%s [%s *]" : "%s [%s]", kProgramName, shown.c_str());
     return caption;
+}
+
+std::string MainController::PieceStatusText(int activeIndex, int pieceCount)
+{
+    if (pieceCount == 0)
+        return _7_("No Piece", "kein St\xFC" "ck", "Geen muziekstuk", "Intet stykke", "Inget stycke", "",
+                   "\x8E\xE1" "dn\xE1 skladba");
+    if (pieceCount == 1)
+        return Format(_7_("Active Piece no. %d ", "Aktives St\xFC" "ck: Nr. %d", "Actief muziekstuk nr. %d",
+                          "Aktivt stykke nr. %d", "Aktivt stycke nr. %d", "", "Aktivn\xED skladba \xE8. %d"),
+                      activeIndex + 1, 0);
+    return Format(_7_("Active Piece %d (%d)", "Aktives St\xFC" "ck: %d (%d)", "Actief muziekstuk %d (%d)",
+                      "Aktivt stykke %d (%d)", "Aktivt stycke %d (%d)", "", "Aktivn\xED skladba %d (%d)"),
+                  activeIndex + 1, pieceCount);
+}
+
+std::string MainController::PageStatusText(int page, int pageCount)
+{
+    return Format(_7_("Page %d(%d)", "Seite %d(%d)", "Pagina %d(%d)", "Side %d(%d)", "Sida %d(%d)", "",
+                      "Strana %d(%d)"),
+                  page + 1, pageCount);
+}
+
+std::string MainController::SelectionStatusText(int mode, int count, bool hasPiece)
+{
+    if (mode == 1)
+        return hasPiece ? Format(_7_("Selection: Bars (%d)", "Auswahl Taktblock (%d)", "Selectie: maten (%d)",
+                                     "Markering: takter (%d)", "Markering: takter (%d)", "", "V\xFD" "b\xECr: takty (%d)"),
+                                 count, 0)
+                        : _7_("Selection: Bars", "Auswahl Taktblock", "Selectie: maten", "Markering: takter",
+                              "Markering: takter", "", "V\xFD" "b\xECr: takty");
+    return hasPiece ? Format(_7_("Selection: Notes (%d)", "Auswahl Noten (%d)", "Selectie: noten (%d)",
+                                 "Markering: noder (%d)", "Markering: noter (%d)", "", "V\xFD" "b\xECr: noty (%d)"),
+                             count, 0)
+                    : _7_("Selection: Notes", "Auswahl Noten", "Selectie: noten", "Markering: noder",
+                          "Markering: noter", "", "V\xFD" "b\xECr: noty");
 }
 
 void MainController::UpdateTitle()
@@ -181,34 +341,42 @@ void MainController::RefreshStatus()
     if (_statusBar.IsNull())
         return;
     const int pieces = _pDoc->NumPieces();
-    const int active = _pDoc->GetActivePieceIndex() + 1;
-    std::string piece;
-    if (pieces == 0)
-        piece = _7_("No Piece", "kein St\xFC" "ck", "Geen muziekstuk", "Intet stykke", "Inget stycke", "",
-                    "\x8E\xE1dn\xE1 skladba");
-    else if (pieces == 1)
-        piece = Format(_7_("Active Piece no. %d ", "Aktives St\xFC" "ck: Nr. %d", "Actief muziekstuk nr. %d",
-                           "Aktivt stykke nr. %d", "Aktivt stycke nr. %d", "", "Aktivn\xED skladba \xE8. %d"),
-                       active, 0);
-    else
-        piece = Format(_7_("Active Piece %d (%d)", "Aktives St\xFC" "ck: %d (%d)", "Actief muziekstuk %d (%d)",
-                           "Aktivt stykke %d (%d)", "Aktivt stycke %d (%d)", "", "Aktivn\xED skladba %d (%d)"),
-                       active, pieces);
-    const std::string page = Format(_7_("Page %d(%d)", "Seite %d(%d)", "Pagina %d(%d)", "Side %d(%d)",
-                                        "Sida %d(%d)", "", "Strana %d(%d)"),
-                                    std::max(0, _pDoc->_currentPage) + 1, _pDoc->NumPages());
-    _statusBar.SetPartText(_piecePart, piece);
+    const int active = pieces > 0 ? _pDoc->GetActivePieceIndex() : -1;
+    const std::string piece = PieceStatusText(std::max(-1, active), pieces);
+    if (piece != _pieceText) {
+        _pieceText = piece;
+        _statusBar.SetPartText(_piecePart, piece);
+    }
+    const std::string page = PageStatusText(std::max(0, _pDoc->_currentPage), _pDoc->NumPages());
     if (page != _pageText) {
         _pageText = page;
         _statusBar.SetPartText(_pagePart, page);
+    }
+    const Piece* activePiece = pieces > 0 ? _pDoc->GetActivePiece() : nullptr;
+    int count = 0;
+    if (activePiece && Piece::s_selectionMode == 1)
+        count = static_cast<int>(activePiece->_selectedBlocks.size());
+    else if (activePiece)
+        for (const EventRange& range : activePiece->_selectedRanges)
+            count += range.Count();
+    const std::string selection = SelectionStatusText(Piece::s_selectionMode, count, activePiece != nullptr);
+    if (selection != _selectionText) {
+        _selectionText = selection;
+        _statusBar.SetPartText(_selectionPart, selection);
     }
 }
 
 bool MainController::OnTimer(WPARAM id)
 {
+    if (id == kAutoSaveTimer) {
+        AutoSaveTick();
+        return true;
+    }
     if (id != kStatusTimer)
         return true;
     RefreshStatus();
+    if (_toolbar)
+        _toolbar->Refresh();
     if (_pDoc->_modified != _titleModified) {
         _titleModified = _pDoc->_modified;
         _h.SetText(CaptionFor(_pDoc->GetPathOrName(), _titleModified));
@@ -216,32 +384,29 @@ bool MainController::OnTimer(WPARAM id)
     return true;
 }
 
-bool MainController::OnCommand(int id, bool)
+void MainController::AutoSaveTick()
 {
-    if (id != 0xFFFF)
-        _pool.ExecuteCommandRef(CommandRef::FromCode(static_cast<uint16_t>(id)));
-    // Every command may have changed what the score shows.
-    if (!_clientWin.IsNull())
-        InvalidateRect(_clientWin, nullptr, false);
-    return true;
+    if (!AppSettings::_autoSave)
+        return;
+    ++_autoSaveTicks;
+    const int interval = std::max(1, AppSettings::_saveInterval);
+    if (_autoSaveTicks % interval != 0)
+        return;
+    if (!_pDoc->_modified || !IsCurrentToolIdle())
+        return;
+    SaveToAutoSaveFile();
 }
 
-bool MainController::OnControl(ovWindow, int id, int)
+void MainController::SaveToAutoSaveFile()
 {
-    return OnCommand(id, false);
+    const SettingSwitch noQuestion(AppSettings::_confirmOverwrite, false);
+    _pool.SaveDocument(true);
 }
 
-bool MainController::OnKeyDown(WPARAM vkey, LPARAM)
+bool MainController::IsCurrentToolIdle() const
 {
-    if (!_pKeyDispatcher)
-        return false;
-    UiServices& ui = TheUi();
-    const CommandRef ref = _pKeyDispatcher->Lookup(static_cast<int>(vkey), ui.IsCtrlDown(), ui.IsShiftDown(),
-                                                   false, KeyDispatcher::kNone);
-    if (ref.IsNone())
-        return false;
-    _pool.ExecuteCommandRef(ref);
-    InvalidateRect(_clientWin, nullptr, false);
+    // The score window has no tool stack yet: its base tool is always the
+    // current one and nothing is under way.
     return true;
 }
 
@@ -249,8 +414,49 @@ bool MainController::OnClose()
 {
     // The close button runs the program's exit command: the save question
     // first, and Cancel keeps the program running.
-    _pool.ExecuteCommand("Program_Exit");
+    _closing = true;
+    SaveToolWindowStates();
+    ExecuteCommand("Program_Exit");
     return true;
+}
+
+bool MainController::OnQueryEndSession(LPARAM, LRESULT* result)
+{
+    // The user's answer stands: Cancel keeps the session from ending.
+    const bool mayEnd = _pool.AskSaveChanges(true);
+    *result = mayEnd ? 1 : 0;
+    return true;
+}
+
+bool MainController::OnEndSession(WPARAM, LPARAM, LRESULT* result)
+{
+    if (_pDoc->_modified)
+        SaveToAutoSaveFile();
+    *result = 1;
+    return true;
+}
+
+bool MainController::EmergencySave()
+{
+    // The program folder is not writable on Linux: the rescue copy goes to
+    // "Recover" in the user's data folder.
+    const std::string folder = ovGetApp()->GetUserFolder() + "/Recover";
+    bool saved = false;
+    try {
+        CreateFolderPath(folder);
+        const SettingSwitch noQuestion(AppSettings::_confirmOverwrite, false);
+        saved = _pool.SaveNative(folder + "/SavedDocument", true);
+    } catch (...) {
+        saved = false;
+    }
+    if (saved)
+        TheUi().ShowMessage("Der letzte Zustand des Dokuments wurde in der Datei\n'SavedDocument' im Ordner '" +
+                                folder + "' gespeichert",
+                            "Hinweis", MessageButtons::Ok, MessageIcon::Information, MessageAnswer::Ok);
+    else
+        TheUi().ShowMessage("Der letzte Zustand des Dokuments konnte nicht mehr gespeichert werden!", "Hinweis",
+                            MessageButtons::Ok, MessageIcon::Information, MessageAnswer::Ok);
+    return saved;
 }
 
 void MainController::EndMessageLoop()
@@ -260,12 +466,15 @@ void MainController::EndMessageLoop()
 
 void MainController::Display(int showCommand)
 {
-    // The window core shows a window or hides it; a minimised start (6) is
-    // shown normally, which the desktop may then minimise.
-    (void)showCommand;
     ShowWindow(_h, true);
+    if (showCommand == 3)
+        ShowWindowAs(_h, 3);
     Layout();
     _h.Update();
+    for (ToolWindow* window : {_toolWindow.get(), _navWindow.get(), _voiceWindow.get(), _formatWindow.get()})
+        if (window)
+            window->InitialDisplay();
+    Layout();
 }
 
 int MainController::RunMessageLoop()

@@ -19,6 +19,7 @@
 #include "document/Doc.h"
 #include "files/FileTypes.h"
 #include "files/native/NativeSnapshots.h"
+#include "commands/pool/PoolCommandRunner.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainCommandPool.h"
 #include "mainwindow/PageOutput.h"
@@ -91,6 +92,8 @@ int StartUp(const std::vector<std::string>& args)
     // Undo and the protection of the open document against a failed load
     // both take native snapshots.
     InstallNativeSnapshots();
+    // The document's named commands, run by name from menus, keys and scripts.
+    RegisterCommandsFolder();
     return 0;
 }
 

@@ -4,6 +4,8 @@
 #include "Lib/WinHandles.h"
 #include "Lib/widgets/ovMenu.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QMenuBar>
 
 FrameMenu::FrameMenu(CommandManagerList* commands, KeyDispatcher* keys)
@@ -46,4 +48,31 @@ void FrameMenu::Place(int width) const
 int FrameMenu::CommandCount() const
 {
     return static_cast<int>(_menu->Actions().size());
+}
+
+HMENU FrameMenu::PopupHandle(Popup popup) const
+{
+    QMenu* menu = nullptr;
+    switch (popup) {
+    case kRecentFiles: menu = _menu->RecentFilesPopup(); break;
+    case kFavorites: menu = _menu->FavoritesPopup(); break;
+    case kTutorials: menu = _menu->TutorialsPopup(); break;
+    case kExamples: menu = _menu->ExamplesPopup(); break;
+    case kTextStyles: menu = _menu->TextStylesPopup(); break;
+    }
+    return menu ? MenuHandleOf(menu) : nullptr;
+}
+
+bool FrameMenu::OpenByMnemonic(char letter) const
+{
+    QMenuBar* bar = _menu->MenuBar();
+    if (!bar)
+        return false;
+    const QString mark = QString("&") + QChar(letter);
+    for (QAction* action : bar->actions())
+        if (action->text().contains(mark, Qt::CaseInsensitive)) {
+            bar->setActiveAction(action);
+            return true;
+        }
+    return false;
 }

@@ -32,6 +32,11 @@ public:
     // Number of command items in the bar's popups.
     int CommandCount() const;
     ovMenu& Menu() { return *_menu; }
+    // The popups whose items the window fills before they open.
+    enum Popup { kRecentFiles, kFavorites, kTutorials, kExamples, kTextStyles };
+    HMENU PopupHandle(Popup popup) const;
+    // Opens the bar's popup whose mnemonic is `letter`; false when none has it.
+    bool OpenByMnemonic(char letter) const;
 
 private:
     std::unique_ptr<ovMenu> _menu;

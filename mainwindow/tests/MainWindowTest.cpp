@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, TheWheelScrollsALinePerMessageAndZoomKeepsTheCentre)
     {
         CPoint bookPosition, scrollBefore, afterWheelDown, afterWheelUp;
         int clientWidth = 0, clientHeight = 0;
-        double zoomBefore = 0, zoomAfter = 0;
+        double zoomBefore = 0, zoomAfter = 0, scaleAfter = 1;
         CPoint centreBefore, centreAfter;
     } seen;
     _look.before = [&seen](MainController& window) {
@@ -119,6 +119,7 @@ TEST_F(MainWindowTest, TheWheelScrollsALinePerMessageAndZoomKeepsTheCentre)
         seen.zoomBefore = score.Zoom();
         score.ZoomIn();
         seen.zoomAfter = score.Zoom();
+        seen.scaleAfter = score.Scale();
         const CPoint after = score.DocOffset();
         seen.centreAfter = CPoint(static_cast<int>((client.right / 2 - after.x) / score.Scale()),
                                   static_cast<int>((client.bottom / 2 - after.y) / score.Scale()));
@@ -131,8 +132,10 @@ TEST_F(MainWindowTest, TheWheelScrollsALinePerMessageAndZoomKeepsTheCentre)
     EXPECT_EQ(seen.afterWheelDown.y, seen.scrollBefore.y + 25);
     EXPECT_EQ(seen.afterWheelUp.y, seen.scrollBefore.y);
     EXPECT_GT(seen.zoomAfter, seen.zoomBefore);
-    EXPECT_NEAR(seen.centreAfter.x, seen.centreBefore.x, 3);
-    EXPECT_NEAR(seen.centreAfter.y, seen.centreBefore.y, 3);
+    // Within the document length of one pixel at the new zoom.
+    const double pixel = 1.0 / seen.scaleAfter + 1;
+    EXPECT_NEAR(seen.centreAfter.x, seen.centreBefore.x, pixel);
+    EXPECT_NEAR(seen.centreAfter.y, seen.centreBefore.y, pixel);
 }
 
 TEST_F(MainWindowTest, TheExitCommandFromTheMenuEndsTheLoopAndUnknownMenuCodesDoNothing)

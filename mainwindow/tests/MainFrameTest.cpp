@@ -1,0 +1,551 @@
+// MainFrameTest.cpp: the real main window under the offscreen platform,
+// driven by the messages its menus, toolbar, keys, tool windows and worker
+// threads send: named commands and their error texts, the toolbar, the status
+// texts and popups, the screen modes, the automatic save, the palette pages,
+// the docked strip of tool windows and their state in the ini file.
+#include "mainwindow/Program.h"
+
+#include "Lib/WinHandles.h"
+#include "Lib/widgets/FrameParts.h"
+#include "commands/tables/CommandManager.h"
+#include "commands/tables/CommandManagerList.h"
+#include "commands/undo/UndoManager.h"
+#include "core/app/App.h"
+#include "core/app/AppSettings.h"
+#include "core/app/ExitException.h"
+#include "core/app/Ini.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "platform/IniFile.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/ToolWindows.h"
+#include "mainwindow/tests/MainWindowProbe.h"
+#include "testing/AppTestSupport.h"
+#include "testing/RecordingUi.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kScore = "Music\nSet title \"Frame\"\nVoice\n Time{4/4} c d e f | g a b c' | c' b a g | f e d c |\n"
+                           "End\nEnd\n";
+const char* const kTwoPieces =
+    "Music\nSet title \"One\"\nVoice\n Time{4/4} c d e f |\nEnd\nEnd\n"
+    "Music\nSet title \"Two\"\nVoice\n Time{4/4} g a b c' |\nEnd\nEnd\n";
+
+// Commands a test adds to the tables: one that throws, one that notes what
+// the window shows, one that ends the loop.
+struct TestCommands
+{
+    static inline MainController* window = nullptr;
+    static inline std::function<void(MainController&)> record;
+    static inline std::string thrown;
+};
+
+struct TestTarget
+{
+};
+
+const CommandItem<TestTarget> kTestCommands[] = {
+    {[](TestTarget&) { throw std::runtime_error(TestCommands::thrown); }, {}, "TestThrow"},
+    {[](TestTarget&) { throw std::out_of_range("index"); }, {}, "TestOutOfRange"},
+    {[](TestTarget&) {
+         if (TestCommands::record && TestCommands::window)
+             TestCommands::record(*TestCommands::window);
+         PostQuitMessage(0);
+     },
+     {}, "TestRecordAndEnd"},
+    {{}, {}, nullptr},
+};
+
+int CodeOf(const char* name)
+{
+    return CommandManagerList::Get().Find(name).ToCode();
+}
+
+void Send(MainController& window, const char* name)
+{
+    SendMessage(window.Handle(), WM_COMMAND, static_cast<WPARAM>(CodeOf(name)), 0);
+}
+
+class MainFrameTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        SetLanguage(kEnglish);
+        _score = Root() / "frame.oxel";
+        AppFixture::WriteFile(_score, kScore);
+        InstallProbeWindow(_look, 100);
+        TheUndoManager().Clear();
+        _table = std::make_unique<CommandManager<TestTarget>>(&_target, kTestCommands, nullptr);
+        CommandManagerList::Get().Add(_table.get());
+    }
+    void TearDown() override
+    {
+        TheUndoManager().Clear();
+        CommandManagerList::Get().Remove(_table.get());
+        TestCommands::window = nullptr;
+        TestCommands::record = {};
+        SetEntriesPopupChooser({});
+        SetProgramWindowFactory({});
+        AppFixture::TearDown();
+    }
+    int RunOn(const fs::path& score) { return RunProgram({score.string()}); }
+    std::string Ini() const
+    {
+        const std::string path = GetIniFilePath();
+        return path.empty() ? std::string() : ReadFile(path);
+    }
+
+    fs::path _score;
+    MainWindowLook _look;
+    TestTarget _target;
+    std::unique_ptr<CommandManager<TestTarget>> _table;
+    RecordingUi _ui;
+};
+
+} // namespace
+
+TEST_F(MainFrameTest, NamedCommandsRunFromThePoolOrTheTablesAndAnUnknownNameSaysSo)
+{
+    bool toolbarAfter = true;
+    std::string undoNames;
+    _look.before = [&](MainController& window) {
+        ScopedUi ui(&_ui);
+        window.ExecuteCommand("NoSuchCommand");
+        window.ExecuteCommand("ToggleToolbarDisplay");
+        toolbarAfter = window.ToolbarVisible();
+        // A pool command runs on the document as an undoable step.
+        window.ExecuteCommand("AddLine");
+        undoNames = TheUndoManager().GetUndoNames();
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    ASSERT_TRUE(_look.looked);
+    ASSERT_FALSE(_ui.boxes.empty());
+    EXPECT_NE(_ui.boxes.front().find("Command-Error:\nKommando 'NoSuchCommand' unbekannt!"), std::string::npos)
+        << _ui.boxes.front();
+    EXPECT_FALSE(toolbarAfter);
+    EXPECT_FALSE(undoNames.empty()) << _ui.boxes.back();
+}
+
+TEST_F(MainFrameTest, ACrashGoesOnAfterTheQuestionOrEndsWithAFailureCode)
+{
+    std::vector<std::string> asked;
+    TestCommands::thrown = "boom";
+    _look.endsByItself = true;
+    _look.before = [&](MainController& window) {
+        window.SetCrashQuestion([&](const std::string& place, const std::string& reason) {
+            asked.push_back(place + "|" + reason);
+            return asked.size() == 1 ? 0 : 2;
+        });
+        Send(window, "TestThrow");          // goes on
+        Send(window, "TestOutOfRange");     // ends the program
+    };
+    EXPECT_EQ(RunOn(_score), kExitFatal);
+    EXPECT_FALSE(_look.endedLate);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], "Hauptfenster|RuntimeError:boom");
+    EXPECT_EQ(asked[1], "Hauptfenster|Bereichsverletzung");
+}
+
+TEST_F(MainFrameTest, ACommandNamePostedFromAnotherThreadRunsOnTheWindowsThread)
+{
+    bool toolbarVisible = true;
+    std::thread::id ranOn;
+    _look.endsByItself = true;
+    TestCommands::record = [&](MainController& window) {
+        toolbarVisible = window.ToolbarVisible();
+        ranOn = std::this_thread::get_id();
+    };
+    _look.before = [&](MainController& window) {
+        TestCommands::window = &window;
+        const HWND h = window.Handle();
+        std::thread sender([h] {
+            // The sender's own strings end with it: the window gets copies.
+            std::string name = "ToggleToolbarDisplay";
+            PostMessageText(h, WM_USER + 107, 0, name);
+            name = "TestRecordAndEnd";
+            PostMessageText(h, WM_USER + 107, 0, name);
+        });
+        sender.join();
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    EXPECT_FALSE(_look.endedLate);
+    EXPECT_FALSE(toolbarVisible);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST_F(MainFrameTest, StatusTextsCaptionAndSelectionPart)
+{
+    EXPECT_EQ(MainController::PieceStatusText(-1, 0), "No Piece");
+    EXPECT_EQ(MainController::PieceStatusText(0, 1), "Active Piece no. 1 ");
+    EXPECT_EQ(MainController::PieceStatusText(1, 3), "Active Piece 2 (3)");
+    EXPECT_EQ(MainController::PageStatusText(0, 4), "Page 1(4)");
+    EXPECT_EQ(MainController::SelectionStatusText(1, 2, true), "Selection: Bars (2)");
+    EXPECT_EQ(MainController::SelectionStatusText(0, 0, false), "Selection: Notes");
+    SetLanguage(kGerman);
+    EXPECT_EQ(MainController::PieceStatusText(1, 3), "Aktives St\xFC" "ck: 2 (3)");
+    EXPECT_EQ(MainController::PageStatusText(2, 4), "Seite 3(4)");
+    AppSettings::_hidePath = true;
+    EXPECT_EQ(MainController::CaptionFor("/home/anna/scores/rondo.tvn", true), "Tavrin [rondo.tvn *]");
+    AppSettings::_hidePath = false;
+    EXPECT_EQ(MainController::CaptionFor("/home/anna/scores/rondo.tvn", false), "Tavrin [/home/anna/scores/rondo.tvn]");
+}
+
+TEST_F(MainFrameTest, PagePopupsGroupTenPagesAndStartColumns)
+{
+    auto count = [](const std::vector<PopupEntry>& entries, bool separators) {
+        int n = 0;
+        for (const PopupEntry& e : entries)
+            n += separators ? e.separator : e.columnBreak;
+        return n;
+    };
+    const auto big = MainController::PagePopupEntries(250, 0);
+    EXPECT_EQ(big.front().text, "1");
+    EXPECT_EQ(count(big, true), 12);    // after every 10 pages inside a column of 20
+    EXPECT_EQ(count(big, false), 12);   // columns of 20 pages
+    const auto small = MainController::PagePopupEntries(80, 5);
+    EXPECT_EQ(small.front().text, "Page 1");
+    EXPECT_EQ(count(small, true), 0);
+    EXPECT_EQ(count(small, false), 7);
+    int checked = -1;
+    for (size_t i = 0; i < small.size(); ++i)
+        if (small[i].checked)
+            checked = small[i].code;
+    EXPECT_EQ(checked, 6);
+    const auto pieces = MainController::PiecePopupEntries(25, 12);
+    EXPECT_EQ(count(pieces, false), 2);
+    EXPECT_EQ(pieces[1].text, "Piece 2");
+}
+
+TEST_F(MainFrameTest, TheToolbarHoldsTheKnownCommandsAndFollowsTheirStates)
+{
+    std::vector<std::string> names, lost;
+    std::vector<std::pair<int, int>> states;
+    int undo = 0, help = 0;
+    _look.before = [&](MainController& window) {
+        for (int code : window.TheToolbar().Codes())
+            names.push_back(code == 0 ? "|" : CommandManagerList::Get().GetName(CommandRef::FromCode(
+                                                  static_cast<uint16_t>(code))));
+        // Every button's command exists while the window does.
+        for (const std::string& name : names)
+            if (name != "|" && CommandManagerList::Get().Find(name).IsNone())
+                lost.push_back(name);
+        undo = CodeOf("Undo");
+        help = CodeOf("ToggleMouseHelp");
+        window.TheToolbar().Refresh();
+        states = {{window.TheToolbar().StateOf(undo), window.TheToolbar().StateOf(help)}};
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    ASSERT_GE(names.size(), 6u);
+    EXPECT_EQ(names[0], "File_NewEx");
+    EXPECT_EQ(names[1], "File_Load");
+    EXPECT_EQ(names[2], "File_Save");
+    EXPECT_TRUE(lost.empty());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Undo"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "ToggleMouseHelp"), names.end());
+    // Nothing to undo: disabled; mouse help on: checked.
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0].first, 0);
+    EXPECT_EQ(states[0].second, 2);
+}
+
+TEST_F(MainFrameTest, ScreenModesHideAndRestoreTheBars)
+{
+    struct Seen
+    {
+        int mode = -1;
+        bool toolbar = false, fullScreen = false;
+    };
+    std::vector<Seen> seen;
+    _look.before = [&](MainController& window) {
+        auto note = [&] {
+            seen.push_back({window.ScreenMode(), window.ToolbarVisible(), IsWindowFullScreen(window.Handle())});
+        };
+        Send(window, "SetFullScreenOn");
+        note();
+        Send(window, "SetPresentationModeOn");
+        note();
+        Send(window, "SetFullScreenOff");     // not in full screen: nothing
+        note();
+        Send(window, "TogglePresentationMode");
+        note();
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].mode, 1);
+    EXPECT_FALSE(seen[0].toolbar);
+    EXPECT_TRUE(seen[0].fullScreen);
+    EXPECT_EQ(seen[1].mode, 2);
+    EXPECT_EQ(seen[2].mode, 2);
+    EXPECT_EQ(seen[3].mode, 0);
+    EXPECT_TRUE(seen[3].toolbar);
+    EXPECT_FALSE(seen[3].fullScreen);
+}
+
+TEST_F(MainFrameTest, TheAutomaticSaveComesEveryIntervalWhileTheDocumentIsModified)
+{
+    AppSettings::_autoSave = true;
+    AppSettings::_saveInterval = 2;
+    std::vector<bool> written;
+    bool confirmAfter = false;
+    std::string autosave;
+    _look.before = [&](MainController& window) {
+        autosave = ovGetApp()->GetAutosavePath();
+        window.GetDoc()._modified = true;
+        for (int tick = 0; tick < 3; ++tick) {
+            SendMessage(window.Handle(), WM_TIMER, MainController::kAutoSaveTimer, 0);
+            written.push_back(fs::exists(autosave));
+        }
+        confirmAfter = AppSettings::_confirmOverwrite;
+        window.GetDoc()._modified = false;
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    EXPECT_EQ(written, (std::vector<bool>{false, true, true}));
+    EXPECT_TRUE(confirmAfter);
+}
+
+TEST_F(MainFrameTest, PalettePagesStayInsideTheirRangeAndAreMadeAnew)
+{
+    std::vector<int> pages;
+    HWND first = nullptr, again = nullptr;
+    _look.before = [&](MainController& window) {
+        for (const char* title : {"Notes", "Articulations", "Dynamics", "Ornaments", "Instruments", "Chords",
+                                  "Graphics", "Clefs"})
+            window.AddToolPage({title, [] { return new WinController; }});
+        window.SetToolpage(100);
+        pages.push_back(window.CurrentToolpage());
+        Send(window, "ToggleToolpage");
+        pages.push_back(window.CurrentToolpage());
+        window.SetToolpage(-5);
+        pages.push_back(window.CurrentToolpage());
+        Send(window, "ToggleToolpageBack");
+        pages.push_back(window.CurrentToolpage());
+        SendMessage(window.Handle(), WM_KEYDOWN, '3', 0);
+        Send(window, "SetToolpageByKey");
+        pages.push_back(window.CurrentToolpage());
+        SendMessage(window.Handle(), WM_KEYDOWN, '0', 0);
+        Send(window, "SetToolpageByKey");
+        pages.push_back(window.CurrentToolpage());
+        first = window.ToolContainer();
+        window.SetToolpage(window.CurrentToolpage());
+        again = window.ToolContainer();
+        // Hiding the toolbox goes back to the first page.
+        Send(window, "ToggleToolWinDisplay");
+        pages.push_back(window.CurrentToolpage());
+        pages.push_back(window.ToolTabs()->GetItemCount());
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    EXPECT_EQ(pages, (std::vector<int>{7, 7, 0, 0, 2, 7, 0, 8}));
+    EXPECT_NE(first, nullptr);
+    EXPECT_NE(first, again);
+    EXPECT_EQ(MainController::TabLabel(0, "Notes"), "1 Notes");
+    EXPECT_EQ(MainController::TabLabel(9, "Clefs"), "0 Clefs");
+}
+
+TEST_F(MainFrameTest, DockedWindowsShareACentredStripBelowTheScore)
+{
+    struct Seen
+    {
+        int toolboxX = 0, dockHeight = 0, scoreHeight = 0;
+    };
+    std::vector<Seen> seen;
+    _look.before = [&](MainController& window) {
+        auto note = [&] {
+            const RECT box = GetWindowRect(window.Toolbox().Handle());
+            const POINT at = ScreenToClient(window.Handle(), POINT{box.left, box.top});
+            seen.push_back({static_cast<int>(at.x), window.DockHeight(),
+                            static_cast<int>(GetClientRect(window.ClientWindow()).bottom)});
+        };
+        note();
+        Send(window, "ToggleFormatWinDisplay");
+        note();
+        Send(window, "ToggleVoiceWinDisplay");
+        note();
+        // All hidden: the score window takes the whole height.
+        Send(window, "ToggleToolWinDisplay");
+        note();
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_GT(seen[0].dockHeight, 0);
+    // The voice window (34 pixels) goes from the left of the toolbox: the
+    // centred strip loses it, and the toolbox moves left by half of it.
+    EXPECT_EQ(seen[2].toolboxX - seen[1].toolboxX, -17);
+    EXPECT_EQ(seen[3].dockHeight, 0);
+    EXPECT_EQ(seen[3].scoreHeight - seen[2].scoreHeight, seen[2].dockHeight);
+}
+
+TEST_F(MainFrameTest, HidingAllToolWindowsTwiceRestoresThemAndAHandOpenedOneStartsAfresh)
+{
+    std::vector<std::vector<bool>> open;
+    _look.before = [&](MainController& window) {
+        auto note = [&] {
+            open.push_back({window.Toolbox().IsOpen(), window.VoiceWindow().IsOpen(), window.FormatWindow().IsOpen()});
+        };
+        Send(window, "ToggleFormatWinDisplay");   // closed before: stays closed
+        note();
+        Send(window, "ToggleAllToolWindows");
+        note();
+        Send(window, "ToggleAllToolWindows");
+        note();
+        Send(window, "ToggleAllToolWindows");
+        Send(window, "ToggleVoiceWinDisplay");    // by hand
+        Send(window, "ToggleAllToolWindows");     // hides again
+        note();
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    ASSERT_EQ(open.size(), 4u);
+    EXPECT_EQ(open[0], (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(open[1], (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(open[2], (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(open[3], (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(MainFrameTest, FloatingAndDockedStateAndCloseBoxesReachTheIniFile)
+{
+    bool floatingAfterToggle = false;
+    int voiceMoved = 0;
+    _look.endsByItself = true;
+    _look.before = [&](MainController& window) {
+        const int before = static_cast<int>(GetWindowRect(window.VoiceWindow().Handle()).left);
+        Send(window, "ToggleToolWinDockingStatus");
+        floatingAfterToggle = !window.Toolbox().IsDocked() && window.Toolbox().IsOpen();
+        // The strip is narrower by the toolbox: the voice window moves right.
+        voiceMoved = static_cast<int>(GetWindowRect(window.VoiceWindow().Handle()).left) - before;
+        // The close box of the formatting window asks the main window to hide it.
+        SendMessage(window.Handle(), kToolWindowClosed, reinterpret_cast<WPARAM>(window.FormatWindow().Handle()), 0);
+        // A double click on the voice window's caption floats it.
+        SendMessage(window.Handle(), kToolWindowDoubleClick, reinterpret_cast<WPARAM>(window.VoiceWindow().Handle()),
+                    0);
+        SendMessage(window.Handle(), WM_CLOSE, 0, 0);
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    EXPECT_TRUE(floatingAfterToggle);
+    EXPECT_GT(voiceMoved, 100);
+    IniFile ini(GetIniFilePath());
+    auto read = [&ini](const char* section, const char* key) { return ini.ReadString(section, key, "?"); };
+    EXPECT_EQ(read("ToolboxWindow", "Docked"), "0");
+    EXPECT_EQ(read("ToolboxWindow", "Open"), "1");
+    EXPECT_EQ(read("FormatWindow", "Open"), "0");
+    EXPECT_EQ(read("VoiceWindow", "Docked"), "0");
+    EXPECT_NE(read("ToolboxWindow", "Position"), "?");
+}
+
+TEST_F(MainFrameTest, TheNavigationAndFormatWindowsShowTheActivePiece)
+{
+    const fs::path two = Root() / "two.oxel";
+    AppFixture::WriteFile(two, kTwoPieces);
+    struct Seen
+    {
+        bool pieceRowWithTwo = false, pieceRowWithOne = false, enabled = false;
+        std::string nlines, stretch, ydist, pieceNumber;
+        bool vertical = false;
+    } seen;
+    _look.before = [&](MainController& window) {
+        Send(window, "ToggleNavWinDisplay");   // opens it (and closes the voice window)
+        NavigationController& nav = window.Navigation();
+        seen.pieceRowWithTwo = nav.IsPieceRowVisible();
+        seen.enabled = nav.IsEnabled();
+        seen.pieceNumber = GetWindowText(nav.GetItem("pieceno"));
+        FormatController& format = window.Formatting();
+        format.Refresh();
+        seen.nlines = GetWindowText(format.GetItem("nlines"));
+        seen.stretch = GetWindowText(format.GetItem("stretch"));
+        seen.ydist = GetWindowText(format.GetItem("ydist"));
+        seen.vertical = format.IsVerticalGroupVisible();
+    };
+    EXPECT_EQ(RunOn(two), 0);
+    // With one piece there is nothing to switch: no piece row.
+    _look = MainWindowLook();
+    _look.before = [&](MainController& window) {
+        Send(window, "ToggleNavWinDisplay");
+        seen.pieceRowWithOne = window.Navigation().IsPieceRowVisible();
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    EXPECT_TRUE(seen.pieceRowWithTwo);
+    EXPECT_FALSE(seen.pieceRowWithOne);
+    EXPECT_TRUE(seen.enabled);
+    EXPECT_EQ(seen.pieceNumber, "1");
+    EXPECT_EQ(seen.nlines, "1");
+    EXPECT_EQ(seen.stretch, "100%  ");
+    EXPECT_EQ(seen.ydist, "8 mm  ");
+    EXPECT_TRUE(seen.vertical);
+    EXPECT_EQ(FormatController::PaddedNumber(9, "10 "), "9  ");
+    EXPECT_EQ(FormatController::PaddedNumber(12, "9"), "12");
+}
+
+TEST_F(MainFrameTest, TheStatusBarsSelectionPartSwitchesTheModeAndThePiecePopupTheActivePiece)
+{
+    const fs::path two = Root() / "two.oxel";
+    AppFixture::WriteFile(two, kTwoPieces);
+    std::vector<int> modes;
+    int activeAfter = -1;
+    std::vector<PopupEntry> offered;
+    _look.before = [&](MainController& window) {
+        const std::vector<int>& edges = window.StatusBar().Edges();
+        ASSERT_GE(edges.size(), 4u);
+        const int before = Piece::s_selectionMode;
+        window.OnStatusBarClick(edges[2] + 2);
+        modes.push_back(Piece::s_selectionMode - before);
+        window.OnStatusBarClick(edges[2] + 2);
+        modes.push_back(Piece::s_selectionMode - before);
+        SetEntriesPopupChooser([&](const std::vector<PopupEntry>& entries) {
+            offered = entries;
+            return 2;   // the second piece
+        });
+        window.OnStatusBarClick(edges[1] + 2);
+        activeAfter = window.GetDoc().GetActivePieceIndex();
+    };
+    EXPECT_EQ(RunOn(two), 0);
+    EXPECT_EQ(modes, (std::vector<int>{1, 0}));
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_TRUE(offered[0].checked);
+    EXPECT_EQ(activeAfter, 1);
+}
+
+TEST_F(MainFrameTest, TheUndoDropDownUndoesTheChosenNumberOfSteps)
+{
+    std::vector<std::string> offered;
+    bool undoneAll = false;
+    _look.before = [&](MainController& window) {
+        window.ExecuteCommand("AddLine");
+        window.ExecuteCommand("AddLine");
+        for (const PopupEntry& entry : window.DropDownEntries(CodeOf("Undo")))
+            offered.push_back(entry.text);
+        window.DropDownChosen(CodeOf("Undo"), static_cast<int>(offered.size()) - 1);
+        undoneAll = !window.CanUndo() && window.CanRedo();
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    EXPECT_EQ(offered.size(), 2u);
+    EXPECT_TRUE(undoneAll);
+}
+
+TEST_F(MainFrameTest, TheRecentFilesPopupNumbersTheFilesAndEndsWithMore)
+{
+    std::vector<PopupEntry> entries;
+    _look.before = [&](MainController& window) {
+        HMENU menu = window.Menu()->PopupHandle(FrameMenu::kRecentFiles);
+        if (!menu)
+            return;
+        window.FillRecentFilesMenu(menu);
+        entries = GetPopupEntries(menu);
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    if (entries.empty())
+        GTEST_SKIP() << "the menu file has no list of recent files";
+    // The opened score is the one recent file.
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].text, "&1  " + _score.string());
+    EXPECT_FALSE(entries[0].grayed);
+    EXPECT_TRUE(entries[1].separator);
+    EXPECT_EQ(entries[2].text, "More...");
+}
