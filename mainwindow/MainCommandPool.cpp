@@ -36,6 +36,7 @@
 #include "interchange/musicxml/MusicXMLExport.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/ProgramWindow.h"
+#include "mainwindow/SettingSwitch.h"
 #include "platform/FileOps.h"
 
 extern "C" {
@@ -47,21 +48,6 @@ extern "C" {
 #include <stdexcept>
 
 namespace {
-
-// Switches a setting for the length of one operation and puts it back,
-// also when the operation ends through an exception.
-class SettingSwitch
-{
-public:
-    SettingSwitch(bool& setting, bool value) : _setting(setting), _old(setting) { _setting = value; }
-    ~SettingSwitch() { _setting = _old; }
-    SettingSwitch(const SettingSwitch&) = delete;
-    SettingSwitch& operator=(const SettingSwitch&) = delete;
-
-private:
-    bool& _setting;
-    bool _old;
-};
 
 std::string FileNameOf(const std::string& path)
 {
@@ -311,19 +297,9 @@ bool MainCommandPool::ExecuteCommand(const std::string& name)
     // The document's command pool first: its commands are undoable steps.
     DocFlexCommmander& flex = DocFlexCommmander::Get();
     if (flex.FindCommand(name.c_str()) != DocFlexCommmander::kNoKey) {
-        try {
-            return flex.ExecuteByName(name.c_str(), &_doc);
-        } catch (const ovExitException&) {
-            throw;
-        } catch (const std::exception& e) {
-            const std::string text = std::string("RuntimeError:") + e.what();
-            Fail(text);
-            if (IsBatch(_options))
-                WriteLog("%s\n", text.c_str());
-            else
-                ShowError(text.c_str());
-            return true;
-        }
+        bool ran = true;
+        RunReported([&] { ran = flex.ExecuteByName(name.c_str(), &_doc); });
+        return ran;
     }
     CommandManagerList& list = CommandManagerList::Get();
     const CommandRef ref = list.Find(name);
@@ -337,9 +313,14 @@ bool MainCommandPool::ExecuteCommand(const std::string& name)
 
 bool MainCommandPool::ExecuteCommandRef(CommandRef ref)
 {
-    CommandManagerList& list = CommandManagerList::Get();
+    RunReported([ref] { CommandManagerList::Get().Execute(ref); });
+    return true;
+}
+
+void MainCommandPool::RunReported(const std::function<void()>& run)
+{
     try {
-        list.Execute(ref);
+        run();
     } catch (const ovExitException&) {
         throw;
     } catch (const std::exception& e) {
@@ -353,7 +334,6 @@ bool MainCommandPool::ExecuteCommandRef(CommandRef ref)
         else
             ShowError(text.c_str());
     }
-    return true;
 }
 
 void MainCommandPool::ExitProgram()

@@ -14,6 +14,7 @@
 #include "files/oxel/document/DocWriter.h"
 #include "interchange/print/PrintSettings.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -168,6 +169,8 @@ public:
 private:
     static const CommandItem<MainCommandPool> kCommands[];
     void Fail(const std::string& text);
+    // Runs a command; what it throws (but the program's end) is reported and counted.
+    void RunReported(const std::function<void()>& run);
     bool ReportSaveError(const std::string& reason);
     void NotBuiltYet(const char* what);
     void AddRecent(const std::string& path);

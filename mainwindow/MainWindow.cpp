@@ -26,6 +26,7 @@
 #include "mainwindow/BaseTools.h"
 #include "mainwindow/HintWindow.h"
 #include "mainwindow/MainCommandPool.h"
+#include "mainwindow/SettingSwitch.h"
 #include "mainwindow/ToolWindows.h"
 
 #include <algorithm>
@@ -54,21 +55,6 @@ std::string Format(const char* format, int a, int b)
     std::snprintf(text, sizeof text, format, a, b);
     return text;
 }
-
-// Switches a setting for the length of one operation and puts it back,
-// also when the operation ends through an exception.
-class SettingSwitch
-{
-public:
-    SettingSwitch(bool& setting, bool value) : _setting(setting), _old(setting) { _setting = value; }
-    ~SettingSwitch() { _setting = _old; }
-    SettingSwitch(const SettingSwitch&) = delete;
-    SettingSwitch& operator=(const SettingSwitch&) = delete;
-
-private:
-    bool& _setting;
-    bool _old;
-};
 
 } // namespace
 
