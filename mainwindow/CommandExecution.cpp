@@ -165,6 +165,10 @@ bool MainController::OnKeyUp(WPARAM vkey, LPARAM keyData)
 {
     if (_clientWin.IsNull())
         return false;
+    // Only a release that reached the main window itself goes on to the
+    // score window; one the score window passed up has been seen there.
+    if (GetFocus() != _h.Handle())
+        return false;
     _clientWin.SetFocus();
     return _pClientCtrl->OnKeyUp(vkey, keyData);
 }
@@ -330,7 +334,7 @@ void MainController::RefreshPopup(HMENU menu)
                 return -1;   // pool commands stay enabled
             return list.GetState(ref);
         },
-        !IsCurrentToolIdle());
+        _pClientCtrl && _pClientCtrl->GetToolStackDepth() > 1);
 }
 
 namespace {

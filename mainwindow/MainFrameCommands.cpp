@@ -728,7 +728,9 @@ void MainController::CreateToolWindows()
     _formatWidth = scaled(220);
     _formatHeight = 90 + scaled(50);
 
-    ovWindow owner(_h);
+    // The tool windows keep a pointer to their owner for every docking.
+    _ownerWin = ovWindow(_h);
+    ovWindow& owner = _ownerWin;
     _toolWindow = std::make_unique<ToolWindow>("ToolboxWindow");
     _toolWindow->LoadState();
     _toolWindow->Create(&owner, "Toolbox", new ToolboxController(this));
@@ -756,6 +758,8 @@ void MainController::CreateToolWindows()
                           new FormatController(_pDoc, this));
     _formatWindow->SetClientSize(_formatWidth, _formatHeight);
 
+    for (ToolWindow* window : {_toolWindow.get(), _navWindow.get(), _voiceWindow.get(), _formatWindow.get()})
+        KeepFocusAway(window->Handle());
     _pDoc->RegisterObserver(&Navigation());
     _pDoc->RegisterObserver(&Voices());
     _pDoc->RegisterObserver(&Formatting());

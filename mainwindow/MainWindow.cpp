@@ -378,7 +378,8 @@ void MainController::AutoSaveTick()
     const int interval = std::max(1, AppSettings::_saveInterval);
     if (_autoSaveTicks % interval != 0)
         return;
-    if (!_pDoc->_modified || !IsCurrentToolIdle())
+    // Only while no tool is pushed over the base tool.
+    if (!_pDoc->_modified || (_pClientCtrl && _pClientCtrl->GetToolStackDepth() > 1))
         return;
     SaveToAutoSaveFile();
 }
@@ -391,9 +392,7 @@ void MainController::SaveToAutoSaveFile()
 
 bool MainController::IsCurrentToolIdle() const
 {
-    // The score window has no tool stack yet: its base tool is always the
-    // current one and nothing is under way.
-    return true;
+    return !_pClientCtrl || _pClientCtrl->IsCurrentToolIdle();
 }
 
 bool MainController::OnClose()
@@ -461,6 +460,9 @@ void MainController::Display(int showCommand)
         if (window)
             window->InitialDisplay();
     Layout();
+    // Typing starts in the score, whatever the tool windows did on showing.
+    if (!_clientWin.IsNull())
+        _clientWin.SetFocus();
 }
 
 int MainController::RunMessageLoop()

@@ -231,6 +231,7 @@ private:
     RECT _savedRect{};
 
     // tool windows and pages
+    ovWindow _ownerWin;   // the main window as the tool windows' owner
     std::unique_ptr<ToolWindow> _toolWindow, _navWindow, _voiceWindow, _formatWindow, _textAttrWindow;
     std::unique_ptr<ovTabControl> _toolTabs;
     ovWindow _toolContainer;

@@ -93,8 +93,13 @@ void FrameToolbar::Create(HWND owner)
             });
         }
     };
-    if (bar)
-        bar->show();
+    if (!bar)
+        return;
+    // The toolbar's buttons never keep the keyboard focus from the score.
+    bar->setFocusPolicy(Qt::NoFocus);
+    for (QWidget* child : bar->findChildren<QWidget*>())
+        child->setFocusPolicy(Qt::NoFocus);
+    bar->show();
 }
 
 int FrameToolbar::Height() const
@@ -229,6 +234,16 @@ int ShowEntriesPopup(HWND window, int x, int y, const std::vector<PopupEntry>& e
 void SetEntriesPopupChooser(std::function<int(const std::vector<PopupEntry>&)> chooser)
 {
     Chooser() = std::move(chooser);
+}
+
+void KeepFocusAway(HWND window)
+{
+    QWidget* w = WidgetOf(window);
+    if (!w)
+        return;
+    w->setFocusPolicy(Qt::NoFocus);
+    for (QWidget* child : w->findChildren<QWidget*>())
+        child->setFocusPolicy(Qt::NoFocus);
 }
 
 void SetWindowFullScreen(HWND window, bool on)

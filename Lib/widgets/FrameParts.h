@@ -81,6 +81,10 @@ int ShowEntriesPopup(HWND window, int x, int y, const std::vector<PopupEntry>& e
 // and gives what ShowEntriesPopup returns. An empty function removes it.
 void SetEntriesPopupChooser(std::function<int(const std::vector<PopupEntry>&)> chooser);
 
+// The controls of a tool window never take the keyboard focus: keys go on
+// reaching the score while the mouse works the tool windows.
+void KeepFocusAway(HWND window);
+
 // -- screen modes of a top-level window
 // Full screen through the desktop (no caption or border) and back to the
 // state before.
