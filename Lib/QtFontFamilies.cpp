@@ -3,7 +3,9 @@
 
 #include "core/text/CodePage.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QString>
 #include <QStringList>
 
@@ -28,4 +30,10 @@ std::vector<FontFamilyRecord> QtFontFamilySource::Families()
         }
     }
     return out;
+}
+
+std::string QtFontFamilySource::FaceInUse(const std::string& face)
+{
+    const QFont font(QString::fromStdString(ToUtf8(face)));
+    return FromUtf8(QFontInfo(font).family().toStdString());
 }

@@ -9,4 +9,5 @@ class QtFontFamilySource : public FontFamilySource
 {
 public:
     std::vector<FontFamilyRecord> Families() override;
+    std::string FaceInUse(const std::string& face) override;
 };

@@ -36,6 +36,8 @@ Doc::Doc()
     _path = GetUnnamedDocText();
     _created.time.SetNow();
     _changed.time.SetNow();
+    // A new document shows one empty page before its first layout, as its page count says.
+    AddPage();
     ValidateActivePiece();
 }
 
@@ -78,6 +80,7 @@ void Doc::Clear()
     _vlist.clear();
     _pieces.clear();
     _deferredCommands.clear();
+    _midiControllers.clear();
     _currentPage = -1;
     _pageLayout.headerL.clear();
     _pageLayout.headerC.clear();
@@ -228,19 +231,24 @@ Piece* Doc::AddPiece(std::unique_ptr<Piece> piece, int at)
 
 std::unique_ptr<Piece> Doc::RemovePieceAt(int i)
 {
-    std::unique_ptr<Piece> piece = DetachPiece(GetPiece(i));
-    const int listIndex = FindVListIndexOfPiece(piece.get());
-    if (listIndex >= 0)
-        _vlist.erase(_vlist.begin() + listIndex);
-    ForgetPageFrames(piece.get());
-    piece->_isActive = false;
-    ValidateActivePiece();
-    return piece;
+    return DetachPiece(GetPiece(i));
 }
 
 Piece* Doc::GetActivePiece() const
 {
-    return IsValidPieceIndex(_activePiece.index) ? _pieces[static_cast<size_t>(_activePiece.index)].get() : nullptr;
+    if (IsValidPieceIndex(_activePiece.index))
+        return _pieces[static_cast<size_t>(_activePiece.index)].get();
+    if (_activePiece.index != -1 || _pieces.empty())
+        return nullptr;
+    // Pieces without an active one: an operation lost it. The first piece takes over and the
+    // user hears of it, so the step that lost it can be reported.
+    ShowMessage(_7_("Tavrin has catched error 1.",
+                    "Absturz konnte abgefangen werden!\nBitte melden Sie die Fehlernummer 1 und\ndie letzten Schritte.",
+                    "", "", "", "", ""));
+    _activePiece.index = 0;
+    for (size_t i = 0; i < _pieces.size(); ++i)
+        _pieces[i]->_isActive = i == 0;
+    return _pieces.front().get();
 }
 
 bool Doc::SetActivePiece(int index)
@@ -252,7 +260,7 @@ bool Doc::SetActivePiece(int index)
         return false;
     }
     // The keyboard cursor shows in the new piece exactly when it showed in the old one.
-    const Piece* before = GetActivePiece();
+    const Piece* before = IsValidPieceIndex(_activePiece.index) ? GetActivePiece() : nullptr;
     const bool cursorShown = before && before->_cursor.shown;
     _activePiece.index = index;
     for (size_t i = 0; i < _pieces.size(); ++i)

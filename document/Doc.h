@@ -12,6 +12,7 @@
 #include "layout/format/DistanceTable.h"
 #include "layout/pages/PageGrid.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -87,6 +88,15 @@ struct DocPageDeleter
 };
 using DocPagePtr = std::unique_ptr<DocPage, DocPageDeleter>;
 
+// One used entry of the MIDI controller defaults a file carries: its place in the table and its
+// three bytes (the first marks it used). Kept as read so a saved file gives it back whole.
+struct MidiControllerEntry
+{
+    int16_t index = 0;
+    std::array<unsigned char, 3> bytes{};
+    bool operator==(const MidiControllerEntry&) const = default;
+};
+
 // The document's active piece: an index into the pieces, -1 for none.
 struct ActivePiece
 {
@@ -125,6 +135,7 @@ public:
     bool IsValidPieceIndex(int index) const { return index >= 0 && index < NumPieces(); }
     Piece* AddPiece(std::unique_ptr<Piece> piece, int at = -1);
     std::unique_ptr<Piece> RemovePieceAt(int i);
+    // Null without pieces; with pieces but none active, the first becomes active (the user is told).
     Piece* GetActivePiece() const;
     int GetActivePieceIndex() const { return _activePiece.index; }
     // While locked (a recording runs), choosing another piece beeps and changes nothing.
@@ -137,7 +148,11 @@ public:
     int NextPieceOnPages() const;
 
     // -- whole pieces (DocPieces.cpp)
-    Piece* AppendNewPiece();                      // to the piece list only
+    // An empty piece appended to the piece list only: the caller places it in the vertical list
+    // (PlacePieceInVList) and makes it active.
+    Piece* AppendNewPiece();
+    // A piece of the piece list into the vertical list at `at` (-1: the end); nothing when it is there.
+    void PlacePieceInVList(Piece* piece, int at = -1);
     // A copy made through the piece's native record in memory; throws when the record cannot be read back.
     std::unique_ptr<Piece> CopyOfPiece(Piece& source);
     Piece* CopyActivePiece(bool withoutHeaderTexts = false);   // appended; null without an active piece
@@ -211,7 +226,8 @@ public:
     bool ActivatePreviousPiece();
     bool ActivateLastPiece();
     void NormalizeActivePiece();                           // clamped; every piece's flag rewritten
-    // Out of the piece list only (the vertical list keeps it); the active index follows.
+    // Out of the piece list, the vertical list and the pages, handed to the caller; the active
+    // index follows. Null when the piece is not the document's.
     std::unique_ptr<Piece> DetachPiece(const Piece* piece);
     bool HasSelection() const;
     bool HasBlockSelection() const;
@@ -346,8 +362,10 @@ public:
     bool _shiftMode = false;                      // the pages show frame and system handles
     unsigned char _stretchPieceFrames = 0, _stretchLastPieceFrame = 0;
     int32_t _maxVerticalOvershoot = 0;
+    // The MIDI controller defaults stored with the document, whether or not a sequencer plays them.
+    std::vector<MidiControllerEntry> _midiControllers;
     int32_t _currentPage = -1;
-    ActivePiece _activePiece;
+    mutable ActivePiece _activePiece;   // GetActivePiece repairs a lost index
     ViewFocus _viewFocus;
     bool _fixedPages = false;
     int32_t _pieceViewWidth = -1;
@@ -392,6 +410,13 @@ public:
     // the pages of the document; a piece that fails is reported and the others go on
     void Reformat();
     void ReformatDocumentVertical();
+    // Sounding pitch on or off: on a change every staff holds back or restores its transposition
+    // and its piece formats again; then, changed or not, the document is reformatted and checked.
+    void SetConcertPitch(bool on);
+    void ToggleConcertPitch();
+    // The active piece leaves its roll view and is broken into lines again; every other piece
+    // formats; then the pages are laid out, with or without an active piece.
+    void LeavePieceView();
     // (DocActivePiece.cpp) In piece view the active piece's single system again and the views
     // told; else the active piece justified again and the pages laid out. Nothing without one.
     void ReformatActivePiece();
@@ -508,7 +533,7 @@ public:
     SystemToolRequest CreateShiftTool(PageClick& click);
     void RemoveAction(const void* key);                  // from every page and from the piece view
     // (DocItemClicks.cpp) The first item answer of the current page, or the active piece's in
-    // piece view. HitTest gives nothing without a current page.
+    // piece view. HitTest and the two tool queries give nothing without a current page.
     SystemHit HitTest(const PageClick& click) const;
     SystemToolRequest CreateItemTool(const PageClick& click) const;
     // The first item the click hits answers whether it lies over one of its items.

@@ -43,6 +43,9 @@ SystemToolRequest Doc::CreateItemTool(const PageClick& click) const
     PageClick asked = click;
     if (IsPieceView())
         return GetActivePiece()->CreateItemToolOnPage(asked, -1);
+    // A click with no page shown (a document being read or reset) makes no tool.
+    if (_currentPage < 0 || _currentPage >= NumPages())
+        return {};
     return AskFramesWithOwnClicks(*GetPage(_currentPage), asked, [](PieceFrame& frame, PageClick& c) {
                return ToolAnswer{frame.CreateItemTool(c)};
            }).request;
@@ -68,6 +71,8 @@ FrameToolRequest Doc::CreatePageTool(const PageClick& click) const
     PageClick asked = click;
     if (IsPieceView())
         return GetActivePiece()->CreatePageToolOnPage(asked, -1);
+    if (_currentPage < 0 || _currentPage >= NumPages())
+        return {};
     return AskFramesWithOwnClicks(*GetPage(_currentPage), asked,
                                   [](PieceFrame& frame, PageClick& c) { return frame.CreatePageTool(c); });
 }

@@ -22,19 +22,21 @@ int32_t PrintableExtent(int32_t size, int32_t first, int32_t second)
 }
 
 constexpr unsigned char kDefaultFrameStretch = 70;
-constexpr int kMidiControllerEntryBytes = 3;
-
-// The program-wide MIDI controller table has no entries of its own yet: an
-// empty table is written, and a stored one is stepped over whole.
-void SerializeMidiControllerTable(BinaryStream& s)
+// The MIDI controller defaults: a count of used entries, then each entry's index and its
+// three bytes. They are kept as read, so a file read and saved keeps them byte for byte.
+void SerializeMidiControllerTable(BinaryStream& s, std::vector<MidiControllerEntry>& entries)
 {
-    int16_t used = 0;
+    int16_t used = static_cast<int16_t>(entries.size());
     s.Serialize(used);
-    if (s._writing)
-        return;
-    if (used < 0)
-        s.Damaged("MIDI controller table: negative count");
-    s.Skip(used * (2 + kMidiControllerEntryBytes));
+    if (!s._writing) {
+        if (used < 0)
+            s.Damaged("MIDI controller table: negative count");
+        entries.assign(static_cast<size_t>(used), MidiControllerEntry{});
+    }
+    for (MidiControllerEntry& entry : entries) {
+        s.Serialize(entry.index);
+        s.SerializeBytes(entry.bytes.data(), static_cast<int>(entry.bytes.size()));
+    }
 }
 
 void SerializeStretch(BinaryStream& s, unsigned char& value)
@@ -120,7 +122,7 @@ void Doc::SerializeDocData(BinaryStream& s)
             SerializeStretch(s, _stretchPieceFrames);
             SerializeStretch(s, _stretchLastPieceFrame);
             s.Serialize(_maxVerticalOvershoot);
-            SerializeMidiControllerTable(s);
+            SerializeMidiControllerTable(s, _midiControllers);
             PageLayout& p = _pageLayout;
             s.Serialize(p.width);
             s.Serialize(p.height);

@@ -108,6 +108,12 @@ std::unique_ptr<Piece> Doc::DetachPiece(const Piece* piece)
         --_activePiece.index;
     std::unique_ptr<Piece> detached = std::move(_pieces[static_cast<size_t>(r)]);
     _pieces.erase(_pieces.begin() + r);
+    // The piece list owns the pieces; the vertical list and the pages only point at them, so a
+    // piece handed over leaves them too and the caller may drop it.
+    const int listIndex = FindVListIndexOfPiece(detached.get());
+    if (listIndex >= 0)
+        _vlist.erase(_vlist.begin() + listIndex);   // its deleter leaves pieces alone
+    ForgetPageFrames(detached.get());
     detached->_isActive = false;
     ValidateActivePiece();
     return detached;

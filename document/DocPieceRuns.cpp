@@ -94,12 +94,7 @@ Piece* Doc::CreateFreePiece(int x, int y, int page)
     piece->ParseGrouping();
     piece->SetPlacementMode(VListElement::kFixed);
     piece->SetUpdateFlags(Piece::kAllFormatting);
-    // From the end of the list to its place for the page.
-    const int from = FindVListIndexOfPiece(piece);
-    VListPtr element = std::move(_vlist[static_cast<size_t>(from)]);
-    _vlist.erase(_vlist.begin() + from);
-    const int at = FindVListPlaceForPage(page);
-    _vlist.insert(_vlist.begin() + at, std::move(element));
+    PlacePieceInVList(piece, FindVListPlaceForPage(page));
     piece->_pageFrom = page;
     piece->Format();
     _activePiece.index = -1;

@@ -38,7 +38,21 @@ void SplitBarline(int t, int& end, int& start)
 
 Piece* Doc::AppendNewPiece()
 {
-    return AddPiece(std::make_unique<Piece>(this));
+    auto piece = std::make_unique<Piece>(this);
+    piece->_pDoc = this;
+    _pieces.push_back(std::move(piece));
+    return _pieces.back().get();
+}
+
+void Doc::PlacePieceInVList(Piece* piece, int at)
+{
+    if (GetPieceIndex(piece) < 0)
+        throw std::invalid_argument("only a piece of the document enters its vertical list");
+    if (FindVListIndexOfPiece(piece) >= 0)
+        return;
+    if (at < 0 || at > NumVListElements())
+        at = NumVListElements();
+    _vlist.insert(_vlist.begin() + at, VListPtr(piece));
 }
 
 std::unique_ptr<Piece> Doc::CopyOfPiece(Piece& source)

@@ -39,6 +39,49 @@ void Doc::Reformat()
     ReformatDocumentVertical();
 }
 
+void Doc::SetConcertPitch(bool on)
+{
+    if (on != _concertPitch) {
+        _concertPitch = on;
+        // Every staff shows sounding pitch (its transposition held back) or its written pitch again.
+        for (int i = 0; i < NumPieces(); ++i) {
+            Piece* piece = GetPiece(i);
+            piece->SetSoundingPitch(on);
+            piece->Format();
+        }
+    }
+    Reformat();
+    UpdateAllPieces();
+}
+
+void Doc::ToggleConcertPitch()
+{
+    SetConcertPitch(!_concertPitch);
+}
+
+void Doc::LeavePieceView()
+{
+    Piece* active = IsValidPieceIndex(GetActivePieceIndex()) ? GetActivePiece() : nullptr;
+    if (active) {
+        active->_rollView = false;
+        active->LeaveSingleSystemView();
+        // Broken into lines afresh; bars never prepared are prepared first.
+        active->SetUpdateFlags(Piece::kJustify | Piece::kLineBreaks);
+        active->Format();
+    }
+    for (int i = 0; i < NumPieces(); ++i) {
+        Piece* piece = GetPiece(i);
+        try {
+            if (piece != active)
+                piece->Format();
+            ThePieceFormatter().BreakIntoPages(*piece);
+        } catch (const std::exception& e) {
+            ReportProblem("Formatting piece %d failed: %s", i + 1, e.what());
+        }
+    }
+    ReformatDocumentVertical();
+}
+
 namespace {
 
 bool TakesPart(const Doc& doc, const VListElement& e)

@@ -997,11 +997,12 @@ void MasterStaff::SetLyricsSkip(float factor)
 {
     if (factor != 0.0f) {
         _lyricsLayout._userstretch *= factor;
-        _lyricsLayout._baselineSkip = static_cast<int32_t>(static_cast<float>(_lyricsLayout._baselineSkip) * factor);
+        _lyricsLayout._baselineSkip =
+            TruncatedInt(static_cast<double>(static_cast<float>(_lyricsLayout._baselineSkip) * factor));
     } else {
         _lyricsLayout._userstretch = 0.0f;
         _lyricsLayout._baselineSkip =
-            static_cast<int32_t>(LyricsLineSettings::kNormalStretch * static_cast<float>(_lyricsLayout._fontHeight));
+            TruncatedInt(static_cast<double>(LyricsLineSettings::kNormalStretch * static_cast<float>(_lyricsLayout._fontHeight)));
     }
     CopyLyricsLayoutToVoices();
 }

@@ -300,6 +300,9 @@ void Piece::ClearLineBreakWishes()
 
 int Piece::GetBarlineType(int bar) const
 {
+    // The end bar (index NumBars()) carries the closing barline that SetBarlineType sets.
+    if (bar == NumBars())
+        return _barList.GetEndBar()->_barlineType;
     return _barList.GetBarChecked(bar)->_barlineType;
 }
 

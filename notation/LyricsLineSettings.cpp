@@ -20,8 +20,9 @@ void LyricsLineSettings::TakeFontMeasures(TextStyleManager& styles, bool rounded
     TextFontManager& fonts = TheTextFontManager();
     const int id = styles.GetFontID(_style);
     _fontHeight = fonts.GetFontHeight(id);
+    // A stretch read from a damaged file can carry the skip far past the int range: it is held there.
     const float skip = _userstretch * kNormalStretch * static_cast<float>(_fontHeight);
-    _baselineSkip = roundedSkip ? Round(static_cast<double>(skip)) : static_cast<int32_t>(skip);
+    _baselineSkip = roundedSkip ? Round(static_cast<double>(skip)) : TruncatedInt(static_cast<double>(skip));
     _penWidth = _fontHeight / 20;
     _penScaledWidth = _penWidth;
     _penColor = 0;
@@ -67,7 +68,7 @@ void LyricsLineSettings::ScalePen(double factor)
 
 void LyricsLineSettings::UpdateBaselineSkip()
 {
-    _baselineSkip = static_cast<int32_t>(_userstretch * kNormalStretch * static_cast<float>(_fontHeight));
+    _baselineSkip = TruncatedInt(static_cast<double>(_userstretch * kNormalStretch * static_cast<float>(_fontHeight)));
 }
 
 void LyricsLineSettings::SetBaselineSkip(int d)

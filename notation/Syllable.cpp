@@ -111,13 +111,10 @@ void Syllable::Serialize(BinaryStream& s)
     s.Serialize(_continuesLink);
     s.Serialize(_halfSteps);
     if (s._writing) {
-        // A short list is padded with its last attribute. A text without any
-        // attributes gets plain ones: an empty list beside a text is what the
-        // reader takes for a damaged record.
+        // A short list is padded with its last attribute; a syllable without
+        // attributes is written without any.
         std::vector<LyricCharAttr> attrs = _attrs;
-        if (attrs.empty())
-            attrs.resize(_syllableText.size());
-        while (attrs.size() < _syllableText.size())
+        while (!attrs.empty() && attrs.size() < _syllableText.size())
             attrs.push_back(attrs.back());
         int32_t count = static_cast<int32_t>(attrs.size());
         s.Serialize(count);
@@ -139,8 +136,10 @@ void Syllable::Serialize(BinaryStream& s)
             s.Serialize(a.style);
         }
     } else {
+        // A syllable of plain characters is written without attributes. The list stays empty,
+        // which reads as plain everywhere, so saving the record again gives the same bytes.
         DebugReportProblem("Lyrics error #17 while loading.");
-        _attrs.assign(_syllableText.size(), LyricCharAttr());
+        _attrs.clear();
     }
 }
 

@@ -223,9 +223,7 @@ int TextStyleManager::LoadCollection(BinaryStream& s)
         return 2;
     }
     if (s._version <= kLastLegacyVersion) {
-        // The old message pointed to a private mail; it now says only what is wrong.
-        ShowMessage(_7_("Old text-style files cannot be imported.\n",
-                        "Alte tss-Dateien k\xF6nnen nicht importiert werden.\n", "", "", "", "", ""));
+        ShowMessage("Alte tss-Dateien k\xF6nne nicht importiert werden.\n Abhilfe siehe Mail vom 7.8.\n");
         return 1;
     }
     int32_t n = 0;

@@ -220,6 +220,10 @@ public:
     int GetClef() const { return _clef; }
     void SetAuxFlag(bool on) { _envflags = static_cast<uint8_t>(on ? (_envflags | 8) : (_envflags & ~8)); }
     bool GetAuxFlag() const { return (_envflags & 8) != 0; }
+    // A rest that only fills a voice's gap (a MusicXML "forward"), not one written in the score;
+    // kept in _envflags bit 4, so it travels with the event's record.
+    void SetGapFiller(bool on) { _envflags = static_cast<uint8_t>(on ? (_envflags | 0x10) : (_envflags & ~0x10)); }
+    bool IsGapFiller() const { return (_envflags & 0x10) != 0; }
     void SetOttava(int n) { _envflags = static_cast<uint8_t>((_envflags & ~7) | ((n + 2) & 7)); }
     int GetOttava() const { return (_envflags & 7) - 2; }
     static bool IsBefore(const Event* a, const Event* b);

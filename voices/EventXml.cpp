@@ -393,6 +393,16 @@ void NoteEvent::WriteXmlValue(XMLDocument& doc, MusicXmlContext& context)
 void SORest::WriteMusicXML(XMLDocument& doc, MusicXmlContext& context)
 {
     Event::WriteMusicXML(doc, context);
+    // A hidden rest that only stood for a gap goes back as the gap it was.
+    if (IsInvisible() && IsGapFiller() && !_pLyrics && _additions.empty() && IsOneToOne(_noteValue)) {
+        Open(doc, "forward");
+        doc.AddElementNum("duration", _duration);
+        AddVoiceElement(doc, context);
+        AddStaffElement(doc, context, *this);
+        context.position += _duration;
+        Close(doc);
+        return;
+    }
     doc.AddElement("note");
     if (IsInvisible())
         SetAttr(doc, "print-object", "no");
@@ -410,7 +420,10 @@ void SORest::WriteMusicXML(XMLDocument& doc, MusicXmlContext& context)
 
 void BarRest::WriteMusicXML(XMLDocument& doc, MusicXmlContext& context)
 {
-    Open(doc, "note");
+    doc.AddElement("note");
+    if (IsInvisible())
+        SetAttr(doc, "print-object", "no");
+    doc.EnterElement();
     doc.AddElement("rest");
     doc.AddElementNum("duration", _duration);
     AddVoiceElement(doc, context);

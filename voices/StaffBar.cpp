@@ -6,6 +6,8 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "notation/BarSymbol.h"
+#include "notation/MusicSymbolInfo.h"
 #include "notation/StaffbarAddition.h"
 #include "text/BarText.h"
 #include "voices/OxelWriter.h"
@@ -220,6 +222,15 @@ void StaffBar::DeleteAllAdditions()
     for (StaffbarAddition* a : _additions)
         delete a;
     _additions.clear();
+}
+
+void StaffBar::DeleteDynamics()
+{
+    for (int i = static_cast<int>(_additions.size()) - 1; i >= 0; --i) {
+        const auto* symbol = dynamic_cast<const BarSymbol*>(_additions[static_cast<size_t>(i)]);
+        if (symbol && symbol->GetSymbol() && GetMusicSymbolInfo(symbol->GetSymbol()->GetSymbolInfo()).category == 3)
+            RemoveAdditionAt(i);
+    }
 }
 
 void StaffBar::TakeAdditions(StaffBar& other)

@@ -91,6 +91,7 @@ public:
     void AddAddition(StaffbarAddition* addition);
     void RemoveAdditionAt(int index);
     void DeleteAllAdditions();
+    void DeleteDynamics();   // the dynamics symbols attached to the bar itself
     void TakeAdditions(StaffBar& other);
     void SwapAdditions(StaffBar& other);
     void CloneAdditions(StaffBarSnapshot& snapshot) const;

@@ -13,6 +13,7 @@
 #include "voices/EventAddress.h"
 #include "voices/EventList.h"
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -452,6 +453,13 @@ public:
     void MarkPlaybackOutdated();
     void ForgetEventInPiece(Event* e);
     void MarkRepeatBarBreaks();
+    // The run of bar repeats from `first` on numbered from `start`; the number grows by `step`
+    // after each repeat but the first half of a two-bar repeat, so both halves show one count.
+    void NumberBarRepeats(Event* first, int start, int step);
+    // The most heads a chord of the voice has (0 without chords); CountChordSizes also fills
+    // `counts`: counts[min(heads, 4)] for every chord, and counts[0] for every chord as well.
+    int GetMaxChordSize() const;
+    int CountChordSizes(std::array<int, 5>& counts) const;
     void ResetLyricSettings();
 
     // -- playback helpers

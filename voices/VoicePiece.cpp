@@ -1,4 +1,5 @@
-// VoicePiece.cpp: what a voice asks of its piece: its index, the playback flag, marked ranges, repeat breaks.
+// VoicePiece.cpp: what a voice asks of its piece: its index, the playback flag, marked ranges, repeat breaks and
+// numbers, chord sizes.
 #include "voices/Voice.h"
 
 #include "document/Doc.h"
@@ -6,6 +7,9 @@
 #include "document/Piece.h"
 #include "voices/BarRepeat.h"
 #include "voices/Event.h"
+#include "voices/SONote.h"
+
+#include <algorithm>
 
 int Voice::PieceIndexOf(const Piece* piece)
 {
@@ -54,4 +58,37 @@ void Voice::MarkRepeatBarBreaks()
         if (auto* r = dynamic_cast<BarRepeat*>(e); r && r->_type == BarRepeat::DOUBLEBAR2)
             if (MasterBar* mb = GetMasterBar(e->_ibar))
                 mb->_lineBreakWish = -1;
+}
+
+void Voice::NumberBarRepeats(Event* first, int start, int step)
+{
+    int n = start;
+    for (Event* e = first; e; e = e->_next) {
+        auto* r = dynamic_cast<BarRepeat*>(e);
+        if (!r)
+            break;
+        r->_n = static_cast<uint8_t>(n);
+        if (r->_type != BarRepeat::DOUBLEBAR1)
+            n += step;
+    }
+}
+
+int Voice::GetMaxChordSize() const
+{
+    std::array<int, 5> counts{};
+    return CountChordSizes(counts);
+}
+
+int Voice::CountChordSizes(std::array<int, 5>& counts) const
+{
+    counts.fill(0);
+    int most = 0;
+    for (const Event* e = _events._first; e; e = e->_next)
+        if (const auto* chord = dynamic_cast<const SONote*>(e)) {
+            const int heads = chord->GetNoteCount();
+            most = std::max(most, heads);
+            ++counts[static_cast<size_t>(std::min(heads, 4))];
+            ++counts[0];
+        }
+    return most;
 }

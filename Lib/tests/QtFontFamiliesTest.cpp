@@ -24,3 +24,17 @@ TEST(QtFontFamilies, InstalledTextFacesAreListedOncePerCharacterSet)
     }
     EXPECT_TRUE(liberation);   // the stand-ins for Arial, Times New Roman and Courier New
 }
+
+TEST(QtFontFamilies, AFaceInUseIsAnInstalledFamily)
+{
+    EnsureQtApp();
+    QtFontFamilySource source;
+    const std::vector<FontFamilyRecord> families = source.Families();
+    ASSERT_FALSE(families.empty());
+    const std::string present = families.front().face;
+    EXPECT_EQ(source.FaceInUse(present), present);
+    // A family the system lacks is answered with the one drawn in its place.
+    const std::string substitute = source.FaceInUse("No Such Face Anywhere");
+    EXPECT_NE(substitute, "No Such Face Anywhere");
+    EXPECT_FALSE(substitute.empty());
+}

@@ -6,6 +6,7 @@
 #include "commands/selection/SelectionIterator.h"
 #include "core/diag/Trace.h"
 #include "layout/shapes/AnchoredShapes.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "core/MusicTerms/Interval.h"
 #include "core/MusicTerms/Pitch.h"
@@ -24,6 +25,7 @@
 #include "voices/NoteEvent.h"
 #include "voices/SONote.h"
 #include "voices/SORest.h"
+#include "voices/StaffBar.h"
 #include "voices/Voice.h"
 
 #include <algorithm>
@@ -753,7 +755,20 @@ void ExecuteSLCommand(Piece& piece, int opcode)
     }
     const bool hasBlock = !piece._selectedBlocks.empty();
     const SelectedBlock block = hasBlock ? piece._selectedBlocks.front() : SelectedBlock{};
-    // Dynamics symbols of a block's staff bars would go here too; staff bars hold none in this model.
+    // A half-tone shift of the whole piece moves its keys too: the piece is transposed.
+    if ((opcode == 157 || opcode == 158) && hasBlock && block.firstBar == 0 && block.lastBar == piece.NumBars() - 1 &&
+        block.firstStaff == 0 && block.lastStaff == piece.NumStaves() - 1) {
+        piece.Transpose(Interval(1, -1, opcode == 157 ? 1 : -1));
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        piece.RequestReformat();
+        return;
+    }
+    if (opcode == 197 && hasBlock)
+        for (int s = std::max(block.firstStaff, 0); s <= block.lastStaff && s < piece.NumStaves(); ++s) {
+            MasterStaff* staff = piece.GetStaff(s);
+            for (int b = std::max(block.firstBar, 0); b <= block.lastBar && b < staff->NumBars(); ++b)
+                staff->GetStaffBar(b)->DeleteDynamics();
+        }
     {
         SelectionIterator blockRanges(piece);   // turns a block into ranges for this call and drops them after
         if ((opcode == 31 || opcode == 32) && OnlyRests(piece))
@@ -775,4 +790,5 @@ void ExecuteSLCommand(Piece& piece, int opcode)
     if (hasBlock && opcode == 89)
         DeleteBarGraphics(piece, block.firstBar, block.lastBar, block.firstStaff, block.lastStaff);
     piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.RequestReformat();
 }

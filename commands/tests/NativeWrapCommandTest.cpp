@@ -112,3 +112,45 @@ TEST_F(NativeWrapTest, EventRecordFoundAgainAfterAWholePieceRestore)
     EXPECT_EQ(EventAt(*doc->GetPiece(0)->GetVoice(1), 2)->_color, 300u);
     EXPECT_NE(State(), afterPieceEdit);
 }
+
+// Sounding pitch on and off again, each one undo step: the document's record, the staves' held
+// transpositions and the notes come back byte for byte.
+TEST_F(NativeWrapTest, ConcertPitchBothWaysIsUndone)
+{
+    MasterStaff& clarinet = *piece().GetStaff(1);
+    const Interval written(1, 0, -1);   // sounds a major second lower than written
+    clarinet.SetTranspositionKeepWritten(written);
+    const Note& head = static_cast<SONote*>(voice(1).GetFirstEvent())->GetNote(0);
+    const int writtenStep = head._step;
+    doc->Reformat();   // switching lays the document out; so is its state before
+    TheUndoManager().Clear();
+
+    const std::string transposed = State();
+    ToggleConcertPitchWithUndo(*doc);
+    EXPECT_TRUE(doc->_concertPitch);
+    EXPECT_TRUE(clarinet._transpositionSuspended);
+    EXPECT_EQ(clarinet._savedTransposition, written);
+    EXPECT_EQ(static_cast<SONote*>(voice(1).GetFirstEvent())->GetNote(0)._step, writtenStep - 1);
+    EXPECT_EQ(static_cast<SONote*>(voice(0).GetFirstEvent())->GetNote(0)._step, 35);   // untransposed staff
+    const std::string sounding = State();
+    ASSERT_NE(sounding, transposed);
+    ExpectUndoRedoUndo([this] { return State(); }, transposed, sounding, "concert pitch on");
+
+    // From sounding pitch back to the written one.
+    TheUndoManager().Redo();
+    ASSERT_TRUE(State() == sounding);
+    TheUndoManager().Clear();
+    SetConcertPitchWithUndo(*doc, false);
+    EXPECT_FALSE(doc->_concertPitch);
+    MasterStaff& back = *piece().GetStaff(1);
+    EXPECT_FALSE(back._transpositionSuspended);
+    EXPECT_EQ(back._transposition, written);
+    EXPECT_EQ(static_cast<SONote*>(voice(1).GetFirstEvent())->GetNote(0)._step, writtenStep);
+    EXPECT_TRUE(State() == transposed);
+    ExpectUndoRedoUndo([this] { return State(); }, sounding, transposed, "concert pitch off");
+
+    // Asking for the pitch already shown changes nothing but is still one step.
+    TheUndoManager().Clear();
+    SetConcertPitchWithUndo(*doc, doc->_concertPitch);
+    EXPECT_EQ(TheUndoManager().UndoCount(), 1);
+}

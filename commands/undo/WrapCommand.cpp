@@ -2,11 +2,14 @@
 #include "commands/undo/WrapCommand.h"
 
 #include "commands/undo/Snapshots.h"
+#include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
 #include "core/diag/Assert.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "voices/Voice.h"
+
+#include <memory>
 
 WrapCommand::WrapCommand(Doc* doc, const char* caption) : DocCommand(doc), _caption(caption ? caption : "") {}
 
@@ -105,3 +108,18 @@ bool VoiceWrapCommand::Restore(const std::string& bytes)
 
 bool VoiceWrapCommand::Undo() { return Restore(_before); }
 bool VoiceWrapCommand::Redo() { return Restore(_after); }
+
+// -- concert pitch
+
+void SetConcertPitchWithUndo(Doc& doc, bool on)
+{
+    auto command = std::make_unique<DocWrapCommand>(&doc, on ? "Concert pitch" : "Transposed pitch");
+    doc.SetConcertPitch(on);
+    command->TakeAfterSnapshot();
+    TheUndoManager().Push(std::move(command));
+}
+
+void ToggleConcertPitchWithUndo(Doc& doc)
+{
+    SetConcertPitchWithUndo(doc, !doc._concertPitch);
+}

@@ -77,3 +77,8 @@ private:
     std::string _after;
     Voice* _voice;                    // not owned; invalid once the command is stored
 };
+
+// Sounding pitch on or off for the whole document (Doc::SetConcertPitch) as one undo step: the
+// staves' held-back transpositions travel with the document's record.
+void SetConcertPitchWithUndo(Doc& doc, bool on);
+void ToggleConcertPitchWithUndo(Doc& doc);

@@ -117,17 +117,18 @@ TEST(DocLineCommands, FixedLineBreaksAndTheirRelease)
     EXPECT_FALSE(g.P(1).HasFixedLines());
 }
 
+// A document with pieces always has an active one (a lost index is repaired); without pieces the
+// commands find none and change nothing.
 TEST(DocLineCommands, NoActivePieceChangesNothing)
 {
-    Loaded g(OneStaff(2));
-    g.doc._activePiece.index = -1;
+    Doc doc;
     for (auto command : {DocCommands::IncLines, DocCommands::DecLines, DocCommands::FormatLonger,
                          DocCommands::FormatShorter, DocCommands::SLWider, DocCommands::SLNarrower,
                          DocCommands::SLOriginalWidth, DocCommands::ClearUserBreaks, DocCommands::FixAllLinebreaks,
                          DocCommands::ChangeToFreePiece})
-        command(g.doc);
-    EXPECT_FALSE(g.P().HasFixedLines());
-    EXPECT_TRUE(g.P().IsFlowing());
+        command(doc);
+    EXPECT_EQ(doc.NumPieces(), 0);
+    EXPECT_EQ(doc.NumVListElements(), 0);
 }
 
 TEST(DocLineCommands, OnlyAPieceInOnePageFrameBecomesFree)

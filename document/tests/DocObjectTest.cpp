@@ -8,12 +8,15 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/tests/PieceOxelFixture.h"
+#include "layout/pages/DocPage.h"
 #include "testing/RecordingUi.h"
 #include "voices/EventAddress.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -155,10 +158,70 @@ TEST(DocObject, NormalizingAndDetaching)
     std::unique_ptr<Piece> detached = f.doc.DetachPiece(f.doc.GetPiece(1));
     ASSERT_NE(detached, nullptr);
     EXPECT_EQ(f.doc.NumPieces(), 1);
-    EXPECT_EQ(f.doc.NumVListElements(), elements);   // the vertical list keeps it
+    // The piece leaves the vertical list with its ownership, so dropping it leaves the document whole.
+    EXPECT_EQ(f.doc.NumVListElements(), elements - 1);
+    EXPECT_EQ(f.doc.FindVListIndexOfPiece(detached.get()), -1);
     EXPECT_EQ(f.doc.DetachPiece(detached.get()), nullptr);
-    // The caller that detached the piece also takes it out of the vertical list.
-    f.doc._vlist.erase(f.doc._vlist.begin() + f.doc.FindVListIndexOfPiece(detached.get()));
+    detached.reset();
+    f.doc.Reformat();
+    EXPECT_EQ(f.doc.NumPieces(), 1);
+}
+
+TEST(DocObject, ADroppedDetachedPieceLeavesTheDocumentWhole)
+{
+    auto doc = std::make_unique<Doc>();
+    ReadOxelText(*doc, OneStaff("A") + OneStaff("B"), false);
+    ASSERT_EQ(doc->NumPieces(), 2);
+    doc->Reformat();
+    doc->DetachPiece(doc->GetPiece(0)).reset();
+    doc->ReformatDocumentVertical();
+    EXPECT_EQ(doc->NumPieces(), 1);
+    doc.reset();   // the destructor walks the vertical list
+}
+
+TEST(DocObject, ANewDocumentHasItsOnePage)
+{
+    Doc doc;
+    EXPECT_EQ(doc._pageCount, 1);
+    ASSERT_EQ(doc.NumPages(), 1);
+    EXPECT_EQ(doc.GetPage(0)->GetEntries().size(), 0u);
+}
+
+TEST(DocObject, ALostActiveIndexIsRepairedToTheFirstPiece)
+{
+    SetLanguage(0);
+    RecordingUi ui;
+    ScopedUi scoped(&ui);
+    Doc doc;
+    EXPECT_EQ(doc.GetActivePiece(), nullptr);   // no pieces: nothing to repair
+    EXPECT_TRUE(ui.boxes.empty());
+    Piece* first = doc.AppendNewPiece();
+    doc.AppendNewPiece();
+    ASSERT_EQ(doc.GetActivePieceIndex(), -1);   // appending leaves the choice to the caller
+    EXPECT_EQ(doc.GetActivePiece(), first);
+    EXPECT_EQ(doc.GetActivePieceIndex(), 0);
+    EXPECT_TRUE(first->_isActive);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0], "Tavrin: Tavrin has catched error 1.");
+    EXPECT_EQ(doc.GetActivePiece(), first);   // once repaired, quiet
+    EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+TEST(DocObject, AppendNewPieceLeavesPlacingAndActivatingToTheCaller)
+{
+    Doc doc;
+    const int elements = doc.NumVListElements();
+    Piece* piece = doc.AppendNewPiece();
+    EXPECT_EQ(doc.NumPieces(), 1);
+    EXPECT_EQ(piece->_pDoc, &doc);
+    EXPECT_EQ(doc.NumVListElements(), elements);
+    EXPECT_EQ(doc.GetActivePieceIndex(), -1);
+    doc.PlacePieceInVList(piece);
+    EXPECT_EQ(doc.FindVListIndexOfPiece(piece), elements);
+    doc.PlacePieceInVList(piece);   // once only
+    EXPECT_EQ(doc.NumVListElements(), elements + 1);
+    Piece stranger(&doc);
+    EXPECT_THROW(doc.PlacePieceInVList(&stranger), std::invalid_argument);
 }
 
 TEST(DocObject, SelectionStatesAndViews)
@@ -359,4 +422,62 @@ TEST(DocObject, DeveloperDumps)
 
     f.doc.InvalidatePageBreaks();
     EXPECT_TRUE(f.piece->TestUpdateFlags(Piece::kPages));
+}
+
+// Leaving the piece view breaks the active piece into lines again and lays out the pages; without
+// an active piece the pages are laid out all the same.
+TEST(DocObject, LeavingThePieceViewLaysOutThePagesAgain)
+{
+    PieceFromOxel f(OneStaff("A") + OneStaff("B"));
+    Doc& doc = f.doc;
+    doc.Reformat();
+    doc.SetActivePiece(1);
+    Piece& active = f.P(1);
+    active._rollView = true;
+    active.Format();
+    ASSERT_TRUE(doc.IsPieceView());
+    ASSERT_TRUE(active.InSingleSystemView());
+    CountingObserver observer;
+    doc.AddObserver(&observer);
+    doc.LeavePieceView();
+    EXPECT_FALSE(active._rollView);
+    EXPECT_FALSE(doc.IsPieceView());
+    EXPECT_FALSE(active.InSingleSystemView());
+    EXPECT_GE(active.NumSystems(), 1);
+    EXPECT_NE(observer.calls.find('L'), std::string::npos);   // the pages were laid out
+    ASSERT_GE(doc.NumPages(), 1);
+    EXPECT_NE(doc.FindActivePieceFrame(active._pageFrom), nullptr);
+    doc.RemoveObserver(&observer);
+
+    Doc empty;
+    empty._pages.clear();
+    empty.LeavePieceView();
+    EXPECT_EQ(empty.NumPages(), 1);
+}
+
+// Sounding pitch holds back each staff's transposition and shows the notes where they sound;
+// switching back restores the written notes.
+TEST(DocObject, ConcertPitchSwitchesEveryStaffOfEveryPiece)
+{
+    PieceFromOxel f(OneStaff("A") + OneStaff("B"));
+    Doc& doc = f.doc;
+    const Interval written(1, 0, -1);   // sounds a major second lower
+    for (int i = 0; i < 2; ++i)
+        f.P(i).GetStaff(0)->SetTranspositionKeepWritten(written);
+    const int step = static_cast<SONote*>(f.P(1).GetVoice(0)->GetFirstEvent())->GetNote(0)._step;
+    doc.ToggleConcertPitch();
+    EXPECT_TRUE(doc._concertPitch);
+    for (int i = 0; i < 2; ++i) {
+        const MasterStaff& staff = *f.P(i).GetStaff(0);
+        EXPECT_TRUE(staff._transpositionSuspended);
+        EXPECT_EQ(staff._savedTransposition, written);
+    }
+    EXPECT_EQ(static_cast<SONote*>(f.P(1).GetVoice(0)->GetFirstEvent())->GetNote(0)._step, step - 1);
+    doc.SetConcertPitch(true);   // no change: the staves stay as they are
+    EXPECT_EQ(f.P(0).GetStaff(0)->_savedTransposition, written);
+    doc.ToggleConcertPitch();
+    EXPECT_FALSE(doc._concertPitch);
+    EXPECT_FALSE(f.P(0).GetStaff(0)->_transpositionSuspended);
+    EXPECT_EQ(f.P(0).GetStaff(0)->_transposition, written);
+    EXPECT_EQ(static_cast<SONote*>(f.P(1).GetVoice(0)->GetFirstEvent())->GetNote(0)._step, step);
 }

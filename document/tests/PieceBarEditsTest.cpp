@@ -237,6 +237,11 @@ TEST(PieceBarEdits, BarAttributesAndVoltas)
     EXPECT_EQ(p.CompareMeter(Meter(1, 2, 2), 0), 1);
     EXPECT_EQ(p.CompareMeter(Meter(1, 3, 4), 0), 2);
     EXPECT_THROW(p.GetBarlineType(7), std::out_of_range);
+    // The closing barline of the end bar is read back as it was set.
+    ASSERT_EQ(p.NumBars(), 4);
+    p.SetBarlineType(4, 3);
+    EXPECT_EQ(p.GetBarlineType(4), 3);
+    EXPECT_THROW(p.GetBarlineType(5), std::out_of_range);
     ASSERT_TRUE(p.AddVolta(1, 2, "1."));
     EXPECT_EQ(p.GetVolta(0)._text, "1.");
     EXPECT_THROW(p.GetVolta(1), std::out_of_range);

@@ -277,6 +277,12 @@ TEST(DocPageClicks, TheItemsOfTheCurrentPageAnswerInOrder)
     doc._currentPage = -1;
     EXPECT_EQ(doc.GetItemHolder(ClickAt(inside)), nullptr);
     EXPECT_OWN_BUG(doc.GetHitItemIndex(ClickAt(inside)));
+    // With no page shown, the item and page tool queries make no tool instead of failing.
+    EXPECT_EQ(doc.CreateItemTool(ClickAt(inside)).kind, SystemToolRequest::kNone);
+    EXPECT_FALSE(doc.CreatePageTool(ClickAt(inside)));
+    doc._currentPage = doc.NumPages();
+    EXPECT_EQ(doc.CreateItemTool(ClickAt(inside)).kind, SystemToolRequest::kNone);
+    EXPECT_FALSE(doc.CreatePageTool(ClickAt(inside)));
 
     doc._currentPage = 0;
     ASSERT_GT(doc.NumPages(), 0);

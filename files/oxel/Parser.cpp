@@ -111,8 +111,13 @@ Parser::Parser(ParserInput* in, std::vector<ParserInput>* stack, OxelProgress* p
         _ownMessages = std::make_unique<std::vector<std::string>>();
         messages = _ownMessages.get();
     }
-    if (input->isFile && !input->name.empty())
+    // A file opened by a bare name lies in the current folder; its neighbours are found there.
+    if (input->isFile && !input->name.empty()) {
         _baseFolder = ToDiskPath(input->name).parent_path();
+        std::error_code ec;
+        if (_baseFolder.empty())
+            _baseFolder = std::filesystem::current_path(ec);
+    }
     if (!_baseFolder.empty())
         AllowFolder(_baseFolder);
 }

@@ -283,6 +283,7 @@ void XMLParser::FillVoiceGap(VoiceImportState& state, Voice* voice, int gap)
             data.display |= kInvisible;
             data.clef = CurrentClef();
             auto* rest = new SORest(voice, data);
+            rest->SetGapFiller(true);
             voice->AddEventToBar(rest, iMeasure);
             state.lastEvent = rest;
         }

@@ -22,6 +22,9 @@ class FontFamilySource
 public:
     virtual ~FontFamilySource() = default;
     virtual std::vector<FontFamilyRecord> Families() = 0;
+    // The face the system draws when `face` is asked for (a substitute when it lacks that
+    // family). Without a system to ask, the face itself.
+    virtual std::string FaceInUse(const std::string& face) { return face; }
 };
 
 FontFamilySource& TheFontFamilySource();

@@ -111,30 +111,30 @@ TEST(Syllable, RecordRoundTripPadsShortAttributeLists)
     EXPECT_EQ(Bytes(again), bytes);
 }
 
-TEST(Syllable, TextWithoutAttributesIsWrittenWithPlainOnes)
+TEST(Syllable, TextWithoutAttributesIsWrittenWithoutAny)
 {
     Syllable s;
     s.Set("ab", 10, 0);
-    const size_t before = TheProblemList().Count();
-    SetDebugProblemReports(true);
-    const Syllable back = Deserialized<Syllable>(Serialized(s));
-    SetDebugProblemReports(false);
-    EXPECT_EQ(back._attrs, (std::vector<LyricCharAttr>{{0, 0}, {0, 0}}));
-    EXPECT_EQ(TheProblemList().Count(), before);
+    const std::string bytes = Serialized(s);
+    // The record ends with an attribute count of 0 and nothing after it.
+    EXPECT_EQ(bytes.substr(bytes.size() - 4), std::string(4, '\0'));
+    Syllable withOne;
+    withOne.Set("ab", {LyricCharAttr{0, 0}}, 10, 0);
+    EXPECT_EQ(Serialized(withOne).size(), bytes.size() + 4);   // padded to one attribute per character
 }
 
-TEST(Syllable, RecordWithoutAttributesForItsTextIsRepaired)
+TEST(Syllable, RecordWithoutAttributesForItsTextKeepsItsBytes)
 {
     Syllable s;
     s.Set("ab", 10, 0);
-    std::string bytes = Serialized(s);
-    bytes.resize(bytes.size() - 4);   // the two attributes
-    bytes[bytes.size() - 4] = 0;      // and their count
+    const std::string bytes = Serialized(s);
     SetDebugProblemReports(true);
     const size_t before = TheProblemList().Count();
-    const Syllable back = Deserialized<Syllable>(bytes);
+    Syllable back = Deserialized<Syllable>(bytes);
     SetDebugProblemReports(false);
-    EXPECT_EQ(back._attrs, (std::vector<LyricCharAttr>{{0, 0}, {0, 0}}));
+    // Plain characters: no attributes, and the record is written again as it was read.
+    EXPECT_TRUE(back._attrs.empty());
+    EXPECT_EQ(Bytes(back), bytes);
     ASSERT_EQ(TheProblemList().Count(), before + 1);
     EXPECT_EQ(TheProblemList().Newest(), "Lyrics error #17 while loading.");
 }

@@ -103,7 +103,7 @@ TEST_F(TextStyleFilesTest, CollectionVersionChecks)
     BinaryStream r2(&in2);
     EXPECT_EQ(a.LoadCollection(r2), 1);
     ASSERT_EQ(ui.boxes.size(), 2u);
-    EXPECT_EQ(ui.boxes[1].find("Mail"), std::string::npos);
+    EXPECT_EQ(ui.boxes[1], "Tavrin: Alte tss-Dateien k\xF6nne nicht importiert werden.\n Abhilfe siehe Mail vom 7.8.\n");
 
     std::string foreign = bytes;
     foreign[0] = 0x7F;

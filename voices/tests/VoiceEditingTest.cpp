@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -345,4 +347,59 @@ TEST(VoiceEditing, FinishEnsureAndBarlines)
     EXPECT_EQ(f.piece.GetStaff(0)->GetStaffBar(3)->_barlineType, 4);
     f.V().SetBarlineType(5, 10);   // past the last: the closing staff bar
     EXPECT_EQ(f.piece.GetStaff(0)->GetStaffBar(4)->_barlineType, 5);
+}
+
+TEST(VoiceEditing, NumberBarRepeats)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> kinds;   // one repeat per bar, from bar 0
+        int start, step;
+        std::vector<int> numbers;
+    };
+    const Case cases[] = {
+        {"a one-bar repeat, then both halves of a two-bar repeat", {2, 3, 4}, 1, 1, {1, 2, 2}},
+        {"four one-bar repeats counted on", {2, 2, 2, 2}, 1, 1, {1, 2, 3, 4}},
+        {"two two-bar repeats by twos", {3, 4, 3, 4}, 2, 2, {2, 2, 4, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VoicePiece f(static_cast<int>(c.kinds.size()));
+        for (size_t bar = 0; bar < c.kinds.size(); ++bar)
+            f.V().InsertBarRepeat(static_cast<int>(bar), c.kinds[bar]);
+        f.V().NumberBarRepeats(f.V().GetFirstEvent(), c.start, c.step);
+        std::vector<int> numbers;
+        for (const Event* e = f.V().GetFirstEvent(); e; e = e->_next)
+            numbers.push_back(static_cast<const BarRepeat*>(e)->_n);
+        EXPECT_EQ(numbers, c.numbers);
+    }
+}
+
+TEST(VoiceEditing, NumberBarRepeatsStopsAtTheFirstOtherEvent)
+{
+    VoicePiece f(3);
+    BarRepeat* first = f.V().InsertBarRepeat(0, BarRepeat::BAR);
+    f.Rest(1, kQuarterValue);
+    BarRepeat* after = f.V().InsertBarRepeat(2, BarRepeat::BAR);
+    f.V().NumberBarRepeats(first, 7, 1);
+    EXPECT_EQ(first->_n, 7);
+    EXPECT_EQ(after->_n, 1);   // behind the rest: untouched
+}
+
+TEST(VoiceEditing, ChordSizes)
+{
+    VoicePiece f(2);
+    EXPECT_EQ(f.V().GetMaxChordSize(), 0);
+    f.Chord(0, kQuarterValue, 35);
+    SONote* two = f.Chord(0, kQuarterValue, 35);
+    two->AddHead(Note(2, 39, 0));
+    SONote* five = f.Chord(0, kQuarterValue, 35);
+    for (int step : {37, 39, 41, 43})
+        five->AddHead(Note(step - 37, step, 0));
+    f.Rest(1, kQuarterValue);
+    std::array<int, 5> counts{};
+    EXPECT_EQ(f.V().CountChordSizes(counts), 5);
+    EXPECT_EQ(counts, (std::array<int, 5>{3, 1, 1, 0, 1}));
+    EXPECT_EQ(f.V().GetMaxChordSize(), 5);
 }

@@ -161,7 +161,8 @@ TEST_F(PoolTest, CommandReferencesOfKindsOneToThree)
 
 TEST_F(PoolTest, PieceCommandsNeedAnActivePieceDocCommandsDoNot)
 {
-    doc->_activePiece.index = -1;
+    while (doc->NumPieces() > 0)   // no piece to act on (a lost active index is repaired)
+        doc->RemovePieceAt(0);
     EXPECT_FALSE(pool.ExecuteByName("SLHideStems", doc.get()));
     EXPECT_EQ(TheUndoManager().UndoCount(), 0);
     EXPECT_TRUE(pool.ExecuteByName("DummyFunc12", doc.get()));

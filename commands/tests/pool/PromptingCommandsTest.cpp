@@ -146,7 +146,8 @@ TEST_F(PromptingTest, CancelOrNoActivePieceRunsNothing)
 
     prompts.confirm = true;
     prompts.titles.clear();
-    doc->_activePiece.index = -1;
+    while (doc->NumPieces() > 0)   // no piece to act on (a lost active index is repaired)
+        doc->RemovePieceAt(0);
     CallSLSetStemLen(*doc);
     EXPECT_TRUE(prompts.titles.empty());   // not even asked
 }

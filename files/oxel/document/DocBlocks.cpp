@@ -10,6 +10,7 @@
 #include "document/PageLayout.h"
 #include "document/SmallRecords.h"
 #include "layout/pages/PageGrid.h"
+#include "layout/xdc/FontFamilies.h"
 #include "files/oxel/ParserParamReader.h"
 #include "files/oxel/markup/TextParameterReader.h"
 #include "text/TextFont.h"
@@ -262,7 +263,7 @@ void DocParser::CmdFont()
         Warning("Fontbefehl '\xB4%s' ignoriert", name.c_str());
 }
 
-void DocParser::ReadStyleCommand()
+void DocParser::ReadStyleCommand(bool setStyle)
 {
     const std::string name = ReadFileName();
     SkipWhitespace();
@@ -273,22 +274,35 @@ void DocParser::ReadStyleCommand()
         return;
     }
     TextStyleRef ref = styles->FindStyleRef(name);
-    if (ref.IsNone()) {
+    const bool created = ref.IsNone();
+    if (created) {
         ref = styles->NewSlot(name);
         // A style the file made: the user's group of styles.
         styles->GetSlot(ref.slot)->_group = 3;
     }
-    ReadTextStyleParameters(*this, *styles->GetSlot(ref.slot));
+    TextStyleSlot& slot = *styles->GetSlot(ref.slot);
+    ReadTextStyleParameters(*this, slot);
+    // A face the system lacks is named by the one it draws instead, so the style says what shows.
+    if (created && !setStyle) {
+        const std::string used = TheFontFamilySource().FaceInUse(slot._font.face).substr(0, 32);
+        if (!NCEqual(used, slot._font.face))
+            slot._font.SetFace(used);
+    }
+    // A new style needs a font for every scale the document draws at, or each scaled use of it
+    // fails; SetStyle also renews the fonts of a style that existed.
+    if (created || setStyle)
+        styles->RecomputeFontIDs(ref);
+    static_cast<void>(styles->CheckConsistency());
 }
 
 void DocParser::CmdNewStyle()
 {
-    ReadStyleCommand();
+    ReadStyleCommand(false);
 }
 
 void DocParser::CmdSetStyle()
 {
-    ReadStyleCommand();
+    ReadStyleCommand(true);
 }
 
 // ---------------------------------------------------------------- modifiers of the next element, saved lines

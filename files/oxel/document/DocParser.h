@@ -87,6 +87,9 @@ public:
     void CmdKeepOnly();
     void EndMusic();
     void AttachPieceNumber();
+    // "Set xmlsave": the finished piece, made active, written as MusicXML to the file named by
+    // "Set file", else to the document's name with "-Piece" and the piece count, extension "xml".
+    void SaveMusicXMLCopy();
     // The header texts of a finished piece arranged, sized and formatted; a read that rebuilds
     // every piece at its end leaves them to that rebuild, unless it stops early.
     static void ArrangeHeader(Piece& piece);
@@ -140,7 +143,7 @@ public:
     void CmdFont();
     void CmdNewStyle();
     void CmdSetStyle();
-    void ReadStyleCommand();
+    void ReadStyleCommand(bool setStyle);
     void CmdGridTable();
     void CmdLoadMenu();
     void CmdSlurConstructionScript();

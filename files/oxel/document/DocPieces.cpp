@@ -2,6 +2,7 @@
 #include "files/oxel/document/DocParser.h"
 
 #include "core/app/ProcessServices.h"
+#include "core/files/PathUtils.h"
 #include "core/MusicTerms/Interval.h"
 #include "core/lua/ParTab.h"
 #include "core/stream/FileDamage.h"
@@ -25,6 +26,7 @@
 #include "files/oxel/voice/VoiceParser.h"
 #include "notation/EventLyrics.h"
 #include "notation/LyricsLineSettings.h"
+#include "platform/FileOps.h"
 #include "text/TextObject.h"
 #include "text/TextParams.h"
 #include "voices/Event.h"
@@ -85,6 +87,30 @@ Voice* NewVoiceOnStaff(Piece& piece, MasterStaff& staff)
 
 // ---------------------------------------------------------------- Music
 
+void DocParser::SaveMusicXMLCopy()
+{
+    const int index = document->GetPieceIndex(piece);
+    if (index >= 0)
+        document->SetActivePiece(index);
+    if (importFile.empty()) {
+        importFile = document->GetPathOrName();
+        AppendToFileTitle(importFile, "-Piece" + std::to_string(document->NumPieces()));
+        ReplaceExtension(importFile, "xml");
+    }
+    // A document being read writes only beside itself: a name that leads out of the folders it
+    // may reach (its own folder) is refused.
+    if (!MayRead(importFile)) {
+        Warning("Set xmlsave: %s is outside the document's folder; no MusicXML copy written", importFile.c_str());
+        return;
+    }
+    std::string error;
+    if (!WriteFileAtomically(ResolvePath(importFile), document->MakeMusicXMLText(2, ' '), &error)) {
+        Warning("Set xmlsave: %s: %s", importFile.c_str(), error.c_str());
+        return;
+    }
+    lastMidiFile = importFile;
+}
+
 void DocParser::BeginMusic()
 {
     if (mode != kOuter) {
@@ -95,8 +121,9 @@ void DocParser::BeginMusic()
     importFile.clear();
     piece = document->AddPiece(std::make_unique<Piece>(document));
     ++musicCount;
-    piece->_leftIndent.assign(1, leftSkip);
-    piece->_rightIndent.assign(1, rightSkip);
+    // The document's skips narrow the piece on its page; its system indents stay its own.
+    piece->lskip = leftSkip;
+    piece->rskip = rightSkip;
     staffIndex = -1;
     ReadMusicParameters();
     mode = kMusic;
@@ -728,8 +755,10 @@ void DocParser::EndMusic()
     ApplyPendingFlags(*piece);
     if (piece->_placement == VListElement::kFlow)
         AttachPieceNumber();
-    if (midiSave || xmlSave)
-        Warning("Set midisave/xmlsave: no MIDI or MusicXML copy is written while reading");
+    if (midiSave)
+        Warning("Set midisave: no MIDI copy is written while reading");
+    if (xmlSave)
+        SaveMusicXMLCopy();
     mode = kOuter;
     piece = nullptr;
     // A part-extraction block met before the first piece takes effect now.

@@ -1,6 +1,7 @@
 // DocPiecesTest.cpp: pieces, staves and voices read from Oxel text, and the Set command.
 #include "files/oxel/document/DocParser.h"
 
+#include "core/diag/ProblemList.h"
 #include "core/lua/ParTab.h"
 #include "document/Doc.h"
 #include "document/PageLayout.h"
@@ -8,6 +9,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "files/oxel/OxelReading.h"
+#include "layout/xdc/FontFamilies.h"
 #include "testing/RecordingUi.h"
 #include "testing/TempFolder.h"
 #include "text/TextObject.h"
@@ -303,6 +305,23 @@ TEST(DocSet, DocumentVariables)
     EXPECT_TRUE(r.Warned("unknown Set-parameter in DOC-Mode nonsense"));
 }
 
+TEST(DocSet, TheSkipsGoIntoThePiecesNotTheirIndents)
+{
+    Reader r(std::string("Set leftskip 1cm Set rightskip 5mm\nMusic ") + kOneBar + "End\nSet leftskip 0\nMusic " +
+             kOneBar + "End");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
+    ASSERT_EQ(r.doc.NumPieces(), 2);
+    const Piece& first = *r.doc.GetPiece(0);
+    EXPECT_EQ(first.lskip, 1000);
+    EXPECT_EQ(first.rskip, 500);
+    const Piece& second = *r.doc.GetPiece(1);
+    EXPECT_EQ(second.lskip, 0);
+    EXPECT_EQ(second.rskip, 500);
+    // The indents are those of a piece read without skips.
+    EXPECT_EQ(first._leftIndent, second._leftIndent);
+    EXPECT_EQ(first._rightIndent, second._rightIndent);
+}
+
 TEST(DocSet, EveryMusicRunsAtTheStartOfEachPiece)
 {
     Reader r(std::string("Set EveryMusic {Set tempo 30 }\nMusic ") + kOneBar + "End");
@@ -550,6 +569,50 @@ TEST(DocBlocks, FontsKeepTheirFirstDefinitionAndStylesAreMadeOnce)
     EXPECT_EQ(styles.SlotCount(), fresh.doc._pTextStyles->SlotCount() + 2);
 }
 
+// A style made or set by a file has a font for every scale the document draws at, so each scaled
+// use of it finds one and no "Fehler 2" box is raised.
+TEST(DocBlocks, NewAndSetStylesGetTheirFontsForEveryScale)
+{
+    Reader r("NewStyle Meins {font={\"Arial\" 14}}\n");
+    ASSERT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
+    TextStyleManager& styles = *r.doc._pTextStyles;
+    ASSERT_GE(styles.Scales().size(), 2u);
+    const TextStyleRef mine = styles.FindStyleRef("Meins");
+    ASSERT_FALSE(mine.IsNone());
+    EXPECT_EQ(styles.GetSlot(mine.slot)->_fontIDs.size(), styles.Scales().size());
+    const size_t boxes = r.recording.boxes.size();
+    for (int scale = 0; scale < static_cast<int>(styles.Scales().size()); ++scale)
+        static_cast<void>(styles.GetFontID(TextStyleRef(mine.slot, scale)));
+    EXPECT_EQ(r.recording.boxes.size(), boxes) << r.recording.boxes.back();
+
+    // SetStyle renews the fonts of a style that existed; NewStyle of an existing style only reads.
+    const TextStyleRef title = styles.FindStyleRef("TITLE");
+    ASSERT_FALSE(title.IsNone());
+    const std::vector<int> before = styles.GetSlot(title.slot)->_fontIDs;
+    Reader kept("NewStyle TITLE {font={\"Arial\" 31}}\n");
+    ASSERT_EQ(kept.Read(), DocParser::kReadToEnd);
+    EXPECT_EQ(kept.doc._pTextStyles->GetSlot(title.slot)->_fontIDs, before);
+    Reader set("SetStyle TITLE {font={\"Arial\" 31}}\n");
+    ASSERT_EQ(set.Read(), DocParser::kReadToEnd);
+    EXPECT_NE(set.doc._pTextStyles->GetSlot(title.slot)->_fontIDs, before);
+}
+
+// NewStyle names a new style's face by the face the system draws; SetStyle keeps the face asked for.
+TEST(DocBlocks, ANewStyleTakesTheFaceInUse)
+{
+    struct Substitutes : FontFamilySource
+    {
+        std::vector<FontFamilyRecord> Families() override { return {}; }
+        std::string FaceInUse(const std::string& face) override { return face == "Arial" ? "Liberation Sans" : face; }
+    } substitutes;
+    ScopedFontFamilySource hook(&substitutes);
+    Reader r("NewStyle Neu {font={\"Arial\" 12}} SetStyle Gesetzt {font={\"Arial\" 12}}\n");
+    ASSERT_EQ(r.Read(), DocParser::kReadToEnd);
+    TextStyleManager& styles = *r.doc._pTextStyles;
+    EXPECT_EQ(styles.GetSlot(styles.FindStyleRef("Neu").slot)->_font.face, "Liberation Sans");
+    EXPECT_EQ(styles.GetSlot(styles.FindStyleRef("Gesetzt").slot)->_font.face, "Arial");
+}
+
 TEST(DocBlocks, PendingSpacingAndFlagsGoToTheNextPiece)
 {
     Reader r("VSep 1cm NoFormfeed Invisible Music Voice c | End End\n"
@@ -619,6 +682,50 @@ TEST(DocImports, DeleteMidifileRemovesOnlyAMidiFileBesideTheDocument)
     reader.lastMidiFile = (other / "keep.mid").string();
     EXPECT_EQ(reader.Parse(true), DocParser::kReadToEnd);
     EXPECT_TRUE(std::filesystem::exists(other / "keep.mid"));
+}
+
+// "Set xmlsave" writes the finished piece as MusicXML beside the document, under its own name or the
+// one "Set file" gives; a name outside the document's folder is refused.
+TEST(DocImports, XmlSaveWritesTheMusicXMLCopyBesideTheDocument)
+{
+    TempFolder dir;
+    TempFolder other;
+    const std::string outside = (other / "away.xml").string();
+    TempFolder::Write(dir / "song.oxel", "Music Set xmlsave 1 Voice c d e f | End End\n"
+                                         "Music Set xmlsave 1 Set file named.xml Voice g a h c | End End\n"
+                                         "Music Set xmlsave 1 Set file \"" + outside + "\" Voice c | End End\n");
+    RecordingUi recording;
+    ScopedUi ui{&recording};
+    ProblemList problems;
+    ScopedProblemList hook{&problems};
+    Doc doc;
+    doc.SetPath((dir / "song.oxel").string());
+    EXPECT_EQ(ReadOxelFile(doc, (dir / "song.oxel").string()), DocParser::kReadToEnd);
+    ASSERT_EQ(doc.NumPieces(), 3);
+    const std::string first = ReadFileText(dir / "song-Piece1.xml");
+    EXPECT_NE(first.find("<score-partwise"), std::string::npos);
+    EXPECT_NE(first.find("<step>F</step>"), std::string::npos);
+    const std::string second = ReadFileText(dir / "named.xml");
+    EXPECT_NE(second.find("<step>G</step>"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(other / "away.xml"));
+    EXPECT_EQ(doc.GetActivePieceIndex(), 1);   // the last piece written
+}
+
+TEST(DocImports, InputFindsItsFileBesideADocumentOpenedByABareName)
+{
+    TempFolder dir;
+    TempFolder::Write(dir / "a.oxel", "Input b.oxel\n");
+    TempFolder::Write(dir / "b.oxel", "Music Voice c d e f | End End\n");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    RecordingUi recording;
+    ScopedUi ui{&recording};
+    Doc doc;
+    const int result = ReadOxelFile(doc, "a.oxel");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(result, DocParser::kReadToEnd) << (recording.boxes.empty() ? "" : recording.boxes[0]);
+    EXPECT_EQ(doc.NumPieces(), 1);
+    EXPECT_TRUE(recording.boxes.empty()) << recording.boxes[0];
 }
 
 TEST(DocPieces, EndArrangesTheHeaderTexts)

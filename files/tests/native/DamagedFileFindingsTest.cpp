@@ -4,12 +4,15 @@
 #include "core/diag/ProblemList.h"
 #include "core/stream/FileDamage.h"
 #include "document/Doc.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
 #include "files/FileLoadInfo.h"
 #include "files/FileTypes.h"
 #include "files/native/NativeContainer.h"
 #include "files/native/NativeDocument.h"
 #include "files/oxel/OxelReading.h"
 #include "layout/format/DistanceTable.h"
+#include "notation/LyricsLineSettings.h"
 #include "testing/Golden.h"
 #include "testing/TempFolder.h"
 #include "text/TextFont.h"
@@ -142,6 +145,36 @@ TEST(DamagedNativeFile, OpeningReportsTheByteOffsetAndTheRecord)
                                "at byte 6385, in mark \"GUIS\" (byte 218) in document settings");
     }
     EXPECT_EQ(doc._docTitle, "open");
+}
+
+// A staff record whose lyric-line stretch is huge: its baseline skip, worked out again when the
+// staff takes its size while reading, went past the int range. It is held at the range's top.
+TEST(DamagedNativeFile, HugeLyricStretchReadsWithoutOverflow)
+{
+    const DamagedRead outcome = ReadDamagedFile("lyrics-stretch-overflow.tvn");
+    EXPECT_TRUE(outcome.read) << outcome.error;
+    const std::string bytes = TempFolder::Read(SourcePath("files/tests/data/native/lyrics-stretch-overflow.tvn"));
+    ProblemList problems;
+    ScopedProblemList hook(&problems);
+    Doc doc;
+    ReadNativeBytes(doc, NativePlainStream(bytes), NativeReadOptions());
+    ASSERT_GT(doc.NumPieces(), 0);
+    EXPECT_EQ(doc.GetPiece(0)->GetStaff(0)->_lyricsLayout._baselineSkip, kMaxHeight);
+}
+
+TEST(LyricsLineRange, AStretchPastTheRangeHoldsTheSkipAtItsEnds)
+{
+    LyricsLineSettings lyrics;
+    lyrics._fontHeight = 400;
+    lyrics._userstretch = 3.0e38f;
+    lyrics.UpdateBaselineSkip();
+    EXPECT_EQ(lyrics._baselineSkip, kMaxHeight);
+    lyrics._userstretch = -3.0e38f;
+    lyrics.UpdateBaselineSkip();
+    EXPECT_EQ(lyrics._baselineSkip, kMinHeight);
+    lyrics._userstretch = 1.0f;
+    lyrics.UpdateBaselineSkip();
+    EXPECT_EQ(lyrics._baselineSkip, 480);   // an ordinary stretch as before
 }
 
 // A staff with a huge stem factor: the stem lengths grew so long that shortening a stem

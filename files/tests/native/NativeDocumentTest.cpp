@@ -183,6 +183,35 @@ TEST_F(NativeDocumentTest, ZippedAndPlainFilesLoadAlike)
     EXPECT_FALSE(fromZip._modified);
 }
 
+// A file that carries MIDI controller defaults gives them back whole at its next save, though
+// no sequencer reads them here.
+TEST_F(NativeDocumentTest, TheMidiControllerTableIsKeptThroughASave)
+{
+    TempFolder folder;
+    Doc doc;
+    BuildSampleDocument(doc);
+    doc.Reformat();
+    const std::string without = WriteNativeBytes(doc);
+    doc._midiControllers = {{7, {1, 100, 0}}, {10, {1, 64, 2}}, {300, {0x81, 0xff, 0x7f}}};
+    const std::string bytes = WriteNativeBytes(doc);
+    ASSERT_EQ(bytes.size(), without.size() + 3 * 5);   // an int16 index and three bytes each
+    const std::string table("\x03\x00\x07\x00\x01\x64\x00\x0a\x00\x01\x40\x02\x2c\x01\x81\xff\x7f", 17);
+    EXPECT_NE(bytes.find(table), std::string::npos);
+    const auto original = folder / "controllers.tvn";
+    TempFolder::Write(original, bytes);
+
+    Doc opened;
+    ASSERT_EQ(opened.LoadFromBINFile(original.string(), false, false, false).code, 0);
+    EXPECT_EQ(opened._midiControllers, doc._midiControllers);
+    const auto saved = folder / "saved.tvn";
+    opened.SaveToBINFile(saved.string(), false);
+    EXPECT_EQ(TempFolder::Read(saved), bytes);
+
+    // A new document starts without a table again.
+    opened.Reset();
+    EXPECT_TRUE(opened._midiControllers.empty());
+}
+
 TEST_F(NativeDocumentTest, OutdatedAndNewerVersionsAreRefusedBeforeAnythingChanges)
 {
     Doc source;

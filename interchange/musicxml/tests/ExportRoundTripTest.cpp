@@ -221,3 +221,58 @@ TEST(ExportRoundTrip, CorpusSongsSurviveASecondTrip)
 {
     ExpectCorpusFolderSurvives("openscore-lieder", true);
 }
+
+namespace {
+
+// The "note" elements of a MusicXML text, and those of them drawn with print-object="no".
+struct NoteCount
+{
+    int notes = 0;
+    int hidden = 0;
+};
+
+NoteCount CountNotes(const std::string& text)
+{
+    NoteCount count;
+    for (size_t at = text.find("<note"); at != std::string::npos; at = text.find("<note", at + 5)) {
+        const char after = at + 5 < text.size() ? text[at + 5] : '\0';
+        if (after != ' ' && after != '>' && after != '\n' && after != '\t')
+            continue;   // "<notehead", "<notations"
+        ++count.notes;
+        const size_t end = text.find('>', at);
+        if (text.substr(at, end - at).find("print-object=\"no\"") != std::string::npos)
+            ++count.hidden;
+    }
+    return count;
+}
+
+}  // namespace
+
+// Orchestral scores exported again write every note they read, hidden ones hidden: no rest is
+// added where a voice starts with a "forward", and hidden rests stay hidden.
+TEST(ExportRoundTrip, CorpusOrchestraScoresKeepTheirNotesAndHiddenRests)
+{
+    const std::filesystem::path corpus = CorpusPath();
+    if (corpus.empty() || !std::filesystem::exists(corpus / "openscore-orchestra"))
+        GTEST_SKIP() << "the shared corpus is not there";
+    Session session;
+    TempFolder folder;
+    for (const char* name : {"Beethoven_Op.67_1.mxl", "Beethoven_Op.125_4.mxl"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (corpus / "openscore-orchestra" / name).string();
+        std::string input;
+        ASSERT_EQ(ReadCompressedMusicXMLBytes(path, input), 0);
+        Doc doc;
+        const MusicXMLImportOutcome read = ImportMusicXMLFile(doc, path, false, nullptr);
+        ASSERT_TRUE(read.Succeeded()) << read.message;
+        const std::string out = (folder / "score.xml").string();
+        const MusicXMLExportResult written = ExportMusicXML(doc, out, false);
+        ASSERT_TRUE(written.ok) << written.message;
+        std::string output;
+        ASSERT_TRUE(XMLDocument::ReadFile(out, output));
+        const NoteCount before = CountNotes(input);
+        const NoteCount after = CountNotes(output);
+        EXPECT_EQ(after.notes, before.notes);
+        EXPECT_EQ(after.hidden, before.hidden);
+    }
+}
