@@ -475,8 +475,18 @@ void Piece::SetRestBeamingAll(int value)
 
 void Piece::SetSoundingPitch(bool on)
 {
-    for (MasterStaff* s : _staves)
+    for (MasterStaff* s : _staves) {
+        const Interval& moving = on ? s->_transposition : s->_savedTransposition;
+        const bool rewritten =
+            on != s->_transpositionSuspended && (moving.Steps() != 0 || moving.Alteration() != 0);
         s->SetTranspositionSuspended(on);
+        // The rewritten notes take their signs from the key and the bar before they are laid out,
+        // so a note switched there and back shows no sign it did not show before.
+        if (rewritten) {
+            s->SetUpdateFlags(MasterStaff::kAccidentals);
+            s->ProcessUpdates();
+        }
+    }
     SetUpdateFlags(kAllFormatting);
 }
 

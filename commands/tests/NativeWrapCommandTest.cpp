@@ -122,7 +122,12 @@ TEST_F(NativeWrapTest, ConcertPitchBothWaysIsUndone)
     clarinet.SetTranspositionKeepWritten(written);
     const Note& head = static_cast<SONote*>(voice(1).GetFirstEvent())->GetNote(0);
     const int writtenStep = head._step;
-    doc->Reformat();   // switching lays the document out; so is its state before
+    // The staves take their pending alterations first (the clarinet's notes keep their written
+    // signs in its written key), and switching formats in full; so is the state before.
+    for (int i = 0; i < piece().NumStaves(); ++i)
+        piece().GetStaff(i)->ProcessUpdates();
+    piece().SetUpdateFlags(Piece::kAllFormatting);
+    doc->Reformat();
     TheUndoManager().Clear();
 
     const std::string transposed = State();

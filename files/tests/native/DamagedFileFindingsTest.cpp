@@ -147,8 +147,9 @@ TEST(DamagedNativeFile, OpeningReportsTheByteOffsetAndTheRecord)
     EXPECT_EQ(doc._docTitle, "open");
 }
 
-// A staff record whose lyric-line stretch is huge: its baseline skip, worked out again when the
-// staff takes its size while reading, went past the int range. It is held at the range's top.
+// A staff record whose lyric-line stretch is huge (3e38) and whose lyric font height is 0: the
+// baseline skip, worked out again when the staff takes its size while reading, was the float
+// product of an infinite stretch and 0, not a number, converted to int. It is held at 0.
 TEST(DamagedNativeFile, HugeLyricStretchReadsWithoutOverflow)
 {
     const DamagedRead outcome = ReadDamagedFile("lyrics-stretch-overflow.tvn");
@@ -159,7 +160,10 @@ TEST(DamagedNativeFile, HugeLyricStretchReadsWithoutOverflow)
     Doc doc;
     ReadNativeBytes(doc, NativePlainStream(bytes), NativeReadOptions());
     ASSERT_GT(doc.NumPieces(), 0);
-    EXPECT_EQ(doc.GetPiece(0)->GetStaff(0)->_lyricsLayout._baselineSkip, kMaxHeight);
+    const LyricsLineSettings& lyrics = doc.GetPiece(0)->GetStaff(0)->_lyricsLayout;
+    EXPECT_FLOAT_EQ(lyrics._userstretch, 3.0e38f);
+    EXPECT_EQ(lyrics._fontHeight, 0);
+    EXPECT_EQ(lyrics._baselineSkip, 0);
 }
 
 TEST(LyricsLineRange, AStretchPastTheRangeHoldsTheSkipAtItsEnds)
@@ -175,6 +179,11 @@ TEST(LyricsLineRange, AStretchPastTheRangeHoldsTheSkipAtItsEnds)
     lyrics._userstretch = 1.0f;
     lyrics.UpdateBaselineSkip();
     EXPECT_EQ(lyrics._baselineSkip, 480);   // an ordinary stretch as before
+    // A stretch past the float range times a font height of 0 is no number at all.
+    lyrics._fontHeight = 0;
+    lyrics._userstretch = 3.0e38f;
+    lyrics.UpdateBaselineSkip();
+    EXPECT_EQ(lyrics._baselineSkip, 0);
 }
 
 // A staff with a huge stem factor: the stem lengths grew so long that shortening a stem

@@ -327,7 +327,8 @@ TEST(DocItemClicks, TheCurrentPageOrThePieceViewAnswers)
 
     doc._currentPage = -1;
     EXPECT_FALSE(doc.HitTest(PageClickAt(in)));
-    EXPECT_OWN_BUG(doc.CreateItemTool(PageClickAt(in)));
+    // A tool query with no page shown makes no tool; the other queries need a page.
+    EXPECT_EQ(doc.CreateItemTool(PageClickAt(in)).kind, SystemToolRequest::kNone);
     EXPECT_OWN_BUG(doc.IsOverItem(PageClickAt(in)));
 
     doc._currentPage = 0;
