@@ -588,6 +588,10 @@ void MainController::ToggleToolWinDockingStatus()
 void MainController::ToggleNavWinDocking()
 {
     _navWindow->ToggleDock();
+    if (const BoxBase* root = Navigation().Root()) {
+        _navWidth = std::max(_navWidth, root->NaturalWidth());
+        _navHeight = std::max(_navHeight, root->NaturalHeight());
+    }
     _navWindow->SetClientSize(_navWidth, _navHeight);
     SendMessage(_h.Handle(), WM_SIZE, 0, 0);
 }
@@ -744,11 +748,20 @@ void MainController::CreateToolWindows()
     _navWindow->SetOpen(false);
     _navWindow->Create(&owner, _7_("Navigation", "Navigation", "Navigatie", "Navigation", "Navigering", "", "Navigace"),
                        new NavigationController(_pDoc, this));
+    if (const BoxBase* root = Navigation().Root()) {
+        _navWidth = std::max(_navWidth, root->NaturalWidth());
+        _navHeight = std::max(_navHeight, root->NaturalHeight());
+    }
     _navWindow->SetClientSize(_navWidth, _navHeight);
 
     _voiceWindow = std::make_unique<ToolWindow>("VoiceWindow");
     _voiceWindow->LoadState();
     _voiceWindow->Create(&owner, "", new VoiceController(_pDoc, this));
+    // At least as large as the controls need in the user's font.
+    if (const BoxBase* root = Voices().Root()) {
+        _voiceWidth = std::max(_voiceWidth, root->NaturalWidth());
+        _voiceHeight = std::max(_voiceHeight, root->NaturalHeight());
+    }
     _voiceWindow->SetClientSize(_voiceWidth, _voiceHeight);
 
     _formatWindow = std::make_unique<ToolWindow>("FormatWindow");
@@ -756,6 +769,10 @@ void MainController::CreateToolWindows()
     _formatWindow->Create(&owner, _7_("Formatting", "Formatierung", "Opmaak", "Formatering", "Formatering", "",
                                       "Form\xE1tov\xE1n\xED"),
                           new FormatController(_pDoc, this));
+    if (const BoxBase* root = Formatting().Root()) {
+        _formatWidth = std::max(_formatWidth, root->NaturalWidth());
+        _formatHeight = std::max(_formatHeight, root->NaturalHeight());
+    }
     _formatWindow->SetClientSize(_formatWidth, _formatHeight);
 
     for (ToolWindow* window : {_toolWindow.get(), _navWindow.get(), _voiceWindow.get(), _formatWindow.get()})

@@ -40,12 +40,15 @@ constexpr int kStatusBarId = 1;
 constexpr unsigned kStatusInterval = 150;
 constexpr DWORD kStatusBarStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
 
-void RegisterClass(const char* name)
+void RegisterClass(const char* name, bool buttonFace = false)
 {
     if (WindowClassDef::IsRegistered(name))
         return;
     WindowClassDef def(name, nullptr);
     def.SetClassStyle(CS_DBLCLKS);
+    // The strip of docked tool windows shows the button face beside them.
+    if (buttonFace)
+        def.SetBackgroundSysColor(COLOR_BTNFACE);
     def.Register();
 }
 
@@ -97,7 +100,7 @@ MainController::~MainController()
 
 void MainController::Create()
 {
-    RegisterClass(kMainClassName);
+    RegisterClass(kMainClassName, true);
     RegisterClass(kChildClassName);
     RegisterClass(kToolContainerClassName);
     WinMaker maker(kMainClassName, nullptr);

@@ -13,6 +13,11 @@
 #include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -287,4 +292,30 @@ void SetMenuBarVisible(HWND window, bool visible)
         return;
     for (QMenuBar* bar : w->findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly))
         bar->setVisible(visible);
+}
+
+bool GrabScreenPicture(HWND window, const std::string& fileName, std::string* error)
+{
+    QWidget* w = WidgetOf(window);
+    QScreen* screen = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        if (error)
+            *error = "There is no screen.";
+        return false;
+    }
+    const QPixmap picture = screen->grabWindow(0);
+    if (picture.isNull() || !picture.save(QString::fromStdString(fileName))) {
+        if (error)
+            *error = "The picture of the screen could not be written to " + fileName + ".";
+        return false;
+    }
+    return true;
+}
+
+void ProcessPendingEvents(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }

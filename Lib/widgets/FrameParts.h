@@ -95,3 +95,10 @@ bool IsWindowMaximized(HWND window);
 void ShowWindowAs(HWND window, int showCommand);
 // The menu bar of a window hidden or shown again (presentation mode).
 void SetMenuBarVisible(HWND window, bool visible);
+
+// A picture of the whole screen the window is on (every window on it, the
+// floating tool windows too); false with the reason when it cannot be taken
+// or written.
+bool GrabScreenPicture(HWND window, const std::string& fileName, std::string* error);
+// Lets the windows paint and settle for that long (pictures of the screen).
+void ProcessPendingEvents(int milliseconds);

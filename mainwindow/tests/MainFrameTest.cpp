@@ -357,6 +357,7 @@ TEST_F(MainFrameTest, DockedWindowsShareACentredStripBelowTheScore)
     {
         int toolboxX = 0, dockHeight = 0, scoreHeight = 0;
     };
+    int voiceWidth = 0;
     std::vector<Seen> seen;
     _look.before = [&](MainController& window) {
         auto note = [&] {
@@ -366,6 +367,7 @@ TEST_F(MainFrameTest, DockedWindowsShareACentredStripBelowTheScore)
                             static_cast<int>(GetClientRect(window.ClientWindow()).bottom)});
         };
         note();
+        voiceWidth = static_cast<int>(GetClientRect(window.VoiceWindow().Handle()).right);
         Send(window, "ToggleFormatWinDisplay");
         note();
         Send(window, "ToggleVoiceWinDisplay");
@@ -377,9 +379,11 @@ TEST_F(MainFrameTest, DockedWindowsShareACentredStripBelowTheScore)
     EXPECT_EQ(RunOn(_score), 0);
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_GT(seen[0].dockHeight, 0);
-    // The voice window (34 pixels) goes from the left of the toolbox: the
-    // centred strip loses it, and the toolbox moves left by half of it.
-    EXPECT_EQ(seen[2].toolboxX - seen[1].toolboxX, -17);
+    // The voice window (34 pixels, or what its controls need) goes from the
+    // left of the toolbox: the centred strip loses it, and the toolbox moves
+    // left by half of it.
+    EXPECT_GE(voiceWidth, 34);
+    EXPECT_NEAR(seen[2].toolboxX - seen[1].toolboxX, -voiceWidth / 2.0, 1.0);
     EXPECT_EQ(seen[3].dockHeight, 0);
     EXPECT_EQ(seen[3].scoreHeight - seen[2].scoreHeight, seen[2].dockHeight);
 }
