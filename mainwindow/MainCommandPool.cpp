@@ -35,6 +35,8 @@
 #include "files/native/ZipContainer.h"
 #include "interchange/musicxml/MusicXMLExport.h"
 #include "mainwindow/CommandLine.h"
+#include "mainwindow/FolderBatch.h"
+#include "platform/UiServices.h"
 #include "mainwindow/ProgramWindow.h"
 #include "mainwindow/SettingSwitch.h"
 #include "platform/FileOps.h"
@@ -265,6 +267,7 @@ const CommandItem<MainCommandPool> MainCommandPool::kCommands[] = {
      },
      {}, "EmergencyExit"},
     {[](MainCommandPool& p) { p.ExitProgram(); }, {}, "Program_Exit"},
+    {[](MainCommandPool& p) { p.ListFiles(); }, {}, "ListFiles"},
     {{}, {}, nullptr},
 };
 
@@ -334,6 +337,23 @@ void MainCommandPool::RunReported(const std::function<void()>& run)
         else
             ShowError(text.c_str());
     }
+}
+
+void MainCommandPool::ListFiles()
+{
+    // The batch dialog, where root, mask and task are chosen, comes with the
+    // dialogs of the program; until then the command counts the documents of
+    // the user's documents folder and its subfolders.
+    FolderBatchSettings settings;
+    const std::vector<std::string> lines = FolderBatch::Run(
+        settings, [](const std::string&) { return false; }, [](const std::string& text) { ShowMessage(text.c_str()); });
+    if (lines.empty())
+        return;
+    std::string report;
+    for (const std::string& line : lines)
+        report += line + "\n";
+    TheUi().ShowMessage(report, _7_("Result:", "Ergebnis:", "", "", "", "", ""), MessageButtons::Ok,
+                        MessageIcon::Information, MessageAnswer::Ok);
 }
 
 void MainCommandPool::ExitProgram()

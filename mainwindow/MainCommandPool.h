@@ -159,6 +159,8 @@ public:
 
     // The caption changed: the window shows it.
     void UpdateTitle();
+    // "ListFiles": the batch over a folder tree of documents (FolderBatch).
+    void ListFiles();
     // "Program_Exit": the save question; when it allows, the main window ends its loop.
     void ExitProgram();
 
