@@ -9,6 +9,7 @@
 #include "interchange/musicxml/XMLParser.h"
 
 #include "core/MusicTerms/Pitch.h"
+#include "core/stream/FileDamage.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
 #include "document/MasterStaff.h"
@@ -32,6 +33,21 @@
 #include <string>
 
 namespace {
+
+// A duration in the file that no note value of the model expresses (shorter than a 128th, or not
+// a whole number of them) is damage of the input, not our own failure: the note is left out with
+// its warning and the rest of its measure still reads.
+template <typename Compute>
+void FromFileLength(Compute&& compute)
+{
+    try {
+        compute();
+    } catch (const FileDamage&) {
+        throw;
+    } catch (const std::runtime_error& e) {
+        throw FileDamage(e.what(), -1, "");
+    }
+}
 
 constexpr int kSemitones[7] = {0, 2, 4, 5, 7, 9, 11};
 // More lyric lines than a note can sensibly carry come from a broken number.
@@ -503,7 +519,7 @@ void XMLParser::ReadRest(VoiceImportState& state, Voice* voice)
         value = NoteValue(nominal, dots);
     } else if (barLength > 0 && ticks == barLength) {
         int unit = NVWhole;
-        CountBeats(ticks, count, unit);
+        FromFileLength([&] { CountBeats(ticks, count, unit); });
         value = NoteValue(unit, 0);
         wholeBar = true;
     } else if (barLength > 0 && ticks > barLength && ticks % barLength == 0) {
@@ -511,7 +527,7 @@ void XMLParser::ReadRest(VoiceImportState& state, Voice* voice)
         bars = std::min(ticks / barLength, kMaxBars);
     } else {
         int unit = NVWhole;
-        CountBeats(ticks, count, unit);
+        FromFileLength([&] { CountBeats(ticks, count, unit); });
         if (count == 3) {
             value = NoteValue(unit - 1, 1);
             count = 1;
@@ -695,7 +711,9 @@ void XMLParser::ReadPlainNote(VoiceImportState& state, Voice* voice)
             value = NoteValue(nominal, dots);
             value.SetTuplet({result.normalNotes, result.actualNotes});
         } else {
-            value = NoteValue::FromTicksTuplet(d * _ticksPerDivision, result.normalNotes, result.actualNotes);
+            FromFileLength([&] {
+                value = NoteValue::FromTicksTuplet(d * _ticksPerDivision, result.normalNotes, result.actualNotes);
+            });
         }
         if (result.normalType < 0)
             result.normalType = value._nominalValue;

@@ -205,6 +205,9 @@ TEST(ImportCorpus, EveryFileImportsAndKeepsItsCounts)
             continue;
         ++imported;
         ASSERT_EQ(result, 0);
+        // A note the model cannot hold is left out alone; no measure is lost for it.
+        for (const std::string& w : parser.GetWarnings())
+            EXPECT_EQ(w.find("Exception in ParseMeasure!"), std::string::npos) << name << ": " << w;
         ASSERT_NE(parser.GetPiece(), nullptr);
         const Counts got = CountPiece(*parser.GetPiece(), static_cast<int>(parser.GetParts().size()));
         const CountException* exception = CountExceptionFor(name);

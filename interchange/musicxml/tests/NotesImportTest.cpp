@@ -253,6 +253,43 @@ TEST(NotesImport, RestWithoutDurationAndTypeIsDropped)
     EXPECT_NE(Chord(ev[0]), nullptr);
 }
 
+// A rest or note whose length no note value of the model expresses (shorter than a 128th, or not
+// a whole number of 128ths, or a tuplet length that fits no value) is left out with its warning;
+// the notes after it in the same measure and the following measures still read.
+TEST(NotesImport, ALengthNoValueExpressesLeavesOutThatNoteOnly)
+{
+    const struct {
+        const char* what;
+        std::string element;
+        const char* warning;
+    } cases[] = {
+        {"a 256th rest", "<note><rest/><duration>2</duration><voice>1</voice><type>256th</type></note>",
+         "Crash (Error 1 in CountBeats)"},
+        {"a dotted 128th rest", "<note><rest/><duration>6</duration><voice>1</voice><type>128th</type><dot/></note>",
+         "Crash (Error 2 in CountBeats)"},
+        {"a tuplet note without type, too short",
+         "<note><pitch><step>G</step><octave>4</octave></pitch><duration>1</duration><voice>1</voice>"
+         "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification></note>",
+         "Crash ("},
+    };
+    for (const auto& c : cases) {
+        // 128 divisions to the quarter: a 128th lasts 4.
+        auto r = ImportText(Score({N("C", 5, 256, "half") + c.element + N("D", 5, 128, "quarter"),
+                                   N("E", 5, 512, "whole")},
+                                  128));
+        ASSERT_FALSE(r->fatal) << c.what;
+        EXPECT_TRUE(r->HasWarning(c.warning)) << c.what;
+        EXPECT_FALSE(r->HasWarning("Exception in ParseMeasure!")) << c.what;
+        const std::vector<Event*> ev = r->Visible();
+        ASSERT_EQ(ev.size(), 3u) << c.what;
+        ASSERT_NE(Chord(ev[0]), nullptr);
+        ASSERT_NE(Chord(ev[1]), nullptr) << c.what;
+        ASSERT_NE(Chord(ev[2]), nullptr);
+        EXPECT_EQ(Chord(ev[1])->GetNote(0)._step, Chord(ev[0])->GetNote(0)._step + 1) << c.what;   // the D
+        EXPECT_EQ(r->GetVoice()->GetBarCount(), 2) << c.what;
+    }
+}
+
 TEST(NotesImport, RestDisplayPosition)
 {
     // A5 in the treble clef is the ledger line above the staff: 6 steps above the middle line.
