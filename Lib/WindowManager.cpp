@@ -14,6 +14,8 @@
 #include "core/text/StringUtils.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QStyle>
 #include <QIcon>
 #include <QPixmap>
 #include <QLabel>
@@ -256,6 +258,18 @@ ovIcon* WindowManager::AddIcon(const std::string& name, const std::string& text,
         program.LoadLarge(nullptr, 101);
         label->setPixmap(program.Pixmap());
     }
+    return icon;
+}
+
+ovIcon* WindowManager::AddSystemIcon(const std::string& name, int kind)
+{
+    const int side = QApplication::style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
+    ovIcon* icon = Make<ovIcon>(name, "STATIC", "", {side, 0, side, 0}, SS_ICON, 0, true);
+    const QStyle::StandardPixmap picture = kind == 3   ? QStyle::SP_MessageBoxCritical
+                                           : kind == 2 ? QStyle::SP_MessageBoxQuestion
+                                                       : QStyle::SP_MessageBoxInformation;
+    if (auto* label = qobject_cast<QLabel*>(WidgetOf(icon->Handle())))
+        label->setPixmap(QApplication::style()->standardIcon(picture).pixmap(side, side));
     return icon;
 }
 

@@ -91,6 +91,8 @@ public:
     ovEdit* AddEdit(const std::string& name, const std::string& text, const SizeSpec& size, DWORD style = 0);
     ovStaticText* AddStatic(const std::string& name, const std::string& text, const SizeSpec& size, DWORD style = 0);
     ovIcon* AddIcon(const std::string& name, const std::string& text, const SizeSpec& size);
+    // The desktop's message icon of `kind`: 1 information, 2 question, 3 error.
+    ovIcon* AddSystemIcon(const std::string& name, int kind);
     ovGroupbox* AddGroupbox(const std::string& name, const std::string& text, const SizeSpec& size);
     ovListBox* AddListBox(const std::string& name, const std::string& text, const SizeSpec& size, DWORD style = 0);
     // The note-value list: a list box whose rows its controller draws.

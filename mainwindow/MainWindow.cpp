@@ -14,10 +14,12 @@
 #include "commands/tables/CommandManagerList.h"
 #include "core/app/App.h"
 #include "core/app/AppSettings.h"
+#include "core/app/ExitException.h"
 #include "core/app/Output.h"
 #include "core/files/FileUtils.h"
 #include "core/files/PathUtils.h"
 #include "core/text/Language.h"
+#include "dialogs/MessageBoxes.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "Lib/WinHelpers.h"
@@ -480,8 +482,18 @@ void InstallMainWindow()
         // With a window, messages are boxes over it and files are chosen in
         // dialogs.
         InstallWindowServices();
+        InstallMessageBoxes();
         auto window = std::make_unique<MainController>(pool);
-        window->Create();
+        try {
+            window->Create();
+        } catch (const ovExitException&) {
+            throw;
+        } catch (const std::exception& e) {
+            // Without its main window the program cannot go on: it says why
+            // and ends with a failure code.
+            ShowInstallationError(e.what());
+            throw ovExitException();
+        }
         window->UpdateTitle();
         return window;
     });

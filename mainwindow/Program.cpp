@@ -10,6 +10,7 @@
 #include "core/app/ExitException.h"
 #include "core/app/Ini.h"
 #include "core/app/Output.h"
+#include "dialogs/MessageBoxes.h"
 #include "core/diag/Trace.h"
 #include "core/files/FileUtils.h"
 #include "core/files/PathUtils.h"
@@ -252,6 +253,11 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
     if (options.noRecentFiles)
         RecentFiles::SetRecordingEnabled(false);
     SetQuiet(options.quiet);
+    // A quiet run ends at the first question or error box, with the reason
+    // in its error log (key L).
+    SetQuietErrorLog(options.errorLog ? options.errorLogPath : std::string());
+    if (options.quiet)
+        InstallMessageBoxes();
     // The model's debugging output is for developers: on stderr only when
     // TAVRIN_TRACE is set, so that a user's console shows messages, not traces.
     const char* trace = std::getenv("TAVRIN_TRACE");

@@ -1,0 +1,92 @@
+#include "dialogs/tests/DialogTestSupport.h"
+
+#include "Lib/Dialog.h"
+#include "Lib/WinHelpers.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <vector>
+
+void EnsureDialogTestApp()
+{
+    if (QApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "dialogs_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+void WhileOpen(std::function<void()> fn)
+{
+    // Waits until the dialog is shown: a question is built inside the call
+    // under test, so the test cannot wait for it otherwise.
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d || !d->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        fn();
+    });
+    timer->start();
+}
+
+QWidget* OpenDialog()
+{
+    return QApplication::activeModalWidget();
+}
+
+QWidget* ButtonOf(QWidget* dialog, const QString& text)
+{
+    if (!dialog)
+        return nullptr;
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+        QString shown = b->text();
+        shown.remove('&');
+        QString wanted = text;
+        wanted.remove('&');
+        if (shown.trimmed() == wanted.trimmed())
+            return b;
+    }
+    return nullptr;
+}
+
+void ClickButton(const QString& text, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* button = ButtonOf(OpenDialog(), text);
+    if (!button) {
+        std::fprintf(stderr, "no button %s in the open dialog\n", text.toUtf8().constData());
+        return;
+    }
+    QTest::mouseClick(button, Qt::LeftButton, modifiers, QPoint(5, 5));
+}
+
+QString StaticTexts(QWidget* dialog)
+{
+    std::vector<QLabel*> labels;
+    for (QLabel* l : dialog->findChildren<QLabel*>())
+        if (!l->text().isEmpty())
+            labels.push_back(l);
+    std::stable_sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) { return a->y() < b->y(); });
+    QStringList texts;
+    for (QLabel* l : labels)
+        texts << l->text();
+    return texts.join("\n");
+}
+
+QWidget* DialogWidget(const ovDialog& dialog)
+{
+    return WidgetOf(dialog.GetWindow().Handle());
+}

@@ -1,0 +1,23 @@
+// DialogTestSupport.h: driving the program's dialogs in tests: the Qt
+// application, the dialog that is open, its buttons found by their text.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class ovDialog;
+
+void EnsureDialogTestApp();
+// Runs `fn` once the next modal loop runs (the dialog is open then).
+void WhileOpen(std::function<void()> fn);
+// The modal dialog that is open, or null.
+QWidget* OpenDialog();
+// The open dialog's button whose text without '&' is `text`; null if none.
+QWidget* ButtonOf(QWidget* dialog, const QString& text);
+// A left click on the open dialog's button of that text.
+void ClickButton(const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Every static text of the open dialog, top to bottom, joined by "\n".
+QString StaticTexts(QWidget* dialog);
+QWidget* DialogWidget(const ovDialog& dialog);
