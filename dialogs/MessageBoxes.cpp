@@ -74,6 +74,22 @@ ovWindow MainWindowOwner()
 const SizeSpec kButton{70, 0, 25, 0};
 constexpr const char* kDisplayName = "Tavrin";
 
+// Opens the row of a message dialog: the icon of `kind` over a filling space,
+// a space of 10 and the text column, which the caller fills and closes
+// together with the row (DoubleBoxScope).
+void BeginIconAndText(WindowManager& m, int kind)
+{
+    m.BeginHBox(10, 10);
+    {
+        m.BeginVBox(10, 10);
+        BoxScope icon(m);
+        m.AddSystemIcon("icon", kind);
+        m.AddSpace(0, 1);
+    }
+    m.AddSpace(10, 0);
+    m.BeginVBox(10, 10);
+}
+
 } // namespace
 
 void SetQuietErrorLog(const std::string& path)
@@ -160,17 +176,8 @@ bool DlgUpdate::OnInitDialog()
     {
         FrameScope frame(*this, 17, 17);
         {
-            BeginHBox(10, 10);
-            BoxScope row(*this);
-            {
-                BeginVBox(10, 10);
-                BoxScope icon(*this);
-                AddSystemIcon("icon", 1);
-                AddSpace(0, 1);
-            }
-            AddSpace(10, 0);
-            BeginVBox(10, 10);
-            BoxScope text(*this);
+            BeginIconAndText(*this, 1);
+            DoubleBoxScope row(*this);
             for (const std::string& line : _lines)
                 AddStatic("", line, {});
         }
@@ -231,17 +238,8 @@ bool DlgNews::OnInitDialog()
     {
         FrameScope frame(*this, 17, 17);
         {
-            BeginHBox(10, 10);
-            BoxScope row(*this);
-            {
-                BeginVBox(10, 10);
-                BoxScope icon(*this);
-                AddSystemIcon("icon", 1);
-                AddSpace(0, 1);
-            }
-            AddSpace(10, 0);
-            BeginVBox(10, 10);
-            BoxScope text(*this);
+            BeginIconAndText(*this, 1);
+            DoubleBoxScope row(*this);
             AddStatic("msg1", "", {});
             {
                 BeginHBox(10, 10);
@@ -295,17 +293,8 @@ bool DlgLanguage::OnInitDialog()
     BeginLayout();
     {
         FrameScope frame(*this, 17, 17);
-        BeginHBox(10, 10);
-        BoxScope row(*this);
-        {
-            BeginVBox(10, 10);
-            BoxScope icon(*this);
-            AddSystemIcon("icon", 1);
-            AddSpace(0, 1);
-        }
-        AddSpace(10, 0);
-        BeginVBox(10, 10);
-        BoxScope text(*this);
+        BeginIconAndText(*this, 1);
+        DoubleBoxScope row(*this);
         AddStatic("msg1", "W\xE4hlen Sie Ihre Sprache / Select your language:", {});
         AddSpace(10, 0);
         {
@@ -372,17 +361,8 @@ bool DlgInstallationError::OnInitDialog()
     BeginLayout();
     {
         FrameScope frame(*this, 17, 17);
-        BeginHBox(10, 10);
-        BoxScope row(*this);
-        {
-            BeginVBox(10, 10);
-            BoxScope icon(*this);
-            AddSystemIcon("icon", 3);
-            AddSpace(0, 1);
-        }
-        AddSpace(10, 0);
-        BeginVBox(10, 10);
-        BoxScope text(*this);
+        BeginIconAndText(*this, 3);
+        DoubleBoxScope row(*this);
         for (const std::string& line : _lines)
             AddStatic("", line.empty() ? " " : line, {});
         AddSpace(17, 0);
