@@ -7,6 +7,7 @@
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
 #include "document/MasterStaff.h"
+#include "layout/xdc/XDC.h"
 #include "notation/MusicSymbol.h"
 #include "platform/UiServices.h"
 #include "voices/StaffBar.h"
@@ -83,5 +84,7 @@ void BarSymbol::OnKey(int key, MoverSettings&)
 
 void BarSymbol::Draw(XDC& dc, CPoint ref)
 {
+    // The staff bar hands its device point; the symbol places itself in logical units.
+    dc.UnscalePoint(ref);
     _pSymbol->Draw(dc, ref, _pOwner ? _pOwner->_pMS : nullptr);
 }

@@ -5,6 +5,7 @@
 #include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"
 #include "document/MasterStaff.h"
+#include "layout/xdc/XDC.h"
 #include "text/AttachedText.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
@@ -100,4 +101,10 @@ bool BarText::IsSame(const StaffbarAddition& other) const
 void BarText::ChangeHRefPos(uint8_t hrefpos)
 {
     AttachedText::ChangeHRefPos(*this, hrefpos);
+}
+
+void BarText::Draw(XDC& dc, CPoint anchor)
+{
+    dc.UnscalePoint(anchor);
+    TextObject::Draw(dc, anchor);
 }

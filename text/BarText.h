@@ -45,7 +45,8 @@ public:
     void UpdateBounds() override {}
     CRect GetBounds() const override { return GetBox(); }
     CRect GetHitBounds() const override { return GetBox(); }
-    void Draw(XDC& dc, CPoint anchor) override { TextObject::Draw(dc, anchor); }
+    // The staff bar hands its device point; the text is placed in logical units from it.
+    void Draw(XDC& dc, CPoint anchor) override;
     using TextBase::Draw;
 
     // Reference-size values from the Oxel reader.

@@ -6,6 +6,7 @@
 #include "Lib/tests/QtTestApp.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
+#include "layout/pages/tests/BarAttachedMusic.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "notation/Slur.h"
 #include "notation/TieGroup.h"
@@ -200,5 +201,58 @@ TEST(BarPictureQt, ThreeBarsDrawnIntoAMemoryBitmap)
         }
         const int beyond = outside ? (line % 2 == 0 ? line + step : line + step / 2) : first;
         EXPECT_FALSE(InkAcross(image, e - 2, row(beyond))) << "ledger line " << beyond;
+    }
+}
+
+// A staff text, a fermata and a frame attached to the first bar of each of two systems, drawn
+// into a memory bitmap: each shows in its own system, the text above the staff and the frame
+// below it. TAVRIN_TEST_IMAGE_DIR keeps the picture ("bar-attachments.png").
+TEST(BarPictureQt, WhatIsAttachedToABarShowsInEverySystem)
+{
+    EnsureQtApp();
+    if (MusicFontFile().empty())
+        GTEST_SKIP() << "no music font";
+    ViewSettings view;
+    AppSettings::_displayAsPrinted = true;
+    FormattedPiece f(BarAttachedMusic());
+    FormatWithBarsPerLine(f.P(), 2);
+    ASSERT_EQ(f.P().GetLayout().NumSystems(), 2);
+
+    const int width = 900, height = 700;
+    MemoryDC dc(width, height, 32);
+    ASSERT_NE(dc.Image(), nullptr);
+    dc.FillSolidRect(CRect(0, 0, width, height), RGB(255, 255, 255));
+    dc.SetScaleFromDevice(1.25f);
+    dc._printing = true;
+    const MasterStaff& staff = *f.P().GetStaff(0);
+    std::vector<int> tops;
+    std::vector<int> contentX;
+    std::vector<int> barEnds;
+    TheTextFontManager().CreateGdiFonts(dc.GetScale());
+    TheMusicFontManager().SetScale(dc.GetScale());
+    for (int system : {0, 1}) {
+        const SystemLine& line = f.System(system);
+        f.System(system).Draw(dc, CPoint(300, 3000 - line._y + system * 7000), false, false);
+        tops.push_back(staff._drawY + staff.StepToY(8));
+        const MasterBar& bar = *line.GetBar(line._firstBar);
+        contentX.push_back(dc.Scale(300 + line._x + bar.GetContentXPos()));
+        barEnds.push_back(dc.Scale(300 + line._x + bar._endX));
+    }
+    TheTextFontManager().DeleteGdiFonts();
+
+    TempFolder temp;
+    const char* imageDir = std::getenv("TAVRIN_TEST_IMAGE_DIR");
+    const std::filesystem::path file =
+        (imageDir ? std::filesystem::path(imageDir) : temp.Path()) / "bar-attachments.png";
+    ASSERT_TRUE(dc.SaveBitmap(file.string()));
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(file.string())));
+    for (int system : {0, 1}) {
+        SCOPED_TRACE(system);
+        const int left = contentX[static_cast<size_t>(system)];
+        const int right = barEnds[static_cast<size_t>(system)];
+        const int top = tops[static_cast<size_t>(system)];
+        EXPECT_GT(InkIn(image, left, top - 30, left + (right - left) / 4, top - 4), 20) << "the text";
+        EXPECT_GT(InkIn(image, left, top + 60, right, top + 110), 20) << "the frame";
     }
 }

@@ -8,6 +8,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "voices/BarRecord.h"
+#include "voices/StaffBar.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
 
@@ -275,6 +276,12 @@ void SystemLine::SetBarPositions(const std::vector<DynDist>& springs, double str
         bar->_endX = k == n - 1 ? endX : GetBar(_firstBar + k + 1)->_xPos;
         bar->_centreX = (bar->GetContentXPos() + bar->_endX) / 2;
     }
+    // What is attached to the staves' bars keeps its x as a place within its bar: with the
+    // bars' widths known it stands where that place now is.
+    for (int s = 0; s < _pPiece->NumStaves(); ++s)
+        for (int k = 0; k < n; ++k)
+            if (StaffBar* staffBar = _pPiece->GetStaff(s)->GetStaffBar(_firstBar + k))
+                staffBar->PlaceAdditions();
     if (DebugSwitches::_layout)
         TraceWhole(DumpJustification());
 }

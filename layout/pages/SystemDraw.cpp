@@ -175,6 +175,12 @@ void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
             for (int k = first; k <= last; ++k)
                 if (StaffBar* sb = staff->GetStaffBar(k); sb && sb->_pVoltaShape)
                     sb->_pVoltaShape->Draw(dc, x0, rows.ranges[r].GetDocY());
+        // The texts, symbols and shapes attached to the row's bars, from each bar's start on
+        // the row's staff.
+        if (!lineStartOnly && staff)
+            for (int k = first; k <= last; ++k)
+                if (StaffBar* sb = staff->GetStaffBar(k))
+                    sb->DrawAdditions(dc, P[static_cast<size_t>(k - _firstBar)], rows.ranges[r].GetDrawY());
         (void)staffIndex;
     }
 

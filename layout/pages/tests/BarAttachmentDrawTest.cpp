@@ -1,0 +1,116 @@
+// BarAttachmentDrawTest.cpp: the texts, symbols and shapes attached to a staff's bar are drawn
+// with the bar, from the bar's start on the staff where the system being drawn puts it, in
+// every system of a page, at their place within the bar however wide the line makes it.
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "layout/pages/tests/BarAttachedMusic.h"
+#include "layout/pages/tests/FormattedPiece.h"
+#include "layout/pages/tests/RecordedMarks.h"
+#include "layout/xdc/RecordingDC.h"
+#include "testing/Golden.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct BarAttached : FormattedPiece
+{
+    ViewSettings keep;
+    BarAttached() : FormattedPiece(BarAttachedMusic())
+    {
+        TheTextFontManager().DeleteGdiFonts();
+        AppSettings::_displayAsPrinted = true;
+        FormatWithBarsPerLine(P(), 2);
+        doc->Reformat();
+    }
+    ~BarAttached() { TheTextFontManager().DeleteGdiFonts(); }
+};
+
+std::vector<RecordedMark> DrawSystem(BarAttached& f, int system)
+{
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    dc._printing = true;
+    const PaintingScale fonts(dc.GetScale());
+    f.System(system).Draw(dc, CPoint(1000, 1500), false, false);
+    return RecordedMarks(dc.Text());
+}
+
+std::vector<RecordedMark> Only(const std::vector<RecordedMark>& marks, const std::string& what)
+{
+    std::vector<RecordedMark> out;
+    for (const RecordedMark& m : marks)
+        if (m.what == what)
+            out.push_back(m);
+    return out;
+}
+
+}  // namespace
+
+TEST(BarAttachmentDraw, EverySystemDrawsTheTextSymbolAndFrameOfItsBarAtTheStaff)
+{
+    BarAttached f;
+    ASSERT_EQ(f.P().GetLayout().NumSystems(), 2);
+    RecordingDC probe;
+    probe.SetScaleFromDevice(1.0f);
+    const int dy = probe.Scale(1500 + f.System(1)._y) - probe.Scale(1500 + f.System(0)._y);
+    ASSERT_GT(dy, 0);
+    const std::vector<RecordedMark> first = DrawSystem(f, 0);
+    const std::vector<RecordedMark> second = DrawSystem(f, 1);
+    for (const std::string& what : {std::string("text \"p\""), std::string("rect")}) {
+        SCOPED_TRACE(what);
+        const std::vector<RecordedMark> a = Only(first, what);
+        const std::vector<RecordedMark> b = Only(second, what);
+        ASSERT_EQ(a.size(), 1u);
+        ASSERT_EQ(b.size(), 1u);
+        ASSERT_EQ(a[0].points.size(), b[0].points.size());
+        for (size_t k = 0; k < a[0].points.size(); ++k)
+            EXPECT_NEAR(b[0].points[k].y - a[0].points[k].y, dy, 1);
+    }
+    // The text stands above the staff, the frame lower down; both begin to the right of the
+    // system's first bar line.
+    const RecordedMark text = Only(first, "text \"p\"")[0];
+    const RecordedMark frame = Only(first, "rect")[0];
+    const int top = probe.Scale(1500 + f.System(0)._y);
+    EXPECT_LT(text.points[0].y, top);
+    EXPECT_GT(frame.points[0].y, top);
+    EXPECT_GT(text.points[0].x, probe.Scale(1000 + f.System(0)._x));
+    EXPECT_GT(frame.points[0].x, probe.Scale(1000 + f.System(0)._x));
+}
+
+TEST(BarAttachmentDraw, AnAttachmentKeepsItsPlaceWithinTheBarAsTheLineStretchesIt)
+{
+    BarAttached f;
+    ASSERT_EQ(f.P().GetLayout().NumSystems(), 2);
+    // The fermata stands at half the bar's width from the end of its lead in both systems,
+    // although the first system's bar holds the meter and so is laid out differently.
+    for (int system : {0, 1}) {
+        SCOPED_TRACE(system);
+        const MasterBar& bar = *f.P().GetBarList().GetBar(f.System(system)._firstBar);
+        RecordingDC probe;
+        probe.SetScaleFromDevice(1.0f);
+        const int content = probe.Scale(1000 + f.System(system)._x + bar.GetContentXPos());
+        const int end = probe.Scale(1000 + f.System(system)._x + bar._endX);
+        std::vector<RecordedMark> fermatas;
+        for (const RecordedMark& m : DrawSystem(f, system))
+            if (m.kind == "glyph" && m.what.find("U+E4C0") != std::string::npos)
+                fermatas.push_back(m);
+        ASSERT_EQ(fermatas.size(), 1u);
+        EXPECT_GT(fermatas[0].points[0].x, content + (end - content) / 4);
+        EXPECT_LT(fermatas[0].points[0].x, end - (end - content) / 4);
+    }
+}
+
+TEST(BarAttachmentDraw, APageWithBarAttachmentsDrawsAsRecorded)
+{
+    BarAttached f;
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    dc._printing = true;
+    f.doc->PaintPage(dc, 0);
+    EXPECT_FALSE(f.doc->_busy);
+    ExpectMatchesGolden(dc.Text(), "layout/pages/tests/data/bar-attachments-100.txt");
+}
