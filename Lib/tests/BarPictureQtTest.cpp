@@ -92,6 +92,26 @@ int InkIn(const QImage& image, int left, int top, int right, int bottom)
     return ink;
 }
 
+// A white picture drawn on as printed, at 1.25 times the page's size on a 96-dpi screen.
+void StartWhitePrinted(MemoryDC& dc, int width, int height)
+{
+    dc.FillSolidRect(CRect(0, 0, width, height), RGB(255, 255, 255));
+    dc.SetScaleFromDevice(1.25f);
+    dc._printing = true;
+}
+
+// The picture written as `name` (into TAVRIN_TEST_IMAGE_DIR when set, to be looked at, else
+// into `temp`) and read back; a null image when either fails.
+QImage SavedPicture(MemoryDC& dc, const std::string& name, const TempFolder& temp)
+{
+    const char* imageDir = std::getenv("TAVRIN_TEST_IMAGE_DIR");
+    const std::filesystem::path file = (imageDir ? std::filesystem::path(imageDir) : temp.Path()) / name;
+    QImage image;
+    if (!dc.SaveBitmap(file.string()) || !image.load(QString::fromStdString(file.string())))
+        return QImage();
+    return image;
+}
+
 } // namespace
 
 TEST(BarPictureQt, ThreeBarsDrawnIntoAMemoryBitmap)
@@ -107,17 +127,12 @@ TEST(BarPictureQt, ThreeBarsDrawnIntoAMemoryBitmap)
     const int width = 900, height = 400;
     MemoryDC dc(width, height, 32);
     ASSERT_NE(dc.Image(), nullptr);
-    dc.FillSolidRect(CRect(0, 0, width, height), RGB(255, 255, 255));
-    dc.SetScaleFromDevice(1.25f);
-    dc._printing = true;
+    StartWhitePrinted(dc, width, height);
     f.System(0).Draw(dc, CPoint(300, 4000), false, false);
 
     TempFolder temp;
-    const char* imageDir = std::getenv("TAVRIN_TEST_IMAGE_DIR");
-    const std::filesystem::path file = (imageDir ? std::filesystem::path(imageDir) : temp.Path()) / "bars.png";
-    ASSERT_TRUE(dc.SaveBitmap(file.string()));
-    QImage image;
-    ASSERT_TRUE(image.load(QString::fromStdString(file.string())));
+    const QImage image = SavedPicture(dc, "bars.png", temp);
+    ASSERT_FALSE(image.isNull());
     ASSERT_EQ(image.width(), width);
     ASSERT_EQ(image.height(), height);
 
@@ -212,41 +227,32 @@ TEST(BarPictureQt, WhatIsAttachedToABarShowsInEverySystem)
     EnsureQtApp();
     if (MusicFontFile().empty())
         GTEST_SKIP() << "no music font";
-    ViewSettings view;
-    AppSettings::_displayAsPrinted = true;
-    FormattedPiece f(BarAttachedMusic());
-    FormatWithBarsPerLine(f.P(), 2);
+    PrintedPiece f(BarAttachedMusic(), 2);
     ASSERT_EQ(f.P().GetLayout().NumSystems(), 2);
 
     const int width = 900, height = 700;
     MemoryDC dc(width, height, 32);
     ASSERT_NE(dc.Image(), nullptr);
-    dc.FillSolidRect(CRect(0, 0, width, height), RGB(255, 255, 255));
-    dc.SetScaleFromDevice(1.25f);
-    dc._printing = true;
+    StartWhitePrinted(dc, width, height);
     const MasterStaff& staff = *f.P().GetStaff(0);
     std::vector<int> tops;
     std::vector<int> contentX;
     std::vector<int> barEnds;
-    TheTextFontManager().CreateGdiFonts(dc.GetScale());
-    TheMusicFontManager().SetScale(dc.GetScale());
-    for (int system : {0, 1}) {
-        const SystemLine& line = f.System(system);
-        f.System(system).Draw(dc, CPoint(300, 3000 - line._y + system * 7000), false, false);
-        tops.push_back(staff._drawY + staff.StepToY(8));
-        const MasterBar& bar = *line.GetBar(line._firstBar);
-        contentX.push_back(dc.Scale(300 + line._x + bar.GetContentXPos()));
-        barEnds.push_back(dc.Scale(300 + line._x + bar._endX));
+    {
+        const PaintingScale fonts(dc.GetScale());
+        for (int system : {0, 1}) {
+            const SystemLine& line = f.System(system);
+            f.System(system).Draw(dc, CPoint(300, 3000 - line._y + system * 7000), false, false);
+            tops.push_back(staff._drawY + staff.StepToY(8));
+            const MasterBar& bar = *line.GetBar(line._firstBar);
+            contentX.push_back(dc.Scale(300 + line._x + bar.GetContentXPos()));
+            barEnds.push_back(dc.Scale(300 + line._x + bar._endX));
+        }
     }
-    TheTextFontManager().DeleteGdiFonts();
 
     TempFolder temp;
-    const char* imageDir = std::getenv("TAVRIN_TEST_IMAGE_DIR");
-    const std::filesystem::path file =
-        (imageDir ? std::filesystem::path(imageDir) : temp.Path()) / "bar-attachments.png";
-    ASSERT_TRUE(dc.SaveBitmap(file.string()));
-    QImage image;
-    ASSERT_TRUE(image.load(QString::fromStdString(file.string())));
+    const QImage image = SavedPicture(dc, "bar-attachments.png", temp);
+    ASSERT_FALSE(image.isNull());
     for (int system : {0, 1}) {
         SCOPED_TRACE(system);
         const int left = contentX[static_cast<size_t>(system)];

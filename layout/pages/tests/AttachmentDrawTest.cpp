@@ -58,19 +58,10 @@ std::string DrawSystem(FormattedPiece& f, int system, float zoom, CPoint origin)
     return dc.Text();
 }
 
-// The music formatted into two systems, drawn as printed; the view settings are put back
-// afterwards, and no text fonts are left made at a zoom for the next test.
-struct Attached : FormattedPiece
+// The music formatted into two systems, two bars each, drawn as printed.
+struct Attached : PrintedPiece
 {
-    ViewSettings keep;
-    Attached() : FormattedPiece(AttachedMusic())
-    {
-        TheTextFontManager().DeleteGdiFonts();
-        AppSettings::_displayAsPrinted = true;
-        FormatWithBarsPerLine(P(), 2);
-        doc->Reformat();
-    }
-    ~Attached() { TheTextFontManager().DeleteGdiFonts(); }
+    Attached() : PrintedPiece(AttachedMusic(), 2) {}
 };
 
 }  // namespace

@@ -16,17 +16,9 @@
 
 namespace {
 
-struct BarAttached : FormattedPiece
+struct BarAttached : PrintedPiece
 {
-    ViewSettings keep;
-    BarAttached() : FormattedPiece(BarAttachedMusic())
-    {
-        TheTextFontManager().DeleteGdiFonts();
-        AppSettings::_displayAsPrinted = true;
-        FormatWithBarsPerLine(P(), 2);
-        doc->Reformat();
-    }
-    ~BarAttached() { TheTextFontManager().DeleteGdiFonts(); }
+    BarAttached() : PrintedPiece(BarAttachedMusic(), 2) {}
 };
 
 std::vector<RecordedMark> DrawSystem(BarAttached& f, int system)

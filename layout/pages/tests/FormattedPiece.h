@@ -91,3 +91,18 @@ struct PaintingScale
     PaintingScale(const PaintingScale&) = delete;
     PaintingScale& operator=(const PaintingScale&) = delete;
 };
+
+// A piece formatted `bars` bars to a system and drawn as printed; the view settings are put
+// back afterwards, and no text fonts are left made at a zoom for the next test.
+struct PrintedPiece : FormattedPiece
+{
+    ViewSettings keep;
+    PrintedPiece(const std::string& text, int bars) : FormattedPiece(text)
+    {
+        TheTextFontManager().DeleteGdiFonts();
+        AppSettings::_displayAsPrinted = true;
+        FormatWithBarsPerLine(P(), bars);
+        doc->Reformat();
+    }
+    ~PrintedPiece() { TheTextFontManager().DeleteGdiFonts(); }
+};
