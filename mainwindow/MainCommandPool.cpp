@@ -275,10 +275,13 @@ MainCommandPool::MainCommandPool(Doc& doc, const CommandLineOptions& options) : 
 {
     _table = std::make_unique<CommandManager<MainCommandPool>>(this, kCommands, nullptr);
     CommandManagerList::Get().Add(_table.get());
+    _listTable = std::make_unique<CommandManager<MainCommandPool>>(this, ListCommands().data(), &ListCommandText);
+    CommandManagerList::Get().Add(_listTable.get());
 }
 
 MainCommandPool::~MainCommandPool()
 {
+    CommandManagerList::Get().Remove(_listTable.get());
     CommandManagerList::Get().Remove(_table.get());
 }
 

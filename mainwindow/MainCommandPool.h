@@ -159,6 +159,21 @@ public:
 
     // The caption changed: the window shows it.
     void UpdateTitle();
+    // -- the numbered list commands and the neighbours in the folder
+    void LoadRecentByIndex(int index);     // beyond the list: std::out_of_range
+    void LoadFavoriteByIndex(int index);   // beyond the list: nothing
+    void LoadTemplateByIndex(int index);
+    void LoadTutorialByIndex(int index);
+    void LoadExampleByIndex(int index);
+    // The next (+1) or previous (-1) loadable document of the document's folder, by name.
+    void LoadNeighbourDocument(int step);
+    // The self-checks: 1 the Oxel text written beside the document, 2 written
+    // and read back, 3 an Oxel cycle compared, 4 a native cycle compared.
+    // Nothing is read after a failed write; the open document keeps its name.
+    void SelfCheckOxel(int kind);
+    // Empty when the two text files are equal, else where they first differ.
+    static std::string CompareTextFiles(const std::string& first, const std::string& second);
+
     // "ListFiles": the batch over a folder tree of documents (FolderBatch).
     void ListFiles();
     // "Program_Exit": the save question; when it allows, the main window ends its loop.
@@ -170,6 +185,10 @@ public:
 
 private:
     static const CommandItem<MainCommandPool> kCommands[];
+    static const std::vector<CommandItem<MainCommandPool>>& ListCommands();
+    static const char* ListCommandText(int id);
+    static std::string FormatBoundedLine(int line, const std::string& a, const std::string& b);
+    void LoadFromList(const std::string& path, bool asTemplate);
     void Fail(const std::string& text);
     // Runs a command; what it throws (but the program's end) is reported and counted.
     void RunReported(const std::function<void()>& run);
@@ -185,6 +204,7 @@ private:
     const CommandLineOptions& _options;
     ProgramWindow* _window = nullptr;
     std::unique_ptr<CommandManager<MainCommandPool>> _table;
+    std::unique_ptr<CommandManager<MainCommandPool>> _listTable;
     std::vector<std::string> _failures;
     PrintSettings _printSettings;   // kept between prints for the whole run
     bool _saving = false;

@@ -17,6 +17,7 @@
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "platform/IniFile.h"
+#include "mainwindow/MainCommandPool.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/tests/MainWindowProbe.h"
@@ -552,4 +553,72 @@ TEST_F(MainFrameTest, TheRecentFilesPopupNumbersTheFilesAndEndsWithMore)
     EXPECT_FALSE(entries[0].grayed);
     EXPECT_TRUE(entries[1].separator);
     EXPECT_EQ(entries[2].text, "More...");
+}
+
+TEST_F(MainFrameTest, NumberedListCommandsLoadTheirEntryOrSayTheRangeIsWrong)
+{
+    const fs::path second = Root() / "second.oxel";
+    AppFixture::WriteFile(second, kTwoPieces);
+    std::vector<std::string> reasons;
+    std::string afterNext, afterPrev, afterFavorite;
+    _look.before = [&](MainController& window) {
+        window.SetCrashQuestion([&](const std::string&, const std::string& reason) {
+            reasons.push_back(reason);
+            return 0;
+        });
+        window.ExecuteCommand("LoadRF19");    // far beyond the one recent file
+        window.ExecuteCommand("LoadFAV12");   // no favourites: nothing
+        afterFavorite = window.GetDoc().GetPathOrName();
+        // "frame.oxel" and "second.oxel" lie in one folder, by name.
+        window.ExecuteCommand("File_LoadNext");
+        afterNext = window.GetDoc().GetPathOrName();
+        window.ExecuteCommand("File_LoadPrev");
+        afterPrev = window.GetDoc().GetPathOrName();
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    EXPECT_EQ(reasons, (std::vector<std::string>{"Bereichsverletzung"}));
+    EXPECT_EQ(afterFavorite, _score.string());
+    EXPECT_EQ(afterNext, second.string());
+    EXPECT_EQ(afterPrev, _score.string());
+}
+
+TEST_F(MainFrameTest, SelfChecksCompareWrittenAndReadDocumentsAndKeepTheDocumentsName)
+{
+    ScopedUi ui(&_ui);
+    AppSettings::_compressData = true;
+    std::string pathAfter;
+    bool compressAfter = false;
+    std::vector<std::string> boxes;
+    _look.before = [&](MainController& window) {
+        ScopedUi inner(&_ui);
+        window.ExecuteCommand("TestInvarianz");
+        pathAfter = window.GetDoc().GetPathOrName();
+        compressAfter = AppSettings::_compressData;
+        window.ExecuteCommand("TestOXEL3");
+        boxes = _ui.boxes;
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    EXPECT_EQ(pathAfter, _score.string());
+    EXPECT_TRUE(compressAfter);
+    EXPECT_TRUE(fs::exists(Root() / "k7comp1.oxix"));
+    EXPECT_TRUE(fs::exists(Root() / "k7comp2.oxix"));
+    EXPECT_TRUE(fs::exists(Root() / "oxelcomp2.oxix"));
+    // Unpacked Oxel text, whatever "compressData" says.
+    EXPECT_EQ(ReadFile(Root() / "k7comp1.oxix").rfind("PK", 0), std::string::npos);
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const std::string& box : boxes)
+        EXPECT_TRUE(box.find("equal") != std::string::npos || box.find("gleich") != std::string::npos ||
+                    box.find("differ in line") != std::string::npos || box.find("in Zeile") != std::string::npos)
+            << box;
+}
+
+TEST(SelfCheckComparison, NamesTheFirstLineThatDiffers)
+{
+    TempFolder folder;
+    const fs::path a = fs::path(folder.Path()) / "a.txt", b = fs::path(folder.Path()) / "b.txt";
+    TempFolder::Write(a, "one\ntwo\nthree\n");
+    TempFolder::Write(b, "one\ntwo\n");
+    EXPECT_NE(MainCommandPool::CompareTextFiles(a.string(), b.string()).find(" 3:\nthree\n"), std::string::npos);
+    TempFolder::Write(b, "one\ntwo\nthree\n");
+    EXPECT_EQ(MainCommandPool::CompareTextFiles(a.string(), b.string()), "");
 }
