@@ -268,6 +268,7 @@ const CommandItem<MainCommandPool> MainCommandPool::kCommands[] = {
      {}, "EmergencyExit"},
     {[](MainCommandPool& p) { p.ExitProgram(); }, {}, "Program_Exit"},
     {[](MainCommandPool& p) { p.ListFiles(); }, {}, "ListFiles"},
+    {[](MainCommandPool& p) { p.DoPartExtraction(); }, {}, "DoPartExtraction"},
     {{}, {}, nullptr},
 };
 

@@ -24,6 +24,8 @@
 class Doc;
 class ProgramWindow;
 class SafeFileWriter;
+struct PartDefinition;
+struct PartExtractionSettings;
 struct CommandLineOptions;
 
 // A unique title among `used`: while the set holds the name's title, the title's
@@ -173,6 +175,18 @@ public:
     void SelfCheckOxel(int kind);
     // Empty when the two text files are equal, else where they first differ.
     static std::string CompareTextFiles(const std::string& first, const std::string& second);
+
+    // -- part extraction
+    // The part-extraction dialog: edits the document's part set and layout,
+    // false when cancelled. Until the dialog exists none is installed and the
+    // parts the document holds are extracted.
+    using PartExtractionDialog = std::function<bool(Doc&, PartDefinition&, PartExtractionSettings&)>;
+    static void SetPartExtractionDialog(PartExtractionDialog dialog);
+    // "DoPartExtraction": the paths of the files written.
+    std::vector<std::string> DoPartExtraction();
+    // The file of one part: "<score title>-<part name>" (characters a file
+    // name cannot hold become "_"), in the subfolder when the set asks for one.
+    static std::string PartFilePath(const std::string& score, const std::string& partName, const PartDefinition& set);
 
     // "ListFiles": the batch over a folder tree of documents (FolderBatch).
     void ListFiles();
