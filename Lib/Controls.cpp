@@ -270,6 +270,19 @@ bool ovListBox::IsSelected(int index) const
     return l && index >= 0 && index < l->count() && l->item(index)->isSelected();
 }
 
+void ovListBox::SetSelected(int index, bool selected) const
+{
+    auto* l = qobject_cast<QListWidget*>(WidgetOf(_h));
+    if (l && index >= 0 && index < l->count())
+        l->item(index)->setSelected(selected);
+}
+
+void ovListBox::Clear() const
+{
+    if (auto* l = qobject_cast<QListWidget*>(WidgetOf(_h)))
+        l->clear();
+}
+
 std::string ovListBox::GetItemText(int index) const
 {
     auto* l = qobject_cast<QListWidget*>(WidgetOf(_h));

@@ -113,6 +113,8 @@ public:
     void DeselectAll() const;
     void InvertSelection() const;
     bool IsSelected(int index) const;
+    void SetSelected(int index, bool selected) const;
+    void Clear() const;
 };
 
 // The combo box's sub-controller: widens the dropped list.

@@ -259,6 +259,7 @@ const CommandItem<MainCommandPool> MainCommandPool::kCommands[] = {
     {[](MainCommandPool& p) { p.BatchSnapPages(); }, {}, "BatchSnapPages"},
     {[](MainCommandPool& p) { p.BatchSnapRects(); }, {}, "BatchSnapRects"},
     {[](MainCommandPool& p) { p.DoPrintDocument(); }, {}, "DoPrintDocument"},
+    {[](MainCommandPool& p) { p.PrintDocument(); }, {}, "File_Print"},
     {[](MainCommandPool& p) {
          // Ends the program at once, with a failure code: it runs after an error was trapped.
          p.EmergencySaveAndReport();

@@ -154,6 +154,8 @@ public:
     void BatchSnapRects();
     // Prints with the stored settings and no dialog (PrintCommands.cpp).
     void DoPrintDocument();
+    // "File_Print": the print dialog on the kept settings, then the print.
+    void PrintDocument();
     // Prints the selected sheets of the print settings as their plan stands;
     // false (after saying why) when nothing or not everything was printed.
     bool PrintSelectedPages();

@@ -7,6 +7,7 @@
 #include "core/app/App.h"
 #include "core/app/Output.h"
 #include "core/diag/Trace.h"
+#include "dialogs/PrintDialogs.h"
 #include "core/text/BoundedFormat.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
@@ -73,6 +74,30 @@ void MainCommandPool::DoPrintDocument()
     }
     settings.ComputeBookletOrder();
     settings.AutoOrient();
+    PrintSelectedPages();
+}
+
+void MainCommandPool::PrintDocument()
+{
+    QtPrinterAccess printers;
+    ScopedHook<&SetPrinterAccess> installed(&printers);
+    PrintSettings& settings = _printSettings;
+    if (!settings.HasPrinter() && !settings.LoadPrinter()) {
+        ShowError(_7_("No printer detected", "Kein Drucker angemeldet.", "", "", "", "", ""));
+        return;
+    }
+    _doc.Reformat();
+    std::vector<int> numbers;
+    for (int i = 0; i < _doc.NumPages(); ++i)
+        numbers.push_back(_doc.GetPage(i)->GetNumber());
+    settings.SetDocument(_doc.GetFileTitle(), numbers, CPoint(_doc._pageLayout.width, _doc._pageLayout.height),
+                         _doc._docComment);
+    settings.ComputeBookletOrder();
+    DlgPrint dialog(settings);
+    if (dialog.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner))) != 1)
+        return;
+    settings.SavePrinter();
+    settings.ComputeBookletOrder();
     PrintSelectedPages();
 }
 
