@@ -728,6 +728,13 @@ void DocParser::EndMusic()
         ArrangeHeader(*piece);
     if (piece->NumBars() > 1)
         piece->CutEmptyBars(true);
+    // The staves' bars take the clefs the text set. A staff's bars can be opened by an earlier
+    // staff's voice before its own voice names its clef, and the writer writes the clefs the
+    // bars hold, so without this a later staff's clef was written as the treble clef.
+    for (MasterStaff* staff : piece->_staves) {
+        staff->NormalizeClefChanges(document->_allowRedundantClefChanges);
+        staff->UpdateBarClefs();
+    }
     try {
         bars.NumberBars();
         if (!piece->_noSystemOptimisationText.empty()) {

@@ -3,7 +3,15 @@
 
 #include "document/Clef.h"
 #include "document/MasterBarList.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "files/oxel/document/DocParser.h"
+#include "files/tests/OxelDocumentFixture.h"
 #include "files/tests/voice/VoiceTestSupport.h"
+#include "voices/BarRecord.h"
+#include "voices/SONote.h"
+#include "voices/StaffBar.h"
+#include "voices/Voice.h"
 #include "voices/Volta.h"
 
 #include <gtest/gtest.h>
@@ -196,5 +204,49 @@ TEST(VoiceParserBars, DistancesWithUnits)
         VoiceParser reader(&input, nullptr, &f.voices, &f.piece, f.definitions, f.chordMacros, f.rhythmMacros, nullptr,
                            &f.messages, &f.defaults);
         EXPECT_EQ(reader.ReadDistance(), c.value) << c.text << " at " << c.scale;
+    }
+}
+
+// Each staff keeps the clef its voice names, also a staff whose bars an earlier staff's voice
+// opened before: written and read again, every staff stands in the same clef, and its first
+// note keeps its octave.
+TEST(VoiceParserBars, EveryStaffKeepsItsClefThroughWritingAndReadingAgain)
+{
+    const struct { const char* clefs[3]; int kinds[3]; } cases[] = {
+        {{"$G", "$F", "$A"}, {1, 2, 3}},
+        {{"$F", "$G", "$F"}, {2, 1, 2}},
+        {{"$G", "$G-8", "$F+8"}, {1, 9, 10}},
+    };
+    for (const auto& c : cases) {
+        std::string text = "Music\nStaff{}\nStaff{}\nStaff{}\n";
+        for (const char* clef : c.clefs)
+            text += std::string("Voice\n ") + clef + " c d e f | g f e d |\nEnd\n";
+        text += "End\n";
+        SCOPED_TRACE(text);
+        OxelDocument first(text);
+        ASSERT_EQ(first.result, DocParser::kReadToEnd) << first.Problems();
+        const std::string written = PiecesText(first.doc);
+        OxelDocument second(written);
+        ASSERT_EQ(second.result, DocParser::kReadToEnd) << second.Problems() << written;
+        for (OxelDocument* d : {&first, &second}) {
+            Piece& p = *d->doc.GetPiece(0);
+            ASSERT_EQ(p.NumStaves(), 3);
+            for (int s = 0; s < 3; ++s) {
+                SCOPED_TRACE(s);
+                const MasterStaff& staff = *p.GetStaff(s);
+                EXPECT_EQ(staff._startClef.Kind(), c.kinds[s]);
+                EXPECT_TRUE(staff._clefChanges.empty());
+                for (int b = 0; b < staff.NumBars(); ++b)
+                    EXPECT_EQ(staff.GetStaffBar(b)->GetClef(), c.kinds[s]) << "bar " << b;
+            }
+        }
+        EXPECT_EQ(PiecesText(second.doc), written);
+        // The first note of every staff sounds the same after the round trip.
+        for (int v = 0; v < 3; ++v) {
+            const auto* a = dynamic_cast<const SONote*>(first.doc.GetPiece(0)->GetVoice(v)->GetBarRecord(0)._first);
+            const auto* b = dynamic_cast<const SONote*>(second.doc.GetPiece(0)->GetVoice(v)->GetBarRecord(0)._first);
+            ASSERT_TRUE(a && b && !a->_notes.empty() && !b->_notes.empty()) << v;
+            EXPECT_EQ(b->_notes[0].GetMidiKey(), a->_notes[0].GetMidiKey()) << v;
+        }
     }
 }
