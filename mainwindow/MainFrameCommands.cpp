@@ -22,6 +22,9 @@
 #include "core/text/StringUtils.h"
 #include "document/Doc.h"
 #include "mainwindow/MainCommandPool.h"
+#include "commands/undo/CommandBase.h"
+#include "mainwindow/TextAttrWindow.h"
+#include "text/TextEditSession.h"
 #include "mainwindow/ToolWindows.h"
 #include "platform/UiServices.h"
 
@@ -45,6 +48,22 @@ void NotAvailableYet(const char* what)
                                          " kommt mit einer sp\xE4teren Version von Tavrin.", "", "", "", "", ""))
                     .c_str());
 }
+
+} // namespace
+
+namespace {
+
+// The text edit session's side of the main window.
+class FrameTextOwner : public TextEditOwner
+{
+public:
+    explicit FrameTextOwner(MainController& main) : _main(main) {}
+    TextEditObserver* AttachTextTool(TextEditTool& tool) override { return _main.AttachTextTool(tool); }
+    void DetachTextTool() override { _main.DetachTextTool(); }
+
+private:
+    MainController& _main;
+};
 
 } // namespace
 
@@ -775,7 +794,18 @@ void MainController::CreateToolWindows()
     }
     _formatWindow->SetClientSize(_formatWidth, _formatHeight);
 
-    for (ToolWindow* window : {_toolWindow.get(), _navWindow.get(), _voiceWindow.get(), _formatWindow.get()})
+    _textOwner = std::make_unique<FrameTextOwner>(*this);
+    // The text window starts closed at every start and sizes itself to its controls.
+    _textAttrWindow = std::make_unique<ToolWindow>("TextAttrWindow");
+    _textAttrWindow->LoadState();
+    _textAttrWindow->SetOpen(false);
+    _textAttrWindow->Create(&owner, _7_("Text", "Text", "Tekst", "Tekst", "Text", "", "Text"),
+                            new TextAttrController(_pDoc, this));
+    if (const BoxBase* root = TextAttributes().Root())
+        _textAttrWindow->SetClientSize(root->NaturalWidth(), root->NaturalHeight());
+
+    for (ToolWindow* window :
+         {_toolWindow.get(), _navWindow.get(), _voiceWindow.get(), _formatWindow.get(), _textAttrWindow.get()})
         KeepFocusAway(window->Handle());
     _pDoc->RegisterObserver(&Navigation());
     _pDoc->RegisterObserver(&Voices());
@@ -797,9 +827,39 @@ FormatController& MainController::Formatting() const
     return *static_cast<FormatController*>(_formatWindow->Controller());
 }
 
+
+TextAttrController& MainController::TextAttributes() const
+{
+    return *static_cast<TextAttrController*>(_textAttrWindow->Controller());
+}
+
+TextEditObserver* MainController::AttachTextTool(TextEditTool& tool)
+{
+    if (!_textAttrWindow)
+        return nullptr;
+    if (!_textAttrWindow->IsOpen()) {
+        _textAttrWindow->Show();
+        if (_textAttrWindow->IsDocked())
+            SendMessage(_h.Handle(), WM_SIZE, 0, 0);
+    }
+    TextAttributes().Attach(tool);
+    return &TextAttributes();
+}
+
+void MainController::DetachTextTool()
+{
+    if (!_textAttrWindow)
+        return;
+    TextAttributes().Detach();
+    _textAttrWindow->Hide();
+    if (_textAttrWindow->IsDocked())
+        SendMessage(_h.Handle(), WM_SIZE, 0, 0);
+}
+
 void MainController::SaveToolWindowStates()
 {
-    for (ToolWindow* window : {_toolWindow.get(), _navWindow.get(), _voiceWindow.get(), _formatWindow.get()})
+    for (ToolWindow* window :
+         {_toolWindow.get(), _navWindow.get(), _voiceWindow.get(), _formatWindow.get(), _textAttrWindow.get()})
         if (window)
             window->SaveState();
 }

@@ -29,7 +29,9 @@
 #include "mainwindow/HintWindow.h"
 #include "mainwindow/MainCommandPool.h"
 #include "mainwindow/SettingSwitch.h"
+#include "commands/undo/CommandBase.h"
 #include "mainwindow/ToolWindows.h"
+#include "text/TextEditSession.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +83,7 @@ MainController::~MainController()
         _pClientCtrl->ClearBaseTool();
     if (HelpWinHolder::Owner() == &_h)
         HelpWinHolder::SetOwner(nullptr);
+    TheTextEditSession().SetOwner(nullptr);
     if (_pDoc && _navWindow) {
         _pDoc->RemoveObserver(&Navigation());
         _pDoc->RemoveObserver(&Voices());
@@ -134,6 +137,7 @@ bool MainController::OnCreate(CREATESTRUCT*)
     DefineToolbar();
     CreateStatusBar();
     CreateToolWindows();
+    TheTextEditSession().SetOwner(_textOwner.get());
     _created = true;
     Layout();
     _clientWin.Show();

@@ -38,6 +38,10 @@ struct ToolPage
     std::function<WinController*()> makeController;
 };
 
+class TextEditObserver;
+class TextEditOwner;
+class TextEditTool;
+
 class MainController : public WinController, public ProgramWindow
 {
 public:
@@ -110,6 +114,12 @@ public:
     NavigationController& Navigation() const;
     VoiceController& Voices() const;
     FormatController& Formatting() const;
+    TextAttrController& TextAttributes() const;
+    // The in-place text edit: the text window shows and follows it.
+    TextEditObserver* AttachTextTool(TextEditTool& tool);
+    void DetachTextTool();
+    // What the text edit session talks to.
+    TextEditOwner& TextOwner() { return *_textOwner; }
     void ToggleToolWinDisplay();
     void ToggleNavWinDisplay();
     void ToggleVoiceWinDisplay();
@@ -232,6 +242,7 @@ private:
 
     // tool windows and pages
     ovWindow _ownerWin;   // the main window as the tool windows' owner
+    std::unique_ptr<TextEditOwner> _textOwner;
     std::unique_ptr<ToolWindow> _toolWindow, _navWindow, _voiceWindow, _formatWindow, _textAttrWindow;
     std::unique_ptr<ovTabControl> _toolTabs;
     ovWindow _toolContainer;

@@ -19,7 +19,10 @@
 #include "platform/IniFile.h"
 #include "mainwindow/MainCommandPool.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/TextAttrWindow.h"
 #include "mainwindow/ToolWindows.h"
+#include "commands/undo/CommandBase.h"
+#include "text/TextEditSession.h"
 #include "mainwindow/tests/MainWindowProbe.h"
 #include "testing/AppTestSupport.h"
 #include "testing/RecordingUi.h"
@@ -544,6 +547,8 @@ TEST_F(MainFrameTest, TheRecentFilesPopupNumbersTheFilesAndEndsWithMore)
         window.FillRecentFilesMenu(menu);
         entries = GetPopupEntries(menu);
     };
+    // The program's own menu file, which holds the list of recent files.
+    ::setenv("TAVRIN_DATA_DIR", TAVRIN_SOURCE_DIR "/data", 1);
     EXPECT_EQ(RunOn(_score), 0);
     if (entries.empty())
         GTEST_SKIP() << "the menu file has no list of recent files";
@@ -552,7 +557,7 @@ TEST_F(MainFrameTest, TheRecentFilesPopupNumbersTheFilesAndEndsWithMore)
     EXPECT_EQ(entries[0].text, "&1  " + _score.string());
     EXPECT_FALSE(entries[0].grayed);
     EXPECT_TRUE(entries[1].separator);
-    EXPECT_EQ(entries[2].text, "More...");
+    EXPECT_TRUE(entries[2].text == "More..." || entries[2].text == "Mehr...") << entries[2].text;
 }
 
 TEST_F(MainFrameTest, NumberedListCommandsLoadTheirEntryOrSayTheRangeIsWrong)
@@ -621,4 +626,50 @@ TEST(SelfCheckComparison, NamesTheFirstLineThatDiffers)
     EXPECT_NE(MainCommandPool::CompareTextFiles(a.string(), b.string()).find(" 3:\nthree\n"), std::string::npos);
     TempFolder::Write(b, "one\ntwo\nthree\n");
     EXPECT_EQ(MainCommandPool::CompareTextFiles(a.string(), b.string()), "");
+}
+
+namespace {
+
+// An editing tool as the text edit session sees it.
+struct StubTextTool : TextEditTool
+{
+    TextObject* EditedText() override { return nullptr; }
+};
+
+} // namespace
+
+TEST_F(MainFrameTest, TheTextWindowOpensWithAnEditAndClosesEmptyAfterIt)
+{
+    struct Seen
+    {
+        bool closedAtStart = false, openDuring = false, enabledDuring = false, closedAfter = false,
+             enabledAfter = true;
+    } seen;
+    _look.before = [&](MainController& window) {
+        seen.closedAtStart = !window.TextAttrWindow().IsOpen();
+        StubTextTool tool;
+        TheTextEditSession().Start(&tool);
+        seen.openDuring = window.TextAttrWindow().IsOpen();
+        seen.enabledDuring = window.TextAttributes().ControlsEnabled();
+        TheTextEditSession().Stop(&tool);
+        seen.closedAfter = !window.TextAttrWindow().IsOpen();
+        seen.enabledAfter = window.TextAttributes().ControlsEnabled();
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    EXPECT_TRUE(seen.closedAtStart);
+    EXPECT_TRUE(seen.openDuring);
+    EXPECT_TRUE(seen.enabledDuring);
+    EXPECT_TRUE(seen.closedAfter);
+    EXPECT_FALSE(seen.enabledAfter);
+}
+
+TEST(TextWindowSizes, TenthsOfAPointAndTheStepsNeverBelowThreePoints)
+{
+    EXPECT_EQ(TextAttrController::SizeText(351), "10");
+    EXPECT_EQ(TextAttrController::SizeText(369), "10.5");
+    // "t+" at 10.5 points gives 11 points, "t-" at 3 points stays at 3.
+    EXPECT_EQ(TextAttrController::SteppedHeight("10.5", 1), 387);
+    EXPECT_EQ(TextAttrController::SizeText(387), "11");
+    EXPECT_EQ(TextAttrController::SteppedHeight("3", -1), 105);
+    EXPECT_EQ(TextAttrController::SizeText(105), "3");
 }
