@@ -19,7 +19,8 @@ namespace {
 constexpr float kScaleFactors[DlgPrint::kScaleChoices - 1] = {0.5f, 0.707f, 1.0f, 1.41f, 2.0f};
 constexpr int kBlankChoices = 9;    // "0" to "8"
 constexpr int kCopyChoices = 10;    // "1" to "10"
-const SizeSpec kButton{70, 0, 25, 0};
+// Wider than the usual 70: "&Übernehmen" and its kin need the room.
+const SizeSpec kButton{85, 0, 25, 0};
 
 int Percent(float factor)
 {
@@ -71,7 +72,7 @@ bool DlgPrint::OnInitDialog()
     {
         FrameScope frame(*this, 17, 17);
         {
-            BeginGroupVBox(_7_("Printer", "Drucker", "Printer", "Printer", "Skrivare", "Imprimante", "Tisk\xE1rna"), {});
+            BeginGroupVBox(_7_("Printer", "Drucker", "Printer", "Printer", "Skrivare", "Imprimante", "Tisk\xE1rna"), {0, 1, 0, 0});
             DoubleBoxScope printer(*this);
             {
                 BeginHBox(10, 10);
@@ -165,7 +166,7 @@ bool DlgPrint::OnInitDialog()
             {
                 BeginGroupVBox(_7_("Multipage options", "Mehrseitige Optionen", "Meerdere pagina's", "Flere sider",
                                    "Flera sidor", "Plusieurs pages", "V\xED" "ce stran"),
-                               {});
+                               {0, 1, 0, 0});
                 DoubleBoxScope multi(*this);
                 AddRadioGroup("multi", _7_("one page|2-up booklet sorting|multipage (repeated)|multipage (different)",
                                            "eine Seite|Brosch\xFCrensortierung|mehrseitig (wiederholt)|mehrseitig (verschieden)",
@@ -181,7 +182,7 @@ bool DlgPrint::OnInitDialog()
             }
             {
                 BeginGroupVBox(_7_("Scale", "Skalierung", "Schaal", "Skala", "Skala", "\xC9" "chelle", "M\xEC\xF8\xEDtko"),
-                               {});
+                               {0, 1, 0, 0});
                 DoubleBoxScope scale(*this);
                 {
                     BeginHBox(10, 10);
@@ -214,7 +215,7 @@ bool DlgPrint::OnInitDialog()
             }
             BeginGroupVBox(_7_("Guides", "Hilfslinien", "Hulplijnen", "Hj\xE6lpelinjer", "Hj\xE4lplinjer", "Rep\xE8res",
                                "Vod\xEDtka"),
-                           {});
+                           {0, 1, 0, 0});
             DoubleBoxScope guides(*this);
             AddCheckbox("cut", _7_("cropmarks", "Schnittmarken", "Snijtekens", "Sk\xE6rem\xE6rker", "Sk\xE4rm\xE4rken",
                                    "Traits de coupe", "O\xF8" "ezov\xE9 zna\xE8ky"),
@@ -702,49 +703,39 @@ bool DlgCalibration::OnInitDialog()
         {
             BeginGroupHBox(_7_("Offset (in mm)", "Versatz (in mm)", "Verschuiving (in mm)", "Forskydning (i mm)",
                                "F\xF6rskjutning (i mm)", "D\xE9" "calage (en mm)", "Posun (v mm)"),
-                           {});
+                           {0, 1, 0, 0});
             DoubleBoxScope offsets(*this);
-            {
+            // One column of a side: its label over the horizontal and vertical edits.
+            auto side = [this](const char* labelName, const char* label, const char* x, const char* y) {
                 BeginVBox(10, 10);
-                BoxScope front(*this);
-                AddStatic("", _7_("Front page:", "Vorderseite:", "Voorzijde:", "Forside:", "Framsida:", "Recto :",
-                                  "P\xF8" "edn\xED strana:"),
-                          {});
+                BoxScope column(*this);
+                AddStatic(labelName, label, {});
                 AddSpace(3, 0);
                 BeginGridBox(2, 10, 10);
                 BoxScope grid(*this);
-                AddLabeledEdit("x", _7_("horizontal", "horizontal", "horizontaal", "vandret", "v\xE5gr\xE4t",
-                                        "horizontal", "vodorovn\xEC"),
+                AddLabeledEdit(x, _7_("horizontal", "horizontal", "horizontaal", "vandret", "v\xE5gr\xE4t",
+                                      "horizontal", "vodorovn\xEC"),
                                60, 0);
-                AddLabeledEdit("y", _7_("vertical", "vertikal", "verticaal", "lodret", "lodr\xE4t", "vertical",
-                                        "svisle"),
+                AddLabeledEdit(y, _7_("vertical", "vertikal", "verticaal", "lodret", "lodr\xE4t", "vertical", "svisle"),
                                60, 0);
-            }
+            };
+            side("", _7_("Front page:", "Vorderseite:", "Voorzijde:", "Forside:", "Framsida:", "Recto :",
+                         "P\xF8" "edn\xED strana:"),
+                 "x", "y");
             AddSpace(15, 0);
-            BeginVBox(10, 10);
-            BoxScope back(*this);
-            AddStatic("back", _7_("Rear page (for duplex printers):", "R\xFC" "ckseite (f\xFCr Duplexdrucker):",
-                                  "Achterzijde (voor duplexprinters):", "Bagside (til duplexprintere):",
-                                  "Baksida (f\xF6r duplexskrivare):", "Verso (imprimantes recto-verso) :",
-                                  "Zadn\xED strana (pro duplexn\xED tisk\xE1rny):"),
-                      {});
-            AddSpace(3, 0);
-            BeginGridBox(2, 10, 10);
-            BoxScope grid(*this);
-            AddLabeledEdit("x1", _7_("horizontal", "horizontal", "horizontaal", "vandret", "v\xE5gr\xE4t",
-                                     "horizontal", "vodorovn\xEC"),
-                           60, 0);
-            AddLabeledEdit("y1", _7_("vertical", "vertikal", "verticaal", "lodret", "lodr\xE4t", "vertical",
-                                     "svisle"),
-                           60, 0);
+            side("back", _7_("Rear page (for duplex printers):", "R\xFC" "ckseite (f\xFCr Duplexdrucker):",
+                             "Achterzijde (voor duplexprinters):", "Bagside (til duplexprintere):",
+                             "Baksida (f\xF6r duplexskrivare):", "Verso (imprimantes recto-verso) :",
+                             "Zadn\xED strana (pro duplexn\xED tisk\xE1rny):"),
+                 "x1", "y1");
         }
         AddSpace(15, 0);
         AddStatic("exp",
                   _7_("Follow the instructions on the testpage in order\nto find the offsets for exact positioning.",
-                      "Folgen Sie den Anweisungen auf der Testseite, um\ndie Versatzwerte f\xFCr eine genaue "
+                      "Folgen Sie den Anweisungen auf der Testseite,\num die Versatzwerte f\xFCr eine genaue\n"
                       "Positionierung zu finden.",
                       "", "", "", "", ""),
-                  {320, 1, 0, 0});
+                  {0, 1, 0, 0});
         AddSpace(0, 1);
         BeginHBox(10, 10);
         BoxScope test(*this);

@@ -36,6 +36,17 @@ bool AskOverwrite(const std::string& path, void* pool)
     return static_cast<MainCommandPool*>(pool)->ConfirmOverwrite(path);
 }
 
+// The document's pages as the print settings need them, formatted first.
+void SetPrintedDocument(PrintSettings& settings, Doc& doc)
+{
+    doc.Reformat();
+    std::vector<int> numbers;
+    for (int i = 0; i < doc.NumPages(); ++i)
+        numbers.push_back(doc.GetPage(i)->GetNumber());
+    settings.SetDocument(doc.GetFileTitle(), numbers, CPoint(doc._pageLayout.width, doc._pageLayout.height),
+                         doc._docComment);
+}
+
 } // namespace
 
 void MainCommandPool::DoPrintDocument()
@@ -60,12 +71,7 @@ void MainCommandPool::DoPrintDocument()
         Fail(_7_("No printer detected", "Kein Drucker angemeldet.", "", "", "", "", ""));
         return;
     }
-    _doc.Reformat();
-    std::vector<int> numbers;
-    for (int i = 0; i < _doc.NumPages(); ++i)
-        numbers.push_back(_doc.GetPage(i)->GetNumber());
-    settings.SetDocument(_doc.GetFileTitle(), numbers, CPoint(_doc._pageLayout.width, _doc._pageLayout.height),
-                         _doc._docComment);
+    SetPrintedDocument(settings, _doc);
     if (!_options.pageRange.empty() && !settings.SelectSheetsFromText(_options.pageRange)) {
         Fail(FormatBounded(1024, _7_("The page range %s names no page; nothing was printed.",
                                      "Der Seitenbereich %s nennt keine Seite; es wurde nichts gedruckt.", "", "", "", "", ""),
@@ -86,12 +92,7 @@ void MainCommandPool::PrintDocument()
         ShowError(_7_("No printer detected", "Kein Drucker angemeldet.", "", "", "", "", ""));
         return;
     }
-    _doc.Reformat();
-    std::vector<int> numbers;
-    for (int i = 0; i < _doc.NumPages(); ++i)
-        numbers.push_back(_doc.GetPage(i)->GetNumber());
-    settings.SetDocument(_doc.GetFileTitle(), numbers, CPoint(_doc._pageLayout.width, _doc._pageLayout.height),
-                         _doc._docComment);
+    SetPrintedDocument(settings, _doc);
     settings.ComputeBookletOrder();
     DlgPrint dialog(settings);
     if (dialog.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner))) != 1)

@@ -1,0 +1,94 @@
+// DialogPictures.cpp: pictures of the program's dialogs for a person to look
+// at, one PNG per dialog and language (scripts/screenshots-program-dialogs);
+// not a test.
+#include "Lib/Dialog.h"
+#include "Lib/WindowServices.h"
+#include "core/text/Language.h"
+#include "dialogs/MessageBoxes.h"
+#include "dialogs/PrintDialogs.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <clocale>
+#include <cstdio>
+#include <functional>
+#include <numeric>
+#include <string>
+
+namespace {
+
+// Opens the dialog, grabs it once it stands and closes it.
+void Picture(ovDialog& dialog, const std::string& file)
+{
+    QTimer::singleShot(300, [&dialog, file] {
+        ovWindow window = dialog.GetWindow();
+        std::string error;
+        if (GrabWindowPicture(&window, file, &error))
+            std::printf("%s\n", file.c_str());
+        else
+            std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
+        dialog.EndDialog(0);
+    });
+    dialog.DoModal();
+}
+
+void AllDialogs(const std::string& out, const std::string& language)
+{
+    const std::string suffix = "-" + language + ".png";
+    {
+        const char* text = "The file was changed by another program.\nLoad it again?";
+        DlgMessage d("Tavrin", text, 3, 2);
+        Picture(d, out + "/message-question" + suffix);
+    }
+    {
+        DlgMessage d(kErrorCaption, "Bar 12 of staff 3 cannot be read.", 4, 3);
+        Picture(d, out + "/message-error" + suffix);
+    }
+    {
+        DlgUpdate d("Tavrin", "A new version is ready.\nDo you want to install it now?", 3);
+        Picture(d, out + "/update" + suffix);
+    }
+    {
+        DlgNews d;
+        Picture(d, out + "/news" + suffix);
+    }
+    {
+        DlgLanguage d;
+        Picture(d, out + "/language" + suffix);
+    }
+    {
+        DlgInstallationError d("The main window could not be made.");
+        Picture(d, out + "/installation-error" + suffix);
+    }
+    PrintSettings settings;
+    settings.SelectPrinter(kPdfPrinterName);
+    std::vector<int> numbers(12);
+    std::iota(numbers.begin(), numbers.end(), 1);
+    settings.SetDocument("Score", numbers, CPoint(21000, 29700), "");
+    settings.ComputeBookletOrder();
+    {
+        DlgPrint d(settings);
+        Picture(d, out + "/print" + suffix);
+    }
+    {
+        DlgCalibration d(settings);
+        Picture(d, out + "/calibration" + suffix);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string out = argc > 1 ? argv[1] : ".";
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    InstallWindowServices();
+    ovDialog::SetPositionsFolder(out);
+    SetLanguage(0);
+    AllDialogs(out, "en");
+    SetLanguage(1);
+    AllDialogs(out, "de");
+    return 0;
+}
