@@ -171,6 +171,10 @@ public:
     void LoadExampleByIndex(int index);
     // The next (+1) or previous (-1) loadable document of the document's folder, by name.
     void LoadNeighbourDocument(int step);
+    // "File_Import_..." and "File_ImportAppend_...": the open dialog for one
+    // file type (1 Oxel, 2 MIDI, 3 MusicXML, 4 QMB, 8 capella, 9 GuitarPro,
+    // 10 capella XML), then the load or an undoable append.
+    void ImportByType(int type, bool append);
     // The self-checks: 1 the Oxel text written beside the document, 2 written
     // and read back, 3 an Oxel cycle compared, 4 a native cycle compared.
     // Nothing is read after a failed write; the open document keeps its name.

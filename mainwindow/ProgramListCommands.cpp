@@ -8,6 +8,7 @@
 #include "core/app/AppSettings.h"
 #include "core/app/Output.h"
 #include "core/files/DirListing.h"
+#include "core/files/FileDialog.h"
 #include "core/files/FileUtils.h"
 #include "core/files/PathUtils.h"
 #include "core/files/RecentFiles.h"
@@ -102,6 +103,20 @@ const std::vector<CommandItem<MainCommandPool>>& MainCommandPool::ListCommands()
         family("LoadXMPL", 20, 5, &MainCommandPool::LoadExampleByIndex);
         items.push_back({[](MainCommandPool& p) { p.LoadNeighbourDocument(1); }, {}, "File_LoadNext", 6});
         items.push_back({[](MainCommandPool& p) { p.LoadNeighbourDocument(-1); }, {}, "File_LoadPrev", 7});
+        struct Import
+        {
+            const char* name;
+            int type;
+        };
+        static const Import imports[] = {{"OXEL", 1}, {"MIDI", 2}, {"XML", 3}, {"QMB", 4},
+                                         {"CAP", 8},  {"CAPX", 10}, {"GuitarPro", 9}};
+        for (const Import& import : imports)
+            for (bool append : {false, true}) {
+                names.push_back(std::string(append ? "File_ImportAppend_" : "File_Import_") + import.name);
+                const int type = import.type;
+                items.push_back({[type, append](MainCommandPool& p) { p.ImportByType(type, append); }, {},
+                                 names.back().c_str()});
+            }
         items.push_back({[](MainCommandPool& p) { p.SelfCheckOxel(2); }, {}, "TestOXEL2"});
         items.push_back({[](MainCommandPool& p) { p.SelfCheckOxel(3); }, {}, "TestOXEL3"});
         items.push_back({[](MainCommandPool& p) { p.SelfCheckOxel(4); }, {}, "TestInvarianz"});
@@ -191,6 +206,44 @@ void MainCommandPool::LoadNeighbourDocument(int step)
     if (index < 0 || index >= static_cast<long>(paths.size()))
         return;
     LoadFromList(paths[static_cast<size_t>(index)], false);
+}
+
+void MainCommandPool::ImportByType(int type, bool append)
+{
+    struct Kind
+    {
+        int type;
+        const char* title;
+        const char* mask;
+    };
+    static const Kind kinds[] = {{1, "Oxel", "*.oxel"},
+                                 {2, "MIDI", "*.mid;*.midi"},
+                                 {3, "MusicXML", "*.xml;*.musicxml;*.mxl"},
+                                 {4, "QMB", "*.qmb"},
+                                 {8, "capella", "*.cap"},
+                                 {9, "GuitarPro", "*.gp?"},
+                                 {10, "capella", "*.capx"}};
+    const Kind* kind = nullptr;
+    for (const Kind& k : kinds)
+        if (k.type == type)
+            kind = &k;
+    if (!kind)
+        return;
+    // Appends keep the open document: no save question for them.
+    if (!append && !AskSaveChanges(false))
+        return;
+    FileDialog dialog;
+    dialog._title = _7_("Import file", "Datei importieren", "", "", "", "", "");
+    dialog._folder = ovGetApp()->GetLoadFolder();
+    dialog.AddFilter(kind->title, kind->mask);
+    dialog.AddAllFilesFilter();
+    if (!dialog.Run())
+        return;
+    ovGetApp()->SetLoadFolder(dialog._path);
+    if (append)
+        AppendFileUndoable(dialog._path);
+    else
+        LoadDocumentByPath(dialog._path);
 }
 
 // -- self-checks of the file formats

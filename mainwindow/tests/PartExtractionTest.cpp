@@ -7,6 +7,7 @@
 #include "core/app/AppSettings.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "core/files/FileDialog.h"
 #include "files/native/NativeSnapshots.h"
 #include "files/oxel/OxelReading.h"
 #include "mainwindow/CommandLine.h"
@@ -128,4 +129,48 @@ TEST(PartFileNames, ASlashInThePartNameBecomesAnUnderscore)
     PartDefinition set;
     set.useSubfolder = false;
     EXPECT_EQ(MainCommandPool::PartFilePath("/music/duo.tvn", "Flute/Piccolo", set), "/music/duo-Flute_Piccolo.tvn");
+}
+
+namespace {
+
+// Answers the open dialog with one path and notes its filters' masks.
+class OneFileDialog : public FileDialogService
+{
+public:
+    FileDialogAnswer Run(const FileDialog& dialog, ovWindow*) override
+    {
+        masks.clear();
+        for (const auto& filter : dialog._filters)
+            masks.push_back(filter.second);
+        FileDialogAnswer answer;
+        answer.outcome = FileDialogAnswer::Chosen;
+        answer.paths = {path};
+        return answer;
+    }
+    bool ChooseFolder(std::string&, const std::string&, const std::string&, ovWindow*) override { return false; }
+    std::string path;
+    std::vector<std::string> masks;
+};
+
+} // namespace
+
+TEST_F(PartExtractionTest, ImportsOfferTheirTypeAndAppendAsOneUndoStep)
+{
+    ScopedUi ui(&_ui);
+    MainCommandPool& pool = Open(kTwoStaves);
+    const fs::path other = Root() / "other.oxel";
+    WriteFile(other, kOneStaff);
+    OneFileDialog dialogs;
+    dialogs.path = other.string();
+    ScopedFileDialogService scoped(&dialogs);
+    TheUndoManager().Clear();
+    const int before = _doc->NumPieces();
+    ASSERT_TRUE(pool.ExecuteCommand("File_ImportAppend_OXEL"));
+    ASSERT_FALSE(dialogs.masks.empty());
+    EXPECT_EQ(dialogs.masks[0], "*.oxel");
+    EXPECT_EQ(_doc->NumPieces(), before + 1);
+    EXPECT_EQ(TheUndoManager().UndoCount(), 1);
+    _doc->_modified = false;
+    ASSERT_TRUE(pool.ExecuteCommand("File_Import_XML"));
+    EXPECT_EQ(dialogs.masks[0], "*.xml;*.musicxml;*.mxl");
 }
