@@ -1,7 +1,7 @@
 // MainWindowScreenshot.cpp: opens a score in the main window as tavrin does
 // and writes a picture of the window once it has painted; with --tools, a
 // picture of the whole screen with the docked strip of tool windows and the
-// navigation window floating beside the main window.
+// navigation and text windows floating beside the main window.
 // Usage: main_window_screenshot [--tools] SCORE PICTURE.png
 #include "Lib/WinHandles.h"
 #include "Lib/widgets/FrameParts.h"
@@ -29,6 +29,11 @@ int main(int argc, char** argv)
             if (window.NavWindow().IsDocked())
                 window.ToggleNavWinDocking();
             MoveWindow(window.NavWindow().Handle(), 1130, 60, 220, 170);
+            // The text window floats below it, as during a text edit.
+            window.ToggleTextAttrWinDisplay();
+            if (window.TextAttrWindow().IsDocked())
+                window.ToggleTextAttrWinDocking();
+            SetWindowPos(window.TextAttrWindow().Handle(), 700, 250);
             ProcessPendingEvents(800);
             GrabScreenPicture(window.Handle(), picture, &look.pictureError);
         };
