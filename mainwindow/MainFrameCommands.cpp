@@ -1,6 +1,7 @@
 // MainFrameCommands.cpp: the main window's own command table: the tool
 // windows and palette pages, the toolbar, the screen modes, the predefined
 // window sizes, undo and redo, and the developer dumps.
+#include "mainwindow/ComesLater.h"
 #include "mainwindow/MainWindow.h"
 
 #include "Lib/Controls.h"
@@ -39,14 +40,6 @@ constexpr int kVkF1 = 0x70;
 int Checked(bool on)
 {
     return on ? 2 : 1;
-}
-
-// What waits for another part of the program says so and changes nothing.
-void NotAvailableYet(const char* what)
-{
-    ShowMessage((std::string(what) + _7_(" comes with a later version of Tavrin.",
-                                         " kommt mit einer sp\xE4teren Version von Tavrin.", "", "", "", "", ""))
-                    .c_str());
 }
 
 } // namespace
@@ -166,9 +159,9 @@ const CommandItem<MainController> MainController::kCommands[] = {
                              MessageAnswer::Ok);
      },
      {}, "NotYetImplemented", 2, -1},
-    {[](MainController&) { NotAvailableYet(_7_("The on-screen keyboard", "Das Bildschirm-Keyboard", "", "", "", "", "")); },
+    {[](MainController&) { SayComesLater(_7_("The on-screen keyboard", "Das Bildschirm-Keyboard", "", "", "", "", "")); },
      {}, "ToggleKeyboardDisplay", 3, 8},
-    {[](MainController&) { NotAvailableYet(_7_("The mixer", "Der Mixer", "", "", "", "", "")); }, {},
+    {[](MainController&) { SayComesLater(_7_("The mixer", "Der Mixer", "", "", "", "", "")); }, {},
      "ToggleMixerDisplay", 4, 19},
     {[](MainController&) { AppSettings::_showMouseHelp = !AppSettings::_showMouseHelp; },
      [](MainController&) { return Checked(AppSettings::_showMouseHelp); }, "ToggleMouseHelp", 5, 26},
@@ -184,7 +177,7 @@ const CommandItem<MainController> MainController::kCommands[] = {
     {[](MainController& m) { m.ToggleVoiceWinDisplay(); }, &F::VoiceState, "ToggleVoiceWinDisplay", 15, -1},
     {[](MainController& m) { m.ToggleFormatWinDisplay(); }, &F::FormatState, "ToggleFormatWinDisplay", 16, -1},
     {[](MainController&) {
-         NotAvailableYet(_7_("The barline-group window", "Das Taktstrichgruppen-Fenster", "", "", "", "", ""));
+         SayComesLater(_7_("The barline-group window", "Das Taktstrichgruppen-Fenster", "", "", "", "", ""));
      },
      {}, "ToggleBarlineWinDisplay", 17, -1},
     {[](MainController& m) {
@@ -215,7 +208,7 @@ const CommandItem<MainController> MainController::kCommands[] = {
     {[](MainController&) { AppSettings::_quickDelete = !AppSettings::_quickDelete; },
      [](MainController&) { return Checked(AppSettings::_quickDelete); }, "ToggleRightButtonFunction", 27, 22},
     {[](MainController&) {
-         NotAvailableYet(_7_("Music recognition from scans", "Die Notenerkennung aus Scans", "", "", "", "", ""));
+         SayComesLater(_7_("Music recognition from scans", "Die Notenerkennung aus Scans", "", "", "", "", ""));
      },
      {}, "StartOMR", 28, -1},
     {&F::ToggleAll, &F::HiddenState, "ToggleAllToolWindows", 33, -1},

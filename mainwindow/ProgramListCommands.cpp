@@ -1,6 +1,7 @@
 // ProgramListCommands.cpp: the numbered list commands ("LoadRF0" ...), the
 // one-line forwards of the file menu that have no table entry elsewhere, and
 // the self-checks of the file formats.
+#include "mainwindow/ComesLater.h"
 #include "mainwindow/MainCommandPool.h"
 
 #include "commands/tables/CommandManagerList.h"
@@ -74,13 +75,6 @@ const char* FamilyText(int id)
     }
 }
 
-void NotYet(const char* what)
-{
-    ShowMessage((std::string(what) + _7_(" comes with a later version of Tavrin.",
-                                         " kommt mit einer sp\xE4teren Version von Tavrin.", "", "", "", "", ""))
-                    .c_str());
-}
-
 } // namespace
 
 // The table of the numbered families and forwards, made once: each entry
@@ -124,10 +118,10 @@ const std::vector<CommandItem<MainCommandPool>>& MainCommandPool::ListCommands()
         for (const char* name : {"Dlg_QuickText", "Dlg_Locking1", "Dlg_EngravingOptions", "Dlg_DocContent",
                                  "Dlg_TextTools", "File_NewFromTemplate", "File_NewFromWizard"})
             items.push_back({[](MainCommandPool&) {
-                                 NotYet(_7_("This dialog", "Dieser Dialog", "", "", "", "", ""));
+                                 SayComesLater(_7_("This dialog", "Dieser Dialog", "", "", "", "", ""));
                              },
                              {}, name});
-        items.push_back({[](MainCommandPool&) { NotYet(_7_("The MIDI device list", "Die Liste der MIDI-Ger\xE4te", "", "", "", "", "")); },
+        items.push_back({[](MainCommandPool&) { SayComesLater(_7_("The MIDI device list", "Die Liste der MIDI-Ger\xE4te", "", "", "", "", "")); },
                          {}, "DumpMidiDevices"});
         items.push_back({{}, {}, nullptr});
         return items;

@@ -1,4 +1,5 @@
 // TextAttrWindow.cpp: the text attribute window.
+#include "mainwindow/ComesLater.h"
 #include "mainwindow/TextAttrWindow.h"
 
 #include "Lib/Controls.h"
@@ -23,13 +24,6 @@
 namespace {
 
 constexpr double kHundredthsPerPoint = 2540.0 / 72.27;
-
-void NotYet(const char* what)
-{
-    ShowMessage((std::string(what) + _7_(" comes with a later version of Tavrin.",
-                                         " kommt mit einer sp\xE4teren Version von Tavrin.", "", "", "", "", ""))
-                    .c_str());
-}
 
 } // namespace
 
@@ -223,11 +217,11 @@ void TextAttrController::OnOwnControl(int id, const std::string&)
         return;
     auto is = [this, id](const char* name) { return GetId(name) == id; };
     if (is("coltx")) {
-        NotYet(_7_("The colour chooser", "Die Farbauswahl", "", "", "", "", ""));
+        SayComesLater(_7_("The colour chooser", "Die Farbauswahl", "", "", "", "", ""));
         return;
     }
     if (is("dlg")) {
-        NotYet(_7_("The text-style dialog", "Der Textstil-Dialog", "", "", "", "", ""));
+        SayComesLater(_7_("The text-style dialog", "Der Textstil-Dialog", "", "", "", "", ""));
         return;
     }
     if (is("fntcombo")) {
@@ -255,9 +249,9 @@ void TextAttrController::OnOwnControl(int id, const std::string&)
     } else if (is("style")) {
         ChooseStyle();
     } else if (is("note")) {
-        NotYet(_7_("The note palette", "Die Notenwert-Palette", "", "", "", "", ""));
+        SayComesLater(_7_("The note palette", "Die Notenwert-Palette", "", "", "", "", ""));
     } else if (is("symbol")) {
-        NotYet(_7_("The music-symbol chooser", "Die Symbolauswahl", "", "", "", "", ""));
+        SayComesLater(_7_("The music-symbol chooser", "Die Symbolauswahl", "", "", "", "", ""));
     }
     // Typing goes on in the text.
     InvalidateRect(_h.Handle(), nullptr, true);
