@@ -21,12 +21,6 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-
-constexpr double kHundredthsPerPoint = 2540.0 / 72.27;
-
-} // namespace
-
 std::string TextAttrController::SizeText(int height)
 {
     const long tenths = std::lround(height * 72.27 / 2540.0 * 10.0);
