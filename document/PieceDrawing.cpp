@@ -42,7 +42,7 @@ bool Piece::CopyBlockAsOxel(std::string* text)
     WritePieceOxel(*copy, out, options, false);
     std::string oxel = out.str();
     std::replace(oxel.begin(), oxel.end(), '\0', ' ');
-    TheTextClipboard().Set(oxel, "");
+    TheTextClipboard().SetMusic(oxel);
     if (text)
         *text = oxel;
     return true;

@@ -17,6 +17,7 @@ struct QuickTextEntry
     int _styleIndex = -1;     // slot of the style; -1 when the name is not found
     std::string _styleName;   // as read from the file
     bool _listed = true;      // takes part in the letter cycling
+    bool _new = false;        // made by the entry editor as a new entry
 };
 
 // Slots of the default style set that quick texts use.

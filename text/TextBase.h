@@ -241,9 +241,10 @@ void EscapeMarkup(std::string& s);
 void StripLeadingSwitches(std::string& s);
 int CountLeadingDigits(const std::string& s);
 
-// The clipboard that texts copy to and paste from: plain text and the own
-// markup format "TAVRIN_OXELTEXT". The window library installs the system
-// clipboard; the default keeps both in memory.
+// The clipboard that texts and music copy to and paste from: plain text, the
+// own markup format "TAVRIN_OXELTEXT" and copied music in the own format
+// "TAVRIN_OXEL". The window library installs the system clipboard; the
+// default keeps them in memory.
 class TextClipboard
 {
 public:
@@ -254,6 +255,12 @@ public:
     virtual bool HasMarkup() const = 0;
     virtual std::string GetPlainText() const = 0;
     virtual std::string GetMarkup() const = 0;
+    // Copied music as Oxel text, with the same text as plain text beside it
+    // for other programs; replaces whatever the clipboard held. A clipboard
+    // without a music slot keeps the plain copy only.
+    virtual void SetMusic(const std::string& oxel) { Set(oxel, ""); }
+    virtual bool HasMusic() const { return false; }
+    virtual std::string GetMusic() const { return {}; }
 };
 
 TextClipboard& TheTextClipboard();
@@ -279,13 +286,22 @@ public:
     {
         _plain = plainText;
         _markup = markup;
+        _music.clear();
     }
     bool HasPlainText() const override { return !_plain.empty(); }
     bool HasMarkup() const override { return !_markup.empty(); }
     std::string GetPlainText() const override { return _plain; }
     std::string GetMarkup() const override { return _markup; }
+    void SetMusic(const std::string& oxel) override
+    {
+        Set(oxel, "");
+        _music = oxel;
+    }
+    bool HasMusic() const override { return !_music.empty(); }
+    std::string GetMusic() const override { return _music; }
 
 private:
     std::string _plain;
     std::string _markup;
+    std::string _music;
 };

@@ -1,6 +1,8 @@
 // CheckListBox.cpp: drawing and input of the quick-text check list.
 #include "Lib/widgets/CheckListBox.h"
 
+#include "Lib/WinHandles.h"
+#include "Lib/widgets/DlgAddEntry.h"
 #include "Lib/widgets/MenuDefinition.h"
 #include "Lib/widgets/ovMenu.h"
 
@@ -60,9 +62,16 @@ private:
 
 } // namespace
 
-CheckListBox::CheckListBox(QWidget* parent, std::vector<QuickTextEntry>* entries)
-    : QListWidget(parent), _entries(entries)
+CheckListBox::CheckListBox(QWidget* parent, std::vector<QuickTextEntry>* entries, TextStyleManager* styles)
+    : QListWidget(parent), _entries(entries), _styles(styles)
 {
+    editEntry = [this](QuickTextEntry& entry) {
+        DlgAddEntry editor(_styles, entry);
+        if (editor.DoModal(ovWindow(HandleOf(window()))) != 1)
+            return false;
+        entry = editor.Entry();
+        return true;
+    };
     setItemDelegate(new CheckRowDelegate(this, entries));
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -19,8 +19,9 @@ public:
     static constexpr int kRowHeight = 18;
     static constexpr int kTextX = 25;
 
-    // The entries are not owned; the list shows them until Refill.
-    CheckListBox(QWidget* parent, std::vector<QuickTextEntry>* entries);
+    // The entries and the document's styles are not owned; the list shows
+    // the entries until Refill.
+    CheckListBox(QWidget* parent, std::vector<QuickTextEntry>* entries, TextStyleManager* styles = nullptr);
 
     void Refill();
     int RowFromPoint(int y) const;
@@ -31,7 +32,8 @@ public:
     // The double click's message to the owner (WM_USER+1).
     std::function<void()> onDoubleClick;
     // Edits a copy of the entry; true when the user confirmed. The list takes
-    // the copy's values when its text is not empty.
+    // the copy's values when its text is not empty. By default the entry
+    // editor (DlgAddEntry).
     std::function<bool(QuickTextEntry& entry)> editEntry;
     // Shows the row's menu and gives the chosen item (1 delete, 2 edit, 0 none);
     // by default the popup menu at the cursor.
@@ -48,6 +50,7 @@ private:
     void Toggle(int row);
 
     std::vector<QuickTextEntry>* _entries;   // not owned
+    TextStyleManager* _styles;               // not owned
     int _rowCount = 0;
     int _doubleClicked = -1;
 };

@@ -141,6 +141,9 @@ public:
     bool HasMarkup() const override { return IsClipboardFormatReady(kOxelTextFormat); }
     std::string GetPlainText() const override { return GetClipboardText(); }
     std::string GetMarkup() const override { return GetOxelTextFromClipboard(); }
+    void SetMusic(const std::string& oxel) override { CopyOxelToClipboard(oxel); }
+    bool HasMusic() const override { return IsClipboardFormatReady(kOxelFormat); }
+    std::string GetMusic() const override { return GetOxelFromClipboard(); }
 };
 
 } // namespace

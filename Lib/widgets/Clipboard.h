@@ -29,7 +29,7 @@ std::string GetClipboardFormatText(const std::string& formatName);
 std::string GetOxelFromClipboard();
 std::string GetOxelTextFromClipboard();
 
-// The desktop clipboard as the texts' clipboard (plain text and the markup
-// format "TAVRIN_OXELTEXT"): installed by the program when its window system
+// The desktop clipboard as the texts' and music's clipboard (plain text, the
+// markup format "TAVRIN_OXELTEXT" and copied music "TAVRIN_OXEL"): installed by the program when its window system
 // starts, in place of the in-memory default.
 void InstallSystemTextClipboard();

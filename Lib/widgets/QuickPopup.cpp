@@ -1,22 +1,47 @@
 // QuickPopup.cpp: cells, placement, hover, picking and painting of the quick popup.
 #include "Lib/widgets/QuickPopup.h"
 
+#include "Lib/Bitmap.h"
 #include "Lib/MessageLoop.h"
+#include "Lib/PaintDC.h"
 #include "Lib/WinHandles.h"
+#include "Lib/WinMaker.h"
 #include "Lib/widgets/ovMenu.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 
 // ---------------------------------------------------------------- controller
+
+QuickPopupController::QuickPopupController()
+{
+    _font = QApplication::instance() ? QApplication::font() : QFont();
+    _font.setBold(true);
+    _font.setPointSize(12);
+}
+
+QuickPopupController::~QuickPopupController()
+{
+    // The window goes with its controller; it must not reach this one on
+    // its way out.
+    const HWND h = _h.Handle();
+    if (h && IsWindow(h))
+    {
+        if (GetWindowLongPtr(h, GWLP_USERDATA) == reinterpret_cast<LPARAM>(this))
+            SetWindowLongPtr(h, GWLP_USERDATA, 0);
+        if (GetCapture() == h)
+            ReleaseCapture();
+        DestroyWindow(h);
+    }
+}
 
 void QuickPopupController::AddTextItem(const std::string& text, int value)
 {
@@ -38,6 +63,11 @@ void QuickPopupController::AddItem(const QImage& bitmap, int value)
     }
     _bitmaps.push_back(bitmap);
     _values.push_back(value);
+}
+
+void QuickPopupController::AddItem(const ovBitmap& bitmap, int value)
+{
+    AddItem(bitmap.Pixmap() ? bitmap.Pixmap()->toImage() : QImage(), value);
 }
 
 void QuickPopupController::AddColorItem(QColor colour)
@@ -196,29 +226,18 @@ PopupCell QuickPopupController::HitCell(QPoint point) const
 
 // ---------------------------------------------------------------- window
 
-QuickPopup::QuickPopup(QWidget* parent)
-    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint), _notify(parent)
+void QuickPopupController::ShowAt(bool* done, int x, int y)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setMouseTracking(true);
-    setCursor(Qt::ArrowCursor);
-    _font = QApplication::font();
-    _font.setBold(true);
-    _font.setPointSize(12);
-    ComputeContentSize(_font);
-    resize(WindowSize());
-    move(200, 200);
-    SetClassName(HandleOf(this), "QuickPopWinClass");
-}
-
-void QuickPopup::ShowAt(bool* done, int x, int y)
-{
+    QWidget* w = WidgetOf(_h.Handle());
+    if (!w)
+        return;
     ComputeContentSize(_font);
     _hover = {};
     const QSize size = WindowSize();
-    resize(size);
+    w->resize(size);
     QRect desktop = _desktop;
-    if (desktop.isEmpty()) {
+    if (desktop.isEmpty())
+    {
         QScreen* screen = QGuiApplication::screenAt(QPoint(x, y));
         if (!screen)
             screen = QGuiApplication::primaryScreen();
@@ -226,21 +245,26 @@ void QuickPopup::ShowAt(bool* done, int x, int y)
     }
     _done = done;
     _firstPaint = true;
-    move(Place(QPoint(x, y), size, desktop));
-    show();
-    update();
+    w->move(Place(QPoint(x, y), size, desktop));
+    w->show();
+    w->update();
+    _h.CaptureMouse();
 }
 
-void QuickPopup::RunModal(QPoint point)
+void QuickPopupController::RunModal(QPoint point)
 {
     bool done = false;
     NestedLoop loop;
     _modalLoop = &loop;
     ShowAt(&done, point.x(), point.y());
-    if (!done && isVisible()) {
-        try {
+    if (!done && IsWindowVisible(_h.Handle()))
+    {
+        try
+        {
             loop.Exec();
-        } catch (...) {
+        }
+        catch (...)
+        {
             _modalLoop = nullptr;
             throw;
         }
@@ -248,7 +272,7 @@ void QuickPopup::RunModal(QPoint point)
     _modalLoop = nullptr;
 }
 
-void QuickPopup::Finish()
+void QuickPopupController::Finish()
 {
     bool* done = _done;
     _done = nullptr;
@@ -258,101 +282,129 @@ void QuickPopup::Finish()
         _modalLoop->Quit(0);
 }
 
-void QuickPopup::UpdateHover(QPoint point)
+void QuickPopupController::UpdateHover(QPoint point)
 {
     const PopupCell cell = HitCell(point);
     if (cell == _hover)
         return;
     _hover = cell;
-    update();
+    _h.Refresh();
     const int index = cell.IsNone() ? -1 : CellToIndex(cell.row, cell.column);
-    if (_notify) {
-        const HWND notify = HandleOf(_notify);
-        PostMessage(notify, kQuickPopupHoverMessage, static_cast<WPARAM>(index), 0);
-        InvalidateRect(notify, nullptr, false);
+    if (!_notify.IsNull() && IsWindow(_notify.Handle()))
+    {
+        PostMessage(_notify.Handle(), kQuickPopupHoverMessage, static_cast<WPARAM>(index), 0);
+        _notify.Refresh();
     }
     if (onHover)
         onHover(index);
 }
 
-void QuickPopup::Pick(QPoint point)
+void QuickPopupController::Pick(QPoint point)
 {
     UpdateHover(point);
+    while (_h.CaptureCount() > 0)
+        _h.ReleaseMouse();
+    ShowWindow(_h.Handle(), false);
     if (!_hover.IsNone())
         _selection = CellToIndex(_hover.row, _hover.column);
-    bool* done = _done;
-    _done = nullptr;
-    hide();
-    _done = done;
     Finish();
 }
 
-void QuickPopup::mouseMoveEvent(QMouseEvent* event)
+bool QuickPopupController::OnMouseMove(int x, int y, unsigned)
 {
-    UpdateHover(event->position().toPoint());
+    UpdateHover(QPoint(x, y));
+    return true;
 }
 
-void QuickPopup::mousePressEvent(QMouseEvent* event)
+bool QuickPopupController::OnLButtonDown(int x, int y, unsigned)
 {
-    if (event->button() == Qt::LeftButton)
-        Pick(event->position().toPoint());
+    Pick(QPoint(x, y));
+    return true;
 }
 
-void QuickPopup::mouseReleaseEvent(QMouseEvent* event)
+bool QuickPopupController::OnLButtonUp(int x, int y, unsigned)
 {
-    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
-        Pick(event->position().toPoint());
+    // The press has ended the popup already unless it came before showing.
+    if (IsWindowVisible(_h.Handle()))
+        Pick(QPoint(x, y));
+    return true;
 }
 
-void QuickPopup::hideEvent(QHideEvent* event)
+bool QuickPopupController::OnRButtonUp(int x, int y, unsigned)
+{
+    Pick(QPoint(x, y));
+    return true;
+}
+
+bool QuickPopupController::OnEraseBkgnd(HDC)
+{
+    return true;   // the paint covers the grid; the margin stays see-through for the shadow
+}
+
+bool QuickPopupController::OnClose()
 {
     // Closed another way (Esc, the desktop taking the popup away): the wait
     // ends as with a click outside, the selection unchanged.
+    while (_h.CaptureCount() > 0)
+        _h.ReleaseMouse();
+    ShowWindow(_h.Handle(), false);
     Finish();
-    QWidget::hideEvent(event);
+    return true;
 }
 
-void QuickPopup::BuildShadow()
+void QuickPopupController::BuildShadow(QSize whole)
 {
     ++_shadowBuilds;
     const int size = kMargin;
-    const int gridW = width() - kMargin, gridH = height() - kMargin;
-    _shadowImage = QImage(width(), height(), QImage::Format_ARGB32_Premultiplied);
+    const int width = whole.width(), height = whole.height();
+    const int gridW = width - kMargin, gridH = height - kMargin;
+    _shadowImage = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
     _shadowImage.fill(Qt::transparent);
     // Darkening a pixel by a factor f equals laying black over it with
-    // opacity 1 - f: strength next to the grid, none at `size` away.
+    // opacity 1 - f: strength next to the grid, none at `size` away. The
+    // screen under the popup cannot be read on every desktop, so the shadow
+    // is painted translucent instead of copied and darkened.
     const auto alphaAt = [&](double distance) {
         const double d = std::min(distance, static_cast<double>(size));
         return static_cast<int>(std::lround(255.0 * kShadowStrength / 100.0 * (1.0 - d / size)));
     };
-    for (int y = 0; y < height(); ++y) {
-        for (int x = 0; x < width(); ++x) {
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
             double distance = -1;
             if (x >= gridW && y >= size && y < gridH)
-                distance = x - gridW + 1;                           // right strip
+                distance = x - gridW + 1;                             // right strip
             else if (y >= gridH && x >= size && x < gridW)
-                distance = y - gridH + 1;                           // bottom strip
+                distance = y - gridH + 1;                             // bottom strip
             else if (x >= gridW && y < size)
-                distance = std::hypot(x - gridW + 1, size - y);                 // top-right
+                distance = std::hypot(x - gridW + 1, size - y);       // top-right
             else if (x >= gridW && y >= gridH)
                 distance = std::hypot(x - gridW + 1, y - gridH + 1);  // bottom-right
             else if (y >= gridH && x < size)
                 distance = std::hypot(size - x, y - gridH + 1);       // bottom-left
             if (distance < 0)
                 continue;
-            const int alpha = alphaAt(distance);
-            _shadowImage.setPixel(x, y, qRgba(0, 0, 0, alpha));
+            _shadowImage.setPixel(x, y, qRgba(0, 0, 0, alphaAt(distance)));
         }
     }
 }
 
-void QuickPopup::paintEvent(QPaintEvent*)
+bool QuickPopupController::OnPaint()
 {
-    QPainter painter(this);
-    const QRect grid(0, 0, width() - kMargin, height() - kMargin);
-    if (_shadow) {
-        if (_firstPaint || _shadowImage.size() != size())
-            BuildShadow();
+    QWidget* w = WidgetOf(_h.Handle());
+    if (!w)
+        return true;
+    PaintDC dc(w);
+    QPainter* p = dc.Painter();
+    if (!p)
+        return true;
+    QPainter& painter = *p;
+    const QRect grid(0, 0, w->width() - kMargin, w->height() - kMargin);
+    if (_shadow)
+    {
+        if (_firstPaint || _shadowImage.size() != w->size())
+            BuildShadow(w->size());
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(0, 0, _shadowImage);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -363,8 +415,10 @@ void QuickPopup::paintEvent(QPaintEvent*)
     painter.drawRect(grid.adjusted(0, 0, -1, -1));
     painter.setFont(_font);
     const int count = ItemCount();
-    for (int row = 0; row < _rows; ++row) {
-        for (int column = 0; column < _columns; ++column) {
+    for (int row = 0; row < _rows; ++row)
+    {
+        for (int column = 0; column < _columns; ++column)
+        {
             const int index = CellToIndex(row, column);
             if (index >= count)
                 continue;
@@ -377,49 +431,106 @@ void QuickPopup::paintEvent(QPaintEvent*)
                 painter.fillRect(cell, QColor(QRgb(static_cast<unsigned>(_values[static_cast<size_t>(index)]))));
         }
     }
-    if (!_hover.IsNone()) {
+    if (!_hover.IsNone())
+    {
         const QRect cell = CellRect(_hover.row, _hover.column).adjusted(1, 1, -1, -1);
-        if (_kind == kColours || QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier)) {
+        if (_kind == kColours || QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier))
+        {
             painter.setPen(QPen(Qt::red, 2));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(cell.adjusted(1, 1, -1, -1));
-        } else {
+        }
+        else
+        {
             painter.setCompositionMode(QPainter::CompositionMode_Difference);
             painter.fillRect(cell, QColor(255, 255, 128));
             painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         }
     }
-    if (_marked >= 0 && _marked < count) {
+    if (_marked >= 0 && _marked < count)
+    {
         const PopupCell cell = IndexToCell(_marked);
         painter.setPen(QPen(Qt::red, 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(CellRect(cell.row, cell.column).adjusted(1, 1, -2, -2));
     }
+    return true;
 }
 
-QuickPopup* CreateNoteValuePopup(QWidget* parent, int first, int count, bool withDotted,
-                                 const std::function<QImage(const std::string&)>& load)
+// ---------------------------------------------------------------- QuickPopup
+
+namespace {
+
+void EnsurePopupClass()
 {
-    auto* popup = new QuickPopup(parent);
-    popup->SetRows(withDotted ? 2 : 1);
-    for (int series = 0; series < (withDotted ? 2 : 1); ++series) {
-        for (int n = first; n < first + count; ++n) {
-            const std::string name = (series == 0 ? "notenwert" : "notenwertP") + std::to_string(n) + ".bmp";
-            QImage image = load ? load(name) : QImage();
-            popup->AddItem(image, 0);
+    if (WindowClassDef::IsRegistered("QuickPopWinClass"))
+        return;
+    WindowClassDef cls("QuickPopWinClass", nullptr);
+    cls.SetClassStyle(0);   // no double-click messages
+    cls.SetBackgroundSysColor(COLOR_BTNFACE);
+    cls.Register();
+}
+
+} // namespace
+
+QuickPopup::QuickPopup(HWND parent) : _controller(std::make_unique<QuickPopupController>())
+{
+    EnsurePopupClass();
+    WinMaker maker("QuickPopWinClass", nullptr);
+    maker._style = WS_POPUP | WS_CHILD;
+    maker.SetParent(parent);
+    _controller->ComputeContentSize();
+    const QSize size = _controller->WindowSize();
+    maker.SetPosition(200, 200);
+    maker.SetSize(size.width(), size.height());
+    _h = maker.Create(_controller.get(), "");
+    if (QWidget* w = WidgetOf(_h))
+    {
+        // A palette above every window that takes the mouse while it is open.
+        w->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+        w->setAttribute(Qt::WA_TranslucentBackground);
+        w->setCursor(Qt::ArrowCursor);
+        w->resize(size);
+        w->move(200, 200);
+    }
+    _controller->SetNotifyWindow(parent);
+}
+
+QuickPopup::~QuickPopup() = default;
+
+QWidget* QuickPopup::Widget() const { return WidgetOf(_h); }
+
+void QuickPopup::RunBelow(HWND, int screenX, int screenY)
+{
+    _controller->RunModal(QPoint(screenX, screenY));
+}
+
+std::unique_ptr<QuickPopup> CreateNoteValuePopup(HWND parent, int first, int count, bool withDotted)
+{
+    auto popup = std::make_unique<QuickPopup>(parent);
+    QuickPopupController* c = popup->Controller();
+    c->SetRows(withDotted ? 2 : 1);
+    for (int series = 0; series < (withDotted ? 2 : 1); ++series)
+    {
+        for (int n = first; n < first + count; ++n)
+        {
+            ovBitmap picture;
+            picture.LoadFormat(series == 0 ? "notenwert%d.bmp" : "notenwertP%d.bmp", n);
+            c->AddItem(picture, 0);
         }
     }
     return popup;
 }
 
-QuickPopup* CreateNumberPopup(QWidget* parent, int from, int to, int layout)
+std::unique_ptr<QuickPopup> CreateNumberPopup(HWND parent, int from, int to, int layout)
 {
-    auto* popup = new QuickPopup(parent);
+    auto popup = std::make_unique<QuickPopup>(parent);
+    QuickPopupController* c = popup->Controller();
     if (layout < 0)
-        popup->SetColumns(-layout);
+        c->SetColumns(-layout);
     else
-        popup->SetRows(layout);
+        c->SetRows(layout);
     for (int n = from; n <= to; ++n)
-        popup->AddTextItem(std::to_string(n), n);
+        c->AddTextItem(std::to_string(n), n);
     return popup;
 }

@@ -3,6 +3,10 @@
 #include "Lib/widgets/Clipboard.h"
 #include "Lib/widgets/tests/CommandTablesFixture.h"
 
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "files/oxel/OxelReading.h"
+#include "testing/RecordingUi.h"
 #include "text/TextBase.h"
 
 #include <QClipboard>
@@ -55,4 +59,59 @@ TEST(Clipboard, TheTextsClipboardIsTheDesktopOneOnceInstalled)
     SetTextClipboard(nullptr);
     TheTextClipboard().Set("in memory", "");
     EXPECT_EQ(GetClipboardText(), "plain only");   // the default keeps its text to itself
+}
+
+namespace {
+
+// Four bars; the block is the middle two.
+constexpr char kScore[] = "Music\nVoice\n Time{4/4} 1c | 2c 4.e 8f | 4g a h c | 2.c 4d |\nEnd\nEnd\n";
+
+} // namespace
+
+TEST(Clipboard, ACopiedBlockTravelsAsMusicAndReadsBackAsTheSameBars)
+{
+    EnsureWidgetApp();
+    RecordingUi recording;
+    ScopedUi ui(&recording);
+    InstallSystemTextClipboard();
+    Doc doc;
+    ASSERT_EQ(ReadOxelText(doc, kScore, true), 0) << (recording.boxes.empty() ? "" : recording.boxes[0]);
+    Piece* piece = doc.GetPiece(0);
+    ASSERT_EQ(piece->NumBars(), 4);
+    piece->_selectedBlocks.push_back({1, 0, 2, 0});
+    std::string copied;
+    ASSERT_TRUE(piece->CopyBlockAsOxel(&copied));
+
+    // On the desktop clipboard: the own format and its plain copy.
+    EXPECT_TRUE(TheTextClipboard().HasMusic());
+    EXPECT_EQ(GetOxelFromClipboard(), copied);
+    EXPECT_EQ(GetClipboardText(), copied);
+    EXPECT_EQ(TheTextClipboard().GetMusic(), copied);
+
+    // Read back, the two bars are the block; copied again they give the same text.
+    Doc back;
+    ASSERT_EQ(ReadOxelText(back, TheTextClipboard().GetMusic(), true), 0);
+    Piece* again = back.GetPiece(0);
+    ASSERT_EQ(again->NumBars(), 2);
+    again->_selectedBlocks.push_back({0, 0, 1, 0});
+    std::string recopied;
+    ASSERT_TRUE(again->CopyBlockAsOxel(&recopied));
+    EXPECT_EQ(recopied, copied);
+    EXPECT_NE(copied.find("4g a h c"), std::string::npos) << copied;
+    EXPECT_EQ(copied.find("2.c"), std::string::npos) << copied;
+
+    // Plain text put there afterwards replaces the music.
+    TheTextClipboard().Set("Allegro", "");
+    EXPECT_FALSE(TheTextClipboard().HasMusic());
+    SetTextClipboard(nullptr);
+}
+
+TEST(Clipboard, TheMemoryClipboardKeepsMusicBesideItsPlainCopy)
+{
+    MemoryTextClipboard clipboard;
+    clipboard.SetMusic("Music\nVoice\n 4c |\nEnd\nEnd\n");
+    EXPECT_TRUE(clipboard.HasMusic());
+    EXPECT_EQ(clipboard.GetPlainText(), clipboard.GetMusic());
+    clipboard.Set("text", "");
+    EXPECT_FALSE(clipboard.HasMusic());
 }

@@ -6,7 +6,10 @@
 #include "Lib/widgets/QuickPopup.h"
 #include "Lib/widgets/tests/CommandTablesFixture.h"
 
+#include "Lib/Bitmap.h"
+
 #include <QApplication>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
@@ -31,8 +34,8 @@ public:
 
 QPoint CellCentre(const QuickPopup& popup, int index)
 {
-    const PopupCell cell = popup.IndexToCell(index);
-    return popup.CellRect(cell.row, cell.column).center();
+    const PopupCell cell = popup->IndexToCell(index);
+    return popup->CellRect(cell.row, cell.column).center();
 }
 
 } // namespace
@@ -41,52 +44,52 @@ TEST(QuickPopupCells, RowsAndColumnsFromTheItemCount)
 {
     EnsureWidgetApp();
     QWidget owner;
-    QuickPopup one(&owner);
+    QuickPopup one(HandleOf(&owner));
     for (int i = 0; i < 11; ++i)
-        one.AddTextItem(std::to_string(i), i);
-    one.ComputeContentSize(QApplication::font());
-    EXPECT_EQ(one.Columns(), 1);
-    EXPECT_EQ(one.Rows(), 11);
+        one->AddTextItem(std::to_string(i), i);
+    one->ComputeContentSize(QApplication::font());
+    EXPECT_EQ(one->Columns(), 1);
+    EXPECT_EQ(one->Rows(), 11);
 
-    QuickPopup four(&owner);
-    four.SetColumns(4);
+    QuickPopup four(HandleOf(&owner));
+    four->SetColumns(4);
     for (int i = 0; i < 11; ++i)
-        four.AddTextItem(std::to_string(i), i * 10);
-    four.SetCellSize(20, 10);
-    four.ComputeContentSize(QApplication::font());
-    EXPECT_EQ(four.Rows(), 3);
-    EXPECT_EQ(four.WindowSize(), QSize(12 + 4 * 20 + 4, 12 + 3 * 10 + 4));
-    EXPECT_EQ(four.CellRect(2, 3), QRect(2 + 60, 2 + 20, 20, 10));
-    EXPECT_EQ(four.IndexToCell(10), (PopupCell{2, 2}));
-    EXPECT_EQ(four.HitCell(QPoint(2 + 45, 2 + 25)), (PopupCell{2, 2}));
-    EXPECT_TRUE(four.HitCell(QPoint(2 + 65, 2 + 25)).IsNone());   // the empty twelfth cell
-    EXPECT_TRUE(four.HitCell(QPoint(1, 5)).IsNone());            // on the border
-    EXPECT_TRUE(four.HitCell(QPoint(2 + 81, 5)).IsNone());       // in the shadow margin
+        four->AddTextItem(std::to_string(i), i * 10);
+    four->SetCellSize(20, 10);
+    four->ComputeContentSize(QApplication::font());
+    EXPECT_EQ(four->Rows(), 3);
+    EXPECT_EQ(four->WindowSize(), QSize(12 + 4 * 20 + 4, 12 + 3 * 10 + 4));
+    EXPECT_EQ(four->CellRect(2, 3), QRect(2 + 60, 2 + 20, 20, 10));
+    EXPECT_EQ(four->IndexToCell(10), (PopupCell{2, 2}));
+    EXPECT_EQ(four->HitCell(QPoint(2 + 45, 2 + 25)), (PopupCell{2, 2}));
+    EXPECT_TRUE(four->HitCell(QPoint(2 + 65, 2 + 25)).IsNone());   // the empty twelfth cell
+    EXPECT_TRUE(four->HitCell(QPoint(1, 5)).IsNone());            // on the border
+    EXPECT_TRUE(four->HitCell(QPoint(2 + 81, 5)).IsNone());       // in the shadow margin
 
-    QuickPopup columnMajor(&owner);
-    columnMajor.SetRowMajor(false);
-    columnMajor.SetRows(2);
+    QuickPopup columnMajor(HandleOf(&owner));
+    columnMajor->SetRowMajor(false);
+    columnMajor->SetRows(2);
     for (int i = 0; i < 5; ++i)
-        columnMajor.AddTextItem("x", i);
-    columnMajor.ComputeContentSize(QApplication::font());
-    EXPECT_EQ(columnMajor.Columns(), 3);
-    EXPECT_EQ(columnMajor.IndexToCell(3), (PopupCell{1, 1}));
-    EXPECT_EQ(columnMajor.CellToIndex(0, 2), 4);
+        columnMajor->AddTextItem("x", i);
+    columnMajor->ComputeContentSize(QApplication::font());
+    EXPECT_EQ(columnMajor->Columns(), 3);
+    EXPECT_EQ(columnMajor->IndexToCell(3), (PopupCell{1, 1}));
+    EXPECT_EQ(columnMajor->CellToIndex(0, 2), 4);
 
     // Text cells measure their largest text; pictures their largest picture.
-    QuickPopup pictures(&owner);
-    pictures.AddItem(QImage(20, 30, QImage::Format_ARGB32), 0);
-    pictures.AddItem(QImage(25, 10, QImage::Format_ARGB32), 0);
-    pictures.ComputeContentSize(QApplication::font());
-    EXPECT_EQ(pictures.CellWidth(), 28);
-    EXPECT_EQ(pictures.CellHeight(), 33);
-    EXPECT_EQ(pictures.Rows(), 1);
-    EXPECT_EQ(pictures.Columns(), 2);
+    QuickPopup pictures(HandleOf(&owner));
+    pictures->AddItem(QImage(20, 30, QImage::Format_ARGB32), 0);
+    pictures->AddItem(QImage(25, 10, QImage::Format_ARGB32), 0);
+    pictures->ComputeContentSize(QApplication::font());
+    EXPECT_EQ(pictures->CellWidth(), 28);
+    EXPECT_EQ(pictures->CellHeight(), 33);
+    EXPECT_EQ(pictures->Rows(), 1);
+    EXPECT_EQ(pictures->Columns(), 2);
 
-    std::unique_ptr<QuickPopup> numbers(CreateNumberPopup(&owner, 3, 9, -3));
-    numbers->ComputeContentSize(QApplication::font());
-    EXPECT_EQ(numbers->Columns(), 3);
-    EXPECT_EQ(numbers->Rows(), 3);
+    std::unique_ptr<QuickPopup> numbers = CreateNumberPopup(HandleOf(&owner), 3, 9, -3);
+    (*numbers)->ComputeContentSize(QApplication::font());
+    EXPECT_EQ((*numbers)->Columns(), 3);
+    EXPECT_EQ((*numbers)->Rows(), 3);
 }
 
 TEST(QuickPopupPlacement, KeepsThePopupOnTheDesktop)
@@ -131,40 +134,54 @@ TEST(QuickPopupWindow, HoverPostsOneMessagePerChangeAndAClickPicks)
     maker.SetSize(300, 300);
     maker.ModifyStyle(0, WS_VISIBLE);
     const HWND h = maker.Create(&owner, "Owner");
-    QuickPopup popup(WidgetOf(h));
-    EXPECT_EQ(GetClassName(HandleOf(&popup)), "QuickPopWinClass");
-    popup.SetColumns(3);
+    QuickPopup popup(h);
+    QWidget* w = popup.Widget();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(GetClassName(popup.Handle()), "QuickPopWinClass");
+    EXPECT_EQ(GetWindowLongPtr(popup.Handle(), GWLP_USERDATA), reinterpret_cast<LPARAM>(popup.Controller()));
+    popup->SetColumns(3);
     for (int i = 0; i < 7; ++i)
-        popup.AddTextItem(std::to_string(i + 1), (i + 1) * 100);
-    popup.SetMarked(4);
-    popup.SetDesktop(QRect(0, 0, 1000, 800));
+        popup->AddTextItem(std::to_string(i + 1), (i + 1) * 100);
+    popup->SetMarked(4);
+    popup->SetDesktop(QRect(0, 0, 1000, 800));
     bool done = false;
-    popup.ShowAt(&done, 100, 100);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
-    EXPECT_EQ(popup.pos(), QPoint(100, 100));
+    popup->ShowAt(&done, 100, 100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_EQ(w->pos(), QPoint(100, 100));
+    EXPECT_EQ(popup->_h.CaptureCount(), 1);
 
-    QTest::mouseMove(&popup, CellCentre(popup, 0));
-    QTest::mouseMove(&popup, CellCentre(popup, 0) + QPoint(1, 1));   // same cell: no message
-    QTest::mouseMove(&popup, CellCentre(popup, 5));
-    QTest::mouseMove(&popup, popup.CellRect(2, 2).center());         // empty cell
+    QTest::mouseMove(w, CellCentre(popup, 0));
+    QTest::mouseMove(w, CellCentre(popup, 0) + QPoint(1, 1));   // same cell: no message
+    QTest::mouseMove(w, CellCentre(popup, 5));
+    QTest::mouseMove(w, popup->CellRect(2, 2).center());         // empty cell
     QApplication::processEvents();
     EXPECT_EQ(owner.hovers, (std::vector<int>{0, 5, -1}));
 
-    QTest::mouseMove(&popup, CellCentre(popup, 5));
-    QTest::mouseClick(&popup, Qt::LeftButton, {}, CellCentre(popup, 5));
+    QTest::mouseMove(w, CellCentre(popup, 5));
+    QTest::mouseClick(w, Qt::LeftButton, {}, CellCentre(popup, 5));
     EXPECT_TRUE(done);
-    EXPECT_FALSE(popup.isVisible());
-    EXPECT_EQ(popup.GetSelection(), 5);
-    EXPECT_EQ(popup.GetSelectedText(), "6");
-    EXPECT_EQ(popup.GetSelectedValue(), 600);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(popup->_h.CaptureCount(), 0);
+    EXPECT_EQ(popup->GetSelection(), 5);
+    EXPECT_EQ(popup->GetSelectedText(), "6");
+    EXPECT_EQ(popup->GetSelectedValue(), 600);
 
     // A click outside ends the popup and keeps the selection.
     done = false;
-    popup.ShowAt(&done, 100, 100);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
-    QTest::mouseClick(&popup, Qt::LeftButton, {}, QPoint(popup.width() + 40, 5));
+    popup->ShowAt(&done, 100, 100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() + 40, 5));
     EXPECT_TRUE(done);
-    EXPECT_EQ(popup.GetSelection(), 5);
+    EXPECT_EQ(popup->GetSelection(), 5);
+
+    // Esc closes it the same way.
+    done = false;
+    popup->ShowAt(&done, 100, 100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(popup->GetSelection(), 5);
     DestroyWindow(h);
 }
 
@@ -173,31 +190,69 @@ TEST(QuickPopupWindow, RunModalEndsWithThePickAndTheShadowIsMadeOncePerShowing)
     EnsureWidgetApp();
     QWidget owner;
     owner.show();
-    std::unique_ptr<QuickPopup> popup(CreateNumberPopup(&owner, 1, 4, 1));
-    popup->SetDesktop(QRect(0, 0, 1000, 800));
+    std::unique_ptr<QuickPopup> popup = CreateNumberPopup(HandleOf(&owner), 1, 4, 1);
+    QWidget* w = popup->Widget();
+    (*popup)->SetDesktop(QRect(0, 0, 1000, 800));
     QTimer::singleShot(0, [&] {
-        (void)QTest::qWaitForWindowExposed(popup.get());
-        popup->repaint();
-        popup->repaint();
-        QTest::mouseClick(popup.get(), Qt::LeftButton, {}, CellCentre(*popup, 2));
+        (void)QTest::qWaitForWindowExposed(w);
+        w->repaint();
+        w->repaint();
+        QTest::mouseClick(w, Qt::LeftButton, {}, CellCentre(*popup, 2));
     });
-    popup->RunModal(QPoint(300, 300));
-    EXPECT_EQ(popup->GetSelection(), 2);
-    EXPECT_EQ(popup->ShadowBuilds(), 1);
+    (*popup)->RunModal(QPoint(300, 300));
+    EXPECT_EQ((*popup)->GetSelection(), 2);
+    EXPECT_EQ((*popup)->ShadowBuilds(), 1);
 
     // The shadow: dark next to the grid, fading to nothing at the margin's end.
-    popup->SetShadow(true);
+    (*popup)->SetShadow(true);
     bool done = false;
-    popup->ShowAt(&done, 300, 300);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup.get()));
-    const QImage picture = popup->grab().toImage();
-    popup->hide();
-    EXPECT_EQ(popup->ShadowBuilds(), 2);
-    const int gridRight = popup->width() - QuickPopupController::kMargin;
-    const int middle = popup->height() / 2;
+    (*popup)->ShowAt(&done, 300, 300);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const QImage picture = w->grab().toImage();
+    w->hide();
+    EXPECT_EQ((*popup)->ShadowBuilds(), 2);
+    const int gridRight = w->width() - QuickPopupController::kMargin;
+    const int middle = w->height() / 2;
     const QRgb near = picture.pixel(gridRight, middle);
-    const QRgb far = picture.pixel(popup->width() - 1, middle);
+    const QRgb far = picture.pixel(w->width() - 1, middle);
     EXPECT_GT(qAlpha(near), 100);
     EXPECT_LT(qAlpha(far), 30);
-    EXPECT_EQ(qAlpha(picture.pixel(popup->width() - 1, 0)), 0);   // above the shadow
+    EXPECT_EQ(qAlpha(picture.pixel(w->width() - 1, 0)), 0);   // above the shadow
+}
+
+TEST(QuickPopupWindow, NoteValueCellsShowTheNotePictures)
+{
+    EnsureWidgetApp();
+    QWidget owner;
+    owner.show();
+    std::unique_ptr<QuickPopup> popup = CreateNoteValuePopup(HandleOf(&owner), 0, 7, true);
+    QuickPopupController& c = *popup->Controller();
+    ASSERT_EQ(c.ItemCount(), 14);
+    c.ComputeContentSize();
+    EXPECT_EQ(c.Rows(), 2);
+    EXPECT_EQ(c.Columns(), 7);
+    ovBitmap quarter;
+    ASSERT_TRUE(quarter.LoadFormat("notenwert%d.bmp", 2));
+    EXPECT_EQ(c.CellWidth(), quarter.Width() + 3);
+    EXPECT_EQ(c.CellHeight(), quarter.Height() + 3);
+    EXPECT_EQ(c.Bitmaps()[2], quarter.Pixmap()->toImage());
+    EXPECT_NE(c.Bitmaps()[7 + 2], c.Bitmaps()[2]);   // the dotted quarter below it
+
+    c.SetShadow(false);
+    c.SetDesktop(QRect(0, 0, 1000, 800));
+    bool done = false;
+    c.ShowAt(&done, 100, 100);
+    QWidget* w = popup->Widget();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const QImage picture = w->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    w->hide();
+    // The quarter's cell holds the picture over the popup's grey.
+    const QRect cell = c.CellRect(0, 2);
+    QImage expected(quarter.Width(), quarter.Height(), QImage::Format_ARGB32);
+    expected.fill(QColor(240, 240, 240));
+    {
+        QPainter p(&expected);
+        p.drawPixmap(0, 0, *quarter.Pixmap());
+    }
+    EXPECT_EQ(picture.copy(QRect(cell.topLeft(), expected.size())), expected);
 }

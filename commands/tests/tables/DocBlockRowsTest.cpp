@@ -32,8 +32,16 @@ public:
     bool HasMarkup() const override { return !markup.empty(); }
     std::string GetPlainText() const override { return plain; }
     std::string GetMarkup() const override { return markup; }
+    void SetMusic(const std::string& oxel) override
+    {
+        Set(oxel, "");
+        music = oxel;
+    }
+    bool HasMusic() const override { return !music.empty(); }
+    std::string GetMusic() const override { return music; }
     std::string plain;
     std::string markup;
+    std::string music;
 };
 
 struct BlockRows : testing::Test
@@ -90,6 +98,7 @@ TEST_F(BlockRows, CopyingPutsTheBlockOnTheClipboardAndChangesNothing)
     EXPECT_TRUE(State() == before);
     EXPECT_EQ(TheUndoManager().UndoCount(), 0);
     EXPECT_NE(clipboard.plain.find("Voice"), std::string::npos) << clipboard.plain;
+    EXPECT_EQ(clipboard.music, clipboard.plain);   // the music format with its plain copy
 }
 
 TEST_F(BlockRows, CuttingIsOneStepThatUndoAndRedoTakeBackAndRepeat)
