@@ -5,32 +5,36 @@
 #include "Lib/WinControls.h"
 #include "core/text/CodePage.h"
 
-#include <QIcon>
-
 #include <filesystem>
 #include <stdexcept>
 
-void Icon::Load(void*, int id, int width, int height, unsigned)
+QIcon IconOfResource(int id)
 {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(ToNativePath(LibDataFolder())) / "icons";
-    for (const char* ext : {".png", ".svg"}) {
+    for (const char* ext : {".png", ".svg"})
+    {
         const fs::path file = folder / (std::to_string(id) + ext);
         std::error_code ec;
         if (!fs::is_regular_file(file, ec))
             continue;
-        const QIcon icon(QString::fromStdString(file.string()));
-        QPixmap pixmap = icon.pixmap(width, height);
-        if (pixmap.isNull())
-            continue;
-        if (pixmap.width() != width || pixmap.height() != height)
-            pixmap = pixmap.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        _pixmap = pixmap;
-        return;
+        QIcon icon(QString::fromStdString(file.string()));
+        if (!icon.isNull())
+            return icon;
     }
-    throw std::runtime_error("Icon load image failed");
+    return {};
 }
 
+void Icon::Load(void*, int id, int width, int height, unsigned)
+{
+    const QIcon icon = IconOfResource(id);
+    QPixmap pixmap = icon.isNull() ? QPixmap() : icon.pixmap(width, height);
+    if (pixmap.isNull())
+        throw std::runtime_error("Icon load image failed");
+    if (pixmap.width() != width || pixmap.height() != height)
+        pixmap = pixmap.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    _pixmap = pixmap;
+}
 void Icon::LoadSmall(void* instance, int id)
 {
     Load(instance, id, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));

@@ -3,7 +3,12 @@
 // scaled to the asked size.
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
+
+// The picture of an icon resource: "icons/<id>.png" or ".svg" in the data
+// folder; null when there is none.
+QIcon IconOfResource(int id);
 
 class Icon
 {

@@ -78,7 +78,7 @@ public:
         auto* w = qobject_cast<QWidget*>(watched);
         switch (e->type())
         {
-        case QEvent::ToolTip: return _tip->IsActive() && w && !_tip->TextAt(HandleOf(w), 0, 0).empty();
+        case QEvent::ToolTip: return true;   // the watched widgets' tips keep our own times
         case QEvent::MouseMove:
         {
             auto* m = static_cast<QMouseEvent*>(e);

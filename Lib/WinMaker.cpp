@@ -2,6 +2,7 @@
 // registry.
 #include "Lib/WinMaker.h"
 
+#include "Lib/Icon.h"
 #include "Lib/WinController.h"
 #include "Lib/WinHost.h"
 #include "Lib/WinControls.h"
@@ -33,23 +34,6 @@ std::vector<COLORREF>& BrushStore()
 COLORREF FromQColor(const QColor& c)
 {
     return static_cast<COLORREF>(c.red() | (c.green() << 8) | (c.blue() << 16));
-}
-
-// The picture of an icon resource: "icons/<id>.png" or ".svg" in the data folder.
-QIcon IconOfResource(int id)
-{
-    std::filesystem::path folder = ToNativePath(LibDataFolder()) / "icons";
-    for (const char* ext : {".png", ".svg"})
-    {
-        std::filesystem::path file = folder / (std::to_string(id) + ext);
-        if (std::filesystem::exists(file))
-        {
-            QIcon icon(QString::fromStdString(file.string()));
-            if (!icon.isNull())
-                return icon;
-        }
-    }
-    return {};
 }
 
 // Makes the widget of a new window and enters it in the registry.

@@ -98,8 +98,6 @@ void DlgAddEntry::DataExchange()
     {
         ExchangeString("txt", _entry._text);
         _entry._styleIndex = _styleIndex;
-        if (_styles && _styleIndex >= 0 && _styleIndex < _styles->SlotCount())
-            _entry._styleName = _styles->GetSlot(_styleIndex)->GetDisplayName();
         if (!_editing)
             _entry._new = true;
     }

@@ -8,6 +8,7 @@
 #include "Lib/widgets/MenuDefinition.h"
 #include "Lib/widgets/tests/CommandTablesFixture.h"
 
+#include "testing/TempFolder.h"
 #include "text/TextStyleManager.h"
 #include "text/TextStyleSlot.h"
 
@@ -30,7 +31,14 @@ QWidget* Item(const DlgAddEntry& d, const char* name) { return WidgetOf(d.GetIte
 class EntryEditor : public testing::Test
 {
 protected:
-    EntryEditor() { EnsureWidgetApp(); }
+    EntryEditor()
+    {
+        EnsureWidgetApp();
+        // Where the dialog remembers its place: not the user's folder.
+        ovDialog::SetPositionsFolder(folder.Path().string());
+    }
+    ~EntryEditor() override { ovDialog::SetPositionsFolder(""); }
+    TempFolder folder;
     TextStyleManager styles;
 };
 

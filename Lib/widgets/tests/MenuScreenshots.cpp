@@ -1,7 +1,12 @@
 // MenuScreenshots.cpp: pictures of the main menu bar with an open menu, a
-// popup with columns, and a quick popup over a window, for a person to look
+// popup with columns, quick popups of numbers and of note values over a
+// window, and the note-value list box, for a person to look
 // at. Run under a display (scripts/screenshots-menus uses Xvfb); the
 // pictures go to the folder given as the only argument.
+#include "Lib/ODListBox.h"
+#include "Lib/WinHandles.h"
+#include "Lib/WinMaker.h"
+#include "Lib/WindowManager.h"
 #include "Lib/widgets/KeyDispatcher.h"
 #include "Lib/widgets/QuickPopup.h"
 #include "Lib/widgets/ShortcutFile.h"
@@ -48,6 +53,45 @@ bool Save(const QImage& image, const std::string& folder, const char* name)
 QImage GrabArea(const QRect& area)
 {
     return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+}
+
+class NotePanel : public WinController, public WindowManager
+{
+public:
+    bool OnSize(int, int, int) override
+    {
+        RelayoutToClient();
+        return true;
+    }
+};
+
+// Shows the popup over the window, marks one cell and moves the mouse over
+// another, and saves it composed over the window's picture: a plain X server
+// has no compositor to blend the translucent shadow.
+bool ShootPopup(QWidget& window, std::unique_ptr<QuickPopup> popup, int marked, int hovered,
+                const std::string& folder, const char* name)
+{
+    QuickPopupController& c = *popup->Controller();
+    QWidget* w = popup->Widget();
+    c.SetMarked(marked);
+    bool done = false;
+    const QPoint at = window.mapToGlobal(QPoint(300, 200));
+    c.ShowAt(&done, at.x(), at.y());
+    Settle(300);
+    const PopupCell cell = c.IndexToCell(hovered);
+    const QPointF inside = c.CellRect(cell.row, cell.column).center();
+    QMouseEvent move(QEvent::MouseMove, inside, w->mapToGlobal(inside), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    Settle(200);
+    QImage scene = window.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&scene);
+        painter.drawImage(window.mapFromGlobal(w->pos()), w->grab().toImage());
+    }
+    const bool ok = Save(scene.copy(QRect(window.mapFromGlobal(w->pos()) - QPoint(40, 40), w->size() + QSize(80, 80))),
+                         folder, name);
+    w->hide();
+    return ok;
 }
 
 } // namespace
@@ -108,28 +152,31 @@ int main(int argc, char** argv)
     columns.Popup()->hide();
 
     // A quick popup of numbers over the window, one cell marked, one under the mouse.
-    std::unique_ptr<QuickPopup> popup(CreateNumberPopup(&window, 1, 14, -4));
-    popup->SetMarked(2);
-    bool done = false;
-    const QPoint at = window.mapToGlobal(QPoint(300, 200));
-    popup->ShowAt(&done, at.x(), at.y());
+    ok = ShootPopup(window, CreateNumberPopup(HandleOf(&window), 1, 14, -4), 2, 5, folder, "quick-popup.png") && ok;
+    // The note values with their dotted row, the quarter marked, the dotted eighth under the mouse.
+    ok = ShootPopup(window, CreateNoteValuePopup(HandleOf(&window), 0, 7, true), 2, 10, folder,
+                    "quick-popup-notes.png") && ok;
+
+    // The note-value list in a panel of the window core.
+    NotePanel panel;
+    if (!WindowClassDef::IsRegistered("NotePanelClass"))
+        WindowClassDef("NotePanelClass", nullptr).Register();
+    WinMaker maker("NotePanelClass", nullptr);
+    maker.SetSize(220, 460);
+    maker.SetPosition(60, 60);
+    panel._window = ovWindow(maker.Create(&panel, "Note values"));
+    panel._buttonKind = 0;
+    panel.BeginLayout();
+    panel.BeginHBox(1, 1);
+    ODListBox* values = panel.AddODListBox("values", "", {160, 1, 400, 1});
+    panel.EndBox();
+    panel.Layout();
+    for (const char* row : {"-Note values", ":", ":", ":", ":", ":", ":", ":", "-", "-Tuplets", "Triplet", "Quintuplet"})
+        values->AddString(row);
+    values->SetCurSel(3);
+    ShowWindow(panel._window.Handle(), true);
+    panel.RelayoutToClient();
     Settle(300);
-    const PopupCell cell = popup->IndexToCell(5);
-    const QPointF inside = popup->CellRect(cell.row, cell.column).center();
-    QMouseEvent move(QEvent::MouseMove, inside, popup->mapToGlobal(inside), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(popup.get(), &move);
-    Settle(200);
-    // Composed by hand over the window's own picture: a plain X server has no
-    // compositor to blend the translucent shadow.
-    QImage scene = window.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter painter(&scene);
-        const QPoint offset = window.mapFromGlobal(popup->pos()) + QPoint(0, 0);
-        painter.drawImage(offset, popup->grab().toImage());
-    }
-    ok = Save(scene.copy(QRect(window.mapFromGlobal(popup->pos()) - QPoint(40, 40),
-                               popup->size() + QSize(80, 80))),
-              folder, "quick-popup.png") && ok;
-    popup->hide();
+    ok = Save(WidgetOf(panel._window.Handle())->grab().toImage(), folder, "note-value-list.png") && ok;
     return ok ? 0 : 1;
 }

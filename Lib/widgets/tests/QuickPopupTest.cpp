@@ -1,12 +1,13 @@
 // QuickPopupTest.cpp: cells, placement, hover messages, picking and the
-// shadow of the quick popup, driven with synthetic mouse events.
+// shadow of the quick popup, its note-value pictures, and a button running
+// it as its palette, driven with synthetic mouse events.
+#include "Lib/Bitmap.h"
 #include "Lib/WinController.h"
 #include "Lib/WinHandles.h"
 #include "Lib/WinMaker.h"
+#include "Lib/tests/TestPanel.h"
 #include "Lib/widgets/QuickPopup.h"
 #include "Lib/widgets/tests/CommandTablesFixture.h"
-
-#include "Lib/Bitmap.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -14,6 +15,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -255,4 +258,41 @@ TEST(QuickPopupWindow, NoteValueCellsShowTheNotePictures)
         p.drawPixmap(0, 0, *quarter.Pixmap());
     }
     EXPECT_EQ(picture.copy(QRect(cell.topLeft(), expected.size())), expected);
+}
+
+namespace {
+
+class ButtonPalette : public TestPanelFixture
+{
+protected:
+    ButtonPalette() : TestPanelFixture(300, 80) {}
+};
+
+} // namespace
+
+TEST_F(ButtonPalette, AButtonRunsItsPaletteBelowItselfAndTellsItsParent)
+{
+    ovODButton* button = panel.AddODButton("notes", "Notes", {80, 0, 30, 0});
+    Finish();
+    std::unique_ptr<QuickPopup> popup = CreateNoteValuePopup(panel._window.Handle(), 0, 7, false);
+    button->Controller()->SetPopup(popup.get());
+    button->Controller()->SetArrowStyle(2);
+    QWidget* b = WidgetOf(button->Handle());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(b));
+    QPoint openedAt;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = popup->Widget();
+        (void)QTest::qWaitForWindowExposed(w);
+        openedAt = w->pos();
+        QTest::mouseMove(w, CellCentre(*popup, 3));
+        QTest::mouseClick(w, Qt::LeftButton, {}, CellCentre(*popup, 3));
+    });
+    QTest::mousePress(b, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ((*popup)->GetSelection(), 3);
+    EXPECT_EQ(openedAt, b->mapToGlobal(QPoint(0, b->height())));
+    QApplication::processEvents();   // the hover message is posted
+    const std::string closed = "user 106 " + std::to_string(button->GetId());
+    EXPECT_NE(std::find(panel.heard.begin(), panel.heard.end(), closed), panel.heard.end());
+    EXPECT_NE(std::find(panel.heard.begin(), panel.heard.end(), "user 2 3"), panel.heard.end());   // the hover
 }
