@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 QString MusicFontFamily()

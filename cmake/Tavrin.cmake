@@ -42,6 +42,22 @@ foreach(font_file bravura.otf metadata.json LICENSE.txt)
   endif()
 endforeach()
 
+# Unity builds: each library and test program is compiled in chunks of
+# TAVRIN_UNITY_BATCH sources, one compiler run per chunk. The headers a chunk
+# shares are parsed once, which makes a cold build several times cheaper. A
+# developer who rebuilds single files all day turns it off for their own build
+# folder (ccache then hits per file); the code must build both ways, so names
+# in anonymous namespaces are unique within a folder.
+option(TAVRIN_UNITY "Compile libraries and test programs as unity chunks" ON)
+set(TAVRIN_UNITY_BATCH 16 CACHE STRING "Sources per unity chunk")
+set(CMAKE_UNITY_BUILD ${TAVRIN_UNITY})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE ${TAVRIN_UNITY_BATCH})
+# GCC takes a file included into a chunk for a header, and a test fixture in
+# an anonymous namespace there for a header's mistake.
+if(TAVRIN_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(tavrin_warnings INTERFACE -Wno-subobject-linkage)
+endif()
+
 # tavrin_add_library(name SOURCES ... DEPENDS ... PRIVATE_DEPENDS ...)
 # builds the static library tavrin_<name>.
 function(tavrin_add_library name)
@@ -52,24 +68,65 @@ function(tavrin_add_library name)
                         PRIVATE tavrin_warnings ${A_PRIVATE_DEPENDS})
 endfunction()
 
+# The settings every test program is compiled with.
+add_library(tavrin_test_settings INTERFACE)
+target_include_directories(tavrin_test_settings INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(tavrin_test_settings INTERFACE
+  TAVRIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+  TAVRIN_CORPUS_DIR="${TAVRIN_CORPUS_DIR}"
+  TAVRIN_FONT_DIR="${TAVRIN_BUILD_FONT_DIR}")
+# Test programs are compiled without optimisation: the large table-driven
+# test files take several times longer to compile at -O2, and the tests
+# gain nothing from speed (benchmarks live in bench/).
+target_compile_options(tavrin_test_settings INTERFACE -O0)
+target_link_libraries(tavrin_test_settings INTERFACE GTest::gtest GTest::gmock)
+
+# The seed of the shuffled test order. 0 takes a new seed on every run; each
+# program prints the seed it used, and GTEST_RANDOM_SEED in the environment
+# (or --gtest_random_seed) repeats an order.
+set(TAVRIN_TEST_SEED 0 CACHE STRING "Seed of the shuffled test order (0: a new one each run)")
+# Registers each GoogleTest case as its own CTest test, as before the programs
+# ran shuffled: for choosing single cases with ctest -R. Slow (one process per case).
+option(TAVRIN_TEST_CASES "Register every test case with CTest (one process each)" OFF)
+
 # tavrin_add_test(name SOURCES ... DEPENDS ...) builds the test program
-# <name>_tests and registers each of its GoogleTest cases with CTest.
+# <name>_tests. CTest runs each program once with its cases in shuffled order,
+# so a test that depends on what another left behind is found; the program
+# lists its cases with --gtest_list_tests.
 function(tavrin_add_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPENDS" ${ARGN})
-  add_executable(${name}_tests ${A_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/TestMain.cpp)
-  target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name}_tests PRIVATE ${A_DEPENDS} tavrin_testing tavrin_warnings
-                        GTest::gtest GTest::gmock)
-  target_compile_definitions(${name}_tests PRIVATE
-    TAVRIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    TAVRIN_CORPUS_DIR="${TAVRIN_CORPUS_DIR}"
-    TAVRIN_FONT_DIR="${TAVRIN_BUILD_FONT_DIR}")
-  # Test programs are compiled without optimisation: the large table-driven
-  # test files take several times longer to compile at -O2, and the tests
-  # gain nothing from speed (benchmarks live in bench/).
-  target_compile_options(${name}_tests PRIVATE -O0)
+  add_executable(${name}_tests ${A_SOURCES})
+  # Links the program-wide state registrations of its libraries (testing/state).
+  set_target_properties(${name}_tests PROPERTIES TAVRIN_TEST_PROGRAM ON)
+  target_link_libraries(${name}_tests PRIVATE tavrin_test_main ${A_DEPENDS} tavrin_testing
+                        tavrin_test_settings tavrin_warnings)
   # The environment the tests need is set by cmake/TestMain.cpp.
-  gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST)
+  if(TAVRIN_TEST_CASES)
+    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST)
+  else()
+    set(seed)
+    if(NOT TAVRIN_TEST_SEED EQUAL 0)
+      set(seed --gtest_random_seed=${TAVRIN_TEST_SEED})
+    endif()
+    add_test(NAME ${name}_tests COMMAND ${name}_tests --gtest_shuffle ${seed} --gtest_brief=1)
+    set_tests_properties(${name}_tests PROPERTIES LABELS tests)
+  endif()
+endfunction()
+
+# tavrin_add_layer_check(library BELOW libraries... SYSTEM files...) registers
+# the CTest test <library>_names_no_higher_symbol: every symbol the library
+# leaves undefined is its own, a library's BELOW it or a SYSTEM library's (a
+# shell check over nm; no program to build).
+function(tavrin_add_layer_check library)
+  cmake_parse_arguments(A "" "" "BELOW;SYSTEM" ${ARGN})
+  set(below)
+  foreach(lib IN LISTS A_BELOW)
+    list(APPEND below $<TARGET_FILE:${lib}>)
+  endforeach()
+  add_test(NAME ${library}_names_no_higher_symbol
+    COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/NamesNoHigherSymbol.sh ${CMAKE_NM} ${CMAKE_CXX_COMPILER}
+            ${library} $<TARGET_FILE:${library}> ${below} -- ${A_SYSTEM})
+  set_tests_properties(${library}_names_no_higher_symbol PROPERTIES LABELS layering)
 endfunction()
 
 # tavrin_add_fuzzer(name SOURCES ... DEPENDS ...) builds the libFuzzer program

@@ -1,6 +1,7 @@
 // TestMain.cpp: the entry point of every test program. It sets the
 // environment the tests rely on, so a test program behaves the same when run
 // by CTest and when started by hand, and never touches the user's own files.
+#include "testing/ProgramState.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,17 @@ void UsePrivateHome(const std::filesystem::path& home)
     ::chmod((home / "run").c_str(), 0700);
 }
 
+// Puts the program-wide state back before every test (testing/ProgramState.h),
+// so a test sees the same language, settings, switches and hooks whatever ran
+// before it: the tests run in shuffled order.
+class ProgramStateListener : public ::testing::EmptyTestEventListener
+{
+public:
+    // After the global environments: what they set is the state every test starts from.
+    void OnEnvironmentsSetUpEnd(const ::testing::UnitTest&) override { CaptureProgramState(); }
+    void OnTestStart(const ::testing::TestInfo&) override { RestoreProgramState(); }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -45,6 +57,7 @@ int main(int argc, char** argv)
     ::setenv("TAVRIN_FONT_DIR", TAVRIN_FONT_DIR, 0);
     ::unsetenv("TAVRIN_EXTENDED_FUNCTIONS");
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ProgramStateListener);
     // A private home for the run, removed at the end. Death tests run this
     // program again as a child: it keeps the parent's home, which the parent
     // removes. Without a private home no test runs, as the tests would write

@@ -104,7 +104,7 @@ void Clef::Serialize(BinaryStream& s)
     s.Serialize(_kind);
 }
 
-int Clef::GetWidth(const GlyphMetrics& metrics, const MasterStaff* staff) const
+int Clef::GetWidth(const EventGlyphMetrics& metrics, const MasterStaff* staff) const
 {
     const int width = metrics.GetBox(Info().glyph, 0, staff).Width();
     if (_kind != 12)

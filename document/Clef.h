@@ -5,7 +5,7 @@
 #include <string>
 
 class BinaryStream;
-class GlyphMetrics;
+class EventGlyphMetrics;
 class MasterStaff;
 class OxelWriter;
 
@@ -49,7 +49,7 @@ public:
 
     void Serialize(BinaryStream& s);
     // Width of the clef's glyph box; the double G clef adds the distance of its second glyph.
-    int GetWidth(const GlyphMetrics& metrics, const MasterStaff* staff) const;
+    int GetWidth(const EventGlyphMetrics& metrics, const MasterStaff* staff) const;
 
     int32_t _kind = 1;
 };

@@ -44,7 +44,7 @@ auto AskPageFrames(const DocPage& page, Ask ask) -> decltype(ask(std::declval<Pi
 
 // The system indices first..last, none when last is before first. A range of our own:
 // the clang and standard library pair of the fuzz build cannot compile std::views::iota.
-struct IndexRange
+struct SystemIndexRange
 {
     struct Iterator
     {
@@ -63,7 +63,7 @@ struct IndexRange
     Iterator end() const { return {to}; }
 };
 
-inline IndexRange SystemRange(int first, int last)
+inline SystemIndexRange SystemRange(int first, int last)
 {
     return {first, std::max(first, last + 1)};
 }

@@ -19,7 +19,7 @@ const char* FlagName(bool flag)
     return flag ? "true" : "false";
 }
 
-std::string DashLine()
+std::string DashedRule()
 {
     return std::string(60, '-');
 }
@@ -208,7 +208,7 @@ void Piece::WriteParameters(std::ostream& out)
     for (int n = 0; n < frames; ++n) {
         const PageRecord& page = layout->_pages[static_cast<size_t>(n)];
         const bool yfix = _fixedPageFrames.IsYFixed(n);
-        out << DashLine() << "\n";
+        out << DashedRule() << "\n";
         out << "[" << n + 1 << "] = {\n";
         out << "   fixnum = " << FlagName(n < _fixedPageFrames.NumFrames()) << ",\n";
         out << "   fixpos = " << FlagName(yfix) << ",\n";
@@ -237,5 +237,5 @@ void Piece::WriteParameters(std::ostream& out)
     }
     out << "}, -- frame\n";
     out << "\n";
-    out << DashLine() << "\n";
+    out << DashedRule() << "\n";
 }

@@ -46,7 +46,7 @@ void DrawHandle(XDC& dc, const CRect& r, int look)
     dc.DrawFrameScaled(r);
     dc.RestorePen();
 }
-int SystemBottom(const SystemLine& s) { return s._y + s.GetBottomOffset(); }
+int FrameSystemBottom(const SystemLine& s) { return s._y + s.GetBottomOffset(); }
 
 }  // namespace
 
@@ -185,15 +185,15 @@ int Piece::MoveSystem(int y, int system, int mode)
     const int dy = y - s._y;
     const bool first = system == frame.firstSystem;
     const bool last = system == frame.lastSystem;
-    const int above = first ? 0 : SystemBottom(*layout.GetSystem(system - 1));
+    const int above = first ? 0 : FrameSystemBottom(*layout.GetSystem(system - 1));
     switch (mode) {
     case 0: {
         if (SystemTop(s) + dy < above)
             return s._y + above - SystemTop(s);
         if (!last) {
             const int below = SystemTop(*layout.GetSystem(system + 1));
-            if (SystemBottom(s) + dy > below)
-                return s._y + below - SystemBottom(s);
+            if (FrameSystemBottom(s) + dy > below)
+                return s._y + below - FrameSystemBottom(s);
         }
         s._y = y;
         return y;
@@ -263,7 +263,7 @@ void Piece::DrawFrame(XDC& dc, int dx, int dy, int a)
                 const SystemLine& p = *layout.GetSystem(current - 1);
                 if (_systemSeparator == 2 || p._x == s._x) {
                     const MasterStaff* ref = _refStaff >= 0 && _refStaff < NumStaves() ? GetStaff(_refStaff) : nullptr;
-                    const int middle = (SystemBottom(p) + SystemTop(s)) / 2;
+                    const int middle = (FrameSystemBottom(p) + SystemTop(s)) / 2;
                     StaffFont::ForStaff(ref).Draw(dc, kSeparatorSymbol, dc.Scale(p._x + dx),
                                                   dc.Scale(frame.y + dy + middle));
                 }
@@ -282,7 +282,7 @@ void Piece::DrawFrame(XDC& dc, int dx, int dy, int a)
                 for (int i = firstSystem; i <= lastSystem; ++i) {
                     const SystemLine& s = *layout.GetSystem(i);
                     const int hx = r.right + b / 3;
-                    int hy = SystemBottom(s);
+                    int hy = FrameSystemBottom(s);
                     if (i < lastSystem)
                         hy = (hy + SystemTop(*layout.GetSystem(i + 1))) / 2;
                     hy += frame.y + dy;
@@ -334,7 +334,7 @@ void Piece::DrawFrame(XDC& dc, int dx, int dy, int a)
                 bottomTexts = bottomTexts || HasPieceText(slot);
             if (bottomTexts)
                 DrawHeaderRow(dc, TitleLayout::kBottom,
-                              CPoint(frame.x + dx, frame.y + dy + SystemBottom(*layout.GetSystem(lastSystem))));
+                              CPoint(frame.x + dx, frame.y + dy + FrameSystemBottom(*layout.GetSystem(lastSystem))));
         }
     } catch (const std::out_of_range&) {
         ErrorBoxInt(_7_("out-of-range when drawing staff %d", "out_of_range beim Zeichnen von System %d",
@@ -375,7 +375,7 @@ void Piece::DrawSystemDistances(XDC& dc, int dx, int dy, const PageFrameRect& fr
     try {
         PieceLayout& layout = GetLayout();
         auto top = [&](int i) { return SystemTop(*layout.GetSystem(i)); };
-        auto bottom = [&](int i) { return SystemBottom(*layout.GetSystem(i)); };
+        auto bottom = [&](int i) { return FrameSystemBottom(*layout.GetSystem(i)); };
         std::vector<std::pair<int, int>> spans;
         switch (_distanceMode) {
         case 0:

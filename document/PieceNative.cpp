@@ -28,20 +28,20 @@ namespace {
 constexpr int kAdditionSlots = PieceHeader::kCount;
 constexpr int32_t kPieceTextKind = 3;
 
-const char* const kHideEmptyLinesNames[] = {"NO", "ALLBUTFIRST", "ALL", ""};
-const char* const kNameDisplayNames[] = {"NONAME", "SHORTNAME", "FULLNAME", ""};
+const char* const kPieceHideEmptyLinesNames[] = {"NO", "ALLBUTFIRST", "ALL", ""};
+const char* const kPieceNameDisplayNames[] = {"NONAME", "SHORTNAME", "FULLNAME", ""};
 const char* const kAlignmentNames[] = {"LEFT", "CENTER", "RIGHT", ""};
 const char* const kIndicationNames[] = {"NEVER", "INITIAL", "EVERYLINE", "EVERYBAR", ""};
 const char* const kLineBreakNames[] = {"TOTALFIT", "LINEFIT", "FIXEDNUMBER", "CREATESINGLELINE", ""};
 const char* const kWidthModeNames[] = {"FULL", "FIX", "MAX", "AUTO", ""};
-const NameList kHideEmptyLines(kHideEmptyLinesNames);
-const NameList kNameDisplay(kNameDisplayNames);
+const NameList kHideEmptyLines(kPieceHideEmptyLinesNames);
+const NameList kNameDisplay(kPieceNameDisplayNames);
 const NameList kAlignment(kAlignmentNames);
 const NameList kIndication(kIndicationNames);
-const NameList kLineBreak(kLineBreakNames);
+const NameList kPieceLineBreak(kLineBreakNames);
 const NameList kWidthMode(kWidthModeNames);
 
-char* AsChar(signed char* p) { return reinterpret_cast<char*>(p); }
+char* PieceAsChar(signed char* p) { return reinterpret_cast<char*>(p); }
 
 // A count read from the stream, refused when it cannot fit the bytes left.
 int32_t CheckedCount(BinaryStream& s, int32_t count, int minBytes, int limit, const char* what)
@@ -575,7 +575,7 @@ void Piece::EnsureVoices()
 std::unique_ptr<ParTab> Piece::MakeLayoutParTab()
 {
     auto tab = std::make_unique<ParTab>();
-    tab->AddNamedChar("hideemptylines", AsChar(&_hideEmptyLines), &kHideEmptyLines);
+    tab->AddNamedChar("hideemptylines", PieceAsChar(&_hideEmptyLines), &kHideEmptyLines);
     tab->AddBool("autoindent", &_autoIndent);
     tab->AddIntVec("indent", &_leftIndent);
     tab->AddIntVec("rightindent", &_rightIndent);
@@ -602,7 +602,7 @@ std::unique_ptr<ParTab> Piece::MakeLayoutParTab()
     tab->AddBool("controllines", &_controlLines);
     tab->AddInt("leftskip", &lskip);
     tab->AddInt("rightskip", &rskip);
-    tab->AddNamedUChar("linebreaks", &_lineBreakMode, &kLineBreak);
+    tab->AddNamedUChar("linebreaks", &_lineBreakMode, &kPieceLineBreak);
     tab->AddInt("barsPerLine", &_barsPerLine);
     return tab;
 }
@@ -616,7 +616,7 @@ std::unique_ptr<ParTab> Piece::MakeParTab()
     tab->AddInt("w", &_w);
     tab->AddChar("origin", reinterpret_cast<char*>(&origin));
     tab->AddInt("page", &_pageFrom);
-    tab->AddNamedChar("hideemptylines", AsChar(&_hideEmptyLines), &kHideEmptyLines);
+    tab->AddNamedChar("hideemptylines", PieceAsChar(&_hideEmptyLines), &kHideEmptyLines);
     tab->AddBool("swing", &p.swing);
     tab->AddBool("keeptiming", &p.keepTiming);
     tab->AddBool("metronome", &p.metronome);
@@ -641,7 +641,7 @@ std::unique_ptr<ParTab> Piece::MakeParTab()
     tab->AddInt("systemdist", &_systemDist);
     tab->AddInt("staffdist", &_staffDist);
     tab->AddInt("systemminsep", &_systemMinSep);
-    tab->AddChar("systemseparator", AsChar(&_systemSeparator));
+    tab->AddChar("systemseparator", PieceAsChar(&_systemSeparator));
     tab->AddInt("topskip", &_topSkip);
     tab->AddInt("topdist", &_topDist);
     tab->AddBool("topcollision", &_topCollision);
@@ -664,10 +664,10 @@ std::unique_ptr<ParTab> Piece::MakeParTab()
     tab->AddChar("postspacing", reinterpret_cast<char*>(&_postSpacing));
     tab->AddInt("postmingap", &_postMinGap);
     tab->AddInt("postmingapstaff", &_postMinGapStaff);
-    tab->AddNamedChar("firstname", AsChar(&_firstName), &kNameDisplay);
-    tab->AddNamedChar("restname", AsChar(&_restName), &kNameDisplay);
-    tab->AddNamedChar("rolename", AsChar(&_roleName), &kNameDisplay);
-    tab->AddNamedChar("sysnamealign", AsChar(&_sysNameAlign), &kAlignment);
+    tab->AddNamedChar("firstname", PieceAsChar(&_firstName), &kNameDisplay);
+    tab->AddNamedChar("restname", PieceAsChar(&_restName), &kNameDisplay);
+    tab->AddNamedChar("rolename", PieceAsChar(&_roleName), &kNameDisplay);
+    tab->AddNamedChar("sysnamealign", PieceAsChar(&_sysNameAlign), &kAlignment);
     tab->AddInt("sysnamegap", &_sysNameGap);
     tab->AddBool("barnumbersatline", &_barNumbersAtLine);
     tab->AddShort("barnumbersatbar", &_barNumbersAtBar);
@@ -677,7 +677,7 @@ std::unique_ptr<ParTab> Piece::MakeParTab()
     tab->AddNamedInt("meterindication", &_meterIndication, &kIndication);
     tab->AddUChar("overlapheads", &_overlapHeads);
     tab->AddBool("joinrests", &_joinRests);
-    tab->AddChar("initbarline", AsChar(&_initBarline));
+    tab->AddChar("initbarline", PieceAsChar(&_initBarline));
     tab->AddBool("shrinkstems", &_shrinkStems);
     tab->AddBool("hidechords", &_hideChords);
     tab->AddBool("hidemetronome", &_hideMetronome);
@@ -688,7 +688,7 @@ std::unique_ptr<ParTab> Piece::MakeParTab()
     tab->AddBool("placePoetOnLeft", &_placePoetOnLeft);
     tab->AddBool("autostaffdist", &_detectStaffCollision);
     tab->AddBool("autosystemdist", &_detectSystemCollision);
-    tab->AddNamedUChar("linebreaks", &_lineBreakMode, &kLineBreak);
+    tab->AddNamedUChar("linebreaks", &_lineBreakMode, &kPieceLineBreak);
     tab->AddPoint("barnumpos", &_barNumPos.x, &_barNumPos.y);
     tab->AddPoint("startbarnumpos", &_startBarNumPos.x, &_startBarNumPos.y);
     tab->AddInt("barsPerLine", &_barsPerLine);
@@ -699,8 +699,8 @@ std::unique_ptr<ParTab> Piece::MakeParTab()
     tab->AddBool("keepbarsopen", &_keepBarsOpen);
     tab->AddBool("forcenaturaldistance", &_forceNaturalDistance);
     tab->AddBool("oldstylemultirests", &_oldStyleMultiRests);
-    tab->AddChar("startjoinfrom", AsChar(&_startJoinFrom));
-    tab->AddChar("germannotenames", AsChar(&_germanNoteNames));
+    tab->AddChar("startjoinfrom", PieceAsChar(&_startJoinFrom));
+    tab->AddChar("germannotenames", PieceAsChar(&_germanNoteNames));
     // The chord style's keys are unknown to readers of the older form.
     if (!AppSettings::_oxelstoreBackwardsCompatible)
         _chordMetric.AddParams(*tab);

@@ -30,7 +30,7 @@ void ReformatText(TextObject* text)
         text->Format();
 }
 
-class TextReformatter : public TextVisitor
+class UpdateTextReformatter : public TextVisitor
 {
 public:
     void VisitText(TextObject& text) override { text.Format(); }
@@ -135,7 +135,7 @@ void Piece::Rebuild()
         voice->RecalcAll();
 
     // The texts: header, voices, staff names, bars.
-    TextReformatter reformat;
+    UpdateTextReformatter reformat;
     for (TextObject* text : _header.text)
         ReformatText(text);
     ArrangeHeaderTexts();

@@ -21,7 +21,7 @@ namespace {
 // Texts made by the options use the style slot of generated event texts.
 constexpr int kGeneratedTextSlot = 32;
 // Entries of a generated text are separated by a line break.
-constexpr const char* kLineBreak = "\\\\";
+constexpr const char* kOptionsLineBreak = "\\\\";
 
 // A chord that continues a tie from the chord before it gets no new aid.
 bool ContinuesTie(const Event& e)
@@ -48,7 +48,7 @@ std::string Join(const std::vector<std::string>& entries)
     std::string text;
     for (size_t i = 0; i < entries.size(); ++i) {
         if (i)
-            text += kLineBreak;
+            text += kOptionsLineBreak;
         text += entries[i];
     }
     return text;

@@ -66,7 +66,7 @@ void MergeChordsOfBar(Voice& target, const Voice& source, int bar)
 }
 
 // Every chord of the voice keeps one head (1 first, 2 second, -1 last, -2 second-to-last).
-void KeepChordNote(Voice& v, int rank)
+void KeepStaffChordNote(Voice& v, int rank)
 {
     for (Event* e = v.GetFirstEvent(); e; e = e->_next)
         if (auto* chord = dynamic_cast<SONote*>(e))
@@ -305,8 +305,8 @@ std::vector<Voice*> MasterStaff::SplitVoice(int n, bool afterActive)
     }
     static const int kRanks[5][3] = {{}, {}, {1}, {2, 1}, {-2, 2, 1}};
     for (int k = 0; k < n - 1; ++k)
-        KeepChordNote(*created[static_cast<size_t>(k)], kRanks[n][k]);
-    KeepChordNote(*source, -1);
+        KeepStaffChordNote(*created[static_cast<size_t>(k)], kRanks[n][k]);
+    KeepStaffChordNote(*source, -1);
     RenumberVoices();
     return created;
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -561,9 +562,9 @@ uint32_t XMLDocument::ParseElements(uint32_t base, size_t offset)
             const auto matches = [&](const OpenElement& open) {
                 return NamesEqual(std::string_view(_doc.data() + open.nameStart, open.nameLength), name);
             };
-            ptrdiff_t match = -1;
+            std::ptrdiff_t match = -1;
             if (!stack.empty() && matches(stack.back())) {
-                match = static_cast<ptrdiff_t>(stack.size()) - 1;
+                match = static_cast<std::ptrdiff_t>(stack.size()) - 1;
             } else if (!stack.empty()) {
                 if (!counting && stack.size() > 32) {
                     counting = true;
@@ -576,7 +577,7 @@ uint32_t XMLDocument::ParseElements(uint32_t base, size_t offset)
                     present = it != nameCounts.end() && it->second > 0;
                 }
                 if (present)
-                    for (ptrdiff_t i = static_cast<ptrdiff_t>(stack.size()) - 1; i >= 0; --i)
+                    for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(stack.size()) - 1; i >= 0; --i)
                         if (matches(stack[static_cast<size_t>(i)])) {
                             match = i;
                             break;

@@ -5,6 +5,7 @@
 #include "core/files/PathUtils.h"
 #include "core/text/StringUtils.h"
 #include "core/diag/Trace.h"
+#include "core/diag/TraceFiles.h"
 
 #include <cctype>
 #include <cstring>

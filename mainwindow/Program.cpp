@@ -12,6 +12,7 @@
 #include "core/app/Output.h"
 #include "dialogs/MessageBoxes.h"
 #include "core/diag/Trace.h"
+#include "core/diag/TraceFiles.h"
 #include "core/files/FileUtils.h"
 #include "core/files/PathUtils.h"
 #include "core/files/RecentFiles.h"

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265;
+constexpr double kSlurEditPi = 3.14159265;
 
 double Angle(CPoint p, CPoint q)
 {
@@ -25,8 +25,8 @@ CPoint FromPolar(double length, double angle)
 // The angle from a to b seen from the vertex, in whole degrees, -179 to 180.
 int VertexAngle(CPoint a, CPoint b, CPoint vertex)
 {
-    const int da = Round(Angle(vertex, a) * 180 / kPi);
-    const int db = Round(Angle(vertex, b) * 180 / kPi);
+    const int da = Round(Angle(vertex, a) * 180 / kSlurEditPi);
+    const int db = Round(Angle(vertex, b) * 180 / kSlurEditPi);
     int d = ((db - da) % 360 + 360) % 360;
     return d > 180 ? d - 360 : d;
 }

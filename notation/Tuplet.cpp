@@ -25,7 +25,7 @@
 
 namespace {
 
-const char* const kLocationNames[] = {"TODO", "ABOVE", "BELOW", "BETWEENABOVE", "BETWEENBELOW", ""};
+const char* const kTupletLocationNames[] = {"TODO", "ABOVE", "BELOW", "BETWEENABOVE", "BETWEENBELOW", ""};
 
 }  // namespace
 
@@ -41,7 +41,7 @@ int TupletRatio::BeatTicks(int beat)
 
 const NameList& Tuplet::LocationNames()
 {
-    static const NameList names(kLocationNames);
+    static const NameList names(kTupletLocationNames);
     return names;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Environment.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>

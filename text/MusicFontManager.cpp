@@ -17,6 +17,7 @@
 #include "core/files/SafeFileWriter.h"
 #include "core/text/CodePage.h"
 #include "core/text/Language.h"
+#include "core/text/NativePath.h"
 #include "core/text/StringUtils.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
@@ -31,6 +32,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <optional>

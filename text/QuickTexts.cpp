@@ -6,6 +6,7 @@
 #include "core/files/SafeFileWriter.h"
 #include "core/lua/CLua.h"
 #include "core/text/CodePage.h"
+#include "core/text/NativePath.h"
 #include "core/text/StringUtils.h"
 #include "text/TextStyleManager.h"
 

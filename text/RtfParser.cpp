@@ -6,7 +6,7 @@
 
 namespace {
 
-enum State { kText = 1, kWord = 2, kParameter = 3, kBackslash = 4, kHex = 5 };
+enum RtfState { kText = 1, kWord = 2, kParameter = 3, kBackslash = 4, kHex = 5 };
 
 } // namespace
 

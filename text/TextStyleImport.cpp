@@ -10,6 +10,7 @@
 #include "text/TextStyleManager.h"
 #include "text/TextVisitor.h"
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>

@@ -4,6 +4,7 @@
 #include "core/diag/Trace.h"
 #include "core/files/SafeFileWriter.h"
 #include "core/text/CodePage.h"
+#include "core/text/NativePath.h"
 #include "core/text/StringUtils.h"
 #include "notation/Syllable.h"
 #include "text/TextAttributes.h"

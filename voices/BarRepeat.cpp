@@ -83,7 +83,7 @@ void BarRepeat::Reposition()
 {
     const MasterStaff* staff = GetMasterStaff();
     const int p = _pos.yShift + _pos.yUser + RestPositionOfStaff(staff) - 2;
-    const GlyphBox box = TheGlyphMetrics().GetBox(GetGlyph(), _noteSize, staff);
+    const EventGlyphBox box = TheGlyphMetrics().GetBox(GetGlyph(), _noteSize, staff);
     _yTop = static_cast<int16_t>(box.top - ToStaffUnits(p));
     _yBot = static_cast<int16_t>(_yTop + box.Height());
     if (_pVoice)
@@ -101,7 +101,7 @@ void BarRepeat::Layout()
 {
     if (_fmtflags & kFmtPitch) {
         const MasterStaff* staff = GetMasterStaff();
-        const GlyphBox box = TheGlyphMetrics().GetBox(GetGlyph(), _noteSize, staff);
+        const EventGlyphBox box = TheGlyphMetrics().GetBox(GetGlyph(), _noteSize, staff);
         const int w = box.Width();
         _xRight = static_cast<int16_t>(w - w / 2);
         _xLeft = static_cast<int16_t>(-(w / 2));

@@ -55,7 +55,7 @@ int BarRest::GlyphForBarLength(int ticks)
 void BarRest::Reposition()
 {
     const MasterStaff* staff = GetMasterStaff();
-    const GlyphBox box = TheGlyphMetrics().GetBox(kWholeRestGlyph, _noteSize, staff);
+    const EventGlyphBox box = TheGlyphMetrics().GetBox(kWholeRestGlyph, _noteSize, staff);
     _yTop = static_cast<int16_t>(box.top - ToStaffUnits(_pos.yShift + _pos.yUser + RestPositionOfStaff(staff)));
     _yBot = static_cast<int16_t>(_yTop + box.Height());
     if (_pVoice)
@@ -72,7 +72,7 @@ void BarRest::Layout()
         const int w = TheGlyphMetrics().GetBox(kWholeRestGlyph, _noteSize, staff).Width();
         _xLeft = static_cast<int16_t>(-(w / 2));
         _xRight = static_cast<int16_t>(w - w / 2);
-        const GlyphBox box = TheGlyphMetrics().GetBox(kWholeRestGlyph, _noteSize, staff);
+        const EventGlyphBox box = TheGlyphMetrics().GetBox(kWholeRestGlyph, _noteSize, staff);
         _yTop = static_cast<int16_t>(box.top - ToStaffUnits(_pos.yShift + _pos.yUser + RestPositionOfStaff(staff)));
         _yBot = static_cast<int16_t>(_yTop + box.Height());
         _fmtflags &= static_cast<uint8_t>(~kFmtPitch);

@@ -325,7 +325,7 @@ void ChordPainter::Tremolo()
 
 void ChordPainter::Dots()
 {
-    const GlyphMetrics& metrics = TheGlyphMetrics();
+    const EventGlyphMetrics& metrics = TheGlyphMetrics();
     int x = _e + S(_c._headsRight + metrics.DotDistance(_c._noteSize, _staff));
     if (_c._flag & 8)
         x += S(_c._stemOffset_ * 9 / 10);

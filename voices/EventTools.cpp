@@ -44,7 +44,7 @@ EventToolRequest NoneOrNull(bool none, Event& event, CPoint rel)
     return none ? EventToolRequest() : Answer(Kind::kNullTool, event, rel);
 }
 
-int RoundHalfAway(double v)
+int EventToolsRoundHalfAway(double v)
 {
     return static_cast<int>(std::lround(v));
 }
@@ -188,7 +188,7 @@ bool HasShiftedHeads(const SONote& chord)
 EventToolRequest ArpeggioTool(SONote& chord, const EventClick& click, CPoint rel)
 {
     const ArpeggioData& arp = chord._arp;
-    const int reach = RoundHalfAway(80 * chord.GetSizeFactor());
+    const int reach = EventToolsRoundHalfAway(80 * chord.GetSizeFactor());
     const int d = rel.x - arp.arpPos;
     if (d < 0 || d >= reach)
         return EventToolRequest();
@@ -218,7 +218,7 @@ EventToolRequest TremoloTool(SONote& chord, const EventClick& click, CPoint rel)
 {
     if (!click.right)
         return EventToolRequest();
-    if (std::abs(rel.x - chord._stemOffset) >= RoundHalfAway(30 * chord.GetSizeFactor()))
+    if (std::abs(rel.x - chord._stemOffset) >= EventToolsRoundHalfAway(30 * chord.GetSizeFactor()))
         return EventToolRequest();
     const int stemEnd = chord.GetStemEnd();
     const int ref = chord._tremoloDY + (chord._stemUp ? chord._headsTop : chord._headsBottom);

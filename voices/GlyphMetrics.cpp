@@ -3,30 +3,30 @@
 
 namespace {
 
-class EmptyGlyphMetrics : public GlyphMetrics
+class EmptyGlyphMetrics : public EventGlyphMetrics
 {
 public:
-    GlyphBox GetBox(int, int, const MasterStaff*) const override { return {}; }
+    EventGlyphBox GetBox(int, int, const MasterStaff*) const override { return {}; }
     int DotDistance(int, const MasterStaff*) const override { return 0; }
     int DotSpacing(int, const MasterStaff*) const override { return 0; }
 };
 
 const EmptyGlyphMetrics gDefault;
-const GlyphMetrics* gMetrics = nullptr;
+const EventGlyphMetrics* gMetrics = nullptr;
 
 }  // namespace
 
-const GlyphMetrics& TheGlyphMetrics()
+const EventGlyphMetrics& TheGlyphMetrics()
 {
     return gMetrics ? *gMetrics : gDefault;
 }
 
-void SetGlyphMetrics(const GlyphMetrics* metrics)
+void SetGlyphMetrics(const EventGlyphMetrics* metrics)
 {
     gMetrics = metrics;
 }
 
-ScopedGlyphMetrics::ScopedGlyphMetrics(const GlyphMetrics* metrics) : _previous(gMetrics)
+ScopedGlyphMetrics::ScopedGlyphMetrics(const EventGlyphMetrics* metrics) : _previous(gMetrics)
 {
     gMetrics = metrics;
 }

@@ -9,7 +9,7 @@ class MasterStaff;
 
 // In document units (1/100 mm) at the staff's scale, relative to the glyph's
 // origin on the baseline; y grows downward.
-struct GlyphBox
+struct EventGlyphBox
 {
     int left = 0;
     int top = 0;
@@ -19,28 +19,28 @@ struct GlyphBox
     int Height() const { return bottom - top; }
 };
 
-class GlyphMetrics
+class EventGlyphMetrics
 {
 public:
-    virtual ~GlyphMetrics() = default;
+    virtual ~EventGlyphMetrics() = default;
     // `noteSize` 0 normal, 1 and 2 the smaller fonts; `staff` may be null.
-    virtual GlyphBox GetBox(int glyph, int noteSize, const MasterStaff* staff) const = 0;
+    virtual EventGlyphBox GetBox(int glyph, int noteSize, const MasterStaff* staff) const = 0;
     // Distance from a head or rest to its first augmentation dot, and between dots.
     virtual int DotDistance(int noteSize, const MasterStaff* staff) const = 0;
     virtual int DotSpacing(int noteSize, const MasterStaff* staff) const = 0;
 };
 
-const GlyphMetrics& TheGlyphMetrics();
-void SetGlyphMetrics(const GlyphMetrics* metrics);   // null restores the default
+const EventGlyphMetrics& TheGlyphMetrics();
+void SetGlyphMetrics(const EventGlyphMetrics* metrics);   // null restores the default
 
 class ScopedGlyphMetrics
 {
 public:
-    explicit ScopedGlyphMetrics(const GlyphMetrics* metrics);
+    explicit ScopedGlyphMetrics(const EventGlyphMetrics* metrics);
     ~ScopedGlyphMetrics();
     ScopedGlyphMetrics(const ScopedGlyphMetrics&) = delete;
     ScopedGlyphMetrics& operator=(const ScopedGlyphMetrics&) = delete;
 
 private:
-    const GlyphMetrics* _previous;
+    const EventGlyphMetrics* _previous;
 };

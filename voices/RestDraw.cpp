@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr int kDot = 152;
-constexpr int kDigitZero = 79;
+constexpr int kRestDrawDot = 152;
+constexpr int kRestDrawDigitZero = 79;
 constexpr int kBreveRest = 29;
 constexpr int kWholeRest = 30;
 
@@ -134,7 +134,7 @@ void DrawNumber(XDC& dc, const StaffFont& font, const MasterStaff* staff, int n,
     }
     const int x0 = centre - dc.Scale(total) / 2;
     for (size_t i = 0; i < digits.size(); ++i)
-        font.Draw(dc, kDigitZero + (digits[i] - '0'), x0 + dc.Scale(offsets[i]), y);
+        font.Draw(dc, kRestDrawDigitZero + (digits[i] - '0'), x0 + dc.Scale(offsets[i]), y);
 }
 
 // The dotted frame around an event that carries a MIDI change, on screen only.
@@ -214,12 +214,12 @@ void SORest::Draw(XDC& dc, int dx, const EventDrawContext& context)
 
         const int x = (_display & kBarCentered) ? e - dc.Scale(w) / 2 : e;
         font.Draw(dc, glyph, x, context.staff.StepY(d));
-        const GlyphMetrics& metrics = TheGlyphMetrics();
+        const EventGlyphMetrics& metrics = TheGlyphMetrics();
         const int dotX = x + dc.Scale(w + metrics.DotDistance(_noteSize, staff));
         const int spacing = dc.Scale(metrics.DotSpacing(_noteSize, staff));
         const int dots = std::min<int>(_noteValue._augmentation, 3);
         for (int i = 0; i < dots; ++i)
-            font.Draw(dc, kDot, dotX + i * spacing, context.staff.StepY(d + 1));
+            font.Draw(dc, kRestDrawDot, dotX + i * spacing, context.staff.StepY(d + 1));
         if (ledger != -1000) {
             const COLORREF ledgerColor = invisible ? (grey ? RestColors::kInvisibleInactive : ChordColors::kInvisible)
                                          : grey    ? ChordColors::kInactive

@@ -23,12 +23,12 @@
 namespace {
 
 constexpr int kDotSymbol = 152;
-constexpr int kHeadParentheses = 280;
+constexpr int kSONoteTabHeadParentheses = 280;
 constexpr int kTabStyle = 29;   // "TABLATURE" among the built-in text styles
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kGrey = RGB(180, 180, 150);
 
-int RoundHalfAway(double v)
+int SONoteTabRoundHalfAway(double v)
 {
     return static_cast<int>(std::lround(v));
 }
@@ -81,28 +81,28 @@ void SONote::DrawTab(XDC& dc, int dx, bool inactive)
             const_cast<TextFontEntry*>(style)->CreateGdiFont(dc.GetScale());
         LogFont digits;
         digits.faceName = "Arial";
-        digits.height = -dc.Scale(RoundHalfAway(250 * f));
+        digits.height = -dc.Scale(SONoteTabRoundHalfAway(250 * f));
         const Font plain(digits);
         const bool styled = style && style->GdiFont();
         dc.SelectFont(styled ? style->GdiFont() : &plain);
         // The baseline that centres the digits on the string line.
-        const int baseline = styled ? dc.Scale(RoundHalfAway((2 * style->_ascent - style->_height) / 2))
+        const int baseline = styled ? dc.Scale(SONoteTabRoundHalfAway((2 * style->_ascent - style->_height) / 2))
                                     : (-digits.height) / 3;
         const int oldAlign = dc.SetTextAlign(TA_CENTER | TA_BASELINE);
-        const int boxHeight = dc.Scale(RoundHalfAway(100 * f));
+        const int boxHeight = dc.Scale(SONoteTabRoundHalfAway(100 * f));
         for (size_t i = 0; i < _notes.size(); ++i) {
             const Note& n = _notes[i];
             const int hy = y(2 * n._string);
             const int x = e + dc.Scale(_stemOffset_);
             if (n.IsGlyphHead() || (n._head & 0xff) != 0) {
                 const int glyph = n.GetHeadGlyph(NVQuarter);
-                const GlyphBox box = TheGlyphMetrics().GetBox(glyph, _noteSize, staff);
+                const EventGlyphBox box = TheGlyphMetrics().GetBox(glyph, _noteSize, staff);
                 const int w = dc.Scale(box.right - box.left) + dc.Scale(20);
                 const int h = dc.Scale(100);
                 dc.FillSolidRect(CRect(x - w / 2, hy - h / 2, x - w / 2 + w, hy - h / 2 + h), kWhite);
                 DrawStaffSymbol(dc, staff, glyph, x + dc.Scale(n._headX), hy);
                 if (n._flags & Note::kParenthesis)
-                    DrawStaffSymbol(dc, staff, kHeadParentheses, x + dc.Scale(n._headX), hy);
+                    DrawStaffSymbol(dc, staff, kSONoteTabHeadParentheses, x + dc.Scale(n._headX), hy);
                 continue;
             }
             std::string text = std::to_string(n._fret);
@@ -113,9 +113,9 @@ void SONote::DrawTab(XDC& dc, int dx, bool inactive)
                 float sum = 0;
                 for (unsigned char ch : text)
                     sum += style->_widths[ch];
-                textWidth = dc.Scale(RoundHalfAway(sum));
+                textWidth = dc.Scale(SONoteTabRoundHalfAway(sum));
             }
-            const int w = textWidth + RoundHalfAway(40 * f);
+            const int w = textWidth + SONoteTabRoundHalfAway(40 * f);
             dc.FillSolidRect(CRect(x - w / 2, hy - boxHeight / 2, x - w / 2 + w, hy - boxHeight / 2 + boxHeight), kWhite);
             dc.DrawString(x, hy + baseline, text);
         }
@@ -149,7 +149,7 @@ void SONote::DrawTab(XDC& dc, int dx, bool inactive)
         dc.SetTextAlign(oldAlign);
         dc.SetBkMode(OPAQUE);
         if (_noteValue._augmentation > 0) {
-            const GlyphMetrics& metrics = TheGlyphMetrics();
+            const EventGlyphMetrics& metrics = TheGlyphMetrics();
             const int first = e + dc.Scale(_headsRight + metrics.DotDistance(_noteSize, staff));
             const int spacing = dc.Scale(metrics.DotSpacing(_noteSize, staff));
             for (int8_t row : _dotLines)

@@ -126,7 +126,7 @@ void SORest::Reposition()
 {
     const MasterStaff* staff = GetMasterStaff();
     const int r = RestPositionOfStaff(staff) + _pos.yShift + _pos.yUser;
-    const GlyphBox box = TheGlyphMetrics().GetBox(GlyphOf(_noteValue._nominalValue), _noteSize, staff);
+    const EventGlyphBox box = TheGlyphMetrics().GetBox(GlyphOf(_noteValue._nominalValue), _noteSize, staff);
     _yTop = static_cast<int16_t>(box.top - ToStaffUnits(r));
     _yBot = static_cast<int16_t>(_yTop + box.Height());
     if (_pVoice)
@@ -189,7 +189,7 @@ void SORest::Layout()
     if (_beamMember && _pVoice)
         _pVoice->InvalidateBeamOf(this);
     const MasterStaff* staff = GetMasterStaff();
-    const GlyphBox box = TheGlyphMetrics().GetBox(GlyphOf(_noteValue._nominalValue), _noteSize, staff);
+    const EventGlyphBox box = TheGlyphMetrics().GetBox(GlyphOf(_noteValue._nominalValue), _noteSize, staff);
     const int w = box.Width();
     static constexpr float kDotFactor[4] = {1.0f, 1.3f, 1.8f, 2.3f};
     const int dots = _noteValue._augmentation < 4 ? _noteValue._augmentation : 3;

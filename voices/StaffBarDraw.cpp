@@ -36,7 +36,7 @@ bool KeylessStaff(const MasterStaff* staff)
     return !staff || staff->_type == 1 || staff->_type == 2 || staff->_type == 3 || staff->_noKey;
 }
 
-bool ScreenView(const XDC& dc)
+bool StaffBarDrawScreenView(const XDC& dc)
 {
     return !dc._printing && !AppSettings::_displayAsPrinted;
 }
@@ -65,7 +65,7 @@ private:
     COLORREF _color;
 };
 
-int MiddleStep(const MasterStaff* staff)
+int StaffBarDrawMiddleStep(const MasterStaff* staff)
 {
     return staff ? staff->_lines - 1 : 4;
 }
@@ -83,7 +83,7 @@ void StaffBar::DrawClef(XDC& dc, int x, int clef, bool small, uint32_t color, co
         return;
     const Clef c(clef);
     const StaffFont font = small ? StaffFont::ForStaffPercent(_pMS, 80) : StaffFont::ForStaff(_pMS);
-    const int step = c.Info().ref == -99 ? MiddleStep(_pMS) : c.Info().ref;
+    const int step = c.Info().ref == -99 ? StaffBarDrawMiddleStep(_pMS) : c.Info().ref;
     const int y = row.StepY(step);
     TextState text(dc);
     dc.SetTextColor(color);
@@ -188,7 +188,7 @@ void StaffBar::DrawLineStartLead(XDC& dc, int x, const StaffDrawContext& row)
     else if (_barlineType == 12)
         StaffFont::ForStaff(_pMS).Draw(dc, kSpecialBarlineGlyph,
                                        dc.Scale(afterItems - StaffFont::ForStaff(_pMS).GetBox(kSpecialBarlineGlyph).Width() / 2),
-                                       row.StepY(MiddleStep(_pMS)));
+                                       row.StepY(StaffBarDrawMiddleStep(_pMS)));
     if (DebugSwitches::_barlineSections)
         DrawLeadSections(dc, x, r, row);
 }
@@ -208,7 +208,7 @@ void StaffBar::DrawBarLead(XDC& dc, const StaffDrawContext& row, int x)
     const bool fullClef = _pMB && _pMB->_clefDisplay == 2;
 
     if (_clefChange && _clefChangeAtStart && _clefChangeAtBarline && !fullClef) {
-        const bool red = AppSettings::_drawMovedRed && _clefShift != 0 && ScreenView(dc);
+        const bool red = AppSettings::_drawMovedRed && _clefShift != 0 && StaffBarDrawScreenView(dc);
         const int cx = x - (_leads[kBarLead][LeadRecord::kClefChangeX] + r[LeadRecord::kPartA] - _clefShift);
         DrawClef(dc, cx, _clef, true, red ? kMovedRed : 0, row);
     }
@@ -218,7 +218,7 @@ void StaffBar::DrawBarLead(XDC& dc, const StaffDrawContext& row, int x)
         DrawRepeatDots(dc, x - units.pens[5].scaledWidth - (units.scaled.dotDistance + r[LeadRecord::kPartC]), row);
     if (_barlineType == 12)
         font.Draw(dc, kSpecialBarlineGlyph, dc.Scale(x - font.GetBox(kSpecialBarlineGlyph).Width() / 2),
-                  row.StepY(MiddleStep(_pMS)));
+                  row.StepY(StaffBarDrawMiddleStep(_pMS)));
     if (fullClef)
         DrawClef(dc, x + r[LeadRecord::kGap] + r[LeadRecord::kPartB], _clef, false, 0, row);
 
@@ -264,7 +264,7 @@ void StaffBar::DrawLineEndLead(XDC& dc, const StaffDrawContext& row, int x)
         DrawRepeatDots(dc, x - units.pens[5].scaledWidth - (units.scaled.dotDistance + r[LeadRecord::kPartC]), row);
     if (_barlineType == 12)
         font.Draw(dc, kSpecialBarlineGlyph, dc.Scale(x - font.GetBox(kSpecialBarlineGlyph).Width() / 2),
-                  row.StepY(MiddleStep(_pMS)));
+                  row.StepY(StaffBarDrawMiddleStep(_pMS)));
     const int keyDisplay = _pMB ? _pMB->_keyDisplay : 0;
     if (!KeylessStaff(_pMS) && HasKeyChange() && keyDisplay == 0 && StaffShowsKeyAndClef(*_pMS))
         DrawKeyChange(dc, x, r, row);
@@ -289,7 +289,7 @@ void StaffBar::DrawClefChanges(XDC& dc, int x, int bar, const StaffDrawContext& 
 {
     if (!_clefChange || !_pMS)
         return;
-    const bool screen = ScreenView(dc);
+    const bool screen = StaffBarDrawScreenView(dc);
     for (const ClefChange& c : _pMS->_clefChanges) {
         if (c.bar != bar || c.time == 0)
             continue;

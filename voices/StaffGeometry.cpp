@@ -16,7 +16,7 @@
 
 namespace {
 
-int HalfAway(double v)
+int StaffGeometryHalfAway(double v)
 {
     return static_cast<int>(std::lround(v));
 }
@@ -143,7 +143,7 @@ StaffYRange::StaffYRange(MasterStaff* staff, int firstBar, int lastBar)
 
 int StaffYRange::RefHeight() const
 {
-    return _staff ? HalfAway(_staff->_size * _staff->_scale) : 700;
+    return _staff ? StaffGeometryHalfAway(_staff->_size * _staff->_scale) : 700;
 }
 
 int StaffYRange::Height() const
@@ -284,7 +284,7 @@ void StaffYRange::DrawStaffLines(XDC& dc, int x1, int x2, int) const
     const MasterStaff& staff = *_staff;
     const int sx1 = dc.Scale(x1);
     const int sx2 = dc.Scale(x2);
-    const int lineDistance = HalfAway(staff._size * staff._scale * dc.GetScale() / 4);
+    const int lineDistance = StaffGeometryHalfAway(staff._size * staff._scale * dc.GetScale() / 4);
 
     // Guide lines at the steps of staff and ledger lines, and between them when large enough.
     if (!dc._printing && !AppSettings::_displayAsPrinted && AppSettings::_showStaffGrid && lineDistance > 3) {

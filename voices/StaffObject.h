@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-class GlyphMetrics;
+class EventGlyphMetrics;
 class MasterStaff;
 struct StaffFont;
 class XDC;
@@ -44,6 +44,6 @@ struct StaffObject
     int GetStaffY(const XDC& dc) const;
     int PositionToY(const XDC& dc, int position) const;
     StaffFont GetFontRecord() const;
-    const GlyphMetrics& GetGlyphMetrics() const;
+    const EventGlyphMetrics& GetGlyphMetrics() const;
     int ScaleForDrawing(const XDC& dc, int length) const;
 };

@@ -28,7 +28,7 @@ StaffFont StaffObject::GetFontRecord() const
     return StaffFont::ForStaff(GetMasterStaff(), _noteSize);
 }
 
-const GlyphMetrics& StaffObject::GetGlyphMetrics() const
+const EventGlyphMetrics& StaffObject::GetGlyphMetrics() const
 {
     return TheGlyphMetrics();
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-[[noreturn]] void BadSubscript()
+[[noreturn]] void VoiceBadSubscript()
 {
     throw std::out_of_range("invalid vector<T> subscript");
 }
@@ -101,7 +101,7 @@ MasterStaff* Voice::GetMasterStaffAt(int offset) const
         return nullptr;
     const int i = _staffIndex + offset;
     if (i < 0 || i >= static_cast<int>(_masterStaves->size()))
-        BadSubscript();
+        VoiceBadSubscript();
     return (*_masterStaves)[static_cast<size_t>(i)];
 }
 
@@ -280,14 +280,14 @@ int Voice::GetLastEventBar() const
 BarRecord& Voice::GetBarRecord(int bar)
 {
     if (bar < 0 || bar >= static_cast<int>(_bars.size()))
-        BadSubscript();
+        VoiceBadSubscript();
     return _bars[static_cast<size_t>(bar)];
 }
 
 const BarRecord& Voice::GetBarRecord(int bar) const
 {
     if (bar < 0 || bar >= static_cast<int>(_bars.size()))
-        BadSubscript();
+        VoiceBadSubscript();
     return _bars[static_cast<size_t>(bar)];
 }
 
@@ -456,7 +456,7 @@ void Voice::InsertFirstBar()
 void Voice::InsertBars(int position, int n)
 {
     if (position < 0 || position > GetBarCount())
-        BadSubscript();
+        VoiceBadSubscript();
     _bars.insert(_bars.begin() + position, static_cast<size_t>(n), BarRecord());
     ShiftBarIndices(position, n);
 }

@@ -43,7 +43,7 @@ int BaseTicks(int nominal)
     return NoteValue(nominal, 0, 1, 1).GetTicks();
 }
 
-struct Group
+struct VoiceEventTimesGroup
 {
     bool open = false;
     Event* first = nullptr;
@@ -107,7 +107,7 @@ void Voice::CalcEventtimesForBarWith(int bar, std::vector<Tuplet*> unused)
         int t = 0;
         int graceCount = 0;
         Event* graceFirst = nullptr;
-        Group g;
+        VoiceEventTimesGroup g;
 
         auto closeGroup = [&](Event* last) {
             if (g.reused) {
@@ -124,7 +124,7 @@ void Voice::CalcEventtimesForBarWith(int bar, std::vector<Tuplet*> unused)
                 tuplet->_moveFlags |= Tuplet::kAutomatic;
                 _tuplets.push_back(tuplet);
             }
-            g = Group();
+            g = VoiceEventTimesGroup();
         };
         auto placeGraces = [&](int before) {
             if (graceCount == 0)
@@ -145,7 +145,7 @@ void Voice::CalcEventtimesForBarWith(int bar, std::vector<Tuplet*> unused)
             for (Tuplet* tu : unused)
                 if (tu->_from == x)
                     existing = tu;
-            g = Group();
+            g = VoiceEventTimesGroup();
             g.open = true;
             g.num = v._tupletNum;
             g.den = v._tupletDen;
@@ -234,7 +234,7 @@ void Voice::CalcEventtimesForBarWith(int bar, std::vector<Tuplet*> unused)
                 g.reused->_to = g.last;
                 g.reused->CheckComplete();
                 unused.erase(std::remove(unused.begin(), unused.end(), g.reused), unused.end());
-                g = Group();
+                g = VoiceEventTimesGroup();
             } else {
                 closeGroup(g.last);
             }

@@ -56,7 +56,7 @@ void WriteClef(OxelWriter& w, int clef, int dx)
     w._clef = clef;
 }
 
-int HalfAway(double v)
+int VoiceOxelHalfAway(double v)
 {
     return static_cast<int>(std::lround(v));
 }
@@ -68,11 +68,11 @@ void WriteLyricHeader(OxelWriter& w, const LyricsLineSettings* own, const Master
     if (!own)
         return;
     if (staff && own->_toplineDist != staff->_lyricsLayout._toplineDist)
-        w << "lyricdist=" << HalfAway(own->_toplineDist / StaffObject::OxelFactorOf(staff)) << " ";
+        w << "lyricdist=" << VoiceOxelHalfAway(own->_toplineDist / StaffObject::OxelFactorOf(staff)) << " ";
     if (own->_userstretch != 1.0f)
-        w << "lyricskip=" << HalfAway(static_cast<double>(own->_userstretch) * 100.0) << " ";
+        w << "lyricskip=" << VoiceOxelHalfAway(static_cast<double>(own->_userstretch) * 100.0) << " ";
     if (own->_scale != 1.0f)
-        w << "lyricscale=" << HalfAway(static_cast<double>(own->_scale) * 100.0) << " ";
+        w << "lyricscale=" << VoiceOxelHalfAway(static_cast<double>(own->_scale) * 100.0) << " ";
 }
 
 }  // namespace

@@ -14,8 +14,6 @@ namespace QMB {
 
 namespace {
 
-std::string N(long long value) { return std::to_string(value); }
-
 const char* const kPitchNames[] = {"c", "d", "e", "f", "g", "a", "h"};
 const int kSemitones[] = {0, 2, 4, 5, 7, 9, 11};
 const char* const kAccidentals[] = {"", "bb", "b", "\xA7", "#", "##"};

@@ -24,8 +24,6 @@ const int kTranspositions[] = {6, -1, 4, -3, 2, 7, 0, -7, -2, 3, -4, 1, -6};  //
 const char* const kCategoryStyles[] = {"Liedtext", "Akkordsymbol", "Akkordsymbol",
                                        "Stimmennamen", "Taktziffer", "Kopfzeile"};
 
-std::string N(long long value) { return std::to_string(value); }
-
 // Page and layout values: 1/90 inch to 1/100 mm.
 long long Convert(long long v) { return (v * 2540 + 45) / 90; }
 

@@ -13,6 +13,12 @@
 
 namespace QMB {
 
+// A number as the Oxel text spells it.
+inline std::string N(long long value)
+{
+    return std::to_string(value);
+}
+
 // The converter's version, in its console banner and in every file it writes.
 inline constexpr const char* kConverterVersion = "1.6a";
 

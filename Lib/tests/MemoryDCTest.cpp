@@ -9,6 +9,8 @@
 
 #include <QImage>
 
+#include <filesystem>
+
 TEST(MemoryDC, BitmapThatCannotBeMadeSaysSoAndDrawsNothing)
 {
     EnsureQtApp();

@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 

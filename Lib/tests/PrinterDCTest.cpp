@@ -11,6 +11,8 @@
 
 #include <QPrinter>
 
+#include <filesystem>
+
 TEST(PdfDC, DrawsAPolygonAndAWedgeIntoAPdfFile)
 {
     EnsureQtApp();

@@ -133,7 +133,7 @@ int NominalTicks(const NoteValue& value)
     return plain.GetTicks();
 }
 
-Piece* PieceToRun(Doc& doc) { return doc.GetActivePieceIndex() < 0 ? nullptr : doc.GetActivePiece(); }
+Piece* RangeCommandsPieceToRun(Doc& doc) { return doc.GetActivePieceIndex() < 0 ? nullptr : doc.GetActivePiece(); }
 
 } // namespace
 
@@ -342,51 +342,51 @@ void SLSetPedalLine(Piece& piece)
 
 void DocSLLyricsCopyToClipboard(Doc& doc)
 {
-    if (Piece* piece = PieceToRun(doc))
+    if (Piece* piece = RangeCommandsPieceToRun(doc))
         RunRangeCommand(*piece, 7);
 }
 void DocSLLyricsCutToClipboard(Doc& doc)
 {
-    if (Piece* piece = PieceToRun(doc))
+    if (Piece* piece = RangeCommandsPieceToRun(doc))
         RunRangeCommand(*piece, 8);
 }
 void DocSLJoinTrillnotes(Doc& doc)
 {
-    if (Piece* piece = PieceToRun(doc))
+    if (Piece* piece = RangeCommandsPieceToRun(doc))
         RunRangeCommand(*piece, 9);
 }
 void DocSLTupletSet(Doc& doc)
 {
-    if (Piece* piece = PieceToRun(doc))
+    if (Piece* piece = RangeCommandsPieceToRun(doc))
         RunRangeCommand(*piece, 1);
 }
 void DocSLCombineTremolo(Doc& doc)
 {
-    if (Piece* piece = PieceToRun(doc))
+    if (Piece* piece = RangeCommandsPieceToRun(doc))
         RunRangeCommand(*piece, 2);
 }
 void DocSLBeamSet(Doc& doc)
 {
-    if (Piece* piece = PieceToRun(doc))
+    if (Piece* piece = RangeCommandsPieceToRun(doc))
         RunRangeCommand(*piece, 3);
 }
 void DocSLBeamNone(Doc& doc)
 {
-    if (Piece* piece = PieceToRun(doc))
+    if (Piece* piece = RangeCommandsPieceToRun(doc))
         RunRangeCommand(*piece, 5);
 }
 void DocSLBeamSetSubgroup(Doc& doc)
 {
-    if (Piece* piece = PieceToRun(doc))
+    if (Piece* piece = RangeCommandsPieceToRun(doc))
         RunRangeCommand(*piece, 10);
 }
 void DocSLSetCrescendo(Doc& doc)
 {
-    if (Piece* piece = PieceToRun(doc))
+    if (Piece* piece = RangeCommandsPieceToRun(doc))
         SetWedgeOnRanges(*piece, 0);
 }
 void DocSLSetDecrescendo(Doc& doc)
 {
-    if (Piece* piece = PieceToRun(doc))
+    if (Piece* piece = RangeCommandsPieceToRun(doc))
         SetWedgeOnRanges(*piece, 1);
 }

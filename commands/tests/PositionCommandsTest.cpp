@@ -21,9 +21,9 @@
 namespace {
 
 // Every event of staff 0 carries a "C" chord symbol.
-struct Fixture
+struct PositionCommandsFixture
 {
-    Fixture()
+    PositionCommandsFixture()
     {
         LoadShippedChordTable();
         std::unique_ptr<lua_State, void (*)(lua_State*)> state(luaL_newstate(), lua_close);
@@ -51,7 +51,7 @@ struct Fixture
 
 TEST(ChordPosCommand, UndoPutsBackEveryChordSymbolOfTheStaffAndItsOffset)
 {
-    Fixture f;
+    PositionCommandsFixture f;
     const std::vector<int> before = f.Ys();
     ASSERT_EQ(before.size(), 8u);
     const int32_t offset = f.staff()._yChord;
@@ -74,7 +74,7 @@ TEST(ChordPosCommand, UndoPutsBackEveryChordSymbolOfTheStaffAndItsOffset)
 
 TEST(ChordPosCommand, GridsAreLeftAloneAndAMissingEventIsReported)
 {
-    Fixture f;
+    PositionCommandsFixture f;
     Event* dragged = EventAt(*f.piece.GetVoice(0), 0);
     GridPosCommand grids(dragged);
     EXPECT_STREQ(grids.GetName(), "Griffbild verschieben");

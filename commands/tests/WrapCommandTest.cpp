@@ -7,6 +7,7 @@
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "platform/UiServices.h"
+#include "testing/CoreScopes.h"
 #include "testing/RecordingUi.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,7 @@ TEST(WrapCommand, PieceSnapshotThatCannotBeRestoredSaysSo)
     ScopedSnapshots hook(&snaps);
     RecordingUi ui;
     ScopedUi uiHook(&ui);
+    ScopedLanguage german(kGerman);
     auto doc = MakeDoc(2);
     PieceWrapCommand command(doc->GetPiece(1), "Gone");
     command.TakeAfterSnapshot();
@@ -110,9 +112,10 @@ TEST(WrapCommand, PieceSnapshotThatCannotBeRestoredSaysSo)
     EXPECT_EQ(snaps.TakeDoc(*doc), state);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].find("Wiederherstellungsschritt nicht m\xf6glich."), std::string::npos);
-    SetLanguage(0);
-    command.Undo();
-    SetLanguage(1);
+    {
+        ScopedLanguage english(kEnglish);
+        command.Undo();
+    }
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_NE(ui.boxes[1].find("Undo/Redo-Step not possible."), std::string::npos);
 }
@@ -124,14 +127,16 @@ TEST(WrapCommand, VoiceSnapshotThatNoLongerFitsShowsTheMessage)
     ScopedSnapshots hook(&snaps);
     RecordingUi ui;
     ScopedUi uiHook(&ui);
+    ScopedLanguage german(kGerman);
     auto doc = MakeDoc(1);
     TestVoiceCommand command(doc.get());
     EXPECT_FALSE(command.Undo());
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].find("Wiederherstellungsschritt nicht m\xf6glich."), std::string::npos);
-    SetLanguage(0);
-    command.Undo();
-    SetLanguage(1);
+    {
+        ScopedLanguage english(kEnglish);
+        command.Undo();
+    }
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_NE(ui.boxes[1].find("Undo/Redo-Step not possible."), std::string::npos);
 }

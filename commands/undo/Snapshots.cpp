@@ -19,11 +19,11 @@ private:
     [[noreturn]] static void Refuse() { throw std::runtime_error("Undo snapshots are not available"); }
 };
 
-NoSnapshots theDefault;
-SnapshotService* theService = &theDefault;
+NoSnapshots SnapshotstheDefault;
+SnapshotService* theService = &SnapshotstheDefault;
 
 } // namespace
 
 SnapshotService& TheSnapshots() { return *theService; }
 
-void SetSnapshots(SnapshotService* service) { theService = service ? service : &theDefault; }
+void SetSnapshots(SnapshotService* service) { theService = service ? service : &SnapshotstheDefault; }

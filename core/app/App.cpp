@@ -16,6 +16,7 @@
 #include "core/files/PathUtils.h"
 #include "core/text/StringUtils.h"
 #include "core/diag/Trace.h"
+#include "core/diag/TraceFiles.h"
 #include "core/app/NamedSound.h"
 #include "core/lua/ParTab.h"
 #include "core/diag/ProblemList.h"
@@ -26,6 +27,7 @@
 #include "platform/Machine.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <system_error>
 

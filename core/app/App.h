@@ -12,6 +12,7 @@
 #include "core/app/Version.h"
 #include "core/app/ViewRequest.h"
 #include "core/diag/ProblemList.h"
+#include "core/text/NativePath.h"
 #include "platform/ScopedHook.h"
 
 #include <cstdint>

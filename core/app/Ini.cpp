@@ -9,6 +9,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <system_error>

@@ -6,6 +6,7 @@
 #include "platform/Environment.h"
 #include "platform/Folders.h"
 
+#include <filesystem>
 #include <stdexcept>
 #include <system_error>
 

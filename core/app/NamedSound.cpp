@@ -6,6 +6,7 @@
 #include "core/text/Language.h"
 #include "platform/SoundPlayer.h"
 
+#include <filesystem>
 #include <map>
 #include <system_error>
 #include <utility>

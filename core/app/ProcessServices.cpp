@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <climits>
+#include <filesystem>
 #include <system_error>
 
 namespace {

@@ -2,6 +2,7 @@
 #include "core/diag/LogWinText.h"
 
 #include "core/diag/Trace.h"
+#include "core/diag/TraceFiles.h"
 
 void LogWinText::AddText(const char* text)
 {

@@ -24,7 +24,7 @@ public:
     const std::string& Text() const { return _text; }
 
     // The file that receives a copy of every added text; empty for none. The
-    // extended functions switch it on with DefaultTraceFile() (Trace.h), so
+    // extended functions switch it on with DefaultTraceFile() (TraceFiles.h), so
     // the window's copy and the start-up trace land in one file.
     void SetCopyFile(const std::filesystem::path& file) { _copyFile = file; }
     const std::filesystem::path& CopyFile() const { return _copyFile; }

@@ -1,5 +1,6 @@
 // Trace.cpp: the trace, start-up trace and dated log channels.
 #include "core/diag/Trace.h"
+#include "core/diag/TraceFiles.h"
 
 #include "core/text/BoundedFormat.h"
 #include "core/diag/LogSink.h"
@@ -9,6 +10,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <utility>
 

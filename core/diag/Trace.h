@@ -12,7 +12,6 @@
 #include "platform/ScopedHook.h"
 
 #include <ctime>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -31,31 +30,13 @@ void TraceWhole(const std::string& text);
 // happens while no trace file is set. Callers test IsTraceLineOn() first when
 // building the text costs anything.
 void TraceLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+bool IsTraceLineOn();
 
 // Appends "yyyy-mm-dd,hh:mm'ss: " and the formatted text (at most 4095 bytes)
 // to "Tavrin_yyyy-mm-dd.log" in the log folder; no line break is added.
 void WriteLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// --- set-up (the command line and App::Init call these) ---
-
-// The trace file of TraceLine; an empty path switches the trace off. The
-// folder of the file is created when missing.
-void SetTraceFile(const std::filesystem::path& path);
-const std::filesystem::path& GetTraceFile();
-bool IsTraceLineOn();
-// The trace file that the command-line key LOG selects: "tavrin.log" in the
-// user's state folder.
-std::filesystem::path DefaultTraceFile();
-
-// The folder of the dated log and of the missing-translation log: the user's
-// documents folder. Until it is set, the XDG documents folder (the parent of
-// Folders::Documents()).
-void SetLogFolder(const std::filesystem::path& folder);
-std::filesystem::path GetLogFolder();
-
-// The dated log file of a day, and the stamp of a moment.
-std::filesystem::path LogFilePath(const std::tm& when);
-std::string LogStamp(const std::tm& when);
+// The trace file, the log folder and the log files by path: core/diag/TraceFiles.h.
 
 // The local time that WriteLog reads (for tests); an empty function restores
 // the system clock.
@@ -67,11 +48,5 @@ std::tm LocalTimeNow();
 void SetDebugOutput(std::function<void(const char* text)> output);
 
 // Installers for one scope (tests): the default comes back at the scope's end.
-using ScopedTraceFile = ScopedHook<&SetTraceFile>;
-using ScopedLogFolder = ScopedHook<&SetLogFolder>;
 using ScopedLocalTimeSource = ScopedHook<&SetLocalTimeSource>;
 using ScopedDebugOutput = ScopedHook<&SetDebugOutput>;
-
-// Appends the bytes to the file (opened and closed for this call); false when
-// it cannot be opened or written.
-bool AppendToFile(const std::filesystem::path& file, const std::string& text);

@@ -8,6 +8,7 @@
 #include "core/diag/Trace.h"
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <iterator>

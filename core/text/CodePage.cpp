@@ -1,10 +1,12 @@
 // CodePage.cpp: table-driven Windows-1252/1250 <-> UTF-8 conversion.
 // No locale is consulted, so a user's locale can never change a file's bytes.
 #include "core/text/CodePage.h"
+#include "core/text/NativePath.h"
 
 #include <cstring>
 
 #include <array>
+#include <filesystem>
 #include <unordered_map>
 
 namespace {

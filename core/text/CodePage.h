@@ -2,7 +2,6 @@
 // (Windows-1252, and Windows-1250 for Czech user-interface texts) and UTF-8.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -34,11 +33,4 @@ void AppendUtf8(std::string& out, char32_t code);
 bool DecodeUtf8Checked(std::string_view in, size_t& pos, char32_t& code);
 char32_t DecodeUtf8(std::string_view in, size_t& pos);   // U+FFFD when malformed
 
-// The document boundary of paths. The program keeps paths as the file
-// system's bytes (UTF-8) in every folder and file operation; only a path
-// stored in a document or shown in a model text is Windows-1252. ToNativePath
-// reads such a text back into a path; FromNativePath makes the text, where a
-// character Windows-1252 cannot spell becomes '?', so the text only shows or
-// stores the path and never leads back to the file.
-std::filesystem::path ToNativePath(std::string_view path);
-std::string FromNativePath(const std::filesystem::path& path);
+// The document boundary of paths (ToNativePath, FromNativePath): core/text/NativePath.h.

@@ -3,6 +3,7 @@
 
 #include "core/text/BoundedFormat.h"
 #include "core/diag/Trace.h"
+#include "core/diag/TraceFiles.h"
 
 #include <cstdarg>
 

@@ -60,6 +60,6 @@ void SetLogMissingTranslations(bool on);
 bool GetLogMissingTranslations();
 
 // Appends the formatted text (at most 4095 bytes, no stamp) to
-// "Tavrin-missing-translation.log" in the log folder (Trace.h GetLogFolder);
+// "Tavrin-missing-translation.log" in the log folder (TraceFiles.h GetLogFolder);
 // the text is lost silently when the file cannot be opened.
 void LogMissingTranslation(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -63,9 +63,9 @@ TEST(Clef, WrittenShortOrWithShift)
 
 namespace {
 
-struct FixedBoxes : GlyphMetrics
+struct FixedBoxes : EventGlyphMetrics
 {
-    GlyphBox GetBox(int glyph, int, const MasterStaff*) const override { return {0, -10, glyph * 10, 10}; }
+    EventGlyphBox GetBox(int glyph, int, const MasterStaff*) const override { return {0, -10, glyph * 10, 10}; }
     int DotDistance(int, const MasterStaff*) const override { return 0; }
     int DotSpacing(int, const MasterStaff*) const override { return 0; }
 };

@@ -13,13 +13,13 @@
 
 namespace {
 
-struct Loaded
+struct DocCommandMethodsLoaded
 {
     AnsweringUi recording;
     ScopedUi ui{&recording};
     Doc doc;
 
-    explicit Loaded(const std::string& text)
+    explicit DocCommandMethodsLoaded(const std::string& text)
     {
         EXPECT_EQ(ReadOxelText(doc, text, true), DocParser::kReadToEnd);
         if (doc.NumPieces() > 0)
@@ -34,7 +34,7 @@ const char* const kTwoStaves = "Music\nVoice\n 1c |\nEnd\nVoice\n 1e |\nEnd\nEnd
 
 TEST(DocCommandMethods, AddBarStopsAtTheLimit)
 {
-    Loaded g("Music\nVoice\n 1c |\nEnd\nEnd\n");
+    DocCommandMethodsLoaded g("Music\nVoice\n 1c |\nEnd\nEnd\n");
     ASSERT_NE(g.doc.GetActivePiece(), nullptr);
     const int before = g.P().NumBars();
     DocCommands::AddBar(g.doc);
@@ -53,7 +53,7 @@ TEST(DocCommandMethods, AddBarStopsAtTheLimit)
 
 TEST(DocCommandMethods, AddAndDeleteTheLastStaff)
 {
-    Loaded g("Music\nVoice\n 1c |\nEnd\nEnd\n");
+    DocCommandMethodsLoaded g("Music\nVoice\n 1c |\nEnd\nEnd\n");
     DocCommands::DeleteLastStaff(g.doc);   // the only staff stays
     EXPECT_EQ(g.P().NumStaves(), 1);
 
@@ -63,7 +63,7 @@ TEST(DocCommandMethods, AddAndDeleteTheLastStaff)
     EXPECT_EQ(g.P().NumStaves(), 1);
     EXPECT_TRUE(g.recording.boxes.empty());
 
-    Loaded full(kTwoStaves);
+    DocCommandMethodsLoaded full(kTwoStaves);
     ASSERT_EQ(full.P().NumStaves(), 2);
     DocCommands::DeleteLastStaff(full.doc);   // asked, answered no
     EXPECT_EQ(full.P().NumStaves(), 2);
@@ -77,7 +77,7 @@ TEST(DocCommandMethods, AddAndDeleteTheLastStaff)
 
 TEST(DocCommandMethods, ImplodeOrExplodeGoesBothWays)
 {
-    Loaded g("Music\nStaff{}\nVoice\n 1c |\nEnd\nVoice\n 1e |\nEnd\nEnd\n");
+    DocCommandMethodsLoaded g("Music\nStaff{}\nVoice\n 1c |\nEnd\nVoice\n 1e |\nEnd\nEnd\n");
     // Two voices of one staff, when the reader gives them one staff; else two staves stay two.
     const int staves = g.P().NumStaves();
     DocCommands::ImplodeOrExplode(g.doc);
@@ -89,7 +89,7 @@ TEST(DocCommandMethods, ImplodeOrExplodeGoesBothWays)
 
 TEST(DocCommandMethods, JoinWithTheNextPiece)
 {
-    Loaded g("Music\nVoice\n 1c |\nEnd\nEnd\nMusic\nVoice\n 1d | 1e |\nEnd\nEnd\n");
+    DocCommandMethodsLoaded g("Music\nVoice\n 1c |\nEnd\nEnd\nMusic\nVoice\n 1d | 1e |\nEnd\nEnd\n");
     ASSERT_EQ(g.doc.NumPieces(), 2);
     const int bars = g.doc.GetPiece(0)->NumBars() + g.doc.GetPiece(1)->NumBars();
     DocCommands::JoinWithNextPieceH(g.doc);
@@ -98,12 +98,12 @@ TEST(DocCommandMethods, JoinWithTheNextPiece)
     DocCommands::JoinWithNextPieceH(g.doc);   // nothing follows
     EXPECT_EQ(g.doc.NumPieces(), 1);
 
-    Loaded v("Music\nVoice\n 1c |\nEnd\nEnd\nMusic\nVoice\n 1d |\nEnd\nEnd\n");
+    DocCommandMethodsLoaded v("Music\nVoice\n 1c |\nEnd\nEnd\nMusic\nVoice\n 1d |\nEnd\nEnd\n");
     DocCommands::JoinWithNextPieceV(v.doc);
     ASSERT_EQ(v.doc.NumPieces(), 1);
     EXPECT_EQ(v.doc.GetPiece(0)->NumStaves(), 2);
 
-    Loaded refused("Music\nVoice\n 1c |\nEnd\nEnd\nMusic\nVoice\n 1d |\nEnd\nVoice\n 1d |\nEnd\nEnd\n");
+    DocCommandMethodsLoaded refused("Music\nVoice\n 1c |\nEnd\nEnd\nMusic\nVoice\n 1d |\nEnd\nVoice\n 1d |\nEnd\nEnd\n");
     DocCommands::JoinWithNextPieceH(refused.doc);   // other staff count
     EXPECT_EQ(refused.doc.NumPieces(), 2);
     ASSERT_EQ(refused.recording.boxes.size(), 1u);
@@ -112,7 +112,7 @@ TEST(DocCommandMethods, JoinWithTheNextPiece)
 
 TEST(DocCommandMethods, CopyPieceAndDiscardSelections)
 {
-    Loaded g("Music\nVoice\n 1c |\nEnd\nEnd\n");
+    DocCommandMethodsLoaded g("Music\nVoice\n 1c |\nEnd\nEnd\n");
     DocCommands::CopyPiece(g.doc);
     ASSERT_EQ(g.doc.NumPieces(), 2);
     for (int i = 0; i < 2; ++i)
@@ -124,7 +124,7 @@ TEST(DocCommandMethods, CopyPieceAndDiscardSelections)
 
 TEST(DocCommandMethods, PieceViewStretch)
 {
-    Loaded g("Music\nVoice\n 1c |\nEnd\nEnd\n");
+    DocCommandMethodsLoaded g("Music\nVoice\n 1c |\nEnd\nEnd\n");
     DocCommands::ResetRoleStretch(g.doc);
     EXPECT_FLOAT_EQ(g.doc._roleStretch, 0.0f);
     DocCommands::IncRoleStretch(g.doc);

@@ -42,9 +42,9 @@ struct PoolUse
 };
 
 // A document read from Oxel with its first piece active, as the commands expect.
-struct Loaded : PieceFromOxel
+struct DocLineCommandsLoaded : PieceFromOxel
 {
-    explicit Loaded(const std::string& text) : PieceFromOxel(text)
+    explicit DocLineCommandsLoaded(const std::string& text) : PieceFromOxel(text)
     {
         if (doc.NumPieces() > 0)
             doc.SetActivePiece(0);
@@ -67,7 +67,7 @@ int Lines(Piece& p) { return static_cast<int>(p.GetAllLineBarCounts().size()); }
 
 TEST(DocLineCommands, LinesGrowAndShrink)
 {
-    Loaded g(OneStaff(12));
+    DocLineCommandsLoaded g(OneStaff(12));
     g.P().Format();
     const int before = Lines(g.P());
     ASSERT_GE(before, 1);
@@ -84,7 +84,7 @@ TEST(DocLineCommands, LinesGrowAndShrink)
 
 TEST(DocLineCommands, PieceViewOnlyStretches)
 {
-    Loaded g(OneStaff(4));
+    DocLineCommandsLoaded g(OneStaff(4));
     g.P().Format();   // the page systems
     const std::vector<int> lines = g.P().GetAllLineBarCounts();
     g.P()._rollView = true;
@@ -101,7 +101,7 @@ TEST(DocLineCommands, PieceViewOnlyStretches)
 
 TEST(DocLineCommands, FixedLineBreaksAndTheirRelease)
 {
-    Loaded g(OneStaff(8) + OneStaff(6));
+    DocLineCommandsLoaded g(OneStaff(8) + OneStaff(6));
     g.P().Format();
     g.P(1).Format();
     DocCommands::FixAllLinebreaks(g.doc);
@@ -133,13 +133,13 @@ TEST(DocLineCommands, NoActivePieceChangesNothing)
 
 TEST(DocLineCommands, OnlyAPieceInOnePageFrameBecomesFree)
 {
-    Loaded g(OneStaff(2));
+    DocLineCommandsLoaded g(OneStaff(2));
     g.doc.Reformat();
     ASSERT_TRUE(g.P().HasOnePieceFrame());
     DocCommands::ChangeToFreePiece(g.doc);
     EXPECT_TRUE(g.P().IsFixed());
 
-    Loaded h(OneStaff(2));
+    DocLineCommandsLoaded h(OneStaff(2));
     h.P()._pieceFrames.clear();   // not laid out: no page frame
     DocCommands::ChangeToFreePiece(h.doc);
     EXPECT_TRUE(h.P().IsFlowing());
@@ -147,7 +147,7 @@ TEST(DocLineCommands, OnlyAPieceInOnePageFrameBecomesFree)
 
 TEST(DocLineCommands, DistanceTableGoesToEveryPiece)
 {
-    Loaded g(OneStaff(2) + OneStaff(2));
+    DocLineCommandsLoaded g(OneStaff(2) + OneStaff(2));
     EXPECT_FALSE(DocCommands::SetDistanceTableAll(g.doc, g.P().GetDistanceTable()));   // nothing changed
     DistanceTable other = g.P().GetDistanceTable();
     other._wholeDistance += 300;
@@ -158,7 +158,7 @@ TEST(DocLineCommands, DistanceTableGoesToEveryPiece)
 
 TEST(DocLineCommands, JoinAfterTheDialog)
 {
-    Loaded g(OneStaff(2) + OneStaff(3) + OneStaff(1));
+    DocLineCommandsLoaded g(OneStaff(2) + OneStaff(3) + OneStaff(1));
     const int bars = g.P(0).NumBars() + g.P(1).NumBars();
     int count = 0;
     EXPECT_EQ(DocCommands::JoinWithNextPiece(g.doc, count, 0).code, 0);
@@ -182,7 +182,7 @@ TEST(DocLineCommands, JoinAfterTheDialog)
 
 TEST(DocLineCommands, JoiningFollowsThePageOrder)
 {
-    Loaded g(OneStaff(2) + OneStaff(3) + OneStaff(1));
+    DocLineCommandsLoaded g(OneStaff(2) + OneStaff(3) + OneStaff(1));
     // On the pages the third piece follows the first.
     VListPtr third = std::move(g.doc._vlist[2]);
     g.doc._vlist.erase(g.doc._vlist.begin() + 2);
@@ -200,7 +200,7 @@ TEST(DocLineCommands, JoiningFollowsThePageOrder)
 
 TEST(DocLineCommands, RefusedJoinShowsItsReason)
 {
-    Loaded g(OneStaff(2) + "Music\nVoice\n 1c |\nEnd\nVoice\n 1c |\nEnd\nEnd\n");
+    DocLineCommandsLoaded g(OneStaff(2) + "Music\nVoice\n 1c |\nEnd\nVoice\n 1c |\nEnd\nEnd\n");
     int count = 2;
     const CommentedInt refused = DocCommands::JoinWithNextPiece(g.doc, count, 0);
     EXPECT_NE(refused.code, 0);
@@ -214,7 +214,7 @@ TEST(DocLineCommands, SplitAfterTheDialog)
     // The split is one undo step: it needs the snapshots.
     NativeSnapshots native;
     ScopedSnapshots hook{&native};
-    Loaded g(OneStaff(6));
+    DocLineCommandsLoaded g(OneStaff(6));
     EXPECT_FALSE(DocCommands::SplitActivePieceAt(g.doc, "2,9", true));   // 9 lies outside: refused whole
     EXPECT_EQ(g.doc.NumPieces(), 1);
     EXPECT_TRUE(DocCommands::SplitActivePieceAt(g.doc, "2,4", true));
@@ -225,7 +225,7 @@ TEST(DocLineCommands, RegisteredInThePool)
 {
     PoolUse use;
     DocFlexCommmander& pool = use.pool;
-    Loaded g(OneStaff(12));
+    DocLineCommandsLoaded g(OneStaff(12));
     g.P().Format();
     const int before = Lines(g.P());
     pool.ExecuteByName("IncLines", &g.doc);
@@ -240,7 +240,7 @@ TEST(DocLineCommands, RegisteredInThePool)
 
 TEST(PieceStaffCommands, ToggleSplitClearsTheSelectionAndComesBack)
 {
-    Loaded g("Music\nVoice\n 1c |\nEnd\nAddVoice\n 1e |\nEnd\nVoice\n 1g |\nEnd\nEnd\n");
+    DocLineCommandsLoaded g("Music\nVoice\n 1c |\nEnd\nAddVoice\n 1e |\nEnd\nVoice\n 1g |\nEnd\nEnd\n");
     Piece& p = g.P();
     ASSERT_EQ(p.NumStaves(), 2);
     p.SelectAllEvents();
@@ -256,7 +256,7 @@ TEST(PieceStaffCommands, ToggleSplitClearsTheSelectionAndComesBack)
 
 TEST(PieceStaffCommands, StaffObjectsAndTheFirstStaffCopy)
 {
-    Loaded g("Music\nVoice\n 1c |\nEnd\nVoice\n 1g |\nEnd\nEnd\n");
+    DocLineCommandsLoaded g("Music\nVoice\n 1c |\nEnd\nVoice\n 1g |\nEnd\nEnd\n");
     Piece& p = g.P();
     MasterStaff* second = p.GetStaff(1);
     Voice* added = p.AddVoiceToStaff(second);
@@ -276,7 +276,7 @@ TEST(PieceStaffCommands, StaffObjectsAndTheFirstStaffCopy)
 
 TEST(PieceStaffCommands, DeletingAStaffKeepsTheCursorOnAStaff)
 {
-    Loaded g("Music\nVoice\n 1c |\nEnd\nVoice\n 1d |\nEnd\nVoice\n 1e |\nEnd\nEnd\n");
+    DocLineCommandsLoaded g("Music\nVoice\n 1c |\nEnd\nVoice\n 1d |\nEnd\nVoice\n 1e |\nEnd\nEnd\n");
     Piece& p = g.P();
     p._cursor.staff = 2;
     p._fixedPageFrames.AddFrame(1, false);
@@ -289,7 +289,7 @@ TEST(PieceStaffCommands, DeletingAStaffKeepsTheCursorOnAStaff)
 
 TEST(StaffVoiceForwards, ChordPlacesSavedAndRestored)
 {
-    Loaded g("Music\nVoice\n 1c |\nEnd\nEnd\n");
+    DocLineCommandsLoaded g("Music\nVoice\n 1c |\nEnd\nEnd\n");
     MasterStaff& staff = *g.P().GetStaff(0);
     EXPECT_TRUE(staff.SaveChordPositions().empty());
     EXPECT_TRUE(staff.SaveGridPositions().empty());
@@ -301,7 +301,7 @@ TEST(StaffVoiceForwards, ChordPlacesSavedAndRestored)
 
 TEST(StaffVoiceForwards, EmptinessBarlinesAndTempo)
 {
-    Loaded g("Music\nVoice\n 1c | 1d |\nEnd\nVoice\n\nEnd\nEnd\n");
+    DocLineCommandsLoaded g("Music\nVoice\n 1c | 1d |\nEnd\nVoice\n\nEnd\nEnd\n");
     Piece& p = g.P();
     EXPECT_FALSE(p.GetStaff(0)->IsEmptyForLayout());
     EXPECT_TRUE(p.GetStaff(1)->IsEmptyForLayout());
@@ -319,7 +319,7 @@ TEST(StaffVoiceForwards, EmptinessBarlinesAndTempo)
 
 TEST(StaffVoiceForwards, RefreshMarksEveryEventForLayout)
 {
-    Loaded g("Music\nVoice\n 4c 4d |\nEnd\nEnd\n");
+    DocLineCommandsLoaded g("Music\nVoice\n 4c 4d |\nEnd\nEnd\n");
     MasterStaff& staff = *g.P().GetStaff(0);
     Voice* v = staff._voices.front();
     for (Event* e = v->GetFirstEvent(); e; e = e->_next)
@@ -361,7 +361,7 @@ struct ThreeChordTypes
 TEST(StaffTransposition, ChordSymbolsMoveWithTheNotes)
 {
     ThreeChordTypes table;
-    Loaded g("Music\nVoice\n Time{4/4} C{D} 2d C{A7} 2a | C{Fm} 1f |\nEnd\nEnd\n");
+    DocLineCommandsLoaded g("Music\nVoice\n Time{4/4} C{D} 2d C{A7} 2a | C{Fm} 1f |\nEnd\nEnd\n");
     MasterStaff& staff = *g.P().GetStaff(0);
     const Voice& voice = *staff._voices.front();
     ASSERT_EQ(ChordNames(voice), (std::vector<std::string>{"D", "A7", "Fm"}));
@@ -379,7 +379,7 @@ TEST(PieceHeaderCommands, DefaultTextsThroughThePoolArrangeTheHeader)
 {
     PoolUse use;
     DocFlexCommmander& pool = use.pool;
-    Loaded g(OneStaff(2));
+    DocLineCommandsLoaded g(OneStaff(2));
     Piece& p = g.P();
     p._header.height = 0;
     pool.ExecuteByName("CreateTitle", &g.doc);
@@ -419,7 +419,7 @@ int ShapesOf(const Voice& voice, int kind)
 
 TEST(StaffColorShapes, RefreshFollowsTheActionMode)
 {
-    Loaded g("Music\nVoice\n 4c 4d 4p 4e |\nEnd\nEnd\n");
+    DocLineCommandsLoaded g("Music\nVoice\n 4c 4d 4p 4e |\nEnd\nEnd\n");
     MasterStaff& staff = *g.P().GetStaff(0);
     const Voice& voice = *staff._voices.front();
     RefreshColorShapes(staff);   // the option is off
@@ -439,7 +439,7 @@ TEST(StaffColorShapes, RefreshFollowsTheActionMode)
 
 TEST(StaffColorShapes, ViewOnAndOff)
 {
-    Loaded g("Music\nVoice\n 4c 4d 4e 4f |\nEnd\nEnd\n");
+    DocLineCommandsLoaded g("Music\nVoice\n 4c 4d 4e 4f |\nEnd\nEnd\n");
     MasterStaff& staff = *g.P().GetStaff(0);
     EnableColorShapes(staff);            // the option is off: nothing
     EXPECT_EQ(staff._lineColor, 0u);
@@ -457,7 +457,7 @@ TEST(StaffColorShapes, ViewOnAndOff)
 
 TEST(DocLineCommands, ClefChangeOverTheSelectionComesBackAfterIt)
 {
-    Loaded g("Music\nVoice\n Time{4/4} 4c 4d 4e 4f | 4g 4a 4b 4c |\nEnd\nEnd\n");
+    DocLineCommandsLoaded g("Music\nVoice\n Time{4/4} 4c 4d 4e 4f | 4g 4a 4b 4c |\nEnd\nEnd\n");
     Piece& p = g.P();
     MasterStaff& staff = *p.GetStaff(0);
     const Clef before = staff.GetClefAt(BarTime{0, 0});
@@ -476,7 +476,7 @@ TEST(DocLineCommands, ClefChangeOverTheSelectionComesBackAfterIt)
 
 TEST(DocLineCommands, BlockBarsInsertedAndRemoved)
 {
-    Loaded g("Music\nVoice\n 1c | 1d | 1e |\nEnd\nVoice\n 1c | 1d | 1e |\nEnd\nEnd\n");
+    DocLineCommandsLoaded g("Music\nVoice\n 1c | 1d | 1e |\nEnd\nVoice\n 1c | 1d | 1e |\nEnd\nEnd\n");
     Piece& p = g.P();
     const int bars = p.NumBars();
     EXPECT_FALSE(DocCommands::RemoveBlock(g.doc));   // no block: the message, nothing removed
@@ -496,7 +496,7 @@ TEST(DocLineCommands, BlockBarsInsertedAndRemoved)
 
 TEST(StaffColorShapes, PendingStaffWorkRefreshesThem)
 {
-    Loaded g("Music\nVoice\n 4c 4d 4e 4f |\nEnd\nEnd\n");
+    DocLineCommandsLoaded g("Music\nVoice\n 4c 4d 4e 4f |\nEnd\nEnd\n");
     MasterStaff& staff = *g.P().GetStaff(0);
     staff._colorShapes.Reset(&staff);
     staff.SetUpdateFlags(MasterStaff::kAccidentals);

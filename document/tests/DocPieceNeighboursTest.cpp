@@ -22,7 +22,7 @@
 
 namespace {
 
-std::string OneStaff(const char* name)
+std::string DocPieceNeighboursOneStaff(const char* name)
 {
     return OneStaffPiece(name, " 1c |");
 }
@@ -33,7 +33,7 @@ std::string OneStaff(const char* name)
 
 TEST(DocPieceNeighbours, TheNextPieceIsTheOneThePagesShowNext)
 {
-    PieceFromOxel f(OneStaff("A") + "VSkip 5mm\n" + OneStaff("B") + OneStaff("C"));
+    PieceFromOxel f(DocPieceNeighboursOneStaff("A") + "VSkip 5mm\n" + DocPieceNeighboursOneStaff("B") + DocPieceNeighboursOneStaff("C"));
     ASSERT_EQ(f.doc.NumPieces(), 3);
     struct Case
     {
@@ -69,7 +69,7 @@ TEST(DocPieceNeighbours, TheJoinCommandsTakeThePieceThePagesShowNext)
     ScopedUi hook(&ui);
     // Stacking in a document of two pieces.
     {
-        PieceFromOxel f(OneStaff("A") + OneStaff("B"));
+        PieceFromOxel f(DocPieceNeighboursOneStaff("A") + DocPieceNeighboursOneStaff("B"));
         MoveInVList(f.doc, f.doc.GetPiece(1), 0);   // B stands first on the pages
         f.doc.SetActivePiece(1);
         ASSERT_TRUE(f.doc.JoinVertically(2).ok);
@@ -80,7 +80,7 @@ TEST(DocPieceNeighbours, TheJoinCommandsTakeThePieceThePagesShowNext)
     }
     // Appending: the last piece on the pages has nothing to join.
     {
-        PieceFromOxel f(OneStaff("A") + OneStaff("B"));
+        PieceFromOxel f(DocPieceNeighboursOneStaff("A") + DocPieceNeighboursOneStaff("B"));
         f.doc.SetActivePiece(1);
         int count = 2;
         const CommentedInt none = DocCommands::JoinWithNextPiece(f.doc, count, 0);
@@ -100,7 +100,7 @@ TEST(DocPieceNeighbours, TheJoinCommandsTakeThePieceThePagesShowNext)
 TEST(DocPieceNeighbours, StaffAndVoiceRoomOfOnePieceAndOfARun)
 {
     SetLanguage(0);
-    PieceFromOxel f(OneStaff("A") + OneStaff("B"));
+    PieceFromOxel f(DocPieceNeighboursOneStaff("A") + DocPieceNeighboursOneStaff("B"));
     Piece& a = f.P(0);
     // a: 1 staff, 1 voice
     struct Case
@@ -130,7 +130,7 @@ TEST(DocPieceNeighbours, StaffAndVoiceRoomOfOnePieceAndOfARun)
 TEST(DocPieceNeighbours, AJoinPastTheVoiceLimitChangesNeitherPiece)
 {
     SetLanguage(0);
-    PieceFromOxel f(OneStaff("A") + OneStaff("B"));
+    PieceFromOxel f(DocPieceNeighboursOneStaff("A") + DocPieceNeighboursOneStaff("B"));
     Piece& a = f.P(0);
     Piece& b = f.P(1);
     // b: 2 staves holding 127 voices; a has one.
@@ -172,7 +172,7 @@ TEST(DocPieceNeighbours, TheActivePieceAfterADetach)
     for (const Case& c : cases) {
         std::string text;
         for (int i = 0; i < c.pieces; ++i)
-            text += OneStaff(std::string(1, static_cast<char>('A' + i)).c_str());
+            text += DocPieceNeighboursOneStaff(std::string(1, static_cast<char>('A' + i)).c_str());
         PieceFromOxel f(text);
         f.doc.SetActivePiece(c.active);
         f.doc._activePiece.index = c.active;
@@ -195,7 +195,7 @@ TEST(DocPieceNeighbours, NormalizingTheActivePiece)
     };
     // Past the end starts again at the first piece; below 0 is the first piece too.
     for (const Case& c : {Case{7, 0}, Case{3, 0}, Case{-1, 0}, Case{2, 2}, Case{1, 1}}) {
-        PieceFromOxel f(OneStaff("A") + OneStaff("B") + OneStaff("C"));
+        PieceFromOxel f(DocPieceNeighboursOneStaff("A") + DocPieceNeighboursOneStaff("B") + DocPieceNeighboursOneStaff("C"));
         f.doc._activePiece.index = c.index;
         f.doc.NormalizeActivePiece();
         EXPECT_EQ(f.doc.GetActivePieceIndex(), c.after) << c.index;
@@ -212,8 +212,8 @@ TEST(DocPieceNeighbours, NormalizingTheActivePiece)
 
 TEST(DocPieceNeighbours, EachDocumentKeepsItsOwnStaffGrid)
 {
-    PieceFromOxel a("StaffGrid{ active=1 halfspace=1 }\n" + OneStaff("A"));
-    PieceFromOxel b(OneStaff("B"));
+    PieceFromOxel a("StaffGrid{ active=1 halfspace=1 }\n" + DocPieceNeighboursOneStaff("A"));
+    PieceFromOxel b(DocPieceNeighboursOneStaff("B"));
     EXPECT_TRUE(a.doc._staffGrid.active);
     EXPECT_TRUE(a.doc._staffGrid.halfspace);
     EXPECT_FALSE(a.doc._staffGrid.visible);
@@ -403,7 +403,7 @@ TEST(DocPieceNeighbours, FixedSystemsAfterARemovalInRollView)
 
 namespace {
 
-std::string Bars(int n, int eventBar = -1)
+std::string DocPieceNeighboursBars(int n, int eventBar = -1)
 {
     std::string music = "Music\nVoice\n Time{4/4}";
     for (int i = 0; i < n; ++i)
@@ -417,7 +417,7 @@ TEST(DocPieceNeighbours, AKeyChangeRunsUpToTheNextOne)
 {
     for (const bool sameKeyLater : {false, true}) {
         SCOPED_TRACE(sameKeyLater);
-        PieceFromOxel f(Bars(10));
+        PieceFromOxel f(DocPieceNeighboursBars(10));
         Piece& p = f.P();
         MasterBarList& bars = p.GetBarList();
         const Key base = bars.GetBar(0)->_key;
@@ -447,7 +447,7 @@ TEST(DocPieceNeighbours, AMeterChangeKeepsALaterEqualChangeOnlyWithShift)
 {
     for (const bool shift : {false, true}) {
         SCOPED_TRACE(shift);
-        PieceFromOxel f(Bars(8));
+        PieceFromOxel f(DocPieceNeighboursBars(8));
         Piece& p = f.P();
         MasterBarList& bars = p.GetBarList();
         const Meter threeFour(1, 3, 4);
@@ -482,7 +482,7 @@ TEST(DocPieceNeighbours, CuttingEmptyBarsAfterTheLastEvent)
         {true, 10, 11, true},
     };
     for (const Case& c : cases) {
-        PieceFromOxel f(Bars(12, c.eventBar));
+        PieceFromOxel f(DocPieceNeighboursBars(12, c.eventBar));
         Piece& p = f.P();
         ASSERT_EQ(p.NumBars(), 12);
         ASSERT_EQ(p.LastUsedBar(), c.eventBar);

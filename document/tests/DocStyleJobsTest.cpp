@@ -3,6 +3,7 @@
 #include "document/DocVisitors.h"
 
 #include "core/diag/Trace.h"
+#include "core/diag/TraceFiles.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/Piece.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-struct Loaded : PieceFromOxel
+struct DocStyleJobsLoaded : PieceFromOxel
 {
     using PieceFromOxel::PieceFromOxel;
     TextStyleManager& Styles() { return *doc._pTextStyles; }
@@ -47,16 +48,16 @@ public:
 const char* const kTwoPieces = "Music\nVoice\n 1c | 1d |\nEnd\nEnd\nMusic\nVoice\n 1e |\nEnd\nEnd\n";
 
 // A new folder under the system's temporary folder, removed at the end.
-struct TempFolder
+struct StyleFolder
 {
     std::filesystem::path path;
-    TempFolder()
+    StyleFolder()
     {
         path = std::filesystem::temp_directory_path() / ("tavrin-styles-" + std::to_string(::getpid()));
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }
-    ~TempFolder() { std::filesystem::remove_all(path); }
+    ~StyleFolder() { std::filesystem::remove_all(path); }
     void Write(const std::string& name, const std::string& text) const
     {
         std::ofstream(path / name, std::ios::binary) << text;
@@ -78,7 +79,7 @@ const TextFont kPlain = TextFont::TextFontFromDesc(TextFont().Points(), TextFont
 
 TEST(DocStyleJobs, TextRangeVisitsOnlyTheRangeAndLeavesTheLocation)
 {
-    Loaded g(kTwoPieces);
+    DocStyleJobsLoaded g(kTwoPieces);
     g.P(0).SetTitle("first");
     g.P(1).SetTitle("second");
     Recorder r;
@@ -91,7 +92,7 @@ TEST(DocStyleJobs, TextRangeVisitsOnlyTheRangeAndLeavesTheLocation)
 
 TEST(DocStyleJobs, UseReportCountsEveryTextOfAStyle)
 {
-    Loaded g(kTwoPieces);
+    DocStyleJobsLoaded g(kTwoPieces);
     g.P(0).SetTitle("a");
     g.P(1).SetTitle("b");
     std::string trace;
@@ -104,7 +105,7 @@ TEST(DocStyleJobs, UseReportCountsEveryTextOfAStyle)
 
 TEST(DocStyleJobs, ImportStylesFoldIntoTheStandardOnes)
 {
-    Loaded g(kTwoPieces);
+    DocStyleJobsLoaded g(kTwoPieces);
     TextStyleManager& styles = g.Styles();
     const TextStyleRef italic = AddStyleWithFont(styles, "importstyle2L", kItalic);
     const TextStyleRef plain = AddStyleWithFont(styles, "importstyle0L", kPlain);
@@ -131,7 +132,7 @@ TEST(DocStyleJobs, ImportStylesFoldIntoTheStandardOnes)
 
 TEST(DocStyleJobs, ImportStyleWithAnotherFontKeepsItsTexts)
 {
-    Loaded g(kTwoPieces);
+    DocStyleJobsLoaded g(kTwoPieces);
     TextStyleManager& styles = g.Styles();
     TextFont bold = kItalic;
     bold.bold = true;
@@ -145,13 +146,13 @@ TEST(DocStyleJobs, ImportStyleWithAnotherFontKeepsItsTexts)
 
 TEST(DocStyleJobs, StyleFilesAreListedAndThePickedOneRead)
 {
-    TempFolder folder;
+    StyleFolder folder;
     folder.Write("Zeta.oxel", "NewStyle Zeta {}\n");
     folder.Write("alpha.oxel", "NewStyle Alpha { font={\"Arial\" 8 i} }\n");
     folder.Write("notes.txt", "NewStyle Notes {}\n");
     EXPECT_EQ(DocWalks::TextStyleFileNames(folder.path.string()), (std::vector<std::string>{"alpha", "Zeta"}));
 
-    Loaded g(kTwoPieces);
+    DocStyleJobsLoaded g(kTwoPieces);
     std::vector<std::string> offered;
     const bool read = DocWalks::LoadTextstyle(g.doc, folder.path.string(), [&](const std::vector<std::string>& names) {
         offered = names;
@@ -165,9 +166,9 @@ TEST(DocStyleJobs, StyleFilesAreListedAndThePickedOneRead)
 
 TEST(DocStyleJobs, NothingIsReadWithoutAPick)
 {
-    TempFolder folder;
+    StyleFolder folder;
     folder.Write("a.oxel", "NewStyle Aaa {}\n");
-    Loaded g(kTwoPieces);
+    DocStyleJobsLoaded g(kTwoPieces);
     EXPECT_FALSE(DocWalks::LoadTextstyle(g.doc, folder.path.string(), {}));
     EXPECT_FALSE(DocWalks::LoadTextstyle(g.doc, folder.path.string(), [](const auto&) { return -1; }));
     EXPECT_FALSE(DocWalks::LoadTextstyle(g.doc, folder.path.string(), [](const auto&) { return 5; }));
@@ -177,10 +178,10 @@ TEST(DocStyleJobs, NothingIsReadWithoutAPick)
 
 TEST(DocStyleJobs, PurgingScaledStylesTracesEachStep)
 {
-    TempFolder folder;
+    StyleFolder folder;
     const std::filesystem::path file = folder.path / "trace.log";
     ScopedTraceFile traced(file);
-    Loaded g(kTwoPieces);
+    DocStyleJobsLoaded g(kTwoPieces);
     DocWalks::PurgeScaledStyles(g.doc);
     std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -221,7 +222,7 @@ public:
 
 TEST(DocStyleJobs, ShapesOfTheVerticalListWithTheirPlace)
 {
-    Loaded g(kTwoPieces);
+    DocStyleJobsLoaded g(kTwoPieces);
     auto element = std::make_unique<VShape>(&g.doc);
     element->SetShape(std::make_unique<RectBase>(nullptr));
     g.doc.InsertVListElement(std::move(element));

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct CountingObserver : DocObserver
+struct DocCountingObserver : DocObserver
 {
     void OnDocChanged() override { ++changed; }
     int changed = 0;
@@ -30,7 +30,7 @@ TEST(Doc, NewDocumentIsUnnamedAndEmpty)
 TEST(Doc, PiecesAndTheActiveIndex)
 {
     Doc doc;
-    CountingObserver observer;
+    DocCountingObserver observer;
     doc.AddObserver(&observer);
     Piece* first = doc.AddPiece(std::make_unique<Piece>(&doc));
     Piece* second = doc.AddPiece(std::make_unique<Piece>(&doc));

@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* kTwoPieces = "Music\nStaff{name=\"A\"}\nVoice\n 1c | 1d |\nEnd\nEnd\n"
+const char* kDocViewOpsTwoPieces = "Music\nStaff{name=\"A\"}\nVoice\n 1c | 1d |\nEnd\nEnd\n"
                          "Music\nStaff{name=\"B\"}\nVoice\n 1e | 1f | 1g |\nEnd\nEnd\n";
 
 // Puts the shared font manager back to the document default after a test.
@@ -28,7 +28,7 @@ struct FontGuard
 
 TEST(DocViewOps, LineWidthGoesToTheChosenPieceAndAsksForLineBreaks)
 {
-    PieceFromOxel f(kTwoPieces);
+    PieceFromOxel f(kDocViewOpsTwoPieces);
     ASSERT_EQ(f.doc.NumPieces(), 2);
     ASSERT_NE(f.doc.GetActivePiece(), nullptr);
     EXPECT_EQ(f.P(0)._singleSystemWidth, -1);
@@ -48,7 +48,7 @@ TEST(DocViewOps, LineWidthGoesToTheChosenPieceAndAsksForLineBreaks)
 
 TEST(DocViewOps, ViewExtentOfAPieceWithoutSystemsIsItsWidthAndNoHeight)
 {
-    PieceFromOxel f(kTwoPieces);
+    PieceFromOxel f(kDocViewOpsTwoPieces);
     ASSERT_NE(f.doc.GetActivePiece(), nullptr);
     f.doc.SetPieceLineWidth(15000, 0);
     const CPoint size = f.doc.GetPieceViewExtent(0);
@@ -109,7 +109,7 @@ TEST(DocViewOps, MusicMetricTraceNamesTheFontAndEveryEntry)
 
 TEST(DocViewOps, FormattingValuesHoldEachElementsOwnFields)
 {
-    PieceFromOxel f(kTwoPieces);
+    PieceFromOxel f(kDocViewOpsTwoPieces);
     f.P(1).preSpace = 450;
     f.P(1)._pageFrom = 2;
     std::ostringstream out;
@@ -166,7 +166,7 @@ TEST(FlagRestorer, PutsTheByteBackOnEveryWayOut)
 
 TEST(DocViewOps, DeletingTheActivePieceLeavesTheStyleTableConsistent)
 {
-    PieceFromOxel f(kTwoPieces);
+    PieceFromOxel f(kDocViewOpsTwoPieces);
     ASSERT_NE(f.doc.GetActivePiece(), nullptr);
     ASSERT_NE(f.doc._pTextStyles, nullptr);
     EXPECT_TRUE(f.doc.DeleteActivePiece());

@@ -20,10 +20,10 @@
 
 namespace {
 
-using Loaded = PieceFromOxel;
+using DocVisitorsLoaded = PieceFromOxel;
 
 // "kind:piece:staff:bar:text" per text.
-class Recorder : public TextVisitor
+class DocVisitorsRecorder : public TextVisitor
 {
 public:
     void VisitText(TextObject& text) override
@@ -37,19 +37,19 @@ public:
     int staves = 0, voices = 0;
 };
 
-const char* const kTwoPieces = "Music\nVoice\n 1c | 1d |\nEnd\nEnd\nMusic\nVoice\n 1e |\nEnd\nVoice\n 1f |\nEnd\nEnd\n";
+const char* const kDocVisitorsTwoPieces = "Music\nVoice\n 1c | 1d |\nEnd\nEnd\nMusic\nVoice\n 1e |\nEnd\nVoice\n 1f |\nEnd\nEnd\n";
 
 } // namespace
 
 TEST(DocVisitors, EveryTextWithItsPlace)
 {
-    Loaded g(kTwoPieces);
+    DocVisitorsLoaded g(kDocVisitorsTwoPieces);
     ASSERT_EQ(g.doc.NumPieces(), 2);
     g.P(0).SetTitle("Title");
     auto* text = new MBarText(g.P(1).GetBarList().GetBar(0), g.P(1)._pStyles, TextParams());
     text->SetText("dolce");
     g.P(1).GetBarList().GetBar(0)->AddAddition(text);
-    Recorder r;
+    DocVisitorsRecorder r;
     DocWalks::VisitTextObjects(g.doc, r);
     EXPECT_EQ(r.seen, "7:0:-1:-1:Title 5:1:-1:0:dolce ");
     EXPECT_EQ(r.staves, 3);
@@ -60,7 +60,7 @@ TEST(DocVisitors, EveryTextWithItsPlace)
 
 TEST(DocVisitors, FindTextMarksEachRun)
 {
-    Loaded g(kTwoPieces);
+    DocVisitorsLoaded g(kDocVisitorsTwoPieces);
     g.P(0).SetTitle("ax");
     g.P(0).SetSubtitle("b");
     DocWalks::FindText(g.doc, "x");
@@ -72,7 +72,7 @@ TEST(DocVisitors, FindTextMarksEachRun)
 
 TEST(DocVisitors, ZombiesAreMarkedAndCounted)
 {
-    Loaded g(kTwoPieces);
+    DocVisitorsLoaded g(kDocVisitorsTwoPieces);
     g.P(0).CreateHeaderText(0);
     g.P(1).SetComposer("   ");
     g.P(1).SetTitle("fine");
@@ -92,7 +92,7 @@ TEST(DocVisitors, TranslationList)
     EXPECT_EQ(map.at("dolce"), "sweet");    // a last entry of two lines counts
     EXPECT_TRUE(DocWalks::ParseTranslationList("").empty());
 
-    Loaded g(kTwoPieces);
+    DocVisitorsLoaded g(kDocVisitorsTwoPieces);
     g.P(0).SetTitle("Allegro");
     g.P(1).SetTitle("Andante");
     g.doc._docScript = "Allegro\nFast\n-\n";
@@ -103,7 +103,7 @@ TEST(DocVisitors, TranslationList)
 
 TEST(DocVisitors, StavesOfEveryPiece)
 {
-    Loaded g(kTwoPieces);
+    DocVisitorsLoaded g(kDocVisitorsTwoPieces);
     g.P(1).GetStaff(1)->SetSize(900, 2);
     RefHeightCollector collector;
     DocWalks::VisitStaves(g.doc, collector);
@@ -116,7 +116,7 @@ TEST(DocVisitors, StavesOfEveryPiece)
 
 TEST(DocVisitors, PurgeScaledStylesKeepsTheUsedHeightsAnd700)
 {
-    Loaded g(kTwoPieces);
+    DocVisitorsLoaded g(kDocVisitorsTwoPieces);
     TextStyleManager& manager = *g.doc._pTextStyles;
     std::vector<int32_t> scales = {500, 700, 900, 1100};
     manager.SetScales(scales);

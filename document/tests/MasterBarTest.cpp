@@ -10,14 +10,14 @@
 
 namespace {
 
-const Meter k44(1, 4, 4);
-const Meter k34(1, 3, 4);
+const Meter kMasterBar44(1, 4, 4);
+const Meter kMasterBar34(1, 3, 4);
 
 } // namespace
 
 TEST(MasterBar, SuccessorsContinueTime)
 {
-    MasterBar first(nullptr, Key(2), k44);
+    MasterBar first(nullptr, Key(2), kMasterBar44);
     EXPECT_EQ(first._nominalLength, 3840);
     first._startTime = 100;
     MasterBar second(first);
@@ -25,10 +25,10 @@ TEST(MasterBar, SuccessorsContinueTime)
     EXPECT_EQ(second._key, Key(2));
     EXPECT_EQ(second._previousKey, Key(2));
 
-    MasterBar pickup(nullptr, Key(0), k44);
+    MasterBar pickup(nullptr, Key(0), kMasterBar44);
     pickup._nominalLength = 0;
     pickup._actualLength = 960;
-    MasterBar afterPickup(pickup, Key(-1), k34);
+    MasterBar afterPickup(pickup, Key(-1), kMasterBar34);
     EXPECT_EQ(afterPickup._startTime, 960);
     EXPECT_TRUE(afterPickup._keyChange);
     EXPECT_TRUE(afterPickup._meterChange);
@@ -37,7 +37,7 @@ TEST(MasterBar, SuccessorsContinueTime)
 
 TEST(MasterBar, NumbersStepsAndTexts)
 {
-    MasterBar bar(nullptr, Key(0), k44);
+    MasterBar bar(nullptr, Key(0), kMasterBar44);
     bar.SetNumberParts(12, 2, 1);
     EXPECT_EQ(bar.GetNumberText(), "12b");
     bar.SetNumberParts(-9999, 0, 0);
@@ -57,7 +57,7 @@ TEST(MasterBar, NumbersStepsAndTexts)
 
 TEST(MasterBar, JumpListOperations)
 {
-    MasterBar bar(nullptr, Key(0), k44);
+    MasterBar bar(nullptr, Key(0), kMasterBar44);
     bar.SetJump(3, 7);
     EXPECT_EQ(bar.GetJumpCodes(), (std::vector<uint16_t>{kJumpFiller, kJumpFiller, kJumpFiller, 7}));
     EXPECT_FALSE(bar.HasJumps());
@@ -81,7 +81,7 @@ TEST(MasterBar, JumpListOperations)
 
 TEST(MasterBar, StretchAndNodeShifts)
 {
-    MasterBar bar(nullptr, Key(0), k44);
+    MasterBar bar(nullptr, Key(0), kMasterBar44);
     bar.SetStretch(-95);
     bar.DecStretch();
     EXPECT_EQ(bar._userStretch, -100);
@@ -103,7 +103,7 @@ TEST(MasterBar, StretchAndNodeShifts)
 
 TEST(MasterBar, TimeToX)
 {
-    MasterBar bar(nullptr, Key(0), k44);
+    MasterBar bar(nullptr, Key(0), kMasterBar44);
     bar._layout[MasterBar::kNormalLead] = 200;
     bar._xPos = 1000;
     bar._endX = 5000;
@@ -118,7 +118,7 @@ TEST(MasterBar, TimeToX)
 
 TEST(MasterBar, BinaryRoundTripAcrossVersions)
 {
-    MasterBar bar(nullptr, Key(-3), k34);
+    MasterBar bar(nullptr, Key(-3), kMasterBar34);
     bar._barlineType = 7;
     bar._barlineGroup = 2;
     bar._previousKey = Key(1);
@@ -136,7 +136,7 @@ TEST(MasterBar, BinaryRoundTripAcrossVersions)
     bar.SetJumpListFixed({0, kJumpContinue, kJumpStop});
 
     const std::string bytes = WriteBytes(bar);
-    MasterBar back(nullptr, Key(0), k44);
+    MasterBar back(nullptr, Key(0), kMasterBar44);
     EXPECT_EQ(ReadBytes(back, bytes), 0);
     EXPECT_EQ(WriteBytes(back), bytes);
     EXPECT_TRUE(back.HasJumps());
@@ -147,7 +147,7 @@ TEST(MasterBar, BinaryRoundTripAcrossVersions)
     const size_t spareAt = 1 + 2 + 8 + 1 + 1 + 4 + 4 + 4 + 4;
     ASSERT_EQ(static_cast<unsigned char>(old[spareAt]), 9);
     old.erase(spareAt, 1);
-    MasterBar fromOld(nullptr, Key(0), k44);
+    MasterBar fromOld(nullptr, Key(0), kMasterBar44);
     EXPECT_EQ(ReadBytes(fromOld, old, 113), 0);
     EXPECT_EQ(fromOld._spare, 0);
     EXPECT_EQ(fromOld._userStretch, 120);
@@ -157,35 +157,35 @@ TEST(MasterBar, BinaryRoundTripAcrossVersions)
 
 TEST(MasterBar, CorruptCountsAreRefusedWithTheirPlace)
 {
-    MasterBar bar(nullptr, Key(0), k44);
+    MasterBar bar(nullptr, Key(0), kMasterBar44);
     std::string bytes = WriteBytes(bar);
     // Barline to nominal length 29 bytes, spare 1, number fields to swing 35.
     const size_t shiftCountAt = 29 + 1 + 35;
     ASSERT_EQ(bytes.substr(shiftCountAt, 4), std::string(4, '\0'));
     bytes[shiftCountAt + 3] = 0x10;
-    MasterBar back(nullptr, Key(0), k44);
+    MasterBar back(nullptr, Key(0), kMasterBar44);
     EXPECT_THROW(ReadBytes(back, bytes), std::runtime_error);
 }
 
 TEST(MasterBar, AdditionsRoundTripThroughTheInstalledMaker)
 {
     RegisterNotationMakers();
-    MasterBar bar(nullptr, Key(0), k44);
+    MasterBar bar(nullptr, Key(0), kMasterBar44);
     bar._additions.push_back(new MBarSymbol(&bar, 12, 1));
     bar._additions.back()->SetOwner(&bar);
     const std::string bytes = WriteBytes(bar);
-    MasterBar back(nullptr, Key(0), k44);
+    MasterBar back(nullptr, Key(0), kMasterBar44);
     EXPECT_EQ(ReadBytes(back, bytes), 0);
     ASSERT_EQ(back.NumAdditions(), 1);
     EXPECT_EQ(back.GetAddition(0)->GetOwner(), &back);
     EXPECT_EQ(WriteBytes(back), bytes);
 
     // A kind no maker knows stops the read with its number and kind.
-    MasterBar empty(nullptr, Key(0), k44);
+    MasterBar empty(nullptr, Key(0), kMasterBar44);
     std::string unknown = WriteBytes(empty);
     const size_t countAt = unknown.size() - 4 - 4;   // addition count, then the empty block
     unknown.replace(countAt, 4, std::string("\x01\0\0\0\x07\0\0\0", 8));
-    MasterBar refused(nullptr, Key(0), k44);
+    MasterBar refused(nullptr, Key(0), kMasterBar44);
     try {
         ReadBytes(refused, unknown);
         FAIL() << "no error";
@@ -196,7 +196,7 @@ TEST(MasterBar, AdditionsRoundTripThroughTheInstalledMaker)
 
 TEST(MasterBar, SpringsStretchNodesAndTakeShifts)
 {
-    MasterBar bar(nullptr, Key(0), k44);
+    MasterBar bar(nullptr, Key(0), kMasterBar44);
     bar._timeNodes = {{0, 0, {}}, {960, 0, {}}};
     // Content start to node 0, node 0 to node 1, node 1 to the end.
     bar._springs = {DynDist(100, 200, 50, 50), DynDist(400, 800, 200, 200), DynDist(300, 600, 100, 200)};

@@ -50,7 +50,7 @@ std::vector<int> Barlines(const Piece& piece)
 }
 
 const char* const kFourBars = "Music\nVoice\n Time{4/4} 4c d e f | g a h c | 2c d | 1e |\nEnd\nEnd\n";
-const char* const kTwoStaves =
+const char* const kPieceBarEditsTwoStaves =
     "Music\nStaff{}\nStaff{}\nVoice\n Time{4/4} 1c | 1d | 1e |\nEnd\nVoice\n Time{4/4} 1e | 1f | 1g |\nEnd\nEnd\n";
 
 }  // namespace
@@ -104,7 +104,7 @@ TEST(PieceBarEdits, RemovingABarlineCombinesTheTwo)
 
 TEST(PieceBarEdits, DeletingABlockOverAllStavesDeletesItsBars)
 {
-    PieceFromOxel f(kTwoStaves);
+    PieceFromOxel f(kPieceBarEditsTwoStaves);
     Piece& p = f.P();
     EXPECT_FALSE(p.DeleteBlock());
     p.SetBlockSelection(1, 0, 1, 2);
@@ -116,7 +116,7 @@ TEST(PieceBarEdits, DeletingABlockOverAllStavesDeletesItsBars)
 
 TEST(PieceBarEdits, DeletingABlockOnOneStaffKeepsTheBars)
 {
-    PieceFromOxel f(kTwoStaves);
+    PieceFromOxel f(kPieceBarEditsTwoStaves);
     Piece& p = f.P();
     p.SetBlockSelection(0, 1, 1, 1);
     EXPECT_TRUE(p.CutBlock());
@@ -128,7 +128,7 @@ TEST(PieceBarEdits, DeletingABlockOnOneStaffKeepsTheBars)
 
 TEST(PieceBarEdits, InsertingAtABlockOfOneStaffMovesOnlyThatStaff)
 {
-    PieceFromOxel f(kTwoStaves);
+    PieceFromOxel f(kPieceBarEditsTwoStaves);
     Piece& p = f.P();
     p.SetBlockSelection(1, 1, 1, 1);
     p.InsertBarsAtBlock();
@@ -145,7 +145,7 @@ TEST(PieceBarEdits, InsertingAtABlockOfOneStaffMovesOnlyThatStaff)
 
 TEST(PieceBarEdits, StaffBarsAreCheckedForRange)
 {
-    PieceFromOxel f(kTwoStaves);
+    PieceFromOxel f(kPieceBarEditsTwoStaves);
     EXPECT_THROW(f.P().InsertStaffBars(0, 1, 2), std::out_of_range);
     EXPECT_THROW(f.P().RemoveStaffBars(2, 1, 0), std::out_of_range);
     EXPECT_THROW(f.P().RemoveStaffBars(0, 3, 0), std::out_of_range);

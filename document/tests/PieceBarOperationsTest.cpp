@@ -27,7 +27,7 @@
 
 namespace {
 
-std::vector<int> EventBars(const Voice& voice)
+std::vector<int> PieceBarOperationsEventBars(const Voice& voice)
 {
     std::vector<int> bars;
     for (const Event* e = voice.GetFirstEvent(); e; e = e->_next)
@@ -50,7 +50,7 @@ TEST(PieceBarOperations, BarsInsertedAtOrPastTheEndAreAppended)
         ASSERT_TRUE(p.InsertBars(at, 3)) << at;
         EXPECT_EQ(p.NumBars(), 7) << at;
         EXPECT_EQ(p.GetBarList().GetBar(6)->_meter.ToString(), "3/4") << at;
-        EXPECT_EQ(EventBars(*p.GetVoice(0)), (std::vector<int>{0, 1, 2, 3})) << at;
+        EXPECT_EQ(PieceBarOperationsEventBars(*p.GetVoice(0)), (std::vector<int>{0, 1, 2, 3})) << at;
         EXPECT_EQ(std::vector<int>(p._savedSystems.begin(), p._savedSystems.end()), (std::vector<int>{2, 2})) << at;
         ASSERT_EQ(p._selectedBlocks.size(), 1u);
         EXPECT_EQ(p._selectedBlocks[0].firstBar, 1) << at;
@@ -71,8 +71,8 @@ TEST(PieceBarOperations, FillingABlockWithRests)
         p.SetBlockSelection(1, 1, 2, 1);
         p.FillWithRestsInBlock();
         EXPECT_TRUE(ui.boxes.empty());
-        EXPECT_EQ(EventBars(*p.GetVoice(0)), (std::vector<int>{0, 2}));
-        EXPECT_EQ(EventBars(*p.GetVoice(1)), (std::vector<int>{0, 1, 2, 3}));
+        EXPECT_EQ(PieceBarOperationsEventBars(*p.GetVoice(0)), (std::vector<int>{0, 2}));
+        EXPECT_EQ(PieceBarOperationsEventBars(*p.GetVoice(1)), (std::vector<int>{0, 1, 2, 3}));
     }
     // Without a block the user is asked; "no" changes nothing, "yes" fills this piece, and "yes"
     // with Shift held fills every piece.
@@ -96,8 +96,8 @@ TEST(PieceBarOperations, FillingABlockWithRests)
         f.P(0).FillWithRestsInBlock();
         ASSERT_EQ(ui.boxes.size(), 1u);
         EXPECT_EQ(ui.boxes[0], ": Fill empty bars with bar-rests?");
-        EXPECT_EQ(EventBars(*f.P(0).GetVoice(0)), c.first);
-        EXPECT_EQ(EventBars(*f.P(1).GetVoice(0)), c.second);
+        EXPECT_EQ(PieceBarOperationsEventBars(*f.P(0).GetVoice(0)), c.first);
+        EXPECT_EQ(PieceBarOperationsEventBars(*f.P(1).GetVoice(0)), c.second);
     }
 }
 
@@ -118,7 +118,7 @@ TEST(PieceBarOperations, AutoCopyCopiesTheBlockBehindItselfAndFollowsIt)
     EXPECT_GE(p.NumBars(), 8);
     // The copies hold the block's notes: e and f, three times.
     const std::string voice = VoiceLines(PieceOxel(p));
-    EXPECT_EQ(EventBars(*p.GetVoice(0)), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7})) << voice;
+    EXPECT_EQ(PieceBarOperationsEventBars(*p.GetVoice(0)), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7})) << voice;
 }
 
 TEST(PieceBarOperations, SplitBarsGetTheInvisibleBarline)
@@ -324,8 +324,8 @@ TEST(PieceBarOperations, ABarInsertedAtTheStartMovesTheMusicRight)
     EXPECT_EQ(p.NumBars(), 3);
     EXPECT_EQ(p.GetStaff(1)->NumBars(), 3);
     EXPECT_EQ(p.GetBarList().GetBar(0)->_meter.ToString(), "3/4");
-    EXPECT_EQ(EventBars(*p.GetVoice(0)), (std::vector<int>{1, 2}));
-    EXPECT_EQ(EventBars(*p.GetVoice(1)), (std::vector<int>{1, 2}));
+    EXPECT_EQ(PieceBarOperationsEventBars(*p.GetVoice(0)), (std::vector<int>{1, 2}));
+    EXPECT_EQ(PieceBarOperationsEventBars(*p.GetVoice(1)), (std::vector<int>{1, 2}));
     EXPECT_TRUE(p.TestUpdateFlags(Piece::kAllFormatting));
 }
 

@@ -23,7 +23,7 @@ std::string OneVoice(const std::string& music)
     return "Music\nVoice\n" + music + "\nEnd\nEnd\n";
 }
 
-int Count(const std::string& text, const std::string& part)
+int PieceDumpsCount(const std::string& text, const std::string& part)
 {
     int n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
@@ -58,14 +58,14 @@ TEST(PieceDumps, BeamsWriteTheirReachDirectionAndParts)
     const PieceDumpAdapter source(*f.piece);
     const std::string beams = DumpVoiceBeams(source);
     EXPECT_EQ(beams.rfind("Ausgabe der Balken:\n  (Anfangsevent)->(Endevent)\n  ([0:", 0), 0u) << beams;
-    EXPECT_EQ(Count(beams, "])->(["), 2) << beams;
-    EXPECT_EQ(Count(beams, "location   = "), 2);
-    EXPECT_EQ(Count(beams, "locSetting = "), 2);
-    EXPECT_EQ(Count(beams, "Balken mit "), 2);
+    EXPECT_EQ(PieceDumpsCount(beams, "])->(["), 2) << beams;
+    EXPECT_EQ(PieceDumpsCount(beams, "location   = "), 2);
+    EXPECT_EQ(PieceDumpsCount(beams, "locSetting = "), 2);
+    EXPECT_EQ(PieceDumpsCount(beams, "Balken mit "), 2);
 
     const std::string directions = DumpVoiceTiesAndBeamDirections(source);
     EXPECT_NE(directions.find("Ausgabe der Balkenrichtungen:\nlocation   = "), std::string::npos) << directions;
-    EXPECT_EQ(Count(directions, "locSetting = "), 2);
+    EXPECT_EQ(PieceDumpsCount(directions, "locSetting = "), 2);
 }
 
 TEST(PieceDumps, AVoiceWithoutBeamsOrTiesSaysSo)
@@ -85,8 +85,8 @@ TEST(PieceDumps, TiesWriteEachTieGroup)
     const std::string ties = DumpVoiceTiesAndBeamDirections(source);
     EXPECT_NE(ties.find(" Tie # 0: \n"), std::string::npos) << ties;
     EXPECT_NE(ties.find(" Tie # 1: \n"), std::string::npos) << ties;
-    EXPECT_EQ(Count(ties, " <~> "), 2);
-    EXPECT_EQ(Count(ties, "       dxa  dxe  dy   y    \n"), 2);
+    EXPECT_EQ(PieceDumpsCount(ties, " <~> "), 2);
+    EXPECT_EQ(PieceDumpsCount(ties, "       dxa  dxe  dy   y    \n"), 2);
 }
 
 TEST(PieceDumps, SpansListTheOriginalsWithTheirEnds)
@@ -101,7 +101,7 @@ TEST(PieceDumps, SpansListTheOriginalsWithTheirEnds)
               0u)
         << spans;
     EXPECT_NE(spans.find("  1: "), std::string::npos);
-    EXPECT_EQ(Count(spans, "_barfrom = "), 2);
+    EXPECT_EQ(PieceDumpsCount(spans, "_barfrom = "), 2);
     EXPECT_NE(spans.find("  [1:"), std::string::npos) << spans;
     EXPECT_EQ(spans.find("Durch Umbruch"), std::string::npos);
 }
@@ -135,17 +135,17 @@ TEST(StaffBarDumps, BarsOfARangeWithTheClosingBar)
     ASSERT_EQ(staff.NumBars(), 3);
 
     const std::string all = StaffBarRangeDumpText(staff, 0, -1);
-    EXPECT_EQ(Count(all, "\n* StaffBar: "), 4) << all;
+    EXPECT_EQ(PieceDumpsCount(all, "\n* StaffBar: "), 4) << all;
     EXPECT_NE(all.find("\n* StaffBar: ib=0 iMS=0     0:    | _pMB->_keyChange="), std::string::npos) << all;
     EXPECT_NE(all.find("  1:   |: "), std::string::npos) << all;
     EXPECT_NE(all.find("  2:   :| "), std::string::npos) << all;
     EXPECT_NE(all.find("ib=3 iMS=0     3: "), std::string::npos) << all;
     EXPECT_NE(all.find(" $G meterchange = 0 meter       = 3/4\n"), std::string::npos) << all;
-    EXPECT_EQ(Count(all, "  beaminggrade = "), 4);
+    EXPECT_EQ(PieceDumpsCount(all, "  beaminggrade = "), 4);
 
     // A range inside the piece leaves the closing bar out.
     const std::string middle = StaffBarRangeDumpText(staff, 1, 1);
-    EXPECT_EQ(Count(middle, "\n* StaffBar: "), 1);
+    EXPECT_EQ(PieceDumpsCount(middle, "\n* StaffBar: "), 1);
     EXPECT_NE(middle.find("ib=1 "), std::string::npos);
 
     const std::string bars = StaffBarsDumpText(staff, 0, -1);

@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string Bars(int count)
+std::string PieceFrameBars(int count)
 {
     std::string text;
     for (int i = 0; i < count; ++i)
@@ -28,16 +28,16 @@ std::string Bars(int count)
     return text;
 }
 
-struct Formatted
+struct PieceFrameFormatted
 {
     RecordingUi recording;
     ScopedUi ui{&recording};
     std::unique_ptr<Doc> doc = std::make_unique<Doc>();
 
-    explicit Formatted(int bars, const std::string& before = "")
+    explicit PieceFrameFormatted(int bars, const std::string& before = "")
     {
         SetLanguage(0);
-        const std::string text = before + "Music\nVoice\n Time{4/4} " + Bars(bars) + "\nEnd\nEnd\n";
+        const std::string text = before + "Music\nVoice\n Time{4/4} " + PieceFrameBars(bars) + "\nEnd\nEnd\n";
         EXPECT_EQ(ReadOxelText(*doc, text, true), DocParser::kReadToEnd);
         doc->Reformat();
         P().RebuildPieceFrames();
@@ -56,7 +56,7 @@ PageClick ClickAt(int x, int y, int tolerance = 0, bool activate = false)
 
 TEST(PieceFrame, OneFrameForEveryPageRecordWithItsRectangle)
 {
-    Formatted f(300);
+    PieceFrameFormatted f(300);
     Piece& p = f.P();
     const PieceLayout& layout = p.GetLayout();
     ASSERT_GT(layout._pages.size(), 1u);
@@ -98,7 +98,7 @@ TEST(PieceFrame, WithoutFramesOnlyIndexesBelowMinusOneAreValid)
 
 TEST(PieceFrame, TheHitRectangleGrowsByTheToleranceAndLeavesOutItsFarEdges)
 {
-    Formatted f(8);
+    PieceFrameFormatted f(8);
     Piece& p = f.P();
     PieceFrame* frame = p.GetPieceFrame(0);
     PageFrameRect r;
@@ -130,7 +130,7 @@ TEST(PieceFrame, TheHitRectangleGrowsByTheToleranceAndLeavesOutItsFarEdges)
 
 TEST(PieceFrame, AHitThatAsksForItMakesThePieceActive)
 {
-    Formatted f(4, "");
+    PieceFrameFormatted f(4, "");
     Piece& p = f.P();
     f.doc->_activePiece.index = -1;
     PageFrameRect r;
@@ -144,7 +144,7 @@ TEST(PieceFrame, AHitThatAsksForItMakesThePieceActive)
 
 TEST(PieceFrame, MovingFrameZeroMovesAPieceInTheFlowButAFreePieceOnlyOnDrop)
 {
-    Formatted f(4);
+    PieceFrameFormatted f(4);
     Piece& p = f.P();
     PieceFrame* frame = p.GetPieceFrame(0);
     MoverSettings move(1, 0);
@@ -183,7 +183,7 @@ TEST(PieceFrame, MovingFrameZeroMovesAPieceInTheFlowButAFreePieceOnlyOnDrop)
 
 TEST(PieceFrame, TheRightEdgeLeftOfThePieceGivesWidthZero)
 {
-    Formatted f(4);
+    PieceFrameFormatted f(4);
     Piece& p = f.P();
     p._pos = CPoint(1000, 0);
     p.ClearUpdateFlags(0xFF);
@@ -197,7 +197,7 @@ TEST(PieceFrame, TheRightEdgeLeftOfThePieceGivesWidthZero)
 
 TEST(PieceFrame, AFreePieceIsDraggedOnlyWithShift)
 {
-    Formatted f(4);
+    PieceFrameFormatted f(4);
     Piece& p = f.P();
     PageFrameRect r;
     ASSERT_TRUE(p.GetFrameRecord(0, r));
@@ -218,7 +218,7 @@ TEST(PieceFrame, AFreePieceIsDraggedOnlyWithShift)
 
 TEST(PieceFrame, SystemDistanceInMillimetres)
 {
-    Formatted f(4);
+    PieceFrameFormatted f(4);
     Piece& p = f.P();
     p._systemDist = 800;
     EXPECT_DOUBLE_EQ(p.GetSystemDistInMM("mm"), 8.0);
@@ -227,7 +227,7 @@ TEST(PieceFrame, SystemDistanceInMillimetres)
 
 TEST(PieceFrame, DraggingSystemsKeepsThemApart)
 {
-    Formatted f(40);
+    PieceFrameFormatted f(40);
     Piece& p = f.P();
     PieceLayout& layout = p.GetLayout();
     ASSERT_GE(layout.NumSystems(), 4);
@@ -259,7 +259,7 @@ TEST(PieceFrame, DraggingSystemsKeepsThemApart)
 
 TEST(PieceFrame, TheLastFrameHeightFollowsItsLastSystem)
 {
-    Formatted f(8);
+    PieceFrameFormatted f(8);
     Piece& p = f.P();
     const PieceLayout& layout = p.GetLayout();
     p.SetFrameHeightToLastSystem(0);
@@ -294,7 +294,7 @@ struct DrawerGuard
 
 TEST(PieceFrameDrawing, AnInvisiblePieceDrawsNothing)
 {
-    Formatted f(8);
+    PieceFrameFormatted f(8);
     DrawerGuard guard(&CountingDrawer);
     s_drawn = 0;
     s_failAt = -1;
@@ -318,7 +318,7 @@ TEST(PieceFrameDrawing, AnInvisiblePieceDrawsNothing)
 
 TEST(PieceFrameDrawing, FrameMarksOnlyOnTheScreen)
 {
-    Formatted f(8);
+    PieceFrameFormatted f(8);
     Piece& p = f.P();
     p._isActive = false;
     RecordingDC plain;
@@ -337,7 +337,7 @@ TEST(PieceFrameDrawing, FrameMarksOnlyOnTheScreen)
 
 TEST(PieceFrameDrawing, AOneBarPieceInShiftModeShowsNoSystemHandles)
 {
-    Formatted one(1);
+    PieceFrameFormatted one(1);
     one.doc->_shiftMode = true;
     RecordingDC dc;
     one.P().DrawFrame(dc, 0, 0, 0);
@@ -345,7 +345,7 @@ TEST(PieceFrameDrawing, AOneBarPieceInShiftModeShowsNoSystemHandles)
     ASSERT_FALSE(frame->_systemHandles.empty());
     EXPECT_EQ(frame->_systemHandles[0].upperVisible, 0);
 
-    Formatted many(40);
+    PieceFrameFormatted many(40);
     many.doc->_shiftMode = true;
     RecordingDC dc2;
     many.P().DrawFrame(dc2, 0, 0, 0);
@@ -358,7 +358,7 @@ TEST(PieceFrameDrawing, AOneBarPieceInShiftModeShowsNoSystemHandles)
 
 TEST(PieceFrameDrawing, AFailureWhileDrawingASystemIsReportedAndStopsThePage)
 {
-    Formatted f(40);
+    PieceFrameFormatted f(40);
     Piece& p = f.P();
     const PieceLayout& layout = p.GetLayout();
     ASSERT_GE(layout.NumSystems(), 4);

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::vector<int> BarCounts(Piece& piece)
+std::vector<int> PieceMultiRestsBarCounts(Piece& piece)
 {
     std::vector<int> out;
     for (int b = 0; b < piece.NumBars(); ++b)
@@ -46,7 +46,7 @@ TEST(PieceMultiRests, FourRestBarsBecomeOneBarCountingFour)
     p.ClearUpdateFlags(0xff);
     p.AutoCombineRests();
 
-    EXPECT_EQ(BarCounts(p), (std::vector<int>{1, 1, 1, 4, 1}));
+    EXPECT_EQ(PieceMultiRestsBarCounts(p), (std::vector<int>{1, 1, 1, 4, 1}));
     EXPECT_EQ(BarlineBefore(p, 4), doubleBar);
     EXPECT_TRUE(p.TestUpdateFlags(Piece::kAllFormatting));
     const Event* rest = p.GetVoice(0)->GetBarRecord(3)._first;
@@ -55,7 +55,7 @@ TEST(PieceMultiRests, FourRestBarsBecomeOneBarCountingFour)
 
     // Written as Oxel and read back: still one bar counting four.
     PieceFromOxel back(PieceOxel(p));
-    EXPECT_EQ(BarCounts(*back.piece), (std::vector<int>{1, 1, 1, 4, 1}));
+    EXPECT_EQ(PieceMultiRestsBarCounts(*back.piece), (std::vector<int>{1, 1, 1, 4, 1}));
 }
 
 TEST(PieceMultiRests, AKeyChangeOnlyBeginsARun)
@@ -66,7 +66,7 @@ TEST(PieceMultiRests, AKeyChangeOnlyBeginsARun)
     EXPECT_EQ(p.BarContentKind(4), 1);
     EXPECT_EQ(p.BarContentKind(3), 0);
     p.CombineRestBars(2, 0, 0, -1);
-    EXPECT_EQ(BarCounts(p), (std::vector<int>{1, 1, 2, 3, 1}));
+    EXPECT_EQ(PieceMultiRestsBarCounts(p), (std::vector<int>{1, 1, 2, 3, 1}));
 }
 
 TEST(PieceMultiRests, ShortRunsStayAndACountedBarKeepsItsCount)
@@ -79,7 +79,7 @@ TEST(PieceMultiRests, ShortRunsStayAndACountedBarKeepsItsCount)
     ASSERT_EQ(p.NumBars(), 5);
     // A run of one bar that already counts four keeps it.
     p.CombineRestBars(1, 0, 3, 4);
-    EXPECT_EQ(BarCounts(p), (std::vector<int>{1, 1, 1, 4, 1}));
+    EXPECT_EQ(PieceMultiRestsBarCounts(p), (std::vector<int>{1, 1, 1, 4, 1}));
 }
 
 TEST(PieceMultiRests, ARunReachingTheLastBarIsCombined)
@@ -87,7 +87,7 @@ TEST(PieceMultiRests, ARunReachingTheLastBarIsCombined)
     PieceFromOxel f("Music\nVoice\n Time{4/4} 1c | P | P | P |\nEnd\nEnd\n");
     Piece& p = *f.piece;
     p.CombineRestBars(2, 1, 0, -1);
-    EXPECT_EQ(BarCounts(p), (std::vector<int>{1, 3}));
+    EXPECT_EQ(PieceMultiRestsBarCounts(p), (std::vector<int>{1, 3}));
 }
 
 TEST(PieceMultiRests, ResolvingGivesSingleRestBars)
@@ -97,7 +97,7 @@ TEST(PieceMultiRests, ResolvingGivesSingleRestBars)
     p.CombineRestBars(2, 0, 0, -1);
     ASSERT_EQ(p.NumBars(), 5);
     p.ResolveMultirest(3);
-    EXPECT_EQ(BarCounts(p), (std::vector<int>(8, 1)));
+    EXPECT_EQ(PieceMultiRestsBarCounts(p), (std::vector<int>(8, 1)));
     for (int b = 3; b <= 6; ++b) {
         const BarRecord& r = p.GetVoice(0)->GetBarRecord(b);
         ASSERT_EQ(r._count, 1) << b;
@@ -127,7 +127,7 @@ TEST(PieceMultiRests, AutoResolveAndBlockResolve)
     EXPECT_EQ(p.NumBars(), 8);
     p.CombineRestBars(2, 0, 0, -1);
     p.AutoResolveMultirests();
-    EXPECT_EQ(BarCounts(p), (std::vector<int>(8, 1)));
+    EXPECT_EQ(PieceMultiRestsBarCounts(p), (std::vector<int>(8, 1)));
     EXPECT_FALSE(p.HasSelection());
 }
 
@@ -141,7 +141,7 @@ TEST(PieceMultiRests, CombiningInABlockNeedsAllStaves)
     EXPECT_EQ(p.NumBars(), 4);
     p.SetBlockSelection(0, 0, 4, 2);
     p.CombineRestsInBlock();
-    EXPECT_EQ(BarCounts(p), (std::vector<int>{1, 2, 1}));
+    EXPECT_EQ(PieceMultiRestsBarCounts(p), (std::vector<int>{1, 2, 1}));
 }
 
 TEST(PieceMultiRests, CombiningEverythingAsksFirst)
@@ -165,5 +165,5 @@ TEST(PieceMultiRests, ImportedRestsOnlyWhenEveryBarRests)
     PieceFromOxel g(kFourRests);
     g.piece->_oldStyleMultiRests = false;
     g.piece->SetMultirestFromImport(3, 4);
-    EXPECT_EQ(BarCounts(*g.piece), (std::vector<int>{1, 1, 1, 4, 1}));
+    EXPECT_EQ(PieceMultiRestsBarCounts(*g.piece), (std::vector<int>{1, 1, 1, 4, 1}));
 }

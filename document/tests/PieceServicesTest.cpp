@@ -20,7 +20,7 @@
 
 namespace {
 
-using Loaded = PieceFromOxel;
+using PieceServicesLoaded = PieceFromOxel;
 
 const char* const kRests = "Music\nVoice\n Time{4/4} 1c | P | P | P | 1c |\nEnd\nEnd\n";
 
@@ -35,7 +35,7 @@ public:
 
 TEST(PieceServices, ScaledFontsAreCachedPerSlotUntilTheSizeChanges)
 {
-    Loaded f("Music\nVoice\n 1c |\nEnd\nEnd\n");
+    PieceServicesLoaded f("Music\nVoice\n 1c |\nEnd\nEnd\n");
     Piece& p = f.P();
     MusicFontManager& fonts = TheMusicFontManager();
     const ScaledMusicFont& normal = p.GetScaledFont(0, 700);
@@ -59,7 +59,7 @@ TEST(PieceServices, ScaledFontsAreCachedPerSlotUntilTheSizeChanges)
 
 TEST(PieceServices, MultibarRestsTakeThePieceSetting)
 {
-    Loaded f(kRests);
+    PieceServicesLoaded f(kRests);
     Piece& p = f.P();
     p._startJoinFrom = 2;
     p._oldStyleMultiRests = false;
@@ -77,7 +77,7 @@ TEST(PieceServices, MultibarRestsTakeThePieceSetting)
 
 TEST(PieceServices, WalksReachTheTextsOfThePiece)
 {
-    Loaded f("Music\nVoice\n 1c |\nEnd\nEnd\n");
+    PieceServicesLoaded f("Music\nVoice\n 1c |\nEnd\nEnd\n");
     f.P().SetTitle("Title");
     f.P().SetComposer("Composer");
     Counter c;
@@ -87,7 +87,7 @@ TEST(PieceServices, WalksReachTheTextsOfThePiece)
 
 TEST(PieceServices, RefreshTextsArrangesTheHeaderAndAsksForPages)
 {
-    Loaded f("Music\nVoice\n 1c |\nEnd\nEnd\n");
+    PieceServicesLoaded f("Music\nVoice\n 1c |\nEnd\nEnd\n");
     Piece& p = f.P();
     p.SetTitle("Title");
     p._header.height = 0;
@@ -99,7 +99,7 @@ TEST(PieceServices, RefreshTextsArrangesTheHeaderAndAsksForPages)
 
 TEST(PieceServices, ForwardsToTheDocument)
 {
-    Loaded f("Music\nVoice\n 1c |\nEnd\nEnd\nMusic\nVoice\n 1d |\nEnd\nEnd\n");
+    PieceServicesLoaded f("Music\nVoice\n 1c |\nEnd\nEnd\nMusic\nVoice\n 1d |\nEnd\nEnd\n");
     EXPECT_EQ(f.doc.GetPiece(1)->GetIndex(), 1);
     EXPECT_EQ(f.P().GetPrintableWidth(), f.doc._printableWidth);
     EXPECT_EQ(f.P().GetPrintableHeight(), f.doc._printableHeight);
@@ -116,7 +116,7 @@ TEST(PieceServices, ForwardsToTheDocument)
 
 TEST(PieceServices, FreeAndNormalPlacement)
 {
-    Loaded f("Music\nVoice\n 1c | 1d |\nEnd\nEnd\n");
+    PieceServicesLoaded f("Music\nVoice\n 1c | 1d |\nEnd\nEnd\n");
     Piece& p = f.P();
     f.doc.Reformat();
     ASSERT_GE(p.NumPieceFrames(), 1);
@@ -147,7 +147,7 @@ TEST(PieceServices, FreeAndNormalPlacement)
 
 TEST(PieceServices, ClefForwardsReachTheStaff)
 {
-    Loaded f("Music\nVoice\n 1c | 1d |\nEnd\nEnd\n");
+    PieceServicesLoaded f("Music\nVoice\n 1c | 1d |\nEnd\nEnd\n");
     Piece& p = f.P();
     p.SetClefChange(0, Clef(2), BarTime(1, 0));
     EXPECT_TRUE(p.GetStaff(0)->HasClefChangeAt(BarTime(1, 0)));
@@ -158,7 +158,7 @@ TEST(PieceServices, ClefForwardsReachTheStaff)
 
 TEST(PieceServices, PageFormatChangeDropsFixedPagesAndWidensTheHeader)
 {
-    Loaded f("Music\nVoice\n 1c | 1d |\nEnd\nEnd\n");
+    PieceServicesLoaded f("Music\nVoice\n 1c | 1d |\nEnd\nEnd\n");
     Piece& p = f.P();
     p._fixedPageFrames.AddFrame(2, false);
     p.ClearUpdateFlags(0xff);
@@ -170,7 +170,7 @@ TEST(PieceServices, PageFormatChangeDropsFixedPagesAndWidensTheHeader)
 
 TEST(PieceServices, ConsistencyCheckTracesAPageFrameBeyondTheSystems)
 {
-    Loaded f("Music\nVoice\n 1c | 1d |\nEnd\nEnd\n");
+    PieceServicesLoaded f("Music\nVoice\n 1c | 1d |\nEnd\nEnd\n");
     Piece& p = f.P();
     f.doc.Reformat();
     ASSERT_NE(p.FindLayout(), nullptr);

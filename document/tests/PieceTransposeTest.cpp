@@ -69,7 +69,7 @@ struct SmallChordTable
     ~SmallChordTable() { TheChordTable().Clear(); }
 };
 
-const char* const kTwoStaves = "Music\nStaff{}\nStaff{type=singleline}\n"
+const char* const kPieceTransposeTwoStaves = "Music\nStaff{}\nStaff{type=singleline}\n"
                                "Voice\n Key 2 Time{4/4} C{D} 2d C{A7} a Key -1 | C{F/C} 2f 4<ce> h |\nEnd\n"
                                "Voice\n 1c | 1c |\nEnd\nEnd\n";
 
@@ -85,7 +85,7 @@ void Settle(Piece& piece)
 TEST(PieceTranspose, OctaveUpMovesPitchedStavesOnly)
 {
     SmallChordTable table;
-    PieceFromOxel f(kTwoStaves);
+    PieceFromOxel f(kPieceTransposeTwoStaves);
     Settle(*f.piece);
     Voice& pitched = *f.piece->GetStaff(0)->_voices[0];
     Voice& drums = *f.piece->GetStaff(1)->_voices[0];
@@ -116,7 +116,7 @@ TEST(PieceTranspose, OctaveUpMovesPitchedStavesOnly)
 TEST(PieceTranspose, UnisonChangesNothing)
 {
     SmallChordTable table;
-    PieceFromOxel f(kTwoStaves);
+    PieceFromOxel f(kPieceTransposeTwoStaves);
     Settle(*f.piece);
     const std::string before = PieceOxel(*f.piece);
     f.piece->ClearUpdateFlags(0xff);
@@ -128,7 +128,7 @@ TEST(PieceTranspose, UnisonChangesNothing)
 TEST(PieceTranspose, MajorSecondUpMovesKeysNotesAndChordSymbols)
 {
     SmallChordTable table;
-    PieceFromOxel f(kTwoStaves);
+    PieceFromOxel f(kPieceTransposeTwoStaves);
     Settle(*f.piece);
     Voice& pitched = *f.piece->GetStaff(0)->_voices[0];
     const std::vector<int> before = MidiKeys(pitched);

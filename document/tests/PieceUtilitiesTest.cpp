@@ -21,7 +21,7 @@
 
 namespace {
 
-using Loaded = PieceFromOxel;
+using PieceUtilitiesLoaded = PieceFromOxel;
 
 } // namespace
 
@@ -60,7 +60,7 @@ TEST(PieceUtilities, NumberTexts)
 
 TEST(PieceUtilities, DurationAlongThePlayOrder)
 {
-    Loaded g("Music\nVoice\n 1c | 1d | 1e | 1f |\nEnd\nEnd\n");
+    PieceUtilitiesLoaded g("Music\nVoice\n 1c | 1d | 1e | 1f |\nEnd\nEnd\n");
     ASSERT_NE(g.piece, nullptr);
     g.piece->_playSettings.tempo = 500000;
     g.piece->DeleteTempoChanges();
@@ -72,7 +72,7 @@ TEST(PieceUtilities, DurationAlongThePlayOrder)
     EXPECT_EQ(g.piece->DurationMs(), 12000);
 
     // Empty bars add nothing.
-    Loaded empty("Music\nVoice\n 1c | 1d |\nEnd\nEnd\n");
+    PieceUtilitiesLoaded empty("Music\nVoice\n 1c | 1d |\nEnd\nEnd\n");
     empty.piece->AppendBars(3);
     empty.piece->_playSettings.tempo = 500000;
     empty.piece->DeleteTempoChanges();
@@ -95,7 +95,7 @@ TEST(PieceUtilities, TempoAtBar)
 
 TEST(PieceUtilities, PartNames)
 {
-    Loaded g("Music\nStaff{name={Flute}}\nStaff{namegroup={Piano} group=1}\nStaff{}\nStaff{}\n"
+    PieceUtilitiesLoaded g("Music\nStaff{name={Flute}}\nStaff{namegroup={Piano} group=1}\nStaff{}\nStaff{}\n"
              "Voice\n 1c |\nEnd\nVoice\n 1c |\nEnd\nVoice\n 1c |\nEnd\nVoice\n 1c |\nEnd\nEnd\n");
     ASSERT_NE(g.piece, nullptr);
     ASSERT_EQ(g.piece->NumStaves(), 4);
@@ -110,7 +110,7 @@ TEST(PieceUtilities, PartNames)
 
 TEST(PieceUtilities, ContentQueriesAndBarLists)
 {
-    Loaded g("Music\nVoice\n 1c | 1d | 1e |\nEnd\nEnd\n");
+    PieceUtilitiesLoaded g("Music\nVoice\n 1c | 1d | 1e |\nEnd\nEnd\n");
     Piece& piece = *g.piece;
     EXPECT_TRUE(piece.AnyVoiceHasEvents());
     EXPECT_FALSE(piece.HasMultiBarCounts());
@@ -139,7 +139,7 @@ TEST(PieceUtilities, ContentQueriesAndBarLists)
 
 TEST(PieceUtilities, Statistics)
 {
-    Loaded g("Music\nVoice\n 1c | 1d |\nEnd\nEnd\n");
+    PieceUtilitiesLoaded g("Music\nVoice\n 1c | 1d |\nEnd\nEnd\n");
     g.piece->_playSettings.tempo = 500000;
     g.piece->DeleteTempoChanges();
     DocStatistics statistics;

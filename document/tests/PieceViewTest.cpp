@@ -25,9 +25,9 @@
 
 namespace {
 
-using Loaded = PieceFromOxel;
+using PieceViewLoaded = PieceFromOxel;
 
-std::string Bars(int count)
+std::string PieceViewBars(int count)
 {
     std::string text;
     for (int i = 0; i < count; ++i)
@@ -55,7 +55,7 @@ void OneRollViewSystem(Piece& p, int first, int last)
 
 TEST(PieceRollView, PagingMovesByHalfOfWhatTheSystemShows)
 {
-    Loaded f(Bars(30));
+    PieceViewLoaded f(PieceViewBars(30));
     KeepSystems keep;
     ScopedPieceFormatter formatter(&keep);
     Piece& p = f.P();
@@ -83,7 +83,7 @@ TEST(PieceRollView, PagingMovesByHalfOfWhatTheSystemShows)
 
 TEST(PieceRollView, StepsStopAtTheEndsAndSettingReportsAChange)
 {
-    Loaded f(Bars(5));
+    PieceViewLoaded f(PieceViewBars(5));
     KeepSystems keep;
     ScopedPieceFormatter formatter(&keep);
     Piece& p = f.P();
@@ -123,7 +123,7 @@ TEST(PieceRollView, WithoutASystemTheRollViewIsAnError)
 
 TEST(PieceView, BarRectanglesLieInTheirSystemOnTheirPage)
 {
-    Loaded f(Bars(40));
+    PieceViewLoaded f(PieceViewBars(40));
     f.doc.Reformat();
     Piece& p = f.P();
     const PieceLayout& layout = p.GetLayout();
@@ -154,7 +154,7 @@ TEST(PieceView, BarRectanglesLieInTheirSystemOnTheirPage)
     EXPECT_FALSE(p.IsStaffShownAtBar(5, bar));
 }
 
-struct CountingObserver : DocObserver
+struct PieceViewCountingObserver : DocObserver
 {
     int changes = 0;
     void OnDocChanged() override { ++changes; }
@@ -162,9 +162,9 @@ struct CountingObserver : DocObserver
 
 TEST(PieceView, ActiveStaffAndVoiceTellTheViews)
 {
-    Loaded f(kThreeStaves);
+    PieceViewLoaded f(kThreeStaves);
     Piece& p = f.P();
-    CountingObserver observer;
+    PieceViewCountingObserver observer;
     f.doc.AddObserver(&observer);
     ASSERT_EQ(p.NumStaves(), 3);
     ASSERT_EQ(p.NumVoices(), 4);
@@ -189,7 +189,7 @@ TEST(PieceView, ActiveStaffAndVoiceTellTheViews)
 
 TEST(PieceView, TheRecordingTargetIsTheActiveVoiceOfItsStaff)
 {
-    Loaded f(kThreeStaves);
+    PieceViewLoaded f(kThreeStaves);
     Piece& p = f.P();
     p.GetStaff(0)->SetActiveVoice(1);
     p.SetRecordStaff(0);
@@ -216,7 +216,7 @@ void RecordMidi(int status, int data)
 
 TEST(PieceView, TheCursorMovesWithinTheBarsAndStavesAndSoundsItsStaff)
 {
-    Loaded f(kThreeStaves);
+    PieceViewLoaded f(kThreeStaves);
     f.doc.Reformat();
     Piece& p = f.P();
     s_sent.clear();
@@ -259,7 +259,7 @@ TEST(PieceView, TheCursorMovesWithinTheBarsAndStavesAndSoundsItsStaff)
 
 TEST(PieceView, AnInputPositionBeyondTheLastBarIsClamped)
 {
-    Loaded f(Bars(3));
+    PieceViewLoaded f(PieceViewBars(3));
     f.doc.Reformat();
     Piece& p = f.P();
     const int columns = static_cast<int>(p.GetBarList().GetBar(2)->_timeNodes.size());
@@ -278,7 +278,7 @@ TEST(PieceView, AnInputPositionBeyondTheLastBarIsClamped)
 
 TEST(PieceView, SelectionQueries)
 {
-    Loaded f(kThreeStaves);
+    PieceViewLoaded f(kThreeStaves);
     Piece& p = f.P();
     EXPECT_EQ(p.GetSelectedBlock(0), nullptr);
     EXPECT_EQ(p.LastSelectedRange(), nullptr);
@@ -301,7 +301,7 @@ TEST(PieceView, SelectionQueries)
 
 TEST(PieceRebuild, BarCountsTheVoicesDoNotCarryGoBackToOne)
 {
-    Loaded f(Bars(4));
+    PieceViewLoaded f(PieceViewBars(4));
     Piece& p = f.P();
     ProblemList problems;
     ScopedProblemList scoped(&problems);
@@ -320,7 +320,7 @@ TEST(PieceRebuild, BarCountsTheVoicesDoNotCarryGoBackToOne)
 
 TEST(StaffResize, TheVoicesContentsScaleWithTheStaff)
 {
-    Loaded f(Bars(2));
+    PieceViewLoaded f(PieceViewBars(2));
     Piece& p = f.P();
     MasterStaff& staff = *p.GetStaff(0);
     Event* e = staff._voices[0]->GetFirstEvent();

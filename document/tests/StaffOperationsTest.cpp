@@ -49,10 +49,10 @@ public:
 };
 const testing::Environment* const theEnvironment = testing::AddGlobalTestEnvironment(new EnglishEnvironment);
 
-using Loaded = PieceFromOxel;
+using StaffOperationsLoaded = PieceFromOxel;
 
 // The MIDI keys of every chord of a voice, chord by chord.
-std::vector<std::vector<int>> Keys(const Voice& voice)
+std::vector<std::vector<int>> StaffKeys(const Voice& voice)
 {
     std::vector<std::vector<int>> all;
     for (Event* e = voice.GetFirstEvent(); e; e = e->_next) {
@@ -70,7 +70,7 @@ std::vector<std::vector<int>> Keys(const Voice& voice)
 // Sounding keys: the written keys moved by the staff's transposition.
 std::vector<std::vector<int>> SoundingKeys(const MasterStaff& staff)
 {
-    auto keys = Keys(*staff._voices[0]);
+    auto keys = StaffKeys(*staff._voices[0]);
     for (auto& chord : keys)
         for (int& k : chord)
             k += staff._transposition.GetChromaticStep();
@@ -106,7 +106,7 @@ const char* const kTwoVoices = "Music\nVoice\n Time{4/4} 2e f |\nEnd\nAddVoice\n
 
 TEST(StaffNames, TextsFollowTheStringsAndReportBack)
 {
-    Loaded f("Music\nStaff{name=\"Flute\" abbrev=\"Fl.\"}\nStaff{}\nStaff{}\nVoice\n 1c |\nEnd\n"
+    StaffOperationsLoaded f("Music\nStaff{name=\"Flute\" abbrev=\"Fl.\"}\nStaff{}\nStaff{}\nVoice\n 1c |\nEnd\n"
              "Voice\n 1c |\nEnd\nVoice\n 1c |\nEnd\nEnd\n");
     MasterStaff& flute = f.Staff(0);
     for (int i = 0; i < 3; ++i)
@@ -141,7 +141,7 @@ TEST(StaffNames, TextsFollowTheStringsAndReportBack)
 
 TEST(StaffNames, GroupModeMovesThePairAndBack)
 {
-    Loaded f("Music\nStaff{name=\"Violin\" abbrev=\"Vl.\"}\nVoice\n 1c |\nEnd\nEnd\n");
+    StaffOperationsLoaded f("Music\nStaff{name=\"Violin\" abbrev=\"Vl.\"}\nVoice\n 1c |\nEnd\nEnd\n");
     MasterStaff& s = f.Staff(0);
     EXPECT_FALSE(s.SetGroupMode(false));
     EXPECT_TRUE(s.SetGroupMode(true));
@@ -220,7 +220,7 @@ TEST(StaffNames, NamesRecordRoundTrip)
 
 TEST(StaffNames, NamesSurviveTheNativeRecordAndOxel)
 {
-    Loaded f("Music\nStaff{name=\"Alto \\\"Sax\\\"\" abbrev=\"A.Sx.\"}\nVoice\n 1c |\nEnd\nEnd\n");
+    StaffOperationsLoaded f("Music\nStaff{name=\"Alto \\\"Sax\\\"\" abbrev=\"A.Sx.\"}\nVoice\n 1c |\nEnd\nEnd\n");
     MasterStaff& s = f.Staff(0);
     s.CreateNameTexts();
     const std::string bytes = WriteBytes(s);
@@ -231,7 +231,7 @@ TEST(StaffNames, NamesSurviveTheNativeRecordAndOxel)
     EXPECT_EQ(WriteBytes(read), bytes);
 
     const std::string text = PieceOxel(*f.piece);
-    Loaded back(text);
+    StaffOperationsLoaded back(text);
     EXPECT_EQ(back.Staff(0)._name, s._name);
     EXPECT_EQ(back.Staff(0)._abbrev, "A.Sx.");
 }
@@ -240,38 +240,38 @@ TEST(StaffNames, NamesSurviveTheNativeRecordAndOxel)
 
 TEST(StaffTransposition, RewritingKeepsTheSound)
 {
-    Loaded f(kChords);
+    StaffOperationsLoaded f(kChords);
     MasterStaff& s = f.Staff(0);
     const auto sounding = SoundingKeys(s);
-    const auto before = Keys(*s._voices[0]);
+    const auto before = StaffKeys(*s._voices[0]);
     s.SetTransposition(Interval(1, 0, -1));   // a major second down: written a tone higher
     EXPECT_EQ(SoundingKeys(s), sounding);
-    EXPECT_EQ(Keys(*s._voices[0]), Shifted(before, 2));
+    EXPECT_EQ(StaffKeys(*s._voices[0]), Shifted(before, 2));
     // Saved natively and loaded again: the same written notes and interval, the same bytes.
     const std::string bytes = WriteNativeBytes(f.doc);
     Doc loaded;
     ASSERT_EQ(ReadNativeBytes(loaded, bytes, NativeReadOptions()).code, 0);
     MasterStaff& back = *loaded.GetPiece(0)->GetStaff(0);
-    EXPECT_EQ(Keys(*back._voices[0]), Keys(*s._voices[0]));
+    EXPECT_EQ(StaffKeys(*back._voices[0]), StaffKeys(*s._voices[0]));
     EXPECT_EQ(back._transposition, s._transposition);
     EXPECT_EQ(back._keyDiff, s._keyDiff);
     EXPECT_EQ(WriteNativeBytes(loaded), bytes);
 
     // Keeping the written notes lets the sound follow.
-    const auto written = Keys(*s._voices[0]);
+    const auto written = StaffKeys(*s._voices[0]);
     s.SetTranspositionKeepWritten(Interval(5, -1, -1));   // a minor sixth down
-    EXPECT_EQ(Keys(*s._voices[0]), written);
+    EXPECT_EQ(StaffKeys(*s._voices[0]), written);
     EXPECT_TRUE(s.TestUpdateFlags(MasterStaff::kAlterations));
 }
 
 TEST(StaffTransposition, SameIntervalChangesNothing)
 {
-    Loaded f(kChords);
+    StaffOperationsLoaded f(kChords);
     MasterStaff& s = f.Staff(0);
-    const auto keys = Keys(*s._voices[0]);
+    const auto keys = StaffKeys(*s._voices[0]);
     s.SetTransposition(Interval(0, 0, 1));
     s.SetTransposition(Interval(0, 0, -1));
-    EXPECT_EQ(Keys(*s._voices[0]), keys);
+    EXPECT_EQ(StaffKeys(*s._voices[0]), keys);
     EXPECT_TRUE(MasterStaff::SameTransposition(Interval(0, 1, 1), Interval(0, -1, -1)));
     EXPECT_FALSE(MasterStaff::SameTransposition(Interval(0, 1, 1), Interval(0, -1, 1)));
     EXPECT_FALSE(MasterStaff::SameTransposition(Interval(1, 0, 1), Interval(1, 0, -1)));
@@ -279,34 +279,34 @@ TEST(StaffTransposition, SameIntervalChangesNothing)
 
 TEST(StaffTransposition, DisplayPitchSuspension)
 {
-    Loaded f(kChords);
+    StaffOperationsLoaded f(kChords);
     MasterStaff& s = f.Staff(0);
-    const auto keys = Keys(*s._voices[0]);
+    const auto keys = StaffKeys(*s._voices[0]);
     s.SetTranspositionSuspended(true);   // no transposition: nothing changes, nothing saved
-    EXPECT_EQ(Keys(*s._voices[0]), keys);
+    EXPECT_EQ(StaffKeys(*s._voices[0]), keys);
     EXPECT_EQ(s._savedTransposition, Interval(0, 0, 1));
     s.SetTransposition(Interval(1, 0, -1));   // only stored while suspended
-    EXPECT_EQ(Keys(*s._voices[0]), keys);
+    EXPECT_EQ(StaffKeys(*s._voices[0]), keys);
     EXPECT_EQ(s._transposition, Interval(0, 0, 1));
     s.SetTranspositionSuspended(false);   // applied now
     EXPECT_FALSE(s._transpositionSuspended);
     EXPECT_EQ(s._transposition, Interval(1, 0, -1));
-    EXPECT_EQ(Keys(*s._voices[0]), Shifted(keys, 2));
+    EXPECT_EQ(StaffKeys(*s._voices[0]), Shifted(keys, 2));
     s.SetTranspositionSuspended(true);   // back to sounding pitch, the interval saved
-    EXPECT_EQ(Keys(*s._voices[0]), keys);
+    EXPECT_EQ(StaffKeys(*s._voices[0]), keys);
     EXPECT_EQ(s._savedTransposition, Interval(1, 0, -1));
 }
 
 TEST(StaffTransposition, SemitonesUpAndDownRestoreThePitches)
 {
-    Loaded f(kChords);
+    StaffOperationsLoaded f(kChords);
     MasterStaff& s = f.Staff(0);
-    const auto keys = Keys(*s._voices[0]);
+    const auto keys = StaffKeys(*s._voices[0]);
     s.TransposeUpSemitone();
-    EXPECT_EQ(Keys(*s._voices[0]), Shifted(keys, 1));
+    EXPECT_EQ(StaffKeys(*s._voices[0]), Shifted(keys, 1));
     EXPECT_FALSE(f.piece->_midiTracksValid);
     s.TransposeDownSemitone();
-    EXPECT_EQ(Keys(*s._voices[0]), keys);
+    EXPECT_EQ(StaffKeys(*s._voices[0]), keys);
     EXPECT_NE(s.DumpTranspositionText().find("Tonartdifferenz = 0"), std::string::npos);
 }
 
@@ -314,7 +314,7 @@ TEST(StaffTransposition, SemitonesUpAndDownRestoreThePitches)
 
 TEST(StaffType, ChangesWithLinesClefsAndSounds)
 {
-    Loaded f(kChords);
+    StaffOperationsLoaded f(kChords);
     MasterStaff& s = f.Staff(0);
     s._midi.sound = 0;
     s.ChangeStaffType(3, false);
@@ -379,39 +379,39 @@ TEST(StaffType, TuningsAndSteps)
 
 TEST(StaffVoices, SplitAndMergeChords)
 {
-    Loaded f(kChords);
+    StaffOperationsLoaded f(kChords);
     MasterStaff& s = f.Staff(0);
     EXPECT_EQ(s.ProposeSplitCount(), 3);
-    const auto chords = Keys(*s._voices[0]);
+    const auto chords = StaffKeys(*s._voices[0]);
     const auto created = s.SplitVoice(0);
     ASSERT_EQ(created.size(), 2u);
     ASSERT_EQ(s.NumVoices(), 3);
     EXPECT_EQ(f.piece->NumVoices(), 3);
     // The first voice keeps the top notes, the new voices the second and the first.
-    EXPECT_EQ(Keys(*s._voices[0]), Head(chords, -1));
-    EXPECT_EQ(Keys(*s._voices[1]), Head(chords, 1));
-    EXPECT_EQ(Keys(*s._voices[2]), Head(chords, 0));
+    EXPECT_EQ(StaffKeys(*s._voices[0]), Head(chords, -1));
+    EXPECT_EQ(StaffKeys(*s._voices[1]), Head(chords, 1));
+    EXPECT_EQ(StaffKeys(*s._voices[2]), Head(chords, 0));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(s._voices[static_cast<size_t>(i)]->GetVoiceIndex(), i);
 
     // Written and read back, the split voices stay apart.
-    Loaded back(PieceOxel(*f.piece));
+    StaffOperationsLoaded back(PieceOxel(*f.piece));
     ASSERT_EQ(back.Staff(0).NumVoices(), 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Keys(*back.Staff(0)._voices[static_cast<size_t>(i)]), Keys(*s._voices[static_cast<size_t>(i)]));
+        EXPECT_EQ(StaffKeys(*back.Staff(0)._voices[static_cast<size_t>(i)]), StaffKeys(*s._voices[static_cast<size_t>(i)]));
 
     s.MergeVoices();
     ASSERT_EQ(s.NumVoices(), 1);
     EXPECT_EQ(f.piece->NumVoices(), 1);
-    EXPECT_EQ(Keys(*s._voices[0]), chords);
+    EXPECT_EQ(StaffKeys(*s._voices[0]), chords);
 }
 
 TEST(StaffVoices, DeletingKeepingAndCounting)
 {
-    Loaded f(kTwoVoices);
+    StaffOperationsLoaded f(kTwoVoices);
     MasterStaff& s = f.Staff(0);
     ASSERT_EQ(s.NumVoices(), 2);
-    const auto lower = Keys(*s._voices[1]);
+    const auto lower = StaffKeys(*s._voices[1]);
     EXPECT_EQ(s.CountUpToLastFilledVoice(), 2);
     EXPECT_EQ(s.ExtraEventCount(), 0);
     EXPECT_FALSE(s.AllVoicesEmptyInBar(0));
@@ -422,7 +422,7 @@ TEST(StaffVoices, DeletingKeepingAndCounting)
     s.SetActiveVoice(1);
     s.MoveActiveVoice();   // the last voice swaps with the one before and stays active
     EXPECT_EQ(s._activeVoice, 0);
-    EXPECT_EQ(Keys(*s._voices[0]), lower);
+    EXPECT_EQ(StaffKeys(*s._voices[0]), lower);
     s.MoveActiveVoice();
     EXPECT_EQ(s._activeVoice, 1);
 
@@ -431,18 +431,18 @@ TEST(StaffVoices, DeletingKeepingAndCounting)
     EXPECT_EQ(f.piece->NumVoices(), 1);
     EXPECT_THROW(s.DeleteVoice(3), std::out_of_range);
 
-    Loaded g(kTwoVoices);
+    StaffOperationsLoaded g(kTwoVoices);
     g.Staff(0)._name = "Sop.\\\\Alt.";
     g.Staff(0).KeepOnlyVoice(1);
     ASSERT_EQ(g.Staff(0).NumVoices(), 1);
     EXPECT_EQ(g.Staff(0)._name, "Alt.");
-    EXPECT_EQ(Keys(*g.Staff(0)._voices[0]), lower);
+    EXPECT_EQ(StaffKeys(*g.Staff(0)._voices[0]), lower);
     EXPECT_EQ(g.piece->NumVoices(), 1);
 }
 
 TEST(StaffVoices, EmptyVoicesGoButOneStays)
 {
-    Loaded f("Music\nVoice\n 1c |\nEnd\nAddVoice\n 1p |\nEnd\nAddVoice\n 1p |\nEnd\nEnd\n");
+    StaffOperationsLoaded f("Music\nVoice\n 1c |\nEnd\nAddVoice\n 1p |\nEnd\nAddVoice\n 1p |\nEnd\nEnd\n");
     MasterStaff& s = f.Staff(0);
     ASSERT_EQ(s.NumVoices(), 3);
     EXPECT_EQ(s.CountUpToLastFilledVoice(), 2);
@@ -456,7 +456,7 @@ TEST(StaffVoices, EmptyVoicesGoButOneStays)
 
 TEST(StaffVoices, StemsPerBarAndRestPairs)
 {
-    Loaded f("Music\nVoice\n 2e 4p p |\nEnd\nAddVoice\n 2c 4p a |\nEnd\nAddVoice\n 1\\a |\nEnd\nEnd\n");
+    StaffOperationsLoaded f("Music\nVoice\n 2e 4p p |\nEnd\nAddVoice\n 2c 4p a |\nEnd\nAddVoice\n 1\\a |\nEnd\nEnd\n");
     MasterStaff& s = f.Staff(0);
     for (Voice* v : s._voices)
         v->_stemOptions.mode = 2;
@@ -479,7 +479,7 @@ TEST(StaffVoices, StemsPerBarAndRestPairs)
 
 TEST(StaffVoices, OwnMeterCarriesOnUntilTheNextChange)
 {
-    Loaded f("Music\nVoice\n Time{4/4} 1c | c | c | c | c | c | c | c |\nEnd\nEnd\n");
+    StaffOperationsLoaded f("Music\nVoice\n Time{4/4} 1c | c | c | c | c | c | c | c |\nEnd\nEnd\n");
     MasterStaff& s = f.Staff(0);
     s.GetStaffBar(7)->meterchange = true;
     s.GetStaffBar(7)->SetMeter(Meter(1, 3, 4, 0, 0, 0, 0));
@@ -495,12 +495,12 @@ TEST(StaffVoices, OwnMeterCarriesOnUntilTheNextChange)
 
 TEST(StaffVoices, BarContentsMoveWithTheirVoices)
 {
-    Loaded f("Music\nVoice\n 1c | d | e | f |\nEnd\nEnd\n");
+    StaffOperationsLoaded f("Music\nVoice\n 1c | d | e | f |\nEnd\nEnd\n");
     MasterStaff& s = f.Staff(0);
     s.AddClefChange(Clef(2), {3, 0}, 0);
     s.RemoveBarContents(1, 2);
-    EXPECT_EQ(Keys(*s._voices[0]).size(), 3u);
-    EXPECT_EQ(Keys(*s._voices[0])[1][0] - Keys(*s._voices[0])[0][0], 4);   // c, then e
+    EXPECT_EQ(StaffKeys(*s._voices[0]).size(), 3u);
+    EXPECT_EQ(StaffKeys(*s._voices[0])[1][0] - StaffKeys(*s._voices[0])[0][0], 4);   // c, then e
     EXPECT_EQ(s._voices[0]->GetBarRecord(2)._first->GetNoteValue(), s._voices[0]->GetBarRecord(0)._first->GetNoteValue());
     EXPECT_EQ(s._clefChanges[0].bar, 2);
     EXPECT_TRUE(s.VoiceBarIsEmpty(0, 3));
@@ -520,15 +520,15 @@ TEST(StaffVoices, BarContentsMoveWithTheirVoices)
 namespace {
 
 // A chord table of three types: major, minor and dominant seventh.
-struct SmallChordTable
+struct StaffOperationsSmallChordTable
 {
-    SmallChordTable()
+    StaffOperationsSmallChordTable()
     {
         std::istringstream in("3 5, , \n3- 5, m, m\n3 5 7-, 7, 7\n");
         TheChordTable().Clear();
         TheChordTable().Read(in);
     }
-    ~SmallChordTable() { TheChordTable().Clear(); }
+    ~StaffOperationsSmallChordTable() { TheChordTable().Clear(); }
 };
 
 // Time nodes for every event time of the bar, each naming the piece voices with an event there.
@@ -565,8 +565,8 @@ const ChordBase* SymbolOf(const Event* e)
 
 TEST(ChordDetection, ChordsFromEveryPitchedStaffAtEachNode)
 {
-    SmallChordTable table;
-    Loaded f("Music\nStaff{}\nStaff{}\nStaff{type=singleline}\nVoice\n 2c a |\nEnd\nVoice\n 2<eg> <ce> |\nEnd\n"
+    StaffOperationsSmallChordTable table;
+    StaffOperationsLoaded f("Music\nStaff{}\nStaff{}\nStaff{type=singleline}\nVoice\n 2c a |\nEnd\nVoice\n 2<eg> <ce> |\nEnd\n"
              "Voice\n 2c c |\nEnd\nEnd\n");
     BuildTimeNodes(*f.piece, 0);
     EXPECT_EQ(f.piece->GetBarList().GetBar(0)->DetectChords(0, 0), 2);
@@ -583,7 +583,7 @@ TEST(ChordDetection, ChordsFromEveryPitchedStaffAtEachNode)
     EXPECT_EQ(SymbolOf(f.piece->GetVoice(1)->FindEventAtTime(0, 0)), nullptr);
 
     // The same chord again in the bar is written once while repeated chords are suppressed.
-    Loaded g("Music\nVoice\n 2<ceg> <ceg> |\nEnd\nEnd\n");
+    StaffOperationsLoaded g("Music\nVoice\n 2<ceg> <ceg> |\nEnd\nEnd\n");
     BuildTimeNodes(*g.piece, 0);
     EXPECT_EQ(g.piece->GetBarList().GetBar(0)->DetectChords(0, 0), 1);
     EXPECT_THROW(g.piece->GetBarList().GetBar(0)->DetectChords(0, 128), std::out_of_range);
@@ -600,7 +600,7 @@ TEST(ChordDetection, ChordsFromEveryPitchedStaffAtEachNode)
 
 TEST(ChordDetection, InversionsKeepTheirBassFromFourSteps)
 {
-    SmallChordTable table;
+    StaffOperationsSmallChordTable table;
     struct Case
     {
         std::vector<Pitch> pitches;
@@ -633,7 +633,7 @@ TEST(ChordDetection, InversionsKeepTheirBassFromFourSteps)
 
 TEST(StaffOptions, NoteNamesAsTextsAndAsLyrics)
 {
-    Loaded f("Music\nVoice\n 2<ceg> 4c~ c |\nEnd\nEnd\n");
+    StaffOperationsLoaded f("Music\nVoice\n 2<ceg> 4c~ c |\nEnd\nEnd\n");
     MasterStaff& s = f.Staff(0);
     NoteNamesOption& names = s.GetNoteNames();
     EXPECT_EQ(names.actionMode, 2);
@@ -673,7 +673,7 @@ TEST(StaffOptions, NoteNamesAsTextsAndAsLyrics)
 
 TEST(StaffOptions, GeneratedTextsSurviveANativeSave)
 {
-    Loaded f("Music\nVoice\n 2<ceg> 4c d |\nEnd\nEnd\n");
+    StaffOperationsLoaded f("Music\nVoice\n 2<ceg> 4c d |\nEnd\nEnd\n");
     MasterStaff& s = f.Staff(0);
     s.GetNoteNames().actionMode = 3;
     s.RefreshNoteNames();
@@ -689,8 +689,8 @@ TEST(StaffOptions, GeneratedTextsSurviveANativeSave)
 
 TEST(StaffOptions, CountingColoursAndRecognisedChords)
 {
-    SmallChordTable table;
-    Loaded f("Music\nVoice\n 4.c 8d 4e f | 2<ace> <fac> |\nEnd\nEnd\n");
+    StaffOperationsSmallChordTable table;
+    StaffOperationsLoaded f("Music\nVoice\n 4.c 8d 4e f | 2<ace> <fac> |\nEnd\nEnd\n");
     MasterStaff& s = f.Staff(0);
     Voice& v = *s._voices[0];
     s.ActivateCounting();
@@ -723,7 +723,7 @@ TEST(StaffOptions, CountingColoursAndRecognisedChords)
 
 TEST(PieceHeaderTexts, CreatedReplacedAndStored)
 {
-    Loaded f("Music\nVoice\n 1c |\nEnd\nEnd\n");
+    StaffOperationsLoaded f("Music\nVoice\n 1c |\nEnd\nEnd\n");
     Piece& piece = *f.piece;
     struct KeepLanguage
     {
@@ -771,14 +771,14 @@ TEST(PieceHeaderTexts, CreatedReplacedAndStored)
     EXPECT_TRUE(WriteNativeBytes(loaded) == bytes);
 
     // Written as Oxel and read back, the texts stay.
-    Loaded oxel(PieceOxel(piece));
+    StaffOperationsLoaded oxel(PieceOxel(piece));
     ASSERT_NE(oxel.piece->_header.text[PieceHeader::kTitle], nullptr);
     EXPECT_EQ(oxel.piece->_header.text[PieceHeader::kTitle]->GetPlainText(), "Sonata");
 }
 
 TEST(PieceHeaderTexts, TitleBecomesASystemText)
 {
-    Loaded f("Music\nVoice\n 1c | c |\nEnd\nEnd\n");
+    StaffOperationsLoaded f("Music\nVoice\n 1c | c |\nEnd\nEnd\n");
     Piece& piece = *f.piece;
     EXPECT_EQ(piece.HeaderTextToSystemText(PieceHeader::kSubtitle, -800), nullptr);
     piece.SetTitle("Largo");
@@ -796,7 +796,7 @@ TEST(PieceHeaderTexts, TitleBecomesASystemText)
 
 namespace {
 
-const char* const kThreeStaves = "Music\nStaff{name=\"A\"}\nStaff{name=\"B\"}\nStaff{name=\"C\"}\n"
+const char* const kStaffOperationsThreeStaves = "Music\nStaff{name=\"A\"}\nStaff{name=\"B\"}\nStaff{name=\"C\"}\n"
                                  "Voice\n 1c |\nEnd\nAddVoice\n 1e |\nEnd\nAddVoice\n 1g |\nEnd\n"
                                  "Voice\n 1d |\nEnd\nVoice\n 1f |\nEnd\nEnd\n";
 
@@ -820,27 +820,27 @@ void ExpectConsistentVoices(const Piece& piece)
 
 TEST(PieceStaves, SplitByVoiceAndImplode)
 {
-    Loaded f(kThreeStaves);
+    StaffOperationsLoaded f(kStaffOperationsThreeStaves);
     Piece& piece = *f.piece;
     ASSERT_EQ(piece.GetStaff(0)->NumVoices(), 3);
-    const auto thirdVoice = Keys(*piece.GetStaff(0)->_voices[2]);
+    const auto thirdVoice = StaffKeys(*piece.GetStaff(0)->_voices[2]);
     piece.SplitStaffIntoVoices(0);
     ASSERT_EQ(piece.NumStaves(), 5);
     EXPECT_EQ(piece.GetStaff(0)->NumVoices(), 1);
     EXPECT_EQ(piece.GetStaff(1)->_name, "#2");
     EXPECT_EQ(piece.GetStaff(2)->_name, "#3");
-    EXPECT_EQ(Keys(*piece.GetStaff(2)->_voices[0]), thirdVoice);
+    EXPECT_EQ(StaffKeys(*piece.GetStaff(2)->_voices[0]), thirdVoice);
     EXPECT_EQ(piece.GetStaff(3)->_name, "B");
     EXPECT_EQ(piece.GetStaff(3)->_voices[0]->GetStaffIndex(), 3);
     ExpectConsistentVoices(piece);
 
     // Written as Oxel and read back: five staves, the voices where they were.
-    Loaded back(PieceOxel(piece));
+    StaffOperationsLoaded back(PieceOxel(piece));
     ASSERT_EQ(back.piece->NumStaves(), 5);
     EXPECT_EQ(back.Staff(2)._name, "#3");
-    EXPECT_EQ(Keys(*back.Staff(2)._voices[0]), thirdVoice);
+    EXPECT_EQ(StaffKeys(*back.Staff(2)._voices[0]), thirdVoice);
 
-    Loaded g(kThreeStaves);
+    StaffOperationsLoaded g(kStaffOperationsThreeStaves);
     g.piece->_hideEmptyLines = 1;
     g.piece->SplitAllStaves();
     EXPECT_TRUE(g.piece->_splitIntoStaves);
@@ -857,7 +857,7 @@ TEST(PieceStaves, SplitByVoiceAndImplode)
 
 TEST(PieceStaves, InsertingAndDeletingKeepsGroupings)
 {
-    Loaded f("Music\nVoice\n 1c |\nEnd\nEnd\n");
+    StaffOperationsLoaded f("Music\nVoice\n 1c |\nEnd\nEnd\n");
     Piece& piece = *f.piece;
     piece.GetStaff(0)->SetDy(1234);
     EXPECT_EQ(piece.InsertStaff(0), 0);
@@ -872,7 +872,7 @@ TEST(PieceStaves, InsertingAndDeletingKeepsGroupings)
     EXPECT_EQ(piece._bracketGroup->Size(), 0);
     EXPECT_FALSE(piece.DeleteStaff(0));   // the only staff stays
 
-    Loaded g(kThreeStaves);
+    StaffOperationsLoaded g(kStaffOperationsThreeStaves);
     g.piece->_bracketGroup->Clear();
     g.piece->_bracketGroup->Add(0, 2);
     g.piece->_activeStaff = 0;
@@ -882,7 +882,7 @@ TEST(PieceStaves, InsertingAndDeletingKeepsGroupings)
     EXPECT_EQ(g.piece->_bracketGroup->_groups[0].last, 1);
     ExpectConsistentVoices(*g.piece);
 
-    Loaded h(kThreeStaves);
+    StaffOperationsLoaded h(kStaffOperationsThreeStaves);
     h.piece->KeepOnlyStaff(1);
     ASSERT_EQ(h.piece->NumStaves(), 1);
     EXPECT_EQ(h.piece->GetStaff(0)->_name, "B");
@@ -891,11 +891,11 @@ TEST(PieceStaves, InsertingAndDeletingKeepsGroupings)
 
 TEST(PieceStaves, DuplicateSwapJoinAndVoiceSwitch)
 {
-    Loaded f(kThreeStaves);
+    StaffOperationsLoaded f(kStaffOperationsThreeStaves);
     Piece& piece = *f.piece;
     EXPECT_EQ(piece.DuplicateStaff(1, false), 2);
     ASSERT_EQ(piece.NumStaves(), 4);
-    EXPECT_EQ(Keys(*piece.GetStaff(2)->_voices[0]), Keys(*piece.GetStaff(1)->_voices[0]));
+    EXPECT_EQ(StaffKeys(*piece.GetStaff(2)->_voices[0]), StaffKeys(*piece.GetStaff(1)->_voices[0]));
     piece.SwapStaves(0, 3);
     EXPECT_EQ(piece.GetStaff(0)->_name, "C");
     ExpectConsistentVoices(piece);
@@ -905,7 +905,7 @@ TEST(PieceStaves, DuplicateSwapJoinAndVoiceSwitch)
     EXPECT_EQ(piece.GetStaff(0)->_activeVoice, 1);
     ExpectConsistentVoices(piece);
 
-    Loaded g("Music\nStaff{type=singleline}\nStaff{type=singleline}\nVoice\n 1c |\nEnd\nVoice\n 1c |\nEnd\n"
+    StaffOperationsLoaded g("Music\nStaff{type=singleline}\nStaff{type=singleline}\nVoice\n 1c |\nEnd\nVoice\n 1c |\nEnd\n"
              "AddVoice\n 1c |\nEnd\nEnd\n");
     const CommentedBool refused = g.piece->CanJoinStaves(0);
     EXPECT_FALSE(refused.ok);
@@ -964,7 +964,7 @@ TEST(PieceStaves, DistancesAndPositions)
 
 TEST(PieceBarStructure, VoltasBarlinesAndSplitBars)
 {
-    Loaded f("Music\nVoice\n 1c | d | e | f | g | a | h | c |\nEnd\nEnd\n");
+    StaffOperationsLoaded f("Music\nVoice\n 1c | d | e | f | g | a | h | c |\nEnd\nEnd\n");
     Piece& piece = *f.piece;
     EXPECT_TRUE(piece.AddVolta(2, 3, "1."));
     EXPECT_FALSE(piece.AddVolta(3, 4, "2."));   // overlaps
@@ -1005,7 +1005,7 @@ TEST(PieceBarStructure, VoltasBarlinesAndSplitBars)
 
 TEST(PieceBarStructure, TempoSettingsAndClear)
 {
-    Loaded f(kTwoVoices);
+    StaffOperationsLoaded f(kTwoVoices);
     Piece& piece = *f.piece;
     piece.SetTempo(120);
     EXPECT_EQ(piece._playSettings.tempo, 500000);
@@ -1043,7 +1043,7 @@ std::vector<int> BarCounts(const Doc& doc)
 
 TEST(DocPieces, CopyIsTheSamePiece)
 {
-    Loaded f("Music\nSet title \"Air\"\nVoice\n 2<ceg> d | e f |\nEnd\nAddVoice\n 1c | c |\nEnd\nEnd\n");
+    StaffOperationsLoaded f("Music\nSet title \"Air\"\nVoice\n 2<ceg> d | e f |\nEnd\nAddVoice\n 1c | c |\nEnd\nEnd\n");
     f.doc.SetActivePiece(0);
     Piece* copy = f.doc.CopyActivePiece();
     ASSERT_NE(copy, nullptr);
@@ -1058,10 +1058,10 @@ TEST(DocPieces, SplitAtSeveralBars)
     // The split is one undo step: it needs the snapshots.
     NativeSnapshots native;
     ScopedSnapshots hook{&native};
-    Loaded f("Music\nSet title \"Suite\"\nVoice\n 1c | d | e | f | g | a | h | c | d | e | f | g |\nEnd\nEnd\n");
+    StaffOperationsLoaded f("Music\nSet title \"Suite\"\nVoice\n 1c | d | e | f | g | a | h | c | d | e | f | g |\nEnd\nEnd\n");
     f.doc.SetActivePiece(0);
     f.piece->GetBarList().GetBar(4)->SetBarlineType(5);   // a repeat start at the first split
-    const auto notes = Keys(*f.piece->GetVoice(0));
+    const auto notes = StaffKeys(*f.piece->GetVoice(0));
     EXPECT_FALSE(f.doc.SplitPieceAt({4, 13}, false));       // beyond the last bar: refused whole
     EXPECT_EQ(f.doc.NumPieces(), 1);
     EXPECT_TRUE(f.doc.SplitPieceAt({10, 4}, false));
@@ -1072,11 +1072,11 @@ TEST(DocPieces, SplitAtSeveralBars)
     EXPECT_NE(f.doc.GetPiece(0)->_header.text[PieceHeader::kTitle], nullptr);
     EXPECT_EQ(f.doc.GetPiece(1)->_header.text[PieceHeader::kTitle], nullptr);
     // Every half keeps its own notes.
-    const auto half = Keys(*f.doc.GetPiece(1)->GetVoice(0));
+    const auto half = StaffKeys(*f.doc.GetPiece(1)->GetVoice(0));
     ASSERT_EQ(half.size(), 6u);
     EXPECT_EQ(std::vector<std::vector<int>>(notes.begin() + 4, notes.begin() + 10), half);
-    EXPECT_EQ(std::vector<std::vector<int>>(notes.begin(), notes.begin() + 4), Keys(*f.doc.GetPiece(0)->GetVoice(0)));
-    EXPECT_EQ(Keys(*f.doc.GetPiece(2)->GetVoice(0)).size(), 2u);
+    EXPECT_EQ(std::vector<std::vector<int>>(notes.begin(), notes.begin() + 4), StaffKeys(*f.doc.GetPiece(0)->GetVoice(0)));
+    EXPECT_EQ(StaffKeys(*f.doc.GetPiece(2)->GetVoice(0)).size(), 2u);
 
     EXPECT_TRUE(f.doc.DeleteActivePiece());
     EXPECT_EQ(f.doc.NumPieces(), 2);
@@ -1087,7 +1087,7 @@ TEST(DocPieces, SplitAtSeveralBars)
 
 TEST(PieceJoins, CompatibilityAndAppending)
 {
-    Loaded f("Music\nStaff{}\nStaff{}\nStaff{}\nVoice\n 1c | d |\nEnd\nVoice\n 1e | f |\nEnd\nVoice\n 1g | a |\nEnd\nEnd\n"
+    StaffOperationsLoaded f("Music\nStaff{}\nStaff{}\nStaff{}\nVoice\n 1c | d |\nEnd\nVoice\n 1e | f |\nEnd\nVoice\n 1g | a |\nEnd\nEnd\n"
              "Music\nSet title \"Second\"\nStaff{}\nStaff{}\nStaff{type=singleline}\nVoice\n 1c | d | e |\nEnd\n"
              "Voice\n 1e | f | g |\nEnd\nVoice\n 1g | a | h |\nEnd\nEnd\n");
     ASSERT_EQ(f.doc.NumPieces(), 2);
@@ -1110,10 +1110,10 @@ TEST(PieceJoins, CompatibilityAndAppending)
 
     ASSERT_TRUE(second.AddVolta(1, 2, "1."));
     second.GetBarList().GetBar(0)->SetBarlineType(5);
-    const auto appended = Keys(*second.GetStaff(1)->_voices[0]);
+    const auto appended = StaffKeys(*second.GetStaff(1)->_voices[0]);
     EXPECT_EQ(first.AppendPiece(second).code, 0);
     ASSERT_EQ(first.NumBars(), 5);
-    const auto joined = Keys(*first.GetStaff(1)->_voices[0]);
+    const auto joined = StaffKeys(*first.GetStaff(1)->_voices[0]);
     ASSERT_EQ(joined.size(), 5u);
     EXPECT_EQ(std::vector<std::vector<int>>(joined.begin() + 2, joined.end()), appended);
     ASSERT_EQ(first._voltas.size(), 1u);
@@ -1150,7 +1150,7 @@ TEST(PieceJoins, DocumentJoinsPieces)
     const char* const text = "Music\nStaff{name=\"Up\"}\nVoice\n 1c | d |\nEnd\nEnd\n"
                              "Music\nStaff{name=\"Down\"}\nVoice\n 1e | f |\nEnd\nEnd\n"
                              "Music\nStaff{}\nStaff{}\nVoice\n 1g |\nEnd\nVoice\n 1a |\nEnd\nEnd\n";
-    Loaded f(text);
+    StaffOperationsLoaded f(text);
     ASSERT_EQ(f.doc.NumPieces(), 3);
     EXPECT_EQ(f.doc.JoinPiecesHorizontally(0, 2).code, 1);   // two staves against one: refused
     EXPECT_EQ(f.doc.NumPieces(), 3);
@@ -1159,7 +1159,7 @@ TEST(PieceJoins, DocumentJoinsPieces)
     Piece& joined = *f.doc.GetPiece(0);
     ASSERT_EQ(joined.NumStaves(), 2);
     EXPECT_EQ(joined.GetStaff(1)->_name, "Down");
-    EXPECT_EQ(Keys(*joined.GetStaff(1)->_voices[0]).size(), 2u);
+    EXPECT_EQ(StaffKeys(*joined.GetStaff(1)->_voices[0]).size(), 2u);
     ExpectConsistentVoices(joined);
     EXPECT_EQ(f.doc.GetActivePieceIndex(), 0);
 
@@ -1168,8 +1168,8 @@ TEST(PieceJoins, DocumentJoinsPieces)
     EXPECT_EQ(f.doc.GetPiece(0)->NumBars(), 3);
     EXPECT_THROW(f.doc.JoinPiecesVertically(0, 4), std::out_of_range);
 
-    Loaded back(PieceOxel(*f.doc.GetPiece(0)));
+    StaffOperationsLoaded back(PieceOxel(*f.doc.GetPiece(0)));
     ASSERT_EQ(back.piece->NumStaves(), 2);
     EXPECT_EQ(back.piece->NumBars(), 3);
-    EXPECT_EQ(Keys(*back.Staff(1)._voices[0]), Keys(*f.doc.GetPiece(0)->GetStaff(1)->_voices[0]));
+    EXPECT_EQ(StaffKeys(*back.Staff(1)._voices[0]), StaffKeys(*f.doc.GetPiece(0)->GetStaff(1)->_voices[0]));
 }

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstdarg>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -32,7 +33,7 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-bool IsLetter(char c)
+bool ParserIsLetter(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -303,7 +304,7 @@ std::string Parser::ReadWord()
     std::string word;
     char c;
     while (ReadChar(c)) {
-        if (!IsLetter(c)) {
+        if (!ParserIsLetter(c)) {
             Unget();
             break;
         }
@@ -320,13 +321,13 @@ std::string Parser::ReadIdentifier()
     char c;
     if (!ReadChar(c))
         return id;
-    if (!IsLetter(c)) {
+    if (!ParserIsLetter(c)) {
         Unget();
         return id;
     }
     id += c;
     while (ReadChar(c)) {
-        if (!IsLetter(c) && !IsDigit(c)) {
+        if (!ParserIsLetter(c) && !IsDigit(c)) {
             Unget();
             break;
         }
@@ -409,7 +410,7 @@ bool Parser::ReadLengthUnit(double& scale)
     if (!ReadChar(c))
         return false;
     Unget();
-    if (!IsLetter(c))
+    if (!ParserIsLetter(c))
         return false;
     std::string unit;
     ReadString(unit);

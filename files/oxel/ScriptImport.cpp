@@ -9,6 +9,7 @@
 
 #include <lua.hpp>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {

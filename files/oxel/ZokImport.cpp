@@ -10,6 +10,7 @@
 #include "platform/Process.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 

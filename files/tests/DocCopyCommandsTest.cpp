@@ -52,13 +52,13 @@ void ExpectRoundTrip(Piece& piece)
     EXPECT_EQ(PieceOxel(*back.GetPiece(0)), written);
 }
 
-const char kPiece[] = "Music Voice c d e f | 1g | End End\n";
+const char kDocCopyCommandsPiece[] = "Music Voice c d e f | 1g | End End\n";
 
 }  // namespace
 
 TEST(DocCopyCommands, SimpleCopySelectionPutsTheCopiesIntoTheOneTargetBar)
 {
-    Reader r(std::string(kPiece) + "SelectEvents 1,1,1,1,2\nSimpleCopySelection 1,1,2,2\n");
+    Reader r(std::string(kDocCopyCommandsPiece) + "SelectEvents 1,1,1,1,2\nSimpleCopySelection 1,1,2,2\n");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
     const Voice& v = *r.P(0).GetStaff(0)->_voices[0];
     // c d after the whole note of bar 2
@@ -69,7 +69,7 @@ TEST(DocCopyCommands, SimpleCopySelectionPutsTheCopiesIntoTheOneTargetBar)
 
 TEST(DocCopyCommands, CopySelectionInsertsAndTheVoiceFlowsOn)
 {
-    Reader r(std::string(kPiece) + "SelectEvents 1,1,1,1,2\nCopySelection 1,1,2,1\n");
+    Reader r(std::string(kDocCopyCommandsPiece) + "SelectEvents 1,1,1,1,2\nCopySelection 1,1,2,1\n");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
     Piece& p = r.P(0);
     const Voice& v = *p.GetStaff(0)->_voices[0];
@@ -106,7 +106,7 @@ TEST(DocCopyCommands, WithoutASelectionOrATargetNothingIsCopied)
     for (const char* script : {"SimpleCopySelection 1,1,2,1\n", "SelectEvents 1,1,1,1,2\nCopySelection 3,1,1,1\n",
                                "SelectEvents 1,1,1,1,2\nCopySelection 1,4,1,1\n"}) {
         SCOPED_TRACE(script);
-        Reader r(std::string(kPiece) + script);
+        Reader r(std::string(kDocCopyCommandsPiece) + script);
         EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
         EXPECT_EQ(r.P(0).GetStaff(0)->_voices[0]->CountEvents(), 5);
     }
@@ -115,12 +115,12 @@ TEST(DocCopyCommands, WithoutASelectionOrATargetNothingIsCopied)
 TEST(DocCopyCommands, ABarBeyondTheLastIsTheLastBarAndAnEventBeyondItsLastIsItsEnd)
 {
     // event 1 of the last bar: in front of its whole note
-    Reader first(std::string(kPiece) + "SelectEvents 1,1,1,1,1\nSimpleCopySelection 1,1,9,1\n");
+    Reader first(std::string(kDocCopyCommandsPiece) + "SelectEvents 1,1,1,1,1\nSimpleCopySelection 1,1,9,1\n");
     EXPECT_EQ(first.Read(), DocParser::kReadToEnd);
     EXPECT_EQ(Positions(*first.P(0).GetStaff(0)->_voices[0]),
               (std::vector<std::string>{"0:0", "0:960", "0:1920", "0:2880", "1:0", "1:960"}));
     // event 9 of it: after the whole note
-    Reader after(std::string(kPiece) + "SelectEvents 1,1,1,1,1\nSimpleCopySelection 1,1,9,9\n");
+    Reader after(std::string(kDocCopyCommandsPiece) + "SelectEvents 1,1,1,1,1\nSimpleCopySelection 1,1,9,9\n");
     EXPECT_EQ(after.Read(), DocParser::kReadToEnd);
     EXPECT_EQ(Positions(*after.P(0).GetStaff(0)->_voices[0]).back(), "1:3840");
 }
@@ -151,7 +151,7 @@ TEST(DocCopyCommands, CopyBlockWarnsOfWhatIsWrong)
                           Case{"CopyBlock 3,1", "Kopierbefehl falsch: Zielsystem 3 ung\xFCltig."},
                           Case{"Unselect\nCopyBlock 1,1", "Kopierbefehl falsch: Quellblock nicht definiert."}}) {
         SCOPED_TRACE(c.command);
-        Reader r(std::string(kPiece) + "SelectBars 1,1,1,1\n" + c.command + "\n");
+        Reader r(std::string(kDocCopyCommandsPiece) + "SelectBars 1,1,1,1\n" + c.command + "\n");
         EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
         EXPECT_TRUE(r.Warned(c.warning));
         EXPECT_EQ(r.P(0).GetStaff(0)->_voices[0]->CountEvents(), 5);

@@ -37,20 +37,20 @@ std::vector<std::vector<int>> Keys(Piece& piece)
     return all;
 }
 
-const char kPiece[] = "Music Voice c d e f | g1 | End End\n";
+const char kDocEditCommandsPiece[] = "Music Voice c d e f | g1 | End End\n";
 
 }  // namespace
 
 TEST(DocEditCommands, AppendPiecesJoinsTheLastTwoOfThreeOrMore)
 {
     {
-        Reader r(std::string(kPiece) + kPiece + "AppendPieces\n");
+        Reader r(std::string(kDocEditCommandsPiece) + kDocEditCommandsPiece + "AppendPieces\n");
         EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
         EXPECT_TRUE(r.Warned("AppendPiece not possible, command ignored."));
         EXPECT_EQ(r.doc.NumPieces(), 2);
     }
     {
-        Reader r(std::string(kPiece) + kPiece + "Music Voice a b c d | End End\nAppendPieces\n");
+        Reader r(std::string(kDocEditCommandsPiece) + kDocEditCommandsPiece + "Music Voice a b c d | End End\nAppendPieces\n");
         EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
         ASSERT_EQ(r.doc.NumPieces(), 2);
         EXPECT_EQ(r.P(1).NumBars(), 3);
@@ -91,7 +91,7 @@ TEST(DocEditCommands, VoiceCommandsWarnOfWrongIndexes)
                           Case{"JoinVoices {1,0}", "JoinVoices-Befehl falsch: Index 0 ung\xFCltig."},
                           Case{"JoinVoices {0,1}", "JoinVoices-Befehl falsch: Zielsystem 0 ung\xFCltig."}}) {
         SCOPED_TRACE(c.command);
-        Reader r(std::string(kPiece) + c.command + "\n");
+        Reader r(std::string(kDocEditCommandsPiece) + c.command + "\n");
         EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
         EXPECT_TRUE(r.Warned(c.warning));
         EXPECT_EQ(r.P(0).GetStaff(0)->NumVoices(), 1);
@@ -100,7 +100,7 @@ TEST(DocEditCommands, VoiceCommandsWarnOfWrongIndexes)
 
 TEST(DocEditCommands, TransposeMovesTheLastPiece)
 {
-    Reader r(std::string(kPiece) + kPiece + "Transpose 2\n");
+    Reader r(std::string(kDocEditCommandsPiece) + kDocEditCommandsPiece + "Transpose 2\n");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
     const auto first = Keys(r.P(0));
     auto expected = first;
@@ -113,7 +113,7 @@ TEST(DocEditCommands, TransposeMovesTheLastPiece)
 
 TEST(DocEditCommands, SystemComparisonsCountTheirTests)
 {
-    Reader first(kPiece);
+    Reader first(kDocEditCommandsPiece);
     EXPECT_EQ(first.Read(), DocParser::kReadToEnd);
     const std::vector<int> lines = first.P(0).GetAllLineBarCounts();
     const int n = static_cast<int>(lines.size());
@@ -121,7 +121,7 @@ TEST(DocEditCommands, SystemComparisonsCountTheirTests)
     for (int count : lines)
         list += (list.empty() ? "" : ",") + std::to_string(count);
 
-    Reader r(std::string(kPiece) + "CompareNumSystems " + std::to_string(n) + "\nCompare NUMSYSTEMS " +
+    Reader r(std::string(kDocEditCommandsPiece) + "CompareNumSystems " + std::to_string(n) + "\nCompare NUMSYSTEMS " +
              std::to_string(n) + "\nCompareLinebreaks {" + list + "}\nCompareNumSystems " + std::to_string(n + 1) +
              "\nCompare numsystems " + std::to_string(n + 2) + "\nCompare FOO 3\nCompareLinebreaks {" + list +
              ",9}\n");

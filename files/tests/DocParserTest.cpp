@@ -27,7 +27,7 @@ struct TextReader
     DocParser reader;
 };
 
-struct Fixture
+struct DocParserFixture
 {
     RecordingUi recording;
     ScopedUi ui{&recording};
@@ -67,7 +67,7 @@ public:
 
 TEST(DocParser, EmptyInputAndEndReadToTheEnd)
 {
-    Fixture f;
+    DocParserFixture f;
     EXPECT_EQ(f.Read(""), DocParser::kReadToEnd);
     EXPECT_EQ(f.Read("% Unknown commands in comments are skipped\nEnd Whatever follows"), DocParser::kReadToEnd);
     EXPECT_TRUE(f.recording.boxes.empty());
@@ -75,7 +75,7 @@ TEST(DocParser, EmptyInputAndEndReadToTheEnd)
 
 TEST(DocParser, LowerCaseWordsAreBadCharacters)
 {
-    Fixture f;
+    DocParserFixture f;
     TextReader r(&f.doc, "music\nEnd");
     EXPECT_EQ(r.reader.Parse(true), DocParser::kReadToEnd);
     ASSERT_EQ(r.reader.messages->size(), 5u);
@@ -87,7 +87,7 @@ TEST(DocParser, UnknownCommandStopsReadingWithItsPosition)
 {
     TempFolder dir;
     TempFolder::Write(dir / "a.oxel", "% one\n\nFoo x\n");
-    Fixture f;
+    DocParserFixture f;
     const OxelLoadResult result = LoadFromOxelFile(f.doc, (dir / "a.oxel").string(), false, false, nullptr);
     EXPECT_EQ(result.code, DocParser::kStopped);
     ASSERT_EQ(f.recording.boxes.size(), 1u);
@@ -97,7 +97,7 @@ TEST(DocParser, UnknownCommandStopsReadingWithItsPosition)
 
 TEST(DocParser, DefinitionsShadowCommands)
 {
-    Fixture f;
+    DocParserFixture f;
     EXPECT_EQ(f.Read("Def End {Stop} End"), DocParser::kStopped);
     ASSERT_EQ(f.recording.boxes.size(), 1u);
     // The pushed text of the definition is read above the outer input.
@@ -106,7 +106,7 @@ TEST(DocParser, DefinitionsShadowCommands)
 
 TEST(DocParser, TextsOfDocumentsAndExceptionsAreNeverFormats)
 {
-    Fixture f;
+    DocParserFixture f;
     EXPECT_EQ(f.Read("Error {100% %s %n}"), DocParser::kStopped);
     struct Thrower : DocParser {
         using DocParser::DocParser;
@@ -128,7 +128,7 @@ TEST(DocParser, TextsOfDocumentsAndExceptionsAreNeverFormats)
 
 TEST(DocParser, MacroDefinitions)
 {
-    Fixture f;
+    DocParserFixture f;
     TextReader r(&f.doc, "ADef 1 <ceg> RDef 9 {4 8 8} BDef [ 16. BDef [[ 32");
     EXPECT_EQ(r.reader.Parse(true), DocParser::kReadToEnd);
     EXPECT_EQ(r.reader.chordMacros[1], "ceg>");
@@ -142,7 +142,7 @@ TEST(DocParser, MacroDefinitions)
                           Case{"RDef 0 {4}", "Falsche Zahl f\xFCr Rhythmusmakro!"},
                           Case{"BDef ( 8", "BDef must only be followed by [ or [[\nAuf BDef darf nur [ oder [[folgen"}}) {
         SCOPED_TRACE(c.text);
-        Fixture g;
+        DocParserFixture g;
         EXPECT_EQ(g.Read(c.text), DocParser::kStopped);
         ASSERT_EQ(g.recording.boxes.size(), 1u);
         EXPECT_EQ(g.recording.boxes[0], std::string("Tavrin-Error: Fehler: ") + c.error + "\nParsing in mode 'Outer'\n~~Line 0");
@@ -151,7 +151,7 @@ TEST(DocParser, MacroDefinitions)
 
 TEST(DocParser, GotoSkipsForwardToItsLabel)
 {
-    Fixture f;
+    DocParserFixture f;
     EXPECT_EQ(f.Read("Goto start\nFoo\nBar\n  Label start: \nEnd"), DocParser::kReadToEnd);
     EXPECT_TRUE(f.recording.boxes.empty());
     EXPECT_EQ(f.Read("Label back:\nGoto back\nEnd"), DocParser::kStopped);
@@ -161,7 +161,7 @@ TEST(DocParser, GotoSkipsForwardToItsLabel)
 
 TEST(DocParser, RecordsAndIgnoredValues)
 {
-    Fixture f;
+    DocParserFixture f;
     TextReader r(&f.doc, "Creator{ program=\"Tavrin\" version=1 build=12108}\n"
                          "Created{DATE=\"2026-12-14\" version={1.1}} Modified{date=x}\n"
                          "Staffmetrics {a b} Musicmetrics x Setreg 1 2 SendKeys {x} Label y:\nRequiresBuild 1\nEnd");
@@ -183,7 +183,7 @@ TEST(DocParser, KillThePiecesCountsFromBothEnds)
                           Case{"KillPiece KillPiece", 3, {1}, false}, Case{"KillPieces 9", 2, {}, false},
                           Case{"KillPiece", 0, {}, false}}) {
         SCOPED_TRACE(c.text);
-        Fixture f;
+        DocParserFixture f;
         f.AddPieces(c.pieces);
         TextReader r(&f.doc, c.text);
         EXPECT_EQ(r.reader.Parse(true), DocParser::kReadToEnd);
@@ -194,7 +194,7 @@ TEST(DocParser, KillThePiecesCountsFromBothEnds)
 
 TEST(DocParser, ExecuteRunsOnlyHarmlessCommands)
 {
-    Fixture f;
+    DocParserFixture f;
     RecordingRunner runner;
     ScopedOxelCommandRunner scoped(&runner);
     TextReader r(&f.doc, "Execute Program_Exit Execute RefreshTotal ExecuteLater RunScript ExecuteLater CutEmptyBars");
@@ -209,7 +209,7 @@ TEST(DocParser, ExecuteRunsOnlyHarmlessCommands)
 TEST(DocParser, LogTestsWritesBesideTheOutermostFile)
 {
     TempFolder dir;
-    Fixture f;
+    DocParserFixture f;
     TempFolder::Write(dir / "suite.oxel", "LogTests End");
     EXPECT_EQ(ReadOxelFile(f.doc, (dir / "suite.oxel").string()), DocParser::kReadToEnd);
     std::ifstream log(dir / "suite.log");
@@ -224,7 +224,7 @@ TEST(DocParser, LogTestsWritesBesideTheOutermostFile)
 
 TEST(DocParser, InputEndingInsideABlockIsAnError)
 {
-    Fixture f;
+    DocParserFixture f;
     TextReader r(&f.doc, "");
     r.reader.mode = DocParser::kMusic;
     EXPECT_EQ(r.reader.Parse(true), DocParser::kStopped);
@@ -238,7 +238,7 @@ TEST(DocParser, InputReadsFilesAndConvertsZokSongsFirst)
     TempFolder dir;
     TempFolder::Write(dir / "part.oxel", "Creator{program=Part}\n");
     TempFolder::Write(dir / "main.oxel", "Input part\nEnd");
-    Fixture f;
+    DocParserFixture f;
     EXPECT_EQ(ReadOxelFile(f.doc, (dir / "main.oxel").string()), DocParser::kReadToEnd);
     EXPECT_TRUE(f.recording.boxes.empty());
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 TEST(DocScriptSettings, FirstExistingItemOfTheList)
 {
     TempFolder songs;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 class RecordingProgress : public OxelProgress
@@ -30,7 +32,7 @@ public:
     int waits = 0;
 };
 
-struct Fixture
+struct OxelReadingFixture
 {
     TempFolder dir;
     RecordingUi recording;
@@ -52,7 +54,7 @@ const char* const kScript = "% settings only\nCreator{ program=Tavrin }\nEnd\n";
 
 TEST(OxelReading, ZippedAndPlainFilesReadAlike)
 {
-    Fixture f;
+    OxelReadingFixture f;
     const std::string plain = f.Write("a.oxel", kScript);
     const std::string zipped = f.Write("b.oxel", ZipSingleEntry("a.oxel", kScript, std::tm{}));
     EXPECT_EQ(LoadFromOxelFile(f.doc, plain, false, false, &f.progress).code, 0);
@@ -63,7 +65,7 @@ TEST(OxelReading, ZippedAndPlainFilesReadAlike)
 
 TEST(OxelReading, UnreadableSourcesThrowBeforeTheDocumentChanges)
 {
-    Fixture f;
+    OxelReadingFixture f;
     f.AddPiece();
     f.doc._modified = true;
     const std::string broken = f.Write("c.oxel", "PK\x03\x04 not really");
@@ -82,7 +84,7 @@ TEST(OxelReading, UnreadableSourcesThrowBeforeTheDocumentChanges)
 
 TEST(OxelReading, FailedAppendKeepsWhatWasThere)
 {
-    Fixture f;
+    OxelReadingFixture f;
     f.AddPiece();
     f.AddPiece();
     f.doc._modified = true;
@@ -101,7 +103,7 @@ TEST(OxelReading, FailedAppendKeepsWhatWasThere)
 
 TEST(OxelReading, DocumentScriptRunsRestricted)
 {
-    Fixture f;
+    OxelReadingFixture f;
     f.doc._docScript = "imagepath = './img;/pics' allowredundantclefchanges = true";
     EXPECT_EQ(ReadOxelText(f.doc, "End", true), 0);
     EXPECT_EQ(f.doc._imagePath, "./img;/pics");

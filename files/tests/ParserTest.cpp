@@ -25,7 +25,7 @@ std::string Rest(Parser& p)
     return rest;
 }
 
-class RecordingProgress : public OxelProgress
+class ParserRecordingProgress : public OxelProgress
 {
 public:
     void AddMessage(const std::string& text) override { lines.push_back(text); }
@@ -230,7 +230,7 @@ TEST(Parser, PushTextAllowsThirtyOneSuspendedInputs)
 
 TEST(Parser, ErrorGoesToTheProgressWindowAndThrows)
 {
-    RecordingProgress progress;
+    ParserRecordingProgress progress;
     std::istringstream text("x");
     ParserInput in = ParserInput::Text(&text);
     struct Plain : Parser {
@@ -247,7 +247,7 @@ TEST(Parser, MessagesAreKeptUpToOneHundredAndThreeReachTheProblemList)
 {
     ProblemList problems;
     SetProblemList(&problems);
-    RecordingProgress progress;
+    ParserRecordingProgress progress;
     std::istringstream text("x");
     ParserInput in = ParserInput::Text(&text);
     struct Plain : Parser {

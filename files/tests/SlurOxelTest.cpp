@@ -24,14 +24,14 @@ struct ReadVoice : VoiceFixture
     }
 };
 
-struct Case
+struct SlurOxelCase
 {
     const char* name;
     const char* text;
     const char* written;   // the slur's part of the written text
 };
 
-const Case kCases[] = {
+const SlurOxelCase kCases[] = {
     {"plain", "(c d )e f | End", "(4c d )e"},
     {"forced above", "(^c d )e f | End", "Slur{ dir=2}4c d )e"},
     {"dotted", "(:c d )e f | End", "Slur{ style=DOTTED}4c"},
@@ -50,7 +50,7 @@ const Case kCases[] = {
 TEST(SlurOxel, WrittenSlursReadBackTheSame)
 {
     for (int size : {400, 520, 700, 800}) {
-        for (const Case& c : kCases) {
+        for (const SlurOxelCase& c : kCases) {
             SCOPED_TRACE(std::string(c.name) + " on a staff " + std::to_string(size) + " high");
             ReadVoice first(c.text, size);
             const std::string written = WriteVoice(first.V());

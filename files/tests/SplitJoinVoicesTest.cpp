@@ -40,7 +40,7 @@ std::vector<std::vector<int>> Keys(const Voice& voice)
     return all;
 }
 
-std::string PieceOxel(Piece& piece)
+std::string SplitJoinPieceOxel(Piece& piece)
 {
     std::ostringstream out;
     WritePieceOxel(piece, out, OxelExportOptions(), false);
@@ -70,7 +70,7 @@ TEST(SplitJoinVoices, ChordsComeBackInTheirOctaves)
         // The split staff written as Oxel and read back, then joined.
         Reader split(std::string(piece) + "SplitVoice 1\n");
         ASSERT_EQ(split.Read(), DocParser::kReadToEnd);
-        const std::string text = PieceOxel(split.P(0));
+        const std::string text = SplitJoinPieceOxel(split.P(0));
         Reader back(text + "JoinVoices 1\n");
         ASSERT_EQ(back.Read(), DocParser::kReadToEnd) << text;
         ASSERT_EQ(back.P(0).GetStaff(0)->NumVoices(), 1) << text;

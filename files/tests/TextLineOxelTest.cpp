@@ -32,7 +32,7 @@ TextLine& LineOf(SpanShape* span)
     return static_cast<TextLine&>(*span->GetShape());
 }
 
-const char* const kMusic =
+const char* const kTextLineOxelMusic =
     "Music\nVoice\n Time{4/4} c StartTextLine{\"poco \\\"rit.\\\"\" dy=-3 dxe=2} d e StopTextLine f |"
     " g StartTextLine cresc. a StopTextLine b c |\nEnd\nEnd\n";
 
@@ -40,7 +40,7 @@ const char* const kMusic =
 
 TEST(TextLineOxel, StartAndStopMakeALevelLineWithItsText)
 {
-    OxelDocument read(kMusic);
+    OxelDocument read(kTextLineOxelMusic);
     ASSERT_EQ(read.result, DocParser::kReadToEnd) << read.Problems();
     const auto spans = TextLineSpans(read.doc);
     ASSERT_EQ(spans.size(), 2u);
@@ -60,7 +60,7 @@ TEST(TextLineOxel, StartAndStopMakeALevelLineWithItsText)
 
 TEST(TextLineOxel, WrittenTextReadsBackToTheSameText)
 {
-    OxelDocument first(kMusic);
+    OxelDocument first(kTextLineOxelMusic);
     ASSERT_EQ(first.result, DocParser::kReadToEnd) << first.Problems();
     const std::string written = PiecesText(first.doc);
     EXPECT_NE(written.find("StartTextLine{\"poco \\\"rit.\\\"\""), std::string::npos) << written;
@@ -75,7 +75,7 @@ TEST(TextLineOxel, NativeSaveLoadSaveKeepsTheLinesByteForByte)
 {
     ProblemList problems;
     ScopedProblemList hook(&problems);
-    OxelDocument read(kMusic);
+    OxelDocument read(kTextLineOxelMusic);
     ASSERT_EQ(read.result, DocParser::kReadToEnd) << read.Problems();
     const std::string bytes = WriteNativeBytes(read.doc);
     Doc loaded;

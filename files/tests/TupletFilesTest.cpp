@@ -25,7 +25,7 @@ Voice& FirstVoice(Doc& doc)
 }
 
 // The chain position of an event in its voice.
-int IndexOf(const Voice& v, const Event* e)
+int TupletFilesIndexOf(const Voice& v, const Event* e)
 {
     int i = 0;
     for (const Event* x = v.GetFirstEvent(); x; x = x->_next, ++i)
@@ -39,7 +39,7 @@ std::string Describe(const Voice& v)
 {
     std::string out;
     for (const Tuplet* t : v._tuplets) {
-        out += std::to_string(IndexOf(v, t->_from)) + "-" + std::to_string(IndexOf(v, t->_to)) + " " +
+        out += std::to_string(TupletFilesIndexOf(v, t->_from)) + "-" + std::to_string(TupletFilesIndexOf(v, t->_to)) + " " +
                std::to_string(t->_ratio._irr) + ":" + std::to_string(t->_ratio._norm) + "/" +
                std::to_string(t->_ratio._beat) + " br" + std::to_string(t->_bracket) + " fig" +
                std::to_string(t->_figure) + " hide" + std::to_string(t->_hide) + " loc" +
@@ -58,7 +58,7 @@ std::vector<int> Times(const Voice& v)
     return out;
 }
 
-struct Case
+struct TupletFilesCase
 {
     const char* what;
     const char* music;
@@ -66,7 +66,7 @@ struct Case
     size_t tuplets;
 };
 
-const Case kCases[] = {
+const TupletFilesCase kTupletFilesCases[] = {
     {"plain triplet", "8 t{3:2 8} c d e 4 f f f |", "t{3:2 8} ", 1},
     {"quintuplet", "16 t{5:4 16} c d e f g 4 f f f |", "t{5:4 16} ", 1},
     {"duplet", "Time{3/8} 8 t{2:3 8} c d |", "t{2:3 8} ", 1},
@@ -90,7 +90,7 @@ void LayOut(Voice& v)
 
 TEST(TupletFiles, OxelRoundTrips)
 {
-    for (const Case& c : kCases) {
+    for (const TupletFilesCase& c : kTupletFilesCases) {
         SCOPED_TRACE(c.what);
         Loaded first(Document(c.music));
         LayOut(FirstVoice(first.doc));
@@ -121,7 +121,7 @@ TEST(TupletFiles, UndecidedBracketRoundTrip)
 
 TEST(TupletFiles, NativeRoundTrips)
 {
-    for (const Case& c : kCases) {
+    for (const TupletFilesCase& c : kTupletFilesCases) {
         SCOPED_TRACE(c.what);
         Loaded f(Document(c.music));
         Voice& v = FirstVoice(f.doc);
@@ -208,7 +208,7 @@ TEST(TupletFiles, BeatGivenInTheBraces)
     Voice& v = FirstVoice(f.doc);
     ASSERT_EQ(v._tuplets.size(), 1u);
     EXPECT_EQ(v._tuplets[0]->_ratio._beat, NV16th);
-    EXPECT_EQ(IndexOf(v, v._tuplets[0]->_to), 1);
+    EXPECT_EQ(TupletFilesIndexOf(v, v._tuplets[0]->_to), 1);
     EXPECT_FALSE(v._tuplets[0]->_open);
     EXPECT_EQ(Times(v), (std::vector<int>{0, 320, 480, 1440, 2400, 3360}));
 }

@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+
+// A namespace of its own keeps the song builder's names (Bar, Meter) out of
+// the other files of a unity chunk.
+namespace zok_import_test {
 
 namespace {
 
@@ -32,7 +37,7 @@ std::filesystem::path Script(const TempFolder& dir, const std::string& body)
     return path;
 }
 
-struct Fixture
+struct ZokImportFixture
 {
     TempFolder dir;
     TempFolder out;
@@ -41,7 +46,7 @@ struct Fixture
     ZokImportOptions options;
     std::string source;
 
-    Fixture()
+    ZokImportFixture()
     {
         source = (dir / "song.zok").string();
         TempFolder::Write(source, OneNoteSong());
@@ -67,7 +72,7 @@ TEST(ZokImport, ArgumentsAreOneEachAndNeverAShellLine)
 
 TEST(ZokImport, ConvertsWithTheRealConverter)
 {
-    Fixture f;
+    ZokImportFixture f;
     f.options.converter = ZOK2OXEL_PROGRAM;
     std::string temp;
     ASSERT_TRUE(ImportZokFile(f.source, temp, f.options)) << (f.recording.boxes.empty() ? "" : f.recording.boxes[0]);
@@ -80,7 +85,7 @@ TEST(ZokImport, ConvertsWithTheRealConverter)
 
 TEST(ZokImport, StaleOutputIsNeverTakenForAResult)
 {
-    Fixture f;
+    ZokImportFixture f;
     TempFolder::Write(f.Output(), "Music old End");
     f.options.converter = Script(f.dir, "exit 0");   // ends without writing anything
     std::string temp;
@@ -101,7 +106,7 @@ TEST(ZokImport, FailuresAreShownAndGiveFalse)
              Case{"failed", "for a; do case $a in -O*) echo x > \"${a#-O}\";; esac; done; exit 2", false, false, "Fehler bei Konvertierung!"},
          }) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        ZokImportFixture f;
         if (c.f0)
             TempFolder::Write(f.source, "\xF0\xF0rest");
         f.options.converter = c.missing ? f.dir / "none" : Script(f.dir, c.body);
@@ -122,3 +127,5 @@ TEST(ZokImport, PrivateFolderIsOnlyOurs)
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(folder, PrivateImportFolder());
 }
+
+} // namespace zok_import_test

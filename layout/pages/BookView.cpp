@@ -10,7 +10,7 @@
 
 namespace {
 
-int Round(double v)
+int BookViewRound(double v)
 {
     return static_cast<int>(std::trunc(v + 0.5));
 }
@@ -124,34 +124,34 @@ void BookView::ComputeSteps()
     switch (_style) {
     case kOnePage:
     case kColumn:
-        _columnStep = Round(z * _pageWidth);
+        _columnStep = BookViewRound(z * _pageWidth);
         _oddOffset = _evenOffset = 0;
         break;
     case kPairs:
     case kTwoPerRow:
-        _columnStep = Round(z * (a / 2 + _pageWidth));
-        _oddOffset = Round(z * a * 0.5);
+        _columnStep = BookViewRound(z * (a / 2 + _pageWidth));
+        _oddOffset = BookViewRound(z * a * 0.5);
         _evenOffset = 0;
         break;
     case kRow:
     case kFourPerRow:
-        _columnStep = Round(z * ((a + b) / 2 + _pageWidth));
-        _oddOffset = Round(z * a * 0.5);
-        _evenOffset = Round(z * b * 0.5);
+        _columnStep = BookViewRound(z * ((a + b) / 2 + _pageWidth));
+        _oddOffset = BookViewRound(z * a * 0.5);
+        _evenOffset = BookViewRound(z * b * 0.5);
         if (_style == kFourPerRow)
             std::swap(_oddOffset, _evenOffset);
         break;
     default:
         break;
     }
-    _rowStep = Round((_rowGap + _pageHeight) * z);
+    _rowStep = BookViewRound((_rowGap + _pageHeight) * z);
 }
 
 CPoint BookView::GetTotalSize(double zoom)
 {
     _zoom = zoom;
     ComputeSteps();
-    return CPoint(_columnStep * _columns, _rowStep * _rows - Round(_rowGap * _zoom));
+    return CPoint(_columnStep * _columns, _rowStep * _rows - BookViewRound(_rowGap * _zoom));
 }
 
 int BookView::OffsetFor(int indexInPart) const

@@ -93,7 +93,7 @@ CRect Inflated(const CRect& r, int d)
     return CRect(r.left - d, r.top - d, r.right + d, r.bottom + d);
 }
 
-int HalfAway(double v)
+int SystemDrawHalfAway(double v)
 {
     return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
 }
@@ -415,7 +415,7 @@ void SystemLine::DrawNames(XDC& dc, CPoint origin, const std::vector<int>& P, co
             } else {
                 text = std::to_string(r + 1) + ":" + name;
             }
-            const int y = rows.ranges[r].TopLineY() - dc.Scale(HalfAway((staff ? staff->_scale : 1.0) * 200));
+            const int y = rows.ranges[r].TopLineY() - dc.Scale(SystemDrawHalfAway((staff ? staff->_scale : 1.0) * 200));
             dc.DrawString(P[0] + dc.Scale(100), y, text);
         }
         dc.SetTextAlign(oldAlign);

@@ -45,7 +45,7 @@ constexpr int kMeasureStyleSlot = 35;
 constexpr COLORREF kMarkedFill[3] = {0xFFDCDC, 0xF0FAFA, 0xFFE6DC};
 constexpr COLORREF kMarkedFrame[3] = {0x780000, 0xF03250, 0xFFF7EE};
 
-bool EditingMarksShown(const XDC& dc)
+bool SystemMarksEditingMarksShown(const XDC& dc)
 {
     return !dc._printing && !AppSettings::_displayAsPrinted;
 }
@@ -153,7 +153,7 @@ void SystemLine::DrawMarksUnder(XDC& dc, const std::vector<int>& P, const DrawRo
     }
     if (DebugSwitches::_timepos)
         DrawSyncNodes(dc, rows, x0);
-    if (AppSettings::_barFillControl && EditingMarksShown(dc))
+    if (AppSettings::_barFillControl && SystemMarksEditingMarksShown(dc))
         DrawBarFillMarks(dc, P, rows);
     if (piece._isActive && !dc._printing)
         DrawActiveStaffBar(dc, P, rows);

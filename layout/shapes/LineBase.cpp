@@ -38,7 +38,7 @@ constexpr int kHookLength[3] = {200, 400, 100};
 constexpr int kArrowLength = 300;
 constexpr int kArrowDivisor[3] = {3, 2, 5};
 
-int RoundHalfAway(double v)
+int LineBaseRoundHalfAway(double v)
 {
     return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
 }
@@ -55,7 +55,7 @@ std::vector<std::pair<int, int>> LineDashes(int length, int d, int g, double q, 
     std::vector<std::pair<int, int>> dashes;
     if (d + g <= finest || length <= 0)
         return dashes;
-    const int n = RoundHalfAway((length + (1 - 2 * q) * g) / (d + g));
+    const int n = LineBaseRoundHalfAway((length + (1 - 2 * q) * g) / (d + g));
     if (n <= 0)
         return dashes;
     const double denominator = n + 2 * q - 1;
@@ -65,7 +65,7 @@ std::vector<std::pair<int, int>> LineDashes(int length, int d, int g, double q, 
     }
     const double stretch = (length - n * d) / static_cast<double>(g) / denominator;
     for (int i = 0; i < n; ++i)
-        dashes.emplace_back(RoundHalfAway(i * (g * stretch + d) + g * q * stretch), d);
+        dashes.emplace_back(LineBaseRoundHalfAway(i * (g * stretch + d) + g * q * stretch), d);
     return dashes;
 }
 
@@ -76,12 +76,12 @@ EndMarkShape MakeEndMark(int mark, int size, CPoint tip, double dx, double dy, d
     // The normal to the line, turned a quarter to the left of the direction.
     const double nx = -dy, ny = dx;
     auto at = [&](double along, double across) {
-        return CPoint(RoundHalfAway(tip.x + along * dx + across * nx), RoundHalfAway(tip.y + along * dy + across * ny));
+        return CPoint(LineBaseRoundHalfAway(tip.x + along * dx + across * nx), LineBaseRoundHalfAway(tip.y + along * dy + across * ny));
     };
     switch (mark) {
     case LineBase::CIRCLE:
         m.kind = EndMarkShape::kCircle;
-        m.radius = RoundHalfAway(kCircleRadius[index] * scale);
+        m.radius = LineBaseRoundHalfAway(kCircleRadius[index] * scale);
         m.points = {tip};
         break;
     case LineBase::DASH: {
@@ -92,7 +92,7 @@ EndMarkShape MakeEndMark(int mark, int size, CPoint tip, double dx, double dy, d
     }
     case LineBase::UPHOOK:
     case LineBase::DOWNHOOK: {
-        const int r = RoundHalfAway(kHookLength[index] * scale);
+        const int r = LineBaseRoundHalfAway(kHookLength[index] * scale);
         m.kind = EndMarkShape::kSegment;
         m.points = {tip, CPoint(tip.x, mark == LineBase::UPHOOK ? tip.y - r : tip.y + r)};
         break;
@@ -155,7 +155,7 @@ double LineBase::StaffScale() const
 
 int LineBase::StaffSpace() const
 {
-    return RoundHalfAway(100 * StaffScale());
+    return LineBaseRoundHalfAway(100 * StaffScale());
 }
 
 void LineBase::SetType(int kind)
@@ -182,7 +182,7 @@ void LineBase::SetType(int kind)
         if (parm == 0)
             parm = 1;
         // The third engraving pen: staff size x 10/80.
-        linethickness = static_cast<int16_t>(RoundHalfAway(700 * StaffScale() * 10 / 80));
+        linethickness = static_cast<int16_t>(LineBaseRoundHalfAway(700 * StaffScale() * 10 / 80));
     } else if (kind == SIMPLELINE) {
         parm = 0;
     } else if (kind == ANGLE) {
@@ -271,7 +271,7 @@ CPoint LineBase::Device(XDC& dc, CPoint origin, CPoint p)
 int LineBase::DashPixels(XDC& dc, int length) const
 {
     if (_dashScaled)
-        return RoundHalfAway(length * StaffScale() * dc.GetScale());
+        return LineBaseRoundHalfAway(length * StaffScale() * dc.GetScale());
     return dc.Scale(length);
 }
 
@@ -282,7 +282,7 @@ CPoint LineBase::AnglePeak(CPoint a, CPoint e, double scale) const
     const double h = length * parm / 100.0 * scale;
     const double angle = dx == 0 ? (dy >= 0 ? std::numbers::pi / 2 : -std::numbers::pi / 2) : std::atan(dy / dx);
     const double mx = (a.x + e.x) / 2.0, my = (a.y + e.y) / 2.0;
-    return CPoint(RoundHalfAway(mx + std::sin(angle) * h), RoundHalfAway(my - std::cos(angle) * h));
+    return CPoint(LineBaseRoundHalfAway(mx + std::sin(angle) * h), LineBaseRoundHalfAway(my - std::cos(angle) * h));
 }
 
 void LineBase::DrawSimple(XDC& dc, CPoint a, CPoint e)
@@ -302,19 +302,19 @@ void LineBase::DrawSimple(XDC& dc, CPoint a, CPoint e)
     const bool horizontal = a.y == e.y;
     const double dx = e.x - a.x, dy = e.y - a.y;
     const double length = std::hypot(dx, dy);
-    const auto dashes = LineDashes(RoundHalfAway(length), d, g, q, horizontal ? 2 : 3);
+    const auto dashes = LineDashes(LineBaseRoundHalfAway(length), d, g, q, horizontal ? 2 : 3);
     if (dashes.empty()) {
         dc.DrawLine(a.x, a.y, e.x, e.y);
     } else if (horizontal) {
         const int sign = e.x >= a.x ? 1 : -1;
         for (const auto& [offset, len] : dashes)
-            dc.DrawLine(a.x + sign * offset, a.y, a.x + sign * std::min(offset + len, RoundHalfAway(length)), a.y);
+            dc.DrawLine(a.x + sign * offset, a.y, a.x + sign * std::min(offset + len, LineBaseRoundHalfAway(length)), a.y);
     } else {
         const double ux = dx / length, uy = dy / length;
         for (const auto& [offset, len] : dashes) {
             const double l = std::max(len, 2);
-            dc.DrawLine(RoundHalfAway(a.x + offset * ux), RoundHalfAway(a.y + offset * uy),
-                        RoundHalfAway(a.x + (offset + l) * ux), RoundHalfAway(a.y + (offset + l) * uy));
+            dc.DrawLine(LineBaseRoundHalfAway(a.x + offset * ux), LineBaseRoundHalfAway(a.y + offset * uy),
+                        LineBaseRoundHalfAway(a.x + (offset + l) * ux), LineBaseRoundHalfAway(a.y + (offset + l) * uy));
         }
     }
     dc.RestorePen();
@@ -337,7 +337,7 @@ void LineBase::DrawGlyphRow(XDC& dc, CPoint a, CPoint e, int glyph, bool trill)
         const int count = std::max(2, static_cast<int>((w / 2 + dx) / w));
         const int y = a.y + dc.Scale(box.bottom - box.top) / 2;
         for (int i = 0; i < count; ++i)
-            fonts.DrawSymbol(dc, index, glyph, a.x + RoundHalfAway(i * (dx - w) / std::max(1, count - 1)), y);
+            fonts.DrawSymbol(dc, index, glyph, a.x + LineBaseRoundHalfAway(i * (dx - w) / std::max(1, count - 1)), y);
     } else {
         // Copies of the wave glyph one advance apart along the line, from its left end.
         const CPoint left = a.x <= e.x ? a : e;
@@ -346,10 +346,10 @@ void LineBase::DrawGlyphRow(XDC& dc, CPoint a, CPoint e, int glyph, bool trill)
         const double ux = length > 0 ? std::abs(dx) / length : 1;
         const double uy = length > 0 ? (a.x <= e.x ? dy : -dy) / length : 0;
         // The glyphs turn with the line: tenths of a degree, counter-clockwise on the page.
-        const int escapement = RoundHalfAway(-std::atan2(uy, ux) * 1800.0 / std::numbers::pi);
+        const int escapement = LineBaseRoundHalfAway(-std::atan2(uy, ux) * 1800.0 / std::numbers::pi);
         for (int i = 0; i < count; ++i)
-            fonts.DrawSymbolTurned(dc, index, glyph, RoundHalfAway(left.x + i * w * ux),
-                                   RoundHalfAway(left.y + i * w * uy), escapement);
+            fonts.DrawSymbolTurned(dc, index, glyph, LineBaseRoundHalfAway(left.x + i * w * ux),
+                                   LineBaseRoundHalfAway(left.y + i * w * uy), escapement);
         if (DebugSwitches::_symbolanchor || TheUi().IsShiftDown()) {
             dc.DrawCross(a.x, a.y, 5, kRed);
             dc.DrawCross(e.x, e.y, 5, kRed);
@@ -383,7 +383,7 @@ void LineBase::DrawBarline(XDC& dc, CPoint a, CPoint e)
     widths.thick = m.thick;
     widths.gap = m.gap;
     widths.gap7 = m.gap7;
-    const int space = std::max(1, RoundHalfAway(100 * scale));
+    const int space = std::max(1, LineBaseRoundHalfAway(100 * scale));
     const int dot = std::max(1, widths.dotSize);
     auto dots = [&](int x) {
         for (int y : {top + space * 3 / 2, top + space * 5 / 2}) {
@@ -414,8 +414,8 @@ void LineBase::DrawStaffLines(XDC& dc, CPoint a, CPoint e)
 {
     const double scale = StaffScale() * dc.GetScale();
     const int lines = _pStaff ? std::max(1, static_cast<int>(_pStaff->_lines)) : 5;
-    const int width = std::max(1, RoundHalfAway(12 * scale));
-    const int space = RoundHalfAway(100 * scale);
+    const int width = std::max(1, LineBaseRoundHalfAway(12 * scale));
+    const int space = LineBaseRoundHalfAway(100 * scale);
     for (int i = 0; i < lines; ++i)
         dc.FillSolidRect(CRect(std::min(a.x, e.x), a.y + i * space - width / 2, std::max(a.x, e.x),
                                a.y + i * space - width / 2 + width),
@@ -443,7 +443,7 @@ void LineBase::Draw(XDC& dc, CPoint origin)
         } else {
             const int t = std::max(1, dc.Scale(linethickness));
             for (int i = 0; i < parm; ++i) {
-                const int shift = RoundHalfAway(i * 1.5 * t);
+                const int shift = LineBaseRoundHalfAway(i * 1.5 * t);
                 dc.DrawWedge(a.x, a.y + shift, e.x, e.y + shift, t, 1, _color);
             }
         }
@@ -451,9 +451,9 @@ void LineBase::Draw(XDC& dc, CPoint origin)
     case WAVELINE: {
         const Pen pen(_color, dc.Scale(linethickness));
         dc.SelectPen(&pen);
-        const int l = std::max(1, RoundHalfAway(100 * StaffScale() * dc.GetScale()));
+        const int l = std::max(1, LineBaseRoundHalfAway(100 * StaffScale() * dc.GetScale()));
         const int amplitude = (8 * l / 5) / 2;
-        const int n = std::max(1, RoundHalfAway(std::abs(e.x - a.x) / static_cast<double>(l)));
+        const int n = std::max(1, LineBaseRoundHalfAway(std::abs(e.x - a.x) / static_cast<double>(l)));
         std::vector<CPoint> points{a};
         for (int i = 0; i < n; ++i) {
             const int x0 = a.x + i * (e.x - a.x) / n;
@@ -672,7 +672,7 @@ ShapeTool LineBase::CreateTool(IMoveable* holder, const ShapeClick& click, CPoin
     if (shape == SIMPLELINE && parm != 0) {
         z = _dash + _gap * _dashMargin / 100;
         if (_dashScaled)
-            z = RoundHalfAway(z * StaffScale());
+            z = LineBaseRoundHalfAway(z * StaffScale());
     }
     if (std::abs(p.x - _a.x) <= 2 * z && std::abs(p.y - _a.y) <= 2 * z)
         return MakeTool(holder, click, kStartHandle);

@@ -43,7 +43,7 @@ bool FileExists(const std::string& path)
     return std::filesystem::is_regular_file(NativePath(path), ec);
 }
 
-CRect Inflated(const CRect& r, int d)
+CRect PictureShapesInflated(const CRect& r, int d)
 {
     return CRect(r.left - d, r.top - d, r.right + d, r.bottom + d);
 }
@@ -310,7 +310,7 @@ void BitmapShape::DrawPlaceholder(XDC& dc, CPoint origin, const CRect& r, int co
 {
     const Brush brush(kPlaceholderColor);
     dc.SelectBrush(&brush);
-    dc.DrawRectangle(Inflated(r, 1));
+    dc.DrawRectangle(PictureShapesInflated(r, 1));
     dc.RestoreBrush();
     if (dc.GetScale() <= 0.02f)
         return;
@@ -475,7 +475,7 @@ void MetafileShape::Draw(XDC& dc, CPoint origin)
     // Metafiles are not played on this system: a loaded one shows its name in its frame.
     const Brush brush(BitmapShape::kPlaceholderColor);
     dc.SelectBrush(&brush);
-    dc.DrawRectangle(Inflated(r, 1));
+    dc.DrawRectangle(PictureShapesInflated(r, 1));
     dc.RestoreBrush();
     if (dc.GetScale() > 0.02f)
         DrawShapeLabel(dc, CPoint(_a.x + origin.x, _a.y + origin.y), PlaceholderText());

@@ -22,7 +22,7 @@ namespace {
 const char* const kOutlineNames[] = {"NORMALRECT", "ROUNDRECT", "OVAL", nullptr};
 
 // The colour of the line from the holder's origin to the start corner.
-constexpr COLORREF kAnchorLineColor = 0x78D2FF;
+constexpr COLORREF kRectShapesAnchorLineColor = 0x78D2FF;
 // Half the side of the selection squares at the corners, in pixels.
 constexpr int kCornerMark = 3;
 
@@ -142,7 +142,7 @@ void RectBase::DrawSelection(XDC& dc, const CRect& r) const
 
 void RectBase::DrawAnchorLine(XDC& dc, CPoint origin, CPoint start) const
 {
-    const Pen pen(kAnchorLineColor, 1);
+    const Pen pen(kRectShapesAnchorLineColor, 1);
     dc.SelectPen(&pen);
     dc.DrawLineScaled(origin.x, origin.y, origin.x + start.x, origin.y + start.y);
     dc.RestorePen();

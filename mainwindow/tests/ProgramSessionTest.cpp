@@ -8,6 +8,7 @@
 #include "files/native/NativeSave.h"
 #include "files/oxel/OxelReading.h"
 #include "core/diag/Trace.h"
+#include "core/diag/TraceFiles.h"
 #include "document/Doc.h"
 #include "mainwindow/MainCommandPool.h"
 #include "mainwindow/ProgramWindow.h"

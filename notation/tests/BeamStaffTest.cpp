@@ -610,7 +610,7 @@ TEST(BeamStaff, TracesOfTheNotesAndTheSlope)
     DebugSwitches::_beamslope = 1;
     std::string text;
     {
-        TraceCapture trace;
+        TraceRecorder trace;
         Slope({0, 2, 3}, Beam::ABOVE);
         text = trace.Text();
     }
@@ -635,13 +635,13 @@ TEST(BeamStaff, DumpsOfPartsAndSpan)
     beam->SetLocation(Beam::ABOVE);
     beam->DecideLocation();
     beam->CalcParts();
-    TraceCapture trace;
+    TraceRecorder trace;
     beam->DumpParts();
     EXPECT_EQ(trace.Text(), "\nBalken mit 2 Parts:\nLevel 0 : von Hals 0 bis 3\nLevel 1 : von Hals 0 bis 3\n");
-    TraceCapture span;
+    TraceRecorder span;
     beam->DumpSpan();
     EXPECT_EQ(span.Text().rfind("  (Anfangsevent)->(Endevent)\n", 0), 0u);
-    TraceCapture events;
+    TraceRecorder events;
     beam->DumpEvents();
     EXPECT_NE(events.Text().find("******************** Event"), std::string::npos);
 }

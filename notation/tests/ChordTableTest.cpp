@@ -16,7 +16,7 @@ ChordTable ReadTable(const std::string& text)
     return table;
 }
 
-std::string Key(std::initializer_list<std::pair<int, int>> intervals)
+std::string ChordTableKey(std::initializer_list<std::pair<int, int>> intervals)
 {
     std::string key;
     for (auto [steps, alteration] : intervals)
@@ -107,9 +107,9 @@ TEST(ChordTable, MajorTriadHasAKeyPerRotation)
     const ChordTable table = ReadTable("3 5, , \n");
     const ChordType& major = table.GetEntry(0);
     // pattern (2,0) (4,0) (7,0) (2,0) (4,0)
-    EXPECT_EQ(ChordTable::IntervalKey(major, 0), Key({{2, 0}, {4, 0}}));
-    EXPECT_EQ(ChordTable::IntervalKey(major, 1), Key({{4, 0}, {7, 0}}));
-    EXPECT_EQ(ChordTable::IntervalKey(major, 2), Key({{7, 0}, {2, 0}}));
+    EXPECT_EQ(ChordTable::IntervalKey(major, 0), ChordTableKey({{2, 0}, {4, 0}}));
+    EXPECT_EQ(ChordTable::IntervalKey(major, 1), ChordTableKey({{4, 0}, {7, 0}}));
+    EXPECT_EQ(ChordTable::IntervalKey(major, 2), ChordTableKey({{7, 0}, {2, 0}}));
     EXPECT_EQ(ChordTable::SemitoneKey(major, 0), std::string("\x04\x07"));
     EXPECT_EQ(ChordTable::SemitoneKey(major, 2), std::string("\x0c\x04"));
     for (int r = 0; r <= 2; ++r) {
@@ -125,9 +125,9 @@ TEST(ChordTable, FindByIntervalsFallsBackToSemitonesAndPrefersTheRotation)
     const ChordTable table = ReadTable("3 5 6, 6, ^6\n3- 5 7-, m7, .m^7\n");
     // C E G A spelled with an augmented fifth (G##) instead of the sixth: the
     // semitone form still finds the sixth chord.
-    const auto bySemitones = table.FindByIntervals(Key({{2, 0}, {4, 2}, {5, -1}}), 0);
+    const auto bySemitones = table.FindByIntervals(ChordTableKey({{2, 0}, {4, 2}, {5, -1}}), 0);
     EXPECT_EQ(bySemitones.first, -1);   // A-flat-flat is 7 semitones: no entry
-    const auto sixth = table.FindByIntervals(Key({{2, 0}, {3, 2}, {5, 0}}), 0);
+    const auto sixth = table.FindByIntervals(ChordTableKey({{2, 0}, {3, 2}, {5, 0}}), 0);
     EXPECT_EQ(sixth.first, 0);          // F## (4 + ...): E G A by semitones 4 7 9
     // Am7 and C6 share their notes: rotation 1 of the minor seventh (C E G A
     // from C) is the sixth chord's rotation 0.
@@ -190,7 +190,7 @@ TEST(ChordTable, ShippedTableHasTheFixedEntriesAndCommonTypes)
 TEST(ChordTable, DumpListsNamesAndTemplates)
 {
     const ChordTable table = ReadTable("VERSION=3\nID=t\n3 5, , \n3- 5, m - min, .m\n");
-    TraceCapture capture;
+    TraceRecorder capture;
     table.Dump();
     EXPECT_EQ(capture.Text(), "Komplette Ausgabe der Akkordtabelle\nVersion = '3', id=t\n"
                         " 0:   ==> \n 1: m [- min] ==> .m\n");

@@ -139,7 +139,7 @@ TEST_F(GridTableTest, GridDocumentListsTheGripsOfD)
 {
     const GridTable table = Read("D xxo232 :000132\nDm xxo231\nA xo222o\n");
     std::string out;
-    TraceCapture trace;
+    TraceRecorder trace;
     table.WriteGridDocument(out);
     EXPECT_NE(out.find("Voice HideStaff \nGrid{D \"xxo232 :000132\"} 1u |u \nGrid{Dm \"xxo231\"} 1u |u \n"
                        "End End % NewPage\n\n"),

@@ -344,7 +344,7 @@ TEST_F(LyricLayoutTest, LinkingAcrossEvents)
     EXPECT_TRUE(c->IsLyricLinkEnd(0));
     EXPECT_TRUE(d->GetLyricLinkEnd(0));
     Event* bare = At(2, 0);
-    TraceCapture trace;
+    TraceRecorder trace;
     EXPECT_FALSE(bare->IsLyricLinkEnd(0));
     EXPECT_NE(trace.Text().find("Fehler in Event::IsLyricLinkEnd() bei "), std::string::npos);
     EXPECT_EQ(a->EndLyricLink(0)->_linkTarget, nullptr);
@@ -501,7 +501,7 @@ TEST_F(LyricLayoutTest, ABrokenLinkChainLosesItsSignNotTheProgram)
     LyricLinkFrame frame;
     frame.lastBar = 3;
     frame.endX = 9000;
-    TraceCapture trace;
+    TraceRecorder trace;
     std::vector<bool> open;
     if (kOwnBugsPassOn)   // a checked build lets the broken chain go on up
         EXPECT_THROW(a->CalcLyricLinkEnds(frame, open), std::runtime_error);

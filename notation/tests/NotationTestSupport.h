@@ -18,13 +18,13 @@ inline void LoadShippedChordTable()
 #include <string>
 
 // Collects what Trace writes while it lives.
-class TraceCapture : public LogSink
+class TraceRecorder : public LogSink
 {
 public:
-    TraceCapture() { SetLogWin(this); }
-    ~TraceCapture() override { SetLogWin(nullptr); }
-    TraceCapture(const TraceCapture&) = delete;
-    TraceCapture& operator=(const TraceCapture&) = delete;
+    TraceRecorder() { SetLogWin(this); }
+    ~TraceRecorder() override { SetLogWin(nullptr); }
+    TraceRecorder(const TraceRecorder&) = delete;
+    TraceRecorder& operator=(const TraceRecorder&) = delete;
     void AddText(const char* text) override { _text += text; }
     const std::string& Text() const { return _text; }
 

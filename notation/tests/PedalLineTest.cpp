@@ -47,17 +47,17 @@ struct DefaultSigns
 };
 
 // Music-font metrics caches in a folder of the test's own.
-struct FontCache
+struct PedalLineFontCache
 {
     TempFolder folder;
     std::string old;
-    FontCache()
+    PedalLineFontCache()
     {
         const char* v = std::getenv("XDG_CACHE_HOME");
         old = v ? v : "";
         ::setenv("XDG_CACHE_HOME", folder.Path().c_str(), 1);
     }
-    ~FontCache() { ::setenv("XDG_CACHE_HOME", old.c_str(), 1); }
+    ~PedalLineFontCache() { ::setenv("XDG_CACHE_HOME", old.c_str(), 1); }
 };
 
 std::string Text(const PedalLine& line)
@@ -71,7 +71,7 @@ std::string Text(const PedalLine& line)
 
 TEST(PedalLine, OverOneEventItIsFourMillimetresLong)
 {
-    FontCache cache;
+    PedalLineFontCache cache;
     EventRun run(1);
     PedalLine line(&run.voice, {run.events[0], run.events[0]});
     line.Layout(0, 0);
@@ -81,7 +81,7 @@ TEST(PedalLine, OverOneEventItIsFourMillimetresLong)
 
 TEST(PedalLine, InnerEventsBecomeChangesAndOxelText)
 {
-    FontCache cache;
+    PedalLineFontCache cache;
     EventRun run(4);
     PedalLine line(&run.voice, run.events);
     ASSERT_EQ(line.ChangeCount(), 2);
@@ -104,7 +104,7 @@ TEST(PedalLine, InnerEventsBecomeChangesAndOxelText)
 
 TEST(PedalLine, ChangesAreAddedAtTheNearestEventAndKeptSorted)
 {
-    FontCache cache;
+    PedalLineFontCache cache;
     EventRun run(5);
     PedalLine line(&run.voice, {run.events[0], run.events[4]});
     line.Layout(0, 0);
@@ -128,7 +128,7 @@ TEST(PedalLine, ChangesAreAddedAtTheNearestEventAndKeptSorted)
 
 TEST(PedalLine, SignKeys)
 {
-    FontCache cache;
+    PedalLineFontCache cache;
     DefaultSigns keep;
     PedalLine line(nullptr);
     MoverSettings settings;
@@ -155,7 +155,7 @@ TEST(PedalLine, SignKeys)
 
 TEST(PedalLine, RecordKeepsOffsetsAgainstTheEvents)
 {
-    FontCache cache;
+    PedalLineFontCache cache;
     EventRun run(4);
     PedalLine line(&run.voice, run.events);
     line.Layout(0, 0);
@@ -210,7 +210,7 @@ TEST(PedalLine, ImpossibleChangeCountsAreRefused)
 TEST(PedalLine, SegmentsAcrossTwoSystems)
 {
     // Bars 0 and 1 on a system from x 0 to 4500, bar 2 on the next (x 0 to 4500 again).
-    FontCache cache;
+    PedalLineFontCache cache;
     EventRun run(12, 4);
     std::vector<Event*> events(run.events.begin() + 1, run.events.begin() + 11);
     events = {run.events[1], run.events[6], run.events[9], run.events[10]};

@@ -64,7 +64,7 @@ TEST(SlurCurve, EndsAtTheSameXAreWidenedWithoutDividingByZero)
     for (int variant : {-1, -2}) {
         SCOPED_TRACE(variant);
         in.variant = variant;
-        TraceCapture quiet;
+        TraceRecorder quiet;
         const SlurPoints fitted = ComputeSlurCurve(in);
         EXPECT_EQ(fitted[0].x, 470);
     }
@@ -106,7 +106,7 @@ TEST(SlurCurve, FittingVariantsLiftOverTheHull)
     in.upper = {0, -100, -300, -100, 0};
     in.stepHeight = 50;
     in.variant = -1;
-    TraceCapture trace;
+    TraceRecorder trace;
     const SlurPoints one = ComputeSlurCurve(in);
     EXPECT_EQ(trace.Text(), "xc=0.500000\nxc= 0.50\n");
     const SlurPoints plain = ComputeSlurCurve(Input({0, 0}, {600, 0}, true));

@@ -40,7 +40,7 @@ void Shape(Slur& slur, int startX, int endX)
     slur._flags |= Slur::kUserShaped;
 }
 
-std::vector<CPoint> Offsets(const Slur& slur)
+std::vector<CPoint> SlurModelOffsets(const Slur& slur)
 {
     std::vector<CPoint> out;
     for (size_t i = 0; i < slur._points.size(); ++i)
@@ -55,7 +55,7 @@ TEST(SlurModel, UserOffsetsSurviveEveryLayout)
     Slur slur = BarPart();
     Shape(slur, 1000, 5000);
     const std::vector<CPoint> before = slur._autoPoints;
-    EXPECT_EQ(Offsets(slur), kOffsets);
+    EXPECT_EQ(SlurModelOffsets(slur), kOffsets);
     struct Case { int startX, endX; };
     for (const Case& c : {Case{2000, 9000}, Case{500, 1500}, Case{1000, 5000}}) {
         SCOPED_TRACE(c.endX);
@@ -64,7 +64,7 @@ TEST(SlurModel, UserOffsetsSurviveEveryLayout)
         EXPECT_EQ(slur._endX, c.endX);
         EXPECT_EQ(slur._autoPoints[0].x, c.startX);
         EXPECT_EQ(slur._autoPoints[3].x, c.endX);
-        EXPECT_EQ(Offsets(slur), kOffsets);   // the drawn points moved with the automatic ones
+        EXPECT_EQ(SlurModelOffsets(slur), kOffsets);   // the drawn points moved with the automatic ones
     }
     EXPECT_EQ(slur._autoPoints, before);
 }
@@ -104,7 +104,7 @@ TEST(SlurModel, StoredFormsComeBackAtTheNextLayout)
         back->Layout(1200, 4800);
         EXPECT_FALSE(back->_posMode & Slur::kJustRead);
         EXPECT_EQ(back->_points, slur._points);
-        EXPECT_EQ(Offsets(*back), kOffsets);
+        EXPECT_EQ(SlurModelOffsets(*back), kOffsets);
     }
 }
 
@@ -282,7 +282,7 @@ TEST(SlurModel, DumpOfASingleSlurAndOfAChain)
     slur._autoPoints = {{100, -300}, {200, -500}, {800, -500}, {900, -300}};
     slur._points = slur._autoPoints;
     {
-        TraceCapture trace;
+        TraceRecorder trace;
         slur.Dump();
         const std::string& text = trace.Text();
         const std::string tail = "\n 4 Punkte: \n  total = (100,-300) (200,-500) (800,-500) (900,-300) \n"
@@ -295,7 +295,7 @@ TEST(SlurModel, DumpOfASingleSlurAndOfAChain)
     slur._flags |= Slur::kUserShaped;
     slur._posMode = Slur::kJustRead;
     {
-        TraceCapture trace;
+        TraceRecorder trace;
         slur.Dump();
         EXPECT_NE(trace.Text().find("  user  = (0,0) (10,-60) (0,0) (0,0) \nPositionsmmodus = 2\n"), std::string::npos)
             << trace.Text();
@@ -305,7 +305,7 @@ TEST(SlurModel, DumpOfASingleSlurAndOfAChain)
     chain._points = {{0, 100}, {100, 200}, {300, 250}, {500, 260}, {700, 250}, {900, 200}, {1000, 100}};
     chain._autoPoints = {{-10, 90}, {100, 0}, {300, 0}, {500, 0}, {700, 0}, {900, 0}, {990, 95}};
     {
-        TraceCapture trace;
+        TraceRecorder trace;
         chain.Dump();
         const std::string& text = trace.Text();
         const std::string tail = "\n 7 Punkte: \nA = (0,100) [auto=-10,90]\nE = (1000,100) [auto=990,95]\n"

@@ -183,11 +183,11 @@ TEST(SymbolPaletteModel, MouseMovesPressesAndTheirTrace)
 {
     SymbolPalette p("");
     {
-        TraceCapture trace;
+        TraceRecorder trace;
         EXPECT_EQ(p.HitTest(85, 50, 0), SymbolPalette::Cell(0, 0));
         EXPECT_EQ(trace.Text(), "Mouse x=85, y=50 in Zeile 0, Zelle 0\n");
     }
-    TraceCapture quiet;
+    TraceRecorder quiet;
     // Moving without the button only remembers the cell under the mouse.
     EXPECT_FALSE(p.MouseMove(80 + 65, 70, 0, false));
     EXPECT_EQ(p.GetHover(), SymbolPalette::Cell(1, 1));

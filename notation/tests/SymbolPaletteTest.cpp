@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string Read(const std::string& path)
+std::string ReadPaletteFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -81,7 +81,7 @@ TEST(SymbolPalette, ShortcutsMoveAndAreKeptInTheirFile)
         p.OnDigitKey(5, true);
         p.OnDigitKey(3, true);   // the same cell: 5 is unset
         EXPECT_EQ(p.Shortcuts()[4], SymbolPalette::Cell(-1, -1));
-        const std::string text = Read(file);
+        const std::string text = ReadPaletteFile(file);
         EXPECT_EQ(text, "-- SymbolShortcuts.lua\n"
                         "-- Contains the Ctrl+<numberkey>-shortcuts for selecting music-symbols from the list\n"
                         "Symbolkeys = {\n"

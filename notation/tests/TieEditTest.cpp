@@ -81,7 +81,7 @@ TEST(TieEdit, GroupKeysAndSplitParts)
     EXPECT_EQ(key.mode, 5);
     first.OnKey('D', key);
     EXPECT_TRUE(first._ties[1]._tieFlags & Tie::kDotted);
-    TraceCapture trace;
+    TraceRecorder trace;
     first.OnKey(112, key);
     EXPECT_EQ(first._dumpSwitch, 1);
     EXPECT_NE(trace.Text().find("       dxa  dxe  dy   y    \ntotal: "), std::string::npos);

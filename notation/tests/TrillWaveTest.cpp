@@ -17,17 +17,17 @@
 namespace {
 
 // Music-font metrics caches in a folder of the test's own.
-struct FontCache
+struct TrillWaveFontCache
 {
     TempFolder folder;
     std::string old;
-    FontCache()
+    TrillWaveFontCache()
     {
         const char* v = std::getenv("XDG_CACHE_HOME");
         old = v ? v : "";
         ::setenv("XDG_CACHE_HOME", folder.Path().c_str(), 1);
     }
-    ~FontCache() { ::setenv("XDG_CACHE_HOME", old.c_str(), 1); }
+    ~TrillWaveFontCache() { ::setenv("XDG_CACHE_HOME", old.c_str(), 1); }
 };
 
 int Tr()
@@ -39,7 +39,7 @@ int Tr()
 
 TEST(TrillWave, FitsWholeWavesAndAtLeastTwo)
 {
-    FontCache cache;
+    TrillWaveFontCache cache;
     TrillWave wave(Tr());
     EXPECT_EQ(wave.GetAdditionType(), 2);
     EXPECT_EQ(wave.xmode, SpannedPosition::LINKED);
@@ -57,7 +57,7 @@ TEST(TrillWave, FitsWholeWavesAndAtLeastTwo)
 
 TEST(TrillWave, OxelShortAndLongForms)
 {
-    FontCache cache;
+    TrillWaveFontCache cache;
     TrillWave wave(Tr());
     std::string out;
     wave.WriteText(out);
@@ -71,7 +71,7 @@ TEST(TrillWave, OxelShortAndLongForms)
 
 TEST(TrillWave, RecordRoundTrip)
 {
-    FontCache cache;
+    TrillWaveFontCache cache;
     TrillWave wave(Tr());
     wave._x2 = 900;
     wave._waveCount = 5;
@@ -97,7 +97,7 @@ TEST(TrillWave, RecordRoundTrip)
 
 TEST(TrillWave, DrawingTheSignAndTheWaves)
 {
-    FontCache cache;
+    TrillWaveFontCache cache;
     RecordingDC dc;
     dc.SetScaleFromDevice(1.0f);
     TrillWave wave(Tr());

@@ -133,7 +133,7 @@ TEST(TupletParts, PlainLookCopyAndDump)
     EXPECT_EQ(copy._tupletFlags, t._tupletFlags);
     EXPECT_EQ(copy._reserved, 7);
     EXPECT_EQ(copy._ratio._irr, 5);   // the ratio stays its own
-    TraceCapture trace;
+    TraceRecorder trace;
     t.Dump();
     const std::string text = trace.Text();
     EXPECT_NE(text.find("Tuplet\n  -norm/irr = 2/3\n"), std::string::npos);

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <filesystem>
 #include <map>
 #include <system_error>
 

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 namespace fs = std::filesystem;
 
 TEST(FileSystemInfo, StorageKindOfExistingAndFuturePaths)

@@ -10,6 +10,7 @@
 #include "text/TextStyleManager.h"
 #include "text/tests/TextTestSupport.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 

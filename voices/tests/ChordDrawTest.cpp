@@ -23,10 +23,10 @@
 
 namespace {
 
-class FixedDots : public GlyphMetrics
+class FixedDots : public EventGlyphMetrics
 {
 public:
-    GlyphBox GetBox(int, int, const MasterStaff*) const override { return {}; }
+    EventGlyphBox GetBox(int, int, const MasterStaff*) const override { return {}; }
     int DotDistance(int, const MasterStaff*) const override { return 60; }
     int DotSpacing(int, const MasterStaff*) const override { return 50; }
 };
@@ -48,7 +48,7 @@ ChordMetrics DrawnChordMetrics(const SONote&, int)
 }
 
 // Restores the view settings a case changes.
-struct ViewSettings
+struct ChordDrawViewSettings
 {
     bool printed = AppSettings::_displayAsPrinted;
     bool velocity = AppSettings::_showVelocity;
@@ -56,7 +56,7 @@ struct ViewSettings
     bool courtesy = AppSettings::_courtesyAccidentals;
     bool moved = AppSettings::_drawMovedRed;
     bool midi = AppSettings::_showMidiData;
-    ~ViewSettings()
+    ~ChordDrawViewSettings()
     {
         AppSettings::_displayAsPrinted = printed;
         AppSettings::_showVelocity = velocity;
@@ -72,7 +72,7 @@ struct ChordFixture : VoicePiece
     FixedDots dots;
     ScopedGlyphMetrics metrics{&dots};
     ScopedChordMetrics chordMetrics{&DrawnChordMetrics};
-    ViewSettings view;
+    ChordDrawViewSettings view;
     RecordingDC dc;
     EventDrawContext context;
     std::vector<std::unique_ptr<SONote>> chords;

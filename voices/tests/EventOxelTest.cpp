@@ -11,11 +11,11 @@
 
 namespace {
 
-struct Fixture
+struct EventOxelFixture
 {
     Voice voice{nullptr, nullptr};
     OxelWriter w;
-    Fixture()
+    EventOxelFixture()
     {
         voice.AppendBars(2);
         w._noteValue = NoteValue(NVQuarter, 0, 1, 1);
@@ -46,7 +46,7 @@ TEST(EventOxel, OctaveMarksFromTheReferenceStep)
                           {28, 24, "\\f "}, {39, 28, "\\\\c "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
-        Fixture f;
+        EventOxelFixture f;
         f.w._refStep = c.ref;
         EXPECT_EQ(f.Text(f.Chord({c.step})), c.text);
         EXPECT_EQ(f.w._refStep, c.step);
@@ -55,7 +55,7 @@ TEST(EventOxel, OctaveMarksFromTheReferenceStep)
 
 TEST(EventOxel, ChordsShortAndFull)
 {
-    Fixture f;
+    EventOxelFixture f;
     EXPECT_EQ(f.Text(f.Chord({28, 30, 32})), "/<gec> ");
     f.w._refStep = 28;
     EXPECT_EQ(f.Text(f.Chord({28, 37})), "/<e\\c> ");
@@ -67,7 +67,7 @@ TEST(EventOxel, ChordsShortAndFull)
 
 TEST(EventOxel, ValueStemArpeggioAndDisplayFlags)
 {
-    Fixture f;
+    EventOxelFixture f;
     f.w._refStep = 35;
     SONote* c = f.Chord({35}, NoteValue(NVEighth, 1, 1, 1));
     c->_stemForce = 2;
@@ -82,7 +82,7 @@ TEST(EventOxel, ValueStemArpeggioAndDisplayFlags)
 
 TEST(EventOxel, AttributesInFront)
 {
-    Fixture f;
+    EventOxelFixture f;
     f.w._refStep = 35;
     SONote* c = f.Chord({35});
     c->_midi.program = 5;
@@ -100,7 +100,7 @@ TEST(EventOxel, AttributesInFront)
 
 TEST(EventOxel, GraceGroups)
 {
-    Fixture f;
+    EventOxelFixture f;
     f.w._refStep = 35;
     SONote* a = f.Chord({35}, NoteValue(NVEighth, 0, 1, 1));
     SONote* b = f.Chord({35}, NoteValue(NVEighth, 0, 1, 1));
@@ -118,7 +118,7 @@ TEST(EventOxel, GraceGroups)
     EXPECT_EQ(f.Text(c), "8H^ c  }");
     EXPECT_EQ(f.w._noteSize, 0);
 
-    Fixture g;
+    EventOxelFixture g;
     g.w._refStep = 35;
     SONote* big = g.Chord({35});
     big->SetGrace(3, true);
@@ -128,7 +128,7 @@ TEST(EventOxel, GraceGroups)
 
 TEST(EventOxel, RestsBarRestsAndRepeats)
 {
-    Fixture f;
+    EventOxelFixture f;
     auto* rest = new SORest(&f.voice);
     rest->SetNoteValue(NoteValue(NVQuarter, 0, 1, 1), 1);
     f.voice.AddEventToBar(rest, 0);

@@ -30,7 +30,7 @@ Note ReadBack(const std::string& bytes, int version)
     return n;
 }
 
-std::string Text(const Note& n, bool omitPlay = false, bool tab = false, bool percussion = false)
+std::string NoteText(const Note& n, bool omitPlay = false, bool tab = false, bool percussion = false)
 {
     std::string out;
     n.WriteText(out, omitPlay, tab, percussion);
@@ -175,14 +175,14 @@ TEST(Note, PitchNamesByOctave)
 TEST(Note, OxelText)
 {
     Note plain(0, 35, 0);
-    EXPECT_EQ(Text(plain), " Note{c1}");
+    EXPECT_EQ(NoteText(plain), " Note{c1}");
 
     Note sharp(0, 36, 2);
     sharp._accFlags = Note::kAccSmall | Note::kAccParenthesis;
-    EXPECT_EQ(Text(sharp), " Note{d1 acc={# small=1 parenthesis=1}}");
+    EXPECT_EQ(NoteText(sharp), " Note{d1 acc={# small=1 parenthesis=1}}");
 
     Note natural(0, 28, 1);
-    EXPECT_EQ(Text(natural), " Note{c acc=\xA7}");
+    EXPECT_EQ(NoteText(natural), " Note{c acc=\xA7}");
 
     Note played(0, 29, 0);
     played._dta = -20;
@@ -190,16 +190,16 @@ TEST(Note, OxelText)
     played._vel = 80;
     played._flags = Note::kUserSide | Note::kShifted | Note::kSmall;
     played._head = 3;
-    EXPECT_EQ(Text(played), " Note{d family=CROSS dta=-20 dte=30 vel=80 small=1 shift=1}");
-    EXPECT_EQ(Text(played, true), " Note{d family=CROSS vel=80 small=1 shift=1}");
+    EXPECT_EQ(NoteText(played), " Note{d family=CROSS dta=-20 dte=30 vel=80 small=1 shift=1}");
+    EXPECT_EQ(NoteText(played, true), " Note{d family=CROSS vel=80 small=1 shift=1}");
 
     Note drum(0, 0);
-    EXPECT_EQ(Text(drum, false, false, true), " Note{40 vel=100}");
+    EXPECT_EQ(NoteText(drum, false, false, true), " Note{40 vel=100}");
 
     Note tab(0, 30, 0);
     tab._string = 1;
     tab._fret = 3;
-    EXPECT_EQ(Text(tab, false, true, false), " Note{ string=2 fret=3}");
+    EXPECT_EQ(NoteText(tab, false, true, false), " Note{ string=2 fret=3}");
 }
 
 TEST(Note, PlainnessDecidesTheShortForm)

@@ -18,10 +18,10 @@
 namespace {
 
 // Rest glyphs 200 wide (breve rest 120), the repeat signs 300; dots 60 after the rest, 50 apart.
-class RestMetrics : public GlyphMetrics
+class RestMetrics : public EventGlyphMetrics
 {
 public:
-    GlyphBox GetBox(int glyph, int, const MasterStaff*) const override
+    EventGlyphBox GetBox(int glyph, int, const MasterStaff*) const override
     {
         if (glyph == 29)
             return {0, -88, 120, 0};
@@ -37,11 +37,11 @@ public:
     int DotSpacing(int, const MasterStaff*) const override { return 50; }
 };
 
-struct ViewSettings
+struct RestDrawViewSettings
 {
     bool printed = AppSettings::_displayAsPrinted;
     bool moved = AppSettings::_drawMovedRed;
-    ~ViewSettings()
+    ~RestDrawViewSettings()
     {
         AppSettings::_displayAsPrinted = printed;
         AppSettings::_drawMovedRed = moved;
@@ -52,7 +52,7 @@ struct RestFixture : VoicePiece
 {
     RestMetrics restMetrics;
     ScopedGlyphMetrics metrics{&restMetrics};
-    ViewSettings view;
+    RestDrawViewSettings view;
     RecordingDC dc;
     EventDrawContext context;
     std::vector<std::unique_ptr<Event>> loose;

@@ -38,7 +38,7 @@ struct HeadPiece : VoicePiece
     }
 };
 
-std::vector<int> Lines(const SONote& c)
+std::vector<int> HeadLines(const SONote& c)
 {
     std::vector<int> out;
     for (const Note& n : c._notes)
@@ -71,7 +71,7 @@ TEST(SONoteHeads, AddingAtAnIntervalStopsAtTheOuterLines)
         SONote* chord = f.Make(c.lines);
         const int before = chord->GetNoteCount();
         EXPECT_EQ(chord->AddHeadAtInterval(c.steps), c.added) << c.steps;
-        EXPECT_EQ(Lines(*chord), c.after) << c.steps;
+        EXPECT_EQ(HeadLines(*chord), c.after) << c.steps;
         EXPECT_EQ(chord->GetNoteCount(), before + (c.added ? 1 : 0));
     }
 }
@@ -99,18 +99,18 @@ TEST(SONoteHeads, InvertingMovesOuterHeadsByOctaves)
     HeadPiece f;
     SONote* up = f.Make({2, 6});
     up->InvertChord(1);
-    EXPECT_EQ(Lines(*up), (std::vector<int>{6, 9}));
+    EXPECT_EQ(HeadLines(*up), (std::vector<int>{6, 9}));
     EXPECT_EQ(up->GetNote(1)._step, 2 + kBottom + 7);
     EXPECT_EQ(up->GetNote(1)._midiKey, Note(2, 2 + kBottom, 0).CalcMidiKey() + 12);
     SONote* wide = f.Make({2, 12});
     wide->InvertChord(1);
-    EXPECT_EQ(Lines(*wide), (std::vector<int>{12, 16}));
+    EXPECT_EQ(HeadLines(*wide), (std::vector<int>{12, 16}));
     SONote* down = f.Make({2, 6});
     down->InvertChord(-1);
-    EXPECT_EQ(Lines(*down), (std::vector<int>{-1, 2}));
+    EXPECT_EQ(HeadLines(*down), (std::vector<int>{-1, 2}));
     SONote* single = f.Make({4});
     single->InvertChord(1);
-    EXPECT_EQ(Lines(*single), (std::vector<int>{4}));
+    EXPECT_EQ(HeadLines(*single), (std::vector<int>{4}));
 }
 
 TEST(SONoteHeads, InsertingAndDraggingAHead)
@@ -118,13 +118,13 @@ TEST(SONoteHeads, InsertingAndDraggingAHead)
     HeadPiece f;
     SONote* chord = f.Make({0, 8});
     EXPECT_EQ(chord->InsertHeadAtLine(4), 1);
-    EXPECT_EQ(Lines(*chord), (std::vector<int>{0, 4, 8}));
+    EXPECT_EQ(HeadLines(*chord), (std::vector<int>{0, 4, 8}));
     EXPECT_EQ(chord->GetNote(1)._step, 4 + kBottom);
     EXPECT_EQ(chord->GetNote(1)._midiKey, 71);   // B of the middle line, no key signature
     int index = 0;
     EXPECT_TRUE(chord->SetHeadLine(index, 10));
     EXPECT_EQ(index, 2);
-    EXPECT_EQ(Lines(*chord), (std::vector<int>{4, 8, 10}));
+    EXPECT_EQ(HeadLines(*chord), (std::vector<int>{4, 8, 10}));
     EXPECT_EQ(chord->GetNote(2)._step, 10 + kBottom);
     EXPECT_EQ(chord->GetNote(2)._flags & Note::kMarked, 0);
     EXPECT_TRUE(f.V().TestUpdateFlags(8));
@@ -132,7 +132,7 @@ TEST(SONoteHeads, InsertingAndDraggingAHead)
     for (const int line : {25, -17}) {
         int at = 0;
         EXPECT_FALSE(chord->SetHeadLine(at, line)) << line;
-        EXPECT_EQ(Lines(*chord), (std::vector<int>{4, 8, 10}));
+        EXPECT_EQ(HeadLines(*chord), (std::vector<int>{4, 8, 10}));
         EXPECT_EQ(at, 0);
     }
 }
@@ -165,7 +165,7 @@ TEST(SONoteHeads, MergingAddsTheHeadsWhoseKeysAreMissing)
     SONote* a = f.Make({0, 4});
     SONote* b = f.Make({-2, 4, 6});
     a->MergeHeads(*b);
-    EXPECT_EQ(Lines(*a), (std::vector<int>{-2, 0, 4, 6}));
+    EXPECT_EQ(HeadLines(*a), (std::vector<int>{-2, 0, 4, 6}));
     EXPECT_EQ(a->GetNoteCount(), 4);
     EXPECT_EQ(a->GetNote(0)._midiKey, b->GetNote(0)._midiKey);
     EXPECT_EQ(a->_fmtflags & 0x44, 0x44);

@@ -28,7 +28,7 @@ std::string Entries(const StaffSwitchList& list)
 }
 
 template <class Record>
-std::string Bytes(Record& record)
+std::string StaffSwitchListBytes(Record& record)
 {
     std::ostringstream out;
     BinaryStream s;
@@ -94,7 +94,7 @@ TEST(StaffSwitchList, EditsKeepTheShortestList)
 TEST(StaffSwitchList, RecordsRoundTrip)
 {
     StaffSwitchList list = ThreeRuns();
-    const std::string bytes = Bytes(list);
+    const std::string bytes = StaffSwitchListBytes(list);
     EXPECT_EQ(bytes.size(), 4u + 3 * 8u);
     StaffSwitchList back;
     Read(back, bytes);
@@ -110,15 +110,15 @@ TEST(StaffSwitchList, RecordsRoundTrip)
     lines._lines.push_back(StaffLine(3));
     lines._lines.back().kind = 1;
     StaffLineList linesBack;
-    Read(linesBack, Bytes(lines));
+    Read(linesBack, StaffSwitchListBytes(lines));
     EXPECT_EQ(linesBack._lines, lines._lines);
 
     VoltaLayout volta;
     volta._below = true;
     volta._hook = 120;
-    EXPECT_EQ(Bytes(volta).size(), 1u + 4u + 2u + 2u);
+    EXPECT_EQ(StaffSwitchListBytes(volta).size(), 1u + 4u + 2u + 2u);
     VoltaLayout voltaBack;
-    Read(voltaBack, Bytes(volta));
+    Read(voltaBack, StaffSwitchListBytes(volta));
     EXPECT_TRUE(voltaBack._below);
     EXPECT_EQ(voltaBack._hook, 120);
 }

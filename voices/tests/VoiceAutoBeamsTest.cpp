@@ -9,11 +9,11 @@
 
 namespace {
 
-struct Fixture
+struct VoiceAutoBeamsFixture
 {
     Voice voice{nullptr, nullptr};
     std::vector<Event*> events;
-    Fixture() { voice.AppendBars(3); }
+    VoiceAutoBeamsFixture() { voice.AppendBars(3); }
     Event* Add(int bar, int nominal, bool rest = false)
     {
         Event* e = rest ? static_cast<Event*>(new SORest(&voice)) : new SONote(&voice);
@@ -49,7 +49,7 @@ using Pairs = std::vector<std::pair<int, int>>;
 TEST(VoiceAutoBeams, EighthsByHalfBarInFourFour)
 {
     // Without a staff bar the voice groups by 4/4 at grade 0: half-bar groups of 1920 ticks.
-    Fixture f;
+    VoiceAutoBeamsFixture f;
     for (int i = 0; i < 8; ++i)
         f.Add(0, NVEighth);
     EXPECT_EQ(f.Beams(), (Pairs{{0, 3}, {4, 7}}));
@@ -66,7 +66,7 @@ TEST(VoiceAutoBeams, EighthsByHalfBarInFourFour)
 
 TEST(VoiceAutoBeams, UserMarksOverrideTheBeat)
 {
-    Fixture f;
+    VoiceAutoBeamsFixture f;
     for (int i = 0; i < 8; ++i)
         f.Add(0, NVEighth);
     f.events[0]->_beamUser = 1;
@@ -76,7 +76,7 @@ TEST(VoiceAutoBeams, UserMarksOverrideTheBeat)
 
 TEST(VoiceAutoBeams, QuartersAndRestsBreakGroups)
 {
-    Fixture f;
+    VoiceAutoBeamsFixture f;
     f.Add(0, NVEighth);
     f.Add(0, NVEighth);
     f.Add(0, NVQuarter);
@@ -89,7 +89,7 @@ TEST(VoiceAutoBeams, QuartersAndRestsBreakGroups)
 
 TEST(VoiceAutoBeams, UserBeamOverTheBarline)
 {
-    Fixture f;
+    VoiceAutoBeamsFixture f;
     for (int i = 0; i < 8; ++i)
         f.Add(0, NVEighth);
     for (int i = 0; i < 8; ++i)
@@ -103,7 +103,7 @@ TEST(VoiceAutoBeams, UserBeamOverTheBarline)
 
 TEST(VoiceAutoBeams, GraceRuns)
 {
-    Fixture f;
+    VoiceAutoBeamsFixture f;
     for (int i = 0; i < 3; ++i)
         f.Add(0, NVEighth)->SetGrace(1, false);
     f.Add(0, NVQuarter);
@@ -114,7 +114,7 @@ TEST(VoiceAutoBeams, GraceRuns)
 
 TEST(VoiceAutoBeams, BeamTogetherNeedsShortValues)
 {
-    Fixture f;
+    VoiceAutoBeamsFixture f;
     Event* a = f.Add(0, NVEighth);
     Event* b = f.Add(0, NVQuarter);
     Event* c = f.Add(0, NVEighth);

@@ -16,9 +16,9 @@ namespace {
 const NoteValue kQuarter(NVQuarter, 0, 1, 1);
 const NoteValue kEighth(NVEighth, 0, 1, 1);
 
-struct Read : PieceFromOxel
+struct ChainRead : PieceFromOxel
 {
-    explicit Read(const std::string& text) : PieceFromOxel(text) {}
+    explicit ChainRead(const std::string& text) : PieceFromOxel(text) {}
     Voice& V(int i = 0) { return *piece->_voices[static_cast<size_t>(i)]; }
     std::vector<Event*> Bar(int bar, int voice = 0)
     {
@@ -41,7 +41,7 @@ struct Read : PieceFromOxel
 
 TEST(VoiceChain, InsertingIntoAnEmptyBarBetweenFullBarsFindsItsPlaceAndRaisesTheFlags)
 {
-    Read r("Music\nStaff{}\nVoice\n 4c d e f | EmptyBar | g a b c |\nEnd\nEnd\n");
+    ChainRead r("Music\nStaff{}\nVoice\n 4c d e f | EmptyBar | g a b c |\nEnd\nEnd\n");
     ASSERT_NE(r.piece, nullptr);
     Voice& v = r.V();
     ASSERT_TRUE(r.Bar(1).empty());
@@ -79,7 +79,7 @@ TEST(VoiceChain, InsertingAtATimeFindsTheEventThatStandsThere)
     const Case cases[] = {{0, 0}, {960, 1}, {1920, 2}, {2880, 3}, {3840, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
-        Read r("Music\nStaff{}\nVoice\n 4c d e f | g a b c |\nEnd\nEnd\n");
+        ChainRead r("Music\nStaff{}\nVoice\n 4c d e f | g a b c |\nEnd\nEnd\n");
         ASSERT_NE(r.piece, nullptr);
         const std::vector<Event*> bar = r.Bar(0);
         Event* following = c.before >= 0 ? bar[static_cast<size_t>(c.before)] : r.Bar(1).front();
@@ -95,7 +95,7 @@ TEST(VoiceChain, InsertingAtATimeFindsTheEventThatStandsThere)
 
 TEST(VoiceChain, InsertingBeforeTheEndOfATieDeletesTheTie)
 {
-    Read r("Music\nStaff{}\nVoice\n 4c~ c e f |\nEnd\nEnd\n");
+    ChainRead r("Music\nStaff{}\nVoice\n 4c~ c e f |\nEnd\nEnd\n");
     ASSERT_NE(r.piece, nullptr);
     Voice& v = r.V();
     const std::vector<Event*> bar = r.Bar(0);
@@ -108,7 +108,7 @@ TEST(VoiceChain, InsertingBeforeTheEndOfATieDeletesTheTie)
 
 TEST(VoiceChain, DeletingABeamedEventDropsTheBeamAndAsksForAutomaticBeamsAgain)
 {
-    Read r("Music\nStaff{}\nVoice\n 8c d e f 4g a |\nEnd\nEnd\n");
+    ChainRead r("Music\nStaff{}\nVoice\n 8c d e f 4g a |\nEnd\nEnd\n");
     ASSERT_NE(r.piece, nullptr);
     Voice& v = r.V();
     const std::vector<Event*> bar = r.Bar(0);
@@ -124,7 +124,7 @@ TEST(VoiceChain, DeletingABeamedEventDropsTheBeamAndAsksForAutomaticBeamsAgain)
 
 TEST(VoiceChain, DeletingAMultibarRestGivesItsBarBackItsSingleCount)
 {
-    Read r("Music\nStaff{}\nVoice\n 4c d e f | MultibarRest{4} |\nEnd\nEnd\n");
+    ChainRead r("Music\nStaff{}\nVoice\n 4c d e f | MultibarRest{4} |\nEnd\nEnd\n");
     ASSERT_NE(r.piece, nullptr);
     Voice& v = r.V();
     const std::vector<Event*> bar = r.Bar(1);
@@ -140,7 +140,7 @@ TEST(VoiceChain, DeletingAMultibarRestGivesItsBarBackItsSingleCount)
 
 TEST(VoiceChain, DeletingACrossStaffEventTellsBothStaves)
 {
-    Read r("Music\nStaff{}\nStaff{}\nVoice\n 4c d e f |\nEnd\nVoice\n 4c d e f |\nEnd\nEnd\n");
+    ChainRead r("Music\nStaff{}\nStaff{}\nVoice\n 4c d e f |\nEnd\nVoice\n 4c d e f |\nEnd\nEnd\n");
     ASSERT_NE(r.piece, nullptr);
     Voice& v = r.V(0);
     Event* e = r.Bar(0)[2];

@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* const kFourBars = "Music\nStaff{}\nVoice\n 4c d e f | g a b c | c d e f | g a b c |\nEnd\nEnd\n";
+const char* const kVoiceOxelSettingsFourBars = "Music\nStaff{}\nVoice\n 4c d e f | g a b c | c d e f | g a b c |\nEnd\nEnd\n";
 
 // The voice block (header line to the closing "End") of the piece's first voice.
 std::string VoiceBlock(Piece& piece, int voice = 0)
@@ -37,7 +37,7 @@ std::string Staffed(const std::string& staff, const std::string& voice)
 
 TEST(VoiceOxelSettings, HiddenBarsOfTheStaffAreWrittenAndReadBack)
 {
-    PieceFromOxel first(kFourBars);
+    PieceFromOxel first(kVoiceOxelSettingsFourBars);
     ASSERT_NE(first.piece, nullptr);
     MasterStaff& staff = first.Staff(0);
     staff._switches.SetSwitch(1, 1);
@@ -156,7 +156,7 @@ TEST(VoiceOxelSettings, LyricSkipSetsTheLineDistanceFromTheFont)
 
 TEST(VoiceOxelSettings, JumpsAfterTheLastBarComeBackToTheEndBar)
 {
-    PieceFromOxel first(kFourBars);
+    PieceFromOxel first(kVoiceOxelSettingsFourBars);
     ASSERT_NE(first.piece, nullptr);
     MasterBarList& bars = first.piece->GetBarList();
     bars.GetEndBar()->SetJumpListFixed({1, kJumpStop});
@@ -177,7 +177,7 @@ TEST(VoiceOxelSettings, JumpsAfterTheLastBarComeBackToTheEndBar)
 
 TEST(VoiceOxelSettings, JumpsInsideThePieceStayWithTheirBar)
 {
-    PieceFromOxel first(kFourBars);
+    PieceFromOxel first(kVoiceOxelSettingsFourBars);
     ASSERT_NE(first.piece, nullptr);
     first.piece->GetBarList().GetBar(2)->SetJumpListFixed({0, kJumpStop});
     const std::string text = PieceOxel(*first.piece);
@@ -192,7 +192,7 @@ TEST(VoiceOxelSettings, JumpsInsideThePieceStayWithTheirBar)
 
 TEST(VoiceOxelSettings, SelectionOnlyWritesTheBarsOfTheFirstSelectedBlock)
 {
-    PieceFromOxel first(kFourBars);
+    PieceFromOxel first(kVoiceOxelSettingsFourBars);
     ASSERT_NE(first.piece, nullptr);
     Voice& voice = *first.piece->_voices[0];
 

@@ -13,10 +13,10 @@
 namespace {
 
 // A voice without piece or staves: bar lengths are whole notes.
-struct Fixture
+struct VoiceFixture
 {
     Voice voice{nullptr, nullptr};
-    explicit Fixture(int bars = 4) { voice.AppendBars(bars); }
+    explicit VoiceFixture(int bars = 4) { voice.AppendBars(bars); }
 
     SONote* Chord(int bar, NoteValue v, int step = 35)
     {
@@ -48,8 +48,8 @@ struct Fixture
     }
 };
 
-const NoteValue kQuarter(NVQuarter, 0, 1, 1);
-const NoteValue kEighth(NVEighth, 0, 1, 1);
+const NoteValue kVoiceQuarter(NVQuarter, 0, 1, 1);
+const NoteValue kVoiceEighth(NVEighth, 0, 1, 1);
 const NoteValue kTripletEighth(NVEighth, 0, 2, 3);
 const NoteValue kTripletQuarter(NVQuarter, 0, 2, 3);
 
@@ -69,9 +69,9 @@ TEST(Voice, FreshVoice)
 
 TEST(Voice, FourQuarters)
 {
-    Fixture f;
+    VoiceFixture f;
     for (int i = 0; i < 4; ++i)
-        f.Chord(0, kQuarter);
+        f.Chord(0, kVoiceQuarter);
     EXPECT_EQ(f.Times(0), (std::vector<int>{0, 960, 1920, 2880}));
     EXPECT_EQ(f.voice.GetBarRecord(0)._totalTicks, 3840);
     EXPECT_EQ(f.voice.GetBarFillState(0), 0);
@@ -79,10 +79,10 @@ TEST(Voice, FourQuarters)
 
 TEST(Voice, TripletEighthsThenAQuarter)
 {
-    Fixture f;
+    VoiceFixture f;
     for (int i = 0; i < 3; ++i)
         f.Chord(0, kTripletEighth);
-    f.Chord(0, kQuarter);
+    f.Chord(0, kVoiceQuarter);
     EXPECT_EQ(f.Times(0), (std::vector<int>{0, 320, 640, 960}));
     ASSERT_EQ(f.voice._tuplets.size(), 1u);
     const Tuplet* t = f.voice._tuplets[0];
@@ -96,7 +96,7 @@ TEST(Voice, TripletEighthsThenAQuarter)
 
 TEST(Voice, SixTripletEighthsMakeTwoTuplets)
 {
-    Fixture f;
+    VoiceFixture f;
     for (int i = 0; i < 6; ++i)
         f.Chord(0, kTripletEighth);
     EXPECT_EQ(f.Times(0), (std::vector<int>{0, 320, 640, 960, 1280, 1600}));
@@ -109,7 +109,7 @@ TEST(Voice, SixTripletEighthsMakeTwoTuplets)
 
 TEST(Voice, TripletQuartersAndAMixedGroup)
 {
-    Fixture f;
+    VoiceFixture f;
     for (int i = 0; i < 3; ++i)
         f.Chord(0, kTripletQuarter);
     EXPECT_EQ(f.Times(0), (std::vector<int>{0, 640, 1280}));
@@ -128,7 +128,7 @@ TEST(Voice, NestedValuesDoubleTheGroupOnce)
 {
     // Triplet eighths that run past one group: two eighths and a quarter reach
     // 4 eighths' untupled length; the group doubles to a quarter base.
-    Fixture f;
+    VoiceFixture f;
     f.Chord(0, kTripletEighth);
     f.Chord(0, kTripletEighth);
     f.Chord(0, kTripletQuarter);
@@ -141,15 +141,15 @@ TEST(Voice, NestedValuesDoubleTheGroupOnce)
 
 TEST(Voice, GraceNotesTakeTimeFromTheEventBefore)
 {
-    Fixture f;
-    f.Chord(0, kQuarter);
-    SONote* second = f.Chord(0, kQuarter);
-    SONote* g1 = f.Chord(0, kEighth);
-    SONote* g2 = f.Chord(0, kEighth);
+    VoiceFixture f;
+    f.Chord(0, kVoiceQuarter);
+    SONote* second = f.Chord(0, kVoiceQuarter);
+    SONote* g1 = f.Chord(0, kVoiceEighth);
+    SONote* g2 = f.Chord(0, kVoiceEighth);
     g1->SetGrace(1, false);
     g2->SetGrace(1, false);
-    f.Chord(0, kQuarter);
-    f.Chord(0, kQuarter);
+    f.Chord(0, kVoiceQuarter);
+    f.Chord(0, kVoiceQuarter);
     f.voice.CalcEventtimesForBar(0);
     EXPECT_EQ(g1->_time, 1680);
     EXPECT_EQ(g2->_time, 1800);
@@ -161,9 +161,9 @@ TEST(Voice, GraceNotesTakeTimeFromTheEventBefore)
 
 TEST(Voice, TrailingGraceNotes)
 {
-    Fixture f;
-    f.Chord(0, kQuarter);
-    SONote* g = f.Chord(0, kEighth);
+    VoiceFixture f;
+    f.Chord(0, kVoiceQuarter);
+    SONote* g = f.Chord(0, kVoiceEighth);
     g->SetGrace(2, false);
     f.voice.CalcEventtimesForBar(0);
     EXPECT_EQ(g->_time, 960 - 120);
@@ -172,7 +172,7 @@ TEST(Voice, TrailingGraceNotes)
 
 TEST(Voice, AlternatingTremoloCountsHalf)
 {
-    Fixture f;
+    VoiceFixture f;
     SONote* a = f.Chord(0, NoteValue(NVHalf, 0, 1, 1));
     SONote* b = f.Chord(0, NoteValue(NVHalf, 0, 1, 1));
     a->_beamUser = 1;
@@ -187,10 +187,10 @@ TEST(Voice, AlternatingTremoloCountsHalf)
 
 TEST(Voice, UserTupletIsReusedAndStaleAutomaticOnesGo)
 {
-    Fixture f;
-    SONote* a = f.Chord(0, kEighth);
-    SONote* b = f.Chord(0, kEighth);
-    SONote* c = f.Chord(0, kEighth);
+    VoiceFixture f;
+    SONote* a = f.Chord(0, kVoiceEighth);
+    SONote* b = f.Chord(0, kVoiceEighth);
+    SONote* c = f.Chord(0, kVoiceEighth);
     TupletRatio ratio;
     ratio._norm = 2;
     ratio._irr = 3;
@@ -213,9 +213,9 @@ TEST(Voice, UserTupletIsReusedAndStaleAutomaticOnesGo)
 
 TEST(Voice, MakeTupletAcrossBarsIsRefused)
 {
-    Fixture f;
-    SONote* a = f.Chord(0, kEighth);
-    SONote* b = f.Chord(1, kEighth);
+    VoiceFixture f;
+    SONote* a = f.Chord(0, kVoiceEighth);
+    SONote* b = f.Chord(1, kVoiceEighth);
     TupletRatio ratio;
     ratio._norm = 2;
     ratio._irr = 3;
@@ -225,7 +225,7 @@ TEST(Voice, MakeTupletAcrossBarsIsRefused)
 
 TEST(Voice, EmptyBarLosesItsTuplets)
 {
-    Fixture f;
+    VoiceFixture f;
     for (int i = 0; i < 3; ++i)
         f.Chord(0, kTripletEighth);
     f.voice.CalcEventtimesForBar(0);
@@ -238,10 +238,10 @@ TEST(Voice, EmptyBarLosesItsTuplets)
 
 TEST(Voice, DeletingEventsKeepsTheBarRecord)
 {
-    Fixture f;
-    SONote* a = f.Chord(0, kQuarter);
-    SONote* b = f.Chord(0, kQuarter);
-    SONote* only = f.Chord(1, kQuarter);
+    VoiceFixture f;
+    SONote* a = f.Chord(0, kVoiceQuarter);
+    SONote* b = f.Chord(0, kVoiceQuarter);
+    SONote* only = f.Chord(1, kVoiceQuarter);
     f.voice.DeleteEvent(a, 16);
     EXPECT_EQ(f.voice.GetBarRecord(0)._first, b);
     EXPECT_EQ(f.voice.GetBarRecord(0)._count, 1);
@@ -255,17 +255,17 @@ TEST(Voice, DeletingEventsKeepsTheBarRecord)
 
 TEST(Voice, InsertingPlacesEventsInBarOrder)
 {
-    Fixture f;
-    f.Chord(0, kQuarter);
-    SONote* nextBar = f.Chord(2, kQuarter);
+    VoiceFixture f;
+    f.Chord(0, kVoiceQuarter);
+    SONote* nextBar = f.Chord(2, kVoiceQuarter);
     auto* e = new SONote(&f.voice);
-    e->SetNoteValue(kQuarter, 1);
+    e->SetNoteValue(kVoiceQuarter, 1);
     f.voice.InsertEvent(0, e, nullptr);
     EXPECT_EQ(e->_next, nextBar);
     EXPECT_EQ(e->_time, 960);
     // Inserting before the bar's first event makes the new event the first.
     auto* front = new SORest(&f.voice);
-    front->SetNoteValue(kEighth, 1);
+    front->SetNoteValue(kVoiceEighth, 1);
     f.voice.InsertEventBefore(front, 0, f.voice.GetBarRecord(0)._first);
     EXPECT_EQ(f.voice.GetBarRecord(0)._first, front);
     EXPECT_EQ(f.voice.GetBarRecord(0)._count, 3);
@@ -275,13 +275,13 @@ TEST(Voice, InsertingPlacesEventsInBarOrder)
 
 TEST(Voice, InsertAtTime)
 {
-    Fixture f;
-    f.Chord(0, kQuarter);
-    SONote* second = f.Chord(0, kQuarter);
-    f.Chord(0, kQuarter);
+    VoiceFixture f;
+    f.Chord(0, kVoiceQuarter);
+    SONote* second = f.Chord(0, kVoiceQuarter);
+    f.Chord(0, kVoiceQuarter);
     f.voice.CalcEventtimesForBar(0);
     auto* e = new SORest(&f.voice);
-    e->SetNoteValue(kEighth, 1);
+    e->SetNoteValue(kVoiceEighth, 1);
     f.voice.InsertEventAtTime(e, 0, 960);
     EXPECT_EQ(e->_next, second);
     EXPECT_EQ(e->_time, 960);
@@ -290,13 +290,13 @@ TEST(Voice, InsertAtTime)
 
 TEST(Voice, FillStates)
 {
-    Fixture f;
+    VoiceFixture f;
     for (int i = 0; i < 4; ++i)
-        f.Chord(0, kQuarter);
+        f.Chord(0, kVoiceQuarter);
     for (int i = 0; i < 4; ++i)
-        f.Chord(1, kQuarter);
-    f.Chord(1, kEighth);
-    f.Chord(2, kQuarter);
+        f.Chord(1, kVoiceQuarter);
+    f.Chord(1, kVoiceEighth);
+    f.Chord(2, kVoiceQuarter);
     f.voice.RebuildBarRecords();
     EXPECT_EQ(f.voice.GetBarFillState(0), 0);
     EXPECT_EQ(f.voice.GetBarFillState(1), 1);
@@ -332,8 +332,8 @@ TEST(Voice, VelocityCombination)
 
 TEST(Voice, BarOperationsShiftEvents)
 {
-    Fixture f;
-    SONote* a = f.Chord(1, kQuarter);
+    VoiceFixture f;
+    SONote* a = f.Chord(1, kVoiceQuarter);
     f.voice.InsertBars(1, 2);
     EXPECT_EQ(f.voice.GetBarCount(), 6);
     EXPECT_EQ(a->_ibar, 3);
@@ -350,9 +350,9 @@ TEST(Voice, BarOperationsShiftEvents)
 
 TEST(Voice, BarRecordRestTests)
 {
-    Fixture f;
-    f.Rest(0, kQuarter);
-    f.Rest(0, kQuarter);
+    VoiceFixture f;
+    f.Rest(0, kVoiceQuarter);
+    f.Rest(0, kVoiceQuarter);
     auto* bar = new BarRest(&f.voice);
     f.voice.AddEventToBar(bar, 1);
     auto* multi = new MultibarRest(&f.voice);
@@ -367,7 +367,7 @@ TEST(Voice, BarRecordRestTests)
     EXPECT_FALSE(f.voice.GetBarRecord(1).IsWholeBarRestOf(2));
     EXPECT_TRUE(f.voice.GetBarRecord(2).IsWholeBarRestOf(3));
     EXPECT_TRUE(f.voice.GetBarRecord(3).IsWholeBarRestOf(5));
-    f.Chord(3, kQuarter);
+    f.Chord(3, kVoiceQuarter);
     EXPECT_FALSE(f.voice.GetBarRecord(3).HasOnlyRests());
     EXPECT_FALSE(f.voice.HasOnlyRests());
 }

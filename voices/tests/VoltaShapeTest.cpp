@@ -11,7 +11,7 @@
 
 namespace {
 
-int Count(const std::string& text, const std::string& what)
+int VoltaCount(const std::string& text, const std::string& what)
 {
     int n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
@@ -31,16 +31,16 @@ TEST(VoltaShape, TheBracketWithItsHooksAndText)
     RecordingDC dc;
     shape.Draw(dc, 100, 2000);
     const std::string all = dc.Text();
-    EXPECT_EQ(Count(all, "\"1.\""), 1) << all;
-    EXPECT_EQ(Count(all, "fill "), 3) << all;   // the line and both hooks
+    EXPECT_EQ(VoltaCount(all, "\"1.\""), 1) << all;
+    EXPECT_EQ(VoltaCount(all, "fill "), 3) << all;   // the line and both hooks
 
     // A continuation has no text and no left hook; an open end no right hook.
     Volta open("2.", 0, 3, true, false);
     VoltaSegment middle{&open, 1000, 5000, 1, 1, 2};
     RecordingDC second;
     VoltaShape(&middle, staff, 1, -800, false).Draw(second, 0, 2000);
-    EXPECT_EQ(Count(second.Text(), "\"2.\""), 0) << second.Text();
-    EXPECT_EQ(Count(second.Text(), "fill "), 1) << second.Text();
+    EXPECT_EQ(VoltaCount(second.Text(), "\"2.\""), 0) << second.Text();
+    EXPECT_EQ(VoltaCount(second.Text(), "fill "), 1) << second.Text();
 
     // Red while edited; green when the ends cross.
     volta._editing = true;

@@ -33,14 +33,14 @@
 
 namespace {
 
-struct Fixture
+struct AnchorCommandsFixture
 {
-    Fixture()
+    AnchorCommandsFixture()
     {
         EXPECT_TRUE(TheChordTable().InitFromFile(SourcePath("data/Config/ChordTable.dat").string()));
         TheUndoManager().Clear();
     }
-    ~Fixture() { TheUndoManager().Clear(); }
+    ~AnchorCommandsFixture() { TheUndoManager().Clear(); }
     NativeSnapshots native;
     ScopedSnapshots hook{&native};
     std::unique_ptr<Doc> doc = MakeScore(4, 2);
@@ -81,7 +81,7 @@ int CountOf(const std::vector<T*>& list)
 
 TEST(CreateChords, TheBlockBarsOfItsFirstStaffOnly)
 {
-    Fixture f;
+    AnchorCommandsFixture f;
     f.Triads(0);
     f.Triads(1);
     f.piece()._selectedBlocks.push_back({1, 1, 2, 1});   // bars 1-2 of staff 1
@@ -94,7 +94,7 @@ TEST(CreateChords, TheBlockBarsOfItsFirstStaffOnly)
 
 TEST(CreateChords, WithoutABlockEveryBarOfTheFirstStaff)
 {
-    Fixture f;
+    AnchorCommandsFixture f;
     f.Triads(0);
     EXPECT_EQ(CreateChords(f.piece()), 4);
     for (int b = 0; b < 4; ++b)
@@ -104,7 +104,7 @@ TEST(CreateChords, WithoutABlockEveryBarOfTheFirstStaff)
 
 TEST(ScaleChordSymbols, ScalesTheStyleAndTheLayoutLengths)
 {
-    Fixture f;
+    AnchorCommandsFixture f;
     TextStyleManager* styles = f.piece()._pStyles;
     ASSERT_NE(styles, nullptr);
     const TextStyleRef chords(ChordMetric::kStyleSlot, 0);
@@ -125,7 +125,7 @@ TEST(ScaleChordSymbols, ScalesTheStyleAndTheLayoutLengths)
 
 TEST(TextAnchoring, AnEventTextBecomesABarTextOfTheTopStaffAndComesBackOnUndo)
 {
-    Fixture f;
+    AnchorCommandsFixture f;
     Event& e = *EventAt(f.voice(1), 6);   // staff 1, bar 1
     EventText* text = f.AddEventText(e, "cresc.", CPoint(30, -200));
     BarText* made = EventTextToBarText(f.piece(), *text);
@@ -145,7 +145,7 @@ TEST(TextAnchoring, AnEventTextBecomesABarTextOfTheTopStaffAndComesBackOnUndo)
 
 TEST(TextAnchoring, EventBarAndSystemTextsChangeIntoOneAnother)
 {
-    Fixture f;
+    AnchorCommandsFixture f;
     Event& e = *EventAt(f.voice(0), 4);   // bar 1
     MBarText* system = EventTextToSystemText(f.piece(), *f.AddEventText(e, "rit.", CPoint(0, -300)));
     ASSERT_NE(system, nullptr);
@@ -174,7 +174,7 @@ TEST(TextAnchoring, EventBarAndSystemTextsChangeIntoOneAnother)
 
 TEST(ScaleLyrics, EachSharedLyricStyleIsScaledOnce)
 {
-    Fixture f;
+    AnchorCommandsFixture f;
     Voice* second = AddVoiceTo(f.piece(), 0);   // shares the staff's lyric style with its first voice
     for (Voice* v : {&f.voice(0), second})
         v->ResetLyricSettings();

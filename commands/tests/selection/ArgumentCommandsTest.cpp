@@ -20,9 +20,9 @@
 
 namespace {
 
-struct Fixture
+struct ArgumentCommandsFixture
 {
-    Fixture() : state(luaL_newstate(), lua_close) {}
+    ArgumentCommandsFixture() : state(luaL_newstate(), lua_close) {}
     lua_State* L() { return state.get(); }
     void SelectFirstThree() { piece._selectedRanges.push_back({EventAt(upper, 0), EventAt(upper, 2)}); }
 
@@ -44,7 +44,7 @@ int CountOfType(const Event& e, int type)
 
 TEST(ArgumentCommands, AChordTextGivesEverySelectedEventItsOwnSymbol)
 {
-    Fixture f;
+    ArgumentCommandsFixture f;
     f.SelectFirstThree();
     lua_pushstring(f.L(), "Cmaj7");
     SLAddChord(f.piece, f.L());
@@ -56,7 +56,7 @@ TEST(ArgumentCommands, AChordTextGivesEverySelectedEventItsOwnSymbol)
 
 TEST(ArgumentCommands, MovedChordSymbolsMoveOnFromWhereTheyStand)
 {
-    Fixture f;
+    ArgumentCommandsFixture f;
     f.SelectFirstThree();
     lua_pushstring(f.L(), "Cmaj7");
     SLAddChord(f.piece, f.L());
@@ -71,7 +71,7 @@ TEST(ArgumentCommands, MovedChordSymbolsMoveOnFromWhereTheyStand)
 
 TEST(ArgumentCommands, HalfStepsOfLyricsAreClamped)
 {
-    Fixture f;
+    ArgumentCommandsFixture f;
     auto* lyrics = new EventLyrics;
     lyrics->AppendLine();
     lyrics->GetSyllable(0)->Set("la", 10, LyricSyllable::kHyphen);
@@ -89,7 +89,7 @@ TEST(ArgumentCommands, HalfStepsOfLyricsAreClamped)
 
 TEST(ArgumentCommands, MusicSymbolsTakeTheirSizeAndRefuseAnUnknownId)
 {
-    Fixture f;
+    ArgumentCommandsFixture f;
     EventAt(f.upper, 0)->_noteSize = 2;
     f.piece._selectedRanges.push_back({EventAt(f.upper, 0), EventAt(f.upper, 0)});
     lua_pushnumber(f.L(), 10);
@@ -113,7 +113,7 @@ TEST(ArgumentCommands, MusicSymbolsTakeTheirSizeAndRefuseAnUnknownId)
 
 TEST(ArgumentCommands, NothingSelectedStillFlagsThePiece)
 {
-    Fixture f;
+    ArgumentCommandsFixture f;
     f.piece._updateFlags = 0;
     lua_pushnumber(f.L(), 3);
     SLSetNotehead(f.piece, f.L());
@@ -122,7 +122,7 @@ TEST(ArgumentCommands, NothingSelectedStillFlagsThePiece)
 
 TEST(ArgumentCommands, LyricsMoveALineDownAndBackUp)
 {
-    Fixture f;
+    ArgumentCommandsFixture f;
     auto* lyrics = new EventLyrics;
     lyrics->AppendLine();
     lyrics->GetSyllable(0)->Set("la", 10, LyricSyllable::kHyphen);

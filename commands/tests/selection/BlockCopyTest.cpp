@@ -21,7 +21,7 @@
 namespace {
 
 // The events of one bar of a voice: "n<step>" for a chord, "r" for a rest.
-std::string BarText(Voice& voice, int bar)
+std::string BlockCopyBarText(Voice& voice, int bar)
 {
     std::string text;
     for (const Event* e = voice.GetFirstEvent(); e; e = e->_next) {
@@ -62,13 +62,13 @@ TEST(BlockCopy, ResultsForStavesOverlapAndTheBarLimit)
     auto doc = MarkedScore(4, 4);
     Piece& piece = *doc->GetPiece(0);
     piece.SetBlockSelection(0, 0, 2, 2);
-    const std::string before = BarText(*piece.GetVoice(3), 0);
+    const std::string before = BlockCopyBarText(*piece.GetVoice(3), 0);
     EXPECT_EQ(CopyBlock(piece, piece, 3, 0), kBlockTooFewStaves);
-    EXPECT_EQ(BarText(*piece.GetVoice(3), 0), before);
+    EXPECT_EQ(BlockCopyBarText(*piece.GetVoice(3), 0), before);
     EXPECT_EQ(CopyBlock(piece, piece, 1, 1), kBlockOverlaps);
     EXPECT_EQ(CopyBlock(piece, piece, 2, 0), kBlockCopied);   // the same bars of other staves
-    EXPECT_EQ(BarText(*piece.GetVoice(2), 0), "n0 r");
-    EXPECT_EQ(BarText(*piece.GetVoice(3), 1), "n11 r");
+    EXPECT_EQ(BlockCopyBarText(*piece.GetVoice(2), 0), "n0 r");
+    EXPECT_EQ(BlockCopyBarText(*piece.GetVoice(3), 1), "n11 r");
     piece._selectedBlocks.clear();
     EXPECT_EQ(CopyBlock(piece, piece, 0, 0), kBlockEmpty);
 }
@@ -86,13 +86,13 @@ TEST(BlockCopy, EventsGoToTheTargetBarsOfAnotherPieceWithBarsAndVoicesAdded)
     Piece& target = *to->GetPiece(0);
     ASSERT_EQ(CopyBlock(target, source, 1, 1), kBlockCopied);
     EXPECT_EQ(target.NumBars(), 3);
-    EXPECT_EQ(BarText(*target.GetStaff(1)->_voices[0], 0), "n10 r");   // before the block: kept
-    EXPECT_EQ(BarText(*target.GetStaff(1)->_voices[0], 1), "n1 r");
-    EXPECT_EQ(BarText(*target.GetStaff(1)->_voices[0], 2), "n2 r");
-    EXPECT_EQ(BarText(*target.GetStaff(2)->_voices[0], 1), "n11 r");
+    EXPECT_EQ(BlockCopyBarText(*target.GetStaff(1)->_voices[0], 0), "n10 r");   // before the block: kept
+    EXPECT_EQ(BlockCopyBarText(*target.GetStaff(1)->_voices[0], 1), "n1 r");
+    EXPECT_EQ(BlockCopyBarText(*target.GetStaff(1)->_voices[0], 2), "n2 r");
+    EXPECT_EQ(BlockCopyBarText(*target.GetStaff(2)->_voices[0], 1), "n11 r");
     ASSERT_EQ(target.GetStaff(2)->NumVoices(), 2);                      // voice 2 made for the copy
-    EXPECT_EQ(BarText(*target.GetStaff(2)->_voices[1], 2), "n40");
-    EXPECT_EQ(BarText(*target.GetStaff(0)->_voices[0], 1), "n1 r");     // staff 0 untouched
+    EXPECT_EQ(BlockCopyBarText(*target.GetStaff(2)->_voices[1], 2), "n40");
+    EXPECT_EQ(BlockCopyBarText(*target.GetStaff(0)->_voices[0], 1), "n1 r");     // staff 0 untouched
     // the copies are new events of the target voice
     Event* copy = target.GetStaff(1)->_voices[0]->GetFirstEvent()->_next->_next;
     EXPECT_EQ(copy->_pVoice, target.GetStaff(1)->_voices[0]);
@@ -126,7 +126,7 @@ TEST(BlockCopy, TheBarLimitShortensTheSourceBlock)
     ASSERT_EQ(CopyBlock(target, source, 0, Piece::kMaxBars - 4), kBlockCopied);
     EXPECT_EQ(source._selectedBlocks.front().lastBar, 3);
     EXPECT_EQ(target.NumBars(), Piece::kMaxBars);
-    EXPECT_EQ(BarText(*target.GetVoice(0), Piece::kMaxBars - 1), "n3 r");
+    EXPECT_EQ(BlockCopyBarText(*target.GetVoice(0), Piece::kMaxBars - 1), "n3 r");
 }
 
 TEST(BlockCopy, InPlaceMovesTheBlockMarksWhenTheSettingSaysSo)
@@ -142,7 +142,7 @@ TEST(BlockCopy, InPlaceMovesTheBlockMarksWhenTheSettingSaysSo)
         EXPECT_EQ(b.firstBar, move ? 3 : 0) << move;
         EXPECT_EQ(b.firstStaff, move ? 1 : 0) << move;
         EXPECT_EQ(b.lastBar, move ? 4 : 1) << move;
-        EXPECT_EQ(BarText(*piece.GetVoice(1), 4), "n1 r");
+        EXPECT_EQ(BlockCopyBarText(*piece.GetVoice(1), 4), "n1 r");
     }
 }
 
@@ -162,7 +162,7 @@ TEST(BlockCopy, SpansBetweenCopiedEventsAreMadeAgainBetweenTheCopies)
         if (span->_from && span->_from->_ibar == 2)
             copy = dynamic_cast<const Slur*>(span);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(BarText(voice, 2), "n0 r");   // bar 0 copied
+    EXPECT_EQ(BlockCopyBarText(voice, 2), "n0 r");   // bar 0 copied
     EXPECT_EQ(copy->_from, voice.GetBarRecord(2)._first);
     EXPECT_EQ(copy->_to, copy->_from->_next);
     EXPECT_EQ(copy->_pVoice, &voice);

@@ -32,9 +32,9 @@ enum : int {
     kDeleteGraphics = 89,
 };
 
-struct Fixture
+struct ChordAidsFixture
 {
-    Fixture()
+    ChordAidsFixture()
     {
         EXPECT_TRUE(TheChordTable().InitFromFile(SourcePath("data/Config/ChordTable.dat").string()));
     }
@@ -83,7 +83,7 @@ TEST(ChordAidOpcodes, AreAllAvailable)
 
 TEST(ChordAidOpcodes, AGlissandoRunsFromTheChordToTheNextEventAndIsRemovedAgain)
 {
-    Fixture f;
+    ChordAidsFixture f;
     // bar 0: C-E chord (top line of e), rest, d, f; the glissando of the last chord ends at the
     // next bar's first chord, that of the chord before the rest at the middle line.
     f.Select(0, 3);
@@ -111,7 +111,7 @@ TEST(ChordAidOpcodes, AGlissandoRunsFromTheChordToTheNextEventAndIsRemovedAgain)
 
 TEST(ChordAidOpcodes, DeleteGraphicsRemovesTheShapesAtTheEvents)
 {
-    Fixture f;
+    ChordAidsFixture f;
     f.Select(0, 3);
     ExecuteSLCommand(f.piece, kAddGlissando);
     ExecuteSLCommand(f.piece, kColorShapes);
@@ -135,7 +135,7 @@ TEST(ChordAidOpcodes, NoteNamesMidiPitchesAndCountingBecomeGeneratedTexts)
         {kBeatNames, "1", "4"},
     };
     for (const Row& row : rows) {
-        Fixture f;
+        ChordAidsFixture f;
         for (int i = 0; i < 4; ++i)
             if (auto* chord = dynamic_cast<SONote*>(EventAt(f.voice, i)))
                 for (int k = 0; k < chord->GetNoteCount(); ++k)
@@ -157,7 +157,7 @@ TEST(ChordAidOpcodes, NoteNamesMidiPitchesAndCountingBecomeGeneratedTexts)
 
 TEST(ChordAidOpcodes, MidiPitchTextsLeaveTheStaffsNoteNameSettingsAlone)
 {
-    Fixture f;
+    ChordAidsFixture f;
     f.Select(0, 0);
     ExecuteSLCommand(f.piece, kMidiPitch);
     EXPECT_EQ(f.staff._noteNames.actionMode, 0);
@@ -169,7 +169,7 @@ TEST(ChordAidOpcodes, MidiPitchTextsLeaveTheStaffsNoteNameSettingsAlone)
 
 TEST(ChordAidOpcodes, NoteColoursFollowTheStepOfTheFirstHead)
 {
-    Fixture f;
+    ChordAidsFixture f;
     f.Select(0, 3);
     ExecuteSLCommand(f.piece, kNoteColors);
     EXPECT_EQ(f.Chord(0)._color, ColorShapesOption::StepColor(0));   // c
@@ -180,7 +180,7 @@ TEST(ChordAidOpcodes, NoteColoursFollowTheStepOfTheFirstHead)
 
 TEST(ChordAidOpcodes, ColourShapesAreMadeOnceAndTakeTheColourOfThePitchClass)
 {
-    Fixture f;
+    ChordAidsFixture f;
     f.Select(0, 3);
     ExecuteSLCommand(f.piece, kColorShapes);
     EXPECT_EQ(f.staff._colorShapes.actionMode, 3);   // switched on with its defaults
@@ -211,7 +211,7 @@ TEST(ChordAidOpcodes, ColourShapesAreMadeOnceAndTakeTheColourOfThePitchClass)
 TEST(ChordAidOpcodes, AChordIsNamedFromItsNotes)
 {
     for (int op : {kComputeChord, kAutoChords}) {
-        Fixture f;
+        ChordAidsFixture f;
         f.Chord(0).AddHead(Note(8, 39, 0));   // c e g
         f.Select(0, 2);
         ExecuteSLCommand(f.piece, op);
@@ -224,7 +224,7 @@ TEST(ChordAidOpcodes, AChordIsNamedFromItsNotes)
 
 TEST(ChordAidOpcodes, AChordSymbolGivesTheChordItsNotes)
 {
-    Fixture f;
+    ChordAidsFixture f;
     f.Chord(2).AddAddition(new EventChord(ChordBase("Am")));   // on the d quarter
     f.Chord(3).AddAddition(new EventChord(ChordBase("G7")));   // on the f quarter
     f.Select(0, 3);
@@ -238,7 +238,7 @@ TEST(ChordAidOpcodes, AChordSymbolGivesTheChordItsNotes)
 
 TEST(ChordAidOpcodes, ChordsWithTiesKeepTheirNotes)
 {
-    Fixture f;
+    ChordAidsFixture f;
     f.Chord(2).AddAddition(new EventChord(ChordBase("Am")));
     f.Chord(2)._tieStarts = 1;
     EXPECT_FALSE(CreateNotesFromChordSymbol(f.Chord(2)));

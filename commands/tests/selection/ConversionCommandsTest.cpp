@@ -26,9 +26,9 @@ constexpr int kChordSymbol = 4;   // addition types
 constexpr int kGrid = 5;
 
 // Every event of both staves carries a "C" chord symbol.
-struct Fixture
+struct ConversionCommandsFixture
 {
-    Fixture()
+    ConversionCommandsFixture()
     {
         LoadShippedChordTable();
         std::istringstream grips("C x32010\nD xxo232\n");
@@ -60,7 +60,7 @@ struct Fixture
         return kinds;
     }
 
-    ~Fixture() { TheGridTable().Clear(); }
+    ~ConversionCommandsFixture() { TheGridTable().Clear(); }
 
     std::unique_ptr<Doc> doc = MakeScore(1, 2);
     Piece& piece = *doc->GetPiece(0);
@@ -70,7 +70,7 @@ struct Fixture
 
 TEST(ConversionCommands, WithoutASelectionEveryChordSymbolOfThePieceConverts)
 {
-    Fixture f;
+    ConversionCommandsFixture f;
     ASSERT_EQ(f.Kinds(), "cccc|cccc");
     ChangeChordsToGrids(f.piece);
     EXPECT_EQ(f.Kinds(), "gggg|gggg");
@@ -80,7 +80,7 @@ TEST(ConversionCommands, WithoutASelectionEveryChordSymbolOfThePieceConverts)
 
 TEST(ConversionCommands, ASelectedRangeConvertsOnlyItsEvents)
 {
-    Fixture f;
+    ConversionCommandsFixture f;
     Voice& lower = *f.piece.GetVoice(1);
     f.piece._selectedRanges.push_back({EventAt(lower, 1), EventAt(lower, 2)});
     ChangeChordsToGrids(f.piece);
@@ -93,7 +93,7 @@ TEST(ConversionCommands, ASelectedRangeConvertsOnlyItsEvents)
 
 TEST(ConversionCommands, TextsToChordsWithoutTextsChangesNoAddition)
 {
-    Fixture f;
+    ConversionCommandsFixture f;
     ChangeTextToChords(f.piece);
     ChangeTextToFingerings(f.piece);
     EXPECT_EQ(f.Kinds(), "cccc|cccc");

@@ -17,7 +17,7 @@
 
 namespace {
 
-struct Fixture
+struct EventCommandsFixture
 {
     ContentSnapshots content;
     ScopedSnapshots hook{&content};
@@ -39,7 +39,7 @@ int CountEvents(const Voice& voice)
 
 TEST(EventCommands, RestBecomesMiddleCWithItsValueAndPlace)
 {
-    Fixture f;
+    EventCommandsFixture f;
     Event* rest = EventAt(f.upper, 1);
     f.piece._selectedRanges.push_back({rest, rest});
     SLChangeRestToNote(f.piece);
@@ -61,7 +61,7 @@ TEST(EventCommands, RestBecomesMiddleCWithItsValueAndPlace)
 
 TEST(EventCommands, NotesBecomeRestsAndRestsStay)
 {
-    Fixture f;
+    EventCommandsFixture f;
     f.piece._selectedBlocks.push_back({0, 0, 0, 0});
     SLChangeNoteToRest(f.piece);
     for (int i = 0; i < 4; ++i)
@@ -74,7 +74,7 @@ TEST(EventCommands, NotesBecomeRestsAndRestsStay)
 
 TEST(EventCommands, NoteValueOfAWholeBarRestMakesAnOrdinaryRestAtTheBarStart)
 {
-    Fixture f;
+    EventCommandsFixture f;
     f.upper.ClearBar(1);
     auto* barRest = new BarRest(&f.upper);
     f.upper.AddEventToBar(barRest, 1);
@@ -92,7 +92,7 @@ TEST(EventCommands, NoteValueOfAWholeBarRestMakesAnOrdinaryRestAtTheBarStart)
 
 TEST(EventCommands, NoteValueOutsideAPoolCommandIsOneUndoStep)
 {
-    Fixture f;
+    EventCommandsFixture f;
     TheUndoManager().Clear();
     f.piece._selectedRanges.push_back({EventAt(f.upper, 0), EventAt(f.upper, 1)});
     SetSelectedNoteValues(f.piece, NoteValue(NVEighth, 0, 1, 1));
@@ -103,7 +103,7 @@ TEST(EventCommands, NoteValueOutsideAPoolCommandIsOneUndoStep)
 
 TEST(EventCommands, DividingAHalfNoteGivesTwoTiedQuarters)
 {
-    Fixture f;
+    EventCommandsFixture f;
     auto* half = static_cast<SONote*>(EventAt(f.upper, 0));
     half->SetNoteValue(NoteValue(NVHalf, 0, 1, 1), 1);
     f.upper.DeleteEvent(EventAt(f.upper, 1), 0);   // the bar holds half, quarter, quarter
@@ -123,7 +123,7 @@ TEST(EventCommands, DividingAHalfNoteGivesTwoTiedQuarters)
 
 TEST(EventCommands, DividingATiedNoteKeepsTheTieOnTheLastPiece)
 {
-    Fixture f;
+    EventCommandsFixture f;
     // Bar 0 holds one whole C-E chord, tied to the C-E chord that opens bar 1.
     auto* whole = static_cast<SONote*>(EventAt(f.upper, 0));
     for (int i = 0; i < 3; ++i)
@@ -142,7 +142,7 @@ TEST(EventCommands, DividingATiedNoteKeepsTheTieOnTheLastPiece)
 
 TEST(EventCommands, ARemainderBelowA128thChangesNothing)
 {
-    Fixture f;
+    EventCommandsFixture f;
     Event* quarter = EventAt(f.upper, 2);
     f.piece._updateFlags = 0;
     DivideEvent(f.piece, NoteValue(NVQuarter, 0, 1, 1), quarter);
@@ -152,7 +152,7 @@ TEST(EventCommands, ARemainderBelowA128thChangesNothing)
 
 TEST(EventCommands, TiedCopyBehindTheLastChordOfTheLastBarFails)
 {
-    Fixture f;
+    EventCommandsFixture f;
     Event* last = EventAt(f.upper, 7);
     f.piece._selectedRanges.push_back({last, last});
     EXPECT_FALSE(AppendTiedCopies(f.piece, NoteValue(NVQuarter, 0, 1, 1), false));
@@ -174,7 +174,7 @@ TEST(EventCommands, TiedCopyBehindTheLastChordOfTheLastBarFails)
 
 TEST(EventCommands, HiddenRestAtTheEndOfABarGoesOtherHiddenRestsStay)
 {
-    Fixture f;
+    EventCommandsFixture f;
     EventAt(f.upper, 1)->_display |= kInvisible;   // hidden rest followed by notes
     auto* trailing = AddRest(f.upper, 0);           // hidden rest at the end of bar 0
     trailing->_display |= kInvisible;
@@ -188,7 +188,7 @@ TEST(EventCommands, HiddenRestAtTheEndOfABarGoesOtherHiddenRestsStay)
 
 TEST(EventCommands, DeletingNotesHonoursTheNoteLock)
 {
-    Fixture f;
+    EventCommandsFixture f;
     f.piece._selectedRanges.push_back({EventAt(f.upper, 1), EventAt(f.upper, 5)});
     f.piece._locks = 1;
     SLDeleteNotes(f.piece);
@@ -206,7 +206,7 @@ TEST(EventCommands, DeletingNotesHonoursTheNoteLock)
 
 TEST(EventCommands, JoiningKeepsTheRangeOnLiveEvents)
 {
-    Fixture f;
+    EventCommandsFixture f;
     // D and F quarters of bar 0 tied? They differ, so they do not join; a chord and a rest do.
     Event* chord = EventAt(f.upper, 0);
     Event* rest = EventAt(f.upper, 1);

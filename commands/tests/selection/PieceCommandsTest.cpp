@@ -14,11 +14,11 @@
 
 namespace {
 
-struct Fixture
+struct PieceCommandsFixture
 {
     // The English texts; the language before goes back at the end.
-    Fixture() { SetLanguage(0); }
-    ~Fixture() { SetLanguage(language); }
+    PieceCommandsFixture() { SetLanguage(0); }
+    ~PieceCommandsFixture() { SetLanguage(language); }
     int language = GetLanguage();
     ProblemList problems;
     ScopedProblemList hook{&problems};
@@ -49,7 +49,7 @@ TEST(PieceCommands, StaffSizesStepThroughTheTable)
 
 TEST(PieceCommands, EveryStaffFollowsItsSizeKind)
 {
-    Fixture f;
+    PieceCommandsFixture f;
     f.piece._normalStaff = 700;
     f.piece._smallStaff = 500;
     f.piece.GetStaff(0)->SetSize(700, 0);
@@ -66,7 +66,7 @@ TEST(PieceCommands, EveryStaffFollowsItsSizeKind)
 
 TEST(PieceCommands, StaffSizeLimitsAreReportedAndChangeNothing)
 {
-    Fixture f;
+    PieceCommandsFixture f;
     f.piece._normalStaff = 8000;
     f.piece._smallStaff = 5000;
     EXPECT_FALSE(ScaleStaffSize(f.piece, 1.1f));
@@ -83,7 +83,7 @@ TEST(PieceCommands, StaffSizeLimitsAreReportedAndChangeNothing)
 
 TEST(PieceCommands, MetronomeMarksNeedABlock)
 {
-    Fixture f;
+    PieceCommandsFixture f;
     f.piece.SetTempoChange(400000, {0, 0});
     f.piece.SetTempoChange(300000, {1, 960});
     f.piece.SetTempoChange(200000, {2, 0});
@@ -103,7 +103,7 @@ TEST(PieceCommands, MetronomeMarksNeedABlock)
 
 TEST(PieceCommands, JoiningSelectionsMergesRangesOfOneVoice)
 {
-    Fixture f;
+    PieceCommandsFixture f;
     Voice& lower = *f.piece.GetVoice(1);
     f.piece._selectedRanges = {{EventAt(f.upper, 4), EventAt(f.upper, 5)},
                                {EventAt(lower, 0), EventAt(lower, 1)},
@@ -121,7 +121,7 @@ TEST(PieceCommands, JoiningSelectionsMergesRangesOfOneVoice)
 
 TEST(PieceCommands, OnlyTheMarkingColourIsTakenAwayByUncolorMarked)
 {
-    Fixture f;
+    PieceCommandsFixture f;
     EventAt(f.upper, 0)->_color = 68603;
     EventAt(f.upper, 1)->_color = 255;
     UncolorMarkedNotes(f.piece);
@@ -133,7 +133,7 @@ TEST(PieceCommands, OnlyTheMarkingColourIsTakenAwayByUncolorMarked)
 
 TEST(PieceCommands, OctaveLinesReplaceEachOtherAndAreCleared)
 {
-    Fixture f;
+    PieceCommandsFixture f;
     f.piece._selectedBlocks.push_back({0, 0, 1, 0});
     SetOttavaOnRanges(f.piece, 1);
     EXPECT_EQ(Ottavas(f.upper), 1);

@@ -16,9 +16,9 @@
 
 namespace {
 
-struct Fixture
+struct RangeCommandsFixture
 {
-    explicit Fixture(int bars = 2) : doc(MakeScore(bars, 2)) {}
+    explicit RangeCommandsFixture(int bars = 2) : doc(MakeScore(bars, 2)) {}
     std::unique_ptr<Doc> doc;
     Piece& piece = *doc->GetPiece(0);
     Voice& upper = *piece.GetVoice(0);
@@ -45,7 +45,7 @@ int CountInBar(Voice& voice, int bar)
 
 TEST(RangeCommands, SlursAndWedgesSpanEachRange)
 {
-    Fixture f;
+    RangeCommandsFixture f;
     f.piece._selectedRanges.push_back({EventAt(f.upper, 0), EventAt(f.upper, 3)});
     f.piece._selectedRanges.push_back({EventAt(f.upper, 5), EventAt(f.upper, 5)});
     SLSetSlur(f.piece);
@@ -68,7 +68,7 @@ TEST(RangeCommands, SlursAndWedgesSpanEachRange)
 
 TEST(RangeCommands, FourEqualEighthsCombineIntoAHalfWithATremolo)
 {
-    Fixture f(1);
+    RangeCommandsFixture f(1);
     FillBar(f.upper, 4, NVEighth, false);
     f.piece._selectedRanges.push_back({EventAt(f.upper, 0), EventAt(f.upper, 3)});
     RunRangeCommand(f.piece, 2);
@@ -93,7 +93,7 @@ TEST(RangeCommands, FourEqualEighthsCombineIntoAHalfWithATremolo)
 
 TEST(RangeCommands, ThreeEighthsGiveADottedQuarterAndAlternatingNotesAPair)
 {
-    Fixture f(1);
+    RangeCommandsFixture f(1);
     FillBar(f.upper, 3, NVEighth, false);
     f.piece._selectedRanges.push_back({EventAt(f.upper, 0), EventAt(f.upper, 2)});
     RunRangeCommand(f.piece, 2);
@@ -120,7 +120,7 @@ TEST(RangeCommands, ThreeEighthsGiveADottedQuarterAndAlternatingNotesAPair)
 
 TEST(CopyCommands, ValuesRepeatThePatternOverTheTarget)
 {
-    Fixture f(1);
+    RangeCommandsFixture f(1);
     FillBar(f.upper, 7, NVEighth, false);
     EventAt(f.upper, 0)->SetNoteValue(NoteValue(NVQuarter, 0, 1, 1), 1);
     f.piece._selectedRanges.push_back({EventAt(f.upper, 0), EventAt(f.upper, 1)});   // quarter, eighth
@@ -133,7 +133,7 @@ TEST(CopyCommands, ValuesRepeatThePatternOverTheTarget)
 
 TEST(CopyCommands, VelocitiesGoFromTheTopHeadDown)
 {
-    Fixture f;
+    RangeCommandsFixture f;
     auto* source = static_cast<SONote*>(EventAt(f.upper, 0));   // C-E
     source->GetNote(0)._vel = 40;
     source->GetNote(1)._vel = 90;

@@ -19,7 +19,7 @@
 
 namespace {
 
-struct Fixture
+struct SLInterpreterFixture
 {
     std::unique_ptr<Doc> doc = MakeScore(2, 2);
     Piece& piece = *doc->GetPiece(0);
@@ -33,7 +33,7 @@ enum : int { kHideStems = 4, kToggleDot = 149, kTremolo16 = 67, kSetAccidentalS 
 
 TEST(SLInterpreter, NothingSelectedChangesNothing)
 {
-    Fixture f;
+    SLInterpreterFixture f;
     f.piece._updateFlags = 0;
     ExecuteSLCommand(f.piece, kHideStems);
     EXPECT_EQ(f.piece._updateFlags, 0);
@@ -42,7 +42,7 @@ TEST(SLInterpreter, NothingSelectedChangesNothing)
 
 TEST(SLInterpreter, RangesGetTheOperationAndTheFlags)
 {
-    Fixture f;
+    SLInterpreterFixture f;
     f.piece._updateFlags = 0;
     f.piece._selectedRanges.push_back({EventAt(f.upper, 0), EventAt(f.upper, 2)});
     ExecuteSLCommand(f.piece, kHideStems);
@@ -55,7 +55,7 @@ TEST(SLInterpreter, RangesGetTheOperationAndTheFlags)
 
 TEST(SLInterpreter, ABlockIsTurnedIntoRangesOnlyForTheCall)
 {
-    Fixture f;
+    SLInterpreterFixture f;
     f.piece._selectedBlocks.push_back({1, 1, 1, 1});
     ExecuteSLCommand(f.piece, kSetAccidentalS);
     EXPECT_TRUE(f.piece._selectedRanges.empty());
@@ -66,7 +66,7 @@ TEST(SLInterpreter, ABlockIsTurnedIntoRangesOnlyForTheCall)
 
 TEST(SLInterpreter, ChordOnlyOperationsSkipRests)
 {
-    Fixture f;
+    SLInterpreterFixture f;
     f.piece._selectedRanges.push_back({EventAt(f.upper, 0), EventAt(f.upper, 1)});
     ExecuteSLCommand(f.piece, kKeepHighest);
     auto* chord = static_cast<SONote*>(EventAt(f.upper, 0));
@@ -77,7 +77,7 @@ TEST(SLInterpreter, ChordOnlyOperationsSkipRests)
 
 TEST(SLInterpreter, TwoEqualChordsBecomeAnAlternatingTremolo)
 {
-    Fixture f;
+    SLInterpreterFixture f;
     f.piece._selectedRanges.push_back({EventAt(f.upper, 2), EventAt(f.upper, 3)});   // two quarter chords
     ExecuteSLCommand(f.piece, kTremolo16);
     for (int i : {2, 3}) {
@@ -89,7 +89,7 @@ TEST(SLInterpreter, TwoEqualChordsBecomeAnAlternatingTremolo)
 
 TEST(SLInterpreter, ChordsOfDifferentValueGetRepeatedStrokes)
 {
-    Fixture f;
+    SLInterpreterFixture f;
     EventAt(f.upper, 3)->SetNoteValue(NoteValue(NVEighth, 0, 1, 1), 1);
     f.piece._selectedRanges.push_back({EventAt(f.upper, 2), EventAt(f.upper, 3)});
     ExecuteSLCommand(f.piece, kTremolo16);
@@ -100,7 +100,7 @@ TEST(SLInterpreter, ChordsOfDifferentValueGetRepeatedStrokes)
 
 TEST(SLInterpreter, ToggleDotRemovesEveryDot)
 {
-    Fixture f;
+    SLInterpreterFixture f;
     EventAt(f.upper, 2)->SetNoteValue(NoteValue(NVEighth, 2, 1, 1), 1);
     f.piece._selectedRanges.push_back({EventAt(f.upper, 2), EventAt(f.upper, 3)});
     ExecuteSLCommand(f.piece, kToggleDot);

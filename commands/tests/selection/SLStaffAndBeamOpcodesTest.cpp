@@ -14,7 +14,7 @@ namespace {
 
 enum : int { kUpperStaff = 6, kHomeStaff = 7, kLowerStaff = 8, kEnharmonic = 84, kFanOpen = 120, kFanClose = 121, kNoFan = 122 };
 
-struct Fixture
+struct SLStaffAndBeamOpcodesFixture
 {
     std::unique_ptr<Doc> doc = MakeScore(2, 3);
     Piece& piece = *doc->GetPiece(0);
@@ -34,7 +34,7 @@ TEST(SLStaffOpcodes, EventsMoveToANeighbourStaffOnlyWhereOneExists)
         {1, kUpperStaff, -1}, {1, kLowerStaff, 1}, {0, kUpperStaff, 0}, {2, kLowerStaff, 0}, {0, kLowerStaff, 1},
     };
     for (const Row& row : rows) {
-        Fixture f;
+        SLStaffAndBeamOpcodesFixture f;
         f.Select(f.voice(row.staff), 0, 2);
         ExecuteSLCommand(f.piece, row.opcode);
         for (int i = 0; i < 3; ++i)
@@ -45,7 +45,7 @@ TEST(SLStaffOpcodes, EventsMoveToANeighbourStaffOnlyWhereOneExists)
 
 TEST(SLStaffOpcodes, HomeStaffTakesTheEventsBack)
 {
-    Fixture f;
+    SLStaffAndBeamOpcodesFixture f;
     f.Select(f.voice(1), 0, 3);
     ExecuteSLCommand(f.piece, kLowerStaff);
     ASSERT_EQ(EventAt(f.voice(1), 0)->_extern, 1);
@@ -56,7 +56,7 @@ TEST(SLStaffOpcodes, HomeStaffTakesTheEventsBack)
 
 TEST(SLBeamOpcodes, TheBeamOfASelectedEventFansOpenClosedOrNot)
 {
-    Fixture f;
+    SLStaffAndBeamOpcodesFixture f;
     Voice& v = f.voice(0);
     Beam* beam = v.CreateBeam(EventAt(v, 2), EventAt(v, 3));
     ASSERT_NE(beam, nullptr);
@@ -72,7 +72,7 @@ TEST(SLBeamOpcodes, TheBeamOfASelectedEventFansOpenClosedOrNot)
 
 TEST(SLBeamOpcodes, EventsWithoutABeamAreLeftAlone)
 {
-    Fixture f;
+    SLStaffAndBeamOpcodesFixture f;
     f.Select(f.voice(0), 0, 3);
     EXPECT_NO_THROW(ExecuteSLCommand(f.piece, kFanOpen));
     EXPECT_EQ(f.voice(0).FindBeam(EventAt(f.voice(0), 0)), nullptr);
@@ -80,7 +80,7 @@ TEST(SLBeamOpcodes, EventsWithoutABeamAreLeftAlone)
 
 TEST(SLEnharmonicOpcode, SharpsAndFlatsTakeTheOtherSpelling)
 {
-    Fixture f;
+    SLStaffAndBeamOpcodesFixture f;
     Voice& v = f.voice(0);
     struct Row
     {

@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Fixture
+struct SelectionIteratorFixture
 {
     std::unique_ptr<Doc> doc = MakeScore(2, 2);
     Piece& piece = *doc->GetPiece(0);
@@ -46,14 +46,14 @@ struct Fixture
 
 TEST(SelectionIterator, NothingSelectedVisitsNothing)
 {
-    Fixture f;
+    SelectionIteratorFixture f;
     EXPECT_FALSE(HasSelection(f.piece));
     EXPECT_TRUE(f.Walk().empty());
 }
 
 TEST(SelectionIterator, RangesInListOrderBothEndsIncluded)
 {
-    Fixture f;
+    SelectionIteratorFixture f;
     f.piece._selectedRanges.push_back({EventAt(f.lower, 2), EventAt(f.lower, 4)});
     f.piece._selectedRanges.push_back({EventAt(f.upper, 0), EventAt(f.upper, 0)});
     EXPECT_EQ(f.Walk(), (std::vector<Event*>{EventAt(f.lower, 2), EventAt(f.lower, 3), EventAt(f.lower, 4),
@@ -63,7 +63,7 @@ TEST(SelectionIterator, RangesInListOrderBothEndsIncluded)
 
 TEST(SelectionIterator, ABlockIsWalkedStaffByStaffAndStaysSelected)
 {
-    Fixture f;
+    SelectionIteratorFixture f;
     f.piece._selectedBlocks.push_back({1, 0, 1, 1});   // bar 1 of both staves
     std::vector<Event*> expected;
     for (Voice* v : {&f.upper, &f.lower})
@@ -76,7 +76,7 @@ TEST(SelectionIterator, ABlockIsWalkedStaffByStaffAndStaysSelected)
 
 TEST(SelectionIterator, SetToEndStopsTheWalk)
 {
-    Fixture f;
+    SelectionIteratorFixture f;
     f.piece._selectedBlocks.push_back({0, 0, 1, 1});
     SelectionIterator it(f.piece);
     EXPECT_EQ(it.Count(), 16);
@@ -87,7 +87,7 @@ TEST(SelectionIterator, SetToEndStopsTheWalk)
 
 TEST(SelectionCommands, SplitCutsRunsOfNTheRemainderKeepsItsPlace)
 {
-    Fixture f;
+    SelectionIteratorFixture f;
     f.piece._selectedBlocks.push_back({0, 0, 1, 0});   // the 8 events of the upper voice
     SplitSelectionRanges(f.piece, 3);
     EXPECT_TRUE(f.piece._selectedBlocks.empty());
@@ -98,7 +98,7 @@ TEST(SelectionCommands, SplitCutsRunsOfNTheRemainderKeepsItsPlace)
 
 TEST(SelectionCommands, FilterKeepsMaximalRuns)
 {
-    Fixture f;
+    SelectionIteratorFixture f;
     f.piece._selectedRanges.push_back({EventAt(f.upper, 0), EventAt(f.upper, 5)});   // chord rest chord chord chord rest
     FilterSelection(f.piece, 1);
     EXPECT_EQ(f.Ranges(f.upper), (std::vector<std::pair<int, int>>{{0, 0}, {2, 4}}));

@@ -25,9 +25,9 @@
 
 namespace {
 
-struct Fixture
+struct SelectionMoveFixture
 {
-    explicit Fixture(int bars = 4, int staves = 2) : doc(MakeScore(bars, staves)) {}
+    explicit SelectionMoveFixture(int bars = 4, int staves = 2) : doc(MakeScore(bars, staves)) {}
     std::unique_ptr<Doc> doc;
     Piece& piece = *doc->GetPiece(0);
     Voice& voice(int n) { return *piece.GetVoice(n); }
@@ -72,7 +72,7 @@ constexpr const char* kFourFour = "C1R1C1C1|C1R1C1C1|C1R1C1C1|C1R1C1C1";
 
 TEST(SelectionCopy, AppendPutsTheCopiesInOrderIntoTheOneBar)
 {
-    Fixture f;
+    SelectionMoveFixture f;
     ASSERT_EQ(f.Bars(0), kFourFour);
     f.piece.AddEventRange({EventAt(f.voice(0), 0), EventAt(f.voice(0), 1)});
     f.piece.AddEventRange({EventAt(f.voice(0), 6), EventAt(f.voice(0), 7)});
@@ -89,7 +89,7 @@ TEST(SelectionCopy, AppendPutsTheCopiesInOrderIntoTheOneBar)
 
 TEST(SelectionCopy, InsertFlowsTheVoiceOnThroughItsBars)
 {
-    Fixture f;
+    SelectionMoveFixture f;
     f.piece.AddEventRange({EventAt(f.voice(0), 0), EventAt(f.voice(0), 1)});
     f.piece.InsertSelectionCopy(&f.voice(1), 1, 0, false);
     // two quarters more push every later event on by two quarters; bars are added at the end
@@ -102,7 +102,7 @@ TEST(SelectionCopy, InsertFlowsTheVoiceOnThroughItsBars)
 
 TEST(SelectionCopy, MoveCutsTheOriginalsAndClearsTheSelection)
 {
-    Fixture f;
+    SelectionMoveFixture f;
     // the two last chords of bar 0 to the start of bar 3 of the same voice
     f.piece.AddEventRange({EventAt(f.voice(0), 2), EventAt(f.voice(0), 3)});
     f.piece.MoveSelectionTo(&f.voice(0), 3, 0);
@@ -116,7 +116,7 @@ TEST(SelectionCopy, MoveCutsTheOriginalsAndClearsTheSelection)
 
 TEST(SelectionCopy, NothingHappensWhileLockedOrWithoutRanges)
 {
-    Fixture f;
+    SelectionMoveFixture f;
     f.piece.InsertSelectionCopy(&f.voice(1), 1, 0, false);
     EXPECT_EQ(f.Bars(1), kFourFour);
     f.piece._selectedBlocks.push_back({0, 0, 1, 1});
@@ -132,7 +132,7 @@ TEST(SelectionCopy, NothingHappensWhileLockedOrWithoutRanges)
 
 TEST(ResortNotes, ThreeFourFillsEveryBarToTheNewLength)
 {
-    Fixture f;
+    SelectionMoveFixture f;
     f.piece.ChangeMeter(0, Meter(1, 3, 4));
     f.piece.ResortNotes();
     for (int v = 0; v < 2; ++v) {
@@ -144,7 +144,7 @@ TEST(ResortNotes, ThreeFourFillsEveryBarToTheNewLength)
 
 TEST(ResortNotes, TheSameMeterLeavesTheNotesWhereTheyAre)
 {
-    Fixture f;
+    SelectionMoveFixture f;
     f.piece.ResortNotes();
     EXPECT_EQ(f.Bars(0), kFourFour);
     EXPECT_EQ(f.Bars(1), kFourFour);
@@ -153,7 +153,7 @@ TEST(ResortNotes, TheSameMeterLeavesTheNotesWhereTheyAre)
 
 TEST(ResortNotes, APickupBarKeepsItsNotes)
 {
-    Fixture f;
+    SelectionMoveFixture f;
     f.piece._barList.GetBar(0)->_number = 0;
     ASSERT_EQ(f.piece.ResortStartBar(), 1);
     f.piece.ChangeMeter(0, Meter(1, 3, 4));
@@ -164,7 +164,7 @@ TEST(ResortNotes, APickupBarKeepsItsNotes)
 
 TEST(ResortNotes, StartBarFromTheFirstBarsNumbering)
 {
-    Fixture f;
+    SelectionMoveFixture f;
     MasterBar& first = *f.piece._barList.GetBar(0);
     EXPECT_EQ(f.piece.ResortStartBar(), 0);
     first._stepGiven = true;
@@ -177,7 +177,7 @@ TEST(ResortNotes, StartBarFromTheFirstBarsNumbering)
 
 TEST(ResortNotes, APieceWithAMultibarRestIsLeftAloneWithAMessage)
 {
-    Fixture f;
+    SelectionMoveFixture f;
     RecordingUi ui;
     ScopedUi hook(&ui);
     const int language = GetLanguage();
@@ -196,7 +196,7 @@ TEST(ResortNotes, APieceWithAMultibarRestIsLeftAloneWithAMessage)
 
 TEST(ResortNotes, ThePoolCommandRunsOnTheActivePiece)
 {
-    Fixture f;
+    SelectionMoveFixture f;
     NativeSnapshots snaps;   // the bars the notes flow into are the piece's, not only the voices'
     ScopedSnapshots hook(&snaps);
     TheUndoManager().Clear();
@@ -217,7 +217,7 @@ TEST(ResortNotes, ThePoolCommandRunsOnTheActivePiece)
 TEST(SelectionCopy, SpansInsideTheRangesGoWithTheCopiesOthersStayBehind)
 {
     for (int mode : {1, 3}) {
-        Fixture f;
+        SelectionMoveFixture f;
         Voice& source = f.voice(0);
         source.CreateSlur(EventAt(source, 0), EventAt(source, 2), 0, 0);        // inside
         source.CreateCrescendo(EventAt(source, 2), EventAt(source, 3), 0, false); // inside

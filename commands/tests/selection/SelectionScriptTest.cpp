@@ -1,6 +1,7 @@
 // SelectionScriptTest.cpp: selection commands run from Oxel test scripts: select, execute, compare with the expected piece.
 #include "commands/pool/PoolCommandRunner.h"
 
+#include "commands/pool/DocFlexCommmander.h"
 #include "commands/undo/UndoManager.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
@@ -23,7 +24,9 @@ struct Script
     explicit Script(const std::string& text)
         : stream(text), input(ParserInput::Text(&stream)), reader(&input, nullptr, &doc, nullptr)
     {
-        RegisterCommandsFolder();
+        // The pool's commands, and the runner for this script only: installed
+        // for good, it would let later tests' documents run pool commands.
+        RegisterPoolCommands(DocFlexCommmander::Get());
         TheUndoManager().Clear();
     }
     ~Script() { TheUndoManager().Clear(); }
@@ -42,6 +45,8 @@ struct Script
         return all;
     }
 
+    PoolCommandRunner runner;
+    ScopedOxelCommandRunner installed{&runner};
     RecordingUi recording;
     ScopedUi ui{&recording};
     NativeSnapshots native;
@@ -54,7 +59,7 @@ struct Script
 
 // The expected piece first, the piece to edit last; the script selects, runs
 // the command on the last piece and compares the two.
-struct Case
+struct ScriptCase
 {
     const char* what;
     const char* expected;   // voice content of the expected piece
@@ -62,9 +67,9 @@ struct Case
     const char* script;     // selection and Execute commands
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.what; }
 
-const Case kCases[] = {
+const ScriptCase kCases[] = {
     {"shift up one step", "4d e f g |", "4c d e f |", "SelectEvents ALL Execute SLShiftUp"},
     {"shift down an octave on two events", "4\\c d /e f |", "4c d e f |", "SelectEvents 1,1,1,1,2 Execute SLShiftOctaveDown"},
     {"a third added above (chords are written from the top)", "4<ec> d e f |", "4c d e f |", "SelectEvents 1,1,1,1 Execute SLAdd3rdUp"},
@@ -95,7 +100,7 @@ const Case kCases[] = {
     {"unselect drops the events", "4c d e f |", "4c d e f |", "SelectEvents ALL Unselect Execute SLShiftUp"},
 };
 
-class SelectionScript : public testing::TestWithParam<Case>
+class SelectionScript : public testing::TestWithParam<ScriptCase>
 {
 };
 
@@ -103,7 +108,7 @@ class SelectionScript : public testing::TestWithParam<Case>
 
 TEST_P(SelectionScript, GivesTheExpectedPiece)
 {
-    const Case& c = GetParam();
+    const ScriptCase& c = GetParam();
     Script s(std::string("Music Voice Time{4/4} ") + c.expected + " End End\n" + "Music Voice Time{4/4} " + c.given +
              " End End\n" + c.script + "\nComparePieces\n");
     ASSERT_EQ(s.Read(), DocParser::kReadToEnd) << s.Messages();

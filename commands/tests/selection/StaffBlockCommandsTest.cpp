@@ -18,7 +18,7 @@
 
 namespace {
 
-struct Fixture
+struct StaffBlockCommandsFixture
 {
     std::unique_ptr<Doc> doc = MakeScore(4, 2);
     Piece& piece = *doc->GetPiece(0);
@@ -47,7 +47,7 @@ struct Fixture
 
 TEST(StaffLines, HiddenAndShownOverTheBlockOnly)
 {
-    Fixture f;
+    StaffBlockCommandsFixture f;
     f.piece._selectedBlocks.push_back({1, 0, 2, 0});   // bars 1-2 of staff 0
     SLHideStafflines(f.piece);
     EXPECT_EQ(f.Lines(0), "+--+");
@@ -61,7 +61,7 @@ TEST(StaffLines, HiddenAndShownOverTheBlockOnly)
 
 TEST(StaffLines, NothingHappensWithoutABlock)
 {
-    Fixture f;
+    StaffBlockCommandsFixture f;
     f.piece._selectedRanges.push_back({EventAt(*f.piece.GetVoice(0), 0), EventAt(*f.piece.GetVoice(0), 3)});
     f.piece._updateFlags = 0;
     SLHideStafflines(f.piece);
@@ -71,7 +71,7 @@ TEST(StaffLines, NothingHappensWithoutABlock)
 
 TEST(StaffLines, TravelWithABlockCopy)
 {
-    Fixture f;
+    StaffBlockCommandsFixture f;
     SetStaffLineVisibility(f.staff(0), 0, 0, true);
     f.piece._selectedBlocks.push_back({0, 0, 1, 1});   // bars 0-1, both staves
     ASSERT_EQ(CopyBlockInPlace(f.piece, 0, 2), kBlockCopied);
@@ -81,7 +81,7 @@ TEST(StaffLines, TravelWithABlockCopy)
 
 TEST(StaffBlockCommands, ClefShiftsOfTheBlockBarsAreReset)
 {
-    Fixture f;
+    StaffBlockCommandsFixture f;
     f.staff(0).AddClefChange(Clef(2), {1, 960}, 30);
     f.staff(0).AddClefChange(Clef(1), {3, 960}, 40);
     f.piece._selectedBlocks.push_back({1, 0, 2, 0});
@@ -93,7 +93,7 @@ TEST(StaffBlockCommands, ClefShiftsOfTheBlockBarsAreReset)
 
 TEST(StaffBlockCommands, FurtherVoicesJoinTheFirstVoiceInTheBlockBars)
 {
-    Fixture f;
+    StaffBlockCommandsFixture f;
     Voice* second = AddVoiceTo(f.piece, 0);
     for (int b = 0; b < 4; ++b) {
         AddChord(*second, b, 39, 3);   // a half-note g at the start of every bar
@@ -124,7 +124,7 @@ TEST(VelocityEdit, RampsPercentagesAndClamps)
         {"a ramp rounds half away from zero", {0, 0, 127}, {0, -1, 85, 127}},
     };
     for (const Row& row : rows) {
-        Fixture f;
+        StaffBlockCommandsFixture f;
         Voice& v = *f.piece.GetVoice(0);
         f.piece._selectedRanges.push_back({EventAt(v, 0), EventAt(v, 3)});
         ApplyVelocityEdit(f.piece, row.edit);
@@ -135,7 +135,7 @@ TEST(VelocityEdit, RampsPercentagesAndClamps)
 
 TEST(VelocityEdit, ABlockGivesOneRampPerVoiceAndLeavesNoRanges)
 {
-    Fixture f;
+    StaffBlockCommandsFixture f;
     f.piece._selectedBlocks.push_back({0, 0, 0, 1});
     ApplyVelocityEdit(f.piece, {0, 10, 40});
     EXPECT_EQ(f.Velocities(0, 0, 4), (std::vector<int>{10, -1, 30, 40, 100}));
@@ -146,7 +146,7 @@ TEST(VelocityEdit, ABlockGivesOneRampPerVoiceAndLeavesNoRanges)
 
 TEST(ClefOnRanges, TheClefHoldsOverTheRangeAndTheOldOneComesBack)
 {
-    Fixture f;
+    StaffBlockCommandsFixture f;
     Voice& v = *f.piece.GetVoice(1);
     f.piece._selectedRanges.push_back({EventAt(v, 2), EventAt(v, 5)});   // bar 0 beat 3 to bar 1 beat 2
     SetClefOnRanges(f.piece, 3, Clef(4));                                // other types do nothing
@@ -160,7 +160,7 @@ TEST(ClefOnRanges, TheClefHoldsOverTheRangeAndTheOldOneComesBack)
 
 TEST(StaffBlockCommands, OneSizeForEveryStaffAndEveryStaffShown)
 {
-    Fixture f;
+    StaffBlockCommandsFixture f;
     f.staff(1).SetSize(500, 2);
     f.staff(0)._hide = true;
     SetStaffSizeAll(f.piece, 620);
@@ -178,7 +178,7 @@ TEST(StaffBlockCommands, OneSizeForEveryStaffAndEveryStaffShown)
 
 TEST(StaffBlockCommands, MeterChangesOfTheBlockBarsAreUndone)
 {
-    Fixture f;
+    StaffBlockCommandsFixture f;
     f.piece.ChangeMeter(1, Meter(1, 3, 4));
     f.piece.ChangeMeter(3, Meter(1, 2, 4));
     f.piece._selectedBlocks.push_back({0, 0, 1, 1});

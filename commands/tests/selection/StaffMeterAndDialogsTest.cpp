@@ -25,7 +25,7 @@
 
 namespace {
 
-struct Fixture
+struct StaffMeterAndDialogsFixture
 {
     std::unique_ptr<Doc> doc = MakeScore(4, 2);
     Piece& piece = *doc->GetPiece(0);
@@ -81,7 +81,7 @@ public:
 
 TEST(StaffMeterForBlock, EveryBlockStaffTakesTheMeterFromTheBlockStartOn)
 {
-    Fixture f;
+    StaffMeterAndDialogsFixture f;
     f.piece._selectedBlocks.push_back({1, 0, 2, 0});   // bars 1-2 of staff 0
     SetStaffMeterForBlock(f.piece, Meter(1, 3, 4));
     EXPECT_EQ(f.Meters(0), "4/4 3/4 3/4 3/4");
@@ -98,7 +98,7 @@ TEST(StaffMeterForBlock, EveryBlockStaffTakesTheMeterFromTheBlockStartOn)
 
 TEST(StaffMeterForBlock, NothingWithoutABlock)
 {
-    Fixture f;
+    StaffMeterAndDialogsFixture f;
     Voice& v = f.voice(0);
     f.piece._selectedRanges.push_back({EventAt(v, 0), EventAt(v, 1)});
     SetStaffMeterForBlock(f.piece, Meter(1, 3, 4));
@@ -107,7 +107,7 @@ TEST(StaffMeterForBlock, NothingWithoutABlock)
 
 TEST(StaffBlockCommands, BarClefShiftsOfTheBlockAreResetToo)
 {
-    Fixture f;
+    StaffMeterAndDialogsFixture f;
     for (int b = 0; b < 4; ++b)
         f.piece.GetStaff(0)->GetStaffBar(b)->_clefShift = 25;
     f.piece._selectedBlocks.push_back({1, 0, 2, 0});
@@ -120,7 +120,7 @@ TEST(StaffBlockCommands, BarClefShiftsOfTheBlockAreResetToo)
 
 TEST(VelocityDialog, WithoutTheDialogTheCommandRefusesAndChangesNothing)
 {
-    Fixture f;
+    StaffMeterAndDialogsFixture f;
     Voice& v = f.voice(0);
     f.piece._selectedRanges.push_back({EventAt(v, 0), EventAt(v, 3)});
     EXPECT_THROW(SLCallDlgVelocityEdit(f.piece), std::runtime_error);
@@ -143,7 +143,7 @@ TEST(VelocityDialog, TheAnswerRampsOverTheRangeAndCancelChangesNothing)
         {"nothing selected: no dialog", true, false, {100, -1, 100, 100}, 0},
     };
     for (const Row& row : rows) {
-        Fixture f;
+        StaffMeterAndDialogsFixture f;
         ScriptedDialogs dialogs;
         dialogs.velocityOk = row.ok;
         ScopedSelectionDialogs installed(&dialogs);
@@ -172,7 +172,7 @@ TEST(MidiDataDialog, WalksTheSelectionUntilCancelOrApplyToAll)
         {"ok for all copies the edited data", {Answer::kApplyToAll}, {5, 5, 5, 5}, 1},
     };
     for (const Row& row : rows) {
-        Fixture f;
+        StaffMeterAndDialogsFixture f;
         ScriptedDialogs dialogs;
         dialogs.answers = row.answers;
         ScopedSelectionDialogs installed(&dialogs);
@@ -191,7 +191,7 @@ TEST(MidiDataDialog, WalksTheSelectionUntilCancelOrApplyToAll)
 
 TEST(MidiDataDialog, ApplyToAllCopiesHeadVelocitiesAndOffsets)
 {
-    Fixture f;
+    StaffMeterAndDialogsFixture f;
     auto* from = dynamic_cast<SONote*>(EventAt(f.voice(0), 0));   // two heads
     auto* to = dynamic_cast<SONote*>(EventAt(f.voice(0), 2));     // one head
     ASSERT_TRUE(from && to);
@@ -214,7 +214,7 @@ TEST(MidiDataDialog, ApplyToAllCopiesHeadVelocitiesAndOffsets)
 
 TEST(MidiDataDialog, TheDocumentCommandIsOneUndoStep)
 {
-    Fixture f;
+    StaffMeterAndDialogsFixture f;
     ContentSnapshots content;
     ScopedSnapshots hook(&content);
     TheUndoManager().Clear();
@@ -240,7 +240,7 @@ TEST(MidiDataDialog, TheDocumentCommandIsOneUndoStep)
 
 TEST(MetronomeMarks, TheBlockBarsLoseTheirTempoTextsAndTempoChanges)
 {
-    Fixture f;
+    StaffMeterAndDialogsFixture f;
     auto addText = [&f](int b, const char* markup) {
         MasterBar* bar = f.piece.GetBarList().GetBar(static_cast<unsigned>(b));
         auto* text = new MBarText(bar, f.piece._pStyles, TextParams());

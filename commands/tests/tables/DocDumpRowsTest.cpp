@@ -17,6 +17,8 @@
 #include "files/tests/OxelDocumentFixture.h"
 #include "text/TextObject.h"
 
+#include "testing/CoreScopes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -124,7 +126,7 @@ public:
 
 TEST(DocDumpRows, FindingATextMarksTheTextsThatContainIt)
 {
-    SetLanguage(0);
+    ScopedLanguage english(kEnglish);
     OxelDocument read("Text{} Before the song\\End\nMusic Set title {Song of spring} Set composer {Someone}\n"
                       "Voice c | End\nEnd\n");
     ASSERT_EQ(read.result, 0) << read.Problems();
@@ -163,10 +165,11 @@ TEST(DocDumpRows, FindingATextMarksTheTextsThatContainIt)
     EXPECT_EQ(prompts.asked[0], "Find text|Search:");
     EXPECT_EQ(prompts.offered, "");   // the field starts empty
 
-    SetLanguage(1);
-    manager.Execute(row);
-    EXPECT_EQ(prompts.asked.back(), "Text suchen|Suchen:");
-    SetLanguage(0);
+    {
+        ScopedLanguage german(kGerman);
+        manager.Execute(row);
+        EXPECT_EQ(prompts.asked.back(), "Text suchen|Suchen:");
+    }
 }
 
 // The two line-breaking traces write what the piece's own traces give, and refuse nothing.

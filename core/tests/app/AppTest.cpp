@@ -11,6 +11,7 @@
 #include "core/app/Ini.h"
 #include "core/text/Language.h"
 #include "core/diag/Trace.h"
+#include "core/diag/TraceFiles.h"
 #include "core/text/TranslationTable.h"
 #include "platform/InstanceLock.h"
 #include "platform/tests/LockHolder.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 namespace fs = std::filesystem;

@@ -3,6 +3,7 @@
 
 #include "core/app/Output.h"
 #include "core/diag/Trace.h"
+#include "core/diag/TraceFiles.h"
 #include "core/text/Language.h"
 #include "testing/TempFolder.h"
 #include "testing/TimeTestSupport.h"

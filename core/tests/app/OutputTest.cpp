@@ -2,6 +2,7 @@
 #include "core/app/Output.h"
 
 #include "core/diag/Trace.h"
+#include "core/diag/TraceFiles.h"
 #include "testing/TimeTestSupport.h"
 #include "testing/TempFolder.h"
 
@@ -18,7 +19,7 @@ struct Box
     MessageIcon icon;
 };
 
-class RecordingUi : public UiServices
+class OutputRecordingUi : public UiServices
 {
 public:
     MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageButtons,
@@ -50,7 +51,7 @@ protected:
     }
     std::string Log() const { return TempFolder::Read(_folder / "Tavrin_2026-03-01.log"); }
 
-    RecordingUi _ui;
+    OutputRecordingUi _ui;
     TempFolder _folder;
 
 private:

@@ -3,6 +3,7 @@
 
 #include "core/app/NamedSound.h"
 #include "core/diag/Trace.h"
+#include "core/diag/TraceFiles.h"
 #include "platform/SoundPlayer.h"
 #include "platform/UiServices.h"
 #include "testing/TempFolder.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>

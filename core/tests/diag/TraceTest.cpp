@@ -1,5 +1,6 @@
 // TraceTest.cpp: the trace channels, the dated log, the log window's text and the stopwatch.
 #include "core/diag/Trace.h"
+#include "core/diag/TraceFiles.h"
 
 #include "core/text/BoundedFormat.h"
 #include "core/diag/LogSink.h"
@@ -16,6 +17,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <thread>
 #include <vector>
 

@@ -4,6 +4,7 @@
 #include "core/app/App.h"
 #include "testing/FileTestSupport.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace fs = std::filesystem;

@@ -5,6 +5,7 @@
 #include "testing/FileTestSupport.h"
 
 #include <chrono>
+#include <filesystem>
 
 namespace fs = std::filesystem;
 
@@ -27,7 +28,7 @@ protected:
     }
 };
 
-using NameList = std::vector<std::string>;
+using FileNames = std::vector<std::string>;
 
 } // namespace
 
@@ -37,7 +38,7 @@ TEST_F(DirListingTest, PatternsWithAndWithoutExtensions)
         Write(name, "x");
     fs::create_directory(_folder / "sub.tvn");  // folders are never listed
 
-    struct Case { const char* pattern; NameList names; };
+    struct Case { const char* pattern; FileNames names; };
     const Case cases[] = {
         {"*.tvn", {"a.tvn", "b.TVN"}},
         {"*.*", {"README", "a.tvn", "b.TVN", "c.tvnx", "d.txt"}},  // with and without extension
@@ -91,7 +92,7 @@ TEST_F(DirListingTest, RecursiveListingPutsSubfoldersFirstAndSkipsEmptyOnes)
     fs::create_directory_symlink(_folder / "top", _folder / "top" / "only" / "loop");
 
     DirListing list((_folder / "top").string(), "*.tvn", true);
-    EXPECT_EQ(Relative(list), (NameList{"top/only/deep/y.tvn", "top/only/x.tvn"}));
+    EXPECT_EQ(Relative(list), (FileNames{"top/only/deep/y.tvn", "top/only/x.tvn"}));
     ASSERT_EQ(list.GetFolderCount(), 2u);  // neither "top" nor "none" gave a file
     EXPECT_EQ(list.GetFolder(0), P("top/only/deep/"));
     EXPECT_EQ(list.GetFolder(1), P("top/only/"));
@@ -99,7 +100,7 @@ TEST_F(DirListingTest, RecursiveListingPutsSubfoldersFirstAndSkipsEmptyOnes)
     // Scanning again appends.
     list.Scan((_folder / "top" / "none").string(), {"*.txt", "*.t?t"}, false);
     EXPECT_EQ(Relative(list),
-              (NameList{"top/only/deep/y.tvn", "top/only/x.tvn", "top/none/z.txt", "top/none/z.txt"}));
+              (FileNames{"top/only/deep/y.tvn", "top/only/x.tvn", "top/none/z.txt", "top/none/z.txt"}));
     EXPECT_EQ(list.GetEntry(3).folderIndex, 2);
 }
 
@@ -118,7 +119,7 @@ TEST_F(DirListingTest, FoldersGivenWithBackslashesOrRelativePaths)
     fs::create_directory(_folder / "sub");
     Write("sub/a.tvn", "x");
     DirListing list(_folder.Path().string() + "\\sub\\", "*.tvn", false);
-    EXPECT_EQ(Relative(list), (NameList{"sub/a.tvn"}));
+    EXPECT_EQ(Relative(list), (FileNames{"sub/a.tvn"}));
 
     CurrentFolderGuard inFolder(_folder.Path());
     DirListing relative("sub", "*.tvn", false);
@@ -136,7 +137,7 @@ TEST_F(DirListingTest, NamesInAnyScriptAreListedAndLeadBackToTheirFiles)
     Write("\xE6\x97\xA5/inside.tvn", "4");
     DirListing list(_folder.Path().string(), "*.tvn", true);
     ASSERT_EQ(list.GetCount(), 4u);
-    EXPECT_EQ(Relative(list), (NameList{"\xE6\x97\xA5/inside.tvn", "M\xC3\xA4rz.tvn", "raw\xFF.tvn",
+    EXPECT_EQ(Relative(list), (FileNames{"\xE6\x97\xA5/inside.tvn", "M\xC3\xA4rz.tvn", "raw\xFF.tvn",
                                         "\xE6\x97\xA5\xE6\x9C\xAC.tvn"}));
     std::string contents;
     for (size_t i = 0; i < list.GetCount(); ++i)
@@ -154,7 +155,7 @@ TEST_F(DirListingTest, SortByNameIgnoresCase)
         Write(name, "x");
     DirListing list(_folder.Path().string(), "*.tvn", false);
     list.SortByName();
-    EXPECT_EQ(Relative(list), (NameList{"a.tvn", "B.tvn", "c.tvn"}));
+    EXPECT_EQ(Relative(list), (FileNames{"a.tvn", "B.tvn", "c.tvn"}));
 }
 
 TEST_F(DirListingTest, SortByTimeComparesTheWholeTime)
@@ -168,7 +169,7 @@ TEST_F(DirListingTest, SortByTimeComparesTheWholeTime)
     fs::last_write_time(_folder / "mid.tvn", now - std::chrono::minutes(10));
     DirListing list(_folder.Path().string(), "*.tvn", false);
     list.SortByTime();
-    EXPECT_EQ(Relative(list), (NameList{"old.tvn", "mid.tvn", "new.tvn"}));
+    EXPECT_EQ(Relative(list), (FileNames{"old.tvn", "mid.tvn", "new.tvn"}));
     EXPECT_NEAR(static_cast<double>(list.GetEntry(1).writeTime - list.GetEntry(0).writeTime), 6e9, 1e7);
 }
 

@@ -3,10 +3,12 @@
 
 #include "core/files/PathUtils.h"
 #include "core/text/CodePage.h"
+#include "core/text/NativePath.h"
 #include "testing/FileTestSupport.h"
 #include "platform/FileOps.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 

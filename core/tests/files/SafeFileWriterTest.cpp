@@ -6,6 +6,7 @@
 #include "testing/FileTestSupport.h"
 #include "platform/FileOps.h"
 
+#include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using NameList = std::vector<std::string>;
+using FileNames = std::vector<std::string>;
 
 // The real operations, with one of them made to fail on request; each call
 // also checks that the target is complete at that moment.
@@ -152,16 +153,16 @@ TEST_F(SafeFileWriterTest, DepthZeroKeepsNoBackup)
 {
     ASSERT_TRUE(Save("a.tvn", "one", 0));
     ASSERT_TRUE(Save("a.tvn", "two", 0));
-    EXPECT_EQ(Names(), (NameList{"a.tvn"}));
+    EXPECT_EQ(Names(), (FileNames{"a.tvn"}));
     EXPECT_EQ(Read("a.tvn"), "two");
 }
 
 TEST_F(SafeFileWriterTest, DepthOneKeepsThePreviousVersion)
 {
     ASSERT_TRUE(Save("a.tvn", "one", 1));
-    EXPECT_EQ(Names(), (NameList{"a.tvn"}));
+    EXPECT_EQ(Names(), (FileNames{"a.tvn"}));
     ASSERT_TRUE(Save("a.tvn", "two", 1));
-    EXPECT_EQ(Names(), (NameList{"a-backup.tvk", "a.tvn"}));
+    EXPECT_EQ(Names(), (FileNames{"a-backup.tvk", "a.tvn"}));
     EXPECT_EQ(Read("a-backup.tvk"), "one");
     ASSERT_TRUE(Save("a.tvn", "three", 1));
     EXPECT_EQ(Read("a-backup.tvk"), "two");
@@ -172,7 +173,7 @@ TEST_F(SafeFileWriterTest, TheChainRotatesNewestFirst)
 {
     for (const char* content : {"v1", "v2", "v3", "v4", "v5"})
         ASSERT_TRUE(Save("song.mid", content, 3));
-    EXPECT_EQ(Names(), (NameList{"song-backup-1.mid", "song-backup-2.mid", "song-backup-3.mid", "song.mid"}));
+    EXPECT_EQ(Names(), (FileNames{"song-backup-1.mid", "song-backup-2.mid", "song-backup-3.mid", "song.mid"}));
     EXPECT_EQ(Read("song.mid"), "v5");
     EXPECT_EQ(Read("song-backup-1.mid"), "v4");
     EXPECT_EQ(Read("song-backup-2.mid"), "v3");
@@ -184,7 +185,7 @@ TEST_F(SafeFileWriterTest, AGapEndsTheRotation)
     Write("a.tvn", "current");
     Write("a-backup-1.tvk", "first");
     ASSERT_TRUE(Save("a.tvn", "new", 3));
-    EXPECT_EQ(Names(), (NameList{"a-backup-1.tvk", "a-backup-2.tvk", "a.tvn"}));
+    EXPECT_EQ(Names(), (FileNames{"a-backup-1.tvk", "a-backup-2.tvk", "a.tvn"}));
     EXPECT_EQ(Read("a-backup-1.tvk"), "current");
     EXPECT_EQ(Read("a-backup-2.tvk"), "first");
 }
@@ -216,7 +217,7 @@ TEST_F(SafeFileWriterTest, AnExceptionWhileWritingChangesNothing)
     } catch (const std::runtime_error&) {
     }
     EXPECT_FALSE(fs::exists(temp));
-    EXPECT_EQ(Names(), (NameList{"a-backup.tvk", "a.tvn"}));
+    EXPECT_EQ(Names(), (FileNames{"a-backup.tvk", "a.tvn"}));
     EXPECT_EQ(Read("a.tvn"), "old");
     EXPECT_EQ(Read("a-backup.tvk"), "older");
 }
@@ -229,13 +230,13 @@ TEST_F(SafeFileWriterTest, WithoutCommitNothingIsReplaced)
         ASSERT_TRUE(writer.Prepare());
         TempFolder::Write(writer.GetTempPath(), "new");
     }
-    EXPECT_EQ(Names(), (NameList{"a.tvn"}));
+    EXPECT_EQ(Names(), (FileNames{"a.tvn"}));
     EXPECT_EQ(Read("a.tvn"), "old");
 }
 
 TEST_F(SafeFileWriterTest, AFailingStepIsReportedAndKeepsTheOldFile)
 {
-    struct Case { FaultyOps::Step step; int depth; NameList names; const char* target; const char* b1; };
+    struct Case { FaultyOps::Step step; int depth; FileNames names; const char* target; const char* b1; };
     const Case cases[] = {
         {FaultyOps::Flush, 3, {"a-backup-1.tvk", "a.tvn"}, "old", "b1"},
         {FaultyOps::Move, 3, {"a-backup-1.tvk", "a.tvn"}, "old", "b1"},
@@ -283,7 +284,7 @@ TEST_F(SafeFileWriterTest, AMissingTemporaryFileIsAFailure)
     ASSERT_EQ(_ui.boxes.size(), 1u);
     EXPECT_EQ(_ui.boxes[0].text, "File " + temp + " cannot be written.");
     EXPECT_EQ(writer.GetError(), "File " + temp + " cannot be written.");
-    EXPECT_EQ(Names(), (NameList{"a.tvn"}));
+    EXPECT_EQ(Names(), (FileNames{"a.tvn"}));
     EXPECT_EQ(Read("a.tvn"), "old");
 }
 
@@ -359,7 +360,7 @@ TEST_F(SafeFileWriterTest, ASecondWriterOfTheSameFileStopsAtPrepare)
     ASSERT_TRUE(Save("a.tvn", "newer", 1));
     EXPECT_EQ(Read("a.tvn"), "newer");
     EXPECT_EQ(Read("a-backup.tvk"), "new");
-    EXPECT_EQ(Names(), (NameList{"a-backup.tvk", "a.tvn"}));
+    EXPECT_EQ(Names(), (FileNames{"a-backup.tvk", "a.tvn"}));
 }
 
 TEST_F(SafeFileWriterTest, PrepareStopsOnWhatCannotBeWritten)
@@ -377,7 +378,7 @@ TEST_F(SafeFileWriterTest, PrepareStopsOnWhatCannotBeWritten)
     fs::create_directory(_folder / "dir.tvn");
     SafeFileWriter folder(P("dir.tvn"), 0);
     EXPECT_FALSE(folder.Prepare());
-    EXPECT_EQ(Names(), (NameList{"dir.tvn"}));
+    EXPECT_EQ(Names(), (FileNames{"dir.tvn"}));
 }
 
 TEST_F(SafeFileWriterTest, ReadOnlyFilesThatWouldBeDeletedStopTheSave)
@@ -389,7 +390,7 @@ TEST_F(SafeFileWriterTest, ReadOnlyFilesThatWouldBeDeletedStopTheSave)
     ASSERT_EQ(_ui.boxes.size(), 1u);
     EXPECT_EQ(_ui.boxes[0].text,
               "File " + P("a.tvn") + " cannot be written.\nReason: the file is write-protected.");
-    EXPECT_EQ(Names(), (NameList{"a.tvn"}));  // no temporary file left behind
+    EXPECT_EQ(Names(), (FileNames{"a.tvn"}));  // no temporary file left behind
     EXPECT_EQ(Read("a.tvn"), "old");
 
     // With a backup the target itself may be read-only ...
@@ -442,7 +443,7 @@ TEST_F(SafeFileWriterTest, AChainInTheBackupFolderAndItsTraceLine)
     for (const char* content : {"v1", "v2", "v3", "v4"})
         ASSERT_TRUE(Save("song.tvn", content, 3));
     ovGetApp()->_extendedFunctions = false;
-    EXPECT_EQ(Names(), (NameList{"docs", "song.tvn"}));
+    EXPECT_EQ(Names(), (FileNames{"docs", "song.tvn"}));
     EXPECT_EQ(Read("docs/Backups/song-backup-1.tvk"), "v3");
     EXPECT_EQ(Read("docs/Backups/song-backup-2.tvk"), "v2");
     EXPECT_EQ(Read("docs/Backups/song-backup-3.tvk"), "v1");
@@ -463,7 +464,7 @@ TEST_F(SafeFileWriterTest, BakNamingKeepsACopyBehindTheWholeName)
         TempFolder::Write(writer.GetTempPath(), content);
         ASSERT_TRUE(writer.Commit());
     }
-    EXPECT_EQ(Names(), (NameList{"notes.txt", "notes.txt.bak"}));
+    EXPECT_EQ(Names(), (FileNames{"notes.txt", "notes.txt.bak"}));
     EXPECT_EQ(Read("notes.txt"), "three");
     EXPECT_EQ(Read("notes.txt.bak"), "two");
 }
@@ -498,7 +499,7 @@ TEST_F(SafeFileWriterTest, TheCallerMayPointAtAnotherFile)
     const std::string reserved = writer.GetTempPath();
     writer.SetTempPath((elsewhere / "packed.bin").string());
     ASSERT_TRUE(writer.Commit());
-    EXPECT_EQ(Names(), (NameList{"a-backup.tvk", "a.tvn"}));
+    EXPECT_EQ(Names(), (FileNames{"a-backup.tvk", "a.tvn"}));
     EXPECT_EQ(Read("a.tvn"), "packed");
     EXPECT_FALSE(fs::exists(reserved));
     EXPECT_FALSE(fs::exists(elsewhere / "packed.bin"));
@@ -513,7 +514,7 @@ TEST_F(SafeFileWriterTest, TheCallerMayPointAtAnotherFile)
         EXPECT_FALSE(failing.Commit());
     }
     EXPECT_EQ(TempFolder::Read(elsewhere / "second.bin"), "second");
-    EXPECT_EQ(Names(), (NameList{"a-backup.tvk", "a.tvn"}));
+    EXPECT_EQ(Names(), (FileNames{"a-backup.tvk", "a.tvn"}));
     EXPECT_EQ(Read("a.tvn"), "packed");
 }
 

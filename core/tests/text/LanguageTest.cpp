@@ -2,9 +2,12 @@
 #include "core/text/Language.h"
 
 #include "core/diag/Trace.h"
+#include "core/diag/TraceFiles.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 

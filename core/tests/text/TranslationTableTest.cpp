@@ -8,14 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace {
 
-class RecordingUi : public HeadlessUi
+class LineRecordingUi : public HeadlessUi
 {
 public:
-    RecordingUi() : HeadlessUi([this](const std::string& line) { lines.push_back(line); }) {}
+    LineRecordingUi() : HeadlessUi([this](const std::string& line) { lines.push_back(line); }) {}
     std::vector<std::string> lines;
 };
 
@@ -45,7 +46,7 @@ protected:
     }
 
     TempFolder _folder;
-    RecordingUi _ui;
+    LineRecordingUi _ui;
     TranslationTable _table;
 
 private:

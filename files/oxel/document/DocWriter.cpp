@@ -34,7 +34,7 @@
 
 namespace {
 
-const char* const kHeaderNames[] = {"title", "subtitle", "composer", "texter", "copyright"};
+const char* const kDocWriterHeaderNames[] = {"title", "subtitle", "composer", "texter", "copyright"};
 // The style each header slot starts with (display-order numbers).
 const int kHeaderStyles[] = {8, 9, 10, 10, 11};
 
@@ -316,7 +316,7 @@ void WritePieceOxel(Piece& piece, std::ostream& out, const OxelExportOptions& op
     }
     if (!options.noPieceTexts)
         for (int slot = 0; slot < PieceHeader::kCount; ++slot)
-            WritePieceHeaderText(piece, out, slot, kHeaderNames[slot]);
+            WritePieceHeaderText(piece, out, slot, kDocWriterHeaderNames[slot]);
     if (!AppSettings::_oxelstoreBackwardsCompatible) {
         WriteOxelSetLongString(out, piece._comment, "comment");
         WriteOxelSetLongString(out, piece._script, "script");

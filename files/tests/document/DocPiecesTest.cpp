@@ -29,9 +29,9 @@
 
 namespace {
 
-struct Reader
+struct PiecesReader
 {
-    explicit Reader(const std::string& text)
+    explicit PiecesReader(const std::string& text)
         : stream(text), input(ParserInput::Text(&stream)), reader(&input, nullptr, &doc, nullptr)
     {
     }
@@ -68,7 +68,7 @@ const char kOneBar[] = "Voice c d e f | End\n";
 
 TEST(DocPieces, MusicParametersSetThePiece)
 {
-    Reader r(std::string("Music{W=150mm NORMALSTAFF=8mm smallstaff=5mm STRETCH=3 FULLWD=1}\n") + kOneBar + "End\n");
+    PiecesReader r(std::string("Music{W=150mm NORMALSTAFF=8mm smallstaff=5mm STRETCH=3 FULLWD=1}\n") + kOneBar + "End\n");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
     ASSERT_EQ(r.doc.NumPieces(), 1);
     EXPECT_EQ(r.P()._w, 15000);
@@ -82,7 +82,7 @@ TEST(DocPieces, MusicParametersSetThePiece)
 
 TEST(DocPieces, PieceKindsOfTheThreeKeywords)
 {
-    Reader r(std::string("Music ") + kOneBar + "End AddMusic " + kOneBar + "End FreePiece " + kOneBar + "End");
+    PiecesReader r(std::string("Music ") + kOneBar + "End AddMusic " + kOneBar + "End FreePiece " + kOneBar + "End");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
     ASSERT_EQ(r.doc.NumPieces(), 3);
     EXPECT_EQ(r.P(0)._placement, 0);
@@ -92,11 +92,11 @@ TEST(DocPieces, PieceKindsOfTheThreeKeywords)
 
 TEST(DocPieces, WidthFullIsAcceptedAndOtherWordsAreErrors)
 {
-    Reader ok(std::string("Music{W=full}") + kOneBar + "End");
+    PiecesReader ok(std::string("Music{W=full}") + kOneBar + "End");
     EXPECT_EQ(ok.Read(), DocParser::kReadToEnd);
     EXPECT_EQ(ok.P()._w, -1);
 
-    Reader bad("Music{W=HALF}");
+    PiecesReader bad("Music{W=HALF}");
     EXPECT_EQ(bad.Read(), DocParser::kStopped);
     ASSERT_FALSE(bad.recording.boxes.empty());
     EXPECT_EQ(bad.recording.boxes[0].rfind("Tavrin-Error: Fehler: Falsche Textbreitenangabe HALF.", 0), 0u);
@@ -118,7 +118,7 @@ TEST(DocPieces, RefusedCommandsNameTheirModeAndPosition)
         {"Music{FOO=1}", "unknown symbol 'FOO' in music-parameterlist\nParsing in mode 'Outer'"},
     };
     for (const Case& c : cases) {
-        Reader r(c.text);
+        PiecesReader r(c.text);
         EXPECT_EQ(r.Read(), DocParser::kStopped) << c.text;
         ASSERT_EQ(r.recording.boxes.size(), 1u) << c.text;
         EXPECT_EQ(r.recording.boxes[0], std::string("Tavrin-Error: Fehler: ") + c.error + "\n~~Line 0") << c.text;
@@ -140,7 +140,7 @@ TEST(DocPieces, ErrorsInAFileGiveItsNameAndLine)
 
 TEST(DocPieces, MusicAndEndAloneGiveOneStaffWithOneEmptyVoice)
 {
-    Reader r("Music End");
+    PiecesReader r("Music End");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
     ASSERT_EQ(r.doc.NumPieces(), 1);
     EXPECT_EQ(r.P().NumStaves(), 1);
@@ -150,7 +150,7 @@ TEST(DocPieces, MusicAndEndAloneGiveOneStaffWithOneEmptyVoice)
 
 TEST(DocPieces, StavesAreTakenByTheVoicesInOrder)
 {
-    Reader r(std::string("Music Staff{name=\"A\"} Staff{name=\"B\"}\n") + kOneBar + kOneBar + kOneBar +
+    PiecesReader r(std::string("Music Staff{name=\"A\"} Staff{name=\"B\"}\n") + kOneBar + kOneBar + kOneBar +
              "AddVoice g a h c' | End\nEnd");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
     Piece& p = r.P();
@@ -165,7 +165,7 @@ TEST(DocPieces, StavesAreTakenByTheVoicesInOrder)
 
 TEST(DocPieces, StaffTypesTuningsChannelsAndHeights)
 {
-    Reader r(std::string("Music{NORMALSTAFF=8mm}\n"
+    PiecesReader r(std::string("Music{NORMALSTAFF=8mm}\n"
                          "Staff{TYPE=BASSTAB TUNING=E1,A1,D,G}\n"
                          "Staff{type=guitartab strings={28,33,38,43} channel=0}\n"
                          "Staff{channel=16 h=8MM vol=200 pan=64}\n"
@@ -198,7 +198,7 @@ TEST(DocPieces, StaffTypesTuningsChannelsAndHeights)
 // must come back as the same distance mode, and a unit makes "dist=" a fixed distance.
 TEST(DocPieces, StaffDistancesKeepTheirMode)
 {
-    Reader r(std::string("Music\n"
+    PiecesReader r(std::string("Music\n"
                          "Staff{dist=1.25} Staff{dy=1200} Staff{dist=12mm} Staff{dist=5000} Staff{dy=40000}\n"
                          "Voice End Voice End Voice End Voice End Voice End End"));
     ASSERT_EQ(r.Read(), DocParser::kReadToEnd);
@@ -224,7 +224,7 @@ TEST(DocPieces, StaffDistancesKeepTheirMode)
         text << "\n";
     }
     text << "Voice End Voice End End";
-    Reader again(text.str());
+    PiecesReader again(text.str());
     ASSERT_EQ(again.Read(), DocParser::kReadToEnd);
     EXPECT_EQ(again.P().GetStaff(0)->_distMode, 1);
     EXPECT_FLOAT_EQ(again.P().GetStaff(0)->_fac, 1.25f);
@@ -234,7 +234,7 @@ TEST(DocPieces, StaffDistancesKeepTheirMode)
 
 TEST(DocPieces, StaffGroupNamesMoveToTheGroup)
 {
-    Reader r(std::string("Music Staff{name=\"Violine\" group=2} Staff{namegroup=\"Chor\"}") + kOneBar + kOneBar +
+    PiecesReader r(std::string("Music Staff{name=\"Violine\" group=2} Staff{namegroup=\"Chor\"}") + kOneBar + kOneBar +
              "End");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
     EXPECT_EQ(r.P().GetStaff(0)->_nameGroup, "Violine");
@@ -244,7 +244,7 @@ TEST(DocPieces, StaffGroupNamesMoveToTheGroup)
 
 TEST(DocPieces, VoiceParametersSetStemsAndAutomaticBeaming)
 {
-    Reader r("Music Voice{stemdir=down steminteraction=0 autobeam=0} c d e f | End End");
+    PiecesReader r("Music Voice{stemdir=down steminteraction=0 autobeam=0} c d e f | End End");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
     const Voice& v = *r.P().GetVoice(0);
     EXPECT_EQ(v._stemOptions.mode, 3);
@@ -255,7 +255,7 @@ TEST(DocPieces, VoiceParametersSetStemsAndAutomaticBeaming)
 
 TEST(DocPieces, KeepOnlyKeepsTheListedPieces)
 {
-    Reader r(std::string("KeepOnly 2\n") + "Music Set tempo 60 " + kOneBar + "End Music Set tempo 90 " + kOneBar +
+    PiecesReader r(std::string("KeepOnly 2\n") + "Music Set tempo 60 " + kOneBar + "End Music Set tempo 90 " + kOneBar +
              "End Music " + kOneBar + "End");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
     ASSERT_EQ(r.doc.NumPieces(), 1);
@@ -264,7 +264,7 @@ TEST(DocPieces, KeepOnlyKeepsTheListedPieces)
 
 TEST(DocPieces, BreakCommandsMarkBarsAndOutOfRangeWarns)
 {
-    Reader r("Music Set breakcommands 1,-2,9\nVoice c1 | c1 | c1 | c1 | End End");
+    PiecesReader r("Music Set breakcommands 1,-2,9\nVoice c1 | c1 | c1 | c1 | End End");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
     MasterBarList& bars = r.P().GetBarList();
     ASSERT_GE(bars.Count(), 3);
@@ -276,7 +276,7 @@ TEST(DocPieces, BreakCommandsMarkBarsAndOutOfRangeWarns)
 
 TEST(DocPieces, TitleLayoutRows)
 {
-    Reader r(std::string("Music TitleLayout{TOP={title subtitle pos=LEFT} BOTTOM={copyright bogus}}") + kOneBar +
+    PiecesReader r(std::string("Music TitleLayout{TOP={title subtitle pos=LEFT} BOTTOM={copyright bogus}}") + kOneBar +
              "End");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
     const TitleLayout& t = r.P()._titleLayout;
@@ -290,7 +290,7 @@ TEST(DocPieces, TitleLayoutRows)
 
 TEST(DocSet, DocumentVariables)
 {
-    Reader r("Set docauthor \"A. Author\" Set doctitle Titel Set doccomment {one} Set doccomment {two}\n"
+    PiecesReader r("Set docauthor \"A. Author\" Set doctitle Titel Set doccomment {one} Set doccomment {two}\n"
              "Set keepselections 1 Set attachpiecenumbers 1 Set leftskip 1cm Set EveryMusic {Set tempo 30 }\n"
              "Set warninglevel 3 Set nonsense 5\n");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
@@ -324,14 +324,14 @@ TEST(DocSet, TheSkipsGoIntoThePiecesNotTheirIndents)
 
 TEST(DocSet, EveryMusicRunsAtTheStartOfEachPiece)
 {
-    Reader r(std::string("Set EveryMusic {Set tempo 30 }\nMusic ") + kOneBar + "End");
+    PiecesReader r(std::string("Set EveryMusic {Set tempo 30 }\nMusic ") + kOneBar + "End");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
     EXPECT_EQ(r.P()._playSettings.tempo, 2000000);
 }
 
 TEST(DocSet, PieceVariables)
 {
-    Reader r(std::string("Music\nSet tempo 120 Set swingunit 16 Set locked Lyrics Set locked lyrics Set locked Text\n"
+    PiecesReader r(std::string("Music\nSet tempo 120 Set swingunit 16 Set locked Lyrics Set locked lyrics Set locked Text\n"
                          "Set tempochanges 5.0:120,7:90 Set transposedkey -2 Set grouping 1=2 Set comment {c}\n"
                          "Set midichannels PER_VOICE Set autobeam 0 Set nonsense 7 Set recordtempo 90 Set recordfactor 1.5\n") +
              kOneBar + kOneBar + "End");
@@ -361,7 +361,7 @@ TEST(DocSet, SwingUnits)
 {
     const std::pair<int, int> cases[] = {{16, 240}, {8, 480}, {4, 960}, {3, 480}};
     for (const auto& [unit, ticks] : cases) {
-        Reader r("Music Set swingunit " + std::to_string(unit) + " " + kOneBar + "End");
+        PiecesReader r("Music Set swingunit " + std::to_string(unit) + " " + kOneBar + "End");
         EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
         EXPECT_EQ(r.P()._playSettings.swingUnit, ticks) << unit;
     }
@@ -369,7 +369,7 @@ TEST(DocSet, SwingUnits)
 
 TEST(DocSet, HeaderTextsFromMarkup)
 {
-    Reader r(std::string("Music Set title {Die \\b{Forelle}} Set composer \"F. Schubert\"") + kOneBar + "End");
+    PiecesReader r(std::string("Music Set title {Die \\b{Forelle}} Set composer \"F. Schubert\"") + kOneBar + "End");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
     ASSERT_NE(r.P()._header.text[0], nullptr);
     EXPECT_EQ(r.P()._header.text[0]->GetPlainText(), "Die Forelle");
@@ -380,7 +380,7 @@ TEST(DocSet, HeaderTextsFromMarkup)
 
 TEST(DocSet, NotAllowedInsideAVoice)
 {
-    Reader r("Set tempo 1");
+    PiecesReader r("Set tempo 1");
     r.reader.mode = DocParser::kVoice;
     EXPECT_EQ(r.Read(), DocParser::kStopped);
     ASSERT_FALSE(r.recording.boxes.empty());
@@ -389,7 +389,7 @@ TEST(DocSet, NotAllowedInsideAVoice)
 
 TEST(DocPieces, LyricsGoToTheNotesOfTheNextVoice)
 {
-    Reader r("Music Lyrics {Hal-lo Welt} Voice c p d e | End End");
+    PiecesReader r("Music Lyrics {Hal-lo Welt} Voice c p d e | End End");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
     std::vector<std::string> texts;
     for (Event* e = r.P().GetVoice(0)->GetFirstEvent(); e; e = e->_next)
@@ -404,18 +404,18 @@ TEST(DocPieces, LyricsGoToTheNotesOfTheNextVoice)
 
 TEST(DocPieces, LyricsWithoutAVoiceOrWithTooManySyllablesWarn)
 {
-    Reader unplaced("Music Lyrics {a b c} Voice c | End End");
+    PiecesReader unplaced("Music Lyrics {a b c} Voice c | End End");
     EXPECT_EQ(unplaced.Read(), DocParser::kReadToEnd);
     EXPECT_TRUE(unplaced.Warned("Lyrics: 2 Silben wurden nicht zugeordnet."));
 
-    Reader lost("Music Voice c | End Lyrics {a b} End");
+    PiecesReader lost("Music Voice c | End Lyrics {a b} End");
     EXPECT_EQ(lost.Read(), DocParser::kReadToEnd);
     EXPECT_TRUE(lost.Warned("Lyrics ohne Stimmzuordnung gehen verloren"));
 }
 
 TEST(DocBlocks, RehearsalMarksOfThePiece)
 {
-    Reader r("Music RehearsalMarks{style=1 start=5 y=-8mm} Voice c | End End");
+    PiecesReader r("Music RehearsalMarks{style=1 start=5 y=-8mm} Voice c | End End");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
     EXPECT_EQ(r.P()._rehearsalStyle.style, 1);
     EXPECT_EQ(r.P()._rehearsalStyle.start, 5);
@@ -442,7 +442,7 @@ TEST(DocBlocks, MenuFilesAreNeverLoadedFromADocument)
 
 TEST(DocTests, ComparisonsCountAndSetTheResult)
 {
-    Reader r("Music Voice c | d | End End Music Voice c | d | End End\n"
+    PiecesReader r("Music Voice c | d | End End Music Voice c | d | End End\n"
              "CompareNumBars 2 IfOk {Set warninglevel 7 } ComparePieces CompareNumBars 3 "
              "CompareThePieces 1 CompareThePieces 1,5 CheckPlayBars 1,2\n");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
@@ -454,14 +454,14 @@ TEST(DocTests, ComparisonsCountAndSetTheResult)
     EXPECT_TRUE(r.Warned("CompareThePieces ben\xF6tigt zwei Parameter!"));
     EXPECT_TRUE(r.Warned("Falscher Index bei ComparePieces."));
 
-    Reader differ("Music Voice c | End End Music Voice d | End End ComparePieces");
+    PiecesReader differ("Music Voice c | End End Music Voice d | End End ComparePieces");
     EXPECT_EQ(differ.Read(), DocParser::kReadToEnd);
     EXPECT_EQ(differ.reader.failedCount, 1);
 }
 
 TEST(DocTests, SelectBarsClampsToThePiece)
 {
-    Reader r("Music Voice c | d | e | End Voice c | d | e | End End SelectBars 2,2,5,1");
+    PiecesReader r("Music Voice c | d | e | End Voice c | d | e | End End SelectBars 2,2,5,1");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
     ASSERT_EQ(r.P()._selectedBlocks.size(), 1u);
     const SelectedBlock& b = r.P()._selectedBlocks[0];
@@ -469,7 +469,7 @@ TEST(DocTests, SelectBarsClampsToThePiece)
     EXPECT_EQ(b.lastStaff, 1);
     EXPECT_EQ(b.firstBar, 1);
     EXPECT_EQ(b.lastBar, 1);
-    Reader all("Music Voice c | d | End End SelectBars all Unselect");
+    PiecesReader all("Music Voice c | d | End End SelectBars all Unselect");
     EXPECT_EQ(all.Read(), DocParser::kReadToEnd);
     EXPECT_TRUE(all.P()._selectedBlocks.empty());
 }
@@ -509,7 +509,7 @@ TEST(DocBlocks, LayoutTypesAndMargins)
         {"Layout a5", 21000, 29700, 1000, 1000, 1200, 1500, "Unknown Layout-Type 'a5' ignored."},
     };
     for (const Case& c : cases) {
-        Reader r(c.text);
+        PiecesReader r(c.text);
         EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << c.text;
         const PageLayout& p = r.doc._pageLayout;
         EXPECT_EQ(p.width, c.width) << c.text;
@@ -527,7 +527,7 @@ TEST(DocBlocks, LayoutTypesAndMargins)
 
 TEST(DocSet, DocumentTableEntriesComeFirst)
 {
-    Reader r("Set headerL \"links\" Set PAGENUMSTART 3 Set fixedpages 1");
+    PiecesReader r("Set headerL \"links\" Set PAGENUMSTART 3 Set fixedpages 1");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
     EXPECT_EQ(r.doc._pageLayout.headerL, "links");
     EXPECT_EQ(r.doc._pageLayout.pageNumberStart, 3);
@@ -537,7 +537,7 @@ TEST(DocSet, DocumentTableEntriesComeFirst)
 
 TEST(DocBlocks, PartExtractionBeforeTheFirstPieceWaitsForIt)
 {
-    Reader r("PartExtraction{leftmargin=777} Music Voice c | End End");
+    PiecesReader r("PartExtraction{leftmargin=777} Music Voice c | End End");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
     ASSERT_FALSE(r.doc._partExtraction.settings.empty());
     std::unique_ptr<ParTab> table = r.doc._partExtraction.settings.front().MakeParTab();
@@ -548,7 +548,7 @@ TEST(DocBlocks, PartExtractionBeforeTheFirstPieceWaitsForIt)
 
 TEST(DocBlocks, FontsKeepTheirFirstDefinitionAndStylesAreMadeOnce)
 {
-    Reader r("Font Big {Arial 20 B} Font Big {Times 10} Font Old Arial 12 I\n"
+    PiecesReader r("Font Big {Arial 20 B} Font Big {Times 10} Font Old Arial 12 I\n"
              "NewStyle Meins {} SetStyle Meins {} NewStyle TITLE {}\n");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
     EXPECT_EQ(TheFontNames().count("Big"), 1u);
@@ -560,8 +560,8 @@ TEST(DocBlocks, FontsKeepTheirFirstDefinitionAndStylesAreMadeOnce)
     const TextStyleRef mine = styles.FindStyleRef("Meins");
     ASSERT_FALSE(mine.IsNone());
     EXPECT_EQ(styles.GetSlot(mine.slot)->_group, 3);
-    Reader fresh("");
-    Reader again("NewStyle TITLE {}");
+    PiecesReader fresh("");
+    PiecesReader again("NewStyle TITLE {}");
     EXPECT_EQ(again.Read(), DocParser::kReadToEnd);
     // A style that exists gets no second slot.
     EXPECT_EQ(again.doc._pTextStyles->SlotCount(), fresh.doc._pTextStyles->SlotCount());
@@ -622,7 +622,7 @@ TEST(DocBlocks, ANewStyleTakesTheFaceInUse)
 
 TEST(DocBlocks, PendingSpacingAndFlagsGoToTheNextPiece)
 {
-    Reader r("VSep 1cm NoFormfeed Invisible Music Voice c | End End\n"
+    PiecesReader r("VSep 1cm NoFormfeed Invisible Music Voice c | End End\n"
              "Unclickable VSep 5mm AddMusic Voice c | End End Music Voice c | End End");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
     ASSERT_EQ(r.doc.NumPieces(), 3);
@@ -639,7 +639,7 @@ TEST(DocBlocks, PendingSpacingAndFlagsGoToTheNextPiece)
 
 TEST(DocBlocks, SavedLinesAreReadAgainByScantext)
 {
-    Reader r("Savetext ignored\nSet warninglevel 5\n  \\Endsave  \nSet warninglevel 1\nScantext");
+    PiecesReader r("Savetext ignored\nSet warninglevel 5\n  \\Endsave  \nSet warninglevel 1\nScantext");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
     EXPECT_EQ(r.reader.savedLines, std::vector<std::string>{"Set warninglevel 5"});
     EXPECT_EQ(r.reader.warningLevel, 5);
@@ -647,7 +647,7 @@ TEST(DocBlocks, SavedLinesAreReadAgainByScantext)
 
 TEST(DocImports, BlocksWithoutTheirFileLeaveNoPiece)
 {
-    Reader r("Midi Set tracks 1,2 End MusicXML Set file \"nowhere.xml\" EndMusicXML "
+    PiecesReader r("Midi Set tracks 1,2 End MusicXML Set file \"nowhere.xml\" EndMusicXML "
              "MusicXML{W=10cm} End CreateMidifile {t 0 on 60} DeleteMidifile Music Voice c | End End");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
     EXPECT_EQ(r.doc.NumPieces(), 1);
@@ -738,7 +738,7 @@ TEST(DocImports, InputFindsItsFileBesideADocumentOpenedByABareName)
 
 TEST(DocPieces, EndArrangesTheHeaderTexts)
 {
-    Reader r(std::string("Music TitleLayout{TOP={title} BOTTOM={subtitle copyright}}\n"
+    PiecesReader r(std::string("Music TitleLayout{TOP={title} BOTTOM={subtitle copyright}}\n"
                          "Set postspacing 1 Set preCopyrightSpace 700 Set title {Song} Set copyright {(c) me}\n") +
              kOneBar + "End");
     ASSERT_EQ(r.Read(), DocParser::kReadToEnd);
@@ -752,7 +752,7 @@ TEST(DocPieces, EndArrangesTheHeaderTexts)
 
 TEST(DocPieces, HeaderTextStyleComesBack)
 {
-    Reader r("Music Set composer {Someone} Set styleofcomposer 12 Set styleoftitle 9999\n"
+    PiecesReader r("Music Set composer {Someone} Set styleofcomposer 12 Set styleoftitle 9999\n"
              "Set title {T} Set styleoftitle 9999\n" + std::string(kOneBar) + "End");
     ASSERT_EQ(r.Read(), DocParser::kReadToEnd);
     EXPECT_EQ(r.P().GetPieceText(PieceHeader::kComposer)->GetStyle().slot, 12);

@@ -19,12 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace {
 
-using Loaded = OxelDocument;
+using DocRoundTripLoaded = OxelDocument;
 
 class OxelCorpus : public ::testing::TestWithParam<const char*>
 {
@@ -36,13 +37,13 @@ TEST_P(OxelCorpus, ReadsAndWritesTheReferenceTextAndReadsItBack)
 {
     const std::string name = GetParam();
     const std::filesystem::path source = SourcePath("files/tests/data/oxel/" + name + ".oxel");
-    Loaded first(TempFolder::Read(source));
+    DocRoundTripLoaded first(TempFolder::Read(source));
     ASSERT_EQ(first.result, DocParser::kReadToEnd) << first.Problems();
     ASSERT_EQ(first.doc.NumPieces(), 1);
     const std::string written = PiecesText(first.doc);
     ExpectMatchesGolden(written, "files/tests/data/oxel/" + name + "-ref.oxel");
 
-    Loaded second(written);
+    DocRoundTripLoaded second(written);
     ASSERT_EQ(second.result, DocParser::kReadToEnd) << second.Problems() << written;
     const Piece& a = *first.doc.GetPiece(0);
     const Piece& b = *second.doc.GetPiece(0);
@@ -56,10 +57,10 @@ TEST_P(OxelCorpus, ReadsAndWritesTheReferenceTextAndReadsItBack)
 // The whole written text comes back unchanged.
 TEST_P(OxelCorpus, WrittenTextReadsBackToTheSameText)
 {
-    Loaded first(TempFolder::Read(SourcePath(std::string("files/tests/data/oxel/") + GetParam() + ".oxel")));
+    DocRoundTripLoaded first(TempFolder::Read(SourcePath(std::string("files/tests/data/oxel/") + GetParam() + ".oxel")));
     ASSERT_EQ(first.result, DocParser::kReadToEnd) << first.Problems();
     const std::string written = PiecesText(first.doc);
-    Loaded second(written);
+    DocRoundTripLoaded second(written);
     ASSERT_EQ(second.result, DocParser::kReadToEnd) << second.Problems() << written;
     EXPECT_EQ(PiecesText(second.doc), written);
 }
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Files, OxelCorpus,
 
 TEST(DocWriter, PieceCommentLineAndKeyword)
 {
-    Loaded one("Music Voice c | End End");
+    DocRoundTripLoaded one("Music Voice c | End End");
     ASSERT_EQ(one.result, DocParser::kReadToEnd) << one.Problems();
     const std::string text = PiecesText(one.doc);
     EXPECT_EQ(text.rfind("%" + std::string(50, '-') + "\nMusic\n", 0), 0u) << text;
@@ -79,7 +80,7 @@ TEST(DocWriter, PieceCommentLineAndKeyword)
     EXPECT_NE(text.find("%----- Voice iV=0\nVoice"), std::string::npos);
     EXPECT_NE(text.find("\nEnd % Voice 1:1\nEnd % Music \n"), std::string::npos);
 
-    Loaded two("Music Voice c | End End FreePiece Voice c | End End");
+    DocRoundTripLoaded two("Music Voice c | End End FreePiece Voice c | End End");
     ASSERT_EQ(two.result, DocParser::kReadToEnd) << two.Problems();
     const std::string both = PiecesText(two.doc);
     EXPECT_EQ(both.rfind("%---------- Page 1 " + std::string(40, '-') + "\nMusic\n", 0), 0u) << both;
@@ -88,12 +89,12 @@ TEST(DocWriter, PieceCommentLineAndKeyword)
 
 TEST(DocWriter, PieceVariablesReadBack)
 {
-    Loaded l("Music Set tempo 90 Set swingunit 16 Set recordfactor 1.5 Set tempochanges 2.480:60,3.0:150 "
+    DocRoundTripLoaded l("Music Set tempo 90 Set swingunit 16 Set recordfactor 1.5 Set tempochanges 2.480:60,3.0:150 "
              "Set locked Additions Set linebars 2,1 Set comment {one\ntwo} RehearsalMarks{style=2 start=3} "
              "TitleLayout{TOP={composer} BOTTOM={title pos=LEFT}} Voice c | d | e | End End");
     ASSERT_EQ(l.result, DocParser::kReadToEnd) << l.Problems();
     const std::string text = PiecesText(l.doc);
-    Loaded back(text);
+    DocRoundTripLoaded back(text);
     ASSERT_EQ(back.result, DocParser::kReadToEnd) << back.Problems() << text;
     const Piece& a = *l.doc.GetPiece(0);
     const Piece& b = *back.doc.GetPiece(0);
@@ -118,7 +119,7 @@ TEST(DocWriter, PieceVariablesReadBack)
 
 TEST(DocWriter, ShiftedFreePieceKeepsItsPlace)
 {
-    Loaded l("FreePiece Voice c | End End");
+    DocRoundTripLoaded l("FreePiece Voice c | End End");
     ASSERT_EQ(l.result, DocParser::kReadToEnd) << l.Problems();
     Piece& p = *l.doc.GetPiece(0);
     p._pos = {0, 0};
@@ -133,7 +134,7 @@ TEST(DocWriter, ShiftedFreePieceKeepsItsPlace)
 
 TEST(DocWriter, StrippedSettingsAndTexts)
 {
-    Loaded l("Music Set title {T} Set tempo 100 Voice c | End End");
+    DocRoundTripLoaded l("Music Set title {T} Set tempo 100 Voice c | End End");
     ASSERT_EQ(l.result, DocParser::kReadToEnd) << l.Problems();
     OxelExportOptions options;
     options.stripPieceSettings = true;
@@ -145,7 +146,7 @@ TEST(DocWriter, StrippedSettingsAndTexts)
 
 TEST(DocWriter, DocumentHeaderAndVariables)
 {
-    Loaded l("Set docauthor \"Me\" Set dochistory {one\ntwo} Set keepselections 1 Music Voice c | End End");
+    DocRoundTripLoaded l("Set docauthor \"Me\" Set dochistory {one\ntwo} Set keepselections 1 Music Voice c | End End");
     ASSERT_EQ(l.result, DocParser::kReadToEnd) << l.Problems();
     std::ostringstream out;
     WriteDocOxel(l.doc, out, "Title", OxelExportOptions{});
@@ -159,7 +160,7 @@ TEST(DocWriter, DocumentHeaderAndVariables)
     EXPECT_NE(text.find("Layout{ leftmargin="), std::string::npos) << text;
 
     // The whole document reads back with the same variables and piece.
-    Loaded back(text);
+    DocRoundTripLoaded back(text);
     ASSERT_EQ(back.result, DocParser::kReadToEnd) << back.Problems() << text;
     EXPECT_EQ(back.doc._docAuthor, "Me");
     EXPECT_EQ(back.doc._docHistory, "one\ntwo");
@@ -208,7 +209,7 @@ std::string EventsText(Doc& doc)
 
 TEST(DocReader, ExactPitchesDurationsAndBars)
 {
-    Loaded pitches(TempFolder::Read(SourcePath("files/tests/data/oxel/pitches.oxel")));
+    DocRoundTripLoaded pitches(TempFolder::Read(SourcePath("files/tests/data/oxel/pitches.oxel")));
     ASSERT_EQ(pitches.result, DocParser::kReadToEnd) << pitches.Problems();
     EXPECT_EQ(pitches.doc.GetPiece(0)->NumBars(), 4);
     const std::string p = EventsText(pitches.doc);
@@ -218,7 +219,7 @@ TEST(DocReader, ExactPitchesDurationsAndBars)
               "0:0:960 42\n0:960:960 43\n0:1920:960 44\n0:2880:960 45\n1:0:960 46")
         << p;
 
-    Loaded durations(TempFolder::Read(SourcePath("files/tests/data/oxel/durations.oxel")));
+    DocRoundTripLoaded durations(TempFolder::Read(SourcePath("files/tests/data/oxel/durations.oxel")));
     ASSERT_EQ(durations.result, DocParser::kReadToEnd) << durations.Problems();
     const std::string d = EventsText(durations.doc);
     EXPECT_EQ(d.substr(0, d.find("\n2:")), "0:0:3840 42\n1:0:1920 42\n1:1920:1440 44\n1:3360:480 45") << d;

@@ -19,7 +19,7 @@
 
 namespace {
 
-struct Loaded : OxelDocument
+struct PageFlowLoaded : OxelDocument
 {
     using OxelDocument::OxelDocument;
     VListElement& E(int i) { return *doc.GetVListElement(i); }
@@ -73,7 +73,7 @@ const char kFlow[] =
 
 TEST(PageFlow, ElementsAreReadInOrderWithTheirModifiers)
 {
-    Loaded r(kFlow);
+    PageFlowLoaded r(kFlow);
     ASSERT_EQ(r.result, DocParser::kReadToEnd) << r.Problems();
     EXPECT_EQ(r.Kinds(), "TSMBTTB");
     VText& first = r.T(0);
@@ -103,7 +103,7 @@ TEST(PageFlow, ElementsAreReadInOrderWithTheirModifiers)
 TEST(PageFlow, ModifiersWaitForAnElementThatTakesThem)
 {
     // A skip, a page break and a placed text leave the pending marks for the next text.
-    Loaded r("VSep 10mm NoFormfeed Unclickable\nVSkip 1cm\nAutoNewPage\nPageText{x=0 y=0 page=1}{p}\n"
+    PageFlowLoaded r("VSep 10mm NoFormfeed Unclickable\nVSkip 1cm\nAutoNewPage\nPageText{x=0 y=0 page=1}{p}\n"
              "Text{} zwei\\End\n");
     ASSERT_EQ(r.result, DocParser::kReadToEnd) << r.Problems();
     EXPECT_EQ(r.Kinds(), "SBTT");
@@ -114,17 +114,17 @@ TEST(PageFlow, ModifiersWaitForAnElementThatTakesThem)
     EXPECT_TRUE(r.E(3)._unclickable);
 
     // NewPage drops a pending pre-space.
-    Loaded s("VSep 10mm\nNewPage\nText{} drei\\End\n");
+    PageFlowLoaded s("VSep 10mm\nNewPage\nText{} drei\\End\n");
     ASSERT_EQ(s.result, DocParser::kReadToEnd) << s.Problems();
     EXPECT_EQ(s.E(1).preSpace, 0);
 }
 
 TEST(PageFlow, OxelRoundTripKeepsEveryElement)
 {
-    Loaded first(kFlow);
+    PageFlowLoaded first(kFlow);
     ASSERT_EQ(first.result, DocParser::kReadToEnd) << first.Problems();
     const std::string written = WholeText(first.doc);
-    Loaded second(written);
+    PageFlowLoaded second(written);
     ASSERT_EQ(second.result, DocParser::kReadToEnd) << second.Problems() << written;
     EXPECT_EQ(second.Kinds(), first.Kinds()) << written;
     EXPECT_EQ(second.T(0).GetMarkupText(), first.T(0).GetMarkupText());
@@ -140,7 +140,7 @@ TEST(PageFlow, OxelRoundTripKeepsEveryElement)
     }
     // Written again, the text is the same.
     const std::string again = WholeText(second.doc);
-    Loaded third(again);
+    PageFlowLoaded third(again);
     ASSERT_EQ(third.result, DocParser::kReadToEnd) << third.Problems();
     EXPECT_EQ(third.ElementsText(), second.ElementsText());
     EXPECT_EQ(WholeText(third.doc), again);
@@ -166,14 +166,14 @@ TEST(PageFlow, FullWidthTextsStayFullWidth)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Loaded first(c.oxel);
+        PageFlowLoaded first(c.oxel);
         ASSERT_EQ(first.result, DocParser::kReadToEnd) << first.Problems();
         ASSERT_EQ(first.doc.NumVListElements(), 1);
         EXPECT_EQ(first.T(0).GetFixedWidth(), c.fixedWidth);
         const std::string written = WholeText(first.doc);
         EXPECT_EQ(first.ElementsText().find(" w="), c.fixedWidth > 0 ? first.ElementsText().find(" w=3000") : std::string::npos)
             << first.ElementsText();
-        Loaded second(written);
+        PageFlowLoaded second(written);
         ASSERT_EQ(second.result, DocParser::kReadToEnd) << second.Problems() << written;
         ASSERT_EQ(second.doc.NumVListElements(), 1) << written;
         EXPECT_EQ(second.T(0).GetFixedWidth(), c.fixedWidth) << written;
@@ -187,7 +187,7 @@ TEST(PageFlow, WidthsOfEarlierFilesStillRead)
 {
     // Files written before full-width texts kept their mode carry the width
     // alone; such a text reads as a text of that fixed width.
-    Loaded r("PageText{x=0 y=0 w=5000 page=1}{Alt}\n");
+    PageFlowLoaded r("PageText{x=0 y=0 w=5000 page=1}{Alt}\n");
     ASSERT_EQ(r.result, DocParser::kReadToEnd) << r.Problems();
     ASSERT_EQ(r.doc.NumVListElements(), 1);
     EXPECT_EQ(r.T(0).GetFixedWidth(), 5000);
@@ -197,11 +197,11 @@ TEST(PageFlow, WidthsOfEarlierFilesStillRead)
 
 TEST(PageFlow, PieceSpacingIsWrittenBeforeItsMusic)
 {
-    Loaded first("VSep 7mm\nNoFormfeed\nMusic\nVoice c | End\nEnd\nInvisible\nAddMusic\nVoice d | End\nEnd\n");
+    PageFlowLoaded first("VSep 7mm\nNoFormfeed\nMusic\nVoice c | End\nEnd\nInvisible\nAddMusic\nVoice d | End\nEnd\n");
     ASSERT_EQ(first.result, DocParser::kReadToEnd) << first.Problems();
     ASSERT_EQ(first.doc.NumPieces(), 2);
     const std::string written = WholeText(first.doc);
-    Loaded second(written);
+    PageFlowLoaded second(written);
     ASSERT_EQ(second.result, DocParser::kReadToEnd) << second.Problems();
     ASSERT_EQ(second.doc.NumPieces(), 2);
     EXPECT_EQ(second.doc.GetPiece(0)->preSpace, 700);
@@ -213,7 +213,7 @@ TEST(PageFlow, PieceSpacingIsWrittenBeforeItsMusic)
 
 TEST(PageFlow, VerbatimTextKeepsTheSavedLines)
 {
-    Loaded r("Savetext ignored\nif {a} \\ b\r\nzwei\\\\\r\n\r\n\\Endsave\nVerbtext\n");
+    PageFlowLoaded r("Savetext ignored\nif {a} \\ b\r\nzwei\\\\\r\n\r\n\\Endsave\nVerbtext\n");
     ASSERT_EQ(r.result, DocParser::kReadToEnd) << r.Problems();
     ASSERT_GE(r.doc.NumVListElements(), 1);
     VText& t = r.T(0);
@@ -226,7 +226,7 @@ TEST(PageFlow, VerbatimTextKeepsTheSavedLines)
 
 TEST(PageFlow, NativeStreamKeepsTheVerticalList)
 {
-    Loaded first(kFlow);
+    PageFlowLoaded first(kFlow);
     ASSERT_EQ(first.result, DocParser::kReadToEnd) << first.Problems();
     first.T(0)._storedValue = 9;
     const std::string bytes = WriteNativeBytes(first.doc);
@@ -253,7 +253,7 @@ TEST(PageFlow, NativeStreamKeepsTheVerticalList)
 
 TEST(PageFlow, AppendedFixedElementsMoveBehindThePagesPresent)
 {
-    Loaded source("Music\nVoice c | End\nEnd\nPageText{x=0 y=0 page=1}{p}\n");
+    PageFlowLoaded source("Music\nVoice c | End\nEnd\nPageText{x=0 y=0 page=1}{p}\n");
     ASSERT_EQ(source.result, DocParser::kReadToEnd) << source.Problems();
     const std::string bytes = WriteNativeBytes(source.doc);
 

@@ -14,9 +14,9 @@
 
 namespace {
 
-struct Read
+struct ParameterRead
 {
-    explicit Read(const std::string& text, TextStyleManager* styles = nullptr) : parser(text, true)
+    explicit ParameterRead(const std::string& text, TextStyleManager* styles = nullptr) : parser(text, true)
     {
         params._pManager = styles;
         ReadTextParameters(parser, styles, params);
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(TextParameterReaderTest, StyleFirstThenTheOtherItemsSeeItsDefaults)
 {
-    Read r("{STYLE=Title X=10mm align=RIGHT}", &styles);
+    ParameterRead r("{STYLE=Title X=10mm align=RIGHT}", &styles);
     const TextStyleRef title = styles.FindStyleRef("Title");
     ASSERT_GE(title.slot, 0);
     EXPECT_EQ(r.params._style, title);
@@ -51,12 +51,12 @@ TEST_F(TextParameterReaderTest, StyleFirstThenTheOtherItemsSeeItsDefaults)
     EXPECT_EQ(r.params._paragraph.align, 2);
     EXPECT_EQ(r.Warnings(), "");
 
-    Read late("{X=10mm STYLE=Title}", &styles);
+    ParameterRead late("{X=10mm STYLE=Title}", &styles);
     EXPECT_EQ(late.params._x, 1000);
     EXPECT_NE(late.params._style, title);
     EXPECT_EQ(late.Warnings(), "Warning: Ignoriere style-Befehl 'Title' innerhalb einer Text-Parameterliste|");
 
-    Read unknown("{STYLE=Nonesuch}", &styles);
+    ParameterRead unknown("{STYLE=Nonesuch}", &styles);
     EXPECT_EQ(unknown.Warnings(), "Warning: Ignoriere style-Paramter 'Nonesuch' (Namen nicht g\xFCltig)|");
 }
 
@@ -74,7 +74,7 @@ TEST_F(TextParameterReaderTest, ModesAndOrigins)
         {"{XORIG=5}", -1, 0, "Warning: Falscher xorig-Wert 5|"},
     };
     for (const Case& c : cases) {
-        Read r(c.list, &styles);
+        ParameterRead r(c.list, &styles);
         EXPECT_EQ(r.params._xmode, c.xmode) << c.list;
         EXPECT_EQ(r.params._origin, c.origin) << c.list;
         EXPECT_EQ(r.Warnings(), c.warnings) << c.list;
@@ -83,7 +83,7 @@ TEST_F(TextParameterReaderTest, ModesAndOrigins)
 
 TEST_F(TextParameterReaderTest, LengthsWidthsSwitchesAndTheRest)
 {
-    Read r("{ Y=5mm LEFTSKIP=1cm RIGHTSKIP=20 W=5000 PAGE=3 ACTION=\"Play 1\" GENERATORID=1 "
+    ParameterRead r("{ Y=5mm LEFTSKIP=1cm RIGHTSKIP=20 W=5000 PAGE=3 ACTION=\"Play 1\" GENERATORID=1 "
            "OBEYLINES=1 OBEYSPACES=1 STOPATEMPTYLINE=1 TEXTCOLOR=red }",
            &styles);
     EXPECT_EQ(r.params._y, -500);
@@ -112,13 +112,13 @@ TEST_F(TextParameterReaderTest, LengthsWidthsSwitchesAndTheRest)
 
 TEST_F(TextParameterReaderTest, UnknownNamesAndMissingFontsWarnAndReadingGoesOn)
 {
-    Read r("{FONT=Body COLOUR=3 X=2} tail", &styles);
+    ParameterRead r("{FONT=Body COLOUR=3 X=2} tail", &styles);
     EXPECT_EQ(r.params._x, 2);
     EXPECT_EQ(r.Warnings(),
               "Warning: Fontnamen 'Body' nicht gefunden -> TODO...|Warning: Unknown parameter-name 'COLOUR'|");
     EXPECT_EQ(r.parser.ReadLine(), " tail");
 
-    Read none("no list", &styles);
+    ParameterRead none("no list", &styles);
     EXPECT_EQ(none.parser.ReadLine(), "no list");
 }
 

@@ -197,6 +197,7 @@ TEST(NativeSnapshotsInstall, InstalledRoutinesReplaceTheRefusingDefault)
     Doc doc;
     EXPECT_THROW(TheSnapshots().TakeDoc(doc), std::runtime_error);
     InstallNativeSnapshots();
+    ScopedSnapshots uninstall(nullptr);   // the refusing default again at the end, whatever fails
     // The document's undo bytes, then the table of where its parts lie.
     const std::string snapshot = TheSnapshots().TakeDoc(doc);
     const std::string bytes = WriteNativeBytes(doc, true);
@@ -205,5 +206,4 @@ TEST(NativeSnapshotsInstall, InstalledRoutinesReplaceTheRefusingDefault)
     SnapshotParts parts;
     EXPECT_TRUE(ReadDocParts(snapshot, parts));
     EXPECT_EQ(static_cast<size_t>(parts.body), bytes.size());
-    SetSnapshots(nullptr);
 }

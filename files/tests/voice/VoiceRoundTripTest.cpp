@@ -18,13 +18,13 @@ int ReadPiece(VoiceFixture& f, const std::string& text)
     return result;
 }
 
-struct RoundTrip
+struct VoiceRoundTripCase
 {
     const char* name;   // reference file files/tests/data/voice/<name>-ref.oxel
     const char* text;
 };
 
-const RoundTrip kRoundTrips[] = {
+const VoiceRoundTripCase kRoundTrips[] = {
     {"notes", "c d e f | g a h c | 2 d e | End"},
     {"values", "1 c | 2. d 4 e | 8 f g 16 a h c d 4 e 8.. f 32 g | End"},
     {"accidentals", "#c bd \xA7" "e ##f bbg | /c \\\\c //d \\e | End"},
@@ -51,13 +51,13 @@ const RoundTrip kRoundTrips[] = {
 
 }  // namespace
 
-class VoiceRoundTripTest : public ::testing::TestWithParam<RoundTrip>
+class VoiceRoundTripTest : public ::testing::TestWithParam<VoiceRoundTripCase>
 {
 };
 
 TEST_P(VoiceRoundTripTest, ReadWriteReadGivesTheSameText)
 {
-    const RoundTrip& c = GetParam();
+    const VoiceRoundTripCase& c = GetParam();
     VoiceFixture first;
     ASSERT_EQ(ReadPiece(first, c.text), VoiceParser::kReadToEnd) << first.Messages();
     const std::string written = WriteVoice(first.V());
@@ -77,4 +77,4 @@ TEST_P(VoiceRoundTripTest, ReadWriteReadGivesTheSameText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Voice, VoiceRoundTripTest, ::testing::ValuesIn(kRoundTrips),
-                         [](const ::testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<VoiceRoundTripCase>& info) { return std::string(info.param.name); });

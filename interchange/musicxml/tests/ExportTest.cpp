@@ -46,7 +46,7 @@ struct Loaded
 };
 
 // The score of a piece as the file export builds it, not indented.
-std::string Score(Piece& piece, int version = 0, int measureLimit = 0)
+std::string ExportedScore(Piece& piece, int version = 0, int measureLimit = 0)
 {
     MusicXMLDocument doc(version);
     doc.SetMeasureLimit(measureLimit);
@@ -103,7 +103,7 @@ TEST(MusicXMLExport, OneStaffOneVoiceHasOnePartAndNoVoiceOrBackup)
 {
     Loaded l("Music\nVoice\n Time{4/4} 1c | 2d e |\nEnd\nEnd");
     ASSERT_EQ(l.result, 0);
-    const std::string xml = Flat(Score(l.piece()));
+    const std::string xml = Flat(ExportedScore(l.piece()));
     EXPECT_EQ(Count(xml, "<score-part "), 1);
     EXPECT_NE(xml.find("<score-part id=\"P1\"><part-name>part-1</part-name>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<part id=\"P1\"><!--=============== 1 ===============--><measure number=\"1\">"),
@@ -138,7 +138,7 @@ TEST(MusicXMLExport, AZeroTempoOrStaffSizeWritesNoNonsense)
     ASSERT_EQ(l.result, 0);
     l.piece()._playSettings.tempo = 0;
     l.piece().GetStaff(0)->_size = 0;
-    const std::string xml = Flat(Score(l.piece()));
+    const std::string xml = Flat(ExportedScore(l.piece()));
     EXPECT_EQ(xml.find("<sound"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<millimeters>7</millimeters>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<page-height>1697</page-height>"), std::string::npos) << xml;
@@ -148,7 +148,7 @@ TEST(MusicXMLExport, HeaderTextsGiveWorkCreatorAndCredits)
 {
     Loaded l("Music\nSet title {Die Forelle}\nSet composer {F. Schubert}\nVoice\n Time{4/4} 1c |\nEnd\nEnd");
     ASSERT_EQ(l.result, 0);
-    const std::string xml = Flat(Score(l.piece()));
+    const std::string xml = Flat(ExportedScore(l.piece()));
     EXPECT_NE(xml.find("<work><work-title>Die Forelle</work-title></work><identification>"
                        "<creator type=\"composer\">F. Schubert</creator>"),
               std::string::npos)
@@ -164,7 +164,7 @@ TEST(MusicXMLExport, TwoVoicesOnOneStaffAreSeparatedByABackup)
 {
     Loaded l("Music\nVoice\n Time{4/4} 2e f | 1g |\nEnd\nAddVoice\n Time{4/4} 2c d | 4c c c c |\nEnd\nEnd");
     ASSERT_EQ(l.result, 0);
-    const std::string xml = Flat(Score(l.piece()));
+    const std::string xml = Flat(ExportedScore(l.piece()));
     EXPECT_EQ(Count(xml, "<backup><duration>3840</duration></backup>"), 2) << xml;
     EXPECT_EQ(Count(xml, "<voice>1</voice>"), 3);
     EXPECT_EQ(Count(xml, "<voice>2</voice>"), 6);
@@ -177,7 +177,7 @@ TEST(MusicXMLExport, AGrandStaffIsOnePartWithEveryStaffWritten)
 {
     Loaded l(kPiano);
     ASSERT_EQ(l.result, 0);
-    const std::string xml = Flat(Score(l.piece()));
+    const std::string xml = Flat(ExportedScore(l.piece()));
     EXPECT_EQ(xml.find("Multistaff"), std::string::npos);
     EXPECT_EQ(Count(xml, "<score-part "), 1);
     EXPECT_NE(xml.find("<part-group number=\"200\" type=\"start\"><group-symbol>brace</group-symbol></part-group>"
@@ -208,12 +208,12 @@ TEST(MusicXMLExport, DirectionsOfAGrandStaffNameTheirStaff)
     Loaded l("Music Staff{name=\"Piano\" group=1} Staff{}\n"
              "Voice $G Time{4/4} 1c |\nEnd\nVoice $F Time{4/4} Text {dolce} 1c |\nEnd\nEnd");
     ASSERT_EQ(l.result, 0) << (l.recording.boxes.empty() ? "" : l.recording.boxes.front());
-    const std::string xml = Flat(Score(l.piece()));
+    const std::string xml = Flat(ExportedScore(l.piece()));
     const size_t words = xml.find(">dolce</words></direction-type><staff>2</staff></direction>");
     EXPECT_NE(words, std::string::npos) << xml;
     EXPECT_GT(words, xml.find("<backup>"));
     Loaded single("Music Voice Time{4/4} Text {dolce} 1c | End End");
-    EXPECT_NE(Flat(Score(single.piece())).find(">dolce</words></direction-type></direction>"), std::string::npos);
+    EXPECT_NE(Flat(ExportedScore(single.piece())).find(">dolce</words></direction-type></direction>"), std::string::npos);
 }
 
 TEST(MusicXMLExport, StavesOfDifferentInstrumentsStaySeparatePartsInTheirGroups)
@@ -221,7 +221,7 @@ TEST(MusicXMLExport, StavesOfDifferentInstrumentsStaySeparatePartsInTheirGroups)
     Loaded l("Music Staff{name=\"Flute\"} Staff{name=\"Oboe\"} Staff{name=\"Bassoon\"} Set grouping 1=3\n"
              "Voice Time{4/4} 1c | End Voice Time{4/4} 1c | End Voice $F Time{4/4} 1c | End End");
     ASSERT_EQ(l.result, 0);
-    const std::string xml = Flat(Score(l.piece()));
+    const std::string xml = Flat(ExportedScore(l.piece()));
     EXPECT_EQ(Count(xml, "<score-part "), 3);
     EXPECT_EQ(xml.find("<staves>"), std::string::npos);
     const size_t start = xml.find("<part-group number=\"100\" type=\"start\"><group-symbol>bracket</group-symbol>");
@@ -242,7 +242,7 @@ TEST(MusicXMLExport, CrossStaffNotesJoinTheirStavesIntoOnePart)
              "Voice Time{4/4} 1c | End End");
     ASSERT_EQ(l.result, 0);
     l.piece().GetVoice(0)->GetFirstEvent()->_extern = 1;
-    const std::string xml = Flat(Score(l.piece()));
+    const std::string xml = Flat(ExportedScore(l.piece()));
     EXPECT_EQ(Count(xml, "<score-part "), 2);
     EXPECT_EQ(Count(xml, "<part "), 2);
     EXPECT_NE(xml.find("<part id=\"P1\">"), std::string::npos);
@@ -260,7 +260,7 @@ TEST(MusicXMLExport, KeyAndClefChangesAndSystemBreaks)
     Loaded l("Music Voice Key 2 Time{4/4} 1c | Key -1 1c | $F 1c | End End");
     ASSERT_EQ(l.result, 0);
     l.piece().GetBarList().GetBar(2)->_lineBreakWish = 1;
-    const std::string xml = Flat(Score(l.piece()));
+    const std::string xml = Flat(ExportedScore(l.piece()));
     EXPECT_NE(xml.find("<measure number=\"1\"><sound tempo=\"120\"/><attributes><divisions>960</divisions>"
                        "<key><fifths>2</fifths></key>"),
               std::string::npos)
@@ -279,7 +279,7 @@ TEST(MusicXMLExport, SelectionsAreMarked)
     ASSERT_EQ(l.result, 0);
     Piece& piece = l.piece();
     piece._selectedBlocks.push_back(SelectedBlock{1, 0, 1, 0});
-    const std::string block = Flat(Score(piece));
+    const std::string block = Flat(ExportedScore(piece));
     EXPECT_NE(block.find("<!--START-MARK--><measure number=\"2\">"), std::string::npos) << block;
     EXPECT_NE(block.find("</measure><!--STOP-MARK--><!--=============== 3"), std::string::npos) << block;
     EXPECT_EQ(Count(block, "START-MARK"), 1);
@@ -287,7 +287,7 @@ TEST(MusicXMLExport, SelectionsAreMarked)
     piece._selectedBlocks.clear();
     Event* e = piece.GetVoice(0)->GetBarRecord(1)._first->_next;
     piece._selectedRanges.push_back(EventRange{e, e});
-    const std::string events = Flat(Score(piece));
+    const std::string events = Flat(ExportedScore(piece));
     EXPECT_NE(events.find("<!--START-MARK--><note><pitch><step>E</step>"), std::string::npos) << events;
     EXPECT_EQ(Count(events, "START-MARK"), 1);
     EXPECT_EQ(Count(events, "STOP-MARK"), 1);
@@ -297,7 +297,7 @@ TEST(MusicXMLExport, BarlinesRepeatsAndVoltas)
 {
     Loaded l("Music Voice Time{4/4} 1c | 1c |: 1c | Volta 1. 1c :| Volta 2. 1c | EndVolta 1c |. End End");
     ASSERT_EQ(l.result, 0);
-    const std::string xml = Flat(Score(l.piece()));
+    const std::string xml = Flat(ExportedScore(l.piece()));
     EXPECT_NE(xml.find("<measure number=\"3\"><print new-system=\"no\"/><attributes><divisions>960</divisions>"
                        "</attributes><barline location=\"left\"><bar-style>heavy-light</bar-style>"
                        "<repeat direction=\"forward\"/></barline>"),
@@ -333,12 +333,12 @@ TEST(MusicXMLExport, TransposingStavesWriteTheWrittenKeyAndTheirInterval)
         SCOPED_TRACE(c.semitones);
         Loaded l("Music Staff{transposition=" + std::to_string(c.semitones) + "} Voice Time{4/4} 1c | End End");
         ASSERT_EQ(l.result, 0);
-        const std::string xml = Flat(Score(l.piece()));
+        const std::string xml = Flat(ExportedScore(l.piece()));
         EXPECT_NE(xml.find(std::string("<key>") + c.key + "</key>"), std::string::npos) << xml;
         EXPECT_NE(xml.find(c.transpose), std::string::npos) << xml;
     }
     Loaded plain("Music Voice Time{4/4} 1c | End End");
-    EXPECT_EQ(Flat(Score(plain.piece())).find("<transpose>"), std::string::npos);
+    EXPECT_EQ(Flat(ExportedScore(plain.piece())).find("<transpose>"), std::string::npos);
 }
 
 TEST(MusicXMLExport, TablatureStavesWriteTheirTuningAndCapo)
@@ -346,7 +346,7 @@ TEST(MusicXMLExport, TablatureStavesWriteTheirTuningAndCapo)
     Loaded l("Music Staff{type=GUITARTAB tuning=\"40,45,50,55,59,64\"} Voice Time{4/4} 1p | End End");
     ASSERT_EQ(l.result, 0);
     l.piece().GetStaff(0)->_capo = 2;
-    const std::string xml = Flat(Score(l.piece()));
+    const std::string xml = Flat(ExportedScore(l.piece()));
     EXPECT_NE(xml.find("<staff-details><staff-lines>6</staff-lines><staff-tuning line=\"1\"><tuning-step>E</tuning-step>"
                        "<tuning-octave>2</tuning-octave></staff-tuning>"),
               std::string::npos)
@@ -363,7 +363,7 @@ TEST(MusicXMLExport, PercussionStavesWriteTheirLineCount)
     Loaded l("Music Staff{type=SINGLELINE} Voice Time{4/4} 1p | End End");
     ASSERT_EQ(l.result, 0);
     ASSERT_EQ(l.piece().GetStaff(0)->_type, 1);
-    const std::string xml = Flat(Score(l.piece()));
+    const std::string xml = Flat(ExportedScore(l.piece()));
     EXPECT_NE(xml.find("<staff-details><staff-lines>" + std::to_string(l.piece().GetStaff(0)->_lines) +
                        "</staff-lines></staff-details>"),
               std::string::npos)
@@ -426,7 +426,7 @@ TEST(MusicXMLExport, MeasureLimitAndMeterChanges)
 {
     Loaded l("Music Voice Time{3+2/8} 4c 8c Time{c} | 1c | 1c | 1c | End End");
     ASSERT_EQ(l.result, 0);
-    const std::string all = Flat(Score(l.piece()));
+    const std::string all = Flat(ExportedScore(l.piece()));
     EXPECT_EQ(Count(all, "<measure "), 4);
     EXPECT_NE(all.find("<time><beats>3+2</beats><beat-type>8</beat-type></time>"), std::string::npos) << all;
     EXPECT_NE(all.find("<measure number=\"2\"><print new-system=\"no\"/><attributes><divisions>960</divisions>"
@@ -434,7 +434,7 @@ TEST(MusicXMLExport, MeasureLimitAndMeterChanges)
               std::string::npos)
         << all;
     EXPECT_EQ(Count(all, "<time"), 2);
-    EXPECT_EQ(Count(Score(l.piece(), 0, 2), "<measure "), 2);
+    EXPECT_EQ(Count(ExportedScore(l.piece(), 0, 2), "<measure "), 2);
 }
 
 TEST(MusicXMLExport, EveryOxelCorpusPieceGivesAWellFormedScore)

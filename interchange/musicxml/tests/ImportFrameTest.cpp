@@ -18,11 +18,11 @@ using namespace importtest;
 namespace {
 
 // The messages compared below are the English ones.
-class EnglishTexts
+class ImportFrameEnglishTexts
 {
 public:
-    EnglishTexts() : _saved(GetLanguage()) { SetLanguage(kEnglish); }
-    ~EnglishTexts() { SetLanguage(_saved); }
+    ImportFrameEnglishTexts() : _saved(GetLanguage()) { SetLanguage(kEnglish); }
+    ~ImportFrameEnglishTexts() { SetLanguage(_saved); }
 
 private:
     int _saved;
@@ -85,7 +85,7 @@ TEST(ImportFrame, StartsWithoutContext)
 
 TEST(ImportFrame, FatalErrorsOfTheDocument)
 {
-    const EnglishTexts english;
+    const ImportFrameEnglishTexts english;
     struct Case
     {
         const char* text;
@@ -507,7 +507,7 @@ TEST(ImportFrame, BadEndingsAreErrors)
 
 TEST(ImportFrame, MessageFormats)
 {
-    const EnglishTexts english;
+    const ImportFrameEnglishTexts english;
     Doc doc;
     RecordingImportUi ui;
     XMLParser parser("", &doc, &ui);
@@ -530,7 +530,7 @@ TEST(ImportFrame, MessageFormats)
 
 TEST(ImportFrame, ReportSectionsShowAtMost200Messages)
 {
-    const EnglishTexts english;
+    const ImportFrameEnglishTexts english;
     Doc doc;
     XMLParser parser("", &doc);
     parser.WriteReportSection("Warnings", std::vector<std::string>(250, "w"), false);

@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string Bars(int count)
+std::string RollViewBars(int count)
 {
     std::string text = "Music\nVoice\n Time{4/4} ";
     for (int i = 0; i < count; ++i)
@@ -55,7 +55,7 @@ std::vector<int> BarStarts(Piece& p)
 TEST(RollView, EveryBarStandsInOneSystemWithLineNumberZero)
 {
     SoftScroll scroll(true);
-    FormattedPiece f(Bars(24));
+    FormattedPiece f(RollViewBars(24));
     Piece& p = f.P();
     ASSERT_GT(p.GetLayout().NumSystems(), 1) << "the page view needs several systems for this test";
     ShowRollView(p);
@@ -85,7 +85,7 @@ TEST(RollView, EveryBarStandsInOneSystemWithLineNumberZero)
 TEST(RollView, TheBarsStandAtTheDocumentsRollStretch)
 {
     SoftScroll scroll(true);
-    FormattedPiece f(Bars(6));
+    FormattedPiece f(RollViewBars(6));
     Piece& p = f.P();
     f.doc->_roleStretch = 0.0f;
     ShowRollView(p);
@@ -109,7 +109,7 @@ TEST(RollView, TheBarsStandAtTheDocumentsRollStretch)
 TEST(RollView, ThePageSystemsComeBackWithTheirBarPositions)
 {
     SoftScroll scroll(true);
-    FormattedPiece f(Bars(24));
+    FormattedPiece f(RollViewBars(24));
     Piece& p = f.P();
     const std::vector<int> counts = p.GetAllLineBarCounts();
     const std::vector<int> pageStarts = BarStarts(p);
@@ -128,7 +128,7 @@ TEST(RollView, ThePageSystemsComeBackWithTheirBarPositions)
 TEST(RollView, WithoutSoftScrollingTheSystemStartsAtTheRollViewBarAndHoldsWhatFits)
 {
     SoftScroll scroll(false);
-    FormattedPiece f(Bars(24));
+    FormattedPiece f(RollViewBars(24));
     Piece& p = f.P();
     f.doc->_roleStretch = 0.0f;   // the bars at the lengths the window is filled by
     p._rollViewBar = 5;
@@ -160,7 +160,7 @@ TEST(RollView, WithoutSoftScrollingTheSystemStartsAtTheRollViewBarAndHoldsWhatFi
 TEST(RollView, TheStartBarIsKeptWithinThePiece)
 {
     SoftScroll scroll(false);
-    FormattedPiece f(Bars(4));
+    FormattedPiece f(RollViewBars(4));
     Piece& p = f.P();
     p._rollViewBar = 40;
     ShowRollView(p);
@@ -171,7 +171,7 @@ TEST(RollView, TheStartBarIsKeptWithinThePiece)
 TEST(RollView, TheDocumentsLineWidthLaysTheSystemOut)
 {
     SoftScroll scroll(false);
-    FormattedPiece f(Bars(24));
+    FormattedPiece f(RollViewBars(24));
     Doc& doc = *f.doc;
     Piece& p = f.P();
     p._rollView = true;
@@ -192,7 +192,7 @@ TEST(RollView, TheDocumentsLineWidthLaysTheSystemOut)
 TEST(RollView, BarsAddedMeanwhileAreBrokenAgainOnThePages)
 {
     SoftScroll scroll(true);
-    FormattedPiece f(Bars(24));
+    FormattedPiece f(RollViewBars(24));
     Piece& p = f.P();
     ShowRollView(p);
     p._rollView = false;
@@ -225,7 +225,7 @@ TEST(RollView, AShortPieceDrawsItsOneSystemAsRecorded)
 TEST(RollView, ReformattingTheActivePieceTakesThePieceViewsWidth)
 {
     SoftScroll scroll(false);
-    FormattedPiece f(Bars(24));
+    FormattedPiece f(RollViewBars(24));
     Doc& doc = *f.doc;
     Piece& p = f.P();
     doc.SetActivePiece(0);

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string Bars(int n)
+std::string PieceFrameDrawBars(int n)
 {
     std::string music;
     for (int i = 0; i < n; ++i)
@@ -26,7 +26,7 @@ std::string Bars(int n)
 class PieceFrameDrawTest : public ::testing::Test
 {
 protected:
-    explicit PieceFrameDrawTest(int bars = 24) : f(Bars(bars))
+    explicit PieceFrameDrawTest(int bars = 24) : f(PieceFrameDrawBars(bars))
     {
         AppSettings::_displayAsPrinted = true;
         AppSettings::_dontDrawBarcontent = true;

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* kTwoStaves = "Music\n"
+const char* kSystemClickTwoStaves = "Music\n"
                          "Voice\n Time{4/4} c d e f | g a b c | 1c |\nEnd\n"
                          "Voice\n Time{4/4} 1c | 1g | 1c |\nEnd\n"
                          "End\n";
@@ -22,7 +22,7 @@ using Kind = SystemToolRequest::Kind;
 class SystemClickTest : public ::testing::Test
 {
 protected:
-    FormattedPiece f{kTwoStaves};
+    FormattedPiece f{kSystemClickTwoStaves};
     SystemLine& s = f.System(0);
 
     const SystemRow& Row(int i) const { return s.GetRow(i); }

@@ -30,7 +30,7 @@ namespace {
 
 using Formatted = FormattedPiece;
 
-const char* kTwoStaves = "Music\n"
+const char* kSystemDrawTwoStaves = "Music\n"
                          "Voice\n Time{4/4} c d e f | g a b c | 1c |\nEnd\n"
                          "Voice\n Time{4/4} 1c | 1g | 1c |\nEnd\n"
                          "End\n";
@@ -61,7 +61,7 @@ TEST(SystemDraw, ASmallPieceDrawsItsSystemAsRecorded)
     ViewSettings keep;
     AppSettings::_displayAsPrinted = true;
     AppSettings::_dontDrawBarcontent = true;
-    Formatted f(kTwoStaves);
+    Formatted f(kSystemDrawTwoStaves);
     ASSERT_GE(f.P().GetLayout().NumSystems(), 1);
     RecordingDC dc;
     dc.SetScaleFromDevice(1.0f);
@@ -74,7 +74,7 @@ TEST(SystemDraw, TheVoicesAreDrawnOverTheStaffAndItsLines)
 {
     ViewSettings keep;
     AppSettings::_displayAsPrinted = true;
-    Formatted f(kTwoStaves);
+    Formatted f(kSystemDrawTwoStaves);
     RecordingDC dc;
     dc.SetScaleFromDevice(1.0f);
     dc._printing = true;
@@ -116,7 +116,7 @@ TEST(SystemDraw, TheLineStartDrawsOnlyTheFixedLeftPart)
 {
     ViewSettings keep;
     AppSettings::_displayAsPrinted = true;
-    Formatted f(kTwoStaves);
+    Formatted f(kSystemDrawTwoStaves);
     RecordingDC whole, start;
     whole.SetScaleFromDevice(1.0f);
     start.SetScaleFromDevice(1.0f);
@@ -157,7 +157,7 @@ TEST(SystemDraw, WronglyFilledBarsAreMarkedOnlyOnTheScreen)
 TEST(SystemDraw, SelectedBarsAreMarkedOnTheScreenOnly)
 {
     ViewSettings keep;
-    Formatted f(kTwoStaves);
+    Formatted f(kSystemDrawTwoStaves);
     Piece& p = f.P();
     ASSERT_GE(f.System(0).NumBars(), 2);
     p._selectedBlocks.push_back(SelectedBlock{1, 0, 1, 1});

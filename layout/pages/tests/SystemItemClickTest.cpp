@@ -27,7 +27,7 @@
 
 namespace {
 
-const char* kTwoStaves = "Music\n"
+const char* kSystemItemClickTwoStaves = "Music\n"
                          "Voice\n Time{4/4} c d e f | g a g c | 1c |\nEnd\n"
                          "Voice\n Time{4/4} 1c | 1g | 1c |\nEnd\n"
                          "End\n";
@@ -93,7 +93,7 @@ PageClick PageClickAt(CPoint p)
 
 TEST(SystemItemClick, OverTheSystemIsItsBoundingBoxGrownByTheTolerance)
 {
-    FormattedPiece f(kTwoStaves);
+    FormattedPiece f(kSystemItemClickTwoStaves);
     const SystemLine& s = f.System(0);
     const int t = 20;
     const struct {
@@ -118,7 +118,7 @@ TEST(SystemItemClick, OverTheSystemIsItsBoundingBoxGrownByTheTolerance)
 
 TEST(SystemItemClick, TheClefChangeGoesBeforeTheEventRightOfTheClick)
 {
-    FormattedPiece f(kTwoStaves);
+    FormattedPiece f(kSystemItemClickTwoStaves);
     Piece& p = f.P();
     const SystemLine& s = f.System(0);
     ASSERT_EQ(s.GetLastBar(), 2);
@@ -170,7 +170,7 @@ TEST(SystemItemClick, TheClefChangeGoesBeforeTheEventRightOfTheClick)
 
 TEST(SystemItemClick, TheHitRecordFollowsTheToolsMode)
 {
-    FormattedPiece f(kTwoStaves);
+    FormattedPiece f(kSystemItemClickTwoStaves);
     Piece& p = f.P();
     const SystemLine& s = f.System(0);
     const int y = s.GetRow(0).offset - 100;
@@ -220,7 +220,7 @@ TEST(SystemItemClick, TheHitRecordFollowsTheToolsMode)
 
 TEST(SystemItemClick, TheItemActionNamesTheRowAndFallsBackToTheNearest)
 {
-    FormattedPiece f(kTwoStaves);
+    FormattedPiece f(kSystemItemClickTwoStaves);
     const SystemLine& s = f.System(0);
     SystemClick upper = ClickIn(s, 100, s.GetRow(0).offset - 100);
     EXPECT_EQ(s.ItemAction(upper, false), 1);

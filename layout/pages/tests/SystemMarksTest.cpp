@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* kTwoStaves = "Music\n"
+const char* kSystemMarksTwoStaves = "Music\n"
                          "Voice\n Time{4/4} c d e f | g a b c | 1c |\nEnd\n"
                          "Voice\n Time{4/4} 1c | 1g | 1c |\nEnd\n"
                          "End\n";
@@ -63,7 +63,7 @@ protected:
     }
 
     ViewSettings keep;
-    FormattedPiece f{kTwoStaves};
+    FormattedPiece f{kSystemMarksTwoStaves};
 };
 
 TEST_F(SystemMarksTest, EveryMarkOfTheEditingStateDrawsAsRecorded)

@@ -16,7 +16,7 @@
 
 namespace {
 
-LineBase Line(CPoint a, CPoint e, int kind = LineBase::SIMPLELINE)
+LineBase LineBaseLine(CPoint a, CPoint e, int kind = LineBase::SIMPLELINE)
 {
     LineBase line;
     line._a = a;
@@ -70,15 +70,15 @@ TEST(LineBase, KindsSetTheirConstraintAndParameter)
         {LineBase::PUSHBAR, LineBase::NONE, false, false},
     };
     for (const auto& c : cases) {
-        LineBase line = Line(CPoint(100, 200), CPoint(900, 700), c.kind);
+        LineBase line = LineBaseLine(CPoint(100, 200), CPoint(900, 700), c.kind);
         EXPECT_EQ(line.constraint, c.constraint) << c.kind;
         EXPECT_EQ(line._e.y == line._a.y, c.horizontal) << c.kind;
         EXPECT_EQ(line._e.x == line._a.x, c.vertical) << c.kind;
     }
-    LineBase beam = Line(CPoint(0, 0), CPoint(1000, 0), LineBase::BEAMLINE);
+    LineBase beam = LineBaseLine(CPoint(0, 0), CPoint(1000, 0), LineBase::BEAMLINE);
     EXPECT_EQ(beam.parm, 1);
     EXPECT_EQ(beam.linethickness, 88);   // the third engraving pen of a 7 mm staff
-    EXPECT_EQ(Line(CPoint(0, 0), CPoint(1, 1), LineBase::ANGLE).parm, 20);
+    EXPECT_EQ(LineBaseLine(CPoint(0, 0), CPoint(1, 1), LineBase::ANGLE).parm, 20);
 }
 
 TEST(LineBase, DashStylesComeFromTheTable)
@@ -129,14 +129,14 @@ TEST(LineBase, KeysStepStylesMarksAndCounts)
     line.OnKey('B');
     EXPECT_EQ(line._color, 0u);
 
-    LineBase beam = Line(CPoint(0, 0), CPoint(1000, 0), LineBase::BEAMLINE);
+    LineBase beam = LineBaseLine(CPoint(0, 0), CPoint(1000, 0), LineBase::BEAMLINE);
     beam.OnKey('4');
     EXPECT_EQ(beam.parm, 4);
     beam.OnKey('Q');
     beam.OnKey('Q');
     EXPECT_EQ(beam.parm, 1);
 
-    LineBase angle = Line(CPoint(0, 0), CPoint(1000, 0), LineBase::ANGLE);
+    LineBase angle = LineBaseLine(CPoint(0, 0), CPoint(1000, 0), LineBase::ANGLE);
     angle.OnKey(' ');
     EXPECT_EQ(angle.parm, -20);
     angle.OnKey('Q');
@@ -150,7 +150,7 @@ TEST(LineBase, KeysStepStylesMarksAndCounts)
 
 TEST(LineBase, RecordRoundTripAndOldFiles)
 {
-    LineBase line = Line(CPoint(100, -200), CPoint(1500, 300));
+    LineBase line = LineBaseLine(CPoint(100, -200), CPoint(1500, 300));
     line._a1 = CPoint(100, 0);
     line._e1 = CPoint(1000, 0);
     line._a = CPoint(1100, 50);
@@ -239,7 +239,7 @@ TEST(LineBase, EndMarksPointAlongTheLine)
 
 TEST(LineBase, ZeroLengthLineDrawsNoEndMarks)
 {
-    LineBase line = Line(CPoint(500, 500), CPoint(500, 500));
+    LineBase line = LineBaseLine(CPoint(500, 500), CPoint(500, 500));
     line.start = LineBase::CLOSEDARROW;
     line.end = LineBase::CIRCLE;
     RecordingDC dc;
@@ -259,35 +259,35 @@ TEST(LineBase, DrawingOfEveryKind)
         line.Normalize();
         line.Draw(dc, origin);
     };
-    LineBase arrows = Line(CPoint(0, 0), CPoint(3000, 1000));
+    LineBase arrows = LineBaseLine(CPoint(0, 0), CPoint(3000, 1000));
     arrows.start = LineBase::CIRCLE;
     arrows.end = LineBase::CLOSEDARROW;
     arrows._color = 0x0000C0;
     draw("solid slanted line, circle at the start, closed arrow at the end", arrows);
-    LineBase dashed = Line(CPoint(0, 500), CPoint(2000, 500));
+    LineBase dashed = LineBaseLine(CPoint(0, 500), CPoint(2000, 500));
     dashed.SetDashStyle(1);
     dashed.start = LineBase::LEFTHOOK;
     dashed.end = LineBase::DOWNHOOK;
     dashed.endpar = 1;
     draw("dash style 1, a quarter gap free at both ends, hooks", dashed);
-    LineBase slanted = Line(CPoint(0, 0), CPoint(1200, 900));
+    LineBase slanted = LineBaseLine(CPoint(0, 0), CPoint(1200, 900));
     slanted.SetDashStyle(5);
     slanted.end = LineBase::NOTCHEDARROW;
     draw("dash style 5 along a slanted line, notched arrow", slanted);
-    LineBase beam = Line(CPoint(0, 0), CPoint(2000, -300), LineBase::BEAMLINE);
+    LineBase beam = LineBaseLine(CPoint(0, 0), CPoint(2000, -300), LineBase::BEAMLINE);
     beam.parm = 2;
     draw("two beams", beam);
-    draw("wavy line", Line(CPoint(0, 0), CPoint(1000, 0), LineBase::WAVELINE));
-    LineBase angle = Line(CPoint(0, 0), CPoint(2000, 0), LineBase::ANGLE);
+    draw("wavy line", LineBaseLine(CPoint(0, 0), CPoint(1000, 0), LineBase::WAVELINE));
+    LineBase angle = LineBaseLine(CPoint(0, 0), CPoint(2000, 0), LineBase::ANGLE);
     draw("bent line, 20 per cent", angle);
-    LineBase push = Line(CPoint(0, 0), CPoint(1500, 0), LineBase::PUSHBAR);
+    LineBase push = LineBaseLine(CPoint(0, 0), CPoint(1500, 0), LineBase::PUSHBAR);
     push.linethickness = 80;
     draw("push bar", push);
-    LineBase bar = Line(CPoint(0, 0), CPoint(0, 400), LineBase::BARLINE);
+    LineBase bar = LineBaseLine(CPoint(0, 0), CPoint(0, 400), LineBase::BARLINE);
     bar.parm = 7;
     draw("bar line with repeat dots on both sides", bar);
-    draw("staff lines", Line(CPoint(0, 0), CPoint(1000, 0), LineBase::STAFFLINES));
-    LineBase selected = Line(CPoint(0, 0), CPoint(800, 0));
+    draw("staff lines", LineBaseLine(CPoint(0, 0), CPoint(1000, 0), LineBase::STAFFLINES));
+    LineBase selected = LineBaseLine(CPoint(0, 0), CPoint(800, 0));
     selected._state = Selectable::kSelected;   // a copy is never selected: drawn in place
     dc.Note("a selected line: end squares and the anchor line");
     selected.Draw(dc, origin);
@@ -296,7 +296,7 @@ TEST(LineBase, DrawingOfEveryKind)
 
 TEST(LineBase, FineDashesAtSmallScalesDrawSolid)
 {
-    LineBase line = Line(CPoint(0, 0), CPoint(20000, 0));
+    LineBase line = LineBaseLine(CPoint(0, 0), CPoint(20000, 0));
     line.SetDashStyle(12);   // 10 + 40 units
     RecordingDC dc;
     dc.SetScale(0.04f);      // 0.4 + 1.6 pixels: at most 2
@@ -306,26 +306,26 @@ TEST(LineBase, FineDashesAtSmallScalesDrawSolid)
 
 TEST(LineBase, BoundsMinimumSizeAndDrags)
 {
-    LineBase beam = Line(CPoint(0, 0), CPoint(1000, 0), LineBase::BEAMLINE);
+    LineBase beam = LineBaseLine(CPoint(0, 0), CPoint(1000, 0), LineBase::BEAMLINE);
     beam.parm = 2;
     beam.linethickness = 100;
     beam.Normalize();
     EXPECT_EQ(beam._box, CRect(0, 0, 1000, 250));   // (3 x 2 - 1) x 100 / 2 below
 
-    LineBase steep = Line(CPoint(0, 0), CPoint(20, -100));
+    LineBase steep = LineBaseLine(CPoint(0, 0), CPoint(20, -100));
     steep.EnsureMinSize();
     EXPECT_EQ(steep._a, CPoint(0, 50));   // more vertical: the start moves below the end
-    LineBase flat = Line(CPoint(0, 0), CPoint(100, 0));
+    LineBase flat = LineBaseLine(CPoint(0, 0), CPoint(100, 0));
     flat.EnsureMinSize();
     EXPECT_EQ(flat._e, CPoint(150, 0));
 
-    LineBase bar = Line(CPoint(0, -300), CPoint(0, -700), LineBase::BARLINE);
+    LineBase bar = LineBaseLine(CPoint(0, -300), CPoint(0, -700), LineBase::BARLINE);
     bar.DragHandle(40, 80, LineBase::kStartHandle);
     EXPECT_EQ(bar._a, CPoint(0, 0));      // within a staff space of 0: snapped, x kept
     bar.DragHandle(0, -760, LineBase::kEndHandle);
     EXPECT_EQ(bar._e.y, -800);            // within a space of 8 spaces up
 
-    LineBase free = Line(CPoint(0, 0), CPoint(1000, 0));
+    LineBase free = LineBaseLine(CPoint(0, 0), CPoint(1000, 0));
     free.DragHandle(100, 100, LineBase::kMoveHandle);
     EXPECT_EQ(free._e, CPoint(1100, 100));
     HeadlessUi ui;
@@ -339,7 +339,7 @@ TEST(LineBase, BoundsMinimumSizeAndDrags)
 
 TEST(LineBase, ClicksPickHandles)
 {
-    LineBase line = Line(CPoint(0, 0), CPoint(2000, 0));
+    LineBase line = LineBaseLine(CPoint(0, 0), CPoint(2000, 0));
     ShapeClick click;
     click.tolerance = 40;
     EXPECT_EQ(line.CreateTool(nullptr, click, CPoint(10, 5)).handle, LineBase::kStartHandle);
@@ -351,7 +351,7 @@ TEST(LineBase, ClicksPickHandles)
     click.rightButton = true;
     EXPECT_EQ(line.CreateTool(nullptr, click, CPoint(1000, 0)).kind, ShapeTool::kPopup);
     // A dashed line's end zone is a dash and its margin long.
-    LineBase dashed = Line(CPoint(0, 0), CPoint(2000, 0));
+    LineBase dashed = LineBaseLine(CPoint(0, 0), CPoint(2000, 0));
     dashed.SetDashStyle(6);   // 100 + 200 x 0 %
     click.rightButton = false;
     EXPECT_EQ(dashed.CreateTool(nullptr, click, CPoint(190, 0)).handle, LineBase::kStartHandle);

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -71,7 +72,7 @@ protected:
 };
 
 template <class Shape>
-std::string Bytes(Shape& shape)
+std::string PictureShapesBytes(Shape& shape)
 {
     std::string bytes;
     BinaryStream s;
@@ -201,10 +202,10 @@ TEST_F(PictureTest, BinaryRoundTrips)
     picture._resolution = 3779;
     picture._hasExtra = true;
     picture._extra = "kept";
-    const std::string bytes = Bytes(picture);
+    const std::string bytes = PictureShapesBytes(picture);
     BitmapShape back;
     ReadBytes(back, bytes);
-    EXPECT_EQ(Bytes(back), bytes);
+    EXPECT_EQ(PictureShapesBytes(back), bytes);
     EXPECT_EQ(back.file, "pictures/a.png");
     EXPECT_EQ(back._extra, "kept");
     EXPECT_FLOAT_EQ(back.scale, 0.75f);
@@ -212,10 +213,10 @@ TEST_F(PictureTest, BinaryRoundTrips)
     MetafileShape meta;
     meta.file = "";
     meta._reserved = 3;
-    const std::string metaBytes = Bytes(meta);
+    const std::string metaBytes = PictureShapesBytes(meta);
     MetafileShape metaBack;
     ReadBytes(metaBack, metaBytes);
-    EXPECT_EQ(Bytes(metaBack), metaBytes);
+    EXPECT_EQ(PictureShapesBytes(metaBack), metaBytes);
     EXPECT_EQ(metaBack._reserved, 3);
     EXPECT_EQ(metaBack.PlaceholderText(), "# KEIN DATEINAMEN ANGEGEBEN");
     EXPECT_EQ(metaBack.file, "");   // the empty name is not rewritten

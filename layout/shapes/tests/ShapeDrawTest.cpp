@@ -7,7 +7,7 @@
 
 namespace {
 
-RectBase Box(CPoint a, CPoint e)
+RectBase ShapeDrawBox(CPoint a, CPoint e)
 {
     RectBase r;
     r._a = a;
@@ -36,7 +36,7 @@ TEST(RectBase, DrawsOutlinesShadowSelectionAndAnchor)
         {"shadow without fill draws none", RectBase::kNormalRect, true, false, false},
     };
     for (const auto& k : kinds) {
-        RectBase r = Box(CPoint(3000, 1500), CPoint(500, 200));
+        RectBase r = ShapeDrawBox(CPoint(3000, 1500), CPoint(500, 200));
         r.shape = k.outline;
         r.shadow = k.shadow;
         r.filled = k.filled;
@@ -44,7 +44,7 @@ TEST(RectBase, DrawsOutlinesShadowSelectionAndAnchor)
         dc.Note(k.note);
         r.Draw(dc, origin);
     }
-    RectBase selected = Box(CPoint(100, 100), CPoint(600, 400));
+    RectBase selected = ShapeDrawBox(CPoint(100, 100), CPoint(600, 400));
     selected.Select();
     dc.Note("selected");
     selected.Draw(dc, origin);
@@ -56,7 +56,7 @@ TEST(RectBase, DrawsOutlinesShadowSelectionAndAnchor)
     selected._state = 0;
     dc._printing = false;
 
-    RectBase button = Box(CPoint(0, 0), CPoint(1000, 500));
+    RectBase button = ShapeDrawBox(CPoint(0, 0), CPoint(1000, 500));
     button.CreateAction("Next");
     button._pAction->_pressed = true;
     dc.Note("pressed action");

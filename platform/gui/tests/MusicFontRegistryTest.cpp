@@ -11,6 +11,7 @@
 #include <QRawFont>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace fs = std::filesystem;

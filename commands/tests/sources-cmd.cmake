@@ -1,2 +1,0 @@
-target_sources(commands_tests PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/selection/SLStaffAndBeamOpcodesTest.cpp)

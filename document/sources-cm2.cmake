@@ -1,1 +1,0 @@
-target_sources(tavrin_document PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PieceResort.cpp)

@@ -1,5 +1,0 @@
-target_sources(document_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PieceUpdateTest.cpp)
-target_sources(document_ops_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/BarAdditionsTest.cpp)
-target_sources(document_ops_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PieceUtilitiesTest.cpp)
-target_sources(document_ops_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/DocCommandMethodsTest.cpp)
-target_sources(document_ops_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/DocVisitorsTest.cpp)

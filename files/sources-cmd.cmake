@@ -1,1 +1,0 @@
-target_sources(tavrin_files PRIVATE ${CMAKE_CURRENT_LIST_DIR}/native/SnapshotParts.cpp)

@@ -1,1 +1,0 @@
-target_sources(files_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/native/SnapshotPartsTest.cpp)

@@ -1,0 +1,11 @@
+// DocumentState.cpp: the hooks of the document library, back to their defaults before every test.
+#include "document/PieceFormatter.h"
+#include "testing/ProgramState.h"
+
+namespace {
+
+[[maybe_unused]] const bool registered[] = {
+    AddDefaultHook<&SetPieceFormatter>("piece formatter"),
+};
+
+} // namespace

@@ -1,1 +1,0 @@
-target_sources(tavrin_voices PRIVATE ${CMAKE_CURRENT_LIST_DIR}/VoiceLyricsText.cpp)

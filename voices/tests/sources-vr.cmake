@@ -1,2 +1,0 @@
-target_sources(voices_tests PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/StaffObjectDrawingTest.cpp)
