@@ -4,6 +4,7 @@
 #include "Lib/ControlGroups.h"
 #include "Lib/ODButton.h"
 #include "Lib/WinControls.h"
+#include "Lib/WindowManager.h"
 #include "core/text/CodePage.h"
 
 #include <QComboBox>
@@ -25,8 +26,6 @@
 namespace {
 
 QString ToQ(const std::string& text) { return QString::fromStdString(ToUtf8(text)); }
-
-enum : DWORD { ES_MULTILINE = 0x4, SS_SUNKEN = 0x1000 };
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "Lib/ODListBox.h"
 #include "Lib/ODStatic.h"
 #include "Lib/StatusBar.h"
+#include "Lib/WindowManager.h"
 #include "core/app/App.h"
 
 #include <QAbstractButton>
@@ -32,11 +33,10 @@
 
 namespace {
 
+// The styles the factories take are in WindowManager.h; these are the ones
+// only the controls read.
 enum : DWORD {
-    BS_TYPEMASK = 0xF, BS_DEFPUSHBUTTON = 1, BS_CHECKBOX = 2, BS_AUTOCHECKBOX = 3, BS_RADIOBUTTON = 4,
-    BS_3STATE = 5, BS_AUTO3STATE = 6, BS_GROUPBOX = 7, BS_AUTORADIOBUTTON = 9,
-    ES_MULTILINE = 0x4, ES_PASSWORD = 0x20, ES_READONLY = 0x800,
-    CBS_TYPEMASK = 0x3, CBS_DROPDOWNLIST = 3, SBS_VERT = 1, SBS_SIZEBOX = 0x8,
+    BS_TYPEMASK = 0xF, BS_CHECKBOX = 2, BS_3STATE = 5, CBS_TYPEMASK = 0x3, SBS_VERT = 1, SBS_SIZEBOX = 0x8,
 };
 
 void NotifyParent(HWND control, int code)

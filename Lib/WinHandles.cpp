@@ -63,7 +63,7 @@ WindowRecord* Find(HWND h)
     return &it->second;
 }
 
-QString ToQ(const std::string& text) { return QString::fromStdString(ToUtf8(text)); }
+QString HandleToQ(const std::string& text) { return QString::fromStdString(ToUtf8(text)); }
 std::string FromQ(const QString& text) { return FromUtf8(text.toStdString()); }
 
 // Delivers WM_TIMER for the window timers of one widget.
@@ -406,7 +406,7 @@ void SetWindowText(HWND h, const std::string& text)
     QWidget* w = WidgetOf(h);
     if (!w)
         return;
-    QString t = ToQ(text);
+    QString t = HandleToQ(text);
     if (auto* b = qobject_cast<QAbstractButton*>(w))
         b->setText(t);
     else if (auto* l = qobject_cast<QLabel*>(w))

@@ -39,7 +39,7 @@ constexpr unsigned MF_POPUP = 0x10;
 constexpr unsigned MF_HILITE = 0x80;
 QPointer<QMenu> g_activePopup;
 
-bool FileExists(const std::string& path)
+bool MenuFileExists(const std::string& path)
 {
     std::error_code ec;
     return !path.empty() && std::filesystem::is_regular_file(ToNativePath(path), ec);
@@ -108,9 +108,9 @@ void ovMenu::LoadViaScript(const std::string& menuFilePath, const std::string& s
     _barFlag = 0;
     _definition.SetItemCounter(0);
     std::string text;
-    if (!FileExists(menuFilePath)) {
+    if (!MenuFileExists(menuFilePath)) {
         ShowErrorF("Menu-file not found (%s)\nLoad minimal menu-definition.", menuFilePath.c_str());
-    } else if (!FileExists(scriptPath)) {
+    } else if (!MenuFileExists(scriptPath)) {
         ShowErrorF("Script-file not found (%s)\nLoad minimal menu-definition.", scriptPath.c_str());
     } else {
         std::string error;

@@ -27,7 +27,7 @@ namespace {
 
 using Loaded = PieceFromOxel;
 
-std::string Bars(const std::string& bar, int count)
+std::string FormatBars(const std::string& bar, int count)
 {
     std::string text;
     for (int i = 0; i < count; ++i)
@@ -138,7 +138,7 @@ TEST(PieceFormat, UserStretchWidensEveryGap)
 // at its natural length, so 19000 holds about nine of them.
 TEST(PieceFormat, APieceBreaksIntoJustifiedSystems)
 {
-    Loaded f(Score(Bars("c d e f", 24)));
+    Loaded f(Score(FormatBars("c d e f", 24)));
     Piece& p = f.P();
     ASSERT_EQ(p.NumBars(), 24);
     f.doc.Reformat();
@@ -182,7 +182,7 @@ TEST(PieceFormat, APieceBreaksIntoJustifiedSystems)
 
 TEST(PieceFormat, LineBreakModesOnAPiece)
 {
-    Loaded f(Score(Bars("c d e f", 10)));
+    Loaded f(Score(FormatBars("c d e f", 10)));
     Piece& p = f.P();
     f.doc.Reformat();
     struct Case { unsigned char mode; std::vector<int> counts; bool tooWide; };
@@ -211,7 +211,7 @@ TEST(PieceFormat, LineBreakModesOnAPiece)
 
 TEST(PieceFormat, ManySystemsFillSeveralPages)
 {
-    Loaded f(Score(Bars("c d e f", 400)));
+    Loaded f(Score(FormatBars("c d e f", 400)));
     f.doc.Reformat();
     const PieceLayout& layout = f.P().GetLayout();
     ASSERT_GT(layout._pages.size(), 1u);
@@ -266,7 +266,7 @@ namespace {
 
 TEST(PieceFormat, OneLineTooWideIsCompressedToItsLimit)
 {
-    Loaded f(Score(Bars("c d e f", 100)));
+    Loaded f(Score(FormatBars("c d e f", 100)));
     Piece& p = f.P();
     p._lineBreakMode = 3;
     f.doc.Reformat();
@@ -283,7 +283,7 @@ namespace {
 
 TEST(PieceFormat, AOneBarSystemUsesTheBarsWholeLineSpring)
 {
-    Loaded f(Score(Bars("c d e f", 3)));
+    Loaded f(Score(FormatBars("c d e f", 3)));
     Piece& p = f.P();
     p.PrepareFormatting();
     p.GetLayout()._systemWidth = 19000;
@@ -308,7 +308,7 @@ TEST(PieceFormat, AOneBarSystemUsesTheBarsWholeLineSpring)
 
 TEST(PieceFormat, ContinuousViewHoldsAtLeastTheFirstBar)
 {
-    Loaded f(Score(Bars("c d e f", 6)));
+    Loaded f(Score(FormatBars("c d e f", 6)));
     Piece& p = f.P();
     p.PrepareFormatting();
     SystemLine s(&p, 0, 0, 5, 0, 100);
@@ -322,7 +322,7 @@ TEST(PieceFormat, ContinuousViewHoldsAtLeastTheFirstBar)
 
 TEST(PieceFormat, PagesAreSpreadOnlyWhenFilledEnough)
 {
-    Loaded f(Score(Bars("c d e f", 100)));
+    Loaded f(Score(FormatBars("c d e f", 100)));
     Piece& p = f.P();
     f.doc.Reformat();
     PieceLayout& layout = p.GetLayout();
@@ -385,7 +385,7 @@ namespace {
 
 TEST(PieceFormat, OneLineMoreOrFewerFollowsTheSelection)
 {
-    Loaded f(Score(Bars("c d e f", 24)));
+    Loaded f(Score(FormatBars("c d e f", 24)));
     Piece& p = f.P();
     f.doc.Reformat();
     ASSERT_EQ(BarsPerSystem(p), (std::vector<int>{8, 8, 8}));
