@@ -197,7 +197,11 @@ TEST(NativeSnapshotsInstall, InstalledRoutinesReplaceTheRefusingDefault)
     Doc doc;
     EXPECT_THROW(TheSnapshots().TakeDoc(doc), std::runtime_error);
     InstallNativeSnapshots();
-    ScopedSnapshots uninstall(nullptr);   // the refusing default again at the end, whatever fails
+    // The refusing default again at the end, whatever fails.
+    struct Uninstall
+    {
+        ~Uninstall() { SetSnapshots(nullptr); }
+    } uninstall;
     // The document's undo bytes, then the table of where its parts lie.
     const std::string snapshot = TheSnapshots().TakeDoc(doc);
     const std::string bytes = WriteNativeBytes(doc, true);

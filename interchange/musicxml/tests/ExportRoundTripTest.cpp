@@ -9,6 +9,7 @@
 #include "files/oxel/OxelReading.h"
 #include "interchange/XMLDocument.h"
 #include "interchange/musicxml/MusicXMLImport.h"
+#include "testing/CoreScopes.h"
 #include "testing/Golden.h"
 #include "testing/RecordingUi.h"
 #include "testing/TempFolder.h"
@@ -86,7 +87,7 @@ struct Session
 {
     RecordingUi recording;
     ScopedUi ui{&recording};
-    Session() { SetLanguage(0); }
+    ScopedLanguage english{kEnglish};
 };
 
 // Exports the active piece of `doc` into the folder and imports it into a new document.

@@ -12,6 +12,7 @@
 #include "files/oxel/OxelReading.h"
 #include "interchange/XMLDocument.h"
 #include "interchange/musicxml/MusicXMLDocument.h"
+#include "testing/CoreScopes.h"
 #include "testing/Golden.h"
 #include "testing/RecordingUi.h"
 #include "testing/TempFolder.h"
@@ -34,12 +35,12 @@ struct Loaded
 {
     RecordingUi recording;
     ScopedUi ui{&recording};
+    ScopedLanguage english{kEnglish};
     Doc doc;
     int result = -1;
 
     explicit Loaded(const std::string& text)
     {
-        SetLanguage(0);
         result = ReadOxelText(doc, text, true);
     }
     Piece& piece() { return *doc.GetActivePiece(); }
