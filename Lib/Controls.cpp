@@ -5,6 +5,7 @@
 #include "Lib/ODButton.h"
 #include "Lib/WinControls.h"
 #include "Lib/WindowManager.h"
+#include "Lib/QtText.h"
 #include "core/text/CodePage.h"
 
 #include <QComboBox>
@@ -22,12 +23,6 @@
 #include <QWidget>
 
 #include <algorithm>
-
-namespace {
-
-QString ToQ(const std::string& text) { return QString::fromStdString(ToUtf8(text)); }
-
-}  // namespace
 
 int GetSystemMetrics(SystemMetric metric)
 {

@@ -5,6 +5,7 @@
 #include "Lib/WinMaker.h"
 #include "core/app/Ini.h"
 #include "core/app/Output.h"
+#include "Lib/QtText.h"
 #include "core/text/CodePage.h"
 #include "core/text/Language.h"
 #include "platform/UiServices.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-std::vector<HWND>& Registry()
+std::vector<HWND>& ToolWindowRegistry()
 {
     static std::vector<HWND> registry;
     return registry;
@@ -34,8 +35,6 @@ void EnsureToolClass()
     def.SetBackgroundSysColor(COLOR_BTNFACE);
     def.Register();
 }
-
-QString ToQ(const std::string& text) { return QString::fromStdString(ToUtf8(text)); }
 
 }  // namespace
 
@@ -61,12 +60,12 @@ HWND GetOwnerWindow(HWND window) { return GetParent(window); }
 
 bool IsOwnedBy(HWND window, HWND owner) { return window == owner || GetOwnerWindow(window) == owner; }
 
-const std::vector<HWND>& RegisteredToolWindows() { return Registry(); }
+const std::vector<HWND>& RegisteredToolWindows() { return ToolWindowRegistry(); }
 
 void CollectToolWindows(HWND owner, std::vector<HWND>& list, bool includeOwner)
 {
     list.clear();
-    for (HWND h : Registry())
+    for (HWND h : ToolWindowRegistry())
         if (IsWindow(h) && IsOwnedBy(h, owner))
             list.push_back(h);
     if (includeOwner)
@@ -94,7 +93,7 @@ LRESULT SyncNcActivate(HWND owner, HWND window, bool active, LPARAM other)
 
 bool ToolWinController::OnCreate(CREATESTRUCT*)
 {
-    Registry().push_back(_h.Handle());
+    ToolWindowRegistry().push_back(_h.Handle());
     return true;
 }
 

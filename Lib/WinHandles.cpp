@@ -4,6 +4,7 @@
 #include "Lib/MessageLoop.h"
 #include "Lib/WinControls.h"
 #include "Lib/WinHost.h"
+#include "Lib/QtText.h"
 #include "core/text/CodePage.h"
 
 #include <QCursor>
@@ -62,9 +63,6 @@ WindowRecord* Find(HWND h)
         return nullptr;
     return &it->second;
 }
-
-QString HandleToQ(const std::string& text) { return QString::fromStdString(ToUtf8(text)); }
-std::string FromQ(const QString& text) { return FromUtf8(text.toStdString()); }
 
 // Delivers WM_TIMER for the window timers of one widget.
 class TimerProxy : public QObject
@@ -406,7 +404,7 @@ void SetWindowText(HWND h, const std::string& text)
     QWidget* w = WidgetOf(h);
     if (!w)
         return;
-    QString t = HandleToQ(text);
+    QString t = ToQ(text);
     if (auto* b = qobject_cast<QAbstractButton*>(w))
         b->setText(t);
     else if (auto* l = qobject_cast<QLabel*>(w))

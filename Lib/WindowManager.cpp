@@ -10,6 +10,7 @@
 #include "Lib/WinMaker.h"
 #include "core/app/Output.h"
 #include "core/text/CodePage.h"
+#include "core/text/NativePath.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
 

@@ -11,6 +11,7 @@
 #include "core/app/Output.h"
 #include "core/app/ProcessServices.h"
 #include "core/files/FileDialog.h"
+#include "Lib/QtText.h"
 #include "core/text/CodePage.h"
 #include "layout/xdc/FontFamilies.h"
 #include "layout/xdc/ImageReader.h"
@@ -28,9 +29,6 @@
 #include <QWidget>
 
 namespace {
-
-QString ToQ(const std::string& text) { return QString::fromStdString(ToUtf8(text)); }
-std::string FromQ(const QString& text) { return FromUtf8(text.toStdString()); }
 
 QWidget* OwnerWidget(ovWindow* owner)
 {

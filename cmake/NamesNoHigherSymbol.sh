@@ -32,8 +32,9 @@ trap 'rm -rf "$tmp"' EXIT
         *) "$nm" -D --defined-only "$system" ;;
         esac | awk 'NF >= 2 { print $NF }' | sed 's/@.*//'
     done
-    # made by the linker itself
-    printf '%s\n' _GLOBAL_OFFSET_TABLE_ __dso_handle
+    # made by the linker itself, and the dynamic loader's entry for thread_local
+    # variables
+    printf '%s\n' _GLOBAL_OFFSET_TABLE_ __dso_handle __tls_get_addr
 } | sort -u >"$tmp/system"
 
 # A sanitizer build leaves its runtime's entry points undefined; the runtime

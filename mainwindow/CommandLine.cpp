@@ -26,7 +26,7 @@ int SnapshotFormat(std::string name)
 
 enum class Value { None, Text };
 
-struct Key
+struct CommandLineKey
 {
     const char* name;
     Value value;
@@ -34,7 +34,7 @@ struct Key
 };
 
 // The keys in the order "--help" lists them.
-const Key kKeys[] = {
+const CommandLineKey kKeys[] = {
     {"B", Value::None, [](CommandLineOptions& o, const std::string&) { o.batchMode = true; }},
     {"S", Value::None, [](CommandLineOptions& o, const std::string&) { o.quiet = true; }},
     {"X", Value::None, [](CommandLineOptions& o, const std::string&) { o.snapPages = true; }},
@@ -82,9 +82,9 @@ const Key kKeys[] = {
      }},
 };
 
-const Key* FindKey(const std::string& upper)
+const CommandLineKey* FindKey(const std::string& upper)
 {
-    for (const Key& key : kKeys)
+    for (const CommandLineKey& key : kKeys)
         if (upper == key.name)
             return &key;
     return nullptr;
@@ -114,7 +114,7 @@ void ParseCommandLine(const std::string& commandLine, CommandLineOptions& option
                 tokens.Next();
             continue;
         }
-        const Key* key = FindKey(Upper(tokens.GetToken()));
+        const CommandLineKey* key = FindKey(Upper(tokens.GetToken()));
         tokens.Next();
         if (!key)
             continue;

@@ -1,6 +1,6 @@
 // CoreState.cpp: the core library's program-wide state: the language, the
-// settings of "Tavrin.ini", the developer switches of "Debug.ini" and every
-// hook, put back before every test.
+// settings of "Tavrin.ini", the developer switches of "Debug.ini", the current
+// folder and every hook, put back before every test.
 #include "core/MusicTerms/Span.h"
 #include "core/app/App.h"
 #include "core/app/NamedSound.h"
@@ -35,6 +35,13 @@ ProgramStateRestore CaptureDebugSwitches()
     return [saved = SavedDebugSwitches()] { saved.Restore(); };
 }
 
+// The document commands make the folder of an opened document the current
+// one, and tests open documents in temporary folders that are gone after them.
+ProgramStateRestore CaptureCurrentFolder()
+{
+    return [folder = GetCurrentFolder()] { SetCurrentFolder(folder); };
+}
+
 ProgramStateRestore CaptureSpanEvents()
 {
     const SpanEvents* events = &TheSpanEvents();
@@ -46,6 +53,7 @@ ProgramStateRestore CaptureSpanEvents()
     AddProgramState("settings", CaptureAppSettings),
     AddProgramState("debug switches", CaptureDebugSwitches),
     AddProgramState("span answers", CaptureSpanEvents),
+    AddProgramState("current folder", CaptureCurrentFolder),
     AddDefaultHook<&CLua::SetScriptsFolder>("scripts folder"),
     AddDefaultHook<&LuaScript::SetEnvironment>("script environment"),
     AddDefaultHook<&App::SetFileTypeLookup>("file type lookup"),
