@@ -5,7 +5,7 @@
 #include "Lib/ODButton.h"
 #include "Lib/WinControls.h"
 #include "Lib/WindowManager.h"
-#include "Lib/QtText.h"
+#include "Lib/QtValues.h"
 #include "core/text/CodePage.h"
 
 #include <QComboBox>

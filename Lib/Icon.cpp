@@ -4,6 +4,7 @@
 #include "Lib/Controls.h"
 #include "Lib/WinControls.h"
 #include "core/text/CodePage.h"
+#include "core/text/NativePath.h"
 
 #include <filesystem>
 #include <stdexcept>

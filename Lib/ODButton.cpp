@@ -4,6 +4,7 @@
 #include "Lib/ControlGroups.h"
 #include "Lib/PaintDC.h"
 #include "Lib/WinMaker.h"
+#include "Lib/QtValues.h"
 #include "core/text/CodePage.h"
 
 #include <QAbstractButton>
@@ -14,7 +15,6 @@
 
 namespace {
 
-QColor Q(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 constexpr COLORREF Rgb(int r, int g, int b) { return static_cast<COLORREF>(r | (g << 8) | (b << 16)); }
 
 QRect ItemRect(const DRAWITEMSTRUCT& item)
@@ -151,12 +151,12 @@ bool ODButtonController::OnReflectDrawItem(DRAWITEMSTRUCT* item, int* status)
     COLORREF bottom = _pressedLook ? _highlight : Rgb(244, 244, 244);
     int rows = inner.height();
     for (int i = 0; i < rows; ++i)
-        p->fillRect(QRect(inner.left(), inner.top() + i, inner.width(), 1), Q(BlendColor(top, bottom, 64, i * 63 / rows)));
+        p->fillRect(QRect(inner.left(), inner.top() + i, inner.width(), 1), ToQColor(BlendColor(top, bottom, 64, i * 63 / rows)));
     if (_popup)
     {
         if (_arrowStyle == 1)
         {
-            p->setPen(Q(Rgb(150, 150, 190)));
+            p->setPen(ToQColor(Rgb(150, 150, 190)));
             p->drawLine(r.right() - 11, 3, r.right() - 11, r.bottom() - 3);
             int y = (r.bottom() - 3) / 2;
             int widths[] = {5, 3, 1};
@@ -165,7 +165,7 @@ bool ODButtonController::OnReflectDrawItem(DRAWITEMSTRUCT* item, int* status)
         }
         else if (_arrowStyle == 0)
         {
-            QColor c = (_hover || _popupOpen) ? QColor(0, 0, 0) : Q(Rgb(60, 60, 60));
+            QColor c = (_hover || _popupOpen) ? QColor(0, 0, 0) : ToQColor(Rgb(60, 60, 60));
             for (int row = 0; row < 5; ++row)
             {
                 int length = 5 - row;   // rows of 5 to 1 pixels, ending at the right edge
@@ -271,17 +271,17 @@ bool InfoButtonController::OnReflectDrawItem(DRAWITEMSTRUCT* item, int* status)
     *status = 0;
     QRect r = ItemRect(*item);
     p->save();
-    p->fillRect(r, Q(GetSysColor(COLOR_BTNFACE)));
+    p->fillRect(r, ToQColor(GetSysColor(COLOR_BTNFACE)));
     if (_look == 0)
     {
         int w = std::max(1, r.width());
         for (int i = 0; i < r.width(); ++i)
-            p->fillRect(QRect(r.left() + i, r.top(), 1, r.height()), Q(BlendColor(_left, _right, 64, i * 63 / w)));
+            p->fillRect(QRect(r.left() + i, r.top(), 1, r.height()), ToQColor(BlendColor(_left, _right, 64, i * 63 / w)));
     }
     else if (_look >= 2)
     {
-        p->fillRect(QRect(r.left(), r.bottom() - 1, r.width(), 1), Q(GetSysColor(16)));
-        p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), Q(GetSysColor(20)));
+        p->fillRect(QRect(r.left(), r.bottom() - 1, r.width(), 1), ToQColor(GetSysColor(16)));
+        p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), ToQColor(GetSysColor(20)));
     }
     auto* button = qobject_cast<QAbstractButton*>(WidgetOf(item->hwndItem));
     if (button && _look != 1 && !button->text().isEmpty())

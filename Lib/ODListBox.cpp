@@ -3,6 +3,7 @@
 
 #include "Lib/PaintDC.h"
 #include "Lib/WinMaker.h"
+#include "Lib/QtValues.h"
 #include "core/text/CodePage.h"
 
 #include <QFontInfo>
@@ -16,8 +17,6 @@
 namespace {
 
 constexpr COLORREF kPictureInvert = 0x96FFFF;   // RGB(255, 255, 150)
-
-QColor Q(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // An XDC around the painter of a row being drawn: origin (0, 0), nothing
 // selected, white background and black text colours, scale 1.
@@ -161,7 +160,7 @@ bool ODListBoxController::OnReflectDrawItem(DRAWITEMSTRUCT* item, int* status)
         QFont bold = w->font();
         bold.setWeight(QFont::Bold);
         p.setFont(bold);
-        p.setPen(Q(kHeadingText));
+        p.setPen(ToQColor(kHeadingText));
         p.drawText(row.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text.mid(1));
         return true;
     }
@@ -176,7 +175,7 @@ bool ODListBoxController::OnReflectDrawItem(DRAWITEMSTRUCT* item, int* status)
             if (selected)
             {
                 p.setCompositionMode(QPainter::CompositionMode_Difference);
-                p.fillRect(QRect(row.topLeft(), bitmap.Pixmap()->size()), Q(kPictureInvert));
+                p.fillRect(QRect(row.topLeft(), bitmap.Pixmap()->size()), ToQColor(kPictureInvert));
                 p.setCompositionMode(QPainter::CompositionMode_SourceOver);
             }
         }
@@ -184,7 +183,7 @@ bool ODListBoxController::OnReflectDrawItem(DRAWITEMSTRUCT* item, int* status)
     }
     dc->FillSolidRect(r, fill);
     p.setFont(w->font());
-    p.setPen(Q(ink));
+    p.setPen(ToQColor(ink));
     p.drawText(row.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
     return true;
 }

@@ -2,6 +2,7 @@
 #include "Lib/QtDC.h"
 
 #include "Lib/QtFonts.h"
+#include "Lib/QtValues.h"
 #include "layout/xdc/Bitmap32.h"
 
 #include <QFontMetrics>
@@ -15,11 +16,6 @@
 #include <cstdlib>
 
 namespace {
-
-QColor ToQColor(COLORREF c)
-{
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
 
 QRect ToQRect(const CRect& r)
 {

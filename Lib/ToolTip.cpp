@@ -3,6 +3,7 @@
 // mouse instead and the tip is shown and hidden by the tooltip's timer.
 #include "Lib/ToolTip.h"
 
+#include "Lib/QtValues.h"
 #include "core/text/CodePage.h"
 
 #include <QEvent>
@@ -50,8 +51,6 @@ public:
 };
 
 ToolTipTimers* g_timers = nullptr;
-
-QString ToQ(const std::string& text) { return QString::fromStdString(ToUtf8(text)); }
 
 } // namespace
 

@@ -5,7 +5,7 @@
 #include "Lib/WinMaker.h"
 #include "core/app/Ini.h"
 #include "core/app/Output.h"
-#include "Lib/QtText.h"
+#include "Lib/QtValues.h"
 #include "core/text/CodePage.h"
 #include "core/text/Language.h"
 #include "platform/UiServices.h"

@@ -4,7 +4,7 @@
 #include "Lib/MessageLoop.h"
 #include "Lib/WinControls.h"
 #include "Lib/WinHost.h"
-#include "Lib/QtText.h"
+#include "Lib/QtValues.h"
 #include "core/text/CodePage.h"
 
 #include <QCursor>

@@ -11,7 +11,7 @@
 #include "core/app/Output.h"
 #include "core/app/ProcessServices.h"
 #include "core/files/FileDialog.h"
-#include "Lib/QtText.h"
+#include "Lib/QtValues.h"
 #include "core/text/CodePage.h"
 #include "layout/xdc/FontFamilies.h"
 #include "layout/xdc/ImageReader.h"

@@ -81,10 +81,12 @@ target_compile_definitions(tavrin_test_settings INTERFACE
 target_compile_options(tavrin_test_settings INTERFACE -O0)
 target_link_libraries(tavrin_test_settings INTERFACE GTest::gtest GTest::gmock)
 
-# The seed of the shuffled test order. 0 takes a new seed on every run; each
-# program prints the seed it used, and GTEST_RANDOM_SEED in the environment
-# (or --gtest_random_seed) repeats an order.
-set(TAVRIN_TEST_SEED 0 CACHE STRING "Seed of the shuffled test order (0: a new one each run)")
+# The seed of the shuffled test order. CTest runs one fixed shuffled order, so
+# a landing is never refused by an order nobody can repeat; 0 takes a new seed
+# on every run, for hunting tests that depend on one another. Each program
+# prints the seed it used, and GTEST_RANDOM_SEED in the environment (or
+# --gtest_random_seed) repeats an order.
+set(TAVRIN_TEST_SEED 1 CACHE STRING "Seed of the shuffled test order (0: a new one each run)")
 # Registers each GoogleTest case as its own CTest test, as before the programs
 # ran shuffled: for choosing single cases with ctest -R. Slow (one process per case).
 option(TAVRIN_TEST_CASES "Register every test case with CTest (one process each)" OFF)
@@ -100,6 +102,10 @@ function(tavrin_add_test name)
   set_target_properties(${name}_tests PROPERTIES TAVRIN_TEST_PROGRAM ON)
   target_link_libraries(${name}_tests PRIVATE tavrin_test_main ${A_DEPENDS} tavrin_testing
                         tavrin_test_settings tavrin_warnings)
+  # A program that drives widgets through QTest also puts QTest's own state back.
+  if("Qt6::Test" IN_LIST A_DEPENDS)
+    target_sources(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/testing/state/QtTestState.cpp)
+  endif()
   # The environment the tests need is set by cmake/TestMain.cpp.
   if(TAVRIN_TEST_CASES)
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST)
