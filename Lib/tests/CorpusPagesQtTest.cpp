@@ -58,7 +58,7 @@ int DrawScore(const fs::path& score, const fs::path& folder, int pages, float zo
     return written;
 }
 
-bool IsInk(const QImage& image, int x, int y)
+bool IsPageInk(const QImage& image, int x, int y)
 {
     return qGray(image.pixel(x, y)) < 128;
 }
@@ -90,13 +90,13 @@ TEST(CorpusPagesQt, TheFirstPageOfASongShowsItsStavesAndNotes)
     // width) and notes between them.
     EXPECT_NEAR(image.width(), 794, 2);
     EXPECT_NEAR(image.height(), 1123, 2);
-    EXPECT_FALSE(IsInk(image, 0, 0));
-    EXPECT_FALSE(IsInk(image, image.width() - 1, image.height() - 1));
+    EXPECT_FALSE(IsPageInk(image, 0, 0));
+    EXPECT_FALSE(IsPageInk(image, image.width() - 1, image.height() - 1));
     int lines = 0, ink = 0;
     for (int y = 0; y < image.height(); ++y) {
         int row = 0;
         for (int x = 0; x < image.width(); ++x)
-            row += IsInk(image, x, y);
+            row += IsPageInk(image, x, y);
         lines += row * 2 >= image.width();
         ink += row;
     }

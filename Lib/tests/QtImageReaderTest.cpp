@@ -65,9 +65,8 @@ TEST(QtImageWriter, WritesWhatTheReaderReadsBack)
         EXPECT_EQ(back.pixels.CountInkPixels(), 1) << c.name;
     }
     EXPECT_FALSE(writer.Write(pixels, (folder / "x.xyz").string(), -1, true, 0));
-    // Qt has no GIF encoder: such a snapshot is reported as not written, never as written.
-    if (!QImageWriter::supportedImageFormats().contains("gif")) {
-        EXPECT_FALSE(writer.Write(pixels, (folder / "g.gif").string(), kImageGif, false, 0));
-    }
+    // Qt has no GIF encoder; GIF pictures are written through giflib.
+    EXPECT_TRUE(writer.Write(pixels, (folder / "g.gif").string(), kImageGif, false, 0));
+    EXPECT_GT(std::filesystem::file_size(folder / "g.gif"), 0u);
     EXPECT_FALSE(writer.Write(Bitmap32(), (folder / "e.png").string(), kImagePng, true, 0));
 }

@@ -137,7 +137,7 @@ TEST(SLInterpreter, AChromaticShiftOfTheWholePieceMovesItsKeys)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Fixture f;
+        SLInterpreterFixture f;
         f.piece._selectedBlocks.push_back(c.block);
         f.piece._updateFlags = 0;
         ExecuteSLCommand(f.piece, c.opcode);
@@ -153,7 +153,7 @@ TEST(SLInterpreter, AChromaticShiftOfTheWholePieceMovesItsKeys)
 // Deleting dynamics over a block also takes them off the staff bars, and only them.
 TEST(SLInterpreter, DeletingDynamicsOverABlockClearsTheStaffBarsToo)
 {
-    Fixture f;
+    SLInterpreterFixture f;
     StaffBar& inside = *f.piece.GetStaff(0)->GetStaffBar(1);
     StaffBar& outside = *f.piece.GetStaff(1)->GetStaffBar(1);
     for (StaffBar* bar : {&inside, &outside}) {
@@ -166,7 +166,7 @@ TEST(SLInterpreter, DeletingDynamicsOverABlockClearsTheStaffBarsToo)
     EXPECT_EQ(static_cast<BarSymbol*>(inside._additions[0])->GetSymbol()->GetSymbolInfo(), 35);
     EXPECT_EQ(outside._additions.size(), 2u);
     // Without a block the staff bars keep theirs.
-    Fixture g;
+    SLInterpreterFixture g;
     StaffBar& kept = *g.piece.GetStaff(0)->GetStaffBar(0);
     kept.AddAddition(new BarSymbol(&kept, 112));
     g.piece._selectedRanges.push_back({EventAt(g.upper, 0), EventAt(g.upper, 3)});
