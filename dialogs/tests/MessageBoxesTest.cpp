@@ -7,6 +7,7 @@
 #include "core/app/ExitException.h"
 #include "core/app/Output.h"
 #include "core/diag/Trace.h"
+#include "core/diag/TraceFiles.h"
 #include "core/text/Language.h"
 #include "testing/RecordingUi.h"
 #include "testing/TempFolder.h"
