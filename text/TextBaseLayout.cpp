@@ -2,12 +2,14 @@
 // character widths, and the box, anchor and column geometry that follows.
 #include "text/TextBase.h"
 
+#include "core/app/ProcessServices.h"
 #include "text/TextAttributes.h"
 #include "text/TextFontManager.h"
 #include "text/TextStyleManager.h"
 #include "text/TextSymbols.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 namespace {
@@ -78,8 +80,12 @@ void TextBase::Format()
         if (available < 1)
             available = 0;
     }
-    _lineHeight = static_cast<int16_t>(static_cast<int>(styleEntry._height + styleEntry._externalLeading) *
-                                       _paragraph.stretch / 100);
+    // A font of a damaged file can be far taller than any line: the height is worked out wide and
+    // held at the field's range.
+    const int64_t lineHeight =
+        static_cast<int64_t>(TruncatedInt(static_cast<double>(styleEntry._height + styleEntry._externalLeading))) *
+        _paragraph.stretch / 100;
+    _lineHeight = static_cast<int16_t>(std::clamp<int64_t>(lineHeight, INT16_MIN, INT16_MAX));
 
     const int n = Length();
     const bool enumPar = _paragraph.align == kAlignEnum;

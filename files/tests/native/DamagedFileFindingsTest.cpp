@@ -166,6 +166,14 @@ TEST(DamagedNativeFile, HugeLyricStretchReadsWithoutOverflow)
     EXPECT_EQ(lyrics._baselineSkip, 0);
 }
 
+// A piece text whose style font is far taller than any line (a damaged font table): its line
+// height, the font height times the paragraph's spacing, went past the int range. It is held.
+TEST(DamagedNativeFile, HugeTextFontLineHeightReadsWithoutOverflow)
+{
+    // The piece and its texts are read; the file is refused only at its damaged end.
+    ExpectRefused("text-line-height-overflow.tvn", "Mark not found: TRAI", 8429, "trailer");
+}
+
 TEST(LyricsLineRange, AStretchPastTheRangeHoldsTheSkipAtItsEnds)
 {
     LyricsLineSettings lyrics;
