@@ -477,8 +477,10 @@ void TieGroup::Layout(int lastBar)
             t._xEnd = _fromEvent->GetX() + t._dxe;
         } else if (_groupFlags & kFirstPart) {
             t._xStart = _fromEvent->GetX() + t._dxa;
+            // The bar after the from-event's bar begins where this system ends: when it opens the
+            // next system its own x is a place in that system, and the system's end is kept in it.
             const MasterBar* next = _pVoice ? _pVoice->GetMasterBar(_fromEvent->_ibar + 1) : nullptr;
-            t._xEnd = next ? next->_xPos : t._xStart + 600;
+            t._xEnd = !next ? t._xStart + 600 : next->_firstLineBar ? next->_systemEndX : next->_xPos;
         } else if (_groupFlags & kSecondPart) {
             const MasterBar* bar = _pVoice ? _pVoice->GetMasterBar(_toEvent->_ibar) : nullptr;
             t._xStart = bar ? bar->GetContentXPos() : 0;

@@ -268,17 +268,9 @@ private:
             }
             for (TieGroup* tie : bar.ties) {
                 const auto drawn = record([&](XDC& dc) { tie->Draw(dc, dx, 0); });
-                // Not mended yet: a tie whose second note opens the next system (or whose part
-                // there has no note) is drawn back towards the middle of the system instead of
-                // to the system's end.
+                // A tie into the next system ends at this system's end, not at a note here.
                 const bool acrossBreak = !tie->_toEvent || !InSystem(tie->_toEvent);
-                Findings& out = _out;
-                const size_t before = out.lines.size();
-                CheckEnds("tie", drawn, tie->_fromEvent, tie->_toEvent, space);
-                if (acrossBreak && out.lines.size() > before) {
-                    out.known.insert(out.known.end(), out.lines.begin() + static_cast<long>(before), out.lines.end());
-                    out.lines.resize(before);
-                }
+                CheckEnds("tie", drawn, tie->_fromEvent, acrossBreak ? nullptr : tie->_toEvent, space);
             }
             // A tuplet shown by its number alone has no ends; a bracket has.
             for (Tuplet* tuplet : bar.tuplets) {

@@ -5,8 +5,10 @@
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
 #include "layout/pages/tests/FormattedPiece.h"
+#include "layout/pages/tests/RecordedMarks.h"
 #include "layout/xdc/RecordingDC.h"
 #include "notation/Beam.h"
+#include "notation/TieGroup.h"
 #include "notation/Tuplet.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
@@ -145,4 +147,44 @@ TEST(SystemBarParts, TheViewSwitchesLeaveOutTheirKind)
     }
     EXPECT_TRUE(anySlur);
     EXPECT_TRUE(anyTie);
+}
+
+// A tie from the last note of a system to the first of the next runs in the first system from
+// its note to the system's end, not back towards the system's start.
+TEST(SystemBarParts, ATieIntoTheNextSystemRunsToTheEndOfItsOwn)
+{
+    PrintedPiece f("Music\nVoice\n Time{4/4} c d e f~ | f g a b | c d e f~ | f g a b |\nEnd\nEnd\n", 1);
+    Piece& piece = f.P();
+    ASSERT_EQ(piece.GetLayout().NumSystems(), 4);
+    Voice& voice = *piece.GetVoice(0);
+    int checked = 0;
+    for (int s : {0, 2}) {
+        SCOPED_TRACE(s);
+        const SystemLine& system = f.System(s);
+        const std::vector<Voice::BarParts> parts = voice.GetBarParts(system.GetFirstBar(), system.GetLastBar());
+        ASSERT_EQ(parts.size(), 1u);
+        ASSERT_EQ(parts[0].ties.size(), 1u);
+        const TieGroup& tie = *parts[0].ties[0];
+        ASSERT_NE(tie._fromEvent, nullptr);
+        const int systemEnd = system.GetNextBar()->_systemEndX;
+        ASSERT_FALSE(tie._ties.empty());
+        for (const Tie& t : tie._ties) {
+            EXPECT_GT(t._xEnd, tie._fromEvent->GetX());
+            EXPECT_LE(t._xEnd, systemEnd);
+            EXPECT_GT(t._xEnd, systemEnd - 400);
+        }
+        // Drawn, every point of the tie lies between its note and the system's end.
+        RecordingDC dc;
+        dc.SetScaleFromDevice(1.0f);
+        dc._printing = true;
+        voice.DrawBarParts(dc, parts[0], 0, false);
+        const int noteX = dc.Scale(tie._fromEvent->GetX());
+        for (const RecordedMark& m : RecordedMarks(dc.Text()))
+            for (const CPoint& p : m.points) {
+                EXPECT_GE(p.x, noteX - 2) << m.what;
+                EXPECT_LE(p.x, dc.Scale(systemEnd) + 2) << m.what;
+                ++checked;
+            }
+    }
+    EXPECT_GT(checked, 4);
 }
