@@ -24,6 +24,7 @@
 #include "core/text/BoundedFormat.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
+#include "dialogs/AboutDialog.h"
 #include "document/Doc.h"
 #include "commands/selection/LyricsCommands.h"
 #include "document/DocCommandMethods.h"
@@ -260,6 +261,11 @@ const CommandItem<MainCommandPool> MainCommandPool::kCommands[] = {
     {[](MainCommandPool& p) { p.BatchSnapRects(); }, {}, "BatchSnapRects"},
     {[](MainCommandPool& p) { p.DoPrintDocument(); }, {}, "DoPrintDocument"},
     {[](MainCommandPool& p) { p.PrintDocument(); }, {}, "File_Print"},
+    {[](MainCommandPool&) {
+         DlgAbout about;
+         about.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner)));
+     },
+     {}, "Program_About"},
     {[](MainCommandPool& p) {
          // Ends the program at once, with a failure code: it runs after an error was trapped.
          p.EmergencySaveAndReport();

@@ -4,6 +4,7 @@
 #include "Lib/Dialog.h"
 #include "Lib/WindowServices.h"
 #include "core/text/Language.h"
+#include "dialogs/AboutDialog.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/PrintDialogs.h"
 
@@ -60,6 +61,10 @@ void AllDialogs(const std::string& out, const std::string& language)
     {
         DlgInstallationError d("The main window could not be made.");
         Picture(d, out + "/installation-error" + suffix);
+    }
+    {
+        DlgAbout d;
+        Picture(d, out + "/about" + suffix);
     }
     PrintSettings settings;
     settings.SelectPrinter(kPdfPrinterName);
