@@ -50,6 +50,8 @@ uint32_t FloatBits(float f)
 
 } // namespace
 
+BinaryStream::BinaryStream() = default;
+
 BinaryStream::BinaryStream(std::istream* in)
 {
     OpenRead(in);

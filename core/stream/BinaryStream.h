@@ -30,7 +30,7 @@ public:
     // (undo snapshots, copied pieces) set _version to it so every gated field is read.
     static constexpr int16_t kCurrentVersion = 131;
 
-    BinaryStream() = default;
+    BinaryStream();   // defined where the stream types are complete
     explicit BinaryStream(std::istream* in);   // reading, not owned
     virtual ~BinaryStream();
 
