@@ -8,6 +8,7 @@
 #include "Lib/QtImageReader.h"
 #include "Lib/WinHelpers.h"
 #include "Lib/WinMaker.h"
+#include "core/app/AppSettings.h"
 #include "core/app/Output.h"
 #include "core/app/ProcessServices.h"
 #include "core/files/FileDialog.h"
@@ -310,6 +311,8 @@ bool LogWindow::OnSize(int width, int height, int)
 
 bool LogWindow::OnClose()
 {
+    // The user closed it: the next start opens none, as after the toggle command.
+    AppSettings::_logWinOpen = false;
     SetLogWin(nullptr);
     if (g_logWindow == this)
         g_logWindow = nullptr;

@@ -4,6 +4,7 @@
 #include "Lib/WindowServices.h"
 #include "Lib/tests/QtTestApp.h"
 
+#include "core/app/AppSettings.h"
 #include "core/app/ProcessServices.h"
 #include "core/diag/Trace.h"
 #include "core/files/FileDialog.h"
@@ -119,9 +120,11 @@ TEST_F(WindowServicesTest, TheLogWindowShowsTracedText)
     Trace("second line\n");
     EXPECT_NE(log->EditText().find("first line 1"), std::string::npos);
     EXPECT_NE(log->EditText().find("second line"), std::string::npos);
-    // Closing it unregisters it; tracing goes on without it.
+    // Closing it unregisters it and remembers it closed; tracing goes on without it.
+    AppSettings::_logWinOpen = true;
     SendMessage(log->_h.Handle(), WM_CLOSE, 0, 0);
     EXPECT_EQ(GetLogWin(), nullptr);
+    EXPECT_FALSE(AppSettings::_logWinOpen);
     Trace("after close\n");
 }
 
