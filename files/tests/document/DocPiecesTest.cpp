@@ -307,7 +307,7 @@ TEST(DocSet, DocumentVariables)
 
 TEST(DocSet, TheSkipsGoIntoThePiecesNotTheirIndents)
 {
-    Reader r(std::string("Set leftskip 1cm Set rightskip 5mm\nMusic ") + kOneBar + "End\nSet leftskip 0\nMusic " +
+    PiecesReader r(std::string("Set leftskip 1cm Set rightskip 5mm\nMusic ") + kOneBar + "End\nSet leftskip 0\nMusic " +
              kOneBar + "End");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd);
     ASSERT_EQ(r.doc.NumPieces(), 2);
@@ -573,7 +573,7 @@ TEST(DocBlocks, FontsKeepTheirFirstDefinitionAndStylesAreMadeOnce)
 // use of it finds one and no "Fehler 2" box is raised.
 TEST(DocBlocks, NewAndSetStylesGetTheirFontsForEveryScale)
 {
-    Reader r("NewStyle Meins {font={\"Arial\" 14}}\n");
+    PiecesReader r("NewStyle Meins {font={\"Arial\" 14}}\n");
     TextStyleManager& styles = *r.doc._pTextStyles;
     // A fresh document draws at its reference scale alone; a small staff adds a second one.
     ASSERT_EQ(styles.Scales().size(), 1u);
@@ -591,14 +591,14 @@ TEST(DocBlocks, NewAndSetStylesGetTheirFontsForEveryScale)
     // SetStyle renews the fonts of a style that existed; NewStyle of an existing style only reads.
     // Font numbers are the document's own, so each document is compared with itself; the command
     // alone is run, since the end of a whole read renews every style's fonts.
-    Reader kept("NewStyle TITLE {font={\"Arial\" 31}}\n");
+    PiecesReader kept("NewStyle TITLE {font={\"Arial\" 31}}\n");
     const TextStyleRef title = kept.doc._pTextStyles->FindStyleRef("TITLE");
     ASSERT_FALSE(title.IsNone());
     const std::vector<int> before = kept.doc._pTextStyles->GetSlot(title.slot)->_fontIDs;
     kept.reader.ReadAndExecuteCommand();
     EXPECT_NEAR(kept.doc._pTextStyles->GetSlot(title.slot)->_font.Points(), 31.0, 0.1);
     EXPECT_EQ(kept.doc._pTextStyles->GetSlot(title.slot)->_fontIDs, before);
-    Reader set("SetStyle TITLE {font={\"Arial\" 31}}\n");
+    PiecesReader set("SetStyle TITLE {font={\"Arial\" 31}}\n");
     const std::vector<int> setBefore = set.doc._pTextStyles->GetSlot(title.slot)->_fontIDs;
     set.reader.ReadAndExecuteCommand();
     EXPECT_NE(set.doc._pTextStyles->GetSlot(title.slot)->_fontIDs, setBefore);
@@ -613,7 +613,7 @@ TEST(DocBlocks, ANewStyleTakesTheFaceInUse)
         std::string FaceInUse(const std::string& face) override { return face == "Arial" ? "Liberation Sans" : face; }
     } substitutes;
     ScopedFontFamilySource hook(&substitutes);
-    Reader r("NewStyle Neu {font={\"Arial\" 12}} SetStyle Gesetzt {font={\"Arial\" 12}}\n");
+    PiecesReader r("NewStyle Neu {font={\"Arial\" 12}} SetStyle Gesetzt {font={\"Arial\" 12}}\n");
     ASSERT_EQ(r.Read(), DocParser::kReadToEnd);
     TextStyleManager& styles = *r.doc._pTextStyles;
     EXPECT_EQ(styles.GetSlot(styles.FindStyleRef("Neu").slot)->_font.face, "Liberation Sans");
