@@ -104,7 +104,7 @@ function(tavrin_add_test name)
                         tavrin_test_settings tavrin_warnings)
   # A program that drives widgets through QTest also puts QTest's own state back.
   if("Qt6::Test" IN_LIST A_DEPENDS)
-    target_sources(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/testing/state/QtTestState.cpp)
+    target_sources(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/Lib/tests/state/QtTestState.cpp)
   endif()
   # The environment the tests need is set by cmake/TestMain.cpp.
   if(TAVRIN_TEST_CASES)

@@ -1,6 +1,7 @@
 // QtTestState.cpp: the mouse buttons held down by the synthetic events of
 // QTest, let go before every test of a program that drives widgets through
-// QTest (compiled into those programs by tavrin_add_test).
+// QTest (compiled into those programs by tavrin_add_test; it lives beside the
+// window library because only Lib and platform include Qt).
 #include "testing/ProgramState.h"
 
 #include <QApplication>
