@@ -24,6 +24,7 @@ set(TAVRIN_LAYERS
   # -- above the model
   "Lib"
   "dialogs"
+  "tools"
   "mainwindow,bench"
   # -- the test support, above what it tests, and the test programs' main()
   "testing"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "document/PieceFrame.h"
-#include "mainwindow/Tool.h"
+#include "tools/Tool.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 #include "commands/tables/CommandManager.h"
 #include "mainwindow/MidiInput.h"
 #include "mainwindow/ScoreWindow.h"
-#include "mainwindow/Tool.h"
+#include "tools/Tool.h"
 
 #include <functional>
 #include <memory>

@@ -16,7 +16,7 @@
 #include "layout/shapes/SnapShapes.h"
 #include "layout/xdc/ImageReader.h"
 #include "mainwindow/ScoreWindow.h"
-#include "mainwindow/Tool.h"
+#include "tools/Tool.h"
 #include "platform/Process.h"
 
 #include <algorithm>

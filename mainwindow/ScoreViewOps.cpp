@@ -6,7 +6,7 @@
 #include "Lib/WinHandles.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
-#include "mainwindow/Tool.h"
+#include "tools/Tool.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Tool.cpp: the click record, the tool base class and the cursor of a result.
-#include "mainwindow/Tool.h"
+#include "tools/Tool.h"
 
 #include "Lib/Cursors.h"
 #include "document/Doc.h"
