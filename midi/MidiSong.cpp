@@ -2,6 +2,7 @@
 #include "midi/MidiSong.h"
 
 #include <algorithm>
+#include <cstdint>
 
 MidiSong::MidiSong(int resolution)
     : _resolution(resolution), _meter(1, 4, 4, 4, 4, 4, 4)
@@ -61,13 +62,26 @@ void MidiSong::AddTrackName(const MidiTrack& track)
         _trackNames.push_back(track.GetName());
 }
 
+namespace {
+
+// A note-on with velocity 0 ends a note: it sorts with the note-offs, so that a
+// note struck again at the same tick is not cut by the end of the one before.
+int MidiSongOrderStatus(const MidiEvent& e)
+{
+    if ((e.status & 0xF0) == 0x90 && e.data2 == 0)
+        return 0x80 | (e.status & 15);
+    return e.status;
+}
+
+}  // namespace
+
 bool MidiSong::PlayOrderLess(const MidiEvent& a, const MidiEvent& b)
 {
     if (a.time != b.time)
         return a.time < b.time;
     if (a.status < 0x80 && b.status < 0x80)
         return a.status > b.status;
-    return a.status < b.status;
+    return MidiSongOrderStatus(a) < MidiSongOrderStatus(b);
 }
 
 void MidiSong::MergeTracks()
@@ -83,7 +97,115 @@ void MidiSong::MergeTracks()
         t->EnsureAbsolute();
         all.insert(all.end(), t->Events().begin(), t->Events().end());
     }
-    std::sort(all.begin(), all.end(), PlayOrderLess);
+    // Stable: events of one kind at one tick keep their track order and the order they were added in.
+    std::stable_sort(all.begin(), all.end(), PlayOrderLess);
     for (const MidiEvent& e : all)
         _playList.AddEvent(e);
+}
+
+void MidiSong::RemoveTrack(int index)
+{
+    if (index < 0 || index >= NumTracks())
+        return;
+    _tracks.erase(_tracks.begin() + index);
+    for (int i = 0; i < NumTracks(); ++i)
+        if (!_tracks[static_cast<size_t>(i)]->IsConductor())
+            _tracks[static_cast<size_t>(i)]->SetIndex(i);
+}
+
+void MidiSong::AddReadTrack(std::unique_ptr<MidiTrack> track)
+{
+    const std::set<int> channels = track->Channels();
+    if (channels.empty()) {
+        AddTrackName(*track);
+        return;
+    }
+    auto keep = [this](std::unique_ptr<MidiTrack> t, int channel) {
+        t->SetChannelSetting(channel);
+        t->ToDeltaTimes();
+        t->ReadInitialSettings();
+        t->SetIndex(NumTracks());
+        _tracks.push_back(std::move(t));
+    };
+    if (channels.size() == 1) {
+        keep(std::move(track), *channels.begin());
+        return;
+    }
+    track->EnsureAbsolute();
+    std::set<int> withNotes;
+    for (const MidiEvent& e : track->Events())
+        if (e.IsNoteOn())
+            withNotes.insert(e.Channel());
+    if (withNotes.empty()) {
+        AddTrackName(*track);
+        return;
+    }
+    // Messages of no channel (system exclusive, the name) go with the first channel that plays.
+    bool first = true;
+    for (int channel : withNotes) {
+        auto part = std::make_unique<MidiTrack>();
+        part->EnsureAbsolute();
+        part->SetName(track->GetName());
+        part->UseChannel(channel);
+        int notes = 0;
+        for (const MidiEvent& e : track->Events()) {
+            const bool mine = e.IsChannelMessage() ? e.Channel() == channel : (first || e.status == kTrackName);
+            if (!mine)
+                continue;
+            part->AddEvent(e);
+            notes += e.IsNoteOn() ? 1 : 0;
+        }
+        part->SetNoteCount(notes);
+        keep(std::move(part), channel);
+        first = false;
+    }
+    for (int channel : channels)
+        if (!withNotes.count(channel))
+            AddTrackName(*track);
+}
+
+void MidiSong::NormalizeResolution()
+{
+    if (_resolution == 960 || _resolution <= 0) {
+        _resolution = 960;
+        return;
+    }
+    for (auto& t : _tracks) {
+        t->EnsureAbsolute();
+        t->RescaleTo960(_resolution);
+    }
+    _resolution = 960;
+}
+
+int MidiSong::NormalizeStart()
+{
+    int first = INT32_MAX;
+    for (auto& t : _tracks)
+        if (t->NumEvents() > 0) {
+            t->EnsureAbsolute();
+            first = std::min(first, t->GetEvent(0)->time);
+            t->Normalize();
+        }
+    if (first == INT32_MAX || first >= 0)
+        return 0;
+    for (auto& t : _tracks)
+        t->ShiftAll(-first);
+    _shift += -first;
+    return -first;
+}
+
+void MidiSong::PrepareForExport()
+{
+    for (auto& t : _tracks)
+        if (!t->IsConductor())
+            t->PrependSetupEvents();
+}
+
+int MidiSong::CountNoteOns() const
+{
+    int n = 0;
+    for (const auto& t : _tracks)
+        for (const MidiEvent& e : t->Events())
+            n += e.IsNoteOn() ? 1 : 0;
+    return n;
 }

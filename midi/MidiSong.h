@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,37 @@ public:
     void SetKey(Key key) { _key = key; }
     Key GetKey() const { return _key; }
     void AddTrackName(const MidiTrack& track);
+    void AddTrackName(const std::string& name) { if (!name.empty()) _trackNames.push_back(name); }
+
+    // -- what the file reader found
+    void SetFileFormat(int format) { _fileFormat = format; }
+    int GetFileFormat() const { return _fileFormat; }
+    void SetMeterFound(bool found) { _meterFound = found; }
+    bool MeterFound() const { return _meterFound != 0; }
+    void SetMeterChanges(bool changes) { _meterChanges = changes; }
+    bool MeterChanges() const { return _meterChanges != 0; }
+    void SetKeyFound(bool found) { _keyFound = found; }
+    bool KeyFound() const { return _keyFound != 0; }
+    void SetTempoFound(bool found) { _tempoFound = found; }
+    bool TempoFound() const { return _tempoFound != 0; }
+    int GetEarliestNoteTime() const { return _earliestNote; }
+    int GetShift() const { return _shift; }
+
+    // A track read from a file: kept when it uses one channel, split into one
+    // track per channel that has notes when it uses several, dropped (its name
+    // kept in the name list) when it has no events. Takes ownership.
+    void AddReadTrack(std::unique_ptr<MidiTrack> track);
+    // Every track to 960 ticks per quarter.
+    void NormalizeResolution();
+    // Moves everything later so that no note starts before 0; returns the ticks moved.
+    int NormalizeStart();
+    // Setup events (name, banks, program, volume, pan, reverb) at the start of
+    // every track but the conductor track.
+    void PrepareForExport();
+    // Removes the track at index and renumbers the others.
+    void RemoveTrack(int index);
+    // All notes of all tracks (note-ons with velocity above 0).
+    int CountNoteOns() const;
     const std::vector<std::string>& TrackNames() const { return _trackNames; }
 
     // Every track's events in one list sorted for playing (absolute times).

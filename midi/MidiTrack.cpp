@@ -89,7 +89,8 @@ void MidiTrack::PrependSetupEvents()
     }
     const auto ch = static_cast<uint8_t>(GetChannel());
     auto front = [this](MidiEvent e) { _events.insert(_events.begin(), e); };
-    if (!_name.empty())
+    // A track read from a file already has its name event.
+    if (!_name.empty() && !HasEventOfKind(kTrackName))
         front({0, kTrackName, 0, 0, 0});
     if (_settings.bank != 0) {
         front({0, static_cast<uint8_t>(0xB0 | ch), 32, _settings.bank, 0});
@@ -328,4 +329,9 @@ void MidiTrack::AddPitchClassWeights(std::vector<int>& weights, int mode)
     PairNotes(_events, notes);
     ::AddPitchClassWeights(notes, weights, mode);
     ToDeltaTimes();
+}
+
+bool MidiTrack::HasEventOfKind(uint8_t status) const
+{
+    return std::any_of(_events.begin(), _events.end(), [status](const MidiEvent& e) { return e.status == status; });
 }

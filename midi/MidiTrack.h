@@ -87,6 +87,9 @@ public:
     int CountNotes(std::map<int, int>& histogram);
     void AddPitchClassWeights(std::vector<int>& weights, int mode);
     int GetNoteCount() const { return _numNotes; }
+    void SetNoteCount(int count) { _numNotes = count; }
+    void SetChannelSetting(int channel) { _settings.channel = static_cast<signed char>(channel & 15); }
+    bool HasEventOfKind(uint8_t status) const;
 
 private:
     int32_t _conductor = 0;
