@@ -506,10 +506,15 @@ void Piece::WriteVoiceSnapshot(BinaryStream& s, const Voice& voice)
     s.Serialize(index);
     const_cast<Voice&>(voice).Write(s);
     s.SerializeMark("FORM");
-    int32_t m = static_cast<int32_t>(_savedSystems.size());
+    // The lines as they stand now, so that undo puts the bars back into the
+    // same systems; the stored line-break list is not the voice's to change.
+    std::vector<int> lines = GetAllLineBarCounts();
+    int32_t m = static_cast<int32_t>(lines.size());
     s.Serialize(m);
-    for (int32_t& bars : _savedSystems)
-        s.Serialize(bars);
+    for (int& bars : lines) {
+        int32_t v = bars;
+        s.Serialize(v);
+    }
     s.SerializeMark("SLCT");
     int32_t objects = 0;
     s.Serialize(objects);
@@ -555,9 +560,15 @@ bool Piece::ReadVoiceSnapshot(BinaryStream& s)
     owner->_voices[static_cast<size_t>(index)] = fresh.get();
     std::replace(_voices.begin(), _voices.end(), old, fresh.release());
     delete old;
-    if (std::none_of(bars.begin(), bars.end(), [](int32_t v) { return v < 0; }))
-        _savedSystems = bars;
     SetUpdateFlags(kJustify | kPages);
+    // A formatted piece gets its lines back as they were when the snapshot
+    // was taken; an unformatted one is formatted from scratch when shown.
+    const bool lines = !bars.empty() && NumSystems() > 0 &&
+                       std::none_of(bars.begin(), bars.end(), [](int32_t v) { return v <= 0; });
+    if (lines) {
+        PrepareFormatting();
+        FormatAfterChange(std::vector<int>(bars.begin(), bars.end()));
+    }
     return true;
 }
 

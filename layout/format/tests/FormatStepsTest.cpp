@@ -5,6 +5,8 @@
 #include "core/diag/Trace.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
+#include "commands/undo/Snapshots.h"
+#include "files/native/NativeSnapshots.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "layout/vlist/VListElement.h"
@@ -548,6 +550,27 @@ TEST(FormatSteps, FormattingAfterAChangeKeepsTheStoredLines)
             EXPECT_GT(p.GetBarList().GetBar(b)->_xPos, p.GetBarList().GetBar(b - 1)->_xPos);
     }
     EXPECT_FALSE(p.TestUpdateFlags(Piece::kLineBreaks));
+}
+
+TEST(FormatSteps, UndoOfAVoiceEditPutsTheBarsBackIntoTheirLines)
+{
+    NativeSnapshots snapshots;
+    ScopedSnapshots installed{&snapshots};
+    Formatted f("Music\nVoice\n Time{4/4} " + Bars("c d e f", 12) + "\nEnd\nEnd\n");
+    Piece& p = f.P();
+    ASSERT_TRUE(p._savedSystems.empty());
+    const std::vector<int> lines = p.GetAllLineBarCounts();
+    ASSERT_GT(lines.size(), 1u);
+    Voice& voice = *p.GetStaff(0)->_voices[0];
+    const std::string before = TheSnapshots().TakeVoice(voice);
+    // The edit's reformat put the bars into other lines.
+    p.FormatAfterChange({1, 11});
+    ASSERT_NE(p.GetAllLineBarCounts(), lines);
+    ASSERT_TRUE(TheSnapshots().RestoreVoice(*f.doc, before));
+    EXPECT_EQ(p.GetAllLineBarCounts(), lines);
+    // The lines were the formatter's own: undo does not pin them.
+    EXPECT_TRUE(p._savedSystems.empty());
+    EXPECT_EQ(TheSnapshots().TakeVoice(*p.GetStaff(0)->_voices[0]), before);
 }
 
 TEST(FormatSteps, AfterBarsCameOrWentTheLinesFollowTheStretch)
