@@ -91,7 +91,7 @@ void ChildController::ExportPageImages(const GraphicExportSettings& settings, Pr
     if (!_pDoc)
         return;
     _pDoc->RebuildAllPieces();
-    const double f = settings.scale == 100 || settings.scale <= 0 ? 1.0 : settings.scale / 100.0;
+    const double f = settings.GetResampleFactor();
     ZoomKeeper keep{*this, _zoom};
     ChooseOffscreenZoom(settings.dpi / 96.0 / f, settings.dpi);
     int width = static_cast<int>(_pDoc->_pageLayout.width * _scale);
@@ -100,13 +100,13 @@ void ChildController::ExportPageImages(const GraphicExportSettings& settings, Pr
         width += width % 2;
         height += height % 2;
     }
-    const bool colour = settings.colour || settings.scale != 100;
-    for (int p : settings.pages) {
+    const bool colour = settings.color || settings.IsResampled();
+    for (int p : settings.pageList) {
         if (p < 0 || p >= _pDoc->NumPages())
             continue;
-        if (!settings.allPages && p + 1 != settings.currentPage)
+        if (!settings.allPages && p + 1 != settings.singlePage)
             continue;
-        const std::string name = PageImageName(settings.nameTemplate, p + 1);
+        const std::string name = PageImageName(settings.namePattern, p + 1);
         const std::string path = settings.folder + name;
         if (progress) {
             progress->SetLineNumber(1, p + 1);
@@ -119,7 +119,8 @@ void ChildController::ExportPageImages(const GraphicExportSettings& settings, Pr
         _pDoc->PaintPage(memory, p);
         const Bitmap32 pixels = memory.GrabPixels(CRect(0, 0, width, height));
         ImageWriter* writer = TheImageWriter();
-        const bool written = writer ? writer->Write(pixels, path, settings.format, colour, settings.option)
+        const bool written = writer ? writer->Write(pixels, path, settings.format, colour,
+                                                    settings.format == 4 ? settings.tifCompression : 0)
                                     : memory.SaveBitmap(path);
         if (results)
             results->push_back(written ? path : "ERROR: " + path);
