@@ -194,6 +194,13 @@ public:
     // name cannot hold become "_"), in the subfolder when the set asks for one.
     static std::string PartFilePath(const std::string& score, const std::string& partName, const PartDefinition& set);
 
+    // -- the program's dialogs (ProgramDialogCommands.cpp)
+    // "Dlg_Debug": the debug switches.
+    void DebugOptions();
+    // "Dlg_TestOptions": the tester options; a changed music font is stored
+    // in the document, which is rebuilt with it.
+    void TesterOptions();
+
     // "ListFiles": the batch over a folder tree of documents (FolderBatch).
     void ListFiles();
     // "Program_Exit": the save question; when it allows, the main window ends its loop.

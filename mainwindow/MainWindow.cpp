@@ -19,6 +19,7 @@
 #include "core/files/FileUtils.h"
 #include "core/files/PathUtils.h"
 #include "core/text/Language.h"
+#include "dialogs/CrashDialog.h"
 #include "dialogs/MessageBoxes.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
@@ -499,6 +500,10 @@ void InstallMainWindow()
             throw ovExitException();
         }
         window->UpdateTitle();
+        // A failure in a handler or a command asks the user what to do.
+        DocController::SetCrashDialog(RunCrashDialog);
+        window->SetCrashQuestion(
+            [](const std::string& place, const std::string& reason) { return RunCrashDialog(place, reason, ""); });
         return window;
     });
 }
