@@ -20,6 +20,7 @@ class MBarText;
 class Piece;
 class Volta;
 struct VoltaSegment;
+class XDC;
 class XMLDocument;
 
 // Play codes of a jump list: a bar index, or one of these.
@@ -196,6 +197,9 @@ public:
     void DeleteAdditionAt(int i);                              // std::out_of_range outside the list
     void CopyAdditionsFrom(const MasterBar& other);
     void UpdateAdditionPositions();
+    // Draws the symbols and texts that belong to all staves, from the bar's start at (x, y):
+    // the device x of the bar and the y of the system's first row.
+    void DrawObjects(XDC& dc, int x, int y);
     void ScaleAdditions(double factor);
     void CollectAdditionBounds();                              // into _additionsAbove and _additionsBelow
     void ReformatTexts();

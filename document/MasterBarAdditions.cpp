@@ -157,6 +157,13 @@ void MasterBar::UpdateAdditionPositions()
         a->ApplyXPos();
 }
 
+void MasterBar::DrawObjects(XDC& dc, int x, int y)
+{
+    for (MasterbarAddition* a : _additions)
+        if (a)
+            a->Draw(dc, CPoint(x, y));
+}
+
 void MasterBar::ScaleAdditions(double factor)
 {
     for (MasterbarAddition* a : _additions)

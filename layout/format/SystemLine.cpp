@@ -282,6 +282,9 @@ void SystemLine::SetBarPositions(const std::vector<DynDist>& springs, double str
         for (int k = 0; k < n; ++k)
             if (StaffBar* staffBar = _pPiece->GetStaff(s)->GetStaffBar(_firstBar + k))
                 staffBar->PlaceAdditions();
+    // So does what is attached to the bar across all staves (system texts, rehearsal marks).
+    for (int k = 0; k < n; ++k)
+        GetBar(_firstBar + k)->UpdateAdditionPositions();
     if (DebugSwitches::_layout)
         TraceWhole(DumpJustification());
 }

@@ -183,6 +183,10 @@ void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
                     sb->DrawAdditions(dc, P[static_cast<size_t>(k - _firstBar)], rows.ranges[r].GetDrawY());
         (void)staffIndex;
     }
+    // What belongs to the bar across all staves stands over the system's first row.
+    if (!lineStartOnly && !rows.ranges.empty())
+        for (int k = first; k <= last; ++k)
+            GetBar(k)->DrawObjects(dc, P[static_cast<size_t>(k - _firstBar)], rows.ranges[0].GetDrawY());
 
     if (!lineStartOnly)
         DrawContent(dc, rows, x0, first, last);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -105,4 +106,65 @@ TEST(BarAttachmentDraw, APageWithBarAttachmentsDrawsAsRecorded)
     f.doc->PaintPage(dc, 0);
     EXPECT_FALSE(f.doc->_busy);
     ExpectMatchesGolden(dc.Text(), "layout/pages/tests/data/bar-attachments-100.txt");
+}
+
+namespace {
+
+// The point of the first recorded text line that holds every one of `parts`, or (-1, -1).
+CPoint FirstTextAt(const std::string& recorded, const std::vector<std::string>& parts)
+{
+    size_t start = 0;
+    while (start < recorded.size()) {
+        size_t end = recorded.find('\n', start);
+        if (end == std::string::npos)
+            end = recorded.size();
+        const std::string line = recorded.substr(start, end - start);
+        start = end + 1;
+        bool all = line.rfind("text ", 0) == 0;
+        for (const std::string& p : parts)
+            all = all && line.find(p) != std::string::npos;
+        int x = 0, y = 0;
+        const size_t at = line.find(" at ");
+        if (all && at != std::string::npos && std::sscanf(line.c_str() + at, " at %d,%d", &x, &y) == 2)
+            return CPoint(x, y);
+    }
+    return CPoint(-1, -1);
+}
+
+}  // namespace
+
+TEST(BarAttachmentDraw, SystemTextsAndRehearsalMarksStandOverTheFirstRowOfEverySystem)
+{
+    // Two staves, two bars to a system; the first bar of each system carries a system text
+    // and a rehearsal mark, which belong to all staves and are drawn over the top row.
+    const std::string bar = "Systemtext{y=700 x=0}{Allegro} RehearsalMark c d e f | g f e d | ";
+    PrintedPiece f("Music\nStaff{}\nStaff{}\nVoice\n Time{4/4} " + bar + bar +
+                       "\nEnd\nVoice\n Time{4/4} 1c | 1c | 1c | 1c |\nEnd\nEnd\n",
+                   2);
+    ASSERT_EQ(f.P().GetLayout().NumSystems(), 2);
+    RecordingDC probe;
+    probe.SetScaleFromDevice(1.0f);
+    const int dy = probe.Scale(1500 + f.System(1)._y) - probe.Scale(1500 + f.System(0)._y);
+    ASSERT_GT(dy, 0);
+    CPoint text[2], mark[2];
+    for (int system : {0, 1}) {
+        SCOPED_TRACE(system);
+        RecordingDC dc;
+        dc.SetScaleFromDevice(1.0f);
+        dc._printing = true;
+        const PaintingScale fonts(dc.GetScale());
+        f.System(system).Draw(dc, CPoint(1000, 1500), false, false);
+        // "Allegro" is drawn letter by letter in the system-text font, the mark in its own.
+        text[system] = FirstTextAt(dc.Text(), {"\"g\"", "Times"});
+        mark[system] = FirstTextAt(dc.Text(), {system == 0 ? "\"A\"" : "\"B\"", "Arial"});
+        ASSERT_NE(text[system].y, -1);
+        ASSERT_NE(mark[system].y, -1);
+        // Above the first row's top line, right of the system's start.
+        const int top = probe.Scale(1500 + f.System(system)._y);
+        EXPECT_LT(text[system].y, top);
+        EXPECT_LT(mark[system].y, top);
+        EXPECT_GT(text[system].x, probe.Scale(1000 + f.System(system)._x));
+    }
+    EXPECT_NEAR(text[1].y - text[0].y, dy, 1);
+    EXPECT_NEAR(mark[1].y - mark[0].y, dy, 1);
 }
