@@ -195,6 +195,9 @@ public:
     static std::string PartFilePath(const std::string& score, const std::string& partName, const PartDefinition& set);
 
     // -- the program's dialogs (ProgramDialogCommands.cpp)
+    // "Dlg_Options" and "Dlg_Path": the program options and the load folders.
+    void ProgramOptions();
+    void LoadFolders();
     // "Dlg_Debug": the debug switches.
     void DebugOptions();
     // "Dlg_TestOptions": the tester options; a changed music font is stored

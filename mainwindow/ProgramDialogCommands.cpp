@@ -4,6 +4,7 @@
 
 #include "core/app/Output.h"
 #include "dialogs/DebugDialogs.h"
+#include "dialogs/OptionsDialogs.h"
 #include "document/Doc.h"
 
 namespace {
@@ -14,6 +15,18 @@ ovWindow ProgramDialogOwner()
 }
 
 } // namespace
+
+void MainCommandPool::ProgramOptions()
+{
+    DlgOptions dialog;
+    dialog.DoModal(ProgramDialogOwner());
+}
+
+void MainCommandPool::LoadFolders()
+{
+    DlgPath dialog(_doc);
+    dialog.DoModal(ProgramDialogOwner());
+}
 
 void MainCommandPool::DebugOptions()
 {
