@@ -11,6 +11,7 @@
 #include "mainwindow/MidiInput.h"
 #include "mainwindow/ScoreWindow.h"
 #include "tools/Tool.h"
+#include "tools/ToolHost.h"
 
 #include <functional>
 #include <memory>
@@ -19,7 +20,7 @@
 
 class Piece;
 
-class DocController : public ChildController, public MidiListener
+class DocController : public ChildController, public MidiListener, public ToolHost
 {
 public:
     DocController();
@@ -49,6 +50,15 @@ public:
     void OnLocation(int bar, int timeSlot, bool play, int staff);
     void OnFormatted();
     void OnLayoutChanged() override;
+
+    // -- what the tools use of the window
+    HWND ToolWindow() const override { return _h.Handle(); }
+    double ToolScale() const override { return Scale(); }
+    void BeginHandScroll(int x, int y) override { ChildController::BeginHandScroll(x, y); }
+    void BeginZoomDrag(int y) override { ChildController::BeginZoomDrag(y); }
+    void EndZoomDrag() override { ChildController::EndZoomDrag(); }
+    void EndDrag() override { ChildController::EndDrag(); }
+    void RedrawView() override;
 
     // -- input (ScoreInput.cpp)
     bool OnMouseMove(int x, int y, unsigned keys) override;

@@ -14,6 +14,7 @@
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "mainwindow/BaseTools.h"
+#include "tools/ClickSearch.h"
 #include "mainwindow/Program.h"
 #include "platform/UiServices.h"
 
@@ -252,7 +253,7 @@ bool DocController::OnMouseMove(int x, int y, unsigned keys)
         }
         if (Doc* doc = GetDoc(); doc && !IsHandScrolling() && !IsZoomDragging()) {
             if (doc->_currentPage == click._page || IsPieceView()) {
-                const ActionHover hover = doc->TrackActionHover(TPageClickTool::ToPageClick(click, keys));
+                const ActionHover hover = doc->TrackActionHover(ToPageClick(click, keys));
                 if (hover.tool.kind == SystemToolRequest::kRedrawTool) {
                     InvalidateRect(_h, nullptr, true);
                     return true;

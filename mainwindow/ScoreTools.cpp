@@ -104,6 +104,7 @@ void DocController::PushTool(Tool* tool)
         _pCurTool = _toolStack.back();
         return;
     }
+    tool->_pHost = this;
     _toolStack.push_back(tool);
     _pCurTool = tool;
     if (TraceTools()) {
@@ -128,6 +129,8 @@ void DocController::ReplaceTool(Tool* tool)
         Trace("Replace Tool %s by %s\n", ToolClassName(_pCurTool).c_str(), ToolClassName(tool).c_str());
     if (_pCurTool != tool)
         delete _pCurTool;
+    if (tool)
+        tool->_pHost = this;
     _toolStack.back() = tool;
     _pCurTool = tool;
     if (TraceTools())
@@ -158,6 +161,7 @@ void DocController::SetBaseTool(Tool* tool)
     _toolStack.front() = tool;
     if (tool) {
         tool->_pDoc = GetDoc();
+        tool->_pHost = this;
         tool->Activate();
     }
     _pCurTool = _toolStack.back();
@@ -250,6 +254,12 @@ bool DocController::ProcessToolResult(ToolResult& result)
     if (!_h.IsNull())
         result.ApplyCursor(_h.Handle());
     return true;
+}
+
+void DocController::RedrawView()
+{
+    if (!_h.IsNull())
+        InvalidateRect(_h, nullptr, true);
 }
 
 void DocController::GoToLocation(int bar, int staff)

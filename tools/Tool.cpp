@@ -2,7 +2,9 @@
 #include "tools/Tool.h"
 
 #include "Lib/Cursors.h"
+#include "commands/undo/CommandHolder.h"
 #include "document/Doc.h"
+#include "tools/ToolClock.h"
 
 #include <cxxabi.h>
 
@@ -76,4 +78,53 @@ std::string ToolClassName(const Tool* tool)
     if (text.rfind("class ", 0) == 0)
         text.erase(0, 6);
     return text;
+}
+
+ToolResult& ToolResult::SetAction(int a, Tool* tool)
+{
+    action = a;
+    object = tool;
+    deleteObject = nullptr;
+    handled = true;
+    return *this;
+}
+
+Tool* ToolResult::ActionTool() const
+{
+    if (action == kPush || action == kReplace || (action == kDelete && !deleteObject))
+        return static_cast<Tool*>(object);
+    return nullptr;
+}
+
+Tool::Tool(Doc* doc) : _pDoc(doc), _creationTick(ToolTicks()) {}
+
+Tool::~Tool() = default;
+
+CommandHolder& Tool::PendingCommand()
+{
+    if (!_pending)
+        _pending = std::make_unique<CommandHolder>();
+    return *_pending;
+}
+
+bool Tool::HasPendingCommand() const
+{
+    return _pending && _pending->IsPending();
+}
+
+void Tool::TakeCommand(std::unique_ptr<CommandHolder>& command)
+{
+    DiscardCommand();
+    _pending = std::move(command);
+}
+
+void Tool::DiscardCommand()
+{
+    if (_pending)
+        _pending->Discard();
+}
+
+Piece* Tool::GetActivePiece() const
+{
+    return _pDoc && _pDoc->GetActivePieceIndex() != -1 ? _pDoc->GetActivePiece() : nullptr;
 }

@@ -10,10 +10,28 @@
 #include "Lib/WinTypes.h"
 #include "core/stream/CPoint.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
+class CommandHolder;
 class Doc;
 class EventData;
+class Event;
+class Piece;
+class SystemLine;
+class Tool;
+class Voice;
+class ToolHost;
+
+// Something a tool can run later without knowing what it is: the remover a
+// popup offers as its delete entry.
+class IExecutor
+{
+public:
+    virtual ~IExecutor() = default;
+    virtual void Execute() = 0;
+};
 
 // What a tool asks of the score window after an event.
 struct ToolResult
@@ -35,6 +53,39 @@ struct ToolResult
 
     // Sets the mouse cursor of the result on the window.
     void ApplyCursor(HWND window) const;
+
+    // The empty result, or with `pop` one that pops the top tool.
+    static ToolResult Empty(bool pop = false)
+    {
+        ToolResult r;
+        if (pop)
+            r.action = kPop;
+        return r;
+    }
+    static ToolResult WithCursor(int cursor)
+    {
+        ToolResult r;
+        r.cursorId = cursor;
+        return r;
+    }
+    // Pushes `tool`, handled, no repaint.
+    static ToolResult MakePush(Tool* tool)
+    {
+        ToolResult r;
+        r.SetPush(tool);
+        return r;
+    }
+    // These set the action and its object and mark the result handled; the
+    // update level and the repaint stay as they are.
+    ToolResult& SetPush(Tool* tool) { return SetAction(kPush, tool); }
+    ToolResult& SetReplace(Tool* tool) { return SetAction(kReplace, tool); }
+    ToolResult& SetDelete(Tool* tool) { return SetAction(kDelete, tool); }
+    ToolResult& SetPop() { return SetAction(kPop, nullptr); }
+    // The object of a push, replace or delete (null for other actions).
+    Tool* ActionTool() const;
+
+private:
+    ToolResult& SetAction(int a, Tool* tool);
 };
 
 // One mouse event as the tools see it. Built with page -1 and empty points;
@@ -77,6 +128,32 @@ public:
     CPoint _gridOffset{0, 0};
     double _scale = 0.0;
     int _tolerance2 = 0, _tolerance4 = 0, _tolerance5 = 0, _tolerance6 = 0, _tolerance7 = 0, _tolerance10 = 0;
+    bool _alt = false;            // Alt held at the click (inserts without asking the neighbours)
+    // Written by the anchor search before the hit test: 1 or 2 ask for a staff.
+    int _anchorKind = 0;
+    // Set by the move-mode tool: the voices only offer their events' moving
+    // tools and never insert.
+    bool _moveMode = false;
+    // The voice choice of the hit tests: the voices that are not active are
+    // tried first (and the hit one made active); any voice by position; only
+    // this voice.
+    bool _tryInactiveVoices = true;
+    bool _anyVoice = false;
+    Voice* _restrictVoice = nullptr;
+
+    // Filled by the hit tests (ClickSearch.h).
+    Event* _hitEvent = nullptr;
+    int _hitOffsetX = 0;          // the click's x minus the event's (negative: left of it)
+    const SystemLine* _hitSystem = nullptr;
+    int _hitRow = -1;             // the system's row of the staff hit, -1 none
+    int _hitStaff = -1;           // the piece's staff index of that row
+    int _hitBar = -1;
+    int _offsetFromTop = 0;       // the click's y below the staff's top line
+    int _line = 0;                // half staff spaces, 0 the top line, negative downwards
+    int _lineRemainder = 0;       // the click's y below its line
+    int _xInSystem = 0;
+    int _xInBar = 0;
+    bool _insideStaff = false;
 
 private:
     CPoint Snapped(CPoint p) const;
@@ -95,8 +172,9 @@ struct StaffGridSwitches
 class Tool
 {
 public:
-    explicit Tool(Doc* doc) : _pDoc(doc) {}
-    virtual ~Tool() = default;
+    explicit Tool(Doc* doc);
+    // Records the pending undo step of a drag, unless it was discarded.
+    virtual ~Tool();
     Tool(const Tool&) = delete;
     Tool& operator=(const Tool&) = delete;
 
@@ -118,6 +196,18 @@ public:
     // A base tool given up, or installed.
     virtual void Deactivate() {}
     virtual void Activate() {}
+    // Whether the tool takes a remover as its delete entry (the line and
+    // shape popups); the shape searches ask it.
+    virtual bool WantsDeleteExecutor() const { return false; }
+
+    // The undo step of an edit spread over several events: begun when the
+    // edit starts, recorded when the tool goes, forgotten by DiscardCommand.
+    CommandHolder& PendingCommand();
+    bool HasPendingCommand() const;
+    void TakeCommand(std::unique_ptr<CommandHolder>& command);
+    void DiscardCommand();
+    void SetDoc(Doc* doc) { _pDoc = doc; }
+    Piece* GetActivePiece() const;
 
     void SetPrev(Tool* prev) { _pPrev = prev; }
     Tool* GetPrev() const { return _pPrev; }
@@ -130,9 +220,19 @@ public:
     int _state = 0;               // 0 while no operation is under way (undo and redo allowed)
     bool _editing = false;        // an in-place text edit runs: the file commands wait
     bool _busy = false;
+    // The remover a popup runs for its delete entries (not owned).
+    IExecutor* _pDeleteExecutor = nullptr;
+    // The tool clock when the tool was made (ToolClock.h).
+    uint32_t _creationTick = 0;
+    // Above 0: the tool answers a direct hit on its object; an event's tool
+    // with 0 only comes from the insert search.
+    int _directHit = 0;
+    // The window the tool works in; set by the window when it takes the tool.
+    ToolHost* _pHost = nullptr;
 
 private:
     Tool* _pPrev = nullptr;
+    std::unique_ptr<CommandHolder> _pending;
 };
 
 // The run-time type name of a tool's class, without "class " (and for null, "null").

@@ -1,0 +1,178 @@
+// ClickSearch.cpp: what lies under a click: the document's tool answers, the
+// system and row of the current page, and the events of a row's voices.
+#include "tools/ClickSearch.h"
+
+#include "document/Doc.h"
+#include "document/FrameClickAnswers.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
+#include "layout/pages/DocPage.h"
+#include "platform/UiServices.h"
+#include "tools/ClickTools.h"
+#include "tools/Tool.h"
+#include "tools/ToolFactory.h"
+#include "voices/Event.h"
+#include "voices/Voice.h"
+
+#include <climits>
+#include <cstdlib>
+
+PageClick ToPageClick(const ClickInfo& click, unsigned keys)
+{
+    PageClick page;
+    page.point = click._docPoint;
+    page.docPoint = click._deskPoint;
+    page.tolerance = click._tolerance4;
+    page.activate = true;
+    page.rightButton = click._rightButton;
+    page.shift = (keys & MK_SHIFT) != 0 || TheUi().IsShiftDown();
+    page.alt = click._alt;
+    return page;
+}
+
+SystemSpot LocateSystem(Doc& doc, const ClickInfo& click, unsigned keys)
+{
+    SystemSpot spot;
+    if (doc.IsPieceView() || doc._currentPage < 0 || doc._currentPage >= doc.NumPages())
+        return spot;
+    const PageClick page = ToPageClick(click, keys);
+    for (const DocPage::Entry& entry : doc.GetPage(doc._currentPage)->GetEntries()) {
+        auto* frame = dynamic_cast<PieceFrame*>(entry.frame);
+        if (!frame || frame->HitTest(page) == -1)
+            continue;
+        Piece* piece = frame->GetPiece();
+        PageFrameRect record;
+        const PieceLayout* layout = piece ? piece->FindLayout() : nullptr;
+        if (!layout || !piece->GetFrameRecord(frame->GetFrameIndex(), record))
+            continue;
+        const CPoint inFrame(page.point.x - record.x, page.point.y - record.y);
+        const int last = std::min(record.lastSystem, layout->NumSystems() - 1);
+        for (int i = record.firstSystem; i <= last; ++i) {
+            SystemClick s = frame_clicks::ToSystemClick(page, inFrame);
+            const SystemLine* system = layout->GetSystem(i);
+            const SystemToolRequest request = system->ToolForClick(s);
+            if (request.kind == SystemToolRequest::kNone && request.row < 0)
+                continue;
+            spot.piece = piece;
+            spot.system = system;
+            spot.click = s;
+            spot.request = request;
+            if (request.kind != SystemToolRequest::kNone)
+                return spot;
+        }
+    }
+    return spot;
+}
+
+bool FillStaffHit(ClickInfo& click, const SystemSpot& spot)
+{
+    if (!spot || spot.request.row < 0 || spot.request.bar < 0)
+        return false;
+    const SystemRow& row = spot.system->GetRow(spot.request.row);
+    click._hitSystem = spot.system;
+    click._hitRow = spot.request.row;
+    click._hitStaff = spot.request.staff;
+    click._hitBar = spot.request.bar;
+    click._line = spot.click.staffStep;
+    click._insideStaff = spot.click.insideStaff;
+    click._xInSystem = spot.click.relative.x;
+    const MasterBar* bar = spot.system->GetBar(spot.request.bar);
+    click._xInBar = spot.click.relative.x - (bar ? bar->_xPos : 0);
+    // The top line lies eight steps above the bottom line (the row's offset).
+    const int yInStaff = spot.click.relative.y - row.offset;
+    const int step = std::max(1, (row.offset - row.upperStaff) / 8);
+    click._offsetFromTop = yInStaff + 8 * step;
+    click._lineRemainder = yInStaff + click._line * step;
+    return true;
+}
+
+Event* FindEventNear(const SystemSpot& spot, const ClickInfo& click)
+{
+    if (!spot || spot.request.row < 0 || !spot.piece)
+        return nullptr;
+    Piece& piece = *spot.piece;
+    MasterStaff* staff = piece.GetStaff(spot.request.staff);
+    Voice* active = staff ? staff->GetActiveVoice() : nullptr;
+    const int bar = spot.request.bar;
+    Event* best = nullptr;
+    int bestDistance = INT_MAX;
+    for (int v = 0; v < piece.NumVoices(); ++v) {
+        Voice* voice = piece.GetVoice(v);
+        if (voice->GetStaffIndex() != spot.request.staff || bar < 0 || bar >= voice->GetBarCount())
+            continue;
+        if (click._restrictVoice && voice != click._restrictVoice)
+            continue;
+        const BarRecord& record = voice->GetBarRecord(bar);
+        Event* e = record._first;
+        for (int n = 0; e && n < record._count; ++n, e = e->_next) {
+            const int x = e->_xPos + e->_xShift + e->_dxUser;
+            const int dx = click._xInBar - x;
+            if (dx < -e->GetFullLeftWidth() - click._tolerance4 || dx > e->GetFullRightWidth() + click._tolerance4)
+                continue;
+            // The active voice wins a tie unless the other voices are asked first.
+            int distance = std::abs(dx) * 2 + ((voice == active) == click._tryInactiveVoices ? 1 : 0);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = e;
+            }
+        }
+    }
+    return best;
+}
+
+bool HitEvent(Doc& doc, ClickInfo& click)
+{
+    const SystemSpot spot = LocateSystem(doc, click, 0);
+    if (!FillStaffHit(click, spot))
+        return false;
+    if (click._anchorKind == 1 || click._anchorKind == 2)
+        return true;
+    Event* event = FindEventNear(spot, click);
+    if (!event)
+        return false;
+    click._hitEvent = event;
+    click._hitOffsetX = click._xInBar - (event->_xPos + event->_xShift + event->_dxUser);
+    return true;
+}
+
+Tool* CreateToolForClick(ToolContext& context)
+{
+    Doc* doc = context.doc;
+    ClickInfo* click = context.click;
+    if (!doc || !click || click->_page < 0)
+        return nullptr;
+    PageClick page = ToPageClick(*click, context.keys);
+    FrameToolRequest request;
+    if (page.shift)
+        request.system = doc->CreateShiftTool(page);
+    if (!request)
+        request = doc->CreatePageTool(page);
+    // Then the systems of the frames under the click.
+    if (!request && !doc->IsPieceView() && doc->_currentPage >= 0 && doc->_currentPage < doc->NumPages()) {
+        for (const DocPage::Entry& entry : doc->GetPage(doc->_currentPage)->GetEntries()) {
+            auto* frame = dynamic_cast<PieceFrame*>(entry.frame);
+            if (!frame || frame->HitTest(page) == -1)
+                continue;
+            PageClick asked = page;
+            request.system = frame->CreateTool(asked);
+            if (request)
+                break;
+        }
+    }
+    if (!request)
+        return nullptr;
+    if (Tool* tool = TheToolFactory().Create(request, context))
+        return tool;
+    auto* standIn = new TRequestedTool(doc, request, click->_page);
+    standIn->_pHost = context.host;
+    return standIn;
+}
+
+void DisposeIfNotTaken(Tool* tool, const ToolResult& result)
+{
+    if (tool && result.ActionTool() != tool)
+        delete tool;
+}

@@ -1,0 +1,57 @@
+// ClickSearch.h: from a click to what lies under it and the tool it asks for:
+// the document's answers (Shift move tools, page texts and items, the page's
+// piece frames and their systems), the system and staff row under the click,
+// and the events of the row's voices in the clicked bar.
+#pragma once
+
+#include "document/PieceFrame.h"
+#include "layout/pages/SystemClick.h"
+
+class ClickInfo;
+class Doc;
+class Event;
+class Piece;
+class SystemLine;
+class Tool;
+struct ToolContext;
+struct ToolResult;
+class Voice;
+
+// The click as the page frames see it.
+PageClick ToPageClick(const ClickInfo& click, unsigned keys);
+
+// The system of the current page under the click, the click as the system
+// saw it, and the system's answer.
+struct SystemSpot
+{
+    Piece* piece = nullptr;
+    const SystemLine* system = nullptr;
+    SystemClick click;
+    SystemToolRequest request;
+    explicit operator bool() const { return system != nullptr; }
+};
+SystemSpot LocateSystem(Doc& doc, const ClickInfo& click, unsigned keys);
+
+// Writes the staff fields of the click (system, row, staff, bar, line,
+// inside-staff, offsets) from a located system; false when the spot has no row.
+bool FillStaffHit(ClickInfo& click, const SystemSpot& spot);
+
+// The event of the staff's voices nearest the click in its bar, within the
+// event's width and a tolerance; the active voice first unless the click asks
+// for the other voices first. Null when none.
+Event* FindEventNear(const SystemSpot& spot, const ClickInfo& click);
+
+// The hit test of the anchor search: an event (or, with anchor kind 1 or 2,
+// a staff) under the click; fills the click's hit fields.
+bool HitEvent(Doc& doc, ClickInfo& click);
+
+// The tool the document's answer to the click asks for: the Shift move tools
+// first, then the page's frames and texts, and the systems of the frames
+// under the click. (The page items' own answers belong to the tools that ask
+// for them, such as the clef-change tool.) A kind no group builds yet gets the stand-in tool
+// that holds the request. Null when the click asks for nothing.
+Tool* CreateToolForClick(ToolContext& context);
+
+// Deletes a tool made for one event when its result neither pushes,
+// replaces with nor deletes it.
+void DisposeIfNotTaken(Tool* tool, const ToolResult& result);

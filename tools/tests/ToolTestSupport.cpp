@@ -1,0 +1,186 @@
+// ToolTestSupport.cpp: the program's score window driven by synthetic events.
+#include "tools/tests/ToolTestSupport.h"
+
+#include "Lib/WinHandles.h"
+#include "core/text/Language.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/Piece.h"
+#include "files/oxel/document/DocWriter.h"
+#include "layout/format/SystemLine.h"
+#include "mainwindow/Program.h"
+#include "testing/AppTestSupport.h"
+#include "voices/Event.h"
+#include "voices/Voice.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+std::string ToolOxelOf(Doc& doc)
+{
+    std::ostringstream out;
+    WriteDocOxel(doc, out, "probe", OxelExportOptions());
+    std::istringstream in(out.str());
+    std::string text, line;
+    while (std::getline(in, line))
+        if (line.rfind('%', 0) != 0)
+            text += line + "\n";
+    return text;
+}
+
+std::string VoiceScore(const std::vector<std::string>& bars)
+{
+    std::string text = "Music\nSet title \"Probe\"\nVoice\n Time{4/4}";
+    for (const std::string& bar : bars)
+        text += " " + bar + " |";
+    return text + "\nEnd\nEnd\n";
+}
+
+Piece& ScoreSession::GetPiece()
+{
+    Piece* piece = GetDoc().GetActivePiece();
+    if (!piece)
+        throw std::logic_error("no active piece");
+    return *piece;
+}
+
+QWidget* ScoreSession::Widget()
+{
+    return WidgetOf(_window.ClientWindow().Handle());
+}
+
+namespace {
+
+QPoint WindowPointOf(DocController& score, int page, CPoint p)
+{
+    const CPoint origin = score.Book().GetPageOrigin(page);
+    return QPoint(score.DocOffset().x + origin.x + static_cast<int>(p.x * score.Scale()),
+                  score.DocOffset().y + origin.y + static_cast<int>(p.y * score.Scale()));
+}
+
+} // namespace
+
+QPoint ScoreSession::At(int bar, double fraction, int step, int staff)
+{
+    CRect rect;
+    const int page = GetPiece().GetBarRect(rect, bar, staff);
+    if (page < 0)
+        throw std::logic_error("bar not on a page");
+    const double stepHeight = (rect.bottom - rect.top) / 8.0;
+    const int x = rect.left + static_cast<int>((rect.right - rect.left) * fraction);
+    const int y = rect.bottom - static_cast<int>(step * stepHeight);
+    return WindowPointOf(Score(), page, CPoint(x, y));
+}
+
+QPoint ScoreSession::AtEvent(int bar, int index, int step, int staff, int voice)
+{
+    Piece& piece = GetPiece();
+    CRect rect;
+    const int page = piece.GetBarRect(rect, bar, staff);
+    Voice* v = nullptr;
+    for (int i = 0, n = 0; i < piece.NumVoices(); ++i)
+        if (piece.GetVoice(i)->GetStaffIndex() == staff && n++ == voice)
+            v = piece.GetVoice(i);
+    const SystemLine* system = piece.GetSystemOfBar(bar);
+    if (page < 0 || !v || !system)
+        throw std::logic_error("no such event");
+    const BarRecord& record = v->GetBarRecord(bar);
+    Event* e = record._first;
+    for (int n = 0; e && n < index; ++n)
+        e = e->_next;
+    if (!e)
+        throw std::logic_error("no such event");
+    // The bar rectangle starts at the bar's x, from which the events count.
+    const int x = rect.left + e->_xPos + e->_xShift + e->_dxUser;
+    const double stepHeight = (rect.bottom - rect.top) / 8.0;
+    const int y = rect.bottom - static_cast<int>(step * stepHeight);
+    return WindowPointOf(Score(), page, CPoint(x, y));
+}
+
+void ScoreSession::Press(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers keys)
+{
+    QTest::mousePress(Widget(), button, keys, p);
+}
+
+void ScoreSession::Release(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers keys)
+{
+    QTest::mouseRelease(Widget(), button, keys, p);
+}
+
+void ScoreSession::Move(QPoint p, Qt::MouseButtons held, Qt::KeyboardModifiers keys)
+{
+    QWidget* widget = Widget();
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), widget->mapToGlobal(QPointF(p)), Qt::NoButton, held, keys);
+    QApplication::sendEvent(widget, &move);
+}
+
+void ScoreSession::Click(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers keys)
+{
+    Press(p, button, keys);
+    Release(p, button, keys);
+}
+
+void ScoreSession::DoubleClick(QPoint p, Qt::MouseButton button)
+{
+    Press(p, button);
+    Release(p, button);
+    QTest::mouseDClick(Widget(), button, {}, p);
+    Release(p, button);
+}
+
+void ScoreSession::Wheel(QPoint p, int delta, Qt::KeyboardModifiers keys)
+{
+    QWidget* widget = Widget();
+    QWheelEvent wheel(QPointF(p), widget->mapToGlobal(QPointF(p)), QPoint(), QPoint(0, delta), Qt::NoButton, keys,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+void ScoreSession::Key(Qt::Key key, Qt::KeyboardModifiers keys)
+{
+    KeyDown(key, keys);
+    KeyUp(key, keys);
+}
+
+void ScoreSession::KeyDown(Qt::Key key, Qt::KeyboardModifiers keys)
+{
+    QTest::keyPress(Widget(), key, keys);
+}
+
+void ScoreSession::KeyUp(Qt::Key key, Qt::KeyboardModifiers keys)
+{
+    QTest::keyRelease(Widget(), key, keys);
+}
+
+void ToolWindowFixture::SetUp()
+{
+    AppFixture::SetUp();
+    SetLanguage(kEnglish);
+    InstallProbeWindow(_look, 150);
+}
+
+void ToolWindowFixture::TearDown()
+{
+    SetProgramWindowFactory({});
+    AppFixture::TearDown();
+}
+
+bool ToolWindowFixture::Run(const std::string& oxel, const std::function<void(ScoreSession&)>& body)
+{
+    const auto score = Root() / "probe.oxel";
+    AppFixture::WriteFile(score, oxel);
+    _look.before = [this, body](MainController& window) {
+        ScopedUi ui(&_ui);
+        ScopedProblemList problems(&_problems);
+        SetLanguage(kEnglish);
+        ScoreSession session(window);
+        body(session);
+    };
+    RunProgram({score.string()});
+    return _look.looked;
+}

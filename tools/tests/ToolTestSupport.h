@@ -1,0 +1,79 @@
+// ToolTestSupport.h: a formatted document in the real score window of the
+// program, offscreen, driven as a user drives it: presses, moves, releases,
+// double clicks, wheel turns and keys through the window's widget. The body
+// of a test runs inside the program's message loop.
+#pragma once
+
+#include "core/diag/ProblemList.h"
+#include "mainwindow/DocController.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/tests/MainWindowProbe.h"
+#include "testing/AppTestSupport.h"
+#include "testing/RecordingUi.h"
+
+#include <QPoint>
+
+#include <functional>
+#include <string>
+
+class QWidget;
+class Doc;
+class Piece;
+
+// The document as Oxel, without its comment lines (they note layout state).
+std::string ToolOxelOf(Doc& doc);
+
+// A score in Oxel with one voice of 4/4 bars, each given as the bar's notes
+// ("c d e f"); an empty text makes an empty bar.
+std::string VoiceScore(const std::vector<std::string>& bars);
+
+// The score window of a running program.
+class ScoreSession
+{
+public:
+    explicit ScoreSession(MainController& window) : _window(window) {}
+
+    MainController& Window() { return _window; }
+    DocController& Score() { return _window.ScoreWindow(); }
+    Doc& GetDoc() { return _window.GetDoc(); }
+    Piece& GetPiece();
+    QWidget* Widget();
+
+    // The window point of a staff position: bar `bar` (0-based) of staff
+    // `staff`, `fraction` of the way through the bar's width, `step` half
+    // spaces above the staff's bottom line.
+    QPoint At(int bar, double fraction, int step, int staff = 0);
+    // The window point of an event's x at a staff step.
+    QPoint AtEvent(int bar, int index, int step, int staff = 0, int voice = 0);
+
+    void Press(QPoint p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {});
+    void Release(QPoint p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {});
+    void Move(QPoint p, Qt::MouseButtons held = Qt::LeftButton, Qt::KeyboardModifiers keys = {});
+    void Click(QPoint p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {});
+    void DoubleClick(QPoint p, Qt::MouseButton button = Qt::LeftButton);
+    void Wheel(QPoint p, int delta, Qt::KeyboardModifiers keys = {});
+    // One key press and release (a letter also gives its character).
+    void Key(Qt::Key key, Qt::KeyboardModifiers keys = {});
+    void KeyDown(Qt::Key key, Qt::KeyboardModifiers keys = {});
+    void KeyUp(Qt::Key key, Qt::KeyboardModifiers keys = {});
+
+    std::string Oxel() { return ToolOxelOf(GetDoc()); }
+    std::string Stack() { return Score().ToolStackText(); }
+
+private:
+    MainController& _window;
+};
+
+class ToolWindowFixture : public AppFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Writes `oxel` as the score, opens it in the program and runs `body` in
+    // the message loop; false when the window never looked.
+    bool Run(const std::string& oxel, const std::function<void(ScoreSession&)>& body);
+
+    MainWindowLook _look;
+    RecordingUi _ui;
+    ProblemList _problems;
+};
