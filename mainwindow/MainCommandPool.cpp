@@ -354,23 +354,6 @@ void MainCommandPool::RunReported(const std::function<void()>& run)
     }
 }
 
-void MainCommandPool::ListFiles()
-{
-    // The batch dialog, where root, mask and task are chosen, comes with the
-    // dialogs of the program; until then the command counts the documents of
-    // the user's documents folder and its subfolders.
-    FolderBatchSettings settings;
-    const std::vector<std::string> lines = FolderBatch::Run(
-        settings, [](const std::string&) { return false; }, [](const std::string& text) { ShowMessage(text.c_str()); });
-    if (lines.empty())
-        return;
-    std::string report;
-    for (const std::string& line : lines)
-        report += line + "\n";
-    TheUi().ShowMessage(report, _7_("Result:", "Ergebnis:", "", "", "", "", ""), MessageButtons::Ok,
-                        MessageIcon::Information, MessageAnswer::Ok);
-}
-
 void MainCommandPool::ExitProgram()
 {
     if (!AskSaveChanges(false))

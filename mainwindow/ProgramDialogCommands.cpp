@@ -2,10 +2,16 @@
 // the program's settings and of its testers.
 #include "mainwindow/MainCommandPool.h"
 
+#include "core/app/App.h"
 #include "core/app/Output.h"
+#include "core/text/Language.h"
+#include "dialogs/BatchDialog.h"
 #include "dialogs/DebugDialogs.h"
 #include "dialogs/OptionsDialogs.h"
+#include "dialogs/MessageBoxes.h"
 #include "document/Doc.h"
+#include "mainwindow/FolderBatch.h"
+#include "platform/UiServices.h"
 
 namespace {
 
@@ -49,4 +55,31 @@ void MainCommandPool::TesterOptions()
         _doc.RebuildAllPieces();
         UpdateTitle();
     }
+}
+
+void MainCommandPool::ListFiles()
+{
+    // The job's choices last for the program run; the root and the pattern
+    // also come from the settings file the dialog keeps.
+    static BatchJobChoice job;
+    if (job.root.empty() && ovGetApp())
+        job.root = ovGetApp()->GetDocumentsFolder();
+    DlgBatch dialog(job);
+    if (dialog.DoModal(ProgramDialogOwner()) != 1)
+        return;
+    FolderBatchSettings settings;
+    settings.root = job.root;
+    settings.mask = job.pattern;
+    settings.subfolders = job.subfolders;
+    settings.task = job.task;
+    const std::vector<std::string> lines = FolderBatch::Run(
+        settings, [](const std::string& question) { return AskYesNo(question.c_str()); },
+        [](const std::string& text) { ShowMessage(text.c_str()); });
+    if (lines.empty())
+        return;
+    std::string report;
+    for (const std::string& line : lines)
+        report += line + "\n";
+    TheUi().ShowMessage(report, _7_("Result:", "Ergebnis:", "", "", "", "", ""), MessageButtons::Ok,
+                        MessageIcon::Information, MessageAnswer::Ok);
 }
