@@ -9,6 +9,7 @@
 #include "core/text/BoundedFormat.h"
 #include "core/text/Language.h"
 #include "dialogs/BoxScope.h"
+#include "dialogs/CalibrationPage.h"
 #include "dialogs/MessageBoxes.h"
 
 #include <cmath>
@@ -750,8 +751,7 @@ bool DlgCalibration::OnInitDialog()
     for (const char* name : {"back", "x1", "y1"})
         EnableWindow(GetItem(name), duplex);
     SetWindowText(GetItem("prn"), _s.HasPrinter() ? _s.GetPrinterName() : "???");
-    // Without a page printer installed the button could only do nothing.
-    EnableWindow(GetItem("test"), CalibrationPrinter() != nullptr);
+    EnableWindow(GetItem("test"), _s.HasPrinter());
     return ovDialog::OnInitDialog();
 }
 
@@ -772,8 +772,19 @@ void DlgCalibration::DataExchange()
 bool DlgCalibration::OnCommand(int id, int notifyCode)
 {
     if (id == GetId("test")) {
-        if (CalibrationPrinter())
+        if (CalibrationPrinter()) {
             CalibrationPrinter()(_s);
+            return true;
+        }
+        const App* app = ovGetApp();
+        std::string written;
+        const std::string error = PrintCalibrationPage(_s, app ? app->GetDocumentsFolder() : std::string(), &written);
+        if (!error.empty())
+            ShowError(error.c_str());
+        else if (!written.empty())
+            ShowMessageF(_7_("The test page was written to %s.", "Die Testseite wurde in %s geschrieben.", "", "", "",
+                             "", ""),
+                         written.c_str());
         return true;
     }
     return ovDialog::OnCommand(id, notifyCode);

@@ -62,7 +62,8 @@ public:
     bool OnCommand(int id, int notifyCode) override;
 
     // Called by "Print testpage" with the settings as they stand (the typed
-    // values not yet taken); the program installs the real print.
+    // values not yet taken); without one the test page is printed on the
+    // settings' printer (tests install their own).
     using PagePrinter = void (*)(PrintSettings& settings);
     static void SetPagePrinter(PagePrinter printer);
 

@@ -1,6 +1,7 @@
 // Tests of the print dialog and the calibration dialog: controls set through
 // their names and real clicks, OK/Print, Accept and Cancel judged by the
 // settings record and the ini file they leave.
+#include "dialogs/CalibrationPage.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/PrintDialogs.h"
 #include "dialogs/tests/DialogTestSupport.h"
@@ -9,7 +10,9 @@
 #include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
 #include "Lib/WinHelpers.h"
+#include "core/app/App.h"
 #include "core/text/Language.h"
+#include "layout/xdc/RecordingDC.h"
 #include "platform/ScopedHook.h"
 #include "testing/AppTestSupport.h"
 #include "testing/RecordingUi.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <numeric>
 
 namespace {
@@ -348,6 +352,46 @@ TEST_F(PrintDialogsTest, CalibrationTakesMillimetresWithACommaAndWritesTheIni)
     });
     cancelled.DoModal();
     EXPECT_EQ(settings._frontOffset, CPoint(150, -25));
+}
+
+TEST_F(PrintDialogsTest, TheCalibrationPageDrawsItsLinesWithTheOffsetsItWasPrintedWith)
+{
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    CalibrationPagePainter painter(CPoint(150, -30), CPoint(0, 0));
+    painter.PaintPage(dc, 0);
+    const std::string front = dc.Text();
+    dc.Clear();
+    painter.PaintPage(dc, 1);
+    const std::string rear = dc.Text();
+    for (const char* part : {"line 2000,1000 2000,9000", "line 1000,2000 9000,2000", "Printer calibration: front page",
+                             "horizontal +1.5 mm, vertical -0.3 mm", "horizontal = +1.5 + 20 - (distance to A), in mm"})
+        EXPECT_NE(front.find(part), std::string::npos) << part << "\n" << front;
+    EXPECT_NE(rear.find("Printer calibration: rear page"), std::string::npos);
+    EXPECT_NE(rear.find("horizontal 0.0 mm, vertical 0.0 mm"), std::string::npos) << rear;
+}
+
+TEST_F(PrintDialogsTest, PrintTestpageWritesTheCalibrationPageOnThePdfPrinter)
+{
+    settings._frontOffset = CPoint(100, 200);
+    DlgCalibration d(settings);
+    bool enabled = false;
+    WhileOpen([&] {
+        enabled = WidgetOf(d.GetItem("test"))->isEnabled();
+        SetWindowText(d.GetItem("x"), "5");
+        ClickButton("Print testpage");
+        ClickButton("Cancel");
+    });
+    d.DoModal();
+    EXPECT_TRUE(enabled);
+    const std::string pdf = ovGetApp()->GetDocumentsFolder() + "/Tavrin calibration.pdf";
+    std::error_code ec;
+    EXPECT_GT(std::filesystem::file_size(pdf, ec), 0u) << pdf;
+    if (const char* keep = std::getenv("TAVRIN_KEEP_CALIBRATION_PDF"))
+        std::filesystem::copy_file(pdf, keep, std::filesystem::copy_options::overwrite_existing, ec);
+    ASSERT_EQ(recording.boxes.size(), 1u);
+    EXPECT_NE(recording.boxes[0].find("The test page was written to"), std::string::npos) << recording.boxes[0];
+    EXPECT_EQ(settings._frontOffset, CPoint(100, 200));
 }
 
 } // namespace
