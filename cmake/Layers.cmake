@@ -22,6 +22,7 @@ set(TAVRIN_LAYERS
   "interchange/musicxml"
   "commands"
   # -- above the model
+  "interchange/capella"
   "Lib"
   "dialogs"
   "tools"

@@ -239,8 +239,8 @@ void LoadByFileType(Doc& doc, const FileLoadInfo& info, OxelProgress* progress)
     }
     std::string extension = Upper(GetExtensionFromPath(path));
     int type = TheFileTypes().GetTypeFromExtension(extension);
-    if (type == kFileTypeCapella)
-        type = kFileTypeCapellaX;   // capella files go through the script import
+    if (type == kFileTypeCapella && !HasCapella3Converter())
+        type = kFileTypeCapellaX;   // without the program's own reader, through the script import
     switch (type) {
     case kFileTypeOxel: {
         const OxelLoadResult result = LoadFromOxelFile(doc, path, info._appendMode, StartsWithZipSignature(path), progress);
@@ -262,6 +262,16 @@ void LoadByFileType(Doc& doc, const FileLoadInfo& info, OxelProgress* progress)
         std::string converted;
         if (!ImportZokFile(path, converted, info._appendMode))
             throw std::runtime_error(_7_("Error in converter", "Fehler im Konverter", "", "", "", "", ""));
+        LoadConvertedOxel(doc, info, converted, progress);
+        break;
+    }
+    case kFileTypeCapella: {
+        // Read and converted whole before the document changes: a damaged
+        // file leaves the open document as it was.
+        std::string converted;
+        const CommentedInt result = ImportCapella3File(path, converted, info._appendMode);
+        if (result.code != 0)
+            throw std::runtime_error(result.comment);
         LoadConvertedOxel(doc, info, converted, progress);
         break;
     }

@@ -21,6 +21,7 @@
 #include "document/Doc.h"
 #include "files/FileTypes.h"
 #include "files/native/NativeSnapshots.h"
+#include "interchange/capella/CapellaToOxel.h"
 #include "commands/pool/PoolCommandRunner.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainCommandPool.h"
@@ -94,6 +95,8 @@ int StartUp(const std::vector<std::string>& args)
     // Undo and the protection of the open document against a failed load
     // both take native snapshots.
     InstallNativeSnapshots();
+    // capella files open and append through the program's own reader.
+    InstallCapellaImport();
     // The document's named commands, run by name from menus, keys and scripts.
     RegisterCommandsFolder();
     return 0;

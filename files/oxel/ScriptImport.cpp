@@ -4,6 +4,7 @@
 #include "core/files/FileUtils.h"
 #include "core/files/PathUtils.h"
 #include "core/lua/CLua.h"
+#include "core/stream/FileDamage.h"
 #include "core/text/Language.h"
 #include "files/oxel/ZokImport.h"
 
@@ -91,7 +92,26 @@ CommentedInt ImportByScript(const std::string& scriptsFolder, const std::string&
     return result;
 }
 
-CommentedInt ImportCapella3File(const std::string& source, std::string& tempPath, bool)
+namespace {
+Capella3Converter& InstalledCapella3Converter()
+{
+    static Capella3Converter converter = nullptr;
+    return converter;
+}
+} // namespace
+
+void SetCapella3Converter(Capella3Converter converter)
+{
+    InstalledCapella3Converter() = converter;
+}
+
+bool HasCapella3Converter()
+{
+    return InstalledCapella3Converter() != nullptr;
+}
+
+CommentedInt ImportCapella3File(const std::string& source, std::string& tempPath, bool append,
+                                const std::string& tempFolder)
 {
     tempPath.clear();
     const int format = GetCapellaFormat(source);
@@ -108,13 +128,28 @@ CommentedInt ImportCapella3File(const std::string& source, std::string& tempPath
         result.comment = text;
         return result;
     }
-    // The program has no reader of its own for the capella-3 score yet: the
-    // import says so instead of leaving an empty result.
-    CommentedInt result(2);
-    result.comment = _7_("capella 3 files are read through the capella import script only.",
-                         "capella-3-Dateien werden nur \xFC" "ber das capella-Importskript gelesen.", "", "", "", "",
-                         "");
-    return result;
+    const Capella3Converter converter = InstalledCapella3Converter();
+    if (!converter) {
+        CommentedInt result(2);
+        result.comment = _7_("capella 3 files are read through the capella import script only.",
+                             "capella-3-Dateien werden nur \xFC" "ber das capella-Importskript gelesen.", "", "", "",
+                             "", "");
+        return result;
+    }
+    const std::string folder = tempFolder.empty() ? PrivateImportFolder() : tempFolder;
+    const std::string output = folder + "tmp-" + GetFileTitleFromPath(source) + ".oxel";
+    std::error_code ec;
+    std::filesystem::remove(ToDiskPath(output), ec);   // an earlier run's output is no result
+    try {
+        converter(ToDiskPath(source), ToDiskPath(output), append);
+    } catch (const std::exception& e) {
+        std::filesystem::remove(ToDiskPath(output), ec);
+        CommentedInt result(3);
+        result.comment = ReadFailureText(e);
+        return result;
+    }
+    tempPath = output;
+    return CommentedInt(0);
 }
 
 CommentedInt ImportCapellaByScript(const std::string& source, std::string& tempPath, bool)

@@ -9,10 +9,20 @@
 // formats; 4 no capella file (or unreadable).
 int GetCapellaFormat(const std::string& path);
 
-// A capella file of the current format through the program's own reader.
-// Code 1 for any other file, with the German message naming its older format;
-// code 2 while the program has no capella-3 reader of its own.
-CommentedInt ImportCapella3File(const std::string& source, std::string& tempPath, bool append);
+// The program's own capella-3 reader and converter: reads `source` and writes
+// the Oxel text to `output` whole (or throws, with nothing written). It lives
+// above the files, which is why the program hands it in at start-up.
+using Capella3Converter = void (*)(const std::string& source, const std::string& output, bool keepLayout);
+void SetCapella3Converter(Capella3Converter converter);
+bool HasCapella3Converter();
+
+// A capella file of the current format through the program's own reader,
+// converted to "tmp-<title>.oxel" in the private import folder (or `tempFolder`),
+// named in `tempPath`. Code 1 for any other file, with the German message
+// naming its older format; code 2 when no reader was handed in; code 3 when
+// the file could not be read (the reader's message, where in the file).
+CommentedInt ImportCapella3File(const std::string& source, std::string& tempPath, bool append,
+                                const std::string& tempFolder = {});
 
 // The script's function (cap2oxel or gp2oxel) writes "tmp-<title>.oxel" in the
 // private import folder, named in `tempPath`. Codes: 0 done, 1 "Script not

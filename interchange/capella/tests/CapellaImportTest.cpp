@@ -1,0 +1,227 @@
+// CapellaImportTest.cpp: capella files opened and appended through the
+// document loader: the notes, lyrics and texts that arrive, and damaged files
+// that leave the open document as it was and no converted file behind.
+#include "interchange/capella/CapellaToOxel.h"
+#include "interchange/capella/tests/CapellaBytes.h"
+
+#include "core/text/Language.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "files/FileLoadInfo.h"
+#include "files/FileTypes.h"
+#include "files/oxel/OxelReading.h"
+#include "files/oxel/ScriptImport.h"
+#include "notation/EventLyrics.h"
+#include "testing/RecordingUi.h"
+#include "testing/TempFolder.h"
+#include "text/VText.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+using namespace captest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class CapellaImport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetLanguage(0);
+        InstallCapellaImport();
+    }
+    void TearDown() override { SetCapella3Converter(nullptr); }
+
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        TempFolder::Write(_dir / name, bytes);
+        return (_dir / name).string();
+    }
+
+    std::vector<Event*> Events(const Doc& doc, int voice = 0)
+    {
+        std::vector<Event*> events;
+        Piece* piece = doc.GetActivePiece();
+        if (!piece || voice >= piece->NumVoices())
+            return events;
+        for (Event* e = piece->GetVoice(voice)->GetFirstEvent(); e; e = e->_next)
+            events.push_back(e);
+        return events;
+    }
+
+    TempFolder _dir;
+    RecordingUi _recording;
+    ScopedUi _ui{&_recording};
+};
+
+// Two staves in a brace, lyrics, a title on the page, a key and a chord.
+ScoreBytes Song()
+{
+    ScoreBytes s;
+    s.layouts[0].name = "Voice";
+    LayoutBytes bass;
+    bass.clef = ClefByte(2, 0, 1);
+    bass.name = "Bass";
+    s.layouts.push_back(bass);
+    s.brackets = {{0, 1, true}};
+    s.pageTexts = {SimpleText(0, -64, 1, FontDefinition("Times", 20000, 700), "My Song")};
+    ChordExtras la;
+    la.verses = {{"1.", "Sun", true, false}};
+    ChordExtras ny;
+    ny.verses = {{"", "ny", false, false}};
+    Dur half;
+    half.code = 1;
+    s.systems = {SystemBytes(
+        {StaffBytes(0, {VoiceBytes({KeyObj(1), Chord(Dur{}, {HeadBytes(-7)}, la), Chord(Dur{}, {HeadBytes(-6, 1)}, ny),
+                                    Chord(half, {HeadBytes(-7), HeadBytes(-5), HeadBytes(-3)})})}),
+         StaffBytes(1, {VoiceBytes({KeyObj(1), RestObj(Dur{}), captest::Note(0), Chord(half, {HeadBytes(3)})})})})};
+    return s;
+}
+
+} // namespace
+
+TEST_F(CapellaImport, OpensWithExactNotesLyricsAndTexts)
+{
+    const std::string path = Write("song.cap", Song().Build());
+    Doc doc;
+    LoadByFileType(doc, FileLoadInfo(path));
+    Piece* piece = doc.GetActivePiece();
+    ASSERT_NE(piece, nullptr);
+    ASSERT_EQ(piece->NumVoices(), 2);
+    const std::vector<Event*> upper = Events(doc, 0);
+    ASSERT_EQ(upper.size(), 3u);
+    // In G major step -7 over the G clef is g1 (step 39); the raised step is a sharp.
+    // capella counts steps from the key's tonic: step -6 with a raised head is a sharp a1.
+    // Accidental codes: 0 none, 2 sharp.
+    struct Expected { int noteCount, step, acc, ticks; } cases[] = {{1, 39, 0, 960}, {1, 40, 2, 960}, {3, 39, 0, 1920}};
+    for (size_t i = 0; i < upper.size(); ++i) {
+        auto* chord = dynamic_cast<SONote*>(upper[i]);
+        ASSERT_NE(chord, nullptr) << i;
+        ASSERT_EQ(chord->GetNoteCount(), cases[i].noteCount) << i;
+        EXPECT_EQ(chord->GetNote(0)._step, cases[i].step) << i;
+        EXPECT_EQ(chord->GetNote(0)._acc, cases[i].acc) << i;
+        EXPECT_EQ(chord->_noteValue.GetTicks(), cases[i].ticks) << i;
+    }
+    EXPECT_EQ(dynamic_cast<SONote*>(upper[2])->GetNote(1)._step, 41);
+    EXPECT_EQ(dynamic_cast<SONote*>(upper[2])->GetNote(2)._step, 43);
+    ASSERT_NE(upper[0]->_pLyrics, nullptr);
+    const std::string first = upper[0]->_pLyrics->LineToText(0);
+    EXPECT_EQ(first.substr(0, 2), "1.");
+    EXPECT_EQ(first.substr(first.size() - 4), "Sun-");
+    ASSERT_NE(upper[1]->_pLyrics, nullptr);
+    EXPECT_EQ(upper[1]->_pLyrics->LineToText(0), "ny");
+    const std::vector<Event*> lower = Events(doc, 1);
+    ASSERT_EQ(lower.size(), 3u);
+    EXPECT_EQ(dynamic_cast<SONote*>(lower[0]), nullptr);   // the rest
+    // Bass clef: step 0 is c, which in G major is the tonic g (step 32).
+    EXPECT_EQ(dynamic_cast<SONote*>(lower[1])->GetNote(0)._step, 32);
+    // The page title arrives as a text of the page in its own style.
+    std::vector<std::string> texts;
+    for (int i = 0; i < doc.NumVListElements(); ++i)
+        if (auto* text = dynamic_cast<VText*>(doc.GetVListElement(i)))
+            texts.push_back(text->GetPlainText());
+    EXPECT_EQ(texts, (std::vector<std::string>{"My Song"}));
+    EXPECT_EQ(doc._name, path);
+    EXPECT_TRUE(doc._path.empty());
+    EXPECT_FALSE(doc._modified);
+}
+
+TEST_F(CapellaImport, DamagedFilesLeaveTheDocumentAndNoConvertedFile)
+{
+    const std::string good = Song().Build();
+    const struct { const char* name; std::string bytes; const char* message; } cases[] = {
+        {"short.cap", good.substr(0, good.size() / 2), "unexpected end of file"},
+        {"cut.cap", good.substr(0, good.size() - 1), "unexpected end of file"},
+        // the page text's type byte, 42 bytes before its font's face name, made 16
+        {"type.cap", [&] { std::string b = good; b[b.find("Times") - 42] = 16; return b; }(), "unknown draw-object type"},
+        {"old.cap", std::string("\x89\xe2\xb3\x74", 4) + good.substr(4), "veraltete capella-2.0-Format"},
+        {"none.cap", "not a score at all", "kein capella-Format"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc doc;
+        ASSERT_EQ(ReadOxelText(doc, "Set doctitle Kept Music Voice c | End End", true), 0);
+        doc._path = "/somewhere/kept.tvn";
+        const std::string path = Write(c.name, c.bytes);
+        std::string message;
+        try {
+            LoadByFileType(doc, FileLoadInfo(path));
+        } catch (const std::runtime_error& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message, "");
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        EXPECT_EQ(doc._docTitle, "Kept");
+        EXPECT_EQ(doc._path, "/somewhere/kept.tvn");
+        EXPECT_EQ(Events(doc).size(), 1u);
+    }
+    // The converted file appears only for a file read whole.
+    std::string temp;
+    EXPECT_EQ(ImportCapella3File(Write("short2.cap", good.substr(0, 100)), temp, false, (_dir / "").string()).code, 3);
+    EXPECT_TRUE(temp.empty());
+    EXPECT_FALSE(fs::exists(_dir / "tmp-short2.oxel"));
+    EXPECT_FALSE(fs::exists(_dir / "tmp-short2.oxel.part"));
+    const CommentedInt done = ImportCapella3File(Write("whole.cap", good), temp, false, (_dir / "").string());
+    EXPECT_EQ(done.code, 0) << done.comment;
+    EXPECT_EQ(temp, (_dir / "tmp-whole.oxel").string());
+    EXPECT_TRUE(fs::exists(temp));
+}
+
+TEST_F(CapellaImport, AppendingKeepsTheOpenLayoutAndAddsAPiece)
+{
+    const std::string path = Write("song.cap", Song().Build());
+    Doc doc;
+    ASSERT_EQ(ReadOxelText(doc, "Set doctitle Kept Music Voice c | End End", true), 0);
+    const int before = doc.NumPieces();
+    FileLoadInfo info(path);
+    info._appendMode = true;
+    LoadByFileType(doc, info);
+    EXPECT_EQ(doc.NumPieces(), before + 1);
+    EXPECT_EQ(doc._docTitle, "Kept");
+}
+
+TEST_F(CapellaImport, EveryDrawObjectTypeLoadsWithoutComplaint)
+{
+    Bytes richText;
+    richText.point(32, 16).packed(400).packed(100).str(std::string("{\\rtf1 Hi\\par there}") + '\0');
+    Dur d;
+    d.attached = {
+        Draw(0, Bytes().point(1, 2).list({SimpleText(32, 48, 1, FontRef(1), "in group")})),
+        Draw(1, Bytes().point(0, 0).u8(0).list({SimpleText(0, 0, 2, FontRef(1), "variant")}).u8(0xF8)),
+        Draw(2, Bytes().point(0, 0).packed(10).packed(10).str("WMF")),
+        Draw(4, richText),
+        Draw(5, LinePart(0, 0, 32, -16).packed(-1).u8(1).u8(16).u8(200).u8(100).u8(50)),
+        Draw(5, LinePart(0, 0, 32, 16).packed(8).u8(0).u8(0)),
+        Draw(6, LinePart(-32, 16, 64, 0)),
+        Draw(7, Bytes().list({Bytes().point(1, 1)}).u8(0).u8(0).u8(0).u8(0)),
+        Draw(8, LinePart(0, 0, 16, 0).u8(0).u8(0)),
+        Draw(9, Bytes().point(0, 0).point(0, -10).point(10, -10).point(10, 0).u8(0).u8(0).u8(0).u8(0).u8(0), 1),
+        Draw(10, Bytes().packed(0).packed(0).packed(0).u8(0).u8(1)),
+        Draw(11, LinePart(0, 0, 64, 0).u8(0), 2),
+        Draw(12, Bytes().packed(0).packed(0).packed(0).u8(0).u8(0x08).u8(0x21), 1),
+        Draw(13, LinePart(0, 0, 1, 1).u8(0).u8(7)),
+        Draw(14, Bytes().point(0, 0).u8(0).u16(0).u8(0).u8(0).u8(0).u8(0)),
+        Draw(15, Bytes().packed(0).packed(0).packed(0).u8(0).u8(0)),
+        SimpleText(32, 48, 0, FontDefinition("capella3"), "q"),
+        SimpleText(0, 0, 0, FontRef(2), "u"),
+        SimpleText(16, 0, 0, FontRef(2), "3"),
+        SimpleText(0, 0, 0, FontRef(1), ",")};
+    ScoreBytes s;
+    s.systems = {SystemBytes({StaffBytes(0, {VoiceBytes({Chord(d, {HeadBytes(0)}), captest::Note(1), captest::Note(2),
+                                                         captest::Note(3)})})})};
+    Doc doc;
+    LoadByFileType(doc, FileLoadInfo(Write("drawn.cap", s.Build())));
+    EXPECT_EQ(Events(doc).size(), 4u);
+    std::vector<std::string> texts;
+    for (int i = 0; i < doc.NumVListElements(); ++i)
+        if (auto* text = dynamic_cast<VText*>(doc.GetVListElement(i)))
+            texts.push_back(text->GetPlainText());
+    // Only the note that a picture could not be shown: the reader found nothing to warn about.
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("Metafile pictures cannot be shown here", 0), 0u) << texts[0];
+}
