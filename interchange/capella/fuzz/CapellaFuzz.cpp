@@ -21,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CapellaConvOptions options;
     options.debug = true;
     options.debugEx = true;
-    const std::string text = CapellaToOxelText(score, options);
-    return text.empty() ? 1 : 0;
+    CapellaToOxelText(score, options);
+    return 0;
 }
