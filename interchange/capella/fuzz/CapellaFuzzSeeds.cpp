@@ -48,23 +48,7 @@ int main(int argc, char** argv)
     WriteSeed(folder, "song.cap", song.Build());
 
     Dur drawn;
-    drawn.attached = {
-        Draw(0, Bytes().point(1, 2).list({SimpleText(5, 6, 0, FontRef(1), "g")})),
-        Draw(1, Bytes().point(0, 0).u8(0).list({SimpleText(0, 0, 1, FontRef(1), "v")}).u8(0xF8)),
-        Draw(2, Bytes().point(0, 0).packed(10).packed(10).str("WMF")),
-        Draw(4, Bytes().point(10, 20).packed(400).packed(100).str(std::string("{\\rtf1 Hi\\par}") + '\0')),
-        Draw(5, LinePart(0, 0, 32, 16).packed(-1).u8(1).u8(16).u8(200).u8(100).u8(50)),
-        Draw(6, LinePart(-32, 16, 64, 0)),
-        Draw(7, Bytes().list({Bytes().point(1, 1)}).u8(0).u8(0).u8(0).u8(0)),
-        Draw(8, LinePart(0, 0, 10, 0).u8(0).u8(0)),
-        Draw(9, Bytes().point(0, 0).point(0, -10).point(10, -10).point(10, 0).u8(0).u8(0).u8(0).u8(0).u8(0), 1),
-        Draw(10, Bytes().packed(0).packed(0).packed(0).u8(0).u8(1)),
-        Draw(11, LinePart(0, 0, 64, 0).u8(0x80), 1),
-        Draw(12, Bytes().packed(0).packed(0).packed(0).u8(0).u8(0x0A).u8(0x21), 1),
-        Draw(13, LinePart(0, 0, 1, 1).u8(0).u8(7)),
-        Draw(14, Bytes().point(0, 0).u8(0).u16(0).u8(0).u8(0).u8(0).u8(0)),
-        Draw(15, Bytes().packed(0).packed(0).packed(0).u8(0).u8(0)),
-        SimpleText(32, 48, 0, FontDefinition("capella3"), "q")};
+    drawn.attached = EveryDrawObject();
     ScoreBytes objects;
     objects.layouts[0].drum = true;
     objects.systems = {SystemBytes({StaffBytes(0, {VoiceBytes({Chord(drawn, {HeadBytes(0)}), captest::Note(1),

@@ -206,32 +206,10 @@ TEST(CapellaToOxel, GroupingDropsStavesWithoutVoicesAtAnyCount)
 
 TEST(CapellaToOxel, DrawObjectsAndSymbols)
 {
-    Bytes richText;
-    richText.point(32, 16).packed(400).packed(100).str(std::string("{\\rtf1 Hi\\par there}") + '\0');
     Dur d;
-    d.attached = {
-        Draw(0, Bytes().point(1, 2).list({SimpleText(32, 48, 1, FontRef(1), "in group")})),
-        Draw(1, Bytes().point(0, 0).u8(0).list({SimpleText(0, 0, 2, FontRef(1), "variant")}).u8(0xF8)),
-        Draw(2, Bytes().point(0, 0).packed(10).packed(10).str("WMF")),
-        Draw(4, richText),
-        Draw(5, LinePart(0, 0, 32, -16).packed(-1).u8(1).u8(16).u8(200).u8(100).u8(50)),
-        Draw(5, LinePart(0, 0, 32, 16).packed(8).u8(0).u8(0)),
-        Draw(6, LinePart(-32, 16, 64, 0)),
-        Draw(7, Bytes().list({Bytes().point(1, 1)}).u8(0).u8(0).u8(0).u8(0)),
-        Draw(8, LinePart(0, 0, 16, 0).u8(0).u8(0)),
-        Draw(9, Bytes().point(0, 0).point(0, -10).point(10, -10).point(10, 0).u8(0).u8(0).u8(0).u8(0).u8(0), 1),
-        Draw(10, Bytes().packed(0).packed(0).packed(0).u8(0).u8(1)),
-        Draw(11, LinePart(0, 0, 64, 0).u8(0), 2),
-        Draw(12, Bytes().packed(0).packed(0).packed(0).u8(0).u8(0x08).u8(0x21), 1),
-        Draw(13, LinePart(0, 0, 1, 1).u8(0).u8(7)),
-        Draw(14, Bytes().point(0, 0).u8(0).u16(0).u8(0).u8(0).u8(0).u8(0)),
-        Draw(15, Bytes().packed(0).packed(0).packed(0).u8(0).u8(0)),
-        SimpleText(32, 48, 0, FontDefinition("capella3"), "q"),
-        SimpleText(0, 0, 0, FontRef(2), "u"),
-        SimpleText(16, 0, 0, FontRef(2), "3"),
-        SimpleText(0, 0, 0, FontRef(2), "\xAE"),
-        SimpleText(0, 0, 0, FontRef(2), "?"),
-        SimpleText(0, 0, 0, FontRef(1), ",")};
+    d.attached = EveryDrawObject();
+    d.attached.push_back(SimpleText(0, 0, 0, FontRef(2), "\xAE"));
+    d.attached.push_back(SimpleText(0, 0, 0, FontRef(2), "?"));
     const std::string oxel = Convert(OneVoice({Chord(d, {HeadBytes(0)}), Note(1), Note(2), Note(3)}));
     const std::string voice = VoiceText(oxel);
     const char* const expected[] = {
