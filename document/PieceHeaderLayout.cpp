@@ -101,7 +101,10 @@ void Piece::SetHeaderRowWidth(int row, int width)
         text->SetFixedWidthValue(0);
         text->SetAlign(static_cast<uint8_t>(align));
         text->Format();
-        text->SetX(RowWidthOffset(align, width, text->GetBox().Width()));
+        // The box stands where the alignment puts it around the text's own x (a centred
+        // text reaches as far left of it as right): its left edge goes where the row wants it.
+        const CRect box = text->GetBox();
+        text->SetX(RowWidthOffset(align, width, box.Width()) - box.left);
     }
 }
 

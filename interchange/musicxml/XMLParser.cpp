@@ -613,6 +613,9 @@ int XMLParser::FinishImport()
     SetHeaderText(PieceHeader::kSubtitle, _subtitle);
     SetHeaderText(PieceHeader::kComposer, _composer);
     SetHeaderText(PieceHeader::kLyricist, _lyricist);
+    // The texts are placed in their rows and the piece's pages leave room for them.
+    _piece->ArrangeHeaderTexts();
+    _piece->SetHeaderTextWidth();
     ApplyCredits();
     _piece->GetBarList().NumberBars();
     ApplyBarlinesToStaves();

@@ -4,6 +4,7 @@
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "interchange/XMLDocument.h"
 #include "interchange/musicxml/MusicXMLImport.h"
 #include "interchange/musicxml/XMLParser.h"
 #include "layout/format/PieceLayout.h"
@@ -43,9 +44,11 @@ TEST(CorpusFormat, ImportedScoresAreBrokenIntoSystemsAndPages)
         if (!fs::exists(file))
             continue;
         std::string text;
-        if (file.extension() == ".mxl")
-            ASSERT_EQ(ReadCompressedMusicXMLBytes(file.string(), text), 0);
-        else
+        if (file.extension() == ".mxl") {
+            std::string bytes;
+            ASSERT_EQ(ReadCompressedMusicXMLBytes(file.string(), bytes), 0);
+            XMLDocument::DecodeText(std::move(bytes), text);
+        } else
             ASSERT_TRUE(ReadMusicXMLText(file.string(), text));
         Doc doc;
         XMLParser parser(text.c_str(), &doc);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/Doc.h"
+#include "interchange/XMLDocument.h"
 #include "interchange/musicxml/MusicXMLImport.h"
 #include "interchange/musicxml/XMLParser.h"
 
@@ -46,8 +47,12 @@ inline std::unique_ptr<Doc> ImportCorpusScore(const std::filesystem::path& file,
 {
     std::string text;
     if (file.extension() == ".mxl") {
-        if (ReadCompressedMusicXMLBytes(file.string(), text, &why) != 0)
+        // The archive holds the file's bytes; they are decoded as the program decodes a file
+        // it opens (UTF-8 into the program's own characters), or every umlaut comes out twice.
+        std::string bytes;
+        if (ReadCompressedMusicXMLBytes(file.string(), bytes, &why) != 0)
             return nullptr;
+        XMLDocument::DecodeText(std::move(bytes), text);
     } else if (!ReadMusicXMLText(file.string(), text, &why)) {
         return nullptr;
     }

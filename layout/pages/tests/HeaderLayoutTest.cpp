@@ -102,9 +102,13 @@ TEST_F(HeaderLayoutTest, RowsAlignTheirTextsInTheTypeAreaLessTheSkips)
     piece.SetHeaderTextWidth();
     const int width = 19000 - 1500;
     EXPECT_EQ(piece.GetHeaderTextWidth(), width);
-    EXPECT_EQ(title->GetPos().x, (width - title->GetBox().Width()) / 2);
-    EXPECT_EQ(composer->GetPos().x, width - composer->GetBox().Width());
-    EXPECT_EQ(copyright->GetPos().x, width - copyright->GetBox().Width());
+    // Where each text's box stands: the title's in the middle of the width, the composer's
+    // and the copyright's ending at its right edge (a centred or right-aligned text's box
+    // reaches left of the text's own x).
+    const auto left = [](const TextObject* t) { return t->GetPos().x + t->GetBox().left; };
+    EXPECT_EQ(left(title), (width - title->GetBox().Width()) / 2);
+    EXPECT_EQ(left(composer), width - composer->GetBox().Width());
+    EXPECT_EQ(left(copyright), width - copyright->GetBox().Width());
     EXPECT_GE(piece.ArrangeHeaderTexts(), 0);
     EXPECT_TRUE(piece._headerRows.rows[TitleLayout::kBottom].placed);
 }
