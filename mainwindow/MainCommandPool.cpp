@@ -276,6 +276,7 @@ const CommandItem<MainCommandPool> MainCommandPool::kCommands[] = {
     {[](MainCommandPool& p) { p.ExitProgram(); }, {}, "Program_Exit"},
     {[](MainCommandPool& p) { p.ListFiles(); }, {}, "ListFiles"},
     {[](MainCommandPool& p) { p.ProgramOptions(); }, {}, "Dlg_Options"},
+    {[](MainCommandPool& p) { p.SnapPages(); }, {}, "SnapPages"},
     {[](MainCommandPool& p) { p.LoadFolders(); }, {}, "Dlg_Path"},
     {[](MainCommandPool& p) { p.DebugOptions(); }, {}, "Dlg_Debug"},
     {[](MainCommandPool& p) { p.TesterOptions(); }, {}, "Dlg_TestOptions"},

@@ -46,6 +46,8 @@ std::string SinglePieceFileName(const Doc& doc, int pieceIndex);
 OxelExportOptions WholeDocumentOxelOptions();
 OxelExportOptions IncipitOxelOptions();
 
+struct GraphicExportSettings;
+
 class MainCommandPool
 {
 public:
@@ -198,6 +200,11 @@ public:
     // "Dlg_Options" and "Dlg_Path": the program options and the load folders.
     void ProgramOptions();
     void LoadFolders();
+    // "SnapPages": the pages as picture files, chosen in the graphic export
+    // dialog; the main window installs the page painter.
+    void SnapPages();
+    using PageImageExporter = std::function<void(const GraphicExportSettings& settings)>;
+    static void SetPageImageExporter(PageImageExporter exporter);
     // "Dlg_Debug": the debug switches.
     void DebugOptions();
     // "Dlg_TestOptions": the tester options; a changed music font is stored

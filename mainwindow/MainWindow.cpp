@@ -20,6 +20,7 @@
 #include "core/files/PathUtils.h"
 #include "core/text/Language.h"
 #include "dialogs/CrashDialog.h"
+#include "dialogs/GraphicExportDialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
@@ -502,6 +503,21 @@ void InstallMainWindow()
         window->UpdateTitle();
         // A failure in a handler or a command asks the user what to do.
         DocController::SetCrashDialog(RunCrashDialog);
+        MainController* created = window.get();
+        MainCommandPool::SetPageImageExporter([created](const GraphicExportSettings& settings) {
+            std::vector<std::string> results;
+            created->ScoreWindow().ExportPageImages(settings, nullptr, &results);
+            std::string failed;
+            for (const std::string& line : results)
+                if (line.rfind("ERROR: ", 0) == 0)
+                    failed += line.substr(7) + "\n";
+            if (!failed.empty())
+                ShowErrorF(_7_("These picture files could not be written:\n%s", "Diese Bilddateien konnten nicht geschrieben werden:\n%s", "", "", "", "", ""), failed.c_str());
+        });
+        ChildController::SetSnapSaveDialog([](int& format, bool& colour, int& dpi, int areas) {
+            DlgSnapSave dialog(format, colour, dpi, areas);
+            return dialog.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner))) == 1;
+        });
         window->SetCrashQuestion(
             [](const std::string& place, const std::string& reason) { return RunCrashDialog(place, reason, ""); });
         return window;

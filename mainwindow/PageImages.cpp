@@ -224,6 +224,16 @@ int ChildController::SnapPages(bool countOnly)
     return count;
 }
 
+namespace {
+
+ChildController::SnapSaveDialog& InstalledSnapSaveDialog()
+{
+    static ChildController::SnapSaveDialog dialog;
+    return dialog;
+}
+
+} // namespace
+
 void ChildController::SnapRects()
 {
     if (!_pDoc)
@@ -235,12 +245,25 @@ void ChildController::SnapRects()
     _snapFormat = 3;
     _snapColour = true;
     TheSnapshotRegistry().Reset();
-    // The dialog that shows the files before writing belongs to the output
-    // dialogs; until it exists, the files are written at once.
+    if (const SnapSaveDialog& dialog = InstalledSnapSaveDialog()) {
+        // The dialog says how many areas there are; without one OK writes nothing.
+        int dpi = _pDoc->_snapResolution;
+        if (!dialog(_snapFormat, _snapColour, dpi, files))
+            return;
+        _pDoc->_snapResolution = dpi;
+        if (files > 0)
+            SnapPages(false);
+        return;
+    }
     if (files > 0)
         SnapPages(false);
     else
         ShowMessage(NoRegionsText());
+}
+
+void ChildController::SetSnapSaveDialog(SnapSaveDialog dialog)
+{
+    InstalledSnapSaveDialog() = std::move(dialog);
 }
 
 void ChildController::ToggleSnaps()

@@ -6,7 +6,9 @@
 #include "core/app/Output.h"
 #include "core/text/Language.h"
 #include "dialogs/BatchDialog.h"
+#include "core/files/PathUtils.h"
 #include "dialogs/DebugDialogs.h"
+#include "dialogs/GraphicExportDialogs.h"
 #include "dialogs/OptionsDialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "document/Doc.h"
@@ -82,4 +84,49 @@ void MainCommandPool::ListFiles()
         report += line + "\n";
     TheUi().ShowMessage(report, _7_("Result:", "Ergebnis:", "", "", "", "", ""), MessageButtons::Ok,
                         MessageIcon::Information, MessageAnswer::Ok);
+}
+
+namespace {
+
+MainCommandPool::PageImageExporter& InstalledPageImageExporter()
+{
+    static MainCommandPool::PageImageExporter exporter;
+    return exporter;
+}
+
+} // namespace
+
+void MainCommandPool::SetPageImageExporter(PageImageExporter exporter)
+{
+    InstalledPageImageExporter() = std::move(exporter);
+}
+
+void MainCommandPool::SnapPages()
+{
+    if (!InstalledPageImageExporter())
+        return;
+    _doc.Reformat();
+    GraphicExportSettings settings;
+    (void)settings.Load(DlgImageSave::SettingsPath());
+    // The files are named after the document, "#" standing for the page number.
+    std::string name = _doc.GetFileName();
+    if (_doc.NumPages() > 1) {
+        const std::string title = GetFileTitleFromPath(name);
+        name = title + " page #" + name.substr(title.size());
+    }
+    settings.namePattern = name;
+    settings.folder = GetPathOnly(_doc.GetPathOrName());
+    if (settings.folder.empty() && ovGetApp())
+        settings.folder = ovGetApp()->GetDocumentsFolder();
+    settings.pageCount = _doc.NumPages();
+    settings.allPages = false;
+    const int current = std::max(0, static_cast<int>(_doc._currentPage)) + 1;
+    settings.singlePage = current;
+    DlgImageSave dialog(settings, current);
+    if (dialog.DoModal(ProgramDialogOwner()) != 1)
+        return;
+    settings.pageList.clear();
+    for (int i = 0; i < _doc.NumPages(); ++i)
+        settings.pageList.push_back(i);
+    InstalledPageImageExporter()(settings);
 }

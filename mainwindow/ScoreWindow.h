@@ -13,6 +13,7 @@
 #include "layout/pages/BookView.h"
 #include "layout/xdc/ZoomManager.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,12 @@ public:
     void ExportPageImages(const GraphicExportSettings& settings, ProcessWinController* progress,
                           std::vector<std::string>* results);
     int SnapPages(bool countOnly);
+    // "SnapRects": the snapshot pictures' format, colour and resolution are
+    // chosen in the dialog the program installs (none: PNG in colour at the
+    // document's resolution), then every snapshot rectangle is written.
     void SnapRects();
+    using SnapSaveDialog = std::function<bool(int& format, bool& colour, int& dpi, int areas)>;
+    static void SetSnapSaveDialog(SnapSaveDialog dialog);
     void ToggleSnaps();
     void StartRecording();
     void StopRecording();
