@@ -261,9 +261,14 @@ int StaffYRange::StepsBelowBottom(int n) const
     return StepY(-n);
 }
 
+int StaffYRange::NameY() const
+{
+    return _docY - Height() / 2;
+}
+
 int StaffYRange::DrawName(XDC& dc, int x, bool full) const
 {
-    const int y = _docY - Height() / 2;
+    const int y = NameY();
     if (TextObject* text = _staff ? (full ? _staff->GetNameText() : _staff->GetAbbrevText()) : nullptr)
         text->Draw(dc, CPoint(x, y));
     return y;
@@ -271,7 +276,7 @@ int StaffYRange::DrawName(XDC& dc, int x, bool full) const
 
 int StaffYRange::DrawGroupName(XDC& dc, int x, bool full) const
 {
-    const int y = _docY - Height() / 2;
+    const int y = NameY();
     if (TextObject* text = _staff ? (full ? _staff->GetNameGroupText() : _staff->GetAbbrevGroupText()) : nullptr)
         text->Draw(dc, CPoint(x, y));
     return y;

@@ -132,6 +132,8 @@ public:
 
     // The staff's name (full) or abbreviation, and its group's, centred on the staff's
     // middle; returns that document y. A missing text draws nothing.
+    // The document y of the staff's middle, where its name stands.
+    int NameY() const;
     int DrawName(XDC& dc, int x, bool full) const;
     int DrawGroupName(XDC& dc, int x, bool full) const;
 

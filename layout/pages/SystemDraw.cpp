@@ -436,8 +436,27 @@ void SystemLine::DrawNames(XDC& dc, CPoint origin, const std::vector<int>& P, co
         x += space / 2;
     else if (piece._sysNameAlign == 2)
         x += space;
-    for (const StaffYRange& range : rows.ranges)
-        range.DrawName(dc, x, _nameMode == 2);
+    const bool full = _nameMode == 2;
+    // A staff that shows its group's name (a piano's two staves, a choir) names the group
+    // once, in the middle of the staves it spans; those staves draw no names of their own.
+    for (size_t r = 0; r < rows.ranges.size(); ++r) {
+        const StaffYRange& range = rows.ranges[r];
+        const MasterStaff* staff = range.GetStaff();
+        TextObject* group = staff && staff->_group >= 1
+                                ? (full ? staff->GetNameGroupText() : staff->GetAbbrevGroupText())
+                                : nullptr;
+        if (!group) {
+            range.DrawName(dc, x, full);
+            continue;
+        }
+        const int firstStaff = _rows[r].staff;
+        size_t last = r;
+        while (last + 1 < rows.ranges.size() && _rows[last + 1].staff <= firstStaff + staff->_group)
+            ++last;
+        const int middle = (range.NameY() + rows.ranges[last].NameY()) / 2;
+        group->Draw(dc, CPoint(x, middle));
+        r = last;
+    }
 }
 
 void SystemLine::DrawContent(XDC& dc, const DrawRows& rows, int x0, int first, int last)

@@ -438,6 +438,9 @@ void DocParser::ReadStaffParameters(MasterStaff& staff, int* polyOut)
     } else if (!staff._nameGroup.empty()) {
         staff._group = 1;
     }
+    // The names are shown through their text objects, made from the names just read.
+    staff.CreateNameTexts();
+    staff.SetBeaming(staff._beaming);
 }
 
 // ---------------------------------------------------------------- Voice

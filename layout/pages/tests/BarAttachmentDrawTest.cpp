@@ -3,6 +3,7 @@
 // every system of a page, at their place within the bar however wide the line makes it.
 #include "document/Doc.h"
 #include "document/MasterBar.h"
+#include "document/MasterStaff.h"
 #include "layout/pages/tests/BarAttachedMusic.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "layout/pages/tests/RecordedMarks.h"
@@ -167,4 +168,40 @@ TEST(BarAttachmentDraw, SystemTextsAndRehearsalMarksStandOverTheFirstRowOfEveryS
     }
     EXPECT_NEAR(text[1].y - text[0].y, dy, 1);
     EXPECT_NEAR(mark[1].y - mark[0].y, dy, 1);
+}
+
+TEST(BarAttachmentDraw, AGroupOfStavesIsNamedOnceInTheMiddleOfItsStaves)
+{
+    // A voice over a piano's two staves: the piano's first staff shows the group's name.
+    PrintedPiece f("Music\nStaff{ name={Voice} }\nStaff{ name={Pianoforte} namegroup={Piano} group=1 }\n"
+                   "Staff{ name={Pianoforte} }\nVoice\n Time{4/4} 1c | 1c |\nEnd\nVoice\n Time{4/4} 1c | 1c |\n"
+                   "End\nVoice\n Time{4/4} 1c | 1c |\nEnd\nEnd\n",
+                   2);
+    ASSERT_EQ(f.P().NumStaves(), 3);
+    ASSERT_EQ(f.P().GetStaff(1)->_group, 1);
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    dc._printing = true;
+    const PaintingScale fonts(dc.GetScale());
+    f.System(0).Draw(dc, CPoint(1000, 1500), false, false);
+    const std::string recorded = dc.Text();
+    // Printed names are drawn letter by letter: "V" only by "Voice", "P" by a piano's name.
+    std::vector<int> pianoRows;
+    size_t at = 0;
+    while ((at = recorded.find("text \"P\"", at)) != std::string::npos) {
+        int x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(recorded.c_str() + recorded.find(" at ", at), " at %d,%d", &x, &y), 2);
+        pianoRows.push_back(y);
+        ++at;
+    }
+    const CPoint voice = FirstTextAt(recorded, {"\"V\""});
+    ASSERT_NE(voice.y, -1);
+    ASSERT_EQ(pianoRows.size(), 1u) << "the piano is named once";
+    EXPECT_EQ(recorded.find("text \"f\""), std::string::npos) << "no staff draws its own \"Pianoforte\"";
+    // Between the piano's two staves: below the first's top line, above the second's bottom line.
+    const int firstTop = f.P().GetStaff(1)->_drawY;
+    const int secondTop = f.P().GetStaff(2)->_drawY;
+    EXPECT_GT(pianoRows[0], firstTop);
+    EXPECT_LT(pianoRows[0], secondTop + (secondTop - firstTop) / 2);
+    EXPECT_GT(pianoRows[0], voice.y);
 }
