@@ -28,6 +28,7 @@
 #include "platform/UiServices.h"
 #include "voices/EventRange.h"
 #include "mainwindow/BaseTools.h"
+#include "tools/ToolFactory.h"
 #include "mainwindow/HintWindow.h"
 #include "mainwindow/MainCommandPool.h"
 #include "mainwindow/SettingSwitch.h"
@@ -128,7 +129,11 @@ bool MainController::OnCreate(CREATESTRUCT*)
     _pClientCtrl->Init();
     _pClientCtrl->InitDoc();
     _pDoc->RegisterObserver(_pClientCtrl.get());
-    _pBaseTool = std::make_unique<TPageClickTool>(_pDoc);
+    // The notes page is the palette's first: its note tool is the base tool
+    // a window starts with.
+    _pBaseTool.reset(TheToolFactory().CreateNamed("NoteTool", _pDoc));
+    if (!_pBaseTool)
+        _pBaseTool = std::make_unique<TPageClickTool>(_pDoc);
     _pClientCtrl->SetBaseTool(_pBaseTool.get());
 
     _pKeyDispatcher = std::make_unique<KeyDispatcher>(&CommandManagerList::Get());

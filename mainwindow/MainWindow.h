@@ -214,7 +214,7 @@ private:
     Doc* _pDoc;
     std::unique_ptr<CommandManager<MainController>> _table;
     std::unique_ptr<DocController> _pClientCtrl;
-    std::unique_ptr<Tool> _pBaseTool;   // the score window's base tool until the palettes bring theirs
+    std::unique_ptr<Tool> _pBaseTool;   // the note tool, the score window's first base tool
     ovWindow _clientWin;
     ovStatusBar _statusBar;
     int _statusHeight = 22;

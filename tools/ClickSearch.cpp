@@ -15,6 +15,7 @@
 #include "tools/Tool.h"
 #include "tools/ToolFactory.h"
 #include "voices/Event.h"
+#include "voices/EventTools.h"
 #include "voices/Voice.h"
 
 #include <climits>
@@ -81,11 +82,13 @@ bool FillStaffHit(ClickInfo& click, const SystemSpot& spot)
     click._xInSystem = spot.click.relative.x;
     const MasterBar* bar = spot.system->GetBar(spot.request.bar);
     click._xInBar = spot.click.relative.x - (bar ? bar->_xPos : 0);
-    // The top line lies eight steps above the bottom line (the row's offset).
+    // The row's offset is its bottom line; the staff reaches its height above it.
     const int yInStaff = spot.click.relative.y - row.offset;
-    const int step = std::max(1, (row.offset - row.upperStaff) / 8);
-    click._offsetFromTop = yInStaff + 8 * step;
-    click._lineRemainder = yInStaff + click._line * step;
+    const int height = std::max(-row.upperStaff, 1);
+    click._staffBottomY = click._docPoint.y - yInStaff;
+    click._staffHeight = height;
+    click._offsetFromTop = yInStaff + height;
+    click._lineRemainder = yInStaff + click._line * height / 8;
     return true;
 }
 
@@ -121,6 +124,29 @@ Event* FindEventNear(const SystemSpot& spot, const ClickInfo& click)
         }
     }
     return best;
+}
+
+EventClick ToEventClick(const ClickInfo& click, unsigned keys)
+{
+    EventClick e;
+    e.p = CPoint(click._xInBar, click._docPoint.y - click._staffBottomY);
+    e.line = click._line;
+    e.tolerance = click._tolerance4;
+    e.pressed = click._pressed;
+    e.right = click._rightButton;
+    e.dbl = click._doubleClick;
+    e.drag = click._moveMode;
+    e.shift = (keys & MK_SHIFT) != 0 || TheUi().IsShiftDown();
+    return e;
+}
+
+Tool* CreateEventTool(Event& event, ToolContext& context)
+{
+    const EventClick e = ToEventClick(*context.click, context.keys);
+    const EventToolRequest request = context.click->_moveMode ? CreateMoveTool(event, e) : CreateTool(event, e);
+    if (!request)
+        return nullptr;
+    return TheToolFactory().Create(request, context);
 }
 
 bool HitEvent(Doc& doc, ClickInfo& click)
@@ -164,8 +190,15 @@ Tool* CreateToolForClick(ToolContext& context)
     }
     if (!request)
         return nullptr;
-    if (Tool* tool = TheToolFactory().Create(request, context))
+    const ToolFactory& factory = TheToolFactory();
+    if (Tool* tool = factory.Create(request, context))
         return tool;
+    // A kind some group builds declined the click; only kinds nobody builds
+    // yet get the stand-in.
+    const bool built = request.system.kind != SystemToolRequest::kNone ? factory.Has(request.system.kind)
+                                                                       : factory.Has(request.text.kind);
+    if (built)
+        return nullptr;
     auto* standIn = new TRequestedTool(doc, request, click->_page);
     standIn->_pHost = context.host;
     return standIn;

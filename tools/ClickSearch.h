@@ -41,6 +41,15 @@ bool FillStaffHit(ClickInfo& click, const SystemSpot& spot);
 // for the other voices first. Null when none.
 Event* FindEventNear(const SystemSpot& spot, const ClickInfo& click);
 
+// The click as an event's tool search reads it (the click must have its
+// staff fields filled): x in the bar, y below the staff's bottom line.
+struct EventClick;
+EventClick ToEventClick(const ClickInfo& click, unsigned keys);
+
+// The tool an event offers for the click (its moving tool in move mode), as
+// the factory makes it; null when the event offers none or no group builds it.
+Tool* CreateEventTool(Event& event, ToolContext& context);
+
 // The hit test of the anchor search: an event (or, with anchor kind 1 or 2,
 // a staff) under the click; fills the click's hit fields.
 bool HitEvent(Doc& doc, ClickInfo& click);

@@ -128,3 +128,11 @@ Piece* Tool::GetActivePiece() const
 {
     return _pDoc && _pDoc->GetActivePieceIndex() != -1 ? _pDoc->GetActivePiece() : nullptr;
 }
+
+int StaffLineAt(int y, int bottomY, int height)
+{
+    if (height <= 0)
+        return 0;
+    const long long dy = static_cast<long long>(bottomY - y) * 8;
+    return static_cast<int>(dy >= 0 ? (dy + height / 2) / height : -((-dy + height / 2) / height));
+}

@@ -149,7 +149,13 @@ public:
     int _hitStaff = -1;           // the piece's staff index of that row
     int _hitBar = -1;
     int _offsetFromTop = 0;       // the click's y below the staff's top line
-    int _line = 0;                // half staff spaces, 0 the top line, negative downwards
+    // The staff's bottom line on the page (y, page units) and the height of
+    // its eight steps: a later y on the page maps to a line (StaffLineAt).
+    int _staffBottomY = 0;
+    int _staffHeight = 0;
+    // Half staff spaces above the bottom line, as the model counts its lines
+    // (the top line of five is 8, ledger lines below are negative).
+    int _line = 0;
     int _lineRemainder = 0;       // the click's y below its line
     int _xInSystem = 0;
     int _xInBar = 0;
@@ -158,6 +164,11 @@ public:
 private:
     CPoint Snapped(CPoint p) const;
 };
+
+// The staff line (half spaces above the bottom line) of a page y, for a
+// staff whose bottom line lies at `bottomY` and whose eight steps are
+// `height` high; rounded to the nearest line.
+int StaffLineAt(int y, int bottomY, int height);
 
 // The program-wide staff-grid switches ("ToggleStaffGridDisplay" and the grid dialog).
 struct StaffGridSwitches

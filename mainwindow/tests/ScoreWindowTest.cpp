@@ -204,11 +204,11 @@ TEST_F(ScoreWindowTest, TheStackKeepsOneToolOfAClassAndDeletesWhatItRefusesOrPop
     });
     ASSERT_TRUE(_look.looked);
     const std::vector<std::string> expected = {
-        "Tool => TPageClickTool  Stack=[TPageClickTool]",
-        "Tool => LogTool<2>  Stack=[LogTool<2>, LogTool<1>, TPageClickTool]",
-        "Tool => LogTool<2>  Stack=[LogTool<2>, LogTool<1>, TPageClickTool] depth 3",
-        "Tool => LogTool<1>  Stack=[LogTool<1>, TPageClickTool]",
-        "Tool => TPageClickTool  Stack=[TPageClickTool] depth 1",
+        "Tool => TNoteTool  Stack=[TNoteTool]",
+        "Tool => LogTool<2>  Stack=[LogTool<2>, LogTool<1>, TNoteTool]",
+        "Tool => LogTool<2>  Stack=[LogTool<2>, LogTool<1>, TNoteTool] depth 3",
+        "Tool => LogTool<1>  Stack=[LogTool<1>, TNoteTool]",
+        "Tool => TNoteTool  Stack=[TNoteTool] depth 1",
     };
     EXPECT_EQ(stacks, expected);
     EXPECT_EQ(ToolLog(), (std::vector<std::string>{"delete 1", "delete 2", "resume 1", "delete 1", "delete 3"}));
@@ -324,10 +324,11 @@ TEST_F(ScoreWindowTest, AClickOnTheStaffAsksTheDocumentWhichToolItWantsAndTheRel
         oxelAfter = OxelOf(doc);
     });
     ASSERT_TRUE(_look.looked);
-    EXPECT_EQ(during, "Tool => TRequestedTool  Stack=[TRequestedTool, TPageClickTool]");
-    EXPECT_FALSE(requested.empty());
-    EXPECT_EQ(after, "Tool => TPageClickTool  Stack=[TPageClickTool]");
-    // The stand-in tool edits nothing: the document reads the same.
+    // The staff's note under the click takes the press and swallows it.
+    EXPECT_EQ(during, "Tool => TNullTool  Stack=[TNullTool, TNoteTool]");
+    EXPECT_TRUE(requested.empty());
+    EXPECT_EQ(after, "Tool => TNoteTool  Stack=[TNoteTool]");
+    // The swallowed click edits nothing: the document reads the same.
     EXPECT_EQ(oxelAfter, oxelBefore);
 }
 
@@ -677,9 +678,9 @@ TEST_F(ScoreWindowTest, ARightPressNoToolTakesStartsTheViewMovingToolUntilTheRel
         after = score.ToolStackText();
     });
     ASSERT_TRUE(_look.looked);
-    EXPECT_EQ(during, "Tool => Move3DTool  Stack=[Move3DTool, TPageClickTool]");
+    EXPECT_EQ(during, "Tool => Move3DTool  Stack=[Move3DTool, TNoteTool]");
     EXPECT_EQ(dragged.y, before.y + 40);
-    EXPECT_EQ(after, "Tool => TPageClickTool  Stack=[TPageClickTool]");
+    EXPECT_EQ(after, "Tool => TNoteTool  Stack=[TNoteTool]");
 }
 
 TEST_F(ScoreWindowTest, SnapshotRectanglesAreWrittenAndRecordedAsFramesJoinedIntoAnAnimation)

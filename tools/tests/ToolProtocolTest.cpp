@@ -82,8 +82,8 @@ TEST_F(ToolProtocolTest, AStaffClickBecomesTheToolItsGroupRegisteredWithDocument
         EXPECT_EQ(madeDoc, &s.GetDoc());
         EXPECT_EQ(madeHost, static_cast<ToolHost*>(&s.Score()));
     }));
-    EXPECT_EQ(during, "Tool => ProtocolProbeTool  Stack=[ProtocolProbeTool, TPageClickTool]");
-    EXPECT_EQ(after, "Tool => TPageClickTool  Stack=[TPageClickTool]");
+    EXPECT_EQ(during, "Tool => ProtocolProbeTool  Stack=[ProtocolProbeTool, TNoteTool]");
+    EXPECT_EQ(after, "Tool => TNoteTool  Stack=[TNoteTool]");
 }
 
 TEST_F(ToolProtocolTest, CtrlTwiceWithin269MsSwitchesTheSelectionModeAndPushesTheSelector)
@@ -108,7 +108,7 @@ TEST_F(ToolProtocolTest, CtrlTwiceWithin269MsSwitchesTheSelectionModeAndPushesTh
             stacks.push_back(s.Stack());
         }));
         EXPECT_EQ(SelectionMode::_mode, c.modeAfter) << c.gap;
-        EXPECT_EQ(stacks, (std::vector<std::string>(2, "Tool => ProtocolProbeSelector  Stack=[ProtocolProbeSelector(prev=TPageClickTool), TPageClickTool]")));
+        EXPECT_EQ(stacks, (std::vector<std::string>(2, "Tool => ProtocolProbeSelector  Stack=[ProtocolProbeSelector(prev=TNoteTool), TNoteTool]")));
     }
     SelectionMode::_mode = 0;
 }
@@ -154,7 +154,7 @@ TEST_F(ToolProtocolTest, TheAnchorSearchFindsNotesAndStavesOrSaysWhyNot)
     std::vector<std::string> problems;
     std::vector<bool> found;
     ASSERT_TRUE(Run(VoiceScore({"c d e f", "c d e f"}), [&](ScoreSession& s) {
-        TPageClickTool& base = dynamic_cast<TPageClickTool&>(*s.Score().GetBaseTool());
+        BaseTool& base = dynamic_cast<BaseTool&>(*s.Score().GetBaseTool());
         auto clickAt = [&](QPoint p) {
             ClickInfo click(&s.GetDoc(), p.x(), p.y());
             s.Score().ClientToDoc(click);

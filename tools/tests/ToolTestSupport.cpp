@@ -6,6 +6,7 @@
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/Piece.h"
+#include "commands/undo/Snapshots.h"
 #include "files/oxel/document/DocWriter.h"
 #include "layout/format/SystemLine.h"
 #include "mainwindow/Program.h"
@@ -183,4 +184,9 @@ bool ToolWindowFixture::Run(const std::string& oxel, const std::function<void(Sc
     };
     RunProgram({score.string()});
     return _look.looked;
+}
+
+std::string DocBytes(Doc& doc)
+{
+    return TheSnapshots().TakeDoc(doc);
 }

@@ -77,3 +77,14 @@ protected:
     RecordingUi _ui;
     ProblemList _problems;
 };
+
+// The document's undo snapshot, byte for byte.
+std::string DocBytes(Doc& doc);
+
+// An edit, its undo and its redo compared byte for byte: the bytes before,
+// after the edit, after undo and after redo.
+struct UndoRoundTrip
+{
+    std::string before, after, undone, redone;
+    bool Holds() const { return before != after && undone == before && redone == after; }
+};

@@ -1,0 +1,764 @@
+// NoteEntryTools.cpp: note and rest entry, the insert search of a click into
+// a staff, and the head shifter, adder and remover.
+#include "tools/NoteEntryTools.h"
+
+#include "commands/undo/CommandHolder.h"
+#include "commands/undo/DocCommand.h"
+#include "commands/undo/EditCommands.h"
+#include "commands/undo/UndoManager.h"
+#include "core/app/AppSettings.h"
+#include "core/diag/Trace.h"
+#include "document/Doc.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "layout/format/SystemLine.h"
+#include "platform/UiServices.h"
+#include "tools/ClickSearch.h"
+#include "tools/ToolClock.h"
+#include "tools/ToolFactory.h"
+#include "tools/ToolKeys.h"
+#include "voices/BarRepeat.h"
+#include "voices/BarRest.h"
+#include "voices/Event.h"
+#include "voices/EventData.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kLowestHeadLine = -16;
+constexpr int kHighestHeadLine = 24;
+
+bool PieceNotesFixed(const Event* event)
+{
+    const Voice* voice = event ? event->GetVoice() : nullptr;
+    const Piece* piece = voice ? voice->GetPiece() : nullptr;
+    return piece && (piece->_locks & 1) != 0;
+}
+
+int EventXInBar(const Event* e)
+{
+    return e->_xPos + e->_xShift + e->_dxUser;
+}
+
+void PlayPreviewOf(const TNotePlayer& player)
+{
+    if (!AppSettings::_playMouseInput)
+        return;
+    NotePreview preview;
+    player.GetSound(preview);
+    TheNotePreviewPlayer().Play(preview);
+}
+
+// Keeps a dragging tool measuring on the page the press was on.
+void HoldPage(Tool& tool, const ClickInfo* click)
+{
+    tool._capturePage = true;
+    if (click)
+        tool._pageIndex = click->_page;
+}
+
+// The single tool of a one-tool result that another tool made and did not
+// hand on: a shifter's own replacement after a key, for one.
+void DropOwnResult(const ToolResult& result, const Tool* keep)
+{
+    Tool* made = result.ActionTool();
+    if (made && made != keep && (result.action == ToolResult::kPush || result.action == ToolResult::kReplace))
+        delete made;
+}
+
+const char* ChangePitchCaption()
+{
+    return EnglishCaption("Change pitch");
+}
+
+// -- the insert search of a click into a staff
+
+bool BarTakesNoInsert(const Voice& voice, int bar)
+{
+    const BarRecord& record = voice.GetBarRecord(bar);
+    if (record._count != 1 || !record._first)
+        return false;
+    if (dynamic_cast<const BarRest*>(record._first))
+        return true;
+    const auto* repeat = dynamic_cast<const BarRepeat*>(record._first);
+    return repeat && (repeat->_type == BarRepeat::DOUBLEBAR1 || repeat->_type == BarRepeat::DOUBLEBAR2);
+}
+
+Tool* CreateInsertTool(Voice& voice, int bar, Event* next, ToolContext& c)
+{
+    ClickInfo& click = *c.click;
+    if (BarTakesNoInsert(voice, bar))
+        return nullptr;
+    if (const auto* chord = dynamic_cast<const SONote*>(next); chord && chord->_tieEnds > 0)
+        return nullptr;
+    EventData* templ = const_cast<EventData*>(click._pEventData);
+    if (!templ)
+        templ = &TheNoteTemplate();
+    bool note = !click._rightButton;
+    if (AppSettings::_classicInput) {
+        if (click._rightButton)
+            return nullptr;
+        note = templ->kind != 1;
+    }
+    Tool* tool = nullptr;
+    if (note) {
+        const EventAddress at = next ? voice.GetEventAddress(next) : voice.GetBarAddress(bar);
+        tool = new TNoteInserter(c.doc, at, templ, click._line, StaffGrip::OfClick(click, click._line));
+    } else {
+        if (!click._insideStaff)
+            return nullptr;
+        const bool empty = voice.GetBarRecord(bar)._count == 0;
+        const bool wholeBar = empty && (templ->noteValue._nominalValue == NVWhole ||
+                                        templ->noteValue.GetTicks() == voice.GetBarLength(bar));
+        tool = new TRestInserter(c.doc, &voice, bar, next, templ, wholeBar);
+    }
+    HoldPage(*tool, &click);
+    return tool;
+}
+
+// What a voice offers for a click into its staff: an event's own tool, else
+// a note or rest inserted at the place.
+Tool* VoiceToolForClick(const SystemSpot& spot, ToolContext& c)
+{
+    ClickInfo& click = *c.click;
+    Piece& piece = *spot.piece;
+    const int bar = spot.request.bar;
+    MasterStaff* staff = piece.GetStaff(spot.request.staff);
+    Event* hit = FindEventNear(spot, click);
+    if (hit) {
+        if (Tool* tool = CreateEventTool(*hit, c)) {
+            hit->GetVoice()->MakeActiveVoice();
+            return tool;
+        }
+    }
+    if (click._moveMode)
+        return nullptr;
+    Voice* voice = click._restrictVoice ? click._restrictVoice : hit ? hit->GetVoice() : staff->GetActiveVoice();
+    if (!voice || bar < 0 || bar >= voice->GetBarCount())
+        return nullptr;
+    const BarRecord& record = voice->GetBarRecord(bar);
+    Event* left = nullptr;
+    Event* right = nullptr;
+    Event* last = nullptr;
+    Event* e = record._first;
+    for (int n = 0; e && n < record._count; ++n, e = e->_next) {
+        last = e;
+        if (EventXInBar(e) <= click._xInBar)
+            left = e;
+        else if (!right)
+            right = e;
+    }
+    Event* next = nullptr;
+    if (last && click._alt) {
+        if (EventXInBar(last) == click._xInBar)
+            return nullptr;
+        next = right;
+    } else if (last) {
+        for (Event* neighbour : {left, right}) {
+            if (!neighbour || neighbour == hit)
+                continue;
+            if (Tool* tool = CreateEventTool(*neighbour, c))
+                return tool;
+        }
+        if (right) {
+            if (AppSettings::_restrictedInsert)
+                return nullptr;
+            next = right;
+        }
+    }
+    if (voice != staff->GetActiveVoice())
+        voice->MakeActiveVoice();
+    return CreateInsertTool(*voice, bar, next, c);
+}
+
+Tool* StaffObjectsTool(const SystemToolRequest& request, ToolContext& c)
+{
+    const ToolFactory& factory = TheToolFactory();
+    auto fallback = [&]() -> Tool* {
+        if (request.fallback == SystemToolRequest::kNone)
+            return nullptr;
+        SystemToolRequest other = request;
+        other.kind = request.fallback;
+        other.fallback = SystemToolRequest::kNone;
+        return factory.Create(other, c);
+    };
+    if (!c.doc || !c.click)
+        return nullptr;
+    const SystemSpot spot = LocateSystem(*c.doc, *c.click, c.keys);
+    if (!spot || spot.request.kind != SystemToolRequest::kStaffObjects || !FillStaffHit(*c.click, spot))
+        return fallback();
+    const SymbolToolRequest objects =
+        spot.system->VoiceObjectToolForClick(spot.click, spot.request.row, spot.request.bar);
+    if (objects)
+        if (Tool* tool = factory.Create(objects, c))
+            return tool;
+    if (Tool* tool = VoiceToolForClick(spot, c))
+        return tool;
+    return fallback();
+}
+
+EventData* TemplateOf(const ToolContext& c)
+{
+    EventData* templ = c.click ? const_cast<EventData*>(c.click->_pEventData) : nullptr;
+    return templ ? templ : &TheNoteTemplate();
+}
+
+} // namespace
+
+StaffGrip StaffGrip::OfClick(const ClickInfo& click, int line)
+{
+    StaffGrip grip;
+    grip.bottomY = click._staffBottomY;
+    grip.height = click._staffHeight;
+    grip.grab = click._docPoint.y - (click._staffBottomY - line * click._staffHeight / 8);
+    return grip;
+}
+
+// -- TNoteTool
+
+TNoteTool::TNoteTool(Doc* doc) : BaseTool(doc), _template(&TheNoteTemplate())
+{
+    // The template is always a chord of one head.
+    if (_template->notes.empty()) {
+        _template->notes.emplace_back();
+        _template->noteCount = 1;
+    }
+}
+
+void TNoteTool::Ask(ToolResult& result, ClickInfo& click, unsigned keys, bool right)
+{
+    click._pEventData = _template;
+    ToolContext context{_pDoc, &click, keys, _pHost};
+    Tool* tool = CreateToolForClick(context);
+    if (!tool)
+        return;
+    if (right) {
+        tool->OnRButtonDown(result, click, keys);
+        if (result.ActionTool() != tool)
+            Trace("\nTool '%s' m\xfc\xdf" "te auf den Stack geschoben werden, wird aber nicht. ",
+                  tool->ClassName().c_str());
+    } else {
+        tool->OnLButtonDown(result, click, keys);
+    }
+    DisposeIfNotTaken(tool, result);
+}
+
+void TNoteTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
+{
+    Ask(result, click, keys, false);
+}
+
+void TNoteTool::OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
+{
+    Ask(result, click, keys, true);
+}
+
+// -- TNoteInserter
+
+TNoteInserter::TNoteInserter(Doc* doc, const EventAddress& at, EventData* templ, int line, const StaffGrip& grip)
+    : Tool(doc), _at(at), _template(templ), _line(line), _grip(grip)
+{
+}
+
+void TNoteInserter::GetSound(NotePreview& out) const
+{
+    if (_event)
+        _event->GetHeadPreview(out, 0);
+}
+
+void TNoteInserter::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
+{
+    if (_event)
+        return;
+    auto command = std::make_unique<CmdAddNote>(_pDoc, _at, *_template, _line);
+    if (!command->Execute()) {
+        result.SetDelete(this);
+        return;
+    }
+    _event = dynamic_cast<SONote*>(command->GetEvent());
+    TheUndoManager().Push(std::move(command));
+    PlayPreviewOf(*this);
+    result.SetPush(this);
+    result.updateLevel = 1;
+    result.redraw = true;
+}
+
+void TNoteInserter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
+{
+    StopNote();
+    result.SetPop();
+    result.updateLevel = 2;
+    result.redraw = true;
+}
+
+Tool* TNoteInserter::MakeShifter()
+{
+    auto* shifter = new THeadShifter(_pDoc, _event, 0, _line, _grip, _template);
+    shifter->_pageIndex = _pageIndex;
+    shifter->_pHost = _pHost;
+    return shifter;
+}
+
+void TNoteInserter::OnMouseMove(ToolResult& result, ClickInfo&, unsigned)
+{
+    if (!_event || _event->IsOnPercussionStaff())
+        return;
+    result.SetReplace(MakeShifter());
+    result.updateLevel = 1;
+    result.redraw = true;
+}
+
+void TNoteInserter::OnKeyDown(ToolResult& result, WPARAM key, LPARAM data)
+{
+    result.handled = true;
+    if (!_event || _event->IsOnPercussionStaff())
+        return;
+    Tool* shifter = MakeShifter();
+    ToolResult ignored;
+    shifter->OnKeyDown(ignored, key, data);
+    DropOwnResult(ignored, shifter);
+    result.SetReplace(shifter);
+    result.updateLevel = 1;
+    result.redraw = true;
+}
+
+void TNoteInserter::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
+{
+    if (!_event)
+        return;
+    if (_event->IsOnAnyPercussionStaff()) {
+        _event->CycleDrumHead(0);
+        _event->Layout();
+        PlayNote(_pDoc, _event);
+    } else {
+        _event->CycleAccidental(0);
+    }
+    // Part of the insertion: undoing the note takes this along.
+    result.handled = true;
+    result.updateLevel = 1;
+    result.redraw = true;
+}
+
+// -- TRestInserter
+
+TRestInserter::TRestInserter(Doc* doc, Voice* voice, int bar, Event* next, EventData* templ, bool wholeBar)
+    : Tool(doc), _voice(voice), _bar(bar), _next(next), _template(templ), _wholeBar(wholeBar),
+      _classicInput(AppSettings::_classicInput)
+{
+}
+
+void TRestInserter::Insert(ToolResult& result)
+{
+    Piece* piece = _voice->GetPiece();
+    if (piece && (piece->_locks & 1) == 0) {
+        CommandHolder holder;
+        holder.BeginVoiceWrap(_voice, EnglishCaption("Add rest"));
+        if (_wholeBar)
+            _voice->InsertBarRest(_bar);
+        else
+            _voice->InsertRest(_bar, _next, *_template);
+        result.updateLevel = 2;
+        result.redraw = true;
+    }
+    result.SetPush(this);
+}
+
+void TRestInserter::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
+{
+    if (_classicInput)
+        Insert(result);
+    else
+        result.handled = true;
+}
+
+void TRestInserter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
+{
+    if (_classicInput)
+        result.SetPop();
+    else
+        result.handled = true;
+}
+
+void TRestInserter::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
+{
+    if (!_classicInput)
+        Insert(result);
+    else
+        result.handled = true;
+}
+
+void TRestInserter::OnRButtonUp(ToolResult& result, ClickInfo&, unsigned)
+{
+    if (!_classicInput)
+        result.SetPop();
+    else
+        result.handled = true;
+}
+
+// -- THeadShifter
+
+THeadShifter::THeadShifter(Doc* doc, SONote* event, int head, int line, const StaffGrip& grip, EventData* templ)
+    : Tool(doc), _event(event), _head(head), _line(line), _startLine(line), _grip(grip), _template(templ),
+      _pieceFixed(PieceNotesFixed(event)), _lastLineChange(ToolTicks())
+{
+    _capturePage = true;
+    PendingCommand().BeginVoiceWrap(event->GetVoice(), ChangePitchCaption());
+}
+
+THeadShifter::~THeadShifter()
+{
+    if (!_changed && !_rightClick)
+        DiscardCommand();
+}
+
+void THeadShifter::GetSound(NotePreview& out) const
+{
+    _event->GetHeadPreview(out, _head);
+}
+
+void THeadShifter::Relayout()
+{
+    _event->_fmtflags |= kFmtHorizontal | kFmtVertical;
+    _event->Layout();
+}
+
+void THeadShifter::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
+{
+    PlayNote(_pDoc, _event);
+    result.SetPush(this);
+    result.redraw = true;
+}
+
+void THeadShifter::ChangeLine(ToolResult& result, int line)
+{
+    if (line < kLowestHeadLine || line > kHighestHeadLine)
+        return;
+    int index = _head;
+    if (!_event->SetHeadLine(index, line))
+        return;
+    _head = index;
+    _line = line;
+    _changed = true;
+    if (MasterStaff* staff = _event->GetMasterStaff())
+        staff->SetAlterationsByContext(_event->_ibar);
+    PlayNote(_pDoc, _event);
+    result.handled = true;
+    result.updateLevel = 1;
+    result.redraw = true;
+}
+
+void THeadShifter::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
+{
+    if (_keysUsed || _pieceFixed || _event->IsOnPercussionStaff())
+        return;
+    const int line = _grip.LineAt(click._docPoint.y);
+    if (line == _line)
+        return;
+    _lastLineChange = ToolTicks();
+    try {
+        ChangeLine(result, line);
+    } catch (...) {
+        // The head stays where it was.
+        TheUi().Beep();
+    }
+}
+
+void THeadShifter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
+{
+    // A quick click does not change the pitch.
+    const MasterStaff* staff = _event->GetMasterStaff();
+    if (ToolTicks() - _lastLineChange < kQuickReleaseMs && staff && staff->_type == 0 && _line != _startLine) {
+        ToolResult back;
+        ChangeLine(back, _startLine);
+    }
+    StopNote();
+    result.SetPop();
+    result.updateLevel = 2;
+    result.redraw = true;
+}
+
+void THeadShifter::StepAccidental()
+{
+    _event->CycleAccidental(_head);
+}
+
+void THeadShifter::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
+{
+    if (_event->IsOnDrumMapStaff()) {
+        _event->CycleDrumHead(_head);
+        Relayout();
+        PlayNote(_pDoc, _event);
+        _rightClick = true;
+    } else if (!_event->IsOnPercussionStaff()) {
+        StepAccidental();
+        _rightClick = true;
+        if (MasterStaff* staff = _event->GetMasterStaff())
+            staff->ProcessUpdates();
+        PlayNote(_pDoc, _event);
+    }
+    result.handled = true;
+    result.updateLevel = 1;
+    result.redraw = true;
+}
+
+bool THeadShifter::ChangeNoteValue(int mode)
+{
+    NoteValue value = _event->_noteValue;
+    const NoteValue before = value;
+    if (mode == 0 && value._nominalValue > 1)
+        --value._nominalValue;
+    else if (mode == 1 && value._nominalValue < 10)
+        ++value._nominalValue;
+    else if (mode == 2)
+        value._augmentation = value._augmentation ? 0 : 1;
+    if (value._nominalValue == before._nominalValue && value._augmentation == before._augmentation)
+        return false;
+    _event->SetNoteValue(value);
+    _event->_fmtflags |= kFmtHorizontal;
+    _event->GetVoice()->CalcEventtimesForBar(_event->_ibar);
+    if (Piece* piece = _event->GetVoice()->GetPiece())
+        piece->SetUpdateFlags(60);
+    return true;
+}
+
+void THeadShifter::SetVelocity(int delta, bool absolute)
+{
+    Note& head = _event->GetNote(_head);
+    const int value = absolute ? delta : head._vel + delta;
+    head._vel = static_cast<uint8_t>(std::clamp(value, 0, 127));
+}
+
+void THeadShifter::AddGraceNote(ToolResult& result)
+{
+    EventData data;
+    data.kind = 0;
+    data.grace = static_cast<uint8_t>(_template && _template->grace ? _template->grace : 1);
+    const int nominal = std::clamp(_event->_noteValue._nominalValue + (_event->IsGrace() ? 0 : 1), 5, 7);
+    data.noteValue = NoteValue(nominal, 0, 1, 1);
+    const int line = _event->GetNote(_head)._line - 1;
+    auto command = std::make_unique<CmdAddNote>(_pDoc, _event->GetEventAddress(), data, line);
+    if (!command->Execute()) {
+        result.SetPop();
+        return;
+    }
+    auto* grace = dynamic_cast<SONote*>(command->GetEvent());
+    TheUndoManager().Push(std::move(command));
+    StaffGrip grip = _grip;
+    grip.grab -= grip.height / 8;
+    auto* shifter = new THeadShifter(_pDoc, grace, 0, line, grip, _template);
+    shifter->_pageIndex = _pageIndex;
+    shifter->_pHost = _pHost;
+    result.SetReplace(shifter);
+    result.updateLevel = 1;
+    result.redraw = true;
+}
+
+void THeadShifter::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
+{
+    static uint32_t lastKeyTick = 0;
+    const uint32_t now = ToolTicks();
+    const bool quick = now - lastKeyTick < kQuickKeyMs;
+    lastKeyTick = now;
+    (void)quick;
+    if (key == kVkTab) {
+        const bool whole = AppSettings::_playCompleteChord;
+        AppSettings::_playCompleteChord = true;
+        PlayNote(_pDoc, _event);
+        AppSettings::_playCompleteChord = whole;
+        _keysUsed = true;
+        result.handled = true;
+        return;
+    }
+    if (_pieceFixed)
+        return;
+    const bool keysBefore = _keysUsed;
+    const bool rightBefore = _rightClick;
+    _keysUsed = true;
+    _rightClick = true;
+    result.handled = true;
+    result.redraw = true;
+    auto nothing = [&] {
+        _keysUsed = keysBefore;
+        _rightClick = rightBefore;
+    };
+    if (_event->IsOnDrumMapStaff() && key == kVkSpace) {
+        _event->CycleDrumHead(_head);
+        Relayout();
+        PlayNote(_pDoc, _event);
+        result.updateLevel = 1;
+        return;
+    }
+    switch (key) {
+    case 'Q':
+    case 'W':
+    case 'E':
+    case kVkOemPeriod:
+        if (!ChangeNoteValue(key == 'Q' ? 0 : key == 'W' ? 1 : 2))
+            nothing();
+        result.updateLevel = 2;
+        break;
+    case 'R': {
+        CommandHolder holder;
+        holder.BeginVoiceWrap(_event->GetVoice(), EnglishCaption("join with right note/rest"));
+        if (!_event->CanJoinWithNext() || _event->JoinWithNext() == 0)
+            holder.Discard();
+        result.updateLevel = 2;
+        break;
+    }
+    case 'A':
+    case 'H':
+        _event->SetStemDirection(3);
+        Relayout();
+        break;
+    case 'S':
+    case 'U':
+        _event->_display ^= kInvisible;
+        break;
+    case kVkOem2:
+        _event->ToggleAccidental(_head, 2);
+        result.updateLevel = 1;
+        break;
+    case kVkSpace:
+        _event->RespellEnharmonic(_head, -1);
+        Relayout();
+        break;
+    case kVkF1: SetVelocity(-10, false); break;
+    case kVkF1 + 1: SetVelocity(-1, false); break;
+    case kVkF1 + 2: SetVelocity(1, false); break;
+    case kVkF1 + 3: SetVelocity(10, false); break;
+    case kVkF1 + 4: SetVelocity(0, true); break;
+    case 'G':
+        nothing();
+        AddGraceNote(result);
+        break;
+    default: nothing(); break;
+    }
+}
+
+// -- THeadAdder
+
+THeadAdder::THeadAdder(Doc* doc, SONote* event, int line, const StaffGrip& grip, EventData* templ)
+    : Tool(doc), _event(event), _line(line), _grip(grip), _template(templ)
+{
+}
+
+void THeadAdder::GetSound(NotePreview& out) const
+{
+    if (_head >= 0)
+        _event->GetHeadPreview(out, _head);
+}
+
+void THeadAdder::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
+{
+    auto command = std::make_unique<CmdAddHead>(_event, *_template, _line);
+    if (!command->Execute())
+        return;   // the window's base tool deletes an adder it does not push
+    _head = command->GetHead();
+    TheUndoManager().Push(std::move(command));
+    PlayNote(_pDoc, _event);
+    result.SetPush(this);
+    result.updateLevel = 1;
+    result.redraw = true;
+}
+
+void THeadAdder::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
+{
+    StopNote();
+    result.SetPop();
+    result.updateLevel = 2;
+    result.redraw = true;
+}
+
+Tool* THeadAdder::MakeShifter()
+{
+    auto* shifter = new THeadShifter(_pDoc, _event, _head, _line, _grip, _template);
+    shifter->_pageIndex = _pageIndex;
+    shifter->_pHost = _pHost;
+    return shifter;
+}
+
+void THeadAdder::OnMouseMove(ToolResult& result, ClickInfo&, unsigned)
+{
+    if (_head < 0)
+        return;
+    result.SetReplace(MakeShifter());
+    result.updateLevel = 1;
+    result.redraw = true;
+}
+
+void THeadAdder::OnKeyDown(ToolResult& result, WPARAM key, LPARAM data)
+{
+    result.handled = true;
+    if (_head < 0 || _event->IsOnPercussionStaff())
+        return;
+    Tool* shifter = MakeShifter();
+    ToolResult ignored;
+    shifter->OnKeyDown(ignored, key, data);
+    DropOwnResult(ignored, shifter);
+    result.SetReplace(shifter);
+    result.updateLevel = 1;
+    result.redraw = true;
+}
+
+void THeadAdder::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
+{
+    if (_head < 0)
+        return;
+    if (_event->IsOnAnyPercussionStaff()) {
+        _event->CycleDrumHead(_head);
+        _event->Layout();
+    } else {
+        _event->CycleAccidental(_head);
+        PlayNote(_pDoc, _event);
+    }
+    result.handled = true;
+    result.updateLevel = 1;
+    result.redraw = true;
+}
+
+// -- THeadRemover
+
+void THeadRemover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
+{
+    auto command = std::make_unique<CmdDeleteHead>(_event, _head);
+    if (!command->Execute())
+        return;   // not pushed: the base tool deletes it
+    TheUndoManager().Push(std::move(command));
+    result.SetPush(this);
+    result.updateLevel = 2;
+    result.redraw = true;
+}
+
+// -- registration
+
+void RegisterNoteTools(ToolFactory& factory)
+{
+    factory.Register(SystemToolRequest::kStaffObjects, StaffObjectsTool);
+    factory.RegisterNamed("NoteTool", [](ToolContext& c) -> Tool* { return new TNoteTool(c.doc); });
+    factory.Register(EventToolRequest::kHeadShifter, [](const EventToolRequest& r, ToolContext& c) -> Tool* {
+        auto* chord = dynamic_cast<SONote*>(r.event);
+        if (!chord || r.head < 0)
+            return nullptr;
+        auto* tool = new THeadShifter(c.doc, chord, r.head, r.line, StaffGrip::OfClick(*c.click, r.line),
+                                      TemplateOf(c));
+        HoldPage(*tool, c.click);
+        return tool;
+    });
+    factory.Register(EventToolRequest::kHeadAdder, [](const EventToolRequest& r, ToolContext& c) -> Tool* {
+        auto* chord = dynamic_cast<SONote*>(r.event);
+        if (!chord)
+            return nullptr;
+        auto* tool =
+            new THeadAdder(c.doc, chord, r.line, StaffGrip::OfClick(*c.click, r.line), TemplateOf(c));
+        HoldPage(*tool, c.click);
+        return tool;
+    });
+    factory.Register(EventToolRequest::kHeadRemover, [](const EventToolRequest& r, ToolContext& c) -> Tool* {
+        auto* chord = dynamic_cast<SONote*>(r.event);
+        return chord && r.head >= 0 ? new THeadRemover(c.doc, chord, r.head) : nullptr;
+    });
+}

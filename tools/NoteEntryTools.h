@@ -1,0 +1,167 @@
+// NoteEntryTools.h: entering notes and rests by clicks into a staff, and the
+// head tools: the note tool (the notes palette's base tool), the inserters of
+// a note or a rest, the head shifter that drags a head's pitch and edits the
+// note from the keys while the button is held, the head adder and remover.
+#pragma once
+
+#include "tools/BaseTool.h"
+#include "voices/EventAddress.h"
+
+class EventData;
+class SONote;
+class Voice;
+
+// The staff a head is dragged on: the page y of its bottom line and the
+// height of its eight steps, and where the mouse held the head.
+struct StaffGrip
+{
+    int bottomY = 0;
+    int height = 0;
+    int grab = 0;   // the press's y below the line it took
+
+    int LineAt(int y) const { return StaffLineAt(y - grab, bottomY, height); }
+    // The grip of a click whose staff fields are filled, holding `line`.
+    static StaffGrip OfClick(const ClickInfo& click, int line);
+};
+
+// The base tool of the notes page: a click asks for the tool of the object
+// under it, else for the insert tool of the place.
+class TNoteTool : public BaseTool
+{
+public:
+    explicit TNoteTool(Doc* doc);
+
+    void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+
+private:
+    void Ask(ToolResult& result, ClickInfo& click, unsigned keys, bool right);
+    EventData* _template;
+};
+
+// Inserts a note of the template on the clicked line before `next` (null:
+// at the bar's end); turns into the head shifter when the mouse moves or a
+// key is pressed while the button is held.
+class TNoteInserter : public Tool, public TNotePlayer
+{
+public:
+    TNoteInserter(Doc* doc, const EventAddress& at, EventData* templ, int line, const StaffGrip& grip);
+
+    void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnKeyDown(ToolResult& result, WPARAM key, LPARAM data) override;
+    void GetSound(NotePreview& out) const override;
+
+    SONote* Inserted() const { return _event; }
+
+private:
+    Tool* MakeShifter();
+
+    EventAddress _at;
+    EventData* _template;
+    int _line;
+    StaffGrip _grip;
+    SONote* _event = nullptr;
+};
+
+// Inserts a rest (a bar rest for a whole-bar value into an empty bar).
+class TRestInserter : public Tool
+{
+public:
+    TRestInserter(Doc* doc, Voice* voice, int bar, Event* next, EventData* templ, bool wholeBar);
+
+    void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnRButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
+
+private:
+    void Insert(ToolResult& result);
+
+    Voice* _voice;
+    int _bar;
+    Event* _next;
+    EventData* _template;
+    bool _wholeBar;
+    bool _classicInput;
+};
+
+// Drags a head up and down the staff; keys edit the note while the button is
+// held. The whole gesture is one undo step "Change pitch".
+class THeadShifter : public Tool, public TNotePlayer
+{
+public:
+    THeadShifter(Doc* doc, SONote* event, int head, int line, const StaffGrip& grip, EventData* templ);
+    ~THeadShifter() override;
+
+    void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnKeyDown(ToolResult& result, WPARAM key, LPARAM data) override;
+    void GetSound(NotePreview& out) const override;
+
+    // The time after a line change within which a release takes it back.
+    static constexpr uint32_t kQuickReleaseMs = 70;
+    // Two tab digits typed within this time form one fret.
+    static constexpr uint32_t kQuickKeyMs = 300;
+
+private:
+    void ChangeLine(ToolResult& result, int line);
+    bool ChangeNoteValue(int mode);   // 0 longer, 1 shorter, 2 dot
+    void SetVelocity(int delta, bool absolute);
+    void StepAccidental();
+    void AddGraceNote(ToolResult& result);
+    void Relayout();
+
+    SONote* _event;
+    int _head;
+    int _line;
+    int _startLine;
+    StaffGrip _grip;
+    EventData* _template;
+    bool _keysUsed = false;
+    bool _changed = false;
+    bool _rightClick = false;
+    bool _pieceFixed = false;
+    uint32_t _lastLineChange;
+};
+
+// Adds a head to a chord on the clicked line, then acts as an inserter.
+class THeadAdder : public Tool, public TNotePlayer
+{
+public:
+    THeadAdder(Doc* doc, SONote* event, int line, const StaffGrip& grip, EventData* templ);
+
+    void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnKeyDown(ToolResult& result, WPARAM key, LPARAM data) override;
+    void GetSound(NotePreview& out) const override;
+
+private:
+    Tool* MakeShifter();
+
+    SONote* _event;
+    int _line;
+    StaffGrip _grip;
+    EventData* _template;
+    int _head = -1;
+};
+
+// Deletes one head of a chord of several.
+class THeadRemover : public Tool
+{
+public:
+    THeadRemover(Doc* doc, SONote* event, int head) : Tool(doc), _event(event), _head(head) {}
+
+    void OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnRButtonUp(ToolResult& result, ClickInfo&, unsigned) override { result.SetPop(); }
+
+private:
+    SONote* _event;
+    int _head;
+};
