@@ -78,26 +78,33 @@ QPoint ScoreSession::At(int bar, double fraction, int step, int staff)
     return WindowPointOf(Score(), page, CPoint(x, y));
 }
 
-QPoint ScoreSession::AtEvent(int bar, int index, int step, int staff, int voice)
+Event* ScoreSession::EventAt(int bar, int index, int staff, int voice)
 {
     Piece& piece = GetPiece();
-    CRect rect;
-    const int page = piece.GetBarRect(rect, bar, staff);
     Voice* v = nullptr;
     for (int i = 0, n = 0; i < piece.NumVoices(); ++i)
         if (piece.GetVoice(i)->GetStaffIndex() == staff && n++ == voice)
             v = piece.GetVoice(i);
-    const SystemLine* system = piece.GetSystemOfBar(bar);
-    if (page < 0 || !v || !system)
-        throw std::logic_error("no such event");
+    if (!v)
+        throw std::logic_error("no such voice");
     const BarRecord& record = v->GetBarRecord(bar);
     Event* e = record._first;
     for (int n = 0; e && n < index; ++n)
         e = e->_next;
-    if (!e)
+    if (!e || index >= record._count)
         throw std::logic_error("no such event");
+    return e;
+}
+
+QPoint ScoreSession::AtEvent(int bar, int index, int step, int dx, int staff, int voice)
+{
+    CRect rect;
+    const int page = GetPiece().GetBarRect(rect, bar, staff);
+    if (page < 0)
+        throw std::logic_error("bar not on a page");
+    const Event* e = EventAt(bar, index, staff, voice);
     // The bar rectangle starts at the bar's x, from which the events count.
-    const int x = rect.left + e->_xPos + e->_xShift + e->_dxUser;
+    const int x = rect.left + e->_xPos + e->_xShift + e->_dxUser + dx;
     const double stepHeight = (rect.bottom - rect.top) / 8.0;
     const int y = rect.bottom - static_cast<int>(step * stepHeight);
     return WindowPointOf(Score(), page, CPoint(x, y));

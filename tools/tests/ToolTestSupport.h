@@ -18,6 +18,7 @@
 
 class QWidget;
 class Doc;
+class Event;
 class Piece;
 
 // The document as Oxel, without its comment lines (they note layout state).
@@ -43,8 +44,10 @@ public:
     // `staff`, `fraction` of the way through the bar's width, `step` half
     // spaces above the staff's bottom line.
     QPoint At(int bar, double fraction, int step, int staff = 0);
-    // The window point of an event's x at a staff step.
-    QPoint AtEvent(int bar, int index, int step, int staff = 0, int voice = 0);
+    // The window point of an event's x (plus dx page units) at a staff step.
+    QPoint AtEvent(int bar, int index, int step, int dx = 0, int staff = 0, int voice = 0);
+    // The event `index` of bar `bar` of the staff's voice `voice`.
+    Event* EventAt(int bar, int index, int staff = 0, int voice = 0);
 
     void Press(QPoint p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {});
     void Release(QPoint p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {});
