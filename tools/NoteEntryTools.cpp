@@ -70,6 +70,18 @@ void DropOwnResult(const ToolResult& result, const Tool* keep)
         delete made;
 }
 
+// An inserter or adder gives way to the shifter of its new head, which takes
+// the key first; the shifter's own answer to the key is not used.
+void HandKeyToShifter(ToolResult& result, Tool* shifter, WPARAM key, LPARAM data)
+{
+    ToolResult ignored;
+    shifter->OnKeyDown(ignored, key, data);
+    DropOwnResult(ignored, shifter);
+    result.SetReplace(shifter);
+    result.updateLevel = 1;
+    result.redraw = true;
+}
+
 const char* ChangePitchCaption()
 {
     return EnglishCaption("Change pitch");
@@ -297,10 +309,7 @@ void TNoteInserter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 
 Tool* TNoteInserter::MakeShifter()
 {
-    auto* shifter = new THeadShifter(_pDoc, _event, 0, _line, _grip, _template);
-    shifter->_pageIndex = _pageIndex;
-    shifter->_pHost = _pHost;
-    return shifter;
+    return THeadShifter::Following(*this, _event, 0, _line, _grip, _template);
 }
 
 void TNoteInserter::OnMouseMove(ToolResult& result, ClickInfo&, unsigned)
@@ -317,13 +326,7 @@ void TNoteInserter::OnKeyDown(ToolResult& result, WPARAM key, LPARAM data)
     result.handled = true;
     if (!_event || _event->IsOnPercussionStaff())
         return;
-    Tool* shifter = MakeShifter();
-    ToolResult ignored;
-    shifter->OnKeyDown(ignored, key, data);
-    DropOwnResult(ignored, shifter);
-    result.SetReplace(shifter);
-    result.updateLevel = 1;
-    result.redraw = true;
+    HandKeyToShifter(result, MakeShifter(), key, data);
 }
 
 void TNoteInserter::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
@@ -407,6 +410,15 @@ THeadShifter::THeadShifter(Doc* doc, SONote* event, int head, int line, const St
 {
     _capturePage = true;
     PendingCommand().BeginVoiceWrap(event->GetVoice(), ChangePitchCaption());
+}
+
+THeadShifter* THeadShifter::Following(const Tool& before, SONote* event, int head, int line, const StaffGrip& grip,
+                                       EventData* templ)
+{
+    auto* shifter = new THeadShifter(before._pDoc, event, head, line, grip, templ);
+    shifter->_pageIndex = before._pageIndex;
+    shifter->_pHost = before._pHost;
+    return shifter;
 }
 
 THeadShifter::~THeadShifter()
@@ -549,10 +561,7 @@ void THeadShifter::AddGraceNote(ToolResult& result)
     TheUndoManager().Push(std::move(command));
     StaffGrip grip = _grip;
     grip.grab -= grip.height / 8;
-    auto* shifter = new THeadShifter(_pDoc, grace, 0, line, grip, _template);
-    shifter->_pageIndex = _pageIndex;
-    shifter->_pHost = _pHost;
-    result.SetReplace(shifter);
+    result.SetReplace(Following(*this, grace, 0, line, grip, _template));
     result.updateLevel = 1;
     result.redraw = true;
 }
@@ -675,10 +684,7 @@ void THeadAdder::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 
 Tool* THeadAdder::MakeShifter()
 {
-    auto* shifter = new THeadShifter(_pDoc, _event, _head, _line, _grip, _template);
-    shifter->_pageIndex = _pageIndex;
-    shifter->_pHost = _pHost;
-    return shifter;
+    return THeadShifter::Following(*this, _event, _head, _line, _grip, _template);
 }
 
 void THeadAdder::OnMouseMove(ToolResult& result, ClickInfo&, unsigned)
@@ -695,13 +701,7 @@ void THeadAdder::OnKeyDown(ToolResult& result, WPARAM key, LPARAM data)
     result.handled = true;
     if (_head < 0 || _event->IsOnPercussionStaff())
         return;
-    Tool* shifter = MakeShifter();
-    ToolResult ignored;
-    shifter->OnKeyDown(ignored, key, data);
-    DropOwnResult(ignored, shifter);
-    result.SetReplace(shifter);
-    result.updateLevel = 1;
-    result.redraw = true;
+    HandKeyToShifter(result, MakeShifter(), key, data);
 }
 
 void THeadAdder::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)

@@ -95,6 +95,9 @@ class THeadShifter : public Tool, public TNotePlayer
 public:
     THeadShifter(Doc* doc, SONote* event, int head, int line, const StaffGrip& grip, EventData* templ);
     ~THeadShifter() override;
+    // The shifter that takes over from `before` (same document, page, window).
+    static THeadShifter* Following(const Tool& before, SONote* event, int head, int line, const StaffGrip& grip,
+                                   EventData* templ);
 
     void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
