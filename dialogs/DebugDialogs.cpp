@@ -13,6 +13,13 @@
 
 namespace {
 
+// Headings are drawn in bold: their natural size, measured in the plain
+// font, would clip them.
+SizeSpec HeadingSize(const std::string& text)
+{
+    return {static_cast<int>(text.size()) * 9 + 16, 1, 0, 0};
+}
+
 int* DebugFlag(const std::string& name)
 {
     for (const auto* rows : {&DebugSwitches::DebugRows(), &DebugSwitches::TraceRows(), &DebugSwitches::DumpRows()})
@@ -226,7 +233,7 @@ bool DlgDebug::OnInitDialog()
             BoxScope columns(*this);
             auto group = [this](const char* header, std::initializer_list<const char*> names) {
                 if (header)
-                    AddInfoButton("", header, {});
+                    AddInfoButton("", header, HeadingSize(header));
                 for (const char* name : names) {
                     Check(name);
                     _graphic.push_back(name);
@@ -363,7 +370,7 @@ bool DlgTestOptions::OnInitDialog()
         {
             BeginHBox(10, 10);
             BoxScope row(*this);
-            ovListBox* list = AddListBox("page", "", {140, 0, 80, 1}, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT);
+            ovListBox* list = AddListBox("page", "", {180, 0, 80, 1}, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT);
             for (const TestPage& page : TestPages())
                 list->AddString(PageTitle(page));
             AddSpace(20, 0);
@@ -372,7 +379,7 @@ bool DlgTestOptions::OnInitDialog()
             for (const TestPage& page : TestPages()) {
                 BeginVBox(10, 10);
                 BoxScope content(*this);
-                AddInfoButton("", PageTitle(page), {});
+                AddInfoButton("", PageTitle(page), HeadingSize(PageTitle(page)));
                 AddSpace(8, 0);
                 for (const TestRow& r : page.rows) {
                     const std::string name = r.name;
@@ -388,7 +395,7 @@ bool DlgTestOptions::OnInitDialog()
                         AddStatic("", r.label, {});
                         break;
                     case TestKind::Edit: {
-                        BeginHBox(10, 10);
+                        BeginHBox(0, 1);
                         BoxScope line(*this);
                         AddLabeledEdit(name, r.label, 60, 0);
                         AddSpace(0, 1);
@@ -401,13 +408,13 @@ bool DlgTestOptions::OnInitDialog()
                             AddStatic("", "Thread-Steuerung (Abspielen)", {});
                             AddRadioGroup("prio", r.label, {});
                         } else if (name == "win10fix") {
-                            BeginHBox(10, 10);
+                            BeginHBox(0, 1);
                             BoxScope line(*this);
                             AddStatic("", r.label, {});
                             AddDropList("win10fix", "", {140, 0, 0, 0});
                             AddSpace(0, 1);
                         } else if (name == "exe2") {
-                            BeginHBox(10, 10);
+                            BeginHBox(0, 1);
                             BoxScope line(*this);
                             AddEdit("exe2", "", {350, 1, 21, 0});
                             AddButton("selexe2", "...", {30, 0, 0, 0});

@@ -136,7 +136,6 @@ DlgSnap::DlgSnap(SnapShape& snap, const std::string& snapshotFolder, const std::
 {
     _resizable = true;
     Init(_7_("Snapshot-selection", "Schnappschuss-Bereich", "", "", "", "", ""));
-    LoadSpinBitmaps();
 }
 
 bool DlgSnap::OnInitDialog()
@@ -147,7 +146,13 @@ bool DlgSnap::OnInitDialog()
         BoxScope row(*this);
         AddStatic("", _7_("Filename: ", "Dateiname: ", "", "", "", "", ""), {90, 0, 0, 0});
         AddEdit("file", "", {220, 1, 0, 0}, ES_AUTOHSCROLL);
-        AddSpinButtons("plus", "minus", {16, 0, 0, 0});
+        {
+            // The program ships no spin pictures: the buttons say what they do.
+            BeginVBox(0, 0);
+            BoxScope spin(*this);
+            AddButton("plus", "+", {18, 0, 14, 0});
+            AddButton("minus", "-", {18, 0, 14, 0});
+        }
         AddButton("fsel", "...", {20, 0, 0, 0});
     }
     AddSpace(2, 0);
@@ -341,7 +346,7 @@ bool DlgImageSave::OnInitDialog()
         {
             BeginHBox(10, 10);
             BoxScope row(*this);
-            AddStatic("", _7_("Filename: ", "Dateiname: ", "", "", "", "", ""), {90, 0, 0, 0});
+            AddStatic("", _7_("Filename: ", "Dateiname: ", "", "", "", "", ""), {125, 0, 0, 0});
             AddEdit("file", "", {220, 1, 0, 0}, ES_AUTOHSCROLL);
             AddSpace(20, 0);
         }
@@ -351,7 +356,7 @@ bool DlgImageSave::OnInitDialog()
         AddSpace(10, 0);
         BeginHBox(10, 10);
         BoxScope row(*this);
-        AddStatic("", _7_("Destinationfolder: ", "Zielordner: ", "", "", "", "", ""), {90, 0, 0, 0});
+        AddStatic("", _7_("Destinationfolder: ", "Zielordner: ", "", "", "", "", ""), {125, 0, 0, 0});
         AddEdit("path", "", {220, 1, 0, 0}, ES_AUTOHSCROLL);
         AddButton("psel", "...", {20, 0, 0, 0});
     }

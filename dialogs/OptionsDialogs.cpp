@@ -210,11 +210,11 @@ bool DlgOptions::OnInitDialog()
                 AddSpace(18, 0);
                 BeginGridBox(2, 1, 0);
                 BoxScope grid(*this);
-                AddStatic("", _7_("Rightclick:", "Rechtsklick:", "", "", "", "", ""), {128, 0, 0, 0});
-                AddStatic("f1", "", {128, 0, 0, 0});
+                AddStatic("", _7_("Rightclick:", "Rechtsklick:", "", "", "", "", ""), {150, 0, 0, 0});
+                AddStatic("f1", "", {150, 0, 0, 0});
                 AddStatic("", _7_("[Shift]+Rightclick:", "[Umschalt]+Rechtsklick:", "", "", "", "", ""),
-                          {128, 0, 0, 0});
-                AddStatic("f2", "", {128, 0, 0, 0});
+                          {150, 0, 0, 0});
+                AddStatic("f2", "", {150, 0, 0, 0});
             }
             AddSpace(0, 1);
             AddSpace(6, 0);
@@ -246,12 +246,11 @@ bool DlgOptions::OnInitDialog()
             AddCheckbox("imageclick", _7_("Images clickable on full area", "Bilder auf voller Fl\xE4" "che anklickbar",
                                           "", "", "", "", ""),
                         {});
-            AddSpace(0, 1);
         }
         AddSpace(5, 0);
         {
             BeginGroupVBox(_7_("Check wrong barlength", "Falsche Taktl\xE4nge pr\xFC" "fen", "", "", "", "", ""),
-                           {0, 1, 0, 0});
+                           {0, 1, 0, 1});
             DoubleBoxScope group(*this);
             AddStatic("", _7_("Treatment of polyphonic staves:", "Behandlung mehrstimmiger Systeme:", "", "", "", "",
                               ""),
@@ -269,7 +268,7 @@ bool DlgOptions::OnInitDialog()
         }
         AddSpace(5, 0);
         {
-            BeginGroupVBox(_7_("Keyboard layout", "Tastaturbelegung", "", "", "", "", ""), {0, 1, 0, 0});
+            BeginGroupVBox(_7_("Keyboard layout", "Tastaturbelegung", "", "", "", "", ""), {0, 1, 0, 1});
             DoubleBoxScope group(*this);
             BeginGridBox(2, 1, 0);
             BoxScope grid(*this);

@@ -5,6 +5,13 @@
 #include "Lib/WindowServices.h"
 #include "core/text/Language.h"
 #include "dialogs/AboutDialog.h"
+#include "dialogs/BatchDialog.h"
+#include "dialogs/CrashDialog.h"
+#include "dialogs/DebugDialogs.h"
+#include "dialogs/GraphicExportDialogs.h"
+#include "dialogs/OptionsDialogs.h"
+#include "document/Doc.h"
+#include "layout/shapes/SnapShapes.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/PrintDialogs.h"
 
@@ -79,6 +86,55 @@ void AllDialogs(const std::string& out, const std::string& language)
     {
         DlgCalibration d(settings);
         Picture(d, out + "/calibration" + suffix);
+    }
+    {
+        DlgCrash d("OnLButtonDown", "exception:vector::_M_range_check", "TNoteTool");
+        Picture(d, out + "/crash" + suffix);
+    }
+    {
+        DlgDebug d;
+        Picture(d, out + "/debug" + suffix);
+    }
+    for (int page : {0, 4, 8, 9}) {
+        std::string font = "Tavrin";
+        bool keep = false;
+        DlgTestOptions::SetLastPage(page);
+        DlgTestOptions d(font, keep);
+        Picture(d, out + "/tester-options-" + std::to_string(page) + suffix);
+    }
+    {
+        DlgOptions d;
+        Picture(d, out + "/options" + suffix);
+    }
+    {
+        Doc doc;
+        DlgPath d(doc);
+        Picture(d, out + "/load-folders" + suffix);
+    }
+    {
+        BatchJobChoice job;
+        job.root = "/home/anna/Scores/";
+        DlgBatch d(job);
+        Picture(d, out + "/batch" + suffix);
+    }
+    {
+        SnapShape snap;
+        DlgSnap d(snap, "/home/anna/Scores/Snapshots/", "Mass");
+        Picture(d, out + "/snapshot-area" + suffix);
+    }
+    {
+        int format = 3, dpi = 150;
+        bool colour = true;
+        DlgSnapSave d(format, colour, dpi, 4);
+        Picture(d, out + "/snapshot-settings" + suffix);
+    }
+    {
+        GraphicExportSettings pictures;
+        pictures.namePattern = "Mass page #.tvn";
+        pictures.folder = "/home/anna/Scores/";
+        pictures.pageCount = 12;
+        DlgImageSave d(pictures, 3);
+        Picture(d, out + "/page-pictures" + suffix);
     }
 }
 
