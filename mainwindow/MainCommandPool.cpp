@@ -198,10 +198,8 @@ const CommandItem<MainCommandPool> MainCommandPool::kCommands[] = {
      },
      {}, "File_Export_Piece_OXEL"},
     {[](MainCommandPool& p) {
-         // The options of this export are chosen in its dialog, which comes
-         // with the dialogs of the program.
          if (p.RequireSavedDocument())
-             p.NotBuiltYet(_7_("The Oxel export dialog", "Der Dialog des Oxel-Exports", "", "", "", "", ""));
+             p.ExportOxelWithChoice();
      },
      {}, "File_Export_OXEL"},
     {[](MainCommandPool& p) {

@@ -205,6 +205,9 @@ public:
     void SnapPages();
     using PageImageExporter = std::function<void(const GraphicExportSettings& settings)>;
     static void SetPageImageExporter(PageImageExporter exporter);
+    // "File_Export_OXEL": the part of the document chosen in the Oxel export
+    // dialog, then written (all pieces in single files, or one file).
+    void ExportOxelWithChoice();
     // "Dlg_Debug": the debug switches.
     void DebugOptions();
     // "Dlg_TestOptions": the tester options; a changed music font is stored

@@ -10,6 +10,7 @@
 #include "dialogs/DebugDialogs.h"
 #include "dialogs/GraphicExportDialogs.h"
 #include "dialogs/OptionsDialogs.h"
+#include "dialogs/OxelExportDialog.h"
 #include "dialogs/MessageBoxes.h"
 #include "document/Doc.h"
 #include "mainwindow/FolderBatch.h"
@@ -129,4 +130,16 @@ void MainCommandPool::SnapPages()
     for (int i = 0; i < _doc.NumPages(); ++i)
         settings.pageList.push_back(i);
     InstalledPageImageExporter()(settings);
+}
+
+void MainCommandPool::ExportOxelWithChoice()
+{
+    OxelExportOptions options;
+    DlgOxelExport dialog(options);
+    if (dialog.DoModal(ProgramDialogOwner()) != 1)
+        return;
+    if (DlgOxelExport::LastChoice() == DlgOxelExport::kSingleFiles)
+        (void)ExportPiecesToSingleFiles(options);
+    else
+        ExportOxelWithDialog(options);
 }

@@ -10,6 +10,7 @@
 #include "dialogs/DebugDialogs.h"
 #include "dialogs/GraphicExportDialogs.h"
 #include "dialogs/OptionsDialogs.h"
+#include "dialogs/OxelExportDialog.h"
 #include "document/Doc.h"
 #include "layout/shapes/SnapShapes.h"
 #include "dialogs/MessageBoxes.h"
@@ -127,6 +128,11 @@ void AllDialogs(const std::string& out, const std::string& language)
         bool colour = true;
         DlgSnapSave d(format, colour, dpi, 4);
         Picture(d, out + "/snapshot-settings" + suffix);
+    }
+    {
+        OxelExportOptions oxel;
+        DlgOxelExport d(oxel);
+        Picture(d, out + "/oxel-export" + suffix);
     }
     {
         GraphicExportSettings pictures;
