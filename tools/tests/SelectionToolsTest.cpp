@@ -1,0 +1,167 @@
+// SelectionToolsTest.cpp: the held Ctrl key selects events or bars through
+// the score window; each change of the selection is one undo step.
+#include "commands/undo/UndoManager.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "tools/BaseTool.h"
+#include "tools/SelectionTools.h"
+#include "tools/tests/ToolTestSupport.h"
+#include "voices/Event.h"
+#include "voices/EventRange.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SelectionToolsTest : public ToolWindowFixture
+{
+protected:
+    void TearDown() override
+    {
+        SelectionMode::_mode = 0;
+        ToolWindowFixture::TearDown();
+    }
+};
+
+std::string BlocksOf(Piece& piece)
+{
+    std::string text;
+    for (const SelectedBlock& b : piece._selectedBlocks)
+        text += "[" + std::to_string(b.firstBar) + "-" + std::to_string(b.lastBar) + " " +
+                std::to_string(b.firstStaff) + "-" + std::to_string(b.lastStaff) + "]";
+    return text;
+}
+
+std::string RangesOf(Piece& piece)
+{
+    std::string text;
+    for (const EventRange& r : piece._selectedRanges)
+        text += "[" + std::to_string(r.first->_ibar) + "/" + std::to_string(r.first->_time) + " to " +
+                std::to_string(r.last->_ibar) + "/" + std::to_string(r.last->_time) + "]";
+    return text;
+}
+
+} // namespace
+
+TEST_F(SelectionToolsTest, CtrlClicksInBarModeStretchOneBlockOfBars)
+{
+    std::vector<std::string> blocks;
+    std::string names, afterCtrlUp;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f", "c d e f", "c d e f", "c d e f", "c d e f"}), [&](ScoreSession& s) {
+        SelectionMode::_mode = 1;
+        TheUndoManager().Clear();
+        _ui.ctrl = true;
+        s.KeyDown(Qt::Key_Control);
+        for (int bar : {2, 4, 0}) {
+            s.Click(s.At(bar, 0.5, 4), Qt::LeftButton, Qt::ControlModifier);
+            blocks.push_back(BlocksOf(s.GetPiece()));
+        }
+        _ui.ctrl = false;
+        s.KeyUp(Qt::Key_Control);
+        afterCtrlUp = s.Stack();
+        names = TheUndoManager().GetUndoNames();
+    }));
+    EXPECT_EQ(blocks, (std::vector<std::string>{"[2-2 0-0]", "[2-4 0-0]", "[0-4 0-0]"}));
+    EXPECT_EQ(names, "Select bars|Select bars|Select bars");
+    EXPECT_EQ(afterCtrlUp, "Tool => TNoteTool  Stack=[TNoteTool]");
+}
+
+TEST_F(SelectionToolsTest, ACtrlDragOverEventsIsOneStepAndNeverRunsBackwards)
+{
+    std::string during, after, names, range;
+    UndoRoundTrip trip;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f", "c d e f"}), [&](ScoreSession& s) {
+        TheUndoManager().Clear();
+        trip.before = RangesOf(s.GetPiece());
+        _ui.ctrl = true;
+        s.KeyDown(Qt::Key_Control);
+        const int onHead = s.EventAt(0, 1)->GetFullRightWidth() / 3;
+        s.Press(s.AtEvent(0, 1, 6, onHead), Qt::LeftButton, Qt::ControlModifier);
+        during = s.Stack();
+        s.Move(s.AtEvent(1, 2, 7, onHead), Qt::LeftButton, Qt::ControlModifier);
+        // Back before the anchor: the range stays.
+        s.Move(s.AtEvent(0, 0, 5, onHead), Qt::LeftButton, Qt::ControlModifier);
+        s.Release(s.AtEvent(0, 0, 5, onHead), Qt::LeftButton, Qt::ControlModifier);
+        after = s.Stack();
+        range = RangesOf(s.GetPiece());
+        _ui.ctrl = false;
+        s.KeyUp(Qt::Key_Control);
+        names = TheUndoManager().GetUndoNames();
+        trip.after = RangesOf(s.GetPiece());
+        TheUndoManager().Undo();
+        trip.undone = RangesOf(s.GetPiece());
+        TheUndoManager().Redo();
+        trip.redone = RangesOf(s.GetPiece());
+    }));
+    EXPECT_EQ(during, "Tool => TSelectionExtender  Stack=[TSelectionExtender(prev=TNoteTool), TNoteTool]");
+    EXPECT_EQ(after, "Tool => TCombiSelector  Stack=[TCombiSelector(prev=TNoteTool), TNoteTool]");
+    EXPECT_EQ(range, "[0/960 to 1/1920]");
+    EXPECT_EQ(names, "Select events");
+    // The document's bytes do not hold the selection: it is compared as text.
+    EXPECT_TRUE(trip.Holds()) << trip.before << "|" << trip.after << "|" << trip.undone << "|" << trip.redone;
+}
+
+TEST_F(SelectionToolsTest, ACtrlRightClickBesideTheEventsDiscardsTheSelectionAsAnUndoStep)
+{
+    std::string names;
+    bool selectedBefore = false, selectedAfter = true, selectedUndone = false;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f", "c d e f"}), [&](ScoreSession& s) {
+        Piece& piece = s.GetPiece();
+        piece.SelectAllBars();
+        selectedBefore = piece.HasSelection();
+        TheUndoManager().Clear();
+        _ui.ctrl = true;
+        s.KeyDown(Qt::Key_Control);
+        s.Click(s.At(1, 0.5, 30), Qt::RightButton, Qt::ControlModifier);
+        selectedAfter = piece.HasSelection();
+        _ui.ctrl = false;
+        s.KeyUp(Qt::Key_Control);
+        names = TheUndoManager().GetUndoNames();
+        TheUndoManager().Undo();
+        selectedUndone = s.GetPiece().HasSelection();
+    }));
+    EXPECT_TRUE(selectedBefore);
+    EXPECT_FALSE(selectedAfter);
+    EXPECT_EQ(names, "Delete selection");
+    EXPECT_TRUE(selectedUndone);
+}
+
+TEST_F(SelectionToolsTest, SpaceSwitchesTheModeAndDropsTheOtherModesSelectionOtherKeysGoBelow)
+{
+    int modeAfter = -1;
+    bool blocksLeft = true;
+    std::string stack;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
+        SelectionMode::_mode = 1;
+        s.GetPiece().SelectAllBars();
+        _ui.ctrl = true;
+        s.KeyDown(Qt::Key_Control);
+        s.KeyDown(Qt::Key_Space);
+        modeAfter = SelectionMode::_mode;
+        blocksLeft = s.GetPiece().HasBlockSelection();
+        stack = s.Stack();
+        _ui.ctrl = false;
+        s.KeyUp(Qt::Key_Control);
+    }));
+    EXPECT_EQ(modeAfter, 0);
+    EXPECT_FALSE(blocksLeft);
+    EXPECT_EQ(stack, "Tool => TCombiSelector  Stack=[TCombiSelector(prev=TNoteTool), TNoteTool]");
+}
+
+TEST_F(SelectionToolsTest, HeldShiftShowsTheLayoutHandlesUntilItIsReleased)
+{
+    bool during = false, after = true;
+    std::string stack;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
+        _ui.shift = true;
+        s.KeyDown(Qt::Key_Shift);
+        during = s.GetDoc()._shiftMode;
+        stack = s.Stack();
+        _ui.shift = false;
+        s.KeyUp(Qt::Key_Shift);
+        after = s.GetDoc()._shiftMode;
+    }));
+    EXPECT_TRUE(during);
+    EXPECT_EQ(stack, "Tool => TShifter  Stack=[TShifter(prev=TNoteTool), TNoteTool]");
+    EXPECT_FALSE(after);
+}
