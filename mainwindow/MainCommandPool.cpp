@@ -275,6 +275,8 @@ const CommandItem<MainCommandPool> MainCommandPool::kCommands[] = {
     {[](MainCommandPool& p) { p.ListFiles(); }, {}, "ListFiles"},
     {[](MainCommandPool& p) { p.ProgramOptions(); }, {}, "Dlg_Options"},
     {[](MainCommandPool& p) { p.SnapPages(); }, {}, "SnapPages"},
+    {[](MainCommandPool& p) { p.HtmlExport(false); }, {}, "Dlg_HTML"},
+    {[](MainCommandPool& p) { p.HtmlExport(true); }, {}, "File_Export_HTML"},
     {[](MainCommandPool& p) { p.LoadFolders(); }, {}, "Dlg_Path"},
     {[](MainCommandPool& p) { p.DebugOptions(); }, {}, "Dlg_Debug"},
     {[](MainCommandPool& p) { p.TesterOptions(); }, {}, "Dlg_TestOptions"},

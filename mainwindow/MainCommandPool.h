@@ -208,6 +208,12 @@ public:
     // "File_Export_OXEL": the part of the document chosen in the Oxel export
     // dialog, then written (all pieces in single files, or one file).
     void ExportOxelWithChoice();
+    // "Dlg_HTML" edits the web-site export's settings (one undo step when the
+    // document's settings changed); "File_Export_HTML" then exports through
+    // the exporter installed by the export's code.
+    void HtmlExport(bool exportAfterwards);
+    using HtmlExporter = std::function<void(Doc& doc)>;
+    static void SetHtmlExporter(HtmlExporter exporter);
     // "Dlg_Debug": the debug switches.
     void DebugOptions();
     // "Dlg_TestOptions": the tester options; a changed music font is stored

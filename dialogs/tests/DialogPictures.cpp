@@ -9,6 +9,7 @@
 #include "dialogs/CrashDialog.h"
 #include "dialogs/DebugDialogs.h"
 #include "dialogs/GraphicExportDialogs.h"
+#include "dialogs/HtmlExportDialogs.h"
 #include "dialogs/OptionsDialogs.h"
 #include "dialogs/OxelExportDialog.h"
 #include "document/Doc.h"
@@ -128,6 +129,21 @@ void AllDialogs(const std::string& out, const std::string& language)
         bool colour = true;
         DlgSnapSave d(format, colour, dpi, 4);
         Picture(d, out + "/snapshot-settings" + suffix);
+    }
+    {
+        HTMLExportSettings html;
+        DlgHTMLExport d(html, 4, "/home/anna/Scores");
+        Picture(d, out + "/html-export" + suffix);
+    }
+    {
+        HTMLExportSettings html;
+        DlgHTMLSettings d(html, "/home/anna/Scores");
+        Picture(d, out + "/html-settings" + suffix);
+    }
+    {
+        std::vector<int> pages{1, 2};
+        DlgHTMLPages d(pages, 6);
+        Picture(d, out + "/html-pages" + suffix);
     }
     {
         OxelExportOptions oxel;
