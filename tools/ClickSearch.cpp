@@ -11,6 +11,7 @@
 #include "layout/format/SystemLine.h"
 #include "layout/pages/DocPage.h"
 #include "platform/UiServices.h"
+#include "tools/BaseTool.h"
 #include "tools/ClickTools.h"
 #include "tools/Tool.h"
 #include "tools/ToolFactory.h"
@@ -143,10 +144,22 @@ EventClick ToEventClick(const ClickInfo& click, unsigned keys)
 Tool* CreateEventTool(Event& event, ToolContext& context)
 {
     const EventClick e = ToEventClick(*context.click, context.keys);
-    const EventToolRequest request = context.click->_moveMode ? CreateMoveTool(event, e) : CreateTool(event, e);
+    const EventToolRequest request = CreateTool(event, e);
     if (!request)
         return nullptr;
-    return TheToolFactory().Create(request, context);
+    // In move mode only the moving tools count.
+    using K = EventToolRequest::Kind;
+    if (context.click->_moveMode && request.kind != K::kEventShifter && request.kind != K::kHeadShifter &&
+        request.kind != K::kRestShifter && request.kind != K::kArpeggioShifter && request.kind != K::kAccidentalShifter)
+        return nullptr;
+    const ToolFactory& factory = TheToolFactory();
+    if (Tool* tool = factory.Create(request, context))
+        return tool;
+    // The event took the click for a tool no group builds yet: the click is
+    // swallowed rather than handed to the insert search.
+    if (!factory.Has(request.kind))
+        return new TNullTool(false, false);
+    return nullptr;
 }
 
 bool HitEvent(Doc& doc, ClickInfo& click)
@@ -171,11 +184,8 @@ Tool* CreateToolForClick(ToolContext& context)
     if (!doc || !click || click->_page < 0)
         return nullptr;
     PageClick page = ToPageClick(*click, context.keys);
-    FrameToolRequest request;
-    if (page.shift)
-        request.system = doc->CreateShiftTool(page);
-    if (!request)
-        request = doc->CreatePageTool(page);
+    const ToolFactory& factory = TheToolFactory();
+    FrameToolRequest request = doc->CreatePageTool(page);
     // Then the systems of the frames under the click.
     if (!request && !doc->IsPieceView() && doc->_currentPage >= 0 && doc->_currentPage < doc->NumPages()) {
         for (const DocPage::Entry& entry : doc->GetPage(doc->_currentPage)->GetEntries()) {
@@ -188,11 +198,22 @@ Tool* CreateToolForClick(ToolContext& context)
                 break;
         }
     }
+    if (request)
+        if (Tool* tool = factory.Create(request, context))
+            return tool;
+    // With Shift held, what the systems leave goes to the moving tool of the
+    // page element under the click.
+    if (page.shift) {
+        FrameToolRequest shifted;
+        shifted.system = doc->CreateShiftTool(page);
+        if (shifted) {
+            request = shifted;
+            if (Tool* tool = factory.Create(request, context))
+                return tool;
+        }
+    }
     if (!request)
         return nullptr;
-    const ToolFactory& factory = TheToolFactory();
-    if (Tool* tool = factory.Create(request, context))
-        return tool;
     // A kind some group builds declined the click; only kinds nobody builds
     // yet get the stand-in.
     const bool built = request.system.kind != SystemToolRequest::kNone ? factory.Has(request.system.kind)

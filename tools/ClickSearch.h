@@ -54,9 +54,9 @@ Tool* CreateEventTool(Event& event, ToolContext& context);
 // a staff) under the click; fills the click's hit fields.
 bool HitEvent(Doc& doc, ClickInfo& click);
 
-// The tool the document's answer to the click asks for: the Shift move tools
-// first, then the page's frames and texts, and the systems of the frames
-// under the click. (The page items' own answers belong to the tools that ask
+// The tool the document's answer to the click asks for: the page's frames
+// and texts, the systems of the frames under the click, and with Shift held
+// then the moving tool of the page element under the click. (The page items' own answers belong to the tools that ask
 // for them, such as the clef-change tool.) A kind no group builds yet gets the stand-in tool
 // that holds the request. Null when the click asks for nothing.
 Tool* CreateToolForClick(ToolContext& context);

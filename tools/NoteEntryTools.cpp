@@ -230,6 +230,16 @@ StaffGrip StaffGrip::OfClick(const ClickInfo& click, int line)
     return grip;
 }
 
+void StaffGrip::Follow(Doc& doc, const ClickInfo& click, int staff)
+{
+    ClickInfo probe = click;
+    const SystemSpot spot = LocateSystem(doc, probe, 0);
+    if (!FillStaffHit(probe, spot) || probe._hitStaff != staff)
+        return;
+    bottomY = probe._staffBottomY;
+    height = probe._staffHeight;
+}
+
 // -- TNoteTool
 
 TNoteTool::TNoteTool(Doc* doc) : BaseTool(doc), _template(&TheNoteTemplate())
@@ -467,6 +477,8 @@ void THeadShifter::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
 {
     if (_keysUsed || _pieceFixed || _event->IsOnPercussionStaff())
         return;
+    if (_pDoc)
+        _grip.Follow(*_pDoc, click, _event->GetMasterStaffIndex());
     const int line = _grip.LineAt(click._docPoint.y);
     if (line == _line)
         return;

@@ -22,6 +22,9 @@ struct StaffGrip
     int LineAt(int y) const { return StaffLineAt(y - grab, bottomY, height); }
     // The grip of a click whose staff fields are filled, holding `line`.
     static StaffGrip OfClick(const ClickInfo& click, int line);
+    // Follows the staff `staff` where the layout has put it now, when the
+    // click lies over it (a reformat during the drag may have moved it).
+    void Follow(Doc& doc, const ClickInfo& click, int staff);
 };
 
 // The base tool of the notes page: a click asks for the tool of the object

@@ -1,0 +1,340 @@
+// EventEditTools.cpp: event removers and the event and rest shifters.
+#include "tools/EventEditTools.h"
+
+#include "commands/undo/CommandHolder.h"
+#include "commands/undo/DocCommand.h"
+#include "commands/undo/EditCommands.h"
+#include "commands/undo/UndoManager.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "tools/ClickSearch.h"
+#include "tools/ToolFactory.h"
+#include "tools/ToolKeys.h"
+#include "voices/BarRepeat.h"
+#include "voices/BarRest.h"
+#include "voices/Event.h"
+#include "notation/EventAddition.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+#include <variant>
+
+namespace {
+
+int EventBaseX(const Event* e)
+{
+    return e->_xPos + e->_xShift;
+}
+
+// Removes an event from its voice, and from the piece's selection first.
+void DeleteEventOf(Event* event)
+{
+    Voice* voice = event->GetVoice();
+    if (Piece* piece = voice->GetPiece())
+        piece->RemoveEventFromRanges(event);
+    voice->DeleteEvent(event, 0);
+}
+
+void PushedWithReformat(ToolResult& result, Tool* self)
+{
+    result.SetPush(self);
+    result.updateLevel = 2;
+    result.redraw = true;
+}
+
+} // namespace
+
+void TEventRemover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
+{
+    CommandHolder holder;
+    holder.BeginVoiceWrap(_event->GetVoice(), EnglishCaption("Delete note/rest"));
+    DeleteEventOf(_event);
+    _event = nullptr;
+    holder.Finish();
+    PushedWithReformat(result, this);
+}
+
+void TEventPairRemover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
+{
+    Event* second = _first->_next;
+    CommandHolder holder;
+    holder.BeginVoiceWrap(_first->GetVoice(), EnglishCaption("Delete events"));
+    if (dynamic_cast<BarRepeat*>(second))
+        DeleteEventOf(second);
+    DeleteEventOf(_first);
+    _first = nullptr;
+    holder.Finish();
+    PushedWithReformat(result, this);
+}
+
+TAdditionRemover::TAdditionRemover(Doc* doc, Event* event, EventAddition* addition)
+    : Tool(doc), _event(event), _addition(addition)
+{
+    _directHit = 1;
+}
+
+void TAdditionRemover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
+{
+    DiscardCommand();
+    CommandHolder holder;
+    holder.BeginEventCommand(_event, EnglishCaption("Delete symbol at note"));
+    _event->RemoveAddition(_addition);
+    delete _addition;
+    _addition = nullptr;
+    holder.Finish();
+    result.SetPush(this);
+    result.redraw = true;
+}
+
+void TArpeggioDeleter::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
+{
+    CommandHolder holder;
+    holder.BeginEventCommand(_chord, EnglishCaption("Delete arpeggio"));
+    _chord->RemoveArpeggio();
+    holder.Finish();
+    PushedWithReformat(result, this);
+}
+
+// -- TEventShifter
+
+TEventShifter::TEventShifter(Doc* doc, Event* event, int pressX)
+    : Tool(doc), _event(event), _bar(event->GetMasterBar()), _grace(event->IsGrace())
+{
+    _capturePage = true;
+    if (!_grace && _bar) {
+        _columnIsNew = std::none_of(_bar->_nodeShifts.begin(), _bar->_nodeShifts.end(),
+                                    [&](const NodeShift& n) { return n.time == event->_time; });
+        _column = _bar->GetDistIndex(event->_time);
+    }
+    Rebase(pressX);
+}
+
+TEventShifter::~TEventShifter()
+{
+    const bool column = _column >= 0 && _bar;
+    if (_command) {
+        _command->SetAfter(_event->_dxUser, column ? ColumnShift() : 0);
+        TheUndoManager().Push(std::move(_command));
+    }
+    // A column entry made for the drag and left at 0 goes again.
+    if (column && _columnIsNew && ColumnShift() == 0)
+        _bar->_nodeShifts.erase(_bar->_nodeShifts.begin() + _column);
+}
+
+int& TEventShifter::ColumnShift() const
+{
+    return _bar->_nodeShifts[static_cast<size_t>(_column)].shift;
+}
+
+void TEventShifter::Rebase(int pressX)
+{
+    _xRef = (ColumnMode() ? ColumnShift() : _event->_dxUser) - pressX;
+}
+
+void TEventShifter::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
+{
+    if (!_command)
+        _command = std::make_unique<CmdEventShift>(_event);
+    result.cursorId = Cursor();
+    result.SetPush(this);
+}
+
+void TEventShifter::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
+{
+    const int x = _xRef + click._docPoint.x;
+    result.handled = true;
+    result.redraw = true;
+    result.cursorId = Cursor();
+    if (ColumnMode()) {
+        ColumnShift() = x;
+        result.updateLevel = 1;
+        return;
+    }
+    if (!_freeMove) {
+        const int base = EventBaseX(_event);
+        const Event* prev = _event->_prev && _event->_prev->_ibar == _event->_ibar ? _event->_prev : nullptr;
+        const Event* next = _event->IsLastInBar() ? nullptr : _event->_next;
+        const int lower = prev ? EventBaseX(prev) + prev->_dxUser + prev->GetRightExtent() - base : -base;
+        const int barEnd = _bar ? _bar->_endX - _bar->_xPos : 0;
+        const int upper = (next ? EventBaseX(next) + next->_dxUser - next->GetLeftExtent() : barEnd) - base -
+                          _event->GetRightExtent();
+        if (x < lower || x > upper)
+            return;
+    }
+    _event->_dxUser = static_cast<int16_t>(x);
+}
+
+void TEventShifter::OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned)
+{
+    result.handled = true;
+    result.redraw = true;
+    if (!_grace) {
+        _shiftMode = _shiftMode ? 0 : 1;
+        Rebase(click._docPoint.x);
+    }
+    result.cursorId = Cursor();
+}
+
+void TEventShifter::OnKeyDown(ToolResult&, WPARAM key, LPARAM)
+{
+    if (key == 'Q')
+        _freeMove = !_freeMove;
+}
+
+void TEventShifter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
+{
+    result.cursorId = Cursor();
+    result.SetPop();
+    result.updateLevel = 2;
+    result.redraw = true;
+}
+
+// -- TRestShifter
+
+TRestShifter::TRestShifter(Doc* doc, Event* event, const StaffGrip& grip, int line)
+    : Tool(doc), _event(event), _grip(grip), _startLine(line), _startUser(event->GetYUser())
+{
+    _capturePage = true;
+    PendingCommand().BeginVoiceWrap(event->GetVoice(), EnglishCaption("Shift rest"));
+}
+
+TRestShifter::~TRestShifter()
+{
+    if (!_changed)
+        DiscardCommand();
+}
+
+void TRestShifter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
+{
+    result.SetPop();
+    result.updateLevel = 2;
+    result.redraw = true;
+}
+
+void TRestShifter::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
+{
+    if (!_event->GetVoice()->GetPiece() || (_event->GetVoice()->GetPiece()->_locks & 1))
+        return;
+    if (_pDoc)
+        _grip.Follow(*_pDoc, click, _event->GetMasterStaffIndex());
+    // A rest moves by whole spaces.
+    const int delta = _grip.LineAt(click._docPoint.y) - _startLine;
+    const int user = std::clamp(_startUser + (delta >= 0 ? delta / 2 : -((-delta) / 2)) * 2, -20, 20);
+    if (user == _event->GetYUser())
+        return;
+    _event->SetYUser(user);
+    _event->Layout();
+    _changed = true;
+    result.handled = true;
+    result.redraw = true;
+}
+
+bool TRestShifter::ChangeValue(int mode)
+{
+    NoteValue value = _event->_noteValue;
+    const NoteValue before = value;
+    if (mode == 0 && value._nominalValue > 1)
+        --value._nominalValue;
+    else if (mode == 1 && value._nominalValue < 10)
+        ++value._nominalValue;
+    else if (mode == 2)
+        value._augmentation = value._augmentation ? 0 : 1;
+    if (value._nominalValue == before._nominalValue && value._augmentation == before._augmentation)
+        return false;
+    _event->SetNoteValue(value);
+    _event->_fmtflags |= kFmtHorizontal;
+    _event->GetVoice()->CalcEventtimesForBar(_event->_ibar);
+    if (Piece* piece = _event->GetVoice()->GetPiece())
+        piece->SetUpdateFlags(60);
+    return true;
+}
+
+void TRestShifter::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
+{
+    Piece* piece = _event->GetVoice()->GetPiece();
+    if (!piece || (piece->_locks & 1))
+        return;
+    // Key edits belong to the gesture's undo step, moved or not.
+    switch (key) {
+    case '0':
+        _event->SetYUser(0);
+        _event->Layout();
+        _changed = true;
+        break;
+    case 'Q':
+    case 'W':
+    case 'E':
+    case kVkOemPeriod:
+        if (ChangeValue(key == 'Q' ? 0 : key == 'W' ? 1 : 2)) {
+            _changed = true;
+            result.updateLevel = 2;
+        }
+        break;
+    case 'R': {
+        CommandHolder holder;
+        holder.BeginVoiceWrap(_event->GetVoice(), EnglishCaption("join with right note/rest"));
+        if (!_event->CanJoinWithNext() || _event->JoinWithNext() == 0)
+            holder.Discard();
+        result.updateLevel = 1;
+        break;
+    }
+    case 'S':
+    case 'U':
+        _event->_display ^= kInvisible;
+        _changed = true;
+        break;
+    default: return;
+    }
+    result.handled = true;
+    result.redraw = true;
+}
+
+// -- registration
+
+void RegisterEventEditTools(ToolFactory& factory)
+{
+    factory.Register(EventToolRequest::kEventRemover, [](const EventToolRequest& r, ToolContext& c) -> Tool* {
+        return r.event ? new TEventRemover(c.doc, r.event) : nullptr;
+    });
+    factory.Register(EventToolRequest::kEventPairRemover, [](const EventToolRequest& r, ToolContext& c) -> Tool* {
+        return r.event ? new TEventPairRemover(c.doc, r.event) : nullptr;
+    });
+    factory.Register(EventToolRequest::kArpeggioDeleter, [](const EventToolRequest& r, ToolContext& c) -> Tool* {
+        auto* chord = dynamic_cast<SONote*>(r.event);
+        return chord ? new TArpeggioDeleter(c.doc, chord) : nullptr;
+    });
+    factory.Register(EventToolRequest::kEventShifter, [](const EventToolRequest& r, ToolContext& c) -> Tool* {
+        if (!r.event || !c.click)
+            return nullptr;
+        auto* tool = new TEventShifter(c.doc, r.event, c.click->_docPoint.x);
+        tool->_pageIndex = c.click->_page;
+        return tool;
+    });
+    factory.Register(EventToolRequest::kRestShifter, [](const EventToolRequest& r, ToolContext& c) -> Tool* {
+        if (!r.event || !c.click)
+            return nullptr;
+        // The move mode asks for the sideways shifter of a rest.
+        if (c.click->_moveMode && !dynamic_cast<BarRepeat*>(r.event)) {
+            auto* tool = new TEventShifter(c.doc, r.event, c.click->_docPoint.x);
+            tool->_pageIndex = c.click->_page;
+            return tool;
+        }
+        auto* tool = new TRestShifter(c.doc, r.event, StaffGrip::OfClick(*c.click, c.click->_line), c.click->_line);
+        tool->_pageIndex = c.click->_page;
+        return tool;
+    });
+    // An attached object's answer: its remover here, any other kind from the
+    // group that builds it.
+    factory.Register(EventToolRequest::kAddition, [](const EventToolRequest& r, ToolContext& c) -> Tool* {
+        if (const auto* symbol = std::get_if<SymbolToolRequest>(&r.additionTool)) {
+            if (symbol->kind == SymbolToolRequest::kAdditionRemover && r.event && r.addition)
+                return new TAdditionRemover(c.doc, r.event, r.addition);
+            return TheToolFactory().Create(*symbol, c);
+        }
+        if (const auto* text = std::get_if<TextToolRequest>(&r.additionTool))
+            return TheToolFactory().Create(*text, c);
+        return nullptr;
+    });
+}
