@@ -198,7 +198,7 @@ public:
     void CopyAdditionsFrom(const MasterBar& other);
     void UpdateAdditionPositions();
     // Draws the symbols and texts that belong to all staves, from the bar's start at (x, y):
-    // the device x of the bar and the y of the system's first row.
+    // the document x of the bar and the document y of the system's first row.
     void DrawObjects(XDC& dc, int x, int y);
     void ScaleAdditions(double factor);
     void CollectAdditionBounds();                              // into _additionsAbove and _additionsBelow

@@ -13,6 +13,7 @@
 #include "interchange/musicxml/ImportUi.h"
 #include "text/MBarText.h"
 #include "text/MarkupReader.h"
+#include "text/TextObject.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 #include "text/VText.h"
@@ -20,6 +21,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +50,55 @@ constexpr double kLengthLimit = 1.0e8;
 
 // The scale that stands while a file gives none or a broken one: 7 mm per 40 tenths.
 constexpr float kDefaultScale = 17.5f;
+
+// The lines of a text, split at the Oxel line breaks and at line ends, each trimmed.
+std::vector<std::string> TextLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    auto close = [&] {
+        const size_t a = line.find_first_not_of(' ');
+        const size_t b = line.find_last_not_of(' ');
+        if (a != std::string::npos)
+            lines.push_back(line.substr(a, b - a + 1));
+        line.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' || text[i] == '\n' || text[i] == '\r') {
+            close();
+            if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\')
+                ++i;
+        } else {
+            line += text[i];
+        }
+    }
+    close();
+    return lines;
+}
+
+// A credit of the first page that only repeats what the header texts already show
+// (the title, the composer with the importer's "Music by", the rights in the copyright):
+// every line of it ends a line of the header.
+bool RepeatsHeader(const Piece& piece, const std::string& credit)
+{
+    std::vector<std::string> header;
+    for (int slot = 0; slot < PieceHeader::kCount; ++slot)
+        if (const TextObject* text = piece.GetPieceText(slot))
+            for (std::string& line : TextLines(text->GetPlainText()))
+                header.push_back(std::move(line));
+    const std::vector<std::string> lines = TextLines(credit);
+    if (lines.empty())
+        return false;
+    for (const std::string& line : lines) {
+        bool found = false;
+        for (const std::string& h : header)
+            found = found || (h.size() >= line.size() && h.compare(h.size() - line.size(), line.size(), line) == 0 &&
+                              (h.size() == line.size() || h[h.size() - line.size() - 1] == ' '));
+        if (!found)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -365,6 +417,10 @@ void XMLParser::ApplyCredits()
         }
         if (_piece->NumBars() == 0)
             continue;
+        // All such texts would stand at one place above the first staff: one that the
+        // header already shows would only be drawn twice, over the music.
+        if (RepeatsHeader(*_piece, credit.text))
+            continue;
         const TextStyleRef style = GetImportTextStyle(credit.format, *manager);
         const MasterStaff* staff = _piece->NumStaves() > 0 ? _piece->GetStaff(0) : nullptr;
         if (_piece->_activeStaff >= 0 && _piece->_activeStaff < _piece->NumStaves())
@@ -377,6 +433,8 @@ void XMLParser::ApplyCredits()
         ReadMarkup(credit.text, params);
         credit.format.ApplyAlignmentTo(params);
         auto text = std::make_unique<MBarText>(bar, manager, params);
+        // The credit's x is a distance from the bar's start, not a share of the bar's width.
+        text->xmode = SpannedPosition::FIXED;
         text->SetPosition(x, -800);
         bar->_additions.push_back(text.release());
     }

@@ -183,10 +183,11 @@ void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
                     sb->DrawAdditions(dc, P[static_cast<size_t>(k - _firstBar)], rows.ranges[r].GetDrawY());
         (void)staffIndex;
     }
-    // What belongs to the bar across all staves stands over the system's first row.
+    // What belongs to the bar across all staves stands over the system's first row; these
+    // objects place themselves in document units.
     if (!lineStartOnly && !rows.ranges.empty())
         for (int k = first; k <= last; ++k)
-            GetBar(k)->DrawObjects(dc, P[static_cast<size_t>(k - _firstBar)], rows.ranges[0].GetDrawY());
+            GetBar(k)->DrawObjects(dc, x0 + GetBar(k)->_xPos, rows.ranges[0].GetDocY());
 
     if (!lineStartOnly)
         DrawContent(dc, rows, x0, first, last);

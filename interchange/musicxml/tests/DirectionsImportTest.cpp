@@ -596,13 +596,17 @@ TEST_F(ChordTableLoaded, TitlesCreditsAndDirectionsOfAScore)
     ASSERT_TRUE(piece->_header.text[PieceHeader::kTitle]);
     EXPECT_EQ(piece->_header.text[PieceHeader::kTitle]->GetMarkupText(), "Sonata");
 
-    // The credit is a system text of the first bar.
+    // A credit becomes a system text of the first bar, at a distance from the bar's start
+    // (not a share of its width); the credits that only repeat the title and the composer
+    // of the header ("Sonata", "Anon" of "Music by Anon") are not drawn a second time.
     const MasterBar* first = piece->GetBarList().GetBar(0);
-    int credits = 0;
+    std::vector<std::string> credits;
     for (const MasterbarAddition* a : first->_additions)
-        if (const auto* t = dynamic_cast<const MBarText*>(a); t && t->GetMarkupText() == "Sonata")
-            ++credits;
-    EXPECT_EQ(credits, 1);
+        if (const auto* t = dynamic_cast<const MBarText*>(a)) {
+            credits.push_back(t->GetMarkupText());
+            EXPECT_EQ(t->xmode, SpannedPosition::FIXED);
+        }
+    EXPECT_EQ(credits, std::vector<std::string>{"To my teacher"});
 
     // The first note takes the words, the dynamic mark and the chord symbol.
     Voice* voice = piece->GetStaff(0)->_voices.at(0);

@@ -143,31 +143,41 @@ TEST(BarAttachmentDraw, SystemTextsAndRehearsalMarksStandOverTheFirstRowOfEveryS
                        "\nEnd\nVoice\n Time{4/4} 1c | 1c | 1c | 1c |\nEnd\nEnd\n",
                    2);
     ASSERT_EQ(f.P().GetLayout().NumSystems(), 2);
-    RecordingDC probe;
-    probe.SetScaleFromDevice(1.0f);
-    const int dy = probe.Scale(1500 + f.System(1)._y) - probe.Scale(1500 + f.System(0)._y);
-    ASSERT_GT(dy, 0);
-    CPoint text[2], mark[2];
-    for (int system : {0, 1}) {
-        SCOPED_TRACE(system);
-        RecordingDC dc;
-        dc.SetScaleFromDevice(1.0f);
-        dc._printing = true;
-        const PaintingScale fonts(dc.GetScale());
-        f.System(system).Draw(dc, CPoint(1000, 1500), false, false);
-        // "Allegro" is drawn letter by letter in the system-text font, the mark in its own.
-        text[system] = FirstTextAt(dc.Text(), {"\"g\"", "Times"});
-        mark[system] = FirstTextAt(dc.Text(), {system == 0 ? "\"A\"" : "\"B\"", "Arial"});
-        ASSERT_NE(text[system].y, -1);
-        ASSERT_NE(mark[system].y, -1);
-        // Above the first row's top line, right of the system's start.
-        const int top = probe.Scale(1500 + f.System(system)._y);
-        EXPECT_LT(text[system].y, top);
-        EXPECT_LT(mark[system].y, top);
-        EXPECT_GT(text[system].x, probe.Scale(1000 + f.System(system)._x));
+    // At every zoom: the places follow the device's scale, not only where device and
+    // document units coincide.
+    for (const float scale : {1.0f, 0.5f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        RecordingDC probe;
+        probe.SetScaleFromDevice(scale);
+        const int dy = probe.Scale(1500 + f.System(1)._y) - probe.Scale(1500 + f.System(0)._y);
+        ASSERT_GT(dy, 0);
+        CPoint text[2], mark[2];
+        for (int system : {0, 1}) {
+            SCOPED_TRACE(system);
+            RecordingDC dc;
+            dc.SetScaleFromDevice(scale);
+            dc._printing = true;
+            const PaintingScale fonts(dc.GetScale());
+            f.System(system).Draw(dc, CPoint(1000, 1500), false, false);
+            // "Allegro" is drawn letter by letter in the system-text font, the mark in its own.
+            text[system] = FirstTextAt(dc.Text(), {"\"g\"", "Times"});
+            mark[system] = FirstTextAt(dc.Text(), {system == 0 ? "\"A\"" : "\"B\"", "Arial"});
+            ASSERT_NE(text[system].y, -1);
+            ASSERT_NE(mark[system].y, -1);
+            // Above the first row's top line, and not by more than the staff's height twice
+            // over; right of the system's start and left of its end.
+            const int top = probe.Scale(1500 + f.System(system)._y);
+            const int staff = probe.Scale(f.P().GetStaff(0)->_size);
+            EXPECT_LT(text[system].y, top);
+            EXPECT_GT(text[system].y, top - 2 * staff);
+            EXPECT_LT(mark[system].y, top);
+            EXPECT_GT(mark[system].y, top - 3 * staff);
+            EXPECT_GT(text[system].x, probe.Scale(1000 + f.System(system)._x));
+            EXPECT_LT(text[system].x, probe.Scale(1000 + f.System(system)._x + f.System(system)._width));
+        }
+        EXPECT_NEAR(text[1].y - text[0].y, dy, 1);
+        EXPECT_NEAR(mark[1].y - mark[0].y, dy, 1);
     }
-    EXPECT_NEAR(text[1].y - text[0].y, dy, 1);
-    EXPECT_NEAR(mark[1].y - mark[0].y, dy, 1);
 }
 
 TEST(BarAttachmentDraw, AGroupOfStavesIsNamedOnceInTheMiddleOfItsStaves)
