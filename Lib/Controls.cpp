@@ -216,6 +216,28 @@ int ovEdit::GetSelectionStart() const
     return 0;
 }
 
+void ovEdit::ReplaceSelection(const std::string& text) const
+{
+    QWidget* w = WidgetOf(_h);
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+        e->insertPlainText(ToQ(text));
+    else if (auto* l = qobject_cast<QLineEdit*>(w))
+        l->insert(ToQ(text));
+}
+
+void ovEdit::SetCaret(int position) const
+{
+    QWidget* w = WidgetOf(_h);
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+    {
+        QTextCursor c = e->textCursor();
+        c.setPosition(position);
+        e->setTextCursor(c);
+    }
+    else if (auto* l = qobject_cast<QLineEdit*>(w))
+        l->setCursorPosition(position);
+}
+
 void ovIcon::GetNaturalSize(int& width, int& height)
 {
     width = GetSystemMetrics(SM_CXICON);

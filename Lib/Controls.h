@@ -89,6 +89,10 @@ public:
     void GetNaturalSize(int& width, int& height) override;
     void AppendText(const std::string& text) const;
     int GetSelectionStart() const;
+    // Puts `text` in place of the selection (at the caret when none).
+    void ReplaceSelection(const std::string& text) const;
+    // Moves the caret to character `position`, without a selection.
+    void SetCaret(int position) const;
 };
 
 class ovIcon : public ovSimpleControl

@@ -12,6 +12,7 @@
 #include "core/app/App.h"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -27,6 +28,7 @@
 #include <QTabBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -329,4 +331,24 @@ bool CheckRadioButton(HWND parent, int firstId, int lastId, int checkId)
     for (int id = firstId; id <= lastId; ++id)
         CheckDlgButton(parent, id, id == checkId ? BST_CHECKED : BST_UNCHECKED);
     return true;
+}
+
+void SetFixedPitchFont(HWND control, int pixelHeight)
+{
+    QWidget* w = WidgetOf(control);
+    if (!w)
+        return;
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    const int dpi = w->logicalDpiY() > 0 ? w->logicalDpiY() : 96;
+    font.setPixelSize(std::max(1, (pixelHeight * dpi + 48) / 96));
+    w->setFont(font);
+    w->update();
+}
+
+std::string ControlFontFamily(HWND control)
+{
+    QWidget* w = WidgetOf(control);
+    return w ? w->font().family().toStdString() : std::string();
 }

@@ -33,3 +33,12 @@ bool CheckDlgButton(HWND parent, int id, int state);
 int IsDlgButtonChecked(HWND parent, int id);
 // Checks `checkId` and unchecks the other buttons from first to last.
 bool CheckRadioButton(HWND parent, int firstId, int lastId, int checkId);
+
+// Gives the control the fixed-pitch font of the program's prompts: the
+// desktop's monospace family at `pixelHeight` pixels for a character cell
+// at 96 dots per inch, scaled to the screen. The family asked for first is
+// "DejaVu Sans Mono", which stands in for the fixed-pitch face the prompts
+// were drawn with.
+void SetFixedPitchFont(HWND control, int pixelHeight);
+// The face of the control's font ("" for an unknown control).
+std::string ControlFontFamily(HWND control);

@@ -1,0 +1,111 @@
+// Prompts.cpp: the number prompt and the text prompt.
+#include "dialogs/Prompts.h"
+
+#include "Lib/WinControls.h"
+#include "Lib/WinHandles.h"
+#include "dialogs/BoxScope.h"
+
+#include <climits>
+#include <locale>
+#include <sstream>
+
+namespace {
+
+// The height of the fixed-pitch font's characters at 96 dots per inch.
+constexpr int kPromptFixedPitchHeight = 14;
+// The longest text a number field hands over.
+constexpr size_t kPromptNumberLimit = 512;
+
+} // namespace
+
+int PromptTextToInt(const std::string& text)
+{
+    std::istringstream in(text.substr(0, kPromptNumberLimit));
+    in.imbue(std::locale::classic());
+    long long value = 0;
+    if (!(in >> value))
+        return 0;
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+DlgPrompt::DlgPrompt(const std::string& title, const std::string& label, int& value, int fixedPitch)
+    : _value(value), _label(label), _fixedPitch(fixedPitch)
+{
+    _resizable = true;
+    Init(title);
+}
+
+bool DlgPrompt::OnInitDialog()
+{
+    BeginLayout();
+    {
+        BeginGridBox(2, 10, 10);
+        BoxScope grid(*this);
+        AddLabeledEdit("num", _label, 0, 1, ES_AUTOHSCROLL);
+    }
+    if (_fixedPitch)
+        SetFixedPitchFont(GetItem("num"), kPromptFixedPitchHeight);
+    EndLayout();
+    return ovDialog::OnInitDialog();
+}
+
+void DlgPrompt::DataExchange()
+{
+    const int id = GetId("num");
+    if (_exchangeMode == 1)
+        SetWindowText(GetDlgItem(_window.Handle(), id), std::to_string(_value));
+    else if (_exchangeMode == 2)
+        _value = PromptTextToInt(GetWindowText(GetDlgItem(_window.Handle(), id)));
+}
+
+DlgPromptStr::DlgPromptStr(const std::string& title, const std::string& label, std::string& value, int fixedPitch)
+    : _value(value), _label(label), _fixedPitch(fixedPitch)
+{
+    _resizable = true;
+    Init(title);
+}
+
+bool DlgPromptStr::OnInitDialog()
+{
+    BeginLayout();
+    {
+        BeginGridBox(2, 10, 10);
+        BoxScope grid(*this);
+        AddStatic("", _label, {0, 0, 18, 0});
+        AddEdit("num", "", {200, 100, 18, 0}, ES_AUTOHSCROLL);
+    }
+    if (_fixedPitch)
+        SetFixedPitchFont(GetItem("num"), kPromptFixedPitchHeight);
+    EndLayout();
+    return ovDialog::OnInitDialog();
+}
+
+void DlgPromptStr::DataExchange()
+{
+    ExchangeString("num", _value);
+}
+
+bool PromptNumber(ovWindow owner, const std::string& title, const std::string& label, int& value, int fixedPitch)
+{
+    int edited = value;
+    DlgPrompt dialog(title, label, edited, fixedPitch);
+    if (dialog.DoModal(owner) <= 0)
+        return false;
+    value = edited;
+    return true;
+}
+
+bool PromptString(ovWindow owner, const std::string& title, const std::string& label, std::string& value,
+                  int fixedPitch)
+{
+    std::string edited = value;
+    DlgPromptStr dialog(title, label, edited, fixedPitch);
+    if (dialog.DoModal(owner) <= 0)
+        return false;
+    value = edited;
+    return true;
+}
