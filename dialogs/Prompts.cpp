@@ -3,6 +3,8 @@
 
 #include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
+#include "commands/pool/ArgumentPrompts.h"
+#include "core/app/Output.h"
 #include "dialogs/BoxScope.h"
 
 #include <climits>
@@ -108,4 +110,35 @@ bool PromptString(ovWindow owner, const std::string& title, const std::string& l
         return false;
     value = edited;
     return true;
+}
+
+namespace {
+
+class DialogArgumentPrompts : public ArgumentPrompts
+{
+public:
+    bool PromptNumber(const char* title, const char* label, int& value) override
+    {
+        return ::PromptNumber(Owner(), title, label, value, 1);
+    }
+    bool PromptString(const char* title, const char* label, std::string& text) override
+    {
+        return ::PromptString(Owner(), title, label, text, 1);
+    }
+    bool PickColor(uint32_t, uint32_t&) override { return false; }
+    bool SelectImageFile(std::string&) override { return false; }
+    bool ChooseNotehead(int&) override { return false; }
+    bool ChooseMusicSymbol(int&, int&) override { return false; }
+
+private:
+    static ovWindow Owner() { return ovWindow(static_cast<HWND>(TheOutput._owner)); }
+};
+
+DialogArgumentPrompts theDialogArgumentPrompts;
+
+} // namespace
+
+void InstallDialogPrompts()
+{
+    SetPrompts(&theDialogArgumentPrompts);
 }

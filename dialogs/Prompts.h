@@ -45,3 +45,9 @@ private:
     std::string _label;
     int _fixedPitch;
 };
+
+// Makes the commands that ask for a number or a text (commands/pool's
+// ArgumentPrompts) ask with these prompts over the main window. The other
+// questions of that interface keep their headless answer until their
+// choosers are installed.
+void InstallDialogPrompts();

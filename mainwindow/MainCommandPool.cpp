@@ -290,10 +290,14 @@ MainCommandPool::MainCommandPool(Doc& doc, const CommandLineOptions& options) : 
     CommandManagerList::Get().Add(_table.get());
     _listTable = std::make_unique<CommandManager<MainCommandPool>>(this, ListCommands().data(), &ListCommandText);
     CommandManagerList::Get().Add(_listTable.get());
+    _notationDialogTable =
+        std::make_unique<CommandManager<MainCommandPool>>(this, NotationDialogCommands().data(), nullptr);
+    CommandManagerList::Get().Add(_notationDialogTable.get());
 }
 
 MainCommandPool::~MainCommandPool()
 {
+    CommandManagerList::Get().Remove(_notationDialogTable.get());
     CommandManagerList::Get().Remove(_listTable.get());
     CommandManagerList::Get().Remove(_table.get());
 }

@@ -233,6 +233,8 @@ private:
     static const CommandItem<MainCommandPool> kCommands[];
     static const std::vector<CommandItem<MainCommandPool>>& ListCommands();
     static const char* ListCommandText(int id);
+    // The commands that open the dialogs of notation, pieces and the document.
+    static const std::vector<CommandItem<MainCommandPool>>& NotationDialogCommands();
     static std::string FormatBoundedLine(int line, const std::string& a, const std::string& b);
     void LoadFromList(const std::string& path, bool asTemplate);
     void Fail(const std::string& text);
@@ -251,6 +253,7 @@ private:
     ProgramWindow* _window = nullptr;
     std::unique_ptr<CommandManager<MainCommandPool>> _table;
     std::unique_ptr<CommandManager<MainCommandPool>> _listTable;
+    std::unique_ptr<CommandManager<MainCommandPool>> _notationDialogTable;
     std::vector<std::string> _failures;
     PrintSettings _printSettings;   // kept between prints for the whole run
     bool _saving = false;

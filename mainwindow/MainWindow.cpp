@@ -22,6 +22,7 @@
 #include "dialogs/CrashDialog.h"
 #include "dialogs/GraphicExportDialogs.h"
 #include "dialogs/MessageBoxes.h"
+#include "dialogs/Prompts.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "Lib/WinHelpers.h"
@@ -494,6 +495,7 @@ void InstallMainWindow()
         // dialogs.
         InstallWindowServices();
         InstallMessageBoxes();
+        InstallDialogPrompts();
         auto window = std::make_unique<MainController>(pool);
         try {
             window->Create();

@@ -1,0 +1,123 @@
+// NotationDialogCommandsTest.cpp: the commands that open the dialogs of
+// notation, pieces and the document, run by name on a document read from
+// Oxel: the dialog they open, one undo step after OK, nothing after Cancel.
+#include "mainwindow/MainCommandPool.h"
+
+#include "Lib/WinHandles.h"
+#include "commands/undo/UndoManager.h"
+#include "core/text/Language.h"
+#include "dialogs/MessageBoxes.h"
+#include "dialogs/tests/DialogTestSupport.h"
+#include "document/Doc.h"
+#include "files/native/NativeSnapshots.h"
+#include "files/oxel/OxelReading.h"
+#include "files/oxel/document/DocWriter.h"
+#include "mainwindow/CommandLine.h"
+#include "testing/AppTestSupport.h"
+#include "testing/RecordingUi.h"
+#include "text/MusicFontManager.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+const char* const kNotationCommandPiece = "Music\nVoice\n Time{4/4} c d e f | g a b c' |\nEnd\nEnd\n";
+
+class NotationDialogCommandsTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        Start();
+        TheMusicFontManager().SetMusicFont("Tavrin", true);
+        // The application lives for this test only: other tests of this
+        // program find no display services started.
+        if (!QApplication::instance())
+            app = std::make_unique<QApplication>(argc, argv);
+        SetLanguage(0);
+        InstallNativeSnapshots();
+        ui.emplace(&recording);
+        InstallMessageBoxes();
+        ASSERT_GE(ReadOxelText(doc, kNotationCommandPiece, true), 0);
+        TheUndoManager().Clear();
+        pool = std::make_unique<MainCommandPool>(doc, options);
+    }
+    void TearDown() override
+    {
+        pool.reset();
+        TheUndoManager().Clear();
+        RemoveMessageBoxes();
+        ui.reset();
+        app.reset();
+        AppFixture::TearDown();
+    }
+    std::string Text()
+    {
+        std::ostringstream out;
+        WriteDocOxel(doc, out, "test", OxelExportOptions());
+        std::string text, line;
+        std::istringstream in(out.str());
+        while (std::getline(in, line))
+            if (line.rfind("% created", 0) != 0 && line.rfind("% last modified", 0) != 0)
+                text += line + "\n";
+        return text;
+    }
+
+    int argc = 1;
+    char name[32] = "mainwindow_tests";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QApplication> app;
+    RecordingUi recording;
+    std::optional<ScopedUi> ui;
+    Doc doc;
+    CommandLineOptions options;
+    std::unique_ptr<MainCommandPool> pool;
+};
+
+TEST_F(NotationDialogCommandsTest, HeaderFooterOpensThePageLayoutOnItsTextsAndOkIsOneUndoStep)
+{
+    const std::string before = Text();
+    std::string title, tab;
+    WhileOpen([&] {
+        QWidget* d = OpenDialog();
+        title = d->windowTitle().toStdString();
+        tab = d->findChild<QTabBar*>()->tabText(d->findChild<QTabBar*>()->currentIndex()).toStdString();
+        for (QLineEdit* field : d->findChildren<QLineEdit*>())
+            if (field->isVisible() && field->text().isEmpty()) {
+                field->setText("Seite \\p");
+                break;
+            }
+        ClickButton("OK");
+    });
+    EXPECT_TRUE(pool->ExecuteCommand("Dlg_HeaderFooter"));
+    EXPECT_EQ(title, "Page layout");
+    EXPECT_EQ(tab, "Header/Footer");
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), "Change page-layout");
+    EXPECT_NE(Text(), before);
+    TheUndoManager().Undo();
+    EXPECT_EQ(Text(), before);
+}
+
+TEST_F(NotationDialogCommandsTest, DocLayoutCancelledLeavesTheDocumentAndTheUndoListAlone)
+{
+    const std::string before = Text();
+    WhileOpen([&] {
+        QWidget* d = OpenDialog();
+        for (QLineEdit* field : d->findChildren<QLineEdit*>())
+            field->setText("7");
+        ClickButton("Cancel");
+    });
+    EXPECT_TRUE(pool->ExecuteCommand("Dlg_DocLayout"));
+    EXPECT_EQ(Text(), before);
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), "");
+}
+
+} // namespace
