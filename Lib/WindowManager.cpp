@@ -150,6 +150,10 @@ T* WindowManager::Make(const std::string& name, const char* cls, const std::stri
     maker._style = (isStatic ? kStaticStyle : kBaseStyle) | style;
     maker._exStyle = exStyle;
     HWND h = maker.CreateControl(text);
+    // The control's name is its widget's object name too: tests and
+    // accessibility tools find it by the name the dialog gave it.
+    if (QWidget* widget = WidgetOf(h); widget && !name.empty())
+        widget->setObjectName(QString::fromStdString(name));
     auto control = std::make_unique<T>(h, id);
     T* raw = control.get();
     AddControl(std::move(control), size);

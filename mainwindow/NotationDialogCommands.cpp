@@ -7,8 +7,11 @@
 
 #include "Lib/Dialog.h"
 #include "core/app/Output.h"
+#include "dialogs/NoteSpacingDialog.h"
 #include "dialogs/PageLayoutDialog.h"
+#include "dialogs/PieceTitleDialog.h"
 #include "document/Doc.h"
+#include "document/Piece.h"
 
 namespace {
 
@@ -30,6 +33,18 @@ const std::vector<CommandItem<MainCommandPool>>& MainCommandPool::NotationDialog
     static const std::vector<CommandItem<MainCommandPool>> table = {
         {[](MainCommandPool& p) { OpenPageLayout(p, -1); }, {}, "Dlg_DocLayout"},
         {[](MainCommandPool& p) { OpenPageLayout(p, 1); }, {}, "Dlg_HeaderFooter"},
+        {[](MainCommandPool& p) {
+             if (Piece* piece = p.GetDoc().GetActivePiece())
+                 EditPieceTitle(p.GetDoc(), *piece);
+         },
+         {}, "Dlg_PieceTitle"},
+        {[](MainCommandPool& p) {
+             if (!p.GetDoc().GetActivePiece())
+                 return;
+             DlgDistanceTable dialog(p.GetDoc());
+             dialog.DoModal(MainOwner());
+         },
+         {}, "Dlg_DistanceTable"},
         {{}, {}, nullptr},
     };
     return table;

@@ -90,3 +90,9 @@ QWidget* DialogWidget(const ovDialog& dialog)
 {
     return WidgetOf(dialog.GetWindow().Handle());
 }
+
+QWidget* NamedControl(const char* name)
+{
+    QWidget* dialog = OpenDialog();
+    return dialog ? dialog->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr;
+}

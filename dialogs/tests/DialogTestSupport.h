@@ -21,3 +21,6 @@ void ClickButton(const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoMo
 // Every static text of the open dialog, top to bottom, joined by "\n".
 QString StaticTexts(QWidget* dialog);
 QWidget* DialogWidget(const ovDialog& dialog);
+
+// The open dialog's control of that name (the name the dialog gave it).
+QWidget* NamedControl(const char* name);
