@@ -88,6 +88,12 @@ void CommandHolder::BeginDocDataCommand(Doc* doc, const char* caption)
 
 void CommandHolder::Discard() { _pending.reset(); }
 
+void CommandHolder::SetCaption(const char* caption)
+{
+    if (_pending)
+        _pending->SetCaption(caption);
+}
+
 void CommandHolder::Finish()
 {
     if (!_pending)

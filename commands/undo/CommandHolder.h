@@ -45,6 +45,8 @@ public:
     // The edit failed: puts the before state back and forgets the command.
     void Cancel();
     bool IsPending() const { return _pending != nullptr; }
+    // Names the held step by what the edit turned out to do; nothing without one.
+    void SetCaption(const char* caption);
 
 private:
     std::unique_ptr<WrapCommand> _pending;

@@ -19,6 +19,8 @@ public:
     const char* GetName() const override { return _caption.c_str(); }
     virtual void TakeAfterSnapshot() = 0;
     virtual bool IsUnchanged() const { return false; }
+    // A tool names its pending step by the action it ended up doing.
+    void SetCaption(const char* caption) { _caption = caption ? caption : ""; }
 
 protected:
     std::string _caption;

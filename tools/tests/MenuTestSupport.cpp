@@ -1,0 +1,115 @@
+// MenuTestSupport.cpp: answering menus and comparing documents.
+#include "tools/tests/MenuTestSupport.h"
+
+#include "Lib/widgets/ovMenu.h"
+#include "commands/undo/Snapshots.h"
+#include "tools/ClickSearch.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+std::string VoicePart(const std::string& oxel)
+{
+    const size_t at = oxel.find("Voice{");
+    return at == std::string::npos ? oxel : oxel.substr(at);
+}
+
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    std::istringstream left(a), right(b);
+    std::string l, r;
+    for (int line = 1;; ++line) {
+        const bool hasLeft = static_cast<bool>(std::getline(left, l));
+        const bool hasRight = static_cast<bool>(std::getline(right, r));
+        if (!hasLeft && !hasRight)
+            return "no difference";
+        if (!hasLeft || !hasRight || l != r)
+            return "line " + std::to_string(line) + ":\n  " + (hasLeft ? l : "<end>") + "\n  " + (hasRight ? r : "<end>");
+    }
+}
+
+std::string DocBytes(Doc& doc)
+{
+    return TheSnapshots().TakeDoc(doc);
+}
+
+namespace {
+
+QAction* FindMenuItem(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->menu()) {
+            if (QAction* found = FindMenuItem(action->menu(), text))
+                return found;
+        } else if (!action->isSeparator() && action->text() == text) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+void CollectMenuLabels(QMenu* menu, QStringList& labels)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->menu())
+            CollectMenuLabels(action->menu(), labels);
+        else if (!action->isSeparator())
+            labels << action->text();
+    }
+}
+
+} // namespace
+
+void AnswerNextMenu(const QString& text, QStringList* labels)
+{
+    QTimer::singleShot(0, [text, labels] {
+        QMenu* popup = ActivePopupMenu();
+        ASSERT_NE(popup, nullptr) << "no menu opened";
+        if (labels)
+            CollectMenuLabels(popup, *labels);
+        QAction* item = text.isEmpty() ? nullptr : FindMenuItem(popup, text);
+        EXPECT_TRUE(text.isEmpty() || item) << "no item " << text.toStdString();
+        if (item)
+            item->trigger();
+        popup->close();
+    });
+}
+
+void RefuseNextMenu()
+{
+    QTimer::singleShot(0, [] {
+        if (QMenu* popup = ActivePopupMenu()) {
+            ADD_FAILURE() << "a menu opened";
+            popup->close();
+        }
+    });
+}
+
+void HandOutTool::OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
+{
+    if (!_right)
+        return;
+    Tool* tool = _right(click, keys);
+    if (!tool)
+        return;
+    tool->_pHost = _pHost;
+    tool->OnRButtonDown(result, click, keys);
+    DisposeIfNotTaken(tool, result);
+}
+
+void HandOutTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
+{
+    if (!_left)
+        return;
+    Tool* tool = _left(click, keys);
+    if (!tool)
+        return;
+    tool->_pHost = _pHost;
+    tool->OnLButtonDown(result, click, keys);
+    DisposeIfNotTaken(tool, result);
+}

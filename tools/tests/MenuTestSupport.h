@@ -1,0 +1,45 @@
+// MenuTestSupport.h: what the tests of popups and editors add to the score
+// window session: menus answered by their item texts, the document's own
+// bytes for undo checks, and a base tool that hands a press to a tool the test
+// has the model and the factory make.
+#pragma once
+
+#include "tools/Tool.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+
+class Doc;
+
+// The voices of an Oxel text (from the first "Voice{"), for messages.
+std::string VoicePart(const std::string& oxel);
+// The first line in which two texts differ, from both, for messages.
+std::string FirstDifference(const std::string& a, const std::string& b);
+// The document's own snapshot bytes: undo and redo must give them back exactly.
+std::string DocBytes(Doc& doc);
+
+// The menu that opens next is answered by triggering the item with the text
+// (searched through its submenus); an empty text dismisses it. The menu's
+// numbered item texts, in order, go to `labels` when given.
+void AnswerNextMenu(const QString& text, QStringList* labels = nullptr);
+
+// No menu may open now: one that does is closed and the test fails.
+void RefuseNextMenu();
+
+// A base tool that hands every right press (and, when set, left press) to the
+// tool the test makes for the click, as the click search would.
+class HandOutTool : public Tool
+{
+public:
+    using Maker = std::function<Tool*(ClickInfo& click, unsigned keys)>;
+    HandOutTool(Doc* doc, Maker right, Maker left = {}) : Tool(doc), _right(std::move(right)), _left(std::move(left)) {}
+
+    void OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+
+private:
+    Maker _right, _left;
+};
