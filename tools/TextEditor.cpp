@@ -13,6 +13,7 @@
 #include "text/TextObject.h"
 #include "text/TextParagraph.h"
 #include "text/TextParams.h"
+#include "tools/ToolKeys.h"
 
 #include <algorithm>
 #include <exception>
@@ -21,25 +22,14 @@
 
 namespace {
 
-// Virtual-key codes the editor reads.
-constexpr WPARAM kKeyBack = 0x08;
-constexpr WPARAM kKeyReturn = 0x0D;
-constexpr WPARAM kKeyEscape = 0x1B;
+// The keys the editor reads beyond the shared table.
 constexpr WPARAM kKeySpace = 0x20;
-constexpr WPARAM kKeyEnd = 0x23;
-constexpr WPARAM kKeyHome = 0x24;
-constexpr WPARAM kKeyLeft = 0x25;
-constexpr WPARAM kKeyUp = 0x26;
-constexpr WPARAM kKeyRight = 0x27;
-constexpr WPARAM kKeyDown = 0x28;
-constexpr WPARAM kKeyDelete = 0x2E;
-constexpr WPARAM kKeyNumpad5 = 0x65;
-constexpr WPARAM kKeyNumpad9 = 0x69;
-constexpr WPARAM kKeyF2 = 0x71;
-constexpr WPARAM kKeyF3 = 0x72;
-constexpr WPARAM kKeyF8 = 0x77;
-constexpr WPARAM kKeyF12 = 0x7B;
-constexpr WPARAM kKeyMinus = 0xBD;
+constexpr WPARAM kKeyNumpad5 = kVkNumpad0 + 5;
+constexpr WPARAM kKeyNumpad9 = kVkNumpad0 + 9;
+constexpr WPARAM kKeyF2 = kVkF1 + 1;
+constexpr WPARAM kKeyF3 = kVkF1 + 2;
+constexpr WPARAM kKeyF8 = kVkF1 + 7;
+constexpr WPARAM kKeyF12 = kVkF1 + 11;
 // The error number with which a failed record of the editing step ends the program.
 constexpr int kEditRecordError = 4;
 
@@ -226,7 +216,7 @@ void TTextEditor::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
     TextCursor* cursor = _text->GetCursor();
     const bool selecting = cursor && cursor->_selecting;
     switch (key) {
-    case kKeyLeft:
+    case kVkLeft:
         if (ctrl)
             _text->MoveToPreviousWord(shift);
         else if (!shift && selecting)
@@ -234,7 +224,7 @@ void TTextEditor::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
         else
             _text->MoveLeft(shift);
         break;
-    case kKeyRight:
+    case kVkRight:
         if (ctrl)
             _text->MoveToNextWord(shift);
         else if (!shift && selecting)
@@ -242,40 +232,40 @@ void TTextEditor::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
         else
             _text->MoveRight(shift);
         break;
-    case kKeyUp:
+    case kVkUp:
         _text->MoveUp(shift);
         break;
-    case kKeyDown:
+    case kVkDown:
         _text->MoveDown(shift);
         break;
-    case kKeyHome:
+    case kVkHome:
         if (ctrl)
             _text->SetCursorToStart(shift);
         else if (cursor)
             _text->SetCursorToLineStart(cursor->_line, shift);
         break;
-    case kKeyEnd:
+    case kVkEnd:
         if (ctrl)
             _text->SetCursorToEnd(shift);
         else if (cursor)
             _text->SetCursorToLineEnd(cursor->_line, shift);
         break;
-    case kKeyDelete:
+    case kVkDelete:
         if (selecting)
             _text->DeleteSelection();
         else
             _text->DeleteForward();
         break;
-    case kKeyBack:
+    case kVkBack:
         if (selecting)
             _text->DeleteSelection();
         else
             _text->Backspace();
         break;
-    case kKeyReturn:
+    case kVkReturn:
         _text->InsertHardReturn();
         break;
-    case kKeyEscape:
+    case kVkEscape:
         result = PopWithUpdate();
         break;
     case kKeyF2:
@@ -295,7 +285,7 @@ void TTextEditor::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
         break;
     case kKeySpace:
         break;
-    case kKeyMinus:
+    case kVkOemMinus:
         if (ctrl)
             _text->ToggleSoftBreak();
         else

@@ -2,7 +2,6 @@
 #include "tools/tests/MenuTestSupport.h"
 
 #include "Lib/widgets/ovMenu.h"
-#include "commands/undo/Snapshots.h"
 #include "tools/ClickSearch.h"
 
 #include <QAction>
@@ -31,11 +30,6 @@ std::string FirstDifference(const std::string& a, const std::string& b)
         if (!hasLeft || !hasRight || l != r)
             return "line " + std::to_string(line) + ":\n  " + (hasLeft ? l : "<end>") + "\n  " + (hasRight ? r : "<end>");
     }
-}
-
-std::string DocBytes(Doc& doc)
-{
-    return TheSnapshots().TakeDoc(doc);
 }
 
 namespace {

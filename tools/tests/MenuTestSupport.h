@@ -18,8 +18,6 @@ class Doc;
 std::string VoicePart(const std::string& oxel);
 // The first line in which two texts differ, from both, for messages.
 std::string FirstDifference(const std::string& a, const std::string& b);
-// The document's own snapshot bytes: undo and redo must give them back exactly.
-std::string DocBytes(Doc& doc);
 
 // The menu that opens next is answered by triggering the item with the text
 // (searched through its submenus); an empty text dismisses it. The menu's
