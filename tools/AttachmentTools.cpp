@@ -15,7 +15,6 @@
 #include "voices/Event.h"
 
 #include <memory>
-#include <variant>
 
 namespace {
 
@@ -24,18 +23,17 @@ const char* EventStepCaption()
     return _7_("Delete object at note", "Objekt bei Note l\xF6schen", "", "", "", "", "");
 }
 
-// The attachment's tool, without its undo step.
-Tool* MakeSymbolAttachmentTool(const EventToolRequest& request, const SymbolToolRequest& answer, Doc* doc)
+// The popup (or, without one, the remover) of an event's attachment, with a
+// remover as its delete entry.
+Tool* MakeAttachmentTool(const SymbolToolRequest& answer, Doc* doc)
 {
-    Event* event = request.event;
-    EventAddition* addition = request.addition;
-    if (!event || !addition)
-        return nullptr;
     using Kind = SymbolToolRequest::Kind;
-    if (answer.kind == Kind::kAdditionRemover || (answer.kind == Kind::kShapeRemover && !answer.inPopup))
-        return new TShapeRemover(doc, addition, event);
-    if (answer.kind != Kind::kShapeRemover || !answer.inPopup)
+    auto* addition = dynamic_cast<EventAddition*>(answer.holder);
+    Event* event = addition ? addition->GetOwner() : nullptr;
+    if (!event)
         return nullptr;
+    if (!answer.inPopup)
+        return new TShapeRemover(doc, addition, event);
     auto remover = std::make_unique<TShapeRemover>(doc, addition, event);
     if (answer.popup == Kind::kChordPopup)
         if (auto* chord = dynamic_cast<EventChord*>(addition))
@@ -48,27 +46,23 @@ Tool* MakeSymbolAttachmentTool(const EventToolRequest& request, const SymbolTool
 
 } // namespace
 
-Tool* CreateAttachmentTool(const EventToolRequest& request, Doc* doc)
+Tool* CreateAttachmentTool(const SymbolToolRequest& answer, Doc* doc)
 {
-    const auto* answer = std::get_if<SymbolToolRequest>(&request.additionTool);
-    if (!answer)
-        return nullptr;
-    Tool* tool = MakeSymbolAttachmentTool(request, *answer, doc);
+    Tool* tool = MakeAttachmentTool(answer, doc);
     if (!tool)
         return nullptr;
-    // The event's step, for an answer that brings none of its own.
-    if (request.eventCommand || !request.undoCaption) {
-        auto holder = std::make_unique<CommandHolder>();
-        holder->BeginEventCommand(request.event, request.undoCaption ? request.undoCaption : EventStepCaption());
-        tool->TakeCommand(holder);
-    }
+    // The event's step, as the event's click search gives an answer without one.
+    auto* addition = dynamic_cast<EventAddition*>(answer.holder);
+    auto holder = std::make_unique<CommandHolder>();
+    holder->BeginEventCommand(addition->GetOwner(), answer.undoCaption ? answer.undoCaption : EventStepCaption());
+    tool->TakeCommand(holder);
     return tool;
 }
 
 void RegisterAttachmentTools(ToolFactory& factory)
 {
-    factory.Register(EventToolRequest::kAddition,
-                     [](const EventToolRequest& request, ToolContext& context) -> Tool* {
+    factory.Register(SymbolToolRequest::kShapeRemover,
+                     [](const SymbolToolRequest& request, ToolContext& context) -> Tool* {
                          return CreateAttachmentTool(request, context.doc);
                      });
 }

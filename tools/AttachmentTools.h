@@ -2,13 +2,14 @@
 // removers of chord symbols and grids), made from the event's click answer.
 #pragma once
 
-struct EventToolRequest;
+struct SymbolToolRequest;
 class Doc;
 class Tool;
 class ToolFactory;
 
-// The tool of an attachment's answer with the undo step it runs in; null for
-// answers no tool here builds.
-Tool* CreateAttachmentTool(const EventToolRequest& request, Doc* doc);
+// The tool of an event attachment's remover answer (a popup when the answer
+// offers the remover in one) with the event's undo step; null for answers no
+// tool here builds.
+Tool* CreateAttachmentTool(const SymbolToolRequest& answer, Doc* doc);
 
 void RegisterAttachmentTools(ToolFactory& factory);

@@ -280,9 +280,9 @@ TEST_F(PopupTest, ShiftOrQuickDeleteMakesTheRemoverThatDeletesAtOnceInOneStep)
         const char* tool;
     };
     const Case cases[] = {
-        {"C{Am}", false, Qt::ShiftModifier, "TShapeRemover"},
-        {"C{Am}", true, {}, "TShapeRemover"},
-        {"F{C}", false, Qt::ShiftModifier, "TShapeRemover"},
+        {"C{Am}", false, Qt::ShiftModifier, "TAdditionRemover"},
+        {"C{Am}", true, {}, "TAdditionRemover"},
+        {"F{C}", false, Qt::ShiftModifier, "TAdditionRemover"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.score) + (c.quickDelete ? " quickDelete" : " Shift"));
@@ -290,7 +290,8 @@ TEST_F(PopupTest, ShiftOrQuickDeleteMakesTheRemoverThatDeletesAtOnceInOneStep)
         const PopupOutcome out = Click(ChordScore(c.score), "-", false, c.keys);
         EXPECT_EQ(out.tool, c.tool);
         EXPECT_EQ(out.steps, 1);
-        EXPECT_EQ(out.captions, kEventCaption);
+        // The quick remover of attachments names its step itself.
+        EXPECT_EQ(out.captions, "Delete symbol at note");
         EXPECT_EQ(out.stackAfter, "Tool => HandOutTool  Stack=[HandOutTool]");
         EXPECT_EQ(out.after.find(std::string(c.score).substr(0, 2)), std::string::npos) << VoicePart(out.after);
         ExpectUndoRedoExact(out);
