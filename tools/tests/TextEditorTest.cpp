@@ -1,0 +1,181 @@
+// TextEditorTest.cpp: the in-place text editor on a note's text in the score
+// window: characters and keys typed through the window's widget change the
+// text at its cursor; a click outside ends the editing as one undo step, or
+// none when nothing changed.
+#include "tools/TextEditor.h"
+#include "tools/tests/MenuTestSupport.h"
+#include "tools/tests/ToolTestSupport.h"
+
+#include "commands/undo/CommandBase.h"
+#include "commands/undo/CommandHolder.h"
+#include "commands/undo/UndoManager.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "text/EventText.h"
+#include "voices/Event.h"
+#include "voices/Voice.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+std::string TextScore(const std::string& text)
+{
+    return VoiceScore({"Eventtext{STYLE=\"PERFORMANCE\" x=0 y=800 }{" + text + "} c d e f", "c d e f"});
+}
+
+struct EditOutcome
+{
+    std::string chars;         // the text when the editing ended
+    std::string before, after, undone, redone;
+    std::string bytesBefore, bytesAfter, bytesUndone, bytesRedone;
+    std::string captions;
+    int steps = 0;
+    std::string stackDuring, stackAfter;
+};
+
+class TextEditorTest : public ToolWindowFixture
+{
+protected:
+    // Edits the first note's text with `type` (the widget and the test's
+    // modifier state at hand), then clicks outside the text.
+    EditOutcome Edit(const std::string& text, const std::function<void(QWidget*, RecordingUi&)>& type,
+                     bool isNew = false)
+    {
+        EditOutcome out;
+        const bool looked = Run(TextScore(text), [&](ScoreSession& session) {
+            Doc& doc = session.GetDoc();
+            TheUndoManager().Clear();
+            Event* event = session.GetPiece().GetVoice(0)->GetFirstEvent();
+            ASSERT_NE(event, nullptr);
+            EventText* edited = nullptr;
+            for (EventAddition* a : event->_additions)
+                if ((edited = dynamic_cast<EventText*>(a)))
+                    break;
+            ASSERT_NE(edited, nullptr);
+            out.before = session.Oxel();
+            out.bytesBefore = DocBytes(doc);
+            edited->CreateCursor();
+            auto* editor = new TTextEditor(edited, 0, 0, &doc);
+            auto command = std::make_unique<CommandHolder>();
+            command->BeginEventCommand(event, "Edit text");
+            editor->TakeCommand(command);
+            if (isNew)
+                editor->MarkNew();
+            session.Score().PushTool(editor);
+            type(session.Widget(), _ui);
+            _ui.ctrl = false;
+            _ui.shift = false;
+            out.chars = edited->GetChars();
+            out.stackDuring = session.Stack();
+            session.Click(session.At(1, 0.5, 4));
+            QApplication::processEvents();
+            out.stackAfter = session.Stack();
+            out.after = session.Oxel();
+            out.bytesAfter = DocBytes(doc);
+            out.steps = TheUndoManager().UndoCount();
+            out.captions = TheUndoManager().GetUndoNames();
+            if (out.steps > 0) {
+                TheUndoManager().Undo();
+                out.undone = session.Oxel();
+                out.bytesUndone = DocBytes(doc);
+                TheUndoManager().Redo();
+                out.redone = session.Oxel();
+                out.bytesRedone = DocBytes(doc);
+            }
+        });
+        EXPECT_TRUE(looked);
+        return out;
+    }
+};
+
+void Type(QWidget* widget, const char* text)
+{
+    QTest::keyClicks(widget, QString::fromLatin1(text));
+}
+
+} // namespace
+
+TEST_F(TextEditorTest, TypedTextIsOneUndoStepAndUndoAndRedoGiveTheDocumentBack)
+{
+    struct Case
+    {
+        const char* name;
+        const char* start;
+        std::function<void(QWidget*, RecordingUi&)> type;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"letters at the end", "dolce", [](QWidget* w, RecordingUi&) { Type(w, " e"); }, "dolce e"},
+        {"(c) becomes the copyright sign", "a", [](QWidget* w, RecordingUi&) { Type(w, "(c)"); }, "a\xA9"},
+        {"Ctrl keeps the parenthesis", "a",
+         [](QWidget* w, RecordingUi& ui) {
+             Type(w, "(c");
+             ui.ctrl = true;
+             Type(w, ")");
+         },
+         "a(c)"},
+        {"Alt+X composes the code 169", "a", [](QWidget* w, RecordingUi&) {
+             Type(w, "169");
+             QTest::keyClick(w, Qt::Key_X, Qt::AltModifier);
+         }, "a\xA9"},
+        {"Alt+X takes the code modulo 256", "a", [](QWidget* w, RecordingUi&) {
+             Type(w, "300");
+             QTest::keyClick(w, Qt::Key_X, Qt::AltModifier);
+         }, "a,"},
+        {"Backspace and Delete", "abc", [](QWidget* w, RecordingUi&) {
+             QTest::keyClick(w, Qt::Key_Backspace);
+             QTest::keyClick(w, Qt::Key_Left);
+             QTest::keyClick(w, Qt::Key_Delete);
+         }, "a"},
+        {"Ctrl+Home goes to the start", "bc", [](QWidget* w, RecordingUi& ui) {
+             ui.ctrl = true;
+             QTest::keyClick(w, Qt::Key_Home);
+             ui.ctrl = false;
+             Type(w, "a");
+         }, "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EditOutcome out = Edit(c.start, c.type);
+        EXPECT_EQ(out.chars, c.expected);
+        EXPECT_EQ(out.stackDuring, "Tool => TTextEditor  Stack=[TTextEditor, TNoteTool]");
+        EXPECT_EQ(out.stackAfter, "Tool => TNoteTool  Stack=[TNoteTool]");
+        EXPECT_EQ(out.steps, 1);
+        EXPECT_EQ(out.captions, "Edit text");
+        EXPECT_TRUE(out.undone == out.before) << FirstDifference(out.undone, out.before);
+        EXPECT_TRUE(out.bytesUndone == out.bytesBefore) << "undo does not restore the bytes";
+        EXPECT_TRUE(out.redone == out.after) << FirstDifference(out.redone, out.after);
+        EXPECT_TRUE(out.bytesRedone == out.bytesAfter) << "redo does not restore the bytes";
+    }
+}
+
+TEST_F(TextEditorTest, NoChangeLeavesNoUndoStep)
+{
+    const EditOutcome untouched = Edit("dolce", [](QWidget*, RecordingUi&) {});
+    EXPECT_EQ(untouched.steps, 0);
+    EXPECT_TRUE(untouched.after == untouched.before) << FirstDifference(untouched.after, untouched.before);
+    // Alt+X after digits and a letter composes nothing.
+    const EditOutcome letters = Edit("x", [](QWidget* w, RecordingUi&) {
+        Type(w, "12a");
+        QTest::keyClick(w, Qt::Key_X, Qt::AltModifier);
+    });
+    EXPECT_EQ(letters.chars, "x12a");
+}
+
+TEST_F(TextEditorTest, UnlistedKeysAreSwallowedAndEscapeEndsTheEditing)
+{
+    std::string stackAfterEscape;
+    const EditOutcome out = Edit("ab", [](QWidget* w, RecordingUi&) {
+        QTest::keyClick(w, Qt::Key_Insert);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    EXPECT_EQ(out.chars, "ab");
+    EXPECT_EQ(out.stackDuring, "Tool => TNoteTool  Stack=[TNoteTool]");
+    EXPECT_EQ(out.steps, 0);
+}
