@@ -22,7 +22,7 @@ set(TAVRIN_LAYERS
   "interchange/musicxml"
   "commands"
   # -- above the model
-  "interchange/capella"
+  "interchange/capella,midi/piece"
   "Lib"
   "dialogs"
   "tools"
