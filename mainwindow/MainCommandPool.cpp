@@ -25,6 +25,7 @@
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
 #include "dialogs/AboutDialog.h"
+#include "dialogs/MidiExportDialog.h"
 #include "document/Doc.h"
 #include "commands/selection/LyricsCommands.h"
 #include "document/DocCommandMethods.h"
@@ -36,6 +37,7 @@
 #include "files/native/ZipContainer.h"
 #include "interchange/musicxml/MusicXMLExport.h"
 #include "mainwindow/CommandLine.h"
+#include "midi/piece/PieceMidiExport.h"
 #include "mainwindow/FolderBatch.h"
 #include "platform/UiServices.h"
 #include "mainwindow/ProgramWindow.h"
@@ -190,6 +192,7 @@ const CommandItem<MainCommandPool> MainCommandPool::kCommands[] = {
     {[](MainCommandPool& p) { p.AppendWithDialog(); }, {}, "File_Append"},
     {[](MainCommandPool& p) { p.Reload(); }, {}, "File_Reload"},
     {[](MainCommandPool& p) { p.ExportMusicXMLWithDialog(); }, {}, "File_Export_XML"},
+    {[](MainCommandPool& p) { p.ExportMidiWithDialog(); }, {}, "File_Export_MIDI"},
     {[](MainCommandPool& p) {
          OxelExportOptions options;
          options.stripDocumentSettings = true;
@@ -835,6 +838,48 @@ bool MainCommandPool::ExportMusicXML(const std::string& path)
     return true;
 }
 
+bool MainCommandPool::ExportMidi(const std::string& path)
+{
+    SafeFileWriter writer(path, AppSettings::_createBackup ? 1 : 0);
+    if (!PrepareExport(path, writer))
+        return false;
+    std::string error;
+    {
+        StopWatch writing("Gesamtzeit f\xFCr MIDI-Export: %d ms\n", DebugSwitches::_time1 != 0);
+        if (!ExportDocumentAsMidiFile(_doc, writer.GetTempPath(), &error))
+            return ReportSaveError(error);
+        writing.Report();
+    }
+    if (!writer.Commit())
+        return ReportSaveError(writer.GetError());
+    return true;
+}
+
+void MainCommandPool::ExportMidiWithDialog()
+{
+    // The format chosen here is the program's for the next export too.
+    int format = AppSettings::_midiExportFormat0 ? 0 : 1;
+    DlgMidiExport formatDialog(_doc, format, _doc.GetPathOrName());
+    if (formatDialog.DoModal() != 1)
+        return;
+    AppSettings::_midiExportFormat0 = format == 0;
+    FileDialog dialog;
+    dialog._save = true;
+    dialog._title = _7_("Save MIDI-file", "MIDI-Datei speichern", "", "", "", "", "");
+    dialog._folder = ovGetApp()->GetLoadFolder();
+    dialog._defaultExtension = ".mid";
+    dialog._fileName = GetFileNameFromPath(ChangeExtension(_doc.GetPathOrName(), ".mid"));
+    dialog.AddFilter(_7_("MIDI-Files", "MIDI-Dateien", "", "", "", "", ""), "*.mid");
+    dialog.AddAllFilesFilter();
+    if (!dialog.Run())
+        return;
+    std::string path = dialog._path;
+    ovGetApp()->SetLoadFolder(path);
+    if (GetExtensionFromPath(path).empty())
+        path += ".mid";
+    ExportMidi(path);
+}
+
 // -- batch commands
 
 void MainCommandPool::LockFormatIfAsked()
@@ -879,7 +924,11 @@ void MainCommandPool::NotBuiltYet(const char* what)
 
 void MainCommandPool::BatchExportMidi()
 {
-    NotBuiltYet(_7_("Writing MIDI files", "Das Schreiben von MIDI-Dateien", "", "", "", "", ""));
+    std::string path = _doc.GetPathOrName();
+    ReplaceExtension(path, ".mid");
+    const SettingSwitch noQuestion(AppSettings::_confirmOverwrite, false);
+    LockFormatIfAsked();
+    ExportMidi(path);
 }
 
 void MainCommandPool::BatchSnapPages()

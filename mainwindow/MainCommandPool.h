@@ -118,6 +118,8 @@ public:
     // paths written, in piece order.
     std::vector<std::string> ExportPiecesToSingleFiles(const OxelExportOptions& options);
     bool ExportMusicXML(const std::string& path);
+    // The active piece as a MIDI file in the format of the settings.
+    bool ExportMidi(const std::string& path);
     // False (after saying so) when the document has never been saved.
     bool RequireSavedDocument();
 
@@ -132,6 +134,8 @@ public:
     // "File_Export_XML": the save dialog, then ExportMusicXML; the extension
     // becomes ".mxl" or ".xml" unless one of them was typed.
     void ExportMusicXMLWithDialog();
+    // "File_Export_MIDI": the format dialog, the save dialog, then ExportMidi.
+    void ExportMidiWithDialog();
     // The save dialog of an Oxel export (or every piece into its own file).
     void ExportOxelWithDialog(const OxelExportOptions& options);
 

@@ -14,6 +14,8 @@
 #include "files/native/ZipContainer.h"
 #include "files/oxel/OxelReading.h"
 #include "mainwindow/CommandLine.h"
+#include "midi/MidiFile.h"
+#include "midi/MidiSong.h"
 #include "testing/AppTestSupport.h"
 #include "testing/RecordingUi.h"
 
@@ -343,10 +345,15 @@ TEST_F(DocumentCommandsTest, BatchExportsAreNamedAfterTheDocument)
     EXPECT_EQ(ReadOxelText(back, TempFolder::Read(_docs / "score.oxix"), true), 0);
     EXPECT_EQ(back.NumPieces(), 2);
     EXPECT_FALSE(pool.HasFailed());
-    // MIDI files cannot be written yet: said, nothing written, counted as a failure.
+    // The MIDI file of the active piece: a conductor track and the piece's tracks.
     EXPECT_TRUE(pool.ExecuteCommand("Batch_Export_MIDI"));
-    EXPECT_FALSE(fs::exists(_docs / "score.mid"));
-    EXPECT_TRUE(pool.HasFailed());
+    ASSERT_TRUE(fs::exists(_docs / "score.mid"));
+    EXPECT_FALSE(pool.HasFailed());
+    MidiSong song;
+    std::string error;
+    ASSERT_TRUE(LoadMidiFileIntoSong(song, _docs / "score.mid", &error)) << error;
+    EXPECT_GE(song.NumTracks(), 1);
+    EXPECT_TRUE(song.GetTrack(0)->IsConductor());
 }
 
 TEST_F(DocumentCommandsTest, ConfirmOverwriteAsksOnlyForExistingFilesWhileSwitchedOn)

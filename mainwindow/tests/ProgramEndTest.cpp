@@ -121,7 +121,7 @@ TEST_F(ProgramEndTest, OnlyTheFirstBatchCommandRunsInTheOrderXEEMEITPY)
     const Case cases[] = {
         {"-X -E", true, {}},                   // page images come with another part of the program
         {"-E -EI -T", false, {"score.oxix"}},
-        {"-EM -EI", true, {}},                 // MIDI files cannot be written yet
+        {"-EM -EI", false, {"score.mid"}},
         {"-EI -T", false, {"score-incipit.oxix"}},
         {"-T -P -Y", false, {"score.tvn"}},
         {"-P -Y", true, {}},                   // printing needs the display services this test does not start
