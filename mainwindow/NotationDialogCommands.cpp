@@ -10,6 +10,7 @@
 #include "dialogs/NoteSpacingDialog.h"
 #include "dialogs/PageLayoutDialog.h"
 #include "dialogs/PieceTitleDialog.h"
+#include "dialogs/VerticalSpacingDialog.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
 
@@ -45,6 +46,14 @@ const std::vector<CommandItem<MainCommandPool>>& MainCommandPool::NotationDialog
              dialog.DoModal(MainOwner());
          },
          {}, "Dlg_DistanceTable"},
+        {[](MainCommandPool& p) {
+             Piece* piece = p.GetDoc().GetActivePiece();
+             if (!piece)
+                 return;
+             DlgVerticalFormatting dialog(p.GetDoc(), piece);
+             dialog.DoModal(MainOwner());
+         },
+         {}, "Dlg_VerticalFormatting"},
         {{}, {}, nullptr},
     };
     return table;

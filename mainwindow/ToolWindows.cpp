@@ -4,7 +4,6 @@
 #include "Lib/ODButton.h"
 #include "Lib/WinHandles.h"
 #include "Lib/widgets/FrameParts.h"
-#include "commands/tables/CommandManagerList.h"
 #include "core/app/AppSettings.h"
 #include "core/app/Output.h"
 #include "core/text/Language.h"
@@ -550,13 +549,6 @@ void FormatController::OnOwnControl(int, const std::string& name)
         _main->ExecuteCommand("IncLinesPerPage");
     else if (name == "yplus")
         _main->ExecuteCommand("DecLinesPerPage");
-    else if (name == "dlg") {
-        // The window's values are the vertical formatting's; its dialog
-        // comes with the dialogs of the program and says so until then.
-        if (CommandManagerList::Get().Find("Dlg_VerticalFormatting").IsNone())
-            ShowMessage(_7_("The formatting dialog comes with a later version of Tavrin.",
-                            "Der Formatierdialog kommt mit einer sp\xE4teren Version von Tavrin.", "", "", "", "", ""));
-        else
-            _main->ExecuteCommand("Dlg_VerticalFormatting");
-    }
+    else if (name == "dlg")
+        _main->ExecuteCommand("Dlg_VerticalFormatting");   // the window's values are the vertical formatting's
 }

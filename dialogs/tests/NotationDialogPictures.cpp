@@ -1,0 +1,99 @@
+// NotationDialogPictures.cpp: pictures of the dialogs of notation, pieces and
+// the document for a person to look at, one PNG per dialog and language
+// (scripts/screenshots-notation-dialogs); not a test.
+#include "Lib/Dialog.h"
+#include "Lib/WindowServices.h"
+#include "core/text/Language.h"
+#include "dialogs/NoteSpacingDialog.h"
+#include "dialogs/PageLayoutDialog.h"
+#include "dialogs/PieceTitleDialog.h"
+#include "dialogs/Prompts.h"
+#include "dialogs/VerticalSpacingDialog.h"
+#include "document/Doc.h"
+#include "files/oxel/OxelReading.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <clocale>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const char* const kPictureScore = "Music\nSet title \"Gigue\"\nSet composer \"J. Ph. Rameau\"\n"
+                                  "Voice\n Time{3/4} g a b | c' d' e' |\nEnd\nEnd\n"
+                                  "Music\nVoice\n Time{4/4} c d e f |\nEnd\nEnd\n";
+
+// Opens the dialog, grabs it once it stands and closes it.
+void NotationPicture(ovDialog& dialog, const std::string& file)
+{
+    QTimer::singleShot(300, [&dialog, file] {
+        ovWindow window = dialog.GetWindow();
+        std::string error;
+        if (GrabWindowPicture(&window, file, &error))
+            std::printf("%s\n", file.c_str());
+        else
+            std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
+        dialog.EndDialog(0);
+    });
+    dialog.DoModal();
+}
+
+void NotationDialogs(Doc& doc, const std::string& out, const std::string& language)
+{
+    const std::string suffix = "-" + language + ".png";
+    doc._pageLayout.headerC = "\\p~/~\\P";
+    {
+        DlgLayout d(doc, 0);
+        NotationPicture(d, out + "/page-layout-format" + suffix);
+    }
+    {
+        DlgLayout d(doc, 1);
+        NotationPicture(d, out + "/page-layout-header" + suffix);
+    }
+    {
+        DlgVerticalFormatting d(doc, doc.GetPiece(0));
+        NotationPicture(d, out + "/vertical-spacing" + suffix);
+    }
+    {
+        DlgDistanceTable d(doc);
+        NotationPicture(d, out + "/note-spacing" + suffix);
+    }
+    {
+        DlgPieceTitle d(doc.GetPiece(0));
+        NotationPicture(d, out + "/piece-title" + suffix);
+    }
+    {
+        int value = 200;
+        DlgPrompt d(language == "de" ? "Halsl\xE4nge" : "Stem length", language == "de" ? "L\xE4nge:" : "Length:", value,
+                    1);
+        NotationPicture(d, out + "/prompt-number" + suffix);
+    }
+    {
+        std::string text = "Allegro";
+        DlgPromptStr d(language == "de" ? "Text suchen" : "Find text", "Text:", text, 1);
+        NotationPicture(d, out + "/prompt-text" + suffix);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string out = argc > 1 ? argv[1] : ".";
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    InstallWindowServices();
+    ovDialog::SetPositionsFolder(out);
+    Doc doc;
+    if (ReadOxelText(doc, kPictureScore, false) < 0) {
+        std::fprintf(stderr, "the score of the pictures did not read\n");
+        return 1;
+    }
+    SetLanguage(0);
+    NotationDialogs(doc, out, "en");
+    SetLanguage(1);
+    NotationDialogs(doc, out, "de");
+    return 0;
+}

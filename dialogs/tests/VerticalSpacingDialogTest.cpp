@@ -1,0 +1,111 @@
+// Tests of the vertical spacing dialog on a piece read from Oxel: the
+// distances in spaces, page filling, collisions, the spins, one undo step.
+#include "dialogs/VerticalSpacingDialog.h"
+
+#include "dialogs/tests/NotationDialogFixture.h"
+#include "document/Piece.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class VerticalSpacingDialogTest : public NotationDialogFixture
+{
+};
+
+TEST_F(VerticalSpacingDialogTest, OkStoresTheDistancesFillAndCollisionsAsOneUndoStep)
+{
+    Read(kTwoBarPiece);
+    Piece& piece = *doc->GetPiece(0);
+    piece._detectSystemCollision = false;
+    piece._detectStaffCollision = true;
+    piece._topCollision = piece._botCollision = false;
+    doc->_stretchPieceFrames = doc->_stretchLastPieceFrame = 0;
+    const int yFirst = piece._yFirstSys, titleSkip = piece._titleSkip;
+    const std::string before = Text();
+    DlgVerticalFormatting d(*doc, &piece);
+    std::string shownSystem;
+    WhileOpen([&] {
+        shownSystem = FieldText(d, "sysdist");
+        SetField(d, "sysdist", "9,5");
+        SetField(d, "topdist", "5");
+        Click(d, "vstretch");
+        ClickButton("OK");
+    });
+    EXPECT_EQ(d.DoModal(), 1);
+    Piece& after = *doc->GetPiece(0);
+    EXPECT_EQ(shownSystem, "8");
+    EXPECT_EQ(after._systemDist, 950);
+    EXPECT_EQ(after._topDist, 500);
+    EXPECT_EQ(doc->_stretchPieceFrames, 70);
+    EXPECT_EQ(doc->_stretchLastPieceFrame, 70);
+    // One collision setting on was enough to check the box: all four now on.
+    EXPECT_TRUE(after._detectSystemCollision && after._detectStaffCollision && after._topCollision &&
+                after._botCollision);
+    // The first-system field was left as shown: its settings stay.
+    EXPECT_EQ(after._yFirstSys, yFirst);
+    EXPECT_EQ(after._titleSkip, titleSkip);
+    EXPECT_EQ(UndoNames(), "Change piece-fixing");
+    Undo();
+    EXPECT_EQ(Text(), before);
+}
+
+TEST_F(VerticalSpacingDialogTest, UncheckingTheFillStoresZeroInBoth)
+{
+    Read(kTwoBarPiece);
+    doc->_stretchPieceFrames = 80;
+    doc->_stretchLastPieceFrame = 60;
+    DlgVerticalFormatting d(*doc, doc->GetPiece(0));
+    bool checked = false;
+    WhileOpen([&] {
+        checked = Checked(d, "vstretch");
+        Click(d, "vstretch");
+        ClickButton("OK");
+    });
+    EXPECT_EQ(d.DoModal(), 1);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(doc->_stretchPieceFrames, 0);
+    EXPECT_EQ(doc->_stretchLastPieceFrame, 0);
+}
+
+TEST_F(VerticalSpacingDialogTest, SpinsStepWholeSpacesNotBelowZero)
+{
+    Read(kTwoBarPiece);
+    struct Row
+    {
+        const char* field;
+        const char* button;
+        const char* before;
+        const char* after;
+    } rows[] = {{"staffdist", "sd-", "0", "0"}, {"staffdist", "sd+", "7.5", "8"}, {"botdist", "bo-", "4", "3"},
+                {"titleskip", "ti+", "x", "1"}};
+    for (const Row& r : rows) {
+        DlgVerticalFormatting d(*doc, doc->GetPiece(0));
+        std::string after;
+        WhileOpen([&] {
+            SetField(d, r.field, r.before);
+            Click(d, r.button);
+            after = FieldText(d, r.field);
+            ClickButton("Cancel");
+        });
+        d.DoModal();
+        EXPECT_EQ(after, r.after) << r.button << " on " << r.before;
+    }
+}
+
+TEST_F(VerticalSpacingDialogTest, CancelChangesNothing)
+{
+    Read(kTwoBarPiece);
+    const std::string before = Text();
+    DlgVerticalFormatting d(*doc, doc->GetPiece(0));
+    WhileOpen([&] {
+        SetField(d, "staffdist", "12");
+        Click(d, "allcoll");
+        ClickButton("Cancel");
+    });
+    EXPECT_EQ(d.DoModal(), 0);
+    EXPECT_EQ(Text(), before);
+    EXPECT_EQ(UndoNames(), "");
+}
+
+} // namespace
