@@ -107,13 +107,15 @@ private:
 
     // tables of the first pass
     std::vector<const System*> _systems;
-    std::vector<int> _systemDuration, _systemBars, _voiceCount;
+    // Tick sums are 64-bit: a long file of long rests adds up past 2^31.
+    std::vector<int64_t> _systemDuration;
+    std::vector<int> _systemBars, _voiceCount;
     int _initialKey = 0;
     const Meter* _runningMeter = nullptr;   // the time signature the first pass ended with
 
     // running state
     bool _keyWritten = false;
-    int _writtenInSystem = 0, _barPos = 0;
+    int64_t _writtenInSystem = 0, _barPos = 0;
     bool _barlinePending = false;
     int _pendingKind = 0;
     int _barNumber = 1, _barInSystem = 1, _systemNumber = 1;
@@ -153,10 +155,12 @@ void CapellaWriter::DurationPass()
 {
     int barLength = 3840;
     for (const System* system : _systems) {
-        int longest = 0, mostBars = 0;
+        int64_t longest = 0;
+        int mostBars = 0;
         for (const Staff& staff : system->staves) {
             for (const Voice& voice : staff.voices) {
-                int barPos = 0, total = 0, bars = 0;
+                int64_t barPos = 0, total = 0;
+                int bars = 0;
                 _runningMeter = &staff.meter;
                 for (const auto& obj : voice.objects) {
                     if (const auto* meter = dynamic_cast<const Meter*>(obj.get())) {
@@ -291,8 +295,8 @@ void CapellaWriter::WriteHeader()
 
     _out += "Music\n";
     _out += "Set autostaffdist 0 Set autosystemdist 0 Set botcollision 0 Set topcollision 0\n";
-    _out += "Set normalstaff " + std::to_string(4 * layout.normalStaffHeight) + "\n";
-    _out += "Set smallstaff " + std::to_string(4 * layout.smallStaffHeight) + "\n";
+    _out += "Set normalstaff " + std::to_string(4 * static_cast<int64_t>(layout.normalStaffHeight)) + "\n";
+    _out += "Set smallstaff " + std::to_string(4 * static_cast<int64_t>(layout.smallStaffHeight)) + "\n";
     _out += "Set linebars " + Join(_systemBars, ',') + "\n";
     _out += "Set oldstylemultirests 0 \n";
     WriteGrouping();
@@ -622,7 +626,7 @@ void CapellaWriter::WriteDurationalCommon(const BasicDurationalObj& obj)
 {
     _graceOpen = false;
     if (obj.shift != 0)
-        _out += " Move " + std::to_string(obj.shift * 25) + " ";
+        _out += " Move " + std::to_string(static_cast<int64_t>(obj.shift) * 25) + " ";
     if (obj.hidden)
         _out += "Hide ";
     if (obj.small && obj.noDuration) {
@@ -815,7 +819,7 @@ void CapellaWriter::WriteHead(const Head& head)
         static const int semitones[] = {0, 2, 4, 5, 7, 9, 11};
         const int octave = FloorDiv(s, 7);
         const int value = static_cast<signed char>(12 * octave + semitones[s - 7 * octave] + head.alteration);
-        _out += " " + std::to_string(value + _transposition);
+        _out += " " + std::to_string(static_cast<int64_t>(value) + _transposition);
         return;
     }
     Pitch pitch(s, 0);
@@ -930,7 +934,7 @@ void CapellaWriter::WriteDrawObj(const BasicDrawObj& obj)
         else if (rect->cornerRadius == -1)
             _out += " shape=OVAL";
         else
-            _out += " shape=ROUNDRECT edgeradius=" + std::to_string(rect->cornerRadius * 100 / 32 * 700 / 400);
+            _out += " shape=ROUNDRECT edgeradius=" + std::to_string(static_cast<int64_t>(rect->cornerRadius) * 100 / 32 * 700 / 400);
         _out += " linecolor=" + ColorText(rect->lineColor) + " shadow=0 framed=1 linethickness=" +
                 std::to_string(rect->lineWidth * 2240 / 128);
         _out += rect->filled ? " filled=1 fillcolor=" + ColorText(rect->fillColor) : std::string(" filled=0");
