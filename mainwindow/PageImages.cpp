@@ -119,9 +119,19 @@ void ChildController::ExportPageImages(const GraphicExportSettings& settings, Pr
         _pDoc->PaintPage(memory, p);
         const Bitmap32 pixels = memory.GrabPixels(CRect(0, 0, width, height));
         ImageWriter* writer = TheImageWriter();
-        const bool written = writer ? writer->Write(pixels, path, settings.format, colour,
-                                                    settings.format == 4 ? settings.tifCompression : 0)
-                                    : memory.SaveBitmap(path);
+        ImageWriteOptions options;
+        options.colour = colour;
+        options.dpi = settings.dpi;
+        // The zoom steps only come near the finer resolution: the resample
+        // factor takes the picture to the size of the resolution asked for.
+        options.resample = settings.IsResampled() && width > 0
+                               ? std::round(_pDoc->_pageLayout.width * settings.dpi / 2540.0) / width
+                               : 1.0;
+        options.tifCompression = settings.tifCompression >= 0 ? settings.tifCompression : 2;   // -1: the TIF default
+        // An unknown format writes nothing and says so: no file is taken for a picture.
+        const bool known = settings.format >= 0 && settings.format < kGraphicFormatCount;
+        const bool written = known && (writer ? writer->WriteImage(pixels, path, settings.format, options)
+                                              : memory.SaveBitmap(path));
         if (results)
             results->push_back(written ? path : "ERROR: " + path);
         if (progress && written) {

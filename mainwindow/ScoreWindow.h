@@ -21,6 +21,7 @@ class ClickInfo;
 struct CRect;
 class ProcessWinController;
 struct GraphicExportSettings;
+struct HtmlSiteResult;
 
 class ChildController : public WinController, public DocObserver
 {
@@ -105,6 +106,10 @@ public:
     void SnapRects();
     using SnapSaveDialog = std::function<bool(int& format, bool& colour, int& dpi, int areas)>;
     static void SetSnapSaveDialog(SnapSaveDialog dialog);
+    // (WebSiteExport.cpp) The document as a small web site with the document's
+    // HTML settings and every page (File_Export_HTML); the report shown after.
+    HtmlSiteResult ExportWebSite();
+    void ExportWebSiteCommand();
     void ToggleSnaps();
     void StartRecording();
     void StopRecording();

@@ -85,6 +85,17 @@ public:
     ScopedImageReader& operator=(const ScopedImageReader&) = delete;
 };
 
+// How a picture is written: depth, resolution, a size factor and the
+// formats' own settings.
+struct ImageWriteOptions
+{
+    bool colour = true;        // false: one bit per pixel (GIF: two colours of its table)
+    int quality = 0;           // JPG quality (0: the format's default)
+    int dpi = 0;               // resolution stored in the file (0: none)
+    double resample = 1.0;     // size factor (1.0 or not above 0: as drawn)
+    int tifCompression = 0;    // TIF: 1 none, 2 RLE, 3 fax group 3, 4 fax group 4, 5 LZW, 6/7 JPEG; 0 LZW
+};
+
 // Writing memory bitmaps as picture files (snapshots). The program installs
 // the Qt writer of the window library; without one nothing can be written.
 class ImageWriter
@@ -94,6 +105,13 @@ public:
     // Writes the pixels in the image type; `colour` false writes black and white.
     // `option` is the format's quality setting (0: the format's default).
     virtual bool Write(const Bitmap32& pixels, const std::string& path, int imageType, bool colour, int option) = 0;
+    // The same with every setting; false when the type is unknown or the file
+    // could not be written completely.
+    virtual bool WriteImage(const Bitmap32& pixels, const std::string& path, int imageType,
+                            const ImageWriteOptions& options)
+    {
+        return Write(pixels, path, imageType, options.colour, options.quality);
+    }
 };
 
 namespace image_reader_detail {

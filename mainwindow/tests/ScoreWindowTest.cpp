@@ -27,6 +27,7 @@
 #include "mainwindow/HintWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PageImages.h"
+#include "interchange/export/HtmlSite.h"
 #include "mainwindow/tests/MainWindowProbe.h"
 #include "testing/AppTestSupport.h"
 #include "testing/RecordingUi.h"
@@ -383,11 +384,12 @@ TEST_F(ScoreWindowTest, TheCommandTableHasItsRowsCaptionsAndStates)
     int rows = 0;
     for (const CommandItem<DocController>* item = DocController::CommandItems(); item->_exec; ++item)
         ++rows;
-    EXPECT_EQ(rows, 118);
+    EXPECT_EQ(rows, 119);
     EXPECT_STREQ(DocController::GetDocControllerCommandText(2), "Zoom in");
     EXPECT_STREQ(DocController::GetDocControllerCommandText(9), "Scroll up");
     EXPECT_STREQ(DocController::GetDocControllerCommandText(21), "$");
     EXPECT_STREQ(DocController::GetDocControllerCommandText(134), "%");
+    EXPECT_STREQ(DocController::GetDocControllerCommandText(137), "Export as web site");
     EXPECT_STREQ(DocController::GetDocControllerCommandText(41), "?????");
     SetLanguage(kGerman);
     EXPECT_STREQ(DocController::GetDocControllerCommandText(134), "Timertest");
@@ -835,4 +837,171 @@ TEST_F(ScoreWindowTest, GoToShowsTheBarOrPageAskedForAndFallsBackToTheEnds)
     ASSERT_GT(pageOfBar, 0);
     // Bar 350, page 1, a page number past the end (the last page), bar 1.
     EXPECT_EQ(pages, (std::vector<int>{pageOfBar, 0, lastPage, 0}));
+}
+
+namespace {
+
+struct TiffFacts
+{
+    uint32_t width = 0, height = 0, bits = 0, samples = 1, compression = 0;
+    double dpi = 0;
+};
+
+// The first directory of a little-endian TIFF file: enough to check what was written.
+TiffFacts ReadTiffFacts(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TiffFacts facts;
+    if (b.size() < 8 || b.compare(0, 4, std::string("II*\0", 4)) != 0)
+        return facts;
+    const auto u16 = [&](size_t at) { return static_cast<uint32_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8)); };
+    const auto u32 = [&](size_t at) { return u16(at) | (u16(at + 2) << 16); };
+    const size_t ifd = u32(4);
+    const uint32_t count = u16(ifd);
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t e = ifd + 2 + 12 * i;
+        const uint32_t tag = u16(e), type = u16(e + 2), n = u32(e + 4);
+        const uint32_t value = type == 3 && n == 1 ? u16(e + 8) : u32(e + 8);
+        switch (tag) {
+        case 256: facts.width = value; break;
+        case 257: facts.height = value; break;
+        case 258: facts.bits = n == 1 ? value : u16(value); break;   // several samples: their sizes elsewhere
+        case 259: facts.compression = value; break;
+        case 277: facts.samples = value; break;
+        case 282: facts.dpi = static_cast<double>(u32(value)) / u32(value + 4); break;
+        default: break;
+        }
+    }
+    return facts;
+}
+
+} // namespace
+
+TEST_F(ScoreWindowTest, PagePicturesInEveryFormatHaveTheirResolutionSizeAndDepth)
+{
+    QtImageWriter writer;
+    ScopedImageWriter useWriter(&writer);
+    const fs::path folder = Root() / "formats";
+    fs::create_directories(folder);
+    std::vector<std::string> results, unknown;
+    Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        GraphicExportSettings settings;
+        settings.folder = folder.string() + "/";
+        settings.pageList = {0};
+        for (int format = 0; format < kGraphicFormatCount; ++format) {
+            for (int dpi : {75, 150}) {
+                for (bool colour : {false, true}) {
+                    settings.format = format;
+                    settings.dpi = dpi;
+                    settings.color = colour;
+                    settings.namePattern = std::string("p") + std::to_string(dpi) + (colour ? "c" : "m") + "-#." +
+                                           GraphicFormatName(format);
+                    score.ExportPageImages(settings, nullptr, &results);
+                }
+            }
+        }
+        // Drawn twice as fine and halved: the size of the resolution asked for.
+        settings.format = 3;
+        settings.dpi = 75;
+        settings.resample = 50;
+        settings.namePattern = "half-#.PNG";
+        score.ExportPageImages(settings, nullptr, &results);
+        // An unknown format writes nothing and says so.
+        settings.format = 7;
+        settings.resample = 100;
+        settings.namePattern = "unknown-#.XYZ";
+        score.ExportPageImages(settings, nullptr, &unknown);
+    });
+    ASSERT_EQ(results.size(), 21u);
+    for (const std::string& r : results)
+        EXPECT_EQ(r.rfind("ERROR", 0), std::string::npos) << r;
+    ASSERT_EQ(unknown.size(), 1u);
+    EXPECT_EQ(unknown[0].rfind("ERROR: ", 0), 0u);
+    EXPECT_FALSE(fs::exists(folder / "unknown-001.XYZ"));
+
+    // A4 is 210 mm wide: 620 pixels at 75 dpi, 1240 at 150 (within the zoom steps' rounding).
+    const struct { const char* name; int width, depth; } pictures[] = {
+        {"p75m-001.GIF", 620, 8}, {"p150c-001.GIF", 1240, 8}, {"p75m-001.BMP", 620, 1}, {"p150c-001.BMP", 1240, 24},
+        {"p75c-001.JPG", 620, 32}, {"p150m-001.JPG", 1240, 32}, {"p75m-001.PNG", 620, 1}, {"p150c-001.PNG", 1240, 24},
+        {"half-001.PNG", 620, 24}};
+    for (const auto& p : pictures) {
+        QImage image(QString::fromStdString((folder / p.name).string()));
+        ASSERT_FALSE(image.isNull()) << p.name;
+        EXPECT_NEAR(image.width(), p.width, p.width / 50) << p.name;
+        EXPECT_NEAR(image.height(), p.width * 297 / 210, p.width / 30) << p.name;
+        int depth = image.depth() == 32 && !image.hasAlphaChannel() && p.depth == 24 ? 24 : image.depth();
+        if (std::string(p.name).find(".GIF") != std::string::npos) {
+            // Qt reads GIF into 32 bits: the file's own table size tells its depth.
+            std::ifstream gif(folder / p.name, std::ios::binary);
+            char screen[13] = {};
+            gif.read(screen, 13);
+            depth = (static_cast<uint8_t>(screen[10]) & 7) + 1;
+        }
+        EXPECT_EQ(depth, p.depth) << p.name;
+        if (std::string(p.name).find(".GIF") == std::string::npos)
+            EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, std::string(p.name).find("150") != std::string::npos ? 150 : 75, 1)
+                << p.name;
+    }
+    const struct { const char* name; uint32_t width, bits, samples; double dpi; } tiffs[] = {
+        {"p75m-001.TIF", 620, 1, 1, 75}, {"p150m-001.TIF", 1240, 1, 1, 150}, {"p75c-001.TIF", 620, 8, 3, 75},
+        {"p150c-001.TIF", 1240, 8, 3, 150}};
+    for (const auto& t : tiffs) {
+        const TiffFacts facts = ReadTiffFacts(folder / t.name);
+        EXPECT_NEAR(facts.width, t.width, t.width / 50) << t.name;
+        EXPECT_EQ(facts.bits, t.bits) << t.name;
+        EXPECT_EQ(facts.samples, t.samples) << t.name;
+        EXPECT_DOUBLE_EQ(facts.dpi, t.dpi) << t.name;
+    }
+}
+
+TEST_F(ScoreWindowTest, AThreePageDocumentBecomesAWebSite)
+{
+    QtImageWriter writer;
+    ScopedImageWriter useWriter(&writer);
+    const fs::path document = Root() / "Sonata.tvn";
+    AppFixture::WriteFile(document, "saved document");
+    const fs::path three = Root() / "three.oxel";
+    AppFixture::WriteFile(three, Score(4) + "NewPage\n" + Score(4) + "NewPage\n" + Score(4));
+    HtmlSiteResult result;
+    int pages = 0;
+    Run(
+        [&](MainController& window) {
+            Doc& doc = window.GetDoc();
+            doc._path = document.string();
+            doc._htmlExport.midiPlay = 1;
+            doc._htmlExport.downloadMidi = true;
+            doc._htmlExport.downloadTavrin = true;
+            doc._htmlExport.downloadGrafic = true;
+            doc.RebuildAllPieces();
+            pages = doc.NumPages();
+            result = window.ScoreWindow().ExportWebSite();
+        },
+        three);
+    ASSERT_EQ(pages, 3);
+    EXPECT_TRUE(result.problems.empty()) << result.problems.front();
+    const fs::path folder = Root() / "Sonata-HTML";
+    for (const char* name : {"index.html", "stylesheet.css", "play.mid", "Sonata.tvn", "Sonata.zip", "page-1.html",
+                             "page-2.html", "page-3.html"})
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+    std::ifstream midi(folder / "play.mid", std::ios::binary);
+    char head[4] = {};
+    midi.read(head, 4);
+    EXPECT_EQ(std::string(head, 4), "MThd");
+    for (int n = 1; n <= 3; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "page-large-%03d.PNG", n);
+        QImage large(QString::fromStdString((folder / name).string()));
+        ASSERT_FALSE(large.isNull()) << name;
+        EXPECT_NEAR(large.width(), 794, 16) << name;   // 210 mm at 96 dpi
+        std::snprintf(name, sizeof name, "page-small-%03d.PNG", n);
+        QImage small(QString::fromStdString((folder / name).string()));
+        ASSERT_FALSE(small.isNull()) << name;
+        EXPECT_NEAR(small.width(), 157, 8) << name;    // at 19 dpi
+        std::snprintf(name, sizeof name, "Page-%03d.TIF", n);
+        const TiffFacts tif = ReadTiffFacts(folder / name);
+        EXPECT_EQ(tif.bits, 1u) << name;
+        EXPECT_DOUBLE_EQ(tif.dpi, 600) << name;
+    }
 }

@@ -1,0 +1,107 @@
+// WebSiteExport.cpp: the document as a small web site (File_Export_HTML): the
+// site writer gets the document's settings, its placeholders, its pages drawn
+// by the page-picture driver and its MIDI song.
+#include "mainwindow/ScoreWindow.h"
+
+#include "core/app/App.h"
+#include "core/app/Output.h"
+#include "core/files/PathUtils.h"
+#include "core/text/Language.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "interchange/export/HtmlSite.h"
+#include "midi/MidiFile.h"
+#include "midi/MidiSong.h"
+#include "mainwindow/PageImages.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+std::string StampText(const std::tm& when)
+{
+    char text[64];
+    std::strftime(text, sizeof text, "%d.%m.%Y %H:%M:%S", &when);
+    return text;
+}
+
+std::string VersionOf(const DocStamp& stamp)
+{
+    return std::to_string(stamp.major) + "." + std::to_string(stamp.minor) + "." + std::to_string(stamp.build);
+}
+
+} // namespace
+
+HtmlSiteResult ChildController::ExportWebSite()
+{
+    Doc& doc = *_pDoc;
+    doc.RebuildAllPieces();
+    const HTMLExportSettings& stored = doc._htmlExport;
+    HtmlSiteJob job;
+    HtmlSiteSettings& s = job.settings;
+    s.textColor = stored.textColor;
+    s.bkColor = stored.bkColor;
+    s.sansSerif = stored.sansSerif;
+    s.smallScale = stored.smallScale;
+    s.largeScale = stored.largeScale;
+    s.pagesPerRow = stored.pagesPerRow;
+    s.backlink = stored.backlink;
+    s.title = stored.title;
+    s.subtitle = stored.subtitle;
+    s.pageTitle = stored.pageTitle;
+    s.midiPlay = stored.midiPlay;
+    s.downloadMidi = stored.downloadMidi;
+    s.downloadTavrin = stored.downloadTavrin;
+    s.downloadGrafic = stored.downloadGrafic;
+    job.documentPath = doc._path;
+    job.pageCount = doc.NumPages();
+    for (int p = 0; p < job.pageCount; ++p)
+        job.pages.push_back(p);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const VersionInfo version = App::GetVersion();
+    job.generatedLine = "HTML-file generated on " + StampText(local) + " by Tavrin " + std::to_string(version.major) +
+                        "." + std::to_string(version.minor);
+    job.createdLine = "Document created on " + StampText(doc._created.time.ToTm()) + " by Tavrin version " +
+                      VersionOf(doc._created);
+    job.modifiedLine = "Document modified on " + StampText(doc._changed.time.ToTm()) + " by Tavrin version " +
+                       VersionOf(doc._changed);
+    job.fillPlaceholders = [&doc](const std::string& text, int page) { return doc.ExpandPageFields(text, page + 1); };
+    job.writePictures = [this](const GraphicExportSettings& pictures) {
+        std::vector<std::string> results;
+        ExportPageImages(pictures, nullptr, &results);
+        for (const std::string& result : results)
+            if (result.rfind("ERROR:", 0) == 0)
+                return false;
+        return !results.empty();
+    };
+    job.writeMidi = [&doc](const std::string& path) {
+        Piece* piece = doc.GetActivePiece();
+        if (!piece)
+            return false;
+        MidiSong song;
+        if (piece->BuildMidiTracks(song, false, true) != 0)
+            return false;
+        std::string error;
+        return SaveSongAsMidiFile(song, path, 1, 960, &error);
+    };
+    return WriteHtmlSite(job);
+}
+
+void ChildController::ExportWebSiteCommand()
+{
+    if (!_pDoc || _pDoc->RequireSaved())
+        return;
+    const HtmlSiteResult result = ExportWebSite();
+    if (IsQuiet())
+        return;
+    std::string report = _7_("these files have been created:", "folgende Dateien wurden erzeugt:", "", "", "", "", "");
+    report = std::string(_7_("In folder ", "Im Ordner ", "", "", "", "", "")) + result.folder + "\n" + report + "\n";
+    for (const std::string& file : result.files)
+        report += "\n" + file;
+    for (const std::string& problem : result.problems)
+        report += "\n\n" + problem;
+    ShowMessageStr(report);
+}
