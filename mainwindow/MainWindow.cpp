@@ -521,6 +521,8 @@ void InstallMainWindow()
             if (!failed.empty())
                 ShowErrorF(_7_("These picture files could not be written:\n%s", "Diese Bilddateien konnten nicht geschrieben werden:\n%s", "", "", "", "", ""), failed.c_str());
         });
+        // File_Export_HTML exports through the score window, which draws the pages.
+        MainCommandPool::SetHtmlExporter([created](Doc&) { created->ScoreWindow().ExportWebSiteCommand(); });
         ChildController::SetSnapSaveDialog([](int& format, bool& colour, int& dpi, int areas) {
             DlgSnapSave dialog(format, colour, dpi, areas);
             return dialog.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner))) == 1;

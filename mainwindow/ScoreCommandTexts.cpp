@@ -138,7 +138,6 @@ const char* DocController::GetDocControllerCommandText(int id)
     case 134: return _7_("%", "Timertest", "", "", "", "", "");
     case 135: return _7_("Paste with the mouse", "Mit der Maus einf\xFCgen", "", "", "", "", "");
     case 136: return _7_("Go to selected block", "Zum markierten Block gehen", "", "", "", "", "");
-    case 137: return _7_("Export as web site", "Als Website exportieren", "", "", "", "", "");
     default: break;
     }
     Trace("helpcode not valid: %d\n", id);

@@ -215,7 +215,6 @@ const Item* BuildTable()
         Row(&DC::DlgPlay, "Dlg_Play", 70),
         Row(&DC::DlgRecord, "Dlg_Record", 71),
         Row(&DC::SnapRects, "SnapRects", 73),
-        Row(&DC::ExportWebSiteCommand, "File_Export_HTML", 137),
         Row(&DC::ToggleSnaps, "ToggleSnaps", 74),
         Row(NotYet(75), "AddPiece", 75),
         Row(NotYet(76), "AddPieceFromTemplate", 76),

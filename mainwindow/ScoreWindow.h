@@ -107,7 +107,8 @@ public:
     using SnapSaveDialog = std::function<bool(int& format, bool& colour, int& dpi, int areas)>;
     static void SetSnapSaveDialog(SnapSaveDialog dialog);
     // (WebSiteExport.cpp) The document as a small web site with the document's
-    // HTML settings and every page (File_Export_HTML); the report shown after.
+    // HTML settings and its chosen pages (every page when none is chosen); the
+    // command (File_Export_HTML, after its dialog) shows the files written.
     HtmlSiteResult ExportWebSite();
     void ExportWebSiteCommand();
     void ToggleSnaps();

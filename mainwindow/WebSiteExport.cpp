@@ -56,8 +56,13 @@ HtmlSiteResult ChildController::ExportWebSite()
     s.downloadGrafic = stored.downloadGrafic;
     job.documentPath = doc._path;
     job.pageCount = doc.NumPages();
-    for (int p = 0; p < job.pageCount; ++p)
-        job.pages.push_back(p);
+    // The pages chosen in the export dialog, else every page.
+    for (int p : stored.pages)
+        if (p >= 0 && p < job.pageCount)
+            job.pages.push_back(p);
+    if (job.pages.empty())
+        for (int p = 0; p < job.pageCount; ++p)
+            job.pages.push_back(p);
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -97,7 +97,7 @@ private:
     void WriteSymbolFontText(const SimpleTextObj& text);
     void WriteDyn(const char* name, int x, int y);
     void WriteSymbolText(const char* glyph, int x, int y);
-    void WriteMarker(const std::string& inside, int x, int y);
+    void WriteMarker(const std::string& inside, int64_t x, int64_t y);
     void EnsureLineStart();
     const char* TextCommand() const { return _pageMode ? "PageText" : "Text"; }
 
@@ -866,12 +866,13 @@ void CapellaWriter::WriteHead(const Head& head)
     _out += "}";
 }
 
-int Scaled(int v)
+// Widths and heights of drawing objects come from the file unchecked: 64 bits.
+int64_t Scaled(int64_t v)
 {
     return v * 50 / 16;
 }
 
-void CapellaWriter::WriteMarker(const std::string& inside, int x, int y)
+void CapellaWriter::WriteMarker(const std::string& inside, int64_t x, int64_t y)
 {
     _out += std::string(TextCommand()) + "{style=capdbg x=" + std::to_string(x) + " y=" + std::to_string(y) + "}{" +
             inside + "}";
@@ -884,7 +885,7 @@ void CapellaWriter::WriteDrawObj(const BasicDrawObj& obj)
     } else if (const auto* rich = dynamic_cast<const TextObj*>(&obj)) {
         RtfParser parser(rich->data.c_str());
         parser.Parse();
-        const int width = static_cast<int>(static_cast<double>(Scaled(rich->width)) * 152 * 4 / 400);
+        const int64_t width = static_cast<int64_t>(static_cast<double>(Scaled(rich->width)) * 152 * 4 / 400);
         _out += std::string(TextCommand()) + "{style=\"Standardtext\" x=" + std::to_string(Scaled(rich->position.x)) +
                 " y=" + std::to_string(200 - Scaled(rich->position.y)) + " vrefpos=TOP wmode=fix w=" +
                 std::to_string(width) + "}{" + parser.Result() + "}";

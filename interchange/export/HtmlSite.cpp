@@ -19,10 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kStyleSheetName = "stylesheet.css";
-const char* const kMidiName = "play.mid";
+const char* const kSiteStyleSheetName = "stylesheet.css";
+const char* const kSiteMidiName = "play.mid";
 
-std::string ReplaceHash(const std::string& pattern, const std::string& number)
+std::string SiteReplaceHash(const std::string& pattern, const std::string& number)
 {
     std::string out;
     for (char c : pattern) {
@@ -34,7 +34,7 @@ std::string ReplaceHash(const std::string& pattern, const std::string& number)
     return out;
 }
 
-void CheckFileOpen(const std::ofstream& out, const std::string& name)
+void SiteCheckFileOpen(const std::ofstream& out, const std::string& name)
 {
     if (!out.is_open())
         throw std::runtime_error("couldn't open file " + name);
@@ -42,27 +42,27 @@ void CheckFileOpen(const std::ofstream& out, const std::string& name)
 
 // Writes the whole text or stops the export: a page that could not be
 // written completely is as missing as one that could not be opened.
-void WriteSiteFile(const std::string& path, const std::string& text)
+void SiteWriteFile(const std::string& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    CheckFileOpen(out, path);
+    SiteCheckFileOpen(out, path);
     out << text;
     out.close();
     if (!out)
         throw std::runtime_error("couldn't open file " + path);
 }
 
-std::string StyleSheetLink()
+std::string SiteStyleSheetLink()
 {
-    return std::string("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + kStyleSheetName + "\">\n";
+    return std::string("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + kSiteStyleSheetName + "\">\n";
 }
 
-std::string Fill(const HtmlSiteJob& job, const std::string& text, int page)
+std::string SiteFill(const HtmlSiteJob& job, const std::string& text, int page)
 {
     return job.fillPlaceholders ? job.fillPlaceholders(text, page) : text;
 }
 
-void Step(const HtmlSiteJob& job, const char* text)
+void SiteStep(const HtmlSiteJob& job, const char* text)
 {
     if (job.step)
         job.step(text);
@@ -109,7 +109,7 @@ std::string EscapeHtml(const std::string& text)
 
 std::string HtmlSiteNames::PageName(int number) const
 {
-    return ReplaceHash(pagePattern, std::to_string(number));
+    return SiteReplaceHash(pagePattern, std::to_string(number));
 }
 
 HtmlSiteNames MakeHtmlSiteNames(const std::string& documentPath, int pageCount)
@@ -158,33 +158,33 @@ HtmlSiteResult WriteHtmlSite(const HtmlSiteJob& job)
 
     // -- the index page
     result.indexPath = names.folder + names.index;
-    result.files = {names.index, kStyleSheetName};
-    const std::string indexTitle = EscapeHtml(Fill(job, s.title, 0));
+    result.files = {names.index, kSiteStyleSheetName};
+    const std::string indexTitle = EscapeHtml(SiteFill(job, s.title, 0));
     std::ostringstream index;
     index << "<!-- \n";
     index << "  " << job.generatedLine << "\n";
     index << "  " << job.createdLine << "\n";
     index << "  " << job.modifiedLine << "\n";
     index << " -->\n";
-    index << "<html>\n<head>\n" << StyleSheetLink() << "<title>" << indexTitle << "</title>\n</head>\n<body>\n";
+    index << "<html>\n<head>\n" << SiteStyleSheetLink() << "<title>" << indexTitle << "</title>\n</head>\n<body>\n";
     index << "<h1>" << indexTitle << "</h1>\n";
     if (!s.subtitle.empty())
-        index << Fill(job, s.subtitle, 0) << "\n";
+        index << SiteFill(job, s.subtitle, 0) << "\n";
     if (!s.backlink.empty())
         index << s.backlink << "\n";
     if (s.midiPlay != 0)
-        index << "<br/> <a href=\"" << kMidiName << "\">" << _7_("Play", "Abspielen", "Afspelen", "Afspil", "", "", "")
+        index << "<br/> <a href=\"" << kSiteMidiName << "\">" << _7_("Play", "Abspielen", "Afspelen", "Afspil", "", "", "")
               << "</a></br>\n";
     if (download) {
         index << "<br/>Herunterladen: ";
         if (s.downloadMidi)
-            index << "   <a href=\"" << kMidiName << "\">Midi-Format</a>";
+            index << "   <a href=\"" << kSiteMidiName << "\">Midi-Format</a>";
         if (s.downloadTavrin)
             index << "   <a href=\"" << EscapeHtml(documentName) << "\">Tavrin-Format</a>";
         if (s.downloadGrafic)
             index << "   <a href=\"" << EscapeHtml(names.zip) << "\">Seiten zum Ausdruck als TIF-Grafiken</a>";
     }
-    Step(job, _7_("Create html-files", "HTML-Dateien erzeugen", "", "", "", "", ""));
+    SiteStep(job, _7_("Create html-files", "HTML-Dateien erzeugen", "", "", "", "", ""));
     index << "<table><tr>\n";
     const int perRow = s.pagesPerRow > 0 ? s.pagesPerRow : 4;
     const int count = static_cast<int>(job.pages.size());
@@ -193,12 +193,12 @@ HtmlSiteResult WriteHtmlSite(const HtmlSiteJob& job)
         // A last thumbnail joins the row before instead of opening one of its own.
         if (i % perRow == 0 && i > 0 && i != count - 1)
             index << "</tr><tr>\n";
-        const std::string small = ReplaceHash(names.smallPattern, numberOf(job.pages[i]));
+        const std::string small = SiteReplaceHash(names.smallPattern, numberOf(job.pages[i]));
         index << "<td>\n<br/> <a href=\"" << names.PageName(n) << "\"><img src=\"" << small << "\"/></a></p>\n</td>\n";
         result.files.push_back(small);
     }
     index << "</tr></table>\n</body> </html>";
-    WriteSiteFile(result.indexPath, index.str());
+    SiteWriteFile(result.indexPath, index.str());
 
     // -- the style sheet
     std::string css = "BODY { \n";
@@ -206,18 +206,18 @@ HtmlSiteResult WriteHtmlSite(const HtmlSiteJob& job)
         css += "font-family: Arial, Helvetica, Verdana, sans-serif;\n";
     css += "color: #" + ColorHTML(s.textColor) + ";\n";
     css += "background-color: #" + ColorHTML(s.bkColor) + "; } \n";
-    WriteSiteFile(names.folder + kStyleSheetName, css);
+    SiteWriteFile(names.folder + kSiteStyleSheetName, css);
 
     // -- MIDI file and the document copy
     if (makeMidi) {
-        Step(job, _7_("Create midifile", "MIDI-Datei erzeugen", "", "", "", "", ""));
-        if (job.writeMidi && job.writeMidi(names.folder + kMidiName))
-            result.files.push_back(kMidiName);
+        SiteStep(job, _7_("Create midifile", "MIDI-Datei erzeugen", "", "", "", "", ""));
+        if (job.writeMidi && job.writeMidi(names.folder + kSiteMidiName))
+            result.files.push_back(kSiteMidiName);
         else
-            result.problems.push_back(std::string("couldn't write file ") + names.folder + kMidiName);
+            result.problems.push_back(std::string("couldn't write file ") + names.folder + kSiteMidiName);
     }
     if (s.downloadTavrin) {
-        Step(job, _7_("Create downloadable file", "Datei zum Herunterladen erzeugen", "", "", "", "", ""));
+        SiteStep(job, _7_("Create downloadable file", "Datei zum Herunterladen erzeugen", "", "", "", "", ""));
         const std::string target = names.folder + documentName;
         // A one-page site lies beside the document: the document is its own copy.
         if (fs::exists(target, ec) && fs::equivalent(job.documentPath, target, ec)) {
@@ -232,12 +232,12 @@ HtmlSiteResult WriteHtmlSite(const HtmlSiteJob& job)
     }
 
     // -- the single pages
-    Step(job, _7_("Create single pages", "Einzelseiten erzeugen", "", "", "", "", ""));
+    SiteStep(job, _7_("Create single pages", "Einzelseiten erzeugen", "", "", "", "", ""));
     for (int k = 0; k < count; ++k) {
         const int n = job.pages[k] + 1;
-        const std::string pageTitle = EscapeHtml(Fill(job, s.pageTitle, job.pages[k]));
+        const std::string pageTitle = EscapeHtml(SiteFill(job, s.pageTitle, job.pages[k]));
         std::ostringstream page;
-        page << "<html><head>\n" << StyleSheetLink() << "<title>" << pageTitle << "</title>\n</head>\n<body>\n";
+        page << "<html><head>\n" << SiteStyleSheetLink() << "<title>" << pageTitle << "</title>\n</head>\n<body>\n";
         page << "<h2>" << pageTitle << "</h2>\n";
         page << "<a href=\"" << names.index << "\">" << _7_("contents", "zur \xDC" "bersicht", "", "", "", "", "")
              << "</a>\n";
@@ -247,9 +247,9 @@ HtmlSiteResult WriteHtmlSite(const HtmlSiteJob& job)
         if (k + 1 < count)
             page << "&nbsp;&nbsp;<a href=\"" << names.PageName(job.pages[k + 1] + 1) << "\">"
                  << _7_("next", "n\xE4" "chste", "", "", "", "", "") << "</a>\n";
-        const std::string large = ReplaceHash(names.largePattern, numberOf(job.pages[k]));
+        const std::string large = SiteReplaceHash(names.largePattern, numberOf(job.pages[k]));
         page << "<p><img src=\"" << large << "\"/></p>\n</body> </html>";
-        WriteSiteFile(names.folder + names.PageName(n), page.str());
+        SiteWriteFile(names.folder + names.PageName(n), page.str());
         result.files.push_back(names.PageName(n));
         result.files.push_back(large);
     }
@@ -264,12 +264,12 @@ HtmlSiteResult WriteHtmlSite(const HtmlSiteJob& job)
     pictures.pageList = job.pages;
     pictures.pageCount = job.pageCount;
     pictures.folder = names.folder;
-    Step(job, _7_("Create thumbnails", "Vorschaubilder erzeugen", "", "", "", "", ""));
+    SiteStep(job, _7_("Create thumbnails", "Vorschaubilder erzeugen", "", "", "", "", ""));
     pictures.dpi = std::max(1, s.smallScale * 96 / 100);
     pictures.namePattern = names.smallPattern;
     if (!job.writePictures || !job.writePictures(pictures))
         result.problems.push_back("couldn't write the thumbnails");
-    Step(job, "gro\xDF" "e Grafiken erzeugen");
+    SiteStep(job, "gro\xDF" "e Grafiken erzeugen");
     pictures.dpi = std::max(1, s.largeScale * 96 / 100);
     pictures.namePattern = names.largePattern;
     if (!job.writePictures || !job.writePictures(pictures))
@@ -289,7 +289,7 @@ HtmlSiteResult WriteHtmlSite(const HtmlSiteJob& job)
         tif.namePattern = std::string(_7_("Page-#.", "Seite-#.", "Pagina-#.", "Side-#.", "Sidan-#.", "Page-#.",
                                           "Strana-#.")) + GraphicFormatName(4);
         const bool drawn = job.writePictures && job.writePictures(tif);
-        Step(job, _7_("Create pages for download", "Seiten zum Herunterladen erzeugen", "", "", "", "", ""));
+        SiteStep(job, _7_("Create pages for download", "Seiten zum Herunterladen erzeugen", "", "", "", "", ""));
         std::vector<std::string> contents;
         std::vector<ZipEntryToWrite> entries;
         contents.reserve(job.pages.size());

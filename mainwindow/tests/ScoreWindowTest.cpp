@@ -384,12 +384,11 @@ TEST_F(ScoreWindowTest, TheCommandTableHasItsRowsCaptionsAndStates)
     int rows = 0;
     for (const CommandItem<DocController>* item = DocController::CommandItems(); item->_exec; ++item)
         ++rows;
-    EXPECT_EQ(rows, 119);
+    EXPECT_EQ(rows, 118);
     EXPECT_STREQ(DocController::GetDocControllerCommandText(2), "Zoom in");
     EXPECT_STREQ(DocController::GetDocControllerCommandText(9), "Scroll up");
     EXPECT_STREQ(DocController::GetDocControllerCommandText(21), "$");
     EXPECT_STREQ(DocController::GetDocControllerCommandText(134), "%");
-    EXPECT_STREQ(DocController::GetDocControllerCommandText(137), "Export as web site");
     EXPECT_STREQ(DocController::GetDocControllerCommandText(41), "?????");
     SetLanguage(kGerman);
     EXPECT_STREQ(DocController::GetDocControllerCommandText(134), "Timertest");

@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     ScoreBytes plain;
     std::vector<Bytes> notes;
     for (int i = 0; i < 8; ++i)
-        notes.push_back(captest::Note(i - 7));
+        notes.push_back(NoteBytes(i - 7));
     plain.systems = {SystemBytes({StaffBytes(0, {VoiceBytes(notes)})})};
     WriteSeed(folder, "plain.cap", plain.Build());
 
@@ -43,16 +43,16 @@ int main(int argc, char** argv)
     song.systems = {SystemBytes({StaffBytes(0, {VoiceBytes({KeyObj(2), MeterObj(3, 4), Chord(Dur{}, {HeadBytes(0, 1)}, lyric),
                                                             Chord(triplet, {HeadBytes(1), HeadBytes(3)}), BarlineObj(3),
                                                             BarlineObj(4), RestObj(Dur{}, 3)})}),
-                                 StaffBytes(1, {VoiceBytes({ClefObj(1, 2, 1), captest::Note(0, 1)}), VoiceBytes({})})}),
-                    SystemBytes({StaffBytes(1, {VoiceBytes({captest::Note(0, 0)})})})};
+                                 StaffBytes(1, {VoiceBytes({ClefObj(1, 2, 1), NoteBytes(0, 1)}), VoiceBytes({})})}),
+                    SystemBytes({StaffBytes(1, {VoiceBytes({NoteBytes(0, 0)})})})};
     WriteSeed(folder, "song.cap", song.Build());
 
     Dur drawn;
     drawn.attached = EveryDrawObject();
     ScoreBytes objects;
     objects.layouts[0].drum = true;
-    objects.systems = {SystemBytes({StaffBytes(0, {VoiceBytes({Chord(drawn, {HeadBytes(0)}), captest::Note(1),
-                                                               captest::Note(2)})})})};
+    objects.systems = {SystemBytes({StaffBytes(0, {VoiceBytes({Chord(drawn, {HeadBytes(0)}), NoteBytes(1),
+                                                               NoteBytes(2)})})})};
     WriteSeed(folder, "drawn.cap", objects.Build());
     return 0;
 }

@@ -181,7 +181,7 @@ inline Bytes Chord(const Dur& d, const std::vector<Bytes>& heads, const ChordExt
     return Bytes().u8(1).count(0).add(ChordBody(d, heads, x));
 }
 
-inline Bytes Note(int step, int code = 2)
+inline Bytes NoteBytes(int step, int code = 2)
 {
     Dur d;
     d.code = code;

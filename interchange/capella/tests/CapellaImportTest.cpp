@@ -80,7 +80,7 @@ ScoreBytes Song()
     s.systems = {SystemBytes(
         {StaffBytes(0, {VoiceBytes({KeyObj(1), Chord(Dur{}, {HeadBytes(-7)}, la), Chord(Dur{}, {HeadBytes(-6, 1)}, ny),
                                     Chord(half, {HeadBytes(-7), HeadBytes(-5), HeadBytes(-3)})})}),
-         StaffBytes(1, {VoiceBytes({KeyObj(1), RestObj(Dur{}), captest::Note(0), Chord(half, {HeadBytes(3)})})})})};
+         StaffBytes(1, {VoiceBytes({KeyObj(1), RestObj(Dur{}), NoteBytes(0), Chord(half, {HeadBytes(3)})})})})};
     return s;
 }
 
@@ -190,8 +190,8 @@ TEST_F(CapellaImport, EveryDrawObjectTypeLoadsWithoutComplaint)
     Dur d;
     d.attached = EveryDrawObject();
     ScoreBytes s;
-    s.systems = {SystemBytes({StaffBytes(0, {VoiceBytes({Chord(d, {HeadBytes(0)}), captest::Note(1), captest::Note(2),
-                                                         captest::Note(3)})})})};
+    s.systems = {SystemBytes({StaffBytes(0, {VoiceBytes({Chord(d, {HeadBytes(0)}), NoteBytes(1), NoteBytes(2),
+                                                         NoteBytes(3)})})})};
     Doc doc;
     LoadByFileType(doc, FileLoadInfo(Write("drawn.cap", s.Build())));
     EXPECT_EQ(Events(doc).size(), 4u);

@@ -29,7 +29,7 @@ std::string DamageText(const std::string& bytes)
     return "";
 }
 
-ScoreBytes OneVoice(const std::vector<Bytes>& objects)
+ScoreBytes ReaderOneVoice(const std::vector<Bytes>& objects)
 {
     ScoreBytes s;
     s.systems = {SystemBytes({StaffBytes(0, {VoiceBytes(objects)})})};
@@ -93,7 +93,7 @@ TEST(CapellaReader, ReadsLayoutsSystemsVoicesAndNoteObjects)
                                                          Chord(dotted, {HeadBytes(-5, 1, 2, true), HeadBytes(3, -1, 0, false, true)}, extras),
                                                          RestObj(whole, 4), BarlineObj(5)}),
                                               VoiceBytes({})}),
-                              StaffBytes(1, {VoiceBytes({Note(0)})}, 3, 4)},
+                              StaffBytes(1, {VoiceBytes({NoteBytes(0)})}, 3, 4)},
                              4, 132)};
     const cap::Score score = ReadCapella(s.Build());
 
@@ -201,7 +201,7 @@ TEST(CapellaReader, ReadsEverySixteenDrawObjectTypes)
         Draw(15, Bytes().packed(0).packed(0).packed(0).u8(0).u8(0))};
     Dur d;
     d.attached = objects;
-    const cap::Score score = ReadCapella(OneVoice({Chord(d, {HeadBytes(0)}), Note(1)}).Build());
+    const cap::Score score = ReadCapella(ReaderOneVoice({Chord(d, {HeadBytes(0)}), NoteBytes(1)}).Build());
     const auto& chord = dynamic_cast<const cap::ChordObj&>(*score.systems[0].staves[0].voices[0].objects[0]);
     ASSERT_EQ(chord.attached.size(), 16u);
     const char* const names[] = {"cap::GroupObj", "cap::TransposableObj", "cap::MetafileObj", "cap::SimpleTextObj",
@@ -256,7 +256,7 @@ TEST(CapellaReader, PackedValuesAndColours)
     ScoreBytes s;
     Bytes system;
     system.u8(0).u8(0x80).u16(0xFFFF).u8(0).u8(0).u8(3).u8(254).u16(0x1234).u8(16).u8(10).u8(20).u8(30).count(0).u8(0)
-        .list({StaffBytes(0, {VoiceBytes({Note(0)})})});
+        .list({StaffBytes(0, {VoiceBytes({NoteBytes(0)})})});
     s.systems = {system};
     const cap::Score score = ReadCapella(s.Build());
     EXPECT_EQ(score.systems[0].tempo, 4660u);
@@ -270,7 +270,7 @@ TEST(CapellaReader, DamagedFilesGiveTheReadersMessageAtEveryLength)
     ChordExtras lyric;
     lyric.verses = {{"", "la", false, true}};
     const std::string good =
-        OneVoice({ClefObj(0, 0, 1), KeyObj(1), Chord(d, {HeadBytes(0), HeadBytes(2)}, lyric), RestObj(Dur{}, 2)})
+        ReaderOneVoice({ClefObj(0, 0, 1), KeyObj(1), Chord(d, {HeadBytes(0), HeadBytes(2)}, lyric), RestObj(Dur{}, 2)})
             .Build();
     ASSERT_EQ(DamageText(good), "");
     for (size_t length = 0; length < good.size(); ++length)
@@ -281,13 +281,13 @@ TEST(CapellaReader, BadCountsTypesAndReferencesAreRefused)
 {
     const struct { const char* what; std::string bytes; const char* text; } cases[] = {
         // a note-object count far beyond the data: refused before anything is allocated
-        {"huge count", OneVoice({}).Build(), "unexpected end of file"},
-        {"draw-object type 16", OneVoice({[] { Dur d; d.attached = {Draw(16, Bytes())}; return Chord(d, {}); }()}).Build(),
+        {"huge count", ReaderOneVoice({}).Build(), "unexpected end of file"},
+        {"draw-object type 16", ReaderOneVoice({[] { Dur d; d.attached = {Draw(16, Bytes())}; return Chord(d, {}); }()}).Build(),
          "unknown draw-object type"},
-        {"note-object type 6", OneVoice({Bytes().u8(6).count(0).u8(0).u8(0)}).Build(), "unknown note-object type"},
-        {"font 5", OneVoice({[] { Dur d; d.attached = {SimpleText(0, 0, 0, FontRef(5), "x")}; return Chord(d, {}); }()}).Build(),
+        {"note-object type 6", ReaderOneVoice({Bytes().u8(6).count(0).u8(0).u8(0)}).Build(), "unknown note-object type"},
+        {"font 5", ReaderOneVoice({[] { Dur d; d.attached = {SimpleText(0, 0, 0, FontRef(5), "x")}; return Chord(d, {}); }()}).Build(),
          "font reference out of range"},
-        {"long string", OneVoice({[] {
+        {"long string", ReaderOneVoice({[] {
              Dur d;
              d.attached = {Draw(3, Bytes().point(0, 0).u8(0).add(FontRef(1)).u8(254).u16(60001))};
              return Chord(d, {});
@@ -307,7 +307,7 @@ TEST(CapellaReader, BadCountsTypesAndReferencesAreRefused)
     }
     // A staff that names a staff layout the file does not have.
     ScoreBytes s;
-    s.systems = {SystemBytes({StaffBytes(3, {VoiceBytes({Note(0)})})})};
+    s.systems = {SystemBytes({StaffBytes(3, {VoiceBytes({NoteBytes(0)})})})};
     EXPECT_EQ(DamageText(s.Build()), "staff layout out of range");
     // Groups nested without end stop at a fixed depth instead of the stack's end.
     Bytes nested = SimpleText(0, 0, 0, FontRef(1), "deep");
@@ -315,5 +315,5 @@ TEST(CapellaReader, BadCountsTypesAndReferencesAreRefused)
         nested = Draw(0, Bytes().point(0, 0).list({nested}));
     Dur deep;
     deep.attached = {nested};
-    EXPECT_EQ(DamageText(OneVoice({Chord(deep, {})}).Build()), "draw objects nested too deeply");
+    EXPECT_EQ(DamageText(ReaderOneVoice({Chord(deep, {})}).Build()), "draw objects nested too deeply");
 }

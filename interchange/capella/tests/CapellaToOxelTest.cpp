@@ -20,7 +20,7 @@ std::string Convert(const ScoreBytes& s, CapellaConvOptions options = {})
     return CapellaToOxelText(score, options);
 }
 
-ScoreBytes OneVoice(const std::vector<Bytes>& objects, int numerator = 4, int denominator = 4)
+ScoreBytes OxelOneVoice(const std::vector<Bytes>& objects, int numerator = 4, int denominator = 4)
 {
     ScoreBytes s;
     s.systems = {SystemBytes({StaffBytes(0, {VoiceBytes(objects)}, numerator, denominator)})};
@@ -41,8 +41,8 @@ TEST(CapellaToOxel, TwoBarsOfQuartersWithTheSecondBarlinePendingToTheEnd)
 {
     std::vector<Bytes> notes;
     for (int i = 0; i < 8; ++i)
-        notes.push_back(Note(i - 7));
-    const std::string oxel = Convert(OneVoice(notes));
+        notes.push_back(NoteBytes(i - 7));
+    const std::string oxel = Convert(OxelOneVoice(notes));
     EXPECT_NE(oxel.find("Set linebars 2\n"), std::string::npos);
     EXPECT_EQ(VoiceText(oxel), "% System 1 ---- \n"
                                "$G 4  N{c1}4  N{d1}4  N{e1}4  N{f1} | 4  N{g1}4  N{a1}4  N{h1}4  N{c2}\n"
@@ -65,7 +65,7 @@ TEST(CapellaToOxel, TwoBarsOfQuartersWithTheSecondBarlinePendingToTheEnd)
     EXPECT_EQ(oxel.substr(oxel.size() - trailer.size()), trailer);
     CapellaConvOptions keep;
     keep.keepLayout = true;
-    EXPECT_EQ(Convert(OneVoice(notes), keep).find("Layout {"), std::string::npos);
+    EXPECT_EQ(Convert(OxelOneVoice(notes), keep).find("Layout {"), std::string::npos);
 }
 
 TEST(CapellaToOxel, AStaffMissingFromASystemWritesEmptyBars)
@@ -74,10 +74,10 @@ TEST(CapellaToOxel, AStaffMissingFromASystemWritesEmptyBars)
     s.layouts.push_back(LayoutBytes{});
     std::vector<Bytes> threeBars;
     for (int i = 0; i < 3; ++i)
-        threeBars.push_back(Note(0, 0));
-    s.systems = {SystemBytes({StaffBytes(0, {VoiceBytes(threeBars)}), StaffBytes(1, {VoiceBytes({Note(0, 0)})})}),
+        threeBars.push_back(NoteBytes(0, 0));
+    s.systems = {SystemBytes({StaffBytes(0, {VoiceBytes(threeBars)}), StaffBytes(1, {VoiceBytes({NoteBytes(0, 0)})})}),
                  SystemBytes({StaffBytes(0, {VoiceBytes(threeBars)})}),
-                 SystemBytes({StaffBytes(0, {VoiceBytes({Note(0, 0)})}), StaffBytes(1, {VoiceBytes({Note(2, 0)})})})};
+                 SystemBytes({StaffBytes(0, {VoiceBytes({NoteBytes(0, 0)})}), StaffBytes(1, {VoiceBytes({NoteBytes(2, 0)})})})};
     const std::string oxel = Convert(s);
     EXPECT_NE(oxel.find("Set linebars 3,3,1\n"), std::string::npos);
     const size_t second = oxel.find("% Masterstaff 2");
@@ -97,7 +97,7 @@ TEST(CapellaToOxel, ClefsSetTheReferenceOfTheNotes)
         {2, 0, 0, "$F+8 ", "c1"}, {2, 0, 2, "$F-8 ", "C"}, {1, 0, 1, "$B ", "c1"},   {1, 1, 1, "$T ", "c1"},
         {1, 2, 1, "$A ", "c1"},  {1, 3, 1, "$MS ", "c1"},  {1, 4, 1, "$S ", "c1"},   {3, 0, 1, "", "c2"}};
     for (const auto& c : cases) {
-        const std::string voice = VoiceText(Convert(OneVoice({ClefObj(c.form, c.line, c.octave), Note(0, 0)})));
+        const std::string voice = VoiceText(Convert(OxelOneVoice({ClefObj(c.form, c.line, c.octave), NoteBytes(0, 0)})));
         EXPECT_EQ(voice.substr(0, voice.find('\n', 18)),
                   std::string("% System 1 ---- \n$G ") + c.clef + "1  N{" + c.note + "}")
             << c.form << " " << c.line << " " << c.octave;
@@ -107,10 +107,10 @@ TEST(CapellaToOxel, ClefsSetTheReferenceOfTheNotes)
 TEST(CapellaToOxel, KeysAccidentalsAndASystemWithoutKeyInC)
 {
     ScoreBytes s;
-    s.systems = {SystemBytes({StaffBytes(0, {VoiceBytes({KeyObj(2), Note(0), Chord(Dur{}, {HeadBytes(0, 1)}),
+    s.systems = {SystemBytes({StaffBytes(0, {VoiceBytes({KeyObj(2), NoteBytes(0), Chord(Dur{}, {HeadBytes(0, 1)}),
                                                          Chord(Dur{}, {HeadBytes(0, 1)}),
                                                          Chord(Dur{}, {HeadBytes(0, 0, 0, true)})})})}),
-                 SystemBytes({StaffBytes(0, {VoiceBytes({Note(0, 0)})})})};
+                 SystemBytes({StaffBytes(0, {VoiceBytes({NoteBytes(0, 0)})})})};
     const std::string voice = VoiceText(Convert(s));
     // In D major the step of c2 is d2; the raised one is shown once per bar,
     // a forced accidental always.
@@ -137,11 +137,11 @@ TEST(CapellaToOxel, BarlinesTupletsRestsAndChords)
     marks.jump = 1;
     Dur coloured;
     coloured.color = 9;
-    const std::string voice = VoiceText(Convert(OneVoice(
-        {Chord(triplet, {HeadBytes(0)}), Chord(triplet, {HeadBytes(1)}), Chord(triplet, {HeadBytes(2)}), Note(3),
+    const std::string voice = VoiceText(Convert(OxelOneVoice(
+        {Chord(triplet, {HeadBytes(0)}), Chord(triplet, {HeadBytes(1)}), Chord(triplet, {HeadBytes(2)}), NoteBytes(3),
          Chord(eighth, {HeadBytes(0), HeadBytes(2), HeadBytes(4)}), Chord(small, {HeadBytes(1)}, grace),
          Chord(eighth, {HeadBytes(0)}, marks), Chord(coloured, {HeadBytes(0)}), BarlineObj(3), BarlineObj(4),
-         Note(0, 1), RestObj(Dur{}), BarlineObj(1), RestObj(Dur{}, 4), RestObj(Dur{}, 1), Note(0, 0), BarlineObj(2)})));
+         NoteBytes(0, 1), RestObj(Dur{}), BarlineObj(1), RestObj(Dur{}, 4), RestObj(Dur{}, 1), NoteBytes(0, 0), BarlineObj(2)})));
     EXPECT_NE(voice.find("4 T{3:2}  N{c2}4  N{d2}4  N{e2}4 T0  N{f2}"), std::string::npos) << voice;
     EXPECT_NE(voice.find("8 < N{c2} N{e2} N{g2}>"), std::string::npos) << voice;
     EXPECT_NE(voice.find("8  G/{ N{d2}}"), std::string::npos) << voice;
@@ -157,7 +157,7 @@ TEST(CapellaToOxel, DrumStaffNotesAreKeyNumbers)
     ScoreBytes s;
     s.layouts[0].drum = true;
     s.layouts[0].transposition = 0;
-    s.systems = {SystemBytes({StaffBytes(0, {VoiceBytes({Note(0), Chord(Dur{}, {HeadBytes(-8, 1)})})})})};
+    s.systems = {SystemBytes({StaffBytes(0, {VoiceBytes({NoteBytes(0), Chord(Dur{}, {HeadBytes(-8, 1)})})})})};
     const std::string oxel = Convert(s);
     EXPECT_NE(oxel.find("Staff{ type=drummap"), std::string::npos);
     EXPECT_NE(VoiceText(oxel).find("4 < 72>4 < 60>"), std::string::npos) << VoiceText(oxel);
@@ -167,7 +167,7 @@ TEST(CapellaToOxel, LyricsAreEscapedSoTheyStayText)
 {
     ChordExtras lyrics;
     lyrics.verses = {{"", "Hal", true, false}, {}, {"1. da", "Sun ny%{x}\\in", false, true}};
-    const std::string voice = VoiceText(Convert(OneVoice({Chord(Dur{}, {HeadBytes(0)}, lyrics)})));
+    const std::string voice = VoiceText(Convert(OxelOneVoice({Chord(Dur{}, {HeadBytes(0)}, lyrics)})));
     EXPECT_NE(voice.find(" L{Hal-\\\\\\\\1.~da&Sun~ny\\%\\{x\\}\\backslash{}in_}"), std::string::npos) << voice;
 }
 
@@ -179,8 +179,8 @@ TEST(CapellaToOxel, GroupingDropsStavesWithoutVoicesAtAnyCount)
     s.layouts[2].barlineMode = 1;
     s.layouts[1].name = "Alto \"2\"";
     s.brackets = {{1, 2, false}, {0, 3, true}};
-    s.systems = {SystemBytes({StaffBytes(0, {VoiceBytes({Note(0)})}), StaffBytes(1, {VoiceBytes({Note(0)}), VoiceBytes({Note(1)})}),
-                              StaffBytes(3, {VoiceBytes({Note(0)})})})};
+    s.systems = {SystemBytes({StaffBytes(0, {VoiceBytes({NoteBytes(0)})}), StaffBytes(1, {VoiceBytes({NoteBytes(0)}), VoiceBytes({NoteBytes(1)})}),
+                              StaffBytes(3, {VoiceBytes({NoteBytes(0)})})})};
     const std::string oxel = Convert(s);
     EXPECT_NE(oxel.find("Set grouping 1-1,2-2,3-3,2=2,1~3\n% Barlinemode: 1 0 1 0 \n"), std::string::npos) << oxel;
     EXPECT_NE(oxel.find("Staff{ name=\"Alto~\\\"2\\\"\" beaming"), std::string::npos);
@@ -192,7 +192,7 @@ TEST(CapellaToOxel, GroupingDropsStavesWithoutVoicesAtAnyCount)
     many.layouts.assign(140, LayoutBytes{});
     std::vector<Bytes> staves;
     for (int i = 0; i < 140; i += 2)
-        staves.push_back(StaffBytes(i, {VoiceBytes({Note(0)})}));
+        staves.push_back(StaffBytes(i, {VoiceBytes({NoteBytes(0)})}));
     many.systems = {SystemBytes(staves)};
     const std::string big = Convert(many);
     EXPECT_NE(big.find("Set grouping 1-70\n"), std::string::npos);
@@ -210,7 +210,7 @@ TEST(CapellaToOxel, DrawObjectsAndSymbols)
     d.attached = EveryDrawObject();
     d.attached.push_back(SimpleText(0, 0, 0, FontRef(2), "\xAE"));
     d.attached.push_back(SimpleText(0, 0, 0, FontRef(2), "?"));
-    const std::string oxel = Convert(OneVoice({Chord(d, {HeadBytes(0)}), Note(1), Note(2), Note(3)}));
+    const std::string oxel = Convert(OxelOneVoice({Chord(d, {HeadBytes(0)}), NoteBytes(1), NoteBytes(2), NoteBytes(3)}));
     const std::string voice = VoiceText(oxel);
     const char* const expected[] = {
         "Text{ style=cap1 x=100 y=50 vrefpos=BASE hrefpos=CENTER align=CENTER}{in~group}",
@@ -244,7 +244,7 @@ TEST(CapellaToOxel, DrawObjectsAndSymbols)
     EXPECT_EQ(voice.find("[63]?"), std::string::npos);
     CapellaConvOptions debug;
     debug.debug = true;
-    const std::string debugVoice = VoiceText(Convert(OneVoice({Chord(d, {HeadBytes(0)}), Note(1), Note(2), Note(3)}), debug));
+    const std::string debugVoice = VoiceText(Convert(OxelOneVoice({Chord(d, {HeadBytes(0)}), NoteBytes(1), NoteBytes(2), NoteBytes(3)}), debug));
     EXPECT_NE(debugVoice.find("Text{style=capdbg x=0 y=600}{[--7--]}"), std::string::npos);
     EXPECT_NE(debugVoice.find("Text{style=capdbg x=0 y=625}{[63]?}"), std::string::npos);
     // The music font gets no style; the picture that cannot be shown is said.
@@ -254,7 +254,7 @@ TEST(CapellaToOxel, DrawObjectsAndSymbols)
 
 TEST(CapellaToOxel, PageTextsAndEscapes)
 {
-    ScoreBytes s = OneVoice({Note(0)});
+    ScoreBytes s = OxelOneVoice({NoteBytes(0)});
     s.pageTexts = {SimpleText(0, -64, 1, FontDefinition("Times", 20000, 700, true), "Title\n\"A\" 100% {x}~\\")};
     s.landscape = true;
     const std::string oxel = Convert(s);
