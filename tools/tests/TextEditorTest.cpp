@@ -3,6 +3,7 @@
 // text at its cursor; a click outside ends the editing as one undo step, or
 // none when nothing changed.
 #include "tools/TextEditor.h"
+#include "tools/TextTools.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
 
@@ -178,4 +179,101 @@ TEST_F(TextEditorTest, UnlistedKeysAreSwallowedAndEscapeEndsTheEditing)
     EXPECT_EQ(out.chars, "ab");
     EXPECT_EQ(out.stackDuring, "Tool => TNoteTool  Stack=[TNoteTool]");
     EXPECT_EQ(out.steps, 0);
+}
+
+namespace {
+
+// What a press, an optional move and a release on the first note's text did.
+struct MoveOutcome
+{
+    std::string before, after, undone, redone, bytesBefore, bytesAfter, bytesUndone, bytesRedone;
+    std::string stackAfterRelease, stackAfter, captions, chars;
+    int steps = 0;
+};
+
+class TextMoverTest : public ToolWindowFixture
+{
+protected:
+    MoveOutcome PressOnText(QPoint moveBy, const char* typed)
+    {
+        MoveOutcome out;
+        const bool looked = Run(TextScore("dolce"), [&](ScoreSession& session) {
+            Doc& doc = session.GetDoc();
+            TheUndoManager().Clear();
+            Event* event = session.GetPiece().GetVoice(0)->GetFirstEvent();
+            EventText* text = nullptr;
+            for (EventAddition* a : event->_additions)
+                if ((text = dynamic_cast<EventText*>(a)))
+                    break;
+            ASSERT_NE(text, nullptr);
+            // The mover the text's click answer asks for, with the event's step.
+            HandOutTool base(&doc, {}, [&](ClickInfo& click, unsigned) -> Tool* {
+                auto command = std::make_unique<CommandHolder>();
+                command->BeginEventCommand(event, "Move Text");
+                return new TTextMover(&doc, text, click._docPoint, text->GetPos(), CPoint(0, 0), std::move(command));
+            });
+            session.Score().SetBaseTool(&base);
+            out.before = session.Oxel();
+            out.bytesBefore = DocBytes(doc);
+            const QPoint at = session.At(0, 0.5, 4);
+            session.Press(at);
+            if (!moveBy.isNull())
+                session.Move(at + moveBy);
+            session.Release(at + moveBy);
+            out.stackAfterRelease = session.Stack();
+            if (typed) {
+                QTest::keyClicks(session.Widget(), QString::fromLatin1(typed));
+                out.chars = text->GetChars();
+                QTest::keyClick(session.Widget(), Qt::Key_Escape);
+            }
+            QApplication::processEvents();
+            out.stackAfter = session.Stack();
+            out.after = session.Oxel();
+            out.bytesAfter = DocBytes(doc);
+            out.steps = TheUndoManager().UndoCount();
+            out.captions = TheUndoManager().GetUndoNames();
+            if (out.steps > 0) {
+                TheUndoManager().Undo();
+                out.undone = session.Oxel();
+                out.bytesUndone = DocBytes(doc);
+                TheUndoManager().Redo();
+                out.redone = session.Oxel();
+                out.bytesRedone = DocBytes(doc);
+            }
+            session.Score().ClearBaseTool();
+        });
+        EXPECT_TRUE(looked);
+        return out;
+    }
+
+    static void ExpectExactUndo(const MoveOutcome& out)
+    {
+        EXPECT_TRUE(out.undone == out.before) << FirstDifference(out.undone, out.before);
+        EXPECT_TRUE(out.bytesUndone == out.bytesBefore) << "undo does not restore the bytes";
+        EXPECT_TRUE(out.redone == out.after) << FirstDifference(out.redone, out.after);
+        EXPECT_TRUE(out.bytesRedone == out.bytesAfter) << "redo does not restore the bytes";
+    }
+};
+
+} // namespace
+
+TEST_F(TextMoverTest, AClickWithoutDraggingEditsTheTextInPlaceAsTheStepEditText)
+{
+    const MoveOutcome out = PressOnText(QPoint(), "!");
+    EXPECT_EQ(out.stackAfterRelease, "Tool => TTextEditor  Stack=[TTextEditor, HandOutTool]");
+    EXPECT_EQ(out.chars, "dolce!");
+    EXPECT_EQ(out.stackAfter, "Tool => HandOutTool  Stack=[HandOutTool]");
+    EXPECT_EQ(out.steps, 1);
+    EXPECT_EQ(out.captions, "Edit text");
+    ExpectExactUndo(out);
+}
+
+TEST_F(TextMoverTest, ADragMovesTheTextInTheStepOfItsCreator)
+{
+    const MoveOutcome out = PressOnText(QPoint(30, 20), nullptr);
+    EXPECT_EQ(out.stackAfterRelease, "Tool => HandOutTool  Stack=[HandOutTool]");
+    EXPECT_EQ(out.steps, 1);
+    EXPECT_EQ(out.captions, "Move Text");
+    EXPECT_FALSE(out.after == out.before) << "the text did not move";
+    ExpectExactUndo(out);
 }

@@ -1,0 +1,174 @@
+// TextTools.cpp: dragging a text, clicking it into the in-place editor, the
+// text palette's base tool and the text joiner.
+#include "tools/TextTools.h"
+
+#include "commands/undo/CommandBase.h"
+#include "commands/undo/CommandHolder.h"
+#include "core/text/Language.h"
+#include "notation/MoverSettings.h"
+#include "text/TextEditSession.h"
+#include "text/TextObject.h"
+#include "tools/ClickSearch.h"
+#include "tools/TextEditor.h"
+#include "tools/ToolFactory.h"
+
+namespace {
+
+// A release this near the press (squared, in 1/100 mm) is a click, not a drag.
+constexpr long kClickDistanceSquared = 3;
+
+} // namespace
+
+TTextMover::TTextMover(Doc* doc, TextObject* text, CPoint press, CPoint start, CPoint editorOrigin,
+                       std::unique_ptr<CommandHolder> command, bool noEdit, bool styleLocked)
+    : Tool(doc), _text(text), _press(press), _start(start), _editorOrigin(editorOrigin), _noEdit(noEdit),
+      _styleLocked(styleLocked), _command(std::move(command))
+{
+    _directHit = 1;
+    if (_text)
+        _text->_state |= Selectable::kPicked;
+    // Choosing a quick text by key starts afresh after a text was taken.
+    TheLastQuickText().clear();
+}
+
+TTextMover::~TTextMover()
+{
+    if (_text)
+        _text->_state &= static_cast<uint8_t>(~Selectable::kPicked);
+    // The held step is recorded as the mover goes (the holder's own end).
+}
+
+void TTextMover::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
+{
+    result = ToolResult::MakePush(this);
+}
+
+void TTextMover::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys)
+{
+    if (!_text || !(keys & MK_LBUTTON))
+        return;
+    const CPoint p = click._docPoint;
+    const int x = _start.x + p.x - _press.x;
+    const int y = _start.y + p.y - _press.y;
+    MoverSettings settings;
+    if (_verticalOnly)
+        _text->SetY(y);
+    else
+        _text->MoveTo(x, y, settings);
+    _text->NotifyListenerCode1(p.x - _press.x, p.y - _press.y);
+    result.redraw = true;
+    result.handled = true;
+}
+
+void TTextMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
+{
+    if (!_text)
+        return;
+    _text->_state &= static_cast<uint8_t>(~Selectable::kPicked);
+    const CPoint p = click._docPoint;
+    const long dx = p.x - _press.x;
+    const long dy = p.y - _press.y;
+    if (!_noEdit && dx * dx + dy * dy < kClickDistanceSquared) {
+        // A click without dragging edits the text in place.
+        _text->CreateCursor();
+        auto* editor = new TTextEditor(_text, _editorOrigin.x, _editorOrigin.y, _pDoc);
+        editor->_pHost = _pHost;
+        if (_command) {
+            _command->SetCaption(_7_("Edit text", "Text bearbeiten", "", "", "", "", ""));
+            editor->TakeCommand(_command);
+        }
+        editor->SetStyleLocked(_styleLocked);
+        TheTextEditSession().Start(editor);
+        result.SetReplace(editor);
+        result.redraw = true;
+        return;
+    }
+    MoverSettings settings;
+    settings.value1 = static_cast<int32_t>(dx);
+    settings.value2 = static_cast<int32_t>(dy);
+    _text->OnDrop(settings);
+    if (settings.changed & MoverSettings::kChanged)
+        result.updateLevel = 2;
+    _text->NotifyListenerCode2();
+    result.SetPop();
+    result.redraw = true;
+}
+
+void TTextMover::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
+{
+    if (!_text)
+        return;
+    MoverSettings settings;
+    _text->OnKey(static_cast<int>(key), settings);
+    result.redraw = true;
+    result.handled = true;
+}
+
+void TTextTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
+{
+    if (!_pDoc)
+        return;
+    ToolContext context{_pDoc, &click, keys, _pHost};
+    Tool* tool = CreateToolForClick(context);
+    if (!tool) {
+        result.redraw = true;
+        result.handled = true;
+        return;
+    }
+    tool->OnLButtonDown(result, click, keys);
+    DisposeIfNotTaken(tool, result);
+}
+
+void TTextTool::OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
+{
+    ForwardRButtonDown(result, click, keys);
+}
+
+void TTextTool::Resume()
+{
+    TheTextEditSession().Stop();
+}
+
+void TTextJoiner::Join(TextObject& first, const TextObject& second)
+{
+    first.SetText(first.GetMarkupText() + "\\\\" + second.GetMarkupText());
+}
+
+void TTextJoiner::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
+{
+    if (!_pDoc)
+        return;
+    ToolContext context{_pDoc, &click, keys, _pHost};
+    Tool* tool = CreateToolForClick(context);
+    if (!tool)
+        return;
+    auto* mover = dynamic_cast<TTextMover*>(tool);
+    if (!mover) {
+        // Other objects are handled as usual, and the join waits.
+        tool->OnLButtonDown(result, click, keys);
+        DisposeIfNotTaken(tool, result);
+        return;
+    }
+    if (_state == 0 || !_first) {
+        _first = mover->Text();
+        _state = 1;
+    } else {
+        {
+            // The first text changes: one step over the document.
+            CommandHolder step;
+            step.BeginDocWrap(_pDoc, _7_("Join texts", "Texte verbinden", "", "", "", "", ""));
+            Join(*_first, *mover->Text());
+        }
+        _first = nullptr;
+        _state = 0;
+        result.redraw = true;
+        result.handled = true;
+    }
+    delete mover;
+}
+
+void TTextJoiner::Deactivate()
+{
+    _first = nullptr;
+    _state = 0;
+}
