@@ -10,7 +10,11 @@
 #include "dialogs/DebugDialogs.h"
 #include "dialogs/GraphicExportDialogs.h"
 #include "dialogs/HtmlExportDialogs.h"
+#include "dialogs/JumpListDialog.h"
 #include "dialogs/OptionsDialogs.h"
+#include "document/MasterBarList.h"
+#include "document/Piece.h"
+#include "testing/RecordingUi.h"
 #include "dialogs/OxelExportDialog.h"
 #include "document/Doc.h"
 #include "layout/shapes/SnapShapes.h"
@@ -144,6 +148,21 @@ void AllDialogs(const std::string& out, const std::string& language)
         std::vector<int> pages{1, 2};
         DlgHTMLPages d(pages, 6);
         Picture(d, out + "/html-pages" + suffix);
+    }
+    {
+        // The piece loads the music font, which may be missing here: its
+        // message goes nowhere.
+        RecordingUi quiet;
+        ScopedUi scoped(&quiet);
+        Doc doc;
+        auto made = std::make_unique<Piece>(&doc);
+        made->_barList.AppendBars(8, Meter(1, 4, 4), Key(0));
+        made->_barList.NumberBars();
+        made->_playSettings.playRepeats = false;
+        Piece* piece = doc.AddPiece(std::move(made));
+        DlgJumpList d(*piece, 3);
+        Picture(d, out + "/jump-commands" + suffix);
+
     }
     {
         OxelExportOptions oxel;
