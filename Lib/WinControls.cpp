@@ -168,7 +168,10 @@ QWidget* MakeControlWidget(const std::string& cls, DWORD style, DWORD, QWidget* 
     {
         if ((style & 0x1F) == 0xD)   // SS_OWNERDRAW
             return MakeOwnerDrawnStatic(parent);
-        return new QLabel(parent);
+        auto* label = new QLabel(parent);
+        if ((style & 0x1F) == 0x1)   // SS_CENTER
+            label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        return label;
     }
     if (name == "EDIT")
     {

@@ -22,6 +22,7 @@ DlgLayout::StyleEditor g_layoutStyleEditor = nullptr;
 const char* const kLayoutTextFields[6] = {"LHd", "CHd", "RHd", "LFt", "CFt", "RFt"};
 const char* const kLayoutPlaceholders[6] = {"\\d", "\\t", "\\p", "\\P", "\\f", "\\F"};
 const SizeSpec kLayoutSpin{15, 0, 11, 0};
+constexpr int kLayoutSideLabelWidth = 55;
 
 const char* MillimetreText()
 {
@@ -153,7 +154,7 @@ bool DlgLayout::OnInitDialog()
                     const char* bottom = _7_("Bottom", "Unten", "Onder", "Bund", "Botten", "Bas", "Dole");
                     const char* rows[4][3] = {{"mrg1", "rl", left}, {"mrg2", "rr", right}, {"", "rt", top}, {"", "rb", bottom}};
                     for (const auto& row : rows) {
-                        AddStatic(row[0], row[2], {});
+                        AddStatic(row[0], row[2], {kLayoutSideLabelWidth, 0, 0, 0});
                         AddEdit(row[1], "", {50, 1, 21, 0});
                         AddSpinButtons(std::string(row[1]) + "+", std::string(row[1]) + "-", kLayoutSpin);
                         AddStatic("", MillimetreText(), {});
@@ -175,6 +176,8 @@ bool DlgLayout::OnInitDialog()
                                        "Afstand tot zetspiegel (mm) ", "Afstand til satsflade (mm) ",
                                        "Avst\xE5nd till satsyta (mm) ", "Distance \xE0 la zone de texte (mm) ",
                                        "Vzd\xE1lenost od sazebn\xED plochy (mm) ");
+            ovBitmap insert;
+            insert.Load("Dreieck-Rechts-sw4.bmp");
             const char* font = _7_("Font", "Schrift", "Lettertype", "Skrift", "Typsnitt", "Police", "P\xEDsmo");
             for (int block = 0; block < 2; ++block) {
                 BeginGroupVBox(block == 0 ? _7_("Header", "Kopfzeile", "Koptekst", "Sidehoved", "Sidhuvud", "En-t\xEAte",
@@ -193,9 +196,10 @@ bool DlgLayout::OnInitDialog()
                                             _7_("Right", "Rechts", "Rechts", "H\xF8jre", "H\xF6ger", "Droite", "Vpravo")};
                     for (int side = 0; side < 3; ++side) {
                         const std::string field = kLayoutTextFields[block * 3 + side];
-                        AddStatic("l" + field, sides[side], {});
+                        // Wide enough for "Inner" and "Outer", which replace the words.
+                        AddStatic("l" + field, sides[side], {kLayoutSideLabelWidth, 0, 0, 0});
                         AddEdit(field, "", {260, 1, 21, 0}, ES_AUTOHSCROLL);
-                        AddImageButton("bt" + field, "Dreieck-Rechts-sw4.bmp", {21, 0, 21, 0});
+                        AddImageButton("bt" + field, insert, {21, 0, 21, 0});
                     }
                 }
                 AddSpace(5, 0);
