@@ -11,6 +11,7 @@
 #include "interchange/XMLDocument.h"
 #include "interchange/musicxml/MusicXMLExport.h"
 #include "interchange/musicxml/MusicXMLImport.h"
+#include "midi/piece/PieceMidiExport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -177,7 +178,7 @@ int RunProgram(const std::vector<std::string>& args)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void ProcessRun(benchmark::State& state, const std::string& path)
+void ProcessRun(benchmark::State& state, const std::string& path, const char* key = "-T")
 {
     if (path.empty() || !fs::is_regular_file(TAVRIN_BENCH_PROGRAM)) {
         state.SkipWithError("corpus or program absent");
@@ -185,8 +186,8 @@ void ProcessRun(benchmark::State& state, const std::string& path)
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     for (auto _ : state) {
-        // -T saves the document beside it as a native file, with no window.
-        if (RunProgram({"-T", "-NOMRU", path}) != 0)
+        // -T saves the document beside it as a native file, -EM writes its MIDI file; no window.
+        if (RunProgram({key, "-NOMRU", path}) != 0)
             state.SkipWithError("the program failed");
     }
     state.counters["child_peak_rss_mb"] = PeakRssMegabytes(RUSAGE_CHILDREN);
@@ -205,5 +206,38 @@ void BM_ProcessOpenOneNoteAndSave(benchmark::State& state)
     state.SetLabel("whole process: tavrin -T one.oxel");
 }
 BENCHMARK(BM_ProcessOpenOneNoteAndSave)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The Ninth as a MIDI file: the whole program (import, layout, tracks, file), and
+// in the process the tracks and the file alone, the score read and laid out once.
+void BM_ProcessExportNinthMidi(benchmark::State& state)
+{
+    ProcessRun(state, NinthCopy(), "-EM");
+    state.SetLabel("whole process: tavrin -EM Ninth.mxl");
+}
+BENCHMARK(BM_ProcessExportNinthMidi)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_ProgramExportNinthMidi(benchmark::State& state)
+{
+    if (NinthCopy().empty()) {
+        state.SkipWithError("corpus absent");
+        return;
+    }
+    Doc doc;
+    LoadByFileType(doc, FileLoadInfo(NinthCopy()));
+    doc.Reformat();
+    if (doc.NumPieces() == 0) {
+        state.SkipWithError("not read");
+        return;
+    }
+    const fs::path midi = Folder() / "written.mid";
+    for (auto _ : state) {
+        std::string error;
+        if (!ExportPieceAsMidiFile(*doc.GetPiece(0), midi, 1, 960, &error))
+            state.SkipWithError(error.c_str());
+    }
+    state.counters["file_kb"] = static_cast<double>(fs::file_size(midi)) / 1024.0;
+    state.SetLabel("in process: tracks of the laid-out piece, then the file");
+}
+BENCHMARK(BM_ProgramExportNinthMidi)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
