@@ -11,6 +11,7 @@
 #include "notation/EventGrid.h"
 #include "tools/PropertyPopups.h"
 #include "tools/ShapeRemovers.h"
+#include "tools/Tool.h"
 #include "tools/ToolFactory.h"
 #include "voices/Event.h"
 
@@ -65,4 +66,9 @@ void RegisterAttachmentTools(ToolFactory& factory)
                      [](const SymbolToolRequest& request, ToolContext& context) -> Tool* {
                          return CreateAttachmentTool(request, context.doc);
                      });
+    factory.Register(SymbolToolRequest::kMover, [](const SymbolToolRequest& request, ToolContext& context) -> Tool* {
+        const CPoint press = context.click ? context.click->_docPoint : request.position;
+        return CreateSymbolMover(context.doc, request.holder, request.position, request.handle, request.index, press,
+                                 request.undoCaption ? request.undoCaption : EventStepCaption());
+    });
 }

@@ -6,7 +6,16 @@
 #include "voices/Event.h"
 #include "voices/StaffBar.h"
 
+#include "commands/undo/CommandBase.h"
+#include "commands/undo/CommandHolder.h"
+#include "core/diag/Trace.h"
+#include "notation/IMoveable.h"
+#include "notation/MoverSettings.h"
+#include "tools/ToolClock.h"
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 TShapeRemover::TShapeRemover(Doc* doc, EventAddition* object, Event* owner)
     : Tool(doc), _eventObject(object), _event(owner)
@@ -58,4 +67,71 @@ void TShapeRemover::Execute()
         delete _barObject;
         _barObject = nullptr;
     }
+}
+
+TSymbolMover::TSymbolMover(Doc* doc, IMoveable* object, CPoint start, CPoint objectStart, int mode, int index)
+    : Tool(doc), _object(object), _start(start), _offset(objectStart.x - start.x, objectStart.y - start.y),
+      _last(start), _mode(mode), _index(index)
+{
+    _directHit = 1;
+    _creationTick = ToolTicks();
+}
+
+void TSymbolMover::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
+{
+    if (!HasPendingCommand())
+        Trace("SAVE UNDO FUER *  * * * * * + + +  TSymbolMover * * * * * *");
+    if (_object)
+        _object->Select();
+    result = ToolResult::MakePush(this);
+}
+
+void TSymbolMover::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
+{
+    if (!_object)
+        return;
+    const CPoint p = click._docPoint;
+    _movedX += std::labs(static_cast<long>(p.x - _last.x));
+    _movedY += std::labs(static_cast<long>(p.y - _last.y));
+    _last = p;
+    MoverSettings settings(static_cast<int16_t>(_mode), static_cast<int16_t>(_index));
+    _object->MoveTo(_offset.x + p.x, _offset.y + p.y, settings);
+    result.redraw = true;
+    result.handled = true;
+}
+
+void TSymbolMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
+{
+    if (!_object)
+        return;
+    const CPoint p = click._docPoint;
+    MoverSettings settings(static_cast<int16_t>(_mode), static_cast<int16_t>(_index));
+    settings.value1 = p.x - _start.x;
+    settings.value2 = p.y - _start.y;
+    _object->OnDrop(settings);
+    // A short click selects instead of moving.
+    if (_movedX + _movedY < 4 && !(settings.flags & 1) && ToolTicks() - _creationTick < 500) {
+        DiscardCommand();
+        _object->ToggleSelect();
+    }
+    result.redraw = true;
+    result.handled = true;
+    if (settings.changed & MoverSettings::kChanged)
+        result.updateLevel = 2;
+    result.SetPop();
+}
+
+Tool* CreateSymbolMover(Doc* doc, IMoveable* holder, CPoint position, int handle, int index, CPoint press,
+                        const char* caption)
+{
+    if (!holder)
+        return nullptr;
+    auto* mover = new TSymbolMover(doc, holder, press, position, handle, index);
+    if (auto* addition = dynamic_cast<EventAddition*>(holder))
+        if (Event* event = addition->GetOwner()) {
+            auto step = std::make_unique<CommandHolder>();
+            step->BeginEventCommand(event, caption);
+            mover->TakeCommand(step);
+        }
+    return mover;
 }

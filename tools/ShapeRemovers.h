@@ -31,3 +31,31 @@ private:
     StaffBar* _staffBar = nullptr;
     bool _done = false;
 };
+
+class IMoveable;
+class CommandHolder;
+
+// Drags a placed object that offers the moveable interface: the object keeps
+// its distance from the mouse, and the drop is one step (the pending one). A
+// short click (less than 4 units moved within 500 ms) selects or deselects
+// the object instead and records nothing.
+class TSymbolMover : public Tool
+{
+public:
+    TSymbolMover(Doc* doc, IMoveable* object, CPoint start, CPoint objectStart, int mode = 0, int index = 0);
+
+    void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
+
+private:
+    IMoveable* _object;
+    CPoint _start, _offset, _last;
+    int _mode, _index;
+    long _movedX = 0, _movedY = 0;
+};
+
+// A symbol mover for a mover answer, with the owner event's step for an
+// attachment of an event; null for answers without an object.
+Tool* CreateSymbolMover(Doc* doc, IMoveable* holder, CPoint position, int handle, int index, CPoint press,
+                        const char* caption);

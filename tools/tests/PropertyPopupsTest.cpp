@@ -3,6 +3,7 @@
 // chosen entry is one undo step with its caption (or none when dismissed), and
 // undo and redo give the document back byte for byte.
 #include "tools/PropertyPopups.h"
+#include "tools/ShapeRemovers.h"
 #include "tools/ToolFactory.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
@@ -306,4 +307,77 @@ TEST_F(PopupTest, APlainRightClickOpensThePopupAndQuickDeleteWithShiftToo)
     const PopupOutcome swapped = Click(ChordScore("F{C}"), "", false, Qt::ShiftModifier);
     EXPECT_EQ(swapped.tool, "TGridPopup");
     EXPECT_EQ(swapped.steps, 0);
+}
+
+namespace {
+
+// A press on the first note's chord symbol, a move by `by` and the release:
+// the symbol mover drags the chord in the event's step.
+struct DragOutcome
+{
+    std::string before, after, undone, redone, bytesBefore, bytesAfter, bytesUndone, bytesRedone, captions, stack;
+    int steps = 0;
+};
+
+} // namespace
+
+class SymbolMoverTest : public PopupTest
+{
+protected:
+    DragOutcome Drag(QPoint by)
+    {
+        DragOutcome out;
+        const bool looked = Run(ChordScore("C{Am}"), [&](ScoreSession& session) {
+            Doc& doc = session.GetDoc();
+            TheUndoManager().Clear();
+            Event* event = session.GetPiece().GetVoice(0)->GetFirstEvent();
+            auto* chord = dynamic_cast<EventChord*>(event->_additions.at(0));
+            ASSERT_NE(chord, nullptr);
+            HandOutTool base(&doc, {}, [&](ClickInfo& click, unsigned) -> Tool* {
+                return CreateSymbolMover(&doc, chord, chord->GetPos(), 0, 0, click._docPoint, "Move object");
+            });
+            session.Score().SetBaseTool(&base);
+            out.before = session.Oxel();
+            out.bytesBefore = DocBytes(doc);
+            const QPoint at = session.At(0, 0.5, 4);
+            session.Press(at);
+            if (!by.isNull())
+                session.Move(at + by);
+            session.Release(at + by);
+            QApplication::processEvents();
+            out.stack = session.Stack();
+            out.after = session.Oxel();
+            out.bytesAfter = DocBytes(doc);
+            out.steps = TheUndoManager().UndoCount();
+            out.captions = TheUndoManager().GetUndoNames();
+            if (out.steps > 0) {
+                TheUndoManager().Undo();
+                out.undone = session.Oxel();
+                out.bytesUndone = DocBytes(doc);
+                TheUndoManager().Redo();
+                out.redone = session.Oxel();
+                out.bytesRedone = DocBytes(doc);
+            }
+            session.Score().ClearBaseTool();
+        });
+        EXPECT_TRUE(looked);
+        return out;
+    }
+};
+
+TEST_F(SymbolMoverTest, ADragMovesTheSymbolInOneStepAndAShortClickRecordsNothing)
+{
+    const DragOutcome dragged = Drag(QPoint(25, -15));
+    EXPECT_EQ(dragged.stack, "Tool => HandOutTool  Stack=[HandOutTool]");
+    EXPECT_EQ(dragged.steps, 1);
+    EXPECT_EQ(dragged.captions, "Move object");
+    EXPECT_NE(VoicePart(dragged.after).find("C{Am dx="), std::string::npos) << VoicePart(dragged.after);
+    EXPECT_TRUE(dragged.undone == dragged.before) << FirstDifference(dragged.undone, dragged.before);
+    EXPECT_TRUE(dragged.bytesUndone == dragged.bytesBefore) << "undo does not restore the bytes";
+    EXPECT_TRUE(dragged.redone == dragged.after) << FirstDifference(dragged.redone, dragged.after);
+    EXPECT_TRUE(dragged.bytesRedone == dragged.bytesAfter) << "redo does not restore the bytes";
+
+    const DragOutcome clicked = Drag(QPoint());
+    EXPECT_EQ(clicked.steps, 0);
+    EXPECT_TRUE(VoicePart(clicked.after) == VoicePart(clicked.before)) << VoicePart(clicked.after);
 }
