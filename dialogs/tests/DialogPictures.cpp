@@ -12,6 +12,7 @@
 #include "dialogs/HtmlExportDialogs.h"
 #include "dialogs/JumpListDialog.h"
 #include "dialogs/OptionsDialogs.h"
+#include "dialogs/SnapshotListDialog.h"
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
 #include "testing/RecordingUi.h"
@@ -163,6 +164,11 @@ void AllDialogs(const std::string& out, const std::string& language)
         DlgJumpList d(*piece, 3);
         Picture(d, out + "/jump-commands" + suffix);
 
+    }
+    {
+        Doc empty;
+        DlgSnapTools d(empty);
+        Picture(d, out + "/snapshot-list" + suffix);
     }
     {
         OxelExportOptions oxel;
