@@ -11,7 +11,7 @@
 set(TAVRIN_LAYERS
   "platform"
   "platform/gui,core"
-  "midi,zok2oxel,layout/xdc,interchange"
+  "midi,zok2oxel,layout/xdc,interchange,diagnostics"
   # -- the model: one library group, its folders as modules in this order
   "text"
   "notation"

@@ -1,6 +1,8 @@
 // MainCommandPool.cpp: loading, saving, exporting and the batch commands of the program.
 #include "mainwindow/MainCommandPool.h"
 
+#include "diagnostics/SelfTest.h"
+
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/tables/CommandManagerList.h"
 #include "commands/undo/UndoManager.h"
@@ -280,6 +282,8 @@ const CommandItem<MainCommandPool> MainCommandPool::kCommands[] = {
     {[](MainCommandPool& p) { p.SnapPages(); }, {}, "SnapPages"},
     {[](MainCommandPool& p) { p.HtmlExport(false); }, {}, "Dlg_HTML"},
     {[](MainCommandPool& p) { p.HtmlExport(true); }, {}, "File_Export_HTML"},
+    // The program's own unit tests, with the report CTest shows.
+    {[](MainCommandPool&) { ShowMessageStr(RunSelfTestsReport()); }, {}, "RunSelfTests"},
     {[](MainCommandPool& p) { p.LoadFolders(); }, {}, "Dlg_Path"},
     {[](MainCommandPool& p) { p.DebugOptions(); }, {}, "Dlg_Debug"},
     {[](MainCommandPool& p) { p.TesterOptions(); }, {}, "Dlg_TestOptions"},

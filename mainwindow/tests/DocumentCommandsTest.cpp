@@ -1,6 +1,7 @@
 // DocumentCommandsTest.cpp: loading, saving, backups, archive copies, exports
 // and the batch commands of the program's document commands.
 #include "mainwindow/MainCommandPool.h"
+#include "diagnostics/SelfTest.h"
 
 #include "core/app/AppSettings.h"
 #include "core/app/ExitException.h"
@@ -586,4 +587,14 @@ TEST_F(DocumentCommandsTest, TextStyleCollectionsAreSavedLoadedAndListedFromTheS
     dialogs.path = styles + "Saved";
     pool.ExecuteCommand("SaveStyleSlotManager");
     EXPECT_TRUE(fs::exists(styles + "Saved.tss"));
+}
+
+TEST_F(DocumentCommandsTest, TheSelfTestCommandShowsTheRunsReport)
+{
+    MainCommandPool& pool = Pool();
+    _ui.boxes.clear();
+    EXPECT_TRUE(pool.ExecuteCommand("RunSelfTests"));
+    ASSERT_EQ(_ui.boxes.size(), 1u) << Boxes();
+    EXPECT_NE(_ui.boxes[0].find(std::to_string(GetTestList().size()) + " tests, 0 failures"), std::string::npos)
+        << _ui.boxes[0];
 }
