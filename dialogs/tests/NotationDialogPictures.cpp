@@ -4,6 +4,7 @@
 #include "Lib/Dialog.h"
 #include "Lib/WindowServices.h"
 #include "core/text/Language.h"
+#include "dialogs/KeySignatureDialog.h"
 #include "dialogs/NoteSpacingDialog.h"
 #include "dialogs/PageLayoutDialog.h"
 #include "dialogs/PieceTitleDialog.h"
@@ -63,6 +64,11 @@ void NotationDialogs(Doc& doc, const std::string& out, const std::string& langua
     {
         DlgPieceTitle d(doc.GetPiece(0));
         NotationPicture(d, out + "/piece-title" + suffix);
+    }
+    {
+        DlgKeySignature d(-3);
+        d._showAdaptOption = true;
+        NotationPicture(d, out + "/key-signature" + suffix);
     }
     {
         int value = 200;

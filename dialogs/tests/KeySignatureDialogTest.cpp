@@ -1,0 +1,78 @@
+// Tests of the key-signature chooser: positions and keys, the picture names
+// by language, one click chooses and closes, the adapt box does not close,
+// Escape keeps the key.
+#include "dialogs/KeySignatureDialog.h"
+
+#include "Lib/WinHandles.h"
+#include "core/text/Language.h"
+#include "dialogs/tests/NotationDialogFixture.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class KeySignatureDialogTest : public NotationDialogFixture
+{
+};
+
+TEST_F(KeySignatureDialogTest, PositionsAndKeysMapBothWays)
+{
+    for (int key = -7; key <= 7; ++key)
+        EXPECT_EQ(DlgKeySignature::KeyOfPosition(DlgKeySignature::PositionOfKey(key)), key);
+    EXPECT_EQ(DlgKeySignature::PositionOfKey(-3), 10);
+    EXPECT_EQ(DlgKeySignature::KeyButtonText(10), "3 b");
+    EXPECT_EQ(DlgKeySignature::KeyButtonText(2), "2 #");
+}
+
+TEST_F(KeySignatureDialogTest, SomeEnglishPicturesHaveTheirOwnFiles)
+{
+    SetLanguage(1);
+    EXPECT_EQ(DlgKeySignature::KeyPictureName(2), "keynr2.bmp");
+    EXPECT_EQ(DlgKeySignature::KeyPictureName(9), "keynr12.bmp");
+    SetLanguage(0);
+    EXPECT_EQ(DlgKeySignature::KeyPictureName(2), "keynr2en.bmp");
+    EXPECT_EQ(DlgKeySignature::KeyPictureName(9), "keynr12en.bmp");
+    EXPECT_EQ(DlgKeySignature::KeyPictureName(3), "keynr3.bmp");
+}
+
+TEST_F(KeySignatureDialogTest, OneClickChoosesAndCloses)
+{
+    DlgKeySignature d(-3);
+    int selected = -1;
+    WhileOpen([&] {
+        selected = d.GetGroupSelection("key");
+        Click(d, "key0");
+    });
+    EXPECT_EQ(d.DoModal(), 1);
+    EXPECT_EQ(selected, 10);
+    EXPECT_EQ(d._key, 0);
+}
+
+TEST_F(KeySignatureDialogTest, TheAdaptBoxDoesNotCloseAndIsReadBack)
+{
+    DlgKeySignature d(2);
+    d._showAdaptOption = true;
+    d._adaptAccidentals = false;
+    bool open = false;
+    WhileOpen([&] {
+        Click(d, "chg");
+        open = OpenDialog() != nullptr;
+        Click(d, "key12");   // five flats
+    });
+    EXPECT_EQ(d.DoModal(), 1);
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(d._adaptAccidentals);
+    EXPECT_EQ(d._key, -5);
+}
+
+TEST_F(KeySignatureDialogTest, EscapeKeepsTheKey)
+{
+    DlgKeySignature d(4);
+    WhileOpen([&] { QTest::keyClick(OpenDialog(), Qt::Key_Escape); });
+    EXPECT_EQ(d.DoModal(), 0);
+    EXPECT_EQ(d._key, 4);
+}
+
+} // namespace
