@@ -381,3 +381,14 @@ TEST_F(SymbolMoverTest, ADragMovesTheSymbolInOneStepAndAShortClickRecordsNothing
     EXPECT_EQ(clicked.steps, 0);
     EXPECT_TRUE(VoicePart(clicked.after) == VoicePart(clicked.before)) << VoicePart(clicked.after);
 }
+
+TEST_F(PopupTest, CreateListSaysWhatComesAndAddsTheListPieceInAStepOfItsOwn)
+{
+    const PopupOutcome out = Click(ChordScore("C{Am}"), "Create list", true);
+    ASSERT_FALSE(_ui.boxes.empty());
+    EXPECT_NE(_ui.boxes.back().find(": Es wird am Ende des Dokuments eine Liste"), std::string::npos) << _ui.boxes.back();
+    EXPECT_EQ(out.steps, 1);
+    EXPECT_EQ(out.captions, "Create list");
+    EXPECT_GT(out.after.size(), out.before.size()) << "no list piece";
+    ExpectUndoRedoExact(out);
+}
