@@ -3,6 +3,7 @@
 #include "dialogs/BatchDialog.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/tests/DialogTestSupport.h"
+#include "dialogs/tests/ProgramDialogFixture.h"
 
 #include "Lib/Controls.h"
 #include "Lib/WinControls.h"
@@ -25,41 +26,9 @@
 
 namespace {
 
-class BatchDialogTest : public AppFixture
+class BatchDialogTest : public ProgramDialogFixture
 {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        Start();
-        EnsureDialogTestApp();
-        SetLanguage(0);
-        ui.emplace(&recording);
-        InstallMessageBoxes();
-    }
-    void TearDown() override
-    {
-        RemoveMessageBoxes();
-        ui.reset();
-        AppFixture::TearDown();
-    }
-    static QWidget* Item(ovDialog& d, const std::string& name) { return WidgetOf(d.GetItem(name)); }
-    static void ClickRadio(ovDialog& d, const std::string& first, int index)
-    {
-        QWidget* radio = WidgetOf(GetDlgItem(d.GetWindow().Handle(), d.GetId(first) + index));
-        QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    }
-    static bool Checked(ovDialog& d, const std::string& first, int index)
-    {
-        return IsDlgButtonChecked(d.GetWindow().Handle(), d.GetId(first) + index) == BST_CHECKED;
-    }
-    static void Type(ovDialog& d, const std::string& name, const char* text)
-    {
-        QWidget* edit = Item(d, name);
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, text);
-    }
     static std::string Help(ovDialog& d) { return qobject_cast<QLabel*>(Item(d, "hlp"))->text().toStdString(); }
     static std::string FileText(const std::string& path)
     {
@@ -68,9 +37,6 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-
-    RecordingUi recording;
-    std::optional<ScopedUi> ui;
 };
 
 TEST_F(BatchDialogTest, TheSettingsFileHasItsFormAndReadsBackEvenForAwkwardTexts)

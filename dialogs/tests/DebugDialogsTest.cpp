@@ -5,6 +5,7 @@
 #include "dialogs/DebugDialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/tests/DialogTestSupport.h"
+#include "dialogs/tests/ProgramDialogFixture.h"
 
 #include "Lib/Controls.h"
 #include "Lib/WinControls.h"
@@ -27,47 +28,19 @@
 
 namespace {
 
-class DebugDialogsTest : public AppFixture
+class DebugDialogsTest : public ProgramDialogFixture
 {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        Start();
-        EnsureDialogTestApp();
-        SetLanguage(0);
-        ui.emplace(&recording);
-        InstallMessageBoxes();
+        ProgramDialogFixture::SetUp();
         DebugSwitches::Reset();
     }
     void TearDown() override
     {
         DebugSwitches::Reset();
         DlgTestOptions::SetLastPage(0);
-        RemoveMessageBoxes();
-        ui.reset();
-        AppFixture::TearDown();
-    }
-    static QWidget* Item(ovDialog& d, const std::string& name) { return WidgetOf(d.GetItem(name)); }
-    static void Click(ovDialog& d, const std::string& name)
-    {
-        QTest::mouseClick(Item(d, name), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    }
-    static bool Checked(ovDialog& d, const std::string& name, int offset = 0)
-    {
-        return IsDlgButtonChecked(d.GetWindow().Handle(), d.GetId(name) + offset) == BST_CHECKED;
-    }
-    static void ClickRadio(ovDialog& d, const std::string& first, int index)
-    {
-        QWidget* radio = WidgetOf(GetDlgItem(d.GetWindow().Handle(), d.GetId(first) + index));
-        QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    }
-    static void Type(ovDialog& d, const std::string& name, const char* text)
-    {
-        QWidget* edit = Item(d, name);
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, text);
+        ProgramDialogFixture::TearDown();
     }
 
     // Clicks the tab `index` of the tab control `name`.
@@ -85,9 +58,6 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                           list->visualItemRect(list->item(index)).center());
     }
-
-    RecordingUi recording;
-    std::optional<ScopedUi> ui;
 };
 
 // ---------------------------------------------------------------- DlgCrash

@@ -4,6 +4,7 @@
 #include "dialogs/GraphicExportDialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/tests/DialogTestSupport.h"
+#include "dialogs/tests/ProgramDialogFixture.h"
 
 #include "Lib/Controls.h"
 #include "Lib/WinControls.h"
@@ -25,48 +26,24 @@
 
 namespace {
 
-class GraphicExportDialogsTest : public AppFixture
+class GraphicExportDialogsTest : public ProgramDialogFixture
 {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        Start();
-        EnsureDialogTestApp();
-        SetLanguage(0);
-        ui.emplace(&recording);
-        InstallMessageBoxes();
+        ProgramDialogFixture::SetUp();
         DlgSnap::LastSnapshotPath().clear();
     }
     void TearDown() override
     {
         DlgSnap::LastSnapshotPath().clear();
-        RemoveMessageBoxes();
-        ui.reset();
-        AppFixture::TearDown();
-    }
-    static QWidget* Item(ovDialog& d, const std::string& name) { return WidgetOf(d.GetItem(name)); }
-    static void Click(ovDialog& d, const std::string& name)
-    {
-        QTest::mouseClick(Item(d, name), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    }
-    static void ClickRadio(ovDialog& d, const std::string& first, int index)
-    {
-        QWidget* radio = WidgetOf(GetDlgItem(d.GetWindow().Handle(), d.GetId(first) + index));
-        QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    }
-    static bool Checked(ovDialog& d, const std::string& first, int index)
-    {
-        return IsDlgButtonChecked(d.GetWindow().Handle(), d.GetId(first) + index) == BST_CHECKED;
+        ProgramDialogFixture::TearDown();
     }
     static std::string Text(ovDialog& d, const std::string& name) { return GetWindowText(d.GetItem(name)); }
     static void Put(ovDialog& d, const std::string& name, const std::string& text)
     {
         SetWindowText(d.GetItem(name), text);
     }
-
-    RecordingUi recording;
-    std::optional<ScopedUi> ui;
 };
 
 TEST_F(GraphicExportDialogsTest, ANewAreaProposesSnapshotOneAndTheNextStartsFromThePathStored)

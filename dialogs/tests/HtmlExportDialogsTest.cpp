@@ -3,6 +3,7 @@
 #include "dialogs/HtmlExportDialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/tests/DialogTestSupport.h"
+#include "dialogs/tests/ProgramDialogFixture.h"
 
 #include "Lib/Controls.h"
 #include "Lib/WinControls.h"
@@ -42,28 +43,10 @@ void WhileNestedOpen(QWidget* outer, std::function<void()> fn)
     timer->start();
 }
 
-class HtmlExportDialogsTest : public AppFixture
+class HtmlExportDialogsTest : public ProgramDialogFixture
 {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        Start();
-        EnsureDialogTestApp();
-        SetLanguage(0);
-        ui.emplace(&recording);
-        InstallMessageBoxes();
-    }
-    void TearDown() override
-    {
-        RemoveMessageBoxes();
-        ui.reset();
-        AppFixture::TearDown();
-    }
     std::string Probe() const { return (std::filesystem::path(ovGetApp()->GetUserFolder()) / "probe.lua").string(); }
-
-    RecordingUi recording;
-    std::optional<ScopedUi> ui;
 };
 
 TEST_F(HtmlExportDialogsTest, TheSettingsFileReadsBackAndAPartialFileChangesOnlyItsKeys)

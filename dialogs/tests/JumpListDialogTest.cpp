@@ -4,6 +4,7 @@
 #include "dialogs/JumpListDialog.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/tests/DialogTestSupport.h"
+#include "dialogs/tests/ProgramDialogFixture.h"
 
 #include "Lib/Controls.h"
 #include "Lib/WinControls.h"
@@ -27,17 +28,12 @@
 
 namespace {
 
-class JumpListDialogTest : public AppFixture
+class JumpListDialogTest : public ProgramDialogFixture
 {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        Start();
-        EnsureDialogTestApp();
-        SetLanguage(0);
-        ui.emplace(&recording);
-        InstallMessageBoxes();
+        ProgramDialogFixture::SetUp();
         TheUndoManager().ClearUndo();
         doc = std::make_unique<Doc>();
         auto made = std::make_unique<Piece>(doc.get());
@@ -51,9 +47,7 @@ protected:
         TheUndoManager().ClearUndo();
         piece = nullptr;
         doc.reset();
-        RemoveMessageBoxes();
-        ui.reset();
-        AppFixture::TearDown();
+        ProgramDialogFixture::TearDown();
     }
     static void Choose(DlgJumpList& d, int row, int choice)
     {
@@ -63,8 +57,6 @@ protected:
     }
     MasterBar* Bar(int i) { return piece->_barList.GetBar(static_cast<unsigned>(i)); }
 
-    RecordingUi recording;
-    std::optional<ScopedUi> ui;
     std::unique_ptr<Doc> doc;
     Piece* piece = nullptr;
 };

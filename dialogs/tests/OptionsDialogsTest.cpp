@@ -4,6 +4,7 @@
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/OptionsDialogs.h"
 #include "dialogs/tests/DialogTestSupport.h"
+#include "dialogs/tests/ProgramDialogFixture.h"
 
 #include "Lib/Controls.h"
 #include "Lib/WinControls.h"
@@ -40,43 +41,19 @@ bool RecordFolder(const std::string& folder)
     return true;
 }
 
-class OptionsDialogsTest : public AppFixture
+class OptionsDialogsTest : public ProgramDialogFixture
 {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        Start();
-        EnsureDialogTestApp();
-        SetLanguage(0);
-        ui.emplace(&recording);
-        InstallMessageBoxes();
+        ProgramDialogFixture::SetUp();
         g_openedFolders.clear();
         DlgPath::SetFolderOpener(&RecordFolder);
     }
     void TearDown() override
     {
         DlgPath::SetFolderOpener(nullptr);
-        RemoveMessageBoxes();
-        ui.reset();
-        AppFixture::TearDown();
-    }
-    static QWidget* Item(ovDialog& d, const std::string& name) { return WidgetOf(d.GetItem(name)); }
-    static void Click(ovDialog& d, const std::string& name)
-    {
-        QTest::mouseClick(Item(d, name), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    }
-    static void ClickRadio(ovDialog& d, const std::string& first, int index)
-    {
-        QWidget* radio = WidgetOf(GetDlgItem(d.GetWindow().Handle(), d.GetId(first) + index));
-        QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    }
-    static void Type(ovDialog& d, const std::string& name, const char* text)
-    {
-        QWidget* edit = Item(d, name);
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, text);
+        ProgramDialogFixture::TearDown();
     }
     static std::string Text(ovDialog& d, const std::string& name)
     {
@@ -93,9 +70,6 @@ protected:
         for (const char* name : {"Choir.tvn", "Quartet.tvn"})
             std::ofstream(folder / name) << "x";
     }
-
-    RecordingUi recording;
-    std::optional<ScopedUi> ui;
 };
 
 TEST_F(OptionsDialogsTest, OkStoresEveryChoiceAndCancelLeavesEverySettingAsItWas)

@@ -3,6 +3,7 @@
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/OxelExportDialog.h"
 #include "dialogs/tests/DialogTestSupport.h"
+#include "dialogs/tests/ProgramDialogFixture.h"
 
 #include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
@@ -22,33 +23,23 @@
 
 namespace {
 
-class OxelExportDialogTest : public AppFixture
+class OxelExportDialogTest : public ProgramDialogFixture
 {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        Start();
-        EnsureDialogTestApp();
-        SetLanguage(0);
-        ui.emplace(&recording);
-        InstallMessageBoxes();
+        ProgramDialogFixture::SetUp();
         DlgOxelExport::LastChoice() = 0;
     }
     void TearDown() override
     {
         DlgOxelExport::LastChoice() = 0;
-        RemoveMessageBoxes();
-        ui.reset();
-        AppFixture::TearDown();
+        ProgramDialogFixture::TearDown();
     }
     static QWidget* Radio(ovDialog& d, int index)
     {
         return WidgetOf(GetDlgItem(d.GetWindow().Handle(), d.GetId("set") + index));
     }
-
-    RecordingUi recording;
-    std::optional<ScopedUi> ui;
 };
 
 TEST_F(OxelExportDialogTest, EachChoiceSetsItsFieldsAndIsPreselectedNextTime)

@@ -3,6 +3,7 @@
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/SnapshotListDialog.h"
 #include "dialogs/tests/DialogTestSupport.h"
+#include "dialogs/tests/ProgramDialogFixture.h"
 
 #include "Lib/WinHelpers.h"
 #include "core/text/Language.h"
@@ -21,24 +22,9 @@
 
 namespace {
 
-class SnapshotListDialogTest : public AppFixture
+class SnapshotListDialogTest : public ProgramDialogFixture
 {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        Start();
-        EnsureDialogTestApp();
-        SetLanguage(0);
-        ui.emplace(&recording);
-        InstallMessageBoxes();
-    }
-    void TearDown() override
-    {
-        RemoveMessageBoxes();
-        ui.reset();
-        AppFixture::TearDown();
-    }
     void AddSnap(Doc& doc, int page, const char* file)
     {
         auto element = std::make_unique<VShape>(&doc);
@@ -49,9 +35,6 @@ protected:
         static_cast<SnapShape*>(element->GetShape())->file = file;
         doc.InsertVListElement(std::move(element));
     }
-
-    RecordingUi recording;
-    std::optional<ScopedUi> ui;
 };
 
 TEST_F(SnapshotListDialogTest, TheSortButtonsOrderTheRowsByFileAndByPage)
