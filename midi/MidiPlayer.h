@@ -1,0 +1,97 @@
+// MidiPlayer.h: the play thread's work: the song's play list sent to an output at the
+// times the clock gives, with tempo changes, loops at the end bar, pause and stop.
+//
+// The player's cycle is a function of its own, so that a test drives it with a clock
+// of its own and a recording output; MidiPlayer::Start runs the same cycle on a
+// std::thread that sleeps until absolute deadlines.
+#pragma once
+
+#include "midi/MidiTrack.h"
+#include "midi/PlayClock.h"
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+// Where the player's messages go: a device, the software synthesiser, or a test.
+class MidiOutputPort
+{
+public:
+    virtual ~MidiOutputPort() = default;
+    // Status in the lowest byte, then the data bytes.
+    virtual void SendShort(uint32_t message) = 0;
+    virtual void AllNotesOff() = 0;
+};
+
+// What the player tells the sequencer; called on the play thread, so the sequencer
+// posts it on to the GUI thread's queue.
+class MidiPlayerListener
+{
+public:
+    virtual ~MidiPlayerListener() = default;
+    virtual void OnPlayEvent(int kind, uint32_t data) = 0;   // internal kinds: bars, beats, tempos
+    virtual void OnBeatTick() = 0;
+    virtual void OnPlayEnd() = 0;
+};
+
+// Milliseconds of a steady clock; tests give their own.
+class MidiTimeSource
+{
+public:
+    virtual ~MidiTimeSource() = default;
+    virtual uint32_t NowMs() = 0;
+};
+
+struct MidiPlayOptions
+{
+    int startPosition = 0;
+    bool loop = false;
+    int endBar = -1;          // -1: none
+    bool stopAtEnd = false;
+    int songShift = 0;        // ticks the song was moved by (count-in)
+};
+
+class MidiPlayer
+{
+public:
+    MidiPlayer(const MidiTrack& playList, PlayClock& clock, MidiOutputPort& out, MidiPlayerListener& listener,
+               MidiTimeSource& time);
+    ~MidiPlayer();
+
+    // Prepares a pass from the start position; `Cycle` then plays what is due.
+    void Begin(const MidiPlayOptions& options);
+    // One cycle; false when playing has ended.
+    bool Cycle();
+    // Runs the cycles on a thread, one each `sleepMs` at absolute deadlines.
+    void Start(const MidiPlayOptions& options, int sleepMs = 10);
+    // Ends playing (the thread is joined); the sounding notes are ended.
+    void Stop();
+    bool IsPlaying() const { return _playing.load(); }
+    int Position() const { return _pos.load(); }
+
+private:
+    void BeginPass();
+    void EndPassForLoop();
+    bool RestartedCycle();
+
+    const MidiTrack& _list;
+    PlayClock& _clock;
+    MidiOutputPort& _out;
+    MidiPlayerListener& _listener;
+    MidiTimeSource& _time;
+    MidiPlayOptions _options;
+    std::atomic<bool> _playing{false};
+    std::thread _thread;
+    size_t _index = 0;
+    int _base = 0;
+    uint32_t _tBase = 0;
+    uint32_t _lastNow = 0;
+    int64_t _beatAcc = 0;
+    std::atomic<int> _pos{0};
+    int _prev = 0;
+    int _pausedPos = 0;
+    int _lastBar = -1;
+    bool _paused = false;
+    bool _loopRestarted = false;
+    double _ticksPerMs = 1.92;
+};

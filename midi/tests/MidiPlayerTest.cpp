@@ -1,0 +1,217 @@
+// MidiPlayerTest.cpp: the play list sent to a recording output with a clock the test
+// drives: order and times of the messages, tempo changes, loops, pause, stop and end.
+#include "midi/MidiPlayer.h"
+#include "midi/MidiSong.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct DrivenTime : MidiTimeSource
+{
+    std::atomic<uint32_t> now{1000};
+    uint32_t NowMs() override { return now.load(); }
+};
+
+// Every message with the driven time it was sent at: "ms:status,data1".
+struct RecordingPort : MidiOutputPort
+{
+    DrivenTime* time = nullptr;
+    std::mutex lock;
+    std::vector<std::string> sent;
+    int allNotesOff = 0;
+    void SendShort(uint32_t m) override
+    {
+        std::lock_guard<std::mutex> g(lock);
+        sent.push_back(std::to_string(time ? time->NowMs() - 1000 : 0) + ":" + std::to_string(m & 0xFF) + "," +
+                       std::to_string((m >> 8) & 0xFF));
+    }
+    void AllNotesOff() override { ++allNotesOff; }
+};
+
+struct RecordingPlayerListener : MidiPlayerListener
+{
+    std::vector<int> bars;
+    std::vector<uint32_t> tempos;
+    int beats = 0;
+    int ends = 0;
+    void OnPlayEvent(int kind, uint32_t data) override
+    {
+        if (kind == kBarMarker)
+            bars.push_back(static_cast<int>(data & 0xFFFF));
+        if (kind == kTempoChange)
+            tempos.push_back(data);
+    }
+    void OnBeatTick() override { ++beats; }
+    void OnPlayEnd() override { ++ends; }
+};
+
+// Two bars of 4/4 with a quarter note each and bar markers, in the play list.
+void FillTwoBars(MidiSong& song, bool tempoChange = false)
+{
+    MidiTrack& conductor = song.InsertConductorTrack();
+    conductor.EnsureAbsolute();
+    conductor.AddEvent({0, kBarMarker, 255, 0, 0});
+    conductor.AddEvent({3840, kBarMarker, 255, 0, 1});
+    if (tempoChange)
+        conductor.AddEvent({3840, kTempoChange, 0x0F, 0x42, 0x40});   // 60 quarters a minute
+    conductor.Normalize();
+    MidiTrack& t = song.AddTrack();
+    t.EnsureAbsolute();
+    t.AddEvent({0, 0x90, 60, 100, 0});
+    t.AddEvent({958, 0x80, 60, 0, 0});
+    t.AddEvent({3840, 0x90, 62, 100, 0});
+    t.AddEvent({4798, 0x80, 62, 0, 0});
+    t.Normalize();
+    song.MergeTracks();
+}
+
+struct PlayerRig
+{
+    MidiSong song;
+    PlayClock clock{nullptr, true};
+    DrivenTime time;
+    RecordingPort port;
+    RecordingPlayerListener listener;
+    std::unique_ptr<MidiPlayer> player;
+
+    explicit PlayerRig(bool tempoChange = false)
+    {
+        FillTwoBars(song, tempoChange);
+        clock.Open(960, 10, false);
+        clock.SetTempo(500000);
+        clock.SetBeatLength(960);
+        clock.Restart();
+        port.time = &time;
+        player = std::make_unique<MidiPlayer>(song.PlayList(), clock, port, listener, time);
+    }
+    // Cycles every 10 ms for `ms` milliseconds.
+    void Run(int ms)
+    {
+        for (int t = 0; t < ms; t += 10) {
+            player->Cycle();
+            time.now += 10;
+        }
+    }
+};
+
+}  // namespace
+
+TEST(MidiPlayer, MessagesGoOutInOrderAtTheirTimes)
+{
+    PlayerRig rig;
+    rig.player->Begin({});
+    rig.Run(6000);
+    // 960 ticks are half a second; each message in the first cycle at or after its time.
+    const std::vector<std::string> want = {"0:144,60", "500:128,60", "2000:144,62", "2500:128,62"};
+    EXPECT_EQ(rig.port.sent, want);
+    EXPECT_EQ(rig.listener.bars, (std::vector<int>{0, 1}));
+    EXPECT_EQ(rig.listener.ends, 1);
+    EXPECT_GE(rig.listener.beats, 5);
+    EXPECT_FALSE(rig.player->IsPlaying());
+}
+
+TEST(MidiPlayer, ATempoChangeSlowsWhatFollows)
+{
+    PlayerRig rig(true);
+    rig.player->Begin({});
+    rig.Run(8000);
+    // From bar 2 on at 60 quarters a minute: the note-off 958 ticks later comes a second later.
+    const std::vector<std::string> want = {"0:144,60", "500:128,60", "2000:144,62", "3000:128,62"};
+    EXPECT_EQ(rig.port.sent, want);
+    EXPECT_EQ(rig.listener.tempos, (std::vector<uint32_t>{1000000}));
+}
+
+TEST(MidiPlayer, PauseHoldsThePositionAndEndsTheSoundingNotes)
+{
+    PlayerRig rig;
+    rig.player->Begin({});
+    rig.Run(200);
+    rig.clock.Pause();
+    rig.Run(3000);   // paused for three seconds: nothing sent
+    EXPECT_EQ(rig.port.sent, std::vector<std::string>{"0:144,60"});
+    EXPECT_EQ(rig.port.allNotesOff, 1);
+    rig.clock.Resume();
+    rig.Run(6000);
+    ASSERT_EQ(rig.port.sent.size(), 4u);
+    // The position stopped at the last cycle before the pause (190 ms, 365 ticks): the
+    // note-off due at 958 ticks comes 309 ms after the resume at 3200 ms.
+    EXPECT_EQ(rig.port.sent[1], "3510:128,60");
+}
+
+TEST(MidiPlayer, ALoopAtTheEndBarStartsAgain)
+{
+    PlayerRig rig;
+    MidiPlayOptions options;
+    options.loop = true;
+    options.endBar = 0;   // only the first bar, again and again
+    rig.player->Begin(options);
+    rig.Run(4500);
+    // Bar 1's marker ends the pass: the first note comes again, bar 2's note never.
+    const std::vector<std::string> want = {"0:144,60", "500:128,60", "2000:144,60", "2500:128,60", "4000:144,60"};
+    EXPECT_EQ(rig.port.sent, want);
+    EXPECT_TRUE(rig.player->IsPlaying());
+    EXPECT_GE(rig.port.allNotesOff, 2);
+}
+
+TEST(MidiPlayer, StopAtTheEndBarAndStopByTheUser)
+{
+    PlayerRig rig;
+    MidiPlayOptions options;
+    options.stopAtEnd = true;
+    options.endBar = 0;
+    rig.player->Begin(options);
+    rig.Run(4000);
+    EXPECT_EQ(rig.port.sent, (std::vector<std::string>{"0:144,60", "500:128,60"}));
+    EXPECT_EQ(rig.listener.ends, 1);
+    EXPECT_FALSE(rig.player->IsPlaying());
+
+    PlayerRig user;
+    user.player->Begin({});
+    user.Run(200);
+    user.player->Stop();
+    EXPECT_FALSE(user.player->Cycle());
+    EXPECT_EQ(user.port.allNotesOff, 1);
+}
+
+TEST(MidiPlayer, StartingLaterSkipsWhatLiesBefore)
+{
+    PlayerRig rig;
+    MidiPlayOptions options;
+    options.startPosition = 3840;
+    rig.player->Begin(options);
+    rig.Run(2000);
+    EXPECT_EQ(rig.port.sent, (std::vector<std::string>{"0:144,62", "500:128,62"}));
+}
+
+TEST(MidiPlayer, TheThreadPlaysEverythingInOrder)
+{
+    PlayerRig rig;
+    struct SteadyTime : MidiTimeSource
+    {
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        uint32_t NowMs() override
+        {
+            return static_cast<uint32_t>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+        }
+    } steady;
+    // Ten times the speed: the two bars take 0.4 s.
+    rig.clock.SetTempoFactor(10.0f);
+    rig.clock.TakeTempoChanged();
+    rig.port.time = nullptr;
+    MidiPlayer player(rig.song.PlayList(), rig.clock, rig.port, rig.listener, steady);
+    player.Start({}, 2);
+    for (int i = 0; i < 400 && player.IsPlaying(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    player.Stop();
+    EXPECT_EQ(rig.port.sent, (std::vector<std::string>{"0:144,60", "0:128,60", "0:144,62", "0:128,62"}));
+    EXPECT_EQ(rig.listener.ends, 1);
+}
