@@ -2,6 +2,8 @@
 #include "mainwindow/MainCommandPool.h"
 
 #include "diagnostics/SelfTest.h"
+#include "mainwindow/ExternalEditors.h"
+#include "platform/Process.h"
 
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/tables/CommandManagerList.h"
@@ -175,6 +177,30 @@ OxelExportOptions IncipitOxelOptions()
     return options;
 }
 
+// -- the document's source files in the user's editors
+
+// An imported document's source or its converted Oxel text, opened in the
+// editor "editors.lua" names for it (each path one argument of the program).
+static void EditSourceFile(const std::string& path)
+{
+    if (path.empty() || !FileExist(path))
+        return;
+    EditorConfig config;
+    LoadEditorConfig(ovGetApp() ? ovGetApp()->GetUserFilePath("editors.lua") : std::string(), config);
+    const int type = TheFileTypes().GetTypeFromExtension(Upper(GetExtensionFromPath(path)));
+    std::string error;
+    bool started = true;
+    if (type == kFileTypeMusicXML)
+        started = StartEditorOn(config.xml.program.empty() ? config.text : config.xml, path, -1, &error);
+    else if (type == kFileTypeOxel)
+        started = StartEditorOn(config.text, path, -1, &error);
+    else if (type == kFileTypeCapella)
+        started = OpenWithDesktop(path);
+    if (!started)
+        ShowMessageStr(std::string(_7_("The editor could not be started: ", "Der Editor konnte nicht gestartet werden: ",
+                                       "", "", "", "", "")) + error);
+}
+
 // -- the command table
 
 const CommandItem<MainCommandPool> MainCommandPool::kCommands[] = {
@@ -282,6 +308,9 @@ const CommandItem<MainCommandPool> MainCommandPool::kCommands[] = {
     {[](MainCommandPool& p) { p.SnapPages(); }, {}, "SnapPages"},
     {[](MainCommandPool& p) { p.HtmlExport(false); }, {}, "Dlg_HTML"},
     {[](MainCommandPool& p) { p.HtmlExport(true); }, {}, "File_Export_HTML"},
+    {[](MainCommandPool& p) { EditSourceFile(p.GetDoc()._path.empty() ? p.GetDoc()._name : std::string()); }, {},
+     "EditImportFile"},
+    {[](MainCommandPool& p) { EditSourceFile(p.GetDoc()._sourcePath); }, {}, "EditIntermediateFile"},
     // The program's own unit tests, with the report CTest shows.
     {[](MainCommandPool&) { ShowMessageStr(RunSelfTestsReport()); }, {}, "RunSelfTests"},
     {[](MainCommandPool& p) { p.LoadFolders(); }, {}, "Dlg_Path"},
