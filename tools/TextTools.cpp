@@ -5,14 +5,43 @@
 #include "commands/undo/CommandBase.h"
 #include "commands/undo/CommandHolder.h"
 #include "core/text/Language.h"
+#include "notation/EventAddition.h"
 #include "notation/MoverSettings.h"
 #include "text/TextEditSession.h"
 #include "text/TextObject.h"
 #include "tools/ClickSearch.h"
 #include "tools/TextEditor.h"
 #include "tools/ToolFactory.h"
+#include "voices/Event.h"
+
+#include <memory>
 
 namespace {
+
+// Takes a note's text that editing left empty out of its event: the edit
+// session runs it when the editor ends on an empty text.
+class EventTextRemoval : public CommandBase
+{
+public:
+    EventTextRemoval(Event* event, EventAddition* text) : _event(event), _text(text) {}
+    bool Execute() override
+    {
+        if (!_event || !_text)
+            return false;
+        _event->RemoveAddition(_text);
+        delete _text;
+        _text = nullptr;
+        return true;
+    }
+    bool Undo() override { return false; }
+    bool Redo() override { return false; }
+    const char* GetName() const override { return ""; }
+    int GetSize() const override { return 0; }
+
+private:
+    Event* _event;
+    EventAddition* _text;
+};
 
 // A release this near the press (squared, in 1/100 mm) is a click, not a drag.
 constexpr long kClickDistanceSquared = 3;
@@ -79,6 +108,10 @@ void TTextMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
         }
         editor->SetStyleLocked(_styleLocked);
         TheTextEditSession().Start(editor);
+        // A note's text emptied by the editing leaves its note.
+        if (auto* attached = dynamic_cast<EventAddition*>(_text))
+            if (Event* event = attached->GetOwner())
+                TheTextEditSession().SetPendingCommand(std::make_unique<EventTextRemoval>(event, attached));
         result.SetReplace(editor);
         result.redraw = true;
         return;

@@ -277,3 +277,14 @@ TEST_F(TextMoverTest, ADragMovesTheTextInTheStepOfItsCreator)
     EXPECT_FALSE(out.after == out.before) << "the text did not move";
     ExpectExactUndo(out);
 }
+
+TEST_F(TextMoverTest, EmptyingANotesTextRemovesItInTheStepDeleteText)
+{
+    const MoveOutcome out = PressOnText(QPoint(), "\b\b\b\b\b");
+    EXPECT_EQ(out.chars, "");
+    EXPECT_EQ(out.stackAfter, "Tool => HandOutTool  Stack=[HandOutTool]");
+    EXPECT_EQ(out.steps, 1);
+    EXPECT_EQ(out.captions, "Delete text");
+    EXPECT_EQ(VoicePart(out.after).find("Eventtext"), std::string::npos) << VoicePart(out.after);
+    ExpectExactUndo(out);
+}
