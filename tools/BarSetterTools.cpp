@@ -1,0 +1,107 @@
+// BarSetterTools.cpp: the repeat-sign and multibar-rest setters.
+#include "tools/BarSetterTools.h"
+
+#include "commands/undo/CommandHolder.h"
+#include "commands/undo/DocCommand.h"
+#include "commands/undo/UndoManager.h"
+#include "document/MasterBar.h"
+#include "document/Piece.h"
+#include "layout/format/SystemLine.h"
+#include "tools/ClickSearch.h"
+#include "tools/ToolFactory.h"
+#include "voices/BarRepeat.h"
+#include "voices/Voice.h"
+
+namespace {
+
+// The bar, voice and place in the bar under the click.
+SystemHit BarUnderClick(Doc* doc, ClickInfo& click, unsigned keys)
+{
+    if (!doc)
+        return SystemHit();
+    SystemSpot spot = LocateSystem(*doc, click, keys);
+    if (!spot)
+        return SystemHit();
+    SystemClick asked = spot.click;
+    return spot.system->HitTest(asked);
+}
+
+bool BarIsEmpty(const Voice& voice, int bar)
+{
+    return bar >= 0 && bar < voice.GetBarCount() && voice.GetBarRecord(bar)._count == 0;
+}
+
+void Reformatted(ToolResult& result)
+{
+    result.handled = true;
+    result.redraw = true;
+    result.updateLevel = 2;
+}
+
+} // namespace
+
+void TRepeatSetter::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
+{
+    const SystemHit hit = BarUnderClick(_pDoc, click, keys);
+    if (hit && hit.voice) {
+        Voice& voice = *hit.voice;
+        const int bar = hit.bar;
+        const char* caption = EnglishCaption("Insert repeat");
+        // A two-bar sign also keeps the line from breaking between its bars,
+        // which the second bar's master bar holds: both go in one undo step.
+        ScopedUndoAction step(caption);
+        CommandHolder barHolder;
+        auto twoBars = [&](int first) {
+            if (MasterBar* second = voice.GetMasterBar(first + 1))
+                barHolder.BeginMasterBarCommand(second, caption);
+            CommandHolder holder;
+            holder.BeginVoiceWrap(&voice, caption);
+            voice.InsertTwoBarRepeat(first);
+        };
+        CommandHolder holder;
+        holder.BeginVoiceWrap(&voice, caption);
+        if (_mode == 2 || (_mode == 0 && hit.percent < 10)) {
+            holder.Discard();
+            if (bar > 0 && BarIsEmpty(voice, bar) && BarIsEmpty(voice, bar - 1))
+                twoBars(bar - 1);
+        } else if (_mode == 0 && hit.percent > 90) {
+            holder.Discard();
+            if (BarIsEmpty(voice, bar) && BarIsEmpty(voice, bar + 1))
+                twoBars(bar);
+        } else if (_mode == 0 || _mode == 1) {
+            if (BarIsEmpty(voice, bar))
+                voice.InsertBarRepeat(bar, BarRepeat::BAR);
+        } else {
+            holder.Discard();
+        }
+    }
+    Reformatted(result);
+}
+
+void TMultibarRestSetter::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
+{
+    const SystemHit hit = BarUnderClick(_pDoc, click, keys);
+    Piece* piece = hit.voice ? hit.voice->GetPiece() : nullptr;
+    if (hit && hit.voice && piece && (piece->_locks & 1) == 0 && BarIsEmpty(*hit.voice, hit.bar)) {
+        // The master bar counts the bars of the rest: it joins the step.
+        const char* caption = EnglishCaption("Add rest");
+        ScopedUndoAction step(caption);
+        CommandHolder barHolder;
+        MasterBar* bar = hit.voice->GetMasterBar(hit.bar);
+        if (bar)
+            barHolder.BeginMasterBarCommand(bar, caption);
+        CommandHolder holder;
+        holder.BeginVoiceWrap(hit.voice, caption);
+        hit.voice->InsertMultibarRest(hit.bar, 2, false);
+        if (bar)
+            bar->_barCount = 2;
+    }
+    Reformatted(result);
+}
+
+void RegisterBarSetterTools(ToolFactory& factory)
+{
+    factory.RegisterNamed("RepeatSetter", [](ToolContext& c) -> Tool* { return new TRepeatSetter(c.doc); });
+    factory.RegisterNamed("MultibarRestSetter",
+                          [](ToolContext& c) -> Tool* { return new TMultibarRestSetter(c.doc); });
+}

@@ -1,0 +1,104 @@
+// BarSetterToolsTest.cpp: repeat signs and multibar rests put into empty
+// bars by one click of their palette tools in the score window.
+#include "commands/undo/UndoManager.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "tools/BarSetterTools.h"
+#include "tools/tests/ToolTestSupport.h"
+#include "voices/BarRepeat.h"
+#include "voices/BarRest.h"
+#include "voices/Event.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BarSetterToolsTest : public ToolWindowFixture
+{
+};
+
+// Each bar's first event as a word: "-" empty, "note", "rep<type>", "multi".
+std::string BarsOf(Piece& piece)
+{
+    std::string text;
+    Voice* voice = piece.GetVoice(0);
+    for (int bar = 0; bar < voice->GetBarCount(); ++bar) {
+        const Event* e = voice->GetBarRecord(bar)._count ? voice->GetBarRecord(bar)._first : nullptr;
+        if (!text.empty())
+            text += " ";
+        if (!e)
+            text += "-";
+        else if (auto* r = dynamic_cast<const BarRepeat*>(e))
+            text += "rep" + std::to_string(r->_type);
+        else if (dynamic_cast<const MultibarRest*>(e))
+            text += "multi";
+        else
+            text += "note";
+    }
+    return text;
+}
+
+} // namespace
+
+TEST_F(BarSetterToolsTest, TheRepeatSetterChoosesOneOrTwoBarsByTheClicksPlace)
+{
+    struct Case
+    {
+        const char* what;
+        int bar;
+        double fraction;
+        const char* bars;
+    };
+    const Case cases[] = {
+        {"middle of an empty bar: one bar", 1, 0.5, "note rep2 - note"},
+        {"first tenth after an empty bar: two bars", 2, 0.03, "note rep3 rep4 note"},
+        {"last tenth before an empty bar: two bars", 1, 0.97, "note rep3 rep4 note"},
+        {"a bar with notes: nothing", 0, 0.5, "note - - note"},
+    };
+    for (const Case& c : cases) {
+        std::string bars, names;
+        UndoRoundTrip trip;
+        ASSERT_TRUE(Run(VoiceScore({"c d e f", "", "", "c d e f"}), [&](ScoreSession& s) {
+            TRepeatSetter setter(&s.GetDoc());
+            Tool* base = s.Score().GetBaseTool();
+            s.Score().SetBaseTool(&setter);
+            TheUndoManager().Clear();
+            trip.before = DocBytes(s.GetDoc());
+            s.Click(s.At(c.bar, c.fraction, 4));
+            bars = BarsOf(s.GetPiece());
+            names = TheUndoManager().GetUndoNames();
+            trip.after = DocBytes(s.GetDoc());
+            if (trip.after != trip.before) {
+                TheUndoManager().Undo();
+                trip.undone = DocBytes(s.GetDoc());
+                TheUndoManager().Redo();
+                trip.redone = DocBytes(s.GetDoc());
+            }
+            s.Score().SetBaseTool(base);
+        })) << c.what;
+        EXPECT_EQ(bars, c.bars) << c.what;
+        if (std::string(c.bars) != "note - - note") {
+            EXPECT_EQ(names, "Insert repeat") << c.what;
+            EXPECT_TRUE(trip.Holds()) << c.what;
+        }
+    }
+}
+
+TEST_F(BarSetterToolsTest, TheMultibarRestSetterFillsAnEmptyBarOnly)
+{
+    std::string bars, names;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f", "", "", "c d e f"}), [&](ScoreSession& s) {
+        TMultibarRestSetter setter(&s.GetDoc());
+        Tool* base = s.Score().GetBaseTool();
+        s.Score().SetBaseTool(&setter);
+        TheUndoManager().Clear();
+        s.Click(s.At(0, 0.5, 4));
+        s.Click(s.At(1, 0.5, 4));
+        bars = BarsOf(s.GetPiece());
+        names = TheUndoManager().GetUndoNames();
+        s.Score().SetBaseTool(base);
+    }));
+    EXPECT_EQ(bars.substr(0, 10), "note multi");
+    EXPECT_EQ(names, "Add rest");
+}
