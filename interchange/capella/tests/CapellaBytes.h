@@ -310,6 +310,7 @@ struct ScoreBytes
     std::vector<Bytes> systems;
     std::vector<Bytes> pageTexts;   // attached to the header chord
     bool landscape = false;
+    int32_t smallHeight = 52, normalHeight = 70;
     Bytes extraFonts;               // definitions before the layouts' name font is referred to
 
     std::string Build() const
@@ -321,7 +322,7 @@ struct ScoreBytes
         out.count(0).count(0);
         out.u8(landscape ? 0x10 : 0);
         // score layout: staff heights 70 and 52, then the staff-name font (font 1)
-        out.packed(52).packed(70).packed(0).packed(0).u8(0).u8(0).u8(0).u8(0).packed(0);
+        out.packed(smallHeight).packed(normalHeight).packed(0).packed(0).u8(0).u8(0).u8(0).u8(0).packed(0);
         out.add(FontDefinition("Arial", 12000));
         out.count(static_cast<uint32_t>(layouts.size()));
         for (const LayoutBytes& l : layouts)

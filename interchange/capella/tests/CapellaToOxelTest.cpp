@@ -266,3 +266,19 @@ TEST(CapellaToOxel, PageTextsAndEscapes)
     EXPECT_NE(oxel.find("pageh=21000 pagew=29700}"), std::string::npos);
     EXPECT_EQ(EscapeOxelText("a b\r\n'"), "a~b\\\\\\'");
 }
+
+TEST(CapellaToOxel, HugeValuesFromTheFileAreWrittenWithoutOverflow)
+{
+    Dur d;
+    d.attached = {Draw(4, Bytes().point(0, 0).packed(0x7FFFFFFF).packed(10).str(std::string("x") + '\0'))};
+    d.shift = 0x7FFFFFFF;
+    ScoreBytes s = OxelOneVoice({Chord(d, {HeadBytes(0)})});
+    s.normalHeight = 0x7F000000;
+    s.smallHeight = -0x7F000000;
+    const std::string oxel = Convert(s);
+    EXPECT_NE(oxel.find("Set normalstaff 8522825728\n"), std::string::npos);
+    EXPECT_NE(oxel.find("Set smallstaff -8522825728\n"), std::string::npos);
+    EXPECT_NE(oxel.find(" Move 53687091175 "), std::string::npos);
+    // 2^31 - 1 units scale to 6710886396 and to a width of 10200547321 after the line factor.
+    EXPECT_NE(oxel.find("wmode=fix w=10200547321}"), std::string::npos) << oxel.substr(oxel.find("Standardtext"), 120);
+}
