@@ -466,21 +466,9 @@ bool ovDialog::OnCommand(int id, int)
             continue;
         if (auto* colour = dynamic_cast<ovColorButton*>(control.get()))
         {
-            COLORREF c = colour->GetColor();
-            QColor chosen;
-            {
-                QPointer<QColorDialog> chooser = new QColorDialog(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF),
-                                                                 WidgetOf(_window.Handle()));
-                NestedLoopScope scope([chooser] {
-                    if (chooser)
-                        chooser->reject();
-                });
-                if (chooser->exec() == QDialog::Accepted)
-                    chosen = chooser->selectedColor();
-                delete chooser.data();
-            }
-            if (chosen.isValid())
-                colour->SetColor(static_cast<COLORREF>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16)));
+            COLORREF chosen = 0;
+            if (ChooseColorDialog(_window.Handle(), colour->GetColor(), chosen))
+                colour->SetColor(chosen);
             return true;
         }
         break;
@@ -629,4 +617,44 @@ void ovDialog::PlaceWindow()
         }
     }
     SetWindowPos(h, x, y);
+}
+
+bool ChooseColorDialog(HWND owner, COLORREF initial, COLORREF& out)
+{
+    // Qt keeps the 16 custom colours for the run; entries 1 and 2 are the
+    // program's two fixed ones before every opening.
+    QColorDialog::setCustomColor(1, QColor(0xF5, 0xFA, 0xFF));
+    QColorDialog::setCustomColor(2, QColor(0xFF, 0xFF, 0xE6));
+    QColor chosen;
+    {
+        QPointer<QColorDialog> chooser = new QColorDialog(
+            QColor(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF), WidgetOf(owner));
+        NestedLoopScope scope([chooser] {
+            if (chooser)
+                chooser->reject();
+        });
+        if (chooser->exec() == QDialog::Accepted)
+            chosen = chooser->selectedColor();
+        delete chooser.data();
+    }
+    if (!chosen.isValid())
+        return false;
+    out = static_cast<COLORREF>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+    return true;
+}
+
+COLORREF CustomColor(int index)
+{
+    const QColor c = QColorDialog::customColor(index);
+    return static_cast<COLORREF>(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+int FontDialogHeightIn(int height)
+{
+    return static_cast<int>(height * static_cast<double>(1.333f) - 0.5);
+}
+
+int FontDialogHeightOut(int height)
+{
+    return static_cast<int>(height * static_cast<double>(0.7501876f) - 0.5);
 }

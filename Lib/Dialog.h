@@ -95,3 +95,15 @@ public:
 
 // The standard texts of the button row in the program language.
 const char* CancelText();
+
+// The desktop's colour chooser over `owner`, opened on `initial`; true with
+// the chosen colour in `out` after OK, false (and `out` untouched) otherwise.
+// The 16 custom colours stay offered for the run; entries 1 and 2 are set to
+// a very light blue and a light yellow before every opening.
+bool ChooseColorDialog(HWND owner, COLORREF initial, COLORREF& out);
+// Custom colour `index` (0 to 15) as the chooser keeps it.
+COLORREF CustomColor(int index);
+// A font height in TeX points as the font chooser is offered it (x 1.333)
+// and as its answer comes back (x 0.7501876), each truncated after - 0.5.
+int FontDialogHeightIn(int height);
+int FontDialogHeightOut(int height);

@@ -125,7 +125,14 @@ public:
     {
         return ::PromptString(Owner(), title, label, text, 1);
     }
-    bool PickColor(uint32_t, uint32_t&) override { return false; }
+    bool PickColor(uint32_t initial, uint32_t& color) override
+    {
+        COLORREF chosen = 0;
+        if (!ChooseColorDialog(Owner().Handle(), static_cast<COLORREF>(initial), chosen))
+            return false;
+        color = static_cast<uint32_t>(chosen);
+        return true;
+    }
     bool SelectImageFile(std::string&) override { return false; }
     bool ChooseNotehead(int&) override { return false; }
     bool ChooseMusicSymbol(int&, int&) override { return false; }
