@@ -233,22 +233,7 @@ void TRestShifter::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
 
 bool TRestShifter::ChangeValue(int mode)
 {
-    NoteValue value = _event->_noteValue;
-    const NoteValue before = value;
-    if (mode == 0 && value._nominalValue > 1)
-        --value._nominalValue;
-    else if (mode == 1 && value._nominalValue < 10)
-        ++value._nominalValue;
-    else if (mode == 2)
-        value._augmentation = value._augmentation ? 0 : 1;
-    if (value._nominalValue == before._nominalValue && value._augmentation == before._augmentation)
-        return false;
-    _event->SetNoteValue(value);
-    _event->_fmtflags |= kFmtHorizontal;
-    _event->GetVoice()->CalcEventtimesForBar(_event->_ibar);
-    if (Piece* piece = _event->GetVoice()->GetPiece())
-        piece->SetUpdateFlags(60);
-    return true;
+    return ChangeEventNoteValue(*_event, mode);
 }
 
 void TRestShifter::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)

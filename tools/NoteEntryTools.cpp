@@ -529,9 +529,9 @@ void THeadShifter::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
     result.redraw = true;
 }
 
-bool THeadShifter::ChangeNoteValue(int mode)
+bool ChangeEventNoteValue(Event& event, int mode, const NoteValue* given)
 {
-    NoteValue value = _event->_noteValue;
+    NoteValue value = event._noteValue;
     const NoteValue before = value;
     if (mode == 0 && value._nominalValue > 1)
         --value._nominalValue;
@@ -539,14 +539,21 @@ bool THeadShifter::ChangeNoteValue(int mode)
         ++value._nominalValue;
     else if (mode == 2)
         value._augmentation = value._augmentation ? 0 : 1;
-    if (value._nominalValue == before._nominalValue && value._augmentation == before._augmentation)
+    else if (mode == 3 && given)
+        value = *given;
+    if (value == before && value._augmentation == before._augmentation)
         return false;
-    _event->SetNoteValue(value);
-    _event->_fmtflags |= kFmtHorizontal;
-    _event->GetVoice()->CalcEventtimesForBar(_event->_ibar);
-    if (Piece* piece = _event->GetVoice()->GetPiece())
+    event.SetNoteValue(value);
+    event._fmtflags |= kFmtHorizontal;
+    event.GetVoice()->CalcEventtimesForBar(event._ibar);
+    if (Piece* piece = event.GetVoice()->GetPiece())
         piece->SetUpdateFlags(60);
     return true;
+}
+
+bool THeadShifter::ChangeNoteValue(int mode)
+{
+    return ChangeEventNoteValue(*_event, mode);
 }
 
 void THeadShifter::SetVelocity(int delta, bool absolute)

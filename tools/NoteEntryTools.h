@@ -8,8 +8,14 @@
 #include "voices/EventAddress.h"
 
 class EventData;
+class NoteValue;
 class SONote;
 class Voice;
+
+// Steps an event's note value: 0 one step longer, 1 one step shorter, 2 the
+// dot on or off, 3 `value`; then the bar's times and the piece's layout are
+// redone. False when the value stays as it was.
+bool ChangeEventNoteValue(Event& event, int mode, const NoteValue* value = nullptr);
 
 // The staff a head is dragged on: the page y of its bottom line and the
 // height of its eight steps, and where the mouse held the head.

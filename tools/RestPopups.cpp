@@ -8,6 +8,7 @@
 #include "core/text/Language.h"
 #include "document/Piece.h"
 #include "tools/BaseTool.h"
+#include "tools/NoteEntryTools.h"
 #include "tools/ToolFactory.h"
 #include "voices/BarRepeat.h"
 #include "voices/EventData.h"
@@ -74,31 +75,9 @@ void TRestPopup::BuildMenu(PopupMenuBuilder& menu)
 
 bool TRestPopup::ChangeNoteValue(int mode)
 {
-    NoteValue value = _rest->_noteValue;
-    const NoteValue before = value;
-    switch (mode) {
-    case 0:
-        if (value._nominalValue < 10)
-            ++value._nominalValue;
-        break;
-    case 1:
-        if (value._nominalValue > 1)
-            --value._nominalValue;
-        break;
-    case 2: value._augmentation = value._augmentation ? 0 : 1; break;
-    default:
-        if (_template)
-            value = _template->noteValue;
-        break;
-    }
-    if (value == before && value._augmentation == before._augmentation)
-        return false;
-    _rest->SetNoteValue(value);
-    _rest->_fmtflags |= kFmtHorizontal;
-    _rest->GetVoice()->CalcEventtimesForBar(_rest->_ibar);
-    if (Piece* piece = _rest->GetVoice()->GetPiece())
-        piece->SetUpdateFlags(60);
-    return true;
+    // The menu's order: half, double, dot, the template's value.
+    static constexpr int kStepOf[4] = {1, 0, 2, 3};
+    return ChangeEventNoteValue(*_rest, kStepOf[mode], _template ? &_template->noteValue : nullptr);
 }
 
 bool TRestPopup::Act(int choice, ToolResult& result, ClickInfo&)
