@@ -18,6 +18,7 @@
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
 #include "text/VText.h"
+#include "midi/piece/PiecePlayback.h"
 #include "platform/UiServices.h"
 
 #include <algorithm>
@@ -574,26 +575,50 @@ void DocController::DlgGoTo()
 
 bool DocController::PlayingNotice()
 {
-    ShowMessage(_7_("Playing and recording come with the MIDI player, which this version of Tavrin does not have yet.",
-                    "Abspielen und Aufnehmen kommen mit dem MIDI-Spieler, den diese Version von Tavrin noch nicht "
-                    "hat.",
+    ShowMessage(_7_("Recording and the playback dialogs come with a later version of Tavrin.",
+                    "Aufnehmen und die Abspiel-Dialoge kommen mit einer sp\xE4teren Version von Tavrin.",
                     "", "", "", "", ""));
     return false;
 }
 
+namespace {
+
+// The program's one player: the active piece through the software synthesiser.
+PiecePlayback& ScorePlayback()
+{
+    static PiecePlayback playback;
+    return playback;
+}
+
+}  // namespace
+
 void DocController::StartPlayOrStop()
 {
-    PlayingNotice();
+    PiecePlayback& playback = ScorePlayback();
+    if (playback.IsPlaying()) {
+        playback.Stop();
+        return;
+    }
+    Doc* doc = GetDoc();
+    Piece* piece = doc ? doc->GetActivePiece() : nullptr;
+    if (!piece)
+        return;
+    std::string error, notice;
+    if (!playback.Play(*piece, 0, &error, &notice))
+        ShowMessageStr(error);
+    else if (!notice.empty())
+        ShowMessageStr(notice);
 }
 
 void DocController::Stop()
 {
-    // Nothing plays or records without the player.
+    ScorePlayback().Stop();
 }
 
 void DocController::TogglePaused()
 {
     // Acts only while playing.
+    ScorePlayback().TogglePause();
 }
 
 void DocController::StartRecord()
