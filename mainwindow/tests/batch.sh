@@ -53,10 +53,9 @@ run 0 -E Minuet.tvn
 grep -q '^Music' Minuet.oxix || fail "Minuet.oxix holds no piece"
 run 0 -EI Minuet.tvn
 [ -f Minuet-incipit.oxix ] || fail "-EI wrote no Minuet-incipit.oxix"
-before="$(errors_in_log)"
-run 1 -EM -L Minuet.tvn
-[ ! -f Minuet.mid ] || fail "-EM wrote a MIDI file"
-[ "$(errors_in_log)" = $((before + 1)) ] || fail "-EM failure not appended to the log"
+run 0 -EM Minuet.tvn
+[ -f Minuet.mid ] || fail "-EM wrote no Minuet.mid"
+[ "$(head -c 4 Minuet.mid)" = "MThd" ] || fail "Minuet.mid is no MIDI file"
 for key in -X -Y; do
     before="$(errors_in_log)"
     run 1 "$key" -L Minuet.tvn
@@ -68,7 +67,7 @@ run 1 -P -PRN Nowhere -L Minuet.tvn
 [ "$(errors_in_log)" = $((before + 1)) ] || fail "-P failure not appended to the log"
 [ ! -f Minuet.pdf ] || fail "-P on an unknown printer wrote Minuet.pdf"
 # The log kept every run's lines: appended, never rewritten.
-[ "$(grep -c '^Tavrin v' "$log")" = 4 ] || fail "batch log lost runs: $(cat "$log")"
+[ "$(grep -c '^Tavrin v' "$log")" = 3 ] || fail "batch log lost runs: $(cat "$log")"
 grep -q "^File: $work/Minuet.tvn\$" "$log" || fail "batch log names no file: $(cat "$log")"
 
 # P without a printer name prints to the PDF printer: the document's name with
