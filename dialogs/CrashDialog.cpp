@@ -55,7 +55,7 @@ bool DlgCrash::OnInitDialog()
             AddButton("exit",
                       _7_("Exit without saving", "Beenden ohne zu speichern", "Afsluiten zonder opslaan",
                           "Afslut uden at gemme", "Avsluta utan att spara", "Quitter sans enregistrer",
-                          "Skon\xE8it bez ulo\x9Een\xED"),
+                          "Skon\xE8it bez ulo\x9E" "en\xED"),
                       {0, 1, 25, 0});
         }
         AddSpace(0, 1);

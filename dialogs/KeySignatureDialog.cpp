@@ -103,7 +103,7 @@ bool DlgKeySignature::OnInitDialog()
             AddCheckbox("chg", _7_("Adapt existing accidentals", "Vorhandene Vorzeichen anpassen",
                                    "Bestaande voortekens aanpassen", "Tilpas eksisterende fortegn",
                                    "Anpassa befintliga f\xF6rtecken", "Adapter les alt\xE9rations existantes",
-                                   "P\xF8izp\xF9sobit existuj\xEDc\xED posuvky"),
+                                   "P\xF8izp\xF9sobit existuj\xED" "c\xED posuvky"),
                         {});
         }
     }

@@ -66,7 +66,7 @@ DlgOptions::DlgOptions()
     Init(_7_("Program options", "Programmoptionen", "Programma-opties", "Programindstillinger",
              "Programinst\xE4llningar", "Options du programme", "Mo\x9Enosti programu"));
     _contextMenu = _7_("Context menu", "Kontextmen\xFC", "Contextmenu", "Genvejsmenu", "Snabbmeny",
-                       "Menu contextuel", "Kontextov\xE1 nab\xEDdka");
+                       "Menu contextuel", "Kontextov\xE1 nab\xED" "dka");
     _delete = _7_("Delete", "L\xF6schen", "Verwijderen", "Slet", "Ta bort", "Supprimer", "Smazat");
 }
 

@@ -53,6 +53,8 @@ void PassOnOwnBug()
         throw;
     } catch (const FileDamage&) {
         return;
+    } catch (const ContentLimit&) {
+        return;
     }
     // anything else leaves this function and the handler that called it
 #endif

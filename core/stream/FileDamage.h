@@ -32,12 +32,20 @@ private:
     std::string _record;
 };
 
+// A document whose content goes beyond what the program can lay out (a bar wider than
+// any page): the user's data, not our bug. Reported and carried past as damage is.
+class ContentLimit : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The text with which the loader reports any failure of a read: a FileDamage's Report(), else what().
 std::string ReadFailureText(const std::exception& e);
 
 // Called first in a handler that carries on after an exception (skips a record,
 // drops an element, leaves a step out): file damage is handled there, but any
-// other exception is our own bug, and a checked build lets it go on up so that a
+// other exception but a ContentLimit is our own bug, and a checked build lets it go on up so that a
 // test sees it. A release build carries on as before, so a user's file still loads.
 // Only valid inside a catch block.
 void PassOnOwnBug();

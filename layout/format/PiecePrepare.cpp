@@ -4,6 +4,7 @@
 
 #include "core/diag/ProblemList.h"
 #include "core/diag/Trace.h"
+#include "core/stream/FileDamage.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "layout/format/PieceLayout.h"
@@ -294,8 +295,10 @@ int Piece::ComputeMinimalWidth()
     }
     layout._minimalWidth = w;
     layout._largestBarMinimum = m;
+    // Half a metre for one bar: the piece's content (a staff name of a thousand
+    // letters, say) cannot be laid out on any page.
     if (w > 50000)
-        throw std::runtime_error("minimalw");
+        throw ContentLimit("minimalw");
     return NumBars();
 }
 

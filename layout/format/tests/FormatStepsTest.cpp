@@ -2,6 +2,7 @@
 // that end early, the line-breaking modes and their traces, the staff groupings of each
 // system, the single-page placement, the room for staff names and braces, the margins,
 // and the formatting after undo.
+#include "core/diag/ProblemList.h"
 #include "core/diag/Trace.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
@@ -657,3 +658,23 @@ TEST(FormatSteps, EmptyStavesLeaveTheSystemsTheSettingNames)
 }
 
 }  // namespace
+
+TEST(FormatSteps, APieceNoPageCanHoldIsReportedAndTheOthersAreLaidOut)
+{
+    // A staff name of two thousand letters asks for an indent wider than any page: the
+    // document's content, not our bug, so even a checked build reports it and goes on.
+    ProblemList problems;
+    ScopedProblemList hook{&problems};
+    Formatted f("");
+    const std::string name(2000, 'W');
+    ASSERT_EQ(ReadOxelText(*f.doc,
+                           "Music\nSet autoindent 1\nStaff{ name={" + name + "} }\nVoice\n c d e f |\nEnd\nEnd\n"
+                           "Music\nVoice\n c d e f |\nEnd\nEnd\n",
+                           true),
+              DocParser::kReadToEnd);
+    ASSERT_EQ(f.doc->NumPieces(), 2);
+    EXPECT_NO_THROW(f.doc->Reformat());
+    const std::vector<std::string>& said = problems.Messages();
+    EXPECT_NE(std::find(said.begin(), said.end(), "Formatting piece 1 failed: minimalw"), said.end());
+    EXPECT_GT(f.doc->GetPiece(1)->NumSystems(), 0);
+}
