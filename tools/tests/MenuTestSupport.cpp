@@ -1,6 +1,11 @@
 // MenuTestSupport.cpp: answering menus and comparing documents.
 #include "tools/tests/MenuTestSupport.h"
 
+#include "commands/undo/UndoManager.h"
+#include "tools/tests/ToolTestSupport.h"
+
+#include <gtest/gtest.h>
+
 #include "Lib/widgets/ovMenu.h"
 #include "tools/ClickSearch.h"
 
@@ -106,4 +111,28 @@ void HandOutTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned k
     tool->_pHost = _pHost;
     tool->OnLButtonDown(result, click, keys);
     DisposeIfNotTaken(tool, result);
+}
+
+void RecordEditAndUndo(EditTrace& out, Doc& doc, const std::function<std::string()>& oxel)
+{
+    out.after = oxel();
+    out.bytesAfter = DocBytes(doc);
+    out.steps = TheUndoManager().UndoCount();
+    out.captions = TheUndoManager().GetUndoNames();
+    if (out.steps == 0)
+        return;
+    TheUndoManager().Undo();
+    out.undone = oxel();
+    out.bytesUndone = DocBytes(doc);
+    TheUndoManager().Redo();
+    out.redone = oxel();
+    out.bytesRedone = DocBytes(doc);
+}
+
+void ExpectUndoAndRedoExact(const EditTrace& out)
+{
+    EXPECT_TRUE(out.undone == out.before) << FirstDifference(out.undone, out.before);
+    EXPECT_TRUE(out.bytesUndone == out.bytesBefore) << "undo does not restore the bytes";
+    EXPECT_TRUE(out.redone == out.after) << FirstDifference(out.redone, out.after);
+    EXPECT_TRUE(out.bytesRedone == out.bytesAfter) << "redo does not restore the bytes";
 }

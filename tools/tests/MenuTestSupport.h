@@ -19,6 +19,22 @@ std::string VoicePart(const std::string& oxel);
 // The first line in which two texts differ, from both, for messages.
 std::string FirstDifference(const std::string& a, const std::string& b);
 
+// An edit's trace: the document's Oxel text and undo bytes before and after it,
+// after its undo and after its redo, with the undo steps it made.
+struct EditTrace
+{
+    std::string before, after, undone, redone;
+    std::string bytesBefore, bytesAfter, bytesUndone, bytesRedone;
+    std::string captions;
+    int steps = 0;
+};
+
+// Fills the trace's after-edit fields from the document (its Oxel text through
+// `oxel`), then, when the edit made a step, undoes and redoes it and records both.
+void RecordEditAndUndo(EditTrace& out, Doc& doc, const std::function<std::string()>& oxel);
+// Undo gave back the document before the edit, redo the one after it, byte for byte.
+void ExpectUndoAndRedoExact(const EditTrace& out);
+
 // The menu that opens next is answered by triggering the item with the text
 // (searched through its submenus); an empty text dismisses it. The menu's
 // numbered item texts, in order, go to `labels` when given.

@@ -40,12 +40,8 @@ std::string ChordScore(const std::string& attachment)
 }
 
 // What one right click with a menu answer did to the document.
-struct PopupOutcome
+struct PopupOutcome : EditTrace
 {
-    std::string before, after, undone, redone;
-    std::string bytesBefore, bytesAfter, bytesUndone, bytesRedone;
-    std::string captions;
-    int steps = 0;
     QStringList labels;
     std::string stackAfter;
     std::string tool;          // the class of the tool the click made
@@ -114,32 +110,13 @@ protected:
             session.Release(at, Qt::RightButton, keys);
             QApplication::processEvents();
             out.stackAfter = session.Stack();
-            out.after = session.Oxel();
-            out.bytesAfter = DocBytes(doc);
-            out.steps = TheUndoManager().UndoCount();
-            out.captions = TheUndoManager().GetUndoNames();
-            if (out.steps > 0) {
-                TheUndoManager().Undo();
-                out.undone = session.Oxel();
-                out.bytesUndone = DocBytes(doc);
-                TheUndoManager().Redo();
-                out.redone = session.Oxel();
-                out.bytesRedone = DocBytes(doc);
-            }
+            RecordEditAndUndo(out, doc, [&] { return session.Oxel(); });
             session.Score().ClearBaseTool();
             _ui.shift = false;
             ovGetApp()->_extendedFunctions = false;
         });
         EXPECT_TRUE(looked);
         return out;
-    }
-
-    static void ExpectUndoRedoExact(const PopupOutcome& out)
-    {
-        EXPECT_TRUE(out.undone == out.before) << FirstDifference(out.undone, out.before);
-        EXPECT_TRUE(out.bytesUndone == out.bytesBefore) << "undo does not restore the bytes";
-        EXPECT_TRUE(out.redone == out.after) << FirstDifference(out.redone, out.after);
-        EXPECT_TRUE(out.bytesRedone == out.bytesAfter) << "redo does not restore the bytes";
     }
 };
 
@@ -208,7 +185,7 @@ TEST_F(PopupTest, EachEntryThatEditsIsOneUndoStepWithItsCaption)
         }
         if (*c.added)
             EXPECT_NE(out.after.find(c.added), std::string::npos) << VoicePart(out.after);
-        ExpectUndoRedoExact(out);
+        ExpectUndoAndRedoExact(out);
     }
 }
 
@@ -295,7 +272,7 @@ TEST_F(PopupTest, ShiftOrQuickDeleteMakesTheRemoverThatDeletesAtOnceInOneStep)
         EXPECT_EQ(out.captions, "Delete symbol at note");
         EXPECT_EQ(out.stackAfter, "Tool => HandOutTool  Stack=[HandOutTool]");
         EXPECT_EQ(out.after.find(std::string(c.score).substr(0, 2)), std::string::npos) << VoicePart(out.after);
-        ExpectUndoRedoExact(out);
+        ExpectUndoAndRedoExact(out);
     }
 }
 
@@ -313,10 +290,9 @@ namespace {
 
 // A press on the first note's chord symbol, a move by `by` and the release:
 // the symbol mover drags the chord in the event's step.
-struct DragOutcome
+struct DragOutcome : EditTrace
 {
-    std::string before, after, undone, redone, bytesBefore, bytesAfter, bytesUndone, bytesRedone, captions, stack;
-    int steps = 0;
+    std::string stack;
 };
 
 } // namespace
@@ -346,18 +322,7 @@ protected:
             session.Release(at + by);
             QApplication::processEvents();
             out.stack = session.Stack();
-            out.after = session.Oxel();
-            out.bytesAfter = DocBytes(doc);
-            out.steps = TheUndoManager().UndoCount();
-            out.captions = TheUndoManager().GetUndoNames();
-            if (out.steps > 0) {
-                TheUndoManager().Undo();
-                out.undone = session.Oxel();
-                out.bytesUndone = DocBytes(doc);
-                TheUndoManager().Redo();
-                out.redone = session.Oxel();
-                out.bytesRedone = DocBytes(doc);
-            }
+            RecordEditAndUndo(out, doc, [&] { return session.Oxel(); });
             session.Score().ClearBaseTool();
         });
         EXPECT_TRUE(looked);
@@ -372,10 +337,7 @@ TEST_F(SymbolMoverTest, ADragMovesTheSymbolInOneStepAndAShortClickRecordsNothing
     EXPECT_EQ(dragged.steps, 1);
     EXPECT_EQ(dragged.captions, "Move object");
     EXPECT_NE(VoicePart(dragged.after).find("C{Am dx="), std::string::npos) << VoicePart(dragged.after);
-    EXPECT_TRUE(dragged.undone == dragged.before) << FirstDifference(dragged.undone, dragged.before);
-    EXPECT_TRUE(dragged.bytesUndone == dragged.bytesBefore) << "undo does not restore the bytes";
-    EXPECT_TRUE(dragged.redone == dragged.after) << FirstDifference(dragged.redone, dragged.after);
-    EXPECT_TRUE(dragged.bytesRedone == dragged.bytesAfter) << "redo does not restore the bytes";
+    ExpectUndoAndRedoExact(dragged);
 
     const DragOutcome clicked = Drag(QPoint());
     EXPECT_EQ(clicked.steps, 0);
@@ -390,5 +352,5 @@ TEST_F(PopupTest, CreateListSaysWhatComesAndAddsTheListPieceInAStepOfItsOwn)
     EXPECT_EQ(out.steps, 1);
     EXPECT_EQ(out.captions, "Create list");
     EXPECT_GT(out.after.size(), out.before.size()) << "no list piece";
-    ExpectUndoRedoExact(out);
+    ExpectUndoAndRedoExact(out);
 }

@@ -30,13 +30,9 @@ std::string TextScore(const std::string& text)
     return VoiceScore({"Eventtext{STYLE=\"PERFORMANCE\" x=0 y=800 }{" + text + "} c d e f", "c d e f"});
 }
 
-struct EditOutcome
+struct EditOutcome : EditTrace
 {
     std::string chars;         // the text when the editing ended
-    std::string before, after, undone, redone;
-    std::string bytesBefore, bytesAfter, bytesUndone, bytesRedone;
-    std::string captions;
-    int steps = 0;
     std::string stackDuring, stackAfter;
 };
 
@@ -77,18 +73,7 @@ protected:
             session.Click(session.At(1, 0.5, 4));
             QApplication::processEvents();
             out.stackAfter = session.Stack();
-            out.after = session.Oxel();
-            out.bytesAfter = DocBytes(doc);
-            out.steps = TheUndoManager().UndoCount();
-            out.captions = TheUndoManager().GetUndoNames();
-            if (out.steps > 0) {
-                TheUndoManager().Undo();
-                out.undone = session.Oxel();
-                out.bytesUndone = DocBytes(doc);
-                TheUndoManager().Redo();
-                out.redone = session.Oxel();
-                out.bytesRedone = DocBytes(doc);
-            }
+            RecordEditAndUndo(out, doc, [&] { return session.Oxel(); });
         });
         EXPECT_TRUE(looked);
         return out;
@@ -149,10 +134,7 @@ TEST_F(TextEditorTest, TypedTextIsOneUndoStepAndUndoAndRedoGiveTheDocumentBack)
         EXPECT_EQ(out.stackAfter, "Tool => TNoteTool  Stack=[TNoteTool]");
         EXPECT_EQ(out.steps, 1);
         EXPECT_EQ(out.captions, "Edit text");
-        EXPECT_TRUE(out.undone == out.before) << FirstDifference(out.undone, out.before);
-        EXPECT_TRUE(out.bytesUndone == out.bytesBefore) << "undo does not restore the bytes";
-        EXPECT_TRUE(out.redone == out.after) << FirstDifference(out.redone, out.after);
-        EXPECT_TRUE(out.bytesRedone == out.bytesAfter) << "redo does not restore the bytes";
+        ExpectUndoAndRedoExact(out);
     }
 }
 
@@ -184,11 +166,9 @@ TEST_F(TextEditorTest, UnlistedKeysAreSwallowedAndEscapeEndsTheEditing)
 namespace {
 
 // What a press, an optional move and a release on the first note's text did.
-struct MoveOutcome
+struct MoveOutcome : EditTrace
 {
-    std::string before, after, undone, redone, bytesBefore, bytesAfter, bytesUndone, bytesRedone;
-    std::string stackAfterRelease, stackAfter, captions, chars;
-    int steps = 0;
+    std::string stackAfterRelease, stackAfter, chars;
 };
 
 class TextMoverTest : public ToolWindowFixture
@@ -228,30 +208,11 @@ protected:
             }
             QApplication::processEvents();
             out.stackAfter = session.Stack();
-            out.after = session.Oxel();
-            out.bytesAfter = DocBytes(doc);
-            out.steps = TheUndoManager().UndoCount();
-            out.captions = TheUndoManager().GetUndoNames();
-            if (out.steps > 0) {
-                TheUndoManager().Undo();
-                out.undone = session.Oxel();
-                out.bytesUndone = DocBytes(doc);
-                TheUndoManager().Redo();
-                out.redone = session.Oxel();
-                out.bytesRedone = DocBytes(doc);
-            }
+            RecordEditAndUndo(out, doc, [&] { return session.Oxel(); });
             session.Score().ClearBaseTool();
         });
         EXPECT_TRUE(looked);
         return out;
-    }
-
-    static void ExpectExactUndo(const MoveOutcome& out)
-    {
-        EXPECT_TRUE(out.undone == out.before) << FirstDifference(out.undone, out.before);
-        EXPECT_TRUE(out.bytesUndone == out.bytesBefore) << "undo does not restore the bytes";
-        EXPECT_TRUE(out.redone == out.after) << FirstDifference(out.redone, out.after);
-        EXPECT_TRUE(out.bytesRedone == out.bytesAfter) << "redo does not restore the bytes";
     }
 };
 
@@ -265,7 +226,7 @@ TEST_F(TextMoverTest, AClickWithoutDraggingEditsTheTextInPlaceAsTheStepEditText)
     EXPECT_EQ(out.stackAfter, "Tool => HandOutTool  Stack=[HandOutTool]");
     EXPECT_EQ(out.steps, 1);
     EXPECT_EQ(out.captions, "Edit text");
-    ExpectExactUndo(out);
+    ExpectUndoAndRedoExact(out);
 }
 
 TEST_F(TextMoverTest, ADragMovesTheTextInTheStepOfItsCreator)
@@ -275,7 +236,7 @@ TEST_F(TextMoverTest, ADragMovesTheTextInTheStepOfItsCreator)
     EXPECT_EQ(out.steps, 1);
     EXPECT_EQ(out.captions, "Move Text");
     EXPECT_FALSE(out.after == out.before) << "the text did not move";
-    ExpectExactUndo(out);
+    ExpectUndoAndRedoExact(out);
 }
 
 TEST_F(TextMoverTest, EmptyingANotesTextRemovesItInTheStepDeleteText)
@@ -286,5 +247,5 @@ TEST_F(TextMoverTest, EmptyingANotesTextRemovesItInTheStepDeleteText)
     EXPECT_EQ(out.steps, 1);
     EXPECT_EQ(out.captions, "Delete text");
     EXPECT_EQ(VoicePart(out.after).find("Eventtext"), std::string::npos) << VoicePart(out.after);
-    ExpectExactUndo(out);
+    ExpectUndoAndRedoExact(out);
 }
