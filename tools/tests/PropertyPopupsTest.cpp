@@ -183,8 +183,9 @@ TEST_F(PopupTest, EachEntryThatEditsIsOneUndoStepWithItsCaption)
             EXPECT_NE(out.before.find(c.gone), std::string::npos);
             EXPECT_EQ(out.after.find(c.gone), std::string::npos) << VoicePart(out.after);
         }
-        if (*c.added)
+        if (*c.added) {
             EXPECT_NE(out.after.find(c.added), std::string::npos) << VoicePart(out.after);
+        }
         ExpectUndoAndRedoExact(out);
     }
 }
