@@ -120,12 +120,14 @@ void TextAttrController::Attach(TextEditTool& editor)
 
 void TextAttrController::Detach()
 {
+    // The editor is going (often from its own destructor): disabling the
+    // controls closes an open font list, whose notice must not reach it.
+    _editor = nullptr;
     SetLabel("style", "");
     DisableRange(_range);
     SetLabel("pt", "");
     if (auto* fonts = dynamic_cast<ovComboBox1*>(GetControl("fntcombo")))
         fonts->SetCurSel(-1);
-    _editor = nullptr;
     InvalidateRect(_h.Handle(), nullptr, true);
 }
 

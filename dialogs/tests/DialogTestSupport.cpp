@@ -30,7 +30,9 @@ void WhileOpen(std::function<void()> fn)
 {
     // Waits until the dialog is shown: a question is built inside the call
     // under test, so the test cannot wait for it otherwise.
-    auto* timer = new QTimer;
+    // Owned by the application, so a test that ends its application before the
+    // timer's deferred delete ran leaves nothing behind.
+    auto* timer = new QTimer(QApplication::instance());
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, fn] {
         QWidget* d = QApplication::activeModalWidget();
