@@ -557,8 +557,13 @@ bool Piece::ReadVoiceSnapshot(BinaryStream& s)
     ReadSelection(s);
     // Selected event ranges point into the old voice's events, which go now.
     RemoveVoiceRanges(staff, index);
-    owner->_voices[static_cast<size_t>(index)] = fresh.get();
-    std::replace(_voices.begin(), _voices.end(), old, fresh.release());
+    Voice* restored = fresh.release();
+    owner->_voices[static_cast<size_t>(index)] = restored;
+    std::replace(_voices.begin(), _voices.end(), old, restored);
+    // The staves' lists of the voices they show hold it too (also a staff it
+    // crosses into): none may keep the voice that goes now.
+    for (MasterStaff* staff : _staves)
+        std::replace(staff->_shownVoices.begin(), staff->_shownVoices.end(), old, restored);
     delete old;
     SetUpdateFlags(kJustify | kPages);
     // A formatted piece gets its lines back as they were when the snapshot

@@ -165,6 +165,21 @@ TEST_F(NativeSnapshotsTest, VoiceSnapshotRestoresTheEvents)
     EXPECT_EQ(TheSnapshots().TakeVoice(*restored), before);
 }
 
+TEST_F(NativeSnapshotsTest, VoiceSnapshotLeavesNoStaffShowingTheReplacedVoice)
+{
+    Piece* piece = _doc.GetPiece(2);
+    MasterStaff* staff = piece->GetStaff(0);
+    Voice* voice = staff->_voices[1];
+    // The staff's list of shown voices, as the formatting builds it.
+    staff->_shownVoices = staff->_voices;
+    const std::string before = TheSnapshots().TakeVoice(*voice);
+    AddRest(*voice, 0);
+    ASSERT_TRUE(TheSnapshots().RestoreVoice(_doc, before));
+    for (Voice* shown : staff->_shownVoices)
+        EXPECT_NE(std::find(piece->_voices.begin(), piece->_voices.end(), shown), piece->_voices.end());
+    EXPECT_EQ(staff->_shownVoices[1], staff->_voices[1]);
+}
+
 TEST_F(NativeSnapshotsTest, VoiceSnapshotDropsTheSelectionOfTheReplacedVoice)
 {
     Piece* piece = _doc.GetPiece(2);
