@@ -95,3 +95,20 @@ bool NotationDialogFixture::Checked(ovDialog& dialog, const std::string& name)
 {
     return IsDlgButtonChecked(dialog.GetWindow().Handle(), dialog.GetId(name)) == BST_CHECKED;
 }
+
+void NotationDialogFixture::ExpectSpinSteps(const std::function<std::unique_ptr<ovDialog>()>& make,
+                                            const std::vector<SpinStep>& steps)
+{
+    for (const SpinStep& r : steps) {
+        std::unique_ptr<ovDialog> d = make();
+        std::string after;
+        WhileOpen([&] {
+            SetField(*d, r.field, r.before);
+            Click(*d, r.button);
+            after = FieldText(*d, r.field);
+            ClickButton("Cancel");
+        });
+        d->DoModal();
+        EXPECT_EQ(after, r.after) << r.button << " on " << r.before;
+    }
+}

@@ -12,9 +12,11 @@
 #include "testing/AppTestSupport.h"
 #include "testing/RecordingUi.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class NotationDialogFixture : public AppFixture
 {
@@ -36,6 +38,18 @@ protected:
     // A left click on the named button of the dialog.
     static void Click(ovDialog& dialog, const std::string& name);
     static bool Checked(ovDialog& dialog, const std::string& name);
+
+    // A spin button's step: the field holds `before`, the button is clicked, the
+    // field shows `after`; the dialog is cancelled after each case.
+    struct SpinStep
+    {
+        const char* field;
+        const char* button;
+        const char* before;
+        const char* after;
+    };
+    static void ExpectSpinSteps(const std::function<std::unique_ptr<ovDialog>()>& make,
+                                const std::vector<SpinStep>& steps);
 
     RecordingUi recording;
     std::optional<ScopedUi> ui;

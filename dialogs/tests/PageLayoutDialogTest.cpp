@@ -57,26 +57,9 @@ TEST_F(PageLayoutDialogTest, PaperButtonsAndTypedSizesNameTheFormat)
 TEST_F(PageLayoutDialogTest, SpinsStepWholeMillimetresAndStopAtOne)
 {
     Read(kTwoBarPiece);
-    struct Row
-    {
-        const char* field;
-        const char* button;
-        const char* before;
-        const char* after;
-    } rows[] = {{"w", "w-", "1", "1"}, {"w", "w+", "210.5", "211"}, {"rl", "rl-", "10", "9"},
-                {"rb", "rb+", "abc", "1"}, {"rt", "rt-", "0", "1"}};
-    for (const Row& r : rows) {
-        DlgLayout d(*doc, 0);
-        std::string after;
-        WhileOpen([&] {
-            SetField(d, r.field, r.before);
-            Click(d, r.button);
-            after = FieldText(d, r.field);
-            ClickButton("Cancel");
-        });
-        d.DoModal();
-        EXPECT_EQ(after, r.after) << r.button << " on " << r.before;
-    }
+    ExpectSpinSteps([&] { return std::make_unique<DlgLayout>(*doc, 0); },
+                    {{"w", "w-", "1", "1"}, {"w", "w+", "210.5", "211"}, {"rl", "rl-", "10", "9"},
+                {"rb", "rb+", "abc", "1"}, {"rt", "rt-", "0", "1"}});
 }
 
 TEST_F(PageLayoutDialogTest, OkIsOneUndoStepAndUndoRestoresTheDocument)

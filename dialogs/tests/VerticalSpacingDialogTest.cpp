@@ -71,26 +71,9 @@ TEST_F(VerticalSpacingDialogTest, UncheckingTheFillStoresZeroInBoth)
 TEST_F(VerticalSpacingDialogTest, SpinsStepWholeSpacesNotBelowZero)
 {
     Read(kTwoBarPiece);
-    struct Row
-    {
-        const char* field;
-        const char* button;
-        const char* before;
-        const char* after;
-    } rows[] = {{"staffdist", "sd-", "0", "0"}, {"staffdist", "sd+", "7.5", "8"}, {"botdist", "bo-", "4", "3"},
-                {"titleskip", "ti+", "x", "1"}};
-    for (const Row& r : rows) {
-        DlgVerticalFormatting d(*doc, doc->GetPiece(0));
-        std::string after;
-        WhileOpen([&] {
-            SetField(d, r.field, r.before);
-            Click(d, r.button);
-            after = FieldText(d, r.field);
-            ClickButton("Cancel");
-        });
-        d.DoModal();
-        EXPECT_EQ(after, r.after) << r.button << " on " << r.before;
-    }
+    ExpectSpinSteps([&] { return std::make_unique<DlgVerticalFormatting>(*doc, doc->GetPiece(0)); },
+                    {{"staffdist", "sd-", "0", "0"}, {"staffdist", "sd+", "7.5", "8"}, {"botdist", "bo-", "4", "3"},
+                {"titleskip", "ti+", "x", "1"}});
 }
 
 TEST_F(VerticalSpacingDialogTest, CancelChangesNothing)
