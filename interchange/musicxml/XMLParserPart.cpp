@@ -97,10 +97,8 @@ void XMLParser::ReadPart()
         staff->SetAbbrev(part.abbreviation);
         if (part.staves > 1) {
             staff->_group = static_cast<signed char>(std::min(part.staves - u - 1, 127));
-            if (u == 0) {
-                staff->_nameGroup = part.name;
-                staff->_abbrevGroup = part.abbreviation;
-            }
+            if (u == 0)
+                staff->SetGroupNames(part.name, part.abbreviation);   // with their text objects
         }
         staff->_midi.channel = static_cast<signed char>(part.midiChannel);
         staff->_midi.bank = static_cast<unsigned char>(part.bank);

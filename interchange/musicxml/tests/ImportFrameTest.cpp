@@ -10,6 +10,7 @@
 #include "voices/Volta.h"
 
 #include "core/text/Language.h"
+#include "text/TextObject.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +264,9 @@ TEST(ImportFrame, PianoPartGetsTwoStavesAndABrace)
         EXPECT_EQ(r->piece->GetStaff(s)->_abbrev, "Pno.");
     }
     EXPECT_EQ(r->piece->GetStaff(1)->_nameGroup, "Piano");
+    // The group's name is shown: it has its text object, as the staves' own names do.
+    ASSERT_NE(r->piece->GetStaff(1)->GetNameGroupText(), nullptr);
+    EXPECT_EQ(r->piece->GetStaff(1)->GetNameGroupText()->GetPlainText(), "Piano");
     EXPECT_EQ(r->piece->GetStaff(1)->_group, 1);
     EXPECT_EQ(r->piece->GetStaff(2)->_group, 0);
     EXPECT_EQ(r->piece->GetVoice(2)->GetStaffIndex(), 2);
