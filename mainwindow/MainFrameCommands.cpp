@@ -1,7 +1,7 @@
 // MainFrameCommands.cpp: the main window's own command table: the tool
 // windows and palette pages, the toolbar, the screen modes, the predefined
 // window sizes, undo and redo, and the developer dumps.
-#include "mainwindow/ComesLater.h"
+#include "core/app/ComesLater.h"
 #include "mainwindow/MainWindow.h"
 
 #include "Lib/Controls.h"

@@ -15,7 +15,7 @@
 #include "dialogs/OxelExportDialog.h"
 #include "dialogs/MessageBoxes.h"
 #include "document/Doc.h"
-#include "mainwindow/ComesLater.h"
+#include "core/app/ComesLater.h"
 #include "mainwindow/FolderBatch.h"
 #include "platform/UiServices.h"
 

@@ -1,7 +1,7 @@
 // ProgramListCommands.cpp: the numbered list commands ("LoadRF0" ...), the
 // one-line forwards of the file menu that have no table entry elsewhere, and
 // the self-checks of the file formats.
-#include "mainwindow/ComesLater.h"
+#include "core/app/ComesLater.h"
 #include "mainwindow/MainCommandPool.h"
 
 #include "commands/tables/CommandManagerList.h"

@@ -1,5 +1,5 @@
 // TextAttrWindow.cpp: the text attribute window.
-#include "mainwindow/ComesLater.h"
+#include "core/app/ComesLater.h"
 #include "mainwindow/TextAttrWindow.h"
 
 #include "Lib/Controls.h"

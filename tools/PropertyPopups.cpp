@@ -9,6 +9,7 @@
 #include "commands/selection/AnchorCommands.h"
 #include "commands/selection/ChordAids.h"
 #include "commands/undo/CommandHolder.h"
+#include "core/app/ComesLater.h"
 #include "core/app/App.h"
 #include "core/app/Output.h"
 #include "core/text/Language.h"
@@ -41,14 +42,6 @@ int ShowRealPopupMenu(HWND window, const PopupMenuBuilder& menu)
 }
 
 TPopup::MenuChooser g_menuChooser = &ShowRealPopupMenu;
-
-// The dialogs of the text styles and of the engraving options are not in the
-// program yet: the entries say so and change nothing.
-void SayPopupDialogComesLater(const char* what)
-{
-    ShowMessageStr(std::string(what) + _7_(" comes with a later version of Tavrin.",
-                                           " kommt mit einer sp\xE4teren Version von Tavrin.", "", "", "", "", ""));
-}
 
 const char* TextStyleDialogName()
 {
@@ -262,10 +255,10 @@ bool TChordPopup::Act(int choice, ToolResult& result, ClickInfo&)
         ChangeChordSize(_pDoc, _event, choice == _smaller ? kSmallerFactor : kLargerFactor, CaptionChordSize());
     } else if (choice == _style) {
         DiscardCommand();
-        SayPopupDialogComesLater(TextStyleDialogName());
+        SayComesLater(TextStyleDialogName());
     } else if (choice == _variants) {
         DiscardCommand();
-        SayPopupDialogComesLater(DisplayVariantsDialogName());
+        SayComesLater(DisplayVariantsDialogName());
     } else if (choice == _list) {
         // The list is a new piece: an undo step over the clicked event cannot take it back.
         DiscardCommand();
@@ -345,10 +338,10 @@ bool TGridPopup::Act(int choice, ToolResult& result, ClickInfo&)
         CreateChordNotes(_event, result, *this, CaptionChordNotes());
     } else if (choice == _style) {
         DiscardCommand();
-        SayPopupDialogComesLater(TextStyleDialogName());
+        SayComesLater(TextStyleDialogName());
     } else if (choice == _variants) {
         DiscardCommand();
-        SayPopupDialogComesLater(DisplayVariantsDialogName());
+        SayComesLater(DisplayVariantsDialogName());
     } else if (choice == _smaller || choice == _larger) {
         DiscardCommand();
         ChangeChordSize(_pDoc, _event, choice == _smaller ? kSmallerFactor : kLargerFactor, CaptionGridSize());

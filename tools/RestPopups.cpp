@@ -4,6 +4,7 @@
 #include "Lib/widgets/MenuDefinition.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/DocCommand.h"
+#include "core/app/ComesLater.h"
 #include "core/app/Output.h"
 #include "core/text/Language.h"
 #include "document/Piece.h"
@@ -123,9 +124,7 @@ bool TRestPopup::Act(int choice, ToolResult& result, ClickInfo&)
     }
     case 9:
         // The music-symbol chooser belongs to the notation dialogs.
-        ShowMessageStr(std::string(RestPopupText("Add music symbol...", "Musiksymbol hinzuf\xfcgen...")) +
-                       RestPopupText(" comes with a later version of Tavrin.",
-                                     " kommt mit einer sp\xE4teren Version von Tavrin."));
+        SayComesLater(RestPopupText("Add music symbol...", "Musiksymbol hinzuf\xfcgen..."));
         return true;
     case 10: {
         holder.BeginVoiceWrap(voice, EnglishCaption("Change rest to note"));

@@ -4,6 +4,7 @@
 
 #include "commands/undo/CommandBase.h"
 #include "commands/undo/CommandHolder.h"
+#include "core/app/ComesLater.h"
 #include "core/app/App.h"
 #include "core/app/Output.h"
 #include "core/diag/Trace.h"
@@ -48,12 +49,6 @@ ToolResult PopWithUpdate()
     r.redraw = true;
     r.updateLevel = 3;
     return r;
-}
-
-void SayChooserComesLater(const char* what)
-{
-    ShowMessageStr(std::string(what) + _7_(" comes with a later version of Tavrin.",
-                                           " kommt mit einer sp\xE4teren Version von Tavrin.", "", "", "", "", ""));
 }
 
 } // namespace
@@ -356,10 +351,10 @@ void TTextEditor::LetterCommand(ToolResult&, int letter, bool shift)
         _text->Paste();
         break;
     case 'S':
-        SayChooserComesLater(_7_("The music symbol chooser", "Die Musiksymbol-Auswahl", "", "", "", "", ""));
+        SayComesLater(_7_("The music symbol chooser", "Die Musiksymbol-Auswahl", "", "", "", "", ""));
         break;
     case 'N':
-        SayChooserComesLater(_7_("The note chooser", "Die Notenauswahl", "", "", "", "", ""));
+        SayComesLater(_7_("The note chooser", "Die Notenauswahl", "", "", "", "", ""));
         break;
     default:
         break;
