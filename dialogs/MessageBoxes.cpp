@@ -71,8 +71,8 @@ ovWindow MainWindowOwner()
     return ovWindow(static_cast<HWND>(TheOutput._owner));
 }
 
-const SizeSpec kButton{70, 0, 25, 0};
-constexpr const char* kDisplayName = "Tavrin";
+const SizeSpec kBoxButton{70, 0, 25, 0};
+constexpr const char* kBoxCaption = "Tavrin";
 
 // Opens the row of a message dialog: the icon of `kind` over a filling space,
 // a space of 10 and the text column, which the caller fills and closes
@@ -186,15 +186,15 @@ bool DlgUpdate::OnInitDialog()
         BoxScope buttons(*this);
         AddSpace(0, 1);
         if (_buttonSet == 1) {
-            AddButton("IDOK", "Ok", kButton);
+            AddButton("IDOK", "Ok", kBoxButton);
         } else {
-            AddButton("IDYES", _7_("&Yes", "&Ja", "&Ja", "&Ja", "&Ja", "&Oui", "&Ano"), kButton, BS_DEFPUSHBUTTON);
+            AddButton("IDYES", _7_("&Yes", "&Ja", "&Ja", "&Ja", "&Ja", "&Oui", "&Ano"), kBoxButton, BS_DEFPUSHBUTTON);
             AddSpace(10, 0);
-            AddButton("IDNO", _7_("&No", "&Nein", "&Nee", "&Nej", "&Nej", "&Non", "&Ne"), kButton);
+            AddButton("IDNO", _7_("&No", "&Nein", "&Nee", "&Nej", "&Nej", "&Non", "&Ne"), kBoxButton);
             if (_buttonSet == 3) {
                 AddSpace(10, 0);
                 AddButton("LATER", _7_("&Later", "&Sp\xE4ter", "&Later", "&Senere", "&Senare", "&Plus tard", "&Pozd\xECji"),
-                          kButton);
+                          kBoxButton);
             }
         }
         AddSpace(0, 1);
@@ -227,7 +227,7 @@ bool DlgUpdate::OnCommand(int id, int notifyCode)
 
 DlgNews::DlgNews()
 {
-    SetTitle(kDisplayName);
+    SetTitle(kBoxCaption);
     _buttonKind = 0;
     BuildTemplate();
 }
@@ -255,7 +255,7 @@ bool DlgNews::OnInitDialog()
         BoxScope bottom(*this);
         AddCheckbox("notagain", "&Diese Meldung nicht mehr zeigen", {});
         AddSpace(0, 1);
-        AddDefaultButton("IDOK", "&OK", kButton);
+        AddDefaultButton("IDOK", "&OK", kBoxButton);
     }
     EndLayout();
     SetWindowText(GetItem("msg1"), "Ihr Programm wurde erfolgreich auf die Version 1.1." +
@@ -283,7 +283,7 @@ bool DlgNews::OnCommand(int id, int notifyCode)
 
 DlgLanguage::DlgLanguage()
 {
-    SetTitle(kDisplayName);
+    SetTitle(kBoxCaption);
     _buttonKind = 0;
     BuildTemplate();
 }
@@ -337,7 +337,7 @@ bool DlgLanguage::OnCommand(int id, int notifyCode)
 
 DlgInstallationError::DlgInstallationError(const std::string& failure)
 {
-    SetTitle(kDisplayName);
+    SetTitle(kBoxCaption);
     _buttonKind = 0;
     BuildTemplate();
     const char* body =
@@ -378,7 +378,7 @@ bool DlgInstallationError::OnInitDialog()
             BeginHBox(10, 10);
             BoxScope centre(*this);
             AddSpace(0, 1);
-            AddDefaultButton("IDOK", "Cancel", kButton);
+            AddDefaultButton("IDOK", "Cancel", kBoxButton);
             AddSpace(0, 1);
         }
     }

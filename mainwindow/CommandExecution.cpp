@@ -36,7 +36,6 @@ namespace {
 constexpr int kVkEscape = 0x1B;
 constexpr int kVkF2 = 0x71;
 constexpr int kVkF3 = 0x72;
-constexpr int kStatusBarId = 1;
 // Menu flags of WM_MENUSELECT.
 constexpr int kMenuPopup = 0x0010;
 constexpr int kMenuSeparator = 0x0800;
@@ -339,7 +338,7 @@ void MainController::RefreshPopup(HMENU menu)
 
 namespace {
 
-PopupEntry Item(const std::string& text, const std::string& command, bool grayed = false)
+PopupEntry ListEntry(const std::string& text, const std::string& command, bool grayed = false)
 {
     PopupEntry entry;
     entry.text = text;
@@ -374,12 +373,12 @@ void MainController::FillRecentFilesMenu(HMENU menu)
     for (int i = 0; i < recent.MenuCount(); ++i) {
         std::string path = recent.Get(i);
         ReplaceAll(path, "&", "&&");
-        entries.push_back(Item("&" + std::to_string(i + 1) + "  " + path, "LoadRF" + std::to_string(i), busy));
+        entries.push_back(ListEntry("&" + std::to_string(i + 1) + "  " + path, "LoadRF" + std::to_string(i), busy));
     }
     if (entries.empty())
         entries.push_back(Empty());
     entries.push_back(Separator());
-    entries.push_back(Item(_7_("More...", "Mehr...", "Meer...", "Mere...", "Mer...", "", "V\xEC" "ce..."),
+    entries.push_back(ListEntry(_7_("More...", "Mehr...", "Meer...", "Mere...", "Mer...", "", "V\xEC" "ce..."),
                            "LoadRecentfile", busy));
     SetPopupEntries(menu, entries);
 }
@@ -393,14 +392,14 @@ void MainController::FillFavoritesMenu(HMENU menu)
         const std::string command = "LoadFAV" + std::to_string(i);
         if (CommandManagerList::Get().Find(command).IsNone())
             continue;
-        entries.push_back(Item("&" + std::to_string(i + 1) + " " + GetFileTitleFromPath(favorites.Get(i)), command,
+        entries.push_back(ListEntry("&" + std::to_string(i + 1) + " " + GetFileTitleFromPath(favorites.Get(i)), command,
                                busy));
     }
     if (!entries.empty())
         entries.push_back(Separator());
-    entries.push_back(Item(_7_("Add current document to favorites", "Aktuelle Datei eintragen", "", "", "", "", ""),
+    entries.push_back(ListEntry(_7_("Add current document to favorites", "Aktuelle Datei eintragen", "", "", "", "", ""),
                            "AddToFavorites"));
-    entries.push_back(Item(_7_("Manage favorites", "Favoriten verwalten", "", "", "", "", ""), "Dlg_Favorites"));
+    entries.push_back(ListEntry(_7_("Manage favorites", "Favoriten verwalten", "", "", "", "", ""), "Dlg_Favorites"));
     SetPopupEntries(menu, entries);
 }
 
@@ -409,7 +408,7 @@ void MainController::FillTextStylesMenu(HMENU menu)
     std::vector<PopupEntry> entries;
     const auto collections = MainCommandPool::TextStyleCollectionList();
     for (size_t i = 0; i < collections.size(); ++i)
-        entries.push_back(Item(collections[i].first, "LoadUStyle" + std::to_string(i)));
+        entries.push_back(ListEntry(collections[i].first, "LoadUStyle" + std::to_string(i)));
     if (entries.empty())
         entries.push_back(Empty());
     SetPopupEntries(menu, entries);

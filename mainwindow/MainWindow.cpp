@@ -44,7 +44,6 @@
 namespace {
 
 constexpr int kScoreWindowId = 2;
-constexpr int kStatusBarId = 1;
 constexpr unsigned kStatusInterval = 150;
 constexpr DWORD kStatusBarStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
 

@@ -29,6 +29,9 @@ class FormatController;
 class TextAttrController;
 struct PopupEntry;
 
+// Child id of the status bar: its clicks arrive as notifications with this id.
+constexpr int kStatusBarId = 1;
+
 // One palette page of the toolbox: its title and the controller of its
 // container window, made anew whenever the page is shown (the window owns
 // nothing of it: the container's controller is deleted with the next page).

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kScore = "Music\nSet title \"Batch\"\nVoice\n Time{4/4} c d e f |\nEnd\nEnd\n";
+const char* const kBatchScore = "Music\nSet title \"Batch\"\nVoice\n Time{4/4} c d e f |\nEnd\nEnd\n";
 
 class FolderBatchTest : public AppFixture
 {
@@ -36,7 +36,7 @@ protected:
         _folder = Root() / "scores";
         fs::create_directories(_folder / "sub");
         Doc doc;
-        ASSERT_EQ(ReadOxelText(doc, kScore, true), 0);
+        ASSERT_EQ(ReadOxelText(doc, kBatchScore, true), 0);
         doc.Reformat();
         SaveNativeDocument(doc, (_folder / "a.tvn").string(), true);
         SaveNativeDocument(doc, (_folder / "sub" / "b.tvn").string(), true);

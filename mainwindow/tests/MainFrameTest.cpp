@@ -37,9 +37,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kScore = "Music\nSet title \"Frame\"\nVoice\n Time{4/4} c d e f | g a b c' | c' b a g | f e d c |\n"
+const char* const kFrameScore = "Music\nSet title \"Frame\"\nVoice\n Time{4/4} c d e f | g a b c' | c' b a g | f e d c |\n"
                            "End\nEnd\n";
-const char* const kTwoPieces =
+const char* const kFrameTwoPieces =
     "Music\nSet title \"One\"\nVoice\n Time{4/4} c d e f |\nEnd\nEnd\n"
     "Music\nSet title \"Two\"\nVoice\n Time{4/4} g a b c' |\nEnd\nEnd\n";
 
@@ -86,7 +86,7 @@ protected:
         AppFixture::SetUp();
         SetLanguage(kEnglish);
         _score = Root() / "frame.oxel";
-        AppFixture::WriteFile(_score, kScore);
+        AppFixture::WriteFile(_score, kFrameScore);
         InstallProbeWindow(_look, 100);
         TheUndoManager().Clear();
         _table = std::make_unique<CommandManager<TestTarget>>(&_target, kTestCommands, nullptr);
@@ -451,7 +451,7 @@ TEST_F(MainFrameTest, FloatingAndDockedStateAndCloseBoxesReachTheIniFile)
 TEST_F(MainFrameTest, TheNavigationAndFormatWindowsShowTheActivePiece)
 {
     const fs::path two = Root() / "two.oxel";
-    AppFixture::WriteFile(two, kTwoPieces);
+    AppFixture::WriteFile(two, kFrameTwoPieces);
     struct Seen
     {
         bool pieceRowWithTwo = false, pieceRowWithOne = false, enabled = false;
@@ -494,7 +494,7 @@ TEST_F(MainFrameTest, TheNavigationAndFormatWindowsShowTheActivePiece)
 TEST_F(MainFrameTest, TheStatusBarsSelectionPartSwitchesTheModeAndThePiecePopupTheActivePiece)
 {
     const fs::path two = Root() / "two.oxel";
-    AppFixture::WriteFile(two, kTwoPieces);
+    AppFixture::WriteFile(two, kFrameTwoPieces);
     std::vector<int> modes;
     int activeAfter = -1;
     std::vector<PopupEntry> offered;
@@ -563,7 +563,7 @@ TEST_F(MainFrameTest, TheRecentFilesPopupNumbersTheFilesAndEndsWithMore)
 TEST_F(MainFrameTest, NumberedListCommandsLoadTheirEntryOrSayTheRangeIsWrong)
 {
     const fs::path second = Root() / "second.oxel";
-    AppFixture::WriteFile(second, kTwoPieces);
+    AppFixture::WriteFile(second, kFrameTwoPieces);
     std::vector<std::string> reasons;
     std::string afterNext, afterPrev, afterFavorite;
     _look.before = [&](MainController& window) {

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kScore = "Music\nSet title \"Probe\"\nVoice\n Time{4/4} c d e f | g a b c' | c' b a g | f e d c |\n"
+const char* const kProbeScore = "Music\nSet title \"Probe\"\nVoice\n Time{4/4} c d e f | g a b c' | c' b a g | f e d c |\n"
                            "End\nEnd\n";
 
 struct Counts
@@ -51,7 +51,7 @@ protected:
     {
         AppFixture::SetUp();
         _score = Root() / "probe.oxel";
-        AppFixture::WriteFile(_score, kScore);
+        AppFixture::WriteFile(_score, kProbeScore);
         InstallProbeWindow(_look, 150);
     }
     void TearDown() override
