@@ -6,18 +6,9 @@
 // yet) opening it does nothing and step entry waits for keys that never come.
 #pragma once
 
-#include <vector>
+#include "midi/MidiListener.h"
 
-class MidiListener
-{
-public:
-    virtual ~MidiListener() = default;
-    virtual void OnPlayPosition(int bar, int timeSlot) = 0;
-    virtual void OnMidiInput(int status, int key, int velocity) = 0;
-    virtual void OnFillSequencer(void* sequencer) = 0;
-    virtual void OnRecordingDone(void* recorded) = 0;
-    virtual void OnPlayStopped() = 0;
-};
+#include <vector>
 
 class MidiInputDevice
 {

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <thread>
 
 // Where the player's messages go: a device, the software synthesiser, or a test.
@@ -21,6 +22,8 @@ public:
     // Status in the lowest byte, then the data bytes.
     virtual void SendShort(uint32_t message) = 0;
     virtual void AllNotesOff() = 0;
+    // Why nothing can be heard although the port takes messages; empty while it sounds.
+    virtual std::string Silence() const { return {}; }
 };
 
 // What the player tells the sequencer; called on the play thread, so the sequencer

@@ -1,0 +1,206 @@
+// MidiSequencer.cpp: devices, queue and song playing together.
+#include "midi/MidiSequencer.h"
+
+#include "core/app/AppSettings.h"
+#include "core/text/Language.h"
+#include "midi/MidiFile.h"
+#include "midi/MidiListener.h"
+
+#include <chrono>
+#include <mutex>
+#include <set>
+
+namespace {
+
+// Every live sequencer hears of device changes; the system's handler runs on its own thread.
+std::mutex gSequencersLock;
+std::set<MidiGuiQueue*> gSequencerQueues;
+std::function<void()> gDeviceDialogRefresh;
+
+// Installed once on each system that sequencers use (a test may install its own).
+void HearDeviceChanges()
+{
+    static std::mutex installLock;
+    static MidiSystem* heard = nullptr;
+    std::lock_guard<std::mutex> i(installLock);
+    MidiSystem& system = TheMidiSystem();
+    if (heard == &system)
+        return;
+    heard = &system;
+    system.SetChangeHandler([] {
+        std::lock_guard<std::mutex> g(gSequencersLock);
+        for (MidiGuiQueue* q : gSequencerQueues)
+            q->Post(kSeqDevicesChanged);
+    });
+}
+
+}  // namespace
+
+struct MidiSequencer::SteadyTime : MidiTimeSource
+{
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    uint32_t NowMs() override
+    {
+        return static_cast<uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    }
+};
+
+// The play thread's news, posted on to the GUI thread.
+struct MidiSequencer::PlayerEvents : MidiPlayerListener
+{
+    MidiGuiQueue& queue;
+    explicit PlayerEvents(MidiGuiQueue& q) : queue(q) {}
+    void OnPlayEvent(int kind, uint32_t data) override { queue.Post(kSeqEventBase + static_cast<uint32_t>(kind), data); }
+    void OnBeatTick() override { queue.Post(kSeqBeatTick); }
+    void OnPlayEnd() override { queue.Post(kSeqPlayEnd); }
+};
+
+MidiSequencer::MidiSequencer(bool fromSettings)
+    : _clock(nullptr, true), _time(std::make_unique<SteadyTime>()), _events(std::make_unique<PlayerEvents>(_queue))
+{
+    _out.SetWindow(&_queue);
+    _in.SetWindow(&_queue);
+    _queue.SetHandler([this](uint32_t code, int64_t param) { OnQueued(code, param); });
+    if (fromSettings) {
+        _out.SetDefaultIfUnset(AppSettings::_outDevice);
+        _in.device.SetInputName(AppSettings::_inDevice);
+    }
+    {
+        std::lock_guard<std::mutex> g(gSequencersLock);
+        gSequencerQueues.insert(&_queue);
+    }
+    HearDeviceChanges();
+}
+
+MidiSequencer::~MidiSequencer()
+{
+    {
+        std::lock_guard<std::mutex> g(gSequencersLock);
+        gSequencerQueues.erase(&_queue);
+    }
+    Stop();
+    _in.SetListener(nullptr);
+    _in.Close();
+    _out.Close();
+}
+
+void MidiSequencer::SetListener(MidiListener* listener)
+{
+    _listener = listener;
+    _in.SetListener(listener);
+}
+
+int MidiSequencer::LatencyMs()
+{
+    return AppSettings::_startDelay;
+}
+
+void MidiSequencer::SetDeviceDialogRefresh(std::function<void()> refresh)
+{
+    std::lock_guard<std::mutex> g(gSequencersLock);
+    gDeviceDialogRefresh = std::move(refresh);
+}
+
+bool MidiSequencer::OpenDevices()
+{
+    _devicesOpen = true;
+    const bool outOpen = _out.device.state != MidiDevice::kFound || _out.Open() == kMidiOpened;
+    if (_in.device.state == MidiDevice::kFound && _in.Open() == kMidiOpened)
+        _in.Start();
+    return outOpen;
+}
+
+void MidiSequencer::CloseDevices()
+{
+    Stop();
+    _devicesOpen = false;
+    _in.Close();
+    _out.Close();
+}
+
+bool MidiSequencer::LoadMidiFile(const std::filesystem::path& path, std::string* error)
+{
+    Stop();
+    return LoadMidiFileIntoSong(_song, path, error);
+}
+
+bool MidiSequencer::Play(int startTick, std::string* error)
+{
+    Stop();
+    if (_out.device.state != MidiDevice::kFound) {
+        if (error)
+            *error = _7_("Midi-Output not available.", "MIDI-Ausgang nicht verf\xFCgbar.", "", "", "", "", "");
+        return false;
+    }
+    const bool wasOpen = _out.IsOpen();
+    if (!wasOpen && _out.Open() != kMidiOpened) {
+        if (error)
+            *error = _out.messages.empty() ? std::string(GetOutputNotReadyText()) : _out.messages.back();
+        return false;
+    }
+    for (int i = 0; i < _song.NumTracks(); ++i)
+        _out.AttachTrack(_song.GetTrack(i));
+    _out.SendTrackSetup(_song.GetMainVolume());
+    _song.MergeTracks();
+    _clock.Close();
+    _clock.Open(960, 10, false);
+    MidiTrack* conductor = _song.GetTrack(0);
+    _clock.SetTempo(conductor && conductor->IsConductor() ? conductor->TempoAt(startTick) : _song.GetTempo());
+    _clock.SetTempoFactor(_song.GetTempoFactor() > 0 ? _song.GetTempoFactor() : 1.0f);
+    _clock.TakeTempoChanged();
+    _clock.Restart();
+    _player = std::make_unique<MidiPlayer>(_song.PlayList(), _clock, _out.PlayerPort(), *_events, *_time);
+    MidiPlayOptions options;
+    options.startPosition = startTick;
+    _player->Start(options, 1);
+    return true;
+}
+
+void MidiSequencer::Stop()
+{
+    if (!_player)
+        return;
+    _player->Stop();
+    _player.reset();
+    _clock.Stop();
+    for (int i = 0; i < _song.NumTracks(); ++i)
+        _out.DetachTrack(_song.GetTrack(i));
+}
+
+void MidiSequencer::EndPlaying()
+{
+    Stop();
+    if (_listener)
+        _listener->OnPlayStopped();
+}
+
+void MidiSequencer::StableRefreshDevices()
+{
+    RefreshMidiDevices(_out, _in, _devicesOpen);
+}
+
+void MidiSequencer::OnQueued(uint32_t code, int64_t param)
+{
+    switch (code) {
+    case kSeqMidiInData: _in.OnMidiData(&_out, _devicesOpen); break;
+    case kSeqPlayEnd: EndPlaying(); break;
+    case kSeqDevicesChanged: {
+        std::function<void()> refresh;
+        {
+            std::lock_guard<std::mutex> g(gSequencersLock);
+            refresh = gDeviceDialogRefresh;
+        }
+        if (refresh)
+            refresh();
+        else
+            StableRefreshDevices();
+        break;
+    }
+    case kSeqEventBase + kBarMarker:
+        if (_listener)
+            _listener->OnPlayPosition(static_cast<int>(param & 0xFFFF), static_cast<int>((param >> 16) & 0xFF));
+        break;
+    default: break;
+    }
+}

@@ -1,0 +1,79 @@
+// MidiSequencer.h: the devices of a sequencer with their GUI-thread queue, and the
+// playing of a song loaded from a file through the chosen output.
+//
+// The program has one; the MIDI device dialog runs a second, private one on the
+// devices being tried. The threads of playing and input post to the queue; the
+// queue's handler, on the GUI thread, reads the input and tells the listener.
+#pragma once
+
+#include "midi/MidiDevices.h"
+#include "midi/MidiGuiQueue.h"
+#include "midi/MidiPlayer.h"
+#include "midi/MidiSong.h"
+#include "midi/PlayClock.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+class MidiListener;
+
+class MidiSequencer
+{
+public:
+    // `fromSettings`: the devices are chosen from the settings "outDevice" and
+    // "inDevice" and the echo mode from "echoMode"; otherwise nothing is chosen.
+    explicit MidiSequencer(bool fromSettings = true);
+    ~MidiSequencer();
+    MidiSequencer(const MidiSequencer&) = delete;
+    MidiSequencer& operator=(const MidiSequencer&) = delete;
+
+    MidiOut& Out() { return _out; }
+    MidiIn& In() { return _in; }
+    MidiGuiQueue& Queue() { return _queue; }
+    MidiSong& Song() { return _song; }
+    void SetListener(MidiListener* listener);
+    MidiListener* Listener() const { return _listener; }
+
+    // Opens output and input and starts the input: live input is then echoed to the output.
+    bool OpenDevices();
+    void CloseDevices();
+    bool AreDevicesOpen() const { return _devicesOpen; }
+    bool EchoMode() const { return _devicesOpen; }
+    // Milliseconds the output is late behind the screen (setting "startDelay").
+    static int LatencyMs();
+
+    bool LoadMidiFile(const std::filesystem::path& path, std::string* error);
+    // Plays the song from `startTick` to its end through the output; false with the
+    // reason when no output is chosen or it cannot be opened.
+    bool Play(int startTick, std::string* error);
+    void Stop();
+    bool IsPlaying() const { return _player && _player->IsPlaying(); }
+
+    // Repairs the choice after devices came or went; opens again what was open.
+    void StableRefreshDevices();
+    // Every sequencer hears of device changes; where a device dialog is open it
+    // refreshes instead (GUI thread).
+    static void SetDeviceDialogRefresh(std::function<void()> refresh);
+
+    // GUI thread: handles what the threads posted (tests call it; the program's waker does).
+    int Pump() { return _queue.Pump(); }
+
+private:
+    struct PlayerEvents;
+    struct SteadyTime;
+    void OnQueued(uint32_t code, int64_t param);
+    void EndPlaying();
+
+    MidiOut _out;
+    MidiIn _in;
+    MidiGuiQueue _queue;
+    MidiSong _song;
+    PlayClock _clock;
+    MidiListener* _listener = nullptr;
+    bool _devicesOpen = false;
+    std::unique_ptr<SteadyTime> _time;
+    std::unique_ptr<PlayerEvents> _events;
+    std::unique_ptr<MidiPlayer> _player;
+};

@@ -1,0 +1,140 @@
+// MidiSequencerTest.cpp: a song played through the chosen fake output, live input
+// echoed while the devices are open, and device changes reaching the sequencer.
+#include "midi/MidiSequencer.h"
+
+#include "midi/MidiListener.h"
+#include "testing/CoreScopes.h"
+#include "testing/FakeMidiSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+struct StopHeard : MidiListener
+{
+    int stopped = 0;
+    std::vector<int> bars;
+    std::vector<std::string> input;
+    void OnPlayPosition(int bar, int) override { bars.push_back(bar); }
+    void OnMidiInput(int status, int key, int) override { input.push_back(std::to_string(status) + "," + std::to_string(key)); }
+    void OnFillSequencer(void*) override {}
+    void OnRecordingDone(void*) override {}
+    void OnPlayStopped() override { ++stopped; }
+};
+
+// Two short notes, 10 ticks apart, after a program change.
+void FillShortSong(MidiSong& song)
+{
+    song.Clear();
+    MidiTrack& conductor = song.InsertConductorTrack();
+    conductor.EnsureAbsolute();
+    conductor.AddEvent({0, kBarMarker, 255, 0, 0});
+    conductor.Normalize();
+    MidiTrack& t = song.AddTrack();
+    StaffMidiSettings s;
+    s.channel = 2;
+    s.sound = 40;
+    t.SetStaffSettings(s);
+    t.EnsureAbsolute();
+    t.AddEvent({0, 0x92, 60, 90, 0});
+    t.AddEvent({10, 0x92, 60, 0, 0});
+    t.AddEvent({10, 0x92, 62, 90, 0});
+    t.AddEvent({20, 0x92, 62, 0, 0});
+    t.Normalize();
+}
+
+bool PumpUntil(MidiSequencer& seq, const std::function<bool()>& done)
+{
+    for (int i = 0; i < 500 && !done(); ++i) {
+        seq.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    seq.Pump();
+    return done();
+}
+
+}  // namespace
+
+TEST(MidiSequencer, PlaysTheSongThroughTheChosenOutputAndSaysWhenItEnds)
+{
+    ScopedAppSettings settings;
+    ScopedLanguage english(kEnglish);
+    FakeMidiSystem fake;
+    fake.outputs = {"Synth A"};
+    ScopedMidiSystem scope(&fake);
+    AppSettings::_outDevice = "Synth A";
+    MidiSequencer seq;
+    EXPECT_EQ(seq.Out().device, (MidiDevice{"Synth A", 0, 1}));
+    StopHeard listener;
+    seq.SetListener(&listener);
+    FillShortSong(seq.Song());
+    std::string error;
+    ASSERT_TRUE(seq.Play(0, &error)) << error;
+    ASSERT_TRUE(PumpUntil(seq, [&] { return listener.stopped == 1; }));
+    EXPECT_FALSE(seq.IsPlaying());
+    const std::vector<std::string> sent = fake.Sent();
+    const std::vector<std::string> expected = {"0:194,40,0",  "0:178,7,71",  "0:178,10,63", "0:178,91,0",
+                                               "0:146,60,90", "0:146,60,0", "0:146,62,90", "0:146,62,0"};
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(listener.bars, std::vector<int>{0});
+}
+
+TEST(MidiSequencer, PlayWithoutAnOutputSaysSo)
+{
+    ScopedAppSettings settings;
+    ScopedLanguage english(kEnglish);
+    FakeMidiSystem fake;
+    fake.defaultName.clear();
+    fake.preferred = MidiDevice::kNoId;
+    ScopedMidiSystem scope(&fake);
+    MidiSequencer seq;
+    FillShortSong(seq.Song());
+    std::string error;
+    EXPECT_FALSE(seq.Play(0, &error));
+    EXPECT_EQ(error, "Midi-Output not available.");
+
+    fake.defaultName = "Tavrin software synthesiser";
+    fake.failOutput[-1] = kMidiAllocated;
+    seq.Out().SetDeviceName("Tavrin software synthesiser");
+    EXPECT_FALSE(seq.Play(0, &error));
+    EXPECT_EQ(error, "fake failure");
+}
+
+TEST(MidiSequencer, OpenDevicesEchoesLiveInputAndDeviceChangesAreRepaired)
+{
+    ScopedAppSettings settings;
+    ScopedLanguage english(kEnglish);
+    FakeMidiSystem fake;
+    fake.outputs = {"Synth A"};
+    fake.inputs = {"Keyboard"};
+    ScopedMidiSystem scope(&fake);
+    AppSettings::_outDevice = "Synth A";
+    AppSettings::_inDevice = "Keyboard";
+    MidiSequencer seq;
+    StopHeard listener;
+    seq.SetListener(&listener);
+    ASSERT_TRUE(seq.OpenDevices());
+    EXPECT_TRUE(seq.EchoMode());
+    fake.Play(0, 0x90 | (64u << 8) | (70u << 16));
+    seq.Pump();
+    EXPECT_EQ(listener.input, std::vector<std::string>{"144,64"});
+    EXPECT_EQ(fake.Sent(), std::vector<std::string>{"0:144,64,70"});
+
+    fake.inputs.clear();
+    fake.AnnounceChange();
+    seq.Pump();
+    EXPECT_FALSE(seq.In().IsOpen());
+    EXPECT_EQ(seq.In().device.state, MidiDevice::kMissing);
+    fake.inputs = {"Keyboard"};
+    fake.AnnounceChange();
+    seq.Pump();
+    EXPECT_TRUE(seq.In().IsStarted());
+
+    seq.CloseDevices();
+    EXPECT_FALSE(seq.EchoMode());
+    EXPECT_EQ(fake.openOutputs, 0);
+    EXPECT_EQ(fake.openInputs, 0);
+}
