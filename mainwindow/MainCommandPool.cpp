@@ -329,10 +329,13 @@ MainCommandPool::MainCommandPool(Doc& doc, const CommandLineOptions& options) : 
     _notationDialogTable =
         std::make_unique<CommandManager<MainCommandPool>>(this, NotationDialogCommands().data(), nullptr);
     CommandManagerList::Get().Add(_notationDialogTable.get());
+    _midiTable = std::make_unique<CommandManager<MainCommandPool>>(this, MidiCommands().data(), nullptr);
+    CommandManagerList::Get().Add(_midiTable.get());
 }
 
 MainCommandPool::~MainCommandPool()
 {
+    CommandManagerList::Get().Remove(_midiTable.get());
     CommandManagerList::Get().Remove(_notationDialogTable.get());
     CommandManagerList::Get().Remove(_listTable.get());
     CommandManagerList::Get().Remove(_table.get());

@@ -239,6 +239,8 @@ private:
     static const char* ListCommandText(int id);
     // The commands that open the dialogs of notation, pieces and the document.
     static const std::vector<CommandItem<MainCommandPool>>& NotationDialogCommands();
+    // The commands of the MIDI devices, import and playback settings (ProgramMidi.cpp).
+    static const std::vector<CommandItem<MainCommandPool>>& MidiCommands();
     static std::string FormatBoundedLine(int line, const std::string& a, const std::string& b);
     void LoadFromList(const std::string& path, bool asTemplate);
     void Fail(const std::string& text);
@@ -258,6 +260,7 @@ private:
     std::unique_ptr<CommandManager<MainCommandPool>> _table;
     std::unique_ptr<CommandManager<MainCommandPool>> _listTable;
     std::unique_ptr<CommandManager<MainCommandPool>> _notationDialogTable;
+    std::unique_ptr<CommandManager<MainCommandPool>> _midiTable;
     std::vector<std::string> _failures;
     PrintSettings _printSettings;   // kept between prints for the whole run
     bool _saving = false;

@@ -26,6 +26,7 @@
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainCommandPool.h"
 #include "mainwindow/PageOutput.h"
+#include "mainwindow/ProgramMidi.h"
 #include "mainwindow/ProgramWindow.h"
 #include "platform/gui/GuiSession.h"
 #include "platform/gui/MusicFontRegistry.h"
@@ -97,6 +98,8 @@ int StartUp(const std::vector<std::string>& args)
     InstallNativeSnapshots();
     // capella files open and append through the program's own reader.
     InstallCapellaImport();
+    // MIDI input reaches the GUI thread through its event loop; step entry reads the chosen input.
+    InstallProgramMidi();
     // The document's named commands, run by name from menus, keys and scripts.
     RegisterCommandsFolder();
     return 0;

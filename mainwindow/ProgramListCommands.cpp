@@ -121,8 +121,6 @@ const std::vector<CommandItem<MainCommandPool>>& MainCommandPool::ListCommands()
                                  SayComesLater(_7_("This dialog", "Dieser Dialog", "", "", "", "", ""));
                              },
                              {}, name});
-        items.push_back({[](MainCommandPool&) { SayComesLater(_7_("The MIDI device list", "Die Liste der MIDI-Ger\xE4te", "", "", "", "", "")); },
-                         {}, "DumpMidiDevices"});
         items.push_back({{}, {}, nullptr});
         return items;
     }();

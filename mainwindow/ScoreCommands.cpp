@@ -18,6 +18,7 @@
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
 #include "text/VText.h"
+#include "mainwindow/ProgramMidi.h"
 #include "midi/piece/PiecePlayback.h"
 #include "platform/UiServices.h"
 
@@ -581,17 +582,6 @@ bool DocController::PlayingNotice()
     return false;
 }
 
-namespace {
-
-// The program's one player: the active piece through the software synthesiser.
-PiecePlayback& ScorePlayback()
-{
-    static PiecePlayback playback;
-    return playback;
-}
-
-}  // namespace
-
 void DocController::StartPlayOrStop()
 {
     PiecePlayback& playback = ScorePlayback();
@@ -604,7 +594,9 @@ void DocController::StartPlayOrStop()
     if (!piece)
         return;
     std::string error, notice;
-    if (!playback.Play(*piece, 0, &error, &notice))
+    if (!OpenProgramOutput(&error))
+        ShowMessageStr(error);
+    else if (!playback.Play(*piece, 0, &error, &notice))
         ShowMessageStr(error);
     else if (!notice.empty())
         ShowMessageStr(notice);

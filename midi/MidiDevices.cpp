@@ -18,6 +18,7 @@ MidiSystem& DefaultMidiSystem();   // SystemMidi.cpp
 namespace {
 
 std::atomic<MidiSystem*> gInstalledMidiSystem{nullptr};
+std::atomic<int> gMidiSystemGeneration{0};
 
 std::string DevicesFormat(const char* format, int a, int b = 0)
 {
@@ -52,6 +53,12 @@ MidiSystem& TheMidiSystem()
 void SetMidiSystem(MidiSystem* system)
 {
     gInstalledMidiSystem = system;
+    ++gMidiSystemGeneration;
+}
+
+int MidiSystemGeneration()
+{
+    return gMidiSystemGeneration.load();
 }
 
 ScopedMidiSystem::ScopedMidiSystem(MidiSystem* system) : _previous(gInstalledMidiSystem.load())
@@ -226,6 +233,11 @@ void MidiOut::PlayerPortImpl::SendShort(uint32_t message)
 void MidiOut::PlayerPortImpl::AllNotesOff()
 {
     out->AllNotesOff();
+}
+
+std::string MidiOut::PlayerPortImpl::Silence() const
+{
+    return out->_port ? out->_port->Silence() : std::string();
 }
 
 MidiOut::MidiOut()

@@ -86,6 +86,8 @@ public:
 // The system's devices unless a test installed its own.
 MidiSystem& TheMidiSystem();
 void SetMidiSystem(MidiSystem* system);   // not owned; null restores the system's
+// Counts the installations, so that a system installed anew is told apart from an old one at the same place.
+int MidiSystemGeneration();
 
 class ScopedMidiSystem
 {
@@ -178,6 +180,7 @@ private:
         MidiOut* out = nullptr;
         void SendShort(uint32_t message) override;
         void AllNotesOff() override;
+        std::string Silence() const override;
     };
 
     void Report(const std::string& text);

@@ -21,12 +21,12 @@ std::function<void()> gDeviceDialogRefresh;
 void HearDeviceChanges()
 {
     static std::mutex installLock;
-    static MidiSystem* heard = nullptr;
+    static int heard = -1;
     std::lock_guard<std::mutex> i(installLock);
     MidiSystem& system = TheMidiSystem();
-    if (heard == &system)
+    if (heard == MidiSystemGeneration())
         return;
-    heard = &system;
+    heard = MidiSystemGeneration();
     system.SetChangeHandler([] {
         std::lock_guard<std::mutex> g(gSequencersLock);
         for (MidiGuiQueue* q : gSequencerQueues)

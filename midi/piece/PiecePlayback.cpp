@@ -30,6 +30,7 @@ struct PiecePlayback::SynthPort : MidiOutputPort
     explicit SynthPort(SoftSynth& s) : synth(s) {}
     void SendShort(uint32_t message) override { synth.SendShort(message); }
     void AllNotesOff() override { synth.AllNotesOff(); }
+    std::string Silence() const override { return synth.Silence(); }
 };
 
 PiecePlayback::PiecePlayback(MidiOutputPort* output)
@@ -52,10 +53,10 @@ bool PiecePlayback::Play(Piece& piece, int startPosition, std::string* error, st
         _synthPort = std::make_unique<SynthPort>(*_synth);
     }
     MidiOutputPort& out = _output ? *_output : *_synthPort;
-    if (_synth && !_synth->Silence().empty() && !_silenceSaid) {
+    if (!out.Silence().empty() && !_silenceSaid) {
         _silenceSaid = true;
         if (notice)
-            *notice = _synth->Silence();
+            *notice = out.Silence();
     }
     // The tracks' setup (program, volume, pan, reverb) goes out before the notes.
     for (int i = 0; i < _song.NumTracks(); ++i) {

@@ -1,0 +1,111 @@
+// ProgramMidi.cpp: the program's sequencer and the commands of its devices.
+#include "mainwindow/ProgramMidi.h"
+
+#include "Lib/MidiWaker.h"
+#include "core/app/Output.h"
+#include "dialogs/MidiDevicesDialog.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "mainwindow/MainCommandPool.h"
+#include "core/text/Language.h"
+#include "mainwindow/MidiInput.h"
+#include "midi/MidiSequencer.h"
+#include "midi/piece/PiecePlayback.h"
+
+namespace {
+
+// Step entry's input: the program sequencer's input device.
+class ProgramMidiInput final : public MidiInputDevice
+{
+public:
+    bool Open() override { return ProgramSequencer().In().Open() == kMidiOpened; }
+    void Start() override { ProgramSequencer().In().Start(); }
+    void Stop() override { ProgramSequencer().In().Stop(); }
+    bool IsOpen() const override { return ProgramSequencer().In().IsOpen(); }
+    bool AreSequencerDevicesOpen() const override { return ProgramSequencer().AreDevicesOpen(); }
+};
+
+ovWindow MidiDialogOwner()
+{
+    return ovWindow(static_cast<HWND>(TheOutput._owner));
+}
+
+// "Dlg_MidiDevices": playing stops first; the tracks are built anew for the devices chosen.
+void OpenMidiDevicesDialog(MainCommandPool& pool)
+{
+    ScorePlayback().Stop();
+    {
+        DlgMidiDevices dialog(ProgramSequencer());
+        dialog.DoModal(MidiDialogOwner());
+    }
+    if (Piece* piece = pool.GetDoc().GetActivePiece())
+        piece->_midiTracksValid = false;
+}
+
+}  // namespace
+
+const std::vector<CommandItem<MainCommandPool>>& MainCommandPool::MidiCommands()
+{
+    static const std::vector<CommandItem<MainCommandPool>> table = {
+        {[](MainCommandPool& p) { OpenMidiDevicesDialog(p); }, {}, "Dlg_MidiDevices"},
+        {[](MainCommandPool&) { ShowMessageStr(DescribeMidiDevices()); }, {}, "DumpMidiDevices"},
+        {{}, {}, nullptr},
+    };
+    return table;
+}
+
+MidiSequencer& ProgramSequencer()
+{
+    static MidiSequencer sequencer(true);
+    return sequencer;
+}
+
+bool OpenProgramOutput(std::string* error)
+{
+    MidiOut& out = ProgramSequencer().Out();
+    if (out.device.state != MidiDevice::kFound) {
+        if (error)
+            *error = _7_("Midi-Output not available.", "MIDI-Ausgang nicht verf\xFCgbar.", "", "", "", "", "");
+        return false;
+    }
+    if (out.IsOpen())
+        return true;
+    const size_t said = out.messages.size();
+    if (out.Open() == kMidiOpened)
+        return true;
+    if (error)
+        *error = out.messages.size() > said ? out.messages.back() : std::string(GetOutputNotReadyText());
+    return false;
+}
+
+MidiOutputPort& ProgramPlayPort()
+{
+    return ProgramSequencer().Out().PlayerPort();
+}
+
+PiecePlayback& ScorePlayback()
+{
+    static PiecePlayback playback(&ProgramPlayPort());
+    return playback;
+}
+
+void InstallProgramMidi()
+{
+    static ProgramMidiInput input;
+    InstallGuiMidiWaker();
+    SetMidiInput(&input);
+}
+
+std::string DescribeMidiDevices()
+{
+    std::string text = "MIDI outputs:\n";
+    for (const MidiDevice& d : GetMidiOutDeviceNames())
+        text += "  " + std::to_string(d.id) + ": " + d.name + "\n";
+    text += "MIDI inputs:\n";
+    for (const MidiDevice& d : GetMidiInDeviceNames())
+        text += "  " + std::to_string(d.id) + ": " + d.name + "\n";
+    MidiSequencer& seq = ProgramSequencer();
+    text += "Chosen output: " + seq.Out().device.Trace();
+    text += "Chosen input: " + seq.In().device.Trace();
+    return text;
+}
