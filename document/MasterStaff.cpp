@@ -14,6 +14,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
+#include "text/TextStyleManager.h"
 #include "voices/StaffBar.h"
 #include "voices/StaffLineList.h"
 #include "voices/Voice.h"
@@ -361,14 +362,30 @@ void MasterStaff::SetSize(int size, int sizeKind)
     InitLyricsLayout();
     _voltaLayout._scaledHook = Round(_voltaLayout._hook * _scale);
     MarkBarsForRedraw();
-    for (Voice* v : _voices)
+    for (Voice* v : _voices) {
+        v->RefreshLyrics();
         v->SetUpdateFlags(4 | 12);
+    }
 }
 
 void MasterStaff::InitLyricsLayout()
 {
-    _lyricsLayout._toplineDist = _size / 2;
-    _lyricsLayout.UpdateBaselineSkip();
+    if (!_pStyles) {
+        _lyricsLayout._toplineDist = _size / 2;
+        _lyricsLayout.UpdateBaselineSkip();
+        return;
+    }
+    // The lyric font is measured at the staff's size: without its height and
+    // blank width the verses would stand on one baseline and the syllables
+    // would be spaced without room for their hyphens. The user's skip factor
+    // survives a change of size.
+    const float stretch = _lyricsLayout._userstretch;
+    _lyricStyle = _pStyles->AddScale(_size);
+    _lyricsLayout.Init(_size, _lyricStyle, *_pStyles);
+    if (stretch != 1.0f) {
+        _lyricsLayout._userstretch = stretch;
+        _lyricsLayout.UpdateBaselineSkip();
+    }
 }
 
 void MasterStaff::SetGuitarTuning()

@@ -44,7 +44,8 @@ Event::Event(Voice* voice, EventData& data) : Event(voice)
     _color = data.color;
     _drumFlags = data.drumFlags;
     if (data.lyrics) {
-        TakeLyrics(data.lyrics);
+        // Measured now: the chord layout places the syllables by their widths.
+        SetLyrics(data.lyrics);
         data.lyrics = nullptr;
     }
     for (EventAddition* a : data.additions) {

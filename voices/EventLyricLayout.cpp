@@ -394,7 +394,7 @@ void Event::CalcLyricLinkEnds(const LyricLinkFrame& frame, std::vector<bool>& op
                 if (kind == LyricSyllable::kHyphen) {
                     none = at - g < Round(50 * scale);
                     x1 = (at + g) / 2;
-                } else if (kind == LyricSyllable::kExtender && end.at->_prev && end.at->_prev != this) {
+                } else if (kind == LyricSyllable::kExtender && end.at != this && end.at->_prev && end.at->_prev != this) {
                     x1 = RightEdge(end.at->_prev);
                 } else {
                     none = at - g < Round(150 * scale);

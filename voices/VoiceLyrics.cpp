@@ -165,9 +165,15 @@ void Voice::PlaceLyrics(int fromBar, int toBar)
         LyricLinkFrame frame;
         frame.lastBar = toBar;
         const MasterBar* start = GetMasterBar(first);
-        const MasterBar* end = toBar + 1 < GetBarCount() ? GetMasterBar(toBar + 1) : nullptr;
+        // The bar after the system (the list's closing bar after the last one)
+        // keeps where the system ends; its own x belongs to the next system.
+        const MasterBar* end = GetMasterBar(toBar + 1);
         frame.startX = start ? start->GetContentXPos() : 0;
-        frame.endX = end ? end->GetContentXPos() : frame.startX;
+        frame.endX = end ? end->_systemEndX : frame.startX;
+        frame.barEndX = [this, &frame](int bar) {
+            const MasterBar* master = GetMasterBar(bar);
+            return master ? master->_endX : frame.endX;
+        };
         CalcVoiceLyricLinkEnds(*this, first, frame);
     } catch (const std::exception&) {
         PassOnOwnBug();

@@ -647,6 +647,9 @@ void XMLParser::WriteInfoText()
             _doc->_pageLayout = PageLayout();
         _keepPageLayout = true;
     }
+    // A file that says nothing of its encoding gets no bare "Encoding:" line.
+    if (_infoText.empty())
+        return;
     const std::string info = "Encoding: " + ToOxelNewlines(_infoText);
     SetHeaderText(PieceHeader::kCopyright, info);
     std::string comment = info;

@@ -106,6 +106,15 @@ int Piece::FormatToLines()
     for (int b = 0; b < NumBars(); ++b)
         FinishBar(b);
     UpdateBarLineNumbers(false);
+    // With every event at its x, the syllables of a verse are linked and their
+    // hyphens and extenders measured out system by system.
+    for (Voice* voice : _voices) {
+        if (voice->_lyricLineCount == 0)
+            continue;
+        voice->LinkSyllables();
+        for (const auto& system : layout._systems)
+            voice->PlaceLyrics(system->_firstBar, std::min(system->_lastBar, voice->GetBarCount() - 1));
+    }
     // The lines and beams of the voices get one part per system, laid out there; the voltas
     // are cut into their systems.
     if (!layout._layoutLock) {

@@ -37,14 +37,15 @@ void PrintTo(const Case& c, std::ostream* os)
         << (c.snapshots == Snapshots::kNative ? ", native snapshots" : ", content snapshots");
 }
 
-// Commands that add bars, staves, voices, pieces or page elements: only the document stream holds what they change,
-// so the voice-and-selection records cannot take them back.
+// Commands that add bars, staves, voices, pieces or page elements, or resize the staves (with their text fonts, which
+// the voices' lyric settings are measured in): only the document stream holds what they change, so the
+// voice-and-selection records cannot take them back.
 bool ChangesTheDocumentsShape(const std::string& name)
 {
     for (const char* structural : {"AddBar", "AddStaff", "CopyPiece", "CopyMasterstaff", "InsertBars", "RemoveBlock",
                                    "AutoCopy", "AddChordList", "AddChordInputList", "AddGridTable", "SwitchToVoice2",
                                    "SwitchToVoice3", "SwitchToVoice4", "AddLine", "AddRect", "CreateImage",
-                                   "CreateTitlepage", "AddDummyText", "AddMusicXMLText"})
+                                   "CreateTitlepage", "AddDummyText", "AddMusicXMLText", "IncStaffsize", "DecStaffsize"})
         if (name == structural)
             return true;
     return false;

@@ -97,6 +97,21 @@ TEST(IdentificationImport, CreatorsRightsAndEncoding)
     EXPECT_FALSE(r.parser->_producer.museScore);
 }
 
+TEST(IdentificationImport, EncodingBecomesTheCopyrightOnlyWhenTheFileSaysSomething)
+{
+    // A file without identification leaves no bare "Encoding:" line on the page.
+    ScoreReader silent("");
+    silent.parser->WriteInfoText();
+    EXPECT_EQ(silent.piece->_header.text[PieceHeader::kCopyright], nullptr);
+    EXPECT_TRUE(silent.doc->_docComment.empty());
+
+    ScoreReader r("<identification><rights>(c) 2001</rights></identification>");
+    r.parser->ReadIdentification();
+    r.parser->WriteInfoText();
+    ASSERT_NE(r.piece->_header.text[PieceHeader::kCopyright], nullptr);
+    EXPECT_NE(r.doc->_docComment.find("Encoding: Rights: (c) 2001"), std::string::npos) << r.doc->_docComment;
+}
+
 TEST(IdentificationImport, ProducerFlags)
 {
     struct Case

@@ -1,0 +1,123 @@
+// Lyrics as the formatting leaves them: every verse on its own baseline, the
+// syllables centred under their notes by their measured widths, hyphens between
+// the syllables they join and extenders that stop at the bar end.
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "layout/pages/tests/FormattedPiece.h"
+#include "notation/EventLyrics.h"
+#include "notation/LyricsLineSettings.h"
+#include "notation/Syllable.h"
+#include "text/TextFontManager.h"
+#include "text/TextStyleManager.h"
+#include "voices/Event.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Two verses over a bar of four crotchets: a hyphenated word, two words and a
+// word held by an extender on the bar's last note, then a bar without lyrics.
+const char* const kTwoVerses =
+    "Music\nVoice\n Time{4/4} L{Tra-\\\\tra-} 4g L{la\\\\la} g L{la,\\\\LA,} g L{ja!_\\\\JA!_} g | c d e f |\n"
+    "End\nEnd\n";
+
+std::vector<Event*> EventsWithLyrics(Voice& voice)
+{
+    std::vector<Event*> events;
+    for (Event* e = voice.GetFirstEvent(); e; e = e->_next)
+        if (e->_pLyrics)
+            events.push_back(e);
+    return events;
+}
+
+int SyllableLeft(const Event& e, int line)
+{
+    return e._xLine + e._pLyrics->_xOffset + e._pLyrics->GetSyllable(line)->_x;
+}
+
+TEST(LyricsPlacement, VersesHaveTheirOwnBaselinesAndSyllablesAreCentredByTheirWidths)
+{
+    FormattedPiece f(kTwoVerses);
+    Voice& voice = *f.P().GetVoice(0);
+    ASSERT_NE(voice._pLyricSettings, nullptr);
+    const LyricsLineSettings& settings = *voice._pLyricSettings;
+    // Measured in the lyric font: a skip between verses, room for hyphens and words.
+    EXPECT_GT(settings._fontHeight, 0);
+    EXPECT_GT(settings._baselineSkip, 0);
+    EXPECT_GT(settings._hyphenSpace, 0);
+    EXPECT_GT(settings._wordSpace, 0);
+    EXPECT_EQ(voice._lyricLineCount, 2);
+
+    const std::vector<Event*> events = EventsWithLyrics(voice);
+    ASSERT_EQ(events.size(), 4u);
+    for (const Event* e : events) {
+        for (int line = 0; line < 2; ++line) {
+            const Syllable& syl = *e->_pLyrics->GetSyllable(line);
+            EXPECT_GT(syl._width, 0) << syl._syllableText;
+            // Centred under the note, to a unit of rounding.
+            EXPECT_NEAR(syl._x + syl._width / 2, e->GetCenterX(), 1) << syl._syllableText;
+        }
+    }
+    // The wider capitals of the second verse's last word stand further left.
+    EXPECT_LT(events[3]->_pLyrics->GetSyllable(1)->_x, events[3]->_pLyrics->GetSyllable(0)->_x);
+}
+
+TEST(LyricsPlacement, HyphensStandBetweenTheirSyllablesAndExtendersStopAtTheBarEnd)
+{
+    FormattedPiece f(kTwoVerses);
+    Voice& voice = *f.P().GetVoice(0);
+    const std::vector<Event*> events = EventsWithLyrics(voice);
+    ASSERT_EQ(events.size(), 4u);
+    const MasterBar& bar = *f.P().GetBarList().GetBar(0);
+    for (int line = 0; line < 2; ++line) {
+        const Event& first = *events[0];
+        const Syllable& tra = *first._pLyrics->GetSyllable(line);
+        ASSERT_NE(tra._x1, Syllable::kNoLinkLine);
+        const int hyphen = first._xLine + tra._x1;
+        EXPECT_GT(hyphen, SyllableLeft(first, line) + tra._width) << "line " << line;
+        EXPECT_LT(hyphen, SyllableLeft(*events[1], line)) << "line " << line;
+
+        const Event& held = *events[3];
+        const Syllable& ja = *held._pLyrics->GetSyllable(line);
+        ASSERT_NE(ja._x1, Syllable::kNoLinkLine);
+        const int extenderEnd = held._xLine + ja._x1;
+        EXPECT_GT(extenderEnd, SyllableLeft(held, line) + ja._width) << "line " << line;
+        EXPECT_EQ(extenderEnd, bar._endX) << "line " << line;
+    }
+}
+
+TEST(LyricsPlacement, TheVoicesLastExtenderIsNeverDrawnBackwards)
+{
+    // The held word is the last syllable of the voice, and a note without a
+    // syllable follows it in its bar.
+    FormattedPiece f("Music\nVoice\n Time{4/4} L{la} 4g L{ja!_} g g g |\nEnd\nEnd\n");
+    const std::vector<Event*> events = EventsWithLyrics(*f.P().GetVoice(0));
+    ASSERT_EQ(events.size(), 2u);
+    const Event& held = *events[1];
+    const Syllable& ja = *held._pLyrics->GetSyllable(0);
+    if (ja._x1 != Syllable::kNoLinkLine)
+        EXPECT_GT(held._xLine + ja._x1, SyllableLeft(held, 0) + ja._width);
+}
+
+TEST(LyricsPlacement, AStaffOfAnotherSizeMeasuresItsLyricsAgainAndKeepsTheUsersSkip)
+{
+    FormattedPiece f(kTwoVerses);
+    MasterStaff& staff = *f.P().GetStaff(0);
+    staff._lyricsLayout._userstretch = 1.5f;
+    staff.SetSize(staff._size * 2, staff._sizeKind);
+    // Measured in the lyric style at the scale of the new size.
+    TextStyleManager& styles = *staff._pStyles;
+    EXPECT_EQ(staff._lyricsLayout._style.scale, styles.AddScale(staff._size));
+    EXPECT_EQ(staff._lyricsLayout._fontHeight,
+              TheTextFontManager().GetFontHeight(styles.GetFontID(staff._lyricsLayout._style)));
+    EXPECT_EQ(staff._lyricsLayout._toplineDist, staff._size / 2);
+    EXPECT_FLOAT_EQ(staff._lyricsLayout._userstretch, 1.5f);
+    EXPECT_EQ(staff._lyricsLayout._baselineSkip,
+              static_cast<int>(1.5f * LyricsLineSettings::kNormalStretch * staff._lyricsLayout._fontHeight));
+}
+
+} // namespace
