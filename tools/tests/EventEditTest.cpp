@@ -6,6 +6,7 @@
 #include "document/Piece.h"
 #include "tools/EventEditTools.h"
 #include "tools/ToolClock.h"
+#include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
 #include "voices/Event.h"
 #include "voices/SONote.h"
@@ -59,6 +60,8 @@ TEST_F(EventEditTest, ARightClickOnANoteDeletesItWhenQuickDeleteDiffersFromShift
             _ui.shift = c.shift;
             const Qt::KeyboardModifiers keys = c.shift ? Qt::ShiftModifier : Qt::NoModifier;
             const QPoint p = s.AtEvent(0, 2, 7, s.EventAt(0, 2)->GetFullRightWidth() / 3);
+            if (c.left == 4)
+                AnswerNextMenu("");   // the note popup's menu, dismissed
             s.Press(p, Qt::RightButton, keys);
             stack = s.Stack();
             s.Release(p, Qt::RightButton, keys);
@@ -76,9 +79,8 @@ TEST_F(EventEditTest, ARightClickOnANoteDeletesItWhenQuickDeleteDiffersFromShift
         })) << c.what;
         EXPECT_EQ(left, c.left) << c.what;
         EXPECT_EQ(names, c.names) << c.what;
-        // The note popup is not built yet: its click is swallowed.
         EXPECT_EQ(stack, c.left == 3 ? "Tool => TEventRemover  Stack=[TEventRemover, TNoteTool]"
-                                     : "Tool => TNullTool  Stack=[TNullTool, TNoteTool]")
+                                     : "Tool => TNotePopup  Stack=[TNotePopup, TNoteTool]")
             << c.what;
         if (*c.names)
             EXPECT_TRUE(trip.Holds()) << c.what;
