@@ -11,7 +11,7 @@
 set(TAVRIN_LAYERS
   "platform"
   "platform/gui,core"
-  "midi,zok2oxel,layout/xdc,interchange,diagnostics"
+  "midi,zok2oxel,layout/xdc,interchange"
   # -- the model: one library group, its folders as modules in this order
   "text"
   "notation"
@@ -22,7 +22,7 @@ set(TAVRIN_LAYERS
   "interchange/musicxml"
   "commands"
   # -- above the model
-  "interchange/capella,midi/piece"
+  "interchange/capella,midi/piece,diagnostics"
   "Lib"
   "dialogs"
   "tools"

@@ -1,8 +1,13 @@
 // SelfTest.cpp: the test list, the tally and the failure report.
 #include "diagnostics/SelfTest.h"
 
+#include "core/files/FileUtils.h"
+#include "core/files/PathUtils.h"
+#include "diagnostics/SelfTestList.h"
+
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 std::string FailureReportText(const CheckFailure& failure)
@@ -41,8 +46,56 @@ void Test::CheckEqual(TestTally& tally, int32_t expected, int32_t actual, const 
     tally.ReportTestFailure({text, _name, file, line});
 }
 
+const std::vector<Test*>& GetTestList()
+{
+    // Made here in the fixed order, so the order never depends on which
+    // source the linker puts first.
+    static const std::vector<Test*> list = {
+#define TAVRIN_SELFTEST_ENTRY(Class) &selftests::Class##Object(),
+        TAVRIN_SELFTEST_CLASSES(TAVRIN_SELFTEST_ENTRY)
+#undef TAVRIN_SELFTEST_ENTRY
+    };
+    return list;
+}
+
+namespace {
+
+std::string& SandboxFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+} // namespace
+
+std::string SelfTestSandbox()
+{
+    std::string folder = SandboxFolder().empty() ? GetTempFolder() + "tavrin-selftest-sandbox" : SandboxFolder();
+    AddTrailingSeparator(folder);
+    return folder;
+}
+
+void SetSelfTestSandbox(const std::string& folder)
+{
+    SandboxFolder() = folder;
+}
+
+bool PrepareSelfTestSandbox()
+{
+    const std::string folder = SelfTestSandbox();
+    if (!ExistDirectory(folder) && !CreateFolderPath(folder))
+        return false;
+    const std::string file = folder + "len120.txt";
+    if (LenFile(file) == 120)
+        return true;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << std::string(118, 'x') << "\r\n";
+    return static_cast<bool>(out.flush());
+}
+
 void RunAllSelfTests(TestTally& tally)
 {
+    PrepareSelfTestSandbox();
     for (Test* test : GetTestList())
         test->Run(tally);
 }

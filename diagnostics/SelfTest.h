@@ -57,8 +57,37 @@ void RunAllSelfTests(TestTally& tally);
 // The text a whole run shows: its failures, then "<tests> tests, <failures> failures".
 std::string RunSelfTestsReport(TestTally* tallyOut = nullptr);
 
+// Declares the test class `Class` registered as `registered` and opens its
+// body; inside it the tally is `t`. Each class also gets the function that
+// makes its one object, through which the list (SelfTestList.h) finds it.
+#define SELFTEST(Class, registered) \
+    namespace selftests { \
+    class Class final : public Test \
+    { \
+    public: \
+        Class() : Test(registered) {} \
+    protected: \
+        void RunBody(TestTally& t) override; \
+    }; \
+    Test& Class##Object() \
+    { \
+        static Class object; \
+        return object; \
+    } \
+    } \
+    void selftests::Class::RunBody([[maybe_unused]] TestTally& t)
+
 #define SELFTEST_CHECK(tally, condition) Check((tally), (condition), #condition, __FILE__, __LINE__)
 #define SELFTEST_CHECK_EQUAL(tally, expected, actual) CheckEqual((tally), (expected), (actual), __FILE__, __LINE__)
+
+// The folder the file tests work in, with its trailing separator. By default
+// a folder of the temporary folder; a run makes it and its 120-byte file
+// "len120.txt" when they are missing.
+std::string SelfTestSandbox();
+void SetSelfTestSandbox(const std::string& folder);
+// Makes the sandbox folder and its file; false when that fails (the file
+// tests then report their failed checks).
+bool PrepareSelfTestSandbox();
 
 // -- the arithmetic only the tests use
 // Both divided by their greatest common divisor, the sign kept on a. With

@@ -1,27 +1,18 @@
-// SelfTestsUtilities.cpp: the self-tests of the text utilities and the small
-// arithmetic, and the list of every registered test in its fixed order.
+// SelfTestsUtilities.cpp: the self-tests of the text utilities, the small
+// arithmetic, the note queue, the settings scrambler and bar sequences.
 #include "diagnostics/SelfTest.h"
 
+#include "core/lua/Eexec.h"
 #include "core/text/StringUtils.h"
+#include "document/BarSequence.h"
+#include "midi/MidiNotes.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
-namespace {
-
-#define SELFTEST(Class, registered) \
-    class Class : public Test \
-    { \
-    public: \
-        Class() : Test(registered) {} \
-    protected: \
-        void RunBody(TestTally& t) override; \
-    }; \
-    void Class::RunBody([[maybe_unused]] TestTally& t)
-
 SELFTEST(aaabbbTest, "bbbTest") {}
-
-SELFTEST(Doct1Test, "t1Test") {}
 
 SELFTEST(Trim1Test, "1Test")
 {
@@ -112,6 +103,8 @@ SELFTEST(Join1Test, "1Test")
     SELFTEST_CHECK(t, a == "10*20");
 }
 
+namespace {
+
 bool CompareRight(std::string_view s, std::string_view text)
 {
     return s.ends_with(text);
@@ -121,6 +114,8 @@ bool CompareLeft(std::string_view s, std::string_view text)
 {
     return s.starts_with(text);
 }
+
+} // namespace
 
 SELFTEST(CompareRight1Test, "1Test")
 {
@@ -181,27 +176,40 @@ SELFTEST(Reduce1Test, "1Test")
 
 SELFTEST(FlagDefines1Test, "1Test") {}
 
-} // namespace
-
-const std::vector<Test*>& GetTestList()
+SELFTEST(Fifo1Test, "1Test")
 {
-    // One object per test, made and listed here in the fixed order, so the
-    // order never depends on which source the linker puts first.
-    static aaabbbTest aaabbb;
-    static Doct1Test doc;
-    static Trim1Test trim;
-    static Upper1Test upper;
-    static Val1Test val;
-    static Split1Test split;
-    static Join1Test join;
-    static CompareRight1Test compareRight;
-    static NCCompareRight1Test ncCompareRight;
-    static CompareLeft1Test compareLeft;
-    static dround1Test dround;
-    static RoundedDivP1Test roundedDiv;
-    static Reduce1Test reduce;
-    static FlagDefines1Test flagDefines;
-    static const std::vector<Test*> list = {&aaabbb, &doc, &trim, &upper, &val, &split, &join, &compareRight,
-                                            &ncCompareRight, &compareLeft, &dround, &roundedDiv, &reduce, &flagDefines};
-    return list;
+    Fifo noq;
+    noq.Push(11);
+    SELFTEST_CHECK(t, !noq.Empty());
+    SELFTEST_CHECK(t, 11 == noq.Pop());
+    SELFTEST_CHECK(t, noq.Empty());
+    noq.Push(3);
+    noq.Push(4);
+    SELFTEST_CHECK(t, noq.Size() == 2);
+    SELFTEST_CHECK(t, 3 == noq.Pop());
+    SELFTEST_CHECK(t, 4 == noq.Pop());
+    SELFTEST_CHECK(t, noq.Empty());
+    for (int i = 0; i < 8; ++i)
+        noq.Push(i);
+    SELFTEST_CHECK(t, noq.Full());
+}
+
+SELFTEST(Encrypt1Test, "1Test")
+{
+    // The scrambler of stored secrets: deciphering gives the text back, of the same length.
+    for (const std::string a : {"", "a", "   ", ",.;:-_12Ab##", "##########", "##########abc"}) {
+        const std::string a1 = EexecEncrypt(a, kEexecStandardKey);
+        const std::string a2 = EexecDecrypt(a1, kEexecStandardKey);
+        SELFTEST_CHECK(t, a2 == a);
+        SELFTEST_CHECK(t, a1.size() == a.size());
+    }
+}
+
+SELFTEST(SplitJump1Test, "1Test")
+{
+    std::vector<uint16_t> p;
+    ParseBarSequence("1,2", p, nullptr, true);
+    SELFTEST_CHECK(t, p.size()==2);
+    SELFTEST_CHECK(t, p.size() == 2 && p[0]==1);
+    SELFTEST_CHECK(t, p.size() == 2 && p[1]==2);
 }

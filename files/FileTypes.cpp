@@ -52,7 +52,10 @@ FileTypes::FileTypes() : _types(kFileTypeCount)
 
 int FileTypes::GetTypeFromExtension(std::string_view extension) const
 {
-    const auto it = _byExtension.find(std::string(extension));
+    auto it = _byExtension.find(std::string(extension));
+    // An extension given without its dot ("oxel") finds the type as well.
+    if (it == _byExtension.end() && !extension.empty() && extension.front() != '.')
+        it = _byExtension.find("." + std::string(extension));
     return it == _byExtension.end() ? -1 : it->second;
 }
 

@@ -35,7 +35,8 @@ class FileTypes
 public:
     FileTypes();   // registers every type, in a fixed order
 
-    // The type of an extension (compared without regard to ASCII case), or -1.
+    // The type of an extension (compared without regard to ASCII case; the
+    // dot may be left out), or -1.
     int GetTypeFromExtension(std::string_view extension) const;
     void SetType(int typeId, const std::string& extension, const std::string& keyName);
     void AddExtension(int typeId, const std::string& extension);

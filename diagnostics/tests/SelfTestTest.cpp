@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files/FileUtils.h"
+#include "testing/TempFolder.h"
+
+#include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -71,4 +76,43 @@ TEST(SelfTests, ReduceAndTheBitFunctionsHaveResultsForZero)
     EXPECT_EQ(GetLargestDivisor2(0), 0);
     EXPECT_EQ(GetNumberOfTrailingZeros(0), 32);
     EXPECT_EQ(GetLargestDivisor2(-48), 16);
+}
+
+TEST(SelfTests, TheListHoldsTheThirtySevenTestsInTheirOrder)
+{
+    const std::vector<std::string> names = {
+        "bbbTest", "t1Test", "1Test", "1Test", "1Test", "t1Test", "t1Test", "constructionTest", "FunctionTest",
+        "FunctionTest", "FunctionTest", "FunctionTest", "FunctionTest", "t1Test", "1Test", "operatorTest", "t1Test",
+        "FunctionTest", "t1Test", "t1Test", "t1Test", "t1Test", "1Test", "1Test", "1Test", "1Test", "1Test", "1Test",
+        "1Test", "1Test", "1Test", "1Test", "1Test", "1Test", "1Test", "1Test", "1Test"};
+    const std::vector<::Test*>& list = GetTestList();
+    ASSERT_EQ(list.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(list[i]->Name(), names[i]) << i;
+    // The same objects on every call.
+    EXPECT_EQ(&GetTestList(), &list);
+}
+
+TEST(SelfTests, TheFileTestsWorkOnTheDisk)
+{
+    // With a sandbox that cannot be made (a file stands in the way), the
+    // checks that read and write files fail and are reported; the run goes
+    // on to its end and the sandbox is used again once it can be made.
+    TempFolder folder;
+    const std::string blocked = (folder.Path() / "blocker").string();
+    { std::ofstream(blocked) << "x"; }
+    SetSelfTestSandbox(blocked + "/sandbox");
+    TestTally tally;
+    const std::string report = RunSelfTestsReport(&tally);
+    EXPECT_EQ(tally.tests, 37);
+    EXPECT_GE(tally.failures, 5) << report;
+    EXPECT_NE(report.find("Failure: \"FileExist(a)\""), std::string::npos) << report;
+    EXPECT_NE(report.find("Failure: \"LenFile(a) == 120\""), std::string::npos) << report;
+
+    SetSelfTestSandbox((folder.Path() / "sandbox").string());
+    TestTally again;
+    RunSelfTestsReport(&again);
+    EXPECT_EQ(again.failures, 0);
+    EXPECT_EQ(LenFile(SelfTestSandbox() + "len120.txt"), 120);
+    SetSelfTestSandbox("");
 }
