@@ -967,11 +967,6 @@ void MainCommandPool::BatchExportMidi()
     ExportMidi(path);
 }
 
-void MainCommandPool::BatchSnapPages()
-{
-    NotBuiltYet(_7_("Writing page images", "Das Schreiben von Seitenbildern", "", "", "", "", ""));
-}
-
 void MainCommandPool::BatchSnapRects()
 {
     NotBuiltYet(_7_("Writing snapshot rectangles", "Das Schreiben von Ausschnitten", "", "", "", "", ""));

@@ -94,15 +94,21 @@ void ChildController::ExportPageImages(const GraphicExportSettings& settings, Pr
     const double f = settings.GetResampleFactor();
     ZoomKeeper keep{*this, _zoom};
     ChooseOffscreenZoom(settings.dpi / 96.0 / f, settings.dpi);
-    int width = static_cast<int>(_pDoc->_pageLayout.width * _scale);
-    int height = static_cast<int>(_pDoc->_pageLayout.height * _scale);
+    WritePageImages(*_pDoc, static_cast<float>(_zoom), _scale, settings, progress, results);
+}
+
+void WritePageImages(Doc& doc, float zoom, double scale, const GraphicExportSettings& settings,
+                     ProcessWinController* progress, std::vector<std::string>* results)
+{
+    int width = static_cast<int>(doc._pageLayout.width * scale);
+    int height = static_cast<int>(doc._pageLayout.height * scale);
     if (settings.evenSize) {
         width += width % 2;
         height += height % 2;
     }
     const bool colour = settings.color || settings.IsResampled();
     for (int p : settings.pageList) {
-        if (p < 0 || p >= _pDoc->NumPages())
+        if (p < 0 || p >= doc.NumPages())
             continue;
         if (!settings.allPages && p + 1 != settings.singlePage)
             continue;
@@ -114,9 +120,9 @@ void ChildController::ExportPageImages(const GraphicExportSettings& settings, Pr
         }
         MemoryDC memory(width, height, colour ? 24 : 1);
         memory.FillSolidRect(CRect(0, 0, width, height), RGB(255, 255, 255));
-        memory.SetScaleFromDevice(static_cast<float>(_zoom));
+        memory.SetScaleFromDevice(zoom);
         memory._printing = true;
-        _pDoc->PaintPage(memory, p);
+        doc.PaintPage(memory, p);
         const Bitmap32 pixels = memory.GrabPixels(CRect(0, 0, width, height));
         ImageWriter* writer = TheImageWriter();
         ImageWriteOptions options;
@@ -125,7 +131,7 @@ void ChildController::ExportPageImages(const GraphicExportSettings& settings, Pr
         // The zoom steps only come near the finer resolution: the resample
         // factor takes the picture to the size of the resolution asked for.
         options.resample = settings.IsResampled() && width > 0
-                               ? std::round(_pDoc->_pageLayout.width * settings.dpi / 2540.0) / width
+                               ? std::round(doc._pageLayout.width * settings.dpi / 2540.0) / width
                                : 1.0;
         options.tifCompression = settings.tifCompression >= 0 ? settings.tifCompression : 2;   // -1: the TIF default
         // An unknown format writes nothing and says so: no file is taken for a picture.
@@ -140,6 +146,18 @@ void ChildController::ExportPageImages(const GraphicExportSettings& settings, Pr
             progress->AddMessage(name + " (" + std::to_string(ec ? 0 : size / 1000) + "kB)");
         }
     }
+}
+
+void WritePageImagesWithoutWindow(Doc& doc, const GraphicExportSettings& settings, std::vector<std::string>* results)
+{
+    doc.RebuildAllPieces();
+    // The page bitmap at the asked resolution, as a zoom on the memory
+    // device's own resolution.
+    MemoryDC probe(1, 1, 32);
+    const double deviceDpi = probe.GetDpi() > 0 ? probe.GetDpi() : 96;
+    const double f = settings.GetResampleFactor();
+    const double zoom = settings.dpi / deviceDpi / f;
+    WritePageImages(doc, static_cast<float>(zoom), settings.dpi / 2540.0 / f, settings, nullptr, results);
 }
 
 std::string ChildController::SnapshotFolder() const

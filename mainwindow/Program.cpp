@@ -21,7 +21,9 @@
 #include "document/Doc.h"
 #include "files/FileTypes.h"
 #include "files/native/NativeSnapshots.h"
+#include "files/oxel/document/PieceCompare.h"
 #include "interchange/capella/CapellaToOxel.h"
+#include "mainwindow/ExternalEditors.h"
 #include "commands/pool/PoolCommandRunner.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainCommandPool.h"
@@ -100,6 +102,13 @@ int StartUp(const std::vector<std::string>& args)
     InstallCapellaImport();
     // MIDI input reaches the GUI thread through its event loop; step entry reads the chosen input.
     InstallProgramMidi();
+    // The strict piece comparison of test scripts shows its differences in the
+    // comparison program that "editors.lua" names, each file one argument.
+    SetFileCompareLauncher([](const std::string& first, const std::string& second, std::string* error) {
+        EditorConfig config;
+        LoadEditorConfig(ovGetApp() ? ovGetApp()->GetUserFilePath("editors.lua") : std::string(), config);
+        return RunFileCompare(config, first, second, error);
+    });
     // The document's named commands, run by name from menus, keys and scripts.
     RegisterCommandsFolder();
     return 0;

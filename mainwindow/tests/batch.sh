@@ -56,7 +56,23 @@ run 0 -EI Minuet.tvn
 run 0 -EM Minuet.tvn
 [ -f Minuet.mid ] || fail "-EM wrote no Minuet.mid"
 [ "$(head -c 4 Minuet.mid)" = "MThd" ] || fail "Minuet.mid is no MIDI file"
-for key in -X -Y; do
+# X: every page as a picture, named after the document beside it (GIF at 96
+# dpi by default); with FMT, DPI, COLOR, FOLDER and FILENAME as given.
+run 0 -X Minuet.tvn
+set -- Minuet*.GIF
+[ -f "$1" ] || fail "-X wrote no Minuet picture: $(ls)"
+[ "$(head -c 3 "$1")" = "GIF" ] || fail "$1 is no GIF picture"
+rm -f Minuet*.GIF
+run 0 -X -FMT png -DPI 150 -COLOR 1 -FOLDER pics/sub -FILENAME "p #.x" Minuet.tvn
+[ -f "pics/sub/p 001.PNG" ] || fail "-X -FMT png wrote no pics/sub/p 001.PNG: $(ls -R pics 2>&1)"
+[ "$(head -c 4 "pics/sub/p 001.PNG" | tail -c 3)" = "PNG" ] || fail "p 001.PNG is no PNG picture"
+# 150 dpi: an A4 page (21 cm) is about 1240 pixels wide.
+width="$(od -An -tu1 -j16 -N4 "pics/sub/p 001.PNG" | awk '{print $1*16777216+$2*65536+$3*256+$4}')"
+[ "$width" -gt 1100 ] && [ "$width" -lt 1400 ] || fail "p 001.PNG is $width pixels wide at 150 dpi"
+# A document that was never saved gets no pictures, and the run ends normally.
+run 0 -X no-such-document.tvn
+[ -z "$(ls ./*.GIF 2>/dev/null)" ] || fail "-X on a new document wrote pictures"
+for key in -Y; do
     before="$(errors_in_log)"
     run 1 "$key" -L Minuet.tvn
     [ "$(errors_in_log)" = $((before + 1)) ] || fail "$key failure not appended to the log"
@@ -67,7 +83,7 @@ run 1 -P -PRN Nowhere -L Minuet.tvn
 [ "$(errors_in_log)" = $((before + 1)) ] || fail "-P failure not appended to the log"
 [ ! -f Minuet.pdf ] || fail "-P on an unknown printer wrote Minuet.pdf"
 # The log kept every run's lines: appended, never rewritten.
-[ "$(grep -c '^Tavrin v' "$log")" = 3 ] || fail "batch log lost runs: $(cat "$log")"
+[ "$(grep -c '^Tavrin v' "$log")" = 2 ] || fail "batch log lost runs: $(cat "$log")"
 grep -q "^File: $work/Minuet.tvn\$" "$log" || fail "batch log names no file: $(cat "$log")"
 
 # P without a printer name prints to the PDF printer: the document's name with

@@ -153,9 +153,12 @@ public:
     Piece* LastPiece() const;
     void CmdCompareNumBars();
     void CmdCheckPlayBars();
-    void ComparePieceIndexes(int first, int second);
+    void ComparePieceIndexes(int first, int second, bool strict);
     void CmdComparePieces();
+    void CmdComparePiecesStrict();
     void CmdCompareThePieces();
+    void CmdCompareThePiecesStrict();
+    void CompareTwoNamedPieces(bool strict);
     void CmdSelectEvents();
     void CmdSelectBars();
     void CmdUnselect();

@@ -5,23 +5,11 @@
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "document/MasterStaff.h"
-#include "files/oxel/document/DocWriter.h"
+#include "files/oxel/document/PieceCompare.h"
 #include "voices/Voice.h"
 
 #include <algorithm>
 #include <sstream>
-
-namespace {
-
-// Two pieces are equal when they write the same Oxel text.
-std::string WrittenPieceText(Piece& piece)
-{
-    std::ostringstream out;
-    WritePieceOxel(piece, out, OxelExportOptions{}, false);
-    return out.str();
-}
-
-}  // namespace
 
 void DocParser::CountTest(bool ok)
 {
@@ -56,24 +44,35 @@ void DocParser::CmdCheckPlayBars()
     CountTest(last && last->PlayOrderEquals(bars));
 }
 
-void DocParser::ComparePieceIndexes(int first, int second)
+// The first piece is made active, then the second, and the two are compared:
+// by their music with every flag, or strictly by their Oxel text.
+void DocParser::ComparePieceIndexes(int first, int second, bool strict)
 {
     const int a = PieceIndex(first), b = PieceIndex(second);
     if (a < 0 || b < 0) {
         Warning("Falscher Index bei ComparePieces.");
         return;
     }
-    document->SetActivePiece(b);
     document->SetActivePiece(a);
-    CountTest(WrittenPieceText(*document->GetPiece(a)) == WrittenPieceText(*document->GetPiece(b)));
+    document->SetActivePiece(b);
+    Piece& x = *document->GetPiece(a);
+    Piece& y = *document->GetPiece(b);
+    CountTest(strict ? ComparePiecesToFile(x, y) : PiecesEqual(x, y, -1));
 }
 
+// The second-to-last piece against the last one.
 void DocParser::CmdComparePieces()
 {
-    ComparePieceIndexes(-1, -2);
+    ComparePieceIndexes(-2, -1, false);
 }
 
-void DocParser::CmdCompareThePieces()
+void DocParser::CmdComparePiecesStrict()
+{
+    ComparePieceIndexes(-2, -1, true);
+}
+
+// "i,j": piece j against piece i, counted from 1 (negative from the end).
+void DocParser::CompareTwoNamedPieces(bool strict)
 {
     SkipWhitespace();
     std::vector<int> numbers;
@@ -82,7 +81,17 @@ void DocParser::CmdCompareThePieces()
         Warning("CompareThePieces ben\xF6tigt zwei Parameter!");
         return;
     }
-    ComparePieceIndexes(numbers[0], numbers[1]);
+    ComparePieceIndexes(numbers[1], numbers[0], strict);
+}
+
+void DocParser::CmdCompareThePieces()
+{
+    CompareTwoNamedPieces(false);
+}
+
+void DocParser::CmdCompareThePiecesStrict()
+{
+    CompareTwoNamedPieces(true);
 }
 
 void DocParser::CmdSelectEvents()
