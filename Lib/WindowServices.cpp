@@ -234,6 +234,12 @@ std::vector<uint32_t> GrabWindowPixels(HWND window, int& width, int& height)
     return pixels;
 }
 
+void InstallImageServices()
+{
+    SetImageReader(&g_imageReader);
+    SetImageWriter(&g_imageWriter);
+}
+
 void InstallWindowServices()
 {
     SetUiServices(&g_ui);

@@ -17,6 +17,9 @@
 
 // Installs every service below; the program calls it once the Qt application
 // object exists. Tests install the single services they need.
+// Installs only the picture reader and writer (batch runs without windows
+// read and write pictures too).
+void InstallImageServices();
 void InstallWindowServices();
 // Puts the headless defaults back.
 void RemoveWindowServices();

@@ -7,7 +7,9 @@
 #include "core/files/FileUtils.h"
 #include "core/files/PathUtils.h"
 #include "core/text/Language.h"
+#include "Lib/WindowServices.h"
 #include "document/Doc.h"
+#include "layout/xdc/ImageReader.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/PageImages.h"
 
@@ -58,7 +60,7 @@ void MainCommandPool::BatchSnapPages()
     // A document never saved has no name to give its pictures.
     if (_doc.RequireSaved())
         return;
-    if (_doc.GetPathOrName().empty() || !FileExist(_doc.GetPathOrName())) {
+    if (_doc._path.empty()) {
         ShowMessageF("%s", _7_("The document has to be saved first.", "Zuerst mu\xdf das Dokument abgespeichert werden.",
                                "Eerst moet het document opgeslagen worden.", "Dokumentet skal f\xf8rst gemmes.",
                                "Dokumentet m\xe5ste sparas f\xf6rst.", "", "Nejprve je nutno ulo\x9eit dokument."));
@@ -73,6 +75,10 @@ void MainCommandPool::BatchSnapPages()
         Fail("the folder " + settings.folder + " could not be made");
         return;
     }
+    // A batch run has no window, and so no window services: the pictures
+    // need their writer all the same.
+    if (!TheImageWriter())
+        InstallImageServices();
     std::vector<std::string> results;
     WritePageImagesWithoutWindow(_doc, settings, &results);
     // No report in a batch run; a picture that could not be written fails the run.

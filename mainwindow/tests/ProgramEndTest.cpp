@@ -119,7 +119,7 @@ TEST_F(ProgramEndTest, OnlyTheFirstBatchCommandRunsInTheOrderXEEMEITPY)
         std::vector<const char*> written;
     };
     const Case cases[] = {
-        {"-X -E", true, {}},                   // page images come with another part of the program
+        {"-X -E", false, {"score.GIF"}},
         {"-E -EI -T", false, {"score.oxix"}},
         {"-EM -EI", false, {"score.mid"}},
         {"-EI -T", false, {"score-incipit.oxix"}},
