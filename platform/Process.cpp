@@ -15,6 +15,7 @@
 #include <system_error>
 #include <thread>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -28,8 +29,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Starts the program; returns its pid, or -1 with the reason in `error`.
+// With `output` the child's standard output is that descriptor.
 pid_t Spawn(const std::filesystem::path& program, const std::vector<std::string>& args,
-            IoError* error)
+            IoError* error, int output = -1)
 {
     const std::string file = program.string();
     if (file.empty()) {
@@ -46,6 +48,8 @@ pid_t Spawn(const std::filesystem::path& program, const std::vector<std::string>
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attributes);
+    if (output >= 0)
+        posix_spawn_file_actions_adddup2(&actions, output, 1);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     sigset_t signals;
     sigemptyset(&signals);
@@ -183,4 +187,120 @@ bool OpenWithDesktop(const std::string& pathOrUrl)
     // A name that starts with '-' would be taken as an option of xdg-open.
     const std::string target = pathOrUrl[0] == '-' ? "./" + pathOrUrl : pathOrUrl;
     return StartProcess("xdg-open", {target});
+}
+
+// ---------------------------------------------------------------- ChildProcess
+
+namespace {
+
+int ExitCodeOf(int status)
+{
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
+}
+
+
+} // namespace
+
+ChildProcess::~ChildProcess()
+{
+    Stop();
+}
+
+bool ChildProcess::Start(const std::filesystem::path& program, const std::vector<std::string>& args, IoError* error)
+{
+    Stop();
+    _exitCode = -1;
+    _pending.clear();
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        if (error)
+            *error = IoError{errno, "start", program};
+        return false;
+    }
+    IoError ignored;
+    const pid_t pid = Spawn(program, args, error ? error : &ignored, fds[1]);
+    ::close(fds[1]);
+    if (pid < 0) {
+        ::close(fds[0]);
+        return false;
+    }
+    ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+    _pid = pid;
+    _output = fds[0];
+    return true;
+}
+
+std::vector<std::string> ChildProcess::ReadLines()
+{
+    std::vector<std::string> lines;
+    bool ended = false;
+    while (_output >= 0) {
+        char buffer[4096];
+        const ssize_t n = ::read(_output, buffer, sizeof buffer);
+        if (n > 0) {
+            _pending.append(buffer, static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        ended = n == 0;   // the child closed its output
+        break;
+    }
+    size_t start = 0;
+    for (size_t end; (end = _pending.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = _pending.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+    }
+    _pending.erase(0, start);
+    if (ended) {
+        if (!_pending.empty())
+            lines.push_back(std::move(_pending));
+        _pending.clear();
+        CloseOutput();
+    }
+    return lines;
+}
+
+bool ChildProcess::Running()
+{
+    if (_pid < 0)
+        return false;
+    int status = 0;
+    const pid_t done = ::waitpid(_pid, &status, WNOHANG);
+    if (done == 0)
+        return true;
+    _exitCode = done == _pid ? ExitCodeOf(status) : -1;
+    _pid = -1;
+    return false;
+}
+
+void ChildProcess::Stop()
+{
+    if (_pid >= 0) {
+        ::kill(_pid, SIGTERM);
+        for (int i = 0; i < 50 && Running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (_pid >= 0) {
+            ::kill(_pid, SIGKILL);
+            int status = 0;
+            while (::waitpid(_pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            _exitCode = ExitCodeOf(status);
+            _pid = -1;
+        }
+    }
+    CloseOutput();
+}
+
+void ChildProcess::CloseOutput()
+{
+    if (_output >= 0)
+        ::close(_output);
+    _output = -1;
 }

@@ -33,3 +33,35 @@ bool StartProcess(const std::filesystem::path& program, const std::vector<std::s
 
 // Opens a file, folder or web address with the user's preferred program (xdg-open).
 bool OpenWithDesktop(const std::string& pathOrUrl);
+
+// A program running beside ours, whose standard output is read line by line
+// while it runs, and which can be ended (the recognition engine). It gets an
+// argument list (never a shell) and only descriptors 0, 1 and 2.
+class ChildProcess
+{
+public:
+    ChildProcess() = default;
+    ~ChildProcess();   // ends a child still running
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Starts the program; false with the reason when it could not start.
+    bool Start(const std::filesystem::path& program, const std::vector<std::string>& args, IoError* error);
+    // The complete lines written to standard output since the last call
+    // (without their line ends); never waits. At the child's end the last
+    // line without a line end comes too.
+    std::vector<std::string> ReadLines();
+    // True while the child runs; once ended, its exit code (128 + signal).
+    bool Running();
+    int ExitCode() const { return _exitCode; }
+    // Ends the child (terminate, then kill after a short wait) and reaps it.
+    void Stop();
+
+private:
+    void CloseOutput();
+
+    int _pid = -1;
+    int _output = -1;
+    int _exitCode = -1;
+    std::string _pending;
+};

@@ -1,6 +1,6 @@
 // ChildProcessTest.cpp: a child's output read line by line while it runs, its
 // exit code, and a child ended before it finishes.
-#include "platform/ChildProcess.h"
+#include "platform/Process.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "document/Piece.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
-#include "testing/RecordingUi.h"
+#include "files/tests/OxelScriptReader.h"
 #include "voices/Event.h"
 #include "voices/SONote.h"
 #include "voices/Voice.h"
@@ -21,23 +21,16 @@
 
 namespace {
 
-struct TwoPieces
+// Two pieces read from Oxel, the first and the second of the document.
+struct TwoPieces : OxelScriptReader
 {
     TwoPieces(const std::string& first, const std::string& second)
-        : stream("Music " + first + " End Music " + second + " End\n"), input(ParserInput::Text(&stream)),
-          reader(&input, nullptr, &doc, nullptr)
+        : OxelScriptReader("Music " + first + " End Music " + second + " End\n")
     {
-        reader.Parse(true);
+        Read();
     }
-    Piece& A() { return *doc.GetPiece(0); }
-    Piece& B() { return *doc.GetPiece(1); }
-
-    RecordingUi recording;
-    ScopedUi ui{&recording};
-    Doc doc;
-    std::istringstream stream;
-    ParserInput input;
-    DocParser reader;
+    Piece& A() { return P(0); }
+    Piece& B() { return P(1); }
 };
 
 std::string FileText(const std::string& path)
