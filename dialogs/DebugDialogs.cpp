@@ -148,8 +148,7 @@ const std::vector<TestPage>& TestPages()
           {K::Header, "", "capella-Import", nullptr},
           {K::Check, "capintern", "Capella-v3-Format mit internem Konverter laden", "capellaLoad"},
           {K::Check, "capdbg", "Capella-Import mit Debug-Funktionen", "capellaDebug"},
-          // Offered to the testers, but it switches nothing yet.
-          {K::Check, "capdbgx", "Capella-Import mit erweiterten Debug-Fuunktionen.", nullptr}}},
+          {K::Check, "capdbgx", "Capella-Import mit erweiterten Debug-Fuunktionen.", "capellaDebugEx"}}},
         {"Colors", "Farben",
          {{K::Check, "drawmovedred", "benutzerverschobene Zeichen rot f\xE4rben", "drawMovedRed"},
           {K::Check, "simulateprint", "Simulate print", "simulatePrint"},

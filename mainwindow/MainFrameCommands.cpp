@@ -23,6 +23,7 @@
 #include "core/text/StringUtils.h"
 #include "document/Doc.h"
 #include "mainwindow/MainCommandPool.h"
+#include "mainwindow/RecognitionDialog.h"
 #include "commands/undo/CommandBase.h"
 #include "mainwindow/TextAttrWindow.h"
 #include "text/TextEditSession.h"
@@ -207,10 +208,7 @@ const CommandItem<MainController> MainController::kCommands[] = {
     {&F::ToggleLog, &F::LogState, "ToggleLogWinDisplay", 26, 15},
     {[](MainController&) { AppSettings::_quickDelete = !AppSettings::_quickDelete; },
      [](MainController&) { return Checked(AppSettings::_quickDelete); }, "ToggleRightButtonFunction", 27, 22},
-    {[](MainController&) {
-         SayComesLater(_7_("Music recognition from scans", "Die Notenerkennung aus Scans", "", "", "", "", ""));
-     },
-     {}, "StartOMR", 28, -1},
+    {[](MainController& m) { StartRecognition(m.Pool()); }, {}, "StartOMR", 28, -1},
     {&F::ToggleAll, &F::HiddenState, "ToggleAllToolWindows", 33, -1},
     {[](MainController&) { CommandManagerList::Get().DumpHistory(); }, {}, "DumpHistory", 34, -1},
     {&F::DumpWindows, {}, "DumpWindows", 35, -1},

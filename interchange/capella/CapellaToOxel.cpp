@@ -8,6 +8,9 @@
 #include "core/MusicTerms/KeyIntervalTable.h"
 #include "core/MusicTerms/Pitch.h"
 #include "core/app/App.h"
+#include "core/app/AppSettings.h"
+#include "core/app/DebugSwitches.h"
+#include "core/diag/Trace.h"
 #include "core/lua/ParTab.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
@@ -192,6 +195,9 @@ void CapellaWriter::DurationPass()
         _systemDuration.pop_back();
         _systemBars.pop_back();
     }
+    if (DebugSwitches::_capimport)
+        for (size_t i = 0; i < _systemDuration.size(); ++i)
+            Trace("System %d: Dauer = %d\n", static_cast<int>(i), static_cast<int>(_systemDuration[i]));
     if (!_systems.empty()) {
         for (const Staff& staff : _systems.front()->staves) {
             if (_score.layout.staffLayouts[staff.layoutIndex].drumStaff)
@@ -484,6 +490,10 @@ void CapellaWriter::WriteSystem(size_t index, int layout, int voice)
         if (_systemDuration[index] - _writtenInSystem > 0) {
             FlushPendingBarline();
             int n = _systemBars[index] - _barInSystem + 1;
+            if (DebugSwitches::_capimport) {
+                Trace("eex._ibLine=%d\n", _barInSystem);
+                Trace("nBarsRemaining=%d\n", n);
+            }
             while (n > 1) {
                 if (_barNumber == 1)
                     WriteKey(_initialKey);
@@ -970,6 +980,8 @@ void CapellaWriter::WriteSimpleText(const SimpleTextObj& text)
         _breathPending = true;
         return;
     }
+    if (DebugSwitches::_capimport)
+        Trace("c->_relPos._y=%d\n", static_cast<int>(text.position.y));
     _out += std::string(TextCommand()) + "{ style=cap" + std::to_string(text.font + 1) +
             " x=" + std::to_string(Scaled(text.position.x)) + " y=" + std::to_string(200 - Scaled(text.position.y)) +
             " vrefpos=BASE";
@@ -1102,6 +1114,9 @@ void ConvertCapellaFile(const std::string& source, const std::string& outputPath
     cap::ReadCapellaFile(score, source);
     CapellaConvOptions options;
     options.keepLayout = keepLayout;
+    // The program's capella debug settings add the marker texts.
+    options.debug = AppSettings::_capellaDebug;
+    options.debugEx = AppSettings::_capellaDebugEx;
     ConvertCapellaToOxel(score, outputPath, options);
 }
 

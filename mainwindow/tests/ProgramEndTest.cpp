@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include <filesystem>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -110,6 +113,9 @@ TEST_F(ProgramEndTest, FatalErrorsEndWithTheirExitCodes)
 
 TEST_F(ProgramEndTest, OnlyTheFirstBatchCommandRunsInTheOrderXEEMEITPY)
 {
+    static int argc = 1;
+    static char name[] = "mainwindow_tests";
+    static char* argv[] = {name, nullptr};
     const fs::path folder = Root() / "docs";
     fs::create_directories(folder);
     struct Case
@@ -128,6 +134,11 @@ TEST_F(ProgramEndTest, OnlyTheFirstBatchCommandRunsInTheOrderXEEMEITPY)
         {"-Y", true, {}},
     };
     for (const Case& c : cases) {
+        // The page pictures of X draw text: the fonts need the application
+        // object, which a batch run makes; here it lives for that case only.
+        std::unique_ptr<QGuiApplication> app;
+        if (std::string(c.keys).rfind("-X", 0) == 0 && !QGuiApplication::instance())
+            app = std::make_unique<QGuiApplication>(argc, argv);
         fs::remove_all(folder);
         fs::create_directories(folder);
         CommandLineOptions options;

@@ -4,6 +4,9 @@
 #include "interchange/capella/CapellaToOxel.h"
 #include "interchange/capella/tests/CapellaBytes.h"
 
+#include "core/app/AppSettings.h"
+#include "core/app/DebugSwitches.h"
+#include "core/diag/LogSink.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
@@ -202,4 +205,35 @@ TEST_F(CapellaImport, EveryDrawObjectTypeLoadsWithoutComplaint)
     // Only the note that a picture could not be shown: the reader found nothing to warn about.
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].rfind("Metafile pictures cannot be shown here", 0), 0u) << texts[0];
+}
+
+TEST_F(CapellaImport, TheProgramsDebugSettingsAddMarkerTextsAndTraceLines)
+{
+    const std::string path = Write("song.cap", Song().Build());
+    const std::string out = (_dir / "song.oxel").string();
+    const bool debug = AppSettings::_capellaDebug, debugEx = AppSettings::_capellaDebugEx;
+    const int capimport = DebugSwitches::_capimport;
+    ConvertCapellaFile(path, out, false);
+    const std::string plain = TempFolder::Read(out);
+    EXPECT_EQ(plain.find("style=capdbg"), std::string::npos);
+
+    // With the extended debug setting every lyric list is also a marker text;
+    // with the trace switch each system's length is traced.
+    AppSettings::_capellaDebugEx = true;
+    DebugSwitches::_capimport = 1;
+    struct Collect : LogSink
+    {
+        std::string text;
+        void AddText(const char* t) override { text += t; }
+    } traced;
+    {
+        const ScopedLogWin window(&traced);
+        ConvertCapellaFile(path, out, false);
+    }
+    const std::string marked = TempFolder::Read(out);
+    EXPECT_NE(marked.find(" Text{style=capdbg x=0 y=600}{"), std::string::npos) << marked;
+    EXPECT_NE(traced.text.find("System 0: Dauer = "), std::string::npos) << traced.text;
+    AppSettings::_capellaDebug = debug;
+    AppSettings::_capellaDebugEx = debugEx;
+    DebugSwitches::_capimport = capimport;
 }
