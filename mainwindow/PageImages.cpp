@@ -136,10 +136,10 @@ void WritePageImages(Doc& doc, float zoom, double scale, const GraphicExportSett
         options.tifCompression = settings.tifCompression >= 0 ? settings.tifCompression : 2;   // -1: the TIF default
         // An unknown format writes nothing and says so: no file is taken for a picture.
         const bool known = settings.format >= 0 && settings.format < kGraphicFormatCount;
-        // Without a picture writer only a bitmap can be written (the memory
-        // device's own form); another format would get a bitmap under its name.
+        // Without a picture writer the memory device writes what it knows by
+        // the name's extension; a GIF it would write as a bitmap under that name.
         const bool written = known && (writer ? writer->WriteImage(pixels, path, settings.format, options)
-                                              : settings.format == 1 && memory.SaveBitmap(path));
+                                              : settings.format != 0 && memory.SaveBitmap(path));
         if (results)
             results->push_back(written ? path : "ERROR: " + path);
         if (progress && written) {

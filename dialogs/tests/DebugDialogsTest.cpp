@@ -180,7 +180,7 @@ TEST_F(DebugDialogsTest, TesterOptionsStoreTheirSettingsOnOkAndNothingOnCancel)
             ClickEntry(d, "page", 3);
             Type(d, "vel", "77");
             ClickEntry(d, "page", 4);
-            Click(d, "capdbgx");     // checkable, stores nothing
+            Click(d, "capdbgx");     // capellaDebugEx on
             ClickEntry(d, "page", 6);
             ClickRadio(d, "fnt", 1);
             ClickEntry(d, "page", 8);
@@ -203,6 +203,7 @@ TEST_F(DebugDialogsTest, TesterOptionsStoreTheirSettingsOnOkAndNothingOnCancel)
         EXPECT_EQ(AppSettings::_win10midifix, ok ? 2 : 0);
         EXPECT_EQ(AppSettings::_version2exe, ok ? "/opt/tavrin2/bin/tavrin" : "");
         EXPECT_EQ(AppSettings::_restrictedInsert, true);
+        EXPECT_EQ(AppSettings::_capellaDebugEx, ok);
     }
 }
 
