@@ -15,6 +15,7 @@ ovBitmap::ovBitmap() = default;
 ovBitmap::~ovBitmap() = default;
 ovBitmap::ovBitmap(const ovBitmap& other) = default;
 ovBitmap& ovBitmap::operator=(const ovBitmap& other) = default;
+ovBitmap::ovBitmap(const QPixmap& pixmap) : _pixmap(std::make_shared<QPixmap>(pixmap)) {}
 
 bool ovBitmap::Load(const std::string& name)
 {

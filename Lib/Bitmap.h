@@ -18,6 +18,8 @@ public:
     ~ovBitmap();
     ovBitmap(const ovBitmap& other);
     ovBitmap& operator=(const ovBitmap& other);
+    // A picture drawn by the program (palette buttons, symbol pictures).
+    explicit ovBitmap(const QPixmap& pixmap);
 
     // False (and the picture stays empty) when no file of the name is found.
     bool Load(const std::string& name);

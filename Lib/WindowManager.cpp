@@ -431,8 +431,6 @@ void WindowManager::AddSpinButtons(const std::string& upName, const std::string&
     EndBox();
 }
 
-namespace {
-
 // BM_SETIMAGE: the button shows the picture.
 void SetButtonImage(HWND h, const ovBitmap& bitmap)
 {
@@ -442,8 +440,6 @@ void SetButtonImage(HWND h, const ovBitmap& bitmap)
     qb->setIcon(QIcon(*bitmap.Pixmap()));
     qb->setIconSize(QSize(bitmap.Width(), bitmap.Height()));
 }
-
-}  // namespace
 
 ovButton* WindowManager::AddImageButton(const std::string& name, const ovBitmap& bitmap, const SizeSpec& size,
                                         DWORD style)

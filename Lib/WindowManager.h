@@ -207,6 +207,9 @@ protected:
     std::unique_ptr<ovToolTip> _tooltip;
 };
 
+// The button shows `bitmap` (BM_SETIMAGE); nothing for an empty picture.
+void SetButtonImage(HWND button, const ovBitmap& bitmap);
+
 // A tab per page, in the order of the page box's children.
 class TabPageBuilder
 {

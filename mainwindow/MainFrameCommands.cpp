@@ -3,6 +3,7 @@
 // window sizes, undo and redo, and the developer dumps.
 #include "core/app/ComesLater.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/PaletteWindow.h"
 
 #include "Lib/Controls.h"
 #include "Lib/WinHandles.h"
@@ -101,7 +102,9 @@ struct MainFrameCommands
     }
     static void FirstPage(M& m)
     {
-        if (m._iCurrentToolpage != 0)
+        if (m._palette)
+            m._palette->ResetNotesPage();
+        else if (m._iCurrentToolpage != 0)
             m.SetToolpage(0);
     }
     static void PageByKey(M& m)

@@ -32,6 +32,7 @@
 #include "tools/ToolFactory.h"
 #include "mainwindow/HintWindow.h"
 #include "mainwindow/MainCommandPool.h"
+#include "mainwindow/PaletteWindow.h"
 #include "mainwindow/SettingSwitch.h"
 #include "commands/undo/CommandBase.h"
 #include "mainwindow/ToolWindows.h"
@@ -131,10 +132,9 @@ bool MainController::OnCreate(CREATESTRUCT*)
     _pDoc->RegisterObserver(_pClientCtrl.get());
     // The notes page is the palette's first: its note tool is the base tool
     // a window starts with.
-    _pBaseTool.reset(TheToolFactory().CreateNamed("NoteTool", _pDoc));
-    if (!_pBaseTool)
-        _pBaseTool = std::make_unique<TPageClickTool>(_pDoc);
-    _pClientCtrl->SetBaseTool(_pBaseTool.get());
+    _palette = std::make_unique<ToolPalette>(*this);
+    _palette->AddPages();
+    _palette->InstallBaseTool(kPalNoteTool);
 
     _pKeyDispatcher = std::make_unique<KeyDispatcher>(&CommandManagerList::Get());
     ReloadProgramShortcuts(*_pKeyDispatcher);

@@ -27,6 +27,7 @@ class NavigationController;
 class VoiceController;
 class FormatController;
 class TextAttrController;
+class ToolPalette;
 struct PopupEntry;
 
 // Child id of the status bar: its clicks arrive as notifications with this id.
@@ -106,6 +107,8 @@ public:
     int CurrentToolpage() const { return _iCurrentToolpage; }
     int ToolpageCount() const { return static_cast<int>(_toolVec.size()); }
     ovTabControl* ToolTabs() const { return _toolTabs.get(); }
+    // The palette: its base tools and pages; null before the window is made.
+    ToolPalette* Palette() const { return _palette.get(); }
     HWND ToolContainer() const { return _toolContainer.Handle(); }
 
     // -- the tool windows
@@ -217,7 +220,7 @@ private:
     Doc* _pDoc;
     std::unique_ptr<CommandManager<MainController>> _table;
     std::unique_ptr<DocController> _pClientCtrl;
-    std::unique_ptr<Tool> _pBaseTool;   // the note tool, the score window's first base tool
+    std::unique_ptr<ToolPalette> _palette;
     ovWindow _clientWin;
     ovStatusBar _statusBar;
     int _statusHeight = 22;

@@ -322,9 +322,7 @@ TEST_F(MainFrameTest, PalettePagesStayInsideTheirRangeAndAreMadeAnew)
     std::vector<int> pages;
     HWND first = nullptr, again = nullptr;
     _look.before = [&](MainController& window) {
-        for (const char* title : {"Notes", "Articulations", "Dynamics", "Ornaments", "Instruments", "Chords",
-                                  "Graphics", "Clefs"})
-            window.AddToolPage({title, [] { return new WinController; }});
+        // The palette's eight pages.
         window.SetToolpage(100);
         pages.push_back(window.CurrentToolpage());
         Send(window, "ToggleToolpage");

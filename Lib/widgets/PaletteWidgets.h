@@ -1,0 +1,54 @@
+// PaletteWidgets.h: what the tool palette's pages need of the toolkit without
+// seeing it: the pictures of their buttons (music symbols drawn from the
+// music font, pairs of note heads, labels where no picture file exists) and
+// the small popup of alternatives that drops out of a group button.
+#pragma once
+
+#include "Lib/Bitmap.h"
+#include "Lib/WinTypes.h"
+
+#include <memory>
+#include <string>
+
+class ButtonPopup;
+class QuickPopup;
+
+// The music symbol `symbolId` (a row of the symbol table) drawn black on
+// white into a picture of `width` x `height`, its ink box centred, at a music
+// font of `glyphSize` pixels to the em. Empty when the symbol has no glyph.
+ovBitmap DrawSymbolPicture(int symbolId, int glyphSize, int width, int height);
+// The same for a number of the font's glyph table.
+ovBitmap DrawGlyphPicture(int glyphNumber, int glyphSize, int width, int height);
+// Two note heads of `shape` (0 to 7) side by side, 30 x 12.
+ovBitmap DrawHeadPairPicture(int shape);
+// A picture holding `text` centred (a stand-in for a picture file the
+// program does not ship); with `music` the text is set in the music font.
+ovBitmap DrawLabelPicture(const std::string& text, int width, int height, bool music = false);
+
+// The popup of a group button or a text-button group: picture or text cells
+// in rows; a pick is reported to the button's parent (kButtonPopupClosed).
+class PalettePopup
+{
+public:
+    // Made hidden over `parent` (the page window).
+    explicit PalettePopup(HWND parent);
+    ~PalettePopup();
+    PalettePopup(const PalettePopup&) = delete;
+    PalettePopup& operator=(const PalettePopup&) = delete;
+
+    void AddPicture(const ovBitmap& picture, int value);
+    void AddText(const std::string& text, int value);
+    void SetRows(int rows);
+    void SetSelection(int index);
+    int Selection() const;
+    // The value of the selected cell; -1 without a selection.
+    int SelectedValue() const;
+    std::string SelectedText() const;
+    int ItemCount() const;
+    // What a button runs when its arrow is pressed.
+    ButtonPopup* AsButtonPopup() const;
+    HWND Handle() const;
+
+private:
+    std::unique_ptr<QuickPopup> _popup;
+};

@@ -1,0 +1,516 @@
+// PaletteTest.cpp: the tool palette in the program's toolbox, driven as a
+// user drives it: tabs, button clicks through the real widgets, group
+// popups, shortcut letters and the notes page's keyboard entry of values,
+// dots, sizes, head shapes and modes; notes entered afterwards by clicks.
+#include "Lib/WinHandles.h"
+#include "Lib/widgets/FrameParts.h"
+#include "Lib/widgets/KeyboardLayout.h"
+#include "commands/undo/UndoManager.h"
+#include "core/app/AppSettings.h"
+#include "core/text/Language.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "mainwindow/NotesPage.h"
+#include "mainwindow/PaletteWindow.h"
+#include "text/TextStyleManager.h"
+#include "text/TextStyleSlot.h"
+#include "tools/BaseTool.h"
+#include "tools/NotesPalette.h"
+#include "tools/PaletteTools.h"
+#include "tools/ToolClock.h"
+#include "tools/tests/ToolTestSupport.h"
+#include "voices/Event.h"
+#include "voices/EventData.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class PaletteTest : public ToolWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        ToolWindowFixture::SetUp();
+        ResetTemplate();
+        AppSettings::_keyboardLayout = -1;
+    }
+    void TearDown() override
+    {
+        ResetTemplate();
+        NotesPalette::SetSlotEntryForTests(3);
+        ToolWindowFixture::TearDown();
+    }
+    static void ResetTemplate()
+    {
+        EventData& t = TheNoteTemplate();
+        t.noteValue = NoteValue(NVQuarter, 0, 1, 1);
+        t.kind = 2;
+        t.noteSize = 0;
+        t.grace = 0;
+        if (!t.notes.empty())
+            t.notes.front()._head = 0;
+    }
+};
+
+// The control of a page by its id, as a widget.
+QWidget* ControlWidget(ToolControllerEx& page, int id)
+{
+    const ovSimpleControl* control = page.FindControl(id);
+    return control ? WidgetOf(control->Handle()) : nullptr;
+}
+
+void ClickControl(ToolControllerEx& page, int id)
+{
+    QWidget* widget = ControlWidget(page, id);
+    ASSERT_NE(widget, nullptr) << "no control " << id;
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(3, widget->height() - 3));
+}
+
+void ClickNamed(ToolControllerEx& page, const char* name)
+{
+    ClickControl(page, page.GetId(name));
+}
+
+// The events of a bar of the first voice as "<nominal>[.]" words, rests "r".
+std::string BarValues(Piece& piece, int bar)
+{
+    Voice* voice = piece.GetVoice(0);
+    const BarRecord& record = voice->GetBarRecord(bar);
+    std::string text;
+    Event* e = record._first;
+    for (int n = 0; e && n < record._count; ++n, e = e->_next) {
+        if (!text.empty())
+            text += " ";
+        text += std::to_string(e->_noteValue._nominalValue);
+        text += std::string(e->_noteValue._augmentation, '.');
+        if (e->_noteValue._tupletNum != 1)
+            text += "/" + std::to_string(e->_noteValue._tupletNum) + ":" + std::to_string(e->_noteValue._tupletDen);
+        if (!dynamic_cast<SONote*>(e))
+            text += "r";
+    }
+    return text;
+}
+
+TComesLaterTool* StandIn(ToolPalette& palette, int index)
+{
+    return dynamic_cast<TComesLaterTool*>(&palette.BaseTool(index));
+}
+
+} // namespace
+
+TEST_F(PaletteTest, TheToolboxCarriesEightPagesAndTheNotesPageInstallsTheNoteTool)
+{
+    std::vector<std::string> tabs;
+    int installed = -2, pages = 0;
+    std::string stack;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
+        ToolPalette* palette = s.Window().Palette();
+        ASSERT_NE(palette, nullptr);
+        pages = palette->PageCount();
+        for (int i = 0; i < s.Window().ToolpageCount(); ++i)
+            tabs.push_back(MainController::TabLabel(i, palette->Page(i).GetTitle()));
+        installed = palette->InstalledTool();
+        stack = s.Stack();
+    }));
+    EXPECT_EQ(pages, 8);
+    // In the language the program started with.
+    const std::vector<std::string> english{"1 Notes", "2 Artic.", "3 Dyn.",   "4 Orn.",
+                                           "5 Instr.", "6 Text",  "7 Graph.", "8 Clef"};
+    const std::vector<std::string> german{"1 Noten",  "2 Artik.", "3 Dyn.",   "4 Orn.",
+                                          "5 Instr.", "6 Text",   "7 Grafik", "8 Schl\xFCssel"};
+    EXPECT_TRUE(tabs == english || tabs == german) << tabs[0] << " " << tabs[7];
+    EXPECT_EQ(installed, kPalNoteTool);
+    EXPECT_NE(stack.find("TNoteTool"), std::string::npos) << stack;
+}
+
+TEST_F(PaletteTest, ValueKeysOfTheNotesPageChooseWhatTheNextClickEnters)
+{
+    // English layout: "T" is the fifth key of the top row (the 16th), "O"
+    // the ninth (two dots), "A" the tie mode, "Z" head shape 0.
+    std::string first, second, third;
+    std::vector<int> nominals, dots;
+    int modeAfterA = -1, toolAfterA = -1, toolAfterT = -1;
+    ASSERT_TRUE(Run(VoiceScore({"", "", ""}), [&](ScoreSession& s) {
+        ScopedToolClock clock(10000);
+        ToolPalette& palette = *s.Window().Palette();
+        s.Key(Qt::Key_T);
+        nominals.push_back(TheNoteTemplate().noteValue._nominalValue);
+        dots.push_back(TheNoteTemplate().noteValue._augmentation);
+        s.Click(s.At(0, 0.5, 4));
+        first = BarValues(s.GetPiece(), 0);
+        // The same key again within half a second: the last dot count (1).
+        clock.Advance(200);
+        s.Key(Qt::Key_T);
+        nominals.push_back(TheNoteTemplate().noteValue._nominalValue);
+        dots.push_back(TheNoteTemplate().noteValue._augmentation);
+        // Two dots by key; then the value key after a pause takes them away.
+        clock.Advance(1000);
+        s.Key(Qt::Key_O);
+        dots.push_back(TheNoteTemplate().noteValue._augmentation);
+        s.Click(s.At(1, 0.5, 4));
+        second = BarValues(s.GetPiece(), 1);
+        clock.Advance(1000);
+        s.Key(Qt::Key_T);
+        dots.push_back(TheNoteTemplate().noteValue._augmentation);
+        // A quarter (the third key, "E") into the last bar.
+        clock.Advance(1000);
+        s.Key(Qt::Key_E);
+        s.Click(s.At(2, 0.5, 4));
+        third = BarValues(s.GetPiece(), 2);
+        // "A" turns the tie mode on; a value key turns it off again.
+        s.Key(Qt::Key_A);
+        modeAfterA = palette.Notes().Model().CurrentMode();
+        toolAfterA = palette.InstalledTool();
+        clock.Advance(1000);
+        s.Key(Qt::Key_T);
+        toolAfterT = palette.InstalledTool();
+    }));
+    EXPECT_EQ(nominals, (std::vector<int>{7, 7}));
+    EXPECT_EQ(dots, (std::vector<int>{0, 1, 2, 0}));
+    EXPECT_EQ(first, "7");
+    EXPECT_EQ(second, "7..");
+    EXPECT_EQ(third, "5");
+    EXPECT_EQ(modeAfterA, NotesPalette::kTieMode);
+    EXPECT_EQ(toolAfterA, kPalTieTool);
+    EXPECT_EQ(toolAfterT, kPalNoteTool);
+}
+
+TEST_F(PaletteTest, NotesPageButtonsSetValueDotsTupletSizeAndHead)
+{
+    std::vector<std::string> bars;
+    int head = -1, size = -1, grace = -1, slashEnabledNormal = -1, slashEnabledGrace = -1;
+    int tupletShift = 0, repeatTool = -1, picked = 0;
+    ASSERT_TRUE(Run(VoiceScore({"", "", ""}), [&](ScoreSession& s) {
+        ScopedToolClock clock(10000);
+        TPNotesController& notes = s.Window().Palette()->Notes();
+        // The half note (button 1 after the whole note of "longestValue"
+        // 0) and a dot.
+        ClickControl(notes, notes.FirstValueId() + 1);
+        ClickControl(notes, notes.FirstDotId());
+        s.Click(s.At(0, 0.5, 4));
+        bars.push_back(BarValues(s.GetPiece(), 0));
+        // An eighth with Shift: the triplet of "tup" (slot 0 is the last).
+        clock.Advance(1000);
+        _ui.shift = true;
+        ClickControl(notes, notes.FirstValueId() + 3);
+        _ui.shift = false;
+        tupletShift = TheNoteTemplate().noteValue._tupletDen;
+        s.Click(s.At(1, 0.5, 4));
+        bars.push_back(BarValues(s.GetPiece(), 1));
+        // A pick in the "tup5" popup ("7") is the tuplet at once and the one
+        // Shift gives from then on.
+        const int tup5 = notes.GetId("tup5");
+        notes.TupletPopup()->SetSelection(5);
+        SendMessage(GetParent(notes.FindControl(tup5)->Handle()), WM_USER + 106, static_cast<WPARAM>(tup5), 0);
+        picked = TheNoteTemplate().noteValue._tupletDen;
+        clock.Advance(1000);
+        _ui.shift = true;
+        ClickControl(notes, notes.FirstValueId() + 2);
+        _ui.shift = false;
+        s.Click(s.At(2, 0.5, 4));
+        bars.push_back(BarValues(s.GetPiece(), 2));
+        // Head shape 3, grace with the slash box enabled only then.
+        ClickControl(notes, notes.FirstHeadId() + 3);
+        head = TheNoteTemplate().notes.front()._head;
+        slashEnabledNormal = IsWindowEnabled(notes.FindControl(notes.GetId("slash"))->Handle()) ? 1 : 0;
+        ClickNamed(notes, "grace");
+        size = TheNoteTemplate().noteSize;
+        grace = TheNoteTemplate().grace;
+        slashEnabledGrace = IsWindowEnabled(notes.FindControl(notes.GetId("slash"))->Handle()) ? 1 : 0;
+        ClickNamed(notes, "repeat");
+        repeatTool = s.Window().Palette()->InstalledTool();
+        ClickNamed(notes, "repeat");
+    }));
+    EXPECT_EQ(bars, (std::vector<std::string>{"4.", "6/2:3", "5/4:7"}));
+    EXPECT_EQ(tupletShift, 3);
+    EXPECT_EQ(picked, 7);
+    EXPECT_EQ(head, 3);
+    EXPECT_EQ(slashEnabledNormal, 0);
+    EXPECT_EQ(slashEnabledGrace, 1);
+    EXPECT_EQ(size, NotesPalette::kGraceSize);
+    EXPECT_EQ(grace, 1);
+    EXPECT_EQ(repeatTool, kPalRepeatSetter);
+}
+
+TEST_F(PaletteTest, GridButtonsChooseTheirToolAndItsNumbersAndTheLettersFollowTheGrid)
+{
+    int firstTool = -1, afterW = -1, afterSpan = -1, afterReopen = -1;
+    int symbolFirst = -1, symbolW = -1, popupSymbol = -1, reopenedSymbol = -1, clearedTool = -2;
+    Tool* instanceBefore = nullptr;
+    Tool* instanceAfter = nullptr;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
+        ToolPalette& palette = *s.Window().Palette();
+        s.Window().SetToolpage(1);
+        ToolControllerEx& page = palette.Page(1);
+        firstTool = palette.InstalledTool();
+        symbolFirst = StandIn(palette, kPalSymbolTool)->Param1();
+        instanceBefore = s.Score().GetBaseTool();
+        // "W" (English layout) is the second button of the first row: "_".
+        s.Key(Qt::Key_W);
+        afterW = palette.InstalledTool();
+        symbolW = StandIn(palette, kPalSymbolTool)->Param1();
+        instanceAfter = s.Score().GetBaseTool();
+        // The slur button is the last of the grid.
+        ClickControl(page, page.Entries().back().controlId);
+        afterSpan = palette.InstalledTool();
+        // The group "^" offers "v": the pick changes the head's symbol.
+        const int head = page.EntryOfGridButton(3);
+        const int id = page.Entries()[static_cast<size_t>(head)].controlId;
+        page.PopupOf(id)->SetSelection(1);
+        SendMessage(GetParent(page.FindControl(id)->Handle()), WM_USER + 106, static_cast<WPARAM>(id), 0);
+        popupSymbol = StandIn(palette, kPalSymbolTool)->Param1();
+        // Another page and back: the remembered button with its alternative.
+        s.Window().SetToolpage(2);
+        s.Window().SetToolpage(1);
+        afterReopen = palette.InstalledTool();
+        reopenedSymbol = StandIn(palette, kPalSymbolTool)->Param1();
+        // Closing the toolbox page leaves no palette tool.
+        palette.Page(1).CloseWindow();
+        clearedTool = palette.InstalledTool();
+    }));
+    EXPECT_EQ(firstTool, kPalSymbolTool);
+    EXPECT_EQ(symbolFirst, 0);
+    EXPECT_EQ(afterW, kPalSymbolTool);
+    EXPECT_EQ(symbolW, 1);
+    EXPECT_EQ(instanceBefore, instanceAfter);
+    EXPECT_EQ(afterSpan, kPalSpanTool);
+    EXPECT_EQ(popupSymbol, 4);
+    EXPECT_EQ(afterReopen, kPalSymbolTool);
+    EXPECT_EQ(reopenedSymbol, 4);
+    EXPECT_EQ(clearedTool, -1);
+}
+
+TEST_F(PaletteTest, LettersOfTheInstrumentPageFollowItsRowsOfSixButtons)
+{
+    std::vector<int> shortcuts;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
+        s.Window().SetToolpage(4);
+        for (const PaletteEntry& e : s.Window().Palette()->Page(4).Entries())
+            shortcuts.push_back(e.shortcut);
+    }));
+    // Groups take one place: rows of five, three and three buttons, each
+    // row with the letters of its keyboard row.
+    const std::string expected = "QWERTASDZXC";
+    ASSERT_EQ(shortcuts.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(shortcuts[i], expected[i]) << i;
+}
+
+TEST_F(PaletteTest, AToolOfALaterVersionSaysSoOnAClickAndChangesNothing)
+{
+    std::string before, after;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f", ""}), [&](ScoreSession& s) {
+        s.Window().SetToolpage(7);   // the clefs: the clef-change tool
+        _ui.boxes.clear();
+        before = s.Oxel();
+        s.Click(s.At(1, 0.5, 4));
+        after = s.Oxel();
+    }));
+    EXPECT_EQ(before, after);
+    ASSERT_EQ(_ui.boxes.size(), 1u);
+    EXPECT_NE(_ui.boxes[0].find("The clef-change tool comes with a later version of Tavrin."), std::string::npos)
+        << _ui.boxes[0];
+}
+
+TEST_F(PaletteTest, EveryPageDrawsItsButtons)
+{
+    const char* folder = std::getenv("TAVRIN_PALETTE_PICTURES");
+    std::vector<int> counts;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
+        ToolPalette& palette = *s.Window().Palette();
+        for (int i = 0; i < palette.PageCount(); ++i) {
+            s.Window().SetToolpage(i);
+            ProcessPendingEvents(50);
+            QWidget* box = WidgetOf(s.Window().Toolbox().Handle());
+            int pictures = 0;
+            for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+                if (!b->icon().isNull())
+                    ++pictures;
+            counts.push_back(pictures);
+            if (folder)
+                box->grab().save(QString::fromStdString(std::string(folder) + "/palette-page-" +
+                                                        std::to_string(i + 1) + ".png"));
+        }
+    }));
+    ASSERT_EQ(counts.size(), 8u);
+    // Notes: 7 values, dots, modes, sizes, the repeat and 8 heads.
+    EXPECT_GE(counts[0], 20);
+    for (size_t i = 1; i < counts.size(); ++i)
+        EXPECT_GT(counts[i], 1) << "page " << i + 1;
+}
+
+// -- the notes page's rules, without the window
+
+TEST(NotesPaletteRules, RepeatedValuesDotsAndQuickClicks)
+{
+    EventData templ;
+    NotesPalette notes(templ);
+    // Clicks: the same value within 500 ms gives the last dot count.
+    notes.ChooseValue(2, false, false, false, 1000);   // quarter (first index 2)
+    EXPECT_EQ(notes.Nominal(), 5);
+    notes.ChooseValue(2, false, false, false, 1300);
+    EXPECT_EQ(notes.Dots(), 1);
+    notes.ChooseValue(2, false, false, false, 2000);
+    EXPECT_EQ(notes.Dots(), 0);
+    // A second click within 100 ms changes no value, only the Shift rule.
+    notes.ChooseValue(3, false, false, false, 3000);
+    notes.ChooseValue(1, false, false, true, 3050);
+    EXPECT_EQ(notes.Nominal(), 6);
+    EXPECT_EQ(templ.noteValue._tupletDen, 3);
+    // Keys: 10 ms after the last choice is too soon to count as a repeat.
+    notes.ChooseValue(3, true, false, false, 5000);
+    notes.ChooseValue(3, true, false, false, 5005);
+    EXPECT_EQ(notes.Dots(), 0);
+    // Dot n twice removes it.
+    notes.ChooseDots(2);
+    EXPECT_EQ(notes.Dots(), 2);
+    notes.ChooseDots(2);
+    EXPECT_EQ(notes.Dots(), 0);
+    EXPECT_EQ(notes.LastDots(), 2);
+}
+
+TEST(NotesPaletteRules, TupletSlotsAndModes)
+{
+    EventData templ;
+    NotesPalette notes(templ);
+    NotesPalette::SetSlotEntryForTests(3);
+    notes.PressTuplet(1);
+    EXPECT_EQ(templ.noteValue._tupletNum, 4);
+    EXPECT_EQ(templ.noteValue._tupletDen, 5);
+    notes.PressTuplet(1);   // a second press takes it back
+    EXPECT_EQ(notes.ActiveSlot(), -1);
+    EXPECT_EQ(templ.noteValue._tupletDen, 1);
+    notes.PickTuplet(9);
+    EXPECT_EQ(templ.noteValue._tupletNum, 16);
+    EXPECT_EQ(templ.noteValue._tupletDen, 17);
+    notes.ChooseValue(2, false, false, true, 1000);   // Shift: the last slot
+    EXPECT_EQ(templ.noteValue._tupletDen, 17);
+    NotesPalette::SetSlotEntryForTests(3);
+    // One mode at a time; a value ends the mode that is on.
+    EXPECT_TRUE(notes.ToggleMode(NotesPalette::kSlurMode));
+    EXPECT_TRUE(notes.ToggleMode(NotesPalette::kMultibarRestMode));
+    EXPECT_EQ(notes.ChooseValue(2, true, false, false, 9000), NotesPalette::kMultibarRestMode);
+    EXPECT_EQ(notes.CurrentMode(), NotesPalette::kNoMode);
+    EXPECT_STREQ(NotesPalette::ModeSound(NotesPalette::kSlurMode, false), "Beep200");
+    AppSettings::_notiebeep = true;
+    EXPECT_EQ(NotesPalette::ModeSound(NotesPalette::kSlurMode, false), nullptr);
+    EXPECT_STREQ(NotesPalette::ModeSound(NotesPalette::kRepeatMode, true), "BeepPure");
+    AppSettings::_notiebeep = false;
+}
+
+TEST(NotesPaletteRules, KeysByTheirPlaceOnTheKeyboard)
+{
+    struct Case
+    {
+        int layout;
+        char key;
+        bool simple;
+        NotesPalette::KeyAction action;
+        int position;
+    };
+    const Case cases[] = {
+        {0, 'Z', false, NotesPalette::kKeyValue, 5},   // QWERTZ: the sixth value
+        {1, 'Z', false, NotesPalette::kKeyHead, 0},    // QWERTY: head shape 0
+        {1, 'O', false, NotesPalette::kKeyDots, 8},
+        {1, 'O', true, NotesPalette::kKeyNone, 8},     // "simpleVal": one dot only
+        {1, 'I', true, NotesPalette::kKeyDots, 7},
+        {1, 'U', false, NotesPalette::kKeyValue, 6},
+        {1, 'A', false, NotesPalette::kKeyTie, 0},
+        {1, 'L', false, NotesPalette::kKeyHandledOnly, 8},
+        {1, 'M', false, NotesPalette::kKeyHead, 6},
+        {2, 'A', false, NotesPalette::kKeyValue, 0},   // AZERTY's top row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.key) + " layout " + std::to_string(c.layout));
+        AppSettings::_keyboardLayout = c.layout;
+        AppSettings::_simpleVal = c.simple;
+        EventData templ;
+        NotesPalette notes(templ);
+        int row = -1, position = -1;
+        ASSERT_TRUE(TheKeyboardLayout().FindKey(c.key, &row, &position));
+        EXPECT_EQ(position, c.position);
+        const NotesPalette::KeyAction action = notes.ActionOfKey(row, position);
+        EXPECT_EQ(action, c.action);
+    }
+    AppSettings::_keyboardLayout = -1;
+    AppSettings::_simpleVal = false;
+}
+
+// -- the grids and the text buttons
+
+TEST_F(PaletteTest, GroupsShowTheirOwnAlternativeAndEveryButtonHasAPicture)
+{
+    // Pictures are drawn with the program's fonts: inside the program.
+    std::vector<PaletteButton> dynamics, instruments, clefs;
+    ASSERT_TRUE(Run(VoiceScore({""}), [&](ScoreSession&) {
+        BuildDynamicsGrid(dynamics);
+        BuildInstrumentGrid(instruments);
+        BuildClefGrid(clefs);
+    }));
+    int heads = 0;
+    for (size_t i = 0; i < dynamics.size(); ++i) {
+        const PaletteButton& b = dynamics[i];
+        if (b.kind == PaletteButton::kHead) {
+            ++heads;
+            EXPECT_EQ(b.shown, static_cast<int>(i));
+        }
+        if (b.kind != PaletteButton::kRowBreak)
+            EXPECT_FALSE(b.picture.IsNull()) << i;
+    }
+    EXPECT_EQ(heads, 4);
+    // The fret numbers keep their symbol and count in the second number.
+    int frets = 0;
+    for (const PaletteButton& b : instruments)
+        if (b.param1 == 169 && b.tool == kPalSymbolTool)
+            EXPECT_EQ(b.param2, ++frets);
+    EXPECT_EQ(frets, 10);
+    ASSERT_EQ(clefs.size(), 12u);
+    EXPECT_EQ(clefs[3].param1, 9);
+    EXPECT_EQ(clefs[3].spaceAfter, 2);
+}
+
+TEST_F(PaletteTest, TextButtonsComeFromThePagesTableOfTheFile)
+{
+    const auto folder = Root() / "textbuttons";
+    std::filesystem::create_directories(folder);
+    const auto path = (folder / "Textbuttons.lua").string();
+    TextButtonLists lists, otherPage, broken;
+    ASSERT_TRUE(Run(VoiceScore({""}), [&](ScoreSession& s) {
+        const TextStyleManager* styles = s.GetDoc()._pTextStyles.get();
+        const std::string style = "performance";   // the styles' names, in any case
+        {
+            std::ofstream out(path);
+            out << "Textbuttons = { [\"Dyn.\"] = { style = \"" << style
+                << "\", { \"cresc.\" }, { \"dim.\", \"rit.\", \"a tempo\" }, \"espr.\" }, Other = { style = \"x\" } }\n";
+        }
+        lists = LoadTextButtons(path, "Dyn.", styles);
+        otherPage = LoadTextButtons(path, "Orn.", styles);
+        {
+            // Outside code in the file runs without any library.
+            std::ofstream out(path);
+            out << "os.remove('x')\nTextbuttons = { [\"Dyn.\"] = { style = \"" << style << "\", { \"p\" } } }\n";
+        }
+        broken = LoadTextButtons(path, "Dyn.", styles);
+    }));
+    ASSERT_EQ(lists.size(), 3u);
+    EXPECT_EQ(lists[0].size(), 1u);
+    EXPECT_EQ(lists[1].size(), 3u);
+    EXPECT_EQ(lists[1][2].text, "a tempo");
+    EXPECT_EQ(lists[2][0].text, "espr.");
+    EXPECT_FALSE(lists[0][0].style.IsNone());
+    EXPECT_EQ(lists[0][0].style, lists[2][0].style);
+    EXPECT_TRUE(otherPage.empty());
+    EXPECT_TRUE(broken.empty());
+}
