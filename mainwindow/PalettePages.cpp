@@ -166,12 +166,7 @@ public:
     void SetupButtons() override
     {
         if (HasWindow()) {
-            std::string name;
-            Doc* doc = GetDoc();
-            const TextStyleRef style = _textLists[0][0].style;
-            if (doc && doc->_pTextStyles && !style.IsNone() && style.slot < doc->_pTextStyles->SlotCount())
-                name = doc->_pTextStyles->GetSlot(style.slot)->GetDisplayName();
-            SetWindowText(GetItem("stynam"), PageText("Style: ", "Stil: ") + name);
+            SetWindowText(GetItem("stynam"), PageText("Style: ", "Stil: ") + StyleName(_textLists[0][0].style));
         }
         ToolControllerEx::SetupButtons();
     }
@@ -193,10 +188,8 @@ public:
         const int chosen = ShowPopupMenuBelow(GetItem("style"), menu);
         if (chosen >= 1 && chosen <= static_cast<int>(list._entries.size())) {
             _textLists[0][0].style = list._entries[static_cast<size_t>(chosen - 1)];
-            if (_selected >= 0 && _selected < static_cast<int>(_entries.size()) &&
-                _entries[static_cast<size_t>(_selected)].tool == kPalTextSetter)
-                if (auto* target = dynamic_cast<PaletteTarget*>(&_palette.BaseTool(kPalTextSetter)))
-                    target->SetPaletteText(_textLists[0][0].text, _textLists[0][0].style);
+            if (PaletteTarget* target = TargetOf(_selected, kPalTextSetter))
+                target->SetPaletteText(_textLists[0][0].text, _textLists[0][0].style);
         }
         RefreshAndFocus();
         return true;
@@ -247,13 +240,8 @@ public:
     void SelectButton(int index, bool force) override
     {
         ToolControllerEx::SelectButton(index, force);
-        if (index < 0 || index >= static_cast<int>(_entries.size()))
-            return;
-        const PaletteEntry& entry = _entries[static_cast<size_t>(index)];
-        if (entry.tool != kPalGraphicTool)
-            return;
-        if (auto* target = dynamic_cast<PaletteTarget*>(&_palette.BaseTool(kPalGraphicTool))) {
-            target->SetPaletteParams(entry.param1, 0);
+        if (PaletteTarget* target = TargetOf(index, kPalGraphicTool)) {
+            target->SetPaletteParams(_entries[static_cast<size_t>(index)].param1, 0);
             if (_anchorIndex >= 0 && _anchorIndex < static_cast<int>(_anchorKinds.size()))
                 target->SetPaletteAnchor(_anchorKinds[static_cast<size_t>(_anchorIndex)]);
         }
@@ -288,13 +276,8 @@ public:
     void SelectButton(int index, bool force) override
     {
         ToolControllerEx::SelectButton(index, force);
-        if (index < 0 || index >= static_cast<int>(_entries.size()))
-            return;
-        const PaletteEntry& entry = _entries[static_cast<size_t>(index)];
-        if (entry.tool != kPalClefChangeTool && entry.tool != kPalSpanTool)
-            return;
-        if (auto* target = dynamic_cast<PaletteTarget*>(&_palette.BaseTool(entry.tool)))
-            target->SetPaletteParams(entry.param1, entry.tool == kPalSpanTool ? entry.param2 : 0);
+        if (PaletteTarget* target = TargetOf(index, kPalClefChangeTool))
+            target->SetPaletteParams(_entries[static_cast<size_t>(index)].param1, 0);
     }
 
 protected:

@@ -21,6 +21,22 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace {
+
+PaletteEntry MakePaletteEntry(int tool, int param1, int param2, int shortcut, int gridIndex, bool text)
+{
+    PaletteEntry entry;
+    entry.tool = tool;
+    entry.param1 = param1;
+    entry.param2 = param2;
+    entry.shortcut = shortcut;
+    entry.gridIndex = gridIndex;
+    entry.text = text;
+    return entry;
+}
+
+} // namespace
+
 // -- the palette
 
 ToolPalette::ToolPalette(MainController& main) : _main(main)
@@ -209,12 +225,7 @@ void ToolControllerEx::AddButtons(int columnLimit, int first, int end, int first
             int shortcut = 0;
             if (!button.noShortcut && row <= 2 && column <= 9)
                 shortcut = static_cast<unsigned char>(TheKeyboardLayout().GetKeyAt(row, column));
-            PaletteEntry entry;
-            entry.tool = button.tool;
-            entry.param1 = button.param1;
-            entry.param2 = button.param2;
-            entry.shortcut = shortcut;
-            entry.gridIndex = i;
+            PaletteEntry entry = MakePaletteEntry(button.tool, button.param1, button.param2, shortcut, i, false);
             ovODButton* control = AddGroupBitmapButton("", button.picture, {button.width, 0, button.height, 0}, "tool");
             entry.controlId = control->GetId();
             button.controlId = control->GetId();
@@ -255,23 +266,35 @@ std::string ToolControllerEx::TextButtonLabel(int list, int index) const
     const TextButtonEntry& entry = texts[static_cast<size_t>(index)];
     if (!entry.text.empty())
         return entry.text;
-    std::string name;
-    Doc* doc = GetDoc();
-    if (doc && doc->_pTextStyles && !entry.style.IsNone() && entry.style.slot < doc->_pTextStyles->SlotCount())
-        name = doc->_pTextStyles->GetSlot(entry.style.slot)->GetDisplayName();
-    return "Text '" + name + "'";
+    return "Text '" + StyleName(entry.style) + "'";
 }
+
+const TextStyleSlot* ToolControllerEx::StyleSlot(const TextStyleRef& style) const
+{
+    Doc* doc = GetDoc();
+    if (!doc || !doc->_pTextStyles || style.IsNone() || style.slot >= doc->_pTextStyles->SlotCount())
+        return nullptr;
+    return doc->_pTextStyles->GetSlot(style.slot);
+}
+
+std::string ToolControllerEx::StyleName(const TextStyleRef& style) const
+{
+    const TextStyleSlot* slot = StyleSlot(style);
+    return slot ? slot->GetDisplayName() : std::string();
+}
+
+PaletteTarget* ToolControllerEx::TargetOf(int index, int tool) const
+{
+    if (index < 0 || index >= static_cast<int>(_entries.size()) || _entries[static_cast<size_t>(index)].tool != tool)
+        return nullptr;
+    return dynamic_cast<PaletteTarget*>(&_palette.BaseTool(tool));
+}
+
 
 void ToolControllerEx::AddTextButton(int tool, int list, int textIndex, const SizeSpec& size, int shortcut,
                                      const std::string& label)
 {
-    PaletteEntry entry;
-    entry.tool = tool;
-    entry.param1 = list;
-    entry.param2 = textIndex;
-    entry.shortcut = shortcut;
-    entry.gridIndex = list;
-    entry.text = true;
+    PaletteEntry entry = MakePaletteEntry(tool, list, textIndex, shortcut, list, true);
     ovODButton* button =
         AddODButton("", label.empty() ? TextButtonLabel(list, textIndex) : label, size, _textButtonStyle);
     entry.controlId = button->GetId();
@@ -280,13 +303,7 @@ void ToolControllerEx::AddTextButton(int tool, int list, int textIndex, const Si
 
 void ToolControllerEx::AddTextButtonGroup(int tool, int list, const SizeSpec& size, int shortcut)
 {
-    PaletteEntry entry;
-    entry.tool = tool;
-    entry.param1 = list;
-    entry.param2 = 0;
-    entry.shortcut = shortcut;
-    entry.gridIndex = list;
-    entry.text = true;
+    PaletteEntry entry = MakePaletteEntry(tool, list, 0, shortcut, list, true);
     ovODButton* button = AddODButton("", TextButtonLabel(list, 0), size, _textButtonStyle);
     entry.controlId = button->GetId();
     if (list >= 0 && list < static_cast<int>(_textSlots.size()))
@@ -305,10 +322,7 @@ void ToolControllerEx::AddTextButtonGroup(int tool, int list, const SizeSpec& si
 void ToolControllerEx::AddEntryButton(int tool, int param1, const std::string& text, const SizeSpec& size,
                                       int shortcut)
 {
-    PaletteEntry entry;
-    entry.tool = tool;
-    entry.param1 = param1;
-    entry.shortcut = shortcut;
+    PaletteEntry entry = MakePaletteEntry(tool, param1, 0, shortcut, -1, false);
     ovODButton* button = AddODButton("", text, size, _textButtonStyle);
     entry.controlId = button->GetId();
     _entries.push_back(entry);
@@ -446,11 +460,8 @@ void ToolControllerEx::ApplyAnchor(int index)
                 target->SetPaletteAnchor(kind);
             _anchorIndex = positionOf(kind);
         } else if (entry.tool == kPalTextSetter && text) {
-            int kind = 0;
-            Doc* doc = GetDoc();
-            if (doc && doc->_pTextStyles && !text->style.IsNone() &&
-                text->style.slot < doc->_pTextStyles->SlotCount())
-                kind = doc->_pTextStyles->GetSlot(text->style.slot)->_anchor;
+            const TextStyleSlot* slot = StyleSlot(text->style);
+            const int kind = slot ? slot->_anchor : 0;
             if (target) {
                 target->SetPaletteText(text->text, text->style);
                 target->SetPaletteAnchor(kind);

@@ -20,6 +20,7 @@ class Doc;
 class MainController;
 class ToolControllerEx;
 class TPNotesController;
+class TextStyleSlot;
 
 // A page's own message to its tool window on a double click on its
 // background (the same as a double click on the window's caption).
@@ -149,6 +150,12 @@ protected:
     void RefreshAndFocus();
     // The text of a text-button list's entry, or "Text '<style>'" for an empty one.
     std::string TextButtonLabel(int list, int index) const;
+    // The document's slot of a style and its name for the user; null and "" for none.
+    const TextStyleSlot* StyleSlot(const TextStyleRef& style) const;
+    std::string StyleName(const TextStyleRef& style) const;
+    // The base tool of entry `index` as a palette target when the entry
+    // chooses `tool`; null otherwise.
+    PaletteTarget* TargetOf(int index, int tool) const;
     Doc* GetDoc() const { return _palette.GetDoc(); }
 
     ToolPalette& _palette;
