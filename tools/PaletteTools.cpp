@@ -101,7 +101,7 @@ const PaletteLabel kPaletteLabels[] = {
     {"grfbend", "Bend", false},
 };
 
-std::string LowerStem(const std::string& file)
+std::string PaletteLowerStem(const std::string& file)
 {
     std::string stem = std::filesystem::path(file).stem().string();
     for (char& c : stem)
@@ -114,7 +114,7 @@ std::string LowerStem(const std::string& file)
 // the labels above.
 ovBitmap PictureInPlaceOf(const PaletteButton& button)
 {
-    const std::string stem = LowerStem(button.pictureFile);
+    const std::string stem = PaletteLowerStem(button.pictureFile);
     const int w = std::max(1, button.width - 4), h = std::max(1, button.height - 4);
     int number = 0;
     if (std::sscanf(stem.c_str(), "clefnr%d", &number) == 1) {
