@@ -226,6 +226,20 @@ void LoadConvertedOxel(Doc& doc, const FileLoadInfo& info, const std::string& co
 
 }  // namespace
 
+namespace {
+MidiFileImporter gMidiFileImporter = nullptr;
+}  // namespace
+
+void SetMidiFileImporter(MidiFileImporter importer)
+{
+    gMidiFileImporter = importer;
+}
+
+MidiFileImporter TheMidiFileImporter()
+{
+    return gMidiFileImporter;
+}
+
 void LoadByFileType(Doc& doc, const FileLoadInfo& info, OxelProgress* progress)
 {
     const std::string path = info._path;
@@ -323,8 +337,11 @@ void LoadByFileType(Doc& doc, const FileLoadInfo& info, OxelProgress* progress)
         break;
     }
     case kFileTypeMidi:
-        // No MIDI reader exists yet: the file is refused before anything changes.
-        throw std::runtime_error(std::string(GetNoMidiReaderText()) + " " + path);
+        // Without the MIDI import the file is refused before anything changes.
+        if (!TheMidiFileImporter())
+            throw std::runtime_error(std::string(GetNoMidiReaderText()) + " " + path);
+        TheMidiFileImporter()(doc, info, progress);
+        break;
     case kFileTypePicture:
         LoadPicturePage(doc, path, info._appendMode);
         break;

@@ -86,3 +86,10 @@ struct FileLoadInfo;
 // throw (std::runtime_error; an unknown type throws the unknown-type text as
 // a runtime error as well) and the document keeps what it had.
 void LoadByFileType(Doc& doc, const FileLoadInfo& info, OxelProgress* progress = nullptr);
+
+// Reads a MIDI file into the document as a new piece (the MIDI import lives above
+// the model and installs itself at start-up); throws std::runtime_error with the
+// reason when the file cannot be imported. Without one installed, MIDI files are refused.
+using MidiFileImporter = void (*)(Doc& doc, const FileLoadInfo& info, OxelProgress* progress);
+void SetMidiFileImporter(MidiFileImporter importer);
+MidiFileImporter TheMidiFileImporter();

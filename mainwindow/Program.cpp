@@ -109,6 +109,8 @@ int StartUp(const std::vector<std::string>& args)
         LoadEditorConfig(ovGetApp() ? ovGetApp()->GetUserFilePath("editors.lua") : std::string(), config);
         return RunFileCompare(config, first, second, error);
     });
+    // MIDI files open and import as pieces, after the MIDI import dialog.
+    InstallProgramMidiImport();
     // The document's named commands, run by name from menus, keys and scripts.
     RegisterCommandsFolder();
     return 0;

@@ -10,6 +10,7 @@
 #include "core/text/Language.h"
 #include "mainwindow/MidiInput.h"
 #include "midi/MidiSequencer.h"
+#include "midi/piece/PieceMidiImport.h"
 #include "midi/piece/PiecePlayback.h"
 
 namespace {
@@ -94,6 +95,11 @@ void InstallProgramMidi()
     static ProgramMidiInput input;
     InstallGuiMidiWaker();
     SetMidiInput(&input);
+}
+
+void InstallProgramMidiImport()
+{
+    InstallMidiImport(nullptr);
 }
 
 std::string DescribeMidiDevices()

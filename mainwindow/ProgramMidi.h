@@ -19,5 +19,7 @@ MidiOutputPort& ProgramPlayPort();
 PiecePlayback& ScorePlayback();
 // The GUI thread's waker of the MIDI queues and the input seam of step entry.
 void InstallProgramMidi();
+// MIDI files load through the import, asking with the MIDI import dialog.
+void InstallProgramMidiImport();
 // "DumpMidiDevices": the devices as the system offers them and the chosen ones.
 std::string DescribeMidiDevices();

@@ -1,0 +1,47 @@
+// PieceMidiImport.h: a MIDI file made into a piece: the song's meters, keys and
+// tempos become the piece's, every track with notes one staff whose rhythm the
+// quantisation of the import found. The piece is written as Oxel text and read
+// by the Oxel reader, so an import is also a text one can look at.
+#pragma once
+
+#include "midi/MidiImport.h"
+
+#include <filesystem>
+#include <string>
+
+class Doc;
+struct FileLoadInfo;
+class MidiSong;
+class OxelProgress;
+
+// The song's facts the import dialog shows: meter, key, tempo, length and the tracks.
+struct MidiImportSummary
+{
+    std::string meter;
+    int keySharps = 0;
+    int bpm = 120;
+    int bars = 0;
+    int seconds = 0;
+    int suggestedGrid = 0;   // ticks, 0 none
+    std::vector<std::string> trackLines;   // "n: name (channel c, k notes)"
+};
+MidiImportSummary SummariseMidiSong(MidiSong& song);
+
+// Prepares a song read from a file: channels known, 960 ticks a quarter, a guessed
+// key when the file gave none.
+void PrepareSongForImport(MidiSong& song);
+
+// The Oxel text of one piece made from the song (tracks from 1 on; 0 is the conductor).
+// False with the reason when nothing can be made of it.
+bool MidiSongToOxel(MidiSong& song, MidiImportOptions& options, std::string& oxel, std::string* error);
+
+// Reads the file and adds its piece to the document (replacing the document's content
+// unless `append`); false with the reason.
+bool ImportMidiFileIntoDoc(Doc& doc, const std::filesystem::path& path, bool append,
+                           MidiImportOptions options, std::string* error);
+
+// Asks for the options of one import (the MIDI import dialog); false: the import is cancelled.
+using MidiImportAsk = bool (*)(MidiSong& song, MidiImportOptions& options, const std::string& fileName);
+// Makes the document loader read MIDI files through this import, asking with `ask`
+// unless the load wants no dialog (null: never asks).
+void InstallMidiImport(MidiImportAsk ask);
