@@ -4,6 +4,7 @@
 #include "Lib/MidiWaker.h"
 #include "core/app/Output.h"
 #include "dialogs/MidiDevicesDialog.h"
+#include "dialogs/MidiImportDialog.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "mainwindow/MainCommandPool.h"
@@ -97,9 +98,19 @@ void InstallProgramMidi()
     SetMidiInput(&input);
 }
 
+namespace {
+
+bool AskMidiImport(MidiSong& song, MidiImportOptions& options, const std::string& path)
+{
+    DlgMidiImport dialog(song, options, path);
+    return dialog.DoModal(MidiDialogOwner()) == 1;
+}
+
+}  // namespace
+
 void InstallProgramMidiImport()
 {
-    InstallMidiImport(nullptr);
+    InstallMidiImport(&AskMidiImport);
 }
 
 std::string DescribeMidiDevices()

@@ -1,0 +1,120 @@
+// Tests of the MIDI import dialog: the file's properties and track lines, the
+// tracks chosen handed over as skip flags, the shortest value and the split
+// choice stored on OK, and the split controls greyed while splitting is off.
+#include "dialogs/MidiImportDialog.h"
+#include "dialogs/tests/ProgramDialogFixture.h"
+
+#include "core/app/AppSettings.h"
+#include "midi/MidiFile.h"
+#include "midi/MidiSong.h"
+#include "midi/piece/PieceMidiImport.h"
+#include "testing/CoreScopes.h"
+#include "testing/FakeMidiSystem.h"
+#include "testing/TempFolder.h"
+
+#include <QAbstractButton>
+#include <QListWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MidiImportDialogTest : public ProgramDialogFixture
+{
+protected:
+    ScopedAppSettings settings;
+    FakeMidiSystem fake;
+    std::optional<ScopedMidiSystem> scope;
+    TempFolder folder;
+    std::string path;
+    MidiSong song;
+
+    // A format-1 file with a tempo track and three instrument tracks, without tempo events.
+    void SetUp() override
+    {
+        ProgramDialogFixture::SetUp();
+        scope.emplace(&fake);
+        MidiSong made;
+        made.InsertConductorTrack();
+        for (int t = 0; t < 3; ++t) {
+            MidiTrack& track = made.AddTrack();
+            track.SetName("Part " + std::to_string(t + 1));
+            track.EnsureAbsolute();
+            for (int i = 0; i < 4; ++i) {
+                track.AddEvent({i * 480, static_cast<uint8_t>(0x90 + t), static_cast<uint8_t>(60 + t), 90, 0});
+                track.AddEvent({i * 480 + 400, static_cast<uint8_t>(0x80 + t), static_cast<uint8_t>(60 + t), 0, 0});
+            }
+            track.Normalize();
+        }
+        path = (folder / "three.mid").string();
+        std::string error;
+        ASSERT_TRUE(SaveSongAsMidiFile(made, path, 1, 960, &error)) << error;
+        ASSERT_TRUE(LoadMidiFileIntoSong(song, path, &error)) << error;
+        PrepareSongForImport(song);
+    }
+    void TearDown() override
+    {
+        scope.reset();
+        ProgramDialogFixture::TearDown();
+    }
+    static QAbstractButton* Radio(ovDialog& d, const char* name) { return qobject_cast<QAbstractButton*>(Item(d, name)); }
+};
+
+TEST_F(MidiImportDialogTest, TracksShownAndTheChosenOnesImported)
+{
+    MidiImportOptions options;
+    DlgMidiImport d(song, options, path);
+    std::string tracks, tempo;
+    std::vector<std::string> lines;
+    int selected = 0;
+    WhileOpen([&] {
+        tracks = GetWindowText(d.GetItem("ntr"));
+        tempo = GetWindowText(d.GetItem("tempo"));
+        lines = d.TrackLines();
+        auto* list = qobject_cast<QListWidget*>(Item(d, "tracks"));
+        selected = static_cast<int>(list->selectedItems().size());
+        list->item(1)->setSelected(false);   // tracks 1 and 3
+        ClickButton("OK");
+    });
+    EXPECT_EQ(d.DoModal(), 1);
+    EXPECT_EQ(tracks, "3");
+    EXPECT_EQ(tempo, "-");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("Track 1: Part 1", 0), 0u) << lines[0];
+    EXPECT_EQ(selected, 3);
+    ASSERT_EQ(options.tracks.size(), 4u);
+    EXPECT_FALSE(options.tracks[1].skip);
+    EXPECT_TRUE(options.tracks[2].skip);
+    EXPECT_FALSE(options.tracks[3].skip);
+    // Notes all the same distance apart give no proposal: the sixteenth stays.
+    EXPECT_EQ(options.quantisation.shortest.GetTicks(), 240);
+    EXPECT_EQ(options.splitTrack, -1);
+}
+
+TEST_F(MidiImportDialogTest, NoTrackSelectedImportsEveryTrackAndTheSplitIsStored)
+{
+    MidiImportOptions options;
+    DlgMidiImport d(song, options, path);
+    bool greyedWhileOff = false, enabledWhenOn = false;
+    WhileOpen([&] {
+        greyedWhileOff = !Item(d, "spltrk")->isEnabled();
+        QTest::mouseClick(Radio(d, "spl"), Qt::LeftButton);
+        enabledWhenOn = Item(d, "spltrk")->isEnabled();
+        SetWindowText(d.GetItem("spltrk"), "2");
+        SetWindowText(d.GetItem("splbut"), "g1");
+        ClickButton("none");
+        QTest::mouseClick(Radio(d, "nw"), Qt::LeftButton);   // the whole note
+        ClickButton("OK");
+    });
+    EXPECT_EQ(d.DoModal(), 1);
+    EXPECT_TRUE(greyedWhileOff);
+    EXPECT_TRUE(enabledWhenOn);
+    for (const auto& t : options.tracks)
+        EXPECT_FALSE(t.skip);
+    EXPECT_EQ(options.splitTrack, 2);
+    EXPECT_EQ(options.splitKey, 67);
+    EXPECT_EQ(options.quantisation.shortest.GetTicks(), 3840);
+}
+
+} // namespace
