@@ -6,7 +6,7 @@
 #include "core/files/PathUtils.h"
 #include "document/SmallRecords.h"
 #include "files/FileTypes.h"
-#include "midi/ImportEvents.h"
+#include "midi/MidiImport.h"
 #include "notation/Tuplet.h"
 
 #include <string>
@@ -26,7 +26,7 @@ SELFTEST(CalcCongruencet1Test, "t1Test")
 SELFTEST(FindEventRange1FunctionTest, "FunctionTest")
 {
     ImportEventList list;
-    IndexRange r;
+    ImportIndexRange r;
     bool b = list.FindEventRange(0, r);
     SELFTEST_CHECK(t, !b);
     SELFTEST_CHECK(t, r.Empty());
@@ -46,7 +46,7 @@ SELFTEST(FindEventRange1FunctionTest, "FunctionTest")
     SELFTEST_CHECK(t, r.iEnd == 1);
 
     list.Clear();
-    r = IndexRange{};
+    r = ImportIndexRange{};
     list.AppendMarker(1);
     list.FindEventRange(0, r);
     SELFTEST_CHECK(t, r.Empty());
@@ -62,7 +62,7 @@ SELFTEST(FindEventRange1FunctionTest, "FunctionTest")
     SELFTEST_CHECK(t, r.iEnd == 1);
 
     list.Clear();
-    r = IndexRange{};
+    r = ImportIndexRange{};
     for (int bar : {1, 3, 3})
         list.AppendMarker(bar);
     const struct { int bar; bool found; int begin, end; } steps[] = {

@@ -146,10 +146,10 @@ void BuildQuantisationSchemes(MidiImportOptions& options, const std::vector<Mete
 
 int CalcCongruence(int a, int b, int c, int d)
 {
-    const int lo = std::min(a, c), hi = std::max(a, c);
-    const int lo2 = std::min(b, d), hi2 = std::max(b, d);
+    const int64_t lo = std::min(a, c), hi = std::max(a, c);
+    const int64_t lo2 = std::min(b, d), hi2 = std::max(b, d);
     if (hi < lo2 && hi2 > lo)
-        return (lo2 - hi) * 100 / (hi2 - lo);
+        return static_cast<int>((lo2 - hi) * 100 / (hi2 - lo));
     return 0;
 }
 
@@ -363,6 +363,14 @@ bool FindEventRange(const ImportEventList& list, int bar, ImportRange& range)
     while (range.end < n && list.events[static_cast<size_t>(range.end)].bar <= bar)
         ++range.end;
     return true;
+}
+
+bool ImportEventList::FindEventRange(int bar, ImportIndexRange& range) const
+{
+    ImportRange r{std::clamp(range.iBegin, 0, Count()), 0};
+    const bool found = ::FindEventRange(*this, bar, r);
+    range = {r.begin, r.end};
+    return found;
 }
 
 void ImportEventList::RepairBarIndices(int track)

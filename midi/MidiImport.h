@@ -107,6 +107,14 @@ struct ImportRange
     int end = 0;
 };
 
+// A run of events [iBegin, iEnd) as the self tests name it.
+struct ImportIndexRange
+{
+    int iBegin = 0;
+    int iEnd = 0;
+    bool Empty() const { return iBegin >= iEnd; }
+};
+
 // A piece of written rhythm: its value and place, and what kind of swing piece it is.
 struct NoteSegment
 {
@@ -141,6 +149,12 @@ public:
     int leadingInserts = 0;
 
     int Count() const { return static_cast<int>(events.size()); }
+    const ImportEvent& At(int i) const { return events.at(static_cast<size_t>(i)); }
+    void Append(const ImportEvent& event) { events.push_back(event); }
+    void Clear() { events.clear(); }
+    // The events placed in `bar`, searched on from range.iBegin (a range left beyond
+    // the list starts at its end); false with an empty range at the end when none lies at or after it.
+    bool FindEventRange(int bar, ImportIndexRange& range) const;
     bool FindBarRange(int barStart, int barLength, ImportRange& range, int grid) const;
     bool FindSpanEvents(int spanStart, int spanLength, ImportRange& range, int halfGrid) const;
     bool NarrowByMidpoints(int spanStart, int spanLength, ImportRange& range) const;
@@ -161,6 +175,7 @@ std::unique_ptr<ImportEventList> GroupNotesIntoEvents(const std::vector<MidiNote
 std::unique_ptr<ImportEventList> BuildImportEventList(MidiTrack& track, int gridTicks);
 
 // -- measures of the search
+// The overlap of [a, b] and [c, d] in percent of their union; 0 when they do not overlap.
 int CalcCongruence(int a, int b, int c, int d);
 int EventCoverage(int start, int length, const ImportEvent& e);
 int SpanCoverage(int start, int length, const ImportEvent& e);

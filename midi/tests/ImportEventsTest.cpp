@@ -1,5 +1,5 @@
 // ImportEventsTest.cpp: the overlap in percent and the bar search over placed events.
-#include "midi/ImportEvents.h"
+#include "midi/MidiImport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ TEST(ImportEvents, CongruenceIsTheOverlapInPercentOfTheUnion)
 TEST(ImportEvents, FindEventRangeWalksTheBarsForward)
 {
     ImportEventList list;
-    IndexRange r;
+    ImportIndexRange r;
     EXPECT_FALSE(list.FindEventRange(0, r));
     EXPECT_TRUE(r.Empty());
     EXPECT_EQ(r.iBegin, 0);

@@ -10,14 +10,6 @@
 
 namespace {
 
-ImportEventList Markers(std::initializer_list<int> bars)
-{
-    ImportEventList list;
-    for (int b : bars)
-        list.AppendMarker(b);
-    return list;
-}
-
 MidiNote Note(int start, int duration, int key)
 {
     return MidiNote{start, duration, static_cast<uint8_t>(key), 90};
@@ -67,43 +59,6 @@ Meter Simple(int n, int d)
 }
 
 }  // namespace
-
-TEST(MidiImport, CongruenceIsTheOverlapInPercentOfTheUnion)
-{
-    struct Case
-    {
-        int a, b, c, d, expected;
-    };
-    for (const Case& c : {Case{0, 1, 0, 1, 100}, Case{0, 90, 0, 100, 90}, Case{50, 100, 0, 100, 50},
-                          Case{0, 100, 50, 100, 50}, Case{0, 100, 50, 150, 33}, Case{0, 100, 100, 200, 0}})
-        EXPECT_EQ(CalcCongruence(c.a, c.b, c.c, c.d), c.expected) << c.a << " " << c.b << " " << c.c << " " << c.d;
-}
-
-TEST(MidiImport, FindEventRangeOfPlacedBars)
-{
-    struct Case
-    {
-        std::vector<int> markers;
-        int bar;
-        bool found;
-        int begin, end;
-    };
-    const Case cases[] = {
-        {{}, 0, false, 0, 0},      {{0}, 0, true, 0, 1},      {{0}, 1, false, 1, 1},     {{1}, 0, true, 0, 0},
-        {{1, 3, 3}, 0, true, 0, 0}, {{1, 3, 3}, 1, true, 0, 1}, {{1, 3, 3}, 2, true, 1, 1}, {{1, 3, 3}, 3, true, 1, 3},
-        {{1, 3, 3}, 4, false, 3, 3},
-    };
-    for (const Case& c : cases) {
-        ImportEventList list;
-        for (int b : c.markers)
-            list.AppendMarker(b);
-        ImportRange range;
-        EXPECT_EQ(FindEventRange(list, c.bar, range), c.found) << c.bar;
-        EXPECT_EQ(range.begin, c.begin) << c.bar;
-        EXPECT_EQ(range.end, c.end) << c.bar;
-    }
-    (void)Markers;
-}
 
 TEST(MidiImport, NotesCloserThanHalfAGridFormOneChordAndKeysAreNotDoubled)
 {
