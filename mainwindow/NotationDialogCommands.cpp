@@ -10,6 +10,9 @@
 #include "dialogs/NoteSpacingDialog.h"
 #include "dialogs/PageLayoutDialog.h"
 #include "dialogs/PieceTitleDialog.h"
+#include "dialogs/ScoreWizard.h"
+#include "dialogs/StaffDialog.h"
+#include "dialogs/TranspositionDialog.h"
 #include "dialogs/VerticalSpacingDialog.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
@@ -25,6 +28,21 @@ void OpenPageLayout(MainCommandPool& pool, int tab)
 {
     DlgLayout dialog(pool.GetDoc(), tab);
     dialog.DoModal(MainOwner());
+}
+
+// A new document whose piece comes from the ensemble chooser (2) or the
+// score wizard (3); a cancelled choice leaves the new document's usual
+// empty piece.
+void NewDocumentFromDialog(MainCommandPool& pool, int kind)
+{
+    Doc& doc = pool.GetDoc();
+    pool.NewDocument(kind);
+    if (doc.NumPieces() != 0)
+        return;   // the user kept the old document
+    if (!AddPieceByKind(doc, kind) && doc.NumPieces() == 0)
+        doc.AddDefaultPiece("");
+    doc._modified = false;
+    doc.Reformat();
 }
 
 } // namespace
@@ -54,6 +72,18 @@ const std::vector<CommandItem<MainCommandPool>>& MainCommandPool::NotationDialog
              dialog.DoModal(MainOwner());
          },
          {}, "Dlg_VerticalFormatting"},
+        {[](MainCommandPool& p) {
+             if (Piece* piece = p.GetDoc().GetActivePiece())
+                 RunStaffDialog(p.GetDoc(), *piece);
+         },
+         {}, "Dlg_Masterstaff"},
+        {[](MainCommandPool& p) {
+             if (Piece* piece = p.GetDoc().GetActivePiece())
+                 RunPieceTransposition(p.GetDoc(), *piece);
+         },
+         {}, "Dlg_Transpose"},
+        {[](MainCommandPool& p) { NewDocumentFromDialog(p, 2); }, {}, "File_NewFromTemplate"},
+        {[](MainCommandPool& p) { NewDocumentFromDialog(p, 3); }, {}, "File_NewFromWizard"},
         {{}, {}, nullptr},
     };
     return table;

@@ -8,11 +8,15 @@
 #include "dialogs/MessageBoxes.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocWriter.h"
+#include "core/app/App.h"
+#include "document/InstrumentTable.h"
+#include "testing/Golden.h"
 #include "text/MusicFontManager.h"
 
 #include <QTest>
 #include <QWidget>
 
+#include <filesystem>
 #include <sstream>
 
 const char* const kTwoBarPiece = "Music\n"
@@ -62,6 +66,17 @@ std::string NotationDialogFixture::Text()
         if (line.rfind("% created", 0) != 0 && line.rfind("% last modified", 0) != 0)
             text += line + "\n";
     return text;
+}
+
+void NotationDialogFixture::InstallInstruments()
+{
+    namespace fs = std::filesystem;
+    const fs::path source = SourcePath("data/Config/instruments.lua");
+    const fs::path target = ovGetApp()->GetSystemConfigPath("instruments.lua");
+    fs::create_directories(target.parent_path());
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+    if (TheInstrumentTable().NumInstruments() == 0)
+        TheInstrumentTable().LoadFile(source.string());
 }
 
 std::string NotationDialogFixture::UndoNames()

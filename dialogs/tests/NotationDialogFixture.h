@@ -31,6 +31,9 @@ protected:
     // The captions of the undo list, newest first, joined by "|".
     static std::string UndoNames();
     static void Undo();
+    // The program's instrument definitions where the program looks for them,
+    // and read into its table.
+    static void InstallInstruments();
 
     // The text of the named field of the open dialog, and typing into it.
     static std::string FieldText(ovDialog& dialog, const std::string& name);

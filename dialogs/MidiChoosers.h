@@ -1,0 +1,32 @@
+// MidiChoosers.h: the General MIDI program names, the MIDI note names of the
+// program language, and the two popup menus that choose a program or a
+// pitch by them.
+#pragma once
+
+#include "Lib/WinTypes.h"
+
+#include <string>
+#include <vector>
+
+// The 128 short General MIDI program names (every language uses the same).
+const std::vector<std::string>& GMProgramNames();
+// The index of the first entry equal to `text`; 127 when none is.
+int FindGMProgram(const std::string& text, const std::vector<std::string>& table);
+// The 128 MIDI note names: "C3" for note 0, "c1" for note 60, "g6" for 127;
+// B flat and B are "B" and "H" in the German table, "Bb" and "B" in the other.
+const std::vector<std::string>& MidiNoteNames(bool german);
+// The table of the program language.
+const std::vector<std::string>& MidiNoteNames();
+// `FindGMProgram` on the note-name table of the program language.
+int FindNoteName(const std::string& text);
+// The text of a program button: "-" for a negative program, else the number
+// counted from 1, a blank and the name.
+std::string ProgramButtonText(int program);
+
+// The program menu below `control` (4 columns of 32 in groups of 8, the
+// current program checked); true with the chosen program, false (and the
+// program unchanged) when it was closed without a choice.
+bool SelectMidiProgram(int& program, HWND control);
+// The pitch menu below `control`: the names of the notes first .. first +
+// 12 x octaves - 1, one octave per column, the current pitch checked.
+bool SelectMidiPitch(int& pitch, HWND control, const std::vector<std::string>& names, int octaves, int first);
