@@ -8,15 +8,24 @@
 #include "dialogs/NoteSpacingDialog.h"
 #include "dialogs/PageLayoutDialog.h"
 #include "dialogs/PieceTitleDialog.h"
+#include "dialogs/ScoreWizard.h"
+#include "dialogs/StaffDialog.h"
+#include "dialogs/TranspositionDialog.h"
 #include "dialogs/Prompts.h"
 #include "dialogs/VerticalSpacingDialog.h"
 #include "document/Doc.h"
+#include "document/Ensemble.h"
+#include "document/InstrumentTable.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
 #include "files/oxel/OxelReading.h"
 
 #include <QApplication>
 #include <QTimer>
 
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 
@@ -24,7 +33,10 @@ namespace {
 
 const char* const kPictureScore = "Music\nSet title \"Gigue\"\nSet composer \"J. Ph. Rameau\"\n"
                                   "Voice\n Time{3/4} g a b | c' d' e' |\nEnd\nEnd\n"
-                                  "Music\nVoice\n Time{4/4} c d e f |\nEnd\nEnd\n";
+                                  "Music\nVoice\n Time{4/4} c d e f |\nEnd\nEnd\n"
+                                  "Music\n"
+                                  "Staff{name=\"Flute\" abbrev=\"Fl.\"}\nStaff{name=\"Clarinet in Bb\" abbrev=\"Cl.\"}\n"
+                                  "Voice\n Time{4/4} c d e f |\nEnd\nVoice\n c d e f |\nEnd\nEnd\n";
 
 // Opens the dialog, grabs it once it stands and closes it.
 void NotationPicture(ovDialog& dialog, const std::string& file)
@@ -81,13 +93,43 @@ void NotationDialogs(Doc& doc, const std::string& out, const std::string& langua
         DlgPromptStr d(language == "de" ? "Text suchen" : "Find text", "Text:", text, 1);
         NotationPicture(d, out + "/prompt-text" + suffix);
     }
+    {
+        DlgMasterstaff d(doc.GetPiece(2));
+        d._currentStaff = 1;
+        NotationPicture(d, out + "/staff-dialog" + suffix);
+    }
+    {
+        DlgTranspose d(doc.GetPiece(0), -1);
+        NotationPicture(d, out + "/transpose-piece" + suffix);
+    }
+    {
+        DlgTranspose d(doc.GetPiece(2), 1);
+        NotationPicture(d, out + "/transpose-instrument" + suffix);
+    }
+    {
+        DlgTranspose1 d;
+        NotationPicture(d, out + "/transpose-interval" + suffix);
+    }
+    {
+        DlgScoreWizard d(0);
+        NotationPicture(d, out + "/score-wizard" + suffix);
+    }
+    {
+        DlgScoreWizard d(1);
+        NotationPicture(d, out + "/score-wizard-single" + suffix);
+    }
+    {
+        DlgEnsemble d;
+        NotationPicture(d, out + "/ensembles" + suffix);
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string out = argc > 1 ? argv[1] : ".";
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const std::string out = std::filesystem::absolute(argc > 1 ? argv[1] : ".").string();
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     InstallWindowServices();
@@ -97,6 +139,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the score of the pictures did not read\n");
         return 1;
     }
+    doc.GetPiece(2)->GetStaff(1)->SetTranspositionRaw(Interval(1, 0, -1));
+    // The instrument definitions and ensembles, read from a copy in the
+    // output folder, where the wizard also looks for its favourites.
+    const char* data = std::getenv("TAVRIN_DATA_DIR");
+    const std::filesystem::path config = std::filesystem::path(data ? data : "data") / "Config";
+    for (const char* name : {"instruments.lua", "ensembles.lua"})
+        std::filesystem::copy_file(config / name, std::filesystem::path(out) / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::current_path(out);
+    TheInstrumentTable().LoadFile("instruments.lua");
+    TheEnsembleList().LoadFile("ensembles.lua");
     SetLanguage(0);
     NotationDialogs(doc, out, "en");
     SetLanguage(1);

@@ -29,7 +29,7 @@
 namespace {
 
 const char* const kThreeStaves = "Music\n"
-                                 "Set grouping [1-3]\n"
+                                 "Set grouping 1=3\n"
                                  "Staff{name=\"Flute\" abbrev=\"Fl.\" channel=6}\n"
                                  "Staff{name=\"Oboe\" abbrev=\"Ob.\" h=620}\n"
                                  "Staff{}\n"
@@ -224,8 +224,8 @@ TEST_F(StaffDialogTest, AddedStavesAreForgottenOnCancelAndAppendedOnOk)
 TEST_F(StaffDialogTest, DeletingEveryStaffButOneLeavesNoBracketsAndUndoBringsThemBack)
 {
     Read(kThreeStaves);
-    ASSERT_FALSE(ThePiece()._bracketGroup->_groups.empty() && ThePiece()._braceGroup->_groups.empty() &&
-                 ThePiece()._vBarlineGroups.empty());
+    ASSERT_FALSE(ThePiece()._bracketGroup->_groups.empty());
+    ASSERT_TRUE(recording.boxes.empty());
     const std::string before = Text();
     DlgMasterstaff d(&ThePiece());
     bool deleteAtOne = true;
