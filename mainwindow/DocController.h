@@ -147,6 +147,8 @@ public:
     // A command whose tool comes with the mouse tools: after the checks it
     // says so and pushes nothing.
     void PushToolCommand(const char* caption, bool needsPiece, bool needsFreeStack);
+    // Pushes the tool the tools library makes for the command `name`; false when it builds none.
+    bool PushNamedTool(const char* name);
 
     // The crash dialog of the input handlers: the handler's name, the failure
     // text and the current tool's class; answers 1 (rescue and end), 2 (end

@@ -21,6 +21,7 @@
 #include "mainwindow/ProgramMidi.h"
 #include "midi/piece/PiecePlayback.h"
 #include "platform/UiServices.h"
+#include "tools/ToolFactory.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -70,6 +71,11 @@ std::function<void(DC&)> Push(int id, bool needsPiece, bool needsFreeStack, bool
         const auto stackOk = [&] { return !needsFreeStack || c.CanPushTool(); };
         if (stackFirst ? !(stackOk() && pieceOk()) : !(pieceOk() && stackOk()))
             return;
+        // A command whose tool the tools library builds pushes it, found by the command's name.
+        for (const Item* item = DocController::CommandItems(); item && item->_exec; ++item) {
+            if (item->_textId == id && c.PushNamedTool(item->_name))
+                return;
+        }
         c.PushToolCommand(DocController::GetDocControllerCommandText(id), needsPiece, needsFreeStack);
     };
 }
@@ -657,6 +663,19 @@ void DocController::ReformatActivePiece()
     if (Piece* piece = doc->GetActivePiece())
         piece->SetUpdateFlags(60);
     doc->Reformat();
+}
+
+bool DocController::PushNamedTool(const char* name)
+{
+    if (!name || !TheToolFactory().HasNamed(name))
+        return false;
+    ToolContext context{GetDoc(), nullptr, 0, this};
+    // A maker that declines (paste without copied music) pushes nothing.
+    if (Tool* tool = TheToolFactory().CreateNamed(name, context)) {
+        PushTool(tool);
+        SetFocus(_h.Handle());
+    }
+    return true;
 }
 
 void DocController::PushToolCommand(const char* caption, bool, bool)

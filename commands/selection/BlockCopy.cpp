@@ -28,6 +28,16 @@ using CopyMap = std::unordered_map<const Event*, Event*>;
 // The events of source bars first .. first + count - 1 cloned into the same
 // distance from `to` in the target voice, which was emptied there; `map`
 // learns which copy belongs to which source event.
+Event* FirstEventAfterBar(Voice& voice, int bar)
+{
+    for (int b = bar + 1; b < voice.GetBarCount(); ++b) {
+        const BarRecord& record = voice.GetBarRecord(b);
+        if (record._count > 0)
+            return record._first;
+    }
+    return nullptr;
+}
+
 void CopyBarsTo(const Voice& source, Voice& target, int first, int to, int count, CopyMap& map)
 {
     const Event* firstCopied = nullptr;
@@ -39,7 +49,10 @@ void CopyBarsTo(const Voice& source, Voice& target, int first, int to, int count
             break;
         Event* copy = e->Clone();
         copy->_pVoice = &target;
-        target.AddEventToBar(copy, to + (e->_ibar - first));
+        // The copy goes before the events of the later bars: the voice's list
+        // keeps the bars' order, which the undo snapshots and files are written in.
+        const int into = to + (e->_ibar - first);
+        target.AddEvent(copy, into, FirstEventAfterBar(target, into));
         map[e] = copy;
         if (!firstCopied)
             firstCopied = e;

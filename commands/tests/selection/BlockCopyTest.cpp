@@ -186,3 +186,27 @@ TEST(BlockCopy, TheCurrentVoiceIsMadeCurrentOnEveryStaff)
     EXPECT_EQ(piece.GetStaff(1)->NumVoices(), 2);
     EXPECT_EQ(piece.GetStaff(1)->_activeVoice, 1);
 }
+
+TEST(BlockCopy, CopiesIntoAnEarlierBarKeepTheVoicesListInBarOrder)
+{
+    // The list order is what undo snapshots and files keep: a copy put behind
+    // the later bars' events would come back in the last bar.
+    auto doc = MarkedScore(4, 1);
+    Piece& piece = *doc->GetPiece(0);
+    Voice& voice = *piece.GetVoice(0);
+    voice.ClearBars(1, 1);
+    voice.CalcEventtimesForBar(1);
+    piece.SetBlockSelection(0, 0, 1, 1);
+    ASSERT_EQ(CopyBlock(piece, piece, 0, 1), kBlockCopied);
+    std::string order;
+    int last = -1;
+    bool ordered = true;
+    for (const Event* e = voice.GetFirstEvent(); e; e = e->_next) {
+        ordered = ordered && e->_ibar >= last;
+        last = e->_ibar;
+        order += std::to_string(e->_ibar);
+    }
+    EXPECT_TRUE(ordered) << order;
+    EXPECT_EQ(order, "00112233");
+    EXPECT_EQ(BlockCopyBarText(voice, 1), "n0 r");
+}

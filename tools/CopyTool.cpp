@@ -1,0 +1,214 @@
+// CopyTool.cpp: the copy and paste tool of blocks of bars and of notes.
+#include "tools/CopyTool.h"
+
+#include "Lib/widgets/Clipboard.h"
+#include "commands/selection/BlockCopy.h"
+#include "commands/undo/CommandHolder.h"
+#include "commands/undo/DocCommand.h"
+#include "core/app/AppSettings.h"
+#include "core/app/Output.h"
+#include "core/diag/ProblemList.h"
+#include "core/text/Language.h"
+#include "document/Doc.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "files/oxel/OxelReading.h"
+#include "tools/ClickSearch.h"
+#include "tools/ToolFactory.h"
+#include "tools/ToolKeys.h"
+#include "voices/Event.h"
+#include "voices/Voice.h"
+
+#include <memory>
+
+namespace {
+
+const char* CopyToolText(const char* english, const char* german)
+{
+    return _7_(english, german, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+// The voice of the staff that a copy of notes goes into: the staff's active one.
+Voice* CopyTargetVoice(Piece& piece, int staff)
+{
+    MasterStaff* master = piece.GetStaff(staff);
+    return master ? master->GetActiveVoice() : nullptr;
+}
+
+} // namespace
+
+const char* TCopyTool::CopyErrorText(int code)
+{
+    // Built once, in the language of the first use.
+    static const char* const texts[3] = {
+        CopyToolText("Destination-range to close to the bottom\nSome copied staves would go below the system.",
+                     "Zielbereich zu nahe am unteren Rand\nEinige kopierte Notenzeilen l\xe4gen unter dem System."),
+        CopyToolText("Destinationstaves must have same number of voices as source-staves",
+                     "Zielnotenzeilen m\xfcssen gleich viele Stimmen wie die Quellnotenzeilen haben"),
+        CopyToolText("Overlapping of source- and destination-range not allowed",
+                     "\xdc" "berlappung von Quell- und Zielbereich nicht erlaubt"),
+    };
+    return code >= 1 && code <= 3 ? texts[code - 1] : "";
+}
+
+TCopyTool::TCopyTool(Doc* doc, int mode) : Tool(doc), _mode(mode), _source(doc ? doc->GetActivePiece() : nullptr)
+{
+    if (_source && _source->HasObjectSelection()) {
+        _hint = CopyToolText("Leftclick to destination: copy notes/rests\nLeftclick with Shift: keep notes in that "
+                             "bar\nrightclick or [Esc]: cancel",
+                             "Linksklick aufs Ziel: Noten/Pausen kopieren\nLinksklick mit Shift: Noten im Takt "
+                             "halten\nRechtsklick oder [Esc]: abbrechen");
+    } else {
+        const char* what = mode == kPaste ? CopyToolText("paste bars", "Takte einf\xfcgen")
+                                          : CopyToolText("copy bars", "Takte kopieren");
+        _hint = std::string(CopyToolText("Leftclick into destination-bar: ", "Linksklick in den Zieltakt: ")) + what +
+                CopyToolText("\nrightclick or [Esc]: cancel", "\nRechtsklick oder [Esc]: abbrechen");
+    }
+}
+
+void TCopyTool::Fail(int code)
+{
+    _failed = true;
+    _error = CopyErrorText(code);
+}
+
+void TCopyTool::CopyBlockTo(Piece& destination, Piece& source, int staff, int bar)
+{
+    CommandHolder holder;
+    holder.BeginPieceWrap(&destination, EnglishCaption("Copy bars"));
+    const SelectedBlock block = source._selectedBlocks.front();
+    const int code = &source == &destination ? CopyBlockInPlace(destination, staff, bar)
+                                             : CopyBlock(destination, source, staff, bar);
+    if (code != kBlockCopied) {
+        holder.Cancel();
+        if (code != kBlockEmpty)
+            Fail(code);
+        return;
+    }
+    if (&source != &destination && AppSettings::_moveBlockMarksOnCopy)
+        destination.SetBlockSelection(bar, staff, block.lastBar - block.firstBar + 1,
+                                      block.lastStaff - block.firstStaff + 1);
+}
+
+void TCopyTool::Paste(ClickInfo&, Piece& destination, int staff, int bar)
+{
+    if (!IsClipboardFormatReady(kOxelFormat))
+        return;
+    const std::string text = GetOxelFromClipboard();
+    if (text.empty()) {
+        ReportProblem("clipboard problem 1");
+        return;
+    }
+    Doc& doc = *_pDoc;
+    const int pieces = doc.NumPieces();
+    const int active = doc.GetActivePieceIndex();
+    ReadOxelText(doc, text, false);
+    if (doc.NumPieces() <= pieces) {
+        // Nothing was read: the document's own last piece must stay.
+        ReportProblem("clipboard problem 2");
+        doc.SetActivePiece(active);
+        return;
+    }
+    // Only the first piece the text made is pasted; any further ones go again.
+    std::unique_ptr<Piece> pasted = doc.RemovePieceAt(pieces);
+    while (doc.NumPieces() > pieces)
+        doc.RemovePieceAt(doc.NumPieces() - 1);
+    doc.SetActivePiece(active);
+    pasted->SelectAllBars();
+    CommandHolder holder;
+    holder.BeginPieceWrap(&destination, EnglishCaption("Paste bars from clipboard"));
+    const int code = CopyBlock(destination, *pasted, staff, bar);
+    if (code != kBlockCopied) {
+        holder.Cancel();
+        if (code != kBlockEmpty)
+            Fail(code);
+    }
+}
+
+void TCopyTool::CopyEventsTo(ToolResult& result, ClickInfo& click, unsigned keys, Piece& destination)
+{
+    Voice* voice = CopyTargetVoice(destination, click._hitStaff);
+    if (!voice)
+        return;
+    const int bar = click._hitBar;
+    // The destination's time: the clicked event's start, or the end of the bar's events.
+    const int time = click._hitEvent ? click._hitEvent->_time : Piece::CopyTargetTime(*voice, bar, 1 << 20, false);
+    const bool keepInBar = (keys & MK_SHIFT) != 0;
+    if (keepInBar && click._hitEvent && destination.IsInSelection(click._hitEvent)) {
+        ShowMessage(CopyToolText("Destination must not lie within a marked section!",
+                                 "Das Ziel darf nicht im markierten Bereich liegen!"));
+        result.SetPop();
+        return;
+    }
+    CommandHolder holder;
+    holder.BeginPieceWrap(&destination, EnglishCaption("Copy selection"));
+    destination.CopySelectionTo(voice, bar, time, false, keepInBar ? 1 : 3);
+    result.updateLevel = 2;
+    result.redraw = true;
+}
+
+void TCopyTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
+{
+    result = ToolResult();
+    if (!_pDoc)
+        return;
+    click._anchorKind = 3;
+    const SystemSpot spot = LocateSystem(*_pDoc, click, keys);
+    if (!spot || !spot.piece || !FillStaffHit(click, spot))
+        return;
+    Piece& destination = *spot.piece;
+    result.handled = true;
+    if (_mode == kPaste) {
+        Paste(click, destination, click._hitStaff, click._hitBar);
+    } else if (destination.HasObjectSelection()) {
+        if (Event* event = FindEventNear(spot, click))
+            click._hitEvent = event;
+        CopyEventsTo(result, click, keys, destination);
+        return;
+    } else if (destination.HasBlockSelection()) {
+        CopyBlockTo(destination, destination, click._hitStaff, click._hitBar);
+    } else if (_source && _source != &destination && _source->HasBlockSelection()) {
+        CopyBlockTo(destination, *_source, click._hitStaff, click._hitBar);
+    } else {
+        return;
+    }
+    result.updateLevel = 2;
+    result.redraw = true;
+}
+
+void TCopyTool::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
+{
+    if (_failed)
+        ShowMessage(_error.c_str());
+    result.SetPop();
+    result.redraw = true;
+}
+
+void TCopyTool::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
+{
+    result.SetPop();
+}
+
+void TCopyTool::OnMouseMove(ToolResult& result, ClickInfo&, unsigned)
+{
+    result = ToolResult();
+}
+
+void TCopyTool::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
+{
+    if (key == 27)
+        result.SetPop();
+    else
+        result.handled = true;
+}
+
+void RegisterCopyTools(ToolFactory& factory)
+{
+    factory.RegisterNamed("PushCopyTool", [](ToolContext& c) -> Tool* { return new TCopyTool(c.doc, TCopyTool::kCopy); });
+    factory.RegisterNamed("PushPasteTool", [](ToolContext& c) -> Tool* {
+        // Pasting needs copied music on the clipboard.
+        if (!IsClipboardFormatReady(kOxelFormat))
+            return nullptr;
+        return new TCopyTool(c.doc, TCopyTool::kPaste);
+    });
+}

@@ -1,0 +1,160 @@
+// CopyToolTest.cpp: the copy tool pushed by its commands: a block of bars, a
+// range of notes and the bars on the clipboard copied to the bar clicked next,
+// each one undo step; errors shown on the release; Escape and a right click cancel.
+#include "Lib/widgets/Clipboard.h"
+#include "commands/undo/UndoManager.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "tools/CopyTool.h"
+#include "tools/tests/MenuTestSupport.h"
+#include "tools/tests/ToolTestSupport.h"
+#include "voices/Voice.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CopyOutcome
+{
+    std::string stackPushed, stackAfter;
+    std::vector<std::string> boxes;
+    EditTrace trace;
+};
+
+class CopyToolTest : public ToolWindowFixture
+{
+protected:
+    // Selects with `select`, runs the command, then clicks (left, or as
+    // `button`) into `bar` of the staff at a quarter of its width.
+    CopyOutcome Copy(const std::vector<std::string>& bars, const std::function<void(Piece&)>& select,
+                     const char* command, int bar, Qt::MouseButton button = Qt::LeftButton,
+                     Qt::KeyboardModifiers keys = {})
+    {
+        CopyOutcome out;
+        const bool looked = Run(VoiceScore(bars), [&](ScoreSession& s) {
+            Doc& doc = s.GetDoc();
+            select(s.GetPiece());
+            TheUndoManager().Clear();
+            out.trace.before = VoicePart(s.Oxel());
+            out.trace.bytesBefore = DocBytes(doc);
+            s.Window().ExecuteCommand(command);
+            out.stackPushed = s.Stack();
+            _ui.boxes.clear();
+            _ui.shift = (keys & Qt::ShiftModifier) != 0;
+            s.Click(s.At(bar, 0.25, 4), button, keys);
+            _ui.shift = false;
+            QApplication::processEvents();
+            out.stackAfter = s.Stack();
+            out.boxes = _ui.boxes;
+            RecordEditAndUndo(out.trace, doc, [&] { return VoicePart(s.Oxel()); });
+            // The pages are made again, as the window does after undo and redo.
+            s.Score().ReformatActivePiece();
+        });
+        EXPECT_TRUE(looked);
+        return out;
+    }
+};
+
+const char* kCopyBaseStack = "Tool => TNoteTool  Stack=[TNoteTool]";
+const char* kCopyPushedStack = "Tool => TCopyTool  Stack=[TCopyTool, TNoteTool]";
+
+void SelectFirstBar(Piece& piece)
+{
+    piece.SetBlockSelection(0, 0, 1, 1);
+}
+
+// Undo gives back the document byte for byte; redo gives back the music
+// (its layout fields follow when the window formats the piece again).
+void ExpectCopyUndoAndRedo(const EditTrace& trace)
+{
+    EXPECT_TRUE(trace.undone == trace.before) << FirstDifference(trace.undone, trace.before);
+    EXPECT_TRUE(trace.bytesUndone == trace.bytesBefore);
+    EXPECT_TRUE(trace.redone == trace.after) << FirstDifference(trace.redone, trace.after);
+}
+
+bool AnyBoxHas(const std::vector<std::string>& boxes, const std::string& text)
+{
+    for (const std::string& box : boxes)
+        if (box.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(CopyToolTest, ASelectedBarIsCopiedIntoTheClickedBarAsOneStep)
+{
+    const CopyOutcome out = Copy({"c d e f", "", "g a h c"}, SelectFirstBar, "PushCopyTool", 1);
+    EXPECT_EQ(out.stackPushed, kCopyPushedStack);
+    EXPECT_EQ(out.stackAfter, kCopyBaseStack);
+    EXPECT_NE(out.trace.after.find("4c d e f | \nc d e f | \ng a h c"), std::string::npos) << out.trace.after;
+    EXPECT_EQ(out.trace.captions, "Copy bars");
+    EXPECT_EQ(out.trace.steps, 1);
+    ExpectCopyUndoAndRedo(out.trace);
+    EXPECT_TRUE(out.boxes.empty());
+}
+
+TEST_F(CopyToolTest, ACopyOntoItsOwnSelectionReportsTheOverlapOnTheReleaseAndChangesNothing)
+{
+    const CopyOutcome out = Copy({"c d e f", "", ""}, SelectFirstBar, "PushCopyTool", 0);
+    EXPECT_EQ(out.trace.steps, 0);
+    EXPECT_EQ(out.trace.after, out.trace.before);
+    EXPECT_TRUE(AnyBoxHas(out.boxes, "Overlapping of source- and destination-range not allowed"));
+    EXPECT_EQ(out.stackAfter, kCopyBaseStack);
+}
+
+TEST_F(CopyToolTest, ARightClickOrEscapeCancelsWithoutAChange)
+{
+    const CopyOutcome right = Copy({"c d e f", "", ""}, SelectFirstBar, "PushCopyTool", 1, Qt::RightButton);
+    EXPECT_EQ(right.stackPushed, kCopyPushedStack);
+    EXPECT_EQ(right.stackAfter, kCopyBaseStack);
+    EXPECT_EQ(right.trace.steps, 0);
+
+    std::string pushed, after;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f", ""}), [&](ScoreSession& s) {
+        SelectFirstBar(s.GetPiece());
+        s.Window().ExecuteCommand("PushCopyTool");
+        pushed = s.Stack();
+        s.Key(Qt::Key_Escape);
+        after = s.Stack();
+    }));
+    EXPECT_EQ(pushed, kCopyPushedStack);
+    EXPECT_EQ(after, kCopyBaseStack);
+}
+
+TEST_F(CopyToolTest, SelectedNotesAreCopiedToTheClickedPlace)
+{
+    const CopyOutcome out = Copy(
+        {"c d e f", "g a h c"}, [](Piece& piece) { piece.SelectEvents(0, 0, 0, 0, 2); }, "PushCopyTool", 1);
+    EXPECT_EQ(out.trace.captions, "Copy selection");
+    EXPECT_EQ(out.trace.steps, 1);
+    EXPECT_TRUE(out.trace.after != out.trace.before);
+    ExpectCopyUndoAndRedo(out.trace);
+}
+
+TEST_F(CopyToolTest, BarsOnTheClipboardArePastedAndPasteWithoutCopiedMusicPushesNothing)
+{
+    ClearClipboard();
+    std::string withoutMusic;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f", ""}), [&](ScoreSession& s) {
+        s.Window().ExecuteCommand("PushPasteTool");
+        withoutMusic = s.Stack();
+    }));
+    EXPECT_EQ(withoutMusic, kCopyBaseStack);
+
+    ASSERT_TRUE(Run(VoiceScore({"g a h c"}), [&](ScoreSession& s) {
+        s.GetPiece().SetBlockSelection(0, 0, 1, 1);
+        std::string oxel;
+        ASSERT_TRUE(s.GetPiece().CopyBlockAsOxel(&oxel));
+        CopyOxelToClipboard(oxel);
+    }));
+    const CopyOutcome out = Copy({"c d e f", "", ""}, [](Piece&) {}, "PushPasteTool", 2);
+    EXPECT_EQ(out.stackPushed, kCopyPushedStack);
+    EXPECT_EQ(out.trace.captions, "Paste bars from clipboard");
+    EXPECT_NE(out.trace.after.find("g a h c"), std::string::npos) << out.trace.after;
+    ExpectCopyUndoAndRedo(out.trace);
+    ClearClipboard();
+}
+
