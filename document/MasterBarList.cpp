@@ -666,7 +666,14 @@ std::vector<PlayOrderEntry> MasterBarList::BuildPlayOrder(const PlayOrderSetting
         } else {
             list->AdvancePass();
             if (code < count) {
-                c = append(code);
+                // A jump back to a repeat whose first bar begins a volta asks that
+                // bar which volta comes now; playing it blindly would reach this
+                // jump again and again.
+                JumpList* target = GetBar(static_cast<unsigned>(code))->GetJumpList();
+                if (code < c && target && !target->codes.empty() && GetBar(static_cast<unsigned>(code))->StartsVoltaAt(code))
+                    c = code;
+                else
+                    c = append(code);
             } else {
                 JumpList* endList = _endBar->GetJumpList();
                 if (!endList || endList->codes.empty())

@@ -92,6 +92,9 @@ TEST(PieceMidiExport, NotesComeBackFromTheFileWithExactTicksKeysAndVelocities)
          nullptr, 1,
          "0 on 72 100, 3838 off 72, 3840 on 74 100, 7678 off 74, 7680 on 76 100, 11518 off 76, "
          "11520 on 74 100, 15358 off 74, 15360 on 77 100, 19198 off 77", 0},
+        {"a volta in the repeat's first bar plays once per pass",
+         OneVoice("", "Time{4/4} |: Volta{\"1.\"} 1c EndVolta :| Volta{\"2.\"} 1d EndVolta |"), nullptr, 1,
+         "0 on 72 100, 3838 off 72, 3840 on 74 100, 7678 off 74", 0},
         {"a grace note before the beat", OneVoice("", "Time{4/4} 4c Grace{8d} 4e 2p |"), nullptr, 1,
          "0 on 72 100, 840 on 74 100, 958 off 72, 958 off 74, 960 on 76 100, 1918 off 76", 0},
         {"dynamics set velocities", OneVoice("", "Time{4/4} Dyn{p} 2c Dyn{ff} 2d |"), nullptr, 1,
