@@ -4,6 +4,7 @@
 #include "Lib/Dialog.h"
 #include "Lib/WindowServices.h"
 #include "core/text/Language.h"
+#include "dialogs/BarNumberDialogs.h"
 #include "dialogs/KeySignatureDialog.h"
 #include "dialogs/NoteSpacingDialog.h"
 #include "dialogs/PageLayoutDialog.h"
@@ -16,6 +17,7 @@
 #include "document/Doc.h"
 #include "document/Ensemble.h"
 #include "document/InstrumentTable.h"
+#include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "files/oxel/OxelReading.h"
@@ -117,6 +119,17 @@ void NotationDialogs(Doc& doc, const std::string& out, const std::string& langua
     {
         DlgScoreWizard d(1);
         NotationPicture(d, out + "/score-wizard-single" + suffix);
+    }
+    {
+        doc.GetPiece(0)->_barNumbersAtBar = 7;
+        DlgBarnum d(doc.GetPiece(0), doc.GetPiece(0)->GetBarList().GetBar(1), true);
+        NotationPicture(d, out + "/bar-numbers" + suffix);
+    }
+    {
+        PartBarNumbers record;
+        record.frequency = 5;
+        DlgBarnum1 d(record);
+        NotationPicture(d, out + "/bar-numbers-parts" + suffix);
     }
     {
         DlgEnsemble d;

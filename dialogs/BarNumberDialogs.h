@@ -1,0 +1,56 @@
+// BarNumberDialogs.h: where bar numbers are shown: for a piece and one of its
+// bars (with the frame of the bar-number style), and for extracted parts.
+#pragma once
+
+#include "Lib/Dialog.h"
+
+#include <cstdint>
+
+class MasterBar;
+class Piece;
+
+// The bar-number settings of extracted parts.
+struct PartBarNumbers
+{
+    std::int16_t frequency = 0;   // 0 none, else a number every that many bars
+    std::uint8_t atLine = 1;      // a number at each line start
+};
+
+class DlgBarnum : public TDialog<DlgBarnum>
+{
+public:
+    // `shiftHeld` adds the line of the bar's index and number jump.
+    DlgBarnum(Piece* piece, MasterBar* bar, bool shiftHeld = false);
+    bool OnInitDialog() override;
+    void DataExchange() override;
+    bool OnCommand(int id, int notifyCode) override;
+
+    // The style of bar numbers in the document's display order.
+    static constexpr int kBarNumberStyle = 26;
+
+private:
+    Piece* _pPiece;
+    MasterBar* _pBar;
+    bool _shiftHeld;
+    int _loadedFrame = 0;   // 0 none, 1 oval, 2 box
+};
+
+class DlgBarnum1 : public TDialog<DlgBarnum1>
+{
+public:
+    explicit DlgBarnum1(PartBarNumbers& record);
+    bool OnInitDialog() override;
+    void DataExchange() override;
+    bool OnCommand(int id, int notifyCode) override;
+
+private:
+    PartBarNumbers& _record;
+};
+
+// The controls both dialogs share: "line", "bars", the "frq" buttons and
+// "nfrq"; `lineText` is the caption of "line".
+void AddBarNumberLocation(ovDialog& dialog, const char* lineText);
+// Loads or stores the frequency through "bars", "frq" and "nfrq".
+void ExchangeBarNumberFrequency(ovDialog& dialog, int& frequency);
+// "frq" and "nfrq" enabled exactly when "bars" is checked.
+void EnableBarNumberFrequency(ovDialog& dialog);
