@@ -23,6 +23,8 @@
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
 #include "document/Doc.h"
+#include "document/Piece.h"
+#include "layout/pages/DocPage.h"
 #include "mainwindow/MainCommandPool.h"
 #include "mainwindow/RecognitionDialog.h"
 #include "commands/undo/CommandBase.h"
@@ -377,6 +379,32 @@ std::vector<PopupEntry> MainController::DropDownEntries(int code)
     return entries;
 }
 
+namespace {
+
+// An undo step over a whole piece puts back a piece object of its own, which
+// no page shows yet: the document is laid out again before it is drawn.
+void LayOutRestoredPieces(Doc& doc)
+{
+    if (doc.IsPieceView())
+        return;
+    for (int i = 0; i < doc.NumPieces(); ++i) {
+        const Piece* piece = doc.GetPiece(i);
+        bool shown = false;
+        for (int page = 0; page < doc.NumPages() && !shown; ++page)
+            for (const DocPage::Entry& entry : doc.GetPage(page)->GetEntries())
+                if (entry.element == piece) {
+                    shown = true;
+                    break;
+                }
+        if (!shown) {
+            doc.Reformat();
+            return;
+        }
+    }
+}
+
+} // namespace
+
 void MainController::DropDownChosen(int code, int chosen)
 {
     const std::string name = CommandManagerList::Get().GetName(CommandRef::FromCode(static_cast<uint16_t>(code)));
@@ -391,6 +419,7 @@ void MainController::DropDownChosen(int code, int chosen)
     } else if (name == "Undo" || name == "Redo") {
         for (int i = 0; i <= chosen; ++i)
             name == "Undo" ? _pDoc->Undo() : _pDoc->Redo();
+        LayOutRestoredPieces(*_pDoc);
         InvalidateRect(_h.Handle(), nullptr, true);
         if (!_clientWin.IsNull())
             InvalidateRect(_clientWin, nullptr, false);
@@ -412,11 +441,13 @@ bool MainController::CanRedo() const
 void MainController::Undo()
 {
     _pDoc->Undo();
+    LayOutRestoredPieces(*_pDoc);
 }
 
 void MainController::Redo()
 {
     _pDoc->Redo();
+    LayOutRestoredPieces(*_pDoc);
 }
 
 // -- screen modes

@@ -15,6 +15,7 @@
 #include "tools/ClickTools.h"
 #include "tools/Tool.h"
 #include "tools/ToolFactory.h"
+#include "tools/VoltaTools.h"
 #include "voices/Event.h"
 #include "voices/EventTools.h"
 #include "voices/Voice.h"
@@ -186,6 +187,10 @@ Tool* CreateToolForClick(ToolContext& context)
     PageClick page = ToPageClick(*click, context.keys);
     const ToolFactory& factory = TheToolFactory();
     FrameToolRequest request = doc->CreatePageTool(page);
+    // The voltas over the staves answer before their systems.
+    if (!request)
+        if (Tool* tool = CreateVoltaToolForClick(context))
+            return tool;
     // Then the systems of the frames under the click.
     if (!request && !doc->IsPieceView() && doc->_currentPage >= 0 && doc->_currentPage < doc->NumPages()) {
         for (const DocPage::Entry& entry : doc->GetPage(doc->_currentPage)->GetEntries()) {

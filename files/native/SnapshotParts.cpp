@@ -4,6 +4,7 @@
 #include "core/stream/BinaryStream.h"
 #include "core/stream/FileDamage.h"
 #include "document/Doc.h"
+#include "layout/pages/DocPage.h"
 #include "document/MasterStaff.h"
 #include "document/NativeRecordSupport.h"
 #include "document/Piece.h"
@@ -464,6 +465,10 @@ void SwapInPiece(Doc& doc, int index, std::unique_ptr<Piece> piece)
     Piece* old = doc.GetPiece(index);
     const int place = doc.FindVListIndexOfPiece(old);
     const bool active = doc.GetActivePieceIndex() == index;
+    // The pages hold the frames of the piece that goes: they leave the pages
+    // with it, and the piece that comes back is laid out before it is drawn.
+    for (int page = 0; page < doc.NumPages(); ++page)
+        doc.GetPage(page)->Remove(old);
     Piece* restored = piece.get();
     if (place >= 0) {
         (void)doc._vlist[static_cast<size_t>(place)].release();   // the piece list owns pieces
