@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tools/BaseTool.h"
+#include "tools/PaletteTools.h"
 
 class SpannedObject;
 class ToolFactory;
@@ -18,8 +19,9 @@ struct ToolContext;
 Tool* CreateObjectToolForClick(ToolContext& context);
 
 // The palette tool of spans: a left press on an event starts a span of the
-// chosen kind there and drags its other end.
-class TSpanTool : public BaseTool
+// chosen kind there and drags its other end. The palette's buttons hand it
+// the kind and the second number.
+class TSpanTool : public BaseTool, public PaletteTarget
 {
 public:
     // The kinds the palettes choose.
@@ -34,6 +36,7 @@ public:
         _parameter = parameter;
     }
     int GetKind() const { return _kind; }
+    void SetPaletteParams(int param1, int param2) override { SetKind(param1, param2); }
     int GetParameter() const { return _parameter; }
 
     void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;

@@ -10,6 +10,7 @@
 #include "notation/DashLine.h"
 #include "notation/PedalLine.h"
 #include "notation/Slur.h"
+#include "tools/PaletteTools.h"
 #include "tools/SpanTools.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -206,6 +208,7 @@ TEST_F(SpanToolsTest, EachKindMakesItsObjectAndAClickBesideTheNotesChangesNothin
         {TSpanTool::kDecrescendo, "wedge:0.0-0.2"},
         {TSpanTool::kDashLine, "dash:0.0-0.2"},
         {TSpanTool::kPedalLine, "pedal:0.0-0.2"},
+        {TSpanTool::kBarreeLine, "span:0.0-0.2"},
     };
     for (const Case& c : cases) {
         std::string spans, names;
@@ -280,4 +283,16 @@ TEST_F(SpanToolsTest, AShiftRightClickOnASlurDeletesItInOneStep)
     EXPECT_EQ(trace.captions, "Delete object");
     EXPECT_EQ(trace.steps, 1);
     ExpectUndoAndRedoExact(trace);
+}
+
+TEST_F(SpanToolsTest, ThePalettesSpanButtonsChooseThisToolAndItsKind)
+{
+    std::unique_ptr<Tool> tool(MakePaletteBaseTool(kPalSpanTool, nullptr));
+    auto* span = dynamic_cast<TSpanTool*>(tool.get());
+    ASSERT_NE(span, nullptr);
+    auto* target = dynamic_cast<PaletteTarget*>(tool.get());
+    ASSERT_NE(target, nullptr);
+    target->SetPaletteParams(TSpanTool::kBarreeLine, 1);
+    EXPECT_EQ(span->GetKind(), TSpanTool::kBarreeLine);
+    EXPECT_EQ(span->GetParameter(), 1);
 }
