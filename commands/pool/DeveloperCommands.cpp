@@ -7,6 +7,7 @@
 #include "commands/undo/PieceDataCommands.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/App.h"
+#include "core/diag/LogSink.h"
 #include "core/diag/Trace.h"
 #include "core/lua/CLua.h"
 #include "core/text/TranslationTable.h"
@@ -17,11 +18,41 @@
 #include "interchange/XMLDocument.h"
 #include "text/TextBase.h"
 #include "text/TextVisitor.h"
+#include "layout/shapes/AnchoredShapes.h"
+#include "layout/shapes/LineBase.h"
+#include "notation/Beam.h"
+#include "notation/ChordBase.h"
+#include "notation/ChordMetric.h"
+#include "notation/ChordSymbol.h"
+#include "notation/DashLine.h"
+#include "notation/EventAddition.h"
+#include "notation/EventChord.h"
+#include "notation/EventGrid.h"
+#include "notation/Fretboard.h"
+#include "notation/GridMetric.h"
+#include "notation/GridTable.h"
+#include "notation/IMoveable.h"
+#include "notation/IShapeBase.h"
+#include "notation/Slur.h"
+#include "notation/TieGroup.h"
+#include "document/MasterBar.h"
+#include "text/BarText.h"
+#include "text/EventText.h"
+#include "text/TextFont.h"
+#include "text/TextFrame.h"
+#include "text/TextParagraph.h"
+#include "text/VText.h"
+#include "voices/Note.h"
+#include "voices/SONote.h"
+#include "voices/SORest.h"
 #include "voices/StaffBar.h"
+#include "voices/Voice.h"
 
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -173,4 +204,78 @@ void UpdateTextScales(Doc& doc)
         // The staff's bars all give the size of their staff's texts.
         text->SetScale(piece.GetStaff(staff)->GetStaffBar(0)->GetStyleScaleIndex());
     }
+}
+
+namespace {
+
+// Probe classes: what the compiler makes of empty classes, vectors and mixed fields.
+namespace DSO {
+struct Empty {};
+struct Vec1 { std::vector<int> a; };
+struct Vec2 { std::vector<int> a, b; };
+struct Mix1 { char c; int i; };
+struct Mix2 { char c; double d; char e; };
+struct Mix3 { int i; char c; short s; std::vector<int> v; };
+} // namespace DSO
+
+// One line of the list; 0 stands for a class this program does not have.
+void AddSizeLine(std::string& out, const char* name, size_t size)
+{
+    char line[64];
+    if (size == 0)
+        std::snprintf(line, sizeof line, "%20s =    - (none here)\n", name);
+    else
+        std::snprintf(line, sizeof line, "%20s = %4d Bytes\n", name, static_cast<int>(size));
+    out += line;
+}
+
+} // namespace
+
+std::string ObjectSizesText()
+{
+    std::string out = "\nGr\xF6\xDF" "e der Objekte:\n\nTestklassen:\n";
+    const std::pair<const char*, size_t> probes[] = {
+        {"DSO::Empty", sizeof(DSO::Empty)}, {"DSO::Vec1", sizeof(DSO::Vec1)}, {"DSO::Vec2", sizeof(DSO::Vec2)},
+        {"DSO::Mix1", sizeof(DSO::Mix1)},   {"DSO::Mix2", sizeof(DSO::Mix2)}, {"DSO::Mix3", sizeof(DSO::Mix3)},
+        {"IMoveable", sizeof(IMoveable)}};
+    for (const auto& [name, size] : probes)
+        AddSizeLine(out, name, size);
+    out += "\nReale Klassen:\n";
+    // "NoteHead" is the note record of a chord, the descriptors are the text
+    // style's records; VoiceBar, StaffInitSpace, NoteHeadFamily and the staff,
+    // lyrics and volta metrics have no class of their own here.
+    const std::pair<const char*, size_t> real[] = {
+        {"Doc", sizeof(Doc)}, {"Piece", sizeof(Piece)}, {"MasterStaff", sizeof(MasterStaff)},
+        {"MasterBar", sizeof(MasterBar)}, {"Voice", sizeof(Voice)}, {"StaffBar", sizeof(StaffBar)},
+        {"VoiceBar", 0}, {"StaffInitSpace", 0}, {nullptr, 0},
+        {"Event", sizeof(Event)}, {"SONote", sizeof(SONote)}, {"NoteHead", sizeof(Note)}, {"NoteHeadFamily", 0},
+        {"SORest", sizeof(SORest)}, {"Beam", sizeof(Beam)}, {"Slur", sizeof(Slur)}, {"DashLine", sizeof(DashLine)},
+        {"Tie", sizeof(Tie)}, {"TieGroup", sizeof(TieGroup)}, {"TextBase", sizeof(TextBase)}, {"VText", sizeof(VText)},
+        {"EventAddition", sizeof(EventAddition)}, {"IShapeBase", sizeof(IShapeBase)}, {"EventText", sizeof(EventText)},
+        {"BarText", sizeof(BarText)}, {"VText", sizeof(VText)}, {"EventGrid", sizeof(EventGrid)},
+        {"EventChord", sizeof(EventChord)}, {nullptr, 0},
+        {"StaffMetric", 0}, {"LyricsMetric", 0}, {"VoltaMetric", 0}, {"ChordMetric", sizeof(ChordMetric)},
+        {"GridMetric", sizeof(GridMetric)}, {nullptr, 0},
+        {"ParDescriptor", sizeof(TextParagraph)}, {"BoxDescriptor", sizeof(TextFrame)},
+        {"RefPosDescriptor", sizeof(TextRefPos)}, {"FontDescriptor", sizeof(TextFont)},
+        {"ParDescriptor", sizeof(TextParagraph)}, {"LineBase", sizeof(LineBase)}, {"SpanShape", sizeof(SpanShape)}};
+    for (const auto& [name, size] : real) {
+        if (!name)
+            out += "\n";
+        else
+            AddSizeLine(out, name, size);
+    }
+    out += "\nAkkordklassen:\n";
+    const std::pair<const char*, size_t> chords[] = {{"MChord", sizeof(ChordSymbol)}, {"ChordBase", sizeof(ChordBase)},
+                                                     {"Fretboard", sizeof(Fretboard)}, {"GridChord", sizeof(GridChord)},
+                                                     {"EventGrid", sizeof(EventGrid)}};
+    for (const auto& [name, size] : chords)
+        AddSizeLine(out, name, size);
+    return out;
+}
+
+void DumpObjectSizes(Doc&)
+{
+    OpenLogWin();
+    TraceWhole(ObjectSizesText());
 }

@@ -1,6 +1,8 @@
 // DeveloperCommands.h: the developer's test commands "DummyFunc1" to "DummyFunc5" and "DummyFunc8" to "DummyFunc11".
 #pragma once
 
+#include <string>
+
 class Doc;
 
 // "DummyFunc1": a small Lua script run and read back; the values go to the trace.
@@ -25,3 +27,7 @@ void CloseTranslationTable(Doc& doc);
 // "DummyFunc11": every bar text, system text and event text takes the text size of its staff
 // (a system text that of the piece's current staff) and is formatted again where that changed it.
 void UpdateTextScales(Doc& doc);
+// "DumpSizes": the sizes of the program's main classes, as built, to the log window.
+void DumpObjectSizes(Doc& doc);
+// The same text.
+std::string ObjectSizesText();

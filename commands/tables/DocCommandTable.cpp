@@ -2,6 +2,7 @@
 #include "commands/tables/DocCommandTable.h"
 
 #include "commands/pool/ArgumentPrompts.h"
+#include "commands/pool/DeveloperCommands.h"
 #include "commands/pool/PromptingCommands.h"
 #include "commands/selection/EventCommands.h"
 #include "commands/selection/SelectionDialogs.h"
@@ -162,6 +163,7 @@ const Binding kBindings[] = {
     {"CutBlockToClipboard", CutBlockToClipboard},
     {"XCutBlockToClipboard", XCutBlockToClipboard},
     {"DumpDocument", DumpDocument},
+    {"DumpSizes", DumpObjectSizes},
     {"Translate", [](Doc& doc) { DocWalks::TranslateTexts(doc); }},
     {"FindZombies", [](Doc& doc) { DocWalks::FindZombies(doc); }},
     {"TestCrash2", TestCrash2},

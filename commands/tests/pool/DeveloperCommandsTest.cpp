@@ -166,3 +166,23 @@ TEST_F(DeveloperCommands, TextsTakeTheTextSizeOfTheirStaff)
     EXPECT_EQ(dynamic_cast<MBarText*>(doc->GetPiece(0)->GetBarList().GetBar(0)->GetAddition(0))->GetStyle().scale,
               staffScale + 1);
 }
+
+TEST(DeveloperSizes, TheSizeListHasItsHeadingsAndRepeatedLines)
+{
+    const std::string text = ObjectSizesText();
+    EXPECT_EQ(text.rfind("\nGr\xF6\xDF" "e der Objekte:\n\nTestklassen:\n", 0), 0u) << text;
+    auto count = [&](const std::string& line) {
+        size_t n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    for (const char* twice : {"               VText = ", "       ParDescriptor = ", "           EventGrid = "})
+        EXPECT_EQ(count(twice), 2u) << twice << "\n" << text;
+    EXPECT_EQ(count("\nReale Klassen:\n"), 1u);
+    EXPECT_EQ(count("\nAkkordklassen:\n"), 1u);
+    // The probe of an empty class takes one byte; a class the program has shows its size.
+    EXPECT_NE(text.find("          DSO::Empty =    1 Bytes\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("            NoteHead = "), std::string::npos) << text;
+    EXPECT_NE(text.find("            VoiceBar =    - (none here)\n"), std::string::npos) << text;
+}
