@@ -3,6 +3,7 @@
 
 #include "diagnostics/SelfTest.h"
 #include "mainwindow/ExternalEditors.h"
+#include "mainwindow/UpdateCheck.h"
 #include "platform/Process.h"
 
 #include "commands/pool/DocFlexCommmander.h"
@@ -313,6 +314,10 @@ const CommandItem<MainCommandPool> MainCommandPool::kCommands[] = {
     {[](MainCommandPool& p) { EditSourceFile(p.GetDoc()._sourcePath); }, {}, "EditIntermediateFile"},
     // The program's own unit tests, with the report CTest shows.
     {[](MainCommandPool&) { ShowMessageStr(RunSelfTestsReport()); }, {}, "RunSelfTests"},
+    // The update check (off until an address is set): a second start while one runs is refused.
+    {[](MainCommandPool&) { StartUpdateCheck(false, TheUi().IsShiftDown()); }, {}, "Program_CheckUpdate"},
+    {[](MainCommandPool&) { StartUpdateCheck(true, TheUi().IsShiftDown()); }, {}, "Program_CheckUpdateBeta"},
+    {[](MainCommandPool& p) { FinishUpdateCheck(p); }, {}, "FinishUpdateCheck"},
     {[](MainCommandPool& p) { p.LoadFolders(); }, {}, "Dlg_Path"},
     {[](MainCommandPool& p) { p.DebugOptions(); }, {}, "Dlg_Debug"},
     {[](MainCommandPool& p) { p.TesterOptions(); }, {}, "Dlg_TestOptions"},

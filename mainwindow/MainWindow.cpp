@@ -29,6 +29,7 @@
 #include "platform/UiServices.h"
 #include "voices/EventRange.h"
 #include "mainwindow/BaseTools.h"
+#include "mainwindow/UpdateCheck.h"
 #include "tools/ToolFactory.h"
 #include "mainwindow/HintWindow.h"
 #include "mainwindow/MainCommandPool.h"
@@ -376,6 +377,8 @@ bool MainController::OnTimer(WPARAM id)
     }
     if (id != kStatusTimer)
         return true;
+    // A finished update check shows its result here, on the GUI thread.
+    PollUpdateCheck(_pool);
     RefreshStatus();
     if (_toolbar)
         _toolbar->Refresh();
