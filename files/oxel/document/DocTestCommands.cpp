@@ -57,6 +57,10 @@ void DocParser::ComparePieceIndexes(int first, int second, bool strict)
     document->SetActivePiece(b);
     Piece& x = *document->GetPiece(a);
     Piece& y = *document->GetPiece(b);
+    // Beams and other derived objects are made when a piece is formatted: the
+    // pieces are brought up to date before their music is compared.
+    x.Format();
+    y.Format();
     CountTest(strict ? ComparePiecesToFile(x, y) : PiecesEqual(x, y, -1));
 }
 

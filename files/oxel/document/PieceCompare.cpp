@@ -13,7 +13,9 @@
 #include "voices/Voice.h"
 #include "voices/Volta.h"
 
+#include <algorithm>
 #include <fstream>
+#include <utility>
 #include <sstream>
 #include <vector>
 
@@ -40,6 +42,20 @@ bool SamePlace(const Event* a, const Event* b)
     if (!a || !b)
         return a == b;
     return a->_ibar == b->_ibar && a->_time == b->_time;
+}
+
+std::pair<int, int> PlaceOf(const Event* e)
+{
+    return e ? std::pair<int, int>(e->_ibar, e->_time) : std::pair<int, int>(-1, -1);
+}
+
+std::vector<const Beam*> BeamsInOrder(const Voice& voice)
+{
+    std::vector<const Beam*> beams(voice._beams.begin(), voice._beams.end());
+    std::stable_sort(beams.begin(), beams.end(), [](const Beam* p, const Beam* q) {
+        return std::pair(PlaceOf(p->_from), PlaceOf(p->_to)) < std::pair(PlaceOf(q->_from), PlaceOf(q->_to));
+    });
+    return beams;
 }
 
 std::string PieceOxelText(Piece& piece)
@@ -99,8 +115,11 @@ bool VoicesEqual(const Voice& a, const Voice& b, int flags)
             return false;
     if (a._beams.size() != b._beams.size())
         return false;
-    for (size_t i = 0; i < a._beams.size(); ++i)
-        if (!BeamsEqual(*a._beams[i], *b._beams[i]))
+    // The beam list keeps the order the beams were made in; the music is in
+    // their places, so both lists are compared in the order of their starts.
+    const std::vector<const Beam*> p = BeamsInOrder(a), q = BeamsInOrder(b);
+    for (size_t i = 0; i < p.size(); ++i)
+        if (!BeamsEqual(*p[i], *q[i]))
             return false;
     return true;
 }
