@@ -109,7 +109,7 @@ bool DlgRunOMR::OnCommand(int id, int notifyCode)
             OnCancel();
             break;
         case kDone:
-            EndDialog(1);
+            Finish(1);
             break;
         }
         return true;
@@ -119,9 +119,16 @@ bool DlgRunOMR::OnCommand(int id, int notifyCode)
 
 void DlgRunOMR::OnCancel()
 {
-    // The engine is our own child: cancelling ends it.
+    Finish(0);
+}
+
+void DlgRunOMR::Finish(int result)
+{
+    // The timer belongs to this window: it must not fire once the dialog is
+    // gone. The engine is our own child: ending the dialog ends it.
+    KillTimer(GetWindow().Handle(), kEngineTimer);
     _process.Stop();
-    EndDialog(0);
+    EndDialog(result);
 }
 
 void DlgRunOMR::EditOptions()

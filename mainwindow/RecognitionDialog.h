@@ -34,6 +34,7 @@ private:
     void Poll();
     void ShowProgress();
     void SetContinueCaption();
+    void Finish(int result);
 
     std::string _image;
     std::string _result;

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -31,6 +32,13 @@ class RecognitionDialogTest : public ProgramDialogFixture
 protected:
     void SetUp() override
     {
+        // The application lives for this test only: the score window's tests
+        // of this program start their own.
+        static int argc = 1;
+        static char name[] = "mainwindow_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            app = std::make_unique<QApplication>(argc, argv);
         ProgramDialogFixture::SetUp();
         folder = fs::absolute(temp.Path());
         image = (folder / "scan \"one\" $(x).bmp").string();
@@ -70,6 +78,13 @@ protected:
         return s.str();
     }
 
+    void TearDown() override
+    {
+        ProgramDialogFixture::TearDown();
+        app.reset();
+    }
+
+    std::unique_ptr<QApplication> app;
     TempFolder temp;
     fs::path folder;
     std::string image;
