@@ -5,6 +5,7 @@
 #include "Lib/WindowServices.h"
 #include "core/text/Language.h"
 #include "dialogs/BarNumberDialogs.h"
+#include "dialogs/ClefDialog.h"
 #include "dialogs/KeySignatureDialog.h"
 #include "dialogs/NoteSpacingDialog.h"
 #include "dialogs/PageLayoutDialog.h"
@@ -131,6 +132,12 @@ void NotationDialogs(Doc& doc, const std::string& out, const std::string& langua
         DlgBarnum1 d(record);
         NotationPicture(d, out + "/bar-numbers-parts" + suffix);
     }
+    for (int layout : {0, 1}) {
+        DlgClef::_layout = layout;
+        DlgClef d(2, 0);
+        NotationPicture(d, out + (layout ? "/clef-extended" : "/clef-compact") + suffix);
+    }
+    DlgClef::_layout = 0;
     {
         DlgEnsemble d;
         NotationPicture(d, out + "/ensembles" + suffix);
