@@ -91,6 +91,8 @@ bool TBeamPopup::Act(int choice, ToolResult& result, ClickInfo&)
         holder.BeginVoiceWrap(_voice, _7_("Reset beam-usershift", "Balkenverschiebung zur\xFC" "cksetzen", "", "", "",
                                           "", ""));
         _beam->ResetToAuto();
+        // The layout's choice of side belongs to the step, as the reformat after it makes it.
+        _beam->DecideLocation();
     } else if (choice == _properties) {
         SayComesLater(_7_("The tremolo dialog", "Der Tremolo-Dialog", "", "", "", "", ""));
         return false;
