@@ -10,6 +10,7 @@
 #include "core/lua/CLua.h"
 #include "core/text/Language.h"
 #include "dialogs/BoxScope.h"
+#include "dialogs/DialogBlocks.h"
 #include "dialogs/StaffEditRecords.h"
 #include "document/Doc.h"
 #include "document/Ensemble.h"
@@ -426,23 +427,40 @@ void DlgEnsemble::DataExchange()
     _lastRow = _selection;
 }
 
-bool AddPieceByKind(Doc& doc, int kind)
+std::string ChooseNewPieceText(int kind)
 {
     if (kind == 3) {
         DlgScoreWizard wizard(0);
         if (wizard.DoModal() != 1 || wizard.Chosen().empty())
-            return false;
+            return "";
         std::vector<InstrumentChoice> choices;
         for (const ChosenInstrument& c : wizard.Chosen())
             choices.push_back({c.id, false});
-        LoadedInstruments();
-        return doc.AddInstrumentPiece(choices) >= 0;
+        return InstrumentPieceText(choices, LoadedInstruments());
     }
     if (kind == 2) {
         DlgEnsemble chooser;
         if (chooser.DoModal() != 1 || chooser.Chosen() < 0 || chooser.Chosen() >= TheEnsembleList().Count())
-            return false;
-        return doc.AddDefaultPiece(TheEnsembleList().GetEntry(chooser.Chosen()).ToOxelText(LoadedInstruments())) >= 0;
+            return "";
+        return TheEnsembleList().GetEntry(chooser.Chosen()).ToOxelText(LoadedInstruments());
     }
-    return false;
+    return "";
+}
+
+bool AddPieceByKind(Doc& doc, int kind)
+{
+    const std::string text = ChooseNewPieceText(kind);
+    return !text.empty() && doc.AddDefaultPiece(text) >= 0;
+}
+
+void AddChosenPieceAsUndoStep(Doc* doc, int kind)
+{
+    if (!doc)
+        return;
+    const std::string text = ChooseNewPieceText(kind);
+    if (text.empty())
+        return;
+    DocUndoStep(*doc, _7_("Add new piece", "Neues St\xFC" "ck hinzuf\xFCgen", "", "", "", "", ""),
+                [&] { doc->AddDefaultPiece(text); });
+    doc->Reformat();
 }

@@ -76,5 +76,11 @@ private:
 // A new piece of kind 2 (ensemble) or 3 (score wizard); kind 1 adds nothing.
 // True when a piece was added.
 bool AddPieceByKind(Doc& doc, int kind);
+// The Oxel text of the piece chosen in the ensemble chooser (2) or the score
+// wizard (3); empty when nothing was chosen.
+std::string ChooseNewPieceText(int kind);
+// "AddPieceFromTemplate", "AddPieceFromWizard": the chosen piece added as one
+// undo step "Add new piece"; a cancelled choice leaves no step.
+void AddChosenPieceAsUndoStep(Doc* doc, int kind);
 // The program's instrument table, read when nothing read it yet.
 const InstrumentTable& LoadedInstruments();

@@ -13,6 +13,7 @@
 #include "commands/undo/UndoManager.h"
 #include "commands/undo/WrapCommand.h"
 #include "core/text/Language.h"
+#include "dialogs/ScoreWizard.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
@@ -225,8 +226,8 @@ const Item* BuildTable()
         Row(&DC::SnapRects, "SnapRects", 73),
         Row(&DC::ToggleSnaps, "ToggleSnaps", 74),
         Row(NotYet(75), "AddPiece", 75),
-        Row(NotYet(76), "AddPieceFromTemplate", 76),
-        Row(NotYet(77), "AddPieceFromWizard", 77),
+        Row([](DC& c) { AddChosenPieceAsUndoStep(c.GetDoc(), 2); }, "AddPieceFromTemplate", 76),
+        Row([](DC& c) { AddChosenPieceAsUndoStep(c.GetDoc(), 3); }, "AddPieceFromWizard", 77),
         Row(NotYet(78), "DeletePiece", 78),
         Row(&DC::AddTableOfContents, "AddTableOfContents", 79),
         Row(Push(89, false, false), "PushCopyTool", 89),

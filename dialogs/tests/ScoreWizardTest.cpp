@@ -241,3 +241,28 @@ TEST_F(ScoreWizardTest, TheEnsembleChooserSkipsHeadingsAndRemembersTheRow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScoreWizardTest, AnAddedPieceIsOneUndoStepAndACancelledChoiceNone)
+{
+    Read(kTwoBarPiece);
+    const std::string before = Text();
+    WhileOpen([&] { ClickButton("Cancel"); });
+    AddChosenPieceAsUndoStep(doc.get(), 3);
+    EXPECT_EQ(UndoNames(), "");
+    WhileOpen([&] {
+        auto* instr = qobject_cast<QListWidget*>(NamedControl("instr"));
+        ASSERT_NE(instr, nullptr);
+        ClickRow(instr, 0);
+        QTest::mouseClick(NamedControl("add"), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        ClickButton("OK");
+    });
+    AddChosenPieceAsUndoStep(doc.get(), 3);
+    EXPECT_EQ(doc->NumPieces(), 2);
+    EXPECT_EQ(UndoNames(), "Add new piece");
+    Undo();
+    EXPECT_EQ(Text(), before);
+}
+
+} // namespace
