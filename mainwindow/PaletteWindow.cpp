@@ -143,6 +143,10 @@ void ToolControllerEx::CreateWindowContent(HWND window)
     _window = ovWindow(window);
     _buttonKind = 0;
     _palette.SetShownPage(this);
+    if (!_rendered) {
+        RenderPaletteGrid(_grid);
+        _rendered = true;
+    }
     ClearEntries();
     EnableTooltips(_window);
     {

@@ -164,7 +164,7 @@ protected:
     std::vector<PaletteButton> _grid;
     std::vector<PaletteEntry> _entries;
     int _selected = 0;
-    bool _shownBefore = false;
+    bool _rendered = false;
     TextButtonLists _textLists;
     std::vector<TextButtonSlot> _textSlots;
     std::vector<std::unique_ptr<PalettePopup>> _popups;

@@ -290,6 +290,11 @@ void PaletteGridBuilder::Render()
 
 // -- the grids of the pages
 
+void RenderPaletteGrid(std::vector<PaletteButton>& grid)
+{
+    PaletteGridBuilder(grid).Render();
+}
+
 void BuildArticulationGrid(std::vector<PaletteButton>& grid)
 {
     PaletteGridBuilder b(grid);
@@ -327,7 +332,6 @@ void BuildArticulationGrid(std::vector<PaletteButton>& grid)
     b.SetTool(kPalSpanTool);
     b.SetSize(68, 28);
     b.AddPicture(0, "Slur01.bmp");
-    b.Render();
 }
 
 void BuildDynamicsGrid(std::vector<PaletteButton>& grid)
@@ -361,7 +365,6 @@ void BuildDynamicsGrid(std::vector<PaletteButton>& grid)
     b.AddPicture(1, "Crescendo.bmp");
     b.AddPicture(2, "Decrescendo.bmp");
     b.AddPicture(3, "Dashline.bmp");
-    b.Render();
 }
 
 void BuildOrnamentGrid(std::vector<PaletteButton>& grid)
@@ -397,7 +400,6 @@ void BuildOrnamentGrid(std::vector<PaletteButton>& grid)
     b.Add(136);
     b.Add(137);
     b.Add(138);
-    b.Render();
 }
 
 void BuildInstrumentGrid(std::vector<PaletteButton>& grid)
@@ -440,7 +442,6 @@ void BuildInstrumentGrid(std::vector<PaletteButton>& grid)
     b.AddGroupMember(165);
     b.AddGroupMember(166);
     b.AddGroup(66, 4, 1);
-    b.Render();
 }
 
 void BuildTextGrid(std::vector<PaletteButton>& grid)
@@ -451,7 +452,6 @@ void BuildTextGrid(std::vector<PaletteButton>& grid)
     b.AddPicture(0, "G7.bmp");
     b.SetTool(kPalGridTool);
     b.AddPicture(0, "GDur.bmp");
-    b.Render();
 }
 
 int GraphicShapeKind(const std::string& name)
@@ -501,7 +501,6 @@ void BuildGraphicGrid(std::vector<PaletteButton>& grid)
         b.SetTool(kPalGraphicTool);
         b.AddPicture(GraphicShapeKind("guitarbend"), "grfbend.bmp");
     }
-    b.Render();
 }
 
 void BuildClefGrid(std::vector<PaletteButton>& grid)
@@ -513,7 +512,6 @@ void BuildClefGrid(std::vector<PaletteButton>& grid)
         b.AddPictureOfKind(kind, "clefnr%d.bmp", kind, PaletteButton::kPlain);
         b.SetSpaceAfter(2);
     }
-    b.Render();
 }
 
 // -- text buttons

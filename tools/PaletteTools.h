@@ -153,7 +153,13 @@ private:
     std::vector<int> _sizes{22};
 };
 
-// The grids of the button pages, as their constructors fill them.
+// Draws the pictures of a grid's buttons that have none (the page does so
+// when its window is first made: the program starts without drawing the
+// pages nobody looks at).
+void RenderPaletteGrid(std::vector<PaletteButton>& grid);
+
+// The grids of the button pages, as their constructors fill them; their
+// pictures come from the files or from RenderPaletteGrid.
 void BuildArticulationGrid(std::vector<PaletteButton>& grid);
 void BuildDynamicsGrid(std::vector<PaletteButton>& grid);
 void BuildOrnamentGrid(std::vector<PaletteButton>& grid);

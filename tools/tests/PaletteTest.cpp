@@ -458,6 +458,7 @@ TEST_F(PaletteTest, GroupsShowTheirOwnAlternativeAndEveryButtonHasAPicture)
         BuildDynamicsGrid(dynamics);
         BuildInstrumentGrid(instruments);
         BuildClefGrid(clefs);
+        RenderPaletteGrid(dynamics);
     }));
     int heads = 0;
     for (size_t i = 0; i < dynamics.size(); ++i) {
