@@ -336,11 +336,14 @@ MainCommandPool::MainCommandPool(Doc& doc, const CommandLineOptions& options) : 
     CommandManagerList::Get().Add(_notationDialogTable.get());
     _midiTable = std::make_unique<CommandManager<MainCommandPool>>(this, MidiCommands().data(), nullptr);
     CommandManagerList::Get().Add(_midiTable.get());
+    _textDialogTable = std::make_unique<CommandManager<MainCommandPool>>(this, TextDialogCommands().data(), nullptr);
+    CommandManagerList::Get().Add(_textDialogTable.get());
 }
 
 MainCommandPool::~MainCommandPool()
 {
     CommandManagerList::Get().Remove(_midiTable.get());
+    CommandManagerList::Get().Remove(_textDialogTable.get());
     CommandManagerList::Get().Remove(_notationDialogTable.get());
     CommandManagerList::Get().Remove(_listTable.get());
     CommandManagerList::Get().Remove(_table.get());

@@ -241,6 +241,9 @@ private:
     static const std::vector<CommandItem<MainCommandPool>>& NotationDialogCommands();
     // The commands of the MIDI devices, import and playback settings (ProgramMidi.cpp).
     static const std::vector<CommandItem<MainCommandPool>>& MidiCommands();
+    // The commands that open the dialogs of text styles, frame styles,
+    // quick texts and favourites.
+    static const std::vector<CommandItem<MainCommandPool>>& TextDialogCommands();
     static std::string FormatBoundedLine(int line, const std::string& a, const std::string& b);
     void LoadFromList(const std::string& path, bool asTemplate);
     void Fail(const std::string& text);
@@ -261,6 +264,7 @@ private:
     std::unique_ptr<CommandManager<MainCommandPool>> _listTable;
     std::unique_ptr<CommandManager<MainCommandPool>> _notationDialogTable;
     std::unique_ptr<CommandManager<MainCommandPool>> _midiTable;
+    std::unique_ptr<CommandManager<MainCommandPool>> _textDialogTable;
     std::vector<std::string> _failures;
     PrintSettings _printSettings;   // kept between prints for the whole run
     bool _saving = false;

@@ -23,6 +23,7 @@
 #include "dialogs/GraphicExportDialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/Prompts.h"
+#include "dialogs/TextStyleDialog.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "Lib/WinHelpers.h"
@@ -498,6 +499,7 @@ void InstallMainWindow()
         InstallWindowServices();
         InstallMessageBoxes();
         InstallDialogPrompts();
+        InstallTextStyleEditor();
         auto window = std::make_unique<MainController>(pool);
         try {
             window->Create();

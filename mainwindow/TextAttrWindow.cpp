@@ -8,6 +8,7 @@
 #include "Lib/widgets/FrameParts.h"
 #include "core/app/Output.h"
 #include "core/text/Language.h"
+#include "dialogs/TextStyleDialog.h"
 #include "document/Doc.h"
 #include "layout/xdc/FontFamilies.h"
 #include "mainwindow/MainWindow.h"
@@ -217,7 +218,10 @@ void TextAttrController::OnOwnControl(int id, const std::string&)
         return;
     }
     if (is("dlg")) {
-        SayComesLater(_7_("The text-style dialog", "Der Textstil-Dialog", "", "", "", "", ""));
+        const TextStyleRef style = text->GetStyle();
+        if (EditTextStyles(_main->GetDoc(), ovWindow(static_cast<HWND>(TheOutput._owner)), &style))
+            InvalidateRect(_main->ClientWindow().Handle(), nullptr, false);
+        UpdateFromEditor();
         return;
     }
     if (is("fntcombo")) {

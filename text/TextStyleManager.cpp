@@ -306,6 +306,15 @@ void TextStyleManager::DeleteSlot(int slot)
     _slots.erase(_slots.begin() + slot);
 }
 
+void TextStyleManager::SwapSlots(TextStyleManager& other)
+{
+    _slots.swap(other._slots);
+    for (auto& slot : _slots)
+        slot->_pManager = this;
+    for (auto& slot : other._slots)
+        slot->_pManager = &other;
+}
+
 void TextStyleManager::PurgeUnusedSlots()
 {
     for (int i = SlotCount() - 1; i >= 1; --i)

@@ -89,6 +89,9 @@ public:
     TextStyleRef DuplicateSlot(const TextStyleRef& ref);
     void MakeUniqueName(std::string& name) const;
     void DeleteSlot(int slot);
+    // Exchanges the slot tables of two managers (each slot then belongs to its
+    // new manager); the name indexes are the callers' to rebuild.
+    void SwapSlots(TextStyleManager& other);
     void PurgeUnusedSlots();
     void RebuildNameIndex();
     bool NameIndexEmpty() const { return _nameIndex.empty(); }

@@ -13,6 +13,7 @@
 #include "core/app/App.h"
 #include "core/app/Output.h"
 #include "core/text/Language.h"
+#include "dialogs/TextStyleDialog.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "notation/EventChord.h"
@@ -42,11 +43,6 @@ int ShowRealPopupMenu(HWND window, const PopupMenuBuilder& menu)
 }
 
 TPopup::MenuChooser g_menuChooser = &ShowRealPopupMenu;
-
-const char* TextStyleDialogName()
-{
-    return _7_("The text style dialog", "Der Textstil-Dialog", "", "", "", "", "");
-}
 
 const char* DisplayVariantsDialogName()
 {
@@ -255,7 +251,10 @@ bool TChordPopup::Act(int choice, ToolResult& result, ClickInfo&)
         ChangeChordSize(_pDoc, _event, choice == _smaller ? kSmallerFactor : kLargerFactor, CaptionChordSize());
     } else if (choice == _style) {
         DiscardCommand();
-        SayComesLater(TextStyleDialogName());
+        if (_pDoc && _pDoc->_pTextStyles) {
+            const TextStyleRef chordStyle = _pDoc->_pTextStyles->GetStyleRefAt(kChordStyleDisplayPosition);
+            EditTextStyles(*_pDoc, ovWindow(static_cast<HWND>(TheOutput._owner)), &chordStyle);
+        }
     } else if (choice == _variants) {
         DiscardCommand();
         SayComesLater(DisplayVariantsDialogName());
@@ -338,7 +337,10 @@ bool TGridPopup::Act(int choice, ToolResult& result, ClickInfo&)
         CreateChordNotes(_event, result, *this, CaptionChordNotes());
     } else if (choice == _style) {
         DiscardCommand();
-        SayComesLater(TextStyleDialogName());
+        if (_pDoc && _pDoc->_pTextStyles) {
+            const TextStyleRef chordStyle = _pDoc->_pTextStyles->GetStyleRefAt(kChordStyleDisplayPosition);
+            EditTextStyles(*_pDoc, ovWindow(static_cast<HWND>(TheOutput._owner)), &chordStyle);
+        }
     } else if (choice == _variants) {
         DiscardCommand();
         SayComesLater(DisplayVariantsDialogName());

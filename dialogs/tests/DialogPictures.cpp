@@ -13,6 +13,8 @@
 #include "dialogs/JumpListDialog.h"
 #include "dialogs/OptionsDialogs.h"
 #include "dialogs/SnapshotListDialog.h"
+#include "dialogs/TextStyleDialog.h"
+#include "text/TextStyleManager.h"
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
 #include "testing/RecordingUi.h"
@@ -169,6 +171,18 @@ void AllDialogs(const std::string& out, const std::string& language)
         Doc empty;
         DlgSnapTools d(empty);
         Picture(d, out + "/snapshot-list" + suffix);
+    }
+    {
+        RecordingUi quiet;
+        ScopedUi scoped(&quiet);
+        Doc doc;
+        DlgTextStyles::RememberedIndex() = 1;
+        DlgTextStyles d(doc);
+        Picture(d, out + "/text-styles" + suffix);
+        std::string name = "Chorus-1";
+        std::uint8_t kind = 3;
+        DlgNewStyle named(*doc._pTextStyles, name, kind);
+        Picture(named, out + "/new-text-style" + suffix);
     }
     {
         OxelExportOptions oxel;
