@@ -5,6 +5,8 @@
 
 #include "Lib/Dialog.h"
 #include "core/app/Output.h"
+#include "dialogs/FrameStyleDialogs.h"
+#include "dialogs/QuickTextDialogs.h"
 #include "dialogs/TextStyleDialog.h"
 #include "document/Doc.h"
 
@@ -21,6 +23,8 @@ const std::vector<CommandItem<MainCommandPool>>& MainCommandPool::TextDialogComm
 {
     static const std::vector<CommandItem<MainCommandPool>> table = {
         {[](MainCommandPool& p) { EditTextStyles(p.GetDoc(), TextDialogOwner()); }, {}, "Dlg_TextStyles"},
+        {[](MainCommandPool& p) { EditQuickTexts(p.GetDoc(), TextDialogOwner()); }, {}, "Dlg_QuickText"},
+        {[](MainCommandPool& p) { EditFrameStyles(p.GetDoc(), TextDialogOwner()); }, {}, "Dlg_FrameStyles"},
         {{}, {}, nullptr},
     };
     return table;

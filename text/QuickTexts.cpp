@@ -153,6 +153,12 @@ void QuickTexts::AddByIndex(const std::string& text, int styleIndex, bool listed
     _entries.emplace_back(text, styleIndex, "", listed);
 }
 
+void QuickTexts::Remove(int index)
+{
+    if (index >= 0 && index < static_cast<int>(_entries.size()))
+        _entries.erase(_entries.begin() + index);
+}
+
 void QuickTexts::Sort()
 {
     std::stable_sort(_entries.begin(), _entries.end(), [](const QuickTextEntry& a, const QuickTextEntry& b) {

@@ -37,6 +37,10 @@ public:
     void Load();
     void Add(const std::string& text, const std::string& styleName, bool listed);
     void AddByIndex(const std::string& text, int styleIndex, bool listed);
+    // Appends an entry as it is (the list is not sorted again).
+    void Append(const QuickTextEntry& entry) { _entries.push_back(entry); }
+    // Removes the entry at `index`; nothing for an index outside the list.
+    void Remove(int index);
     void Sort();
     int IndexOf(const std::string& text) const;
     QuickTextEntry GetCurrentForLetter(char letter) const;

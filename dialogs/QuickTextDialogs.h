@@ -1,0 +1,66 @@
+// QuickTextDialogs.h: the list of quick texts (ready-made texts with their
+// style, kept in "quicktext.lua") and the editor of one entry.
+#pragma once
+
+#include "Lib/Dialog.h"
+#include "text/QuickTexts.h"
+
+#include <string>
+
+class Doc;
+class TextStyleManager;
+
+class DlgAddEntry : public TDialog<DlgAddEntry>
+{
+public:
+    // A new entry: no text, the style at display position 15.
+    explicit DlgAddEntry(TextStyleManager* styles);
+    // A copy of `entry` to edit.
+    DlgAddEntry(TextStyleManager* styles, const QuickTextEntry& entry);
+    bool OnInitDialog() override;
+    void DataExchange() override;
+    bool OnCommand(int id, int notifyCode) override;
+
+    // The entry as edited (after OK).
+    const QuickTextEntry& Entry() const { return _entry; }
+
+private:
+    std::string StyleName() const;
+    void ChooseStyle();
+    void InsertSymbol();
+
+    TextStyleManager* _styles;
+    QuickTextEntry _entry;
+    bool _editing = false;
+    int _style = kQuickExpressionStyle;
+};
+
+class DlgQuickText : public TDialog<DlgQuickText>
+{
+public:
+    // Edits `texts` (the caller's); OK saves them to their file.
+    DlgQuickText(Doc& doc, QuickTexts& texts);
+    bool OnInitDialog() override;
+    void DataExchange() override;
+    bool OnCommand(int id, int notifyCode) override;
+    bool OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    // The rows as shown.
+    const std::vector<std::string>& Rows() const { return _rows; }
+
+private:
+    void Fill(int select);
+    void RefreshButtons();
+    int Selected() const;
+    void Edit(int index);
+    // Takes an edited or new entry when its text is not empty; selects it.
+    void Take(const QuickTextEntry& entry, int replacing);
+
+    Doc& _doc;
+    QuickTexts& _texts;
+    std::vector<std::string> _rows;
+};
+
+// "Dlg_QuickText": the user's quick texts with the document's styles; says
+// so instead when the list is empty. True after OK.
+bool EditQuickTexts(Doc& doc, ovWindow owner);

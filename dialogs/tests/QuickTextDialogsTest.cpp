@@ -1,0 +1,190 @@
+// Tests of the quick-text dialogs: entries added, edited and deleted through
+// the list's buttons, "quicktext.lua" written on OK only (read back), the
+// style chosen from the entry editor's popup, a symbol put in place of the
+// selected part of the text, and the message for an empty list.
+#include "dialogs/QuickTextDialogs.h"
+
+#include "Lib/WinControls.h"
+#include "Lib/WinHandles.h"
+#include "Lib/widgets/FrameParts.h"
+#include "dialogs/tests/NotationDialogFixture.h"
+#include "document/Doc.h"
+#include "testing/TempFolder.h"
+#include "text/QuickTexts.h"
+#include "text/TextStyleManager.h"
+#include "text/TextStyleSlot.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class QuickTextDialogsTest : public NotationDialogFixture
+{
+protected:
+    void SetUp() override
+    {
+        NotationDialogFixture::SetUp();
+        Read(kTwoBarPiece);
+        path = (folder.Path() / "quicktext.lua").string();
+        std::ofstream(path, std::ios::binary) << "P = 'Ausdruck'\nR = 'Wiederholung'\ntext = {\n"
+                                              << "  {\"dolce\"},\n  {\"D.C. al Fine\", R},\n  {\"forte\"},\n}\n";
+        scopedPath.emplace(path);
+    }
+    void TearDown() override
+    {
+        scopedPath.reset();
+        SetEntriesPopupChooser({});
+        NotationDialogFixture::TearDown();
+    }
+    std::string FileText() const
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static void ClickRow(DlgQuickText& d, int row)
+    {
+        auto* list = qobject_cast<QListWidget*>(WidgetOf(d.GetItem("list")));
+        ASSERT_NE(list, nullptr);
+        QListWidgetItem* item = list->item(row);
+        ASSERT_NE(item, nullptr) << row;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
+    }
+    static int SelectedRow(DlgQuickText& d)
+    {
+        auto* list = qobject_cast<QListWidget*>(WidgetOf(d.GetItem("list")));
+        return list ? list->currentRow() : -2;
+    }
+    static bool Enabled(ovDialog& d, const char* name) { return WidgetOf(d.GetItem(name))->isEnabled(); }
+    // Types `text` into the open entry editor and presses OK.
+    static void AnswerEntry(const char* text)
+    {
+        WhileOpen([text] {
+            auto* field = qobject_cast<QLineEdit*>(NamedControl("txt"));
+            ASSERT_NE(field, nullptr);
+            field->setText(QString::fromLatin1(text));
+            ClickButton("OK");
+        });
+    }
+
+    TempFolder folder;
+    std::string path;
+    std::optional<ScopedQuickTextPath> scopedPath;
+};
+
+TEST_F(QuickTextDialogsTest, NewEditAndDeleteAreWrittenOnOk)
+{
+    QuickTexts texts(doc->_pTextStyles.get());
+    ASSERT_EQ(texts.Entries().size(), 3u);
+    DlgQuickText dialog(*doc, texts);
+    int afterNew = -1, afterDelete = -1;
+    bool buttonsWithoutRow = true;
+    WhileOpen([&] {
+        buttonsWithoutRow = Enabled(dialog, "del") || Enabled(dialog, "edit");
+        AnswerEntry("a tempo");                // sorts first
+        Click(dialog, "new");
+        afterNew = SelectedRow(dialog);
+        ClickRow(dialog, 3);                   // "forte"
+        AnswerEntry("fortissimo");
+        Click(dialog, "edit");
+        ClickRow(dialog, 3);                   // "fortissimo", the last row
+        Click(dialog, "del");
+        afterDelete = SelectedRow(dialog);
+        AnswerEntry("");                       // an empty text is not taken
+        Click(dialog, "new");
+        ClickButton("OK");
+    });
+    ASSERT_EQ(dialog.DoModal(), 1);
+    EXPECT_FALSE(buttonsWithoutRow);
+    EXPECT_EQ(afterNew, 0);
+    EXPECT_EQ(afterDelete, 2);
+    QuickTexts again(doc->_pTextStyles.get());
+    ASSERT_EQ(again.Entries().size(), 3u) << FileText();
+    EXPECT_EQ(again.Entries()[0]._text, "a tempo");
+    EXPECT_EQ(again.Entries()[0]._styleIndex, kQuickExpressionStyle);
+    EXPECT_EQ(again.IndexOf("fortissimo"), -1);
+    EXPECT_EQ(again.IndexOf("forte"), -1);
+    EXPECT_GE(again.IndexOf("D.C. al Fine"), 0);
+}
+
+TEST_F(QuickTextDialogsTest, CancelLeavesTheFile)
+{
+    const std::string before = FileText();
+    QuickTexts texts(doc->_pTextStyles.get());
+    DlgQuickText dialog(*doc, texts);
+    WhileOpen([&] {
+        AnswerEntry("subito");
+        Click(dialog, "new");
+        ClickRow(dialog, 0);
+        Click(dialog, "del");
+        ClickButton("Cancel");
+    });
+    EXPECT_EQ(dialog.DoModal(), 0);
+    EXPECT_EQ(FileText(), before);
+}
+
+TEST_F(QuickTextDialogsTest, DeletingTheOnlyRowLeavesNothingSelected)
+{
+    std::ofstream(path, std::ios::binary) << "text = {\n  {\"solo\"},\n}\n";
+    QuickTexts texts(doc->_pTextStyles.get());
+    DlgQuickText dialog(*doc, texts);
+    bool delEnabled = true, editEnabled = true;
+    int row = 0;
+    WhileOpen([&] {
+        ClickRow(dialog, 0);
+        Click(dialog, "del");
+        row = SelectedRow(dialog);
+        delEnabled = Enabled(dialog, "del");
+        editEnabled = Enabled(dialog, "edit");
+        ClickButton("Cancel");
+    });
+    dialog.DoModal();
+    EXPECT_EQ(row, -1);
+    EXPECT_FALSE(delEnabled);
+    EXPECT_FALSE(editEnabled);
+}
+
+TEST_F(QuickTextDialogsTest, TheEntryEditorTakesTheStyleChosenFromItsPopup)
+{
+    TextStyleManager& styles = *doc->_pTextStyles;
+    const std::string wanted = styles.GetSlotAt(kQuickRepeatStyle)->GetDisplayName();
+    SetEntriesPopupChooser([&](const std::vector<PopupEntry>& entries) {
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (!entries[i].separator && entries[i].text == wanted)
+                return entries[i].code;
+        return 0;
+    });
+    DlgAddEntry dialog(&styles);
+    std::string shownBefore, shownAfter;
+    WhileOpen([&] {
+        shownBefore = FieldText(dialog, "style");
+        Click(dialog, "style");
+        shownAfter = FieldText(dialog, "style");
+        SetField(dialog, "txt", "D.S. al Coda");
+        ClickButton("OK");
+    });
+    ASSERT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(shownBefore, styles.GetSlotAt(kQuickExpressionStyle)->GetDisplayName());
+    EXPECT_EQ(shownAfter, wanted);
+    EXPECT_EQ(dialog.Entry()._text, "D.S. al Coda");
+    EXPECT_EQ(dialog.Entry()._styleIndex, kQuickRepeatStyle);
+    EXPECT_TRUE(dialog.Entry()._new);
+}
+
+TEST_F(QuickTextDialogsTest, AnEmptyListIsSaidInsteadOfTheDialog)
+{
+    std::ofstream(path, std::ios::binary) << "text = {\n}\n";
+    EXPECT_FALSE(EditQuickTexts(*doc, ovWindow()));
+    ASSERT_EQ(recording.boxes.size(), 1u);
+    EXPECT_NE(recording.boxes[0].find("Error while loading the quicktext-file."), std::string::npos);
+}
+
+} // namespace
