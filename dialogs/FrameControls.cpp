@@ -50,7 +50,7 @@ void AddShapeButton(WindowManager& manager, const FrameKindButtons& kinds, int b
 }
 
 // A length field's value in 1/100 mm, kept where a frame can hold it.
-void ExchangeLength(WindowManager& manager, const char* name, std::int16_t& value, int mode)
+void ExchangeFrameLength(WindowManager& manager, const char* name, std::int16_t& value, int mode)
 {
     int v = value;
     manager.ExchangeHundredths(name, v, mode);
@@ -152,9 +152,9 @@ void ExchangeFrame(WindowManager& manager, TextFrame& frame, const FrameKindButt
     manager.ExchangeColor("colbk", fill);
     manager.ExchangeColor("colln", line);
     manager._exchangeMode = saved;
-    ExchangeLength(manager, "hpad", frame.hmargin, mode);
-    ExchangeLength(manager, "vpad", frame.vmargin, mode);
-    ExchangeLength(manager, "thk", frame.frameline, mode);
+    ExchangeFrameLength(manager, "hpad", frame.hmargin, mode);
+    ExchangeFrameLength(manager, "vpad", frame.vmargin, mode);
+    ExchangeFrameLength(manager, "thk", frame.frameline, mode);
     if (mode == 1) {
         const auto at = std::find(kinds.begin(), kinds.end(), frame.frame);
         manager.SetGroupSelection("typegroup", at == kinds.end() ? -1 : static_cast<int>(at - kinds.begin()));

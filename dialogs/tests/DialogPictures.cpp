@@ -14,6 +14,10 @@
 #include "dialogs/OptionsDialogs.h"
 #include "dialogs/SnapshotListDialog.h"
 #include "dialogs/TextStyleDialog.h"
+#include "dialogs/FrameStyleDialogs.h"
+#include "dialogs/QuickTextDialogs.h"
+#include "text/QuickTexts.h"
+#include "text/TextFrame.h"
 #include "text/TextStyleManager.h"
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
@@ -183,6 +187,23 @@ void AllDialogs(const std::string& out, const std::string& language)
         std::uint8_t kind = 3;
         DlgNewStyle named(*doc._pTextStyles, name, kind);
         Picture(named, out + "/new-text-style" + suffix);
+        DlgFrameSlots frames(doc);
+        Picture(frames, out + "/frame-styles" + suffix);
+        TextFrame box;
+        box.frame = kFrameRBox;
+        box.filled = true;
+        box.hmargin = 120;
+        DlgFrameStyle one(box);
+        Picture(one, out + "/frame-style" + suffix);
+        QuickTexts texts(doc._pTextStyles.get(), out + "/no-such-quicktext.lua");
+        texts.AddByIndex("dolce", kQuickExpressionStyle, true);
+        texts.AddByIndex("D.C. al Fine", kQuickRepeatStyle, true);
+        texts.AddByIndex("pizz.", kQuickTechniqueStyle, true);
+        texts.Sort();
+        DlgQuickText list(doc, texts);
+        Picture(list, out + "/quick-texts" + suffix);
+        DlgAddEntry entry(doc._pTextStyles.get(), texts.Entries()[0]);
+        Picture(entry, out + "/quick-text-entry" + suffix);
     }
     {
         OxelExportOptions oxel;
