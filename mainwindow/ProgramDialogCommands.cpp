@@ -13,6 +13,7 @@
 #include "dialogs/HtmlExportDialogs.h"
 #include "dialogs/OptionsDialogs.h"
 #include "dialogs/OxelExportDialog.h"
+#include "dialogs/ReportDialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "document/Doc.h"
 #include "core/app/ComesLater.h"
@@ -83,11 +84,7 @@ void MainCommandPool::ListFiles()
         [](const std::string& text) { ShowMessage(text.c_str()); });
     if (lines.empty())
         return;
-    std::string report;
-    for (const std::string& line : lines)
-        report += line + "\n";
-    TheUi().ShowMessage(report, _7_("Result:", "Ergebnis:", "", "", "", "", ""), MessageButtons::Ok,
-                        MessageIcon::Information, MessageAnswer::Ok);
+    ShowReport(ProgramDialogOwner(), lines, _7_("Result:", "Ergebnis:", "", "", "", "", ""));
 }
 
 namespace {
