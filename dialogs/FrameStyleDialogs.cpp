@@ -23,13 +23,13 @@ void AddFrameStyleControls(WindowManager& manager)
     {
         manager.BeginHBox(0, 0);
         BoxScope row(manager);
-        manager.AddStatic("", _7_("Shape:", "Form:", "", "", "", "", ""), {40, 0, 0, 0});
+        manager.AddStatic("", _7_("Shape:", "Form:", "", "", "", "", ""), {50, 0, 0, 0});
         AddFrameShapeButtons(manager, kSlotFrameButtons);
     }
     manager.AddSpace(10, 0);
     manager.BeginHBox(0, 0);
     BoxScope row(manager);
-    manager.AddSpace(40, 0);
+    manager.AddSpace(50, 0);
     AddFrameDetails(manager, false);
 }
 

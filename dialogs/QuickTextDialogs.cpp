@@ -1,16 +1,14 @@
-// QuickTextDialogs.cpp: the quick-text list and its entry editor.
+// QuickTextDialogs.cpp: the quick-text list.
 #include "dialogs/QuickTextDialogs.h"
 
 #include "Lib/Controls.h"
 #include "Lib/WinHandles.h"
-#include "Lib/widgets/FrameParts.h"
-#include "commands/pool/ArgumentPrompts.h"
+#include "Lib/widgets/DlgAddEntry.h"
 #include "core/app/Output.h"
 #include "core/diag/Trace.h"
 #include "core/text/Language.h"
 #include "dialogs/BoxScope.h"
 #include "document/Doc.h"
-#include "text/MusicSymbolTable.h"
 #include "text/TextStyleManager.h"
 #include "text/TextStyleSlot.h"
 
@@ -19,129 +17,6 @@ namespace {
 constexpr UINT kEditQuickTextEntry = WM_USER + 2;
 
 } // namespace
-
-DlgAddEntry::DlgAddEntry(TextStyleManager* styles) : _styles(styles)
-{
-    _entry._styleIndex = kQuickExpressionStyle;
-    _style = kQuickExpressionStyle;
-    _resizable = true;
-    Init(_7_("New entry in textlist", "Neuer Eintrag in der Textliste", "", "", "", "", ""));
-}
-
-DlgAddEntry::DlgAddEntry(TextStyleManager* styles, const QuickTextEntry& entry)
-    : _styles(styles), _entry(entry), _editing(true), _style(entry._styleIndex)
-{
-    _resizable = true;
-    Init(_7_("New entry in textlist", "Neuer Eintrag in der Textliste", "", "", "", "", ""));
-}
-
-std::string DlgAddEntry::StyleName() const
-{
-    if (!_styles)
-        return _entry._styleName;
-    if (!_editing && _style == kQuickExpressionStyle)
-        return _styles->GetSlotAt(kQuickExpressionStyle)->GetDisplayName();
-    if (_style < 0 || _style >= _styles->SlotCount())
-        return _entry._styleName;
-    return _styles->GetSlot(_style)->GetDisplayName();
-}
-
-bool DlgAddEntry::OnInitDialog()
-{
-    BeginLayout();
-    {
-        BeginVBox(10, 0);
-        BoxScope all(*this);
-        {
-            BeginHBox(10, 0);
-            BoxScope row(*this);
-            AddEdit("txt", "", {300, 1, 0, 0}, ES_AUTOHSCROLL);
-            AddButton("sy", _7_("Symbol", "Symbol", "", "", "", "", ""), {});
-        }
-        AddSpace(10, 0);
-        BeginHBox(0, 0);
-        BoxScope row(*this);
-        AddSpace(2, 0);
-        AddStatic("", _7_("Textstyle:", "Textstil:", "", "", "", "", ""), {});
-        AddSpace(8, 0);
-        AddODButton("style", "", {100, 0, 0, 0});
-        AddSpace(0, 1);
-    }
-    EndLayout();
-    return ovDialog::OnInitDialog();
-}
-
-void DlgAddEntry::DataExchange()
-{
-    if (_exchangeMode == 1) {
-        SetWindowText(GetItem("style"), StyleName());
-        if (_editing)
-            ExchangeString("txt", _entry._text);
-        return;
-    }
-    if (_exchangeMode != 2)
-        return;
-    std::string text;
-    ExchangeString("txt", text);
-    // A changed text sorts by its own first letter.
-    QuickTextEntry edited(text, _style, _entry._styleName, _entry._listed);
-    edited._new = _entry._new || !_editing;
-    _entry = edited;
-}
-
-void DlgAddEntry::ChooseStyle()
-{
-    if (!_styles)
-        return;
-    TextStyleList list;
-    list.Fill(TextStyleRef(_style, 0), *_styles);
-    Trace("hStyle._slotIndex=%d\n", _style);
-    Trace("sh._current=%d\n", list._selection);
-    std::vector<PopupEntry> entries;
-    for (size_t i = 0; i < list._entries.size(); ++i) {
-        PopupEntry entry;
-        if (list._entries[i].slot < 0) {
-            entry.separator = true;
-        } else {
-            entry.text = list._names[i];
-            entry.code = static_cast<int>(i) + 1;
-            entry.checked = static_cast<int>(i) == list._selection;
-        }
-        entries.push_back(entry);
-    }
-    const RECT button = GetWindowRect(GetItem("style"));
-    const POINT below = ScreenToClient(_window.Handle(), POINT{button.left, button.bottom});
-    const int chosen = ShowEntriesPopup(_window.Handle(), below.x, below.y, entries);
-    if (chosen <= 0 || chosen > static_cast<int>(entries.size()) || entries[static_cast<size_t>(chosen - 1)].separator)
-        return;
-    _style = list._entries[static_cast<size_t>(chosen - 1)].slot;
-    Trace("hStyle._slotIndex=%d\n", _style);
-    SetWindowText(GetItem("style"), StyleName());
-}
-
-void DlgAddEntry::InsertSymbol()
-{
-    int symbol = -1;
-    int size = 0;
-    if (!ThePrompts().ChooseMusicSymbol(symbol, size) || symbol <= 0 || symbol >= kSymbolCount)
-        return;
-    auto* edit = dynamic_cast<ovEdit*>(GetControl("txt"));
-    edit->ReplaceSelection("\\symbol{" + SymbolNames()[static_cast<size_t>(symbol)] + "}");
-    SetFocus(GetItem("txt"));
-}
-
-bool DlgAddEntry::OnCommand(int id, int notifyCode)
-{
-    if (id == GetId("sy") && notifyCode == BN_CLICKED) {
-        InsertSymbol();
-        return true;
-    }
-    if (id == GetId("style") && notifyCode == BN_CLICKED) {
-        ChooseStyle();
-        return true;
-    }
-    return ovDialog::OnCommand(id, notifyCode);
-}
 
 // -------------------------------------------------------------------------
 
@@ -221,7 +96,10 @@ void DlgQuickText::Take(const QuickTextEntry& entry, int replacing)
         return;
     if (replacing >= 0)
         _texts.Remove(replacing);
-    _texts.Append(entry);
+    // Made again so that a changed text sorts under its own first letter.
+    QuickTextEntry taken(entry._text, entry._styleIndex, entry._styleName, entry._listed);
+    taken._new = entry._new;
+    _texts.Append(taken);
     _texts.Sort();
     Fill(_texts.IndexOf(entry._text));
 }

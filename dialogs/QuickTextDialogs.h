@@ -1,5 +1,6 @@
 // QuickTextDialogs.h: the list of quick texts (ready-made texts with their
-// style, kept in "quicktext.lua") and the editor of one entry.
+// style, kept in "quicktext.lua"); one entry is edited by the window
+// library's entry editor (Lib/widgets/DlgAddEntry).
 #pragma once
 
 #include "Lib/Dialog.h"
@@ -9,31 +10,6 @@
 
 class Doc;
 class TextStyleManager;
-
-class DlgAddEntry : public TDialog<DlgAddEntry>
-{
-public:
-    // A new entry: no text, the style at display position 15.
-    explicit DlgAddEntry(TextStyleManager* styles);
-    // A copy of `entry` to edit.
-    DlgAddEntry(TextStyleManager* styles, const QuickTextEntry& entry);
-    bool OnInitDialog() override;
-    void DataExchange() override;
-    bool OnCommand(int id, int notifyCode) override;
-
-    // The entry as edited (after OK).
-    const QuickTextEntry& Entry() const { return _entry; }
-
-private:
-    std::string StyleName() const;
-    void ChooseStyle();
-    void InsertSymbol();
-
-    TextStyleManager* _styles;
-    QuickTextEntry _entry;
-    bool _editing = false;
-    int _style = kQuickExpressionStyle;
-};
 
 class DlgQuickText : public TDialog<DlgQuickText>
 {

@@ -249,17 +249,17 @@ bool DlgTextStyles::OnInitDialog()
             {
                 BeginHBox(0, 0);
                 BoxScope row(*this);
-                AddButton("copy", _7_("Create copy", "Kopie erzeugen", "", "", "", "", ""), {65, 1, 0, 0});
-                AddButton("ren", _7_("Rename style", "Umbenennen", "", "", "", "", ""), {65, 1, 0, 0});
+                AddButton("copy", _7_("Create copy", "Kopie erzeugen", "", "", "", "", ""), {0, 1, 0, 0});
+                AddButton("ren", _7_("Rename style", "Umbenennen", "", "", "", "", ""), {0, 1, 0, 0});
             }
             {
                 BeginHBox(0, 0);
                 BoxScope row(*this);
-                AddButton("del", _7_("Delete style", "Stil l\xF6schen", "", "", "", "", ""), {65, 1, 0, 0});
-                AddButton("pur", _7_("Purge style", "Aufr\xE4umen", "", "", "", "", ""), {65, 1, 0, 0});
+                AddButton("del", _7_("Delete style", "Stil l\xF6schen", "", "", "", "", ""), {0, 1, 0, 0});
+                AddButton("pur", _7_("Purge style", "Aufr\xE4umen", "", "", "", "", ""), {0, 1, 0, 0});
             }
             if (ovGetApp() && ovGetApp()->_extendedFunctions)
-                AddButton("fontlist", _7_("Fontlist", "Fontliste", "", "", "", "", ""), {65, 1, 0, 0});
+                AddButton("fontlist", _7_("Fontlist", "Fontliste", "", "", "", "", ""), {0, 1, 0, 0});
         }
         AddSpace(10, 0);
         BeginVBox(10, 0);
@@ -291,7 +291,7 @@ bool DlgTextStyles::OnInitDialog()
         {
             BeginHBox(0, 0);
             BoxScope row(*this);
-            AddStatic("", _7_("Shape:", "Form:", "", "", "", "", ""), {40, 0, 0, 0});
+            AddStatic("", _7_("Shape:", "Form:", "", "", "", "", ""), {50, 0, 0, 0});
             AddFrameShapeButtons(*this, kStyleFrameButtons);
         }
         AddSpace(5, 0);
@@ -299,7 +299,7 @@ bool DlgTextStyles::OnInitDialog()
         {
             BeginHBox(0, 0);
             BoxScope row(*this);
-            AddSpace(40, 0);
+            AddSpace(50, 0);
             AddFrameDetails(*this, true);
         }
         EndControlRange(_frameRange);

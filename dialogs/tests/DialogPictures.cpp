@@ -16,6 +16,7 @@
 #include "dialogs/TextStyleDialog.h"
 #include "dialogs/FrameStyleDialogs.h"
 #include "dialogs/QuickTextDialogs.h"
+#include "Lib/widgets/DlgAddEntry.h"
 #include "text/QuickTexts.h"
 #include "text/TextFrame.h"
 #include "text/TextStyleManager.h"

@@ -1,12 +1,10 @@
 // Tests of the quick-text dialogs: entries added, edited and deleted through
-// the list's buttons, "quicktext.lua" written on OK only (read back), the
-// style chosen from the entry editor's popup, a symbol put in place of the
-// selected part of the text, and the message for an empty list.
+// the list's buttons, "quicktext.lua" written on OK only (read back), and
+// the message for an empty list.
 #include "dialogs/QuickTextDialogs.h"
 
 #include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
-#include "Lib/widgets/FrameParts.h"
 #include "dialogs/tests/NotationDialogFixture.h"
 #include "document/Doc.h"
 #include "testing/TempFolder.h"
@@ -40,7 +38,6 @@ protected:
     void TearDown() override
     {
         scopedPath.reset();
-        SetEntriesPopupChooser({});
         NotationDialogFixture::TearDown();
     }
     std::string FileText() const
@@ -150,33 +147,6 @@ TEST_F(QuickTextDialogsTest, DeletingTheOnlyRowLeavesNothingSelected)
     EXPECT_EQ(row, -1);
     EXPECT_FALSE(delEnabled);
     EXPECT_FALSE(editEnabled);
-}
-
-TEST_F(QuickTextDialogsTest, TheEntryEditorTakesTheStyleChosenFromItsPopup)
-{
-    TextStyleManager& styles = *doc->_pTextStyles;
-    const std::string wanted = styles.GetSlotAt(kQuickRepeatStyle)->GetDisplayName();
-    SetEntriesPopupChooser([&](const std::vector<PopupEntry>& entries) {
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (!entries[i].separator && entries[i].text == wanted)
-                return entries[i].code;
-        return 0;
-    });
-    DlgAddEntry dialog(&styles);
-    std::string shownBefore, shownAfter;
-    WhileOpen([&] {
-        shownBefore = FieldText(dialog, "style");
-        Click(dialog, "style");
-        shownAfter = FieldText(dialog, "style");
-        SetField(dialog, "txt", "D.S. al Coda");
-        ClickButton("OK");
-    });
-    ASSERT_EQ(dialog.DoModal(), 1);
-    EXPECT_EQ(shownBefore, styles.GetSlotAt(kQuickExpressionStyle)->GetDisplayName());
-    EXPECT_EQ(shownAfter, wanted);
-    EXPECT_EQ(dialog.Entry()._text, "D.S. al Coda");
-    EXPECT_EQ(dialog.Entry()._styleIndex, kQuickRepeatStyle);
-    EXPECT_TRUE(dialog.Entry()._new);
 }
 
 TEST_F(QuickTextDialogsTest, AnEmptyListIsSaidInsteadOfTheDialog)
