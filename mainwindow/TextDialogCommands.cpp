@@ -1,6 +1,6 @@
 // TextDialogCommands.cpp: the commands that open the dialogs of the
 // document's text styles, frame styles and quick texts, the favourites and
-// the list of recent files. The dialogs record their
+// the list of recent files, the bug report and its mail account. The dialogs record their
 // own undo step on OK and leave none after Cancel.
 #include "mainwindow/MainCommandPool.h"
 
@@ -8,6 +8,7 @@
 #include "core/app/Output.h"
 #include "core/files/RecentFiles.h"
 #include "core/text/NativePath.h"
+#include "dialogs/BugReportDialogs.h"
 #include "dialogs/FrameStyleDialogs.h"
 #include "dialogs/ListDialogs.h"
 #include "dialogs/QuickTextDialogs.h"
@@ -52,6 +53,8 @@ const std::vector<CommandItem<MainCommandPool>>& MainCommandPool::TextDialogComm
                  p.LoadFromList(dialog.Chosen(), false);
          },
          {}, "LoadRecentfile"},
+        {[](MainCommandPool& p) { RunBugReport(p.GetDoc(), TextDialogOwner()); }, {}, "Program_Bugreport"},
+        {[](MainCommandPool&) { RunMailSetup(TextDialogOwner()); }, {}, "SetupTesterAcccount"},
         {{}, {}, nullptr},
     };
     return table;

@@ -14,6 +14,10 @@
 #include "dialogs/OptionsDialogs.h"
 #include "dialogs/SnapshotListDialog.h"
 #include "dialogs/TextStyleDialog.h"
+#include "dialogs/BugReportDialogs.h"
+#include "dialogs/ListDialogs.h"
+#include "dialogs/ReportDialogs.h"
+#include "core/files/RecentFiles.h"
 #include "dialogs/FrameStyleDialogs.h"
 #include "dialogs/QuickTextDialogs.h"
 #include "Lib/widgets/DlgAddEntry.h"
@@ -205,6 +209,30 @@ void AllDialogs(const std::string& out, const std::string& language)
         Picture(list, out + "/quick-texts" + suffix);
         DlgAddEntry entry(doc._pTextStyles.get(), texts.Entries()[0]);
         Picture(entry, out + "/quick-text-entry" + suffix);
+    }
+    {
+        RecordingUi quiet;
+        ScopedUi scoped(&quiet);
+        Doc doc;
+        MailConfig account;
+        account.host = "smtp.example.org";
+        DlgMailConfig mail(account, "/home/anna/.config/tavrin/MailPassword");
+        Picture(mail, out + "/mail-account" + suffix);
+        DlgBugReport report(doc, account);
+        Picture(report, out + "/bug-report" + suffix);
+        const std::vector<std::string> lines{"Mass.tvn: 3 errors", "Requiem.tvn: ok"};
+        DlgReport list(lines, "", true, true);
+        Picture(list, out + "/report" + suffix);
+        DlgReportEx written(lines, "/home/anna", "2 pictures written", "");
+        Picture(written, out + "/report-files" + suffix);
+        DlgFileList files({"/home/anna/Mass.tvn", "/home/anna/Requiem.tvn"});
+        Picture(files, out + "/file-list" + suffix);
+        std::string name = "File_Save", text;
+        DlgCommandList commands(name, text, {{"File_Load", "Open..."}, {"File_Save", "Save"}});
+        Picture(commands, out + "/command-list" + suffix);
+        RecentFiles favorites(RecentFiles::Kind::Favorites, out);
+        DlgFavorites favorite(favorites);
+        Picture(favorite, out + "/favorites" + suffix);
     }
     {
         OxelExportOptions oxel;
