@@ -571,6 +571,11 @@ bool DlgBugReport::OnCommand(int id, int notifyCode)
         Send();
         return true;
     }
+    if (id == GetId("clr") && notifyCode == BN_CLICKED) {
+        // A new report starts from empty fields; the attachments stay.
+        SetWindowText(GetItem("title"), "");
+        SetWindowText(GetItem("body"), "");
+    }
     if (id == GetId("selatt1") && notifyCode == BN_CLICKED) {
         FileDialog chooser;
         chooser.AddAllFilesFilter();
