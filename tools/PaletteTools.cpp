@@ -47,6 +47,7 @@ const PaletteToolRow kPaletteToolRows[kPalToolCount] = {
     {"LyricsTool", "The lyrics tool", "Das Liedtext-Werkzeug"},
     {"LyricsCopyWizard", "The lyrics copy", "Die Lyricskopie"},
     {"ChordCopyWizard", "The chord copy", "Die Akkordkopie"},
+    {"VoltaTool", "The volta tool", "Das Taktklammer-Werkzeug"},
 };
 
 // Labels for the pictures the program ships no file of: what the button
@@ -63,6 +64,7 @@ const PaletteLabel kPaletteLabels[] = {
     {"crescendo", "\xEE\x94\xBE", true},    // the hairpin glyphs of the music font
     {"decrescendo", "\xEE\x94\xBF", true},
     {"dashline", "- - -", false},
+    {"volta", "1.\xE2\x94\x80\xE2\x94\x90", false},
     {"pline", "Ped.__/\\__", false},
     {"fretline4", "IV_____", false},
     {"arpeggio", "\xEE\xAA\xA9\xEE\xAA\xA9", true},
@@ -365,6 +367,8 @@ void BuildDynamicsGrid(std::vector<PaletteButton>& grid)
     b.AddPicture(1, "Crescendo.bmp");
     b.AddPicture(2, "Decrescendo.bmp");
     b.AddPicture(3, "Dashline.bmp");
+    b.SetTool(kPalVoltaTool);
+    b.AddPicture(0, "Volta.bmp");
 }
 
 void BuildOrnamentGrid(std::vector<PaletteButton>& grid)

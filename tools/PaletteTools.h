@@ -33,6 +33,7 @@ enum PaletteToolIndex : int {
     kPalLyricsTool,
     kPalLyricsCopy,
     kPalChordCopy,
+    kPalVoltaTool,
     kPalToolCount
 };
 

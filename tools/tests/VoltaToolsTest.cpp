@@ -9,6 +9,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "tools/PaletteTools.h"
 #include "tools/VoltaTools.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -350,4 +352,22 @@ TEST_F(VoltaToolsTest, TheWindowDrawsAfterUndoAndRedoOfAVolta)
     }));
     EXPECT_EQ(afterUndo, "");
     EXPECT_EQ(afterRedo, "1-1:1.");
+}
+
+TEST_F(VoltaToolsTest, TheDynamicsPagesVoltaButtonChoosesTheVoltaTool)
+{
+    std::unique_ptr<Tool> tool(MakePaletteBaseTool(kPalVoltaTool, nullptr));
+    EXPECT_NE(dynamic_cast<TVoltaTool*>(tool.get()), nullptr);
+    std::vector<PaletteButton> dynamics;
+    ASSERT_TRUE(Run(VoiceScore({""}), [&](ScoreSession&) {
+        BuildDynamicsGrid(dynamics);
+        RenderPaletteGrid(dynamics);
+    }));
+    int voltaButtons = 0;
+    for (const PaletteButton& b : dynamics)
+        if (b.tool == kPalVoltaTool) {
+            ++voltaButtons;
+            EXPECT_FALSE(b.picture.IsNull());
+        }
+    EXPECT_EQ(voltaButtons, 1);
 }
