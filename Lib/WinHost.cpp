@@ -159,6 +159,8 @@ WPARAM MouseKeysOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
         keys |= MK_SHIFT;
     if (modifiers & Qt::ControlModifier)
         keys |= MK_CONTROL;
+    if (modifiers & Qt::AltModifier)
+        keys |= MK_ALT;
     return keys;
 }
 

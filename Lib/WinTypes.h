@@ -68,6 +68,9 @@ enum : int { WA_INACTIVE = 0, WA_ACTIVE = 1, WA_CLICKACTIVE = 2 };
 
 // mouse key flags (wParam of mouse messages)
 enum : unsigned { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8, MK_MBUTTON = 0x10 };
+// Alt held during a mouse message: our own bit (the Windows flags have none;
+// there the handlers asked the key state).
+enum : unsigned { MK_ALT = 0x1000 };
 constexpr int WHEEL_DELTA = 120;
 
 // hit-test codes

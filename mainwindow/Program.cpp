@@ -2,6 +2,9 @@
 // command or the session, and the handlers that end the program.
 #include "mainwindow/Program.h"
 
+#include "notation/ChordTable.h"
+#include "notation/GridTable.h"
+
 #include "core/app/App.h"
 #include "core/app/AppSettings.h"
 #include "core/app/AutoRestore.h"
@@ -95,6 +98,10 @@ int StartUp(const std::vector<std::string>& args)
     ReadAllDebugSwitches(app.GetUserFolder());
     app.LoadRecentPath();
     RegisterMusicFaces(app);
+    // The chord names and the fretboard grips the chord symbols, grids and
+    // their tools look up.
+    TheChordTable().Init();
+    TheGridTable().Init();
     // Undo and the protection of the open document against a failed load
     // both take native snapshots.
     InstallNativeSnapshots();

@@ -150,6 +150,7 @@ bool DocController::OnLButtonDown(int x, int y, unsigned keys)
             return ChildController::OnLButtonDown(x, y, keys);
         MakePageCurrent(GetDoc(), click, IsPieceView());
         click._pressed = true;
+        click._alt = (keys & MK_ALT) != 0;
         ToolResult result;
         _pCurTool->OnLButtonDown(result, click, keys);
         if (!result.handled)
@@ -190,6 +191,7 @@ bool DocController::OnRButtonDown(int x, int y, unsigned keys)
             MakePageCurrent(GetDoc(), click, IsPieceView());
             click._pressed = true;
             click._rightButton = true;
+            click._alt = (keys & MK_ALT) != 0;
             ToolResult result;
             _pCurTool->OnRButtonDown(result, click, keys);
             if (result.handled) {
@@ -243,6 +245,7 @@ bool DocController::OnMouseMove(int x, int y, unsigned keys)
         click._pEventData = nullptr;   // the notes palette's default event data comes with the note tools
         const int forced = _pCurTool && _pCurTool->_capturePage ? _pCurTool->_pageIndex : -1;
         ClientToDoc(click, forced);
+        click._alt = (keys & MK_ALT) != 0;
         if (click._page == -1)
             return ChildController::OnMouseMove(x, y, keys);
         if (_pCurTool) {
@@ -273,6 +276,7 @@ bool DocController::DoubleClick(int x, int y, unsigned keys, bool right)
     MakePageCurrent(GetDoc(), click, IsPieceView());
     click._pressed = true;
     click._doubleClick = !right;
+    click._alt = (keys & MK_ALT) != 0;
     ToolResult result;
     if (right)
         _pCurTool->OnRButtonDblclk(result, click, keys);

@@ -117,3 +117,6 @@ int ChordSemitones(const Pitch& p);
 // The chord text being edited in place (not owned), drawn instead of a chord
 // whose editing bit is set; null when none.
 TextObject*& CurrentChordEditObject();
+// The draw flags of that text (TextDrawFlags): highlighted, and red while its
+// chord name is not valid. The document's chord style is never coloured.
+int& CurrentChordEditFlags();

@@ -112,6 +112,12 @@ TextObject*& CurrentChordEditObject()
     return current;
 }
 
+int& CurrentChordEditFlags()
+{
+    static int flags = kTextDrawHighlight;
+    return flags;
+}
+
 std::unique_ptr<TextObject> ChordBase::CreateTextObject(TextStyleManager& styles) const
 {
     TextParams params = TextParams::TextParamsForStyle(&styles, styles.GetStyleRefAt(ChordMetric::kStyleSlot));
@@ -124,7 +130,7 @@ std::unique_ptr<TextObject> ChordBase::CreateTextObject(TextStyleManager& styles
 void ChordBase::Draw(XDC& dc, CPoint p, const ChordMetric& m) const
 {
     if ((_chordFlags & kEditing) && CurrentChordEditObject()) {
-        CurrentChordEditObject()->DrawWithFlags(dc, p, 1);
+        CurrentChordEditObject()->DrawWithFlags(dc, p, CurrentChordEditFlags());
         return;
     }
     if (IsEmpty())

@@ -1,6 +1,8 @@
 // EventGrid.cpp: grid symbols, grids on events, their Oxel text and the grid text with a variant.
 #include "notation/EventGrid.h"
 
+#include "text/TextObject.h"
+
 #include "core/app/ProcessServices.h"
 #include "core/stream/BinaryStream.h"
 #include "core/text/StringUtils.h"
@@ -83,6 +85,27 @@ void GridSymbol::Draw(XDC& dc, CPoint ref, const MasterStaff* staff)
     style.SetScale(dc.GetScale());
     const CPoint p = GetPos();
     DrawGrid(dc, dc.Scale(ref.x + p.x), dc.Scale(ref.y + p.y), style);
+    const GridEditDisplay& edit = CurrentGridEdit();
+    if (edit.grid == this && edit.text) {
+        // The text being typed stands above the diagram.
+        const GridMetric unscaled = staff && staff->_pPiece ? staff->_pPiece->_gridMetric : GridMetric();
+        edit.text->DrawWithFlags(dc, CPoint(ref.x + p.x, ref.y + p.y - 2 * unscaled._stringDistance), edit.flags);
+    }
+}
+
+GridEditDisplay& CurrentGridEdit()
+{
+    static GridEditDisplay display;
+    return display;
+}
+
+std::string GridVariantText(const GridSymbol& symbol)
+{
+    std::string text = symbol.GetChord().GetText();
+    const int variant = symbol.GetGridVariant();
+    if (variant > 0 && !text.empty())
+        text += ":" + std::to_string(variant + 1);
+    return text;
 }
 
 void GridSymbol::DrawGrid(XDC& dc, int x, int y, const GridMetric& style) const

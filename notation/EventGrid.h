@@ -20,6 +20,19 @@ struct GridLookup
 GridLookup GridFromChordText(const std::string& text);
 
 class GridMetric;
+class GridSymbol;
+class TextObject;
+
+// The grid text being edited in place and the grid it belongs to (neither
+// owned): the grid draws the text above its diagram while it is edited, with
+// the draw flags (TextDrawFlags) given.
+struct GridEditDisplay
+{
+    const GridSymbol* grid = nullptr;
+    TextObject* text = nullptr;
+    int flags = 0;
+};
+GridEditDisplay& CurrentGridEdit();
 
 class GridSymbol : public SymbolBase
 {
@@ -49,6 +62,9 @@ public:
     GridChord _grid;
     uint8_t _gridFlags = 0;   // bit 0: a blank grid
 };
+
+// The grid's text: its chord name, with ":n" for the n-th grip after the first.
+std::string GridVariantText(const GridSymbol& symbol);
 
 class EventGrid : public EventAddition
 {

@@ -23,6 +23,7 @@ TextToolRequest Request(TextToolRequest::Kind kind, const TextObject& text, CPoi
 {
     TextToolRequest request;
     request.kind = kind;
+    request.text = const_cast<TextObject*>(&text);
     request.remover = remover;
     request.click = p;
     request.position = text.GetPos();

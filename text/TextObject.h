@@ -34,6 +34,8 @@ struct TextToolRequest
     CPoint click;      // the click, in the frame of the text's position
     CPoint position;   // the text's position when clicked (the drag origin)
     CPoint offset;     // click minus position
+    // The text clicked (the tool edits it; the request does not own it).
+    TextObject* text = nullptr;
     std::string action;
     // What the mover or pop-up removes the text with: the carrier of a score text
     // (kShapeRemover), a heading slot (kPieceTextRemover, `slot`), a page text left

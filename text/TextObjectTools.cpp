@@ -9,6 +9,7 @@ TextToolRequest TextObject::CreateMoveTool(CPoint p) const
     if (!HitTestText(p))
         return request;
     request.kind = TextToolRequest::kMover;
+    request.text = const_cast<TextObject*>(this);
     request.click = p;
     request.position = CPoint(_x, _y);
     request.offset = CPoint(p.x - _x, p.y - _y);
@@ -24,6 +25,7 @@ TextToolRequest TextObject::CreateClickTool(CPoint p, bool contextClick, bool sh
     if (contextClick) {
         TextToolRequest request;
         request.kind = TextToolRequest::kRemover;
+        request.text = const_cast<TextObject*>(this);
         request.remover = TextToolRequest::kShapeRemover;
         request.click = p;
         request.position = CPoint(_x, _y);
@@ -33,6 +35,7 @@ TextToolRequest TextObject::CreateClickTool(CPoint p, bool contextClick, bool sh
     if (HasAction() && !shift) {
         TextToolRequest request;
         request.kind = TextToolRequest::kAction;
+        request.text = const_cast<TextObject*>(this);
         request.click = p;
         request.position = CPoint(_x, _y);
         request.action = GetAction();

@@ -27,6 +27,7 @@ TextToolRequest VText::CreateTool(CPoint p, bool contextClick, bool shift, bool 
     if (_unclickable || (!HasAction() && interactionMode == kActionsOnlyMode))
         return TextToolRequest();
     TextToolRequest request;
+    request.text = const_cast<VText*>(this);
     request.click = p;
     request.position = GetPos();
     request.offset = CPoint(p.x - _x, p.y - _y);

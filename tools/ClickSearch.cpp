@@ -178,6 +178,62 @@ bool HitEvent(Doc& doc, ClickInfo& click)
     return true;
 }
 
+Tool* CreateAttachmentToolForClick(ToolContext& context)
+{
+    Doc* doc = context.doc;
+    ClickInfo* click = context.click;
+    if (!doc || !click || click->_moveMode || doc->IsPieceView() || doc->_currentPage < 0 ||
+        doc->_currentPage >= doc->NumPages())
+        return nullptr;
+    const PageClick page = ToPageClick(*click, context.keys);
+    const ToolFactory& factory = TheToolFactory();
+    for (const DocPage::Entry& entry : doc->GetPage(doc->_currentPage)->GetEntries()) {
+        auto* frame = dynamic_cast<PieceFrame*>(entry.frame);
+        Piece* piece = frame ? frame->GetPiece() : nullptr;
+        PageFrameRect record;
+        const PieceLayout* layout = piece ? piece->FindLayout() : nullptr;
+        if (!layout || !piece->GetFrameRecord(frame->GetFrameIndex(), record))
+            continue;
+        const int last = std::min(record.lastSystem, layout->NumSystems() - 1);
+        for (int s = std::max(record.firstSystem, 0); s <= last; ++s) {
+            const SystemLine* system = layout->GetSystem(s);
+            const CPoint inSystem(page.point.x - record.x - system->_x, page.point.y - record.y - system->GetY());
+            for (int r = 0; r < system->NumRows(); ++r) {
+                const SystemRow& row = system->GetRow(r);
+                for (int b = system->GetFirstBar(); b <= system->GetLastBar(); ++b) {
+                    const MasterBar* bar = system->GetBar(b);
+                    if (!bar)
+                        continue;
+                    EventClick e;
+                    e.p = CPoint(inSystem.x - bar->_xPos, inSystem.y - row.offset);
+                    e.tolerance = click->_tolerance4;
+                    e.pressed = click->_pressed;
+                    e.right = click->_rightButton;
+                    e.dbl = click->_doubleClick;
+                    e.shift = page.shift;
+                    for (int v = 0; v < piece->NumVoices(); ++v) {
+                        Voice* voice = piece->GetVoice(v);
+                        if (voice->GetStaffIndex() != row.staff || b >= voice->GetBarCount())
+                            continue;
+                        const BarRecord& bars = voice->GetBarRecord(b);
+                        Event* event = bars._first;
+                        for (int n = 0; event && n < bars._count; ++n, event = event->_next) {
+                            const CPoint rel(e.p.x - event->_xPos - event->_xShift - event->_dxUser, e.p.y);
+                            const EventToolRequest request = CreateAdditionTool(*event, e, rel);
+                            if (!request)
+                                continue;
+                            click->_hitEvent = event;
+                            if (Tool* tool = factory.Create(request, context))
+                                return tool;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
 Tool* CreateToolForClick(ToolContext& context)
 {
     Doc* doc = context.doc;
@@ -190,6 +246,12 @@ Tool* CreateToolForClick(ToolContext& context)
     // The voltas over the staves answer before their systems.
     if (!request)
         if (Tool* tool = CreateVoltaToolForClick(context))
+            return tool;
+    // What hangs on the events (chord symbols, grids, their texts and lyrics)
+    // before the systems: their boxes reach above and below the staves, out
+    // of the systems' and often out of the frames' bounds.
+    if (!request)
+        if (Tool* tool = CreateAttachmentToolForClick(context))
             return tool;
     // Then the systems of the frames under the click.
     if (!request && !doc->IsPieceView() && doc->_currentPage >= 0 && doc->_currentPage < doc->NumPages()) {

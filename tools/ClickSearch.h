@@ -61,6 +61,11 @@ bool HitEvent(Doc& doc, ClickInfo& click);
 // that holds the request. Null when the click asks for nothing.
 Tool* CreateToolForClick(ToolContext& context);
 
+// The tool of an event's attachment (chord symbol, grid, note text, lyrics)
+// under the click, searched over the events of the current page's systems;
+// null when none answers (and in move mode).
+Tool* CreateAttachmentToolForClick(ToolContext& context);
+
 // Deletes a tool made for one event when its result neither pushes,
 // replaces with nor deletes it.
 void DisposeIfNotTaken(Tool* tool, const ToolResult& result);

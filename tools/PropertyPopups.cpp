@@ -279,10 +279,8 @@ TGridPopup::TGridPopup(Doc* doc, EventGrid* grid, Event* event, std::unique_ptr<
 {
     // The grips the table holds for the grid's chord, and which one the grid shows.
     const GridSymbol& symbol = _grid->Symbol();
-    _variantText = symbol.GetChord().GetText();
+    _variantText = GridVariantText(symbol);
     const int variant = symbol.GetGridVariant();
-    if (variant > 0)
-        _variantText += ":" + std::to_string(variant + 1);
     const GridLookup found = GridFromChordText(_variantText);
     _variantCount = found.error == 0 ? found.gripCount : 0;
     _variantIndex = found.error == 0 ? std::max(0, variant) : 0;

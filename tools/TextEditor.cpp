@@ -74,6 +74,8 @@ TTextEditor::TTextEditor(TextObject* text, int originX, int originY, Doc* doc)
 
 TTextEditor::~TTextEditor()
 {
+    if (_textForgotten)
+        return;
     try {
         if (_text && _text->HasCursor())
             EndEdit();

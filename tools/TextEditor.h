@@ -59,6 +59,9 @@ protected:
     void CollapseSelection(bool toEnd);
     void LetterCommand(ToolResult& result, int letter, bool shift);
     void DigitCommand(int digit);
+    // A derived editor that owns its text and has stored it elsewhere: the
+    // editor forgets the text, and its end leaves the step as it is.
+    void ForgetText() { _text = nullptr; _textForgotten = true; }
 
     TextObject* _text;
     int _originX, _originY;
@@ -66,6 +69,7 @@ protected:
     bool _styleLocked = false;
     int* _styleSlotTarget = nullptr;
     std::string _startMarkup;     // the text as it was when the editing began
+    bool _textForgotten = false;
 };
 
 // The text's content as markup with its style: what tells a change.

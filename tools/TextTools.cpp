@@ -5,6 +5,13 @@
 #include "commands/undo/CommandBase.h"
 #include "commands/undo/CommandHolder.h"
 #include "core/text/Language.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "text/BarText.h"
+#include "text/EventText.h"
+#include "text/MBarText.h"
+#include "text/VText.h"
+#include "voices/StaffBar.h"
 #include "notation/EventAddition.h"
 #include "notation/MoverSettings.h"
 #include "text/TextEditSession.h"
@@ -13,6 +20,7 @@
 #include "tools/TextEditor.h"
 #include "tools/ToolFactory.h"
 #include "voices/Event.h"
+#include "voices/Voice.h"
 
 #include <memory>
 
@@ -204,4 +212,79 @@ void TTextJoiner::Deactivate()
 {
     _first = nullptr;
     _state = 0;
+}
+
+// -- registration
+
+namespace {
+
+// The piece a score text belongs to: through its note, its staff bar or its bar.
+Piece* PieceOfText(TextObject* text, Doc* doc)
+{
+    if (auto* onEvent = dynamic_cast<EventText*>(text))
+        if (Event* event = onEvent->GetOwner())
+            if (Voice* voice = event->GetVoice())
+                if (Piece* piece = voice->GetPiece())
+                    return piece;
+    if (auto* onStaff = dynamic_cast<BarText*>(text))
+        if (StaffBar* bar = onStaff->StaffbarAddition::GetOwner())
+            if (Piece* piece = bar->GetPiece())
+                return piece;
+    return doc ? doc->GetActivePiece() : nullptr;
+}
+
+// The undo step a text's mover runs in, as the text's answer names it.
+std::unique_ptr<CommandHolder> TextMoveStep(const TextToolRequest& request, Doc* doc)
+{
+    const char* caption =
+        request.undoCaption ? request.undoCaption : _7_("Move Text", "Text verschieben", "", "", "", "", "");
+    auto step = std::make_unique<CommandHolder>();
+    switch (request.command) {
+    case TextToolRequest::kEventCommand:
+        if (auto* onEvent = dynamic_cast<EventText*>(request.text))
+            if (Event* event = onEvent->GetOwner()) {
+                step->BeginEventCommand(event, caption);
+                return step;
+            }
+        break;
+    case TextToolRequest::kDocWrapCommand:
+        if (doc) {
+            step->BeginDocWrap(doc, caption);
+            return step;
+        }
+        break;
+    case TextToolRequest::kVTextCommand:
+        if (auto* paragraph = dynamic_cast<VText*>(request.text)) {
+            step->BeginVTextCommand(paragraph, caption);
+            return step;
+        }
+        break;
+    default: break;
+    }
+    // Staff, system and heading texts: a step over their piece.
+    if (Piece* piece = PieceOfText(request.text, doc)) {
+        step->BeginPieceWrap(piece, caption);
+        return step;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void RegisterTextTools(ToolFactory& factory)
+{
+    factory.Register(TextToolRequest::kMover, [](const TextToolRequest& r, ToolContext& c) -> Tool* {
+        if (!r.text || !c.click)
+            return nullptr;
+        const CPoint press = c.click->_docPoint;
+        // The editor's origin: the press less the press inside the text's frame.
+        const CPoint origin(press.x - r.click.x, press.y - r.click.y);
+        auto* mover = new TTextMover(c.doc, r.text, press, r.position, origin, TextMoveStep(r, c.doc));
+        mover->SetVerticalOnly(r.verticalOnly);
+        mover->_pageIndex = c.click->_page;
+        mover->_capturePage = true;
+        return mover;
+    });
+    factory.RegisterNamed("TextTool", [](ToolContext& c) -> Tool* { return new TTextTool(c.doc); });
+    factory.RegisterNamed("TextJoiner", [](ToolContext& c) -> Tool* { return new TTextJoiner(c.doc); });
 }

@@ -12,6 +12,8 @@
 #include "document/Doc.h"
 #include "mainwindow/MainCommandPool.h"
 #include "mainwindow/ProgramWindow.h"
+#include "notation/ChordTable.h"
+#include "notation/GridTable.h"
 #include "testing/AppTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +109,22 @@ TEST_F(ProgramSessionTest, QuietStartsShowTheWindowMinimisedAndBatchRunsMakeNone
     EXPECT_EQ(RunProgram({"-E", score.string()}), 0);
     EXPECT_TRUE(_log.calls.empty());
     EXPECT_TRUE(fs::exists(Root() / "x.oxix"));
+}
+
+TEST_F(ProgramSessionTest, TheStartLoadsTheChordAndGridTablesFromTheUsersFiles)
+{
+    TheChordTable().Clear();
+    TheGridTable().Clear();
+    const std::string grids = ovGetApp()->GetUserFilePath(GridTable::kFileName);
+    const std::string chords = ovGetApp()->GetUserFilePath(ChordTable::kFileName);
+    AppFixture::WriteFile(grids, "Am     xo221o :002310\nC      x32o1o :032010\n");
+    AppFixture::WriteFile(chords, "3- 5 7-, m7, m7\n");
+    EXPECT_EQ(RunProgram({"-S"}), 0);
+    EXPECT_EQ(TheGridTable().GetCount(), 2);
+    EXPECT_EQ(TheChordTable().GetCount(), 1);
+    EXPECT_GE(TheChordTable().GetIndexByName("m7"), 0);
+    TheChordTable().Clear();
+    TheGridTable().Clear();
 }
 
 TEST_F(ProgramSessionTest, AnEmergencyExitFromTheSessionEndsWithOne)

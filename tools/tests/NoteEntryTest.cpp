@@ -142,9 +142,12 @@ TEST_F(NoteEntryTest, BetweenTwoNotesOnlyAnUnrestrictedInsertOrAltAddsANote)
         const char* what;
         bool restricted;
         const char* bar;
+        Qt::KeyboardModifiers keys;
     };
-    for (const Case& c : {Case{"restricted: nothing", true, "5:5 5:6 5:7 5:8"},
-                          Case{"unrestricted: before the right one", false, "5:5 5:6 5:1 5:7 5:8"}}) {
+    for (const Case& c : {Case{"restricted: nothing", true, "5:5 5:6 5:7 5:8", {}},
+                          Case{"unrestricted: before the right one", false, "5:5 5:6 5:1 5:7 5:8", {}},
+                          Case{"restricted with Alt: before the right one", true, "5:5 5:6 5:1 5:7 5:8",
+                               Qt::AltModifier}}) {
         std::string bar, stack;
         ASSERT_TRUE(Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
             // The program read its settings at start; the user changes this one now.
@@ -152,9 +155,9 @@ TEST_F(NoteEntryTest, BetweenTwoNotesOnlyAnUnrestrictedInsertOrAltAddsANote)
             const QPoint left = s.AtEvent(0, 1, 1);
             const QPoint right = s.AtEvent(0, 2, 1);
             const QPoint between((left.x() + right.x()) / 2, left.y());
-            s.Press(between);
+            s.Press(between, Qt::LeftButton, c.keys);
             stack = s.Stack();
-            s.Release(between);
+            s.Release(between, Qt::LeftButton, c.keys);
             bar = BarText(s.GetPiece(), 0);
         })) << c.what;
         EXPECT_EQ(bar, c.bar) << c.what << " " << stack;

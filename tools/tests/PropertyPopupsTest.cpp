@@ -64,6 +64,8 @@ protected:
     }
 
     bool _quickDelete = false;
+    // A grid table read after the program's start (empty: the program's own).
+    std::string _gridTable;
 
     // A right click in bar 1 on the first event's attachment: the event's
     // answer for a click in the attachment's box goes to the tool factory, as
@@ -74,6 +76,10 @@ protected:
         PopupOutcome out;
         const bool looked = Run(score, [&](ScoreSession& session) {
             ovGetApp()->_extendedFunctions = extended;
+            if (!_gridTable.empty()) {
+                std::istringstream table(_gridTable);
+                TheGridTable().Read(table);
+            }
             // The program read its settings at start: the switch is set here.
             AppSettings::_quickDelete = _quickDelete;
             Doc& doc = session.GetDoc();
@@ -228,8 +234,7 @@ std::string ChordWithGrips(int& count)
 TEST_F(PopupTest, AGridWithOneGripHasNoNextVariantAndCreateNotesMovesUp)
 {
     // A table of fixed grips only: A minor has one.
-    std::istringstream table("Am     xo221o :002310\nC      x32o1o :032010\n");
-    TheGridTable().Read(table);
+    _gridTable = "Am     xo221o :002310\nC      x32o1o :032010\n";
     const PopupOutcome out = Click(ChordScore("F{Am}"), "");
     EXPECT_EQ(Joined(out.labels), "Delete guitarframe|Change to chordsymbol|Create notes|Textstyle...|"
                                   "Display variants...|smaller|larger|Create list");

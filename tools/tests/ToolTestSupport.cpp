@@ -1,6 +1,10 @@
 // ToolTestSupport.cpp: the program's score window driven by synthetic events.
 #include "tools/tests/ToolTestSupport.h"
 
+#include "notation/EventAddition.h"
+#include "testing/Golden.h"
+#include <fstream>
+
 #include "Lib/WinHandles.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
@@ -108,6 +112,27 @@ QPoint ScoreSession::AtEvent(int bar, int index, int step, int dx, int staff, in
     const double stepHeight = (rect.bottom - rect.top) / 8.0;
     const int y = rect.bottom - static_cast<int>(step * stepHeight);
     return WindowPointOf(Score(), page, CPoint(x, y));
+}
+
+QPoint ScoreSession::AtBar(int bar, int dx, int dy, int staff)
+{
+    CRect rect;
+    const int page = GetPiece().GetBarRect(rect, bar, staff);
+    if (page < 0)
+        throw std::logic_error("bar not on a page");
+    return WindowPointOf(Score(), page, CPoint(rect.left + dx, rect.bottom + dy));
+}
+
+QPoint ScoreSession::AtAttachment(int bar, int index, int n, int staff, int voice)
+{
+    const Event* event = EventAt(bar, index, staff, voice);
+    if (n < 0 || n >= static_cast<int>(event->_additions.size()))
+        throw std::logic_error("no such attachment");
+    const EventAddition* addition = event->_additions[static_cast<size_t>(n)];
+    const CRect box = addition->GetHitBounds();
+    const CPoint pos = addition->GetPos();
+    const int x = event->_xPos + event->_xShift + event->_dxUser + pos.x + (box.left + box.right) / 2;
+    return AtBar(bar, x, pos.y + (box.top + box.bottom) / 2, staff);
 }
 
 void ScoreSession::Press(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers keys)

@@ -46,6 +46,11 @@ public:
     QPoint At(int bar, double fraction, int step, int staff = 0);
     // The window point of an event's x (plus dx page units) at a staff step.
     QPoint AtEvent(int bar, int index, int step, int dx = 0, int staff = 0, int voice = 0);
+    // The window point `dx` page units right of bar `bar`'s left edge and `dy`
+    // below the staff's bottom line (negative: above it).
+    QPoint AtBar(int bar, int dx, int dy, int staff = 0);
+    // The window point in the middle of attachment `n` of event `index` in bar `bar`.
+    QPoint AtAttachment(int bar, int index, int n = 0, int staff = 0, int voice = 0);
     // The event `index` of bar `bar` of the staff's voice `voice`.
     Event* EventAt(int bar, int index, int staff = 0, int voice = 0);
 
