@@ -15,6 +15,7 @@
 #include "notation/ChordTable.h"
 #include "notation/GridTable.h"
 #include "testing/AppTestSupport.h"
+#include "testing/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -111,19 +112,19 @@ TEST_F(ProgramSessionTest, QuietStartsShowTheWindowMinimisedAndBatchRunsMakeNone
     EXPECT_TRUE(fs::exists(Root() / "x.oxix"));
 }
 
-TEST_F(ProgramSessionTest, TheStartLoadsTheChordAndGridTablesFromTheUsersFiles)
+TEST_F(ProgramSessionTest, TheStartLoadsTheChordAndGridTables)
 {
+    // The program's own tables (beside the test program) become the user's at start.
     TheChordTable().Clear();
     TheGridTable().Clear();
-    const std::string grids = ovGetApp()->GetUserFilePath(GridTable::kFileName);
-    const std::string chords = ovGetApp()->GetUserFilePath(ChordTable::kFileName);
-    AppFixture::WriteFile(grids, "Am     xo221o :002310\nC      x32o1o :032010\n");
-    AppFixture::WriteFile(chords, "3- 5 7-, m7, m7\n");
     EXPECT_EQ(RunProgram({"-S"}), 0);
-    EXPECT_EQ(TheGridTable().GetCount(), 2);
-    EXPECT_EQ(TheChordTable().GetCount(), 1);
-    EXPECT_GE(TheChordTable().GetIndexByName("m7"), 0);
-    TheChordTable().Clear();
+    const int chords = TheChordTable().GetCount();
+    const int grids = TheGridTable().GetCount();
+    ASSERT_TRUE(TheChordTable().InitFromFile(SourcePath("data/Config/ChordTable.dat").string()));
+    ASSERT_TRUE(TheGridTable().InitFromFile(SourcePath("data/Config/FretboardTable.dat").string()));
+    EXPECT_GT(grids, 0);
+    EXPECT_EQ(grids, TheGridTable().GetCount());
+    EXPECT_EQ(chords, TheChordTable().GetCount());
     TheGridTable().Clear();
 }
 
