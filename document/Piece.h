@@ -738,6 +738,8 @@ public:
     // The scroll size of the roll view: the system's bounds widened by its x and 4000.
     CPoint GetContinuousViewSize();
     void FinishBar(int bar);
+    // The voices' and staves' bar extents (notes, lyrics, staff-bar objects) for measuring the rows.
+    void UpdateVerticalExtents();
     // (PieceWidths.cpp) The room of braces and brackets before the systems, and the left indents
     // that make room for the staff names (with "autoindent"); the roll view's system x follows.
     void ComputeBraceWidth();

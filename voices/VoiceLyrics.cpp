@@ -156,6 +156,7 @@ void Voice::PlaceLyrics(int fromBar, int toBar)
 {
     if (IsEmpty() || _lyricLineCount == 0)
         return;
+    toBar = std::min(toBar, GetBarCount() - 1);
     try {
         int first = std::max(fromBar, 0);
         while (first <= toBar && first < GetBarCount() && GetBarRecord(first)._count == 0)

@@ -5,6 +5,8 @@
 #include "core/diag/Trace.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "voices/StaffBar.h"
 #include "layout/format/PieceLayout.h"
 #include "voices/Voice.h"
 
@@ -106,15 +108,10 @@ int Piece::FormatToLines()
     for (int b = 0; b < NumBars(); ++b)
         FinishBar(b);
     UpdateBarLineNumbers(false);
-    // With every event at its x, the syllables of a verse are linked and their
-    // hyphens and extenders measured out system by system.
-    for (Voice* voice : _voices) {
-        if (voice->_lyricLineCount == 0)
-            continue;
+    // The syllables of each verse are linked once; their hyphens and extenders
+    // are measured out system by system when the rows are refreshed.
+    for (Voice* voice : _voices)
         voice->LinkSyllables();
-        for (const auto& system : layout._systems)
-            voice->PlaceLyrics(system->_firstBar, std::min(system->_lastBar, voice->GetBarCount() - 1));
-    }
     // The lines and beams of the voices get one part per system, laid out there; the voltas
     // are cut into their systems.
     if (!layout._layoutLock) {
@@ -124,13 +121,17 @@ int Piece::FormatToLines()
         BreakVoiceSpans();
     }
     FormSpans(0, -1);
+    for (auto& system : layout._systems)
+        system->RefreshRows();
     UpdateAfterLineBreak();
     // Staves the user placed by hand stay there while their systems keep their bars.
     RestoreStaffPositions();
+    UpdateVerticalExtents();
     bool staffMoved = false;
     for (int i = 0; i < layout.NumSystems(); ++i) {
         SystemLine& system = *layout.GetSystem(i);
-        if (layout._staffDistances && !_staffPositions.Contains(i))
+        system.MeasureRows();
+        if (_detectStaffCollision && !_staffPositions.Contains(i))
             staffMoved = system.EnforceStaffDistances() || staffMoved;
         system.UpdateBounds();
     }
@@ -145,6 +146,18 @@ int Piece::FormatToLines()
     ClearUpdateFlags(kLineBreaks | kJustify | kPrepareBars);
     ComputeSystemDistances();
     return 0;
+}
+
+void Piece::UpdateVerticalExtents()
+{
+    for (Voice* voice : _voices)
+        voice->CalcBarExtents();
+    for (MasterStaff* staff : _staves) {
+        staff->UpdateBarExtents();
+        for (int b = 0; b < staff->NumBars(); ++b)
+            if (StaffBar* bar = staff->GetStaffBar(b))
+                bar->CalcAdditionsYRange();
+    }
 }
 
 void Piece::FinishBar(int bar)

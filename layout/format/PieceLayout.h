@@ -42,7 +42,6 @@ public:
     unsigned char _widthMode = 0;       // 0 page width, 1 centred, 2 one natural system, 3 natural widths
     bool _centre = false;
     bool _naturalSpacing = false;
-    bool _staffDistances = false;
     bool _layoutLock = false;
     bool _pagesValid = false;
     int _passes = 0;

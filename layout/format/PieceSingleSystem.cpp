@@ -83,18 +83,26 @@ void Piece::FormatSingleSystem()
 
     system.Justify(_pDoc ? _pDoc->_roleStretch : 0.0);
     system._nameMode = _roleName;
-    if (layout._staffDistances)
-        system.EnforceStaffDistances();
 
     for (int b = system.GetFirstBar(); b <= system.GetLastBar(); ++b)
         FinishBar(b);
     for (Voice* voice : _voices)
         voice->BeamPostStep();
     BreakVoiceSpans();
+    for (Voice* voice : _voices)
+        voice->LinkSyllables();
     FormSpans(system.GetFirstBar(), system._firstBarBeyond);
+    system.RefreshRows();
     UpdateAfterLineBreak();
-    if (layout._staffDistances)
-        system.EnforceStaffDistances();
+    UpdateVerticalExtents();
+    system.MeasureRows();
+    bool staffMoved = false;
+    if (_detectStaffCollision)
+        staffMoved = system.EnforceStaffDistances();
+    if (staffMoved)
+        ReformCrossStaffSpans();
+    else
+        RefreshCrossStaffSpans();
     system.UpdateBounds();
     system.SetYFromTop(0);
     system._pageIndex = 0;

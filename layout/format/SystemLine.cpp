@@ -9,6 +9,7 @@
 #include "document/Piece.h"
 #include "voices/BarRecord.h"
 #include "voices/StaffBar.h"
+#include "voices/StaffGeometry.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
 
@@ -213,6 +214,8 @@ void SystemLine::BuildRows()
         row.lowerStaff = 0;
         row.upperExtent = row.upperStaff - kExtentMargin;
         row.lowerExtent = row.lowerStaff + kExtentMargin;
+        row.upperContent = row.upperStaff;
+        row.lowerContent = row.lowerStaff;
         _staffToRow[static_cast<size_t>(s)] = static_cast<unsigned char>(_rows.size());
         _rowToStaff.push_back(static_cast<unsigned char>(s));
         _rows.push_back(row);
@@ -453,13 +456,33 @@ void SystemLine::UpdateStaffSeparators()
     _rows.back().lowerLimit = _rows.back().offset + _rows.back().lowerExtent;
 }
 
+void SystemLine::RefreshRows()
+{
+    for (const SystemRow& row : _rows) {
+        StaffYRange range(_pPiece->GetStaff(row.staff), _firstBar, _lastBar);
+        range.LayoutVoiceLyrics();
+    }
+}
+
+void SystemLine::MeasureRows()
+{
+    for (SystemRow& row : _rows) {
+        StaffYRange range(_pPiece->GetStaff(row.staff), _firstBar, _lastBar);
+        range.CalcElements();
+        row.upperContent = std::min(row.upperStaff, static_cast<int>(range._elements.top));
+        row.lowerContent = std::max(row.lowerStaff, static_cast<int>(range._elements.bottom));
+        row.upperExtent = std::min(row.upperStaff - kExtentMargin, row.upperContent);
+        row.lowerExtent = std::max(row.lowerStaff + kExtentMargin, row.lowerContent);
+    }
+}
+
 bool SystemLine::EnforceStaffDistances()
 {
     bool moved = false;
     for (size_t i = 1; i < _rows.size(); ++i) {
         const MasterStaff* staff = _pPiece->GetStaff(_rows[i].staff);
         const int setting = staff->_dy > 0 ? staff->_dy : kDefaultStaffDistance;
-        const int byExtents = _rows[i - 1].lowerExtent - _rows[i].upperExtent + 60;
+        const int byExtents = _rows[i - 1].lowerContent - _rows[i].upperContent + 60;
         if (byExtents > setting)
             moved = true;
         _rows[i].offset = _rows[i - 1].offset + std::max(setting, byExtents);

@@ -29,8 +29,10 @@ struct SystemRow
     int offset = 0;
     int upperStaff = 0;     // top of the staff box (negative: above the line)
     int lowerStaff = 0;     // bottom of the staff box
-    int upperExtent = 0;    // the reach of everything drawn with the staff
+    int upperExtent = 0;    // the reach of everything drawn with the staff, with a margin
     int lowerExtent = 0;
+    int upperContent = 0;   // the reach of the staff's content as measured, no margin
+    int lowerContent = 0;
     int upperLimit = 0;     // separators to the neighbouring rows
     int lowerLimit = 0;
 };
@@ -75,6 +77,12 @@ public:
     void UpdateBounds();
     void UpdateStaffSeparators();
     bool EnforceStaffDistances();
+    // Every row lays out the lyrics of its staff's voices over the system's bars.
+    void RefreshRows();
+    // Every row measures the reach of what its staff draws in the system's bars
+    // (notes, lyrics, spans, staff-bar objects); its extents take that in. The
+    // voices' and staves' bar extents must be current.
+    void MeasureRows();
 
     // -- rows
     int NumRows() const { return static_cast<int>(_rows.size()); }

@@ -1,6 +1,7 @@
 // Lyrics as the formatting leaves them: every verse on its own baseline, the
 // syllables centred under their notes by their measured widths, hyphens between
-// the syllables they join and extenders that stop at the bar end.
+// the syllables they join, extenders that stop at the bar end, and the staff
+// below moved out of the verses' way.
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "layout/pages/tests/FormattedPiece.h"
@@ -118,6 +119,27 @@ TEST(LyricsPlacement, AStaffOfAnotherSizeMeasuresItsLyricsAgainAndKeepsTheUsersS
     EXPECT_FLOAT_EQ(staff._lyricsLayout._userstretch, 1.5f);
     EXPECT_EQ(staff._lyricsLayout._baselineSkip,
               static_cast<int>(1.5f * LyricsLineSettings::kNormalStretch * staff._lyricsLayout._fontHeight));
+}
+
+TEST(LyricsPlacement, TheStaffBelowTheVersesMovesOutOfTheirWayUnlessTheUserTurnedThatOff)
+{
+    const std::string verses = "L{la\\\\la\\\\la\\\\la} 4c L{la\\\\la\\\\la\\\\la} d e f |\nEnd\n";
+    const std::string text = "Music\nStaff{}\nStaff{}\nVoice\n Time{4/4} " + verses + "Voice\n Time{4/4} c d e f |\nEnd\n";
+    FormattedPiece plain("Music\nStaff{}\nStaff{}\nVoice\n Time{4/4} c d e f |\nEnd\nVoice\n Time{4/4} c d e f |\nEnd\nEnd\n");
+    FormattedPiece sung(text + "End\n");
+    FormattedPiece fixed(text + "Set autostaffdist 0\nEnd\n");
+    const auto distance = [](FormattedPiece& f) { return f.System(0).GetStaffY(1) - f.System(0).GetStaffY(0); };
+
+    const int setting = distance(plain);
+    Voice& voice = *sung.P().GetVoice(0);
+    ASSERT_EQ(voice._lyricLineCount, 4);
+    const LyricsLineSettings& lyrics = *voice._pLyricSettings;
+    const int lastBaseline = lyrics._toplineDist + 3 * lyrics._baselineSkip;
+    // The second staff's top lies below the last verse.
+    const MasterStaff& lower = *sung.P().GetStaff(1);
+    EXPECT_GT(distance(sung) - lower._height, lastBaseline);
+    EXPECT_GT(distance(sung), setting);
+    EXPECT_EQ(distance(fixed), setting);
 }
 
 } // namespace
