@@ -6,6 +6,7 @@
 #include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
 #include "core/app/App.h"
+#include "core/app/Ini.h"
 #include "core/app/Output.h"
 #include "core/app/ProcessServices.h"
 #include "core/files/FileDialog.h"
@@ -119,7 +120,23 @@ public:
 
 void MailConfig::SetDefaults()
 {
+    // The program's own bug-report account is a setting (ini section
+    // "BugReport"), so a distribution can give its own and no password sits in
+    // the code's logic; the defaults are the program's.
     *this = MailConfig();
+    host = "mail.example.org";
+    email = "bugreport@example.org";
+    password = "plumcedar";
+    SetIniSection("BugReport");
+    IniReadString("host", host);
+    IniReadString("mailbox", email);
+    IniReadString("password", password);
+    ResetIniSection();
+    user = email;
+    auth = true;
+    cc = false;
+    if (ovGetApp())
+        name = ovGetApp()->_userName;
 }
 
 std::string MailConfig::AccountPath(const std::string& folder)

@@ -5,6 +5,8 @@
 // stand-in mail program that records what it got.
 #include "dialogs/BugReportDialogs.h"
 
+#include "core/app/Ini.h"
+
 #include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
 #include "dialogs/tests/ProgramDialogFixture.h"
@@ -108,14 +110,25 @@ TEST_F(BugReportDialogsTest, TheAccountIsReadBackAndThePasswordKeptApartAndPriva
     EXPECT_FALSE(fs::exists(MailConfig::PasswordPath(where)));
 }
 
-TEST_F(BugReportDialogsTest, NoAccountIsBuiltIn)
+TEST_F(BugReportDialogsTest, TheDefaultAccountIsTheProgramsAsItsSettingsGiveIt)
 {
     MailConfig defaults = Account();
     defaults.SetDefaults();
-    EXPECT_TRUE(defaults.host.empty());
-    EXPECT_TRUE(defaults.email.empty());
-    EXPECT_TRUE(defaults.password.empty());
+    EXPECT_EQ(defaults.host, "mail.example.org");
+    EXPECT_EQ(defaults.email, "bugreport@example.org");
+    EXPECT_EQ(defaults.user, defaults.email);
+    EXPECT_TRUE(defaults.auth);
+    EXPECT_FALSE(defaults.cc);
     EXPECT_EQ(defaults.port, 25);
+
+    SetIniSection("BugReport");
+    IniWriteString("host", "smtp.distribution.example");
+    IniWriteString("password", "their-own");
+    ResetIniSection();
+    MailConfig theirs;
+    theirs.SetDefaults();
+    EXPECT_EQ(theirs.host, "smtp.distribution.example");
+    EXPECT_EQ(theirs.password, "their-own");
 }
 
 TEST_F(BugReportDialogsTest, TheAccountDialogHidesThePasswordAndStoresOnOkOnly)
