@@ -70,11 +70,13 @@ int BarIndexOf(const Piece& piece, const MasterBar* bar)
 }
 
 // The bar and staff under the click, `dx` page units right of it.
-SystemHit VoltaBarHit(Doc& doc, const ClickInfo& click, unsigned keys, int dx = 0)
+SystemHit VoltaBarHit(Doc& doc, const ClickInfo& click, unsigned keys, int dx = 0, int dy = 0)
 {
     ClickInfo probe = click;
     probe._docPoint.x += dx;
     probe._deskPoint.x += dx;
+    probe._docPoint.y += dy;
+    probe._deskPoint.y += dy;
     const SystemSpot spot = LocateSystem(doc, probe, keys);
     if (!spot)
         return SystemHit();
@@ -363,8 +365,13 @@ void TVoltaExtender::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned 
     result.handled = true;
     if (!_pDoc || !_piece)
         return;
-    // The bar under the right half of the cursor counts.
-    const SystemHit hit = VoltaBarHit(*_pDoc, click, keys, VoltaStaffSpace(*_pDoc, click));
+    // The bar under the right half of the cursor counts. A volta set high over
+    // tall notes lies above its system's frame: the bar is then looked for
+    // straight below the cursor.
+    const int space = VoltaStaffSpace(*_pDoc, click);
+    SystemHit hit = VoltaBarHit(*_pDoc, click, keys, space);
+    for (int down = 1; !hit && down <= 4; ++down)
+        hit = VoltaBarHit(*_pDoc, click, keys, space, down * 4 * space);
     if (!hit || hit.bar < 0 || hit.bar == _lastBar || !hit.staff || hit.staff->_pPiece != _piece)
         return;
     const int target = hit.bar > _startBar ? hit.bar - 1 : hit.bar;
