@@ -99,8 +99,9 @@ int StartUp(const std::vector<std::string>& args)
     app.LoadRecentPath();
     RegisterMusicFaces(app);
     // The chord names and the fretboard grips the chord symbols, grids and
-    // their tools look up.
-    TheChordTable().Init();
+    // their tools look up; read quietly, as a start writes nothing but its
+    // messages to the terminal.
+    TheChordTable().InitFromFile(app.GetUserFilePath(ChordTable::kFileName));
     TheGridTable().Init();
     // Undo and the protection of the open document against a failed load
     // both take native snapshots.
