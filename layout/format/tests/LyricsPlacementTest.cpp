@@ -100,8 +100,9 @@ TEST(LyricsPlacement, TheVoicesLastExtenderIsNeverDrawnBackwards)
     ASSERT_EQ(events.size(), 2u);
     const Event& held = *events[1];
     const Syllable& ja = *held._pLyrics->GetSyllable(0);
-    if (ja._x1 != Syllable::kNoLinkLine)
+    if (ja._x1 != Syllable::kNoLinkLine) {
         EXPECT_GT(held._xLine + ja._x1, SyllableLeft(held, 0) + ja._width);
+    }
 }
 
 TEST(LyricsPlacement, AStaffOfAnotherSizeMeasuresItsLyricsAgainAndKeepsTheUsersSkip)
