@@ -123,10 +123,11 @@ int Piece::FormatToLines()
     FormSpans(0, -1);
     for (auto& system : layout._systems)
         system->RefreshRows();
+    // The voltas cut for the new systems stand over the extents of these bars.
+    UpdateVerticalExtents();
     UpdateAfterLineBreak();
     // Staves the user placed by hand stay there while their systems keep their bars.
     RestoreStaffPositions();
-    UpdateVerticalExtents();
     bool staffMoved = false;
     for (int i = 0; i < layout.NumSystems(); ++i) {
         SystemLine& system = *layout.GetSystem(i);

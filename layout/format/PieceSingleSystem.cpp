@@ -93,8 +93,8 @@ void Piece::FormatSingleSystem()
         voice->LinkSyllables();
     FormSpans(system.GetFirstBar(), system._firstBarBeyond);
     system.RefreshRows();
-    UpdateAfterLineBreak();
     UpdateVerticalExtents();
+    UpdateAfterLineBreak();
     system.MeasureRows();
     bool staffMoved = false;
     if (_detectStaffCollision)

@@ -285,3 +285,21 @@ TEST(SystemParts, AClickOnTheStaffAreaReachesTheLinesOfTheVoice)
     EXPECT_FALSE(s.VoiceObjectToolForClick(click, located.row, 1));
     EXPECT_FALSE(s.VoiceObjectToolForClick(click, 3, located.bar));
 }
+
+TEST(SystemParts, AVoltaStandsOverTheHighestNotesOfItsBarsAfterOneFormatting)
+{
+    // The same volta over notes in the staff and over a run that climbs far above
+    // it (each note is written nearest to the one before): the first formatting
+    // already lifts the second one, as voltas are cut over the bars' extents.
+    FormattedPiece low("Music\nVoice\n Time{4/4} c d e f | Volta{\"1.\" } 4c d e f | c d e f EndVolta :| 1c |\n"
+                       "End\nEnd\n");
+    FormattedPiece high("Music\nVoice\n Time{4/4} c d e f | Volta{\"1.\" } 8c e g h d f a c | c d e f EndVolta :| "
+                        "1c |\nEnd\nEnd\n");
+    const StaffBar& under = *low.P().GetStaff(0)->GetStaffBar(1);
+    const StaffBar& over = *high.P().GetStaff(0)->GetStaffBar(1);
+    ASSERT_NE(under._pVoltaShape, nullptr);
+    ASSERT_NE(over._pVoltaShape, nullptr);
+    EXPECT_LT(over._extentTop, under._extentTop);
+    EXPECT_LE(over._pVoltaShape->_y, over._extentTop);
+    EXPECT_LT(over._pVoltaShape->_y, under._pVoltaShape->_y);
+}
