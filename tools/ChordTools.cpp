@@ -81,6 +81,30 @@ bool ChordTextIsValid(const std::string& text)
 
 } // namespace
 
+void SpreadAttachmentHeight(Event& event, const EventAddition* moved, int mode, int y,
+                            const std::function<bool(const EventAddition*)>& sameKind,
+                            int32_t MasterStaff::*staffHeight, void (Event::*reset)())
+{
+    Piece* piece = event.GetPiece();
+    const int staff = event.GetVoice() ? event.GetVoice()->GetStaffIndex() : -1;
+    if (!piece || staff < 0)
+        return;
+    if (mode == 1) {
+        if (const SystemLine* system = ChordSystemOfBar(*piece, event.GetEventAddress().bar))
+            ForEachStaffEvent(*piece, staff, system->GetFirstBar(), system->GetLastBar(), [&](Event& e) {
+                for (EventAddition* a : e._additions)
+                    if (a != moved && sameKind(a))
+                        a->SetY(y);
+            });
+    } else if (mode == 2) {
+        if (MasterStaff* master = piece->GetStaff(staff)) {
+            const double scale = event.GetScaleFactor();
+            master->*staffHeight = static_cast<int32_t>(std::lround(scale > 0 ? y / scale : y));
+            ForEachStaffEvent(*piece, staff, -1, -1, [reset](Event& e) { (e.*reset)(); });
+        }
+    }
+}
+
 const SystemLine* ChordSystemOfBar(Piece& piece, int bar)
 {
     const PieceLayout* layout = piece.FindLayout();
@@ -470,25 +494,10 @@ void TChordMover::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned key
     MoverSettings settings;
     _chord->MoveTo(_start.x + click._docPoint.x - _press.x, _start.y + click._docPoint.y - _press.y, settings);
     _changed = true;
-    const int y = _chord->GetPos().y;
-    Piece* piece = _event->GetPiece();
-    const int staff = _event->GetVoice() ? _event->GetVoice()->GetStaffIndex() : -1;
-    if (piece && staff >= 0 && _mode == 1) {
-        // The chords of the staff in the bars of this line of music take the height.
-        if (const SystemLine* system = ChordSystemOfBar(*piece, _event->GetEventAddress().bar))
-            ForEachStaffEvent(*piece, staff, system->GetFirstBar(), system->GetLastBar(), [&](Event& e) {
-                for (EventAddition* a : e._additions)
-                    if (auto* other = dynamic_cast<EventChord*>(a); other && other != _chord)
-                        other->SetY(y);
-            });
-    } else if (piece && staff >= 0 && _mode == 2) {
-        // The staff's chord height: every chord of the staff goes back to it.
-        if (MasterStaff* master = piece->GetStaff(staff)) {
-            const double scale = _event->GetScaleFactor();
-            master->_yChord = static_cast<int>(std::lround(scale > 0 ? y / scale : y));
-            ForEachStaffEvent(*piece, staff, -1, -1, [](Event& e) { e.ResetChordSymbolsY(); });
-        }
-    }
+    SpreadAttachmentHeight(
+        *_event, _chord, _mode, _chord->GetPos().y,
+        [](const EventAddition* a) { return dynamic_cast<const EventChord*>(a) != nullptr; }, &MasterStaff::_yChord,
+        &Event::ResetChordSymbolsY);
     result = ChordRedrawn();
     result.cursorId = ModeCursor();
 }

@@ -122,3 +122,12 @@ bool CursorAtTextEnd(const TextObject& text);
 const SystemLine* ChordSystemOfBar(Piece& piece, int bar);
 // Every event of the staff's voices in bars first..last (all bars for -1).
 void ForEachStaffEvent(Piece& piece, int staff, int first, int last, const std::function<void(Event&)>& visit);
+class EventAddition;
+class MasterStaff;
+// After a mover put the chord symbol or grid `moved` of `event` at height y:
+// mode 1 gives the others of its kind (`sameKind`) on the staff in this line of
+// music that height; mode 2 makes it the staff's height (`staffHeight`, in
+// staff units) and puts every one of the staff back to it (`reset`).
+void SpreadAttachmentHeight(Event& event, const EventAddition* moved, int mode, int y,
+                            const std::function<bool(const EventAddition*)>& sameKind,
+                            int32_t MasterStaff::*staffHeight, void (Event::*reset)());

@@ -412,23 +412,10 @@ void TGridMover::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys
     MoverSettings settings;
     _grid->MoveTo(_start.x + click._docPoint.x - _press.x, _start.y + click._docPoint.y - _press.y, settings);
     _changed = true;
-    const int y = _grid->GetPos().y;
-    Piece* piece = _event->GetPiece();
-    const int staff = _event->GetVoice() ? _event->GetVoice()->GetStaffIndex() : -1;
-    if (piece && staff >= 0 && _mode == 1) {
-        if (const SystemLine* system = ChordSystemOfBar(*piece, _event->GetEventAddress().bar))
-            ForEachStaffEvent(*piece, staff, system->GetFirstBar(), system->GetLastBar(), [&](Event& e) {
-                for (EventAddition* a : e._additions)
-                    if (auto* other = dynamic_cast<EventGrid*>(a); other && other != _grid)
-                        other->SetY(y);
-            });
-    } else if (piece && staff >= 0 && _mode == 2) {
-        if (MasterStaff* master = piece->GetStaff(staff)) {
-            const double scale = _event->GetScaleFactor();
-            master->_yGrid = static_cast<int>(std::lround(scale > 0 ? y / scale : y));
-            ForEachStaffEvent(*piece, staff, -1, -1, [](Event& e) { e.ResetGridsY(); });
-        }
-    }
+    SpreadAttachmentHeight(
+        *_event, _grid, _mode, _grid->GetPos().y,
+        [](const EventAddition* a) { return dynamic_cast<const EventGrid*>(a) != nullptr; }, &MasterStaff::_yGrid,
+        &Event::ResetGridsY);
     result = GridRedrawn();
     result.cursorId = ModeCursor();
 }
