@@ -438,6 +438,12 @@ void ovTabControl::InsertItem(int index, const std::string& text) const
     }
 }
 
+void ovTabControl::SetItemText(int index, const std::string& text) const
+{
+    if (auto* t = qobject_cast<QTabBar*>(WidgetOf(_h)))
+        t->setTabText(index, ToQ(text));
+}
+
 // -- groups
 
 void RadioGroup::Check(int index) const { _members.at(static_cast<size_t>(index))->SetCheck(true); }

@@ -155,4 +155,5 @@ public:
     void SetCurSel(int index) const;
     int GetItemCount() const;
     void InsertItem(int index, const std::string& text) const;
+    void SetItemText(int index, const std::string& text) const;
 };

@@ -20,6 +20,7 @@
 #include "dialogs/BoxScope.h"
 #include "dialogs/MessageBoxes.h"
 #include "document/Doc.h"
+#include "platform/Process.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -71,27 +72,10 @@ bool AppendToBugLog(const std::string& text)
 // "System" folder or else from the PATH; empty when there is none.
 std::string FindMailProgram(const std::string& program)
 {
-    std::error_code error;
-    if (program.empty())
-        return std::string();
     if (program.find('/') != std::string::npos)
-        return fs::is_regular_file(ToNativePath(program), error) ? program : std::string();
-    if (ovGetApp()) {
-        const fs::path own = fs::path(ToNativePath(ovGetApp()->GetProgramFolder())) / "System" / program;
-        if (fs::is_regular_file(own, error))
-            return own.string();
-    }
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        if (folder.empty())
-            continue;
-        const fs::path candidate = fs::path(folder) / program;
-        if (fs::is_regular_file(candidate, error))
-            return candidate.string();
-    }
-    return std::string();
+        return FindProgram(ToNativePath(program));
+    return FindProgram(program, ovGetApp() ? fs::path(ToNativePath(ovGetApp()->GetProgramFolder())) / "System"
+                                           : fs::path());
 }
 
 std::string FileNameOnly(const std::string& path)

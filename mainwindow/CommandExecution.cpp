@@ -414,16 +414,34 @@ void MainController::FillTextStylesMenu(HMENU menu)
     SetPopupEntries(menu, entries);
 }
 
+namespace {
+
+// One load command per listed document, as many as the command family has.
+std::vector<PopupEntry> DocumentListEntries(const std::vector<std::pair<std::string, std::string>>& list,
+                                            const char* stem, bool busy)
+{
+    std::vector<PopupEntry> entries;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string command = stem + std::to_string(i);
+        if (CommandManagerList::Get().Find(command).IsNone())
+            break;
+        entries.push_back(ListEntry(list[i].first, command, busy));
+    }
+    if (entries.empty())
+        entries.push_back(Empty());
+    return entries;
+}
+
+} // namespace
+
 void MainController::FillExamplesMenu(HMENU menu)
 {
-    // The example list and its load commands come with the loading commands;
-    // until then the menu says that it has nothing.
-    SetPopupEntries(menu, {Empty()});
+    SetPopupEntries(menu, DocumentListEntries(MainCommandPool::ExampleList(), "LoadXMPL", !IsCurrentToolIdle()));
 }
 
 void MainController::FillTutorialsMenu(HMENU menu)
 {
-    SetPopupEntries(menu, {});
+    SetPopupEntries(menu, DocumentListEntries(MainCommandPool::TutorialList(), "LoadTUT", !IsCurrentToolIdle()));
 }
 
 // -- the status bar's parts

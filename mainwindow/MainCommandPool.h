@@ -174,6 +174,10 @@ public:
     void LoadFavoriteByIndex(int index);   // beyond the list: nothing
     void LoadTemplateByIndex(int index);
     void LoadTutorialByIndex(int index);
+    // The tutorials of the current language (titles without their language
+    // prefix) and the examples: titles and paths, in the order of the menus.
+    static std::vector<std::pair<std::string, std::string>> TutorialList();
+    static std::vector<std::pair<std::string, std::string>> ExampleList();
     void LoadExampleByIndex(int index);
     // The next (+1) or previous (-1) loadable document of the document's folder, by name.
     void LoadNeighbourDocument(int step);

@@ -708,6 +708,20 @@ std::string MainController::TabLabel(int index, const std::string& title)
     return label;
 }
 
+void MainController::RebuildLanguageTexts()
+{
+    if (_pMenu) {
+        _pMenu->LoadAndInstall(_h);
+        Layout();
+    }
+    for (int i = 0; i < ToolpageCount(); ++i) {
+        if (_palette && i < _palette->PageCount())
+            _toolVec[static_cast<size_t>(i)].title = _palette->Page(i).GetTitle();
+        if (_toolTabs)
+            _toolTabs->SetItemText(i, TabLabel(i, _toolVec[static_cast<size_t>(i)].title));
+    }
+}
+
 void MainController::AddToolPage(ToolPage page)
 {
     _toolVec.push_back(std::move(page));

@@ -75,6 +75,8 @@ MainController::MainController(MainCommandPool& pool) : _pool(pool), _pDoc(&pool
 {
     _table = std::make_unique<CommandManager<MainController>>(this, kCommands, &MainController::CommandText);
     CommandManagerList::Get().Add(_table.get());
+    _serviceTable = std::make_unique<CommandManager<MainController>>(this, ServiceCommands().data(), nullptr);
+    CommandManagerList::Get().Add(_serviceTable.get());
 }
 
 MainController::~MainController()
@@ -106,6 +108,7 @@ MainController::~MainController()
         DeleteDestroyedWindows();
     }
     _toolPageController.reset();
+    CommandManagerList::Get().Remove(_serviceTable.get());
     CommandManagerList::Get().Remove(_table.get());
 }
 

@@ -98,6 +98,10 @@ public:
     void ExecuteCommandCode(int code);
     void SetCrashQuestion(CrashQuestion question) { _crashQuestion = std::move(question); }
 
+    // After a change of the program language: the menu is read again and the
+    // palette's tabs are titled in the new language.
+    void RebuildLanguageTexts();
+
     // Lays out menu bar, toolbar, score window, docked tool windows and status bar.
     void Layout();
 
@@ -196,6 +200,9 @@ private:
     friend struct MainFrameCommands;
     static const CommandItem<MainController> kCommands[];
     static const char* CommandText(int id);
+    // Help, web, support, data files, languages, the selection's note value,
+    // program switches and dumps (ServiceCommands.cpp).
+    static const std::vector<CommandItem<MainController>>& ServiceCommands();
 
     void CreateStatusBar();
     void DefineToolbar();
@@ -219,6 +226,7 @@ private:
     MainCommandPool& _pool;
     Doc* _pDoc;
     std::unique_ptr<CommandManager<MainController>> _table;
+    std::unique_ptr<CommandManager<MainController>> _serviceTable;
     std::unique_ptr<DocController> _pClientCtrl;
     std::unique_ptr<ToolPalette> _palette;
     ovWindow _clientWin;

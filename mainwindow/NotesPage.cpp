@@ -66,7 +66,7 @@ const char* NotesText(const char* english, const char* german)
 } // namespace
 
 TPNotesController::TPNotesController(ToolPalette& palette)
-    : ToolControllerEx(palette, NotesText("Notes", "Noten")), _model(TheNoteTemplate())
+    : ToolControllerEx(palette, "Notes", "Noten"), _model(TheNoteTemplate())
 {
     _marginX = 8;
     _marginY = 4;

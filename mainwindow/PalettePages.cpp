@@ -32,7 +32,7 @@ TextButtonLists PageTextButtons(Doc* doc, const std::string& title)
 class TPArtController : public ToolControllerEx
 {
 public:
-    explicit TPArtController(ToolPalette& palette) : ToolControllerEx(palette, PageText("Artic.", "Artik."))
+    explicit TPArtController(ToolPalette& palette) : ToolControllerEx(palette, "Artic.", "Artik.")
     {
         BuildArticulationGrid(_grid);
     }
@@ -231,7 +231,7 @@ protected:
 class TPGraphicController : public ToolControllerEx
 {
 public:
-    explicit TPGraphicController(ToolPalette& palette) : ToolControllerEx(palette, PageText("Graph.", "Grafik"))
+    explicit TPGraphicController(ToolPalette& palette) : ToolControllerEx(palette, "Graph.", "Grafik")
     {
         BuildGraphicGrid(_grid);
         _anchorIndex = 1;
@@ -266,7 +266,7 @@ protected:
 class TPClefController : public ToolControllerEx
 {
 public:
-    explicit TPClefController(ToolPalette& palette) : ToolControllerEx(palette, PageText("Clef", "Schl\xFCssel"))
+    explicit TPClefController(ToolPalette& palette) : ToolControllerEx(palette, "Clef", "Schl\xFCssel")
     {
         BuildClefGrid(_grid);
         _marginX = 3;

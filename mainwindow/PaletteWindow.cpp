@@ -123,6 +123,20 @@ ToolControllerEx::ToolControllerEx(ToolPalette& palette, std::string title)
     _textButtonStyle = AppSettings::_xpLook ? 11 : 0;
 }
 
+ToolControllerEx::ToolControllerEx(ToolPalette& palette, const char* english, const char* german)
+    : ToolControllerEx(palette, _7_(english, german, "", "", "", "", ""))
+{
+    _englishTitle = english;
+    _germanTitle = german;
+}
+
+std::string ToolControllerEx::GetTitle() const
+{
+    if (_englishTitle)
+        return _7_(_englishTitle, _germanTitle, "", "", "", "", "");
+    return _title;
+}
+
 ToolControllerEx::~ToolControllerEx() = default;
 
 void ToolControllerEx::ClearEntries()

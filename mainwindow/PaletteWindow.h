@@ -90,7 +90,9 @@ public:
     ToolControllerEx(ToolPalette& palette, std::string title);
     ~ToolControllerEx() override;
 
-    virtual std::string GetTitle() const { return _title; }
+    // A title in the two languages follows the program language.
+    ToolControllerEx(ToolPalette& palette, const char* english, const char* german);
+    virtual std::string GetTitle() const;
 
     // -- the page window (ToolController hands its messages here)
     void CreateWindowContent(HWND window);
@@ -160,6 +162,8 @@ protected:
 
     ToolPalette& _palette;
     std::string _title;
+    const char* _englishTitle = nullptr;
+    const char* _germanTitle = nullptr;
     bool _displayAnchorSelection = false;
     std::vector<PaletteButton> _grid;
     std::vector<PaletteEntry> _entries;

@@ -33,6 +33,7 @@
 #include "mainwindow/PageOutput.h"
 #include "mainwindow/ProgramMidi.h"
 #include "mainwindow/ProgramWindow.h"
+#include "mainwindow/ServiceCommands.h"
 #include "platform/gui/GuiSession.h"
 #include "platform/gui/MusicFontRegistry.h"
 
@@ -246,7 +247,8 @@ int RunSession(MainCommandPool& pool, ProgramWindow* window, bool loaded, const 
             window->EmergencySave();
             return kExitFatal;
         }
-        if (!pool.Options().batchMode)
+        // After "EditIniFile" the file is the user's: our settings would overwrite the edit.
+        if (!pool.Options().batchMode && !KeepIniFileAtExit())
             (void)ovGetApp()->WritePlaySettings();
         WriteAllDebugSwitches(ovGetApp()->GetUserFolder());
         if (IsTraceLineOn())

@@ -17,6 +17,7 @@
 #include "core/text/StringUtils.h"
 #include "document/Doc.h"
 #include "files/FileLoadInfo.h"
+#include "mainwindow/ServiceCommands.h"
 #include "mainwindow/SettingSwitch.h"
 
 #include <algorithm>
@@ -167,22 +168,44 @@ void MainCommandPool::LoadTemplateByIndex(int index)
     LoadFromList(paths[static_cast<size_t>(index)], true);
 }
 
+std::vector<std::pair<std::string, std::string>> MainCommandPool::TutorialList()
+{
+    std::vector<std::pair<std::string, std::string>> list;
+    if (!ovGetApp())
+        return list;
+    for (const std::string& path : FolderFiles(ovGetApp()->GetSysDocFolder(), "*.tvn")) {
+        std::string title = GetFileTitleFromPath(path);
+        if (FilterByLanguagePrefix(title))
+            list.emplace_back(title, path);
+    }
+    return list;
+}
+
+std::vector<std::pair<std::string, std::string>> MainCommandPool::ExampleList()
+{
+    std::vector<std::pair<std::string, std::string>> list;
+    if (!ovGetApp())
+        return list;
+    for (const char* mask : {"*.oxel", "*.tvn"})
+        for (const std::string& path : FolderFiles(ovGetApp()->GetExamplesFolder(), mask))
+            list.emplace_back(GetFileTitleFromPath(path), path);
+    return list;
+}
+
 void MainCommandPool::LoadTutorialByIndex(int index)
 {
-    const std::vector<std::string> paths = FolderFiles(ovGetApp()->GetSysDocFolder(), "*.tvn");
-    if (index < 0 || index >= static_cast<int>(paths.size()))
+    const auto list = TutorialList();
+    if (index < 0 || index >= static_cast<int>(list.size()))
         return;
-    LoadFromList(paths[static_cast<size_t>(index)], false);
+    LoadFromList(list[static_cast<size_t>(index)].second, false);
 }
 
 void MainCommandPool::LoadExampleByIndex(int index)
 {
-    std::vector<std::string> paths = FolderFiles(ovGetApp()->GetExamplesFolder(), "*.oxel");
-    for (const std::string& path : FolderFiles(ovGetApp()->GetExamplesFolder(), "*.tvn"))
-        paths.push_back(path);
-    if (index < 0 || index >= static_cast<int>(paths.size()))
+    const auto list = ExampleList();
+    if (index < 0 || index >= static_cast<int>(list.size()))
         return;
-    LoadFromList(paths[static_cast<size_t>(index)], false);
+    LoadFromList(list[static_cast<size_t>(index)].second, false);
 }
 
 void MainCommandPool::LoadNeighbourDocument(int step)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <optional>
@@ -187,6 +188,33 @@ bool OpenWithDesktop(const std::string& pathOrUrl)
     // A name that starts with '-' would be taken as an option of xdg-open.
     const std::string target = pathOrUrl[0] == '-' ? "./" + pathOrUrl : pathOrUrl;
     return StartProcess("xdg-open", {target});
+}
+
+std::string FindProgram(const std::string& program, const std::filesystem::path& ownFolder)
+{
+    std::error_code error;
+    if (program.empty())
+        return std::string();
+    if (program.find('/') != std::string::npos)
+        return std::filesystem::is_regular_file(program, error) ? program : std::string();
+    if (!ownFolder.empty() && std::filesystem::is_regular_file(ownFolder / program, error))
+        return (ownFolder / program).string();
+    const char* path = std::getenv("PATH");
+    const std::string folders = path ? path : "";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        const std::string folder = folders.substr(start, end - start);
+        start = end + 1;
+        if (folder.empty())
+            continue;
+        const std::filesystem::path candidate = std::filesystem::path(folder) / program;
+        if (std::filesystem::is_regular_file(candidate, error) && ::access(candidate.c_str(), X_OK) == 0)
+            return candidate.string();
+    }
+    return std::string();
 }
 
 // ---------------------------------------------------------------- ChildProcess

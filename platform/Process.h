@@ -34,6 +34,11 @@ bool StartProcess(const std::filesystem::path& program, const std::vector<std::s
 // Opens a file, folder or web address with the user's preferred program (xdg-open).
 bool OpenWithDesktop(const std::string& pathOrUrl);
 
+// The program file of `program`: a path as it stands when the file is there,
+// a bare name from `ownFolder` (when given), else from the PATH; empty when
+// there is none.
+std::string FindProgram(const std::string& program, const std::filesystem::path& ownFolder = {});
+
 // A program running beside ours, whose standard output is read line by line
 // while it runs, and which can be ended (the recognition engine). It gets an
 // argument list (never a shell) and only descriptors 0, 1 and 2.

@@ -1,0 +1,277 @@
+// ServiceCommandsTest.cpp: help and web pages through the desktop opener and
+// its failures, the tutorials of each language, switching the program
+// language in the running main window, the ini file left to the user's
+// editor, the tool page's note value on the selection as one undo step, and
+// the forced failure of the developers.
+#include "mainwindow/ServiceCommands.h"
+
+#include "commands/tables/CommandManagerList.h"
+#include "commands/undo/UndoManager.h"
+#include "core/app/App.h"
+#include "core/app/AppSettings.h"
+#include "core/app/Ini.h"
+#include "core/diag/ProblemList.h"
+#include "core/text/Language.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "voices/Voice.h"
+#include "files/oxel/document/DocWriter.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/PaletteWindow.h"
+#include "mainwindow/Program.h"
+#include "mainwindow/tests/MainWindowProbe.h"
+#include "testing/AppTestSupport.h"
+#include "testing/RecordingUi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(ServiceCommandsTest, HelpPagesLieInTheFolderNamedAfterTheHelpFile)
+{
+    const struct
+    {
+        int command;
+        const char* suffix;
+        const char* target;
+    } cases[] = {
+        {0, "", "/opt/tavrin/tavrin_en.html"},
+        {1, "", "/opt/tavrin/tavrin_en.html"},
+        {1, "::/001001.html", "/opt/tavrin/tavrin_en/001001.html"},
+        {1, "::/Was-ist-neu.html", "/opt/tavrin/tavrin_en/Was-ist-neu.html"},
+        {13, "", "/opt/tavrin/tavrin_en.html#index"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HelpTarget("/opt/tavrin/tavrin_en.html", c.command, c.suffix), c.target) << c.suffix;
+    EXPECT_EQ(FormattingFilePath("/a/b.c/song.tvn"), "/a/b.c/song-FORMAT.lua");
+    EXPECT_EQ(FormattingFilePath("/a/b.c/Untitled"), "/a/b.c/Untitled-FORMAT.lua");
+}
+
+TEST(ServiceCommandsTest, TutorialsAreListedForTheirLanguages)
+{
+    struct Case
+    {
+        const char* title;
+        const char* shown[kLanguageCount];   // per language: the title shown, null when hidden
+    };
+    const Case cases[] = {
+        {"EN-Intro", {"Intro", nullptr, nullptr, "Intro", "Intro", "Intro", "Intro"}},
+        {"de-Einstieg", {nullptr, "Einstieg", nullptr, nullptr, nullptr, nullptr, nullptr}},
+        {"NL-Begin", {nullptr, nullptr, "Begin", nullptr, nullptr, nullptr, nullptr}},
+        {"DK-Start", {nullptr, nullptr, nullptr, "Start", nullptr, nullptr, nullptr}},
+        {"Scales", {"Scales", "Scales", nullptr, "Scales", "Scales", "Scales", "Scales"}},
+    };
+    const int before = GetLanguage();
+    for (const Case& c : cases)
+        for (int language = 0; language < kLanguageCount; ++language) {
+            SetLanguage(language);
+            std::string title = c.title;
+            const bool shown = FilterByLanguagePrefix(title);
+            EXPECT_EQ(shown, c.shown[language] != nullptr) << c.title << " in " << language;
+            if (shown && c.shown[language])
+                EXPECT_EQ(title, c.shown[language]);
+        }
+    SetLanguage(before);
+}
+
+class ServiceOpenTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        SetLanguage(kEnglish);
+    }
+    RecordingUi _ui;
+    ProblemList _problems;
+};
+
+TEST_F(ServiceOpenTest, AMissingFileGoesToTheProblemListAndOtherFailuresAreShown)
+{
+    ScopedUi ui(&_ui);
+    ScopedProblemList problems(&_problems);
+    std::vector<std::string> opened;
+    int answer = 42;
+    ScopedShellOpener opener([&](const std::string& target) {
+        opened.push_back(target);
+        return answer;
+    });
+    EXPECT_TRUE(OpenURL("https://example.org/?prg=1"));
+    EXPECT_TRUE(_ui.boxes.empty());
+
+    answer = 2;
+    EXPECT_FALSE(OpenURL("https://example.org/gone"));
+    EXPECT_TRUE(_ui.boxes.empty());
+    ASSERT_EQ(_problems.Count(), 1u);
+    EXPECT_EQ(_problems.Newest(), "Error 2 occurred when opening the URL\nhttps://example.org/gone!");
+
+    answer = 31;
+    EXPECT_FALSE(OpenDocumentFile("/opt/tavrin/tavrin.pdf"));
+    ASSERT_EQ(_ui.boxes.size(), 1u);
+    EXPECT_NE(_ui.boxes[0].find("Error 31 occurred when opening \n/opt/tavrin/tavrin.pdf!\nThere is no program for "
+                                "opening PDF-documents installed on this computer!"),
+              std::string::npos)
+        << _ui.boxes[0];
+    answer = 5;
+    EXPECT_FALSE(OpenURL("https://example.org/denied"));
+    EXPECT_EQ(_ui.boxes.size(), 2u);
+    EXPECT_EQ(_problems.Count(), 1u);
+    EXPECT_EQ(opened.size(), 4u);
+}
+
+TEST_F(ServiceOpenTest, HelpWithoutItsFileSaysWhichFileIsMissingAndOpensNothing)
+{
+    ScopedUi ui(&_ui);
+    int opened = 0;
+    ScopedShellOpener opener([&](const std::string&) { return ++opened, 42; });
+    OpenHelp(0, "");
+    ASSERT_EQ(_ui.boxes.size(), 1u);
+    EXPECT_NE(_ui.boxes[0].find("not found!"), std::string::npos);
+    EXPECT_EQ(opened, 0);
+    // The index asks no file first.
+    OpenHelp(13, "");
+    EXPECT_EQ(opened, 1);
+}
+
+// The running main window: languages, tabs, the ini file, the selection.
+class ServiceWindowTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        SetLanguage(kEnglish);
+        SetPreviousLanguage(kEnglish);
+        _score = Root() / "service.oxel";
+        AppFixture::WriteFile(_score, "Music\nSet title \"Service\"\nVoice\n Time{4/4} 4c d e f | 1g |\nEnd\nEnd\n");
+        InstallProbeWindow(_look, 100);
+        TheUndoManager().Clear();
+    }
+    void TearDown() override
+    {
+        TheUndoManager().Clear();
+        SetProgramWindowFactory({});
+        SetKeepIniFileAtExit(false);
+        SetLanguage(kEnglish);
+        AppFixture::TearDown();
+    }
+
+    fs::path _score;
+    MainWindowLook _look;
+    RecordingUi _ui;
+};
+
+TEST_F(ServiceWindowTest, SwitchingTheLanguageRetitlesTheTabsAndSwapsBack)
+{
+    std::vector<std::string> tabs;
+    std::vector<int> languages;
+    _look.before = [&](MainController& window) {
+        ScopedUi ui(&_ui);
+        auto note = [&] {
+            languages.push_back(GetLanguage());
+            tabs.push_back(window.ToolpageCount() > 0 ? window.Palette()->Page(0).GetTitle() : std::string());
+        };
+        window.ExecuteCommand("SwitchLanguageDE");
+        note();
+        // The current language again changes nothing, not even the way back.
+        window.ExecuteCommand("SwitchLanguageDE");
+        window.ExecuteCommand("SwapRecentLanguages");
+        note();
+        window.ExecuteCommand("SwapLanguagesCZDE");   // from English to Czech
+        note();
+        window.ExecuteCommand("SwapLanguagesCZDE");   // from Czech to German
+        note();
+        window.ExecuteCommand("SwapLanguagesCZDE");   // from German to Czech
+        note();
+        window.ExecuteCommand("SwitchLanguageEN");
+        note();
+    };
+    EXPECT_EQ(RunProgram({_score.string()}), 0);
+    ASSERT_TRUE(_look.looked);
+    EXPECT_EQ(languages, (std::vector<int>{kGerman, kEnglish, kCzech, kGerman, kCzech, kEnglish}));
+    ASSERT_EQ(tabs.size(), 6u);
+    EXPECT_EQ(tabs[0], "Noten");
+    EXPECT_EQ(tabs[1], "Notes");
+    EXPECT_EQ(AppSettings::_guiLanguage, "en");
+    // The test folder has no menu file: each new menu is the minimal one, said once per build.
+    for (const std::string& box : _ui.boxes)
+        if (box.find("Menu-file not found") == std::string::npos)
+            ADD_FAILURE() << box;
+}
+
+TEST_F(ServiceWindowTest, TheToolPageValueSplitsTheSelectionAsOneStepAndTheForcedFailureIsReported)
+{
+    std::string undoNames;
+    int eventsBefore = 0, eventsAfter = 0, eventsUndone = 0;
+    bool loopAfter = AppSettings::_loop;
+    std::vector<std::string> crashes;
+    _look.before = [&](MainController& window) {
+        ScopedUi ui(&_ui);
+        Piece* piece = window.GetDoc().GetActivePiece();
+        if (!piece) {
+            window.GetDoc().SetActivePiece(0);
+            piece = window.GetDoc().GetActivePiece();
+        }
+        ASSERT_NE(piece, nullptr);
+        auto count = [&] { return piece->GetVoice(0)->CountEvents(); };
+        eventsBefore = count();
+        piece->SelectEvents(0, 0, 1, 0, 1);   // the whole note of bar 2
+        window.ExecuteCommand("SLDivideX");    // the palette's quarter
+        eventsAfter = count();
+        undoNames = TheUndoManager().GetUndoNames();
+        window.Undo();
+        eventsUndone = count();
+        window.ExecuteCommand("TogglePlayLoop");
+        loopAfter = AppSettings::_loop;
+        window.ExecuteCommand("TogglePlayLoop");
+        window.SetCrashQuestion([&](const std::string& place, const std::string& reason) {
+            crashes.push_back(place + "|" + reason);
+            return 0;
+        });
+        window.ExecuteCommand("ProduceException");
+    };
+    const bool loopBefore = AppSettings::_loop;
+    EXPECT_EQ(RunProgram({_score.string()}), 0);
+    ASSERT_TRUE(_look.looked);
+    EXPECT_GT(eventsAfter, eventsBefore);
+    EXPECT_EQ(eventsUndone, eventsBefore);
+    EXPECT_EQ(undoNames.find(_7_("Split notes/rests", "Noten/Pausen teilen", "", "", "", "", "")), 0u) << undoNames;
+    EXPECT_EQ(loopAfter, !loopBefore);
+    EXPECT_EQ(AppSettings::_loop, loopBefore);
+    ASSERT_EQ(crashes.size(), 1u);
+    EXPECT_NE(crashes[0].find("testexception"), std::string::npos) << crashes[0];
+}
+
+TEST_F(ServiceWindowTest, AnIniFileOpenedInTheEditorIsNotOverwrittenAtTheEnd)
+{
+    setenv("VISUAL", "true", 1);
+    std::string ini;
+    _look.before = [&](MainController& window) {
+        ScopedUi ui(&_ui);
+        ini = GetIniFilePath();
+        AppFixture::WriteFile(ini, "[GUI]\nGUILanguage=en\n; the user's own note\n");
+        window.ExecuteCommand("EditIniFile");
+    };
+    EXPECT_EQ(RunProgram({_score.string()}), 0);
+    unsetenv("VISUAL");
+    ASSERT_TRUE(_look.looked);
+    ASSERT_FALSE(ini.empty());
+    EXPECT_TRUE(KeepIniFileAtExit());
+    EXPECT_NE(AppFixture::ReadFile(ini).find("; the user's own note"), std::string::npos);
+}
+
+TEST_F(ServiceWindowTest, TheCommandTablesStayWithinTheSixteenTheCodesCanAddress)
+{
+    int managers = 0;
+    _look.before = [&](MainController&) { managers = CommandManagerList::Get().Count(); };
+    EXPECT_EQ(RunProgram({_score.string()}), 0);
+    ASSERT_TRUE(_look.looked);
+    EXPECT_GT(managers, 0);
+    EXPECT_LE(managers, 16);
+}
+
+} // namespace
