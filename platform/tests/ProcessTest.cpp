@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -114,4 +116,22 @@ TEST(StartProcess, ReturnsAtOnceOrReportsAMissingProgram)
     EXPECT_EQ(failure.path, "/no/such/program");
     EXPECT_EQ(RunProcess("/no/such/program", {}, std::chrono::seconds(1)).startError.code, ENOENT);
     EXPECT_FALSE(OpenWithDesktop(""));
+}
+
+TEST(FindProgram, OwnFolderFirstThenThePathAndNothingForAMissingOne)
+{
+    const std::filesystem::path own = std::filesystem::temp_directory_path() / "tavrin-find-program";
+    std::filesystem::create_directories(own);
+    {
+        std::ofstream(own / "sh") << "#!/bin/sh\n";
+    }
+    EXPECT_EQ(FindProgram("sh", own), (own / "sh").string());
+    const std::string onPath = FindProgram("sh");
+    EXPECT_FALSE(onPath.empty());
+    EXPECT_NE(onPath, (own / "sh").string());
+    EXPECT_EQ(FindProgram("tavrin-no-such-program"), "");
+    EXPECT_EQ(FindProgram(""), "");
+    EXPECT_EQ(FindProgram(onPath), onPath);                      // a path stands as it is
+    EXPECT_EQ(FindProgram((own / "missing").string()), "");
+    std::filesystem::remove_all(own);
 }
