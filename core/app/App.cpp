@@ -450,6 +450,10 @@ std::string App::GetSystemConfigPath(const std::string& name) const
 
 std::string App::GetUserFilePath(const std::string& name) const
 {
+    // Before the folders are known there is no user copy: the shipped file
+    // is read as it is, and nothing lands in the current folder.
+    if (_userConfigFolder.empty())
+        return GetSystemConfigPath(name);
     const std::string path = _userConfigFolder + name;
     if (!Exists(path)) {
         const std::string shipped = GetSystemConfigPath(name);

@@ -10,8 +10,12 @@
 
 DialogPositionStore::DialogPositionStore(const std::string& userFolder) : _path(userFolder)
 {
-    if (!_path.empty())
-        AddTrailingSeparator(_path);
+    // Without a user folder there is no place for the file: positions are
+    // then neither read nor kept, rather than written into whatever folder
+    // the program was started from.
+    if (_path.empty())
+        return;
+    AddTrailingSeparator(_path);
     _path += kFileName;
 }
 
@@ -19,6 +23,8 @@ DialogPositionStore::DialogPositionStore() : DialogPositionStore(ovGetApp()->Get
 
 void DialogPositionStore::Load()
 {
+    if (_path.empty())
+        return;
     LuaUserFile file(_path, kTableName);
     if (!file.Open()) {
         _damaged = file.Damaged();
@@ -83,5 +89,7 @@ std::string DialogPositionStore::Text() const
 
 bool DialogPositionStore::Save()
 {
+    if (_path.empty())
+        return true;
     return LuaUserFile::Replace(_path, Text(), _damaged);
 }

@@ -2,6 +2,7 @@
 
 #include "Lib/Dialog.h"
 #include "Lib/WinHelpers.h"
+#include "testing/TempFolder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,6 +25,10 @@ void EnsureDialogTestApp()
     static QApplication* app = new QApplication(argc, argv);
     (void)app;
     std::setlocale(LC_NUMERIC, "C");
+    // Dialogs remember where they were left; without a program's user folder
+    // that file would land in the folder the tests were started from.
+    static TempFolder positions;
+    ovDialog::SetPositionsFolder(positions.Path().string());
 }
 
 void WhileOpen(std::function<void()> fn)

@@ -68,6 +68,18 @@ TEST_F(LuaUserFilesTest, DialogPositionsRoundTrip)
     EXPECT_FALSE(again.Contains("keydialog"));  // names compare exactly
 }
 
+TEST_F(LuaUserFilesTest, WithoutAUserFolderDialogPositionsAreNeitherReadNorWritten)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(_folder.Path());
+    DialogPositionStore store("");
+    store.FindOrAdd("ClefDialog") = {"ClefDialog", 1, 2, 3, 4};
+    EXPECT_TRUE(store.Save());
+    store.Load();
+    std::filesystem::current_path(before);
+    EXPECT_FALSE(Exists("dialogs.lua"));
+}
+
 TEST_F(LuaUserFilesTest, DialogPositionsFileForm)
 {
     DialogPositionStore store(Folder());
