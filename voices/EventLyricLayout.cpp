@@ -106,6 +106,42 @@ int RightEdge(const Event* e)
 
 }  // namespace
 
+// ---- the editing text
+
+TextObject*& CurrentLyricEditText()
+{
+    static TextObject* current = nullptr;
+    return current;
+}
+
+std::unique_ptr<TextObject> CreateLyricEditText(const Event& event, int line)
+{
+    std::string chars;
+    std::vector<LyricCharAttr> attrs;
+    TextStyleRef style(-1, 0);
+    const auto append = [&](const std::string& text, const std::vector<LyricCharAttr>& a) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            chars += text[i];
+            attrs.push_back(i < a.size() ? a[i] : LyricCharAttr());
+        }
+    };
+    if (const Syllable* syl = SyllableOf(&event, line)) {
+        style = syl->GetStyle();
+        if (const Syllable* prefix = event._pLyrics->GetPrefix(line); prefix && prefix->HasText()) {
+            append(prefix->_syllableText, prefix->_attrs);
+            append("&", {});
+        }
+        append(syl->_syllableText, syl->_attrs);
+        switch (syl->_link) {
+        case LyricSyllable::kHyphen: append("-", {}); break;
+        case LyricSyllable::kExtender: append("_", {}); break;
+        case LyricSyllable::kElision: append("=", {}); break;
+        default: break;
+        }
+    }
+    return MakeLyricText(event, chars, &attrs, style);
+}
+
 // ---- measuring and placing
 
 int Event::MeasureLyricText(const std::string& text, const TextStyleRef& style) const
@@ -488,11 +524,18 @@ void Event::DrawLyrics(XDC& dc, int xOrigin, int textFlags)
         const int base = GetLyricsBaseY();
         for (int i = 0; i < _pLyrics->GetCount(); ++i) {
             const Syllable& syl = *_pLyrics->GetSyllable(i);
-            if (syl._editing)
-                continue;   // the lyrics tool draws the line it holds
             const int y = base + _pLyrics->_yOffset + settings._toplineDist + settings._baselineSkip * i +
                           settings._baselineSkip * syl._halfSteps / 2;
             const int user = UserX(*_pLyrics, i);
+            if (syl._editing) {
+                // The editor's text, with its cursor, stands for the line it holds.
+                if (TextObject* edited = CurrentLyricEditText()) {
+                    const Syllable* prefix = _pLyrics->GetPrefix(i);
+                    const int x = prefix && prefix->HasText() ? x0 + prefix->_x : x0 + user + syl._x;
+                    edited->DrawWithFlags(dc, CPoint(x, y), textFlags | 1 | kTextDrawBlue);
+                }
+                continue;
+            }
             if (const Syllable* prefix = _pLyrics->GetPrefix(i); prefix && prefix->HasText())
                 MakeLyricText(*this, prefix->_syllableText, &prefix->_attrs, prefix->GetStyle())
                     ->DrawWithFlags(dc, CPoint(x0 + prefix->_x, y), textFlags | 1);

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class Event;
+class TextObject;
 class Voice;
 
 // One system as the link ends of its lyrics see it.
@@ -23,3 +25,11 @@ struct LyricLinkFrame
 void LinkVoiceLyrics(Voice& voice);
 // The link ends of every event from bar `firstBar` to the frame's last bar.
 void CalcVoiceLyricLinkEnds(Voice& voice, int firstBar, const LyricLinkFrame& frame);
+
+// The text the lyrics editor works on, program-wide: the drawing shows it in
+// place of the syllable being edited (null while no syllable is edited).
+TextObject*& CurrentLyricEditText();
+// The editing text of line `line` of the event's lyrics: a verse number and
+// "&", the syllable's characters with their attributes and its link sign,
+// in the line's style; the drawing places it.
+std::unique_ptr<TextObject> CreateLyricEditText(const Event& event, int line);

@@ -1,61 +1,111 @@
 // LyricsToolsTest.cpp: lyrics typed with the lyrics tool in the score window:
-// syllable by syllable from note to note, one undo step per syllable.
+// syllable by syllable from note to note, one undo step per syllable, every
+// step undone and redone byte for byte.
 #include "tools/LyricsTools.h"
 #include "tools/ToolFactory.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
 
+#include "Lib/QtKeyMap.h"
 #include "commands/undo/CommandBase.h"
 #include "commands/undo/UndoManager.h"
+#include "core/app/AppSettings.h"
 #include "document/Doc.h"
+#include "document/Piece.h"
+#include "text/TextBase.h"
 #include "voices/Event.h"
+#include "voices/Voice.h"
 
 #include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
+
+#include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
 
+// The syllables of one lyric line over the events of a bar.
+std::vector<std::string> LineOf(ScoreSession& s, int bar, int count, int line = 0)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back(s.EventAt(bar, i)->GetLyricText(line));
+    return out;
+}
+
 class LyricsToolsTest : public ToolWindowFixture
 {
 protected:
-    // Types `text` with the lyrics tool from the first note on; the syllables
-    // of line 0 of bar 0's four notes and the stack and the steps after it.
+    void TearDown() override
+    {
+        AppSettings::_lyricsSkipRests = true;
+        ToolWindowFixture::TearDown();
+    }
+
+    // What a run of typing left: the trace of the whole edit (undone and
+    // redone step by step) and what `look` read while the editor was open.
     struct Typed
     {
-        std::vector<std::string> syllables;
+        EditTrace trace;
         std::string stack;
-        int steps = 0;
-        std::string undoneFirst;
+        std::vector<std::string> syllables;
     };
-    Typed TypeLyrics(const char* text)
+
+    // Clicks under the first note of bar 0 with the palette's lyrics tool,
+    // runs `keys`, reads the first `count` syllables of line `line` after the
+    // editor was left with Enter, then undoes every step and redoes them.
+    Typed WithLyricsTool(const std::string& score, const std::function<void(ScoreSession&)>& keys, int count = 4,
+                         int line = 0)
     {
         Typed out;
-        const bool looked = Run(VoiceScore({"c d e f", "g a b c"}), [&](ScoreSession& s) {
+        const bool looked = Run(score, [&](ScoreSession& s) {
             Doc& doc = s.GetDoc();
             TheUndoManager().Clear();
             std::unique_ptr<Tool> tool(TheToolFactory().CreateNamed("LyricsTool", &doc));
             s.Score().SetBaseTool(tool.get());
+            out.trace.before = s.Oxel();
+            out.trace.bytesBefore = DocBytes(doc);
             Event* first = s.EventAt(0, 0);
             // Under the staff, where the lyrics go.
             s.Click(s.AtBar(0, first->_xPos + first->_xShift + first->_dxUser, 400));
-            QTest::keyClicks(s.Widget(), text);
+            keys(s);
             out.stack = s.Stack();
-            QTest::keyClick(s.Widget(), Qt::Key_Return);
+            s.Key(Qt::Key_Return);
             QApplication::processEvents();
-            for (int i = 0; i < 4; ++i)
-                out.syllables.push_back(s.EventAt(0, i)->GetLyricText(0));
-            out.steps = TheUndoManager().UndoCount();
-            while (TheUndoManager().UndoCount() > 0)
+            out.syllables = LineOf(s, 0, count, line);
+            out.trace.after = s.Oxel();
+            out.trace.bytesAfter = DocBytes(doc);
+            out.trace.steps = TheUndoManager().UndoCount();
+            out.trace.captions = TheUndoManager().GetUndoNames();
+            while (TheUndoManager().CanUndo())
                 TheUndoManager().Undo();
-            out.undoneFirst = s.EventAt(0, 0)->GetLyricText(0);
+            out.trace.undone = s.Oxel();
+            out.trace.bytesUndone = DocBytes(doc);
+            while (TheUndoManager().CanRedo())
+                TheUndoManager().Redo();
+            out.trace.redone = s.Oxel();
+            out.trace.bytesRedone = DocBytes(doc);
             s.Score().ClearBaseTool();
         });
         EXPECT_TRUE(looked);
         return out;
+    }
+
+    static void Type(ScoreSession& s, const char* text) { QTest::keyClicks(s.Widget(), text); }
+    // A key with Ctrl (and Shift) held, as the tools read the keys' state.
+    void CtrlKey(ScoreSession& s, Qt::Key key, Qt::KeyboardModifiers more = {})
+    {
+        _ui.ctrl = true;
+        _ui.shift = (more & Qt::ShiftModifier) != 0;
+        QTest::keyClick(s.Widget(), key, Qt::ControlModifier | more);
+        _ui.ctrl = false;
+        _ui.shift = false;
     }
 };
 
@@ -63,16 +113,179 @@ protected:
 
 TEST_F(LyricsToolsTest, HyphensAndSpacesMoveFromNoteToNoteOneStepPerSyllable)
 {
-    const Typed out = TypeLyrics("Hal-le-lu ja");
+    const Typed out = WithLyricsTool(VoiceScore({"c d e f", "g a b c"}), [](ScoreSession& s) { Type(s, "Hal-le-lu ja"); });
     EXPECT_EQ(out.syllables, (std::vector<std::string>{"Hal-", "le-", "lu", "ja"}));
     EXPECT_EQ(out.stack, "Tool => TLyricEditor  Stack=[TLyricEditor, TLyricsTool]");
-    EXPECT_EQ(out.steps, 4);
-    EXPECT_EQ(out.undoneFirst, "");
+    EXPECT_EQ(out.trace.steps, 4);
+    EXPECT_NE(out.trace.captions.find("Edit lyrics"), std::string::npos) << out.trace.captions;
+    EXPECT_NE(out.trace.after.find("Hal"), std::string::npos) << VoicePart(out.trace.after);
+    ExpectUndoAndRedoExact(out.trace);
 }
 
-TEST_F(LyricsToolsTest, SpaceAtTheEndOfASyllableAddsNoBlank)
+TEST_F(LyricsToolsTest, SpaceAtTheEndAddsNoBlankCtrlSpaceDoes)
 {
-    const Typed out = TypeLyrics("a b");
-    EXPECT_EQ(out.syllables[0], "a");
-    EXPECT_EQ(out.syllables[1], "b");
+    struct Case
+    {
+        const char* name;
+        std::function<void(ScoreSession&)> keys;
+        std::vector<std::string> syllables;
+    };
+    const Case cases[] = {
+        {"space", [](ScoreSession& s) { Type(s, "a b"); }, {"a", "b", "", ""}},
+        {"two spaces", [](ScoreSession& s) { Type(s, "a  b"); }, {"a", "", "b", ""}},
+        {"ctrl space",
+         [this](ScoreSession& s) {
+             Type(s, "a");
+             CtrlKey(s, Qt::Key_Space);
+             Type(s, "b");
+         },
+         {"a~b", "", "", ""}},
+        {"tab and back",
+         [this](ScoreSession& s) {
+             Type(s, "a");
+             s.Key(Qt::Key_Tab);
+             Type(s, "b");
+             CtrlKey(s, Qt::Key_Left);
+             Type(s, "c");
+         },
+         {"ac", "b", "", ""}},
+    };
+    for (const Case& c : cases) {
+        const Typed out = WithLyricsTool(VoiceScore({"c d e f"}), c.keys);
+        EXPECT_EQ(out.syllables, c.syllables) << c.name;
+        ExpectUndoAndRedoExact(out.trace);
+    }
+}
+
+TEST_F(LyricsToolsTest, RestsAndTiedNotesArePassedOverWhenTheSettingAsksForIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool skipRests;
+        const char* bar;
+        const char* typed;
+        std::vector<std::string> syllables;
+    };
+    const Case cases[] = {
+        {"hyphen before a rest", true, "c p d e", "a-b", {"a-", "-", "b", ""}},
+        {"rest takes the syllable", false, "c p d e", "a-b", {"a-", "b", "", ""}},
+        {"space passes a rest", true, "c p d e", "a b", {"a", "", "b", ""}},
+        {"extender over a tie", true, "c d~ d e", "a b_c", {"a", "b_", "_", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Typed out = WithLyricsTool(VoiceScore({c.bar}), [&](ScoreSession& s) {
+            AppSettings::_lyricsSkipRests = c.skipRests;
+            Type(s, c.typed);
+        });
+        EXPECT_EQ(out.syllables, c.syllables) << c.name;
+        ExpectUndoAndRedoExact(out.trace);
+    }
+}
+
+TEST_F(LyricsToolsTest, LinesAreReachedWithUpAndDownButNotPastTheTwentieth)
+{
+    int lastLine = -1;
+    const Typed out = WithLyricsTool(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
+        Type(s, "one");
+        s.Key(Qt::Key_Down);
+        Type(s, "two");
+        for (int i = 0; i < 25; ++i)
+            s.Key(Qt::Key_Down);
+        if (auto* editor = dynamic_cast<TLyricEditor*>(s.Score().GetCurrentTool()))
+            lastLine = editor->Line();
+        for (int i = 0; i < 18; ++i)
+            s.Key(Qt::Key_Up);
+    });
+    EXPECT_EQ(lastLine, TLyricEditor::kMaxLines - 1);
+    EXPECT_EQ(out.syllables[0], "one");
+    ExpectUndoAndRedoExact(out.trace);
+}
+
+TEST_F(LyricsToolsTest, NumberPadPlusCopiesTheLineAboveAndSwallowsItsCharacter)
+{
+    std::vector<std::string> second;
+    const Typed out = WithLyricsTool(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
+        Type(s, "la li lo");
+        CtrlKey(s, Qt::Key_Home);
+        s.Key(Qt::Key_Down);
+        QTest::keyClick(s.Widget(), Qt::Key_Plus, Qt::KeypadModifier);
+        QTest::keyClick(s.Widget(), Qt::Key_Plus, Qt::KeypadModifier);
+        Type(s, "x");
+        second = LineOf(s, 0, 3, 1);
+    });
+    // The first plus copies "la" and moves on; the second copies "li"; "x" ends the third.
+    EXPECT_EQ(second[0], "la");
+    EXPECT_EQ(second[1], "li");
+    EXPECT_EQ(out.syllables, (std::vector<std::string>{"la", "li", "lo", ""}));
+    ExpectUndoAndRedoExact(out.trace);
+}
+
+TEST_F(LyricsToolsTest, NumberPadPlusOnTheFirstLineTypesAPlus)
+{
+    const Typed out = WithLyricsTool(VoiceScore({"c d e f"}),
+                                     [](ScoreSession& s) { QTest::keyClick(s.Widget(), Qt::Key_Plus, Qt::KeypadModifier); });
+    EXPECT_EQ(out.syllables[0], "+");
+}
+
+TEST_F(LyricsToolsTest, CtrlVPastesTheWholeTextAsOneStep)
+{
+    const Typed out = WithLyricsTool(VoiceScore({"c d e f"}), [this](ScoreSession& s) {
+        Type(s, "xy");
+        TheTextClipboard().Set("Glo- ri- a tibi", "");
+        CtrlKey(s, Qt::Key_V);
+    });
+    EXPECT_EQ(out.syllables, (std::vector<std::string>{"Glo-", "ri-", "a", "tibi"}));
+    EXPECT_EQ(out.trace.steps, 1);
+    EXPECT_EQ(out.trace.captions.find("Edit lyrics"), std::string::npos) << out.trace.captions;
+    EXPECT_NE(out.trace.captions.find("Paste lyrics"), std::string::npos) << out.trace.captions;
+    ExpectUndoAndRedoExact(out.trace);
+}
+
+TEST_F(LyricsToolsTest, VerseNumberAndHyphenWithCtrl)
+{
+    const Typed out = WithLyricsTool(VoiceScore({"c d e f"}), [this](ScoreSession& s) {
+        Type(s, "Sun");
+        // The key with code 191: "#" on a German keyboard, "/" on an English one.
+        CtrlKey(s, CurrentKeyLayout() == KeyLayout::German ? Qt::Key_NumberSign : Qt::Key_Slash);
+        CtrlKey(s, Qt::Key_Minus);
+        Type(s, "ny");
+    });
+    // A hyphen inside a syllable is escaped in the lyric text.
+    EXPECT_EQ(out.syllables[0], "1.&Sun\\-ny");
+    EXPECT_EQ(out.syllables[1], "");
+    ExpectUndoAndRedoExact(out.trace);
+}
+
+TEST_F(LyricsToolsTest, OpenedAndLeftWithoutTypingLeavesNoStep)
+{
+    const Typed out = WithLyricsTool(VoiceScore({"c d e f"}), [](ScoreSession& s) {
+        s.Key(Qt::Key_Tab);
+        s.Key(Qt::Key_Tab);
+    });
+    EXPECT_EQ(out.trace.steps, 0) << out.trace.captions;
+    EXPECT_TRUE(out.trace.bytesAfter == out.trace.bytesBefore);
+}
+
+TEST_F(LyricsToolsTest, TwoVersesAreDrawnAndTheEditedSyllableWithThem)
+{
+    // With TAVRIN_SHOT_DIR set the window is saved as pictures to look at.
+    const char* folder = std::getenv("TAVRIN_SHOT_DIR");
+    const auto shot = [&](ScoreSession& s, const char* name) {
+        QApplication::processEvents();
+        const QImage image = s.Widget()->grab().toImage();
+        EXPECT_FALSE(image.isNull());
+        if (folder)
+            image.save(QString::fromStdString(std::string(folder) + "/" + name));
+    };
+    const Typed out = WithLyricsTool(VoiceScore({"c d e f", "g a b c"}), [&](ScoreSession& s) {
+        Type(s, "Al-le mei-ne Ent-chen ");
+        CtrlKey(s, Qt::Key_Home);
+        s.Key(Qt::Key_Down);
+        Type(s, "schwim-men auf dem See, schwim");
+        shot(s, "lyrics-editing.png");
+    }, 4, 1);
+    EXPECT_EQ(out.syllables, (std::vector<std::string>{"schwim-", "men", "auf", "dem"}));
+    ExpectUndoAndRedoExact(out.trace);
 }
