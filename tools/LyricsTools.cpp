@@ -877,36 +877,10 @@ void TLyricsChanger::BuildMenu(PopupMenuBuilder& menu)
 
 bool TLyricsChanger::Act(int choice, ToolResult& result, ClickInfo&)
 {
-    if (!_event || choice <= 0)
+    Voice* voice = _event ? _event->GetVoice() : nullptr;
+    if (!voice || choice <= 0)
         return false;
-    CommandHolder step;
-    if (choice == _delete) {
-        step.BeginEventCommand(_event, _7_("Delete lyrics", "Liedtext l\xF6schen", "", "", "", "", ""));
-        _event->DeleteLyrics();
-        if (Voice* voice = _event->GetVoice())
-            voice->SetUpdateFlags(12);
-    } else if (choice == _numbers) {
-        step.BeginEventCommand(_event, _7_("Generate verse numbers", "Strophennummern erzeugen", "", "", "", "", ""));
-        _event->GenerateVerseNumbers();
-    } else if (choice == _noNumbers) {
-        step.BeginEventCommand(_event, _7_("Delete verse numbers", "Strophennummern l\xF6schen", "", "", "", "", ""));
-        _event->DeleteVerseNumbers();
-    } else if (choice == _join) {
-        Voice* voice = _event->GetVoice();
-        if (!voice)
-            return false;
-        step.BeginVoiceWrap(voice, _7_("Join lyrics", "Liedtext verbinden", "", "", "", "", ""));
-        // An event that carries the join takes the next one's syllables.
-        Event* target = _event->IsInvisible() && _event->_next ? _event->_next : _event;
-        target->JoinLyrics();
-        voice->SetUpdateFlags(12);
-    } else if (choice == _leftAligned) {
-        if (!_event->_pLyrics)
-            return false;
-        step.BeginEventCommand(_event, _7_("left aligned", "linksb\xFCndig", "", "", "", "", ""));
-        _event->_pLyrics->_leftAligned = !_event->_pLyrics->_leftAligned;
-        _event->CalcLyricsExtent();
-    } else if (choice == _dump) {
+    if (choice == _dump) {
         const LyricsLineSettings* settings = LyricSettingsOf(_event);
         const int yOffset = _event->_pLyrics ? _event->_pLyrics->_yOffset : 0;
         const int top = settings ? settings->_toplineDist : 0;
@@ -919,9 +893,41 @@ bool TLyricsChanger::Act(int choice, ToolResult& result, ClickInfo&)
             Trace("%s", settings->DumpText().c_str());
         result.handled = true;
         return true;
-    } else {
-        return false;
     }
+    const char* caption = nullptr;
+    if (choice == _delete)
+        caption = _7_("Delete lyrics", "Liedtext l\xF6schen", "", "", "", "", "");
+    else if (choice == _numbers)
+        caption = _7_("Generate verse numbers", "Strophennummern erzeugen", "", "", "", "", "");
+    else if (choice == _noNumbers)
+        caption = _7_("Delete verse numbers", "Strophennummern l\xF6schen", "", "", "", "", "");
+    else if (choice == _join)
+        caption = _7_("Join lyrics", "Liedtext verbinden", "", "", "", "", "");
+    else if (choice == _leftAligned && _event->_pLyrics)
+        caption = _7_("left aligned", "linksb\xFCndig", "", "", "", "", "");
+    if (!caption)
+        return false;
+    // The whole voice: the links of the neighbours' syllables and the voice's
+    // line count change with the event's lyrics.
+    CommandHolder step;
+    step.BeginVoiceWrap(voice, caption);
+    if (choice == _delete) {
+        _event->DeleteLyrics();
+        voice->CountLyricLines();
+    } else if (choice == _numbers) {
+        _event->GenerateVerseNumbers();
+    } else if (choice == _noNumbers) {
+        _event->DeleteVerseNumbers();
+    } else if (choice == _join) {
+        // An event that carries the join takes the next one's syllables.
+        Event* target = _event->IsInvisible() && _event->_next ? _event->_next : _event;
+        target->JoinLyrics();
+    } else {
+        _event->_pLyrics->_leftAligned = !_event->_pLyrics->_leftAligned;
+        _event->CalcLyricsExtent();
+    }
+    LinkVoiceLyrics(*voice);
+    voice->SetUpdateFlags(12);
     result.handled = true;
     result.redraw = true;
     result.updateLevel = 2;

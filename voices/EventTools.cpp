@@ -61,8 +61,10 @@ const char* DeleteAtNoteCaption()
 
 EventToolRequest CreateAdditionTool(Event& event, const EventClick& click, CPoint rel)
 {
-    // The lyrics stand at the event's x, whatever the user moved its heads by.
-    const CPoint lyricPoint(rel.x + event._xShift + event._dxUser, rel.y);
+    // The lyrics stand at the event's x, whatever the user moved its heads by;
+    // the click comes relative to the staff's row, the lyrics are placed from
+    // the row's line on the page (the base the drawing gave the staff).
+    const CPoint lyricPoint(rel.x + event._xShift + event._dxUser, rel.y + event.GetLyricsBaseY());
     if (SymbolToolRequest lyrics = ChooseLyricTool(event, lyricPoint, click.right)) {
         EventToolRequest request = Answer(Kind::kLyrics, event, rel);
         request.additionTool = lyrics;

@@ -12,6 +12,8 @@
 #include "core/app/AppSettings.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "notation/EventLyrics.h"
+#include "notation/LyricsLineSettings.h"
 #include "text/TextBase.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
@@ -24,6 +26,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -288,4 +291,159 @@ TEST_F(LyricsToolsTest, TwoVersesAreDrawnAndTheEditedSyllableWithThem)
     }, 4, 1);
     EXPECT_EQ(out.syllables, (std::vector<std::string>{"schwim-", "men", "auf", "dem"}));
     ExpectUndoAndRedoExact(out.trace);
+}
+
+namespace {
+
+// The window point a little above the baseline of line `line` of event
+// `index` in bar 0, in the middle of its syllable.
+QPoint SyllablePoint(ScoreSession& s, int index, int line)
+{
+    Event* e = s.EventAt(0, index);
+    const LyricsLineSettings& settings = *e->GetVoice()->_pLyricSettings;
+    const int y = e->_pLyrics->_yOffset + settings._toplineDist + settings._baselineSkip * line - 80;
+    return s.AtBar(0, e->_xPos + e->_xShift + e->_dxUser + e->GetCenterX(), y);
+}
+
+} // namespace
+
+class LyricMoverTest : public LyricsToolsTest
+{
+protected:
+    // Types two verses with the lyrics tool, then runs `body` with the tool
+    // still the base tool; the trace covers what `body` did.
+    EditTrace AfterTwoVerses(const std::function<void(ScoreSession&)>& body, std::string* stack = nullptr)
+    {
+        EditTrace out;
+        const bool looked = Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
+            Doc& doc = s.GetDoc();
+            std::unique_ptr<Tool> tool(TheToolFactory().CreateNamed("LyricsTool", &doc));
+            s.Score().SetBaseTool(tool.get());
+            Event* first = s.EventAt(0, 0);
+            s.Click(s.AtBar(0, first->_xPos + first->_xShift + first->_dxUser, 400));
+            Type(s, "la li lo lu");
+            CtrlKey(s, Qt::Key_Home);
+            s.Key(Qt::Key_Down);
+            Type(s, "mi mo");
+            s.Key(Qt::Key_Return);
+            QApplication::processEvents();
+            TheUndoManager().Clear();
+            out.before = s.Oxel();
+            out.bytesBefore = DocBytes(doc);
+            body(s);
+            QApplication::processEvents();
+            if (stack)
+                *stack = s.Stack();
+            RecordEditAndUndo(out, doc, [&] { return s.Oxel(); });
+            s.Score().ClearBaseTool();
+        });
+        EXPECT_TRUE(looked);
+        return out;
+    }
+};
+
+TEST_F(LyricMoverTest, AClickOnASyllableOpensItForTyping)
+{
+    std::string stack;
+    std::string typed;
+    const EditTrace out = AfterTwoVerses([&](ScoreSession& s) {
+        s.Click(SyllablePoint(s, 1, 1));
+        stack = s.Stack();
+        Type(s, "x");
+        typed = s.EventAt(0, 1)->GetLyricText(1);
+        s.Key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(stack, "Tool => TLyricEditor  Stack=[TLyricEditor, TLyricsTool]");
+    EXPECT_EQ(typed, "mox");
+    EXPECT_EQ(out.steps, 1);
+    EXPECT_EQ(out.captions, "Edit lyrics");
+    ExpectUndoAndRedoExact(out);
+}
+
+TEST_F(LyricMoverTest, ADragMovesNothingUntilVChoosesTheVerticalMode)
+{
+    int topBefore = 0, topStill = 0, topMoved = 0;
+    const EditTrace out = AfterTwoVerses([&](ScoreSession& s) {
+        const LyricsLineSettings& settings = *s.EventAt(0, 0)->GetVoice()->_pLyricSettings;
+        topBefore = settings._toplineDist;
+        const QPoint at = SyllablePoint(s, 0, 0);
+        s.Press(at);
+        s.Move(at + QPoint(0, 12));
+        topStill = settings._toplineDist;
+        s.Key(Qt::Key_V);
+        s.Move(at + QPoint(0, 20));
+        s.Release(at + QPoint(0, 20));
+        topMoved = settings._toplineDist;
+    });
+    EXPECT_EQ(topStill, topBefore);
+    EXPECT_GT(topMoved, topBefore);
+    EXPECT_EQ(out.captions, "Lyrics-Verschiebung");
+    ExpectUndoAndRedoExact(out);
+}
+
+TEST_F(LyricMoverTest, WithShiftTheFirstThreeTenthsOfAMillimetreDecide)
+{
+    struct Case
+    {
+        int dx, dy;
+        int mode;
+    };
+    // Page units from the press; the window's pixels are too coarse for them.
+    const Case cases[] = {{30, 0, TLyricMover::kUndecided}, {31, 0, TLyricMover::kHorizontal},
+                          {31, 31, TLyricMover::kVertical}, {-31, 5, TLyricMover::kHorizontal},
+                          {0, -30, TLyricMover::kUndecided}};
+    AfterTwoVerses([&](ScoreSession& s) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
+            TLyricMover mover(&s.GetDoc(), s.EventAt(0, 2), 0, CPoint(5000, 5000), true);
+            mover.DiscardCommand();
+            ClickInfo click(&s.GetDoc(), 0, 0);
+            click._docPoint = CPoint(5000 + c.dx, 5000 + c.dy);
+            ToolResult result;
+            mover.OnMouseMove(result, click, MK_LBUTTON);
+            EXPECT_EQ(mover.GetMode(), c.mode);
+            // Back to where it started: nothing stays moved.
+            click._docPoint = CPoint(5000, 5000);
+            mover.OnMouseMove(result, click, MK_LBUTTON);
+        }
+    });
+}
+
+TEST_F(LyricMoverTest, TheLyricsMenuDeletesTheEventsLyricsAsOneStep)
+{
+    QStringList labels;
+    std::string stack;
+    std::string left;
+    const EditTrace out = AfterTwoVerses([&](ScoreSession& s) {
+        const QPoint at = SyllablePoint(s, 1, 0);
+        AnswerNextMenu("Delete lyrics", &labels);
+        s.Press(at, Qt::RightButton);
+        stack = s.Stack();
+        s.Release(at, Qt::RightButton);
+        QApplication::processEvents();
+        left = s.EventAt(0, 1)->GetLyricText(0) + "|" + s.EventAt(0, 1)->GetLyricText(1);
+    });
+    EXPECT_EQ(stack, "Tool => TLyricsChanger  Stack=[TLyricsChanger, TLyricsTool]");
+    EXPECT_EQ(labels, (QStringList{"Delete lyrics", "Generate verse numbers", "Delete verse numbers", "left aligned"}));
+    EXPECT_EQ(left, "|");
+    EXPECT_EQ(out.captions, "Delete lyrics");
+    ExpectUndoAndRedoExact(out);
+}
+
+TEST_F(LyricMoverTest, VerseNumbersAndLeftAlignmentFromTheMenu)
+{
+    for (const char* entry : {"Generate verse numbers", "left aligned"}) {
+        SCOPED_TRACE(entry);
+        std::string text;
+        const EditTrace out = AfterTwoVerses([&](ScoreSession& s) {
+            AnswerNextMenu(entry);
+            s.Click(SyllablePoint(s, 0, 0), Qt::RightButton);
+            QApplication::processEvents();
+            text = s.EventAt(0, 0)->GetLyricText(1);
+        });
+        EXPECT_EQ(out.captions, entry);
+        if (std::string(entry) == "Generate verse numbers")
+            EXPECT_EQ(text, "2.&mi");
+        ExpectUndoAndRedoExact(out);
+    }
 }
