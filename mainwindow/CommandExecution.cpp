@@ -210,6 +210,8 @@ bool MainController::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam, int*)
             ToggleTextAttrWinDocking();
         else if (is(_toolWindow))
             ToggleToolWinDockingStatus();
+        else if (is(_barlineWindow))
+            RestoreBarlineWinSize();
         return true;
     case WM_USER + 103:
         ExecuteCommand("ToggleMixerDisplay");
@@ -235,6 +237,8 @@ bool MainController::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam, int*)
             ToggleFormatWinDisplay();
         } else if (is(_voiceWindow)) {
             ToggleVoiceWinDisplay();
+        } else if (is(_barlineWindow)) {
+            ToggleBarlineWinDisplay();
         }
         return true;
     case WM_USER + 107: {

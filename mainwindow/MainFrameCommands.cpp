@@ -3,6 +3,7 @@
 // window sizes, undo and redo, and the developer dumps.
 #include "core/app/ComesLater.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/BarlineWindow.h"
 #include "mainwindow/PaletteWindow.h"
 
 #include "Lib/Controls.h"
@@ -90,6 +91,7 @@ struct MainFrameCommands
     static int NavState(M& m) { return Checked(m._navWindow && m._navWindow->IsOpen()); }
     static int VoiceState(M& m) { return Checked(m._voiceWindow && m._voiceWindow->IsOpen()); }
     static int FormatState(M& m) { return Checked(m._formatWindow && m._formatWindow->IsOpen()); }
+    static int BarlineState(M& m) { return Checked(m._barlineWindow && m._barlineWindow->IsOpen()); }
     static int LogState(M&) { return Checked(LogWindow::Current() != nullptr); }
     static int HiddenState(M& m) { return Checked(!m._hiddenWindows.empty()); }
     static void NextPage(M& m)
@@ -182,10 +184,7 @@ const CommandItem<MainController> MainController::kCommands[] = {
     {[](MainController& m) { m.ToggleNavWinDisplay(); }, &F::NavState, "ToggleNavWinDisplay", 14, -1},
     {[](MainController& m) { m.ToggleVoiceWinDisplay(); }, &F::VoiceState, "ToggleVoiceWinDisplay", 15, -1},
     {[](MainController& m) { m.ToggleFormatWinDisplay(); }, &F::FormatState, "ToggleFormatWinDisplay", 16, -1},
-    {[](MainController&) {
-         SayComesLater(_7_("The barline-group window", "Das Taktstrichgruppen-Fenster", "", "", "", "", ""));
-     },
-     {}, "ToggleBarlineWinDisplay", 17, -1},
+    {[](MainController& m) { m.ToggleBarlineWinDisplay(); }, &F::BarlineState, "ToggleBarlineWinDisplay", 17, -1},
     {[](MainController& m) {
          if (!m.ToolbarVisible())
              F::ToggleToolbar(m);
@@ -611,6 +610,24 @@ void MainController::ToggleFormatWinDisplay()
     AfterToggle(*_formatWindow);
 }
 
+void MainController::ToggleBarlineWinDisplay()
+{
+    if (!_barlineWindow)
+        return;
+    _barlineWindow->Toggle();
+    AfterToggle(*_barlineWindow);
+    if (_barlineWindow->IsOpen())
+        Barlines().Activate();
+    else
+        Barlines().Deactivate();
+}
+
+void MainController::RestoreBarlineWinSize()
+{
+    if (_barlineWindow)
+        _barlineWindow->SetClientSize(_barlineWidth, _barlineHeight);
+}
+
 void MainController::ToggleTextAttrWinDisplay()
 {
     if (!_textAttrWindow)
@@ -843,8 +860,25 @@ void MainController::CreateToolWindows()
     if (const BoxBase* root = TextAttributes().Root())
         _textAttrWindow->SetClientSize(root->NaturalWidth(), root->NaturalHeight());
 
+    // The barline-group window always starts floating and closed.
+    _barlineWindow = std::make_unique<ToolWindow>("BarlineWindow");
+    _barlineWindow->SetDocked(false);
+    _barlineWindow->SetOpen(false);
+    _barlineWindow->Create(&owner, _7_("Setup Barlinegroups", "Taktstrichgruppen einstellen", "", "", "", "", ""),
+                           new BarlinegroupController(_pDoc, this));
+    if (ovGetApp()) {
+        _barlineWidth = static_cast<int>(ovGetApp()->DPIScale(270));
+        _barlineHeight = 100 + static_cast<int>(ovGetApp()->DPIScale(90));
+    }
+    if (const BoxBase* root = Barlines().Root()) {
+        _barlineWidth = std::max(_barlineWidth, root->NaturalWidth());
+        _barlineHeight = std::max(_barlineHeight, root->NaturalHeight());
+    }
+    _barlineWindow->SetClientSize(_barlineWidth, _barlineHeight);
+
     for (ToolWindow* window :
-         {_toolWindow.get(), _navWindow.get(), _voiceWindow.get(), _formatWindow.get(), _textAttrWindow.get()})
+         {_toolWindow.get(), _navWindow.get(), _voiceWindow.get(), _formatWindow.get(), _textAttrWindow.get(),
+          _barlineWindow.get()})
         KeepFocusAway(window->Handle());
     _pDoc->RegisterObserver(&Navigation());
     _pDoc->RegisterObserver(&Voices());
@@ -859,6 +893,11 @@ NavigationController& MainController::Navigation() const
 VoiceController& MainController::Voices() const
 {
     return *static_cast<VoiceController*>(_voiceWindow->Controller());
+}
+
+BarlinegroupController& MainController::Barlines() const
+{
+    return *static_cast<BarlinegroupController*>(_barlineWindow->Controller());
 }
 
 FormatController& MainController::Formatting() const

@@ -102,6 +102,7 @@ MainController::~MainController()
     _voiceWindow.reset();
     _formatWindow.reset();
     _textAttrWindow.reset();
+    _barlineWindow.reset();
     if (!_h.IsNull() && IsWindow(_h)) {
         DestroyWindow(_h);
         // The program's loop has ended by now: nothing else would delete the widgets.

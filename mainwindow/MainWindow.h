@@ -25,6 +25,7 @@ class MainCommandPool;
 class ovTabControl;
 class NavigationController;
 class VoiceController;
+class BarlinegroupController;
 class FormatController;
 class TextAttrController;
 class ToolPalette;
@@ -125,6 +126,8 @@ public:
     VoiceController& Voices() const;
     FormatController& Formatting() const;
     TextAttrController& TextAttributes() const;
+    ToolWindow& BarlineWindow() { return *_barlineWindow; }
+    BarlinegroupController& Barlines() const;
     // The in-place text edit: the text window shows and follows it.
     TextEditObserver* AttachTextTool(TextEditTool& tool);
     void DetachTextTool();
@@ -135,6 +138,9 @@ public:
     void ToggleVoiceWinDisplay();
     void ToggleFormatWinDisplay();
     void ToggleTextAttrWinDisplay();
+    // Shows or hides the barline-group window; open, its tool is the base tool.
+    void ToggleBarlineWinDisplay();
+    void RestoreBarlineWinSize();
     void ToggleToolWinDockingStatus();
     void ToggleNavWinDocking();
     void ToggleVoiceWinDocking();
@@ -258,6 +264,8 @@ private:
     ovWindow _ownerWin;   // the main window as the tool windows' owner
     std::unique_ptr<TextEditOwner> _textOwner;
     std::unique_ptr<ToolWindow> _toolWindow, _navWindow, _voiceWindow, _formatWindow, _textAttrWindow;
+    std::unique_ptr<ToolWindow> _barlineWindow;
+    int _barlineWidth = 270, _barlineHeight = 190;
     std::unique_ptr<ovTabControl> _toolTabs;
     ovWindow _toolContainer;
     std::unique_ptr<WinController> _toolPageController;

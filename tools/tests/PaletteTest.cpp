@@ -9,12 +9,14 @@
 #include "core/app/AppSettings.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "mainwindow/NotesPage.h"
 #include "mainwindow/PaletteWindow.h"
 #include "text/TextStyleManager.h"
 #include "text/TextStyleSlot.h"
 #include "tools/BaseTool.h"
+#include "tools/ClefChangeTools.h"
 #include "tools/NotesPalette.h"
 #include "tools/PaletteTools.h"
 #include "tools/ToolClock.h"
@@ -308,20 +310,23 @@ TEST_F(PaletteTest, LettersOfTheInstrumentPageFollowItsRowsOfSixButtons)
         EXPECT_EQ(shortcuts[i], expected[i]) << i;
 }
 
-TEST_F(PaletteTest, AToolOfALaterVersionSaysSoOnAClickAndChangesNothing)
+TEST_F(PaletteTest, TheClefPageToolPutsItsClefAtTheClickedNote)
 {
-    std::string before, after;
+    int clef = -1;
+    std::string tool;
     ASSERT_TRUE(Run(VoiceScore({"c d e f", ""}), [&](ScoreSession& s) {
         s.Window().SetToolpage(7);   // the clefs: the clef-change tool
+        tool = ToolClassName(s.Score().GetBaseTool());
+        if (auto* clefTool = dynamic_cast<TClefChangeTool*>(s.Score().GetBaseTool()))
+            clefTool->SetPaletteParams(2, 0);
         _ui.boxes.clear();
-        before = s.Oxel();
-        s.Click(s.At(1, 0.5, 4));
-        after = s.Oxel();
+        s.Click(s.AtEvent(0, 2, 4, -30));
+        if (const ClefChange* change = s.GetPiece().GetStaff(0)->GetClefChangeAt(BarTime{0, 1920}))
+            clef = change->clef.Kind();
     }));
-    EXPECT_EQ(before, after);
-    ASSERT_EQ(_ui.boxes.size(), 1u);
-    EXPECT_NE(_ui.boxes[0].find("The clef-change tool comes with a later version of Tavrin."), std::string::npos)
-        << _ui.boxes[0];
+    EXPECT_EQ(tool, "TClefChangeTool");
+    EXPECT_EQ(clef, 2);
+    EXPECT_TRUE(_ui.boxes.empty());
 }
 
 TEST_F(PaletteTest, EveryPageDrawsItsButtons)

@@ -1,0 +1,233 @@
+// OneClickTools.cpp: insert barline, divide piece, delete barline, and the action tool.
+#include "tools/OneClickTools.h"
+
+#include "commands/undo/CommandHolder.h"
+#include "core/text/Language.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "layout/format/SystemLine.h"
+#include "platform/UiServices.h"
+#include "tools/ClickSearch.h"
+#include "tools/ToolFactory.h"
+#include "voices/ActionHolder.h"
+#include "voices/Voice.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr WPARAM kEscapeKey = 27;
+
+// The bars changed: the whole document is laid out again (pages may come or go).
+void OneClickChanged(ToolResult& result)
+{
+    result.handled = true;
+    result.redraw = true;
+    result.updateLevel = 3;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- OneClickTool
+
+void OneClickTool::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
+{
+    result.handled = true;
+    result.redraw = true;
+    if (!_stay)
+        result.SetPop();
+}
+
+void OneClickTool::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
+{
+    result.SetPop();
+    result.redraw = true;
+}
+
+void OneClickTool::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
+{
+    if (key == kEscapeKey) {
+        result.SetPop();
+        result.redraw = true;
+        return;
+    }
+    // The other keys are refused: the tool waits for its click.
+    TheUi().Beep();
+    result = ToolResult();
+}
+
+// ---------------------------------------------------------------- TInsertBarlineTool
+
+const char* TInsertBarlineTool::HintText() const
+{
+    return _7_("Leftclick: insert barline\nrightclick or [Esc]: cancel",
+               "Linksklick: Taktstrich einf\xFCgen\nRechtsklick oder [Esc]: abbrechen", "", "", "", "", "");
+}
+
+void TInsertBarlineTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
+{
+    if (!_pDoc)
+        return;
+    const SystemSpot spot = LocateSystem(*_pDoc, click, keys);
+    if (!spot || !spot.piece || !FillStaffHit(click, spot))
+        return;
+    Piece& piece = *spot.piece;
+    const int bar = click._hitBar;
+    if (bar < 0 || bar >= piece.NumBars() || click._hitStaff < 0 || click._hitStaff >= piece.NumStaves())
+        return;
+    // The time under the click: that of the event under it (or the first
+    // one right of it) in the staff's first voice.
+    const MasterStaff& staff = *piece.GetStaff(click._hitStaff);
+    int time = 0;
+    if (!staff._voices.empty()) {
+        const Voice& voice = *staff._voices.front();
+        time = voice.FindTimeAtX(bar, click._xInBar);
+        if (time < 0)
+            time = voice.GetTimeAtX(bar, click._xInBar);
+    }
+    const MasterBar* master = piece.GetBarList().GetBar(static_cast<unsigned>(bar));
+    if (time > 0 && master && time >= master->GetLength())
+        return;
+    _pDoc->SetActivePiece(&piece);
+    CommandHolder holder;
+    holder.BeginPieceWrap(&piece, _7_("Insert barline", "Taktstrich einf\xFCgen", "", "", "", "", ""));
+    if (time > 0)
+        piece.SplitBar(bar, time);
+    else
+        piece.InsertBars(bar, 1);
+    piece.Rebuild();
+    OneClickChanged(result);
+}
+
+// ---------------------------------------------------------------- TBarlineSelector
+
+const char* TBarlineSelector::HintText() const
+{
+    if (_mode == 0)
+        return _7_("Leftclick on barline: divide piece, rightclick or [Esc]: cancel",
+                   "Linksklick auf Taktstrich: St\xFC" "ck teilen, Rechtsklick oder [Esc]: abbrechen", "", "", "", "",
+                   "");
+    return _7_("Leftclick on barline: delete barline, rightclick or [Esc]: cancel",
+               "Linksklick auf Taktstrich: Taktstrich l\xF6schen, Rechtsklick oder [Esc]: abbrechen", "", "", "", "",
+               "");
+}
+
+TBarlineSelector::Target TBarlineSelector::FindTarget(ClickInfo& click, unsigned keys) const
+{
+    Target target;
+    if (!_pDoc)
+        return target;
+    const SystemSpot spot = LocateSystem(*_pDoc, click, keys);
+    if (!spot || !spot.piece)
+        return target;
+    const SystemLine& system = *spot.system;
+    const CPoint p = spot.click.relative;
+    const auto location = system.LocateY(p.y);
+    if (!location || system.NumRows() == 0)
+        return target;
+    if (location->row == 0 && location->region == StaffLocation::kAboveStaff)
+        return target;
+    if (location->row == system.NumRows() - 1 && location->region == StaffLocation::kBelowRow) {
+        const int staff = system.GetRow(location->row).staff;
+        if (staff < 0 || staff >= spot.piece->NumStaves() || spot.piece->GetStaff(staff)->_type != 1)
+            return target;
+    }
+    // The barline of the system nearest to the pointer: the system's start,
+    // the starts of its bars, its end.
+    int best = system.GetFirstBar();
+    int bestDistance = std::abs(p.x);
+    for (int k = system.GetFirstBar() + 1; k <= system.GetLastBar() + 1; ++k) {
+        const int x = k <= system.GetLastBar() ? system.GetBar(k)->_xPos : system._width;
+        if (std::abs(p.x - x) < bestDistance) {
+            bestDistance = std::abs(p.x - x);
+            best = k;
+        }
+    }
+    target.piece = spot.piece;
+    target.barline = best;
+    return target;
+}
+
+void TBarlineSelector::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys)
+{
+    const Target target = FindTarget(click, keys);
+    if (target.piece != _hovered.piece || target.barline != _hovered.barline)
+        result.redraw = true;
+    _hovered = target;
+    result.handled = true;
+}
+
+void TBarlineSelector::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
+{
+    const Target target = FindTarget(click, keys);
+    _hovered = Target();
+    if (!target || !_pDoc)
+        return;
+    Piece& piece = *target.piece;
+    _pDoc->SetActivePiece(&piece);
+    if (_mode == 0) {
+        CommandHolder holder;
+        holder.BeginDocWrap(_pDoc, _7_("Divide piece", "St\xFC" "ck teilen", "", "", "", "", ""));
+        // The piece's first and final barlines divide nothing.
+        if (target.barline >= 1 && target.barline < piece.NumBars())
+            _pDoc->SplitPiece(target.barline);
+        else
+            holder.Discard();
+    } else {
+        if (target.barline < 1 || target.barline >= piece.NumBars())
+            return;
+        CommandHolder holder;
+        holder.BeginPieceWrap(&piece, _7_("Delete barline", "Taktstrich l\xF6schen", "", "", "", "", ""));
+        piece.RemoveBarline(target.barline);
+        piece.Rebuild();
+    }
+    OneClickChanged(result);
+}
+
+// ---------------------------------------------------------------- TActionTool
+
+TActionTool::TActionTool(ActionHolder* holder) : Tool(nullptr), _action(holder ? holder->_pAction.get() : nullptr)
+{
+    if (_action)
+        _action->_pressed = true;
+}
+
+TActionTool::~TActionTool()
+{
+    if (_action)
+        _action->_pressed = false;
+}
+
+void TActionTool::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
+{
+    result.SetPush(this);
+    result.redraw = true;
+}
+
+void TActionTool::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
+{
+    if (_action && _action->_pressed) {
+        _action->_pressed = false;
+        _action->Execute();
+        result.redraw = true;
+    }
+    result.SetPop();
+}
+
+// ---------------------------------------------------------------- registration
+
+void RegisterOneClickTools(ToolFactory& factory)
+{
+    const auto stay = [] { return TheUi().IsShiftDown(); };
+    factory.RegisterNamed("PushInsertBarlineTool",
+                          [stay](ToolContext& c) -> Tool* { return new TInsertBarlineTool(c.doc, stay()); });
+    factory.RegisterNamed("PushDividePieceTool",
+                          [stay](ToolContext& c) -> Tool* { return new TBarlineSelector(c.doc, 0, stay()); });
+    factory.RegisterNamed("PushDeleteBarlineTool",
+                          [](ToolContext& c) -> Tool* { return new TBarlineSelector(c.doc, 1, false); });
+    factory.Register(TextToolRequest::kAction, [](const TextToolRequest& r, ToolContext&) -> Tool* {
+        return r.text && r.text->HasAction() ? new TActionTool(r.text) : nullptr;
+    });
+}

@@ -1,0 +1,77 @@
+// OneClickTools.h: tools that wait for one click on a target, act and leave
+// the stack (insert a barline, divide the piece, delete a barline), and the
+// tool of a clickable action.
+#pragma once
+
+#include "tools/Tool.h"
+
+class Action;
+class ActionHolder;
+class Piece;
+
+// A left click acts, a right click or Esc cancels, any other key beeps.
+class OneClickTool : public Tool
+{
+public:
+    explicit OneClickTool(Doc* doc, bool stay) : Tool(doc), _stay(stay) {}
+
+    void OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnKeyDown(ToolResult& result, WPARAM key, LPARAM data) override;
+    // The hint the tool gives the user.
+    virtual const char* HintText() const = 0;
+
+protected:
+    bool _stay;
+};
+
+// Inserts a barline at the clicked time of a bar, or an empty bar before the
+// bar when the click lies at its start.
+class TInsertBarlineTool : public OneClickTool
+{
+public:
+    TInsertBarlineTool(Doc* doc, bool stay) : OneClickTool(doc, stay) {}
+
+    void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    const char* HintText() const override;
+};
+
+// Divides the piece at the clicked barline (mode 0) or deletes it (mode 1).
+class TBarlineSelector : public OneClickTool
+{
+public:
+    TBarlineSelector(Doc* doc, int mode, bool stay) : OneClickTool(doc, stay), _mode(mode) {}
+
+    void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    const char* HintText() const override;
+
+    // The barline under the pointer: the piece and the barline index, or none.
+    struct Target
+    {
+        Piece* piece = nullptr;
+        int barline = -1;
+        explicit operator bool() const { return piece != nullptr && barline >= 0; }
+    };
+    Target FindTarget(ClickInfo& click, unsigned keys) const;
+    const Target& Hovered() const { return _hovered; }
+
+private:
+    int _mode;
+    Target _hovered;
+};
+
+// The tool of an object that carries an action: the press shows it pressed,
+// the release runs it.
+class TActionTool : public Tool
+{
+public:
+    explicit TActionTool(ActionHolder* holder);
+    ~TActionTool() override;
+
+    void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
+
+private:
+    Action* _action;
+};

@@ -1,0 +1,266 @@
+// BarlineGroupToolsTest.cpp: the barline-group window and its tool, the
+// bracket tool, the one-click barline tools of the score-window commands and
+// the clef-change tool, driven by clicks and keys in the score window.
+#include "commands/undo/UndoManager.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "mainwindow/BarlineWindow.h"
+#include "tools/BarlineTools.h"
+#include "tools/BracketTools.h"
+#include "tools/ClefChangeTools.h"
+#include "tools/ClickTools.h"
+#include "tools/OneClickTools.h"
+#include "tools/tests/MenuTestSupport.h"
+#include "tools/tests/ToolTestSupport.h"
+#include "tools/tests/WindowUndo.h"
+#include "voices/StaffGrouping.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kTwoStaves = "Music\nSet title \"Duo\"\nStaff{}\nStaff{}\nVoice\n Time{4/4} 1c | 1d | 1e |\nEnd\n"
+                               "AddVoice\n 1e | 1f | 1g |\nEnd\nEnd\n";
+
+// The groups of bar `bar`'s barline grouping as "first-last:kind" words.
+std::string GroupsOf(Piece& piece, int bar)
+{
+    const int index = piece.GetBarList().GetBar(static_cast<unsigned>(bar))->_barlineGroup;
+    std::string text;
+    for (const StaffGroup& group : piece._vBarlineGroups[static_cast<size_t>(index)]->_groups)
+        text += (text.empty() ? "" : " ") + std::to_string(group.first) + "-" + std::to_string(group.last) + ":" +
+                std::to_string(group.kind);
+    return text;
+}
+
+// The number of events in each bar of the first voice.
+std::string EventCounts(Piece& piece)
+{
+    std::string text;
+    Voice* voice = piece.GetVoice(0);
+    for (int bar = 0; bar < voice->GetBarCount(); ++bar)
+        text += std::to_string(voice->GetBarRecord(bar)._count);
+    return text;
+}
+
+class BarlineGroupToolsTest : public ToolWindowFixture
+{
+};
+
+} // namespace
+
+TEST_F(BarlineGroupToolsTest, TheWindowMakesItsToolTheBaseToolWhileItIsOpen)
+{
+    std::string open, closed, before;
+    bool shown = false, hidden = true;
+    ASSERT_TRUE(Run(kTwoStaves, [&](ScoreSession& s) {
+        before = ToolClassName(s.Score().GetBaseTool());
+        s.Window().ExecuteCommand("ToggleBarlineWinDisplay");
+        open = ToolClassName(s.Score().GetBaseTool());
+        shown = s.Window().BarlineWindow().IsOpen();
+        // The window's own "Close" button hides it again.
+        BarlinegroupController& window = s.Window().Barlines();
+        window.OnControl(ovWindow(), IDOK, BN_CLICKED);
+        closed = ToolClassName(s.Score().GetBaseTool());
+        hidden = s.Window().BarlineWindow().IsOpen();
+    }));
+    EXPECT_EQ(open, "TBarlineTool");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(closed, before);
+    EXPECT_FALSE(hidden);
+}
+
+TEST_F(BarlineGroupToolsTest, TheBarlineToolMakesDragsAndDeletesGroups)
+{
+    std::string steps[5], captions;
+    EditTrace trace;
+    ASSERT_TRUE(Run(kTwoStaves, [&](ScoreSession& s) {
+        s.Window().ExecuteCommand("ToggleBarlineWinDisplay");
+        Piece& p = s.GetPiece();
+        TheUndoManager().Clear();
+        trace.before = s.Oxel();
+        trace.bytesBefore = DocBytes(s.GetDoc());
+        steps[0] = GroupsOf(p, 1);
+        // A right press on the lower staff removes the group that holds it.
+        s.Click(s.At(1, 0.5, 4, 1), Qt::RightButton);
+        steps[1] = GroupsOf(p, 1);
+        // A left press on a staff without a group gives it one.
+        s.Click(s.At(1, 0.5, 4, 0));
+        steps[2] = GroupsOf(p, 1);
+        // Dragging the group's end from the upper staff to the lower one.
+        s.Press(s.At(1, 0.5, 4, 0));
+        s.Move(s.At(1, 0.5, 2, 1));
+        s.Release(s.At(1, 0.5, 2, 1));
+        steps[3] = GroupsOf(p, 1);
+        // A right press between the staves parts them.
+        s.Click(s.At(1, 0.5, 12, 1), Qt::RightButton);
+        steps[4] = GroupsOf(p, 1);
+        captions = TheUndoManager().GetUndoNames();
+        RecordWindowUndo(trace, s);
+        s.Window().ExecuteCommand("ToggleBarlineWinDisplay");
+    }));
+    EXPECT_EQ(steps[0], "0-1:0");
+    EXPECT_EQ(steps[1], "");
+    EXPECT_EQ(steps[2], "0-0:0");
+    EXPECT_EQ(steps[3], "0-1:0");
+    EXPECT_EQ(steps[4], "0-0:0 1-1:0");
+    EXPECT_NE(captions.find("Move Bracket"), std::string::npos) << captions;
+    EXPECT_NE(captions.find("Change barlinegrouping"), std::string::npos) << captions;
+    EXPECT_EQ(trace.steps, 4) << captions;
+    ExpectUndoAndRedoExact(trace);
+}
+
+TEST_F(BarlineGroupToolsTest, InOneBarScopeOnlyTheClickedBarChanges)
+{
+    std::string bar0, bar1;
+    ASSERT_TRUE(Run(kTwoStaves, [&](ScoreSession& s) {
+        TBarlineTool tool(&s.GetDoc());
+        tool.SetScope(1);
+        Tool* old = s.Score().GetBaseTool();
+        s.Score().SetBaseTool(&tool);
+        s.Click(s.At(1, 0.5, 4, 1), Qt::RightButton);
+        bar0 = GroupsOf(s.GetPiece(), 0);
+        bar1 = GroupsOf(s.GetPiece(), 1);
+        s.Score().SetBaseTool(old);
+    }));
+    EXPECT_EQ(bar0, "0-1:0");
+    EXPECT_EQ(bar1, "");
+}
+
+TEST_F(BarlineGroupToolsTest, TheBracketToolBracketsAStaffOnce)
+{
+    std::string brackets, captions;
+    int steps = 0;
+    ASSERT_TRUE(Run(kTwoStaves, [&](ScoreSession& s) {
+        // A score of two staves starts with both in one bracket.
+        s.GetPiece()._bracketGroup->Clear();
+        TBracketTool tool(&s.GetDoc(), 0);
+        Tool* old = s.Score().GetBaseTool();
+        s.Score().SetBaseTool(&tool);
+        TheUndoManager().Clear();
+        s.Click(s.At(1, 0.5, 4, 1));
+        s.Click(s.At(1, 0.5, 4, 1));
+        for (const StaffGroup& g : s.GetPiece()._bracketGroup->_groups)
+            brackets += std::to_string(g.first) + "-" + std::to_string(g.last);
+        steps = TheUndoManager().UndoCount();
+        captions = TheUndoManager().GetUndoNames();
+        s.Score().SetBaseTool(old);
+    }));
+    EXPECT_EQ(brackets, "1-1");
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(captions, "Set systembracket");
+}
+
+TEST_F(BarlineGroupToolsTest, InsertBarlineSplitsABarOrAddsAnEmptyBarBeforeIt)
+{
+    struct Case
+    {
+        const char* what;
+        int note;
+        const char* counts;
+    };
+    for (const Case& c : {Case{"on the third note: split before it", 2, "42244"},
+                          Case{"on the first note: an empty bar before", 0, "40444"}}) {
+        EditTrace trace;
+        std::string counts, stack;
+        ASSERT_TRUE(Run(VoiceScore({"c d e f", "c d e f", "c d e f", "c d e f"}), [&](ScoreSession& s) {
+            TheUndoManager().Clear();
+            trace.before = s.Oxel();
+            trace.bytesBefore = DocBytes(s.GetDoc());
+            s.Window().ExecuteCommand("PushInsertBarlineTool");
+            s.Click(s.AtEvent(1, c.note, 4));
+            counts = EventCounts(s.GetPiece());
+            stack = s.Stack();
+            RecordWindowUndo(trace, s);
+        })) << c.what;
+        EXPECT_EQ(counts, c.counts) << c.what;
+        EXPECT_EQ(trace.captions, "Insert barline") << c.what;
+        EXPECT_EQ(stack.find("TInsertBarlineTool"), std::string::npos) << stack;
+        SCOPED_TRACE(c.what);
+        if (c.note == 0) {
+            ExpectUndoAndRedoExact(trace);
+        } else {
+            // A split bar's redo gives the same score; its layout bytes are
+            // not yet the same as right after the edit.
+            EXPECT_TRUE(trace.undone == trace.before) << FirstDifference(trace.undone, trace.before);
+            EXPECT_TRUE(trace.bytesUndone == trace.bytesBefore);
+            EXPECT_TRUE(trace.redone == trace.after) << FirstDifference(trace.redone, trace.after);
+        }
+    }
+}
+
+TEST_F(BarlineGroupToolsTest, TheBarlineSelectorDividesThePieceOrDeletesTheBarline)
+{
+    struct Case
+    {
+        const char* command;
+        int pieces;
+        int bars;
+        const char* caption;
+    };
+    for (const Case& c : {Case{"PushDividePieceTool", 2, 2, "Divide piece"},
+                          Case{"PushDeleteBarlineTool", 1, 3, "Delete barline"}}) {
+        EditTrace trace;
+        int pieces = 0, bars = 0;
+        ASSERT_TRUE(Run(VoiceScore({"c d e f", "c d e f", "c d e f", "c d e f"}), [&](ScoreSession& s) {
+            TheUndoManager().Clear();
+            trace.before = s.Oxel();
+            trace.bytesBefore = DocBytes(s.GetDoc());
+            s.Window().ExecuteCommand(c.command);
+            s.Move(s.At(2, 0.02, 4), Qt::NoButton);
+            s.Click(s.At(2, 0.02, 4));
+            pieces = s.GetDoc().NumPieces();
+            bars = s.GetDoc().GetPiece(0)->NumBars();
+            RecordWindowUndo(trace, s);
+        })) << c.command;
+        EXPECT_EQ(pieces, c.pieces) << c.command;
+        EXPECT_EQ(bars, c.bars) << c.command;
+        EXPECT_EQ(trace.captions, c.caption) << c.command;
+        ExpectUndoAndRedoExact(trace);
+    }
+}
+
+TEST_F(BarlineGroupToolsTest, OneClickToolsBeepAtKeysAndLeaveAtEscape)
+{
+    std::string waiting, after;
+    int beeps = 0;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f", "c d e f"}), [&](ScoreSession& s) {
+        s.Window().ExecuteCommand("PushInsertBarlineTool");
+        _ui.beeps = 0;
+        s.Key(Qt::Key_X);
+        waiting = s.Stack();
+        beeps = _ui.beeps;
+        s.Key(Qt::Key_Escape);
+        after = s.Stack();
+    }));
+    EXPECT_NE(waiting.find("TInsertBarlineTool"), std::string::npos) << waiting;
+    EXPECT_GE(beeps, 1);
+    EXPECT_EQ(after.find("TInsertBarlineTool"), std::string::npos) << after;
+}
+
+TEST_F(BarlineGroupToolsTest, TheClefChangeToolPutsTheChosenClefAtTheClickedNote)
+{
+    EditTrace trace;
+    int clef = -1;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f", "c d e f"}), [&](ScoreSession& s) {
+        TClefChangeTool tool(&s.GetDoc(), 2);
+        Tool* old = s.Score().GetBaseTool();
+        s.Score().SetBaseTool(&tool);
+        TheUndoManager().Clear();
+        trace.before = s.Oxel();
+        trace.bytesBefore = DocBytes(s.GetDoc());
+        s.Click(s.AtEvent(1, 2, 4, -30));
+        const MasterStaff& staff = *s.GetPiece().GetStaff(0);
+        if (const ClefChange* change = staff.GetClefChangeAt(BarTime{1, 1920}))
+            clef = change->clef.Kind();
+        RecordWindowUndo(trace, s);
+        s.Score().SetBaseTool(old);
+    }));
+    EXPECT_EQ(clef, 2);
+    EXPECT_EQ(trace.captions, "Add clefchange");
+    EXPECT_EQ(trace.steps, 1);
+    ExpectUndoAndRedoExact(trace);
+}

@@ -1,0 +1,454 @@
+// BarlineToolsTest.cpp: clicks on barlines in the score window: the barline
+// menu of a right click, the barline settings of a left click, the deleter of
+// Shift plus a right click; each edit one undo step that undo and redo take
+// back and bring again byte for byte.
+#include "commands/undo/UndoManager.h"
+#include "core/app/AppSettings.h"
+#include "dialogs/BarlineDialog.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "Lib/widgets/MenuDefinition.h"
+#include "tools/BarlineTools.h"
+#include "tools/ClickTools.h"
+#include "tools/tests/MenuTestSupport.h"
+#include "tools/tests/ToolTestSupport.h"
+#include "tools/tests/WindowUndo.h"
+#include "voices/StaffGrouping.h"
+#include "voices/Voice.h"
+#include "voices/Volta.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::vector<std::string> kFourFullBars = {"c d e f", "c d e f", "c d e f", "c d e f"};
+
+// The voltas of the piece as "first-last:text" words.
+std::string VoltasOf(Piece& piece)
+{
+    std::string text;
+    for (int bar = 0; bar < piece.NumBars(); ++bar) {
+        const int index = piece.FindVoltaAtBar(bar);
+        if (index < 0)
+            continue;
+        const Volta& volta = piece.GetVolta(index);
+        if (volta._fromBar != bar)
+            continue;
+        text += (text.empty() ? "" : " ") + std::to_string(volta._fromBar) + "-" + std::to_string(volta._toBar) + ":" +
+                volta._text;
+    }
+    return text;
+}
+
+// Runs `act` on the control named `name` of the next modal dialog once it shows.
+void OnNextDialog(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer(QApplication::instance());
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
+}
+
+void ClickControl(QWidget* dialog, const char* name)
+{
+    auto* control = dialog->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    if (!control) {
+        ADD_FAILURE() << "no control " << name;
+        dialog->close();
+        return;
+    }
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+class BarlineToolsTest : public ToolWindowFixture
+{
+protected:
+    void TearDown() override
+    {
+        SetEmptyBarsAsker(nullptr);
+        AppSettings::_useQuickPopupforBarline = false;
+        DlgBarline::_layout = 0;
+        ToolWindowFixture::TearDown();
+    }
+
+    // Runs `edit` with the page-click base tool on the score of `bars`
+    // (optionally the whole Oxel `oxel`), recording the edit's trace.
+    void Edit(const std::string& oxel, const std::function<void(ScoreSession&)>& edit, EditTrace& trace,
+              const std::function<void(ScoreSession&)>& inspect = {})
+    {
+        ASSERT_TRUE(Run(oxel, [&](ScoreSession& s) {
+            TPageClickTool base(&s.GetDoc());
+            Tool* old = s.Score().GetBaseTool();
+            s.Score().SetBaseTool(&base);
+            TheUndoManager().Clear();
+            trace.before = s.Oxel();
+            trace.bytesBefore = DocBytes(s.GetDoc());
+            edit(s);
+            if (inspect)
+                inspect(s);
+            RecordWindowUndo(trace, s);
+            s.Score().SetBaseTool(old);
+        }));
+    }
+
+    // A right click on barline `barline` answered with menu entry `entry`.
+    static void MenuOnBarline(ScoreSession& s, int barline, const char* entry, QStringList* labels = nullptr)
+    {
+        AnswerNextMenu(QString::fromUtf8(entry), labels);
+        s.Click(s.At(barline, 0.0, 4), Qt::RightButton);
+    }
+};
+
+// The last bar's right end: the final barline.
+QPoint AtFinalBarline(ScoreSession& s)
+{
+    return s.At(s.GetPiece().NumBars() - 1, 1.0, 4);
+}
+
+} // namespace
+
+TEST_F(BarlineToolsTest, TheMenuOfAnInnerAndOfTheFinalBarlineOfferWhatFitsThem)
+{
+    std::string inner, final;
+    ASSERT_TRUE(Run(VoiceScore(kFourFullBars), [&](ScoreSession& s) {
+        Piece& piece = s.GetPiece();
+        PopupMenuBuilder a, b;
+        TBarlineSetter(&s.GetDoc(), &piece, 2, 0).BuildMenu(a);
+        TBarlineSetter(&s.GetDoc(), &piece, piece.NumBars(), 0).BuildMenu(b);
+        inner = a.Text();
+        final = b.Text();
+    }));
+    for (const char* entry : {"Insert empty bars...", "Delete empty bars...", "Linebreak", "\nAdd rehearsalmark",
+                              "\nDelete barline"})
+        EXPECT_NE(inner.find(entry), std::string::npos) << entry;
+    EXPECT_EQ(inner.find("Append empty bars..."), std::string::npos);
+    EXPECT_EQ(final.find("Insert empty bars..."), std::string::npos);
+    EXPECT_EQ(final.find("Linebreak"), std::string::npos);
+    EXPECT_NE(final.find("Append empty bars..."), std::string::npos);
+    EXPECT_NE(final.find("[/]Add rehearsalmark"), std::string::npos);
+    EXPECT_NE(final.find("[/]Delete barline"), std::string::npos);
+    // Full bars give no bar error; the bar numbers are off in a new score.
+    EXPECT_EQ(inner.find("Show bar-error..."), std::string::npos);
+}
+
+TEST_F(BarlineToolsTest, AddEndingsPutsOneAndTwoAroundAFreeBarlineAndTwoAfterAFirstEnding)
+{
+    struct Case
+    {
+        const char* what;
+        const char* bars;       // the bars' voltas before, as Oxel brackets of bar 1 ("" none)
+        int barline;
+        const char* voltas;
+        int barlineType;        // of the clicked barline afterwards
+    };
+    const Case cases[] = {
+        {"no voltas near: 1. before, 2. after, a repeat end", "", 2, "1-1:1. 2-2:2.", 6},
+        {"after a first ending: the second only", "first", 2, "1-1:1. 2-2:2.", 6},
+    };
+    for (const Case& c : cases) {
+        EditTrace trace;
+        std::string voltas;
+        int type = -1;
+        Edit(
+            VoiceScore(kFourFullBars),
+            [&](ScoreSession& s) {
+                if (std::string(c.bars) == "first") {
+                    s.GetPiece().AddVolta(1, 1, "1.");
+                    s.GetPiece().SetBarlineType(2, 6);
+                    ToolResult reformat;
+                    reformat.updateLevel = 3;
+                    reformat.redraw = true;
+                    s.Score().ProcessToolResult(reformat);
+                    TheUndoManager().Clear();
+                    trace.before = s.Oxel();
+                    trace.bytesBefore = DocBytes(s.GetDoc());
+                }
+                MenuOnBarline(s, c.barline, "Add endings 1. 2.");
+            },
+            trace,
+            [&](ScoreSession& s) {
+                voltas = VoltasOf(s.GetPiece());
+                type = s.GetPiece().GetBarlineType(c.barline);
+            });
+        EXPECT_EQ(voltas, c.voltas) << c.what;
+        EXPECT_EQ(type, c.barlineType) << c.what;
+        EXPECT_EQ(trace.steps, 1) << c.what;
+        EXPECT_EQ(trace.captions, "Add voltabracket") << c.what;
+        ExpectUndoAndRedoExact(trace);
+    }
+}
+
+TEST_F(BarlineToolsTest, MenuEditsAreOneUndoStepEach)
+{
+    struct Case
+    {
+        const char* entry;
+        const char* caption;
+        std::function<std::string(Piece&)> state;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Forced linebreak", "Change linebreak command",
+         [](Piece& p) { return std::to_string(p.GetBarList().GetBar(2)->_lineBreakWish); }, "1"},
+        {"Suppress linebreak", "Change linebreak command",
+         [](Piece& p) { return std::to_string(p.GetBarList().GetBar(2)->_lineBreakWish); }, "-1"},
+        {"Add rehearsalmark", "Edit rehearsalmark",
+         [](Piece& p) { return std::to_string(p.GetBarList().GetBar(2)->_rehearsalMark != 0); }, "1"},
+        {"Delete barline", "Delete barline", [](Piece& p) { return std::to_string(p.NumBars()); }, "3"},
+        {"Display barnumbers", "Display barnumbers",
+         [](Piece& p) { return std::to_string(p.GetStaff(0)->_showBarNumbers); }, "1"},
+        {"Swing", "Change swing",
+         [](Piece& p) {
+             std::string playing;
+             for (int b = 0; b < p.NumBars(); ++b)
+                 playing += (p.GetBarList().GetBar(b)->_swing & 1) ? "s" : "-";
+             return playing;
+         },
+         "--ss"},
+    };
+    for (const Case& c : cases) {
+        EditTrace trace;
+        std::string state;
+        Edit(
+            VoiceScore(kFourFullBars), [&](ScoreSession& s) { MenuOnBarline(s, 2, c.entry); }, trace,
+            [&](ScoreSession& s) { state = c.state(s.GetPiece()); });
+        EXPECT_EQ(state, c.expected) << c.entry;
+        EXPECT_EQ(trace.steps, 1) << c.entry;
+        EXPECT_EQ(trace.captions, c.caption) << c.entry;
+        SCOPED_TRACE(c.entry);
+        ExpectUndoAndRedoExact(trace);
+    }
+}
+
+TEST_F(BarlineToolsTest, SwingInsideASwingingPassageStopsItUpToTheNextOwnMark)
+{
+    std::string playing;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f", "c d e f", "c d e f", "c d e f", "c d e f"}), [&](ScoreSession& s) {
+        TPageClickTool base(&s.GetDoc());
+        Tool* old = s.Score().GetBaseTool();
+        s.Score().SetBaseTool(&base);
+        MenuOnBarline(s, 1, "Swing");   // bars 1.. swing
+        MenuOnBarline(s, 4, "Swing");   // bar 4 has its own mark: off from there
+        MenuOnBarline(s, 4, "Swing");   // on again
+        MenuOnBarline(s, 2, "Swing");   // off from bar 2 up to bar 4's own mark
+        Piece& p = s.GetPiece();
+        for (int b = 0; b < p.NumBars(); ++b)
+            playing += (p.GetBarList().GetBar(b)->_swing & 1) ? "s" : "-";
+        s.Score().SetBaseTool(old);
+    }));
+    EXPECT_EQ(playing, "-s--s");
+}
+
+TEST_F(BarlineToolsTest, BarlineGroupingEntriesReshapeTheBarsGrouping)
+{
+    const char* const twoStaves = "Music\nSet title \"Duo\"\nStaff{}\nStaff{}\nVoice\n Time{4/4} 1c | 1d | 1e |\nEnd\n"
+                                  "AddVoice\n 1e | 1f | 1g |\nEnd\nEnd\n";
+    struct Case
+    {
+        const char* entry;
+        const char* groups;
+    };
+    const Case cases[] = {
+        {"One overall barline", "0-1:0"},
+        {"Single system barlines", "0-0:0 1-1:0"},
+        {"Mensural barlines", "0-1:3"},
+        {"Short centererd barlines", "0-0:1 1-1:1"},
+        {"Short caesural barlines", "0-0:2 1-1:2"},
+    };
+    for (const Case& c : cases) {
+        EditTrace trace;
+        std::string groups;
+        Edit(
+            twoStaves, [&](ScoreSession& s) { MenuOnBarline(s, 1, c.entry); }, trace,
+            [&](ScoreSession& s) {
+                Piece& p = s.GetPiece();
+                const StaffGrouping& g = *p._vBarlineGroups[static_cast<size_t>(p.GetBarList().GetBar(1)->_barlineGroup)];
+                for (const StaffGroup& group : g._groups)
+                    groups += (groups.empty() ? "" : " ") + std::to_string(group.first) + "-" +
+                              std::to_string(group.last) + ":" + std::to_string(group.kind);
+            });
+        EXPECT_EQ(groups, c.groups) << c.entry;
+        EXPECT_EQ(trace.captions, "Change barlinegrouping") << c.entry;
+        ExpectUndoAndRedoExact(trace);
+    }
+}
+
+TEST_F(BarlineToolsTest, EmptyBarsAreInsertedAppendedAndDeletedOnlyWhenEmpty)
+{
+    SetEmptyBarsAsker([](bool, int, EmptyBarsAnswer& answer) {
+        answer.count = 2;
+        answer.allStaves = true;
+        return true;
+    });
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> bars;
+        bool final;
+        const char* entry;
+        int barline;
+        int barsAfter;
+        const char* caption;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"insert two", kFourFullBars, false, "Insert empty bars...", 2, 6, "Insert empty bars", ""},
+        {"append two", kFourFullBars, true, "Append empty bars...", 0, 6, "Append empty bars", ""},
+        {"delete the empty bars after the music", {"c d e f", "c d e f", "", ""}, false, "Delete empty bars...", 2, 2,
+         "Remove empty bars", ""},
+        {"refused before music", kFourFullBars, false, "Delete empty bars...", 2, 4, "",
+         "The bars from here are not empty."},
+    };
+    for (const Case& c : cases) {
+        EditTrace trace;
+        int bars = 0;
+        _ui.boxes.clear();
+        Edit(
+            VoiceScore(c.bars),
+            [&](ScoreSession& s) {
+                AnswerNextMenu(QString::fromUtf8(c.entry));
+                s.Click(c.final ? AtFinalBarline(s) : s.At(c.barline, 0.0, 4), Qt::RightButton);
+            },
+            trace, [&](ScoreSession& s) { bars = s.GetPiece().NumBars(); });
+        EXPECT_EQ(bars, c.barsAfter) << c.what;
+        EXPECT_EQ(trace.captions, c.caption) << c.what;
+        if (*c.message) {
+            ASSERT_EQ(_ui.boxes.size(), 1u) << c.what;
+            EXPECT_NE(_ui.boxes[0].find(c.message), std::string::npos) << c.what;
+            EXPECT_EQ(trace.steps, 0) << c.what;
+        } else {
+            EXPECT_EQ(trace.steps, 1) << c.what;
+            ExpectUndoAndRedoExact(trace);
+        }
+    }
+}
+
+TEST_F(BarlineToolsTest, ShiftAndARightClickDeletesTheBarlineAtOnce)
+{
+    EditTrace trace;
+    int bars = 0;
+    Edit(
+        VoiceScore(kFourFullBars),
+        [&](ScoreSession& s) {
+            RefuseNextMenu();
+            s.Click(s.At(2, 0.0, 4), Qt::RightButton, Qt::ShiftModifier);
+        },
+        trace, [&](ScoreSession& s) { bars = s.GetPiece().NumBars(); });
+    EXPECT_EQ(bars, 3);
+    EXPECT_EQ(trace.captions, "Remove barline");
+    EXPECT_EQ(trace.steps, 1);
+    ExpectUndoAndRedoExact(trace);
+}
+
+TEST_F(BarlineToolsTest, ALeftClickOpensTheBarlineSettingsWhereOnePictureAppliesAndCloses)
+{
+    EditTrace trace;
+    int type = -1;
+    std::string stack;
+    Edit(
+        VoiceScore(kFourFullBars),
+        [&](ScoreSession& s) {
+            OnNextDialog([](QWidget* dialog) { ClickControl(dialog, "bl1"); });
+            s.Click(s.At(2, 0.0, 4));
+            stack = s.Stack();
+        },
+        trace, [&](ScoreSession& s) { type = s.GetPiece().GetBarlineType(2); });
+    EXPECT_EQ(type, 5);
+    EXPECT_EQ(trace.captions, "Change barline-settings");
+    EXPECT_EQ(trace.steps, 1);
+    EXPECT_EQ(stack.find("TBarlineSetter"), std::string::npos) << stack;
+    ExpectUndoAndRedoExact(trace);
+}
+
+TEST_F(BarlineToolsTest, TheBarlineSettingsCancelChangesNothingAndOkAlwaysMakesAStep)
+{
+    struct Case
+    {
+        const char* button;
+        int steps;
+    };
+    for (const Case& c : {Case{"IDCANCEL", 0}, Case{"IDOK", 1}}) {
+        EditTrace trace;
+        DlgBarline::_layout = 1;
+        Edit(
+            VoiceScore(kFourFullBars),
+            [&](ScoreSession& s) {
+                OnNextDialog([&c](QWidget* dialog) {
+                    ClickControl(dialog, "bl8");   // in the extended layout only selects
+                    ClickControl(dialog, c.button);
+                });
+                s.Click(s.At(2, 0.0, 4));
+            },
+            trace);
+        EXPECT_EQ(trace.steps, c.steps) << c.button;
+        if (c.steps) {
+            EXPECT_EQ(trace.captions, "Change barline-settings");
+            ExpectUndoAndRedoExact(trace);
+        }
+    }
+}
+
+TEST_F(BarlineToolsTest, AChosenKeyTurnsASingleBarlineDouble)
+{
+    DlgBarline::SetKeyChooser([](int, int& chosen) {
+        chosen = 2;
+        return true;
+    });
+    EditTrace trace;
+    int type = -1, key = 0;
+    DlgBarline::_layout = 1;
+    Edit(
+        VoiceScore(kFourFullBars),
+        [&](ScoreSession& s) {
+            OnNextDialog([](QWidget* dialog) {
+                ClickControl(dialog, "keychg");
+                ClickControl(dialog, "IDOK");
+            });
+            s.Click(s.At(2, 0.0, 4));
+        },
+        trace,
+        [&](ScoreSession& s) {
+            type = s.GetPiece().GetBarlineType(2);
+            key = s.GetPiece().GetBarList().GetBar(2)->_key.Value();
+        });
+    DlgBarline::SetKeyChooser(nullptr);
+    EXPECT_EQ(type, 1);
+    EXPECT_EQ(key, 2);
+    EXPECT_EQ(trace.steps, 1);
+    ExpectUndoAndRedoExact(trace);
+}
+
+TEST_F(BarlineToolsTest, TheBarErrorReportNamesWhatEachVoiceMisses)
+{
+    std::string report, menu;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f", "c d 8 e", "4 c d e f"}), [&](ScoreSession& s) {
+        report = TBarlineSetter::BarErrorReport(s.GetPiece(), 0, 1);
+        PopupMenuBuilder built;
+        TBarlineSetter(&s.GetDoc(), &s.GetPiece(), 2, 0).BuildMenu(built);
+        menu = built.Text();
+    }));
+    EXPECT_EQ(report, "Duration-errors for each voice of the 1. staff:\n\nVoice 1: missing one Quarter + one Eighth\n");
+    EXPECT_NE(menu.find("Show bar-error..."), std::string::npos);
+    struct Case
+    {
+        int ticks;
+        const char* words;
+    };
+    for (const Case& c : {Case{480, "one Eighth"}, Case{720, "one Eighth + one 16th"},
+                          Case{4800, "one Whole + one Quarter"}, Case{26 * 960, "******"}})
+        EXPECT_EQ(TBarlineSetter::DurationWords(c.ticks), c.words) << c.ticks;
+}
