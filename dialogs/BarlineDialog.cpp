@@ -13,7 +13,7 @@ namespace {
 
 // The barline type code of each picture position: the six common ones first.
 const int kBarlineDialogCodes[DlgBarline::kPositions] = {0, 5, 7, 6, 1, 3, 2, 4, 8, 9, 10, 11, 12};
-const SizeSpec kBarlineButtonSize{64, 0, 44, 0};
+const SizeSpec kBarlineButtonSize{84, 0, 44, 0};
 
 bool ChooseKeyByDialog(int current, int& chosen)
 {
@@ -126,7 +126,14 @@ bool DlgBarline::OnInitDialog()
     BeginLayout();
     {
         SetPagesFrom(0);
-        BeginVBox(17, 17);
+        // A margin of 17 on every side.
+        BeginVBox(0, 0);
+        BoxScope outer(*this);
+        AddSpace(17, 0);
+        BeginHBox(0, 0);
+        BoxScope middle(*this);
+        AddSpace(17, 0);
+        BeginVBox(0, 0);
         BoxScope margin(*this);
         {
             BeginHBox(10, 10);
@@ -141,7 +148,7 @@ bool DlgBarline::OnInitDialog()
             SetPagesFrom(0);
         }
         SetPagesFrom(1);
-        AddSpace(0, 3);
+        AddSpace(3, 0);
         {
             BeginHBox(10, 10);
             BoxScope second(*this);
@@ -153,12 +160,12 @@ bool DlgBarline::OnInitDialog()
             SetPageOnly(1);
             AddButton("lay0", "<", {20, 0, 10, 1});
             SetPagesFrom(1);
-            AddSpace(1000, 0);
+            AddSpace(0, 1000);
         }
         const std::string display = _7_("Display: ", "Anzeige: ", "", "", "", "", "");
         const auto changeGroup = [&](const char* title, const char* button, const char* buttonText, const char* label,
                                      const char* radios, const char* items) {
-            AddSpace(0, 4);
+            AddSpace(4, 0);
             BeginGroupVBox(title, {});
             DoubleBoxScope group(*this);
             {
@@ -168,11 +175,11 @@ bool DlgBarline::OnInitDialog()
                 AddSpace(20, 0);
                 AddStatic(label, "", {150, 0, 0, 0});
             }
-            AddSpace(0, 3);
+            AddSpace(3, 0);
             BeginHBox(10, 10);
             BoxScope row(*this);
             AddStatic("", display, {});
-            AddRadioGroup(radios, items, {});
+            AddGroupRadios(radios, items, {});
         };
         changeGroup(_7_("Change key", "Tonart wechseln", "", "", "", "", ""), "keychg",
                     _7_("Select new key", "Neue Tonart w\xE4hlen", "", "", "", "", ""), "keyname", "keyindication",
@@ -183,33 +190,37 @@ bool DlgBarline::OnInitDialog()
                     "meterindication",
                     _7_("if meter is changed|no display|forced display", "bei Wechsel|keine Anzeige|immer anzeigen",
                         "", "", "", "", ""));
-        AddSpace(0, 4);
+        AddSpace(4, 0);
         {
-            BeginVBox(10, 10);
+            BeginVBox(0, 0);
             BoxScope checks(*this);
-            AddSpace(0, 4);
+            AddSpace(4, 0);
             {
-                BeginHBox(10, 10);
+                BeginHBox(0, 0);
                 BoxScope indent(*this);
                 AddSpace(10, 0);
                 AddCheckbox("showclef", _7_("Always display clef", "Schl\xFCssel immer anzeigen", "", "", "", "", ""),
                             {});
             }
-            AddSpace(0, 4);
-            BeginHBox(10, 10);
+            AddSpace(4, 0);
+            BeginHBox(0, 0);
             BoxScope indent(*this);
             AddSpace(10, 0);
             AddCheckbox("showbrace",
                         _7_("Always display system-brackets", "Systemklammern immer anzeigen", "", "", "", "", ""),
                         {});
         }
-        AddSpace(0, 15);
-        BeginHBox(10, 10);
-        BoxScope buttons(*this);
-        AddSpace(1000, 0);
-        AddDefaultButton("IDOK", "OK", {70, 0, 25, 0});
-        AddSpace(10, 0);
-        AddButton("IDCANCEL", CancelText(), {70, 0, 25, 0});
+        AddSpace(15, 0);
+        {
+            BeginHBox(0, 0);
+            BoxScope buttons(*this);
+            AddSpace(0, 1000);
+            AddDefaultButton("IDOK", "OK", {70, 0, 25, 0});
+            AddSpace(10, 0);
+            AddButton("IDCANCEL", CancelText(), {70, 0, 25, 0});
+        }
+        SetPagesFrom(0);
+        AddSpace(17, 0);
     }
     EndLayout(_layout);
     return ovDialog::OnInitDialog();

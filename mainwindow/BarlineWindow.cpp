@@ -16,7 +16,7 @@ BarlinegroupController::~BarlinegroupController() = default;
 void BarlinegroupController::BuildControls()
 {
     BeginVBox(0, 0);
-    AddSpace(0, 10);
+    AddSpace(10, 0);
     BeginHBox(0, 0);
     AddSpace(10, 0);
     BeginVBox(0, 0);
@@ -24,7 +24,7 @@ void BarlinegroupController::BuildControls()
                       "", "", ""),
               {});
     AddStatic("", _7_("or delete barlines.", "Verk\xFCrzen oder L\xF6schen von Taktstrichen.", "", "", "", "", ""), {});
-    AddSpace(0, 4);
+    AddSpace(4, 0);
     BeginGridBox(3, 0, 0);
     AddStatic("", "   ", {});
     AddStatic("", _7_("Left button:", "Maus links:", "", "", "", "", ""), {});
@@ -33,16 +33,16 @@ void BarlinegroupController::BuildControls()
     AddStatic("", _7_("Right button:", "Maus rechts:", "", "", "", "", ""), {});
     AddStatic("", _7_("Delete barline", "Taktstrich l\xF6schen", "", "", "", "", ""), {});
     EndBox();
-    AddSpace(0, 15);
-    AddSpace(0, 10);
+    AddSpace(15, 0);
+    AddSpace(10, 0);
     BeginGroupHBox(_7_("Apply action to...", "Mausaktion wirkt auf...", "", "", "", "", ""), {0, 1, 0, 0});
     AddSpace(0, 1);
     ovRadiobutton* first =
-        AddRadioGroup("eff", _7_("all bars|one bar", "alle Takte|diesen einen Takt", "", "", "", "", ""), {});
+        AddGroupRadios("eff", _7_("all bars|one bar", "alle Takte|diesen einen Takt", "", "", "", "", ""), {});
     _firstRadioId = first ? first->GetId() : -1;
     AddSpace(0, 1);
     EndTwoBoxes();
-    AddSpace(0, 10);
+    AddSpace(10, 0);
     BeginHBox(0, 0);
     AddSpace(0, 1);
     AddDefaultButton("IDOK", _7_("Close", "Schlie\xDF" "en", "", "", "", "", ""), {});
@@ -51,7 +51,7 @@ void BarlinegroupController::BuildControls()
     EndBox();
     AddSpace(10, 0);
     EndBox();
-    AddSpace(0, 10);
+    AddSpace(10, 0);
     EndBox();
 }
 
