@@ -318,6 +318,8 @@ const CommandItem<MainCommandPool> MainCommandPool::kCommands[] = {
     {[](MainCommandPool&) { StartUpdateCheck(false, TheUi().IsShiftDown()); }, {}, "Program_CheckUpdate"},
     {[](MainCommandPool&) { StartUpdateCheck(true, TheUi().IsShiftDown()); }, {}, "Program_CheckUpdateBeta"},
     {[](MainCommandPool& p) { FinishUpdateCheck(p); }, {}, "FinishUpdateCheck"},
+    {[](MainCommandPool&) { HandleAutomaticUpdateResult(); }, {}, "DoOfferUpdate"},
+    {[](MainCommandPool&) { ShowMessageStr(TheUpdateStatus()._errorText); }, {}, "ReportUpdateError"},
     {[](MainCommandPool& p) { p.LoadFolders(); }, {}, "Dlg_Path"},
     {[](MainCommandPool& p) { p.DebugOptions(); }, {}, "Dlg_Debug"},
     {[](MainCommandPool& p) { p.TesterOptions(); }, {}, "Dlg_TestOptions"},

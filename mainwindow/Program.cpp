@@ -34,6 +34,7 @@
 #include "mainwindow/ProgramMidi.h"
 #include "mainwindow/ProgramWindow.h"
 #include "mainwindow/ServiceCommands.h"
+#include "mainwindow/UpdateCheck.h"
 #include "platform/gui/GuiSession.h"
 #include "platform/gui/MusicFontRegistry.h"
 
@@ -237,6 +238,9 @@ int RunSession(MainCommandPool& pool, ProgramWindow* window, bool loaded, const 
             Traced("<<bool tryToSave = false;", [] {});
             if (IsTraceLineOn())
                 TraceLine("<<loop.Pump();");
+            // The quiet check at the start: a result is shown once the loop runs.
+            if (!pool.Options().batchMode)
+                StartAutomaticUpdateCheck();
             code = window->RunMessageLoop();
             if (IsTraceLineOn())
                 TraceLine(">>\n");

@@ -3,11 +3,13 @@
 #include "mainwindow/UpdateCheck.h"
 
 #include "core/app/App.h"
+#include "core/app/AppSettings.h"
 #include "core/app/Ini.h"
 #include "core/app/Output.h"
 #include "core/files/FileUtils.h"
 #include "core/lua/CLua.h"
 #include "core/text/Language.h"
+#include "core/text/NativePath.h"
 #include "dialogs/MessageBoxes.h"
 #include "mainwindow/MainCommandPool.h"
 #include "platform/Process.h"
@@ -16,6 +18,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -136,6 +141,7 @@ bool StartUpdateCheck(bool beta, bool shiftHeld)
 {
     if (!TheUpdateStatus().StartManual(beta, shiftHeld))
         return false;
+    TheUpdateStatus()._downloadFailed = false;
     JoinUpdateCheck();
     g_finished = false;
     g_worker = std::thread([] {
@@ -156,7 +162,116 @@ void PollUpdateCheck(MainCommandPool& pool)
     if (!g_finished.exchange(false))
         return;
     JoinUpdateCheck();
-    FinishUpdateCheck(pool);
+    if (TheUpdateStatus()._automatic)
+        HandleAutomaticUpdateResult();
+    else
+        FinishUpdateCheck(pool);
+}
+
+int UpdateCheckDayOfYear()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_yday;
+}
+
+namespace {
+
+constexpr char kLaterDayKey[] = "RecentAutoUpdateCheckDay";
+
+int StoredLaterDay()
+{
+    SetIniSection("General");
+    int day = -1;
+    IniReadIntDefault(kLaterDayKey, -1, day);
+    return day;
+}
+
+void StoreLaterDay(int day)
+{
+    SetIniSection("General");
+    (void)IniWriteInt(kLaterDayKey, day);
+}
+
+// The offered version is fetched by the user in the browser; the data files
+// the user never changed then follow the new program's copies.
+void AcceptOffer(const UpdateCheckStatus& status)
+{
+    RemoveIdenticalUserCopy("ChordTable.dat");
+    RemoveIdenticalUserCopy("FretboardTable.dat");
+    if (IsOpenableUpdateLocation(status._updateLocation))
+        OpenWithDesktop(status._updateLocation);
+}
+
+} // namespace
+
+bool StartAutomaticUpdateCheck()
+{
+    if (!AppSettings::_autoUpdateCheck || UpdateCheckAddress().empty())
+        return false;
+    UpdateCheckStatus& status = TheUpdateStatus();
+    if (status._code == UpdateCheckStatus::kRunning)
+        return false;
+    // The day is read here, on the window's thread: the ini file is not the worker's.
+    if (StoredLaterDay() == UpdateCheckDayOfYear()) {
+        status._code = UpdateCheckStatus::kDone;
+        return false;
+    }
+    status._beta = ovGetApp() && FileExist(ovGetApp()->GetProgramFolder() + "beta.ini");
+    status._code = UpdateCheckStatus::kRunning;
+    status._automatic = true;
+    status._ignoreBuild = false;
+    status._downloadFailed = false;
+    JoinUpdateCheck();
+    g_finished = false;
+    g_worker = std::thread([] {
+        RunUpdateCheck(TheUpdateStatus());
+        g_finished = true;
+    });
+    return true;
+}
+
+bool OfferUpdate()
+{
+    UpdateCheckStatus& status = TheUpdateStatus();
+    DlgUpdate dialog("Tavrin", status._offerText, 3);
+    dialog.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner)));
+    switch (dialog.Result()) {
+    case 1: return true;
+    case 2: StoreLaterDay(-1); return false;
+    case 3: StoreLaterDay(UpdateCheckDayOfYear()); return false;
+    default: return false;
+    }
+}
+
+void HandleAutomaticUpdateResult()
+{
+    UpdateCheckStatus& status = TheUpdateStatus();
+    if (status._code == UpdateCheckStatus::kOffered) {
+        status._code = UpdateCheckStatus::kDone;
+        if (OfferUpdate())
+            AcceptOffer(status);
+    } else if (status._code == UpdateCheckStatus::kFailed && !status._downloadFailed) {
+        ShowMessageStr(status._errorText);
+    }
+    status._code = UpdateCheckStatus::kDone;
+}
+
+void RemoveIdenticalUserCopy(const std::string& name)
+{
+    if (!ovGetApp())
+        return;
+    const std::string user = ovGetApp()->GetUserFilePath(name);
+    const std::string shipped = ovGetApp()->GetSystemConfigPath(name);
+    if (user == shipped)
+        return;
+    auto contents = [](const std::string& path) {
+        std::ifstream in(ToNativePath(path), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    if (contents(user) == contents(shipped))
+        RemoveFile(user);
 }
 
 void FinishUpdateCheck(MainCommandPool&)
@@ -172,6 +287,6 @@ void FinishUpdateCheck(MainCommandPool&)
     status._code = UpdateCheckStatus::kDone;
     // The download address is only opened in the browser: nothing downloaded
     // by this check is ever run.
-    if (offered && dialog.Result() == 1 && IsOpenableUpdateLocation(status._updateLocation))
-        OpenWithDesktop(status._updateLocation);
+    if (offered && dialog.Result() == 1)
+        AcceptOffer(status);
 }

@@ -34,6 +34,22 @@ bool IsOpenableUpdateLocation(const std::string& location);
 // collects the result on its timer (PollUpdateCheck) and shows it.
 bool StartUpdateCheck(bool beta, bool shiftHeld);
 void PollUpdateCheck(MainCommandPool& pool);
+// The check at the program's start, when "autoUpdateCheck" is on and an
+// address is set: skipped on the day the user last chose "Later" (ini
+// section "General", "RecentAutoUpdateCheckDay"); the beta channel when
+// "beta.ini" lies in the program folder. True when a check was started.
+bool StartAutomaticUpdateCheck();
+// The end of an automatic check: an offer is shown with Yes, No and Later,
+// a failed script is reported; a failed download passes quietly.
+void HandleAutomaticUpdateResult();
+// The offer of an automatic check: Yes (true), No (the next start asks
+// again) or Later (no automatic check again today).
+bool OfferUpdate();
+// Today's day of the year (0 to 365, local time).
+int UpdateCheckDayOfYear();
+// Deletes the user's copy of a data file when it equals the program's copy,
+// so that the user takes the program's file again after an update.
+void RemoveIdenticalUserCopy(const std::string& name);
 // Waits for a running worker (at exit and in tests).
 void JoinUpdateCheck();
 UpdateCheckStatus& TheUpdateStatus();

@@ -29,4 +29,5 @@ bool UpdateCheckStatus::StartManual(bool beta, bool shiftHeld)
 void UpdateCheckStatus::FailDownload(const std::string& reason)
 {
     SetError("%s", reason.c_str());
+    _downloadFailed = true;
 }

@@ -18,6 +18,7 @@ struct UpdateCheckStatus
     bool _beta = false;
     bool _automatic = false;
     bool _ignoreBuild = false;
+    bool _downloadFailed = false;   // the failure was the download's (an automatic check keeps quiet about it)
 
     // The failure with its reason: _code 100 and the text, whatever they held.
     // The text is formatted printf-style; callers pass outside text only as

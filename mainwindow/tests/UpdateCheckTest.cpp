@@ -5,7 +5,12 @@
 #include "mainwindow/UpdateCheck.h"
 
 #include "core/app/App.h"
+#include "core/app/AppSettings.h"
 #include "core/app/Ini.h"
+#include "core/text/Language.h"
+#include "dialogs/tests/DialogTestSupport.h"
+#include "platform/UiServices.h"
+#include "testing/RecordingUi.h"
 #include "platform/Process.h"
 #include "testing/AppTestSupport.h"
 #include "testing/TempFolder.h"
@@ -158,4 +163,58 @@ TEST_F(UpdateCheckTest, OneCheckAtATime)
     TheUpdateStatus()._code = UpdateCheckStatus::kRunning;
     EXPECT_FALSE(StartUpdateCheck(false, false));
     TheUpdateStatus()._code = UpdateCheckStatus::kNone;
+}
+
+TEST_F(UpdateCheckTest, LaterSkipsTheAutomaticCheckForTheDayAndNoAsksAgainAtTheNextStart)
+{
+    EnsureDialogTestApp();
+    SetLanguage(kEnglish);
+    RecordingUi ui;
+    ScopedUi installed(&ui);
+    const bool wasOn = AppSettings::_autoUpdateCheck;
+    AppSettings::_autoUpdateCheck = true;
+    // Nothing listens there: the download fails at once.
+    SetAddress("http://127.0.0.1:9/info.lua");
+    UpdateCheckStatus& status = TheUpdateStatus();
+    auto offer = [&](const char* button) {
+        status._code = UpdateCheckStatus::kOffered;
+        status._automatic = true;
+        status._offerText = "Tavrin 9 is there";
+        status._updateLocation = "";   // nothing to open in a test
+        WhileOpen([button] { ClickButton(button); });
+        HandleAutomaticUpdateResult();
+        EXPECT_EQ(status._code, UpdateCheckStatus::kDone);
+    };
+    auto storedDay = [] {
+        SetIniSection("General");
+        int day = -7;
+        IniReadIntDefault("RecentAutoUpdateCheckDay", -1, day);
+        return day;
+    };
+
+    offer("Later");
+    EXPECT_EQ(storedDay(), UpdateCheckDayOfYear());
+    EXPECT_FALSE(StartAutomaticUpdateCheck());   // not again today
+
+    offer("No");
+    EXPECT_EQ(storedDay(), -1);
+    ASSERT_TRUE(StartAutomaticUpdateCheck());
+    JoinUpdateCheck();
+    EXPECT_EQ(status._code, UpdateCheckStatus::kFailed);
+    EXPECT_TRUE(status._downloadFailed);
+    // A failed download of the automatic check passes without a word.
+    HandleAutomaticUpdateResult();
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(status._code, UpdateCheckStatus::kDone);
+
+    // A description that fails is reported.
+    status._code = UpdateCheckStatus::kFailed;
+    status._downloadFailed = false;
+    status._errorText = "Error while checking for an update!";
+    HandleAutomaticUpdateResult();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].find("Error while checking"), std::string::npos);
+
+    status = UpdateCheckStatus();
+    AppSettings::_autoUpdateCheck = wasOn;
 }
