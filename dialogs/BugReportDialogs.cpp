@@ -107,7 +107,8 @@ void MailConfig::SetDefaults()
     // The program's own bug-report account is a setting (ini section
     // "BugReport"), so a distribution can give its own and no password sits in
     // the code's logic; the defaults are the program's.
-    *this = MailConfig();
+    // The fields of the connection; the port, the tester code, the mail
+    // program and a sender's name already given stay as they are.
     host = "mail.example.org";
     email = "bugreport@example.org";
     password = "plumcedar";
@@ -119,7 +120,7 @@ void MailConfig::SetDefaults()
     user = email;
     auth = true;
     cc = false;
-    if (ovGetApp())
+    if (name.empty() && ovGetApp())
         name = ovGetApp()->_userName;
 }
 

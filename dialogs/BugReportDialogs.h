@@ -27,8 +27,10 @@ struct MailConfig
     // folder, then on the PATH.
     std::string program = "mailsend";
 
-    // No built-in account: every field is a setting, empty until the tester
-    // fills it in; the port is 25.
+    // The program's account (ini section "BugReport", with the program's
+    // values): server, mailbox as sender and login, password, authentication
+    // on, no copy; the sender's name becomes the user's when none is given.
+    // Port, tester code and mail program stay.
     void SetDefaults();
     // "MailConfig.lua" (table "mailconfig", without the password) and the
     // password file in `folder`; false when the account file is missing or

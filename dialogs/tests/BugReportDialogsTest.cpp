@@ -119,7 +119,9 @@ TEST_F(BugReportDialogsTest, TheDefaultAccountIsTheProgramsAsItsSettingsGiveIt)
     EXPECT_EQ(defaults.user, defaults.email);
     EXPECT_TRUE(defaults.auth);
     EXPECT_FALSE(defaults.cc);
-    EXPECT_EQ(defaults.port, 25);
+    // What the user gave beside the connection stays.
+    EXPECT_EQ(defaults.port, 587);
+    EXPECT_EQ(defaults.name, "Anna");
 
     SetIniSection("BugReport");
     IniWriteString("host", "smtp.distribution.example");
