@@ -61,10 +61,13 @@ void Changed(ToolResult& result, int level)
     result.updateLevel = std::max(result.updateLevel, level);
 }
 
-std::string OneLine(std::string text)
+// The barline's name from its button text (the menu texts keep no Oxel signs:
+// the menu reader takes their bars for its own).
+std::string BarlineName(int type)
 {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
+    const std::string text = DlgBarline::ButtonText(type);
+    const size_t line = text.find('\n');
+    return line == std::string::npos ? text : text.substr(line + 1);
 }
 
 const char* SetBarlineTypeCaption()
@@ -124,7 +127,7 @@ void TBarlineSetter::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
             int items[std::size(kQuickBarlineTypes)] = {};
             for (size_t i = 0; i < std::size(kQuickBarlineTypes); ++i) {
                 menu.SetChecked(kQuickBarlineTypes[i] == current);
-                items[i] = menu.Add(OneLine(DlgBarline::ButtonText(kQuickBarlineTypes[i])));
+                items[i] = menu.Add(BarlineName(kQuickBarlineTypes[i]));
             }
             menu.AddSeparator();
             const int dialog = menu.Add(_7_("Barline settings...", "Taktstrich-Einstellungen...", "", "", "", "", ""));

@@ -15,6 +15,8 @@
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
 #include "tools/tests/WindowUndo.h"
+#include "voices/ActionHolder.h"
+#include "voices/ActionRunner.h"
 #include "voices/StaffGrouping.h"
 #include "voices/Voice.h"
 
@@ -263,4 +265,47 @@ TEST_F(BarlineGroupToolsTest, TheClefChangeToolPutsTheChosenClefAtTheClickedNote
     EXPECT_EQ(trace.captions, "Add clefchange");
     EXPECT_EQ(trace.steps, 1);
     ExpectUndoAndRedoExact(trace);
+}
+
+namespace {
+
+struct ActionLog : ActionRunner
+{
+    std::vector<std::string> posted;
+    void Post(const std::string& command) override { posted.push_back(command); }
+};
+
+} // namespace
+
+TEST_F(BarlineGroupToolsTest, TheActionToolRunsItsActionOnTheReleaseOnlyWhileItIsPressed)
+{
+    struct Case
+    {
+        const char* what;
+        bool clearedBefore;
+        size_t runs;
+    };
+    for (const Case& c : {Case{"a plain click", false, 1u}, Case{"cleared elsewhere before the release", true, 0u}}) {
+        ActionLog log;
+        ScopedActionRunner runner(&log);
+        ActionHolder holder;
+        holder.CreateAction("ZoomIn");
+        bool pressedDuring = false, pressedAfter = true;
+        {
+            TActionTool tool(&holder);
+            ClickInfo click(nullptr, 0, 0);
+            ToolResult down, up;
+            tool.OnLButtonDown(down, click, 0);
+            pressedDuring = holder._pAction->_pressed;
+            if (c.clearedBefore)
+                holder._pAction->_pressed = false;
+            tool.OnLButtonUp(up, click, 0);
+            EXPECT_EQ(down.action, ToolResult::kPush) << c.what;
+            EXPECT_EQ(up.action, ToolResult::kPop) << c.what;
+        }
+        pressedAfter = holder._pAction->_pressed;
+        EXPECT_TRUE(pressedDuring) << c.what;
+        EXPECT_FALSE(pressedAfter) << c.what;
+        EXPECT_EQ(log.posted.size(), c.runs) << c.what;
+    }
 }

@@ -452,3 +452,42 @@ TEST_F(BarlineToolsTest, TheBarErrorReportNamesWhatEachVoiceMisses)
                           Case{4800, "one Whole + one Quarter"}, Case{26 * 960, "******"}})
         EXPECT_EQ(TBarlineSetter::DurationWords(c.ticks), c.words) << c.ticks;
 }
+
+TEST_F(BarlineToolsTest, WithTheQuickMenuALeftClickSetsACommonTypeAtOnce)
+{
+    AppSettings::_useQuickPopupforBarline = true;
+    EditTrace trace;
+    int type = -1;
+    QStringList labels;
+    Edit(
+        VoiceScore(kFourFullBars),
+        [&](ScoreSession& s) {
+            AnswerNextMenu(QString::fromUtf8("repeat both"), &labels);
+            s.Click(s.At(2, 0.0, 4));
+        },
+        trace, [&](ScoreSession& s) { type = s.GetPiece().GetBarlineType(2); });
+    EXPECT_EQ(type, 7);
+    EXPECT_EQ(trace.captions, "Set barlinetype");
+    EXPECT_EQ(labels.size(), 7) << labels.join("#").toStdString();
+    ExpectUndoAndRedoExact(trace);
+}
+
+TEST_F(BarlineToolsTest, WithTheQuickMenuARareTypeOpensTheDialogDirectly)
+{
+    AppSettings::_useQuickPopupforBarline = true;
+    bool dialog = false;
+    ASSERT_TRUE(Run(VoiceScore(kFourFullBars), [&](ScoreSession& s) {
+        s.GetPiece().SetBarlineType(2, 2);
+        TPageClickTool base(&s.GetDoc());
+        Tool* old = s.Score().GetBaseTool();
+        s.Score().SetBaseTool(&base);
+        RefuseNextMenu();
+        OnNextDialog([&dialog](QWidget* d) {
+            dialog = true;
+            ClickControl(d, "IDCANCEL");
+        });
+        s.Click(s.At(2, 0.0, 4));
+        s.Score().SetBaseTool(old);
+    }));
+    EXPECT_TRUE(dialog);
+}
