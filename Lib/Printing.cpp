@@ -7,11 +7,15 @@
 #include "core/text/Language.h"
 #include "interchange/print/PrintRun.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -251,6 +255,70 @@ PrintJobResult PrintSelectedSheets(PrintSettings& settings, PrintPagePainter& pa
             return result;
         }
         result.outputFile = pdfPath;
+    }
+    result.ok = true;
+    return result;
+}
+
+PrintPageSpan SystemDialogPages(int pageCount, bool all, bool range, int fromPage, int toPage)
+{
+    PrintPageSpan span;
+    if (pageCount < 2)
+        return span;
+    if (range) {
+        span.first = std::clamp(fromPage - 1, 0, pageCount - 1);
+        span.last = std::clamp(toPage - 1, 0, pageCount - 1);
+        span.last = std::max(span.last, span.first);
+    } else if (all) {
+        span.last = pageCount - 1;
+    }
+    return span;
+}
+
+PrintJobResult PrintThroughSystemDialog(PrintPagePainter& painter, int pageCount, const std::string& jobName)
+{
+    PrintJobResult result;
+    if (!HaveApp()) {
+        result.error = _7_("Printing needs the program's display services, which are not running; nothing was printed.",
+                           "Zum Drucken fehlen die Anzeigedienste des Programms; es wurde nichts gedruckt.", "", "", "",
+                           "", "");
+        return result;
+    }
+    const int highest = std::max(pageCount, 1);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFromTo(1, highest);
+    printer.setDocName(QString::fromStdString(jobName));
+    printer.setCreator("Tavrin");
+    printer.setFullPage(true);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setMinMax(1, highest);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return result;
+    const PrintPageSpan span =
+        SystemDialogPages(pageCount, printer.printRange() == QPrinter::AllPages,
+                          printer.printRange() == QPrinter::PageRange, printer.fromPage(), printer.toPage());
+    PrinterDC dc(printer);
+    if (!dc.IsValid()) {
+        result.error = _7_("No printer-DC", "Kein Drucker-DC bekommen", "", "", "", "", "");
+        return result;
+    }
+    dc.SetScaleFromDevice(1.0f);
+    bool ok = true;
+    for (int page = span.first; page <= span.last && ok; ++page) {
+        if (page > span.first)
+            ok = dc.NewPage();
+        if (ok) {
+            dc.SetOrigin(CPoint(0, 0));
+            painter.PaintPage(dc, page);
+            ++result.sidesPrinted;
+        }
+    }
+    if (!dc.Finish() || !ok) {
+        result.error = _7_("The printer stopped the print job; not every page was printed.",
+                           "Der Drucker hat den Druckauftrag abgebrochen; nicht alle Seiten wurden gedruckt.", "", "", "",
+                           "", "");
+        return result;
     }
     result.ok = true;
     return result;

@@ -47,3 +47,18 @@ struct PrintJobResult
 // The run stops at the first page the device refuses and says so.
 PrintJobResult PrintSelectedSheets(PrintSettings& settings, PrintPagePainter& painter, const std::string& jobName,
                                    const std::string& pdfPath);
+
+// The pages (0-based, first to last) a choice of the system's print dialog
+// names for a document of `pageCount` pages: page 0 for fewer than two
+// pages; a range (1-based) held inside the document, its end never before its
+// start; all pages; anything else page 0.
+struct PrintPageSpan
+{
+    int first = 0, last = 0;
+};
+PrintPageSpan SystemDialogPages(int pageCount, bool all, bool range, int fromPage, int toPage);
+
+// The system's print dialog (printer, copies, page range 1 to the page
+// count), then the chosen pages, one per sheet at scale 1.0 from the paper's
+// corner. A cancelled dialog gives ok false with an empty error.
+PrintJobResult PrintThroughSystemDialog(PrintPagePainter& painter, int pageCount, const std::string& jobName);

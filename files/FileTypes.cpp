@@ -45,6 +45,9 @@ FileTypes::FileTypes() : _types(kFileTypeCount)
     SetType(kFileTypeMxl, ".mxl", "loadmusicmxl");
     SetType(kFileTypeCapella, ".cap", "loadcapella");
     SetType(kFileTypePicture, ".bmp", "loadomrsource");
+    // Scanned pages come in the common picture formats too.
+    for (const char* ext : {".gif", ".jpg", ".jpeg", ".tif", ".tiff", ".png"})
+        AddExtension(kFileTypePicture, ext);
     for (const char* ext : {".gp?", ".gpx", ".gp5", ".gp4", ".gp3", ".gtp", ".gp"})
         SetType(kFileTypeGuitarPro, ext, "loadguitarpro");
     SetType(kFileTypeCapellaX, ".capx", "loadcapellax");

@@ -290,7 +290,15 @@ const CommandItem<MainCommandPool> MainCommandPool::kCommands[] = {
     {[](MainCommandPool& p) { p.BatchSnapPages(); }, {}, "BatchSnapPages"},
     {[](MainCommandPool& p) { p.BatchSnapRects(); }, {}, "BatchSnapRects"},
     {[](MainCommandPool& p) { p.DoPrintDocument(); }, {}, "DoPrintDocument"},
-    {[](MainCommandPool& p) { p.PrintDocument(); }, {}, "File_Print"},
+    {[](MainCommandPool& p) {
+         // Ctrl and Shift together choose the other way of printing.
+         const bool invert = TheUi().IsCtrlDown() && TheUi().IsShiftDown();
+         if (AppSettings::_printUsingSystemDialog != invert)
+             p.PrintWithSystemDialog();
+         else
+             p.PrintDocument();
+     },
+     {}, "File_Print"},
     {[](MainCommandPool&) {
          DlgAbout about;
          about.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner)));

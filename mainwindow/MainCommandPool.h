@@ -184,7 +184,28 @@ public:
     // "File_Import_..." and "File_ImportAppend_...": the open dialog for one
     // file type (1 Oxel, 2 MIDI, 3 MusicXML, 4 QMB, 8 capella, 9 GuitarPro,
     // 10 capella XML), then the load or an undoable append.
-    void ImportByType(int type, bool append);
+    // True when a file was chosen.
+    bool ImportByType(int type, bool append);
+    // "File_LoadTemplate": a template chosen in the template folder, loaded as a template.
+    void LoadTemplateWithDialog();
+    // "AppendDefaultPiece" and "AppendPiece_from_Template": one undo step "Add new piece".
+    void AppendDefaultPiece();
+    void AppendPieceFromTemplate();
+    // "File_Import_RecentType": the import of the last imported type, which then follows the file.
+    void ImportRecentType();
+    // "Program_Open_Welcome".
+    void OpenWelcomeDocument();
+    // "ImportImageForOMR": a scanned page chosen, placed as the document's
+    // picture, then handed to the recognition.
+    void ImportImageForRecognition();
+    // "ReImportMidi": the document written as a MIDI file and read back as a further piece.
+    void ReImportMidi();
+    // "ShowRecentErrorMessage": the newest problem message, or all of them
+    // (with Shift) in a report; the lines shown.
+    static std::vector<std::string> ProblemReportLines(bool all);
+    void ShowRecentErrorMessage();
+    // "File_Print_SystemDialog": the system's print dialog, one page per sheet.
+    void PrintWithSystemDialog();
     // The self-checks: 1 the Oxel text written beside the document, 2 written
     // and read back, 3 an Oxel cycle compared, 4 a native cycle compared.
     // Nothing is read after a failed write; the open document keeps its name.
@@ -241,6 +262,8 @@ private:
     static const CommandItem<MainCommandPool> kCommands[];
     static const std::vector<CommandItem<MainCommandPool>>& ListCommands();
     static const char* ListCommandText(int id);
+    // The loading commands of LoadCommands.cpp, added to the list table.
+    static void AddLoadCommands(std::vector<CommandItem<MainCommandPool>>& items);
     // The commands that open the dialogs of notation, pieces and the document.
     static const std::vector<CommandItem<MainCommandPool>>& NotationDialogCommands();
     // The commands of the MIDI devices, import and playback settings (ProgramMidi.cpp).

@@ -102,6 +102,18 @@ void MainCommandPool::PrintDocument()
     PrintSelectedPages();
 }
 
+void MainCommandPool::PrintWithSystemDialog()
+{
+    _doc.Reformat();
+    DocPagePainter painter(_doc);
+    const PrintJobResult result =
+        PrintThroughSystemDialog(painter, _doc.NumPages(), "Tavrin - " + _doc.GetFileName());
+    if (!result.ok && !result.error.empty()) {
+        Fail(result.error);
+        ShowError(result.error.c_str());
+    }
+}
+
 bool MainCommandPool::PrintSelectedPages()
 {
     PrintSettings& settings = _printSettings;

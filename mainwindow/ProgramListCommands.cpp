@@ -17,6 +17,7 @@
 #include "core/text/StringUtils.h"
 #include "document/Doc.h"
 #include "files/FileLoadInfo.h"
+#include "mainwindow/ExternalEditors.h"
 #include "mainwindow/ServiceCommands.h"
 #include "mainwindow/SettingSwitch.h"
 
@@ -112,6 +113,7 @@ const std::vector<CommandItem<MainCommandPool>>& MainCommandPool::ListCommands()
                 items.push_back({[type, append](MainCommandPool& p) { p.ImportByType(type, append); }, {},
                                  names.back().c_str()});
             }
+        AddLoadCommands(items);
         items.push_back({[](MainCommandPool& p) { p.SelfCheckOxel(2); }, {}, "TestOXEL2"});
         items.push_back({[](MainCommandPool& p) { p.SelfCheckOxel(3); }, {}, "TestOXEL3"});
         items.push_back({[](MainCommandPool& p) { p.SelfCheckOxel(4); }, {}, "TestInvarianz"});
@@ -223,42 +225,56 @@ void MainCommandPool::LoadNeighbourDocument(int step)
     LoadFromList(paths[static_cast<size_t>(index)], false);
 }
 
-void MainCommandPool::ImportByType(int type, bool append)
+bool MainCommandPool::ImportByType(int type, bool append)
 {
-    struct Kind
-    {
-        int type;
-        const char* title;
-        const char* mask;
-    };
-    static const Kind kinds[] = {{1, "Oxel", "*.oxel"},
-                                 {2, "MIDI", "*.mid;*.midi"},
-                                 {3, "MusicXML", "*.xml;*.musicxml;*.mxl"},
-                                 {4, "QMB", "*.qmb"},
-                                 {8, "capella", "*.cap"},
-                                 {9, "GuitarPro", "*.gp?"},
-                                 {10, "capella", "*.capx"}};
-    const Kind* kind = nullptr;
-    for (const Kind& k : kinds)
-        if (k.type == type)
-            kind = &k;
-    if (!kind)
-        return;
     // Appends keep the open document: no save question for them.
     if (!append && !AskSaveChanges(false))
-        return;
+        return false;
     FileDialog dialog;
-    dialog._title = _7_("Import file", "Datei importieren", "", "", "", "", "");
     dialog._folder = ovGetApp()->GetLoadFolder();
-    dialog.AddFilter(kind->title, kind->mask);
+    switch (type) {
+    case 1:
+        dialog._title = _7_("Open Oxel-file", "OXEL-Datei \xF6" "ffnen", "", "", "", "", "");
+        dialog.AddFilter(_7_("OXEL-Files", "OXEL-Dateien", "", "", "", "", ""), "*.oxel;*.oxix");
+        break;
+    case 2:
+        dialog._title = _7_("Open midifile", "Midi-Datei \xF6" "ffnen", "", "", "", "", "");
+        dialog.AddFilter("Midi-Files", "*.mid;*.kar");
+        break;
+    case 3:
+    case 7:
+        dialog._title = _7_("Open MusicXML-file", "MusicXML-Datei \xF6" "ffnen", "", "", "", "", "");
+        dialog.AddFilter(_7_("MusicXML-Files", "MusicXML-Dateien", "", "", "", "", ""), "*.xml;*.mxl;*.musicxml");
+        break;
+    case 4:
+        dialog._title = _7_("Open ZOK-file", "ZOK-Datei \xF6" "ffnen", "", "", "", "", "");
+        dialog.AddFilter("ZOK-files", "*.zok");
+        break;
+    case 8:
+    case 10:
+        dialog._title = _7_("Open capella-file", "capella-Datei \xF6" "ffnen", "", "", "", "", "");
+        dialog.AddFilter(_7_("capella-files", "capella-Dateien", "", "", "", "", ""), "*.cap;*.capx");
+        break;
+    case 9:
+        dialog._title = _7_("Open GuitarPro-file", "GuitarPro-Datei \xF6" "ffnen", "", "", "", "", "");
+        dialog.AddFilter("GuitarPro", "*.gp?");
+        break;
+    default:
+        dialog._title = _7_("Open file", "Datei \xF6" "ffnen", "", "", "", "", "");
+        dialog.AddFilter("Tavrin (Oxel)", "*.oxel;*.oxix");
+        dialog.AddFilter("ZOK-files", "*.zok");
+        break;
+    }
     dialog.AddAllFilesFilter();
     if (!dialog.Run())
-        return;
-    ovGetApp()->SetLoadFolder(dialog._path);
-    if (append)
+        return false;
+    if (append) {
         AppendFileUndoable(dialog._path);
-    else
+    } else {
+        ovGetApp()->SetLoadFolder(dialog._path);
         LoadDocumentByPath(dialog._path);
+    }
+    return true;
 }
 
 // -- self-checks of the file formats
@@ -301,9 +317,11 @@ void MainCommandPool::SelfCheckOxel(int kind)
             LoadDocumentByPath(file);
             return;
         }
-        // The text editor of the editors' list comes with the outside
-        // programs; until then the message names the file.
-        ShowMessage(file.c_str());
+        EditorConfig config;
+        LoadEditorConfig(ovGetApp() ? ovGetApp()->GetUserFilePath("editors.lua") : std::string(), config);
+        std::string error;
+        if (!StartEditorOn(config.text, file, -1, &error))
+            ShowMessageStr(file + "\n" + error);
         return;
     }
     const std::string first = path(kind == 3 ? "oxelcomp1.oxix" : "k7comp1.oxix");

@@ -1,6 +1,7 @@
 // PrinterDCTest.cpp: the PDF device: paper output with polygons for wedges,
 // written whole or not at all.
 #include "Lib/PrinterDC.h"
+#include "Lib/Printing.h"
 
 #include "Lib/tests/QtTestApp.h"
 #include "core/app/AppSettings.h"
@@ -71,4 +72,29 @@ TEST(PrinterDC, PrintsPagesOnAPrinter)
         dc.DrawLineScaled(1000, 1000, 5000, 1000);
     }
     EXPECT_EQ(TempFolder::Read(path).rfind("%PDF-", 0), 0u);
+}
+
+TEST(SystemPrintDialog, TheChosenPagesStayInsideTheDocument)
+{
+    struct Case
+    {
+        int pages;
+        bool all, range;
+        int from, to;
+        int first, last;
+    };
+    const Case cases[] = {
+        {0, true, false, 0, 0, 0, 0},     // an empty document prints its one sheet
+        {1, false, true, 1, 5, 0, 0},     // one page: page 0 whatever was chosen
+        {5, true, false, 0, 0, 0, 4},     // all
+        {5, false, true, 2, 3, 1, 2},     // a range
+        {5, false, true, 4, 2, 3, 3},     // its end never before its start
+        {5, false, true, 0, 9, 0, 4},     // held inside the document
+        {5, false, false, 2, 3, 0, 0},    // a selection or the current page: the first page
+    };
+    for (const Case& c : cases) {
+        const PrintPageSpan span = SystemDialogPages(c.pages, c.all, c.range, c.from, c.to);
+        EXPECT_EQ(span.first, c.first) << c.pages << " " << c.from << "-" << c.to;
+        EXPECT_EQ(span.last, c.last) << c.pages << " " << c.from << "-" << c.to;
+    }
 }

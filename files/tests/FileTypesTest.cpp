@@ -18,7 +18,7 @@ TEST(FileTypes, ExtensionsMapToTypesWhateverTheirCase)
     struct Case { const char* ext; int type; };
     for (const Case& c : {Case{".tvn", 0}, Case{".TVK", 6}, Case{".oxel", 1}, Case{".OXIX", 1}, Case{"k7", 1},
                           Case{".k7", -1}, Case{".MID", 2}, Case{".Mid", 2}, Case{".midi", 2}, Case{".KAR", 2},
-                          Case{".xml", 3}, Case{".MusicXML", 3}, Case{".zok", 4}, Case{".bmp", 5}, Case{".mxl", 7},
+                          Case{".xml", 3}, Case{".MusicXML", 3}, Case{".zok", 4}, Case{".bmp", 5}, Case{".JPG", 5}, Case{".tiff", 5}, Case{".mxl", 7},
                           Case{".cap", 8}, Case{".capx", 10}, Case{".gp?", 9}, Case{".GP5", 9}, Case{".gtp", 9},
                           Case{".txt", -1}, Case{"", -1}}) {
         SCOPED_TRACE(c.ext);

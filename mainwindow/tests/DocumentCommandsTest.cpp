@@ -7,6 +7,8 @@
 #include "core/app/ExitException.h"
 #include "core/files/FileDialog.h"
 #include "core/files/RecentFiles.h"
+#include "core/diag/ProblemList.h"
+#include "commands/undo/UndoManager.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
@@ -597,4 +599,48 @@ TEST_F(DocumentCommandsTest, TheSelfTestCommandShowsTheRunsReport)
     ASSERT_EQ(_ui.boxes.size(), 1u) << Boxes();
     EXPECT_NE(_ui.boxes[0].find(std::to_string(GetTestList().size()) + " tests, 0 failures"), std::string::npos)
         << _ui.boxes[0];
+}
+
+TEST_F(DocumentCommandsTest, NewPiecesAreAppendedAsOneUndoStepAndTheProblemListIsShown)
+{
+    MainCommandPool& pool = Pool();
+    TheUndoManager().Clear();
+    const int before = D().NumPieces();
+    ASSERT_TRUE(pool.ExecuteCommand("AppendDefaultPiece"));
+    EXPECT_EQ(D().NumPieces(), before + 1);
+    EXPECT_EQ(TheUndoManager().GetUndoNames().rfind("Add new piece", 0), 0u) << TheUndoManager().GetUndoNames();
+    TheUndoManager().Undo();
+    EXPECT_EQ(D().NumPieces(), before);
+
+    // A template chosen in the dialog: the whole file is appended, one step again.
+    const std::string templ = Path("two.tvn");
+    ASSERT_TRUE(pool.SaveNative(templ, true));
+    ScriptedDialogs dialogs;
+    ScopedFileDialogService installed(&dialogs);
+    dialogs.path = templ;
+    ASSERT_TRUE(pool.ExecuteCommand("AppendPiece_from_Template"));
+    EXPECT_EQ(D().NumPieces(), before + 2);
+    TheUndoManager().Undo();
+    EXPECT_EQ(D().NumPieces(), before);
+    // Cancelled: nothing changes and no step is left.
+    dialogs.path.clear();
+    const std::string names = TheUndoManager().GetUndoNames();
+    ASSERT_TRUE(pool.ExecuteCommand("AppendPiece_from_Template"));
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), names);
+    TheUndoManager().Clear();
+
+    ProblemList problems;
+    ScopedProblemList list(&problems);
+    EXPECT_NE(MainCommandPool::ProblemReportLines(false).front().find("did not beep"), std::string::npos);
+    problems.Add("first\nsecond line");
+    problems.Add("newest");
+    EXPECT_EQ(MainCommandPool::ProblemReportLines(false).front(), "Tavrin beeped for this reason:\nnewest");
+    const std::vector<std::string> all = MainCommandPool::ProblemReportLines(true);
+    const std::vector<std::string> expected = {"Tavrin beeped for this reason:\n", "first", "second line",
+                                               std::string(50, '='), "newest", std::string(50, '=')};
+    EXPECT_EQ(all, expected);
+    // Commands that keep old menus working do nothing.
+    EXPECT_TRUE(pool.ExecuteCommand("NoCommand"));
+    EXPECT_TRUE(pool.ExecuteCommand("AppendPiece_from_Wizard"));
+    EXPECT_EQ(D().NumPieces(), before);
 }

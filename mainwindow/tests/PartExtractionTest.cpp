@@ -167,10 +167,10 @@ TEST_F(PartExtractionTest, ImportsOfferTheirTypeAndAppendAsOneUndoStep)
     const int before = _doc->NumPieces();
     ASSERT_TRUE(pool.ExecuteCommand("File_ImportAppend_OXEL"));
     ASSERT_FALSE(dialogs.masks.empty());
-    EXPECT_EQ(dialogs.masks[0], "*.oxel");
+    EXPECT_EQ(dialogs.masks[0], "*.oxel;*.oxix");
     EXPECT_EQ(_doc->NumPieces(), before + 1);
     EXPECT_EQ(TheUndoManager().UndoCount(), 1);
     _doc->_modified = false;
     ASSERT_TRUE(pool.ExecuteCommand("File_Import_XML"));
-    EXPECT_EQ(dialogs.masks[0], "*.xml;*.musicxml;*.mxl");
+    EXPECT_EQ(dialogs.masks[0], "*.xml;*.mxl;*.musicxml");
 }
