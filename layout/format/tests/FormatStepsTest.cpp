@@ -305,9 +305,10 @@ TEST(FormatSteps, TheOpeningLineFollowsTheBarLineMode)
         t.P().GetStaff(2)->_hide = c.hideTwo;
         Reformat(t.P());
         EXPECT_EQ(t.S()._barlineGrouping._groups.size(), c.groups);
-        if (c.groups == 1)
+        if (c.groups == 1) {
             EXPECT_EQ(Groups(t.S()._barlineGrouping),
                       (std::vector<std::vector<int>>{{0, t.S().NumRows() - 1, 0, 0}}));
+        }
     }
 }
 
