@@ -15,6 +15,7 @@
 #include "tools/ClickTools.h"
 #include "tools/Tool.h"
 #include "tools/ToolFactory.h"
+#include "tools/SystemHeadTools.h"
 #include "tools/VoltaTools.h"
 #include "voices/Event.h"
 #include "voices/EventTools.h"
@@ -55,6 +56,7 @@ SystemSpot LocateSystem(Doc& doc, const ClickInfo& click, unsigned keys)
         const int last = std::min(record.lastSystem, layout->NumSystems() - 1);
         for (int i = record.firstSystem; i <= last; ++i) {
             SystemClick s = frame_clicks::ToSystemClick(page, inFrame);
+            s.drag = click._moveMode;
             const SystemLine* system = layout->GetSystem(i);
             const SystemToolRequest request = system->ToolForClick(s);
             if (request.kind == SystemToolRequest::kNone && request.row < 0)
@@ -246,6 +248,10 @@ Tool* CreateToolForClick(ToolContext& context)
     // The voltas over the staves answer before their systems.
     if (!request)
         if (Tool* tool = CreateVoltaToolForClick(context))
+            return tool;
+    // So do the rehearsal marks over the first staff.
+    if (!request)
+        if (Tool* tool = CreateRehearsalMarkToolForClick(context))
             return tool;
     // What hangs on the events (chord symbols, grids, their texts and lyrics)
     // before the systems: their boxes reach above and below the staves, out

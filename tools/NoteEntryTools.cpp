@@ -190,17 +190,22 @@ Tool* VoiceToolForClick(const SystemSpot& spot, ToolContext& c)
 Tool* StaffObjectsTool(const SystemToolRequest& request, ToolContext& c)
 {
     const ToolFactory& factory = TheToolFactory();
-    auto fallback = [&]() -> Tool* {
-        if (request.fallback == SystemToolRequest::kNone)
-            return nullptr;
-        SystemToolRequest other = request;
-        other.kind = request.fallback;
-        other.fallback = SystemToolRequest::kNone;
-        return factory.Create(other, c);
-    };
     if (!c.doc || !c.click)
         return nullptr;
     const SystemSpot spot = LocateSystem(*c.doc, *c.click, c.keys);
+    // In move mode the system names the mover of the staff or the system.
+    const SystemToolRequest::Kind fallbackKind =
+        request.fallback != SystemToolRequest::kNone ? request.fallback
+        : spot                                       ? spot.request.fallback
+                                                     : SystemToolRequest::kNone;
+    auto fallback = [&]() -> Tool* {
+        if (fallbackKind == SystemToolRequest::kNone)
+            return nullptr;
+        SystemToolRequest other = request;
+        other.kind = fallbackKind;
+        other.fallback = SystemToolRequest::kNone;
+        return factory.Create(other, c);
+    };
     if (!spot || spot.request.kind != SystemToolRequest::kStaffObjects || !FillStaffHit(*c.click, spot))
         return fallback();
     const SymbolToolRequest objects =

@@ -129,6 +129,25 @@ void RecordEditAndUndo(EditTrace& out, Doc& doc, const std::function<std::string
     out.bytesRedone = DocBytes(doc);
 }
 
+void RecordEditAndUndoLaidOut(EditTrace& out, Doc& doc, const std::function<std::string()>& oxel,
+                              const std::function<void()>& layOut)
+{
+    out.after = oxel();
+    out.bytesAfter = DocBytes(doc);
+    out.steps = TheUndoManager().UndoCount();
+    out.captions = TheUndoManager().GetUndoNames();
+    if (out.steps == 0)
+        return;
+    TheUndoManager().Undo();
+    layOut();
+    out.undone = oxel();
+    out.bytesUndone = DocBytes(doc);
+    TheUndoManager().Redo();
+    layOut();
+    out.redone = oxel();
+    out.bytesRedone = DocBytes(doc);
+}
+
 void ExpectUndoAndRedoExact(const EditTrace& out)
 {
     EXPECT_TRUE(out.undone == out.before) << FirstDifference(out.undone, out.before);

@@ -32,6 +32,11 @@ struct EditTrace
 // Fills the trace's after-edit fields from the document (its Oxel text through
 // `oxel`), then, when the edit made a step, undoes and redoes it and records both.
 void RecordEditAndUndo(EditTrace& out, Doc& doc, const std::function<std::string()>& oxel);
+// The same, with the active piece laid out again after undo and after redo,
+// as the window does: what a piece's layout derives (its pages, indents from
+// the names) follows the layout, not the step.
+void RecordEditAndUndoLaidOut(EditTrace& out, Doc& doc, const std::function<std::string()>& oxel,
+                              const std::function<void()>& layOut);
 // Undo gave back the document before the edit, redo the one after it, byte for byte.
 void ExpectUndoAndRedoExact(const EditTrace& out);
 

@@ -1,0 +1,198 @@
+// BarNumberToolsTest.cpp: bar numbers dragged and right-clicked in the score
+// window: a drag moves one number or, when the user wants it, all of them; a
+// short click and the popup's "Properties..." open the bar-number dialog.
+#include "commands/undo/UndoManager.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
+#include "layout/pages/BarNumberText.h"
+#include "layout/pages/BookView.h"
+#include "text/TextObject.h"
+#include "tools/BarNumberTools.h"
+#include "tools/ToolClock.h"
+#include "tools/tests/MenuTestSupport.h"
+#include "tools/tests/ToolTestSupport.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class BarNumberToolsTest : public ToolWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        ToolWindowFixture::SetUp();
+        g_dialogs = 0;
+        SetBarnumDialogRunner([](HWND, Piece*, MasterBar*) { ++g_dialogs; });
+    }
+    void TearDown() override
+    {
+        SetBarnumDialogRunner(nullptr);
+        ToolWindowFixture::TearDown();
+    }
+
+public:
+    static inline int g_dialogs = 0;
+};
+
+std::string ManyBars(int bars)
+{
+    std::string text = "Music\nSet title \"Probe\"\nVoice\n Time{4/4}";
+    for (int b = 0; b < bars; ++b)
+        text += " c d e f |";
+    return text + "\nEnd\nEnd\n";
+}
+
+// The window point in the middle of the number of the first bar of system `system`.
+QPoint AtBarNumber(ScoreSession& s, int system, int& bar)
+{
+    Piece& piece = s.GetPiece();
+    const SystemLine& line = *piece.FindLayout()->GetSystem(system);
+    bar = line.GetFirstBar();
+    const MasterBar& mb = *piece.GetBarList().GetBar(static_cast<unsigned>(bar));
+    const SystemRow& top = line.GetRow(0);
+    const CPoint at = BarNumberPlace(piece, mb, true, mb._xPos, top.offset + top.upperStaff, piece.GetStaff(top.staff));
+    auto text = MakeBarNumberText(piece, mb);
+    if (!text)
+        throw std::logic_error("no bar-number style");
+    const CRect box = text->GetHitBounds();
+    PageFrameRect frame;
+    if (!piece.GetFrameRecord(line._pageIndex, frame))
+        throw std::logic_error("no frame");
+    const int x = frame.x + line._x + at.x + (box.left + box.right) / 2;
+    const int y = frame.y + line._y + at.y + (box.top + box.bottom) / 2;
+    const CPoint origin = s.Score().Book().GetPageOrigin(line._pageIndex);
+    const double scale = s.Score().Scale();
+    return QPoint(s.Score().DocOffset().x + origin.x + static_cast<int>(x * scale),
+                  s.Score().DocOffset().y + origin.y + static_cast<int>(y * scale));
+}
+
+QPoint By(ScoreSession& s, QPoint p, int dx, int dy)
+{
+    const double scale = s.Score().Scale();
+    return p + QPoint(static_cast<int>(dx * scale), static_cast<int>(dy * scale));
+}
+
+} // namespace
+
+TEST_F(BarNumberToolsTest, ADraggedBarNumberMovesAloneOrWithAllOthers)
+{
+    for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+        const bool all = answer == MessageAnswer::Yes;
+        SCOPED_TRACE(all ? "all" : "one");
+        EditTrace trace;
+        CPoint own{-1, -1}, other{-1, -1}, pieceStart{0, 0}, pieceStartBefore{0, 0};
+        std::vector<std::string> questions;
+        ASSERT_TRUE(Run(ManyBars(24), [&](ScoreSession& s) {
+            ASSERT_GE(s.GetPiece().FindLayout()->NumSystems(), 3);
+            AnsweringUi answering;
+            answering.answer = answer;
+            ScopedUi scoped(&answering);
+            ScopedToolClock clock;
+            int bar = -1;
+            const QPoint from = AtBarNumber(s, 1, bar);
+            pieceStartBefore = s.GetPiece()._startBarNumPos;
+            TheUndoManager().Clear();
+            trace.before = s.Oxel();
+            trace.bytesBefore = DocBytes(s.GetDoc());
+            s.Press(from);
+            clock.Advance(100);
+            s.Move(By(s, from, 150, -100));
+            s.Move(By(s, from, 300, -200));
+            clock.Advance(600);
+            s.Release(By(s, from, 300, -200));
+            questions = answering.boxes;
+            Piece& piece = s.GetPiece();
+            own = piece.GetBarList().GetBar(static_cast<unsigned>(bar))->_numberOffset;
+            const int otherBar = piece.FindLayout()->GetSystem(2)->GetFirstBar();
+            other = piece.GetBarList().GetBar(static_cast<unsigned>(otherBar))->_numberOffset;
+            pieceStart = piece._startBarNumPos;
+            RecordEditAndUndo(trace, s.GetDoc(), [&] { return s.Oxel(); });
+        }));
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_NE(questions[0].find("Take this offset for ALL barnumbers?"), std::string::npos);
+        if (all) {
+            EXPECT_EQ(own, CPoint(0, 0));
+            EXPECT_NEAR(pieceStart.x - pieceStartBefore.x, 300, 20);
+            EXPECT_NEAR(pieceStart.y - pieceStartBefore.y, -200, 20);
+            EXPECT_EQ(trace.captions, "Move barnumbers");
+        } else {
+            EXPECT_NEAR(own.x, 300, 20);
+            EXPECT_NEAR(own.y, -200, 20);
+            EXPECT_EQ(other, CPoint(0, 0));
+            EXPECT_EQ(pieceStart, pieceStartBefore);
+            EXPECT_EQ(trace.captions, "Move barnumber");
+        }
+        EXPECT_EQ(trace.steps, 1);
+        ExpectUndoAndRedoExact(trace);
+    }
+}
+
+TEST_F(BarNumberToolsTest, AQuickClickOpensTheDialogAndASlowOneAsksNothingWithoutAMove)
+{
+    int dialogsQuick = -1, dialogsSlow = -1, steps = -1;
+    ASSERT_TRUE(Run(ManyBars(24), [&](ScoreSession& s) {
+        ScopedToolClock clock;
+        int bar = -1;
+        const QPoint at = AtBarNumber(s, 1, bar);
+        TheUndoManager().Clear();
+        s.Press(at);
+        clock.Advance(100);
+        s.Release(at);
+        dialogsQuick = g_dialogs;
+        s.Press(at);
+        clock.Advance(600);
+        s.Release(at);
+        dialogsSlow = g_dialogs;
+        steps = TheUndoManager().UndoCount();
+    }));
+    EXPECT_EQ(dialogsQuick, 1);
+    EXPECT_EQ(dialogsSlow, 1);
+    EXPECT_EQ(steps, 0);
+    EXPECT_TRUE(_ui.boxes.empty());
+}
+
+TEST_F(BarNumberToolsTest, ThePopupResetsANumberSetByHandAndOffersItOnlyThen)
+{
+    QStringList plain, manual;
+    EditTrace trace;
+    int numberAfter = -1, numberBefore = -1, dialogs = -1;
+    ASSERT_TRUE(Run(ManyBars(24), [&](ScoreSession& s) {
+        int bar = -1;
+        QPoint at = AtBarNumber(s, 1, bar);
+        AnswerNextMenu("Properties...", &plain);
+        s.Click(at, Qt::RightButton);
+        QApplication::processEvents();
+        dialogs = g_dialogs;
+        Piece& piece = s.GetPiece();
+        MasterBar& mb = *piece.GetBarList().GetBar(static_cast<unsigned>(bar));
+        numberBefore = mb._number;
+        mb.SetStep(20);
+        piece.GetBarList().NumberBars();
+        s.Score().ReformatActivePiece();
+        at = AtBarNumber(s, 1, bar);
+        TheUndoManager().Clear();
+        trace.before = s.Oxel();
+        trace.bytesBefore = DocBytes(s.GetDoc());
+        AnswerNextMenu("Reset barnumber", &manual);
+        s.Click(at, Qt::RightButton);
+        QApplication::processEvents();
+        numberAfter = piece.GetBarList().GetBar(static_cast<unsigned>(bar))->_number;
+        RecordEditAndUndo(trace, s.GetDoc(), [&] { return s.Oxel(); });
+    }));
+    EXPECT_EQ(plain, QStringList({"Properties..."}));
+    EXPECT_EQ(manual, QStringList({"Properties...", "Reset barnumber"}));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(numberAfter, numberBefore);
+    EXPECT_EQ(trace.captions, "Barnumber");
+    EXPECT_EQ(trace.steps, 1);
+    ExpectUndoAndRedoExact(trace);
+}

@@ -1,0 +1,218 @@
+// TieKeyToolsTest.cpp: a tie's popup and remover, and the key-signature tool
+// of a system, driven in the score window; each change one undo step that
+// undo and redo restore, a cancelled choice none.
+#include "commands/undo/UndoManager.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "notation/TieGroup.h"
+#include "tools/KeySetter.h"
+#include "tools/TieEditTools.h"
+#include "tools/ToolFactory.h"
+#include "tools/tests/MenuTestSupport.h"
+#include "tools/tests/ToolTestSupport.h"
+#include "voices/Voice.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+class TieKeyToolsTest : public ToolWindowFixture
+{
+protected:
+    void TearDown() override
+    {
+        TKeySetter::SetKeyChooser(nullptr);
+        ToolWindowFixture::TearDown();
+    }
+};
+
+int g_chosenKey = 0;
+bool g_keyChosen = true;
+
+bool ChooseTestKey(HWND, int, int& key, bool& adapt)
+{
+    key = g_chosenKey;
+    adapt = true;
+    return g_keyChosen;
+}
+
+// Runs `body` with a base tool that hands right presses (and left presses) to `make`.
+void WithHandOut(ScoreSession& s, const HandOutTool::Maker& make, const std::function<void()>& body)
+{
+    HandOutTool base(&s.GetDoc(), make, make);
+    Tool* old = s.Score().GetBaseTool();
+    s.Score().SetBaseTool(&base);
+    body();
+    s.Score().SetBaseTool(old);
+}
+
+} // namespace
+
+TEST_F(TieKeyToolsTest, TheTieMenuDeletesOneTieOfAChordOrAllOfThem)
+{
+    struct Case
+    {
+        const char* item;
+        const char* caption;
+        long ties;   // the ties left in the voice's text
+    };
+    const Case cases[] = {
+        {"delete one", "Delete single tie", 1},
+        {"delete all", "Delete tie", 0},
+        {"", "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        EditTrace trace;
+        QStringList labels;
+        ASSERT_TRUE(Run(VoiceScore({"<c~e~> <ce> f g"}), [&](ScoreSession& s) {
+            Voice* voice = s.GetPiece().GetVoice(0);
+            TieGroup* group = voice->GetTieGroup(0);
+            ASSERT_NE(group, nullptr);
+            ASSERT_EQ(group->_ties.size(), 2u);
+            // The second tie of the chord (its upper note) is the one clicked.
+            const int clicked = group->_ties[0]._fromNote == 0 ? 1 : 0;
+            WithHandOut(s, [&](ClickInfo& click, unsigned keys) -> Tool* {
+                SymbolToolRequest r;
+                r.kind = SymbolToolRequest::kTiePopup;
+                r.holder = group;
+                r.index = clicked;
+                ToolContext context{&s.GetDoc(), &click, keys, nullptr};
+                return TheToolFactory().Create(r, context);
+            }, [&] {
+                TheUndoManager().Clear();
+                trace.before = VoicePart(s.Oxel());
+                trace.bytesBefore = DocBytes(s.GetDoc());
+                AnswerNextMenu(c.item, &labels);
+                s.Click(s.AtEvent(0, 0, 4), Qt::RightButton);
+                QApplication::processEvents();
+                RecordEditAndUndo(trace, s.GetDoc(), [&] { return VoicePart(s.Oxel()); });
+            });
+        }));
+        EXPECT_EQ(labels, QStringList({"delete one", "delete all"}));
+        EXPECT_EQ(trace.captions, c.caption);
+        EXPECT_EQ(std::count(trace.after.begin(), trace.after.end(), '~'), c.ties) << trace.after;
+        if (*c.caption) {
+            EXPECT_EQ(trace.steps, 1);
+            EXPECT_TRUE(trace.undone == trace.before) << FirstDifference(trace.undone, trace.before);
+            EXPECT_TRUE(trace.redone == trace.after) << FirstDifference(trace.redone, trace.after);
+        } else {
+            EXPECT_EQ(trace.steps, 0);
+        }
+    }
+}
+
+TEST_F(TieKeyToolsTest, TheTieRemoverDeletesTheWholeTieAsOneStep)
+{
+    EditTrace trace;
+    ASSERT_TRUE(Run(VoiceScore({"c~ c e f"}), [&](ScoreSession& s) {
+        Voice* voice = s.GetPiece().GetVoice(0);
+        TieGroup* group = voice->GetTieGroup(0);
+        ASSERT_NE(group, nullptr);
+        WithHandOut(s, [&](ClickInfo& click, unsigned keys) -> Tool* {
+            SymbolToolRequest r;
+            r.kind = SymbolToolRequest::kTieRemover;
+            r.holder = group;
+            ToolContext context{&s.GetDoc(), &click, keys, nullptr};
+            return TheToolFactory().Create(r, context);
+        }, [&] {
+            TheUndoManager().Clear();
+            trace.before = VoicePart(s.Oxel());
+            trace.bytesBefore = DocBytes(s.GetDoc());
+            s.Click(s.AtEvent(0, 0, 4), Qt::RightButton);
+            RecordEditAndUndo(trace, s.GetDoc(), [&] { return VoicePart(s.Oxel()); });
+        });
+    }));
+    EXPECT_EQ(trace.captions, "Delete tie");
+    EXPECT_NE(trace.after.find("4c c e f"), std::string::npos) << trace.after;
+    EXPECT_EQ(trace.steps, 1);
+    EXPECT_TRUE(trace.undone == trace.before) << FirstDifference(trace.undone, trace.before);
+}
+
+TEST_F(TieKeyToolsTest, TheKeySetterChangesTheKeyOnceAndIgnoresTheOtherButton)
+{
+    struct Case
+    {
+        const char* what;
+        bool chosen;
+        int key;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"two sharps", true, 2, "Change key"},
+        {"the same key", true, 0, ""},
+        {"cancelled", false, 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditTrace trace;
+        int keyAfter = 99;
+        std::string duringOther;
+        ASSERT_TRUE(Run(VoiceScore({"c d e f", "g a b c"}), [&](ScoreSession& s) {
+            g_chosenKey = c.key;
+            g_keyChosen = c.chosen;
+            TKeySetter::SetKeyChooser(&ChooseTestKey);
+            Piece& piece = s.GetPiece();
+            WithHandOut(s, [&](ClickInfo&, unsigned) -> Tool* { return new TKeySetter(&s.GetDoc(), &piece, 0, 0); },
+                        [&] {
+                            TheUndoManager().Clear();
+                            trace.before = s.Oxel();
+                            trace.bytesBefore = DocBytes(s.GetDoc());
+                            const QPoint at = s.At(0, 0.5, 4);
+                            s.Press(at);
+                            // A right click while the left button holds the tool changes nothing.
+                            s.Press(at, Qt::RightButton);
+                            s.Release(at, Qt::RightButton);
+                            duringOther = s.Stack();
+                            s.Release(at);
+                            keyAfter = piece.GetBarList().GetBar(1)->_key.Value();
+                            RecordEditAndUndoLaidOut(trace, s.GetDoc(), [&] { return s.Oxel(); },
+                                                     [&] { s.Score().ReformatActivePiece(); });
+                        });
+        }));
+        EXPECT_NE(duringOther.find("Tool => TKeySetter"), std::string::npos) << duringOther;
+        EXPECT_EQ(trace.captions, c.caption);
+        if (*c.caption) {
+            EXPECT_EQ(keyAfter, c.key);
+            EXPECT_EQ(trace.steps, 1);
+            ExpectUndoAndRedoExact(trace);
+        } else {
+            EXPECT_EQ(keyAfter, 0);
+            EXPECT_EQ(trace.steps, 0);
+        }
+    }
+}
+
+TEST_F(TieKeyToolsTest, TheKeyMenuSwitchesTheStaffsKeySignatureOff)
+{
+    EditTrace trace;
+    QStringList labels;
+    bool off = false;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
+        Piece& piece = s.GetPiece();
+        WithHandOut(s, [&](ClickInfo&, unsigned) -> Tool* { return new TKeySetter(&s.GetDoc(), &piece, 0, 0); },
+                    [&] {
+                        TheUndoManager().Clear();
+                        trace.before = s.Oxel();
+                        trace.bytesBefore = DocBytes(s.GetDoc());
+                        AnswerNextMenu("Switch off key-signature", &labels);
+                        s.Click(s.At(0, 0.5, 4), Qt::RightButton);
+                        QApplication::processEvents();
+                        off = piece.GetStaff(0)->_noKey;
+                        RecordEditAndUndo(trace, s.GetDoc(), [&] { return s.Oxel(); });
+                    });
+    }));
+    EXPECT_EQ(labels, QStringList({"Change key...", "Transpose piece...", "Transpose instrument...",
+                                   "Switch off key-signature"}));
+    EXPECT_TRUE(off);
+    EXPECT_EQ(trace.captions, "Change display of key-signature");
+    EXPECT_EQ(trace.steps, 1);
+    ExpectUndoAndRedoExact(trace);
+}
