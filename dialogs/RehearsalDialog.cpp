@@ -119,10 +119,10 @@ void DlgRehearsalMark::DataExchange()
     _style.style = static_cast<char>(style);
     const int start = ReadStart(text, style);
     Piece& piece = *_pPiece;
+    // The step covers the whole piece: the renumbered marks live in its bars.
     CommandHolder step;
-    step.BeginPieceDataCommand(&piece, _7_("Change rehearsalmark-settings", "Studierzeichen-Einstellungen \xE4ndern",
-                                           "", "", "", "", ""),
-                               true);
+    step.BeginPieceWrap(&piece, _7_("Change rehearsalmark-settings", "Studierzeichen-Einstellungen \xE4ndern", "", "",
+                                    "", "", ""));
     _style.start = static_cast<int16_t>(start);
     if (_style.start != piece._rehearsalStyle.start) {
         piece._rehearsalStyle = _style;

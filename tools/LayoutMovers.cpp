@@ -93,7 +93,7 @@ void BeginLayoutStep(Tool& tool, Piece* piece, const char* caption)
     tool.TakeCommand(step);
 }
 
-void Redrawn(ToolResult& result, int cursor)
+void LayoutRedrawn(ToolResult& result, int cursor)
 {
     result.handled = true;
     result.redraw = true;
@@ -282,18 +282,18 @@ void TStaffMover::NextMode(ToolResult& result)
 {
     _index = (_index + 1) % _modes.size();
     LayoutMoveModes::_staff = static_cast<int>(_index);
-    Redrawn(result, Cursor());
+    LayoutRedrawn(result, Cursor());
 }
 
 void TStaffMover::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
 {
     result = ToolResult::MakePush(this);
-    Redrawn(result, Cursor());
+    LayoutRedrawn(result, Cursor());
 }
 
 void TStaffMover::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
 {
-    Redrawn(result, Cursor());
+    LayoutRedrawn(result, Cursor());
     if (MoveStaffRows(*_piece, _system, _row, _startOffset + click._docPoint.y - _pressY, Mode()))
         _moved = true;
 }
@@ -303,7 +303,7 @@ void TStaffMover::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
     if (_moved && AskStaffSpacingForAll(*_piece, _system))
         result.updateLevel = 2;
     result.SetPop();
-    Redrawn(result, Cursor());
+    LayoutRedrawn(result, Cursor());
 }
 
 void TStaffMover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
@@ -329,7 +329,7 @@ void TStaffMover::OnChar(ToolResult& result, WPARAM key, LPARAM)
     if ((key == 'q' || key == 'Q') && Mode() == 2) {
         if (SpreadStaffRows(*_piece, _system, _row))
             _moved = true;
-        Redrawn(result, Cursor());
+        LayoutRedrawn(result, Cursor());
     }
 }
 
@@ -372,18 +372,18 @@ void TSystemMover::NextMode(ToolResult& result)
     _index = (_index + 1) % _modes.size();
     LayoutMoveModes::_system = static_cast<int>(_index);
     ShowMode();
-    Redrawn(result, Cursor());
+    LayoutRedrawn(result, Cursor());
 }
 
 void TSystemMover::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
 {
     result = ToolResult::MakePush(this);
-    Redrawn(result, Cursor());
+    LayoutRedrawn(result, Cursor());
 }
 
 void TSystemMover::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
 {
-    Redrawn(result, Cursor());
+    LayoutRedrawn(result, Cursor());
     SystemLine* s = SystemOf(*_piece, _system);
     if (!s)
         return;
@@ -399,7 +399,7 @@ void TSystemMover::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
     if (FinishSystemMove(*_piece, _system, _moved))
         result.updateLevel = 3;
     result.SetPop();
-    Redrawn(result, Cursor());
+    LayoutRedrawn(result, Cursor());
 }
 
 void TSystemMover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
@@ -496,12 +496,12 @@ TLRskipMover::~TLRskipMover()
 void TLRskipMover::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
 {
     result = ToolResult::MakePush(this);
-    Redrawn(result, Cursor());
+    LayoutRedrawn(result, Cursor());
 }
 
 void TLRskipMover::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
 {
-    Redrawn(result, Cursor());
+    LayoutRedrawn(result, Cursor());
     const int x = click._docPoint.x - _fromX;
     const int left = _piece->lskip, right = _piece->rskip;
     if (_edge == 0)
@@ -522,13 +522,13 @@ void TLRskipMover::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
     LayoutMoveModes::_margin = _mode;
     _piece->SetHeaderTextWidth();
     result.SetPop();
-    Redrawn(result, Cursor());
+    LayoutRedrawn(result, Cursor());
 }
 
 void TLRskipMover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
 {
     _mode = _mode == 0 ? 1 : 0;
-    Redrawn(result, Cursor());
+    LayoutRedrawn(result, Cursor());
 }
 
 void TLRskipMover::OnRButtonUp(ToolResult& result, ClickInfo&, unsigned)

@@ -78,14 +78,6 @@ void HeadChanged(ToolResult& result)
     result.handled = true;
 }
 
-// The staff dialog with `staff` shown first; true when confirmed.
-bool RunStaffDialog(HWND window, Piece* piece, int staff)
-{
-    DlgMasterstaff dialog(piece);
-    dialog._currentStaff = staff;
-    return dialog.DoModal(ovWindow(window)) == 1;
-}
-
 const char* EngravingOptionsName()
 {
     return _7_("The engraving options dialog", "Der Dialog der Notensatz-Optionen", "", "", "", "", "");
@@ -143,7 +135,7 @@ bool TSysNamePopup::Act(int choice, ToolResult& result)
         return true;
     }
     if (choice == _properties) {
-        if (RunStaffDialog(HeadWindow(*this), _piece, _staff))
+        if (_pDoc && RunStaffDialog(*_pDoc, *_piece, _staff) == 1)
             HeadChanged(result);
         return true;
     }
@@ -251,7 +243,7 @@ bool TSysHeadPopup::Act(int choice, ToolResult& result)
         return true;
     }
     if (choice == _properties) {
-        if (RunStaffDialog(HeadWindow(*this), _piece, _staff))
+        if (_pDoc && RunStaffDialog(*_pDoc, *_piece, _staff) == 1)
             HeadChanged(result);
         return true;
     }
