@@ -2,8 +2,8 @@
 #include "dialogs/BarNumberDialogs.h"
 
 #include "Lib/WinControls.h"
+#include "Lib/FontChooser.h"
 #include "Lib/WinHandles.h"
-#include "core/app/ComesLater.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
 #include "dialogs/BoxScope.h"
@@ -22,16 +22,22 @@ namespace {
 
 const int kBarNumberFrequencies[3] = {1, 5, 10};
 
-TextFrame* BarNumberFrame(Piece* piece)
+TextStyleSlot* BarNumberSlot(Piece* piece)
 {
     Doc* doc = piece ? piece->_pDoc : nullptr;
     if (!doc || !doc->_pTextStyles)
         return nullptr;
     try {
-        return &doc->_pTextStyles->GetSlotAt(DlgBarnum::kBarNumberStyle)->_frame;
+        return doc->_pTextStyles->GetSlotAt(DlgBarnum::kBarNumberStyle);
     } catch (const std::out_of_range&) {
         return nullptr;
     }
+}
+
+TextFrame* BarNumberFrame(Piece* piece)
+{
+    TextStyleSlot* slot = BarNumberSlot(piece);
+    return slot ? &slot->_frame : nullptr;
 }
 
 int FrameKindOf(const TextFrame& frame)
@@ -177,6 +183,9 @@ void DlgBarnum::DataExchange()
         ExchangeBarNumberFrequency(*this, frequency);
         const TextFrame* frame = BarNumberFrame(_pPiece);
         _loadedFrame = frame ? FrameKindOf(*frame) : 0;
+        if (const TextStyleSlot* slot = BarNumberSlot(_pPiece))
+            _loadedFont = slot->_font;
+        _font = _loadedFont;
         SetGroupSelection("frame", _loadedFrame);
         return;
     }
@@ -187,14 +196,18 @@ void DlgBarnum::DataExchange()
     ExchangeInt("barnum", number);
     ExchangeCheck("line", line);
     ExchangeBarNumberFrequency(*this, frequency);
-    const bool styleChanged = frameKind >= 0 && frameKind != _loadedFrame;
+    const bool frameChanged = frameKind >= 0 && frameKind != _loadedFrame;
+    const bool fontChanged = _font != _loadedFont && BarNumberSlot(_pPiece);
+    const bool styleChanged = frameChanged || fontChanged;
     const auto change = [&] {
         piece._barNumbersOnScreen = screen != 0;
         if (_pBar && number != _pBar->_number)
             _pBar->SetNumber(static_cast<short>(number));
         piece._barNumbersAtLine = line != 0;
         piece._barNumbersAtBar = static_cast<std::int16_t>(frequency);
-        if (styleChanged)
+        if (fontChanged)
+            piece._pDoc->_pTextStyles->SetFont(piece._pDoc->_pTextStyles->GetStyleRefAt(kBarNumberStyle), _font);
+        if (frameChanged)
             if (TextFrame* frame = BarNumberFrame(_pPiece))
                 frame->SetFrameByName(frameKind == 2 ? "BOX" : frameKind == 1 ? "OVAL" : "NOFRAME");
         piece.GetBarList().NumberBars();
@@ -213,8 +226,12 @@ bool DlgBarnum::OnCommand(int id, int notifyCode)
 {
     if (id == GetId("bars"))
         EnableBarNumberFrequency(*this);
-    else if (id == GetId("font") && notifyCode == BN_CLICKED)
-        SayComesLater(_7_("The font chooser", "Die Schriftauswahl", "", "", "", "", ""));
+    else if (id == GetId("font") && notifyCode == BN_CLICKED) {
+        LogFont record;
+        LogFontFromTextFont(record, _font);
+        if (ChooseFontDialog(_window.Handle(), record))
+            _font = TextFont::TextFontFromLogFont(record);
+    }
     return ovDialog::OnCommand(id, notifyCode);
 }
 

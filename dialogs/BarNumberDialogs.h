@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Lib/Dialog.h"
+#include "text/TextFont.h"
 
 #include <cstdint>
 
@@ -33,6 +34,9 @@ private:
     MasterBar* _pBar;
     bool _shiftHeld;
     int _loadedFrame = 0;   // 0 none, 1 oval, 2 box
+    // The bar-number style's font as loaded and as the font button left it.
+    TextFont _loadedFont;
+    TextFont _font;
 };
 
 class DlgBarnum1 : public TDialog<DlgBarnum1>

@@ -1,5 +1,6 @@
 // Prompts.cpp: the number prompt and the text prompt.
 #include "dialogs/Prompts.h"
+#include "dialogs/NoteValueDialogs.h"
 
 #include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
@@ -134,7 +135,15 @@ public:
         return true;
     }
     bool SelectImageFile(std::string&) override { return false; }
-    bool ChooseNotehead(int&) override { return false; }
+    bool ChooseNotehead(int& shape) override
+    {
+        std::uint8_t kind = static_cast<std::uint8_t>(shape);
+        DlgNotehead dialog(&kind);
+        if (dialog.DoModal(Owner()) != 1)
+            return false;
+        shape = kind;
+        return true;
+    }
     bool ChooseMusicSymbol(int&, int&) override { return false; }
 
 private:

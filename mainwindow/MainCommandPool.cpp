@@ -348,10 +348,14 @@ MainCommandPool::MainCommandPool(Doc& doc, const CommandLineOptions& options) : 
     CommandManagerList::Get().Add(_midiTable.get());
     _textDialogTable = std::make_unique<CommandManager<MainCommandPool>>(this, TextDialogCommands().data(), nullptr);
     CommandManagerList::Get().Add(_textDialogTable.get());
+    _notationChooserTable =
+        std::make_unique<CommandManager<MainCommandPool>>(this, NotationChooserCommands().data(), nullptr);
+    CommandManagerList::Get().Add(_notationChooserTable.get());
 }
 
 MainCommandPool::~MainCommandPool()
 {
+    CommandManagerList::Get().Remove(_notationChooserTable.get());
     CommandManagerList::Get().Remove(_midiTable.get());
     CommandManagerList::Get().Remove(_textDialogTable.get());
     CommandManagerList::Get().Remove(_notationDialogTable.get());

@@ -271,6 +271,9 @@ private:
     // The commands that open the dialogs of text styles, frame styles,
     // quick texts and favourites.
     static const std::vector<CommandItem<MainCommandPool>>& TextDialogCommands();
+    // The commands of the small notation choosers and settings dialogs
+    // (NotationChooserCommands.cpp).
+    static const std::vector<CommandItem<MainCommandPool>>& NotationChooserCommands();
     static std::string FormatBoundedLine(int line, const std::string& a, const std::string& b);
     void LoadFromList(const std::string& path, bool asTemplate);
     void Fail(const std::string& text);
@@ -292,6 +295,7 @@ private:
     std::unique_ptr<CommandManager<MainCommandPool>> _notationDialogTable;
     std::unique_ptr<CommandManager<MainCommandPool>> _midiTable;
     std::unique_ptr<CommandManager<MainCommandPool>> _textDialogTable;
+    std::unique_ptr<CommandManager<MainCommandPool>> _notationChooserTable;
     std::vector<std::string> _failures;
     PrintSettings _printSettings;   // kept between prints for the whole run
     bool _saving = false;

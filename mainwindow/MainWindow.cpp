@@ -1,6 +1,7 @@
 // MainWindow.cpp: the main window's creation, layout, caption, status bar,
 // timers, frame messages and message loop.
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/NotationChooserCommands.h"
 
 #include "Lib/Controls.h"
 #include "Lib/MessageLoop.h"
@@ -503,6 +504,7 @@ void InstallMainWindow()
         InstallWindowServices();
         InstallMessageBoxes();
         InstallDialogPrompts();
+        InstallNotationChooserSeams();
         InstallTextStyleEditor();
         auto window = std::make_unique<MainController>(pool);
         try {

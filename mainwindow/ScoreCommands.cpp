@@ -19,6 +19,7 @@
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
 #include "text/VText.h"
+#include "mainwindow/NotationChooserCommands.h"
 #include "mainwindow/ProgramMidi.h"
 #include "midi/piece/PiecePlayback.h"
 #include "platform/UiServices.h"
@@ -212,7 +213,7 @@ const Item* BuildTable()
         Row(BookStyle(BookView::kOnePage), "SetBookStyleSingle", 57),
         Row(BookStyle(BookView::kRow), "SetBookStyleHorizontalRow", 58),
         Row(NotYet(59), "Dlg_BookStyle", 59),
-        Row(NotYet(60), "Dlg_Zoom", 60),
+        Row([](DC& c) { RunZoomDialog(c); }, "Dlg_Zoom", 60),
         Row(&DC::ToggleGridDisplay, "ToggleGridDisplay", 61, -1, &DC::GetGridDisplayState),
         Row(&DC::ToggleStaffGridDisplay, "ToggleStaffGridDisplay", 62, -1, &DC::GetStaffGridDisplayState),
         Row(&DC::ReformatActivePiece, "ReformatActivePiece", 63),

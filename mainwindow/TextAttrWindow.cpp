@@ -6,12 +6,15 @@
 #include "Lib/ODButton.h"
 #include "Lib/WinHandles.h"
 #include "Lib/widgets/FrameParts.h"
+#include "Lib/widgets/PaletteWidgets.h"
 #include "core/app/Output.h"
 #include "core/text/Language.h"
+#include "dialogs/NoteValueDialogs.h"
 #include "dialogs/TextStyleDialog.h"
 #include "document/Doc.h"
 #include "layout/xdc/FontFamilies.h"
 #include "mainwindow/MainWindow.h"
+#include "commands/pool/ArgumentPrompts.h"
 #include "commands/undo/CommandBase.h"
 #include "text/TextEditSession.h"
 #include "text/TextFontManager.h"
@@ -214,7 +217,16 @@ void TextAttrController::OnOwnControl(int id, const std::string&)
         return;
     auto is = [this, id](const char* name) { return GetId(name) == id; };
     if (is("coltx")) {
-        SayComesLater(_7_("The colour chooser", "Die Farbauswahl", "", "", "", "", ""));
+        auto* button = dynamic_cast<ovColorButton*>(GetControl("coltx"));
+        TextStyleManager* manager = text->GetManager();
+        if (!button || !manager)
+            return;
+        uint32_t colour = button->GetColor();
+        if (!ThePrompts().PickColor(button->GetColor(), colour))
+            return;
+        button->SetColor(static_cast<COLORREF>(colour));
+        manager->GetSlot(text->GetStyle().slot)->_textColor = static_cast<COLORREF>(colour);
+        InvalidateRect(_main->ClientWindow().Handle(), nullptr, false);
         return;
     }
     if (is("dlg")) {
@@ -249,7 +261,17 @@ void TextAttrController::OnOwnControl(int id, const std::string&)
     } else if (is("style")) {
         ChooseStyle();
     } else if (is("note")) {
-        SayComesLater(_7_("The note palette", "Die Notenwert-Palette", "", "", "", "", ""));
+        // Half to sixteenth notes above their rests; the cell's symbol code.
+        static const int kNoteSymbolCodes[8] = {2, 4, 8, 16, 3, 5, 9, 17};
+        PalettePopup palette(_h.Handle());
+        palette.SetRows(2);
+        for (int cell = 0; cell < 8; ++cell)
+            palette.AddPicture(NoteValueChooserPicture(4 + cell % 4, cell >= 4), cell);
+        const RECT button = GetWindowRect(GetItem("note"));
+        palette.AsButtonPopup()->RunBelow(GetItem("note"), button.left, button.bottom);
+        const int picked = palette.Selection();
+        if (picked >= 0 && picked < 8)
+            text->InsertNote(kNoteSymbolCodes[picked]);
     } else if (is("symbol")) {
         SayComesLater(_7_("The music-symbol chooser", "Die Symbolauswahl", "", "", "", "", ""));
     }

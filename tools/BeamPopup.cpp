@@ -4,9 +4,10 @@
 #include "Lib/widgets/MenuDefinition.h"
 #include "commands/selection/RangeCommands.h"
 #include "commands/undo/CommandHolder.h"
-#include "core/app/ComesLater.h"
+#include "core/app/Output.h"
 #include "core/MusicTerms/NoteValue.h"
 #include "core/text/Language.h"
+#include "dialogs/TupletDialogs.h"
 #include "document/Piece.h"
 #include "notation/Beam.h"
 #include "notation/SymbolTools.h"
@@ -94,8 +95,15 @@ bool TBeamPopup::Act(int choice, ToolResult& result, ClickInfo&)
         // The layout's choice of side belongs to the step, as the reformat after it makes it.
         _beam->DecideLocation();
     } else if (choice == _properties) {
-        SayComesLater(_7_("The tremolo dialog", "Der Tremolo-Dialog", "", "", "", "", ""));
-        return false;
+        // The stroke value of the pair, as the second note holds it.
+        if (!_last)
+            return false;
+        DlgTremolo dialog(_last);
+        if (dialog.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner))) != 1 || dialog._value == _last->_tremoloValue)
+            return false;
+        holder.BeginVoiceWrap(_voice, BeamEditTremoloCaption());
+        _first->SetAlternatingTremolo(dialog._value);
+        _last->SetAlternatingTremolo(dialog._value);
     } else {
         int value = -1;
         for (int i = 0; i < 5; ++i)

@@ -4,9 +4,10 @@
 #include "Lib/widgets/MenuDefinition.h"
 #include "commands/selection/RangeCommands.h"
 #include "commands/undo/CommandHolder.h"
-#include "core/app/ComesLater.h"
+#include "core/app/Output.h"
 #include "core/MusicTerms/NoteValue.h"
 #include "core/text/Language.h"
+#include "dialogs/TupletDialogs.h"
 #include "document/Piece.h"
 #include "tools/ToolFactory.h"
 #include "voices/Event.h"
@@ -136,8 +137,14 @@ bool TTremoloPopup::Act(int choice, ToolResult& result, ClickInfo&)
             return true;
         }
     if (choice == _properties) {
-        SayComesLater(_7_("The tremolo dialog", "Der Tremolo-Dialog", "", "", "", "", ""));
-        return false;
+        DlgTremolo dialog(_note);
+        if (dialog.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner))) != 1 || dialog._value == _note->_tremoloValue)
+            return false;
+        holder.BeginEventCommand(_note, EditTremoloCaption());
+        _note->SetRepeatedTremolo(dialog._value);
+        MarkTremoloLayout(*_note);
+        MarkChanged(result);
+        return true;
     }
     return false;
 }

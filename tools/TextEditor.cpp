@@ -5,6 +5,7 @@
 #include "commands/undo/CommandBase.h"
 #include "commands/undo/CommandHolder.h"
 #include "core/app/ComesLater.h"
+#include "dialogs/NoteValueDialogs.h"
 #include "core/app/App.h"
 #include "core/app/Output.h"
 #include "core/diag/Trace.h"
@@ -355,9 +356,12 @@ void TTextEditor::LetterCommand(ToolResult&, int letter, bool shift)
     case 'S':
         SayComesLater(_7_("The music symbol chooser", "Die Musiksymbol-Auswahl", "", "", "", "", ""));
         break;
-    case 'N':
-        SayComesLater(_7_("The note chooser", "Die Notenauswahl", "", "", "", "", ""));
+    case 'N': {
+        DlgInsertNote chooser;
+        if (chooser.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner))) == 1)
+            _text->InsertNote(InsertNoteCode());
         break;
+    }
     default:
         break;
     }

@@ -9,6 +9,11 @@
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
 
+#include "text/TextStyleManager.h"
+#include "text/TextStyleSlot.h"
+
+#include <QFontDialog>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,6 +111,42 @@ TEST_F(BarNumberDialogsTest, AChangedFrameIsAStepOfTheDocument)
     EXPECT_EQ(UndoNames(), "Taktzahlanzeige \xE4ndern");
     Undo();
     EXPECT_EQ(Text(), before);
+}
+
+TEST_F(BarNumberDialogsTest, AFontFromTheChooserIsAStepOfTheDocumentAndCancelKeepsIt)
+{
+    Read(kFourBars);
+    const std::string before = Text();
+    const TextFont loaded = doc->_pTextStyles->GetSlotAt(DlgBarnum::kBarNumberStyle)->_font;
+    for (const char* button : {"Cancel", "OK"}) {
+        DlgBarnum d(&ThePiece(), Bar(0));
+        WhileOpen([&] {
+            WhileOpen([&] {
+                auto* chooser = qobject_cast<QFontDialog*>(OpenDialog());
+                ASSERT_NE(chooser, nullptr);
+                QFont font = chooser->currentFont();
+                font.setPointSizeF(font.pointSizeF() + 4);
+                chooser->setCurrentFont(font);
+                chooser->accept();
+                WhileOpen([&] { ClickButton(button); });
+            });
+            Click(d, "font");
+        });
+        d.DoModal();
+        const TextFont now = doc->_pTextStyles->GetSlotAt(DlgBarnum::kBarNumberStyle)->_font;
+        if (std::string(button) == "Cancel") {
+            EXPECT_EQ(now, loaded);
+            EXPECT_EQ(Text(), before);
+            EXPECT_EQ(UndoNames(), "");
+        } else {
+            EXPECT_GT(now.height, loaded.height);
+            EXPECT_NE(Text(), before);
+            EXPECT_EQ(UndoNames(), "Taktzahlanzeige \xE4ndern");
+        }
+    }
+    Undo();
+    EXPECT_EQ(Text(), before);
+    EXPECT_EQ(doc->_pTextStyles->GetSlotAt(DlgBarnum::kBarNumberStyle)->_font, loaded);
 }
 
 TEST_F(BarNumberDialogsTest, CancelChangesNothing)

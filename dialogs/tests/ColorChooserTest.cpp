@@ -3,11 +3,13 @@
 // custom colours stay offered for the run with entries 1 and 2 fixed; and
 // the font chooser's height conversion.
 #include "Lib/Dialog.h"
+#include "Lib/FontChooser.h"
 #include "commands/pool/ArgumentPrompts.h"
 #include "dialogs/Prompts.h"
 #include "dialogs/tests/NotationDialogFixture.h"
 
 #include <QColorDialog>
+#include <QFontDialog>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,43 @@ TEST(FontChooserHeightTest, HeightsAreEnlargedForTheChooserAndShrunkBack)
     EXPECT_EQ(FontDialogHeightIn(-12), -16);
     EXPECT_EQ(FontDialogHeightOut(-16), -12);
     EXPECT_EQ(FontDialogHeightIn(12), 15);
+}
+
+TEST_F(ColorChooserTest, TheFontChooserShowsTheRecordsPointsAndHandsTheChoiceBack)
+{
+    LogFont record;
+    record.faceName = "DejaVu Sans";
+    record.height = -12;
+    record.weight = 400;
+    double offered = 0;
+    QString face;
+    bool bold = false;
+    WhileOpen([&] {
+        auto* chooser = qobject_cast<QFontDialog*>(OpenDialog());
+        ASSERT_NE(chooser, nullptr);
+        offered = chooser->currentFont().pointSizeF();
+        QFont font = chooser->currentFont();
+        font.setPointSizeF(15);
+        font.setBold(true);
+        font.setItalic(true);
+        chooser->setCurrentFont(font);
+        face = chooser->currentFont().family();
+        bold = chooser->currentFont().bold();
+        chooser->accept();
+    });
+    ASSERT_TRUE(ChooseFontDialog(nullptr, record));
+    // -12 is offered as -16 pixels, which the chooser shows as 12 points.
+    EXPECT_DOUBLE_EQ(offered, 12.0);
+    EXPECT_EQ(record.height, -15);
+    // The desktop's fonts decide whether the face has a bold style.
+    EXPECT_EQ(record.weight, bold ? 700 : 400);
+    EXPECT_EQ(record.faceName, face.toStdString());
+
+    LogFont kept = record;
+    WhileOpen([&] { qobject_cast<QFontDialog*>(OpenDialog())->reject(); });
+    EXPECT_FALSE(ChooseFontDialog(nullptr, kept));
+    EXPECT_EQ(kept.faceName, record.faceName);
+    EXPECT_EQ(kept.weight, record.weight);
 }
 
 } // namespace

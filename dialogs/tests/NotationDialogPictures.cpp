@@ -8,6 +8,25 @@
 #include "dialogs/ClefDialog.h"
 #include "dialogs/KeySignatureDialog.h"
 #include "dialogs/NoteSpacingDialog.h"
+#include "dialogs/NoteValueDialogs.h"
+#include "dialogs/BarCountDialogs.h"
+#include "dialogs/ChoiceDialogs.h"
+#include "dialogs/SmallSettingsDialogs.h"
+#include "dialogs/TimeSignatureDialog.h"
+#include "dialogs/DocInfoDialog.h"
+#include "dialogs/PartExtractionDialog.h"
+#include "dialogs/ShapeDialogs.h"
+#include "layout/shapes/ExtraRects.h"
+#include "layout/shapes/PictureShapes.h"
+#include "layout/shapes/RectBase.h"
+#include "document/PartExtractionData.h"
+#include "layout/xdc/ZoomManager.h"
+#include "dialogs/TupletDialogs.h"
+#include "dialogs/WedgeSlurDialogs.h"
+#include "notation/Crescendo.h"
+#include "notation/Slur.h"
+#include "voices/NoteEvent.h"
+#include "voices/Voice.h"
 #include "dialogs/PageLayoutDialog.h"
 #include "dialogs/PieceTitleDialog.h"
 #include "dialogs/ScoreWizard.h"
@@ -40,6 +59,53 @@ const char* const kPictureScore = "Music\nSet title \"Gigue\"\nSet composer \"J.
                                   "Music\n"
                                   "Staff{name=\"Flute\" abbrev=\"Fl.\"}\nStaff{name=\"Clarinet in Bb\" abbrev=\"Cl.\"}\n"
                                   "Voice\n Time{4/4} c d e f |\nEnd\nVoice\n c d e f |\nEnd\nEnd\n";
+
+void NotationPicture(ovDialog& dialog, const std::string& file);
+
+// The choosers of note values and heads and the dialogs of tuplets,
+// tremolos, wedges and slurs, on a voice that holds one of each.
+void NoteDialogPictures(const std::string& out, const std::string& suffix)
+{
+    Doc notes;
+    if (ReadOxelText(notes, "Music\nVoice\n Time{4/4} 8 t{3:2 8  BRACKET=2} c d e Cresc 4 f RTremolo 16 g (a )b |\n"
+                            "EndCresc c' d' e' f' |\nEnd\nEnd\n",
+                     false) < 0)
+        return;
+    Voice* voice = notes.GetPiece(0)->GetVoice(0);
+    {
+        NoteValue value(NVQuarter, 0, 1, 1);
+        DlgNoteValue d(&value);
+        NotationPicture(d, out + "/note-value" + suffix);
+    }
+    {
+        DlgInsertNote d;
+        NotationPicture(d, out + "/insert-note" + suffix);
+    }
+    {
+        std::uint8_t kind = 3;
+        DlgNotehead d(&kind);
+        NotationPicture(d, out + "/note-head" + suffix);
+    }
+    if (!voice->_tuplets.empty()) {
+        DlgTuplet d(voice->_tuplets.front());
+        NotationPicture(d, out + "/tuplet" + suffix);
+    }
+    for (Event* e = voice->GetFirstEvent(); e; e = e->_next)
+        if (auto* note = dynamic_cast<NoteEvent*>(e); note && note->HasTremolo()) {
+            DlgTremolo d(note);
+            NotationPicture(d, out + "/tremolo" + suffix);
+            break;
+        }
+    for (SpannedObject* span : voice->_spans) {
+        if (auto* wedge = dynamic_cast<Crescendo*>(span)) {
+            DlgCrescendo d(wedge);
+            NotationPicture(d, out + "/wedge" + suffix);
+        } else if (auto* slur = dynamic_cast<Slur*>(span)) {
+            DlgSlur d(slur);
+            NotationPicture(d, out + "/slur" + suffix);
+        }
+    }
+}
 
 // Opens the dialog, grabs it once it stands and closes it.
 void NotationPicture(ovDialog& dialog, const std::string& file)
@@ -141,6 +207,76 @@ void NotationDialogs(Doc& doc, const std::string& out, const std::string& langua
     {
         DlgEnsemble d;
         NotationPicture(d, out + "/ensembles" + suffix);
+    }
+    NoteDialogPictures(out, suffix);
+    {
+        int count = 1, position = 1;
+        DlgInsertBars d(&count, &position, 1, 12);
+        NotationPicture(d, out + "/insert-bars" + suffix);
+    }
+    {
+        DlgInsertBars1 d(1);
+        NotationPicture(d, out + "/insert-bars-staff" + suffix);
+    }
+    {
+        GoToTarget target{0, 12};
+        DlgGoTo d(&target);
+        NotationPicture(d, out + "/go-to" + suffix);
+    }
+    {
+        int index = 0;
+        DlgGenericRadio d(&index, "Split voice", "into &2 Voices|into &3 Voices", "Split the voice:");
+        NotationPicture(d, out + "/radio-choice" + suffix);
+    }
+    {
+        ZoomManager zoom;
+        DlgZoom d(&zoom);
+        NotationPicture(d, out + "/zoom" + suffix);
+    }
+    {
+        DlgChordMetric d(doc.GetPiece(0));
+        NotationPicture(d, out + "/chord-metric" + suffix);
+    }
+    {
+        DlgDocSettings d(&doc);
+        NotationPicture(d, out + "/doc-settings" + suffix);
+    }
+    {
+        DlgPlayCursor d;
+        NotationPicture(d, out + "/play-cursor" + suffix);
+    }
+    for (int page : {0, 2, 6}) {
+        TimeSignatureDialogPage() = page;
+        DlgTimeSignature d(page == 6 ? Meter(8, 2, 8, 3, 8, 3, 4) : Meter(1, 3, 4, 4, 4, 4, 4), 0);
+        NotationPicture(d, out + "/time-signature-" + std::to_string(page) + suffix);
+    }
+    TimeSignatureDialogPage() = 0;
+    {
+        doc._docAuthor = "J. Ph. Rameau";
+        DlgDocInfo d(&doc);
+        NotationPicture(d, out + "/doc-info" + suffix);
+    }
+    {
+        doc._partExtraction.ResetFromDocument(doc);
+        DlgPartExtraction d(doc.GetPiece(2), &doc._partExtraction.GetPart(0), &doc._partExtraction.GetSettings(0));
+        NotationPicture(d, out + "/part-extraction" + suffix);
+    }
+    {
+        RectBase rect;
+        DlgRect d(&rect);
+        NotationPicture(d, out + "/rectangle" + suffix);
+    }
+    {
+        ButtonRect button;
+        button._e = CPoint(1200, 1200);
+        DlgButtonRect d(&button);
+        NotationPicture(d, out + "/button-shape" + suffix);
+    }
+    {
+        BitmapShape picture;
+        picture.file = "/home/user/Pictures/cover.png";
+        DlgImage d(&picture);
+        NotationPicture(d, out + "/picture" + suffix);
     }
 }
 
