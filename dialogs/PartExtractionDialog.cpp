@@ -42,8 +42,10 @@ DlgPartExtraction::DlgPartExtraction(Piece* piece, PartDefinition* selection, Pa
     : _piece(piece), _selection(selection), _settings(settings)
 {
     _resizable = true;
+    // Its own button row with "Accept changes".
     _buttonKind = 0;
-    Init(_7_("Part extraction", "Stimmenauszug", "", "", "", "", ""));
+    SetTitle(_7_("Part extraction", "Stimmenauszug", "", "", "", "", ""));
+    BuildTemplate();
 }
 
 std::string DlgPartExtraction::StaffRowText(const std::string& name, int number)
@@ -62,12 +64,16 @@ bool DlgPartExtraction::OnInitDialog()
             BeginHBox(10, 10);
             BoxScope top(*this);
             {
+                // Columns shorter than the middle one keep their height at the top.
+                BeginVBox(10, 0);
+                BoxScope left(*this);
                 BeginGroupVBox(_7_(" Systems", " Systeme", "", "", "", "", ""), {});
                 DoubleBoxScope group(*this);
-                AddListBox("staves", "", {120, 10, 80, 10}, kExtendedSelection);
+                AddListBox("staves", "", {120, 0, 160, 0}, kExtendedSelection);
                 AddSpace(0, 4);
                 AddButton("all", _7_("select all", "alle w\xE4hlen", "", "", "", "", ""), {0, 1, 20, 0});
                 AddButton("none", _7_("select none", "keine w\xE4hlen", "", "", "", "", ""), {0, 1, 20, 0});
+                AddSpace(0, 1);
             }
             {
                 BeginVBox(10, 10);
@@ -126,8 +132,14 @@ bool DlgPartExtraction::OnInitDialog()
                                        "", ""),
                                    {});
                     DoubleBoxScope group(*this);
-                    AddLabeledEditWithUnit("sysdist", _7_("Standarddistance ", "Standardabstand ", "", "", "", "", ""),
-                                           _7_(" spaces", " Zwischenr\xE4ume", "", "", "", "", ""), 30, 0);
+                    {
+                        BeginHBox(10, 10);
+                        BoxScope row(*this);
+                        AddLabeledEditWithUnit("sysdist",
+                                               _7_("Standarddistance ", "Standardabstand ", "", "", "", "", ""),
+                                               _7_(" spaces", " Zwischenr\xE4ume", "", "", "", "", ""), 30, 0);
+                        AddSpace(0, 1);
+                    }
                     AddStatic("", _7_("If symbols in adjacent staves collide",
                                       "Wenn Symbole benachbarter Notenzeilen kollidieren", "", "", "", "", ""),
                               {});
@@ -144,13 +156,12 @@ bool DlgPartExtraction::OnInitDialog()
                                                "", ""),
                                 {});
                 }
+                AddSpace(0, 1);
             }
             {
-                BeginVBox(10, 10);
+                BeginVBox(10, 0);
                 BoxScope right(*this);
                 {
-                    BeginGroupVBox(_7_("Layout", "Layout", "", "", "", "", ""), {});
-                    DoubleBoxScope layout(*this);
                     {
                         BeginGroupVBox(_7_("Sheet format", "Blattformat", "", "", "", "", ""), {});
                         DoubleBoxScope sheet(*this);
@@ -195,6 +206,7 @@ bool DlgPartExtraction::OnInitDialog()
                     AddCheckbox("delbrk", _7_("remove break-commands", "Umbruchbefehle entfernen", "", "", "", "", ""),
                                 {});
                 }
+                AddSpace(0, 1);
             }
         }
         AddSpace(0, 10);

@@ -42,8 +42,12 @@ bool DlgCrescendo::OnInitDialog()
     {
         BeginVBox(10, 10);
         BoxScope column(*this);
-        AddLabeledEditWithUnit("w", _7_("Opening width: ", "\xD6" "ffnungsweite: ", "", "", "", "", ""),
-                               _7_(" 1/100th space", " 1/100 Zwischenraum", "", "", "", "", ""), 30, 1);
+        {
+            BeginHBox(10, 10);
+            BoxScope row(*this);
+            AddLabeledEditWithUnit("w", _7_("Opening width: ", "\xD6" "ffnungsweite: ", "", "", "", "", ""),
+                                   _7_(" 1/100th space", " 1/100 Zwischenraum", "", "", "", "", ""), 30, 1);
+        }
         AddSpace(0, 10);
         AddCheckbox("open", _7_("Open cusp", "Offene Spitze", "", "", "", "", ""), {});
     }

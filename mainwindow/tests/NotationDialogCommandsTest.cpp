@@ -9,6 +9,7 @@
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/tests/DialogTestSupport.h"
 #include "document/Doc.h"
+#include "document/Piece.h"
 #include "files/native/NativeSnapshots.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocWriter.h"
@@ -17,6 +18,7 @@
 #include "testing/RecordingUi.h"
 #include "text/MusicFontManager.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTabBar>
@@ -118,6 +120,48 @@ TEST_F(NotationDialogCommandsTest, DocLayoutCancelledLeavesTheDocumentAndTheUndo
     EXPECT_TRUE(pool->ExecuteCommand("Dlg_DocLayout"));
     EXPECT_EQ(Text(), before);
     EXPECT_EQ(TheUndoManager().GetUndoNames(), "");
+}
+
+TEST_F(NotationDialogCommandsTest, InsertBarsAfterTheLastBarAppendsThemAsOneUndoStep)
+{
+    const std::string before = Text();
+    const int bars = doc.GetActivePiece()->NumBars();
+    auto field = [](const char* name) { return qobject_cast<QLineEdit*>(NamedControl(name)); };
+    WhileOpen([&] {
+        // The second button of "where": after the last bar.
+        for (QWidget* w : OpenDialog()->findChildren<QWidget*>())
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->text().contains("after last bar"))
+                QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        field("num")->setText("3");
+        ClickButton("OK");
+    });
+    EXPECT_TRUE(pool->ExecuteCommand("Dlg_InsertBars"));
+    EXPECT_EQ(doc.GetActivePiece()->NumBars(), bars + 3);
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), "Insert bars");
+    TheUndoManager().Undo();
+    EXPECT_EQ(Text(), before);
+
+    WhileOpen([&] {
+        field("num")->setText("0");
+        ClickButton("OK");
+    });
+    EXPECT_TRUE(pool->ExecuteCommand("Dlg_InsertBars"));
+    EXPECT_EQ(doc.GetActivePiece()->NumBars(), bars);
+    EXPECT_EQ(Text(), before);
+}
+
+TEST_F(NotationDialogCommandsTest, DocInfoStoresTypedKeywordsAsOneStep)
+{
+    const std::string before = Text();
+    WhileOpen([&] {
+        qobject_cast<QLineEdit*>(NamedControl("key"))->setText("etude");
+        ClickButton("OK");
+    });
+    EXPECT_TRUE(pool->ExecuteCommand("Dlg_DocInfo"));
+    EXPECT_EQ(doc._docKeywords, "etude");
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), "Change document-infos");
+    TheUndoManager().Undo();
+    EXPECT_EQ(Text(), before);
 }
 
 } // namespace
