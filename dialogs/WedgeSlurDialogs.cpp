@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kDefaultSpaceUnit = 1.75;
 
-int RoundHalfAway(double value)
+int RoundWedgeWidth(double value)
 {
     return static_cast<int>(std::lround(value));
 }
@@ -59,7 +59,7 @@ void DlgCrescendo::DataExchange()
 {
     Crescendo& wedge = *_wedge;
     const double factor = SpaceFactor();
-    int width = RoundHalfAway(wedge._opening / factor);
+    int width = RoundWedgeWidth(wedge._opening / factor);
     int open = (wedge._flags & Crescendo::kOpenTip) ? 1 : 0;
     if (_exchangeMode == 1)
         _loadedWidth = width;
@@ -73,7 +73,7 @@ void DlgCrescendo::DataExchange()
     CommandHolder holder;
     if (Voice* voice = wedge.GetVoice())
         holder.BeginVoiceWrap(voice, _7_("Change wedge", "Gabel \xE4ndern", "", "", "", "", ""));
-    wedge._opening = static_cast<std::int16_t>(RoundHalfAway(width * factor));
+    wedge._opening = static_cast<std::int16_t>(RoundWedgeWidth(width * factor));
     if (open)
         wedge._flags |= Crescendo::kOpenTip;
     else

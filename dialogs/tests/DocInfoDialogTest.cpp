@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* const kTitledPiece = "Music\nSet title \"Gigue\"\nVoice\n Time{3/4} g a b | c' d' e' |\nEnd\nEnd\n";
+const char* const kInfoTitledPiece = "Music\nSet title \"Gigue\"\nVoice\n Time{3/4} g a b | c' d' e' |\nEnd\nEnd\n";
 
 class DocInfoDialogTest : public NotationDialogFixture
 {
@@ -25,7 +25,7 @@ TEST_F(DocInfoDialogTest, StatisticTriplesShowTheirSpread)
 
 TEST_F(DocInfoDialogTest, CancelKeepsTheDocumentAndOkWithoutTypingLeavesNoStep)
 {
-    Read(kTitledPiece);
+    Read(kInfoTitledPiece);
     doc->_docTitle = "Suite";
     TheUndoManager().Clear();
     const std::string before = Text();
@@ -47,7 +47,7 @@ TEST_F(DocInfoDialogTest, CancelKeepsTheDocumentAndOkWithoutTypingLeavesNoStep)
 
 TEST_F(DocInfoDialogTest, ATypedKeywordIsOneStepThatUndoTakesBack)
 {
-    Read(kTitledPiece);
+    Read(kInfoTitledPiece);
     doc->_docTitle = "Suite";
     TheUndoManager().Clear();
     const std::string before = Text();
@@ -67,7 +67,7 @@ TEST_F(DocInfoDialogTest, ATypedKeywordIsOneStepThatUndoTakesBack)
 
 TEST_F(DocInfoDialogTest, TheFirstPiecesTitleIsOfferedAndTakenOnlyByOk)
 {
-    Read(kTitledPiece);
+    Read(kInfoTitledPiece);
     doc->_docTitle.clear();
     const std::string before = Text();
     {

@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const kThreeStaves = "Music\nStaff{name=\"Flute\"}\nStaff{name=\"Oboe\"}\nStaff\n"
+const char* const kPartThreeStaves = "Music\nStaff{name=\"Flute\"}\nStaff{name=\"Oboe\"}\nStaff\n"
                                  "Voice\n Time{4/4} c d e f |\nEnd\nVoice\n c d e f |\nEnd\nVoice\n c d e f |\nEnd\nEnd\n";
 
 class PartExtractionDialogTest : public NotationDialogFixture
@@ -23,7 +23,7 @@ class PartExtractionDialogTest : public NotationDialogFixture
 protected:
     void ReadScore()
     {
-        Read(kThreeStaves);
+        Read(kPartThreeStaves);
         doc->_partExtraction.ResetFromDocument(*doc);
         doc->Reformat();
         TheUndoManager().Clear();
