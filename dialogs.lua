@@ -1,0 +1,4 @@
+-- dialogs.lua 
+dialogpositions = { 
+ DlgMidiExport={306,325,375,222},
+} 
