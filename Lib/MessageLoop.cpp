@@ -135,3 +135,8 @@ void RefreshCursor()
         --g_waitCursors;
     }
 }
+
+void ProcessPendingMessages()
+{
+    QApplication::processEvents();
+}

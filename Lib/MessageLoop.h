@@ -30,6 +30,8 @@ std::exception_ptr TakePendingException();
 void RethrowPendingException();
 // How many loops run now (the program's and the nested ones).
 int LoopDepth();
+// Lets every window handle what waits for it (moves, shows, paints) now.
+void ProcessPendingMessages();
 
 // Marks a nested loop that is not ours (a modal dialog's, a popup menu's):
 // `quit` ends it when a handler throws; the scope rethrows the kept exception

@@ -3,6 +3,7 @@
 #include "dialogs/BugReportDialogs.h"
 
 #include "Lib/Controls.h"
+#include "Lib/MessageLoop.h"
 #include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
 #include "core/app/App.h"
@@ -517,8 +518,31 @@ bool DlgBugReport::Send()
         report.document = _documentText;
     if (_withPicture) {
         report.picture = (fs::path(ToNativePath(temp)) / "tavrin-screen.gif").string();
-        ovWindow main(static_cast<HWND>(TheOutput._owner));
-        if (!CaptureWindow(&main, report.picture))
+        const HWND mainWindow = static_cast<HWND>(TheOutput._owner);
+        ovWindow main(mainWindow);
+        // The picture is of the main window, not of this dialog over it: the
+        // dialog steps aside, all but its two rightmost pixels off the screen,
+        // and comes back once the picture is taken.
+        const HWND self = GetWindow().Handle();
+        const RECT place = GetWindowRect(self);
+        const int aside = 2 - (place.right - place.left);
+        SetWindowPos(self, aside, place.top);
+        if (mainWindow)
+            ShowWindow(mainWindow, true);
+        ProcessPendingMessages();
+        // The window's frame may shift the move once it is done; the right edge is what counts.
+        const RECT moved = GetWindowRect(self);
+        if (moved.right != 2) {
+            SetWindowPos(self, aside + 2 - moved.right, place.top);
+            ProcessPendingMessages();
+        }
+        const bool captured = CaptureWindow(&main, report.picture);
+        SetWindowPos(self, place.left, place.top);
+        if (mainWindow) {
+            InvalidateRect(mainWindow, nullptr, true);
+            UpdateWindow(mainWindow);
+        }
+        if (!captured)
             report.picture.clear();
     }
     if (_withImport)

@@ -10,6 +10,9 @@
 #include "core/text/BoundedFormat.h"
 #include "core/text/Language.h"
 #include "dialogs/BoxScope.h"
+#include "document/Doc.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
 #include "layout/shapes/SnapShapes.h"
 #include "platform/UiServices.h"
 
@@ -446,4 +449,20 @@ bool DlgImageSave::OnCommand(int id, int notifyCode)
         return true;
     }
     return ovDialog::OnCommand(id, notifyCode);
+}
+
+// ---------------------------------------------------------------- the areas' edit operation
+
+void InstallSnapAreaDialog()
+{
+    SnapShape::s_edit = [](SnapShape& snap) {
+        Doc* doc = snap._pStaff && snap._pStaff->_pPiece ? snap._pStaff->_pPiece->_pDoc : nullptr;
+        DlgSnap dialog(snap, doc ? doc->GetSnapshotFolder() : std::string(), doc ? doc->GetFileTitle() : std::string());
+        return dialog.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner))) == 1;
+    };
+}
+
+void RemoveSnapAreaDialog()
+{
+    SnapShape::s_edit = nullptr;
 }

@@ -43,6 +43,12 @@ private:
     std::string _docTitle;
 };
 
+// Makes the snapshot-area dialog the edit operation of every snapshot area,
+// over the program's main window, with the folder and title of the area's
+// document. Removed by RemoveSnapAreaDialog.
+void InstallSnapAreaDialog();
+void RemoveSnapAreaDialog();
+
 // The settings of the snapshot pictures: format, colour and resolution.
 class DlgSnapSave : public TDialog<DlgSnapSave>
 {

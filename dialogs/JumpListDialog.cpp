@@ -1,9 +1,11 @@
 // JumpListDialog.cpp: the jump commands dialog.
 #include "dialogs/JumpListDialog.h"
 
+#include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
 #include "commands/undo/CommandHolder.h"
 #include "core/app/Output.h"
+#include "core/diag/Trace.h"
 #include "core/text/BoundedFormat.h"
 #include "core/text/Language.h"
 #include "dialogs/BoxScope.h"
@@ -16,6 +18,9 @@
 #include <cctype>
 
 namespace {
+
+// The text form's fixed-pitch font: 13 points at 96 dots per inch.
+constexpr int kJumpTextFontPixels = 17;
 
 const char* JumpPassLabel(int row)
 {
@@ -38,6 +43,9 @@ DlgJumpList::DlgJumpList(Piece& piece, int barIndex)
     SetHelpTopic("Reihenfolge der Takte");
     Init(_7_("Set play-order and jumps", "Abspielreihenfolge und Spr\xFCnge festlegen", "", "", "", "", ""));
     _textForm = TheUi().IsShiftDown();
+    // The bar's jumps as they were, for the trace.
+    if (_bar && _bar->HasJumpList())
+        Trace("jumps of bar %d: %s\n", barIndex, CodesText(_piece, _bar->GetJumpList()->codes).c_str());
 }
 
 int DlgJumpList::FindTypedBar(const Piece& piece, const std::string& text)
@@ -87,6 +95,7 @@ bool DlgJumpList::OnInitDialog()
             BoxScope row(*this);
             AddLabeledEdit("jmp", _7_("Jump to bar:", "Springe zu Takt:", "", "", "", "", ""), 300, 1, ES_AUTOHSCROLL);
         }
+        SetFixedPitchFont(GetItem("jmp"), kJumpTextFontPixels);
         AddSpace(10, 0);
     } else {
         const bool last = _barIndex == _piece.GetBarList().Count();

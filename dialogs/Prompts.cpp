@@ -7,6 +7,7 @@
 #include "commands/pool/ArgumentPrompts.h"
 #include "core/app/Output.h"
 #include "dialogs/BoxScope.h"
+#include "dialogs/ImageFileChoosers.h"
 
 #include <climits>
 #include <locale>
@@ -134,7 +135,7 @@ public:
         color = static_cast<uint32_t>(chosen);
         return true;
     }
-    bool SelectImageFile(std::string&) override { return false; }
+    bool SelectImageFile(std::string& path) override { return ::SelectImageFile(Owner(), path); }
     bool ChooseNotehead(int& shape) override
     {
         std::uint8_t kind = static_cast<std::uint8_t>(shape);

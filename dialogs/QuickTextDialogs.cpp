@@ -2,6 +2,7 @@
 #include "dialogs/QuickTextDialogs.h"
 
 #include "Lib/Controls.h"
+#include "Lib/WinController.h"
 #include "Lib/WinHandles.h"
 #include "Lib/widgets/DlgAddEntry.h"
 #include "core/app/Output.h"
@@ -9,14 +10,93 @@
 #include "core/text/Language.h"
 #include "dialogs/BoxScope.h"
 #include "document/Doc.h"
+#include "layout/xdc/GdiObject.h"
+#include "layout/xdc/XDC.h"
+#include "text/TextFont.h"
 #include "text/TextStyleManager.h"
 #include "text/TextStyleSlot.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr UINT kEditQuickTextEntry = WM_USER + 2;
+constexpr int kQuickRowMinHeight = 18;
+constexpr int kQuickRowMaxHeight = 48;
+constexpr COLORREF kQuickRowHighlight = 0xD77800;   // RGB(0, 120, 215)
+
+const TextStyleSlot* QuickRowSlot(const TextStyleManager* styles, int slot)
+{
+    return styles && slot >= 0 && slot < styles->SlotCount() ? styles->GetSlot(slot) : nullptr;
+}
+
+// The style's font at the screen's size (1/100 mm at 96 dots per inch).
+int QuickRowFontPixels(const TextStyleSlot& slot)
+{
+    return std::max(3, static_cast<int>(slot._font.height * 96.0 / 2540.0));
+}
+
+// Draws a row of the quick-text list: the entry's text in its style's font
+// and colour, on the selection colour in white when selected.
+class QuickTextRowDrawer : public WinSubController
+{
+public:
+    QuickTextRowDrawer(const QuickTexts& texts, const TextStyleManager* styles) : _texts(texts), _styles(styles) {}
+
+    bool OnReflectMeasureItem(MEASUREITEMSTRUCT* item, int* status) override
+    {
+        const auto& entries = _texts.Entries();
+        const int slot = item->itemID < entries.size() ? entries[item->itemID]._styleIndex : -1;
+        item->itemHeight = static_cast<UINT>(QuickTextRowHeight(_styles, slot));
+        *status = 0;
+        return true;
+    }
+
+    bool OnReflectDrawItem(DRAWITEMSTRUCT* item, int* status) override
+    {
+        XDC* dc = item->dc;
+        const auto& entries = _texts.Entries();
+        if (!dc || item->itemID >= entries.size())
+            return true;
+        *status = 0;
+        const QuickTextEntry& entry = entries[item->itemID];
+        const CRect area(item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom);
+        const bool selected = (item->itemState & ODS_SELECTED) != 0;
+        const COLORREF background = selected ? kQuickRowHighlight : 0xFFFFFF;
+        dc->FillSolidRect(area, background);
+        const TextStyleSlot* slot = QuickRowSlot(_styles, entry._styleIndex);
+        LogFont description;
+        COLORREF colour = 0;
+        if (slot) {
+            LogFontFromTextFont(description, slot->_font);
+            colour = slot->_textColor;
+        } else {
+            FillLogFont(description, 0, "Arial", false, false, false, 0);
+        }
+        description.height = -std::min(area.Height() - 4, slot ? QuickRowFontPixels(*slot) : 13);
+        const Font font(description);
+        dc->SelectFont(&font);
+        dc->SetTextColor(selected ? 0xFFFFFF : colour);
+        dc->SetBkColor(background);
+        CRect inner(area.left + 4, area.top, area.right - 2, area.bottom);
+        dc->DrawTextInRect(entry._text, inner, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc->RestoreFont();
+        return true;
+    }
+
+private:
+    const QuickTexts& _texts;
+    const TextStyleManager* _styles;
+};
 
 } // namespace
+
+int QuickTextRowHeight(const TextStyleManager* styles, int slot)
+{
+    const TextStyleSlot* style = QuickRowSlot(styles, slot);
+    const int pixels = style ? QuickRowFontPixels(*style) + 6 : kQuickRowMinHeight;
+    return std::clamp(pixels, kQuickRowMinHeight, kQuickRowMaxHeight);
+}
 
 // -------------------------------------------------------------------------
 
@@ -26,13 +106,24 @@ DlgQuickText::DlgQuickText(Doc& doc, QuickTexts& texts) : _doc(doc), _texts(text
     Init(_7_("Setup predefined text", "Vordefinierte Texte einrichten", "", "", "", "", ""));
 }
 
+DlgQuickText::~DlgQuickText()
+{
+    // The list goes with the dialog's window; it must not reach the drawer after it.
+    if (_rowDrawer)
+        if (auto* list = dynamic_cast<ovSimpleControl*>(GetControl("list")))
+            list->Unsubclass();
+}
+
 bool DlgQuickText::OnInitDialog()
 {
     BeginLayout();
     {
         BeginHBox(10, 10);
         BoxScope row(*this);
-        AddListBox("list", "", {260, 1, 300, 1}, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT);
+        auto* list = AddListBox("list", "", {260, 1, 300, 1},
+                                LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS);
+        _rowDrawer = std::make_unique<QuickTextRowDrawer>(_texts, _doc._pTextStyles.get());
+        list->Subclass(_rowDrawer.get());
         AddSpace(10, 0);
         BeginVBox(0, 0);
         BoxScope buttons(*this);

@@ -6,16 +6,19 @@
 #include "Lib/Dialog.h"
 #include "text/QuickTexts.h"
 
+#include <memory>
 #include <string>
 
 class Doc;
 class TextStyleManager;
+class WinSubController;
 
 class DlgQuickText : public TDialog<DlgQuickText>
 {
 public:
     // Edits `texts` (the caller's); OK saves them to their file.
     DlgQuickText(Doc& doc, QuickTexts& texts);
+    ~DlgQuickText() override;
     bool OnInitDialog() override;
     void DataExchange() override;
     bool OnCommand(int id, int notifyCode) override;
@@ -35,7 +38,14 @@ private:
     Doc& _doc;
     QuickTexts& _texts;
     std::vector<std::string> _rows;
+    // Draws each row in its entry's text style.
+    std::unique_ptr<WinSubController> _rowDrawer;
 };
+
+// The height in pixels of a quick-text row drawn in the style of `slot`
+// (-1: the list's own font): the style's font at the screen's size, kept
+// between 18 and 48 pixels.
+int QuickTextRowHeight(const TextStyleManager* styles, int slot);
 
 // "Dlg_QuickText": the user's quick texts with the document's styles; says
 // so instead when the list is empty. True after OK.

@@ -918,7 +918,7 @@ void MainCommandPool::ExportMidiWithDialog()
     // The format chosen here is the program's for the next export too.
     int format = AppSettings::_midiExportFormat0 ? 0 : 1;
     DlgMidiExport formatDialog(_doc, format, _doc.GetPathOrName());
-    if (formatDialog.DoModal() != 1)
+    if (formatDialog.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner))) != 1)
         return;
     AppSettings::_midiExportFormat0 = format == 0;
     FileDialog dialog;

@@ -13,6 +13,7 @@
 #include "files/FileLoadInfo.h"
 #include "files/oxel/document/DocWriter.h"
 #include "interchange/print/PrintSettings.h"
+#include "mainwindow/WebSiteExport.h"
 
 #include <functional>
 #include <memory>
@@ -237,12 +238,20 @@ public:
     // "File_Export_OXEL": the part of the document chosen in the Oxel export
     // dialog, then written (all pieces in single files, or one file).
     void ExportOxelWithChoice();
-    // "Dlg_HTML" edits the web-site export's settings (one undo step when the
-    // document's settings changed); "File_Export_HTML" then exports through
-    // the exporter installed by the export's code.
+    // (HtmlExportCommand.cpp) "Dlg_HTML" edits the web-site export's
+    // settings (one undo step when the document's settings changed);
+    // "File_Export_HTML" starts with every page chosen, needs a saved
+    // document, and after OK writes the site and does what the dialog's
+    // switches ask. The pages are drawn by the writer the main window
+    // installs (its score window), else without a window.
     void HtmlExport(bool exportAfterwards);
-    using HtmlExporter = std::function<void(Doc& doc)>;
-    static void SetHtmlExporter(HtmlExporter exporter);
+    static void SetWebSitePictureWriter(WebSitePictureWriter writer);
+    // (ListDialogCommands.cpp) "Dlg_TextTools": the document's texts listed,
+    // shown in the score, restyled or deleted, as one undo step. The main
+    // window installs how a bar of a staff is scrolled into view.
+    void TextList();
+    using BarShower = std::function<void(int bar, int staff)>;
+    static void SetBarShower(BarShower shower);
     // "Dlg_Debug": the debug switches.
     void DebugOptions();
     // "Dlg_TestOptions": the tester options; a changed music font is stored

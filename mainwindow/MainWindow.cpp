@@ -23,6 +23,7 @@
 #include "dialogs/CrashDialog.h"
 #include "dialogs/GraphicExportDialogs.h"
 #include "dialogs/MessageBoxes.h"
+#include "dialogs/PictureListDialog.h"
 #include "dialogs/Prompts.h"
 #include "dialogs/TextStyleDialog.h"
 #include "document/Doc.h"
@@ -31,6 +32,7 @@
 #include "platform/UiServices.h"
 #include "voices/EventRange.h"
 #include "mainwindow/BaseTools.h"
+#include "mainwindow/WebSiteExport.h"
 #include "mainwindow/UpdateCheck.h"
 #include "tools/ToolFactory.h"
 #include "mainwindow/HintWindow.h"
@@ -506,6 +508,8 @@ void InstallMainWindow()
         InstallDialogPrompts();
         InstallNotationChooserSeams();
         InstallTextStyleEditor();
+        InstallSnapAreaDialog();
+        InstallDocumentListDialogs();
         auto window = std::make_unique<MainController>(pool);
         try {
             window->Create();
@@ -531,8 +535,18 @@ void InstallMainWindow()
             if (!failed.empty())
                 ShowErrorF(_7_("These picture files could not be written:\n%s", "Diese Bilddateien konnten nicht geschrieben werden:\n%s", "", "", "", "", ""), failed.c_str());
         });
-        // File_Export_HTML exports through the score window, which draws the pages.
-        MainCommandPool::SetHtmlExporter([created](Doc&) { created->ScoreWindow().ExportWebSiteCommand(); });
+        // The text list scrolls the score window to the bar of a text.
+        MainCommandPool::SetBarShower([created](int bar, int staff) {
+            created->ScoreWindow().ScrollToBarRect(bar, staff);
+            created->ScoreWindow().RedrawView();
+        });
+        // File_Export_HTML draws its pages through the score window.
+        MainCommandPool::SetWebSitePictureWriter(
+            [created](const GraphicExportSettings& settings, ProcessWinController* progress) {
+                std::vector<std::string> results;
+                created->ScoreWindow().ExportPageImages(settings, progress, &results);
+                return WebSitePicturesAllWritten(results);
+            });
         ChildController::SetSnapSaveDialog([](int& format, bool& colour, int& dpi, int areas) {
             DlgSnapSave dialog(format, colour, dpi, areas);
             return dialog.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner))) == 1;

@@ -6,6 +6,7 @@
 #include "Lib/MemoryDC.h"
 #include "Lib/WinHandles.h"
 #include "Lib/widgets/ProcessWindow.h"
+#include "core/app/AppSettings.h"
 #include "core/app/NamedSound.h"
 #include "core/app/Output.h"
 #include "core/diag/ProblemList.h"
@@ -133,7 +134,8 @@ void WritePageImages(Doc& doc, float zoom, double scale, const GraphicExportSett
         options.resample = settings.IsResampled() && width > 0
                                ? std::round(doc._pageLayout.width * settings.dpi / 2540.0) / width
                                : 1.0;
-        options.tifCompression = settings.tifCompression >= 0 ? settings.tifCompression : 2;   // -1: the TIF default
+        // -1 asks for the program's TIF choice ("tifmode").
+        options.tifCompression = settings.tifCompression >= 0 ? settings.tifCompression : AppSettings::_tifmode;
         // An unknown format writes nothing and says so: no file is taken for a picture.
         const bool known = settings.format >= 0 && settings.format < kGraphicFormatCount;
         // Without a picture writer the memory device writes what it knows by

@@ -10,13 +10,11 @@
 #include "core/files/PathUtils.h"
 #include "dialogs/DebugDialogs.h"
 #include "dialogs/GraphicExportDialogs.h"
-#include "dialogs/HtmlExportDialogs.h"
 #include "dialogs/OptionsDialogs.h"
 #include "dialogs/OxelExportDialog.h"
 #include "dialogs/ReportDialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "document/Doc.h"
-#include "core/app/ComesLater.h"
 #include "mainwindow/FolderBatch.h"
 #include "platform/UiServices.h"
 
@@ -142,42 +140,4 @@ void MainCommandPool::ExportOxelWithChoice()
         (void)ExportPiecesToSingleFiles(options);
     else
         ExportOxelWithDialog(options);
-}
-
-namespace {
-
-MainCommandPool::HtmlExporter& InstalledHtmlExporter()
-{
-    static MainCommandPool::HtmlExporter exporter;
-    return exporter;
-}
-
-} // namespace
-
-void MainCommandPool::SetHtmlExporter(HtmlExporter exporter)
-{
-    InstalledHtmlExporter() = std::move(exporter);
-}
-
-void MainCommandPool::HtmlExport(bool exportAfterwards)
-{
-    if (exportAfterwards && !InstalledHtmlExporter()) {
-        SayComesLater(_7_("The HTML export", "Der HTML-Export", "", "", "", "", ""));
-        return;
-    }
-    HTMLExportSettings edited = _doc._htmlExport;
-    DlgHTMLExport dialog(edited, _doc.NumPages(), GetPathOnly(_doc.GetPathOrName()));
-    if (dialog.DoModal(ProgramDialogOwner()) != 1)
-        return;
-    const bool stored = !edited.SameStoredValues(_doc._htmlExport);
-    if (stored || edited.pages != _doc._htmlExport.pages) {
-        CommandHolder holder;
-        holder.BeginDocDataCommand(&_doc, _7_("HTML-Export settings", "HTML-Export-Einstellungen", "", "", "", "", ""));
-        _doc._htmlExport = edited;
-        // The page choice is not saved with the document; the rest is.
-        if (stored)
-            _doc.SetModified();
-    }
-    if (exportAfterwards)
-        InstalledHtmlExporter()(_doc);
 }

@@ -107,10 +107,9 @@ public:
     using SnapSaveDialog = std::function<bool(int& format, bool& colour, int& dpi, int areas)>;
     static void SetSnapSaveDialog(SnapSaveDialog dialog);
     // (WebSiteExport.cpp) The document as a small web site with the document's
-    // HTML settings and its chosen pages (every page when none is chosen); the
-    // command (File_Export_HTML, after its dialog) shows the files written.
+    // HTML settings and its chosen pages (every page when none is chosen),
+    // the pictures drawn through this window.
     HtmlSiteResult ExportWebSite();
-    void ExportWebSiteCommand();
     void ToggleSnaps();
     void StartRecording();
     void StopRecording();

@@ -1,6 +1,9 @@
 // WebSiteExport.cpp: the document as a small web site (File_Export_HTML): the
 // site writer gets the document's settings, its placeholders, its pages drawn
 // by the page-picture driver and its MIDI song.
+#include "mainwindow/WebSiteExport.h"
+
+#include "Lib/widgets/ProcessWindow.h"
 #include "mainwindow/ScoreWindow.h"
 
 #include "core/app/App.h"
@@ -33,9 +36,23 @@ std::string VersionOf(const DocStamp& stamp)
 
 } // namespace
 
-HtmlSiteResult ChildController::ExportWebSite()
+bool WebSitePicturesAllWritten(const std::vector<std::string>& results)
 {
-    Doc& doc = *_pDoc;
+    for (const std::string& result : results)
+        if (result.rfind("ERROR:", 0) == 0)
+            return false;
+    return !results.empty();
+}
+
+bool WriteWebSitePicturesWithoutWindow(Doc& doc, const GraphicExportSettings& settings)
+{
+    std::vector<std::string> results;
+    WritePageImagesWithoutWindow(doc, settings, &results);
+    return WebSitePicturesAllWritten(results);
+}
+
+HtmlSiteResult WriteDocumentWebSite(Doc& doc, const WebSitePictureWriter& pictures, ProcessWinController* progress)
+{
     doc.RebuildAllPieces();
     const HTMLExportSettings& stored = doc._htmlExport;
     HtmlSiteJob job;
@@ -74,14 +91,13 @@ HtmlSiteResult ChildController::ExportWebSite()
     job.modifiedLine = "Document modified on " + StampText(doc._changed.time.ToTm()) + " by Tavrin version " +
                        VersionOf(doc._changed);
     job.fillPlaceholders = [&doc](const std::string& text, int page) { return doc.ExpandPageFields(text, page + 1); };
-    job.writePictures = [this](const GraphicExportSettings& pictures) {
-        std::vector<std::string> results;
-        ExportPageImages(pictures, nullptr, &results);
-        for (const std::string& result : results)
-            if (result.rfind("ERROR:", 0) == 0)
-                return false;
-        return !results.empty();
+    job.writePictures = [&](const GraphicExportSettings& settings) {
+        return pictures ? pictures(settings, progress) : WriteWebSitePicturesWithoutWindow(doc, settings);
     };
+    if (progress) {
+        job.step = [progress](const std::string& step) { progress->SetLineText(0, step); };
+        job.page = [progress](int number) { progress->SetLineNumber(1, number); };
+    }
     job.writeMidi = [&doc](const std::string& path) {
         Piece* piece = doc.GetActivePiece();
         if (!piece)
@@ -95,18 +111,14 @@ HtmlSiteResult ChildController::ExportWebSite()
     return WriteHtmlSite(job);
 }
 
-void ChildController::ExportWebSiteCommand()
+HtmlSiteResult ChildController::ExportWebSite()
 {
-    if (!_pDoc || _pDoc->RequireSaved())
-        return;
-    const HtmlSiteResult result = ExportWebSite();
-    if (IsQuiet())
-        return;
-    std::string report = _7_("these files have been created:", "folgende Dateien wurden erzeugt:", "", "", "", "", "");
-    report = std::string(_7_("In folder ", "Im Ordner ", "", "", "", "", "")) + result.folder + "\n" + report + "\n";
-    for (const std::string& file : result.files)
-        report += "\n" + file;
-    for (const std::string& problem : result.problems)
-        report += "\n\n" + problem;
-    ShowMessageStr(report);
+    return WriteDocumentWebSite(
+        *_pDoc,
+        [this](const GraphicExportSettings& settings, ProcessWinController* progress) {
+            std::vector<std::string> results;
+            ExportPageImages(settings, progress, &results);
+            return WebSitePicturesAllWritten(results);
+        },
+        nullptr);
 }

@@ -132,13 +132,11 @@ void DlgAddEntry::InsertSymbol()
     edit->setFocus();
 }
 
-void DlgAddEntry::ChooseStyle()
+int ChooseTextStyleSlot(const TextStyleManager& styles, int current, HWND button, const StyleMenuShower& show)
 {
-    if (!_styles)
-        return;
     TextStyleList list;
-    list.Fill(TextStyleRef(_styleIndex, 0), *_styles);
-    Trace("hStyle._slotIndex=%d\n", _styleIndex);
+    list.Fill(TextStyleRef(current, 0), styles);
+    Trace("hStyle._slotIndex=%d\n", current);
     Trace("sh._current=%d\n", list._selection);
     PopupMenuBuilder menu;
     std::vector<int> rowOfItem(1, -1);   // item numbers count from 1
@@ -153,19 +151,29 @@ void DlgAddEntry::ChooseStyle()
         menu.AddItem(list._names[static_cast<size_t>(row)]);
         rowOfItem.push_back(row);
     }
-    QWidget* button = WidgetOf(GetItem("style"));
+    QWidget* widget = WidgetOf(button);
     int picked = 0;
-    if (showStyleMenu)
-        picked = showStyleMenu(menu, button);
-    else if (button)
+    if (show)
+        picked = show(menu, widget);
+    else if (widget)
     {
         ovMenu popup(nullptr, nullptr);
         popup.SetFromText(menu.Text());
-        picked = ShowPopupMenuAt(popup, button, 0, button->height(), 0x100);
+        picked = ShowPopupMenuAt(popup, widget, 0, widget->height(), 0x100);
     }
     if (picked < 1 || picked >= static_cast<int>(rowOfItem.size()))
+        return -1;
+    return list._entries[static_cast<size_t>(rowOfItem[static_cast<size_t>(picked)])].slot;
+}
+
+void DlgAddEntry::ChooseStyle()
+{
+    if (!_styles)
         return;
-    _styleIndex = list._entries[static_cast<size_t>(rowOfItem[static_cast<size_t>(picked)])].slot;
+    const int slot = ChooseTextStyleSlot(*_styles, _styleIndex, GetItem("style"), showStyleMenu);
+    if (slot < 0)
+        return;
+    _styleIndex = slot;
     Trace("hStyle._slotIndex=%d\n", _styleIndex);
     SetWindowText(GetItem("style"), StyleName());
 }

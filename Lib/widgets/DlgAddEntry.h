@@ -14,6 +14,14 @@ class PopupMenuBuilder;
 class QWidget;
 class TextStyleManager;
 
+// Shows a menu and gives the picked item's number (from 1), 0 when cancelled.
+using StyleMenuShower = std::function<int(const PopupMenuBuilder& menu, QWidget* button)>;
+
+// The document's text styles as a menu below `button`, the style of slot
+// `current` checked; the slot picked, or -1 when the menu was cancelled.
+// `show`, when set, shows the menu instead (tests).
+int ChooseTextStyleSlot(const TextStyleManager& styles, int current, HWND button, const StyleMenuShower& show);
+
 class DlgAddEntry : public TDialog<DlgAddEntry>
 {
 public:
@@ -36,7 +44,7 @@ public:
     std::function<bool(std::string& name)> chooseSymbol;
     // Shows the style menu below the button and gives the picked item's
     // number (from 1), 0 when cancelled.
-    std::function<int(const PopupMenuBuilder& menu, QWidget* button)> showStyleMenu;
+    StyleMenuShower showStyleMenu;
 
 private:
     void InsertSymbol();

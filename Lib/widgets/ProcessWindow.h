@@ -30,6 +30,7 @@ public:
     // Before the window is created only.
     void AddLine(const std::string& label) { _lineLabels.push_back(label); }
     void SetWithButton(bool on) { _withButton = on; }
+    void SetSize(int width, int height) { _width = width; _height = height; }
 
     void SetLineText(int line, const std::string& text);
     void SetLineNumber(int line, int n);

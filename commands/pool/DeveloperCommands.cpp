@@ -279,3 +279,41 @@ void DumpObjectSizes(Doc&)
     OpenLogWin();
     TraceWhole(ObjectSizesText());
 }
+
+namespace {
+
+DocumentListDialog& InstalledPictureList()
+{
+    static DocumentListDialog dialog;
+    return dialog;
+}
+
+DocumentListDialog& InstalledSnapshotList()
+{
+    static DocumentListDialog dialog;
+    return dialog;
+}
+
+} // namespace
+
+void SetPictureListDialog(DocumentListDialog dialog)
+{
+    InstalledPictureList() = std::move(dialog);
+}
+
+void SetSnapshotListDialog(DocumentListDialog dialog)
+{
+    InstalledSnapshotList() = std::move(dialog);
+}
+
+void ShowPictureList(Doc& doc)
+{
+    if (InstalledPictureList())
+        InstalledPictureList()(doc);
+}
+
+void ShowSnapshotList(Doc& doc)
+{
+    if (InstalledSnapshotList())
+        InstalledSnapshotList()(doc);
+}

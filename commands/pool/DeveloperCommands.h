@@ -1,6 +1,7 @@
-// DeveloperCommands.h: the developer's test commands "DummyFunc1" to "DummyFunc5" and "DummyFunc8" to "DummyFunc11".
+// DeveloperCommands.h: the developer's test commands "DummyFunc1" to "DummyFunc11".
 #pragma once
 
+#include <functional>
 #include <string>
 
 class Doc;
@@ -27,6 +28,13 @@ void CloseTranslationTable(Doc& doc);
 // "DummyFunc11": every bar text, system text and event text takes the text size of its staff
 // (a system text that of the piece's current staff) and is formatted again where that changed it.
 void UpdateTextScales(Doc& doc);
+// "DummyFunc6" and "DummyFunc7": the picture list and the snapshot list of the document, dialogs
+// the program installs (none installed: nothing happens). They change nothing of the document.
+using DocumentListDialog = std::function<void(Doc& doc)>;
+void SetPictureListDialog(DocumentListDialog dialog);
+void SetSnapshotListDialog(DocumentListDialog dialog);
+void ShowPictureList(Doc& doc);
+void ShowSnapshotList(Doc& doc);
 // "DumpSizes": the sizes of the program's main classes, as built, to the log window.
 void DumpObjectSizes(Doc& doc);
 // The same text.

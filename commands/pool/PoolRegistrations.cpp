@@ -487,6 +487,7 @@ const DocHandlerRow kDocHandlers[] = {
     {"AddGridTable", [](Doc& d) { d.AddGridTable(); }},
     {"DummyFunc1", LuaSelfTest}, {"DummyFunc2", AddDrumScriptSample}, {"DummyFunc3", XmlSelfTest},
     {"DummyFunc4", CopySettingsToAllPieces}, {"DummyFunc5", PieceDataUndoTest},
+    {"DummyFunc6", ShowPictureList}, {"DummyFunc7", ShowSnapshotList},
     {"DummyFunc8", LyricsOfAllPiecesToClipboard}, {"DummyFunc9", JoinVoicesInAllPieces},
     {"DummyFunc10", CloseTranslationTable}, {"DummyFunc11", UpdateTextScales},
 };

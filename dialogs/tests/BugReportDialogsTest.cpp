@@ -4,6 +4,7 @@
 // can read, the account dialog's password field, and a report sent through a
 // stand-in mail program that records what it got.
 #include "dialogs/BugReportDialogs.h"
+#include "core/app/ProcessServices.h"
 
 #include "core/app/Ini.h"
 
@@ -223,6 +224,47 @@ TEST_F(BugReportDialogsTest, NothingIsSentWithoutTitleAndOkAsksWhileUnsent)
     EXPECT_EQ(status, "");
     EXPECT_TRUE(question.contains("Message not sent. Quit anyway?")) << question.toStdString();
     EXPECT_TRUE(openAfterNo);
+}
+
+
+TEST_F(BugReportDialogsTest, TheScreenshotIsTakenWithTheDialogMovedAside)
+{
+    const std::string program = (folder.Path() / "fake-mail").string();
+    {
+        std::ofstream script(program);
+        script << "#!/bin/sh\nexit 0\n";
+    }
+    fs::permissions(program, fs::perms::owner_all);
+    DlgBugReport::SetLogPath((folder.Path() / "bugreports.log").string());
+    MailConfig account = Account();
+    account.program = program;
+    Doc doc;
+    DlgBugReport dialog(doc, account);
+    RECT before{}, during{}, after{};
+    std::string picture;
+    ScopedWindowGrabber grabber([&](ovWindow*, const std::string& fileName, std::string*) {
+        during = GetWindowRect(dialog.GetWindow().Handle());
+        picture = fileName;
+        std::ofstream(fileName) << "GIF89a";
+        return true;
+    });
+    WhileOpen([&] {
+        Type(dialog, "title", "Beams");
+        Type(dialog, "body", "The beam goes the wrong way.");
+        Click(dialog, "pic");
+        before = GetWindowRect(dialog.GetWindow().Handle());
+        Click(dialog, "send");
+        after = GetWindowRect(dialog.GetWindow().Handle());
+        ClickButton("OK");
+    });
+    EXPECT_EQ(dialog.DoModal(), 1);
+    DlgBugReport::SetLogPath("");
+    EXPECT_EQ(fs::path(picture).filename(), "tavrin-screen.gif");
+    EXPECT_EQ(during.right, 2) << "only the two rightmost pixels stay on the screen";
+    EXPECT_EQ(during.top, before.top);
+    EXPECT_EQ(during.right - during.left, before.right - before.left);
+    EXPECT_EQ(after.left, before.left) << "the dialog comes back";
+    EXPECT_EQ(after.top, before.top);
 }
 
 } // namespace

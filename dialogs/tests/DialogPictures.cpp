@@ -12,7 +12,9 @@
 #include "dialogs/HtmlExportDialogs.h"
 #include "dialogs/JumpListDialog.h"
 #include "dialogs/OptionsDialogs.h"
+#include "dialogs/PictureListDialog.h"
 #include "dialogs/SnapshotListDialog.h"
+#include "dialogs/TextListDialog.h"
 #include "dialogs/TextStyleDialog.h"
 #include "dialogs/BugReportDialogs.h"
 #include "dialogs/ListDialogs.h"
@@ -180,6 +182,10 @@ void AllDialogs(const std::string& out, const std::string& language)
         Doc empty;
         DlgSnapTools d(empty);
         Picture(d, out + "/snapshot-list" + suffix);
+        DlgImageTools pictures(empty);
+        Picture(pictures, out + "/picture-list" + suffix);
+        DlgTextTools texts(empty, {});
+        Picture(texts, out + "/text-list" + suffix);
     }
     {
         RecordingUi quiet;

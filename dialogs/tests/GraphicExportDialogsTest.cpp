@@ -76,6 +76,31 @@ TEST_F(GraphicExportDialogsTest, ANewAreaProposesSnapshotOneAndTheNextStartsFrom
     EXPECT_EQ(second.file, "/scores/pictures/Snapshot-2");
 }
 
+TEST_F(GraphicExportDialogsTest, AnAreasEditOperationOpensTheDialogOnceInstalled)
+{
+    SnapShape area;
+    area.file = "/scores/pictures/Area-7";
+    EXPECT_FALSE(area.EditPropertiesCheck()) << "nothing to edit before the program installs the dialog";
+    InstallSnapAreaDialog();
+    std::string title;
+    WhileOpen([&] {
+        title = OpenDialog()->windowTitle().toStdString();
+        ClickButton("+");
+        ClickButton("OK");
+    });
+    EXPECT_TRUE(area.EditPropertiesCheck());
+    EXPECT_EQ(title, "Snapshot-selection");
+    EXPECT_EQ(area.file, "/scores/pictures/Area-8");
+    WhileOpen([] {
+        ClickButton("+");
+        ClickButton("Cancel");
+    });
+    EXPECT_FALSE(area.EditPropertiesCheck());
+    EXPECT_EQ(area.file, "/scores/pictures/Area-8");
+    RemoveSnapAreaDialog();
+    EXPECT_FALSE(area.EditPropertiesCheck());
+}
+
 TEST_F(GraphicExportDialogsTest, TheSpinButtonsStepTheNumberOfTheName)
 {
     struct Row

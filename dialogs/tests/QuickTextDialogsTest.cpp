@@ -13,10 +13,12 @@
 #include "text/TextStyleSlot.h"
 
 #include <QLineEdit>
+#include <QImage>
 #include <QListWidget>
 #include <QTest>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -155,6 +157,58 @@ TEST_F(QuickTextDialogsTest, AnEmptyListIsSaidInsteadOfTheDialog)
     EXPECT_FALSE(EditQuickTexts(*doc, ovWindow()));
     ASSERT_EQ(recording.boxes.size(), 1u);
     EXPECT_NE(recording.boxes[0].find("Error while loading the quicktext-file."), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The colour most often met in the picture that is neither white nor the
+// selection colour: the ink of the text.
+QRgb QuickRowInk(const QImage& image)
+{
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y) & 0xFFFFFF;
+            if (c != 0xFFFFFF)
+                ++counts[c];
+        }
+    QRgb best = 0xFFFFFF;
+    int most = 0;
+    for (const auto& [colour, count] : counts)
+        if (count > most) {
+            most = count;
+            best = colour;
+        }
+    return best;
+}
+
+TEST_F(QuickTextDialogsTest, EachRowIsDrawnInItsEntrysStyle)
+{
+    TextStyleManager& styles = *doc->_pTextStyles;
+    // The repeat style gets a large red font, the expression style stays as it is.
+    styles.GetSlot(kQuickRepeatStyle)->_font.height = 900;
+    styles.GetSlot(kQuickRepeatStyle)->_textColor = RGB(200, 0, 0);
+    QuickTexts texts(doc->_pTextStyles.get());
+    DlgQuickText dialog(*doc, texts);
+    int plainHeight = 0, repeatHeight = 0;
+    QRgb repeatInk = 0;
+    WhileOpen([&] {
+        auto* list = qobject_cast<QListWidget*>(WidgetOf(dialog.GetItem("list")));
+        ASSERT_NE(list, nullptr);
+        const int repeat = texts.IndexOf("D.C. al Fine"), plain = texts.IndexOf("dolce");
+        repeatHeight = list->visualItemRect(list->item(repeat)).height();
+        plainHeight = list->visualItemRect(list->item(plain)).height();
+        const QImage picture = list->viewport()->grab(list->visualItemRect(list->item(repeat))).toImage();
+        repeatInk = QuickRowInk(picture);
+        ClickButton("Cancel");
+    });
+    dialog.DoModal();
+    EXPECT_EQ(repeatHeight, QuickTextRowHeight(&styles, kQuickRepeatStyle));
+    EXPECT_GT(repeatHeight, plainHeight) << "a row is as high as its style's font";
+    EXPECT_EQ(qRed(repeatInk), 200) << std::hex << repeatInk;
+    EXPECT_EQ(qGreen(repeatInk), 0);
 }
 
 } // namespace

@@ -68,6 +68,12 @@ void SiteStep(const HtmlSiteJob& job, const char* text)
         job.step(text);
 }
 
+void SitePage(const HtmlSiteJob& job, int number)
+{
+    if (job.page)
+        job.page(number);
+}
+
 } // namespace
 
 std::string ColorHTML(uint32_t color)
@@ -190,6 +196,7 @@ HtmlSiteResult WriteHtmlSite(const HtmlSiteJob& job)
     const int count = static_cast<int>(job.pages.size());
     for (int i = 0; i < count; ++i) {
         const int n = job.pages[i] + 1;
+        SitePage(job, n);
         // A last thumbnail joins the row before instead of opening one of its own.
         if (i % perRow == 0 && i > 0 && i != count - 1)
             index << "</tr><tr>\n";
@@ -235,6 +242,7 @@ HtmlSiteResult WriteHtmlSite(const HtmlSiteJob& job)
     SiteStep(job, _7_("Create single pages", "Einzelseiten erzeugen", "", "", "", "", ""));
     for (int k = 0; k < count; ++k) {
         const int n = job.pages[k] + 1;
+        SitePage(job, n);
         const std::string pageTitle = EscapeHtml(SiteFill(job, s.pageTitle, job.pages[k]));
         std::ostringstream page;
         page << "<html><head>\n" << SiteStyleSheetLink() << "<title>" << pageTitle << "</title>\n</head>\n<body>\n";
@@ -294,6 +302,7 @@ HtmlSiteResult WriteHtmlSite(const HtmlSiteJob& job)
         std::vector<ZipEntryToWrite> entries;
         contents.reserve(job.pages.size());
         for (int page : job.pages) {
+            SitePage(job, page + 1);
             const std::string path = PageImagePath(tif, page + 1);
             std::ifstream in(path, std::ios::binary);
             contents.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -44,6 +44,8 @@ struct HtmlSiteJob
     std::function<bool(const std::string& path)> writeMidi;
     // The step being done, for a progress window (optional).
     std::function<void(const std::string& step)> step;
+    // The page number (from 1) being written, for the same window (optional).
+    std::function<void(int number)> page;
 };
 
 struct HtmlSiteResult

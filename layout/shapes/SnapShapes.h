@@ -4,6 +4,7 @@
 
 #include "layout/shapes/RectBase.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ public:
     void Serialize(BinaryStream& s) override;
     // Only the snapshot's own parameters: "file", "scale", "colored".
     void AddParameters(ParTab& table) override;
+
+    // The property and edit operations: the snapshot-area dialog the program
+    // installs (none: nothing to edit); true when it was confirmed.
+    bool EditPropertiesCheck() override { return s_edit && s_edit(*this); }
+    static inline std::function<bool(SnapShape&)> s_edit;
 
     // Sets the zoom and registers it with the snapshot registry.
     void SetScale(int percent);
