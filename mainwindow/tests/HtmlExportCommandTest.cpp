@@ -3,22 +3,13 @@
 // written (the index page against its expected text, the pages' links, the
 // pictures' sizes), the report, the browser started, and what Cancel and an
 // unsaved document leave alone.
-#include "mainwindow/MainCommandPool.h"
+#include "mainwindow/tests/CommandPoolFixture.h"
 
 #include "Lib/QtImageReader.h"
-#include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
-#include "core/text/Language.h"
 #include "dialogs/tests/DialogTestSupport.h"
-#include "document/Doc.h"
-#include "files/native/NativeSnapshots.h"
-#include "files/oxel/OxelReading.h"
 #include "layout/xdc/ImageReader.h"
-#include "mainwindow/CommandLine.h"
 #include "mainwindow/PageImages.h"
-#include "testing/AppTestSupport.h"
-#include "testing/RecordingUi.h"
-#include "text/MusicFontManager.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -74,59 +65,35 @@ void TickHtmlExportBox(QWidget* dialog, const char* text)
     }
 }
 
-class HtmlExportCommandTest : public AppFixture
+class HtmlExportCommandTest : public CommandPoolFixture
 {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        Start();
-        TheMusicFontManager().SetMusicFont("Tavrin", true);
-        if (!QApplication::instance())
-            app = std::make_unique<QApplication>(argc, argv);
-        SetLanguage(0);
-        InstallNativeSnapshots();
-        ui.emplace(&recording);
         useWriter.emplace(&writer);
-        ASSERT_GE(ReadOxelText(doc, HtmlCommandScore(), true), 0);
+        Open(HtmlCommandScore());
         // The default texts in the language of the test.
         doc._htmlExport = HTMLExportSettings();
         document = Root() / "Sonata.tvn";
         AppFixture::WriteFile(document, "saved document");
         doc._path = document.string();
-        doc.RebuildAllPieces();
-        TheUndoManager().Clear();
         AppSettings::_htmlShowReport = false;
         AppSettings::_htmlTestInBrowser = false;
         AppSettings::_htmlOpenFolder = false;
         AppSettings::_simulatePrint = false;
-        pool = std::make_unique<MainCommandPool>(doc, options);
     }
     void TearDown() override
     {
-        pool.reset();
-        TheUndoManager().Clear();
         AppSettings::_htmlShowReport = false;
         AppSettings::_htmlTestInBrowser = false;
+        CommandPoolFixture::TearDown();
         useWriter.reset();
-        ui.reset();
-        app.reset();
-        AppFixture::TearDown();
     }
     fs::path Site() const { return Root() / "Sonata-HTML"; }
 
-    int argc = 1;
-    char name[32] = "mainwindow_tests";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
-    RecordingUi recording;
-    std::optional<ScopedUi> ui;
     QtImageWriter writer;
     std::optional<ScopedImageWriter> useWriter;
-    Doc doc;
     fs::path document;
-    CommandLineOptions options;
-    std::unique_ptr<MainCommandPool> pool;
 };
 
 const char* const kThreePageIndex =
@@ -191,6 +158,9 @@ TEST_F(HtmlExportCommandTest, OkWritesTheSiteWithItsPicturesAndShowsTheReport)
     EXPECT_NE(report.indexOf("these files have been created:"), -1) << report.toStdString();
     for (const char* file : {"index.html", "stylesheet.css", "page-small-003.PNG", "page-2.html", "page-large-002.PNG"})
         EXPECT_NE(report.indexOf(file), -1) << file;
+    // For a person to look at the site in a browser: TAVRIN_KEEP_SITE names a folder it is copied to.
+    if (const char* keep = std::getenv("TAVRIN_KEEP_SITE"))
+        fs::copy(Site(), keep, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 TEST_F(HtmlExportCommandTest, TheChosenPagesAreTheOnlyOnesWritten)

@@ -1,23 +1,15 @@
 // ListDialogCommandsTest.cpp: "Dlg_TextTools" run by name on a document read
 // from Oxel: the rows, the filter kept between openings, deleting texts of
 // one bar as one undo step, restyling, and the buttons that need a selection.
-#include "mainwindow/MainCommandPool.h"
+#include "mainwindow/tests/CommandPoolFixture.h"
 
 #include "Lib/WinHandles.h"
 #include "Lib/WinHelpers.h"
-#include "commands/undo/UndoManager.h"
-#include "core/text/Language.h"
 #include "dialogs/TextListDialog.h"
 #include "dialogs/tests/DialogTestSupport.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
-#include "files/native/NativeSnapshots.h"
-#include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocWriter.h"
-#include "mainwindow/CommandLine.h"
-#include "testing/AppTestSupport.h"
-#include "testing/RecordingUi.h"
-#include "text/MusicFontManager.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -34,33 +26,18 @@ const char* const kTextListPiece =
     "Music\nVoice\n Time{4/4} Eventtext{STYLE=\"Ausdruck\" x=0 y=0 }{dolce} c Stafftext {Bravo} Stafftext {Alpha} "
     "d e f | Systemtext {Allegro} g a b c |\nEnd\nEnd\n";
 
-class ListDialogCommandsTest : public AppFixture
+class ListDialogCommandsTest : public CommandPoolFixture
 {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        Start();
-        TheMusicFontManager().SetMusicFont("Tavrin", true);
-        if (!QApplication::instance())
-            app = std::make_unique<QApplication>(argc, argv);
-        SetLanguage(0);
-        InstallNativeSnapshots();
-        ui.emplace(&recording);
-        ASSERT_GE(ReadOxelText(doc, kTextListPiece, true), 0);
-        doc.RebuildAllPieces();
-        TheUndoManager().Clear();
         DlgTextTools::Filter().clear();
-        pool = std::make_unique<MainCommandPool>(doc, options);
+        Open(kTextListPiece);
     }
     void TearDown() override
     {
-        pool.reset();
-        TheUndoManager().Clear();
         DlgTextTools::Filter().clear();
-        ui.reset();
-        app.reset();
-        AppFixture::TearDown();
+        CommandPoolFixture::TearDown();
     }
     std::string Text()
     {
@@ -96,15 +73,6 @@ protected:
     }
     static bool Enabled(const char* text) { return ButtonOf(OpenDialog(), text)->isEnabled(); }
 
-    int argc = 1;
-    char name[32] = "mainwindow_tests";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
-    RecordingUi recording;
-    std::optional<ScopedUi> ui;
-    Doc doc;
-    CommandLineOptions options;
-    std::unique_ptr<MainCommandPool> pool;
 };
 
 TEST_F(ListDialogCommandsTest, TheRowsNameThePlaceAndTheFilterStaysForTheNextOpening)
