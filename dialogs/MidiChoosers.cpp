@@ -119,6 +119,18 @@ bool SelectMidiProgram(int& program, HWND control)
     return true;
 }
 
+bool SelectMidiChannel(int& channel, HWND control)
+{
+    PopupMenuBuilder menu;
+    for (int i = 0; i < 16; ++i)
+        menu.AddItem(MenuLine(std::to_string(i + 1), i > 0 && i % 4 == 0, i == channel));
+    const int chosen = ShowPopupMenuBelow(control, menu);
+    if (chosen < 1 || chosen > 16)
+        return false;
+    channel = chosen - 1;
+    return true;
+}
+
 bool SelectMidiPitch(int& pitch, HWND control, const std::vector<std::string>& names, int octaves, int first)
 {
     PopupMenuBuilder menu;

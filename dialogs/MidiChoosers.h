@@ -27,6 +27,9 @@ std::string ProgramButtonText(int program);
 // current program checked); true with the chosen program, false (and the
 // program unchanged) when it was closed without a choice.
 bool SelectMidiProgram(int& program, HWND control);
+// The channel menu below `control`: channels 1 to 16 in four columns of four,
+// the current one (0-based) checked; true with the chosen 0-based channel.
+bool SelectMidiChannel(int& channel, HWND control);
 // The pitch menu below `control`: the names of the notes first .. first +
 // 12 x octaves - 1, one octave per column, the current pitch checked.
 bool SelectMidiPitch(int& pitch, HWND control, const std::vector<std::string>& names, int octaves, int first);

@@ -5,10 +5,10 @@
 #include "Lib/WinHandles.h"
 #include "core/app/App.h"
 #include "core/app/AppSettings.h"
-#include "core/app/ComesLater.h"
 #include "core/app/Output.h"
 #include "core/text/Language.h"
 #include "dialogs/BoxScope.h"
+#include "dialogs/MetronomeDialog.h"
 #include "midi/MidiSequencer.h"
 
 #include <algorithm>
@@ -97,6 +97,8 @@ DlgMidiDevices::~DlgMidiDevices()
     _program.In().Open();
     if (_program.EchoMode())
         _program.In().Start();
+    // The metronome dialog may have saved another click.
+    _program.Metronome().Load(MetronomeSettings::DefaultPath());
 }
 
 bool DlgMidiDevices::OnInitDialog()
@@ -324,7 +326,8 @@ bool DlgMidiDevices::OnCommand(int id, int notifyCode)
         return true;
     }
     if (id == GetId("metro")) {
-        SayComesLater(_7_("The metronome sound dialog", "Der Metronom-Klang-Dialog", "", "", "", "", ""));
+        DlgMetronome metronome(*_test);
+        metronome.DoModal(GetWindow());
         return true;
     }
     if (id == GetId("outdev") && notifyCode == LBN_SELCHANGE) {

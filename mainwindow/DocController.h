@@ -133,6 +133,8 @@ public:
     void StartRecord();
     void DlgRecord();
     void DlgPlay();
+    // Records into the active piece with its recording settings (ScoreRecording.cpp); false when it cannot.
+    bool StartRecordingNow();
     void ToggleStepmode() { SetStepMode(!_stepMode); }
     void ToggleGridDisplay();
     void ToggleStaffGridDisplay();
@@ -181,12 +183,12 @@ private:
     void AfterStepEntry(int bar);
     void PlaceStepCursor(Piece& piece);
     void PlaySignalPreview();
-    bool PlayingNotice();
 
     Tool* _pCurTool = nullptr;
     std::vector<Tool*> _toolStack{nullptr};
     bool _stepMode = false;
     bool _stepModeBeforePlay = false;
+    bool _playSuspendedStepMode = false;
     int _heldKeyCount = 0;
     std::vector<int> _heldKeys;
     void* _pLastStepNote = nullptr;

@@ -14,6 +14,7 @@
 #include "core/app/Ini.h"
 #include "core/app/Output.h"
 #include "dialogs/MessageBoxes.h"
+#include "dialogs/MidiDataDialogs.h"
 #include "core/diag/Trace.h"
 #include "core/diag/TraceFiles.h"
 #include "core/files/FileUtils.h"
@@ -112,6 +113,8 @@ int StartUp(const std::vector<std::string>& args)
     InstallCapellaImport();
     // MIDI input reaches the GUI thread through its event loop; step entry reads the chosen input.
     InstallProgramMidi();
+    // The selection's velocity and MIDI-data commands ask with the program's dialogs.
+    InstallMidiDataDialogs();
     // The strict piece comparison of test scripts shows its differences in the
     // comparison program that "editors.lua" names, each file one argument.
     SetFileCompareLauncher([](const std::string& first, const std::string& second, std::string* error) {

@@ -85,10 +85,23 @@ MidiOutputPort& ProgramPlayPort()
     return ProgramSequencer().Out().PlayerPort();
 }
 
+namespace {
+
+PiecePlayback* gScorePlayback = nullptr;
+
+}  // namespace
+
 PiecePlayback& ScorePlayback()
 {
     static PiecePlayback playback(&ProgramPlayPort());
+    gScorePlayback = &playback;
     return playback;
+}
+
+void ForgetScoreListener(MidiListener* listener)
+{
+    if (gScorePlayback && gScorePlayback->Listener() == listener)
+        gScorePlayback->SetListener(nullptr);
 }
 
 void InstallProgramMidi()

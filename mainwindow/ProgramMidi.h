@@ -4,6 +4,7 @@
 
 #include <string>
 
+class MidiListener;
 class MidiOutputPort;
 class MidiSequencer;
 class PiecePlayback;
@@ -17,6 +18,8 @@ bool OpenProgramOutput(std::string* error);
 MidiOutputPort& ProgramPlayPort();
 // The score's player: the active piece through the program's output.
 PiecePlayback& ScorePlayback();
+// The listener (the score window) goes: the player, when there is one, forgets it.
+void ForgetScoreListener(MidiListener* listener);
 // The GUI thread's waker of the MIDI queues and the input seam of step entry.
 void InstallProgramMidi();
 // MIDI files load through the import, asking with the MIDI import dialog.

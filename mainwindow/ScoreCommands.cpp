@@ -13,6 +13,7 @@
 #include "commands/undo/UndoManager.h"
 #include "commands/undo/WrapCommand.h"
 #include "core/text/Language.h"
+#include "dialogs/PlayOptionsDialog.h"
 #include "dialogs/ScoreWizard.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
@@ -21,6 +22,7 @@
 #include "text/VText.h"
 #include "mainwindow/NotationChooserCommands.h"
 #include "mainwindow/ProgramMidi.h"
+#include "midi/MidiSequencer.h"
 #include "midi/piece/PiecePlayback.h"
 #include "platform/UiServices.h"
 #include "tools/ToolFactory.h"
@@ -582,14 +584,6 @@ void DocController::DlgGoTo()
 
 // -- playback, recording and step mode
 
-bool DocController::PlayingNotice()
-{
-    ShowMessage(_7_("Recording and the playback dialogs come with a later version of Tavrin.",
-                    "Aufnehmen und die Abspiel-Dialoge kommen mit einer sp\xE4teren Version von Tavrin.",
-                    "", "", "", "", ""));
-    return false;
-}
-
 void DocController::StartPlayOrStop()
 {
     PiecePlayback& playback = ScorePlayback();
@@ -601,13 +595,50 @@ void DocController::StartPlayOrStop()
     Piece* piece = doc ? doc->GetActivePiece() : nullptr;
     if (!piece)
         return;
+    // From the first selected block (to its end), in piece view from the first bar shown, else from the start.
+    int startBar = 0;
+    PiecePlayback::Run run = PiecePlayback::RunOf(*piece, 0);
+    if (const SelectedBlock* block = piece->GetSelectedBlock(0)) {
+        startBar = block->firstBar;
+        run.endBar = block->lastBar;
+        run.stopAtEnd = piece->_playSettings.autostop;
+    } else if (IsPieceView()) {
+        startBar = std::max(0, static_cast<int>(piece->_rollViewBar));
+    }
+    run.loop = AppSettings::_loop;
+    if (startBar > 0) {
+        const std::vector<PlayOrderEntry> order = piece->BuildPlayOrder();
+        const auto entry = std::find_if(order.begin(), order.end(),
+                                        [&](const PlayOrderEntry& e) { return e.bar == startBar; });
+        if (entry == order.end()) {
+            ShowMessageStr(std::string(_7_("This bar cannot be played, because it is not\nconstained in the "
+                                           "playbar-sequence.",
+                                           "Dieser Takt kann nicht abgespielt werden, weil er nicht\nin der "
+                                           "Abspielfolge enthalten ist.",
+                                           "", "", "", "", "")) +
+                           "\n" + piece->PlayOrderText());
+            return;
+        }
+        run.startPosition = entry->startTime;
+    }
+    playback.SetListener(this);
+    playback.Metronome() = ProgramSequencer().Metronome();
     std::string error, notice;
-    if (!OpenProgramOutput(&error))
+    if (!OpenProgramOutput(&error)) {
         ShowMessageStr(error);
-    else if (!playback.Play(*piece, 0, &error, &notice))
+        return;
+    }
+    // Playing suspends step mode; the end of playing brings it back.
+    _stepModeBeforePlay = _stepMode;
+    _playSuspendedStepMode = true;
+    _stepMode = false;
+    if (!playback.Play(*piece, run, &error, &notice)) {
+        _playSuspendedStepMode = false;
+        _stepMode = _stepModeBeforePlay;
         ShowMessageStr(error);
-    else if (!notice.empty())
+    } else if (!notice.empty()) {
         ShowMessageStr(notice);
+    }
 }
 
 void DocController::Stop()
@@ -621,22 +652,19 @@ void DocController::TogglePaused()
     ScorePlayback().TogglePause();
 }
 
-void DocController::StartRecord()
-{
-    if (IsAnyPieceActive())
-        PlayingNotice();
-}
-
-void DocController::DlgRecord()
-{
-    if (IsAnyPieceActive())
-        PlayingNotice();
-}
-
 void DocController::DlgPlay()
 {
-    if (IsAnyPieceActive())
-        PlayingNotice();
+    Doc* doc = GetDoc();
+    Piece* piece = doc ? doc->GetActivePiece() : nullptr;
+    if (!piece)
+        return;
+    ScorePlayback().Stop();
+    ::DlgPlay dialog(*piece, ::DlgPlay::Caption(doc->GetActivePieceIndex(), doc->NumPieces()));
+    if (dialog.DoModal(ovWindow(_h.Handle())) != 1)
+        return;
+    // The next play builds the song with the new options.
+    piece->_midiTracksValid = false;
+    doc->Reformat();
 }
 
 // -- display and formatting

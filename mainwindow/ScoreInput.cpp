@@ -16,6 +16,7 @@
 #include "mainwindow/BaseTools.h"
 #include "tools/ClickSearch.h"
 #include "mainwindow/Program.h"
+#include "midi/piece/PiecePlayback.h"
 #include "platform/UiServices.h"
 
 #include <algorithm>
@@ -403,16 +404,16 @@ void DocController::OnFillSequencer(void*)
     // MIDI player; without it there is nothing to fill.
 }
 
-void DocController::OnRecordingDone(void*)
-{
-    ShowMessage(_7_("Midi-recording: recorded notes cannot be taken into the score in this version of Tavrin.",
-                    "Midi-Aufnahme: aufgenommene Noten k\xF6nnen in dieser Version von Tavrin noch nicht "
-                    "\xFC" "bernommen werden.",
-                    "", "", "", "", ""));
-}
-
 void DocController::OnPlayStopped()
 {
+    if (Doc* doc = GetDoc())
+        if (Piece* piece = doc->GetActivePiece())
+            ResetPiecePlayCursor(*piece);
+    // Playing suspended step mode; its end brings it back.
+    if (_playSuspendedStepMode) {
+        _playSuspendedStepMode = false;
+        _stepMode = _stepModeBeforePlay;
+    }
     if (!_h.IsNull())
         InvalidateRect(_h, nullptr, false);
 }

@@ -11,6 +11,8 @@
 #include "core/diag/Trace.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "mainwindow/ProgramMidi.h"
+#include "midi/piece/PiecePlayback.h"
 
 #include <algorithm>
 #include <exception>
@@ -49,6 +51,7 @@ DocController::~DocController()
         _toolStack.pop_back();
     }
     _pCurTool = nullptr;
+    ForgetScoreListener(this);
     if (_pControllerCommands)
         CommandManagerList::Get().Remove(_pControllerCommands.get());
     if (_pDocCommands)
@@ -273,14 +276,16 @@ void DocController::OnLocation(int bar, int timeSlot, bool play, int staff)
         Doc* doc = GetDoc();
         if (!doc)
             return;
+        Piece* active = doc->GetActivePiece();
         if (timeSlot == 255)
             timeSlot = -1;
-        (void)timeSlot;
         if (play) {
-            // The play cursor is drawn by the player, which is not part of
-            // this version: only the view follows.
+            const bool inRange = active && SetPiecePlayCursor(*active, bar, timeSlot);
             if (!_h.IsNull())
                 InvalidateRect(_h, nullptr, false);
+            // A position beyond the piece leaves the cursor at its end and the view where it is.
+            if (!inRange)
+                return;
         }
         if (IsHandScrolling() || IsZoomDragging() || (!_h.IsNull() && GetCapture() == _h.Handle()))
             return;

@@ -19,7 +19,20 @@ void MidiPlayer::Begin(const MidiPlayOptions& options)
     _options = options;
     _playing = true;
     _paused = false;
+    _clicker.Begin(options.click, _time.NowMs());
     BeginPass();
+}
+
+// A beat length of time went by: a count-in click while count-in beats are left.
+void MidiPlayer::BeatTick()
+{
+    _listener.OnBeatTick();
+    if (_countInBeats <= 0)
+        return;
+    --_countInBeats;
+    const int perBar = std::max(_options.beatsPerBar, 1);
+    _beatCounter = (_beatCounter + 1) % perBar;
+    _clicker.Click(_out, _beatCounter == 0, _time.NowMs());
 }
 
 void MidiPlayer::BeginPass()
@@ -37,13 +50,16 @@ void MidiPlayer::BeginPass()
     _pausedPos = 0;
     _lastBar = -1;
     _ticksPerMs = _clock.TicksPerMillisecond();
+    _countInBeats = _options.countInBars * std::max(_options.beatsPerBar, 1);
+    _beatCounter = _options.beatCounter - 1;
+    // The first count-in click sounds at the start when the shift is whole beats.
+    if (_options.songShift % beat == 0)
+        BeatTick();
 }
 
 void MidiPlayer::EndPassForLoop()
 {
     _out.AllNotesOff();
-    if (_options.songShift % std::max(_clock.GetBeatLength(), 1) == 0)
-        _listener.OnBeatTick();
     BeginPass();
 }
 
@@ -77,8 +93,8 @@ bool MidiPlayer::Cycle()
         return true;
     }
     if (_beatAcc >= _clock.GetBeatLength()) {
-        _listener.OnBeatTick();
         _beatAcc -= _clock.GetBeatLength();
+        BeatTick();
     }
     const std::vector<MidiEvent>& events = _list.Events();
     while (_playing && _index < events.size() && events[_index].time <= pos) {
@@ -109,11 +125,13 @@ bool MidiPlayer::Cycle()
                 _lastBar = bar;
             _listener.OnPlayEvent(kBarMarker, (uint32_t(e.data1) << 16) | (uint32_t(e.data2) << 8) | e.data3);
         } else {
+            if (e.status == kBeat && _options.metronome)
+                _clicker.Click(_out, e.data1 == 1, now);
             _listener.OnPlayEvent(e.status, (uint32_t(e.data1) << 16) | (uint32_t(e.data2) << 8) | e.data3);
         }
         ++_index;
     }
-    if (_index >= events.size() && _playing) {
+    if (_index >= events.size() && _playing && !_options.openEnd) {
         if (_options.loop) {
             EndPassForLoop();
             return _loopRestarted ? true : RestartedCycle();

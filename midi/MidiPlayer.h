@@ -6,6 +6,7 @@
 // std::thread that sleeps until absolute deadlines.
 #pragma once
 
+#include "midi/Metronome.h"
 #include "midi/MidiTrack.h"
 #include "midi/PlayClock.h"
 
@@ -52,6 +53,15 @@ struct MidiPlayOptions
     int endBar = -1;          // -1: none
     bool stopAtEnd = false;
     int songShift = 0;        // ticks the song was moved by (count-in)
+    bool openEnd = false;     // the end of the list ends nothing: the time runs on until Stop (recording)
+    // Clicks sounded by the play thread itself, so that they keep the music's time:
+    // `countInBars` bars of count-in at the start of each pass, and with `metronome`
+    // a click at every beat marker of the song.
+    int countInBars = 0;
+    int beatsPerBar = 4;
+    int beatCounter = 0;      // the first count-in click's place in the bar
+    bool metronome = false;
+    MetronomeSettings click;
 };
 
 class MidiPlayer
@@ -74,6 +84,7 @@ public:
 
 private:
     void BeginPass();
+    void BeatTick();
     void EndPassForLoop();
     bool RestartedCycle();
 
@@ -97,4 +108,7 @@ private:
     bool _paused = false;
     bool _loopRestarted = false;
     double _ticksPerMs = 1.92;
+    int _countInBeats = 0;
+    int _beatCounter = 0;
+    MetronomeClicker _clicker;
 };

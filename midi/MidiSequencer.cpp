@@ -71,6 +71,7 @@ MidiSequencer::MidiSequencer(bool fromSettings)
         gSequencerQueues.insert(&_queue);
     }
     HearDeviceChanges();
+    _metronome.Load(MetronomeSettings::DefaultPath());
 }
 
 MidiSequencer::~MidiSequencer()

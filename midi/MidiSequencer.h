@@ -6,6 +6,7 @@
 // queue's handler, on the GUI thread, reads the input and tells the listener.
 #pragma once
 
+#include "midi/Metronome.h"
 #include "midi/MidiDevices.h"
 #include "midi/MidiGuiQueue.h"
 #include "midi/MidiPlayer.h"
@@ -33,6 +34,8 @@ public:
     MidiIn& In() { return _in; }
     MidiGuiQueue& Queue() { return _queue; }
     MidiSong& Song() { return _song; }
+    // The metronome's click, read from "Metronome.lua" when the sequencer is made.
+    MetronomeSettings& Metronome() { return _metronome; }
     void SetListener(MidiListener* listener);
     MidiListener* Listener() const { return _listener; }
 
@@ -72,6 +75,7 @@ private:
     MidiSong _song;
     PlayClock _clock;
     MidiListener* _listener = nullptr;
+    MetronomeSettings _metronome;
     bool _devicesOpen = false;
     std::unique_ptr<SteadyTime> _time;
     std::unique_ptr<PlayerEvents> _events;

@@ -209,3 +209,112 @@ int MidiSong::CountNoteOns() const
             n += e.IsNoteOn() ? 1 : 0;
     return n;
 }
+
+// -- count-in and start shift
+
+namespace {
+
+void MakeSongTrackDelta(MidiTrack& t)
+{
+    if (!t.IsDeltaMode())
+        t.ToDeltaTimes();
+}
+
+}  // namespace
+
+int MidiSong::BarLength() const
+{
+    const int num = _meter._num[0] > 0 ? _meter._num[0] : 4;
+    const int den = _meter._den[0] > 0 ? _meter._den[0] : 4;
+    return num * _resolution * 4 / den;
+}
+
+int MidiSong::GetFirstEventTime()
+{
+    int first = 0x7FFFFFFF;
+    for (size_t i = 1; i < _tracks.size(); ++i) {
+        MidiTrack& t = *_tracks[i];
+        if (t.NumEvents() < 2)
+            continue;
+        MakeSongTrackDelta(t);
+        first = std::min(first, t.GetEvent(0)->time);
+    }
+    return first;
+}
+
+bool MidiSong::HasLeadingRest()
+{
+    const int first = GetFirstEventTime();
+    return first != 0x7FFFFFFF && first > _resolution / 6;
+}
+
+void MidiSong::ShiftAllTracks(int ticks)
+{
+    if (ticks == 0)
+        return;
+    for (auto& t : _tracks)
+        if (t->NumEvents() > 0) {
+            MakeSongTrackDelta(*t);
+            t->GetEvent(0)->time += ticks;
+        }
+}
+
+int MidiSong::PrepareCountIn(int bars)
+{
+    const int first = GetFirstEventTime();
+    _earliestNote = first;
+    _startShift = false;
+    int result = 0;
+    const bool leadingRest = first != 0x7FFFFFFF && first > _resolution / 6;
+    if (!leadingRest)
+        _shift = bars * BarLength();
+    else if (bars > 0)
+        _shift = (bars - 1) * BarLength();
+    else {
+        _shift = (first % 960) - first;
+        result = -_shift / 960;
+    }
+    if (first == 0x7FFFFFFF && bars == 0)
+        _shift = 0;
+    ShiftAllTracks(_shift);
+    return result;
+}
+
+int MidiSong::PrepareStart(int bars, int& start, bool fromSetting)
+{
+    if (start != 0 || fromSetting) {
+        const int first = GetFirstEventTime();
+        _earliestNote = first;
+        if (first != start || start >= BarLength()) {
+            _shift = bars * BarLength();
+            _startShift = true;
+            for (auto& t : _tracks) {
+                MakeSongTrackDelta(*t);
+                t->ShiftEventAt(start, _shift);
+            }
+            return 0;
+        }
+        start = 0;
+    }
+    return PrepareCountIn(bars);
+}
+
+void MidiSong::UndoShift()
+{
+    if (_shift == 0)
+        return;
+    ShiftAllTracks(-_shift);
+    _shift = 0;
+}
+
+void MidiSong::UndoStartShift()
+{
+    if (_shift == 0)
+        return;
+    for (auto& t : _tracks) {
+        MakeSongTrackDelta(*t);
+        t->UndoShift();
+    }
+    _shift = 0;
+    _startShift = false;
+}

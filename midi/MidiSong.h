@@ -70,6 +70,25 @@ public:
     int CountNoteOns() const;
     const std::vector<std::string>& TrackNames() const { return _trackNames; }
 
+    // -- the count-in and the start shift of a run (the tracks in any time mode)
+    // The bar length of the song's meter in ticks.
+    int BarLength() const;
+    // The earliest first event of the tracks after the first that hold two events or
+    // more; 0x7FFFFFFF when there is none.
+    int GetFirstEventTime();
+    bool HasLeadingRest();
+    void ShiftAllTracks(int ticks);
+    // Moves the song for `bars` bars of count-in (a leading rest counting as one bar;
+    // without count-in the whole empty quarters before the first event are skipped);
+    // returns the quarters skipped, the start of the beat count.
+    int PrepareCountIn(int bars);
+    // The same for a run from `start` (ticks): inside the song a gap of `bars` bars
+    // opens before the start; `start` may become 0.
+    int PrepareStart(int bars, int& start, bool fromSetting);
+    // Take a run's moves back, so that the song is as it was built.
+    void UndoShift();
+    void UndoStartShift();
+
     // Every track's events in one list sorted for playing (absolute times).
     void MergeTracks();
     const MidiTrack& PlayList() const { return _playList; }
@@ -80,6 +99,7 @@ private:
     MidiTrack _playList;
     int32_t _earliestNote = 0x7FFFFFFF;
     int32_t _shift = 0;
+    bool _startShift = false;
     int32_t _barsRemoved = 0;
     int32_t _resolution = 960;
     int32_t _suggestedGrid = 0;

@@ -14,6 +14,7 @@
 #include "core/app/ComesLater.h"
 #include "core/app/Output.h"
 #include "core/text/Language.h"
+#include "dialogs/MidiDataDialogs.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
@@ -423,7 +424,9 @@ bool TNotePopup::Act(int choice, ToolResult& result, ClickInfo&)
         return true;
     }
     if (choice == _midi) {
-        SayComesLater(NotePopupText("The MIDI data dialog", "Der MIDI-Daten-Dialog"));
+        DlgMidiData dialog(*_chord, false);
+        if (dialog.DoModal() == 1)
+            result.updateLevel = 2;
         return true;
     }
     if (_bendFirst > 0 && choice >= _bendFirst && choice < _bendFirst + kBendCount) {

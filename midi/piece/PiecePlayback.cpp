@@ -1,10 +1,48 @@
 // PiecePlayback.cpp: the piece's song, the clock, the output and the play thread together.
 #include "midi/piece/PiecePlayback.h"
 
+#include "document/MasterBar.h"
+#include "document/MasterBarList.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "midi/MidiDevices.h"
+#include "midi/MidiListener.h"
 #include "midi/piece/PieceMidiExport.h"
+#include "midi/piece/PieceRecording.h"
 #include "platform/SoftSynth.h"
+#include "voices/Voice.h"
 
+#include <algorithm>
 #include <chrono>
+
+bool SetPiecePlayCursor(Piece& piece, int bar, int timeSlot)
+{
+    bool inRange = true;
+    const int lastBar = piece.NumBars() - 1;
+    if (bar > lastBar) {
+        bar = lastBar;
+        inRange = false;
+    }
+    if (bar < 0) {
+        ResetPiecePlayCursor(piece);
+        return false;
+    }
+    const MasterBar* b = piece.GetBarList().GetBar(static_cast<unsigned>(bar));
+    const int slots = b ? b->NumNodes() : 0;
+    if (timeSlot >= slots) {
+        timeSlot = slots - 1;
+        inRange = false;
+    }
+    piece._marks.playBar = bar;
+    piece._marks.playTime = timeSlot >= 0 && b ? b->_timeNodes[static_cast<size_t>(timeSlot)].time : 0;
+    return inRange;
+}
+
+void ResetPiecePlayCursor(Piece& piece)
+{
+    piece._marks.playBar = -1;
+    piece._marks.playTime = 0;
+}
 
 struct PiecePlayback::SteadyTime : MidiTimeSource
 {
@@ -16,12 +54,14 @@ struct PiecePlayback::SteadyTime : MidiTimeSource
     }
 };
 
-// Bars, beats and the end are not shown yet: the play cursor comes with the score window's playing view.
-struct PiecePlayback::Quiet : MidiPlayerListener
+// The play thread's news go to the GUI thread's queue.
+struct PiecePlayback::Poster : MidiPlayerListener
 {
-    void OnPlayEvent(int, uint32_t) override {}
-    void OnBeatTick() override {}
-    void OnPlayEnd() override {}
+    MidiGuiQueue& queue;
+    explicit Poster(MidiGuiQueue& q) : queue(q) {}
+    void OnPlayEvent(int kind, uint32_t data) override { queue.Post(kSeqEventBase + static_cast<uint32_t>(kind), data); }
+    void OnBeatTick() override { queue.Post(kSeqBeatTick); }
+    void OnPlayEnd() override { queue.Post(kSeqPlayEnd); }
 };
 
 struct PiecePlayback::SynthPort : MidiOutputPort
@@ -33,21 +73,83 @@ struct PiecePlayback::SynthPort : MidiOutputPort
     std::string Silence() const override { return synth.Silence(); }
 };
 
-PiecePlayback::PiecePlayback(MidiOutputPort* output)
-    : _clock(nullptr, true), _output(output), _time(std::make_unique<SteadyTime>()), _listener(std::make_unique<Quiet>())
+PiecePlayback::PiecePlayback(MidiOutputPort* output, MidiTimeSource* time)
+    : _clock(nullptr, true), _output(output), _steady(std::make_unique<SteadyTime>()),
+      _time(time ? time : _steady.get()), _poster(std::make_unique<Poster>(_queue))
 {
+    _queue.SetHandler([this](uint32_t code, int64_t param) { OnQueued(code, param); });
 }
 
 PiecePlayback::~PiecePlayback()
 {
+    _queue.SetHandler(nullptr);
+    _listener = nullptr;
     Stop();
+}
+
+PiecePlayback::Run PiecePlayback::RunOf(const Piece& piece, int startPosition)
+{
+    Run run;
+    run.startPosition = startPosition;
+    run.countInBars = std::clamp(static_cast<int>(piece._playSettings.precountBars), 0, 3);
+    run.metronome = piece._playSettings.metronome;
+    return run;
 }
 
 bool PiecePlayback::Play(Piece& piece, int startPosition, std::string* error, std::string* notice)
 {
+    return Play(piece, RunOf(piece, startPosition), error, notice);
+}
+
+bool PiecePlayback::Play(Piece& piece, const Run& run, std::string* error, std::string* notice)
+{
+    return Start(piece, run, {}, error, notice);
+}
+
+bool PiecePlayback::Record(Piece& piece, const Run& run, int startBar, int staff, bool split, MidiIn& input,
+                           std::string* error, std::string* notice)
+{
+    std::vector<int> silent = {staff};
+    if (split)
+        silent.push_back(staff + 1);
+    if (!Start(piece, run, silent, error, notice))
+        return false;
+    _recordTrack = std::make_unique<MidiTrack>();
+    if (const MasterStaff* s = staff >= 0 && staff < piece.NumStaves() ? piece.GetStaff(staff) : nullptr)
+        _recordTrack->SetStaffSettings(s->_midi);
+    _recordStartBar = startBar;
+    _recordStartTick = std::max(run.startPosition, 0);
+    _input = &input;
+    // The input is quiet while its times change over to the run's ticks.
+    _inputWasStarted = input.IsStarted();
+    input.Stop();
+    input.SetRecordTrack(_recordTrack.get());
+    MidiPlayer* player = _player.get();
+    input.SetTickSource([player] { return static_cast<uint32_t>(player->Position()); });
+    if (input.IsOpen() || input.Open() == kMidiOpened)
+        input.Start();
+    return true;
+}
+
+bool PiecePlayback::Start(Piece& piece, const Run& run, const std::vector<int>& silentStaves, std::string* error,
+                          std::string* notice)
+{
     Stop();
     if (!BuildPieceSong(piece, _song, true, error))
         return false;
+    // The staves being recorded are not heard.
+    for (int s : silentStaves) {
+        if (s < 0 || s >= piece.NumStaves())
+            continue;
+        std::vector<MidiTrack*> tracks = {piece.GetStaff(s)->_pMidiTrack};
+        for (Voice* v : piece.GetStaff(s)->_voices)
+            tracks.push_back(v->_pMidiTrack);
+        for (MidiTrack* t : tracks)
+            if (t) {
+                t->EnsureAbsolute();
+                t->RemoveNotesFrom(0, true);
+            }
+    }
     if (!_output && !_synth) {
         _synth = std::make_unique<SoftSynth>(SoftSynth::DefaultSoundFont(), true);
         _synthPort = std::make_unique<SynthPort>(*_synth);
@@ -58,6 +160,15 @@ bool PiecePlayback::Play(Piece& piece, int startPosition, std::string* error, st
         if (notice)
             *notice = out.Silence();
     }
+    _run = run;
+    _numerator = _song.GetMeter()._num[0] > 0 ? _song.GetMeter()._num[0] : 4;
+    _denominator = _song.GetMeter()._den[0] > 0 ? _song.GetMeter()._den[0] : 4;
+    _beatText = BeatText(0, 0, _numerator, _denominator);
+    // The count-in opens bars before the start (the song is moved for this run only).
+    int start = std::max(run.startPosition, 0);
+    const int beatCounter = _song.PrepareStart(std::max(run.countInBars, 0), start, false);
+    _startShifted = start != 0;
+    _run.startPosition = start;
     // The tracks' setup (program, volume, pan, reverb) goes out before the notes.
     for (int i = 0; i < _song.NumTracks(); ++i) {
         const MidiTrack& t = *_song.GetTrack(i);
@@ -72,23 +183,73 @@ bool PiecePlayback::Play(Piece& piece, int startPosition, std::string* error, st
     _song.MergeTracks();
     _clock.Close();
     _clock.Open(960, 10, false);
-    _clock.SetTempo(_song.GetTrack(0) ? _song.GetTrack(0)->TempoAt(startPosition) : 500000);
+    _clock.SetTempo(_song.GetTrack(0) ? _song.GetTrack(0)->TempoAt(start + _song.GetShift()) : 500000);
     _clock.SetTempoFactor(_song.GetTempoFactor() > 0 ? _song.GetTempoFactor() : 1.0f);
+    _clock.SetBeatLength(3840 / _denominator);
     _clock.TakeTempoChanged();
     _clock.Restart();
-    _player = std::make_unique<MidiPlayer>(_song.PlayList(), _clock, out, *_listener, *_time);
+    _player = std::make_unique<MidiPlayer>(_song.PlayList(), _clock, out, *_poster, *_time);
     MidiPlayOptions options;
-    options.startPosition = startPosition;
-    _player->Start(options, 1);
+    options.startPosition = start;
+    options.loop = run.loop;
+    options.openEnd = run.openEnd;
+    options.endBar = run.endBar;
+    options.stopAtEnd = run.stopAtEnd || (run.loop && run.endBar >= 0);
+    options.songShift = _song.GetShift();
+    options.countInBars = std::max(run.countInBars, 0);
+    options.beatsPerBar = _numerator;
+    options.beatCounter = beatCounter;
+    options.metronome = run.metronome;
+    options.click = _metronome;
+    if (_manual)
+        _player->Begin(options);
+    else
+        _player->Start(options, 1);
     return true;
 }
 
 void PiecePlayback::Stop()
 {
+    const bool wasRunning = _player != nullptr;
+    // The input stops using the run's ticks before the player goes.
+    const bool recording = _input != nullptr;
+    if (recording) {
+        _input->Stop();
+        _input->SetTickSource(nullptr);
+        _input->ForgetRecordTrack(_recordTrack.get());
+    }
     if (_player)
         _player->Stop();
     _player.reset();
     _clock.Stop();
+    if (!wasRunning)
+        return;
+    const int shift = _song.GetShift();
+    // The song is as it was built again (its times were moved for the count-in).
+    if (_startShifted)
+        _song.UndoStartShift();
+    else
+        _song.UndoShift();
+    _startShifted = false;
+    _beatText = "*";
+    if (recording) {
+        MidiIn* input = _input;
+        _input = nullptr;
+        // The input counted from the run's tick 0: times from the start bar in the piece's
+        // own ticks take off the start and the count-in; what was played during the
+        // count-in stands at the start.
+        if (_recordTrack->NumEvents() > 0) {
+            MidiEvent* first = _recordTrack->GetEvent(0);
+            first->time = std::max(0, first->time - shift - _recordStartTick);
+        }
+        if (_inputWasStarted && input->IsOpen())
+            input->Start();
+        RecordedMidi recorded{_recordTrack.get(), _recordStartBar};
+        if (_listener)
+            _listener->OnRecordingDone(&recorded);
+    }
+    if (_listener)
+        _listener->OnPlayStopped();
 }
 
 void PiecePlayback::TogglePause()
@@ -99,4 +260,49 @@ void PiecePlayback::TogglePause()
         _clock.Pause();
     else
         _clock.Resume();
+}
+
+void PiecePlayback::SetTempoFactor(float factor)
+{
+    if (!(factor > 0.0f))
+        return;
+    _song.SetTempoFactor(factor);
+    if (IsPlaying())
+        _clock.SetTempoFactor(factor);
+}
+
+void PiecePlayback::EndRun()
+{
+    if (_player)
+        Stop();
+}
+
+void PiecePlayback::OnQueued(uint32_t code, int64_t param)
+{
+    const auto data = static_cast<uint32_t>(param);
+    switch (code) {
+    case kSeqPlayEnd: EndRun(); break;
+    case kSeqEventBase + kBarMarker: {
+        if (!_player)
+            break;
+        const int bar = static_cast<int>(data & 0xFFFF);
+        if (_run.stopAtEnd && _run.endBar >= 0 && bar > _run.endBar && !_run.loop) {
+            EndRun();
+            break;
+        }
+        if (_listener)
+            _listener->OnPlayPosition(bar, static_cast<int>((data >> 16) & 0xFF));
+        break;
+    }
+    case kSeqEventBase + kBeat:
+        if (_player)
+            _beatText = BeatText(static_cast<int>((data >> 16) & 0xFF), static_cast<int>(data & 0xFFFF), _numerator,
+                                 _denominator);
+        break;
+    case kSeqEventBase + kTimeSignature:
+        _numerator = std::max(static_cast<int>((data >> 16) & 0xFF), 1);
+        _denominator = 1 << std::min(static_cast<int>((data >> 8) & 0xFF), 6);
+        break;
+    default: break;
+    }
 }

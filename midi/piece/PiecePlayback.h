@@ -1,44 +1,119 @@
 // PiecePlayback.h: the program's player: the active piece's song played by the play
-// thread to an output (the software synthesiser unless a test gives its own).
+// thread to an output (the software synthesiser unless a test gives its own), with
+// count-in, metronome, an end bar and loops; what the thread plays reaches the
+// listener (the score window) on the GUI thread through the player's queue.
 #pragma once
 
+#include "midi/Metronome.h"
+#include "midi/MidiGuiQueue.h"
 #include "midi/MidiPlayer.h"
 #include "midi/MidiSong.h"
 #include "midi/PlayClock.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
+class MidiIn;
+class MidiListener;
+class MidiTrack;
 class Piece;
 class SoftSynth;
+
+// The piece's play cursor at a bar and a time slot of it (-1: the bar's start); false
+// when either lay beyond the piece, and the cursor then stands at the last bar or slot.
+bool SetPiecePlayCursor(Piece& piece, int bar, int timeSlot);
+void ResetPiecePlayCursor(Piece& piece);
 
 class PiecePlayback
 {
 public:
-    // Without `output` the software synthesiser is opened at the first play.
-    explicit PiecePlayback(MidiOutputPort* output = nullptr);
+    // Without `output` the software synthesiser is opened at the first play; without
+    // `time` the steady clock times the run.
+    explicit PiecePlayback(MidiOutputPort* output = nullptr, MidiTimeSource* time = nullptr);
     ~PiecePlayback();
+    PiecePlayback(const PiecePlayback&) = delete;
+    PiecePlayback& operator=(const PiecePlayback&) = delete;
 
-    // Builds the piece's song and starts playing it from `startPosition` (ticks);
-    // false with the reason when it cannot. `notice` receives, once per player,
-    // why nothing can be heard although playing goes on.
+    // What one run does besides playing from `startPosition` (ticks).
+    struct Run
+    {
+        int startPosition = 0;
+        int countInBars = 0;
+        bool metronome = false;
+        int endBar = -1;          // the last bar played when `stopAtEnd`; -1: none
+        bool stopAtEnd = false;
+        bool loop = false;        // from the start position again after the end bar or the end
+        bool openEnd = false;     // the run goes on after the piece's end until stopped (recording)
+    };
+    // The run the piece's play settings ask for from `startPosition`.
+    static Run RunOf(const Piece& piece, int startPosition);
+
+    // Builds the piece's song and starts playing it; false with the reason when it
+    // cannot. `notice` receives, once per player, why nothing can be heard although
+    // playing goes on.
     bool Play(Piece& piece, int startPosition, std::string* error, std::string* notice = nullptr);
+    bool Play(Piece& piece, const Run& run, std::string* error, std::string* notice = nullptr);
+    // Records what `input` receives while the piece plays without the staff `staff`
+    // (and the one below it with `split`), from the start of `startBar` (the run's start
+    // position). Stop ends it: the listener hears OnRecordingDone with a `RecordedMidi`
+    // (times from the start of `startBar`, count-in taken off), then OnPlayStopped.
+    bool Record(Piece& piece, const Run& run, int startBar, int staff, bool split, MidiIn& input,
+                std::string* error, std::string* notice = nullptr);
+    bool IsRecording() const { return _input != nullptr; }
+    // Ends playing or recording; the listener hears OnPlayStopped.
     void Stop();
     void TogglePause();
     bool IsPlaying() const { return _player && _player->IsPlaying(); }
     bool IsPaused() const { return IsPlaying() && !_clock.IsRunning(); }
 
+    void SetListener(MidiListener* listener) { _listener = listener; }
+    MidiListener* Listener() const { return _listener; }
+    MetronomeSettings& Metronome() { return _metronome; }
+    // The tempo factor of the run and of the piece's song (playing goes on smoothly).
+    void SetTempoFactor(float factor);
+    const MidiSong& Song() const { return _song; }
+    // The beat display's text: the last beat played ("*" when none).
+    const std::string& BeatDisplay() const { return _beatText; }
+
+    // Tests: no thread runs; each Cycle plays what is due at the time source's now.
+    void SetManualCycles(bool manual) { _manual = manual; }
+    bool Cycle() { return _player && _player->Cycle(); }
+    // GUI thread: hands what the play thread posted to the listener (tests call it;
+    // in the program the window library's waker does).
+    int Pump() { return _queue.Pump(); }
+
 private:
     struct SteadyTime;
-    struct Quiet;
+    struct Poster;
     struct SynthPort;
+    void OnQueued(uint32_t code, int64_t param);
+    void EndRun();
+    bool Start(Piece& piece, const Run& run, const std::vector<int>& silentStaves, std::string* error,
+               std::string* notice);
+
     MidiSong _song;
     PlayClock _clock;
     MidiOutputPort* _output;
     std::unique_ptr<SoftSynth> _synth;
     std::unique_ptr<SynthPort> _synthPort;
-    std::unique_ptr<SteadyTime> _time;
-    std::unique_ptr<Quiet> _listener;
+    std::unique_ptr<SteadyTime> _steady;
+    MidiTimeSource* _time;
+    MidiGuiQueue _queue;
+    std::unique_ptr<Poster> _poster;
     std::unique_ptr<MidiPlayer> _player;
+    MidiListener* _listener = nullptr;
+    MetronomeSettings _metronome;
+    Run _run;
+    bool _manual = false;
     bool _silenceSaid = false;
+    bool _startShifted = false;
+    int _numerator = 4;
+    int _denominator = 4;
+    std::string _beatText = "*";
+    MidiIn* _input = nullptr;
+    bool _inputWasStarted = false;
+    std::unique_ptr<MidiTrack> _recordTrack;
+    int _recordStartBar = 0;
+    int _recordStartTick = 0;
 };

@@ -4,10 +4,18 @@
 
 #include "midi/piece/PiecePlayback.h"
 
+#include "midi/MidiDevices.h"
+#include "midi/MidiListener.h"
+#include "midi/piece/PieceMidiExport.h"
+#include "midi/piece/PieceRecording.h"
+#include "testing/FakeMidiSystem.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -68,4 +76,323 @@ TEST(PiecePlayback, PauseAndStopEndTheSoundingNotes)
     playback.Stop();
     EXPECT_FALSE(playback.IsPlaying());
     EXPECT_EQ(port.allNotesOff, 2);
+}
+
+// -- runs timed by a clock the test drives, one cycle each 10 ms, with the play
+// thread's news handed to a listener as the GUI thread would.
+
+namespace {
+
+struct PlaybackDrivenTime : MidiTimeSource
+{
+    uint32_t now = 5000;
+    uint32_t NowMs() override { return now; }
+};
+
+// "ms:status,data1,data2" with the time from the run's start.
+struct TimedPlaybackPort : MidiOutputPort
+{
+    PlaybackDrivenTime* time = nullptr;
+    uint32_t start = 5000;
+    std::vector<std::string> sent;
+    int allNotesOff = 0;
+    void SendShort(uint32_t m) override
+    {
+        sent.push_back(std::to_string(time->now - start) + ":" + std::to_string(m & 0xFF) + "," +
+                       std::to_string((m >> 8) & 0xFF) + "," + std::to_string((m >> 16) & 0xFF));
+    }
+    void AllNotesOff() override { ++allNotesOff; }
+};
+
+struct PlaybackHeard : MidiListener
+{
+    std::vector<std::string> positions;
+    int stopped = 0;
+    void OnPlayPosition(int bar, int slot) override { positions.push_back(std::to_string(bar) + "/" + std::to_string(slot)); }
+    void OnMidiInput(int, int, int) override {}
+    void OnFillSequencer(void*) override {}
+    void OnRecordingDone(void*) override {}
+    void OnPlayStopped() override { ++stopped; }
+};
+
+struct DrivenPlayback
+{
+    PlaybackDrivenTime time;
+    TimedPlaybackPort port;
+    PlaybackHeard heard;
+    PiecePlayback playback{&port, &time};
+    DrivenPlayback()
+    {
+        port.time = &time;
+        playback.SetManualCycles(true);
+        playback.SetListener(&heard);
+    }
+    // Cycles and pumps every 10 ms until playing ends or `ms` went by.
+    void Run(int ms)
+    {
+        for (int t = 0; t < ms && playback.IsPlaying(); t += 10) {
+            playback.Cycle();
+            playback.Pump();
+            time.now += 10;
+        }
+        playback.Pump();
+    }
+    // The messages from `from` on whose status is `status`.
+    std::vector<std::string> Only(int status) const
+    {
+        std::vector<std::string> out;
+        for (const std::string& s : port.sent) {
+            const size_t colon = s.find(':');
+            if (std::stoi(s.substr(colon + 1)) == status)
+                out.push_back(s);
+        }
+        return out;
+    }
+};
+
+// The absolute times of every track's events: what a run must leave as it was built.
+std::vector<std::vector<int>> SongTimes(const MidiSong& song)
+{
+    std::vector<std::vector<int>> times;
+    for (int i = 0; i < song.NumTracks(); ++i) {
+        const MidiTrack& t = *song.GetTrack(i);
+        std::vector<int> one;
+        int at = 0;
+        for (const MidiEvent& e : t.Events()) {
+            at = t.IsDeltaMode() ? at + e.time : e.time;
+            one.push_back(at);
+        }
+        times.push_back(one);
+    }
+    return times;
+}
+
+}  // namespace
+
+TEST(PiecePlayback, TwoCountInBarsClickEightTimesBeforeTheFirstNoteAndTheSongIsRestored)
+{
+    PieceFromOxel g("Music\nVoice\n Time{4/4} 4c d e f |\nEnd\nEnd\n");
+    ASSERT_NE(g.piece, nullptr);
+    DrivenPlayback rig;
+    PiecePlayback::Run run;
+    run.countInBars = 2;
+    std::string error;
+    ASSERT_TRUE(rig.playback.Play(g.P(), run, &error)) << error;
+    rig.Run(10000);
+    EXPECT_FALSE(rig.playback.IsPlaying());
+    // 120 quarters a minute: a click each 500 ms, the accent (80) on each bar's first beat.
+    const std::vector<std::string> clicks = {"0:159,80,100",   "500:159,74,100",  "1000:159,74,100", "1500:159,74,100",
+                                             "2000:159,80,100", "2500:159,74,100", "3000:159,74,100", "3500:159,74,100"};
+    EXPECT_EQ(rig.Only(0x9F), clicks);
+    EXPECT_EQ(rig.Only(0xCF), (std::vector<std::string>{"0:207,115,0"}));   // the click's program, once
+    const std::vector<std::string> notes = rig.Only(0x90);
+    ASSERT_EQ(notes.size(), 4u);
+    EXPECT_EQ(notes[0], "4000:144,72,100");   // two bars later
+    EXPECT_EQ(rig.heard.positions, (std::vector<std::string>{"0/255"}));
+    EXPECT_EQ(rig.heard.stopped, 1);
+    // The run's count-in is taken back: a second build gives the same times.
+    MidiSong built;
+    ASSERT_TRUE(BuildPieceSong(g.P(), built, true, &error));
+    EXPECT_EQ(SongTimes(rig.playback.Song()), SongTimes(built));
+}
+
+TEST(PiecePlayback, TheMetronomeClicksOnEveryBeatAndTheListenerFollowsTheBars)
+{
+    PieceFromOxel g("Music\nVoice\n Time{3/4} 2.c | 2.d | 2.e |\nEnd\nEnd\n");
+    ASSERT_NE(g.piece, nullptr);
+    DrivenPlayback rig;
+    rig.playback.Metronome().Set(9, 0, 76, -1, 127, 60);
+    PiecePlayback::Run run;
+    run.metronome = true;
+    std::string error;
+    ASSERT_TRUE(rig.playback.Play(g.P(), run, &error)) << error;
+    std::vector<std::string> shown;
+    for (int i = 0; i < 500 && rig.playback.IsPlaying(); ++i) {
+        rig.playback.Cycle();
+        rig.playback.Pump();
+        if (shown.empty() || shown.back() != rig.playback.BeatDisplay())
+            shown.push_back(rig.playback.BeatDisplay());
+        rig.time.now += 10;
+    }
+    rig.playback.Pump();
+    const std::vector<std::string> clicks = rig.Only(0x99);
+    ASSERT_EQ(clicks.size(), 9u);
+    EXPECT_EQ(clicks[0], "0:153,76,127");
+    EXPECT_EQ(clicks[1], "500:153,76,60");
+    EXPECT_EQ(clicks[3], "1500:153,76,127");
+    EXPECT_TRUE(rig.Only(0xC9).empty());   // no program change on the drum channel
+    EXPECT_EQ(rig.heard.positions, (std::vector<std::string>{"0/255", "1/255", "2/255"}));
+    EXPECT_EQ(shown.front(), "1 / 1");
+    EXPECT_EQ(shown.back(), "*");   // reset at the end
+}
+
+TEST(PiecePlayback, StopAtTheEndBarEndsAfterItAndALoopPlaysTheRangeAgain)
+{
+    PieceFromOxel g("Music\nVoice\n Time{4/4} 1c | 1d | 1e | 1f |\nEnd\nEnd\n");
+    ASSERT_NE(g.piece, nullptr);
+    struct Case
+    {
+        bool loop;
+        int ms;
+        std::vector<int> keys;
+    };
+    for (const Case& c : {Case{false, 20000, {74, 76}}, Case{true, 8000, {74, 76, 74, 76}}}) {
+        DrivenPlayback rig;
+        PiecePlayback::Run run;
+        run.startPosition = 3840;   // bar 2
+        run.endBar = 2;
+        run.stopAtEnd = true;
+        run.loop = c.loop;
+        std::string error;
+        ASSERT_TRUE(rig.playback.Play(g.P(), run, &error)) << error;
+        rig.Run(c.ms);
+        std::vector<int> keys;
+        for (const std::string& s : rig.Only(0x90))
+            keys.push_back(std::stoi(s.substr(s.find(',') + 1)));
+        EXPECT_EQ(keys, c.keys) << c.loop;
+        EXPECT_EQ(rig.playback.IsPlaying(), c.loop);
+        rig.playback.Stop();
+        EXPECT_EQ(rig.heard.stopped, 1);
+    }
+}
+
+// -- recording: the staff recorded into is silent, the input is timed in the
+// run's ticks, and the recording is handed over without its count-in.
+
+namespace {
+
+struct RecordingHeard : PlaybackHeard
+{
+    std::vector<std::string> recorded;   // "tick:status,key" from the start bar
+    int startBar = -1;
+    void OnRecordingDone(void* done) override
+    {
+        const auto* r = static_cast<const RecordedMidi*>(done);
+        startBar = r->startBar;
+        int at = 0;
+        for (const MidiEvent& e : r->track->Events()) {
+            at += e.time;
+            recorded.push_back(std::to_string(at) + ":" + std::to_string(e.status) + "," + std::to_string(e.data1));
+        }
+    }
+};
+
+// Note-ons of every track but the conductor as "tick:key", in time order.
+std::vector<std::string> SongNoteOns(MidiSong& song)
+{
+    song.MergeTracks();
+    std::vector<std::string> out;
+    for (const MidiEvent& e : song.PlayList().Events())
+        if (e.IsNoteOn())
+            out.push_back(std::to_string(e.time) + ":" + std::to_string(e.data1));
+    return out;
+}
+
+}  // namespace
+
+TEST(PieceRecording, TheRecordStaffIsSilentAndTheInputIsTimedFromTheStartBarWithoutCountIn)
+{
+    PieceFromOxel g("Music\nStaff{name=\"A\"}\nStaff{name=\"B\"}\nVoice\n Time{4/4} 4c d e f | 4c d e f |\nEnd\n"
+                    "Voice\n Time{4/4} 1g | 1g |\nEnd\nEnd\n");
+    ASSERT_NE(g.piece, nullptr);
+    FakeMidiSystem fake;
+    fake.inputs = {"Keys"};
+    ScopedMidiSystem scope(&fake);
+    MidiIn input;
+    input.SetDevice("Keys");
+    PlaybackDrivenTime time;
+    TimedPlaybackPort port;
+    port.time = &time;
+    RecordingHeard heard;
+    PiecePlayback playback(&port, &time);
+    playback.SetManualCycles(true);
+    playback.SetListener(&heard);
+    PiecePlayback::Run run;
+    run.countInBars = 1;
+    run.startPosition = 3840;   // bar 1
+    run.openEnd = true;
+    std::string error;
+    ASSERT_TRUE(playback.Record(g.P(), run, 1, 0, false, input, &error)) << error;
+    ASSERT_TRUE(playback.IsRecording());
+    // Played after the count-in bar: a quarter c' on the bar's first beat, then d' on the second.
+    const std::vector<std::pair<int, uint32_t>> played = {
+        {2000, 0x90 | (60u << 8) | (90u << 16)}, {2500, 0x80 | (60u << 8)},
+        {2500, 0x90 | (62u << 8) | (90u << 16)}, {3000, 0x80 | (62u << 8)}};
+    size_t next = 0;
+    for (int i = 0; i < 400; ++i) {
+        playback.Cycle();
+        while (next < played.size() && played[next].first <= static_cast<int>(time.now - 5000)) {
+            fake.Play(0, played[next].second);
+            ++next;
+        }
+        input.OnMidiData(nullptr, false);
+        playback.Pump();
+        time.now += 10;
+    }
+    EXPECT_TRUE(playback.IsRecording());   // the end of the accompaniment ends nothing
+    playback.Stop();
+    EXPECT_FALSE(playback.IsRecording());
+    EXPECT_EQ(heard.startBar, 1);
+    EXPECT_EQ(heard.recorded, (std::vector<std::string>{"0:144,60", "960:128,60", "960:144,62", "1920:128,62"}));
+    EXPECT_EQ(heard.stopped, 1);
+    // Only the other staff sounded: its g, after the count-in bar.
+    std::vector<std::string> notes;
+    for (const std::string& s : port.sent)
+        if (s.find(":144,") != std::string::npos || s.find(":145,") != std::string::npos)
+            notes.push_back(s);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].substr(notes[0].find(',') + 1, 2), "67");
+    EXPECT_EQ(notes[0].substr(0, notes[0].find(':')), "2000");
+}
+
+TEST(PieceRecording, ARecordingBecomesQuantisedNotesOfTheRecordStaffFromItsStartBar)
+{
+    PieceFromOxel g("Music\nStaff{name=\"A\"}\nVoice\n Time{4/4} 1c | 1c | 1c |\nEnd\nEnd\n");
+    ASSERT_NE(g.piece, nullptr);
+    g.P()._recordSettings._quantValue = NoteValue(NVEighth, 0, 1, 1);
+    MidiTrack played;
+    played.EnsureAbsolute();
+    // Slightly early and late, as hands play: c' d' e' in quarter, quarter, half.
+    played.AddEvent({10, 0x90, 60, 90, 0});
+    played.AddEvent({950, 0x80, 60, 0, 0});
+    played.AddEvent({970, 0x90, 62, 90, 0});
+    played.AddEvent({1900, 0x80, 62, 0, 0});
+    played.AddEvent({1915, 0x90, 64, 90, 0});
+    played.AddEvent({3800, 0x80, 64, 0, 0});
+    played.Normalize();
+    std::string error;
+    ASSERT_TRUE(InsertRecordedMidi(g.P(), RecordedMidi{&played, 1}, &error)) << error;
+    MidiSong song;
+    ASSERT_TRUE(BuildPieceSong(g.P(), song, false, &error)) << error;
+    EXPECT_EQ(SongNoteOns(song), (std::vector<std::string>{"0:72", "3840:60", "4800:62", "5760:64", "7680:72"}));
+    EXPECT_EQ(g.P().NumBars(), 3);
+}
+
+TEST(PieceRecording, ASplitRecordingGoesToTheStaffAndTheStaffBelow)
+{
+    PieceFromOxel g("Music\nStaff{name=\"R\"}\nStaff{name=\"L\"}\nVoice\n Time{2/4} 2c |\nEnd\nVoice\n Time{2/4} 2c |\nEnd\nEnd\n");
+    ASSERT_NE(g.piece, nullptr);
+    RecordSettings& rs = g.P()._recordSettings;
+    rs._split = true;
+    rs._splitPitch = 60;
+    rs._quantValue = NoteValue(NVQuarter, 0, 1, 1);
+    MidiTrack played;
+    played.EnsureAbsolute();
+    played.AddEvent({0, 0x90, 60, 90, 0});
+    played.AddEvent({0, 0x90, 48, 90, 0});
+    played.AddEvent({1920, 0x80, 60, 0, 0});
+    played.AddEvent({1920, 0x80, 48, 0, 0});
+    played.Normalize();
+    std::string error;
+    ASSERT_TRUE(InsertRecordedMidi(g.P(), RecordedMidi{&played, 0}, &error)) << error;
+    MidiSong song;
+    ASSERT_TRUE(BuildPieceSong(g.P(), song, false, &error)) << error;
+    std::vector<int> upper, lower;
+    for (Event* e = g.Staff(0)._voices.front()->GetFirstEvent(); e; e = e->_next)
+        if (auto* c = dynamic_cast<SONote*>(e))
+            upper.push_back(c->GetNoteCount());
+    std::vector<std::string> notes = SongNoteOns(song);
+    std::sort(notes.begin(), notes.end());
+    EXPECT_EQ(notes, (std::vector<std::string>{"0:48", "0:60"}));
+    EXPECT_EQ(upper, (std::vector<int>{1}));
 }
