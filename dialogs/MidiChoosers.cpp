@@ -4,6 +4,7 @@
 
 #include "Lib/widgets/MenuDefinition.h"
 #include "Lib/widgets/PopupChoice.h"
+#include "core/app/AppSettings.h"
 #include "core/text/Language.h"
 
 #include <cctype>
@@ -109,7 +110,9 @@ bool SelectMidiProgram(int& program, HWND control)
     for (int i = 0; i < 128; ++i) {
         if (i > 0 && i % 8 == 0 && i % 32 != 0)
             menu.AddSeparator();
-        menu.AddItem(MenuLine(std::to_string(i + 1) + "\t" + GMProgramNames()[static_cast<size_t>(i)],
+        // Counted from 1 while the program says so (it does from start-up on).
+        const int shown = i + (AppSettings::_midiProgBase1 ? 1 : 0);
+        menu.AddItem(MenuLine(std::to_string(shown) + "\t" + GMProgramNames()[static_cast<size_t>(i)],
                               i > 0 && i % 32 == 0, i == program));
     }
     const int chosen = ShowPopupMenuBelow(control, menu);

@@ -9,6 +9,7 @@
 #include "dialogs/DialogBlocks.h"
 #include "dialogs/RecordDialog.h"
 #include "document/Doc.h"
+#include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"

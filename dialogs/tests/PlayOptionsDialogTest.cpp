@@ -70,9 +70,10 @@ TEST_F(PlayOptionsDialogTest, OkStoresEveryChoiceInOneUndoStepThatTakesItAllBack
     AppSettings::_playShowPosition = oldCursor;
     EXPECT_EQ(UndoNames(), "Set play-options");
     Undo();
+    // Undo puts back the piece as it was (another object).
     EXPECT_EQ(Text(), before);
-    EXPECT_EQ(piece._playSettings.precountBars, old.precountBars);
-    EXPECT_EQ(piece._playSettings.tempo, old.tempo);
+    EXPECT_EQ(doc->GetPiece(0)->_playSettings.precountBars, old.precountBars);
+    EXPECT_EQ(doc->GetPiece(0)->_playSettings.tempo, old.tempo);
 }
 
 TEST_F(PlayOptionsDialogTest, AWrongTempoIsReportedAndKeptWhileTheRestIsStored)

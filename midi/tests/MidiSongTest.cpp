@@ -1,6 +1,8 @@
 // MidiSongTest.cpp: tracks (score events, setup events, time modes, shifts), note pairing and the play-list order.
 #include "midi/MidiNotes.h"
 #include "midi/MidiSong.h"
+#include "midi/StaffMidiSettings.h"
+#include "testing/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -289,4 +291,29 @@ TEST(MidiNotes, FifoAndStatistics)
     t.CountNotes(h);
     EXPECT_EQ(t.GetNoteCount(), 2);
     EXPECT_EQ(h, (std::map<int, int>{{480, 1}}));
+}
+
+TEST(StaffMidiSettings, TheThirteenBytesRoundTripAndAMuteThatIsNoTruthValueIsADataError)
+{
+    StaffMidiSettings s;
+    s.channel = 9;
+    s.bank = 2;
+    s.sound = 40;
+    s.volume = 100;
+    s.pan = 10;
+    s.reverb = 30;
+    s.chorus = 20;
+    s.mute = true;
+    s.shift = static_cast<unsigned char>(-2);
+    s.extra = 3;
+    const std::string bytes = Serialized(s);
+    ASSERT_EQ(bytes.size(), 13u);
+    // Channel, bank, program, volume, pan, reverb, chorus, shift, then the mute as four bytes, then the mode.
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x09\x02\x28\x64\x0A\x1E\x14\xFE", 8));
+    EXPECT_EQ(bytes[12], 3);
+    const StaffMidiSettings back = Deserialized<StaffMidiSettings>(bytes);
+    EXPECT_EQ(Serialized(back), bytes);
+    std::string damaged = bytes;
+    damaged[8] = 2;
+    EXPECT_ANY_THROW(Deserialized<StaffMidiSettings>(damaged));
 }
