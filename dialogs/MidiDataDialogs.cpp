@@ -49,6 +49,24 @@ void AddMidiDataRow(DlgMidiData& d, const char* box, const char* boxText, const 
     d.AddLabeledEdit(field, label, 40, 0);
 }
 
+// The centred row of "OK (All)" (when offered), OK and Cancel.
+void AddMidiDataButtonRow(ovDialog& d, bool offerAll)
+{
+    d.BeginHBox(0, 0);
+    BoxScope row(d);
+    d.AddSpace(0, 1);
+    const SizeSpec button{70, 0, 25, 0};
+    if (offerAll) {
+        d.AddButton("IDOKALL", _7_("OK (A&ll)", "OK (&Alle)", "", "", "", "", ""), button);
+        d.AddSpace(10, 0);
+    }
+    d.AddButton("IDOK", "&OK", button, BS_DEFPUSHBUTTON);
+    d.AddSpace(10, 0);
+    d.AddButton("IDCANCEL", _7_("&Cancel", "&Abbrechen", "&Annuleren", "&Annuller", "&Avbryt", "&Annuler", "&Storno"),
+                button);
+    d.AddSpace(0, 1);
+}
+
 class ProgramMidiDataDialogs final : public SelectionDialogs
 {
 public:
@@ -149,22 +167,7 @@ bool DlgMidiData::OnInitDialog()
                                               "", ""),
                            "tra", _7_(" (chromatic steps)", " (Halbtonschritte)", "", "", "", "", ""));
         AddSpace(17, 0);
-        {
-            BeginHBox(0, 0);
-            BoxScope row(*this);
-            AddSpace(0, 1);
-            const SizeSpec button{70, 0, 25, 0};
-            if (_offerAll) {
-                AddButton("IDOKALL", _7_("OK (A&ll)", "OK (&Alle)", "", "", "", "", ""), button);
-                AddSpace(10, 0);
-            }
-            AddButton("IDOK", "&OK", button, BS_DEFPUSHBUTTON);
-            AddSpace(10, 0);
-            AddButton("IDCANCEL", _7_("&Cancel", "&Abbrechen", "&Annuleren", "&Annuller", "&Avbryt", "&Annuler",
-                                      "&Storno"),
-                      button);
-            AddSpace(0, 1);
-        }
+        AddMidiDataButtonRow(*this, _offerAll);
     }
     EndLayout();
     const bool result = ovDialog::OnInitDialog();
@@ -291,18 +294,7 @@ bool DlgVelocityData::OnInitDialog()
         AddSpace(5, 0);
         AddLabeledEdit("endval", _7_("End", "Ende", "", "", "", "", ""), 40, 0);
         AddSpace(17, 0);
-        {
-            BeginHBox(0, 0);
-            BoxScope row(*this);
-            AddSpace(0, 1);
-            const SizeSpec button{70, 0, 25, 0};
-            AddButton("IDOK", "&OK", button, BS_DEFPUSHBUTTON);
-            AddSpace(10, 0);
-            AddButton("IDCANCEL", _7_("&Cancel", "&Abbrechen", "&Annuleren", "&Annuller", "&Avbryt", "&Annuler",
-                                      "&Storno"),
-                      button);
-            AddSpace(0, 1);
-        }
+        AddMidiDataButtonRow(*this, false);
     }
     EndLayout();
     return ovDialog::OnInitDialog();

@@ -1,6 +1,7 @@
 // RecordDialog.cpp: the real-time recording dialog.
 #include "dialogs/RecordDialog.h"
 
+#include "Lib/ControlGroups.h"
 #include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
 #include "Lib/widgets/MenuDefinition.h"
@@ -202,10 +203,11 @@ bool DlgRecord::FinishRecordLayout()
 {
     EndLayout();
     const bool result = ovDialog::OnInitDialog();
-    if (!_hasBlock) {
-        EnableWindow(GetDlgItem(GetWindow().Handle(), GetId("anf")), false);
-        EnableWindow(GetDlgItem(GetWindow().Handle(), GetId("end")), false);
-    }
+    // Without a marked block its start and end cannot be chosen.
+    if (!_hasBlock)
+        for (const char* group : {"anf", "end"})
+            if (RadioGroup* radios = RadioGroups().Find(group); radios && !radios->Members().empty())
+                EnableWindow(radios->Members().front()->Handle(), false);
     if (_upbeat)
         ShowWindow(GetItem(RecordCountButton(0)), false);
     if (_piece.NumStaves() < 2) {

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class PlayOptionsDialogTest : public NotationDialogFixture
@@ -83,21 +86,32 @@ TEST_F(PlayOptionsDialogTest, AWrongTempoIsReportedAndKeptWhileTheRestIsStored)
     piece._playSettings.tempo = 1000;
     DlgPlay d(piece, "Play options");
     std::string shown;
+    std::vector<std::string> boxes;
+    // Each error box is answered when it opens, and says what was wrong.
+    const auto answerBox = [&boxes] {
+        boxes.push_back(StaticTexts(OpenDialog()).toStdString());
+        ClickButton("OK");
+    };
     WhileOpen([&] {
         shown = FieldText(d, "tempo");
         SetField(d, "tempo", "fast");
         SetField(d, "tfac", "0");
         Click(d, "dyn");
+        WhileOpen([&] {
+            WhileOpen(answerBox);
+            answerBox();
+        });
         ClickButton("OK");
     });
     EXPECT_EQ(d.DoModal(), 1);
     EXPECT_EQ(shown, "60000");
-    EXPECT_EQ(piece._playSettings.tempo, 1000);
-    EXPECT_FLOAT_EQ(piece._playSettings.tempoFactor, 1.0f);
-    EXPECT_FALSE(piece._playSettings.dynamics);
-    ASSERT_EQ(recording.boxes.size(), 2u);
-    EXPECT_EQ(recording.boxes[0], "Wrong Tempo fast ");
-    EXPECT_EQ(recording.boxes[1], "Wrong Tempofactor 0 ");
+    Piece& after = *doc->GetPiece(0);
+    EXPECT_EQ(after._playSettings.tempo, 1000);
+    EXPECT_FLOAT_EQ(after._playSettings.tempoFactor, 1.0f);
+    EXPECT_FALSE(after._playSettings.dynamics);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].find("Wrong Tempo fast"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[1].find("Wrong Tempofactor 0"), std::string::npos) << boxes[1];
     EXPECT_EQ(UndoNames(), "Set play-options");
 }
 
