@@ -4,6 +4,7 @@
 #include "core/app/ComesLater.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/BarlineWindow.h"
+#include "mainwindow/ProgramMidi.h"
 #include "mainwindow/PaletteWindow.h"
 
 #include "Lib/Controls.h"
@@ -155,6 +156,8 @@ struct MainFrameCommands
         m._pMenu->LoadAndInstall(m._h);
         m.Layout();
     }
+    static void ToggleKeyboard(M& m) { ToggleOnScreenKeyboard(&m._h); }
+    static int KeyboardState(M&) { return Checked(IsOnScreenKeyboardShown()); }
     static int UndoState(M& m) { return m.CanUndo() ? 1 : 0; }
     static int RedoState(M& m) { return m.CanRedo() ? 1 : 0; }
 };
@@ -167,8 +170,7 @@ const CommandItem<MainController> MainController::kCommands[] = {
                              MessageAnswer::Ok);
      },
      {}, "NotYetImplemented", 2, -1},
-    {[](MainController&) { SayComesLater(_7_("The on-screen keyboard", "Das Bildschirm-Keyboard", "", "", "", "", "")); },
-     {}, "ToggleKeyboardDisplay", 3, 8},
+    {&F::ToggleKeyboard, &F::KeyboardState, "ToggleKeyboardDisplay", 3, 8},
     {[](MainController&) { SayComesLater(_7_("The mixer", "Der Mixer", "", "", "", "", "")); }, {},
      "ToggleMixerDisplay", 4, 19},
     {[](MainController&) { AppSettings::_showMouseHelp = !AppSettings::_showMouseHelp; },

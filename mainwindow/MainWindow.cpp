@@ -2,6 +2,7 @@
 // timers, frame messages and message loop.
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/NotationChooserCommands.h"
+#include "mainwindow/ProgramMidi.h"
 
 #include "Lib/Controls.h"
 #include "Lib/MessageLoop.h"
@@ -138,6 +139,8 @@ bool MainController::OnCreate(CREATESTRUCT*)
     _pClientCtrl->SetParent(this);
     _pClientCtrl->Init();
     _pClientCtrl->InitDoc();
+    // The score window hears the MIDI input, the on-screen keyboard and the player.
+    SetScoreListener(_pClientCtrl.get());
     _pDoc->RegisterObserver(_pClientCtrl.get());
     // The notes page is the palette's first: its note tool is the base tool
     // a window starts with.

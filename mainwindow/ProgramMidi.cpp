@@ -10,11 +10,23 @@
 #include "mainwindow/MainCommandPool.h"
 #include "core/text/Language.h"
 #include "mainwindow/MidiInput.h"
+#include "mainwindow/OnScreenKeyboard.h"
 #include "midi/MidiSequencer.h"
 #include "midi/piece/PieceMidiImport.h"
 #include "midi/piece/PiecePlayback.h"
 
+#include <memory>
+#include <set>
+
 namespace {
+
+// The program's player and sequencer once made, and the score window that hears them.
+PiecePlayback* gScorePlayback = nullptr;
+MidiSequencer* gProgramSequencer = nullptr;
+MidiListener* gScoreListener = nullptr;
+std::set<int> gKeyboardPressed;
+
+void RepaintKeyboard();
 
 // Step entry's input: the program sequencer's input device.
 class ProgramMidiInput final : public MidiInputDevice
@@ -59,6 +71,11 @@ const std::vector<CommandItem<MainCommandPool>>& MainCommandPool::MidiCommands()
 MidiSequencer& ProgramSequencer()
 {
     static MidiSequencer sequencer(true);
+    if (!gProgramSequencer) {
+        gProgramSequencer = &sequencer;
+        sequencer.SetListener(gScoreListener);
+        sequencer.SetKeysChanged(&RepaintKeyboard);
+    }
     return sequencer;
 }
 
@@ -87,21 +104,88 @@ MidiOutputPort& ProgramPlayPort()
 
 namespace {
 
-PiecePlayback* gScorePlayback = nullptr;
+std::unique_ptr<OnScreenKeyboard>& ProgramKeyboardWindow()
+{
+    static std::unique_ptr<OnScreenKeyboard> keyboard;
+    return keyboard;
+}
+
+void RepaintKeyboard()
+{
+    if (ProgramKeyboardWindow())
+        ProgramKeyboardWindow()->Repaint();
+}
+
+// What the keyboard marks: its own pressed keys, the notes playing and the input's keys.
+std::set<int> KeyboardSoundingKeys()
+{
+    std::set<int> keys = gKeyboardPressed;
+    if (gScorePlayback)
+        keys.insert(gScorePlayback->SoundingKeys().begin(), gScorePlayback->SoundingKeys().end());
+    if (gProgramSequencer)
+        keys.insert(gProgramSequencer->SoundingKeys().begin(), gProgramSequencer->SoundingKeys().end());
+    return keys;
+}
 
 }  // namespace
 
 PiecePlayback& ScorePlayback()
 {
     static PiecePlayback playback(&ProgramPlayPort());
-    gScorePlayback = &playback;
+    if (!gScorePlayback) {
+        gScorePlayback = &playback;
+        playback.SetListener(gScoreListener);
+        playback.SetKeysChanged(&RepaintKeyboard);
+    }
     return playback;
+}
+
+void SetScoreListener(MidiListener* listener)
+{
+    gScoreListener = listener;
+    if (gScorePlayback)
+        gScorePlayback->SetListener(listener);
+    if (gProgramSequencer)
+        gProgramSequencer->SetListener(listener);
 }
 
 void ForgetScoreListener(MidiListener* listener)
 {
+    if (gScoreListener == listener)
+        gScoreListener = nullptr;
     if (gScorePlayback && gScorePlayback->Listener() == listener)
         gScorePlayback->SetListener(nullptr);
+    if (gProgramSequencer && gProgramSequencer->Listener() == listener)
+        gProgramSequencer->SetListener(nullptr);
+}
+
+void PlayKeyboardKey(int key, bool down)
+{
+    if (key < 0 || key > 127)
+        return;
+    const auto velocity = static_cast<uint8_t>(down ? 100 : 0);
+    if (down)
+        gKeyboardPressed.insert(key);
+    else
+        gKeyboardPressed.erase(key);
+    if (gScoreListener)
+        gScoreListener->OnMidiInput(0x90, key, velocity);
+    if (OpenProgramOutput(nullptr))
+        ProgramSequencer().Out().Send({-1, 0x90, static_cast<uint8_t>(key), velocity, 0});
+    RepaintKeyboard();
+}
+
+void ToggleOnScreenKeyboard(ovWindow* owner)
+{
+    std::unique_ptr<OnScreenKeyboard>& keyboard = ProgramKeyboardWindow();
+    if (!keyboard)
+        keyboard = std::make_unique<OnScreenKeyboard>(&PlayKeyboardKey, &KeyboardSoundingKeys);
+    keyboard->Toggle(owner);
+}
+
+bool IsOnScreenKeyboardShown()
+{
+    return ProgramKeyboardWindow() && ProgramKeyboardWindow()->IsShown();
 }
 
 void InstallProgramMidi()

@@ -5,6 +5,7 @@
 #include <string>
 
 class MidiListener;
+class ovWindow;
 class MidiOutputPort;
 class MidiSequencer;
 class PiecePlayback;
@@ -18,8 +19,16 @@ bool OpenProgramOutput(std::string* error);
 MidiOutputPort& ProgramPlayPort();
 // The score's player: the active piece through the program's output.
 PiecePlayback& ScorePlayback();
-// The listener (the score window) goes: the player, when there is one, forgets it.
+// The score window hears the program's sequencer and player (MIDI input, the
+// on-screen keyboard, play positions); when it goes they forget it.
+void SetScoreListener(MidiListener* listener);
 void ForgetScoreListener(MidiListener* listener);
+// "ToggleKeyboardDisplay": the on-screen keyboard over `owner`, shown or hidden.
+void ToggleOnScreenKeyboard(ovWindow* owner);
+bool IsOnScreenKeyboardShown();
+// A key of the on-screen keyboard pressed (down) or released: sounds at once on the
+// program's output and reaches the score window like a key of a MIDI keyboard.
+void PlayKeyboardKey(int key, bool down);
 // The GUI thread's waker of the MIDI queues and the input seam of step entry.
 void InstallProgramMidi();
 // MIDI files load through the import, asking with the MIDI import dialog.

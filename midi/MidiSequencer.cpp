@@ -198,6 +198,16 @@ void MidiSequencer::OnQueued(uint32_t code, int64_t param)
             StableRefreshDevices();
         break;
     }
+    case kSeqEventBase + kKeyMarker: {
+        const int key = static_cast<int>((param >> 8) & 0x7F);
+        if (param & 1)
+            _sounding.insert(key);
+        else
+            _sounding.erase(key);
+        if (_keysChanged)
+            _keysChanged();
+        break;
+    }
     case kSeqEventBase + kBarMarker:
         if (_listener)
             _listener->OnPlayPosition(static_cast<int>(param & 0xFFFF), static_cast<int>((param >> 16) & 0xFF));

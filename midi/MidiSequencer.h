@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 class MidiListener;
@@ -60,6 +61,10 @@ public:
     // refreshes instead (GUI thread).
     static void SetDeviceDialogRefresh(std::function<void()> refresh);
 
+    // The keys sounding from the input (its key markers), and who hears of their change.
+    const std::set<int>& SoundingKeys() const { return _sounding; }
+    void SetKeysChanged(std::function<void()> changed) { _keysChanged = std::move(changed); }
+
     // GUI thread: handles what the threads posted (tests call it; the program's waker does).
     int Pump() { return _queue.Pump(); }
 
@@ -76,6 +81,8 @@ private:
     PlayClock _clock;
     MidiListener* _listener = nullptr;
     MetronomeSettings _metronome;
+    std::set<int> _sounding;
+    std::function<void()> _keysChanged;
     bool _devicesOpen = false;
     std::unique_ptr<SteadyTime> _time;
     std::unique_ptr<PlayerEvents> _events;

@@ -232,6 +232,11 @@ void PiecePlayback::Stop()
         _song.UndoShift();
     _startShifted = false;
     _beatText = "*";
+    if (!_sounding.empty()) {
+        _sounding.clear();
+        if (_keysChanged)
+            _keysChanged();
+    }
     if (recording) {
         MidiIn* input = _input;
         _input = nullptr;
@@ -298,6 +303,16 @@ void PiecePlayback::OnQueued(uint32_t code, int64_t param)
         if (_player)
             _beatText = BeatText(static_cast<int>((data >> 16) & 0xFF), static_cast<int>(data & 0xFFFF), _numerator,
                                  _denominator);
+        break;
+    case kSeqEventBase + kKeyMarker:
+        if (((data >> 8) & 0xFF) < 128) {
+            if (data & 1)
+                _sounding.insert(static_cast<int>((data >> 8) & 0x7F));
+            else
+                _sounding.erase(static_cast<int>((data >> 8) & 0x7F));
+            if (_keysChanged)
+                _keysChanged();
+        }
         break;
     case kSeqEventBase + kTimeSignature:
         _numerator = std::max(static_cast<int>((data >> 16) & 0xFF), 1);

@@ -10,7 +10,9 @@
 #include "midi/MidiSong.h"
 #include "midi/PlayClock.h"
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,9 @@ public:
     // The tempo factor of the run and of the piece's song (playing goes on smoothly).
     void SetTempoFactor(float factor);
     const MidiSong& Song() const { return _song; }
+    // The keys sounding now (from the song's key markers), and who hears of their change.
+    const std::set<int>& SoundingKeys() const { return _sounding; }
+    void SetKeysChanged(std::function<void()> changed) { _keysChanged = std::move(changed); }
     // The beat display's text: the last beat played ("*" when none).
     const std::string& BeatDisplay() const { return _beatText; }
 
@@ -111,6 +116,8 @@ private:
     int _numerator = 4;
     int _denominator = 4;
     std::string _beatText = "*";
+    std::set<int> _sounding;
+    std::function<void()> _keysChanged;
     MidiIn* _input = nullptr;
     bool _inputWasStarted = false;
     std::unique_ptr<MidiTrack> _recordTrack;

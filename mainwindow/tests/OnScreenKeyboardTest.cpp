@@ -1,0 +1,53 @@
+// OnScreenKeyboardTest.cpp: the keyboard window's mouse: a press plays the key
+// under it, a drag plays each new key after ending the one before, the release
+// ends the last; its buttons change the octaves within 2 to 7 and the size.
+#include "mainwindow/OnScreenKeyboard.h"
+
+#include "core/app/AppSettings.h"
+#include "testing/CoreScopes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+TEST(OnScreenKeyboard, PressDragAndReleasePlayTheKeysInTurn)
+{
+    ScopedAppSettings settings;
+    AppSettings::_keyboardOctaves = 6;
+    AppSettings::_keyboardSmall = false;
+    std::vector<std::string> played;
+    int hidden = 0;
+    KeyboardWinController keyboard([&](int key, bool down) { played.push_back((down ? "+" : "-") + std::to_string(key)); },
+                                   [] { return std::set<int>{}; }, [&] { ++hidden; });
+    const int x0 = KeyboardWinController::kPanelX, y0 = KeyboardWinController::kPanelY;
+    EXPECT_FALSE(keyboard.OnLButtonDown(x0 - 10, y0 + 50, 0));   // beside the keys: nothing
+    EXPECT_TRUE(keyboard.OnLButtonDown(x0 + 5, y0 + 100, 0));    // C
+    keyboard.OnMouseMove(x0 + 10, y0 + 20, 0);                   // C sharp
+    keyboard.OnMouseMove(x0 + 12, y0 + 20, 0);                   // still C sharp
+    keyboard.OnMouseMove(x0 + 25, y0 + 100, 0);                  // D
+    keyboard.OnMouseMove(x0 - 20, y0 + 100, 0);                  // off the keys: D goes on
+    keyboard.OnLButtonUp(x0 - 20, y0 + 100, 0);
+    EXPECT_EQ(played, (std::vector<std::string>{"+24", "-24", "+25", "-25", "+26", "-26"}));
+    EXPECT_EQ(keyboard.PlayingKey(), -1);
+
+    // "<" at 2 octaves and ">" at 7 change nothing; "s" halves the keys; "X" hides.
+    auto click = [&](int button) {
+        const RECT r = keyboard.ButtonRect(button);
+        keyboard.OnLButtonDown(r.left + 2, r.top + 2, 0);
+    };
+    for (int i = 0; i < 6; ++i)
+        click(0);
+    EXPECT_EQ(keyboard.Image().Octaves(), 2);
+    EXPECT_EQ(AppSettings::_keyboardOctaves, 2);
+    for (int i = 0; i < 6; ++i)
+        click(1);
+    EXPECT_EQ(keyboard.Image().Octaves(), 7);
+    const int normalWidth = keyboard.ClientWidth();
+    click(2);
+    EXPECT_TRUE(AppSettings::_keyboardSmall);
+    EXPECT_EQ(keyboard.ClientWidth(), (normalWidth - 60) / 2 + 60);
+    click(3);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(played.size(), 6u);   // the buttons play nothing
+}
