@@ -140,6 +140,13 @@ bool DocController::StartRecordingNow()
     }
     if (!notice.empty())
         ShowMessageStr(notice);
+    // Recording without an input records nothing: the user hears so at once, not at the end.
+    if (!ProgramSequencer().In().IsOpen())
+        ShowMessageStr(_7_("No MIDI input is open: the recording will stay empty. Choose an input in the MIDI "
+                           "devices dialog.",
+                           "Kein MIDI-Eingang ist ge\xF6" "ffnet: die Aufnahme bleibt leer. W\xE4hlen Sie einen "
+                           "Eingang im Dialog der MIDI-Ger\xE4te.",
+                           "", "", "", "", ""));
     return true;
 }
 
