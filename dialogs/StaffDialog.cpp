@@ -17,6 +17,7 @@
 #include "core/text/Language.h"
 #include "dialogs/BoxScope.h"
 #include "dialogs/DialogBlocks.h"
+#include "dialogs/EngravingOptionsDialog.h"
 #include "dialogs/MidiChoosers.h"
 #include "dialogs/ScoreWizard.h"
 #include "dialogs/TranspositionDialog.h"
@@ -836,8 +837,12 @@ bool DlgMasterstaff::OnCommand(int id, int notifyCode)
             COLORREF colour = button->GetColor();
             if (ChooseColorDialog(_window.Handle(), colour, colour))
                 button->SetColor(colour);
-        } else if (is("setsiz") || is("show"))
-            SayComesLater(_7_("The engraving options dialog", "Der Dialog der Notensatz-Optionen", "", "", "", "", ""));
+        } else if (is("setsiz") || is("show")) {
+            // Runs at once on the piece as its own undo step, outside the working copy.
+            DlgEngravingOptions options(*_pPiece, is("setsiz") ? DlgEngravingOptions::kPageStaves
+                                                              : DlgEngravingOptions::kPagePartNames);
+            options.DoModal(_window);
+        }
         else if (is("instr"))
             ChangeInstrument();
         else if (is("del"))

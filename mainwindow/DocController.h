@@ -165,7 +165,7 @@ public:
         bool alphabetic = false;   // else in page order
         bool numbered = false;
     };
-    using TableOfContentsDialog = std::function<bool(TableOfContentsChoices&)>;
+    using TableOfContentsDialog = std::function<bool(Doc&, TableOfContentsChoices&)>;
     static void SetTableOfContentsDialog(TableOfContentsDialog dialog);
     // The go-to dialog: edits the mode (0 bar, 1 page, 2 rehearsal mark,
     // 3 wrongly filled bar, 4 piece) and the number; false cancels.

@@ -344,6 +344,9 @@ MainCommandPool::MainCommandPool(Doc& doc, const CommandLineOptions& options) : 
     _notationDialogTable =
         std::make_unique<CommandManager<MainCommandPool>>(this, NotationDialogCommands().data(), nullptr);
     CommandManagerList::Get().Add(_notationDialogTable.get());
+    _formattingDialogTable =
+        std::make_unique<CommandManager<MainCommandPool>>(this, FormattingDialogCommands().data(), nullptr);
+    CommandManagerList::Get().Add(_formattingDialogTable.get());
     _midiTable = std::make_unique<CommandManager<MainCommandPool>>(this, MidiCommands().data(), nullptr);
     CommandManagerList::Get().Add(_midiTable.get());
     _textDialogTable = std::make_unique<CommandManager<MainCommandPool>>(this, TextDialogCommands().data(), nullptr);
@@ -358,6 +361,7 @@ MainCommandPool::~MainCommandPool()
     CommandManagerList::Get().Remove(_notationChooserTable.get());
     CommandManagerList::Get().Remove(_midiTable.get());
     CommandManagerList::Get().Remove(_textDialogTable.get());
+    CommandManagerList::Get().Remove(_formattingDialogTable.get());
     CommandManagerList::Get().Remove(_notationDialogTable.get());
     CommandManagerList::Get().Remove(_listTable.get());
     CommandManagerList::Get().Remove(_table.get());

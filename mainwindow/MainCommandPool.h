@@ -275,6 +275,8 @@ private:
     static void AddLoadCommands(std::vector<CommandItem<MainCommandPool>>& items);
     // The commands that open the dialogs of notation, pieces and the document.
     static const std::vector<CommandItem<MainCommandPool>>& NotationDialogCommands();
+    // The commands of the formatting and document-structure dialogs (FormattingDialogCommands.cpp).
+    static const std::vector<CommandItem<MainCommandPool>>& FormattingDialogCommands();
     // The commands of the MIDI devices, import and playback settings (ProgramMidi.cpp).
     static const std::vector<CommandItem<MainCommandPool>>& MidiCommands();
     // The commands that open the dialogs of text styles, frame styles,
@@ -302,6 +304,7 @@ private:
     std::unique_ptr<CommandManager<MainCommandPool>> _table;
     std::unique_ptr<CommandManager<MainCommandPool>> _listTable;
     std::unique_ptr<CommandManager<MainCommandPool>> _notationDialogTable;
+    std::unique_ptr<CommandManager<MainCommandPool>> _formattingDialogTable;
     std::unique_ptr<CommandManager<MainCommandPool>> _midiTable;
     std::unique_ptr<CommandManager<MainCommandPool>> _textDialogTable;
     std::unique_ptr<CommandManager<MainCommandPool>> _notationChooserTable;

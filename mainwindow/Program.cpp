@@ -29,6 +29,7 @@
 #include "interchange/capella/CapellaToOxel.h"
 #include "mainwindow/ExternalEditors.h"
 #include "commands/pool/PoolCommandRunner.h"
+#include "mainwindow/FormattingDialogCommands.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainCommandPool.h"
 #include "mainwindow/PageOutput.h"
@@ -126,6 +127,7 @@ int StartUp(const std::vector<std::string>& args)
     InstallProgramMidiImport();
     // The document's named commands, run by name from menus, keys and scripts.
     RegisterCommandsFolder();
+    InstallDocumentStructureDialogs();
     return 0;
 }
 

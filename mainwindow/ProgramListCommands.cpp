@@ -119,7 +119,7 @@ const std::vector<CommandItem<MainCommandPool>>& MainCommandPool::ListCommands()
         items.push_back({[](MainCommandPool& p) { p.SelfCheckOxel(4); }, {}, "TestInvarianz"});
         items.push_back({[](MainCommandPool& p) { p.SelfCheckOxel(1); }, {}, "TestOXEL"});
         items.push_back({[](MainCommandPool& p) { p.TextList(); }, {}, "Dlg_TextTools"});
-        for (const char* name : {"Dlg_Locking1", "Dlg_EngravingOptions", "Dlg_DocContent"})
+        for (const char* name : {"Dlg_DocContent"})
             items.push_back({[](MainCommandPool&) {
                                  SayComesLater(_7_("This dialog", "Dieser Dialog", "", "", "", "", ""));
                              },

@@ -14,6 +14,7 @@
 #include "commands/undo/WrapCommand.h"
 #include "core/text/Language.h"
 #include "dialogs/PlayOptionsDialog.h"
+#include "dialogs/ViewDialogs.h"
 #include "dialogs/ScoreWizard.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
@@ -214,7 +215,14 @@ const Item* BuildTable()
             "ToggleBookStyle2", 56),
         Row(BookStyle(BookView::kOnePage), "SetBookStyleSingle", 57),
         Row(BookStyle(BookView::kRow), "SetBookStyleHorizontalRow", 58),
-        Row(NotYet(59), "Dlg_BookStyle", 59),
+        Row(
+            [](DC& c) {
+                if (!RunBookViewDialog())
+                    return;
+                c.Relayout();
+                Repaint(c);
+            },
+            "Dlg_BookStyle", 59),
         Row([](DC& c) { RunZoomDialog(c); }, "Dlg_Zoom", 60),
         Row(&DC::ToggleGridDisplay, "ToggleGridDisplay", 61, -1, &DC::GetGridDisplayState),
         Row(&DC::ToggleStaffGridDisplay, "ToggleStaffGridDisplay", 62, -1, &DC::GetStaffGridDisplayState),
@@ -749,11 +757,10 @@ void DocController::AddTableOfContents()
     Doc* doc = GetDoc();
     if (!doc)
         return;
-    // The choices come from the table-of-contents dialog of the document
-    // dialogs; until it exists: replace a table that is there, in page order,
-    // without numbers.
+    // The choices come from the table-of-contents dialog; without it (no
+    // window): replace a table that is there, in page order, without numbers.
     TableOfContentsChoices choices;
-    if (TocDialog() && !TocDialog()(choices))
+    if (TocDialog() && !TocDialog()(*doc, choices))
         return;
     auto command = std::make_unique<DocWrapCommand>(
         doc, _7_("Create table of contents", "Inhaltsverzeichnis erzeugen", "Inhoudsopgave genereren",

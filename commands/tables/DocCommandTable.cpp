@@ -27,6 +27,13 @@
 
 namespace {
 
+// Handlers given from above this library (commands that ask through a dialog).
+std::vector<std::pair<std::string, void (*)(Doc&)>>& ProvidedDocCommands()
+{
+    static std::vector<std::pair<std::string, void (*)(Doc&)>> provided;
+    return provided;
+}
+
 struct Binding
 {
     std::string_view name;
@@ -192,7 +199,12 @@ std::vector<CommandItem<Doc>> Build()
         }
         if (!item._exec) {
             const std::string name = row.name;
-            item._exec = [name](Doc&) {
+            item._exec = [name](Doc& doc) {
+                for (const auto& [provided, handler] : ProvidedDocCommands())
+                    if (provided == name) {
+                        handler(doc);
+                        return;
+                    }
                 throw std::runtime_error("The command \"" + name + "\" is not available in this version.");
             };
         }
@@ -211,4 +223,14 @@ const CommandItem<Doc>* DocCommandItems()
 {
     static const std::vector<CommandItem<Doc>> items = Build();
     return items.data();
+}
+
+void ProvideDocCommand(const char* name, void (*handler)(Doc&))
+{
+    for (auto& entry : ProvidedDocCommands())
+        if (entry.first == name) {
+            entry.second = handler;
+            return;
+        }
+    ProvidedDocCommands().emplace_back(name, handler);
 }

@@ -11,3 +11,6 @@ class Doc;
 // developer commands, clipboard, polymeter, splitting) refuse with
 // std::runtime_error until the document provides them.
 const CommandItem<Doc>* DocCommandItems();
+// Gives a row that this folder leaves unbound (a command that asks through a
+// dialog of a higher library) its handler; a second call replaces it.
+void ProvideDocCommand(const char* name, void (*handler)(Doc&));

@@ -6,7 +6,11 @@
 #include "core/text/Language.h"
 #include "dialogs/BarNumberDialogs.h"
 #include "dialogs/ClefDialog.h"
+#include "dialogs/DocumentStructureDialogs.h"
+#include "dialogs/EngravingOptionsDialog.h"
 #include "dialogs/KeySignatureDialog.h"
+#include "dialogs/LineFormattingDialog.h"
+#include "dialogs/LockingDialogs.h"
 #include "dialogs/NoteSpacingDialog.h"
 #include "dialogs/NoteValueDialogs.h"
 #include "dialogs/BarCountDialogs.h"
@@ -28,12 +32,15 @@
 #include "voices/NoteEvent.h"
 #include "voices/Voice.h"
 #include "dialogs/PageLayoutDialog.h"
+#include "dialogs/PiecePlacementDialog.h"
 #include "dialogs/PieceTitleDialog.h"
 #include "dialogs/ScoreWizard.h"
 #include "dialogs/StaffDialog.h"
+#include "dialogs/StaffToolDialogs.h"
 #include "dialogs/TranspositionDialog.h"
 #include "dialogs/Prompts.h"
 #include "dialogs/VerticalSpacingDialog.h"
+#include "dialogs/ViewDialogs.h"
 #include "document/Doc.h"
 #include "document/Ensemble.h"
 #include "document/InstrumentTable.h"
@@ -277,6 +284,73 @@ void NotationDialogs(Doc& doc, const std::string& out, const std::string& langua
         picture.file = "/home/user/Pictures/cover.png";
         DlgImage d(&picture);
         NotationPicture(d, out + "/picture" + suffix);
+    const struct
+    {
+        int page;
+        const char* name;
+    } engravingPages[] = {{DlgEngravingOptions::kPageStaves, "staves"},
+                          {DlgEngravingOptions::kPageClefMeterKey, "clef-meter-key"},
+                          {DlgEngravingOptions::kPagePartNames, "part-names"},
+                          {DlgEngravingOptions::kPageEmptyStaves, "empty-staves"},
+                          {DlgEngravingOptions::kPageRests, "rests"},
+                          {DlgEngravingOptions::kPageChordSymbols, "chord-symbols"},
+                          {DlgEngravingOptions::kPageNoteHeads, "note-heads"},
+                          {DlgEngravingOptions::kPageComment, "comment"}};
+    for (const auto& page : engravingPages) {
+        DlgEngravingOptions d(*doc.GetPiece(2), page.page);
+        NotationPicture(d, out + "/engraving-" + page.name + suffix);
+    }
+    for (int page : {0, 1}) {
+        DlgLinebreaks d(*doc.GetPiece(0), page);
+        NotationPicture(d, out + (page ? "/line-formatting-indentation" : "/line-formatting-breaks") + suffix);
+    }
+    {
+        DlgLinebreaks_ d(*doc.GetPiece(0), -1);
+        NotationPicture(d, out + "/line-formatting-side-by-side" + suffix);
+    }
+    {
+        DlgFixing d(*doc.GetPiece(0));
+        NotationPicture(d, out + "/locking" + suffix);
+    }
+    {
+        DlgFixing1 d(*doc.GetPiece(0));
+        NotationPicture(d, out + "/fixing-linebreaks" + suffix);
+    }
+    {
+        DlgPiecePosition d(*doc.GetPiece(1));
+        NotationPicture(d, out + "/piece-placement" + suffix);
+    }
+    {
+        DlgCreateTableOfContents d(doc);
+        NotationPicture(d, out + "/table-of-contents" + suffix);
+    }
+    {
+        DlgJoinPieces d(doc);
+        NotationPicture(d, out + "/join-pieces" + suffix);
+    }
+    {
+        std::string bars = "12,30";
+        int remove = 1;
+        DlgSplitPiece d(*doc.GetPiece(0), bars, remove);
+        NotationPicture(d, out + "/split-piece" + suffix);
+    }
+    {
+        DlgBookView d;
+        NotationPicture(d, out + "/page-view" + suffix);
+    }
+    {
+        DlgGrid d(doc);
+        NotationPicture(d, out + "/grid" + suffix);
+    }
+    {
+        std::vector<signed char> tuning = {40, 45, 50, 55, 59, 64};
+        int capo = 0;
+        DlgTuning d(tuning, capo);
+        NotationPicture(d, out + "/string-tuning" + suffix);
+    }
+    {
+        DlgStaffSelection d(doc.GetPiece(2));
+        NotationPicture(d, out + "/staff-visibility" + suffix);
     }
 }
 

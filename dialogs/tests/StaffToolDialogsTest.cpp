@@ -1,0 +1,179 @@
+// Tests of the string tuning and staff visibility dialogs on pieces read
+// from Oxel: the notes shown and edited, Reset and Cancel keeping the capo,
+// the staves shown and hidden as one undo step.
+#include "dialogs/StaffToolDialogs.h"
+
+#include "Lib/WinControls.h"
+#include "Lib/WinHandles.h"
+#include "core/text/Language.h"
+#include "dialogs/tests/NotationDialogFixture.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+
+#include <QListWidget>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kThreeNamedStaves = "Music\n"
+                                      "Staff{name=\"Flute\"}\nStaff{}\nStaff{name=\"Cello\"}\n"
+                                      "Voice\n Time{4/4} 1c |\nEnd\nVoice\n 1d |\nEnd\nVoice\n 1e |\nEnd\n"
+                                      "End\n";
+
+class StaffToolDialogsTest : public NotationDialogFixture
+{
+protected:
+    Piece& ThePiece() { return *doc->GetPiece(0); }
+};
+
+// A tuning dialog whose note chooser answers as the test says.
+class ScriptedTuning : public DlgTuning
+{
+public:
+    using DlgTuning::DlgTuning;
+    bool ChooseNote(int& note, HWND) override
+    {
+        if (answer < 0)
+            return false;
+        note = answer;
+        return true;
+    }
+    int answer = -1;
+};
+
+std::vector<std::string> ButtonTexts(ovDialog& d)
+{
+    std::vector<std::string> texts;
+    for (const auto& control : d.Controls())
+        if (dynamic_cast<ovButton*>(control.get()) && control->GetId() > 0 &&
+            GetWindowText(control->Handle()).find_first_not_of(" ") != std::string::npos)
+            texts.push_back(GetWindowText(control->Handle()));
+    return texts;
+}
+
+TEST_F(StaffToolDialogsTest, TheStringsShowTheirNotesHighestFirstAndTheStepsMoveEveryString)
+{
+    for (int language : {0, 1}) {
+        SetLanguage(language);
+        std::vector<signed char> tuning = {40, 45, 50, 55, 59, 64};
+        int capo = 2;
+        DlgTuning d(tuning, capo);
+        std::vector<std::string> shown;
+        WhileOpen([&] {
+            shown = ButtonTexts(d);
+            Click(d, "+1");
+            Click(d, "+1");
+            Click(d, "-1");
+            ClickButton("OK");
+        });
+        EXPECT_EQ(d.DoModal(), 1);
+        ASSERT_GE(shown.size(), 6u);
+        EXPECT_EQ(shown[0], "e1");
+        EXPECT_EQ(shown[1], language == 1 ? "h" : "b");
+        EXPECT_EQ(shown[5], "E");
+        EXPECT_EQ(tuning, (std::vector<signed char>{41, 46, 51, 56, 60, 65}));
+        EXPECT_EQ(capo, 2);
+    }
+    SetLanguage(0);
+}
+
+TEST_F(StaffToolDialogsTest, ResetKeepsTheCapoUntilOkAndChangesNothingOnSevenStrings)
+{
+    std::vector<signed char> bass = {30, 35, 40, 45};
+    int capo = 3;
+    {
+        DlgTuning d(bass, capo);
+        WhileOpen([&] {
+            Click(d, "reset");
+            ClickButton("Cancel");
+        });
+        EXPECT_EQ(d.DoModal(), 0);
+        EXPECT_EQ(capo, 3);   // Cancel keeps the capo as well
+        EXPECT_EQ(bass, (std::vector<signed char>{30, 35, 40, 45}));
+    }
+    {
+        DlgTuning d(bass, capo);
+        WhileOpen([&] {
+            Click(d, "reset");
+            ClickButton("OK");
+        });
+        EXPECT_EQ(d.DoModal(), 1);
+        EXPECT_EQ(capo, 0);
+        EXPECT_EQ(bass, (std::vector<signed char>{28, 33, 38, 43}));
+    }
+    std::vector<signed char> seven = {35, 40, 45, 50, 55, 59, 64};
+    capo = 1;
+    DlgTuning d(seven, capo);
+    WhileOpen([&] {
+        Click(d, "reset");
+        ClickButton("OK");
+    });
+    d.DoModal();
+    EXPECT_EQ(seven, (std::vector<signed char>{35, 40, 45, 50, 55, 59, 64}));
+    EXPECT_EQ(capo, 1);
+}
+
+TEST_F(StaffToolDialogsTest, AChosenNoteIsStoredAsChosenAndAHighNoteKeepsItsName)
+{
+    std::vector<signed char> tuning = {40, 120};
+    int capo = 0;
+    ScriptedTuning d(tuning, capo);
+    d.answer = 67;
+    std::vector<std::string> shown;
+    WhileOpen([&] {
+        shown = ButtonTexts(d);
+        // The first button of the strings is the highest string.
+        for (const auto& control : d.Controls())
+            if (dynamic_cast<ovButton*>(control.get()) && GetWindowText(control->Handle()) == "E") {
+                QTest::mouseClick(WidgetOf(control->Handle()), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+                break;
+            }
+        ClickButton("OK");
+    });
+    EXPECT_EQ(d.DoModal(), 1);
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "c6");
+    EXPECT_EQ(tuning, (std::vector<signed char>{67, 120}));
+}
+
+TEST_F(StaffToolDialogsTest, StaffVisibilityIsOneUndoStepAndAtLeastOneStaffStaysShown)
+{
+    Read(kThreeNamedStaves);
+    ThePiece().GetStaff(2)->_hide = true;
+    const std::string before = Text();
+    DlgStaffSelection d(&ThePiece());
+    std::vector<std::string> names;
+    bool okAfterNone = true, okAfterOne = false;
+    WhileOpen([&] {
+        auto* list = qobject_cast<QListWidget*>(WidgetOf(d.GetItem("stafflist")));
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->count(); ++i)
+            names.push_back(list->item(i)->text().toStdString() + (list->item(i)->isSelected() ? "+" : "-"));
+        Click(d, "no");
+        okAfterNone = IsWindowEnabled(GetDlgItem(d.GetWindow().Handle(), IDOK));
+        Click(d, "all");
+        okAfterOne = IsWindowEnabled(GetDlgItem(d.GetWindow().Handle(), IDOK));
+        list->item(0)->setSelected(false);
+        ClickButton("OK");
+    });
+    EXPECT_EQ(d.DoModal(), 1);
+    EXPECT_EQ(names, (std::vector<std::string>{"Flute+", "System 2+", "Cello-"}));
+    EXPECT_FALSE(okAfterNone);
+    EXPECT_TRUE(okAfterOne);
+    EXPECT_TRUE(d.Changed());
+    EXPECT_TRUE(ThePiece().GetStaff(0)->_hide);
+    EXPECT_FALSE(ThePiece().GetStaff(2)->_hide);
+    EXPECT_EQ(UndoNames(), "Show and hide staves");
+    Undo();
+    EXPECT_EQ(Text(), before);
+    DlgStaffSelection unchanged(&ThePiece());
+    WhileOpen([&] { ClickButton("OK"); });
+    EXPECT_EQ(unchanged.DoModal(), 1);
+    EXPECT_FALSE(unchanged.Changed());
+    EXPECT_EQ(UndoNames(), "");
+}
+
+} // namespace

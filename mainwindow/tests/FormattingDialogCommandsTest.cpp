@@ -1,0 +1,145 @@
+// FormattingDialogCommandsTest.cpp: the commands that open the dialogs of
+// notation, pieces and the document, run by name on a document read from
+// Oxel: the dialog they open, one undo step after OK, nothing after Cancel.
+#include "mainwindow/MainCommandPool.h"
+
+#include "Lib/WinHandles.h"
+#include "commands/undo/UndoManager.h"
+#include "core/text/Language.h"
+#include "dialogs/MessageBoxes.h"
+#include "dialogs/tests/DialogTestSupport.h"
+#include "document/Doc.h"
+#include "files/native/NativeSnapshots.h"
+#include "files/oxel/OxelReading.h"
+#include "files/oxel/document/DocWriter.h"
+#include "mainwindow/CommandLine.h"
+#include "mainwindow/FormattingDialogCommands.h"
+#include "commands/tables/CommandManager.h"
+#include "commands/tables/DocCommandTable.h"
+#include "document/Piece.h"
+#include "testing/AppTestSupport.h"
+#include "testing/RecordingUi.h"
+#include "text/MusicFontManager.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+const char* const kFormattingCommandPiece = "Music\nVoice\n Time{4/4} c d e f | g a b c' |\nEnd\nEnd\n";
+
+class FormattingDialogCommandsTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        Start();
+        TheMusicFontManager().SetMusicFont("Tavrin", true);
+        // The application lives for this test only: other tests of this
+        // program find no display services started.
+        if (!QApplication::instance())
+            app = std::make_unique<QApplication>(argc, argv);
+        SetLanguage(0);
+        InstallNativeSnapshots();
+        ui.emplace(&recording);
+        InstallMessageBoxes();
+        ASSERT_GE(ReadOxelText(doc, kFormattingCommandPiece, true), 0);
+        TheUndoManager().Clear();
+        pool = std::make_unique<MainCommandPool>(doc, options);
+    }
+    void TearDown() override
+    {
+        pool.reset();
+        TheUndoManager().Clear();
+        RemoveMessageBoxes();
+        ui.reset();
+        app.reset();
+        AppFixture::TearDown();
+    }
+    std::string Text()
+    {
+        std::ostringstream out;
+        WriteDocOxel(doc, out, "test", OxelExportOptions());
+        std::string text, line;
+        std::istringstream in(out.str());
+        while (std::getline(in, line))
+            if (line.rfind("% created", 0) != 0 && line.rfind("% last modified", 0) != 0)
+                text += line + "\n";
+        return text;
+    }
+
+    int argc = 1;
+    char name[32] = "mainwindow_tests";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QApplication> app;
+    RecordingUi recording;
+    std::optional<ScopedUi> ui;
+    Doc doc;
+    CommandLineOptions options;
+    std::unique_ptr<MainCommandPool> pool;
+};
+
+TEST_F(FormattingDialogCommandsTest, EngravingOptionsOpenOnTheActivePieceAndOkIsOneUndoStep)
+{
+    const std::string before = Text();
+    std::string title;
+    WhileOpen([&] {
+        title = OpenDialog()->windowTitle().toStdString();
+        ClickButton("OK");
+    });
+    EXPECT_TRUE(pool->ExecuteCommand("Dlg_EngravingOptions"));
+    EXPECT_EQ(title, "Engraving options");
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), "Change formatting options");
+    TheUndoManager().Undo();
+    EXPECT_EQ(Text(), before);
+}
+
+TEST_F(FormattingDialogCommandsTest, EachFormattingCommandOpensItsDialogAndCancelLeavesNoStep)
+{
+    const std::string before = Text();
+    const struct
+    {
+        const char* command;
+        const char* title;
+    } rows[] = {{"Dlg_Linebreaks", "Line Formatting Options"}, {"Dlg_Locking", "Locking"},
+                {"Dlg_Locking1", "Fixing linebreaks"},         {"Dlg_PiecePosition", "Piece placement"},
+                {"Dlg_Grid", "Setup grid"},                    {"Dlg_EngravingOptions", "Engraving options"}};
+    for (const auto& row : rows) {
+        std::string title;
+        WhileOpen([&] {
+            title = OpenDialog()->windowTitle().toStdString();
+            ClickButton("Cancel");
+        });
+        EXPECT_TRUE(pool->ExecuteCommand(row.command)) << row.command;
+        EXPECT_EQ(title, row.title) << row.command;
+    }
+    EXPECT_EQ(Text(), before);
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), "");
+}
+
+TEST_F(FormattingDialogCommandsTest, TheSplitCommandOfTheDocumentRunsItsDialog)
+{
+    InstallDocumentStructureDialogs();
+    const std::string before = Text();
+    WhileOpen([&] {
+        auto* field = qobject_cast<QLineEdit*>(NamedControl("num"));
+        ASSERT_NE(field, nullptr);
+        field->setText("1");
+        ClickButton("OK");
+    });
+    CommandManager<Doc> rows(&doc, DocCommandItems(), nullptr);
+    rows.Execute(rows.FindIndex("CallAutoSplitPiece"));
+    EXPECT_EQ(doc.NumPieces(), 2);
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), "Split Piece");
+    TheUndoManager().Undo();
+    EXPECT_EQ(Text(), before);
+}
+
+} // namespace
