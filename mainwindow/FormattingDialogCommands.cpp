@@ -16,6 +16,7 @@
 #include "dialogs/LineFormattingDialog.h"
 #include "dialogs/LockingDialogs.h"
 #include "dialogs/PiecePlacementDialog.h"
+#include "dialogs/StaffToolDialogs.h"
 #include "dialogs/ViewDialogs.h"
 #include "platform/UiServices.h"
 #include "document/Doc.h"
@@ -70,6 +71,8 @@ const std::vector<CommandItem<MainCommandPool>>& MainCommandPool::FormattingDial
         {[](MainCommandPool& p) { WithActivePiece(p, [](Piece& piece) { RunPiecePosition(piece); }); }, {},
          "Dlg_PiecePosition"},
         {[](MainCommandPool& p) { RunGridDialog(p.GetDoc()); }, {}, "Dlg_Grid"},
+        {[](MainCommandPool& p) { WithActivePiece(p, [](Piece& piece) { RunStaffSelection(piece); }); }, {},
+         "Dlg_MasterstaffSelection"},
         {{}, {}, nullptr},
     };
     return table;

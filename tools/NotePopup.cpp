@@ -14,6 +14,7 @@
 #include "core/app/ComesLater.h"
 #include "core/app/Output.h"
 #include "core/text/Language.h"
+#include "dialogs/DrumSoundDialog.h"
 #include "dialogs/MidiDataDialogs.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
@@ -420,7 +421,8 @@ bool TNotePopup::Act(int choice, ToolResult& result, ClickInfo&)
         return true;
     }
     if (choice == _drums) {
-        SayComesLater(NotePopupText("The drum sound dialog", "Der Schlagzeugklang-Dialog"));
+        if (EditChordDrumSounds(*_chord))
+            result.updateLevel = 2;
         return true;
     }
     if (choice == _midi) {

@@ -2,6 +2,8 @@
 // from Oxel: the notes shown and edited, Reset and Cancel keeping the capo,
 // the staves shown and hidden as one undo step.
 #include "dialogs/StaffToolDialogs.h"
+#include "dialogs/NoteDisplayDialogs.h"
+#include "dialogs/DrumSoundDialog.h"
 
 #include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
@@ -9,6 +11,7 @@
 #include "dialogs/tests/NotationDialogFixture.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "document/StaffDisplayOptions.h"
 
 #include <QListWidget>
 #include <QTest>
@@ -174,6 +177,145 @@ TEST_F(StaffToolDialogsTest, StaffVisibilityIsOneUndoStepAndAtLeastOneStaffStays
     EXPECT_EQ(unchanged.DoModal(), 1);
     EXPECT_FALSE(unchanged.Changed());
     EXPECT_EQ(UndoNames(), "");
+}
+
+TEST_F(StaffToolDialogsTest, NoteNamesShowTheirOffsetAboveInMillimetresAndManualForModeZero)
+{
+    Read(kThreeNamedStaves);
+    MasterStaff& staff = *ThePiece().GetStaff(0);
+    ASSERT_DOUBLE_EQ(staff._unit, 1.75);
+    NoteNamesOption names;
+    names.owner = &staff;
+    names.pos = -20;
+    names.actionMode = 0;
+    names.mode = 4;
+    DlgNoteNameProvider d(names);
+    std::string shown;
+    int variant = -1;
+    WhileOpen([&] {
+        shown = FieldText(d, "y");
+        variant = d.GetGroupSelection("mod");
+        SetField(d, "y", "0");
+        ClickButton("OK");
+    });
+    EXPECT_EQ(d.DoModal(), 1);
+    EXPECT_EQ(shown, "0.35");
+    EXPECT_EQ(variant, 4);
+    EXPECT_EQ(names.pos, 0);
+    EXPECT_EQ(names.actionMode, 1);
+    EXPECT_EQ(names.mode, 4);
+    EXPECT_NE(DlgNoteNameProvider::VariantCaption(0).find(". . ."), std::string::npos);
+}
+
+TEST_F(StaffToolDialogsTest, ColourMarksReportOnlyWhatChangedAndASizeSetsWidthAndHeight)
+{
+    Read(kThreeNamedStaves);
+    MasterStaff& staff = *ThePiece().GetStaff(0);
+    ColorShapesOption shapes;
+    shapes.owner = &staff;
+    shapes.size = {200, 200};   // 3.5 mm
+    {
+        DlgColorShapeProvider d(shapes);
+        WhileOpen([&] {
+            SetField(d, "w", "3,5");
+            ClickButton("OK");
+        });
+        EXPECT_EQ(d.DoModal(), 1);
+        EXPECT_FALSE(d.SizeChanged());
+        EXPECT_FALSE(d.PositionChanged());
+    }
+    DlgColorShapeProvider d(shapes);
+    WhileOpen([&] {
+        SetField(d, "w", "7");
+        ClickButton("OK");
+    });
+    EXPECT_EQ(d.DoModal(), 1);
+    EXPECT_TRUE(d.SizeChanged());
+    EXPECT_EQ(shapes.size.x, 400);
+    EXPECT_EQ(shapes.size.y, 400);
+}
+
+TEST_F(StaffToolDialogsTest, NoteNameSettingsOfAStaffAreOneUndoStep)
+{
+    Read(kThreeNamedStaves);
+    const std::string before = Text();
+    WhileOpen([&] { ClickButton("Cancel"); });
+    EXPECT_EQ(RunNoteNameSettings(ThePiece(), 1), 0);
+    EXPECT_EQ(UndoNames(), "");
+    WhileOpen([&] { ClickButton("OK"); });
+    EXPECT_EQ(RunNoteNameSettings(ThePiece(), 1), 1);
+    EXPECT_EQ(ThePiece().GetStaff(1)->_noteNames.actionMode, 1);
+    EXPECT_EQ(UndoNames(), "Change Settings");
+    Undo();
+    EXPECT_EQ(Text(), before);
+}
+
+std::vector<std::string> DrumListEntries(ovDialog& d)
+{
+    std::vector<std::string> entries;
+    auto* list = qobject_cast<QListWidget*>(WidgetOf(d.GetItem("snd")));
+    for (int i = 0; list && i < list->count(); ++i)
+        entries.push_back(list->item(i)->text().toStdString() + (list->item(i)->isSelected() ? "+" : ""));
+    return entries;
+}
+
+TEST_F(StaffToolDialogsTest, OneChordListsEveryDrumSoundWithItsOwnSelected)
+{
+    std::vector<int> counts(128, 0);
+    counts[36] = counts[38] = 1;
+    DlgDrumSound d(counts, 1, nullptr);
+    std::vector<std::string> entries;
+    WhileOpen([&] {
+        entries = DrumListEntries(d);
+        auto* list = qobject_cast<QListWidget*>(WidgetOf(d.GetItem("snd")));
+        list->item(42 - 27)->setSelected(true);
+        ClickButton("OK");
+    });
+    EXPECT_EQ(d.DoModal(), 1);
+    ASSERT_EQ(entries.size(), 61u);
+    EXPECT_EQ(entries[36 - 27], "36 Bass Drum 1+");
+    EXPECT_EQ(entries[38 - 27], "38 Acoustic Snare+");
+    EXPECT_EQ(entries[0], "27 High Q");
+    for (int key = 27; key <= 87; ++key)
+        EXPECT_EQ(counts[static_cast<size_t>(key)], key == 36 || key == 38 || key == 42 ? 1 : 0) << key;
+}
+
+TEST_F(StaffToolDialogsTest, SeveralChordsListOnlyTheirSoundsWithCountsAndOkBecomesFilter)
+{
+    std::vector<int> counts(128, 0);
+    counts[42] = 3;
+    counts[46] = 1;
+    DlgDrumSound d(counts, 3, nullptr);
+    std::vector<std::string> entries;
+    bool filter = false;
+    WhileOpen([&] {
+        entries = DrumListEntries(d);
+        filter = ButtonOf(OpenDialog(), "Filter") != nullptr;
+        ClickButton("Filter");
+    });
+    EXPECT_EQ(d.DoModal(), 1);
+    EXPECT_EQ(entries, (std::vector<std::string>{"42 Closed Hi-Hat\t(3/3)+", "46 Open Hi-Hat\t(1/3)+"}));
+    EXPECT_TRUE(filter);
+    EXPECT_EQ(counts[42], 1);
+}
+
+TEST_F(StaffToolDialogsTest, NoSoundChosenKeepsTheDrumDialogOpenWithAMessage)
+{
+    std::vector<int> counts(128, 0);
+    counts[36] = 1;
+    DlgDrumSound d(counts, 1, nullptr);
+    bool stillOpen = false;
+    WhileOpen([&] {
+        qobject_cast<QListWidget*>(WidgetOf(d.GetItem("snd")))->clearSelection();
+        ClickButton("OK");
+        stillOpen = OpenDialog() != nullptr;
+        ClickButton("Cancel");
+    });
+    EXPECT_EQ(d.DoModal(), 0);
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(recording.boxes.size(), 1u);
+    EXPECT_NE(recording.boxes[0].find("You have to select at least one sound."), std::string::npos);
+    EXPECT_EQ(counts[36], 1);
 }
 
 } // namespace

@@ -88,6 +88,7 @@ protected:
 
 TEST_F(FormattingDialogCommandsTest, EngravingOptionsOpenOnTheActivePieceAndOkIsOneUndoStep)
 {
+    doc.Reformat();   // laid out as the score window shows it
     const std::string before = Text();
     std::string title;
     WhileOpen([&] {
@@ -110,7 +111,8 @@ TEST_F(FormattingDialogCommandsTest, EachFormattingCommandOpensItsDialogAndCance
         const char* title;
     } rows[] = {{"Dlg_Linebreaks", "Line Formatting Options"}, {"Dlg_Locking", "Locking"},
                 {"Dlg_Locking1", "Fixing linebreaks"},         {"Dlg_PiecePosition", "Piece placement"},
-                {"Dlg_Grid", "Setup grid"},                    {"Dlg_EngravingOptions", "Engraving options"}};
+                {"Dlg_Grid", "Setup grid"},                    {"Dlg_EngravingOptions", "Engraving options"},
+                {"Dlg_MasterstaffSelection", "Staves and voices"}};
     for (const auto& row : rows) {
         std::string title;
         WhileOpen([&] {
@@ -127,6 +129,7 @@ TEST_F(FormattingDialogCommandsTest, EachFormattingCommandOpensItsDialogAndCance
 TEST_F(FormattingDialogCommandsTest, TheSplitCommandOfTheDocumentRunsItsDialog)
 {
     InstallDocumentStructureDialogs();
+    doc.Reformat();
     const std::string before = Text();
     WhileOpen([&] {
         auto* field = qobject_cast<QLineEdit*>(NamedControl("num"));
