@@ -135,7 +135,8 @@ bool DlgEngravingOptions::OnInitDialog()
 
 void DlgEngravingOptions::BuildPages()
 {
-    const SizeSpec wide{0, 1, 0, 0};
+    // A group takes a share of the page's height, so that its title stays above its controls.
+    const SizeSpec wide{0, 1, 0, 1};
     auto* pageList = dynamic_cast<ovListBox*>(GetControl("page"));
     // Each page is one box of the page box: its name in the list, a heading.
     auto beginPage = [&](const char* listName, const char* heading) {
@@ -317,6 +318,8 @@ void DlgEngravingOptions::BuildPages()
     endPage();
     // 6: chord symbols
     {
+        // Groups side by side take the row's height, so that each title stays above its controls.
+        const SizeSpec tall{0, 1, 0, 1};
         beginPage(_7_("Chordsymbols", "Akkordsymbole", "", "", "", "", ""),
                   _7_("Chordsymbols", "Akkordsymbole", "", "", "", "", ""));
         {
@@ -344,7 +347,7 @@ void DlgEngravingOptions::BuildPages()
             BoxScope row(*this);
             {
                 BeginGroupVBox(_7_("Symbols for sharp and flat:", "Symbole f\xFCr Kreuz und B:", "", "", "", "", ""),
-                               wide);
+                               tall);
                 DoubleBoxScope group(*this);
                 AddRadioGroup("letters",
                               std::string(_7_("Use textfont", "Textschrift verwenden", "", "", "", "", "")) + "|" +
@@ -352,7 +355,7 @@ void DlgEngravingOptions::BuildPages()
                               {});
             }
             AddSpace(10, 0);
-            BeginGroupVBox(_7_("Display of H and B", "Anzeige von H und B", "", "", "", "", ""), wide);
+            BeginGroupVBox(_7_("Display of H and B", "Anzeige von H und B", "", "", "", "", ""), tall);
             DoubleBoxScope group(*this);
             AddRadioGroup("german",
                           std::string(_7_("english (B and Bb)", "englisch (B und Bb)", "", "", "", "", "")) + "|" +
@@ -365,24 +368,24 @@ void DlgEngravingOptions::BuildPages()
             BeginHBox(10, 10);
             BoxScope row(*this);
             {
-                BeginGroupVBox(_7_("Minor-Chords", "Moll-Akkorde", "", "", "", "", ""), wide);
+                BeginGroupVBox(_7_("Minor-Chords", "Moll-Akkorde", "", "", "", "", ""), tall);
                 DoubleBoxScope group(*this);
                 AddRadioGroup("minor", "Am|A-|a|am", {});
             }
             AddSpace(10, 0);
             {
-                BeginGroupVBox(_7_("Major-Chords", "Dur-Akkorde", "", "", "", "", ""), wide);
+                BeginGroupVBox(_7_("Major-Chords", "Dur-Akkorde", "", "", "", "", ""), tall);
                 DoubleBoxScope group(*this);
                 AddButton("themaj", "", {110, 0, 30, 0});
             }
             AddSpace(10, 0);
             {
-                BeginGroupVBox(_7_("Dim-Chords", "Verminderte Akkorde", "", "", "", "", ""), wide);
+                BeginGroupVBox(_7_("Dim-Chords", "Verminderte Akkorde", "", "", "", "", ""), tall);
                 DoubleBoxScope group(*this);
                 AddButton("thedim", "", {110, 0, 30, 0});
             }
             AddSpace(10, 0);
-            BeginGroupVBox(_7_("Half-dim.", "Halbvermindert", "", "", "", "", ""), wide);
+            BeginGroupVBox(_7_("Half-dim.", "Halbvermindert", "", "", "", "", ""), tall);
             DoubleBoxScope group(*this);
             AddRadioGroup("hdim",
                           std::string("m7b5|") + _7_("Slashed circle", "Durchgestrichener Kreis", "", "", "", "", ""), {});

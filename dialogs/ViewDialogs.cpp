@@ -182,6 +182,20 @@ void DlgGrid::DataExchange()
     AppSettings::_overlayGrid = overlay != 0;
 }
 
+DlgVoiceColor::DlgVoiceColor()
+{
+    // The title is the same in every language.
+    Init("Stimmenfarben");
+}
+
+bool DlgVoiceColor::OnInitDialog()
+{
+    BeginLayout();
+    AddSpace(200, 0);
+    EndLayout();
+    return ovDialog::OnInitDialog();
+}
+
 int RunGridDialog(Doc& doc)
 {
     CommandHolder holder;

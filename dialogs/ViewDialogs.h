@@ -27,6 +27,14 @@ private:
     Doc& _doc;
 };
 
+// The voice colours: a dialog of only its OK and Cancel row; it changes nothing.
+class DlgVoiceColor : public TDialog<DlgVoiceColor>
+{
+public:
+    DlgVoiceColor();
+    bool OnInitDialog() override;
+};
+
 // The grid command: the dialog on the document's grids as one undo step
 // "Setup grid" after OK; Cancel leaves no step. Returns DoModal's result.
 int RunGridDialog(Doc& doc);

@@ -71,6 +71,11 @@ const std::vector<CommandItem<MainCommandPool>>& MainCommandPool::FormattingDial
         {[](MainCommandPool& p) { WithActivePiece(p, [](Piece& piece) { RunPiecePosition(piece); }); }, {},
          "Dlg_PiecePosition"},
         {[](MainCommandPool& p) { RunGridDialog(p.GetDoc()); }, {}, "Dlg_Grid"},
+        {[](MainCommandPool&) {
+             DlgVoiceColor dialog;
+             dialog.DoModal(FormattingOwner());
+         },
+         {}, "Dlg_VoiceColors"},
         {[](MainCommandPool& p) { WithActivePiece(p, [](Piece& piece) { RunStaffSelection(piece); }); }, {},
          "Dlg_MasterstaffSelection"},
         {{}, {}, nullptr},

@@ -689,6 +689,7 @@ Menu = {
     { "Save text style collection...", "Textstil-Sammlung speichern...", cmd = "SaveStyleSlotManager" },
     { "Load text style...", "Textstil laden...", cmd = "LoadTextstyle" },
     { "&Quick texts...", "&Schnelltexte...", cmd = "Dlg_QuickText" },
+    { "&Voice colours...", "&Stimmenfarben...", cmd = "Dlg_VoiceColors" },
     { "Text &tools...", "Text&werkzeuge...", cmd = "Dlg_TextTools" },
     "-",
     { "&Language", "&Sprache",

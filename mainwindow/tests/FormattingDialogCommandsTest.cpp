@@ -70,7 +70,9 @@ protected:
         std::string text, line;
         std::istringstream in(out.str());
         while (std::getline(in, line))
-            if (line.rfind("% created", 0) != 0 && line.rfind("% last modified", 0) != 0)
+            // The dated lines and the layout's staff positions (a comment) are left out.
+            if (line.rfind("% created", 0) != 0 && line.rfind("% last modified", 0) != 0 &&
+                line.rfind("% y/dy/dyMode", 0) != 0)
                 text += line + "\n";
         return text;
     }
@@ -99,6 +101,7 @@ TEST_F(FormattingDialogCommandsTest, EngravingOptionsOpenOnTheActivePieceAndOkIs
     EXPECT_EQ(title, "Engraving options");
     EXPECT_EQ(TheUndoManager().GetUndoNames(), "Change formatting options");
     TheUndoManager().Undo();
+    doc.Reformat();   // as the window lays the restored piece out
     EXPECT_EQ(Text(), before);
 }
 
@@ -112,7 +115,7 @@ TEST_F(FormattingDialogCommandsTest, EachFormattingCommandOpensItsDialogAndCance
     } rows[] = {{"Dlg_Linebreaks", "Line Formatting Options"}, {"Dlg_Locking", "Locking"},
                 {"Dlg_Locking1", "Fixing linebreaks"},         {"Dlg_PiecePosition", "Piece placement"},
                 {"Dlg_Grid", "Setup grid"},                    {"Dlg_EngravingOptions", "Engraving options"},
-                {"Dlg_MasterstaffSelection", "Staves and voices"}};
+                {"Dlg_MasterstaffSelection", "Staves and voices"}, {"Dlg_VoiceColors", "Stimmenfarben"}};
     for (const auto& row : rows) {
         std::string title;
         WhileOpen([&] {

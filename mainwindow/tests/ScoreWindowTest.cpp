@@ -15,6 +15,7 @@
 #include "core/diag/ProblemList.h"
 #include "core/diag/Trace.h"
 #include "core/text/Language.h"
+#include "dialogs/tests/DialogTestSupport.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "files/oxel/document/DocWriter.h"
@@ -617,6 +618,8 @@ TEST_F(ScoreWindowTest, TheTableOfContentsIsOneUndoStepAndIsWrittenWithTheDocume
         Doc& doc = window.GetDoc();
         CommandManagerList& list = CommandManagerList::Get();
         before = OxelOf(doc);
+        // The command asks for its choices first: page order, no numbers.
+        WhileOpen([] { ClickButton("OK"); });
         list.Execute(list.Find("AddTableOfContents"));
         after = OxelOf(doc);
         doc.Undo();
