@@ -1,6 +1,7 @@
 // EngravingOptionsDialog.cpp: the engraving options dialog.
 #include "dialogs/EngravingOptionsDialog.h"
 
+#include "Lib/FontChooser.h"
 #include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
 #include "Lib/widgets/MenuDefinition.h"
@@ -8,7 +9,6 @@
 #include "commands/selection/AnchorCommands.h"
 #include "commands/selection/PieceCommands.h"
 #include "core/app/AppSettings.h"
-#include "core/app/ComesLater.h"
 #include "core/app/Ini.h"
 #include "core/diag/ProblemList.h"
 #include "core/text/Language.h"
@@ -695,7 +695,10 @@ void DlgEngravingOptions::Step(const std::string& field, bool up)
 
 void DlgEngravingOptions::ChooseChordFont()
 {
-    SayComesLater(_7_("The font chooser", "Die Schriftauswahl", "", "", "", "", ""));
+    LogFont font;
+    LogFontFromTextFont(font, _chordFont);
+    if (ChooseFontDialog(_window.Handle(), font))
+        _chordFont = TextFont::TextFontFromLogFont(font);
 }
 
 bool DlgEngravingOptions::OnCommand(int id, int notifyCode)

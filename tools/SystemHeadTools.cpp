@@ -9,6 +9,7 @@
 #include "core/app/ComesLater.h"
 #include "core/diag/Trace.h"
 #include "core/text/Language.h"
+#include "dialogs/EngravingOptionsDialog.h"
 #include "dialogs/RehearsalDialog.h"
 #include "dialogs/StaffDialog.h"
 #include "dialogs/TextStyleDialog.h"
@@ -78,11 +79,6 @@ void HeadChanged(ToolResult& result)
     result.handled = true;
 }
 
-const char* EngravingOptionsName()
-{
-    return _7_("The engraving options dialog", "Der Dialog der Notensatz-Optionen", "", "", "", "", "");
-}
-
 const char* EditRehearsalCaption()
 {
     return _7_("Edit rehearsalmark", "Studierzeichen setzen", "", "", "", "", "");
@@ -119,7 +115,8 @@ bool TSysNamePopup::Act(int choice, ToolResult& result)
     if (choice < 1)
         return false;
     if (choice == _display) {
-        SayComesLater(EngravingOptionsName());
+        if (_pDoc && RunEngravingOptions(*_pDoc, *_piece, DlgEngravingOptions::kPagePartNames) == 1)
+            HeadChanged(result);
         return true;
     }
     if (choice == _style) {
@@ -239,7 +236,9 @@ bool TSysHeadPopup::Act(int choice, ToolResult& result)
         return true;
     }
     if (choice == _names || choice == _heads) {
-        SayComesLater(EngravingOptionsName());
+        const int page = choice == _names ? DlgEngravingOptions::kPagePartNames : DlgEngravingOptions::kPageClefMeterKey;
+        if (_pDoc && RunEngravingOptions(*_pDoc, *_piece, page) == 1)
+            HeadChanged(result);
         return true;
     }
     if (choice == _properties) {

@@ -19,7 +19,7 @@
 
 namespace {
 
-const char* const kSixBars = "Music\nVoice\n Time{4/4} 1c | 1d | 1e | 1f | 1g | 1a |\nEnd\nEnd\n";
+const char* const kStructureSixBars = "Music\nVoice\n Time{4/4} 1c | 1d | 1e | 1f | 1g | 1a |\nEnd\nEnd\n";
 
 class DocumentStructureDialogsTest : public NotationDialogFixture
 {
@@ -147,7 +147,7 @@ TEST_F(DocumentStructureDialogsTest, ShiftShowsThePieceCountFromThenOnAndATooLar
 
 TEST_F(DocumentStructureDialogsTest, SplittingTakesTheEditedBarsAsOneUndoStep)
 {
-    Read(kSixBars);
+    Read(kStructureSixBars);
     const std::string before = Text();
     WhileOpen([&] {
         auto* field = qobject_cast<QLineEdit*>(NamedControl("num"));
@@ -168,7 +168,7 @@ TEST_F(DocumentStructureDialogsTest, SplittingTakesTheEditedBarsAsOneUndoStep)
 
 TEST_F(DocumentStructureDialogsTest, PrevAndNextWalkTheListAndKeepThePositionForTheRun)
 {
-    Read(kSixBars);
+    Read(kStructureSixBars);
     Piece& piece = *doc->GetPiece(0);
     struct Step
     {
