@@ -1,4 +1,0 @@
--- dialogs.lua 
-dialogpositions = { 
- DlgMidiExport={306,325,375,222},
-} 
