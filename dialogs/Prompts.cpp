@@ -5,9 +5,11 @@
 #include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
 #include "commands/pool/ArgumentPrompts.h"
+#include "commands/pool/PromptingCommands.h"
 #include "core/app/Output.h"
 #include "dialogs/BoxScope.h"
 #include "dialogs/ImageFileChoosers.h"
+#include "dialogs/MusicSymbolDialog.h"
 
 #include <climits>
 #include <locale>
@@ -145,7 +147,18 @@ public:
         shape = kind;
         return true;
     }
-    bool ChooseMusicSymbol(int&, int&) override { return false; }
+    bool ChooseMusicSymbol(int& symbol, int& size) override
+    {
+        // The chooser opens on the symbol offered and shares its answer with
+        // its other users.
+        if (symbol >= 0)
+            DlgMusicSymbol::SetSymbol(symbol);
+        if (!::ChooseMusicSymbol(Owner()))
+            return false;
+        symbol = LastMusicSymbol();
+        size = LastMusicSymbolSize();
+        return true;
+    }
 
 private:
     static ovWindow Owner() { return ovWindow(static_cast<HWND>(TheOutput._owner)); }

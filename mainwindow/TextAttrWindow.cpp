@@ -9,6 +9,7 @@
 #include "Lib/widgets/PaletteWidgets.h"
 #include "core/app/Output.h"
 #include "core/text/Language.h"
+#include "dialogs/MusicSymbolDialog.h"
 #include "dialogs/NoteValueDialogs.h"
 #include "dialogs/TextStyleDialog.h"
 #include "document/Doc.h"
@@ -273,7 +274,13 @@ void TextAttrController::OnOwnControl(int id, const std::string&)
         if (picked >= 0 && picked < 8)
             text->InsertNote(kNoteSymbolCodes[picked]);
     } else if (is("symbol")) {
-        SayComesLater(_7_("The music-symbol chooser", "Die Symbolauswahl", "", "", "", "", ""));
+        int symbol = -1, size = 0;
+        if (ThePrompts().ChooseMusicSymbol(symbol, size) && symbol >= 0) {
+            const int glyph = MusicSymbolGlyphOf(symbol);
+            if (glyph > 0)
+                text->InsertSymbol(glyph);
+            UpdateFromEditor();
+        }
     }
     // Typing goes on in the text.
     InvalidateRect(_h.Handle(), nullptr, true);

@@ -11,6 +11,7 @@
 #include "notation/EventGrid.h"
 #include "tools/PropertyPopups.h"
 #include "tools/ShapeRemovers.h"
+#include "tools/SymbolPopups.h"
 #include "tools/Tool.h"
 #include "tools/ToolFactory.h"
 #include "voices/Event.h"
@@ -64,6 +65,9 @@ void RegisterAttachmentTools(ToolFactory& factory)
 {
     factory.Register(SymbolToolRequest::kShapeRemover,
                      [](const SymbolToolRequest& request, ToolContext& context) -> Tool* {
+                         // Music symbols and fret numbers have popups of their own.
+                         if (Tool* popup = CreateSymbolPopup(request, context.doc))
+                             return popup;
                          return CreateAttachmentTool(request, context.doc);
                      });
     factory.Register(SymbolToolRequest::kMover, [](const SymbolToolRequest& request, ToolContext& context) -> Tool* {

@@ -8,7 +8,9 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "layout/shapes/AnchoredShapes.h"
 #include "tools/ClickSearch.h"
+#include "tools/LinePopups.h"
 #include "tools/ToolFactory.h"
 #include "tools/ToolKeys.h"
 #include "voices/BarRepeat.h"
@@ -320,6 +322,8 @@ void RegisterEventEditTools(ToolFactory& factory)
         }
         if (const auto* text = std::get_if<TextToolRequest>(&r.additionTool))
             return TheToolFactory().Create(*text, c);
+        if (const auto* shape = std::get_if<ShapeTool>(&r.additionTool))
+            return CreateEventShapePopup(*shape, c.doc, r.event, dynamic_cast<EventShape*>(r.addition));
         return nullptr;
     });
 }

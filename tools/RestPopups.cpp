@@ -4,10 +4,11 @@
 #include "Lib/widgets/MenuDefinition.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/DocCommand.h"
-#include "core/app/ComesLater.h"
+#include "commands/pool/ArgumentPrompts.h"
 #include "core/app/Output.h"
 #include "core/text/Language.h"
 #include "document/Piece.h"
+#include "notation/EventSymbol.h"
 #include "tools/BaseTool.h"
 #include "tools/NoteEntryTools.h"
 #include "tools/ToolFactory.h"
@@ -122,10 +123,23 @@ bool TRestPopup::Act(int choice, ToolResult& result, ClickInfo&)
         _rest->_display ^= kInvisible;
         break;
     }
-    case 9:
-        // The music-symbol chooser belongs to the notation dialogs.
-        SayComesLater(RestPopupText("Add music symbol...", "Musiksymbol hinzuf\xfcgen..."));
-        return true;
+    case 9: {
+        int symbol = -1, size = 0;
+        if (!ThePrompts().ChooseMusicSymbol(symbol, size) || symbol < 0)
+            return true;
+        holder.BeginEventCommand(_rest, EnglishCaption("Add symbol"));
+        auto* added = new EventSymbol(symbol);
+        if (SymbolBase* drawn = added->GetSymbol()) {
+            // Size 0 follows the rest's size, 1 is the normal and 2 the cue size.
+            if (size == 0)
+                drawn->SetSizeByte(static_cast<uint8_t>(_rest->_noteSize | SymbolSize::kNotChosen));
+            else
+                drawn->SetSize(size == 1 ? 0 : 1);
+        }
+        _rest->AddAddition(added);
+        voice->SetUpdateFlags(12);
+        break;
+    }
     case 10: {
         holder.BeginVoiceWrap(voice, EnglishCaption("Change rest to note"));
         EventData data;

@@ -1,6 +1,7 @@
 // ShapeRemovers.cpp: removing an attachment from its event or staff bar.
 #include "tools/ShapeRemovers.h"
 
+#include "document/Doc.h"
 #include "notation/EventAddition.h"
 #include "notation/StaffbarAddition.h"
 #include "voices/Event.h"
@@ -69,6 +70,34 @@ void TShapeRemover::Execute()
     }
 }
 
+TVBoxRemover::TVBoxRemover(Doc* doc, VListElement* element) : Tool(doc), _element(element)
+{
+    _directHit = 1;
+}
+
+void TVBoxRemover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
+{
+    Execute();
+    result.SetPush(this);
+    result.redraw = true;
+    result.updateLevel = 3;
+}
+
+void TVBoxRemover::OnRButtonUp(ToolResult& result, ClickInfo&, unsigned)
+{
+    result.SetPop();
+}
+
+void TVBoxRemover::Execute()
+{
+    if (!_element || !_pDoc)
+        return;
+    const int index = _pDoc->FindVListElement(_element);
+    _element = nullptr;
+    if (index >= 0)
+        _pDoc->DeleteVListElement(index);
+}
+
 TSymbolMover::TSymbolMover(Doc* doc, IMoveable* object, CPoint start, CPoint objectStart, int mode, int index)
     : Tool(doc), _object(object), _start(start), _offset(objectStart.x - start.x, objectStart.y - start.y),
       _last(start), _mode(mode), _index(index)
@@ -109,8 +138,13 @@ void TSymbolMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
     settings.value1 = p.x - _start.x;
     settings.value2 = p.y - _start.y;
     _object->OnDrop(settings);
+    // A bar's object keeps its x as a share of the bar: it takes the x that
+    // the layout gives back from that share now, so that the step's redo
+    // gives back exactly what the layout shows.
+    if (auto* onBar = dynamic_cast<StaffbarAddition*>(_object))
+        onBar->ApplyXPos();
     // A short click selects instead of moving.
-    if (_movedX + _movedY < 4 && !(settings.flags & 1) && ToolTicks() - _creationTick < 500) {
+    if (_clickAction && _movedX + _movedY < 4 && !(settings.flags & 1) && ToolTicks() - _creationTick < 500) {
         DiscardCommand();
         _object->ToggleSelect();
     }

@@ -32,6 +32,25 @@ private:
     bool _done = false;
 };
 
+class VListElement;
+
+// Takes an element out of the document's vertical list (a symbol or shape
+// placed on a page). As a tool it removes on the right press; a popup may
+// keep it as the action of its delete entry instead.
+class TVBoxRemover : public Tool, public IExecutor
+{
+public:
+    TVBoxRemover(Doc* doc, VListElement* element);
+
+    void OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnRButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    // Deletes the element; a second call, or an element no longer listed, does nothing.
+    void Execute() override;
+
+private:
+    VListElement* _element;
+};
+
 class IMoveable;
 class CommandHolder;
 
@@ -47,9 +66,13 @@ public:
     void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    // Off: a short click keeps what it placed (the tools that place a new
+    // object push the mover with the press that placed it).
+    void SetClickAction(bool on) { _clickAction = on; }
 
 private:
     IMoveable* _object;
+    bool _clickAction = true;
     CPoint _start, _offset, _last;
     int _mode, _index;
     long _movedX = 0, _movedY = 0;

@@ -21,6 +21,7 @@
 #include "notation/Slur.h"
 #include "notation/SpannedObject.h"
 #include "tools/ClickSearch.h"
+#include "tools/LinePopups.h"
 #include "tools/ToolFactory.h"
 #include "tools/VoltaTools.h"
 #include "voices/Event.h"
@@ -317,7 +318,9 @@ void RegisterSpanTools(ToolFactory& factory)
     factory.RegisterNamed("SpanTool", [](ToolContext& c) -> Tool* { return new TSpanTool(c.doc); });
     factory.Register(SymbolToolRequest::kSpanRemover, [](const SymbolToolRequest& r, ToolContext& c) -> Tool* {
         auto* span = dynamic_cast<SpannedObject*>(r.holder);
-        if (!span || r.inPopup)
+        if (span && r.inPopup)
+            return CreateSpanPopup(r, c.doc, c.click);
+        if (!span)
             return nullptr;
         return new TSpanRemover(c.doc, span);
     });

@@ -2,6 +2,7 @@
 // of the in-place text editor.
 #include "tools/TextEditor.h"
 
+#include "commands/pool/ArgumentPrompts.h"
 #include "commands/undo/CommandBase.h"
 #include "commands/undo/CommandHolder.h"
 #include "core/app/ComesLater.h"
@@ -10,6 +11,7 @@
 #include "core/app/Output.h"
 #include "core/diag/Trace.h"
 #include "core/text/Language.h"
+#include "dialogs/MusicSymbolDialog.h"
 #include "document/Doc.h"
 #include "platform/UiServices.h"
 #include "text/TextObject.h"
@@ -353,9 +355,16 @@ void TTextEditor::LetterCommand(ToolResult&, int letter, bool shift)
     case 'V':
         _text->Paste();
         break;
-    case 'S':
-        SayComesLater(_7_("The music symbol chooser", "Die Musiksymbol-Auswahl", "", "", "", "", ""));
+    case 'S': {
+        // The chosen symbol's character goes into the text at the cursor.
+        int symbol = -1, size = 0;
+        if (!ThePrompts().ChooseMusicSymbol(symbol, size) || symbol < 0)
+            break;
+        const int glyph = MusicSymbolGlyphOf(symbol);
+        if (glyph > 0)
+            _text->InsertSymbol(glyph);
         break;
+    }
     case 'N': {
         DlgInsertNote chooser;
         if (chooser.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner))) == 1)

@@ -40,6 +40,8 @@ struct Kept
 Kept theKept;
 int theMusicSymbol = 39;
 int theMusicSymbolSize = 0;
+// The character of symbol 39, the first choice.
+int theMusicSymbolGlyph = 204;
 
 // Only the English texts of these dialogs exist; every language shows them.
 const char* Text(const char* english) { return _7_(english, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }
@@ -89,10 +91,12 @@ void ResetKeptPromptValues()
     theKept = Kept();
     theMusicSymbol = 39;
     theMusicSymbolSize = 0;
+    theMusicSymbolGlyph = 204;
 }
 
 int& LastMusicSymbol() { return theMusicSymbol; }
 int& LastMusicSymbolSize() { return theMusicSymbolSize; }
+int& LastMusicSymbolGlyph() { return theMusicSymbolGlyph; }
 
 void CallSLLyricsAddDY(Doc& doc)
 {

@@ -28,3 +28,6 @@ void ResetKeptPromptValues();
 // The music symbol chooser's shared choice (39 and size 0 at program start).
 int& LastMusicSymbol();
 int& LastMusicSymbolSize();
+// The music-font character chosen last (the symbol tool's free glyph and the
+// texts take the character, not the table row).
+int& LastMusicSymbolGlyph();

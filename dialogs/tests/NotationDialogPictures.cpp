@@ -11,6 +11,8 @@
 #include "dialogs/KeySignatureDialog.h"
 #include "dialogs/LineFormattingDialog.h"
 #include "dialogs/LockingDialogs.h"
+#include "dialogs/LineDialogs.h"
+#include "dialogs/MusicSymbolDialog.h"
 #include "dialogs/NoteSpacingDialog.h"
 #include "dialogs/NoteValueDialogs.h"
 #include "dialogs/BarCountDialogs.h"
@@ -48,6 +50,9 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "files/oxel/OxelReading.h"
+#include "layout/shapes/GlissandoLine.h"
+#include "layout/shapes/LineBase.h"
+#include "notation/PedalLine.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -351,6 +356,27 @@ void NotationDialogs(Doc& doc, const std::string& out, const std::string& langua
     {
         DlgStaffSelection d(doc.GetPiece(2));
         NotationPicture(d, out + "/staff-visibility" + suffix);
+    }
+    {
+        DlgMusicSymbol d;
+        NotationPicture(d, out + "/music-symbol" + suffix);
+    }
+    {
+        LineBase line;
+        line.SetDashStyle(5);
+        line.end = LineBase::CLOSEDARROW;
+        DlgLine d(&line);
+        NotationPicture(d, out + "/line" + suffix);
+    }
+    {
+        GlissandoLine line;
+        DlgGlissandoLine d(&line);
+        NotationPicture(d, out + "/glissando-line" + suffix);
+    }
+    {
+        PedalLine line(nullptr);
+        DlgPedalLine d(&line);
+        NotationPicture(d, out + "/pedal-line" + suffix);
     }
 }
 

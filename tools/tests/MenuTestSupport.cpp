@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
+#include <QApplication>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -77,6 +79,29 @@ void AnswerNextMenu(const QString& text, QStringList* labels)
             item->trigger();
         popup->close();
     });
+}
+
+void AnswerNextDialog(const QString& button)
+{
+    auto* timer = new QTimer;
+    auto* waited = new int(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, button] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog) {
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                if (b->text().remove('&') == button) {
+                    b->click();
+                    break;
+                }
+        }
+        if (dialog || ++*waited > 250) {
+            EXPECT_NE(dialog, nullptr) << "no dialog opened";
+            timer->stop();
+            timer->deleteLater();
+            delete waited;
+        }
+    });
+    timer->start(20);
 }
 
 void RefuseNextMenu()

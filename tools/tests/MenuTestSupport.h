@@ -45,6 +45,10 @@ void ExpectUndoAndRedoExact(const EditTrace& out);
 // numbered item texts, in order, go to `labels` when given.
 void AnswerNextMenu(const QString& text, QStringList* labels = nullptr);
 
+// The next modal dialog that opens (within five seconds) is answered by
+// clicking its push button with the text (without '&').
+void AnswerNextDialog(const QString& button);
+
 // No menu may open now: one that does is closed and the test fails.
 void RefuseNextMenu();
 

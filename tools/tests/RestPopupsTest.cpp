@@ -1,6 +1,7 @@
 // RestPopupsTest.cpp: the rest popup and the repeat-sign popup, opened by a
 // right click in the score window; each entry one undo step.
 #include "Lib/widgets/MenuDefinition.h"
+#include "commands/pool/ArgumentPrompts.h"
 #include "commands/undo/UndoManager.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
@@ -24,9 +25,30 @@ int ChooseRestPopupEntry(HWND, const PopupMenuBuilder& menu)
     return g_restPopupChoice;
 }
 
+// The symbol chooser of the test: the fermata in normal size, or cancelled.
+class RestPopupPrompts : public ArgumentPrompts
+{
+public:
+    bool PromptNumber(const char*, const char*, int&) override { return false; }
+    bool PromptString(const char*, const char*, std::string&) override { return false; }
+    bool PickColor(uint32_t, uint32_t&) override { return false; }
+    bool SelectImageFile(std::string&) override { return false; }
+    bool ChooseNotehead(int&) override { return false; }
+    bool ChooseMusicSymbol(int& symbol, int& size) override
+    {
+        symbol = _symbol;
+        size = 1;
+        return _symbol >= 0;
+    }
+    int _symbol = 53;
+};
+
 class RestPopupsTest : public ToolWindowFixture
 {
 protected:
+    RestPopupPrompts _prompts;
+    ScopedPrompts _installedPrompts{&_prompts};
+
     void TearDown() override
     {
         TPopup::SetMenuChooser(nullptr);
@@ -52,6 +74,8 @@ TEST_F(RestPopupsTest, TheRestPopupsEntriesChangeTheRestAsOneStep)
         {"double duration", 3, "Change notevalue",
          [](ScoreSession& s) { return s.EventAt(0, 1)->_noteValue._nominalValue == 4; }},
         {"hidden", 8, "Hide rest", [](ScoreSession& s) { return (s.EventAt(0, 1)->_display & kInvisible) != 0; }},
+        {"a music symbol", 9, "Add symbol",
+         [](ScoreSession& s) { return s.EventAt(0, 1)->_additions.size() == 1; }},
         {"change to note", 10, "Change rest to note",
          [](ScoreSession& s) { return dynamic_cast<SONote*>(s.EventAt(0, 1)) != nullptr; }},
     };

@@ -7,6 +7,7 @@
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
 
+#include "commands/pool/ArgumentPrompts.h"
 #include "commands/undo/CommandBase.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/UndoManager.h"
@@ -136,6 +137,45 @@ TEST_F(TextEditorTest, TypedTextIsOneUndoStepAndUndoAndRedoGiveTheDocumentBack)
         EXPECT_EQ(out.captions, "Edit text");
         ExpectUndoAndRedoExact(out);
     }
+}
+
+namespace {
+
+// The symbol chooser of the test: always the turn symbol (39, character 204).
+class TextEditorPrompts : public ArgumentPrompts
+{
+public:
+    bool PromptNumber(const char*, const char*, int&) override { return false; }
+    bool PromptString(const char*, const char*, std::string&) override { return false; }
+    bool PickColor(uint32_t, uint32_t&) override { return false; }
+    bool SelectImageFile(std::string&) override { return false; }
+    bool ChooseNotehead(int&) override { return false; }
+    bool ChooseMusicSymbol(int& symbol, int& size) override
+    {
+        ++asked;
+        symbol = 39;
+        size = 0;
+        return true;
+    }
+    int asked = 0;
+};
+
+} // namespace
+
+TEST_F(TextEditorTest, CtrlSInsertsTheChosenMusicSymbolAtTheCursor)
+{
+    TextEditorPrompts prompts;
+    ScopedPrompts installed(&prompts);
+    const EditOutcome out = Edit("ab", [](QWidget* w, RecordingUi& ui) {
+        QTest::keyClick(w, Qt::Key_Left);
+        ui.ctrl = true;
+        QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+        ui.ctrl = false;
+    });
+    EXPECT_EQ(prompts.asked, 1);
+    EXPECT_EQ(out.chars, "a\xCC" "b");
+    EXPECT_EQ(out.steps, 1);
+    ExpectUndoAndRedoExact(out);
 }
 
 TEST_F(TextEditorTest, NoChangeLeavesNoUndoStep)

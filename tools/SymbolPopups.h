@@ -1,0 +1,72 @@
+// SymbolPopups.h: the context menus of a music symbol, a fret number and a
+// tuplet bracket. The symbol and fret-number popups own the remover of their
+// delete entry and record their change in the step their creator gave them;
+// the tuplet popup makes a step of the voice for each change.
+#pragma once
+
+#include "tools/PropertyPopups.h"
+
+#include <functional>
+
+class FretNumeral;
+class MusicSymbol;
+class ToolFactory;
+class Tuplet;
+class VListElement;
+
+class TSymbolPopup : public TPopup
+{
+public:
+    // `changed` is told when the symbol changed; `pageElement` is the page
+    // element that holds a symbol placed on a page (else null).
+    TSymbolPopup(Doc* doc, MusicSymbol* symbol, std::unique_ptr<IExecutor> deleteExecutor,
+                 std::function<void()> changed, VListElement* pageElement = nullptr);
+
+    void BuildMenu(PopupMenuBuilder& menu) override;
+    bool Act(int choice, ToolResult& result, ClickInfo& click) override;
+
+private:
+    void ChooseOtherSymbol();
+
+    MusicSymbol* _symbol;
+    std::function<void()> _changed;
+    VListElement* _pageElement;
+    int _delete = -1, _cue = -1, _normal = -1, _back = -1, _fore = -1, _choose = -1;
+};
+
+class TFretNumberPopup : public TPopup
+{
+public:
+    TFretNumberPopup(Doc* doc, FretNumeral* fret, std::unique_ptr<IExecutor> deleteExecutor,
+                     std::function<void()> changed);
+
+    void BuildMenu(PopupMenuBuilder& menu) override;
+    bool Act(int choice, ToolResult& result, ClickInfo& click) override;
+
+    static constexpr int kHighestFret = 23;
+
+private:
+    FretNumeral* _fret;
+    std::function<void()> _changed;
+    int _delete = -1, _firstNumber = -1, _capo = -1, _properties = -1;
+};
+
+class TTupletPopup : public TPopup
+{
+public:
+    TTupletPopup(Doc* doc, Tuplet* tuplet);
+
+    void BuildMenu(PopupMenuBuilder& menu) override;
+    bool Act(int choice, ToolResult& result, ClickInfo& click) override;
+
+private:
+    Tuplet* _tuplet;
+    int _discard = -1, _above = -1, _below = -1, _bracket = -1, _properties = -1;
+};
+
+// The popups of a music symbol or fret number held by an event, a staff bar
+// or a page element (its remover's answer), with the holder's undo step;
+// null for other answers.
+Tool* CreateSymbolPopup(const struct SymbolToolRequest& answer, Doc* doc);
+
+void RegisterSymbolPopupTools(ToolFactory& factory);

@@ -1,0 +1,140 @@
+// LinePopupsTest.cpp: the menus of the dash and pedal lines opened by a right
+// click on the line in the score window: each change one undo step that undo
+// and redo restore exactly; a dismissed menu and a cancelled dialog none.
+#include "commands/undo/UndoManager.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/Piece.h"
+#include "notation/DashLine.h"
+#include "notation/PedalLine.h"
+#include "tools/LinePopups.h"
+#include "tools/SpanTools.h"
+#include "tools/tests/MenuTestSupport.h"
+#include "tools/tests/ToolTestSupport.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+class LinePopupsTest : public ToolWindowFixture
+{
+protected:
+    void TearDown() override
+    {
+        PedalLine::s_defaultStart = PedalLine::SYMBOLP;
+        PedalLine::s_defaultEnd = PedalLine::HOOK;
+        ToolWindowFixture::TearDown();
+    }
+
+    // Draws a line of `kind` from note 0 to note 2 of bar 0 with the span
+    // tool, then right-clicks it at `where` (in the voice's frame, from the
+    // line) and answers the menu with `entry`.
+    EditTrace Choose(int kind, const QString& entry, const std::function<CPoint(SpannedObject&)>& where,
+                     const std::function<void(ScoreSession&, SpannedObject*)>& check, std::string* stack = nullptr)
+    {
+        EditTrace trace;
+        EXPECT_TRUE(Run(VoiceScore({"c d e f", "g a b c"}), [&](ScoreSession& s) {
+            TSpanTool tool(&s.GetDoc());
+            tool.SetKind(kind);
+            Tool* base = s.Score().GetBaseTool();
+            s.Score().SetBaseTool(&tool);
+            s.Press(s.AtEvent(0, 0, 4));
+            s.Move(s.AtEvent(0, 2, 4));
+            s.Release(s.AtEvent(0, 2, 4));
+            s.Score().SetBaseTool(base);
+            Voice* voice = s.GetPiece().GetVoice(0);
+            ASSERT_FALSE(voice->_spans.empty());
+            SpannedObject* span = voice->_spans.front();
+            TheUndoManager().Clear();
+            trace.before = s.Oxel();
+            trace.bytesBefore = DocBytes(s.GetDoc());
+            const CPoint p = where(*span);
+            const MasterBar* master = s.GetPiece().GetBarList().GetBar(0);
+            const double scale = s.Score().Scale();
+            const QPoint on = s.At(0, 0.0, 0) + QPoint(static_cast<int>((p.x - master->_xPos) * scale),
+                                                       static_cast<int>(p.y * scale));
+            AnswerNextMenu(entry);
+            s.Press(on, Qt::RightButton);
+            if (stack)
+                *stack = s.Stack();
+            s.Release(on, Qt::RightButton);
+            check(s, voice->_spans.empty() ? nullptr : voice->_spans.front());
+            RecordEditAndUndo(trace, s.GetDoc(), [&] { return s.Oxel(); });
+        }));
+        return trace;
+    }
+};
+
+CPoint DashMiddle(SpannedObject& span)
+{
+    auto& dash = dynamic_cast<DashLine&>(span);
+    return CPoint((dash._a.x + dash._e.x) / 2, (dash._a.y + dash._e.y) / 2);
+}
+
+CPoint PedalMiddle(SpannedObject& span)
+{
+    auto& pedal = dynamic_cast<PedalLine&>(span);
+    return CPoint((pedal._start.x + pedal._end.x) / 2, pedal._start.y);
+}
+
+} // namespace
+
+TEST_F(LinePopupsTest, TheDashLineMenuDeletesAsOneStepAndItsDialogChangesNothingOnCancel)
+{
+    std::string stack;
+    bool gone = false;
+    const EditTrace deleted = Choose(TSpanTool::kDashLine, "Delete line", DashMiddle,
+                                     [&](ScoreSession&, SpannedObject* span) { gone = span == nullptr; }, &stack);
+    EXPECT_EQ(stack, "Tool => TDashLinePopup  Stack=[TDashLinePopup, TNoteTool]");
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(deleted.captions, "Delete dashed line");
+    EXPECT_EQ(deleted.steps, 1);
+    ExpectUndoAndRedoExact(deleted);
+
+    const EditTrace dismissed = Choose(TSpanTool::kDashLine, "", DashMiddle, [](ScoreSession&, SpannedObject*) {});
+    EXPECT_EQ(dismissed.steps, 0);
+
+    AnswerNextDialog("Cancel");
+    const EditTrace cancelled =
+        Choose(TSpanTool::kDashLine, "Poperties", DashMiddle, [](ScoreSession&, SpannedObject*) {});
+    EXPECT_EQ(cancelled.steps, 0);
+    AnswerNextDialog("OK");
+    const EditTrace confirmed =
+        Choose(TSpanTool::kDashLine, "Poperties", DashMiddle, [](ScoreSession&, SpannedObject*) {});
+    EXPECT_EQ(confirmed.captions, "Edit dashline");
+}
+
+TEST_F(LinePopupsTest, ThePedalLineMenuSetsItsSignsAndTheDefaultsAsOneStep)
+{
+    struct Case
+    {
+        const char* entry;
+        const char* expected;   // start/end sign after
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"Ped", "2/1", "Change pedalline"},
+        {"Wedge", "5/1", "Change pedalline"},   // the first "Wedge" is the start sign's
+        {"Star", "3/4", "Change pedalline"},
+        {"Delete pedal-line", "none", "Delete pedalline"},
+    };
+    for (const Case& c : cases) {
+        std::string after;
+        const EditTrace trace = Choose(TSpanTool::kPedalLine, c.entry, PedalMiddle,
+                                       [&](ScoreSession&, SpannedObject* span) {
+                                           auto* pedal = dynamic_cast<PedalLine*>(span);
+                                           after = pedal ? std::to_string(pedal->_startSymbol) + "/" +
+                                                               std::to_string(pedal->_endSymbol)
+                                                         : "none";
+                                       });
+        EXPECT_EQ(after, c.expected) << c.entry;
+        EXPECT_EQ(trace.captions, c.caption) << c.entry;
+        EXPECT_EQ(trace.steps, 1) << c.entry;
+        ExpectUndoAndRedoExact(trace);
+    }
+    EXPECT_EQ(PedalLine::s_defaultEnd, PedalLine::SYMBOLSTAR);
+}

@@ -1,0 +1,430 @@
+// SymbolPlacementToolsTest.cpp: music symbols put on notes, staff bars and the
+// page with the symbol tool in the score window, painted over several notes,
+// fret numbers typed while the button is held, and the note's own marks of
+// the special-symbol tool; each edit an undo step that undo and redo restore
+// exactly.
+#include "commands/pool/PromptingCommands.h"
+#include "commands/undo/UndoManager.h"
+#include "core/app/AppSettings.h"
+#include "document/Doc.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "layout/vlist/VListElement.h"
+#include "notation/BarSymbol.h"
+#include "notation/EventSymbol.h"
+#include "notation/MusicString.h"
+#include "notation/MusicSymbol.h"
+#include "notation/VSymbol.h"
+#include "tools/SymbolPlacementTools.h"
+#include "tools/tests/MenuTestSupport.h"
+#include "tools/tests/ToolTestSupport.h"
+#include "voices/Event.h"
+#include "voices/NoteEvent.h"
+#include "voices/SONote.h"
+#include "voices/StaffBar.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kStaccato = 0;
+constexpr int kBreathMark = 132;
+constexpr int kTrillWave = 44;
+constexpr int kSegno = 63;
+constexpr int kForte = 112;
+
+class SymbolPlacementToolsTest : public ToolWindowFixture
+{
+protected:
+    void TearDown() override
+    {
+        AppSettings::_useSymbolPainter = true;
+        ToolWindowFixture::TearDown();
+    }
+};
+
+// The symbols of the first voice's events as "bar.index:id" words (a fret
+// number as "bar.index:fret<n>"), then the staff bars' symbols as "B<bar>:id".
+std::string SymbolsOf(Piece& piece)
+{
+    std::string text;
+    auto add = [&text](const std::string& word) { text += (text.empty() ? "" : " ") + word; };
+    Voice* voice = piece.GetVoice(0);
+    for (int bar = 0; bar < voice->GetBarCount(); ++bar) {
+        const BarRecord& record = voice->GetBarRecord(bar);
+        Event* e = record._first;
+        for (int n = 0; e && n < record._count; ++n, e = e->_next)
+            for (const EventAddition* addition : e->_additions) {
+                const std::string at = std::to_string(bar) + "." + std::to_string(n) + ":";
+                if (const auto* fret = dynamic_cast<const FretNumeral*>(addition->GetSymbol()))
+                    add(at + "fret" + std::to_string(fret->GetFret()));
+                else if (const auto* symbol = dynamic_cast<const MusicSymbol*>(addition->GetSymbol()))
+                    add(at + std::to_string(symbol->GetId()));
+            }
+    }
+    MasterStaff* staff = piece.GetStaff(0);
+    for (int bar = 0; bar < piece.NumBars(); ++bar)
+        for (const StaffbarAddition* addition : staff->GetStaffBar(bar)->_additions)
+            if (const auto* onBar = dynamic_cast<const BarSymbol*>(addition))
+                if (const auto* symbol = dynamic_cast<const MusicSymbol*>(onBar->GetSymbol()))
+                    add("B" + std::to_string(bar) + ":" + std::to_string(symbol->GetId()));
+    return text;
+}
+
+// Runs `body` with `tool` as the window's base tool and an empty undo list.
+void WithBaseTool(ScoreSession& s, Tool& tool, const std::function<void()>& body)
+{
+    Tool* base = s.Score().GetBaseTool();
+    s.Score().SetBaseTool(&tool);
+    TheUndoManager().Clear();
+    body();
+    s.Score().SetBaseTool(base);
+}
+
+void Begin(EditTrace& trace, ScoreSession& s)
+{
+    trace.before = s.Oxel();
+    trace.bytesBefore = DocBytes(s.GetDoc());
+}
+
+} // namespace
+
+TEST_F(SymbolPlacementToolsTest, AClickPutsTheSymbolOnTheNoteAsOneStep)
+{
+    struct Case
+    {
+        const char* what;
+        int id;
+        const char* symbols;
+    };
+    const Case cases[] = {
+        {"an articulation from the note", kStaccato, "0.1:0"},
+        {"a dynamic with its own position", kForte, "0.1:112"},
+        {"a trill wave", kTrillWave, "0.1:44"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditTrace trace;
+        std::string symbols, stack;
+        ASSERT_TRUE(Run(VoiceScore({"c d e f", "g a b c"}), [&](ScoreSession& s) {
+            AppSettings::_useSymbolPainter = false;
+            TSymbolTool tool(&s.GetDoc());
+            tool.SetPaletteParams(c.id, 0);
+            tool.SetPaletteAnchor(TSymbolTool::kOnEvent);
+            WithBaseTool(s, tool, [&] {
+                Begin(trace, s);
+                const QPoint p = s.AtEvent(0, 1, 4);
+                s.Press(p);
+                s.Release(p);
+                stack = s.Stack();
+                symbols = SymbolsOf(s.GetPiece());
+                RecordEditAndUndo(trace, s.GetDoc(), [&] { return s.Oxel(); });
+            });
+        })) << c.what;
+        EXPECT_EQ(symbols, c.symbols) << c.what;
+        EXPECT_EQ(stack, "Tool => TSymbolTool  Stack=[TSymbolTool]") << c.what;
+        EXPECT_EQ(trace.captions, "Add symbol") << c.what;
+        EXPECT_EQ(trace.steps, 1) << c.what;
+        ExpectUndoAndRedoExact(trace);
+    }
+}
+
+TEST_F(SymbolPlacementToolsTest, ThePainterAddsTheSymbolToEachNotePassedOnceAndEachIsAStep)
+{
+    struct Case
+    {
+        bool painter;
+        const char* symbols;
+        int steps;
+    };
+    for (const Case& c : {Case{true, "0.0:0 0.1:0 0.2:0 0.3:0 1.0:0", 5}, Case{false, "0.0:0", 1}}) {
+        std::string symbols, captions;
+        int steps = 0;
+        std::string before, undone;
+        ASSERT_TRUE(Run(VoiceScore({"c d e f", "g a b c"}), [&](ScoreSession& s) {
+            AppSettings::_useSymbolPainter = c.painter;
+            TSymbolTool tool(&s.GetDoc());
+            tool.SetPaletteParams(kStaccato, 0);
+            WithBaseTool(s, tool, [&] {
+                before = s.Oxel();
+                s.Press(s.AtEvent(0, 0, 4));
+                for (int n : {1, 2, 1, 3})
+                    s.Move(s.AtEvent(0, n, 4));
+                s.Move(s.AtEvent(1, 0, 4));
+                s.Release(s.AtEvent(1, 0, 4));
+                symbols = SymbolsOf(s.GetPiece());
+                steps = TheUndoManager().UndoCount();
+                captions = TheUndoManager().GetUndoNames();
+                for (int k = 0; k < steps; ++k)
+                    TheUndoManager().Undo();
+                undone = s.Oxel();
+            });
+        })) << c.painter;
+        EXPECT_EQ(symbols, c.symbols) << c.painter;
+        EXPECT_EQ(steps, c.steps) << c.painter;
+        EXPECT_EQ(captions, c.painter ? "Add musicsymbol|Add musicsymbol|Add musicsymbol|Add musicsymbol|Add symbol"
+                                      : "Add symbol")
+            << c.painter;
+        EXPECT_EQ(undone, before) << FirstDifference(undone, before);
+    }
+}
+
+TEST_F(SymbolPlacementToolsTest, ABreathMarkLeftOfANoteGoesToTheNoteBeforeAndOnlyOnce)
+{
+    struct Case
+    {
+        const char* what;
+        int dx;              // from note 1, page units
+        bool twice;
+        const char* symbols;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"right of the note", 25, false, "0.1:132", ""},
+        {"left of the note", -25, false, "0.0:132", ""},
+        {"a second one", 25, true, "0.1:132", "Symbol not added because it's already there"},
+    };
+    for (const Case& c : cases) {
+        std::string symbols, problem;
+        int steps = 0;
+        ASSERT_TRUE(Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
+            TSymbolTool tool(&s.GetDoc());
+            tool.SetPaletteParams(kBreathMark, 0);
+            WithBaseTool(s, tool, [&] {
+                const size_t problems = _problems.Count();
+                for (int k = 0; k < (c.twice ? 2 : 1); ++k) {
+                    const QPoint p = s.AtEvent(0, 1, 4, c.dx);
+                    s.Press(p);
+                    s.Release(p);
+                }
+                symbols = SymbolsOf(s.GetPiece());
+                steps = TheUndoManager().UndoCount();
+                if (_problems.Count() > problems)
+                    problem = _problems.Newest();
+            });
+        })) << c.what;
+        EXPECT_EQ(symbols, c.symbols) << c.what;
+        EXPECT_EQ(steps, 1) << c.what;
+        EXPECT_EQ(problem, c.problem) << c.what;
+    }
+}
+
+TEST_F(SymbolPlacementToolsTest, ABarSymbolFollowsTheHeldMouseAndIsOneStep)
+{
+    EditTrace trace;
+    std::string symbols;
+    CPoint dropped, placed;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f", "g a b c"}), [&](ScoreSession& s) {
+        TSymbolTool tool(&s.GetDoc());
+        tool.SetPaletteParams(kSegno, 0);
+        tool.SetPaletteAnchor(TSymbolTool::kOnStaffBar);
+        WithBaseTool(s, tool, [&] {
+            Begin(trace, s);
+            const QPoint p = s.At(1, 0.05, 6);
+            s.Press(p);
+            StaffBar* bar = s.GetPiece().GetStaff(0)->GetStaffBar(1);
+            ASSERT_EQ(bar->_additions.size(), 1u);
+            placed = static_cast<BarSymbol*>(bar->_additions[0])->GetPos();
+            s.Move(p + QPoint(10, 10));
+            s.Release(p + QPoint(20, 20));
+            dropped = static_cast<BarSymbol*>(bar->_additions[0])->GetPos();
+            symbols = SymbolsOf(s.GetPiece());
+            RecordEditAndUndo(trace, s.GetDoc(), [&] { return s.Oxel(); });
+        });
+    }));
+    EXPECT_EQ(symbols, "B1:63");
+    EXPECT_GT(dropped.x, placed.x);
+    EXPECT_GT(dropped.y, placed.y);
+    EXPECT_EQ(trace.captions, "Add symbol to bar");
+    EXPECT_EQ(trace.steps, 1);
+    ExpectUndoAndRedoExact(trace);
+
+}
+
+TEST_F(SymbolPlacementToolsTest, TrillWavesAreRefusedOnBarsAndPagesAndAMissedNoteIsReported)
+{
+    struct Case
+    {
+        const char* what;
+        int id;
+        int anchor;
+        bool onStaff;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a trill wave on a bar", kTrillWave, TSymbolTool::kOnStaffBar, true,
+         "Symbolinsertion not possible at this location"},
+        {"a trill wave on the page", kTrillWave, TSymbolTool::kOnPage, true,
+         "Symbolinsertion not possible at this location"},
+        {"a note symbol beside the staves", kStaccato, TSymbolTool::kOnEvent, false, "Symbolinsertion not possible"},
+    };
+    for (const Case& c : cases) {
+        std::string before, after, problem;
+        int steps = -1;
+        ASSERT_TRUE(Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
+            TSymbolTool tool(&s.GetDoc());
+            tool.SetPaletteParams(c.id, 0);
+            tool.SetPaletteAnchor(c.anchor);
+            WithBaseTool(s, tool, [&] {
+                before = s.Oxel();
+                const QPoint p = c.onStaff ? s.AtEvent(0, 1, 4) : s.AtBar(0, 300, 6000);
+                s.Press(p);
+                s.Release(p);
+                after = s.Oxel();
+                steps = TheUndoManager().UndoCount();
+                problem = _problems.Newest();
+            });
+        })) << c.what;
+        EXPECT_EQ(after, before) << c.what;
+        EXPECT_EQ(steps, 0) << c.what;
+        EXPECT_EQ(problem, c.problem) << c.what;
+    }
+}
+
+TEST_F(SymbolPlacementToolsTest, APageSymbolStandsOnTheClickedPageAsOneStep)
+{
+    EditTrace trace;
+    int symbols = 0, page = -1;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
+        TSymbolTool tool(&s.GetDoc());
+        tool.SetPaletteParams(kSegno, 0);
+        tool.SetPaletteAnchor(TSymbolTool::kOnPage);
+        WithBaseTool(s, tool, [&] {
+            Begin(trace, s);
+            const QPoint p = s.AtBar(0, 500, 3000);
+            s.Press(p);
+            s.Release(p);
+            Doc& doc = s.GetDoc();
+            for (int i = 0; i < doc.NumVListElements(); ++i)
+                if (auto* symbol = dynamic_cast<VSymbol*>(doc.GetVListElement(i))) {
+                    ++symbols;
+                    page = symbol->_pageFrom;
+                }
+            RecordEditAndUndo(trace, s.GetDoc(), [&] { return s.Oxel(); });
+        });
+    }));
+    EXPECT_EQ(symbols, 1);
+    EXPECT_EQ(page, 0);
+    EXPECT_EQ(trace.captions, "Add symbol to page");
+    EXPECT_EQ(trace.steps, 1);
+    ExpectUndoAndRedoExact(trace);
+}
+
+TEST_F(SymbolPlacementToolsTest, AFretNumberTakesKeysWhileTheButtonIsHeld)
+{
+    EditTrace trace;
+    std::string held, after;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
+        TSymbolTool tool(&s.GetDoc());
+        tool.SetPaletteParams(TSymbolTool::kFretNumber, 2);
+        WithBaseTool(s, tool, [&] {
+            Begin(trace, s);
+            const QPoint p = s.AtEvent(0, 2, 4);
+            s.Press(p);
+            held = s.Stack();
+            s.Key(Qt::Key_5);
+            s.Release(p);
+            // After the release the key is the base tool's again.
+            s.Key(Qt::Key_7);
+            after = SymbolsOf(s.GetPiece());
+            RecordEditAndUndo(trace, s.GetDoc(), [&] { return s.Oxel(); });
+        });
+    }));
+    EXPECT_EQ(held, "Tool => TSymbolManipulator  Stack=[TSymbolManipulator, TSymbolTool]");
+    EXPECT_EQ(after, "0.2:fret5");
+    EXPECT_EQ(trace.captions, "Add symbol");
+    EXPECT_EQ(trace.steps, 1);
+    ExpectUndoAndRedoExact(trace);
+}
+
+TEST_F(SymbolPlacementToolsTest, AClickOnAPlacedSymbolMovesItAndAddsNothing)
+{
+    std::string symbols, captions;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
+        AppSettings::_useSymbolPainter = false;
+        TSymbolTool tool(&s.GetDoc());
+        tool.SetPaletteParams(kForte, 0);
+        WithBaseTool(s, tool, [&] {
+            const QPoint p = s.AtEvent(0, 1, 4);
+            s.Press(p);
+            s.Release(p);
+            const QPoint on = s.AtAttachment(0, 1);
+            s.Press(on);
+            s.Move(on + QPoint(15, 5));
+            s.Release(on + QPoint(15, 5));
+            symbols = SymbolsOf(s.GetPiece());
+            captions = TheUndoManager().GetUndoNames();
+        });
+    }));
+    EXPECT_EQ(symbols, "0.1:112");
+    EXPECT_NE(captions, "Add symbol");
+}
+
+TEST_F(SymbolPlacementToolsTest, TheSpecialSymbolToolSetsTheNotesOwnMarks)
+{
+    struct Case
+    {
+        const char* what;
+        const char* bar;
+        int operation;
+        int note;
+        std::function<std::string(Event*)> read;
+        const char* expected;
+    };
+    auto tremolo = [](Event* e) {
+        auto* note = dynamic_cast<NoteEvent*>(e);
+        return note && note->HasTremolo() ? std::to_string(note->_tremoloValue._nominalValue) : std::string("none");
+    };
+    auto arpeggio = [](Event* e) {
+        auto* chord = dynamic_cast<SONote*>(e);
+        return chord && (chord->_arp.arpflag & 1) ? std::to_string(chord->_arp.arrow) : std::string("none");
+    };
+    const Case cases[] = {
+        {"tremolo 6 on a half note: three strokes", "c2 d2", 6, 0, tremolo, "8"},
+        {"tremolo 6 on a 64th: capped at five", "c64 d64 e64 f64 g2. r8.", 6, 0, tremolo, "10"},
+        {"tremolo 4 on an eighth: two strokes", "c8 d8 e2.", 4, 0, tremolo, "7"},
+        {"arpeggio with the arrow down", "c d e f", 2, 1, arpeggio, "-1"},
+        {"an arpeggio on a rest changes nothing", "c r e f", 0, 1, arpeggio, "none"},
+    };
+    for (const Case& c : cases) {
+        EditTrace trace;
+        std::string value;
+        ASSERT_TRUE(Run(VoiceScore({c.bar}), [&](ScoreSession& s) {
+            TSpecSymbolTool tool(&s.GetDoc());
+            tool.SetPaletteParams(c.operation, 0);
+            WithBaseTool(s, tool, [&] {
+                Begin(trace, s);
+                const QPoint p = s.AtEvent(0, c.note, 4);
+                s.Press(p);
+                s.Release(p);
+                value = c.read(s.EventAt(0, c.note));
+                RecordEditAndUndo(trace, s.GetDoc(), [&] { return s.Oxel(); });
+            });
+        })) << c.what;
+        EXPECT_EQ(value, c.expected) << c.what;
+        const bool changes = std::string(c.expected) != "none";
+        EXPECT_EQ(trace.steps, changes ? 1 : 0) << c.what;
+        if (changes) {
+            EXPECT_EQ(trace.captions, "Add musicsymbol") << c.what;
+            ExpectUndoAndRedoExact(trace);
+        }
+    }
+}
+
+TEST(SymbolPlacement, TheTableSaysHowEachSymbolIsPlaced)
+{
+    EXPECT_EQ(SymbolPlacementOf(kStaccato), SymbolPlacement::kFromNote);
+    EXPECT_EQ(SymbolPlacementOf(kForte), SymbolPlacement::kCalculated);
+    EXPECT_EQ(SymbolPlacementOf(TSymbolTool::kFreeGlyph), SymbolPlacement::kFree);
+    EXPECT_EQ(SymbolPlacementOf(TSymbolTool::kFretNumber), SymbolPlacement::kCalculated);
+    for (int id = 0; id < 174; ++id)
+        EXPECT_EQ(SymbolIsOncePerNote(id), id >= 132 && id <= 135) << id;
+    EXPECT_EQ(TSpecSymbolTool::TremoloValue(6, 4), 8);
+    EXPECT_EQ(TSpecSymbolTool::TremoloValue(6, 9), 10);
+    EXPECT_EQ(TSpecSymbolTool::TremoloValue(8, 5), 10);
+    EXPECT_EQ(TSpecSymbolTool::TremoloValue(4, 6), 7);
+}

@@ -1,0 +1,236 @@
+// SymbolPopupsTest.cpp: the menus of a music symbol, a fret number and a
+// tuplet opened by a right click in the score window; each change one undo
+// step that undo and redo restore exactly, a dismissed menu none.
+#include "commands/pool/ArgumentPrompts.h"
+#include "commands/undo/UndoManager.h"
+#include "core/app/AppSettings.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/Piece.h"
+#include "notation/EventSymbol.h"
+#include "notation/MusicString.h"
+#include "notation/MusicSymbol.h"
+#include "notation/Tuplet.h"
+#include "tools/SymbolPlacementTools.h"
+#include "tools/SymbolPopups.h"
+#include "tools/tests/MenuTestSupport.h"
+#include "tools/tests/ToolTestSupport.h"
+#include "voices/Event.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kFermata = 53;
+constexpr int kAccent = 2;
+
+// The symbol chooser of the test: the accent, or cancelled.
+class SymbolPopupPrompts : public ArgumentPrompts
+{
+public:
+    bool PromptNumber(const char*, const char*, int&) override { return false; }
+    bool PromptString(const char*, const char*, std::string&) override { return false; }
+    bool PickColor(uint32_t, uint32_t&) override { return false; }
+    bool SelectImageFile(std::string&) override { return false; }
+    bool ChooseNotehead(int&) override { return false; }
+    bool ChooseMusicSymbol(int& symbol, int& size) override
+    {
+        offered = symbol;
+        symbol = _symbol;
+        size = 1;
+        return _symbol >= 0;
+    }
+    int _symbol = kAccent;
+    int offered = -2;
+};
+
+class SymbolPopupsTest : public ToolWindowFixture
+{
+protected:
+    SymbolPopupPrompts _prompts;
+    ScopedPrompts _installedPrompts{&_prompts};
+
+    void TearDown() override
+    {
+        AppSettings::_useSymbolPainter = true;
+        ToolWindowFixture::TearDown();
+    }
+
+    // Puts symbol `id` (value `value`) on note 1 of bar 0 with the symbol tool,
+    // then right-clicks it and answers the menu with `entry`.
+    EditTrace Choose(int id, int value, const QString& entry, const std::function<void(ScoreSession&)>& check,
+                     std::string* stack = nullptr)
+    {
+        EditTrace trace;
+        EXPECT_TRUE(Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
+            AppSettings::_useSymbolPainter = false;
+            TSymbolTool tool(&s.GetDoc());
+            tool.SetPaletteParams(id, value);
+            Tool* base = s.Score().GetBaseTool();
+            s.Score().SetBaseTool(&tool);
+            const QPoint p = s.AtEvent(0, 1, 4);
+            s.Press(p);
+            s.Release(p);
+            s.Score().SetBaseTool(base);
+            TheUndoManager().Clear();
+            trace.before = s.Oxel();
+            trace.bytesBefore = DocBytes(s.GetDoc());
+            const QPoint on = s.AtAttachment(0, 1);
+            AnswerNextMenu(entry);
+            s.Press(on, Qt::RightButton);
+            if (stack)
+                *stack = s.Stack();
+            s.Release(on, Qt::RightButton);
+            check(s);
+            RecordEditAndUndo(trace, s.GetDoc(), [&] { return s.Oxel(); });
+        }));
+        return trace;
+    }
+};
+
+const MusicSymbol* FirstSymbol(ScoreSession& s)
+{
+    Event* e = s.EventAt(0, 1);
+    return e->_additions.empty() ? nullptr : dynamic_cast<const MusicSymbol*>(e->_additions[0]->GetSymbol());
+}
+
+const FretNumeral* FirstFret(ScoreSession& s)
+{
+    Event* e = s.EventAt(0, 1);
+    return e->_additions.empty() ? nullptr : dynamic_cast<const FretNumeral*>(e->_additions[0]->GetSymbol());
+}
+
+} // namespace
+
+TEST_F(SymbolPopupsTest, TheSymbolMenuChangesSizeSymbolOrDeletesAsOneStep)
+{
+    struct Case
+    {
+        const char* entry;
+        const char* caption;
+        const char* expected;   // id/size byte of the symbol after, or "none"
+    };
+    const Case cases[] = {
+        {"cuesize", "Change symbol", "53/1"},
+        {"normal", "Change symbol", "53/0"},
+        {"Delete", "Delete symbol", "none"},
+        {"Symbol...", "Change symbol", "2/128"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        std::string after, stack;
+        const EditTrace trace = Choose(kFermata, 0, c.entry, [&](ScoreSession& s) {
+            const MusicSymbol* symbol = FirstSymbol(s);
+            after = symbol ? std::to_string(symbol->GetId()) + "/" + std::to_string(symbol->SizeByte()) : "none";
+        }, &stack);
+        EXPECT_EQ(stack, "Tool => TSymbolPopup  Stack=[TSymbolPopup, TNoteTool]") << c.entry;
+        EXPECT_EQ(after, c.expected) << c.entry;
+        EXPECT_EQ(trace.captions, c.caption) << c.entry;
+        EXPECT_EQ(trace.steps, 1) << c.entry;
+        ExpectUndoAndRedoExact(trace);
+    }
+    // The chooser was offered the fermata itself.
+    EXPECT_EQ(_prompts.offered, kFermata);
+}
+
+TEST_F(SymbolPopupsTest, ADismissedMenuOrACancelledChooserLeavesNoStep)
+{
+    for (const QString entry : {QString(), QString("Symbol...")}) {
+        _prompts._symbol = -1;
+        std::string after;
+        const EditTrace trace = Choose(kFermata, 0, entry, [&](ScoreSession& s) {
+            after = std::to_string(FirstSymbol(s)->GetId());
+        });
+        EXPECT_EQ(after, "53") << entry.toStdString();
+        EXPECT_EQ(trace.steps, 0) << entry.toStdString();
+        EXPECT_EQ(trace.after, trace.before) << entry.toStdString();
+    }
+}
+
+TEST_F(SymbolPopupsTest, TheFretNumberMenuSetsTheNumberAndTheCapoAndPropertiesIsToDo)
+{
+    struct Case
+    {
+        const char* entry;
+        const char* expected;   // fret and barre after
+        int steps;
+    };
+    const Case cases[] = {
+        {"7", "7/0", 1},
+        {"23", "23/0", 1},
+        {"Capo", "2/1", 1},
+        {"Properties...", "2/0", 0},
+    };
+    for (const Case& c : cases) {
+        _ui.boxes.clear();
+        std::string after;
+        const EditTrace trace = Choose(TSymbolTool::kFretNumber, 2, c.entry, [&](ScoreSession& s) {
+            const FretNumeral* fret = FirstFret(s);
+            after = fret ? std::to_string(fret->GetFret()) + "/" + std::to_string(fret->HasBarre() ? 1 : 0) : "none";
+        });
+        EXPECT_EQ(after, c.expected) << c.entry;
+        EXPECT_EQ(trace.steps, c.steps) << c.entry;
+        if (c.steps) {
+            EXPECT_EQ(trace.captions, "Change symbol") << c.entry;
+            ExpectUndoAndRedoExact(trace);
+        } else {
+            ASSERT_EQ(_ui.boxes.size(), 1u) << c.entry;
+            EXPECT_NE(_ui.boxes.front().find("To do"), std::string::npos) << _ui.boxes.front();
+        }
+    }
+}
+
+TEST_F(SymbolPopupsTest, TheTupletMenuFlipsTheSideTogglesTheBracketAndDiscardsTheTuplet)
+{
+    struct Case
+    {
+        const char* entry;
+        const char* caption;
+        std::function<bool(Voice&)> check;
+    };
+    const Case cases[] = {
+        {"below", "Change tripletposition",
+         [](Voice& v) { return !v._tuplets.empty() && v._tuplets[0]->_location == Tuplet::BELOW; }},
+        {"above", "", [](Voice& v) { return !v._tuplets.empty() && v._tuplets[0]->_location == Tuplet::ABOVE; }},
+        {"bracket", "Change tripletstyle", [](Voice& v) { return !v._tuplets.empty(); }},
+        {"Discard triplets", "Delete triplet", [](Voice& v) { return v._tuplets.empty(); }},
+    };
+    for (const Case& c : cases) {
+        EditTrace trace;
+        bool checked = false;
+        std::string stack;
+        ASSERT_TRUE(Run("Music\nVoice\n Time{2/4} 8Tuplet{3:2} c'' d'' e'' EndTuplet 4f'' |\nEnd\nEnd\n",
+                        [&](ScoreSession& s) {
+            Voice& voice = *s.GetPiece().GetVoice(0);
+            ASSERT_FALSE(voice._tuplets.empty());
+            Tuplet& tuplet = *voice._tuplets[0];
+            // Above by the user's choice, so that "above" is the side already set.
+            if (tuplet._location != Tuplet::ABOVE)
+                tuplet.FlipLocation();
+            TheUndoManager().Clear();
+            trace.before = s.Oxel();
+            trace.bytesBefore = DocBytes(s.GetDoc());
+            const QPoint corner = s.At(0, 0.0, 0);
+            const MasterBar* master = s.GetPiece().GetBarList().GetBar(0);
+            const double scale = s.Score().Scale();
+            const QPoint on = corner + QPoint(static_cast<int>((tuplet._start.x - master->_xPos) * scale),
+                                              static_cast<int>(tuplet._start.y * scale));
+            AnswerNextMenu(c.entry);
+            s.Press(on, Qt::RightButton);
+            stack = s.Stack();
+            s.Release(on, Qt::RightButton);
+            checked = c.check(voice);
+            RecordEditAndUndo(trace, s.GetDoc(), [&] { return s.Oxel(); });
+        })) << c.entry;
+        EXPECT_EQ(stack, "Tool => TTupletPopup  Stack=[TTupletPopup, TNoteTool]") << c.entry;
+        EXPECT_TRUE(checked) << c.entry;
+        EXPECT_EQ(trace.captions, c.caption) << c.entry;
+        EXPECT_EQ(trace.steps, *c.caption ? 1 : 0) << c.entry;
+        if (*c.caption)
+            ExpectUndoAndRedoExact(trace);
+    }
+}
