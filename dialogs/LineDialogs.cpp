@@ -3,6 +3,7 @@
 
 #include "Lib/Controls.h"
 #include "Lib/ODButton.h"
+#include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
 #include "Lib/widgets/LinePictures.h"
 #include "Lib/widgets/PaletteWidgets.h"
@@ -58,11 +59,15 @@ DlgLine::DlgLine(LineBase* line) : _line(line)
     const DashStyle own = PatternOf(*_line);
     const int parm = static_cast<uint8_t>(_line->parm);
     if (parm != 0 && std::none_of(_styles.begin(), _styles.end(),
-                                  [&](const StyleEntry& e) { return e.pattern == own; }))
+                                  [&](const StyleEntry& e) { return e.pattern == own; })) {
+        // A pattern of the line's own is offered last and stays chosen.
         _styles.push_back({own, kOwnStyleIndex});
-    for (size_t i = 0; i < _styles.size(); ++i)
-        if (_styles[i].index == parm && (parm != kOwnStyleIndex || _styles[i].pattern == own))
-            _selectedStyle = static_cast<int>(i);
+        _selectedStyle = static_cast<int>(_styles.size()) - 1;
+    } else {
+        for (size_t i = 0; i < _styles.size(); ++i)
+            if (_styles[i].index == parm)
+                _selectedStyle = static_cast<int>(i);
+    }
     Init(LineDialogText("Line properties", "Linieneigenschaften"));
 }
 
@@ -99,7 +104,7 @@ bool DlgLine::OnInitDialog()
         for (bool left : {true, false}) {
             if (!left) {
                 BeginGroupVBox(LineDialogText("Type", "Typ"), {});
-                BoxScope kinds(*this);
+                DoubleBoxScope kinds(*this);
                 AddRadioGroup("type", LineDialogText("simple line|beamline|waveline|glissando|trill-line|barline|"
                                                      "stafflines|angle|pushbar",
                                                      "einfache Linie|Balkenlinie|Wellenlinie|Glissando|Trillerlinie|"
@@ -107,7 +112,7 @@ bool DlgLine::OnInitDialog()
                               {});
             }
             BeginGroupVBox(left ? LineDialogText("Start", "Anfang") : LineDialogText("End", "Ende"), {});
-            BoxScope group(*this);
+            DoubleBoxScope group(*this);
             BeginGridBox(3, 0, 0);
             BoxScope grid(*this);
             for (int n = 0; n < kLineTipCount; ++n)
@@ -147,7 +152,8 @@ bool DlgLine::OnInitDialog()
 
 void DlgLine::ApplyKindVisibility()
 {
-    const bool simple = GetGroupSelection("type") == LineBase::SIMPLELINE;
+    // The kind radios have consecutive ids from "type".
+    const bool simple = IsDlgButtonChecked(_window.Handle(), GetId("type") + LineBase::SIMPLELINE) == BST_CHECKED;
     for (bool left : {true, false})
         for (int n = 0; n < kLineTipCount; ++n)
             if (HWND h = GetItem(TipName(left, n)))
@@ -228,7 +234,7 @@ bool DlgGlissandoLine::OnInitDialog()
         BoxScope row(*this);
         {
             BeginGroupVBox(LineDialogText("Text", "Text"), {});
-            BoxScope group(*this);
+            DoubleBoxScope group(*this);
             AddRadioGroup("text", LineDialogText("without|auto (by length)|gl.|gliss.|glissando",
                                                  "ohne|automatisch (nach L\xE4nge)|gl.|gliss.|glissando"),
                           {});
@@ -236,7 +242,7 @@ bool DlgGlissandoLine::OnInitDialog()
         AddSpace(5, 0);
         {
             BeginGroupVBox(LineDialogText("Linetype", "Linienart"), {});
-            BoxScope group(*this);
+            DoubleBoxScope group(*this);
             AddRadioGroup("line", LineDialogText("Waveline|Straight line", "Wellenlinie|Gerade Linie"), {});
         }
     }
@@ -308,13 +314,13 @@ bool DlgPedalLine::OnInitDialog()
         BoxScope row(*this);
         {
             BeginGroupVBox(LineDialogText("Start", "Anfang"), {});
-            BoxScope group(*this);
+            DoubleBoxScope group(*this);
             AddRadioGroup("sta", LineDialogText("P|Ped|Hook|Wedge|empty", "P|Ped|Haken|Keil|leer"), {});
         }
         AddSpace(5, 0);
         {
             BeginGroupVBox(LineDialogText("End", "Ende"), {});
-            BoxScope group(*this);
+            DoubleBoxScope group(*this);
             AddRadioGroup("end", LineDialogText("Star|Hook|Wedge|empty", "Stern|Haken|Keil|leer"), {});
         }
     }

@@ -208,7 +208,7 @@ bool DlgMusicSymbol::OnInitDialog()
             BoxScope right(*this);
             {
                 BeginGroupVBox(MusicSymbolText("Size", "Gr\xF6\xDF" "e"), {});
-                BoxScope group(*this);
+                DoubleBoxScope group(*this);
                 AddRadioGroup("size", MusicSymbolText("auto|normal size|cuesize", "auto|normale Gr\xF6\xDF" "e|klein"),
                               {});
             }

@@ -3,6 +3,7 @@
 // look, and the pedal line's signs with the defaults they set.
 #include "dialogs/LineDialogs.h"
 
+#include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
 #include "dialogs/tests/NotationDialogFixture.h"
 #include "layout/shapes/GlissandoLine.h"
@@ -14,6 +15,22 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The radio button checked in a group of `count` buttons with consecutive ids from `first`.
+int RadioChoice(ovDialog& d, const char* first, int count)
+{
+    const int id = d.GetId(first);
+    for (int i = 0; i < count; ++i)
+        if (IsDlgButtonChecked(d._window.Handle(), id + i) == BST_CHECKED)
+            return i;
+    return -1;
+}
+
+void ChooseRadio(ovDialog& d, const char* first, int count, int index)
+{
+    const int id = d.GetId(first);
+    CheckRadioButton(d._window.Handle(), id, id + count - 1, id + index);
+}
 
 class LineDialogsTest : public NotationDialogFixture
 {
@@ -91,7 +108,7 @@ TEST_F(LineDialogsTest, OkStoresTipsKindStyleColourAndTheTypedThickness)
     const int dash = other._dash;
     DlgLine k(&other);
     WhileOpen([&] {
-        k.SetGroupSelection("type", 1);
+        ChooseRadio(k, "type", 9, 1);
         // Any command of the dialog shows or hides by the kind.
         Click(k, "t-");
         tipsHiddenAfter = IsWindowVisible(k.GetItem("lft0"));
@@ -112,7 +129,7 @@ TEST_F(LineDialogsTest, ThicknessStepsDownStopAtZeroAndCancelChangesNothing)
     WhileOpen([&] {
         Click(d, "t-");
         shown = FieldText(d, "thk");
-        d.SetGroupSelection("type", 2);
+        ChooseRadio(d, "type", 9, 2);
         ClickButton("Cancel");
     });
     EXPECT_EQ(d.DoModal(), 0);
@@ -129,10 +146,10 @@ TEST_F(LineDialogsTest, TheGlissandoDialogSetsTextAndLook)
     DlgGlissandoLine d(&line);
     int text = -1, look = -1;
     WhileOpen([&] {
-        text = d.GetGroupSelection("text");
-        look = d.GetGroupSelection("line");
-        d.SetGroupSelection("text", 3);
-        d.SetGroupSelection("line", 1);
+        text = RadioChoice(d, "text", 5);
+        look = RadioChoice(d, "line", 2);
+        ChooseRadio(d, "text", 5, 3);
+        ChooseRadio(d, "line", 2, 1);
         ClickButton("OK");
     });
     EXPECT_EQ(d.DoModal(), 1);
@@ -163,8 +180,8 @@ TEST_F(LineDialogsTest, ThePedalSignsMapBothWaysAndOkSetsTheDefaults)
     DlgPedalLine d(&line);
     int start = -1;
     WhileOpen([&] {
-        start = d.GetGroupSelection("sta");
-        d.SetGroupSelection("end", 1);
+        start = RadioChoice(d, "sta", 5);
+        ChooseRadio(d, "end", 4, 1);
         ClickButton("OK");
     });
     EXPECT_EQ(d.DoModal(), 1);
@@ -179,7 +196,7 @@ TEST_F(LineDialogsTest, ThePedalSignsMapBothWaysAndOkSetsTheDefaults)
     DlgPedalLine cancelled(&other);
     PedalLine::s_defaultStart = PedalLine::SYMBOLPED;
     WhileOpen([&] {
-        cancelled.SetGroupSelection("sta", 4);
+        ChooseRadio(cancelled, "sta", 5, 4);
         ClickButton("Cancel");
     });
     EXPECT_EQ(cancelled.DoModal(), 0);

@@ -3,6 +3,7 @@
 // that leaves the program-wide choice as it was.
 #include "dialogs/MusicSymbolDialog.h"
 
+#include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
 #include "commands/pool/PromptingCommands.h"
 #include "dialogs/tests/NotationDialogFixture.h"
@@ -31,21 +32,36 @@ protected:
     }
 };
 
-QWidget* ListOf(const DlgMusicSymbol& d)
+// A press or a double click on a cell, as the list's handlers get it (client pixels).
+// Rows count from the first one shown.
+void PressCell(DlgMusicSymbol& d, int row, int cell, bool twice = false)
 {
-    return WidgetOf(d.GetItem("smbllst"));
+    const CPoint p = d.List()->CellCentre(d.List()->Top() + row, cell);
+    d.List()->OnLButtonDown(p.x, p.y, MK_LBUTTON);
+    if (twice)
+        d.List()->OnLButtonDblclk(p.x, p.y, MK_LBUTTON);
 }
 
-QPoint At(const DlgMusicSymbol& d, int row, int cell)
+// The radio group "size" of three buttons with consecutive ids.
+int SizeChoice(DlgMusicSymbol& d)
 {
-    const CPoint p = d.List()->CellCentre(row, cell);
-    return QPoint(p.x, p.y);
+    const int first = d.GetId("size");
+    for (int i = 0; i < 3; ++i)
+        if (IsDlgButtonChecked(d._window.Handle(), first + i) == BST_CHECKED)
+            return i;
+    return -1;
+}
+
+void ChooseSize(DlgMusicSymbol& d, int index)
+{
+    const int first = d.GetId("size");
+    CheckRadioButton(d._window.Handle(), first, first + 2, first + index);
 }
 
 // The symbol-table row and the glyph of a palette cell.
 std::pair<int, int> PickOf(const DlgMusicSymbol& d, int row, int cell)
 {
-    const int glyph = d.List()->Palette().GlyphAt({row, cell});
+    const int glyph = d.List()->Palette().GlyphAt({d.List()->Top() + row, cell});
     const SymbolPick pick = SymbolPick::OfGlyph(glyph);
     return {pick.symbol ? pick.symbol->GetId() : -1, glyph};
 }
@@ -60,10 +76,10 @@ TEST_F(MusicSymbolDialogTest, TheFirstOpeningShowsSymbol39InAutoSizeAndCancelKee
     std::string title;
     WhileOpen([&] {
         selected = d.List()->Palette().GetSelectedSymbol();
-        size = d.GetGroupSelection("size");
+        size = SizeChoice(d);
         title = OpenDialog()->windowTitle().toStdString();
-        QTest::mouseClick(ListOf(d), Qt::LeftButton, {}, At(d, 0, 0));
-        d.SetGroupSelection("size", 2);
+        PressCell(d, 0, 0);
+        ChooseSize(d, 2);
         ClickButton("Cancel");
     });
     EXPECT_EQ(d.DoModal(), 0);
@@ -80,8 +96,8 @@ TEST_F(MusicSymbolDialogTest, AClickAndOkStoreTheSymbolItsCharacterAndTheSize)
     std::pair<int, int> expected;
     WhileOpen([&] {
         expected = PickOf(d, 1, 2);
-        QTest::mouseClick(ListOf(d), Qt::LeftButton, {}, At(d, 1, 2));
-        d.SetGroupSelection("size", 2);
+        PressCell(d, 1, 2);
+        ChooseSize(d, 2);
         ClickButton("OK");
     });
     EXPECT_EQ(d.DoModal(), 1);
@@ -95,7 +111,7 @@ TEST_F(MusicSymbolDialogTest, AClickAndOkStoreTheSymbolItsCharacterAndTheSize)
     int selected = -1, size = -1;
     WhileOpen([&] {
         selected = again.List()->Palette().GetSelectedSymbol();
-        size = again.GetGroupSelection("size");
+        size = SizeChoice(again);
         ClickButton("Cancel");
     });
     again.DoModal();
@@ -109,7 +125,7 @@ TEST_F(MusicSymbolDialogTest, ADoubleClickChoosesAndCloses)
     std::pair<int, int> expected;
     WhileOpen([&] {
         expected = PickOf(d, 2, 1);
-        QTest::mouseDClick(ListOf(d), Qt::LeftButton, {}, At(d, 2, 1));
+        PressCell(d, 2, 1, true);
     });
     EXPECT_EQ(d.DoModal(), 1);
     EXPECT_EQ(LastMusicSymbol(), expected.first);
@@ -131,12 +147,12 @@ TEST_F(MusicSymbolDialogTest, ADigitPicksItsShortcutAndClosesAndAnUnassignedDigi
     bool stillOpen = false;
     WhileOpen([&] {
         expected = PickOf(d, 3, 0);
-        QTest::mouseClick(ListOf(d), Qt::LeftButton, {}, At(d, 3, 0));
+        PressCell(d, 3, 0);
         // Ctrl+7 keeps the selected symbol under 7; 8 has no symbol.
         d.List()->Digit(7, true);
         d.List()->Digit(8, false);
         stillOpen = OpenDialog() != nullptr;
-        QTest::mouseClick(ListOf(d), Qt::LeftButton, {}, At(d, 0, 0));
+        PressCell(d, 0, 0);
         d.List()->Digit(7, false);
     });
     EXPECT_EQ(d.DoModal(), 1);

@@ -34,7 +34,8 @@ protected:
     // tool, then right-clicks it at `where` (in the voice's frame, from the
     // line) and answers the menu with `entry`.
     EditTrace Choose(int kind, const QString& entry, const std::function<CPoint(SpannedObject&)>& where,
-                     const std::function<void(ScoreSession&, SpannedObject*)>& check, std::string* stack = nullptr)
+                     const std::function<void(ScoreSession&, SpannedObject*)>& check, std::string* stack = nullptr,
+                     const char* dialogButton = nullptr)
     {
         EditTrace trace;
         EXPECT_TRUE(Run(VoiceScore({"c d e f", "g a b c"}), [&](ScoreSession& s) {
@@ -57,6 +58,8 @@ protected:
             const double scale = s.Score().Scale();
             const QPoint on = s.At(0, 0.0, 0) + QPoint(static_cast<int>((p.x - master->_xPos) * scale),
                                                        static_cast<int>(p.y * scale));
+            if (dialogButton)
+                AnswerNextDialog(dialogButton);
             AnswerNextMenu(entry);
             s.Press(on, Qt::RightButton);
             if (stack)
@@ -98,13 +101,11 @@ TEST_F(LinePopupsTest, TheDashLineMenuDeletesAsOneStepAndItsDialogChangesNothing
     const EditTrace dismissed = Choose(TSpanTool::kDashLine, "", DashMiddle, [](ScoreSession&, SpannedObject*) {});
     EXPECT_EQ(dismissed.steps, 0);
 
-    AnswerNextDialog("Cancel");
     const EditTrace cancelled =
-        Choose(TSpanTool::kDashLine, "Poperties", DashMiddle, [](ScoreSession&, SpannedObject*) {});
+        Choose(TSpanTool::kDashLine, "Poperties", DashMiddle, [](ScoreSession&, SpannedObject*) {}, nullptr, "Cancel");
     EXPECT_EQ(cancelled.steps, 0);
-    AnswerNextDialog("OK");
     const EditTrace confirmed =
-        Choose(TSpanTool::kDashLine, "Poperties", DashMiddle, [](ScoreSession&, SpannedObject*) {});
+        Choose(TSpanTool::kDashLine, "Poperties", DashMiddle, [](ScoreSession&, SpannedObject*) {}, nullptr, "OK");
     EXPECT_EQ(confirmed.captions, "Edit dashline");
 }
 
@@ -119,7 +120,7 @@ TEST_F(LinePopupsTest, ThePedalLineMenuSetsItsSignsAndTheDefaultsAsOneStep)
     const Case cases[] = {
         {"Ped", "2/1", "Change pedalline"},
         {"Wedge", "5/1", "Change pedalline"},   // the first "Wedge" is the start sign's
-        {"Star", "3/4", "Change pedalline"},
+        {"Star", "5/4", "Change pedalline"},   // the new line starts with the wedge chosen before
         {"Delete pedal-line", "none", "Delete pedalline"},
     };
     for (const Case& c : cases) {

@@ -11,7 +11,8 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QPushButton>
+#include <QAbstractButton>
+#include <QTest>
 #include <QApplication>
 #include <QTimer>
 
@@ -83,23 +84,26 @@ void AnswerNextMenu(const QString& text, QStringList* labels)
 
 void AnswerNextDialog(const QString& button)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(QApplication::instance());
     auto* waited = new int(0);
     QObject::connect(timer, &QTimer::timeout, [timer, waited, button] {
         QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog) {
-            for (QPushButton* b : dialog->findChildren<QPushButton*>())
-                if (b->text().remove('&') == button) {
-                    b->click();
-                    break;
-                }
-        }
-        if (dialog || ++*waited > 250) {
-            EXPECT_NE(dialog, nullptr) << "no dialog opened";
-            timer->stop();
-            timer->deleteLater();
-            delete waited;
-        }
+        const bool open = dialog && dialog->isVisible();
+        QAbstractButton* found = nullptr;
+        if (open)
+            for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+                if (b->text().remove('&').trimmed() == button)
+                    found = b;
+        if (!found && ++*waited <= 1500)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete waited;
+        EXPECT_NE(found, nullptr) << "no dialog with the button " << button.toStdString();
+        if (found)
+            QTest::mouseClick(found, Qt::LeftButton, {}, QPoint(5, 5));
+        else if (open)
+            dialog->close();
     });
     timer->start(20);
 }

@@ -45,7 +45,7 @@ void ExpectUndoAndRedoExact(const EditTrace& out);
 // numbered item texts, in order, go to `labels` when given.
 void AnswerNextMenu(const QString& text, QStringList* labels = nullptr);
 
-// The next modal dialog that opens (within five seconds) is answered by
+// The next modal dialog that opens (within thirty seconds) is answered by
 // clicking its push button with the text (without '&').
 void AnswerNextDialog(const QString& button);
 

@@ -19,6 +19,7 @@
 #include "tools/ClefChangeTools.h"
 #include "tools/NotesPalette.h"
 #include "tools/PaletteTools.h"
+#include "tools/SymbolPlacementTools.h"
 #include "tools/ToolClock.h"
 #include "tools/tests/ToolTestSupport.h"
 #include "voices/Event.h"
@@ -105,9 +106,9 @@ std::string BarValues(Piece& piece, int bar)
     return text;
 }
 
-TComesLaterTool* StandIn(ToolPalette& palette, int index)
+TSymbolTool* SymbolToolOf(ToolPalette& palette)
 {
-    return dynamic_cast<TComesLaterTool*>(&palette.BaseTool(index));
+    return dynamic_cast<TSymbolTool*>(&palette.BaseTool(kPalSymbolTool));
 }
 
 } // namespace
@@ -257,12 +258,12 @@ TEST_F(PaletteTest, GridButtonsChooseTheirToolAndItsNumbersAndTheLettersFollowTh
         s.Window().SetToolpage(1);
         ToolControllerEx& page = palette.Page(1);
         firstTool = palette.InstalledTool();
-        symbolFirst = StandIn(palette, kPalSymbolTool)->Param1();
+        symbolFirst = SymbolToolOf(palette)->SymbolId();
         instanceBefore = s.Score().GetBaseTool();
         // "W" (English layout) is the second button of the first row: "_".
         s.Key(Qt::Key_W);
         afterW = palette.InstalledTool();
-        symbolW = StandIn(palette, kPalSymbolTool)->Param1();
+        symbolW = SymbolToolOf(palette)->SymbolId();
         instanceAfter = s.Score().GetBaseTool();
         // The slur button is the last of the grid.
         ClickControl(page, page.Entries().back().controlId);
@@ -272,12 +273,12 @@ TEST_F(PaletteTest, GridButtonsChooseTheirToolAndItsNumbersAndTheLettersFollowTh
         const int id = page.Entries()[static_cast<size_t>(head)].controlId;
         page.PopupOf(id)->SetSelection(1);
         SendMessage(GetParent(page.FindControl(id)->Handle()), WM_USER + 106, static_cast<WPARAM>(id), 0);
-        popupSymbol = StandIn(palette, kPalSymbolTool)->Param1();
+        popupSymbol = SymbolToolOf(palette)->SymbolId();
         // Another page and back: the remembered button with its alternative.
         s.Window().SetToolpage(2);
         s.Window().SetToolpage(1);
         afterReopen = palette.InstalledTool();
-        reopenedSymbol = StandIn(palette, kPalSymbolTool)->Param1();
+        reopenedSymbol = SymbolToolOf(palette)->SymbolId();
         // Closing the toolbox page leaves no palette tool.
         palette.Page(1).CloseWindow();
         clearedTool = palette.InstalledTool();
