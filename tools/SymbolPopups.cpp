@@ -288,8 +288,10 @@ Tool* CreateSymbolPopup(const SymbolToolRequest& answer, Doc* doc)
         symbol = onEvent->GetSymbol();
         remover = std::make_unique<TShapeRemover>(doc, onEvent, event);
         step->BeginEventCommand(event, answer.undoCaption ? answer.undoCaption : DeleteSymbolCaption());
-        changed = [onEvent, event] {
-            onEvent->UpdateBounds();
+        changed = [event] {
+            // The symbols take their places at once, as the layout would give
+            // them: the step recorded with the popup then redoes exactly that.
+            event->ArrangeAdditions(true);
             if (Voice* voice = event->GetVoice())
                 voice->SetUpdateFlags(12);
         };

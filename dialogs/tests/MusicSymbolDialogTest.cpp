@@ -4,14 +4,20 @@
 #include "dialogs/MusicSymbolDialog.h"
 
 #include "Lib/WinControls.h"
+#include "Lib/WindowServices.h"
 #include "Lib/WinHandles.h"
 #include "commands/pool/PromptingCommands.h"
+#include "dialogs/LineDialogs.h"
 #include "dialogs/tests/NotationDialogFixture.h"
+#include "layout/shapes/LineBase.h"
+#include "notation/PedalLine.h"
 #include "notation/MusicSymbol.h"
 #include "notation/SymbolPalette.h"
 #include "testing/RecordingUi.h"
 
 #include <QTest>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -158,4 +164,34 @@ TEST_F(MusicSymbolDialogTest, ADigitPicksItsShortcutAndClosesAndAnUnassignedDigi
     EXPECT_EQ(d.DoModal(), 1);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(LastMusicSymbol(), expected.first);
+}
+
+// Pictures of the chooser and the line dialogs for a person to look at:
+// written only when TAVRIN_TOOL_PICTURES names a folder.
+TEST_F(MusicSymbolDialogTest, PicturesOfTheChooserAndTheLineDialogs)
+{
+    const char* folder = std::getenv("TAVRIN_TOOL_PICTURES");
+    if (!folder)
+        GTEST_SKIP() << "TAVRIN_TOOL_PICTURES is not set";
+    auto grab = [folder](ovDialog& d, const char* name) {
+        bool written = false;
+        std::string error;
+        WhileOpen([&] {
+            ovWindow window = d.GetWindow();
+            written = GrabWindowPicture(&window, std::string(folder) + "/" + name, &error);
+            ClickButton("Cancel");
+        });
+        d.DoModal();
+        EXPECT_TRUE(written) << name << ": " << error;
+    };
+    DlgMusicSymbol chooser;
+    grab(chooser, "music-symbol.png");
+    LineBase line;
+    line.SetDashStyle(5);
+    line.end = LineBase::CLOSEDARROW;
+    DlgLine lineDialog(&line);
+    grab(lineDialog, "line.png");
+    PedalLine pedal(nullptr);
+    DlgPedalLine pedalDialog(&pedal);
+    grab(pedalDialog, "pedal-line.png");
 }

@@ -3,6 +3,7 @@
 // fret numbers typed while the button is held, and the note's own marks of
 // the special-symbol tool; each edit an undo step that undo and redo restore
 // exactly.
+#include "Lib/WindowServices.h"
 #include "commands/pool/PromptingCommands.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -384,9 +386,9 @@ TEST_F(SymbolPlacementToolsTest, TheSpecialSymbolToolSetsTheNotesOwnMarks)
         return chord && (chord->_arp.arpflag & 1) ? std::to_string(chord->_arp.arrow) : std::string("none");
     };
     const Case cases[] = {
-        {"tremolo 6 on a half note: three strokes", "c2 d2", 6, 0, tremolo, "8"},
-        {"tremolo 6 on a 64th: capped at five", "c64 d64 e64 f64 g2. r8.", 6, 0, tremolo, "10"},
-        {"tremolo 4 on an eighth: two strokes", "c8 d8 e2.", 4, 0, tremolo, "7"},
+        {"tremolo 6 on a half note: three strokes", "2c 2d", 6, 0, tremolo, "8"},
+        {"tremolo 6 on a 64th: capped at five", "64c 64d 64e 64f 2g", 6, 0, tremolo, "10"},
+        {"tremolo 4 on an eighth: two strokes", "8c 8d 2e", 4, 0, tremolo, "7"},
         {"arpeggio with the arrow down", "c d e f", 2, 1, arpeggio, "-1"},
         {"an arpeggio on a rest changes nothing", "c r e f", 0, 1, arpeggio, "none"},
     };
@@ -398,6 +400,7 @@ TEST_F(SymbolPlacementToolsTest, TheSpecialSymbolToolSetsTheNotesOwnMarks)
             tool.SetPaletteParams(c.operation, 0);
             WithBaseTool(s, tool, [&] {
                 Begin(trace, s);
+                ASSERT_NE(s.EventAt(0, c.note), nullptr);
                 const QPoint p = s.AtEvent(0, c.note, 4);
                 s.Press(p);
                 s.Release(p);
@@ -427,4 +430,43 @@ TEST(SymbolPlacement, TheTableSaysHowEachSymbolIsPlaced)
     EXPECT_EQ(TSpecSymbolTool::TremoloValue(6, 9), 10);
     EXPECT_EQ(TSpecSymbolTool::TremoloValue(8, 5), 10);
     EXPECT_EQ(TSpecSymbolTool::TremoloValue(4, 6), 7);
+}
+
+// A picture of placed symbols for a person to look at: written only when
+// TAVRIN_TOOL_PICTURES names a folder.
+TEST_F(SymbolPlacementToolsTest, PictureOfPlacedSymbols)
+{
+    const char* folder = std::getenv("TAVRIN_TOOL_PICTURES");
+    if (!folder)
+        GTEST_SKIP() << "TAVRIN_TOOL_PICTURES is not set";
+    std::string error;
+    bool written = false;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f", "g a b c"}), [&](ScoreSession& s) {
+        AppSettings::_useSymbolPainter = true;
+        TSymbolTool tool(&s.GetDoc());
+        WithBaseTool(s, tool, [&] {
+            tool.SetPaletteParams(kStaccato, 0);
+            s.Press(s.AtEvent(0, 0, 4));
+            for (int n : {1, 2, 3})
+                s.Move(s.AtEvent(0, n, 4));
+            s.Release(s.AtEvent(0, 3, 4));
+            tool.SetPaletteParams(kForte, 0);
+            s.Click(s.AtEvent(1, 0, 4));
+            tool.SetPaletteParams(kBreathMark, 0);
+            s.Click(s.AtEvent(1, 1, 4, 25));
+            tool.SetPaletteParams(TSymbolTool::kFretNumber, 5);
+            s.Click(s.AtEvent(1, 2, 4));
+            tool.SetPaletteParams(kSegno, 0);
+            tool.SetPaletteAnchor(TSymbolTool::kOnStaffBar);
+            s.Click(s.At(1, 0.05, 6));
+        });
+        TSpecSymbolTool marks(&s.GetDoc());
+        WithBaseTool(s, marks, [&] {
+            marks.SetPaletteParams(1, 0);
+            s.Click(s.AtEvent(1, 3, 4));
+        });
+        ovWindow window = s.Window().ClientWindow();
+        written = GrabWindowPicture(&window, std::string(folder) + "/placed-symbols.png", &error);
+    }));
+    EXPECT_TRUE(written) << error;
 }

@@ -18,6 +18,7 @@
 #include "voices/Voice.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -169,7 +170,11 @@ TEST_F(TextEditorTest, CtrlSInsertsTheChosenMusicSymbolAtTheCursor)
     const EditOutcome out = Edit("ab", [](QWidget* w, RecordingUi& ui) {
         QTest::keyClick(w, Qt::Key_Left);
         ui.ctrl = true;
-        QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+        // Ctrl+S as a keyboard gives it: the text is the control character.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, QString(QChar(0x13)));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_S, Qt::ControlModifier, QString(QChar(0x13)));
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
         ui.ctrl = false;
     });
     EXPECT_EQ(prompts.asked, 1);
