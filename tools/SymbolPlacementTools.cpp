@@ -354,7 +354,8 @@ void TSpecSymbolTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsign
     if (!_pDoc || !HitEvent(*_pDoc, click))
         return;
     Event* event = click._hitEvent;
-    CommandHolder holder;
+    auto step = std::make_unique<CommandHolder>();
+    CommandHolder& holder = *step;
     bool done = false;
     auto* chord = dynamic_cast<SONote*>(event);
     if (_operation >= 0 && _operation <= 2) {
@@ -381,9 +382,10 @@ void TSpecSymbolTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsign
     }
     if (!done)
         return;
+    // The step is recorded at the release, once the window has laid the note out.
+    result.SetPush(new TPlacedSymbolStep(_pDoc, std::move(step)));
     result.updateLevel = 1;
     result.redraw = true;
-    result.handled = true;
 }
 
 // -- TSymbolPainter
@@ -448,7 +450,7 @@ TPlacedSymbolStep::TPlacedSymbolStep(Doc* doc, std::unique_ptr<CommandHolder> st
 void TPlacedSymbolStep::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 {
     result.redraw = true;
-    result.handled = true;
+    result.updateLevel = 2;
     result.SetPop();
 }
 
