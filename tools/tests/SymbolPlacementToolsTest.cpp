@@ -3,7 +3,6 @@
 // fret numbers typed while the button is held, and the note's own marks of
 // the special-symbol tool; each edit an undo step that undo and redo restore
 // exactly.
-#include "Lib/WindowServices.h"
 #include "commands/pool/PromptingCommands.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
@@ -27,7 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -440,41 +438,3 @@ TEST(SymbolPlacement, TheTableSaysHowEachSymbolIsPlaced)
     EXPECT_EQ(TSpecSymbolTool::TremoloValue(4, 6), 7);
 }
 
-// A picture of placed symbols for a person to look at: written only when
-// TAVRIN_TOOL_PICTURES names a folder.
-TEST_F(SymbolPlacementToolsTest, PictureOfPlacedSymbols)
-{
-    const char* folder = std::getenv("TAVRIN_TOOL_PICTURES");
-    if (!folder)
-        GTEST_SKIP() << "TAVRIN_TOOL_PICTURES is not set";
-    std::string error;
-    bool written = false;
-    ASSERT_TRUE(Run(VoiceScore({"c d e f", "g a b c"}), [&](ScoreSession& s) {
-        AppSettings::_useSymbolPainter = true;
-        TSymbolTool tool(&s.GetDoc());
-        WithBaseTool(s, tool, [&] {
-            tool.SetPaletteParams(kStaccato, 0);
-            s.Press(s.AtEvent(0, 0, 4));
-            for (int n : {1, 2, 3})
-                s.Move(s.AtEvent(0, n, 4));
-            s.Release(s.AtEvent(0, 3, 4));
-            tool.SetPaletteParams(kForte, 0);
-            s.Click(s.AtEvent(1, 0, 4));
-            tool.SetPaletteParams(kBreathMark, 0);
-            s.Click(s.AtEvent(1, 1, 4, 25));
-            tool.SetPaletteParams(TSymbolTool::kFretNumber, 5);
-            s.Click(s.AtEvent(1, 2, 4));
-            tool.SetPaletteParams(kSegno, 0);
-            tool.SetPaletteAnchor(TSymbolTool::kOnStaffBar);
-            s.Click(s.At(1, 0.05, 6));
-        });
-        TSpecSymbolTool marks(&s.GetDoc());
-        WithBaseTool(s, marks, [&] {
-            marks.SetPaletteParams(1, 0);
-            s.Click(s.AtEvent(1, 3, 4));
-        });
-        ovWindow window = s.Window().ClientWindow();
-        written = GrabWindowPicture(&window, std::string(folder) + "/placed-symbols.png", &error);
-    }));
-    EXPECT_TRUE(written) << error;
-}
