@@ -5,10 +5,10 @@
 #include "commands/pool/ArgumentPrompts.h"
 #include "commands/pool/PromptingCommands.h"
 #include "commands/undo/CommandHolder.h"
-#include "core/app/ComesLater.h"
 #include "core/app/Output.h"
 #include "core/text/Language.h"
 #include "dialogs/MusicSymbolDialog.h"
+#include "dialogs/TupletDialogs.h"
 #include "document/Doc.h"
 #include "layout/vlist/VListElement.h"
 #include "notation/BarSymbol.h"
@@ -22,6 +22,7 @@
 #include "notation/VSymbol.h"
 #include "tools/ShapeRemovers.h"
 #include "tools/ToolFactory.h"
+#include "tools/ToolHost.h"
 #include "voices/Event.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
@@ -261,8 +262,9 @@ bool TTupletPopup::Act(int choice, ToolResult& result, ClickInfo&)
         return true;
     }
     if (choice == _properties) {
-        // The tuplet dialog is one of the notation dialogs still to come.
-        SayComesLater(SymbolPopupText("The tuplet dialog", "Der N-tolen-Dialog"));
+        // The dialog makes its own step; the piece is laid out again either way.
+        DlgTuplet dialog(_tuplet);
+        dialog.DoModal(ovWindow(_pHost ? _pHost->ToolWindow() : static_cast<HWND>(TheOutput._owner)));
         result.updateLevel = 2;
         return true;
     }
