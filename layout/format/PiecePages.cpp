@@ -17,6 +17,14 @@ void Piece::ComputeSystemDistances()
                 s._topSpace = std::max(s._topSpace, _topMinGap - s._rows.front().upperExtent);
         } else {
             s._topSpace = _topSkip - s.GetStaffBoxTop();
+            // What reaches far above the first staff (high notes, chords,
+            // texts) stays below the piece's title; a staff whose clef and
+            // notes keep near it keeps its place.
+            if (_topCollision && !s._rows.empty()) {
+                const SystemRow& top = s._rows.front();
+                if (top.upperContent < top.upperStaff - SystemLine::kExtentMargin)
+                    s._topSpace = std::max(s._topSpace, _topMinGap - (top.offset + top.upperContent));
+            }
         }
         if (i > 0) {
             const SystemLine& p = *layout.GetSystem(i - 1);

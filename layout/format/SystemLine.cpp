@@ -18,9 +18,7 @@
 
 namespace {
 
-// The room kept around a staff box for what is drawn with the staff, until the
-// rows measure their contents.
-constexpr int kExtentMargin = 300;
+constexpr int kExtentMargin = SystemLine::kExtentMargin;
 constexpr int kDefaultStaffDistance = 1200;
 
 }  // namespace

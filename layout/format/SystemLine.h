@@ -40,6 +40,10 @@ struct SystemRow
 class SystemLine
 {
 public:
+    // The room kept around a staff box for what is drawn with the staff,
+    // until the rows measure their contents.
+    static constexpr int kExtentMargin = 300;
+
     SystemLine(Piece* piece, int lineIndex, int firstBar, int lastBar, int x, int width);
     SystemLine(const SystemLine&) = delete;
     SystemLine& operator=(const SystemLine&) = delete;

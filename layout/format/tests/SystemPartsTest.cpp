@@ -303,3 +303,19 @@ TEST(SystemParts, AVoltaStandsOverTheHighestNotesOfItsBarsAfterOneFormatting)
     EXPECT_LE(over._pVoltaShape->_y, over._extentTop);
     EXPECT_LT(over._pVoltaShape->_y, under._pVoltaShape->_y);
 }
+
+TEST(SystemParts, NotesHighAboveTheFirstStaffStayBelowTheTitle)
+{
+    // A run that climbs far above the staff in the first system: the system
+    // moves down so that its highest notes end below the piece's header; with
+    // "topcollision" off the staff keeps its place and the notes reach into it.
+    const std::string run = "Music\nSet title \"Plain\"\nVoice\n Time{4/4} 8c e g h d f a c | c d e f g a h c |\nEnd\nEnd\n";
+    FormattedPiece high(run);
+    const SystemLine& first = high.System(0);
+    ASSERT_LT(first._boundsTop, first.GetStaffBoxTop());
+    EXPECT_GE(first._topSpace + first._boundsTop, high.P()._topMinGap);
+
+    FormattedPiece off("Music\nSet title \"Plain\"\nSet topcollision 0\nVoice\n Time{4/4} 8c e g h d f a c | "
+                       "c d e f g a h c |\nEnd\nEnd\n");
+    EXPECT_LT(off.System(0)._topSpace, first._topSpace);
+}
