@@ -17,6 +17,7 @@
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/WrapCommand.h"
 #include "dialogs/BugReportDialogs.h"
+#include "dialogs/NoteValueDialogs.h"
 #include "core/app/App.h"
 #include "core/app/AppSettings.h"
 #include "core/app/Ini.h"
@@ -494,6 +495,22 @@ struct ServiceCommandHandlers
         SetSelectedNoteValues(*piece, ToolPageValue(m));
         ReformatActive(m);
     }
+    // "SLValueSet": the dialog starts from the value chosen last in this run
+    // (the palette's at first); OK sets it on the selection as "SLValueSetX"
+    // does, whose own step ("Change notevalue") is the one step.
+    static void ValueSet(M& m)
+    {
+        static NoteValue kept(NVUndefined, 0, 1, 1);
+        if (!ServicePiece(m))
+            return;
+        if (kept == NoteValue(NVUndefined, 0, 1, 1))
+            kept = ToolPageValue(m);
+        DlgNoteValue dialog(&kept);
+        if (dialog.DoModal(ovWindow(m.Handle())) != 1)
+            return;
+        SetSelectedNoteValues(*ServicePiece(m), kept);
+        ReformatActive(m);
+    }
     static void DivideX(M& m)
     {
         if (!ServicePiece(m))
@@ -605,6 +622,7 @@ const std::vector<CommandItem<MainController>>& MainController::ServiceCommands(
         {[](M& m) { SwapLanguages(&m, "cz", "de"); }, {}, "SwapLanguagesCZDE"},
         {&S::SwapRecent, {}, "SwapRecentLanguages"},
         {&S::ValueSetX, &S::NeedsPiece, "SLValueSetX"},
+        {&S::ValueSet, &S::NeedsPiece, "SLValueSet"},
         {&S::DivideX, &S::NeedsPiece, "SLDivideX"},
         {&S::AppendTiedCopy, &S::NeedsPiece, "SLAppendTiedCopy"},
         {&S::FilterValue, &S::NeedsPiece, "SLFilterValue"},
