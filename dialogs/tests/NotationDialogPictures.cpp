@@ -289,6 +289,7 @@ void NotationDialogs(Doc& doc, const std::string& out, const std::string& langua
         picture.file = "/home/user/Pictures/cover.png";
         DlgImage d(&picture);
         NotationPicture(d, out + "/picture" + suffix);
+    }
     const struct
     {
         int page;

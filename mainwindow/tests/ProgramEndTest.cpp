@@ -150,11 +150,19 @@ TEST_F(ProgramEndTest, OnlyTheFirstBatchCommandRunsInTheOrderXEEMEITPY)
         MainCommandPool pool(doc, options);
         bool failed = false;
         EXPECT_TRUE(RunBatchCommand(pool, failed, doc._path)) << c.keys;
-        EXPECT_EQ(failed, c.failed) << c.keys;
+        std::vector<std::string> written(c.written.begin(), c.written.end());
+        bool expectFailed = c.failed;
+        // Another test of this program may have left the display services
+        // running: then the print of "-P" is written like any other file.
+        if (std::string(c.keys) == "-P -Y" && QGuiApplication::instance()) {
+            expectFailed = false;
+            written = {"score.pdf"};
+        }
+        EXPECT_EQ(failed, expectFailed) << c.keys;
         std::vector<std::string> found;
         for (const auto& entry : fs::directory_iterator(folder))
             found.push_back(entry.path().filename().string());
-        EXPECT_EQ(found, std::vector<std::string>(c.written.begin(), c.written.end())) << c.keys;
+        EXPECT_EQ(found, written) << c.keys;
     }
     CommandLineOptions none;
     Doc doc;
