@@ -17,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <chrono>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -167,7 +170,13 @@ TEST_F(UpdateCheckTest, OneCheckAtATime)
 
 TEST_F(UpdateCheckTest, LaterSkipsTheAutomaticCheckForTheDayAndNoAsksAgainAtTheNextStart)
 {
-    EnsureDialogTestApp();
+    // An application for this test only, as the program's other tests expect.
+    int argc = 1;
+    char name[] = "mainwindow_tests";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QApplication> app;
+    if (!QApplication::instance())
+        app = std::make_unique<QApplication>(argc, argv);
     SetLanguage(kEnglish);
     RecordingUi ui;
     ScopedUi installed(&ui);
