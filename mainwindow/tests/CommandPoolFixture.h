@@ -5,6 +5,7 @@
 
 #include "mainwindow/MainCommandPool.h"
 
+#include "Lib/WinHandles.h"
 #include "commands/undo/UndoManager.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
@@ -47,6 +48,9 @@ protected:
         pool.reset();
         TheUndoManager().Clear();
         ui.reset();
+        // Windows a command destroyed are deleted by the message loop, which
+        // these tests do not run: delete them before the application ends.
+        DeleteDestroyedWindows();
         app.reset();
         AppFixture::TearDown();
     }
