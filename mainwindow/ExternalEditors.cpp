@@ -1,7 +1,10 @@
 // ExternalEditors.cpp: "editors.lua", positions in a file, argument lists and the starts.
 #include "mainwindow/ExternalEditors.h"
 
+#include "core/app/App.h"
+#include "core/app/Output.h"
 #include "core/lua/CLua.h"
+#include "core/text/Language.h"
 #include "platform/Process.h"
 
 #include <cstdlib>
@@ -137,6 +140,34 @@ bool StartEditorOn(const EditorProgram& editor, const std::string& file, long of
         chosen.program = DefaultTextEditor();
     }
     return StartProcess(chosen.program, EditorArguments(chosen, file, place), error);
+}
+
+namespace {
+
+bool StartConfiguredEditor(const std::string& file, bool xml)
+{
+    EditorConfig config;
+    LoadEditorConfig(ovGetApp() ? ovGetApp()->GetUserFilePath("editors.lua") : std::string(), config);
+    const EditorProgram& editor = xml && !config.xml.program.empty() ? config.xml : config.text;
+    std::string error;
+    if (StartEditorOn(editor, file, -1, &error))
+        return true;
+    ShowMessageStr(std::string(_7_("The editor could not be started: ", "Der Editor konnte nicht gestartet werden: ",
+                                   "", "", "", "", "")) +
+                   error);
+    return false;
+}
+
+} // namespace
+
+bool OpenInTextEditor(const std::string& file)
+{
+    return StartConfiguredEditor(file, false);
+}
+
+bool StartXmlEditor(const std::string& file)
+{
+    return StartConfiguredEditor(file, true);
 }
 
 bool RunFileCompare(const EditorConfig& config, const std::string& first, const std::string& second,

@@ -48,6 +48,12 @@ std::string DefaultTextEditor();
 // Starts the editor of `editor` (or DefaultTextEditor when it names none) on
 // the file at the offset (-1: none); false with the reason when it could not start.
 bool StartEditorOn(const EditorProgram& editor, const std::string& file, long offset, std::string* error);
+// The user's text editor (XML editor) of "editors.lua" in the user folder
+// on the file; the XML editor falls back to the text editor. A start that
+// fails is told to the user with the reason; false then.
+bool OpenInTextEditor(const std::string& file);
+bool StartXmlEditor(const std::string& file);
+
 // Starts the comparison program with the two files as its two arguments.
 bool RunFileCompare(const EditorConfig& config, const std::string& first, const std::string& second,
                     std::string* error);

@@ -186,20 +186,15 @@ static void EditSourceFile(const std::string& path)
 {
     if (path.empty() || !FileExist(path))
         return;
-    EditorConfig config;
-    LoadEditorConfig(ovGetApp() ? ovGetApp()->GetUserFilePath("editors.lua") : std::string(), config);
     const int type = TheFileTypes().GetTypeFromExtension(Upper(GetExtensionFromPath(path)));
-    std::string error;
-    bool started = true;
     if (type == kFileTypeMusicXML)
-        started = StartEditorOn(config.xml.program.empty() ? config.text : config.xml, path, -1, &error);
+        StartXmlEditor(path);
     else if (type == kFileTypeOxel)
-        started = StartEditorOn(config.text, path, -1, &error);
-    else if (type == kFileTypeCapella)
-        started = OpenWithDesktop(path);
-    if (!started)
+        OpenInTextEditor(path);
+    else if (type == kFileTypeCapella && !OpenWithDesktop(path))
         ShowMessageStr(std::string(_7_("The editor could not be started: ", "Der Editor konnte nicht gestartet werden: ",
-                                       "", "", "", "", "")) + error);
+                                       "", "", "", "", "")) +
+                       path);
 }
 
 // -- the command table

@@ -317,11 +317,7 @@ void MainCommandPool::SelfCheckOxel(int kind)
             LoadDocumentByPath(file);
             return;
         }
-        EditorConfig config;
-        LoadEditorConfig(ovGetApp() ? ovGetApp()->GetUserFilePath("editors.lua") : std::string(), config);
-        std::string error;
-        if (!StartEditorOn(config.text, file, -1, &error))
-            ShowMessageStr(file + "\n" + error);
+        OpenInTextEditor(file);
         return;
     }
     const std::string first = path(kind == 3 ? "oxelcomp1.oxix" : "k7comp1.oxix");

@@ -100,18 +100,6 @@ std::string UserDataFile(const char* name)
     return ovGetApp() ? ovGetApp()->GetUserFilePath(name) : std::string();
 }
 
-// Opens a file in the user's text editor; a start that fails says why.
-void EditInTextEditor(const std::string& path)
-{
-    EditorConfig config;
-    LoadEditorConfig(UserDataFile("editors.lua"), config);
-    std::string error;
-    if (!StartEditorOn(config.text, path, -1, &error))
-        ShowMessageStr(std::string(_7_("The editor could not be started: ", "Der Editor konnte nicht gestartet werden: ",
-                                       "", "", "", "", "")) +
-                       error);
-}
-
 std::string FileNotFoundText()
 {
     return _7_("File not found", "Datei existiert nicht!", "Bestand niet gevonden", "Filen findes ikke",
@@ -201,22 +189,15 @@ void EditMidiAsText(MainController& main)
         return;
     }
     RemoveFile(midiPath);
-    EditInTextEditor(textPath);
+    OpenInTextEditor(textPath);
 }
 
 void TestXml(MainController& main)
 {
     const std::string path = MakeTempFilePath("xml");
     RemoveFile(path);
-    if (!main.Pool().ExportMusicXML(path))
-        return;
-    EditorConfig config;
-    LoadEditorConfig(UserDataFile("editors.lua"), config);
-    std::string error;
-    if (!StartEditorOn(config.xml.program.empty() ? config.text : config.xml, path, -1, &error))
-        ShowMessageStr(std::string(_7_("The editor could not be started: ", "Der Editor konnte nicht gestartet werden: ",
-                                       "", "", "", "", "")) +
-                       error);
+    if (main.Pool().ExportMusicXML(path))
+        StartXmlEditor(path);
 }
 
 void RunSettingsScript(MainController&)
@@ -408,13 +389,13 @@ struct ServiceCommandHandlers
         if (path.empty() || !FileExist(path))
             return;
         SetKeepIniFileAtExit(true);
-        EditInTextEditor(path);
+        OpenInTextEditor(path);
     }
     static void EditIfPresent(const char* name)
     {
         const std::string path = UserDataFile(name);
         if (!path.empty() && FileExist(path))
-            EditInTextEditor(path);
+            OpenInTextEditor(path);
     }
     static void EditMyShortcuts(M& m)
     {
@@ -426,7 +407,7 @@ struct ServiceCommandHandlers
     {
         const std::string path = UserDataFile(name);
         if (!path.empty() && FileExist(path)) {
-            EditInTextEditor(path);
+            OpenInTextEditor(path);
             return;
         }
         if (error)
@@ -461,7 +442,7 @@ struct ServiceCommandHandlers
                 return;
             }
         }
-        EditInTextEditor(path);
+        OpenInTextEditor(path);
     }
     static void ExportText(M& m)
     {
@@ -479,7 +460,7 @@ struct ServiceCommandHandlers
                        path.c_str());
             return;
         }
-        EditInTextEditor(path);
+        OpenInTextEditor(path);
     }
     static void SwapRecent(M& m)
     {

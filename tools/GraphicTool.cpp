@@ -115,10 +115,10 @@ TGraphicTool::TGraphicTool(Doc* doc) : BaseTool(doc)
     _prototypes.push_back(GraphicRect(RectBase::kOval, false));
     _prototypes.push_back(GraphicRect(RectBase::kOval, true));
     _prototypes.push_back(GraphicLine(L::STAFFLINES));
-    for (int spec : {int(SpecialRect::kMouseCursor), int(SpecialRect::kFocusRect)}) {
+    for (int kind : {int(SpecialRect::kMouseCursor), int(SpecialRect::kFocusRect)}) {
         auto special = std::make_unique<SpecialRect>();
-        special->SetSpecType(spec);
-        _names[spec == SpecialRect::kMouseCursor ? "mouse" : "focusrect"] = static_cast<int>(_prototypes.size());
+        special->SetSpecType(kind);
+        _names[kind == SpecialRect::kMouseCursor ? "mouse" : "focusrect"] = static_cast<int>(_prototypes.size());
         _prototypes.push_back(std::move(special));
     }
     _names["bezier"] = static_cast<int>(_prototypes.size());
