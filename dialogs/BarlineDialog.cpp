@@ -1,8 +1,8 @@
 // BarlineDialog.cpp: the barline settings of one bar.
 #include "dialogs/BarlineDialog.h"
+#include "dialogs/TimeSignatureDialog.h"
 
 #include "commands/undo/CommandHolder.h"
-#include "core/app/ComesLater.h"
 #include "core/text/Language.h"
 #include "dialogs/BoxScope.h"
 #include "dialogs/KeySignatureDialog.h"
@@ -25,14 +25,17 @@ bool ChooseKeyByDialog(int current, int& chosen)
     return true;
 }
 
-bool NoMeterChooser(const Meter&, Meter&)
+bool ChooseMeterByDialog(const Meter& current, Meter& chosen)
 {
-    SayComesLater(_7_("The time-signature dialog", "Der Taktart-Dialog", "", "", "", "", ""));
-    return false;
+    DlgTimeSignature dialog(current, 0);
+    if (dialog.DoModal() != 1)
+        return false;
+    chosen = dialog._meter;
+    return true;
 }
 
 DlgBarline::KeyChooser g_barlineKeyChooser = &ChooseKeyByDialog;
-DlgBarline::MeterChooser g_barlineMeterChooser = &NoMeterChooser;
+DlgBarline::MeterChooser g_barlineMeterChooser = &ChooseMeterByDialog;
 
 const char* BarlineSettingsCaption()
 {
@@ -50,7 +53,7 @@ void DlgBarline::SetKeyChooser(KeyChooser chooser)
 
 void DlgBarline::SetMeterChooser(MeterChooser chooser)
 {
-    g_barlineMeterChooser = chooser ? chooser : &NoMeterChooser;
+    g_barlineMeterChooser = chooser ? chooser : &ChooseMeterByDialog;
 }
 
 int DlgBarline::CodeOfPosition(int position)

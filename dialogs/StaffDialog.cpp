@@ -1,6 +1,7 @@
 // StaffDialog.cpp: the staff properties dialog, its voices group and beam
 // preview, and its OK step.
 #include "dialogs/StaffDialog.h"
+#include "dialogs/TextStyleDialog.h"
 
 #include "Lib/Controls.h"
 #include "Lib/ODButton.h"
@@ -10,7 +11,6 @@
 #include "Lib/WinMaker.h"
 #include "Lib/widgets/MenuDefinition.h"
 #include "Lib/widgets/PopupChoice.h"
-#include "core/app/ComesLater.h"
 #include "core/app/Ini.h"
 #include "core/app/Output.h"
 #include "core/diag/ProblemList.h"
@@ -795,7 +795,9 @@ bool DlgMasterstaff::OnCommand(int id, int notifyCode)
 {
     const auto is = [this, id](const char* name) { return id == GetId(name); };
     if (is("font")) {
-        SayComesLater(_7_("The text-style dialog", "Der Textstil-Dialog", "", "", "", "", ""));
+        // The staff names' styles live in the document's style list.
+        if (Doc* doc = _doc ? _doc : (_pPiece ? _pPiece->_pDoc : nullptr))
+            EditTextStyles(*doc, _window);
         return true;
     }
     if (_filling)
