@@ -9,9 +9,9 @@
 #include "core/app/App.h"
 #include "core/app/AppSettings.h"
 #include "core/app/AppWindow.h"
-#include "core/app/ComesLater.h"
 #include "core/app/Output.h"
 #include "core/text/Language.h"
+#include "dialogs/BarCountDialogs.h"
 #include "dialogs/BarlineDialog.h"
 #include "dialogs/JumpListDialog.h"
 #include "document/Doc.h"
@@ -41,13 +41,27 @@ const int kQuickBarlineTypes[] = {0, 5, 7, 6, 1, 3};
 constexpr int kQuarterTicks = 960;
 constexpr int kLongestSpelledQuarters = 25;
 
-bool NoEmptyBarsAsker(bool, int, EmptyBarsAnswer&)
+// The program's asker: the append dialog, or the insert dialog that offers
+// the clicked staff or all staves.
+bool AskEmptyBarsByDialog(bool append, int staff, EmptyBarsAnswer& answer)
 {
-    SayComesLater(_7_("The empty-bar dialogs", "Die Leertakt-Dialoge", "", "", "", "", ""));
-    return false;
+    if (append) {
+        DlgAppendBars dialog;
+        if (dialog.DoModal() != 1)
+            return false;
+        answer.count = dialog._count;
+        answer.allStaves = true;
+        return true;
+    }
+    DlgInsertBars1 dialog(staff);
+    if (dialog.DoModal() != 1)
+        return false;
+    answer.count = dialog._count;
+    answer.allStaves = staff < 0 || dialog._staffChoice == 1;
+    return true;
 }
 
-EmptyBarsAsker g_emptyBarsAsker = &NoEmptyBarsAsker;
+EmptyBarsAsker g_emptyBarsAsker = &AskEmptyBarsByDialog;
 
 HWND HostWindow(const Tool& tool)
 {
@@ -94,7 +108,7 @@ const char* ChangeBarlineGroupingCaption()
 
 void SetEmptyBarsAsker(EmptyBarsAsker asker)
 {
-    g_emptyBarsAsker = asker ? asker : &NoEmptyBarsAsker;
+    g_emptyBarsAsker = asker ? asker : &AskEmptyBarsByDialog;
 }
 
 // ---------------------------------------------------------------- TBarlineSetter

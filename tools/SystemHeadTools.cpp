@@ -6,9 +6,9 @@
 #include "Lib/widgets/PopupMenus.h"
 #include "commands/undo/CommandHolder.h"
 #include "core/app/App.h"
-#include "core/app/ComesLater.h"
 #include "core/diag/Trace.h"
 #include "core/text/Language.h"
+#include "dialogs/BarlineDialog.h"
 #include "dialogs/EngravingOptionsDialog.h"
 #include "dialogs/RehearsalDialog.h"
 #include "dialogs/StaffDialog.h"
@@ -263,7 +263,15 @@ bool TSysHeadPopup::Act(int choice, ToolResult& result)
         return true;
     }
     if (choice == _barline) {
-        SayComesLater(_7_("The barline dialog", "Der Taktstrich-Dialog", "", "", "", "", ""));
+        // The barline that opens the system; a key or meter change there may
+        // move every later bar, so the document is laid out again.
+        if (_bar >= 0 && _bar <= _piece->NumBars()) {
+            DlgBarline dialog(*_piece, _bar);
+            if (dialog.DoModal(ovWindow(HeadWindow(*this))) == 1) {
+                HeadChanged(result);
+                result.updateLevel = 3;
+            }
+        }
         return true;
     }
     return false;
