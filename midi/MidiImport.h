@@ -58,6 +58,8 @@ struct QuantisationScheme
     const std::vector<int>& Alternatives(int depth) const;
 };
 
+class PianoRollGraphic;
+
 struct MidiImportOptions
 {
     QuantisationSettings quantisation;
@@ -78,6 +80,12 @@ struct MidiImportOptions
     std::map<Meter, QuantisationScheme> schemes;
     int currentTrack = 0;
     int currentStaff = 0;
+    // A piano-roll picture of one bar of one staff (counted from 0 among the staves
+    // this import makes), filled with the bar's notes before they are quantised.
+    bool pianoRoll = false;
+    int rollBar = 0;
+    int rollStaff = 0;
+    PianoRollGraphic* pianoRollGraphic = nullptr;   // not owned
 };
 
 // One scheme per meter of the list.

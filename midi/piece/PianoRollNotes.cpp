@@ -39,3 +39,19 @@ void FillPianoRollFromImportEvents(PianoRollGraphic& roll, const ImportEventList
     AssignPianoRollRows(roll);
     roll._length = 3840;
 }
+
+void FillPianoRollWithBar(PianoRollGraphic& roll, const ImportEventList& list, int barStart, int barLength)
+{
+    const int barEnd = barStart + barLength;
+    int first = -1, last = -2;
+    for (int i = 0; i < list.Count(); ++i) {
+        const ImportEvent& e = list.At(i);
+        if (first < 0 && e.start + e.duration > barStart)
+            first = i;
+        if (first >= 0 && e.start < barEnd)
+            last = i;
+    }
+    if (last < first)
+        first = -1;
+    FillPianoRollFromImportEvents(roll, list, first, last);
+}

@@ -14,3 +14,6 @@ void AssignPianoRollRows(PianoRollGraphic& roll);
 // The notes of the events first .. last (both included), timed from the first
 // event's start; the picture then spans one whole note. Nothing is emptied first.
 void FillPianoRollFromImportEvents(PianoRollGraphic& roll, const ImportEventList& list, int first, int last);
+// The events that overlap the bar [barStart, barStart + barLength): from the first
+// that ends after its start to the last that starts before its end.
+void FillPianoRollWithBar(PianoRollGraphic& roll, const ImportEventList& list, int barStart, int barLength);

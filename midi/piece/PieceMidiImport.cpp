@@ -12,6 +12,7 @@
 #include "midi/MidiFile.h"
 #include "midi/MidiNotes.h"
 #include "midi/MidiSong.h"
+#include "midi/piece/PianoRollNotes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -455,6 +456,10 @@ bool MidiSongToOxel(MidiSong& song, MidiImportOptions& options, std::string& oxe
             for (MidiNote& n : e.notes)
                 n.start -= shift;
         }
+        if (options.pianoRoll && options.pianoRollGraphic && options.currentStaff == options.rollStaff &&
+            options.rollBar >= 0 && options.rollBar < kImportMaxBars)
+            FillPianoRollWithBar(*options.pianoRollGraphic, *list, bars.Start(options.rollBar),
+                                 bars.MeterOf(options.rollBar).GetBarLength());
         try {
             ImportRange range;
             int lastEnd = 0;

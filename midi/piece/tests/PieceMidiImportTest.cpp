@@ -5,6 +5,7 @@
 
 #include "files/FileLoadInfo.h"
 #include "files/FileTypes.h"
+#include "layout/shapes/ExtraRects.h"
 #include "midi/MidiFile.h"
 #include "midi/MidiSong.h"
 #include "midi/piece/PieceMidiExport.h"
@@ -159,6 +160,58 @@ TEST(PieceMidiImport, ASplitTrackBecomesAnUpperAndALowerStaff)
     EXPECT_EQ(upper.find(" 60"), std::string::npos) << upper;
     EXPECT_NE(lower.find(" 60"), std::string::npos) << lower;
     EXPECT_NE(upper.find(" 72"), std::string::npos) << upper << " / all: " << all;
+}
+
+TEST(PieceMidiImport, APianoRollPictureGetsTheNotesOfItsBarAndStaff)
+{
+    // Two staves; the roll asks for the second bar of the second staff.
+    PieceFromOxel source("Music\nStaff{}\nStaff{}\nVoice\n Time{4/4} 1c | 2d 2e | 1f |\nEnd\n"
+                         "Voice\n Time{4/4} 1c | 4g 4a 2g | 1c |\nEnd\nEnd\n");
+    ASSERT_NE(source.piece, nullptr);
+    TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(ExportPieceAsMidiFile(source.P(), folder / "roll.mid", 1, 960, &error)) << error;
+    MidiSong song;
+    ASSERT_TRUE(LoadMidiFileIntoSong(song, folder / "roll.mid", &error)) << error;
+    PrepareSongForImport(song);
+    PianoRollGraphic roll;
+    MidiImportOptions options;
+    options.pianoRoll = true;
+    options.rollBar = 1;
+    options.rollStaff = 1;
+    options.pianoRollGraphic = &roll;
+    std::string oxel;
+    ASSERT_TRUE(MidiSongToOxel(song, options, oxel, &error)) << error;
+    // g, a, g of the second bar: rows over the keys g and a, times from the bar's first note.
+    std::string seen;
+    for (const PianoRollGraphic::Note& n : roll._notes)
+        seen += std::to_string(n.start) + ":" + std::to_string(n.length) + ":" + std::to_string(n.unused) + " ";
+    ASSERT_EQ(roll._notes.size(), 3u) << seen;
+    std::vector<int> starts, lengths, keys, rows;
+    for (const PianoRollGraphic::Note& n : roll._notes) {
+        starts.push_back(n.start);
+        lengths.push_back(n.length);
+        keys.push_back(n.unused);
+        rows.push_back(n.pitch);
+    }
+    EXPECT_EQ(starts, (std::vector<int>{0, 960, 1920}));
+    EXPECT_EQ(keys[0], keys[2]);
+    EXPECT_EQ(keys[1], keys[0] + 2);
+    EXPECT_EQ(rows, (std::vector<int>{0, 1, 0}));
+    EXPECT_GT(lengths[0], 0);
+    EXPECT_EQ(roll._top, 1);
+    EXPECT_EQ(roll._length, 3840);
+
+    // Without the switch, or for a staff the import never makes, the picture stays empty.
+    PianoRollGraphic untouched;
+    options.pianoRollGraphic = &untouched;
+    options.rollStaff = 5;
+    ASSERT_TRUE(MidiSongToOxel(song, options, oxel, &error)) << error;
+    EXPECT_TRUE(untouched._notes.empty());
+    options.rollStaff = 0;
+    options.pianoRoll = false;
+    ASSERT_TRUE(MidiSongToOxel(song, options, oxel, &error)) << error;
+    EXPECT_TRUE(untouched._notes.empty());
 }
 
 TEST(PieceMidiImport, TheFileLoaderReadsAMidiFileIntoANewPiece)
