@@ -7,9 +7,11 @@
 #include "Lib/ODButton.h"
 #include "Lib/ODListBox.h"
 #include "Lib/ODStatic.h"
+#include "Lib/QtFonts.h"
 #include "Lib/StatusBar.h"
 #include "Lib/WindowManager.h"
 #include "core/app/App.h"
+#include "layout/xdc/GdiObject.h"
 
 #include <QAbstractButton>
 #include <QFont>
@@ -138,7 +140,16 @@ QWidget* MakeControlWidget(const std::string& cls, DWORD style, DWORD, QWidget* 
         switch (style & BS_TYPEMASK)
         {
         case BS_CHECKBOX:
-        case BS_AUTOCHECKBOX: return new QCheckBox(parent);
+        case BS_AUTOCHECKBOX:
+            if (style & BS_PUSHLIKE)
+            {
+                // A toggle drawn as a push button: pressed while checked.
+                auto* toggle = new QPushButton(parent);
+                toggle->setCheckable(true);
+                toggle->setAutoDefault(false);
+                return toggle;
+            }
+            return new QCheckBox(parent);
         case BS_3STATE:
         case BS_AUTO3STATE:
         {
@@ -160,6 +171,7 @@ QWidget* MakeControlWidget(const std::string& cls, DWORD style, DWORD, QWidget* 
             auto* button = new QPushButton(parent);
             button->setAutoDefault(false);
             button->setDefault((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+            button->setFlat((style & BS_FLAT) != 0);
             return button;
         }
         }
@@ -279,6 +291,13 @@ LRESULT ControlDefault(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
     LRESULT result = 0;
     if (StatusBarMessage(w, msg, wParam, lParam, result))
         return result;
+    if (msg == WM_SETFONT)
+    {
+        // wParam: the font object (HFONT); the control keeps its own copy.
+        if (const auto* font = reinterpret_cast<const Font*>(wParam); font && w)
+            w->setFont(MakeQFont(font->Description(), w));
+        return 0;
+    }
     auto* button = qobject_cast<QAbstractButton*>(w);
     if (!button)
         return 0;

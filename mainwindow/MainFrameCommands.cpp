@@ -1,7 +1,6 @@
 // MainFrameCommands.cpp: the main window's own command table: the tool
 // windows and palette pages, the toolbar, the screen modes, the predefined
 // window sizes, undo and redo, and the developer dumps.
-#include "core/app/ComesLater.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/BarlineWindow.h"
 #include "mainwindow/ProgramMidi.h"
@@ -158,6 +157,8 @@ struct MainFrameCommands
     }
     static void ToggleKeyboard(M& m) { ToggleOnScreenKeyboard(&m._h); }
     static int KeyboardState(M&) { return Checked(IsOnScreenKeyboardShown()); }
+    static void ToggleMixerWindow(M& m) { ToggleMixer(&m._h, m._pool.GetDoc().GetActivePiece()); }
+    static int MixerState(M&) { return Checked(IsMixerShown()); }
     static int UndoState(M& m) { return m.CanUndo() ? 1 : 0; }
     static int RedoState(M& m) { return m.CanRedo() ? 1 : 0; }
 };
@@ -171,8 +172,7 @@ const CommandItem<MainController> MainController::kCommands[] = {
      },
      {}, "NotYetImplemented", 2, -1},
     {&F::ToggleKeyboard, &F::KeyboardState, "ToggleKeyboardDisplay", 3, 8},
-    {[](MainController&) { SayComesLater(_7_("The mixer", "Der Mixer", "", "", "", "", "")); }, {},
-     "ToggleMixerDisplay", 4, 19},
+    {&F::ToggleMixerWindow, &F::MixerState, "ToggleMixerDisplay", 4, 19},
     {[](MainController&) { AppSettings::_showMouseHelp = !AppSettings::_showMouseHelp; },
      [](MainController&) { return Checked(AppSettings::_showMouseHelp); }, "ToggleMouseHelp", 5, 26},
     {&F::EditParamByKey, {}, "SetEditParamByKey", 6, -1},

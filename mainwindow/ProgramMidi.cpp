@@ -10,9 +10,13 @@
 #include "mainwindow/MainCommandPool.h"
 #include "core/text/Language.h"
 #include "mainwindow/MidiInput.h"
+#include "mainwindow/MixerWindow.h"
 #include "mainwindow/OnScreenKeyboard.h"
 #include "midi/MidiSequencer.h"
+#include "midi/MixerConnectors.h"
+#include "midi/piece/PieceMidiExport.h"
 #include "midi/piece/PieceMidiImport.h"
+#include "midi/piece/PieceMixerSettings.h"
 #include "midi/piece/PiecePlayback.h"
 
 #include <memory>
@@ -129,6 +133,40 @@ std::set<int> KeyboardSoundingKeys()
 
 }  // namespace
 
+namespace {
+
+// The piece whose song the mixer shows; forgotten when its score window goes.
+Piece* gMixerPiece = nullptr;
+
+std::unique_ptr<MixerWindow>& ProgramMixerWindow()
+{
+    static std::unique_ptr<MixerWindow> mixer;
+    return mixer;
+}
+
+Midi::MixerController* ProgramMixerController()
+{
+    return ProgramMixerWindow() ? ProgramMixerWindow()->Controller() : nullptr;
+}
+
+// A run built the song anew: the strips follow its tracks.
+void MixerSongBuilt(Piece& piece)
+{
+    gMixerPiece = &piece;
+    if (Midi::MixerController* mixer = ProgramMixerController()) {
+        mixer->RebuildStrips();
+        mixer->Refresh();
+    }
+}
+
+void MixerTrackSounded(int track)
+{
+    if (Midi::MixerController* mixer = ProgramMixerController())
+        mixer->TriggerTrack(track);
+}
+
+}  // namespace
+
 PiecePlayback& ScorePlayback()
 {
     static PiecePlayback playback(&ProgramPlayPort());
@@ -136,8 +174,65 @@ PiecePlayback& ScorePlayback()
         gScorePlayback = &playback;
         playback.SetListener(gScoreListener);
         playback.SetKeysChanged(&RepaintKeyboard);
+        playback.SetSongBuilt(&MixerSongBuilt);
+        playback.SetTrackSounded(&MixerTrackSounded);
     }
     return playback;
+}
+
+SongMixer& ProgramSongMixer()
+{
+    static SongMixer mixer;
+    static bool bound = false;
+    if (!bound) {
+        bound = true;
+        PiecePlayback& playback = ScorePlayback();
+        mixer.SetSong(&playback.MixerSong());
+        mixer.SetOutput([] { return ScorePlayback().MixerPort(); });
+        mixer.SetRunningClock([] { return ScorePlayback().RunningClock(); });
+        mixer.SetSettingsTaken([] {
+            if (gMixerPiece)
+                TakeSequencerSettings(*gMixerPiece, ScorePlayback().MixerSong());
+        });
+    }
+    return mixer;
+}
+
+void ToggleMixer(ovWindow* owner, Piece* piece)
+{
+    std::unique_ptr<MixerWindow>& window = ProgramMixerWindow();
+    if (!window) {
+        window = std::make_unique<MixerWindow>(&ProgramSongMixer());
+        window->SetPrepare([](Midi::MixerController& mixer) {
+            mixer.SetBeatText([] { return ScorePlayback().BeatDisplay(); });
+            // The metronome of the piece's next run.
+            mixer.SetMetronomeToggle([] {
+                if (gMixerPiece)
+                    gMixerPiece->_playSettings.metronome = !gMixerPiece->_playSettings.metronome;
+            });
+        });
+    }
+    if (window->IsShown()) {
+        window->Hide();
+        return;
+    }
+    // Idle: the strips show the active piece as it would play now.
+    PiecePlayback& playback = ScorePlayback();
+    if (!playback.IsPlaying() && piece) {
+        std::string error;
+        if (BuildPieceSong(*piece, playback.MixerSong(), true, &error))
+            gMixerPiece = piece;
+    }
+    window->Show(owner);
+    if (Midi::MixerController* mixer = window->Controller()) {
+        mixer->RebuildStrips();
+        mixer->Refresh();
+    }
+}
+
+bool IsMixerShown()
+{
+    return ProgramMixerWindow() && ProgramMixerWindow()->IsShown();
 }
 
 void SetScoreListener(MidiListener* listener)
@@ -151,8 +246,13 @@ void SetScoreListener(MidiListener* listener)
 
 void ForgetScoreListener(MidiListener* listener)
 {
-    if (gScoreListener == listener)
+    if (gScoreListener == listener) {
         gScoreListener = nullptr;
+        // Its document goes: the mixer lets go of the piece and its strips.
+        gMixerPiece = nullptr;
+        if (Midi::MixerController* mixer = ProgramMixerController())
+            mixer->ClearStrips();
+    }
     if (gScorePlayback && gScorePlayback->Listener() == listener)
         gScorePlayback->SetListener(nullptr);
     if (gProgramSequencer && gProgramSequencer->Listener() == listener)

@@ -9,6 +9,8 @@ class ovWindow;
 class MidiOutputPort;
 class MidiSequencer;
 class PiecePlayback;
+class Piece;
+class SongMixer;
 
 // Created at first use with the devices of the settings.
 MidiSequencer& ProgramSequencer();
@@ -26,6 +28,12 @@ void ForgetScoreListener(MidiListener* listener);
 // "ToggleKeyboardDisplay": the on-screen keyboard over `owner`, shown or hidden.
 void ToggleOnScreenKeyboard(ovWindow* owner);
 bool IsOnScreenKeyboardShown();
+// "ToggleMixerDisplay": the mixer over `owner`, shown or hidden. While nothing plays,
+// showing it builds the song of `piece` (the active one) for its strips.
+void ToggleMixer(ovWindow* owner, Piece* piece);
+bool IsMixerShown();
+// What the mixer changes: the score player's song, clock and output.
+SongMixer& ProgramSongMixer();
 // A key of the on-screen keyboard pressed (down) or released: sounds at once on the
 // program's output and reaches the score window like a key of a MIDI keyboard.
 void PlayKeyboardKey(int key, bool down);

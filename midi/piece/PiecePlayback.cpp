@@ -180,6 +180,8 @@ bool PiecePlayback::Start(Piece& piece, const Run& run, const std::vector<int>& 
         out.SendShort((0xB0 | ch) | (7u << 8) | (uint32_t(s.volume & 0x7F) << 16));
         out.SendShort((0xB0 | ch) | (10u << 8) | (uint32_t(s.pan & 0x7F) << 16));
     }
+    if (_songBuilt)
+        _songBuilt(piece);
     _song.MergeTracks();
     _clock.Close();
     _clock.Open(960, 10, false);
@@ -276,6 +278,11 @@ void PiecePlayback::SetTempoFactor(float factor)
         _clock.SetTempoFactor(factor);
 }
 
+MidiOutputPort* PiecePlayback::MixerPort()
+{
+    return _output ? _output : _synthPort.get();
+}
+
 void PiecePlayback::EndRun()
 {
     if (_player)
@@ -313,6 +320,10 @@ void PiecePlayback::OnQueued(uint32_t code, int64_t param)
             if (_keysChanged)
                 _keysChanged();
         }
+        break;
+    case kSeqEventBase + kNoteRef:
+        if (_player && _trackSounded)
+            _trackSounded(static_cast<int>(data & 0xFF));
         break;
     case kSeqEventBase + kTimeSignature:
         _numerator = std::max(static_cast<int>((data >> 16) & 0xFF), 1);

@@ -80,6 +80,14 @@ public:
     void SetKeysChanged(std::function<void()> changed) { _keysChanged = std::move(changed); }
     // The beat display's text: the last beat played ("*" when none).
     const std::string& BeatDisplay() const { return _beatText; }
+    // The mixer's view: the song (built anew by each run), the clock while a run goes
+    // on, and the port the runs play to (null before the first run of the synthesiser).
+    MidiSong& MixerSong() { return _song; }
+    PlayClock* RunningClock() { return IsPlaying() ? &_clock : nullptr; }
+    MidiOutputPort* MixerPort();
+    // Told when a run built the piece's song, and when a track's note starts (its index).
+    void SetSongBuilt(std::function<void(Piece&)> built) { _songBuilt = std::move(built); }
+    void SetTrackSounded(std::function<void(int track)> sounded) { _trackSounded = std::move(sounded); }
 
     // Tests: no thread runs; each Cycle plays what is due at the time source's now.
     void SetManualCycles(bool manual) { _manual = manual; }
@@ -118,6 +126,8 @@ private:
     std::string _beatText = "*";
     std::set<int> _sounding;
     std::function<void()> _keysChanged;
+    std::function<void(Piece&)> _songBuilt;
+    std::function<void(int)> _trackSounded;
     MidiIn* _input = nullptr;
     bool _inputWasStarted = false;
     std::unique_ptr<MidiTrack> _recordTrack;
