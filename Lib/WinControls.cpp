@@ -40,7 +40,7 @@ namespace {
 // The styles the factories take are in WindowManager.h; these are the ones
 // only the controls read.
 enum : DWORD {
-    BS_TYPEMASK = 0xF, BS_CHECKBOX = 2, BS_3STATE = 5, CBS_TYPEMASK = 0x3, SBS_VERT = 1, SBS_SIZEBOX = 0x8,
+    BS_TYPEMASK = 0xF, BS_CHECKBOX = 2, BS_PUSHLIKE = 0x1000, BS_FLAT = 0x8000, BS_3STATE = 5, CBS_TYPEMASK = 0x3, SBS_VERT = 1, SBS_SIZEBOX = 0x8,
 };
 
 void NotifyParent(HWND control, int code)

@@ -19,11 +19,14 @@ namespace Midi {
 
 namespace {
 
+// Button styles: a check box that looks like a push button, and a flat button.
+constexpr DWORD kMixerPushLike = 0x1000;
+constexpr DWORD kMixerFlat = 0x8000;
 constexpr WPARAM kMixerKeyM = 0x4D;
 constexpr WPARAM kMixerKeyAdd = 0x6B;        // the numeric keypad's plus
 constexpr WPARAM kMixerKeySubtract = 0x6D;   // and its minus
-constexpr COLORREF kMixerCase = RGB(58, 60, 68);
-constexpr COLORREF kMixerStripShade = RGB(68, 70, 80);
+constexpr COLORREF kMixerCase = RGB(206, 208, 214);
+constexpr COLORREF kMixerStripShade = RGB(190, 193, 201);
 
 // The track's name in four characters; its index when it has none.
 std::string MixerStripName(const MidiTrack& track, int index)
@@ -38,7 +41,7 @@ MixerController::MixerController(SongMixer* mixer) : _mixer(mixer)
 {
     // Arial of 9 points, plain, for every label and button.
     LogFont lf;
-    lf.height = -12;
+    lf.height = -10;
     lf.weight = FW_NORMAL;
     lf.faceName = "Arial";
     _font = std::make_unique<Font>(lf);
@@ -116,10 +119,10 @@ void MixerController::AddStrip(int track)
     const int b = _topMargin;
     const StaffMidiSettings s = t ? t->GetStaffSettings() : StaffMidiSettings{};
     _nameLabels.push_back(CreateLabel(t ? MixerStripName(*t, track) : std::to_string(track), x, b + 3, _stripWidth, 10));
-    _stripButtons.push_back(CreateButton("Solo", kSoloBase + n, x, b + 16, _stripWidth, 12, BS_AUTOCHECKBOX | BS_PUSHLIKE));
-    _stripButtons.push_back(CreateButton("Mute", kMuteBase + n, x, b + 29, _stripWidth, 12, BS_AUTOCHECKBOX | BS_PUSHLIKE));
+    _stripButtons.push_back(CreateButton("Solo", kSoloBase + n, x, b + 16, _stripWidth, 12, BS_AUTOCHECKBOX | kMixerPushLike));
+    _stripButtons.push_back(CreateButton("Mute", kMuteBase + n, x, b + 29, _stripWidth, 12, BS_AUTOCHECKBOX | kMixerPushLike));
     _stripButtons.push_back(
-        CreateButton(std::to_string((s.sound & 0x7F) + 1), kProgramBase + n, x, b + 44, _stripWidth, 15, BS_FLAT));
+        CreateButton(std::to_string((s.sound & 0x7F) + 1), kProgramBase + n, x, b + 44, _stripWidth, 15, kMixerFlat));
     _channelLabels.push_back(CreateLabel("Ch. " + std::to_string((s.channel & 15) + 1), x, b + 59, _stripWidth, 10));
     for (int k = 0; k < _knobsPerStrip; ++k) {
         auto knob = std::make_unique<KnobRangeControl>(_h, k);
@@ -465,7 +468,7 @@ bool MixerController::OnEraseBkgnd(HDC)
 
 bool MixerController::OnPaint()
 {
-    // The case: dark, each strip on a slightly lighter panel.
+    // The case: light grey like the controls' faces, every other strip a shade darker.
     PaintDC dc(WidgetOf(_h));
     const RECT r = GetClientRect(_h);
     dc.FillSolidRect(CRect(0, 0, r.right, r.bottom), kMixerCase);
@@ -474,7 +477,7 @@ bool MixerController::OnPaint()
         if (i % 2 == 0)
             dc.FillSolidRect(CRect(x, 2, x + _stripWidth, r.bottom - 2), kMixerStripShade);
     }
-    dc.Draw3DFrame(0, 0, r.right, r.bottom, RGB(120, 122, 135), RGB(20, 20, 26));
+    dc.Draw3DFrame(0, 0, r.right, r.bottom, RGB(250, 250, 252), RGB(110, 112, 120));
     return true;
 }
 

@@ -1,11 +1,14 @@
 // OnScreenKeyboard.cpp: the keyboard window: drawing, playing by mouse, the buttons.
 #include "mainwindow/OnScreenKeyboard.h"
 
+#include "Lib/MemoryDC.h"
 #include "Lib/PaintDC.h"
 #include "Lib/WinHandles.h"
 #include "core/app/AppSettings.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -50,32 +53,111 @@ bool KeyboardWinController::OnEraseBkgnd(HDC)
     return true;
 }
 
-bool KeyboardWinController::OnPaint()
+// -- the key pictures: one octave and the closing C, drawn once per size
+
+namespace {
+
+// A white key: cream with a shadow at its foot and a light left edge, a dark line between keys.
+void DrawKeyboardWhiteKey(XDC& dc, int x, int width, int height)
 {
-    PaintDC dc(WidgetOf(_h));
-    const KeyboardImage& image = Image();
-    dc.FillSolidRect(CRect(0, 0, ClientWidth(), ClientHeight()), kKeyboardCase);
-    const int last = image.FirstKey() + image.KeyCount() - 1;
-    for (int key = image.FirstKey(); key <= last; ++key)
-        if (!KeyboardImage::IsBlack(key)) {
-            CRect r = KeyboardOnWindow(image.KeyRect(key));
-            dc.FillSolidRect(CRect(r.left, r.top, r.right + 1, r.bottom), kKeyboardFrame);
-            dc.FillSolidRect(CRect(r.left + 1, r.top, r.right, r.bottom - 1), kKeyboardCream);
-        }
-    for (int key = image.FirstKey(); key <= last; ++key)
+    dc.FillSolidRect(CRect(x, 0, x + width, height), kKeyboardCream);
+    dc.FillSolidRect(CRect(x, 0, x + 1, height), kKeyboardFrame);
+    dc.FillSolidRect(CRect(x + 1, 0, x + 2, height - 2), RGB(255, 255, 248));
+    const int foot = std::max(height / 18, 2);
+    dc.FillSolidRect(CRect(x + 1, height - foot, x + width, height), RGB(214, 214, 196));
+    dc.FillSolidRect(CRect(x + width - 2, 0, x + width, height - foot), RGB(232, 233, 214));
+    dc.FillSolidRect(CRect(x, height - 1, x + width, height), kKeyboardFrame);
+}
+
+// A black key: nearly black with a lighter bevel at its sides and its front.
+void DrawKeyboardBlackKey(XDC& dc, const KeyboardRect& r)
+{
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    const int bevel = std::max(width / 7, 1);
+    const int front = std::max(height / 9, 2);
+    dc.FillSolidRect(CRect(r.left, r.top, r.right, r.bottom), RGB(16, 16, 18));
+    dc.FillSolidRect(CRect(r.left + bevel, r.top, r.left + 2 * bevel, r.bottom - front), RGB(58, 58, 64));
+    dc.FillSolidRect(CRect(r.right - 2 * bevel, r.top, r.right - bevel, r.bottom - front), RGB(40, 40, 46));
+    dc.FillSolidRect(CRect(r.left + bevel, r.bottom - front, r.right - bevel, r.bottom - 1), RGB(74, 74, 80));
+}
+
+struct KeyboardPictures
+{
+    std::unique_ptr<MemoryDC> octave;
+    std::unique_ptr<MemoryDC> finalKey;
+};
+
+// The pictures of a size (by its white key width), made at the first paint of that size.
+const KeyboardPictures& KeyboardPicturesFor(const KeyboardImage& image)
+{
+    static std::map<int, KeyboardPictures> made;
+    KeyboardPictures& pictures = made[image.WhiteWidth()];
+    if (pictures.octave)
+        return pictures;
+    const int w = image.WhiteWidth();
+    const int h = image.Height();
+    pictures.octave = std::make_unique<MemoryDC>(image.OctaveWidth(), h, 32);
+    for (int white = 0; white < 7; ++white)
+        DrawKeyboardWhiteKey(*pictures.octave, white * w, w, h);
+    // The black keys of the octave starting at the image's first key.
+    for (int pc = 0; pc < 12; ++pc) {
+        const int key = image.FirstKey() + pc;
         if (KeyboardImage::IsBlack(key))
-            dc.FillSolidRect(KeyboardOnWindow(image.KeyRect(key)), RGB(0, 0, 0));
+            DrawKeyboardBlackKey(*pictures.octave, image.KeyRect(key));
+    }
+    pictures.finalKey = std::make_unique<MemoryDC>(w + 1, h, 32);
+    DrawKeyboardWhiteKey(*pictures.finalKey, 0, w, h);
+    pictures.finalKey->FillSolidRect(CRect(w, 0, w + 1, h), kKeyboardFrame);
+    return pictures;
+}
+
+// The case behind the keys: dark with a lighter rim and a felt strip above the keys.
+void DrawKeyboardCase(XDC& dc, int width, int height, int keysWidth)
+{
+    dc.FillSolidRect(CRect(0, 0, width, height), kKeyboardCase);
+    dc.Draw3DFrame(0, 0, width, height, RGB(92, 92, 108), RGB(16, 16, 20));
+    dc.FillSolidRect(CRect(KeyboardWinController::kPanelX - 2, KeyboardWinController::kPanelY - 5,
+                           KeyboardWinController::kPanelX + keysWidth + 2, KeyboardWinController::kPanelY),
+                     RGB(120, 24, 30));
+}
+
+}  // namespace
+
+void KeyboardWinController::DrawKeyboard(XDC& dc) const
+{
+    const KeyboardImage& image = Image();
+    DrawKeyboardCase(dc, ClientWidth(), ClientHeight(), image.Width());
+    const KeyboardPictures& pictures = KeyboardPicturesFor(image);
+    const int octaveWidth = image.OctaveWidth();
+    for (int o = 0; o < image.Octaves(); ++o)
+        dc.BitBlt(kPanelX + o * octaveWidth, kPanelY, octaveWidth, image.Height(), *pictures.octave, 0, 0, SRCCOPY);
+    dc.BitBlt(kPanelX + image.Octaves() * octaveWidth, kPanelY, image.WhiteWidth() + 1, image.Height(),
+              *pictures.finalKey, 0, 0, SRCCOPY);
+    const int last = image.FirstKey() + image.KeyCount() - 1;
     const std::set<int> sounding = _sounding ? _sounding() : std::set<int>();
     for (int key : sounding)
         if (key >= image.FirstKey() && key <= last)
             dc.FillSolidRect(KeyboardOnWindow(image.MarkerRect(key)), kKeyboardMarker);
     for (int b = 0; b < 4; ++b) {
         const RECT r = ButtonRect(b);
-        dc.FillSolidRect(CRect(r.left, r.top, r.right, r.bottom), RGB(200, 200, 200));
+        const CRect face(r.left, r.top, r.right, r.bottom);
+        dc.FillSolidRect(face, RGB(200, 200, 204));
+        dc.Draw3DFrameRect(face, RGB(245, 245, 250), RGB(90, 90, 96));
         dc.SetTextColor(RGB(0, 0, 0));
-        dc.SetBkColor(RGB(200, 200, 200));
-        dc.DrawText(r.left + 5, r.top + 2, kKeyboardButtonTexts[b], 1);
+        dc.SetBkColor(RGB(200, 200, 204));
+        CRect text = face;
+        dc.DrawTextInRect(kKeyboardButtonTexts[b], text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
+}
+
+bool KeyboardWinController::OnPaint()
+{
+    // Through a memory picture, so that a glissando does not flicker.
+    MemoryDC memory(ClientWidth(), ClientHeight(), 32);
+    DrawKeyboard(memory);
+    PaintDC dc(WidgetOf(_h));
+    dc.BitBlt(0, 0, ClientWidth(), ClientHeight(), memory, 0, 0, SRCCOPY);
     return true;
 }
 

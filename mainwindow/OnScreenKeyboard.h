@@ -12,6 +12,8 @@
 #include <memory>
 #include <set>
 
+class XDC;
+
 class KeyboardWinController : public ToolWinController
 {
 public:
@@ -22,6 +24,8 @@ public:
 
     bool OnPaint() override;
     bool OnEraseBkgnd(HDC dc) override;
+    // The case, the keys from their pictures, the sounding keys' markers and the buttons.
+    void DrawKeyboard(XDC& dc) const;
     bool OnLButtonDown(int x, int y, unsigned keys) override;
     bool OnMouseMove(int x, int y, unsigned keys) override;
     bool OnLButtonUp(int x, int y, unsigned keys) override;

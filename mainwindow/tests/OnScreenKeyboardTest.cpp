@@ -3,8 +3,12 @@
 // ends the last; its buttons change the octaves within 2 to 7 and the size.
 #include "mainwindow/OnScreenKeyboard.h"
 
+#include "Lib/MemoryDC.h"
 #include "core/app/AppSettings.h"
+#include "dialogs/tests/DialogTestSupport.h"
 #include "testing/CoreScopes.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -50,4 +54,47 @@ TEST(OnScreenKeyboard, PressDragAndReleasePlayTheKeysInTurn)
     click(3);
     EXPECT_EQ(hidden, 1);
     EXPECT_EQ(played.size(), 6u);   // the buttons play nothing
+}
+
+TEST(OnScreenKeyboard, TheKeysAreDrawnFromTheirPicturesWithTheSoundingOnesMarked)
+{
+    EnsureDialogTestApp();
+    ScopedAppSettings settings;
+    AppSettings::_keyboardOctaves = 2;
+    AppSettings::_keyboardSmall = false;
+    KeyboardWinController keyboard([](int, bool) {}, [] { return std::set<int>{48, 61}; }, [] {});
+    MemoryDC memory(keyboard.ClientWidth(), keyboard.ClientHeight(), 32);
+    keyboard.DrawKeyboard(memory);
+    const QImage* image = memory.Image();
+    ASSERT_NE(image, nullptr);
+    const KeyboardImage& keys = keyboard.Image();
+    ASSERT_EQ(keys.FirstKey(), 48);
+    const int x0 = KeyboardWinController::kPanelX, y0 = KeyboardWinController::kPanelY;
+    auto colour = [&](int x, int y) { return image->pixelColor(x0 + x, y0 + y); };
+    struct Probe
+    {
+        int key;
+        const char* what;
+        QColor expected;
+    };
+    // Keys 50 (D) in the first octave, 62 (D) in the second, 72 (the closing C); 49 and 63 black.
+    const Probe probes[] = {
+        {50, "white key", QColor(253, 255, 233)},
+        {62, "white key of the second octave", QColor(253, 255, 233)},
+        {72, "closing C", QColor(253, 255, 233)},
+        {49, "black key", QColor(16, 16, 18)},
+        {63, "black key of the second octave", QColor(16, 16, 18)},
+    };
+    for (const Probe& p : probes) {
+        const KeyboardRect r = keys.KeyRect(p.key);
+        const int y = KeyboardImage::IsBlack(p.key) ? r.top + 5 : r.bottom - 20;
+        EXPECT_EQ(colour((r.left + r.right) / 2, y), p.expected) << p.what;
+    }
+    // The sounding keys 48 (white) and 61 (black) carry the orange marker.
+    for (int key : {48, 61}) {
+        const KeyboardRect m = keys.MarkerRect(key);
+        EXPECT_EQ(colour((m.left + m.right) / 2, (m.top + m.bottom) / 2), QColor(255, 155, 80)) << key;
+    }
+    const std::string path = ::testing::TempDir() + "keyboard.png";
+    EXPECT_TRUE(image->save(QString::fromStdString(path)));
 }
