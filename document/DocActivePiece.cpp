@@ -2,6 +2,7 @@
 #include "document/Doc.h"
 
 #include "document/Piece.h"
+#include "document/PieceFormatter.h"
 
 void Doc::ReformatActivePiece()
 {
@@ -18,5 +19,9 @@ void Doc::ReformatActivePiece()
     }
     piece->SetUpdateFlags(Piece::kJustify);
     piece->Format();
+    // New line breaks, or a system that changed its height, place the systems
+    // on the pages again; otherwise they keep the places of the last layout.
+    if (piece->TestUpdateFlags(Piece::kPages))
+        ThePieceFormatter().BreakIntoPages(*piece);
     ReformatDocumentVertical();
 }

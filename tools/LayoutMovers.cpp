@@ -302,6 +302,12 @@ void TStaffMover::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 {
     if (_moved && AskStaffSpacingForAll(*_piece, _system))
         result.updateLevel = 2;
+    else if (_moved) {
+        // The system grew or shrank: the systems below it on the page make room.
+        // A staff's place changes no bar's width, so the line breaks stay as they are.
+        _piece->SetUpdateFlags(Piece::kPages);
+        result.updateLevel = 1;
+    }
     result.SetPop();
     LayoutRedrawn(result, Cursor());
 }

@@ -4,6 +4,7 @@
 #include "core/MusicTerms/Span.h"
 #include "core/app/App.h"
 #include "core/app/NamedSound.h"
+#include "core/app/Output.h"
 #include "core/app/ProcessServices.h"
 #include "core/diag/LogSink.h"
 #include "core/diag/ProblemList.h"
@@ -48,12 +49,23 @@ ProgramStateRestore CaptureSpanEvents()
     return [events] { SetSpanEvents(events); };
 }
 
+// A quiet start (command-line key S) sends plain messages to the log, and the
+// main window's start gives the boxes an owner and caption.
+ProgramStateRestore CaptureMessageOutput()
+{
+    return [quiet = IsQuiet(), output = TheOutput] {
+        SetQuiet(quiet);
+        TheOutput = output;
+    };
+}
+
 [[maybe_unused]] const bool registered[] = {
     AddProgramState("language", CaptureLanguage),
     AddProgramState("settings", CaptureAppSettings),
     AddProgramState("debug switches", CaptureDebugSwitches),
     AddProgramState("span answers", CaptureSpanEvents),
     AddProgramState("current folder", CaptureCurrentFolder),
+    AddProgramState("message output", CaptureMessageOutput),
     AddDefaultHook<&CLua::SetScriptsFolder>("scripts folder"),
     AddDefaultHook<&LuaScript::SetEnvironment>("script environment"),
     AddDefaultHook<&App::SetFileTypeLookup>("file type lookup"),

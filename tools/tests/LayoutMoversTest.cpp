@@ -112,6 +112,7 @@ TEST_F(LayoutMoversTest, AStaffDragInALaterSystemIsKeptForThatSystemAsOneStep)
 {
     EditTrace trace;
     int before = 0, after = 0, otherBefore = 0, otherAfter = 0;
+    int draggedBottom = 0, nextTop = 0, samePage = 0;
     std::string stack;
     ASSERT_TRUE(Run(ThreeStaves(120), [&](ScoreSession& s) {
         const PieceLayout& layout = *s.GetPiece().FindLayout();
@@ -128,18 +129,29 @@ TEST_F(LayoutMoversTest, AStaffDragInALaterSystemIsKeptForThatSystemAsOneStep)
         s.Press(from, Qt::LeftButton, Qt::ShiftModifier);
         stack = s.Stack();
         s.Move(By(s, from, 0, 300), Qt::LeftButton, Qt::ShiftModifier);
-        s.Move(By(s, from, 0, 600), Qt::LeftButton, Qt::ShiftModifier);
-        s.Release(By(s, from, 0, 600), Qt::LeftButton, Qt::ShiftModifier);
+        s.Move(By(s, from, 0, 1500), Qt::LeftButton, Qt::ShiftModifier);
+        s.Release(By(s, from, 0, 1500), Qt::LeftButton, Qt::ShiftModifier);
         _ui.shift = false;
         s.KeyUp(Qt::Key_Shift);
+        {
+            // As the window shows it after the release, before any later formatting.
+            const SystemLine& dragged = *s.GetPiece().FindLayout()->GetSystem(1);
+            const SystemLine& next = *s.GetPiece().FindLayout()->GetSystem(2);
+            draggedBottom = dragged.GetBottom();
+            nextTop = next._y - next.GetHeightAbove();
+            samePage = dragged._pageIndex == next._pageIndex;
+        }
         s.Score().ReformatActivePiece();
         after = s.GetPiece().FindLayout()->GetSystem(1)->GetRow(2).offset;
         otherAfter = s.GetPiece().FindLayout()->GetSystem(2)->GetRow(2).offset;
         RecordEditAndUndo(trace, s.GetDoc(), [&] { return s.Oxel(); });
     }));
     EXPECT_NE(stack.find("TStaffMover"), std::string::npos) << stack;
-    EXPECT_NEAR(after - before, 600, 30);
+    EXPECT_NEAR(after - before, 1500, 30);
     EXPECT_EQ(otherAfter, otherBefore);
+    // The system below makes room for the grown system at the release.
+    EXPECT_TRUE(samePage);
+    EXPECT_GE(nextTop, draggedBottom);
     EXPECT_NE(trace.after.find("staffpositions"), std::string::npos);
     EXPECT_EQ(trace.captions, "Move stafflines");
     EXPECT_EQ(trace.steps, 1);

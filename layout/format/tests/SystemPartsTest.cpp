@@ -319,3 +319,30 @@ TEST(SystemParts, NotesHighAboveTheFirstStaffStayBelowTheTitle)
                        "c d e f g a h c |\nEnd\nEnd\n");
     EXPECT_LT(off.System(0)._topSpace, first._topSpace);
 }
+
+TEST(SystemParts, NewLineBreaksOfTheActivePiecePlaceItsSystemsOnThePagesAgain)
+{
+    std::string text = "Music\nStaff{}\nStaff{}\nStaff{}\n";
+    for (int v = 0; v < 3; ++v) {
+        text += "Voice\n Time{4/4}";
+        for (int b = 0; b < 150; ++b)
+            text += " 1c |";
+        text += "\nEnd\n";
+    }
+    FormattedPiece f(text + "End\n");
+    f.doc->Reformat();
+    auto places = [&] {
+        std::vector<std::pair<int, int>> out;
+        const PieceLayout& layout = f.P().GetLayout();
+        for (int i = 0; i < layout.NumSystems(); ++i)
+            out.emplace_back(layout.GetSystem(i)->_pageIndex, layout.GetSystem(i)->_y);
+        return out;
+    };
+    const auto whole = places();
+    ASSERT_GE(whole.size(), 4u);
+    // What a tool asks after an edit that may move line breaks.
+    f.P()._keepLineBreaks = false;
+    f.P().SetUpdateFlags(Piece::kAllFormatting);
+    f.doc->ReformatActivePiece();
+    EXPECT_EQ(places(), whole);
+}
