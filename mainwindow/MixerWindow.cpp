@@ -360,11 +360,16 @@ void MixerController::RefreshTempoControls()
         _relativeConnector->Refresh();
 }
 
-void MixerController::TriggerTrack(int track)
+void MixerController::TriggerTrack(int noteRef)
 {
-    for (int i = 0; i < _stripCount; ++i)
-        if (_stripTracks[static_cast<size_t>(i)] == track)
+    MidiSong* song = _mixer ? _mixer->Song() : nullptr;
+    if (!song)
+        return;
+    for (int i = 0; i < _stripCount; ++i) {
+        const MidiTrack* t = song->GetTrack(_stripTracks[static_cast<size_t>(i)]);
+        if (t && t->GetIndex() == noteRef)
             _meters[static_cast<size_t>(i)]->Controller()->Trigger();
+    }
 }
 
 void MixerController::StopPeakMeters()

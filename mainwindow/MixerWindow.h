@@ -55,8 +55,9 @@ public:
     void RebuildStrips();
     void Refresh();
     void RefreshTempoControls();
-    // The level meter of the strip playing `track`, when there is one.
-    void TriggerTrack(int track);
+    // A note started on the track whose own index (`MidiTrack::GetIndex`, what the
+    // song's note references carry) is `noteRef`: its strip's meter lights.
+    void TriggerTrack(int noteRef);
     void StopPeakMeters();
 
     // -- hooks of the program (tests give their own)

@@ -159,10 +159,18 @@ void MixerSongBuilt(Piece& piece)
     }
 }
 
-void MixerTrackSounded(int track)
+// While the score plays: a track's meter lights on its notes, the beat and the tempo displays follow.
+void MixerNews(int kind, int value)
 {
-    if (Midi::MixerController* mixer = ProgramMixerController())
-        mixer->TriggerTrack(track);
+    Midi::MixerController* mixer = ProgramMixerController();
+    if (!mixer)
+        return;
+    if (kind == kNoteRef)
+        mixer->TriggerTrack(value);
+    else if (kind == kBeat)
+        mixer->UpdateBeat();
+    else if (kind == kTempoChange)
+        mixer->RefreshTempoControls();
 }
 
 }  // namespace
@@ -175,7 +183,7 @@ PiecePlayback& ScorePlayback()
         playback.SetListener(gScoreListener);
         playback.SetKeysChanged(&RepaintKeyboard);
         playback.SetSongBuilt(&MixerSongBuilt);
-        playback.SetTrackSounded(&MixerTrackSounded);
+        playback.SetMixerNews(&MixerNews);
     }
     return playback;
 }
@@ -228,6 +236,11 @@ void ToggleMixer(ovWindow* owner, Piece* piece)
         mixer->RebuildStrips();
         mixer->Refresh();
     }
+}
+
+Midi::MixerController* ProgramMixer()
+{
+    return ProgramMixerController();
 }
 
 bool IsMixerShown()

@@ -32,6 +32,9 @@ bool IsOnScreenKeyboardShown();
 // showing it builds the song of `piece` (the active one) for its strips.
 void ToggleMixer(ovWindow* owner, Piece* piece);
 bool IsMixerShown();
+// The program's mixer once made (null before).
+namespace Midi { class MixerController; }
+Midi::MixerController* ProgramMixer();
 // What the mixer changes: the score player's song, clock and output.
 SongMixer& ProgramSongMixer();
 // A key of the on-screen keyboard pressed (down) or released: sounds at once on the

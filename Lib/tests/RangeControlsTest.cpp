@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -190,10 +191,35 @@ TEST_F(RangeControlsTest, ALevelMeterIsFullOnANoteAndDarkAfterTwentyTwoTicks)
     c->Reset();
     EXPECT_EQ(c->Level(), 0);
     EXPECT_FALSE(c->TimerRunning());
-    // A press on the meter reaches its parent.
-    const size_t before = panel.heard.size();
-    QTest::mouseClick(WidgetOf(meter.Handle()), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    EXPECT_EQ(panel.heard.size(), before);   // the panel records no mouse; nothing broke
+}
+
+TEST_F(RangeControlsTest, APressOnALevelMeterActsOnItsParent)
+{
+    struct MeterParent : WinController
+    {
+        std::vector<std::string> heard;
+        bool OnLButtonDown(int x, int y, unsigned) override
+        {
+            heard.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+            return true;
+        }
+        bool OnLButtonUp(int x, int y, unsigned) override
+        {
+            heard.push_back("up " + std::to_string(x) + "," + std::to_string(y));
+            return true;
+        }
+    } parent;
+    if (!WindowClassDef::IsRegistered("MeterParentClass"))
+        WindowClassDef("MeterParentClass", nullptr).Register();
+    ovChildMaker maker("MeterParentClass", panel._window, 0);
+    maker.ModifyStyle(0, WS_VISIBLE);
+    maker.SetSize(100, 60);
+    ovWindow strip(maker.Create(&parent, ""));
+    Midi::PeakIndicator meter;
+    meter.Create(strip);
+    QTest::mouseClick(WidgetOf(meter.Handle()), Qt::LeftButton, Qt::NoModifier, QPoint(5, 7));
+    EXPECT_EQ(parent.heard, (std::vector<std::string>{"down 5,7", "up 5,7"}));
+    DestroyWindow(strip.Handle());
 }
 
 TEST_F(RangeControlsTest, TheControlsDraw)

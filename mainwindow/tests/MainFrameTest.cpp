@@ -15,10 +15,14 @@
 #include "core/app/ExitException.h"
 #include "core/app/Ini.h"
 #include "document/Doc.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "platform/IniFile.h"
 #include "mainwindow/MainCommandPool.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MixerWindow.h"
+#include "mainwindow/ProgramMidi.h"
+#include "Lib/RangeControls.h"
 #include "mainwindow/TextAttrWindow.h"
 #include "mainwindow/ToolWindows.h"
 #include "commands/undo/CommandBase.h"
@@ -26,6 +30,10 @@
 #include "mainwindow/tests/MainWindowProbe.h"
 #include "testing/AppTestSupport.h"
 #include "testing/RecordingUi.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -487,6 +495,48 @@ TEST_F(MainFrameTest, TheNavigationAndFormatWindowsShowTheActivePiece)
     EXPECT_TRUE(seen.vertical);
     EXPECT_EQ(FormatController::PaddedNumber(9, "10 "), "9  ");
     EXPECT_EQ(FormatController::PaddedNumber(12, "9"), "12");
+}
+
+TEST_F(MainFrameTest, TheMixerShowsTheActivePieceAndItsChangesStayInThePiece)
+{
+    struct Seen
+    {
+        bool shown = false, hiddenAgain = false;
+        int strips = -1;
+        int staffVolume = -1;
+        float factor = 0;
+        bool modified = false;
+    } seen;
+    _look.before = [&](MainController& window) {
+        Send(window, "ToggleMixerDisplay");
+        seen.shown = IsMixerShown();
+        Midi::MixerController* mixer = ProgramMixer();
+        ASSERT_NE(mixer, nullptr);
+        seen.strips = mixer->StripCount();
+        if (seen.strips != 1)
+            return;
+        // The strip's volume slider pressed near its bottom, then "2x".
+        QWidget* slider = WidgetOf(mixer->VolumeSlider(0)->Handle());
+        QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, QPoint(16, 62));
+        QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(16, 62));
+        QTest::mouseClick(WidgetOf(GetDlgItem(mixer->_h.Handle(), Midi::MixerController::kDoubleTempoId)),
+                          Qt::LeftButton);
+        Piece* piece = window.Pool().GetDoc().GetActivePiece();
+        seen.staffVolume = piece->GetStaff(0)->_midi.volume;   // the staff owns its track
+        seen.factor = piece->_playSettings.tempoFactor;
+        seen.modified = window.Pool().GetDoc()._modified;
+        // The close button asks the main window, which hides the mixer.
+        QTest::mouseClick(WidgetOf(GetDlgItem(mixer->_h.Handle(), Midi::MixerController::kCloseId)), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        seen.hiddenAgain = !IsMixerShown();
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.strips, 1);
+    EXPECT_LT(seen.staffVolume, 10);
+    EXPECT_FLOAT_EQ(seen.factor, 2.0f);
+    EXPECT_TRUE(seen.modified);
+    EXPECT_TRUE(seen.hiddenAgain);
 }
 
 TEST_F(MainFrameTest, TheStatusBarsSelectionPartSwitchesTheModeAndThePiecePopupTheActivePiece)

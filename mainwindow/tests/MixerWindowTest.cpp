@@ -263,6 +263,12 @@ TEST_F(MixerWindowTest, APictureOfTheMixer)
 {
     song.GetTrack(2)->SetMuted(true);
     c->Refresh();
+    // A note of track 4 lights the meter of its strip only; a reset darkens every meter.
+    c->TriggerTrack(song.GetTrack(4)->GetIndex());
+    EXPECT_EQ(c->Meter(2)->Controller()->Level(), Midi::PeakController::kFullLevel);
+    EXPECT_EQ(c->Meter(0)->Controller()->Level(), 0);
+    c->StopPeakMeters();
+    EXPECT_EQ(c->Meter(2)->Controller()->Level(), 0);
     c->Meter(0)->Controller()->Trigger();
     const QImage image = WidgetOf(window.Handle())->grab().toImage();
     EXPECT_EQ(image.width(), c->ContentWidth());

@@ -307,9 +307,12 @@ void PiecePlayback::OnQueued(uint32_t code, int64_t param)
         break;
     }
     case kSeqEventBase + kBeat:
-        if (_player)
+        if (_player) {
             _beatText = BeatText(static_cast<int>((data >> 16) & 0xFF), static_cast<int>(data & 0xFFFF), _numerator,
                                  _denominator);
+            if (_mixerNews)
+                _mixerNews(kBeat, 0);
+        }
         break;
     case kSeqEventBase + kKeyMarker:
         if (((data >> 8) & 0xFF) < 128) {
@@ -322,8 +325,12 @@ void PiecePlayback::OnQueued(uint32_t code, int64_t param)
         }
         break;
     case kSeqEventBase + kNoteRef:
-        if (_player && _trackSounded)
-            _trackSounded(static_cast<int>(data & 0xFF));
+        if (_player && _mixerNews)
+            _mixerNews(kNoteRef, static_cast<int>(data & 0xFF));
+        break;
+    case kSeqEventBase + kTempoChange:
+        if (_player && _mixerNews)
+            _mixerNews(kTempoChange, static_cast<int>(data & 0xFFFFFF));
         break;
     case kSeqEventBase + kTimeSignature:
         _numerator = std::max(static_cast<int>((data >> 16) & 0xFF), 1);

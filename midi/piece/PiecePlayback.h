@@ -85,9 +85,11 @@ public:
     MidiSong& MixerSong() { return _song; }
     PlayClock* RunningClock() { return IsPlaying() ? &_clock : nullptr; }
     MidiOutputPort* MixerPort();
-    // Told when a run built the piece's song, and when a track's note starts (its index).
+    // Told when a run built the piece's song, and of what the mixer shows while it
+    // plays (GUI thread): a note of a track starts (kNoteRef, the track's index), a
+    // beat (kBeat), a tempo change (kTempoChange).
     void SetSongBuilt(std::function<void(Piece&)> built) { _songBuilt = std::move(built); }
-    void SetTrackSounded(std::function<void(int track)> sounded) { _trackSounded = std::move(sounded); }
+    void SetMixerNews(std::function<void(int kind, int value)> news) { _mixerNews = std::move(news); }
 
     // Tests: no thread runs; each Cycle plays what is due at the time source's now.
     void SetManualCycles(bool manual) { _manual = manual; }
@@ -127,7 +129,7 @@ private:
     std::set<int> _sounding;
     std::function<void()> _keysChanged;
     std::function<void(Piece&)> _songBuilt;
-    std::function<void(int)> _trackSounded;
+    std::function<void(int, int)> _mixerNews;
     MidiIn* _input = nullptr;
     bool _inputWasStarted = false;
     std::unique_ptr<MidiTrack> _recordTrack;

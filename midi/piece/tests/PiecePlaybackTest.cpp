@@ -7,6 +7,9 @@
 #include "midi/MidiDevices.h"
 #include "midi/MidiListener.h"
 #include "midi/piece/PieceMidiExport.h"
+#include "midi/piece/PieceMixerSettings.h"
+#include "midi/MixerConnectors.h"
+#include "document/MasterStaff.h"
 #include "midi/piece/PieceRecording.h"
 #include "testing/FakeMidiSystem.h"
 
@@ -395,4 +398,54 @@ TEST(PieceRecording, ASplitRecordingGoesToTheStaffAndTheStaffBelow)
     std::sort(notes.begin(), notes.end());
     EXPECT_EQ(notes, (std::vector<std::string>{"0:48", "0:60"}));
     EXPECT_EQ(upper, (std::vector<int>{1}));
+}
+
+TEST(PiecePlayback, TheMixerHearsTheRunAndItsChangesReachThePortAndThePiece)
+{
+    PieceFromOxel g("Music\nVoice\n Time{4/4} 4c d e f | 1g |\nEnd\nEnd\n");
+    ASSERT_NE(g.piece, nullptr);
+    DrivenPlayback rig;
+    Piece* built = nullptr;
+    std::vector<std::string> news;
+    rig.playback.SetSongBuilt([&](Piece& p) { built = &p; });
+    rig.playback.SetMixerNews([&](int kind, int value) {
+        if (kind == kNoteRef)
+            news.push_back("note " + std::to_string(value));
+        else if (kind == kBeat && (news.empty() || news.back() != "beat"))
+            news.push_back("beat");
+    });
+    SongMixer mixer(&rig.playback.MixerSong());
+    mixer.SetOutput([&] { return rig.playback.MixerPort(); });
+    mixer.SetRunningClock([&] { return rig.playback.RunningClock(); });
+    mixer.SetSettingsTaken([&] { TakeSequencerSettings(g.P(), rig.playback.MixerSong()); });
+    EXPECT_EQ(rig.playback.RunningClock(), nullptr);
+    std::string error;
+    ASSERT_TRUE(rig.playback.Play(g.P(), 0, &error)) << error;
+    EXPECT_EQ(built, &g.P());
+    ASSERT_NE(rig.playback.RunningClock(), nullptr);
+    rig.Run(1000);   // two quarters at 120
+    // While it plays: the volume and the tempo factor change at once.
+    rig.port.sent.clear();
+    mixer.SetTrackVolume(1, 30);
+    mixer.SetTempoFactor(2.0f);
+    ASSERT_FALSE(rig.port.sent.empty());
+    EXPECT_EQ(rig.port.sent.front().substr(rig.port.sent.front().find(':')), ":176,7,21");   // main volume 90: (90 x 30 + 64) / 127
+    rig.Run(20000);
+    EXPECT_FALSE(rig.playback.IsPlaying());
+    // After the change (at 1000 ms, when e is due) a quarter lasts 250 ms: e, f, g.
+    std::vector<int> onsets;
+    for (const std::string& n : rig.Only(0x90))
+        if (std::stoi(n.substr(n.rfind(',') + 1)) > 0)
+            onsets.push_back(std::stoi(n.substr(0, n.find(':'))));
+    ASSERT_EQ(onsets.size(), 3u);
+    EXPECT_NEAR(onsets[1] - onsets[0], 250, 10);
+    EXPECT_NEAR(onsets[2] - onsets[1], 250, 10);
+    // Every note's track lit its meter; the beats came too.
+    // A note names its track by the track's own index (counted before the conductor track came first).
+    const std::string noteOfTrack = "note " + std::to_string(rig.playback.MixerSong().GetTrack(1)->GetIndex());
+    EXPECT_EQ(std::count(news.begin(), news.end(), noteOfTrack), 5);
+    EXPECT_NE(std::find(news.begin(), news.end(), "beat"), news.end());
+    // The piece keeps what was changed: the staff's volume (its track is the staff's) and the factor.
+    EXPECT_EQ(g.P().GetStaff(0)->_midi.volume, 30);
+    EXPECT_FLOAT_EQ(g.P()._playSettings.tempoFactor, 2.0f);
 }
