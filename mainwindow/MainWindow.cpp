@@ -489,6 +489,11 @@ void MainController::Display(int showCommand)
     for (ToolWindow* window : {_toolWindow.get(), _navWindow.get(), _voiceWindow.get(), _formatWindow.get()})
         if (window)
             window->InitialDisplay();
+    // The keyboard and the mixer come back as the last run left them.
+    if (AppSettings::_keyboardOpen && !IsOnScreenKeyboardShown())
+        ToggleOnScreenKeyboard(&_h);
+    if (AppSettings::_mixerOpen && !IsMixerShown())
+        ToggleMixer(&_h, _pool.GetDoc().GetActivePiece());
     Layout();
     // Typing starts in the score, whatever the tool windows did on showing.
     if (!_clientWin.IsNull())

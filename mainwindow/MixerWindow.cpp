@@ -496,6 +496,11 @@ MixerWindow::~MixerWindow() = default;
 
 Midi::MixerController* MixerWindow::Controller(ovWindow* owner)
 {
+    // A window that went with its owner (a main window closed) is made anew.
+    if (_window && !IsWindow(_window->Handle())) {
+        _window.reset();
+        _controller = nullptr;
+    }
     if (!_window) {
         _window = std::make_unique<ToolWindow>("");
         _controller = new Midi::MixerController(_mixer);

@@ -158,7 +158,7 @@ public:
     bool IsShown() const;
     // Made when first needed, hidden.
     Midi::MixerController* Controller(ovWindow* owner);
-    Midi::MixerController* Controller() const { return _controller; }
+    Midi::MixerController* Controller() const { return IsWindow(Handle()) ? _controller : nullptr; }
     HWND Handle() const;
     // Set up each controller when it is made (the program's hooks).
     void SetPrepare(std::function<void(Midi::MixerController&)> prepare) { _prepare = std::move(prepare); }

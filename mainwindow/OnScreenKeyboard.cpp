@@ -280,6 +280,11 @@ OnScreenKeyboard::~OnScreenKeyboard()
 
 void OnScreenKeyboard::Show(ovWindow* owner)
 {
+    // A window that went with its owner (a main window closed) is made anew.
+    if (_window && !IsWindow(_window->Handle())) {
+        _window.reset();
+        _controller = nullptr;
+    }
     if (!_window) {
         _window = std::make_unique<ToolWindow>("");
         _controller = new KeyboardWinController(_play, _sounding, [this] { Hide(); });

@@ -537,6 +537,21 @@ TEST_F(MainFrameTest, TheMixerShowsTheActivePieceAndItsChangesStayInThePiece)
     EXPECT_FLOAT_EQ(seen.factor, 2.0f);
     EXPECT_TRUE(seen.modified);
     EXPECT_TRUE(seen.hiddenAgain);
+
+    // Left open, the mixer comes back with the next start.
+    _look = MainWindowLook();
+    _look.before = [&](MainController& window) { Send(window, "ToggleMixerDisplay"); };
+    EXPECT_EQ(RunOn(_score), 0);
+    EXPECT_NE(Ini().find("mixerOpen=1"), std::string::npos);
+    bool shownAtStart = false;
+    _look = MainWindowLook();
+    _look.before = [&](MainController& window) {
+        shownAtStart = IsMixerShown() && ProgramMixer() && ProgramMixer()->StripCount() == 1;
+        Send(window, "ToggleMixerDisplay");
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    EXPECT_TRUE(shownAtStart);
+    EXPECT_FALSE(AppSettings::_mixerOpen);
 }
 
 TEST_F(MainFrameTest, TheStatusBarsSelectionPartSwitchesTheModeAndThePiecePopupTheActivePiece)

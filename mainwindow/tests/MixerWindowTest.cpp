@@ -11,6 +11,7 @@
 #include "midi/MidiPlayer.h"
 #include "midi/MidiSong.h"
 #include "midi/MixerConnectors.h"
+#include "testing/CoreScopes.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,7 @@ protected:
     void SetUp() override
     {
         EnsureDialogTestApp();
+        _settings = std::make_unique<ScopedAppSettings>();
         if (!WindowClassDef::IsRegistered("MixerOwnerClass"))
             WindowClassDef("MixerOwnerClass", nullptr).Register();
         WinMaker maker("MixerOwnerClass", nullptr);
@@ -111,6 +114,7 @@ protected:
         return s;
     }
 
+    std::unique_ptr<ScopedAppSettings> _settings;   // showing the mixer sets "mixerOpen"
     MixerOwner owner;
     ovWindow ownerWindow;
     MidiSong song;
