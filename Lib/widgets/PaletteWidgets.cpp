@@ -9,6 +9,7 @@
 #include "text/MusicSymbolTable.h"
 #include "voices/NoteHeadTable.h"
 
+#include <QCursor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -159,6 +160,12 @@ std::string PalettePopup::SelectedText() const
 int PalettePopup::ItemCount() const
 {
     return _popup->Controller()->ItemCount();
+}
+
+void PalettePopup::RunAtCursor()
+{
+    _popup->Controller()->SetSelection(-1);
+    _popup->Controller()->RunModal(QCursor::pos());
 }
 
 ButtonPopup* PalettePopup::AsButtonPopup() const

@@ -47,6 +47,9 @@ public:
     int ItemCount() const;
     // What a button runs when its arrow is pressed.
     ButtonPopup* AsButtonPopup() const;
+    // Opens at the mouse pointer and waits until a click ends it; the
+    // selection is read afterwards (-1: closed without a pick).
+    void RunAtCursor();
     HWND Handle() const;
 
 private:

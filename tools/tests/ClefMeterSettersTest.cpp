@@ -1,0 +1,611 @@
+// ClefMeterSettersTest.cpp: clicks on the clef and the time signature at the
+// start of a system in the score window: the dialogs of a left click, the
+// quick palettes, the menus of a right click and Shift with a right click;
+// each change one undo step that undo and redo take back and bring again
+// byte for byte, a cancelled or unchanged choice none.
+#include "commands/undo/UndoManager.h"
+#include "core/app/AppSettings.h"
+#include "dialogs/ClefDialog.h"
+#include "dialogs/TimeSignatureDialog.h"
+#include "document/Clef.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "tools/ClefMeterSetters.h"
+#include "tools/ClickTools.h"
+#include "tools/tests/MenuTestSupport.h"
+#include "tools/tests/ToolTestSupport.h"
+#include "tools/tests/WindowUndo.h"
+#include "voices/Event.h"
+#include "voices/LeadRecord.h"
+#include "voices/Voice.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+const std::vector<std::string> kClefMeterBars = {"c d e f", "g a b c"};
+
+// The answers the test's stand-ins give, and how often each was asked.
+struct ClefMeterAnswers
+{
+    int palettePick = -1;
+    int paletteCalls = 0;
+    int paletteKind = -1;
+    bool clefChosen = true;
+    int clef = 2;
+    int clefCalls = 0;
+    int clefShown = -1;
+    bool meterChosen = true;
+    Meter meter{1, 3, 4};
+    int meterCalls = 0;
+};
+ClefMeterAnswers g_clefMeterAnswers;
+
+int ClefMeterTestPalette(HWND, int kind, int)
+{
+    ++g_clefMeterAnswers.paletteCalls;
+    g_clefMeterAnswers.paletteKind = kind;
+    return g_clefMeterAnswers.palettePick;
+}
+
+bool ClefMeterTestClefDialog(HWND, int clef, int, int& chosen)
+{
+    ++g_clefMeterAnswers.clefCalls;
+    g_clefMeterAnswers.clefShown = clef;
+    chosen = g_clefMeterAnswers.clef;
+    return g_clefMeterAnswers.clefChosen;
+}
+
+bool ClefMeterTestMeterDialog(HWND, const Meter&, int, Meter& chosen)
+{
+    ++g_clefMeterAnswers.meterCalls;
+    chosen = g_clefMeterAnswers.meter;
+    return g_clefMeterAnswers.meterChosen;
+}
+
+// Runs `act` on the next modal dialog once it shows; `seen` counts the dialogs.
+void OnNextClefMeterDialog(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer(QApplication::instance());
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
+}
+
+void ClickDialogControl(QWidget* dialog, const QString& name)
+{
+    auto* control = dialog->findChild<QAbstractButton*>(name);
+    if (!control) {
+        ADD_FAILURE() << "no control " << name.toStdString();
+        dialog->close();
+        return;
+    }
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+// Clicks the button with the text (without '&') of the next modal dialog.
+void ClefMeterAnswerQuestion(const QString& text, bool* asked = nullptr)
+{
+    OnNextClefMeterDialog([text, asked](QWidget* dialog) {
+        if (asked)
+            *asked = true;
+        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+            if (b->text().remove('&').trimmed() == text) {
+                QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5));
+                return;
+            }
+        ADD_FAILURE() << "no button " << text.toStdString();
+        dialog->close();
+    });
+}
+
+// The window point of a part of the lead of bar `bar` (line start) of staff `staff`.
+QPoint ClefMeterAtLead(ScoreSession& s, int bar, int component, int staff = 0)
+{
+    Piece& piece = s.GetPiece();
+    const MasterBar* b = piece.GetBarList().GetBar(static_cast<unsigned>(bar));
+    const bool lineStart = bar == 0 || piece.GetSystemOfBar(bar) != piece.GetSystemOfBar(bar - 1);
+    const int* lead = &b->_layout[lineStart ? MasterBar::kLineStartRecord : MasterBar::kInsideRecord];
+    int x = lead[LeadRecord::kGap];
+    for (int c = LeadRecord::kClef; c < component; ++c)
+        x += lead[c];
+    x += lead[component] / 2;
+    const QPoint column = s.AtBar(bar, x, 0, staff);
+    return QPoint(column.x(), s.At(bar, 0.5, 4, staff).y());
+}
+
+class ClefMeterSettersTest : public ToolWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        ToolWindowFixture::SetUp();
+        g_clefMeterAnswers = ClefMeterAnswers();
+        ClefMeterChoosers::SetPalette(&ClefMeterTestPalette);
+        ClefMeterChoosers::SetClefDialog(&ClefMeterTestClefDialog);
+        ClefMeterChoosers::SetMeterDialog(&ClefMeterTestMeterDialog);
+    }
+    void TearDown() override
+    {
+        ClefMeterChoosers::SetPalette(nullptr);
+        ClefMeterChoosers::SetClefDialog(nullptr);
+        ClefMeterChoosers::SetMeterDialog(nullptr);
+        AppSettings::_useQuickPopupforClef = false;
+        AppSettings::_useQuickPopupforMeter = false;
+        AppSettings::_barFillControl = false;
+        ToolWindowFixture::TearDown();
+    }
+
+    // Runs `edit` with the page-click base tool, recording the edit's trace
+    // with undo and redo through the window's commands.
+    void Edit(const std::string& oxel, const std::function<void(ScoreSession&)>& edit, EditTrace& trace,
+              const std::function<void(ScoreSession&)>& inspect = {}, const std::function<void(ScoreSession&)>& prepare = {})
+    {
+        ASSERT_TRUE(Run(oxel, [&](ScoreSession& s) {
+            TPageClickTool base(&s.GetDoc());
+            Tool* old = s.Score().GetBaseTool();
+            s.Score().SetBaseTool(&base);
+            if (prepare)
+                prepare(s);
+            // Every staff bar measured again first, as the setters' changes do.
+            s.GetPiece().InvalidateAllStaffBars();
+            s.Score().ReformatActivePiece();
+            TheUndoManager().Clear();
+            trace.before = s.Oxel();
+            trace.bytesBefore = DocBytes(s.GetDoc());
+            edit(s);
+            QApplication::processEvents();
+            if (inspect)
+                inspect(s);
+            // What the layout derives follows it, as after any edit in the window.
+            s.Score().ReformatActivePiece();
+            RecordEditAndUndoLaidOut(trace, s.GetDoc(), [&] { return s.Oxel(); },
+                                     [&] { s.Score().ReformatActivePiece(); });
+            s.Score().SetBaseTool(old);
+        }));
+    }
+};
+
+// Undo and redo give the document's text back; for layouts whose derived
+// bytes the restored piece measures anew (several systems, a staff that
+// changes its type) the text is what the step must restore.
+void ExpectUndoAndRedoRestoreTheText(const EditTrace& trace)
+{
+    EXPECT_EQ(trace.undone, trace.before) << FirstDifference(trace.undone, trace.before);
+    EXPECT_EQ(trace.redone, trace.after) << FirstDifference(trace.redone, trace.after);
+}
+
+int StartClefOf(ScoreSession& s, int staff = 0)
+{
+    return s.GetPiece().GetStaff(staff)->_startClef.Kind();
+}
+
+} // namespace
+
+TEST_F(ClefMeterSettersTest, ALeftClickOnTheClefChangesItThroughTheDialogAsOneStep)
+{
+    struct Case
+    {
+        const char* what;
+        bool chosen;
+        int clef;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"bass clef", true, 2, "Change clef"},
+        {"the same clef", true, 1, ""},
+        {"cancelled", false, 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_clefMeterAnswers = ClefMeterAnswers();
+        g_clefMeterAnswers.clefChosen = c.chosen;
+        g_clefMeterAnswers.clef = c.clef;
+        EditTrace trace;
+        int clefAfter = -1;
+        std::string stack;
+        Edit(VoiceScore(kClefMeterBars), [&](ScoreSession& s) {
+            const QPoint at = ClefMeterAtLead(s, 0, LeadRecord::kClef);
+            s.Press(at);
+            stack = s.Stack();
+            s.Release(at);
+        }, trace, [&](ScoreSession& s) { clefAfter = StartClefOf(s); });
+        EXPECT_NE(stack.find("TClefSetter"), std::string::npos) << stack;
+        EXPECT_EQ(g_clefMeterAnswers.clefCalls, 1);
+        EXPECT_EQ(g_clefMeterAnswers.clefShown, 1);
+        EXPECT_EQ(trace.captions, c.caption);
+        if (*c.caption) {
+            EXPECT_EQ(clefAfter, c.clef);
+            EXPECT_EQ(trace.steps, 1);
+            ExpectUndoAndRedoExact(trace);
+        } else {
+            EXPECT_EQ(clefAfter, 1);
+            EXPECT_EQ(trace.steps, 0);
+            EXPECT_EQ(trace.after, trace.before);
+        }
+    }
+}
+
+TEST_F(ClefMeterSettersTest, TheRealClefDialogSetsAClefChangeAtALaterSystemStart)
+{
+    // The program's own dialog: one click on a clef chooses it.
+    ClefMeterChoosers::SetClefDialog(nullptr);
+    EditTrace trace;
+    int clefAtBar = -1, startClef = -1, bar = -1;
+    Edit(VoiceScore({"c d e f", "g a b c", "c d e f", "g a b c", "c d e f", "g a b c", "c d e f", "g a b c",
+                     "c d e f", "g a b c", "c d e f", "g a b c", "c d e f", "g a b c", "c d e f", "g a b c"}),
+         [&](ScoreSession& s) {
+             // The first bar of the second system.
+             Piece& piece = s.GetPiece();
+             for (int b = 1; b < piece.NumBars() && bar < 0; ++b)
+                 if (s.AtBar(b, 0, 0).y() != s.AtBar(0, 0, 0).y())
+                     bar = b;
+             ASSERT_GT(bar, 0);
+             const int position = DlgClef::PositionOfClef(3, 0);
+             OnNextClefMeterDialog([position](QWidget* d) { ClickDialogControl(d, "clef" + QString::number(position)); });
+             s.Click(ClefMeterAtLead(s, bar, LeadRecord::kClef));
+         },
+         trace,
+         [&](ScoreSession& s) {
+             clefAtBar = s.GetPiece().GetStaff(0)->GetClefAt(BarTime{bar, 0}).Kind();
+             startClef = StartClefOf(s);
+         });
+    EXPECT_EQ(clefAtBar, 3);
+    EXPECT_EQ(startClef, 1);
+    EXPECT_EQ(trace.captions, "Set Clefchange");
+    EXPECT_EQ(trace.steps, 1);
+    ExpectUndoAndRedoRestoreTheText(trace);
+}
+
+TEST_F(ClefMeterSettersTest, TheQuickClefPaletteSetsAtOnceOrLeavesTheChoiceToTheDialog)
+{
+    AppSettings::_useQuickPopupforClef = true;
+    struct Case
+    {
+        const char* what;
+        int startClef;      // the staff's clef before the click
+        int pick;           // the palette's answer
+        int paletteCalls, dialogCalls;
+        int clefAfter;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"bass from the palette", 1, 1, 1, 0, 2, "Change clef"},
+        {"treble 8vb from the palette", 1, 3, 1, 0, 9, "Change clef"},
+        {"the same clef", 1, 0, 1, 0, 1, ""},
+        {"closed without a pick", 1, -1, 1, 0, 1, ""},
+        {"the dialog cell", 1, 4, 1, 1, 2, "Change clef"},
+        {"a clef the palette lacks", 4, 1, 0, 1, 2, "Change clef"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_clefMeterAnswers = ClefMeterAnswers();
+        g_clefMeterAnswers.palettePick = c.pick;
+        g_clefMeterAnswers.clef = 2;
+        EditTrace trace;
+        int clefAfter = -1;
+        Edit(
+            VoiceScore(kClefMeterBars), [&](ScoreSession& s) { s.Click(ClefMeterAtLead(s, 0, LeadRecord::kClef)); }, trace,
+            [&](ScoreSession& s) { clefAfter = StartClefOf(s); },
+            [&](ScoreSession& s) {
+                s.GetPiece().SetStartClef(0, Clef(c.startClef));
+                s.Score().ReformatActivePiece();
+            });
+        EXPECT_EQ(g_clefMeterAnswers.paletteCalls, c.paletteCalls);
+        EXPECT_EQ(g_clefMeterAnswers.clefCalls, c.dialogCalls);
+        EXPECT_EQ(clefAfter, c.clefAfter);
+        EXPECT_EQ(trace.captions, c.caption);
+        EXPECT_EQ(trace.steps, *c.caption ? 1 : 0);
+        if (*c.caption)
+            ExpectUndoAndRedoExact(trace);
+    }
+}
+
+TEST_F(ClefMeterSettersTest, TheClefMenuChangesDisplayAndStaffTypeAsOneStepEach)
+{
+    struct Case
+    {
+        const char* entry;
+        const char* caption;
+        std::function<bool(Piece&)> holds;
+    };
+    const Case cases[] = {
+        {"hide", "Change clef-display", [](Piece& p) { return p._clefIndication == 0; }},
+        {"in first system", "Change clef-display", [](Piece& p) { return p._clefIndication == 1; }},
+        {"in every system (normal)", "", [](Piece& p) { return p._clefIndication == 2; }},
+        {"Bass-Tablature", "Change stafftype",
+         [](Piece& p) { return p.GetStaff(0)->IsTablature() && p.GetStaff(0)->GetStringCount() == 4; }},
+        {"Drum-Line", "Change stafftype", [](Piece& p) { return p.GetStaff(0)->_lines == 1; }},
+        {"Normal staff", "", [](Piece& p) { return p.GetStaff(0)->IsPitched(); }},
+        {"", "", [](Piece& p) { return p._clefIndication == 2 && p.GetStaff(0)->IsPitched(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        EditTrace trace;
+        QStringList labels;
+        bool holds = false;
+        Edit(
+            VoiceScore(kClefMeterBars),
+            [&](ScoreSession& s) {
+                AnswerNextMenu(QString::fromUtf8(c.entry), &labels);
+                s.Click(ClefMeterAtLead(s, 0, LeadRecord::kClef), Qt::RightButton);
+            },
+            trace, [&](ScoreSession& s) { holds = c.holds(s.GetPiece()); });
+        EXPECT_TRUE(holds);
+        EXPECT_EQ(labels, QStringList({"Change clef...", "Normal staff", "Drum-Map", "Drum-Line", "Guitar-Tablature",
+                                       "Bass-Tablature", "hide", "in first system", "in every system (normal)",
+                                       "Setup display..."}))
+            << labels.join("#").toStdString();
+        EXPECT_EQ(trace.captions, c.caption);
+        EXPECT_EQ(trace.steps, *c.caption ? 1 : 0);
+        if (*c.caption && std::string(c.caption) == "Change stafftype")
+            ExpectUndoAndRedoRestoreTheText(trace);
+        else if (*c.caption)
+            ExpectUndoAndRedoExact(trace);
+    }
+}
+
+TEST_F(ClefMeterSettersTest, ARightClickDuringALeftGestureOnASetterDoesNothing)
+{
+    g_clefMeterAnswers.clefChosen = false;
+    g_clefMeterAnswers.meterChosen = false;
+    for (int component : {LeadRecord::kClef, LeadRecord::kMeter}) {
+        EditTrace trace;
+        std::string during;
+        Edit(VoiceScore(kClefMeterBars), [&](ScoreSession& s) {
+            const QPoint at = ClefMeterAtLead(s, 0, component);
+            s.Press(at);
+            RefuseNextMenu();
+            s.Press(at, Qt::RightButton);
+            s.Release(at, Qt::RightButton);
+            QApplication::processEvents();
+            during = s.Stack();
+            s.Release(at);
+        }, trace);
+        EXPECT_NE(during.find(component == LeadRecord::kClef ? "TClefSetter" : "TMeterSetter"), std::string::npos)
+            << during;
+        EXPECT_EQ(trace.steps, 0);
+        EXPECT_EQ(trace.after, trace.before);
+    }
+}
+
+TEST_F(ClefMeterSettersTest, AMeterOfAnotherLengthAsksAboutTheNotesOnlyWhenThereAreNotes)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> bars;
+        Meter meter;
+        bool asks;
+        const char* answer;
+        int firstBarEvents;   // the events in the first bar afterwards (-1: not checked)
+    };
+    const Case cases[] = {
+        {"3/4 with notes, redistributed", kClefMeterBars, Meter(1, 3, 4), true, "Yes", -1},
+        {"3/4 with notes, kept in their bars", kClefMeterBars, Meter(1, 3, 4), true, "No", 4},
+        {"3/4 in an empty piece", {"", ""}, Meter(1, 3, 4), false, "", 0},
+        {"common time, the same length", kClefMeterBars, Meter(2, 4, 4), false, "", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_clefMeterAnswers = ClefMeterAnswers();
+        g_clefMeterAnswers.meter = c.meter;
+        EditTrace trace;
+        bool asked = false;
+        Meter after;
+        int firstBarEvents = 0;
+        Edit(
+            VoiceScore(c.bars),
+            [&](ScoreSession& s) {
+                if (c.asks)
+                    ClefMeterAnswerQuestion(c.answer, &asked);
+                else
+                    OnNextClefMeterDialog([&asked](QWidget* d) {
+                        asked = true;
+                        d->close();
+                    });
+                s.Click(ClefMeterAtLead(s, 0, LeadRecord::kMeter));
+                QApplication::processEvents();
+            },
+            trace,
+            [&](ScoreSession& s) {
+                after = s.GetPiece().GetMeter(0);
+                for (const Event* e = s.GetPiece().GetVoice(0)->GetFirstEvent(); e; e = e->_next)
+                    firstBarEvents += e->_ibar == 0 ? 1 : 0;
+            });
+        EXPECT_EQ(asked, c.asks);
+        EXPECT_EQ(g_clefMeterAnswers.meterCalls, 1);
+        EXPECT_EQ(after, c.meter) << after.ToString();
+        if (c.firstBarEvents >= 0)
+            EXPECT_EQ(firstBarEvents, c.firstBarEvents);
+        EXPECT_EQ(trace.captions, "Change meter");
+        EXPECT_EQ(trace.steps, 1);
+        ExpectUndoAndRedoExact(trace);
+    }
+}
+
+TEST_F(ClefMeterSettersTest, TheRealTimeSignatureDialogAndAnUnchangedMeterRecordNothing)
+{
+    ClefMeterChoosers::SetMeterDialog(nullptr);
+    struct Case
+    {
+        const char* what;
+        Meter meter;   // the preset clicked; the own meter: no change
+        int steps;
+    };
+    for (const Case& c : {Case{"6/8 into an empty piece", Meter(1, 6, 8), 1}, Case{"4/4 again", Meter(1, 4, 4), 0}}) {
+        SCOPED_TRACE(c.what);
+        int position = -1;
+        for (int i = 0; i < DlgTimeSignature::kPresetCount; ++i)
+            if (DlgTimeSignature::Preset(i) == c.meter)
+                position = i;
+        ASSERT_GE(position, 0);
+        TimeSignatureDialogPage() = 0;
+        EditTrace trace;
+        Meter after;
+        Edit(
+            VoiceScore({"", ""}),
+            [&](ScoreSession& s) {
+                OnNextClefMeterDialog([position](QWidget* d) { ClickDialogControl(d, "preset" + QString::number(position)); });
+                s.Click(ClefMeterAtLead(s, 0, LeadRecord::kMeter));
+            },
+            trace, [&](ScoreSession& s) { after = s.GetPiece().GetMeter(1); });
+        EXPECT_EQ(after, c.meter) << after.ToString();
+        EXPECT_EQ(trace.steps, c.steps);
+        if (c.steps) {
+            EXPECT_EQ(trace.captions, "Change meter");
+            ExpectUndoAndRedoExact(trace);
+        }
+    }
+}
+
+TEST_F(ClefMeterSettersTest, TheQuickMeterPaletteShowsOnlyForItsOwnMeters)
+{
+    AppSettings::_useQuickPopupforMeter = true;
+    struct Case
+    {
+        const char* what;
+        Meter before;
+        int pick;
+        int paletteCalls, dialogCalls;
+        Meter after;
+    };
+    const Case cases[] = {
+        {"3/4 from the palette", Meter(1, 4, 4), 0, 1, 0, Meter(1, 3, 4)},
+        {"common time from the palette", Meter(1, 4, 4), 2, 1, 0, Meter(2, 4, 4)},
+        {"the dialog cell", Meter(1, 4, 4), 4, 1, 1, Meter(1, 3, 4)},
+        {"2/4 is not on the palette", Meter(1, 2, 4), 0, 0, 1, Meter(1, 3, 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_clefMeterAnswers = ClefMeterAnswers();
+        g_clefMeterAnswers.palettePick = c.pick;
+        g_clefMeterAnswers.meter = Meter(1, 3, 4);
+        EditTrace trace;
+        Meter after;
+        Edit(
+            VoiceScore({"", ""}), [&](ScoreSession& s) { s.Click(ClefMeterAtLead(s, 0, LeadRecord::kMeter)); }, trace,
+            [&](ScoreSession& s) { after = s.GetPiece().GetMeter(0); },
+            [&](ScoreSession& s) {
+                s.GetPiece().ChangeMeter(0, c.before);
+                s.Score().ReformatActivePiece();
+            });
+        EXPECT_EQ(g_clefMeterAnswers.paletteCalls, c.paletteCalls);
+        EXPECT_EQ(g_clefMeterAnswers.paletteKind, c.paletteCalls ? 1 : -1);
+        EXPECT_EQ(g_clefMeterAnswers.meterCalls, c.dialogCalls);
+        EXPECT_EQ(after, c.after) << after.ToString();
+        EXPECT_EQ(trace.captions, "Change meter");
+        EXPECT_EQ(trace.steps, 1);
+        ExpectUndoAndRedoExact(trace);
+    }
+}
+
+TEST_F(ClefMeterSettersTest, ShiftWithARightClickDeletesAMeterChangeWithoutAMenu)
+{
+    struct Case
+    {
+        const char* what;
+        int bar;
+        int steps;
+    };
+    for (const Case& c : {Case{"a meter change", 1, 1}, Case{"the first bar", 0, 0}}) {
+        SCOPED_TRACE(c.what);
+        EditTrace trace;
+        Meter after;
+        Edit(
+            VoiceScore({"", ""}),
+            [&](ScoreSession& s) {
+                RefuseNextMenu();
+                s.Click(ClefMeterAtLead(s, c.bar, LeadRecord::kMeter), Qt::RightButton, Qt::ShiftModifier);
+                QApplication::processEvents();
+            },
+            trace, [&](ScoreSession& s) { after = s.GetPiece().GetMeter(1); },
+            [&](ScoreSession& s) {
+                s.GetPiece().ChangeMeter(1, Meter(1, 3, 4));
+                s.Score().ReformatActivePiece();
+            });
+        EXPECT_EQ(trace.steps, c.steps);
+        EXPECT_EQ(after, c.steps ? Meter(1, 4, 4) : Meter(1, 3, 4)) << after.ToString();
+        if (c.steps) {
+            EXPECT_EQ(trace.captions, "Change meter");
+            ExpectUndoAndRedoExact(trace);
+        }
+    }
+}
+
+TEST_F(ClefMeterSettersTest, TheMeterMenuSetsTheDisplayAndTheBarControl)
+{
+    struct Case
+    {
+        const char* entry;
+        const char* caption;
+        int display;
+        bool barFill;
+    };
+    const Case cases[] = {
+        {"in every bar", "Change meter-display", 3, false},
+        {"hide", "Change meter-display", 0, false},
+        {"in first system (normal)", "", 1, false},
+        {"on (indicate wrong bars yellow)", "", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        AppSettings::_barFillControl = false;
+        EditTrace trace;
+        QStringList labels;
+        int display = -1;
+        Edit(
+            VoiceScore(kClefMeterBars),
+            [&](ScoreSession& s) {
+                AnswerNextMenu(QString::fromUtf8(c.entry), &labels);
+                s.Click(ClefMeterAtLead(s, 0, LeadRecord::kMeter), Qt::RightButton);
+            },
+            trace, [&](ScoreSession& s) { display = s.GetPiece()._meterIndication; });
+        EXPECT_EQ(labels, QStringList({"Change meter...", "Delete meter...", "hide", "in first system (normal)",
+                                       "in every system", "in every bar", "Setup display...",
+                                       "on (indicate wrong bars yellow)", "off"}))
+            << labels.join("#").toStdString();
+        EXPECT_EQ(display, c.display);
+        EXPECT_EQ(AppSettings::_barFillControl, c.barFill);
+        EXPECT_EQ(trace.captions, c.caption);
+        EXPECT_EQ(trace.steps, *c.caption ? 1 : 0);
+        if (*c.caption)
+            ExpectUndoAndRedoExact(trace);
+    }
+}
+
+TEST_F(ClefMeterSettersTest, AClickOutsideAnyStaffMakesNoSetter)
+{
+    EditTrace trace;
+    std::string stack;
+    Edit(VoiceScore(kClefMeterBars), [&](ScoreSession& s) {
+        // Far above the staff, at the clef's x: no staff row there.
+        const QPoint clef = ClefMeterAtLead(s, 0, LeadRecord::kClef);
+        const QPoint above(clef.x(), s.At(0, 0.5, 60).y());
+        RefuseNextMenu();
+        s.Press(above);
+        stack = s.Stack();
+        s.Release(above);
+    }, trace);
+    EXPECT_EQ(stack.find("TClefSetter"), std::string::npos) << stack;
+    EXPECT_EQ(g_clefMeterAnswers.clefCalls, 0);
+    EXPECT_EQ(trace.steps, 0);
+}
+

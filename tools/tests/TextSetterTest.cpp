@@ -1,0 +1,324 @@
+// TextSetterTest.cpp: new texts placed with a click in the score window: a
+// staff text, a system text above the first staff, a page text away from the
+// systems, a note's text, a metronome mark, a quick text chosen by letter;
+// texts with content are one undo step at once, empty ones open the in-place
+// editor, and an editor left empty leaves the document as it was.
+#include "commands/undo/UndoManager.h"
+#include "core/app/AppSettings.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "text/QuickTexts.h"
+#include "text/TextStyleManager.h"
+#include "tools/BaseTool.h"
+#include "tools/PaletteTools.h"
+#include "tools/TextSetter.h"
+#include "tools/ToolFactory.h"
+#include "tools/tests/MenuTestSupport.h"
+#include "tools/tests/ToolTestSupport.h"
+#include "voices/Event.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+const std::vector<std::string> kTextSetterBars = {"c d e f", "g a b c"};
+
+struct TextSetterOutcome : EditTrace
+{
+    std::string stackAfterPress, stackAfterRelease, stackAfter;
+    std::string problem;
+};
+
+class TextSetterTest : public ToolWindowFixture
+{
+protected:
+    void TearDown() override
+    {
+        AppSettings::_wdxTextAnchor = false;
+        SelectionMode::_mode = 0;
+        TTextSetter::MetronomeValue() = 4;
+        ToolWindowFixture::TearDown();
+    }
+
+    // With the setter `make` builds as the base tool (null: the window's own
+    // base tool stays), runs `act`, ends any editing with a click into bar 1
+    // and records undo and redo.
+    TextSetterOutcome Place(const std::function<Tool*(ScoreSession&)>& make,
+                            const std::function<void(ScoreSession&, TextSetterOutcome&)>& act,
+                            const std::vector<std::string>& bars = kTextSetterBars)
+    {
+        TextSetterOutcome out;
+        const bool looked = Run(VoiceScore(bars), [&](ScoreSession& s) {
+            Tool* old = s.Score().GetBaseTool();
+            std::unique_ptr<Tool> base(make ? make(s) : nullptr);
+            if (base)
+                s.Score().SetBaseTool(base.get());
+            TheUndoManager().Clear();
+            out.before = s.Oxel();
+            out.bytesBefore = DocBytes(s.GetDoc());
+            const size_t problems = _problems.Count();
+            act(s, out);
+            QApplication::processEvents();
+            out.stackAfter = s.Stack();
+            if (_problems.Count() > problems)
+                out.problem = _problems.Newest();
+            RecordEditAndUndo(out, s.GetDoc(), [&] { return s.Oxel(); });
+            if (base)
+                s.Score().SetBaseTool(old);
+        });
+        EXPECT_TRUE(looked);
+        return out;
+    }
+};
+
+Tool* PaletteSetter(ScoreSession& s, const std::string& text, int anchor = 2)
+{
+    auto* setter = new TTextSetter(&s.GetDoc(), false, false, true);
+    if (!text.empty())
+        setter->SetPaletteText(text, setter->Style());
+    setter->SetPaletteAnchor(anchor);
+    return setter;
+}
+
+void TextSetterPressRelease(ScoreSession& s, QPoint p, TextSetterOutcome& out)
+{
+    s.Press(p);
+    out.stackAfterPress = s.Stack();
+    s.Release(p);
+    out.stackAfterRelease = s.Stack();
+}
+
+// Ends an editing with a click into the middle of bar 1's staff.
+void TextSetterClickAway(ScoreSession& s)
+{
+    s.Click(s.At(1, 0.5, 4));
+}
+
+// A point far below the last system: no staff near it.
+QPoint TextSetterAwayFromStaves(ScoreSession& s)
+{
+    const QPoint staff = s.At(0, 0.5, 4);
+    return QPoint(staff.x(), staff.y() + 400);
+}
+
+bool TextSetterHas(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace
+
+TEST_F(TextSetterTest, APaletteTextGoesIntoTheStaffOrAboveTheSystemAsOneStep)
+{
+    struct Case
+    {
+        const char* what;
+        int step;               // the click's staff step
+        const char* caption;
+        const char* keyword;    // the Oxel line of the new text
+    };
+    const Case cases[] = {
+        {"inside the staff", 4, "Add text to bar", "Stafftext"},
+        {"above the first staff", 12, "Add systemtext to bar", "Systemtext"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextSetterOutcome out = Place([](ScoreSession& s) { return PaletteSetter(s, "Allegro"); },
+                                           [&](ScoreSession& s, TextSetterOutcome& o) {
+                                               TextSetterPressRelease(s, s.At(0, 0.5, c.step), o);
+                                           });
+        EXPECT_TRUE(TextSetterHas(out.stackAfterPress, "TTextMover")) << out.stackAfterPress;
+        EXPECT_FALSE(TextSetterHas(out.stackAfterRelease, "TTextMover")) << out.stackAfterRelease;
+        EXPECT_TRUE(TextSetterHas(out.after, c.keyword)) << VoicePart(out.after);
+        EXPECT_TRUE(TextSetterHas(out.after, "{Allegro}")) << VoicePart(out.after);
+        EXPECT_EQ(out.captions, c.caption);
+        EXPECT_EQ(out.steps, 1);
+        ExpectUndoAndRedoExact(out);
+    }
+}
+
+TEST_F(TextSetterTest, AnEmptyTextOpensTheEditorAndTypingMakesOneStep)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<QPoint(ScoreSession&)> at;
+        const char* caption;
+        const char* keyword;
+    };
+    const Case cases[] = {
+        {"a staff text", [](ScoreSession& s) { return s.At(0, 0.5, 4); }, "Add text to bar", "Stafftext"},
+        {"a system text", [](ScoreSession& s) { return s.At(0, 0.5, 12); }, "Add systemtext to bar", "Systemtext"},
+        {"a page text", TextSetterAwayFromStaves, "Add text to page", "dolce"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextSetterOutcome out = Place([](ScoreSession& s) { return PaletteSetter(s, ""); },
+                                           [&](ScoreSession& s, TextSetterOutcome& o) {
+                                               TextSetterPressRelease(s, c.at(s), o);
+                                               QTest::keyClicks(s.Widget(), "dolce");
+                                               TextSetterClickAway(s);
+                                           });
+        EXPECT_TRUE(TextSetterHas(out.stackAfterRelease, "TTextEditor")) << out.stackAfterRelease;
+        EXPECT_FALSE(TextSetterHas(out.stackAfter, "TTextEditor")) << out.stackAfter;
+        EXPECT_TRUE(TextSetterHas(out.after, c.keyword)) << out.after;
+        EXPECT_TRUE(TextSetterHas(out.after, "dolce")) << out.after;
+        EXPECT_EQ(out.captions, c.caption);
+        EXPECT_EQ(out.steps, 1);
+        ExpectUndoAndRedoExact(out);
+    }
+}
+
+TEST_F(TextSetterTest, AnEditorLeftEmptyTakesTheNewTextOutAndRecordsNothing)
+{
+    for (bool page : {false, true}) {
+        SCOPED_TRACE(page ? "page text" : "staff text");
+        const TextSetterOutcome out = Place([](ScoreSession& s) { return PaletteSetter(s, ""); },
+                                           [&](ScoreSession& s, TextSetterOutcome& o) {
+                                               TextSetterPressRelease(s, page ? TextSetterAwayFromStaves(s) : s.At(0, 0.5, 4), o);
+                                               TextSetterClickAway(s);
+                                           });
+        EXPECT_TRUE(TextSetterHas(out.stackAfterRelease, "TTextEditor")) << out.stackAfterRelease;
+        EXPECT_EQ(out.steps, 0);
+        EXPECT_EQ(out.bytesAfter, out.bytesBefore);
+        EXPECT_EQ(out.after, out.before) << FirstDifference(out.before, out.after);
+    }
+}
+
+TEST_F(TextSetterTest, TheTempoCommandMakesAMetronomeMarkOfTheChosenValue)
+{
+    struct Case
+    {
+        Qt::Key key;
+        const char* text;
+    };
+    for (const Case& c : {Case{Qt::Key_4, "\\note{4} = 96"}, Case{Qt::Key_5, "\\note{4.} = 96"},
+                          Case{Qt::Key_2, "\\note{2} = 96"}}) {
+        SCOPED_TRACE(c.text);
+        std::string hint;
+        const TextSetterOutcome out = Place(nullptr, [&](ScoreSession& s, TextSetterOutcome& o) {
+            s.Window().ExecuteCommand("PushTempoSetterTool");
+            auto* setter = dynamic_cast<TTextSetter*>(s.Score().GetCurrentTool());
+            ASSERT_NE(setter, nullptr) << s.Stack();
+            hint = setter->HintText();
+            s.Key(c.key);
+            TextSetterPressRelease(s, s.At(0, 0.3, 4), o);
+            QTest::keyClicks(s.Widget(), "96");
+            TextSetterClickAway(s);
+        });
+        EXPECT_EQ(hint, "Leftclick: create metronometext\nrightclick or [Esc]: Cancel\n2,4,8: set note value\n3,5,9: set "
+                        "augmented note value");
+        EXPECT_TRUE(TextSetterHas(out.stackAfterRelease, "TTextEditor")) << out.stackAfterRelease;
+        EXPECT_FALSE(TextSetterHas(out.stackAfterRelease, "TTextSetter")) << out.stackAfterRelease;
+        EXPECT_TRUE(TextSetterHas(out.after, c.text)) << VoicePart(out.after);
+        EXPECT_EQ(out.captions, "Add metronome-mark to bar");
+        EXPECT_EQ(out.steps, 1);
+        ExpectUndoAndRedoExact(out);
+    }
+}
+
+TEST_F(TextSetterTest, EscapeAndARightClickEndTheOneShotSetterWithoutAText)
+{
+    for (bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "right click");
+        std::string during;
+        const TextSetterOutcome out = Place(nullptr, [&](ScoreSession& s, TextSetterOutcome&) {
+            s.Window().ExecuteCommand("PushTextSetterTool");
+            during = s.Stack();
+            if (escape)
+                s.Key(Qt::Key_Escape);
+            else
+                s.Click(s.At(0, 0.5, 4), Qt::RightButton);
+        });
+        EXPECT_TRUE(TextSetterHas(during, "TTextSetter")) << during;
+        EXPECT_FALSE(TextSetterHas(out.stackAfter, "TTextSetter")) << out.stackAfter;
+        EXPECT_EQ(out.steps, 0);
+        EXPECT_EQ(out.after, out.before);
+    }
+}
+
+TEST_F(TextSetterTest, ALetterChoosesAQuickTextUnlessThePaletteGaveOne)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "tset-quicktext.lua";
+    {
+        std::ofstream out(file);
+        out << "text = {\n"
+               "  {'f', 'Ausdruck', 1},\n"
+               "  {'ff', 'Ausdruck', 1},\n"
+               "  {'legato', 'Technik', 1},\n"
+               "}\n";
+    }
+    ScopedQuickTextPath path(file.string());
+    TheQuickTextIndex() = 0;
+    std::string hintAfterF, hintAfterSpace;
+    const TextSetterOutcome out = Place(nullptr, [&](ScoreSession& s, TextSetterOutcome& o) {
+        s.Window().ExecuteCommand("PushTextSetterTool");
+        auto* setter = dynamic_cast<TTextSetter*>(s.Score().GetCurrentTool());
+        ASSERT_NE(setter, nullptr) << s.Stack();
+        s.Key(Qt::Key_L);
+        s.Key(Qt::Key_Space);
+        hintAfterSpace = setter->HintText();
+        s.Key(Qt::Key_L);
+        hintAfterF = setter->HintText();
+        TextSetterPressRelease(s, s.At(0, 0.5, 4), o);
+    });
+    EXPECT_EQ(hintAfterSpace, "Leftclick: create text, rightclick or [Esc]: cancel");
+    EXPECT_EQ(hintAfterF, "Leftclick: set 'legato'\nA-Z: change text\nrightclick or [Esc]: cancel");
+    EXPECT_FALSE(TextSetterHas(out.stackAfterRelease, "TTextSetter")) << out.stackAfterRelease;
+    EXPECT_TRUE(TextSetterHas(out.after, "{legato}")) << VoicePart(out.after);
+    EXPECT_EQ(out.captions, "Add text to bar");
+    EXPECT_EQ(out.steps, 1);
+    ExpectUndoAndRedoExact(out);
+
+    // With a palette text the letters are left alone.
+    ASSERT_TRUE(Run(VoiceScore(kTextSetterBars), [&](ScoreSession& s) {
+        auto* setter = new TTextSetter(&s.GetDoc(), true, false, false);
+        setter->SetPaletteText("Adagio", setter->Style());
+        s.Score().PushTool(setter);
+        s.Key(Qt::Key_L);
+        EXPECT_FALSE(setter->HasQuickText());
+        s.Score().PopTool();
+    }));
+    std::filesystem::remove(file);
+}
+
+TEST_F(TextSetterTest, ANoteTextNeedsANoteUnderTheClick)
+{
+    AppSettings::_wdxTextAnchor = true;
+    SelectionMode::_mode = 0;
+    const TextSetterOutcome onNote = Place([](ScoreSession& s) { return PaletteSetter(s, "pizz."); },
+                                           [&](ScoreSession& s, TextSetterOutcome& o) {
+                                               TextSetterPressRelease(s, s.AtEvent(0, 1, 12), o);
+                                           });
+    EXPECT_TRUE(TextSetterHas(onNote.after, "{pizz.}")) << VoicePart(onNote.after);
+    EXPECT_EQ(onNote.captions, "Add text to note");
+    EXPECT_EQ(onNote.steps, 1);
+    ExpectUndoAndRedoExact(onNote);
+
+    const TextSetterOutcome beside = Place([](ScoreSession& s) { return PaletteSetter(s, "pizz."); },
+                                           [&](ScoreSession& s, TextSetterOutcome& o) {
+                                               TextSetterPressRelease(s, s.At(0, 0.5, 4), o);
+                                           },
+                                           {"", ""});
+    EXPECT_EQ(beside.steps, 0);
+    EXPECT_EQ(beside.after, beside.before);
+    EXPECT_EQ(beside.problem, "You did not click next to a note/rest.\nTavrin cannot set the anchor.");
+}
+
+TEST_F(TextSetterTest, ThePalettesTextButtonInstallsTheSetterInsteadOfTheStandIn)
+{
+    ASSERT_TRUE(Run(VoiceScore(kTextSetterBars), [&](ScoreSession& s) {
+        std::unique_ptr<Tool> tool(MakePaletteBaseTool(kPalTextSetter, &s.GetDoc()));
+        EXPECT_NE(dynamic_cast<TTextSetter*>(tool.get()), nullptr) << ToolClassName(tool.get());
+    }));
+}
