@@ -12,6 +12,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "Lib/widgets/QuickPopup.h"
 #include "tools/ClefMeterSetters.h"
 #include "tools/ClickTools.h"
 #include "tools/tests/MenuTestSupport.h"
@@ -609,3 +610,62 @@ TEST_F(ClefMeterSettersTest, AClickOutsideAnyStaffMakesNoSetter)
     EXPECT_EQ(trace.steps, 0);
 }
 
+
+TEST_F(ClefMeterSettersTest, TheRealQuickPaletteTakesAClickOnItsCell)
+{
+    // The program's own palette at the mouse: a click on a cell picks it.
+    ClefMeterChoosers::SetPalette(nullptr);
+    AppSettings::_useQuickPopupforClef = true;
+    struct Case
+    {
+        const char* what;
+        int cell;
+        int clefAfter;
+        int dialogCalls;
+    };
+    for (const Case& c : {Case{"the treble clef", 0, 1, 0}, Case{"the dialog cell", 4, 3, 1}}) {
+        SCOPED_TRACE(c.what);
+        g_clefMeterAnswers = ClefMeterAnswers();
+        g_clefMeterAnswers.clef = 3;
+        EditTrace trace;
+        int clefAfter = -1;
+        bool shown = false;
+        Edit(
+            VoiceScore(kClefMeterBars),
+            [&](ScoreSession& s) {
+                QWidget* main = s.Widget()->window();
+                auto* timer = new QTimer(QApplication::instance());
+                timer->setInterval(5);
+                QObject::connect(timer, &QTimer::timeout, [timer, main, &shown, &c] {
+                    for (QWidget* w : QApplication::topLevelWidgets()) {
+                        if (w == main || !w->isVisible() || w->width() > 600 || w->width() < 20)
+                            continue;
+                        timer->stop();
+                        timer->deleteLater();
+                        shown = true;
+                        // Five cells in one row inside the border, the shadow margin right and below.
+                        const int border = QuickPopupController::kBorder;
+                        const int cell = (w->width() - QuickPopupController::kMargin - 2 * border) / 5;
+                        const int height = w->height() - QuickPopupController::kMargin - 2 * border;
+                        const QPoint at(border + c.cell * cell + cell / 2, border + height / 2);
+                        QTest::mousePress(w, Qt::LeftButton, {}, at);
+                        QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+                        return;
+                    }
+                });
+                timer->start();
+                const QPoint at = ClefMeterAtLead(s, 0, LeadRecord::kClef);
+                s.Press(at);
+                s.Release(at);
+                QApplication::processEvents();
+            },
+            trace, [&](ScoreSession& s) { clefAfter = StartClefOf(s); },
+            [&](ScoreSession& s) { s.GetPiece().SetStartClef(0, Clef(2)); });
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(clefAfter, c.clefAfter);
+        EXPECT_EQ(g_clefMeterAnswers.clefCalls, c.dialogCalls);
+        EXPECT_EQ(trace.captions, "Change clef");
+        EXPECT_EQ(trace.steps, 1);
+        ExpectUndoAndRedoExact(trace);
+    }
+}
