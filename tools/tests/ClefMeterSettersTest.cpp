@@ -669,3 +669,73 @@ TEST_F(ClefMeterSettersTest, TheRealQuickPaletteTakesAClickOnItsCell)
         ExpectUndoAndRedoExact(trace);
     }
 }
+
+TEST_F(ClefMeterSettersTest, DeleteMeterInsideASelectedBlockTakesTheBlocksChangesOut)
+{
+    struct Case
+    {
+        const char* what;
+        bool block;
+        const char* meters;   // the meters of the four bars afterwards
+    };
+    for (const Case& c : {Case{"the bar alone", false, "4/4 4/4 2/4 2/4"}, Case{"the selected block", true, "4/4 4/4 4/4 4/4"}}) {
+        SCOPED_TRACE(c.what);
+        EditTrace trace;
+        std::string meters;
+        Edit(
+            VoiceScore({"", "", "", ""}),
+            [&](ScoreSession& s) {
+                AnswerNextMenu("Delete meter...");
+                s.Click(ClefMeterAtLead(s, 1, LeadRecord::kMeter), Qt::RightButton);
+                QApplication::processEvents();
+            },
+            trace,
+            [&](ScoreSession& s) {
+                for (int b = 0; b < 4; ++b)
+                    meters += (b ? " " : "") + s.GetPiece().GetMeter(b).ToString();
+            },
+            [&](ScoreSession& s) {
+                Piece& piece = s.GetPiece();
+                piece.ChangeMeter(1, Meter(1, 3, 4));
+                piece.ChangeMeter(2, Meter(1, 2, 4));
+                if (c.block)
+                    piece.SetBlockSelection(1, 0, 2, 1);
+                s.Score().ReformatActivePiece();
+            });
+        EXPECT_EQ(meters, c.meters);
+        EXPECT_EQ(trace.captions, "Change meter");
+        EXPECT_EQ(trace.steps, 1);
+        ExpectUndoAndRedoExact(trace);
+    }
+}
+
+TEST_F(ClefMeterSettersTest, ATablatureStaffOffersItsTuningAndSetupDisplayOpensTheEngravingOptions)
+{
+    QStringList labels;
+    bool setupShown = false;
+    EditTrace trace;
+    Edit(
+        VoiceScore(kClefMeterBars),
+        [&](ScoreSession& s) {
+            AnswerNextMenu("", &labels);
+            s.Click(ClefMeterAtLead(s, 0, LeadRecord::kClef), Qt::RightButton);
+            QApplication::processEvents();
+            OnNextClefMeterDialog([&setupShown](QWidget* d) {
+                setupShown = true;
+                ClickDialogControl(d, "IDCANCEL");
+            });
+            AnswerNextMenu("Setup display...");
+            s.Click(ClefMeterAtLead(s, 0, LeadRecord::kClef), Qt::RightButton);
+            QApplication::processEvents();
+        },
+        trace, {},
+        [&](ScoreSession& s) {
+            s.GetPiece().GetStaff(0)->ChangeStaffType(3, false);
+            s.GetPiece().InvalidateAllStaffBars();
+            s.Score().ReformatActivePiece();
+        });
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(labels.front(), "Change tuning...");
+    EXPECT_TRUE(setupShown);
+    EXPECT_EQ(trace.steps, 0);
+}

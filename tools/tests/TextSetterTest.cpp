@@ -322,3 +322,22 @@ TEST_F(TextSetterTest, ThePalettesTextButtonInstallsTheSetterInsteadOfTheStandIn
         EXPECT_NE(dynamic_cast<TTextSetter*>(tool.get()), nullptr) << ToolClassName(tool.get());
     }));
 }
+
+TEST_F(TextSetterTest, ANewTextStandsWhereItWasClicked)
+{
+    // A second press at the same point takes the new text up again.
+    for (int step : {4, 12}) {
+        SCOPED_TRACE(step);
+        std::string again;
+        Place([](ScoreSession& s) { return PaletteSetter(s, "Allegro"); },
+              [&](ScoreSession& s, TextSetterOutcome& o) {
+                  const QPoint at = s.At(0, 0.5, step);
+                  TextSetterPressRelease(s, at, o);
+                  s.Score().ReformatActivePiece();
+                  s.Press(at);
+                  again = s.Stack();
+                  s.Release(at);
+              });
+        EXPECT_TRUE(TextSetterHas(again, "TTextMover")) << again;
+    }
+}
