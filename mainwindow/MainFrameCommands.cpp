@@ -942,4 +942,5 @@ void MainController::SaveToolWindowStates()
          {_toolWindow.get(), _navWindow.get(), _voiceWindow.get(), _formatWindow.get(), _textAttrWindow.get()})
         if (window)
             window->SaveState();
+    SaveMidiWindowPositions();
 }

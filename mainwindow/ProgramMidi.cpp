@@ -2,6 +2,9 @@
 #include "mainwindow/ProgramMidi.h"
 
 #include "Lib/MidiWaker.h"
+#include "Lib/WinHelpers.h"
+#include "Lib/WindowServices.h"
+#include "core/app/WindowState.h"
 #include "core/app/Output.h"
 #include "dialogs/MidiDevicesDialog.h"
 #include "dialogs/MidiImportDialog.h"
@@ -135,6 +138,30 @@ std::set<int> KeyboardSoundingKeys()
 
 namespace {
 
+constexpr const char* kKeyboardPosSection = "Keyboardpos";
+constexpr const char* kMixerPosSection = "Mixerpos";
+
+// A window made now goes where the last run left it, inside the desktop.
+void PlaceMidiWindow(const char* section, HWND window)
+{
+    if (!IsWindow(window))
+        return;
+    WinAppWindow placed(window);
+    int state = kShowNormal;
+    LoadWindowShowState(section, placed, state);
+    ClampToDesktop(window);
+}
+
+void SaveMidiWindowPosition(const char* section, HWND window)
+{
+    if (IsWindow(window))
+        SaveWindowState(section, WinAppWindow(window), true);
+}
+
+}  // namespace
+
+namespace {
+
 // The piece whose song the mixer shows; forgotten when its score window goes.
 Piece* gMixerPiece = nullptr;
 
@@ -231,7 +258,10 @@ void ToggleMixer(ovWindow* owner, Piece* piece)
         if (BuildPieceSong(*piece, playback.MixerSong(), true, &error))
             gMixerPiece = piece;
     }
+    const bool made = window->Controller() == nullptr;
     window->Show(owner);
+    if (made)
+        PlaceMidiWindow(kMixerPosSection, window->Handle());
     if (Midi::MixerController* mixer = window->Controller()) {
         mixer->RebuildStrips();
         mixer->Refresh();
@@ -241,6 +271,14 @@ void ToggleMixer(ovWindow* owner, Piece* piece)
 Midi::MixerController* ProgramMixer()
 {
     return ProgramMixerController();
+}
+
+void SaveMidiWindowPositions()
+{
+    if (ProgramKeyboardWindow())
+        SaveMidiWindowPosition(kKeyboardPosSection, ProgramKeyboardWindow()->Handle());
+    if (ProgramMixerWindow())
+        SaveMidiWindowPosition(kMixerPosSection, ProgramMixerWindow()->Handle());
 }
 
 bool IsMixerShown()
@@ -293,7 +331,10 @@ void ToggleOnScreenKeyboard(ovWindow* owner)
     std::unique_ptr<OnScreenKeyboard>& keyboard = ProgramKeyboardWindow();
     if (!keyboard)
         keyboard = std::make_unique<OnScreenKeyboard>(&PlayKeyboardKey, &KeyboardSoundingKeys);
+    const bool made = !IsWindow(keyboard->Handle());
     keyboard->Toggle(owner);
+    if (made)
+        PlaceMidiWindow(kKeyboardPosSection, keyboard->Handle());
 }
 
 bool IsOnScreenKeyboardShown()

@@ -35,6 +35,9 @@ bool IsMixerShown();
 // The program's mixer once made (null before).
 namespace Midi { class MixerController; }
 Midi::MixerController* ProgramMixer();
+// The keyboard's and the mixer's places, kept in "Keyboardpos" and "Mixerpos" when
+// the main window saves its tool windows; each window takes its place when made.
+void SaveMidiWindowPositions();
 // What the mixer changes: the score player's song, clock and output.
 SongMixer& ProgramSongMixer();
 // A key of the on-screen keyboard pressed (down) or released: sounds at once on the

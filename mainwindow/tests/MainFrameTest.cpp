@@ -540,9 +540,13 @@ TEST_F(MainFrameTest, TheMixerShowsTheActivePieceAndItsChangesStayInThePiece)
 
     // Left open, the mixer comes back with the next start.
     _look = MainWindowLook();
-    _look.before = [&](MainController& window) { Send(window, "ToggleMixerDisplay"); };
+    _look.before = [&](MainController& window) {
+        Send(window, "ToggleMixerDisplay");
+        SaveMidiWindowPositions();   // what closing the main window does
+    };
     EXPECT_EQ(RunOn(_score), 0);
     EXPECT_NE(Ini().find("mixerOpen=1"), std::string::npos);
+    EXPECT_NE(Ini().find("[Mixerpos]"), std::string::npos);   // its place, for the next start
     bool shownAtStart = false;
     _look = MainWindowLook();
     _look.before = [&](MainController& window) {
