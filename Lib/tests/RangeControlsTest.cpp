@@ -261,3 +261,34 @@ TEST_F(RangeControlsTest, TheControlsDraw)
     }
     all.save(QString::fromStdString(::testing::TempDir() + "range-controls.png"));
 }
+
+TEST_F(RangeControlsTest, ARotaryOrNumberSliderIsGrabbedWhereverItIsPressed)
+{
+    struct Case
+    {
+        int style, width, height;
+    };
+    for (const Case& k : {Case{RangeSlideController::kRotary, 32, 32}, Case{RangeSlideController::kNumberField, 32, 22}}) {
+        RangeSlider slider(panel._window);
+        RangeTestConnector connector;
+        RangeSlideController* c = slider.Controller();
+        c->SetConnector(&connector);
+        c->SetStyle(k.style);
+        c->SetValue(64);
+        QWidget* w = WidgetOf(slider.Handle());
+        EXPECT_EQ(w->width(), k.width) << k.style;
+        EXPECT_EQ(w->height(), k.height) << k.style;
+        EXPECT_EQ(c->TrackLength(), 100);
+        // A press far from the thumb takes it without a jump; 10 pixels up add 128 x 10 / 100.
+        QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(5, 20));
+        EXPECT_EQ(c->Value(), 64) << k.style;
+        QTest::mouseMove(w, QPoint(5, 10));
+        QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
+        EXPECT_EQ(c->Value(), 77) << k.style;
+        EXPECT_EQ(connector.applied, (std::vector<int>{64, 77})) << k.style;
+        // A marker is shown instead of the value and changes nothing else.
+        c->SetMarker(180);
+        EXPECT_EQ(c->Value(), 77);
+        EXPECT_FALSE(w->grab().toImage().isNull());
+    }
+}
