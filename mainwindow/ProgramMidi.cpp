@@ -5,6 +5,7 @@
 #include "Lib/WinHelpers.h"
 #include "Lib/WindowServices.h"
 #include "core/app/WindowState.h"
+#include "commands/pool/PlaybackCommands.h"
 #include "core/app/Output.h"
 #include "dialogs/MidiDevicesDialog.h"
 #include "dialogs/MidiImportDialog.h"
@@ -342,11 +343,26 @@ bool IsOnScreenKeyboardShown()
     return ProgramKeyboardWindow() && ProgramKeyboardWindow()->IsShown();
 }
 
+namespace {
+
+// The tempo, volume and metronome commands reach the score's player while it plays.
+class ProgramPlaybackControl final : public PlaybackControl
+{
+public:
+    float ScaleRunTempo(float factor) override { return ScorePlayback().ScaleTempo(factor); }
+    void SetRunMainVolume(int volume) override { ScorePlayback().SetMainVolume(volume); }
+    bool ToggleRunMetronome(bool& on) override { return ScorePlayback().ToggleMetronome(on); }
+};
+
+}  // namespace
+
 void InstallProgramMidi()
 {
     static ProgramMidiInput input;
+    static ProgramPlaybackControl playback;
     InstallGuiMidiWaker();
     SetMidiInput(&input);
+    SetPlaybackControl(&playback);
 }
 
 namespace {

@@ -17,6 +17,9 @@ MidiPlayer::~MidiPlayer()
 void MidiPlayer::Begin(const MidiPlayOptions& options)
 {
     _options = options;
+    _metronome = options.metronome;
+    _endWaiting = false;
+    _soonRead = _soonWrite.load();
     _playing = true;
     _paused = false;
     _clicker.Begin(options.click, _time.NowMs());
@@ -63,11 +66,43 @@ void MidiPlayer::EndPassForLoop()
     BeginPass();
 }
 
+bool MidiPlayer::SendSoon(uint32_t message)
+{
+    if (!_playing) {
+        _out.SendShort(message);
+        return true;
+    }
+    const uint32_t write = _soonWrite.load(std::memory_order_relaxed);
+    if (write - _soonRead.load(std::memory_order_acquire) >= kSoonCapacity)
+        return false;
+    _soon[write % kSoonCapacity] = message;
+    _soonWrite.store(write + 1, std::memory_order_release);
+    return true;
+}
+
+void MidiPlayer::SendQueued()
+{
+    uint32_t read = _soonRead.load(std::memory_order_relaxed);
+    const uint32_t write = _soonWrite.load(std::memory_order_acquire);
+    for (; read != write; ++read)
+        _out.SendShort(_soon[read % kSoonCapacity]);
+    _soonRead.store(read, std::memory_order_release);
+}
+
 bool MidiPlayer::Cycle()
 {
     if (!_playing)
         return false;
+    SendQueued();
     const uint32_t now = _time.NowMs();
+    // After the list's last event the run waits a little before it ends.
+    if (_endWaiting) {
+        if (static_cast<uint32_t>(now - _endWaitStart) < kEndWaitMs)
+            return true;
+        _playing = false;
+        _listener.OnPlayEnd();
+        return false;
+    }
     if (_clock.TakeTempoChanged()) {
         _base = _prev;
         _tBase = _lastNow;
@@ -99,7 +134,9 @@ bool MidiPlayer::Cycle()
     const std::vector<MidiEvent>& events = _list.Events();
     while (_playing && _index < events.size() && events[_index].time <= pos) {
         const MidiEvent& e = events[_index];
-        if (e.status == kTempoChange) {
+        if (e.status == kTempoChange && _options.lockTempo) {
+            // Recording keeps the tempo it started with.
+        } else if (e.status == kTempoChange) {
             const uint32_t us = (uint32_t(e.data1) << 16) | (uint32_t(e.data2) << 8) | e.data3;
             if (us != 0) {
                 _clock.SetTempo(static_cast<int>(us));
@@ -125,7 +162,7 @@ bool MidiPlayer::Cycle()
                 _lastBar = bar;
             _listener.OnPlayEvent(kBarMarker, (uint32_t(e.data1) << 16) | (uint32_t(e.data2) << 8) | e.data3);
         } else {
-            if (e.status == kBeat && _options.metronome)
+            if (e.status == kBeat && _metronome)
                 _clicker.Click(_out, e.data1 == 1, now);
             _listener.OnPlayEvent(e.status, (uint32_t(e.data1) << 16) | (uint32_t(e.data2) << 8) | e.data3);
         }
@@ -136,9 +173,8 @@ bool MidiPlayer::Cycle()
             EndPassForLoop();
             return _loopRestarted ? true : RestartedCycle();
         }
-        _playing = false;
-        _listener.OnPlayEnd();
-        return false;
+        _endWaiting = true;
+        _endWaitStart = now;
     }
     _pos = _prev = pos;
     _lastNow = now;

@@ -10,6 +10,7 @@
 #include "midi/MidiTrack.h"
 #include "midi/PlayClock.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -54,6 +55,7 @@ struct MidiPlayOptions
     bool stopAtEnd = false;
     int songShift = 0;        // ticks the song was moved by (count-in)
     bool openEnd = false;     // the end of the list ends nothing: the time runs on until Stop (recording)
+    bool lockTempo = false;   // the list's tempo changes are not followed (recording keeps one tempo)
     // Clicks sounded by the play thread itself, so that they keep the music's time:
     // `countInBars` bars of count-in at the start of each pass, and with `metronome`
     // a click at every beat marker of the song.
@@ -81,12 +83,24 @@ public:
     void Stop();
     bool IsPlaying() const { return _playing.load(); }
     int Position() const { return _pos.load(); }
+    // Any thread: the metronome's clicks at the beat markers switched on or off for the rest of the run.
+    void SetMetronome(bool on) { _metronome = on; }
+    bool Metronome() const { return _metronome.load(); }
+    // GUI thread: a message the play thread sends at its next cycle, so that only one thread
+    // sends to the output while playing; sent at once when nothing plays. False when the
+    // player's small queue is full (the message is dropped).
+    bool SendSoon(uint32_t message);
+
+    // Milliseconds the player waits after the last event of the list before it ends, so
+    // that the last notes' release is heard.
+    static constexpr uint32_t kEndWaitMs = 300;
 
 private:
     void BeginPass();
     void BeatTick();
     void EndPassForLoop();
     bool RestartedCycle();
+    void SendQueued();
 
     const MidiTrack& _list;
     PlayClock& _clock;
@@ -111,4 +125,12 @@ private:
     int _countInBeats = 0;
     int _beatCounter = 0;
     MetronomeClicker _clicker;
+    std::atomic<bool> _metronome{false};
+    bool _endWaiting = false;
+    uint32_t _endWaitStart = 0;
+    // The GUI thread's messages for the play thread: one writer, one reader.
+    static constexpr uint32_t kSoonCapacity = 256;
+    std::array<uint32_t, kSoonCapacity> _soon{};
+    std::atomic<uint32_t> _soonWrite{0};
+    std::atomic<uint32_t> _soonRead{0};
 };

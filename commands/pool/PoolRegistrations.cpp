@@ -1,6 +1,7 @@
 // PoolRegistrations.cpp: the named commands of the pool, registered in the order that fixes their keys.
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/pool/DeveloperCommands.h"
+#include "commands/pool/PlaybackCommands.h"
 #include "commands/pool/PoolHandlers.h"
 
 #include "commands/selection/ArgumentCommands.h"
@@ -490,6 +491,11 @@ const DocHandlerRow kDocHandlers[] = {
     {"DummyFunc6", ShowPictureList}, {"DummyFunc7", ShowSnapshotList},
     {"DummyFunc8", LyricsOfAllPiecesToClipboard}, {"DummyFunc9", JoinVoicesInAllPieces},
     {"DummyFunc10", CloseTranslationTable}, {"DummyFunc11", UpdateTextScales},
+    {"IncTempo", PlaybackCommands::IncTempo}, {"DecTempo", PlaybackCommands::DecTempo},
+    {"SmallIncTempo", PlaybackCommands::SmallIncTempo}, {"SmallDecTempo", PlaybackCommands::SmallDecTempo},
+    {"IncVolume", PlaybackCommands::IncVolume}, {"DecVolume", PlaybackCommands::DecVolume},
+    {"SmallIncVolume", PlaybackCommands::SmallIncVolume}, {"SmallDecVolume", PlaybackCommands::SmallDecVolume},
+    {"ToggleMetronomeClick", PlaybackCommands::ToggleMetronomeClick},
 };
 
 const PieceHandlerRow kPieceHandlers[] = {

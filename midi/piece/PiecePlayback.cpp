@@ -176,8 +176,9 @@ bool PiecePlayback::Start(Piece& piece, const Run& run, const std::vector<int>& 
             continue;
         const StaffMidiSettings s = t.GetStaffSettings();
         const uint32_t ch = static_cast<uint32_t>(t.GetChannel());
+        const int volume = EffectiveVolume(_song.GetMainVolume(), s.volume, s.mute);
         out.SendShort((0xC0 | ch) | (uint32_t(s.sound & 0x7F) << 8));
-        out.SendShort((0xB0 | ch) | (7u << 8) | (uint32_t(s.volume & 0x7F) << 16));
+        out.SendShort((0xB0 | ch) | (7u << 8) | (uint32_t(volume & 0x7F) << 16));
         out.SendShort((0xB0 | ch) | (10u << 8) | (uint32_t(s.pan & 0x7F) << 16));
     }
     if (_songBuilt)
@@ -195,6 +196,7 @@ bool PiecePlayback::Start(Piece& piece, const Run& run, const std::vector<int>& 
     options.startPosition = start;
     options.loop = run.loop;
     options.openEnd = run.openEnd;
+    options.lockTempo = run.lockTempo;
     options.endBar = run.endBar;
     options.stopAtEnd = run.stopAtEnd || (run.loop && run.endBar >= 0);
     options.songShift = _song.GetShift();
@@ -281,6 +283,50 @@ void PiecePlayback::SetTempoFactor(float factor)
 MidiOutputPort* PiecePlayback::MixerPort()
 {
     return _output ? _output : _synthPort.get();
+}
+
+float PiecePlayback::ScaleTempo(float factor)
+{
+    if (!IsPlaying() || !(factor > 0.0f))
+        return 0.0f;
+    const float scaled = _clock.GetTempoFactor() * factor;
+    _song.SetTempoFactor(scaled);
+    _clock.SetTempoFactor(scaled);
+    return scaled;
+}
+
+int PiecePlayback::EffectiveVolume(int mainVolume, int trackVolume, bool muted)
+{
+    return muted ? 0 : std::clamp((mainVolume * trackVolume + 64) / 127, 0, 127);
+}
+
+bool PiecePlayback::SetMainVolume(int volume)
+{
+    if (!IsPlaying())
+        return false;
+    const int before = _song.GetMainVolume();
+    _song.SetMainVolume(volume);
+    if (_song.GetMainVolume() == before)
+        return false;
+    for (int i = 1; i < _song.NumTracks(); ++i) {
+        const MidiTrack& t = *_song.GetTrack(i);
+        if (t.IsConductor() || t.GetChannel() < 0)
+            continue;
+        const StaffMidiSettings s = t.GetStaffSettings();
+        const int v = EffectiveVolume(_song.GetMainVolume(), s.volume, s.mute);
+        _player->SendSoon((0xB0u | static_cast<uint32_t>(t.GetChannel() & 15)) | (7u << 8) |
+                          (static_cast<uint32_t>(v) << 16));
+    }
+    return true;
+}
+
+bool PiecePlayback::ToggleMetronome(bool& on)
+{
+    if (!IsPlaying())
+        return false;
+    on = !_player->Metronome();
+    _player->SetMetronome(on);
+    return true;
 }
 
 void PiecePlayback::EndRun()

@@ -47,6 +47,7 @@ public:
         bool stopAtEnd = false;
         bool loop = false;        // from the start position again after the end bar or the end
         bool openEnd = false;     // the run goes on after the piece's end until stopped (recording)
+        bool lockTempo = false;   // the piece's tempo changes are not followed (recording)
     };
     // The run the piece's play settings ask for from `startPosition`.
     static Run RunOf(const Piece& piece, int startPosition);
@@ -74,6 +75,17 @@ public:
     MetronomeSettings& Metronome() { return _metronome; }
     // The tempo factor of the run and of the piece's song (playing goes on smoothly).
     void SetTempoFactor(float factor);
+    // While a run plays: its tempo factor times `factor` from this moment on, without a
+    // jump of the position; the new factor. 0 when nothing plays.
+    float ScaleTempo(float factor);
+    // While a run plays: its main volume (0..127) at once on every track, as controller 7
+    // with the track's own volume mixed in (0 for a muted track); false when nothing
+    // plays or the volume is the run's already.
+    bool SetMainVolume(int volume);
+    // While a run plays: the metronome's clicks at the beats switched; false when nothing plays.
+    bool ToggleMetronome(bool& on);
+    // Controller 7 of a track: muted 0, else the main volume scaled by the track's.
+    static int EffectiveVolume(int mainVolume, int trackVolume, bool muted);
     const MidiSong& Song() const { return _song; }
     // The keys sounding now (from the song's key markers), and who hears of their change.
     const std::set<int>& SoundingKeys() const { return _sounding; }

@@ -215,3 +215,50 @@ TEST(MidiPlayer, TheThreadPlaysEverythingInOrder)
     EXPECT_EQ(rig.port.sent, (std::vector<std::string>{"0:144,60", "0:128,60", "0:144,62", "0:128,62"}));
     EXPECT_EQ(rig.listener.ends, 1);
 }
+
+TEST(MidiPlayer, TheEndComesAShortWaitAfterTheLastEventSoItsReleaseIsHeard)
+{
+    PlayerRig rig;
+    rig.player->Begin({});
+    rig.Run(2510);   // the last note-off went out at 2500 ms
+    ASSERT_EQ(rig.port.sent.size(), 4u);
+    rig.Run(290);
+    EXPECT_TRUE(rig.player->IsPlaying());
+    EXPECT_EQ(rig.listener.ends, 0);
+    rig.Run(10);
+    EXPECT_FALSE(rig.player->IsPlaying());
+    EXPECT_EQ(rig.listener.ends, 1);
+}
+
+TEST(MidiPlayer, ALockedTempoIgnoresTheListsTempoChanges)
+{
+    PlayerRig rig(true);
+    MidiPlayOptions options;
+    options.lockTempo = true;
+    rig.player->Begin(options);
+    rig.Run(8000);
+    // Bar 2 keeps 120 quarters a minute although the list slows to 60.
+    const std::vector<std::string> want = {"0:144,60", "500:128,60", "2000:144,62", "2500:128,62"};
+    EXPECT_EQ(rig.port.sent, want);
+    EXPECT_TRUE(rig.listener.tempos.empty());
+}
+
+TEST(MidiPlayer, MessagesOfTheGuiThreadGoOutOnThePlayThreadsNextCycle)
+{
+    PlayerRig rig;
+    // Nothing plays: sent at once.
+    EXPECT_TRUE(rig.player->SendSoon(0xB0 | (7u << 8) | (50u << 16)));
+    EXPECT_EQ(rig.port.sent, std::vector<std::string>{"0:176,7"});
+    rig.player->Begin({});
+    rig.Run(100);
+    rig.time.now += 5;
+    EXPECT_TRUE(rig.player->SendSoon(0xB1 | (7u << 8) | (60u << 16)));
+    EXPECT_EQ(rig.port.sent.size(), 2u);   // not yet: the GUI thread never sends while playing
+    rig.Run(10);
+    EXPECT_EQ(rig.port.sent.back(), "105:177,7");
+    // A full queue refuses rather than overwrite.
+    int taken = 0;
+    while (rig.player->SendSoon(0xB2) && taken < 1000)
+        ++taken;
+    EXPECT_EQ(taken, 256);
+}

@@ -230,7 +230,7 @@ TEST_F(PoolTest, ACommandThatThrowsLeavesNoTrace)
     piece()._selectedBlocks.push_back({0, 0, 1, 0});
     const std::string before = State();
     // Not built in this version (a dialog, the sequencer): refused before anything changes.
-    for (const char* name : {"JoinWithNextPiece", "IncTempo"}) {
+    for (const char* name : {"JoinWithNextPiece", "LoadTextstyle"}) {
         ASSERT_FALSE(pool.IsAvailable(pool.FindCommand(name))) << name;
         EXPECT_THROW(pool.ExecuteByName(name, doc.get()), std::runtime_error) << name;
     }

@@ -51,7 +51,8 @@ TEST(PiecePlayback, ThePiecePlaysItsSetupThenItsNotesInOrder)
     for (int i = 0; i < 300 && playback.IsPlaying(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(playback.IsPlaying());
-    std::vector<uint32_t> want = {0xC0 | (73u << 8), 0xB0 | (7u << 8) | (90u << 16), 0xB0 | (10u << 8) | (63u << 16)};
+    // The staff's volume 90 under the piece's main volume 90: (90 x 90 + 64) / 127.
+    std::vector<uint32_t> want = {0xC0 | (73u << 8), 0xB0 | (7u << 8) | (64u << 16), 0xB0 | (10u << 8) | (63u << 16)};
     for (int key : {72, 74, 76, 77}) {
         want.push_back(0x90 | (uint32_t(key) << 8) | (100u << 16));
         want.push_back(0x80 | (uint32_t(key) << 8) | (100u << 16));
@@ -448,4 +449,41 @@ TEST(PiecePlayback, TheMixerHearsTheRunAndItsChangesReachThePortAndThePiece)
     // The piece keeps what was changed: the staff's volume (its track is the staff's) and the factor.
     EXPECT_EQ(g.P().GetStaff(0)->_midi.volume, 30);
     EXPECT_FLOAT_EQ(g.P()._playSettings.tempoFactor, 2.0f);
+}
+
+TEST(PiecePlayback, TempoVolumeAndMetronomeChangeWhileTheRunPlays)
+{
+    PieceFromOxel g("Music\nVoice\n Time{4/4} 4c d e f | 4c d e f |\nEnd\nEnd\n");
+    ASSERT_NE(g.piece, nullptr);
+    DrivenPlayback rig;
+    // Nothing plays: nothing changes.
+    bool on = false;
+    EXPECT_EQ(rig.playback.ScaleTempo(2.0f), 0.0f);
+    EXPECT_FALSE(rig.playback.SetMainVolume(100));
+    EXPECT_FALSE(rig.playback.ToggleMetronome(on));
+    std::string error;
+    ASSERT_TRUE(rig.playback.Play(g.P(), 0, &error)) << error;
+    rig.Run(250);   // half of the first quarter
+    EXPECT_FLOAT_EQ(rig.playback.ScaleTempo(2.0f), 2.0f);
+    EXPECT_FLOAT_EQ(rig.playback.Song().GetTempoFactor(), 2.0f);
+    EXPECT_TRUE(rig.playback.SetMainVolume(127));
+    EXPECT_FALSE(rig.playback.SetMainVolume(127));   // the run's volume already
+    EXPECT_TRUE(rig.playback.ToggleMetronome(on));
+    EXPECT_TRUE(on);
+    rig.Run(20000);
+    // The position goes on from where it was: the rest of the quarter in half the time.
+    const std::vector<std::string> notes = rig.Only(0x90);
+    ASSERT_EQ(notes.size(), 8u);
+    EXPECT_EQ(notes[0].substr(0, notes[0].find(':')), "0");
+    EXPECT_EQ(notes[1].substr(0, notes[1].find(':')), "370");
+    EXPECT_EQ(notes[2].substr(0, notes[2].find(':')), "620");
+    // The staff's volume 90 under the main volume 127, sent by the play thread's next cycle.
+    const std::vector<std::string> volumes = rig.Only(0xB0);
+    ASSERT_FALSE(volumes.empty());
+    EXPECT_EQ(volumes.back(), "250:176,7,90");
+    // Clicks from the next beat on, the accent on each bar's first beat.
+    const std::vector<std::string> clicks = rig.Only(0x9F);
+    ASSERT_EQ(clicks.size(), 7u);
+    EXPECT_EQ(clicks[0], "370:159,74,100");
+    EXPECT_EQ(clicks[3], "1120:159,80,100");
 }
