@@ -101,6 +101,8 @@ bool DocController::StartRecordingNow()
     run.countInBars = std::clamp(static_cast<int>(rs._countInBars), 0, 3);
     run.metronome = rs._metronome;
     run.openEnd = true;
+    // The recording keeps the tempo it starts with: the notes are quantised against one beat.
+    run.lockTempo = true;
     if (rs._endMode == 1 && piece->HasBlockSelection()) {
         run.endBar = piece->GetSelectedBlock(0)->lastBar;
         run.stopAtEnd = true;

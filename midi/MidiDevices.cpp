@@ -768,7 +768,9 @@ void MidiIn::OnMidiData(MidiOut* out, bool echo)
         }
         if (_listener)
             _listener->OnMidiInput(e.status, e.data1, e.data2);
-        if (echo && out) {
+        if (echo && _echoSink && e.status >= 0x80) {
+            _echoSink(ShortMessage(e));
+        } else if (echo && out) {
             MidiEvent now = e;
             now.time = -1;
             out->Send(now);

@@ -230,6 +230,9 @@ public:
     void ForgetListener(MidiListener* listener);
     // While recording: input times become deltas of this position (ticks); null: milliseconds.
     void SetTickSource(std::function<uint32_t()> position);
+    // Where echoed input goes instead of the output handed to OnMidiData (the play thread's
+    // queue while a run plays, so that one thread sends to the output); null: that output.
+    void SetEchoSink(std::function<void(uint32_t message)> sink) { _echoSink = std::move(sink); }
 
     // The input callback's work: filter, stamp, ring, post. Any thread (one at a time).
     void Receive(uint32_t message, uint32_t timeMs);
@@ -252,6 +255,7 @@ private:
     MidiTrack* _recordTrack = nullptr;
     MidiListener* _listener = nullptr;
     std::function<uint32_t()> _tickSource;
+    std::function<void(uint32_t)> _echoSink;
     uint32_t _lastPosition = 0;
     std::array<MidiEvent, kMidiQueueCapacity> _ring{};
     std::atomic<uint32_t> _write{0};

@@ -115,8 +115,15 @@ bool PiecePlayback::Record(Piece& piece, const Run& run, int startBar, int staff
     if (!Start(piece, run, silent, error, notice))
         return false;
     _recordTrack = std::make_unique<MidiTrack>();
-    if (const MasterStaff* s = staff >= 0 && staff < piece.NumStaves() ? piece.GetStaff(staff) : nullptr)
-        _recordTrack->SetStaffSettings(s->_midi);
+    // The record track sounds like the staff's track: its program and the channel the song gave it.
+    if (const MasterStaff* s = staff >= 0 && staff < piece.NumStaves() ? piece.GetStaff(staff) : nullptr) {
+        const MidiTrack* built = s->_pMidiTrack;
+        if (!built)
+            for (const Voice* v : s->_voices)
+                if ((built = v->_pMidiTrack) != nullptr)
+                    break;
+        _recordTrack->SetStaffSettings(built ? built->GetStaffSettings() : s->_midi);
+    }
     _recordStartBar = startBar;
     _recordStartTick = std::max(run.startPosition, 0);
     _input = &input;
@@ -126,6 +133,7 @@ bool PiecePlayback::Record(Piece& piece, const Run& run, int startBar, int staff
     input.SetRecordTrack(_recordTrack.get());
     MidiPlayer* player = _player.get();
     input.SetTickSource([player] { return static_cast<uint32_t>(player->Position()); });
+    input.SetEchoSink([player](uint32_t message) { player->SendSoon(message); });
     if (input.IsOpen() || input.Open() == kMidiOpened)
         input.Start();
     return true;
@@ -220,6 +228,7 @@ void PiecePlayback::Stop()
     if (recording) {
         _input->Stop();
         _input->SetTickSource(nullptr);
+        _input->SetEchoSink(nullptr);
         _input->ForgetRecordTrack(_recordTrack.get());
     }
     if (_player)
@@ -246,10 +255,10 @@ void PiecePlayback::Stop()
         _input = nullptr;
         // The input counted from the run's tick 0: times from the start bar in the piece's
         // own ticks take off the start and the count-in; what was played during the
-        // count-in stands at the start.
+        // count-in lies before the start (negative), for the score to trim or align.
         if (_recordTrack->NumEvents() > 0) {
             MidiEvent* first = _recordTrack->GetEvent(0);
-            first->time = std::max(0, first->time - shift - _recordStartTick);
+            first->time = first->time - shift - _recordStartTick;
         }
         if (_inputWasStarted && input->IsOpen())
             input->Start();

@@ -65,12 +65,88 @@ bool QuantisedPart(const Piece& piece, const MidiTrack& part, int startBar, Doc&
     return true;
 }
 
+bool PieceHoldsNoEvent(const Piece& piece)
+{
+    for (int s = 0; s < piece.NumStaves(); ++s)
+        for (const Voice* v : piece.GetStaff(s)->_voices)
+            if (!v->IsEmpty())
+                return false;
+    return true;
+}
+
+// The index of the note-off that ends the note begun at `on`; -1 when none does.
+int RecordedNoteEnd(const std::vector<MidiEvent>& events, size_t on)
+{
+    const MidiEvent& start = events[on];
+    for (size_t i = on + 1; i < events.size(); ++i)
+        if (events[i].IsNoteOff() && events[i].data1 == start.data1 && events[i].Channel() == start.Channel())
+            return static_cast<int>(i);
+    return -1;
+}
+
 bool RecordedPartHasNotes(const MidiTrack& track)
 {
     return std::any_of(track.Events().begin(), track.Events().end(), [](const MidiEvent& e) { return e.IsNoteOn(); });
 }
 
 }  // namespace
+
+void TrimRecordingBeforeStart(MidiTrack& recording, int gridTicks)
+{
+    recording.EnsureAbsolute();
+    recording.SortByTime();
+    std::vector<MidiEvent> events = recording.Events();
+    std::vector<bool> dropped(events.size(), false);
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (!events[i].IsNoteOn() || dropped[i])
+            continue;
+        if (events[i].time >= 0)
+            break;
+        const int off = RecordedNoteEnd(events, i);
+        const int end = off >= 0 ? events[static_cast<size_t>(off)].time : events.back().time;
+        if (end < gridTicks) {
+            dropped[i] = true;
+            if (off >= 0)
+                dropped[static_cast<size_t>(off)] = true;
+            continue;
+        }
+        events[i].time = 0;
+        break;
+    }
+    // Whatever else was before the start (controllers, notes overlapping the cut one) stands at it.
+    std::vector<MidiEvent> kept;
+    for (size_t i = 0; i < events.size(); ++i)
+        if (!dropped[i])
+            kept.push_back({std::max(events[i].time, 0), events[i].status, events[i].data1, events[i].data2,
+                            events[i].data3});
+    MidiTrack trimmed;
+    trimmed.SetStaffSettings(recording.GetStaffSettings());
+    trimmed.EnsureAbsolute();
+    for (const MidiEvent& e : kept)
+        trimmed.AddEvent(e);
+    recording = trimmed;
+}
+
+void AlignRecordingStart(const Piece& piece, MidiTrack& recording, int gridTicks, bool force)
+{
+    recording.EnsureAbsolute();
+    recording.SortByTime();
+    if (force || PieceHoldsNoEvent(piece)) {
+        const auto first = std::find_if(recording.Events().begin(), recording.Events().end(),
+                                        [](const MidiEvent& e) { return e.IsNoteOn(); });
+        if (first == recording.Events().end())
+            return;
+        const int shift = first->time;
+        MidiTrack moved;
+        moved.SetStaffSettings(recording.GetStaffSettings());
+        moved.EnsureAbsolute();
+        for (const MidiEvent& e : recording.Events())
+            moved.AddEvent({std::max(e.time - shift, 0), e.status, e.data1, e.data2, e.data3});
+        recording = moved;
+        return;
+    }
+    TrimRecordingBeforeStart(recording, gridTicks);
+}
 
 bool InsertRecordedMidi(Piece& piece, const RecordedMidi& recorded, std::string* error)
 {
@@ -82,13 +158,20 @@ bool InsertRecordedMidi(Piece& piece, const RecordedMidi& recorded, std::string*
     const int startBar = std::clamp(recorded.startBar, 0, piece.NumBars());
 
     MidiTrack all = *recorded.track;
-    if (!all.IsDeltaMode())
-        all.ToDeltaTimes();
+    all.EnsureAbsolute();
     // The output's latency: what was heard late was played early.
     const double bpm = 60000000.0 / std::max(piece.GetTempoAtBar(std::min(startBar, piece.NumBars() - 1)), 1);
     const int lateTicks = static_cast<int>(std::lround(AppSettings::_startDelay / (62.5 / bpm)));
-    if (lateTicks != 0 && all.NumEvents() > 0)
-        all.GetEvent(0)->time = std::max(0, all.GetEvent(0)->time - lateTicks);
+    if (lateTicks != 0)
+        for (int i = 0; i < all.NumEvents(); ++i)
+            all.GetEvent(i)->time -= lateTicks;
+    // Before the start lies only what was played too early: cut at an insertion point,
+    // aligned to the piece's start otherwise.
+    const int grid = std::max(rs._quantValue.GetTicks(), 1);
+    if (startBar > 0 || rs._startMode != 0)
+        TrimRecordingBeforeStart(all, grid);
+    else
+        AlignRecordingStart(piece, all, grid);
 
     struct Part
     {
@@ -98,15 +181,15 @@ bool InsertRecordedMidi(Piece& piece, const RecordedMidi& recorded, std::string*
     std::vector<Part> parts;
     if (split) {
         MidiTrack upper = all, lower = all;
-        upper.EnsureAbsolute();
         upper.RemoveNotesFrom(rs._splitPitch, false);
-        lower.EnsureAbsolute();
         lower.RemoveNotesFrom(rs._splitPitch, true);
         parts.push_back({upper, staffIndex});
         parts.push_back({lower, staffIndex + 1});
     } else {
         parts.push_back({all, staffIndex});
     }
+    for (Part& part : parts)
+        part.track.Normalize();
 
     for (const Part& part : parts) {
         if (!RecordedPartHasNotes(part.track))

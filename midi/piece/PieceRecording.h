@@ -18,5 +18,18 @@ struct RecordedMidi
 };
 
 // False with the reason when the recording could not be written (the piece is then
-// as it was); true also when nothing was played (the piece is unchanged).
+// as it was); true also when nothing was played (the piece is unchanged). The times of
+// `recorded` may lie before its start bar (played during the count-in).
 bool InsertRecordedMidi(Piece& piece, const RecordedMidi& recorded, std::string* error);
+
+// A recording in absolute times from its start (times before it negative), before it
+// becomes notes. At an insertion point: from the first note on, a note begun before the
+// start that ends less than `gridTicks` after it is dropped; the first that lasts longer
+// begins at the start, and the look ends there or at the first note at or after the
+// start. Nothing is left before the start.
+void TrimRecordingBeforeStart(MidiTrack& recording, int gridTicks);
+// From the piece's start: into a piece without any event (or with `force`) the recording
+// moves so that its first note begins the piece, as the time before it is no part of
+// the music yet; into a piece with events its time is kept (rests fill the time before
+// the first note), and notes begun before the start are trimmed as at an insertion point.
+void AlignRecordingStart(const Piece& piece, MidiTrack& recording, int gridTicks, bool force = false);

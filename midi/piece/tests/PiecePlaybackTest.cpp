@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -486,4 +487,142 @@ TEST(PiecePlayback, TempoVolumeAndMetronomeChangeWhileTheRunPlays)
     ASSERT_EQ(clicks.size(), 7u);
     EXPECT_EQ(clicks[0], "370:159,74,100");
     EXPECT_EQ(clicks[3], "1120:159,80,100");
+}
+
+// -- what was played before the recording's start
+
+namespace {
+
+// "time:on key" / "time:off key" of a track's notes in absolute times.
+std::vector<std::string> RecordedNotes(MidiTrack track)
+{
+    track.EnsureAbsolute();
+    std::vector<std::string> out;
+    for (const MidiEvent& e : track.Events())
+        if (e.IsNoteOn() || e.IsNoteOff())
+            out.push_back(std::to_string(e.time) + (e.IsNoteOn() ? ":on " : ":off ") + std::to_string(e.data1));
+    return out;
+}
+
+MidiTrack PlayedNotes(const std::vector<std::array<int, 3>>& notes)   // {on, off, key}
+{
+    MidiTrack t;
+    t.EnsureAbsolute();
+    for (const auto& n : notes) {
+        t.AddEvent({n[0], 0x90, static_cast<uint8_t>(n[2]), 90, 0});
+        t.AddEvent({n[1], 0x80, static_cast<uint8_t>(n[2]), 0, 0});
+    }
+    t.SortByTime();
+    return t;
+}
+
+}  // namespace
+
+TEST(PieceRecording, NotesBegunBeforeTheInsertionPointAreDroppedOrCut)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::array<int, 3>> played;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"ends within a grid after the start: dropped", {{-500, 100, 60}, {0, 960, 62}}, {"0:on 62", "960:off 62"}},
+        {"ends later: begins at the start", {{-500, 600, 60}, {960, 1920, 62}},
+         {"0:on 60", "600:off 60", "960:on 62", "1920:off 62"}},
+        {"two short ones dropped, then the long one cut", {{-900, -400, 60}, {-300, 200, 62}, {-100, 700, 64}},
+         {"0:on 64", "700:off 64"}},
+        {"all before the start", {{-900, -500, 60}, {-400, 400, 62}}, {}},
+        {"nothing before the start: unchanged", {{10, 500, 60}}, {"10:on 60", "500:off 60"}},
+    };
+    for (const Case& c : cases) {
+        MidiTrack t = PlayedNotes(c.played);
+        TrimRecordingBeforeStart(t, 480);
+        EXPECT_EQ(RecordedNotes(t), c.kept) << c.what;
+    }
+}
+
+TEST(PieceRecording, FromThePiecesStartAnEmptyPieceBeginsWithTheFirstNote)
+{
+    PieceFromOxel empty("Music\nVoice\n Time{4/4}\nEnd\nEnd\n");
+    ASSERT_NE(empty.piece, nullptr);
+    PieceFromOxel full("Music\nVoice\n Time{4/4} 1c |\nEnd\nEnd\n");
+    ASSERT_NE(full.piece, nullptr);
+    // The first note a quarter late, a second one before the start (count-in) in the other case.
+    MidiTrack late = PlayedNotes({{960, 1920, 60}});
+    MidiTrack aligned = late;
+    AlignRecordingStart(empty.P(), aligned, 480);
+    EXPECT_EQ(RecordedNotes(aligned), (std::vector<std::string>{"0:on 60", "960:off 60"}));
+    MidiTrack kept = late;
+    AlignRecordingStart(full.P(), kept, 480);
+    EXPECT_EQ(RecordedNotes(kept), (std::vector<std::string>{"960:on 60", "1920:off 60"}));
+    MidiTrack early = PlayedNotes({{-200, 960, 60}});
+    AlignRecordingStart(full.P(), early, 480);
+    EXPECT_EQ(RecordedNotes(early), (std::vector<std::string>{"0:on 60", "960:off 60"}));
+    // Through the insertion: a quarter rest before the late note in the piece with events.
+    full.P()._recordSettings._quantValue = NoteValue(NVEighth, 0, 1, 1);
+    std::string error;
+    ASSERT_TRUE(InsertRecordedMidi(full.P(), RecordedMidi{&late, 0}, &error)) << error;
+    MidiSong song;
+    ASSERT_TRUE(BuildPieceSong(full.P(), song, false, &error)) << error;
+    EXPECT_EQ(SongNoteOns(song), (std::vector<std::string>{"960:60"}));
+}
+
+TEST(PieceRecording, ARecordingAllBeforeTheInsertionPointLeavesTheScoreAsItWas)
+{
+    PieceFromOxel g("Music\nVoice\n Time{4/4} 1c | 1d |\nEnd\nEnd\n");
+    ASSERT_NE(g.piece, nullptr);
+    g.P()._recordSettings._quantValue = NoteValue(NVEighth, 0, 1, 1);
+    std::string error;
+    MidiSong before;
+    ASSERT_TRUE(BuildPieceSong(g.P(), before, false, &error)) << error;
+    MidiTrack early = PlayedNotes({{-700, -300, 64}, {-200, 300, 65}});   // each ends within an eighth
+    early.Normalize();
+    ASSERT_TRUE(InsertRecordedMidi(g.P(), RecordedMidi{&early, 1}, &error)) << error;
+    MidiSong after;
+    ASSERT_TRUE(BuildPieceSong(g.P(), after, false, &error)) << error;
+    EXPECT_EQ(SongNoteOns(after), SongNoteOns(before));
+}
+
+TEST(PieceRecording, InputIsEchoedOnTheRecordChannelByThePlayThreadAndStoredAsPlayed)
+{
+    PieceFromOxel g("Music\nStaff{name=\"A\" sound=40}\nStaff{name=\"B\"}\nVoice\n Time{4/4} 1c |\nEnd\n"
+                    "Voice\n Time{4/4} 1g |\nEnd\nEnd\n");
+    ASSERT_NE(g.piece, nullptr);
+    FakeMidiSystem fake;
+    fake.inputs = {"Keys"};
+    ScopedMidiSystem scope(&fake);
+    MidiIn input;
+    input.SetDevice("Keys");
+    PlaybackDrivenTime time;
+    TimedPlaybackPort port;
+    port.time = &time;
+    RecordingHeard heard;
+    PiecePlayback playback(&port, &time);
+    playback.SetManualCycles(true);
+    playback.SetListener(&heard);
+    PiecePlayback::Run run;
+    run.openEnd = true;
+    std::string error;
+    ASSERT_TRUE(playback.Record(g.P(), run, 0, 1, false, input, &error)) << error;
+    MidiSong built;
+    ASSERT_TRUE(BuildPieceSong(g.P(), built, true, &error));
+    const MidiTrack* staffTrack = g.Staff(1)._pMidiTrack ? g.Staff(1)._pMidiTrack : g.Staff(1)._voices.front()->_pMidiTrack;
+    const int channel = staffTrack ? staffTrack->GetChannel() : -1;
+    ASSERT_GE(channel, 0);
+    ASSERT_NE(channel, 5);
+    for (int i = 0; i < 30; ++i) {
+        playback.Cycle();
+        if (i == 10)
+            fake.Play(0, 0x95 | (60u << 8) | (90u << 16));   // played on channel 5
+        input.OnMidiData(nullptr, i >= 10);                  // the devices are open: echo
+        playback.Pump();
+        time.now += 10;
+    }
+    playback.Stop();
+    // Stored with the channel it came on; heard on the record staff's channel, sent by the play thread.
+    ASSERT_EQ(heard.recorded.size(), 1u);
+    EXPECT_EQ(heard.recorded[0].substr(heard.recorded[0].find(':')), ":149,60");
+    const std::string echoed = "110:" + std::to_string(0x90 + channel) + ",60,90";
+    EXPECT_NE(std::find(port.sent.begin(), port.sent.end(), echoed), port.sent.end()) << echoed;
 }

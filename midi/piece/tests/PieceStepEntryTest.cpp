@@ -1,0 +1,125 @@
+// PieceStepEntryTest.cpp: held MIDI keys appended to the step voice, with the bar added
+// when the last one is full, each entry its own undo step, and the bar limit.
+#include "document/tests/PieceOxelFixture.h"
+
+#include "midi/piece/PieceStepEntry.h"
+
+#include "commands/pool/DocFlexCommmander.h"
+#include "commands/undo/UndoManager.h"
+#include "core/MusicTerms/NoteValue.h"
+#include "document/Drummap.h"
+#include "files/native/NativeSnapshots.h"
+#include "voices/RecordedGroup.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct StepEntryRig
+{
+    NativeSnapshots snapshots;
+    ScopedSnapshots installed{&snapshots};
+    PieceFromOxel g;
+    explicit StepEntryRig(const std::string& text) : g(text)
+    {
+        RegisterPoolCommands(DocFlexCommmander::Get());
+        TheUndoManager().Clear();
+        g.doc.SetActivePiece(0);
+    }
+    ~StepEntryRig() { TheUndoManager().Clear(); }
+    Voice& V() { return *g.Staff(0).GetActiveVoice(); }
+    // "bar:time:keys/ticks" of every event of the step voice.
+    std::string Events()
+    {
+        std::string out;
+        for (Event* e = V().GetFirstEvent(); e; e = e->_next) {
+            out += out.empty() ? "" : " ";
+            out += std::to_string(e->_ibar) + ":" + std::to_string(e->_time) + ":";
+            if (auto* c = dynamic_cast<SONote*>(e)) {
+                for (int i = 0; i < c->GetNoteCount(); ++i)
+                    out += (i ? "," : "") + std::to_string(c->GetNote(i).GetMidiKey());
+            } else {
+                out += "r";
+            }
+            out += "/" + std::to_string(e->GetDuration());
+        }
+        return out;
+    }
+};
+
+const NoteValue kStepQuarter(NVQuarter, 0, 1, 1);
+const NoteValue kStepHalf(NVHalf, 0, 1, 1);
+
+}  // namespace
+
+TEST(PieceStepEntry, AChordAndARestGoToTheStepBarEachAsOneUndoStep)
+{
+    StepEntryRig rig("Music\nVoice\n Time{4/4}\nEnd\nEnd\n");
+    ASSERT_NE(rig.g.piece, nullptr);
+    StepEntryAnswer a = AppendStepNote(rig.g.doc, rig.g.P(), 0, 0, {60, 64, 67}, kStepQuarter, false);
+    EXPECT_EQ(a.bar, 0);
+    EXPECT_EQ(a.status, 1);   // the bar was empty
+    ASSERT_NE(a.note, nullptr);
+    a = AppendStepNote(rig.g.doc, rig.g.P(), 0, 0, {}, kStepQuarter, false);
+    EXPECT_EQ(a.bar, 0);
+    EXPECT_EQ(a.status, 0);
+    EXPECT_EQ(rig.Events(), "0:0:60,64,67/960 0:960:r/960");
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), "Append note|Append note");
+    EXPECT_FALSE(IsInputBarFull(rig.g.P(), 0, 0));
+    TheUndoManager().Undo();
+    EXPECT_EQ(rig.Events(), "0:0:60,64,67/960");
+}
+
+TEST(PieceStepEntry, AFullLastBarGetsABarFirstAndTwoUndoSteps)
+{
+    StepEntryRig rig("Music\nVoice\n Time{2/4} 2c |\nEnd\nEnd\n");
+    ASSERT_NE(rig.g.piece, nullptr);
+    ASSERT_EQ(rig.g.P().NumBars(), 1);
+    EXPECT_TRUE(IsInputBarFull(rig.g.P(), 0, 0));
+    const StepEntryAnswer a = AppendStepNote(rig.g.doc, rig.g.P(), 0, 0, {62}, kStepHalf, false);
+    EXPECT_EQ(a.bar, 1);
+    EXPECT_EQ(rig.g.P().NumBars(), 2);
+    const std::string events = rig.Events();
+    EXPECT_EQ(events.substr(events.find(' ') + 1), "1:0:62/1920");
+    const std::string names = TheUndoManager().GetUndoNames();
+    EXPECT_EQ(names.substr(0, names.find('|')), "Append note");
+    EXPECT_EQ(TheUndoManager().UndoCount(), 2);
+}
+
+TEST(PieceStepEntry, AtTheBarLimitTheEntryEndsWithoutANote)
+{
+    StepEntryRig rig("Music\nVoice\n Time{2/4} 2c |\nEnd\nEnd\n");
+    ASSERT_NE(rig.g.piece, nullptr);
+    ASSERT_TRUE(rig.g.P().AppendBars(Piece::kMaxBars - 1));
+    // Every bar full: the last one too, and no bar can be added.
+    for (int b = 1; b < rig.g.P().NumBars(); ++b) {
+        int bar = b;
+        Event* out = nullptr;
+        rig.V().AppendStepEntry({60}, kStepHalf, bar, out, nullptr, false);
+    }
+    ASSERT_TRUE(IsInputBarFull(rig.g.P(), 0, Piece::kMaxBars - 1));
+    TheUndoManager().Clear();
+    const StepEntryAnswer a = AppendStepNote(rig.g.doc, rig.g.P(), 0, Piece::kMaxBars - 1, {62}, kStepHalf, false);
+    EXPECT_EQ(a.bar, -1);
+    EXPECT_EQ(a.note, nullptr);
+    EXPECT_EQ(rig.g.P().NumBars(), Piece::kMaxBars);
+    EXPECT_EQ(TheUndoManager().UndoCount(), 0);
+}
+
+TEST(PieceStepEntry, KeysADrumMapDoesNotPlaceAreLeftOut)
+{
+    StepEntryRig rig("Music\nVoice\n Time{4/4}\nEnd\nEnd\n");
+    ASSERT_NE(rig.g.piece, nullptr);
+    MasterStaff& staff = rig.g.Staff(0);
+    staff._pDrummap = std::make_unique<Drummap>();
+    staff._pDrummap->MakeGMStandard();
+    staff._type = 2;
+    int unplaced = -1;
+    for (int key = 0; key < 128 && unplaced < 0; ++key)
+        if (staff._pDrummap->GetPlacement(key).slot == 255)
+            unplaced = key;
+    ASSERT_GE(unplaced, 0);
+    EXPECT_EQ(AppendStepNote(rig.g.doc, rig.g.P(), 0, 0, {unplaced}, kStepQuarter, false).bar, -1);
+    EXPECT_EQ(TheUndoManager().UndoCount(), 0);
+    EXPECT_TRUE(rig.V().IsEmpty());
+}
