@@ -34,15 +34,18 @@ class StepEntryTarget
 {
 public:
     virtual ~StepEntryTarget() = default;
-    // Appends the held keys (none: a rest) at the step cursor; the bar entered
-    // or -1. `note` receives the entered note (an opaque pointer) or null.
-    virtual int AppendStepNote(Piece& piece, const std::vector<int>& keys, bool shift, void** note) = 0;
-    // Respells the note enharmonically; `pitchClass` -1 respells all its pitch
-    // classes. False when the note is no longer valid.
-    virtual bool RespellEnharmonic(void* note, int pitchClass) = 0;
+    // Appends the held keys (none: a rest) at the step cursor (`staff`, `bar`); the
+    // bar entered or -1. `note` receives the entered note (an opaque pointer) or null.
+    virtual int AppendStepNote(Piece& piece, int staff, int bar, const std::vector<int>& keys, bool shift,
+                               void** note) = 0;
+    // Respells the note of `piece` enharmonically; `pitchClass` -1 respells all its
+    // pitch classes. False when the note is no longer one of the piece's.
+    virtual bool RespellEnharmonic(Piece& piece, void* note, int pitchClass) = 0;
     // Whether the bar at the step cursor is full.
-    virtual bool IsStepBarFull(Piece&) { return false; }
+    virtual bool IsStepBarFull(Piece&, int /*staff*/, int /*bar*/) { return false; }
 };
 
 StepEntryTarget* TheStepEntryTarget();
 void SetStepEntryTarget(StepEntryTarget* target);   // not owned
+// The program's entry: the notes palette's value into the active voice of the cursor staff.
+StepEntryTarget& ProgramStepEntry();

@@ -75,7 +75,7 @@ void SetMidiInput(MidiInputDevice* device)
 
 StepEntryTarget* TheStepEntryTarget()
 {
-    return InstalledStepTarget();
+    return InstalledStepTarget() ? InstalledStepTarget() : &ProgramStepEntry();
 }
 
 void SetStepEntryTarget(StepEntryTarget* target)
@@ -510,7 +510,7 @@ void DocController::OnMidiInput(int status, int key, int velocity)
     const bool noteOff = kind == 0x80 || (kind == 0x90 && velocity == 0);
     StepEntryTarget* target = TheStepEntryTarget();
     if (noteOn) {
-        if (!AppSettings::_suppressRepeatedChords && _heldKeyCount == 0 && target && target->IsStepBarFull(*piece))
+        if (!AppSettings::_suppressRepeatedChords && _heldKeyCount == 0 && target && target->IsStepBarFull(*piece, _stepStaff, _stepBar))
             PlaySignalPreview();
         if (std::find(_heldKeys.begin(), _heldKeys.end(), key) == _heldKeys.end())
             _heldKeys.push_back(key);
@@ -525,23 +525,15 @@ void DocController::OnMidiInput(int status, int key, int velocity)
     if (IsSpecialRespellChord()) {
         if (!_pLastStepNote)
             ReportProblem("%s", NoNoteText());
-        else if (target && target->RespellEnharmonic(_pLastStepNote, -1))
+        else if (target && target->RespellEnharmonic(*piece, _pLastStepNote, -1))
             doc->Reformat();
         _heldKeys.clear();
         return;
     }
     const std::vector<int> keys = _heldKeys;
     _heldKeys.clear();
-    if (!target) {
-        ReportProblem("%s", _7_("Notes from MIDI keys are entered by the note tools, which this version of Tavrin "
-                                "does not have yet; nothing was entered.",
-                                "Noten von MIDI-Tasten tr\xE4gt das Notenwerkzeug ein, das diese Version von Tavrin "
-                                "noch nicht hat; es wurde nichts eingetragen.",
-                                "", "", "", "", ""));
-        return;
-    }
     void* note = nullptr;
-    const int bar = target->AppendStepNote(*piece, keys, TheUi().IsShiftDown(), &note);
+    const int bar = target->AppendStepNote(*piece, _stepStaff, _stepBar, keys, TheUi().IsShiftDown(), &note);
     if (bar < 0)
         return;
     _pLastStepNote = note;
@@ -558,7 +550,9 @@ void DocController::RespellLastStepNote()
         return;
     }
     StepEntryTarget* target = TheStepEntryTarget();
-    if (!target || !target->RespellEnharmonic(_pLastStepNote, pitchClass)) {
+    Doc* doc = GetDoc();
+    Piece* piece = doc && doc->GetActivePieceIndex() != -1 ? doc->GetActivePiece() : nullptr;
+    if (!target || !piece || !target->RespellEnharmonic(*piece, _pLastStepNote, pitchClass)) {
         _pLastStepNote = nullptr;
         ReportProblem("%s", _7_("Recently added note is invalid. Enharmonic change not posssible.",
                                 "Zuletzt eingegebene Note nicht mehr g\xFCltig.\nEnharmonische Verwechslung nicht "
@@ -578,10 +572,10 @@ void DocController::EnterHeldChord()
     StepEntryTarget* target = TheStepEntryTarget();
     if (!piece || !target)
         return;
-    if (target->IsStepBarFull(*piece))
+    if (target->IsStepBarFull(*piece, _stepStaff, _stepBar))
         PlaySignalPreview();
     void* note = nullptr;
-    const int bar = target->AppendStepNote(*piece, {}, false, &note);
+    const int bar = target->AppendStepNote(*piece, _stepStaff, _stepBar, {}, false, &note);
     if (bar < 0)
         return;
     _pLastStepNote = note;

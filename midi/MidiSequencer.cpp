@@ -6,6 +6,7 @@
 #include "midi/MidiFile.h"
 #include "midi/MidiListener.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <set>
@@ -140,6 +141,12 @@ bool MidiSequencer::Play(int startTick, std::string* error)
             *error = _out.messages.empty() ? std::string(GetOutputNotReadyText()) : _out.messages.back();
         return false;
     }
+    // The count-in opens bars before the start (the song is moved for this run only).
+    const int numerator = _song.GetMeter()._num[0] > 0 ? _song.GetMeter()._num[0] : 4;
+    const int denominator = _song.GetMeter()._den[0] > 0 ? _song.GetMeter()._den[0] : 4;
+    int start = std::max(startTick, 0);
+    const int beatCounter = _song.PrepareStart(_countInBars, start, false);
+    _startShifted = start != 0;
     for (int i = 0; i < _song.NumTracks(); ++i)
         _out.AttachTrack(_song.GetTrack(i));
     _out.SendTrackSetup(_song.GetMainVolume());
@@ -147,14 +154,26 @@ bool MidiSequencer::Play(int startTick, std::string* error)
     _clock.Close();
     _clock.Open(960, 10, false);
     MidiTrack* conductor = _song.GetTrack(0);
-    _clock.SetTempo(conductor && conductor->IsConductor() ? conductor->TempoAt(startTick) : _song.GetTempo());
+    _clock.SetTempo(conductor && conductor->IsConductor() ? conductor->TempoAt(start + _song.GetShift())
+                                                          : _song.GetTempo());
     _clock.SetTempoFactor(_song.GetTempoFactor() > 0 ? _song.GetTempoFactor() : 1.0f);
+    _clock.SetBeatLength(3840 / denominator);
     _clock.TakeTempoChanged();
     _clock.Restart();
-    _player = std::make_unique<MidiPlayer>(_song.PlayList(), _clock, _out.PlayerPort(), *_events, *_time);
+    MidiTimeSource& time = _testTime ? *_testTime : *_time;
+    _player = std::make_unique<MidiPlayer>(_song.PlayList(), _clock, _out.PlayerPort(), *_events, time);
     MidiPlayOptions options;
-    options.startPosition = startTick;
-    _player->Start(options, 1);
+    options.startPosition = start;
+    options.songShift = _song.GetShift();
+    options.countInBars = _countInBars;
+    options.beatsPerBar = numerator;
+    options.beatCounter = beatCounter;
+    options.metronome = _metronomeOn;
+    options.click = _metronome;
+    if (_testTime)
+        _player->Begin(options);
+    else
+        _player->Start(options, 1);
     return true;
 }
 
@@ -167,6 +186,12 @@ void MidiSequencer::Stop()
     _clock.Stop();
     for (int i = 0; i < _song.NumTracks(); ++i)
         _out.DetachTrack(_song.GetTrack(i));
+    // The song is as it was loaded again.
+    if (_startShifted)
+        _song.UndoStartShift();
+    else
+        _song.UndoShift();
+    _startShifted = false;
 }
 
 void MidiSequencer::EndPlaying()

@@ -49,8 +49,14 @@ public:
     static int LatencyMs();
 
     bool LoadMidiFile(const std::filesystem::path& path, std::string* error);
-    // Plays the song from `startTick` to its end through the output; false with the
-    // reason when no output is chosen or it cannot be opened.
+    // Bars of count-in before the next Play (0: none; whole quarters of rest before the
+    // song's first note are then skipped), and whether the metronome clicks at its beats.
+    void SetCountInBars(int bars) { _countInBars = bars < 0 ? 0 : bars; }
+    int CountInBars() const { return _countInBars; }
+    void SetMetronomeOn(bool on) { _metronomeOn = on; }
+    // Plays the song from `startTick` to its end through the output, after the count-in;
+    // false with the reason when no output is chosen or it cannot be opened. The song's
+    // times are moved for the run only and are as they were after it.
     bool Play(int startTick, std::string* error);
     void Stop();
     bool IsPlaying() const { return _player && _player->IsPlaying(); }
@@ -73,6 +79,13 @@ private:
     struct SteadyTime;
     void OnQueued(uint32_t code, int64_t param);
     void EndPlaying();
+    // Tests: the run's clock and cycles are the test's (no thread runs).
+public:
+    void SetTimeSource(MidiTimeSource* time) { _testTime = time; }
+    bool Cycle() { return _player && _player->Cycle(); }
+
+private:
+    MidiTimeSource* _testTime = nullptr;
 
     MidiOut _out;
     MidiIn _in;
@@ -84,6 +97,9 @@ private:
     std::set<int> _sounding;
     std::function<void()> _keysChanged;
     bool _devicesOpen = false;
+    int _countInBars = 0;
+    bool _metronomeOn = false;
+    bool _startShifted = false;
     std::unique_ptr<SteadyTime> _time;
     std::unique_ptr<PlayerEvents> _events;
     std::unique_ptr<MidiPlayer> _player;

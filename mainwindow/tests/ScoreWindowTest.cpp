@@ -30,6 +30,10 @@
 #include "mainwindow/PageImages.h"
 #include "interchange/export/HtmlSite.h"
 #include "mainwindow/tests/MainWindowProbe.h"
+#include "commands/undo/UndoManager.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
+#include "document/MasterStaff.h"
 #include "testing/AppTestSupport.h"
 #include "testing/RecordingUi.h"
 
@@ -565,13 +569,13 @@ class FakeStepEntry : public StepEntryTarget
 public:
     std::vector<std::vector<int>> entered;
     int notes = 0;
-    int AppendStepNote(Piece&, const std::vector<int>& keys, bool, void** note) override
+    int AppendStepNote(Piece&, int, int, const std::vector<int>& keys, bool, void** note) override
     {
         entered.push_back(keys);
         *note = &notes;
         return 0;
     }
-    bool RespellEnharmonic(void*, int) override { return true; }
+    bool RespellEnharmonic(Piece&, void*, int) override { return true; }
 };
 
 } // namespace
@@ -609,6 +613,45 @@ TEST_F(ScoreWindowTest, StepEntryTakesAChordWhenItsLastKeyIsReleased)
     ASSERT_TRUE(_look.looked);
     EXPECT_EQ(respell, (std::vector<std::string>{"No note yet available for enh. exchange"}));
     EXPECT_EQ(entry.entered, (std::vector<std::vector<int>>{{60, 64, 67}}));
+}
+
+TEST_F(ScoreWindowTest, TheProgramsStepEntryEntersTheChordIntoTheCursorStaffAsOneUndoStep)
+{
+    SetStepEntryTarget(nullptr);   // the program's own entry
+    std::vector<int> keys;
+    int eventsBefore = -1, eventsAfter = -1, eventsUndone = -1;
+    std::string names;
+    Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        Doc& doc = window.GetDoc();
+        score.SetStepMode(true);
+        // The undo puts a voice of its own in place: the voice is looked up each time.
+        auto stepVoice = [&] { return doc.GetActivePiece()->GetStaff(score.StepCursorStaff())->GetActiveVoice(); };
+        auto count = [&] {
+            int n = 0;
+            for (Event* e = stepVoice()->GetFirstEvent(); e; e = e->_next)
+                ++n;
+            return n;
+        };
+        eventsBefore = count();
+        score.OnMidiInput(0x90, 60, 80);
+        score.OnMidiInput(0x90, 64, 80);
+        score.OnMidiInput(0x80, 60, 0);
+        score.OnMidiInput(0x80, 64, 0);
+        eventsAfter = count();
+        if (auto* chord = dynamic_cast<SONote*>(stepVoice()->GetLastEvent()))
+            for (int i = 0; i < chord->GetNoteCount(); ++i)
+                keys.push_back(chord->GetNote(i).GetMidiKey());
+        names = TheUndoManager().GetUndoNames();
+        doc.Undo();
+        eventsUndone = count();
+        score.SetStepMode(false);
+    });
+    ASSERT_TRUE(_look.looked);
+    EXPECT_EQ(eventsAfter, eventsBefore + 1);
+    EXPECT_EQ(keys, (std::vector<int>{60, 64}));
+    EXPECT_EQ(names.substr(0, names.find('|')), "Append note");
+    EXPECT_EQ(eventsUndone, eventsBefore);
 }
 
 TEST_F(ScoreWindowTest, TheTableOfContentsIsOneUndoStepAndIsWrittenWithTheDocument)

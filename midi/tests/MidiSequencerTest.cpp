@@ -138,3 +138,94 @@ TEST(MidiSequencer, OpenDevicesEchoesLiveInputAndDeviceChangesAreRepaired)
     EXPECT_EQ(fake.openOutputs, 0);
     EXPECT_EQ(fake.openInputs, 0);
 }
+
+namespace {
+
+struct SequencerDrivenTime : MidiTimeSource
+{
+    uint32_t now = 1000;
+    uint32_t NowMs() override { return now; }
+};
+
+// A 4/4 song with one note: a quarter at `first` ticks.
+void FillOneNoteSong(MidiSong& song, int first)
+{
+    song.Clear();
+    MidiTrack& conductor = song.InsertConductorTrack();
+    conductor.EnsureAbsolute();
+    conductor.AddEvent({0, kTimeSignature, 4, 2, 0});
+    conductor.Normalize();
+    MidiTrack& t = song.AddTrack();
+    t.EnsureAbsolute();
+    t.AddEvent({first, 0x90, 60, 90, 0});
+    t.AddEvent({first + 900, 0x80, 60, 0, 0});
+    t.Normalize();
+}
+
+// The milliseconds from the start at which the note-on on channel 1 went out, and the clicks before it.
+struct CountInResult
+{
+    int noteAtMs = -1;
+    int clicksBefore = 0;
+    int accentsBefore = 0;
+};
+
+CountInResult PlayWithCountIn(MidiSequencer& seq, FakeMidiSystem& fake, SequencerDrivenTime& time, int bars)
+{
+    CountInResult r;
+    seq.SetCountInBars(bars);
+    std::string error;
+    EXPECT_TRUE(seq.Play(0, &error)) << error;
+    const uint32_t start = time.now;
+    for (int i = 0; i < 1000 && seq.IsPlaying() && r.noteAtMs < 0; ++i) {
+        seq.Cycle();
+        for (const std::string& s : fake.Sent()) {
+            if (s == "0:144,60,90" && r.noteAtMs < 0)
+                r.noteAtMs = static_cast<int>(time.now - start);
+        }
+        time.now += 10;
+    }
+    for (const std::string& s : fake.Sent()) {
+        if (s == "0:144,60,90")
+            break;
+        if (s.rfind("0:159,", 0) == 0) {
+            ++r.clicksBefore;
+            if (s == "0:159,80,100")
+                ++r.accentsBefore;
+        }
+    }
+    seq.Stop();
+    fake.sent.clear();
+    return r;
+}
+
+}  // namespace
+
+TEST(MidiSequencer, AMidiFileIsPlayedAfterItsCountInAndWithoutItsLeadingRest)
+{
+    ScopedAppSettings settings;
+    FakeMidiSystem fake;
+    fake.outputs = {"Synth A"};
+    ScopedMidiSystem scope(&fake);
+    AppSettings::_outDevice = "Synth A";
+    MidiSequencer seq;
+    SequencerDrivenTime time;
+    seq.SetTimeSource(&time);
+    seq.Metronome() = MetronomeSettings();
+
+    // Two bars of count-in at 120 quarters a minute: eight clicks, two accented, then the note.
+    FillOneNoteSong(seq.Song(), 0);
+    const std::vector<int> before = {seq.Song().GetTrack(1)->Events().front().time};
+    CountInResult r = PlayWithCountIn(seq, fake, time, 2);
+    EXPECT_EQ(r.clicksBefore, 8);
+    EXPECT_EQ(r.accentsBefore, 2);
+    EXPECT_EQ(r.noteAtMs, 4000);
+    EXPECT_EQ(seq.Song().GetTrack(1)->Events().front().time, before.front());   // moved back
+
+    // No count-in: the two empty bars and the empty quarter before the note are skipped.
+    FillOneNoteSong(seq.Song(), 2 * 3840 + 960);
+    r = PlayWithCountIn(seq, fake, time, 0);
+    EXPECT_EQ(r.clicksBefore, 0);
+    EXPECT_EQ(r.noteAtMs, 0);
+    EXPECT_EQ(seq.Song().GetTrack(1)->Events().front().time, 2 * 3840 + 960);
+}
