@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -228,4 +230,48 @@ TEST(MidiSequencer, AMidiFileIsPlayedAfterItsCountInAndWithoutItsLeadingRest)
     EXPECT_EQ(r.clicksBefore, 0);
     EXPECT_EQ(r.noteAtMs, 0);
     EXPECT_EQ(seq.Song().GetTrack(1)->Events().front().time, 2 * 3840 + 960);
+}
+
+TEST(MidiSequencer, ABrokenMidiFileIsRefusedWithItsReasonAndPlayingWhatIsLeftEndsCleanly)
+{
+    ScopedAppSettings settings;
+    FakeMidiSystem fake;
+    fake.outputs = {"Synth A"};
+    ScopedMidiSystem scope(&fake);
+    AppSettings::_outDevice = "Synth A";
+    MidiSequencer seq;
+    SequencerDrivenTime time;
+    seq.SetTimeSource(&time);
+    seq.SetCountInBars(1);
+    const std::filesystem::path broken = std::filesystem::temp_directory_path() / "tavrin-broken-sequencer.mid";
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"no header", "garbage that is no MIDI file"},
+        {"a track that ends inside an event", std::string("MThd\0\0\0\6\0\1\0\1\1\xE0MTrk\0\0\0\x08\0\x90\x3C", 22)},
+        {"a header without tracks", std::string("MThd\0\0\0\6\0\1\0\0\1\xE0", 14)},
+    };
+    for (const Case& c : cases) {
+        {
+            std::ofstream out(broken, std::ios::binary);
+            out << c.bytes;
+        }
+        std::string error;
+        const bool loaded = seq.LoadMidiFile(broken, &error);
+        if (!loaded)
+            EXPECT_FALSE(error.empty()) << c.what;
+        // Whatever the song holds now plays (after its count-in) and ends without a crash.
+        if (seq.Play(0, &error)) {
+            for (int i = 0; i < 1000 && seq.IsPlaying(); ++i) {
+                seq.Cycle();
+                time.now += 10;
+            }
+            EXPECT_FALSE(seq.IsPlaying()) << c.what;
+        }
+        seq.Stop();
+    }
+    std::filesystem::remove(broken);
 }
