@@ -7,6 +7,7 @@
 #include "core/diag/Trace.h"
 #include "core/text/Language.h"
 #include "midi/MidiGuiQueue.h"
+#include "midi/PlayClock.h"
 #include "midi/MidiListener.h"
 #include "midi/MidiTrack.h"
 
@@ -247,6 +248,7 @@ MidiOut::MidiOut()
 
 MidiOut::~MidiOut()
 {
+    SetTimer(nullptr);
     Close();
 }
 
@@ -449,8 +451,163 @@ void MidiOut::FlushPort()
     _port->AllNotesOff();
 }
 
+// The output as one of the timer's ports.
+struct MidiOut::TimerPortImpl : MidiTimerPort
+{
+    MidiOut& out;
+    explicit TimerPortImpl(MidiOut& o) : out(o) {}
+    bool PlayDue(uint32_t position, MidiTimer& timer) override { return out.PlayDue(position, timer); }
+    void SetPosition(uint32_t) override {}
+    void Silence() override
+    {
+        if (out.IsOpen())
+            out.FlushPort();
+    }
+    void Flush() override
+    {
+        out._qRead.store(out._qWrite.load());
+        Silence();
+    }
+};
+
+void MidiOut::SetTimer(MidiTimer* timer)
+{
+    if (_timer && _timerPort)
+        _timer->DetachPort(_timerPort.get());
+    _timer = timer;
+    ResetQueue();
+    if (_timer) {
+        if (!_timerPort)
+            _timerPort = std::make_unique<TimerPortImpl>(*this);
+        _timer->AttachPort(_timerPort.get());
+    }
+}
+
+bool MidiOut::Enqueue(int time, const MidiEvent& event)
+{
+    const uint32_t write = _qWrite.load(std::memory_order_relaxed);
+    if (write - _qRead.load(std::memory_order_acquire) >= kMidiQueueCapacity)
+        return false;
+    _queue[write % kMidiQueueCapacity] = {time, event};
+    _qWrite.store(write + 1, std::memory_order_release);
+    return true;
+}
+
+void MidiOut::ResetQueue()
+{
+    _qRead.store(_qWrite.load());
+    _readyPosted = false;
+    _buffer.clear();
+    _bufferIndex = 0;
+}
+
+// The timer's thread: what is due at `position` goes out; tempo changes go to the timer.
+bool MidiOut::PlayDue(uint32_t position, MidiTimer& timer)
+{
+    uint32_t read = _qRead.load(std::memory_order_relaxed);
+    const uint32_t write = _qWrite.load(std::memory_order_acquire);
+    const bool queued = read != write;
+    for (; read != write; ++read) {
+        const QueuedEvent& q = _queue[read % kMidiQueueCapacity];
+        if (q.time > static_cast<int64_t>(position))
+            break;
+        const MidiEvent& e = q.event;
+        if (e.status >= 0x80) {
+            if (_port && !MidiFilterDrops(_filter, e.status)) {
+                PortSend(ShortMessage(e));
+                TrackNote(e);
+            }
+        } else if (e.status == kTempoChange) {
+            timer.ApplyQueuedTempo((uint32_t(e.data1) << 16) | (uint32_t(e.data2) << 8) | e.data3);
+            if (_window)
+                _window->Post(kSeqEventBase + kTempoChange, (int64_t(e.data1) << 16) | (int64_t(e.data2) << 8) | e.data3);
+        } else if (_window) {
+            _window->Post(kSeqEventBase + e.status,
+                          (int64_t(e.data1) << 16) | (int64_t(e.data2) << 8) | int64_t(e.data3));
+        }
+    }
+    _qRead.store(read, std::memory_order_release);
+    // A quarter left: the GUI thread refills, once per fill.
+    if (write - read <= kMidiQueueCapacity / 4 && !_readyPosted.exchange(true) && _window)
+        _window->Post(kSeqOutputReady);
+    return queued;
+}
+
+// The next events of the attached tracks in time order (the lower track first at equal times).
+void MidiOut::FillBuffer()
+{
+    _buffer.clear();
+    _bufferIndex = 0;
+    while (_buffer.size() < kMidiQueueCapacity) {
+        int best = -1;
+        for (size_t t = 0; t < _tracks.size() && t < _cursors.size(); ++t) {
+            if (_cursors[t].index >= _tracks[t]->Events().size())
+                continue;
+            if (best < 0 || _cursors[t].time < _cursors[static_cast<size_t>(best)].time)
+                best = static_cast<int>(t);
+        }
+        if (best < 0)
+            break;
+        TrackCursor& c = _cursors[static_cast<size_t>(best)];
+        const MidiTrack& track = *_tracks[static_cast<size_t>(best)];
+        _buffer.push_back({std::max(c.time, 0), track.Events()[c.index]});
+        ++c.index;
+        if (c.index < track.Events().size())
+            c.time = track.IsDeltaMode() ? c.time + track.Events()[c.index].time : track.Events()[c.index].time;
+    }
+}
+
+void MidiOut::Feed()
+{
+    if (_tracks.empty())
+        return;
+    for (;;) {
+        if (_bufferIndex >= _buffer.size()) {
+            FillBuffer();
+            if (_buffer.empty())
+                return;
+        }
+        if (!Enqueue(_buffer[_bufferIndex].time, _buffer[_bufferIndex].event))
+            return;   // full: the timer asks for more
+        ++_bufferIndex;
+    }
+}
+
+void MidiOut::PrepareQueue()
+{
+    ResetQueue();
+    _cursors.assign(_tracks.size(), {});
+    for (size_t t = 0; t < _tracks.size(); ++t)
+        _cursors[t].time = _tracks[t]->Events().empty() ? 0 : _tracks[t]->Events().front().time;
+    Feed();
+}
+
+void MidiOut::PrepareQueueAt(int time)
+{
+    ResetQueue();
+    _cursors.assign(_tracks.size(), {});
+    for (size_t t = 0; t < _tracks.size(); ++t) {
+        const int index = _tracks[t]->IndexAtTime(time);
+        _cursors[t].index = static_cast<size_t>(index);
+        _cursors[t].time = _tracks[t]->IsDeltaMode() ? _tracks[t]->TimeAtIndex(index)
+                           : index < _tracks[t]->NumEvents() ? _tracks[t]->Events()[static_cast<size_t>(index)].time
+                                                              : 0;
+    }
+    Feed();
+}
+
+void MidiOut::OnOutputReady()
+{
+    ++_refills;
+    _readyPosted = false;
+    Feed();
+}
+
 bool MidiOut::Send(const MidiEvent& event)
 {
+    // With a timer, an event with a time waits in the queue for its tick.
+    if (_timer && event.time != -1)
+        return Enqueue(event.time, event);
     if (!IsOpen())
         return true;
     if (event.status >= 0x80) {

@@ -21,6 +21,7 @@
 
 class MidiGuiQueue;
 class MidiListener;
+class MidiTimer;
 class MidiTrack;
 
 // A chosen device, stored by name so that it is found again when the numbering changes.
@@ -169,6 +170,20 @@ public:
     // The play thread's view: direct sends with note bookkeeping.
     MidiOutputPort& PlayerPort() { return _playerPort; }
 
+    // -- the timer-driven queue: the attached tracks merged in time order into a ring of
+    // kMidiQueueCapacity events that a period timer plays at their ticks (on its thread),
+    // refilled on the GUI thread when the timer asks (kSeqOutputReady at a quarter left).
+    // Links the output to `timer` (null: events with a time go out at once, in order).
+    void SetTimer(MidiTimer* timer);
+    MidiTimer* Timer() const { return _timer; }
+    // The queue from the tracks' starts, or from tick `time` on; fills it.
+    void PrepareQueue();
+    void PrepareQueueAt(int time);
+    // GUI thread, on kSeqOutputReady: the queue takes what the tracks still hold.
+    void OnOutputReady();
+    int QueuedCount() const { return static_cast<int>(_qWrite.load() - _qRead.load()); }
+    int RefillCount() const { return _refills; }
+
     // -- what the port keeps
     uint32_t Filter() const { return _filter; }
     // Channels (bit n = channel n) sounding `key` after the port's sends.
@@ -186,8 +201,35 @@ private:
     void Report(const std::string& text);
     void PortSend(uint32_t message);
     void FlushPort();
+    // The queue: absolute ticks; one writer (GUI thread), one reader (the timer).
+    struct QueuedEvent
+    {
+        int32_t time = 0;
+        MidiEvent event;
+    };
+    struct TimerPortImpl;
+    struct TrackCursor
+    {
+        size_t index = 0;
+        int time = 0;   // absolute tick of the event at `index`
+    };
+    bool Enqueue(int time, const MidiEvent& event);
+    void ResetQueue();
+    void Feed();
+    void FillBuffer();
+    bool PlayDue(uint32_t position, MidiTimer& timer);
 
     MidiGuiQueue* _window = nullptr;
+    MidiTimer* _timer = nullptr;
+    std::unique_ptr<TimerPortImpl> _timerPort;
+    std::array<QueuedEvent, kMidiQueueCapacity> _queue{};
+    std::atomic<uint32_t> _qWrite{0};
+    std::atomic<uint32_t> _qRead{0};
+    std::atomic<bool> _readyPosted{false};
+    std::vector<TrackCursor> _cursors;
+    std::vector<QueuedEvent> _buffer;
+    size_t _bufferIndex = 0;
+    int _refills = 0;
     std::unique_ptr<MidiOutputPort> _port;
     uint32_t _filter = 0;
     std::array<std::atomic<uint16_t>, 128> _portNotes{};

@@ -211,6 +211,7 @@ void MidiSequencer::OnQueued(uint32_t code, int64_t param)
     switch (code) {
     case kSeqMidiInData: _in.OnMidiData(&_out, _devicesOpen); break;
     case kSeqPlayEnd: EndPlaying(); break;
+    case kSeqOutputReady: _out.OnOutputReady(); break;
     case kSeqDevicesChanged: {
         std::function<void()> refresh;
         {
