@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -201,18 +202,31 @@ CountInResult PlayWithCountIn(MidiSequencer& seq, FakeMidiSystem& fake, Sequence
     return r;
 }
 
+// A sequencer on the fake output "Synth A" whose runs the test cycles with its own clock.
+struct DrivenSequencerRig
+{
+    ScopedAppSettings settings;
+    FakeMidiSystem fake;
+    ScopedMidiSystem scope{&fake};
+    SequencerDrivenTime time;
+    std::unique_ptr<MidiSequencer> seq;
+    DrivenSequencerRig()
+    {
+        fake.outputs = {"Synth A"};
+        AppSettings::_outDevice = "Synth A";
+        seq = std::make_unique<MidiSequencer>();
+        seq->SetTimeSource(&time);
+    }
+};
+
 }  // namespace
 
 TEST(MidiSequencer, AMidiFileIsPlayedAfterItsCountInAndWithoutItsLeadingRest)
 {
-    ScopedAppSettings settings;
-    FakeMidiSystem fake;
-    fake.outputs = {"Synth A"};
-    ScopedMidiSystem scope(&fake);
-    AppSettings::_outDevice = "Synth A";
-    MidiSequencer seq;
-    SequencerDrivenTime time;
-    seq.SetTimeSource(&time);
+    DrivenSequencerRig rig;
+    MidiSequencer& seq = *rig.seq;
+    FakeMidiSystem& fake = rig.fake;
+    SequencerDrivenTime& time = rig.time;
     seq.Metronome() = MetronomeSettings();
 
     // Two bars of count-in at 120 quarters a minute: eight clicks, two accented, then the note.
@@ -234,14 +248,9 @@ TEST(MidiSequencer, AMidiFileIsPlayedAfterItsCountInAndWithoutItsLeadingRest)
 
 TEST(MidiSequencer, ABrokenMidiFileIsRefusedWithItsReasonAndPlayingWhatIsLeftEndsCleanly)
 {
-    ScopedAppSettings settings;
-    FakeMidiSystem fake;
-    fake.outputs = {"Synth A"};
-    ScopedMidiSystem scope(&fake);
-    AppSettings::_outDevice = "Synth A";
-    MidiSequencer seq;
-    SequencerDrivenTime time;
-    seq.SetTimeSource(&time);
+    DrivenSequencerRig rig;
+    MidiSequencer& seq = *rig.seq;
+    SequencerDrivenTime& time = rig.time;
     seq.SetCountInBars(1);
     const std::filesystem::path broken = std::filesystem::temp_directory_path() / "tavrin-broken-sequencer.mid";
     struct Case
