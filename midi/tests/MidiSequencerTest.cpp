@@ -270,8 +270,9 @@ TEST(MidiSequencer, ABrokenMidiFileIsRefusedWithItsReasonAndPlayingWhatIsLeftEnd
         }
         std::string error;
         const bool loaded = seq.LoadMidiFile(broken, &error);
-        if (!loaded)
+        if (!loaded) {
             EXPECT_FALSE(error.empty()) << c.what;
+        }
         // Whatever the song holds now plays (after its count-in) and ends without a crash.
         if (seq.Play(0, &error)) {
             for (int i = 0; i < 1000 && seq.IsPlaying(); ++i) {
