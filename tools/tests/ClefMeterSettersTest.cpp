@@ -356,10 +356,11 @@ TEST_F(ClefMeterSettersTest, TheClefMenuChangesDisplayAndStaffTypeAsOneStepEach)
             << labels.join("#").toStdString();
         EXPECT_EQ(trace.captions, c.caption);
         EXPECT_EQ(trace.steps, *c.caption ? 1 : 0);
-        if (*c.caption && std::string(c.caption) == "Change stafftype")
+        if (*c.caption && std::string(c.caption) == "Change stafftype") {
             ExpectUndoAndRedoRestoreTheText(trace);
-        else if (*c.caption)
+        } else if (*c.caption) {
             ExpectUndoAndRedoExact(trace);
+        }
     }
 }
 
@@ -434,8 +435,9 @@ TEST_F(ClefMeterSettersTest, AMeterOfAnotherLengthAsksAboutTheNotesOnlyWhenThere
         EXPECT_EQ(asked, c.asks);
         EXPECT_EQ(g_clefMeterAnswers.meterCalls, 1);
         EXPECT_EQ(after, c.meter) << after.ToString();
-        if (c.firstBarEvents >= 0)
+        if (c.firstBarEvents >= 0) {
             EXPECT_EQ(firstBarEvents, c.firstBarEvents);
+        }
         EXPECT_EQ(trace.captions, "Change meter");
         EXPECT_EQ(trace.steps, 1);
         ExpectUndoAndRedoExact(trace);

@@ -341,3 +341,35 @@ TEST_F(TextSetterTest, ANewTextStandsWhereItWasClicked)
         EXPECT_TRUE(TextSetterHas(again, "TTextMover")) << again;
     }
 }
+
+TEST_F(TextSetterTest, RepeatedLettersStepThroughTheQuickTextsAndShiftStepsBack)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "tset-quicktext-cycle.lua";
+    {
+        std::ofstream out(file);
+        out << "text = {\n  {'f', 'Ausdruck', 1},\n  {'ff', 'Ausdruck', 1},\n  {'p', 'Ausdruck', 1},\n}\n";
+    }
+    ScopedQuickTextPath path(file.string());
+    TheQuickTextIndex() = 0;
+    std::vector<std::string> chosen;
+    ASSERT_TRUE(Run(VoiceScore(kTextSetterBars), [&](ScoreSession& s) {
+        s.Window().ExecuteCommand("PushTextSetterTool");
+        auto* setter = dynamic_cast<TTextSetter*>(s.Score().GetCurrentTool());
+        ASSERT_NE(setter, nullptr) << s.Stack();
+        const auto press = [&](Qt::Key key, bool shift) {
+            _ui.shift = shift;
+            s.Key(key);
+            _ui.shift = false;
+            chosen.push_back(setter->HasQuickText() ? setter->QuickText()._text : "-");
+        };
+        press(Qt::Key_F, false);   // the entry at the current place fits
+        press(Qt::Key_F, false);   // then the next one of the letter
+        press(Qt::Key_F, false);   // round the end to the first
+        press(Qt::Key_F, true);    // Shift: back, round the start
+        press(Qt::Key_Q, false);   // no entry: the choice stays
+        press(Qt::Key_P, false);
+        s.Key(Qt::Key_Escape);
+    }));
+    EXPECT_EQ(chosen, (std::vector<std::string>{"f", "ff", "f", "ff", "ff", "p"}));
+    std::filesystem::remove(file);
+}
