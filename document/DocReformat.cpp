@@ -76,6 +76,7 @@ void Doc::LeavePieceView()
                 piece->Format();
             ThePieceFormatter().BreakIntoPages(*piece);
         } catch (const std::exception& e) {
+            PassOnOwnBug();
             ReportProblem("Formatting piece %d failed: %s", i + 1, e.what());
         }
     }

@@ -1,6 +1,7 @@
 // FileTypes.cpp: the file-type registry and the texts of unknown and newer files.
 #include "files/FileTypes.h"
 
+#include "core/stream/FileDamage.h"
 #include "core/app/App.h"
 #include "core/app/Output.h"
 #include "core/files/FileUtils.h"
@@ -209,6 +210,7 @@ MusicXMLTemplates MusicXMLTemplatesOfFiles()
                 return LoadFromOxelFile(doc, path, false, StartsWithZipSignature(path), nullptr).Succeeded();
             return doc.LoadFromBINFile(path, false, false, false).code == 0;
         } catch (const std::exception&) {
+            PassOnOwnBug();
             return false;
         }
     };

@@ -24,6 +24,7 @@ CommentedInt DocFileInfo::ReadFromFile(const std::string& path)
             plain = std::move(bytes);
         }
     } catch (const std::exception& e) {
+        PassOnOwnBug();
         return CommentedInt(3, "%s", ReadFailureText(e).c_str());
     }
     std::istringstream in(plain);
@@ -86,6 +87,7 @@ CommentedInt DocFileInfo::ReadFromStream(BinaryStream& s)
         staffGrid.Serialize(s);
         s.Serialize(musicFont);
     } catch (const std::exception& e) {
+        PassOnOwnBug();
         return CommentedInt(3, "%s", ReadFailureText(e).c_str());
     }
     return CommentedInt(0);

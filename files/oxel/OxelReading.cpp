@@ -1,6 +1,7 @@
 // OxelReading.cpp: running the document reader over a file or a text.
 #include "files/oxel/OxelReading.h"
 
+#include "core/stream/FileDamage.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "files/native/NativeContainer.h"
@@ -121,6 +122,7 @@ OxelLoadResult LoadFromOxelFile(Doc& doc, const std::string& path, bool appendMo
     } catch (const char* text) {
         result = {-2, text ? text : "unknown"};
     } catch (const std::exception& e) {
+        PassOnOwnBug();
         result = {-3, e.what()};
     }
     if (result.code != 0) {

@@ -143,6 +143,7 @@ CommentedInt ImportCapella3File(const std::string& source, std::string& tempPath
     try {
         converter(ToDiskPath(source), ToDiskPath(output), append);
     } catch (const std::exception& e) {
+        PassOnOwnBug();
         std::filesystem::remove(ToDiskPath(output), ec);
         CommentedInt result(3);
         result.comment = ReadFailureText(e);

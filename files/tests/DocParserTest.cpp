@@ -1,6 +1,7 @@
 // DocParserTest.cpp: the document reader's token loop, modes, errors and the document commands built so far.
 #include "files/oxel/document/DocParser.h"
 
+#include "core/stream/FileDamage.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "files/oxel/OxelCommandRunner.h"
@@ -120,6 +121,8 @@ TEST(DocParser, TextsOfDocumentsAndExceptionsAreNeverFormats)
     std::istringstream text("Boom");
     ParserInput input = ParserInput::Text(&text);
     Thrower reader(&input, nullptr, &f.doc, nullptr);
+    // A failure of our own code is passed on in checked builds; here the user's side is checked.
+    ScopedCarryOnPastOwnBugs carryOn;
     EXPECT_EQ(reader.Parse(true), DocParser::kCrashed);
     ASSERT_EQ(f.recording.boxes.size(), 2u);
     EXPECT_EQ(f.recording.boxes[0], "Tavrin-Error: Fehler: 100% %s %n\nParsing in mode 'Outer'\n~~Line 0");

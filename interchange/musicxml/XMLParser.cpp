@@ -143,6 +143,7 @@ int XMLParser::Import()
         DiscardPiece();
         throw;
     } catch (const std::exception& e) {
+        PassOnOwnBug();
         // What was read so far is kept; the failure goes into the report
         // instead of vanishing.
         AddError(std::string("Exception: ") + e.what());

@@ -192,7 +192,9 @@ TEST_F(HtmlExportCommandTest, TheChosenPagesAreTheOnlyOnesWritten)
         }
     });
     // Starts after the first click opened the page dialog.
-    QTimer::singleShot(50, [timer] { timer->start(); });
+    // Bound to the timer: a single shot still waiting when the test ends its
+    // application must not start a deleted timer in the next application.
+    QTimer::singleShot(50, timer, [timer] { timer->start(); });
     EXPECT_TRUE(pool->ExecuteCommand("File_Export_HTML"));
     EXPECT_FALSE(fs::exists(Site() / "page-1.html"));
     EXPECT_FALSE(fs::exists(Site() / "page-large-001.PNG"));

@@ -1,6 +1,7 @@
 // PieceMidiImport.cpp: the MIDI import driver: conductor, bar walk per track, Oxel text.
 #include "midi/piece/PieceMidiImport.h"
 
+#include "core/stream/FileDamage.h"
 #include "core/app/Output.h"
 #include "core/diag/ProblemList.h"
 #include "core/files/FileUtils.h"
@@ -486,6 +487,7 @@ bool MidiSongToOxel(MidiSong& song, MidiImportOptions& options, std::string& oxe
                     break;
             }
         } catch (const std::exception& e) {
+            PassOnOwnBug();
             ReportProblem("%s %s\n%s\n%s %d", "Crash at midi-import.", "Reason:", e.what(), "Error occurred in track", t);
         }
         while (!list->events.empty() && list->events.back().bar < 0)
@@ -576,6 +578,7 @@ bool ImportMidiFileIntoDoc(Doc& doc, const std::filesystem::path& path, bool app
         info._appendMode = append;
         LoadByFileType(doc, info, nullptr);
     } catch (const std::exception& e) {
+        PassOnOwnBug();
         if (error)
             *error = e.what();
         return false;

@@ -1,6 +1,7 @@
 // DocParser.cpp: the document-level token loop, its modes and errors, and the document commands.
 #include "files/oxel/document/DocParser.h"
 
+#include "core/stream/FileDamage.h"
 #include "core/app/App.h"
 #include "core/app/Output.h"
 #include "core/files/FileUtils.h"
@@ -249,6 +250,7 @@ int DocParser::Parse(bool keepLayout)
         ArrangePendingHeaders();
         return kCrashed;
     } catch (const std::exception& e) {
+        PassOnOwnBug();
         Error("%s", e.what());
         ArrangePendingHeaders();
         return kCrashed;

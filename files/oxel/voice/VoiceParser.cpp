@@ -1,6 +1,7 @@
 // VoiceParser.cpp: the voice reader's life cycle, character classes, token loop, command table, messages and small commands.
 #include "files/oxel/voice/VoiceParser.h"
 
+#include "core/stream/FileDamage.h"
 #include "core/app/Output.h"
 #include "core/diag/Assert.h"
 #include "core/text/Language.h"
@@ -144,6 +145,7 @@ int VoiceParser::Parse()
     try {
         RunLoop(false);
     } catch (const std::out_of_range&) {
+        PassOnOwnBug();
         ShowMessageStr(FormatMessage("Absturz", "OUT OF RANGE"));
         return kCrashed;
     } catch (const OxelException& e) {
