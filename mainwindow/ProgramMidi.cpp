@@ -241,10 +241,10 @@ void ToggleMixer(ovWindow* owner, Piece* piece)
         window = std::make_unique<MixerWindow>(&ProgramSongMixer());
         window->SetPrepare([](Midi::MixerController& mixer) {
             mixer.SetBeatText([] { return ScorePlayback().BeatDisplay(); });
-            // The metronome of the piece's next run.
+            // The metronome of the run that plays, or else of the piece's next run.
             mixer.SetMetronomeToggle([] {
                 if (gMixerPiece)
-                    gMixerPiece->_playSettings.metronome = !gMixerPiece->_playSettings.metronome;
+                    TogglePlayMetronome(*gMixerPiece);
             });
         });
     }

@@ -289,9 +289,25 @@ void PiecePlayback::SetTempoFactor(float factor)
         _clock.SetTempoFactor(factor);
 }
 
+struct PiecePlayback::MixerSendPort : MidiOutputPort
+{
+    PiecePlayback& playback;
+    explicit MixerSendPort(PiecePlayback& p) : playback(p) {}
+    void SendShort(uint32_t message) override
+    {
+        if (playback.IsPlaying())
+            playback._player->SendSoon(message);
+        else if (MidiOutputPort* out = playback._output ? playback._output : playback._synthPort.get())
+            out->SendShort(message);
+    }
+    void AllNotesOff() override {}
+};
+
 MidiOutputPort* PiecePlayback::MixerPort()
 {
-    return _output ? _output : _synthPort.get();
+    if (!_mixerPort)
+        _mixerPort = std::make_unique<MixerSendPort>(*this);
+    return _mixerPort.get();
 }
 
 float PiecePlayback::ScaleTempo(float factor)

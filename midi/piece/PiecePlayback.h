@@ -92,10 +92,11 @@ public:
     void SetKeysChanged(std::function<void()> changed) { _keysChanged = std::move(changed); }
     // The beat display's text: the last beat played ("*" when none).
     const std::string& BeatDisplay() const { return _beatText; }
-    // The mixer's view: the song (built anew by each run), the clock while a run goes
-    // on, and the port the runs play to (null before the first run of the synthesiser).
+    // The mixer's view: the song (built anew by each run) and the clock while a run goes on.
     MidiSong& MixerSong() { return _song; }
     PlayClock* RunningClock() { return IsPlaying() ? &_clock : nullptr; }
+    // The mixer's messages: while a run plays they go through the play thread at its next
+    // cycle (one thread sends while playing), else at once to the output.
     MidiOutputPort* MixerPort();
     // Told when a run built the piece's song, and of what the mixer shows while it
     // plays (GUI thread): a note of a track starts (kNoteRef, the track's index), a
@@ -114,6 +115,7 @@ private:
     struct SteadyTime;
     struct Poster;
     struct SynthPort;
+    struct MixerSendPort;
     void OnQueued(uint32_t code, int64_t param);
     void EndRun();
     bool Start(Piece& piece, const Run& run, const std::vector<int>& silentStaves, std::string* error,
@@ -124,6 +126,7 @@ private:
     MidiOutputPort* _output;
     std::unique_ptr<SoftSynth> _synth;
     std::unique_ptr<SynthPort> _synthPort;
+    std::unique_ptr<MixerSendPort> _mixerPort;
     std::unique_ptr<SteadyTime> _steady;
     MidiTimeSource* _time;
     MidiGuiQueue _queue;

@@ -430,6 +430,9 @@ TEST(PiecePlayback, TheMixerHearsTheRunAndItsChangesReachThePortAndThePiece)
     rig.port.sent.clear();
     mixer.SetTrackVolume(1, 30);
     mixer.SetTempoFactor(2.0f);
+    // The play thread sends it at its next cycle: only one thread sends while playing.
+    EXPECT_TRUE(rig.port.sent.empty());
+    rig.playback.Cycle();
     ASSERT_FALSE(rig.port.sent.empty());
     EXPECT_EQ(rig.port.sent.front().substr(rig.port.sent.front().find(':')), ":176,7,21");   // main volume 90: (90 x 30 + 64) / 127
     rig.Run(20000);
@@ -450,6 +453,11 @@ TEST(PiecePlayback, TheMixerHearsTheRunAndItsChangesReachThePortAndThePiece)
     // The piece keeps what was changed: the staff's volume (its track is the staff's) and the factor.
     EXPECT_EQ(g.P().GetStaff(0)->_midi.volume, 30);
     EXPECT_FLOAT_EQ(g.P()._playSettings.tempoFactor, 2.0f);
+    // Idle, a change goes to the output at once.
+    rig.port.sent.clear();
+    mixer.SetTrackPan(1, 10);
+    ASSERT_EQ(rig.port.sent.size(), 1u);
+    EXPECT_EQ(rig.port.sent[0].substr(rig.port.sent[0].find(':')), ":176,10,10");
 }
 
 TEST(PiecePlayback, TempoVolumeAndMetronomeChangeWhileTheRunPlays)
