@@ -2,19 +2,81 @@
 #include "tools/BracketTools.h"
 
 #include "commands/undo/CommandHolder.h"
+#include "core/diag/ProblemList.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "document/FrameClickAnswers.h"
+#include "document/PieceFrame.h"
+#include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
+#include "layout/pages/DocPage.h"
 #include "tools/ClickSearch.h"
 #include "tools/SpanTools.h"
 #include "tools/ToolFactory.h"
+
+#include <algorithm>
 
 namespace {
 
 // The system's north-south sizing cursor.
 constexpr int kSizeNorthSouthCursor = 32645;
+
+// The room of a brace and of a bracket before the system, with their gaps (unscaled).
+constexpr int kBracketToolBraceRoom = 120 + 60;
+constexpr int kBracketToolBracketRoom = 80 + 60;
+
+bool BracketToolInside(int v, int from, int to)
+{
+    return v >= from && v <= to;
+}
+
+// A system whose head (the room of its brackets before its start) may hold
+// the click, with the click relative to the system.
+struct BracketHeadSpot
+{
+    Piece* piece = nullptr;
+    const SystemLine* system = nullptr;
+    CPoint relative{0, 0};
+    int tolerance = 0;
+};
+
+BracketHeadSpot FindBracketHead(Doc& doc, const ClickInfo& click, unsigned keys)
+{
+    BracketHeadSpot spot;
+    if (doc.IsPieceView() || doc._currentPage < 0 || doc._currentPage >= doc.NumPages())
+        return spot;
+    const PageClick page = ToPageClick(click, keys);
+    for (const DocPage::Entry& entry : doc.GetPage(doc._currentPage)->GetEntries()) {
+        auto* frame = dynamic_cast<PieceFrame*>(entry.frame);
+        Piece* piece = frame ? frame->GetPiece() : nullptr;
+        PageFrameRect record;
+        const PieceLayout* layout = piece ? piece->FindLayout() : nullptr;
+        if (!layout || !piece->GetFrameRecord(frame->GetFrameIndex(), record))
+            continue;
+        const CPoint inFrame(page.point.x - record.x, page.point.y - record.y);
+        const int last = std::min(record.lastSystem, layout->NumSystems() - 1);
+        for (int i = record.firstSystem; i <= last; ++i) {
+            const SystemLine* system = layout->GetSystem(i);
+            if (!system || system->NumRows() == 0)
+                continue;
+            const CPoint relative(inFrame.x - system->_x, inFrame.y - system->GetY());
+            const int t = page.tolerance;
+            const SystemRow& top = system->GetRow(0);
+            const SystemRow& bottom = system->GetRow(system->NumRows() - 1);
+            if (relative.y < top.offset + top.upperStaff - 400 - 2 * t || relative.y > bottom.offset + 400 + 2 * t)
+                continue;
+            spot.piece = piece;
+            spot.system = system;
+            spot.relative = relative;
+            spot.tolerance = t;
+            return spot;
+        }
+    }
+    return spot;
+}
 
 } // namespace
 
@@ -50,7 +112,10 @@ StaffRowHit HitStaffRow(Doc& doc, const ClickInfo& click, unsigned keys)
 void TBracketTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
 {
     ToolContext context{_pDoc, &click, keys, _pHost};
-    if (Tool* tool = CreateObjectToolForClick(context)) {
+    Tool* tool = CreateBracketEndToolForClick(context);
+    if (!tool)
+        tool = CreateObjectToolForClick(context);
+    if (tool) {
         tool->OnLButtonDown(result, click, keys);
         DisposeIfNotTaken(tool, result);
         return;
@@ -131,7 +196,16 @@ void TBracketMover::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned k
     result.cursorId = kSizeNorthSouthCursor;
     if (!_pDoc || !_grouping)
         return;
-    const StaffRowHit hit = HitStaffRow(*_pDoc, click, keys);
+    StaffRowHit hit = HitStaffRow(*_pDoc, click, keys);
+    if (!hit) {
+        // Left of the staves, where a bracket's end is dragged: the row at the mouse's height.
+        const BracketHeadSpot head = FindBracketHead(*_pDoc, click, keys);
+        if (head.system)
+            if (const auto location = head.system->LocateY(head.relative.y)) {
+                hit.piece = head.piece;
+                hit.staff = head.system->GetRow(location->row).staff;
+            }
+    }
     if (!hit || hit.piece != _piece)
         return;
     MoveEndTo(hit.staff);
@@ -158,6 +232,88 @@ void TBracketMover::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
     result.updateLevel = 2;
     result.redraw = true;
     result.SetPop();
+}
+
+Tool* CreateBracketEndToolForClick(ToolContext& c)
+{
+    if (!c.doc || !c.click || c.click->_page < 0)
+        return nullptr;
+    const BracketHeadSpot spot = FindBracketHead(*c.doc, *c.click, c.keys);
+    if (!spot.system)
+        return nullptr;
+    const SystemLine& system = *spot.system;
+    Piece& piece = *spot.piece;
+    const CPoint p = spot.relative;
+    const int t = std::max(spot.tolerance, 1);
+    const MasterStaff* firstStaff = piece.GetStaff(system.GetRow(0).staff);
+    if (!firstStaff)
+        return nullptr;
+    const int braceRoom = firstStaff->Scale(kBracketToolBraceRoom);
+    const int bracketRoom = firstStaff->Scale(kBracketToolBracketRoom);
+    const SystemRow& top = system.GetRow(0);
+    const SystemRow& bottom = system.GetRow(system.NumRows() - 1);
+    // The head area before the system.
+    if (!BracketToolInside(p.x, -(braceRoom + bracketRoom) - t, t) ||
+        !BracketToolInside(p.y, top.offset + top.upperStaff - 400 - 2 * t, bottom.offset + 400 + 2 * t))
+        return nullptr;
+    const bool right = c.click->_rightButton;
+    const auto tryGroups = [&](const StaffGrouping& groups, StaffGrouping* own, bool brace) -> Tool* {
+        for (int i = 0; i < groups.Size(); ++i) {
+            const StaffGroup& g = groups._groups[static_cast<size_t>(i)];
+            if (g.first < 0 || g.first > g.last || g.last >= system.NumRows())
+                continue;
+            const SystemRow& f = system.GetRow(g.first);
+            const SystemRow& l = system.GetRow(g.last);
+            const MasterStaff* staff = piece.GetStaff(f.staff);
+            const int e = staff->Scale(100);
+            const int reach = staff->Scale(200) * (g.last > g.first ? 2 : 1);
+            // A bracket beside a brace stands left of it.
+            const bool besideBrace = !brace && system._braceGrouping.FindGroupOf(g.first) >= 0;
+            const int x0 = brace ? -(braceRoom + t) : besideBrace ? -(braceRoom + bracketRoom + t) : -(bracketRoom + t);
+            const int x1 = besideBrace ? -braceRoom : 0;
+            const int groupTop = f.offset + f.upperStaff;
+            if (!BracketToolInside(p.x, x0, x1) || p.y <= groupTop - e - t || p.y >= l.offset + e + t)
+                continue;
+            int end = -1;   // 1 the upper end, 0 the lower end
+            if (BracketToolInside(p.x, x0 - t, x1 + t) && BracketToolInside(p.y, groupTop - e - t, groupTop + reach + t))
+                end = 1;
+            else if (BracketToolInside(p.y, l.offset - reach - t, l.offset + e + t))
+                end = 0;
+            if (!right && end < 0)
+                continue;
+            // The groups name rows; they are the piece's staves only when the system shows all.
+            if (system.NumRows() != piece.NumStaves()) {
+                ReportProblem("%s", _7_("Editing system-brackets only possible for complete systems.",
+                                        "Bearbeitung der Systemklammern nur in vollst\xE4ndigen Systemen m\xF6glich.",
+                                        "Bewerking van notenbalkklemmen alleen in volledige notenbalken mogelijk.",
+                                        "Redigering af akkolader er kun muligt for fuldst\xE6ndige systemer",
+                                        "Redigering av systemklammer \xE4r endast m\xF6jligt i fullst\xE4ndiga system.",
+                                        "", ""));
+                return nullptr;
+            }
+            if (right) {
+                SystemToolRequest request;
+                request.kind = SystemToolRequest::kSysHeadPopup;
+                const auto location = system.LocateY(p.y);
+                request.staff = location ? system.GetRow(location->row).staff : f.staff;
+                request.bar = system.GetFirstBar();
+                request.row = location ? location->row : g.first;
+                return TheToolFactory().Create(request, c);
+            }
+            if (!own)
+                return nullptr;
+            const int index = own->FindGroupOf(end == 1 ? g.first : g.last);
+            if (index < 0)
+                return nullptr;
+            auto* mover = new TBracketMover(c.doc, &piece, own, index, end == 1, -1);
+            mover->_pHost = c.host;
+            return mover;
+        }
+        return nullptr;
+    };
+    if (Tool* tool = tryGroups(system._braceGrouping, piece._braceGroup.get(), true))
+        return tool;
+    return tryGroups(system._bracketGrouping, piece._bracketGroup.get(), false);
 }
 
 void RegisterBracketTools(ToolFactory& factory)

@@ -72,3 +72,10 @@ struct StaffRowHit
 StaffRowHit HitStaffRow(Doc& doc, const ClickInfo& click, unsigned keys);
 
 const char* MoveBracketCaption();
+
+struct ToolContext;
+// The tool of a press on a system bracket or brace at the system's start: for
+// the left button on an end of one, the mover of that end; for the right
+// button on one, the system head's popup. Null elsewhere; null with a problem
+// message when the system hides staves.
+Tool* CreateBracketEndToolForClick(ToolContext& context);

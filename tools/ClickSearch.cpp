@@ -12,6 +12,8 @@
 #include "layout/pages/DocPage.h"
 #include "platform/UiServices.h"
 #include "tools/BaseTool.h"
+#include "tools/BracketTools.h"
+#include "tools/ClefChangeTools.h"
 #include "tools/ClickTools.h"
 #include "tools/Tool.h"
 #include "tools/ToolFactory.h"
@@ -252,6 +254,14 @@ Tool* CreateToolForClick(ToolContext& context)
     // So do the rehearsal marks over the first staff.
     if (!request)
         if (Tool* tool = CreateRehearsalMarkToolForClick(context))
+            return tool;
+    // And the clef changes inside the staves, which the bars and barlines would take.
+    if (!request)
+        if (Tool* tool = CreateClefChangeToolForClick(context))
+            return tool;
+    // And the ends of the systems' brackets and braces before the staves.
+    if (!request)
+        if (Tool* tool = CreateBracketEndToolForClick(context))
             return tool;
     // What hangs on the events (chord symbols, grids, their texts and lyrics)
     // before the systems: their boxes reach above and below the staves, out

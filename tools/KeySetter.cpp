@@ -2,7 +2,10 @@
 #include "tools/KeySetter.h"
 
 #include "Lib/widgets/MenuDefinition.h"
+#include "Lib/WinHandles.h"
 #include "Lib/widgets/PopupMenus.h"
+#include "Lib/widgets/QuickPalette.h"
+#include "core/app/AppSettings.h"
 #include "commands/undo/CommandHolder.h"
 #include "core/text/Language.h"
 #include "dialogs/KeySignatureDialog.h"
@@ -76,14 +79,53 @@ void TKeySetter::ChangeKey(ToolResult& result)
     KeyChanged(result);
 }
 
-void TKeySetter::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
+bool TKeySetter::KeyOfQuickCell(int cell, int& key)
+{
+    if (cell < 0 || cell > 15)
+        return false;
+    key = cell <= 8 ? (cell == 8 ? 0 : cell) : 8 - cell;
+    return true;
+}
+
+void TKeySetter::RunQuickKeys(ToolResult& result, const ClickInfo& click)
+{
+    MasterBar* bar = _bar >= 0 && _bar < _piece->NumBars() ? _piece->GetBarList().GetBar(static_cast<unsigned>(_bar))
+                                                           : nullptr;
+    if (!bar)
+        return;
+    const int current = bar->_key.Value();
+    // The first row the keys with sharps, the second those with flats.
+    QuickPaletteCells cells;
+    cells.rows = 2;
+    for (int n = 0; n <= 7; ++n)
+        cells.texts.push_back(n == 0 ? "0" : std::to_string(n) + "#");
+    for (int n = 0; n <= 7; ++n)
+        cells.texts.push_back(n == 0 ? "0" : std::to_string(n) + "b");
+    cells.marked = current > 0 ? current : current < 0 ? 8 - current : -1;
+    int key = current;
+    if (KeyOfQuickCell(RunQuickPalette(Window(), cells), key) && key != current) {
+        CommandHolder step;
+        step.BeginPieceWrap(_piece, _7_("Set key-signature", "Tonart setzen", "", "", "", "", ""));
+        _piece->ChangeKey(Key(key), 0, _bar);
+        _piece->SetUpdateFlags(Piece::kAllFormatting);
+        KeyChanged(result);
+    }
+    _quickDone = true;
+    // The palette took the button's release: the tool still needs one to end.
+    if (HWND window = Window())
+        PostMessage(window, WM_LBUTTONUP, 0, MAKELPARAM(click._window.x, click._window.y));
+}
+
+void TKeySetter::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned)
 {
     if (_state == 2) {
         result.handled = true;
         return;
     }
     _state = 1;
-    result = ToolResult::MakePush(this);
+    if (AppSettings::_useQuickPopupforKey && _piece)
+        RunQuickKeys(result, click);
+    result.SetPush(this);
 }
 
 void TKeySetter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
@@ -92,7 +134,8 @@ void TKeySetter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
         result.handled = true;
         return;
     }
-    ChangeKey(result);
+    if (!_quickDone)
+        ChangeKey(result);
     result.SetPop();
 }
 

@@ -20,6 +20,9 @@ public:
     void OnRButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
 
     void BuildMenu(PopupMenuBuilder& menu);
+    // The key of a cell of the quick key palette: cells 0 to 7 that many
+    // sharps, 8 none, 9 to 15 one to seven flats (negative); -1 picks none.
+    static bool KeyOfQuickCell(int cell, int& key);
     bool Act(int choice, ToolResult& result);
 
     // The key chooser: answers false when cancelled, else the key (-7 .. 7)
@@ -29,11 +32,14 @@ public:
 
 private:
     void ChangeKey(ToolResult& result);
+    // The quick key palette at the mouse: a different key is set at once.
+    void RunQuickKeys(ToolResult& result, const ClickInfo& click);
     HWND Window() const;
 
     Piece* _piece;
     int _bar, _staff;
     int _state = 0;   // 0 idle, 1 a left-button gesture, 2 a right-button gesture
+    bool _quickDone = false;   // the quick palette took the click: the release only ends the tool
     int _change = -1, _transposePiece = -1, _transposeStaff = -1, _keyOff = -1;
 };
 

@@ -5,7 +5,11 @@
 #include "core/app/AppSettings.h"
 #include "core/app/Output.h"
 #include "core/diag/ProblemList.h"
+#include "core/diag/Trace.h"
 #include "core/text/Language.h"
+#include "dialogs/ChoiceDialogs.h"
+#include "dialogs/MessageBoxes.h"
+#include "dialogs/TranspositionDialog.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
@@ -13,7 +17,13 @@
 #include "platform/UiServices.h"
 #include "tools/BracketTools.h"
 #include "tools/ToolFactory.h"
+#include "tools/ToolHost.h"
+#include "voices/Event.h"
+#include "voices/SONote.h"
 #include "voices/Voice.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -43,14 +53,87 @@ void StaffToolChanged(ToolResult& result)
     result.updateLevel = 3;
 }
 
+const char* TransposeStaffCaption()
+{
+    return _7_("transpose staff", "System transponieren", "", "", "", "", "");
+}
+
+// The chord of `voice` in `bar` at `time`, null when none stands there.
+const SONote* StaffToolChordAt(const Voice& voice, int bar, int time)
+{
+    if (bar < 0 || bar >= voice.GetBarCount())
+        return nullptr;
+    const BarRecord& record = voice.GetBarRecord(bar);
+    const Event* e = record._first;
+    for (int i = 0; e && i < record._count; ++i, e = e->_next)
+        if (e->_time == time)
+            return dynamic_cast<const SONote*>(e);
+    return nullptr;
+}
+
+// Asks how many voices a split makes: 2 and 3, or 2 to 4; `preset` is the
+// number chosen beforehand. 0 when cancelled.
+int AskSplitCount(HWND window, int largest, int preset)
+{
+    const bool three = largest == 3;
+    const std::string question =
+        three ? _7_("The voice partially has 3 notes per chord.\nInto how many voices shall it be splitted?",
+                    "Die Stimme hat teilweise 3 Noten pro Akkord.\nIn wie viele Stimmen soll sie aufgeteilt werden?", "",
+                    "", "", "", "")
+              : _7_("The voice partially has 3 or more notes per chord.\nInto how many voices shall it be splitted?",
+                    "Die Stimme hat teilweise 3 oder mehr Noten pro Akkord.\nIn wie viele Stimmen soll sie aufgeteilt "
+                    "werden?",
+                    "", "", "", "", "");
+    const std::string choices = three ? _7_("into &2 Voices|into &3 Voices", "in &2 Stimmen|in &3 Stimmen", "", "", "",
+                                            "", "")
+                                      : _7_("into &2 Voices|into &3 Voices|into &4 Voices",
+                                            "in &2 Stimmen|in &3 Stimmen|in &4 Stimmen", "", "", "", "", "");
+    // A chord of five or more notes presets the largest choice there is.
+    int index = std::clamp(preset - 2, 0, three ? 1 : 2);
+    DlgGenericRadio dialog(&index, _7_("Splitting the Voice", "Stimme aufteilen", "", "", "", "", ""), choices,
+                           question);
+    if (dialog.DoModal(ovWindow(window)) != 1)
+        return 0;
+    return index + 2;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- TSelectorBase
 
 TSelectorBase::~TSelectorBase()
 {
+    ClearHover();
     if (!_refusal.empty())
         ShowMessageStr(_refusal);
+}
+
+bool TSelectorBase::FollowMouse(ClickInfo& click, unsigned keys)
+{
+    const SelectorTarget candidate = _pDoc ? TargetAt(click, keys) : SelectorTarget();
+    if (candidate == _hovered)
+        return false;
+    _hovered = candidate;
+    return true;
+}
+
+bool TSelectorBase::ClearHover()
+{
+    const bool shown = static_cast<bool>(_hovered);
+    _hovered = SelectorTarget();
+    return shown;
+}
+
+void TSelectorBase::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys)
+{
+    if (_inert)
+        return;
+    const int before = _hovered.index;
+    if (FollowMouse(click, keys)) {
+        Trace("Sel= %d -> %d\n", before, _hovered.index);
+        result.redraw = true;
+    }
+    result.handled = true;
 }
 
 void TSelectorBase::Used()
@@ -69,6 +152,7 @@ void TSelectorBase::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 
 void TSelectorBase::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
 {
+    ClearHover();
     result.SetPop();
     result.redraw = true;
 }
@@ -116,15 +200,56 @@ void TStaffSelector::OnToolKey(WPARAM key)
         _mode = kSize;
 }
 
-void TStaffSelector::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
+SelectorTarget TStaffSelector::TargetAt(ClickInfo& click, unsigned keys)
 {
-    if (_inert || !_pDoc)
-        return;
     const StaffRowHit hit = HitStaffRow(*_pDoc, click, keys);
     if (!hit || hit.staff >= hit.piece->NumStaves())
-        return;
-    _pDoc->SetActivePiece(hit.piece);
-    Apply(*hit.piece, hit.staff, keys, result);
+        return {};
+    return {hit.piece, hit.staff};
+}
+
+SelectorTarget TStaffSelector::TakeTarget(ClickInfo& click, unsigned keys)
+{
+    if (_inert || !_pDoc)
+        return {};
+    FollowMouse(click, keys);
+    const SelectorTarget target = Hovered();
+    if (!target)
+        return {};
+    _pDoc->SetActivePiece(target.piece);
+    ClearHover();
+    return target;
+}
+
+void TStaffSelector::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
+{
+    if (const SelectorTarget target = TakeTarget(click, keys))
+        Apply(*target.piece, target.index, keys, result);
+}
+
+int TStaffSelector::ChooseSplitCount(const Voice& voice, bool& asked)
+{
+    const ChordCounts counts = CountChords(voice);
+    const double share3 = counts.chords > 0 ? double(counts.threes) / counts.chords : 0.0;
+    const double share34 = counts.chords > 0 ? double(counts.threes + counts.foursOrMore) / counts.chords : 0.0;
+    asked = false;
+    if (counts.largest <= 1) {
+        _refusal = MonophoneMessage();
+        return 0;
+    }
+    if (counts.largest == 2)
+        return 2;
+    if (counts.largest == 3) {
+        if (share3 >= 0.3)
+            return 3;
+        asked = true;
+        return AskSplitCount(_pHost ? _pHost->ToolWindow() : nullptr, 3, 3);
+    }
+    // A voice splits into four voices at most.
+    if (share34 >= 0.3)
+        return std::min(counts.largest, 4);
+    asked = true;
+    return AskSplitCount(_pHost ? _pHost->ToolWindow() : nullptr, counts.largest, counts.largest);
 }
 
 void TStaffSelector::Apply(Piece& piece, int i, unsigned keys, ToolResult& result)
@@ -179,22 +304,50 @@ void TStaffSelector::Apply(Piece& piece, int i, unsigned keys, ToolResult& resul
         // The type change keeps no undo step of its own, as the drum-map command.
         staff.ChangeStaffType(2, false);
         break;
-    case kJoinVoices:
+    case kJoinVoices: {
+        const int losses = CountJoinLosses(staff);
+        if (losses > 0) {
+            char question[512];
+            std::snprintf(question, sizeof question,
+                          _7_("Joining voices makes sense for voices with identical\nrhythmical values. This doesn't "
+                              "seem to apply here, so\nthe joing can lead to up to %d missing notes.\nShalle the "
+                              "joining be applied anyway?",
+                              "Das Vereinen von Stimmen ist sinnvoll f\xFCr Stimmen mit gleichen\nrhythmischen Werten. "
+                              "Das scheint hier nicht zuzutreffen, so dass\ndas Vereinen zu bis zu %d fehlenden Noten "
+                              "f\xFChren kann.\nSoll trotzdem vereint werden?",
+                              "", "", "", "", ""),
+                          losses);
+            // The answer ends the tool, whichever it is.
+            result.SetPop();
+            result.redraw = true;
+            if (!AskYesNo(question))
+                return;
+        }
         begin(_7_("Joine voices", "Stimmen vereinen", "", "", "", "", ""));
         staff.MergeVoices();
         break;
+    }
     case kSplitVoice: {
         Voice* active = staff.GetActiveVoice();
         if (active && active->IsCrossStaff()) {
             _refusal = CrossStaffMessage();
             return;
         }
-        if (!active || active->GetMaxChordSize() <= 1) {
+        if (!active) {
             _refusal = MonophoneMessage();
             return;
         }
+        bool asked = false;
+        const int n = ChooseSplitCount(*active, asked);
+        if (asked) {
+            // The dialog's answer ends the tool, whichever it is.
+            result.SetPop();
+            result.redraw = true;
+        }
+        if (n < 2)
+            return;
         begin(_7_("Separate voice in single voices", "Stimme in Einzelstimmen trennen", "", "", "", "", ""));
-        staff.SplitActiveVoice(0);
+        staff.SplitActiveVoice(n);
         break;
     }
     case kSeparateStaff:
@@ -216,7 +369,7 @@ void TStaffSelector::Apply(Piece& piece, int i, unsigned keys, ToolResult& resul
         break;
     case kUp:
     case kDown:
-        begin(_7_("transpose staff", "System transponieren", "", "", "", "", ""));
+        begin(TransposeStaffCaption());
         if (_mode == kUp)
             staff.TransposeUpSemitone();
         else
@@ -249,16 +402,30 @@ int TStaffGapSelector::GapOf(const StaffRowHit& hit)
     return lower ? hit.staff + 1 : hit.staff;
 }
 
+SelectorTarget TStaffGapSelector::TargetAt(ClickInfo& click, unsigned keys)
+{
+    const StaffRowHit hit = HitStaffRow(*_pDoc, click, keys);
+    if (!hit)
+        return {};
+    const int gap = GapOf(hit);
+    // Combining offers only a gap between two staves.
+    if (_mode == 1 && (gap < 1 || gap >= hit.piece->NumStaves()))
+        return {};
+    return {hit.piece, gap};
+}
+
 void TStaffGapSelector::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
 {
     if (_inert || !_pDoc)
         return;
-    const StaffRowHit hit = HitStaffRow(*_pDoc, click, keys);
-    if (!hit)
+    FollowMouse(click, keys);
+    const SelectorTarget target = Hovered();
+    if (!target)
         return;
-    Piece& piece = *hit.piece;
-    const int gap = GapOf(hit);
+    Piece& piece = *target.piece;
+    const int gap = target.index;
     _pDoc->SetActivePiece(&piece);
+    ClearHover();
     CommandHolder holder;
     if (_mode == 0) {
         const CommentedBool room = piece.CheckStaffLimits(1);
@@ -297,27 +464,111 @@ void TStaffGapSelector::OnLButtonDown(ToolResult& result, ClickInfo& click, unsi
 
 std::string TVoiceSelector::HintText() const
 {
-    return std::string(_7_("Select voice", "Stimme markieren", "", "", "", "", "")) + CancelLine();
+    if (!Hovered())
+        return std::string(_7_("Select voice", "Stimme markieren", "", "", "", "", "")) + CancelLine();
+    char text[128];
+    std::snprintf(text, sizeof text, _7_("Leftclick: select voice %d", "Linksklick: Stimme %d markieren", "", "", "", "", ""),
+                  Hovered().voice + 1);
+    return text + std::string(CancelLine());
+}
+
+SelectorTarget TVoiceSelector::TargetAt(ClickInfo& click, unsigned keys)
+{
+    const StaffRowHit hit = HitStaffRow(*_pDoc, click, keys);
+    if (!hit || hit.staff >= hit.piece->NumStaves())
+        return {};
+    const Voice* voice = hit.piece->GetStaff(hit.staff)->GetActiveVoice();
+    if (!voice)
+        return {};
+    return {hit.piece, hit.staff, voice->GetVoiceIndex()};
 }
 
 void TVoiceSelector::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
 {
     if (!_pDoc)
         return;
-    const StaffRowHit hit = HitStaffRow(*_pDoc, click, keys);
-    if (!hit || hit.staff >= hit.piece->NumStaves())
+    FollowMouse(click, keys);
+    const SelectorTarget target = Hovered();
+    if (!target)
         return;
-    Piece& piece = *hit.piece;
-    Voice* voice = piece.GetStaff(hit.staff)->GetActiveVoice();
+    Piece& piece = *target.piece;
+    Voice* voice = piece.GetStaff(target.index)->GetActiveVoice();
     if (!voice || !voice->GetFirstEvent())
         return;
     _pDoc->SetActivePiece(&piece);
+    ClearHover();
     // A selection is no edit of the document: no undo step.
     if (piece.HasBlockSelection())
         piece.ClearSelection();
     piece.AddEventRange(EventRange{voice->GetFirstEvent(), voice->GetLastEvent()});
     result.handled = true;
     result.redraw = true;
+}
+
+// ---------------------------------------------------------------- TStaffTransposer
+
+TStaffTransposer::TStaffTransposer(Doc* doc, const Interval& interval, bool stay)
+    : TStaffSelector(doc, kDelete, stay), _interval(interval)
+{
+}
+
+std::string TStaffTransposer::HintText() const
+{
+    return _7_("Leftclick on staff to execute function (rightclick or [Esc]: to cancel)",
+               "Linksklick auf System: Funktion ausf\xFChren (Rechtsklick oder [Esc]: abbrechen)", "", "", "", "", "");
+}
+
+void TStaffTransposer::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
+{
+    const SelectorTarget target = TakeTarget(click, keys);
+    if (!target)
+        return;
+    Piece& piece = *target.piece;
+    {
+        CommandHolder holder;
+        holder.BeginPieceWrap(&piece, TransposeStaffCaption());
+        piece.GetStaff(target.index)->TransposeVoices(_interval);
+        piece.Rebuild();
+        piece._midiTracksValid = false;
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+    }
+    Used();
+    result.handled = true;
+    result.redraw = true;
+    result.updateLevel = 2;
+}
+
+// ---------------------------------------------------------------- chord counts
+
+ChordCounts CountChords(const Voice& voice)
+{
+    ChordCounts counts;
+    for (const Event* e = voice.GetFirstEvent(); e; e = e->_next) {
+        const auto* chord = dynamic_cast<const SONote*>(e);
+        if (!chord)
+            continue;
+        const int n = chord->GetNoteCount();
+        ++counts.chords;
+        if (n == 3)
+            ++counts.threes;
+        else if (n >= 4)
+            ++counts.foursOrMore;
+        counts.largest = std::max(counts.largest, n);
+    }
+    return counts;
+}
+
+int CountJoinLosses(const MasterStaff& staff)
+{
+    if (staff._voices.size() < 2)
+        return 0;
+    const Voice& first = *staff._voices.front();
+    int losses = 0;
+    for (size_t v = 1; v < staff._voices.size(); ++v)
+        for (const Event* e = staff._voices[v]->GetFirstEvent(); e; e = e->_next)
+            if (dynamic_cast<const SONote*>(e) && !StaffToolChordAt(first, e->_ibar, e->_time))
+                ++losses;
+    return losses;
 }
 
 // ---------------------------------------------------------------- registration
@@ -352,4 +603,11 @@ void RegisterStaffTools(ToolFactory& factory)
     factory.RegisterNamed("PushStaffCombiner",
                           [](ToolContext& c) -> Tool* { return new TStaffGapSelector(c.doc, 1, AppSettings::_multiClickTools); });
     factory.RegisterNamed("PushVoiceSelector", [](ToolContext& c) -> Tool* { return new TVoiceSelector(c.doc); });
+    // The interval comes first; without it no tool is made.
+    factory.RegisterNamed("PushStaffTransposer", [](ToolContext& c) -> Tool* {
+        DlgTranspose1 dialog;
+        if (dialog.DoModal(ovWindow(c.host ? c.host->ToolWindow() : nullptr)) != 1)
+            return nullptr;
+        return new TStaffTransposer(c.doc, DlgTranspose1::_lastInterval, AppSettings::_multiClickTools);
+    });
 }

@@ -6,36 +6,61 @@
 // when it stays.
 #pragma once
 
+#include "core/MusicTerms/Interval.h"
 #include "tools/Tool.h"
 
 #include <string>
 
+class MasterStaff;
 class Piece;
 struct StaffRowHit;
 
-// Right click or Esc ends the tool; "R" makes a one-time tool stay.
+// What a selector points at: a staff, a staff gap or a voice of a piece.
+struct SelectorTarget
+{
+    Piece* piece = nullptr;
+    int index = -1;   // the staff, or the gap above that staff
+    int voice = -1;   // the voice of the staff, counted from 0 (voice selector only)
+    explicit operator bool() const { return piece != nullptr && index >= 0; }
+    friend bool operator==(const SelectorTarget&, const SelectorTarget&) = default;
+};
+
+// Right click or Esc ends the tool; "R" makes a one-time tool stay. The
+// target under the mouse is followed on every move, and a change repaints.
 class TSelectorBase : public Tool
 {
 public:
     TSelectorBase(Doc* doc, bool stay) : Tool(doc), _stay(stay) {}
     ~TSelectorBase() override;
 
+    void OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnKeyDown(ToolResult& result, WPARAM key, LPARAM data) override;
     virtual std::string HintText() const = 0;
     bool Stays() const { return _stay; }
+    // The target under the mouse since the last move; empty when none.
+    const SelectorTarget& Hovered() const { return _hovered; }
 
 protected:
     // After an operation: a one-time tool goes inert until the release.
     void Used();
     virtual bool TakesRepeatKey() const { return false; }
     virtual void OnToolKey(WPARAM) {}
+    // The target at the mouse; empty when it points at none.
+    virtual SelectorTarget TargetAt(ClickInfo& click, unsigned keys) = 0;
+    // Follows the mouse: true when the target changed.
+    bool FollowMouse(ClickInfo& click, unsigned keys);
+    // Forgets the target: true when one was shown.
+    bool ClearHover();
 
     bool _stay;
     bool _inert = false;
     // The message of a refused operation, shown when the tool goes.
     std::string _refusal;
+
+private:
+    SelectorTarget _hovered;
 };
 
 // The operations on one staff; the mode numbers of the score-window commands.
@@ -55,11 +80,42 @@ public:
 protected:
     bool TakesRepeatKey() const override { return true; }
     void OnToolKey(WPARAM key) override;
+    SelectorTarget TargetAt(ClickInfo& click, unsigned keys) override;
+    // The staff under the click, made the active piece's, with the hover cleared.
+    SelectorTarget TakeTarget(ClickInfo& click, unsigned keys);
 
 private:
     void Apply(Piece& piece, int staff, unsigned keys, ToolResult& result);
+    // The number of voices a split makes, asking the user where the chords
+    // leave it open; 0 when the split does not happen.
+    int ChooseSplitCount(const Voice& voice, bool& asked);
     int _mode;
 };
+
+// Transposes the clicked staff by the interval chosen when the tool was made.
+class TStaffTransposer : public TStaffSelector
+{
+public:
+    TStaffTransposer(Doc* doc, const Interval& interval, bool stay);
+
+    void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    std::string HintText() const override;
+    const Interval& GetInterval() const { return _interval; }
+
+private:
+    Interval _interval;
+};
+
+// The chords of a voice by their size: all chords, those of three notes,
+// those of four or more, and the largest.
+struct ChordCounts
+{
+    int chords = 0, threes = 0, foursOrMore = 0, largest = 0;
+};
+ChordCounts CountChords(const Voice& voice);
+// The notes that joining a staff's voices loses: those of a later voice with
+// no chord of the first voice at their time.
+int CountJoinLosses(const MasterStaff& staff);
 
 // Inserts a staff into the gap under the click (mode 0) or combines the two
 // staves around it (mode 1).
@@ -75,6 +131,7 @@ public:
 
 protected:
     bool TakesRepeatKey() const override { return true; }
+    SelectorTarget TargetAt(ClickInfo& click, unsigned keys) override;
 
 private:
     int _mode;
@@ -88,4 +145,7 @@ public:
 
     void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
     std::string HintText() const override;
+
+protected:
+    SelectorTarget TargetAt(ClickInfo& click, unsigned keys) override;
 };

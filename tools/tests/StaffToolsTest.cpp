@@ -2,6 +2,7 @@
 // score-window commands and used with a click on a staff.
 #include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
+#include "dialogs/TranspositionDialog.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
@@ -137,4 +138,188 @@ TEST_F(StaffToolsTest, CombiningStavesOfDifferentTypesIsRefusedWithAMessage)
     EXPECT_EQ(staves, 3);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Staves have different type"), std::string::npos) << boxes[0];
+}
+
+namespace {
+
+const char* const kTwoStaves = "Music\nStaff{}\nStaff{}\nVoice\n Time{4/4} c d e f | g a h c |\nEnd\n"
+                               "Voice\n Time{4/4} c d e f | g a h c |\nEnd\nEnd\n";
+
+// The voices of the first staff after a split or a join, as the user sees them.
+int FirstStaffVoices(ScoreSession& s)
+{
+    return s.GetPiece().GetStaff(0)->NumVoices();
+}
+
+} // namespace
+
+TEST_F(StaffToolsTest, TheTransposerTransposesTheClickedStaffByTheChosenInterval)
+{
+    EditTrace trace;
+    std::string stack;
+    DlgTranspose1::_lastInterval = Interval::GetNaturalFromChromaticStep(2);
+    ASSERT_TRUE(Run(kTwoStaves, [&](ScoreSession& s) {
+        TheUndoManager().Clear();
+        trace.before = s.Oxel();
+        trace.bytesBefore = DocBytes(s.GetDoc());
+        AnswerNextDialog("OK");
+        s.Window().ExecuteCommand("PushStaffTransposer");
+        stack = s.Stack();
+        s.Click(s.At(0, 0.5, 6, 0));
+        RecordWindowUndo(trace, s);
+    }));
+    EXPECT_NE(stack.find("TStaffTransposer"), std::string::npos) << stack;
+    EXPECT_EQ(trace.captions, "transpose staff");
+    EXPECT_EQ(trace.steps, 1);
+    // c d e f | g a h c a major second up; the other staff stays.
+    const std::string voices = VoicePart(trace.after);
+    const size_t second = voices.find("End % Voice 1:1");
+    ASSERT_NE(second, std::string::npos) << voices;
+    EXPECT_NE(voices.substr(0, second).find("4d e #f g | \na h #c d |"), std::string::npos) << voices;
+    EXPECT_NE(voices.substr(second).find("4c d e f | \ng a h c |"), std::string::npos) << voices;
+    EXPECT_TRUE(trace.bytesUndone == trace.bytesBefore);
+    EXPECT_TRUE(trace.redone == trace.after) << FirstDifference(trace.redone, trace.after);
+}
+
+TEST_F(StaffToolsTest, ACancelledIntervalMakesNoTransposer)
+{
+    std::string stack;
+    ASSERT_TRUE(Run(kTwoStaves, [&](ScoreSession& s) {
+        AnswerNextDialog("Cancel");
+        s.Window().ExecuteCommand("PushStaffTransposer");
+        stack = s.Stack();
+    }));
+    EXPECT_EQ(stack.find("TStaffTransposer"), std::string::npos) << stack;
+}
+
+TEST_F(StaffToolsTest, TheTargetFollowsTheMouseAndGoesWithTheClick)
+{
+    SelectorTarget first, second, afterRight;
+    std::string stack;
+    ASSERT_TRUE(Run(kThreeStaves, [&](ScoreSession& s) {
+        s.Window().ExecuteCommand("PushStaffSizer");
+        auto* tool = dynamic_cast<TSelectorBase*>(s.Score().GetCurrentTool());
+        ASSERT_NE(tool, nullptr);
+        s.Move(s.At(0, 0.5, 6, 1), Qt::NoButton);
+        first = tool->Hovered();
+        s.Move(s.At(1, 0.5, 6, 2), Qt::NoButton);
+        second = tool->Hovered();
+        s.Click(s.At(1, 0.5, 6, 2), Qt::RightButton);
+        stack = s.Stack();
+    }));
+    EXPECT_EQ(first.index, 1);
+    EXPECT_EQ(second.index, 2);
+    EXPECT_NE(first.piece, nullptr);
+    EXPECT_EQ(stack.find("TStaffSelector"), std::string::npos) << stack;
+}
+
+TEST_F(StaffToolsTest, TheCombinerOffersNoGapAboveTheFirstStaff)
+{
+    SelectorTarget top, middle;
+    ASSERT_TRUE(Run(kThreeStaves, [&](ScoreSession& s) {
+        s.Window().ExecuteCommand("PushStaffCombiner");
+        auto* tool = dynamic_cast<TSelectorBase*>(s.Score().GetCurrentTool());
+        ASSERT_NE(tool, nullptr);
+        s.Move(s.At(0, 0.5, 7, 0), Qt::NoButton);
+        top = tool->Hovered();
+        s.Move(s.At(0, 0.5, 7, 1), Qt::NoButton);
+        middle = tool->Hovered();
+    }));
+    EXPECT_FALSE(top);
+    EXPECT_EQ(middle.index, 1);
+}
+
+TEST_F(StaffToolsTest, SplittingAsksForTheVoiceCountOnlyWhereTheChordsLeaveItOpen)
+{
+    struct Case
+    {
+        const char* name;
+        const char* voice;
+        const char* answer;   // the dialog's button; empty: no dialog opens
+        int voices;
+        int steps;
+    };
+    const Case cases[] = {
+        // Three-note chords in a third of the chords: three voices at once.
+        {"third", "<ceg> <ce> <df> <eg> | <ceg> <ce> <df> <eg> |", "", 3, 1},
+        // In an eighth of them: the user chooses; three is preset.
+        {"eighth, OK", "<ceg> <ce> <df> <eg> | <ce> <df> <eg> <fa> |", "OK", 3, 1},
+        {"eighth, Cancel", "<ceg> <ce> <df> <eg> | <ce> <df> <eg> <fa> |", "Cancel", 1, 0},
+        // Five-note chords split into the four voices a staff takes, not five.
+        {"five notes", "<cegh'd''> <cegh'd''> <ce> <df> | <ce> <df> <eg> <fa> |", "", 4, 1},
+        {"two notes", "<ce> <df> e f | g a h c |", "", 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditTrace trace;
+        int voices = 0;
+        std::string stack;
+        const std::string oxel = std::string("Music\nStaff{}\nVoice\n Time{4/4} ") + c.voice + "\nEnd\nEnd\n";
+        ASSERT_TRUE(Run(oxel, [&](ScoreSession& s) {
+            TheUndoManager().Clear();
+            trace.before = s.Oxel();
+            trace.bytesBefore = DocBytes(s.GetDoc());
+            s.Window().ExecuteCommand("PushVoiceSplitter");
+            if (*c.answer)
+                AnswerNextDialog(c.answer);
+            s.Click(s.At(0, 0.5, 6, 0));
+            voices = FirstStaffVoices(s);
+            stack = s.Stack();
+            RecordWindowUndo(trace, s);
+        }));
+        EXPECT_EQ(voices, c.voices);
+        EXPECT_EQ(trace.steps, c.steps);
+        EXPECT_EQ(stack.find("TStaffSelector"), std::string::npos) << stack;
+        if (c.steps == 1) {
+            EXPECT_EQ(trace.captions, "Separate voice in single voices");
+            ExpectUndoAndRedoExact(trace);
+        } else {
+            EXPECT_EQ(trace.after, trace.before);
+        }
+    }
+}
+
+TEST_F(StaffToolsTest, JoiningVoicesOfDifferentRhythmsAsksFirst)
+{
+    const char* const kUneven = "Music\nStaff{}\nVoice\n Time{4/4} 2e' f' |\nEnd\nAddVoice\n Time{4/4} c d e f |\nEnd\nEnd\n";
+    const char* const kEven = "Music\nStaff{}\nVoice\n Time{4/4} 2e' f' |\nEnd\nAddVoice\n Time{4/4} 2c d |\nEnd\nEnd\n";
+    struct Case
+    {
+        const char* oxel;
+        const char* answer;   // empty: no question
+        int voices;
+        int steps;
+    };
+    const Case cases[] = {
+        {kUneven, "No", 2, 0},
+        {kUneven, "Yes", 1, 1},
+        {kEven, "", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.answer) + (c.oxel == kEven ? " even" : " uneven"));
+        EditTrace trace;
+        int voices = 0, losses = -1;
+        std::string stack;
+        ASSERT_TRUE(Run(c.oxel, [&](ScoreSession& s) {
+            TheUndoManager().Clear();
+            trace.before = s.Oxel();
+            trace.bytesBefore = DocBytes(s.GetDoc());
+            losses = CountJoinLosses(*s.GetPiece().GetStaff(0));
+            s.Window().ExecuteCommand("PushVoiceJoiner");
+            if (*c.answer)
+                AnswerNextDialog(c.answer);
+            s.Click(s.At(0, 0.5, 6, 0));
+            voices = FirstStaffVoices(s);
+            stack = s.Stack();
+            RecordWindowUndo(trace, s);
+        }));
+        EXPECT_EQ(losses, c.oxel == kEven ? 0 : 2);
+        EXPECT_EQ(voices, c.voices);
+        EXPECT_EQ(trace.steps, c.steps);
+        EXPECT_EQ(stack.find("TStaffSelector"), std::string::npos) << stack;
+        if (c.steps == 1) {
+            EXPECT_EQ(trace.captions, "Joine voices");
+            ExpectUndoAndRedoExact(trace);
+        }
+    }
 }

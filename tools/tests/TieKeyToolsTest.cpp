@@ -1,7 +1,10 @@
 // TieKeyToolsTest.cpp: a tie's popup and remover, and the key-signature tool
 // of a system, driven in the score window; each change one undo step that
 // undo and redo restore, a cancelled choice none.
+#include "Lib/widgets/QuickPalette.h"
+#include "Lib/widgets/QuickPopup.h"
 #include "commands/undo/UndoManager.h"
+#include "core/app/AppSettings.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
@@ -15,6 +18,8 @@
 #include "voices/Voice.h"
 
 #include <QApplication>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -215,4 +220,96 @@ TEST_F(TieKeyToolsTest, TheKeyMenuSwitchesTheStaffsKeySignatureOff)
     EXPECT_EQ(trace.captions, "Change display of key-signature");
     EXPECT_EQ(trace.steps, 1);
     ExpectUndoAndRedoExact(trace);
+}
+
+namespace {
+
+// Clicks cell `cell` of the quick palette as soon as it shows (-1: beside its
+// cells, which picks none).
+void PickQuickCellWhenShown(int cell)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, cell] {
+        QuickPopup* popup = RunningQuickPalette();
+        if (!popup || !popup->Widget() || !popup->Widget()->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        QuickPopupController& c = *popup->Controller();
+        QPoint at(1, 1);
+        if (cell >= 0) {
+            const PopupCell place = c.IndexToCell(cell);
+            at = c.CellRect(place.row, place.column).center();
+        }
+        QTest::mouseClick(popup->Widget(), Qt::LeftButton, {}, at);
+    });
+    timer->start(10);
+}
+
+} // namespace
+
+TEST_F(TieKeyToolsTest, TheQuickKeyPaletteSetsTheKeyAtOnceAndTheToolEndsWithThePostedRelease)
+{
+    struct Case
+    {
+        const char* what;
+        int cell;
+        int key;
+        int steps;
+    };
+    const Case cases[] = {
+        {"two sharps", 2, 2, 1},
+        {"three flats", 11, -3, 1},
+        {"no flats: the same key", 8, 0, 0},
+        {"no choice", -1, 0, 0},
+    };
+    AppSettings::_useQuickPopupforKey = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditTrace trace;
+        int keyAfter = 99;
+        std::string during, after;
+        ASSERT_TRUE(Run(VoiceScore({"c d e f", "g a b c"}), [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            WithHandOut(s, [&](ClickInfo&, unsigned) -> Tool* { return new TKeySetter(&s.GetDoc(), &piece, 1, 0); },
+                        [&] {
+                            TheUndoManager().Clear();
+                            trace.before = s.Oxel();
+                            trace.bytesBefore = DocBytes(s.GetDoc());
+                            PickQuickCellWhenShown(c.cell);
+                            // The palette takes the press and its release; the
+                            // window then gets the release the tool posts.
+                            s.Press(s.At(1, 0.5, 4));
+                            during = s.Stack();
+                            QApplication::processEvents();
+                            after = s.Stack();
+                            keyAfter = piece.GetBarList().GetBar(1)->_key.Value();
+                            RecordEditAndUndoLaidOut(trace, s.GetDoc(), [&] { return s.Oxel(); },
+                                                     [&] { s.Score().ReformatActivePiece(); });
+                        });
+        }));
+        EXPECT_EQ(keyAfter, c.key);
+        EXPECT_EQ(trace.steps, c.steps);
+        EXPECT_NE(during.find("TKeySetter"), std::string::npos) << during;
+        EXPECT_EQ(after.find("TKeySetter"), std::string::npos) << after;
+        if (c.steps == 1) {
+            EXPECT_EQ(trace.captions, "Set key-signature");
+            ExpectUndoAndRedoExact(trace);
+        }
+    }
+    AppSettings::_useQuickPopupforKey = false;
+}
+
+TEST(QuickKeyCells, CellsNameSharpsThenFlats)
+{
+    const std::pair<int, int> cells[] = {{0, 0}, {1, 1}, {7, 7}, {8, 0}, {9, -1}, {15, -7}};
+    for (const auto& [cell, key] : cells) {
+        int k = 99;
+        EXPECT_TRUE(TKeySetter::KeyOfQuickCell(cell, k)) << cell;
+        EXPECT_EQ(k, key) << cell;
+    }
+    int k = 5;
+    EXPECT_FALSE(TKeySetter::KeyOfQuickCell(-1, k));
+    EXPECT_FALSE(TKeySetter::KeyOfQuickCell(16, k));
+    EXPECT_EQ(k, 5);
 }

@@ -1,0 +1,246 @@
+// ClefBracketToolsTest.cpp: a clef change's menu and its drags inside a bar
+// and before a barline, and the drag of a system bracket's end, driven with
+// the mouse in the score window; each change one undo step that undo and
+// redo restore.
+#include "commands/undo/UndoManager.h"
+#include "document/BarTime.h"
+#include "document/Clef.h"
+#include "document/Doc.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "tools/BracketTools.h"
+#include "tools/ClefChangeTools.h"
+#include "tools/ToolFactory.h"
+#include "tools/tests/MenuTestSupport.h"
+#include "tools/tests/ToolTestSupport.h"
+#include "tools/tests/WindowUndo.h"
+#include "voices/Event.h"
+#include "voices/StaffBar.h"
+#include "voices/StaffBarLeads.h"
+#include "voices/StaffGrouping.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class ClefBracketToolsTest : public ToolWindowFixture
+{
+};
+
+const BarTime kMidBar{1, 1920};   // before the third quarter of the second bar
+
+// A score with a bass clef change before the third note of its second bar.
+const char* const kMidBarClef = "Music\nVoice\n Time{4/4} c d e f | c d $F e f |\nEnd\nEnd\n";
+// And one with a bass clef change before the barline of its second bar.
+const char* const kBarlineClef = "Music\nVoice\n Time{4/4} c d e f | $F c d e f | c d e f |\nEnd\nEnd\n";
+
+const ClefChange* ChangeAt(ScoreSession& s, const BarTime& at)
+{
+    return s.GetPiece().GetStaff(0)->GetClefChangeAt(at);
+}
+
+// The window point `dx` page units right of where the mid-bar change is drawn.
+QPoint AtClefChange(ScoreSession& s, int dx)
+{
+    const ClefChange* change = ChangeAt(s, kMidBar);
+    return s.AtEvent(kMidBar.bar, 2, 4, change->relpos + change->userpos + dx);
+}
+
+// The window point `dx` page units right of where the change before bar 1's barline is drawn.
+QPoint AtBarlineClefChange(ScoreSession& s, int dx)
+{
+    const StaffBar* bar = s.GetPiece().GetStaff(0)->GetStaffBar(1);
+    const LeadRecord& lead = bar->_leads[kBarLead];
+    const int start = -lead[LeadRecord::kClefChangeX] - lead[LeadRecord::kPartACopy] + bar->_clefShift;
+    return s.AtBar(1, start + dx, -400);
+}
+
+void StartTrace(EditTrace& trace, ScoreSession& s)
+{
+    trace.before = s.Oxel();
+    trace.bytesBefore = DocBytes(s.GetDoc());
+}
+
+} // namespace
+
+TEST_F(ClefBracketToolsTest, TheClefMenuChangesOrDeletesTheClefChangeAsOneStep)
+{
+    struct Case
+    {
+        const char* item;
+        const char* caption;
+        int clefAfter;   // -1: no clef change left
+    };
+    const Case cases[] = {
+        {"Alto clef", "Set Clefchange", 3},
+        {"Delete clefchange", "Delete clefchange", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        EditTrace trace;
+        QStringList labels;
+        int clef = -1;
+        ASSERT_TRUE(Run(kMidBarClef, [&](ScoreSession& s) {
+            TheUndoManager().Clear();
+            StartTrace(trace, s);
+            AnswerNextMenu(c.item, &labels);
+            s.Click(AtClefChange(s, 100), Qt::RightButton);
+            QApplication::processEvents();
+            if (const ClefChange* change = ChangeAt(s, kMidBar))
+                clef = change->clef.Kind();
+            RecordWindowUndo(trace, s);
+        }));
+        EXPECT_EQ(clef, c.clefAfter);
+        EXPECT_EQ(trace.captions, c.caption);
+        EXPECT_EQ(trace.steps, 1);
+        if (c.clefAfter >= 0) {
+            ExpectUndoAndRedoExact(trace);
+        } else {
+            // Redo gives the same score; its bytes keep layout state the window renews.
+            EXPECT_TRUE(trace.bytesUndone == trace.bytesBefore);
+            EXPECT_NE(trace.after, trace.before);
+            EXPECT_TRUE(trace.redone == trace.after) << FirstDifference(trace.redone, trace.after);
+        }
+        ASSERT_GE(labels.size(), 14);
+        EXPECT_EQ(labels.front(), "Treble clef");
+        EXPECT_TRUE(labels.contains("Bass octave clef -8"));
+        EXPECT_EQ(labels[labels.size() - 2], "Delete clefchange");
+        EXPECT_EQ(labels.back(), QString::fromLatin1("Verschiebung zur\xFC" "cksetzen"));
+    }
+}
+
+TEST_F(ClefBracketToolsTest, APressReachesAClefChangeFromItsStartToFourMillimetresOn)
+{
+    struct Case
+    {
+        int dx;
+        bool reached;
+    };
+    // Away from the edges by more than a pixel of the window.
+    const Case cases[] = {{-60, false}, {60, true}, {200, true}, {340, true}, {460, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dx);
+        std::string made = "none";
+        ASSERT_TRUE(Run(kMidBarClef, [&](ScoreSession& s) {
+            TheUndoManager().Clear();
+            HandOutTool base(&s.GetDoc(), [&](ClickInfo& click, unsigned keys) -> Tool* {
+                ToolContext context{&s.GetDoc(), &click, keys, nullptr};
+                Tool* tool = CreateClefChangeToolForClick(context);
+                made = tool ? ToolClassName(tool) : "none";
+                delete tool;
+                return nullptr;
+            });
+            Tool* old = s.Score().GetBaseTool();
+            s.Score().SetBaseTool(&base);
+            s.Click(AtClefChange(s, c.dx), Qt::RightButton);
+            s.Score().SetBaseTool(old);
+        }));
+        EXPECT_EQ(made, c.reached ? "TClefChangePopup" : "none");
+    }
+}
+
+TEST_F(ClefBracketToolsTest, DraggingAClefChangeShiftsItAndTheResetPutsItBack)
+{
+    EditTrace drag, reset;
+    int shifted = 0, afterReset = -1;
+    std::string during;
+    ASSERT_TRUE(Run(kMidBarClef, [&](ScoreSession& s) {
+        TheUndoManager().Clear();
+        StartTrace(drag, s);
+        const QPoint from = AtClefChange(s, 100);
+        s.Press(from, Qt::LeftButton, Qt::ShiftModifier);
+        during = s.Stack();
+        s.Move(from + QPoint(30, 0), Qt::LeftButton, Qt::ShiftModifier);
+        s.Release(from + QPoint(30, 0), Qt::LeftButton, Qt::ShiftModifier);
+        shifted = ChangeAt(s, kMidBar)->userpos;
+        RecordWindowUndo(drag, s);
+
+        TheUndoManager().Clear();
+        StartTrace(reset, s);
+        AnswerNextMenu(QString::fromLatin1("Verschiebung zur\xFC" "cksetzen"));
+        s.Click(AtClefChange(s, 100), Qt::RightButton);
+        QApplication::processEvents();
+        afterReset = ChangeAt(s, kMidBar)->userpos;
+        RecordWindowUndo(reset, s);
+    }));
+    EXPECT_NE(during.find("TClefChangeShifter"), std::string::npos) << during;
+    EXPECT_GT(shifted, 0);
+    EXPECT_EQ(drag.captions, "Move clefchange");
+    EXPECT_EQ(drag.steps, 1);
+    ExpectUndoAndRedoExact(drag);
+    EXPECT_EQ(afterReset, 0);
+    EXPECT_EQ(reset.captions, "Schl\xFCsselwechsel: Verschiebung zur\xFC" "cksetzen");
+    EXPECT_EQ(reset.steps, 1);
+    ExpectUndoAndRedoExact(reset);
+}
+
+TEST_F(ClefBracketToolsTest, AClefChangeBeforeABarlineIsDraggedThroughItsStaffBar)
+{
+    EditTrace trace;
+    int shift = 0;
+    std::string during;
+    ASSERT_TRUE(Run(kBarlineClef, [&](ScoreSession& s) {
+        TheUndoManager().Clear();
+        StartTrace(trace, s);
+        const QPoint from = AtBarlineClefChange(s, 100);
+        s.Press(from, Qt::LeftButton, Qt::ShiftModifier);
+        during = s.Stack();
+        s.Move(from + QPoint(-20, 0), Qt::LeftButton, Qt::ShiftModifier);
+        s.Release(from + QPoint(-20, 0), Qt::LeftButton, Qt::ShiftModifier);
+        shift = s.GetPiece().GetStaff(0)->GetStaffBar(1)->_clefShift;
+        RecordWindowUndo(trace, s);
+    }));
+    EXPECT_NE(during.find("TBarClefChangeShifter"), std::string::npos) << during;
+    EXPECT_LT(shift, 0);
+    EXPECT_EQ(trace.captions, "Move clefchange");
+    EXPECT_EQ(trace.steps, 1);
+    // Undo and redo give the score back; the bytes keep layout state the window renews.
+    EXPECT_NE(trace.after, trace.before);
+    EXPECT_TRUE(trace.undone == trace.before) << FirstDifference(trace.undone, trace.before);
+    EXPECT_TRUE(trace.redone == trace.after) << FirstDifference(trace.redone, trace.after);
+}
+
+namespace {
+
+const char* const kThreeStaves = "Music\nSet title \"Trio\"\nStaff{}\nStaff{}\nStaff{}\nVoice\n Time{4/4} 1c | 1d |\nEnd\n"
+                                 "Voice\n 1e | 1f |\nEnd\nVoice\n 1g | 1a |\nEnd\nEnd\n";
+
+std::string BracketsOf(Piece& piece)
+{
+    std::string text;
+    for (const StaffGroup& g : piece._bracketGroup->_groups)
+        text += (text.empty() ? "" : " ") + std::to_string(g.first) + "-" + std::to_string(g.last);
+    return text;
+}
+
+} // namespace
+
+TEST_F(ClefBracketToolsTest, DraggingTheLowerEndOfASystemBracketRegroupsTheStaves)
+{
+    EditTrace trace;
+    std::string before, after, during;
+    ASSERT_TRUE(Run(kThreeStaves, [&](ScoreSession& s) {
+        Piece& piece = s.GetPiece();
+        before = BracketsOf(piece);
+        StartTrace(trace, s);
+        TheUndoManager().Clear();
+        // The bracket stands before the system's start; its lower end by the last staff's bottom line.
+        const int x = -piece.GetStaff(0)->Scale(60);
+        s.Press(s.AtBar(0, x, -50, 2));
+        during = s.Stack();
+        s.Move(s.AtBar(0, x, -200, 1));
+        s.Release(s.AtBar(0, x, -200, 1));
+        after = BracketsOf(piece);
+        RecordWindowUndo(trace, s);
+    }));
+    EXPECT_EQ(before, "0-2");
+    EXPECT_NE(during.find("TBracketMover"), std::string::npos) << during;
+    EXPECT_EQ(after, "0-1");
+    EXPECT_EQ(trace.captions, "Move Bracket");
+    EXPECT_EQ(trace.steps, 1);
+    ExpectUndoAndRedoExact(trace);
+}
