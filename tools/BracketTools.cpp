@@ -236,7 +236,8 @@ void TBracketMover::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 
 Tool* CreateBracketEndToolForClick(ToolContext& c)
 {
-    if (!c.doc || !c.click || c.click->_page < 0)
+    // With Shift the system's start belongs to the indent's mover.
+    if (!c.doc || !c.click || c.click->_page < 0 || (c.keys & MK_SHIFT) != 0 || c.click->_moveMode)
         return nullptr;
     const BracketHeadSpot spot = FindBracketHead(*c.doc, *c.click, c.keys);
     if (!spot.system)

@@ -7,12 +7,13 @@
 #include "core/diag/ProblemList.h"
 #include "core/diag/Trace.h"
 #include "core/text/Language.h"
-#include "dialogs/ChoiceDialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/TranspositionDialog.h"
+#include "dialogs/VoiceCountDialog.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "document/PieceMarks.h"
 #include "layout/pages/SystemClick.h"
 #include "platform/UiServices.h"
 #include "tools/BracketTools.h"
@@ -71,32 +72,6 @@ const SONote* StaffToolChordAt(const Voice& voice, int bar, int time)
     return nullptr;
 }
 
-// Asks how many voices a split makes: 2 and 3, or 2 to 4; `preset` is the
-// number chosen beforehand. 0 when cancelled.
-int AskSplitCount(HWND window, int largest, int preset)
-{
-    const bool three = largest == 3;
-    const std::string question =
-        three ? _7_("The voice partially has 3 notes per chord.\nInto how many voices shall it be splitted?",
-                    "Die Stimme hat teilweise 3 Noten pro Akkord.\nIn wie viele Stimmen soll sie aufgeteilt werden?", "",
-                    "", "", "", "")
-              : _7_("The voice partially has 3 or more notes per chord.\nInto how many voices shall it be splitted?",
-                    "Die Stimme hat teilweise 3 oder mehr Noten pro Akkord.\nIn wie viele Stimmen soll sie aufgeteilt "
-                    "werden?",
-                    "", "", "", "", "");
-    const std::string choices = three ? _7_("into &2 Voices|into &3 Voices", "in &2 Stimmen|in &3 Stimmen", "", "", "",
-                                            "", "")
-                                      : _7_("into &2 Voices|into &3 Voices|into &4 Voices",
-                                            "in &2 Stimmen|in &3 Stimmen|in &4 Stimmen", "", "", "", "", "");
-    // A chord of five or more notes presets the largest choice there is.
-    int index = std::clamp(preset - 2, 0, three ? 1 : 2);
-    DlgGenericRadio dialog(&index, _7_("Splitting the Voice", "Stimme aufteilen", "", "", "", "", ""), choices,
-                           question);
-    if (dialog.DoModal(ovWindow(window)) != 1)
-        return 0;
-    return index + 2;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- TSelectorBase
@@ -108,18 +83,37 @@ TSelectorBase::~TSelectorBase()
         ShowMessageStr(_refusal);
 }
 
+void TSelectorBase::MarkTarget(const SelectorTarget& target, bool on) const
+{
+    PieceMarks::InputCursor& cursor = target.piece->_marks.cursor;
+    switch (_markKind) {
+    case kMarkStaff: cursor.staff = on ? target.index : -1; break;
+    case kMarkGap: cursor.gap = on ? target.index : -1; break;
+    case kMarkVoice:
+        cursor.voice = on ? target.voice : -1;
+        cursor.voiceStaff = on ? target.index : -1;
+        break;
+    }
+}
+
 bool TSelectorBase::FollowMouse(ClickInfo& click, unsigned keys)
 {
     const SelectorTarget candidate = _pDoc ? TargetAt(click, keys) : SelectorTarget();
     if (candidate == _hovered)
         return false;
+    ClearHover();
     _hovered = candidate;
+    if (_hovered)
+        MarkTarget(_hovered, true);
     return true;
 }
 
 bool TSelectorBase::ClearHover()
 {
     const bool shown = static_cast<bool>(_hovered);
+    // A piece may have gone since it was marked (undo of a division); its marks went with it.
+    if (shown && _pDoc && _pDoc->GetPieceIndex(_hovered.piece) >= 0)
+        MarkTarget(_hovered, false);
     _hovered = SelectorTarget();
     return shown;
 }
@@ -243,13 +237,13 @@ int TStaffSelector::ChooseSplitCount(const Voice& voice, bool& asked)
         if (share3 >= 0.3)
             return 3;
         asked = true;
-        return AskSplitCount(_pHost ? _pHost->ToolWindow() : nullptr, 3, 3);
+        return AskVoiceSplitCount(_pHost ? _pHost->ToolWindow() : nullptr, 3, 3);
     }
     // A voice splits into four voices at most.
     if (share34 >= 0.3)
         return std::min(counts.largest, 4);
     asked = true;
-    return AskSplitCount(_pHost ? _pHost->ToolWindow() : nullptr, counts.largest, counts.largest);
+    return AskVoiceSplitCount(_pHost ? _pHost->ToolWindow() : nullptr, counts.largest, counts.largest);
 }
 
 void TStaffSelector::Apply(Piece& piece, int i, unsigned keys, ToolResult& result)

@@ -53,6 +53,9 @@ protected:
     bool FollowMouse(ClickInfo& click, unsigned keys);
     // Forgets the target: true when one was shown.
     bool ClearHover();
+    // What the piece marks of a target: a whole staff, a gap, a voice's band.
+    enum MarkKind : int { kMarkStaff = 0, kMarkGap = 1, kMarkVoice = 2 };
+    void SetMarkKind(MarkKind kind) { _markKind = kind; }
 
     bool _stay;
     bool _inert = false;
@@ -60,7 +63,11 @@ protected:
     std::string _refusal;
 
 private:
+    // Marks the target in its piece, or takes the mark away.
+    void MarkTarget(const SelectorTarget& target, bool on) const;
+
     SelectorTarget _hovered;
+    MarkKind _markKind = kMarkStaff;
 };
 
 // The operations on one staff; the mode numbers of the score-window commands.
@@ -122,7 +129,7 @@ int CountJoinLosses(const MasterStaff& staff);
 class TStaffGapSelector : public TSelectorBase
 {
 public:
-    TStaffGapSelector(Doc* doc, int mode, bool stay) : TSelectorBase(doc, stay), _mode(mode) {}
+    TStaffGapSelector(Doc* doc, int mode, bool stay) : TSelectorBase(doc, stay), _mode(mode) { SetMarkKind(kMarkGap); }
 
     void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
     std::string HintText() const override;
@@ -141,7 +148,7 @@ private:
 class TVoiceSelector : public TSelectorBase
 {
 public:
-    explicit TVoiceSelector(Doc* doc) : TSelectorBase(doc, true) {}
+    explicit TVoiceSelector(Doc* doc) : TSelectorBase(doc, true) { SetMarkKind(kMarkVoice); }
 
     void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
     std::string HintText() const override;

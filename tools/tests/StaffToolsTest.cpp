@@ -6,6 +6,7 @@
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "document/PieceMarks.h"
 #include "tools/StaffTools.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
@@ -196,26 +197,35 @@ TEST_F(StaffToolsTest, TheTargetFollowsTheMouseAndGoesWithTheClick)
 {
     SelectorTarget first, second, afterRight;
     std::string stack;
+    int markedFirst = -1, markedSecond = -1, markedAfter = 0;
     ASSERT_TRUE(Run(kThreeStaves, [&](ScoreSession& s) {
         s.Window().ExecuteCommand("PushStaffSizer");
         auto* tool = dynamic_cast<TSelectorBase*>(s.Score().GetCurrentTool());
         ASSERT_NE(tool, nullptr);
         s.Move(s.At(0, 0.5, 6, 1), Qt::NoButton);
         first = tool->Hovered();
+        markedFirst = s.GetPiece()._marks.cursor.staff;
         s.Move(s.At(1, 0.5, 6, 2), Qt::NoButton);
         second = tool->Hovered();
+        markedSecond = s.GetPiece()._marks.cursor.staff;
         s.Click(s.At(1, 0.5, 6, 2), Qt::RightButton);
         stack = s.Stack();
+        markedAfter = s.GetPiece()._marks.cursor.staff;
     }));
     EXPECT_EQ(first.index, 1);
     EXPECT_EQ(second.index, 2);
     EXPECT_NE(first.piece, nullptr);
+    // The score marks the staff under the mouse until the tool goes.
+    EXPECT_EQ(markedFirst, 1);
+    EXPECT_EQ(markedSecond, 2);
+    EXPECT_EQ(markedAfter, -1);
     EXPECT_EQ(stack.find("TStaffSelector"), std::string::npos) << stack;
 }
 
 TEST_F(StaffToolsTest, TheCombinerOffersNoGapAboveTheFirstStaff)
 {
     SelectorTarget top, middle;
+    int gapMark = -1;
     ASSERT_TRUE(Run(kThreeStaves, [&](ScoreSession& s) {
         s.Window().ExecuteCommand("PushStaffCombiner");
         auto* tool = dynamic_cast<TSelectorBase*>(s.Score().GetCurrentTool());
@@ -224,9 +234,11 @@ TEST_F(StaffToolsTest, TheCombinerOffersNoGapAboveTheFirstStaff)
         top = tool->Hovered();
         s.Move(s.At(0, 0.5, 7, 1), Qt::NoButton);
         middle = tool->Hovered();
+        gapMark = s.GetPiece()._marks.cursor.gap;
     }));
     EXPECT_FALSE(top);
     EXPECT_EQ(middle.index, 1);
+    EXPECT_EQ(gapMark, 1);
 }
 
 TEST_F(StaffToolsTest, SplittingAsksForTheVoiceCountOnlyWhereTheChordsLeaveItOpen)
@@ -240,13 +252,13 @@ TEST_F(StaffToolsTest, SplittingAsksForTheVoiceCountOnlyWhereTheChordsLeaveItOpe
         int steps;
     };
     const Case cases[] = {
-        // Three-note chords in a third of the chords: three voices at once.
-        {"third", "<ceg> <ce> <df> <eg> | <ceg> <ce> <df> <eg> |", "", 3, 1},
+        // Three-note chords in three of eight chords: three voices at once.
+        {"three of eight", "<ceg> <ce> <df> <ceg> | <ceg> <ce> <df> <eg> |", "", 3, 1},
         // In an eighth of them: the user chooses; three is preset.
         {"eighth, OK", "<ceg> <ce> <df> <eg> | <ce> <df> <eg> <fa> |", "OK", 3, 1},
         {"eighth, Cancel", "<ceg> <ce> <df> <eg> | <ce> <df> <eg> <fa> |", "Cancel", 1, 0},
         // Five-note chords split into the four voices a staff takes, not five.
-        {"five notes", "<cegh'd''> <cegh'd''> <ce> <df> | <ce> <df> <eg> <fa> |", "", 4, 1},
+        {"five notes", "<cegh'd''> <cegh'd''> <ce> <cegh'd''> | <ce> <df> <eg> <fa> |", "", 4, 1},
         {"two notes", "<ce> <df> e f | g a h c |", "", 2, 1},
     };
     for (const Case& c : cases) {
