@@ -4,7 +4,7 @@
 #include "Lib/widgets/MenuDefinition.h"
 #include "Lib/WinHandles.h"
 #include "Lib/widgets/PopupMenus.h"
-#include "Lib/widgets/QuickPalette.h"
+#include "Lib/widgets/PaletteWidgets.h"
 #include "core/app/AppSettings.h"
 #include "commands/undo/CommandHolder.h"
 #include "core/text/Language.h"
@@ -95,15 +95,15 @@ void TKeySetter::RunQuickKeys(ToolResult& result, const ClickInfo& click)
         return;
     const int current = bar->_key.Value();
     // The first row the keys with sharps, the second those with flats.
-    QuickPaletteCells cells;
-    cells.rows = 2;
+    PalettePopup palette(Window());
+    palette.SetRows(2);
     for (int n = 0; n <= 7; ++n)
-        cells.texts.push_back(n == 0 ? "0" : std::to_string(n) + "#");
+        palette.AddText(n == 0 ? "0" : std::to_string(n) + "#", n);
     for (int n = 0; n <= 7; ++n)
-        cells.texts.push_back(n == 0 ? "0" : std::to_string(n) + "b");
-    cells.marked = current > 0 ? current : current < 0 ? 8 - current : -1;
+        palette.AddText(n == 0 ? "0" : std::to_string(n) + "b", 8 + n);
+    palette.RunAtCursor();
     int key = current;
-    if (KeyOfQuickCell(RunQuickPalette(Window(), cells), key) && key != current) {
+    if (KeyOfQuickCell(palette.SelectedValue(), key) && key != current) {
         CommandHolder step;
         step.BeginPieceWrap(_piece, _7_("Set key-signature", "Tonart setzen", "", "", "", "", ""));
         _piece->ChangeKey(Key(key), 0, _bar);

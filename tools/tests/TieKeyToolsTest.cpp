@@ -1,7 +1,6 @@
 // TieKeyToolsTest.cpp: a tie's popup and remover, and the key-signature tool
 // of a system, driven in the score window; each change one undo step that
 // undo and redo restore, a cancelled choice none.
-#include "Lib/widgets/QuickPalette.h"
 #include "Lib/widgets/QuickPopup.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
@@ -20,6 +19,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -224,26 +224,31 @@ TEST_F(TieKeyToolsTest, TheKeyMenuSwitchesTheStaffsKeySignatureOff)
 
 namespace {
 
-// Clicks cell `cell` of the quick palette as soon as it shows (-1: beside its
-// cells, which picks none).
-void PickQuickCellWhenShown(int cell)
+// Clicks cell `cell` of the quick key palette (two rows of eight) as soon as
+// it shows over `main` (-1: beside its cells, which picks none).
+void PickQuickCellWhenShown(QWidget* main, int cell)
 {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, cell] {
-        QuickPopup* popup = RunningQuickPalette();
-        if (!popup || !popup->Widget() || !popup->Widget()->isVisible())
+    auto* timer = new QTimer(QApplication::instance());
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, main, cell] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == main || !w->isVisible() || w->width() > 600 || w->width() < 20)
+                continue;
+            timer->stop();
+            timer->deleteLater();
+            // The cells inside the border, the shadow margin right and below.
+            const int border = QuickPopupController::kBorder;
+            const int width = (w->width() - QuickPopupController::kMargin - 2 * border) / 8;
+            const int height = (w->height() - QuickPopupController::kMargin - 2 * border) / 2;
+            QPoint at(1, 1);
+            if (cell >= 0)
+                at = QPoint(border + (cell % 8) * width + width / 2, border + (cell / 8) * height + height / 2);
+            QTest::mousePress(w, Qt::LeftButton, {}, at);
+            QTest::mouseRelease(w, Qt::LeftButton, {}, at);
             return;
-        timer->stop();
-        timer->deleteLater();
-        QuickPopupController& c = *popup->Controller();
-        QPoint at(1, 1);
-        if (cell >= 0) {
-            const PopupCell place = c.IndexToCell(cell);
-            at = c.CellRect(place.row, place.column).center();
         }
-        QTest::mouseClick(popup->Widget(), Qt::LeftButton, {}, at);
     });
-    timer->start(10);
+    timer->start();
 }
 
 } // namespace
@@ -276,7 +281,7 @@ TEST_F(TieKeyToolsTest, TheQuickKeyPaletteSetsTheKeyAtOnceAndTheToolEndsWithTheP
                             TheUndoManager().Clear();
                             trace.before = s.Oxel();
                             trace.bytesBefore = DocBytes(s.GetDoc());
-                            PickQuickCellWhenShown(c.cell);
+                            PickQuickCellWhenShown(s.Widget()->window(), c.cell);
                             // The palette takes the press and its release; the
                             // window then gets the release the tool posts.
                             s.Press(s.At(1, 0.5, 4));
