@@ -30,10 +30,14 @@ void ShowWaitCursor(bool busy)
 struct GuiSession::Impl
 {
     // Windows with widgets need the widget application; drawing alone does not.
+    // A process has one application: a run inside a process that made its own
+    // (a host of several runs, the tests) uses that one and leaves it alone.
     Impl(int& argc, char** argv, bool widgets)
-        : app(widgets ? static_cast<QGuiApplication*>(new QApplication(argc, argv))
-                      : new QGuiApplication(argc, argv))
     {
+        if (QCoreApplication::instance())
+            return;
+        app.reset(widgets ? static_cast<QGuiApplication*>(new QApplication(argc, argv))
+                          : new QGuiApplication(argc, argv));
     }
     std::unique_ptr<QGuiApplication> app;
 };
