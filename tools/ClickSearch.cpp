@@ -11,6 +11,7 @@
 #include "layout/format/SystemLine.h"
 #include "layout/pages/DocPage.h"
 #include "platform/UiServices.h"
+#include "tools/BarTextClicks.h"
 #include "tools/BaseTool.h"
 #include "tools/BracketTools.h"
 #include "tools/ClefChangeTools.h"
@@ -268,6 +269,10 @@ Tool* CreateToolForClick(ToolContext& context)
     // of the systems' and often out of the frames' bounds.
     if (!request)
         if (Tool* tool = CreateAttachmentToolForClick(context))
+            return tool;
+    // The staff and system texts answer a right click with their menus.
+    if (!request)
+        if (Tool* tool = CreateBarTextToolForClick(context))
             return tool;
     // Then the systems of the frames under the click.
     if (!request && !doc->IsPieceView() && doc->_currentPage >= 0 && doc->_currentPage < doc->NumPages()) {

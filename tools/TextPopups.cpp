@@ -5,13 +5,18 @@
 #include "Lib/widgets/MenuDefinition.h"
 #include "commands/undo/CommandHolder.h"
 #include "core/app/App.h"
-#include "core/app/ComesLater.h"
+#include "core/app/AppSettings.h"
 #include "core/app/Output.h"
 #include "core/text/Language.h"
+#include "dialogs/FrameStyleDialogs.h"
+#include "dialogs/ListDialogs.h"
 #include "dialogs/MessageBoxes.h"
+#include "dialogs/NoteDisplayDialogs.h"
+#include "dialogs/TextPropertiesDialog.h"
 #include "dialogs/TextStyleDialog.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "notation/ChordBase.h"
 #include "notation/EventChord.h"
@@ -21,8 +26,11 @@
 #include "text/PieceText.h"
 #include "text/TextStyleManager.h"
 #include "text/TextStyleSlot.h"
+#include "text/VText.h"
 #include "tools/ClickTools.h"
+#include "tools/ScoreTextConversions.h"
 #include "tools/ShapeRemovers.h"
+#include "tools/TitleTextPopups.h"
 #include "tools/ToolHost.h"
 #include "tools/ToolFactory.h"
 #include "voices/Event.h"
@@ -41,6 +49,32 @@ const char* ChangeTypeCaption()
 const char* DeleteTextCaption()
 {
     return _7_("Delete text", "Text l\xF6schen", "", "", "", "", "");
+}
+
+// The entry's quotation marks belong to its text.
+const char* MetronomeEntryText()
+{
+    return _7_("\"Dont print metronome-marks\"", "Metronomtexte nicht drucken", "", "", "", "", "");
+}
+
+const char* MetronomeCaption()
+{
+    return _7_("Change metronomeprint setting", "Metronomdruck-Einstellung \xE4ndern", "", "", "", "", "");
+}
+
+const char* ToBarTextCaption()
+{
+    return _7_("Change text to bartext", "Text in Takttext \xE4ndern", "", "", "", "", "");
+}
+
+const char* PropertiesCaption()
+{
+    return _7_("Change textproperties", "Texteigenschaften \xE4ndern", "", "", "", "", "");
+}
+
+const char* ActionCaption()
+{
+    return _7_("Change action", "Aktion \xE4ndern", "", "", "", "", "");
 }
 
 // Takes a system text out of its master bar and deletes it.
@@ -96,9 +130,40 @@ std::string MarkupOf(const TextObject& text)
     return out.str();
 }
 
-// The style entries of a "Change textstyle" submenu: every style in display
-// order, the text's own marked.
-void AddStyleEntries(PopupMenuBuilder& menu, const TextStyleManager& styles, const TextStyleRef& current,
+// Deletes a score text or a page paragraph at once (the quick-delete rule),
+// in the step its pending command records.
+class QuickScoreTextRemover : public Tool
+{
+public:
+    QuickScoreTextRemover(Doc* doc, std::unique_ptr<IExecutor> remover) : Tool(doc), _remover(std::move(remover))
+    {
+        _directHit = 1;
+    }
+    void OnRButtonDown(ToolResult& result, ClickInfo&, unsigned) override
+    {
+        if (_remover)
+            _remover->Execute();
+        _remover.reset();
+        result.SetPush(this);
+        result.redraw = true;
+        result.updateLevel = 3;
+    }
+    void OnRButtonUp(ToolResult& result, ClickInfo&, unsigned) override { result.SetPop(); }
+
+private:
+    std::unique_ptr<IExecutor> _remover;
+};
+
+bool ExtendedFunctionsOn()
+{
+    return ovGetApp() && ovGetApp()->_extendedFunctions;
+}
+
+} // namespace
+
+// -- heading texts
+
+void AddTextStyleEntries(PopupMenuBuilder& menu, const TextStyleManager& styles, const TextStyleRef& current,
                      std::vector<std::pair<int, TextStyleRef>>& entries)
 {
     entries.clear();
@@ -113,12 +178,28 @@ void AddStyleEntries(PopupMenuBuilder& menu, const TextStyleManager& styles, con
     menu.EndSubmenu();
 }
 
-bool ExtendedFunctionsOn()
+
+bool PutTextIntoHeader(Piece& piece, int kind, const std::string& markup)
 {
-    return ovGetApp() && ovGetApp()->_extendedFunctions;
+    TextObject* existing = piece._header.text[kind];
+    if (existing && existing->Length() > 0) {
+        if (!AskYesNo(_7_("Text of this type already exists. Append it?",
+                          "Text dieses Typs existiert bereits. Anh\xE4ngen?", "", "", "", "", "")))
+            return false;
+        // A forced line break between the two.
+        piece.SetHeaderText(kind, MarkupOf(*existing) + "\\\\" + markup);
+    } else {
+        piece.SetHeaderText(kind, markup);
+    }
+    piece.ArrangeHeaderTexts();
+    piece.SetHeaderTextWidth();
+    return true;
 }
 
-} // namespace
+std::string TextMarkupOf(const TextObject& text)
+{
+    return MarkupOf(text);
+}
 
 // -- TextChangerBase
 
@@ -127,6 +208,22 @@ void TextChangerBase::AddActionItem(PopupMenuBuilder& menu)
     _actionItem = -1;
     if (ExtendedFunctionsOn())
         _actionItem = menu.Add("Action");
+}
+
+bool TextChangerBase::EditAction(ovWindow owner, TextObject& text)
+{
+    std::string name = text.GetAction();
+    std::string help;
+    DlgCommandList dialog(name, help);
+    if (dialog.DoModal(owner) != 1)
+        return false;
+    if (name == text.GetAction() && text.HasAction() == !name.empty())
+        return false;
+    if (name.empty())
+        text.DeleteAction();
+    else
+        text.SetAction(name);
+    return true;
 }
 
 const char* TextChangerBase::EntryText(int code)
@@ -165,9 +262,17 @@ void TTextChanger::BuildMenu(PopupMenuBuilder& menu)
     menu.Add(_7_("Copyright", "Copyright", "", "", "", "", ""));
     menu.EndSubmenu();
     if (_text && _text->GetManager())
-        AddStyleEntries(menu, *_text->GetManager(), _text->GetStyle(), _styles);
+        AddTextStyleEntries(menu, *_text->GetManager(), _text->GetStyle(), _styles);
     _setupStyle = menu.Add(EntryText(8));
+    AddFrameEntries(menu);
     const bool onEvent = dynamic_cast<EventText*>(_text) != nullptr;
+    const bool onSystem = dynamic_cast<MBarText*>(_text) != nullptr;
+    _metronome = -1;
+    if (onSystem && _text->GetTempoFromText() != -1) {
+        if (_piece && _piece->_hideMetronome)
+            menu.SetChecked(true);
+        _metronome = menu.Add(MetronomeEntryText());
+    }
     _toBarText = _toChord = -1;
     if (onEvent) {
         _toBarText = menu.Add("Mache zu Takttext");
@@ -176,7 +281,34 @@ void TTextChanger::BuildMenu(PopupMenuBuilder& menu)
     _properties = -1;
     if (!onEvent)
         _properties = menu.Add(EntryText(50));
+    _align = -1;
+    if (AppSettings::_version20)
+        _align = menu.Add(EntryText(74));
     AddActionItem(menu);
+}
+
+void TTextChanger::AddFrameEntries(PopupMenuBuilder& menu)
+{
+    _frameEdit = _frameStyles = _frameNone = _firstFrameSlot = -1;
+    _frameSlotCount = 0;
+    menu.BeginSubmenu(_7_("Frame", "Rahmen", "", "", "", "", ""));
+    _frameEdit = menu.Add(_7_("Edit frame...", "Rahmen bearbeiten...", "", "", "", "", ""));
+    _frameStyles = menu.Add(_7_("Frame styles...", "Rahmenstile...", "", "", "", "", ""));
+    menu.AddSeparator();
+    _frameNone = menu.Add(_7_("No frame", "Kein Rahmen", "", "", "", "", ""));
+    if (const TextStyleManager* styles = _text ? _text->GetManager() : nullptr) {
+        const auto& slots = styles->_subStyles._frameSlots;
+        // Slot 0 stands for "no frame style"; the named styles follow.
+        for (size_t i = 1; i < slots.size(); ++i) {
+            if (_text->Frame().frameSlot == static_cast<int>(i))
+                menu.SetChecked(true);
+            const int item = menu.Add(slots[i].name.empty() ? std::to_string(i) : slots[i].name);
+            if (_firstFrameSlot < 0)
+                _firstFrameSlot = item;
+            ++_frameSlotCount;
+        }
+    }
+    menu.EndSubmenu();
 }
 
 bool TTextChanger::Act(int choice, ToolResult& result, ClickInfo&)
@@ -214,20 +346,161 @@ bool TTextChanger::Act(int choice, ToolResult& result, ClickInfo&)
     }
     if (choice == _toChord)
         return ToChord(result);
-    if (choice == _toBarText) {
-        SayComesLater(_7_("Turning a note text into a bar text", "Die Umwandlung eines Notentextes in einen Takttext",
-                          "", "", "", "", ""));
-        return false;
+    if (choice == _toBarText)
+        return ToBarText(result);
+    if (choice == _metronome) {
+        DiscardCommand();
+        CommandHolder step;
+        step.BeginPieceDataCommand(_piece, MetronomeCaption(), false);
+        _piece->_hideMetronome = !_piece->_hideMetronome;
+        result.redraw = true;
+        result.handled = true;
+        return true;
     }
-    if (choice == _properties) {
-        SayComesLater(_7_("The text properties dialog", "Der Texteigenschaften-Dialog", "", "", "", "", ""));
-        return false;
-    }
+    if (choice == _properties)
+        return EditProperties(result);
+    if (choice == _align)
+        return AlignVertical(result);
     if (choice == _actionItem) {
-        SayComesLater(_7_("The command list", "Die Befehlsliste", "", "", "", "", ""));
+        if (EditAction(HostWindow(), *_text))
+            RenameCommand(ActionCaption());
+        else
+            DiscardCommand();
+        result.redraw = true;
+        result.handled = true;
+        return true;
+    }
+    if (choice >= _frameEdit && choice <= _frameNone && choice > 0)
+        return FrameAction(choice, result);
+    if (_firstFrameSlot > 0 && choice >= _firstFrameSlot && choice < _firstFrameSlot + _frameSlotCount)
+        return FrameAction(choice, result);
+    return false;
+}
+
+ovWindow TTextChanger::HostWindow() const
+{
+    return ovWindow(_pHost ? _pHost->ToolWindow() : nullptr);
+}
+
+bool TTextChanger::ToBarText(ToolResult& result)
+{
+    auto* onEvent = dynamic_cast<EventText*>(_text);
+    if (!onEvent || !onEvent->GetOwner())
+        return false;
+    DiscardCommand();
+    CommandHolder step;
+    step.BeginPieceWrap(_piece, ToBarTextCaption());
+    if (!AddBarTextForNoteText(*_piece, *onEvent)) {
+        step.Discard();
         return false;
     }
-    return false;
+    RunDeleteExecutor();
+    _text = nullptr;
+    _piece->SetUpdateFlags(Piece::kLineBreaks);
+    result.updateLevel = 2;
+    result.handled = true;
+    return true;
+}
+
+bool TTextChanger::EditProperties(ToolResult& result)
+{
+    const ovWindow owner = HostWindow();
+    bool confirmed = false;
+    bool convert = false;
+    if (auto* onStaff = dynamic_cast<BarText*>(_text)) {
+        DlgGBarText<BarText> dialog(onStaff, onStaff->GetManager());
+        // Only the top staff's texts may belong to the whole system.
+        dialog.OfferStaffChoice(IsStaffTextInTopStaff(*_piece, *onStaff));
+        confirmed = dialog.DoModal(owner) == 1;
+        convert = confirmed && dialog.StaffChoiceChanged();
+        if (convert && !AddSystemTextFor(*onStaff))
+            convert = false;
+    } else if (auto* system = dynamic_cast<MBarText*>(_text)) {
+        DlgGBarText<MBarText> dialog(system, system->GetManager());
+        dialog.OfferStaffChoice(true);
+        confirmed = dialog.DoModal(owner) == 1;
+        convert = confirmed && dialog.StaffChoiceChanged();
+        if (convert && !AddStaffTextFor(*_piece, *system))
+            convert = false;
+    }
+    if (!confirmed) {
+        DiscardCommand();
+        return false;
+    }
+    // The dialog's changes and a change of owner are one step under the popup's command.
+    if (convert) {
+        RunDeleteExecutor();
+        _text = nullptr;
+    }
+    _piece->SetUpdateFlags(Piece::kLineBreaks);
+    RenameCommand(PropertiesCaption());
+    result.redraw = true;
+    result.updateLevel = 2;
+    result.handled = true;
+    return true;
+}
+
+bool TTextChanger::AlignVertical(ToolResult& result)
+{
+    const bool fromSystem = dynamic_cast<MBarText*>(_text) != nullptr;
+    const int slot = _text->GetStyle().slot;
+    const int y = _text->GetPos().y;
+    for (int b = 0; b < _piece->GetBarList().NumBars(); ++b) {
+        MasterBar* bar = _piece->GetBarList().GetBar(static_cast<unsigned>(b));
+        for (int i = 0; i < bar->NumAdditions(); ++i)
+            if (auto* t = dynamic_cast<MBarText*>(bar->GetAddition(i)); t && t != _text && t->GetStyle().slot == slot)
+                t->SetY(y);
+    }
+    // Staff texts follow a staff text, and a system text too.
+    for (int s = 0; s < _piece->NumStaves(); ++s) {
+        MasterStaff* staff = _piece->GetStaff(s);
+        for (int b = 0; b < _piece->GetBarList().NumBars(); ++b)
+            if (StaffBar* bar = staff->GetStaffBar(b))
+                for (StaffbarAddition* a : bar->_additions)
+                    if (auto* t = dynamic_cast<BarText*>(a); t && t != _text && t->GetStyle().slot == slot)
+                        t->SetY(y);
+    }
+    (void)fromSystem;
+    RenameCommand(_7_("Align vertical", "Vertikal ausrichten", "", "", "", "", ""));
+    result.redraw = true;
+    result.handled = true;
+    return true;
+}
+
+bool TTextChanger::FrameAction(int choice, ToolResult& result)
+{
+    const ovWindow owner = HostWindow();
+    if (choice == _frameStyles) {
+        // The frame-style list records its own step.
+        DiscardCommand();
+        if (_pDoc && EditFrameStyles(*_pDoc, owner))
+            result.updateLevel = 2;
+        result.handled = true;
+        return true;
+    }
+    if (choice == _frameEdit) {
+        if (!EditTextFrame(_text->Frame(), owner)) {
+            DiscardCommand();
+            return false;
+        }
+    } else if (choice == _frameNone) {
+        _text->Frame().framed = false;
+        _text->Frame().filled = false;
+        _text->Frame().frame = kFrameNone;
+        _text->Frame().frameSlot = -1;
+    } else {
+        const auto& slots = _text->GetManager()->_subStyles._frameSlots;
+        const size_t index = static_cast<size_t>(choice - _firstFrameSlot + 1);
+        if (index >= slots.size())
+            return false;
+        _text->Frame() = slots[index].frame;
+        _text->Frame().frameSlot = static_cast<int8_t>(index);
+    }
+    _text->Format();
+    RenameCommand(_7_("Change textframe", "Textrahmen \xE4ndern", "", "", "", "", ""));
+    result.updateLevel = 2;
+    result.handled = true;
+    return true;
 }
 
 bool TTextChanger::ChangeType(int kind, ToolResult& result)
@@ -236,20 +509,10 @@ bool TTextChanger::ChangeType(int kind, ToolResult& result)
     auto step = std::make_unique<CommandHolder>();
     step->BeginPieceWrap(_piece, ChangeTypeCaption());
     TakeCommand(step);
-    const std::string markup = MarkupOf(*_text);
-    TextObject* existing = _piece->_header.text[kind];
-    if (existing && existing->Length() > 0) {
-        if (!AskYesNo(_7_("Text of this type already exists. Append it?",
-                          "Text dieses Typs existiert bereits. Anh\xE4ngen?", "", "", "", "", ""))) {
-            DiscardCommand();
-            return false;
-        }
-        _piece->SetHeaderText(kind, MarkupOf(*existing) + "\\\\" + markup);
-    } else {
-        _piece->SetHeaderText(kind, markup);
+    if (!PutTextIntoHeader(*_piece, kind, MarkupOf(*_text))) {
+        DiscardCommand();
+        return false;
     }
-    _piece->ArrangeHeaderTexts();
-    _piece->SetHeaderTextWidth();
     RunDeleteExecutor();
     result.updateLevel = 2;
     result.handled = true;
@@ -352,8 +615,17 @@ bool TNoteNamePopup::Act(int choice, ToolResult& result, ClickInfo&)
         return true;
     }
     if (choice == _properties) {
-        SayComesLater(_7_("The note-name settings", "Die Notennamen-Einstellungen", "", "", "", "", ""));
-        return false;
+        // The settings dialog records its own step "Change Settings".
+        DiscardCommand();
+        auto* own = dynamic_cast<EventText*>(_text);
+        Event* ownEvent = own ? own->GetOwner() : nullptr;
+        const int staff = ownEvent ? ownEvent->GetMasterStaffIndex() : -1;
+        if (staff < 0 || staff >= _piece->NumStaves())
+            return false;
+        if (RunNoteNameSettings(*_piece, staff) == 1)
+            result.updateLevel = 2;
+        result.handled = true;
+        return true;
     }
     return false;
 }
@@ -365,13 +637,28 @@ void RegisterTextPopupTools(ToolFactory& factory)
     factory.Register(TextToolRequest::kChanger, [](const TextToolRequest& r, ToolContext& c) -> Tool* {
         const bool scoreText = dynamic_cast<EventText*>(r.text) || dynamic_cast<BarText*>(r.text) ||
                                dynamic_cast<MBarText*>(r.text);
-        if (!scoreText) {
-            // Heading texts and paragraphs have menus of their own, not built here.
-            FrameToolRequest request;
-            request.text = r;
-            return new TRequestedTool(c.doc, request, c.click ? c.click->_page : -1);
-        }
+        if (!scoreText)
+            return CreateTitleTextPopup(r, c);
         return new TTextChanger(c.doc, PieceOfScoreText(r.text, c.doc), r.text, ScoreTextRemover(c.doc, r.text));
+    });
+    factory.Register(TextToolRequest::kRemover, [](const TextToolRequest& r, ToolContext& c) -> Tool* {
+        auto step = std::make_unique<CommandHolder>();
+        std::unique_ptr<IExecutor> remover;
+        if (auto* paragraph = dynamic_cast<VText*>(r.text)) {
+            if (!c.doc)
+                return nullptr;
+            remover = std::make_unique<TVBoxRemover>(c.doc, paragraph);
+            step->BeginDocWrap(c.doc, r.undoCaption ? r.undoCaption : DeleteTextCaption());
+        } else {
+            Piece* piece = PieceOfScoreText(r.text, c.doc);
+            remover = ScoreTextRemover(c.doc, r.text);
+            if (!piece || !remover)
+                return nullptr;
+            step->BeginPieceWrap(piece, DeleteTextCaption());
+        }
+        auto* tool = new QuickScoreTextRemover(c.doc, std::move(remover));
+        tool->TakeCommand(step);
+        return tool;
     });
     factory.Register(TextToolRequest::kNoteNamePopup, [](const TextToolRequest& r, ToolContext& c) -> Tool* {
         if (!dynamic_cast<EventText*>(r.text))

@@ -3,14 +3,28 @@
 // automatic note-name texts.
 #pragma once
 
+#include "Lib/ovWindow.h"
 #include "text/TextStyleRef.h"
 #include "tools/PropertyPopups.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class Piece;
 class TextObject;
+class TextStyleManager;
+
+// Puts `markup` into the piece's heading text of `kind` (0 title .. 4
+// copyright): an empty or missing heading takes it, a filled one is asked
+// about and gets it on a new line. False when the user declines.
+bool PutTextIntoHeader(Piece& piece, int kind, const std::string& markup);
+// The text's whole markup.
+std::string TextMarkupOf(const TextObject& text);
+// The "Change textstyle" submenu: every style in display order, `current`
+// marked; the item numbers and their styles go to `entries`.
+void AddTextStyleEntries(PopupMenuBuilder& menu, const TextStyleManager& styles, const TextStyleRef& current,
+                         std::vector<std::pair<int, TextStyleRef>>& entries);
 
 // The "Action" entry the text menus share (only with the extended functions).
 class TextChangerBase
@@ -21,6 +35,9 @@ public:
     // The entry texts by code: 1 "Delete text", 8 "Setup textstyle...",
     // 50 "Properties...", 74 "Align vertical"; anything else "??".
     static const char* EntryText(int code);
+    // The command list on the text's action; after OK a chosen command
+    // becomes the action, an empty one removes it. True when it changed.
+    static bool EditAction(ovWindow owner, TextObject& text);
 
 protected:
     int _actionItem = -1;
@@ -38,11 +55,18 @@ public:
 private:
     bool ChangeType(int kind, ToolResult& result);
     bool ToChord(ToolResult& result);
+    bool ToBarText(ToolResult& result);
+    bool EditProperties(ToolResult& result);
+    bool AlignVertical(ToolResult& result);
+    void AddFrameEntries(PopupMenuBuilder& menu);
+    bool FrameAction(int choice, ToolResult& result);
+    ovWindow HostWindow() const;
 
     Piece* _piece;
     TextObject* _text;
     int _delete = -1, _firstType = -1, _setupStyle = -1, _metronome = -1, _toBarText = -1, _toChord = -1;
     int _properties = -1, _align = -1;
+    int _frameEdit = -1, _frameStyles = -1, _frameNone = -1, _firstFrameSlot = -1, _frameSlotCount = 0;
     std::vector<std::pair<int, TextStyleRef>> _styles;   // item number, style
 };
 

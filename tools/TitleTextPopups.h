@@ -1,0 +1,73 @@
+// TitleTextPopups.h: the right-click menus of a piece's heading texts (title,
+// subtitle, composer, lyricist, copyright) and of the text paragraphs of the
+// document's page list.
+#pragma once
+
+#include "text/TextStyleRef.h"
+#include "tools/PropertyPopups.h"
+#include "tools/TextPopups.h"
+
+#include <utility>
+#include <vector>
+
+class Piece;
+class PieceText;
+struct TextToolRequest;
+struct ToolContext;
+class VText;
+
+// The menu of a heading text. With the quick-delete rule met it deletes the
+// text at once, without a menu.
+class TPieceTextChanger : public TPopup
+{
+public:
+    TPieceTextChanger(Doc* doc, Piece* piece, PieceText* text);
+
+    void SetDirectDelete(bool on) { _directDelete = on; }
+    void OnRButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void BuildMenu(PopupMenuBuilder& menu) override;
+    bool Act(int choice, ToolResult& result, ClickInfo& click) override;
+
+private:
+    void StartPieceStep(const char* caption);
+    void StartDocStep(const char* caption);
+    void DeleteTitleText();
+    bool ChangeType(int kind, ToolResult& result);
+    bool ToFreeText(ToolResult& result);
+    bool SetPosition(int align, ToolResult& result);
+    int Slot() const;
+
+    Piece* _piece;
+    PieceText* _text;
+    bool _directDelete = false;
+    int _delete = -1, _firstPosition = -1, _firstType = -1, _freeText = -1, _edit = -1, _setupStyle = -1;
+    int _fullWidth = -1, _autoWidth = -1;
+};
+
+// The menu of a text paragraph of the page list.
+class TVTextPopup : public TPopup, public TextChangerBase
+{
+public:
+    TVTextPopup(Doc* doc, VText* text);
+
+    void BuildMenu(PopupMenuBuilder& menu) override;
+    bool Act(int choice, ToolResult& result, ClickInfo& click) override;
+
+    // Moves every text and object fixed on a page from page `fromPage` on by
+    // `pages`; refused (false, nothing moved) when one would go before the first page.
+    static bool MovePageObjects(Doc& doc, int fromPage, int pages);
+
+private:
+    void StartDocStep(const char* caption);
+    bool DeleteParagraph(ToolResult& result);
+    bool MovePages(ToolResult& result);
+
+    VText* _text;
+    int _delete = -1, _back = -1, _fore = -1, _movePages = -1, _firstOrder = -1, _setupStyle = -1;
+    int _flowAnchor = -1, _pageAnchor = -1, _fixedWidth = -1, _autoWidth = -1, _fromBottom = -1;
+    std::vector<std::pair<int, TextStyleRef>> _styles;
+};
+
+// The menu a right click on a heading text or a paragraph asks for; null
+// for any other text.
+Tool* CreateTitleTextPopup(const TextToolRequest& request, ToolContext& context);

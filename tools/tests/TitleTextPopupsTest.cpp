@@ -1,0 +1,233 @@
+// TitleTextPopupsTest.cpp: the menus of heading texts and page paragraphs,
+// opened by a right press and release in the score window on a base tool
+// that hands the press to the menu the text's click asks for; each edit one
+// undo step with its caption, undone and redone byte for byte.
+#include "tools/TitleTextPopups.h"
+#include "tools/tests/MenuTestSupport.h"
+#include "tools/tests/ToolTestSupport.h"
+
+#include "commands/undo/UndoManager.h"
+#include "core/app/App.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "text/PieceText.h"
+#include "text/TextObject.h"
+#include "text/VText.h"
+#include "tools/ToolFactory.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const char* const kTitledScore = "Music\nSet title \"Probe\"\nSet composer \"Anon\"\nVoice\n Time{4/4} c d e f |\nEnd\nEnd\n";
+
+std::string ParagraphScore(const std::string& paragraph)
+{
+    return paragraph + "Music\nSet title \"Probe\"\nVoice\n Time{4/4} c d e f |\nEnd\nEnd\n";
+}
+
+class TitleTextPopupsTest : public ToolWindowFixture
+{
+protected:
+    // Hands a right press to the menu of the text `pick` finds (with the
+    // quick-delete rule met when `quick`) and answers it with `entry`.
+    EditTrace Choose(const std::string& score, const std::function<TextObject*(ScoreSession&)>& pick,
+                     const char* entry, bool quick = false, QStringList* labels = nullptr,
+                     std::string* stack = nullptr, const std::function<void()>& arm = {})
+    {
+        EditTrace out;
+        const bool looked = Run(score, [&](ScoreSession& s) {
+            TextObject* text = pick(s);
+            ASSERT_NE(text, nullptr);
+            HandOutTool base(&s.GetDoc(), [&](ClickInfo& click, unsigned keys) -> Tool* {
+                TextToolRequest request;
+                request.kind = TextToolRequest::kChanger;
+                request.text = text;
+                request.quickDelete = quick;
+                ToolContext context{&s.GetDoc(), &click, keys, nullptr};
+                return TheToolFactory().Create(request, context);
+            });
+            Tool* old = s.Score().GetBaseTool();
+            s.Score().SetBaseTool(&base);
+            TheUndoManager().Clear();
+            out.before = s.Oxel();
+            out.bytesBefore = DocBytes(s.GetDoc());
+            const QPoint p = s.AtEvent(0, 1, 4);
+            if (arm)
+                arm();
+            if (quick)
+                RefuseNextMenu();
+            else
+                AnswerNextMenu(entry, labels);
+            s.Press(p, Qt::RightButton);
+            if (stack)
+                *stack = s.Stack();
+            s.Release(p, Qt::RightButton);
+            QApplication::processEvents();
+            RecordEditAndUndo(out, s.GetDoc(), [&] { return s.Oxel(); });
+            s.Score().SetBaseTool(old);
+        });
+        EXPECT_TRUE(looked);
+        return out;
+    }
+};
+
+TextObject* TitleOf(ScoreSession& s)
+{
+    return s.GetPiece().GetPieceText(0);
+}
+
+TextObject* FirstParagraph(ScoreSession& s)
+{
+    Doc& doc = s.GetDoc();
+    for (int i = 0; i < doc.NumVListElements(); ++i)
+        if (auto* text = dynamic_cast<VText*>(doc.GetVListElement(i)))
+            return text;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(TitleTextPopupsTest, QuickDeleteRemovesTheTitleAtOnce)
+{
+    std::string stack;
+    const EditTrace out = Choose(kTitledScore, TitleOf, "", true, nullptr, &stack);
+    EXPECT_EQ(stack, "Tool => TPieceTextChanger  Stack=[TPieceTextChanger, HandOutTool]");
+    EXPECT_EQ(out.captions, "Delete titletext");
+    EXPECT_EQ(out.steps, 1);
+    EXPECT_NE(out.before.find("Probe"), std::string::npos);
+    EXPECT_EQ(out.after.find("Probe"), std::string::npos) << out.after.substr(0, 600);
+    ExpectUndoAndRedoExact(out);
+}
+
+TEST_F(TitleTextPopupsTest, TheTitleMenuAndItsEdits)
+{
+    QStringList labels;
+    const EditTrace own = Choose(kTitledScore, TitleOf, "Title", false, &labels);
+    EXPECT_EQ(labels.value(0).toStdString(), "Delete text");
+    for (const char* entry : {"left", "center", "right", "Subtitle", "Free text", "Edit...", "Setup textstyle..."})
+        EXPECT_TRUE(labels.contains(entry)) << entry << ": " << labels.join("|").toStdString();
+    EXPECT_FALSE(labels.contains("full width"));
+    // Its own type changes nothing and leaves no step.
+    EXPECT_EQ(own.steps, 0);
+    EXPECT_EQ(own.after, own.before);
+
+    struct Case
+    {
+        const char* entry;
+        const char* caption;
+        const char* gone;
+        const char* added;
+    };
+    const Case cases[] = {
+        {"Delete text", "Delete titletext", "Set title {Probe}", ""},
+        {"Subtitle", "Change text to other type", "Set title {Probe}", "Set subtitle {Probe}"},
+        {"Free text", "Change text to other type", "Set title {Probe}", "Systemtext{"},
+        {"right", "Change Textposition", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const EditTrace out = Choose(kTitledScore, TitleOf, c.entry);
+        EXPECT_EQ(out.captions, c.caption);
+        EXPECT_EQ(out.steps, 1);
+        if (*c.gone)
+            EXPECT_EQ(out.after.find(c.gone), std::string::npos) << out.after.substr(0, 800);
+        if (*c.added)
+            EXPECT_NE(out.after.find(c.added), std::string::npos) << FirstDifference(out.before, out.after);
+        ExpectUndoAndRedoExact(out);
+    }
+}
+
+TEST_F(TitleTextPopupsTest, ChangingToAFilledTypeAsksNoKeepsAllYesAppends)
+{
+    const EditTrace no = Choose(kTitledScore, TitleOf, "Composer", false, nullptr, nullptr,
+                                [] { AnswerNextDialog("No"); });
+    EXPECT_EQ(no.steps, 0);
+    EXPECT_EQ(no.after, no.before);
+    const EditTrace yes = Choose(kTitledScore, TitleOf, "Composer", false, nullptr, nullptr,
+                                 [] { AnswerNextDialog("Yes"); });
+    EXPECT_EQ(yes.captions, "Change text to other type");
+    EXPECT_EQ(yes.steps, 1);
+    EXPECT_EQ(yes.after.find("Set title {Probe}"), std::string::npos) << FirstDifference(yes.before, yes.after);
+    EXPECT_NE(yes.after.find("Anon"), std::string::npos);
+    EXPECT_NE(yes.after.find("Probe}"), std::string::npos) << FirstDifference(yes.before, yes.after);
+    ExpectUndoAndRedoExact(yes);
+}
+
+TEST_F(TitleTextPopupsTest, TheWidthMenuComesWithTheExtendedFunctions)
+{
+    QStringList labels;
+    // Set in the session: the program reads its switches when it starts.
+    const EditTrace out = Choose(kTitledScore, TitleOf, "full width", false, &labels, nullptr,
+                                 [] { ovGetApp()->_extendedFunctions = true; });
+    ovGetApp()->_extendedFunctions = false;
+    EXPECT_TRUE(labels.contains("automatic"));
+    EXPECT_EQ(out.captions, "change width-mode");
+    EXPECT_EQ(out.steps, 1);
+    ExpectUndoAndRedoExact(out);
+}
+
+TEST_F(TitleTextPopupsTest, TheParagraphMenuAndItsEdits)
+{
+    const std::string score = ParagraphScore("Text{} Erster Absatz\\End\n");
+    QStringList labels;
+    std::string stack;
+    Choose(score, FirstParagraph, "", false, &labels, &stack);
+    EXPECT_EQ(stack, "Tool => TVTextPopup  Stack=[TVTextPopup, HandOutTool]");
+    for (const char* entry : {"Delete text", "Setup textstyle...", "Vertical chain", "Page", "fixed", "automatic"})
+        EXPECT_TRUE(labels.contains(entry)) << entry << ": " << labels.join("|").toStdString();
+    EXPECT_FALSE(labels.contains("One page back"));
+    EXPECT_FALSE(labels.contains("Action"));
+
+    struct Case
+    {
+        const char* entry;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"Delete text", "Delete textparagraph"},
+        {"Page", "Change textanchor"},
+        {"automatic", "change width-mode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const EditTrace out = Choose(score, FirstParagraph, c.entry);
+        EXPECT_EQ(out.captions, c.caption);
+        EXPECT_EQ(out.steps, 1);
+        EXPECT_NE(out.after, out.before);
+        EXPECT_TRUE(out.undone == out.before) << FirstDifference(out.undone, out.before);
+        EXPECT_TRUE(out.bytesUndone == out.bytesBefore);
+        EXPECT_TRUE(out.redone == out.after) << FirstDifference(out.redone, out.after);
+    }
+}
+
+TEST_F(TitleTextPopupsTest, APageTextMovesNeitherBeforeTheFirstNorPastTheLastPage)
+{
+    const std::string score = ParagraphScore("PageText{x=2000 y=4000 page=0}{Fest}\n");
+    QStringList labels;
+    const EditTrace back = Choose(score, FirstParagraph, "One page back", false, &labels);
+    EXPECT_TRUE(labels.contains("One page fore"));
+    EXPECT_EQ(back.steps, 0);
+    EXPECT_EQ(back.after, back.before);
+    const EditTrace fore = Choose(score, FirstParagraph, "One page fore");
+    EXPECT_EQ(fore.steps, 0);
+    EXPECT_EQ(fore.after, fore.before);
+}
+
+TEST_F(TitleTextPopupsTest, PageObjectsMoveOnlyWhenNoneGoesBeforeTheFirstPage)
+{
+    ASSERT_TRUE(Run(ParagraphScore("PageText{x=2000 y=4000 page=0}{Fest}\n"), [&](ScoreSession& s) {
+        auto* text = dynamic_cast<VText*>(FirstParagraph(s));
+        ASSERT_NE(text, nullptr);
+        const int page = text->_pageFrom;
+        EXPECT_FALSE(TVTextPopup::MovePageObjects(s.GetDoc(), 0, -page - 1));
+        EXPECT_EQ(text->_pageFrom, page);
+        EXPECT_TRUE(TVTextPopup::MovePageObjects(s.GetDoc(), 0, 2));
+        EXPECT_EQ(text->_pageFrom, page + 2);
+        EXPECT_FALSE(TVTextPopup::MovePageObjects(s.GetDoc(), 0, 0));
+    }));
+}
