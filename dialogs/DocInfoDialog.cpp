@@ -2,26 +2,40 @@
 #include "dialogs/DocInfoDialog.h"
 
 #include "Lib/Controls.h"
+#include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
+#include "Lib/widgets/PopupChoice.h"
+#include "Lib/widgets/MenuDefinition.h"
+#include "core/app/App.h"
+#include "core/app/AppSettings.h"
 #include "commands/undo/CommandHolder.h"
 #include "core/diag/Trace.h"
 #include "core/text/DateTexts.h"
 #include "core/text/Language.h"
+#include "core/text/NativePath.h"
 #include "core/text/StringUtils.h"
 #include "dialogs/BoxScope.h"
 #include "dialogs/ChoiceDialogs.h"
 #include "dialogs/DialogBlocks.h"
 #include "document/Doc.h"
+#include "document/DocVisitors.h"
 #include "document/Piece.h"
 #include "files/native/DocScriptSettings.h"
 #include "notation/ChordTable.h"
+#include "text/TextVisitor.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
 const SizeSpec kInfoValue{100, 0, 0, 0};
 const SizeSpec kHistoryValue{130, 0, 0, 0};
+// 12 points at 96 dots per inch.
+constexpr int kDocInfoFontPixels = 16;
+const char* const kDocInfoSnippets[] = {"snapIncludeCursor", "snapScreenMode"};
 
 std::string StampVersion(const DocStamp& stamp)
 {
@@ -37,7 +51,11 @@ void SetInfoText(ovDialog& d, const char* name, const std::string& text)
 
 DlgDocInfo::DlgDocInfo(Doc* doc) : _pDoc(doc)
 {
-    _showScript = ExtendedFunctionsOn();
+    _showScript = AppSettings::_upd3;
+    // The program's switch of extended functions; without a program, the
+    // environment that sets it.
+    const bool extended = ovGetApp() ? ovGetApp()->_extendedFunctions : ExtendedFunctionsOn();
+    _showSnippets = AppSettings::_upd15 && extended;
     _resizable = true;
     Init(_7_("Document information", "Dokument-Informationen", "", "", "", "", ""));
     _pDoc->UpdateStatistics();
@@ -91,6 +109,8 @@ bool DlgDocInfo::OnInitDialog()
                 BoxScope row(*this);
                 AddStatic("", _7_("Comments", "Kommentare", "", "", "", "", ""), {});
                 AddSpace(0, 1);
+                if (_showSnippets)
+                    AddButton("tok", ">>>", {});
                 AddButton("date", _7_("Date", "Datum", "", "", "", "", ""), {});
             }
             AddEdit("rem", "", {300, 10, 80, 100}, ES_MULTILINE);
@@ -144,11 +164,20 @@ bool DlgDocInfo::OnInitDialog()
             pages.AddPage(_7_("&Script", "&Skript", "", "", "", "", ""));
             BeginVBox(10, 10);
             BoxScope script(*this);
-            AddStatic("", _7_("Script", "Skript", "", "", "", "", ""), {});
+            {
+                BeginHBox(10, 10);
+                BoxScope row(*this);
+                AddStatic("", _7_("Script", "Skript", "", "", "", "", ""), {});
+                AddSpace(0, 1);
+                AddButton("collect", _7_("Collect Text", "Texte sammeln", "", "", "", "", ""), {});
+            }
             AddEdit("script", "", {300, 10, 80, 100}, ES_MULTILINE);
         }
     }
     EndLayout();
+    for (const char* name : {"rem", "aut", "tit", "key", "script"})
+        if (HWND field = GetItem(name))
+            SetFixedPitchFont(field, kDocInfoFontPixels);
     const bool result = ovDialog::OnInitDialog();
     _initialised = true;
     return result;
@@ -213,8 +242,59 @@ bool DlgDocInfo::OnCommand(int id, int notifyCode)
             comments->ReplaceSelection(date);
         SetFocus(GetItem("rem"));
         _changed = true;
+    } else if (_showSnippets && id == GetId("tok") && notifyCode == BN_CLICKED) {
+        InsertSnippet();
+    } else if (_showScript && id == GetId("collect") && notifyCode == BN_CLICKED) {
+        InsertCollectedTexts();
     } else if (notifyCode == EN_CHANGE && _initialised) {
         _changed = true;
     }
     return ovDialog::OnCommand(id, notifyCode);
+}
+
+void DlgDocInfo::InsertSnippet()
+{
+    auto* comments = dynamic_cast<ovEdit*>(GetControl("rem"));
+    if (!comments)
+        return;
+    const int caret = comments->GetSelectionStart();
+    PopupMenuBuilder menu;
+    for (const char* snippet : kDocInfoSnippets)
+        menu.AddItem(snippet);
+    const int chosen = ShowPopupMenuBelow(GetItem("tok"), menu);
+    if (chosen >= 1 && chosen <= static_cast<int>(std::size(kDocInfoSnippets)))
+        comments->ReplaceSelection(std::string(kDocInfoSnippets[chosen - 1]) + "\n");
+    else
+        comments->SetCaret(caret);
+    SetFocus(GetItem("rem"));
+    _changed = true;
+}
+
+std::string DlgDocInfo::CollectedTexts(Doc& doc)
+{
+    std::string path;
+    {
+        TextExporter exporter("");
+        DocWalks::VisitTextObjects(doc, exporter);
+        if (exporter.Failed())
+            return {};
+        path = exporter.Path();
+    }
+    std::ifstream in(ToNativePath(path), std::ios::binary);
+    if (!in)
+        return {};
+    std::ostringstream content;
+    content << in.rdbuf();
+    in.close();
+    std::error_code ignored;
+    std::filesystem::remove(ToNativePath(path), ignored);
+    return content.str();
+}
+
+void DlgDocInfo::InsertCollectedTexts()
+{
+    if (auto* script = dynamic_cast<ovEdit*>(GetControl("script")))
+        script->ReplaceSelection(CollectedTexts(*_pDoc));
+    SetFocus(GetItem("script"));
+    _changed = true;
 }

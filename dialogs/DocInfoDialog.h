@@ -19,12 +19,20 @@ public:
 
     // A statistics triple as the dialog shows it.
     static std::string StatisticText(int minimum, int maximum, int total);
+    // Every text of the document as lines of a Lua table, as "Collect Text"
+    // inserts them into the script ("" when they cannot be written).
+    static std::string CollectedTexts(Doc& doc);
 
 private:
+    void InsertSnippet();
+    void InsertCollectedTexts();
+
     Doc* _pDoc;
     bool _initialised = false;
     bool _changed = false;
     bool _showScript = false;
+    // The developer button ">>>" that inserts the snapshot switches.
+    bool _showSnippets = false;
     // The title offered when the document has none: the first piece's.
     std::string _offeredTitle;
 };

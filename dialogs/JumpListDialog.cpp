@@ -46,6 +46,9 @@ DlgJumpList::DlgJumpList(Piece& piece, int barIndex)
     // The bar's jumps as they were, for the trace.
     if (_bar && _bar->HasJumpList())
         Trace("jumps of bar %d: %s\n", barIndex, CodesText(_piece, _bar->GetJumpList()->codes).c_str());
+    // The rows show what the repeats make of the jumps, and broken jump
+    // commands are reported before the user edits them.
+    _piece.CheckPlayOrder();
 }
 
 int DlgJumpList::FindTypedBar(const Piece& piece, const std::string& text)

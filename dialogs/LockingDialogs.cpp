@@ -11,6 +11,7 @@
 #include "dialogs/DialogBlocks.h"
 #include "dialogs/LineFormattingDialog.h"
 #include "document/Doc.h"
+#include "document/DocOptionsText.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
@@ -228,4 +229,66 @@ bool DlgFixing1::OnCommand(int id, int notifyCode)
         }
     }
     return ovDialog::OnCommand(id, notifyCode);
+}
+
+// ---------------------------------------------------------------- DlgDocFixing
+
+namespace {
+
+const char* const kSnapScreenModeWord = "snapScreenMode";
+
+} // namespace
+
+DlgDocFixing::DlgDocFixing(Doc& doc) : _doc(doc), _lockPages(doc._fixedPages ? 1 : 0)
+{
+    _resizable = true;
+    SetHelpTopic("Dialog Dokumentenfixierung");
+    SetDefaultSize(300, 130);
+    Init(_7_("Document locking", "Dokument fixieren", "", "", "", "", ""));
+}
+
+const char* DlgDocFixing::Caption()
+{
+    return _7_("Lock document pagebreaks", "Seitenumbr\xFC" "che des Dokuments fixieren", "", "", "", "", "");
+}
+
+bool DlgDocFixing::OnInitDialog()
+{
+    BeginLayout();
+    AddCheckbox("fix", _7_("Lock pagebreaks", "Seitenumbr\xFC" "che fixieren", "", "", "", "", ""), {});
+    AddCheckbox("keep", "markierte Bereiche beim Speichern behalten", {});
+    AddCheckbox("scrn", "snapScreenMode (eintragen in Doc)", {});
+    AddSpace(0, 1);
+    EndLayout();
+    return ovDialog::OnInitDialog();
+}
+
+void DlgDocFixing::DataExchange()
+{
+    ExchangeCheck("fix", _lockPages);
+    int keep = _doc._keepSelections ? 1 : 0;
+    int screen = DocOptionIsSet(_doc, kSnapScreenModeWord) ? 1 : 0;
+    ExchangeCheck("keep", keep);
+    ExchangeCheck("scrn", screen);
+    if (_exchangeMode != 2)
+        return;
+    // The two switches are settings of the document's saving and snapshots,
+    // not of its content: they change without an undo step.
+    _doc._keepSelections = keep != 0;
+    SetDocOption(_doc, kSnapScreenModeWord, screen != 0);
+}
+
+int RunDocFixing(Doc& doc)
+{
+    DlgDocFixing dialog(doc);
+    const int result = dialog.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner)));
+    if (result != 1 || dialog.LockPages() == doc._fixedPages)
+        return result;
+    DocUndoStep(doc, DlgDocFixing::Caption(), [&] {
+        if (dialog.LockPages())
+            doc.FixPages();
+        else
+            doc.UnfixPages();
+    });
+    return result;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+class Doc;
 class Piece;
 
 class DlgFixing : public TDialog<DlgFixing>
@@ -50,6 +51,28 @@ public:
 private:
     Piece& _piece;
 };
+
+// The document's page-break lock and two switches of the document: keeping
+// the selections when saving and drawing snapshots as on screen.
+class DlgDocFixing : public TDialog<DlgDocFixing>
+{
+public:
+    explicit DlgDocFixing(Doc& doc);
+    bool OnInitDialog() override;
+    void DataExchange() override;
+
+    // After OK: whether the page breaks are to be locked.
+    bool LockPages() const { return _lockPages != 0; }
+    static const char* Caption();
+
+private:
+    Doc& _doc;
+    int _lockPages;
+};
+
+// "Dlg_DocFixing": the dialog; a changed page-break lock is one undo step,
+// the two switches change without one. Returns DoModal's result.
+int RunDocFixing(Doc& doc);
 
 // The locking command: the dialog, then, when the flags differ from the
 // piece's or every piece is asked for, one undo step with the dialog's

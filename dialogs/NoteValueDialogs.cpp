@@ -1,11 +1,15 @@
 // NoteValueDialogs.cpp: the note-value, note-symbol and note-head choosers.
 #include "dialogs/NoteValueDialogs.h"
 
+#include "Lib/BitmapRop.h"
+#include "Lib/Controls.h"
 #include "Lib/ODButton.h"
+#include "Lib/WinMaker.h"
 #include "Lib/widgets/PaletteWidgets.h"
 #include "core/text/Language.h"
 #include "dialogs/BoxScope.h"
 #include "dialogs/DialogBlocks.h"
+#include "layout/xdc/XDC.h"
 
 #include <cstdio>
 
@@ -36,6 +40,9 @@ const char* const kHeadNamesEnglish[DlgNotehead::kHeadKinds] = {"Normal", "Dash"
                                                                 "Cross (thick)", "Triangle", "Square", "Gregorian"};
 const char* const kHeadNamesGerman[DlgNotehead::kHeadKinds] = {"Normal",       "Strich",  "Raute",   "Kreuz",
                                                                "Kreuz (dick)", "Dreieck", "Quadrat", "Gregor"};
+
+// System colour indexes of selected rows and of text.
+constexpr int kNoteHeadHighlight = 13, kNoteHeadHighlightText = 14, kNoteHeadWindowText = 8;
 
 const int kInsertNoteCodes[DlgInsertNote::kChoiceCount] = {2, 4, 8, 3, 5, 9};
 
@@ -144,10 +151,52 @@ void DlgInsertNote::DataExchange()
 
 // -- DlgNotehead
 
+NoteHeadListBoxController::NoteHeadListBoxController()
+{
+    for (int kind = 0; kind < kRows; ++kind)
+        _pictures.push_back(DrawHeadPairPicture(kind));
+}
+
+bool NoteHeadListBoxController::OnReflectMeasureItem(MEASUREITEMSTRUCT* item, int* status)
+{
+    item->itemHeight += 2;
+    *status = 0;
+    return true;
+}
+
+bool NoteHeadListBoxController::OnReflectDrawItem(DRAWITEMSTRUCT* item, int* status)
+{
+    XDC* dc = item->dc;
+    *status = 0;
+    if (!dc || item->itemID >= static_cast<UINT>(kRows))
+        return true;
+    if (item->itemAction != ODA_DRAWENTIRE && item->itemAction != ODA_SELECT && item->itemAction != ODA_FOCUS)
+        return true;
+    const bool selected = (item->itemState & ODS_SELECTED) != 0;
+    const CRect area(item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom);
+    const COLORREF background = GetSysColor(selected ? kNoteHeadHighlight : COLOR_WINDOW);
+    dc->FillSolidRect(area, background);
+    dc->SetTextColor(GetSysColor(selected ? kNoteHeadHighlightText : kNoteHeadWindowText));
+    dc->SetBkColor(background);
+    DrawBitmapRop(*dc, _pictures[item->itemID], area.left + 4, area.top + 3, selected ? kMergePaint : SRCAND);
+    CRect name(area.left + 50, area.top + 1, area.right, area.bottom);
+    dc->DrawTextInRect(DlgNotehead::HeadName(static_cast<int>(item->itemID)), name,
+                       DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    return true;
+}
+
 DlgNotehead::DlgNotehead(std::uint8_t* kind) : _kind(kind)
 {
     _resizable = true;
     Init(_7_("Setup notehead", "Notenkopf einstellen", "", "", "", "", ""));
+}
+
+DlgNotehead::~DlgNotehead()
+{
+    // The list goes with the dialog's window; it must not reach the rows after them.
+    if (_rows)
+        if (auto* list = dynamic_cast<ovSimpleControl*>(GetControl("list")))
+            list->Unsubclass();
 }
 
 std::string DlgNotehead::HeadName(int kind)
@@ -162,20 +211,15 @@ bool DlgNotehead::OnInitDialog()
     BeginLayout();
     {
         BeginHBox(10, 10);
-        BoxScope frame(*this);
-        BeginVBox(10, 10);
-        BoxScope rows(*this);
-        // One row per kind: the heads' picture as a button of the group
-        // "list" and the kind's name beside it.
-        for (int kind = 0; kind < kHeadKinds; ++kind) {
-            if (kind)
-                AddSpace(0, 2);
-            BeginHBox(10, 0);
-            BoxScope row(*this);
-            AddGroupBitmapButton("head" + std::to_string(kind), DrawHeadPairPicture(kind), {40, 0, 18, 0}, "list");
-            AddSpace(10, 0);
-            AddStatic("", HeadName(kind), {100, 1, 0, 0});
-        }
+        BoxScope row(*this);
+        // The row height is asked of the rows, and the list is as high as
+        // its eight rows of 18.
+        auto* list = AddListBox("list", "", {140, 1, kHeadKinds * 18 + 8, 1},
+                                LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS);
+        _rows = std::make_unique<NoteHeadListBoxController>();
+        list->Subclass(_rows.get());
+        for (int kind = 0; kind < kHeadKinds; ++kind)
+            list->AddString("");
     }
     EndLayout(0);
     return ovDialog::OnInitDialog();
@@ -183,11 +227,15 @@ bool DlgNotehead::OnInitDialog()
 
 void DlgNotehead::DataExchange()
 {
+    auto* list = dynamic_cast<ovListBox*>(GetControl("list"));
+    if (!list)
+        return;
     if (_exchangeMode == 1)
-        SetGroupSelection("list", *_kind < kHeadKinds ? *_kind : -1);
+        list->SetCurSel(*_kind < kHeadKinds ? *_kind : -1);
     else if (_exchangeMode == 2) {
-        const int row = GetGroupSelection("list");
-        if (row >= 0 && row < kHeadKinds)
+        // The list may hold a current row that the user never chose.
+        const int row = list->GetCurSel();
+        if (row >= 0 && row < kHeadKinds && list->IsSelected(row))
             *_kind = static_cast<std::uint8_t>(row);
     }
 }

@@ -8,8 +8,12 @@
 #include "Lib/Dialog.h"
 #include "core/MusicTerms/NoteValue.h"
 
+#include "Lib/WinController.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 // The picture of a plain note value (nominal 3 whole to 10 128th) or of its
 // rest, as the choosers show it.
@@ -48,13 +52,28 @@ public:
     static int CodeOfPosition(int position);
 };
 
+// Draws the rows of the note-head list: each kind's picture and its name,
+// the ink white on the selection colour in the selected row.
+class NoteHeadListBoxController : public WinSubController
+{
+public:
+    static constexpr int kRows = 8;
+    NoteHeadListBoxController();
+    bool OnReflectDrawItem(DRAWITEMSTRUCT* item, int* status) override;
+    bool OnReflectMeasureItem(MEASUREITEMSTRUCT* item, int* status) override;
+
+private:
+    std::vector<ovBitmap> _pictures;   // one per row, the row index is the kind
+};
+
 class DlgNotehead : public TDialog<DlgNotehead>
 {
 public:
-    static constexpr int kHeadKinds = 8;
+    static constexpr int kHeadKinds = NoteHeadListBoxController::kRows;
 
     // `kind` is the caller's note-head byte; after OK it holds the chosen kind.
     explicit DlgNotehead(std::uint8_t* kind);
+    ~DlgNotehead() override;
     bool OnInitDialog() override;
     void DataExchange() override;
 
@@ -63,4 +82,5 @@ public:
 
 private:
     std::uint8_t* _kind;
+    std::unique_ptr<NoteHeadListBoxController> _rows;
 };

@@ -194,6 +194,9 @@ bool DlgPartExtraction::OnInitDialog()
                     BeginGroupVBox(_7_("Other options", "Weitere Optionen", "", "", "", "", ""), {});
                     DoubleBoxScope other(*this);
                     AddStatic("", _7_("Bar rests", "Taktpausen", "", "", "", "", ""), {});
+                    AddCheckbox("multirest",
+                                _7_("Display as multibarrests", "Als Mehrtaktpausen darstellen", "", "", "", "", ""),
+                                {});
                     {
                         BeginHBox(10, 10);
                         BoxScope indent(*this);
@@ -203,8 +206,14 @@ bool DlgPartExtraction::OnInitDialog()
                         AddStatic("", _7_(" bars", " Takten", "", "", "", "", ""), {});
                     }
                     AddCheckbox("old", _7_("old style rests", "Pausen im alten Stil", "", "", "", "", ""), {});
-                    AddCheckbox("delbrk", _7_("remove break-commands", "Umbruchbefehle entfernen", "", "", "", "", ""),
-                                {});
+                    {
+                        BeginHBox(10, 10);
+                        BoxScope lastRow(*this);
+                        AddCheckbox("delbrk",
+                                    _7_("remove break-commands", "Umbruchbefehle entfernen", "", "", "", "", ""), {});
+                        AddSpace(10, 1);
+                        AddButton("bnd", _7_("Barnumbers...", "Taktzahlen...", "", "", "", "", ""), {});
+                    }
                 }
                 AddSpace(0, 1);
             }
@@ -279,6 +288,11 @@ void DlgPartExtraction::DataExchange()
     int folder = part.useSubfolder ? 1 : 0;
     int changeHeight = s.changeHeight, showPart = s.showPartName, collisions = s.autoSystemDist;
     int stretch = s.stretchPieceFrames, symmetric = s.symmetricLayout, old = s.oldStyleMultiRests;
+    int multiRests = s.flag ? 1 : 0;
+    if (_exchangeMode == 1) {
+        _barNumbers.frequency = s.formatValue;
+        _barNumbers.atLine = s.formatFlag ? 1 : 0;
+    }
     int deleteBreaks = s.deleteBreaks;
     int partSide = s.locatePartName, firstName = s.firstName, restName = s.restName;
     int height = s.normalHeight, systemDist = s.systemDist, minSep = s.systemMinSep;
@@ -289,6 +303,7 @@ void DlgPartExtraction::DataExchange()
     ExchangeCheck("folder", folder);
     ExchangeCheck("h1", changeHeight);
     ExchangeHundredths("h2", height);
+    ExchangeCheck("multirest", multiRests);
     ExchangeCheck("old", old);
     ExchangeRadio("name1", firstName, 3);
     ExchangeRadio("name2", restName, 3);
@@ -324,6 +339,9 @@ void DlgPartExtraction::DataExchange()
     s.changeHeight = changeHeight != 0;
     s.normalHeight = height;
     s.oldStyleMultiRests = old != 0;
+    s.flag = multiRests != 0;
+    s.formatValue = _barNumbers.frequency;
+    s.formatFlag = _barNumbers.atLine != 0;
     s.firstName = static_cast<signed char>(firstName);
     s.restName = static_cast<signed char>(restName);
     s.autoSystemDist = collisions != 0;
@@ -368,7 +386,10 @@ bool DlgPartExtraction::OnCommand(int id, int notifyCode)
             list->SelectAll();
         else if (id == GetId("none") && list)
             list->DeselectAll();
-        else if (id == GetId("take"))
+        else if (id == GetId("bnd")) {
+            DlgBarnum1 numbers(_barNumbers);
+            numbers.DoModal(_window);
+        } else if (id == GetId("take"))
             Store(_7_("Set partextraction-options", "Stimmenauszug-Optionen setzen", "", "", "", "", ""));
         else if (id == GetId("IDOK") || id == IDOK) {
             // Nothing is stored without a staff to extract.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Lib/Dialog.h"
+#include "dialogs/BarNumberDialogs.h"
 
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ private:
     PartDefinition* _selection;
     PartExtractionSettings* _settings;
     bool _noneSelected = false;
+    // Where the parts show bar numbers, as "Barnumbers..." left it: it
+    // reaches the settings with the other values, so Cancel keeps nothing.
+    PartBarNumbers _barNumbers;
 };
 
 // Runs the dialog on the document's records for the part extraction; false

@@ -4,11 +4,14 @@
 
 #include "Lib/Controls.h"
 #include "Lib/FontChooser.h"
+#include "Lib/WinHandles.h"
+#include "Lib/widgets/PaletteWidgets.h"
 #include "commands/selection/AnchorCommands.h"
 #include "core/app/AppSettings.h"
 #include "core/text/Language.h"
 #include "dialogs/BoxScope.h"
 #include "dialogs/DialogBlocks.h"
+#include "dialogs/MessageBoxes.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "layout/xdc/ZoomManager.h"
@@ -17,6 +20,7 @@
 #include "text/TextStyleSlot.h"
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -213,4 +217,124 @@ void DlgPlayCursor::DataExchange()
         if (_exchangeMode == 2)
             *flags[i] = on != 0;
     }
+}
+
+// ---------------------------------------------------------------- DlgScoreStyle1
+
+DlgScoreStyle1::DlgScoreStyle1()
+{
+    _resizable = true;
+    Init("Partiturstil (Entwurf)");
+}
+
+bool DlgScoreStyle1::OnInitDialog()
+{
+    BeginLayout();
+    {
+        MarginScope frame(*this, 5, 17);
+        BeginVBox(10, 10);
+        BoxScope all(*this);
+        {
+            BeginHBox(10, 10);
+            BoxScope top(*this);
+            auto* pages = AddListBox("page", "", {100, 0, 80, 10}, LBS_NOTIFY);
+            pages->AddString("Abstand");
+            pages->AddString("Balken");
+            AddSpace(10, 0);
+            BeginZBox(10, 10);
+            BoxScope pageBox(*this);
+            {
+                BeginVBox(10, 10);
+                BoxScope distance(*this);
+                AddStatic("", "Abstand", {});
+                AddCheckbox("hidden", "versteckt", {});
+                AddSpace(0, 1);
+            }
+            {
+                BeginVBox(10, 10);
+                BoxScope beams(*this);
+                AddStatic("", "Balken", {});
+                AddLabeledEdit("slope", "Maximale Steigung", 50, 0);
+                AddSpace(0, 1);
+            }
+        }
+        {
+            BeginHBox(10, 0);
+            BoxScope buttons(*this);
+            AddSpace(0, 1);
+            AddDefaultButton("IDOK", "OK", {70, 0, 25, 0});
+            AddSpace(10, 0);
+            AddButton("IDCANCEL", "Abbrechen", {70, 0, 25, 0});
+        }
+    }
+    EndLayout(0);
+    const bool result = ovDialog::OnInitDialog();
+    ShowStylePage(0);
+    return result;
+}
+
+void DlgScoreStyle1::ShowStylePage(int page)
+{
+    _visiblePage = page;
+    if (auto* list = dynamic_cast<ovListBox*>(GetControl("page")))
+        if (list->GetCurSel() != page)
+            list->SetCurSel(page);
+    if (PageBox())
+        PageBox()->ShowPage(page);
+}
+
+bool DlgScoreStyle1::OnCommand(int id, int notifyCode)
+{
+    if (id == GetId("page") && notifyCode == LBN_SELCHANGE) {
+        if (auto* list = dynamic_cast<ovListBox*>(GetControl("page")); list && list->GetCurSel() >= 0)
+            ShowStylePage(list->GetCurSel());
+        return true;
+    }
+    if (id == GetId("IDOK") || id == IDOK) {
+        EndDialog(1);
+        return true;
+    }
+    if (id == GetId("IDCANCEL") || id == IDCANCEL) {
+        EndDialog(0);
+        return true;
+    }
+    return ovDialog::OnCommand(id, notifyCode);
+}
+
+// ---------------------------------------------------------------- DlgTest10
+
+DlgTest10::DlgTest10()
+{
+    Init("Test Listbox");
+}
+
+bool DlgTest10::OnInitDialog()
+{
+    BeginLayout();
+    AddDropList("fontcombo", "", {150, 0, 0, 0});
+    AddDropList("fntcombo", "", {150, 0, 0, 0});
+    ovBitmap keyboard;
+    // The picture is not shipped: a drawn stand-in names it.
+    if (!keyboard.Load("Keyboard50-Oktave.bmp") || keyboard.IsNull())
+        keyboard = DrawLabelPicture("Keyboard50-Oktave", 200, 40);
+    AddBitmapStatic("keyboard", keyboard);
+    EndLayout();
+    return ovDialog::OnInitDialog();
+}
+
+bool DlgTest10::OnCommand(int id, int notifyCode)
+{
+    if (id == IDOK || id == GetId("IDOK")) {
+        ++_layouts;
+        Layout();
+        return true;
+    }
+    return ovDialog::OnCommand(id, notifyCode);
+}
+
+int RunSaveQuestionTest(const std::string& documentName)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, "\xC4nderungen in %s speichern?", documentName.c_str());
+    return AskYesNoCancel(text);
 }

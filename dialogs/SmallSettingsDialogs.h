@@ -1,7 +1,8 @@
 // SmallSettingsDialogs.h: small dialogs each opened by one command: the
 // zoom step of a score window, the chord symbols' index and font, the
-// document's page filling, and the playback display options. None of them
-// records an undo step.
+// document's page filling, the playback display options, and two drafts
+// that change nothing (a page list of engraving settings, a developer's
+// list test). None of them records an undo step.
 #pragma once
 
 #include "Lib/Dialog.h"
@@ -62,3 +63,36 @@ public:
     bool OnInitDialog() override;
     void DataExchange() override;
 };
+
+// A draft of a page-list dialog of engraving settings: two pages shown by
+// the list on the left; nothing is loaded or stored.
+class DlgScoreStyle1 : public TDialog<DlgScoreStyle1>
+{
+public:
+    DlgScoreStyle1();
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int notifyCode) override;
+    int VisiblePage() const { return _visiblePage; }
+
+private:
+    void ShowStylePage(int page);
+    int _visiblePage = 0;
+};
+
+// A developer's test of drop lists and a picture: OK lays the dialog out
+// again and leaves it open, Cancel closes it.
+class DlgTest10 : public TDialog<DlgTest10>
+{
+public:
+    DlgTest10();
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int notifyCode) override;
+    int Layouts() const { return _layouts; }
+
+private:
+    int _layouts = 0;
+};
+
+// "Dlg_TestDialog1": the save question of the document, whose answer is
+// not used; returns the answer (IDYES, IDNO, IDCANCEL).
+int RunSaveQuestionTest(const std::string& documentName);

@@ -114,6 +114,11 @@ std::vector<PlayOrderEntry> Piece::BuildPlayOrder()
     return _barList.BuildPlayOrder(settings);
 }
 
+void Piece::CheckPlayOrder()
+{
+    (void)BuildPlayOrder();
+}
+
 bool Piece::AppendBars(int count)
 {
     if (!ClipBarCount(count))

@@ -192,6 +192,9 @@ public:
     Key GetKey(int bar) const;
     Meter GetMeter(int bar) const;
     std::vector<PlayOrderEntry> BuildPlayOrder();
+    // Works out each bar's swing and the jump lists of repeats and voltas, reporting
+    // jump commands that cannot be followed, and discards the order itself.
+    void CheckPlayOrder();
 
     // -- limits: the count is lowered to what fits, with the limit message
     int CheckBarLimit(int& count) const;        // 0 all fit, 1 lowered, 2 none fits
@@ -611,6 +614,9 @@ public:
     unsigned char _updateFlags = 61;
     bool _keepLineBreaks = false;
     bool _rollView = false;
+    // While set, positions reported to the score window (play cursor, go-to) leave the
+    // view and the play cursor alone. Not stored: it lives as long as the run that sets it.
+    unsigned char _frozen = 0;
     // How the staves show their notes: the colour-shapes view sets 0 while it is on, 2 again after.
     signed char _displayMode = 2;
     bool _splitIntoStaves = false;

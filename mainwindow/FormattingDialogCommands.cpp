@@ -68,6 +68,7 @@ const std::vector<CommandItem<MainCommandPool>>& MainCommandPool::FormattingDial
              });
          },
          {}, "Dlg_Locking1"},
+        {[](MainCommandPool& p) { RunDocFixing(p.GetDoc()); }, {}, "Dlg_DocFixing"},
         {[](MainCommandPool& p) { WithActivePiece(p, [](Piece& piece) { RunPiecePosition(piece); }); }, {},
          "Dlg_PiecePosition"},
         {[](MainCommandPool& p) { RunGridDialog(p.GetDoc()); }, {}, "Dlg_Grid"},

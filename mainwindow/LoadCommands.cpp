@@ -211,7 +211,6 @@ void MainCommandPool::AddLoadCommands(std::vector<CommandItem<MainCommandPool>>&
     // Kept for menus and shortcut files that name them; they do nothing.
     items.push_back({[](MainCommandPool&) {}, {}, "AppendPiece_from_Wizard"});
     items.push_back({[](MainCommandPool&) {}, {}, "NoCommand"});
-    items.push_back({[](MainCommandPool&) {}, {}, "Dlg_DialogFactory"});
     items.push_back({[](MainCommandPool& p) { p.ImportRecentType(); }, {}, "File_Import_RecentType"});
     items.push_back({[](MainCommandPool& p) { p.OpenWelcomeDocument(); }, {}, "Program_Open_Welcome"});
     items.push_back({[](MainCommandPool& p) { p.ImportImageForRecognition(); }, {}, "ImportImageForOMR"});

@@ -230,10 +230,12 @@ public:
     // "Dlg_Options" and "Dlg_Path": the program options and the load folders.
     void ProgramOptions();
     void LoadFolders();
-    // "SnapPages": the pages as picture files, chosen in the graphic export
-    // dialog; the main window installs the page painter.
+    // "SnapPages": the pages of a saved document as picture files, chosen in
+    // the graphic export dialog, then the list of files written; the main
+    // window installs the page painter, which returns one line per file
+    // ("ERROR: " and the path for a file it could not write).
     void SnapPages();
-    using PageImageExporter = std::function<void(const GraphicExportSettings& settings)>;
+    using PageImageExporter = std::function<std::vector<std::string>(const GraphicExportSettings& settings)>;
     static void SetPageImageExporter(PageImageExporter exporter);
     // "File_Export_OXEL": the part of the document chosen in the Oxel export
     // dialog, then written (all pieces in single files, or one file).

@@ -536,12 +536,7 @@ void InstallMainWindow()
         MainCommandPool::SetPageImageExporter([created](const GraphicExportSettings& settings) {
             std::vector<std::string> results;
             created->ScoreWindow().ExportPageImages(settings, nullptr, &results);
-            std::string failed;
-            for (const std::string& line : results)
-                if (line.rfind("ERROR: ", 0) == 0)
-                    failed += line.substr(7) + "\n";
-            if (!failed.empty())
-                ShowErrorF(_7_("These picture files could not be written:\n%s", "Diese Bilddateien konnten nicht geschrieben werden:\n%s", "", "", "", "", ""), failed.c_str());
+            return results;
         });
         // The text list scrolls the score window to the bar of a text.
         MainCommandPool::SetBarShower([created](int bar, int staff) {

@@ -108,6 +108,20 @@ const std::vector<CommandItem<MainCommandPool>>& MainCommandPool::NotationChoose
              dialog.DoModal(ChooserOwner());
          },
          {}, "Dlg_PlayCursor"},
+        {[](MainCommandPool& p) {
+             if (!p.GetDoc().GetActivePiece())
+                 return;
+             DlgScoreStyle1 dialog;
+             dialog.SetPositionAtCursor(1);
+             dialog.DoModal(ChooserOwner());
+         },
+         {}, "Dlg_ScoreStyle"},
+        {[](MainCommandPool&) {
+             DlgTest10 dialog;
+             dialog.DoModal(ChooserOwner());
+         },
+         {}, "Dlg_DialogFactory"},
+        {[](MainCommandPool& p) { RunSaveQuestionTest(p.GetDoc().GetPathOrName()); }, {}, "Dlg_TestDialog1"},
         {{}, {}, nullptr},
     };
     return table;

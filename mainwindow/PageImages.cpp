@@ -14,6 +14,7 @@
 #include "core/files/PathUtils.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
+#include "document/DocOptionsText.h"
 #include "layout/shapes/SnapShapes.h"
 #include "layout/xdc/ImageReader.h"
 #include "mainwindow/ScoreWindow.h"
@@ -202,6 +203,7 @@ int ChildController::SnapPages(bool countOnly)
     registry.SetDocumentFolder(folder);
     registry.SetOnlyScale(100);
     ZoomKeeper keep{*this, _zoom};
+    const bool screenMode = DocOptionIsSet(*_pDoc, "snapScreenMode");
     bool anyRegion = false;
     const std::vector<int> scales = registry._scales;
     for (int r : scales) {
@@ -214,7 +216,9 @@ int ChildController::SnapPages(bool countOnly)
             MemoryDC memory(width, height, _snapColour ? 24 : 1);
             memory.FillSolidRect(CRect(0, 0, width, height), RGB(255, 255, 255));
             memory.SetScaleFromDevice(static_cast<float>(_zoom));
-            memory._printing = true;
+            // The document may ask for its pages as the screen shows them
+            // (guides, page colours) instead of as printed.
+            memory._printing = !screenMode;
             registry._frames.clear();
             SnapshotRegistry::_snapshotPass = true;
             try {

@@ -104,6 +104,9 @@ void MainCommandPool::SnapPages()
 {
     if (!InstalledPageImageExporter())
         return;
+    // The files are named after the document and go beside it.
+    if (!RequireSavedDocument())
+        return;
     _doc.Reformat();
     GraphicExportSettings settings;
     (void)settings.Load(DlgImageSave::SettingsPath());
@@ -111,7 +114,7 @@ void MainCommandPool::SnapPages()
     std::string name = _doc.GetFileName();
     if (_doc.NumPages() > 1) {
         const std::string title = GetFileTitleFromPath(name);
-        name = title + " page #" + name.substr(title.size());
+        name = title + _7_(" page #", " Seite #", "", "", "", "", "") + name.substr(title.size());
     }
     settings.namePattern = name;
     settings.folder = GetPathOnly(_doc.GetPathOrName());
@@ -124,10 +127,34 @@ void MainCommandPool::SnapPages()
     DlgImageSave dialog(settings, current);
     if (dialog.DoModal(ProgramDialogOwner()) != 1)
         return;
+    if (settings.color && settings.dpi >= 600
+        && !AskYesNo(_7_("Colored pages in more than 300dpi generate a huge amount of data.\nAre you sure, that you "
+                         "want to export with these settings?",
+                         "Farbige Seiten in mehr als 300dpi erzeugen eine riesige Menge an Daten.\nSind Sie sicher, "
+                         "da\xDF Sie die Operation ausf\xFChren wollen?",
+                         "", "", "", "", "")))
+        return;
     settings.pageList.clear();
     for (int i = 0; i < _doc.NumPages(); ++i)
         settings.pageList.push_back(i);
-    InstalledPageImageExporter()(settings);
+    const std::vector<std::string> results = InstalledPageImageExporter()(settings);
+    std::vector<std::string> written;
+    std::string failed;
+    for (const std::string& line : results) {
+        if (line.rfind("ERROR: ", 0) == 0)
+            failed += line.substr(7) + "\n";
+        else
+            written.push_back(GetFileNameFromPath(line));
+    }
+    if (!failed.empty())
+        ShowErrorF(_7_("These picture files could not be written:\n%s",
+                       "Diese Bilddateien konnten nicht geschrieben werden:\n%s", "", "", "", "", ""),
+                   failed.c_str());
+    if (!written.empty() && !IsQuiet())
+        ShowReportEx(ProgramDialogOwner(), written, settings.folder,
+                     _7_("The following files have been created:", "Folgende Dateien wurden erzeugt:", "", "", "", "",
+                         ""),
+                     _7_("Graphic export", "Grafikexport", "", "", "", "", ""));
 }
 
 void MainCommandPool::ExportOxelWithChoice()

@@ -277,6 +277,8 @@ void DocController::OnLocation(int bar, int timeSlot, bool play, int staff)
         if (!doc)
             return;
         Piece* active = doc->GetActivePiece();
+        if (active && active->_frozen)
+            return;
         if (timeSlot == 255)
             timeSlot = -1;
         if (play) {

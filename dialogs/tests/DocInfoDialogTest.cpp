@@ -3,10 +3,24 @@
 // nothing (not even the offered title), and the statistics texts.
 #include "dialogs/DocInfoDialog.h"
 
+#include "Lib/WinControls.h"
+#include "Lib/widgets/ovMenu.h"
 #include "commands/undo/UndoManager.h"
+#include "core/app/App.h"
+#include "core/app/AppSettings.h"
 #include "dialogs/tests/NotationDialogFixture.h"
+#include "document/DocOptionsText.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -14,6 +28,43 @@ const char* const kInfoTitledPiece = "Music\nSet title \"Gigue\"\nVoice\n Time{3
 
 class DocInfoDialogTest : public NotationDialogFixture
 {
+protected:
+    void TearDown() override
+    {
+        AppSettings::_upd3 = false;
+        AppSettings::_upd15 = false;
+        ovGetApp()->_extendedFunctions = false;
+        // A menu that never came must not be answered in a later test.
+        delete menuTimer.data();
+        NotationDialogFixture::TearDown();
+    }
+    // Chooses the line of the next popup menu that is `line` (none when empty).
+    void ChooseFromNextMenu(const std::string& line, std::vector<std::string>* offered)
+    {
+        auto* timer = new QTimer;
+        menuTimer = timer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, line, offered] {
+            QMenu* menu = ActivePopupMenu();
+            if (!menu)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            QAction* wanted = nullptr;
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator())
+                    continue;
+                offered->push_back(a->text().toStdString());
+                if (a->text().toStdString() == line)
+                    wanted = a;
+            }
+            if (wanted)
+                wanted->trigger();
+            menu->close();
+        });
+        timer->start();
+    }
+    QPointer<QTimer> menuTimer;
 };
 
 TEST_F(DocInfoDialogTest, StatisticTriplesShowTheirSpread)
@@ -89,6 +140,71 @@ TEST_F(DocInfoDialogTest, TheFirstPiecesTitleIsOfferedAndTakenOnlyByOk)
     EXPECT_EQ(UndoNames(), "Change document-infos");
     Undo();
     EXPECT_EQ(Text(), before);
+}
+
+TEST_F(DocInfoDialogTest, TheSnippetButtonInsertsASwitchLineAtTheCaretAsOneStep)
+{
+    Read(kInfoTitledPiece);
+    doc->_docTitle = "Suite";
+    doc->_docComment = "Proofs";
+    TheUndoManager().Clear();
+    const std::string before = Text();
+    {
+        // Without the developer switches there is no such button.
+        DlgDocInfo d(doc.get());
+        bool shown = true;
+        WhileOpen([&] {
+            shown = d.GetItem("tok") != nullptr;
+            ClickButton("Cancel");
+        });
+        d.DoModal();
+        EXPECT_FALSE(shown);
+    }
+    AppSettings::_upd15 = true;
+    ovGetApp()->_extendedFunctions = true;
+    std::vector<std::string> offered;
+    DlgDocInfo d(doc.get());
+    WhileOpen([&] {
+        ChooseFromNextMenu("snapScreenMode", &offered);
+        Click(d, "tok");
+        ClickButton("OK");
+    });
+    EXPECT_EQ(d.DoModal(), 1);
+    EXPECT_EQ(offered, (std::vector<std::string>{"snapIncludeCursor", "snapScreenMode"}));
+    EXPECT_TRUE(DocOptionIsSet(*doc, "snapScreenMode")) << doc->_docComment;
+    EXPECT_NE(doc->_docComment.find("Proofs"), std::string::npos);
+    EXPECT_EQ(UndoNames(), "Change document-infos");
+    Undo();
+    EXPECT_EQ(Text(), before);
+}
+
+TEST_F(DocInfoDialogTest, CollectTextPutsEveryTextOfTheDocumentIntoTheScript)
+{
+    Read(kInfoTitledPiece);
+    doc->_docTitle = "Suite";
+    TheUndoManager().Clear();
+    const std::string collected = DlgDocInfo::CollectedTexts(*doc);
+    EXPECT_NE(collected.find("Gigue"), std::string::npos);
+    AppSettings::_upd3 = true;
+    DlgDocInfo d(doc.get());
+    std::string family;
+    WhileOpen([&] {
+        family = ControlFontFamily(d.GetItem("rem"));
+        // The button is on the third tab.
+        auto* tabs = OpenDialog()->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_EQ(tabs->count(), 3);
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(2).center());
+        Click(d, "collect");
+        ClickButton("OK");
+    });
+    EXPECT_EQ(d.DoModal(), 1);
+    EXPECT_EQ(family, "DejaVu Sans Mono");
+    // The multi-line field ends its lines with carriage return and line feed.
+    std::string script = doc->_docScript;
+    script.erase(std::remove(script.begin(), script.end(), '\r'), script.end());
+    EXPECT_EQ(script, collected);
+    EXPECT_EQ(UndoNames(), "Change document-infos");
 }
 
 } // namespace

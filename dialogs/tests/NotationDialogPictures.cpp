@@ -3,6 +3,8 @@
 // (scripts/screenshots-notation-dialogs); not a test.
 #include "Lib/Dialog.h"
 #include "Lib/WindowServices.h"
+#include "core/app/App.h"
+#include "core/app/AppSettings.h"
 #include "core/text/Language.h"
 #include "dialogs/BarNumberDialogs.h"
 #include "dialogs/ClefDialog.h"
@@ -269,6 +271,17 @@ void NotationDialogs(Doc& doc, const std::string& out, const std::string& langua
         NotationPicture(d, out + "/doc-info" + suffix);
     }
     {
+        // The developer's snippet button and script tab.
+        AppSettings::_upd3 = AppSettings::_upd15 = true;
+        if (ovGetApp())
+            ovGetApp()->_extendedFunctions = true;
+        DlgDocInfo d(&doc);
+        NotationPicture(d, out + "/doc-info-developer" + suffix);
+        AppSettings::_upd3 = AppSettings::_upd15 = false;
+        if (ovGetApp())
+            ovGetApp()->_extendedFunctions = false;
+    }
+    {
         doc._partExtraction.ResetFromDocument(doc);
         DlgPartExtraction d(doc.GetPiece(2), &doc._partExtraction.GetPart(0), &doc._partExtraction.GetSettings(0));
         NotationPicture(d, out + "/part-extraction" + suffix);
@@ -321,6 +334,18 @@ void NotationDialogs(Doc& doc, const std::string& out, const std::string& langua
     {
         DlgFixing1 d(*doc.GetPiece(0));
         NotationPicture(d, out + "/fixing-linebreaks" + suffix);
+    }
+    {
+        DlgDocFixing d(doc);
+        NotationPicture(d, out + "/document-locking" + suffix);
+    }
+    {
+        DlgScoreStyle1 d;
+        NotationPicture(d, out + "/score-style-draft" + suffix);
+    }
+    {
+        DlgTest10 d;
+        NotationPicture(d, out + "/test-listbox" + suffix);
     }
     {
         DlgPiecePosition d(*doc.GetPiece(1));

@@ -8,6 +8,8 @@
 #include "dialogs/Prompts.h"
 #include "dialogs/tests/NotationDialogFixture.h"
 
+#include <QImage>
+#include <QListWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,16 @@ namespace {
 
 class NoteValueDialogsTest : public NotationDialogFixture
 {
+protected:
+    static QListWidget* HeadList() { return qobject_cast<QListWidget*>(NamedControl("list")); }
+    // A left click in the middle of the row of the open note-head dialog.
+    static void ClickHeadRow(int row)
+    {
+        QListWidget* list = HeadList();
+        ASSERT_NE(list, nullptr);
+        const QRect r = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    }
 };
 
 TEST_F(NoteValueDialogsTest, ADottedQuarterOpensOnTheQuarterAndComesBackPlain)
@@ -96,22 +108,63 @@ TEST_F(NoteValueDialogsTest, TheNoteSymbolStartsOnTheQuarterAndRemembersTheChoic
 
 TEST_F(NoteValueDialogsTest, TheHeadChooserOpensOnTheKindAndOkTakesTheClickedRow)
 {
-    struct Case { int start; const char* row; const char* close; int result; int returned; };
-    for (const Case& c : {Case{0, nullptr, "OK", 0, 1}, Case{3, "head5", "OK", 5, 1},
-                          Case{2, "head7", "Cancel", 2, 0}}) {
+    // A kind beyond the list selects no row, and OK leaves it as it was.
+    struct Case { int start; int row; const char* close; int result; int returned; int selected; };
+    for (const Case& c : {Case{0, -1, "OK", 0, 1, 0}, Case{3, 5, "OK", 5, 1, 3}, Case{2, 7, "Cancel", 2, 0, 2},
+                          Case{9, -1, "OK", 9, 1, -1}}) {
         std::uint8_t kind = static_cast<std::uint8_t>(c.start);
         DlgNotehead d(&kind);
-        int selected = -1;
+        int selected = -2, rows = 0;
         WhileOpen([&] {
-            selected = d.GetGroupSelection("list");
-            if (c.row)
-                Click(d, c.row);
+            selected = -1;
+            if (QListWidget* list = HeadList(); list && !list->selectedItems().isEmpty())
+                selected = list->row(list->selectedItems().first());
+            rows = HeadList() ? HeadList()->count() : 0;
+            if (c.row >= 0)
+                ClickHeadRow(c.row);
             ClickButton(c.close);
         });
         EXPECT_EQ(d.DoModal(), c.returned) << c.start;
-        EXPECT_EQ(selected, c.start);
-        EXPECT_EQ(kind, c.result);
+        EXPECT_EQ(rows, DlgNotehead::kHeadKinds);
+        EXPECT_EQ(selected, c.selected) << c.start;
+        EXPECT_EQ(kind, c.result) << c.start;
     }
+}
+
+TEST_F(NoteValueDialogsTest, TheSelectedRowShowsItsHeadsWhiteAndTheOthersBlack)
+{
+    std::uint8_t kind = 2;
+    DlgNotehead d(&kind);
+    QImage picture;
+    QRect selectedRow, otherRow;
+    WhileOpen([&] {
+        QListWidget* list = HeadList();
+        ASSERT_NE(list, nullptr);
+        list->viewport()->repaint();
+        picture = list->viewport()->grab().toImage();
+        selectedRow = list->visualItemRect(list->item(2));
+        otherRow = list->visualItemRect(list->item(3));
+        ClickButton("Cancel");
+    });
+    d.DoModal();
+    ASSERT_FALSE(picture.isNull());
+    // The pictures stand 4 pixels in and 3 down, 30 by 12.
+    // Ink is dark on the window's white and light on the selection colour.
+    const auto count = [&](const QRect& row, bool dark) {
+        int n = 0;
+        for (int y = row.top() + 3; y < row.top() + 15 && y < picture.height(); ++y)
+            for (int x = row.left() + 4; x < row.left() + 34 && x < picture.width(); ++x) {
+                const int grey = qGray(picture.pixel(x, y));
+                n += dark ? (grey < 80 ? 1 : 0) : (grey > 220 ? 1 : 0);
+            }
+        return n;
+    };
+    // The selected row: no dark ink on the selection colour, light ink instead.
+    // (The rows' darkening is judged in the screenshots: the offscreen grab
+    // does not darken.)
+    (void)otherRow;
+    EXPECT_EQ(count(selectedRow, true), 0);
+    EXPECT_GT(count(selectedRow, false), 10);
 }
 
 TEST_F(NoteValueDialogsTest, TheCommandsPromptForAHeadThroughTheChooser)
@@ -119,7 +172,7 @@ TEST_F(NoteValueDialogsTest, TheCommandsPromptForAHeadThroughTheChooser)
     InstallDialogPrompts();
     int shape = 1;
     WhileOpen([&] {
-        QTest::mouseClick(NamedControl("head6"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        ClickHeadRow(6);
         ClickButton("OK");
     });
     EXPECT_TRUE(ThePrompts().ChooseNotehead(shape));

@@ -11,6 +11,10 @@
 #include "document/PartExtractionData.h"
 #include "document/Piece.h"
 
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,6 +130,82 @@ TEST_F(PartExtractionDialogTest, AcceptedChangesStayAfterCancelAsOneStep)
     EXPECT_EQ(UndoNames(), "Set partextraction-options");
     Undo();
     EXPECT_EQ(Text(), before);
+}
+
+// Runs `fn` once a dialog other than `outer` is shown over it.
+void WhileNestedOpen(QWidget* outer, std::function<void()> fn)
+{
+    auto* timer = new QTimer(QApplication::instance());
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, outer, fn] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d || d == outer || !d->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        fn();
+    });
+    timer->start();
+}
+
+TEST_F(PartExtractionDialogTest, MultibarRestsAndBarNumbersReachTheSettingsAndTheNativeFile)
+{
+    ReadScore();
+    Settings().flag = true;
+    Settings().formatValue = 5;
+    Settings().formatFlag = false;
+    DlgPartExtraction d(&ThePiece(), &Part(), &Settings());
+    bool shownMultiRests = false;
+    WhileOpen([&] {
+        shownMultiRests = Checked(d, "multirest");
+        Click(d, "multirest");
+        WhileNestedOpen(OpenDialog(), [] {
+            QWidget* line = NamedControl("line");
+            ASSERT_NE(line, nullptr);
+            QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+            ClickButton("OK");
+        });
+        Click(d, "bnd");
+        ClickButton("OK");
+    });
+    EXPECT_EQ(d.DoModal(), 1);
+    EXPECT_TRUE(shownMultiRests);
+    EXPECT_FALSE(Settings().flag);
+    EXPECT_TRUE(Settings().formatFlag);
+    EXPECT_EQ(Settings().formatValue, 5);
+    EXPECT_EQ(UndoNames(), "Setup partextraction");
+
+    // Saved in the native format and read back, the values stay.
+    const std::string bytes = snapshots.TakeDoc(*doc);
+    Doc back;
+    snapshots.RestoreDoc(back, bytes);
+    ASSERT_FALSE(back._partExtraction.settings.empty());
+    EXPECT_FALSE(back._partExtraction.GetSettings(0).flag);
+    EXPECT_TRUE(back._partExtraction.GetSettings(0).formatFlag);
+    EXPECT_EQ(back._partExtraction.GetSettings(0).formatValue, 5);
+}
+
+TEST_F(PartExtractionDialogTest, BarNumbersChosenAndThenCancelledLeaveTheSettingsAsTheyWere)
+{
+    ReadScore();
+    const std::string before = Text();
+    Settings().formatValue = 5;
+    Settings().formatFlag = false;
+    DlgPartExtraction d(&ThePiece(), &Part(), &Settings());
+    WhileOpen([&] {
+        WhileNestedOpen(OpenDialog(), [] {
+            QTest::mouseClick(NamedControl("line"), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+            ClickButton("OK");
+        });
+        Click(d, "bnd");
+        Click(d, "multirest");
+        ClickButton("Cancel");
+    });
+    EXPECT_EQ(d.DoModal(), 0);
+    EXPECT_FALSE(Settings().formatFlag);
+    EXPECT_TRUE(Settings().flag);
+    EXPECT_EQ(Text(), before);
+    EXPECT_EQ(UndoNames(), "");
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // Tests of the small settings dialogs: the zoom rows and the chosen step,
 // the chord-symbol settings and font, the page filling of the document and
-// the playback display flags; none records an undo step.
+// the playback display flags, the page list of the score-style draft, the
+// developer's list test and save question; none records an undo step.
 #include "dialogs/SmallSettingsDialogs.h"
 
 #include "Lib/Controls.h"
+#include "Lib/WinHandles.h"
 #include "core/app/AppSettings.h"
 #include "dialogs/tests/NotationDialogFixture.h"
 #include "document/Piece.h"
@@ -12,6 +14,8 @@
 #include "text/TextStyleSlot.h"
 
 #include <QFontDialog>
+#include <QListWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +122,62 @@ TEST_F(SmallSettingsDialogsTest, ThePlaybackFlagsFollowTheBoxesOnOkOnly)
     EXPECT_TRUE(AppSettings::_playChords);
     AppSettings::_playShowBar = true;
     AppSettings::_playChords = true;
+}
+
+TEST_F(SmallSettingsDialogsTest, TheScoreStyleDraftShowsThePageChosenInTheListAndChangesNothing)
+{
+    Read(kTwoBarPiece);
+    const std::string before = Text();
+    for (const char* close : {"OK", "Abbrechen"}) {
+        DlgScoreStyle1 d;
+        int first = -1, second = -1;
+        bool hiddenShown = false, slopeShown = true, slopeAfter = false;
+        WhileOpen([&] {
+            first = d.VisiblePage();
+            hiddenShown = IsWindowVisible(d.GetItem("hidden"));
+            slopeShown = IsWindowVisible(d.GetItem("slope"));
+            auto* list = qobject_cast<QListWidget*>(NamedControl("page"));
+            ASSERT_NE(list, nullptr);
+            const QRect row = list->visualItemRect(list->item(1));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+            second = d.VisiblePage();
+            slopeAfter = IsWindowVisible(d.GetItem("slope"));
+            ClickButton(close);
+        });
+        EXPECT_EQ(d.DoModal(), std::string(close) == "OK" ? 1 : 0);
+        EXPECT_EQ(first, 0);
+        EXPECT_TRUE(hiddenShown);
+        EXPECT_FALSE(slopeShown);
+        EXPECT_EQ(second, 1);
+        EXPECT_TRUE(slopeAfter);
+    }
+    EXPECT_EQ(Text(), before);
+    EXPECT_EQ(UndoNames(), "");
+}
+
+TEST_F(SmallSettingsDialogsTest, TheListTestLaysItselfOutAgainOnOkAndClosesOnCancel)
+{
+    DlgTest10 d;
+    bool stillOpen = false;
+    WhileOpen([&] {
+        ClickButton("OK");
+        stillOpen = OpenDialog() != nullptr;
+        ClickButton("Cancel");
+    });
+    EXPECT_EQ(d.DoModal(), 0);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(d.Layouts(), 1);
+}
+
+TEST_F(SmallSettingsDialogsTest, TheSaveQuestionTestNamesTheDocument)
+{
+    QString shown;
+    WhileOpen([&] {
+        shown = StaticTexts(OpenDialog());
+        QTest::keyClick(OpenDialog(), Qt::Key_Escape);
+    });
+    RunSaveQuestionTest("suite.tvn");
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("\xC3\x84nderungen in suite.tvn speichern?"))) << shown.toStdString();
 }
 
 } // namespace

@@ -17,12 +17,15 @@
 #include "commands/tables/CommandManager.h"
 #include "commands/tables/DocCommandTable.h"
 #include "document/Piece.h"
+#include "interchange/export/GraphicExportSettings.h"
 #include "testing/AppTestSupport.h"
 #include "testing/RecordingUi.h"
 #include "text/MusicFontManager.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QTabBar>
 #include <QTest>
 
@@ -33,6 +36,28 @@
 namespace {
 
 const char* const kFormattingCommandPiece = "Music\nVoice\n Time{4/4} c d e f | g a b c' |\nEnd\nEnd\n";
+
+// Runs the steps in turn, each on the next dialog shown after the one before.
+void InTurn(std::vector<std::function<void(QWidget*)>> steps)
+{
+    auto* timer = new QTimer(QApplication::instance());
+    timer->setInterval(5);
+    auto last = std::make_shared<QPointer<QWidget>>();
+    auto next = std::make_shared<size_t>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, steps, last, next] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d || !d->isVisible() || (!last->isNull() && last->data() == d))
+            return;
+        *last = d;
+        const size_t step = (*next)++;
+        if (*next >= steps.size()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+        steps[step](d);
+    });
+    timer->start();
+}
 
 class FormattingDialogCommandsTest : public AppFixture
 {
@@ -115,7 +140,8 @@ TEST_F(FormattingDialogCommandsTest, EachFormattingCommandOpensItsDialogAndCance
     } rows[] = {{"Dlg_Linebreaks", "Line Formatting Options"}, {"Dlg_Locking", "Locking"},
                 {"Dlg_Locking1", "Fixing linebreaks"},         {"Dlg_PiecePosition", "Piece placement"},
                 {"Dlg_Grid", "Setup grid"},                    {"Dlg_EngravingOptions", "Engraving options"},
-                {"Dlg_MasterstaffSelection", "Staves and voices"}, {"Dlg_VoiceColors", "Stimmenfarben"}};
+                {"Dlg_MasterstaffSelection", "Staves and voices"}, {"Dlg_VoiceColors", "Stimmenfarben"},
+                {"Dlg_DocFixing", "Document locking"},         {"Dlg_DialogFactory", "Test Listbox"}};
     for (const auto& row : rows) {
         std::string title;
         WhileOpen([&] {
@@ -146,6 +172,65 @@ TEST_F(FormattingDialogCommandsTest, TheSplitCommandOfTheDocumentRunsItsDialog)
     EXPECT_EQ(TheUndoManager().GetUndoNames(), "Split Piece");
     TheUndoManager().Undo();
     EXPECT_EQ(Text(), before);
+}
+
+TEST_F(FormattingDialogCommandsTest, TheScoreStyleDraftOpensOnlyWithAPieceAndChangesNothing)
+{
+    const std::string before = Text();
+    std::string title;
+    WhileOpen([&] {
+        title = OpenDialog()->windowTitle().toStdString();
+        ClickButton("Abbrechen");
+    });
+    EXPECT_TRUE(pool->ExecuteCommand("Dlg_ScoreStyle"));
+    EXPECT_EQ(title, "Partiturstil (Entwurf)");
+    EXPECT_EQ(Text(), before);
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), "");
+}
+
+TEST_F(FormattingDialogCommandsTest, SnapPagesWantsASavedDocumentThenReportsTheFilesWrittenAndTheFailures)
+{
+    std::vector<GraphicExportSettings> runs;
+    MainCommandPool::SetPageImageExporter([&runs](const GraphicExportSettings& s) {
+        runs.push_back(s);
+        return std::vector<std::string>{s.folder + "suite.gif", "ERROR: " + s.folder + "broken.gif"};
+    });
+    doc._path = Doc::GetUnnamedDocText();
+    EXPECT_TRUE(pool->ExecuteCommand("SnapPages"));
+    std::string refusal;
+    for (const std::string& box : recording.boxes)
+        refusal += box;
+    EXPECT_NE(refusal.find("The document has to be saved first."), std::string::npos) << refusal;
+    EXPECT_TRUE(runs.empty());
+
+    doc._path = (Root() / "suite.tvn").string();
+    std::vector<std::string> titles, texts;
+    const auto look = [&](QWidget* d) {
+        titles.push_back(d->windowTitle().toStdString());
+        texts.push_back(StaticTexts(d).toStdString());
+    };
+    InTurn({[&](QWidget* d) {
+                look(d);
+                ClickButton("OK");
+            },
+            [&](QWidget* d) {
+                look(d);
+                ClickButton("OK");
+            },
+            [&](QWidget* d) {
+                look(d);
+                d->close();
+            }});
+    EXPECT_TRUE(pool->ExecuteCommand("SnapPages"));
+    MainCommandPool::SetPageImageExporter({});
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].folder, Root().string() + "/");
+    ASSERT_EQ(titles.size(), 3u);
+    EXPECT_EQ(titles[0], "Graphic export");
+    EXPECT_NE(texts[1].find("broken.gif"), std::string::npos) << texts[1];
+    EXPECT_EQ(titles[2], "Graphic export");
+    EXPECT_NE(texts[2].find("The following files have been created:"), std::string::npos) << texts[2];
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), "");
 }
 
 } // namespace

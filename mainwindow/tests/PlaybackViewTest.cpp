@@ -98,3 +98,25 @@ TEST_F(PlaybackViewTest, ThePlayPositionMovesThePlayCursorAndTheEndTakesItAway)
     EXPECT_EQ(seen[4].bar, -1);
     EXPECT_TRUE(_problems.Messages().empty());
 }
+
+TEST_F(PlaybackViewTest, AFrozenPieceKeepsItsPlayCursorAndTheViewWhereTheyAre)
+{
+    std::vector<int> bars;
+    Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        Piece* piece = window.GetDoc().GetActivePiece();
+        ASSERT_NE(piece, nullptr);
+        piece->_frozen = 1;
+        score.OnPlayPosition(1, 255);
+        bars.push_back(piece->_marks.playBar);
+        score.GoToLocation(2, -1);
+        bars.push_back(piece->_marks.playBar);
+        piece->_frozen = 0;
+        score.OnPlayPosition(1, 255);
+        bars.push_back(piece->_marks.playBar);
+        score.OnPlayStopped();
+    });
+    ASSERT_TRUE(_look.looked);
+    EXPECT_EQ(bars, (std::vector<int>{-1, -1, 1}));
+    EXPECT_TRUE(_problems.Messages().empty());
+}
