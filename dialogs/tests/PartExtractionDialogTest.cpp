@@ -133,7 +133,7 @@ TEST_F(PartExtractionDialogTest, AcceptedChangesStayAfterCancelAsOneStep)
 }
 
 // Runs `fn` once a dialog other than `outer` is shown over it.
-void WhileNestedOpen(QWidget* outer, std::function<void()> fn)
+void WhileBarNumbersOpen(QWidget* outer, std::function<void()> fn)
 {
     auto* timer = new QTimer(QApplication::instance());
     timer->setInterval(5);
@@ -159,7 +159,7 @@ TEST_F(PartExtractionDialogTest, MultibarRestsAndBarNumbersReachTheSettingsAndTh
     WhileOpen([&] {
         shownMultiRests = Checked(d, "multirest");
         Click(d, "multirest");
-        WhileNestedOpen(OpenDialog(), [] {
+        WhileBarNumbersOpen(OpenDialog(), [] {
             QWidget* line = NamedControl("line");
             ASSERT_NE(line, nullptr);
             QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
@@ -193,7 +193,7 @@ TEST_F(PartExtractionDialogTest, BarNumbersChosenAndThenCancelledLeaveTheSetting
     Settings().formatFlag = false;
     DlgPartExtraction d(&ThePiece(), &Part(), &Settings());
     WhileOpen([&] {
-        WhileNestedOpen(OpenDialog(), [] {
+        WhileBarNumbersOpen(OpenDialog(), [] {
             QTest::mouseClick(NamedControl("line"), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
             ClickButton("OK");
         });
