@@ -224,6 +224,8 @@ void DlgPlayCursor::DataExchange()
 DlgScoreStyle1::DlgScoreStyle1()
 {
     _resizable = true;
+    // The dialog has its own button row.
+    _buttonKind = 0;
     Init("Partiturstil (Entwurf)");
 }
 
