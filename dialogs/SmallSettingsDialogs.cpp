@@ -224,9 +224,9 @@ void DlgPlayCursor::DataExchange()
 DlgScoreStyle1::DlgScoreStyle1()
 {
     _resizable = true;
+    Init("Partiturstil (Entwurf)");
     // The dialog has its own button row.
     _buttonKind = 0;
-    Init("Partiturstil (Entwurf)");
 }
 
 bool DlgScoreStyle1::OnInitDialog()
