@@ -170,6 +170,13 @@ void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
         if (!lineStartOnly && _lastBar + 1 <= piece.GetBarList().NumBars())
             if (StaffBar* end = staff ? staff->GetStaffBar(_lastBar + 1) : nullptr)
                 end->DrawLineEndLead(dc, context, x0 + GetNextBar()->_systemEndX);
+        // Clef changes inside the row's bars, before the event they stand at.
+        if (!lineStartOnly && staff)
+            for (int k = first; k <= last; ++k)
+                if (StaffBar* sb = staff->GetStaffBar(k); sb && sb->HasClefChange()) {
+                    sb->PlaceClefChanges(k);
+                    sb->DrawClefChanges(dc, x0 + GetBar(k)->_xPos + GetBar(k)->GetLeadWidth(), k, context);
+                }
         // The volta brackets of the row's bars.
         if (!lineStartOnly && staff)
             for (int k = first; k <= last; ++k)

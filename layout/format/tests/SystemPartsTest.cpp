@@ -346,3 +346,26 @@ TEST(SystemParts, NewLineBreaksOfTheActivePiecePlaceItsSystemsOnThePagesAgain)
     f.doc->ReformatActivePiece();
     EXPECT_EQ(places(), whole);
 }
+
+TEST(SystemParts, AClefChangeInsideABarIsDrawnBeforeItsNote)
+{
+    FormattedPiece f("Music\nVoice\n Time{4/4} c d Clef{F} c, d, | 1e, |\nEnd\nEnd\n");
+    const MasterStaff& staff = *f.P().GetStaff(0);
+    ASSERT_EQ(staff._clefChanges.size(), 1u);
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    dc._printing = true;
+    f.System(0).Draw(dc, CPoint(1000, 1200), false, false);
+    const std::string text = dc.Text();
+    // The F clef (U+E062), smaller than the line start's clef, between the bar's second note
+    // and its third.
+    const size_t clef = text.find("glyph U+E062 at ");
+    ASSERT_NE(clef, std::string::npos) << text;
+    const int x = std::stoi(text.substr(clef + 16));
+    EXPECT_NE(text.find("size=560", clef), std::string::npos);
+    const Event* second = f.P().GetStaff(0)->_voices[0]->GetBarRecord(0)._first->_next;
+    ASSERT_TRUE(second && second->_next);
+    const int barX = 1000 + f.P().GetBarList().GetBar(0)->_xPos;
+    EXPECT_GT(x, barX + second->_xPos);
+    EXPECT_LT(x, barX + second->_next->_xPos);
+}
