@@ -318,3 +318,8 @@ void MidiSong::UndoStartShift()
     _shift = 0;
     _startShift = false;
 }
+
+int EffectiveTrackVolume(int mainVolume, int trackVolume, bool muted)
+{
+    return muted ? 0 : std::clamp((mainVolume * (trackVolume & 0x7F) + 64) / 127, 0, 127);
+}

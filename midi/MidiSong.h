@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+// The volume a track's channel gets (controller 7): the song's main volume
+// times the track's own, both 0..127; a muted track 0.
+int EffectiveTrackVolume(int mainVolume, int trackVolume, bool muted);
+
 class MidiSong
 {
 public:

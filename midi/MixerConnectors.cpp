@@ -59,9 +59,7 @@ void SongMixer::Taken()
 int SongMixer::EffectiveVolume(const MidiTrack& track) const
 {
     const StaffMidiSettings s = track.GetStaffSettings();
-    if (s.mute || !_song)
-        return 0;
-    return (_song->GetMainVolume() * (s.volume & 0x7F) + 64) / 127;
+    return _song ? EffectiveTrackVolume(_song->GetMainVolume(), s.volume, s.mute) : 0;
 }
 
 void SongMixer::SetMainVolume(int volume)

@@ -322,7 +322,7 @@ float PiecePlayback::ScaleTempo(float factor)
 
 int PiecePlayback::EffectiveVolume(int mainVolume, int trackVolume, bool muted)
 {
-    return muted ? 0 : std::clamp((mainVolume * trackVolume + 64) / 127, 0, 127);
+    return EffectiveTrackVolume(mainVolume, trackVolume, muted);
 }
 
 bool PiecePlayback::SetMainVolume(int volume)
