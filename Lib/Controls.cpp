@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -297,6 +298,71 @@ void ovListBox::Clear() const
 {
     if (auto* l = qobject_cast<QListWidget*>(WidgetOf(_h)))
         l->clear();
+}
+
+bool ovListBox::HasCurrentItem() const
+{
+    auto* l = qobject_cast<QListWidget*>(WidgetOf(_h));
+    return l && l->currentItem() != nullptr;
+}
+
+void ovListBox::SetCaretIndex(int index) const
+{
+    auto* l = qobject_cast<QListWidget*>(WidgetOf(_h));
+    if (l && index >= 0 && index < l->count())
+        l->selectionModel()->setCurrentIndex(l->model()->index(index, 0), QItemSelectionModel::NoUpdate);
+}
+
+void ovListBox::InsertString(int index, const std::string& text) const
+{
+    auto* l = qobject_cast<QListWidget*>(WidgetOf(_h));
+    if (!l)
+        return;
+    if (index < 0 || index > l->count())
+        index = l->count();
+    l->insertItem(index, ToQ(text));
+}
+
+void ovListBox::DeleteString(int index) const
+{
+    auto* l = qobject_cast<QListWidget*>(WidgetOf(_h));
+    if (l && index >= 0 && index < l->count())
+        delete l->takeItem(index);
+}
+
+void ovListBox::SetItemText(int index, const std::string& text) const
+{
+    auto* l = qobject_cast<QListWidget*>(WidgetOf(_h));
+    if (!l || index < 0 || index >= l->count())
+        return;
+    DeleteString(index);
+    InsertString(index, text);
+}
+
+int ovListBox::GetTopIndex() const
+{
+    auto* l = qobject_cast<QListWidget*>(WidgetOf(_h));
+    if (!l || l->count() == 0)
+        return 0;
+    const QModelIndex top = l->indexAt(QPoint(1, 1));
+    return top.isValid() ? top.row() : 0;
+}
+
+void ovListBox::SetTopIndex(int index) const
+{
+    auto* l = qobject_cast<QListWidget*>(WidgetOf(_h));
+    if (l && index >= 0 && index < l->count())
+        l->scrollToItem(l->item(index), QAbstractItemView::PositionAtTop);
+}
+
+int ovListBox::GetItemHeight() const
+{
+    auto* l = qobject_cast<QListWidget*>(WidgetOf(_h));
+    if (!l)
+        return 0;
+    if (l->count() > 0)
+        return std::max(1, l->sizeHintForRow(0));
+    return std::max(1, l->fontMetrics().height());
 }
 
 std::string ovListBox::GetItemText(int index) const

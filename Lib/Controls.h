@@ -119,6 +119,19 @@ public:
     bool IsSelected(int index) const;
     void SetSelected(int index, bool selected) const;
     void Clear() const;
+    // The item that has the keyboard focus (the caret), selected or not.
+    bool HasCurrentItem() const;
+    // Moves the caret to the item without changing the selection.
+    void SetCaretIndex(int index) const;
+    // Inserts before `index` (past the end: appends).
+    void InsertString(int index, const std::string& text) const;
+    void DeleteString(int index) const;
+    // The item at `index` deleted and the new text inserted in its place.
+    void SetItemText(int index, const std::string& text) const;
+    // The first item shown, scrolling, and the height of one item in pixels.
+    int GetTopIndex() const;
+    void SetTopIndex(int index) const;
+    int GetItemHeight() const;
 };
 
 // The combo box's sub-controller: widens the dropped list.

@@ -199,23 +199,61 @@ void DlgJoinPieces::DataExchange()
         g_joinKind = GetGroupSelection("a");
 }
 
+namespace {
+
+// After OK in the join dialog: the count made valid (and kept), and for
+// appending the next piece whether one follows and fits; the refusal is said.
+bool JoinCanGoOn(Doc& doc)
+{
+    if (g_joinCount <= 0 || g_joinCount > doc.NumPieces())
+        g_joinCount = doc.NumPieces();
+    if (g_joinKind == 1)
+        return true;
+    const char* refused = _7_("Pieces cannot be linked! Reason:\n",
+                              "St\xFC" "cke k\xF6nnen nicht verbunden werden! Grund:\n", "", "", "", "", "");
+    const int active = doc.GetActivePieceIndex();
+    const int next = doc.NextPieceOnPages();
+    if (active < 0 || next < 0) {
+        ShowMessageF("%s%s", refused,
+                     _7_("There is no piece following the active piece.",
+                         "Hinter dem aktuellen St\xFC" "ck folgt keins mehr.", "", "", "", "", ""));
+        return false;
+    }
+    const CommentedInt fits = doc.GetPiece(active)->CheckCompatible(*doc.GetPiece(next));
+    if (fits.code != 0) {
+        ShowMessageF("%s%s", refused, fits.comment.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool AskJoinPieces(Doc& doc)
+{
+    if (doc.NumPieces() < 2)
+        return false;
+    DlgJoinPieces dialog(doc);
+    if (dialog.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner))) != 1)
+        return false;
+    return JoinCanGoOn(doc);
+}
+
+void JoinPiecesAsAsked(Doc& doc)
+{
+    int count = g_joinCount;
+    (void)DocCommands::JoinWithNextPiece(doc, count, g_joinKind);
+    g_joinCount = count;
+}
+
 int RunJoinPieces(Doc& doc)
 {
     if (doc.NumPieces() < 2)
         return 0;
     DlgJoinPieces dialog(doc);
     const int result = dialog.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner)));
-    if (result != 1)
-        return result;
-    int count = g_joinCount;
-    const CommentedInt joined = DocCommands::JoinWithNextPiece(doc, count, g_joinKind);
-    g_joinCount = count;
-    // The other refusals are shown where they are found.
-    if (joined.code == 3)
-        ShowMessageF("%s%s",
-                     _7_("Pieces cannot be linked! Reason:\n", "St\xFC" "cke k\xF6nnen nicht verbunden werden! Grund:\n",
-                         "", "", "", "", ""),
-                     joined.comment.c_str());
+    if (result == 1 && JoinCanGoOn(doc))
+        JoinPiecesAsAsked(doc);
     return result;
 }
 

@@ -78,4 +78,10 @@ private:
 // with two pieces or more); splitting the active piece at the bars proposed
 // and edited. Each returns DoModal's result (0 when nothing was asked).
 int RunJoinPieces(Doc& doc);
+// The two halves of joining for the named command, whose undo step holds only
+// the join: the question (false after Cancel, with one piece, or when the
+// next piece cannot be appended, which is said), and the join with the
+// choices kept, which a redo repeats without asking.
+bool AskJoinPieces(Doc& doc);
+void JoinPiecesAsAsked(Doc& doc);
 int RunSplitPiece(Doc& doc);

@@ -9,7 +9,11 @@
 #include "dialogs/BoxScope.h"
 #include "document/Drummap.h"
 #include "document/MasterStaff.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "voices/EventData.h"
 #include "voices/SONote.h"
+#include "voices/SORest.h"
 #include "voices/Voice.h"
 
 #include <algorithm>
@@ -138,36 +142,27 @@ void DlgDrumSound::DataExchange()
         _counts[static_cast<size_t>(_listed[i])] = list->IsSelected(static_cast<int>(i)) ? 1 : 0;
 }
 
-bool EditChordDrumSounds(SONote& chord)
+namespace {
+
+const char* SetDrumnotesCaption()
 {
-    MasterStaff* staff = chord.GetMasterStaff();
-    const Drummap* map = staff ? staff->_pDrummap.get() : nullptr;
-    std::vector<int> counts(128, 0);
-    for (const Note& n : chord._notes)
-        if (n._midiKey < 128)
-            counts[n._midiKey] = 1;
-    DlgDrumSound dialog(counts, 1, map);
-    if (dialog.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner))) != 1)
-        return false;
-    bool changed = false;
-    for (int key = 0; key < 128; ++key) {
-        const bool had = std::any_of(chord._notes.begin(), chord._notes.end(),
-                                     [key](const Note& n) { return n._midiKey == key; });
-        if (had != (counts[static_cast<size_t>(key)] == 1))
-            changed = true;
-    }
-    if (!changed || !map)
-        return false;
-    CommandHolder holder;
-    holder.BeginEventCommand(&chord, _7_("Set drumnotes", "Schlagzeugnoten setzen", "", "", "", "", ""));
-    // The chosen sounds that the chord lacks get a head where the drum map places them.
+    return _7_("Set drumnotes", "Schlagzeugnoten setzen", "", "", "", "", "");
+}
+
+bool ChordHasKey(const SONote& chord, int key)
+{
+    return std::any_of(chord._notes.begin(), chord._notes.end(), [key](const Note& n) { return n._midiKey == key; });
+}
+
+// The chord's heads become the chosen sounds (counter 1): the missing ones get
+// a head where the drum map places them, the others go, but one head stays.
+void SetChordDrumKeys(SONote& chord, const std::vector<int>& counts, const Drummap& map)
+{
     const Note model = chord._notes.empty() ? Note() : chord._notes.front();
     for (int key = 0; key < 128; ++key) {
-        if (counts[static_cast<size_t>(key)] != 1)
+        if (counts[static_cast<size_t>(key)] != 1 || ChordHasKey(chord, key))
             continue;
-        if (std::any_of(chord._notes.begin(), chord._notes.end(), [key](const Note& n) { return n._midiKey == key; }))
-            continue;
-        const DrumPlacement place = map->GetPlacement(key);
+        const DrumPlacement place = map.GetPlacement(key);
         if (place.slot == 255)
             continue;
         Note head = model;
@@ -176,7 +171,6 @@ bool EditChordDrumSounds(SONote& chord)
         head._midiKey = static_cast<uint8_t>(key);
         chord.AddHead(head);
     }
-    // The heads of sounds no longer chosen go, but the chord keeps one head.
     for (int i = static_cast<int>(chord._notes.size()) - 1; i >= 0 && chord._notes.size() > 1; --i) {
         const int key = chord._notes[static_cast<size_t>(i)]._midiKey;
         if (key >= 128 || counts[static_cast<size_t>(key)] != 1)
@@ -186,6 +180,106 @@ bool EditChordDrumSounds(SONote& chord)
         voice->RefreshDrumKeys(&chord);
         voice->SetUpdateFlags(12);
     }
+}
+
+const Drummap* DrummapOf(const SONote& chord)
+{
+    MasterStaff* staff = chord.GetMasterStaff();
+    return staff ? staff->_pDrummap.get() : nullptr;
+}
+
+// The selected chords of percussion staves, in selection order.
+std::vector<SONote*> SelectedPercussionChords(Piece& piece)
+{
+    std::vector<SONote*> chords;
+    for (const EventRange& range : piece._selectedRanges) {
+        for (Event* e = range.first; e; e = e == range.last ? nullptr : e->_next)
+            if (auto* chord = dynamic_cast<SONote*>(e); chord && chord->IsOnAnyPercussionStaff())
+                chords.push_back(chord);
+    }
+    return chords;
+}
+
+} // namespace
+
+bool EditChordDrumSounds(SONote& chord)
+{
+    const Drummap* map = DrummapOf(chord);
+    std::vector<int> counts(128, 0);
+    for (const Note& n : chord._notes)
+        if (n._midiKey < 128)
+            counts[n._midiKey] = 1;
+    DlgDrumSound dialog(counts, 1, map);
+    if (dialog.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner))) != 1)
+        return false;
+    bool changed = false;
+    for (int key = 0; key < 128; ++key)
+        if (ChordHasKey(chord, key) != (counts[static_cast<size_t>(key)] == 1))
+            changed = true;
+    if (!changed || !map)
+        return false;
+    CommandHolder holder;
+    holder.BeginEventCommand(&chord, SetDrumnotesCaption());
+    SetChordDrumKeys(chord, counts, *map);
     holder.Finish();
     return true;
+}
+
+int EditSelectedDrumSounds(Piece& piece, const Drummap* map, bool setKeys)
+{
+    const std::vector<SONote*> chords = SelectedPercussionChords(piece);
+    if (chords.empty())
+        return -1;
+    std::vector<int> counts(128, 0);
+    for (const SONote* chord : chords)
+        for (int key = 0; key < 128; ++key)
+            if (ChordHasKey(*chord, key))
+                ++counts[static_cast<size_t>(key)];
+    DlgDrumSound dialog(counts, static_cast<int>(chords.size()), map);
+    if (dialog.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner))) != 1)
+        return 0;
+    if (std::none_of(counts.begin(), counts.end(), [](int c) { return c == 1; }))
+        return 0;
+    CommandHolder holder;
+    holder.BeginPieceWrap(&piece, SetDrumnotesCaption());
+    for (SONote* chord : chords) {
+        if (setKeys) {
+            if (const Drummap* own = DrummapOf(*chord))
+                SetChordDrumKeys(*chord, counts, *own);
+            continue;
+        }
+        // The filter: the heads of sounds not chosen go.
+        bool emptied = false;
+        for (int i = static_cast<int>(chord->_notes.size()) - 1; i >= 0; --i) {
+            const int key = chord->_notes[static_cast<size_t>(i)]._midiKey;
+            if (key >= 128 || counts[static_cast<size_t>(key)] != 0)
+                continue;
+            if (chord->GetNoteCount() > 1)
+                chord->DeleteHead(i, 4);
+            else
+                emptied = true;
+        }
+        Voice* voice = chord->GetVoice();
+        if (!voice)
+            continue;
+        if (emptied) {
+            // A chord left without heads becomes a rest with its data.
+            EventData data;
+            chord->GetData(data);
+            data.kind = 1;
+            auto* rest = new SORest(voice, data);
+            piece.RemoveEventFromRanges(chord);
+            const int bar = chord->_ibar;
+            voice->ReplaceEvent(chord, rest);
+            voice->CalcEventtimesForBar(bar);
+        } else {
+            voice->RefreshDrumKeys(chord);
+        }
+        voice->SetUpdateFlags(12);
+    }
+    piece.SetUpdateFlags(60);
+    if (piece._pDoc)
+        piece._pDoc->RequestReformat();
+    holder.Finish();
+    return 1;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class Drummap;
+class Piece;
 class SONote;
 
 class DlgDrumSound : public TDialog<DlgDrumSound>
@@ -39,3 +40,10 @@ private:
 // the chosen sounds (one head each, placed by the staff's drum map) as one
 // undo step. True when the chord was changed.
 bool EditChordDrumSounds(SONote& chord);
+// The dialog over the selected chords of percussion staves as a filter (`map`:
+// the clicked chord's staff's); after OK, as one undo step, each chord keeps
+// only the chosen sounds (a chord left without heads becomes a rest), or with
+// `setKeys` (Shift held) holds exactly the chosen sounds. -1 when no
+// percussion chord is selected (nothing was asked), 0 after Cancel or with no
+// sound chosen, 1 when the chords were changed.
+int EditSelectedDrumSounds(Piece& piece, const Drummap* map, bool setKeys);

@@ -60,6 +60,7 @@ public:
     Doc& GetDoc() { return _doc; }
     const CommandLineOptions& Options() const { return _options; }
     void SetWindow(ProgramWindow* window) { _window = window; }
+    ProgramWindow* Window() const { return _window; }
 
     // -- commands by name
     // Runs the named command; an unknown name shows "Command-Error:\nKommando

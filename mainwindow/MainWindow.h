@@ -73,6 +73,7 @@ public:
     // ProgramWindow
     void Display(int showCommand) override;
     void UpdateTitle() override;
+    void ResetScoreView() override;
     int RunMessageLoop() override;
     void EndMessageLoop() override;
     bool EmergencySave() override;

@@ -29,6 +29,7 @@
 #include "interchange/capella/CapellaToOxel.h"
 #include "mainwindow/ExternalEditors.h"
 #include "commands/pool/PoolCommandRunner.h"
+#include "mainwindow/DocumentDialogCommands.h"
 #include "mainwindow/FormattingDialogCommands.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainCommandPool.h"
@@ -128,6 +129,7 @@ int StartUp(const std::vector<std::string>& args)
     // The document's named commands, run by name from menus, keys and scripts.
     RegisterCommandsFolder();
     InstallDocumentStructureDialogs();
+    InstallDocumentDialogCommands();
     return 0;
 }
 

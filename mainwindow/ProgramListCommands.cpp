@@ -1,8 +1,8 @@
 // ProgramListCommands.cpp: the numbered list commands ("LoadRF0" ...), the
 // one-line forwards of the file menu that have no table entry elsewhere, and
 // the self-checks of the file formats.
-#include "core/app/ComesLater.h"
 #include "mainwindow/MainCommandPool.h"
+#include "mainwindow/DocumentDialogCommands.h"
 
 #include "commands/tables/CommandManagerList.h"
 #include "core/app/App.h"
@@ -119,11 +119,7 @@ const std::vector<CommandItem<MainCommandPool>>& MainCommandPool::ListCommands()
         items.push_back({[](MainCommandPool& p) { p.SelfCheckOxel(4); }, {}, "TestInvarianz"});
         items.push_back({[](MainCommandPool& p) { p.SelfCheckOxel(1); }, {}, "TestOXEL"});
         items.push_back({[](MainCommandPool& p) { p.TextList(); }, {}, "Dlg_TextTools"});
-        for (const char* name : {"Dlg_DocContent"})
-            items.push_back({[](MainCommandPool&) {
-                                 SayComesLater(_7_("This dialog", "Dieser Dialog", "", "", "", "", ""));
-                             },
-                             {}, name});
+        items.push_back({[](MainCommandPool& p) { RunDocumentContent(p); }, {}, "Dlg_DocContent"});
         items.push_back({{}, {}, nullptr});
         return items;
     }();

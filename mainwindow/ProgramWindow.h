@@ -33,6 +33,9 @@ public:
     virtual void EndMessageLoop() {}
     // Saves a rescue copy of the document after a fatal error; true when it was written.
     virtual bool EmergencySave() { return false; }
+    // The score window shows the document from its first page again, after
+    // the piece it showed alone went away.
+    virtual void ResetScoreView() {}
 };
 
 // Makes the main window for the document commands; null when it cannot be made.

@@ -1,6 +1,8 @@
 // LinePopups.cpp: the menus of lines and of the dash and pedal lines.
 #include "tools/LinePopups.h"
 
+#include "tools/ColorShapePopup.h"
+
 #include "Lib/widgets/MenuDefinition.h"
 #include "commands/undo/CommandHolder.h"
 #include "core/app/App.h"
@@ -330,7 +332,9 @@ Tool* CreateEventShapePopup(const ShapeTool& answer, Doc* doc, Event* event, Eve
     ShapeBase* shape = answer.shape ? answer.shape : holder->GetShape();
     auto remover = std::make_unique<TShapeRemover>(doc, holder, event);
     TPopup* popup = nullptr;
-    if (auto* gliss = dynamic_cast<GlissandoLine*>(shape))
+    if (TColorShapePopup::IsColorShape(*event, *holder))
+        popup = new TColorShapePopup(doc, event, holder, std::move(remover));
+    else if (auto* gliss = dynamic_cast<GlissandoLine*>(shape))
         popup = new TGlissandoPopup(doc, gliss, std::move(remover));
     else if (auto* barree = dynamic_cast<BarreeLine*>(shape))
         popup = new TBarreeLinePopup(doc, barree, std::move(remover));

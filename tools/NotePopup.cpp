@@ -28,6 +28,7 @@
 #include "tools/NoteEntryTools.h"
 #include "tools/ToolClock.h"
 #include "tools/ToolFactory.h"
+#include "platform/UiServices.h"
 #include "voices/EventData.h"
 #include "voices/Note.h"
 #include "voices/SONote.h"
@@ -421,6 +422,18 @@ bool TNotePopup::Act(int choice, ToolResult& result, ClickInfo&)
         return true;
     }
     if (choice == _drums) {
+        // With the drum filter on, a selection of percussion chords is asked
+        // for together; without one the clicked chord alone.
+        if (AppSettings::_wdxDrumFilter && piece && piece->HasObjectSelection()) {
+            MasterStaff* staff = _chord->GetMasterStaff();
+            const int edited =
+                EditSelectedDrumSounds(*piece, staff ? staff->_pDrummap.get() : nullptr, TheUi().IsShiftDown());
+            if (edited >= 0) {
+                if (edited == 1)
+                    result.updateLevel = 2;
+                return true;
+            }
+        }
         if (EditChordDrumSounds(*_chord))
             result.updateLevel = 2;
         return true;

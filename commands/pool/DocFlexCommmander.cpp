@@ -47,6 +47,19 @@ bool DocFlexCommmander::RegisterPieceMethodL(const char* name, int id, PieceHand
     return Register(name, id, kPieceMethodL, _data4, handler);
 }
 
+bool DocFlexCommmander::ProvideDocMethod(const char* name, DocHandler handler, DocAsker ask)
+{
+    const int32_t key = FindCommand(name);
+    if (key == kNoKey || (key & 0xFFFF) != kDocMethod)
+        return false;
+    _data1[static_cast<uint32_t>(key) >> 16] = handler;
+    if (ask)
+        _askers[key] = ask;
+    else
+        _askers.erase(key);
+    return true;
+}
+
 bool DocFlexCommmander::RegisterDocMethodL(const char* name, int id, DocHandlerL handler)
 {
     return Register(name, id, kDocMethodL, _data5, handler);
@@ -122,6 +135,8 @@ bool DocFlexCommmander::CreateAndExecute(int32_t key, Doc* doc, const char* name
         throw std::out_of_range("command key " + std::to_string(key) + " is past its table");
     if (!IsAvailable(key))
         throw std::runtime_error(std::string("The command \"") + (name ? name : "") + "\" is not available in this version.");
+    if (const auto asker = _askers.find(key); asker != _askers.end() && !asker->second(*doc))
+        return false;
     const char* caption = GetTextByKey(key);
 
     std::unique_ptr<ActionCommand> command;

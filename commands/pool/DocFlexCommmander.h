@@ -40,6 +40,13 @@ public:
     bool RegisterPieceMethod(const char* name, int id, PieceHandler handler);
     bool RegisterPieceMethodL(const char* name, int id, PieceHandlerL handler);
     bool RegisterDocMethodL(const char* name, int id, DocHandlerL handler);
+    // Gives a document command registered without its handler (its operation
+    // asks through a dialog of a higher library) the handler and the question
+    // asked before the command is made. A question that answers false makes
+    // no command and no undo step; a redo runs the handler alone. False when
+    // no document command has that name.
+    using DocAsker = bool (*)(Doc&);
+    bool ProvideDocMethod(const char* name, DocHandler handler, DocAsker ask = nullptr);
 
     // Case-sensitive; kNoKey when unknown.
     int32_t FindCommand(const char* name) const;
@@ -94,6 +101,7 @@ private:
     std::vector<PieceHandler> _data3;
     std::vector<PieceHandlerL> _data4;
     std::vector<DocHandlerL> _data5;
+    std::map<int32_t, DocAsker> _askers;
     LuaArgs _luaArgs;
 };
 

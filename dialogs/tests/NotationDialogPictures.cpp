@@ -8,6 +8,7 @@
 #include "core/text/Language.h"
 #include "dialogs/BarNumberDialogs.h"
 #include "dialogs/ClefDialog.h"
+#include "dialogs/DocContentDialog.h"
 #include "dialogs/DocumentStructureDialogs.h"
 #include "dialogs/EngravingOptionsDialog.h"
 #include "dialogs/KeySignatureDialog.h"
@@ -285,6 +286,14 @@ void NotationDialogs(Doc& doc, const std::string& out, const std::string& langua
         doc._partExtraction.ResetFromDocument(doc);
         DlgPartExtraction d(doc.GetPiece(2), &doc._partExtraction.GetPart(0), &doc._partExtraction.GetSettings(0));
         NotationPicture(d, out + "/part-extraction" + suffix);
+    }
+    {
+        DlgDocContent d(doc);
+        NotationPicture(d, out + "/doc-content" + suffix);
+        DocContentRow row;
+        row.invisible = 1;
+        DlgVLProperties properties(row);
+        NotationPicture(properties, out + "/doc-content-properties" + suffix);
     }
     {
         RectBase rect;

@@ -12,6 +12,8 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/StaffDisplayOptions.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
 
 #include <QListWidget>
 #include <QTest>
@@ -316,6 +318,48 @@ TEST_F(StaffToolDialogsTest, NoSoundChosenKeepsTheDrumDialogOpenWithAMessage)
     ASSERT_EQ(recording.boxes.size(), 1u);
     EXPECT_NE(recording.boxes[0].find("You have to select at least one sound."), std::string::npos);
     EXPECT_EQ(counts[36], 1);
+}
+
+// Selected chords of a percussion staff: the dialog is a filter over them, and
+// a chord left without its sounds becomes a rest, all in one undo step.
+TEST_F(StaffToolDialogsTest, SeveralSelectedDrumChordsAreFilteredAsOneUndoStep)
+{
+    Read("Music\nStaff{type=singleline}\nVoice\n Time{4/4} <42 46> <46> <42> <38> |\nEnd\nEnd\n");
+    Piece& piece = ThePiece();
+    Voice* voice = piece.GetVoice(0);
+    piece.AddEventRange({voice->GetFirstEvent(), voice->GetFirstEvent()->_next->_next});
+    const std::string before = Text();
+    std::vector<std::string> entries;
+    WhileOpen([&] {
+        auto* list = qobject_cast<QListWidget*>(NamedControl("snd"));
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->count(); ++i)
+            entries.push_back(list->item(i)->text().toStdString());
+        list->item(1)->setSelected(false);   // 46 goes
+        ClickButton("Filter");
+    });
+    EXPECT_EQ(EditSelectedDrumSounds(piece, nullptr, false), 1);
+    EXPECT_EQ(entries, (std::vector<std::string>{"42 Closed Hi-Hat\t(2/3)", "46 Open Hi-Hat\t(2/3)"}));
+    EXPECT_EQ(UndoNames(), "Set drumnotes");
+    auto* first = dynamic_cast<SONote*>(voice->GetFirstEvent());
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->GetNoteCount(), 1);
+    EXPECT_EQ(first->GetNote(0).GetMidiKey(), 42);
+    EXPECT_EQ(dynamic_cast<SONote*>(first->_next), nullptr);   // the chord of 46 alone became a rest
+    Undo();
+    EXPECT_EQ(Text(), before);
+
+    // Cancel, and a selection without percussion chords, change nothing.
+    Piece& restored = ThePiece();
+    voice = restored.GetVoice(0);
+    restored._selectedRanges.clear();
+    restored.AddEventRange({voice->GetFirstEvent(), voice->GetFirstEvent()});
+    WhileOpen([&] { ClickButton("Cancel"); });
+    EXPECT_EQ(EditSelectedDrumSounds(restored, nullptr, false), 0);
+    restored._selectedRanges.clear();
+    EXPECT_EQ(EditSelectedDrumSounds(restored, nullptr, false), -1);
+    EXPECT_EQ(Text(), before);
+    EXPECT_EQ(UndoNames(), "");
 }
 
 } // namespace

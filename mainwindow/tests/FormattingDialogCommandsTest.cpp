@@ -13,7 +13,10 @@
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocWriter.h"
 #include "mainwindow/CommandLine.h"
+#include "mainwindow/DocumentDialogCommands.h"
 #include "mainwindow/FormattingDialogCommands.h"
+#include "commands/pool/DocFlexCommmander.h"
+#include "commands/pool/PoolCommandRunner.h"
 #include "commands/tables/CommandManager.h"
 #include "commands/tables/DocCommandTable.h"
 #include "document/Piece.h"
@@ -28,6 +31,7 @@
 #include <QTimer>
 #include <QTabBar>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +235,78 @@ TEST_F(FormattingDialogCommandsTest, SnapPagesWantsASavedDocumentThenReportsTheF
     EXPECT_EQ(titles[2], "Graphic export");
     EXPECT_NE(texts[2].find("The following files have been created:"), std::string::npos) << texts[2];
     EXPECT_EQ(TheUndoManager().GetUndoNames(), "");
+TEST_F(FormattingDialogCommandsTest, TheContentCommandRunsTheContentEditorAsOneUndoStep)
+{
+    doc.Reformat();
+    const std::string before = Text();
+    WhileOpen([&] { ClickButton("Cancel"); });
+    EXPECT_TRUE(pool->ExecuteCommand("Dlg_DocContent"));
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), "");
+    std::string title;
+    WhileOpen([&] {
+        title = OpenDialog()->windowTitle().toStdString();
+        // The active piece's row is selected on opening: a page break goes before it.
+        QWidget* button = NamedControl("ff");
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        ClickButton("OK");
+    });
+    EXPECT_TRUE(pool->ExecuteCommand("Dlg_DocContent"));
+    EXPECT_EQ(title, "Document content");
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), "Change document-elements");
+    EXPECT_NE(Text().find("NewPage\n"), std::string::npos);
+    TheUndoManager().Undo();
+    EXPECT_EQ(Text(), before);
+}
+
+TEST_F(FormattingDialogCommandsTest, PolymeterSetsTheChosenMeterOnTheSelectedStavesAsOneStep)
+{
+    InstallDocumentDialogCommands();
+    doc.Reformat();
+    CommandManager<Doc> rows(&doc, DocCommandItems(), nullptr);
+    rows.Execute(rows.FindIndex("SetPolymeter"));   // no block: nothing is asked
+    Piece* piece = doc.GetPiece(0);
+    piece->SetBlockSelection(1, 0, 1, 1);
+    const std::string before = Text();
+    WhileOpen([&] { ClickButton("Cancel"); });
+    rows.Execute(rows.FindIndex("SetPolymeter"));
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), "");
+    WhileOpen([&] {
+        QWidget* preset = NamedControl("preset5");   // 3/4
+        ASSERT_NE(preset, nullptr);
+        QTest::mouseClick(preset, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    });
+    rows.Execute(rows.FindIndex("SetPolymeter"));
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), "Change meter");
+    EXPECT_NE(Text(), before);
+    TheUndoManager().Undo();
+    EXPECT_EQ(Text(), before);
+}
+
+TEST_F(FormattingDialogCommandsTest, JoiningAsksFirstAndItsUndoStepRedoesWithoutAsking)
+{
+    RegisterCommandsFolder();
+    InstallDocumentDialogCommands();
+    ASSERT_GE(ReadOxelText(doc, kFormattingCommandPiece, true), 0);
+    const int pieces = doc.NumPieces();
+    ASSERT_GE(pieces, 2);
+    doc.SetActivePieceIndex(0);
+    doc.Reformat();
+    TheUndoManager().Clear();
+    const std::string before = Text();
+    DocFlexCommmander& commands = DocFlexCommmander::Get();
+    WhileOpen([&] { ClickButton("Cancel"); });
+    EXPECT_FALSE(commands.ExecuteByName("JoinWithNextPiece", &doc));
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), "");
+    WhileOpen([&] { ClickButton("OK"); });
+    EXPECT_TRUE(commands.ExecuteByName("JoinWithNextPiece", &doc));
+    EXPECT_EQ(doc.NumPieces(), pieces - 1);
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), "Join next piece");
+    const std::string joined = Text();
+    TheUndoManager().Undo();
+    EXPECT_EQ(Text(), before);
+    TheUndoManager().Redo();   // no dialog: the choice of the step is kept
+    EXPECT_EQ(Text(), joined);
 }
 
 } // namespace

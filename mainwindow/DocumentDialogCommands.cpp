@@ -1,0 +1,113 @@
+// DocumentDialogCommands.cpp: the content editor, the join question and the
+// polymeter chooser behind their named commands. Each change is one undo step
+// with its caption; Cancel leaves no step.
+#include "mainwindow/DocumentDialogCommands.h"
+
+#include "mainwindow/DocController.h"
+#include "mainwindow/MainCommandPool.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/ProgramMidi.h"
+#include "mainwindow/ProgramWindow.h"
+
+#include "Lib/Dialog.h"
+#include "commands/pool/DocFlexCommmander.h"
+#include "commands/selection/StaffBlockCommands.h"
+#include "commands/tables/DocCommandTable.h"
+#include "commands/undo/CommandHolder.h"
+#include "commands/undo/Snapshots.h"
+#include "commands/undo/UndoManager.h"
+#include "commands/undo/WrapCommand.h"
+#include "core/app/Output.h"
+#include "core/text/Language.h"
+#include "dialogs/DocContentDialog.h"
+#include "dialogs/DocumentStructureDialogs.h"
+#include "dialogs/TimeSignatureDialog.h"
+#include "document/Doc.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "voices/StaffBar.h"
+#include "midi/piece/PiecePlayback.h"
+#include "platform/UiServices.h"
+
+#include <memory>
+
+namespace {
+
+ovWindow DocumentDialogOwner()
+{
+    return ovWindow(static_cast<HWND>(TheOutput._owner));
+}
+
+// The list in page order, as an undo step of its own when the order changed.
+void SortVerticalListAsUndoStep(Doc& doc)
+{
+    auto command = std::make_unique<DocWrapCommand>(&doc, "Change document-elements");
+    const std::string before = TheSnapshots().TakeDoc(doc);
+    doc.SortVList();
+    if (TheSnapshots().TakeDoc(doc) == before)
+        return;
+    doc.Reformat();
+    command->TakeAfterSnapshot();
+    TheUndoManager().Push(std::move(command));
+}
+
+// The meter shown for the selected block: its first staff's in its first bar.
+Meter PolymeterShown(const Piece& piece)
+{
+    const SelectedBlock& block = piece._selectedBlocks.front();
+    if (block.firstStaff >= 0 && block.firstStaff < piece.NumStaves() && block.firstBar >= 0 &&
+        block.firstBar < piece.NumBars())
+        return piece._staves[static_cast<size_t>(block.firstStaff)]->GetStaffBar(block.firstBar)->meter;
+    return piece.GetMeter(0);
+}
+
+void SetPolymeter(Doc& doc)
+{
+    Piece* piece = doc.GetActivePieceIndex() >= 0 ? doc.GetActivePiece() : nullptr;
+    if (!piece || piece->_selectedBlocks.empty())
+        return;
+    DlgTimeSignature dialog(PolymeterShown(*piece), 0);
+    dialog.SetPositionAtCursor(1);
+    if (dialog.DoModal(DocumentDialogOwner()) != 1)
+        return;
+    CommandHolder holder;
+    holder.BeginPieceWrap(piece, _7_("Change meter", "Taktart \xE4ndern", "Maatsoort veranderen", "Skift taktart",
+                                     "", "", ""));
+    SetStaffMeterForBlock(*piece, dialog._meter);
+    doc.Reformat();
+}
+
+} // namespace
+
+void MainController::ResetScoreView()
+{
+    if (!_pClientCtrl)
+        return;
+    _pClientCtrl->ChildController::InitDoc();
+    _pClientCtrl->ShowPage(0, 1, 0, false);
+}
+
+void RunDocumentContent(MainCommandPool& pool)
+{
+    Doc& doc = pool.GetDoc();
+    if (TheUi().IsShiftDown())
+        SortVerticalListAsUndoStep(doc);
+    ScorePlayback().Stop();
+    ProgramWindow* window = pool.Window();
+    DlgDocContent dialog(doc, [window] {
+        if (window)
+            window->ResetScoreView();
+    });
+    if (dialog.DoModal(DocumentDialogOwner()) != 1 || !dialog.SaveSelection())
+        return;
+    doc.SetUnnamed();
+    if (window)
+        window->UpdateTitle();
+    pool.ExecuteCommand("File_Save_As");
+}
+
+void InstallDocumentDialogCommands()
+{
+    ProvideDocCommand("SetPolymeter", SetPolymeter);
+    DocFlexCommmander::Get().ProvideDocMethod("JoinWithNextPiece", JoinPiecesAsAsked, AskJoinPieces);
+}
