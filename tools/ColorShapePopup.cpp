@@ -2,7 +2,6 @@
 #include "tools/ColorShapePopup.h"
 
 #include "Lib/widgets/MenuDefinition.h"
-#include "commands/selection/SLInterpreter.h"
 #include "commands/undo/CommandHolder.h"
 #include "core/text/Language.h"
 #include "dialogs/NoteDisplayDialogs.h"
@@ -22,24 +21,18 @@
 namespace {
 
 constexpr uint32_t kColorShapeHiddenColor = 0xFFFFFF;
-// The selection steps that make the selected notes invisible and visible again.
-constexpr int kColorShapeHideNotes = 9;
-constexpr int kColorShapeShowNotes = 10;
 
 // Hidden: white lines and invisible notes, as the colour-shapes view shows a
-// staff; shown: black lines and visible notes. The selection steps run over
-// the whole staff.
+// staff; shown: black lines and visible notes. The selection stays as it was.
 void ShowStaffNotesAndLines(MasterStaff& staff, bool show)
 {
-    Piece* piece = staff._pPiece;
-    const int index = piece ? piece->IndexOfStaff(&staff) : -1;
-    if (index < 0)
-        return;
     staff._lineColor = show ? 0 : kColorShapeHiddenColor;
-    piece->ClearSelection();
-    piece->AddBlockSelection(index, 0, 1, piece->NumBars());
-    ExecuteSLCommand(*piece, show ? kColorShapeShowNotes : kColorShapeHideNotes);
-    piece->ClearSelection();
+    for (Voice* voice : staff._voices)
+        for (Event* e = voice ? voice->GetFirstEvent() : nullptr; e; e = e->_next) {
+            e->_display = static_cast<uint8_t>(show ? (e->_display & ~kInvisible)
+                                                    : (e->_display | kInvisible));
+            e->SetStateBits(kFmtHorizontal);
+        }
 }
 
 } // namespace
@@ -92,8 +85,9 @@ bool TColorShapePopup::Act(int choice, ToolResult& result, ClickInfo&)
     DiscardCommand();
     if (choice == _hide) {
         const bool hidden = NotesHidden(*staff);
+        // The whole document: every piece is rebuilt with the staff's new look.
         CommandHolder holder;
-        holder.BeginPieceWrap(piece, hidden ? _7_("Unhide notes and stafflines", "Noten und Notenlinien zeigen", "",
+        holder.BeginDocWrap(_pDoc, hidden ? _7_("Unhide notes and stafflines", "Noten und Notenlinien zeigen", "",
                                                   "", "", "", "")
                                             : _7_("Hide notes and stafflines", "Noten und Notenlinien verbergen", "",
                                                   "", "", "", ""));

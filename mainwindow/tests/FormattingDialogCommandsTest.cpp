@@ -268,7 +268,8 @@ TEST_F(FormattingDialogCommandsTest, PolymeterSetsTheChosenMeterOnTheSelectedSta
     Piece* piece = doc.GetPiece(0);
     piece->SetBlockSelection(1, 0, 1, 1);
     const std::string before = Text();
-    WhileOpen([&] { ClickButton("Cancel"); });
+    // The compact chooser has no Cancel button: Escape cancels it.
+    WhileOpen([&] { QTest::keyClick(OpenDialog(), Qt::Key_Escape); });
     rows.Execute(rows.FindIndex("SetPolymeter"));
     EXPECT_EQ(TheUndoManager().GetUndoNames(), "");
     WhileOpen([&] {

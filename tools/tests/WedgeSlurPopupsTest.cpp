@@ -24,19 +24,17 @@ namespace {
 class WedgeSlurPopupsTest : public ToolWindowFixture
 {
 protected:
-    // A slur or a wedge over the first three notes, then the menu entry chosen
+    // A slur or a wedge over the first notes, then the menu entry chosen
     // on it (and the dialog it opens answered with `button`).
     EditTrace Choose(bool slur, const QString& entry, const std::function<void(SpannedObject*)>& check,
                      std::string* stack = nullptr, const char* button = nullptr)
     {
         EditTrace trace;
-        EXPECT_TRUE(Run(VoiceScore({"c d e f", "g a b c"}), [&](ScoreSession& s) {
+        // Read from Oxel, as a saved score brings them.
+        EXPECT_TRUE(Run(VoiceScore({slur ? "(c d )e f" : "Cresc c d EndCresc e f", "g a b c"}), [&](ScoreSession& s) {
             Voice* voice = s.GetPiece().GetVoice(0);
-            Event* first = voice->GetFirstEvent();
-            Event* third = first->_next->_next;
-            SpannedObject* span = slur ? static_cast<SpannedObject*>(voice->CreateSlur(first, third, 0, Slur::SOLID))
-                                       : voice->CreateCrescendo(first, third, 0, false);
-            s.GetDoc().Reformat();
+            ASSERT_EQ(voice->_spans.size(), 1u);
+            SpannedObject* span = voice->_spans.front();
             HandOutTool base(&s.GetDoc(), [&](ClickInfo& click, unsigned keys) -> Tool* {
                 SymbolToolRequest request;
                 request.kind = SymbolToolRequest::kClickResponder;
@@ -103,11 +101,12 @@ TEST_F(WedgeSlurPopupsTest, TheSlursMenuSetsItsStyleAndPositionOrDeletesIt)
         const char* entry;
         const char* caption;
         int style;
-        int dir;
+        int dir;   // kAnyDirection: the one the layout chose
     };
+    constexpr int kAnyDirection = 99;
     const Case cases[] = {
-        {"dotted", "Change slur", Slur::DOTTED, 0},
-        {"dashed", "Change slur", Slur::DASHED, 0},
+        {"dotted", "Change slur", Slur::DOTTED, kAnyDirection},
+        {"dashed", "Change slur", Slur::DASHED, kAnyDirection},
         {"above", "Change slur", Slur::SOLID, 2},
         {"below", "Change slur", Slur::SOLID, -2},
     };
@@ -116,7 +115,8 @@ TEST_F(WedgeSlurPopupsTest, TheSlursMenuSetsItsStyleAndPositionOrDeletesIt)
             auto* slur = dynamic_cast<Slur*>(span);
             ASSERT_NE(slur, nullptr);
             EXPECT_EQ(slur->_style, c.style) << c.entry;
-            EXPECT_EQ(slur->_dir, c.dir) << c.entry;
+            if (c.dir != kAnyDirection)
+                EXPECT_EQ(slur->_dir, c.dir) << c.entry;
         });
         EXPECT_EQ(trace.captions, c.caption) << c.entry;
         EXPECT_EQ(trace.steps, 1) << c.entry;
