@@ -235,6 +235,8 @@ TEST_F(FormattingDialogCommandsTest, SnapPagesWantsASavedDocumentThenReportsTheF
     EXPECT_EQ(titles[2], "Graphic export");
     EXPECT_NE(texts[2].find("The following files have been created:"), std::string::npos) << texts[2];
     EXPECT_EQ(TheUndoManager().GetUndoNames(), "");
+}
+
 TEST_F(FormattingDialogCommandsTest, TheContentCommandRunsTheContentEditorAsOneUndoStep)
 {
     doc.Reformat();
