@@ -3,8 +3,11 @@
 
 #include "commands/undo/CommandHolder.h"
 #include "core/app/App.h"
+#include "core/app/AppSettings.h"
+#include "core/text/Language.h"
 #include "document/Doc.h"
 #include "tools/ClickSearch.h"
+#include "tools/HoverMarks.h"
 #include "tools/ToolFactory.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
@@ -17,7 +20,68 @@ void WizardRedraw(ToolResult& result)
     result.redraw = true;
 }
 
+// The piece of an event, and a piece only while the document still holds it.
+Piece* CopyWizardPieceOf(const Event* event)
+{
+    return event && event->GetVoice() ? event->GetVoice()->GetPiece() : nullptr;
+}
+
+Piece* CopyWizardLivePiece(Doc* doc, Piece* piece)
+{
+    return piece && doc && doc->GetPieceIndex(piece) >= 0 ? piece : nullptr;
+}
+
+constexpr std::size_t kSourceSlot = 0;
+constexpr std::size_t kTargetSlot = 1;
+
 } // namespace
+
+TCopyWizard::~TCopyWizard()
+{
+    ClearMarks();
+}
+
+const char* TCopyWizard::LyricsHint()
+{
+    return _7_("Leftclick on lyrics-note: set source\nLeftclick on empty note: copy from source\nRightclick on "
+               "lyrics-note: delete lyrics.",
+               "Linksklick auf Textnote: Quelle setzen\nLinksklick auf leere Note: von der Quelle kopieren\n"
+               "Rechtsklick auf Textnote: Text l\xF6schen.",
+               "", "", "", "", "");
+}
+
+bool TCopyWizard::UpdateMarks()
+{
+    const Event* source = _source ? _source : _sourceCandidate;
+    const Event* target = _targetCandidate;
+    if (source == _shownSource && target == _shownTarget)
+        return false;
+    if (source != _shownSource) {
+        if (Piece* piece = CopyWizardLivePiece(_pDoc, _sourcePiece))
+            SetMarkedEventSlot(piece, kSourceSlot, nullptr);
+        _sourcePiece = CopyWizardPieceOf(source);
+        _shownSource = source;
+        SetMarkedEventSlot(_sourcePiece, kSourceSlot, source);
+    }
+    if (target != _shownTarget) {
+        if (Piece* piece = CopyWizardLivePiece(_pDoc, _targetPiece))
+            SetMarkedEventSlot(piece, kTargetSlot, nullptr);
+        _targetPiece = CopyWizardPieceOf(target);
+        _shownTarget = target;
+        SetMarkedEventSlot(_targetPiece, kTargetSlot, target);
+    }
+    return true;
+}
+
+void TCopyWizard::ClearMarks()
+{
+    if (Piece* piece = CopyWizardLivePiece(_pDoc, _targetPiece))
+        SetMarkedEventSlot(piece, kTargetSlot, nullptr);
+    if (Piece* piece = CopyWizardLivePiece(_pDoc, _sourcePiece))
+        SetMarkedEventSlot(piece, kSourceSlot, nullptr);
+    _shownSource = _shownTarget = nullptr;
+    _sourcePiece = _targetPiece = nullptr;
+}
 
 bool TCopyWizard::IsSource(const Event* event) const
 {
@@ -94,21 +158,26 @@ void TCopyWizard::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned)
             return;
         _source = event;
         _sourceCandidate = nullptr;
+        UpdateMarks();
         WizardRedraw(result);
         return;
     }
     _copying = true;
     _used.clear();
     CopyAndMoveOn(event, result);
+    UpdateMarks();
     WizardRedraw(result);
 }
 
 void TCopyWizard::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
 {
+    if (WasShown())
+        MoveBeside(_pHost, click._window);
     Event* event = EventUnder(click);
     if (_copying) {
         if (event && !_used.count(event) && event != _source) {
             CopyAndMoveOn(event, result);
+            UpdateMarks();
             WizardRedraw(result);
         }
         return;
@@ -119,10 +188,11 @@ void TCopyWizard::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
         return;
     }
     Event*& candidate = _source ? _targetCandidate : _sourceCandidate;
-    if (candidate != event) {
-        candidate = event;
+    candidate = event;
+    if (UpdateMarks())
         WizardRedraw(result);
-    }
+    if (WasShown() && _mode == kLyrics)
+        SetTextC(LyricsHint());
 }
 
 void TCopyWizard::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
@@ -172,11 +242,23 @@ void TCopyWizard::OnKeyDown(ToolResult& result, WPARAM key, LPARAM data)
     BaseTool::OnKeyDown(result, key, data);
 }
 
+void TCopyWizard::Activate()
+{
+    if (_mode != kLyrics || !AppSettings::_showMouseHelp)
+        return;
+    if (WasShown())
+        Show();
+    SetTextC(LyricsHint());
+    MoveToCursor();
+}
+
 void TCopyWizard::Deactivate()
 {
     _source = _sourceCandidate = _targetCandidate = nullptr;
+    ClearMarks();
     _used.clear();
     _copying = _deleting = false;
+    Hide();
 }
 
 void RegisterCopyWizardTools(ToolFactory& factory)

@@ -4,18 +4,23 @@
 #pragma once
 
 #include "tools/BaseTool.h"
+#include "tools/HintWindow.h"
 
 #include <set>
 
 class Event;
 class ToolFactory;
 
-class TCopyWizard : public BaseTool
+// The source (or the event that would become it) shows in marked-event slot
+// 0 of its piece, the target (or the candidate) in slot 1; in lyrics mode a
+// hint beside the pointer says what the buttons do.
+class TCopyWizard : public BaseTool, public HelpWinHolder
 {
 public:
     enum Mode : int { kLyrics = 0, kAdditions = 1, kChordSymbols = 3 };
 
     TCopyWizard(Doc* doc, int mode) : BaseTool(doc), _mode(mode) {}
+    ~TCopyWizard() override;
 
     void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
@@ -23,11 +28,15 @@ public:
     void OnRButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnKeyDown(ToolResult& result, WPARAM key, LPARAM data) override;
+    void Activate() override;
     void Deactivate() override;
 
     // Whether the event holds what this wizard copies.
     bool IsSource(const Event* event) const;
     Event* Source() const { return _source; }
+    Event* TargetCandidate() const { return _targetCandidate; }
+    // The lyrics mode's hint.
+    static const char* LyricsHint();
     int Mode() const { return _mode; }
 
     // What the lyrics copies write: 0 the source's syllables, 1 "-", 2 "_"; for the run.
@@ -38,7 +47,16 @@ private:
     void CopyTo(Event* target, ToolResult& result);
     void CopyAndMoveOn(Event* target, ToolResult& result);
     void DeleteLyricsOf(Event* event, ToolResult& result);
+    // Shows the source (or its candidate) in slot 0 and the target candidate
+    // in slot 1; true when a mark changed.
+    bool UpdateMarks();
+    void ClearMarks();
 
+    // The events and pieces of the marks now shown.
+    const Event* _shownSource = nullptr;
+    const Event* _shownTarget = nullptr;
+    Piece* _sourcePiece = nullptr;
+    Piece* _targetPiece = nullptr;
     int _mode;
     bool _copying = false;
     bool _deleting = false;

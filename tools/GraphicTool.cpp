@@ -3,7 +3,7 @@
 
 #include "commands/pool/ArgumentPrompts.h"
 #include "commands/undo/CommandHolder.h"
-#include "core/app/ComesLater.h"
+#include "core/app/AppSettings.h"
 #include "core/diag/ProblemList.h"
 #include "core/diag/Trace.h"
 #include "core/text/Language.h"
@@ -17,6 +17,7 @@
 #include "layout/shapes/LineBase.h"
 #include "layout/shapes/PictureShapes.h"
 #include "layout/shapes/RectBase.h"
+#include "layout/shapes/SnapShapes.h"
 #include "layout/shapes/VShape.h"
 #include "tools/ClickSearch.h"
 #include "tools/ShapeRemovers.h"
@@ -62,14 +63,29 @@ std::unique_ptr<RectBase> GraphicRect(int outline, bool filled)
 // The mover that draws a new shape out: it keeps the shape even after a
 // click without movement, in the step that placed it.
 Tool* DrawOutMover(Doc* doc, IMoveable* object, CPoint press, CPoint from, int handle,
-                   std::unique_ptr<CommandHolder>& step, ToolHost* host)
+                   std::unique_ptr<CommandHolder>& step, ToolHost* host, bool snap = false)
 {
     auto* mover = new TSymbolMover(doc, object, press, from, handle, 1);
     mover->SetClickAction(false);
+    mover->SetSnapToGrid(snap);
     mover->_pHost = host;
     mover->TakeCommand(step);
     return mover;
 }
+
+// What the page grid moves the click by while it snaps; nothing otherwise.
+CPoint GraphicSnapCorrection(const ClickInfo& click)
+{
+    return click._snapToGrid ? click._gridOffset : CPoint(0, 0);
+}
+
+const char* AddSnapshotCaption()
+{
+    return GraphicToolText("Add snapshot-selection", "Snapshot-Auswahl zuf\xFCgen");
+}
+
+// The smallest snapshot area: a click without a drag gives 5 mm by 5 mm.
+constexpr int kSnapMinimum = 500;
 
 } // namespace
 
@@ -150,6 +166,51 @@ std::string TGraphicTool::HintText() const
     return GraphicToolText("Add graphics", "Grafik hinzuf\xFCgen");
 }
 
+void TGraphicTool::ShowHint()
+{
+    if (!AppSettings::_showMouseHelp) {
+        Hide();
+        return;
+    }
+    SetText(HintText());
+    _hintSet = true;
+}
+
+void TGraphicTool::SetGraphicNumber(int number)
+{
+    _graphicNumber = number;
+    // A hint on screen names the new choice at once; else the next mouse
+    // move over the score brings it.
+    if (WasShown() && IsVisible())
+        ShowHint();
+    else
+        _hintSet = false;
+}
+
+void TGraphicTool::OnMouseMove(ToolResult&, ClickInfo& click, unsigned)
+{
+    if (!_hintSet)
+        ShowHint();
+    MoveBeside(_pHost, click._window);
+}
+
+void TGraphicTool::Resume()
+{
+    if (AppSettings::_showMouseHelp)
+        Show();
+}
+
+void TGraphicTool::Activate()
+{
+    if (AppSettings::_showMouseHelp)
+        Show();
+}
+
+void TGraphicTool::Deactivate()
+{
+    Hide();
+}
+
 void TGraphicTool::OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
 {
     ForwardRButtonDown(result, click, keys);
@@ -168,9 +229,9 @@ void TGraphicTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned 
     if (_graphicNumber < kPicture)
         PlaceShape(result, click);
     else if (_graphicNumber == kExportRect)
-        SayComesLater(GraphicToolText("The rectangle for image export", "Das Rechteck f\xFCr den Bildexport"));
+        PlaceExportRect(result, click);
     else if (_graphicNumber == kNewPiece)
-        SayComesLater(GraphicToolText("A new free piece", "Ein neues freies St\xFC" "ck"));
+        PlaceNewPiece(result, click);
     result.redraw = true;
     result.handled = true;
 }
@@ -195,6 +256,7 @@ void TGraphicTool::PlaceShape(ToolResult& result, ClickInfo& click)
     if (!FindAnchor(click, anchor))
         return;
     std::unique_ptr<ShapeBase> shape = prototype->Clone();
+    const CPoint snap = GraphicSnapCorrection(click);
     const int half = button ? kButtonHalfSize : 0;
     const int handle = button ? 0 : kDrawOutHandle;
     auto step = std::make_unique<CommandHolder>();
@@ -206,10 +268,12 @@ void TGraphicTool::PlaceShape(ToolResult& result, ClickInfo& click)
         step->BeginEventCommand(event, AddGraphicsCaption());
         auto* holder = new EventShape(event);
         holder->xmode = SpannedPosition::FIXED;
-        shape->SetStartPoint(CPoint(click._hitOffsetX, click._docPoint.y - click._staffBottomY));
+        shape->SetStartPoint(
+            CPoint(click._hitOffsetX + snap.x, click._docPoint.y - click._staffBottomY + snap.y));
         holder->SetShape(std::move(shape));
         event->AddAddition(holder);
-        result.SetPush(DrawOutMover(_pDoc, holder, click._docPoint, holder->GetShape()->_a, handle, step, _pHost));
+        result.SetPush(DrawOutMover(_pDoc, holder, click.GetSnappedPoint(), holder->GetShape()->_a, handle, step,
+                                    _pHost, click._snapToGrid));
         result.updateLevel = 2;
         return;
     }
@@ -226,6 +290,7 @@ void TGraphicTool::PlaceShape(ToolResult& result, ClickInfo& click)
         voice->AddSpan(span);
         result.SetPush(DrawOutMover(_pDoc, span, click._docPoint, span->GetPos(), kDrawOutHandle, step, _pHost));
         result.updateLevel = 2;
+        Hide();
         return;
     }
     case kOnStaffBar: {
@@ -238,14 +303,16 @@ void TGraphicTool::PlaceShape(ToolResult& result, ClickInfo& click)
             return;
         step->BeginStaffBarCommand(staffBar, AddGraphicsCaption());
         auto* holder = new BarShape(staffBar);
-        const CPoint at(click._xInBar - half, click._docPoint.y - click._staffBottomY - half);
+        const CPoint at(click._xInBar + snap.x - half, click._docPoint.y - click._staffBottomY + snap.y - half);
         shape->_a = at;
         shape->_e = CPoint(at.x + 2 * half, at.y + 2 * half);
         holder->SetShape(std::move(shape));
         holder->StoreXPos();
         staffBar->AddAddition(holder);
-        result.SetPush(DrawOutMover(_pDoc, holder, click._docPoint, holder->GetPos(), handle, step, _pHost));
+        result.SetPush(DrawOutMover(_pDoc, holder, click.GetSnappedPoint(), holder->GetPos(), handle, step, _pHost,
+                                    click._snapToGrid));
         result.updateLevel = 2;
+        Hide();
         return;
     }
     case kOnPage: {
@@ -257,18 +324,170 @@ void TGraphicTool::PlaceShape(ToolResult& result, ClickInfo& click)
         // The click's page point counts from the paper's corner.
         element->origin = 1;
         element->_pageTo = click._page;
-        shape->SetStartPoint(click._pagePoint);
+        shape->SetStartPoint(click.GetSnappedPagePoint());
         element->SetShape(std::move(shape));
         auto* placed = static_cast<VShape*>(_pDoc->InsertIntoVList(std::move(element), click._page));
         _pDoc->Reformat();
-        result.SetPush(
-            DrawOutMover(_pDoc, placed, click._pagePoint, placed->GetShape()->_a, handle, step, _pHost));
+        result.SetPush(DrawOutMover(_pDoc, placed, click.GetSnappedPagePoint(), placed->GetShape()->_a, handle, step,
+                                    _pHost, click._snapToGrid));
         result.updateLevel = 3;
+        Hide();
         return;
     }
     default:
         return;
     }
+}
+
+void TGraphicTool::PlaceExportRect(ToolResult& result, ClickInfo& click)
+{
+    if (!_pDoc || !FindAnchor(click, _anchor))
+        return;
+    const CPoint snap = GraphicSnapCorrection(click);
+    auto step = std::make_unique<CommandHolder>();
+    std::unique_ptr<IExecutor> cancel;
+    IMoveable* object = nullptr;
+    SnapShape* area = nullptr;
+    CPoint press = click.GetSnappedPoint();
+    switch (_anchor) {
+    case kOnEvent: {
+        Event* event = click._hitEvent;
+        if (!event)
+            return;
+        step->BeginEventCommand(event, AddSnapshotCaption());
+        auto shape = std::make_unique<SnapShape>(event->GetVoice() ? event->GetVoice()->GetMasterStaff() : nullptr);
+        area = shape.get();
+        shape->SetStartPoint(
+            CPoint(click._hitOffsetX + snap.x, click._docPoint.y - click._staffBottomY + snap.y));
+        auto* holder = new EventShape(event);
+        holder->xmode = SpannedPosition::FIXED;
+        holder->SetShape(std::move(shape));
+        event->AddAddition(holder);
+        cancel = std::make_unique<TShapeRemover>(_pDoc, holder, event);
+        object = holder;
+        result.updateLevel = 2;
+        break;
+    }
+    case kOnSequence: {
+        Event* event = click._hitEvent;
+        Voice* voice = event ? event->GetVoice() : nullptr;
+        if (!voice)
+            return;
+        // The caption of this step is the same in every language.
+        step->BeginVoiceWrap(voice, "Snapshot-Rechteck zuf\xFCgen");
+        auto shape = std::make_unique<SnapShape>(voice->GetMasterStaff());
+        area = shape.get();
+        shape->SetStartPoint(CPoint(click._hitOffsetX, click._docPoint.y - click._staffBottomY));
+        auto* span = new SpanShape(voice, event, event);
+        span->SetShape(std::move(shape));
+        voice->AddSpan(span);
+        cancel = std::make_unique<TSpanRemover>(_pDoc, span);
+        object = span;
+        press = click._docPoint;
+        result.updateLevel = 2;
+        break;
+    }
+    case kOnStaffBar: {
+        const SystemSpot spot = LocateSystem(*_pDoc, click, 0);
+        Piece* piece = spot.piece;
+        if (!piece || click._hitStaff < 0 || click._hitStaff >= piece->NumStaves() || click._hitBar < 0)
+            return;
+        StaffBar* staffBar = piece->GetStaff(click._hitStaff)->GetStaffBar(click._hitBar);
+        if (!staffBar)
+            return;
+        step->BeginStaffBarCommand(staffBar, AddSnapshotCaption());
+        auto shape = std::make_unique<SnapShape>(staffBar->_pMS);
+        area = shape.get();
+        shape->SetStartPoint(CPoint(click._xInBar + snap.x, click._docPoint.y - click._staffBottomY + snap.y));
+        auto* holder = new BarShape(staffBar);
+        holder->SetShape(std::move(shape));
+        holder->StoreXPos();
+        staffBar->AddAddition(holder);
+        cancel = std::make_unique<TShapeRemover>(_pDoc, holder, staffBar);
+        object = holder;
+        result.updateLevel = 2;
+        break;
+    }
+    case kOnPage: {
+        if (_pDoc->IsPieceView() || click._page < 0)
+            return;
+        step->BeginDocWrap(_pDoc, AddSnapshotCaption());
+        auto shape = std::make_unique<SnapShape>();
+        area = shape.get();
+        shape->SetStartPoint(click.GetSnappedPagePoint());
+        auto element = std::make_unique<VShape>(_pDoc);
+        element->SetPlacementMode(VListElement::kFixed);
+        element->origin = 1;
+        element->_pageTo = click._page;
+        element->SetShape(std::move(shape));
+        auto* placed = static_cast<VShape*>(_pDoc->InsertIntoVList(std::move(element), click._page));
+        _pDoc->Reformat();
+        cancel = std::make_unique<TVBoxRemover>(_pDoc, placed);
+        object = placed;
+        press = click.GetSnappedPagePoint();
+        result.updateLevel = 3;
+        break;
+    }
+    default:
+        return;
+    }
+    auto* creator = new TSnapRectCreator(_pDoc, area, std::move(cancel), object, press, area->_a);
+    creator->_pHost = _pHost;
+    creator->SetSnapToGrid(click._snapToGrid && _anchor != kOnSequence);
+    creator->TakeCommand(step);
+    Hide();
+    result.SetPush(creator);
+}
+
+void TGraphicTool::PlaceNewPiece(ToolResult& result, ClickInfo& click)
+{
+    if (!_pDoc || _pDoc->IsPieceView() || click._page < 0)
+        return;
+    CommandHolder step;
+    step.BeginDocWrap(_pDoc, GraphicToolText("Add Piece", "St\xFC" "ck hinzuf\xFCgen"));
+    const CPoint at = click.GetSnappedPagePoint();
+    _pDoc->CreateFreePiece(at.x, at.y, click._page);
+    result.updateLevel = 3;
+}
+
+// ---------------------------------------------------------------- TSnapRectCreator
+
+TSnapRectCreator::TSnapRectCreator(Doc* doc, SnapShape* area, std::unique_ptr<IExecutor> cancel, IMoveable* object,
+                                   CPoint press, CPoint from)
+    : TSymbolMover(doc, object, press, from, kDrawOutHandle, 1), _area(area), _holder(object),
+      _cancel(std::move(cancel))
+{
+    SetClickAction(false);
+}
+
+TSnapRectCreator::~TSnapRectCreator() = default;
+
+void TSnapRectCreator::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys)
+{
+    // An area drawn as a mere click gets its least size before the drop
+    // gives it the shapes' own.
+    if (_area) {
+        if (_area->Width() == 0)
+            _area->_e.x = _area->_a.x + kSnapMinimum;
+        if (_area->Height() == 0)
+            _area->_e.y = _area->_a.y + kSnapMinimum;
+        // A bar's area keeps its x as a share of the bar.
+        if (auto* onBar = dynamic_cast<StaffbarAddition*>(_holder))
+            onBar->StoreXPos();
+    }
+    TSymbolMover::OnLButtonUp(result, click, keys);
+    if (_area) {
+        // The area's file is chosen at once; without one the area goes again.
+        if (!_area->EditPropertiesCheck()) {
+            _area = nullptr;
+            if (_cancel)
+                _cancel->Execute();
+            DiscardCommand();
+        }
+    }
+    result.redraw = true;
+    result.handled = true;
+    result.SetPop();
 }
 
 void TGraphicTool::PlacePicture(ToolResult& result, ClickInfo& click)

@@ -6,7 +6,9 @@
 #pragma once
 
 #include "tools/BaseTool.h"
+#include "tools/HintWindow.h"
 #include "tools/PaletteTools.h"
+#include "tools/ShapeRemovers.h"
 
 #include <map>
 #include <memory>
@@ -14,9 +16,10 @@
 #include <vector>
 
 class ShapeBase;
+class SnapShape;
 class ToolFactory;
 
-class TGraphicTool : public BaseTool, public PaletteTarget
+class TGraphicTool : public BaseTool, public PaletteTarget, public HelpWinHolder
 {
 public:
     static constexpr int kPrototypeCount = 44;
@@ -33,8 +36,13 @@ public:
     void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void Resume() override;
+    void Activate() override;
+    void Deactivate() override;
 
-    void SetGraphicNumber(int number) { _graphicNumber = number; }
+    // The palette's choice; the hint names it at once.
+    void SetGraphicNumber(int number);
     void SetPaletteParams(int number, int) override { SetGraphicNumber(number); }
     void SetPaletteAnchor(int kind) override { _anchor = static_cast<unsigned char>(kind); }
 
@@ -49,11 +57,34 @@ public:
 private:
     void PlaceShape(ToolResult& result, ClickInfo& click);
     void PlacePicture(ToolResult& result, ClickInfo& click);
+    void PlaceExportRect(ToolResult& result, ClickInfo& click);
+    void PlaceNewPiece(ToolResult& result, ClickInfo& click);
+    // Shows the hint (while "showMouseHelp" is on).
+    void ShowHint();
 
+    bool _hintSet = false;
     int _graphicNumber = 0;
     unsigned char _anchor = 0;
     std::vector<std::unique_ptr<ShapeBase>> _prototypes;
     std::map<std::string, int> _names;
+};
+
+// Draws out a new snapshot area of the graphics tool; on the release the
+// snapshot-area dialog names its file, and a cancelled dialog removes the area
+// again with its step. A click without a drag gives a 5 mm square.
+class TSnapRectCreator : public TSymbolMover
+{
+public:
+    TSnapRectCreator(Doc* doc, SnapShape* area, std::unique_ptr<IExecutor> cancel, IMoveable* object, CPoint press,
+                     CPoint from);
+    ~TSnapRectCreator() override;
+
+    void OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
+
+private:
+    SnapShape* _area;   // owned by its holder
+    IMoveable* _holder;
+    std::unique_ptr<IExecutor> _cancel;
 };
 
 const char* AddGraphicsCaption();

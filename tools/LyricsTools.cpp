@@ -91,6 +91,11 @@ std::vector<LyricCharAttr> LyricAttrsOf(const TextObject& text)
 
 TLyricsTool::TLyricsTool(Doc* doc, bool oneShot) : BaseTool(doc), _oneShot(oneShot)
 {
+    // The tool of the command names itself beside the pointer; the palette's tool needs no hint.
+    if (_oneShot && AppSettings::_showMouseHelp) {
+        SetTextC(_7_("Lyrics", "Liedtext", "", "", "", "", ""));
+        MoveToCursor();
+    }
 }
 
 TLyricsTool::~TLyricsTool()
@@ -157,8 +162,10 @@ void TLyricsTool::OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned k
     ForwardRButtonDown(result, click, keys);
 }
 
-void TLyricsTool::OnMouseMove(ToolResult& result, ClickInfo&, unsigned)
+void TLyricsTool::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
 {
+    if (WasShown())
+        MoveBeside(_pHost, click._window);
     result.cursorId = kLyricsBeamCursor;
     result.handled = true;
 }

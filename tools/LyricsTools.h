@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tools/BaseTool.h"
+#include "tools/HintWindow.h"
 #include "tools/PropertyPopups.h"
 #include "tools/TextEditor.h"
 
@@ -16,7 +17,7 @@ class TextObject;
 class TLyricEditor;
 class Voice;
 
-class TLyricsTool : public BaseTool
+class TLyricsTool : public BaseTool, public HelpWinHolder
 {
 public:
     TLyricsTool(Doc* doc, bool oneShot);

@@ -32,6 +32,17 @@ void OneClickChanged(ToolResult& result)
 
 // ---------------------------------------------------------------- OneClickTool
 
+void OneClickTool::ShowHint()
+{
+    SetTextC(HintText());
+    MoveToCursor();
+}
+
+void OneClickTool::FollowMouse(const ClickInfo& click)
+{
+    MoveBeside(_pHost, click._window);
+}
+
 void OneClickTool::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 {
     result.handled = true;
@@ -64,6 +75,12 @@ const char* TInsertBarlineTool::HintText() const
 {
     return _7_("Leftclick: insert barline\nrightclick or [Esc]: cancel",
                "Linksklick: Taktstrich einf\xFCgen\nRechtsklick oder [Esc]: abbrechen", "", "", "", "", "");
+}
+
+void TInsertBarlineTool::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
+{
+    FollowMouse(click);
+    result.handled = true;
 }
 
 void TInsertBarlineTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
@@ -102,6 +119,22 @@ void TInsertBarlineTool::OnLButtonDown(ToolResult& result, ClickInfo& click, uns
 }
 
 // ---------------------------------------------------------------- TBarlineSelector
+
+TBarlineSelector::TBarlineSelector(Doc* doc, int mode, bool stay)
+    : OneClickTool(doc, stay), _mode(mode), _hover(doc, HoverPair::kBarline)
+{
+    ShowHint();
+}
+
+TBarlineSelector::Target TBarlineSelector::Hovered() const
+{
+    Target target;
+    if (_hover) {
+        target.piece = _hover.GetPiece();
+        target.barline = _hover.Index();
+    }
+    return target;
+}
 
 const char* TBarlineSelector::HintText() const
 {
@@ -153,16 +186,25 @@ TBarlineSelector::Target TBarlineSelector::FindTarget(ClickInfo& click, unsigned
 void TBarlineSelector::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys)
 {
     const Target target = FindTarget(click, keys);
-    if (target.piece != _hovered.piece || target.barline != _hovered.barline)
+    if (_hover.Update(target.piece, target.barline))
         result.redraw = true;
-    _hovered = target;
+    // Dividing follows the pointer; deleting keeps its hint where it came up.
+    if (_mode == 0)
+        FollowMouse(click);
     result.handled = true;
+}
+
+void TBarlineSelector::OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
+{
+    _hover.Clear();
+    OneClickTool::OnRButtonDown(result, click, keys);
 }
 
 void TBarlineSelector::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
 {
     const Target target = FindTarget(click, keys);
-    _hovered = Target();
+    if (_hover.Clear())
+        result.redraw = true;
     if (!target || !_pDoc)
         return;
     Piece& piece = *target.piece;

@@ -3,14 +3,18 @@
 // tool of a clickable action.
 #pragma once
 
+#include "tools/HintWindow.h"
+#include "tools/HoverMarks.h"
 #include "tools/Tool.h"
 
 class Action;
 class ActionHolder;
 class Piece;
 
-// A left click acts, a right click or Esc cancels, any other key beeps.
-class OneClickTool : public Tool
+// A left click acts, a right click or Esc cancels, any other key beeps. The
+// hint says so beside the pointer whatever "showMouseHelp" says: it is the
+// only place that tells how to leave the tool.
+class OneClickTool : public Tool, public HelpWinHolder
 {
 public:
     explicit OneClickTool(Doc* doc, bool stay) : Tool(doc), _stay(stay) {}
@@ -22,6 +26,11 @@ public:
     virtual const char* HintText() const = 0;
 
 protected:
+    // Shows the hint beside the pointer (called by the kinds once they are made).
+    void ShowHint();
+    // The hint follows the mouse.
+    void FollowMouse(const ClickInfo& click);
+
     bool _stay;
 };
 
@@ -30,9 +39,10 @@ protected:
 class TInsertBarlineTool : public OneClickTool
 {
 public:
-    TInsertBarlineTool(Doc* doc, bool stay) : OneClickTool(doc, stay) {}
+    TInsertBarlineTool(Doc* doc, bool stay) : OneClickTool(doc, stay) { ShowHint(); }
 
     void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys) override;
     const char* HintText() const override;
 };
 
@@ -40,9 +50,10 @@ public:
 class TBarlineSelector : public OneClickTool
 {
 public:
-    TBarlineSelector(Doc* doc, int mode, bool stay) : OneClickTool(doc, stay), _mode(mode) {}
+    TBarlineSelector(Doc* doc, int mode, bool stay);
 
     void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys) override;
     const char* HintText() const override;
 
@@ -54,11 +65,14 @@ public:
         explicit operator bool() const { return piece != nullptr && barline >= 0; }
     };
     Target FindTarget(ClickInfo& click, unsigned keys) const;
-    const Target& Hovered() const { return _hovered; }
+    // The barline marked under the pointer.
+    Target Hovered() const;
 
 private:
     int _mode;
-    Target _hovered;
+    // Marks the barline under the pointer in its piece; taken away when the
+    // tool goes.
+    HoverPair _hover;
 };
 
 // The tool of an object that carries an action: the press shows it pressed,

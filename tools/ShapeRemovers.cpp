@@ -119,7 +119,7 @@ void TSymbolMover::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
 {
     if (!_object)
         return;
-    const CPoint p = click._docPoint;
+    const CPoint p = _snapToGrid ? click.GetSnappedPoint() : click._docPoint;
     _movedX += std::labs(static_cast<long>(p.x - _last.x));
     _movedY += std::labs(static_cast<long>(p.y - _last.y));
     _last = p;

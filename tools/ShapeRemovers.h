@@ -69,10 +69,13 @@ public:
     // Off: a short click keeps what it placed (the tools that place a new
     // object push the mover with the press that placed it).
     void SetClickAction(bool on) { _clickAction = on; }
+    // On: the drag follows the page grid's points while the grid snaps.
+    void SetSnapToGrid(bool on) { _snapToGrid = on; }
 
 private:
     IMoveable* _object;
     bool _clickAction = true;
+    bool _snapToGrid = false;
     CPoint _start, _offset, _last;
     int _mode, _index;
     long _movedX = 0, _movedY = 0;
