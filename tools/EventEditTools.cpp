@@ -11,6 +11,7 @@
 #include "layout/shapes/AnchoredShapes.h"
 #include "tools/ClickSearch.h"
 #include "tools/LinePopups.h"
+#include "tools/ShapePopups.h"
 #include "tools/ToolFactory.h"
 #include "tools/ToolKeys.h"
 #include "voices/BarRepeat.h"
@@ -322,8 +323,13 @@ void RegisterEventEditTools(ToolFactory& factory)
         }
         if (const auto* text = std::get_if<TextToolRequest>(&r.additionTool))
             return TheToolFactory().Create(*text, c);
-        if (const auto* shape = std::get_if<ShapeTool>(&r.additionTool))
+        if (const auto* shape = std::get_if<ShapeTool>(&r.additionTool)) {
+            if (Tool* action = CreateShapeActionTool(*shape))
+                return action;
+            if (Tool* popup = CreateEventShapeRectPopup(*shape, c.doc, r.event, dynamic_cast<EventShape*>(r.addition)))
+                return popup;
             return CreateEventShapePopup(*shape, c.doc, r.event, dynamic_cast<EventShape*>(r.addition));
+        }
         return nullptr;
     });
 }
