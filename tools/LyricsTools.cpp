@@ -656,6 +656,38 @@ TLyricMover::TLyricMover(Doc* doc, Event* event, int line, CPoint press, bool sh
     auto step = std::make_unique<CommandHolder>();
     step->Begin(std::make_unique<LyrPosCommand>(_event));
     TakeCommand(step);
+    UpdateMark();
+}
+
+void TLyricMover::UpdateMark()
+{
+    Voice* voice = _event ? _event->GetVoice() : nullptr;
+    if (!voice)
+        return;
+    Voice::LyricMoverMark mark;
+    mark.event = _event;
+    mark.line = _line;
+    mark.scope = Voice::LyricMoverMark::kSyllable;
+    if (_mode == kHorizontal && _horizontalSubMode == 1) {
+        mark.scope = Voice::LyricMoverMark::kEvent;
+    } else if (_mode == kVertical) {
+        // As ApplyVertical moves: the first line by the sub-mode while Shift
+        // is held, else the voice; a lower line changes the voice's line distance.
+        const int sub = _line == 0 && TheUi().IsShiftDown() ? _verticalSubMode : 0;
+        if (sub == 2) {
+            mark.scope = Voice::LyricMoverMark::kEvent;
+        } else if (sub == 1) {
+            Piece* piece = _event->GetPiece();
+            const int bar = _event->GetEventAddress().bar;
+            const SystemLine* system = piece ? ChordSystemOfBar(*piece, bar) : nullptr;
+            mark.scope = Voice::LyricMoverMark::kBars;
+            mark.firstBar = system ? system->GetFirstBar() : bar;
+            mark.lastBar = system ? system->GetLastBar() : bar;
+        } else {
+            mark.scope = Voice::LyricMoverMark::kVoice;
+        }
+    }
+    voice->_lyricMoverMark = mark;
 }
 
 TLyricMover::~TLyricMover()
@@ -665,6 +697,10 @@ TLyricMover::~TLyricMover()
 
 void TLyricMover::Release()
 {
+    if (_event)
+        if (Voice* voice = _event->GetVoice())
+            if (voice->_lyricMoverMark.event == _event)
+                voice->_lyricMoverMark = Voice::LyricMoverMark();
     if (_event)
         if (Syllable* syl = _event->GetSyllable(_line))
             syl->_editing = false;
@@ -700,6 +736,7 @@ void TLyricMover::NextSubMode()
         _horizontalSubMode = 1 - _horizontalSubMode;
     else if (_mode == kVertical)
         _verticalSubMode = (_verticalSubMode + 1) % 3;
+    UpdateMark();
 }
 
 void TLyricMover::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
@@ -780,6 +817,7 @@ void TLyricMover::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned key
         }
         if (_text)
             _text->SetPos(CPoint(_text->_x + 0, _text->_y + 0));
+        UpdateMark();
     }
     if (_mode == kHorizontal)
         ApplyHorizontal(dx);
@@ -855,6 +893,7 @@ void TLyricMover::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
     default:
         return;
     }
+    UpdateMark();
     result = LyricsRedrawn();
 }
 

@@ -139,6 +139,8 @@ private:
     // The syllable's height below the lyrics' base, as the settings place it.
     int SyllableY() const;
     void Release();
+    // Tells the voice which syllables the mode now moves (drawn highlighted).
+    void UpdateMark();
 
     Event* _event;
     int _line;

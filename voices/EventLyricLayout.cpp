@@ -513,6 +513,26 @@ int Event::GetLyricsBaseY() const
     return staff ? staff->_yLyricsBase : 0;
 }
 
+namespace {
+
+// Whether syllable `line` of `event` is one the lyric mover at work would move.
+bool LyricMoverMarks(const Event& event, int line)
+{
+    const Voice* voice = event.GetVoice();
+    if (!voice)
+        return false;
+    const Voice::LyricMoverMark& mark = voice->_lyricMoverMark;
+    switch (mark.scope) {
+    case Voice::LyricMoverMark::kSyllable: return mark.event == &event && mark.line == line;
+    case Voice::LyricMoverMark::kEvent: return mark.event == &event;
+    case Voice::LyricMoverMark::kBars: return event._ibar >= mark.firstBar && event._ibar <= mark.lastBar;
+    case Voice::LyricMoverMark::kVoice: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 void Event::DrawLyrics(XDC& dc, int xOrigin, int textFlags)
 {
     if (!_pLyrics)
@@ -540,8 +560,9 @@ void Event::DrawLyrics(XDC& dc, int xOrigin, int textFlags)
                 MakeLyricText(*this, prefix->_syllableText, &prefix->_attrs, prefix->GetStyle())
                     ->DrawWithFlags(dc, CPoint(x0 + prefix->_x, y), textFlags | 1);
             if (syl.HasText()) {
+                const int marked = !dc._printing && LyricMoverMarks(*this, i) ? kTextDrawBlue : 0;
                 MakeLyricText(*this, syl._syllableText, &syl._attrs, syl.GetStyle())
-                    ->DrawWithFlags(dc, CPoint(x0 + user + syl._x, y), textFlags | 1);
+                    ->DrawWithFlags(dc, CPoint(x0 + user + syl._x, y), textFlags | 1 | marked);
             } else if (DebugSwitches::_lyricsex) {
                 // An empty place shown while checking lyric layout.
                 auto placeholder = MakeLyricText(*this, "~~~~~~~~~~", nullptr, syl.GetStyle());

@@ -502,6 +502,17 @@ public:
     uint8_t _storedByte = 0;
     bool _storedFlag = true;
     LyricsLineSettings* _pLyricSettings = nullptr;        // owned
+    // The syllables a lyric mover at work would move, drawn highlighted;
+    // written by the mover, cleared when it goes. Not stored.
+    struct LyricMoverMark
+    {
+        enum Scope : int { kNone = 0, kSyllable = 1, kEvent = 2, kBars = 3, kVoice = 4 };
+        const Event* event = nullptr;
+        int line = -1;
+        int scope = kNone;
+        int firstBar = -1, lastBar = -1;   // kBars
+    };
+    LyricMoverMark _lyricMoverMark;
     uint8_t _updateFlags = 1 | 8;
     uint8_t _trackVolume = 90;
     MidiTrack* _pMidiTrack = nullptr;                     // not owned

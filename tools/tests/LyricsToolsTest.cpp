@@ -12,6 +12,7 @@
 #include "core/app/AppSettings.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "layout/xdc/RecordingDC.h"
 #include "notation/EventLyrics.h"
 #include "notation/LyricsLineSettings.h"
 #include "text/TextBase.h"
@@ -30,6 +31,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -446,4 +448,61 @@ TEST_F(LyricMoverTest, VerseNumbersAndLeftAlignmentFromTheMenu)
             EXPECT_EQ(text, "2.&mi");
         ExpectUndoAndRedoExact(out);
     }
+}
+
+namespace {
+
+// The lines of the page's drawing that show the text `text` (the lyrics are
+// drawn a character at a time).
+std::vector<std::string> LyricMoverTextLines(ScoreSession& s, const std::string& text)
+{
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    s.GetDoc().PaintPage(dc, 0);
+    std::istringstream in(dc.Text());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("text \"" + text + "\" ", 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+TEST_F(LyricMoverTest, TheSyllablesTheMoverWouldMoveAreDrawnHighlightedUntilItGoes)
+{
+    int still = -1, vertical = -1, horizontal = -1, after = -1;
+    const Event* marked = nullptr;
+    std::vector<std::string> plain, highlighted, released;
+    TLyricMover::_horizontalSubMode = 1;
+    AfterTwoVerses([&](ScoreSession& s) {
+        Voice* voice = s.EventAt(0, 0)->GetVoice();
+        plain = LyricMoverTextLines(s, "m");
+        const QPoint at = SyllablePoint(s, 0, 0);
+        s.Press(at);
+        still = voice->_lyricMoverMark.scope;
+        marked = voice->_lyricMoverMark.event;
+        s.Key(Qt::Key_V);
+        vertical = voice->_lyricMoverMark.scope;
+        s.Key(Qt::Key_H);
+        horizontal = voice->_lyricMoverMark.scope;
+        highlighted = LyricMoverTextLines(s, "m");
+        s.Release(at);
+        after = voice->_lyricMoverMark.scope;
+        released = LyricMoverTextLines(s, "m");
+    });
+    EXPECT_EQ(still, Voice::LyricMoverMark::kSyllable);
+    EXPECT_EQ(vertical, Voice::LyricMoverMark::kVoice);
+    EXPECT_EQ(horizontal, Voice::LyricMoverMark::kEvent);
+    EXPECT_EQ(after, Voice::LyricMoverMark::kNone);
+    // "mi" and "mo" of the second verse: the first note's syllable takes the
+    // highlight colour while the whole note's syllables would move, the next
+    // note's does not, and both are plain again after the release.
+    ASSERT_EQ(plain.size(), 2u);
+    ASSERT_EQ(highlighted.size(), 2u);
+    EXPECT_EQ(plain[0].find("color="), std::string::npos) << plain[0];
+    EXPECT_NE(highlighted[0].find("color="), std::string::npos) << highlighted[0];
+    EXPECT_EQ(highlighted[1], plain[1]);
+    EXPECT_EQ(released, plain);
+    EXPECT_NE(marked, nullptr);
 }
