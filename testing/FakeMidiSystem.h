@@ -4,12 +4,26 @@
 
 #include "midi/MidiDevices.h"
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+// An output port that keeps every short message as "SS D1 D2" in hex.
+struct HexRecordingPort : MidiOutputPort
+{
+    std::vector<std::string> sent;
+    void SendShort(uint32_t m) override
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02X %02X %02X", m & 0xFF, (m >> 8) & 0xFF, (m >> 16) & 0xFF);
+        sent.emplace_back(text);
+    }
+    void AllNotesOff() override {}
+};
 
 class FakeMidiSystem : public MidiSystem
 {

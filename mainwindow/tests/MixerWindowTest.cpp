@@ -12,6 +12,7 @@
 #include "midi/MidiSong.h"
 #include "midi/MixerConnectors.h"
 #include "testing/CoreScopes.h"
+#include "testing/FakeMidiSystem.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -28,17 +29,7 @@
 
 namespace {
 
-struct MixerWindowPort : MidiOutputPort
-{
-    std::vector<std::string> sent;
-    void SendShort(uint32_t m) override
-    {
-        char text[16];
-        std::snprintf(text, sizeof text, "%02X %02X %02X", m & 0xFF, (m >> 8) & 0xFF, (m >> 16) & 0xFF);
-        sent.emplace_back(text);
-    }
-    void AllNotesOff() override {}
-};
+using MixerWindowPort = HexRecordingPort;
 
 // The owner that hears the mixer's close request.
 struct MixerOwner : WinController

@@ -6,6 +6,7 @@
 #include "midi/MidiPlayer.h"
 #include "midi/MidiSong.h"
 #include "midi/PlayClock.h"
+#include "testing/FakeMidiSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -35,17 +36,7 @@ struct MixerTestControl : RangeWidget
     }
 };
 
-struct MixerTestPort : MidiOutputPort
-{
-    std::vector<std::string> sent;
-    void SendShort(uint32_t m) override
-    {
-        char text[16];
-        std::snprintf(text, sizeof text, "%02X %02X %02X", m & 0xFF, (m >> 8) & 0xFF, (m >> 16) & 0xFF);
-        sent.emplace_back(text);
-    }
-    void AllNotesOff() override {}
-};
+using MixerTestPort = HexRecordingPort;
 
 class MixerConnectorsTest : public ::testing::Test
 {

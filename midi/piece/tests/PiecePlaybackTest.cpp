@@ -293,6 +293,26 @@ std::vector<std::string> SongNoteOns(MidiSong& song)
     return out;
 }
 
+// A playback driven by the test's clock, with the fake keyboard "Keys" as its input.
+struct RecordingRig
+{
+    FakeMidiSystem fake;
+    ScopedMidiSystem scope{&fake};
+    MidiIn input;
+    PlaybackDrivenTime time;
+    TimedPlaybackPort port;
+    RecordingHeard heard;
+    PiecePlayback playback{&port, &time};
+    RecordingRig()
+    {
+        fake.inputs = {"Keys"};
+        input.SetDevice("Keys");
+        port.time = &time;
+        playback.SetManualCycles(true);
+        playback.SetListener(&heard);
+    }
+};
+
 }  // namespace
 
 TEST(PieceRecording, TheRecordStaffIsSilentAndTheInputIsTimedFromTheStartBarWithoutCountIn)
@@ -300,49 +320,38 @@ TEST(PieceRecording, TheRecordStaffIsSilentAndTheInputIsTimedFromTheStartBarWith
     PieceFromOxel g("Music\nStaff{name=\"A\"}\nStaff{name=\"B\"}\nVoice\n Time{4/4} 4c d e f | 4c d e f |\nEnd\n"
                     "Voice\n Time{4/4} 1g | 1g |\nEnd\nEnd\n");
     ASSERT_NE(g.piece, nullptr);
-    FakeMidiSystem fake;
-    fake.inputs = {"Keys"};
-    ScopedMidiSystem scope(&fake);
-    MidiIn input;
-    input.SetDevice("Keys");
-    PlaybackDrivenTime time;
-    TimedPlaybackPort port;
-    port.time = &time;
-    RecordingHeard heard;
-    PiecePlayback playback(&port, &time);
-    playback.SetManualCycles(true);
-    playback.SetListener(&heard);
+    RecordingRig rig;
     PiecePlayback::Run run;
     run.countInBars = 1;
     run.startPosition = 3840;   // bar 1
     run.openEnd = true;
     std::string error;
-    ASSERT_TRUE(playback.Record(g.P(), run, 1, 0, false, input, &error)) << error;
-    ASSERT_TRUE(playback.IsRecording());
+    ASSERT_TRUE(rig.playback.Record(g.P(), run, 1, 0, false, rig.input, &error)) << error;
+    ASSERT_TRUE(rig.playback.IsRecording());
     // Played after the count-in bar: a quarter c' on the bar's first beat, then d' on the second.
     const std::vector<std::pair<int, uint32_t>> played = {
         {2000, 0x90 | (60u << 8) | (90u << 16)}, {2500, 0x80 | (60u << 8)},
         {2500, 0x90 | (62u << 8) | (90u << 16)}, {3000, 0x80 | (62u << 8)}};
     size_t next = 0;
     for (int i = 0; i < 400; ++i) {
-        playback.Cycle();
-        while (next < played.size() && played[next].first <= static_cast<int>(time.now - 5000)) {
-            fake.Play(0, played[next].second);
+        rig.playback.Cycle();
+        while (next < played.size() && played[next].first <= static_cast<int>(rig.time.now - 5000)) {
+            rig.fake.Play(0, played[next].second);
             ++next;
         }
-        input.OnMidiData(nullptr, false);
-        playback.Pump();
-        time.now += 10;
+        rig.input.OnMidiData(nullptr, false);
+        rig.playback.Pump();
+        rig.time.now += 10;
     }
-    EXPECT_TRUE(playback.IsRecording());   // the end of the accompaniment ends nothing
-    playback.Stop();
-    EXPECT_FALSE(playback.IsRecording());
-    EXPECT_EQ(heard.startBar, 1);
-    EXPECT_EQ(heard.recorded, (std::vector<std::string>{"0:144,60", "960:128,60", "960:144,62", "1920:128,62"}));
-    EXPECT_EQ(heard.stopped, 1);
+    EXPECT_TRUE(rig.playback.IsRecording());   // the end of the accompaniment ends nothing
+    rig.playback.Stop();
+    EXPECT_FALSE(rig.playback.IsRecording());
+    EXPECT_EQ(rig.heard.startBar, 1);
+    EXPECT_EQ(rig.heard.recorded, (std::vector<std::string>{"0:144,60", "960:128,60", "960:144,62", "1920:128,62"}));
+    EXPECT_EQ(rig.heard.stopped, 1);
     // Only the other staff sounded: its g, after the count-in bar.
     std::vector<std::string> notes;
-    for (const std::string& s : port.sent)
+    for (const std::string& s : rig.port.sent)
         if (s.find(":144,") != std::string::npos || s.find(":145,") != std::string::npos)
             notes.push_back(s);
     ASSERT_EQ(notes.size(), 1u);
@@ -597,22 +606,11 @@ TEST(PieceRecording, InputIsEchoedOnTheRecordChannelByThePlayThreadAndStoredAsPl
     PieceFromOxel g("Music\nStaff{name=\"A\" sound=40}\nStaff{name=\"B\"}\nVoice\n Time{4/4} 1c |\nEnd\n"
                     "Voice\n Time{4/4} 1g |\nEnd\nEnd\n");
     ASSERT_NE(g.piece, nullptr);
-    FakeMidiSystem fake;
-    fake.inputs = {"Keys"};
-    ScopedMidiSystem scope(&fake);
-    MidiIn input;
-    input.SetDevice("Keys");
-    PlaybackDrivenTime time;
-    TimedPlaybackPort port;
-    port.time = &time;
-    RecordingHeard heard;
-    PiecePlayback playback(&port, &time);
-    playback.SetManualCycles(true);
-    playback.SetListener(&heard);
+    RecordingRig rig;
     PiecePlayback::Run run;
     run.openEnd = true;
     std::string error;
-    ASSERT_TRUE(playback.Record(g.P(), run, 0, 1, false, input, &error)) << error;
+    ASSERT_TRUE(rig.playback.Record(g.P(), run, 0, 1, false, rig.input, &error)) << error;
     MidiSong built;
     ASSERT_TRUE(BuildPieceSong(g.P(), built, true, &error));
     const MidiTrack* staffTrack = g.Staff(1)._pMidiTrack ? g.Staff(1)._pMidiTrack : g.Staff(1)._voices.front()->_pMidiTrack;
@@ -620,17 +618,17 @@ TEST(PieceRecording, InputIsEchoedOnTheRecordChannelByThePlayThreadAndStoredAsPl
     ASSERT_GE(channel, 0);
     ASSERT_NE(channel, 5);
     for (int i = 0; i < 30; ++i) {
-        playback.Cycle();
+        rig.playback.Cycle();
         if (i == 10)
-            fake.Play(0, 0x95 | (60u << 8) | (90u << 16));   // played on channel 5
-        input.OnMidiData(nullptr, i >= 10);                  // the devices are open: echo
-        playback.Pump();
-        time.now += 10;
+            rig.fake.Play(0, 0x95 | (60u << 8) | (90u << 16));   // played on channel 5
+        rig.input.OnMidiData(nullptr, i >= 10);                  // the devices are open: echo
+        rig.playback.Pump();
+        rig.time.now += 10;
     }
-    playback.Stop();
+    rig.playback.Stop();
     // Stored with the channel it came on; heard on the record staff's channel, sent by the play thread.
-    ASSERT_EQ(heard.recorded.size(), 1u);
-    EXPECT_EQ(heard.recorded[0].substr(heard.recorded[0].find(':')), ":149,60");
+    ASSERT_EQ(rig.heard.recorded.size(), 1u);
+    EXPECT_EQ(rig.heard.recorded[0].substr(rig.heard.recorded[0].find(':')), ":149,60");
     const std::string echoed = "110:" + std::to_string(0x90 + channel) + ",60,90";
-    EXPECT_NE(std::find(port.sent.begin(), port.sent.end(), echoed), port.sent.end()) << echoed;
+    EXPECT_NE(std::find(rig.port.sent.begin(), rig.port.sent.end(), echoed), rig.port.sent.end()) << echoed;
 }
