@@ -91,13 +91,6 @@ void Piece::PrepareFormatting()
     PieceLayout& layout = GetLayout();
     try {
         Trace("\nPiece::PrepareFormatting() \t\t(%d. Mal)\n", ++layout._prepareCount);
-        // Clef changes edited since the last layout reach the staff bars first: the leads
-        // and the clefs drawn inside bars follow them.
-        for (MasterStaff* staff : _staves)
-            if (staff->TestUpdateFlags(MasterStaff::kClefChange)) {
-                staff->UpdateBarClefs();
-                staff->ClearUpdateFlags(MasterStaff::kClefChange);
-            }
         Trace("AutoCreateBeams\n");
         for (Voice* v : _voices)
             if (v->TestUpdateFlags(8))
