@@ -97,7 +97,8 @@ bool TextFont::SameFace(const TextFont& other) const
 
 bool TextFont::operator==(const TextFont& other) const
 {
-    return SameFace(other) && charset == other.charset && height == other.height;
+    // The numbers first: a font list is searched with this, and most entries differ in height.
+    return height == other.height && charset == other.charset && SameFace(other);
 }
 
 void TextFont::Serialize(BinaryStream& s)

@@ -124,6 +124,9 @@ int TextFontManager::AddFont(const TextFont& font)
             return i;
     }
     if (Count() >= kMaxFonts) {
+        if (_fullReported)
+            return kMaxFonts - 1;
+        _fullReported = true;
         ReportProblem("%s", _7_("Document contains too much fonts", "Dokument enth\xE4lt zu viele Fonts",
                                 "Document bevat teveel Fonts", "Dokumentet indeholder for mange fonte",
                                 "Dokumentet inneh\xE5ller f\xF6r m\xE5nga fonter", "",

@@ -58,7 +58,8 @@ public:
     static constexpr int kMaxFonts = 255;
 
     // Font-ID of an equal font (asked for or stored), else of a new entry; with
-    // 255 entries the problem message "Document contains too much fonts" and 254.
+    // 255 entries the problem message "Document contains too much fonts" (once,
+    // until the list is emptied: a damaged file asks for thousands) and 254.
     int AddFont(const TextFont& font);
     int AddFontUnchecked(const TextFont& font) { return AddFont(font); }
 
@@ -80,8 +81,8 @@ public:
     void CreateGdiFonts(float scale);
     void DeleteGdiFonts();
 
-    void Clear() { _entries.clear(); }
-    void RemoveAll() { _entries.clear(); }
+    void Clear() { _entries.clear(); _fullReported = false; }
+    void RemoveAll() { Clear(); }
 
     void Serialize(BinaryStream& s);
     void Write(BinaryStream& s);
@@ -93,6 +94,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<TextFontEntry>> _entries;
+    bool _fullReported = false;
 };
 
 TextFontManager& TheTextFontManager();

@@ -86,6 +86,16 @@ TEST_F(TextFontManagerTest, TheFullListAnswers254AndReports)
     EXPECT_EQ(fonts.Count(), 255);
     EXPECT_EQ(TheProblemList().Count(), before + 1);
     EXPECT_EQ(TheProblemList().Newest(), "Dokument enth\xE4lt zu viele Fonts");
+
+    // A damaged file asks for thousands more: the list says so once, not once per font,
+    // until it is emptied for the next document.
+    for (int h = 6000; h < 6100; ++h)
+        EXPECT_EQ(fonts.AddFont(Desc(h)), 254);
+    EXPECT_EQ(TheProblemList().Count(), before + 1);
+    fonts.Clear();
+    for (int h = 100; h < 100 + 256; ++h)
+        fonts.AddFont(Desc(h));
+    EXPECT_EQ(TheProblemList().Count(), before + 2);
 }
 
 TEST_F(TextFontManagerTest, AFontThatCannotBeMeasuredThrows)
