@@ -10,6 +10,7 @@
 #include "core/text/StringUtils.h"
 #include "text/TextFontMeasurer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -32,6 +33,19 @@ void SerializeDisplayOrder(BinaryStream& s, std::vector<TextStyleRef>& order)
         for (int32_t v : packed)
             order.push_back(TextStyleRef::FromPacked(v));
     }
+}
+
+// The layout looks styles up by their place in the display order, so a stored order
+// that names a slot the table lacks, or stops before the built-in styles, is damage.
+void CheckReadDisplayOrder(BinaryStream& s, const std::vector<TextStyleRef>& order, int slotCount)
+{
+    if (static_cast<int>(order.size()) < std::min(slotCount, kBuiltinStyleCount))
+        s.Damaged("text styles: the display order holds " + std::to_string(order.size()) + " of " +
+                  std::to_string(slotCount) + " styles");
+    for (const TextStyleRef& ref : order)
+        if (ref.slot < 0 || ref.slot >= slotCount)
+            s.Damaged("text styles: the display order names style " + std::to_string(ref.slot) + " of " +
+                      std::to_string(slotCount));
 }
 
 } // namespace
@@ -92,6 +106,7 @@ void TextStyleManager::ReadSlots(BinaryStream& s)
             _slots.push_back(std::move(slot));
         }
         SerializeDisplayOrder(s, _displayOrder);
+        CheckReadDisplayOrder(s, _displayOrder, SlotCount());
         std::vector<int32_t> scales;
         s.SerializeVector(scales);
         for (int32_t h : scales)
@@ -237,6 +252,7 @@ int TextStyleManager::LoadCollection(BinaryStream& s)
         _slots.push_back(std::move(slot));
     }
     SerializeDisplayOrder(s, _displayOrder);
+    CheckReadDisplayOrder(s, _displayOrder, SlotCount());
     return 0;
 }
 

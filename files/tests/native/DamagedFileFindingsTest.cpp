@@ -119,6 +119,14 @@ TEST(DamagedNativeFile, HugeChordFontReadsWithoutOverflow)
     ExpectRefused("chord-font-overflow.tvn", "Mark not found: TRAI", 8907, "trailer");
 }
 
+// A text-style display order naming a style the table lacks: the lyrics of a new staff looked
+// their style up past the end of the table.
+TEST(DamagedNativeFile, StyleDisplayOrderPastTheStylesIsRefused)
+{
+    ExpectRefused("style-order-past-the-styles.tvn", "text styles: the display order names style 21826 of 37", 6237,
+                  "mark \"GUIS\" (byte 218) in document settings");
+}
+
 // A staff-bar attachment cut off inside its record: the attachment read so far leaked.
 TEST(DamagedNativeFile, StaffBarAttachmentCutOffReadsWithoutLeak)
 {
