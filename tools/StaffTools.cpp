@@ -118,6 +118,17 @@ bool TSelectorBase::ClearHover()
     return shown;
 }
 
+void TSelectorBase::ShowHint()
+{
+    if (!AppSettings::_showMouseHelp)
+        return;
+    const bool first = !WasShown();
+    SetText(HintText());
+    if (first)
+        MoveToCursor();
+    Show();
+}
+
 void TSelectorBase::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys)
 {
     if (_inert)
@@ -126,7 +137,12 @@ void TSelectorBase::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned k
     if (FollowMouse(click, keys)) {
         Trace("Sel= %d -> %d\n", before, _hovered.index);
         result.redraw = true;
+        // The voice selector names the voice under the mouse.
+        if (WasShown() && Text() != HintText())
+            SetText(HintText());
     }
+    if (WasShown())
+        MoveBeside(_pHost, click._window);
     result.handled = true;
 }
 
@@ -160,10 +176,12 @@ void TSelectorBase::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
     }
     if (key == 'R' && TakesRepeatKey() && !_stay) {
         _stay = true;
+        ShowHint();
         result.handled = true;
         return;
     }
-    OnToolKey(key);
+    if (OnToolKey(key))
+        ShowHint();
 }
 
 // ---------------------------------------------------------------- TStaffSelector
@@ -184,14 +202,17 @@ std::string TStaffSelector::HintText() const
     return std::string(text) + CancelLine();
 }
 
-void TStaffSelector::OnToolKey(WPARAM key)
+bool TStaffSelector::OnToolKey(WPARAM key)
 {
     if (!AppSettings::_upd13)
-        return;
+        return false;
     if (key == 'D')
         _mode = kDelete;
     else if (key == 'S')
         _mode = kSize;
+    else
+        return false;
+    return true;
 }
 
 SelectorTarget TStaffSelector::TargetAt(ClickInfo& click, unsigned keys)
@@ -588,20 +609,29 @@ void RegisterStaffTools(ToolFactory& factory)
         {"PushStaffUpShifter", TStaffSelector::kUp, false},
         {"PushStaffDownShifter", TStaffSelector::kDown, false},
     };
+    // The hint comes with the tool, in the words of its kind and mode.
+    const auto hinted = [](TSelectorBase* tool, ToolContext& c) -> Tool* {
+        tool->_pHost = c.host;
+        tool->ShowHint();
+        return tool;
+    };
     for (const Row& row : kRows)
-        factory.RegisterNamed(row.name, [row](ToolContext& c) -> Tool* {
-            return new TStaffSelector(c.doc, row.mode, row.multi && AppSettings::_multiClickTools);
+        factory.RegisterNamed(row.name, [row, hinted](ToolContext& c) -> Tool* {
+            return hinted(new TStaffSelector(c.doc, row.mode, row.multi && AppSettings::_multiClickTools), c);
         });
-    factory.RegisterNamed("PushStaffInserter",
-                          [](ToolContext& c) -> Tool* { return new TStaffGapSelector(c.doc, 0, AppSettings::_multiClickTools); });
-    factory.RegisterNamed("PushStaffCombiner",
-                          [](ToolContext& c) -> Tool* { return new TStaffGapSelector(c.doc, 1, AppSettings::_multiClickTools); });
-    factory.RegisterNamed("PushVoiceSelector", [](ToolContext& c) -> Tool* { return new TVoiceSelector(c.doc); });
+    factory.RegisterNamed("PushStaffInserter", [hinted](ToolContext& c) -> Tool* {
+        return hinted(new TStaffGapSelector(c.doc, 0, AppSettings::_multiClickTools), c);
+    });
+    factory.RegisterNamed("PushStaffCombiner", [hinted](ToolContext& c) -> Tool* {
+        return hinted(new TStaffGapSelector(c.doc, 1, AppSettings::_multiClickTools), c);
+    });
+    factory.RegisterNamed("PushVoiceSelector",
+                          [hinted](ToolContext& c) -> Tool* { return hinted(new TVoiceSelector(c.doc), c); });
     // The interval comes first; without it no tool is made.
-    factory.RegisterNamed("PushStaffTransposer", [](ToolContext& c) -> Tool* {
+    factory.RegisterNamed("PushStaffTransposer", [hinted](ToolContext& c) -> Tool* {
         DlgTranspose1 dialog;
         if (dialog.DoModal(ovWindow(c.host ? c.host->ToolWindow() : nullptr)) != 1)
             return nullptr;
-        return new TStaffTransposer(c.doc, DlgTranspose1::_lastInterval, AppSettings::_multiClickTools);
+        return hinted(new TStaffTransposer(c.doc, DlgTranspose1::_lastInterval, AppSettings::_multiClickTools), c);
     });
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/MusicTerms/Interval.h"
+#include "tools/HintWindow.h"
 #include "tools/Tool.h"
 
 #include <string>
@@ -27,7 +28,9 @@ struct SelectorTarget
 
 // Right click or Esc ends the tool; "R" makes a one-time tool stay. The
 // target under the mouse is followed on every move, and a change repaints.
-class TSelectorBase : public Tool
+// While "showMouseHelp" is on, a hint beside the pointer says what a click
+// does and how to leave the tool.
+class TSelectorBase : public Tool, public HelpWinHolder
 {
 public:
     TSelectorBase(Doc* doc, bool stay) : Tool(doc), _stay(stay) {}
@@ -38,6 +41,9 @@ public:
     void OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnKeyDown(ToolResult& result, WPARAM key, LPARAM data) override;
     virtual std::string HintText() const = 0;
+    // Shows the hint beside the pointer (or writes it anew) while
+    // "showMouseHelp" is on; the kinds' makers call it once the tool is made.
+    void ShowHint();
     bool Stays() const { return _stay; }
     // The target under the mouse since the last move; empty when none.
     const SelectorTarget& Hovered() const { return _hovered; }
@@ -46,7 +52,8 @@ protected:
     // After an operation: a one-time tool goes inert until the release.
     void Used();
     virtual bool TakesRepeatKey() const { return false; }
-    virtual void OnToolKey(WPARAM) {}
+    // A key of the kind; true when it changed the mode (the hint is written anew).
+    virtual bool OnToolKey(WPARAM) { return false; }
     // The target at the mouse; empty when it points at none.
     virtual SelectorTarget TargetAt(ClickInfo& click, unsigned keys) = 0;
     // Follows the mouse: true when the target changed.
@@ -86,7 +93,7 @@ public:
 
 protected:
     bool TakesRepeatKey() const override { return true; }
-    void OnToolKey(WPARAM key) override;
+    bool OnToolKey(WPARAM key) override;
     SelectorTarget TargetAt(ClickInfo& click, unsigned keys) override;
     // The staff under the click, made the active piece's, with the hover cleared.
     SelectorTarget TakeTarget(ClickInfo& click, unsigned keys);

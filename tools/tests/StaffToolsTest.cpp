@@ -1,5 +1,6 @@
 // StaffToolsTest.cpp: the staff, staff-gap and voice selectors pushed by the
 // score-window commands and used with a click on a staff.
+#include "Lib/WinHandles.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
 #include "dialogs/TranspositionDialog.h"
@@ -7,12 +8,15 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/PieceMarks.h"
+#include "tools/HintWindow.h"
 #include "tools/StaffTools.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
 #include "tools/tests/WindowUndo.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -29,9 +33,26 @@ protected:
     void TearDown() override
     {
         AppSettings::_multiClickTools = false;
+        AppSettings::_showMouseHelp = true;
+        AppSettings::_upd13 = false;
         ToolWindowFixture::TearDown();
     }
 };
+
+// The selector on top of the window's stack, null for another tool.
+TSelectorBase* TopSelector(ScoreSession& s)
+{
+    return dynamic_cast<TSelectorBase*>(s.Score().GetCurrentTool());
+}
+
+// The screen point of the hint window's corner.
+QPoint SelectorHintCorner(const HelpWinHolder& hint)
+{
+    const RECT r = GetWindowRect(hint.Window()->Handle());
+    return QPoint(r.left, r.top);
+}
+
+const std::string kSelectorCancelLine = "\n (rightclick or [Esc] to cancel)";
 
 } // namespace
 
@@ -334,4 +355,140 @@ TEST_F(StaffToolsTest, JoiningVoicesOfDifferentRhythmsAsksFirst)
             ExpectUndoAndRedoExact(trace);
         }
     }
+}
+
+TEST_F(StaffToolsTest, SelectorsShowTheirHintBesideThePointerWhileMouseHelpIsOn)
+{
+    struct Case
+    {
+        const char* command;
+        bool mouseHelp;
+        std::string text;   // "" no hint window
+    };
+    const Case cases[] = {
+        {"PushStaffDeleter", true, "Leftclick on staff to delete" + kSelectorCancelLine},
+        {"PushStaffCopier", true, "Leftclick on staff to duplicate" + kSelectorCancelLine},
+        {"PushVoiceJoiner", true, "Leftclick on staff to join voices" + kSelectorCancelLine},
+        {"PushVoiceSplitter", true, "Leftclick on staff to split voices" + kSelectorCancelLine},
+        {"PushStaffSeparator", true, "Leftclick on staff to split" + kSelectorCancelLine},
+        {"PushStaffSelector", true, "Leftclick on staff to select" + kSelectorCancelLine},
+        {"PushStaffSizer", true, "Switch staffsize" + kSelectorCancelLine},
+        // These modes have the cancel line alone.
+        {"PushStaffSeparator1", true, kSelectorCancelLine},
+        {"PushDrumMapSetter", true, kSelectorCancelLine},
+        {"PushStaffUpShifter", true, kSelectorCancelLine},
+        {"PushStaffInserter", true, "Leftclick: insert a new staff" + kSelectorCancelLine},
+        {"PushStaffCombiner", true, "Leftclick: combine upper and lower" + kSelectorCancelLine},
+        {"PushStaffDeleter", false, ""},
+        {"PushStaffInserter", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.mouseHelp ? "" : " without mouse help"));
+        std::string text, stackAfter;
+        bool visible = false, goneAfterEscape = true, hasWindow = false;
+        QPoint corner, expected;
+        ASSERT_TRUE(Run(kThreeStaves, [&](ScoreSession& s) {
+            AppSettings::_showMouseHelp = c.mouseHelp;
+            s.Window().ExecuteCommand(c.command);
+            TSelectorBase* tool = TopSelector(s);
+            ASSERT_NE(tool, nullptr) << s.Stack();
+            text = tool->Text();
+            visible = tool->IsVisible();
+            hasWindow = tool->Window() != nullptr;
+            const QPoint p = s.At(1, 0.5, 4, 1);
+            s.Move(s.At(0, 0.5, 4, 0), Qt::NoButton);
+            s.Move(p, Qt::NoButton);
+            if (hasWindow) {
+                corner = SelectorHintCorner(*tool);
+                expected = s.Widget()->mapToGlobal(p) + QPoint(16, 16);
+                HWND hint = tool->Window()->Handle();
+                s.Key(Qt::Key_Escape);
+                goneAfterEscape = !IsWindow(hint);
+            } else {
+                s.Key(Qt::Key_Escape);
+            }
+            stackAfter = s.Stack();
+        }));
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(visible, !c.text.empty());
+        EXPECT_EQ(hasWindow, !c.text.empty());
+        if (hasWindow) {
+            EXPECT_EQ(corner, expected);
+        }
+        EXPECT_TRUE(goneAfterEscape);
+        EXPECT_EQ(stackAfter.find("Selector"), std::string::npos) << stackAfter;
+    }
+}
+
+TEST_F(StaffToolsTest, TheVoiceSelectorsHintNamesTheVoiceUnderThePointer)
+{
+    const char* const twoVoices = "Music\nSet title \"Duo\"\nStaff{}\nStaff{}\nVoice\n Time{4/4} c d e f |\nEnd\n"
+                                  "AddVoice\n Time{4/4} g a h c |\nEnd\nVoice\n Time{4/4} c d e f |\nEnd\nEnd\n";
+    std::string before, overFirst, overSecond;
+    ASSERT_TRUE(Run(twoVoices, [&](ScoreSession& s) {
+        Piece& piece = s.GetPiece();
+        ASSERT_GE(piece.GetStaff(0)->NumVoices(), 2);
+        // The second voice of the first staff is the one being edited there.
+        piece.GetStaff(0)->SetActiveVoice(1);
+        s.Window().ExecuteCommand("PushVoiceSelector");
+        TSelectorBase* tool = TopSelector(s);
+        ASSERT_NE(tool, nullptr) << s.Stack();
+        before = tool->Text();
+        s.Move(s.At(0, 0.5, 4, 1), Qt::NoButton);
+        overSecond = tool->Text();
+        s.Move(s.At(0, 0.5, 4, 0), Qt::NoButton);
+        overFirst = tool->Text();
+        s.Key(Qt::Key_Escape);
+    }));
+    EXPECT_EQ(before, "Select voice" + kSelectorCancelLine);
+    EXPECT_EQ(overSecond, "Leftclick: select voice 1" + kSelectorCancelLine);
+    EXPECT_EQ(overFirst, "Leftclick: select voice 2" + kSelectorCancelLine);
+}
+
+TEST_F(StaffToolsTest, RMakesAOneTimeSelectorStayAndDAndSSwitchTheStaffOperation)
+{
+    struct Outcome
+    {
+        std::string hintAfterS, hintAfterD, stack;
+        bool shownAgainByR = false;
+        int sizeKind = -1, staves = 0;
+    };
+    const auto use = [&](bool upd13, Outcome& o) {
+        ASSERT_TRUE(Run(kThreeStaves, [&](ScoreSession& s) {
+            AppSettings::_upd13 = upd13;
+            AppSettings::_multiClickTools = false;
+            s.Window().ExecuteCommand("PushStaffCopier");
+            TSelectorBase* tool = TopSelector(s);
+            ASSERT_NE(tool, nullptr) << s.Stack();
+            ASSERT_FALSE(tool->Stays());
+            tool->Hide();
+            s.Key(Qt::Key_R);
+            o.shownAgainByR = tool->Stays() && tool->IsVisible();
+            s.Key(Qt::Key_S);
+            o.hintAfterS = tool->Text();
+            s.Click(s.At(0, 0.5, 4, 2));
+            o.sizeKind = s.GetPiece().GetStaff(2)->_sizeKind;
+            s.Key(Qt::Key_D);
+            o.hintAfterD = tool->Text();
+            s.Click(s.At(0, 0.5, 4, 1));
+            o.staves = s.GetPiece().NumStaves();
+            o.stack = s.Stack();
+            s.Key(Qt::Key_Escape);
+        }));
+    };
+    Outcome on, off;
+    use(true, on);
+    use(false, off);
+    EXPECT_TRUE(on.shownAgainByR);
+    EXPECT_EQ(on.hintAfterS, "Switch staffsize" + kSelectorCancelLine);
+    EXPECT_EQ(on.sizeKind, 1);
+    EXPECT_EQ(on.hintAfterD, "Leftclick on staff to delete" + kSelectorCancelLine);
+    EXPECT_EQ(on.staves, 2);
+    EXPECT_NE(on.stack.find("TStaffSelector"), std::string::npos) << on.stack;
+    // Without the switch the letters leave the copier as it is: two copies.
+    EXPECT_TRUE(off.shownAgainByR);
+    EXPECT_EQ(off.hintAfterS, "Leftclick on staff to duplicate" + kSelectorCancelLine);
+    EXPECT_EQ(off.hintAfterD, off.hintAfterS);
+    EXPECT_EQ(off.sizeKind, 0);
+    EXPECT_EQ(off.staves, 5);
 }
