@@ -107,7 +107,7 @@ TTextSetter::TTextSetter(Doc* doc, bool oneShot, bool metronome, bool noLetterKe
     if (TextStyleManager* styles = TextSetterStyles(doc))
         _style = styles->FindStyleRef("Standardtext");
     if (_oneShot && (AppSettings::_showMouseHelp || _metronome))
-        _hint = _metronome ? MetronomeSetterHint() : TextSetterHint();
+        ShowHint(_metronome ? MetronomeSetterHint() : TextSetterHint());
 }
 
 TTextSetter::~TTextSetter()
@@ -129,7 +129,21 @@ void TTextSetter::SetPaletteText(const std::string& text, const TextStyleRef& st
 
 void TTextSetter::ResetHint()
 {
-    _hint = TextSetterHint();
+    ShowHint(TextSetterHint());
+}
+
+void TTextSetter::ShowHint(const std::string& text)
+{
+    const bool first = !WasShown();
+    _hint = text;
+    if (_hint.empty()) {
+        Hide();
+        return;
+    }
+    SetText(_hint);
+    if (first)
+        MoveToCursor();
+    Show();
 }
 
 TTextSetter::NewTextSource TTextSetter::Source(int fallbackPosition) const
@@ -359,7 +373,7 @@ void TTextSetter::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
     text->CreateCursor();
     if (_metronome) {
         text->SetCursorToEnd(false);
-        _hint.clear();
+        ShowHint(std::string());
     }
     auto* editor = new TTextEditor(text, _editorOrigin.x, _editorOrigin.y, _pDoc);
     editor->_pHost = _pHost;
@@ -398,9 +412,11 @@ void TTextSetter::OnRButtonUp(ToolResult& result, ClickInfo&, unsigned)
     result.handled = true;
 }
 
-void TTextSetter::OnMouseMove(ToolResult&, ClickInfo&, unsigned)
+void TTextSetter::OnMouseMove(ToolResult&, ClickInfo& click, unsigned)
 {
-    // The hint follows the mouse where the window shows one; nothing else moves.
+    // The hint follows the mouse; nothing else moves.
+    if (_oneShot && WasShown())
+        MoveBeside(_pHost, click._window);
 }
 
 void TTextSetter::OnKeyDown(ToolResult& result, WPARAM key, LPARAM data)
@@ -442,7 +458,7 @@ void TTextSetter::OnKeyDown(ToolResult& result, WPARAM key, LPARAM data)
                                   "Linksklick: '%s' setzen\nA-Z: Text wechseln\nRechtsklick oder [Esc]: Abbrechen", "",
                                   "", "", "", ""),
                               found._text.c_str());
-                _hint = hint;
+                ShowHint(hint);
             }
         }
     }

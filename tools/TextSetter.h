@@ -9,6 +9,7 @@
 #include "text/QuickTexts.h"
 #include "text/TextStyleRef.h"
 #include "tools/BaseTool.h"
+#include "tools/HintWindow.h"
 #include "tools/PaletteTools.h"
 
 #include <memory>
@@ -18,7 +19,7 @@ class CommandBase;
 class TextObject;
 class ToolFactory;
 
-class TTextSetter : public BaseTool, public PaletteTarget
+class TTextSetter : public BaseTool, public PaletteTarget, public HelpWinHolder
 {
 public:
     // `oneShot`: pushed for one text and gone after it; `metronome`: makes
@@ -72,6 +73,8 @@ private:
     void Hand(ToolResult& result, ClickInfo& click, TextObject* text, std::unique_ptr<CommandHolder> command,
               std::unique_ptr<CommandBase> cancel, bool empty);
     void ResetHint();
+    // Writes the hint and shows it beside the pointer; an empty one hides it.
+    void ShowHint(const std::string& text);
 
     bool _oneShot, _metronome, _noLetterKeys;
     std::string _text;             // the palette's text ("" none)

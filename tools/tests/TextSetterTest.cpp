@@ -3,6 +3,7 @@
 // systems, a note's text, a metronome mark, a quick text chosen by letter;
 // texts with content are one undo step at once, empty ones open the in-place
 // editor, and an editor left empty leaves the document as it was.
+#include "Lib/WinHandles.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
 #include "document/Doc.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,7 @@ protected:
         AppSettings::_wdxTextAnchor = false;
         SelectionMode::_mode = 0;
         TTextSetter::MetronomeValue() = 4;
+        AppSettings::_showMouseHelp = true;
         ToolWindowFixture::TearDown();
     }
 
@@ -372,4 +375,84 @@ TEST_F(TextSetterTest, RepeatedLettersStepThroughTheQuickTextsAndShiftStepsBack)
     }));
     EXPECT_EQ(chosen, (std::vector<std::string>{"f", "ff", "f", "ff", "ff", "p"}));
     std::filesystem::remove(file);
+}
+
+TEST_F(TextSetterTest, TheOneShotSetterShowsItsHintBesideThePointer)
+{
+    struct Case
+    {
+        const char* command;
+        bool mouseHelp;
+        const char* text;   // "" no hint window
+    };
+    const char* const textHint = "Leftclick: create text, rightclick or [Esc]: cancel";
+    const char* const metronomeHint = "Leftclick: create metronometext\nrightclick or [Esc]: Cancel\n2,4,8: set note "
+                                      "value\n3,5,9: set augmented note value";
+    const Case cases[] = {
+        {"PushTextSetterTool", true, textHint},
+        {"PushTextSetterTool", false, ""},
+        // The metronome's keys are told whatever the setting says.
+        {"PushTempoSetterTool", true, metronomeHint},
+        {"PushTempoSetterTool", false, metronomeHint},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.mouseHelp ? "" : " without mouse help"));
+        std::string shown;
+        bool visible = false, goneAfterEscape = true;
+        QPoint corner, expected;
+        ASSERT_TRUE(Run(VoiceScore(kTextSetterBars), [&](ScoreSession& s) {
+            AppSettings::_showMouseHelp = c.mouseHelp;
+            s.Window().ExecuteCommand(c.command);
+            auto* setter = dynamic_cast<TTextSetter*>(s.Score().GetCurrentTool());
+            ASSERT_NE(setter, nullptr) << s.Stack();
+            visible = setter->IsVisible();
+            shown = visible ? setter->Text() : std::string();
+            const QPoint p = s.At(1, 0.5, 2);
+            s.Move(p, Qt::NoButton);
+            if (setter->Window()) {
+                const RECT r = GetWindowRect(setter->Window()->Handle());
+                corner = QPoint(r.left, r.top);
+                expected = s.Widget()->mapToGlobal(p) + QPoint(16, 16);
+                HWND hint = setter->Window()->Handle();
+                s.Key(Qt::Key_Escape);
+                goneAfterEscape = !IsWindow(hint);
+            } else {
+                s.Key(Qt::Key_Escape);
+            }
+        }));
+        EXPECT_EQ(shown, c.text);
+        EXPECT_EQ(visible, *c.text != '\0');
+        if (*c.text) {
+            EXPECT_EQ(corner, expected);
+        }
+        EXPECT_TRUE(goneAfterEscape);
+    }
+}
+
+TEST_F(TextSetterTest, TheHintWindowNamesTheChosenQuickText)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "tset-quickhint.lua";
+    {
+        std::ofstream out(file);
+        out << "text = {\n  {'dolce', 'Ausdruck', 1},\n}\n";
+    }
+    ScopedQuickTextPath path(file.string());
+    TheQuickTextIndex() = 0;
+    std::string afterD, afterSpace;
+    bool visible = false;
+    ASSERT_TRUE(Run(VoiceScore(kTextSetterBars), [&](ScoreSession& s) {
+        s.Window().ExecuteCommand("PushTextSetterTool");
+        auto* setter = dynamic_cast<TTextSetter*>(s.Score().GetCurrentTool());
+        ASSERT_NE(setter, nullptr) << s.Stack();
+        s.Key(Qt::Key_D);
+        afterD = setter->Text();
+        visible = setter->IsVisible();
+        s.Key(Qt::Key_Space);
+        afterSpace = setter->Text();
+        s.Key(Qt::Key_Escape);
+    }));
+    std::filesystem::remove(file);
+    EXPECT_EQ(afterD, "Leftclick: set 'dolce'\nA-Z: change text\nrightclick or [Esc]: cancel");
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(afterSpace, "Leftclick: create text, rightclick or [Esc]: cancel");
 }
