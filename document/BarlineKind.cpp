@@ -200,6 +200,10 @@ void Draw(XDC& dc, int kind, const BarlineDrawMetrics& m, int x, int y1, int y2,
     const int thin = m.thin, thick = m.thick, gap = m.gap;
     const uint32_t thinColor = highlighted ? kHighlightColor : m.thinColor;
     const uint32_t thickColor = highlighted ? kHighlightColor : m.thickColor;
+    // A marked bracket or brace (the group being dragged) is drawn wholly in the highlight colour.
+    BarlineDrawMetrics marked = m;
+    if (highlighted)
+        marked.thinColor = marked.thickColor = marked.bracketColor = marked.braceColor = kHighlightColor;
     switch (kind) {
     case 0:
         Left(dc, x, thin, y1, y2, thinColor);
@@ -252,7 +256,7 @@ void Draw(XDC& dc, int kind, const BarlineDrawMetrics& m, int x, int y1, int y2,
         Left(dc, x + gap - gap / 2, thin, y1 + 2 * thin, y2 - 2 * thin, thinColor);
         break;
     case 13:
-        DrawBracket(dc, m, x - (m.bracketWidth + 1) / 2 - m.bracketOffset, y1, y2, 1);
+        DrawBracket(dc, marked, x - (m.bracketWidth + 1) / 2 - m.bracketOffset, y1, y2, 1);
         break;
     case 15: case 16: case 17: {
         Pen pen(thinColor, 1);
@@ -271,17 +275,17 @@ void Draw(XDC& dc, int kind, const BarlineDrawMetrics& m, int x, int y1, int y2,
         break;
     }
     case 18:
-        DrawBracket(dc, m, x, y1, y2, 1);
+        DrawBracket(dc, marked, x, y1, y2, 1);
         break;
     case 19:
-        DrawBracket(dc, m, x, y1, y2, -1);
+        DrawBracket(dc, marked, x, y1, y2, -1);
         break;
     case 22:
-        DrawSquareBracket(dc, m, x + 2 * m.bracketOffset, x - 13 * m.bracketOffset / 10, y1, y2);
+        DrawSquareBracket(dc, marked, x + 2 * m.bracketOffset, x - 13 * m.bracketOffset / 10, y1, y2);
         break;
     default:
         if (kind == 14 || (kind >= 20 && kind <= 22))
-            DrawBrace(dc, m, x, y1, y2);
+            DrawBrace(dc, marked, x, y1, y2);
         break;
     }
 }

@@ -148,8 +148,21 @@ TBracketMover::TBracketMover(Doc* doc, Piece* piece, StaffGrouping* grouping, in
 
 TBracketMover::~TBracketMover()
 {
-    if (_grouping && _grouping != &_working && !_finished)
+    if (_grouping && _grouping != &_working && !_finished) {
         _grouping->_marked = -1;
+        ShowEdit();
+    }
+}
+
+void TBracketMover::ShowEdit()
+{
+    // The systems draw copies of the piece's groupings in their rows; they
+    // take the dragged end and the mark at once, not at the next layout.
+    if (!_piece || _bar >= 0 || !_pDoc || _pDoc->GetPieceIndex(_piece) < 0)
+        return;
+    if (PieceLayout* layout = _piece->_format.get())
+        for (auto& system : layout->_systems)
+            system->BuildStaffGroups();
 }
 
 const StaffGroup& TBracketMover::Group() const
@@ -163,6 +176,7 @@ void TBracketMover::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
         return;
     if (!HasPendingCommand())
         PendingCommand().BeginPieceWrap(_piece, MoveBracketCaption());
+    ShowEdit();
     result.SetPush(this);
     result.cursorId = kSizeNorthSouthCursor;
     result.redraw = true;
@@ -209,6 +223,7 @@ void TBracketMover::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned k
     if (!hit || hit.piece != _piece)
         return;
     MoveEndTo(hit.staff);
+    ShowEdit();
     result.redraw = true;
 }
 

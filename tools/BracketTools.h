@@ -48,6 +48,8 @@ public:
 
 private:
     void Finish();
+    // Lets the systems draw the group as it is dragged, marked.
+    void ShowEdit();
 
     Piece* _piece;
     StaffGrouping* _grouping;

@@ -104,6 +104,30 @@ TEST(BarlineKind, DrawingOfEveryKind)
     ExpectMatchesGolden(dc.Text(), "document/tests/data/barlines-ref.txt");
 }
 
+TEST(BarlineKind, AMarkedBracketOrBraceIsDrawnWhollyInTheHighlightColour)
+{
+    BarlineDrawMetrics m;
+    m.thickColor = 0x00000080;
+    m.bracketColor = 0x00008000;
+    m.braceColor = 0x00800000;
+    // Brackets opening either way, the square bracket and the brace.
+    for (int kind : {13, 18, 19, 22, 14}) {
+        SCOPED_TRACE(kind);
+        RecordingDC plain, marked;
+        plain.SetScaleFromDevice(1.0f);
+        marked.SetScaleFromDevice(1.0f);
+        BarlineKind::Draw(plain, kind, m, 100, 20, 60, false);
+        BarlineKind::Draw(marked, kind, m, 100, 20, 60, true);
+        std::string expected = plain.Text();
+        for (const char* colour : {"#800000", "#008000", "#000080"})
+            for (size_t at = expected.find(colour); at != std::string::npos; at = expected.find(colour, at))
+                expected.replace(at, 7, "#FF3C19");
+        ASSERT_NE(expected, plain.Text());
+        // The same strokes, every one in the highlight colour.
+        EXPECT_EQ(marked.Text(), expected);
+    }
+}
+
 TEST(BarIterator, WalksBarsOverMeterChanges)
 {
     const Meter fourFour(1, 4, 4), threeFour(1, 3, 4);

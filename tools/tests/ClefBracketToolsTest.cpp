@@ -8,6 +8,7 @@
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "layout/xdc/RecordingDC.h"
 #include "tools/BracketTools.h"
 #include "tools/ClefChangeTools.h"
 #include "tools/ToolFactory.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 namespace {
@@ -243,4 +245,52 @@ TEST_F(ClefBracketToolsTest, DraggingTheLowerEndOfASystemBracketRegroupsTheStave
     EXPECT_EQ(trace.captions, "Move Bracket");
     EXPECT_EQ(trace.steps, 1);
     ExpectUndoAndRedoExact(trace);
+}
+
+namespace {
+
+// The lowest y of the strokes the first page draws in the highlight colour;
+// -1 when it draws none.
+int LowestHighlightedY(Doc& doc)
+{
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    doc.PaintPage(dc, 0);
+    std::istringstream lines(dc.Text());
+    int lowest = -1;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("color=#FF3C19") == std::string::npos || line.rfind("fill ", 0) != 0)
+            continue;
+        // "fill x1,y1 x2,y2 color=..."
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (std::sscanf(line.c_str(), "fill %d,%d %d,%d", &x1, &y1, &x2, &y2) == 4)
+            lowest = std::max(lowest, y2);
+    }
+    return lowest;
+}
+
+} // namespace
+
+TEST_F(ClefBracketToolsTest, TheDraggedBracketIsDrawnMarkedAndFollowsTheMouseUntilTheRelease)
+{
+    int before = 0, pressed = 0, moved = 0, released = 0;
+    ASSERT_TRUE(Run(kThreeStaves, [&](ScoreSession& s) {
+        Piece& piece = s.GetPiece();
+        const int x = -piece.GetStaff(0)->Scale(60);
+        before = LowestHighlightedY(s.GetDoc());
+        s.Press(s.AtBar(0, x, -50, 2));
+        pressed = LowestHighlightedY(s.GetDoc());
+        s.Move(s.AtBar(0, x, -200, 1));
+        moved = LowestHighlightedY(s.GetDoc());
+        s.Release(s.AtBar(0, x, -200, 1));
+        released = LowestHighlightedY(s.GetDoc());
+    }));
+    EXPECT_EQ(before, -1);
+    // The bracket over all three staves, marked from the press on ...
+    EXPECT_GT(pressed, 0);
+    // ... shortened to two staves while the mouse is over the second.
+    EXPECT_GT(moved, 0);
+    EXPECT_LT(moved, pressed);
+    // The release takes the mark away.
+    EXPECT_EQ(released, -1);
 }
