@@ -8,9 +8,11 @@
 #include "Lib/WinHandles.h"
 #include "commands/undo/UndoManager.h"
 #include "core/text/Language.h"
+#include "dialogs/MessageBoxes.h"
 #include "document/Doc.h"
 #include "files/native/NativeSnapshots.h"
 #include "files/oxel/OxelReading.h"
+#include "files/oxel/document/DocWriter.h"
 #include "mainwindow/CommandLine.h"
 #include "testing/AppTestSupport.h"
 #include "testing/RecordingUi.h"
@@ -20,13 +22,15 @@
 
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 class CommandPoolFixture : public AppFixture
 {
 protected:
-    // Reads `oxel` into the document, lays it out and makes the pool.
-    void Open(const std::string& oxel)
+    // Reads `oxel` into the document, lays it out and makes the pool; with
+    // `messageBoxes` the program's own message boxes answer the commands.
+    void Open(const std::string& oxel, bool messageBoxes = false)
     {
         AppFixture::SetUp();
         Start();
@@ -38,6 +42,10 @@ protected:
         SetLanguage(0);
         InstallNativeSnapshots();
         ui.emplace(&recording);
+        if (messageBoxes) {
+            InstallMessageBoxes();
+            boxes = true;
+        }
         ASSERT_GE(ReadOxelText(doc, oxel, true), 0);
         doc.RebuildAllPieces();
         TheUndoManager().Clear();
@@ -47,12 +55,28 @@ protected:
     {
         pool.reset();
         TheUndoManager().Clear();
+        if (boxes)
+            RemoveMessageBoxes();
         ui.reset();
         // Windows a command destroyed are deleted by the message loop, which
         // these tests do not run: delete them before the application ends.
         DeleteDestroyedWindows();
         app.reset();
         AppFixture::TearDown();
+    }
+    // The document as Oxel without its dated lines; without `staffPositions`
+    // also without the layout's staff positions (a comment).
+    std::string Text(bool staffPositions = true)
+    {
+        std::ostringstream out;
+        WriteDocOxel(doc, out, "test", OxelExportOptions());
+        std::string text, line;
+        std::istringstream in(out.str());
+        while (std::getline(in, line))
+            if (line.rfind("% created", 0) != 0 && line.rfind("% last modified", 0) != 0 &&
+                (staffPositions || line.rfind("% y/dy/dyMode", 0) != 0))
+                text += line + "\n";
+        return text;
     }
 
     int argc = 1;
@@ -64,4 +88,5 @@ protected:
     Doc doc;
     CommandLineOptions options;
     std::unique_ptr<MainCommandPool> pool;
+    bool boxes = false;
 };

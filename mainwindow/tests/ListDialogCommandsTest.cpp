@@ -39,17 +39,6 @@ protected:
         DlgTextTools::Filter().clear();
         CommandPoolFixture::TearDown();
     }
-    std::string Text()
-    {
-        std::ostringstream out;
-        WriteDocOxel(doc, out, "test", OxelExportOptions());
-        std::string text, line;
-        std::istringstream in(out.str());
-        while (std::getline(in, line))
-            if (line.rfind("% created", 0) != 0 && line.rfind("% last modified", 0) != 0)
-                text += line + "\n";
-        return text;
-    }
     static QListWidget* List() { return OpenDialog()->findChild<QListWidget*>(); }
     static std::vector<std::string> Shown()
     {

@@ -2,6 +2,7 @@
 // notation, pieces and the document, run by name on a document read from
 // Oxel: the dialog they open, one undo step after OK, nothing after Cancel.
 #include "mainwindow/MainCommandPool.h"
+#include "mainwindow/tests/CommandPoolFixture.h"
 
 #include "Lib/WinHandles.h"
 #include "commands/undo/UndoManager.h"
@@ -32,56 +33,11 @@ namespace {
 
 const char* const kNotationCommandPiece = "Music\nVoice\n Time{4/4} c d e f | g a b c' |\nEnd\nEnd\n";
 
-class NotationDialogCommandsTest : public AppFixture
+class NotationDialogCommandsTest : public CommandPoolFixture
 {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        Start();
-        TheMusicFontManager().SetMusicFont("Tavrin", true);
-        // The application lives for this test only: other tests of this
-        // program find no display services started.
-        if (!QApplication::instance())
-            app = std::make_unique<QApplication>(argc, argv);
-        SetLanguage(0);
-        InstallNativeSnapshots();
-        ui.emplace(&recording);
-        InstallMessageBoxes();
-        ASSERT_GE(ReadOxelText(doc, kNotationCommandPiece, true), 0);
-        TheUndoManager().Clear();
-        pool = std::make_unique<MainCommandPool>(doc, options);
-    }
-    void TearDown() override
-    {
-        pool.reset();
-        TheUndoManager().Clear();
-        RemoveMessageBoxes();
-        ui.reset();
-        app.reset();
-        AppFixture::TearDown();
-    }
-    std::string Text()
-    {
-        std::ostringstream out;
-        WriteDocOxel(doc, out, "test", OxelExportOptions());
-        std::string text, line;
-        std::istringstream in(out.str());
-        while (std::getline(in, line))
-            if (line.rfind("% created", 0) != 0 && line.rfind("% last modified", 0) != 0)
-                text += line + "\n";
-        return text;
-    }
-
-    int argc = 1;
-    char name[32] = "mainwindow_tests";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
-    RecordingUi recording;
-    std::optional<ScopedUi> ui;
-    Doc doc;
-    CommandLineOptions options;
-    std::unique_ptr<MainCommandPool> pool;
+    void SetUp() override { Open(kNotationCommandPiece, true); }
+    std::string Text() { return CommandPoolFixture::Text(false); }
 };
 
 TEST_F(NotationDialogCommandsTest, HeaderFooterOpensThePageLayoutOnItsTextsAndOkIsOneUndoStep)
