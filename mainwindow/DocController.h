@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+class CommandHolder;
 class Piece;
+class TextObject;
 
 class DocController : public ChildController, public MidiListener, public ToolHost
 {
@@ -127,6 +129,10 @@ public:
     void GoToPrevPage();
     void GoToBlock();
     void DlgGoTo();
+    // The go-to dialog's bar-error mode: each call shows the next bar of a
+    // staff that is under- or overfilled; past the last, the list is dropped.
+    void NextWronglyFilledBar();
+    const std::vector<std::pair<int, int>>& WronglyFilledBars() const { return _barErrors; }
     void StartPlayOrStop();
     void Stop();
     void TogglePaused();
@@ -139,8 +145,11 @@ public:
     void ToggleGridDisplay();
     void ToggleStaffGridDisplay();
     void ReformatActivePiece();
+    // (TitleTextCommands.cpp)
     void AppendParagraph();
     void AddPieceText(int position);
+    // The paragraph style the next "AppendParagraph" gives its text.
+    static int ParagraphStyle();
     void AddTableOfContents();
     void DumpVerticalFormatting();
     void DumpClientWindow();
@@ -183,6 +192,10 @@ private:
     void AfterStepEntry(int bar);
     void PlaceStepCursor(Piece& piece);
     void PlaySignalPreview();
+    // Pushes the in-place editor on a text made for it, holding the step that
+    // made it; `removeWhenEmpty` takes the text out when it is left empty.
+    void StartTextEditing(TextObject* text, CPoint origin, std::unique_ptr<CommandHolder> command,
+                          std::function<void()> removeWhenEmpty, int* styleTarget);
 
     Tool* _pCurTool = nullptr;
     std::vector<Tool*> _toolStack{nullptr};
@@ -193,6 +206,8 @@ private:
     std::vector<int> _heldKeys;
     void* _pLastStepNote = nullptr;
     int _stepBar = 0, _stepStaff = 0;
+    std::vector<std::pair<int, int>> _barErrors;   // (staff, bar) of the bar-error search
+    int _barErrorPosition = -1;
     std::unique_ptr<CommandManager<DocController>> _pControllerCommands;
     std::unique_ptr<CommandManager<Doc>> _pDocCommands;
 };

@@ -87,6 +87,25 @@ void MainController::ResetScoreView()
     _pClientCtrl->ShowPage(0, 1, 0, false);
 }
 
+bool MainController::LeavePieceView()
+{
+    if (!_pClientCtrl || !_pClientCtrl->IsPieceView())
+        return false;
+    _pClientCtrl->LeavePieceView(true);
+    return true;
+}
+
+void MainController::EnterPieceView(bool fromStart)
+{
+    if (!_pClientCtrl || !_pDoc->GetActivePiece())
+        return;
+    _pClientCtrl->EnterPieceView();
+    if (fromStart)
+        _pClientCtrl->CmdCtrlHome();
+    if (!_clientWin.IsNull())
+        InvalidateRect(_clientWin, nullptr, false);
+}
+
 void RunDocumentContent(MainCommandPool& pool)
 {
     Doc& doc = pool.GetDoc();

@@ -485,6 +485,13 @@ bool MainCommandPool::LoadWithoutReport(const FileLoadInfo& info)
 bool MainCommandPool::LoadDocument(const FileLoadInfo& info)
 {
     bool loaded = false;
+    // Piece view is left for the load (the pieces are read onto pages) and
+    // shown again afterwards, as it is when the settings ask for it.
+    bool pieceView = false;
+    if (_window && !info._appendMode) {
+        pieceView = _window->LeavePieceView();
+        pieceView = pieceView || AppSettings::_startinRollView;
+    }
     try {
         loaded = LoadWithoutReport(info);
     } catch (const ovExitException&) {
@@ -520,6 +527,8 @@ bool MainCommandPool::LoadDocument(const FileLoadInfo& info)
         _doc.RunDeferredCommands([this](const std::string& name) { ExecuteCommand(name); });
     }
     UpdateTitle();
+    if (pieceView && _window && _doc.NumPieces() > 0)
+        _window->EnterPieceView(true);
     return loaded;
 }
 
@@ -593,6 +602,11 @@ void MainCommandPool::NewDocument(int kind)
 {
     if (!AskSaveChanges(false))
         return;
+    const bool pieceView = _window && _window->LeavePieceView();
+    const auto showAgain = [&] {
+        if (pieceView && _window && _doc.GetActivePiece())
+            _window->EnterPieceView(false);
+    };
     if (kind == 1) {
         const std::string folder = ovGetApp()->GetTemplateFolder();
         for (const char* name : {"standarddoc.oxel", "standarddoc.tvn"}) {
@@ -604,6 +618,7 @@ void MainCommandPool::NewDocument(int kind)
             if (LoadDocument(info)) {
                 _doc.SetUnnamed();
                 UpdateTitle();
+                showAgain();
                 return;
             }
             break;
@@ -616,6 +631,7 @@ void MainCommandPool::NewDocument(int kind)
     _doc._modified = false;
     _doc.Reformat();
     UpdateTitle();
+    showAgain();
 }
 
 void MainCommandPool::NewDocumentEx()

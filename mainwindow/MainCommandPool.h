@@ -271,6 +271,9 @@ public:
     void RequestExitCode(int code) { _exitCode = code; }
 
 private:
+    // After the document changed under piece view: the pieces go onto pages
+    // and the active one is shown in piece view again.
+    void RefreshPieceView();
     static const CommandItem<MainCommandPool> kCommands[];
     static const std::vector<CommandItem<MainCommandPool>>& ListCommands();
     static const char* ListCommandText(int id);

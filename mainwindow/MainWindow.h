@@ -74,6 +74,8 @@ public:
     void Display(int showCommand) override;
     void UpdateTitle() override;
     void ResetScoreView() override;
+    bool LeavePieceView() override;
+    void EnterPieceView(bool fromStart) override;
     int RunMessageLoop() override;
     void EndMessageLoop() override;
     bool EmergencySave() override;

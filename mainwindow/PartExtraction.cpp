@@ -1,6 +1,7 @@
 // PartExtraction.cpp: "DoPartExtraction": the score's parts written as
 // documents of their own beside it, or one document with the chosen staves.
 #include "mainwindow/MainCommandPool.h"
+#include "mainwindow/ProgramWindow.h"
 
 #include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
@@ -40,6 +41,15 @@ std::string MainCommandPool::PartFilePath(const std::string& score, const std::s
         path = folder + "/" + GetFileNameFromPath(path);
     }
     return path;
+}
+
+void MainCommandPool::RefreshPieceView()
+{
+    if (!_window || !_doc.IsPieceView())
+        return;
+    _window->LeavePieceView();
+    _doc.Reformat();
+    _window->EnterPieceView(false);
 }
 
 std::vector<std::string> MainCommandPool::DoPartExtraction()
@@ -93,6 +103,7 @@ std::vector<std::string> MainCommandPool::DoPartExtraction()
         UpdateTitle();
         _doc.ExtractPart(0, chosen, chosenLayout, false, -1);
         _doc.Reformat();
+        RefreshPieceView();
         _doc._modified = true;
         if (SaveDocument(false))
             created.push_back(path);
@@ -117,6 +128,7 @@ std::vector<std::string> MainCommandPool::DoPartExtraction()
         UpdateTitle();
         _doc.ExtractPart(static_cast<int>(k), chosen, chosenLayout, true, static_cast<int>(k));
         _doc.Reformat();
+        RefreshPieceView();
         _doc._modified = true;
         // Only a file that was written is reported as created.
         if (SaveDocument(false))

@@ -36,6 +36,11 @@ public:
     // The score window shows the document from its first page again, after
     // the piece it showed alone went away.
     virtual void ResetScoreView() {}
+    // Leaves piece view when the score window shows it (the pieces go back
+    // onto pages); true when it was shown.
+    virtual bool LeavePieceView() { return false; }
+    // Shows the active piece in piece view, from its start with `fromStart`.
+    virtual void EnterPieceView(bool fromStart) { (void)fromStart; }
 };
 
 // Makes the main window for the document commands; null when it cannot be made.

@@ -19,6 +19,8 @@
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
+#include "document/MasterStaff.h"
+#include "core/app/NamedSound.h"
 #include "document/Piece.h"
 #include "text/VText.h"
 #include "mainwindow/NotationChooserCommands.h"
@@ -110,17 +112,42 @@ std::function<void(DC&)> BookStyle(int style)
     };
 }
 
-std::function<void(DC&)> SwitchPiece(bool next)
+// A view command that leaves piece view first and then arranges the pages.
+std::function<void(DC&)> PagesInStyle(int style)
+{
+    return [style](DC& c) {
+        if (c.IsPieceView())
+            c.LeavePieceView(true);
+        c.Book().SetStyle(style);
+        AppSettings::_bookViewStyle = c.Book().GetStyle();
+        c.Relayout();
+    };
+}
+
+// "CmdCtrlNext"/"CmdCtrlPrev": as "GoToNextPiece"/"GoToPrevPiece", repainted in page view.
+std::function<void(DC&)> CtrlPiece(bool next)
 {
     return [next](DC& c) {
-        Doc* doc = c.GetDoc();
-        if (!doc || doc->GetActivePieceIndex() < 0)
-            return;
-        if (next ? doc->ActivateNextPiece() : doc->ActivatePreviousPiece()) {
-            c.ScrollToBar(0);
+        const bool pageView = !c.IsPieceView();
+        if (next)
+            c.GoToNextPiece();
+        else
+            c.GoToPrevPiece();
+        if (pageView)
             Repaint(c);
-        }
     };
+}
+
+int PieceViewState(DC& c) { return c.IsPieceView() ? 2 : 1; }
+int PageViewState(DC& c) { return c.IsPieceView() ? 1 : 2; }
+std::function<int(DC&)> PageStyleState(int style)
+{
+    return [style](DC& c) { return !c.IsPieceView() && c.Book().GetStyle() == style ? 2 : 1; };
+}
+std::function<int(DC&)> FlagState(const bool& flag)
+{
+    const bool* f = &flag;
+    return [f](DC&) { return *f ? 2 : 1; };
 }
 
 bool g_testTimer = false;
@@ -163,8 +190,8 @@ const Item* BuildTable()
         Row(&DC::CmdCtrlLeft, "CmdCtrlLeft", 22),
         Row(&DC::CmdRight, "CmdRight", 23),
         Row(&DC::CmdLeft, "CmdLeft", 24),
-        Row(SwitchPiece(true), "CmdCtrlNext", 25),
-        Row(SwitchPiece(false), "CmdCtrlPrev", 26),
+        Row(CtrlPiece(true), "CmdCtrlNext", 25),
+        Row(CtrlPiece(false), "CmdCtrlPrev", 26),
         Row(&DC::CmdNext, "CmdNext", 27),
         Row(&DC::CmdPrev, "CmdPrev", 28),
         Row(&DC::CmdHome, "CmdHome", 29),
@@ -172,10 +199,10 @@ const Item* BuildTable()
         Row(&DC::CmdCtrlHome, "CmdCtrlHome", 31),
         Row(&DC::CmdCtrlEnd, "CmdCtrlEnd", 32),
         Row(&DC::CmdSpace, "CmdSpace", 33),
-        Row(SwitchPiece(true), "SwitchToNextPiece", 34),
-        Row(SwitchPiece(false), "SwitchToPrevPiece", 35),
-        Row(SwitchPiece(true), "GoToNextPiece", 36),
-        Row(SwitchPiece(false), "GoToPrevPiece", 37),
+        Row(&DC::SwitchToNextPiece, "SwitchToNextPiece", 34),
+        Row(&DC::SwitchToPrevPiece, "SwitchToPrevPiece", 35),
+        Row(&DC::GoToNextPiece, "GoToNextPiece", 36),
+        Row(&DC::GoToPrevPiece, "GoToPrevPiece", 37),
         Row(&DC::SwitchToNextPart, "SwitchToNextPart", 38),
         Row(&DC::SwitchToPrevPart, "SwitchToPrevPart", 39),
         Row(&DC::DlgGoTo, "Dlg_GoTo", 40),
@@ -183,12 +210,20 @@ const Item* BuildTable()
         Row(&DC::GoToFirstPage, "GoToFirstPage", 44),
         Row(&DC::GoToNextPage, "GoToNextPage", 45),
         Row(&DC::GoToPrevPage, "GoToPrevPage", 46),
-        Row(NotYet(47), "ToggleView", 47),
-        Row(NotYet(48), "ViewPiece", 48, 13),
-        Row([](DC&) {}, "ViewPages", 49, 14),
-        Row(BookStyle(BookView::kRow), "ViewPagesH", 50, 23),
-        Row(BookStyle(BookView::kColumn), "ViewPagesV", 51, 24),
-        Row(BookStyle(BookView::kOnePage), "ViewPages1", 52, 25),
+        Row(&DC::ToggleView, "ToggleView", 47),
+        Row([](DC& c) {
+                if (!c.IsPieceView())
+                    c.ToggleView();
+            },
+            "ViewPiece", 48, 13, PieceViewState),
+        Row([](DC& c) {
+                if (c.IsPieceView())
+                    c.ToggleView();
+            },
+            "ViewPages", 49, 14, PageViewState),
+        Row(PagesInStyle(BookView::kRow), "ViewPagesH", 50, 23, PageStyleState(BookView::kRow)),
+        Row(PagesInStyle(BookView::kColumn), "ViewPagesV", 51, 24, PageStyleState(BookView::kColumn)),
+        Row(PagesInStyle(BookView::kOnePage), "ViewPages1", 52, 25, PageStyleState(BookView::kOnePage)),
         Row([](DC& c) {
                 Doc* doc = c.GetDoc();
                 Trace("_pieceView=%d\n", c.IsPieceView() ? 1 : 0);
@@ -236,10 +271,10 @@ const Item* BuildTable()
         Row(&DC::DlgRecord, "Dlg_Record", 71),
         Row(&DC::SnapRects, "SnapRects", 73),
         Row(&DC::ToggleSnaps, "ToggleSnaps", 74),
-        Row(NotYet(75), "AddPiece", 75),
-        Row([](DC& c) { AddChosenPieceAsUndoStep(c.GetDoc(), 2); }, "AddPieceFromTemplate", 76),
-        Row([](DC& c) { AddChosenPieceAsUndoStep(c.GetDoc(), 3); }, "AddPieceFromWizard", 77),
-        Row(NotYet(78), "DeletePiece", 78),
+        Row([](DC& c) { c.AddPieceOfKind(1); }, "AddPiece", 75),
+        Row([](DC& c) { c.AddPieceOfKind(2); }, "AddPieceFromTemplate", 76),
+        Row([](DC& c) { c.AddPieceOfKind(3); }, "AddPieceFromWizard", 77),
+        Row(&DC::DeletePiece, "DeletePiece", 78),
         Row(&DC::AddTableOfContents, "AddTableOfContents", 79),
         Row(Push(89, false, false), "PushCopyTool", 89),
         Row(Push(90, false, false), "PushBarlinegroupTool", 90),
@@ -277,11 +312,12 @@ const Item* BuildTable()
         Row([](DC& c) { c.AddPieceText(2); }, "AddComposer", 122, -1, &DC::IsAnyPieceActive),
         Row([](DC& c) { c.AddPieceText(3); }, "AddPoet", 123, -1, &DC::IsAnyPieceActive),
         Row([](DC& c) { c.AddPieceText(4); }, "AddCopyright", 124, -1, &DC::IsAnyPieceActive),
-        Row(Toggle(AppSettings::_displayAsPrinted), "ToggleDisplayAsPrinted", 125),
-        Row(Toggle(AppSettings::_barFillControl), "ToggleBarFillControl", 126),
-        Row(Toggle(AppSettings::_showMidiData), "ToggleShowMidiData", 127),
-        Row(Toggle(AppSettings::_dontShowPics), "ToggleDontShowPics", 128),
-        Row(Toggle(AppSettings::_showNoteErrors), "ToggleShowNoteErrors", 129),
+        Row(Toggle(AppSettings::_displayAsPrinted), "ToggleDisplayAsPrinted", 125, -1,
+            FlagState(AppSettings::_displayAsPrinted)),
+        Row(Toggle(AppSettings::_barFillControl), "ToggleBarFillControl", 126, -1, FlagState(AppSettings::_barFillControl)),
+        Row(Toggle(AppSettings::_showMidiData), "ToggleShowMidiData", 127, -1, FlagState(AppSettings::_showMidiData)),
+        Row(Toggle(AppSettings::_dontShowPics), "ToggleDontShowPics", 128, -1, FlagState(AppSettings::_dontShowPics)),
+        Row(Toggle(AppSettings::_showNoteErrors), "ToggleShowNoteErrors", 129, -1, FlagState(AppSettings::_showNoteErrors)),
         Row(&DC::TestFunction, "Test_Function", 130),
         Row(&DC::DumpClientWindow, "DumpClientWindow", 131),
         Row([](DC& c) { c.DumpToolStack(); }, "DumpTools", 132),
@@ -349,8 +385,14 @@ void DocController::ScrollToBar(int bar)
         return;
     bar = std::clamp(bar, 0, std::max(0, piece->NumBars() - 1));
     if (IsPieceView()) {
-        if (piece->SetRollViewBar(bar) && !_h.IsNull())
-            InvalidateRect(_h, nullptr, false);
+        // The bar moves to the window's left edge, right after the start column.
+        int target = bar == 0 ? BookPosition().x - 10 : PieceViewBarScrollX(bar);
+        target = std::clamp(target, 0, std::max(0, DeskSize().x - ClientSize().x));
+        const int distance = target - ScrollPosition().x;
+        if (distance > 0)
+            StepScrollRight(distance, distance);
+        else if (distance < 0)
+            StepScrollLeft(-distance, -distance);
         return;
     }
     CRect rect;
@@ -571,23 +613,54 @@ void DocController::DlgGoTo()
     case 0: GoToBarNumber(number); break;
     case 1: GoToPageNumber(number); break;
     case 2: GoToRehearsalMark(number); break;
+    case 3: NextWronglyFilledBar(); break;
     case 4: {
         if (!doc || doc->GetActivePieceIndex() < 0 || doc->NumPieces() < 1)
             break;
         number = std::clamp(number, 1, doc->NumPieces());
         if (number == doc->GetActivePieceIndex() + 1)
             break;
+        const bool pieceView = IsPieceView();
+        if (pieceView)
+            LeavePieceView(false);
         doc->SetActivePieceIndex(number - 1);
-        ScrollToBar(0);
+        ScrollToActivePiece();
+        if (pieceView)
+            EnterPieceView();
         Repaint(*this);
         break;
     }
-    default:
-        // The search for wrongly filled bars needs the bar-fill check of the
-        // voices, which this version does not have.
-        NotYet(40)(*this);
-        break;
+    default: break;
     }
+}
+
+void DocController::NextWronglyFilledBar()
+{
+    Doc* doc = GetDoc();
+    Piece* piece = doc ? doc->GetActivePiece() : nullptr;
+    if (_barErrorPosition < 0) {
+        _barErrors.clear();
+        for (int b = 0; piece && b < piece->NumBars(); ++b)
+            for (int s = 0; s < piece->NumStaves(); ++s)
+                if (const MasterStaff* staff = piece->GetStaff(s); staff && staff->IsBadlyFilled(b))
+                    _barErrors.emplace_back(s, b);
+        if (_barErrors.empty()) {
+            PlayNamedSound("Beep");
+            if (piece)
+                doc->NotifyObservers();
+            return;
+        }
+    }
+    ++_barErrorPosition;
+    if (_barErrorPosition < static_cast<int>(_barErrors.size())) {
+        PlayNamedSound("st-thud");
+        ScrollToBar(_barErrors[static_cast<size_t>(_barErrorPosition)].second);
+        return;
+    }
+    _barErrorPosition = -1;
+    _barErrors.clear();
+    if (doc)
+        doc->NotifyObservers();
 }
 
 // -- playback, recording and step mode
@@ -727,25 +800,6 @@ void DocController::PushToolCommand(const char* caption, bool, bool)
 }
 
 // -- texts
-
-void DocController::AppendParagraph()
-{
-    if (IsPieceView())
-        return;
-    NotYet(117)(*this);
-}
-
-void DocController::AddPieceText(int position)
-{
-    if (!IsAnyPieceActive())
-        return;
-    if (IsPieceView()) {
-        ShowMessage(_7_("Title-text is not displayed in scroll-view!", "Titel-Texte sind nur in Seitenansicht sichtbar!",
-                        "Invoer van Titel alleen in pagina-beeld mogelijk!", "", "", "", ""));
-        return;
-    }
-    NotYet(120 + position)(*this);
-}
 
 void DocController::SetTableOfContentsDialog(TableOfContentsDialog dialog)
 {

@@ -170,10 +170,7 @@ void ChildController::ScrollBarLeft()
         OnScrollBar(false, 0);
         return;
     }
-    if (Piece* piece = _pDoc->GetActivePiece(); piece && piece->RollViewPreviousBar())
-        InvalidateRect(_h, nullptr, false);
-    else
-        StepScrollLeft(std::min(_scroll.x, _lineStep.x), kBarStep);
+    StepScrollLeft(PieceViewBarStep(false), kBarStep);
 }
 
 void ChildController::ScrollBarRight()
@@ -182,10 +179,7 @@ void ChildController::ScrollBarRight()
         OnScrollBar(false, 1);
         return;
     }
-    if (Piece* piece = _pDoc->GetActivePiece(); piece && piece->RollViewNextBar())
-        InvalidateRect(_h, nullptr, false);
-    else
-        StepScrollRight(_lineStep.x, kBarStep);
+    StepScrollRight(PieceViewBarStep(true), kBarStep);
 }
 
 void ChildController::ScrollBarStart()

@@ -48,6 +48,10 @@ void ChildController::InitDoc()
         return;
     if (_pDoc->NumPages() < 1)
         _pDoc->Reformat();
+    // A new document starts in page view; piece view is entered again by whoever asks for it.
+    const bool pieceView = IsPieceView();
+    _pageViewSaved = false;
+    _marginMode = 1;
     _bookView.SetStyle(AppSettings::_bookViewStyle);
     _bookView.Init(_pDoc->_pageLayout.width, _pDoc->_pageLayout.height, _pDoc->NumPages());
     const double factor = _zoomManager.CurrentFactor();
@@ -58,6 +62,16 @@ void ChildController::InitDoc()
     _deskInitialised = false;
     if (!_h.IsNull())
         Relayout();
+    if (pieceView) {
+        // The document came back in piece view (a rebinding after a change of
+        // its content): the book set up above is page view's to come back to.
+        _savedBookView = _bookView;
+        _savedScroll = _scroll;
+        _pageViewSaved = true;
+        SetUpPieceViewBook();
+        if (!_h.IsNull())
+            LayoutDesk();
+    }
 }
 
 void ChildController::OnLayoutChanged()
@@ -66,6 +80,22 @@ void ChildController::OnLayoutChanged()
     // document, the view keeps its place.
     if (!_pDoc)
         return;
+    if (IsPieceView() && _pageViewSaved) {
+        // The one system changed its size: the book is that system.
+        SetUpPieceViewBook();
+        if (!_h.IsNull()) {
+            LayoutDesk();
+            InvalidateRect(_h, nullptr, false);
+        }
+        return;
+    }
+    if (_pageViewSaved) {
+        // Piece view ended under the view (undo, a deleted piece): page view's book comes back.
+        _bookView = _savedBookView;
+        _scroll = _savedScroll;
+        _pageViewSaved = false;
+        _marginMode = 1;
+    }
     _bookView.SetPageSize(_pDoc->_pageLayout.width, _pDoc->_pageLayout.height);
     _bookView.SetPageCount(_pDoc->NumPages());
     if (!_h.IsNull()) {
@@ -128,6 +158,13 @@ bool ChildController::OnSize(int width, int height, int)
 {
     if (_scale < 0 || width <= 0)
         return true;
+    if (_pDoc && IsPieceView()) {
+        // The one system is as wide as the window.
+        _pDoc->_pieceViewWidth = static_cast<int>(width / _scale);
+        _pDoc->SetPieceLineWidth(_pDoc->_pieceViewWidth, -1);
+        if (_pageViewSaved)
+            SetUpPieceViewBook();
+    }
     if (_deskInitialised) {
         // The view keeps its place relative to the book.
         const CPoint oldScroll = _scroll, oldBook = _bookPos;
@@ -148,7 +185,12 @@ bool ChildController::OnEraseBkgnd(HDC)
 
 bool ChildController::OnPaint()
 {
-    PaintPages();
+    if (IsPieceView())
+        PaintScrollView();
+    else if (_pageViewSaved && _pDoc && !_pDoc->GetActivePiece())
+        PaintNoPiece();
+    else
+        PaintPages();
     return true;
 }
 
@@ -205,6 +247,7 @@ void ChildController::ScrollBy(int dx, int dy)
     InvalidateRect(_h, nullptr, false);
     LayoutDesk();
     UpdateScrollBars();
+    SyncScrollViewRange();
 }
 
 void ChildController::OnScrollBar(bool vertical, int request)

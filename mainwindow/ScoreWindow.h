@@ -87,6 +87,44 @@ public:
     void SwitchToNextPart();
     void SwitchToPrevPart();
     bool IsPieceView() const;
+
+    // (PieceViewOps.cpp) Piece view: the active piece as one endless system
+    // that the window scrolls along; page view's book and scroll position are
+    // kept aside meanwhile and come back when it is left.
+    void EnterPieceView();
+    void LeavePieceView(bool updateScrollBars);
+    // Only the view's flag (the active piece's): the loader sets it before
+    // leaving piece view to bring the pieces back onto pages.
+    void SetPieceView(bool on);
+    // Piece view of the piece with that index (from the tool windows).
+    void SwitchToPiece(int index);
+    // "SwitchToNextPiece"/"SwitchToPrevPiece": the next (previous) piece in piece view.
+    void SwitchToNextPiece();
+    void SwitchToPrevPiece();
+    // "GoToNextPiece"/"GoToPrevPiece": in piece view as above, in page view the
+    // next (previous) piece becomes active and its active bar is shown.
+    void GoToNextPiece();
+    void GoToPrevPiece();
+    // "ToggleView": piece view on and off.
+    void ToggleView();
+    void ScrollToActivePiece();
+    void ScrollToActiveBar();
+    // Piece view: the bar that begins right after the start column becomes
+    // the piece's first shown bar.
+    void SyncScrollViewRange();
+    // Piece view: the visible bars (-1 before the first bar, -2 past the last).
+    int FirstVisibleBar() const;
+    int MiddleVisibleBar() const;
+    // The scroll position (desk pixels) that puts `bar` right after the start column.
+    int PieceViewBarScrollX(int bar) const;
+    // Piece view: the pixels one bar step left (right) scrolls by.
+    int PieceViewBarStep(bool right) const;
+    // "AddPiece" (kind 1), "AddPieceFromTemplate" (2), "AddPieceFromWizard" (3)
+    // and "DeletePiece": each one undo step; deleting asks first.
+    void AddPieceOfKind(int kind);
+    void DeletePiece();
+    // The bar under the window's centre in page view, -1 for none.
+    int BarAtClientCentre();
     // The drags of the view (also started by the view-moving tool).
     void BeginHandScroll(int x, int y);
     void BeginZoomDrag(int y);
@@ -156,6 +194,10 @@ public:
 
 private:
     void PaintPages();
+    void PaintScrollView();
+    void PaintNoPiece();
+    // The book as one "page" of the roll-view system's size.
+    void SetUpPieceViewBook();
     void PlaceInitialView();
     // The zoom of the step nearest to `target` for pictures at `dpi`; the
     // window's zoom is the caller's to save and restore.
@@ -184,6 +226,10 @@ private:
     ZoomManager _zoomManager;
     int _marginMode = 1;
     int _recordFrame = 0;
+    // Page view's book and scroll position while piece view is shown.
+    BookView _savedBookView;
+    CPoint _savedScroll{0, 0};
+    bool _pageViewSaved = false;
 
 protected:
     WinController* Parent() const { return _pParent; }
