@@ -19,7 +19,6 @@
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
-#include "document/MasterStaff.h"
 #include "core/app/NamedSound.h"
 #include "document/Piece.h"
 #include "text/VText.h"
@@ -640,10 +639,8 @@ void DocController::NextWronglyFilledBar()
     Piece* piece = doc ? doc->GetActivePiece() : nullptr;
     if (_barErrorPosition < 0) {
         _barErrors.clear();
-        for (int b = 0; piece && b < piece->NumBars(); ++b)
-            for (int s = 0; s < piece->NumStaves(); ++s)
-                if (const MasterStaff* staff = piece->GetStaff(s); staff && staff->IsBadlyFilled(b))
-                    _barErrors.emplace_back(s, b);
+        if (piece)
+            piece->CollectBadlyFilledBars(_barErrors);
         if (_barErrors.empty()) {
             PlayNamedSound("Beep");
             if (piece)

@@ -6,6 +6,7 @@
 #include "Lib/PaintDC.h"
 #include "Lib/WinHandles.h"
 #include "core/app/AppSettings.h"
+#include "platform/UiServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,8 +49,15 @@ void ChildController::InitDoc()
         return;
     if (_pDoc->NumPages() < 1)
         _pDoc->Reformat();
-    // A new document starts in page view; piece view is entered again by whoever asks for it.
     const bool pieceView = IsPieceView();
+    if (pieceView && _pageViewSaved) {
+        // Still the piece shown in piece view (a rebinding without a new
+        // document): the view keeps its place along the system.
+        SetUpPieceViewBook();
+        if (!_h.IsNull())
+            LayoutDesk();
+        return;
+    }
     _pageViewSaved = false;
     _marginMode = 1;
     _bookView.SetStyle(AppSettings::_bookViewStyle);
@@ -285,12 +293,43 @@ bool ChildController::OnVScroll(int code)
 
 bool ChildController::OnHScroll(int code)
 {
+    // Piece view steps by bars and half windows.
+    if (IsPieceView() && code >= 0 && code <= 3) {
+        if (code == 0)
+            ScrollBarLeft();
+        else if (code == 1)
+            ScrollBarRight();
+        else if (code == 2)
+            ScrollHalfWindowLeft();
+        else
+            ScrollHalfWindowRight();
+        return true;
+    }
     OnScrollBar(false, code);
     return true;
 }
 
+// Piece view: one bar per wheel message, half a window with Shift.
+static void PieceViewWheel(ChildController& view, int delta)
+{
+    if (TheUi().IsShiftDown()) {
+        if (delta <= 0)
+            view.ScrollHalfWindowRight();
+        else
+            view.ScrollHalfWindowLeft();
+    } else if (delta <= 0) {
+        view.ScrollBarRight();
+    } else {
+        view.ScrollBarLeft();
+    }
+}
+
 bool ChildController::OnMouseWheel(int delta, int, int, WPARAM)
 {
+    if (IsPieceView()) {
+        PieceViewWheel(*this, delta);
+        return true;
+    }
     // One line per message, whatever the delta.
     OnScrollBar(true, delta <= 0 ? 1 : 0);
     return true;
@@ -298,6 +337,10 @@ bool ChildController::OnMouseWheel(int delta, int, int, WPARAM)
 
 bool ChildController::OnMouseHWheel(int delta, int, int, WPARAM)
 {
+    if (IsPieceView()) {
+        PieceViewWheel(*this, delta);
+        return true;
+    }
     OnScrollBar(false, delta <= 0 ? 3 : 2);
     return true;
 }

@@ -57,6 +57,8 @@ int DocController::ParagraphStyle()
 void DocController::StartTextEditing(TextObject* text, CPoint origin, std::unique_ptr<CommandHolder> command,
                                      std::function<void()> removeWhenEmpty, int* styleTarget)
 {
+    // Laid out first, so that the cursor takes the font of the text's style.
+    text->Format();
     text->CreateCursor();
     text->SetCursorToEnd(false);
     auto* editor = new TTextEditor(text, origin.x, origin.y, GetDoc());

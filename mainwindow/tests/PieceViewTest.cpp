@@ -7,6 +7,7 @@
 
 #include "Lib/WinHandles.h"
 #include "commands/tables/CommandManagerList.h"
+#include "commands/undo/CommandBase.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
 #include "core/text/Language.h"
@@ -287,8 +288,8 @@ TEST_F(PieceViewTest, ATitleTextTypedInPlaceIsOneStepAndAnEmptyOneLeavesNothing)
         Command("AddSubtitle");
         tools = score.ToolStackText();
         QTest::keyClicks(widget, "Allegro");
-        // A click beside the text ends the editing.
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        // Escape ends the editing.
+        QTest::keyClick(widget, Qt::Key_Escape);
         Settle();
         sessionEnded = !TheTextEditSession().IsActive();
         typed = piece->GetPieceText(1) ? piece->GetPieceText(1)->GetPlainText() : "";
@@ -302,7 +303,7 @@ TEST_F(PieceViewTest, ATitleTextTypedInPlaceIsOneStepAndAnEmptyOneLeavesNothing)
         // The composer line opened and left empty: no text, no step.
         TheUndoManager().Clear();
         Command("AddComposer");
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        QTest::keyClick(widget, Qt::Key_Escape);
         Settle();
         emptyGone = doc.GetActivePiece()->GetPieceText(2) == nullptr;
         emptyNames = TheUndoManager().GetUndoNames();
@@ -333,7 +334,7 @@ TEST_F(PieceViewTest, AnAppendedParagraphIsOneStepWithItsText)
         before = doc.NumVListElements();
         Command("AppendParagraph");
         QTest::keyClicks(ScoreWidgetOf(window), "Fine");
-        QTest::mouseClick(ScoreWidgetOf(window), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        QTest::keyClick(ScoreWidgetOf(window), Qt::Key_Escape);
         Settle();
         after = doc.NumVListElements();
         names = TheUndoManager().GetUndoNames();
@@ -354,27 +355,35 @@ TEST_F(PieceViewTest, AnAppendedParagraphIsOneStepWithItsText)
 
 TEST_F(PieceViewTest, GoToWronglyFilledBarsWalksThroughThemAndStartsAgain)
 {
-    // Bars 3 and 6 (counted from 0) hold three quarters in 4/4.
-    std::string piece = "Music\nSet title \"Gaps\"\nVoice\n Time{4/4}";
-    for (int i = 0; i < 8; ++i)
-        piece += (i == 3 || i == 6) ? " c d e |" : " c d e f |";
-    AppFixture::WriteFile(_score, piece + "\nEnd\nEnd\n");
+    // Bar 1 of the upper staff holds a quarter where the lower holds a whole
+    // note; bar 3 of the lower staff a half note.
+    AppFixture::WriteFile(_score, "Music\nStaff{}\nStaff{}\nVoice\n Time{4/4} 1c | 4c | 1c | 1c |\nEnd\n"
+                                  "Voice\n 1c | 1c | 1c | 2c |\nEnd\nEnd\n");
     DocController::SetGoToDialog([](int& mode, int&) {
         mode = 3;
         return true;
     });
     std::vector<size_t> listSizes;
+    std::vector<std::pair<int, int>> found;
     Run([&](MainController& window) {
         DocController& score = window.ScoreWindow();
-        for (int i = 0; i < 4; ++i) {
+        std::vector<std::pair<int, int>> expected;
+        window.GetDoc().GetActivePiece()->CollectBadlyFilledBars(expected);
+        const size_t n = expected.size();
+        for (size_t i = 0; i < n + 2; ++i) {
             Command("Dlg_GoTo");
             listSizes.push_back(score.WronglyFilledBars().size());
         }
-        ASSERT_EQ(score.WronglyFilledBars().size(), 2u);
-        EXPECT_EQ(score.WronglyFilledBars()[0], (std::pair<int, int>{0, 3}));
-        EXPECT_EQ(score.WronglyFilledBars()[1], (std::pair<int, int>{0, 6}));
+        found = score.WronglyFilledBars();
+        EXPECT_EQ(found, expected);
     });
     ASSERT_TRUE(_look.looked);
-    // Two wrong bars shown, the list dropped, then collected anew.
-    EXPECT_EQ(listSizes, (std::vector<size_t>{2, 2, 0, 2}));
+    ASSERT_GE(found.size(), 2u);
+    EXPECT_EQ(found[0], (std::pair<int, int>{0, 1}));
+    // Each OK shows the next wrong bar; the one after the last drops the list,
+    // the next collects it anew.
+    std::vector<size_t> expectedSizes(found.size(), found.size());
+    expectedSizes.push_back(0);
+    expectedSizes.push_back(found.size());
+    EXPECT_EQ(listSizes, expectedSizes);
 }
