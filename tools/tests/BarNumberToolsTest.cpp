@@ -75,12 +75,6 @@ QPoint AtBarNumber(ScoreSession& s, int system, int& bar)
                   s.Score().DocOffset().y + origin.y + static_cast<int>(y * scale));
 }
 
-QPoint By(ScoreSession& s, QPoint p, int dx, int dy)
-{
-    const double scale = s.Score().Scale();
-    return p + QPoint(static_cast<int>(dx * scale), static_cast<int>(dy * scale));
-}
-
 } // namespace
 
 TEST_F(BarNumberToolsTest, ADraggedBarNumberMovesAloneOrWithAllOthers)
@@ -105,10 +99,10 @@ TEST_F(BarNumberToolsTest, ADraggedBarNumberMovesAloneOrWithAllOthers)
             trace.bytesBefore = DocBytes(s.GetDoc());
             s.Press(from);
             clock.Advance(100);
-            s.Move(By(s, from, 150, -100));
-            s.Move(By(s, from, 300, -200));
+            s.Move(s.By(from, 150, -100));
+            s.Move(s.By(from, 300, -200));
             clock.Advance(600);
-            s.Release(By(s, from, 300, -200));
+            s.Release(s.By(from, 300, -200));
             questions = answering.boxes;
             Piece& piece = s.GetPiece();
             own = piece.GetBarList().GetBar(static_cast<unsigned>(bar))->_numberOffset;

@@ -44,13 +44,6 @@ std::string ThreeStaves(int bars)
     return text + "End\n";
 }
 
-// `p` moved by page units.
-QPoint By(ScoreSession& s, QPoint p, int dx, int dy)
-{
-    const double scale = s.Score().Scale();
-    return p + QPoint(static_cast<int>(dx * scale), static_cast<int>(dy * scale));
-}
-
 const SystemLine& SystemOfBar(ScoreSession& s, int bar)
 {
     const PieceLayout& layout = *s.GetPiece().FindLayout();
@@ -74,8 +67,8 @@ void ShiftDrag(ScoreSession& s, RecordingUi& ui, QPoint from, int dx, int dy, in
     s.KeyDown(Qt::Key_Shift);
     s.Press(from, Qt::LeftButton, Qt::ShiftModifier);
     for (int i = 1; i <= steps; ++i)
-        s.Move(By(s, from, dx * i / steps, dy * i / steps), Qt::LeftButton, Qt::ShiftModifier);
-    s.Release(By(s, from, dx, dy), Qt::LeftButton, Qt::ShiftModifier);
+        s.Move(s.By(from, dx * i / steps, dy * i / steps), Qt::LeftButton, Qt::ShiftModifier);
+    s.Release(s.By(from, dx, dy), Qt::LeftButton, Qt::ShiftModifier);
     ui.shift = false;
     s.KeyUp(Qt::Key_Shift);
 }
@@ -128,9 +121,9 @@ TEST_F(LayoutMoversTest, AStaffDragInALaterSystemIsKeptForThatSystemAsOneStep)
         s.KeyDown(Qt::Key_Shift);
         s.Press(from, Qt::LeftButton, Qt::ShiftModifier);
         stack = s.Stack();
-        s.Move(By(s, from, 0, 300), Qt::LeftButton, Qt::ShiftModifier);
-        s.Move(By(s, from, 0, 1500), Qt::LeftButton, Qt::ShiftModifier);
-        s.Release(By(s, from, 0, 1500), Qt::LeftButton, Qt::ShiftModifier);
+        s.Move(s.By(from, 0, 300), Qt::LeftButton, Qt::ShiftModifier);
+        s.Move(s.By(from, 0, 1500), Qt::LeftButton, Qt::ShiftModifier);
+        s.Release(s.By(from, 0, 1500), Qt::LeftButton, Qt::ShiftModifier);
         _ui.shift = false;
         s.KeyUp(Qt::Key_Shift);
         {
@@ -193,8 +186,8 @@ TEST_F(LayoutMoversTest, RightClicksCycleTheModesWithoutEndingTheDragAndTinyDrag
         s.Release(from, Qt::RightButton, Qt::ShiftModifier);
         afterRight = s.Stack();
         // Less than 0.1 mm.
-        s.Move(By(s, from, 0, 5), Qt::LeftButton, Qt::ShiftModifier);
-        s.Release(By(s, from, 0, 5), Qt::LeftButton, Qt::ShiftModifier);
+        s.Move(s.By(from, 0, 5), Qt::LeftButton, Qt::ShiftModifier);
+        s.Release(s.By(from, 0, 5), Qt::LeftButton, Qt::ShiftModifier);
         _ui.shift = false;
         s.KeyUp(Qt::Key_Shift);
         modeAfter = LayoutMoveModes::_staff;

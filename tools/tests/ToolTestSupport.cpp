@@ -114,6 +114,12 @@ QPoint ScoreSession::AtEvent(int bar, int index, int step, int dx, int staff, in
     return WindowPointOf(Score(), page, CPoint(x, y));
 }
 
+QPoint ScoreSession::By(QPoint p, int dx, int dy)
+{
+    const double scale = Score().Scale();
+    return p + QPoint(static_cast<int>(dx * scale), static_cast<int>(dy * scale));
+}
+
 QPoint ScoreSession::AtBar(int bar, int dx, int dy, int staff)
 {
     CRect rect;

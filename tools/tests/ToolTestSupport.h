@@ -51,6 +51,8 @@ public:
     QPoint AtBar(int bar, int dx, int dy, int staff = 0);
     // The window point in the middle of attachment `n` of event `index` in bar `bar`.
     QPoint AtAttachment(int bar, int index, int n = 0, int staff = 0, int voice = 0);
+    // `p` moved by `dx`, `dy` page units at the window's zoom.
+    QPoint By(QPoint p, int dx, int dy);
     // The event `index` of bar `bar` of the staff's voice `voice`.
     Event* EventAt(int bar, int index, int staff = 0, int voice = 0);
 
