@@ -86,6 +86,10 @@ void PiecePlaySettings::Serialize(BinaryStream& s)
     s.Serialize(modernTrill);
     if (NativeHas(s, 121))
         s.Serialize(staccatoLength);
+    // The playback speed is no part of the file, but the tempo commands are undo steps:
+    // an undo snapshot carries it so that undo and redo give the speed back.
+    if (s._options[kOptionUndo])
+        s.Serialize(tempoFactor);
 }
 
 // -- the settings record

@@ -7,6 +7,8 @@
 #include "commands/undo/UndoManager.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "files/native/NativeDocument.h"
+#include "files/native/NativeSnapshots.h"
 
 #include <gtest/gtest.h>
 
@@ -135,4 +137,61 @@ TEST_F(PlaybackCommandsTest, ARunThatPlaysHearsTheChangesAndThePieceKeepsThem)
     Run("ToggleMetronomeClick");
     EXPECT_TRUE(play().metronome);
     EXPECT_TRUE(run.metronome);
+}
+
+// -- undo through the document's own snapshots: the speed is no part of the file,
+// yet the tempo commands are undo steps that give it back.
+
+namespace {
+
+class PlaybackUndoTest : public testing::Test
+{
+protected:
+    PlaybackUndoTest() : hook(&native), doc(MakeScore(1, 1))
+    {
+        RegisterPoolCommands(pool);
+        TheUndoManager().Clear();
+        doc->SetActivePiece(0);
+    }
+    ~PlaybackUndoTest() override { TheUndoManager().Clear(); }
+    float Factor() const { return doc->GetPiece(0)->_playSettings.tempoFactor; }
+
+    DocFlexCommmander& pool = DocFlexCommmander::Get();
+    NativeSnapshots native;
+    ScopedSnapshots hook;
+    std::unique_ptr<Doc> doc;
+};
+
+}  // namespace
+
+TEST_F(PlaybackUndoTest, UndoAndRedoOfEachTempoCommandGiveTheFactorBack)
+{
+    struct Case
+    {
+        const char* command;
+        float factor;
+    };
+    for (const Case& c : {Case{"IncTempo", 1.15f}, Case{"DecTempo", 1.0f / 1.15f}, Case{"SmallIncTempo", 1.03f},
+                          Case{"SmallDecTempo", 1.0f / 1.03f}}) {
+        doc->GetPiece(0)->_playSettings.tempoFactor = 1.25f;
+        TheUndoManager().Clear();
+        ASSERT_TRUE(pool.ExecuteByName(c.command, doc.get())) << c.command;
+        EXPECT_NEAR(Factor(), 1.25f * c.factor, 1e-5) << c.command;
+        TheUndoManager().Undo();
+        EXPECT_FLOAT_EQ(Factor(), 1.25f) << c.command;
+        TheUndoManager().Redo();
+        EXPECT_NEAR(Factor(), 1.25f * c.factor, 1e-5) << c.command;
+    }
+}
+
+TEST_F(PlaybackUndoTest, TheSavedFileDoesNotHoldTheFactor)
+{
+    doc->GetPiece(0)->_playSettings.tempoFactor = 1.0f;
+    const std::string plain = WriteNativeBytes(*doc);
+    doc->GetPiece(0)->_playSettings.tempoFactor = 1.7f;
+    EXPECT_TRUE(WriteNativeBytes(*doc) == plain);
+    // An undo snapshot does hold it.
+    const std::string faster = WriteNativeBytes(*doc, true);
+    doc->GetPiece(0)->_playSettings.tempoFactor = 1.0f;
+    EXPECT_TRUE(WriteNativeBytes(*doc, true) != faster);
 }
