@@ -31,14 +31,16 @@ SONote* FindStepChord(Piece& piece, void* note, Voice*& voice)
 class ProgramStepEntryTarget final : public StepEntryTarget
 {
 public:
-    int AppendStepNote(Piece& piece, int staff, int bar, const std::vector<int>& keys, bool, void** note) override
+    // Shift held while the keys are released ties the entry to the note before it.
+    int AppendStepNote(Piece& piece, int staff, int bar, const std::vector<int>& keys, bool shift,
+                       void** note) override
     {
         if (note)
             *note = nullptr;
         if (!piece._pDoc)
             return -1;
         const StepEntryAnswer answer =
-            ::AppendStepNote(*piece._pDoc, piece, staff, bar, keys, TheNoteTemplate().noteValue, false);
+            ::AppendStepNote(*piece._pDoc, piece, staff, bar, keys, TheNoteTemplate().noteValue, shift);
         if (note)
             *note = answer.note;
         return answer.bar;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -127,23 +128,78 @@ void TrimRecordingBeforeStart(MidiTrack& recording, int gridTicks)
     recording = trimmed;
 }
 
-void AlignRecordingStart(const Piece& piece, MidiTrack& recording, int gridTicks, bool force)
+namespace {
+
+// The time of the first note-on of a recording in absolute times; none: false.
+bool FirstRecordedNote(const MidiTrack& recording, int& time)
+{
+    const auto first = std::find_if(recording.Events().begin(), recording.Events().end(),
+                                    [](const MidiEvent& e) { return e.IsNoteOn(); });
+    if (first == recording.Events().end())
+        return false;
+    time = first->time;
+    return true;
+}
+
+// Every event of the recording `ticks` later (none before 0).
+void MoveRecording(MidiTrack& recording, int ticks)
+{
+    MidiTrack moved;
+    moved.SetStaffSettings(recording.GetStaffSettings());
+    moved.EnsureAbsolute();
+    for (const MidiEvent& e : recording.Events())
+        moved.AddEvent({std::max(e.time + ticks, 0), e.status, e.data1, e.data2, e.data3});
+    recording = moved;
+}
+
+// The voices a recording is written into: the record staff's (its chosen voice, else
+// the first) and, split, the first voice of the staff below.
+std::vector<Voice*> RecordTargetVoices(Piece& piece)
+{
+    std::vector<Voice*> targets;
+    if (piece.NumStaves() < 1)
+        return targets;
+    const RecordSettings& rs = piece._recordSettings;
+    const int staffIndex = std::clamp(static_cast<int>(rs._recordStaff), 0, piece.NumStaves() - 1);
+    MasterStaff* staff = piece.GetStaff(staffIndex);
+    if (!staff->_voices.empty()) {
+        const bool chosen = rs._voiceIndex >= 0 && rs._voiceIndex < static_cast<int>(staff->_voices.size());
+        targets.push_back(staff->_voices[chosen ? static_cast<size_t>(rs._voiceIndex) : 0]);
+    }
+    if (rs._split && staffIndex + 1 < piece.NumStaves() && !piece.GetStaff(staffIndex + 1)->_voices.empty())
+        targets.push_back(piece.GetStaff(staffIndex + 1)->_voices.front());
+    return targets;
+}
+
+}  // namespace
+
+void AlignRecordingStart(Piece& piece, MidiTrack& recording, int gridTicks, bool force)
 {
     recording.EnsureAbsolute();
     recording.SortByTime();
+    int first = 0;
     if (force || PieceHoldsNoEvent(piece)) {
-        const auto first = std::find_if(recording.Events().begin(), recording.Events().end(),
-                                        [](const MidiEvent& e) { return e.IsNoteOn(); });
-        if (first == recording.Events().end())
-            return;
-        const int shift = first->time;
-        MidiTrack moved;
-        moved.SetStaffSettings(recording.GetStaffSettings());
-        moved.EnsureAbsolute();
-        for (const MidiEvent& e : recording.Events())
-            moved.AddEvent({std::max(e.time - shift, 0), e.status, e.data1, e.data2, e.data3});
-        recording = moved;
+        if (FirstRecordedNote(recording, first))
+            MoveRecording(recording, -first);
         return;
+    }
+    // Playing began before the piece's start: the piece's music moves later by as much,
+    // in whole grid steps, so that what was played early keeps its place against it.
+    const int grid = std::max(gridTicks, 1);
+    const int early = FirstRecordedNote(recording, first) && first < 0 ? -first : 0;
+    const int shift = (early + grid / 2) / grid * grid;
+    if (shift > 0) {
+        // The voices the recording is written into keep their places: the recording replaces them.
+        const std::vector<Voice*> targets = RecordTargetVoices(piece);
+        for (int s = 0; s < piece.NumStaves(); ++s)
+            for (Voice* v : piece.GetStaff(s)->_voices) {
+                if (v->IsEmpty() || std::find(targets.begin(), targets.end(), v) != targets.end())
+                    continue;
+                v->PrependRests(shift, 0);
+                v->Rebar(v->GetFirstEvent(), 0, 0, nullptr, false, -1);
+            }
+        piece.SetUpdateFlags(60);
+        MoveRecording(recording, shift);
     }
     TrimRecordingBeforeStart(recording, gridTicks);
 }

@@ -31,5 +31,9 @@ void TrimRecordingBeforeStart(MidiTrack& recording, int gridTicks);
 // From the piece's start: into a piece without any event (or with `force`) the recording
 // moves so that its first note begins the piece, as the time before it is no part of
 // the music yet; into a piece with events its time is kept (rests fill the time before
-// the first note), and notes begun before the start are trimmed as at an insertion point.
-void AlignRecordingStart(const Piece& piece, MidiTrack& recording, int gridTicks, bool force = false);
+// the first note). When its first note came before the start (during the count-in), the
+// piece's other voices (not those it is written into) get rests of that length, in whole
+// grid steps, at their start, and the recording moves as much later: what was played early
+// stays in time with the music. What is then still before the start is trimmed as at an
+// insertion point.
+void AlignRecordingStart(Piece& piece, MidiTrack& recording, int gridTicks, bool force = false);

@@ -632,3 +632,37 @@ TEST(PieceRecording, InputIsEchoedOnTheRecordChannelByThePlayThreadAndStoredAsPl
     const std::string echoed = "110:" + std::to_string(0x90 + channel) + ",60,90";
     EXPECT_NE(std::find(rig.port.sent.begin(), rig.port.sent.end(), echoed), rig.port.sent.end()) << echoed;
 }
+
+TEST(PieceRecording, PlayingBeforeThePiecesStartPutsRestsBeforeTheMusicOfEveryVoice)
+{
+    struct Case
+    {
+        const char* what;
+        int early;                        // ticks the first note came before the start
+        std::vector<std::string> notes;   // note-ons of the song afterwards
+    };
+    const Case cases[] = {
+        // A quarter early: the other staff's g moves a quarter later, the recording's e begins the piece.
+        {"a quarter early", 960, {"0:64", "960:67", "1920:65"}},
+        // Less than half a grid early: nothing moves, the note begins at the start.
+        {"a little early", 200, {"0:64", "0:67", "960:65"}},
+    };
+    for (const Case& c : cases) {
+        PieceFromOxel g("Music\nStaff{name=\"R\"}\nStaff{name=\"O\"}\nVoice\n Time{4/4} 1c |\nEnd\n"
+                        "Voice\n Time{4/4} 1g |\nEnd\nEnd\n");
+        ASSERT_NE(g.piece, nullptr);
+        g.P()._recordSettings._quantValue = NoteValue(NVEighth, 0, 1, 1);
+        // e' played early, then f' a quarter after the piece's start.
+        MidiTrack played = PlayedNotes({{-c.early, 960 - c.early, 64}, {960, 1920, 65}});
+        played.Normalize();
+        std::string error;
+        ASSERT_TRUE(InsertRecordedMidi(g.P(), RecordedMidi{&played, 0}, &error)) << error;
+        MidiSong song;
+        ASSERT_TRUE(BuildPieceSong(g.P(), song, false, &error)) << error;
+        EXPECT_EQ(SongNoteOns(song), c.notes) << c.what;
+        // The other staff begins with a rest when its music moved.
+        const Event* first = g.Staff(1)._voices.front()->GetFirstEvent();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(dynamic_cast<const SONote*>(first) == nullptr, c.early == 960) << c.what;
+    }
+}

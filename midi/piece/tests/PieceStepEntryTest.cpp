@@ -123,3 +123,36 @@ TEST(PieceStepEntry, KeysADrumMapDoesNotPlaceAreLeftOut)
     EXPECT_EQ(TheUndoManager().UndoCount(), 0);
     EXPECT_TRUE(rig.V().IsEmpty());
 }
+
+TEST(PieceStepEntry, WithTieTheEntryIsTiedToTheNoteBeforeItAlsoAcrossAnAddedBar)
+{
+    struct Case
+    {
+        const char* what;
+        const char* text;
+        bool tie;
+        int tiesAfter;   // ties begun by the note before the entry
+    };
+    const Case cases[] = {
+        {"tied in the bar", "Music\nVoice\n Time{2/4} 4c |\nEnd\nEnd\n", true, 1},
+        {"not tied without it", "Music\nVoice\n Time{2/4} 4c |\nEnd\nEnd\n", false, 0},
+        {"tied over the bar added for it", "Music\nVoice\n Time{2/4} 2c |\nEnd\nEnd\n", true, 1},
+    };
+    for (const Case& c : cases) {
+        StepEntryRig rig(c.text);
+        ASSERT_NE(rig.g.piece, nullptr) << c.what;
+        auto* before = dynamic_cast<SONote*>(rig.V().GetLastEvent());
+        ASSERT_NE(before, nullptr) << c.what;
+        const StepEntryAnswer a = AppendStepNote(rig.g.doc, rig.g.P(), 0, 0, {60}, kStepQuarter, c.tie);
+        ASSERT_NE(a.note, nullptr) << c.what;
+        auto* entered = dynamic_cast<SONote*>(a.note);
+        ASSERT_NE(entered, nullptr) << c.what;
+        EXPECT_EQ(before->_tieStarts, c.tiesAfter) << c.what;
+        EXPECT_EQ(entered->_tieEnds, c.tiesAfter) << c.what;
+        // The tie is part of the entry's own undo step.
+        TheUndoManager().Undo();
+        before = dynamic_cast<SONote*>(rig.V().GetLastEvent());
+        ASSERT_NE(before, nullptr) << c.what;
+        EXPECT_EQ(before->_tieStarts, 0) << c.what;
+    }
+}
