@@ -205,7 +205,7 @@ void MixerNews(int kind, int value)
 
 PiecePlayback& ScorePlayback()
 {
-    static PiecePlayback playback(&ProgramPlayPort());
+    static PiecePlayback playback(ProgramSequencer().Out());
     if (!gScorePlayback) {
         gScorePlayback = &playback;
         playback.SetListener(gScoreListener);

@@ -134,6 +134,7 @@ public:
 
     // Internal events of queued sends go to this queue (the sequencer's window); not owned.
     void SetWindow(MidiGuiQueue* window) { _window = window; }
+    MidiGuiQueue* Window() const { return _window; }
 
     // -- choosing
     bool SetDeviceName(const std::string& name);

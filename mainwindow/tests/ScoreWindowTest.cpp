@@ -654,6 +654,35 @@ TEST_F(ScoreWindowTest, TheProgramsStepEntryEntersTheChordIntoTheCursorStaffAsOn
     EXPECT_EQ(eventsUndone, eventsBefore);
 }
 
+TEST_F(ScoreWindowTest, ShiftHeldAtTheReleaseTiesTheStepEntryToTheNoteBeforeIt)
+{
+    SetStepEntryTarget(nullptr);   // the program's own entry
+    std::vector<int> ties;         // ties begun by the first entry: after the plain, then the Shift entry
+    Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        Doc& doc = window.GetDoc();
+        score.SetStepMode(true);
+        auto stepVoice = [&] { return doc.GetActivePiece()->GetStaff(score.StepCursorStaff())->GetActiveVoice(); };
+        auto play = [&](bool shift) {
+            _ui.shift = shift;
+            score.OnMidiInput(0x90, 62, 80);
+            score.OnMidiInput(0x80, 62, 0);
+            _ui.shift = false;
+        };
+        play(false);
+        auto* first = dynamic_cast<SONote*>(stepVoice()->GetLastEvent());
+        play(false);
+        ties.push_back(first ? first->_tieStarts : -1);
+        doc.Undo();
+        first = dynamic_cast<SONote*>(stepVoice()->GetLastEvent());
+        play(true);
+        ties.push_back(first ? first->_tieStarts : -1);
+        score.SetStepMode(false);
+    });
+    ASSERT_TRUE(_look.looked);
+    EXPECT_EQ(ties, (std::vector<int>{0, 1}));
+}
+
 TEST_F(ScoreWindowTest, TheTableOfContentsIsOneUndoStepAndIsWrittenWithTheDocument)
 {
     std::string before, after, undone;

@@ -1,6 +1,7 @@
 // PiecePlayback.cpp: the piece's song, the clock, the output and the play thread together.
 #include "midi/piece/PiecePlayback.h"
 
+#include "core/text/Language.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
@@ -54,8 +55,8 @@ struct PiecePlayback::SteadyTime : MidiTimeSource
     }
 };
 
-// The play thread's news go to the GUI thread's queue.
-struct PiecePlayback::Poster : MidiPlayerListener
+// The play thread's and the period timer's news go to the GUI thread's queue.
+struct PiecePlayback::Poster : MidiPlayerListener, MidiTimerListener
 {
     MidiGuiQueue& queue;
     explicit Poster(MidiGuiQueue& q) : queue(q) {}
@@ -74,10 +75,15 @@ struct PiecePlayback::SynthPort : MidiOutputPort
 };
 
 PiecePlayback::PiecePlayback(MidiOutputPort* output, MidiTimeSource* time)
-    : _clock(nullptr, true), _output(output), _steady(std::make_unique<SteadyTime>()),
-      _time(time ? time : _steady.get()), _poster(std::make_unique<Poster>(_queue))
+    : _poster(std::make_unique<Poster>(_queue)), _clock(_poster.get(), true), _output(output),
+      _steady(std::make_unique<SteadyTime>()), _time(time ? time : _steady.get())
 {
     _queue.SetHandler([this](uint32_t code, int64_t param) { OnQueued(code, param); });
+}
+
+PiecePlayback::PiecePlayback(MidiOut& output, MidiTimeSource* time) : PiecePlayback(&output.PlayerPort(), time)
+{
+    _queueOut = &output;
 }
 
 PiecePlayback::~PiecePlayback()
@@ -103,17 +109,52 @@ bool PiecePlayback::Play(Piece& piece, int startPosition, std::string* error, st
 
 bool PiecePlayback::Play(Piece& piece, const Run& run, std::string* error, std::string* notice)
 {
-    return Start(piece, run, {}, error, notice);
+    return Start(piece, run, error, notice);
 }
 
 bool PiecePlayback::Record(Piece& piece, const Run& run, int startBar, int staff, bool split, MidiIn& input,
                            std::string* error, std::string* notice)
 {
-    std::vector<int> silent = {staff};
-    if (split)
-        silent.push_back(staff + 1);
-    if (!Start(piece, run, silent, error, notice))
+    Stop();
+    if (!_queueOut) {
+        if (error)
+            *error = _7_("Midi-Output not available.", "MIDI-Ausgang nicht verf\xFCgbar.", "", "", "", "", "");
         return false;
+    }
+    MidiOut& out = *_queueOut;
+    if (!out.IsOpen() && out.Open() != kMidiOpened) {
+        if (error)
+            *error = out.messages.empty() ? std::string(GetOutputNotReadyText()) : out.messages.back();
+        return false;
+    }
+    int beatCounter = 0;
+    if (!PrepareRun(piece, run, beatCounter, error, notice))
+        return false;
+    // The staves being recorded are not heard: their tracks stay out of the queue.
+    std::vector<const MidiTrack*> silent;
+    for (int s = staff; s <= staff + (split ? 1 : 0); ++s) {
+        if (s < 0 || s >= piece.NumStaves())
+            continue;
+        silent.push_back(piece.GetStaff(s)->_pMidiTrack);
+        for (const Voice* v : piece.GetStaff(s)->_voices)
+            silent.push_back(v->_pMidiTrack);
+    }
+    for (int i = 0; i < _song.NumTracks(); ++i)
+        if (std::find(silent.begin(), silent.end(), _song.GetTrack(i)) == silent.end())
+            out.AttachTrack(_song.GetTrack(i));
+    // The timer drives the clock; the tempo stays the one the recording begins with.
+    const int start = _run.startPosition;
+    _clock.Close();
+    _clock.Open(960, 10, !_manual);
+    _clock.SetRecording(true);
+    _clock.SetBeatLength(3840 / _denominator);
+    _clock.SetTempo(_song.GetTrack(0) ? _song.GetTrack(0)->TempoAt(start + _song.GetShift()) : 500000);
+    _clock.SetTempoFactor(_song.GetTempoFactor() > 0 ? _song.GetTempoFactor() : 1.0f);
+    _clock.LockTempo();
+    _outWindowBefore = out.Window();
+    out.SetWindow(&_queue);
+    out.SetTimer(_clock.Timer());
+    out.SendTrackSetup(_song.GetMainVolume());
     _recordTrack = std::make_unique<MidiTrack>();
     // The record track sounds like the staff's track: its program and the channel the song gave it.
     if (const MasterStaff* s = staff >= 0 && staff < piece.NumStaves() ? piece.GetStaff(staff) : nullptr) {
@@ -124,45 +165,55 @@ bool PiecePlayback::Record(Piece& piece, const Run& run, int startBar, int staff
                     break;
         _recordTrack->SetStaffSettings(built ? built->GetStaffSettings() : s->_midi);
     }
+    const int channel = _recordTrack->GetChannel() & 15;
+    if (channel != 9)
+        out.Send({-1, static_cast<uint8_t>(0xC0 | channel),
+                  static_cast<uint8_t>(std::min<int>(_recordTrack->GetStaffSettings().sound, 127)), 0, 0});
+    if (start != 0)
+        out.PrepareQueueAt(start);
+    else
+        out.PrepareQueue();
+    _clock.Restart();
+    _clock.SetPosition(static_cast<uint32_t>(start));
+    _timerRun = true;
     _recordStartBar = startBar;
-    _recordStartTick = std::max(run.startPosition, 0);
+    _recordStartTick = start;
     _input = &input;
-    // The input is quiet while its times change over to the run's ticks.
+    // The input is quiet while its times change over to the timer's ticks.
     _inputWasStarted = input.IsStarted();
     input.Stop();
     input.SetRecordTrack(_recordTrack.get());
-    MidiPlayer* player = _player.get();
-    input.SetTickSource([player] { return static_cast<uint32_t>(player->Position()); });
-    input.SetEchoSink([player](uint32_t message) { player->SendSoon(message); });
+    input.SetTickSource([this] { return _clock.GetPosition(); });
+    input.SetEchoSink([&out](uint32_t m) {
+        out.Send({-1, static_cast<uint8_t>(m), static_cast<uint8_t>(m >> 8), static_cast<uint8_t>(m >> 16), 0});
+    });
     if (input.IsOpen() || input.Open() == kMidiOpened)
         input.Start();
+    // The count-in and the metronome click on the timer's beats; the first at once.
+    _recordClicker.Begin(_metronome, _time->NowMs());
+    _countInBeats = std::max(run.countInBars, 0) * _numerator;
+    _beatCounter = beatCounter - 1;
+    _recordMetronome = run.metronome;
+    if (_song.GetShift() % std::max(_clock.GetBeatLength(), 1) == 0)
+        OnRecordBeatTick();
     return true;
 }
 
-bool PiecePlayback::Start(Piece& piece, const Run& run, const std::vector<int>& silentStaves, std::string* error,
-                          std::string* notice)
+MidiOutputPort& PiecePlayback::Port()
 {
-    Stop();
-    if (!BuildPieceSong(piece, _song, true, error))
-        return false;
-    // The staves being recorded are not heard.
-    for (int s : silentStaves) {
-        if (s < 0 || s >= piece.NumStaves())
-            continue;
-        std::vector<MidiTrack*> tracks = {piece.GetStaff(s)->_pMidiTrack};
-        for (Voice* v : piece.GetStaff(s)->_voices)
-            tracks.push_back(v->_pMidiTrack);
-        for (MidiTrack* t : tracks)
-            if (t) {
-                t->EnsureAbsolute();
-                t->RemoveNotesFrom(0, true);
-            }
-    }
     if (!_output && !_synth) {
         _synth = std::make_unique<SoftSynth>(SoftSynth::DefaultSoundFont(), true);
         _synthPort = std::make_unique<SynthPort>(*_synth);
     }
-    MidiOutputPort& out = _output ? *_output : *_synthPort;
+    return _output ? *_output : *_synthPort;
+}
+
+bool PiecePlayback::PrepareRun(Piece& piece, const Run& run, int& beatCounter, std::string* error,
+                               std::string* notice)
+{
+    if (!BuildPieceSong(piece, _song, true, error))
+        return false;
+    MidiOutputPort& out = Port();
     if (!out.Silence().empty() && !_silenceSaid) {
         _silenceSaid = true;
         if (notice)
@@ -174,9 +225,22 @@ bool PiecePlayback::Start(Piece& piece, const Run& run, const std::vector<int>& 
     _beatText = BeatText(0, 0, _numerator, _denominator);
     // The count-in opens bars before the start (the song is moved for this run only).
     int start = std::max(run.startPosition, 0);
-    const int beatCounter = _song.PrepareStart(std::max(run.countInBars, 0), start, false);
+    beatCounter = _song.PrepareStart(std::max(run.countInBars, 0), start, false);
     _startShifted = start != 0;
     _run.startPosition = start;
+    if (_songBuilt)
+        _songBuilt(piece);
+    return true;
+}
+
+bool PiecePlayback::Start(Piece& piece, const Run& run, std::string* error, std::string* notice)
+{
+    Stop();
+    int beatCounter = 0;
+    if (!PrepareRun(piece, run, beatCounter, error, notice))
+        return false;
+    MidiOutputPort& out = Port();
+    const int start = _run.startPosition;
     // The tracks' setup (program, volume, pan, reverb) goes out before the notes.
     for (int i = 0; i < _song.NumTracks(); ++i) {
         const MidiTrack& t = *_song.GetTrack(i);
@@ -189,8 +253,6 @@ bool PiecePlayback::Start(Piece& piece, const Run& run, const std::vector<int>& 
         out.SendShort((0xB0 | ch) | (7u << 8) | (uint32_t(volume & 0x7F) << 16));
         out.SendShort((0xB0 | ch) | (10u << 8) | (uint32_t(s.pan & 0x7F) << 16));
     }
-    if (_songBuilt)
-        _songBuilt(piece);
     _song.MergeTracks();
     _clock.Close();
     _clock.Open(960, 10, false);
@@ -220,9 +282,49 @@ bool PiecePlayback::Start(Piece& piece, const Run& run, const std::vector<int>& 
     return true;
 }
 
+bool PiecePlayback::Cycle()
+{
+    if (_timerRun) {
+        if (MidiTimer* timer = _clock.Timer())
+            timer->Tick();
+        return true;
+    }
+    return _player && _player->Cycle();
+}
+
+// A beat of the timer while recording: a count-in click while count-in beats are left,
+// then one on every beat when the metronome is on.
+void PiecePlayback::OnRecordBeatTick()
+{
+    if (_countInBeats > 0)
+        --_countInBeats;
+    else if (!_recordMetronome)
+        return;
+    _beatCounter = (_beatCounter + 1) % std::max(_numerator, 1);
+    _recordClicker.Click(Port(), _beatCounter == 0, _time->NowMs());
+}
+
+// The timer stops first (the output's queue is emptied and its sounding notes ended),
+// then the output lets go of the timer, the tracks and the run's queue.
+void PiecePlayback::StopTimerRun()
+{
+    if (!_timerRun)
+        return;
+    _timerRun = false;
+    _clock.Stop();
+    if (_queueOut) {
+        _queueOut->SetTimer(nullptr);
+        for (int i = 0; i < _song.NumTracks(); ++i)
+            _queueOut->DetachTrack(_song.GetTrack(i));
+        _queueOut->SetWindow(_outWindowBefore);
+    }
+    _outWindowBefore = nullptr;
+    _clock.Close();
+}
+
 void PiecePlayback::Stop()
 {
-    const bool wasRunning = _player != nullptr;
+    const bool wasRunning = _player != nullptr || _timerRun;
     // The input stops using the run's ticks before the player goes.
     const bool recording = _input != nullptr;
     if (recording) {
@@ -234,6 +336,7 @@ void PiecePlayback::Stop()
     if (_player)
         _player->Stop();
     _player.reset();
+    StopTimerRun();
     _clock.Stop();
     if (!wasRunning)
         return;
@@ -296,7 +399,7 @@ struct PiecePlayback::MixerSendPort : MidiOutputPort
     void SendShort(uint32_t message) override
     {
         if (playback.IsPlaying())
-            playback._player->SendSoon(message);
+            playback.SendRunMessage(message);
         else if (MidiOutputPort* out = playback._output ? playback._output : playback._synthPort.get())
             out->SendShort(message);
     }
@@ -339,16 +442,28 @@ bool PiecePlayback::SetMainVolume(int volume)
             continue;
         const StaffMidiSettings s = t.GetStaffSettings();
         const int v = EffectiveVolume(_song.GetMainVolume(), s.volume, s.mute);
-        _player->SendSoon((0xB0u | static_cast<uint32_t>(t.GetChannel() & 15)) | (7u << 8) |
-                          (static_cast<uint32_t>(v) << 16));
+        SendRunMessage((0xB0u | static_cast<uint32_t>(t.GetChannel() & 15)) | (7u << 8) |
+                       (static_cast<uint32_t>(v) << 16));
     }
     return true;
+}
+
+void PiecePlayback::SendRunMessage(uint32_t message)
+{
+    if (_player)
+        _player->SendSoon(message);
+    else if (_timerRun)
+        Port().SendShort(message);   // the timer's thread plays only the queue
 }
 
 bool PiecePlayback::ToggleMetronome(bool& on)
 {
     if (!IsPlaying())
         return false;
+    if (_timerRun) {
+        on = _recordMetronome = !_recordMetronome;
+        return true;
+    }
     on = !_player->Metronome();
     _player->SetMetronome(on);
     return true;
@@ -356,17 +471,30 @@ bool PiecePlayback::ToggleMetronome(bool& on)
 
 void PiecePlayback::EndRun()
 {
-    if (_player)
+    if (_player || _timerRun)
         Stop();
 }
 
 void PiecePlayback::OnQueued(uint32_t code, int64_t param)
 {
     const auto data = static_cast<uint32_t>(param);
+    const bool running = _player || _timerRun;
     switch (code) {
-    case kSeqPlayEnd: EndRun(); break;
+    case kSeqPlayEnd:
+        // The end of the accompaniment ends a recording only when it is not open-ended.
+        if (!_timerRun || !_run.openEnd || (_run.stopAtEnd && _run.endBar >= 0))
+            EndRun();
+        break;
+    case kSeqBeatTick:
+        if (_timerRun)
+            OnRecordBeatTick();
+        break;
+    case kSeqOutputReady:
+        if (_timerRun && _queueOut)
+            _queueOut->OnOutputReady();
+        break;
     case kSeqEventBase + kBarMarker: {
-        if (!_player)
+        if (!running)
             break;
         const int bar = static_cast<int>(data & 0xFFFF);
         if (_run.stopAtEnd && _run.endBar >= 0 && bar > _run.endBar && !_run.loop) {
@@ -378,7 +506,7 @@ void PiecePlayback::OnQueued(uint32_t code, int64_t param)
         break;
     }
     case kSeqEventBase + kBeat:
-        if (_player) {
+        if (running) {
             _beatText = BeatText(static_cast<int>((data >> 16) & 0xFF), static_cast<int>(data & 0xFFFF), _numerator,
                                  _denominator);
             if (_mixerNews)
@@ -396,11 +524,11 @@ void PiecePlayback::OnQueued(uint32_t code, int64_t param)
         }
         break;
     case kSeqEventBase + kNoteRef:
-        if (_player && _mixerNews)
+        if (running && _mixerNews)
             _mixerNews(kNoteRef, static_cast<int>(data & 0xFF));
         break;
     case kSeqEventBase + kTempoChange:
-        if (_player && _mixerNews)
+        if (running && _mixerNews)
             _mixerNews(kTempoChange, static_cast<int>(data & 0xFFFFFF));
         break;
     case kSeqEventBase + kTimeSignature:

@@ -18,6 +18,7 @@
 
 class MidiIn;
 class MidiListener;
+class MidiOut;
 class MidiTrack;
 class Piece;
 class SoftSynth;
@@ -33,6 +34,9 @@ public:
     // Without `output` the software synthesiser is opened at the first play; without
     // `time` the steady clock times the run.
     explicit PiecePlayback(MidiOutputPort* output = nullptr, MidiTimeSource* time = nullptr);
+    // Plays through `output`'s port; a recording plays the other staves from the output's
+    // timed queue on the clock's period timer, which also times the input.
+    explicit PiecePlayback(MidiOut& output, MidiTimeSource* time = nullptr);
     ~PiecePlayback();
     PiecePlayback(const PiecePlayback&) = delete;
     PiecePlayback& operator=(const PiecePlayback&) = delete;
@@ -61,13 +65,16 @@ public:
     // (and the one below it with `split`), from the start of `startBar` (the run's start
     // position). Stop ends it: the listener hears OnRecordingDone with a `RecordedMidi`
     // (times from the start of `startBar`, count-in taken off), then OnPlayStopped.
+    // The other staves go through the output's timed queue: a period timer plays them and
+    // stamps the input in the same ticks, the count-in and the metronome click on its beats
+    // (the tempo stays the one the recording began with). Needs the player made on a `MidiOut`.
     bool Record(Piece& piece, const Run& run, int startBar, int staff, bool split, MidiIn& input,
                 std::string* error, std::string* notice = nullptr);
     bool IsRecording() const { return _input != nullptr; }
     // Ends playing or recording; the listener hears OnPlayStopped.
     void Stop();
     void TogglePause();
-    bool IsPlaying() const { return _player && _player->IsPlaying(); }
+    bool IsPlaying() const { return (_player && _player->IsPlaying()) || _timerRun; }
     bool IsPaused() const { return IsPlaying() && !_clock.IsRunning(); }
 
     void SetListener(MidiListener* listener) { _listener = listener; }
@@ -104,9 +111,10 @@ public:
     void SetSongBuilt(std::function<void(Piece&)> built) { _songBuilt = std::move(built); }
     void SetMixerNews(std::function<void(int kind, int value)> news) { _mixerNews = std::move(news); }
 
-    // Tests: no thread runs; each Cycle plays what is due at the time source's now.
+    // Tests: no thread runs; each Cycle plays what is due at the time source's now (while
+    // recording: one period of the timer).
     void SetManualCycles(bool manual) { _manual = manual; }
-    bool Cycle() { return _player && _player->Cycle(); }
+    bool Cycle();
     // GUI thread: hands what the play thread posted to the listener (tests call it;
     // in the program the window library's waker does).
     int Pump() { return _queue.Pump(); }
@@ -118,19 +126,27 @@ private:
     struct MixerSendPort;
     void OnQueued(uint32_t code, int64_t param);
     void EndRun();
-    bool Start(Piece& piece, const Run& run, const std::vector<int>& silentStaves, std::string* error,
-               std::string* notice);
+    bool Start(Piece& piece, const Run& run, std::string* error, std::string* notice);
+    // What a run and a recording share: the song built, the count-in prepared; the beat
+    // counter of the first count-in click, or false with the reason.
+    bool PrepareRun(Piece& piece, const Run& run, int& beatCounter, std::string* error, std::string* notice);
+    MidiOutputPort& Port();
+    // A message of the GUI thread while a run goes on (the play thread sends it at its next cycle).
+    void SendRunMessage(uint32_t message);
+    void StopTimerRun();
+    void OnRecordBeatTick();
 
     MidiSong _song;
+    MidiGuiQueue _queue;
+    std::unique_ptr<Poster> _poster;
     PlayClock _clock;
     MidiOutputPort* _output;
+    MidiOut* _queueOut = nullptr;
     std::unique_ptr<SoftSynth> _synth;
     std::unique_ptr<SynthPort> _synthPort;
     std::unique_ptr<MixerSendPort> _mixerPort;
     std::unique_ptr<SteadyTime> _steady;
     MidiTimeSource* _time;
-    MidiGuiQueue _queue;
-    std::unique_ptr<Poster> _poster;
     std::unique_ptr<MidiPlayer> _player;
     MidiListener* _listener = nullptr;
     MetronomeSettings _metronome;
@@ -150,4 +166,11 @@ private:
     std::unique_ptr<MidiTrack> _recordTrack;
     int _recordStartBar = 0;
     int _recordStartTick = 0;
+    // A recording played by the timer from the output's queue.
+    bool _timerRun = false;
+    MidiGuiQueue* _outWindowBefore = nullptr;
+    MetronomeClicker _recordClicker;
+    int _countInBeats = 0;
+    int _beatCounter = 0;
+    bool _recordMetronome = false;
 };

@@ -293,23 +293,49 @@ std::vector<std::string> SongNoteOns(MidiSong& song)
     return out;
 }
 
-// A playback driven by the test's clock, with the fake keyboard "Keys" as its input.
+// A recording on the fake system's default output and its keyboard "Keys", with the
+// timer's periods driven by the test: each Step is 10 ms.
 struct RecordingRig
 {
     FakeMidiSystem fake;
     ScopedMidiSystem scope{&fake};
     MidiIn input;
+    MidiOut out;
     PlaybackDrivenTime time;
-    TimedPlaybackPort port;
     RecordingHeard heard;
-    PiecePlayback playback{&port, &time};
+    PiecePlayback playback{out, &time};
+    std::vector<std::string> sent;   // "ms:status,data1,data2" from the recording's start
+    size_t stamped = 0;
     RecordingRig()
     {
         fake.inputs = {"Keys"};
         input.SetDevice("Keys");
-        port.time = &time;
+        out.SetDeviceName("");
         playback.SetManualCycles(true);
         playback.SetListener(&heard);
+    }
+    // What the output sent since the last look, at the time now.
+    void Stamp()
+    {
+        const std::vector<std::string> all = fake.Sent();
+        for (; stamped < all.size(); ++stamped)
+            sent.push_back(std::to_string(time.now - 5000) + all[stamped].substr(all[stamped].find(':')));
+    }
+    // One period: the time goes on, the timer plays what is due.
+    void Step()
+    {
+        time.now += 10;
+        playback.Cycle();
+        Stamp();
+    }
+    // The sent note-ons (velocity above 0) whose status is `status`.
+    std::vector<std::string> NoteOns(int status) const
+    {
+        std::vector<std::string> out;
+        for (const std::string& s : sent)
+            if (std::stoi(s.substr(s.find(':') + 1)) == status && s.substr(s.rfind(',')) != ",0")
+                out.push_back(s);
+        return out;
     }
 };
 
@@ -334,14 +360,13 @@ TEST(PieceRecording, TheRecordStaffIsSilentAndTheInputIsTimedFromTheStartBarWith
         {2500, 0x90 | (62u << 8) | (90u << 16)}, {3000, 0x80 | (62u << 8)}};
     size_t next = 0;
     for (int i = 0; i < 400; ++i) {
-        rig.playback.Cycle();
+        rig.Step();
         while (next < played.size() && played[next].first <= static_cast<int>(rig.time.now - 5000)) {
             rig.fake.Play(0, played[next].second);
             ++next;
         }
         rig.input.OnMidiData(nullptr, false);
         rig.playback.Pump();
-        rig.time.now += 10;
     }
     EXPECT_TRUE(rig.playback.IsRecording());   // the end of the accompaniment ends nothing
     rig.playback.Stop();
@@ -350,10 +375,9 @@ TEST(PieceRecording, TheRecordStaffIsSilentAndTheInputIsTimedFromTheStartBarWith
     EXPECT_EQ(rig.heard.recorded, (std::vector<std::string>{"0:144,60", "960:128,60", "960:144,62", "1920:128,62"}));
     EXPECT_EQ(rig.heard.stopped, 1);
     // Only the other staff sounded: its g, after the count-in bar.
-    std::vector<std::string> notes;
-    for (const std::string& s : rig.port.sent)
-        if (s.find(":144,") != std::string::npos || s.find(":145,") != std::string::npos)
-            notes.push_back(s);
+    std::vector<std::string> notes = rig.NoteOns(144);
+    for (const std::string& s : rig.NoteOns(145))
+        notes.push_back(s);
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].substr(notes[0].find(',') + 1, 2), "67");
     EXPECT_EQ(notes[0].substr(0, notes[0].find(':')), "2000");
@@ -601,7 +625,7 @@ TEST(PieceRecording, ARecordingAllBeforeTheInsertionPointLeavesTheScoreAsItWas)
     EXPECT_EQ(SongNoteOns(after), SongNoteOns(before));
 }
 
-TEST(PieceRecording, InputIsEchoedOnTheRecordChannelByThePlayThreadAndStoredAsPlayed)
+TEST(PieceRecording, InputIsEchoedOnTheRecordChannelAtOnceAndStoredAsPlayed)
 {
     PieceFromOxel g("Music\nStaff{name=\"A\" sound=40}\nStaff{name=\"B\"}\nVoice\n Time{4/4} 1c |\nEnd\n"
                     "Voice\n Time{4/4} 1g |\nEnd\nEnd\n");
@@ -618,19 +642,19 @@ TEST(PieceRecording, InputIsEchoedOnTheRecordChannelByThePlayThreadAndStoredAsPl
     ASSERT_GE(channel, 0);
     ASSERT_NE(channel, 5);
     for (int i = 0; i < 30; ++i) {
-        rig.playback.Cycle();
+        rig.Step();
         if (i == 10)
             rig.fake.Play(0, 0x95 | (60u << 8) | (90u << 16));   // played on channel 5
         rig.input.OnMidiData(nullptr, i >= 10);                  // the devices are open: echo
+        rig.Stamp();
         rig.playback.Pump();
-        rig.time.now += 10;
     }
     rig.playback.Stop();
-    // Stored with the channel it came on; heard on the record staff's channel, sent by the play thread.
+    // Stored with the channel it came on; heard on the record staff's channel when it came.
     ASSERT_EQ(rig.heard.recorded.size(), 1u);
     EXPECT_EQ(rig.heard.recorded[0].substr(rig.heard.recorded[0].find(':')), ":149,60");
     const std::string echoed = "110:" + std::to_string(0x90 + channel) + ",60,90";
-    EXPECT_NE(std::find(rig.port.sent.begin(), rig.port.sent.end(), echoed), rig.port.sent.end()) << echoed;
+    EXPECT_NE(std::find(rig.sent.begin(), rig.sent.end(), echoed), rig.sent.end()) << echoed;
 }
 
 TEST(PieceRecording, PlayingBeforeThePiecesStartPutsRestsBeforeTheMusicOfEveryVoice)
@@ -665,4 +689,55 @@ TEST(PieceRecording, PlayingBeforeThePiecesStartPutsRestsBeforeTheMusicOfEveryVo
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(dynamic_cast<const SONote*>(first) == nullptr, c.early == 960) << c.what;
     }
+}
+
+TEST(PieceRecording, TheOtherStavesPlayFromTheTimedQueueInOrderAndOnTimeAcrossRefills)
+{
+    // 20 bars of eighths: more events than the output's queue holds at once.
+    std::string eighths;
+    for (int b = 0; b < 20; ++b)
+        eighths += " 8c d c d c d c d |";
+    PieceFromOxel g("Music\nStaff{name=\"A\"}\nStaff{name=\"B\"}\nVoice\n Time{4/4} 1c |\nEnd\nVoice\n Time{4/4}" +
+                    eighths + "\nEnd\nEnd\n");
+    ASSERT_NE(g.piece, nullptr);
+    RecordingRig rig;
+    PiecePlayback::Run run;
+    run.countInBars = 1;
+    run.openEnd = true;
+    std::string error;
+    ASSERT_TRUE(rig.playback.Record(g.P(), run, 0, 0, false, rig.input, &error)) << error;
+    MidiSong built;
+    ASSERT_TRUE(BuildPieceSong(g.P(), built, true, &error)) << error;
+    std::vector<int> keys;   // staff B's keys in the order the piece gives them
+    for (const std::string& n : SongNoteOns(built))
+        keys.push_back(std::stoi(n.substr(n.find(':') + 1)));
+    rig.Stamp();
+    for (int i = 0; i < 4300; ++i) {
+        rig.Step();
+        rig.playback.Pump();
+        rig.Stamp();
+    }
+    EXPECT_TRUE(rig.playback.IsRecording());
+    rig.playback.Stop();
+    EXPECT_GT(rig.out.RefillCount(), 0);
+    // The count-in bar on the timer's beats, the accent first.
+    EXPECT_EQ(rig.NoteOns(0x9F), (std::vector<std::string>{"0:159,80,100", "500:159,74,100", "1000:159,74,100",
+                                                           "1500:159,74,100"}));
+    // Every eighth of staff B after the count-in bar, 250 ms apart, in the piece's order.
+    std::vector<std::string> notes;
+    for (int status = 0x90; status < 0x9F; ++status)
+        for (const std::string& n : rig.NoteOns(status))
+            notes.push_back(n);
+    std::sort(notes.begin(), notes.end(), [](const std::string& a, const std::string& b) {
+        return std::stoi(a) < std::stoi(b);
+    });
+    ASSERT_EQ(notes.size(), 160u);
+    ASSERT_EQ(keys.size(), 161u);   // the record staff's c as well, first
+    for (size_t k = 0; k < notes.size(); ++k) {
+        EXPECT_EQ(std::stoi(notes[k]), 2000 + 250 * static_cast<int>(k)) << k;
+        EXPECT_EQ(std::stoi(notes[k].substr(notes[k].find(',') + 1)), keys[k + 1]) << k;
+    }
+    // The output is the program's again: no timer, no tracks.
+    EXPECT_EQ(rig.out.Timer(), nullptr);
+    EXPECT_TRUE(rig.out.AttachedTracks().empty());
 }
