@@ -496,14 +496,42 @@ bool MidiOut::Enqueue(int time, const MidiEvent& event)
 void MidiOut::ResetQueue()
 {
     _qRead.store(_qWrite.load());
+    _soonRead.store(_soonWrite.load());
     _readyPosted = false;
     _buffer.clear();
     _bufferIndex = 0;
 }
 
-// The timer's thread: what is due at `position` goes out; tempo changes go to the timer.
+bool MidiOut::SendSoon(uint32_t message)
+{
+    if (!_timer) {
+        SendDirect(message);
+        return true;
+    }
+    const uint32_t write = _soonWrite.load(std::memory_order_relaxed);
+    if (write - _soonRead.load(std::memory_order_acquire) >= kSoonCapacity)
+        return false;
+    _soon[write % kSoonCapacity] = message;
+    _soonWrite.store(write + 1, std::memory_order_release);
+    return true;
+}
+
+// The timer's thread: the GUI thread's messages first, then what is due at `position`;
+// tempo changes go to the timer.
 bool MidiOut::PlayDue(uint32_t position, MidiTimer& timer)
 {
+    uint32_t soon = _soonRead.load(std::memory_order_relaxed);
+    const uint32_t soonEnd = _soonWrite.load(std::memory_order_acquire);
+    for (; soon != soonEnd; ++soon) {
+        const uint32_t m = _soon[soon % kSoonCapacity];
+        const MidiEvent e{-1, static_cast<uint8_t>(m), static_cast<uint8_t>(m >> 8), static_cast<uint8_t>(m >> 16), 0};
+        if (_port && !MidiFilterDrops(_filter, e.status)) {
+            PortSend(ShortMessage(e));
+            TrackNote(e);
+        }
+    }
+    _soonRead.store(soon, std::memory_order_release);
+
     uint32_t read = _qRead.load(std::memory_order_relaxed);
     const uint32_t write = _qWrite.load(std::memory_order_acquire);
     const bool queued = read != write;

@@ -183,6 +183,10 @@ public:
     // GUI thread, on kSeqOutputReady: the queue takes what the tracks still hold.
     void OnOutputReady();
     int QueuedCount() const { return static_cast<int>(_qWrite.load() - _qRead.load()); }
+    // GUI thread: a short message for now. While a timer plays the queue it goes out at the
+    // timer's next period, so that only the timer's thread sends; false when the small ring
+    // for them is full (the message is dropped). Without a timer it is sent at once.
+    bool SendSoon(uint32_t message);
     int RefillCount() const { return _refills; }
 
     // -- what the port keeps
@@ -227,6 +231,10 @@ private:
     std::atomic<uint32_t> _qWrite{0};
     std::atomic<uint32_t> _qRead{0};
     std::atomic<bool> _readyPosted{false};
+    static constexpr uint32_t kSoonCapacity = 256;
+    std::array<uint32_t, kSoonCapacity> _soon{};
+    std::atomic<uint32_t> _soonWrite{0};
+    std::atomic<uint32_t> _soonRead{0};
     std::vector<TrackCursor> _cursors;
     std::vector<QueuedEvent> _buffer;
     size_t _bufferIndex = 0;

@@ -55,14 +55,28 @@ struct PiecePlayback::SteadyTime : MidiTimeSource
     }
 };
 
-// The play thread's and the period timer's news go to the GUI thread's queue.
-struct PiecePlayback::Poster : MidiPlayerListener, MidiTimerListener
+// The play thread's news go to the GUI thread's queue.
+struct PiecePlayback::Poster : MidiPlayerListener
 {
     MidiGuiQueue& queue;
     explicit Poster(MidiGuiQueue& q) : queue(q) {}
     void OnPlayEvent(int kind, uint32_t data) override { queue.Post(kSeqEventBase + static_cast<uint32_t>(kind), data); }
     void OnBeatTick() override { queue.Post(kSeqBeatTick); }
     void OnPlayEnd() override { queue.Post(kSeqPlayEnd); }
+};
+
+// The period timer's, while recording: it sounds the clicks itself on its beats, so that
+// they keep the music's time, and tells the GUI thread of the beats and of the end.
+struct PiecePlayback::TimerNews : MidiTimerListener
+{
+    PiecePlayback& playback;
+    explicit TimerNews(PiecePlayback& p) : playback(p) {}
+    void OnBeatTick() override
+    {
+        playback.OnRecordBeatTick();
+        playback._queue.Post(kSeqBeatTick);
+    }
+    void OnPlayEnd() override { playback._queue.Post(kSeqPlayEnd); }
 };
 
 struct PiecePlayback::SynthPort : MidiOutputPort
@@ -75,7 +89,8 @@ struct PiecePlayback::SynthPort : MidiOutputPort
 };
 
 PiecePlayback::PiecePlayback(MidiOutputPort* output, MidiTimeSource* time)
-    : _poster(std::make_unique<Poster>(_queue)), _clock(_poster.get(), true), _output(output),
+    : _poster(std::make_unique<Poster>(_queue)), _timerNews(std::make_unique<TimerNews>(*this)),
+      _clock(_timerNews.get(), true), _output(output),
       _steady(std::make_unique<SteadyTime>()), _time(time ? time : _steady.get())
 {
     _queue.SetHandler([this](uint32_t code, int64_t param) { OnQueued(code, param); });
@@ -173,6 +188,13 @@ bool PiecePlayback::Record(Piece& piece, const Run& run, int startBar, int staff
         out.PrepareQueueAt(start);
     else
         out.PrepareQueue();
+    // The count-in and the metronome click on the timer's beats; the first at once.
+    _recordClicker.Begin(_metronome, _time->NowMs());
+    _countInBeats = std::max(run.countInBars, 0) * _numerator;
+    _beatCounter = beatCounter - 1;
+    _recordMetronome = run.metronome;
+    if (_song.GetShift() % std::max(_clock.GetBeatLength(), 1) == 0)
+        OnRecordBeatTick();
     _clock.Restart();
     _clock.SetPosition(static_cast<uint32_t>(start));
     _timerRun = true;
@@ -184,18 +206,9 @@ bool PiecePlayback::Record(Piece& piece, const Run& run, int startBar, int staff
     input.Stop();
     input.SetRecordTrack(_recordTrack.get());
     input.SetTickSource([this] { return _clock.GetPosition(); });
-    input.SetEchoSink([&out](uint32_t m) {
-        out.Send({-1, static_cast<uint8_t>(m), static_cast<uint8_t>(m >> 8), static_cast<uint8_t>(m >> 16), 0});
-    });
+    input.SetEchoSink([&out](uint32_t m) { out.SendSoon(m); });
     if (input.IsOpen() || input.Open() == kMidiOpened)
         input.Start();
-    // The count-in and the metronome click on the timer's beats; the first at once.
-    _recordClicker.Begin(_metronome, _time->NowMs());
-    _countInBeats = std::max(run.countInBars, 0) * _numerator;
-    _beatCounter = beatCounter - 1;
-    _recordMetronome = run.metronome;
-    if (_song.GetShift() % std::max(_clock.GetBeatLength(), 1) == 0)
-        OnRecordBeatTick();
     return true;
 }
 
@@ -452,8 +465,8 @@ void PiecePlayback::SendRunMessage(uint32_t message)
 {
     if (_player)
         _player->SendSoon(message);
-    else if (_timerRun)
-        Port().SendShort(message);   // the timer's thread plays only the queue
+    else if (_timerRun && _queueOut)
+        _queueOut->SendSoon(message);   // the timer's thread sends it at its next period
 }
 
 bool PiecePlayback::ToggleMetronome(bool& on)
@@ -461,7 +474,8 @@ bool PiecePlayback::ToggleMetronome(bool& on)
     if (!IsPlaying())
         return false;
     if (_timerRun) {
-        on = _recordMetronome = !_recordMetronome;
+        on = !_recordMetronome;
+        _recordMetronome = on;
         return true;
     }
     on = !_player->Metronome();
@@ -484,10 +498,6 @@ void PiecePlayback::OnQueued(uint32_t code, int64_t param)
         // The end of the accompaniment ends a recording only when it is not open-ended.
         if (!_timerRun || !_run.openEnd || (_run.stopAtEnd && _run.endBar >= 0))
             EndRun();
-        break;
-    case kSeqBeatTick:
-        if (_timerRun)
-            OnRecordBeatTick();
         break;
     case kSeqOutputReady:
         if (_timerRun && _queueOut)

@@ -10,6 +10,7 @@
 #include "midi/MidiSong.h"
 #include "midi/PlayClock.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <set>
@@ -122,6 +123,7 @@ public:
 private:
     struct SteadyTime;
     struct Poster;
+    struct TimerNews;
     struct SynthPort;
     struct MixerSendPort;
     void OnQueued(uint32_t code, int64_t param);
@@ -134,11 +136,13 @@ private:
     // A message of the GUI thread while a run goes on (the play thread sends it at its next cycle).
     void SendRunMessage(uint32_t message);
     void StopTimerRun();
+    // The timer's thread (and the start, before the timer runs): the count-in and metronome clicks.
     void OnRecordBeatTick();
 
     MidiSong _song;
     MidiGuiQueue _queue;
     std::unique_ptr<Poster> _poster;
+    std::unique_ptr<TimerNews> _timerNews;
     PlayClock _clock;
     MidiOutputPort* _output;
     MidiOut* _queueOut = nullptr;
@@ -172,5 +176,5 @@ private:
     MetronomeClicker _recordClicker;
     int _countInBeats = 0;
     int _beatCounter = 0;
-    bool _recordMetronome = false;
+    std::atomic<bool> _recordMetronome{false};
 };

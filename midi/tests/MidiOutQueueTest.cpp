@@ -149,3 +149,24 @@ TEST(MidiOutQueue, WithoutATimerEventsWithATimeGoOutAtOnce)
     const std::vector<std::string> heard = rig.Run(300);
     EXPECT_EQ(heard, std::vector<std::string>{"250@0:144,65,90"});
 }
+
+TEST(MidiOutQueue, MessagesOfTheGuiThreadGoOutAtTheTimersNextPeriodWhileItPlays)
+{
+    QueueRig rig;
+    rig.timer.Restart();
+    rig.fake.ClearSent();
+    EXPECT_TRUE(rig.out.SendSoon(0xB0 | (7u << 8) | (90u << 16)));
+    EXPECT_TRUE(rig.fake.Sent().empty());   // not from this thread
+    EXPECT_EQ(rig.Run(10), (std::vector<std::string>{"10@0:176,7,90"}));
+    // The small ring refuses what it cannot hold instead of overwriting.
+    int taken = 0;
+    while (rig.out.SendSoon(0x90 | (60u << 8) | (1u << 16)) && taken < 1000)
+        ++taken;
+    EXPECT_EQ(taken, 256);
+    EXPECT_EQ(rig.Run(10).size(), 256u);
+    // Without a timer the message goes out at once.
+    rig.out.SetTimer(nullptr);
+    rig.fake.ClearSent();
+    EXPECT_TRUE(rig.out.SendSoon(0xC0 | (5u << 8)));
+    EXPECT_EQ(rig.fake.Sent(), (std::vector<std::string>{"0:192,5,0"}));
+}

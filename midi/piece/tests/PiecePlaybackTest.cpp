@@ -650,10 +650,11 @@ TEST(PieceRecording, InputIsEchoedOnTheRecordChannelAtOnceAndStoredAsPlayed)
         rig.playback.Pump();
     }
     rig.playback.Stop();
-    // Stored with the channel it came on; heard on the record staff's channel when it came.
+    // Stored with the channel it came on; heard on the record staff's channel, sent by the
+    // timer's next period (only the timer's thread sends while it plays).
     ASSERT_EQ(rig.heard.recorded.size(), 1u);
     EXPECT_EQ(rig.heard.recorded[0].substr(rig.heard.recorded[0].find(':')), ":149,60");
-    const std::string echoed = "110:" + std::to_string(0x90 + channel) + ",60,90";
+    const std::string echoed = "120:" + std::to_string(0x90 + channel) + ",60,90";
     EXPECT_NE(std::find(rig.sent.begin(), rig.sent.end(), echoed), rig.sent.end()) << echoed;
 }
 
