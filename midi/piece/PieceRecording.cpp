@@ -2,6 +2,7 @@
 #include "midi/piece/PieceRecording.h"
 
 #include "core/app/AppSettings.h"
+#include "core/diag/Trace.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
@@ -215,8 +216,13 @@ bool InsertRecordedMidi(Piece& piece, const RecordedMidi& recorded, std::string*
 
     MidiTrack all = *recorded.track;
     all.EnsureAbsolute();
-    // The output's latency: what was heard late was played early.
     const double bpm = 60000000.0 / std::max(piece.GetTempoAtBar(std::min(startBar, piece.NumBars() - 1)), 1);
+    int firstNote = 0;
+    FirstRecordedNote(all, firstNote);
+    Trace("Aufnahme beginnt bei Miditick %d\n", firstNote);
+    Trace("%d\n", static_cast<int>(rs._tempoFactor * 100.0f));
+    Trace("%d\n", static_cast<int>(static_cast<float>(bpm) * 100.0f));
+    // The output's latency: what was heard late was played early.
     const int lateTicks = static_cast<int>(std::lround(AppSettings::_startDelay / (62.5 / bpm)));
     if (lateTicks != 0)
         for (int i = 0; i < all.NumEvents(); ++i)

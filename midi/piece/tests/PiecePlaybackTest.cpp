@@ -4,6 +4,7 @@
 
 #include "midi/piece/PiecePlayback.h"
 
+#include "core/diag/Trace.h"
 #include "midi/MidiDevices.h"
 #include "midi/MidiListener.h"
 #include "midi/piece/PieceMidiExport.h"
@@ -741,4 +742,22 @@ TEST(PieceRecording, TheOtherStavesPlayFromTheTimedQueueInOrderAndOnTimeAcrossRe
     // The output is the program's again: no timer, no tracks.
     EXPECT_EQ(rig.out.Timer(), nullptr);
     EXPECT_TRUE(rig.out.AttachedTracks().empty());
+}
+
+TEST(PieceRecording, TheInsertionTracesWhereTheRecordingBeginsAndItsTempo)
+{
+    PieceFromOxel g("Music\nVoice\n Time{4/4} 1c |\nEnd\nEnd\n");
+    ASSERT_NE(g.piece, nullptr);
+    g.P()._recordSettings._quantValue = NoteValue(NVEighth, 0, 1, 1);
+    g.P()._recordSettings._tempoFactor = 0.75f;
+    MidiTrack played = PlayedNotes({{480, 960, 60}});
+    played.Normalize();
+    std::string trace;
+    std::string error;
+    {
+        ScopedDebugOutput capture([&](const char* text) { trace += text; });
+        ASSERT_TRUE(InsertRecordedMidi(g.P(), RecordedMidi{&played, 1}, &error)) << error;
+    }
+    // The first note's tick, the recording's tempo factor and the beats per minute, each times 100.
+    EXPECT_NE(trace.find("Aufnahme beginnt bei Miditick 480\n75\n12000\n"), std::string::npos) << trace;
 }
