@@ -346,6 +346,12 @@ void PiecePlayback::Stop()
         _input->SetEchoSink(nullptr);
         _input->ForgetRecordTrack(_recordTrack.get());
     }
+    // What was played closes at the position the recording stopped at: a key still held
+    // then ends there instead of being lost.
+    if (recording && _timerRun && _recordTrack->NumEvents() > 0) {
+        const int at = static_cast<int>(_clock.GetPosition());
+        _recordTrack->AddEvent({std::max(at - _recordTrack->LastTime(), 0), kAllNotesOff, 0, 0, 0});
+    }
     if (_player)
         _player->Stop();
     _player.reset();

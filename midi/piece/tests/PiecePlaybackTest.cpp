@@ -373,7 +373,9 @@ TEST(PieceRecording, TheRecordStaffIsSilentAndTheInputIsTimedFromTheStartBarWith
     rig.playback.Stop();
     EXPECT_FALSE(rig.playback.IsRecording());
     EXPECT_EQ(rig.heard.startBar, 1);
-    EXPECT_EQ(rig.heard.recorded, (std::vector<std::string>{"0:144,60", "960:128,60", "960:144,62", "1920:128,62"}));
+    // The recording closes at the stop (two bars after its start): a key still held would end there.
+    EXPECT_EQ(rig.heard.recorded,
+              (std::vector<std::string>{"0:144,60", "960:128,60", "960:144,62", "1920:128,62", "3840:6,0"}));
     EXPECT_EQ(rig.heard.stopped, 1);
     // Only the other staff sounded: its g, after the count-in bar.
     std::vector<std::string> notes = rig.NoteOns(144);
@@ -653,8 +655,9 @@ TEST(PieceRecording, InputIsEchoedOnTheRecordChannelAtOnceAndStoredAsPlayed)
     rig.playback.Stop();
     // Stored with the channel it came on; heard on the record staff's channel, sent by the
     // timer's next period (only the timer's thread sends while it plays).
-    ASSERT_EQ(rig.heard.recorded.size(), 1u);
+    ASSERT_EQ(rig.heard.recorded.size(), 2u);   // the note, then the close at the stop
     EXPECT_EQ(rig.heard.recorded[0].substr(rig.heard.recorded[0].find(':')), ":149,60");
+    EXPECT_EQ(rig.heard.recorded[1].substr(rig.heard.recorded[1].find(':')), ":6,0");
     const std::string echoed = "120:" + std::to_string(0x90 + channel) + ",60,90";
     EXPECT_NE(std::find(rig.sent.begin(), rig.sent.end(), echoed), rig.sent.end()) << echoed;
 }
@@ -760,4 +763,24 @@ TEST(PieceRecording, TheInsertionTracesWhereTheRecordingBeginsAndItsTempo)
     }
     // The first note's tick, the recording's tempo factor and the beats per minute, each times 100.
     EXPECT_NE(trace.find("Aufnahme beginnt bei Miditick 480\n75\n12000\n"), std::string::npos) << trace;
+}
+
+TEST(PieceRecording, AKeyStillHeldAtTheStopEndsWhereTheRecordingClosed)
+{
+    PieceFromOxel g("Music\nVoice\n Time{4/4} 1c |\nEnd\nEnd\n");
+    ASSERT_NE(g.piece, nullptr);
+    g.P()._recordSettings._quantValue = NoteValue(NVEighth, 0, 1, 1);
+    MidiTrack played;
+    played.EnsureAbsolute();
+    played.AddEvent({0, 0x90, 62, 90, 0});
+    played.AddEvent({1920, kAllNotesOff, 0, 0, 0});   // stopped with the key down
+    played.Normalize();
+    std::string error;
+    ASSERT_TRUE(InsertRecordedMidi(g.P(), RecordedMidi{&played, 0}, &error)) << error;
+    const Event* first = g.Staff(0)._voices.front()->GetFirstEvent();
+    ASSERT_NE(dynamic_cast<const SONote*>(first), nullptr);
+    EXPECT_EQ(first->GetDuration(), 1920);
+    MidiSong song;
+    ASSERT_TRUE(BuildPieceSong(g.P(), song, false, &error)) << error;
+    EXPECT_EQ(SongNoteOns(song), (std::vector<std::string>{"0:62"}));
 }
