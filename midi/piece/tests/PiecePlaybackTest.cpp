@@ -784,3 +784,34 @@ TEST(PieceRecording, AKeyStillHeldAtTheStopEndsWhereTheRecordingClosed)
     ASSERT_TRUE(BuildPieceSong(g.P(), song, false, &error)) << error;
     EXPECT_EQ(SongNoteOns(song), (std::vector<std::string>{"0:62"}));
 }
+
+TEST(PieceRecording, TheBarAfterTheEndBarStopsTheRecordingWhenItComesThroughTheQueue)
+{
+    PieceFromOxel g("Music\nStaff{name=\"A\"}\nStaff{name=\"B\"}\nVoice\n Time{4/4} 1c | 1c | 1c |\nEnd\n"
+                    "Voice\n Time{4/4} 1g | 1g | 1g |\nEnd\nEnd\n");
+    ASSERT_NE(g.piece, nullptr);
+    RecordingRig rig;
+    PiecePlayback::Run run;
+    run.openEnd = true;
+    run.endBar = 1;
+    run.stopAtEnd = true;
+    std::string error;
+    ASSERT_TRUE(rig.playback.Record(g.P(), run, 0, 0, false, rig.input, &error)) << error;
+    int stoppedAt = -1;
+    for (int i = 0; i < 800 && stoppedAt < 0; ++i) {
+        rig.Step();
+        rig.playback.Pump();
+        if (!rig.playback.IsRecording())
+            stoppedAt = static_cast<int>(rig.time.now - 5000);
+    }
+    // Bar 2 begins after two bars of 2000 ms: the recording ends there and is handed over.
+    EXPECT_EQ(stoppedAt, 4000);
+    EXPECT_EQ(rig.heard.startBar, 0);
+    EXPECT_EQ(rig.heard.stopped, 1);
+    // B's g in bars 0 and 1, and the one of bar 2 that the timer played in the same period as
+    // the bar's start, before the stop reached it; the stop ends it at once.
+    EXPECT_EQ(rig.NoteOns(0x91).size() + rig.NoteOns(0x90).size(), 3u);
+    rig.Stamp();
+    ASSERT_FALSE(rig.sent.empty());
+    EXPECT_EQ(rig.sent.back().substr(rig.sent.back().find(':')), ":191,123,0");   // all notes off, channel 16 last
+}
