@@ -225,6 +225,8 @@ void PartExtractionData::ResetFromDocument(const Doc& doc)
     r.pos2[0] = fresh._barNumPos.x;
     r.pos2[1] = fresh._barNumPos.y;
     r.rehearsal = fresh._rehearsalStyle;
+    r.formatValue = fresh._barNumbersAtBar;
+    r.formatFlag = fresh._barNumbersAtLine;
     r.titleSpacing = 0;
     r.spareByte = 0;
     r.hideEmptyLines = r.firstName = r.restName = 0;

@@ -546,6 +546,16 @@ TEST(DocBlocks, PartExtractionBeforeTheFirstPieceWaitsForIt)
     EXPECT_EQ(written.str(), "777");
 }
 
+TEST(DocBlocks, PartExtractionBlockSetsTheVerticalPartNameOffsetAlone)
+{
+    PiecesReader r("Music Voice c | End End PartExtraction{offsetpartnamex=15} PartExtraction{offsetpartnamey=-40}");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
+    ASSERT_EQ(r.doc._partExtraction.settings.size(), 1u);
+    const PartExtractionSettings& s = r.doc._partExtraction.settings.front();
+    EXPECT_EQ(s.offsetPartNameY, -40);
+    EXPECT_EQ(s.offsetPartNameX, 15);
+}
+
 TEST(DocBlocks, FontsKeepTheirFirstDefinitionAndStylesAreMadeOnce)
 {
     PiecesReader r("Font Big {Arial 20 B} Font Big {Times 10} Font Old Arial 12 I\n"

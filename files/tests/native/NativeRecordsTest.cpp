@@ -206,6 +206,24 @@ TEST(ExportRecords, PartExtractionBlockOnlyWithParts)
     EXPECT_EQ(out.str().substr(out.str().size() - 22), "replacetacetpieces0\n}\n");
 }
 
+TEST(ExportRecords, PartExtractionResetTakesTheBarNumberFormatOfANewPiece)
+{
+    Doc doc;
+    doc._partExtraction.parts.assign(3, PartDefinition());
+    doc._partExtraction.settings.assign(2, PartExtractionSettings());
+    doc._partExtraction.settings[0].formatValue = 9;
+    doc._partExtraction.settings[0].formatFlag = false;
+    doc._partExtraction.ResetFromDocument(doc);
+    const Piece fresh(nullptr);
+    ASSERT_EQ(doc._partExtraction.parts.size(), 1u);
+    ASSERT_EQ(doc._partExtraction.settings.size(), 1u);
+    const PartExtractionSettings& r = doc._partExtraction.settings[0];
+    EXPECT_EQ(r.formatValue, fresh._barNumbersAtBar);
+    EXPECT_EQ(r.formatFlag, fresh._barNumbersAtLine);
+    EXPECT_EQ(r.pos1[0], fresh._startBarNumPos.x);
+    EXPECT_EQ(r.pos2[1], fresh._barNumPos.y);
+}
+
 TEST(ExportRecords, PartExtractionDistancesOutOfRangeTakeTheFirstPiece)
 {
     Doc doc;
