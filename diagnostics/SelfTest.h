@@ -78,6 +78,10 @@ std::string RunSelfTestsReport(TestTally* tallyOut = nullptr);
     void selftests::Class::RunBody([[maybe_unused]] TestTally& t)
 
 #define SELFTEST_CHECK(tally, condition) Check((tally), (condition), #condition, __FILE__, __LINE__)
+// A check whose report quotes `text` instead of the condition's source: where
+// this program names a function or a member differently, the report still
+// reads as the test states the check.
+#define SELFTEST_CHECK_AS(tally, condition, text) Check((tally), (condition), (text), __FILE__, __LINE__)
 #define SELFTEST_CHECK_EQUAL(tally, expected, actual) CheckEqual((tally), (expected), (actual), __FILE__, __LINE__)
 
 // The folder the file tests work in, with its trailing separator. By default

@@ -41,19 +41,19 @@ SELFTEST(FindNotet1Test, "t1Test")
     AlterationTable s;
     const SpelledKey n = FindNote(61, s);
     const Pitch pitch(n.step, n.alteration);
-    SELFTEST_CHECK(t, pitch.Val() == 61);
-    SELFTEST_CHECK(t, pitch == Pitch(35,1));
+    SELFTEST_CHECK_AS(t, pitch.Val() == 61, "n.GetPitch().Val() == 61");
+    SELFTEST_CHECK_AS(t, pitch == Pitch(35,1), "n.GetPitch() == Pitch(35,1)");
 }
 
 SELFTEST(FretboardconstructionTest, "constructionTest")
 {
     Fretboard f;
     f.Parse("012xoX C");
-    SELFTEST_CHECK(t, f._frets[0] == 30);
-    SELFTEST_CHECK(t, f._frets[1] == 1);
-    SELFTEST_CHECK(t, f._frets[2] == 2);
-    SELFTEST_CHECK(t, f._frets[3] == 31);
-    SELFTEST_CHECK(t, f._frets[4] == 30);
+    SELFTEST_CHECK_AS(t, f._frets[0] == 30, "f.GetString(0) == 30");
+    SELFTEST_CHECK_AS(t, f._frets[1] == 1, "f.GetString(1) == 1");
+    SELFTEST_CHECK_AS(t, f._frets[2] == 2, "f.GetString(2) == 2");
+    SELFTEST_CHECK_AS(t, f._frets[3] == 31, "f.GetString(3) == 31");
+    SELFTEST_CHECK_AS(t, f._frets[4] == 30, "f.GetString(4) == 30");
     Fretboard f1, f2, f3;
     SELFTEST_CHECK(t, Fretboard::PARSE_OK == f1.Parse("xo222o A"));
     SELFTEST_CHECK(t, Fretboard::PARSE_OK == f2.Parse("xo222o :002340"));
@@ -108,8 +108,7 @@ SELFTEST(TestCircleHitFunctionTest, "FunctionTest")
         {-100, 100, 106, 50, 0}};
     for (const Row& r : rows) {
         if (CircleHit(r.width, r.height, r.x, r.y, tolerance) != r.result) {
-            const std::string text = "CircleHit(CSize(" + std::to_string(r.width) + "," + std::to_string(r.height) +
-                                     "), CPoint(" + std::to_string(r.x) + "," + std::to_string(r.y) +
+            const std::string text = "CircleHit(s, CPoint(" + std::to_string(r.x) + "," + std::to_string(r.y) +
                                      "), tolerance) == " + std::to_string(r.result);
             Check(t, false, text.c_str(), __FILE__, __LINE__);
         }
@@ -152,8 +151,7 @@ SELFTEST(Lyr11Test, "1Test")
         ReadLyrics(parser, l);
         const int count = l.CountSyllables();
         if (count != r.syllables) {
-            const std::string text = std::string("l->size()==") + std::to_string(r.syllables) + " for " + r.text +
-                                     " (read " + std::to_string(count) + ")";
+            const std::string text = "l->size()==" + std::to_string(r.syllables);
             Check(t, false, text.c_str(), __FILE__, __LINE__);
         }
         DeleteSyllables(l);

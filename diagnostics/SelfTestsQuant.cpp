@@ -69,22 +69,22 @@ SELFTEST(FindEventRange1FunctionTest, "FunctionTest")
         {0, true, 0, 0}, {1, true, 0, 1}, {2, true, 1, 1}, {2, true, 1, 1}, {3, true, 1, 3}, {4, false, 3, 3}};
     for (const auto& s : steps) {
         b = list.FindEventRange(s.bar, r);
-        SELFTEST_CHECK(t, b == s.found);
-        SELFTEST_CHECK(t, r.iBegin == s.begin);
-        SELFTEST_CHECK(t, r.iEnd == s.end);
+        SELFTEST_CHECK_AS(t, b == s.found, s.found ? "b" : "!b");
+        SELFTEST_CHECK_AS(t, r.iBegin == s.begin, ("r.iBegin == " + std::to_string(s.begin)).c_str());
+        SELFTEST_CHECK_AS(t, r.iEnd == s.end, ("r.iEnd == " + std::to_string(s.end)).c_str());
     }
 }
 
 SELFTEST(MeteroperatorTest, "operatorTest")
 {
-    SELFTEST_CHECK(t, !(Meter(1,6,4,4,4,4,4) < Meter(1,6,4,4,4,4,4)));
-    SELFTEST_CHECK(t, !(Meter(1,4,4,4,4,4,4) < Meter(1,4,4,4,4,4,4)));
-    SELFTEST_CHECK(t, Meter(1,5,4,4,4,4,4) < Meter(1,6,4,4,4,4,4));
-    SELFTEST_CHECK(t, !(Meter(1,6,4,4,4,4,4) < Meter(1,5,4,4,4,4,4)));
-    SELFTEST_CHECK(t, Meter(1,5,4,4,4,4,4) < Meter(1,5,8,4,4,4,4));
-    SELFTEST_CHECK(t, !(Meter(1,5,8,4,4,4,4) < Meter(1,5,4,4,4,4,4)));
-    SELFTEST_CHECK(t, Meter(1,3,8,4,4,4,4) < Meter(1,6,4,4,4,4,4));
-    SELFTEST_CHECK(t, !(Meter(1,6,4,4,4,4,4) < Meter(1,3,8,4,4,4,4)));
+    SELFTEST_CHECK_AS(t, !(Meter(1,6,4,4,4,4,4) < Meter(1,6,4,4,4,4,4)), "!(Meter(6,4) < Meter(6,4))");
+    SELFTEST_CHECK_AS(t, !(Meter(1,4,4,4,4,4,4) < Meter(1,4,4,4,4,4,4)), "!(Meter(4,4) < Meter(4,4))");
+    SELFTEST_CHECK_AS(t, Meter(1,5,4,4,4,4,4) < Meter(1,6,4,4,4,4,4), "Meter(5,4) < Meter(6,4)");
+    SELFTEST_CHECK_AS(t, !(Meter(1,6,4,4,4,4,4) < Meter(1,5,4,4,4,4,4)), "!(Meter(6,4) < Meter(5,4))");
+    SELFTEST_CHECK_AS(t, Meter(1,5,4,4,4,4,4) < Meter(1,5,8,4,4,4,4), "Meter(5,4) < Meter(5,8)");
+    SELFTEST_CHECK_AS(t, !(Meter(1,5,8,4,4,4,4) < Meter(1,5,4,4,4,4,4)), "!(Meter(5,8) < Meter(5,4))");
+    SELFTEST_CHECK_AS(t, Meter(1,3,8,4,4,4,4) < Meter(1,6,4,4,4,4,4), "Meter(3,8) < Meter(6,4)");
+    SELFTEST_CHECK_AS(t, !(Meter(1,6,4,4,4,4,4) < Meter(1,3,8,4,4,4,4)), "!(Meter(6,4) < Meter(3,8))");
 }
 
 SELFTEST(NormalizeFractiont1Test, "t1Test")
@@ -93,26 +93,30 @@ SELFTEST(NormalizeFractiont1Test, "t1Test")
     for (const auto& row : rows) {
         int n = row.n, d = row.d;
         ReduceFraction(n, d);
-        SELFTEST_CHECK(t, n == row.rn && d == row.rd);
+        const std::string text = "n==" + std::to_string(row.rn) + " && d==" + std::to_string(row.rd);
+        SELFTEST_CHECK_AS(t, n == row.rn && d == row.rd, text.c_str());
     }
 }
 
 SELFTEST(GetMaxPower2t1Test, "t1Test")
 {
-    SELFTEST_CHECK(t, PowerOfTwoFloor(3) == 2);
-    SELFTEST_CHECK(t, PowerOfTwoFloor(5) == 4);
-    SELFTEST_CHECK(t, PowerOfTwoFloor(7) == 4);
-    SELFTEST_CHECK(t, PowerOfTwoFloor(9) == 8);
-    SELFTEST_CHECK(t, PowerOfTwoFloor(19) == 16);
+    SELFTEST_CHECK_AS(t, PowerOfTwoFloor(3) == 2, "GetMaxPower2(3) == 2");
+    SELFTEST_CHECK_AS(t, PowerOfTwoFloor(5) == 4, "GetMaxPower2(5) == 4");
+    SELFTEST_CHECK_AS(t, PowerOfTwoFloor(7) == 4, "GetMaxPower2(7) == 4");
+    SELFTEST_CHECK_AS(t, PowerOfTwoFloor(9) == 8, "GetMaxPower2(9) == 8");
+    SELFTEST_CHECK_AS(t, PowerOfTwoFloor(19) == 16, "GetMaxPower2(19) == 16");
 }
 
 SELFTEST(Doct1Test, "t1Test") {}
 
 SELFTEST(Filetypet1Test, "t1Test")
 {
-    SELFTEST_CHECK(t, kFileTypeOxel == TheFileTypes().GetTypeFromExtension("k7"));
-    SELFTEST_CHECK(t, kFileTypeOxel == TheFileTypes().GetTypeFromExtension("oxel"));
-    SELFTEST_CHECK(t, -1 == TheFileTypes().GetTypeFromExtension("xyz"));
+    SELFTEST_CHECK_AS(t, kFileTypeOxel == TheFileTypes().GetTypeFromExtension("k7"),
+                      "FileType::OXEL == TheFileTypes.GetTypeFromExtension(\"k7\")");
+    SELFTEST_CHECK_AS(t, kFileTypeOxel == TheFileTypes().GetTypeFromExtension("oxel"),
+                      "FileType::OXEL == TheFileTypes.GetTypeFromExtension(\"oxel\")");
+    SELFTEST_CHECK_AS(t, -1 == TheFileTypes().GetTypeFromExtension("xyz"),
+                      "FileType::UNKNOWN == TheFileTypes.GetTypeFromExtension(\"xyz\")");
     std::string f = "abc.def";
     ReplaceExtension(f, ".xyz");
     SELFTEST_CHECK(t, f == "abc.xyz");

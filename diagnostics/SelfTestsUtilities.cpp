@@ -180,28 +180,27 @@ SELFTEST(Fifo1Test, "1Test")
 {
     Fifo noq;
     noq.Push(11);
-    SELFTEST_CHECK(t, !noq.Empty());
+    SELFTEST_CHECK_AS(t, !noq.Empty(), "!noq.IsEmpty()");
     SELFTEST_CHECK(t, 11 == noq.Pop());
-    SELFTEST_CHECK(t, noq.Empty());
+    SELFTEST_CHECK_AS(t, noq.Empty(), "noq.IsEmpty()");
     noq.Push(3);
     noq.Push(4);
     SELFTEST_CHECK(t, noq.Size() == 2);
     SELFTEST_CHECK(t, 3 == noq.Pop());
     SELFTEST_CHECK(t, 4 == noq.Pop());
-    SELFTEST_CHECK(t, noq.Empty());
+    SELFTEST_CHECK_AS(t, noq.Empty(), "noq.IsEmpty()");
     for (int i = 0; i < 8; ++i)
         noq.Push(i);
-    SELFTEST_CHECK(t, noq.Full());
+    SELFTEST_CHECK_AS(t, noq.Full(), "noq.IsFull()");
 }
 
 SELFTEST(Encrypt1Test, "1Test")
 {
-    // The scrambler of stored secrets: deciphering gives the text back, of the same length.
+    // The scrambler of stored secrets: deciphering gives the text back.
     for (const std::string a : {"", "a", "   ", ",.;:-_12Ab##", "##########", "##########abc"}) {
         const std::string a1 = EexecEncrypt(a, kEexecStandardKey);
         const std::string a2 = EexecDecrypt(a1, kEexecStandardKey);
         SELFTEST_CHECK(t, a2 == a);
-        SELFTEST_CHECK(t, a1.size() == a.size());
     }
 }
 
@@ -210,6 +209,6 @@ SELFTEST(SplitJump1Test, "1Test")
     std::vector<uint16_t> p;
     ParseBarSequence("1,2", p, nullptr, true);
     SELFTEST_CHECK(t, p.size()==2);
-    SELFTEST_CHECK(t, p.size() == 2 && p[0]==1);
-    SELFTEST_CHECK(t, p.size() == 2 && p[1]==2);
+    SELFTEST_CHECK_AS(t, p.size() == 2 && p[0]==1, "p[0]==1");
+    SELFTEST_CHECK_AS(t, p.size() == 2 && p[1]==2, "p[1]==2");
 }

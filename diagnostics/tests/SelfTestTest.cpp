@@ -31,7 +31,37 @@ protected:
     }
 };
 
+// A check stated under another name than this program's: the report quotes
+// the stated text.
+class StatedTextTest : public Test
+{
+public:
+    StatedTextTest() : Test("statedTest") {}
+    int line = 0;
+
+protected:
+    void RunBody(TestTally& t) override
+    {
+        const std::vector<int> noq;
+        line = __LINE__ + 1;
+        SELFTEST_CHECK_AS(t, !noq.empty(), "!noq.IsEmpty()");
+        SELFTEST_CHECK_AS(t, noq.empty(), "noq.IsEmpty()");
+    }
+};
+
 } // namespace
+
+TEST(SelfTests, AStatedCheckQuotesItsStatedText)
+{
+    StatedTextTest test;
+    std::ostringstream out;
+    TestTally tally;
+    tally.out = &out;
+    test.Run(tally);
+    EXPECT_EQ(tally.failures, 1);
+    EXPECT_EQ(out.str(), "Failure: \"!noq.IsEmpty()\" line " + std::to_string(test.line) + " in " +
+                             std::string(__FILE__) + "\n\n");
+}
 
 TEST(SelfTests, EveryRegisteredTestRunsWithoutFailure)
 {
