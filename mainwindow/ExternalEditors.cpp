@@ -3,10 +3,15 @@
 
 #include "core/app/App.h"
 #include "core/app/Output.h"
+#include "core/diag/ProblemList.h"
+#include "core/files/FileUtils.h"
 #include "core/lua/CLua.h"
 #include "core/text/Language.h"
+#include "interchange/musicxml/MusicXMLExport.h"
+#include "interchange/musicxml/MusicXMLImport.h"
 #include "platform/Process.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -126,48 +131,160 @@ std::string DefaultTextEditor()
     return "xdg-open";
 }
 
-bool StartEditorOn(const EditorProgram& editor, const std::string& file, long offset, std::string* error)
+LineAndColumn FindLineAndColumnInFile(const std::string& path, long offset)
 {
-    LineAndColumn place;
-    if (offset >= 0) {
-        std::ifstream in(file, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        place = FindLineAndColumn(text, offset);
+    if (offset < 0)
+        return {};
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE) {
+        ReportProblem("%s", _7_("Editor-call with inital-line-display not possible for utf16-coded files.",
+                                "Zeilenpositionierung f\xFCr Editor-Aufruf nicht m\xF6glich bei UTF16-Dateien.", "", "",
+                                "", "", ""));
+        return {};
     }
-    EditorProgram chosen = editor;
-    if (chosen.program.empty()) {
-        chosen = EditorProgram{};
-        chosen.program = DefaultTextEditor();
-    }
-    return StartProcess(chosen.program, EditorArguments(chosen, file, place), error);
+    return FindLineAndColumn(text, offset);
 }
 
 namespace {
 
-bool StartConfiguredEditor(const std::string& file, bool xml)
+// The score text of a compressed MusicXML file, in a new temporary ".xml"
+// file; empty when the archive holds none (the reason is told).
+std::string UnpackedScoreFile(const std::string& archive)
 {
-    EditorConfig config;
-    LoadEditorConfig(ovGetApp() ? ovGetApp()->GetUserFilePath("editors.lua") : std::string(), config);
-    const EditorProgram& editor = xml && !config.xml.program.empty() ? config.xml : config.text;
+    std::string bytes, why;
+    if (ReadCompressedMusicXMLBytes(archive, bytes, &why) != 0) {
+        ShowMessageStr(why);
+        return {};
+    }
+    const std::string path = MakeTempFilePath("xml");
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    if (!out) {
+        ShowErrorF(_7_("couldn't write file %s", "Datei %s konnte nicht geschrieben werden", "", "", "", "", ""),
+                   path.c_str());
+        return {};
+    }
+    return path;
+}
+
+// A program of "editors.lua" that can be started: a path that is there, or
+// a name on the PATH.
+bool EditorProgramExists(const std::string& program)
+{
+    return !FindProgram(program).empty();
+}
+
+std::string UserEditorsFile()
+{
+    return ovGetApp() ? ovGetApp()->GetUserFilePath("editors.lua") : std::string();
+}
+
+bool StartChosenEditor(const std::string& file, bool xml, long offset)
+{
+    const EditorChoice choice = ChooseEditor(UserEditorsFile(), xml);
+    if (!choice.start)
+        return false;
     std::string error;
-    if (StartEditorOn(editor, file, -1, &error))
+    if (StartEditorOn(choice.editor, file, offset, &error))
         return true;
-    ShowMessageStr(std::string(_7_("The editor could not be started: ", "Der Editor konnte nicht gestartet werden: ",
-                                   "", "", "", "", "")) +
-                   error);
+    ShowErrorF(_7_("The editor could not be started: %s", "Der Editor konnte nicht gestartet werden: %s", "", "", "",
+                   "", ""),
+               error.c_str());
     return false;
 }
 
 } // namespace
 
-bool OpenInTextEditor(const std::string& file)
+bool StartEditorOn(const EditorProgram& editor, const std::string& file, long offset, std::string* error)
 {
-    return StartConfiguredEditor(file, false);
+    std::string target = file;
+    if (IsCompressedMusicXMLPath(file)) {
+        target = UnpackedScoreFile(file);
+        if (target.empty()) {
+            if (error)
+                *error = file;
+            return false;
+        }
+    }
+    const LineAndColumn place = FindLineAndColumnInFile(target, offset);
+    EditorProgram chosen = editor;
+    std::vector<std::string> leading;
+    if (chosen.program.empty()) {
+        // $VISUAL and $EDITOR may hold options after the program ("code -w").
+        chosen = EditorProgram{};
+        leading = TemplateWords(DefaultTextEditor());
+        if (leading.empty())
+            leading.push_back("xdg-open");
+        chosen.program = leading.front();
+        leading.erase(leading.begin());
+    }
+    std::vector<std::string> args = EditorArguments(chosen, target, place);
+    args.insert(args.begin(), leading.begin(), leading.end());
+    return StartProcess(chosen.program, args, error);
 }
 
-bool StartXmlEditor(const std::string& file)
+EditorChoice ChooseEditor(const std::string& configPath, bool xml)
 {
-    return StartConfiguredEditor(file, true);
+    EditorConfig config;
+    EditorChoice choice;
+    const int loaded = LoadEditorConfig(configPath, config);
+    if (loaded == 1) {
+        // No "editors.lua": the user's own editor.
+        choice.start = true;
+        return choice;
+    }
+    if (loaded != 0) {
+        ShowErrorF(_7_("The file %s could not be read.", "Die Datei %s konnte nicht gelesen werden.", "", "", "", "",
+                       ""),
+                   configPath.c_str());
+        return choice;
+    }
+    if (xml) {
+        if (config.xml.program.empty()) {
+            ShowErrorF("%s", _7_("XML-editor not configured in editors.lua", "Kein XML-Editor in editors.lua eingetragen!",
+                                 "", "", "", "", ""));
+            return choice;
+        }
+        if (!EditorProgramExists(config.xml.program)) {
+            ShowErrorF("%s", _7_("XML-editor not found!", "XML-Editor nicht gefunden!", "", "", "", "", ""));
+            return choice;
+        }
+        choice.start = true;
+        choice.editor = config.xml;
+        return choice;
+    }
+    choice.start = true;
+    const std::string fallback = DefaultTextEditor();
+    if (config.text.program.empty()) {
+        ShowErrorF(_7_("Ascii-editor not configured in editors.lua, use %s.",
+                       "Kein Ascii-Editor in editors.lua eingetragen, benutze %s!", "", "", "", "", ""),
+                   fallback.c_str());
+    } else if (!EditorProgramExists(config.text.program)) {
+        ShowErrorF(_7_("Ascii-Editor %s not found, use %s.", "Ascii-Editor %s nicht gefunden, benutze %s!", "", "", "",
+                       "", ""),
+                   config.text.program.c_str(), fallback.c_str());
+    } else {
+        choice.editor = config.text;
+    }
+    return choice;
+}
+
+bool OpenInTextEditor(const std::string& file, long startOffset, long)
+{
+    return StartChosenEditor(file, false, startOffset);
+}
+
+bool StartXmlEditor(const std::string& file, long startOffset, long)
+{
+    return StartChosenEditor(file, true, startOffset);
+}
+
+bool ShowMxlAsXml(const std::string& archive)
+{
+    const std::string path = UnpackedScoreFile(archive);
+    return !path.empty() && StartXmlEditor(path);
 }
 
 bool RunFileCompare(const EditorConfig& config, const std::string& first, const std::string& second,
@@ -178,5 +295,16 @@ bool RunFileCompare(const EditorConfig& config, const std::string& first, const 
             *error = "no file-comparison program is named in editors.lua";
         return false;
     }
-    return StartProcess(config.differ, {first, second}, error);
+    IoError failure;
+    if (StartProcess(config.differ, {first, second}, &failure))
+        return true;
+    if (error) {
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      _7_("Error %d when calling the differ.", "Fehler %d beim Aufruf des Dateivergleichers!", "", "", "",
+                          "", ""),
+                      failure.code);
+        *error = std::string(text) + "\n" + failure.Text();
+    }
+    return false;
 }

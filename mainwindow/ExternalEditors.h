@@ -45,14 +45,35 @@ std::vector<std::string> EditorArguments(const EditorProgram& editor, const std:
 // then $EDITOR, then the desktop's opener (xdg-open).
 std::string DefaultTextEditor();
 
+// The place of a byte offset in a file. A UTF-16 file (its first bytes FF FE)
+// has no place: the problem list says why.
+LineAndColumn FindLineAndColumnInFile(const std::string& path, long offset);
+
 // Starts the editor of `editor` (or DefaultTextEditor when it names none) on
 // the file at the offset (-1: none); false with the reason when it could not start.
+// A compressed MusicXML file is opened as its score text, unpacked into a
+// temporary ".xml" file.
 bool StartEditorOn(const EditorProgram& editor, const std::string& file, long offset, std::string* error);
+
+// The editor "editors.lua" (at `configPath`) names for text or XML files.
+// Without the file: the default editor (DefaultTextEditor). A file that
+// cannot be run starts nothing (its error is shown). With it: an XML editor
+// that is not named or not found is told and starts nothing; a text editor
+// that is not named or not found is told and the default editor stands in.
+struct EditorChoice
+{
+    bool start = false;
+    EditorProgram editor;   // program empty: the default editor
+};
+EditorChoice ChooseEditor(const std::string& configPath, bool xml);
+
 // The user's text editor (XML editor) of "editors.lua" in the user folder
-// on the file; the XML editor falls back to the text editor. A start that
-// fails is told to the user with the reason; false then.
-bool OpenInTextEditor(const std::string& file);
-bool StartXmlEditor(const std::string& file);
+// on the file, at the place of `startOffset` (-1: none; the end offset takes
+// no part). A start that fails is told to the user with the reason; false then.
+bool OpenInTextEditor(const std::string& file, long startOffset = -1, long endOffset = -1);
+bool StartXmlEditor(const std::string& file, long startOffset = -1, long endOffset = -1);
+// The score text of a compressed MusicXML file in the XML editor.
+bool ShowMxlAsXml(const std::string& archive);
 
 // Starts the comparison program with the two files as its two arguments.
 bool RunFileCompare(const EditorConfig& config, const std::string& first, const std::string& second,

@@ -189,12 +189,15 @@ static void EditSourceFile(const std::string& path)
     const int type = TheFileTypes().GetTypeFromExtension(Upper(GetExtensionFromPath(path)));
     if (type == kFileTypeMusicXML)
         StartXmlEditor(path);
+    else if (type == kFileTypeMxl)
+        ShowMxlAsXml(path);
     else if (type == kFileTypeOxel)
         OpenInTextEditor(path);
     else if (type == kFileTypeCapella && !OpenWithDesktop(path))
-        ShowMessageStr(std::string(_7_("The editor could not be started: ", "Der Editor konnte nicht gestartet werden: ",
-                                       "", "", "", "", "")) +
-                       path);
+        // The file is there: the desktop has no program for it.
+        ShowErrorF(_7_("Error %d occurred when opening the File\n%s!", "Fehler %d beim Aufruf der Datei\n%s!", "", "", "",
+                       "", ""),
+                   31, path.c_str());
 }
 
 // -- the command table

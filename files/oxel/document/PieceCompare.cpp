@@ -157,10 +157,9 @@ bool ComparePiecesToFile(Piece& first, Piece& second)
     }
     if (CompareLauncher() && !g_lastCompareFiles[0].empty() && !g_lastCompareFiles[1].empty()) {
         std::string error;
+        // The launcher's reason names the error ("Error 2 when calling the differ.").
         if (!CompareLauncher()(g_lastCompareFiles[0], g_lastCompareFiles[1], &error))
-            ShowMessageStr(std::string(_7_("The file comparison could not be started: ",
-                                           "Der Dateivergleicher konnte nicht gestartet werden: ", "", "", "", "",
-                                           "")) + error);
+            ShowErrorF("%s", error.c_str());
     }
     return false;
 }
