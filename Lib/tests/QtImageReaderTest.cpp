@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <gif_lib.h>
+
 TEST(QtImageReader, ReadsPixelsAndResolution)
 {
     TempFolder folder;
@@ -69,4 +71,66 @@ TEST(QtImageWriter, WritesWhatTheReaderReadsBack)
     EXPECT_TRUE(writer.Write(pixels, (folder / "g.gif").string(), kImageGif, false, 0));
     EXPECT_GT(std::filesystem::file_size(folder / "g.gif"), 0u);
     EXPECT_FALSE(writer.Write(Bitmap32(), (folder / "e.png").string(), kImagePng, true, 0));
+}
+
+TEST(QtImageWriter, GifPicturesHaveEightBitsWithBlackAndWhiteFirst)
+{
+    TempFolder folder;
+    Bitmap32 pixels(5, 2);   // white
+    const auto set = [&](int x, int y, uint8_t r, uint8_t g, uint8_t b) {
+        uint8_t* p = pixels.Bits() + y * pixels.Stride() + x * 4;
+        p[0] = b;
+        p[1] = g;
+        p[2] = r;
+    };
+    set(0, 0, 0, 0, 0);
+    set(1, 0, 255, 0, 0);
+    set(2, 1, 0, 0, 255);
+    QtImageWriter writer;
+    const std::string path = (folder / "colours.gif").string();
+    ASSERT_TRUE(writer.Write(pixels, path, kImageGif, true, 0));
+
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    ASSERT_NE(gif->SColorMap, nullptr);
+    EXPECT_EQ(gif->SColorMap->BitsPerPixel, 8);
+    const GifColorType* map = gif->SColorMap->Colors;
+    EXPECT_EQ((map[0].Red | map[0].Green | map[0].Blue), 0);
+    EXPECT_EQ((map[1].Red & map[1].Green & map[1].Blue), 255);
+    DGifCloseFile(gif, &error);
+
+    const QImage back(QString::fromStdString(path));
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.pixelColor(0, 0), QColor(0, 0, 0));
+    EXPECT_EQ(back.pixelColor(1, 0), QColor(255, 0, 0));
+    EXPECT_EQ(back.pixelColor(2, 1), QColor(0, 0, 255));
+    EXPECT_EQ(back.pixelColor(4, 1), QColor(255, 255, 255));
+}
+
+TEST(QtImageWriter, AGifOfManyColoursKeepsWhiteWhite)
+{
+    TempFolder folder;
+    Bitmap32 pixels(40, 20);   // white, then 600 shades in the left 30 columns
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) {
+            uint8_t* p = pixels.Bits() + y * pixels.Stride() + x * 4;
+            p[0] = static_cast<uint8_t>(x * 8);
+            p[1] = static_cast<uint8_t>(y * 12);
+            p[2] = static_cast<uint8_t>(100 + x);
+        }
+    QtImageWriter writer;
+    const std::string path = (folder / "shades.gif").string();
+    ASSERT_TRUE(writer.Write(pixels, path, kImageGif, true, 0));
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    const GifColorType* map = gif->SColorMap->Colors;
+    EXPECT_EQ((map[0].Red | map[0].Green | map[0].Blue), 0);
+    EXPECT_EQ((map[1].Red & map[1].Green & map[1].Blue), 255);
+    DGifCloseFile(gif, &error);
+    const QImage back(QString::fromStdString(path));
+    EXPECT_EQ(back.pixelColor(39, 19), QColor(255, 255, 255));
 }
