@@ -14,6 +14,7 @@
 #include "core/files/FileUtils.h"
 #include "core/files/PathUtils.h"
 #include "core/lua/CLua.h"
+#include "core/lua/Eexec.h"
 #include "core/lua/LuaUserFile.h"
 #include "core/lua/ParTab.h"
 #include "core/text/Language.h"
@@ -27,11 +28,43 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The password file holds the password scrambled, as a list of signed byte
+// numbers ("{12,-5,33}"). The scrambling is reversible and no protection:
+// only the file's rights (the user's alone) keep the password private; it
+// keeps the password from being read off the screen or by a search for it.
+std::string ScrambledPasswordText(const std::string& password)
+{
+    const std::string bytes = EexecEncrypt(password, CryptedStrVar::Key());
+    std::string text = "{";
+    for (size_t i = 0; i < bytes.size(); ++i)
+        text += (i ? "," : "") + std::to_string(static_cast<int>(static_cast<signed char>(bytes[i])));
+    return text + "}\n";
+}
+
+// The password of a password file; empty when the file holds no list of byte numbers.
+std::string UnscrambledPassword(const std::string& text)
+{
+    const size_t open = text.find('{'), close = text.find('}');
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return {};
+    std::string bytes;
+    std::istringstream numbers(text.substr(open + 1, close - open - 1));
+    for (std::string item; std::getline(numbers, item, ',');) {
+        char* end = nullptr;
+        const long value = std::strtol(item.c_str(), &end, 10);
+        if (end == item.c_str() || value < -128 || value > 255)
+            return {};
+        bytes += static_cast<char>(value);
+    }
+    return EexecDecrypt(bytes, CryptedStrVar::Key());
+}
 
 std::unique_ptr<ParTab> MailConfigTable(MailConfig& c)
 {
@@ -148,9 +181,8 @@ bool MailConfig::Load(const std::string& folder)
     MailConfigTable(*this)->ReadLua(state.get());
     CLua::Pop(state.get());
     std::ifstream in(PasswordPath(folder), std::ios::binary);
-    std::string secret;
-    std::getline(in, secret);
-    password = secret;
+    const std::string secret((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    password = UnscrambledPassword(secret);
     return true;
 }
 
@@ -158,7 +190,9 @@ bool MailConfig::Save(const std::string& folder, std::string* error) const
 {
     MailConfig copy = *this;
     std::ostringstream text;
-    text << "-- MailConfig.lua (the password is kept apart, in \"MailPassword\")\nmailconfig = {\n";
+    text << "-- MailConfig.lua (the password is kept apart, in \"MailPassword\", readable by the user alone;\n"
+            "-- it is scrambled there, which is no protection: only the file's rights keep it private)\n"
+            "mailconfig = {\n";
     auto tab = MailConfigTable(copy);
     tab->SetStyle(kStyleLua);
     tab->Write(text, false, 1);
@@ -182,7 +216,7 @@ bool MailConfig::Save(const std::string& folder, std::string* error) const
         return false;
     }
     std::ofstream out(secretPath, std::ios::binary | std::ios::trunc);
-    out << password;
+    out << ScrambledPasswordText(password);
     if (!out.flush()) {
         if (error)
             *error = "the password file cannot be written: " + secretPath;

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -109,6 +111,23 @@ TEST_F(BugReportDialogsTest, TheAccountIsReadBackAndThePasswordKeptApartAndPriva
     none.password.clear();
     ASSERT_TRUE(none.Save(where));
     EXPECT_FALSE(fs::exists(MailConfig::PasswordPath(where)));
+}
+
+TEST_F(BugReportDialogsTest, ThePasswordFileHoldsTheScrambledBytesOnly)
+{
+    const std::string where = folder.Path().string();
+    MailConfig account = Account();
+    account.password = "caf\xE9 \"x\"";
+    ASSERT_TRUE(account.Save(where));
+    const std::string stored = ReadAll(MailConfig::PasswordPath(where));
+    EXPECT_EQ(stored.find("caf"), std::string::npos) << stored;
+    ASSERT_EQ(stored.front(), '{') << stored;
+    // One signed number per byte of the password.
+    EXPECT_EQ(std::count(stored.begin(), stored.end(), ',') + 1, static_cast<long>(account.password.size())) << stored;
+    EXPECT_NE(ReadAll(MailConfig::AccountPath(where)).find("no protection"), std::string::npos);
+    MailConfig back;
+    ASSERT_TRUE(back.Load(where));
+    EXPECT_EQ(back.password, account.password);
 }
 
 TEST_F(BugReportDialogsTest, TheDefaultAccountIsTheProgramsAsItsSettingsGiveIt)
