@@ -67,6 +67,9 @@ bool DlgRunOMR::OnInitDialog()
             AddStatic("xml", "", {200, 1, 10, 0});
         }
         AddSpace(10, 0);
+        // An empty information strip between the paths and the progress.
+        AddInfoButton("", "", {120, 0, 10, 0});
+        AddSpace(10, 0);
         {
             BeginGridBox(2, 1, 0);
             BoxScope grid(*this);
@@ -75,7 +78,6 @@ bool DlgRunOMR::OnInitDialog()
             AddStatic("", "", {});
             AddStatic("err", "", {200, 1, 10, 0});
         }
-        AddSpace(10, 0);
         for (const char* name : {"opt", "act"}) {
             BeginHBox(0, 0);
             BoxScope row(*this);

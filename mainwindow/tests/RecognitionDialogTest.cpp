@@ -190,3 +190,27 @@ TEST_F(RecognitionDialogTest, OptionsDialogStoresTheRhythmLevelAndTheFlags)
 }
 
 } // namespace
+
+TEST_F(RecognitionDialogTest, AnEmptyStripStandsBetweenThePathsAndTheProgress)
+{
+    DlgRunOMR d(image);
+    d._engine.program = (folder / "no-such-engine").string();
+    d._engine.configPath = (folder / "cfg.ini").string();
+    int strips = 0;
+    WhileOpen([&] {
+        QWidget* xml = WidgetOf(d.GetItem("xml"));
+        QWidget* pgs = WidgetOf(d.GetItem("pgs"));
+        QWidget* window = xml->window();
+        const int below = xml->mapTo(window, QPoint(0, xml->height())).y();
+        const int above = pgs->mapTo(window, QPoint(0, 0)).y();
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            const QPoint at = w->mapTo(window, QPoint(0, 0));
+            if (w->isVisible() && at.y() >= below && at.y() + w->height() <= above && w->width() > 2 * w->height())
+                ++strips;
+        }
+        ClickButton("Start");
+        ClickButton("Abbrechen");
+    });
+    EXPECT_EQ(d.DoModal(), 0);
+    EXPECT_EQ(strips, 1);
+}
