@@ -6,23 +6,12 @@
 #include "core/text/StringUtils.h"
 #include "core/diag/Trace.h"
 #include "core/diag/TraceFiles.h"
+#include "interchange/export/GraphicExportSettings.h"
 
 #include <cctype>
 #include <cstring>
 
 namespace {
-
-int SnapshotFormat(std::string name)
-{
-    name = Upper(name);
-    if (!name.empty() && name[0] == '.')
-        name.erase(0, 1);
-    static const char* const kFormats[] = {"GIF", "BMP", "JPG", "PNG", "TIF"};
-    for (int i = 0; i < 5; ++i)
-        if (name == kFormats[i])
-            return i;
-    return name == "JPEG" ? 2 : -1;
-}
 
 enum class Value { None, Text };
 
@@ -61,7 +50,7 @@ const CommandLineKey kKeys[] = {
     {"NOMRU", Value::None, [](CommandLineOptions& o, const std::string&) { o.noRecentFiles = true; }},
     {"PRN", Value::Text, [](CommandLineOptions& o, const std::string& v) { o.printerName = v; }},
     {"LOCKFORMAT", Value::None, [](CommandLineOptions& o, const std::string&) { o.lockFormat = true; }},
-    {"FMT", Value::Text, [](CommandLineOptions& o, const std::string& v) { o.snapshots.format = SnapshotFormat(v); }},
+    {"FMT", Value::Text, [](CommandLineOptions& o, const std::string& v) { o.snapshots.format = GetGraphicFormatIndex(v); }},
     {"DPI", Value::Text, [](CommandLineOptions& o, const std::string& v) { o.snapshots.dpi = Val(v); }},
     {"COLOR", Value::Text, [](CommandLineOptions& o, const std::string& v) { o.snapshots.colour = Val(v) > 0; }},
     {"PAGE", Value::Text,

@@ -57,16 +57,6 @@ struct ZoomKeeper
 
 } // namespace
 
-std::string PageImageName(const std::string& nameTemplate, int pageNumber)
-{
-    char number[16];
-    std::snprintf(number, sizeof number, "%03d", pageNumber);
-    std::string name;
-    for (char c : nameTemplate)
-        name += c == '#' ? std::string(number) : std::string(1, c);
-    return name;
-}
-
 int GifDelayFor(int intervalMs)
 {
     return static_cast<int>(std::lround(intervalMs / 10.0));

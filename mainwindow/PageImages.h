@@ -26,8 +26,6 @@ void WritePageImagesWithoutWindow(Doc& doc, const GraphicExportSettings& setting
 // the document; the extension the format's name.
 GraphicExportSettings BatchPageImageSettings(const Doc& doc, const BatchSnapshotSettings& batch);
 
-// The template with every "#" replaced by the page number as "%03d".
-std::string PageImageName(const std::string& nameTemplate, int pageNumber);
 // The frame delay of an animated picture in hundredths of a second.
 int GifDelayFor(int intervalMs);
 // The arguments that join the recorded frames into one looping animation.

@@ -87,16 +87,21 @@ bool GraphicExportSettings::Write(const std::string& path) const
     return static_cast<bool>(out);
 }
 
-std::string PageImagePath(const GraphicExportSettings& settings, int pageNumber)
+std::string PageImageName(const std::string& nameTemplate, int pageNumber)
 {
     char number[16];
     std::snprintf(number, sizeof number, "%03d", pageNumber);
     std::string name;
-    for (char c : settings.namePattern) {
+    for (char c : nameTemplate) {
         if (c == '#')
             name += number;
         else
             name += c;
     }
-    return settings.folder + name;
+    return name;
+}
+
+std::string PageImagePath(const GraphicExportSettings& settings, int pageNumber)
+{
+    return settings.folder + PageImageName(settings.namePattern, pageNumber);
 }

@@ -49,5 +49,7 @@ struct GraphicExportSettings
     std::string LuaText() const;
 };
 
+// The name pattern with every "#" replaced by the page number as "%03d".
+std::string PageImageName(const std::string& nameTemplate, int pageNumber);
 // The folder + pattern with every "#" replaced by the page number as "%03d".
 std::string PageImagePath(const GraphicExportSettings& settings, int pageNumber);

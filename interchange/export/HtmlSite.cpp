@@ -160,7 +160,6 @@ HtmlSiteResult WriteHtmlSite(const HtmlSiteJob& job)
     const bool download = s.downloadMidi || s.downloadTavrin || s.downloadGrafic;
     const bool makeMidi = s.downloadMidi || s.midiPlay != 0;
     const std::string documentName = GetFileNameFromPath(job.documentPath);
-    const auto numberOf = [](int page) { char n[16]; std::snprintf(n, sizeof n, "%03d", page + 1); return std::string(n); };
 
     // -- the index page
     result.indexPath = names.folder + names.index;
@@ -200,7 +199,7 @@ HtmlSiteResult WriteHtmlSite(const HtmlSiteJob& job)
         // A last thumbnail joins the row before instead of opening one of its own.
         if (i % perRow == 0 && i > 0 && i != count - 1)
             index << "</tr><tr>\n";
-        const std::string small = SiteReplaceHash(names.smallPattern, numberOf(job.pages[i]));
+        const std::string small = PageImageName(names.smallPattern, job.pages[i] + 1);
         index << "<td>\n<br/> <a href=\"" << names.PageName(n) << "\"><img src=\"" << small << "\"/></a></p>\n</td>\n";
         result.files.push_back(small);
     }
@@ -255,7 +254,7 @@ HtmlSiteResult WriteHtmlSite(const HtmlSiteJob& job)
         if (k + 1 < count)
             page << "&nbsp;&nbsp;<a href=\"" << names.PageName(job.pages[k + 1] + 1) << "\">"
                  << _7_("next", "n\xE4" "chste", "", "", "", "", "") << "</a>\n";
-        const std::string large = SiteReplaceHash(names.largePattern, numberOf(job.pages[k]));
+        const std::string large = PageImageName(names.largePattern, job.pages[k] + 1);
         page << "<p><img src=\"" << large << "\"/></p>\n</body> </html>";
         SiteWriteFile(names.folder + names.PageName(n), page.str());
         result.files.push_back(names.PageName(n));
