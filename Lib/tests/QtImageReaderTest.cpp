@@ -73,6 +73,25 @@ TEST(QtImageWriter, WritesWhatTheReaderReadsBack)
     EXPECT_FALSE(writer.Write(Bitmap32(), (folder / "e.png").string(), kImagePng, true, 0));
 }
 
+namespace {
+
+// The GIF file's palette: 8 bits, black first and white second.
+void ExpectEightBitsBlackAndWhiteFirst(const std::string& path)
+{
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    ASSERT_NE(gif->SColorMap, nullptr);
+    EXPECT_EQ(gif->SColorMap->BitsPerPixel, 8);
+    const GifColorType* map = gif->SColorMap->Colors;
+    EXPECT_EQ((map[0].Red | map[0].Green | map[0].Blue), 0);
+    EXPECT_EQ((map[1].Red & map[1].Green & map[1].Blue), 255);
+    DGifCloseFile(gif, &error);
+}
+
+} // namespace
+
 TEST(QtImageWriter, GifPicturesHaveEightBitsWithBlackAndWhiteFirst)
 {
     TempFolder folder;
@@ -90,16 +109,7 @@ TEST(QtImageWriter, GifPicturesHaveEightBitsWithBlackAndWhiteFirst)
     const std::string path = (folder / "colours.gif").string();
     ASSERT_TRUE(writer.Write(pixels, path, kImageGif, true, 0));
 
-    int error = 0;
-    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-    ASSERT_NE(gif, nullptr);
-    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
-    ASSERT_NE(gif->SColorMap, nullptr);
-    EXPECT_EQ(gif->SColorMap->BitsPerPixel, 8);
-    const GifColorType* map = gif->SColorMap->Colors;
-    EXPECT_EQ((map[0].Red | map[0].Green | map[0].Blue), 0);
-    EXPECT_EQ((map[1].Red & map[1].Green & map[1].Blue), 255);
-    DGifCloseFile(gif, &error);
+    ExpectEightBitsBlackAndWhiteFirst(path);
 
     const QImage back(QString::fromStdString(path));
     ASSERT_FALSE(back.isNull());
@@ -123,14 +133,7 @@ TEST(QtImageWriter, AGifOfManyColoursKeepsWhiteWhite)
     QtImageWriter writer;
     const std::string path = (folder / "shades.gif").string();
     ASSERT_TRUE(writer.Write(pixels, path, kImageGif, true, 0));
-    int error = 0;
-    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-    ASSERT_NE(gif, nullptr);
-    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
-    const GifColorType* map = gif->SColorMap->Colors;
-    EXPECT_EQ((map[0].Red | map[0].Green | map[0].Blue), 0);
-    EXPECT_EQ((map[1].Red & map[1].Green & map[1].Blue), 255);
-    DGifCloseFile(gif, &error);
+    ExpectEightBitsBlackAndWhiteFirst(path);
     const QImage back(QString::fromStdString(path));
     EXPECT_EQ(back.pixelColor(39, 19), QColor(255, 255, 255));
 }
