@@ -96,6 +96,7 @@ void TextBase::Format()
     int m = 0;
     int lineIndex = 0;
     int room = 0;
+    // The widths of a damaged file's fonts can add up past the int range: a line's x is held there.
     for (;; ++lineIndex) {
         const int indent = GetLineIndent(lineIndex);
         room = available - indent;
@@ -123,7 +124,7 @@ void TextBase::Format()
                     continue;
                 }
                 ++blanks;
-                const int w = static_cast<int>(x + entry->_widths[32]);
+                const int w = TruncatedInt(x + static_cast<double>(entry->_widths[32]));
                 if (!fixed) {
                     x = w;
                     continue;
@@ -138,18 +139,18 @@ void TextBase::Format()
                 continue;
             }
             if (a & (kAttrSymbol | kAttrSymbolHigh))
-                x = static_cast<int>(x + SymbolAdvance(i));
+                x = TruncatedInt(x + static_cast<double>(SymbolAdvance(i)));
             else if (a & kAttrNote)
-                x = static_cast<int>(x + NoteAdvance(c, *entry, true));
+                x = TruncatedInt(x + static_cast<double>(NoteAdvance(c, *entry, true)));
             else
-                x = static_cast<int>(x + entry->_widths[c]);
+                x = TruncatedInt(x + static_cast<double>(entry->_widths[c]));
             if (a & kAttrHardReturn) {
                 end = {i, x, blanks};
                 break;
             }
             if (!fixed)
                 continue;
-            const int full = x + ((a & kAttrSoftBreak) ? hyphen : 0);
+            const int full = HeldInt(static_cast<int64_t>(x) + ((a & kAttrSoftBreak) ? hyphen : 0));
             if (room >= full) {
                 if (MayBreakAfter(i))
                     best = {i, x, blanks};
@@ -179,13 +180,13 @@ void TextBase::Format()
         line.y = lineIndex * _lineHeight;
         line.lineNumber = line.lineNumber2 = static_cast<int16_t>(lineIndex);
         if (fixed) {
-            line.free = room - line.width;
+            line.free = HeldInt(static_cast<int64_t>(room) - line.width);
             line.x = GetAlignOffset(indent, line.free);
             line.stretch = line.blanks > 0 ? static_cast<float>(line.free) / line.blanks : 0.0f;
         } else {
             line.x = GetAlignOffset(indent, 0);
         }
-        widest = std::max(widest, line.x + line.width);
+        widest = std::max(widest, HeldInt(static_cast<int64_t>(line.x) + line.width));
         _lines.push_back(line);
         m = end.index + 1;
     }

@@ -127,6 +127,15 @@ TEST(DamagedNativeFile, StyleDisplayOrderPastTheStylesIsRefused)
                   "mark \"GUIS\" (byte 218) in document settings");
 }
 
+// A text whose fonts are stored far taller than any page: the widths of a line added up
+// past the int range while the text was broken into lines.
+TEST(DamagedNativeFile, TextOfHugeFontsBreaksIntoLinesWithoutOverflow)
+{
+    const DamagedRead outcome = ReadDamagedFile("text-width-overflow.tvn");
+    EXPECT_TRUE(outcome.read);
+    EXPECT_EQ(outcome.error, "");
+}
+
 // A staff-bar attachment cut off inside its record: the attachment read so far leaked.
 TEST(DamagedNativeFile, StaffBarAttachmentCutOffReadsWithoutLeak)
 {
