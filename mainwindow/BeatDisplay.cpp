@@ -2,6 +2,8 @@
 #include "mainwindow/BeatDisplay.h"
 
 #include "Lib/WinHelpers.h"
+#include "Lib/WinMaker.h"
+#include "Lib/WindowManager.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
 #include "midi/Metronome.h"
@@ -15,8 +17,10 @@ void BeatController::SetMeter(int numerator, int denominator)
 void BeatController::ShowBeat(int beat, int bar)
 {
     _text = BeatText(beat, bar, _numerator, _denominator);
-    if (!_h.IsNull())
+    if (!_h.IsNull()) {
+        SetWindowText(_h.Handle(), _text);
         InvalidateRect(_h, nullptr, false);
+    }
 }
 
 void BeatController::Paint(XDC& dc, const CRect& rect) const
@@ -29,6 +33,8 @@ void BeatController::Paint(XDC& dc, const CRect& rect) const
     const Font font(lf);
     dc.SelectFont(&font);
     dc.SetTextColor(RGB(160, 230, 255));
+    // Text in a rectangle is drawn opaque: its background is the field's black.
+    dc.SetBkColor(RGB(0, 0, 0));
     dc.SetBkMode(1);   // transparent
     CRect r = rect;
     dc.DrawTextInRect(_text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -43,4 +49,22 @@ bool BeatController::OnReflectDrawItem(DRAWITEMSTRUCT* item, int* status)
         Paint(*item->dc, CRect(r.left, r.top, r.right, r.bottom));
     }
     return true;
+}
+
+BeatDisplay::BeatDisplay(HWND parent, int width, int height, int id)
+{
+    ovChildMaker maker("STATIC", ovWindow(parent), id);
+    maker.ModifyStyle(0, WS_VISIBLE | SS_OWNERDRAW);
+    maker.SetSize(width, height);
+    SetHandle(maker.CreateControl("*"));
+    _id = id;
+    Subclass(&_controller);
+}
+
+BeatDisplay::~BeatDisplay()
+{
+    if (IsWindow(Handle())) {
+        Unsubclass();
+        DestroyWindow(Handle());
+    }
 }

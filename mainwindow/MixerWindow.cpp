@@ -8,6 +8,7 @@
 #include "Lib/WindowManager.h"
 #include "core/app/AppSettings.h"
 #include "dialogs/MidiChoosers.h"
+#include "mainwindow/BeatDisplay.h"
 #include "layout/xdc/GdiObject.h"
 #include "midi/MidiSong.h"
 #include "midi/MixerConnectors.h"
@@ -166,7 +167,9 @@ void MixerController::BuildMasterSection()
     _labels.push_back(CreateLabel("Volume", x0, _sliderTop - 13, 32, 10));
     _labels.push_back(CreateLabel("Play tempo", x1, 66, 69, 10));
     _labels.push_back(CreateLabel("Orig. tempo", x1, 26, 69, 10));
-    _beatDisplay = CreateLabel(_beatText ? _beatText() : "*", x0, 39, 47, 20);
+    _beatDisplay = std::make_unique<BeatDisplay>(_h.Handle(), 47, 20, kBeatDisplayId);
+    SetWindowPos(_beatDisplay->Handle(), x0, 39);
+    _beatDisplay->Controller().SetMeter(_beatNumerator, _beatDenominator);
     _baseTempo = std::make_unique<RangeSlider>(_h);
     RangeSlideController* base = _baseTempo->Controller();
     base->SetStyle(RangeSlideController::kNumberField);
@@ -229,7 +232,7 @@ void MixerController::ClearStrips()
         DestroyHandle(h);
     for (HWND& h : _labels)
         DestroyHandle(h);
-    DestroyHandle(_beatDisplay);
+    _beatDisplay.reset();
     _nameLabels.clear();
     _channelLabels.clear();
     _stripButtons.clear();
@@ -317,10 +320,18 @@ bool MixerController::IsMuteOn(int strip) const
     return IsChecked(MuteButton(strip));
 }
 
-void MixerController::UpdateBeat()
+void MixerController::SetBeatMeter(int numerator, int denominator)
 {
-    if (_beatDisplay && _beatText)
-        SetWindowText(_beatDisplay, _beatText());
+    _beatNumerator = numerator > 0 ? numerator : 4;
+    _beatDenominator = denominator > 0 ? denominator : 4;
+    if (_beatDisplay)
+        _beatDisplay->Controller().SetMeter(_beatNumerator, _beatDenominator);
+}
+
+void MixerController::ShowBeat(int beat, int bar)
+{
+    if (_beatDisplay)
+        _beatDisplay->Controller().ShowBeat(beat, bar);
 }
 
 void MixerController::Refresh()
@@ -349,7 +360,6 @@ void MixerController::Refresh()
     if (static_cast<int>(_unmuted.size()) < _stripCount)
         for (int i : _unmuted)
             SetCheck(SoloButton(i), true);
-    UpdateBeat();
 }
 
 void MixerController::RefreshTempoControls()
@@ -525,6 +535,8 @@ HWND MixerWindow::Handle() const
 void MixerWindow::Show(ovWindow* owner)
 {
     Controller(owner);
+    if (TheUi().IsCtrlDown() && TheUi().IsShiftDown())
+        _window->MoveTo(0, 0);
     _window->Show();
     AppSettings::_mixerOpen = true;
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class BeatController;
+class BeatDisplay;
 class Connector;
 class KnobRangeControl;
 class RangeSlider;
@@ -39,6 +41,7 @@ public:
     static constexpr int kSoloBase = 100;
     static constexpr int kMuteBase = 200;
     static constexpr int kProgramBase = 300;
+    static constexpr int kBeatDisplayId = 998;
 
     explicit MixerController(SongMixer* mixer);
     ~MixerController() override;
@@ -64,8 +67,6 @@ public:
     // Chooses a program below the button; false when the choice was cancelled.
     void SetProgramChooser(std::function<bool(int& program, HWND button)> choose) { _chooseProgram = std::move(choose); }
     void SetMetronomeToggle(std::function<void()> toggle) { _toggleMetronome = std::move(toggle); }
-    // The bar and beat shown in the master section ("*" when none).
-    void SetBeatText(std::function<std::string()> text) { _beatText = std::move(text); }
     // Shift held: a solo keeps the other strips as they are.
     void SetShiftDown(std::function<bool()> shift) { _shiftDown = std::move(shift); }
 
@@ -86,10 +87,16 @@ public:
     RangeSlider* MasterVolume() const { return _masterVolume.get(); }
     RangeSlider* PlayTempo() const { return _playTempo.get(); }
     RangeSlider* BaseTempo() const { return _baseTempo.get(); }
-    HWND BeatLabel() const { return _beatDisplay; }
+    // The master section's bar and beat display (null before the first strips were built).
+    BeatDisplay* BeatField() const { return _beatDisplay.get(); }
     bool IsSoloOn(int strip) const;
     bool IsMuteOn(int strip) const;
-    void UpdateBeat();
+    // What the run tells the beat display: its meter (at the start and at each change of
+    // meter; kept for a display made anew with the strips), a beat of a bar, and "*"
+    // when playing or recording stops.
+    void SetBeatMeter(int numerator, int denominator);
+    void ShowBeat(int beat, int bar);
+    void ResetBeat() { ShowBeat(0, 0); }
 
     bool OnCreate(CREATESTRUCT* create) override;
     bool OnClose() override;
@@ -118,7 +125,9 @@ private:
     std::unique_ptr<RangeSlider> _masterVolume;
     std::unique_ptr<RangeSlider> _playTempo;
     std::unique_ptr<RangeSlider> _baseTempo;
-    HWND _beatDisplay = nullptr;
+    std::unique_ptr<BeatDisplay> _beatDisplay;
+    int _beatNumerator = 4;
+    int _beatDenominator = 4;
     std::vector<HWND> _labels;   // "Bar / Beat", "Volume", "Play tempo", "Orig. tempo"
     TempoConnector* _tempoConnector = nullptr;
     RelativeTempoConnector* _relativeConnector = nullptr;
@@ -140,7 +149,6 @@ private:
     int _buttonHeight = 18;
     std::function<bool(int&, HWND)> _chooseProgram;
     std::function<void()> _toggleMetronome;
-    std::function<std::string()> _beatText;
     std::function<bool()> _shiftDown;
 };
 
@@ -153,6 +161,8 @@ public:
     explicit MixerWindow(SongMixer* mixer);
     ~MixerWindow();
     void Toggle(ovWindow* owner);
+    // Shows the window; with Ctrl and Shift held it first moves to the screen's top-left
+    // corner (a way back for a mixer left on a screen that is no longer there).
     void Show(ovWindow* owner);
     void Hide();
     bool IsShown() const;

@@ -196,7 +196,9 @@ void MixerNews(int kind, int value)
     if (kind == kNoteRef)
         mixer->TriggerTrack(value);
     else if (kind == kBeat)
-        mixer->UpdateBeat();
+        mixer->ShowBeat((value >> 16) & 0xFF, value & 0xFFFF);
+    else if (kind == kTimeSignature)
+        mixer->SetBeatMeter((value >> 8) & 0xFF, value & 0xFF);
     else if (kind == kTempoChange)
         mixer->RefreshTempoControls();
 }
@@ -240,7 +242,6 @@ void ToggleMixer(ovWindow* owner, Piece* piece)
     if (!window) {
         window = std::make_unique<MixerWindow>(&ProgramSongMixer());
         window->SetPrepare([](Midi::MixerController& mixer) {
-            mixer.SetBeatText([] { return ScorePlayback().BeatDisplay(); });
             // The metronome of the run that plays, or else of the piece's next run.
             mixer.SetMetronomeToggle([] {
                 if (gMixerPiece)
@@ -259,10 +260,12 @@ void ToggleMixer(ovWindow* owner, Piece* piece)
         if (BuildPieceSong(*piece, playback.MixerSong(), true, &error))
             gMixerPiece = piece;
     }
+    // A window made now takes its saved place before it shows (Ctrl+Shift may then move it).
     const bool made = window->Controller() == nullptr;
-    window->Show(owner);
+    window->Controller(owner);
     if (made)
         PlaceMidiWindow(kMixerPosSection, window->Handle());
+    window->Show(owner);
     if (Midi::MixerController* mixer = window->Controller()) {
         mixer->RebuildStrips();
         mixer->Refresh();

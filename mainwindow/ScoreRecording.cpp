@@ -13,6 +13,7 @@
 #include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "mainwindow/MixerWindow.h"
 #include "mainwindow/ProgramMidi.h"
 #include "midi/MidiSequencer.h"
 #include "midi/piece/PiecePlayback.h"
@@ -140,6 +141,9 @@ bool DocController::StartRecordingNow()
         ShowMessageStr(error);
         return false;
     }
+    // The level meters start dark with the recording.
+    if (Midi::MixerController* mixer = ProgramMixer())
+        mixer->StopPeakMeters();
     if (!notice.empty())
         ShowMessageStr(notice);
     // Recording without an input records nothing: the user hears so at once, not at the end.

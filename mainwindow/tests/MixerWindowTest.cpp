@@ -4,6 +4,9 @@
 // picture of the window for a person to look at.
 #include "mainwindow/MixerWindow.h"
 
+#include "mainwindow/BeatDisplay.h"
+#include "platform/UiServices.h"
+
 #include "Lib/RangeControls.h"
 #include "Lib/WinHandles.h"
 #include "Lib/WinMaker.h"
@@ -87,7 +90,6 @@ protected:
                 program = 72;
                 return true;
             });
-            c.SetBeatText([] { return std::string("3:2"); });
         });
         window.Show(&ownerWindow);
         c = window.Controller();
@@ -136,7 +138,6 @@ TEST_F(MixerWindowTest, EveryTrackWithAChannelGetsAStrip)
     EXPECT_EQ(c->ContentWidth(), 173 + 69 + 5);
     EXPECT_EQ(GetClientRect(window.Handle()).right, c->ContentWidth());
     EXPECT_EQ(c->ContentHeight(), 5 + 72 + 96 + 70 + 5 + 36 + 5);
-    EXPECT_EQ(GetWindowText(c->BeatLabel()), "3:2");
     // Every value shows the song: volumes 100, base tempo 120, play tempo 100 %.
     EXPECT_EQ(c->VolumeSlider(2)->Controller()->Value(), 100);
     EXPECT_EQ(c->MasterVolume()->Controller()->Value(), 100);
@@ -254,6 +255,70 @@ TEST_F(MixerWindowTest, TheTempoButtonsAndKeysSetTheFactor)
     EXPECT_EQ(owner.closes, 1);
 }
 
+TEST_F(MixerWindowTest, TheBeatDisplayCountsTheRunsBeatsInItsMeterAndKeepsItOverARebuild)
+{
+    BeatDisplay* field = c->BeatField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(GetDlgItem(window.Handle(), Midi::MixerController::kBeatDisplayId), field->Handle());
+    // Beside the three strips: x0 = 3 x 32 + 4 x 5, 39 from the top, 47 x 20.
+    QWidget* widget = WidgetOf(field->Handle());
+    EXPECT_EQ(widget->geometry(), QRect(116, 39, 47, 20));
+    EXPECT_EQ(GetWindowText(field->Handle()), "*");
+    c->SetBeatMeter(6, 8);
+    c->ShowBeat(2, 3);
+    EXPECT_EQ(GetWindowText(field->Handle()), "3 / +");
+    // New strips make a new field; the run's meter stays, the beat starts again at "*".
+    c->RebuildStrips();
+    field = c->BeatField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(GetWindowText(field->Handle()), "*");
+    c->ShowBeat(4, 3);
+    EXPECT_EQ(GetWindowText(field->Handle()), "3 / 2");
+    // The field paints itself: light blue text on black.
+    const QImage image = WidgetOf(field->Handle())->grab().toImage();
+    int black = 0;
+    bool blue = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            black += qRed(p) == 0 && qGreen(p) == 0 && qBlue(p) == 0;
+            blue = blue || (qRed(p) > 120 && qGreen(p) > 190 && qBlue(p) > 220 && qRed(p) < qBlue(p));
+        }
+    // Mostly the black field, the text on it; the corners are field.
+    EXPECT_GT(black, image.width() * image.height() / 2);
+    EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0u);
+    EXPECT_EQ(image.pixel(image.width() - 1, image.height() - 1) & 0xFFFFFF, 0u);
+    EXPECT_TRUE(blue);
+    c->ResetBeat();
+    EXPECT_EQ(GetWindowText(field->Handle()), "*");
+}
+
+TEST_F(MixerWindowTest, CtrlAndShiftHeldBringTheMixerToTheScreensTopLeftCorner)
+{
+    HeadlessUi ui;
+    ScopedUi uiHook(&ui);
+    struct Case
+    {
+        bool shift, ctrl;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {false, false, QPoint(300, 200)},
+        {true, false, QPoint(300, 200)},
+        {false, true, QPoint(300, 200)},
+        {true, true, QPoint(0, 0)},
+    };
+    for (const Case& k : cases) {
+        window.Hide();
+        SetWindowPos(window.Handle(), 300, 200);
+        ui.SetModifiers(k.shift, k.ctrl);
+        window.Show(&ownerWindow);
+        EXPECT_TRUE(window.IsShown());
+        const RECT r = GetWindowRect(window.Handle());
+        EXPECT_EQ(QPoint(r.left, r.top), k.expected) << "shift " << k.shift << " ctrl " << k.ctrl;
+    }
+}
+
 TEST_F(MixerWindowTest, APictureOfTheMixer)
 {
     song.GetTrack(2)->SetMuted(true);
@@ -265,6 +330,8 @@ TEST_F(MixerWindowTest, APictureOfTheMixer)
     c->StopPeakMeters();
     EXPECT_EQ(c->Meter(2)->Controller()->Level(), 0);
     c->Meter(0)->Controller()->Trigger();
+    c->SetBeatMeter(3, 4);
+    c->ShowBeat(2, 12);
     const QImage image = WidgetOf(window.Handle())->grab().toImage();
     EXPECT_EQ(image.width(), c->ContentWidth());
     const std::string path = ::testing::TempDir() + "mixer.png";

@@ -10,6 +10,7 @@
 #include "files/FileLoadInfo.h"
 #include "files/FileTypes.h"
 #include "files/oxel/ZokImport.h"
+#include "files/oxel/document/OxelMidiBlock.h"
 #include "midi/MidiFile.h"
 #include "midi/MidiNotes.h"
 #include "midi/MidiSong.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -592,6 +594,53 @@ bool ImportMidiFileIntoDoc(Doc& doc, const std::filesystem::path& path, bool app
     return true;
 }
 
+MidiImportOptions MidiImportOptionsFromOxel(const OxelMidiBlock& block, int trackCount)
+{
+    MidiImportOptions options;
+    const auto value = [&](const char* name, int fallback) {
+        const auto it = block.options.find(name);
+        return it != block.options.end() ? it->second : fallback;
+    };
+    options.quantisation.shortest = NoteValue(value("quantisation", NV16th));
+    options.quantisation.triplets = value("triplets", 0) != 0;
+    options.quantisation.quintuplets = value("tupletsV", 0) != 0;
+    options.quantisation.swing = value("swingnotation", 0) != 0;
+    options.splitSyncopations = value("splitsyncopations", 1) != 0;
+    options.removeLeadingBarRests = value("removeemptybars", 1) != 0;
+    options.metronomeMarks = value("autocreatetempo", 1) != 0;
+    options.titleFromFileName = value("autocreatetitle", 0) != 0;
+    // "maxbar" gives the last bar to import, counted from 0.
+    if (const int last = value("maxbar", -1); last >= 0)
+        options.barCount = last + 1;
+    options.tracks.resize(static_cast<size_t>(std::max(trackCount, 0)));
+    if (!block.tracks.empty()) {
+        for (MidiImportOptions::TrackChoice& t : options.tracks)
+            t.skip = true;
+        std::istringstream list(block.tracks);
+        std::string item;
+        while (std::getline(list, item, ','))
+            if (const int t = std::atoi(item.c_str()); t >= 1 && t < trackCount)
+                options.tracks[static_cast<size_t>(t)].skip = false;
+    }
+    if (block.pianoRoll && value("pianoroll", 0) != 0) {
+        options.pianoRoll = true;
+        options.rollBar = value("pianorollA", 0);
+        options.rollStaff = value("pianorollB", 0);
+        options.pianoRollGraphic = block.pianoRoll;
+    }
+    return options;
+}
+
+bool MidiBlockToOxel(const OxelMidiBlock& block, std::string& oxel, std::string* error)
+{
+    MidiSong song;
+    if (!LoadMidiFileIntoSong(song, block.file, error))
+        return false;
+    PrepareSongForImport(song);
+    MidiImportOptions options = MidiImportOptionsFromOxel(block, song.NumTracks());
+    return MidiSongToOxel(song, options, oxel, error);
+}
+
 namespace {
 
 MidiImportAsk gMidiImportAsk = nullptr;
@@ -618,4 +667,5 @@ void InstallMidiImport(MidiImportAsk ask)
 {
     gMidiImportAsk = ask;
     SetMidiFileImporter(&LoadMidiThroughImport);
+    SetOxelMidiImporter(&MidiBlockToOxel);
 }

@@ -11,6 +11,7 @@
 
 class Doc;
 struct FileLoadInfo;
+struct OxelMidiBlock;
 class MidiSong;
 class OxelProgress;
 
@@ -40,8 +41,14 @@ bool MidiSongToOxel(MidiSong& song, MidiImportOptions& options, std::string& oxe
 bool ImportMidiFileIntoDoc(Doc& doc, const std::filesystem::path& path, bool append,
                            MidiImportOptions options, std::string* error);
 
+// The options a document's "Midi" block gives (its Set lines and track list) for a song
+// of `trackCount` tracks.
+MidiImportOptions MidiImportOptionsFromOxel(const OxelMidiBlock& block, int trackCount);
+// The Oxel text of the piece a document's "Midi" block imports; false with the reason.
+bool MidiBlockToOxel(const OxelMidiBlock& block, std::string& oxel, std::string* error);
+
 // Asks for the options of one import (the MIDI import dialog); false: the import is cancelled.
 using MidiImportAsk = bool (*)(MidiSong& song, MidiImportOptions& options, const std::string& fileName);
 // Makes the document loader read MIDI files through this import, asking with `ask`
-// unless the load wants no dialog (null: never asks).
+// unless the load wants no dialog (null: never asks), and the Oxel reader's "Midi" blocks.
 void InstallMidiImport(MidiImportAsk ask);

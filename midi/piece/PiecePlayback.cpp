@@ -243,6 +243,8 @@ bool PiecePlayback::PrepareRun(Piece& piece, const Run& run, int& beatCounter, s
     _run.startPosition = start;
     if (_songBuilt)
         _songBuilt(piece);
+    if (_mixerNews)
+        _mixerNews(kTimeSignature, (std::min(_numerator, 255) << 8) | _denominator);
     return true;
 }
 
@@ -367,6 +369,8 @@ void PiecePlayback::Stop()
         _song.UndoShift();
     _startShifted = false;
     _beatText = "*";
+    if (_mixerNews)
+        _mixerNews(kBeat, 0);
     if (!_sounding.empty()) {
         _sounding.clear();
         if (_keysChanged)
@@ -526,7 +530,7 @@ void PiecePlayback::OnQueued(uint32_t code, int64_t param)
             _beatText = BeatText(static_cast<int>((data >> 16) & 0xFF), static_cast<int>(data & 0xFFFF), _numerator,
                                  _denominator);
             if (_mixerNews)
-                _mixerNews(kBeat, 0);
+                _mixerNews(kBeat, static_cast<int>(data & 0xFFFFFF));
         }
         break;
     case kSeqEventBase + kKeyMarker:
@@ -550,6 +554,8 @@ void PiecePlayback::OnQueued(uint32_t code, int64_t param)
     case kSeqEventBase + kTimeSignature:
         _numerator = std::max(static_cast<int>((data >> 16) & 0xFF), 1);
         _denominator = 1 << std::min(static_cast<int>((data >> 8) & 0xFF), 6);
+        if (_mixerNews)
+            _mixerNews(kTimeSignature, (std::min(_numerator, 255) << 8) | _denominator);
         break;
     default: break;
     }

@@ -108,7 +108,9 @@ public:
     MidiOutputPort* MixerPort();
     // Told when a run built the piece's song, and of what the mixer shows while it
     // plays (GUI thread): a note of a track starts (kNoteRef, the track's index), a
-    // beat (kBeat), a tempo change (kTempoChange).
+    // beat (kBeat: the beat << 16 | the bar's shown number; 0 when the run stops), the
+    // meter at the start and at each change (kTimeSignature: numerator << 8 | denominator),
+    // a tempo change (kTempoChange).
     void SetSongBuilt(std::function<void(Piece&)> built) { _songBuilt = std::move(built); }
     void SetMixerNews(std::function<void(int kind, int value)> news) { _mixerNews = std::move(news); }
 

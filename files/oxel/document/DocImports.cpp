@@ -2,13 +2,35 @@
 #include "files/oxel/document/DocParser.h"
 
 #include "core/files/FileUtils.h"
+#include "core/MusicTerms/NoteValue.h"
+#include "core/stream/FileDamage.h"
+#include "core/files/PathUtils.h"
 #include "core/text/StringUtils.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "files/oxel/document/OxelMidiBlock.h"
 #include "interchange/musicxml/MusicXMLImport.h"
+#include "layout/shapes/ExtraRects.h"
+#include "layout/shapes/VShape.h"
 
 #include <filesystem>
 #include <system_error>
+
+namespace {
+
+OxelMidiImporter gOxelMidiImporter = nullptr;
+
+}  // namespace
+
+void SetOxelMidiImporter(OxelMidiImporter importer)
+{
+    gOxelMidiImporter = importer;
+}
+
+OxelMidiImporter TheOxelMidiImporter()
+{
+    return gOxelMidiImporter;
+}
 
 void DocParser::CmdMidi()
 {
@@ -80,10 +102,88 @@ void DocParser::EndImport()
         mode = kOuter;
         return;
     }
-    // The file is there, but this program reads MIDI files only through their
-    // own import command; the block leaves no piece behind.
-    Warning("%s: import not available while reading", importFile.c_str());
-    DropImportPiece();
+    OxelMidiImporter importer = TheOxelMidiImporter();
+    if (!importer) {
+        // A reader without the MIDI import (a tool that links only the file formats).
+        Warning("%s: import not available while reading", importFile.c_str());
+        DropImportPiece();
+        return;
+    }
+    // What this import has no use for is said, not dropped in silence.
+    for (const char* unused : {"strategy", "optimiserests", "qtree", "timehistogram"})
+        if (midiOptions.count(unused) != 0)
+            Warning("Set %s: not used by this MIDI import", unused);
+    OxelMidiBlock block;
+    block.file = ResolvePath(importFile);
+    block.options = midiOptions;
+    block.tracks = midiTracks;
+    midiPianoRoll.reset();
+    if (midiOptions.count("pianoroll") != 0 && midiOptions["pianoroll"] != 0) {
+        midiPianoRoll = ShapeFactory::Create(kShapePianoRoll, nullptr);
+        block.pianoRoll = dynamic_cast<PianoRollGraphic*>(midiPianoRoll.get());
+    }
+    std::string oxel, error;
+    bool imported = false;
+    try {
+        imported = importer(block, oxel, &error);
+    } catch (const std::exception& e) {
+        PassOnOwnBug();
+        error = e.what();
+    }
+    // The import's piece begins with its own "Music": the open piece takes the rest.
+    const std::string kOpening = "Music";
+    const size_t body = oxel.find_first_not_of(" \t\r\n");
+    if (imported && (body == std::string::npos || oxel.compare(body, kOpening.size(), kOpening) != 0)) {
+        imported = false;
+        error = "no piece";
+    }
+    if (!imported) {
+        if (!error.empty())
+            Warning("%s: %s", importFile.c_str(), error.c_str());
+        midiPianoRoll.reset();
+        DropImportPiece();
+        PushText("Text{style=errmsg} Exception beim Verarbeiten des Midifiles ***** \\End ");
+        return;
+    }
+    mode = kMusic;
+    midiImportOpen = true;
+    PushText(oxel.substr(body + kOpening.size()));
+}
+
+void DocParser::FinishMidiImport()
+{
+    midiImportOpen = false;
+    const auto option = [this](const char* name) {
+        const auto it = midiOptions.find(name);
+        return it != midiOptions.end() ? it->second : 0;
+    };
+    if (option("autocreatetitle") != 0 && piece) {
+        SetPieceHeaderText(*piece, 0, GetFileTitleFromPath(importFile));
+        piece->ArrangeHeaderTexts();
+        piece->SetHeaderTextWidth();
+    }
+    std::string after;
+    if (option("parameterdump") != 0) {
+        const auto quantisation = midiOptions.find("quantisation");
+        const NoteValue shortest(quantisation != midiOptions.end() ? quantisation->second : NV16th);
+        after += "Text{style=debug} Quantisation  : " + shortest.ToString() + " \\\\Triplets      : " +
+                 std::to_string(option("triplets") != 0) + " \\\\Quintolen     : " +
+                 std::to_string(option("tupletsV") != 0) + " \\\\RemoveLeadingrests: " +
+                 std::to_string(option("removeemptybars") != 0) + " \\End ";
+    }
+    if (midiPianoRoll) {
+        // The picture follows the piece in the page flow, 50 by 10 millimetres.
+        auto element = std::make_unique<VShape>(document);
+        element->SetShape(std::move(midiPianoRoll));
+        element->SetPlacementMode(VListElement::kFlow);
+        element->SetRect(CPoint(0, 0), CPoint(5000, 1000));
+        element->GetShape()->Normalize();
+        VListElement* added = document->InsertVListElement(std::move(element));
+        ApplyPendingSpacing(*added);
+        ApplyPendingFlags(*added);
+    }
+    if (!after.empty())
+        PushText(after);
 }
 
 void DocParser::CmdEndMusicXML()

@@ -16,6 +16,7 @@
 #include "files/oxel/ZokImport.h"
 #include "files/oxel/markup/LyricsList.h"
 #include "files/oxel/markup/TextParameterReader.h"
+#include "layout/shapes/ShapeBase.h"
 #include "platform/FileOps.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"

@@ -15,6 +15,7 @@ class Doc;
 class LyricsList;
 class MasterStaff;
 class Piece;
+class ShapeBase;
 class TitleLayout;
 class VListElement;
 class Voice;
@@ -138,6 +139,8 @@ public:
     bool CheckImportFile();
     void EndImport();
     void DropImportPiece();
+    // The imported piece has ended: its title, the report and the piano-roll picture follow it.
+    void FinishMidiImport();
     void CmdCreateMidifile();
     void CmdDeleteMidifile();
     void CmdFont();
@@ -223,6 +226,9 @@ public:
     std::string everyMidiTxtStart, everyMidiTxtEnd;
     // Import options of an open Midi or MusicXML block, kept as the Set lines give them.
     std::map<std::string, int> midiOptions;
+    // A Midi block whose imported piece is being read: what follows the piece.
+    bool midiImportOpen = false;
+    std::unique_ptr<ShapeBase> midiPianoRoll;   // the picture the import filled
     bool lastTestOk = false;
     int testCount = 0;
     int failedCount = 0;

@@ -763,6 +763,8 @@ void DocParser::EndMusic()
     if (piece->_placement == VListElement::kFlow)
         ApplyPendingSpacing(*piece);
     ApplyPendingFlags(*piece);
+    if (midiImportOpen)
+        FinishMidiImport();
     if (piece->_placement == VListElement::kFlow)
         AttachPieceNumber();
     if (midiSave)

@@ -232,6 +232,32 @@ TEST(PiecePlayback, TheMetronomeClicksOnEveryBeatAndTheListenerFollowsTheBars)
     EXPECT_EQ(shown.back(), "*");   // reset at the end
 }
 
+TEST(PiecePlayback, TheMixerHearsTheMeterAtTheStartEachBeatAndTheStop)
+{
+    PieceFromOxel g("Music\nVoice\n Time{6/8} 2.c | 2.d |\nEnd\nEnd\n");
+    ASSERT_NE(g.piece, nullptr);
+    DrivenPlayback rig;
+    std::vector<std::string> news;
+    rig.playback.SetMixerNews([&](int kind, int value) {
+        if (kind == kTimeSignature)
+            news.push_back("meter " + std::to_string(value >> 8) + "/" + std::to_string(value & 0xFF));
+        else if (kind == kBeat)
+            news.push_back(std::to_string(value & 0xFFFF) + ":" + std::to_string(value >> 16));
+    });
+    std::string error;
+    ASSERT_TRUE(rig.playback.Play(g.P(), 0, &error)) << error;
+    rig.Run(20000);
+    EXPECT_FALSE(rig.playback.IsPlaying());
+    // Bars 1 and 2 as the display shows them; "0:0" is the stop, which shows "*".
+    const std::vector<std::string> expected = {"meter 6/8", "1:1", "1:2", "1:3", "1:4", "1:5", "1:6",
+                                               "2:1", "2:2", "2:3", "2:4", "2:5", "2:6", "0:0"};
+    std::vector<std::string> kept;
+    for (const std::string& n : news)
+        if (kept.empty() || kept.back() != n)
+            kept.push_back(n);
+    EXPECT_EQ(kept, expected);
+}
+
 TEST(PiecePlayback, StopAtTheEndBarEndsAfterItAndALoopPlaysTheRangeAgain)
 {
     PieceFromOxel g("Music\nVoice\n Time{4/4} 1c | 1d | 1e | 1f |\nEnd\nEnd\n");

@@ -1,0 +1,221 @@
+// OxelMidiBlockTest.cpp: a document's "Midi ... End" block imports its MIDI file as a
+// piece with the block's options, and "Set pianoroll" puts a piano-roll picture of one
+// bar of one staff after the piece; the document is written, read back and written
+// again to the same text.
+#include "document/tests/PieceOxelFixture.h"
+
+#include "document/Doc.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "files/oxel/OxelReading.h"
+#include "files/oxel/document/DocParser.h"
+#include "files/oxel/document/DocWriter.h"
+#include "files/oxel/document/OxelMidiBlock.h"
+#include "layout/shapes/ExtraRects.h"
+#include "layout/shapes/VShape.h"
+#include "midi/piece/PieceMidiExport.h"
+#include "midi/piece/PieceMidiImport.h"
+#include "testing/RecordingUi.h"
+#include "testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The reader's MIDI import for one test, and the one before put back after it.
+struct InstalledOxelMidiImport
+{
+    OxelMidiImporter before = TheOxelMidiImporter();
+    InstalledOxelMidiImport() { SetOxelMidiImporter(&MidiBlockToOxel); }
+    ~InstalledOxelMidiImport() { SetOxelMidiImporter(before); }
+};
+
+// Two staves; the second staff's second bar holds g, a, g.
+const char* const kRollSource = "Music\nStaff{name=\"Up\"}\nStaff{name=\"Down\"}\n"
+                                "Voice\n Time{4/4} 1c | 2d 2e | 1f |\nEnd\n"
+                                "Voice\n Time{4/4} 1c | 4g 4a 2g | 1c |\nEnd\nEnd\n";
+
+std::vector<PianoRollGraphic*> PianoRolls(Doc& doc)
+{
+    std::vector<PianoRollGraphic*> rolls;
+    for (int i = 0; i < doc.NumVListElements(); ++i)
+        if (auto* shape = dynamic_cast<VShape*>(doc.GetVListElement(i)))
+            if (auto* roll = dynamic_cast<PianoRollGraphic*>(shape->GetShape()))
+                rolls.push_back(roll);
+    return rolls;
+}
+
+std::string WrittenDoc(Doc& doc)
+{
+    std::ostringstream out;
+    WriteDocOxel(doc, out, "roll", OxelExportOptions());
+    return out.str();
+}
+
+// The document file read as the program reads it (layout kept); the reader's messages in `messages`.
+int ReadDocFile(Doc& doc, const std::filesystem::path& path, std::string* messages = nullptr)
+{
+    std::istringstream stream(TempFolder::Read(path));
+    ParserInput input = ParserInput::File(&stream, path.string());
+    DocParser reader(&input, nullptr, &doc, nullptr);
+    const int result = reader.Parse(true);
+    if (messages)
+        for (const std::string& m : *reader.messages)
+            *messages += m + "\n";
+    return result;
+}
+
+std::string ReadProblems(const RecordingUi& ui)
+{
+    std::string all;
+    for (const std::string& box : ui.boxes)
+        all += box + "\n";
+    return all;
+}
+
+}  // namespace
+
+TEST(OxelMidiBlock, APianoRollFollowsTheImportedPieceAndTheDocumentReadsBackTheSame)
+{
+    InstalledOxelMidiImport installed;
+    PieceFromOxel source(kRollSource);
+    ASSERT_NE(source.piece, nullptr);
+    TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(ExportPieceAsMidiFile(source.P(), folder / "roll.mid", 1, 960, &error)) << error;
+    // Bar 2 of staff 2, both counted from 1 in the document.
+    TempFolder::Write(folder / "roll.oxel", "Midi\nSet file \"roll.mid\"\nSet pianoroll 2,2\nEnd\n");
+
+    RecordingUi ui;
+    ScopedUi uiHook(&ui);
+    Doc first;
+    ASSERT_EQ(ReadDocFile(first, folder / "roll.oxel"), DocParser::kReadToEnd) << ReadProblems(ui);
+    ASSERT_EQ(first.NumPieces(), 1) << ReadProblems(ui);
+    Piece& piece = *first.GetPiece(0);
+    ASSERT_EQ(piece.NumStaves(), 2);
+    EXPECT_EQ(piece.GetStaff(1)->_name, "Down");
+    // The picture comes after the piece in the page flow, filled with g, a, g.
+    const std::vector<PianoRollGraphic*> rolls = PianoRolls(first);
+    ASSERT_EQ(rolls.size(), 1u);
+    int rollAt = -1;
+    for (int i = 0; i < first.NumVListElements(); ++i)
+        if (auto* shape = dynamic_cast<VShape*>(first.GetVListElement(i)); shape && shape->GetShape() == rolls[0])
+            rollAt = i;
+    EXPECT_GT(rollAt, first.FindVListElement(&piece));
+    const PianoRollGraphic& roll = *rolls[0];
+    ASSERT_EQ(roll._notes.size(), 3u);
+    std::vector<int> starts, rows;
+    for (const PianoRollGraphic::Note& n : roll._notes) {
+        starts.push_back(n.start);
+        rows.push_back(n.pitch);
+    }
+    EXPECT_EQ(starts, (std::vector<int>{0, 960, 1920}));
+    EXPECT_EQ(rows, (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(roll._top, 1);
+    EXPECT_EQ(roll._length, 3840);
+
+    // Written, read back and written again: the same text; the picture keeps its place
+    // and size (its notes are the import's and are not stored).
+    const std::string written = WrittenDoc(first);
+    EXPECT_NE(written.find("VPianoRollGraphic"), std::string::npos) << written;
+    Doc second;
+    ASSERT_EQ(ReadOxelText(second, written, true), DocParser::kReadToEnd) << ReadProblems(ui) << written;
+    ASSERT_EQ(second.NumPieces(), 1);
+    ASSERT_EQ(PianoRolls(second).size(), 1u) << written;
+    EXPECT_TRUE(PianoRolls(second)[0]->_notes.empty());
+    EXPECT_EQ(WrittenDoc(second), written);
+}
+
+TEST(OxelMidiBlock, TheBlocksOptionsReachTheImport)
+{
+    InstalledOxelMidiImport installed;
+    PieceFromOxel source(kRollSource);
+    ASSERT_NE(source.piece, nullptr);
+    TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(ExportPieceAsMidiFile(source.P(), folder / "song.mid", 1, 960, &error)) << error;
+    struct Case
+    {
+        const char* name;
+        const char* sets;
+        int staves;
+        int bars;
+        const char* title;      // expected in the written piece, or empty
+        const char* notText;    // expected to be absent from the written document
+    };
+    const Case cases[] = {
+        {"every track", "", 2, 3, "", "errmsg"},
+        {"the second track only", "Set tracks 2\n", 1, 3, "", "\"Up\""},
+        {"two bars", "Set maxbar 2\n", 2, 2, "", "errmsg"},
+        {"the title from the file's name", "Set autocreatetitle 1\n", 2, 3, "song", "errmsg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder::Write(folder / "doc.oxel", std::string("Midi\nSet file \"song.mid\"\n") + c.sets + "End\n");
+        RecordingUi ui;
+        ScopedUi uiHook(&ui);
+        Doc doc;
+        std::string messages;
+        ASSERT_EQ(ReadDocFile(doc, folder / "doc.oxel", &messages), DocParser::kReadToEnd) << ReadProblems(ui);
+        ASSERT_EQ(doc.NumPieces(), 1);
+        EXPECT_EQ(doc.GetPiece(0)->NumStaves(), c.staves);
+        EXPECT_EQ(doc.GetPiece(0)->NumBars(), c.bars);
+        const std::string written = WrittenDoc(doc);
+        if (*c.title)
+            EXPECT_NE(written.find(std::string("Set title {") + c.title), std::string::npos) << written;
+        EXPECT_EQ(written.find(c.notText), std::string::npos) << written;
+        EXPECT_TRUE(PianoRolls(doc).empty());
+    }
+}
+
+TEST(OxelMidiBlock, AFileThatIsNoMidiFileLeavesAnErrorTextAndNoPiece)
+{
+    InstalledOxelMidiImport installed;
+    TempFolder folder;
+    TempFolder::Write(folder / "bad.mid", "MThd but nothing else");
+    TempFolder::Write(folder / "doc.oxel", "Midi\nSet file \"bad.mid\"\nSet pianoroll 1\nSet strategy 2\nEnd\n"
+                                           "Music Voice c | End End\n");
+    RecordingUi ui;
+    ScopedUi uiHook(&ui);
+    Doc doc;
+    std::string messages;
+    ASSERT_EQ(ReadDocFile(doc, folder / "doc.oxel", &messages), DocParser::kReadToEnd) << ReadProblems(ui);
+    // Reading went on after the block: the next piece is there, the failed one is not.
+    ASSERT_EQ(doc.NumPieces(), 1);
+    EXPECT_EQ(doc.GetPiece(0)->NumStaves(), 1);
+    EXPECT_TRUE(PianoRolls(doc).empty());
+    const std::string written = WrittenDoc(doc);
+    EXPECT_NE(written.find("Exception beim Verarbeiten des Midifiles"), std::string::npos) << written;
+    EXPECT_NE(messages.find("Set strategy: not used by this MIDI import"), std::string::npos) << messages;
+}
+
+TEST(OxelMidiBlock, TheParameterReportListsTheQuantisationAndTheSwitches)
+{
+    InstalledOxelMidiImport installed;
+    PieceFromOxel source("Music\nVoice\n Time{4/4} 4c d e f |\nEnd\nEnd\n");
+    ASSERT_NE(source.piece, nullptr);
+    TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(ExportPieceAsMidiFile(source.P(), folder / "one.mid", 1, 960, &error)) << error;
+    TempFolder::Write(folder / "doc.oxel",
+                      "Midi\nSet file \"one.mid\"\nSet quantisation 8\nSet triplets 1\nSet parameterdump 1\nEnd\n");
+    RecordingUi ui;
+    ScopedUi uiHook(&ui);
+    Doc doc;
+    std::string messages;
+    ASSERT_EQ(ReadDocFile(doc, folder / "doc.oxel", &messages), DocParser::kReadToEnd) << ReadProblems(ui);
+    ASSERT_EQ(doc.NumPieces(), 1);
+    const std::string written = WrittenDoc(doc);
+    // The report follows the piece as a text of the debug style (the writer keeps one blank between words).
+    const size_t report = written.find("Text{STYLE=\"Debug\"");
+    ASSERT_NE(report, std::string::npos) << written;
+    EXPECT_GT(report, written.find("End % Music"));
+    EXPECT_NE(written.find("Quantisation : 8 ", report), std::string::npos) << written;
+    EXPECT_NE(written.find("Triplets : 1 ", report), std::string::npos) << written;
+    EXPECT_NE(written.find("Quintolen : 0 ", report), std::string::npos) << written;
+}
