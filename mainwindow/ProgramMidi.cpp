@@ -22,6 +22,7 @@
 #include "midi/piece/PieceMidiImport.h"
 #include "midi/piece/PieceMixerSettings.h"
 #include "midi/piece/PiecePlayback.h"
+#include "platform/UiServices.h"
 
 #include <memory>
 #include <set>
@@ -339,6 +340,14 @@ void ToggleOnScreenKeyboard(ovWindow* owner)
     keyboard->Toggle(owner);
     if (made)
         PlaceMidiWindow(kKeyboardPosSection, keyboard->Handle());
+    // Ctrl+Shift held: it comes to the screen's top-left corner, like the mixer.
+    if (keyboard->IsShown() && TheUi().IsCtrlDown() && TheUi().IsShiftDown())
+        SetWindowPos(keyboard->Handle(), 0, 0);
+}
+
+HWND OnScreenKeyboardWindow()
+{
+    return ProgramKeyboardWindow() ? ProgramKeyboardWindow()->Handle() : nullptr;
 }
 
 bool IsOnScreenKeyboardShown()

@@ -2,6 +2,8 @@
 // score plays through, the MIDI input seam of step entry, and the MIDI commands.
 #pragma once
 
+#include "Lib/WinTypes.h"
+
 #include <string>
 
 class MidiListener;
@@ -28,6 +30,8 @@ void ForgetScoreListener(MidiListener* listener);
 // "ToggleKeyboardDisplay": the on-screen keyboard over `owner`, shown or hidden.
 void ToggleOnScreenKeyboard(ovWindow* owner);
 bool IsOnScreenKeyboardShown();
+// The keyboard's window once made (null before).
+HWND OnScreenKeyboardWindow();
 // "ToggleMixerDisplay": the mixer over `owner`, shown or hidden. While nothing plays,
 // showing it builds the song of `piece` (the active one) for its strips.
 void ToggleMixer(ovWindow* owner, Piece* piece);

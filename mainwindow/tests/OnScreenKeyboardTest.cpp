@@ -3,6 +3,10 @@
 // ends the last; its buttons change the octaves within 2 to 7 and the size.
 #include "mainwindow/OnScreenKeyboard.h"
 
+#include "Lib/WinMaker.h"
+#include "mainwindow/ProgramMidi.h"
+#include "platform/UiServices.h"
+
 #include "Lib/MemoryDC.h"
 #include "core/app/AppSettings.h"
 #include "dialogs/tests/DialogTestSupport.h"
@@ -97,4 +101,43 @@ TEST(OnScreenKeyboard, TheKeysAreDrawnFromTheirPicturesWithTheSoundingOnesMarked
     }
     const std::string path = ::testing::TempDir() + "keyboard.png";
     EXPECT_TRUE(image->save(QString::fromStdString(path)));
+}
+
+TEST(OnScreenKeyboard, CtrlAndShiftHeldBringTheProgramsKeyboardToTheScreensTopLeftCorner)
+{
+    EnsureDialogTestApp();
+    ScopedAppSettings settings;
+    HeadlessUi ui;
+    ScopedUi uiHook(&ui);
+    struct KeyboardOwner : WinController
+    {
+    } owner;
+    if (!WindowClassDef::IsRegistered("KeyboardOwnerClass"))
+        WindowClassDef("KeyboardOwnerClass", nullptr).Register();
+    WinMaker maker("KeyboardOwnerClass", nullptr);
+    maker.SetSize(200, 100);
+    ovWindow ownerWindow(maker.Create(&owner, "Owner"));
+    struct Case
+    {
+        bool held;
+        long x, y;
+    };
+    for (const Case& c : {Case{false, 300, 200}, Case{true, 0, 0}}) {
+        if (!IsOnScreenKeyboardShown())
+            ToggleOnScreenKeyboard(&ownerWindow);
+        const HWND keyboard = OnScreenKeyboardWindow();
+        ASSERT_TRUE(IsWindow(keyboard));
+        ToggleOnScreenKeyboard(&ownerWindow);   // hidden
+        ASSERT_FALSE(IsOnScreenKeyboardShown());
+        SetWindowPos(keyboard, 300, 200);
+        ui.SetModifiers(c.held, c.held);
+        ToggleOnScreenKeyboard(&ownerWindow);   // shown again
+        ui.SetModifiers(false, false);
+        ASSERT_TRUE(IsOnScreenKeyboardShown());
+        const RECT r = GetWindowRect(keyboard);
+        EXPECT_EQ(r.left, c.x) << c.held;
+        EXPECT_EQ(r.top, c.y) << c.held;
+    }
+    ToggleOnScreenKeyboard(&ownerWindow);
+    DestroyWindow(ownerWindow.Handle());
 }
