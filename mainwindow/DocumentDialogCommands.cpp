@@ -106,6 +106,23 @@ void MainController::EnterPieceView(bool fromStart)
         InvalidateRect(_clientWin, nullptr, false);
 }
 
+bool MainController::PausePieceView()
+{
+    if (!_pClientCtrl || !_pClientCtrl->IsPieceView())
+        return false;
+    _pausedPieceViewScroll = _pClientCtrl->ScrollPosition();
+    _pClientCtrl->LeavePieceView(true);
+    return true;
+}
+
+void MainController::ResumePieceView()
+{
+    if (!_pClientCtrl || !_pDoc->GetActivePiece())
+        return;
+    _pClientCtrl->EnterPieceView();
+    _pClientCtrl->ScrollToAndRepaint(_pausedPieceViewScroll.x, _pausedPieceViewScroll.y);
+}
+
 void RunDocumentContent(MainCommandPool& pool)
 {
     Doc& doc = pool.GetDoc();

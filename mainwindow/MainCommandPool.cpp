@@ -682,6 +682,18 @@ bool MainCommandPool::SaveNative(const std::string& givenPath, bool keepPath)
     ReplaceExtension(path, ".tvn");
     if (!ConfirmOverwrite(path))
         return false;
+    // The file keeps the pieces' page layout: piece view is left for the write
+    // and comes back where it was.
+    struct PieceViewPause
+    {
+        ProgramWindow* window;
+        bool paused;
+        ~PieceViewPause()
+        {
+            if (paused)
+                window->ResumePieceView();
+        }
+    } pause{_window, _window && _window->PausePieceView()};
     try {
         _doc.Reformat();
         RemoveAutoRestoreInfo();

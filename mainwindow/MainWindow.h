@@ -76,6 +76,8 @@ public:
     void ResetScoreView() override;
     bool LeavePieceView() override;
     void EnterPieceView(bool fromStart) override;
+    bool PausePieceView() override;
+    void ResumePieceView() override;
     int RunMessageLoop() override;
     void EndMessageLoop() override;
     bool EmergencySave() override;
@@ -280,6 +282,7 @@ private:
     int _formatWidth = 220, _formatHeight = 140;
     int _dockHeight = 0;
     std::vector<std::string> _hiddenWindows;
+    CPoint _pausedPieceViewScroll{0, 0};   // where piece view was when a save paused it
 };
 
 // Installs the factory through which the program makes its main window.

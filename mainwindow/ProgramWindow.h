@@ -41,6 +41,10 @@ public:
     virtual bool LeavePieceView() { return false; }
     // Shows the active piece in piece view, from its start with `fromStart`.
     virtual void EnterPieceView(bool fromStart) { (void)fromStart; }
+    // Leaves piece view for a while (a save); true when it was shown. Resume
+    // shows it again at the place it had.
+    virtual bool PausePieceView() { return false; }
+    virtual void ResumePieceView() {}
 };
 
 // Makes the main window for the document commands; null when it cannot be made.

@@ -258,6 +258,11 @@ void ChildController::ScrollBy(int dx, int dy)
     SyncScrollViewRange();
 }
 
+void ChildController::ScrollToAndRepaint(int x, int y)
+{
+    ScrollBy(x - _scroll.x, y - _scroll.y);
+}
+
 void ChildController::OnScrollBar(bool vertical, int request)
 {
     const int scroll = vertical ? _scroll.y : _scroll.x;

@@ -46,6 +46,8 @@ public:
 
     // Scrolling and zoom.
     void ScrollBy(int dx, int dy);
+    // Scrolls to a desk position (kept inside the desk) and repaints.
+    void ScrollToAndRepaint(int x, int y);
     void OnScrollBar(bool vertical, int request);
     void SetZoomFactor(double zoom);
     void ApplyZoom(double zoom);

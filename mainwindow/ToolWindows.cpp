@@ -304,11 +304,21 @@ void NavigationController::OnOwnControl(int id, const std::string& name)
         return;
     }
     HWND scoreWindow = _main->ClientWindow().Handle();
+    ChildController& view = _main->ScoreWindow();
     if (name == "minuspiece" || name == "pluspiece") {
-        if (name == "minuspiece")
-            _doc->ActivatePreviousPiece();
-        else
-            _doc->ActivateNextPiece();
+        // Piece view shows the other piece in piece view; page view shows its active bar.
+        if (view.IsPieceView()) {
+            if (name == "minuspiece")
+                view.SwitchToPrevPiece();
+            else
+                view.SwitchToNextPiece();
+        } else {
+            if (name == "minuspiece")
+                _doc->ActivatePreviousPiece();
+            else
+                _doc->ActivateNextPiece();
+            view.ScrollToActiveBar();
+        }
         _doc->NotifyObservers();
         InvalidateRect(GetParent(_h.Handle()), nullptr, true);
         InvalidateRect(scoreWindow, nullptr, false);
@@ -320,7 +330,13 @@ void NavigationController::OnOwnControl(int id, const std::string& name)
         const auto entries = MainController::PiecePopupEntries(_doc->NumPieces(), _doc->GetActivePieceIndex());
         const int chosen = ShowEntriesPopup(_h.Handle(), below.x, below.y, entries);
         if (chosen > 0 && chosen <= static_cast<int>(entries.size())) {
-            _doc->SetActivePieceIndex(entries[static_cast<size_t>(chosen - 1)].code - 1);
+            const int index = entries[static_cast<size_t>(chosen - 1)].code - 1;
+            if (view.IsPieceView()) {
+                view.SwitchToPiece(index);
+            } else {
+                _doc->SetActivePieceIndex(index);
+                view.ScrollToActiveBar();
+            }
             _doc->NotifyObservers();
         }
         InvalidateRect(GetParent(_h.Handle()), nullptr, true);
@@ -330,21 +346,18 @@ void NavigationController::OnOwnControl(int id, const std::string& name)
     // The arrows move the view along the piece, only in piece view.
     if (!_doc->IsPieceView())
         return;
-    const RECT client = GetClientRect(scoreWindow);
-    const int half = (client.right - client.left) / 2;
-    ChildController& score = _main->ScoreWindow();
     if (name == "lfta")
-        score.ScrollBy(-1000000, 0);
+        view.ScrollBarStart();
     else if (name == "lft2")
-        score.ScrollBy(-half, 0);
+        view.ScrollHalfWindowLeft();
     else if (name == "lft1")
-        score.ScrollBy(-half / 4, 0);
+        view.ScrollBarLeft();
     else if (name == "rgt1")
-        score.ScrollBy(half / 4, 0);
+        view.ScrollBarRight();
     else if (name == "rgt2")
-        score.ScrollBy(half, 0);
+        view.ScrollHalfWindowRight();
     else if (name == "rgte")
-        score.ScrollBy(1000000, 0);
+        view.ScrollBarEnd();
 }
 
 // -- voices

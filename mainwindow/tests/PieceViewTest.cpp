@@ -12,9 +12,12 @@
 #include "core/app/AppSettings.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
+#include "files/FileLoadInfo.h"
+#include "files/FileTypes.h"
 #include "document/Piece.h"
 #include "mainwindow/DocController.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ToolWindows.h"
 #include "mainwindow/tests/MainWindowProbe.h"
 #include "testing/AppTestSupport.h"
 #include "testing/RecordingUi.h"
@@ -386,4 +389,76 @@ TEST_F(PieceViewTest, GoToWronglyFilledBarsWalksThroughThemAndStartsAgain)
     expectedSizes.push_back(0);
     expectedSizes.push_back(found.size());
     EXPECT_EQ(listSizes, expectedSizes);
+}
+
+TEST_F(PieceViewTest, TheNavigationWindowStepsAlongThePieceAndSwitchesPiecesInPieceView)
+{
+    std::vector<int> firsts;
+    int active = -1;
+    bool stillInView = false, arrowsShown = false;
+    Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        window.ExecuteCommand("ToggleNavWinDisplay");
+        Command("ViewPiece");
+        Command("ScrollBarStart");
+        NavigationController& nav = window.Navigation();
+        nav.Refresh();
+        arrowsShown = nav.IsArrowRowVisible();
+        firsts.push_back(score.FirstVisibleBar());
+        QTest::mouseClick(WidgetOf(nav.GetItem("rgt1")), Qt::LeftButton);
+        firsts.push_back(score.FirstVisibleBar());
+        QTest::mouseClick(WidgetOf(nav.GetItem("rgte")), Qt::LeftButton);
+        firsts.push_back(score.FirstVisibleBar());
+        QTest::mouseClick(WidgetOf(nav.GetItem("lfta")), Qt::LeftButton);
+        firsts.push_back(score.FirstVisibleBar());
+        QTest::mouseClick(WidgetOf(nav.GetItem("pluspiece")), Qt::LeftButton);
+        active = window.GetDoc().GetActivePieceIndex();
+        stillInView = window.GetDoc().IsPieceView();
+    });
+    ASSERT_TRUE(_look.looked);
+    EXPECT_TRUE(arrowsShown);
+    ASSERT_EQ(firsts.size(), 4u);
+    EXPECT_EQ(firsts[0], 0);
+    EXPECT_EQ(firsts[1], 1);
+    EXPECT_GT(firsts[2], 30);
+    EXPECT_EQ(firsts[3], 0);
+    EXPECT_EQ(active, 1);
+    EXPECT_TRUE(stillInView);
+}
+
+TEST_F(PieceViewTest, SavingInPieceViewWritesThePagesAndKeepsTheViewWhereItWas)
+{
+    const fs::path saved = Root() / "saved.tvn";
+    int before = -1, after = -1, systemsInFile = -1, pageSystems = -1;
+    bool inView = false;
+    Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        Doc& doc = window.GetDoc();
+        pageSystems = doc.GetActivePiece()->NumSystems();
+        Command("ViewPiece");
+        Command("ScrollBarStart");
+        for (int i = 0; i < 5; ++i)
+            Command("ScrollBarRight");
+        before = score.FirstVisibleBar();
+        doc._path = saved.string();
+        doc._modified = true;
+        window.ExecuteCommand("File_Save");
+        inView = doc.IsPieceView();
+        after = score.FirstVisibleBar();
+        // The written file holds the page systems, not the one system of the view.
+        window.ExecuteCommand("ToggleView");
+        FileLoadInfo info(saved.string());
+        Doc copy;
+        LoadByFileType(copy, info);
+        copy.Reformat();
+        if (copy.GetActivePiece())
+            systemsInFile = copy.GetActivePiece()->NumSystems();
+    });
+    ASSERT_TRUE(_look.looked);
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_TRUE(inView);
+    EXPECT_EQ(before, 5);
+    EXPECT_EQ(after, before);
+    EXPECT_GT(pageSystems, 1);
+    EXPECT_EQ(systemsInFile, pageSystems);
 }
