@@ -367,6 +367,9 @@ void ChildController::ApplyZoom(double zoom)
         if (cursor.x >= 0 && cursor.y >= 0 && cursor.x < _client.x && cursor.y < _client.y)
             centre = CPoint(cursor.x, cursor.y);
     }
+    // Piece view keeps its left edge: the bar shown first stays first.
+    if (IsPieceView() && !_zoomDrag && !_handScroll)
+        centre.x = 0;
     if (oldScale > 0) {
         const int dx = static_cast<int>((centre.x - _docOffset.x) / oldScale);
         const int dy = static_cast<int>((centre.y - _docOffset.y) / oldScale);
