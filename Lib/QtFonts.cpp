@@ -6,6 +6,7 @@
 #include "core/text/CodePage.h"
 #include "layout/xdc/FontMeasurer.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -21,7 +22,17 @@ QString MusicFontFamily()
     static QString family;
     if (tried)
         return family;
+    // Fonts added to the font database live as long as the application
+    // object: a later application (the tests make one per session) adds the
+    // file again.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return family;
     tried = true;
+    QObject::connect(app, &QObject::destroyed, [] {
+        tried = false;
+        family.clear();
+    });
     const std::optional<std::filesystem::path> folder = FindMusicFontFolder({});
     if (!folder) {
         Trace("Music font file %s not found; the music faces use the family Bravura\n", kMusicFontFileName);

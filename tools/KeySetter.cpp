@@ -17,6 +17,9 @@
 #include "tools/ClickSearch.h"
 #include "tools/ToolFactory.h"
 #include "tools/ToolHost.h"
+#include "voices/KeySignature.h"
+
+#include <vector>
 
 namespace {
 
@@ -36,6 +39,24 @@ bool ChooseKeyWithDialog(HWND window, int current, int& key, bool& adapt)
 }
 
 TKeySetter::KeyChooser g_keyChooser = &ChooseKeyWithDialog;
+
+// The key of a quick palette cell as the staff shows it: its sharps or flats
+// on a five-line staff where the treble clef puts them.
+ovBitmap QuickKeyPicture(int cell)
+{
+    constexpr int kWidth = 52, kHeight = 40, kEm = 20;
+    constexpr int kStep = 125;      // half a staff space, in thousandths of the em
+    constexpr int kAdvance = 300;   // from one accidental to the next
+    int key = 0;
+    TKeySetter::KeyOfQuickCell(cell, key);
+    const Clef treble(1);
+    std::vector<PictureGlyph> glyphs;
+    for (int i = 0; i < (key < 0 ? -key : key); ++i)
+        glyphs.push_back({key > 0 ? kGlyphSharp : kGlyphFlat, i * kAdvance,
+                          (key > 0 ? treble.SharpStep(i) : treble.FlatStep(i)) * kStep});
+    // No sharps or flats: the bare staff.
+    return DrawGlyphGroupPicture(glyphs, kEm, kWidth, kHeight, 5);
+}
 
 void KeyChanged(ToolResult& result)
 {
@@ -79,6 +100,13 @@ void TKeySetter::ChangeKey(ToolResult& result)
     KeyChanged(result);
 }
 
+int TKeySetter::QuickCellOfKey(int key)
+{
+    if (key < -7 || key > 7)
+        return -1;
+    return key >= 0 ? key : 8 - key;
+}
+
 bool TKeySetter::KeyOfQuickCell(int cell, int& key)
 {
     if (cell < 0 || cell > 15)
@@ -94,13 +122,12 @@ void TKeySetter::RunQuickKeys(ToolResult& result, const ClickInfo& click)
     if (!bar)
         return;
     const int current = bar->_key.Value();
-    // The first row the keys with sharps, the second those with flats.
+    // The first row the keys with sharps, the second those with flats; the bar's key framed.
     PalettePopup palette(Window());
     palette.SetRows(2);
-    for (int n = 0; n <= 7; ++n)
-        palette.AddText(n == 0 ? "0" : std::to_string(n) + "#", n);
-    for (int n = 0; n <= 7; ++n)
-        palette.AddText(n == 0 ? "0" : std::to_string(n) + "b", 8 + n);
+    for (int cell = 0; cell < 16; ++cell)
+        palette.AddPicture(QuickKeyPicture(cell), cell);
+    palette.SetMarked(QuickCellOfKey(current));
     palette.RunAtCursor();
     int key = current;
     if (KeyOfQuickCell(palette.SelectedValue(), key) && key != current) {

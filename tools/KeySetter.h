@@ -23,6 +23,8 @@ public:
     // The key of a cell of the quick key palette: cells 0 to 7 that many
     // sharps, 8 none, 9 to 15 one to seven flats (negative); -1 picks none.
     static bool KeyOfQuickCell(int cell, int& key);
+    // The cell of the quick palette that shows `key` (no sharps or flats: the first).
+    static int QuickCellOfKey(int key);
     bool Act(int choice, ToolResult& result);
 
     // The key chooser: answers false when cancelled, else the key (-7 .. 7)

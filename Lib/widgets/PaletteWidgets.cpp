@@ -15,9 +15,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -76,6 +78,39 @@ ovBitmap DrawGlyphPicture(int glyphNumber, int glyphSize, int width, int height)
     if (glyph.kind == SymbolGlyph::Kind::None || glyph.partCount == 0)
         return ovBitmap();
     return PictureOfPath(GlyphPath(glyph, glyphSize), width, height);
+}
+
+ovBitmap DrawGlyphGroupPicture(const std::vector<PictureGlyph>& glyphs, int glyphSize, int width, int height,
+                               int staffLines)
+{
+    const double em = glyphSize;
+    QPainterPath group;
+    for (const PictureGlyph& g : glyphs) {
+        const SymbolGlyph& glyph = GetSymbolGlyph(g.glyph);
+        if (glyph.kind == SymbolGlyph::Kind::None || glyph.partCount == 0)
+            continue;
+        group.addPath(GlyphPath(glyph, em).translated(g.x * em / 1000.0, -g.y * em / 1000.0));
+    }
+    if (staffLines <= 0)
+        return group.isEmpty() ? ovBitmap() : PictureOfPath(group, width, height);
+    QImage image(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const double space = em / 4.0;
+    const double bottom = std::round(height / 2.0 + space * (staffLines - 1) / 2.0);
+    painter.setPen(QPen(Qt::black, 1.0));
+    for (int line = 0; line < staffLines; ++line) {
+        const double y = std::round(bottom - line * space) + 0.5;
+        painter.drawLine(QPointF(2.0, y), QPointF(width - 2.0, y));
+    }
+    // The staff's bottom line is y 0 of the group.
+    if (!group.isEmpty()) {
+        painter.translate(width / 2.0 - group.boundingRect().center().x(), bottom);
+        painter.fillPath(group, Qt::black);
+    }
+    painter.end();
+    return ovBitmap(QPixmap::fromImage(image));
 }
 
 ovBitmap DrawSymbolPicture(int symbolId, int glyphSize, int width, int height)
@@ -166,6 +201,16 @@ void PalettePopup::RunAtCursor()
 {
     _popup->Controller()->SetSelection(-1);
     _popup->Controller()->RunModal(QCursor::pos());
+}
+
+void PalettePopup::SetMarked(int index)
+{
+    _popup->Controller()->SetMarked(index);
+}
+
+int PalettePopup::Marked() const
+{
+    return _popup->Controller()->Marked();
 }
 
 ButtonPopup* PalettePopup::AsButtonPopup() const

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class ButtonPopup;
 class QuickPopup;
@@ -19,6 +20,22 @@ class QuickPopup;
 ovBitmap DrawSymbolPicture(int symbolId, int glyphSize, int width, int height);
 // The same for a number of the font's glyph table.
 ovBitmap DrawGlyphPicture(int glyphNumber, int glyphSize, int width, int height);
+// A glyph of the font's glyph table placed in a group, in thousandths of the
+// em: x to the right, y up from the bottom line of the staff.
+struct PictureGlyph
+{
+    int glyph = 0;
+    int x = 0;
+    int y = 0;
+};
+// The glyphs drawn black on white into a picture of `width` x `height` at a
+// music font of `glyphSize` pixels to the em. Without staff lines the group's
+// ink box is centred; with `staffLines` above 0 a staff of that many lines (a
+// space of a quarter em) runs across the picture, centred in its height, and
+// the group is centred across it. Empty when no glyph has a shape and no
+// staff is asked for.
+ovBitmap DrawGlyphGroupPicture(const std::vector<PictureGlyph>& glyphs, int glyphSize, int width, int height,
+                               int staffLines = 0);
 // Two note heads of `shape` (0 to 7) side by side, 30 x 12.
 ovBitmap DrawHeadPairPicture(int shape);
 // A picture holding `text` centred (a stand-in for a picture file the
@@ -50,6 +67,9 @@ public:
     // Opens at the mouse pointer and waits until a click ends it; the
     // selection is read afterwards (-1: closed without a pick).
     void RunAtCursor();
+    // Frames the cell at `index` (the current value); -1 none.
+    void SetMarked(int index);
+    int Marked() const;
     HWND Handle() const;
 
 private:

@@ -17,6 +17,8 @@
 #include "voices/Voice.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -226,16 +229,19 @@ namespace {
 
 // Clicks cell `cell` of the quick key palette (two rows of eight) as soon as
 // it shows over `main` (-1: beside its cells, which picks none).
-void PickQuickCellWhenShown(QWidget* main, int cell)
+// With `shown`, the palette as it looks is kept there first.
+void PickQuickCellWhenShown(QWidget* main, int cell, QImage* shown = nullptr)
 {
     auto* timer = new QTimer(QApplication::instance());
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, main, cell] {
+    QObject::connect(timer, &QTimer::timeout, [timer, main, cell, shown] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w == main || !w->isVisible() || w->width() > 600 || w->width() < 20)
                 continue;
             timer->stop();
             timer->deleteLater();
+            if (shown)
+                *shown = w->grab().toImage();
             // The cells inside the border, the shadow margin right and below.
             const int border = QuickPopupController::kBorder;
             const int width = (w->width() - QuickPopupController::kMargin - 2 * border) / 8;
@@ -300,6 +306,105 @@ TEST_F(TieKeyToolsTest, TheQuickKeyPaletteSetsTheKeyAtOnceAndTheToolEndsWithTheP
         if (c.steps == 1) {
             EXPECT_EQ(trace.captions, "Set key-signature");
             ExpectUndoAndRedoExact(trace);
+        }
+    }
+    AppSettings::_useQuickPopupforKey = false;
+}
+
+namespace {
+
+// The cells of a grabbed quick key palette (two rows of eight inside the border).
+struct QuickKeyCells
+{
+    const QImage& image;
+    int width, height;
+    explicit QuickKeyCells(const QImage& shown)
+        : image(shown),
+          width((shown.width() - QuickPopupController::kMargin - 2 * QuickPopupController::kBorder) / 8),
+          height((shown.height() - QuickPopupController::kMargin - 2 * QuickPopupController::kBorder) / 2)
+    {
+    }
+    template <class Test>
+    int Count(int cell, Test test) const
+    {
+        const int left = QuickPopupController::kBorder + (cell % 8) * width;
+        const int top = QuickPopupController::kBorder + (cell / 8) * height;
+        int n = 0;
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x)
+                n += test(image.pixelColor(x, y)) ? 1 : 0;
+        return n;
+    }
+    static bool IsRed(const QColor& c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; }
+    // Black and grey, not the frame's red.
+    static bool IsInk(const QColor& c) { return c.lightness() < 140 && !IsRed(c); }
+    int Red(int cell) const { return Count(cell, IsRed); }
+    int Dark(int cell) const { return Count(cell, IsInk); }
+    // The rows of the cell that are dark across most of its width: the staff lines.
+    int StaffLines(int cell) const
+    {
+        const int left = QuickPopupController::kBorder + (cell % 8) * width;
+        const int top = QuickPopupController::kBorder + (cell / 8) * height;
+        int lines = 0;
+        bool inLine = false;
+        for (int y = top; y < top + height; ++y) {
+            int dark = 0;
+            for (int x = left; x < left + width; ++x)
+                dark += IsInk(image.pixelColor(x, y)) ? 1 : 0;
+            const bool line = dark > width * 3 / 4;
+            lines += line && !inLine ? 1 : 0;
+            inLine = line;
+        }
+        return lines;
+    }
+};
+
+} // namespace
+
+TEST_F(TieKeyToolsTest, TheQuickKeyPaletteShowsTheKeysOnAStaffAndFramesTheBarsKey)
+{
+    struct Case
+    {
+        int key;
+        int framed;
+    };
+    AppSettings::_useQuickPopupforKey = true;
+    for (const Case& c : {Case{2, 2}, Case{-3, 11}, Case{0, 0}}) {
+        SCOPED_TRACE(c.key);
+        QImage shown;
+        ASSERT_TRUE(Run(VoiceScore({"c d e f", "g a b c"}), [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            piece.ChangeKey(Key(c.key), 0, 1);
+
+            s.Score().ReformatActivePiece();
+            WithHandOut(s, [&](ClickInfo&, unsigned) -> Tool* { return new TKeySetter(&s.GetDoc(), &piece, 1, 0); },
+                        [&] {
+                            PickQuickCellWhenShown(s.Widget()->window(), -1, &shown);
+                            s.Press(s.At(1, 0.5, 4));
+                            QApplication::processEvents();
+                        });
+        }));
+        ASSERT_FALSE(shown.isNull());
+        if (const char* dir = std::getenv("TAVRIN_SHOT_DIR"))
+            shown.save(QString::fromUtf8(dir) + QStringLiteral("/quick-keys-%1.png").arg(c.key));
+        const QuickKeyCells cells(shown);
+        for (int cell = 0; cell < 16; ++cell) {
+            SCOPED_TRACE(cell);
+            // Every cell is a staff ...
+            EXPECT_EQ(cells.StaffLines(cell), 5);
+            // ... and only the bar's key is framed.
+            if (cell == c.framed) {
+                EXPECT_GT(cells.Red(cell), 2 * cells.width);
+            } else {
+                EXPECT_EQ(cells.Red(cell), 0);
+            }
+        }
+        // More sharps or flats, more ink; no sharps and no flats look alike.
+        EXPECT_GT(cells.Dark(7), cells.Dark(1));
+        EXPECT_GT(cells.Dark(15), cells.Dark(9));
+        EXPECT_GT(cells.Dark(1), cells.Dark(0));
+        if (c.framed != 0) {
+            EXPECT_EQ(cells.Dark(0), cells.Dark(8));
         }
     }
     AppSettings::_useQuickPopupforKey = false;
