@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,22 +41,32 @@ bool g_meterPaletteDone = false;
 ovBitmap ClefMeterPaletteCell(int kind, int cell)
 {
     constexpr int kSide = 36;
+    // A treble clef stands higher than a staff: its cells are taller.
+    constexpr int kClefHeight = 46, kClefEm = 18;
+    // Thousandths of the em from the clef's origin on its line.
+    constexpr int kOctaveMarkX = 233, kOctaveMarkBelow = -878, kOctaveMarkAbove = 1110;
     if (kind == kClefPaletteKind) {
         const std::vector<int>& clefs = QuickPaletteClefs();
-        if (cell < static_cast<int>(clefs.size())) {
-            ovBitmap clef = DrawGlyphPicture(Clef(clefs[static_cast<size_t>(cell)]).Info().glyph, 26, kSide, kSide);
-            if (!clef.IsNull())
-                return clef;
-            return DrawLabelPicture(DlgClef::ClefName(clefs[static_cast<size_t>(cell)]), kSide, kSide);
-        }
-    } else {
-        const std::vector<Meter>& meters = QuickPaletteMeters();
-        if (cell < static_cast<int>(meters.size())) {
-            const Meter& m = meters[static_cast<size_t>(cell)];
-            if (m._kind == 2)
-                return DrawLabelPicture("\xEE\x82\x8A", kSide, kSide, true);   // the music font's common time
-            return DrawLabelPicture(m.ToString(), kSide, kSide);
-        }
+        if (cell >= static_cast<int>(clefs.size()))
+            return DrawLabelPicture("...", kSide, kClefHeight);
+        const Clef clef(clefs[static_cast<size_t>(cell)]);
+        // An octave clef carries its small 8 (or 15) under or over its middle,
+        // clear of the clef, as the font's own octave clefs place it.
+        std::vector<PictureGlyph> glyphs{{clef.Info().glyph, 0, 0}};
+        int mark = 0, dx = 0, dy = 0;
+        if (clef.OctaveMark(mark, dx, dy))
+            glyphs.push_back({mark, kOctaveMarkX, dy < 0 ? kOctaveMarkBelow : kOctaveMarkAbove});
+        ovBitmap picture = DrawGlyphGroupPicture(glyphs, kClefEm, kSide, kClefHeight);
+        if (!picture.IsNull())
+            return picture;
+        return DrawLabelPicture(DlgClef::ClefName(clef.Kind()), kSide, kClefHeight);
+    }
+    const std::vector<Meter>& meters = QuickPaletteMeters();
+    if (cell < static_cast<int>(meters.size())) {
+        const Meter& m = meters[static_cast<size_t>(cell)];
+        if (m._kind == 2)
+            return DrawLabelPicture("\xEE\x82\x8A", kSide, kSide, true);   // the music font's common time
+        return DrawLabelPicture(m.ToString(), kSide, kSide);
     }
     return DrawLabelPicture("...", kSide, kSide);
 }

@@ -24,11 +24,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -739,5 +742,66 @@ TEST_F(ClefMeterSettersTest, ATablatureStaffOffersItsTuningAndSetupDisplayOpensT
     ASSERT_FALSE(labels.isEmpty());
     EXPECT_EQ(labels.front(), "Change tuning...");
     EXPECT_TRUE(setupShown);
+    EXPECT_EQ(trace.steps, 0);
+}
+
+namespace {
+
+// The rows from the first to the last that hold ink in cell `cell` of a
+// grabbed one-row quick palette of `cells` cells.
+int ClefCellInkHeight(const QImage& shown, int cell, int cells)
+{
+    const int border = QuickPopupController::kBorder;
+    const int width = (shown.width() - QuickPopupController::kMargin - 2 * border) / cells;
+    const int height = shown.height() - QuickPopupController::kMargin - 2 * border;
+    int first = -1, last = -1;
+    for (int y = border; y < border + height; ++y)
+        for (int x = border + cell * width + 2; x < border + (cell + 1) * width - 2; ++x)
+            if (shown.pixelColor(x, y).lightness() < 180) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+} // namespace
+
+TEST_F(ClefMeterSettersTest, TheQuickClefPaletteDrawsTheClefsAndTheSmallEightOfTreble8vb)
+{
+    AppSettings::_useQuickPopupforClef = true;
+    ClefMeterChoosers::SetPalette(nullptr);
+    QImage shown;
+    EditTrace trace;
+    Edit(VoiceScore(kClefMeterBars), [&](ScoreSession& s) {
+        // Grabs the palette as it shows and closes it without a choice.
+        auto* timer = new QTimer(QApplication::instance());
+        timer->setInterval(5);
+        QWidget* main = s.Widget()->window();
+        QObject::connect(timer, &QTimer::timeout, [timer, main, &shown] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w == main || !w->isVisible() || w->width() > 600 || w->width() < 20)
+                    continue;
+                timer->stop();
+                timer->deleteLater();
+                shown = w->grab().toImage();
+                QTest::mousePress(w, Qt::LeftButton, {}, QPoint(1, 1));
+                QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(1, 1));
+                return;
+            }
+        });
+        timer->start();
+        s.Click(ClefMeterAtLead(s, 0, LeadRecord::kClef));
+    }, trace);
+    ASSERT_FALSE(shown.isNull());
+    if (const char* dir = std::getenv("TAVRIN_SHOT_DIR"))
+        shown.save(QString::fromUtf8(dir) + QStringLiteral("/quick-clefs.png"));
+    const int cells = static_cast<int>(QuickPaletteClefs().size()) + 1;
+    // Treble, bass, alto and treble 8vb, each drawn from the music font.
+    for (int cell = 0; cell < cells - 1; ++cell)
+        EXPECT_GT(ClefCellInkHeight(shown, cell, cells), 15) << cell;
+    // The small 8 hangs below the treble clef.
+    EXPECT_GT(ClefCellInkHeight(shown, 3, cells), ClefCellInkHeight(shown, 0, cells) + 3);
     EXPECT_EQ(trace.steps, 0);
 }
