@@ -90,8 +90,9 @@ ActionHover Doc::TrackActionHover(const PageClick& click)
     const CPoint p = click.point;
     bool changed = false;
     for (const auto& [key, rect] : *areas) {
-        // The areas are those of the texts with an action, noted as they were drawn.
-        Action* action = static_cast<const TextObject*>(key)->_pAction.get();
+        // Every area is keyed by its action (texts and rectangles alike),
+        // noted as it was drawn.
+        auto* action = const_cast<Action*>(static_cast<const Action*>(key));
         const bool under = answer.area == nullptr && p.x >= rect.left && p.x < rect.right && p.y >= rect.top &&
                            p.y < rect.bottom;
         if (under)

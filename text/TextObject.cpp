@@ -149,7 +149,9 @@ void TextObject::DrawAt(XDC& dc, CPoint anchor, int mode, bool registerAction, b
     if (_pAction) {
         if (registerAction && dc._page) {
             const CRect& b = GetBox();
-            (*dc._page)[this] = CRect(b.left + p.x, b.top + p.y, b.right + p.x, b.bottom + p.y);
+            // Keyed by the action, as the rectangles key theirs: the hover
+            // tracking reads every area of the page the same way.
+            (*dc._page)[_pAction.get()] = CRect(b.left + p.x, b.top + p.y, b.right + p.x, b.bottom + p.y);
         }
         if (_pAction->_pressed) {
             p.x += 30;

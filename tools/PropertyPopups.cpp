@@ -9,10 +9,11 @@
 #include "commands/selection/AnchorCommands.h"
 #include "commands/selection/ChordAids.h"
 #include "commands/undo/CommandHolder.h"
-#include "core/app/ComesLater.h"
+#include "commands/undo/UndoManager.h"
 #include "core/app/App.h"
 #include "core/app/Output.h"
 #include "core/text/Language.h"
+#include "dialogs/EngravingOptionsDialog.h"
 #include "dialogs/TextStyleDialog.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
@@ -44,10 +45,6 @@ int ShowRealPopupMenu(HWND window, const PopupMenuBuilder& menu)
 
 TPopup::MenuChooser g_menuChooser = &ShowRealPopupMenu;
 
-const char* DisplayVariantsDialogName()
-{
-    return _7_("The engraving options dialog", "Der Notensatz-Dialog", "", "", "", "", "");
-}
 
 // The chord style scaled lives in the document's style list, beyond a
 // snapshot of the piece: the step covers the whole document, so that undo
@@ -105,6 +102,29 @@ const char* EntryTextStyle()
 const char* EntryDisplayVariants()
 {
     return _7_("Display variants...", "Darstellungsvarianten...", "", "", "", "", "");
+}
+
+// "Display variants...": the piece's engraving options on their chord-symbol
+// page. The dialog records its own step on OK; that step and the rebuild
+// after it are grouped into one step under the entry's caption, so one undo
+// takes both back. A cancel records nothing.
+void EditDisplayVariants(Doc* doc, Event* event, ToolResult& result)
+{
+    Piece* piece = event ? event->GetPiece() : nullptr;
+    if (!piece && doc)
+        piece = doc->GetActivePiece();
+    if (!piece || !doc)
+        return;
+    ScopedUndoAction action(EntryDisplayVariants());
+    CommandHolder holder;
+    holder.BeginDocWrap(doc, EntryDisplayVariants());
+    DlgEngravingOptions dialog(*piece, DlgEngravingOptions::kPageChordSymbols);
+    if (dialog.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner))) != 1) {
+        holder.Discard();
+        return;
+    }
+    piece->Rebuild();
+    result.updateLevel = 3;
 }
 
 const char* EntrySmaller()
@@ -257,7 +277,7 @@ bool TChordPopup::Act(int choice, ToolResult& result, ClickInfo&)
         }
     } else if (choice == _variants) {
         DiscardCommand();
-        SayComesLater(DisplayVariantsDialogName());
+        EditDisplayVariants(_pDoc, _event, result);
     } else if (choice == _list) {
         // The list is a new piece: an undo step over the clicked event cannot take it back.
         DiscardCommand();
@@ -341,7 +361,7 @@ bool TGridPopup::Act(int choice, ToolResult& result, ClickInfo&)
         }
     } else if (choice == _variants) {
         DiscardCommand();
-        SayComesLater(DisplayVariantsDialogName());
+        EditDisplayVariants(_pDoc, _event, result);
     } else if (choice == _smaller || choice == _larger) {
         DiscardCommand();
         ChangeChordSize(_pDoc, _event, choice == _smaller ? kSmallerFactor : kLargerFactor, CaptionGridSize());

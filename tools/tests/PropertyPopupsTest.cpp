@@ -5,6 +5,7 @@
 #include "tools/PropertyPopups.h"
 #include "tools/ShapeRemovers.h"
 #include "tools/ToolFactory.h"
+#include "dialogs/tests/DialogTestSupport.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
 
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -71,7 +73,7 @@ protected:
     // answer for a click in the attachment's box goes to the tool factory, as
     // the click search hands it on; a menu that opens is answered with `entry`.
     PopupOutcome Click(const std::string& score, const QString& entry, bool extended = false,
-                       Qt::KeyboardModifiers keys = {})
+                       Qt::KeyboardModifiers keys = {}, const std::function<void()>& arm = {})
     {
         PopupOutcome out;
         const bool looked = Run(score, [&](ScoreSession& session) {
@@ -108,6 +110,8 @@ protected:
             out.bytesBefore = DocBytes(doc);
             const QPoint at = session.At(0, 0.5, 4);
             _ui.shift = (keys & Qt::ShiftModifier) != 0;
+            if (arm)
+                arm();
             if (entry != "-")
                 AnswerNextMenu(entry, &out.labels);
             else
@@ -359,4 +363,53 @@ TEST_F(PopupTest, CreateListSaysWhatComesAndAddsTheListPieceInAStepOfItsOwn)
     EXPECT_EQ(out.captions, "Create list");
     EXPECT_GT(out.after.size(), out.before.size()) << "no list piece";
     ExpectUndoAndRedoExact(out);
+}
+
+namespace {
+
+// Answers the engraving options dialog when it opens: notes whether its
+// chord-symbol page is the one shown, ticks "hidechords" when asked, then
+// presses `button`. A dialog without that button is closed, never left open.
+void AnswerDisplayVariants(const QString& button, bool tick, bool* chordPageShown)
+{
+    WhileOpen([button, tick, chordPageShown] {
+        QWidget* hide = NamedControl("hidechords");
+        *chordPageShown = hide && hide->isVisible();
+        if (tick && hide)
+            QTest::mouseClick(hide, Qt::LeftButton, {}, QPoint(5, 5));
+        if (ButtonOf(OpenDialog(), button)) {
+            ClickButton(button);
+            return;
+        }
+        ADD_FAILURE() << "no button " << button.toStdString();
+        if (QWidget* dialog = OpenDialog())
+            dialog->close();
+    });
+}
+
+} // namespace
+
+TEST_F(PopupTest, DisplayVariantsOpensTheChordPageOfTheEngravingOptionsOkIsOneStepCancelNone)
+{
+    for (const char* score : {"C{Am}", "F{C}"}) {
+        SCOPED_TRACE(score);
+        bool shown = false;
+        const PopupOutcome cancelled = Click(ChordScore(score), "Display variants...", false, {},
+                                             [&] { AnswerDisplayVariants("Cancel", true, &shown); });
+        EXPECT_TRUE(shown) << "the chord-symbol page was not the one shown";
+        EXPECT_EQ(cancelled.steps, 0);
+        EXPECT_TRUE(cancelled.after == cancelled.before) << FirstDifference(cancelled.after, cancelled.before);
+        EXPECT_TRUE(cancelled.bytesAfter == cancelled.bytesBefore);
+        EXPECT_EQ(cancelled.stackAfter, "Tool => HandOutTool  Stack=[HandOutTool]");
+
+        shown = false;
+        const PopupOutcome confirmed = Click(ChordScore(score), "Display variants...", false, {},
+                                             [&] { AnswerDisplayVariants("OK", true, &shown); });
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(confirmed.steps, 1) << confirmed.captions;
+        EXPECT_EQ(confirmed.captions, "Display variants...");
+        EXPECT_FALSE(confirmed.after == confirmed.before) << "hiding the chord symbols changed nothing";
+        EXPECT_EQ(confirmed.stackAfter, "Tool => HandOutTool  Stack=[HandOutTool]");
+        ExpectUndoAndRedoExact(confirmed);
+    }
 }

@@ -380,8 +380,8 @@ TEST(DocItemClicks, HoverMarksTheActionAreaUnderTheMouseAndAsksForARedrawOnChang
     first.CreateAction("Program_Help");
     second.CreateAction("File_Save");
     DrawnObjectMap& areas = doc.GetPage(0)->GetDrawnObjects();
-    areas[static_cast<const TextObject*>(&first)] = CRect(0, 0, 100, 100);
-    areas[static_cast<const TextObject*>(&second)] = CRect(200, 0, 300, 100);
+    areas[first._pAction.get()] = CRect(0, 0, 100, 100);
+    areas[second._pAction.get()] = CRect(200, 0, 300, 100);
 
     const struct {
         CPoint at;
@@ -396,7 +396,7 @@ TEST(DocItemClicks, HoverMarksTheActionAreaUnderTheMouseAndAsksForARedrawOnChang
     };
     for (const auto& step : steps) {
         const ActionHover h = doc.TrackActionHover(PageClickAt(step.at));
-        EXPECT_EQ(h.area, static_cast<const void*>(step.hovered)) << step.at.x;
+        EXPECT_EQ(h.area, step.hovered ? static_cast<const void*>(step.hovered->_pAction.get()) : nullptr) << step.at.x;
         EXPECT_EQ(h.handCursor, step.hovered != nullptr) << step.at.x;
         EXPECT_EQ(h.tool.kind == SystemToolRequest::kRedrawTool, step.redraw) << step.at.x;
         EXPECT_EQ(first._pAction->_hovered, step.hovered == &first) << step.at.x;
@@ -406,11 +406,11 @@ TEST(DocItemClicks, HoverMarksTheActionAreaUnderTheMouseAndAsksForARedrawOnChang
     // The piece view's own areas while it is shown.
     doc.SetActivePiece(0);
     f.P()._rollView = true;
-    doc._pieceViewActions[static_cast<const TextObject*>(&second)] = CRect(0, 0, 10, 10);
+    doc._pieceViewActions[second._pAction.get()] = CRect(0, 0, 10, 10);
     const ActionHover h = doc.TrackActionHover(PageClickAt(CPoint(5, 5)));
-    EXPECT_EQ(h.area, static_cast<const void*>(&second));
+    EXPECT_EQ(h.area, static_cast<const void*>(second._pAction.get()));
     EXPECT_TRUE(second._pAction->_hovered);
     f.P()._rollView = false;
-    doc.RemoveAction(&first);
-    doc.RemoveAction(&second);
+    doc.RemoveAction(first._pAction.get());
+    doc.RemoveAction(second._pAction.get());
 }
