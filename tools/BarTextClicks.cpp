@@ -1,4 +1,5 @@
-// BarTextClicks.cpp: finding the staff and system texts under a right click.
+// BarTextClicks.cpp: the walk over the bars under a click, and the staff and
+// system texts found there.
 #include "tools/BarTextClicks.h"
 
 #include "document/Doc.h"
@@ -19,23 +20,21 @@
 
 namespace {
 
-// The text's answer to the click at `rel` (relative to its bar's anchor), made a tool.
-Tool* BarTextAnswer(TextObject& text, const TextToolRequest& answer, ToolContext& context)
+// The text's answer to the click, made a tool.
+Tool* BarTextAnswer(const TextToolRequest& answer, ToolContext& context)
 {
     if (answer.kind == TextToolRequest::kNone)
         return nullptr;
-    (void)text;
     return TheToolFactory().Create(answer, context);
 }
 
 } // namespace
 
-Tool* CreateBarTextToolForClick(ToolContext& context)
+Tool* FindInPageBars(ToolContext& context, const std::function<Tool*(const BarClickSpot&)>& ask)
 {
     Doc* doc = context.doc;
     ClickInfo* click = context.click;
-    if (!doc || !click || !click->_rightButton || click->_moveMode || doc->IsPieceView() || doc->_currentPage < 0 ||
-        doc->_currentPage >= doc->NumPages())
+    if (!doc || !click || doc->IsPieceView() || doc->_currentPage < 0 || doc->_currentPage >= doc->NumPages())
         return nullptr;
     const PageClick page = ToPageClick(*click, context.keys);
     for (const DocPage::Entry& entry : doc->GetPage(doc->_currentPage)->GetEntries()) {
@@ -55,27 +54,50 @@ Tool* CreateBarTextToolForClick(ToolContext& context)
                 MasterBar* bar = system->GetBar(b);
                 if (!bar)
                     continue;
-                // The system's texts hang from its first row, the staff texts from their own.
-                const CPoint overTop(inSystem.x - bar->_xPos, inSystem.y - system->GetRow(0).offset);
-                for (int i = 0; i < bar->NumAdditions(); ++i)
-                    if (auto* text = dynamic_cast<MBarText*>(bar->GetAddition(i)))
-                        if (Tool* tool = BarTextAnswer(*text, text->CreateTool(overTop, true, page.shift), context))
-                            return tool;
+                // The system's objects hang from its first row, the staff bars' from their own.
+                BarClickSpot spot;
+                spot.piece = piece;
+                spot.masterBar = bar;
+                spot.bar = b;
+                spot.at = CPoint(inSystem.x - bar->_xPos, inSystem.y - system->GetRow(0).offset);
+                if (Tool* tool = ask(spot))
+                    return tool;
                 for (int r = 0; r < system->NumRows(); ++r) {
                     const SystemRow& row = system->GetRow(r);
                     if (row.staff < 0 || row.staff >= piece->NumStaves())
                         continue;
-                    StaffBar* staffBar = piece->GetStaff(row.staff)->GetStaffBar(b);
-                    if (!staffBar)
+                    spot.staffBar = piece->GetStaff(row.staff)->GetStaffBar(b);
+                    if (!spot.staffBar)
                         continue;
-                    const CPoint inRow(inSystem.x - bar->_xPos, inSystem.y - row.offset);
-                    for (StaffbarAddition* a : staffBar->_additions)
-                        if (auto* text = dynamic_cast<BarText*>(a))
-                            if (Tool* tool = BarTextAnswer(*text, text->CreateTool(inRow, true, page.shift), context))
-                                return tool;
+                    spot.at = CPoint(inSystem.x - bar->_xPos, inSystem.y - row.offset);
+                    if (Tool* tool = ask(spot))
+                        return tool;
                 }
             }
         }
     }
     return nullptr;
+}
+
+Tool* CreateBarTextToolForClick(ToolContext& context)
+{
+    ClickInfo* click = context.click;
+    if (!click || click->_moveMode)
+        return nullptr;
+    const bool right = click->_rightButton;
+    const bool shift = ToPageClick(*click, context.keys).shift;
+    return FindInPageBars(context, [&](const BarClickSpot& spot) -> Tool* {
+        if (!spot.staffBar) {
+            for (int i = 0; i < spot.masterBar->NumAdditions(); ++i)
+                if (auto* text = dynamic_cast<MBarText*>(spot.masterBar->GetAddition(i)))
+                    if (Tool* tool = BarTextAnswer(text->CreateTool(spot.at, right, shift), context))
+                        return tool;
+            return nullptr;
+        }
+        for (StaffbarAddition* a : spot.staffBar->_additions)
+            if (auto* text = dynamic_cast<BarText*>(a))
+                if (Tool* tool = BarTextAnswer(text->CreateTool(spot.at, right, shift), context))
+                    return tool;
+        return nullptr;
+    });
 }

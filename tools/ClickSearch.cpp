@@ -12,6 +12,7 @@
 #include "layout/pages/DocPage.h"
 #include "platform/UiServices.h"
 #include "tools/BarTextClicks.h"
+#include "tools/ShapeClicks.h"
 #include "tools/BaseTool.h"
 #include "tools/BracketTools.h"
 #include "tools/ClefChangeTools.h"
@@ -270,9 +271,18 @@ Tool* CreateToolForClick(ToolContext& context)
     if (!request)
         if (Tool* tool = CreateAttachmentToolForClick(context))
             return tool;
-    // The staff and system texts answer a right click with their menus.
+    // The staff and system texts: a right click opens their menus, a left
+    // press drags them (or runs their action).
     if (!request)
         if (Tool* tool = CreateBarTextToolForClick(context))
+            return tool;
+    // The shapes the staff bars hold, then those placed on the page, before
+    // the systems they are drawn over.
+    if (!request)
+        if (Tool* tool = CreateBarShapeToolForClick(context))
+            return tool;
+    if (!request)
+        if (Tool* tool = CreatePageShapeToolForClick(context))
             return tool;
     // Then the systems of the frames under the click.
     if (!request && !doc->IsPieceView() && doc->_currentPage >= 0 && doc->_currentPage < doc->NumPages()) {

@@ -20,6 +20,7 @@
 #include "layout/vlist/VListElement.h"
 #include "tools/OneClickTools.h"
 #include "tools/ShapeRemovers.h"
+#include "tools/TitleTextPopups.h"
 #include "tools/ToolHost.h"
 #include "voices/Event.h"
 
@@ -69,6 +70,11 @@ void TRectPopup::BuildMenu(PopupMenuBuilder& menu)
         _back = menu.Add(ShapePopupText("One page back", "Eine Seite zur\xFC" "ck"));
         _fore = menu.Add(ShapePopupText("One page fore", "Eine Seite vor"));
         menu.AddSeparator();
+        if (ShapePopupExtended()) {
+            _movePages = menu.Add(ShapePopupText("Move all page text objects from here...",
+                                                 "Alle Seitenobjekte ab hier verschieben..."));
+            menu.AddSeparator();
+        }
         // The order of the page's objects: German entries in every language.
         _first = menu.Add("ganz nach vorne");
         _up = menu.Add("eins nach vorne");
@@ -150,6 +156,27 @@ void TRectPopup::EditAction()
     RenameCommand("Action");
 }
 
+void TRectPopup::MovePages(ToolResult& result)
+{
+    // The move is the document's: its own step, none when nothing moved.
+    DiscardCommand();
+    if (!_pDoc || !OnPage())
+        return;
+    int pages = 1;
+    if (!ThePrompts().PromptNumber(ShapePopupText("Move page objects", "Seitenobjekte verschieben"),
+                                   ShapePopupText("Number of Pages", "Anzahl Seiten"), pages) ||
+        pages == 0 || _element->_pageFrom + pages < 0)
+        return;
+    CommandHolder step;
+    step.BeginDocWrap(_pDoc, "Objekte auf andere Seiten verschieben");
+    if (!TVTextPopup::MovePageObjects(*_pDoc, _element->_pageFrom, pages)) {
+        step.Discard();
+        return;
+    }
+    // The pages are laid out again inside the step: its redo gives them back.
+    _pDoc->ReformatDocumentVertical();
+}
+
 void TRectPopup::MoveInList(int steps, ToolResult& result)
 {
     if (!_pDoc || !_element)
@@ -171,8 +198,17 @@ bool TRectPopup::Act(int choice, ToolResult& result, ClickInfo&)
         return false;
     if (choice == _delete) {
         RenameCommand(ShapePopupText("Delete shape", "Form l\xF6schen"));
+        const bool onPageList = _element != nullptr;
         RunDeleteExecutor();
-        result.updateLevel = 3;
+        _element = nullptr;
+        _rect = nullptr;
+        if (onPageList && _pDoc) {
+            // The pages are laid out again inside the step, so that its redo
+            // gives back the pages the deletion left.
+            _pDoc->ReformatDocumentVertical();
+        } else {
+            result.updateLevel = 3;
+        }
     } else if (choice == _back) {
         if (_element->_pageFrom <= 0) {
             DiscardCommand();
@@ -190,6 +226,8 @@ bool TRectPopup::Act(int choice, ToolResult& result, ClickInfo&)
         ++_element->_pageFrom;
         _element->_pageTo = _element->_pageFrom;
         result.updateLevel = 3;
+    } else if (choice == _movePages) {
+        MovePages(result);
     } else if (choice == _first || choice == _up || choice == _down || choice == _last) {
         MoveInList(choice == _first ? 1000 : choice == _up ? 1 : choice == _down ? -1 : -1000, result);
     } else if (choice == _chain || choice == _page) {

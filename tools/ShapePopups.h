@@ -31,6 +31,9 @@ private:
     bool OnPage() const;
     void FitToPage(int margin, ToolResult& result);
     void EditAction();
+    // "Move all page text objects from here...": every object placed on this
+    // page or a later one moves by the number of pages asked for.
+    void MovePages(ToolResult& result);
     void MoveInList(int steps, ToolResult& result);
 
     RectBase* _rect;

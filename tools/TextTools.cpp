@@ -14,6 +14,7 @@
 #include "voices/StaffBar.h"
 #include "notation/EventAddition.h"
 #include "notation/MoverSettings.h"
+#include "notation/StaffbarAddition.h"
 #include "text/TextEditSession.h"
 #include "text/TextObject.h"
 #include "tools/ClickSearch.h"
@@ -128,6 +129,14 @@ void TTextMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
     settings.value1 = static_cast<int32_t>(dx);
     settings.value2 = static_cast<int32_t>(dy);
     _text->OnDrop(settings);
+    // A staff text keeps its x as a share of its bar, which the layout turns
+    // back into an x: the dragged x becomes that share, and the text takes
+    // the x the layout gives back from it now, so that the step's redo gives
+    // back what the layout shows.
+    if (auto* onBar = dynamic_cast<StaffbarAddition*>(_text)) {
+        onBar->StoreXPos();
+        onBar->ApplyXPos();
+    }
     if (settings.changed & MoverSettings::kChanged)
         result.updateLevel = 2;
     _text->NotifyListenerCode2();
@@ -230,6 +239,9 @@ Piece* PieceOfText(TextObject* text, Doc* doc)
         if (StaffBar* bar = onStaff->StaffbarAddition::GetOwner())
             if (Piece* piece = bar->GetPiece())
                 return piece;
+    if (auto* onSystem = dynamic_cast<MBarText*>(text))
+        if (MasterBar* bar = onSystem->MasterbarAddition::GetOwner(); bar && bar->_piece)
+            return bar->_piece;
     return doc ? doc->GetActivePiece() : nullptr;
 }
 

@@ -129,6 +129,11 @@ QPoint ScoreSession::AtBar(int bar, int dx, int dy, int staff)
     return WindowPointOf(Score(), page, CPoint(rect.left + dx, rect.bottom + dy));
 }
 
+QPoint ScoreSession::AtPage(int page, CPoint p)
+{
+    return WindowPointOf(Score(), page, p);
+}
+
 QPoint ScoreSession::AtAttachment(int bar, int index, int n, int staff, int voice)
 {
     const Event* event = EventAt(bar, index, staff, voice);

@@ -49,6 +49,8 @@ public:
     // The window point `dx` page units right of bar `bar`'s left edge and `dy`
     // below the staff's bottom line (negative: above it).
     QPoint AtBar(int bar, int dx, int dy, int staff = 0);
+    // The window point of a point of page `page` (1/100 mm from the paper's corner).
+    QPoint AtPage(int page, CPoint p);
     // The window point in the middle of attachment `n` of event `index` in bar `bar`.
     QPoint AtAttachment(int bar, int index, int n = 0, int staff = 0, int voice = 0);
     // `p` moved by `dx`, `dy` page units at the window's zoom.

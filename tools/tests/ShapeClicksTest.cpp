@@ -1,0 +1,437 @@
+// ShapeClicksTest.cpp: clicks in the score window on the shapes a staff bar
+// holds and on those placed on a page, and left drags of staff and system
+// texts: an action runs on the release (and lights up under the mouse), a
+// right click opens the shape's menu or deletes it by the quick-delete rule,
+// a drag moves; each edit one undo step that undo and redo restore byte for
+// byte.
+#include "commands/pool/ArgumentPrompts.h"
+#include "commands/undo/UndoManager.h"
+#include "core/app/App.h"
+#include "core/app/AppSettings.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "layout/shapes/AnchoredShapes.h"
+#include "layout/shapes/RectBase.h"
+#include "layout/shapes/VShape.h"
+#include "text/BarText.h"
+#include "text/MBarText.h"
+#include "tools/GraphicTool.h"
+#include "tools/tests/MenuTestSupport.h"
+#include "tools/tests/ToolTestSupport.h"
+#include "tools/tests/WindowUndo.h"
+#include "voices/ActionHolder.h"
+#include "voices/ActionRunner.h"
+#include "voices/StaffBar.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kShapeClicksRectangle = 33;
+
+struct ShapeClickActions : ActionRunner
+{
+    std::vector<std::string> posted;
+    void Post(const std::string& command) override { posted.push_back(command); }
+};
+
+class ShapeClickPrompts : public ArgumentPrompts
+{
+public:
+    bool PromptNumber(const char* title, const char* label, int& value) override
+    {
+        asked = std::string(title) + "|" + label + "|" + std::to_string(value);
+        value = answer;
+        return confirm;
+    }
+    bool PromptString(const char*, const char*, std::string&) override { return false; }
+    bool PickColor(uint32_t, uint32_t&) override { return false; }
+    bool SelectImageFile(std::string&) override { return false; }
+    bool ChooseNotehead(int&) override { return false; }
+    bool ChooseMusicSymbol(int&, int&) override { return false; }
+    int answer = 1;
+    bool confirm = true;
+    std::string asked;
+};
+
+// The first shape held by bar `bar` of staff 0, null when none.
+BarShape* BarShapeAt(ScoreSession& s, int bar)
+{
+    for (StaffbarAddition* a : s.GetPiece().GetStaff(0)->GetStaffBar(bar)->_additions)
+        if (auto* holder = dynamic_cast<BarShape*>(a))
+            return holder;
+    return nullptr;
+}
+
+// Draws a rectangle into bar 1 of staff 0 with the graphic tool and lays the
+// piece out again; the holder.
+BarShape* DrawBarRectangle(ScoreSession& s)
+{
+    const QPoint press = s.At(1, 0.4, 6);
+    {
+        TGraphicTool tool(&s.GetDoc());
+        tool.SetPaletteParams(kShapeClicksRectangle, 0);
+        tool.SetPaletteAnchor(TGraphicTool::kOnStaffBar);
+        Tool* base = s.Score().GetBaseTool();
+        s.Score().SetBaseTool(&tool);
+        s.Press(press);
+        s.Move(press + QPoint(40, 30));
+        s.Release(press + QPoint(40, 30));
+        s.Score().SetBaseTool(base);
+    }
+    s.Score().ReformatActivePiece();
+    BarShape* holder = BarShapeAt(s, 1);
+    if (!holder || !holder->GetShape())
+        throw std::logic_error("the graphic tool drew no shape at the bar");
+    return holder;
+}
+
+// The window point of a point of the bar shape (relative to its bar).
+QPoint AtBarShape(ScoreSession& s, BarShape& holder, bool middle)
+{
+    const ShapeBase& shape = *holder.GetShape();
+    const CPoint p = middle ? CPoint((shape._a.x + shape._e.x) / 2, (shape._a.y + shape._e.y) / 2) : shape._a;
+    return s.AtBar(1, p.x, p.y, 0);
+}
+
+// A rectangle placed on page 0, measured from the paper's corner.
+VShape* PlacePageRectangle(Doc& doc)
+{
+    auto element = std::make_unique<VShape>(&doc);
+    element->SetPlacementMode(VListElement::kFixed);
+    element->origin = 1;
+    auto rect = std::make_unique<RectBase>();
+    rect->SetStartPoint(CPoint(3000, 4000));
+    rect->_e = CPoint(5000, 6000);
+    element->SetShape(std::move(rect));
+    auto* placed = static_cast<VShape*>(doc.InsertIntoVList(std::move(element), 0));
+    doc.Reformat();
+    return placed;
+}
+
+bool InVList(Doc& doc, const VListElement* element)
+{
+    return doc.FindVListElement(element) >= 0;
+}
+
+class ShapeClicksTest : public ToolWindowFixture
+{
+protected:
+    void TearDown() override
+    {
+        AppSettings::_quickDelete = false;
+        if (ovGetApp())
+            ovGetApp()->_extendedFunctions = false;
+        ToolWindowFixture::TearDown();
+    }
+
+    // Runs `prepare` on the score, then right-clicks at the point it gives
+    // and answers the menu with `entry` (a dismissal for an empty one).
+    EditTrace RightClick(const std::string& score, const std::function<QPoint(ScoreSession&)>& prepare,
+                         const QString& entry, QStringList* labels = nullptr,
+                         const std::function<void(ScoreSession&)>& check = {})
+    {
+        EditTrace trace;
+        EXPECT_TRUE(Run(score, [&](ScoreSession& s) {
+            const QPoint at = prepare(s);
+            TheUndoManager().Clear();
+            trace.before = s.Oxel();
+            trace.bytesBefore = DocBytes(s.GetDoc());
+            if (!AppSettings::_quickDelete)
+                AnswerNextMenu(entry, labels);
+            s.Click(at, Qt::RightButton);
+            QApplication::processEvents();
+            if (check)
+                check(s);
+            // Through the window's Undo and Redo, which lay the document out
+            // again as the edit's own update did.
+            RecordWindowUndo(trace, s);
+        }));
+        return trace;
+    }
+
+    // Drags from the point `prepare` gives by `by` pixels in two moves.
+    EditTrace Drag(const std::string& score, const std::function<QPoint(ScoreSession&)>& prepare, QPoint by,
+                   const std::function<void(ScoreSession&)>& check = {}, std::string* stackDuring = nullptr)
+    {
+        EditTrace trace;
+        EXPECT_TRUE(Run(score, [&](ScoreSession& s) {
+            const QPoint at = prepare(s);
+            TheUndoManager().Clear();
+            trace.before = s.Oxel();
+            trace.bytesBefore = DocBytes(s.GetDoc());
+            s.Press(at);
+            s.Move(at + by / 2);
+            s.Move(at + by);
+            if (stackDuring)
+                *stackDuring = s.Stack();
+            s.Release(at + by);
+            QApplication::processEvents();
+            if (check)
+                check(s);
+            RecordEditAndUndo(trace, s.GetDoc(), [&] { return s.Oxel(); });
+        }));
+        return trace;
+    }
+};
+
+const std::string kShapeClicksScore = VoiceScore({"c d e f", "g a b c", "c d e f"});
+
+} // namespace
+
+TEST_F(ShapeClicksTest, ABarShapeWithAnActionLightsUpUnderTheMouseAndRunsOnTheReleaseOnly)
+{
+    ShapeClickActions log;
+    ScopedActionRunner runner(&log);
+    std::vector<bool> hovered;
+    std::vector<std::string> afterPress;
+    std::string stackDuring;
+    int steps = -1;
+    ASSERT_TRUE(Run(kShapeClicksScore, [&](ScoreSession& s) {
+        BarShape* holder = DrawBarRectangle(s);
+        holder->GetShape()->CreateAction("ZoomIn");
+        // The page notes its action areas as it is drawn.
+        s.Widget()->repaint();
+        QApplication::processEvents();
+        const Action& action = *holder->GetShape()->_pAction;
+        const QPoint inside = AtBarShape(s, *holder, true);
+        s.Move(inside, Qt::NoButton);
+        hovered.push_back(action._hovered);
+        s.Move(s.At(0, 0.5, 4), Qt::NoButton);
+        hovered.push_back(action._hovered);
+        TheUndoManager().Clear();
+        s.Press(inside);
+        afterPress = log.posted;
+        stackDuring = s.Stack();
+        s.Release(inside);
+        steps = TheUndoManager().UndoCount();
+    }));
+    EXPECT_EQ(hovered, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(afterPress.empty());
+    EXPECT_NE(stackDuring.find("TActionTool"), std::string::npos) << stackDuring;
+    EXPECT_EQ(log.posted, (std::vector<std::string>{"ZoomIn"}));
+    EXPECT_EQ(steps, 0);
+}
+
+TEST_F(ShapeClicksTest, ARightClickOnABarShapeOpensTheRectangleMenuAndDeletesAsOneStep)
+{
+    QStringList labels;
+    bool gone = false;
+    const EditTrace trace = RightClick(
+        kShapeClicksScore, [](ScoreSession& s) { return AtBarShape(s, *DrawBarRectangle(s), false); },
+        "Delete shape", &labels, [&](ScoreSession& s) { gone = BarShapeAt(s, 1) == nullptr; });
+    EXPECT_EQ(labels, (QStringList{"Delete shape", "Properties...", "Setze auf Seitengr\u00F6\u00DFe",
+                                   "Setze auf Seitengr\u00F6\u00DFe plus Rand"}));
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(trace.steps, 1);
+    EXPECT_EQ(trace.captions, "Delete shape");
+    ExpectUndoAndRedoExact(trace);
+
+    // A dismissed menu records nothing.
+    const EditTrace dismissed = RightClick(
+        kShapeClicksScore, [](ScoreSession& s) { return AtBarShape(s, *DrawBarRectangle(s), false); }, "");
+    EXPECT_EQ(dismissed.steps, 0);
+    EXPECT_TRUE(dismissed.after == dismissed.before);
+}
+
+TEST_F(ShapeClicksTest, QuickDeleteRemovesABarShapeAtOnce)
+{
+    AppSettings::_quickDelete = true;
+    bool gone = false;
+    const EditTrace trace = RightClick(
+        kShapeClicksScore, [](ScoreSession& s) { return AtBarShape(s, *DrawBarRectangle(s), false); }, "", nullptr,
+        [&](ScoreSession& s) { gone = BarShapeAt(s, 1) == nullptr; });
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(trace.steps, 1);
+    EXPECT_EQ(trace.captions, "Delete shape");
+    ExpectUndoAndRedoExact(trace);
+}
+
+TEST_F(ShapeClicksTest, DraggingACornerOfABarShapeIsOneStep)
+{
+    CPoint startBefore, startAfter;
+    const EditTrace trace = Drag(
+        kShapeClicksScore,
+        [&](ScoreSession& s) {
+            BarShape* holder = DrawBarRectangle(s);
+            startBefore = holder->GetShape()->_a;
+            return AtBarShape(s, *holder, false);
+        },
+        QPoint(-20, -16), [&](ScoreSession& s) { startAfter = BarShapeAt(s, 1)->GetShape()->_a; });
+    EXPECT_LT(startAfter.x, startBefore.x);
+    EXPECT_LT(startAfter.y, startBefore.y);
+    EXPECT_EQ(trace.steps, 1);
+    EXPECT_EQ(trace.captions, "Move shape");
+    ExpectUndoAndRedoExact(trace);
+}
+
+TEST_F(ShapeClicksTest, ARightClickOnAPageRectangleOffersItsPageEntriesAndDeletesIt)
+{
+    QStringList labels;
+    const VListElement* placed = nullptr;
+    bool gone = false;
+    const EditTrace trace = RightClick(
+        kShapeClicksScore,
+        [&](ScoreSession& s) {
+            VShape* element = PlacePageRectangle(s.GetDoc());
+            placed = element;
+            return s.AtPage(0, element->GetShape()->_a);
+        },
+        "Delete shape", &labels, [&](ScoreSession& s) { gone = !InVList(s.GetDoc(), placed); });
+    for (const char* entry : {"Delete shape", "One page back", "One page fore", "ganz nach vorne", "ganz nach hinten",
+                              "Vertical chain", "Page", "Properties..."})
+        EXPECT_TRUE(labels.contains(entry)) << entry << ": " << labels.join("|").toStdString();
+    EXPECT_FALSE(labels.contains("Move all page text objects from here..."));
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(trace.steps, 1);
+    EXPECT_EQ(trace.captions, "Delete shape");
+    ExpectUndoAndRedoExact(trace);
+}
+
+TEST_F(ShapeClicksTest, MoveAllPageObjectsMovesByTheNumberAskedForAsOneStep)
+{
+    ShapeClickPrompts prompts;
+    ScopedPrompts installed(&prompts);
+    struct Case
+    {
+        int answer;
+        bool confirm;
+        int moved;   // pages the rectangle moved; 0: nothing recorded
+    };
+    const Case cases[] = {{1, true, 1}, {2, true, 2}, {0, true, 0}, {-1, true, 0}, {1, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.answer) + (c.confirm ? " confirmed" : " cancelled"));
+        prompts.answer = c.answer;
+        prompts.confirm = c.confirm;
+        int from = -1, to = -1;
+        VShape* rect = nullptr;
+        QStringList labels;
+        const EditTrace trace = RightClick(
+            kShapeClicksScore,
+            [&](ScoreSession& s) {
+                ovGetApp()->_extendedFunctions = true;
+                rect = PlacePageRectangle(s.GetDoc());
+                from = rect->_pageFrom;
+                return s.AtPage(0, rect->GetShape()->_a);
+            },
+            "Move all page text objects from here...", &labels, [&](ScoreSession&) { to = rect->_pageFrom; });
+        EXPECT_EQ(prompts.asked, "Move page objects|Number of Pages|1");
+        EXPECT_EQ(to - from, c.moved);
+        EXPECT_EQ(trace.steps, c.moved != 0 ? 1 : 0);
+        if (c.moved != 0) {
+            EXPECT_EQ(trace.captions, "Objekte auf andere Seiten verschieben");
+            ExpectUndoAndRedoExact(trace);
+        } else {
+            EXPECT_TRUE(trace.after == trace.before) << FirstDifference(trace.after, trace.before);
+        }
+    }
+}
+
+TEST_F(ShapeClicksTest, ALeftClickOnAPageRectangleWithAnActionRunsIt)
+{
+    ShapeClickActions log;
+    ScopedActionRunner runner(&log);
+    std::string stackDuring;
+    ASSERT_TRUE(Run(kShapeClicksScore, [&](ScoreSession& s) {
+        VShape* element = PlacePageRectangle(s.GetDoc());
+        element->GetShape()->CreateAction("ZoomOut");
+        const ShapeBase& shape = *element->GetShape();
+        const QPoint inside = s.AtPage(0, CPoint((shape._a.x + shape._e.x) / 2, (shape._a.y + shape._e.y) / 2));
+        s.Press(inside);
+        stackDuring = s.Stack();
+        s.Release(inside);
+    }));
+    EXPECT_NE(stackDuring.find("TActionTool"), std::string::npos) << stackDuring;
+    EXPECT_EQ(log.posted, (std::vector<std::string>{"ZoomOut"}));
+}
+
+namespace {
+
+const std::string kShapeClicksTextScore =
+    VoiceScore({"Stafftext{STYLE=\"Standardtext\" y=350 x=0 }{pizz.} "
+                "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Allegro} c d e f",
+                "g a b c"});
+
+QPoint AtShapeClicksText(ScoreSession& s, TextObject& text)
+{
+    const CRect box = text.GetBox();
+    return s.AtBar(0, text._x + (box.left + box.right) / 2, text._y + (box.top + box.bottom) / 2, 0);
+}
+
+TextObject* ShapeClicksStaffText(ScoreSession& s)
+{
+    for (StaffbarAddition* a : s.GetPiece().GetStaff(0)->GetStaffBar(0)->_additions)
+        if (auto* text = dynamic_cast<BarText*>(a))
+            return text;
+    throw std::logic_error("no staff text");
+}
+
+TextObject* ShapeClicksSystemText(ScoreSession& s)
+{
+    MasterBar* bar = s.GetPiece().GetBarList().GetBar(0u);
+    for (int i = 0; i < bar->NumAdditions(); ++i)
+        if (auto* text = dynamic_cast<MBarText*>(bar->GetAddition(i)))
+            return text;
+    throw std::logic_error("no system text");
+}
+
+} // namespace
+
+TEST_F(ShapeClicksTest, StaffAndSystemTextsAreDraggedWithTheLeftButtonAsOneStep)
+{
+    struct Case
+    {
+        const char* what;
+        TextObject* (*pick)(ScoreSession&);
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"staff text", &ShapeClicksStaffText, "Text verschieben"},
+        {"system text", &ShapeClicksSystemText, "Move Text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPoint before, after;
+        std::string stack;
+        const EditTrace trace = Drag(
+            kShapeClicksTextScore,
+            [&](ScoreSession& s) {
+                TextObject* text = c.pick(s);
+                before = CPoint(text->_x, text->_y);
+                return AtShapeClicksText(s, *text);
+            },
+            QPoint(24, 18), [&](ScoreSession& s) {
+                TextObject* text = c.pick(s);
+                after = CPoint(text->_x, text->_y);
+            },
+            &stack);
+        EXPECT_NE(stack.find("TTextMover"), std::string::npos) << stack;
+        EXPECT_GT(after.x, before.x);
+        EXPECT_GT(after.y, before.y);
+        EXPECT_EQ(trace.steps, 1);
+        EXPECT_EQ(trace.captions, c.caption);
+        ExpectUndoAndRedoExact(trace);
+    }
+}
+
+TEST_F(ShapeClicksTest, AClickOnAStaffTextWithoutMovingStartsEditingIt)
+{
+    std::string stack;
+    ASSERT_TRUE(Run(kShapeClicksTextScore, [&](ScoreSession& s) {
+        const QPoint at = AtShapeClicksText(s, *ShapeClicksStaffText(s));
+        s.Click(at);
+        stack = s.Stack();
+        s.Key(Qt::Key_Escape);
+    }));
+    EXPECT_NE(stack.find("TTextEditor"), std::string::npos) << stack;
+}
