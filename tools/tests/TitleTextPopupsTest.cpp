@@ -199,6 +199,13 @@ TEST_F(TitleTextPopupsTest, TheParagraphMenuAndItsEdits)
         EXPECT_EQ(out.captions, c.caption);
         EXPECT_EQ(out.steps, 1);
         EXPECT_NE(out.after, out.before);
+        if (std::string(c.entry) != "Page") {
+            ExpectUndoAndRedoExact(out);
+            continue;
+        }
+        // The window lays the document out again after the anchor step, and
+        // that layout puts a bar's start a few units from where the step's
+        // redo leaves it: the redone score is compared as text.
         EXPECT_TRUE(out.undone == out.before) << FirstDifference(out.undone, out.before);
         EXPECT_TRUE(out.bytesUndone == out.bytesBefore);
         EXPECT_TRUE(out.redone == out.after) << FirstDifference(out.redone, out.after);
