@@ -78,17 +78,7 @@ BarShape* BarShapeAt(ScoreSession& s, int bar)
 BarShape* DrawBarRectangle(ScoreSession& s)
 {
     const QPoint press = s.At(1, 0.4, 6);
-    {
-        TGraphicTool tool(&s.GetDoc());
-        tool.SetPaletteParams(kShapeClicksRectangle, 0);
-        tool.SetPaletteAnchor(TGraphicTool::kOnStaffBar);
-        Tool* base = s.Score().GetBaseTool();
-        s.Score().SetBaseTool(&tool);
-        s.Press(press);
-        s.Move(press + QPoint(40, 30));
-        s.Release(press + QPoint(40, 30));
-        s.Score().SetBaseTool(base);
-    }
+    DrawGraphicWithTool(s, kShapeClicksRectangle, TGraphicTool::kOnStaffBar, press, press + QPoint(40, 30));
     s.Score().ReformatActivePiece();
     BarShape* holder = BarShapeAt(s, 1);
     if (!holder || !holder->GetShape())

@@ -74,17 +74,7 @@ protected:
         EditTrace trace;
         EXPECT_TRUE(Run(VoiceScore({"c d e f", "g a b c"}), [&](ScoreSession& s) {
             const QPoint corner = s.AtEvent(0, 1, 4);
-            {
-                TGraphicTool tool(&s.GetDoc());
-                tool.SetPaletteParams(number, 0);
-                tool.SetPaletteAnchor(TGraphicTool::kOnEvent);
-                Tool* base = s.Score().GetBaseTool();
-                s.Score().SetBaseTool(&tool);
-                s.Press(corner);
-                s.Move(corner + QPoint(40, 30));
-                s.Release(corner + QPoint(40, 30));
-                s.Score().SetBaseTool(base);
-            }
+            DrawGraphicWithTool(s, number, TGraphicTool::kOnEvent, corner, corner + QPoint(40, 30));
             s.Score().ReformatActivePiece();
             if (prepare)
                 prepare(s);
@@ -199,17 +189,7 @@ TEST_F(ShapePopupsTest, ALeftClickOnARectangleWithAnActionRunsItOnTheRelease)
     std::string stackDuring;
     ASSERT_TRUE(Run(VoiceScore({"c d e f", "g a b c"}), [&](ScoreSession& s) {
         const QPoint corner = s.AtEvent(0, 1, 4);
-        {
-            TGraphicTool tool(&s.GetDoc());
-            tool.SetPaletteParams(kRectangle + 1, 0);
-            tool.SetPaletteAnchor(TGraphicTool::kOnEvent);
-            Tool* base = s.Score().GetBaseTool();
-            s.Score().SetBaseTool(&tool);
-            s.Press(corner);
-            s.Move(corner + QPoint(40, 30));
-            s.Release(corner + QPoint(40, 30));
-            s.Score().SetBaseTool(base);
-        }
+        DrawGraphicWithTool(s, kRectangle + 1, TGraphicTool::kOnEvent, corner, corner + QPoint(40, 30));
         ShapeBase* shape = ShapeAtNote(s);
         ASSERT_NE(shape, nullptr);
         shape->CreateAction("ZoomIn");

@@ -1,6 +1,8 @@
 // ToolTestSupport.cpp: the program's score window driven by synthetic events.
 #include "tools/tests/ToolTestSupport.h"
 
+#include "tools/GraphicTool.h"
+
 #include "notation/EventAddition.h"
 #include "testing/Golden.h"
 #include <fstream>
@@ -232,4 +234,17 @@ bool ToolWindowFixture::Run(const std::string& oxel, const std::function<void(Sc
 std::string DocBytes(Doc& doc)
 {
     return TheSnapshots().TakeDoc(doc);
+}
+
+void DrawGraphicWithTool(ScoreSession& s, int number, int anchor, QPoint press, QPoint release)
+{
+    TGraphicTool tool(&s.GetDoc());
+    tool.SetPaletteParams(number, 0);
+    tool.SetPaletteAnchor(anchor);
+    Tool* base = s.Score().GetBaseTool();
+    s.Score().SetBaseTool(&tool);
+    s.Press(press);
+    s.Move(release);
+    s.Release(release);
+    s.Score().SetBaseTool(base);
 }

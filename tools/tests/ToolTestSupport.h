@@ -90,6 +90,11 @@ protected:
     ProblemList _problems;
 };
 
+// Draws graphic `number` of the graphics palette with the graphic tool, held
+// as `anchor` says (a TGraphicTool::Anchor): a press at `press`, a drag to
+// `release` and the release there.
+void DrawGraphicWithTool(ScoreSession& s, int number, int anchor, QPoint press, QPoint release);
+
 // The document's undo snapshot, byte for byte.
 std::string DocBytes(Doc& doc);
 
