@@ -17,6 +17,7 @@
 #include <QFont>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,48 @@ void NotifyParent(HWND control, int code)
         SendMessage(parent, WM_COMMAND, MAKEWPARAM(id, static_cast<unsigned>(code)), HandleToLParam(control));
     });
 }
+
+// A list tells its parent of selection changes made with the keys as it does
+// of those made with the mouse: the selection when a key goes down is compared
+// with the one when it comes up. Changes the program makes are not told.
+class ListKeySelectionWatcher : public QObject
+{
+public:
+    ListKeySelectionWatcher(QListWidget* list, HWND h) : QObject(list), _list(list), _h(h)
+    {
+        list->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != _list)
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            _before = SelectedRows();
+            _pressed = true;
+        } else if (event->type() == QEvent::KeyRelease && _pressed) {
+            _pressed = false;
+            if (SelectedRows() != _before)
+                NotifyParent(_h, LBN_SELCHANGE);
+        }
+        return false;
+    }
+
+private:
+    std::vector<int> SelectedRows() const
+    {
+        std::vector<int> rows;
+        for (int i = 0; i < _list->count(); ++i)
+            if (_list->item(i)->isSelected())
+                rows.push_back(i);
+        return rows;
+    }
+
+    QListWidget* _list;
+    HWND _h;
+    std::vector<int> _before;
+    bool _pressed = false;
+};
 
 void NotifyParentHeader(HWND control, int code)
 {
@@ -257,6 +301,7 @@ void ConnectControlNotifications(HWND h)
     {
         QObject::connect(l, &QListWidget::itemClicked, l, [h] { NotifyParent(h, LBN_SELCHANGE); });
         QObject::connect(l, &QListWidget::itemDoubleClicked, l, [h] { NotifyParent(h, LBN_DBLCLK); });
+        new ListKeySelectionWatcher(l, h);
     }
     else if (auto* c = qobject_cast<QComboBox*>(w))
     {

@@ -172,9 +172,26 @@ std::string DlgDocContent::RowText(int number, const VListElement& element, bool
 
 // -- the content editor
 
+namespace {
+
+std::function<void()>& DocContentPlaybackStopper()
+{
+    static std::function<void()> stop;
+    return stop;
+}
+
+} // namespace
+
+void DlgDocContent::SetPlaybackStopper(std::function<void()> stop)
+{
+    DocContentPlaybackStopper() = std::move(stop);
+}
+
 DlgDocContent::DlgDocContent(Doc& doc, std::function<void()> resetView)
     : _doc(doc), _resetView(std::move(resetView)), _extended(ExtendedFunctionsOn())
 {
+    if (const std::function<void()>& stop = DocContentPlaybackStopper())
+        stop();
     _resizable = true;
     SetHelpTopic("Dialog Dokumenteninhalt");
     Init(_7_("Document content", "Dokumentinhalt", "", "", "", "", ""));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Lib/Dialog.h"
+#include "platform/ScopedHook.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,7 +49,11 @@ class DlgDocContent : public TDialog<DlgDocContent>
 public:
     // `resetView` is the score window's: called after applying when the
     // active piece went (or no piece is left) while the piece view is shown.
+    // It stops the score's playback first (the list may lose the piece that plays).
     explicit DlgDocContent(Doc& doc, std::function<void()> resetView = {});
+    // How playback is stopped: the main window sets its player's stop; none
+    // (the default) means there is nothing that could play.
+    static void SetPlaybackStopper(std::function<void()> stop);
     bool OnInitDialog() override;
     void DataExchange() override;
     bool OnCommand(int id, int notifyCode) override;
@@ -90,3 +95,5 @@ private:
     bool _extended = false;
     bool _saveSelection = false;
 };
+
+using ScopedDocContentPlaybackStopper = ScopedHook<&DlgDocContent::SetPlaybackStopper>;   // tests

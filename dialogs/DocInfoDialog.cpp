@@ -274,7 +274,7 @@ std::string DlgDocInfo::CollectedTexts(Doc& doc)
 {
     std::string path;
     {
-        TextExporter exporter("");
+        TextExporter exporter("", TextExporter::Form::kLuaTable);
         DocWalks::VisitTextObjects(doc, exporter);
         if (exporter.Failed())
             return {};

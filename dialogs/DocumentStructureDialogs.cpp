@@ -11,6 +11,7 @@
 #include "document/Doc.h"
 #include "document/DocCommandMethods.h"
 #include "document/Piece.h"
+#include "document/VerticalJoin.h"
 #include "platform/UiServices.h"
 #include "text/VText.h"
 
@@ -201,14 +202,20 @@ void DlgJoinPieces::DataExchange()
 
 namespace {
 
-// After OK in the join dialog: the count made valid (and kept), and for
-// appending the next piece whether one follows and fits; the refusal is said.
+// After OK in the join dialog: the count made valid (and kept), and whether
+// the join would change the document: for stacking, whether the staves fit;
+// for appending, whether a next piece follows and fits. A refusal is said
+// here, so that a refused join makes no undo step.
 bool JoinCanGoOn(Doc& doc)
 {
     if (g_joinCount <= 0 || g_joinCount > doc.NumPieces())
         g_joinCount = doc.NumPieces();
-    if (g_joinKind == 1)
-        return true;
+    if (g_joinKind == 1) {
+        const CommentedBool stack = CheckJoinVertically(doc, g_joinCount);
+        if (!stack.ok && !stack.comment.empty())
+            ShowMessageF("%s", stack.comment.c_str());
+        return stack.ok;
+    }
     const char* refused = _7_("Pieces cannot be linked! Reason:\n",
                               "St\xFC" "cke k\xF6nnen nicht verbunden werden! Grund:\n", "", "", "", "", "");
     const int active = doc.GetActivePieceIndex();

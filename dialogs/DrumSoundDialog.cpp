@@ -277,6 +277,8 @@ int EditSelectedDrumSounds(Piece& piece, const Drummap* map, bool setKeys)
         }
         voice->SetUpdateFlags(12);
     }
+    // The input position may name a slot of a chord that became a rest.
+    piece._location.Reset();
     piece.SetUpdateFlags(60);
     if (piece._pDoc)
         piece._pDoc->RequestReformat();

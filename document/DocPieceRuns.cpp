@@ -3,6 +3,7 @@
 
 #include "core/text/Language.h"
 #include "document/Piece.h"
+#include "document/VerticalJoin.h"
 
 #include <algorithm>
 #include <memory>
@@ -26,6 +27,21 @@ VListElement* Doc::AppendCopyOf(const VListElement* element)
     return added;
 }
 
+namespace {
+
+// Whether the staves and voices of the later pieces fit below the first piece's.
+CommentedBool StackFitsDocPieceRuns(const std::vector<Piece*>& run)
+{
+    int staves = 0, voices = 0;
+    for (size_t k = 1; k < run.size(); ++k) {
+        staves += run[k]->NumStaves();
+        voices += run[k]->NumVoices();
+    }
+    return run.front()->CheckStaffLimits(staves, voices);
+}
+
+} // namespace
+
 CommentedBool Doc::JoinRun(const std::vector<PiecePosition>& records, int start, int count)
 {
     if (count < 2)
@@ -33,21 +49,17 @@ CommentedBool Doc::JoinRun(const std::vector<PiecePosition>& records, int start,
     if (start < 0 || start + count > static_cast<int>(records.size()))
         return CommentedBool(false, "%s", "no such run of pieces");
     std::vector<Piece*> run;
-    int staves = 0, voices = 0;
     for (int k = start; k < start + count; ++k) {
         const int index = records[static_cast<size_t>(k)].pieceIndex;
         if (!IsValidPieceIndex(index))
             return CommentedBool(false, "%s", "no such run of pieces");
         run.push_back(GetPiece(index));
-        staves += run.back()->NumStaves();
-        voices += run.back()->NumVoices();
     }
     // Everything is checked before the first piece changes, so a refusal leaves the document as it was.
-    Piece* first = run.front();
-    const CommentedBool room =
-        first->CheckStaffLimits(staves - first->NumStaves(), voices - first->NumVoices());
+    const CommentedBool room = StackFitsDocPieceRuns(run);
     if (!room.ok)
         return room;
+    Piece* first = run.front();
     for (size_t k = 1; k < run.size(); ++k)
         first->AppendStavesOf(*run[k]);
     for (size_t k = run.size() - 1; k >= 1; --k)
@@ -59,30 +71,55 @@ CommentedBool Doc::JoinRun(const std::vector<PiecePosition>& records, int start,
     return CommentedBool(true);
 }
 
-CommentedBool Doc::JoinVertically(int n)
+std::vector<int> VerticalJoinRun(const Doc& doc, int n)
 {
-    const int pieces = NumPieces();
+    const int pieces = doc.NumPieces();
     if (pieces < 2)
-        return CommentedBool(true);
-    std::vector<PiecePosition> records;
-    for (int i = 0; i < pieces; ++i)
-        records.push_back(FindPiecePosition(GetPiece(i)));
+        return {};
+    std::vector<int> run;
     if (n == pieces) {
+        std::vector<PiecePosition> records;
+        for (int i = 0; i < pieces; ++i)
+            records.push_back(doc.FindPiecePosition(doc.GetPiece(i)));
         std::stable_sort(records.begin(), records.end(),
                          [](const PiecePosition& a, const PiecePosition& b) { return a.listIndex < b.listIndex; });
-        return JoinRun(records, 0, n);
+        for (const PiecePosition& record : records)
+            run.push_back(record.pieceIndex);
+        return run;
     }
-    Piece* active = GetActivePiece();
-    if (!active)
-        return CommentedBool(true);
+    if (!doc.GetActivePiece())
+        return {};
+    const int h = doc.GetActivePieceIndex();
     if (pieces == 2) {
-        const int next = NextPieceOnPages();
-        return next >= 0 ? JoinPiecesVertically(GetActivePieceIndex(), next) : CommentedBool(true);
+        const int next = doc.NextPieceOnPages();
+        if (next >= 0)
+            run = {h, next};
+        return run;
     }
-    const int h = GetActivePieceIndex();
     if (n >= 2 && h + n - 1 < pieces)
-        return JoinRun(records, h, n);
-    return CommentedBool(true);
+        for (int i = h; i < h + n; ++i)
+            run.push_back(i);
+    return run;
+}
+
+CommentedBool CheckJoinVertically(const Doc& doc, int n)
+{
+    const std::vector<int> indexes = VerticalJoinRun(doc, n);
+    if (indexes.size() < 2)
+        return CommentedBool(false);
+    std::vector<Piece*> run;
+    for (int index : indexes)
+        run.push_back(doc.GetPiece(index));
+    return StackFitsDocPieceRuns(run);
+}
+
+CommentedBool Doc::JoinVertically(int n)
+{
+    const std::vector<int> indexes = VerticalJoinRun(*this, n);
+    std::vector<PiecePosition> records;
+    for (int index : indexes)
+        records.push_back(FindPiecePosition(GetPiece(index)));
+    return JoinRun(records, 0, static_cast<int>(records.size()));
 }
 
 Piece* Doc::CreateFreePiece(int x, int y, int page)

@@ -128,7 +128,6 @@ void RunDocumentContent(MainCommandPool& pool)
     Doc& doc = pool.GetDoc();
     if (TheUi().IsShiftDown())
         SortVerticalListAsUndoStep(doc);
-    ScorePlayback().Stop();
     ProgramWindow* window = pool.Window();
     DlgDocContent dialog(doc, [window] {
         if (window)
@@ -145,5 +144,6 @@ void RunDocumentContent(MainCommandPool& pool)
 void InstallDocumentDialogCommands()
 {
     ProvideDocCommand("SetPolymeter", SetPolymeter);
+    DlgDocContent::SetPlaybackStopper([] { ScorePlayback().Stop(); });
     DocFlexCommmander::Get().ProvideDocMethod("JoinWithNextPiece", JoinPiecesAsAsked, AskJoinPieces);
 }

@@ -3,6 +3,7 @@
 
 #include "core/diag/Trace.h"
 #include "core/files/SafeFileWriter.h"
+#include "core/lua/CLua.h"
 #include "core/text/CodePage.h"
 #include "core/text/NativePath.h"
 #include "core/text/StringUtils.h"
@@ -205,7 +206,7 @@ void TextTranslator::VisitText(TextObject& text)
         text.SetText(it->second);
 }
 
-TextExporter::TextExporter(std::string path) : _path(std::move(path))
+TextExporter::TextExporter(std::string path, Form form) : _path(std::move(path)), _form(form)
 {
     if (!_path.empty()) {
         _content = _path + "\n\n";
@@ -237,7 +238,13 @@ bool TextExporter::Write()
 
 void TextExporter::VisitText(TextObject& text)
 {
-    _content += text.GetPlainTextRange(0, -1) + "\n";
+    const std::string plain = text.GetPlainTextRange(0, -1);
+    if (_form == Form::kLuaTable) {
+        const std::string quoted = CLua::LongString(plain);
+        _content += "  [ " + quoted + " ] = " + quoted + ",\n";
+    } else {
+        _content += plain + "\n";
+    }
     _failed = !Write() || _failed;
 }
 

@@ -168,11 +168,14 @@ private:
 };
 
 // Writes every text's characters, one line each, into a file (a new
-// temporary file when no name is given).
+// temporary file when no name is given). As Lua table lines each text becomes
+// the entry `  [ [[text]] ] = [[text]],` (key and value Lua strings that read
+// back as the text), ready to be given other values in a document script.
 class TextExporter : public TextVisitor
 {
 public:
-    explicit TextExporter(std::string path);
+    enum class Form { kLines, kLuaTable };
+    explicit TextExporter(std::string path, Form form = Form::kLines);
     void VisitText(TextObject& text) override;
     const std::string& Path() const { return _path; }
     bool Failed() const { return _failed; }
@@ -182,6 +185,7 @@ private:
 
     std::string _path;
     std::string _content;
+    Form _form;
     bool _failed = false;
 };
 

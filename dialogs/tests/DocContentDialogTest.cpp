@@ -276,6 +276,67 @@ TEST_F(DocContentDialogTest, UpAndDownMoveOneRowAndTheButtonsFollowTheSelection)
     EXPECT_EQ(UndoNames(), "Change document-elements");
 }
 
+// Rows chosen with the keys set the buttons as rows clicked do.
+TEST_F(DocContentDialogTest, TheButtonsFollowASelectionMadeWithTheKeys)
+{
+    Read(kDocContentEight);
+    DlgDocContent dialog(*doc);
+    bool upAtFirst = true, upAtSecond = false, ffWithOne = false, ffWithTwo = true, prpWithTwo = true;
+    bool dnAtLast = true, endAtLast = true, upAtLast = false;
+    std::vector<int> two, last;
+    WhileOpen([&] {
+        ClickRow(0);
+        upAtFirst = Enabled("up");
+        QListWidget* list = List();
+        ASSERT_NE(list, nullptr);
+        QTest::keyClick(list, Qt::Key_Down);
+        upAtSecond = Enabled("up");
+        ffWithOne = Enabled("ff");
+        QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+        two = SelectedRows();
+        ffWithTwo = Enabled("ff");
+        prpWithTwo = Enabled("prp");
+        QTest::keyClick(list, Qt::Key_End);
+        last = SelectedRows();
+        dnAtLast = Enabled("dn");
+        endAtLast = Enabled("end");
+        upAtLast = Enabled("up");
+        ClickButton("Cancel");
+    });
+    EXPECT_EQ(dialog.DoModal(), 0);
+    EXPECT_FALSE(upAtFirst);
+    EXPECT_TRUE(upAtSecond);
+    EXPECT_TRUE(ffWithOne);
+    EXPECT_EQ(two, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(ffWithTwo);
+    EXPECT_FALSE(prpWithTwo);
+    EXPECT_EQ(last, (std::vector<int>{7}));
+    EXPECT_FALSE(dnAtLast);
+    EXPECT_FALSE(endAtLast);
+    EXPECT_TRUE(upAtLast);
+    EXPECT_EQ(UndoNames(), "");
+}
+
+// Opening the editor stops the score's playback, through the stop the main
+// window gives it; without one it opens all the same.
+TEST_F(DocContentDialogTest, OpeningTheEditorStopsPlayback)
+{
+    Read(kDocContentEight);
+    int stops = 0;
+    {
+        ScopedDocContentPlaybackStopper stopper([&stops] { ++stops; });
+        DlgDocContent dialog(*doc);
+        EXPECT_EQ(stops, 1);   // before the dialog shows
+        WhileOpen([&] { ClickButton("Cancel"); });
+        EXPECT_EQ(dialog.DoModal(), 0);
+    }
+    EXPECT_EQ(stops, 1);
+    DlgDocContent dialog(*doc);
+    WhileOpen([&] { ClickButton("Cancel"); });
+    EXPECT_EQ(dialog.DoModal(), 0);
+    EXPECT_EQ(stops, 1);
+}
+
 TEST_F(DocContentDialogTest, ACopiedPieceIsAnIndependentPieceAndThePieceListFollowsTheRows)
 {
     Read(kDocContentEight);

@@ -8,6 +8,7 @@
 #include "commands/undo/UndoManager.h"
 #include "core/app/App.h"
 #include "core/app/AppSettings.h"
+#include "core/lua/CLua.h"
 #include "dialogs/tests/NotationDialogFixture.h"
 #include "document/DocOptionsText.h"
 
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <algorithm>
 
@@ -184,7 +186,16 @@ TEST_F(DocInfoDialogTest, CollectTextPutsEveryTextOfTheDocumentIntoTheScript)
     doc->_docTitle = "Suite";
     TheUndoManager().Clear();
     const std::string collected = DlgDocInfo::CollectedTexts(*doc);
-    EXPECT_NE(collected.find("Gigue"), std::string::npos);
+    EXPECT_NE(collected.find("  [ [[Gigue]] ] = [[Gigue]],\n"), std::string::npos) << collected;
+    // The lines are entries of a Lua table: each text is key and value.
+    CLua lua;
+    ASSERT_TRUE(lua.Init(1));
+    lua_State* L = lua.State();
+    ASSERT_EQ(luaL_loadstring(L, ("return {\n" + collected + "}").c_str()), 0) << collected;
+    ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0);
+    lua_getfield(L, -1, "Gigue");
+    ASSERT_TRUE(lua_isstring(L, -1));
+    EXPECT_STREQ(lua_tostring(L, -1), "Gigue");
     AppSettings::_upd3 = true;
     DlgDocInfo d(doc.get());
     std::string family;

@@ -145,6 +145,35 @@ TEST_F(DocumentStructureDialogsTest, ShiftShowsThePieceCountFromThenOnAndATooLar
     EXPECT_EQ(doc->NumPieces(), 3);   // the active piece took the next one
 }
 
+// A merge that would pass the staff limit is refused after OK with the reason,
+// before the command that would make its undo step runs; with room it goes on.
+TEST_F(DocumentStructureDialogsTest, AMergeOfTooManyStavesIsRefusedBeforeTheCommandRuns)
+{
+    Read(std::string(kTwoBarPiece) + kTwoBarPiece);
+    doc->SetActivePieceIndex(0);
+    Piece* first = doc->GetPiece(0);
+    while (first->NumStaves() < Piece::kMaxStaves)
+        first->AppendStaffWithVoice(1);
+    WhileOpen([&] {
+        ClickButton("Merge staves");
+        ClickButton("OK");
+    });
+    EXPECT_FALSE(AskJoinPieces(*doc));
+    EXPECT_EQ(DlgJoinPieces::Kind(), 1);
+    ASSERT_EQ(recording.boxes.size(), 1u);
+    EXPECT_NE(recording.boxes[0].find("Maximum 128 staves possible!"), std::string::npos) << recording.boxes[0];
+    EXPECT_EQ(doc->NumPieces(), 2);
+    EXPECT_EQ(doc->GetPiece(0)->NumStaves(), Piece::kMaxStaves);
+    EXPECT_EQ(UndoNames(), "");
+
+    Read(std::string(kTwoBarPiece) + kTwoBarPiece);
+    doc->SetActivePieceIndex(0);
+    WhileOpen([&] { ClickButton("OK"); });   // the merge is offered again
+    EXPECT_TRUE(AskJoinPieces(*doc));
+    EXPECT_EQ(recording.boxes.size(), 1u);
+    EXPECT_EQ(doc->NumPieces(), 2);   // asking alone changes nothing
+}
+
 TEST_F(DocumentStructureDialogsTest, SplittingTakesTheEditedBarsAsOneUndoStep)
 {
     Read(kStructureSixBars);

@@ -329,6 +329,7 @@ TEST_F(StaffToolDialogsTest, SeveralSelectedDrumChordsAreFilteredAsOneUndoStep)
     Voice* voice = piece.GetVoice(0);
     piece.AddEventRange({voice->GetFirstEvent(), voice->GetFirstEvent()->_next->_next});
     const std::string before = Text();
+    piece._location.Set(0, 1);   // the input position on the chord that becomes a rest
     std::vector<std::string> entries;
     WhileOpen([&] {
         auto* list = qobject_cast<QListWidget*>(NamedControl("snd"));
@@ -346,6 +347,7 @@ TEST_F(StaffToolDialogsTest, SeveralSelectedDrumChordsAreFilteredAsOneUndoStep)
     ASSERT_EQ(first->GetNoteCount(), 1);
     EXPECT_EQ(first->GetNote(0).GetMidiKey(), 42);
     EXPECT_EQ(dynamic_cast<SONote*>(first->_next), nullptr);   // the chord of 46 alone became a rest
+    EXPECT_FALSE(piece._location.IsSet());
     Undo();
     EXPECT_EQ(Text(), before);
 
@@ -354,8 +356,10 @@ TEST_F(StaffToolDialogsTest, SeveralSelectedDrumChordsAreFilteredAsOneUndoStep)
     voice = restored.GetVoice(0);
     restored._selectedRanges.clear();
     restored.AddEventRange({voice->GetFirstEvent(), voice->GetFirstEvent()});
+    restored._location.Set(0, 1);
     WhileOpen([&] { ClickButton("Cancel"); });
     EXPECT_EQ(EditSelectedDrumSounds(restored, nullptr, false), 0);
+    EXPECT_EQ(restored._location, (IndexRange{0, 1}));   // a cancelled filter keeps the input position
     restored._selectedRanges.clear();
     EXPECT_EQ(EditSelectedDrumSounds(restored, nullptr, false), -1);
     EXPECT_EQ(Text(), before);

@@ -7,6 +7,7 @@
 #include "Lib/WinHandles.h"
 #include "commands/undo/UndoManager.h"
 #include "core/text/Language.h"
+#include "dialogs/DocumentStructureDialogs.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/tests/DialogTestSupport.h"
 #include "document/Doc.h"
@@ -264,6 +265,39 @@ TEST_F(FormattingDialogCommandsTest, JoiningAsksFirstAndItsUndoStepRedoesWithout
     EXPECT_EQ(Text(), before);
     TheUndoManager().Redo();   // no dialog: the choice of the step is kept
     EXPECT_EQ(Text(), joined);
+}
+
+} // namespace
+
+namespace {
+
+// A merge of staves that the staff limit refuses says why and leaves neither
+// a change nor an undo step.
+TEST_F(FormattingDialogCommandsTest, ARefusedMergeOfStavesLeavesNoUndoStep)
+{
+    RegisterCommandsFolder();
+    InstallDocumentDialogCommands();
+    DlgJoinPieces::ForgetChoices();
+    ASSERT_GE(ReadOxelText(doc, kFormattingCommandPiece, true), 0);
+    ASSERT_EQ(doc.NumPieces(), 2);
+    doc.SetActivePieceIndex(0);
+    Piece* first = doc.GetPiece(0);
+    while (first->NumStaves() < Piece::kMaxStaves)
+        first->AppendStaffWithVoice(1);
+    doc.Reformat();
+    TheUndoManager().Clear();
+    const std::string before = Text();
+    WhileOpen([&] {
+        ClickButton("Merge staves");
+        ClickButton("OK");
+    });
+    EXPECT_FALSE(DocFlexCommmander::Get().ExecuteByName("JoinWithNextPiece", &doc));
+    DlgJoinPieces::ForgetChoices();
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), "");
+    EXPECT_EQ(doc.NumPieces(), 2);
+    EXPECT_EQ(Text(), before);
+    ASSERT_EQ(recording.boxes.size(), 1u);
+    EXPECT_NE(recording.boxes[0].find("Maximum 128 staves possible!"), std::string::npos) << recording.boxes[0];
 }
 
 } // namespace

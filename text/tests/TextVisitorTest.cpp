@@ -213,3 +213,23 @@ TEST_F(TextVisitorTest, ExportWritesOneLinePerText)
     EXPECT_TRUE(std::filesystem::exists(temp.Path()));
     std::filesystem::remove(temp.Path());
 }
+
+// As Lua table lines every text is key and value of one entry; a text that
+// long brackets cannot hold is quoted, so the file still reads as a table.
+TEST_F(TextVisitorTest, TheExporterWritesLuaTableLinesThatReadBackAsTheTexts)
+{
+    TempFolder folder;
+    const std::string path = (folder.Path() / "texts.lua").string();
+    auto a = Make("one\\\\two");
+    auto b = Make("a]]b");
+    {
+        TextExporter e(path, TextExporter::Form::kLuaTable);
+        e.VisitText(*a);
+        e.VisitText(*b);
+        EXPECT_FALSE(e.Failed());
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_EQ(s.str(), path + "\n\n  [ [[one\ntwo]] ] = [[one\ntwo]],\n  [ \"a]]b\" ] = \"a]]b\",\n");
+}
