@@ -251,6 +251,13 @@ QWidget* MakeControlWidget(const std::string& cls, DWORD style, DWORD, QWidget* 
         constexpr DWORD kMultipleSel = 0x8 | 0x800;   // LBS_MULTIPLESEL, LBS_EXTENDEDSEL
         if (style & kMultipleSel)
             list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        constexpr DWORD kMultiColumn = 0x200;   // LBS_MULTICOLUMN: columns side by side, scrolled sideways
+        if (style & kMultiColumn)
+        {
+            list->setFlow(QListView::TopToBottom);
+            list->setWrapping(true);
+            list->setResizeMode(QListView::Adjust);
+        }
         return list;
     }
     if (name == "COMBOBOX")

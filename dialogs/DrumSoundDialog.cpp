@@ -1,6 +1,7 @@
 // DrumSoundDialog.cpp: the drum note chooser.
 #include "dialogs/DrumSoundDialog.h"
 
+#include "Lib/ListColumns.h"
 #include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
 #include "commands/undo/CommandHolder.h"
@@ -22,8 +23,15 @@ namespace {
 
 constexpr int kFirstDrumSound = 27;
 constexpr int kLastDrumSound = 87;
-// A list of several chosen entries.
+// A list of several chosen entries, in several columns.
 constexpr DWORD kDrumListMultipleSel = 0x8;
+constexpr DWORD kDrumListMultiColumn = 0x200;
+// The list's columns in pixels, and where the counters of the filter start.
+constexpr int kDrumColumnWidth = 144;
+constexpr int kDrumColumnWidthFilter = 208;
+constexpr int kDrumCounterTabStop = 144;
+// The fixed-pitch stand-in for "lucida console" at 12 points (96 dpi).
+constexpr int kDrumListFontPixels = 16;
 
 // The General MIDI percussion keys 35 to 81 and their common extension
 // (27 to 34 and 82 to 87).
@@ -95,11 +103,12 @@ bool DlgDrumSound::OnInitDialog()
     {
         BeginGroupVBox(_7_("Sound", "Klang", "", "", "", "", ""), {0, 1, 0, 1});
         DoubleBoxScope group(*this);
-        AddListBox("snd", "", {330, 1, 140, 1}, LBS_NOTIFY | kDrumListMultipleSel);
+        AddListBox("snd", "", {330, 1, 140, 1}, LBS_NOTIFY | kDrumListMultipleSel | kDrumListMultiColumn);
     }
     EndLayout();
     if (_chordCount > 1)
         SetWindowText(GetDlgItem(_window.Handle(), IDOK), _7_("Filter", "Filter", "", "", "", "", ""));
+    SetFixedPitchFont(GetItem("snd"), kDrumListFontPixels);
     const bool ok = ovDialog::OnInitDialog();
     if (auto* list = dynamic_cast<ovListBox*>(GetControl("snd"))) {
         for (size_t i = 0; i < _listed.size(); ++i) {
@@ -111,6 +120,11 @@ bool DlgDrumSound::OnInitDialog()
             list->AddString(entry);
             list->SetSelected(static_cast<int>(i), _counts[static_cast<size_t>(key)] > 0);
         }
+        // Several chords: a wider column, the counters at their tab stop.
+        if (_chordCount > 1)
+            SetListColumns(GetItem("snd"), kDrumColumnWidthFilter, kDrumCounterTabStop);
+        else
+            SetListColumns(GetItem("snd"), kDrumColumnWidth, 0);
     }
     return ok;
 }

@@ -15,11 +15,15 @@
 #include "voices/SONote.h"
 #include "voices/Voice.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -261,19 +265,55 @@ std::vector<std::string> DrumListEntries(ovDialog& d)
     return entries;
 }
 
+// How the open list lays out its entries: columns side by side, each as wide
+// as asked or as the widest entry, in the fixed-pitch face.
+struct DrumListLayout
+{
+    bool columns = false;
+    int columnWidth = 0;
+    int widestText = 0;
+    int widestCounter = 0;   // the text after the tab
+    std::string family;
+};
+
+DrumListLayout MeasureDrumList(ovDialog& d)
+{
+    DrumListLayout layout;
+    auto* list = qobject_cast<QListWidget*>(WidgetOf(d.GetItem("snd")));
+    if (!list)
+        return layout;
+    layout.columns = list->isWrapping() && list->flow() == QListView::TopToBottom;
+    layout.columnWidth = list->gridSize().width();
+    const QFontMetrics metrics = list->fontMetrics();
+    for (int i = 0; i < list->count(); ++i) {
+        const QStringList parts = list->item(i)->text().split('\t');
+        layout.widestText = std::max(layout.widestText, metrics.horizontalAdvance(parts.front()));
+        if (parts.size() > 1)
+            layout.widestCounter = std::max(layout.widestCounter, metrics.horizontalAdvance(parts.back()));
+    }
+    layout.family = QFontInfo(list->font()).family().toStdString();
+    return layout;
+}
+
 TEST_F(StaffToolDialogsTest, OneChordListsEveryDrumSoundWithItsOwnSelected)
 {
     std::vector<int> counts(128, 0);
     counts[36] = counts[38] = 1;
     DlgDrumSound d(counts, 1, nullptr);
     std::vector<std::string> entries;
+    DrumListLayout layout;
     WhileOpen([&] {
         entries = DrumListEntries(d);
+        layout = MeasureDrumList(d);
         auto* list = qobject_cast<QListWidget*>(WidgetOf(d.GetItem("snd")));
         list->item(42 - 27)->setSelected(true);
         ClickButton("OK");
     });
     EXPECT_EQ(d.DoModal(), 1);
+    EXPECT_TRUE(layout.columns);
+    EXPECT_GE(layout.columnWidth, 144);
+    EXPECT_GT(layout.columnWidth, layout.widestText);   // no name is cut
+    EXPECT_EQ(layout.family, "DejaVu Sans Mono");
     ASSERT_EQ(entries.size(), 61u);
     EXPECT_EQ(entries[36 - 27], "36 Bass Drum 1+");
     EXPECT_EQ(entries[38 - 27], "38 Acoustic Snare+");
@@ -290,12 +330,18 @@ TEST_F(StaffToolDialogsTest, SeveralChordsListOnlyTheirSoundsWithCountsAndOkBeco
     DlgDrumSound d(counts, 3, nullptr);
     std::vector<std::string> entries;
     bool filter = false;
+    DrumListLayout layout;
     WhileOpen([&] {
         entries = DrumListEntries(d);
+        layout = MeasureDrumList(d);
         filter = ButtonOf(OpenDialog(), "Filter") != nullptr;
         ClickButton("Filter");
     });
     EXPECT_EQ(d.DoModal(), 1);
+    EXPECT_TRUE(layout.columns);
+    EXPECT_GE(layout.columnWidth, 208);
+    // The counters start at the tab stop (144, or past the longest name) and fit.
+    EXPECT_GT(layout.columnWidth, std::max(144, layout.widestText) + layout.widestCounter);
     EXPECT_EQ(entries, (std::vector<std::string>{"42 Closed Hi-Hat\t(3/3)+", "46 Open Hi-Hat\t(1/3)+"}));
     EXPECT_TRUE(filter);
     EXPECT_EQ(counts[42], 1);
