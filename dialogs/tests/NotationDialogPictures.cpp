@@ -10,6 +10,7 @@
 #include "dialogs/ClefDialog.h"
 #include "dialogs/DocContentDialog.h"
 #include "dialogs/DocumentStructureDialogs.h"
+#include "dialogs/DrumSoundDialog.h"
 #include "dialogs/EngravingOptionsDialog.h"
 #include "dialogs/KeySignatureDialog.h"
 #include "dialogs/LineFormattingDialog.h"
@@ -65,6 +66,7 @@
 #include <filesystem>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -412,6 +414,21 @@ void NotationDialogs(Doc& doc, const std::string& out, const std::string& langua
         PedalLine line(nullptr);
         DlgPedalLine d(&line);
         NotationPicture(d, out + "/pedal-line" + suffix);
+    }
+    {
+        std::vector<int> counts(128, 0);
+        counts[36] = counts[38] = counts[42] = 1;
+        DlgDrumSound d(counts, 1, nullptr);
+        NotationPicture(d, out + "/drum-sounds" + suffix);
+    }
+    {
+        std::vector<int> counts(128, 0);
+        counts[35] = 2;
+        counts[42] = 3;
+        counts[46] = 1;
+        counts[49] = 1;
+        DlgDrumSound d(counts, 3, nullptr);
+        NotationPicture(d, out + "/drum-sounds-filter" + suffix);
     }
 }
 
