@@ -175,6 +175,9 @@ public:
     int FirstClefChangeFrom(int bar) const;               // the first entry at or after (bar, 0); the count when none
     void SetClefForRange(Clef clef, const BarTime& from, BarTime to);
     void UpdateBarClefs();
+    // The events that clef changes inside bars stand at carry the mark that gives them the
+    // clef's room; marks that moved are laid out again.
+    void MarkClefChangeEvents();
     void CopyClefChanges(const MasterStaff& source, int first, int last, int to);
 
     // -- octave lines on the staff (MasterStaffClefs.cpp); the list is sorted by start, not owned

@@ -7,6 +7,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "notation/Ottava.h"
+#include "voices/BarRecord.h"
 #include "voices/Event.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
@@ -86,6 +87,7 @@ void MasterStaff::UpdateBarClefs()
     if (_clefChanges.empty()) {
         for (auto& sb : _bars)
             sb->SetClef(_startClef.Kind());
+        MarkClefChangeEvents();
         return;
     }
     for (int i = 0; i < NumBars(); ++i)
@@ -104,6 +106,52 @@ void MasterStaff::UpdateBarClefs()
             c.atBar = true;
         }
         sb.SetUpdateFlags(1);
+    }
+    MarkClefChangeEvents();
+}
+
+void MasterStaff::MarkClefChangeEvents()
+{
+    // A clef change inside a bar takes its room before the event it stands at: that event
+    // carries the mark. A change set or deleted since must move the mark, and the events
+    // whose mark moved are laid out again (else they keep, or lack, the clef's room until
+    // the voice is read anew, and a redo would differ from the step).
+    auto insideBar = [this](const Event& e) {
+        const ClefChange* c = GetClefChangeAt(BarTime{e._ibar, e._time});
+        return c && c->time > 0 && !c->atBar;
+    };
+    auto remark = [](Event& e, bool on) {
+        if (e.GetAuxFlag() == on)
+            return;
+        e.SetAuxFlag(on);
+        e.SetStateBits(kFmtLayoutMask);
+        if (Voice* v = e.GetVoice())
+            v->SetUpdateFlags(4);
+    };
+    for (Voice* voice : _voices)
+        for (Event* e = voice->GetFirstEvent(); e; e = e->_next)
+            if (e->GetAuxFlag() && !insideBar(*e))
+                remark(*e, false);
+    for (const ClefChange& c : _clefChanges) {
+        if (c.time <= 0 || c.atBar)
+            continue;
+        Event* first = nullptr;
+        bool marked = false;
+        for (Voice* voice : _voices) {
+            if (c.bar < 0 || c.bar >= voice->GetBarCount())
+                continue;
+            const BarRecord& record = voice->GetBarRecord(c.bar);
+            Event* e = record._first;
+            for (int i = 0; e && i < record._count; ++i, e = e->_next)
+                if (e->_time == c.time && !e->IsGrace()) {
+                    marked = marked || e->GetAuxFlag();
+                    if (!first)
+                        first = e;
+                    break;
+                }
+        }
+        if (!marked && first)
+            remark(*first, true);
     }
 }
 

@@ -85,8 +85,12 @@ void ForgetClefChangeMark(MasterStaff& staff, const BarTime& at)
         const BarRecord& record = voice->GetBarRecord(at.bar);
         Event* e = record._first;
         for (int i = 0; e && i < record._count; ++i, e = e->_next)
-            if (e->_time == at.time)
+            if (e->_time == at.time && e->GetAuxFlag()) {
+                // Laid out again without the clef's room, as the event read anew would be.
                 e->SetAuxFlag(false);
+                e->SetStateBits(kFmtLayoutMask);
+                voice->SetUpdateFlags(4);
+            }
     }
 }
 

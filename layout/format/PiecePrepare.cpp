@@ -91,6 +91,13 @@ void Piece::PrepareFormatting()
     PieceLayout& layout = GetLayout();
     try {
         Trace("\nPiece::PrepareFormatting() \t\t(%d. Mal)\n", ++layout._prepareCount);
+        // Clef changes edited since the last layout reach the staff bars first: the leads
+        // and the clefs drawn inside bars follow them.
+        for (MasterStaff* staff : _staves)
+            if (staff->TestUpdateFlags(MasterStaff::kClefChange)) {
+                staff->UpdateBarClefs();
+                staff->ClearUpdateFlags(MasterStaff::kClefChange);
+            }
         Trace("AutoCreateBeams\n");
         for (Voice* v : _voices)
             if (v->TestUpdateFlags(8))
@@ -115,6 +122,13 @@ void Piece::PrepareFormatting()
         const LeadOptions leadOptions = LeadOptions::FromPiece(this);
         for (MasterStaff* staff : _staves)
             PrepareStaffLeads(*staff, leadOptions);
+        // The bars' merged lead records before the voices space their bars: a voice's last
+        // event keeps room for the clef change or lead of the bar after it, and reading a record
+        // left from the formatting before would make the result depend on that formatting (a
+        // redo would then differ from the step it repeats).
+        for (int b = 0; b < NumBars(); ++b)
+            CollectBarWidths(b);
+        CollectClosingWidths();
         Trace("SetDistances\n");
         for (Voice* v : _voices)
             v->FormatAllBars();
@@ -125,11 +139,8 @@ void Piece::PrepareFormatting()
             v->ClearUpdateFlags(4 | 8);
         UpdateBarMaxima();
         _barList.NumberBars();
-        for (int b = 0; b < NumBars(); ++b) {
-            CollectBarWidths(b);
+        for (int b = 0; b < NumBars(); ++b)
             PrepareBar(b);
-        }
-        CollectClosingWidths();
         ComputeMinimalWidth();
     } catch (const std::out_of_range& e) {
         // Reported and passed on: a half-prepared piece must not be formatted as if complete.

@@ -99,14 +99,8 @@ TEST_F(ClefBracketToolsTest, TheClefMenuChangesOrDeletesTheClefChangeAsOneStep)
         EXPECT_EQ(clef, c.clefAfter);
         EXPECT_EQ(trace.captions, c.caption);
         EXPECT_EQ(trace.steps, 1);
-        if (c.clefAfter >= 0) {
-            ExpectUndoAndRedoExact(trace);
-        } else {
-            // Redo gives the same score; its bytes keep layout state the window renews.
-            EXPECT_TRUE(trace.bytesUndone == trace.bytesBefore);
-            EXPECT_NE(trace.after, trace.before);
-            EXPECT_TRUE(trace.redone == trace.after) << FirstDifference(trace.redone, trace.after);
-        }
+        EXPECT_NE(trace.after, trace.before);
+        ExpectUndoAndRedoExact(trace);
         ASSERT_GE(labels.size(), 14);
         EXPECT_EQ(labels.front(), "Treble clef");
         EXPECT_TRUE(labels.contains("Bass octave clef -8"));

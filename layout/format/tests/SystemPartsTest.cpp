@@ -16,7 +16,11 @@
 #include "notation/SymbolTools.h"
 #include "notation/SpannedObject.h"
 #include "testing/Golden.h"
+#include "voices/BarRecord.h"
+#include "voices/Event.h"
+#include "voices/LeadRecord.h"
 #include "voices/StaffBar.h"
+#include "voices/StaffBarLeads.h"
 #include "voices/Voice.h"
 #include "voices/Volta.h"
 #include "voices/VoltaShape.h"
@@ -368,4 +372,68 @@ TEST(SystemParts, AClefChangeInsideABarIsDrawnBeforeItsNote)
     const int barX = 1000 + f.P().GetBarList().GetBar(0)->_xPos;
     EXPECT_GT(x, barX + second->_xPos);
     EXPECT_LT(x, barX + second->_next->_xPos);
+}
+
+// Clef changes set or removed after the piece was formatted, as the clef tools and menus do
+// (the staff's own list changes, nothing else): the next formatting draws them with their
+// room, and a formatting after that changes no byte of the document.
+TEST(SystemParts, AClefChangeEditedAfterFormattingIsDrawnAtTheNextFormatting)
+{
+    FormattedPiece f("Music\nVoice\n Time{4/4} c d e f | g a b c' | c d e f |\nEnd\nEnd\n");
+    Piece& piece = f.P();
+    MasterStaff& staff = *piece.GetStaff(0);
+    Voice& voice = *staff._voices[0];
+    const Event* third = voice.GetBarRecord(2)._first->_next->_next;
+    const int roomBefore = third->_xLeft;
+    auto format = [&] {
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        piece.Format();
+        piece.FormatToLines();
+    };
+    auto drawnClefs = [&] {
+        RecordingDC dc;
+        dc.SetScaleFromDevice(1.0f);
+        dc._printing = true;
+        f.System(0).Draw(dc, CPoint(1000, 1200), false, false);
+        const std::string text = dc.Text();
+        std::vector<int> xs;
+        for (size_t at = text.find("glyph U+E062 at "); at != std::string::npos;
+             at = text.find("glyph U+E062 at ", at + 1))
+            xs.push_back(std::stoi(text.substr(at + 16)) - 1000);
+        return xs;
+    };
+    ASSERT_TRUE(drawnClefs().empty());
+
+    // At the barline before the second bar, and before the third note of the third bar.
+    piece.SetClefChange(0, Clef(2), BarTime{1, 0});
+    piece.SetClefChange(0, Clef(1), BarTime{2, 1920});
+    format();
+    const StaffBar& second = *staff.GetStaffBar(1);
+    EXPECT_TRUE(second.HasClefChange());
+    EXPECT_TRUE(second.IsClefChangeAtBarline());
+    EXPECT_GT(second._leads[kBarLead][LeadRecord::kClefChangeX], 0);
+    EXPECT_TRUE(third->GetAuxFlag());
+    EXPECT_LT(third->_xLeft, roomBefore);   // the clef's room before the note
+    const int bar1 = piece.GetBarList().GetBar(1)->_xPos;
+    const int bar2 = piece.GetBarList().GetBar(2)->_xPos;
+    std::vector<int> xs = drawnClefs();
+    ASSERT_EQ(xs.size(), 1u);   // the G clef back in the third bar is another glyph
+    EXPECT_LT(xs[0], bar1);
+    EXPECT_GT(xs[0], piece.GetBarList().GetBar(0)->_xPos + voice.GetBarRecord(0)._first->_next->_next->_next->_xPos);
+    EXPECT_GT(bar2 - bar1, 0);
+    const std::string once = WriteNativeBytes(*f.doc);
+    format();
+    EXPECT_TRUE(WriteNativeBytes(*f.doc) == once) << "a second formatting changed the document";
+
+    // Removed again: the clefs and their room go.
+    piece.RemoveClefChange(0, BarTime{1, 0});
+    piece.RemoveClefChange(0, BarTime{2, 1920});
+    format();
+    EXPECT_FALSE(staff.GetStaffBar(1)->HasClefChange());
+    EXPECT_FALSE(third->GetAuxFlag());
+    EXPECT_EQ(third->_xLeft, roomBefore);
+    EXPECT_TRUE(drawnClefs().empty());
+    const std::string removed = WriteNativeBytes(*f.doc);
+    format();
+    EXPECT_TRUE(WriteNativeBytes(*f.doc) == removed) << "a second formatting changed the document";
 }

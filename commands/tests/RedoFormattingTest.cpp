@@ -1,0 +1,74 @@
+// RedoFormattingTest.cpp: a step of a three-bar score, formatted, saves the same native bytes
+// as its redo formatted again: the formatting must not depend on what the one before left.
+#include "commands/tests/ContentSnapshots.h"
+#include "commands/undo/CommandHolder.h"
+#include "commands/undo/UndoManager.h"
+#include "document/Doc.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "files/native/NativeDocument.h"
+#include "files/native/NativeSnapshots.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+struct RedoCase
+{
+    const char* name;
+    std::function<void(Piece&)> edit;
+};
+
+std::string FirstDifferences(const std::string& a, const std::string& b)
+{
+    std::string d = "sizes " + std::to_string(a.size()) + "/" + std::to_string(b.size());
+    for (size_t i = 0; i < std::min(a.size(), b.size()) && d.size() < 300; ++i)
+        if (a[i] != b[i])
+            d += " " + std::to_string(i) + ":" + std::to_string(static_cast<unsigned char>(a[i])) + "/" +
+                 std::to_string(static_cast<unsigned char>(b[i]));
+    return d;
+}
+
+class RedoFormatting : public testing::TestWithParam<RedoCase>
+{
+protected:
+    RedoFormatting() : hook(&native), doc(MakeScore(3, 2)) { TheUndoManager().Clear(); }
+    ~RedoFormatting() override { TheUndoManager().Clear(); }
+    NativeSnapshots native;
+    ScopedSnapshots hook;
+    std::unique_ptr<Doc> doc;
+};
+
+} // namespace
+
+TEST_P(RedoFormatting, SavesTheBytesOfTheStep)
+{
+    Piece& piece = *doc->GetPiece(0);
+    doc->Reformat();
+    {
+        CommandHolder holder;
+        holder.BeginPieceWrap(&piece, "Edit");
+        GetParam().edit(piece);
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+    }
+    doc->Reformat();
+    const std::string step = WriteNativeBytes(*doc);
+    TheUndoManager().Undo();
+    doc->Reformat();
+    TheUndoManager().Redo();
+    doc->Reformat();
+    const std::string redone = WriteNativeBytes(*doc);
+    EXPECT_TRUE(step == redone) << FirstDifferences(step, redone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, RedoFormatting,
+    testing::Values(RedoCase{"ClefAtBarline", [](Piece& p) { p.SetClefChange(0, Clef(2), BarTime{2, 0}); }},
+                    RedoCase{"ClefInBar", [](Piece& p) { p.SetClefChange(1, Clef(3), BarTime{1, 960}); }},
+                    RedoCase{"StartClef", [](Piece& p) { p.SetStartClef(0, Clef(2)); }},
+                    RedoCase{"Nothing", [](Piece&) {}}),
+    [](const testing::TestParamInfo<RedoCase>& info) { return std::string(info.param.name); });
