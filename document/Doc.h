@@ -210,6 +210,8 @@ public:
     void SetUnnamed();                                     // the "unnamed" text; the others cleared
     void SetPathOnly(const std::string& path) { _path = path; }
     std::string GetPathOrName() const { return _path.empty() ? _name : _path; }
+    // The file an unsaved document was imported from; empty once it has a path of its own.
+    std::string GetImportSourcePath() const { return _path.empty() ? _name : std::string(); }
     std::string GetFilePath() const { return _path; }
     std::string GetFolder() const;
     std::string GetFileTitle() const;
@@ -275,6 +277,9 @@ public:
     // The list text read as a new piece (an empty text adds none), the last piece made active.
     void AddListPiece(const std::string& text);
     void AddMusicXMLText();                                // the active piece's MusicXML as a listing
+    // The `length` bytes of `source` at `start` (with the blanks and tabs before them on
+    // their line) as a listing text; false when the place lies outside the source.
+    bool AddSourceSnippet(const std::string& source, long start, long length);
     void AddDummyText();
     // The active piece's MusicXML text, indented by `count` characters `indent`; empty without one.
     std::string MakeMusicXMLText(int count, char indent);

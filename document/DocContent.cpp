@@ -384,6 +384,45 @@ void Doc::AddMusicXMLText()
     AddListingText(text);
 }
 
+std::string SourceSnippetMarkup(const std::string& source, long start, long length)
+{
+    if (start < 0 || length < 0 || static_cast<size_t>(start) > source.size())
+        return {};
+    size_t from = static_cast<size_t>(start);
+    const size_t to = std::min(source.size(), from + static_cast<size_t>(length));
+    // The indentation of the snippet's first line belongs to it.
+    while (from > 0 && (source[from - 1] == ' ' || source[from - 1] == '\t'))
+        --from;
+    std::string text = "\\b";
+    for (size_t i = from; i < to; ++i) {
+        const char c = source[i];
+        if (c == ' ')
+            text += '~';
+        else if (c == '\t')
+            text += "~~";
+        else if (c == '\r' && i + 1 < to && source[i + 1] == '\n')
+            continue;
+        else if (c == '\n' || c == '\r')
+            text += kLineBreak;
+        else if (c == '<')
+            text += "{\\nb<";
+        else if (c == '>')
+            text += ">}";
+        else
+            text += c;
+    }
+    return text;
+}
+
+bool Doc::AddSourceSnippet(const std::string& source, long start, long length)
+{
+    std::string text = SourceSnippetMarkup(source, start, length);
+    if (text.empty())
+        return false;
+    AddListingText(text);
+    return true;
+}
+
 void Doc::AddDummyText()
 {
     TextParams params = TextParams::TextParamsForIndex(_pTextStyles.get(), 0);

@@ -27,6 +27,7 @@
 #include "mainwindow/Program.h"
 #include "mainwindow/ToolWindows.h"
 #include "platform/UiServices.h"
+#include "voices/ActionRunner.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -80,6 +81,12 @@ void MainController::RunGuarded(const std::function<void()>& run)
 void MainController::ExecuteCommand(const std::string& name)
 {
     RunGuarded([this, &name] {
+        // The clicked place of an imported note: its source file at that place.
+        long start = 0, length = 0;
+        if (_pDoc && ParseEditImportAction(name, start, length)) {
+            EditImportFileAt(*_pDoc, start, length);
+            return;
+        }
         DocFlexCommmander& pool = DocFlexCommmander::Get();
         if (pool.FindCommand(name.c_str()) != DocFlexCommmander::kNoKey) {
             pool.ExecuteByName(name.c_str(), _pDoc);

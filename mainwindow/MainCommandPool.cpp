@@ -200,6 +200,18 @@ static void EditSourceFile(const std::string& path)
                    31, path.c_str());
 }
 
+void EditImportFileAt(const Doc& doc, long start, long length)
+{
+    const std::string path = doc.GetImportSourcePath();
+    if (path.empty() || !FileExist(path))
+        return;
+    // Only a plain score file has the offsets the note was read at.
+    if (TheFileTypes().GetTypeFromExtension(Upper(GetExtensionFromPath(path))) == kFileTypeMusicXML)
+        StartXmlEditor(path, start, start + length);
+    else
+        EditSourceFile(path);
+}
+
 // -- the command table
 
 const CommandItem<MainCommandPool> MainCommandPool::kCommands[] = {
@@ -315,8 +327,7 @@ const CommandItem<MainCommandPool> MainCommandPool::kCommands[] = {
     {[](MainCommandPool& p) { p.SnapPages(); }, {}, "SnapPages"},
     {[](MainCommandPool& p) { p.HtmlExport(false); }, {}, "Dlg_HTML"},
     {[](MainCommandPool& p) { p.HtmlExport(true); }, {}, "File_Export_HTML"},
-    {[](MainCommandPool& p) { EditSourceFile(p.GetDoc()._path.empty() ? p.GetDoc()._name : std::string()); }, {},
-     "EditImportFile"},
+    {[](MainCommandPool& p) { EditSourceFile(p.GetDoc().GetImportSourcePath()); }, {}, "EditImportFile"},
     {[](MainCommandPool& p) { EditSourceFile(p.GetDoc()._sourcePath); }, {}, "EditIntermediateFile"},
     // The program's own unit tests, with the report CTest shows.
     {[](MainCommandPool&) { ShowMessageStr(RunSelfTestsReport()); }, {}, "RunSelfTests"},

@@ -43,6 +43,10 @@ std::string ArchiveCopyPath(const std::string& path, int counter, int year, int 
 // "Piece.oxel"; ".oxel" added when missing.
 std::string SinglePieceFileName(const Doc& doc, int pieceIndex);
 
+// The import source of `doc` in the user's XML editor at the place of one of its
+// notes (the clickable "EditImportFile(start,length)" of an imported note).
+void EditImportFileAt(const Doc& doc, long start, long length);
+
 // The two fixed Oxel option records of the batch commands.
 OxelExportOptions WholeDocumentOxelOptions();
 OxelExportOptions IncipitOxelOptions();

@@ -31,6 +31,7 @@
 #include "document/Piece.h"
 #include "Lib/WinHelpers.h"
 #include "platform/UiServices.h"
+#include "voices/ActionRunner.h"
 #include "voices/EventRange.h"
 #include "mainwindow/BaseTools.h"
 #include "mainwindow/WebSiteExport.h"
@@ -66,6 +67,22 @@ void RegisterClass(const char* name, bool buttonFace = false)
     def.Register();
 }
 
+// A clicked action's command goes to the main window as a posted command name: the
+// click's tool is done with before the command runs, and the name is a copy.
+class PostingActionRunner : public ActionRunner
+{
+public:
+    explicit PostingActionRunner(const ovWindow& main) : _main(main) {}
+    void Post(const std::string& command) override
+    {
+        if (!_main.IsNull())
+            PostMessageText(_main.Handle(), WM_USER + 107, 0, command);
+    }
+
+private:
+    const ovWindow& _main;
+};
+
 std::string Format(const char* format, int a, int b)
 {
     char text[256];
@@ -81,10 +98,14 @@ MainController::MainController(MainCommandPool& pool) : _pool(pool), _pDoc(&pool
     CommandManagerList::Get().Add(_table.get());
     _serviceTable = std::make_unique<CommandManager<MainController>>(this, ServiceCommands().data(), nullptr);
     CommandManagerList::Get().Add(_serviceTable.get());
+    _actionRunner = std::make_unique<PostingActionRunner>(_h);
+    SetActionRunner(_actionRunner.get());
 }
 
 MainController::~MainController()
 {
+    if (&TheActionRunner() == _actionRunner.get())
+        SetActionRunner(nullptr);
     if (!_h.IsNull()) {
         _h.KillTimer(kStatusTimer);
         _h.KillTimer(kAutoSaveTimer);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class ActionRunner;
 class Doc;
 class FrameMenu;
 class FrameToolbar;
@@ -238,6 +239,8 @@ private:
     Doc* _pDoc;
     std::unique_ptr<CommandManager<MainController>> _table;
     std::unique_ptr<CommandManager<MainController>> _serviceTable;
+    // Runs the commands of clicked actions in the score, through this window's queue.
+    std::unique_ptr<ActionRunner> _actionRunner;
     std::unique_ptr<DocController> _pClientCtrl;
     std::unique_ptr<ToolPalette> _palette;
     ovWindow _clientWin;

@@ -13,6 +13,8 @@
 #include "core/app/AppSettings.h"
 #include "core/app/ComesLater.h"
 #include "core/app/Output.h"
+#include "core/diag/ProblemList.h"
+#include "core/files/FileUtils.h"
 #include "core/text/Language.h"
 #include "dialogs/DrumSoundDialog.h"
 #include "dialogs/MidiDataDialogs.h"
@@ -29,6 +31,7 @@
 #include "tools/ToolClock.h"
 #include "tools/ToolFactory.h"
 #include "platform/UiServices.h"
+#include "voices/ActionRunner.h"
 #include "voices/EventData.h"
 #include "voices/Note.h"
 #include "voices/SONote.h"
@@ -119,7 +122,7 @@ void TNotePopup::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned ke
 void TNotePopup::BuildMenu(PopupMenuBuilder& menu)
 {
     _deleteNote = _deleteHead = _deleteChord = _tremolo = _flageolet = _otherSymbol = _drums = _bendFirst = -1;
-    _xmlExport = -1;
+    _xmlExport = _xmlSource = _xmlSourceText = -1;
     if (_chord->GetNoteCount() <= 1) {
         _deleteNote = menu.Add(NotePopupText("Delete note", "Note l\xf6schen"));
     } else {
@@ -179,11 +182,20 @@ void TNotePopup::BuildMenu(PopupMenuBuilder& menu)
         }
         menu.EndSubmenu();
     }
-    // The developers' MusicXML entry. The events keep no record of their
-    // import source, so only the export of the note is offered.
+    // The developers' MusicXML entries: the source items only for a note that
+    // was imported from a score file and knows its place there.
     if (AppSettings::_xmlSpecial && ovGetApp() && ovGetApp()->_extendedFunctions) {
         menu.AddSeparator();
-        _xmlExport = menu.Add("Show XML-Export");
+        long start = 0, length = 0;
+        if (_chord->_pAction && ParseEditImportAction(_chord->_pAction->_text, start, length)) {
+            menu.BeginSubmenu("MusicXML");
+            _xmlSource = menu.Add("Go to Source");
+            _xmlSourceText = menu.Add("Create Text from Source");
+            _xmlExport = menu.Add("Show XML-Export");
+            menu.EndSubmenu();
+        } else {
+            _xmlExport = menu.Add("Show XML-Export");
+        }
     }
 }
 
@@ -447,6 +459,23 @@ bool TNotePopup::Act(int choice, ToolResult& result, ClickInfo&)
     if (_bendFirst > 0 && choice >= _bendFirst && choice < _bendFirst + kBendCount) {
         AddBend(choice - _bendFirst);
         result.updateLevel = 2;
+        return true;
+    }
+    if (choice == _xmlSource && _chord->_pAction) {
+        // The main window opens the source in the XML editor, as a click on the note's action would.
+        _chord->_pAction->Execute();
+        return true;
+    }
+    if (choice == _xmlSourceText && _chord->_pAction && _pDoc) {
+        long start = 0, length = 0;
+        std::string source;
+        const std::string path = _pDoc->GetImportSourcePath();
+        if (!ParseEditImportAction(_chord->_pAction->_text, start, length) || path.empty() ||
+            !ReadFileToString(path, source) || !_pDoc->AddSourceSnippet(source, start, length)) {
+            ReportProblem("The MusicXML source of this note cannot be read: %s", path.c_str());
+            return true;
+        }
+        result.updateLevel = 3;
         return true;
     }
     if (choice == _xmlExport && piece && _pDoc) {

@@ -50,7 +50,27 @@ const std::vector<std::string>& AllowedActionCommands()
 bool IsAllowedActionCommand(const std::string& name)
 {
     const auto& names = AllowedActionCommands();
-    return std::find(names.begin(), names.end(), name) != names.end();
+    long start = 0, length = 0;
+    return std::find(names.begin(), names.end(), name) != names.end() ||
+           ParseEditImportAction(name, start, length);
+}
+
+bool ParseEditImportAction(const std::string& text, long& start, long& length)
+{
+    static const std::string kHead = "EditImportFile(";
+    if (text.size() < kHead.size() + 4 || text.compare(0, kHead.size(), kHead) != 0 || text.back() != ')')
+        return false;
+    const auto number = [](const std::string& digits, long& value) {
+        if (digits.empty() || digits.size() > 9 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        value = std::stol(digits);
+        return true;
+    };
+    const std::string inner = text.substr(kHead.size(), text.size() - kHead.size() - 1);
+    const size_t comma = inner.find(',');
+    return comma != std::string::npos && number(inner.substr(0, comma), start) &&
+           number(inner.substr(comma + 1), length);
 }
 
 void Action::Execute() const

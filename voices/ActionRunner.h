@@ -34,6 +34,11 @@ private:
 };
 
 // Playback and page navigation only: "Play", "Stop", "ZoomIn", "ZoomOut",
-// "NextPage", "PrevPage", "FirstPage", "LastPage".
+// "NextPage", "PrevPage", "FirstPage", "LastPage"; and the place of an imported
+// note in its source file, "EditImportFile(start,length)".
 const std::vector<std::string>& AllowedActionCommands();
 bool IsAllowedActionCommand(const std::string& name);
+
+// The offset and length of "EditImportFile(start,length)" (two decimal numbers,
+// nothing else); false for any other text.
+bool ParseEditImportAction(const std::string& text, long& start, long& length);

@@ -482,3 +482,25 @@ TEST(ContentMusicXML, ListingOfTheMarkedBars)
     EXPECT_EQ(plain.find("MARK"), std::string::npos) << plain;
     EXPECT_EQ(listing->GetStyle().slot, f.doc._pTextStyles->GetListingStyle().slot);
 }
+
+// A snippet of a score file as score text: its line's indentation comes with it, blanks
+// and tabs become fixed spaces, line ends breaks, and tags stay out of the markup.
+TEST(SourceSnippet, MarkupOfASnippetAndPlacesOutsideTheSource)
+{
+    const std::string source = "<a>\r\n \t<b x=\"1\">t u</b>\r\n</a>";
+    const long b = static_cast<long>(source.find("<b"));
+    const struct
+    {
+        long start, length;
+        std::string markup;
+    } cases[] = {
+        {b, 16, "\\b~~~{\\nb<b~x=\"1\">}t~u{\\nb</b>}"},
+        {b, 18, "\\b~~~{\\nb<b~x=\"1\">}t~u{\\nb</b>}\\\\"},
+        {0, 3, "\\b{\\nb<a>}"},
+        {static_cast<long>(source.size()) - 2, 100, "\\ba>}"},
+        {static_cast<long>(source.size()) + 1, 1, ""},
+        {-1, 2, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SourceSnippetMarkup(source, c.start, c.length), c.markup) << c.start << "," << c.length;
+}

@@ -11,6 +11,8 @@
 #include "tools/NotePopup.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
+#include "testing/TempFolder.h"
+#include "voices/ActionRunner.h"
 #include "voices/Event.h"
 #include "voices/SONote.h"
 #include "voices/SORest.h"
@@ -314,4 +316,64 @@ TEST_F(NotePopupTest, SplitInTwoPartsGivesTwoTiedHalvesAndUndoTakesThemBack)
     // Redo gives the two halves back; their tie is not restored by the
     // voice's redo yet, so only the values are compared.
     EXPECT_NE(redone.find("4c 8d"), std::string::npos) << redone;
+}
+
+namespace {
+
+class PostedActions : public ActionRunner
+{
+public:
+    void Post(const std::string& command) override { posted.push_back(command); }
+    std::vector<std::string> posted;
+};
+
+} // namespace
+
+// For developers a note imported from a score file offers its place there: the
+// editor is asked for through the note's action, and the snippet becomes a text.
+TEST_F(NotePopupTest, AnImportedNoteOffersItsSourceAndTurnsItIntoAText)
+{
+    TempFolder dir;
+    const std::string source = "<measure>\n\t  <note><pitch>C</pitch></note>\n</measure>\n";
+    const std::string path = (dir / "imported.xml").string();
+    TempFolder::Write(path, source);
+    const long start = static_cast<long>(source.find("<note>"));
+    const long length = static_cast<long>(std::string("<note><pitch>C</pitch></note>").size());
+    const std::string action = "EditImportFile(" + std::to_string(start) + "," + std::to_string(length) + ")";
+
+    PostedActions runner;
+    const bool looked = Run(VoiceScore({"c d e f", "c d e f"}), [&](ScoreSession& s) {
+        // The program read its settings at its start: the developer switches are set on it now.
+        AppSettings::_xmlSpecial = true;
+        ovGetApp()->_extendedFunctions = true;
+        ScopedActionRunner scope(&runner);
+        s.GetDoc().SetNameAndSource(path, "");
+        const QPoint at = s.AtEvent(0, 1, 6, s.EventAt(0, 1)->GetFullRightWidth() / 3);
+        // A note without a source offers the export alone.
+        QStringList plain;
+        AnswerNextMenu("", &plain);
+        s.Click(at, Qt::RightButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(plain.contains("Show XML-Export"));
+        EXPECT_FALSE(plain.contains("Go to Source"));
+
+        s.EventAt(0, 1)->CreateAction(action);
+        QStringList labels;
+        AnswerNextMenu("Go to Source", &labels);
+        s.Click(at, Qt::RightButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(labels.contains("Create Text from Source"));
+        EXPECT_EQ(runner.posted, std::vector<std::string>{action});
+
+        AnswerNextMenu("Create Text from Source");
+        s.Click(at, Qt::RightButton);
+        QApplication::processEvents();
+        const std::string oxel = s.Oxel();
+        // The listing text holds the note element with the blanks and tab before it.
+        EXPECT_NE(oxel.find("Text{STYLE=\"Oxel-Listing\" }\n\\b{}~~~~\\nb{}<note><pitch>"), std::string::npos)
+            << oxel;
+        AppSettings::_xmlSpecial = false;
+        ovGetApp()->_extendedFunctions = false;
+    });
+    EXPECT_TRUE(looked);
 }

@@ -83,3 +83,38 @@ TEST(Action, OnlyAllowedCommandsRunAndAsCopies)
     ASSERT_EQ(runner.posted.size(), 1u);
     EXPECT_EQ(runner.posted[0], "Play");
 }
+
+// An imported note's place in its source runs only in its exact form: two decimal
+// numbers in parentheses, nothing before or after them.
+TEST(Action, TheSourcePlaceOfAnImportedNoteRunsOnlyInItsExactForm)
+{
+    RecordingRunner runner;
+    ScopedActionRunner scope(&runner);
+    const struct
+    {
+        const char* text;
+        bool runs;
+        long start, length;
+    } cases[] = {
+        {"EditImportFile(1234,56)", true, 1234, 56},
+        {"EditImportFile(0,0)", true, 0, 0},
+        {"EditImportFile(12,)", false, 0, 0},
+        {"EditImportFile(-1,5)", false, 0, 0},
+        {"EditImportFile(1,2);Program_Exit", false, 0, 0},
+        {"EditImportFile(1,2,3)", false, 0, 0},
+        {"EditImportFile(99999999999,1)", false, 0, 0},
+        {"EditImportFile", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        runner.posted.clear();
+        Action(c.text).Execute();
+        EXPECT_EQ(runner.posted.size(), c.runs ? 1u : 0u);
+        long start = -7, length = -7;
+        EXPECT_EQ(ParseEditImportAction(c.text, start, length), c.runs);
+        if (c.runs) {
+            EXPECT_EQ(start, c.start);
+            EXPECT_EQ(length, c.length);
+        }
+    }
+}
