@@ -35,7 +35,7 @@ protected:
 };
 
 // The events of a bar of the first voice as "<value>:<lines>" words ("r" for rests).
-std::string BarText(Piece& piece, int bar)
+std::string NoteEntryBarText(Piece& piece, int bar)
 {
     Voice* voice = piece.GetVoice(0);
     const BarRecord& record = voice->GetBarRecord(bar);
@@ -74,7 +74,7 @@ TEST_F(NoteEntryTest, AClickIntoAnEmptyBarAddsANoteOnTheClickedLineAsOneUndoStep
         stackDuring = s.Stack();
         s.Release(p);
         stackAfter = s.Stack();
-        bar = BarText(s.GetPiece(), 1);
+        bar = NoteEntryBarText(s.GetPiece(), 1);
         names = TheUndoManager().GetUndoNames();
         trip.after = DocBytes(s.GetDoc());
         oxelAfter = s.Oxel();
@@ -116,7 +116,7 @@ TEST_F(NoteEntryTest, ARightClickInsideTheStaffAddsARestAndAWholeValueFillsTheEm
             trip.before = DocBytes(s.GetDoc());
             s.Click(s.At(1, 0.5, c.step), Qt::RightButton);
             stack = s.Stack();
-            bar = BarText(s.GetPiece(), 1);
+            bar = NoteEntryBarText(s.GetPiece(), 1);
             barRest = bar == "3r" && !dynamic_cast<SONote*>(s.EventAt(1, 0));
             names = TheUndoManager().GetUndoNames();
             trip.after = DocBytes(s.GetDoc());
@@ -158,7 +158,7 @@ TEST_F(NoteEntryTest, BetweenTwoNotesOnlyAnUnrestrictedInsertOrAltAddsANote)
             s.Press(between, Qt::LeftButton, c.keys);
             stack = s.Stack();
             s.Release(between, Qt::LeftButton, c.keys);
-            bar = BarText(s.GetPiece(), 0);
+            bar = NoteEntryBarText(s.GetPiece(), 0);
         })) << c.what;
         EXPECT_EQ(bar, c.bar) << c.what << " " << stack;
     }
@@ -197,7 +197,7 @@ TEST_F(NoteEntryTest, AHeldNewNoteFollowsTheMouseUnlessReleasedWithin70Ms)
             during = s.Stack();
             clock.Advance(c.wait);
             s.Release(s.At(0, 0.5, 6));
-            bar = BarText(s.GetPiece(), 0);
+            bar = NoteEntryBarText(s.GetPiece(), 0);
             names = TheUndoManager().GetUndoNames();
         })) << c.what;
         EXPECT_EQ(during, "Tool => THeadShifter  Stack=[THeadShifter, TNoteTool]") << c.what;
@@ -238,7 +238,7 @@ TEST_F(NoteEntryTest, KeysWhileTheButtonHoldsTheNoteEditItAndStopTheDrag)
             s.Move(s.At(0, 0.5, 7));
             clock.Advance(100);
             s.Release(s.At(0, 0.5, 7));
-            bar = BarText(s.GetPiece(), 0);
+            bar = NoteEntryBarText(s.GetPiece(), 0);
             velocity = dynamic_cast<SONote*>(s.EventAt(0, 0))->GetNote(0)._vel;
             names = TheUndoManager().GetUndoNames();
             trip.after = DocBytes(s.GetDoc());
@@ -271,7 +271,7 @@ TEST_F(NoteEntryTest, AnExistingHeadIsDraggedToAnotherLineAsOneStep)
         s.Move(s.AtEvent(0, 1, 8, onHead));
         clock.Advance(200);
         s.Release(s.AtEvent(0, 1, 8, onHead));
-        bar = BarText(s.GetPiece(), 0);
+        bar = NoteEntryBarText(s.GetPiece(), 0);
         names = TheUndoManager().GetUndoNames();
         trip.after = DocBytes(s.GetDoc());
         TheUndoManager().Undo();
@@ -293,12 +293,12 @@ TEST_F(NoteEntryTest, AHeadIsAddedBesideAChordAndRemovedWithShiftAndTheRightButt
         Event* chord = s.EventAt(0, 1);
         const int inside = chord->GetFullRightWidth() / 3;
         s.Click(s.AtEvent(0, 1, 2, inside));
-        added = BarText(s.GetPiece(), 0);
+        added = NoteEntryBarText(s.GetPiece(), 0);
         _ui.shift = true;
         s.Press(s.AtEvent(0, 1, 2, inside), Qt::RightButton, Qt::ShiftModifier);
         s.Release(s.AtEvent(0, 1, 2, inside), Qt::RightButton, Qt::ShiftModifier);
         _ui.shift = false;
-        removed = BarText(s.GetPiece(), 0);
+        removed = NoteEntryBarText(s.GetPiece(), 0);
         names = TheUndoManager().GetUndoNames();
     }));
     EXPECT_EQ(added, "5:5 5:2,6 5:7 5:8");
