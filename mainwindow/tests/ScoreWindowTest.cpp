@@ -17,6 +17,7 @@
 #include "core/text/Language.h"
 #include "dialogs/tests/DialogTestSupport.h"
 #include "document/Doc.h"
+#include "voices/ActionHolder.h"
 #include "document/Piece.h"
 #include "files/oxel/document/DocWriter.h"
 #include "layout/shapes/ShapeBase.h"
@@ -1078,4 +1079,22 @@ TEST_F(ScoreWindowTest, AThreePageDocumentBecomesAWebSite)
         EXPECT_EQ(tif.bits, 1u) << name;
         EXPECT_DOUBLE_EQ(tif.dpi, 600) << name;
     }
+}
+
+// A clicked action in the score reaches the main window through its queue and runs
+// there as a named command; a name off the allow-list never arrives.
+TEST_F(ScoreWindowTest, AClickedActionRunsItsCommandThroughTheMainWindowsQueue)
+{
+    double before = 0, queued = 0, after = 0;
+    ASSERT_EQ(Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        before = score.Scale();
+        Action("ZoomIn").Execute();
+        Action("Program_Exit").Execute();
+        queued = score.Scale();
+        QApplication::processEvents();
+        after = score.Scale();
+    }), 0);
+    EXPECT_EQ(queued, before);
+    EXPECT_GT(after, before);
 }

@@ -182,12 +182,13 @@ const std::string kShapeClicksScore = VoiceScore({"c d e f", "g a b c", "c d e f
 TEST_F(ShapeClicksTest, ABarShapeWithAnActionLightsUpUnderTheMouseAndRunsOnTheReleaseOnly)
 {
     ShapeClickActions log;
-    ScopedActionRunner runner(&log);
     std::vector<bool> hovered;
     std::vector<std::string> afterPress;
     std::string stackDuring;
     int steps = -1;
     ASSERT_TRUE(Run(kShapeClicksScore, [&](ScoreSession& s) {
+        // The program's own runner is in place once its window is: this one replaces it.
+        ScopedActionRunner runner(&log);
         BarShape* holder = DrawBarRectangle(s);
         holder->GetShape()->CreateAction("ZoomIn");
         // The page notes its action areas as it is drawn.
@@ -330,9 +331,10 @@ TEST_F(ShapeClicksTest, MoveAllPageObjectsMovesByTheNumberAskedForAsOneStep)
 TEST_F(ShapeClicksTest, ALeftClickOnAPageRectangleWithAnActionRunsIt)
 {
     ShapeClickActions log;
-    ScopedActionRunner runner(&log);
     std::string stackDuring;
     ASSERT_TRUE(Run(kShapeClicksScore, [&](ScoreSession& s) {
+        // The program's own runner is in place once its window is: this one replaces it.
+        ScopedActionRunner runner(&log);
         VShape* element = PlacePageRectangle(s.GetDoc());
         element->GetShape()->CreateAction("ZoomOut");
         const ShapeBase& shape = *element->GetShape();

@@ -184,10 +184,11 @@ TEST_F(ShapePopupsTest, TheBendMenuListsTwentyEightBendsInFourGroups)
 TEST_F(ShapePopupsTest, ALeftClickOnARectangleWithAnActionRunsItOnTheRelease)
 {
     ShapePopupActions log;
-    ScopedActionRunner runner(&log);
     std::vector<std::string> afterPress;
     std::string stackDuring;
     ASSERT_TRUE(Run(VoiceScore({"c d e f", "g a b c"}), [&](ScoreSession& s) {
+        // The program's own runner is in place once its window is: this one replaces it.
+        ScopedActionRunner runner(&log);
         const QPoint corner = s.AtEvent(0, 1, 4);
         DrawGraphicWithTool(s, kRectangle + 1, TGraphicTool::kOnEvent, corner, corner + QPoint(40, 30));
         ShapeBase* shape = ShapeAtNote(s);
