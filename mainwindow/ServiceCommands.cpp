@@ -145,33 +145,12 @@ void OpenLogThen(const std::function<void()>& dump)
     dump();
 }
 
-// The remote-support programs are the ones the user installed; the
-// program's own system folder may hold one too.
-std::string SupportProgram(const char* name)
+// The support commands start no remote-control program: handing someone the
+// screen is the user's own decision, so they open the help page that says how
+// to get help.
+void OpenSupportHelp(MainController&)
 {
-    if (ovGetApp()) {
-        const std::string own = ovGetApp()->GetSystemFolder() + name;
-        if (FileExist(own))
-            return own;
-    }
-    return FindProgram(name);
-}
-
-void StartTeamViewer(MainController&)
-{
-    const std::string program = SupportProgram("teamviewer");
-    std::string error;
-    if (program.empty() || !StartProcess(program, {}, &error))
-        ShowMessageF("Fehler %d beim Aufruf des TeamViewers", program.empty() ? kShellNotFound : kShellNoProgram);
-}
-
-void StartAnyDesk(MainController&)
-{
-    const std::string program = SupportProgram("anydesk");
-    if (program.empty())
-        return;
-    std::string error;
-    (void)StartProcess(program, {}, &error);
+    OpenSupportPage(ovGetApp() ? ovGetApp()->GetHelpFilePath() : std::string());
 }
 
 void EditMidiAsText(MainController& main)
@@ -289,6 +268,11 @@ void OpenHelp(int command, const std::string& suffix)
         return;
     }
     OpenURL(HelpTarget(helpFile, command, suffix));
+}
+
+void OpenSupportPage(const std::string& helpFile)
+{
+    OpenHelpPage(helpFile, "support.html");
 }
 
 void OpenHelpPage(const std::string& helpFile, const std::string& page)
@@ -583,8 +567,8 @@ const std::vector<CommandItem<MainController>>& MainController::ServiceCommands(
         {[](M&) { OpenURL(kDanishHomepage); }, {}, "Program_Homepage_DK"},
         {[](M&) { OpenURL(std::string(kHomepage) + "?prg=1&lng=nl"); }, {}, "Program_Homepage_NL"},
         {&S::TesterHomepage, {}, "Program_TesterHomepage"},
-        {&StartTeamViewer, {}, "StartTeamViewer"},
-        {&StartAnyDesk, {}, "StartAnyDesk"},
+        {&OpenSupportHelp, {}, "StartTeamViewer"},
+        {&OpenSupportHelp, {}, "StartAnyDesk"},
         {&S::EditIniFile, {}, "EditIniFile"},
         {[](M&) { S::EditIfPresent("Favorites.lua"); }, {}, "EditFavorites"},
         {&S::EditMyShortcuts, {}, "EditMyShortcuts"},

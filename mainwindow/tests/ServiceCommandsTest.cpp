@@ -21,11 +21,14 @@
 #include "mainwindow/Program.h"
 #include "mainwindow/tests/MainWindowProbe.h"
 #include "testing/AppTestSupport.h"
+#include "testing/Golden.h"
 #include "testing/RecordingUi.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace fs = std::filesystem;
 
@@ -275,3 +278,38 @@ TEST_F(ServiceWindowTest, TheCommandTablesStayWithinTheSixteenTheCodesCanAddress
 }
 
 } // namespace
+
+// The help pages the program ships: every page the commands name is there, each
+// link between them reaches a file, and the support commands open the support page.
+TEST_F(ServiceOpenTest, TheShippedHelpPagesAreThereTheirLinksHoldAndSupportOpensItsPage)
+{
+    namespace fs = std::filesystem;
+    for (const char* language : {"tavrin_en", "tavrin_de"}) {
+        SCOPED_TRACE(language);
+        const fs::path start = fs::path(SourcePath(std::string("data/") + language + ".html"));
+        ASSERT_TRUE(fs::exists(start));
+        for (const char* page : {"::/001001.html", "::/support.html"})
+            EXPECT_TRUE(fs::exists(HelpTarget(start.string(), 1, page))) << page;
+        std::vector<fs::path> pages = {start};
+        for (const auto& entry : fs::directory_iterator(start.parent_path() / language))
+            pages.push_back(entry.path());
+        for (const fs::path& page : pages) {
+            const std::string text = TempFolder::Read(page.string());
+            for (size_t at = text.find("href=\""); at != std::string::npos; at = text.find("href=\"", at + 1)) {
+                std::string link = text.substr(at + 6, text.find('"', at + 6) - at - 6);
+                link = link.substr(0, link.find('#'));
+                EXPECT_TRUE(fs::exists(page.parent_path() / link)) << page << " links to " << link;
+            }
+        }
+    }
+    ScopedUi ui(&_ui);
+    std::vector<std::string> opened;
+    ScopedShellOpener opener([&](const std::string& target) {
+        opened.push_back(target);
+        return 42;
+    });
+    OpenSupportPage(SourcePath("data/tavrin_en.html"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], SourcePath("data/tavrin_en/support.html"));
+    EXPECT_TRUE(_ui.boxes.empty());
+}
