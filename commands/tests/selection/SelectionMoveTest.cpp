@@ -142,6 +142,17 @@ TEST(ResortNotes, ThreeFourFillsEveryBarToTheNewLength)
     EXPECT_TRUE(f.piece._selectedRanges.empty());
 }
 
+// The meter change that resorts by itself comes to the same bars as a resort after it.
+TEST(ResortNotes, AMeterChangeAskedToResortFillsEveryBarToTheNewLength)
+{
+    SelectionMoveFixture f;
+    f.piece.ChangeMeter(0, Meter(1, 3, 4), true);
+    for (int v = 0; v < 2; ++v) {
+        EXPECT_EQ(f.Bars(v), "C1R1C1|C1C1R1|C1C1C1|R1C1C1|C1R1C1|C1") << v;
+        f.ExpectFilledBars(v, 4);
+    }
+}
+
 TEST(ResortNotes, TheSameMeterLeavesTheNotesWhereTheyAre)
 {
     SelectionMoveFixture f;
