@@ -747,6 +747,7 @@ Menu = {
     { "Send a &bug report...", "&Fehlerbericht senden...", cmd = "Program_Bugreport" },
     { "Show the last &problem", "Letztes &Problem zeigen", cmd = "ShowRecentErrorMessage" },
     { "Remote &support...", "&Fernwartung...", cmd = "StartTeamViewer" },
+    { "Getting &help...", "&Hilfe bekommen...", cmd = "StartAnyDesk" },
     "-",
     { "&About Tavrin", "Ü&ber Tavrin...", cmd = "Program_About" },
   },
