@@ -41,6 +41,24 @@ void AddImageFileFilters(FileDialog& chooser, bool forShape)
     chooser.AddAllFilesFilter();
 }
 
+void AddPictureShapeFilters(FileDialog& chooser, bool metafile)
+{
+    const char* every = _7_("All graphic-formats", "Alle Grafikformate", "", "", "", "", "");
+    const std::string pictures = "*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.tif;*.tiff";
+    if (metafile) {
+        chooser.AddFilter("Windows-Metafile (Cliparts)", ImageChooserPattern("*.wmf;*.emf"));
+        chooser.AddFilter(every, ImageChooserPattern(pictures + ";*.wmf;*.emf"));
+    } else {
+        chooser.AddFilter(every, ImageChooserPattern(pictures));
+        chooser.AddFilter("Bitmap", ImageChooserPattern("*.bmp"));
+        chooser.AddFilter("GIF", ImageChooserPattern("*.gif"));
+        chooser.AddFilter("PNG-Format", ImageChooserPattern("*.png"));
+        chooser.AddFilter("JPEG-Format", ImageChooserPattern("*.jpg;*.jpeg"));
+        chooser.AddFilter("TIFF-Format", ImageChooserPattern("*.tif;*.tiff"));
+    }
+    chooser.AddAllFilesFilter();
+}
+
 bool SelectImageFile(ovWindow owner, std::string& path)
 {
     FileDialog chooser;

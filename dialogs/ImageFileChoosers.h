@@ -14,6 +14,11 @@ class FileDialog;
 // `forShape` gives the order of the picture-shape chooser (JPEG before PNG).
 void AddImageFileFilters(FileDialog& chooser, bool forShape);
 
+// The filters of the picture dialog's "...": for a pixel picture every kind it
+// reads, then each; for a metafile picture the metafiles, then every kind; then
+// all files.
+void AddPictureShapeFilters(FileDialog& chooser, bool metafile);
+
 // An open-file chooser for a picture: true with the chosen path; on cancel
 // the path is emptied and false returned.
 bool SelectImageFile(ovWindow owner, std::string& path);

@@ -3,18 +3,24 @@
 
 #include "Lib/Bitmap.h"
 #include "Lib/ODButton.h"
+#include "Lib/widgets/PaletteWidgets.h"
 #include "core/app/Ini.h"
 #include "core/text/Language.h"
 #include "dialogs/BoxScope.h"
 #include "dialogs/DialogBlocks.h"
+#include "document/Clef.h"
+#include "voices/KeySignature.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
 // The edge the system draws around a picture button.
 constexpr int kKeyButtonEdge = 2;
-const SizeSpec kKeyTextButton{46, 0, 46, 0};
+// The drawn pictures: seven flats and their staff fit with a little room.
+constexpr int kKeyPictureWidth = 64, kKeyPictureHeight = 46, kKeyPictureEm = 22;
 
 int KeyPictureNumber(int position)
 {
@@ -22,6 +28,18 @@ int KeyPictureNumber(int position)
 }
 
 } // namespace
+
+ovBitmap DrawKeySignaturePicture(int key, int width, int height, int em)
+{
+    constexpr int kStep = 125;      // half a staff space, in thousandths of the em
+    constexpr int kAdvance = 300;   // from one accidental to the next
+    const Clef treble(1);
+    std::vector<PictureGlyph> glyphs;
+    for (int i = 0; i < std::abs(key) && i < 7; ++i)
+        glyphs.push_back({key > 0 ? kGlyphSharp : kGlyphFlat, i * kAdvance,
+                          (key > 0 ? treble.SharpStep(i) : treble.FlatStep(i)) * kStep});
+    return DrawGlyphGroupPicture(glyphs, em, width, height, 5);
+}
 
 std::string DlgKeySignature::KeyPictureName(int position)
 {
@@ -37,6 +55,14 @@ std::string DlgKeySignature::KeyButtonText(int position)
     if (position == 0)
         return "0";
     return std::to_string(position <= 7 ? position : position - 7) + (position <= 7 ? " #" : " b");
+}
+
+ovBitmap DlgKeySignature::KeyPicture(int position)
+{
+    ovBitmap picture;
+    if (picture.Load(KeyPictureName(position)) && !picture.IsNull())
+        return picture;
+    return DrawKeySignaturePicture(KeyOfPosition(position), kKeyPictureWidth, kKeyPictureHeight, kKeyPictureEm);
 }
 
 DlgKeySignature::DlgKeySignature(int key) : _key(key)
@@ -61,16 +87,11 @@ bool DlgKeySignature::OnInitDialog()
         {
             BeginHBox(10, 10);
             BoxScope rows(*this);
-            // A picture where the program has one, else the number of sharps or flats.
             const auto addKey = [this](int position) {
-                ovBitmap picture;
-                const std::string name = "key" + std::to_string(position);
-                if (picture.Load(KeyPictureName(position)) && !picture.IsNull())
-                    AddGroupBitmapButton(name, picture,
-                                         {picture.Width() + kKeyButtonEdge, 0, picture.Height() + kKeyButtonEdge, 0},
-                                         "key");
-                else
-                    AddGroupTextButton(name, KeyButtonText(position), kKeyTextButton, "key");
+                const ovBitmap picture = KeyPicture(position);
+                AddGroupBitmapButton("key" + std::to_string(position), picture,
+                                     {picture.Width() + kKeyButtonEdge, 0, picture.Height() + kKeyButtonEdge, 0},
+                                     "key");
             };
             {
                 BeginVBox(10, 10);

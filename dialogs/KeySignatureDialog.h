@@ -4,9 +4,16 @@
 // it, the "Adapt existing accidentals" box) after a result of 1.
 #pragma once
 
+#include "Lib/Bitmap.h"
 #include "Lib/Dialog.h"
 
 #include <string>
+
+// `key` (-7 .. 7, negative for flats) as a staff shows it: its sharps or flats on
+// five lines where the treble clef puts them, drawn from the music font into a
+// picture of `width` x `height` with `em` pixels to the font's em (the staff is one
+// em high). No sharps and no flats: the bare staff.
+ovBitmap DrawKeySignaturePicture(int key, int width, int height, int em);
 
 class DlgKeySignature : public TDialog<DlgKeySignature>
 {
@@ -24,8 +31,11 @@ public:
     static int KeyOfPosition(int position) { return position <= 7 ? position : 7 - position; }
     // The picture file of a position ("keynr12.bmp"; some English ones "keynr12en.bmp").
     static std::string KeyPictureName(int position);
-    // The text a position's button shows while its picture is missing ("3 b").
+    // The words of a position ("3 b"): the name of its button, for tests and tools.
     static std::string KeyButtonText(int position);
+    // The picture of a position: the picture file of that name where there is one,
+    // else the key drawn from the music font.
+    static ovBitmap KeyPicture(int position);
 
     int _key;
     bool _showAdaptOption = false;

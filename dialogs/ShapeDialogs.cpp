@@ -8,6 +8,7 @@
 #include "core/text/StringUtils.h"
 #include "dialogs/BoxScope.h"
 #include "dialogs/DialogBlocks.h"
+#include "dialogs/ImageFileChoosers.h"
 #include "layout/shapes/ExtraRects.h"
 #include "layout/shapes/PictureShapes.h"
 #include "layout/shapes/RectBase.h"
@@ -304,20 +305,7 @@ bool DlgImage::OnCommand(int id, int notifyCode)
         } else if (id == GetId("sel")) {
             FileDialog chooser;
             chooser._title = _7_("Select image-file", "Bilddatei w\xE4hlen", "", "", "", "", "");
-            if (_bitmap) {
-                chooser.AddFilter(_7_("All graphic-formats", "Alle Grafikformate", "", "", "", "", ""),
-                                  "*.bmp;*.gif;*.jpg;*.tif?");
-                chooser.AddFilter("Bitmap", "*.bmp");
-                chooser.AddFilter("GIF", "*.gif");
-                chooser.AddFilter("PNG-Format", "*.png");
-                chooser.AddFilter("JPEG-Format", "*.jpg");
-                chooser.AddFilter("TIFF-Format", "*.tif?");
-            } else {
-                chooser.AddFilter("Windows-Metafile (Cliparts)", "*.wmf;*.emf");
-                chooser.AddFilter(_7_("All graphic-formats", "Alle Grafikformate", "", "", "", "", ""),
-                                  "*.bmp;*.gif;*.jpg;*.tif?;*.wmf;*.emf");
-            }
-            chooser.AddAllFilesFilter();
+            AddPictureShapeFilters(chooser, _bitmap == nullptr);
             ovWindow self = GetWindow();
             if (chooser.Run(&self))
                 SetWindowText(GetItem("file"), chooser.GetPath());

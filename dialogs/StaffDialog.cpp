@@ -28,10 +28,12 @@
 #include "document/Piece.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
+#include "midi/MidiSong.h"
 #include "text/TextFont.h"
 #include "voices/StaffGrouping.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -765,6 +767,40 @@ void DlgMasterstaff::ChangeInstrument()
     UpdateProgramButton();
 }
 
+namespace {
+
+std::function<MidiSong*(const Piece&)>& StaffDialogPlayedSong()
+{
+    static std::function<MidiSong*(const Piece&)> song;
+    return song;
+}
+
+// The staves' tracks in the song built from the piece take their new settings, so
+// that what plays and what the mixer shows follow at once. A staff keeps the
+// address of the track it was last built into, and songs built for an export are
+// gone again: only a track the played song still holds is touched.
+void GiveTracksTheStaffSettings(Piece& piece)
+{
+    MidiSong* song = StaffDialogPlayedSong() ? StaffDialogPlayedSong()(piece) : nullptr;
+    if (!song)
+        return;
+    std::set<const MidiTrack*> tracks;
+    for (int i = 0; i < song->NumTracks(); ++i)
+        tracks.insert(song->GetTrack(i));
+    for (int s = 0; s < piece.NumStaves(); ++s) {
+        MasterStaff* staff = piece.GetStaff(s);
+        if (staff->_pMidiTrack && tracks.count(staff->_pMidiTrack))
+            staff->_pMidiTrack->SetStaffSettings(staff->_midi);
+    }
+}
+
+} // namespace
+
+void DlgMasterstaff::SetPlayedSong(std::function<MidiSong*(const Piece&)> song)
+{
+    StaffDialogPlayedSong() = std::move(song);
+}
+
 void DlgMasterstaff::ApplyChanges()
 {
     Piece& piece = *_pPiece;
@@ -787,8 +823,9 @@ void DlgMasterstaff::ApplyChanges()
         piece.SetUpdateFlags(Piece::kAllFormatting);
         piece.InvalidateAllStaffBars();
         piece.UpdateStaffHeights();
-        piece._midiTracksValid = false;
+        GiveTracksTheStaffSettings(piece);
     });
+    piece._midiTracksValid = false;
 }
 
 bool DlgMasterstaff::OnCommand(int id, int notifyCode)

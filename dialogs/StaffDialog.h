@@ -8,11 +8,14 @@
 #include "Lib/WinController.h"
 #include "core/MusicTerms/Meter.h"
 #include "dialogs/StaffEditRecords.h"
+#include "platform/ScopedHook.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class Doc;
+class MidiSong;
 class ODStatic;
 class Piece;
 
@@ -36,6 +39,10 @@ class DlgMasterstaff : public TDialog<DlgMasterstaff>
 {
 public:
     explicit DlgMasterstaff(Piece* piece);
+    // The song the program plays that was last built from `piece`, or null (none was,
+    // or it is another piece's). The main window sets it; without it (the default)
+    // no song is looked at.
+    static void SetPlayedSong(std::function<MidiSong*(const Piece&)> song);
     bool OnInitDialog() override;
     void DataExchange() override;
     bool OnCommand(int id, int notifyCode) override;
@@ -94,6 +101,8 @@ private:
     bool _filling = false;
     ODBeamDrawController* _beamPreview = nullptr;   // owned by the "pic" control
 };
+
+using ScopedPlayedSong = ScopedHook<&DlgMasterstaff::SetPlayedSong>;   // tests
 
 // Runs the staff dialog on the piece of `doc`; after OK the document is
 // formatted again. `firstStaff` is shown first (-1: the first staff).

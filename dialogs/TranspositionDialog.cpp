@@ -2,9 +2,11 @@
 #include "dialogs/TranspositionDialog.h"
 
 #include "Lib/Controls.h"
+#include "Lib/ODButton.h"
 #include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
 #include "Lib/widgets/MenuDefinition.h"
+#include "Lib/widgets/PaletteWidgets.h"
 #include "Lib/widgets/PopupChoice.h"
 #include "core/MusicTerms/Key.h"
 #include "core/MusicTerms/KeyIntervalTable.h"
@@ -18,9 +20,13 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
+
+// The drawn key pictures fill most of the 100 x 65 target button.
+constexpr int kBigKeyWidth = 90, kBigKeyHeight = 56, kBigKeyEm = 28;
 
 const char* TranspositionCountWord(int k, bool capital)
 {
@@ -181,18 +187,51 @@ int ShowTranspositionMenu(HWND owner, Interval& out, bool offerOther)
 
 // -- DlgTranspose
 
+std::string DlgTranspose::KeyBitmapName(int picture)
+{
+    const int number = picture < 8 ? picture : picture + 3;
+    const bool english = GetLanguage() != 1 && (number == 2 || number == 5 || number == 12 || number == 15);
+    char name[32];
+    std::snprintf(name, sizeof name, english ? "bigkeynr%den.bmp" : "bigkeynr%d.bmp", number);
+    return name;
+}
+
+ovBitmap DlgTranspose::KeyBitmap(int picture)
+{
+    ovBitmap bitmap;
+    if (bitmap.Load(KeyBitmapName(picture)) && !bitmap.IsNull())
+        return bitmap;
+    return DrawKeySignaturePicture(DlgKeySignature::KeyOfPosition(picture), kBigKeyWidth, kBigKeyHeight, kBigKeyEm);
+}
+
 DlgTranspose::DlgTranspose(Piece* piece, int staff) : _pPiece(piece), _staff(staff)
 {
     _instrumentMode = staff >= 0;
     _showKeep = _instrumentMode;
     Init(_instrumentMode ? _7_("Setup transposed instrument", "Transponierendes Instrument einstellen", "", "", "", "", "")
                          : _7_("Transpose piece", "St\xFC" "ck transponieren", "", "", "", "", ""));
+    LoadPictures();
 }
 
 DlgTranspose::DlgTranspose(Piece* piece, const Interval& interval)
     : _pPiece(piece), _interval(interval), _instrumentMode(true), _intervalGiven(true)
 {
     Init(_7_("Setup transposed instrument", "Transponierendes Instrument einstellen", "", "", "", "", ""));
+    LoadPictures();
+}
+
+DlgTranspose::~DlgTranspose() = default;
+
+void DlgTranspose::LoadPictures()
+{
+    _keyPictures.clear();
+    for (int i = 0; i < DlgKeySignature::kKeyPositions; ++i)
+        _keyPictures.push_back(KeyBitmap(i));
+}
+
+const ovBitmap& DlgTranspose::ShownTargetPicture() const
+{
+    return _keyPictures.at(static_cast<size_t>(DlgKeySignature::PositionOfKey(_targetKey)));
 }
 
 int DlgTranspose::FirstKey() const
@@ -202,6 +241,7 @@ int DlgTranspose::FirstKey() const
 
 bool DlgTranspose::OnInitDialog()
 {
+    EnableTooltips(_window);
     BeginLayout();
     {
         BeginHBox(10, 10);
@@ -212,7 +252,13 @@ bool DlgTranspose::OnInitDialog()
                            {});
             DoubleBoxScope group(*this);
             AddSpace(0, 1);
-            AddStatic("oldkey", "", {70, 0, 0, 0});
+            {
+                BeginHBox(10, 10);
+                BoxScope centred(*this);
+                AddSpace(0, 1);
+                AddBitmapStatic("oldkey", _keyPictures[static_cast<size_t>(DlgKeySignature::PositionOfKey(FirstKey()))]);
+                AddSpace(0, 1);
+            }
             AddSpace(0, 1);
         }
         AddSpace(10, 0);
@@ -250,7 +296,7 @@ bool DlgTranspose::OnInitDialog()
                                            : _7_("New key", "Neue Tonart", "", "", "", "", ""),
                            {});
             DoubleBoxScope group(*this);
-            AddButton("destkey", "", {100, 0, 65, 0});
+            AddGroupBitmapButton("destkey", ShownTargetPicture(), {100, 0, 65, 0}, "xyzabc");
         }
     }
     if (_showKeep) {
@@ -268,13 +314,23 @@ bool DlgTranspose::OnInitDialog()
         AddSpace(0, 1);
     }
     EndLayout();
+    // The target button opens the fifteen keys in two rows.
+    _keyPopup = std::make_unique<PalettePopup>(_window.Handle());
+    _keyPopup->SetRows(2);
+    for (int i = 0; i < DlgKeySignature::kKeyPositions; ++i)
+        _keyPopup->AddPicture(_keyPictures[static_cast<size_t>(i)], i);
+    if (auto* button = dynamic_cast<ovODButton*>(GetControl("destkey"))) {
+        button->Controller()->SetPopup(_keyPopup->AsButtonPopup());
+        button->Controller()->SetArrowStyle(2);
+    }
     return ovDialog::OnInitDialog();
 }
 
 void DlgTranspose::ShowKeys()
 {
-    SetWindowText(GetItem("oldkey"), DlgKeySignature::KeyButtonText(DlgKeySignature::PositionOfKey(FirstKey())));
-    SetWindowText(GetItem("destkey"), DlgKeySignature::KeyButtonText(DlgKeySignature::PositionOfKey(_targetKey)));
+    SetButtonImage(GetItem("destkey"), ShownTargetPicture());
+    if (_keyPopup)
+        _keyPopup->SetMarked(DlgKeySignature::PositionOfKey(_targetKey));
 }
 
 void DlgTranspose::DataExchange()
@@ -370,21 +426,23 @@ bool DlgTranspose::OnCommand(int id, int notifyCode)
             Step(12);
         else if (id == GetId("8down"))
             Step(-12);
-        else if (id == GetId("destkey")) {
-            PopupMenuBuilder menu;
-            const int current = DlgKeySignature::PositionOfKey(_targetKey);
-            for (int i = 0; i < DlgKeySignature::kKeyPositions; ++i)
-                menu.AddItem(std::string(i == 8 ? "|" : "") + (i == current ? "[*]" : "") +
-                             DlgKeySignature::KeyButtonText(i));
-            const int chosen = ShowPopupMenuBelow(GetItem("destkey"), menu);
-            if (chosen >= 1)
-                PickKey(chosen - 1);
-        } else if (_instrumentMode && id == GetId("instr")) {
+        else if (_instrumentMode && id == GetId("instr")) {
             if (ShowTranspositionMenu(GetItem("instr"), _interval, false) != 0)
                 OnIntervalChanged();
         }
     }
     return ovDialog::OnCommand(id, notifyCode);
+}
+
+bool DlgTranspose::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (msg == kButtonPopupClosed && static_cast<int>(wParam) == GetId("destkey")) {
+        const int picked = _keyPopup ? _keyPopup->SelectedValue() : -1;
+        if (picked >= 0)
+            PickKey(picked);
+        return true;
+    }
+    return ovDialog::OnUserMessage(msg, wParam, lParam, result);
 }
 
 // -- DlgTranspose1

@@ -3,13 +3,16 @@
 // transposing instruments, and the interval list of the staff transposer.
 #pragma once
 
+#include "Lib/Bitmap.h"
 #include "Lib/Dialog.h"
 #include "core/MusicTerms/Interval.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class Doc;
+class PalettePopup;
 class Piece;
 
 // Three lines of words for `interval`; `instrument`: as a transposing
@@ -38,9 +41,19 @@ public:
     DlgTranspose(Piece* piece, int staff);
     // An instrument transposition not yet stored in a staff (concert to written).
     DlgTranspose(Piece* piece, const Interval& interval);
+    ~DlgTranspose() override;
     bool OnInitDialog() override;
     void DataExchange() override;
     bool OnCommand(int id, int notifyCode) override;
+    bool OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    // The picture file of a key picture ("bigkeynr12.bmp"; some English ones
+    // "bigkeynr12en.bmp"): 0 none, 1-7 sharps, 8-14 flats.
+    static std::string KeyBitmapName(int picture);
+    // That file where there is one, else the key drawn from the music font.
+    static ovBitmap KeyBitmap(int picture);
+    // The picture "destkey" shows now.
+    const ovBitmap& ShownTargetPicture() const;
 
     const Interval& GetInterval() const { return _interval; }
     int TargetKey() const { return _targetKey; }
@@ -57,6 +70,7 @@ private:
     void UpdateStepDisplay();
     void UpdateTexts();
     void ShowKeys();
+    void LoadPictures();
     int FirstKey() const;
 
     Piece* _pPiece;
@@ -66,6 +80,8 @@ private:
     bool _instrumentMode = false;
     bool _intervalGiven = false;
     bool _showKeep = false;
+    std::vector<ovBitmap> _keyPictures;   // by picture index
+    std::unique_ptr<PalettePopup> _keyPopup;
 };
 
 // The interval list of the staff transposer.

@@ -69,8 +69,13 @@ double DlgVerticalFormatting::Unit() const
 int DlgVerticalFormatting::FirstSystemY() const
 {
     const PieceLayout* layout = _piece->FindLayout();
-    if (layout && layout->NumSystems() > 0)
-        return layout->GetSystem(0)->GetStaffY(0);
+    if (!layout)
+        return _piece->_yFirstSys;
+    // The roll view keeps the page systems aside while it shows its own single
+    // system at the top: the first system of the pages is the one asked about.
+    const auto& systems = layout->_singleSystem ? layout->_pageSystems : layout->_systems;
+    if (!systems.empty() && systems.front())
+        return systems.front()->GetStaffY(0);
     return _piece->_yFirstSys;
 }
 
@@ -208,9 +213,12 @@ void DlgVerticalFormatting::DataExchange()
     int botDist = _piece->_botDist;
     ExchangeHundredths("sysdist", systemDist);
     const double unit = Unit() > 0 ? Unit() : 1.0;
-    int shownFirst = RoundHalfAway((store ? _piece->_yFirstSys : FirstSystemY()) / unit);
-    const int storedFirst = RoundHalfAway(_piece->_yFirstSys / unit);
+    int shownFirst = store ? _firstShown : RoundHalfAway(FirstSystemY() / unit);
     ExchangeHundredths("titleskip", shownFirst);
+    // The field shows where the first system stands now, which differs from the setting
+    // while the piece places it by itself: only a value the user changed is taken.
+    if (!store)
+        _firstShown = shownFirst;
     ExchangeHundredths("staffdist", staffDist);
     int collisions = _piece->_detectSystemCollision || _piece->_detectStaffCollision ? 1 : 0;
     ExchangeCheck("allcoll", collisions);
@@ -227,7 +235,7 @@ void DlgVerticalFormatting::DataExchange()
     Doc* doc = &_doc;
     const auto apply = [&] {
         _piece->_systemDist = systemDist;
-        if (shownFirst != storedFirst) {
+        if (shownFirst != _firstShown) {
             _piece->_yFirstSys = RoundHalfAway(shownFirst * unit);
             _piece->_titleSkip = _piece->_yFirstSys - _piece->_header.height;
             _piece->_titleSpacing = 1;

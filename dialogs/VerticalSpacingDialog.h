@@ -30,4 +30,5 @@ private:
     Doc& _doc;
     Piece* _piece;
     bool _fillRow;
+    int _firstShown = 0;   // the first-system field as loaded, in hundredths of a space
 };

@@ -21,6 +21,7 @@
 #include "core/text/Language.h"
 #include "dialogs/DocContentDialog.h"
 #include "dialogs/DocumentStructureDialogs.h"
+#include "dialogs/StaffDialog.h"
 #include "dialogs/TimeSignatureDialog.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
@@ -145,5 +146,6 @@ void InstallDocumentDialogCommands()
 {
     ProvideDocCommand("SetPolymeter", SetPolymeter);
     DlgDocContent::SetPlaybackStopper([] { ScorePlayback().Stop(); });
+    DlgMasterstaff::SetPlayedSong(&PlayedSongOf);
     DocFlexCommmander::Get().ProvideDocMethod("JoinWithNextPiece", JoinPiecesAsAsked, AskJoinPieces);
 }

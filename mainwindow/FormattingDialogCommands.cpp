@@ -11,6 +11,8 @@
 #include "Lib/Dialog.h"
 #include "commands/tables/DocCommandTable.h"
 #include "core/app/Output.h"
+#include "core/diag/Trace.h"
+#include "core/text/Language.h"
 #include "dialogs/DocumentStructureDialogs.h"
 #include "dialogs/EngravingOptionsDialog.h"
 #include "dialogs/LineFormattingDialog.h"
@@ -21,6 +23,8 @@
 #include "platform/UiServices.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+
+#include <exception>
 
 namespace {
 
@@ -77,11 +81,29 @@ const std::vector<CommandItem<MainCommandPool>>& MainCommandPool::FormattingDial
              dialog.DoModal(FormattingOwner());
          },
          {}, "Dlg_VoiceColors"},
-        {[](MainCommandPool& p) { WithActivePiece(p, [](Piece& piece) { RunStaffSelection(piece); }); }, {},
-         "Dlg_MasterstaffSelection"},
+        {[](MainCommandPool& p) {
+             WithActivePiece(p, [](Piece& piece) { RunReportingDialogCrash([&] { RunStaffSelection(piece); }); });
+         },
+         {}, "Dlg_MasterstaffSelection"},
         {{}, {}, nullptr},
     };
     return table;
+}
+
+bool RunReportingDialogCrash(const std::function<void()>& run)
+{
+    std::string what = "unknown error";
+    try {
+        run();
+        return true;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    Trace("dialog crashed: %s\n", what.c_str());
+    ShowMessage(_7_("Crash in Dialog", "Absturz im Dialog", "Crash in dialoogvenster", "Nedbrud i dialog",
+                    "Krasch i dialogruta", "", ""));
+    return false;
 }
 
 void InstallDocumentStructureDialogs()

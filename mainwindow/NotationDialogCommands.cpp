@@ -5,6 +5,8 @@
 // and Cancel leaves no step.
 #include "mainwindow/MainCommandPool.h"
 
+#include "mainwindow/FormattingDialogCommands.h"
+
 #include "Lib/Dialog.h"
 #include "core/app/Output.h"
 #include "dialogs/NoteSpacingDialog.h"
@@ -74,7 +76,7 @@ const std::vector<CommandItem<MainCommandPool>>& MainCommandPool::NotationDialog
          {}, "Dlg_VerticalFormatting"},
         {[](MainCommandPool& p) {
              if (Piece* piece = p.GetDoc().GetActivePiece())
-                 RunStaffDialog(p.GetDoc(), *piece);
+                 RunReportingDialogCrash([&] { RunStaffDialog(p.GetDoc(), *piece); });
          },
          {}, "Dlg_Masterstaff"},
         {[](MainCommandPool& p) {

@@ -219,6 +219,11 @@ PiecePlayback& ScorePlayback()
     return playback;
 }
 
+MidiSong* PlayedSongOf(const Piece& piece)
+{
+    return gMixerPiece == &piece ? &ScorePlayback().MixerSong() : nullptr;
+}
+
 SongMixer& ProgramSongMixer()
 {
     static SongMixer mixer;

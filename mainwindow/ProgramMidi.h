@@ -7,6 +7,7 @@
 #include <string>
 
 class MidiListener;
+class MidiSong;
 class ovWindow;
 class MidiOutputPort;
 class MidiSequencer;
@@ -42,6 +43,9 @@ Midi::MixerController* ProgramMixer();
 // The keyboard's and the mixer's places, kept in "Keyboardpos" and "Mixerpos" when
 // the main window saves its tool windows; each window takes its place when made.
 void SaveMidiWindowPositions();
+// The score player's song when it was last built from `piece` (by a run or for the
+// mixer), else null.
+MidiSong* PlayedSongOf(const Piece& piece);
 // What the mixer changes: the score player's song, clock and output.
 SongMixer& ProgramSongMixer();
 // A key of the on-screen keyboard pressed (down) or released: sounds at once on the

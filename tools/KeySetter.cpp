@@ -40,22 +40,12 @@ bool ChooseKeyWithDialog(HWND window, int current, int& key, bool& adapt)
 
 TKeySetter::KeyChooser g_keyChooser = &ChooseKeyWithDialog;
 
-// The key of a quick palette cell as the staff shows it: its sharps or flats
-// on a five-line staff where the treble clef puts them.
+// The key of a quick palette cell as the staff shows it.
 ovBitmap QuickKeyPicture(int cell)
 {
-    constexpr int kWidth = 52, kHeight = 40, kEm = 20;
-    constexpr int kStep = 125;      // half a staff space, in thousandths of the em
-    constexpr int kAdvance = 300;   // from one accidental to the next
     int key = 0;
     TKeySetter::KeyOfQuickCell(cell, key);
-    const Clef treble(1);
-    std::vector<PictureGlyph> glyphs;
-    for (int i = 0; i < (key < 0 ? -key : key); ++i)
-        glyphs.push_back({key > 0 ? kGlyphSharp : kGlyphFlat, i * kAdvance,
-                          (key > 0 ? treble.SharpStep(i) : treble.FlatStep(i)) * kStep});
-    // No sharps or flats: the bare staff.
-    return DrawGlyphGroupPicture(glyphs, kEm, kWidth, kHeight, 5);
+    return DrawKeySignaturePicture(key, 52, 40, 20);
 }
 
 void KeyChanged(ToolResult& result)

@@ -7,9 +7,13 @@
 #include "core/text/Language.h"
 #include "dialogs/tests/NotationDialogFixture.h"
 
+#include <QAbstractButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +77,31 @@ TEST_F(KeySignatureDialogTest, EscapeKeepsTheKey)
     WhileOpen([&] { QTest::keyClick(OpenDialog(), Qt::Key_Escape); });
     EXPECT_EQ(d.DoModal(), 0);
     EXPECT_EQ(d._key, 4);
+}
+
+TEST_F(KeySignatureDialogTest, EveryKeyIsShownAsAPictureOfItsSharpsOrFlats)
+{
+    DlgKeySignature d(0);
+    std::vector<QImage> shown;
+    WhileOpen([&] {
+        for (int position = 0; position < DlgKeySignature::kKeyPositions; ++position) {
+            auto* button = qobject_cast<QAbstractButton*>(NamedControl(("key" + std::to_string(position)).c_str()));
+            ASSERT_NE(button, nullptr) << position;
+            EXPECT_EQ(button->text(), "") << position;
+            shown.push_back(button->icon().pixmap(button->iconSize()).toImage().convertToFormat(QImage::Format_ARGB32));
+        }
+        QTest::keyClick(OpenDialog(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(d.DoModal(), 0);
+    ASSERT_EQ(shown.size(), 15u);
+    for (int position = 0; position < DlgKeySignature::kKeyPositions; ++position) {
+        const QImage drawn = DlgKeySignature::KeyPicture(position).Pixmap()->toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(shown[static_cast<size_t>(position)], drawn) << position;
+    }
+    // Sharps and flats of the same count look different; no two keys alike.
+    for (int a = 0; a < 15; ++a)
+        for (int b = a + 1; b < 15; ++b)
+            EXPECT_NE(shown[static_cast<size_t>(a)], shown[static_cast<size_t>(b)]) << a << " " << b;
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "document/InstrumentTable.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "midi/MidiSong.h"
+#include "midi/piece/PieceMidiExport.h"
 #include "voices/StaffGrouping.h"
 #include "voices/Voice.h"
 
@@ -320,6 +322,56 @@ TEST_F(StaffDialogTest, TheRangeAndProgramComeFromTheirMenus)
     EXPECT_EQ(prog, "41 Violin");
     EXPECT_EQ(ThePiece().GetStaff(0)->_minPitch, 47);
     EXPECT_EQ(ThePiece().GetStaff(0)->_midi.sound, 40);
+}
+
+TEST_F(StaffDialogTest, TheTrackOfTheSongBuiltFromThePieceTakesTheNewProgram)
+{
+    Read(kThreeStaves);
+    MidiSong played;
+    std::string error;
+    ASSERT_TRUE(BuildPieceSong(ThePiece(), played, true, &error)) << error;
+    MidiTrack* flute = ThePiece().GetStaff(0)->_pMidiTrack;
+    ASSERT_NE(flute, nullptr);
+    const StaffMidiSettings oboeBefore = ThePiece().GetStaff(1)->_pMidiTrack->GetStaffSettings();
+    ScopedPlayedSong hook([&](const Piece& piece) { return &piece == &ThePiece() ? &played : nullptr; });
+    DlgMasterstaff d(&ThePiece());
+    WhileOpen([&] {
+        ChooseInNextMenu(40);   // the violin
+        Click(d, "prog");
+        ClickButton("OK");
+    });
+    EXPECT_EQ(d.DoModal(), 1);
+    EXPECT_EQ(flute->GetStaffSettings().sound, 40);
+    EXPECT_EQ(flute->GetStaffSettings().channel, ThePiece().GetStaff(0)->_midi.channel);
+    EXPECT_EQ(ThePiece().GetStaff(1)->_pMidiTrack->GetStaffSettings().sound, oboeBefore.sound);
+    EXPECT_FALSE(ThePiece()._midiTracksValid);
+}
+
+TEST_F(StaffDialogTest, TracksOfASongThatIsGoneAreNotTouched)
+{
+    Read(kThreeStaves);
+    MidiSong played;
+    std::string error;
+    ASSERT_TRUE(BuildPieceSong(ThePiece(), played, true, &error)) << error;
+    {
+        // An export builds its own song, and the staves keep its tracks' addresses after it is gone.
+        MidiSong exported;
+        ASSERT_TRUE(BuildPieceSong(ThePiece(), exported, true, &error)) << error;
+    }
+    std::vector<StaffMidiSettings> before;
+    for (int i = 0; i < played.NumTracks(); ++i)
+        before.push_back(played.GetTrack(i)->GetStaffSettings());
+    ScopedPlayedSong hook([&](const Piece&) { return &played; });
+    DlgMasterstaff d(&ThePiece());
+    WhileOpen([&] {
+        ChooseInNextMenu(40);
+        Click(d, "prog");
+        ClickButton("OK");
+    });
+    EXPECT_EQ(d.DoModal(), 1);
+    EXPECT_EQ(ThePiece().GetStaff(0)->_midi.sound, 40);
+    for (int i = 0; i < played.NumTracks(); ++i)
+        EXPECT_EQ(played.GetTrack(i)->GetStaffSettings().sound, before[static_cast<size_t>(i)].sound) << i;
 }
 
 TEST_F(StaffDialogTest, TheNoteNameTablesOfBothLanguages)

@@ -8,7 +8,15 @@
 #include "document/Piece.h"
 #include "testing/Golden.h"
 
+#include "Lib/widgets/QuickPopup.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
 #include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -27,13 +35,84 @@ protected:
     }
     struct Shown
     {
-        std::string step, t1, t2, t3, dest;
+        std::string step, t1, t2, t3;
+        int dest;
     };
     static Shown Read(DlgTranspose& d)
     {
-        return {FieldText(d, "step"), FieldText(d, "t1"), FieldText(d, "t2"), FieldText(d, "t3"), FieldText(d, "destkey")};
+        return {FieldText(d, "step"), FieldText(d, "t1"), FieldText(d, "t2"), FieldText(d, "t3"), d.TargetKey()};
     }
 };
+
+// Clicks cell `cell` of the key palette (two rows of eight) as soon as it shows
+// beside `dialog`; the palette as it looked is kept in `shown`.
+void PickTranspositionKeyWhenShown(QWidget* dialog, int cell, QImage* shown)
+{
+    auto* timer = new QTimer(QApplication::instance());
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, dialog, cell, shown] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == dialog || !w->isVisible() || w->width() > 1000 || w->width() < 20)
+                continue;
+            timer->stop();
+            timer->deleteLater();
+            *shown = w->grab().toImage();
+            const int border = QuickPopupController::kBorder;
+            const int width = (w->width() - QuickPopupController::kMargin - 2 * border) / 8;
+            const int height = (w->height() - QuickPopupController::kMargin - 2 * border) / 2;
+            const QPoint at(border + (cell % 8) * width + width / 2, border + (cell / 8) * height + height / 2);
+            QTest::mousePress(w, Qt::LeftButton, {}, at);
+            QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+            return;
+        }
+    });
+    timer->start();
+}
+
+QImage Same(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST_F(TranspositionDialogTest, TheKeysArePicturesAndTheTargetIsPickedFromThem)
+{
+    NotationDialogFixture::Read(kTwoBarPiece);
+    DlgTranspose d(doc->GetPiece(0), -1);
+    Shown shown{};
+    QImage palette, oldKey, target;
+    WhileOpen([&] {
+        oldKey = qobject_cast<QLabel*>(NamedControl("oldkey"))->pixmap().toImage();
+        PickTranspositionKeyWhenShown(DialogWidget(d), 9, &palette);   // two flats
+        QTest::mousePress(NamedControl("destkey"), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseRelease(NamedControl("destkey"), Qt::LeftButton, {}, QPoint(10, 10));
+        shown = Read(d);
+        auto* button = qobject_cast<QAbstractButton*>(NamedControl("destkey"));
+        target = button->icon().pixmap(button->iconSize()).toImage();
+        ClickButton("Cancel");
+    });
+    EXPECT_EQ(d.DoModal(), 0);
+    EXPECT_EQ(shown.dest, -2);
+    EXPECT_EQ(shown.step, "-2");
+    EXPECT_EQ(shown.t2, "major 2nd downward");
+    EXPECT_FALSE(palette.isNull());
+    EXPECT_EQ(Same(oldKey), Same(DlgTranspose::KeyBitmap(0).Pixmap()->toImage()));
+    EXPECT_EQ(Same(target), Same(DlgTranspose::KeyBitmap(9).Pixmap()->toImage()));
+    EXPECT_NE(Same(target), Same(DlgTranspose::KeyBitmap(2).Pixmap()->toImage()));
+    if (const char* dir = std::getenv("TAVRIN_SHOT_DIR"))
+        palette.save(QString::fromUtf8(dir) + "/transpose-key-palette.png");
+}
+
+TEST_F(TranspositionDialogTest, KeyPictureFilesAreNamedByLanguage)
+{
+    EXPECT_EQ(DlgTranspose::KeyBitmapName(2), "bigkeynr2en.bmp");
+    EXPECT_EQ(DlgTranspose::KeyBitmapName(9), "bigkeynr12en.bmp");
+    EXPECT_EQ(DlgTranspose::KeyBitmapName(3), "bigkeynr3.bmp");
+    EXPECT_EQ(DlgTranspose::KeyBitmapName(14), "bigkeynr17.bmp");
+    SetLanguage(1);
+    EXPECT_EQ(DlgTranspose::KeyBitmapName(2), "bigkeynr2.bmp");
+    EXPECT_EQ(DlgTranspose::KeyBitmapName(12), "bigkeynr15.bmp");
+    SetLanguage(0);
+}
 
 TEST_F(TranspositionDialogTest, PickingATargetKeyGivesTheNearestInterval)
 {
@@ -107,7 +186,7 @@ TEST_F(TranspositionDialogTest, AnInstrumentShowsItsConcertPitchAndStepsTheOther
     EXPECT_EQ(first.t1, "The concert pitch is");
     EXPECT_EQ(first.t2, "one major 2nd");
     EXPECT_EQ(first.t3, "lower than notated.");
-    EXPECT_EQ(first.dest, "2 #");
+    EXPECT_EQ(first.dest, 2);
     EXPECT_EQ(after.step, "-1");
 }
 
@@ -132,16 +211,16 @@ TEST_F(TranspositionDialogTest, KeysWrapIntoSixFlatsToSixSharps)
 {
     NotationDialogFixture::Read(kFiveSharps);
     DlgTranspose d(doc->GetPiece(0), -1);
-    std::string dest;
+    int dest = 0;
     WhileOpen([&] {
         // A major 3rd up moves the key by four fifths: five sharps become three flats.
         for (int i = 0; i < 4; ++i)
             Click(d, "up");
-        dest = FieldText(d, "destkey");
+        dest = d.TargetKey();
         ClickButton("Cancel");
     });
     d.DoModal();
-    EXPECT_EQ(dest, "3 b");
+    EXPECT_EQ(dest, -3);
 }
 
 TEST_F(TranspositionDialogTest, TheKeepBoxLastsForTheRunAndCancelLeavesIt)

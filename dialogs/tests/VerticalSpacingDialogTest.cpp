@@ -4,6 +4,8 @@
 
 #include "dialogs/tests/NotationDialogFixture.h"
 #include "document/Piece.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,56 @@ TEST_F(VerticalSpacingDialogTest, CancelChangesNothing)
     EXPECT_EQ(d.DoModal(), 0);
     EXPECT_EQ(Text(), before);
     EXPECT_EQ(UndoNames(), "");
+}
+
+TEST_F(VerticalSpacingDialogTest, InTheRollViewTheFirstSystemIsTheFirstOnThePage)
+{
+    Read(kTwoBarPiece);
+    Piece& piece = *doc->GetPiece(0);
+    doc->Reformat();
+    const auto shownFirst = [&] {
+        DlgVerticalFormatting d(*doc, &piece);
+        std::string shown;
+        WhileOpen([&] {
+            shown = FieldText(d, "titleskip");
+            ClickButton("Cancel");
+        });
+        d.DoModal();
+        return shown;
+    };
+    const std::string onPages = shownFirst();
+    const int pageY = piece.FindLayout()->GetSystem(0)->GetStaffY(0);
+    piece._rollView = true;
+    piece.Format();
+    ASSERT_TRUE(piece.InSingleSystemView());
+    // The roll view's own system sits at the top of its window, elsewhere than on the page.
+    ASSERT_NE(piece.FindLayout()->GetSystem(0)->GetStaffY(0), pageY);
+    EXPECT_EQ(shownFirst(), onPages);
+
+    // OK with the field as shown leaves the first-system settings and the view alone.
+    const int yFirst = piece._yFirstSys, titleSkip = piece._titleSkip;
+    DlgVerticalFormatting d(*doc, &piece);
+    WhileOpen([&] {
+        SetField(d, "sysdist", "11");
+        ClickButton("OK");
+    });
+    EXPECT_EQ(d.DoModal(), 1);
+    EXPECT_EQ(piece._yFirstSys, yFirst);
+    EXPECT_EQ(piece._titleSkip, titleSkip);
+    EXPECT_EQ(piece._systemDist, 1100);
+    EXPECT_TRUE(piece.InSingleSystemView());
+    EXPECT_EQ(UndoNames(), "Change piece-fixing");
+
+    // A typed position is taken: in spaces of the piece's staff.
+    DlgVerticalFormatting typed(*doc, &piece);
+    WhileOpen([&] {
+        SetField(typed, "titleskip", "12");
+        ClickButton("OK");
+    });
+    EXPECT_EQ(typed.DoModal(), 1);
+    EXPECT_NEAR(piece._yFirstSys, 1200 * piece.GetStaff(0)->_unit, 1.0);
+    EXPECT_EQ(piece._titleSkip, piece._yFirstSys - piece._header.height);
+    EXPECT_EQ(UndoNames(), "Change piece-fixing|Change piece-fixing");
 }
 
 } // namespace

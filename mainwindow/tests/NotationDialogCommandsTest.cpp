@@ -8,6 +8,7 @@
 #include "commands/undo/UndoManager.h"
 #include "core/text/Language.h"
 #include "dialogs/MessageBoxes.h"
+#include "dialogs/StaffDialog.h"
 #include "dialogs/tests/DialogTestSupport.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -118,6 +120,24 @@ TEST_F(NotationDialogCommandsTest, DocInfoStoresTypedKeywordsAsOneStep)
     EXPECT_EQ(TheUndoManager().GetUndoNames(), "Change document-infos");
     TheUndoManager().Undo();
     EXPECT_EQ(Text(), before);
+}
+
+TEST_F(NotationDialogCommandsTest, AStaffDialogThatBreaksIsReportedAndLeavesTheDocumentAsItWas)
+{
+    const std::string before = Text();
+    // The dialog's OK step breaks half-way: the staff's new name is already in.
+    ScopedPlayedSong broken([](const Piece&) -> MidiSong* { throw std::runtime_error("no song"); });
+    WhileOpen([&] {
+        qobject_cast<QLineEdit*>(NamedControl("name"))->setText("Piccolo");
+        ClickButton("OK");
+    });
+    EXPECT_TRUE(pool->ExecuteCommand("Dlg_Masterstaff"));
+    std::string said;
+    for (const std::string& box : recording.boxes)
+        said += box + "\n";
+    EXPECT_NE(said.find("Crash in Dialog"), std::string::npos) << said;
+    EXPECT_EQ(Text(), before);
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), "");
 }
 
 } // namespace
