@@ -498,6 +498,8 @@ void MidiOut::ResetQueue()
     _qRead.store(_qWrite.load());
     _soonRead.store(_soonWrite.load());
     _readyPosted = false;
+    _held = false;
+    _fedAll = true;
     _buffer.clear();
     _bufferIndex = 0;
 }
@@ -534,12 +536,18 @@ bool MidiOut::PlayDue(uint32_t position, MidiTimer& timer)
 
     uint32_t read = _qRead.load(std::memory_order_relaxed);
     const uint32_t write = _qWrite.load(std::memory_order_acquire);
-    const bool queued = read != write;
     for (; read != write; ++read) {
         const QueuedEvent& q = _queue[read % kMidiQueueCapacity];
         if (q.time > static_cast<int64_t>(position))
             break;
         const MidiEvent& e = q.event;
+        const int stopAfter = _stopAfterBar.load();
+        if (e.status == kBarMarker && stopAfter >= 0 && ((e.data2 << 8) | e.data3) > stopAfter) {
+            if (!_held.exchange(true) && _window)
+                _window->Post(kSeqEventBase + kBarMarker,
+                              (int64_t(e.data1) << 16) | (int64_t(e.data2) << 8) | int64_t(e.data3));
+            break;
+        }
         if (e.status >= 0x80) {
             if (_port && !MidiFilterDrops(_filter, e.status)) {
                 PortSend(ShortMessage(e));
@@ -558,7 +566,9 @@ bool MidiOut::PlayDue(uint32_t position, MidiTimer& timer)
     // A quarter left: the GUI thread refills, once per fill.
     if (write - read <= kMidiQueueCapacity / 4 && !_readyPosted.exchange(true) && _window)
         _window->Post(kSeqOutputReady);
-    return queued;
+    // The end comes in the period that played the last event, but not while the tracks
+    // still hold events the GUI thread has yet to queue, nor while the queue holds.
+    return read != write || !_fedAll.load() || _held.load();
 }
 
 // The next events of the attached tracks in time order (the lower track first at equal times).
@@ -587,13 +597,17 @@ void MidiOut::FillBuffer()
 
 void MidiOut::Feed()
 {
-    if (_tracks.empty())
+    if (_tracks.empty()) {
+        _fedAll = true;
         return;
+    }
     for (;;) {
         if (_bufferIndex >= _buffer.size()) {
             FillBuffer();
-            if (_buffer.empty())
+            if (_buffer.empty()) {
+                _fedAll = true;
                 return;
+            }
         }
         if (!Enqueue(_buffer[_bufferIndex].time, _buffer[_bufferIndex].event))
             return;   // full: the timer asks for more
@@ -604,6 +618,7 @@ void MidiOut::Feed()
 void MidiOut::PrepareQueue()
 {
     ResetQueue();
+    _fedAll = false;
     _cursors.assign(_tracks.size(), {});
     for (size_t t = 0; t < _tracks.size(); ++t)
         _cursors[t].time = _tracks[t]->Events().empty() ? 0 : _tracks[t]->Events().front().time;
@@ -613,6 +628,7 @@ void MidiOut::PrepareQueue()
 void MidiOut::PrepareQueueAt(int time)
 {
     ResetQueue();
+    _fedAll = false;
     _cursors.assign(_tracks.size(), {});
     for (size_t t = 0; t < _tracks.size(); ++t) {
         const int index = _tracks[t]->IndexAtTime(time);

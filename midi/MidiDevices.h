@@ -188,6 +188,10 @@ public:
     // for them is full (the message is dropped). Without a timer it is sent at once.
     bool SendSoon(uint32_t message);
     int RefillCount() const { return _refills; }
+    // The bar marker of a bar after `bar` is not played: the queue holds there and the
+    // marker goes to the window once, for the GUI thread to end the run or start it again
+    // (-1: no such bar). The timer thus plays nothing of the bar after a run's end bar.
+    void SetStopAfterBar(int bar) { _stopAfterBar = bar; }
 
     // -- what the port keeps
     uint32_t Filter() const { return _filter; }
@@ -231,6 +235,9 @@ private:
     std::atomic<uint32_t> _qWrite{0};
     std::atomic<uint32_t> _qRead{0};
     std::atomic<bool> _readyPosted{false};
+    std::atomic<bool> _fedAll{true};     // the attached tracks have nothing left to queue
+    std::atomic<int> _stopAfterBar{-1};
+    std::atomic<bool> _held{false};      // the queue holds at the bar after the stop bar
     static constexpr uint32_t kSoonCapacity = 256;
     std::array<uint32_t, kSoonCapacity> _soon{};
     std::atomic<uint32_t> _soonWrite{0};

@@ -1,7 +1,65 @@
 // MidiPlayer.cpp: the play thread's cycle over the play list.
 #include "midi/MidiPlayer.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+void MidiTimeSource::SleepUntilMs(uint32_t ms)
+{
+    const auto wait = static_cast<int32_t>(ms - NowMs());
+    if (wait > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+}
+
+uint32_t SteadyMidiTime::NowMs()
+{
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - _start).count());
+}
+
+void SteadyMidiTime::SleepUntilMs(uint32_t ms)
+{
+    std::this_thread::sleep_until(_start + std::chrono::milliseconds(ms));
+}
+
+PlayThreadPriority PlayThreadPriorityFor(int setting)
+{
+    PlayThreadPriority p;
+    if (setting >= 15) {
+        p.realTime = true;
+        p.nice = -15;
+    } else {
+        p.nice = -5 * std::clamp(setting, -2, 2);
+    }
+    return p;
+}
+
+bool ApplyPlayThreadPriority(const PlayThreadPriority& priority)
+{
+    if (priority.realTime) {
+        sched_param param{};
+        param.sched_priority = sched_get_priority_min(SCHED_RR);
+        if (pthread_setschedparam(pthread_self(), SCHED_RR, &param) == 0)
+            return true;
+    }
+    if (priority.nice == 0)
+        return !priority.realTime;
+    // On Linux a nice value belongs to a thread when it is set by the thread's own id; the
+    // step is taken from the nice value the program runs at.
+    const auto tid = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int now = getpriority(PRIO_PROCESS, tid);
+    if (now == -1 && errno != 0)
+        return false;
+    return setpriority(PRIO_PROCESS, tid, std::clamp(now + priority.nice, -20, 19)) == 0;
+}
 
 MidiPlayer::MidiPlayer(const MidiTrack& playList, PlayClock& clock, MidiOutputPort& out,
                        MidiPlayerListener& listener, MidiTimeSource& time)
@@ -190,16 +248,46 @@ bool MidiPlayer::RestartedCycle()
     return more;
 }
 
-void MidiPlayer::Start(const MidiPlayOptions& options, int sleepMs)
+uint32_t MidiPlayer::MsUntilDue(uint32_t now, uint32_t most) const
+{
+    if (!_playing)
+        return 0;
+    if (_endWaiting) {
+        const uint32_t gone = now - _endWaitStart;
+        return gone >= kEndWaitMs ? 0 : std::min(kEndWaitMs - gone, most);
+    }
+    if (_paused || !_clock.IsRunning() || !(_ticksPerMs > 0.0))
+        return most;
+    // The tick `ticks` is reached once (now - tBase) x ticks per ms + 0.5 passes it.
+    auto untilTick = [&](int64_t ticks) -> uint32_t {
+        const double ms = std::ceil((static_cast<double>(ticks - _base) - 0.5) / _ticksPerMs);
+        const double wait = static_cast<double>(_tBase) + ms - static_cast<double>(now);
+        if (wait <= 0.0)
+            return 0;
+        return wait >= most ? most : static_cast<uint32_t>(wait);
+    };
+    uint32_t wait = most;
+    const std::vector<MidiEvent>& events = _list.Events();
+    if (_index < events.size())
+        wait = std::min(wait, untilTick(events[_index].time));
+    else if (!_options.openEnd)
+        return 0;
+    if (_countInBeats > 0)
+        wait = std::min(wait, untilTick(_prev + std::max<int64_t>(_clock.GetBeatLength() - _beatAcc, 0)));
+    return wait;
+}
+
+void MidiPlayer::Start(const MidiPlayOptions& options, int sleepMs, PlayThreadPriority priority)
 {
     Stop();
     Begin(options);
-    _thread = std::thread([this, sleepMs] {
-        const auto period = std::chrono::milliseconds(std::max(sleepMs, 1));
-        auto due = std::chrono::steady_clock::now();
+    _thread = std::thread([this, sleepMs, priority] {
+        ApplyPlayThreadPriority(priority);
+        const auto most = static_cast<uint32_t>(std::max(sleepMs, 1));
         while (Cycle()) {
-            due += period;
-            std::this_thread::sleep_until(due);
+            const uint32_t now = _time.NowMs();
+            // Never two cycles in the same millisecond: the position moves only with the clock.
+            _time.SleepUntilMs(now + std::max<uint32_t>(MsUntilDue(now, most), 1));
         }
     });
 }

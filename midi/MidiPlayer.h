@@ -12,6 +12,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -45,7 +46,34 @@ class MidiTimeSource
 public:
     virtual ~MidiTimeSource() = default;
     virtual uint32_t NowMs() = 0;
+    // Waits until NowMs() reaches `ms` (the play thread between its cycles).
+    virtual void SleepUntilMs(uint32_t ms);
 };
+
+// The steady clock in milliseconds since the source was made.
+class SteadyMidiTime final : public MidiTimeSource
+{
+public:
+    uint32_t NowMs() override;
+    void SleepUntilMs(uint32_t ms) override;
+
+private:
+    std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
+};
+
+// How the play thread asks the system for a higher priority: the setting
+// "threadpriority" (0 normal, 1 above normal, 2 highest, 15 time-critical; negative
+// values lower it) as a step of the thread's nice value, and for time-critical first the
+// real-time round-robin policy at its lowest priority.
+struct PlayThreadPriority
+{
+    int nice = 0;              // added to the thread's nice value (0: left as it is)
+    bool realTime = false;     // try SCHED_RR first
+};
+PlayThreadPriority PlayThreadPriorityFor(int setting);
+// Applies it to the calling thread; false when the system refused (an unprivileged
+// user may not raise it), which only means the thread keeps its normal priority.
+bool ApplyPlayThreadPriority(const PlayThreadPriority& priority);
 
 struct MidiPlayOptions
 {
@@ -77,8 +105,13 @@ public:
     void Begin(const MidiPlayOptions& options);
     // One cycle; false when playing has ended.
     bool Cycle();
-    // Runs the cycles on a thread, one each `sleepMs` at absolute deadlines.
-    void Start(const MidiPlayOptions& options, int sleepMs = 10);
+    // Runs the cycles on a thread at `priority`: after each cycle it sleeps until the next
+    // event or beat is due, but never longer than `sleepMs`, so that pause, tempo and stop
+    // are taken up within that time.
+    void Start(const MidiPlayOptions& options, int sleepMs = 10, PlayThreadPriority priority = {});
+    // Milliseconds from `now` until something of the run is due (an event of the list, a
+    // beat of the count-in, the end), at most `most`; 0 when it is due already.
+    uint32_t MsUntilDue(uint32_t now, uint32_t most) const;
     // Ends playing (the thread is joined); the sounding notes are ended.
     void Stop();
     bool IsPlaying() const { return _playing.load(); }

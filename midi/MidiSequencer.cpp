@@ -37,16 +37,6 @@ void HearDeviceChanges()
 
 }  // namespace
 
-struct MidiSequencer::SteadyTime : MidiTimeSource
-{
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    uint32_t NowMs() override
-    {
-        return static_cast<uint32_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-    }
-};
-
 // The play thread's news, posted on to the GUI thread.
 struct MidiSequencer::PlayerEvents : MidiPlayerListener
 {
@@ -58,7 +48,7 @@ struct MidiSequencer::PlayerEvents : MidiPlayerListener
 };
 
 MidiSequencer::MidiSequencer(bool fromSettings)
-    : _clock(nullptr, true), _time(std::make_unique<SteadyTime>()), _events(std::make_unique<PlayerEvents>(_queue))
+    : _clock(nullptr, true), _time(std::make_unique<SteadyMidiTime>()), _events(std::make_unique<PlayerEvents>(_queue))
 {
     _out.SetWindow(&_queue);
     _in.SetWindow(&_queue);
@@ -173,7 +163,7 @@ bool MidiSequencer::Play(int startTick, std::string* error)
     if (_testTime)
         _player->Begin(options);
     else
-        _player->Start(options, 1);
+        _player->Start(options, AppSettings::_playsleep, PlayThreadPriorityFor(AppSettings::_threadpriority));
     return true;
 }
 
@@ -181,6 +171,8 @@ void MidiSequencer::Stop()
 {
     if (!_player)
         return;
+    _stopPosition = std::max(_player->Position() - (_startShifted ? 0 : _song.GetShift()), 0);
+    _paused = false;
     _player->Stop();
     _player.reset();
     _clock.Stop();
@@ -192,6 +184,58 @@ void MidiSequencer::Stop()
     else
         _song.UndoShift();
     _startShifted = false;
+}
+
+void MidiSequencer::TogglePause()
+{
+    if (!IsPlaying())
+        return;
+    if (_paused)
+        _clock.Resume();
+    else
+        _clock.Pause();
+    _paused = !_paused;
+}
+
+float MidiSequencer::TempoFactor() const
+{
+    if (IsPlaying())
+        return _clock.GetTempoFactor();
+    return _song.GetTempoFactor() > 0.0f ? _song.GetTempoFactor() : 1.0f;
+}
+
+void MidiSequencer::SetTempoFactor(float factor)
+{
+    if (!(factor > 0.0f))
+        return;
+    _song.SetTempoFactor(factor);
+    if (IsPlaying())
+        _clock.SetTempoFactor(factor);
+}
+
+float MidiSequencer::ScaleTempo(float factor)
+{
+    if (!(factor > 0.0f))
+        return TempoFactor();
+    const float scaled = TempoFactor() * factor;
+    SetTempoFactor(scaled);
+    return scaled;
+}
+
+void MidiSequencer::SetTempo(int microsecondsPerQuarter)
+{
+    if (microsecondsPerQuarter <= 0)
+        return;
+    if (IsPlaying()) {
+        _clock.SetTempoBpm(microsecondsPerQuarter);
+        _song.SetTempoFactor(_clock.GetTempoFactor());
+        return;
+    }
+    const MidiTrack* conductor = _song.GetTrack(0);
+    const int base = conductor && conductor->IsConductor() ? conductor->TempoAt(_stopPosition) : _song.GetTempo();
+    if (base <= 0)
+        return;
+    SetTempoFactor(static_cast<float>((60000000.0 / microsecondsPerQuarter) / (60000000.0 / base)));
 }
 
 void MidiSequencer::EndPlaying()

@@ -60,6 +60,23 @@ public:
     bool Play(int startTick, std::string* error);
     void Stop();
     bool IsPlaying() const { return _player && _player->IsPlaying(); }
+    // While playing: the position stands still and the sounding notes end, or playing
+    // goes on from there.
+    void TogglePause();
+    bool IsPaused() const { return IsPlaying() && _paused; }
+
+    // The tempo factor of the song, and of the run while one plays (it goes on smoothly
+    // from its position).
+    void SetTempoFactor(float factor);
+    float TempoFactor() const;
+    // The factor times `factor`; the new factor.
+    float ScaleTempo(float factor);
+    // A tenth faster or slower.
+    void TempoUp() { ScaleTempo(1.1f); }
+    void TempoDown() { ScaleTempo(1.0f / 1.1f); }
+    // The factor that makes the song play at `microsecondsPerQuarter`: while playing against
+    // the tempo that plays now, else against the song's tempo where playing last stopped.
+    void SetTempo(int microsecondsPerQuarter);
 
     // Repairs the choice after devices came or went; opens again what was open.
     void StableRefreshDevices();
@@ -76,7 +93,6 @@ public:
 
 private:
     struct PlayerEvents;
-    struct SteadyTime;
     void OnQueued(uint32_t code, int64_t param);
     void EndPlaying();
     // Tests: the run's clock and cycles are the test's (no thread runs).
@@ -100,7 +116,9 @@ private:
     int _countInBars = 0;
     bool _metronomeOn = false;
     bool _startShifted = false;
-    std::unique_ptr<SteadyTime> _time;
+    bool _paused = false;
+    int _stopPosition = 0;   // where playing last stopped, in the song's own ticks
+    std::unique_ptr<SteadyMidiTime> _time;
     std::unique_ptr<PlayerEvents> _events;
     std::unique_ptr<MidiPlayer> _player;
 };

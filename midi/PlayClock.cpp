@@ -96,6 +96,23 @@ void MidiTimer::Restart()
     Start();
 }
 
+void MidiTimer::RestartAt(uint32_t position)
+{
+    // Not running while the start is played, so that no period plays it as well.
+    _flags &= static_cast<uint16_t>(~(kRunning | kStarted));
+    _remainder = 0;
+    _beatAccumulator = 0;
+    _clockAccumulator = 0;
+    _elapsed = 0;
+    SetPosition(position);
+    {
+        std::lock_guard<std::mutex> guard(_portsLock);
+        for (MidiTimerPort* p : _ports)
+            p->PlayDue(position, *this);
+    }
+    Start();
+}
+
 void MidiTimer::AttachPort(MidiTimerPort* port)
 {
     std::lock_guard<std::mutex> guard(_portsLock);
@@ -217,6 +234,13 @@ void PlayClock::Restart()
 {
     if (_valid)
         _timer->Restart();
+    _running = true;
+}
+
+void PlayClock::RestartAt(uint32_t ticks)
+{
+    if (_valid)
+        _timer->RestartAt(ticks);
     _running = true;
 }
 

@@ -34,7 +34,7 @@ class MidiTimerPort
 {
 public:
     virtual ~MidiTimerPort() = default;
-    // Plays what is due at `position`; false when nothing was queued at all.
+    // Plays what is due at `position`; false when it has nothing more to play.
     virtual bool PlayDue(uint32_t position, MidiTimer& timer) = 0;
     virtual void SetPosition(uint32_t position) = 0;
     virtual void Silence() = 0;
@@ -55,6 +55,8 @@ public:
     void Pause(bool silence);
     void Stop();
     void Restart();
+    // Restart from `position`: what is due there is played at once, not a period later.
+    void RestartAt(uint32_t position);
 
     // False (and nothing changed) for 0, which has no meaning as a tempo or factor.
     bool SetTempo(uint32_t microsecondsPerQuarter);
@@ -132,9 +134,13 @@ public:
     void Close();
     void Stop();
     void Restart();
+    // Timer mode: from `ticks` on, playing what is due there at once.
+    void RestartAt(uint32_t ticks);
     void Pause();
     void Resume();
     bool IsThreadMode() const { return _playThread && !_recording; }
+    // Off: the timer keeps the tempo values and advances the position for playing too.
+    void SetPlayThread(bool on) { _playThread = on; }
     void SetRecording(bool recording) { _recording = recording; }
     bool IsRunning() const { return _running.load(); }
 

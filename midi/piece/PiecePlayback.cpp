@@ -1,6 +1,7 @@
 // PiecePlayback.cpp: the piece's song, the clock, the output and the play thread together.
 #include "midi/piece/PiecePlayback.h"
 
+#include "core/app/AppSettings.h"
 #include "core/text/Language.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
@@ -45,16 +46,6 @@ void ResetPiecePlayCursor(Piece& piece)
     piece._marks.playTime = 0;
 }
 
-struct PiecePlayback::SteadyTime : MidiTimeSource
-{
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    uint32_t NowMs() override
-    {
-        return static_cast<uint32_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-    }
-};
-
 // The play thread's news go to the GUI thread's queue.
 struct PiecePlayback::Poster : MidiPlayerListener
 {
@@ -73,7 +64,7 @@ struct PiecePlayback::TimerNews : MidiTimerListener
     explicit TimerNews(PiecePlayback& p) : playback(p) {}
     void OnBeatTick() override
     {
-        playback.OnRecordBeatTick();
+        playback.OnTimerBeatTick();
         playback._queue.Post(kSeqBeatTick);
     }
     void OnPlayEnd() override { playback._queue.Post(kSeqPlayEnd); }
@@ -91,7 +82,7 @@ struct PiecePlayback::SynthPort : MidiOutputPort
 PiecePlayback::PiecePlayback(MidiOutputPort* output, MidiTimeSource* time)
     : _poster(std::make_unique<Poster>(_queue)), _timerNews(std::make_unique<TimerNews>(*this)),
       _clock(_timerNews.get(), true), _output(output),
-      _steady(std::make_unique<SteadyTime>()), _time(time ? time : _steady.get())
+      _steady(std::make_unique<SteadyMidiTime>()), _time(time ? time : _steady.get())
 {
     _queue.SetHandler([this](uint32_t code, int64_t param) { OnQueued(code, param); });
 }
@@ -142,8 +133,7 @@ bool PiecePlayback::Record(Piece& piece, const Run& run, int startBar, int staff
             *error = out.messages.empty() ? std::string(GetOutputNotReadyText()) : out.messages.back();
         return false;
     }
-    int beatCounter = 0;
-    if (!PrepareRun(piece, run, beatCounter, error, notice))
+    if (!PrepareRun(piece, run, error, notice))
         return false;
     // The staves being recorded are not heard: their tracks stay out of the queue.
     std::vector<const MidiTrack*> silent;
@@ -158,18 +148,7 @@ bool PiecePlayback::Record(Piece& piece, const Run& run, int startBar, int staff
         if (std::find(silent.begin(), silent.end(), _song.GetTrack(i)) == silent.end())
             out.AttachTrack(_song.GetTrack(i));
     // The timer drives the clock; the tempo stays the one the recording begins with.
-    const int start = _run.startPosition;
-    _clock.Close();
-    _clock.Open(960, 10, !_manual);
-    _clock.SetRecording(true);
-    _clock.SetBeatLength(3840 / _denominator);
-    _clock.SetTempo(_song.GetTrack(0) ? _song.GetTrack(0)->TempoAt(start + _song.GetShift()) : 500000);
-    _clock.SetTempoFactor(_song.GetTempoFactor() > 0 ? _song.GetTempoFactor() : 1.0f);
-    _clock.LockTempo();
-    _outWindowBefore = out.Window();
-    out.SetWindow(&_queue);
-    out.SetTimer(_clock.Timer());
-    out.SendTrackSetup(_song.GetMainVolume());
+    LinkTimer(out, true);
     _recordTrack = std::make_unique<MidiTrack>();
     // The record track sounds like the staff's track: its program and the channel the song gave it.
     if (const MasterStaff* s = staff >= 0 && staff < piece.NumStaves() ? piece.GetStaff(staff) : nullptr) {
@@ -184,22 +163,12 @@ bool PiecePlayback::Record(Piece& piece, const Run& run, int startBar, int staff
     if (channel != 9)
         out.Send({-1, static_cast<uint8_t>(0xC0 | channel),
                   static_cast<uint8_t>(std::min<int>(_recordTrack->GetStaffSettings().sound, 127)), 0, 0});
-    if (start != 0)
-        out.PrepareQueueAt(start);
-    else
-        out.PrepareQueue();
-    // The count-in and the metronome click on the timer's beats; the first at once.
-    _recordClicker.Begin(_metronome, _time->NowMs());
-    _countInBeats = std::max(run.countInBars, 0) * _numerator;
-    _beatCounter = beatCounter - 1;
-    _recordMetronome = run.metronome;
-    if (_song.GetShift() % std::max(_clock.GetBeatLength(), 1) == 0)
-        OnRecordBeatTick();
-    _clock.Restart();
-    _clock.SetPosition(static_cast<uint32_t>(start));
+    _timerMetronome = run.metronome;
+    _timerClicker.Begin(_metronome, _time->NowMs());
+    StartTimerPass(out);
     _timerRun = true;
     _recordStartBar = startBar;
-    _recordStartTick = start;
+    _recordStartTick = _run.startPosition;
     _input = &input;
     // The input is quiet while its times change over to the timer's ticks.
     _inputWasStarted = input.IsStarted();
@@ -221,8 +190,7 @@ MidiOutputPort& PiecePlayback::Port()
     return _output ? *_output : *_synthPort;
 }
 
-bool PiecePlayback::PrepareRun(Piece& piece, const Run& run, int& beatCounter, std::string* error,
-                               std::string* notice)
+bool PiecePlayback::PrepareRun(Piece& piece, const Run& run, std::string* error, std::string* notice)
 {
     if (!BuildPieceSong(piece, _song, true, error))
         return false;
@@ -238,7 +206,7 @@ bool PiecePlayback::PrepareRun(Piece& piece, const Run& run, int& beatCounter, s
     _beatText = BeatText(0, 0, _numerator, _denominator);
     // The count-in opens bars before the start (the song is moved for this run only).
     int start = std::max(run.startPosition, 0);
-    beatCounter = _song.PrepareStart(std::max(run.countInBars, 0), start, false);
+    _startBeatCounter = _song.PrepareStart(std::max(run.countInBars, 0), start, false);
     _startShifted = start != 0;
     _run.startPosition = start;
     if (_songBuilt)
@@ -248,12 +216,87 @@ bool PiecePlayback::PrepareRun(Piece& piece, const Run& run, int& beatCounter, s
     return true;
 }
 
+// Links the output to the clock's period timer, which from now on keeps the tempo and
+// the position; the tracks attached to the output get their setup.
+void PiecePlayback::LinkTimer(MidiOut& out, bool recording)
+{
+    const int start = _run.startPosition;
+    _clock.Close();
+    _clock.Open(960, 10, !_manual);
+    _clock.SetPlayThread(false);
+    _clock.SetRecording(recording);
+    _clock.SetBeatLength(3840 / _denominator);
+    _clock.SetTempo(_song.GetTrack(0) ? _song.GetTrack(0)->TempoAt(start + _song.GetShift()) : 500000);
+    _clock.SetTempoFactor(_song.GetTempoFactor() > 0 ? _song.GetTempoFactor() : 1.0f);
+    if (recording)
+        _clock.LockTempo();
+    _outWindowBefore = out.Window();
+    out.SetWindow(&_queue);
+    out.SetTimer(_clock.Timer());
+    out.SetStopAfterBar((_run.stopAtEnd || _run.loop) && _run.endBar >= 0 ? _run.endBar : -1);
+    out.SendTrackSetup(_song.GetMainVolume());
+}
+
+// A pass of the timer from the run's start: the queue filled from there, the count-in
+// clicking on the timer's beats (the first at once).
+void PiecePlayback::StartTimerPass(MidiOut& out)
+{
+    const int start = _run.startPosition;
+    if (start != 0)
+        out.PrepareQueueAt(start);
+    else
+        out.PrepareQueue();
+    _countInBeats = std::max(_run.countInBars, 0) * _numerator;
+    _beatCounter = _startBeatCounter - 1;
+    if (_song.GetShift() % std::max(_clock.GetBeatLength(), 1) == 0)
+        OnTimerBeatTick();
+    _clock.RestartAt(static_cast<uint32_t>(start));
+}
+
+// Playing without the play thread: the period timer plays every track from the output's
+// queue, as while recording, but follows the piece's tempo changes.
+bool PiecePlayback::StartTimerPlayback(MidiOut& out, std::string* error)
+{
+    if (!out.IsOpen() && out.Open() != kMidiOpened) {
+        if (error)
+            *error = out.messages.empty() ? std::string(GetOutputNotReadyText()) : out.messages.back();
+        return false;
+    }
+    for (int i = 0; i < _song.NumTracks(); ++i)
+        out.AttachTrack(_song.GetTrack(i));
+    LinkTimer(out, false);
+    _timerMetronome = _run.metronome;
+    _timerClicker.Begin(_metronome, _time->NowMs());
+    StartTimerPass(out);
+    _timerRun = true;
+    return true;
+}
+
+// The end of a pass of the timer with loop on: the sounding notes end, the tempo is the
+// start's again, and the next pass begins at the start position with its count-in.
+void PiecePlayback::RestartLoop()
+{
+    if (!_timerRun || !_queueOut)
+        return;
+    const int start = _run.startPosition;
+    _clock.Stop();
+    _clock.SetTempo(_song.GetTrack(0) ? _song.GetTrack(0)->TempoAt(start + _song.GetShift()) : 500000);
+    _clock.SetTempoFactor(_song.GetTempoFactor() > 0 ? _song.GetTempoFactor() : 1.0f);
+    StartTimerPass(*_queueOut);
+}
+
 bool PiecePlayback::Start(Piece& piece, const Run& run, std::string* error, std::string* notice)
 {
     Stop();
-    int beatCounter = 0;
-    if (!PrepareRun(piece, run, beatCounter, error, notice))
+    if (!PrepareRun(piece, run, error, notice))
         return false;
+    if (!AppSettings::_playthread && _queueOut) {
+        if (StartTimerPlayback(*_queueOut, error))
+            return true;
+        StopTimerRun();
+        UndoRunShift();
+        return false;
+    }
     MidiOutputPort& out = Port();
     const int start = _run.startPosition;
     // The tracks' setup (program, volume, pan, reverb) goes out before the notes.
@@ -271,6 +314,7 @@ bool PiecePlayback::Start(Piece& piece, const Run& run, std::string* error, std:
     _song.MergeTracks();
     _clock.Close();
     _clock.Open(960, 10, false);
+    _clock.SetPlayThread(true);
     _clock.SetTempo(_song.GetTrack(0) ? _song.GetTrack(0)->TempoAt(start + _song.GetShift()) : 500000);
     _clock.SetTempoFactor(_song.GetTempoFactor() > 0 ? _song.GetTempoFactor() : 1.0f);
     _clock.SetBeatLength(3840 / _denominator);
@@ -287,13 +331,13 @@ bool PiecePlayback::Start(Piece& piece, const Run& run, std::string* error, std:
     options.songShift = _song.GetShift();
     options.countInBars = std::max(run.countInBars, 0);
     options.beatsPerBar = _numerator;
-    options.beatCounter = beatCounter;
+    options.beatCounter = _startBeatCounter;
     options.metronome = run.metronome;
     options.click = _metronome;
     if (_manual)
         _player->Begin(options);
     else
-        _player->Start(options, 1);
+        _player->Start(options, AppSettings::_playsleep, PlayThreadPriorityFor(AppSettings::_threadpriority));
     return true;
 }
 
@@ -309,14 +353,14 @@ bool PiecePlayback::Cycle()
 
 // A beat of the timer while recording: a count-in click while count-in beats are left,
 // then one on every beat when the metronome is on.
-void PiecePlayback::OnRecordBeatTick()
+void PiecePlayback::OnTimerBeatTick()
 {
     if (_countInBeats > 0)
         --_countInBeats;
-    else if (!_recordMetronome)
+    else if (!_timerMetronome)
         return;
     _beatCounter = (_beatCounter + 1) % std::max(_numerator, 1);
-    _recordClicker.Click(Port(), _beatCounter == 0, _time->NowMs());
+    _timerClicker.Click(Port(), _beatCounter == 0, _time->NowMs());
 }
 
 // The timer stops first (the output's queue is emptied and its sounding notes ended),
@@ -329,6 +373,7 @@ void PiecePlayback::StopTimerRun()
     _clock.Stop();
     if (_queueOut) {
         _queueOut->SetTimer(nullptr);
+        _queueOut->SetStopAfterBar(-1);
         for (int i = 0; i < _song.NumTracks(); ++i)
             _queueOut->DetachTrack(_song.GetTrack(i));
         _queueOut->SetWindow(_outWindowBefore);
@@ -362,12 +407,7 @@ void PiecePlayback::Stop()
     if (!wasRunning)
         return;
     const int shift = _song.GetShift();
-    // The song is as it was built again (its times were moved for the count-in).
-    if (_startShifted)
-        _song.UndoStartShift();
-    else
-        _song.UndoShift();
-    _startShifted = false;
+    UndoRunShift();
     _beatText = "*";
     if (_mixerNews)
         _mixerNews(kBeat, 0);
@@ -394,6 +434,16 @@ void PiecePlayback::Stop()
     }
     if (_listener)
         _listener->OnPlayStopped();
+}
+
+// The song is as it was built again (its times were moved for the count-in).
+void PiecePlayback::UndoRunShift()
+{
+    if (_startShifted)
+        _song.UndoStartShift();
+    else
+        _song.UndoShift();
+    _startShifted = false;
 }
 
 void PiecePlayback::TogglePause()
@@ -484,8 +534,8 @@ bool PiecePlayback::ToggleMetronome(bool& on)
     if (!IsPlaying())
         return false;
     if (_timerRun) {
-        on = !_recordMetronome;
-        _recordMetronome = on;
+        on = !_timerMetronome;
+        _timerMetronome = on;
         return true;
     }
     on = !_player->Metronome();
@@ -505,6 +555,20 @@ void PiecePlayback::OnQueued(uint32_t code, int64_t param)
     const bool running = _player || _timerRun;
     switch (code) {
     case kSeqPlayEnd:
+        if (_timerRun && !_input) {
+            // The timer's end of a pass: an end from before a restart, or from a queue that ran
+            // dry before its refill, finds the queue filled again and waits for the real one.
+            if (_queueOut && _queueOut->QueuedCount() > 0) {
+                if (_clock.IsRunning() && _clock.Timer())
+                    _clock.Timer()->Start();
+                break;
+            }
+            if (_run.loop)
+                RestartLoop();
+            else
+                EndRun();
+            break;
+        }
         // The end of the accompaniment ends a recording only when it is not open-ended.
         if (!_timerRun || !_run.openEnd || (_run.stopAtEnd && _run.endBar >= 0))
             EndRun();
@@ -519,6 +583,11 @@ void PiecePlayback::OnQueued(uint32_t code, int64_t param)
         const int bar = static_cast<int>(data & 0xFFFF);
         if (_run.stopAtEnd && _run.endBar >= 0 && bar > _run.endBar && !_run.loop) {
             EndRun();
+            break;
+        }
+        if (_timerRun && !_input && _run.loop && _run.endBar >= 0 && bar > _run.endBar) {
+            // The output's queue holds at the bar after the end bar: the next pass begins.
+            RestartLoop();
             break;
         }
         if (_listener)

@@ -123,7 +123,6 @@ public:
     int Pump() { return _queue.Pump(); }
 
 private:
-    struct SteadyTime;
     struct Poster;
     struct TimerNews;
     struct SynthPort;
@@ -133,13 +132,20 @@ private:
     bool Start(Piece& piece, const Run& run, std::string* error, std::string* notice);
     // What a run and a recording share: the song built, the count-in prepared; the beat
     // counter of the first count-in click, or false with the reason.
-    bool PrepareRun(Piece& piece, const Run& run, int& beatCounter, std::string* error, std::string* notice);
+    bool PrepareRun(Piece& piece, const Run& run, std::string* error, std::string* notice);
+    void UndoRunShift();
+    // Without the play thread (setting "playthread" off) and while recording, the clock's
+    // period timer plays the tracks from the output's queue.
+    void LinkTimer(MidiOut& out, bool recording);
+    void StartTimerPass(MidiOut& out);
+    bool StartTimerPlayback(MidiOut& out, std::string* error);
+    void RestartLoop();
     MidiOutputPort& Port();
     // A message of the GUI thread while a run goes on (the play thread sends it at its next cycle).
     void SendRunMessage(uint32_t message);
     void StopTimerRun();
     // The timer's thread (and the start, before the timer runs): the count-in and metronome clicks.
-    void OnRecordBeatTick();
+    void OnTimerBeatTick();
 
     MidiSong _song;
     MidiGuiQueue _queue;
@@ -151,7 +157,7 @@ private:
     std::unique_ptr<SoftSynth> _synth;
     std::unique_ptr<SynthPort> _synthPort;
     std::unique_ptr<MixerSendPort> _mixerPort;
-    std::unique_ptr<SteadyTime> _steady;
+    std::unique_ptr<SteadyMidiTime> _steady;
     MidiTimeSource* _time;
     std::unique_ptr<MidiPlayer> _player;
     MidiListener* _listener = nullptr;
@@ -160,6 +166,7 @@ private:
     bool _manual = false;
     bool _silenceSaid = false;
     bool _startShifted = false;
+    int _startBeatCounter = 0;   // the place in the bar of the first count-in click
     int _numerator = 4;
     int _denominator = 4;
     std::string _beatText = "*";
@@ -175,8 +182,8 @@ private:
     // A recording played by the timer from the output's queue.
     bool _timerRun = false;
     MidiGuiQueue* _outWindowBefore = nullptr;
-    MetronomeClicker _recordClicker;
+    MetronomeClicker _timerClicker;
     int _countInBeats = 0;
     int _beatCounter = 0;
-    std::atomic<bool> _recordMetronome{false};
+    std::atomic<bool> _timerMetronome{false};
 };

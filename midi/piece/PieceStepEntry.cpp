@@ -42,6 +42,11 @@ StepEntryAnswer AppendStepNote(Doc& doc, Piece& piece, int staff, int bar, std::
         if (keys.empty())
             return {};
     }
+    // The voice writes a transposing staff's keys at their written pitch; one that would lie
+    // outside the MIDI range there cannot be written (nor played back as it was played).
+    const int step = masterStaff._transpositionSuspended ? 0 : masterStaff._transposition.GetChromaticStep();
+    if (std::erase_if(keys, [step](int key) { return key - step < 0 || key - step > 127; }) > 0 && keys.empty())
+        return {};
     for (;;) {
         CommandHolder holder;
         holder.BeginVoiceWrap(voice, AppendNoteCaption());

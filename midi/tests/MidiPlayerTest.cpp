@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -261,4 +266,68 @@ TEST(MidiPlayer, MessagesOfTheGuiThreadGoOutOnThePlayThreadsNextCycle)
     while (rig.player->SendSoon(0xB2) && taken < 1000)
         ++taken;
     EXPECT_EQ(taken, 256);
+}
+
+TEST(MidiPlayer, TheThreadWakesWhenTheNextEventIsDueButNoLaterThanItsSleep)
+{
+    PlayerRig rig;
+    rig.player->Begin({});
+    rig.player->Cycle();   // the first note at once; the note-off is due at 958 ticks (499 ms)
+    const uint32_t start = rig.time.now;
+    struct Case
+    {
+        uint32_t after;   // ms after the start
+        uint32_t most;    // the setting "playsleep"
+        uint32_t wait;
+    };
+    for (const Case& c : {Case{0, 10, 10}, Case{0, 1000, 499}, Case{495, 10, 4}, Case{499, 10, 0}}) {
+        EXPECT_EQ(rig.player->MsUntilDue(start + c.after, c.most), c.wait) << c.after << " " << c.most;
+    }
+    // Paused, only the sleep: the position stands.
+    rig.clock.Pause();
+    rig.time.now += 10;
+    rig.player->Cycle();
+    EXPECT_EQ(rig.player->MsUntilDue(rig.time.now, 25), 25u);
+}
+
+TEST(MidiPlayer, ACountInClickIsDueBeforeTheFirstNote)
+{
+    PlayerRig rig;
+    rig.song.ShiftAllTracks(3840);   // the first note waits a bar for the count-in
+    rig.song.MergeTracks();
+    MidiPlayOptions options;
+    options.countInBars = 1;
+    options.songShift = 3840;
+    rig.player->Begin(options);
+    rig.player->Cycle();
+    // The next click after a beat (960 ticks, 500 ms), although the note is a bar away.
+    EXPECT_EQ(rig.player->MsUntilDue(rig.time.now, 1000), 500u);
+}
+
+TEST(MidiPlayer, ThePrioritySettingBecomesANiceValueOrTheRealTimePolicy)
+{
+    struct Case
+    {
+        int setting;
+        int nice;
+        bool realTime;
+    };
+    for (const Case& c : {Case{0, 0, false}, Case{1, -5, false}, Case{2, -10, false}, Case{15, -15, true},
+                          Case{-1, 5, false}, Case{-2, 10, false}, Case{7, -10, false}}) {
+        const PlayThreadPriority p = PlayThreadPriorityFor(c.setting);
+        EXPECT_EQ(p.nice, c.nice) << c.setting;
+        EXPECT_EQ(p.realTime, c.realTime) << c.setting;
+    }
+    // A lower priority is always allowed and is the thread's own; a higher one may be
+    // refused, and the thread then simply plays at its normal priority.
+    int niceSeen = 0;
+    bool lowered = false;
+    std::thread([&] {
+        lowered = ApplyPlayThreadPriority(PlayThreadPriorityFor(-1));
+        errno = 0;
+        niceSeen = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+        ApplyPlayThreadPriority(PlayThreadPriorityFor(15));
+    }).join();
+    EXPECT_TRUE(lowered);
+    EXPECT_EQ(niceSeen, getpriority(PRIO_PROCESS, 0) + 5);
 }

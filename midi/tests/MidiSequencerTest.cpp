@@ -285,3 +285,70 @@ TEST(MidiSequencer, ABrokenMidiFileIsRefusedWithItsReasonAndPlayingWhatIsLeftEnd
     }
     std::filesystem::remove(broken);
 }
+
+TEST(MidiSequencer, PauseHoldsTheSongAndTheTempoChangesGoOnFromThePosition)
+{
+    DrivenSequencerRig rig;
+    MidiSequencer& seq = *rig.seq;
+    // Two quarters a bar apart at 120 quarters a minute: the second at 2000 ms.
+    FillOneNoteSong(seq.Song(), 0);
+    MidiTrack& t = *seq.Song().GetTrack(1);
+    t.EnsureAbsolute();
+    t.AddEvent({3840, 0x90, 62, 90, 0});
+    t.AddEvent({4740, 0x80, 62, 0, 0});
+    t.Normalize();
+    std::string error;
+    ASSERT_TRUE(seq.Play(0, &error)) << error;
+    const uint32_t start = rig.time.now;
+    int secondAt = -1;
+    auto run = [&](int ms) {
+        for (int i = 0; i < ms; i += 10) {
+            seq.Cycle();
+            for (const std::string& s : rig.fake.Sent())
+                if (s == "0:144,62,90" && secondAt < 0)
+                    secondAt = static_cast<int>(rig.time.now - start);
+            rig.time.now += 10;
+        }
+    };
+    run(500);
+    seq.TogglePause();
+    EXPECT_TRUE(seq.IsPaused());
+    run(1000);   // a second of pause
+    seq.TogglePause();
+    EXPECT_FALSE(seq.IsPaused());
+    run(100);    // 960 ticks before the pause, 173 after it by the cycle at 1590 ms
+    seq.ScaleTempo(2.0f);
+    EXPECT_FLOAT_EQ(seq.TempoFactor(), 2.0f);
+    EXPECT_FLOAT_EQ(seq.Song().GetTempoFactor(), 2.0f);
+    run(1000);
+    // The rest, 3840 - 1133 ticks, at twice the speed (3.84 a millisecond) from the last
+    // cycle's position: 705 ms after 1590 ms, at the first cycle from then on.
+    EXPECT_EQ(secondAt, 2300);
+    seq.Stop();
+    EXPECT_FALSE(seq.IsPaused());
+}
+
+TEST(MidiSequencer, TheTempoIsSetAsAFactorOfTheSongsOwnTempo)
+{
+    DrivenSequencerRig rig;
+    MidiSequencer& seq = *rig.seq;
+    FillOneNoteSong(seq.Song(), 0);
+    seq.Song().SetTempoFactor(1.0f);
+    // Idle: against the conductor's tempo (120 quarters a minute) where playing last stopped.
+    seq.SetTempo(250000);
+    EXPECT_FLOAT_EQ(seq.TempoFactor(), 2.0f);
+    seq.TempoDown();
+    EXPECT_NEAR(seq.TempoFactor(), 2.0f / 1.1f, 1e-5);
+    seq.TempoUp();
+    EXPECT_NEAR(seq.TempoFactor(), 2.0f, 1e-5);
+    // Playing: against the tempo that plays now; the song keeps the factor for the next run.
+    std::string error;
+    ASSERT_TRUE(seq.Play(0, &error)) << error;
+    seq.SetTempo(1000000);
+    EXPECT_FLOAT_EQ(seq.TempoFactor(), 0.5f);
+    seq.Stop();
+    EXPECT_FLOAT_EQ(seq.Song().GetTempoFactor(), 0.5f);
+    // A tempo of 0 means nothing and changes nothing.
+    seq.SetTempo(0);
+    EXPECT_FLOAT_EQ(seq.TempoFactor(), 0.5f);
+}

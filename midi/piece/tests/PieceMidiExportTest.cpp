@@ -163,3 +163,37 @@ TEST(PieceMidiExport, FormatZeroAndAnotherResolutionKeepTheNotes)
     EXPECT_EQ(song.GetTrack(1)->GetName(), "");
     EXPECT_FALSE(song.MeterFound());
 }
+
+TEST(PieceMidiExport, EachMeterChangeGivesItsTimeSignatureAndTheFirstBarsComesOnce)
+{
+    struct Case
+    {
+        const char* music;
+        const char* signatures;   // "time num/exponent" of the conductor's time signatures
+    };
+    // A meter written before a bar line is the meter of the bar that line opens.
+    const Case cases[] = {
+        {"Time{4/4} 1c Time{3/4} | 2.d |", "0 4/2, 3840 3/2"},
+        {"Time{6/8} 2.c | 2.d Time{2/2} | 1e |", "0 6/3, 5760 2/1"},
+        {"Time{3/4} 2.c Time{3/4} | 2.d |", "0 3/2"},
+        // After the bar line it belongs to the bar after the next one: here none, so one meter.
+        {"Time{4/4} 1c | Time{3/4} 2.d |", "0 4/2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.music);
+        PieceFromOxel g(OneVoice("", c.music));
+        ASSERT_NE(g.piece, nullptr);
+        MidiSong song;
+        std::string error;
+        ASSERT_TRUE(BuildPieceSong(g.P(), song, false, &error)) << error;
+        const MidiTrack& conductor = *song.GetTrack(0);
+        std::ostringstream out;
+        int time = 0;
+        for (const MidiEvent& e : conductor.Events()) {
+            time = conductor.IsDeltaMode() ? time + e.time : e.time;
+            if (e.status == kTimeSignature)
+                out << (out.str().empty() ? "" : ", ") << time << " " << int(e.data1) << "/" << int(e.data2);
+        }
+        EXPECT_EQ(out.str(), c.signatures);
+    }
+}

@@ -12,6 +12,7 @@
 #include "midi/MixerConnectors.h"
 #include "document/MasterStaff.h"
 #include "midi/piece/PieceRecording.h"
+#include "testing/CoreScopes.h"
 #include "testing/FakeMidiSystem.h"
 
 #include <gtest/gtest.h>
@@ -834,10 +835,133 @@ TEST(PieceRecording, TheBarAfterTheEndBarStopsTheRecordingWhenItComesThroughTheQ
     EXPECT_EQ(stoppedAt, 4000);
     EXPECT_EQ(rig.heard.startBar, 0);
     EXPECT_EQ(rig.heard.stopped, 1);
-    // B's g in bars 0 and 1, and the one of bar 2 that the timer played in the same period as
-    // the bar's start, before the stop reached it; the stop ends it at once.
-    EXPECT_EQ(rig.NoteOns(0x91).size() + rig.NoteOns(0x90).size(), 3u);
+    // B's g in bars 0 and 1 only: the queue holds at the start of bar 2 until the stop.
+    EXPECT_EQ(rig.NoteOns(0x91).size() + rig.NoteOns(0x90).size(), 2u);
     rig.Stamp();
     ASSERT_FALSE(rig.sent.empty());
     EXPECT_EQ(rig.sent.back().substr(rig.sent.back().find(':')), ":191,123,0");   // all notes off, channel 16 last
+}
+
+// -- without the play thread (setting "playthread" off) the period timer plays the
+// output's queue, for playing as for recording.
+
+namespace {
+
+// A run on the fake system's default output, timed by the timer's periods the test drives.
+struct TimerPlaybackRig : RecordingRig
+{
+    ScopedAppSettings settings;
+    TimerPlaybackRig() { AppSettings::_playthread = false; }
+    // Periods and pumps for `ms` milliseconds, or until playing ends.
+    void Run(int ms)
+    {
+        Stamp();
+        for (int t = 0; t < ms && playback.IsPlaying(); t += 10) {
+            Step();
+            playback.Pump();
+            Stamp();   // what the GUI thread sent on the timer's news
+        }
+    }
+    // "ms:key" of each sounded note of the music (the click's channel 16 left out).
+    std::vector<std::string> Notes() const
+    {
+        std::vector<std::string> out;
+        for (int status = 0x90; status < 0x9F; ++status)
+            for (const std::string& n : NoteOns(status))
+                out.push_back(n.substr(0, n.find(':')) + ":" + n.substr(n.find(',') + 1, n.rfind(',') - n.find(',') - 1));
+        std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(PiecePlayback, WithoutThePlayThreadTheTimerPlaysAndLoopsThroughTheQueue)
+{
+    struct Case
+    {
+        const char* what;
+        const char* music;
+        int startPosition;
+        int endBar;
+        bool loop;
+        int ms;
+        std::vector<std::string> notes;
+        bool playingAfter;
+    };
+    const std::vector<Case> cases = {
+        {"to the end", " 1c | 1d |", 0, -1, false, 8000, {"0:72", "2000:74"}, false},
+        {"from bar 2 to the end bar, again and again", " 1c | 1d | 1e | 1f |", 3840, 2, true, 7990,
+         {"0:74", "2000:76", "4000:74", "6000:76"}, true},
+        {"the whole piece again after its end", " 2c d |", 0, -1, true, 4990, {"0:72", "1000:74", "2000:72", "3000:74", "4000:72"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PieceFromOxel g(std::string("Music\nVoice\n Time{4/4}") + c.music + "\nEnd\nEnd\n");
+        ASSERT_NE(g.piece, nullptr);
+        TimerPlaybackRig rig;
+        PiecePlayback::Run run;
+        run.startPosition = c.startPosition;
+        run.endBar = c.endBar;
+        run.stopAtEnd = c.endBar >= 0;
+        run.loop = c.loop;
+        std::string error;
+        ASSERT_TRUE(rig.playback.Play(g.P(), run, &error)) << error;
+        // Not the play thread: the output's queue on the clock's timer.
+        EXPECT_NE(rig.out.Timer(), nullptr);
+        rig.Run(c.ms);
+        EXPECT_EQ(rig.Notes(), c.notes);
+        EXPECT_EQ(rig.playback.IsPlaying(), c.playingAfter);
+        rig.playback.Stop();
+        EXPECT_EQ(rig.heard.stopped, 1);
+        EXPECT_EQ(rig.out.Timer(), nullptr);
+        EXPECT_TRUE(rig.out.AttachedTracks().empty());
+        // The song's times are as built again.
+        MidiSong built;
+        ASSERT_TRUE(BuildPieceSong(g.P(), built, true, &error));
+        EXPECT_EQ(SongTimes(rig.playback.Song()), SongTimes(built));
+    }
+}
+
+TEST(PiecePlayback, WithoutThePlayThreadEachLoopPassHasItsCountIn)
+{
+    PieceFromOxel g("Music\nVoice\n Time{2/4} 2c | 2d | 2e |\nEnd\nEnd\n");
+    ASSERT_NE(g.piece, nullptr);
+    TimerPlaybackRig rig;
+    PiecePlayback::Run run;
+    run.countInBars = 1;
+    run.endBar = 0;
+    run.stopAtEnd = true;
+    run.loop = true;
+    std::string error;
+    ASSERT_TRUE(rig.playback.Play(g.P(), run, &error)) << error;
+    rig.Run(3990);
+    // A bar of count-in (two clicks, the accent first), the first bar, then both again.
+    EXPECT_EQ(rig.NoteOns(0x9F), (std::vector<std::string>{"0:159,80,100", "500:159,74,100", "2000:159,80,100",
+                                                           "2500:159,74,100"}));
+    EXPECT_EQ(rig.Notes(), (std::vector<std::string>{"1000:72", "3000:72"}));
+}
+
+TEST(PiecePlayback, WithoutThePlayThreadPauseHoldsThePositionAndTheTempoGoesOnSmoothly)
+{
+    PieceFromOxel g("Music\nVoice\n Time{4/4} 1c | 1d | 1e |\nEnd\nEnd\n");
+    ASSERT_NE(g.piece, nullptr);
+    TimerPlaybackRig rig;
+    std::string error;
+    ASSERT_TRUE(rig.playback.Play(g.P(), 0, &error)) << error;
+    rig.Run(1000);
+    rig.playback.TogglePause();
+    EXPECT_TRUE(rig.playback.IsPaused());
+    rig.Stamp();
+    // The note sounding at the pause ends at once.
+    ASSERT_FALSE(rig.sent.empty());
+    EXPECT_NE(std::find(rig.sent.begin(), rig.sent.end(), "1000:144,72,0"), rig.sent.end());
+    rig.Run(1000);   // a second of pause: the position stands
+    rig.playback.TogglePause();
+    EXPECT_FALSE(rig.playback.IsPaused());
+    rig.Run(1000);   // the first bar's second half: d comes at 3000 ms
+    // Twice as fast from here: bar 3 begins a second later, not two.
+    EXPECT_FLOAT_EQ(rig.playback.ScaleTempo(2.0f), 2.0f);
+    rig.Run(3000);
+    EXPECT_EQ(rig.Notes(), (std::vector<std::string>{"0:72", "3000:74", "4000:76"}));
 }

@@ -6,7 +6,10 @@
 
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/undo/UndoManager.h"
+#include "core/MusicTerms/Interval.h"
 #include "core/MusicTerms/NoteValue.h"
+#include "midi/MidiSong.h"
+#include "midi/piece/PieceMidiExport.h"
 #include "document/Drummap.h"
 #include "files/native/NativeSnapshots.h"
 #include "voices/RecordedGroup.h"
@@ -154,5 +157,53 @@ TEST(PieceStepEntry, WithTieTheEntryIsTiedToTheNoteBeforeItAlsoAcrossAnAddedBar)
         before = dynamic_cast<SONote*>(rig.V().GetLastEvent());
         ASSERT_NE(before, nullptr) << c.what;
         EXPECT_EQ(before->_tieStarts, 0) << c.what;
+    }
+}
+
+TEST(PieceStepEntry, OnATransposingStaffTheWrittenPitchIsEnteredAndSoundsAsPlayed)
+{
+    StepEntryRig rig("Music\nVoice\n Time{4/4}\nEnd\nEnd\n");
+    ASSERT_NE(rig.g.piece, nullptr);
+    // A B-flat clarinet: written a major second above what sounds.
+    rig.g.Staff(0).SetTranspositionRaw(Interval(1, 0, -1));
+    ASSERT_EQ(rig.g.Staff(0)._transposition.GetChromaticStep(), -2);
+    ASSERT_NE(AppendStepNote(rig.g.doc, rig.g.P(), 0, 0, {60, 64, 67}, kStepQuarter, false).note, nullptr);
+    EXPECT_EQ(rig.Events(), "0:0:62,66,69/960");
+    // Played back, the chord sounds as it was played.
+    MidiSong song;
+    std::string error;
+    ASSERT_TRUE(BuildPieceSong(rig.g.P(), song, false, &error)) << error;
+    song.MergeTracks();
+    std::vector<int> sounding;
+    for (const MidiEvent& e : song.PlayList().Events())
+        if (e.IsNoteOn())
+            sounding.push_back(e.data1);
+    EXPECT_EQ(sounding, (std::vector<int>{60, 64, 67}));
+}
+
+TEST(PieceStepEntry, KeysWhoseWrittenPitchLiesOutsideTheMidiRangeAreLeftOut)
+{
+    struct Case
+    {
+        const char* what;
+        int step;                 // semitones the staff sounds above what is written
+        std::vector<int> keys;
+        const char* events;       // "" when nothing may be entered
+    };
+    const Case cases[] = {
+        {"written above the top", -2, {60, 127}, "0:0:62/960"},
+        {"only keys above the top", -2, {126, 127}, ""},
+        {"written below the bottom", 12, {0, 5, 24}, "0:0:12/960"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StepEntryRig rig("Music\nVoice\n Time{4/4}\nEnd\nEnd\n");
+        ASSERT_NE(rig.g.piece, nullptr);
+        rig.g.Staff(0).SetTranspositionRaw(c.step < 0 ? Interval(1, 0, -1) : Interval(7, 0, 1));
+        ASSERT_EQ(rig.g.Staff(0)._transposition.GetChromaticStep(), c.step);
+        const StepEntryAnswer a = AppendStepNote(rig.g.doc, rig.g.P(), 0, 0, c.keys, kStepQuarter, false);
+        EXPECT_EQ(rig.Events(), c.events);
+        EXPECT_EQ(a.bar, *c.events ? 0 : -1);
+        EXPECT_EQ(TheUndoManager().UndoCount(), *c.events ? 1 : 0);
     }
 }
