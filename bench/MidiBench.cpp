@@ -31,16 +31,6 @@ struct QuietPlayerListener : MidiPlayerListener
     void OnPlayEnd() override {}
 };
 
-struct SteadyMs : MidiTimeSource
-{
-    std::chrono::steady_clock::time_point start;
-    uint32_t NowMs() override
-    {
-        return static_cast<uint32_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-    }
-};
-
 void BM_PlayThreadLateness(benchmark::State& state)
 {
     const int seconds = static_cast<int>(state.range(0));
@@ -63,10 +53,11 @@ void BM_PlayThreadLateness(benchmark::State& state)
         clock.Restart();
         LatenessPort port;
         QuietPlayerListener listener;
-        SteadyMs time;
-        time.start = port.start = std::chrono::steady_clock::now();
+        SteadyMidiTime time;
+        port.start = std::chrono::steady_clock::now();
         MidiPlayer player(song.PlayList(), clock, port, listener, time);
-        player.Start({}, 1);
+        // The default "playsleep": the thread wakes at each due event, at most 10 ms apart.
+        player.Start({}, 10);
         while (player.IsPlaying())
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         player.Stop();
@@ -80,7 +71,7 @@ void BM_PlayThreadLateness(benchmark::State& state)
         state.counters["p99_ms"] = lateness[lateness.size() * 99 / 100];
         state.counters["messages"] = static_cast<double>(lateness.size());
     }
-    state.SetLabel("play thread to a recording port, 1 ms cycles");
+    state.SetLabel("play thread to a recording port, waking when due (playsleep 10 ms)");
 }
 BENCHMARK(BM_PlayThreadLateness)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
