@@ -1,6 +1,7 @@
 // MixerWindow.cpp: the mixer's strips, master section, solo and mute, and its window.
 #include "mainwindow/MixerWindow.h"
 
+#include "Lib/BitmapRop.h"
 #include "Lib/PaintDC.h"
 #include "Lib/RangeControls.h"
 #include "Lib/WinControls.h"
@@ -47,6 +48,14 @@ MixerController::MixerController(SongMixer* mixer) : _mixer(mixer)
     lf.faceName = "Arial";
     _font = std::make_unique<Font>(lf);
     _knobsPerStrip = AppSettings::_mixerExtended ? 3 : 3;
+    // One load for the whole run, shared by every mixer; kept to the end of the process,
+    // since a pixmap must not outlive the application object that a static would.
+    static const ovBitmap* const kCase = [] {
+        auto* picture = new ovBitmap;
+        picture->Load("mac3.bmp");
+        return picture;
+    }();
+    _casePicture = *kCase;
     _chooseProgram = [](int& program, HWND button) { return SelectMidiProgram(program, button); };
     _shiftDown = [] { return TheUi().IsShiftDown(); };
 }
@@ -483,14 +492,20 @@ bool MixerController::OnEraseBkgnd(HDC)
 
 bool MixerController::OnPaint()
 {
-    // The case: light grey like the controls' faces, every other strip a shade darker.
+    // The case: its picture where the data folder has one, else light grey like the
+    // controls' faces with every other strip a shade darker. The grey also fills
+    // what a window larger than the picture leaves.
     PaintDC dc(WidgetOf(_h));
     const RECT r = GetClientRect(_h);
     dc.FillSolidRect(CRect(0, 0, r.right, r.bottom), kMixerCase);
-    for (int i = 0; i < _stripCount; ++i) {
-        const int x = _leftMargin + i * _stripWidth;
-        if (i % 2 == 0)
-            dc.FillSolidRect(CRect(x, 2, x + _stripWidth, r.bottom - 2), kMixerStripShade);
+    if (!_casePicture.IsNull()) {
+        DrawBitmapRop(dc, _casePicture, 0, 0, SRCCOPY);
+    } else {
+        for (int i = 0; i < _stripCount; ++i) {
+            const int x = _leftMargin + i * _stripWidth;
+            if (i % 2 == 0)
+                dc.FillSolidRect(CRect(x, 2, x + _stripWidth, r.bottom - 2), kMixerStripShade);
+        }
     }
     dc.Draw3DFrame(0, 0, r.right, r.bottom, RGB(250, 250, 252), RGB(110, 112, 120));
     return true;

@@ -5,6 +5,7 @@
 // acts at once on the song and the output through the connectors.
 #pragma once
 
+#include "Lib/Bitmap.h"
 #include "Lib/ToolWindow.h"
 
 #include <functional>
@@ -69,6 +70,10 @@ public:
     void SetMetronomeToggle(std::function<void()> toggle) { _toggleMetronome = std::move(toggle); }
     // Shift held: a solo keeps the other strips as they are.
     void SetShiftDown(std::function<bool()> shift) { _shiftDown = std::move(shift); }
+    // The picture of the case behind the controls ("mac3" of the data pictures);
+    // an empty one lets the mixer draw its case itself.
+    void SetCasePicture(const ovBitmap& picture) { _casePicture = picture; }
+    const ovBitmap& CasePicture() const { return _casePicture; }
 
     // -- for tests and the program
     int StripCount() const { return _stripCount; }
@@ -115,6 +120,7 @@ private:
 
     std::set<int> _unmuted;
     SongMixer* _mixer;
+    ovBitmap _casePicture;
     std::vector<std::unique_ptr<KnobRangeControl>> _knobs;
     std::vector<std::unique_ptr<RangeSlider>> _volumes;
     std::vector<std::unique_ptr<PeakIndicator>> _meters;

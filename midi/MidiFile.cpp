@@ -536,7 +536,7 @@ bool MidiFile::ReadSong(MidiSong& song, std::string* error)
             target->MergeFrom(*lyrics);
     }
     conductor.Normalize();
-    song.NormalizeResolution();
+    song.AnalyseForImport();
     return true;
 }
 

@@ -1,13 +1,18 @@
 // MidiImport.cpp: import events, their distribution over bars, and the rhythm search.
 #include "midi/MidiImport.h"
 
+#include "core/app/ProcessServices.h"
 #include "core/diag/ProblemList.h"
+#include "core/files/FileUtils.h"
+#include "core/files/PathUtils.h"
 #include "core/diag/Trace.h"
 #include "midi/MidiTrack.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 // -- divisions and schemes
@@ -459,8 +464,16 @@ constexpr int kNoTuplet = 255;
 constexpr int kManyEventsLeaf = 13;
 constexpr int kSwingDivision = 9;
 
+// Every node gets a serial number of the run, which names it in the tree's graph.
+int NextQuantNodeId()
+{
+    static int next = 0;
+    return ++next;
+}
+
 struct QuantNode
 {
+    int id = NextQuantNodeId();
     bool inner = false;
     int first = 0, end = 0, start = 0, length = 0, splitPoint = 0;
     int divisionId = 0;
@@ -738,7 +751,75 @@ bool QuantIsSwing(const NoteSegment& s)
     return s.kind != 0;
 }
 
+constexpr int kTripletDivision = 4;
+constexpr int kGraphTimeoutMs = 60000;
+
+void QuantGraphNode(const QuantNode& node, std::string& out)
+{
+    const std::string name = "n" + std::to_string(node.id);
+    if (node.inner)
+        out += name + "[shape=box" +
+               (node.divisionId == kSwingDivision ? ", color=red" : node.divisionId == kTripletDivision ? ", color=blue" : "");
+    else
+        out += name + (node.first % 2 != 0 ? "[style=filled, color=lightblue" : "[style=filled, color=peachpuff");
+    // Length and id, then the events the span holds ("p": none) and the score.
+    std::string events = node.end <= node.first          ? "p"
+                         : node.end - node.first == 1 ? std::to_string(node.first)
+                                                      : std::to_string(node.first) + "-" + std::to_string(node.end - 1);
+    out += ",label=\"" + std::to_string(node.length) + " id=" + std::to_string(node.id) + "\\n" + events + " $" +
+           std::to_string(node.score) + "\"];\n";
+    for (const auto& child : node.children) {
+        out += name + " -> n" + std::to_string(child->id) + "; \n";
+        QuantGraphNode(*child, out);
+    }
+}
+
+std::string QuantGraph(const QuantNode& root)
+{
+    std::string out = "digraph g { \n size=\"8,8\"; node[fontsize=36]; ";
+    QuantGraphNode(root, out);
+    return out + "}";
+}
+
+// The tree as a graph description beside `path` (extension "dot"), drawn into `path`
+// as a GIF by graphviz's "dot" where that program is installed.
+void WriteQuantGraph(const QuantNode& root, const std::string& path)
+{
+    if (path.empty())
+        return;
+    std::string dotPath = path;
+    ReplaceExtension(dotPath, "dot");
+    {
+        std::ofstream file(ToDiskPath(dotPath), std::ios::binary | std::ios::trunc);
+        file << QuantGraph(root);
+        if (!file) {
+            Trace("Quantisation tree: %s could not be written\n", dotPath.c_str());
+            return;
+        }
+    }
+    // The program gets its arguments apart: no shell ever reads the paths.
+    const std::string result = RunProgramAndWait("dot", {"-Tgif", dotPath, "-o" + path}, kGraphTimeoutMs, true);
+    if (!result.empty())
+        Trace("Quantisation tree: dot did not draw %s (%s)\n", path.c_str(), result.c_str());
+}
+
 }  // namespace
+
+int CheckBarLength(const std::vector<EventSegments>& out, int barLength, int bar)
+{
+    // A lone segment at the place of the one before is a chord note: it adds no time.
+    int sum = 0;
+    int lastStart = INT_MIN;
+    for (const EventSegments& entry : out)
+        for (const NoteSegment& s : entry.segments)
+            if (entry.segments.size() > 1 || s.start > lastStart) {
+                sum += s.value.GetTicks();
+                lastStart = s.start;
+            }
+    if (sum != barLength)
+        Trace(" * * * * Takt %d hat einen Fehler in der Taktl\xE4nge: %d\n", bar, sum - barLength);
+    return sum - barLength;
+}
 
 int ImportEventList::QuantiseBar(ImportRange range, const ImportBar& bar, const MidiImportOptions& options)
 {
@@ -778,6 +859,9 @@ int ImportEventList::QuantiseBar(ImportRange range, const ImportBar& bar, const 
     QuantSetLeafDistances(*root, previousDepth, common, firstLeaf);
     QuantEmitter emitter;
     emitter.Emit(*root, {1, 1});
+    CheckBarLength(emitter.out, bar.length, bar.index);
+    if (options.graphTree && options.graphStaff == options.currentStaff && bar.index == options.graphBar)
+        WriteQuantGraph(*root, options.graphPath);
     root.reset();
 
     int added = 0;
@@ -894,4 +978,26 @@ int SuggestGridFromHistogram(const std::map<int, int>& histogram)
         power *= 2;
     }
     return 30 * power;
+}
+
+void DumpDeltaHistogram(const std::map<int, int>& histogram, int track)
+{
+    Trace("\n\n ***  Ausgabe des Delta-T-Histogramms (Track %d):\n", track);
+    for (const auto& [gap, count] : histogram) {
+        Trace("%5d - %3d\n", gap, count);
+        if (gap > 3840)
+            break;
+    }
+}
+
+void DumpIntList(const char* head, const char* format, const std::vector<int>& list, const char* tail)
+{
+    std::string text = head;
+    for (int n : list) {
+        char item[32];
+        std::snprintf(item, sizeof item, format, n);
+        text += item;
+    }
+    text += tail;
+    TraceWhole(text);
 }

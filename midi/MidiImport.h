@@ -4,6 +4,7 @@
 // note value of the import (halves, thirds, tuplets, swing pairs).
 #pragma once
 
+#include "core/MusicTerms/Key.h"
 #include "core/MusicTerms/Meter.h"
 #include "core/MusicTerms/NoteValue.h"
 #include "midi/MidiNotes.h"
@@ -80,6 +81,15 @@ struct MidiImportOptions
     std::map<Meter, QuantisationScheme> schemes;
     int currentTrack = 0;
     int currentStaff = 0;
+    // The onset gaps of every imported track, gathered when asked for.
+    bool collectHistogram = false;
+    std::map<int, int> histogram;
+    // The search tree of one bar of one staff (both counted from 0), written as a
+    // graph description beside graphPath (extension "dot") and drawn into graphPath.
+    bool graphTree = false;
+    int graphBar = 0;
+    int graphStaff = 0;
+    std::string graphPath;
     // A piano-roll picture of one bar of one staff (counted from 0 among the staves
     // this import makes), filled with the bar's notes before they are quantised.
     bool pianoRoll = false;
@@ -189,7 +199,17 @@ int EventCoverage(int start, int length, const ImportEvent& e);
 int SpanCoverage(int start, int length, const ImportEvent& e);
 // Throws std::logic_error when the two values cannot be written as one.
 NoteValue AddNoteValues(const NoteValue& x, const NoteValue& y);
+// How far the written values of a bar miss its length (0: they fill it); a miss is traced.
+int CheckBarLength(const std::vector<EventSegments>& out, int barLength, int bar);
 
 // -- song analyses that prepare the import
 // The largest of 60, 120, ... 7680 dividing every gap, or 0 (see the .cpp).
 int SuggestGridFromHistogram(const std::map<int, int>& histogram);
+// The gaps and their counts up to the first gap above a whole note, as a trace.
+void DumpDeltaHistogram(const std::map<int, int>& histogram, int track);
+// The head, each number in the printf format, and the tail, as one trace.
+void DumpIntList(const char* head, const char* format, const std::vector<int>& list, const char* tail);
+// The major key whose scale fits the counts of the twelve pitch classes (c first) best;
+// C when no key gets a weight above 0, and the earlier of equal keys in the order
+// C, F, Bb, Eb, Ab, Db, Gb, B, E, A, D, G.
+Key GuessKeyFromPitchClasses(const std::vector<int>& counts);

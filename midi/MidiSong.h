@@ -73,6 +73,24 @@ public:
     // All notes of all tracks (note-ons with velocity above 0).
     int CountNoteOns() const;
     const std::vector<std::string>& TrackNames() const { return _trackNames; }
+    MidiTrack* FirstTrack() const { return GetTrack(0); }
+    // The latest last event of all tracks, at least 0.
+    int LongestTrackTime() const;
+
+    // -- analyses of a song read from a file, in the order the reader runs them
+    // (AnalyseForImport): channels, 960 ticks a quarter, the key, the grid, names.
+    void AnalyseForImport();
+    // Each track's channel and drum flag from its first channel message; the track count.
+    int DetectChannels();
+    // The major key whose scale best fits the pitches of the tracks that are neither
+    // conductor nor drums; C when no key fits better than none.
+    Key GuessKey() const;
+    // The guessed key, when the file gave none.
+    void ApplyGuessedKey();
+    // The shortest value each track's note starts suggest, and the song's from all tracks.
+    void SuggestGrid();
+    int GetSuggestedGrid() const { return _suggestedGrid; }
+    void NameTracks();
 
     // -- the count-in and the start shift of a run (the tracks in any time mode)
     // The bar length of the song's meter in ticks.

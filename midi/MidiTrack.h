@@ -90,6 +90,12 @@ public:
     void SetNoteCount(int count) { _numNotes = count; }
     void SetChannelSetting(int channel) { _settings.channel = static_cast<signed char>(channel & 15); }
     bool HasEventOfKind(uint8_t status) const;
+    // What the analyses of a file read found: the drum flag (channel 10) and the
+    // grid proposed from the gaps between the note starts (ticks, 0 none).
+    void SetDrum(bool drum) { _drum = drum ? 1 : 0; }
+    bool IsDrum() const { return _drum != 0; }
+    void SetSuggestedGrid(int ticks) { _suggestedGrid = ticks; }
+    int GetSuggestedGrid() const { return _suggestedGrid; }
 
 private:
     int32_t _conductor = 0;

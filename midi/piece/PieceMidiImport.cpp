@@ -268,33 +268,21 @@ std::string ImportQuoted(const std::string& text)
 
 }  // namespace
 
+namespace {
+
+// The developers' extras show while the environment asks for them.
+bool ExtendedFunctionsOn()
+{
+    const char* value = std::getenv("TAVRIN_EXTENDED_FUNCTIONS");
+    return value && std::atoi(value) != 0;
+}
+
+}  // namespace
+
 void PrepareSongForImport(MidiSong& song)
 {
     song.NormalizeResolution();
-    if (!song.KeyFound()) {
-        // The key whose scale holds the most notes (major keys, C first on equal weights).
-        static const int kProfile[12] = {3, -2, 1, -2, 2, 1, -1, 3, -1, 1, -1, 1};
-        std::vector<int> hist(12, 0);
-        for (int t = 0; t < song.NumTracks(); ++t) {
-            MidiTrack* track = song.GetTrack(t);
-            if (!track->IsConductor() && track->GetChannel() != 9)
-                track->AddPitchClassWeights(hist, 0);
-        }
-        int best = 0;
-        long long bestWeight = LLONG_MIN;
-        for (int i = 0; i < 12; ++i) {
-            long long w = 0;
-            for (int j = 0; j < 12; ++j)
-                w += kProfile[(7 * i + j) % 12] * hist[static_cast<size_t>(j)];
-            if (w > bestWeight) {
-                bestWeight = w;
-                best = i;
-            }
-        }
-        if (bestWeight <= 0)
-            best = 0;
-        song.SetKey(Key(best < 7 ? -best : 12 - best));
-    }
+    song.ApplyGuessedKey();
 }
 
 MidiImportSummary SummariseMidiSong(MidiSong& song)
@@ -303,24 +291,31 @@ MidiImportSummary SummariseMidiSong(MidiSong& song)
     s.meter = song.GetMeter().GetBarLength() > 0 ? song.GetMeter().ToString() : "4/4";
     s.keySharps = song.GetKey().Value();
     s.bpm = song.GetTempo() > 0 ? (60000000 + song.GetTempo() / 2) / song.GetTempo() : 120;
-    int last = 0;
-    std::map<int, int> all;
-    for (int t = 0; t < song.NumTracks(); ++t) {
+    const bool extended = ExtendedFunctionsOn();
+    for (int t = 1; t < song.NumTracks(); ++t) {
         MidiTrack* track = song.GetTrack(t);
-        last = std::max(last, track->LastTime());
-        if (track->IsConductor())
-            continue;
-        std::map<int, int> histogram;
-        const int notes = track->CountNotes(histogram);
-        for (const auto& [gap, count] : histogram)
-            all[gap] += count;
-        s.trackLines.push_back(std::to_string(t) + ": " + (track->GetName().empty() ? "-" : track->GetName()) +
-                               " (" + std::to_string(track->GetChannel() + 1) + ", " + std::to_string(notes) + ")");
+        std::map<int, int> gaps;
+        track->CountNotes(gaps);
+        // The track's own proposal, shown as the note value it stands for.
+        std::string proposal = "?";
+        NoteValue value;
+        if (track->GetSuggestedGrid() > 0)
+            value.SetFromTicksNoThrow(track->GetSuggestedGrid());
+        if (track->GetSuggestedGrid() > 0 && value.GetTicks() == track->GetSuggestedGrid() && value._augmentation == 0)
+            proposal = value.GetLocalizedName();
+        else
+            track->SetSuggestedGrid(0);
+        std::string line = std::to_string(t) + ": " + (track->GetName().empty() ? "-" : track->GetName()) + ", " +
+                           std::to_string(track->GetNoteCount()) + " Notes [" + proposal + "]";
+        if (extended)
+            line += " {Ch " + std::to_string(track->GetChannel() + 1) + "}";
+        s.trackLines.push_back(line);
     }
+    const int last = song.LongestTrackTime();
     const int barLength = std::max(song.GetMeter().GetBarLength(), 1);
     s.bars = (last + barLength - 1) / barLength;
     s.seconds = static_cast<int>(static_cast<long long>(last) * std::max(song.GetTempo(), 1) / 960 / 1000000);
-    s.suggestedGrid = SuggestGridFromHistogram(all);
+    s.suggestedGrid = song.GetSuggestedGrid();
     return s;
 }
 
@@ -501,6 +496,12 @@ bool MidiSongToOxel(MidiSong& song, MidiImportOptions& options, std::string& oxe
             lastBar = std::max(lastBar, staff.list->events.back().bar);
         staves.push_back(std::move(staff));
     }
+    if (options.collectHistogram) {
+        options.histogram.clear();
+        for (int t = 1; t < song.NumTracks(); ++t)
+            if (t >= static_cast<int>(options.tracks.size()) || !options.tracks[static_cast<size_t>(t)].skip)
+                song.GetTrack(t)->CountNotes(options.histogram);
+    }
     int barCount = std::min(lastBar + 1, maxBars);
     for (const ImportMeterChange& m : meters)
         barCount = std::max(barCount, std::min(m.bar + 1, maxBars));
@@ -561,7 +562,6 @@ bool ImportMidiFileIntoDoc(Doc& doc, const std::filesystem::path& path, bool app
     MidiSong song;
     if (!LoadMidiFileIntoSong(song, path, error))
         return false;
-    PrepareSongForImport(song);
     std::string oxel;
     if (!MidiSongToOxel(song, options, oxel, error))
         return false;
@@ -622,6 +622,14 @@ MidiImportOptions MidiImportOptionsFromOxel(const OxelMidiBlock& block, int trac
             if (const int t = std::atoi(item.c_str()); t >= 1 && t < trackCount)
                 options.tracks[static_cast<size_t>(t)].skip = false;
     }
+    options.collectHistogram = value("timehistogram", 0) != 0;
+    // "qtree" names the staff and the bar of the tree, counted from 0.
+    if (value("qtree", 0) != 0 && !block.qtreeFile.empty()) {
+        options.graphTree = true;
+        options.graphStaff = value("qtreeA", 0);
+        options.graphBar = value("qtreeB", 0);
+        options.graphPath = block.qtreeFile.string();
+    }
     if (block.pianoRoll && value("pianoroll", 0) != 0) {
         options.pianoRoll = true;
         options.rollBar = value("pianorollA", 0);
@@ -636,9 +644,12 @@ bool MidiBlockToOxel(const OxelMidiBlock& block, std::string& oxel, std::string*
     MidiSong song;
     if (!LoadMidiFileIntoSong(song, block.file, error))
         return false;
-    PrepareSongForImport(song);
     MidiImportOptions options = MidiImportOptionsFromOxel(block, song.NumTracks());
-    return MidiSongToOxel(song, options, oxel, error);
+    if (!MidiSongToOxel(song, options, oxel, error))
+        return false;
+    if (options.collectHistogram && block.histogram)
+        *block.histogram = options.histogram;
+    return true;
 }
 
 namespace {
@@ -651,7 +662,6 @@ void LoadMidiThroughImport(Doc& doc, const FileLoadInfo& info, OxelProgress*)
     std::string error;
     if (!LoadMidiFileIntoSong(song, info._path, &error))
         throw std::runtime_error(error);
-    PrepareSongForImport(song);
     MidiImportOptions options;
     options.tracks.resize(static_cast<size_t>(song.NumTracks()));
     if (gMidiImportAsk && !info._noDialog && !gMidiImportAsk(song, options, info._path))

@@ -24,12 +24,12 @@ struct MidiImportSummary
     int bars = 0;
     int seconds = 0;
     int suggestedGrid = 0;   // ticks, 0 none
-    std::vector<std::string> trackLines;   // "n: name (channel c, k notes)"
+    std::vector<std::string> trackLines;   // "n: name, k Notes [proposed value]"
 };
 MidiImportSummary SummariseMidiSong(MidiSong& song);
 
-// Prepares a song read from a file: channels known, 960 ticks a quarter, a guessed
-// key when the file gave none.
+// Prepares a song made in memory (a recording) as the file reader prepares the songs
+// it reads: 960 ticks a quarter, a guessed key when none was given.
 void PrepareSongForImport(MidiSong& song);
 
 // The Oxel text of one piece made from the song (tracks from 1 on; 0 is the conductor).

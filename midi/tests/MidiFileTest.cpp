@@ -1,5 +1,6 @@
 // MidiFileTest.cpp: Standard MIDI Files written and read back byte for byte, the reader's
 // handling of channels, names, lyrics and signatures, damaged input, and the shared corpus.
+#include "core/diag/Trace.h"
 #include "midi/MidiFile.h"
 #include "midi/MidiSong.h"
 #include "testing/TempFolder.h"
@@ -448,4 +449,115 @@ TEST(MidiSong, AReStruckNoteIsNotCutByTheEndOfTheNoteBefore)
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[1], Ev(480, 0x90, 60, 0));
     EXPECT_EQ(list[2], Ev(480, 0x90, 60, 90));
+}
+
+// -- what the reader finds out about a song before it is imported
+
+namespace {
+
+std::string Vlq(uint32_t v)
+{
+    std::string bytes(1, static_cast<char>(v & 0x7F));
+    while (v >>= 7)
+        bytes.insert(bytes.begin(), static_cast<char>(0x80 | (v & 0x7F)));
+    return bytes;
+}
+
+// A track chunk's events: the metas first, then each key struck `length` ticks long,
+// the next starting `gaps[i]` ticks after it (the last gap repeats), on one channel.
+std::string NoteTrackChunk(int channel, const std::vector<int>& keys, const std::vector<int>& gaps, int length,
+                           const std::string& metas = "")
+{
+    std::string t = metas;
+    int wait = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const int gap = gaps[std::min(i, gaps.size() - 1)];
+        t += Vlq(static_cast<uint32_t>(wait)) + static_cast<char>(0x90 | channel) + static_cast<char>(keys[i]) + '\x64';
+        t += Vlq(static_cast<uint32_t>(length)) + static_cast<char>(0x80 | channel) + static_cast<char>(keys[i]) + '\x00';
+        wait = gap - length;
+    }
+    return t + std::string("\x00\xFF\x2F\x00", 4);
+}
+
+const std::vector<int> kGMajorScale = {67, 69, 71, 72, 74, 76, 78, 79};
+
+}  // namespace
+
+TEST(SongAnalyses, TheKeyIsGuessedWhenTheFileIsReadAndGivesNone)
+{
+    struct Case
+    {
+        const char* name;
+        std::string metas;
+        int sharps;
+        bool found;
+    };
+    const Case cases[] = {
+        {"no key signature: the notes' key", "", 1, false},
+        {"a key signature: the file's key", std::string("\x00\xFF\x59\x02\xFD\x00", 6), -3, true},
+    };
+    for (const Case& c : cases) {
+        MidiSong song;
+        ASSERT_TRUE(Read(Smf(1, 480, {NoteTrackChunk(0, kGMajorScale, {240}, 200, c.metas)}), song)) << c.name;
+        EXPECT_EQ(song.GetKey().Value(), c.sharps) << c.name;
+        EXPECT_EQ(song.KeyFound(), c.found) << c.name;
+        // Read at 480 a quarter, the song is at 960: every time doubled.
+        EXPECT_EQ(song.GetResolution(), 960) << c.name;
+        EXPECT_EQ(song.LongestTrackTime(), 2 * (7 * 240 + 200)) << c.name;
+    }
+}
+
+TEST(SongAnalyses, EveryTrackGetsTheGridOfItsOwnNoteStartsAndTheSongOneOfAll)
+{
+    MidiSong song;
+    const std::string eighths = NoteTrackChunk(0, {60, 62, 64, 65, 67}, {480, 960}, 400);
+    const std::string sixteenths = NoteTrackChunk(1, {72, 74, 76, 77, 79}, {240, 480}, 200);
+    const std::string even = NoteTrackChunk(2, {48, 50, 52, 53}, {960}, 900);
+    ASSERT_TRUE(Read(Smf(1, 960, {eighths, sixteenths, even}), song));
+    ASSERT_EQ(song.NumTracks(), 4);
+    EXPECT_EQ(song.GetTrack(1)->GetSuggestedGrid(), 480);
+    EXPECT_EQ(song.GetTrack(2)->GetSuggestedGrid(), 240);
+    // Notes all the same distance apart say nothing about the shortest value.
+    EXPECT_EQ(song.GetTrack(3)->GetSuggestedGrid(), 0);
+    EXPECT_EQ(song.GetSuggestedGrid(), 240);
+
+    // A song of one track proposes nothing for itself.
+    MidiSong single;
+    single.AddTrack();
+    single.SuggestGrid();
+    EXPECT_EQ(single.GetSuggestedGrid(), 0);
+}
+
+TEST(SongAnalyses, ChannelAndDrumsComeFromTheFirstChannelMessageAndDrumsAreNamed)
+{
+    MidiSong song;
+    // A system-exclusive message before the notes names no channel.
+    const std::string sysex = std::string("\x00\xF0\x03\x7E\x7F\xF7", 6);
+    ASSERT_TRUE(Read(Smf(1, 960, {NoteTrackChunk(9, {36, 38}, {480}, 100, sysex), NoteTrackChunk(4, {60, 62}, {480}, 100)}),
+                     song));
+    ASSERT_EQ(song.NumTracks(), 3);
+    EXPECT_EQ(song.GetTrack(1)->GetChannel(), 9);
+    EXPECT_TRUE(song.GetTrack(1)->IsDrum());
+    EXPECT_EQ(song.GetTrack(1)->GetName(), "Drums");
+    EXPECT_EQ(song.GetTrack(2)->GetChannel(), 4);
+    EXPECT_FALSE(song.GetTrack(2)->IsDrum());
+    // Drums say nothing of the key: the other track's two notes decide it.
+    EXPECT_EQ(song.GetKey().Value(), 0);
+}
+
+TEST(SongAnalyses, TheReaderTracesThePitchesTheKeyWeightsAndEachTracksGaps)
+{
+    std::string trace;
+    ScopedDebugOutput capture([&trace](const char* text) { trace += text; });
+    MidiSong song;
+    ASSERT_TRUE(Read(Smf(1, 960, {NoteTrackChunk(0, kGMajorScale, {480, 960}, 400)}), song));
+    EXPECT_NE(trace.find("H\xE4ufigkeit der Tonh\xF6hen:\n  c  c#   d  d#   e   f  f#   g  g#   a   b   h \n"
+                         "  1   0   1   0   1   0   1   2   0   1   0   1 \n"),
+              std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("Tonartgewicht:\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("\n\n ***  Ausgabe des Delta-T-Histogramms (Track 1):\n  480 -   1\n  960 -   6\n"
+                         "Vorschlag: 480\n"),
+              std::string::npos)
+        << trace;
 }

@@ -2,8 +2,13 @@
 // searches, chord grouping, grid suggestions, value sums and whole bars quantised.
 #include "midi/MidiImport.h"
 
+#include "core/diag/Trace.h"
+#include "testing/Golden.h"
+#include "testing/TempFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -139,4 +144,108 @@ TEST(MidiImport, AnEmptyBarIsOneBarRest)
     EXPECT_EQ(list->QuantiseBar(range, bar, options), 1);
     EXPECT_TRUE(list->events[0].isBarRest);
     EXPECT_EQ(list->leadingInserts, 1);
+}
+
+TEST(MidiImport, TheKeyOfThePitchClassesIsTheMajorScaleThatHoldsMostOfThem)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> counts;   // c, c#, d, ... h
+        int sharps;
+    };
+    const Case cases[] = {
+        {"white keys: C before F and G", {1, 0, 1, 0, 1, 1, 0, 1, 0, 1, 0, 1}, 0},
+        {"G major scale", {1, 0, 1, 0, 1, 0, 1, 2, 0, 1, 0, 1}, 1},
+        {"F major scale", {2, 0, 1, 0, 1, 1, 0, 1, 0, 1, 1, 0}, -1},
+        {"E flat major scale", {1, 0, 1, 2, 0, 1, 0, 1, 1, 0, 1, 0}, -3},
+        {"no notes", std::vector<int>(12, 0), 0},
+        {"weights below 0 everywhere", std::vector<int>(12, -1), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GuessKeyFromPitchClasses(c.counts).Value(), c.sharps) << c.name;
+}
+
+namespace {
+
+// The graph with its node numbers counted from 1 in this graph: the numbers
+// come from a counter of the whole run.
+std::string GraphWithOwnNumbers(const std::string& graph)
+{
+    // A node name ("n12" after a blank or a line break) or a label's "id=12"; "\\n1" of a label is no name.
+    const std::regex number("((?:^|[ \\n])n|id=)([0-9]+)");
+    int lowest = -1;
+    for (auto it = std::sregex_iterator(graph.begin(), graph.end(), number); it != std::sregex_iterator(); ++it) {
+        const int n = std::stoi((*it)[2]);
+        lowest = lowest < 0 ? n : std::min(lowest, n);
+    }
+    std::string out;
+    auto last = graph.cbegin();
+    for (auto it = std::sregex_iterator(graph.begin(), graph.end(), number); it != std::sregex_iterator(); ++it) {
+        out.append(last, (*it)[0].first);
+        out += (*it)[1].str() + std::to_string(std::stoi((*it)[2]) - lowest + 1);
+        last = (*it)[0].second;
+    }
+    out.append(last, graph.cend());
+    return out;
+}
+
+}  // namespace
+
+TEST(MidiImport, TheTreeOfTheAskedBarAndStaffIsWrittenAsAGraphBesideItsPicture)
+{
+    TempFolder folder;
+    struct Case
+    {
+        const char* name;
+        int staff, bar;
+        bool written;
+    };
+    const Case cases[] = {{"the asked bar", 0, 0, true}, {"another staff", 1, 0, false}, {"another bar", 0, 3, false}};
+    for (const Case& c : cases) {
+        const std::filesystem::path picture = folder / (std::string("tree-") + std::to_string(c.staff) + "-" +
+                                                        std::to_string(c.bar) + ".gif");
+        MidiImportOptions options;
+        options.quantisation.gridTicks = 240;
+        options.graphTree = true;
+        options.graphStaff = c.staff;
+        options.graphBar = c.bar;
+        options.graphPath = picture.string();
+        const Meter meter = Simple(4, 4);
+        BuildQuantisationSchemes(options, {meter});
+        // A quarter note at the start of a 4/4 bar: halves, then quarters.
+        auto list = GroupNotesIntoEvents({Note(0, 960, 60)}, 240);
+        ImportBar bar;
+        bar.length = meter.GetBarLength();
+        bar.scheme = &options.schemes.at(meter);
+        ImportRange range;
+        ASSERT_TRUE(list->FindBarRange(0, bar.length, range, 240));
+        list->QuantiseBar(range, bar, options);
+        EXPECT_EQ(Written(*list), "4:60 4p 2p") << c.name;
+        std::filesystem::path graph = picture;
+        graph.replace_extension(".dot");
+        ASSERT_EQ(std::filesystem::exists(graph), c.written) << c.name;
+        if (c.written)
+            ExpectMatchesGolden(GraphWithOwnNumbers(TempFolder::Read(graph)), "midi/tests/data/quarter-bar-tree.dot");
+    }
+}
+
+TEST(MidiImport, ABarWhoseValuesMissItsLengthIsTraced)
+{
+    auto segment = [](int ticks, int start) {
+        NoteSegment s;
+        s.value.SetFromTicks(ticks);
+        s.start = start;
+        s.length = ticks;
+        return s;
+    };
+    std::string trace;
+    ScopedDebugOutput capture([&trace](const char* text) { trace += text; });
+    // A chord note at the place of the note before adds no time; rests of two segments add both.
+    const std::vector<EventSegments> full = {{{segment(960, 0)}, 0}, {{segment(960, 0)}, 1}, {{segment(960, 960), segment(1920, 1920)}, -1}};
+    EXPECT_EQ(CheckBarLength(full, 3840, 2), 0);
+    EXPECT_EQ(trace, "");
+    const std::vector<EventSegments> shortBar = {{{segment(960, 0)}, 0}, {{segment(1920, 960)}, -1}};
+    EXPECT_EQ(CheckBarLength(shortBar, 3840, 5), -960);
+    EXPECT_EQ(trace, " * * * * Takt 5 hat einen Fehler in der Taktl\xE4nge: -960\n");
 }

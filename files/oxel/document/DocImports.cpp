@@ -1,6 +1,7 @@
 // DocImports.cpp: the Midi and MusicXML blocks of the document reader and the MIDI files a document asks for.
 #include "files/oxel/document/DocParser.h"
 
+#include "core/app/ProcessServices.h"
 #include "core/files/FileUtils.h"
 #include "core/MusicTerms/NoteValue.h"
 #include "core/stream/FileDamage.h"
@@ -40,6 +41,7 @@ void DocParser::CmdMidi()
     mode = kMidi;
     midiOptions.clear();
     midiTracks.clear();
+    midiQTreeFile.clear();
     importFile.clear();
     PushText(definitions["EveryMidi"].text);
 }
@@ -110,13 +112,32 @@ void DocParser::EndImport()
         return;
     }
     // What this import has no use for is said, not dropped in silence.
-    for (const char* unused : {"strategy", "optimiserests", "qtree", "timehistogram"})
+    for (const char* unused : {"strategy", "optimiserests"})
         if (midiOptions.count(unused) != 0)
             Warning("Set %s: not used by this MIDI import", unused);
     OxelMidiBlock block;
     block.file = ResolvePath(importFile);
     block.options = midiOptions;
     block.tracks = midiTracks;
+    midiQTreePicture.clear();
+    if (midiOptions.count("qtree") != 0 && midiOptions["qtree"] != 0) {
+        std::string picture = midiQTreeFile;
+        if (picture.empty()) {
+            picture = document->GetPathOrName();
+            AppendToFileTitle(picture, "-QTree" + std::to_string(document->NumPieces()));
+            ReplaceExtension(picture, "gif");
+        }
+        // A document writes files only into the folders it may read.
+        if (MayRead(picture)) {
+            midiQTreePicture = picture;
+            block.qtreeFile = ResolvePath(picture);
+        } else {
+            Warning("Set qtreefile: %s lies outside the document's folders", picture.c_str());
+        }
+    }
+    midiHistogram.clear();
+    if (midiOptions.count("timehistogram") != 0 && midiOptions["timehistogram"] != 0)
+        block.histogram = &midiHistogram;
     midiPianoRoll.reset();
     if (midiOptions.count("pianoroll") != 0 && midiOptions["pianoroll"] != 0) {
         midiPianoRoll = ShapeFactory::Create(kShapePianoRoll, nullptr);
@@ -170,6 +191,29 @@ void DocParser::FinishMidiImport()
                  std::to_string(option("triplets") != 0) + " \\\\Quintolen     : " +
                  std::to_string(option("tupletsV") != 0) + " \\\\RemoveLeadingrests: " +
                  std::to_string(option("removeemptybars") != 0) + " \\End ";
+    }
+    if (option("timehistogram") != 0) {
+        // The gaps and their counts, fourteen a row, as a listing after the piece.
+        savedLines = {"Histogramm: \\\\ "};
+        const std::vector<std::pair<int, int>> entries(midiHistogram.begin(), midiHistogram.end());
+        for (size_t i = 0; i < entries.size(); i += 14) {
+            std::string gaps, counts;
+            for (size_t j = i; j < std::min(i + 14, entries.size()); ++j) {
+                gaps += FormatInt("%5d", entries[j].first);
+                counts += FormatInt("%5d", entries[j].second);
+            }
+            savedLines.push_back(gaps + " \\\\");
+            savedLines.push_back(counts + " \\\\ ");
+        }
+        CmdVerbtext();
+    }
+    if (!midiQTreePicture.empty()) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(ResolvePath(midiQTreePicture), error))
+            after += "VImage{1000 000 file=\"" + midiQTreePicture + "\" scale=0.24}";
+        else
+            Warning("Set qtree: no picture %s (drawing it needs graphviz's \"dot\"); the tree's graph is beside it",
+                    midiQTreePicture.c_str());
     }
     if (midiPianoRoll) {
         // The picture follows the piece in the page flow, 50 by 10 millimetres.

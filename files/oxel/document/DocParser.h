@@ -229,6 +229,9 @@ public:
     // A Midi block whose imported piece is being read: what follows the piece.
     bool midiImportOpen = false;
     std::unique_ptr<ShapeBase> midiPianoRoll;   // the picture the import filled
+    std::string midiQTreeFile;                  // "Set qtreefile", as written
+    std::string midiQTreePicture;               // the tree picture this import asked for
+    std::map<int, int> midiHistogram;           // the onset gaps the import gathered
     bool lastTestOk = false;
     int testCount = 0;
     int failedCount = 0;

@@ -180,8 +180,7 @@ bool DocParser::SetImportVariable(const std::string& name)
         midiOptions[name + "B"] = values[1] - 1;
         midiOptions[name] = 1;
     } else if (name == "qtreefile") {
-        midiOptions.erase(name);
-        ReadFileName();
+        midiQTreeFile = ReadFileName();
     } else if (name == "tracks") {
         midiTracks = ReadFileName();
     } else if (name == "maxbar") {

@@ -15,6 +15,8 @@ struct OxelMidiBlock
     std::map<std::string, int> options;    // the block's import variables, as its Set lines gave them
     std::string tracks;                    // "Set tracks": comma-separated track numbers, empty for all
     PianoRollGraphic* pianoRoll = nullptr; // "Set pianoroll": the picture the import fills (not owned)
+    std::filesystem::path qtreeFile;       // "Set qtree": where the quantisation tree's picture goes
+    std::map<int, int>* histogram = nullptr; // "Set timehistogram": receives the onset gaps (not owned)
 };
 
 // The Oxel text of the imported piece ("Music", its settings, staves and voices, "End");

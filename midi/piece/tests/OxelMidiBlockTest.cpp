@@ -219,3 +219,76 @@ TEST(OxelMidiBlock, TheParameterReportListsTheQuantisationAndTheSwitches)
     EXPECT_NE(written.find("Triplets : 1 ", report), std::string::npos) << written;
     EXPECT_NE(written.find("Quintolen : 0 ", report), std::string::npos) << written;
 }
+
+TEST(OxelMidiBlock, TheQuantisationTreeOfTheAskedBarIsWrittenOnlyInsideTheDocumentsFolder)
+{
+    InstalledOxelMidiImport installed;
+    PieceFromOxel source(kRollSource);
+    ASSERT_NE(source.piece, nullptr);
+    TempFolder folder, elsewhere;
+    std::string error;
+    ASSERT_TRUE(ExportPieceAsMidiFile(source.P(), folder / "song.mid", 1, 960, &error)) << error;
+    const std::string outside = (elsewhere / "outside.gif").string();
+    struct Case
+    {
+        const char* name;
+        std::string treeFile;
+        std::filesystem::path graph;   // where the graph must be, or empty: nowhere
+        const char* message;
+    };
+    const Case cases[] = {
+        {"beside the document", "tree.gif", folder / "tree.dot", ""},
+        {"outside the document's folders", outside, {}, "lies outside the document's folders"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Bar 2 of staff 2, counted from 1 in the document.
+        TempFolder::Write(folder / "doc.oxel", "Midi\nSet file \"song.mid\"\nSet qtree 2,2\nSet qtreefile \"" +
+                                                   c.treeFile + "\"\nEnd\n");
+        RecordingUi ui;
+        ScopedUi uiHook(&ui);
+        Doc doc;
+        std::string messages;
+        ASSERT_EQ(ReadDocFile(doc, folder / "doc.oxel", &messages), DocParser::kReadToEnd) << ReadProblems(ui);
+        ASSERT_EQ(doc.NumPieces(), 1);
+        EXPECT_EQ(doc.GetPiece(0)->NumStaves(), 2);
+        EXPECT_FALSE(std::filesystem::exists(elsewhere / "outside.dot"));
+        EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
+        if (c.graph.empty())
+            continue;
+        ASSERT_TRUE(std::filesystem::exists(c.graph));
+        const std::string graph = TempFolder::Read(c.graph);
+        EXPECT_EQ(graph.rfind("digraph g { \n size=\"8,8\"; node[fontsize=36]; ", 0), 0u) << graph;
+        // The picture follows the piece where graphviz drew it; without graphviz the reader says so.
+        const std::string written = WrittenDoc(doc);
+        if (std::filesystem::exists(folder / "tree.gif"))
+            EXPECT_NE(written.find("tree.gif"), std::string::npos) << written;
+        else
+            EXPECT_NE(messages.find("Set qtree: no picture"), std::string::npos) << messages;
+        std::filesystem::remove(c.graph);
+    }
+}
+
+TEST(OxelMidiBlock, TheTimeHistogramListsTheOnsetGapsOfTheImportedTracks)
+{
+    InstalledOxelMidiImport installed;
+    PieceFromOxel source(kRollSource);
+    ASSERT_NE(source.piece, nullptr);
+    TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(ExportPieceAsMidiFile(source.P(), folder / "song.mid", 1, 960, &error)) << error;
+    TempFolder::Write(folder / "doc.oxel", "Midi\nSet file \"song.mid\"\nSet timehistogram 1\nEnd\n");
+    RecordingUi ui;
+    ScopedUi uiHook(&ui);
+    Doc doc;
+    std::string messages;
+    ASSERT_EQ(ReadDocFile(doc, folder / "doc.oxel", &messages), DocParser::kReadToEnd) << ReadProblems(ui);
+    ASSERT_EQ(doc.NumPieces(), 1);
+    EXPECT_EQ(messages.find("timehistogram"), std::string::npos) << messages;
+    // Upper staff: whole, half, half, whole; lower: whole, quarters, half, whole.
+    const std::string written = WrittenDoc(doc);
+    // A listing: a row of the gaps, then a row of their counts.
+    const size_t listing = written.find("Text{STYLE=\"Oxel-Listing\" }\nHistogramm:");
+    ASSERT_NE(listing, std::string::npos) << written;
+    EXPECT_NE(written.find("960 1920 3840 \\\\2 3 2 ", listing), std::string::npos) << written;
+}
