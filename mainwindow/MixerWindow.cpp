@@ -48,13 +48,12 @@ MixerController::MixerController(SongMixer* mixer) : _mixer(mixer)
     lf.faceName = "Arial";
     _font = std::make_unique<Font>(lf);
     _knobsPerStrip = AppSettings::_mixerExtended ? 3 : 3;
-    // One load for the whole run, shared by every mixer; kept to the end of the process,
-    // since a pixmap must not outlive the application object that a static would.
-    static const ovBitmap* const kCase = [] {
-        auto* picture = new ovBitmap;
-        picture->Load("mac3.bmp");
-        return picture;
-    }();
+    // One picture for the whole run, shared by every mixer (tried again while none was
+    // found); kept to the end of the process, since a pixmap must not outlive the
+    // application object, as a static would.
+    static ovBitmap* const kCase = new ovBitmap;
+    if (kCase->IsNull())
+        kCase->Load("mac3.bmp");
     _casePicture = *kCase;
     _chooseProgram = [](int& program, HWND button) { return SelectMidiProgram(program, button); };
     _shiftDown = [] { return TheUi().IsShiftDown(); };

@@ -81,7 +81,8 @@ TEST_F(MidiImportDialogTest, TracksShownAndTheChosenOnesImported)
     EXPECT_EQ(tracks, "3");
     EXPECT_EQ(tempo, "-");
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].rfind("Track 1: Part 1", 0), 0u) << lines[0];
+    // Its notes (not its events), and no proposal of its own from notes all the same distance apart.
+    EXPECT_EQ(lines[0], "Track 1: Part 1, 4 Notes [?]");
     EXPECT_EQ(selected, 3);
     ASSERT_EQ(options.tracks.size(), 4u);
     EXPECT_FALSE(options.tracks[1].skip);

@@ -16,7 +16,9 @@
 #include "midi/MixerConnectors.h"
 #include "testing/CoreScopes.h"
 #include "testing/FakeMidiSystem.h"
+#include "testing/Golden.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -337,4 +340,27 @@ TEST_F(MixerWindowTest, APictureOfTheMixer)
     const std::string path = ::testing::TempDir() + "mixer.png";
     EXPECT_TRUE(image.save(QString::fromStdString(path)));
     std::printf("mixer picture: %s\n", path.c_str());
+}
+
+TEST_F(MixerWindowTest, TheCaseIsItsPictureAndIsDrawnWhenThereIsNone)
+{
+    // The picture "mac3" of the data folder, as the program finds it.
+    ::setenv("TAVRIN_DATA_DIR", SourcePath("data").c_str(), 1);
+    {
+        Midi::MixerController found(&mixer);
+        ::unsetenv("TAVRIN_DATA_DIR");
+        ASSERT_FALSE(found.CasePicture().IsNull());
+        c->SetCasePicture(found.CasePicture());
+    }
+    // A spot of the case that no control covers.
+    const QPoint spot(c->ContentWidth() - 10, c->ContentHeight() - 10);
+    const QImage picture = c->CasePicture().Pixmap()->toImage();
+    const QImage withPicture = WidgetOf(window.Handle())->grab().toImage();
+    EXPECT_EQ(QColor(withPicture.pixel(spot)), QColor(picture.pixel(spot)));
+    c->SetCasePicture(ovBitmap());
+    const QImage drawn = WidgetOf(window.Handle())->grab().toImage();
+    EXPECT_EQ(QColor(drawn.pixel(spot)), QColor(206, 208, 214));
+    const std::string path = ::testing::TempDir() + "mixer-drawn-case.png";
+    EXPECT_TRUE(drawn.save(QString::fromStdString(path)));
+    std::printf("mixer picture without its case picture: %s\n", path.c_str());
 }
