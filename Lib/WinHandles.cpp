@@ -526,7 +526,8 @@ RECT GetClientRect(HWND h)
     QWidget* w = WidgetOf(h);
     if (!w)
         return {};
-    return RECT{0, 0, w->width(), w->height()};
+    const QSize client = ClientAreaSize(w);
+    return RECT{0, 0, client.width(), client.height()};
 }
 
 POINT ClientToScreen(HWND h, POINT p)

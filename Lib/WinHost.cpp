@@ -244,7 +244,8 @@ bool DeliverEvent(QWidget* widget, QEvent* e)
         return false;
     case QEvent::Resize:
     {
-        QSize s = static_cast<QResizeEvent*>(e)->size();
+        LayOutScrollBars(widget);
+        QSize s = ClientAreaSize(widget);
         WPARAM type = widget->isMinimized() ? SIZE_MINIMIZED
                       : widget->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
         RunAsEvent(h, WM_SIZE, type, MAKELPARAM(s.width(), s.height()));

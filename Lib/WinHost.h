@@ -44,5 +44,10 @@ void* SwapEventFrame(void* frame);
 
 // Key-data bits of WM_KEYDOWN/WM_CHAR for a key event.
 LPARAM KeyDataOf(const class QKeyEvent& e, bool keyUp);
+// The client area of a window: the widget less the scroll bars it shows
+// (WindowScrollBars.h); the bars are placed again for the widget's size.
+QSize ClientAreaSize(const QWidget* w);
+void LayOutScrollBars(QWidget* w);
+
 // Mouse key flags (MK_*) for the current buttons and modifiers.
 WPARAM MouseKeysOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);

@@ -5,6 +5,7 @@
 #include "Lib/Icon.h"
 #include "Lib/WinController.h"
 #include "Lib/WinHost.h"
+#include "Lib/WindowScrollBars.h"
 #include "Lib/WinControls.h"
 #include "core/app/App.h"
 #include "core/text/CodePage.h"
@@ -83,6 +84,7 @@ HWND WinMaker::Create(WinController* controller, const std::string& title)
     if (cls->iconId != 0 && widget->isWindow())
         widget->setWindowIcon(IconOfResource(cls->iconId));
     HWND h = MakeWindow(*this, title, cls->proc, widget);
+    SyncScrollBarsWithStyle(h);
     PlaceNewWindow(*this, widget);
 
     CREATESTRUCT create;

@@ -151,9 +151,10 @@ bool MainController::OnKeyDown(WPARAM vkey, LPARAM keyData)
         }
     }
     if (ovGetApp()->_extendedFunctions && ctrl && (vkey == kVkF2 || vkey == kVkF3)) {
-        // The frozen picture of the score window is a tool for measuring
-        // drawing; the score window does not keep one.
+        ChildController::SwitchFrozenPicture(vkey == kVkF3);
         InvalidateRect(_h.Handle(), nullptr, true);
+        if (!_clientWin.IsNull())
+            InvalidateRect(_clientWin.Handle(), nullptr, false);
         return true;
     }
     if (!_pKeyDispatcher)

@@ -473,6 +473,8 @@ void MainController::EnterScreenMode(int mode)
     SetMenuBarVisible(_h.Handle(), !presentation);
     if (!_statusBar.IsNull())
         ShowWindow(_statusBar.Handle(), !presentation);
+    if (_pClientCtrl)
+        _pClientCtrl->SetNoScrollBars(presentation);
     _screenMode = mode;
     SendMessage(_h.Handle(), WM_SIZE, 0, 0);
     InvalidateRect(_h.Handle(), nullptr, true);
@@ -489,6 +491,8 @@ void MainController::LeaveScreenMode()
     SetMenuBarVisible(_h.Handle(), true);
     if (!_statusBar.IsNull())
         ShowWindow(_statusBar.Handle(), true);
+    if (_pClientCtrl)
+        _pClientCtrl->SetNoScrollBars(false);
     SetWindowFullScreen(_h.Handle(), false);
     _screenMode = 0;
     if (_wasMaximized)

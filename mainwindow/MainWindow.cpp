@@ -138,6 +138,20 @@ MainController::~MainController()
     CommandManagerList::Get().Remove(_table.get());
 }
 
+void MainController::ApplyViewRequest()
+{
+    ViewRequest& request = ovGetApp()->_viewRequest;
+    if (_pClientCtrl) {
+        if (request.IsZoomSet())
+            _pClientCtrl->SetZoom(request.Zoom());
+        if (request.IsScrollSet())
+            _pClientCtrl->SetScrollPosition(request.ScrollX(), request.ScrollY());
+        if (request.IsSet() && !_clientWin.IsNull())
+            InvalidateRect(_clientWin.Handle(), nullptr, false);
+    }
+    request.Clear();
+}
+
 void MainController::Create()
 {
     RegisterClass(kMainClassName, true);

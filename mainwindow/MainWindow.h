@@ -74,6 +74,8 @@ public:
     // ProgramWindow
     void Display(int showCommand) override;
     void UpdateTitle() override;
+    // The zoom and scroll position the document read at start-up asked for, once.
+    void ApplyViewRequest() override;
     void ResetScoreView() override;
     bool LeavePieceView() override;
     void EnterPieceView(bool fromStart) override;

@@ -101,13 +101,25 @@ std::function<void(DC&)> Toggle(bool& flag)
     };
 }
 
+// The book-style commands arrange page view's pages. In piece view the book
+// is the one system: the arrangement kept for page view changes instead and
+// shows when page view returns.
+void ArrangePages(DC& c, const std::function<void(BookView&)>& change)
+{
+    change(c.PageViewBook());
+    if (c.IsPieceView())
+        return;
+    c.Relayout();
+    Repaint(c);
+}
+
 std::function<void(DC&)> BookStyle(int style)
 {
     return [style](DC& c) {
-        c.Book().SetStyle(style);
-        AppSettings::_bookViewStyle = c.Book().GetStyle();
-        c.Relayout();
-        Repaint(c);
+        ArrangePages(c, [style](BookView& book) {
+            book.SetStyle(style);
+            AppSettings::_bookViewStyle = book.GetStyle();
+        });
     };
 }
 
@@ -231,21 +243,18 @@ const Item* BuildTable()
                     Trace("Piece %d: scrollview=%d\n", i, doc->GetPiece(i)->_rollView ? 1 : 0);
             },
             "DumpViewStatus", 53),
+        Row([](DC& c) { ArrangePages(c, [](BookView& book) { book.ToggleSpread(); }); }, "ToggleDoublepageStyle", 54),
         Row([](DC& c) {
-                c.Book().ToggleSpread();
-                c.Relayout();
-                Repaint(c);
-            },
-            "ToggleDoublepageStyle", 54),
-        Row([](DC& c) {
-                c.Book().ShowPage(0);
-                c.Book().NextStyle();
-                AppSettings::_bookViewStyle = c.Book().GetStyle();
-                c.Relayout();
-                Repaint(c);
+                ArrangePages(c, [](BookView& book) {
+                    book.ShowPage(0);
+                    book.NextStyle();
+                    AppSettings::_bookViewStyle = book.GetStyle();
+                });
             },
             "SwitchBookStyle", 55),
-        Row([](DC& c) { BookStyle(c.Book().GetStyle() != BookView::kRow ? BookView::kRow : BookView::kOnePage)(c); },
+        Row([](DC& c) {
+                BookStyle(c.PageViewBook().GetStyle() != BookView::kRow ? BookView::kRow : BookView::kOnePage)(c);
+            },
             "ToggleBookStyle2", 56),
         Row(BookStyle(BookView::kOnePage), "SetBookStyleSingle", 57),
         Row(BookStyle(BookView::kRow), "SetBookStyleHorizontalRow", 58),
@@ -840,9 +849,7 @@ void DocController::DumpClientWindow()
 {
     LogWindow::Open(GetParent(_h.Handle()));
     Trace("Zoom %g, scale %g\n", Zoom(), Scale());
-    Trace("scroll (%d,%d) book pos (%d,%d) book size (%d,%d) desk (%d,%d)\n", ScrollPosition().x,
-          ScrollPosition().y, BookPosition().x, BookPosition().y, BookSize().x, BookSize().y, DeskSize().x,
-          DeskSize().y);
+    DumpGeometry(-1);
     Book().Dump();
     char text[160];
     std::snprintf(text, sizeof text, "Set zoom %g\nSet scroll %d,%d\n", Zoom(), ScrollPosition().x,

@@ -4,8 +4,10 @@
 #include "mainwindow/ScoreWindow.h"
 
 #include "Lib/WinHandles.h"
+#include "core/app/AppSettings.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "mainwindow/SmoothScroll.h"
 #include "tools/Tool.h"
 
 #include <algorithm>
@@ -14,6 +16,12 @@ namespace {
 
 constexpr int kHalfWindowStep = 10;
 constexpr int kBarStep = 4;
+
+std::shared_ptr<StepClock>& SmoothScrollClock()
+{
+    static std::shared_ptr<StepClock> clock;
+    return clock;
+}
 
 } // namespace
 
@@ -163,6 +171,45 @@ void ChildController::ScrollHalfWindowRight()
     StepScrollRight(std::min(_deskSize.x - _client.x, _scroll.x + _client.x / 2) - _scroll.x, kHalfWindowStep);
 }
 
+void ChildController::SetSmoothScrollClock(std::shared_ptr<StepClock> clock)
+{
+    SmoothScrollClock() = std::move(clock);
+}
+
+void ChildController::StartSmoothScroll(int distance)
+{
+    if (!_smoothScroll) {
+        const HWND window = _h.Handle();
+        // The threads reach the view only through the queue: a step posted
+        // after the window has gone is dropped there.
+        _smoothScroll = std::make_unique<SmoothScroller>(
+            [window](int dx) {
+                PostMessage(window, kSmoothScrollStepMessage, static_cast<WPARAM>(static_cast<LPARAM>(dx)), 0);
+            },
+            SmoothScrollClock());
+    }
+    _smoothScroll->Start(distance);
+}
+
+void ChildController::WaitForSmoothScrolls()
+{
+    if (_smoothScroll)
+        _smoothScroll->WaitForAll();
+}
+
+bool ChildController::OnUserMessage(UINT msg, WPARAM wParam, LPARAM, int* handled)
+{
+    if (msg != kSmoothScrollStepMessage)
+        return false;
+    ScrollBy(static_cast<int>(static_cast<LPARAM>(wParam)), 0);
+    // Each step is seen: the movement is the point of it.
+    if (!_h.IsNull())
+        UpdateWindow(_h.Handle());
+    if (handled)
+        *handled = 1;
+    return true;
+}
+
 void ChildController::ScrollBarLeft()
 {
     // In page view (where no caller sends it) a bar step is a line step.
@@ -170,7 +217,11 @@ void ChildController::ScrollBarLeft()
         OnScrollBar(false, 0);
         return;
     }
-    StepScrollLeft(PieceViewBarStep(false), kBarStep);
+    const int distance = PieceViewBarStep(false);
+    if (AppSettings::_threadScroll && !_h.IsNull())
+        StartSmoothScroll(-distance);
+    else
+        StepScrollLeft(distance, kBarStep);
 }
 
 void ChildController::ScrollBarRight()
@@ -179,7 +230,11 @@ void ChildController::ScrollBarRight()
         OnScrollBar(false, 1);
         return;
     }
-    StepScrollRight(PieceViewBarStep(true), kBarStep);
+    const int distance = PieceViewBarStep(true);
+    if (AppSettings::_threadScroll && !_h.IsNull())
+        StartSmoothScroll(distance);
+    else
+        StepScrollRight(distance, kBarStep);
 }
 
 void ChildController::ScrollBarStart()
@@ -286,6 +341,7 @@ void ChildController::SetZoomPageWidth()
         _scroll.x = (_deskSize.x - _client.x) / 2;
         LayoutDesk();
         UpdateScrollBars();
+        SyncScrollViewRange();
     }
 }
 

@@ -2,14 +2,21 @@
 // score window.
 #include "mainwindow/ScoreWindow.h"
 
+#include "Lib/Cursors.h"
 #include "Lib/MemoryDC.h"
 #include "Lib/PaintDC.h"
 #include "Lib/WinHandles.h"
+#include "Lib/WindowScrollBars.h"
 #include "core/app/AppSettings.h"
+#include "core/app/DebugSwitches.h"
+#include "core/diag/Trace.h"
+#include "mainwindow/SmoothScroll.h"
 #include "platform/UiServices.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -20,7 +27,27 @@ constexpr double kMinStepRatio = 1.1;
 // The strip of the book that stays visible at any edge of the window.
 constexpr int kDeskMargin = 20;
 
+// The stock dark-grey brush that stands for a passive document.
+constexpr COLORREF kPassiveGrey = RGB(64, 64, 64);
+// The black square in the corner of a frozen picture.
+constexpr int kFrozenMark = 20;
+
 COLORREF ToColor(int value) { return static_cast<COLORREF>(value); }
+
+// The frozen picture of page view, one for the program: a developer's aid to
+// compare drawing before and after a change. 0 off, 1 take it at the next
+// paint, 2 show it, 3 draw live but keep it, 4 drop it at the next paint.
+struct FrozenPicture
+{
+    int state = 0;
+    std::unique_ptr<MemoryDC> picture;
+};
+
+FrozenPicture& Frozen()
+{
+    static FrozenPicture frozen;
+    return frozen;
+}
 
 } // namespace
 
@@ -155,6 +182,39 @@ void ChildController::PlaceInitialView()
         _scroll.x = static_cast<int>(_bookPos.x + h);
 }
 
+void ChildController::UpdateScrollBars()
+{
+    if (_noScrollBars || _h.IsNull())
+        return;
+    // The window's own size: a resize tells the bars before it stores it.
+    const RECT client = GetClientRect(_h);
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    info.nMin = 0;
+    info.nMax = _deskSize.x;
+    info.nPage = static_cast<UINT>(std::max(0, client.right));
+    info.nPos = _scroll.x;
+    SetScrollInfo(_h.Handle(), SB_HORZ, info, true);
+    info.nMax = _deskSize.y;
+    info.nPage = static_cast<UINT>(std::max(0, client.bottom));
+    info.nPos = _scroll.y;
+    SetScrollInfo(_h.Handle(), SB_VERT, info, true);
+}
+
+void ChildController::SetNoScrollBars(bool off)
+{
+    if (_noScrollBars == off)
+        return;
+    _noScrollBars = off;
+    if (_h.IsNull())
+        return;
+    // Taking the bars away or back resizes the client area (OnSize).
+    ShowScrollBar(_h.Handle(), SB_BOTH, !off);
+    if (!off)
+        UpdateScrollBars();
+    InvalidateRect(_h, nullptr, false);
+}
+
 void ChildController::Relayout()
 {
     UpdateBookSize();
@@ -193,13 +253,45 @@ bool ChildController::OnEraseBkgnd(HDC)
 
 bool ChildController::OnPaint()
 {
+    if (_pDoc && _pDoc->_busy) {
+        // A passive document (being rebuilt or waiting to be formatted) has
+        // nothing that could be drawn safely.
+        PaintDC paint(WidgetOf(_h));
+        const RECT client = GetClientRect(_h);
+        paint.FillSolidRect(CRect(0, 0, client.right, client.bottom), kPassiveGrey);
+        if (DebugSwitches::_paint)
+            Trace("Paint gray (passive)\n");
+        return true;
+    }
+    if (DebugSwitches::_paint)
+        Trace("Paint document\n");
+    const auto start = std::chrono::steady_clock::now();
     if (IsPieceView())
         PaintScrollView();
     else if (_pageViewSaved && _pDoc && !_pDoc->GetActivePiece())
         PaintNoPiece();
     else
         PaintPages();
+    if (DebugSwitches::_painttime) {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        Trace("Zeit f\xFCr Paint: %d ms\n", static_cast<int>(elapsed.count()));
+    }
     return true;
+}
+
+int ChildController::FrozenPictureState()
+{
+    return Frozen().state;
+}
+
+void ChildController::SwitchFrozenPicture(bool showKey)
+{
+    int& state = Frozen().state;
+    if (!showKey)
+        state = state == 0 ? 1 : 4;
+    else if (state == 2 || state == 3)
+        state = state == 2 ? 3 : 2;
 }
 
 void ChildController::PaintPages()
@@ -220,7 +312,15 @@ void ChildController::PaintPages()
     } else if (!memory->_printing) {
         memory->FillSolidRect(CRect(0, 0, width, height), ToColor(AppSettings::_clientColor));
     }
-    if (_pDoc && _scale > 0) {
+    FrozenPicture& frozen = Frozen();
+    if (frozen.state == 4) {
+        frozen.picture.reset();
+        frozen.state = 0;
+    }
+    if (frozen.state == 2 && frozen.picture) {
+        // The picture taken earlier stands in for the pages, in its own size.
+        memory->BitBlt(0, 0, frozen.picture->Width(), frozen.picture->Height(), *frozen.picture, 0, 0, SRCCOPY);
+    } else if (_pDoc && _scale > 0) {
         const int pageWidth = static_cast<int>(_bookView._pageWidth * _scale);
         const int pageHeight = static_cast<int>(_bookView._pageHeight * _scale);
         for (int k = 0; k < _bookView.NumCells(); ++k) {
@@ -245,6 +345,13 @@ void ChildController::PaintPages()
         }
         memory->SetOrigin(CPoint(0, 0));
     }
+    if (frozen.state == 1) {
+        // The black corner marks the picture as the frozen one.
+        memory->FillSolidRect(CRect(0, 0, kFrozenMark, kFrozenMark), RGB(0, 0, 0));
+        frozen.picture = std::make_unique<MemoryDC>(width, height, 32);
+        frozen.picture->BitBlt(0, 0, width, height, *memory, 0, 0, SRCCOPY);
+        frozen.state = 2;
+    }
     paint.BitBlt(0, 0, width, height, *memory, 0, 0, SRCCOPY);
 }
 
@@ -263,6 +370,30 @@ void ChildController::ScrollToAndRepaint(int x, int y)
     ScrollBy(x - _scroll.x, y - _scroll.y);
 }
 
+void ChildController::SetScrollPosition(int x, int y)
+{
+    _scroll = CPoint(x, y);
+    _docOffset = CPoint(_bookPos.x - _scroll.x, _bookPos.y - _scroll.y);
+    UpdateScrollBars();
+    SyncScrollViewRange();
+}
+
+void ChildController::DumpGeometry(int number)
+{
+    static int counter = 0;
+    Trace("*********************** %d **\n", number == -1 ? counter++ : number);
+    const RECT client = _h.IsNull() ? RECT{} : GetClientRect(_h);
+    Trace("Clientrect: x=%d y=%d w=%d h=%d\n", static_cast<int>(client.left), static_cast<int>(client.top),
+          static_cast<int>(client.right - client.left), static_cast<int>(client.bottom - client.top));
+    Trace("Client-Pos: x=%d y=%d\n", _scroll.x, _scroll.y);
+    Trace("PageSize:   w=%d h=%d\n", static_cast<int>(_bookView._pageWidth * std::max(0.0, _scale)),
+          static_cast<int>(_bookView._pageHeight * std::max(0.0, _scale)));
+    Trace("BookSize:   w=%d h=%d (Pixel)\n", _bookSize.x, _bookSize.y);
+    Trace("DeskSize:   w=%d h=%d (Pixel)\n", _deskSize.x, _deskSize.y);
+    Trace("Book-Position: x=%d y=%d \n", _bookPos.x, _bookPos.y);
+    Trace("Doc-Offset:   x=%d y=%d \n", _docOffset.x, _docOffset.y);
+}
+
 void ChildController::OnScrollBar(bool vertical, int request)
 {
     const int scroll = vertical ? _scroll.y : _scroll.x;
@@ -277,10 +408,20 @@ void ChildController::OnScrollBar(bool vertical, int request)
     case 1: distance = line; break;
     case 2: distance = -pageStep; break;
     case 3: distance = pageStep; break;
+    case 4:
+    case 5: {
+        // The track position of a dragged thumb; the message's own 16 bits
+        // would not reach across a long piece.
+        SCROLLINFO info;
+        info.fMask = SIF_TRACKPOS;
+        if (!_h.IsNull() && GetScrollInfo(_h.Handle(), vertical ? SB_VERT : SB_HORZ, info))
+            distance = info.nTrackPos - scroll;
+        break;
+    }
     case 6: distance = book - scroll - 4; break;
     case 7: distance = book + bookSize - client - scroll; break;
     case 1111: distance = (bookSize - client) / 2 + book - scroll; break;
-    default: break;   // thumb requests need the bars; 8 ends a scroll
+    default: break;   // 8 ends a scroll
     }
     if (distance == 0)
         return;
@@ -381,6 +522,7 @@ void ChildController::ApplyZoom(double zoom)
     UpdateBookSize();
     LayoutDesk();
     UpdateScrollBars();
+    SyncScrollViewRange();
 }
 
 void ChildController::SetZoom(double zoom)
@@ -402,6 +544,7 @@ void ChildController::BeginHandScroll(int x, int y)
 {
     _handScroll = true;
     _lastMouse = CPoint(x, y);
+    SetWindowCursor(_h.Handle(), kCursorSizeAll);
     _h.CaptureMouse();
 }
 
@@ -409,6 +552,7 @@ void ChildController::EndDrag()
 {
     if (_handScroll) {
         _handScroll = false;
+        SetWindowCursor(_h.Handle(), kCursorArrow);
         _h.ReleaseMouse();
     }
     _zoomDrag = false;

@@ -14,11 +14,18 @@
 #include "layout/xdc/ZoomManager.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class ClickInfo;
 struct CRect;
+class SmoothScroller;
+class StepClock;
+
+// One step of a smooth scroll, posted by its thread: wParam the pixels
+// (signed) the view moves to the right.
+constexpr UINT kSmoothScrollStepMessage = WM_USER + 108;
 class ProcessWinController;
 struct GraphicExportSettings;
 struct HtmlSiteResult;
@@ -42,12 +49,23 @@ public:
     void ComputeBookPosition(int clientWidth, int clientHeight, CPoint& position) const;
     void LayoutDesk();
     void Relayout();
-    void UpdateScrollBars() {}
+    // The bars show the desk: range the desk's size, page the window's,
+    // position the scroll position; they stay visible when there is nothing
+    // to scroll. Nothing while the bars are switched off (presentation).
+    void UpdateScrollBars();
+    // Presentation mode: the window loses its bars and stops updating them.
+    void SetNoScrollBars(bool off);
+    bool HasNoScrollBars() const { return _noScrollBars; }
 
     // Scrolling and zoom.
     void ScrollBy(int dx, int dy);
     // Scrolls to a desk position (kept inside the desk) and repaints.
     void ScrollToAndRepaint(int x, int y);
+    // Puts the view at a desk position as it is (a position a document asked
+    // for): no clamping and no repaint.
+    void SetScrollPosition(int x, int y);
+    // The view's geometry to the trace; -1 numbers it with a running count.
+    void DumpGeometry(int number);
     void OnScrollBar(bool vertical, int request);
     void SetZoomFactor(double zoom);
     void ApplyZoom(double zoom);
@@ -75,6 +93,11 @@ public:
     void KeyRight();
     void ScrollBarLeft();
     void ScrollBarRight();
+    // The clock of the smooth-scroll threads of every score window made
+    // afterwards (none: real time). Tests put in one that does not wait.
+    static void SetSmoothScrollClock(std::shared_ptr<StepClock> clock);
+    // Waits until the smooth-scroll threads have ended (tests).
+    void WaitForSmoothScrolls();
     void ScrollBarStart();
     void ScrollBarEnd();
     void SetZoomPageWidth();
@@ -171,8 +194,16 @@ public:
     CPoint DeskSize() const { return _deskSize; }
     CPoint DocOffset() const { return _docOffset; }
     BookView& Book() { return _bookView; }
+    // Page view's arrangement: the shown book, or the one kept while piece view is shown.
+    BookView& PageViewBook() { return _pageViewSaved ? _savedBookView : _bookView; }
     ZoomManager& Zooms() { return _zoomManager; }
     bool IsDeskInitialised() const { return _deskInitialised; }
+
+    // The frozen picture of page view (Ctrl+F2 takes it or drops it, Ctrl+F3
+    // switches between it and live drawing): 0 off, 1 to take, 2 shown,
+    // 3 kept, 4 to drop.
+    static int FrozenPictureState();
+    static void SwitchFrozenPicture(bool showKey);
 
     // Window handlers.
     bool OnSize(int width, int height, int sizeType) override;
@@ -191,6 +222,7 @@ public:
     bool OnCaptureChanged(ovWindow gains) override;
     bool OnVScroll(int code) override;
     bool OnHScroll(int code) override;
+    bool OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam, int* handled) override;
 
     void OnLayoutChanged() override;
 
@@ -205,8 +237,10 @@ private:
     // window's zoom is the caller's to save and restore.
     void ChooseOffscreenZoom(double target, int dpi);
     void TrackDrag(int x, int y);
+    void StartSmoothScroll(int distance);
 
     WinController* _pParent = nullptr;
+    bool _noScrollBars = false;
     Doc* _pDoc = nullptr;
     BookView _bookView;
     CPoint _bookSize{0, 0};
@@ -232,6 +266,8 @@ private:
     BookView _savedBookView;
     CPoint _savedScroll{0, 0};
     bool _pageViewSaved = false;
+    // The threads of "threadScroll"'s bar steps; made at the first one.
+    std::unique_ptr<SmoothScroller> _smoothScroll;
 
 protected:
     WinController* Parent() const { return _pParent; }

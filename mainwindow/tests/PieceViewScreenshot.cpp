@@ -1,7 +1,8 @@
 // PieceViewScreenshot.cpp: opens a score, shows its first piece in piece view,
 // steps the given number of bars to the right and writes a picture of the
-// score window (drawn off screen, so it needs no display).
-// Usage: piece_view_screenshot SCORE PICTURE.png [BARS]
+// score window with its scroll bars (drawn off screen, so it needs no
+// display). BARS "pages" stays in page view.
+// Usage: piece_view_screenshot SCORE PICTURE.png [BARS|pages]
 #include "mainwindow/Program.h"
 
 #include "commands/tables/CommandManagerList.h"
@@ -13,20 +14,23 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 int main(int argc, char** argv)
 {
     if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: piece_view_screenshot SCORE PICTURE.png [BARS]\n");
+        std::fprintf(stderr, "usage: piece_view_screenshot SCORE PICTURE.png [BARS|pages]\n");
         return 2;
     }
     const std::string picture = argv[2];
-    const int bars = argc == 4 ? std::atoi(argv[3]) : 0;
+    const bool pages = argc == 4 && std::string(argv[3]) == "pages";
+    const int bars = argc == 4 && !pages ? std::atoi(argv[3]) : 0;
     bool written = false;
     MainWindowLook look;
     look.before = [&](MainController& window) {
         CommandManagerList& list = CommandManagerList::Get();
-        list.Execute(list.Find("ViewPiece"));
+        if (!pages)
+            list.Execute(list.Find("ViewPiece"));
         for (int i = 0; i < bars; ++i)
             list.Execute(list.Find("ScrollBarRight"));
         for (int i = 0; i < 5; ++i)

@@ -6,6 +6,10 @@
 #include "mainwindow/Program.h"
 
 #include "Lib/WinHandles.h"
+#include "Lib/WindowScrollBars.h"
+#include "core/app/App.h"
+#include "core/app/DebugSwitches.h"
+#include "core/diag/Trace.h"
 #include "commands/tables/CommandManagerList.h"
 #include "commands/undo/CommandBase.h"
 #include "commands/undo/UndoManager.h"
@@ -17,6 +21,7 @@
 #include "document/Piece.h"
 #include "mainwindow/DocController.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/SmoothScroll.h"
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/tests/MainWindowProbe.h"
 #include "testing/AppTestSupport.h"
@@ -26,6 +31,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -168,8 +176,10 @@ TEST_F(PieceViewTest, BarStepsMoveOneBarAndTheStartColumnStaysWhileScrolled)
         Command("ScrollBarStart");
         Settle();
         firsts.push_back(score.FirstVisibleBar());
+        // The bottom of the client area, above the horizontal scroll bar.
+        const int bottom = GetClientRect(window.ClientWindow().Handle()).bottom - 3;
         QImage before = ScoreWidgetOf(window)->grab().toImage();
-        atStart = before.pixelColor(3, before.height() - 3);
+        atStart = before.pixelColor(3, bottom);
         Command("ScrollBarRight");
         firsts.push_back(score.FirstVisibleBar());
         Command("ScrollBarRight");
@@ -178,7 +188,7 @@ TEST_F(PieceViewTest, BarStepsMoveOneBarAndTheStartColumnStaysWhileScrolled)
         firsts.push_back(score.FirstVisibleBar());
         Settle();
         QImage after = ScoreWidgetOf(window)->grab().toImage();
-        scrolledColumn = after.pixelColor(3, after.height() - 3);
+        scrolledColumn = after.pixelColor(3, bottom);
         Command("ScrollBarEnd");
         firsts.push_back(score.FirstVisibleBar());
     });
@@ -461,4 +471,400 @@ TEST_F(PieceViewTest, SavingInPieceViewWritesThePagesAndKeepsTheViewWhereItWas)
     EXPECT_EQ(after, before);
     EXPECT_GT(pageSystems, 1);
     EXPECT_EQ(systemsInFile, pageSystems);
+}
+
+// -- the window's scroll bars, passive painting, the frozen picture, the
+// book styles in piece view and the smooth-scroll threads
+
+namespace {
+
+QScrollBar* BarOf(MainController& window, bool vertical)
+{
+    return ScoreWidgetOf(window)->findChild<QScrollBar*>(vertical ? "tavrinWindowVScroll" : "tavrinWindowHScroll");
+}
+
+// Where a part of the bar lies, as the bar's style draws it.
+QRect PartOf(QScrollBar* bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    if (bar->orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+void ClickPart(QScrollBar* bar, QStyle::SubControl part)
+{
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, PartOf(bar, part).center());
+}
+
+SCROLLINFO InfoOf(MainController& window, int bar)
+{
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    GetScrollInfo(window.ClientWindow().Handle(), bar, info);
+    return info;
+}
+
+// A clock that never waits: it notes each moment it is asked to wait for and
+// wakes up `late` after it.
+class NotingClock : public StepClock
+{
+public:
+    TimePoint Now() override
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _now;
+    }
+    void WaitUntil(std::unique_lock<std::mutex>&, std::condition_variable&, TimePoint deadline, const bool&) override
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        deadlines.push_back(deadline);
+        _now = deadline + late;
+    }
+    std::vector<TimePoint> Deadlines()
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return deadlines;
+    }
+    std::chrono::milliseconds late{0};
+
+private:
+    std::mutex _mutex;
+    TimePoint _now{};
+    std::vector<TimePoint> deadlines;
+};
+
+} // namespace
+
+TEST_F(PieceViewTest, TheScrollBarsShowTheDeskAndMoveTheViewInBothViews)
+{
+    struct Seen
+    {
+        SCROLLINFO horz, vert;
+        CPoint desk, scroll;
+        int clientWidth = 0, clientHeight = 0, widgetWidth = 0;
+        bool vertEnabled = true;
+    };
+    Seen pages, piece;
+    int lineRight = 0, pageRight = 0, lineDown = 0;
+    std::vector<int> barsByArrows;
+    int halfWindow = 0, thumbScroll = -1, thumbValue = -2, thumbBefore = -1;
+    Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        QScrollBar* horz = BarOf(window, false);
+        QScrollBar* vert = BarOf(window, true);
+        ASSERT_NE(horz, nullptr);
+        ASSERT_NE(vert, nullptr);
+        auto look = [&](Seen& seen) {
+            Settle();
+            seen.horz = InfoOf(window, SB_HORZ);
+            seen.vert = InfoOf(window, SB_VERT);
+            seen.desk = score.DeskSize();
+            seen.scroll = score.ScrollPosition();
+            const RECT client = GetClientRect(window.ClientWindow().Handle());
+            seen.clientWidth = client.right;
+            seen.clientHeight = client.bottom;
+            seen.widgetWidth = ScoreWidgetOf(window)->width();
+            seen.vertEnabled = vert->isEnabled();
+        };
+        // Page view: a line, a page and a line down by the bars.
+        look(pages);
+        int x = score.ScrollPosition().x;
+        ClickPart(horz, QStyle::SC_ScrollBarAddLine);
+        lineRight = score.ScrollPosition().x - x;
+        x = score.ScrollPosition().x;
+        ClickPart(horz, QStyle::SC_ScrollBarAddPage);
+        pageRight = score.ScrollPosition().x - x;
+        const int y = score.ScrollPosition().y;
+        ClickPart(vert, QStyle::SC_ScrollBarAddLine);
+        lineDown = score.ScrollPosition().y - y;
+
+        // Piece view: the arrows step by bars, the trough by half windows,
+        // the thumb wherever it is dragged.
+        Command("ViewPiece");
+        Command("ScrollBarStart");
+        look(piece);
+        barsByArrows.push_back(score.FirstVisibleBar());
+        ClickPart(horz, QStyle::SC_ScrollBarAddLine);
+        barsByArrows.push_back(score.FirstVisibleBar());
+        ClickPart(horz, QStyle::SC_ScrollBarAddLine);
+        barsByArrows.push_back(score.FirstVisibleBar());
+        ClickPart(horz, QStyle::SC_ScrollBarSubLine);
+        barsByArrows.push_back(score.FirstVisibleBar());
+        x = score.ScrollPosition().x;
+        ClickPart(horz, QStyle::SC_ScrollBarAddPage);
+        halfWindow = score.ScrollPosition().x - x;
+        thumbBefore = score.ScrollPosition().x;
+        const QPoint grip = PartOf(horz, QStyle::SC_ScrollBarSlider).center();
+        QTest::mousePress(horz, Qt::LeftButton, Qt::NoModifier, grip);
+        QTest::mouseMove(horz, grip + QPoint(40, 0));
+        QTest::mouseMove(horz, grip + QPoint(80, 0));
+        QTest::mouseRelease(horz, Qt::LeftButton, Qt::NoModifier, grip + QPoint(80, 0));
+        Settle();
+        thumbScroll = score.ScrollPosition().x;
+        thumbValue = horz->value();
+    });
+    ASSERT_TRUE(_look.looked);
+    for (const Seen* seen : {&pages, &piece}) {
+        SCOPED_TRACE(seen == &pages ? "page view" : "piece view");
+        EXPECT_EQ(seen->horz.nMin, 0);
+        EXPECT_EQ(seen->horz.nMax, seen->desk.x);
+        EXPECT_EQ(static_cast<int>(seen->horz.nPage), seen->clientWidth);
+        EXPECT_EQ(seen->horz.nPos, seen->scroll.x);
+        EXPECT_EQ(seen->vert.nMax, seen->desk.y);
+        EXPECT_EQ(static_cast<int>(seen->vert.nPage), seen->clientHeight);
+        EXPECT_EQ(seen->vert.nPos, seen->scroll.y);
+        // The vertical bar takes its width from the client area.
+        EXPECT_LT(seen->clientWidth, seen->widgetWidth);
+    }
+    // A system lower than the window has nothing to scroll vertically: the
+    // bar stays, disabled.
+    EXPECT_TRUE(pages.vertEnabled);
+    EXPECT_FALSE(piece.vertEnabled);
+    EXPECT_EQ(lineRight, 25);
+    EXPECT_EQ(pageRight, 200);
+    EXPECT_EQ(lineDown, 25);
+    EXPECT_EQ(barsByArrows, (std::vector<int>{0, 1, 2, 1}));
+    EXPECT_EQ(halfWindow, piece.clientWidth / 2);
+    EXPECT_GT(thumbScroll, thumbBefore);
+    EXPECT_EQ(thumbValue, thumbScroll);
+}
+
+TEST_F(PieceViewTest, PresentationModeTakesTheScrollBarsAwayAndGivesThemBack)
+{
+    int widthBefore = 0, widthIn = 0, widthAfter = 0;
+    bool hiddenIn = false, shownAfter = false, noBarsIn = false, noBarsAfter = true;
+    int posAfter = -1, scrollAfter = -2;
+    Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        const HWND h = window.ClientWindow().Handle();
+        Settle();
+        widthBefore = GetClientRect(h).right - ScoreWidgetOf(window)->width();
+        window.ExecuteCommand("SetPresentationModeOn");
+        Settle();
+        widthIn = GetClientRect(h).right - ScoreWidgetOf(window)->width();
+        hiddenIn = BarOf(window, false)->isHidden() && BarOf(window, true)->isHidden();
+        noBarsIn = score.HasNoScrollBars();
+        window.ExecuteCommand("SetPresentationModeOff");
+        Command("ScrollRight");
+        Settle();
+        widthAfter = GetClientRect(h).right - ScoreWidgetOf(window)->width();
+        shownAfter = !BarOf(window, false)->isHidden() && !BarOf(window, true)->isHidden();
+        noBarsAfter = score.HasNoScrollBars();
+        posAfter = InfoOf(window, SB_HORZ).nPos;
+        scrollAfter = score.ScrollPosition().x;
+    });
+    ASSERT_TRUE(_look.looked);
+    EXPECT_LT(widthBefore, 0);
+    EXPECT_EQ(widthIn, 0);
+    EXPECT_TRUE(hiddenIn);
+    EXPECT_TRUE(noBarsIn);
+    EXPECT_EQ(widthAfter, widthBefore);
+    EXPECT_TRUE(shownAfter);
+    EXPECT_FALSE(noBarsAfter);
+    EXPECT_EQ(posAfter, scrollAfter);
+}
+
+TEST_F(PieceViewTest, APassiveDocumentIsPaintedGreyAndThePaintTracesSaySo)
+{
+    std::string traced;
+    QColor passive, live;
+    Run([&](MainController& window) {
+        // The program has read its own switches by now.
+        DebugSwitches::_paint = 1;
+        DebugSwitches::_painttime = 1;
+        ScopedDebugOutput output([&traced](const char* text) { traced += text; });
+        Doc& doc = window.GetDoc();
+        QWidget* widget = ScoreWidgetOf(window);
+        doc._busy = true;
+        QImage grey = widget->grab().toImage();
+        passive = grey.pixelColor(grey.width() / 2, grey.height() / 2);
+        doc._busy = false;
+        QImage drawn = widget->grab().toImage();
+        live = drawn.pixelColor(3, 3);
+    });
+    DebugSwitches::_paint = 0;
+    DebugSwitches::_painttime = 0;
+    ASSERT_TRUE(_look.looked);
+    EXPECT_EQ(passive, QColor(64, 64, 64));
+    EXPECT_NE(live, QColor(64, 64, 64));
+    EXPECT_NE(traced.find("Paint gray (passive)\n"), std::string::npos) << traced;
+    EXPECT_NE(traced.find("Paint document\n"), std::string::npos) << traced;
+    EXPECT_NE(traced.find("Zeit f\xFCr Paint: "), std::string::npos) << traced;
+}
+
+TEST_F(PieceViewTest, CtrlF2FreezesThePictureOfThePagesAndCtrlF3SwitchesToLiveDrawing)
+{
+    std::vector<int> states;
+    QImage taken, frozenAfterScroll, liveAfterScroll, frozenAgain, dropped;
+    Run([&](MainController& window) {
+        ovGetApp()->_extendedFunctions = true;
+        QWidget* widget = ScoreWidgetOf(window);
+        auto key = [&](Qt::Key k) {
+            _ui.ctrl = true;
+            QTest::keyClick(widget, k);
+            _ui.ctrl = false;
+            states.push_back(ChildController::FrozenPictureState());
+        };
+        auto picture = [&] {
+            QImage image = widget->grab().toImage();
+            states.push_back(ChildController::FrozenPictureState());
+            return image;
+        };
+        key(Qt::Key_F2);   // to take
+        taken = picture(); // taken: shown from now on
+        Command("ScrollRight");
+        Command("ScrollLineDown");
+        frozenAfterScroll = picture();
+        key(Qt::Key_F3);   // live, kept
+        liveAfterScroll = picture();
+        key(Qt::Key_F3);   // shown again
+        frozenAgain = picture();
+        key(Qt::Key_F2);   // to drop
+        dropped = picture();
+        ovGetApp()->_extendedFunctions = false;
+    });
+    ASSERT_TRUE(_look.looked);
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 2, 3, 3, 2, 2, 4, 0}));
+    // The picture carries the black corner; the live drawing does not.
+    EXPECT_EQ(taken.pixelColor(5, 5), QColor(0, 0, 0));
+    EXPECT_EQ(frozenAfterScroll.copy(0, 0, 200, 200), taken.copy(0, 0, 200, 200));
+    EXPECT_NE(liveAfterScroll.pixelColor(5, 5), QColor(0, 0, 0));
+    EXPECT_EQ(frozenAgain.copy(0, 0, 200, 200), taken.copy(0, 0, 200, 200));
+    EXPECT_NE(dropped.pixelColor(5, 5), QColor(0, 0, 0));
+}
+
+TEST_F(PieceViewTest, BookStylesChosenInPieceViewArrangeThePagesItReturnsTo)
+{
+    struct Case
+    {
+        const char* command;
+        int styleBefore;
+        int styleAfter;
+        bool spreadChanges;
+    };
+    const std::vector<Case> cases = {
+        {"SwitchBookStyle", 0, 1, false},
+        {"ToggleBookStyle2", 0, 1, false},
+        {"ToggleBookStyle2", 1, 0, false},
+        {"SetBookStyleSingle", 1, 0, false},
+        {"SetBookStyleHorizontalRow", 0, 1, false},
+        {"ToggleDoublepageStyle", 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " from style " + std::to_string(c.styleBefore));
+        int first = -1, firstAfter = -2, inViewStyle = -1, pagesStyle = -1;
+        bool spreadBefore = false, spreadAfter = false, stillInView = false;
+        CPoint desk, deskAfter;
+        Run([&](MainController& window) {
+            DocController& score = window.ScoreWindow();
+            score.Book().SetStyle(c.styleBefore);
+            AppSettings::_bookViewStyle = c.styleBefore;
+            score.Relayout();
+            spreadBefore = score.Book()._spread;
+            Command("ViewPiece");
+            for (int i = 0; i < 3; ++i)
+                Command("ScrollBarRight");
+            first = score.FirstVisibleBar();
+            desk = score.DeskSize();
+            Command(c.command);
+            Settle();
+            stillInView = window.GetDoc().IsPieceView();
+            firstAfter = score.FirstVisibleBar();
+            deskAfter = score.DeskSize();
+            inViewStyle = score.Book().GetStyle();
+            Command("ViewPages");
+            pagesStyle = score.Book().GetStyle();
+            spreadAfter = score.Book()._spread;
+        });
+        ASSERT_TRUE(_look.looked);
+        // Piece view itself is left as it was ...
+        EXPECT_TRUE(stillInView);
+        EXPECT_EQ(firstAfter, first);
+        EXPECT_EQ(deskAfter.x, desk.x);
+        EXPECT_EQ(deskAfter.y, desk.y);
+        EXPECT_EQ(inViewStyle, 0);
+        // ... and page view comes back arranged as asked.
+        EXPECT_EQ(pagesStyle, c.styleAfter);
+        EXPECT_EQ(spreadAfter != spreadBefore, c.spreadChanges);
+        if (!c.spreadChanges)
+            EXPECT_EQ(AppSettings::_bookViewStyle, c.styleAfter);
+    }
+}
+
+TEST_F(PieceViewTest, WithThreadScrollABarStepMovesInSmallStepsAtFixedMomentsThroughTheQueue)
+{
+    auto clock = std::make_shared<NotingClock>();
+    clock->late = std::chrono::milliseconds(4);
+    ChildController::SetSmoothScrollClock(clock);
+    AppSettings::_threadScroll = true;
+    int distance = 0, moved = -1, movedBeforeQueue = -1;
+    std::vector<int> firsts;
+    Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        Command("ViewPiece");
+        Command("ScrollBarStart");
+        firsts.push_back(score.FirstVisibleBar());
+        distance = score.PieceViewBarStep(true);
+        const int x = score.ScrollPosition().x;
+        Command("ScrollBarRight");
+        score.WaitForSmoothScrolls();
+        // The threads have ended, but nothing of the view has moved yet:
+        // their steps wait in the queue of the window's thread.
+        movedBeforeQueue = score.ScrollPosition().x - x;
+        Settle();
+        moved = score.ScrollPosition().x - x;
+        firsts.push_back(score.FirstVisibleBar());
+        Command("ScrollBarLeft");
+        score.WaitForSmoothScrolls();
+        Settle();
+        firsts.push_back(score.FirstVisibleBar());
+    });
+    AppSettings::_threadScroll = false;
+    ChildController::SetSmoothScrollClock(nullptr);
+    ASSERT_TRUE(_look.looked);
+    ASSERT_GT(distance, 7);
+    EXPECT_EQ(movedBeforeQueue, 0);
+    EXPECT_EQ(moved, distance);
+    EXPECT_EQ(firsts, (std::vector<int>{0, 1, 0}));
+    // The waits of the first thread: one per 7-pixel step but the last, each
+    // 6 ms after the one before from the start, however late the wake-ups.
+    const std::vector<StepClock::TimePoint> deadlines = clock->Deadlines();
+    const size_t waits = static_cast<size_t>((distance - 1) / 7);
+    ASSERT_GE(deadlines.size(), waits);
+    for (size_t k = 1; k < waits; ++k)
+        EXPECT_EQ(deadlines[k] - deadlines[k - 1], std::chrono::milliseconds(6)) << k;
+}
+
+TEST_F(PieceViewTest, TheZoomAndScrollADocumentAsksForAreTheViewAfterTheStartUpLoad)
+{
+    AppFixture::WriteFile(_score, "Set zoom 2\nSet scroll {300,40}\n" + PieceText("First", 40));
+    double zoom = 0, nearest = -1;
+    CPoint scroll;
+    int barPosition = -1;
+    bool requestLeft = true;
+    Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        zoom = score.Zoom();
+        ZoomManager steps = score.Zooms();
+        nearest = steps.FindNearestStep(2.0, false);
+        scroll = score.ScrollPosition();
+        barPosition = InfoOf(window, SB_HORZ).nPos;
+        requestLeft = ovGetApp()->_viewRequest.IsSet();
+    });
+    ASSERT_TRUE(_look.looked);
+    EXPECT_DOUBLE_EQ(zoom, nearest);
+    EXPECT_EQ(scroll.x, 300);
+    EXPECT_EQ(scroll.y, 40);
+    EXPECT_EQ(barPosition, 300);
+    EXPECT_FALSE(requestLeft);
 }
