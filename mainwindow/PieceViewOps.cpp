@@ -382,6 +382,7 @@ void ChildController::PaintScrollView()
         Trace("sowhat=%d\n", piece->_rollView ? 1 : 0);
         SetUpPieceViewBook();
         LayoutDesk();
+        UpdateScrollBars();
         SyncScrollViewRange();
     }
     PaintDC paint(WidgetOf(_h));

@@ -120,6 +120,8 @@ void ChildController::OnLayoutChanged()
         SetUpPieceViewBook();
         if (!_h.IsNull()) {
             LayoutDesk();
+            // The new width may have moved the view back into the desk.
+            UpdateScrollBars();
             InvalidateRect(_h, nullptr, false);
         }
         return;

@@ -554,7 +554,7 @@ TEST_F(PieceViewTest, TheScrollBarsShowTheDeskAndMoveTheViewInBothViews)
         int clientWidth = 0, clientHeight = 0, widgetWidth = 0;
         bool vertEnabled = true;
     };
-    Seen pages, piece;
+    Seen pages, entered, piece;
     int lineRight = 0, pageRight = 0, lineDown = 0;
     std::vector<int> barsByArrows;
     int halfWindow = 0, thumbScroll = -1, thumbValue = -2, thumbBefore = -1;
@@ -591,6 +591,8 @@ TEST_F(PieceViewTest, TheScrollBarsShowTheDeskAndMoveTheViewInBothViews)
         // Piece view: the arrows step by bars, the trough by half windows,
         // the thumb wherever it is dragged.
         Command("ViewPiece");
+        // Entering, and the formatting that follows, leave the bar where the view is.
+        look(entered);
         Command("ScrollBarStart");
         look(piece);
         barsByArrows.push_back(score.FirstVisibleBar());
@@ -614,8 +616,8 @@ TEST_F(PieceViewTest, TheScrollBarsShowTheDeskAndMoveTheViewInBothViews)
         thumbValue = horz->value();
     });
     ASSERT_TRUE(_look.looked);
-    for (const Seen* seen : {&pages, &piece}) {
-        SCOPED_TRACE(seen == &pages ? "page view" : "piece view");
+    for (const Seen* seen : {&pages, &entered, &piece}) {
+        SCOPED_TRACE(seen == &pages ? "page view" : seen == &entered ? "piece view entered" : "piece view");
         EXPECT_EQ(seen->horz.nMin, 0);
         EXPECT_EQ(seen->horz.nMax, seen->desk.x);
         EXPECT_EQ(static_cast<int>(seen->horz.nPage), seen->clientWidth);
