@@ -43,6 +43,11 @@ void Piece::ResortNotes()
         return;
     }
     const int startBar = ResortStartBar();
+    // A laid-out bar measures itself by its notes, so an overfull bar would
+    // keep them all: the notes are sorted into the lengths the meters give.
+    for (int b = startBar; b < NumBars(); ++b)
+        if (MasterBar* bar = _barList.GetBar(static_cast<unsigned>(b)); bar->_nominalLength > 0)
+            bar->_actualLength = bar->_nominalLength;
     std::vector<Voice*> voices;
     for (MasterStaff* staff : _staves)
         for (Voice* voice : staff->_voices)

@@ -427,5 +427,8 @@ void VText::ChangePlacement(unsigned char placement)
         lskip = _x;
         origin = 1;
         preSpace = _y;
+        // A paragraph read back takes its width from the indents: the right
+        // one keeps the width it has now, as it does into the flow.
+        rskip = TypeAreaWidth() - GetWidth() - lskip;
     }
 }

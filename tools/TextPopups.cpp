@@ -1,6 +1,7 @@
 // TextPopups.cpp: the menus of staff, system and note texts and of the
 // note-name texts, and the text removers a right click asks for.
 #include "tools/TextPopups.h"
+#include "tools/TextTools.h"
 
 #include "Lib/widgets/MenuDefinition.h"
 #include "commands/undo/CommandHolder.h"
@@ -442,25 +443,7 @@ bool TTextChanger::EditProperties(ToolResult& result)
 
 bool TTextChanger::AlignVertical(ToolResult& result)
 {
-    const bool fromSystem = dynamic_cast<MBarText*>(_text) != nullptr;
-    const int slot = _text->GetStyle().slot;
-    const int y = _text->GetPos().y;
-    for (int b = 0; b < _piece->GetBarList().NumBars(); ++b) {
-        MasterBar* bar = _piece->GetBarList().GetBar(static_cast<unsigned>(b));
-        for (int i = 0; i < bar->NumAdditions(); ++i)
-            if (auto* t = dynamic_cast<MBarText*>(bar->GetAddition(i)); t && t != _text && t->GetStyle().slot == slot)
-                t->SetY(y);
-    }
-    // Staff texts follow a staff text, and a system text too.
-    for (int s = 0; s < _piece->NumStaves(); ++s) {
-        MasterStaff* staff = _piece->GetStaff(s);
-        for (int b = 0; b < _piece->GetBarList().NumBars(); ++b)
-            if (StaffBar* bar = staff->GetStaffBar(b))
-                for (StaffbarAddition* a : bar->_additions)
-                    if (auto* t = dynamic_cast<BarText*>(a); t && t != _text && t->GetStyle().slot == slot)
-                        t->SetY(y);
-    }
-    (void)fromSystem;
+    AlignTextsOfStyle(*_piece, *_text, _text->GetPos().y, false);
     RenameCommand(_7_("Align vertical", "Vertikal ausrichten", "", "", "", "", ""));
     result.redraw = true;
     result.handled = true;

@@ -4,9 +4,14 @@
 
 #include "commands/undo/CommandBase.h"
 #include "commands/undo/CommandHolder.h"
+#include "core/app/AppSettings.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
 #include "text/BarText.h"
 #include "text/EventText.h"
 #include "text/MBarText.h"
@@ -21,6 +26,7 @@
 #include "tools/TextEditor.h"
 #include "tools/ToolFactory.h"
 #include "voices/Event.h"
+#include "voices/KeyCodes.h"
 #include "voices/Voice.h"
 
 #include <memory>
@@ -55,7 +61,79 @@ private:
 // A release this near the press (squared, in 1/100 mm) is a click, not a drag.
 constexpr long kClickDistanceSquared = 3;
 
+// The piece a score text belongs to: through its note, its staff bar or its
+// bar; null for texts outside the pieces (page texts, headings).
+Piece* PieceOwningText(const TextObject* text)
+{
+    if (auto* onEvent = dynamic_cast<const EventText*>(text))
+        if (Event* event = onEvent->GetOwner())
+            if (Voice* voice = event->GetVoice())
+                if (Piece* piece = voice->GetPiece())
+                    return piece;
+    if (auto* onStaff = dynamic_cast<const BarText*>(text))
+        if (StaffBar* bar = onStaff->StaffbarAddition::GetOwner())
+            if (Piece* piece = bar->GetPiece())
+                return piece;
+    if (auto* onSystem = dynamic_cast<const MBarText*>(text))
+        if (MasterBar* bar = onSystem->MasterbarAddition::GetOwner(); bar && bar->_piece)
+            return bar->_piece;
+    return nullptr;
+}
+
+// Where a bar's system texts are measured from: the bar's x in its system
+// and the top staff line of that system.
+CPoint SystemTextOrigin(Piece& piece, int bar)
+{
+    const MasterBar* master = piece.GetBarList().GetBar(static_cast<unsigned>(bar));
+    const int x = master ? master->_xPos : 0;
+    const PieceLayout* layout = piece.FindLayout();
+    const int system = layout ? layout->FindSystemOfBar(bar) : -1;
+    if (system < 0)
+        return CPoint(x, 0);
+    return CPoint(x, layout->GetSystem(system)->GetStaffY(0));
+}
+
+MasterStaff* StaffOfNoteText(const TextObject& text)
+{
+    auto* onEvent = dynamic_cast<const EventText*>(&text);
+    Event* event = onEvent ? onEvent->GetOwner() : nullptr;
+    return event ? event->GetMasterStaff() : nullptr;
+}
+
 } // namespace
+
+void AlignTextsOfStyle(Piece& piece, const TextObject& text, int y, bool noteTexts)
+{
+    const int slot = text.GetStyle().slot;
+    const auto follows = [&](TextObject* other) { return other && other != &text && other->GetStyle().slot == slot; };
+    MasterBarList& bars = piece.GetBarList();
+    for (int b = 0; b < bars.NumBars(); ++b) {
+        MasterBar* bar = bars.GetBar(static_cast<unsigned>(b));
+        for (int i = 0; i < bar->NumAdditions(); ++i)
+            if (auto* t = dynamic_cast<MBarText*>(bar->GetAddition(i)); follows(t))
+                t->SetY(y);
+    }
+    MasterStaff* noteStaff = noteTexts ? StaffOfNoteText(text) : nullptr;
+    for (int s = 0; s < piece.NumStaves(); ++s) {
+        MasterStaff* staff = piece.GetStaff(s);
+        for (int b = 0; b < bars.NumBars(); ++b)
+            if (StaffBar* bar = staff->GetStaffBar(b))
+                for (StaffbarAddition* a : bar->_additions)
+                    if (auto* t = dynamic_cast<BarText*>(a); follows(t))
+                        t->SetY(y);
+    }
+    // A note's text takes the texts of its style on the notes of its staff along.
+    if (!noteStaff)
+        return;
+    for (int v = 0; v < piece.NumVoices(); ++v)
+        for (Event* e = piece.GetVoice(v)->GetFirstEvent(); e; e = e->_next) {
+            if (e->GetMasterStaff() != noteStaff)
+                continue;
+            for (EventAddition* a : e->_additions)
+                if (auto* t = dynamic_cast<EventText*>(a); follows(t))
+                    t->SetY(y);
+        }
+}
 
 TTextMover::TTextMover(Doc* doc, TextObject* text, CPoint press, CPoint start, CPoint editorOrigin,
                        std::unique_ptr<CommandHolder> command, bool noEdit, bool styleLocked)
@@ -67,6 +145,7 @@ TTextMover::TTextMover(Doc* doc, TextObject* text, CPoint press, CPoint start, C
         _text->_state |= Selectable::kPicked;
     // Choosing a quick text by key starts afresh after a text was taken.
     TheLastQuickText().clear();
+    _piece = PieceOwningText(_text);
 }
 
 TTextMover::~TTextMover()
@@ -85,6 +164,8 @@ void TTextMover::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys
 {
     if (!_text || !(keys & MK_LBUTTON))
         return;
+    if (_reanchor)
+        ReanchorUnder(click);
     const CPoint p = click._docPoint;
     const int x = _start.x + p.x - _press.x;
     const int y = _start.y + p.y - _press.y;
@@ -94,7 +175,64 @@ void TTextMover::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys
     else
         _text->MoveTo(x, y, settings);
     _text->NotifyListenerCode1(p.x - _press.x, p.y - _press.y);
+    if (_applyToAll && _piece)
+        AlignTextsOfStyle(*_piece, *_text, _text->GetPos().y, true);
     result.redraw = true;
+    result.handled = true;
+}
+
+void TTextMover::ReanchorUnder(const ClickInfo& click)
+{
+    if (!_pDoc || !_piece)
+        return;
+    ClickInfo probe = click;
+    probe._anchorKind = 1;
+    if (!HitEvent(*_pDoc, probe) || probe._hitSystem == nullptr || probe._hitSystem->_pPiece != _piece)
+        return;
+    CPoint moved;
+    if (auto* onStaff = dynamic_cast<BarText*>(_text)) {
+        // A staff text stays on its staff: another staff under the mouse leaves it in its bar.
+        StaffBar* own = onStaff->StaffbarAddition::GetOwner();
+        MasterStaff* staff = own ? own->_pMS : nullptr;
+        if (!staff || probe._hitStaff != staff->GetIndex())
+            return;
+        StaffBar* target = staff->GetStaffBar(probe._hitBar);
+        if (!target || target == own || probe._hitBar >= _piece->NumBars())
+            return;
+        const CPoint from = own->GetOrigin();
+        const CPoint to = target->GetOrigin();
+        own->RemoveShape(onStaff);
+        own->CalcAdditionsYRange();
+        target->AddAddition(onStaff);
+        staff->UpdateBarExtents();
+        moved = CPoint(to.x - from.x, to.y - from.y);
+    } else if (auto* onSystem = dynamic_cast<MBarText*>(_text)) {
+        MasterBar* own = onSystem->MasterbarAddition::GetOwner();
+        if (!own || probe._hitBar >= _piece->NumBars())
+            return;
+        MasterBar* target = _piece->GetBarList().GetBar(static_cast<unsigned>(probe._hitBar));
+        if (!target || target == own)
+            return;
+        const CPoint from = SystemTextOrigin(*_piece, own->GetIndex());
+        const CPoint to = SystemTextOrigin(*_piece, probe._hitBar);
+        own->RemoveAddition(onSystem);
+        target->AddAddition(onSystem);
+        moved = CPoint(to.x - from.x, to.y - from.y);
+    } else {
+        return;
+    }
+    // The stored position now counts from the new bar: the drag's start moves
+    // with it, so that the text stays under the mouse.
+    _text->SetPos(CPoint(_text->GetPos().x - moved.x, _text->GetPos().y - moved.y));
+    _start.x -= moved.x;
+    _start.y -= moved.y;
+    _reanchored = true;
+}
+
+void TTextMover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
+{
+    if (dynamic_cast<BarText*>(_text) || dynamic_cast<MBarText*>(_text))
+        _reanchor = !_reanchor;
     result.handled = true;
 }
 
@@ -129,16 +267,25 @@ void TTextMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
     settings.value1 = static_cast<int32_t>(dx);
     settings.value2 = static_cast<int32_t>(dy);
     _text->OnDrop(settings);
-    // A staff text keeps its x as a share of its bar, which the layout turns
+    // A staff or system text keeps its x as a share of its bar, which the layout turns
     // back into an x: the dragged x becomes that share, and the text takes
     // the x the layout gives back from it now, so that the step's redo gives
     // back what the layout shows.
     if (auto* onBar = dynamic_cast<StaffbarAddition*>(_text)) {
         onBar->StoreXPos();
         onBar->ApplyXPos();
+    } else if (auto* onSystem = dynamic_cast<MasterbarAddition*>(_text)) {
+        onSystem->StoreXPos();
+        onSystem->ApplyXPos();
     }
     if (settings.changed & MoverSettings::kChanged)
         result.updateLevel = 2;
+    if (_reanchored || _applyToAll) {
+        // Other bars' texts changed: the piece is laid out again.
+        if (_piece)
+            _piece->SetUpdateFlags(Piece::kAllFormatting);
+        result.updateLevel = 2;
+    }
     _text->NotifyListenerCode2();
     result.SetPop();
     result.redraw = true;
@@ -148,6 +295,11 @@ void TTextMover::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
 {
     if (!_text)
         return;
+    if (static_cast<int>(key) == kVkSpace && AppSettings::_upd18 && _piece) {
+        _applyToAll = !_applyToAll;
+        if (_applyToAll)
+            AlignTextsOfStyle(*_piece, *_text, _text->GetPos().y, true);
+    }
     MoverSettings settings;
     _text->OnKey(static_cast<int>(key), settings);
     result.redraw = true;
@@ -227,21 +379,11 @@ void TTextJoiner::Deactivate()
 
 namespace {
 
-// The piece a score text belongs to: through its note, its staff bar or its bar.
+// The piece a score text belongs to, else the active piece.
 Piece* PieceOfText(TextObject* text, Doc* doc)
 {
-    if (auto* onEvent = dynamic_cast<EventText*>(text))
-        if (Event* event = onEvent->GetOwner())
-            if (Voice* voice = event->GetVoice())
-                if (Piece* piece = voice->GetPiece())
-                    return piece;
-    if (auto* onStaff = dynamic_cast<BarText*>(text))
-        if (StaffBar* bar = onStaff->StaffbarAddition::GetOwner())
-            if (Piece* piece = bar->GetPiece())
-                return piece;
-    if (auto* onSystem = dynamic_cast<MBarText*>(text))
-        if (MasterBar* bar = onSystem->MasterbarAddition::GetOwner(); bar && bar->_piece)
-            return bar->_piece;
+    if (Piece* piece = PieceOwningText(text))
+        return piece;
     return doc ? doc->GetActivePiece() : nullptr;
 }
 
@@ -251,8 +393,13 @@ std::unique_ptr<CommandHolder> TextMoveStep(const TextToolRequest& request, Doc*
     const char* caption =
         request.undoCaption ? request.undoCaption : _7_("Move Text", "Text verschieben", "", "", "", "", "");
     auto step = std::make_unique<CommandHolder>();
+    // With the coupled drag switched on, Space makes the other texts of the
+    // style follow a note's text: its step then holds the whole piece.
+    const bool coupled = AppSettings::_upd18 && PieceOwningText(request.text);
     switch (request.command) {
     case TextToolRequest::kEventCommand:
+        if (coupled)
+            break;
         if (auto* onEvent = dynamic_cast<EventText*>(request.text))
             if (Event* event = onEvent->GetOwner()) {
                 step->BeginEventCommand(event, caption);

@@ -10,7 +10,13 @@
 #include <memory>
 
 class CommandHolder;
+class Piece;
 class TextObject;
+
+// Every staff and system text of `piece` with the style slot of `text`, other
+// than `text`, takes the vertical position `y`; with `noteTexts`, when `text`
+// is a note's text, so do the texts of that style on the notes of its staff.
+void AlignTextsOfStyle(Piece& piece, const TextObject& text, int y, bool noteTexts);
 
 class TTextMover : public Tool
 {
@@ -28,13 +34,30 @@ public:
     void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    // A right click while dragging a staff or system text lets it move to the
+    // bar under the mouse; a second one keeps it in its bar again.
+    void OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    // Space (with the coupled text drag switched on) makes every text of the
+    // dragged text's style follow it vertically, or stops that.
     void OnKeyDown(ToolResult& result, WPARAM key, LPARAM keyData) override;
 
+    bool Reanchoring() const { return _reanchor; }
+    bool AppliesToAll() const { return _applyToAll; }
+
 private:
+    // Attaches a staff text to the bar of its staff under the mouse, a system
+    // text to the bar of its system under it; the drag's start moves by the
+    // change of origin, so that the text stays under the mouse.
+    void ReanchorUnder(const ClickInfo& click);
+
     TextObject* _text;
     CPoint _press, _start, _editorOrigin;
     bool _noEdit, _styleLocked;
     bool _verticalOnly = false;
+    bool _reanchor = false;
+    bool _reanchored = false;
+    bool _applyToAll = false;
+    Piece* _piece = nullptr;   // the text's piece; null: the texts of a style do not follow
     std::unique_ptr<CommandHolder> _command;
 };
 

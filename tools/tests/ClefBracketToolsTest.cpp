@@ -177,10 +177,12 @@ TEST_F(ClefBracketToolsTest, DraggingAClefChangeShiftsItAndTheResetPutsItBack)
 TEST_F(ClefBracketToolsTest, AClefChangeBeforeABarlineIsDraggedThroughItsStaffBar)
 {
     EditTrace trace;
+    SavedUndoTrace saved;
     int shift = 0;
     std::string during;
     ASSERT_TRUE(Run(kBarlineClef, [&](ScoreSession& s) {
         TheUndoManager().Clear();
+        saved.before = SavedBytes(s);
         StartTrace(trace, s);
         const QPoint from = AtBarlineClefChange(s, 100);
         s.Press(from, Qt::LeftButton, Qt::ShiftModifier);
@@ -188,16 +190,17 @@ TEST_F(ClefBracketToolsTest, AClefChangeBeforeABarlineIsDraggedThroughItsStaffBa
         s.Move(from + QPoint(-20, 0), Qt::LeftButton, Qt::ShiftModifier);
         s.Release(from + QPoint(-20, 0), Qt::LeftButton, Qt::ShiftModifier);
         shift = s.GetPiece().GetStaff(0)->GetStaffBar(1)->_clefShift;
+        RecordSavedUndo(saved, s);
         RecordWindowUndo(trace, s);
     }));
     EXPECT_NE(during.find("TBarClefChangeShifter"), std::string::npos) << during;
     EXPECT_LT(shift, 0);
     EXPECT_EQ(trace.captions, "Move clefchange");
     EXPECT_EQ(trace.steps, 1);
-    // Undo and redo give the score back; the bytes keep layout state the window renews.
     EXPECT_NE(trace.after, trace.before);
-    EXPECT_TRUE(trace.undone == trace.before) << FirstDifference(trace.undone, trace.before);
-    EXPECT_TRUE(trace.redone == trace.after) << FirstDifference(trace.redone, trace.after);
+    ExpectUndoAndRedoExact(trace);
+    // Saved, the redone drag is the drag and the undone one the score before it, byte for byte.
+    ExpectSavedUndoExact(saved);
 }
 
 namespace {

@@ -196,6 +196,19 @@ void ExpectUndoAndRedoRestoreTheText(const EditTrace& trace)
     EXPECT_EQ(trace.redone, trace.after) << FirstDifference(trace.redone, trace.after);
 }
 
+// The number of events in each bar of the first voice, as "4 4".
+std::string ClefMeterBarEvents(Piece& piece)
+{
+    std::vector<int> counts(static_cast<size_t>(piece.NumBars()), 0);
+    for (const Event* e = piece.GetVoice(0)->GetFirstEvent(); e; e = e->_next)
+        if (e->_ibar >= 0 && e->_ibar < piece.NumBars())
+            ++counts[static_cast<size_t>(e->_ibar)];
+    std::string text;
+    for (int n : counts)
+        text += (text.empty() ? "" : " ") + std::to_string(n);
+    return text;
+}
+
 int StartClefOf(ScoreSession& s, int staff = 0)
 {
     return s.GetPiece().GetStaff(staff)->_startClef.Kind();
@@ -400,13 +413,13 @@ TEST_F(ClefMeterSettersTest, AMeterOfAnotherLengthAsksAboutTheNotesOnlyWhenThere
         Meter meter;
         bool asks;
         const char* answer;
-        int firstBarEvents;   // the events in the first bar afterwards (-1: not checked)
+        const char* barEvents;   // the events of each bar afterwards ("b c" is one chord)
     };
     const Case cases[] = {
-        {"3/4 with notes, redistributed", kClefMeterBars, Meter(1, 3, 4), true, "Yes", -1},
-        {"3/4 with notes, kept in their bars", kClefMeterBars, Meter(1, 3, 4), true, "No", 4},
-        {"3/4 in an empty piece", {"", ""}, Meter(1, 3, 4), false, "", 0},
-        {"common time, the same length", kClefMeterBars, Meter(2, 4, 4), false, "", 4},
+        {"3/4 with notes, redistributed", kClefMeterBars, Meter(1, 3, 4), true, "Yes", "3 3 1"},
+        {"3/4 with notes, kept in their bars", kClefMeterBars, Meter(1, 3, 4), true, "No", "4 3"},
+        {"3/4 in an empty piece", {"", ""}, Meter(1, 3, 4), false, "", "0 0"},
+        {"common time, the same length", kClefMeterBars, Meter(2, 4, 4), false, "", "4 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -415,7 +428,7 @@ TEST_F(ClefMeterSettersTest, AMeterOfAnotherLengthAsksAboutTheNotesOnlyWhenThere
         EditTrace trace;
         bool asked = false;
         Meter after;
-        int firstBarEvents = 0;
+        std::string barEvents;
         Edit(
             VoiceScore(c.bars),
             [&](ScoreSession& s) {
@@ -432,17 +445,15 @@ TEST_F(ClefMeterSettersTest, AMeterOfAnotherLengthAsksAboutTheNotesOnlyWhenThere
             trace,
             [&](ScoreSession& s) {
                 after = s.GetPiece().GetMeter(0);
-                for (const Event* e = s.GetPiece().GetVoice(0)->GetFirstEvent(); e; e = e->_next)
-                    firstBarEvents += e->_ibar == 0 ? 1 : 0;
+                barEvents = ClefMeterBarEvents(s.GetPiece());
             });
         EXPECT_EQ(asked, c.asks);
         EXPECT_EQ(g_clefMeterAnswers.meterCalls, 1);
         EXPECT_EQ(after, c.meter) << after.ToString();
-        if (c.firstBarEvents >= 0) {
-            EXPECT_EQ(firstBarEvents, c.firstBarEvents);
-        }
+        EXPECT_EQ(barEvents, c.barEvents);
         EXPECT_EQ(trace.captions, "Change meter");
         EXPECT_EQ(trace.steps, 1);
+        // Undo gives the old bars back, byte for byte.
         ExpectUndoAndRedoExact(trace);
     }
 }

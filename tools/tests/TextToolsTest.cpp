@@ -1,19 +1,31 @@
-// TextToolsTest.cpp: a note's text taken with the mouse in the score window:
-// a plain click opens the in-place editor, a drag moves the text; each is one
-// undo step that undo and redo take back and give again byte for byte.
+// TextToolsTest.cpp: texts taken with the mouse in the score window: a plain
+// click opens the in-place editor, a drag moves the text, a right click during
+// the drag lets it change its bar, and Space makes the texts of its style
+// follow; each drag is one undo step that undo and redo take back and give
+// again byte for byte.
 #include "tools/TextEditor.h"
 #include "tools/TextTools.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
+#include "tools/tests/WindowUndo.h"
 
 #include "commands/undo/CommandBase.h"
 #include "commands/undo/UndoManager.h"
+#include "core/app/AppSettings.h"
 #include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "text/BarText.h"
 #include "text/EventText.h"
+#include "text/MBarText.h"
+#include "voices/StaffBar.h"
 #include "voices/Event.h"
 
 #include <QApplication>
 #include <QTest>
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -82,4 +94,218 @@ TEST_F(TextToolsTest, DraggingANoteTextMovesItAsOneMoveTextStep)
     EXPECT_EQ(out.captions, "Move Text");
     EXPECT_EQ(out.steps, 1);
     ExpectUndoAndRedoExact(out);
+}
+
+namespace {
+
+// Two staves of four bars: a staff text "pizz." in bar 1 and "arco" of the
+// same style in bar 3 of the upper staff, "dolce" of another style in bar 2,
+// and a system text "Allegro" in bar 1.
+const std::string kTextDragScore =
+    "Music\nSet title \"Probe\"\nStaff{}\nStaff{}\nVoice\n Time{4/4} "
+    "Stafftext{STYLE=\"Standardtext\" y=350 x=0 }{pizz.} Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Allegro} c d e f | "
+    "Stafftext{STYLE=\"PERFORMANCE\" y=600 x=0 }{dolce} g a b c | Stafftext{STYLE=\"Standardtext\" y=500 x=0 }{arco} c d e f | "
+    "g a b c |\nEnd\nVoice\n 1e | 1f | 1g | 1a |\nEnd\nEnd\n";
+
+// The bars (0-based) of staff `staff` that hold a text reading `text`, as "1 3".
+std::string TextDragBarsOf(Piece& piece, const std::string& text, int staff = 0)
+{
+    std::string bars;
+    for (int b = 0; b < piece.NumBars(); ++b) {
+        for (StaffbarAddition* a : piece.GetStaff(staff)->GetStaffBar(b)->_additions)
+            if (auto* t = dynamic_cast<BarText*>(a); t && t->GetPlainText() == text)
+                bars += (bars.empty() ? "" : " ") + std::to_string(b);
+        MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(b));
+        for (int i = 0; staff == 0 && i < bar->NumAdditions(); ++i)
+            if (auto* t = dynamic_cast<MBarText*>(bar->GetAddition(i)); t && t->GetPlainText() == text)
+                bars += (bars.empty() ? "" : " ") + std::to_string(b);
+    }
+    return bars;
+}
+
+TextObject* TextDragFind(Piece& piece, const std::string& text)
+{
+    for (int b = 0; b < piece.NumBars(); ++b) {
+        for (int s = 0; s < piece.NumStaves(); ++s)
+            for (StaffbarAddition* a : piece.GetStaff(s)->GetStaffBar(b)->_additions)
+                if (auto* t = dynamic_cast<BarText*>(a); t && t->GetPlainText() == text)
+                    return t;
+        MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(b));
+        for (int i = 0; i < bar->NumAdditions(); ++i)
+            if (auto* t = dynamic_cast<MBarText*>(bar->GetAddition(i)); t && t->GetPlainText() == text)
+                return t;
+    }
+    throw std::logic_error("no text " + text);
+}
+
+// The window point in the middle of the text (staff texts of staff 0 and
+// system texts count from the bar and the upper staff).
+QPoint AtDragText(ScoreSession& s, const std::string& name)
+{
+    TextObject& text = *TextDragFind(s.GetPiece(), name);
+    int bar = 0;
+    if (auto* onStaff = dynamic_cast<BarText*>(&text))
+        bar = onStaff->StaffbarAddition::GetOwner()->GetBarIndex();
+    else if (auto* onSystem = dynamic_cast<MBarText*>(&text))
+        bar = onSystem->MasterbarAddition::GetOwner()->GetIndex();
+    const CRect box = text.GetBox();
+    return s.AtBar(bar, text._x + (box.left + box.right) / 2, text._y + (box.top + box.bottom) / 2, 0);
+}
+
+class TextDragTest : public ToolWindowFixture
+{
+protected:
+    void TearDown() override
+    {
+        AppSettings::_upd18 = false;
+        ToolWindowFixture::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(TextDragTest, ARightClickDuringTheDragAttachesTheTextToTheBarUnderTheMouseOfItsOwnStaff)
+{
+    struct Case
+    {
+        const char* what;
+        const char* text;
+        bool rightClick;
+        int toBar;
+        int toStaff;
+        const char* bars;   // the text's bars after the drag
+    };
+    const Case cases[] = {
+        {"staff text to bar 3", "pizz.", true, 2, 0, "2"},
+        {"staff text without the right click", "pizz.", false, 2, 0, "0"},
+        {"staff text over the other staff", "pizz.", true, 2, 1, "0"},
+        {"system text to bar 4", "Allegro", true, 3, 0, "3"},
+        {"system text without the right click", "Allegro", false, 3, 0, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditTrace trace;
+        std::string during, bars;
+        QPoint drop, shown;
+        ASSERT_TRUE(Run(kTextDragScore, [&](ScoreSession& s) {
+            TheUndoManager().Clear();
+            trace.before = s.Oxel();
+            trace.bytesBefore = DocBytes(s.GetDoc());
+            const QPoint at = AtDragText(s, c.text);
+            s.Press(at);
+            s.Move(at + QPoint(6, 0));
+            if (c.rightClick) {
+                s.Press(at + QPoint(6, 0), Qt::RightButton);
+                s.Release(at + QPoint(6, 0), Qt::RightButton);
+            }
+            during = s.Stack();
+            // The same height over the target bar, and over the other staff.
+            const QPoint target = s.At(c.toBar, 0.3, 4, c.toStaff);
+            drop = QPoint(target.x(), at.y() + target.y() - s.At(c.toBar, 0.3, 4, 0).y());
+            s.Move(QPoint((at.x() + drop.x()) / 2, drop.y()));
+            s.Move(drop);
+            s.Release(drop);
+            QApplication::processEvents();
+            s.Score().ReformatActivePiece();
+            bars = TextDragBarsOf(s.GetPiece(), c.text);
+            shown = AtDragText(s, c.text);
+            RecordWindowUndo(trace, s);
+        }));
+        EXPECT_EQ(during.rfind("Tool => TTextMover", 0), 0u) << during;
+        EXPECT_EQ(bars, c.bars);
+        if (c.toStaff == 0) {
+            // The text stays where it was let go, in whichever bar it now is.
+            EXPECT_NEAR(shown.x(), drop.x(), 3);
+            EXPECT_NEAR(shown.y(), drop.y(), 3);
+        }
+        EXPECT_EQ(trace.steps, 1);
+        ExpectUndoAndRedoExact(trace);
+    }
+}
+
+TEST_F(TextDragTest, SpaceDuringTheDragMakesTheTextsOfTheSameStyleFollowUntilTheNextSpace)
+{
+    struct Case
+    {
+        const char* what;
+        bool upd18;
+        int spaces;          // Space presses after the first move
+        bool followsToEnd;   // "arco" at the height "pizz." is let go at
+        bool followsAtAll;   // "arco" moved at all
+    };
+    const Case cases[] = {
+        {"switched off", false, 1, false, false},
+        {"one Space", true, 1, true, true},
+        {"a second Space stops it", true, 2, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditTrace trace;
+        int pizz = 0, arco = 0, arcoBefore = 0, dolce = 0, dolceBefore = 0, allegro = 0, allegroBefore = 0;
+        ASSERT_TRUE(Run(kTextDragScore, [&](ScoreSession& s) {
+            // The program read its settings as it started.
+            AppSettings::_upd18 = c.upd18;
+            Piece& piece = s.GetPiece();
+            arcoBefore = TextDragFind(piece, "arco")->_y;
+            dolceBefore = TextDragFind(piece, "dolce")->_y;
+            allegroBefore = TextDragFind(piece, "Allegro")->_y;
+            TheUndoManager().Clear();
+            trace.before = s.Oxel();
+            trace.bytesBefore = DocBytes(s.GetDoc());
+            const QPoint at = AtDragText(s, "pizz.");
+            s.Press(at);
+            s.Move(at + QPoint(0, -10));
+            for (int k = 0; k < c.spaces; ++k)
+                s.Key(Qt::Key_Space);
+            s.Move(at + QPoint(0, -20));
+            s.Release(at + QPoint(0, -20));
+            QApplication::processEvents();
+            pizz = TextDragFind(piece, "pizz.")->_y;
+            arco = TextDragFind(piece, "arco")->_y;
+            dolce = TextDragFind(piece, "dolce")->_y;
+            allegro = TextDragFind(piece, "Allegro")->_y;
+            RecordWindowUndo(trace, s);
+        }));
+        EXPECT_LT(pizz, 350);
+        EXPECT_EQ(arco == pizz, c.followsToEnd) << arco << " " << pizz;
+        EXPECT_EQ(arco != arcoBefore, c.followsAtAll);
+        // Another style, and the system text of another style, stay.
+        EXPECT_EQ(dolce, dolceBefore);
+        EXPECT_EQ(allegro, allegroBefore);
+        EXPECT_EQ(trace.steps, 1);
+        ExpectUndoAndRedoExact(trace);
+    }
+}
+
+TEST_F(TextDragTest, SpaceMakesTheTextsOfTheStyleOnTheNotesOfTheStaffFollowANoteText)
+{
+    EditTrace trace;
+    int dragged = 0, other = 0, otherBefore = 0;
+    ASSERT_TRUE(Run(VoiceScore({"Eventtext{STYLE=\"PERFORMANCE\" x=0 y=800 }{abc} c d e f",
+                                "Eventtext{STYLE=\"PERFORMANCE\" x=0 y=600 }{def} c d e f"}),
+                    [&](ScoreSession& s) {
+                        AppSettings::_upd18 = true;
+                        const auto textOf = [&](int bar) {
+                            return dynamic_cast<EventText*>(s.EventAt(bar, 0)->_additions.at(0));
+                        };
+                        otherBefore = textOf(1)->_y;
+                        TheUndoManager().Clear();
+                        trace.before = s.Oxel();
+                        trace.bytesBefore = DocBytes(s.GetDoc());
+                        const QPoint at = s.AtAttachment(0, 0);
+                        s.Press(at);
+                        s.Move(at + QPoint(0, 10));
+                        s.Key(Qt::Key_Space);
+                        s.Move(at + QPoint(0, 25));
+                        s.Release(at + QPoint(0, 25));
+                        QApplication::processEvents();
+                        dragged = textOf(0)->_y;
+                        other = textOf(1)->_y;
+                        RecordEditAndUndo(trace, s.GetDoc(), [&] { return s.Oxel(); });
+                    }));
+    EXPECT_NE(other, otherBefore);
+    EXPECT_EQ(other, dragged);
+    EXPECT_EQ(trace.captions, "Move Text");
+    EXPECT_EQ(trace.steps, 1);
+    ExpectUndoAndRedoExact(trace);
 }

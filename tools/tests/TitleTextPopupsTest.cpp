@@ -5,6 +5,7 @@
 #include "tools/TitleTextPopups.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
+#include "tools/tests/WindowUndo.h"
 
 #include "commands/undo/UndoManager.h"
 #include "core/app/App.h"
@@ -199,17 +200,39 @@ TEST_F(TitleTextPopupsTest, TheParagraphMenuAndItsEdits)
         EXPECT_EQ(out.captions, c.caption);
         EXPECT_EQ(out.steps, 1);
         EXPECT_NE(out.after, out.before);
-        if (std::string(c.entry) != "Page") {
-            ExpectUndoAndRedoExact(out);
-            continue;
-        }
-        // The window lays the document out again after the anchor step, and
-        // that layout puts a bar's start a few units from where the step's
-        // redo leaves it: the redone score is compared as text.
-        EXPECT_TRUE(out.undone == out.before) << FirstDifference(out.undone, out.before);
-        EXPECT_TRUE(out.bytesUndone == out.bytesBefore);
-        EXPECT_TRUE(out.redone == out.after) << FirstDifference(out.redone, out.after);
+        ExpectUndoAndRedoExact(out);
     }
+}
+
+TEST_F(TitleTextPopupsTest, TheAnchorStepSavesTheSameBytesAfterItsRedo)
+{
+    SavedUndoTrace saved;
+    std::string anchored;
+    ASSERT_TRUE(Run(ParagraphScore("Text{} Erster Absatz\\End\n"), [&](ScoreSession& s) {
+        TextObject* text = FirstParagraph(s);
+        ASSERT_NE(text, nullptr);
+        HandOutTool base(&s.GetDoc(), [&](ClickInfo& click, unsigned keys) -> Tool* {
+            TextToolRequest request;
+            request.kind = TextToolRequest::kChanger;
+            request.text = text;
+            ToolContext context{&s.GetDoc(), &click, keys, nullptr};
+            return TheToolFactory().Create(request, context);
+        });
+        Tool* old = s.Score().GetBaseTool();
+        s.Score().SetBaseTool(&base);
+        TheUndoManager().Clear();
+        saved.before = SavedBytes(s);
+        AnswerNextMenu("Page");
+        const QPoint p = s.AtEvent(0, 1, 4);
+        s.Press(p, Qt::RightButton);
+        s.Release(p, Qt::RightButton);
+        QApplication::processEvents();
+        anchored = TheUndoManager().GetUndoNames();
+        RecordSavedUndo(saved, s);
+        s.Score().SetBaseTool(old);
+    }));
+    EXPECT_EQ(anchored, "Change textanchor");
+    ExpectSavedUndoExact(saved);
 }
 
 TEST_F(TitleTextPopupsTest, APageTextMovesNeitherBeforeTheFirstNorPastTheLastPage)
