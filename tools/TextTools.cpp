@@ -208,7 +208,8 @@ void TTextMover::ReanchorUnder(const ClickInfo& click)
         moved = CPoint(to.x - from.x, to.y - from.y);
     } else if (auto* onSystem = dynamic_cast<MBarText*>(_text)) {
         MasterBar* own = onSystem->MasterbarAddition::GetOwner();
-        if (!own || probe._hitBar >= _piece->NumBars())
+        // A rehearsal mark belongs to its bar.
+        if (!own || own->_rehearsalText == onSystem || probe._hitBar >= _piece->NumBars())
             return;
         MasterBar* target = _piece->GetBarList().GetBar(static_cast<unsigned>(probe._hitBar));
         if (!target || target == own)

@@ -23,8 +23,10 @@
 #include "voices/Event.h"
 
 #include <QApplication>
+#include <QPixmap>
 #include <QTest>
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -207,6 +209,12 @@ TEST_F(TextDragTest, ARightClickDuringTheDragAttachesTheTextToTheBarUnderTheMous
             s.Release(drop);
             QApplication::processEvents();
             s.Score().ReformatActivePiece();
+            // With TAVRIN_SHOT_DIR set the window is saved as a picture to look at.
+            if (const char* folder = std::getenv("TAVRIN_SHOT_DIR")) {
+                QApplication::processEvents();
+                s.Widget()->grab().save(QString::fromStdString(std::string(folder) + "/text-drag-" +
+                                                               std::to_string(&c - cases) + ".png"));
+            }
             bars = TextDragBarsOf(s.GetPiece(), c.text);
             shown = AtDragText(s, c.text);
             RecordWindowUndo(trace, s);

@@ -153,6 +153,20 @@ TEST(ResortNotes, AMeterChangeAskedToResortFillsEveryBarToTheNewLength)
     }
 }
 
+// A laid-out bar measures itself by its notes: the resort still goes by the meters.
+TEST(ResortNotes, BarsMeasuredByTheLayoutAreFilledToTheirMeters)
+{
+    SelectionMoveFixture f;
+    for (int b = 0; b < f.piece.NumBars(); ++b) {
+        MasterBar* bar = f.piece.GetBarList().GetBar(static_cast<unsigned>(b));
+        bar->_timeNodes.push_back(TimeNode{});
+        bar->_actualLength = bar->_nominalLength;
+    }
+    f.piece.ChangeMeter(0, Meter(1, 3, 4), true);
+    for (int v = 0; v < 2; ++v)
+        EXPECT_EQ(f.Bars(v), "C1R1C1|C1C1R1|C1C1C1|R1C1C1|C1R1C1|C1") << v;
+}
+
 TEST(ResortNotes, TheSameMeterLeavesTheNotesWhereTheyAre)
 {
     SelectionMoveFixture f;
