@@ -38,7 +38,9 @@ ChordMetrics StaffFontMetrics(const SONote& chord, int noteSize)
     const MasterStaff* staff = chord.GetMasterStaff();
     const StaffFont font = StaffFont::ForStaff(staff, noteSize);
     ChordMetrics m;
-    m.box = [font](int glyph) { return font.GetBox(glyph); };
+    m.box = [font](int glyph) {
+        return ChordGlyph::IsUprightGlyph(glyph) ? font.GetUprightBox(glyph) : font.GetBox(glyph);
+    };
     const double scale = staff ? staff->_scale : 1.0;
     // A digit of the tablature font (its height is 250 at scale 1) is a little over half as wide.
     m.tabDigitWidth = RoundHalfAway(139 * scale);

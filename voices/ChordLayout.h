@@ -14,9 +14,13 @@ namespace ChordGlyph {
 constexpr int kFlagOneUp = 69, kFlagTwoUp = 70, kFlagStackUp = 153;
 constexpr int kFlagOneDown = 74, kFlagTwoDown = 75, kFlagStackDown = 154;
 constexpr int kDot = 152;
+// The arpeggio's wave and its two arrowed waves lie along the baseline in the music font;
+// the arpeggio stands them upright, so the chord measures them upright
+// (`StaffFont::GetUprightBox`).
 constexpr int kWave = 208;
-constexpr int kArrowUp = 209;   // the arpeggio's arrow heads
+constexpr int kArrowUp = 209;
 constexpr int kArrowDown = 210;
+inline bool IsUprightGlyph(int glyph) { return glyph >= kWave && glyph <= kArrowDown; }
 constexpr int kDigitZero = 48;  // the tablature font's "0", measured as a character
 }  // namespace ChordGlyph
 

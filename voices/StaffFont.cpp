@@ -6,6 +6,8 @@
 #include "layout/xdc/XDC.h"
 #include "text/MusicFontManager.h"
 
+#include <algorithm>
+
 namespace {
 
 StaffFont Make(int size, float scale)
@@ -74,4 +76,26 @@ void StaffFont::Draw(XDC& dc, int glyph, int x, int y) const
     if (fonts.GetScale() != dc.GetScale())
         fonts.SetScale(dc.GetScale());
     fonts.DrawSymbol(dc, index, glyph, x, y);
+}
+
+StaffGlyphBox StaffFont::GetUprightBox(int glyph) const
+{
+    const ::GlyphMetrics* m = TheMusicFontManager().GetBaseMetrics(index);
+    if (!m || glyph < 0 || glyph >= static_cast<int>(m->_boxes.size()))
+        return {};
+    const GlyphBox& b = m->_boxes[static_cast<size_t>(glyph)];
+    // Turned, the part above the baseline comes to lie left of the origin, and the glyph's
+    // length runs upwards; copies follow one another at the advance.
+    const int length = b.advance > 0 ? b.advance : b.right - b.left;
+    return {0, -length, std::max(-b.top, 0), 0};
+}
+
+void StaffFont::DrawUpright(XDC& dc, int glyph, int x, int y, int across) const
+{
+    MusicFontManager& fonts = TheMusicFontManager();
+    if (fonts.GetScale() != dc.GetScale())
+        fonts.SetScale(dc.GetScale());
+    // A quarter turn counter-clockwise, in tenths of a degree; the baseline then runs
+    // upwards `across` right of the column's left edge.
+    fonts.DrawSymbolTurned(dc, index, glyph, x + dc.Scale(across), y, 900);
 }

@@ -36,4 +36,12 @@ struct StaffFont
     StaffGlyphBox GetBox(int glyph) const;
     // One glyph with its origin at device pixel (x, y) on the baseline, in the text colour.
     void Draw(XDC& dc, int glyph, int x, int y) const;
+    // Glyphs that lie along the baseline in the font but are set upright, turned a quarter
+    // counter-clockwise (the waves of an arpeggio): the room one copy takes in a column,
+    // from x 0 to its thickness and from y minus its advance up to 0; `across` is the
+    // thickness of the glyph whose baseline the column shares.
+    StaffGlyphBox GetUprightBox(int glyph) const;
+    // Such a glyph turned upright, its copy's room starting at device pixel (x, y) and
+    // running upwards; `across` as above, in document units.
+    void DrawUpright(XDC& dc, int glyph, int x, int y, int across) const;
 };

@@ -70,5 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RedoCase{"ClefAtBarline", [](Piece& p) { p.SetClefChange(0, Clef(2), BarTime{2, 0}); }},
                     RedoCase{"ClefInBar", [](Piece& p) { p.SetClefChange(1, Clef(3), BarTime{1, 960}); }},
                     RedoCase{"StartClef", [](Piece& p) { p.SetStartClef(0, Clef(2)); }},
+                    RedoCase{"OverfullBar",
+                             [](Piece& p) {
+                                 // A half note more than the bar holds.
+                                 AddChord(*p.GetVoice(0), 1, 40, 4);
+                                 p.GetVoice(0)->CalcEventtimesForBar(1);
+                             }},
                     RedoCase{"Nothing", [](Piece&) {}}),
     [](const testing::TestParamInfo<RedoCase>& info) { return std::string(info.param.name); });

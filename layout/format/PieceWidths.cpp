@@ -51,8 +51,14 @@ void Piece::ComputeBraceWidth()
     const int a = GroupingRoom(*this, _braceGroup.get(), kBraceWidth, kBraceGap, inBrace);
     const int c = GroupingRoom(*this, _bracketGroup.get(), kBracketWidth, kBracketGap, inBracket);
     bool both = false;
-    for (size_t s = 0; s < staves; ++s)
+    for (size_t s = 0; s < staves; ++s) {
         both = both || (inBrace[s] && inBracket[s]);
+        // The staves keep their marks: the drawing moves a bracket that holds a braced
+        // staff out of the brace's way, and a click beside them tells the two apart.
+        MasterStaff* staff = GetStaff(static_cast<int>(s));
+        staff->_toolFlagA = inBrace[s];
+        staff->_toolFlagB = inBracket[s];
+    }
     layout._braceWidth = both ? a + c : std::max(a, c);
 }
 

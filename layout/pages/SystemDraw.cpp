@@ -335,9 +335,20 @@ void SystemLine::DrawGroupSigns(XDC& dc, const std::vector<int>& P, const DrawRo
             const BarlineDrawMetrics m = MetricsOf(rows.ranges[static_cast<size_t>(ref)].GetStaff(), dc.GetScale());
             const int t = rows.ranges[static_cast<size_t>(group.first)].TopLineY();
             const int b = rows.ranges[static_cast<size_t>(group.last)].BottomLineY();
+            // A bracket around a braced staff stands left of the brace, clear of it by the
+            // brace's own room (its offset from the bar line and its width).
+            int shift = 0;
+            if (!brace)
+                for (int r = group.first; r <= group.last; ++r) {
+                    const MasterStaff* staff = rows.ranges[static_cast<size_t>(r)].GetStaff();
+                    if (staff && staff->GetFlag(0)) {
+                        shift = m.braceOffset + m.braceEndWidth;
+                        break;
+                    }
+                }
             for (int k : bars)
-                BarlineKind::Draw(dc, brace ? kBraceKind : kBracketKind, m, P[static_cast<size_t>(k - _firstBar)], t,
-                                  b, i == grouping._marked);
+                BarlineKind::Draw(dc, brace ? kBraceKind : kBracketKind, m,
+                                  P[static_cast<size_t>(k - _firstBar)] - shift, t, b, i == grouping._marked);
         }
     };
     draw(_braceGrouping, true);

@@ -17,6 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
 #include <initializer_list>
 #include <vector>
 
@@ -626,6 +630,84 @@ TEST(ChordLayoutDrawing, LaidOutChordsThroughTheRecordingDevice)
     chord("an arpeggio with an arrow down", kQuarterValue, {{1, 0}, {4, 0}, {8, 0}}, 1,
           [](SONote& c) { c.SetArpeggio(-1); });
     ExpectMatchesGolden(dc.Text(), "voices/tests/data/chord-layout.draw");
+}
+
+// The arpeggio drawn with the staff's own font: its waves stand upright in one column
+// beside the heads, one pitch (a staff space) apart, as long as the heads reach.
+TEST(ChordLayoutDrawing, ArpeggioWavesStandUprightAsLongAsTheHeadsReach)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> lines;
+        int arrow;
+    };
+    const Case cases[] = {
+        {"a third", {2, 4}, 0},
+        {"an octave", {1, 8}, 0},
+        {"two octaves", {-4, 10}, 0},
+        {"an octave with an arrow up", {1, 8}, 1},
+        {"an octave with an arrow down", {1, 8}, -1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        VoicePiece f;
+        MasterStaff& staff = *f.piece.GetStaff(0);
+        staff.SetDrawScale(1.0);
+        RecordingDC dc;
+        EventDrawContext context;
+        const int staffY = 3000;
+        context.staff = {&staff, staffY};
+        auto* c = new SONote(f.voice);
+        c->SetNoteValue(kQuarterValue, 1);
+        for (int line : k.lines)
+            c->AddHead(Note(line, 30 + line, 0));
+        f.voice->AddEventToBar(c, 0);
+        c->SetArpeggio(k.arrow);
+        c->Layout();
+        c->_xPos = 2000;
+        DrawChord(dc, *c, 0, context);
+
+        const int pitch = dc.Scale(c->Scale(100));
+        const int headsTop = staffY + dc.Scale(c->_headsTop), headsBottom = staffY + dc.Scale(c->_headsBottom);
+        // Every glyph of the arpeggio (U+EAA9 the wave, U+EAAD and U+EAAE the arrowed ones).
+        std::istringstream in(dc.Text());
+        std::string line;
+        int count = 0, arrows = 0, lowest = -1 << 30, highest = 1 << 30, headX = 1 << 30;
+        std::vector<int> xs;
+        while (std::getline(in, line)) {
+            unsigned code = 0;
+            int x = 0, y = 0;
+            if (std::sscanf(line.c_str(), "glyph U+%X at %d,%d", &code, &x, &y) != 3)
+                continue;
+            if (code == 0xEAA9 || code == 0xEAAD || code == 0xEAAE) {
+                EXPECT_NE(line.find(" esc=900"), std::string::npos) << line;
+                ++count;
+                arrows += code != 0xEAA9;
+                xs.push_back(x);
+                lowest = std::max(lowest, y);
+                highest = std::min(highest, y);
+                if (code == 0xEAAD)
+                    EXPECT_EQ(y, highest) << "the arrow up stands at the top";
+                if (code == 0xEAAE)
+                    EXPECT_EQ(y, lowest) << "the arrow down stands at the bottom";
+            } else if (code == 0xE0A4) {
+                headX = std::min(headX, x);
+            }
+        }
+        ASSERT_GT(count, 0) << dc.Text();
+        EXPECT_EQ(arrows, k.arrow != 0 ? 1 : 0);
+        // One column, left of the heads.
+        EXPECT_TRUE(std::all_of(xs.begin(), xs.end(), [&](int x) { return x == xs.front(); }));
+        EXPECT_LT(xs.front(), headX);
+        // The column runs from the bottom of the heads to their top, within half a pitch
+        // at either end (the waves come whole).
+        const int columnBottom = lowest, columnTop = staffY + dc.Scale(c->_arp.arpYBot) - c->_arp.arpNWaves * pitch;
+        EXPECT_LE(std::abs(columnBottom - headsBottom), pitch / 2 + 1) << dc.Text();
+        EXPECT_LE(std::abs(columnTop - headsTop), pitch / 2 + 1) << dc.Text();
+        if (k.arrow == 0)
+            EXPECT_EQ(highest - pitch, columnTop) << "the drawn waves fill the column";
+    }
 }
 
 TEST(SONoteDrumHeads, CyclingStepsThroughTheShapesTheDrumMapAllows)

@@ -143,4 +143,38 @@ TEST(LyricsPlacement, TheStaffBelowTheVersesMovesOutOfTheirWayUnlessTheUserTurne
     EXPECT_EQ(distance(fixed), setting);
 }
 
+// Long words on the notes either side of a bar line, in one and in two voices of a staff
+// and with eighths crowded under them: the spacing makes room for every syllable, so no
+// word runs into the next one across the bar line.
+TEST(LyricsPlacement, WordsOnEitherSideOfABarLineWidenTheSpacing)
+{
+    const char* const pieces[] = {
+        "Music\nVoice\n Time{4/4} c d e L{Unverhofftermassen} f | L{Unbegreiflichkeiten} g a b c |\nEnd\nEnd\n",
+        "Music\nVoice\n Time{2/4} 8c d e L{Unverhofftermassen} f | L{Unbegreiflichkeiten} 8g a b c |\nEnd\nEnd\n",
+        "Music\nVoice\n Time{4/4} c d e L{Wunderbarerweise} f | L{Wunderbarerweise} g a b c | L{Endlich} 1c |\nEnd\n"
+        "Voice\n Time{4/4} 1e | 1e | 1e |\nEnd\nEnd\n",
+    };
+    for (const char* text : pieces) {
+        SCOPED_TRACE(text);
+        FormattedPiece f(text);
+        Voice& voice = *f.P().GetVoice(0);
+        const std::vector<Event*> events = EventsWithLyrics(voice);
+        ASSERT_GE(events.size(), 2u);
+        for (size_t i = 0; i + 1 < events.size(); ++i) {
+            const Event& a = *events[i];
+            const Event& b = *events[i + 1];
+            const Syllable& left = *a._pLyrics->GetSyllable(0);
+            const Syllable& right = *b._pLyrics->GetSyllable(0);
+            ASSERT_GT(left._width, 0);
+            EXPECT_LE(SyllableLeft(a, 0) + left._width, SyllableLeft(b, 0))
+                << left._syllableText << " runs into " << right._syllableText;
+        }
+        // Nor does the last word of a bar reach its bar line.
+        const MasterBar& second = *f.P().GetBarList().GetBar(1);
+        const Event& last = *events[0];
+        EXPECT_LE(SyllableLeft(last, 0) + last._pLyrics->GetSyllable(0)->_width, second._xPos)
+            << "the bar line at " << second._xPos;
+    }
+}
+
 } // namespace

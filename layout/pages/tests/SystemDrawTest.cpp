@@ -3,8 +3,10 @@
 #include "core/app/AppSettings.h"
 #include "core/stream/FileDamage.h"
 #include "core/text/Language.h"
+#include "document/BarlineKind.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
@@ -17,13 +19,18 @@
 #include "testing/RecordingUi.h"
 #include "testing/OwnBug.h"
 #include "voices/BarRecord.h"
+#include "voices/StaffGrouping.h"
 #include "voices/Voice.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
+#include <cstdio>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -172,6 +179,89 @@ TEST(SystemDraw, SelectedBarsAreMarkedOnTheScreenOnly)
         const bool activeFill = dc.Text().find("#D2DCFF") != std::string::npos;
         EXPECT_EQ(activeFill, c.active && !c.printing);
         EXPECT_EQ(dc.Text().find("#788CFF") != std::string::npos, c.frames == 1);
+    }
+}
+
+// The recorded rectangles of one system drawing: its bracket's bar (the one fill as wide as
+// a bracket) and where its staff lines start.
+struct GroupSignPlaces
+{
+    int bracketLeft = 0, bracketRight = 0, staffStart = 0;
+    std::vector<int> braceXs;  // the end x of the curves that start one brace offset left of the lines
+};
+
+GroupSignPlaces PlacesOfGroupSigns(const std::string& text)
+{
+    GroupSignPlaces out;
+    out.staffStart = 1 << 30;
+    const BarlineDrawMetrics m;
+    std::istringstream in(text);
+    std::string line;
+    std::vector<std::vector<int>> curves;
+    while (std::getline(in, line)) {
+        int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0, h = 0;
+        if (std::sscanf(line.c_str(), "fill %d,%d %d,%d", &a, &b, &c, &d) == 4) {
+            if (c - a == m.bracketWidth && d - b > 1000) {
+                out.bracketLeft = a;
+                out.bracketRight = c;
+            } else if (d - b < 40 && c - a > 5000) {
+                out.staffStart = std::min(out.staffStart, a);
+            }
+        } else if (std::sscanf(line.c_str(), "bezier 4 pts %d,%d %d,%d %d,%d %d,%d", &a, &b, &c, &d, &e, &f, &g, &h)
+                   == 8) {
+            curves.push_back({a, g});  // the ends lie on the curve, the control points do not
+        }
+    }
+    for (const auto& xs : curves)
+        if (xs[0] == out.staffStart - m.braceOffset)
+            out.braceXs.insert(out.braceXs.end(), xs.begin(), xs.end());
+    return out;
+}
+
+TEST(SystemDraw, ABracketAroundABracedStaffStandsLeftOfTheBrace)
+{
+    ViewSettings keep;
+    AppSettings::_displayAsPrinted = true;
+    AppSettings::_dontDrawBarcontent = true;
+    Formatted f("Music\n"
+                "Voice\n Time{4/4} 1c | 1c |\nEnd\n"
+                "Voice\n Time{4/4} 1c | 1c |\nEnd\n"
+                "Voice\n Time{4/4} 1c | 1c |\nEnd\n"
+                "End\n");
+    Piece& p = f.P();
+    ASSERT_EQ(p.NumStaves(), 3);
+    const BarlineDrawMetrics m;
+    struct Case
+    {
+        const char* what;
+        int braceFirst, braceLast;  // -1: no brace
+        int shift;                  // the bracket's bar left of its place without a brace
+    };
+    const Case cases[] = {
+        {"bracket alone", -1, -1, 0},
+        {"brace inside the bracket", 1, 2, m.braceOffset + m.braceEndWidth},
+        {"brace over the bracket's staves", 0, 2, m.braceOffset + m.braceEndWidth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p._braceGroup->Clear();
+        if (c.braceFirst >= 0)
+            p._braceGroup->AddGroup(c.braceFirst, c.braceLast);
+        p._bracketGroup->Clear();
+        p._bracketGroup->AddGroup(0, 2);
+        FormatWithBarsPerLine(p, 2);
+        for (int s = 0; s < 3; ++s)
+            EXPECT_EQ(p.GetStaff(s)->GetFlag(0), c.braceFirst >= 0 && s >= c.braceFirst && s <= c.braceLast) << s;
+        RecordingDC dc;
+        dc.SetScaleFromDevice(1.0f);
+        dc._printing = true;
+        f.System(0).Draw(dc, CPoint(1000, 1200), false, false);
+        const GroupSignPlaces at = PlacesOfGroupSigns(dc.Text());
+        // Alone the bracket's bar ends one bracket offset before the staff lines.
+        EXPECT_EQ(at.bracketRight, at.staffStart - m.bracketOffset - c.shift) << dc.Text();
+        for (int x : at.braceXs)
+            EXPECT_LT(at.bracketRight, x);
+        EXPECT_EQ(at.braceXs.empty(), c.braceFirst < 0);
     }
 }
 
