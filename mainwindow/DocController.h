@@ -187,6 +187,9 @@ private:
     template <class Body>
     bool Guarded(const char* handler, Body body);
     bool DoubleClick(int x, int y, unsigned keys, bool right);
+    // The hand over a clickable action of the page; off one, the arrow again
+    // where the hand was shown.
+    void ShowActionPointer(bool overAction);
     // Processes a result the tool handled; false when it did not.
     bool ApplyIfHandled(ToolResult& result);
     void AfterStepEntry(int bar);

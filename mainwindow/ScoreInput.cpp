@@ -4,6 +4,7 @@
 // in the crash dialog and the program goes on.
 #include "mainwindow/DocController.h"
 
+#include "Lib/Cursors.h"
 #include "Lib/WinHandles.h"
 #include "core/app/AppSettings.h"
 #include "core/app/ExitException.h"
@@ -247,8 +248,10 @@ bool DocController::OnMouseMove(int x, int y, unsigned keys)
         const int forced = _pCurTool && _pCurTool->_capturePage ? _pCurTool->_pageIndex : -1;
         ClientToDoc(click, forced);
         click._alt = (keys & MK_ALT) != 0;
-        if (click._page == -1)
+        if (click._page == -1) {
+            ShowActionPointer(false);
             return ChildController::OnMouseMove(x, y, keys);
+        }
         if (_pCurTool) {
             ToolResult result;
             _pCurTool->OnMouseMove(result, click, keys);
@@ -258,14 +261,29 @@ bool DocController::OnMouseMove(int x, int y, unsigned keys)
         if (Doc* doc = GetDoc(); doc && !IsHandScrolling() && !IsZoomDragging()) {
             if (doc->_currentPage == click._page || IsPieceView()) {
                 const ActionHover hover = doc->TrackActionHover(ToPageClick(click, keys));
+                ShowActionPointer(hover.handCursor);
                 if (hover.tool.kind == SystemToolRequest::kRedrawTool) {
                     InvalidateRect(_h, nullptr, true);
                     return true;
                 }
+            } else {
+                ShowActionPointer(false);
             }
         }
         return ChildController::OnMouseMove(x, y, keys);
     });
+}
+
+void DocController::ShowActionPointer(bool overAction)
+{
+    if (_h.IsNull())
+        return;
+    // The hand says "this runs something when clicked". Once the mouse has
+    // left every action the arrow comes back; another tool's pointer stays.
+    if (overAction)
+        SetWindowCursor(_h.Handle(), kCursorHand);
+    else if (GetWindowCursorId(_h.Handle()) == kCursorHand)
+        SetWindowCursor(_h.Handle(), 0);
 }
 
 bool DocController::DoubleClick(int x, int y, unsigned keys, bool right)

@@ -329,10 +329,15 @@ void TBarlineSetter::Act(int choice, ToolResult& result)
     } else if (choice == _xml) {
         if (_barline < 1 || !_pDoc)
             return;
+        // The listing is added to the document: a step of its own, with the
+        // pages laid out again inside it so that its redo gives them back.
+        CommandHolder holder;
+        holder.BeginDocWrap(_pDoc, _7_("Add MusicXML text", "MusicXML-Text hinzuf\xFCgen", "", "", "", "", ""));
         piece.ClearSelection();
         piece.SetBlockSelection(_barline - 1, std::max(_staff, 0), 1, 1);
         _pDoc->AddMusicXMLText();
         piece.ClearSelection();
+        _pDoc->ReformatDocumentVertical();
         result.redraw = true;
     } else if (choice == _swing) {
         ToggleSwing(result);

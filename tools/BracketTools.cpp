@@ -148,8 +148,11 @@ TBracketMover::TBracketMover(Doc* doc, Piece* piece, StaffGrouping* grouping, in
 
 TBracketMover::~TBracketMover()
 {
-    if (_grouping && _grouping != &_working && !_finished) {
+    if (_grouping && !_finished) {
         _grouping->_marked = -1;
+        // Unfinished, the drag leaves the groups as they were: the systems
+        // show the piece's own again.
+        _bar = -1;
         ShowEdit();
     }
 }
@@ -157,12 +160,17 @@ TBracketMover::~TBracketMover()
 void TBracketMover::ShowEdit()
 {
     // The systems draw copies of the piece's groupings in their rows; they
-    // take the dragged end and the mark at once, not at the next layout.
-    if (!_piece || _bar >= 0 || !_pDoc || _pDoc->GetPieceIndex(_piece) < 0)
+    // take the dragged end and the mark at once, not at the next layout. A
+    // one-bar edit is a copy of the mover's own: the systems draw it at its
+    // bar line until the release gives the bar its new grouping.
+    if (!_piece || !_pDoc || _pDoc->GetPieceIndex(_piece) < 0)
         return;
     if (PieceLayout* layout = _piece->_format.get())
-        for (auto& system : layout->_systems)
+        for (auto& system : layout->_systems) {
             system->BuildStaffGroups();
+            if (_bar >= 0)
+                system->ShowBarGrouping(_bar, _working);
+        }
 }
 
 const StaffGroup& TBracketMover::Group() const

@@ -14,6 +14,7 @@
 #include "layout/shapes/FretLines.h"
 #include "layout/shapes/GlissandoLine.h"
 #include "layout/shapes/LineBase.h"
+#include "layout/vlist/VListElement.h"
 #include "notation/DashLine.h"
 #include "notation/PedalLine.h"
 #include "notation/SymbolTools.h"
@@ -63,14 +64,19 @@ std::unique_ptr<CommandHolder> LinePopupVoiceStep(SpannedObject* span, const cha
 
 // -- TLinePopup
 
-TLinePopup::TLinePopup(Doc* doc, LineBase* line, std::unique_ptr<IExecutor> deleteExecutor)
-    : TPopup(doc, std::move(deleteExecutor)), _line(line)
+TLinePopup::TLinePopup(Doc* doc, LineBase* line, std::unique_ptr<IExecutor> deleteExecutor, VListElement* element)
+    : TPopup(doc, std::move(deleteExecutor)), _line(line), _element(element)
 {
 }
 
 void TLinePopup::BuildMenu(PopupMenuBuilder& menu)
 {
     _delete = menu.Add(LinePopupText("Delete line", "Linie l\xF6schen"));
+    _pageSteps.Clear();
+    if (_element && _element->IsFixed()) {
+        menu.AddSeparator();
+        _pageSteps.Add(menu);
+    }
     menu.AddSeparator();
     _properties = menu.Add(LinePropertiesEntry());
     _dump = -1;
@@ -85,6 +91,9 @@ bool TLinePopup::Act(int choice, ToolResult& result, ClickInfo&)
     if (choice == _delete) {
         RenameCommand(LinePopupText("Delete line", "Linie l\xF6schen"));
         RunDeleteExecutor();
+    } else if (_pageSteps.Has(choice) && _element) {
+        StepPage(_pageSteps, choice, *_element, result);
+        return true;
     } else if (choice == _properties) {
         DlgLine dialog(_line);
         if (dialog.DoModal(LineDialogOwner(*this)) != 1) {

@@ -1,6 +1,6 @@
-// LinePopups.h: the context menus of lines: a free line, a glissando, a
-// barree line (shapes held by an event), and the dash and pedal lines of a
-// voice. Each owns the remover of its delete entry; the changes are recorded
+// LinePopups.h: the context menus of lines: a free line (held by an event,
+// a staff bar or a page), a glissando, a barree line, and the dash and pedal
+// lines of a voice. Each owns the remover of its delete entry; the changes are recorded
 // in the step its creator gave it, under the caption of the change.
 #pragma once
 
@@ -13,19 +13,24 @@ class GlissandoLine;
 class LineBase;
 class PedalLine;
 class ToolFactory;
+class VListElement;
 struct ShapeTool;
 struct SymbolToolRequest;
 
 class TLinePopup : public TPopup
 {
 public:
-    TLinePopup(Doc* doc, LineBase* line, std::unique_ptr<IExecutor> deleteExecutor);
+    // `element`: the page element holding the line, null for a line held by
+    // an event or a staff bar.
+    TLinePopup(Doc* doc, LineBase* line, std::unique_ptr<IExecutor> deleteExecutor, VListElement* element = nullptr);
 
     void BuildMenu(PopupMenuBuilder& menu) override;
     bool Act(int choice, ToolResult& result, ClickInfo& click) override;
 
 private:
     LineBase* _line;
+    VListElement* _element;
+    PageStepEntries _pageSteps;
     int _delete = -1, _properties = -1, _dump = -1;
 };
 

@@ -466,22 +466,29 @@ bool TNotePopup::Act(int choice, ToolResult& result, ClickInfo&)
         _chord->_pAction->Execute();
         return true;
     }
+    // Both add a text to the document: one step each, which undo takes away.
     if (choice == _xmlSourceText && _chord->_pAction && _pDoc) {
         long start = 0, length = 0;
         std::string source;
         const std::string path = _pDoc->GetImportSourcePath();
+        CommandHolder holder;
+        holder.BeginDocWrap(_pDoc, NotePopupText("Add text from source", "Text aus der Quelle hinzuf\xfcgen"));
         if (!ParseEditImportAction(_chord->_pAction->_text, start, length) || path.empty() ||
             !ReadFileToString(path, source) || !_pDoc->AddSourceSnippet(source, start, length)) {
+            holder.Discard();
             ReportProblem("The MusicXML source of this note cannot be read: %s", path.c_str());
             return true;
         }
-        result.updateLevel = 3;
+        // The pages are laid out again inside the step: its redo gives them back.
+        _pDoc->ReformatDocumentVertical();
         return true;
     }
     if (choice == _xmlExport && piece && _pDoc) {
+        CommandHolder holder;
+        holder.BeginDocWrap(_pDoc, NotePopupText("Add MusicXML text", "MusicXML-Text hinzuf\xfcgen"));
         piece->SelectEvent(_chord);
         _pDoc->AddMusicXMLText();
-        result.updateLevel = 3;
+        _pDoc->ReformatDocumentVertical();
         return true;
     }
     return false;

@@ -1,6 +1,7 @@
 // OneClickTools.cpp: insert barline, divide piece, delete barline, and the action tool.
 #include "tools/OneClickTools.h"
 
+#include "Lib/Cursors.h"
 #include "commands/undo/CommandHolder.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
@@ -246,6 +247,8 @@ void TActionTool::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
 {
     result.SetPush(this);
     result.redraw = true;
+    // The hand the pointer shows over the action stays while it is pressed.
+    result.cursorId = kCursorHand;
 }
 
 void TActionTool::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
@@ -256,6 +259,8 @@ void TActionTool::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
         result.redraw = true;
     }
     result.SetPop();
+    // Still over the action; the next move away gives the arrow back.
+    result.cursorId = kCursorHand;
 }
 
 // ---------------------------------------------------------------- registration

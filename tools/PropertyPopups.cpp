@@ -17,6 +17,7 @@
 #include "dialogs/TextStyleDialog.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "layout/vlist/VListElement.h"
 #include "notation/EventChord.h"
 #include "notation/EventGrid.h"
 #include "text/EventText.h"
@@ -152,6 +153,29 @@ const char* ChordListMessage()
            "Seite positionieren,\num es bspw. unter dem Titel des Hauptst\xFC" "cks anzuordnen.";
 }
 
+// ---------------------------------------------------------------- PageStepEntries
+
+void PageStepEntries::Add(PopupMenuBuilder& menu)
+{
+    back = menu.Add(_7_("One page back", "Eine Seite zur\xFC" "ck", "", "", "", "", ""));
+    fore = menu.Add(_7_("One page fore", "Eine Seite vor", "", "", "", "", ""));
+}
+
+int PageStepEntries::Target(int choice, const VListElement& element, const Doc* doc) const
+{
+    if (!Has(choice) || !doc)
+        return -1;
+    if (choice == back)
+        return element._pageFrom > 0 ? element._pageFrom - 1 : -1;
+    return element._pageFrom + 1 < doc->NumPages() ? element._pageFrom + 1 : -1;
+}
+
+void PageStepEntries::MoveTo(VListElement& element, int page)
+{
+    element._pageFrom = page;
+    element._pageTo = page;
+}
+
 // ---------------------------------------------------------------- TPopup
 
 TPopup::TPopup(Doc* doc, std::unique_ptr<IExecutor> deleteExecutor)
@@ -200,6 +224,18 @@ void TPopup::RunDeleteExecutor()
 {
     if (_ownedExecutor)
         _ownedExecutor->Execute();
+}
+
+bool TPopup::StepPage(const PageStepEntries& steps, int choice, VListElement& element, ToolResult& result)
+{
+    const int page = steps.Target(choice, element, _pDoc);
+    if (page < 0) {
+        DiscardCommand();
+        return false;
+    }
+    PageStepEntries::MoveTo(element, page);
+    result.updateLevel = 3;
+    return true;
 }
 
 // ---------------------------------------------------------------- TChordPopup

@@ -12,6 +12,25 @@ class Event;
 class EventChord;
 class EventGrid;
 class PopupMenuBuilder;
+class VListElement;
+
+// "One page back" and "One page fore" of an object placed on a page: the two
+// entries of its menu, and the page each of them takes it to.
+struct PageStepEntries
+{
+    int back = -1, fore = -1;
+
+    // Adds both entries to `menu` and notes their numbers.
+    void Add(PopupMenuBuilder& menu);
+    void Clear() { back = fore = -1; }
+    bool Has(int choice) const { return choice > 0 && (choice == back || choice == fore); }
+    // The page `choice` takes `element` to: the one before or after the page
+    // it shows on; -1 for another choice, before the first page, and past the
+    // document's last (the object would stand on no page).
+    int Target(int choice, const VListElement& element, const Doc* doc) const;
+    // Shows `element` on page `page` alone.
+    static void MoveTo(VListElement& element, int page);
+};
 
 // The base of the property popups. The pending command the click search gives
 // the popup is renamed by an action that edits in place and recorded when the
@@ -41,6 +60,10 @@ public:
 protected:
     void RunDeleteExecutor();
     bool HasDeleteExecutor() const { return _ownedExecutor != nullptr; }
+    // Carries out entry `choice` of `steps` on `element` inside the pending
+    // step (whole document laid out again); false, with the pending step
+    // discarded, when the object stays where it is.
+    bool StepPage(const PageStepEntries& steps, int choice, VListElement& element, ToolResult& result);
 
 private:
     std::unique_ptr<IExecutor> _ownedExecutor;

@@ -39,7 +39,8 @@ ShapeClick ShapeClickOf(const ClickInfo& click)
 }
 
 // The menu of a shape, with `remover` as its delete entry; `element` is the
-// page element holding a rectangle (null at a bar). Null for a shape without one.
+// page element holding a rectangle or a line (null at a bar). Null for a shape
+// without one.
 TPopup* ShapeClickPopup(Doc* doc, ShapeBase* shape, VListElement* element, std::unique_ptr<IExecutor> remover)
 {
     if (auto* bend = dynamic_cast<GuitarBend*>(shape))
@@ -51,7 +52,7 @@ TPopup* ShapeClickPopup(Doc* doc, ShapeBase* shape, VListElement* element, std::
     if (auto* barree = dynamic_cast<BarreeLine*>(shape))
         return new TBarreeLinePopup(doc, barree, std::move(remover));
     if (auto* line = dynamic_cast<LineBase*>(shape))
-        return new TLinePopup(doc, line, std::move(remover));
+        return new TLinePopup(doc, line, std::move(remover), element);
     return nullptr;
 }
 

@@ -64,11 +64,11 @@ bool TRectPopup::OnPage() const
 void TRectPopup::BuildMenu(PopupMenuBuilder& menu)
 {
     _delete = menu.Add(ShapePopupText("Delete shape", "Form l\xF6schen"));
-    _back = _fore = _movePages = _first = _up = _down = _last = _chain = _page = -1;
+    _pageSteps.Clear();
+    _movePages = _first = _up = _down = _last = _chain = _page = -1;
     if (OnPage()) {
         menu.AddSeparator();
-        _back = menu.Add(ShapePopupText("One page back", "Eine Seite zur\xFC" "ck"));
-        _fore = menu.Add(ShapePopupText("One page fore", "Eine Seite vor"));
+        _pageSteps.Add(menu);
         menu.AddSeparator();
         if (ShapePopupExtended()) {
             _movePages = menu.Add(ShapePopupText("Move all page text objects from here...",
@@ -209,23 +209,8 @@ bool TRectPopup::Act(int choice, ToolResult& result, ClickInfo&)
         } else {
             result.updateLevel = 3;
         }
-    } else if (choice == _back) {
-        if (_element->_pageFrom <= 0) {
-            DiscardCommand();
-            return true;
-        }
-        --_element->_pageFrom;
-        _element->_pageTo = _element->_pageFrom;
-        result.updateLevel = 3;
-    } else if (choice == _fore) {
-        // Never past the last page: the rectangle would stand on no page.
-        if (!_pDoc || _element->_pageFrom + 1 >= _pDoc->NumPages()) {
-            DiscardCommand();
-            return true;
-        }
-        ++_element->_pageFrom;
-        _element->_pageTo = _element->_pageFrom;
-        result.updateLevel = 3;
+    } else if (_pageSteps.Has(choice)) {
+        StepPage(_pageSteps, choice, *_element, result);
     } else if (choice == _movePages) {
         MovePages(result);
     } else if (choice == _first || choice == _up || choice == _down || choice == _last) {

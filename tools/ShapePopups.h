@@ -38,7 +38,8 @@ private:
 
     RectBase* _rect;
     VListElement* _element;
-    int _delete = -1, _back = -1, _fore = -1, _movePages = -1, _first = -1, _up = -1, _down = -1, _last = -1;
+    PageStepEntries _pageSteps;
+    int _delete = -1, _movePages = -1, _first = -1, _up = -1, _down = -1, _last = -1;
     int _chain = -1, _page = -1, _proportions = -1, _properties = -1, _pageSize = -1, _pageSizeMargin = -1;
     int _action = -1, _dump = -1, _preSpace = -1;
 };

@@ -71,11 +71,9 @@ void TSymbolPopup::BuildMenu(PopupMenuBuilder& menu)
     _cue = menu.Add(SymbolPopupText("cuesize", "klein"));
     _normal = menu.Add(SymbolPopupText("normal", "gro\xDF"));
     menu.EndSubmenu();
-    _back = _fore = -1;
-    if (_pageElement) {
-        _back = menu.Add(SymbolPopupText("One page back", "Eine Seite zur\xFC" "ck"));
-        _fore = menu.Add(SymbolPopupText("One page fore", "Eine Seite vor"));
-    }
+    _pageSteps.Clear();
+    if (_pageElement)
+        _pageSteps.Add(menu);
     menu.AddSeparator();
     _choose = menu.Add(SymbolPopupText("Symbol...", "Symbol..."));
 }
@@ -123,25 +121,9 @@ bool TSymbolPopup::Act(int choice, ToolResult& result, ClickInfo&)
             _changed();
         RenameCommand(ChangeSymbolCaption());
         result.updateLevel = 2;
-    } else if (choice == _back) {
-        if (_pageElement->_pageFrom <= 0) {
-            DiscardCommand();
-            return true;
-        }
-        --_pageElement->_pageFrom;
-        _pageElement->_pageTo = _pageElement->_pageFrom;
-        RenameCommand(ChangeSymbolCaption());
-        result.updateLevel = 3;
-    } else if (choice == _fore) {
-        // Never past the document's last page: a symbol there would stand on no page.
-        if (!_pDoc || _pageElement->_pageFrom + 1 >= _pDoc->NumPages()) {
-            DiscardCommand();
-            return true;
-        }
-        ++_pageElement->_pageFrom;
-        _pageElement->_pageTo = _pageElement->_pageFrom;
-        RenameCommand(ChangeSymbolCaption());
-        result.updateLevel = 3;
+    } else if (_pageSteps.Has(choice)) {
+        if (StepPage(_pageSteps, choice, *_pageElement, result))
+            RenameCommand(ChangeSymbolCaption());
     } else if (choice == _choose) {
         ChooseOtherSymbol();
         result.updateLevel = 2;

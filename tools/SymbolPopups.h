@@ -31,7 +31,8 @@ private:
     MusicSymbol* _symbol;
     std::function<void()> _changed;
     VListElement* _pageElement;
-    int _delete = -1, _cue = -1, _normal = -1, _back = -1, _fore = -1, _choose = -1;
+    PageStepEntries _pageSteps;
+    int _delete = -1, _cue = -1, _normal = -1, _choose = -1;
 };
 
 class TFretNumberPopup : public TPopup

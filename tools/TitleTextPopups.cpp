@@ -303,10 +303,10 @@ void TVTextPopup::BuildMenu(PopupMenuBuilder& menu)
     const bool extended = TitlePopupExtended();
     _delete = menu.Add(TextChangerBase::EntryText(1));
     menu.AddSeparator();
-    _back = _fore = _movePages = _firstOrder = -1;
+    _pageSteps.Clear();
+    _movePages = _firstOrder = -1;
     if (onPage) {
-        _back = menu.Add(TitlePopupText("One page back", "Eine Seite zur\xFC" "ck"));
-        _fore = menu.Add(TitlePopupText("One page fore", "Eine Seite vor"));
+        _pageSteps.Add(menu);
         menu.AddSeparator();
         if (extended) {
             _movePages = menu.Add(TitlePopupText("Move all page text objects from here...",
@@ -382,16 +382,14 @@ bool TVTextPopup::Act(int choice, ToolResult& result, ClickInfo&)
     result.handled = true;
     if (choice == _delete)
         return DeleteParagraph(result);
-    if (choice == _back || choice == _fore) {
-        const int page = _text->_pageFrom + (choice == _back ? -1 : 1);
-        // Never before the first page nor past the last one.
-        if (page < 0 || page >= _pDoc->NumPages()) {
+    if (_pageSteps.Has(choice)) {
+        const int page = _pageSteps.Target(choice, *_text, _pDoc);
+        if (page < 0) {
             DiscardCommand();
             return true;
         }
         StartDocStep(ChangeParagraphCaption());
-        _text->_pageFrom = page;
-        _text->_pageTo = page;
+        PageStepEntries::MoveTo(*_text, page);
         _pDoc->ReformatDocumentVertical();
         result.updateLevel = 3;
         return true;

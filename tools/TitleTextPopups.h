@@ -63,7 +63,8 @@ private:
     bool MovePages(ToolResult& result);
 
     VText* _text;
-    int _delete = -1, _back = -1, _fore = -1, _movePages = -1, _firstOrder = -1, _setupStyle = -1;
+    PageStepEntries _pageSteps;
+    int _delete = -1, _movePages = -1, _firstOrder = -1, _setupStyle = -1;
     int _flowAnchor = -1, _pageAnchor = -1, _fixedWidth = -1, _autoWidth = -1, _fromBottom = -1;
     std::vector<std::pair<int, TextStyleRef>> _styles;
 };

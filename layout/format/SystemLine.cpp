@@ -122,16 +122,9 @@ void SystemLine::BuildStaffGroups()
     const int mode = piece._initBarline;
     if (mode == 1 || (mode != 2 && NumRows() >= 2))
         _barlineGrouping.AddGroup(0, NumRows() - 1);
-    // 4. A row switched off on both sides of a bar line leaves that bar line's groups; before the
-    // first bar the first bar decides, after the last the last bar.
+    // 4. A row switched off on both sides of a bar line leaves that bar line's groups.
     for (int k = 0; k < slots; ++k) {
-        const int left = k == 0 ? _firstBar : _firstBar + k - 1;
-        const int right = k == slots - 1 ? _lastBar : _firstBar + k;
-        std::vector<bool> kept(_rows.size(), true);
-        for (size_t r = 0; r < _rows.size(); ++r) {
-            const MasterStaff* staff = piece.GetStaff(_rows[r].staff);
-            kept[r] = staff->_switches.IsShown(left) || staff->_switches.IsShown(right);
-        }
+        const std::vector<bool> kept = RowsKeptAt(k);
         KeepRows(_barGroupings[static_cast<size_t>(k)], kept);
         if (k == 0) {
             KeepRows(_barlineGrouping, kept);
@@ -139,6 +132,30 @@ void SystemLine::BuildStaffGroups()
             KeepRows(_bracketGrouping, kept);
         }
     }
+}
+
+std::vector<bool> SystemLine::RowsKeptAt(int k) const
+{
+    // Before the first bar the first bar decides, after the last the last bar.
+    const int slots = static_cast<int>(_barGroupings.size());
+    const int left = k == 0 ? _firstBar : _firstBar + k - 1;
+    const int right = k == slots - 1 ? _lastBar : _firstBar + k;
+    std::vector<bool> kept(_rows.size(), true);
+    for (size_t r = 0; r < _rows.size(); ++r) {
+        const MasterStaff* staff = _pPiece->GetStaff(_rows[r].staff);
+        kept[r] = staff->_switches.IsShown(left) || staff->_switches.IsShown(right);
+    }
+    return kept;
+}
+
+void SystemLine::ShowBarGrouping(int bar, const StaffGrouping& staves)
+{
+    const int k = bar - _firstBar;
+    if (!_pPiece || k < 0 || k >= static_cast<int>(_barGroupings.size()))
+        return;
+    StaffGrouping& slot = _barGroupings[static_cast<size_t>(k)];
+    slot = ToRows(staves, _staffToRow);
+    KeepRows(slot, RowsKeptAt(k));
 }
 
 const StaffGrouping& SystemLine::GetBarGrouping(int bar) const

@@ -106,6 +106,10 @@ public:
     void BuildStaffGroups();
     // The grouping of the bar line before `bar` (first .. last + 1; the last is the closing line).
     const StaffGrouping& GetBarGrouping(int bar) const;
+    // Until the groups are built again, the bar line before `bar` is drawn with `staves` (in
+    // staff numbers, its marked group in the marking colour) in place of the piece's grouping:
+    // the grouping of one bar while its group is dragged. Nothing when the system lacks the bar.
+    void ShowBarGrouping(int bar, const StaffGrouping& staves);
     // The group drawn in the marking colour at a bar line: the slot's own marked group, else the
     // marked group of the system's bar-line grouping; -1 for none.
     int GetMarkedGroup(int bar) const;
@@ -222,5 +226,7 @@ private:
     void DrawLineBreakMarks(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int from, int to);
     void DrawRuler(XDC& dc, const DrawRows& rows, int x);
     void BuildRows();
+    // The rows that keep bar line slot k's groups: those shown on one side of it at least.
+    std::vector<bool> RowsKeptAt(int k) const;
     void SetBarPositions(const std::vector<DynDist>& springs, double stretch);
 };

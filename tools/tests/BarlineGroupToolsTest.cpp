@@ -6,7 +6,9 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "layout/xdc/RecordingDC.h"
 #include "mainwindow/BarlineWindow.h"
+#include "testing/Golden.h"
 #include "tools/BarlineTools.h"
 #include "tools/BracketTools.h"
 #include "tools/ClefChangeTools.h"
@@ -21,6 +23,9 @@
 #include "voices/Voice.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -130,6 +135,57 @@ TEST_F(BarlineGroupToolsTest, InOneBarScopeOnlyTheClickedBarChanges)
     }));
     EXPECT_EQ(bar0, "0-1:0");
     EXPECT_EQ(bar1, "");
+}
+
+namespace {
+
+// The strokes page 0 draws in the marking colour, one recorded line each.
+std::string MarkedStrokes(Doc& doc)
+{
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    doc.PaintPage(dc, 0);
+    std::istringstream lines(dc.Text());
+    std::string marked;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("color=#FF3C19") != std::string::npos)
+            marked += line + "\n";
+    return marked;
+}
+
+} // namespace
+
+TEST_F(BarlineGroupToolsTest, AOneBarGroupIsDrawnMarkedWhileItsEndIsDraggedAndTheBarTakesItOnTheRelease)
+{
+    std::string before, pressed, moved, released, bar0, bar1;
+    ASSERT_TRUE(Run(kTwoStaves, [&](ScoreSession& s) {
+        TBarlineTool tool(&s.GetDoc());
+        tool.SetScope(1);
+        Tool* old = s.Score().GetBaseTool();
+        s.Score().SetBaseTool(&tool);
+        before = MarkedStrokes(s.GetDoc());
+        // The upper end of the group over both staves, in bar 1 alone, down to the lower staff.
+        s.Press(s.At(1, 0.5, 4, 0));
+        pressed = MarkedStrokes(s.GetDoc());
+        s.Move(s.At(1, 0.5, 4, 1));
+        moved = MarkedStrokes(s.GetDoc());
+        s.Release(s.At(1, 0.5, 4, 1));
+        released = MarkedStrokes(s.GetDoc());
+        bar0 = GroupsOf(s.GetPiece(), 0);
+        bar1 = GroupsOf(s.GetPiece(), 1);
+        s.Score().SetBaseTool(old);
+    }));
+    EXPECT_EQ(before, "");
+    // Marked from the press on: the bar line over both staves, then over the lower one alone.
+    ExpectMatchesGolden("pressed:\n" + pressed + "moved:\n" + moved,
+                        "tools/tests/data/one-bar-group-drag.draw");
+    EXPECT_NE(pressed, "");
+    EXPECT_NE(moved, "");
+    EXPECT_NE(moved, pressed);
+    // The release takes the mark away and gives the bar its own grouping.
+    EXPECT_EQ(released, "");
+    EXPECT_EQ(bar0, "0-1:0");
+    EXPECT_EQ(bar1, "1-1:0");
 }
 
 TEST_F(BarlineGroupToolsTest, TheBracketToolBracketsAStaffOnce)

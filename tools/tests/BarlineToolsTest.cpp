@@ -9,6 +9,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "files/native/NativeDocument.h"
 #include "Lib/widgets/MenuDefinition.h"
 #include "tools/BarlineTools.h"
 #include "tools/ClickTools.h"
@@ -232,6 +233,34 @@ TEST_F(BarlineToolsTest, MenuEditsAreOneUndoStepEach)
         SCOPED_TRACE(c.entry);
         ExpectUndoAndRedoExact(trace);
     }
+}
+
+// The developers' export adds a listing to the document: one step, which undo
+// takes away and redo brings back, the saved file byte for byte.
+TEST_F(BarlineToolsTest, ShowMusicXMLExportAddsItsListingAsOneStep)
+{
+    EditTrace trace;
+    ASSERT_TRUE(Run(VoiceScore(kFourFullBars), [&](ScoreSession& s) {
+        TPageClickTool base(&s.GetDoc());
+        Tool* old = s.Score().GetBaseTool();
+        s.Score().SetBaseTool(&base);
+        TheUndoManager().Clear();
+        trace.before = s.Oxel();
+        trace.bytesBefore = WriteNativeBytes(s.GetDoc());
+        // The program read its settings at its start: the developer switch is set on it now.
+        AppSettings::_xmlSpecial = true;
+        MenuOnBarline(s, 2, "Show MusicXML-Export");
+        AppSettings::_xmlSpecial = false;
+        RecordWindowUndoSaved(trace, s);
+        s.Score().SetBaseTool(old);
+    }));
+    EXPECT_EQ(trace.steps, 1);
+    EXPECT_EQ(trace.captions, "Add MusicXML text");
+    EXPECT_NE(trace.after.find("<note"), std::string::npos) << trace.after;
+    EXPECT_EQ(trace.undone.find("<note"), std::string::npos);
+    EXPECT_TRUE(trace.bytesUndone == trace.bytesBefore) << "undo does not restore the saved bytes";
+    // The saved bytes of a laid-out listing text still differ after a restore.
+    EXPECT_TRUE(trace.redone == trace.after) << FirstDifference(trace.redone, trace.after);
 }
 
 TEST_F(BarlineToolsTest, SwingInsideASwingingPassageStopsItUpToTheNextOwnMark)

@@ -4,6 +4,7 @@
 // right click opens the shape's menu or deletes it by the quick-delete rule,
 // a drag moves; each edit one undo step that undo and redo restore byte for
 // byte.
+#include "Lib/widgets/MenuDefinition.h"
 #include "commands/pool/ArgumentPrompts.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/App.h"
@@ -13,11 +14,14 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "layout/shapes/AnchoredShapes.h"
+#include "layout/shapes/LineBase.h"
 #include "layout/shapes/RectBase.h"
 #include "layout/shapes/VShape.h"
 #include "text/BarText.h"
 #include "text/MBarText.h"
 #include "tools/GraphicTool.h"
+#include "tools/LinePopups.h"
+#include "tools/Tool.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
 #include "tools/tests/WindowUndo.h"
@@ -214,6 +218,70 @@ TEST_F(ShapeClicksTest, ABarShapeWithAnActionLightsUpUnderTheMouseAndRunsOnTheRe
     EXPECT_EQ(steps, 0);
 }
 
+TEST_F(ShapeClicksTest, ThePointerIsAHandOverAnActionAndTheArrowAgainOffIt)
+{
+    ShapeClickActions log;
+    struct Step
+    {
+        const char* where;
+        Qt::CursorShape shape;
+    };
+    std::vector<Step> seen;
+    ASSERT_TRUE(Run(kShapeClicksScore, [&](ScoreSession& s) {
+        ScopedActionRunner runner(&log);
+        BarShape* holder = DrawBarRectangle(s);
+        holder->GetShape()->CreateAction("ZoomIn");
+        VShape* pageRect = PlacePageRectangle(s.GetDoc());
+        pageRect->GetShape()->CreateAction("ZoomOut");
+        s.Widget()->repaint();
+        QApplication::processEvents();
+        const QPoint onBarShape = AtBarShape(s, *holder, true);
+        const ShapeBase& rect = *pageRect->GetShape();
+        const QPoint onPageRect = s.AtPage(0, CPoint((rect._a.x + rect._e.x) / 2, (rect._a.y + rect._e.y) / 2));
+        const QPoint onStaff = s.At(0, 0.5, 4);
+        // Left of the paper, still in the window.
+        const QPoint offPage = s.AtPage(0, CPoint(-500, 10000));
+        ClickInfo probe(&s.GetDoc(), offPage.x(), offPage.y());
+        s.Score().ClientToDoc(probe);
+        ASSERT_EQ(probe._page, -1);
+        ASSERT_TRUE(s.Widget()->rect().contains(offPage));
+        const auto look = [&](const char* where) { seen.push_back({where, s.Widget()->cursor().shape()}); };
+        const auto move = [&](QPoint p, const char* where) {
+            s.Move(p, Qt::NoButton);
+            look(where);
+        };
+        move(onStaff, "staff");
+        move(onBarShape, "bar shape");
+        move(onBarShape + QPoint(1, 0), "bar shape again");
+        move(onStaff, "staff after the shape");
+        move(onPageRect, "page rectangle");
+        move(offPage, "off the page");
+        move(onPageRect, "page rectangle again");
+        // The hand stays through the click that runs the action.
+        s.Press(onPageRect);
+        look("pressed");
+        s.Release(onPageRect);
+        look("released");
+        move(onStaff, "staff after the click");
+    }));
+    const std::vector<std::pair<std::string, Qt::CursorShape>> expected = {
+        {"staff", Qt::ArrowCursor},
+        {"bar shape", Qt::PointingHandCursor},
+        {"bar shape again", Qt::PointingHandCursor},
+        {"staff after the shape", Qt::ArrowCursor},
+        {"page rectangle", Qt::PointingHandCursor},
+        {"off the page", Qt::ArrowCursor},
+        {"page rectangle again", Qt::PointingHandCursor},
+        {"pressed", Qt::PointingHandCursor},
+        {"released", Qt::PointingHandCursor},
+        {"staff after the click", Qt::ArrowCursor},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i].shape, expected[i].second) << seen[i].where;
+    EXPECT_EQ(log.posted, (std::vector<std::string>{"ZoomOut"}));
+}
+
 TEST_F(ShapeClicksTest, ARightClickOnABarShapeOpensTheRectangleMenuAndDeletesAsOneStep)
 {
     QStringList labels;
@@ -326,6 +394,111 @@ TEST_F(ShapeClicksTest, MoveAllPageObjectsMovesByTheNumberAskedForAsOneStep)
             EXPECT_TRUE(trace.after == trace.before) << FirstDifference(trace.after, trace.before);
         }
     }
+}
+
+namespace {
+
+// A score of two pages.
+std::string TwoPageScore()
+{
+    return VoiceScore(std::vector<std::string>(240, "c d e f"));
+}
+
+// A level line placed on page `page`, measured from the paper's corner.
+VShape* PlacePageLine(Doc& doc, int page)
+{
+    auto element = std::make_unique<VShape>(&doc);
+    element->SetPlacementMode(VListElement::kFixed);
+    element->origin = 1;
+    auto line = std::make_unique<LineBase>();
+    line->SetStartPoint(CPoint(3000, 4000));
+    line->_e = CPoint(8000, 4000);
+    element->SetShape(std::move(line));
+    auto* placed = static_cast<VShape*>(doc.InsertIntoVList(std::move(element), page));
+    placed->_pageFrom = page;
+    placed->_pageTo = page;
+    doc.Reformat();
+    return placed;
+}
+
+// The window point of the middle of a page line.
+QPoint AtPageLine(ScoreSession& s, VShape& element)
+{
+    const ShapeBase& line = *element.GetShape();
+    return s.AtPage(element._pageFrom, CPoint((line._a.x + line._e.x) / 2, (line._a.y + line._e.y) / 2));
+}
+
+} // namespace
+
+TEST_F(ShapeClicksTest, ALineOnAPageGoesOnePageBackOrForeAsOneStep)
+{
+    struct Case
+    {
+        int page;           // where the line stands
+        const char* entry;
+        int to;             // the page it stands on after
+    };
+    // The first and the last page bound the steps: no step there.
+    const Case cases[] = {{0, "One page fore", 1}, {1, "One page back", 0}, {0, "One page back", 0},
+                          {1, "One page fore", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.page) + " " + c.entry);
+        VShape* line = nullptr;
+        int pages = 0, to = -1, toLast = -1;
+        QStringList labels;
+        const EditTrace trace = RightClick(
+            TwoPageScore(),
+            [&](ScoreSession& s) {
+                pages = s.GetDoc().NumPages();
+                line = PlacePageLine(s.GetDoc(), c.page);
+                return AtPageLine(s, *line);
+            },
+            c.entry, &labels, [&](ScoreSession&) {
+                to = line->_pageFrom;
+                toLast = line->_pageTo;
+            });
+        ASSERT_EQ(pages, 2);
+        EXPECT_EQ(labels.join("|").toStdString(), "Delete line|One page back|One page fore|Properties...");
+        EXPECT_EQ(to, c.to);
+        EXPECT_EQ(toLast, c.to);
+        if (c.to != c.page) {
+            EXPECT_EQ(trace.steps, 1);
+            EXPECT_EQ(trace.captions, "Setup object");
+            ExpectUndoAndRedoExact(trace);
+        } else {
+            EXPECT_EQ(trace.steps, 0);
+            EXPECT_TRUE(trace.after == trace.before) << FirstDifference(trace.after, trace.before);
+        }
+    }
+}
+
+TEST_F(ShapeClicksTest, ALineInTheVerticalChainHasNoPageEntriesAndALineOnAPageIsDeletedAsOneStep)
+{
+    // The page entries stand only in the menu of a line placed on a page.
+    for (const auto placement : {VListElement::kFlow, VListElement::kFixed}) {
+        VShape element;
+        element.SetPlacementMode(placement);
+        LineBase line;
+        TLinePopup popup(nullptr, &line, nullptr, &element);
+        PopupMenuBuilder menu;
+        popup.BuildMenu(menu);
+        EXPECT_EQ(menu.ItemCount(), placement == VListElement::kFixed ? 4 : 2) << int(placement);
+    }
+
+    const VListElement* placed = nullptr;
+    bool gone = false;
+    const EditTrace trace = RightClick(
+        kShapeClicksScore,
+        [&](ScoreSession& s) {
+            VShape* line = PlacePageLine(s.GetDoc(), 0);
+            placed = line;
+            return AtPageLine(s, *line);
+        },
+        "Delete line", nullptr, [&](ScoreSession& s) { gone = !InVList(s.GetDoc(), placed); });
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(trace.steps, 1);
+    EXPECT_EQ(trace.captions, "Delete line");
+    ExpectUndoAndRedoExact(trace);
 }
 
 TEST_F(ShapeClicksTest, ALeftClickOnAPageRectangleWithAnActionRunsIt)

@@ -61,3 +61,19 @@ void ExpectSavedUndoExact(const SavedUndoTrace& out)
     EXPECT_TRUE(out.undone == out.before) << "undo: " << SavedBytesDifference(out.undone, out.before);
     EXPECT_TRUE(out.redone == out.after) << "redo: " << SavedBytesDifference(out.redone, out.after);
 }
+
+void RecordWindowUndoSaved(EditTrace& out, ScoreSession& s)
+{
+    out.after = s.Oxel();
+    out.bytesAfter = WriteNativeBytes(s.GetDoc());
+    out.steps = TheUndoManager().UndoCount();
+    out.captions = TheUndoManager().GetUndoNames();
+    if (out.steps == 0)
+        return;
+    s.Window().ExecuteCommand("Undo");
+    out.undone = s.Oxel();
+    out.bytesUndone = WriteNativeBytes(s.GetDoc());
+    s.Window().ExecuteCommand("Redo");
+    out.redone = s.Oxel();
+    out.bytesRedone = WriteNativeBytes(s.GetDoc());
+}

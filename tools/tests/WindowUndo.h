@@ -25,3 +25,7 @@ std::string SavedBytes(ScoreSession& session);
 void RecordSavedUndo(SavedUndoTrace& out, ScoreSession& session);
 // Undo saves the bytes from before the edit, redo the bytes right after it.
 void ExpectSavedUndoExact(const SavedUndoTrace& out);
+// The same with the document's saved file (the native format) as its bytes:
+// for edits whose undo snapshot keeps layout values that a restore lays out
+// anew. The trace's bytesBefore must be the saved file too.
+void RecordWindowUndoSaved(EditTrace& out, ScoreSession& session);
