@@ -5,6 +5,7 @@
 #include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
 #include "core/app/App.h"
+#include "core/app/Output.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
 #include "dialogs/BoxScope.h"
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr int kVerticalDefaultFill = 70;
+// The fill is kept in a signed byte; a page is never more than full.
+constexpr int kVerticalFillMax = 100;
 const SizeSpec kVerticalSpin{16, 0, 10, 0};
 
 struct VerticalSpinRow
@@ -269,6 +272,16 @@ void DlgVerticalFormatting::DataExchange()
 
 bool DlgVerticalFormatting::OnCommand(int id, int notifyCode)
 {
+    if (id == IDOK && _fillRow) {
+        int percent = 0;
+        ExchangeInt("minfil", percent, 2);
+        if (percent > kVerticalFillMax) {
+            ShowMessage(_7_("The page fill must not be above 100 percent.",
+                            "Die Seitenf\xFCllung darf nicht \xFC" "ber 100 Prozent liegen.", "", "", "", "", ""));
+            SetFocus(GetItem("minfil"));
+            return true;
+        }
+    }
     for (const VerticalSpinRow& row : kVerticalSpins) {
         const int step = id == GetId(row.up) ? 1 : id == GetId(row.down) ? -1 : 0;
         if (step == 0 || notifyCode != BN_CLICKED)

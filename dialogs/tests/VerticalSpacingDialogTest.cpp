@@ -2,6 +2,7 @@
 // distances in spaces, page filling, collisions, the spins, one undo step.
 #include "dialogs/VerticalSpacingDialog.h"
 
+#include "core/app/App.h"
 #include "dialogs/tests/NotationDialogFixture.h"
 #include "document/Piece.h"
 #include "layout/format/PieceLayout.h"
@@ -141,6 +142,39 @@ TEST_F(VerticalSpacingDialogTest, InTheRollViewTheFirstSystemIsTheFirstOnThePage
     EXPECT_NEAR(piece._yFirstSys, 1200 * piece.GetStaff(0)->_unit, 1.0);
     EXPECT_EQ(piece._titleSkip, piece._yFirstSys - piece._header.height);
     EXPECT_EQ(UndoNames(), "Change piece-fixing|Change piece-fixing");
+}
+
+TEST_F(VerticalSpacingDialogTest, AFillAboveAFullPageIsRefusedAndATypedFillIsStoredInBoth)
+{
+    Read(kTwoBarPiece);
+    doc->_stretchPieceFrames = doc->_stretchLastPieceFrame = 0;
+    const std::string before = Text();
+    ovGetApp()->_extendedFunctions = true;
+    DlgVerticalFormatting d(*doc, doc->GetPiece(0));
+    bool stillOpen = false;
+    std::string shown;
+    WhileOpen([&] {
+        shown = FieldText(d, "minfil");
+        Click(d, "vstretch");
+        // Kept in a signed byte, 200 would come back as -56 and switch the filling off.
+        SetField(d, "minfil", "200");
+        ClickButton("OK");
+        stillOpen = OpenDialog() != nullptr;
+        SetField(d, "minfil", "90");
+        ClickButton("OK");
+    });
+    const int result = d.DoModal();
+    ovGetApp()->_extendedFunctions = false;
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(shown, "70");
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(recording.boxes.size(), 1u);
+    EXPECT_NE(recording.boxes[0].find("100 percent"), std::string::npos) << recording.boxes[0];
+    EXPECT_EQ(doc->_stretchPieceFrames, 90);
+    EXPECT_EQ(doc->_stretchLastPieceFrame, 90);
+    EXPECT_EQ(UndoNames(), "Change piece-fixing");
+    Undo();
+    EXPECT_EQ(Text(), before);
 }
 
 } // namespace
