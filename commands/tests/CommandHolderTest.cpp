@@ -2,6 +2,7 @@
 #include "commands/undo/CommandHolder.h"
 
 #include "commands/tests/FieldSnapshots.h"
+#include "commands/tests/UndoFixture.h"
 #include "commands/undo/UndoManager.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
@@ -12,22 +13,17 @@
 
 namespace {
 
-class CommandHolderTest : public testing::Test
+class CommandHolderTest : public UndoFixture<FieldSnapshots>
 {
 protected:
-    CommandHolderTest() : hook(&snaps), doc(MakeDoc(2)) { TheUndoManager().Clear(); }
-    ~CommandHolderTest() override { TheUndoManager().Clear(); }
-
-    FieldSnapshots snaps;
-    ScopedSnapshots hook;
-    std::unique_ptr<Doc> doc;
+    CommandHolderTest() : UndoFixture(MakeDoc(2)) {}
 };
 
 } // namespace
 
 TEST_F(CommandHolderTest, EndOfScopePushesTheEdit)
 {
-    const std::string before = snaps.TakeDoc(*doc);
+    const std::string before = snapshots.TakeDoc(*doc);
     {
         CommandHolder holder;
         holder.BeginPieceWrap(doc->GetPiece(1), "Append bars");
@@ -36,7 +32,7 @@ TEST_F(CommandHolderTest, EndOfScopePushesTheEdit)
     EXPECT_EQ(TheUndoManager().GetUndoNames(), "Append bars");
     EXPECT_TRUE(doc->_modified);
     TheUndoManager().Undo();
-    EXPECT_EQ(snaps.TakeDoc(*doc), before);
+    EXPECT_EQ(snapshots.TakeDoc(*doc), before);
 }
 
 TEST_F(CommandHolderTest, DiscardPushesNothing)
@@ -53,7 +49,7 @@ TEST_F(CommandHolderTest, DiscardPushesNothing)
 TEST_F(CommandHolderTest, ExceptionRestoresTheDocumentAndStoresNothing)
 {
     for (bool pieceWrap : {false, true}) {
-        const std::string before = snaps.TakeDoc(*doc);
+        const std::string before = snapshots.TakeDoc(*doc);
         EXPECT_THROW(
             {
                 CommandHolder holder;
@@ -66,7 +62,7 @@ TEST_F(CommandHolderTest, ExceptionRestoresTheDocumentAndStoresNothing)
                 throw std::runtime_error("edit failed");
             },
             std::runtime_error);
-        EXPECT_EQ(snaps.TakeDoc(*doc), before) << pieceWrap;
+        EXPECT_EQ(snapshots.TakeDoc(*doc), before) << pieceWrap;
         EXPECT_EQ(TheUndoManager().UndoCount(), 0) << pieceWrap;
     }
 }

@@ -1,5 +1,6 @@
 // DocUndoTest.cpp: the document's undo and redo entry points, refused while a text is edited or undo is off.
 #include "commands/tests/FieldSnapshots.h"
+#include "commands/tests/UndoFixture.h"
 #include "commands/undo/CommandBase.h"
 #include "commands/undo/UndoManager.h"
 #include "commands/undo/WrapCommand.h"
@@ -14,15 +15,11 @@
 
 namespace {
 
-class DocUndoTest : public testing::Test
+class DocUndoTest : public UndoFixture<FieldSnapshots>
 {
 protected:
-    DocUndoTest() : hook(&snaps), doc(MakeDoc(2)) { TheUndoManager().Clear(); }
-    ~DocUndoTest() override
-    {
-        TheUndoManager().Clear();
-        AppSettings::_noUndo = false;
-    }
+    DocUndoTest() : UndoFixture(MakeDoc(2)) {}
+    ~DocUndoTest() override { AppSettings::_noUndo = false; }
 
     void Edit()
     {
@@ -32,10 +29,6 @@ protected:
         TheUndoManager().Push(std::move(command));
     }
     std::string Comment() { return doc->GetPiece(0)->_comment; }
-
-    FieldSnapshots snaps;
-    ScopedSnapshots hook;
-    std::unique_ptr<Doc> doc;
 };
 
 } // namespace

@@ -2,9 +2,11 @@
 #include "commands/undo/EditCommands.h"
 
 #include "commands/tests/ContentSnapshots.h"
+#include "commands/tests/UndoFixture.h"
 #include "commands/undo/UndoManager.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
+#include "document/Piece.h"
 #include "files/native/NativeSnapshots.h"
 #include "voices/SONote.h"
 #include "voices/StaffBar.h"
@@ -14,17 +16,12 @@
 
 namespace {
 
-class EditCommandsTest : public testing::Test
+class EditCommandsTest : public UndoFixture<NativeSnapshots>
 {
 protected:
-    EditCommandsTest() : hook(&native), doc(MakeScore(2, 2)) { TheUndoManager().Clear(); }
-    ~EditCommandsTest() override { TheUndoManager().Clear(); }
+    EditCommandsTest() : UndoFixture(MakeScore(2, 2)) {}
     Piece& piece() { return *doc->GetPiece(0); }
     Voice& voice(int v) { return *piece().GetVoice(v); }
-
-    NativeSnapshots native;
-    ScopedSnapshots hook;
-    std::unique_ptr<Doc> doc;
 };
 
 } // namespace
@@ -38,7 +35,7 @@ TEST_F(EditCommandsTest, DiscardSelectionComesBackInOrderAfterAWholeDocumentRest
     EXPECT_TRUE(piece()._selectedBlocks.empty());
     EXPECT_EQ(TheUndoManager().GetUndoNames(), "Discard selection");
     // the events are replaced by a restore in between: the selection is found again by address
-    native.RestoreDoc(*doc, native.TakeDoc(*doc));
+    snapshots.RestoreDoc(*doc, snapshots.TakeDoc(*doc));
     TheUndoManager().Undo();
     ASSERT_EQ(piece()._selectedRanges.size(), 2u);
     EXPECT_EQ(piece()._selectedRanges[0].first, EventAt(voice(1), 2));

@@ -2,6 +2,7 @@
 #include "commands/undo/WrapCommand.h"
 
 #include "commands/tests/ContentSnapshots.h"
+#include "commands/tests/UndoFixture.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/RecordCommands.h"
 #include "commands/undo/UndoManager.h"
@@ -18,12 +19,11 @@
 
 namespace {
 
-class NativeWrapTest : public testing::Test
+class NativeWrapTest : public UndoFixture<NativeSnapshots>
 {
 protected:
-    NativeWrapTest() : hook(&native), doc(MakeScore(3, 2)) { TheUndoManager().Clear(); }
-    ~NativeWrapTest() override { TheUndoManager().Clear(); }
-    std::string State() { return native.TakeDoc(*doc); }
+    NativeWrapTest() : UndoFixture(MakeScore(3, 2)) {}
+    std::string State() { return snapshots.TakeDoc(*doc); }
     Piece& piece() { return *doc->GetPiece(0); }
     Voice& voice(int v) { return *piece().GetVoice(v); }
     void HideStems(Voice& v)
@@ -31,10 +31,6 @@ protected:
         for (Event* e = v.GetFirstEvent(); e; e = e->_next)
             e->_display |= kHideStem;
     }
-
-    NativeSnapshots native;
-    ScopedSnapshots hook;
-    std::unique_ptr<Doc> doc;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // RedoFormattingTest.cpp: a step of a three-bar score, formatted, saves the same native bytes
 // as its redo formatted again: the formatting must not depend on what the one before left.
 #include "commands/tests/ContentSnapshots.h"
+#include "commands/tests/UndoFixture.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/UndoManager.h"
 #include "document/Doc.h"
@@ -48,14 +49,10 @@ std::string EventsText(Piece& piece)
     return out;
 }
 
-class RedoFormatting : public testing::TestWithParam<RedoCase>
+class RedoFormatting : public UndoFixture<NativeSnapshots>, public testing::WithParamInterface<RedoCase>
 {
 protected:
-    RedoFormatting() : hook(&native), doc(MakeScore(3, 2)) { TheUndoManager().Clear(); }
-    ~RedoFormatting() override { TheUndoManager().Clear(); }
-    NativeSnapshots native;
-    ScopedSnapshots hook;
-    std::unique_ptr<Doc> doc;
+    RedoFormatting() : UndoFixture(MakeScore(3, 2)) {}
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "commands/undo/UndoManager.h"
 
 #include "commands/tests/FieldSnapshots.h"
+#include "commands/tests/UndoFixture.h"
 #include "commands/undo/WrapCommand.h"
 #include "core/app/AppSettings.h"
 #include "core/diag/Trace.h"
@@ -12,11 +13,10 @@
 
 namespace {
 
-class UndoManagerTest : public testing::Test
+class UndoManagerTest : public UndoFixture<FieldSnapshots>
 {
 protected:
-    UndoManagerTest() : hook(&snaps), doc(MakeDoc(3)) { TheUndoManager().Clear(); }
-    ~UndoManagerTest() override { TheUndoManager().Clear(); }
+    UndoManagerTest() : UndoFixture(MakeDoc(3)) {}
 
     // An edit of piece 0 wrapped and pushed: appends one bar, sets the comment.
     void Edit(const char* caption)
@@ -27,11 +27,8 @@ protected:
         command->TakeAfterSnapshot();
         TheUndoManager().Push(std::move(command));
     }
-    std::string State() { return snaps.TakeDoc(*doc); }
+    std::string State() { return snapshots.TakeDoc(*doc); }
 
-    FieldSnapshots snaps;
-    ScopedSnapshots hook;
-    std::unique_ptr<Doc> doc;
     UndoManager& undo = TheUndoManager();
 };
 

@@ -3,6 +3,7 @@
 
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/tests/ContentSnapshots.h"
+#include "commands/tests/UndoFixture.h"
 #include "commands/undo/UndoManager.h"
 #include "core/diag/Trace.h"
 #include "document/Doc.h"
@@ -24,16 +25,10 @@
 
 namespace {
 
-class DeveloperCommands : public testing::Test
+class DeveloperCommands : public PoolUndoFixture
 {
 protected:
-    DeveloperCommands() : hook(&native), doc(MakeScore(2, 2))
-    {
-        RegisterPoolCommands(DocFlexCommmander::Get());
-        TheUndoManager().Clear();
-    }
-    ~DeveloperCommands() override { TheUndoManager().Clear(); }
-    bool Run(const char* name) { return DocFlexCommmander::Get().ExecuteByName(name, doc.get()); }
+    DeveloperCommands() : PoolUndoFixture(MakeScore(2, 2)) {}
     std::string Traced(const char* name)
     {
         std::string out;
@@ -41,10 +36,6 @@ protected:
         EXPECT_TRUE(Run(name)) << name;
         return out;
     }
-
-    NativeSnapshots native;
-    ScopedSnapshots hook;
-    std::unique_ptr<Doc> doc;
 };
 
 } // namespace
@@ -66,9 +57,9 @@ TEST_F(DeveloperCommands, XmlSelfTestTracesTheIndentedDocument)
 
 TEST_F(DeveloperCommands, SettingsGoFromTheActivePieceToEveryOther)
 {
-    const std::string single = native.TakeDoc(*doc);
+    const std::string single = snapshots.TakeDoc(*doc);
     ASSERT_TRUE(Run("DummyFunc4"));
-    EXPECT_TRUE(native.TakeDoc(*doc) == single) << "one piece: nothing to copy to";
+    EXPECT_TRUE(snapshots.TakeDoc(*doc) == single) << "one piece: nothing to copy to";
 
     DocCommands::CopyPiece(*doc);
     ASSERT_EQ(doc->NumPieces(), 2);
@@ -87,14 +78,14 @@ TEST_F(DeveloperCommands, PieceDataTestIsOneUndoStepWhetherRunByNameOrDirectly)
     for (int i = 0; i < doc->NumPieces(); ++i)
         doc->GetPiece(i)->_initBarline = 3;
     doc->Reformat();
-    const std::string before = native.TakeDoc(*doc);
+    const std::string before = snapshots.TakeDoc(*doc);
     PieceDataUndoTest(*doc);
     EXPECT_EQ(doc->GetPiece(0)->_initBarline, 0);
     ASSERT_EQ(TheUndoManager().UndoCount(), 1);
     EXPECT_EQ(TheUndoManager().GetUndoNames(), "Piece-Data");
     TheUndoManager().Undo();
     EXPECT_EQ(doc->GetPiece(0)->_initBarline, 3);
-    EXPECT_TRUE(native.TakeDoc(*doc) == before);
+    EXPECT_TRUE(snapshots.TakeDoc(*doc) == before);
 
     TheUndoManager().Clear();
     ASSERT_TRUE(Run("DummyFunc5"));

@@ -3,6 +3,7 @@
 #include "commands/pool/DocFlexCommmander.h"
 
 #include "commands/tests/ContentSnapshots.h"
+#include "commands/tests/UndoFixture.h"
 #include "commands/undo/UndoManager.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
@@ -20,17 +21,10 @@
 
 namespace {
 
-class PageAndVoiceCommands : public testing::Test
+class PageAndVoiceCommands : public PoolUndoFixture
 {
 protected:
-    PageAndVoiceCommands() : hook(&native), doc(MakeScore(2, 2))
-    {
-        RegisterPoolCommands(pool);
-        TheUndoManager().Clear();
-        doc->Reformat();
-    }
-    ~PageAndVoiceCommands() override { TheUndoManager().Clear(); }
-    bool Run(const char* name) { return pool.ExecuteByName(name, doc.get()); }
+    PageAndVoiceCommands() : PoolUndoFixture(MakeScore(2, 2)) { doc->Reformat(); }
     std::vector<int> Kinds() const
     {
         std::vector<int> kinds;
@@ -38,11 +32,6 @@ protected:
             kinds.push_back(doc->GetVListElement(i)->GetKind());
         return kinds;
     }
-
-    DocFlexCommmander& pool = DocFlexCommmander::Get();
-    NativeSnapshots native;
-    ScopedSnapshots hook;
-    std::unique_ptr<Doc> doc;
 };
 
 } // namespace
@@ -65,7 +54,7 @@ TEST_F(PageAndVoiceCommands, PageElementsAreAddedAndTakenAwayByOneUndoStep)
     for (const Case& c : cases) {
         TheUndoManager().Clear();
         const std::vector<int> before = Kinds();
-        const std::string bytes = native.TakeDoc(*doc);
+        const std::string bytes = snapshots.TakeDoc(*doc);
         ASSERT_TRUE(Run(c.name)) << c.name;
         std::vector<int> expected = before;
         expected.insert(c.atFront ? expected.begin() : expected.end(), c.added.begin(), c.added.end());
@@ -74,7 +63,7 @@ TEST_F(PageAndVoiceCommands, PageElementsAreAddedAndTakenAwayByOneUndoStep)
         EXPECT_STREQ(TheUndoManager().GetUndoNames().c_str(), pool.GetTextByKey(pool.FindCommand(c.name)));
         TheUndoManager().Undo();
         EXPECT_EQ(Kinds(), before) << c.name;
-        EXPECT_TRUE(native.TakeDoc(*doc) == bytes) << c.name;
+        EXPECT_TRUE(snapshots.TakeDoc(*doc) == bytes) << c.name;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/tests/ContentSnapshots.h"
+#include "commands/tests/UndoFixture.h"
 #include "commands/undo/UndoManager.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
@@ -144,22 +145,11 @@ TEST_F(PlaybackCommandsTest, ARunThatPlaysHearsTheChangesAndThePieceKeepsThem)
 
 namespace {
 
-class PlaybackUndoTest : public testing::Test
+class PlaybackUndoTest : public PoolUndoFixture
 {
 protected:
-    PlaybackUndoTest() : hook(&native), doc(MakeScore(1, 1))
-    {
-        RegisterPoolCommands(pool);
-        TheUndoManager().Clear();
-        doc->SetActivePiece(0);
-    }
-    ~PlaybackUndoTest() override { TheUndoManager().Clear(); }
+    PlaybackUndoTest() : PoolUndoFixture(MakeScore(1, 1)) { doc->SetActivePiece(0); }
     float Factor() const { return doc->GetPiece(0)->_playSettings.tempoFactor; }
-
-    DocFlexCommmander& pool = DocFlexCommmander::Get();
-    NativeSnapshots native;
-    ScopedSnapshots hook;
-    std::unique_ptr<Doc> doc;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/tests/ContentSnapshots.h"
+#include "commands/tests/UndoFixture.h"
 #include "commands/undo/PieceDataCommands.h"
 #include "commands/undo/UndoManager.h"
 #include "document/Doc.h"
@@ -58,13 +59,12 @@ public:
     std::vector<std::string> asked;
 };
 
-class PoolHandlers : public testing::Test
+class PoolHandlers : public UndoFixture<ContentSnapshots>
 {
 protected:
-    PoolHandlers() : hook(&snaps), doc(MakeScore(2, 1)) { TheUndoManager().Clear(); }
-    ~PoolHandlers() override { TheUndoManager().Clear(); }
+    PoolHandlers() : UndoFixture(MakeScore(2, 1)) {}
     Piece& piece() { return *doc->GetPiece(0); }
-    std::string State() { return snaps.TakeDoc(*doc); }
+    std::string State() { return snapshots.TakeDoc(*doc); }
     DocFlexCommmander& Pool()
     {
         DocFlexCommmander& pool = DocFlexCommmander::Get();
@@ -76,10 +76,6 @@ protected:
         Voice& v = *piece().GetVoice(0);
         piece()._selectedRanges = {{EventAt(v, 0), EventAt(v, 7)}};
     }
-
-    ContentSnapshots snaps;
-    ScopedSnapshots hook;
-    std::unique_ptr<Doc> doc;
 };
 
 } // namespace
