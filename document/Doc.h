@@ -6,6 +6,7 @@
 #include "core/stream/CommentedInt.h"
 #include "document/ViewFocus.h"
 #include "document/DocInfo.h"
+#include "document/DocObserver.h"
 #include "document/HTMLExportSettings.h"
 #include "document/PageLayout.h"
 #include "document/PartExtractionData.h"
@@ -48,15 +49,6 @@ class TocCollector;
 class VListElement;
 class VText;
 class XDC;
-
-// Views learn of changes only through this interface.
-class DocObserver
-{
-public:
-    virtual ~DocObserver() = default;
-    virtual void OnLayoutChanged() {}
-    virtual void OnDocChanged() {}
-};
 
 class StaffheightObserver
 {

@@ -10,6 +10,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "layout/vlist/VListElement.h"
+#include "voices/Event.h"
 #include "voices/Voice.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "core/MusicTerms/Meter.h"
 #include "voices/DynDist.h"
 #include "core/stream/CPoint.h"
-#include "text/TextObject.h"
+#include "text/TextListener.h"
 
 #include <bitset>
 #include <cstdint>
@@ -17,6 +17,7 @@ class BinaryStream;
 class MasterbarAddition;
 struct MasterBarUndoData;
 class MBarText;
+class TextObject;
 class Piece;
 class Volta;
 struct VoltaSegment;

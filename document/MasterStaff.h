@@ -11,7 +11,7 @@
 #include "document/Clef.h"
 #include "document/StaffDisplayOptions.h"
 #include "notation/LyricsLineSettings.h"
-#include "text/TextObject.h"
+#include "text/TextListener.h"
 #include "voices/StaffSwitchList.h"
 #include "voices/VoltaLayout.h"
 

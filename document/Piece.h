@@ -13,6 +13,7 @@
 #include "document/BarTime.h"
 #include "document/MasterBarList.h"
 #include "document/RecordSettings.h"
+#include "document/SelectedBlock.h"
 #include "document/BarRangeList.h"
 #include "document/HeaderRows.h"
 #include "document/PieceMarks.h"
@@ -142,12 +143,6 @@ struct ScaledMusicFont
 {
     int size = -1;
     int index[3] = {-1, -1, -1};
-};
-
-// A selected rectangular block: bars first..last, staves first..last.
-struct SelectedBlock
-{
-    int32_t firstBar = 0, firstStaff = 0, lastBar = 0, lastStaff = 0;
 };
 
 // A piece is an element of the document's vertical list (kind 0); its placement

@@ -13,6 +13,7 @@
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 #include "voices/BarRecord.h"
+#include "voices/Event.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
 #include "voices/Volta.h"

@@ -15,6 +15,7 @@
 #include "text/TextObject.h"
 #include "text/TextStyleManager.h"
 #include "text/TextVisitor.h"
+#include "voices/Event.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
 

@@ -2,6 +2,7 @@
 #include "mainwindow/BarlineWindow.h"
 
 #include "core/text/Language.h"
+#include "document/Doc.h"
 #include "mainwindow/DocController.h"
 #include "mainwindow/MainWindow.h"
 #include "tools/BarlineTools.h"

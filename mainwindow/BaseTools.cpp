@@ -1,6 +1,7 @@
 // BaseTools.cpp: the view-moving tool.
 #include "mainwindow/BaseTools.h"
 
+#include "document/Doc.h"
 #include "mainwindow/ScoreWindow.h"
 
 void Move3DTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned)

@@ -8,6 +8,7 @@
 #include "core/app/AppSettings.h"
 #include "core/app/NamedSound.h"
 #include "core/text/Language.h"
+#include "document/Doc.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/UiServices.h"
 #include "tools/ToolClock.h"

@@ -2,6 +2,7 @@
 // menus, tooltips and the command list. "$" in the English slot marks the
 // key-navigation commands and "%" the internal and developer ones; their
 // German slot holds the command's own name.
+#include "document/Doc.h"
 #include "mainwindow/DocController.h"
 
 #include "core/diag/Trace.h"

@@ -11,6 +11,7 @@
 #include "core/app/DebugSwitches.h"
 #include "core/diag/Trace.h"
 #include "mainwindow/SmoothScroll.h"
+#include "document/Doc.h"
 #include "platform/UiServices.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 
 #include "Lib/WinController.h"
 #include "core/stream/CPoint.h"
-#include "document/Doc.h"
+#include "document/DocObserver.h"
 #include "layout/pages/BookView.h"
 #include "layout/xdc/ZoomManager.h"
 
@@ -19,6 +19,7 @@
 #include <vector>
 
 class ClickInfo;
+class Doc;
 struct CRect;
 class SmoothScroller;
 class StepClock;

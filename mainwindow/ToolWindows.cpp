@@ -8,6 +8,7 @@
 #include "core/app/Output.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
+#include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "mainwindow/MainWindow.h"

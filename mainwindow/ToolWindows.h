@@ -5,10 +5,11 @@
 
 #include "Lib/ToolWindow.h"
 #include "Lib/WindowManager.h"
-#include "document/Doc.h"
+#include "document/DocObserver.h"
 
 #include <string>
 
+class Doc;
 class MainController;
 
 // The toolbox: the main window puts the palette tabs and pages into it.

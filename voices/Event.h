@@ -10,7 +10,7 @@
 #include "core/MusicTerms/NoteValue.h"
 #include "core/stream/CPoint.h"
 #include "core/stream/CRect.h"
-#include "text/TextObject.h"
+#include "text/TextListener.h"
 #include "voices/ActionHolder.h"
 #include "voices/DynDist.h"
 #include "voices/IShapeHolder.h"

@@ -14,6 +14,7 @@
 #include "notation/MasterbarAddition.h"
 #include "notation/Ottava.h"
 #include "text/TextStyleManager.h"
+#include "voices/Event.h"
 #include "voices/Voice.h"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include "commands/undo/UndoManager.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
+#include "document/Piece.h"
 #include "voices/Event.h"
 #include "voices/SONote.h"
 #include "voices/StaffBar.h"

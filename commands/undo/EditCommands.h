@@ -2,13 +2,14 @@
 #pragma once
 
 #include "commands/undo/DocCommand.h"
-#include "document/MasterStaff.h"
-#include "document/Piece.h"
+#include "document/BarTime.h"
+#include "document/SelectedBlock.h"
 #include "voices/EventAddress.h"
 
 #include <memory>
 #include <vector>
 
+struct ClefChange;
 class Event;
 class EventData;
 class MasterStaff;

@@ -11,10 +11,10 @@
 #include "notation/OpenBeamStack.h"
 #include "notation/PendingTuplet.h"
 #include "notation/Tuplet.h"
-#include "voices/Event.h"
 
 #include <memory>
 
+class Event;
 class Voice;
 
 struct VoiceImportState

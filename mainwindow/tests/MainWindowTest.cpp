@@ -2,6 +2,7 @@
 // caption names the document, the menu bar comes from the menu file, and the
 // score window paints the pages on the desk; the wheel and the zoom move the
 // view.
+#include "document/Doc.h"
 #include "mainwindow/Program.h"
 
 #include "commands/tables/CommandManagerList.h"

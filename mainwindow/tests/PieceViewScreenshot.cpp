@@ -3,6 +3,7 @@
 // score window with its scroll bars (drawn off screen, so it needs no
 // display). BARS "pages" stays in page view.
 // Usage: piece_view_screenshot SCORE PICTURE.png [BARS|pages]
+#include "document/Doc.h"
 #include "mainwindow/Program.h"
 
 #include "commands/tables/CommandManagerList.h"

@@ -2,6 +2,7 @@
 #include "tools/tests/MenuTestSupport.h"
 
 #include "commands/undo/UndoManager.h"
+#include "document/Doc.h"
 #include "tools/tests/ToolTestSupport.h"
 
 #include <gtest/gtest.h>

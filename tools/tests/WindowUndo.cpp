@@ -3,6 +3,7 @@
 
 #include "commands/undo/UndoManager.h"
 #include "files/native/NativeDocument.h"
+#include "document/Doc.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
 

@@ -10,6 +10,7 @@
 #include "notation/Syllable.h"
 #include "notation/SymbolTools.h"
 #include "notation/Tuplet.h"
+#include "voices/Event.h"
 #include "voices/StaffBar.h"
 
 #include <gtest/gtest.h>

@@ -10,6 +10,7 @@
 #include "files/oxel/document/DocParser.h"
 #include "files/oxel/document/DocWriter.h"
 #include "testing/RecordingUi.h"
+#include "voices/Event.h"
 
 #include <gtest/gtest.h>
 

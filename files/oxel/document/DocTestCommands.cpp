@@ -6,6 +6,7 @@
 #include "document/Piece.h"
 #include "document/MasterStaff.h"
 #include "files/oxel/document/PieceCompare.h"
+#include "voices/Event.h"
 #include "voices/Voice.h"
 
 #include <algorithm>
