@@ -66,11 +66,24 @@ public:
     {
         if (!_musicTried) {
             _musicTried = true;
-            const std::filesystem::path file = MusicFontFile();
-            if (!file.empty() && _library)
-                FT_New_Face(_library, file.c_str(), 0, &_music);
+            _musicFile = MusicFontFile();
+            if (!_musicFile.empty() && _library && FT_New_Face(_library, _musicFile.c_str(), 0, &_music) != 0)
+                _music = nullptr;
         }
         return _music;
+    }
+
+    // Opens the face again when the music font file found now is another
+    // one than the face was read from (a font installed or moved while the
+    // program runs), so that a new measurement uses the font as it is now.
+    void RefreshMusicFace()
+    {
+        if (_musicTried && MusicFontFile() == _musicFile)
+            return;
+        if (_music)
+            FT_Done_Face(_music);
+        _music = nullptr;
+        _musicTried = false;
     }
 
     FT_Face TextFace(bool italic)
@@ -148,6 +161,7 @@ private:
     FT_Library _library = nullptr;
     FT_Face _music = nullptr;
     bool _musicTried = false;
+    std::filesystem::path _musicFile;
     FT_Face _text[2] = {nullptr, nullptr};
     bool _textTried[2] = {false, false};
 };
@@ -538,9 +552,11 @@ int MusicFontManager::DrawSymbolTurned(XDC& xdc, int index, int number, int x, i
 
 // ---- measuring and the metrics files
 
-void MusicFontManager::MeasureGlyphs(GlyphMetrics& metrics, int height)
+bool MusicFontManager::MeasureGlyphs(GlyphMetrics& metrics, int height)
 {
     GlyphOutlines& outlines = GlyphOutlines::Instance();
+    outlines.RefreshMusicFace();
+    bool complete = true;
     const int em = -height;
     for (int n = 1; n < kSymbolCount; ++n) {
         GlyphBox& box = metrics._boxes[n];
@@ -551,8 +567,10 @@ void MusicFontManager::MeasureGlyphs(GlyphMetrics& metrics, int height)
         const bool text = glyph.kind == SymbolGlyph::Kind::Text;
         const int partEm = text ? TextEm(em) : em;
         FT_Face face = text ? outlines.TextFace(glyph.italic) : outlines.MusicFace();
-        if (!face)
+        if (!face) {
+            complete = false;
             continue;
+        }
         int x = 0;
         for (int i = 0; i < glyph.partCount; ++i) {
             const SymbolGlyphPart& part = glyph.parts[i];
@@ -569,6 +587,7 @@ void MusicFontManager::MeasureGlyphs(GlyphMetrics& metrics, int height)
                     ErrorBox(text);
                 }
                 box = GlyphBox();
+                complete = false;
                 break;
             }
             const int ox = text ? x : PartOffset(part.dx, partEm);
@@ -578,13 +597,23 @@ void MusicFontManager::MeasureGlyphs(GlyphMetrics& metrics, int height)
             x += partBox.advance;
         }
     }
+    return complete;
 }
 
 std::filesystem::path MusicFontManager::GetMetricsFolder()
 {
     if (_metricsFolder.empty()) {
-        _metricsFolder = CacheRoot() / "Metrics" / (_row.name + _codeVersion);
+        // The size of the font file the metrics are measured from is part of
+        // the folder's name: metrics of another font file are never read.
+        std::string stamp;
         std::error_code ec;
+        const std::filesystem::path font = MusicFontFile();
+        if (!font.empty()) {
+            const auto size = std::filesystem::file_size(font, ec);
+            if (!ec)
+                stamp = "-" + std::to_string(size);
+        }
+        _metricsFolder = CacheRoot() / "Metrics" / (_row.name + _codeVersion + stamp);
         std::filesystem::create_directories(_metricsFolder, ec);
     }
     return _metricsFolder;
@@ -682,11 +711,13 @@ void MusicFontManager::BuildMetrics(GlyphMetrics& metrics, int height)
     if (b >= 300) {
         const std::filesystem::path master = folder / ("BWM" + std::to_string(kMasterHeight) + ".mfm");
         GlyphMetrics measured(this, 700, 1.0f);
+        bool complete = true;
         if (ReadMetricsFile(master, 1, 1, measured) != 0) {
-            MeasureGlyphs(measured, kMasterHeight);
-            WriteMetricsFile(master, measured);
+            complete = MeasureGlyphs(measured, kMasterHeight);
+            if (complete)
+                WriteMetricsFile(master, measured);
         }
-        if (ReadMetricsFile(master, b, -kMasterHeight, metrics) != 0) {
+        if (!complete || ReadMetricsFile(master, b, -kMasterHeight, metrics) != 0) {
             // The master could not be written: scale the measurement itself.
             for (int n = 1; n < kSymbolCount; ++n) {
                 GlyphBox& to = metrics._boxes[n];
@@ -698,8 +729,12 @@ void MusicFontManager::BuildMetrics(GlyphMetrics& metrics, int height)
                               scaled(from.advance)};
             }
         }
-    } else {
-        MeasureGlyphs(metrics, height);
+        if (!complete)
+            return;
+    } else if (!MeasureGlyphs(metrics, height)) {
+        // Measured without the music font (not installed yet, or unreadable):
+        // kept for this run only, so a later run with the font measures again.
+        return;
     }
     WriteMetricsFile(file, metrics);
 }

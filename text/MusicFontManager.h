@@ -154,8 +154,10 @@ public:
     int ReadMetricsFile(const std::filesystem::path& path, int mul, int div, GlyphMetrics& metrics);
     // Writes a metrics file (through the safe writer); false on failure.
     bool WriteMetricsFile(const std::filesystem::path& path, const GlyphMetrics& metrics);
-    // Measures every symbol at font height h (negative) into the boxes.
-    void MeasureGlyphs(GlyphMetrics& metrics, int height);
+    // Measures every symbol at font height h (negative) into the boxes; false
+    // when a face or a glyph could not be measured (its box stays empty), so
+    // the result is not fit to be kept in the metrics cache.
+    bool MeasureGlyphs(GlyphMetrics& metrics, int height);
 
     // Diagnostics.
     void Dump() const;

@@ -167,7 +167,8 @@ TEST_F(MusicFontTest, MetricsFilesAreCachedAndReadBack)
         m.GetFontIndex(250, 1.0f);  // measured directly
         m.GetFontIndex(700, 1.0f);  // scaled from the master
         const std::filesystem::path folder = m.GetMetricsFolder();
-        EXPECT_EQ(folder, CacheFolder() / "tavrin" / "Metrics" / "Tavrins01");
+        EXPECT_EQ(folder, CacheFolder() / "tavrin" / "Metrics"
+                              / ("Tavrins01-" + std::to_string(std::filesystem::file_size(MusicFontFile()))));
         EXPECT_TRUE(std::filesystem::exists(folder / "BWM-250.mfm"));
         EXPECT_TRUE(std::filesystem::exists(folder / "BWM-700.mfm"));
         EXPECT_TRUE(std::filesystem::exists(folder / "BWM-4000.mfm"));
@@ -261,6 +262,34 @@ TEST_F(MusicFontTest, MissingMusicFontIsReportedAndTheProgramGoesOn)
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].find("'TavrinGL'"), std::string::npos) << ui.boxes[0];
     EXPECT_NE(ui.boxes[0].find(empty.Path().string()), std::string::npos) << ui.boxes[0];
+}
+
+// Metrics measured while the music font cannot be found are empty boxes; kept
+// in the cache they would squeeze every later run's music into one spot.
+TEST_F(MusicFontTest, MetricsMeasuredWithoutTheMusicFontAreNotCached)
+{
+    TempFolder empty;
+    const char* old = std::getenv("TAVRIN_FONT_DIR");
+    const std::string saved = old ? old : "";
+    RecordingUi ui;
+    ScopedUi scoped(&ui);
+    std::filesystem::path blindFolder;
+    {
+        ::setenv("TAVRIN_FONT_DIR", empty.Path().c_str(), 1);
+        MusicFontManager blind("Tavrin");
+        const GlyphMetrics& none = *blind.GetBaseMetrics(blind.GetFontIndex(250, 1.0f));
+        blind.GetFontIndex(700, 1.0f);
+        EXPECT_EQ(none._boxes[5].right - none._boxes[5].left, 0);
+        blindFolder = blind.GetMetricsFolder();
+        ::setenv("TAVRIN_FONT_DIR", saved.c_str(), 1);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(blindFolder)) << "metrics without the font were written";
+
+    MusicFontManager seeing("Tavrin");
+    const GlyphMetrics& real = *seeing.GetBaseMetrics(seeing.GetFontIndex(250, 1.0f));
+    EXPECT_GT(real._boxes[5].right - real._boxes[5].left, 0) << "a note head has width once the font is there";
+    EXPECT_NE(seeing.GetMetricsFolder(), blindFolder);
+    EXPECT_TRUE(std::filesystem::exists(seeing.GetMetricsFolder() / "BWM-250.mfm"));
 }
 
 TEST_F(MusicFontTest, CharacterChartOfATextFace)
