@@ -25,6 +25,7 @@
 #include "document/Drummap.h"
 #include "document/InstrumentTable.h"
 #include "document/MasterBarList.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"

@@ -11,6 +11,7 @@
 
 class Doc;
 class MainController;
+class Piece;
 
 // The toolbox: the main window puts the palette tabs and pages into it.
 class ToolboxController : public ToolWinController

@@ -4,6 +4,7 @@
 
 #include "core/app/App.h"
 #include "dialogs/tests/NotationDialogFixture.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"

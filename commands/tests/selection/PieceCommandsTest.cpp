@@ -8,6 +8,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "notation/Ottava.h"
+#include "voices/Event.h"
 #include "voices/Voice.h"
 
 #include <gtest/gtest.h>
