@@ -9,20 +9,32 @@
 
 #include <gtest/gtest.h>
 
-void RecordWindowUndo(EditTrace& out, ScoreSession& s)
+namespace {
+
+// Records the edit, then undoes and redoes it through the window's commands,
+// each state as Oxel text and as the bytes `bytes` makes of the document.
+template <typename Bytes>
+void RecordThroughWindow(EditTrace& out, ScoreSession& s, Bytes bytes)
 {
     out.after = s.Oxel();
-    out.bytesAfter = DocBytes(s.GetDoc());
+    out.bytesAfter = bytes(s.GetDoc());
     out.steps = TheUndoManager().UndoCount();
     out.captions = TheUndoManager().GetUndoNames();
     if (out.steps == 0)
         return;
     s.Window().ExecuteCommand("Undo");
     out.undone = s.Oxel();
-    out.bytesUndone = DocBytes(s.GetDoc());
+    out.bytesUndone = bytes(s.GetDoc());
     s.Window().ExecuteCommand("Redo");
     out.redone = s.Oxel();
-    out.bytesRedone = DocBytes(s.GetDoc());
+    out.bytesRedone = bytes(s.GetDoc());
+}
+
+} // namespace
+
+void RecordWindowUndo(EditTrace& out, ScoreSession& s)
+{
+    RecordThroughWindow(out, s, [](Doc& doc) { return DocBytes(doc); });
 }
 
 std::string SavedBytes(ScoreSession& s)
@@ -65,16 +77,5 @@ void ExpectSavedUndoExact(const SavedUndoTrace& out)
 
 void RecordWindowUndoSaved(EditTrace& out, ScoreSession& s)
 {
-    out.after = s.Oxel();
-    out.bytesAfter = WriteNativeBytes(s.GetDoc());
-    out.steps = TheUndoManager().UndoCount();
-    out.captions = TheUndoManager().GetUndoNames();
-    if (out.steps == 0)
-        return;
-    s.Window().ExecuteCommand("Undo");
-    out.undone = s.Oxel();
-    out.bytesUndone = WriteNativeBytes(s.GetDoc());
-    s.Window().ExecuteCommand("Redo");
-    out.redone = s.Oxel();
-    out.bytesRedone = WriteNativeBytes(s.GetDoc());
+    RecordThroughWindow(out, s, [](Doc& doc) { return WriteNativeBytes(doc); });
 }

@@ -78,16 +78,24 @@ std::string ReadProblems(const RecordingUi& ui)
     return all;
 }
 
+// Writes the piece of the Oxel text `oxel` as the Standard MIDI File `file`
+// (960 ticks a quarter), the song a document's block then imports.
+void WriteSongOf(const char* oxel, const std::filesystem::path& file)
+{
+    PieceFromOxel source(oxel);
+    ASSERT_NE(source.piece, nullptr);
+    std::string error;
+    ASSERT_TRUE(ExportPieceAsMidiFile(source.P(), file, 1, 960, &error)) << error;
+}
+
 }  // namespace
 
 TEST(OxelMidiBlock, APianoRollFollowsTheImportedPieceAndTheDocumentReadsBackTheSame)
 {
     InstalledOxelMidiImport installed;
-    PieceFromOxel source(kRollSource);
-    ASSERT_NE(source.piece, nullptr);
     TempFolder folder;
-    std::string error;
-    ASSERT_TRUE(ExportPieceAsMidiFile(source.P(), folder / "roll.mid", 1, 960, &error)) << error;
+    WriteSongOf(kRollSource, folder / "roll.mid");
+    ASSERT_FALSE(HasFatalFailure());
     // Bar 2 of staff 2, both counted from 1 in the document.
     TempFolder::Write(folder / "roll.oxel", "Midi\nSet file \"roll.mid\"\nSet pianoroll 2,2\nEnd\n");
 
@@ -134,11 +142,9 @@ TEST(OxelMidiBlock, APianoRollFollowsTheImportedPieceAndTheDocumentReadsBackTheS
 TEST(OxelMidiBlock, TheBlocksOptionsReachTheImport)
 {
     InstalledOxelMidiImport installed;
-    PieceFromOxel source(kRollSource);
-    ASSERT_NE(source.piece, nullptr);
     TempFolder folder;
-    std::string error;
-    ASSERT_TRUE(ExportPieceAsMidiFile(source.P(), folder / "song.mid", 1, 960, &error)) << error;
+    WriteSongOf(kRollSource, folder / "song.mid");
+    ASSERT_FALSE(HasFatalFailure());
     struct Case
     {
         const char* name;
@@ -197,11 +203,9 @@ TEST(OxelMidiBlock, AFileThatIsNoMidiFileLeavesAnErrorTextAndNoPiece)
 TEST(OxelMidiBlock, TheParameterReportListsTheQuantisationAndTheSwitches)
 {
     InstalledOxelMidiImport installed;
-    PieceFromOxel source("Music\nVoice\n Time{4/4} 4c d e f |\nEnd\nEnd\n");
-    ASSERT_NE(source.piece, nullptr);
     TempFolder folder;
-    std::string error;
-    ASSERT_TRUE(ExportPieceAsMidiFile(source.P(), folder / "one.mid", 1, 960, &error)) << error;
+    WriteSongOf("Music\nVoice\n Time{4/4} 4c d e f |\nEnd\nEnd\n", folder / "one.mid");
+    ASSERT_FALSE(HasFatalFailure());
     TempFolder::Write(folder / "doc.oxel",
                       "Midi\nSet file \"one.mid\"\nSet quantisation 8\nSet triplets 1\nSet parameterdump 1\nEnd\n");
     RecordingUi ui;
@@ -223,11 +227,9 @@ TEST(OxelMidiBlock, TheParameterReportListsTheQuantisationAndTheSwitches)
 TEST(OxelMidiBlock, TheQuantisationTreeOfTheAskedBarIsWrittenOnlyInsideTheDocumentsFolder)
 {
     InstalledOxelMidiImport installed;
-    PieceFromOxel source(kRollSource);
-    ASSERT_NE(source.piece, nullptr);
     TempFolder folder, elsewhere;
-    std::string error;
-    ASSERT_TRUE(ExportPieceAsMidiFile(source.P(), folder / "song.mid", 1, 960, &error)) << error;
+    WriteSongOf(kRollSource, folder / "song.mid");
+    ASSERT_FALSE(HasFatalFailure());
     const std::string outside = (elsewhere / "outside.gif").string();
     struct Case
     {
@@ -272,11 +274,9 @@ TEST(OxelMidiBlock, TheQuantisationTreeOfTheAskedBarIsWrittenOnlyInsideTheDocume
 TEST(OxelMidiBlock, TheTimeHistogramListsTheOnsetGapsOfTheImportedTracks)
 {
     InstalledOxelMidiImport installed;
-    PieceFromOxel source(kRollSource);
-    ASSERT_NE(source.piece, nullptr);
     TempFolder folder;
-    std::string error;
-    ASSERT_TRUE(ExportPieceAsMidiFile(source.P(), folder / "song.mid", 1, 960, &error)) << error;
+    WriteSongOf(kRollSource, folder / "song.mid");
+    ASSERT_FALSE(HasFatalFailure());
     TempFolder::Write(folder / "doc.oxel", "Midi\nSet file \"song.mid\"\nSet timehistogram 1\nEnd\n");
     RecordingUi ui;
     ScopedUi uiHook(&ui);
