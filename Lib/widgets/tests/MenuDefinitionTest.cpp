@@ -37,9 +37,9 @@ TEST(SelectMenuText, PicksTheLanguageAndCompletesTheEllipsis)
         {"&Open;\xD6&" "ffnen...;&Openen...", kGerman, "\xD6&" "ffnen..."},
         {"&Open;\xD6&" "ffnen...;&Openen...", kDutch, "&Openen..."},
         {"&Open;\xD6&" "ffnen...;&Openen...", kCzech, "&Open..."},      // too few parts: part 0
-        {"Launch &TeamViewer;TeamViewer starten", kEnglish, "Launch &TeamViewer"},
-        {"Launch &TeamViewer;TeamViewer starten", kGerman, "TeamViewer starten"},
-        {"Launch &TeamViewer;TeamViewer starten", kDutch, "Launch &TeamViewer"},
+        {"Remote &support...;&Fernwartung...", kEnglish, "Remote &support..."},
+        {"Remote &support...;&Fernwartung...", kGerman, "&Fernwartung..."},
+        {"Remote &support...;&Fernwartung...", kDutch, "Remote &support..."},
         {"Save;Speichern...", kEnglish, "Save"},                        // two parts: no completion
         {"A;B...;;D", kDutch, "..."},                                   // empty part stays empty but completes
         {"A;B;;D", kDutch, ""},
@@ -61,11 +61,11 @@ TEST_F(Menus, TheMinimalMenuInThreeLanguages)
         int language;
         const char* file;
         const char* open;
-        const char* teamViewer;
+        const char* remoteSupport;
     } cases[] = {
-        {kEnglish, "&File", "&Open...", "Launch &TeamViewer"},
-        {kGerman, "&Datei", "\xD6&" "ffnen...", "TeamViewer starten"},
-        {kDutch, "&Bestand", "&Openen...", "Launch &TeamViewer"},
+        {kEnglish, "&File", "&Open...", "Remote &support..."},
+        {kGerman, "&Datei", "\xD6&" "ffnen...", "&Fernwartung..."},
+        {kDutch, "&Bestand", "&Openen...", "Remote &support..."},
     };
     for (const auto& c : cases) {
         LanguageScope language(c.language);
@@ -81,7 +81,7 @@ TEST_F(Menus, TheMinimalMenuInThreeLanguages)
         EXPECT_EQ(Item(menu, 1, 3).code, tables.Code("Program_Exit"));
         EXPECT_EQ(menu.Popups()[1]->items.size(), 4u);
         EXPECT_EQ(menu.Popups()[2]->items.size(), 7u);
-        EXPECT_EQ(Item(menu, 2, 2).label, c.teamViewer);
+        EXPECT_EQ(Item(menu, 2, 2).label, c.remoteSupport);
         EXPECT_EQ(Item(menu, 2, 6).code, tables.Code("Program_About"));
     }
     EXPECT_TRUE(problems.Empty()) << problems.Newest();
