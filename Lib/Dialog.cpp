@@ -253,6 +253,26 @@ int ovDialog::DoModal(ovWindow owner)
     SetWindowLongPtr(h, GWL_STYLE, static_cast<LPARAM>(Style()));
     SetWindowLongPtr(h, GWLP_USERDATA, reinterpret_cast<LPARAM>(this));
     SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LPARAM>(&DialogWindowProc));
+    // However the dialog ends, with its result or with a handler's exception
+    // that the scope passes on, its window goes with it: a window left behind
+    // would hand later events to this dialog object after it is gone.
+    struct WindowEnd
+    {
+        ovDialog* dialog;
+        HWND h;
+        QPointer<DialogHost>& host;
+        ~WindowEnd()
+        {
+            KillTimer(h, 0);
+            dialog->_window.SetHandle(nullptr);
+            if (host)
+            {
+                SetWindowLongPtr(h, GWLP_USERDATA, 0);
+                DestroyWindow(h);
+                delete host.data();
+            }
+        }
+    } windowEnd{this, h, host};
     int result = -1;
     {
         NestedLoopScope scope([host] {
@@ -262,14 +282,6 @@ int ovDialog::DoModal(ovWindow owner)
         bool ok = CallGuarded([&] { SendMessage(h, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(this)); });
         if (ok && host)
             result = host->exec();
-    }
-    // The scope rethrew an exception of a handler; here the dialog ended.
-    KillTimer(h, 0);
-    _window.SetHandle(nullptr);
-    if (host)
-    {
-        DestroyWindow(h);
-        delete host.data();
     }
     return result;
 }
