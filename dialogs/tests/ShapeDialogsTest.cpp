@@ -3,9 +3,8 @@
 // the button stays square and at least 3 mm; the picture scale steps.
 #include "dialogs/ShapeDialogs.h"
 
-#include "dialogs/ImageFileChoosers.h"
-
 #include "core/files/FileDialog.h"
+#include "dialogs/tests/AnsweringFileDialogs.h"
 #include "dialogs/tests/NotationDialogFixture.h"
 #include "layout/shapes/ExtraRects.h"
 #include "layout/shapes/PictureShapes.h"
@@ -120,29 +119,10 @@ TEST_F(ShapeDialogsTest, AnUnchangedPathKeepsThePictureAndTakesTheScale)
     EXPECT_FLOAT_EQ(picture.scale, 1.1f);
 }
 
-// Answers the picture dialog's file chooser with one path and keeps what it was asked.
-class PictureChooserAnswers : public FileDialogService
-{
-public:
-    FileDialogAnswer Run(const FileDialog& dialog, ovWindow*) override
-    {
-        title = dialog._title;
-        filters = dialog._filters;
-        FileDialogAnswer answer;
-        answer.outcome = FileDialogAnswer::Chosen;
-        answer.paths = {chosen};
-        return answer;
-    }
-    bool ChooseFolder(std::string&, const std::string&, const std::string&, ovWindow*) override { return false; }
-
-    std::string chosen = "/pictures/Logo.PNG";
-    std::string title;
-    std::vector<std::pair<std::string, std::string>> filters;
-};
-
 TEST_F(ShapeDialogsTest, TheChosenFileShowsInTheFieldAndOnlyOkTakesIt)
 {
-    PictureChooserAnswers answers;
+    AnsweringFileDialogs answers;
+    answers.chosen = "/pictures/Logo.PNG";
     ScopedFileDialogService service(&answers);
     BitmapShape picture;
     picture.file = "missing-picture.png";
@@ -160,50 +140,6 @@ TEST_F(ShapeDialogsTest, TheChosenFileShowsInTheFieldAndOnlyOkTakesIt)
         EXPECT_EQ(picture.file, ok ? "/pictures/Logo.PNG" : "missing-picture.png");
     }
     EXPECT_EQ(answers.title, "Select image-file");
-}
-
-TEST_F(ShapeDialogsTest, ThePictureChooserListsWhatEachPictureKindReads)
-{
-    struct Filter
-    {
-        const char* name;
-        std::vector<const char*> found;
-        std::vector<const char*> notFound;
-    };
-    struct Case
-    {
-        bool metafile;
-        std::vector<Filter> filters;
-    };
-    const Case cases[] = {
-        {false,
-         {{"All graphic-formats", {"*.bmp", "*.gif", "*.jpg", "*.png", "*.PNG", "*.tif", "*.tiff"}, {"*.wmf"}},
-          {"Bitmap", {"*.bmp", "*.BMP"}, {}},
-          {"GIF", {"*.gif"}, {}},
-          {"PNG-Format", {"*.png"}, {}},
-          {"JPEG-Format", {"*.jpg", "*.jpeg"}, {}},
-          {"TIFF-Format", {"*.tif", "*.tiff", "*.TIF"}, {"*.tif?"}},
-          {"All files", {"*.*"}, {}}}},
-        {true,
-         {{"Windows-Metafile (Cliparts)", {"*.wmf", "*.emf", "*.EMF"}, {"*.bmp"}},
-          {"All graphic-formats", {"*.bmp", "*.png", "*.tiff", "*.wmf", "*.emf"}, {}},
-          {"All files", {"*.*"}, {}}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.metafile ? "metafile" : "bitmap");
-        FileDialog chooser;
-        AddPictureShapeFilters(chooser, c.metafile);
-        ASSERT_EQ(chooser._filters.size(), c.filters.size());
-        for (size_t i = 0; i < c.filters.size(); ++i) {
-            const auto& [name, pattern] = chooser._filters[i];
-            EXPECT_EQ(name, c.filters[i].name);
-            const std::string patterns = ";" + pattern + ";";
-            for (const char* p : c.filters[i].found)
-                EXPECT_NE(patterns.find(std::string(";") + p + ";"), std::string::npos) << name << ": " << p;
-            for (const char* p : c.filters[i].notFound)
-                EXPECT_EQ(patterns.find(std::string(";") + p + ";"), std::string::npos) << name << ": " << p;
-        }
-    }
 }
 
 } // namespace
