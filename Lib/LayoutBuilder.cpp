@@ -602,10 +602,12 @@ void NestedBox::CalcNaturalSize()
     _natHeight = _top + inner->EffHeight() + 8;
     _fillX = inner->EffFillX();
     _fillY = inner->EffFillY();
-    // The frame always encloses its content.
+    // The frame always encloses its content, also when the box is given more
+    // room than it needs: the content then spreads and the frame with it.
     if (frame)
     {
         frame->SetMinSize(_natWidth, _natHeight);
+        frame->SetFills(1, 1);
         frame->CalcNaturalSize();
     }
 }

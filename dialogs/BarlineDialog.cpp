@@ -28,6 +28,7 @@ bool ChooseKeyByDialog(int current, int& chosen)
 bool ChooseMeterByDialog(const Meter& current, Meter& chosen)
 {
     DlgTimeSignature dialog(current, 0);
+    dialog.SetPositionAtCursor(1);
     if (dialog.DoModal() != 1)
         return false;
     chosen = dialog._meter;

@@ -162,6 +162,8 @@ bool DlgPartExtraction::OnInitDialog()
                 BeginVBox(10, 0);
                 BoxScope right(*this);
                 {
+                    BeginGroupVBox(_7_("Layout", "Layout", "", "", "", "", ""), {});
+                    DoubleBoxScope layout(*this);
                     {
                         BeginGroupVBox(_7_("Sheet format", "Blattformat", "", "", "", "", ""), {});
                         DoubleBoxScope sheet(*this);

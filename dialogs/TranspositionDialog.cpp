@@ -20,6 +20,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,6 +28,11 @@ namespace {
 
 // The drawn key pictures fill most of the 100 x 65 target button.
 constexpr int kBigKeyWidth = 90, kBigKeyHeight = 56, kBigKeyEm = 28;
+// 13 points at 96 dots per inch.
+constexpr int kStepFontPixels = 17;
+// The interval list's narrowest width, and what its frame, the margins of a
+// row and its vertical scroll bar take beside the text.
+constexpr int kIntervalListWidth = 140, kIntervalListChrome = 32;
 
 const char* TranspositionCountWord(int k, bool capital)
 {
@@ -273,6 +279,9 @@ bool DlgTranspose::OnInitDialog()
                 AddStatic("t3", "", {220, 10, 18, 0});
             }
             AddStatic("step", "", {40, 0, 0, 0});
+            // The semitone count in the fixed-pitch face at 13 points, so that
+            // the sign and the digits keep their places while the count steps.
+            SetFixedPitchFont(GetItem("step"), kStepFontPixels);
             {
                 BeginVBox(10, 10);
                 BoxScope arrows(*this);
@@ -463,8 +472,16 @@ DlgTranspose1::DlgTranspose1()
 
 bool DlgTranspose1::OnInitDialog()
 {
+    // The list is as wide as its longest row in the program language, so that
+    // no interval's name is cut off.
+    int width = kIntervalListWidth;
+    for (const Row& row : _rows) {
+        int w = 0, h = 0;
+        TextExtent(_window.Handle(), row.text, w, h);
+        width = std::max(width, w + kIntervalListChrome);
+    }
     BeginLayout();
-    auto* list = AddListBox("ivl", "", {140, 1, 240, 1}, LBS_NOTIFY);
+    auto* list = AddListBox("ivl", "", {width, 1, 240, 1}, LBS_NOTIFY);
     for (const Row& row : _rows)
         list->AddString(row.text);
     EndLayout();

@@ -180,6 +180,30 @@ TEST(LayoutBuilderTest, NestedBoxFramesItsContent)
     EXPECT_EQ(nested->NaturalHeight(), 47);
 }
 
+// A frame given more room than its content needs (a column beside a taller
+// one) grows with its content: it neither shrinks back to its natural size
+// nor slides into the middle of the room, away from what it encloses.
+TEST(LayoutBuilderTest, AFrameGivenMoreRoomStillEnclosesItsContent)
+{
+    Fixed frame(40, 13), inner(100, 20);
+    LayoutBuilder builder;
+    builder.BeginLayout();
+    builder.BeginNestedBox();
+    builder.AddToContainer(&frame, {});
+    builder.BeginVBox(10, 10);
+    builder.AddToContainer(&inner, {});
+    builder.AddSpace(0, 1);
+    builder.EndTwoBoxes();
+    builder.DoLayout(200, 120);
+    auto& kids = static_cast<ContainerBox*>(builder.Root())->Children();
+    EXPECT_EQ(kids[0]->GetX(), 0);
+    EXPECT_EQ(kids[0]->GetY(), 0);
+    EXPECT_EQ(kids[0]->GetWidth(), 200);
+    EXPECT_EQ(kids[0]->GetHeight(), 120);
+    EXPECT_EQ(kids[1]->GetWidth(), 200 - 16);
+    EXPECT_EQ(kids[1]->GetY(), 19);
+}
+
 TEST(LayoutBuilderTest, BuilderErrors)
 {
     LayoutBuilder builder;

@@ -99,3 +99,27 @@ TEST_F(RehearsalDialogTest, BarNumbersDisableTheStartFieldAndOkWithoutChangeIsSt
     EXPECT_EQ(Numbers(), "1 2 3");
     EXPECT_EQ(UndoNames(), "Change rehearsalmark-settings");
 }
+
+TEST_F(RehearsalDialogTest, ALetterWithACountIsOfferedNoButtonAndOkKeepsIt)
+{
+    Read(kSixBars);
+    ThreeMarks();
+    ThePiece()._rehearsalStyle.style = 4;
+    DlgRehearsalMark d(&ThePiece());
+    int checked = 0;
+    bool enabled = false;
+    WhileOpen([&] {
+        const int first = d.GetId("rmark");
+        for (int i = 0; i < 4; ++i)
+            checked += IsDlgButtonChecked(d._window.Handle(), first + i) == BST_CHECKED ? 1 : 0;
+        enabled = IsWindowEnabled(d.GetItem("rmark1"));
+        ClickButton("OK");
+    });
+    EXPECT_EQ(d.DoModal(), 1);
+    EXPECT_EQ(checked, 0);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(ThePiece()._rehearsalStyle.style, 4);
+    EXPECT_EQ(ThePiece()._rehearsalStyle.start, 1);
+    EXPECT_EQ(Numbers(), "1 2 3");
+    EXPECT_EQ(UndoNames(), "Change rehearsalmark-settings");
+}

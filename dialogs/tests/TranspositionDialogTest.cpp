@@ -11,8 +11,10 @@
 #include "Lib/widgets/QuickPopup.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -314,6 +316,26 @@ TEST_F(TranspositionDialogTest, TheIntervalListRemembersTheLastChoice)
     EXPECT_EQ(d.DoModal(), 0);
     EXPECT_EQ(selected, 14);
     EXPECT_EQ(DlgTranspose1::_lastInterval.GetChromaticStep(), -3);
+}
+
+TEST_F(TranspositionDialogTest, EveryIntervalNameFitsTheListInEachLanguage)
+{
+    for (const int language : {0, 1}) {
+        SetLanguage(language);
+        DlgTranspose1 d;
+        int hidden = -1, viewport = 0;
+        WhileOpen([&] {
+            auto* area = qobject_cast<QAbstractScrollArea*>(NamedControl("ivl"));
+            if (area) {
+                hidden = area->horizontalScrollBar()->maximum();
+                viewport = area->viewport()->width();
+            }
+            ClickButton(language == 1 ? "Abbrechen" : "Cancel");
+        });
+        EXPECT_EQ(d.DoModal(), 0);
+        EXPECT_EQ(hidden, 0) << "language " << language << ": a name is cut off in a list " << viewport << " wide";
+    }
+    SetLanguage(0);
 }
 
 } // namespace
