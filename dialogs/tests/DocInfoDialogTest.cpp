@@ -3,11 +3,13 @@
 // nothing (not even the offered title), and the statistics texts.
 #include "dialogs/DocInfoDialog.h"
 
+#include "Lib/Controls.h"
 #include "Lib/WinControls.h"
 #include "Lib/widgets/ovMenu.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/App.h"
 #include "core/app/AppSettings.h"
+#include "core/diag/Trace.h"
 #include "core/lua/CLua.h"
 #include "dialogs/tests/NotationDialogFixture.h"
 #include "document/DocOptionsText.h"
@@ -216,6 +218,31 @@ TEST_F(DocInfoDialogTest, CollectTextPutsEveryTextOfTheDocumentIntoTheScript)
     script.erase(std::remove(script.begin(), script.end(), '\r'), script.end());
     EXPECT_EQ(script, collected);
     EXPECT_EQ(UndoNames(), "Change document-infos");
+}
+
+TEST_F(DocInfoDialogTest, DateInsertsTodayAtTheCaretOfTheCommentsAsOneStep)
+{
+    Read(kInfoTitledPiece);
+    doc->_docTitle = "Suite";
+    doc->_docComment = "Played on  in Leipzig";
+    TheUndoManager().Clear();
+    const std::string before = Text();
+    std::tm march3{};
+    march3.tm_mday = 3;
+    march3.tm_mon = 2;
+    march3.tm_year = 109;
+    ScopedLocalTimeSource clock([march3] { return march3; });
+    DlgDocInfo d(doc.get());
+    WhileOpen([&] {
+        dynamic_cast<ovEdit*>(d.GetControl("rem"))->SetCaret(10);
+        Click(d, "date");
+        ClickButton("OK");
+    });
+    EXPECT_EQ(d.DoModal(), 1);
+    EXPECT_EQ(doc->_docComment, "Played on 3. March 2009 in Leipzig");
+    EXPECT_EQ(UndoNames(), "Change document-infos");
+    Undo();
+    EXPECT_EQ(Text(), before);
 }
 
 } // namespace
