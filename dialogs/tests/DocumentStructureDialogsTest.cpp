@@ -303,4 +303,28 @@ TEST_F(DocumentStructureDialogsTest, ThePageViewDialogStoresThePaperChoiceOnlyOn
     EXPECT_FALSE(AppSettings::_usePaperBitmap);
 }
 
+// The grid dialog's step is recorded for every OK, also one that changes
+// nothing; the voice colour dialog changes nothing whichever way it ends.
+TEST_F(DocumentStructureDialogsTest, AnUnchangedGridIsStillOneStepAndTheVoiceColoursChangeNothing)
+{
+    Read(kTwoBarPiece);
+    const std::string before = Text();
+    WhileOpen([&] { ClickButton("OK"); });
+    EXPECT_EQ(RunGridDialog(*doc), 1);
+    EXPECT_EQ(UndoNames(), "Setup grid");
+    EXPECT_EQ(Text(), before);
+    for (const char* button : {"OK", "Cancel"}) {
+        DlgVoiceColor d;
+        std::string title;
+        WhileOpen([&] {
+            title = OpenDialog()->windowTitle().toStdString();
+            ClickButton(button);
+        });
+        EXPECT_EQ(d.DoModal(), std::string(button) == "OK" ? 1 : 0);
+        EXPECT_EQ(title, "Stimmenfarben");
+    }
+    EXPECT_EQ(UndoNames(), "Setup grid");
+    EXPECT_EQ(Text(), before);
+}
+
 } // namespace

@@ -11,6 +11,9 @@
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/tests/DialogTestSupport.h"
 #include "document/Doc.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "document/PieceFormatter.h"
 #include "files/native/NativeSnapshots.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocWriter.h"
@@ -21,7 +24,6 @@
 #include "commands/pool/PoolCommandRunner.h"
 #include "commands/tables/CommandManager.h"
 #include "commands/tables/DocCommandTable.h"
-#include "document/Piece.h"
 #include "interchange/export/GraphicExportSettings.h"
 #include "testing/AppTestSupport.h"
 #include "testing/RecordingUi.h"
@@ -29,6 +31,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QTimer>
 #include <QTabBar>
@@ -38,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -298,6 +302,50 @@ TEST_F(FormattingDialogCommandsTest, ARefusedMergeOfStavesLeavesNoUndoStep)
     EXPECT_EQ(Text(), before);
     ASSERT_EQ(recording.boxes.size(), 1u);
     EXPECT_NE(recording.boxes[0].find("Maximum 128 staves possible!"), std::string::npos) << recording.boxes[0];
+}
+
+// Layout passes whose first line breaking fails as a fault of our own would:
+// the first formatting after a change breaks, the ones after it work.
+class FailingOnceFormatter : public PieceFormatter
+{
+public:
+    void FormatToLines(Piece& piece) override
+    {
+        if (!failed) {
+            failed = true;
+            throw std::logic_error("line breaking failed");
+        }
+        PieceFormatter::FormatToLines(piece);
+    }
+    bool failed = false;
+};
+
+// The visibility dialog's OK step breaks after the staves were hidden: the
+// user is told, and the half-done step is taken back to the last byte.
+TEST_F(FormattingDialogCommandsTest, AStaffVisibilityStepThatBreaksIsReportedAndLeavesTheDocumentAsItWas)
+{
+    doc.GetActivePiece()->AppendStaffWithVoice(1);
+    doc.Reformat();
+    TheUndoManager().Clear();
+    const std::string before = Text();
+    FailingOnceFormatter formatter;
+    ScopedPieceFormatter installed(&formatter);
+    WhileOpen([&] {
+        auto* list = qobject_cast<QListWidget*>(NamedControl("stafflist"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), 2);
+        list->item(0)->setSelected(false);
+        ClickButton("OK");
+    });
+    pool->ExecuteCommand("Dlg_MasterstaffSelection");
+    EXPECT_TRUE(formatter.failed);
+    std::string said;
+    for (const std::string& box : recording.boxes)
+        said += box + "\n";
+    EXPECT_NE(said.find("Crash in Dialog"), std::string::npos) << said;
+    EXPECT_FALSE(doc.GetActivePiece()->GetStaff(0)->_hide);
+    EXPECT_EQ(Text(), before);
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), "");
 }
 
 } // namespace
