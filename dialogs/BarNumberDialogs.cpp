@@ -127,6 +127,9 @@ bool DlgBarnum::OnInitDialog()
 {
     BeginLayout();
     {
+        // The style stands beside the places where numbers appear.
+        BeginHBox(10, 10);
+        BoxScope columns(*this);
         {
             BeginVBox(10, 10);
             BoxScope left(*this);
@@ -149,20 +152,22 @@ bool DlgBarnum::OnInitDialog()
                                     "graue Nummern f\xFCr die anderen Takte anzeigen", "", "", "", "", ""),
                         {});
         }
-    }
-    AddSpace(10, 0);
-    {
-        BeginGroupHBox(_7_("Style", "Stil", "", "", "", "", ""), {});
-        DoubleBoxScope group(*this);
-        AddButton("font", _7_("Font...", "Schrift...", "", "", "", "", ""), {});
-        AddSpace(20, 0);
-        AddStatic("", _7_("Frame:", "Rahmen:", "", "", "", "", ""), {});
-        AddSpace(6, 0);
-        AddGroupRadio("frame", _7_("none", "keiner", "", "", "", "", ""), {});
-        AddSpace(6, 0);
-        AddGroupRadio("frame", _7_("oval", "oval", "", "", "", "", ""), {});
-        AddSpace(6, 0);
-        AddGroupRadio("frame", _7_("box", "Kasten", "", "", "", "", ""), {});
+        AddSpace(10, 0);
+        BeginVBox(10, 10);
+        BoxScope right(*this);
+        {
+            BeginGroupVBox(_7_("Style", "Stil", "", "", "", "", ""), {});
+            DoubleBoxScope group(*this);
+            AddButton("font", _7_("Font...", "Schrift...", "", "", "", "", ""), {});
+            AddSpace(14, 0);
+            AddStatic("", _7_("Frame:", "Rahmen:", "", "", "", "", ""), {});
+            AddSpace(4, 0);
+            AddGroupRadio("frame", _7_("none", "keiner", "", "", "", "", ""), {});
+            AddSpace(6, 0);
+            AddGroupRadio("frame", _7_("oval", "oval", "", "", "", "", ""), {});
+            AddSpace(6, 0);
+            AddGroupRadio("frame", _7_("box", "Kasten", "", "", "", "", ""), {});
+        }
         AddSpace(0, 1);
     }
     EndLayout();

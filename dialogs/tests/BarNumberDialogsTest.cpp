@@ -13,8 +13,13 @@
 #include "text/TextStyleSlot.h"
 
 #include <QFontDialog>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -181,6 +186,31 @@ TEST_F(BarNumberDialogsTest, ThePartsRecordTakesLineAndOwnFrequency)
     EXPECT_EQ(record.frequency, 4);
     EXPECT_EQ(record.atLine, 0);
     EXPECT_EQ(UndoNames(), "");
+}
+
+// The style's controls stand right of the places where numbers appear, all of
+// them inside the dialog.
+TEST_F(BarNumberDialogsTest, TheStyleStandsBesideTheLocation)
+{
+    Read(kFourBars);
+    DlgBarnum d(&ThePiece(), Bar(1));
+    QRect line, scrn, font, box, client;
+    WhileOpen([&] {
+        QWidget* dialog = OpenDialog();
+        const auto place = [&](const char* name) {
+            QWidget* w = WidgetOf(d.GetItem(name));
+            return QRect(w->mapTo(dialog, QPoint(0, 0)), w->size());
+        };
+        line = place("line");
+        scrn = place("scrn");
+        font = place("font");
+        client = dialog->rect();
+        ClickButton("Cancel");
+    });
+    EXPECT_EQ(d.DoModal(), 0);
+    EXPECT_GT(font.left(), std::max(line.right(), scrn.right()));
+    EXPECT_LT(font.top(), scrn.top());
+    EXPECT_TRUE(client.contains(font));
 }
 
 } // namespace
