@@ -1,6 +1,7 @@
 // FormatBench.cpp: formatting Beethoven's Ninth, 4th movement (943 bars, 36 staves), from
 // scratch, and again after one note is added in bar 500 (the reformat an edit asks for).
-// The bars: from scratch within 150 ms, the reformat after one change within 16 ms.
+// The bars: from scratch within 150 ms, the reformat after one change within 16 ms. The note
+// tool reformats twice for one note (on the press and on the release); both are timed.
 // Skipped when the corpus is absent.
 #include "core/files/FileUtils.h"
 #include "document/Doc.h"
@@ -101,6 +102,15 @@ void BM_FormatNinthFromScratch(benchmark::State& state)
 }
 BENCHMARK(BM_FormatNinthFromScratch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// What the score window does with a tool's result: level 1 keeps the line breaks (bars
+// prepared again, lines justified), level 2 lets them move (everything formatted again).
+void ToolUpdate(Doc& doc, Piece& piece, int level)
+{
+    piece._keepLineBreaks = level == 1;
+    piece.SetUpdateFlags(level == 1 ? Piece::kPrepareBars : Piece::kAllFormatting);
+    doc.ReformatActivePiece();
+}
+
 void BM_ReformatNinthAfterOneNote(benchmark::State& state)
 {
     EditedNinth ninth(state);
@@ -109,20 +119,30 @@ void BM_ReformatNinthAfterOneNote(benchmark::State& state)
     Doc* doc = ninth.doc.get();
     Piece& piece = *doc->GetPiece(0);
     Voice* voice = ninth.voice;
+    doc->SetActivePiece(0);
+    using Clock = std::chrono::steady_clock;
+    double press = 0, release = 0;
     for (auto _ : state) {
-        // One quarter note appended to the bar, as the note tool enters it; the edit asks for
-        // a full reformatting as the note commands do.
+        // One quarter note appended to the bar as the note tool enters it: the press adds the
+        // note and reformats keeping the lines, the release reformats letting them move.
         EventData data;
         data.noteValue = NoteValue(NVQuarter);
+        const auto t0 = Clock::now();
         SONote* added = voice->InsertNote(kEditedBar, nullptr, 4, data);
-        piece.SetUpdateFlags(Piece::kAllFormatting);
-        doc->Reformat();
+        ToolUpdate(*doc, piece, 1);
+        const auto t1 = Clock::now();
+        ToolUpdate(*doc, piece, 2);
+        const auto t2 = Clock::now();
+        press += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        release += std::chrono::duration<double, std::milli>(t2 - t1).count();
         state.PauseTiming();
         voice->DeleteEvent(added, 0);
-        piece.SetUpdateFlags(Piece::kAllFormatting);
-        doc->Reformat();
+        ToolUpdate(*doc, piece, 2);
         state.ResumeTiming();
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["press_ms"] = press / n;
+    state.counters["release_ms"] = release / n;
     state.SetLabel("target 16 ms");
 }
 BENCHMARK(BM_ReformatNinthAfterOneNote)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -74,23 +74,37 @@ int MSpan::GetToBar() const
     return _to->_ibar;
 }
 
+namespace {
+
+// The first event of the voice in `bar` (the events stand in bar order), found through the
+// bar's record; null when the bar has none.
+Event* FirstEventInBar(const Voice& voice, int bar)
+{
+    if (bar >= 0 && bar < voice.GetBarCount()) {
+        Event* e = voice.GetBarRecord(bar)._first;
+        if (e && e->_ibar == bar)
+            return e;
+    }
+    for (Event* e = voice.GetFirstEvent(); e && e->_ibar <= bar; e = e->_next)
+        if (e->_ibar == bar)
+            return e;
+    return nullptr;
+}
+
+}  // namespace
+
 void MSpan::GetEventRange(const Voice& voice, Event*& first, Event*& last) const
 {
+    // Every span of every voice asks this at each layout: the bar records find the bar's
+    // events without walking the voice from its start.
     first = _from;
-    if (_barfrom != -1 || !_from) {
-        first = nullptr;
-        for (Event* e = voice.GetFirstEvent(); e; e = e->_next)
-            if (e->_ibar == _barfrom) {
-                first = e;
-                break;
-            }
-    }
+    if (_barfrom != -1 || !_from)
+        first = FirstEventInBar(voice, _barfrom);
     last = _to;
     if (_barto != -1 || !_to) {
-        last = nullptr;
-        for (Event* e = voice.GetFirstEvent(); e; e = e->_next)
-            if (e->_ibar == _barto)
-                last = e;
+        last = FirstEventInBar(voice, _barto);
+        while (last && last->_next && last->_next->_ibar == _barto)
+            last = last->_next;
     }
 }
 

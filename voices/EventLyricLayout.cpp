@@ -16,6 +16,7 @@
 #include "text/TextStyleManager.h"
 #include "voices/Event.h"
 #include "voices/EventAddress.h"
+#include "voices/BarRecord.h"
 #include "voices/Voice.h"
 
 #include <algorithm>
@@ -464,9 +465,17 @@ void LinkVoiceLyrics(Voice& voice)
 
 void CalcVoiceLyricLinkEnds(Voice& voice, int firstBar, const LyricLinkFrame& frame)
 {
+    // Run once per system: the walk starts at the system's first bar and stops after its
+    // last, or a piece of many systems walks its whole voice for every one of them.
+    Event* e = voice.GetFirstEvent();
+    if (firstBar >= 0 && firstBar < voice.GetBarCount()) {
+        Event* start = voice.GetBarRecord(firstBar)._first;
+        if (start && start->_ibar == firstBar)
+            e = start;
+    }
     std::vector<bool> openLines;
-    for (Event* e = voice.GetFirstEvent(); e; e = e->_next)
-        if (e->_ibar >= firstBar && e->_ibar <= frame.lastBar)
+    for (; e && e->_ibar <= frame.lastBar; e = e->_next)
+        if (e->_ibar >= firstBar)
             e->CalcLyricLinkEnds(frame, openLines);
 }
 

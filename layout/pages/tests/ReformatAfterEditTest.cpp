@@ -1,0 +1,216 @@
+// ReformatAfterEditTest.cpp: after an edit, the reformat the editor runs (which does only the
+// work the edit needs) lays the score out exactly as a format from scratch does: the same
+// systems with the same bars, the same positions, and every page drawn the same.
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/Piece.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
+#include "layout/pages/DocPage.h"
+#include "layout/pages/tests/CorpusScores.h"
+#include "layout/xdc/RecordingDC.h"
+#include "voices/BarRecord.h"
+#include "voices/Event.h"
+#include "voices/EventData.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The systems with their bars and their horizontal places, and the bars' positions.
+std::string LinesText(Piece& piece)
+{
+    std::ostringstream out;
+    const PieceLayout& layout = piece.GetLayout();
+    for (int i = 0; i < layout.NumSystems(); ++i) {
+        const SystemLine& s = *layout.GetSystem(i);
+        out << "system " << i << ": bars " << s._firstBar << ".." << s._lastBar << " x " << s._x << " width "
+            << s._width << "\n";
+    }
+    for (int b = 0; b < piece.NumBars(); ++b) {
+        const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
+        out << "bar " << b << ": x " << bar._xPos << " end " << bar._endX << "\n";
+    }
+    return out.str();
+}
+
+// The lines, and the systems' vertical places, and the page records.
+std::string LayoutText(Piece& piece)
+{
+    std::ostringstream out;
+    out << LinesText(piece);
+    const PieceLayout& layout = piece.GetLayout();
+    for (int i = 0; i < layout.NumSystems(); ++i) {
+        const SystemLine& s = *layout.GetSystem(i);
+        out << "system " << i << ": y " << s._y << " page " << s._pageIndex << " distance " << s._distanceToNext
+            << " bounds " << s._boundsTop << ".." << s._boundsBottom << "\n";
+    }
+    for (const PageRecord& r : layout._pages)
+        out << "page: systems " << r.firstSystem << ".." << r.lastSystem << " top " << r.top << " bottom " << r.bottom
+            << "\n";
+    return out.str();
+}
+
+// Every page of the document as the recording device draws it.
+std::string PagesText(Doc& doc)
+{
+    std::string text;
+    for (int p = 0; p < doc.NumPages(); ++p) {
+        RecordingDC dc;
+        dc.SetScaleFromDevice(1.0f);
+        dc._printing = true;
+        doc.GetPage(p)->Draw(dc);
+        text += "---- page " + std::to_string(p + 1) + "\n" + dc.Text();
+    }
+    return text;
+}
+
+// What the score window does with a tool's result: level 1 keeps the line breaks, level 2
+// lets them move.
+void ToolUpdate(Doc& doc, Piece& piece, int level)
+{
+    piece._keepLineBreaks = level == 1;
+    piece.SetUpdateFlags(level == 1 ? Piece::kPrepareBars : Piece::kAllFormatting);
+    doc.ReformatActivePiece();
+}
+
+// Everything the formatting made is forgotten and the piece is formatted anew.
+void FormatFromScratch(Doc& doc, Piece& piece)
+{
+    piece._format.reset();
+    piece.Rebuild();
+    doc.Reformat();
+}
+
+// The first voice with events in `bar`.
+Voice* VoiceWithEventsIn(Piece& piece, int bar)
+{
+    for (int v = 0; v < piece.NumVoices(); ++v) {
+        Voice* voice = piece.GetVoice(v);
+        if (bar < voice->GetBarCount() && voice->GetBarRecord(bar)._count > 0 && voice->GetBarRecord(bar)._first
+            && voice->GetBarRecord(bar)._first->_ibar == bar)
+            return voice;
+    }
+    return nullptr;
+}
+
+SONote* AddQuarter(Piece& piece, int bar)
+{
+    Voice* voice = VoiceWithEventsIn(piece, bar);
+    if (!voice)
+        return nullptr;
+    EventData data;
+    data.noteValue = NoteValue(NVQuarter);
+    return voice->InsertNote(bar, nullptr, 4, data);
+}
+
+// The first line where the two texts part, with its number; empty when they are the same.
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    std::istringstream in1(a), in2(b);
+    std::string l1, l2;
+    for (int n = 1;; ++n) {
+        const bool more1 = static_cast<bool>(std::getline(in1, l1));
+        const bool more2 = static_cast<bool>(std::getline(in2, l2));
+        if (!more1 && !more2)
+            return "";
+        if (!more1 || !more2 || l1 != l2)
+            return "line " + std::to_string(n) + ":\n  " + (more1 ? l1 : "(end)") + "\n  " + (more2 ? l2 : "(end)");
+    }
+}
+
+struct Edit
+{
+    const char* name;
+    // Makes the edit and runs the reformat the editor runs after it; false when the score
+    // offers nothing to edit there.
+    std::function<bool(Doc&, Piece&)> apply;
+    bool movesLineBreaks = false;
+};
+
+bool InsertNoteAndReformat(Doc& doc, Piece& piece, int bar)
+{
+    if (!AddQuarter(piece, bar))
+        return false;
+    // The note tool: the press enters the note keeping the lines, the release lets them move.
+    ToolUpdate(doc, piece, 1);
+    ToolUpdate(doc, piece, 2);
+    return true;
+}
+
+bool DeleteNoteAndReformat(Doc& doc, Piece& piece, int bar)
+{
+    Voice* voice = VoiceWithEventsIn(piece, bar);
+    if (!voice)
+        return false;
+    voice->DeleteEvent(voice->GetBarRecord(bar)._first, 0);
+    ToolUpdate(doc, piece, 2);
+    return true;
+}
+
+bool WidenBarsAndReformat(Doc& doc, Piece& piece, int first, int last, int steps)
+{
+    for (int b = first; b <= last && b < piece.NumBars(); ++b)
+        for (int k = 0; k < steps; ++k)
+            piece.GetBarList().GetBar(static_cast<unsigned>(b))->IncStretch();
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    doc.Reformat();
+    return true;
+}
+
+const char kScore[] = "openscore-orchestra/Beethoven_Op.125_4.mxl";
+
+TEST(ReformatAfterEdit, LaysTheScoreOutAsAFormatFromScratchDoes)
+{
+    const std::filesystem::path root = CorpusFolder();
+    if (root.empty() || !std::filesystem::is_regular_file(root / kScore))
+        GTEST_SKIP() << "no corpus";
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(root / kScore, why);
+    ASSERT_TRUE(doc) << why;
+    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+    Piece& piece = *doc->GetPiece(0);
+    const int last = piece.NumBars() - 1;
+    ASSERT_GT(last, 500);
+    // The comparisons start where each of them ends: a piece rebuilt and formatted from
+    // scratch, as a document read from its file is.
+    FormatFromScratch(*doc, piece);
+
+    const std::vector<Edit> edits = {
+        {"insert a note in bar 500", [](Doc& d, Piece& p) { return InsertNoteAndReformat(d, p, 499); }},
+        {"delete a note in bar 500", [](Doc& d, Piece& p) { return DeleteNoteAndReformat(d, p, 499); }},
+        {"insert a note in the first bar", [](Doc& d, Piece& p) { return InsertNoteAndReformat(d, p, 0); }},
+        {"insert a note in the last bar",
+         [last](Doc& d, Piece& p) { return InsertNoteAndReformat(d, p, last); }},
+        {"delete a note in the last bar",
+         [last](Doc& d, Piece& p) { return DeleteNoteAndReformat(d, p, last); }},
+        {"widen one bar", [](Doc& d, Piece& p) { return WidenBarsAndReformat(d, p, 300, 300, 1); }},
+        {"widen six bars far enough to move the line breaks",
+         [](Doc& d, Piece& p) { return WidenBarsAndReformat(d, p, 600, 605, 10); }, true},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        const std::vector<int> linesBefore = piece.GetAllLineBarCounts();
+        ASSERT_TRUE(edit.apply(*doc, piece));
+        const std::vector<int> lines = piece.GetAllLineBarCounts();
+        if (edit.movesLineBreaks)
+            EXPECT_NE(lines, linesBefore);
+        const std::string layout = LayoutText(piece);
+        const std::string pages = PagesText(*doc);
+
+        FormatFromScratch(*doc, piece);
+        EXPECT_EQ(FirstDifference(layout, LayoutText(piece)), "");
+        // Compared only when the layout agrees: one moved system changes every page after it.
+        if (LayoutText(piece) == layout)
+            EXPECT_EQ(FirstDifference(pages, PagesText(*doc)), "");
+    }
+}
+
+}  // namespace
