@@ -321,8 +321,12 @@ void RegisterEventEditTools(ToolFactory& factory)
                 return new TAdditionRemover(c.doc, r.event, r.addition);
             return TheToolFactory().Create(*symbol, c);
         }
-        if (const auto* text = std::get_if<TextToolRequest>(&r.additionTool))
+        if (const auto* text = std::get_if<TextToolRequest>(&r.additionTool)) {
+            // A note's text deleted at once (the quick-delete choice) goes like any attached object.
+            if (text->kind == TextToolRequest::kAdditionRemover && r.event && r.addition)
+                return new TAdditionRemover(c.doc, r.event, r.addition);
             return TheToolFactory().Create(*text, c);
+        }
         if (const auto* shape = std::get_if<ShapeTool>(&r.additionTool)) {
             if (Tool* action = CreateShapeActionTool(*shape))
                 return action;

@@ -26,6 +26,10 @@ void HoverPair::Write(Piece& piece, int index, int staff) const
         c.voiceStaff = index < 0 ? -1 : staff;
         break;
     case kBarline: c.barLine = index; break;
+    case kStaffBar:
+        piece._marks.activeStaffBarBar = index;
+        piece._marks.activeStaffBarStaff = index < 0 ? -1 : staff;
+        break;
     }
 }
 

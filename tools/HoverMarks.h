@@ -1,6 +1,6 @@
 // HoverMarks.h: the marks a tool leaves in a piece while the mouse points at
 // its target: a staff, the gap between two staves, a voice's band or a
-// barline (the piece's input-cursor marks), and the events of the numbered
+// barline (the piece's input-cursor marks), the outlined staff bar, and the events of the numbered
 // marked-event slots (0 and 1 the copy wizard's source and target, 2 the
 // event under the combi selector). The systems draw them; a tool only says
 // what to mark and takes its marks away when it goes.
@@ -17,7 +17,8 @@ class Piece;
 class HoverPair
 {
 public:
-    enum Kind : int { kStaff = 0, kGap = 1, kVoice = 2, kBarline = 3 };
+    // kStaffBar outlines bar `index` of staff `staff` (the piece's active staff bar).
+    enum Kind : int { kStaff = 0, kGap = 1, kVoice = 2, kBarline = 3, kStaffBar = 4 };
 
     HoverPair(Doc* doc, Kind kind) : _doc(doc), _kind(kind) {}
     ~HoverPair() { Clear(); }

@@ -460,9 +460,11 @@ void BuildTextGrid(std::vector<PaletteButton>& grid)
 
 int GraphicShapeKind(const std::string& name)
 {
-    // After the kinds the page's files name (0 to 39, 101, 102).
+    // The graphics tool's named prototypes, after the kinds the page's files
+    // name (0 to 39); 101 to 103 are the picture, the export area and the
+    // new piece, not shapes.
     static const std::map<std::string, int> kinds = {
-        {"bezier", 40}, {"guitarbend", 41}, {"mouse", 103}, {"focusrect", 104}};
+        {"mouse", 40}, {"focusrect", 41}, {"bezier", 42}, {"guitarbend", 43}};
     const auto found = kinds.find(name);
     return found == kinds.end() ? -1 : found->second;
 }

@@ -5,6 +5,7 @@
 #include "commands/undo/CommandBase.h"
 #include "commands/undo/CommandHolder.h"
 #include "core/app/AppSettings.h"
+#include "core/diag/Trace.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
@@ -12,6 +13,7 @@
 #include "document/Piece.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
+#include "text/AttachedText.h"
 #include "text/BarText.h"
 #include "text/EventText.h"
 #include "text/MBarText.h"
@@ -138,7 +140,7 @@ void AlignTextsOfStyle(Piece& piece, const TextObject& text, int y, bool noteTex
 TTextMover::TTextMover(Doc* doc, TextObject* text, CPoint press, CPoint start, CPoint editorOrigin,
                        std::unique_ptr<CommandHolder> command, bool noEdit, bool styleLocked)
     : Tool(doc), _text(text), _press(press), _start(start), _editorOrigin(editorOrigin), _noEdit(noEdit),
-      _styleLocked(styleLocked), _command(std::move(command))
+      _styleLocked(styleLocked), _command(std::move(command)), _barUnderMouse(doc, HoverPair::kStaffBar)
 {
     _directHit = 1;
     if (_text)
@@ -150,6 +152,7 @@ TTextMover::TTextMover(Doc* doc, TextObject* text, CPoint press, CPoint start, C
 
 TTextMover::~TTextMover()
 {
+    _barUnderMouse.Clear();
     if (_text)
         _text->_state &= static_cast<uint8_t>(~Selectable::kPicked);
     // The held step is recorded as the mover goes (the holder's own end).
@@ -166,6 +169,8 @@ void TTextMover::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys
         return;
     if (_reanchor)
         ReanchorUnder(click);
+    else
+        _barUnderMouse.Clear();
     const CPoint p = click._docPoint;
     const int x = _start.x + p.x - _press.x;
     const int y = _start.y + p.y - _press.y;
@@ -187,8 +192,13 @@ void TTextMover::ReanchorUnder(const ClickInfo& click)
         return;
     ClickInfo probe = click;
     probe._anchorKind = 1;
-    if (!HitEvent(*_pDoc, probe) || probe._hitSystem == nullptr || probe._hitSystem->_pPiece != _piece)
+    if (!HitEvent(*_pDoc, probe) || probe._hitSystem == nullptr || probe._hitSystem->_pPiece != _piece ||
+        probe._hitBar < 0 || probe._hitBar >= _piece->NumBars()) {
+        _barUnderMouse.Clear();
         return;
+    }
+    // The bar under the mouse is outlined, also over a staff the text does not go to.
+    _barUnderMouse.Update(_piece, probe._hitBar, probe._hitStaff);
     CPoint moved;
     if (auto* onStaff = dynamic_cast<BarText*>(_text)) {
         // A staff text stays on its staff: another staff under the mouse leaves it in its bar.
@@ -219,6 +229,10 @@ void TTextMover::ReanchorUnder(const ClickInfo& click)
         own->RemoveAddition(onSystem);
         target->AddAddition(onSystem);
         moved = CPoint(to.x - from.x, to.y - from.y);
+        const MasterStaff* reference = onSystem->Staff();
+        TextStyleManager* styles = onSystem->GetManager();
+        Trace("iNew1=%d\n", reference ? static_cast<int>(reference->_size) : 0);
+        Trace("iNew2=%d\n", AttachedText::StaffScaleIndex(reference, styles));
     } else {
         return;
     }
@@ -228,12 +242,24 @@ void TTextMover::ReanchorUnder(const ClickInfo& click)
     _start.x -= moved.x;
     _start.y -= moved.y;
     _reanchored = true;
+    FollowNewStaffSize();
+}
+
+void TTextMover::FollowNewStaffSize()
+{
+    if (auto* onStaff = dynamic_cast<BarText*>(_text))
+        onStaff->UpdateScale();
+    else if (auto* onSystem = dynamic_cast<MBarText*>(_text))
+        onSystem->UpdateScale();
 }
 
 void TTextMover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
 {
     if (dynamic_cast<BarText*>(_text) || dynamic_cast<MBarText*>(_text))
         _reanchor = !_reanchor;
+    if (!_reanchor)
+        _barUnderMouse.Clear();
+    result.redraw = true;
     result.handled = true;
 }
 
@@ -242,6 +268,7 @@ void TTextMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
     if (!_text)
         return;
     _text->_state &= static_cast<uint8_t>(~Selectable::kPicked);
+    _barUnderMouse.Clear();
     const CPoint p = click._docPoint;
     const long dx = p.x - _press.x;
     const long dy = p.y - _press.y;
@@ -441,6 +468,27 @@ void RegisterTextTools(ToolFactory& factory)
         const CPoint origin(press.x - r.click.x, press.y - r.click.y);
         auto* mover = new TTextMover(c.doc, r.text, press, r.position, origin, TextMoveStep(r, c.doc));
         mover->SetVerticalOnly(r.verticalOnly);
+        mover->_pageIndex = c.click->_page;
+        mover->_capturePage = true;
+        return mover;
+    });
+    // A staff's name beside its system: dragged as a text, in one step over its piece.
+    factory.Register(SystemToolRequest::kNameMover, [](const SystemToolRequest& r, ToolContext& c) -> Tool* {
+        if (!c.doc || !c.click)
+            return nullptr;
+        const SystemSpot spot = LocateSystem(*c.doc, *c.click, c.keys);
+        MasterStaff* staff = spot.piece ? spot.piece->GetStaff(r.staff) : nullptr;
+        TextObject* name = staff ? (r.mode == 2 ? staff->GetNameText() : staff->GetAbbrevText()) : nullptr;
+        if (!name)
+            return nullptr;
+        const CPoint press = c.click->_docPoint;
+        const CPoint position = name->GetPos();
+        // The press inside the text's frame, from its own position.
+        const CPoint inside(r.from.x - position.x, r.from.y - position.y);
+        auto step = std::make_unique<CommandHolder>();
+        step->BeginPieceWrap(spot.piece, r.undoCaption ? r.undoCaption : "");
+        auto* mover = new TTextMover(c.doc, name, press, position, CPoint(press.x - inside.x, press.y - inside.y),
+                                     std::move(step));
         mover->_pageIndex = c.click->_page;
         mover->_capturePage = true;
         return mover;

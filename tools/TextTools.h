@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tools/BaseTool.h"
+#include "tools/HoverMarks.h"
 #include "tools/Tool.h"
 
 #include <memory>
@@ -42,6 +43,8 @@ public:
     void OnKeyDown(ToolResult& result, WPARAM key, LPARAM keyData) override;
 
     bool Reanchoring() const { return _reanchor; }
+    // The staff bar outlined under the mouse while the text may change its bar.
+    const HoverPair& BarUnderMouse() const { return _barUnderMouse; }
     bool AppliesToAll() const { return _applyToAll; }
 
 private:
@@ -49,6 +52,9 @@ private:
     // text to the bar of its system under it; the drag's start moves by the
     // change of origin, so that the text stays under the mouse.
     void ReanchorUnder(const ClickInfo& click);
+    // After the move to another bar the text takes the text size of the
+    // staff it now hangs on, when it differs.
+    void FollowNewStaffSize();
 
     TextObject* _text;
     CPoint _press, _start, _editorOrigin;
@@ -59,6 +65,7 @@ private:
     bool _applyToAll = false;
     Piece* _piece = nullptr;   // the text's piece; null: the texts of a style do not follow
     std::unique_ptr<CommandHolder> _command;
+    HoverPair _barUnderMouse;
 };
 
 // The palette's base tool for texts.

@@ -164,6 +164,9 @@ SystemToolRequest SystemLine::StaffNameToolForClick(int xOffset, SystemClick& cl
             continue;
         request.staff = row.staff;
         request.row = r;
+        // The name shown (2 the full name, 1 the abbreviation) and the click from its anchor.
+        request.mode = _nameMode;
+        request.from = CPoint(click.point.x - at.x, click.point.y - at.y);
         if (click.rightButton) {
             request.kind = R::kSysNamePopup;
         } else {

@@ -64,7 +64,8 @@ struct SystemToolRequest
         kStaffMover,            // `row`
         kSystemMover,
         kSysNamePopup,          // `staff`, `row`: the name's pop-up
-        kNameMover,             // `staff`, `row`: drags the name text, in the step `undoCaption`
+        kNameMover,             // `staff`, `row`: drags the name text (`mode` 2 the full name, 1 the
+                                // abbreviation; `from` the click from its anchor), in the step `undoCaption`
         // Answers of a piece's page frame and its handles in shift mode:
         kLineBarsTool,          // `system`, `mode`: the bars of a system, by a handle
         kFrameSystemsTool,      // `page`, `handle`: the systems of a page frame

@@ -22,7 +22,13 @@
 #include "voices/StaffGrouping.h"
 #include "voices/Voice.h"
 
+#include <QApplication>
+#include <QPixmap>
+#include <QWidget>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <sstream>
 #include <string>
@@ -51,6 +57,15 @@ std::string EventCounts(Piece& piece)
     for (int bar = 0; bar < voice->GetBarCount(); ++bar)
         text += std::to_string(voice->GetBarRecord(bar)._count);
     return text;
+}
+
+// With TAVRIN_SHOT_DIR set the window is saved as a picture to look at.
+void SaveGroupDragShot(ScoreSession& s, const std::string& name)
+{
+    if (const char* folder = std::getenv("TAVRIN_SHOT_DIR")) {
+        QApplication::processEvents();
+        s.Widget()->grab().save(QString::fromStdString(std::string(folder) + "/barline-group-" + name + ".png"));
+    }
 }
 
 class BarlineGroupToolsTest : public ToolWindowFixture
@@ -167,8 +182,10 @@ TEST_F(BarlineGroupToolsTest, AOneBarGroupIsDrawnMarkedWhileItsEndIsDraggedAndTh
         // The upper end of the group over both staves, in bar 1 alone, down to the lower staff.
         s.Press(s.At(1, 0.5, 4, 0));
         pressed = MarkedStrokes(s.GetDoc());
+        SaveGroupDragShot(s, "pressed");
         s.Move(s.At(1, 0.5, 4, 1));
         moved = MarkedStrokes(s.GetDoc());
+        SaveGroupDragShot(s, "moved");
         s.Release(s.At(1, 0.5, 4, 1));
         released = MarkedStrokes(s.GetDoc());
         bar0 = GroupsOf(s.GetPiece(), 0);

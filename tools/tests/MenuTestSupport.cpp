@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPixmap>
+
+#include <cstdlib>
 #include <sstream>
 
 std::string VoicePart(const std::string& oxel)
@@ -73,6 +76,11 @@ void AnswerNextMenu(const QString& text, QStringList* labels)
     QTimer::singleShot(0, [text, labels] {
         QMenu* popup = ActivePopupMenu();
         ASSERT_NE(popup, nullptr) << "no menu opened";
+        // With TAVRIN_SHOT_DIR set each answered menu is saved as a picture to look at.
+        if (const char* folder = std::getenv("TAVRIN_SHOT_DIR")) {
+            static int shots = 0;
+            popup->grab().save(QString("%1/menu-%2.png").arg(folder).arg(++shots));
+        }
         if (labels)
             CollectMenuLabels(popup, *labels);
         QAction* item = text.isEmpty() ? nullptr : FindMenuItem(popup, text);

@@ -16,7 +16,12 @@
 #include "text/TextStyleManager.h"
 #include "text/TextStyleSlot.h"
 #include "tools/BaseTool.h"
+#include "document/Clef.h"
+#include "layout/shapes/ExtraRects.h"
+#include "layout/shapes/ShapeBase.h"
 #include "tools/ClefChangeTools.h"
+#include "tools/GraphicTool.h"
+#include "tools/SpanTools.h"
 #include "tools/NotesPalette.h"
 #include "tools/PaletteTools.h"
 #include "tools/SymbolPlacementTools.h"
@@ -520,4 +525,157 @@ TEST_F(PaletteTest, TextButtonsComeFromThePagesTableOfTheFile)
     EXPECT_EQ(lists[0][0].style, lists[2][0].style);
     EXPECT_TRUE(otherPage.empty());
     EXPECT_TRUE(broken.empty());
+}
+
+// -- every button of every page
+
+namespace {
+
+// What is wrong with the numbers a grid button hands its tool; "" when the
+// tool knows them.
+std::string PaletteButtonFault(const PaletteButton& button)
+{
+    std::unique_ptr<Tool> tool(MakePaletteBaseTool(button.tool, nullptr));
+    if (!tool || dynamic_cast<TComesLaterTool*>(tool.get()))
+        return "no tool";
+    const int n = button.param1;
+    switch (button.tool) {
+    case kPalSymbolTool:
+        return n >= 0 && n <= 173 ? "" : "no symbol " + std::to_string(n);
+    case kPalSpecSymbolTool:
+        return n >= 0 && n <= 8 ? "" : "no operation " + std::to_string(n);
+    case kPalSpanTool:
+        for (int kind : {TSpanTool::kSlur, TSpanTool::kCrescendo, TSpanTool::kDecrescendo, TSpanTool::kDashLine,
+                         TSpanTool::kPedalLine, TSpanTool::kBarreeLine})
+            if (n == kind)
+                return "";
+        return "no span kind " + std::to_string(n);
+    case kPalClefChangeTool:
+        return Clef(n).Info().glyph != 0 ? "" : "no clef " + std::to_string(n);
+    case kPalGraphicTool: {
+        if (n == TGraphicTool::kPicture || n == TGraphicTool::kExportRect)
+            return "";
+        const ShapeBase* shape = static_cast<TGraphicTool*>(tool.get())->Prototype(n);
+        if (!shape)
+            return "no shape " + std::to_string(n);
+        // The buttons with a name show the shape of that name.
+        const std::string file = button.pictureFile;
+        const auto* special = dynamic_cast<const SpecialRect*>(shape);
+        if (file == "MouseCursor.bmp" && !(special && special->spectype == SpecialRect::kMouseCursor))
+            return "mouse button places kind " + std::to_string(shape->GetType());
+        if (file == "FocusRect.bmp" && !(special && special->spectype == SpecialRect::kFocusRect))
+            return "focus button places kind " + std::to_string(shape->GetType());
+        if (file == "grfbezier.bmp" && shape->GetType() != kShapeBezierCurve)
+            return "bezier button places kind " + std::to_string(shape->GetType());
+        if (file == "grfbend.bmp" && shape->GetType() != kShapeGuitarBend)
+            return "bend button places kind " + std::to_string(shape->GetType());
+        return "";
+    }
+    default:
+        return "";
+    }
+}
+
+} // namespace
+
+TEST(PaletteButtons, EveryButtonOfEveryGridHandsABuiltToolNumbersItKnows)
+{
+    // The switches that add buttons to the graphics page are on.
+    const bool switch6 = AppSettings::_switch6, upd20 = AppSettings::_upd20;
+    AppSettings::_switch6 = AppSettings::_upd20 = true;
+    struct Page
+    {
+        const char* name;
+        void (*build)(std::vector<PaletteButton>&);
+    };
+    const Page pages[] = {{"articulation", BuildArticulationGrid}, {"dynamics", BuildDynamicsGrid},
+                          {"ornaments", BuildOrnamentGrid},       {"instruments", BuildInstrumentGrid},
+                          {"text", BuildTextGrid},                {"graphics", BuildGraphicGrid},
+                          {"clefs", BuildClefGrid}};
+    int buttons = 0;
+    for (const Page& page : pages) {
+        std::vector<PaletteButton> grid;
+        page.build(grid);
+        for (size_t i = 0; i < grid.size(); ++i) {
+            if (grid[i].kind == PaletteButton::kRowBreak)
+                continue;
+            ++buttons;
+            EXPECT_EQ(PaletteButtonFault(grid[i]), "") << page.name << " button " << i << " (" << grid[i].pictureFile
+                                                       << ")";
+        }
+    }
+    AppSettings::_switch6 = switch6;
+    AppSettings::_upd20 = upd20;
+    EXPECT_GT(buttons, 0);
+    // Each base tool of the palette is built; none is the stand-in.
+    for (int index = 0; index < kPalToolCount; ++index) {
+        std::unique_ptr<Tool> tool(MakePaletteBaseTool(index, nullptr));
+        EXPECT_EQ(dynamic_cast<TComesLaterTool*>(tool.get()), nullptr) << PaletteToolName(index);
+    }
+}
+
+TEST_F(PaletteTest, EveryButtonOfTheButtonPagesInstallsItsToolAndAClickAtANotePlacesItsObject)
+{
+    struct Result
+    {
+        int page, entry, tool, installed;
+        std::string toolName, stack;
+        int steps;
+        int expected;
+    };
+    std::vector<Result> results;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f | g a b c'", "e f g a | b c' d' e'"}), [&](ScoreSession& s) {
+        ToolPalette& palette = *s.Window().Palette();
+        for (int p = 1; p < palette.PageCount(); ++p) {
+            s.Window().SetToolpage(p);
+            ProcessPendingEvents(20);
+            ToolControllerEx& page = palette.Page(p);
+            for (size_t k = 0; k < page.Entries().size(); ++k) {
+                const PaletteEntry entry = page.Entries()[k];
+                ClickControl(page, entry.controlId);
+                Result r{p, static_cast<int>(k), entry.tool, palette.InstalledTool(),
+                         ToolClassName(s.Score().GetBaseTool()), "", -1, 1};
+                // The staff's own clef (treble) as a change adds nothing.
+                if (entry.tool == kPalClefChangeTool && entry.param1 == 1)
+                    r.expected = 0;
+                // The objects placed at a click and dragged out in the same
+                // gesture; the others ask for a file, a name or typed text.
+                const bool placesAtOnce =
+                    entry.tool == kPalSymbolTool || entry.tool == kPalSpecSymbolTool || entry.tool == kPalSpanTool ||
+                    entry.tool == kPalClefChangeTool || entry.tool == kPalVoltaTool ||
+                    (entry.tool == kPalGraphicTool && entry.param1 < TGraphicTool::kPicture);
+                if (placesAtOnce && !entry.text) {
+                    TheUndoManager().Clear();
+                    // Spans, voltas and shapes are drawn out to a note of the next bar;
+                    // symbols and clefs go where the click is.
+                    const bool drawsOut = entry.tool == kPalSpanTool || entry.tool == kPalVoltaTool ||
+                                          entry.tool == kPalGraphicTool;
+                    const QPoint at = s.AtEvent(0, 1, 4, -30);
+                    const QPoint to = drawsOut ? s.AtEvent(1, 1, 4) : at;
+                    s.Press(at);
+                    if (drawsOut)
+                        s.Move(to);
+                    s.Release(to);
+                    QApplication::processEvents();
+                    r.steps = TheUndoManager().UndoCount();
+                    r.stack = s.Stack();
+                    for (int k = 0; k < r.steps; ++k)
+                        s.Window().ExecuteCommand("Undo");
+                }
+                results.push_back(r);
+            }
+        }
+    }));
+    ASSERT_FALSE(results.empty());
+    for (const Result& r : results) {
+        SCOPED_TRACE("page " + std::to_string(r.page + 1) + " entry " + std::to_string(r.entry));
+        EXPECT_EQ(r.installed, r.tool);
+        EXPECT_NE(r.toolName, "TComesLaterTool");
+        EXPECT_NE(r.toolName, "");
+        if (r.steps >= 0) {
+            EXPECT_EQ(r.steps, r.expected) << r.toolName << " " << r.stack;
+            // The gesture is over: only the base tool is left.
+            EXPECT_EQ(r.stack.find(','), std::string::npos) << r.stack;
+        }
+    }
 }

@@ -32,7 +32,12 @@
 #include <QApplication>
 #include <QTest>
 
+#include <QPixmap>
+#include <QWidget>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <functional>
 #include <stdexcept>
@@ -421,6 +426,17 @@ VShape* PlacePageLine(Doc& doc, int page)
     return placed;
 }
 
+// With TAVRIN_SHOT_DIR set the window is saved as a picture to look at.
+void SavePageLineShot(ScoreSession& s, const std::string& name)
+{
+    const char* folder = std::getenv("TAVRIN_SHOT_DIR");
+    if (!folder)
+        return;
+    QApplication::processEvents();
+    const QPixmap shot = s.Widget()->grab();
+    shot.save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
+}
+
 // The window point of the middle of a page line.
 QPoint AtPageLine(ScoreSession& s, VShape& element)
 {
@@ -451,11 +467,14 @@ TEST_F(ShapeClicksTest, ALineOnAPageGoesOnePageBackOrForeAsOneStep)
             [&](ScoreSession& s) {
                 pages = s.GetDoc().NumPages();
                 line = PlacePageLine(s.GetDoc(), c.page);
-                return AtPageLine(s, *line);
+                const QPoint at = AtPageLine(s, *line);
+                SavePageLineShot(s, "page-line-" + std::to_string(&c - cases) + "-before");
+                return at;
             },
-            c.entry, &labels, [&](ScoreSession&) {
+            c.entry, &labels, [&](ScoreSession& s) {
                 to = line->_pageFrom;
                 toLast = line->_pageTo;
+                SavePageLineShot(s, "page-line-" + std::to_string(&c - cases) + "-after");
             });
         ASSERT_EQ(pages, 2);
         EXPECT_EQ(labels.join("|").toStdString(), "Delete line|One page back|One page fore|Properties...");

@@ -3,6 +3,7 @@
 // the drag lets it change its bar, and Space makes the texts of its style
 // follow; each drag is one undo step that undo and redo take back and give
 // again byte for byte.
+#include "tools/ClickTools.h"
 #include "tools/TextEditor.h"
 #include "tools/TextTools.h"
 #include "tools/tests/MenuTestSupport.h"
@@ -16,6 +17,10 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
+#include "core/diag/Trace.h"
+#include "text/AttachedText.h"
 #include "text/BarText.h"
 #include "text/EventText.h"
 #include "text/MBarText.h"
@@ -26,6 +31,7 @@
 #include <QPixmap>
 #include <QTest>
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -94,6 +100,30 @@ TEST_F(TextToolsTest, DraggingANoteTextMovesItAsOneMoveTextStep)
     EXPECT_EQ(out.after.find("y=800 "), std::string::npos) << VoicePart(out.after);
     EXPECT_NE(out.after.find("{abc}"), std::string::npos) << VoicePart(out.after);
     EXPECT_EQ(out.captions, "Move Text");
+    EXPECT_EQ(out.steps, 1);
+    ExpectUndoAndRedoExact(out);
+}
+
+TEST_F(TextToolsTest, AShiftRightClickOnANoteTextDeletesItAsOneStep)
+{
+    EditTrace out;
+    std::string stack;
+    ASSERT_TRUE(Run(NoteTextScore(), [&](ScoreSession& s) {
+        Doc& doc = s.GetDoc();
+        TheUndoManager().Clear();
+        out.before = s.Oxel();
+        out.bytesBefore = DocBytes(doc);
+        const QPoint at = s.AtAttachment(0, 0);
+        s.Press(at, Qt::RightButton, Qt::ShiftModifier);
+        stack = s.Stack();
+        s.Release(at, Qt::RightButton, Qt::ShiftModifier);
+        QApplication::processEvents();
+        RecordEditAndUndo(out, doc, [&] { return s.Oxel(); });
+    }));
+    EXPECT_NE(stack.find("TAdditionRemover"), std::string::npos) << stack;
+    EXPECT_NE(out.before.find("{abc}"), std::string::npos);
+    EXPECT_EQ(out.after.find("{abc}"), std::string::npos) << VoicePart(out.after);
+    EXPECT_EQ(out.captions, "Delete symbol at note");
     EXPECT_EQ(out.steps, 1);
     ExpectUndoAndRedoExact(out);
 }
@@ -231,6 +261,77 @@ TEST_F(TextDragTest, ARightClickDuringTheDragAttachesTheTextToTheBarUnderTheMous
     }
 }
 
+TEST_F(TextDragTest, WhileItMayChangeItsBarTheBarUnderTheMouseIsOutlinedAndTheTextTakesItsStaffsSize)
+{
+    struct Case
+    {
+        const char* what;
+        const char* text;
+        bool rightClick;
+        int toStaff;
+        int outlinedStaff;       // the outline while over the target, -1 none
+        bool followsStaffSize;   // the text's scale is its staff's one while over the target
+        const char* trace;       // what the move to the new bar traces
+    };
+    const Case cases[] = {
+        {"staff text to bar 3", "pizz.", true, 0, 0, true, ""},
+        {"staff text over the other staff", "pizz.", true, 1, 1, false, ""},
+        {"staff text without the right click", "pizz.", false, 0, -1, false, ""},
+        {"system text to bar 3", "Allegro", true, 0, 0, true, "iNew1=700\niNew2=%d\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string traced;
+        int outlinedStaff = -2, outlinedBar = -2, afterStaff = -2, afterBar = -2;
+        int scale = -2, staffScale = -1, smallScale = -1, scaleAfterDrop = -2;
+        ASSERT_TRUE(Run(kTextDragScore, [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            TextObject& text = *TextDragFind(piece, c.text);
+            // The text was set at another size than its staff has.
+            staffScale = AttachedText::StaffScaleIndex(piece.GetStaff(0), text.GetManager());
+            smallScale = text.GetManager()->AddScale(450);
+            text.SetScale(smallScale);
+            ScopedDebugOutput output([&](const char* line) { traced += line; });
+            const QPoint at = AtDragText(s, c.text);
+            s.Press(at);
+            s.Move(at + QPoint(6, 0));
+            if (c.rightClick) {
+                s.Press(at + QPoint(6, 0), Qt::RightButton);
+                s.Release(at + QPoint(6, 0), Qt::RightButton);
+            }
+            const QPoint target = s.At(2, 0.3, 4, c.toStaff);
+            s.Move(target);
+            outlinedStaff = piece._marks.activeStaffBarStaff;
+            outlinedBar = piece._marks.activeStaffBarBar;
+            scale = text.GetStyle().scale;
+            if (const char* folder = std::getenv("TAVRIN_SHOT_DIR")) {
+                QApplication::processEvents();
+                s.Widget()->grab().save(QString::fromStdString(std::string(folder) + "/text-drag-outline-" +
+                                                               std::to_string(&c - cases) + ".png"));
+            }
+            s.Release(target);
+            QApplication::processEvents();
+            afterStaff = piece._marks.activeStaffBarStaff;
+            afterBar = piece._marks.activeStaffBarBar;
+            scaleAfterDrop = text.GetStyle().scale;
+        }));
+        EXPECT_EQ(outlinedStaff, c.outlinedStaff);
+        EXPECT_EQ(outlinedBar, c.outlinedStaff < 0 ? -1 : 2);
+        // Letting go takes the outline away.
+        EXPECT_EQ(afterStaff, -1);
+        EXPECT_EQ(afterBar, -1);
+        ASSERT_NE(staffScale, smallScale);
+        EXPECT_EQ(scale, c.followsStaffSize ? staffScale : smallScale);
+        EXPECT_EQ(scaleAfterDrop, scale);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, c.trace, staffScale);
+        std::string newBarLines;
+        for (size_t at = traced.find("iNew"); at != std::string::npos; at = traced.find("iNew", at + 1))
+            newBarLines += traced.substr(at, traced.find('\n', at) - at + 1);
+        EXPECT_EQ(newBarLines, expected) << traced;
+    }
+}
+
 TEST_F(TextDragTest, SpaceDuringTheDragMakesTheTextsOfTheSameStyleFollowUntilTheNextSpace)
 {
     struct Case
@@ -314,6 +415,53 @@ TEST_F(TextDragTest, SpaceMakesTheTextsOfTheStyleOnTheNotesOfTheStaffFollowANote
     EXPECT_NE(other, otherBefore);
     EXPECT_EQ(other, dragged);
     EXPECT_EQ(trace.captions, "Move Text");
+    EXPECT_EQ(trace.steps, 1);
+    ExpectUndoAndRedoExact(trace);
+}
+
+TEST_F(TextDragTest, AStaffNameBesideItsSystemIsDraggedAsOneEditPartnameStep)
+{
+    EditTrace trace;
+    std::string during;
+    int nameMode = -1, yBefore = 0, yAfter = 0;
+    ASSERT_TRUE(Run("Music\nSet title \"Solo\"\nStaff{name=\"Flute\" abbrev=\"Fl.\"}\nVoice\n Time{4/4} c d e f | "
+                    "g a b c |\nEnd\nEnd\n",
+                    [&](ScoreSession& s) {
+                        Piece& piece = s.GetPiece();
+                        const SystemLine* system = piece.GetSystemOfBar(0);
+                        ASSERT_NE(system, nullptr);
+                        nameMode = system->_nameMode;
+                        MasterStaff& staff = *piece.GetStaff(0);
+                        TextObject* name = nameMode == 2 ? staff.GetNameText() : staff.GetAbbrevText();
+                        ASSERT_NE(name, nullptr);
+                        yBefore = name->_y;
+                        // Where the drawing puts the name: the piece's alignment of the
+                        // space left of the system, half the staff above the row.
+                        const int space = system->_x - 2 * piece._sysNameGap;
+                        const int x = piece._sysNameAlign == 1 ? space / 2 : piece._sysNameAlign == 2 ? space : 0;
+                        const CRect box = name->GetBox();
+                        const SystemRow& row = system->GetRow(system->RowOfStaff(0));
+                        const MasterBar* first = piece.GetBarList().GetBar(0);
+                        const QPoint at = s.AtBar(0, x + name->_x + (box.left + box.right) / 2 - system->_x - first->_xPos,
+                                                  -row.lowerStaff - staff._height / 2 + name->_y + (box.top + box.bottom) / 2);
+                        TheUndoManager().Clear();
+                        trace.before = s.Oxel();
+                        trace.bytesBefore = DocBytes(s.GetDoc());
+                        s.Press(at);
+                        during = s.Stack();
+                        if (auto* standIn = dynamic_cast<TRequestedTool*>(s.Score().GetCurrentTool()))
+                            during += " asked for " + standIn->RequestName();
+                        s.Move(at + QPoint(0, 8));
+                        s.Move(at + QPoint(0, 16));
+                        s.Release(at + QPoint(0, 16));
+                        QApplication::processEvents();
+                        yAfter = name->_y;
+                        RecordWindowUndo(trace, s);
+                    }));
+    ASSERT_TRUE(nameMode == 1 || nameMode == 2) << nameMode;
+    EXPECT_EQ(during.rfind("Tool => TTextMover", 0), 0u) << during;
+    EXPECT_GT(yAfter, yBefore);
+    EXPECT_EQ(trace.captions, "Edit partname");
     EXPECT_EQ(trace.steps, 1);
     ExpectUndoAndRedoExact(trace);
 }
