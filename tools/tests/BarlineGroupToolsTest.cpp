@@ -179,6 +179,7 @@ TEST_F(BarlineGroupToolsTest, AOneBarGroupIsDrawnMarkedWhileItsEndIsDraggedAndTh
         Tool* old = s.Score().GetBaseTool();
         s.Score().SetBaseTool(&tool);
         before = MarkedStrokes(s.GetDoc());
+        SaveGroupDragShot(s, "before");
         // The upper end of the group over both staves, in bar 1 alone, down to the lower staff.
         s.Press(s.At(1, 0.5, 4, 0));
         pressed = MarkedStrokes(s.GetDoc());
@@ -188,6 +189,8 @@ TEST_F(BarlineGroupToolsTest, AOneBarGroupIsDrawnMarkedWhileItsEndIsDraggedAndTh
         SaveGroupDragShot(s, "moved");
         s.Release(s.At(1, 0.5, 4, 1));
         released = MarkedStrokes(s.GetDoc());
+        s.Score().ReformatActivePiece();
+        SaveGroupDragShot(s, "released");
         bar0 = GroupsOf(s.GetPiece(), 0);
         bar1 = GroupsOf(s.GetPiece(), 1);
         s.Score().SetBaseTool(old);

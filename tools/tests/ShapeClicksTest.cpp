@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include <QPainter>
 #include <QPixmap>
 #include <QWidget>
 
@@ -426,14 +427,21 @@ VShape* PlacePageLine(Doc& doc, int page)
     return placed;
 }
 
-// With TAVRIN_SHOT_DIR set the window is saved as a picture to look at.
-void SavePageLineShot(ScoreSession& s, const std::string& name)
+// With TAVRIN_SHOT_DIR set the window is saved as a picture to look at, with
+// a cross where the test clicks.
+void SavePageLineShot(ScoreSession& s, QPoint at, const std::string& name)
 {
     const char* folder = std::getenv("TAVRIN_SHOT_DIR");
     if (!folder)
         return;
     QApplication::processEvents();
-    const QPixmap shot = s.Widget()->grab();
+    QPixmap shot = s.Widget()->grab();
+    {
+        QPainter painter(&shot);
+        painter.setPen(Qt::red);
+        painter.drawLine(at + QPoint(-6, -6), at + QPoint(6, 6));
+        painter.drawLine(at + QPoint(-6, 6), at + QPoint(6, -6));
+    }
     shot.save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
 }
 
@@ -468,13 +476,13 @@ TEST_F(ShapeClicksTest, ALineOnAPageGoesOnePageBackOrForeAsOneStep)
                 pages = s.GetDoc().NumPages();
                 line = PlacePageLine(s.GetDoc(), c.page);
                 const QPoint at = AtPageLine(s, *line);
-                SavePageLineShot(s, "page-line-" + std::to_string(&c - cases) + "-before");
+                SavePageLineShot(s, at, "page-line-" + std::to_string(&c - cases) + "-before");
                 return at;
             },
             c.entry, &labels, [&](ScoreSession& s) {
                 to = line->_pageFrom;
                 toLast = line->_pageTo;
-                SavePageLineShot(s, "page-line-" + std::to_string(&c - cases) + "-after");
+                SavePageLineShot(s, AtPageLine(s, *line), "page-line-" + std::to_string(&c - cases) + "-after");
             });
         ASSERT_EQ(pages, 2);
         EXPECT_EQ(labels.join("|").toStdString(), "Delete line|One page back|One page fore|Properties...");
