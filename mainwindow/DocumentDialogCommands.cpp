@@ -1,5 +1,5 @@
-// DocumentDialogCommands.cpp: the content editor, the join question and the
-// polymeter chooser behind their named commands. Each change is one undo step
+// DocumentDialogCommands.cpp: the content editor, the join question, the
+// polymeter chooser and the style-file menu behind their named commands. Each change is one undo step
 // with its caption; Cancel leaves no step.
 #include "mainwindow/DocumentDialogCommands.h"
 
@@ -10,6 +10,8 @@
 #include "mainwindow/ProgramWindow.h"
 
 #include "Lib/Dialog.h"
+#include "Lib/widgets/MenuDefinition.h"
+#include "Lib/widgets/PopupChoice.h"
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/selection/StaffBlockCommands.h"
 #include "commands/tables/DocCommandTable.h"
@@ -17,6 +19,7 @@
 #include "commands/undo/Snapshots.h"
 #include "commands/undo/UndoManager.h"
 #include "commands/undo/WrapCommand.h"
+#include "core/app/App.h"
 #include "core/app/Output.h"
 #include "core/text/Language.h"
 #include "dialogs/DocContentDialog.h"
@@ -24,13 +27,17 @@
 #include "dialogs/StaffDialog.h"
 #include "dialogs/TimeSignatureDialog.h"
 #include "document/Doc.h"
+#include "document/DocVisitors.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "voices/StaffBar.h"
 #include "midi/piece/PiecePlayback.h"
 #include "platform/UiServices.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -76,6 +83,40 @@ void SetPolymeter(Doc& doc)
                                      "", "", ""));
     SetStaffMeterForBlock(*piece, dialog._meter);
     doc.Reformat();
+}
+
+// The style file picked from the menu; the command (and its redo) reads it.
+std::string& PickedStyleFile()
+{
+    static std::string name;
+    return name;
+}
+
+// The style files of the program's style folder as a menu at the main
+// window's lower-left corner; false when there is none or none was picked,
+// so that no undo step is made.
+bool AskStyleFile(Doc&)
+{
+    const std::vector<std::string> names = DocWalks::TextStyleFileNames(ovGetApp()->GetStylesFolder());
+    if (names.empty())
+        return false;
+    PopupMenuBuilder menu;
+    for (const std::string& name : names)
+        menu.AddItem(name);
+    const int chosen = ShowPopupMenuBelow(static_cast<HWND>(TheOutput._owner), menu);
+    if (chosen < 1 || chosen > static_cast<int>(names.size()))
+        return false;
+    PickedStyleFile() = names[static_cast<size_t>(chosen - 1)];
+    return true;
+}
+
+void LoadPickedStyleFile(Doc& doc)
+{
+    const std::string picked = PickedStyleFile();
+    DocWalks::LoadTextstyle(doc, ovGetApp()->GetStylesFolder(), [&picked](const std::vector<std::string>& names) {
+        const auto at = std::find(names.begin(), names.end(), picked);
+        return at == names.end() ? -1 : static_cast<int>(at - names.begin());
+    });
 }
 
 } // namespace
@@ -148,4 +189,5 @@ void InstallDocumentDialogCommands()
     DlgDocContent::SetPlaybackStopper([] { ScorePlayback().Stop(); });
     DlgMasterstaff::SetPlayedSong(&PlayedSongOf);
     DocFlexCommmander::Get().ProvideDocMethod("JoinWithNextPiece", JoinPiecesAsAsked, AskJoinPieces);
+    DocFlexCommmander::Get().ProvideDocMethod("LoadTextstyle", LoadPickedStyleFile, AskStyleFile);
 }

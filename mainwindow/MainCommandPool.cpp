@@ -35,6 +35,8 @@
 #include "commands/selection/LyricsCommands.h"
 #include "document/DocCommandMethods.h"
 #include "document/Piece.h"
+#include "document/DocVisitors.h"
+#include "text/SnapCollector.h"
 #include "text/TextStyleManager.h"
 #include "files/FileTypes.h"
 #include "files/native/NativeDocument.h"
@@ -1011,16 +1013,6 @@ void MainCommandPool::BatchExportIncipit()
     WriteOxel(path, IncipitOxelOptions(), false);
 }
 
-void MainCommandPool::NotBuiltYet(const char* what)
-{
-    const std::string text = std::string(what) + _7_(" is not part of this version of Tavrin yet; nothing was written.",
-                                                     " ist in dieser Version von Tavrin noch nicht enthalten; es wurde "
-                                                     "nichts geschrieben.",
-                                                     "", "", "", "", "");
-    Fail(text);
-    ShowMessageStr(text);
-}
-
 void MainCommandPool::BatchExportMidi()
 {
     std::string path = _doc.GetPathOrName();
@@ -1032,7 +1024,22 @@ void MainCommandPool::BatchExportMidi()
 
 void MainCommandPool::BatchSnapRects()
 {
-    NotBuiltYet(_7_("Writing snapshot rectangles", "Das Schreiben von Ausschnitten", "", "", "", "", ""));
+    // The list goes into the working folder, which is the folder of the last
+    // loaded document; it is appended to, so that batch runs over several
+    // documents gather one list of every snapshot picture and its document.
+    const std::string own = _doc.IsUnnamed() ? std::string() : _doc.GetPathOrName();
+    std::string folder = own.empty() ? GetCurrentFolder() : GetPathOnly(own);
+    AddTrailingSeparator(folder);
+    const std::string list = folder + "snaplist-tmp.lua";
+    SnapCollector1 collector;
+    DocWalks::VisitShapes(_doc, collector);
+    if (collector.Write(list, _doc.GetPathOrName()))
+        return;
+    const std::string text = _7_("The list of snapshot rectangles could not be written to ",
+                                 "Die Liste der Ausschnitte konnte nicht geschrieben werden: ", "", "", "", "", "") +
+                             list;
+    Fail(text);
+    ShowMessageStr(text);
 }
 
 // -- commands with the open and save dialogs

@@ -301,7 +301,6 @@ private:
     // Runs a command; what it throws (but the program's end) is reported and counted.
     void RunReported(const std::function<void()>& run);
     bool ReportSaveError(const std::string& reason);
-    void NotBuiltYet(const char* what);
     void AddRecent(const std::string& path);
     void LockFormatIfAsked();
     bool LoadWithoutReport(const FileLoadInfo& info);

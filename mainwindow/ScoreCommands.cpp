@@ -56,19 +56,6 @@ std::function<void(DC&)> Scroll(bool vertical, int request)
     return [vertical, request](DC& c) { c.OnScrollBar(vertical, request); };
 }
 
-// A command that needs a part of the program this version does not have:
-// it says so in the command's own caption and changes nothing.
-std::function<void(DC&)> NotYet(int id)
-{
-    return [id](DC&) {
-        ShowMessageF(_7_("\"%s\" is not part of this version of Tavrin yet; nothing was changed.",
-                         "\"%s\" ist in dieser Version von Tavrin noch nicht enthalten; es wurde nichts "
-                         "ge\xE4ndert.",
-                         "", "", "", "", ""),
-                     DocController::GetDocControllerCommandText(id));
-    };
-}
-
 std::function<void(DC&)> Push(int id, bool needsPiece, bool needsFreeStack, bool stackFirst = false)
 {
     return [=](DC& c) {
@@ -610,11 +597,8 @@ void DocController::DlgGoTo()
 {
     // The mode and number are kept for the whole run, as the dialog shows them.
     static int mode = 0, number = 0;
-    if (!GoToDialogSeam()) {
-        NotYet(40)(*this);
-        return;
-    }
-    if (!GoToDialogSeam()(mode, number))
+    // Without a main window (a batch run) there is nobody to ask.
+    if (!GoToDialogSeam() || !GoToDialogSeam()(mode, number))
         return;
     Doc* doc = GetDoc();
     switch (mode) {

@@ -77,7 +77,12 @@ void ChildController::ClientToDoc(ClickInfo& click, int forcePage)
 
 void ChildController::ScrollToRect(int page, const CRect& area, const CRect& target)
 {
-    if (!_pDoc || _scale <= 0 || page < 0)
+    if (!_pDoc)
+        return;
+    // The document remembers what was asked for, whether or not the view
+    // moves: the "focusrect" debug frames show it on the page.
+    _pDoc->_viewFocus.Store(page, area, target);
+    if (_scale <= 0 || page < 0)
         return;
     auto px = [this](int v) { return static_cast<int>(v * _scale); };
     const CRect a(px(area.left), px(area.top), px(area.right), px(area.bottom));

@@ -359,6 +359,31 @@ TEST_F(DocumentCommandsTest, BatchExportsAreNamedAfterTheDocument)
     EXPECT_TRUE(song.GetTrack(0)->IsConductor());
 }
 
+TEST_F(DocumentCommandsTest, BatchSnapRectsAppendsEachRectanglesPictureWithTheDocumentToTheList)
+{
+    const std::string snaps = std::string(kTwoPieces) +
+                              "PageSnap{ 100 100 4000 2000 file={shots/first.png} origin=0 }\n"
+                              "PageSnap{ 500 3000 4000 2000 file={shots/second.png} origin=0 }\n";
+    MainCommandPool& pool = Pool(snaps);
+    ASSERT_TRUE(pool.SaveNative(Path("score.tvn"), false));
+    // An earlier run's lines stay: runs over several documents gather one list.
+    TempFolder::Write(_docs / "snaplist-tmp.lua", "  [ [[old.png]] ] = [[old.tvn]],\n");
+    EXPECT_TRUE(pool.ExecuteCommand("BatchSnapRects"));
+    EXPECT_FALSE(pool.HasFailed());
+    EXPECT_TRUE(_ui.boxes.empty()) << Boxes();
+    const std::string doc = Path("score.tvn");
+    EXPECT_EQ(TempFolder::Read(_docs / "snaplist-tmp.lua"),
+              "  [ [[old.png]] ] = [[old.tvn]],\n  [ [[shots/first.png]] ] = [[" + doc +
+                  "]],\n  [ [[shots/second.png]] ] = [[" + doc + "]],\n");
+
+    // A list that cannot be written is a failure the user is told of.
+    fs::remove(_docs / "snaplist-tmp.lua");
+    fs::create_directory(_docs / "snaplist-tmp.lua");
+    EXPECT_TRUE(pool.ExecuteCommand("BatchSnapRects"));
+    EXPECT_TRUE(pool.HasFailed());
+    EXPECT_NE(Boxes().find("The list of snapshot rectangles could not be written to"), std::string::npos) << Boxes();
+}
+
 TEST_F(DocumentCommandsTest, ConfirmOverwriteAsksOnlyForExistingFilesWhileSwitchedOn)
 {
     MainCommandPool& pool = Pool();

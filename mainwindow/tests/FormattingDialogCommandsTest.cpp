@@ -5,6 +5,8 @@
 #include "mainwindow/tests/CommandPoolFixture.h"
 
 #include "Lib/WinHandles.h"
+#include "Lib/widgets/ovMenu.h"
+#include "core/app/App.h"
 #include "commands/undo/UndoManager.h"
 #include "core/text/Language.h"
 #include "dialogs/DocumentStructureDialogs.h"
@@ -27,11 +29,15 @@
 #include "interchange/export/GraphicExportSettings.h"
 #include "testing/AppTestSupport.h"
 #include "testing/RecordingUi.h"
+#include "testing/TempFolder.h"
+#include "text/TextStyleManager.h"
 #include "text/MusicFontManager.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QTabBar>
@@ -346,6 +352,49 @@ TEST_F(FormattingDialogCommandsTest, AStaffVisibilityStepThatBreaksIsReportedAnd
     EXPECT_FALSE(doc.GetActivePiece()->GetStaff(0)->_hide);
     EXPECT_EQ(Text(), before);
     EXPECT_EQ(TheUndoManager().GetUndoNames(), "");
+}
+
+// The style files of the program's style folder come as a menu; the picked
+// one is read into the document as one undo step, and a menu closed without
+// a pick reads nothing and leaves no step.
+TEST_F(FormattingDialogCommandsTest, LoadTextstyleReadsTheStyleFilePickedFromTheMenu)
+{
+    InstallDocumentDialogCommands();
+    TempFolder styles;
+    TempFolder::Write(styles.Path() / "Alpha.oxel", "NewStyle Alpha { font={\"Arial\" 8 i} }\n");
+    TempFolder::Write(styles.Path() / "Beta.oxel", "NewStyle Beta {}\n");
+    const std::string keep = ovGetApp()->_stylesFolder;
+    ovGetApp()->_stylesFolder = styles.Path().string() + "/";
+    TheUndoManager().Clear();
+    QStringList offered;
+    auto answer = [&offered](const QString& pick) {
+        QTimer::singleShot(0, [&offered, pick] {
+            QMenu* popup = ActivePopupMenu();
+            ASSERT_NE(popup, nullptr) << "no menu opened";
+            offered.clear();
+            for (QAction* action : popup->actions())
+                if (!action->isSeparator())
+                    offered << action->text();
+            for (QAction* action : popup->actions())
+                if (!pick.isEmpty() && action->text() == pick)
+                    action->trigger();
+            popup->close();
+        });
+    };
+    answer("");
+    EXPECT_FALSE(DocFlexCommmander::Get().ExecuteByName("LoadTextstyle", &doc));
+    EXPECT_EQ(offered, (QStringList{"Alpha", "Beta"}));
+    EXPECT_EQ(TheUndoManager().GetUndoNames(), "");
+    EXPECT_FALSE(doc._pTextStyles->HasStyle("Beta"));
+
+    answer("Beta");
+    EXPECT_TRUE(DocFlexCommmander::Get().ExecuteByName("LoadTextstyle", &doc));
+    EXPECT_TRUE(doc._pTextStyles->HasStyle("Beta"));
+    EXPECT_FALSE(doc._pTextStyles->HasStyle("Alpha"));
+    EXPECT_NE(TheUndoManager().GetUndoNames(), "");
+    TheUndoManager().Undo();
+    EXPECT_FALSE(doc._pTextStyles->HasStyle("Beta"));
+    ovGetApp()->_stylesFolder = keep;
 }
 
 } // namespace

@@ -131,7 +131,7 @@ TEST_F(ProgramEndTest, OnlyTheFirstBatchCommandRunsInTheOrderXEEMEITPY)
         {"-EI -T", false, {"score-incipit.oxix"}},
         {"-T -P -Y", false, {"score.tvn"}},
         {"-P -Y", true, {}},                   // printing needs the display services this test does not start
-        {"-Y", true, {}},
+        {"-Y", false, {"snaplist-tmp.lua"}},   // the list of the document's snapshot rectangles
     };
     for (const Case& c : cases) {
         // The page pictures of X draw text: the fonts need the application

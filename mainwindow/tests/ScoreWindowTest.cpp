@@ -887,6 +887,8 @@ TEST_F(ScoreWindowTest, GoToShowsTheBarOrPageAskedForAndFallsBackToTheEnds)
     std::vector<std::pair<int, int>> asks = {{0, 350}, {1, 1}, {1, 999}, {0, 1}};
     std::vector<int> pages;
     int pageOfBar = -1, lastPage = -1;
+    CRect barRect, pageRect;
+    ViewFocus focusAfterBar;
     size_t next = 0;
     DocController::SetGoToDialog([&](int& mode, int& number) {
         mode = asks[next].first;
@@ -897,13 +899,15 @@ TEST_F(ScoreWindowTest, GoToShowsTheBarOrPageAskedForAndFallsBackToTheEnds)
     Run(
         [&](MainController& window) {
             Doc& doc = window.GetDoc();
-            CRect rect;
-            pageOfBar = doc.GetActivePiece()->GetBarRect(rect, doc.GetActivePiece()->GetBarList().FindBarByNumber(350, 0));
+            pageOfBar = doc.GetActivePiece()->GetBarRect(barRect, doc.GetActivePiece()->GetBarList().FindBarByNumber(350, 0));
+            pageRect = CRect(0, 0, doc._pageLayout.width, doc._pageLayout.height);
             lastPage = doc.NumPages() - 1;
             CommandManagerList& list = CommandManagerList::Get();
             for (size_t i = 0; i < asks.size(); ++i) {
                 list.Execute(list.Find("Dlg_GoTo"));
                 pages.push_back(doc._currentPage);
+                if (i == 0)
+                    focusAfterBar = doc._viewFocus;
             }
         },
         longScore);
@@ -912,6 +916,10 @@ TEST_F(ScoreWindowTest, GoToShowsTheBarOrPageAskedForAndFallsBackToTheEnds)
     ASSERT_GT(pageOfBar, 0);
     // Bar 350, page 1, a page number past the end (the last page), bar 1.
     EXPECT_EQ(pages, (std::vector<int>{pageOfBar, 0, lastPage, 0}));
+    // The document keeps the area the view was asked to show, for the debug frames.
+    EXPECT_EQ(focusAfterBar.page, pageOfBar);
+    EXPECT_EQ(focusAfterBar.target, barRect);
+    EXPECT_EQ(focusAfterBar.context, pageRect);
 }
 
 namespace {

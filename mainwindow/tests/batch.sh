@@ -72,16 +72,23 @@ width="$(od -An -tu1 -j16 -N4 "pics/sub/p 001.PNG" | awk '{print $1*16777216+$2*
 # A document that was never saved gets no pictures, and the run ends normally.
 run 0 -X no-such-document.tvn
 [ -z "$(ls ./*.GIF 2>/dev/null)" ] || fail "-X on a new document wrote pictures"
-for key in -Y; do
+# Y: the document's snapshot rectangles appended to the list beside it, each
+# picture with its document; a document without rectangles adds no line.
+run 0 -Y Minuet.tvn
+[ -f snaplist-tmp.lua ] && [ ! -s snaplist-tmp.lua ] || fail "-Y without rectangles: $(cat snaplist-tmp.lua 2>&1)"
+{ cat "$src/data/Examples/Minuet.oxel"
+  echo "PageSnap{ 100 100 4000 2000 file={shots/bar1.png} origin=0 }"; } > Snaps.oxel
+run 0 -Y Snaps.oxel
+[ "$(cat snaplist-tmp.lua)" = "  [ [[shots/bar1.png]] ] = [[$work/Snaps.oxel]]," ] \
+    || fail "-Y list: $(cat snaplist-tmp.lua)"
+[ ! -f "$log" ] || fail "a good -Y run wrote the batch log"
+# P on a printer that is not there prints nothing and fails, each time.
+for printer in Nowhere Elsewhere; do
     before="$(errors_in_log)"
-    run 1 "$key" -L Minuet.tvn
-    [ "$(errors_in_log)" = $((before + 1)) ] || fail "$key failure not appended to the log"
+    run 1 -P -PRN "$printer" -L Minuet.tvn
+    [ "$(errors_in_log)" = $((before + 1)) ] || fail "-P failure not appended to the log"
+    [ ! -f Minuet.pdf ] || fail "-P on an unknown printer wrote Minuet.pdf"
 done
-# P on a printer that is not there prints nothing and fails.
-before="$(errors_in_log)"
-run 1 -P -PRN Nowhere -L Minuet.tvn
-[ "$(errors_in_log)" = $((before + 1)) ] || fail "-P failure not appended to the log"
-[ ! -f Minuet.pdf ] || fail "-P on an unknown printer wrote Minuet.pdf"
 # The log kept every run's lines: appended, never rewritten.
 [ "$(grep -c '^Tavrin v' "$log")" = 2 ] || fail "batch log lost runs: $(cat "$log")"
 grep -q "^File: $work/Minuet.tvn\$" "$log" || fail "batch log names no file: $(cat "$log")"
