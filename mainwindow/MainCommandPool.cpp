@@ -1017,8 +1017,8 @@ void MainCommandPool::BatchExportMidi()
 {
     std::string path = _doc.GetPathOrName();
     ReplaceExtension(path, ".mid");
-    const SettingSwitch noQuestion(AppSettings::_confirmOverwrite, false);
-    LockFormatIfAsked();
+    // A batch export is always a file of format 1, whatever was chosen last by hand.
+    const SettingSwitch formatOne(AppSettings::_midiExportFormat0, false);
     ExportMidi(path);
 }
 

@@ -762,11 +762,14 @@ void MainController::CreateTooltabs()
     _toolTabs = std::make_unique<ovTabControl>(tabs);
     for (int i = 0; i < ToolpageCount(); ++i)
         _toolTabs->InsertItem(i, TabLabel(i, _toolVec[static_cast<size_t>(i)].title));
-    MoveWindow(tabs, 0, 0, _toolTabsWidth, _toolTabsHeight);
     int width = 0, height = 0;
     _toolTabs->GetNaturalSize(width, height);
     // The page area lies below the row of tabs.
     _tabClient = RECT{2, std::max(height, 22) + 2, _toolTabsWidth - 2, _toolTabsHeight - 2};
+    // The tab strip draws only its row; the arrows that scroll tabs which do
+    // not fit take the strip's whole height, so the strip ends above the page,
+    // which would otherwise cover them.
+    MoveWindow(tabs, 0, 0, _toolTabsWidth, _tabClient.top);
 }
 
 void MainController::SetToolpage(int page)

@@ -264,7 +264,23 @@ void ChildController::SnapRects()
 {
     if (!_pDoc)
         return;
-    // Snapshots are taken from the pages: piece view is not drawn here.
+    // Snapshots are cut from the pages as printed: piece view lays the piece
+    // out as one long line, so it is left for the command and entered again.
+    struct PagesForAWhile
+    {
+        ChildController& window;
+        const bool wasPieceView;
+        explicit PagesForAWhile(ChildController& w) : window(w), wasPieceView(w.IsPieceView())
+        {
+            if (wasPieceView)
+                window.LeavePieceView(true);
+        }
+        ~PagesForAWhile()
+        {
+            if (wasPieceView)
+                window.EnterPieceView();
+        }
+    } pages(*this);
     if (_pDoc->RequireSaved())
         return;
     const int files = SnapPages(true);

@@ -348,15 +348,31 @@ TEST_F(DocumentCommandsTest, BatchExportsAreNamedAfterTheDocument)
     EXPECT_EQ(ReadOxelText(back, TempFolder::Read(_docs / "score.oxix"), true), 0);
     EXPECT_EQ(back.NumPieces(), 2);
     EXPECT_FALSE(pool.HasFailed());
-    // The MIDI file of the active piece: a conductor track and the piece's tracks.
+    // The MIDI file of the active piece: a conductor track and the piece's
+    // tracks, in format 1 even when the last export by hand chose format 0.
+    AppSettings::_midiExportFormat0 = true;
     EXPECT_TRUE(pool.ExecuteCommand("Batch_Export_MIDI"));
     ASSERT_TRUE(fs::exists(_docs / "score.mid"));
     EXPECT_FALSE(pool.HasFailed());
+    EXPECT_TRUE(AppSettings::_midiExportFormat0);
+    AppSettings::_midiExportFormat0 = false;
+    EXPECT_EQ(TempFolder::Read(_docs / "score.mid").substr(8, 2), std::string("\0\1", 2));
     MidiSong song;
     std::string error;
     ASSERT_TRUE(LoadMidiFileIntoSong(song, _docs / "score.mid", &error)) << error;
     EXPECT_GE(song.NumTracks(), 1);
     EXPECT_TRUE(song.GetTrack(0)->IsConductor());
+
+    // Run by hand, the MIDI export asks before it writes over a file, as the
+    // other exports do; a No keeps the file.
+    AppSettings::_confirmOverwrite = true;
+    _ui.answer = MessageAnswer::No;
+    _ui.boxes.clear();
+    TempFolder::Write(_docs / "score.mid", "kept");
+    EXPECT_TRUE(pool.ExecuteCommand("Batch_Export_MIDI"));
+    EXPECT_NE(Boxes().find("already exists.\nOverwrite anyway?"), std::string::npos) << Boxes();
+    EXPECT_EQ(TempFolder::Read(_docs / "score.mid"), "kept");
+    EXPECT_TRUE(AppSettings::_confirmOverwrite);
 }
 
 TEST_F(DocumentCommandsTest, BatchSnapRectsAppendsEachRectanglesPictureWithTheDocumentToTheList)

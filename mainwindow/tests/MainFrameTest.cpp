@@ -361,6 +361,35 @@ TEST_F(MainFrameTest, PalettePagesStayInsideTheirRangeAndAreMadeAnew)
     EXPECT_EQ(MainController::TabLabel(9, "Clefs"), "0 Clefs");
 }
 
+// The tabs of the palette pages take one row; where they do not all fit, the
+// arrows that scroll them sit in that row and are not covered by the page.
+TEST_F(MainFrameTest, ThePaletteTabsAndTheirArrowsStayAboveThePage)
+{
+    int rowBottom = -1, pageTop = -1;
+    std::vector<int> arrowBottoms;
+    _look.before = [&](MainController& window) {
+        QWidget* tabs = WidgetOf(window.ToolTabs()->Handle());
+        QWidget* page = WidgetOf(window.ToolContainer());
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_NE(page, nullptr);
+        // Eight tabs far wider than the toolbox: the arrows appear.
+        for (int i = 0; i < window.ToolTabs()->GetItemCount(); ++i)
+            window.ToolTabs()->SetItemText(i, "A long palette page title " + std::to_string(i));
+        QCoreApplication::processEvents();
+        rowBottom = tabs->geometry().bottom();
+        pageTop = page->geometry().top();
+        for (QWidget* arrow : tabs->findChildren<QWidget*>())
+            if (arrow->isVisible())
+                arrowBottoms.push_back(tabs->mapTo(tabs->parentWidget(), arrow->geometry().bottomLeft()).y());
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    ASSERT_GE(pageTop, 0);
+    EXPECT_LT(rowBottom, pageTop);
+    EXPECT_FALSE(arrowBottoms.empty());
+    for (int bottom : arrowBottoms)
+        EXPECT_LT(bottom, pageTop);
+}
+
 TEST_F(MainFrameTest, DockedWindowsShareACentredStripBelowTheScore)
 {
     struct Seen

@@ -766,6 +766,7 @@ TEST_F(ScoreWindowTest, SnapshotRectanglesAreWrittenAndRecordedAsFramesJoinedInt
     ScopedImageWriter useWriter(&writer);
     const fs::path folder = Root() / "Snapshots";
     int counted = 0, framesAfterStart = 0, framesAfterStop = -1;
+    bool pagesWhileAsked = false, pieceViewAfter = false;
     Run([&](MainController& window) {
         DocController& score = window.ScoreWindow();
         Doc& doc = window.GetDoc();
@@ -778,7 +779,17 @@ TEST_F(ScoreWindowTest, SnapshotRectanglesAreWrittenAndRecordedAsFramesJoinedInt
         doc.InsertVListElement(std::move(element));
         doc.Reformat();
         counted = score.SnapPages(true);
+        // From piece view: the pages are back while the pictures are made,
+        // and piece view afterwards.
+        score.EnterPieceView();
+        ChildController::SetSnapSaveDialog([&](int&, bool&, int&, int) {
+            pagesWhileAsked = !score.IsPieceView();
+            return true;
+        });
         score.SnapRects();
+        ChildController::SetSnapSaveDialog({});
+        pieceViewAfter = score.IsPieceView();
+        score.LeavePieceView(true);
         doc._snapInterval = 250;
         score.ToggleSnaps();
         framesAfterStart = score.RecordingFrame();
@@ -789,6 +800,8 @@ TEST_F(ScoreWindowTest, SnapshotRectanglesAreWrittenAndRecordedAsFramesJoinedInt
     });
     ASSERT_TRUE(_look.looked);
     EXPECT_EQ(counted, 1);
+    EXPECT_TRUE(pagesWhileAsked);
+    EXPECT_TRUE(pieceViewAfter);
     // The picture takes the extension of the document's format.
     EXPECT_TRUE(fs::exists(folder / "shot.PNG"));
     ASSERT_FALSE(_ui.boxes.empty());
