@@ -25,6 +25,7 @@
 #include "core/text/StringUtils.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "files/FileTypes.h"
 #include "layout/pages/DocPage.h"
 #include "mainwindow/MainCommandPool.h"
 #include "mainwindow/RecognitionDialog.h"
@@ -950,4 +951,65 @@ void MainController::SaveToolWindowStates()
         if (window)
             window->SaveState();
     SaveMidiWindowPositions();
+}
+
+// -- dropped files
+
+bool IsPictureFile(const std::string& name)
+{
+    for (const char* ending : {"BMP", "PNG", "JPG", "JPEG", "TIF", "GIF", "WMF", "EMF"})
+        if (NCCompareRight(name, ending))
+            return true;
+    return false;
+}
+
+bool IsTextStyleFile(const std::string& name)
+{
+    return NCCompareRight(name, "TSS");
+}
+
+bool MainController::OnDropFiles(HDROP drop)
+{
+    const std::vector<std::string> files = DragQueryFiles(drop);
+    if (files.empty())
+        return false;
+    const std::string& first = files.front();
+    const char* unknown = _7_("Unkown filetype", "Dateityp unbekannt", "", "", "", "", "");
+    if (IsPictureFile(first)) {
+        _pDoc->AppendPicture(first);
+        _pDoc->Reformat();
+    } else if (IsTextStyleFile(first)) {
+        if (const int result = _pool.LoadTextStyleCollection(first); result != 0)
+            ShowMessageF(_7_("Error %d while loading textstyles", "Fehler %d beim Laden der Textstile", "", "", "", "",
+                             ""),
+                         result);
+    } else {
+        // The first ordinary drop on a document decides for the later ones:
+        // with Shift held they append, else they open.
+        if (_pDoc->_dropMode == 0)
+            _pDoc->_dropMode = TheUi().IsShiftDown() ? 2 : 1;
+        if (_pDoc->_dropMode == 1) {
+            if (TheFileTypes().IsLoadable(first)) {
+                // Opening by a drop asks about unsaved changes as every other
+                // way of opening does: a drop must not lose them.
+                if (_pool.AskSaveChanges(false)) {
+                    ovGetApp()->SetLoadFolder(first);
+                    _pool.LoadDocumentByPath(first);
+                }
+            } else {
+                ErrorBox(IsNewerVersionExtension(first) ? GetNewerVersionFileText() : unknown);
+            }
+        } else {
+            for (const std::string& file : files) {
+                if (TheFileTypes().IsLoadable(file))
+                    _pool.AppendFileUndoable(file);
+                else
+                    ErrorBox(unknown);
+            }
+        }
+    }
+    UpdateTitle();
+    if (!_clientWin.IsNull())
+        InvalidateRect(_clientWin, nullptr, false);
+    return true;
 }

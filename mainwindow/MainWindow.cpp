@@ -164,6 +164,8 @@ void MainController::Create()
 
 bool MainController::OnCreate(CREATESTRUCT*)
 {
+    // Files dragged from the file manager may be dropped on the window.
+    DragAcceptFiles(_h.Handle(), true);
     _pClientCtrl = std::make_unique<DocController>();
     _pClientCtrl->SetDoc(_pDoc);
     HelpWinHolder::SetOwner(&_h);

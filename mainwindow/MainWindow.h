@@ -196,6 +196,9 @@ public:
     bool OnClose() override;
     bool OnSize(int width, int height, int sizeType) override;
     bool OnEnable(bool enabled) override;
+    // Files dropped from the file manager: a picture is placed, a text-style
+    // collection loaded, other files open or are appended by the document's drop mode.
+    bool OnDropFiles(HDROP drop) override;
     bool OnSetFocus(ovWindow lost) override;
     bool OnCommand(int id, bool fromAccelerator) override;
     bool OnControl(ovWindow control, int id, int notifyCode) override;
@@ -292,3 +295,8 @@ private:
 
 // Installs the factory through which the program makes its main window.
 void InstallMainWindow();
+
+// What a dropped file is, by its name's ending (any case): a picture (BMP,
+// PNG, JPG, JPEG, TIF, GIF, WMF, EMF) or a text-style collection (TSS).
+bool IsPictureFile(const std::string& name);
+bool IsTextStyleFile(const std::string& name);

@@ -31,7 +31,12 @@
 #include "testing/AppTestSupport.h"
 #include "testing/RecordingUi.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QUrl>
 #include <QTest>
 #include <QWidget>
 
@@ -388,6 +393,75 @@ TEST_F(MainFrameTest, ThePaletteTabsAndTheirArrowsStayAboveThePage)
     EXPECT_FALSE(arrowBottoms.empty());
     for (int bottom : arrowBottoms)
         EXPECT_LT(bottom, pageTop);
+}
+
+// Files dropped on the window from the file manager: a picture named first is
+// placed and the rest ignored; the first ordinary drop decides whether drops
+// open (never over unsaved changes without asking) or, with Shift, append.
+TEST_F(MainFrameTest, DroppedFilesPlaceAPictureOrOpenOrAppendByTheFirstDrop)
+{
+    const fs::path picture = Root() / "photo.jpeg";
+    ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(picture.string()), "JPG"));
+    const fs::path other = Root() / "two.oxel";
+    AppFixture::WriteFile(other, kFrameTwoPieces);
+    int placed = -1, modeAfterPicture = -1, piecesWhileModified = -1, piecesAfterOpen = -1, piecesAppended = -1,
+        modeAfterAppend = -1;
+    std::string undoNames;
+    std::vector<std::string> boxes;
+    _look.before = [&](MainController& window) {
+        ScopedUi ui(&_ui);
+        SetLanguage(kEnglish);
+        QWidget* frame = WidgetOf(window.Handle());
+        // A real drop: the drag enters the window, then the files are let go.
+        auto drop = [frame](const std::vector<fs::path>& files) {
+            QMimeData data;
+            QList<QUrl> urls;
+            for (const fs::path& file : files)
+                urls << QUrl::fromLocalFile(QString::fromStdString(file.string()));
+            data.setUrls(urls);
+            QDragEnterEvent enter(QPoint(60, 60), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(frame, &enter);
+            QDropEvent event(QPointF(60, 60), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(frame, &event);
+        };
+        Doc& doc = window.GetDoc();
+        const int elements = doc.NumVListElements();
+        drop({picture, other});
+        placed = doc.NumVListElements() - elements;
+        modeAfterPicture = doc._dropMode;
+        // Unsaved changes: the open asks, and the answer Cancel keeps the document.
+        doc._modified = true;
+        drop({other});
+        piecesWhileModified = doc.NumPieces();
+        doc._modified = false;
+        drop({other});
+        piecesAfterOpen = doc.NumPieces();
+        // The new document decides again: Shift appends, and so do later drops without it.
+        TheUndoManager().Clear();
+        const int pieces = doc.NumPieces();
+        _ui.shift = true;
+        drop({other});
+        _ui.shift = false;
+        drop({other, Root() / "notes.xyz"});
+        piecesAppended = doc.NumPieces() - pieces;
+        modeAfterAppend = doc._dropMode;
+        undoNames = TheUndoManager().GetUndoNames();
+        boxes = _ui.boxes;
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    ASSERT_TRUE(_look.looked);
+    EXPECT_EQ(placed, 1);
+    EXPECT_EQ(modeAfterPicture, 0);
+    EXPECT_EQ(piecesWhileModified, 1);
+    EXPECT_EQ(piecesAfterOpen, 2);
+    EXPECT_EQ(piecesAppended, 4);
+    EXPECT_EQ(modeAfterAppend, 2);
+    EXPECT_NE(undoNames.find("Append file"), std::string::npos) << undoNames;
+    std::string all;
+    for (const std::string& box : boxes)
+        all += box + "\n";
+    EXPECT_NE(all.find("Save changes to"), std::string::npos) << all;
+    EXPECT_NE(all.find("Unkown filetype"), std::string::npos) << all;
 }
 
 TEST_F(MainFrameTest, DockedWindowsShareACentredStripBelowTheScore)
