@@ -1,17 +1,13 @@
-// MidiChoosers.h: the General MIDI program names, the MIDI note names of the
-// program language, and the two popup menus that choose a program or a
-// pitch by them.
+// MidiChoosers.h: the MIDI note names of the program language, and the popup
+// menus that choose a program (by its General MIDI name), a channel or a pitch.
 #pragma once
 
 #include "Lib/WinTypes.h"
+#include "midi/GMPrograms.h"
 
 #include <string>
 #include <vector>
 
-// The 128 short General MIDI program names (every language uses the same).
-const std::vector<std::string>& GMProgramNames();
-// The index of the first entry equal to `text`; 127 when none is.
-int FindGMProgram(const std::string& text, const std::vector<std::string>& table);
 // The 128 MIDI note names: "C3" for note 0, "c1" for note 60, "g6" for 127;
 // B flat and B are "B" and "H" in the German table, "Bb" and "B" in the other.
 const std::vector<std::string>& MidiNoteNames(bool german);

@@ -131,8 +131,6 @@ bool DlgMidiImport::OnInitDialog()
                     AddRadioGroup("drum", _7_("Drumline|Drummap", "Einlinig|Drummap", "", "", "", "", ""), {});
                     AddCheckbox("met", _7_("Create metronome marks for tempochanges",
                                            "Metronomangaben f\xFCr Tempowechsel erzeugen", "", "", "", "", ""), {});
-                    if (AppSettings::_extMidiImport)
-                        AddLabeledEdit("numbar", "Anzahl Takte  ", 50, 0);
                 }
             }
             {
@@ -148,7 +146,35 @@ bool DlgMidiImport::OnInitDialog()
                 AddSpace(0, 1);
             }
         }
-        AddButton("play", _7_("Play", "Abspielen", "", "", "", "", ""), {60, 0, 30, 0});
+        {
+            BeginHBox(0, 10);
+            BoxScope bottom(*this);
+            // What the import's developers look at: the search tree and the piano roll of one
+            // bar, the choices the import keeps without using them, and a bar count.
+            if (AppSettings::_extMidiImport) {
+                BeginGroupVBox("Debug", {});
+                DoubleBoxScope group(*this);
+                {
+                    BeginHBox(0, 10);
+                    BoxScope row(*this);
+                    AddCheckbox("tre", "Quantisierungsbaum", {});
+                    AddLabeledEdit("qbar", "Takt ", 40, 0);
+                    AddLabeledEdit("qsys", "System ", 40, 0);
+                }
+                {
+                    BeginHBox(0, 10);
+                    BoxScope row(*this);
+                    AddCheckbox("rol", "Pianorolle", {});
+                    AddLabeledEdit("rbar", "Takt ", 40, 0);
+                    AddLabeledEdit("rsys", "System ", 40, 0);
+                }
+                AddCheckbox("gespos", "GuessBestRhythmicalPosition", {});
+                AddCheckbox("grc", "Vorschlagnoten erkennen", {});
+                AddCheckbox("arp", "Arpeggios erkennen", {});
+                AddLabeledEdit("numbar", "Anzahl Takte  ", 50, 0);
+            }
+            AddButton("play", _7_("Play", "Abspielen", "", "", "", "", ""), {60, 0, 30, 0});
+        }
     }
     EndLayout();
     const bool ok = ovDialog::OnInitDialog();
@@ -169,6 +195,15 @@ void DlgMidiImport::DataExchange()
         _removeRests = _options.removeLeadingBarRests;
         _metronome = _options.metronomeMarks;
         _bars = _options.barCount;
+        _graphTree = _options.graphTree;
+        _graphBar = _options.graphBar;
+        _graphStaff = _options.graphStaff;
+        _pianoRoll = _options.pianoRoll;
+        _rollBar = _options.rollBar;
+        _rollStaff = _options.rollStaff;
+        _guessPosition = _options.guessPosition;
+        _graceNotes = _options.quantisation.graceNotes;
+        _arpeggios = _options.quantisation.arpeggios;
         _trackLines.clear();
         for (const std::string& line : summary.trackLines)
             _trackLines.push_back("Track " + line);
@@ -190,10 +225,32 @@ void DlgMidiImport::DataExchange()
     ExchangeInt("spltrk", _splitTrack);
     ExchangeString("splbut", _splitPitch);
     ExchangeRadio("drum", _drum, 2);
-    if (AppSettings::_extMidiImport)
+    const bool developer = AppSettings::_extMidiImport;
+    if (developer) {
+        ExchangeInt("rsys", _rollStaff);
+        ExchangeInt("qsys", _graphStaff);
+        ExchangeInt("rbar", _rollBar);
+        ExchangeInt("qbar", _graphBar);
+        ExchangeCheck("tre", _graphTree);
+        ExchangeCheck("rol", _pianoRoll);
         ExchangeInt("numbar", _bars);
+        ExchangeCheck("gespos", _guessPosition);
+        ExchangeCheck("grc", _graceNotes);
+        ExchangeCheck("arp", _arpeggios);
+    }
     if (_exchangeMode != 2)
         return;
+    if (developer) {
+        _options.graphTree = _graphTree != 0;
+        _options.graphBar = _graphBar;
+        _options.graphStaff = _graphStaff;
+        _options.pianoRoll = _pianoRoll != 0;
+        _options.rollBar = _rollBar;
+        _options.rollStaff = _rollStaff;
+        _options.guessPosition = _guessPosition != 0;
+        _options.quantisation.graceNotes = _graceNotes != 0;
+        _options.quantisation.arpeggios = _arpeggios != 0;
+    }
     QuantisationSettings& q = _options.quantisation;
     q.shortest = NoteValue(3 + _value, 0, 1, 1);
     q.triplets = _triplets != 0;

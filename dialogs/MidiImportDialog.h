@@ -53,4 +53,7 @@ private:
     std::string _splitPitch = "c1";
     int _drum = 1;
     int _bars = -1;
+    int _graphTree = 0, _graphBar = 0, _graphStaff = 0;
+    int _pianoRoll = 0, _rollBar = 0, _rollStaff = 0;
+    int _guessPosition = 1, _graceNotes = 0, _arpeggios = 0;
 };

@@ -173,8 +173,9 @@ void DocController::OnRecordingDone(void* recorded)
                       });
     } catch (const std::exception& e) {
         // The piece is as it was; the user hears why.
-        ShowErrorF("%s", e.what());
-        ShowErrorF("%s", "Exception beim Verarbeiten der Midi-Daten");
+        if (*e.what())
+            ShowErrorF("%s", e.what());
+        ShowErrorF("%s", kRecordedMidiFailed);
         return;
     }
     doc->Reformat();

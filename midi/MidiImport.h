@@ -64,6 +64,8 @@ class PianoRollGraphic;
 struct MidiImportOptions
 {
     QuantisationSettings quantisation;
+    // The guess of the best rhythmic position: kept for the dialog; the import makes no guess.
+    bool guessPosition = true;
     bool removeLeadingBarRests = true;
     // Drum tracks on one-line percussion staves; otherwise on normal staves of channel 10 at their keys.
     bool drumsOnOneLine = false;

@@ -199,18 +199,12 @@ void MidiSequencer::TogglePause()
 
 float MidiSequencer::TempoFactor() const
 {
-    if (IsPlaying())
-        return _clock.GetTempoFactor();
-    return _song.GetTempoFactor() > 0.0f ? _song.GetTempoFactor() : 1.0f;
+    return SongTempoFactor(_song, IsPlaying() ? &_clock : nullptr);
 }
 
 void MidiSequencer::SetTempoFactor(float factor)
 {
-    if (!(factor > 0.0f))
-        return;
-    _song.SetTempoFactor(factor);
-    if (IsPlaying())
-        _clock.SetTempoFactor(factor);
+    SetSongTempoFactor(_song, IsPlaying() ? &_clock : nullptr, factor);
 }
 
 float MidiSequencer::ScaleTempo(float factor)

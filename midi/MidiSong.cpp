@@ -299,6 +299,28 @@ int MidiSong::PrepareStart(int bars, int& start, bool fromSetting)
     return PrepareCountIn(bars);
 }
 
+void MidiSong::RemoveCountIn()
+{
+    _barsRemoved = 0;
+    const int first = GetFirstEventTime();
+    if (first == 0x7FFFFFFF || _shift < 0) {
+        // Nothing was played, or the run skipped the empty quarters before the piece's first
+        // note: taking the whole move back keeps what was played in its place against the music.
+        UndoShift();
+        return;
+    }
+    const int bar = BarLength();
+    int removed = 0;
+    // Bars of count-in that hold nothing go; the first bar anything was played in stays,
+    // with every bar after it.
+    for (int t = first - bar; t > -(_resolution / 6) && _shift >= bar; t -= bar) {
+        _shift -= bar;
+        ++removed;
+    }
+    ShiftAllTracks(-removed * bar);
+    _barsRemoved = bar > 0 ? _shift / bar : 0;
+}
+
 void MidiSong::UndoShift()
 {
     if (_shift == 0)

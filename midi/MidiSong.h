@@ -110,6 +110,12 @@ public:
     // Take a run's moves back, so that the song is as it was built.
     void UndoShift();
     void UndoStartShift();
+    // After a recording from the start (the record track one of the song's tracks): the
+    // count-in bars before the first thing played are taken off every track again; the
+    // bars of count-in that were played into stay, their number in BarsRemoved (the song's
+    // tick 0 lies that many bars before the piece's start).
+    void RemoveCountIn();
+    int BarsRemoved() const { return _barsRemoved; }
 
     // Every track's events in one list sorted for playing (absolute times).
     void MergeTracks();

@@ -2,6 +2,7 @@
 #include "midi/MidiTrack.h"
 
 #include "core/diag/Trace.h"
+#include "midi/GMPrograms.h"
 #include "midi/MidiNotes.h"
 
 #include <algorithm>
@@ -39,9 +40,10 @@ void MidiTrack::SetDefaultName()
 {
     if (!_name.empty())
         return;
-    // The program names of other channels come with the instrument choosers.
     if (_settings.channel == 9)
         _name = "Drums";
+    else if (_settings.sound < 128)
+        _name = GMProgramNames()[_settings.sound];
 }
 
 // -- adding and removing

@@ -42,7 +42,7 @@ public:
     bool SetReverb(int reverb);
     bool SetChorus(int chorus);
     bool SetMuted(bool muted);
-    // Only a track without a name: "Drums" on channel 9.
+    // Only a track without a name: "Drums" on channel 9, else its program's General MIDI name.
     void SetDefaultName();
 
     // -- adding and removing

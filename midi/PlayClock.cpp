@@ -1,6 +1,8 @@
 // PlayClock.cpp: the period timer's integer tick arithmetic, its thread, and the clock's tempo values.
 #include "midi/PlayClock.h"
 
+#include "midi/MidiSong.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -351,4 +353,20 @@ void PlayClock::LockTempo()
 {
     if (_valid)
         _timer->LockTempo();
+}
+
+void SetSongTempoFactor(MidiSong& song, PlayClock* running, float factor)
+{
+    if (!(factor > 0.0f))
+        return;
+    song.SetTempoFactor(factor);
+    if (running)
+        running->SetTempoFactor(factor);
+}
+
+float SongTempoFactor(const MidiSong& song, const PlayClock* running)
+{
+    if (running)
+        return running->GetTempoFactor();
+    return song.GetTempoFactor() > 0.0f ? song.GetTempoFactor() : 1.0f;
 }

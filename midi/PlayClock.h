@@ -180,3 +180,12 @@ private:
     std::atomic<int> _beatLength{960};
     std::atomic<bool> _stateChanged{false};
 };
+
+class MidiSong;
+
+// The tempo factor of `song`, and of `running` (the clock of the run that plays the song;
+// null when none plays), whose position goes on from this moment without a jump. A factor
+// that is not above 0 changes nothing.
+void SetSongTempoFactor(MidiSong& song, PlayClock* running, float factor);
+// The factor in force: the running clock's, else the song's (1 when the song has none).
+float SongTempoFactor(const MidiSong& song, const PlayClock* running);

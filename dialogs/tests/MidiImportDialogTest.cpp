@@ -118,4 +118,46 @@ TEST_F(MidiImportDialogTest, NoTrackSelectedImportsEveryTrackAndTheSplitIsStored
     EXPECT_EQ(options.quantisation.shortest.GetTicks(), 3840);
 }
 
+TEST_F(MidiImportDialogTest, TheDeveloperGroupIsThereOnlyWithTheExtendedImportAndFillsTheOptions)
+{
+    const char* const developerControls[] = {"tre", "qbar", "qsys", "rol", "rbar", "rsys", "gespos", "grc", "arp",
+                                             "numbar"};
+    for (const bool extended : {false, true}) {
+        AppSettings::_extMidiImport = extended;
+        MidiImportOptions options;
+        DlgMidiImport d(song, options, path);
+        std::vector<std::string> present;
+        WhileOpen([&] {
+            for (const char* name : developerControls)
+                if (d.GetItem(name))
+                    present.push_back(name);
+            if (extended) {
+                Click(d, "tre");
+                Type(d, "qbar", "3");
+                Type(d, "qsys", "2");
+                Click(d, "rol");
+                Type(d, "rbar", "5");
+                Type(d, "rsys", "1");
+                Click(d, "gespos");   // on by default: now off
+                Click(d, "grc");
+                Click(d, "arp");
+                Type(d, "numbar", "12");
+            }
+            ClickButton("OK");
+        });
+        EXPECT_EQ(d.DoModal(), 1);
+        EXPECT_EQ(present.size(), extended ? std::size(developerControls) : 0u) << extended;
+        EXPECT_EQ(options.graphTree, extended);
+        EXPECT_EQ(options.graphBar, extended ? 3 : 0);
+        EXPECT_EQ(options.graphStaff, extended ? 2 : 0);
+        EXPECT_EQ(options.pianoRoll, extended);
+        EXPECT_EQ(options.rollBar, extended ? 5 : 0);
+        EXPECT_EQ(options.rollStaff, extended ? 1 : 0);
+        EXPECT_EQ(options.guessPosition, !extended);
+        EXPECT_EQ(options.quantisation.graceNotes, extended);
+        EXPECT_EQ(options.quantisation.arpeggios, extended);
+        EXPECT_EQ(options.barCount, extended ? 12 : -1);
+    }
+}
+
 } // namespace

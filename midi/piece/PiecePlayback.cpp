@@ -149,7 +149,8 @@ bool PiecePlayback::Record(Piece& piece, const Run& run, int startBar, int staff
             out.AttachTrack(_song.GetTrack(i));
     // The timer drives the clock; the tempo stays the one the recording begins with.
     LinkTimer(out, true);
-    _recordTrack = std::make_unique<MidiTrack>();
+    // The record track is the song's last: the count-in is taken off it with the song's own.
+    _recordTrack = &_song.AddTrack();
     // The record track sounds like the staff's track: its program and the channel the song gave it.
     if (const MasterStaff* s = staff >= 0 && staff < piece.NumStaves() ? piece.GetStaff(staff) : nullptr) {
         const MidiTrack* built = s->_pMidiTrack;
@@ -173,7 +174,7 @@ bool PiecePlayback::Record(Piece& piece, const Run& run, int startBar, int staff
     // The input is quiet while its times change over to the timer's ticks.
     _inputWasStarted = input.IsStarted();
     input.Stop();
-    input.SetRecordTrack(_recordTrack.get());
+    input.SetRecordTrack(_recordTrack);
     input.SetTickSource([this] { return _clock.GetPosition(); });
     input.SetEchoSink([&out](uint32_t m) { out.SendSoon(m); });
     if (input.IsOpen() || input.Open() == kMidiOpened)
@@ -391,7 +392,7 @@ void PiecePlayback::Stop()
         _input->Stop();
         _input->SetTickSource(nullptr);
         _input->SetEchoSink(nullptr);
-        _input->ForgetRecordTrack(_recordTrack.get());
+        _input->ForgetRecordTrack(_recordTrack);
     }
     // What was played closes at the position the recording stopped at: a key still held
     // then ends there instead of being lost.
@@ -407,7 +408,15 @@ void PiecePlayback::Stop()
     if (!wasRunning)
         return;
     const int shift = _song.GetShift();
-    UndoRunShift();
+    // A recording from the piece's start keeps the bars of count-in that were played into
+    // (the score gets as many bars before its start); every other run is undone whole.
+    const bool countInKept = recording && !_startShifted && _recordStartTick == 0 && _recordStartBar == 0;
+    // The record track was no part of the run's move: it keeps its times from the run's tick 0.
+    const int recordedFirst = recording && _recordTrack->NumEvents() > 0 ? _recordTrack->GetEvent(0)->time : 0;
+    if (countInKept)
+        _song.RemoveCountIn();
+    else
+        UndoRunShift();
     _beatText = "*";
     if (_mixerNews)
         _mixerNews(kBeat, 0);
@@ -422,13 +431,13 @@ void PiecePlayback::Stop()
         // The input counted from the run's tick 0: times from the start bar in the piece's
         // own ticks take off the start and the count-in; what was played during the
         // count-in lies before the start (negative), for the score to trim or align.
-        if (_recordTrack->NumEvents() > 0) {
+        if (!countInKept && _recordTrack->NumEvents() > 0) {
             MidiEvent* first = _recordTrack->GetEvent(0);
-            first->time = first->time - shift - _recordStartTick;
+            first->time = recordedFirst - shift - _recordStartTick;
         }
         if (_inputWasStarted && input->IsOpen())
             input->Start();
-        RecordedMidi recorded{_recordTrack.get(), _recordStartBar};
+        RecordedMidi recorded{_recordTrack, _recordStartBar, countInKept ? _song.BarsRemoved() : 0};
         if (_listener)
             _listener->OnRecordingDone(&recorded);
     }
@@ -458,11 +467,7 @@ void PiecePlayback::TogglePause()
 
 void PiecePlayback::SetTempoFactor(float factor)
 {
-    if (!(factor > 0.0f))
-        return;
-    _song.SetTempoFactor(factor);
-    if (IsPlaying())
-        _clock.SetTempoFactor(factor);
+    SetSongTempoFactor(_song, RunningClock(), factor);
 }
 
 struct PiecePlayback::MixerSendPort : MidiOutputPort
@@ -490,9 +495,8 @@ float PiecePlayback::ScaleTempo(float factor)
 {
     if (!IsPlaying() || !(factor > 0.0f))
         return 0.0f;
-    const float scaled = _clock.GetTempoFactor() * factor;
-    _song.SetTempoFactor(scaled);
-    _clock.SetTempoFactor(scaled);
+    const float scaled = SongTempoFactor(_song, &_clock) * factor;
+    SetSongTempoFactor(_song, &_clock, scaled);
     return scaled;
 }
 

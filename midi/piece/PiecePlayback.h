@@ -65,7 +65,8 @@ public:
     // Records what `input` receives while the piece plays without the staff `staff`
     // (and the one below it with `split`), from the start of `startBar` (the run's start
     // position). Stop ends it: the listener hears OnRecordingDone with a `RecordedMidi`
-    // (times from the start of `startBar`, count-in taken off), then OnPlayStopped.
+    // (times from the start of `startBar`; from the piece's start the bars of count-in that
+    // were played into stay before it, their number given), then OnPlayStopped.
     // The other staves go through the output's timed queue: a period timer plays them and
     // stamps the input in the same ticks, the count-in and the metronome click on its beats
     // (the tempo stays the one the recording began with). Needs the player made on a `MidiOut`.
@@ -176,7 +177,7 @@ private:
     std::function<void(int, int)> _mixerNews;
     MidiIn* _input = nullptr;
     bool _inputWasStarted = false;
-    std::unique_ptr<MidiTrack> _recordTrack;
+    MidiTrack* _recordTrack = nullptr;   // the song's last track while and after a recording
     int _recordStartBar = 0;
     int _recordStartTick = 0;
     // A recording played by the timer from the output's queue.

@@ -209,6 +209,12 @@ bool InsertRecordedMidi(Piece& piece, const RecordedMidi& recorded, std::string*
 {
     if (!recorded.track || piece.NumStaves() < 1)
         return true;
+    // A recording cannot begin after the piece's start it was counted in to.
+    if (recorded.barsRemoved < 0 && RecordedPartHasNotes(*recorded.track)) {
+        if (error)
+            error->clear();
+        return false;
+    }
     const RecordSettings& rs = piece._recordSettings;
     const int staffIndex = std::clamp(static_cast<int>(rs._recordStaff), 0, piece.NumStaves() - 1);
     const bool split = rs._split && staffIndex + 1 < piece.NumStaves();
@@ -230,10 +236,18 @@ bool InsertRecordedMidi(Piece& piece, const RecordedMidi& recorded, std::string*
     // Before the start lies only what was played too early: cut at an insertion point,
     // aligned to the piece's start otherwise.
     const int grid = std::max(rs._quantValue.GetTicks(), 1);
-    if (startBar > 0 || rs._startMode != 0)
+    if (startBar > 0 || rs._startMode != 0) {
         TrimRecordingBeforeStart(all, grid);
-    else
+    } else {
+        // The bars of count-in that were played into become bars before the piece's music
+        // (an empty piece instead begins with the first note played).
+        if (recorded.barsRemoved > 0 && !PieceHoldsNoEvent(piece) && !piece.InsertBars(0, recorded.barsRemoved)) {
+            if (error)
+                *error = "The recording needs more bars than a piece can hold.";
+            return false;
+        }
         AlignRecordingStart(piece, all, grid);
+    }
 
     struct Part
     {

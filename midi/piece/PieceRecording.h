@@ -10,15 +10,22 @@ class MidiTrack;
 class Piece;
 
 // What a recording hands to the score when it ends: the played messages in delta
-// times from the start of `startBar` (in the piece's own times, without count-in).
+// times from the start of `startBar` (in the piece's own times). From the piece's start
+// the track begins `barsRemoved` bars earlier: the bars of count-in that were played
+// into, which become bars of the piece before its music.
 struct RecordedMidi
 {
     const MidiTrack* track = nullptr;
     int startBar = 0;
+    int barsRemoved = 0;
 };
 
+// What the user reads when a recording could not be made into notes.
+inline const char* const kRecordedMidiFailed = "Exception beim Verarbeiten der Midi-Daten";
+
 // False with the reason when the recording could not be written (the piece is then
-// as it was); true also when nothing was played (the piece is unchanged). The times of
+// as it was; the reason is empty when there is nothing more to say than
+// kRecordedMidiFailed); true also when nothing was played (the piece is unchanged). The times of
 // `recorded` may lie before its start bar (played during the count-in).
 bool InsertRecordedMidi(Piece& piece, const RecordedMidi& recorded, std::string* error);
 

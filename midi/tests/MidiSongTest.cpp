@@ -149,7 +149,7 @@ TEST(MidiTrack, TempoAndTextsAndInitialSettings)
     EXPECT_FALSE(s.SetVolume(70));
 }
 
-TEST(MidiTrack, DefaultNameOnlyForUnnamedDrumTracks)
+TEST(MidiTrack, DefaultNameOnlyForUnnamedTracks)
 {
     MidiTrack t;
     StaffMidiSettings s;
@@ -163,6 +163,17 @@ TEST(MidiTrack, DefaultNameOnlyForUnnamedDrumTracks)
     named.SetName("Kit");
     named.SetDefaultName();
     EXPECT_EQ(named.GetName(), "Kit");
+    // Other channels are named after their General MIDI program.
+    const std::pair<int, const char*> programs[] = {{0, "Piano"}, {40, "Violin"}, {48, "String Ensemble 1"},
+                                                    {127, "GunShot"}};
+    for (const auto& [program, name] : programs) {
+        MidiTrack melodic;
+        s.channel = 4;
+        s.sound = static_cast<unsigned char>(program);
+        melodic.SetStaffSettings(s);
+        melodic.SetDefaultName();
+        EXPECT_EQ(melodic.GetName(), name) << program;
+    }
 }
 
 TEST(MidiTrack, RemovingNotesAroundASplitKey)
@@ -316,4 +327,74 @@ TEST(StaffMidiSettings, TheThirteenBytesRoundTripAndAMuteThatIsNoTruthValueIsADa
     std::string damaged = bytes;
     damaged[8] = 2;
     EXPECT_ANY_THROW(Deserialized<StaffMidiSettings>(damaged));
+}
+
+// A recording from the start: the song (conductor, one played track from `firstNote`)
+// moved for `countIn` bars of 4/4, then the record track with what was played at `played`
+// ticks of the run (none when negative).
+namespace {
+
+struct CountInRun
+{
+    MidiSong song;
+    MidiTrack* accompaniment = nullptr;
+    MidiTrack* record = nullptr;
+    CountInRun(int countIn, int firstNote, int played)
+    {
+        song.InsertConductorTrack().AddEvent({0, kTempoChange, 0x07, 0xA1, 0x20});
+        accompaniment = &song.AddTrack();
+        accompaniment->AddEvent(On(firstNote, 67));
+        accompaniment->AddEvent(Off(960, 67));
+        record = &song.AddTrack();
+        song.PrepareCountIn(countIn);
+        if (played >= 0) {
+            record->AddEvent(On(played, 60));
+            record->AddEvent(Off(480, 60));
+        }
+    }
+    static int First(MidiTrack& t)
+    {
+        t.EnsureAbsolute();
+        return t.Events().front().time;
+    }
+};
+
+}  // namespace
+
+TEST(MidiSong, TheCountInGoesAsFarAsNothingWasPlayedInIt)
+{
+    struct Case
+    {
+        const char* what;
+        int countIn, firstNote, played;
+        int barsRemoved, recordFirst, accompanimentFirst;
+    };
+    const int bar = 3840;
+    const Case cases[] = {
+        {"played after two bars of count-in: both go", 2, 0, 2 * bar + 100, 0, 100, 0},
+        {"played in the second bar: one stays", 2, 0, bar + 500, 1, 500, bar},
+        {"played in the first bar: both stay", 2, 0, 3000, 2, 3000, 2 * bar},
+        {"a little before the second bar counts as in it", 2, 0, bar - 100, 1, -100, bar},
+        {"nothing played: the accompaniment begins the song again", 2, 0, -1, 0, -1, 0},
+        {"without count-in nothing moves", 0, 0, 200, 0, 200, 0},
+        // The run skipped the empty quarters before the first note; what was played keeps
+        // its place against the music instead of standing before the piece's start.
+        {"skipped quarters come back", 0, 2 * bar + 960, 100, 0, 2 * bar + 960 + 100, 2 * bar + 960},
+    };
+    for (const Case& c : cases) {
+        CountInRun run(c.countIn, c.firstNote, c.played);
+        run.song.RemoveCountIn();
+        EXPECT_EQ(run.song.BarsRemoved(), c.barsRemoved) << c.what;
+        if (c.played >= 0) {
+            EXPECT_EQ(CountInRun::First(*run.record), c.recordFirst) << c.what;
+        }
+        EXPECT_EQ(CountInRun::First(*run.accompaniment), c.accompanimentFirst) << c.what;
+    }
+    // A song with nothing to play has its move taken back.
+    MidiSong empty;
+    empty.AddTrack();
+    empty.PrepareCountIn(2);
+    empty.RemoveCountIn();
+    EXPECT_EQ(empty.GetShift(), 0);
+    EXPECT_EQ(empty.BarsRemoved(), 0);
 }

@@ -159,8 +159,9 @@ TEST(PieceMidiExport, FormatZeroAndAnotherResolutionKeepTheNotes)
     EXPECT_EQ(TrackNotes(*song.GetTrack(1)), "0 on 72 100, 958 off 72, 960 on 74 100, 1918 off 74, 1920 on 76 100, 2878 off 76");
     EXPECT_EQ(song.GetTrack(2)->GetChannel(), 1);
     EXPECT_EQ(TrackNotes(*song.GetTrack(2)), "0 on 72 100, 2878 off 72");
-    // A format-0 file holds messages and tempos only: no names, no signatures.
-    EXPECT_EQ(song.GetTrack(1)->GetName(), "");
+    // A format-0 file holds messages and tempos only: no names (the reader names the
+    // tracks after their programs), no signatures.
+    EXPECT_EQ(song.GetTrack(1)->GetName(), "Piano");
     EXPECT_FALSE(song.MeterFound());
 }
 

@@ -298,12 +298,18 @@ struct RecordingHeard : PlaybackHeard
 {
     std::vector<std::string> recorded;   // "tick:status,key" from the start bar
     int startBar = -1;
-    void OnRecordingDone(void* done) override
+    int barsRemoved = -1;
+    RecordedMidi done;
+    MidiTrack track;   // a copy of what was handed over
+    void OnRecordingDone(void* given) override
     {
-        const auto* r = static_cast<const RecordedMidi*>(done);
+        const auto* r = static_cast<const RecordedMidi*>(given);
         startBar = r->startBar;
+        barsRemoved = r->barsRemoved;
+        track = *r->track;
+        done = {&track, r->startBar, r->barsRemoved};
         int at = 0;
-        for (const MidiEvent& e : r->track->Events()) {
+        for (const MidiEvent& e : track.Events()) {
             at += e.time;
             recorded.push_back(std::to_string(at) + ":" + std::to_string(e.status) + "," + std::to_string(e.data1));
         }
@@ -411,6 +417,58 @@ TEST(PieceRecording, TheRecordStaffIsSilentAndTheInputIsTimedFromTheStartBarWith
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].substr(notes[0].find(',') + 1, 2), "67");
     EXPECT_EQ(notes[0].substr(0, notes[0].find(':')), "2000");
+}
+
+TEST(PieceRecording, FromTheStartTheCountInBarsPlayedIntoBecomeBarsBeforeTheMusic)
+{
+    struct Case
+    {
+        const char* what;
+        int playedMs;                      // when the key went down, from the first count-in click
+        int barsRemoved;
+        std::string recordedFirst;         // the first recorded message as handed over
+        std::vector<std::string> notes;    // note-ons of the piece afterwards
+    };
+    // 4/4 at 120: a bar is 2000 ms; two bars of count-in.
+    const Case cases[] = {
+        // The record staff's c'' of the bar after the recording stays.
+        {"played after the count-in", 4500, 0, "960:144,60", {"0:67", "960:60", "3840:72", "3840:67"}},
+        // One bar before the music: everything else one bar later.
+        {"played in the second count-in bar", 3000, 1, "1920:144,60",
+         {"1920:60", "3840:72", "3840:67", "7680:72", "7680:67"}},
+    };
+    for (const Case& c : cases) {
+        PieceFromOxel g("Music\nStaff{name=\"A\"}\nStaff{name=\"B\"}\nVoice\n Time{4/4} 1c | 1c |\nEnd\n"
+                        "Voice\n Time{4/4} 1g | 1g |\nEnd\nEnd\n");
+        ASSERT_NE(g.piece, nullptr);
+        g.P()._recordSettings._quantValue = NoteValue(NVEighth, 0, 1, 1);
+        RecordingRig rig;
+        PiecePlayback::Run run;
+        run.countInBars = 2;
+        run.openEnd = true;
+        std::string error;
+        ASSERT_TRUE(rig.playback.Record(g.P(), run, 0, 0, false, rig.input, &error)) << error;
+        const std::vector<std::pair<int, uint32_t>> played = {{c.playedMs, 0x90 | (60u << 8) | (90u << 16)},
+                                                              {c.playedMs + 500, 0x80 | (60u << 8)}};
+        size_t next = 0;
+        for (int i = 0; i < 700; ++i) {
+            rig.Step();
+            while (next < played.size() && played[next].first <= static_cast<int>(rig.time.now - 5000)) {
+                rig.fake.Play(0, played[next].second);
+                ++next;
+            }
+            rig.input.OnMidiData(nullptr, false);
+            rig.playback.Pump();
+        }
+        rig.playback.Stop();
+        EXPECT_EQ(rig.heard.barsRemoved, c.barsRemoved) << c.what;
+        ASSERT_FALSE(rig.heard.recorded.empty()) << c.what;
+        EXPECT_EQ(rig.heard.recorded.front(), c.recordedFirst) << c.what;
+        ASSERT_TRUE(InsertRecordedMidi(g.P(), rig.heard.done, &error)) << c.what << error;
+        MidiSong song;
+        ASSERT_TRUE(BuildPieceSong(g.P(), song, false, &error)) << error;
+        EXPECT_EQ(SongNoteOns(song), c.notes) << c.what;
+    }
 }
 
 TEST(PieceRecording, ARecordingBecomesQuantisedNotesOfTheRecordStaffFromItsStartBar)
@@ -653,6 +711,25 @@ TEST(PieceRecording, ARecordingAllBeforeTheInsertionPointLeavesTheScoreAsItWas)
     MidiSong after;
     ASSERT_TRUE(BuildPieceSong(g.P(), after, false, &error)) << error;
     EXPECT_EQ(SongNoteOns(after), SongNoteOns(before));
+}
+
+TEST(PieceRecording, ARecordingThatBeginsAfterThePiecesStartIsRefusedAndChangesNothing)
+{
+    PieceFromOxel g("Music\nVoice\n Time{4/4} 1c |\nEnd\nEnd\n");
+    ASSERT_NE(g.piece, nullptr);
+    MidiSong before;
+    std::string error = "stale";
+    ASSERT_TRUE(BuildPieceSong(g.P(), before, false, &error)) << error;
+    MidiTrack played = PlayedNotes({{0, 960, 64}});
+    played.Normalize();
+    EXPECT_FALSE(InsertRecordedMidi(g.P(), RecordedMidi{&played, 0, -1}, &error));
+    // Nothing more to say than the general message.
+    EXPECT_EQ(error, "");
+    EXPECT_STREQ(kRecordedMidiFailed, "Exception beim Verarbeiten der Midi-Daten");
+    MidiSong after;
+    ASSERT_TRUE(BuildPieceSong(g.P(), after, false, &error)) << error;
+    EXPECT_EQ(SongNoteOns(after), SongNoteOns(before));
+    EXPECT_EQ(g.P().NumBars(), 1);
 }
 
 TEST(PieceRecording, InputIsEchoedOnTheRecordChannelAtOnceAndStoredAsPlayed)
