@@ -462,7 +462,7 @@ struct ServiceCommandHandlers
     }
     // "SLValueSet": the dialog starts from the value chosen last in this run
     // (the palette's at first); OK sets it on the selection as "SLValueSetX"
-    // does, whose own step ("Change notevalue") is the one step.
+    // does, as one step over the document named after the dialog's choice.
     static void ValueSet(M& m)
     {
         static NoteValue kept(NVUndefined, 0, 1, 1);
@@ -473,8 +473,9 @@ struct ServiceCommandHandlers
         DlgNoteValue dialog(&kept);
         if (dialog.DoModal(ovWindow(m.Handle())) != 1)
             return;
-        SetSelectedNoteValues(*ServicePiece(m), kept);
-        ReformatActive(m);
+        SelectionStep(m, _7_("Set Notevalue", "Setze Notenwert", "Nootwaarde instellen", "S\xe6t nodev\xe6rdi",
+                             "S\xe4tt notv\xe4rde", "", ""),
+                      [&](Piece& piece) { SetSelectedNoteValuesInOpenStep(piece, kept); });
     }
     static void DivideX(M& m)
     {

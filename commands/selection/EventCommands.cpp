@@ -140,6 +140,28 @@ void SLChangeRestToNote(Piece& piece)
     Refresh(piece);
 }
 
+namespace {
+
+void SetNoteValueOfSelectedEvents(Piece& piece, const NoteValue& value)
+{
+    SelectionIterator it(piece);
+    while (it.Next()) {
+        Event* e = it.Current();
+        if (IsBarRest(e)) {
+            if (!IsMultibarRest(e))
+                PlainRestFor(piece, e, &value);
+            continue;
+        }
+        if (!IsNoteOrRest(e))
+            continue;
+        e->_beamUser = 0;
+        e->SetNoteValue(value, 1);
+        RetimeBar(*e);
+    }
+}
+
+}  // namespace
+
 void SetSelectedNoteValues(Piece& piece, const NoteValue& value)
 {
     if (HasSelection(piece)) {
@@ -148,21 +170,15 @@ void SetSelectedNoteValues(Piece& piece, const NoteValue& value)
         if (!ActionCommand::IsRunning())
             holder.BeginPieceWrap(&piece, _7_("Change notevalue", "Notenwert \xe4ndern", nullptr, nullptr, nullptr,
                                               nullptr, nullptr));
-        SelectionIterator it(piece);
-        while (it.Next()) {
-            Event* e = it.Current();
-            if (IsBarRest(e)) {
-                if (!IsMultibarRest(e))
-                    PlainRestFor(piece, e, &value);
-                continue;
-            }
-            if (!IsNoteOrRest(e))
-                continue;
-            e->_beamUser = 0;
-            e->SetNoteValue(value, 1);
-            RetimeBar(*e);
-        }
+        SetNoteValueOfSelectedEvents(piece, value);
     }
+    Refresh(piece);
+}
+
+void SetSelectedNoteValuesInOpenStep(Piece& piece, const NoteValue& value)
+{
+    if (HasSelection(piece))
+        SetNoteValueOfSelectedEvents(piece, value);
     Refresh(piece);
 }
 

@@ -16,6 +16,8 @@ void SLChangeNoteToRest(Piece& piece);
 void SLChangeRestToNote(Piece& piece);
 // Every selected note or rest gets the value; a whole-bar rest becomes an ordinary rest of it.
 void SetSelectedNoteValues(Piece& piece, const NoteValue& value);
+// The same as part of an undo step the caller has opened (no step of its own).
+void SetSelectedNoteValuesInOpenStep(Piece& piece, const NoteValue& value);
 template <int Nominal>
 void SLSetNoteVal(Piece& piece)
 {

@@ -12,8 +12,10 @@
 #include "core/app/Ini.h"
 #include "core/diag/ProblemList.h"
 #include "core/text/Language.h"
+#include "dialogs/tests/DialogTestSupport.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "voices/Event.h"
 #include "voices/Voice.h"
 #include "files/oxel/document/DocWriter.h"
 #include "mainwindow/MainWindow.h"
@@ -24,6 +26,8 @@
 #include "testing/Golden.h"
 #include "testing/RecordingUi.h"
 #include "testing/TempFolder.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +251,59 @@ TEST_F(ServiceWindowTest, TheToolPageValueSplitsTheSelectionAsOneStepAndTheForce
     EXPECT_EQ(AppSettings::_loop, loopBefore);
     ASSERT_EQ(crashes.size(), 1u);
     EXPECT_NE(crashes[0].find("testexception"), std::string::npos) << crashes[0];
+}
+
+TEST_F(ServiceWindowTest, TheChosenNoteValueIsSetOnTheSelectionAsOneStepOverTheDocument)
+{
+    struct Case { int language; const char* caption; };
+    const Case cases[] = {{kEnglish, "Set Notevalue"}, {kGerman, "Setze Notenwert"}};
+    std::vector<std::string> undoNames;
+    std::vector<std::vector<int>> chosen, undone;
+    _look.before = [&](MainController& window) {
+        ScopedUi ui(&_ui);
+        if (!window.GetDoc().GetActivePiece())
+            window.GetDoc().SetActivePiece(0);
+        Piece* piece = window.GetDoc().GetActivePiece();
+        ASSERT_NE(piece, nullptr);
+        // The piece is looked up again each time: undoing a step over the
+        // document restores its pieces.
+        auto values = [&] {
+            std::vector<int> out;
+            Piece* shown = window.GetDoc().GetActivePiece();
+            if (!shown || shown->NumVoices() < 1)
+                return out;
+            for (Event* e = shown->GetVoice(0)->GetFirstEvent(); e; e = e->_next)
+                out.push_back(e->GetNoteValue()._nominalValue);
+            return out;
+        };
+        for (const Case& c : cases) {
+            SetLanguage(c.language);
+            TheUndoManager().Clear();
+            piece = window.GetDoc().GetActivePiece();
+            ASSERT_NE(piece, nullptr);
+            piece->SelectEvents(0, 0, 0, 0, 2);   // c and d of bar 1
+            WhileOpen([] {
+                QWidget* eighth = NamedControl("nw3");
+                ASSERT_NE(eighth, nullptr);
+                QTest::mouseClick(eighth, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+                ClickButton("OK");
+            });
+            window.ExecuteCommand("SLValueSet");
+            chosen.push_back(values());
+            undoNames.push_back(TheUndoManager().GetUndoNames());
+            window.Undo();
+            undone.push_back(values());
+        }
+        SetLanguage(kEnglish);
+    };
+    EXPECT_EQ(RunProgram({_score.string()}), 0);
+    ASSERT_TRUE(_look.looked);
+    ASSERT_EQ(undoNames.size(), 2u);
+    for (size_t i = 0; i < undoNames.size(); ++i) {
+        EXPECT_EQ(undoNames[i], cases[i].caption);   // one step, nothing of its own inside
+        EXPECT_EQ(chosen[i], (std::vector<int>{NVEighth, NVEighth, NVQuarter, NVQuarter, NVWhole})) << i;
+        EXPECT_EQ(undone[i], (std::vector<int>{NVQuarter, NVQuarter, NVQuarter, NVQuarter, NVWhole})) << i;
+    }
 }
 
 TEST_F(ServiceWindowTest, AnIniFileOpenedInTheEditorIsNotOverwrittenAtTheEnd)
