@@ -54,6 +54,7 @@ bool AskEmptyBarsByDialog(bool append, int staff, EmptyBarsAnswer& answer)
         return true;
     }
     DlgInsertBars1 dialog(staff);
+    dialog.SetPositionAtCursor(1);   // beside the bar that was clicked
     if (dialog.DoModal() != 1)
         return false;
     answer.count = dialog._count;

@@ -22,10 +22,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -519,4 +522,28 @@ TEST_F(BarlineToolsTest, WithTheQuickMenuARareTypeOpensTheDialogDirectly)
         s.Score().SetBaseTool(old);
     }));
     EXPECT_TRUE(dialog);
+}
+
+TEST_F(BarlineToolsTest, TheInsertEmptyBarsDialogOpensAboveTheMouse)
+{
+    const QPoint mouse(250, 450);
+    QRect shown;
+    EditTrace trace;
+    Edit(
+        VoiceScore(kFourFullBars),
+        [&](ScoreSession& s) {
+            QCursor::setPos(mouse);
+            AnswerNextMenu(QStringLiteral("Insert empty bars..."));
+            OnNextDialog([&shown](QWidget* dialog) {
+                shown = dialog->frameGeometry();
+                ClickControl(dialog, "IDCANCEL");
+            });
+            s.Click(s.At(2, 0.0, 4), Qt::RightButton);
+        },
+        trace);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_LE(std::abs(shown.center().x() - mouse.x()), 2) << shown.x() << "," << shown.y();
+    EXPECT_LT(shown.bottom(), mouse.y()) << shown.x() << "," << shown.y();
+    EXPECT_GE(shown.bottom(), mouse.y() - 30) << shown.x() << "," << shown.y();
+    EXPECT_EQ(trace.steps, 0);
 }
