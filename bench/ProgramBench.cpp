@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -161,7 +162,8 @@ void BM_ProgramReadNinthInMemory(benchmark::State& state)
 BENCHMARK(BM_ProgramReadNinthInMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Runs the built program with the arguments and waits for it; its exit code.
-int RunProgram(const std::vector<std::string>& args)
+// `usage` receives what the run itself used (its CPU time and peak memory).
+int RunProgram(const std::vector<std::string>& args, rusage& usage)
 {
     std::vector<char*> argv;
     std::string program = TAVRIN_BENCH_PROGRAM;
@@ -174,8 +176,15 @@ int RunProgram(const std::vector<std::string>& args)
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
         return -1;
     int status = 0;
-    waitpid(pid, &status, 0);
+    usage = rusage{};
+    wait4(pid, &status, 0, &usage);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+double CpuMilliseconds(const rusage& usage)
+{
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
 void ProcessRun(benchmark::State& state, const std::string& path, const char* key = "-T")
@@ -185,12 +194,21 @@ void ProcessRun(benchmark::State& state, const std::string& path, const char* ke
         return;
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Each run's own figures: the children's totals would mix in the earlier runs of other benchmarks.
+    double cpu = 0, peak = 0;
+    int runs = 0;
     for (auto _ : state) {
-        // -T saves the document beside it as a native file, -EM writes its MIDI file; no window.
-        if (RunProgram({key, "-NOMRU", path}) != 0)
+        // -T saves the document beside it as a native file, -EM writes its MIDI file,
+        // -P prints it to a PDF file beside it; no window.
+        rusage usage{};
+        if (RunProgram({key, "-NOMRU", path}, usage) != 0)
             state.SkipWithError("the program failed");
+        cpu += CpuMilliseconds(usage);
+        peak = std::max(peak, static_cast<double>(usage.ru_maxrss) / 1024.0);
+        ++runs;
     }
-    state.counters["child_peak_rss_mb"] = PeakRssMegabytes(RUSAGE_CHILDREN);
+    state.counters["child_cpu_ms"] = runs ? cpu / runs : 0;
+    state.counters["child_peak_rss_mb"] = peak;
 }
 
 void BM_ProcessOpenNinthAndSave(benchmark::State& state)
@@ -206,6 +224,22 @@ void BM_ProcessOpenOneNoteAndSave(benchmark::State& state)
     state.SetLabel("whole process: tavrin -T one.oxel");
 }
 BENCHMARK(BM_ProcessOpenOneNoteAndSave)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// Printed without a named printer, the document goes to a PDF file: the Ninth within
+// 2 s and 200 MB, the one-note document within 0.1 s.
+void BM_ProcessOpenNinthAndPrintPdf(benchmark::State& state)
+{
+    ProcessRun(state, NinthCopy(), "-P");
+    state.SetLabel("whole process: tavrin -P Ninth.mxl; target 2 s, 200 MB");
+}
+BENCHMARK(BM_ProcessOpenNinthAndPrintPdf)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_ProcessOpenOneNoteAndPrintPdf(benchmark::State& state)
+{
+    ProcessRun(state, OneNoteCopy(), "-P");
+    state.SetLabel("whole process: tavrin -P one.oxel; target 0.1 s");
+}
+BENCHMARK(BM_ProcessOpenOneNoteAndPrintPdf)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // The Ninth as a MIDI file: the whole program (import, layout, tracks, file), and
 // in the process the tracks and the file alone, the score read and laid out once.

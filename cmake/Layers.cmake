@@ -26,7 +26,9 @@ set(TAVRIN_LAYERS
   "Lib"
   "dialogs"
   "tools"
-  "mainwindow,bench"
+  "mainwindow"
+  # -- the benchmarks run the program with its main window
+  "bench"
   # -- the test support, above what it tests, and the test programs' main()
   "testing"
   "cmake"

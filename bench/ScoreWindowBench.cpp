@@ -1,0 +1,365 @@
+// ScoreWindowBench.cpp: the score window of the running program, offscreen:
+// one page of Beethoven's Ninth, fourth movement, repainted at 100 % zoom
+// (the whole window, and a small rectangle of it), and one note added by the
+// note tool in bar 500 of a score of 1,000 bars on 20 staves until the window
+// is drawn again. The bars: each within 16 ms.
+//
+// The program runs in this process with its real main window; the timed
+// loops run inside its message loop. The clicks go to the score window's
+// handlers as the window's own mouse messages, the paints through the
+// window's own paint path. Skipped where the corpus is absent.
+#include "Lib/MessageLoop.h"
+#include "Lib/WinHandles.h"
+#include "Lib/WinTypes.h"
+#include "Lib/WindowServices.h"
+#include "commands/undo/UndoManager.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "layout/pages/BookView.h"
+#include "mainwindow/DocController.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/Program.h"
+#include "mainwindow/ProgramWindow.h"
+#include "voices/BarRecord.h"
+#include "voices/Voice.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#ifndef TAVRIN_BENCH_CORPUS_DIR
+#define TAVRIN_BENCH_CORPUS_DIR ""
+#endif
+#ifndef TAVRIN_BENCH_DATA_DIR
+#define TAVRIN_BENCH_DATA_DIR ""
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kEditBar = 499;        // bar 500, counted from 1
+constexpr int kScoreBars = 1000;
+constexpr int kScoreStaves = 20;
+
+double Milliseconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// The run's own home, settings and data folder: the program reads and writes
+// nothing of the user's, and finds no rescue copy of an earlier run.
+class PrivateHome
+{
+public:
+    PrivateHome()
+    {
+        _root = fs::temp_directory_path() / ("tavrin-window-bench-" + std::to_string(::getpid()));
+        for (const char* sub : {"home", "config", "state", "data", "cache", "run"})
+            fs::create_directories(_root / sub);
+        fs::permissions(_root / "run", fs::perms::owner_all, fs::perm_options::replace);
+        Set("HOME", _root / "home");
+        Set("XDG_CONFIG_HOME", _root / "config");
+        Set("XDG_STATE_HOME", _root / "state");
+        Set("XDG_DATA_HOME", _root / "data");
+        Set("XDG_CACHE_HOME", _root / "cache");
+        Set("XDG_RUNTIME_DIR", _root / "run");
+        if (*TAVRIN_BENCH_DATA_DIR)
+            Set("TAVRIN_DATA_DIR", TAVRIN_BENCH_DATA_DIR);
+        Set("QT_QPA_PLATFORM", "offscreen");
+    }
+    ~PrivateHome()
+    {
+        for (auto& [name, value] : _saved) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+        std::error_code ignored;
+        fs::remove_all(_root, ignored);
+    }
+    const fs::path& Root() const { return _root; }
+
+private:
+    void Set(const char* name, const fs::path& value)
+    {
+        const char* old = std::getenv(name);
+        _saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        ::setenv(name, value.c_str(), 1);
+    }
+    fs::path _root;
+    std::vector<std::pair<std::string, std::optional<std::string>>> _saved;
+};
+
+// The main window of the program, which runs the benchmark's body inside its
+// message loop once it has been shown, then ends the loop.
+class BenchWindow : public MainController
+{
+public:
+    static constexpr WPARAM kBodyTimer = 91;
+
+    BenchWindow(MainCommandPool& pool, std::function<void(MainController&)> body)
+        : MainController(pool), _body(std::move(body)) {}
+
+    int RunMessageLoop() override
+    {
+        _h.SetTimer(kBodyTimer, 100);
+        return MainController::RunMessageLoop();
+    }
+
+    bool OnTimer(WPARAM id) override
+    {
+        if (id != kBodyTimer)
+            return MainController::OnTimer(id);
+        _h.KillTimer(kBodyTimer);
+        _body(*this);
+        PostQuitMessage(0);
+        return true;
+    }
+
+private:
+    std::function<void(MainController&)> _body;
+};
+
+// Opens `file` in the program and runs `body` in its message loop; false when
+// the body never ran.
+bool RunInWindow(const fs::path& file, const std::function<void(MainController&)>& body)
+{
+    bool ran = false;
+    SetProgramWindowFactory([&](MainCommandPool& pool) -> std::unique_ptr<ProgramWindow> {
+        auto window = std::make_unique<BenchWindow>(pool, [&](MainController& w) {
+            ran = true;
+            body(w);
+        });
+        window->Create();
+        window->UpdateTitle();
+        return window;
+    });
+    RunProgram({"-NOMRU", file.string()});
+    SetProgramWindowFactory({});
+    return ran;
+}
+
+fs::path NinthFile()
+{
+    const char kNinth[] = "openscore-orchestra/Beethoven_Op.125_4.mxl";
+    // The corpus beside the clone, else where TAVRIN_CORPUS_DIR names it (a worktree lies elsewhere).
+    fs::path file = fs::path(TAVRIN_BENCH_CORPUS_DIR) / kNinth;
+    if (!fs::is_regular_file(file))
+        if (const char* dir = std::getenv("TAVRIN_CORPUS_DIR"))
+            file = fs::path(dir) / kNinth;
+    return fs::is_regular_file(file) ? file : fs::path();
+}
+
+// 1,000 bars of 4/4 on 20 staves, eighths and quarters that come back to
+// their first pitch (the pitches are relative); bar 500 of the first
+// staff is left empty for the note tool.
+fs::path WriteLargeScore(const fs::path& folder)
+{
+    const fs::path file = folder / "large.oxel";
+    std::ofstream out(file);
+    out << "Music\n";
+    for (int s = 0; s < kScoreStaves; ++s)
+        out << "Staff{name=\"Staff " << s + 1 << "\"}\n";
+    for (int s = 0; s < kScoreStaves; ++s) {
+        out << "Voice\n Time{4/4}";
+        for (int b = 0; b < kScoreBars; ++b)
+            out << ((s == 0 && b == kEditBar) ? " |" : " 8e f g f 4e e |");
+        out << "\nEnd\n";
+    }
+    out << "End\n";
+    return file;
+}
+
+HWND ScoreHandle(MainController& window)
+{
+    return window.ClientWindow().Handle();
+}
+
+// With TAVRIN_BENCH_PICTURES naming a folder, the score window as the
+// benchmark left it is written there as `name`.png, to be looked at.
+void WritePicture(MainController& window, const char* name)
+{
+    const char* folder = std::getenv("TAVRIN_BENCH_PICTURES");
+    if (!folder || !*folder)
+        return;
+    ovWindow score = window.ClientWindow();
+    std::string error;
+    GrabWindowPicture(&score, (fs::path(folder) / (std::string(name) + ".png")).string(), &error);
+}
+
+// Sizes the main window so that the score window shows one page at 100 %
+// zoom, and scrolls the page that holds `bar` of the active piece into it.
+// The page's index; -1 when the bar lies on no page.
+int ShowPageAtFullSize(MainController& window, int bar)
+{
+    DocController& score = window.ScoreWindow();
+    Doc& doc = window.GetDoc();
+    Piece* piece = doc.GetActivePiece();
+    if (!piece)
+        return -1;
+    CRect rect;
+    const int page = piece->GetBarRect(rect, bar, 0);
+    if (page < 0)
+        return -1;
+    score.ApplyZoom(1.0);
+    const int pageWidth = static_cast<int>(score.Book()._pageWidth * score.Scale());
+    const int pageHeight = static_cast<int>(score.Book()._pageHeight * score.Scale());
+    // The frame, menu, toolbar and status bar take their share of the main window.
+    for (int pass = 0; pass < 2; ++pass) {
+        const RECT outer = GetWindowRect(window.Handle());
+        const RECT client = GetClientRect(ScoreHandle(window));
+        const int width = outer.right - outer.left + pageWidth - (client.right - client.left);
+        const int height = outer.bottom - outer.top + pageHeight - (client.bottom - client.top);
+        MoveWindow(window.Handle(), 0, 0, width, height, true);
+        ProcessPendingMessages();
+    }
+    const CPoint origin = score.Book().GetPageOrigin(page);
+    score.ScrollToAndRepaint(score.BookPosition().x + origin.x, score.BookPosition().y + origin.y);
+    UpdateWindow(ScoreHandle(window));
+    ProcessPendingMessages();
+    return page;
+}
+
+void BM_ScoreWindowRepaintNinthPage(benchmark::State& state)
+{
+    const fs::path ninth = NinthFile();
+    if (ninth.empty()) {
+        state.SkipWithError("corpus absent");
+        return;
+    }
+    PrivateHome home;
+    int width = 0, height = 0, page = -1;
+    const bool ran = RunInWindow(ninth, [&](MainController& window) {
+        page = ShowPageAtFullSize(window, kEditBar);
+        if (page < 0)
+            return;
+        const HWND h = ScoreHandle(window);
+        const RECT client = GetClientRect(h);
+        width = client.right;
+        height = client.bottom;
+        for (auto _ : state) {
+            // The whole window, at once, through its paint handler.
+            UpdateWindow(h);
+        }
+        WritePicture(window, "ninth-page");
+    });
+    if (!ran || page < 0) {
+        state.SkipWithError("the window did not show the Ninth");
+        return;
+    }
+    state.counters["page"] = page + 1;
+    state.counters["width"] = width;
+    state.counters["height"] = height;
+    state.SetLabel("target 16 ms");
+}
+BENCHMARK(BM_ScoreWindowRepaintNinthPage)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// A quarter of the window's width and a tenth of its height, in the middle of
+// the page: what a tool's mark or a moved object asks to be painted again.
+void BM_ScoreWindowRepaintNinthPart(benchmark::State& state)
+{
+    const fs::path ninth = NinthFile();
+    if (ninth.empty()) {
+        state.SkipWithError("corpus absent");
+        return;
+    }
+    PrivateHome home;
+    int page = -1;
+    const bool ran = RunInWindow(ninth, [&](MainController& window) {
+        page = ShowPageAtFullSize(window, kEditBar);
+        if (page < 0)
+            return;
+        const HWND h = ScoreHandle(window);
+        const RECT client = GetClientRect(h);
+        const RECT part{client.right * 3 / 8, client.bottom * 9 / 20, client.right * 5 / 8, client.bottom * 11 / 20};
+        for (auto _ : state) {
+            InvalidateRect(h, &part, false);
+            ProcessPendingMessages();
+        }
+        WritePicture(window, "ninth-part");
+    });
+    if (!ran || page < 0) {
+        state.SkipWithError("the window did not show the Ninth");
+        return;
+    }
+    state.SetLabel("a quarter by a tenth of the window");
+}
+BENCHMARK(BM_ScoreWindowRepaintNinthPart)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// One click of the note tool into the empty bar 500 of the first staff, until
+// the window has been drawn again: the tool and the note command with the
+// reformat it asks for, then the paint. Undone between the clicks, untimed.
+void BM_NoteToolAddNoteInBar500(benchmark::State& state)
+{
+    PrivateHome home;
+    const fs::path score = WriteLargeScore(home.Root());
+    double clickMs = 0, drawMs = 0;
+    int bars = 0, staves = 0, added = 0, clicks = 0;
+    bool shown = false;
+    const bool ran = RunInWindow(score, [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece* piece = doc.GetActivePiece();
+        if (!piece)
+            return;
+        bars = piece->NumBars();
+        staves = piece->NumStaves();
+        const int page = ShowPageAtFullSize(window, kEditBar);
+        if (page < 0)
+            return;
+        shown = true;
+        DocController& view = window.ScoreWindow();
+        const HWND h = ScoreHandle(window);
+        for (auto _ : state) {
+            // The middle of the bar, on the staff's middle line.
+            CRect bar;
+            piece->GetBarRect(bar, kEditBar, 0);
+            const CPoint origin = view.Book().GetPageOrigin(page);
+            const int x = view.DocOffset().x + origin.x + static_cast<int>((bar.left + bar.right) / 2 * view.Scale());
+            const int y = view.DocOffset().y + origin.y + static_cast<int>((bar.bottom - (bar.bottom - bar.top) / 2) * view.Scale());
+            const int before = piece->GetVoice(0)->GetBarRecord(kEditBar)._count;
+            const auto t0 = Clock::now();
+            SendMessage(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+            SendMessage(h, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+            const auto t1 = Clock::now();
+            ProcessPendingMessages();
+            const auto t2 = Clock::now();
+            state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+            clickMs += Milliseconds(t0, t1);
+            drawMs += Milliseconds(t1, t2);
+            ++clicks;
+            if (piece->GetVoice(0)->GetBarRecord(kEditBar)._count > before)
+                ++added;
+            TheUndoManager().Undo();
+            UpdateWindow(h);
+            ProcessPendingMessages();
+        }
+        WritePicture(window, "large-score");
+    });
+    if (!ran || !shown) {
+        state.SkipWithError("the window did not show the score");
+        return;
+    }
+    if (added != clicks)
+        state.SkipWithError("the click added no note");
+    state.counters["bars"] = bars;
+    state.counters["staves"] = staves;
+    state.counters["click_ms"] = clicks ? clickMs / clicks : 0;
+    state.counters["draw_ms"] = clicks ? drawMs / clicks : 0;
+    state.SetLabel("target 16 ms; click = tool, command and reformat, draw = the paint");
+}
+BENCHMARK(BM_NoteToolAddNoteInBar500)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
+
+}  // namespace
