@@ -35,10 +35,44 @@ MemoryDC::MemoryDC(int width, int height, int bitsPerPixel, int dpi)
     }
     // A new bitmap is black, as a fresh device bitmap is; callers clear it.
     _image->fill(Qt::black);
+    Begin(dpi);
+}
+
+MemoryDC::MemoryDC(std::unique_ptr<QImage> image, int width, int height, int dpi)
+    : _owned(std::make_unique<QPainter>()), _paintBuffer(true)
+{
+    const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
+    if (image && image->width() == width && image->height() == height && image->dotsPerMeterX() == dotsPerMeter)
+        _image = std::move(image);
+    else if (width > 0 && height > 0)
+        _image = std::make_unique<QImage>(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (!_image || _image->isNull()) {
+        _image.reset();
+        ShowErrorF("Could not create MemoryDC (%d x %d, %d bit)", width, height, 32);
+        Attach(nullptr, dpi);
+        return;
+    }
+    Begin(dpi);
+}
+
+void MemoryDC::Begin(int dpi)
+{
     _image->setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
     _image->setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
     Attach(_owned->begin(_image.get()) ? _owned.get() : nullptr, dpi);
 }
+
+namespace {
+
+// The bitmap of the last window paint, kept for the next one: a window is
+// painted at its size again and again.
+std::unique_ptr<QImage>& SparePaintBuffer()
+{
+    thread_local std::unique_ptr<QImage> spare;
+    return spare;
+}
+
+} // namespace
 
 MemoryDC::~MemoryDC()
 {
@@ -46,6 +80,13 @@ MemoryDC::~MemoryDC()
     if (_owned->isActive())
         _owned->end();
     Detach();
+    if (_paintBuffer && _image)
+        SparePaintBuffer() = std::move(_image);
+}
+
+std::unique_ptr<MemoryDC> MemoryDC::MemoryDCForPainting(const XDC& dc, int width, int height)
+{
+    return std::unique_ptr<MemoryDC>(new MemoryDC(std::move(SparePaintBuffer()), width, height, dc.GetDpi()));
 }
 
 std::unique_ptr<MemoryDC> MemoryDC::MemoryDCCompatible(const XDC& dc, int width, int height, bool monochrome)

@@ -24,6 +24,10 @@ public:
     // A 32-bit bitmap for the device `dc` whose pixels can be reached
     // directly (Bits()); a negative height is taken as its size.
     static std::unique_ptr<MemoryDC> MemoryDCForDC(const XDC& dc, int width, int height);
+    // A 32-bit bitmap for the device `dc` that a window's paint covers
+    // wholly: its pixels are left as they are, and the bitmap of the last
+    // such paint is taken again when it has the size.
+    static std::unique_ptr<MemoryDC> MemoryDCForPainting(const XDC& dc, int width, int height);
 
     const QImage* Image() const override { return _image.get(); }
     int Width() const;
@@ -41,10 +45,14 @@ public:
 
 private:
     MemoryDC(int width, int height, int bitsPerPixel, int dpi);
+    // A paint's bitmap: `image` is taken when it fits, else a new one is made.
+    MemoryDC(std::unique_ptr<QImage> image, int width, int height, int dpi);
+    void Begin(int dpi);
 
     std::unique_ptr<QImage> _image;
     std::unique_ptr<QPainter> _owned;
     int _bitsPerPixel = 32;
+    bool _paintBuffer = false;   // handed back for the next paint when it ends
 };
 
 // The memory devices the drawing code outside the window library asks for

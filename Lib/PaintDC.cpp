@@ -1,6 +1,8 @@
 // PaintDC.cpp: the widget and display devices.
 #include "Lib/PaintDC.h"
 
+#include "Lib/WinHost.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -20,6 +22,10 @@ int ScreenDpi()
 
 PaintDC::PaintDC(QWidget* widget) : _owned(std::make_unique<QPainter>())
 {
+    if (widget) {
+        const QRect area = PaintEventRect(widget);
+        _clipBox = CRect(area.left(), area.top(), area.left() + area.width(), area.top() + area.height());
+    }
     if (widget && _owned->begin(widget))
         Attach(_owned.get(), widget->logicalDpiX());
     else

@@ -15,8 +15,13 @@ public:
     explicit PaintDC(QWidget* widget);
     ~PaintDC() override;
 
+    // The part of the widget this paint asks for (the update area's bounding
+    // box), in the widget's pixels; drawing outside it does not show.
+    CRect ClipBox() const { return _clipBox; }
+
 private:
     std::unique_ptr<QPainter> _owned;
+    CRect _clipBox;
 };
 
 // The display: draws into a one-pixel image at the screen's resolution, so

@@ -6,14 +6,18 @@
 #include "layout/xdc/Bitmap32.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QRawFont>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace {
 
@@ -54,7 +58,61 @@ CPoint LineEndWithoutLastPixel(CPoint a, CPoint b)
     return CPoint(static_cast<int>(std::lround(x)), b.y - (dy > 0 ? 1 : -1));
 }
 
+// A glyph of a font: its index in the font's own face (0 when the face does
+// not hold it and Qt would take it from another font) and its advance.
+struct QtDC::GlyphEntry
+{
+    quint32 index = 0;
+    int advance = 0;
+    QRect ink;   // the glyph's ink around its origin, with the index
+};
+
+struct QtDC::FontEntry
+{
+    QFont font;
+    int ascent = 0, descent = 0;
+    // The face itself, for single glyphs drawn without laying out a text.
+    QRawFont face;
+    bool faceTaken = false;
+    std::unordered_map<char32_t, GlyphEntry> glyphs;
+};
+
+QtDC::QtDC() = default;
 QtDC::~QtDC() = default;
+
+void QtDC::SetVisibleBox(const CRect& box)
+{
+    _visibleBox = box;
+    _hasVisibleBox = true;
+}
+
+bool QtDC::Hidden(int left, int top, int right, int bottom, int margin) const
+{
+    if (!_hasVisibleBox)
+        return false;
+    return std::max(left, right) + margin < _visibleBox.left || std::min(left, right) - margin >= _visibleBox.right
+           || std::max(top, bottom) + margin < _visibleBox.top || std::min(top, bottom) - margin >= _visibleBox.bottom;
+}
+
+bool QtDC::HiddenPoints(const std::vector<CPoint>& points, int margin) const
+{
+    if (!_hasVisibleBox || points.empty())
+        return false;
+    int left = points[0].x, right = left, top = points[0].y, bottom = top;
+    for (const CPoint& p : points) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    return Hidden(left, top, right, bottom, margin);
+}
+
+// How far the selected pen reaches beyond the line it draws, with a pixel to spare.
+int QtDC::PenMargin() const
+{
+    return CurrentPen()->Width() + 2;
+}
 
 void QtDC::Attach(QPainter* painter, int dpi)
 {
@@ -112,7 +170,7 @@ void QtDC::UseBrush()
 
 void QtDC::DevLine(CPoint a, CPoint b)
 {
-    if (!_painter || CurrentPen()->IsNull())
+    if (!_painter || CurrentPen()->IsNull() || Hidden(a.x, a.y, b.x, b.y, PenMargin()))
         return;
     UsePen();
     if (IsOnePixel(CurrentPen())) {
@@ -127,7 +185,7 @@ void QtDC::DevLine(CPoint a, CPoint b)
 
 void QtDC::DevPolyline(const std::vector<CPoint>& points)
 {
-    if (!_painter || points.size() < 2 || CurrentPen()->IsNull())
+    if (!_painter || points.size() < 2 || CurrentPen()->IsNull() || HiddenPoints(points, PenMargin()))
         return;
     UsePen();
     QPolygon polygon;
@@ -146,7 +204,7 @@ void QtDC::DevPolyline(const std::vector<CPoint>& points)
 
 void QtDC::DevPolygon(const std::vector<CPoint>& points)
 {
-    if (!_painter || points.size() < 2)
+    if (!_painter || points.size() < 2 || HiddenPoints(points, PenMargin()))
         return;
     UsePen();
     UseBrush();
@@ -158,7 +216,8 @@ void QtDC::DevPolygon(const std::vector<CPoint>& points)
 
 void QtDC::DevPolyBezier(const std::vector<CPoint>& points)
 {
-    if (!_painter || points.size() < 4 || CurrentPen()->IsNull())
+    // A Bezier curve stays inside the hull of its points.
+    if (!_painter || points.size() < 4 || CurrentPen()->IsNull() || HiddenPoints(points, PenMargin()))
         return;
     UsePen();
     QPainterPath path(QPointF(points[0].x, points[0].y));
@@ -170,7 +229,7 @@ void QtDC::DevPolyBezier(const std::vector<CPoint>& points)
 
 void QtDC::DevRectangle(const CRect& r)
 {
-    if (!_painter || r.Width() <= 0 || r.Height() <= 0)
+    if (!_painter || r.Width() <= 0 || r.Height() <= 0 || Hidden(r.left, r.top, r.right, r.bottom, PenMargin()))
         return;
     const Brush* brush = CurrentBrush();
     if (CurrentPen()->IsNull()) {
@@ -188,7 +247,7 @@ void QtDC::DevRectangle(const CRect& r)
 
 void QtDC::DevRoundRect(const CRect& r, int cornerWidth, int cornerHeight)
 {
-    if (!_painter || r.Width() <= 0 || r.Height() <= 0)
+    if (!_painter || r.Width() <= 0 || r.Height() <= 0 || Hidden(r.left, r.top, r.right, r.bottom, PenMargin()))
         return;
     UsePen();
     UseBrush();
@@ -198,7 +257,7 @@ void QtDC::DevRoundRect(const CRect& r, int cornerWidth, int cornerHeight)
 
 void QtDC::DevEllipse(const CRect& r)
 {
-    if (!_painter || r.Width() <= 0 || r.Height() <= 0)
+    if (!_painter || r.Width() <= 0 || r.Height() <= 0 || Hidden(r.left, r.top, r.right, r.bottom, PenMargin()))
         return;
     UsePen();
     UseBrush();
@@ -218,25 +277,76 @@ void QtDC::DevSetPixel(int x, int y, COLORREF color)
         _painter->fillRect(QRect(x, y, 1, 1), ToQColor(color));
 }
 
-const QFont& QtDC::CurrentQFont() const
+QtDC::FontEntry& QtDC::CurrentFontEntry() const
 {
     const LogFont& description = CurrentFont()->Description();
-    std::unique_ptr<QFont>& font = _fonts[FontKey(description)];
-    if (!font)
-        font = std::make_unique<QFont>(MakeQFont(description, _painter ? _painter->device() : nullptr));
-    return *font;
+    if (_lastFont && _lastDescription == description)
+        return *_lastFont;
+    std::unique_ptr<FontEntry>& entry = _fonts[FontKey(description)];
+    if (!entry) {
+        const QPaintDevice* device = _painter ? _painter->device() : nullptr;
+        entry = std::make_unique<FontEntry>();
+        entry->font = MakeQFont(description, device);
+        const QFontMetrics metrics(entry->font, device);
+        entry->ascent = metrics.ascent();
+        entry->descent = metrics.descent();
+    }
+    _lastDescription = description;
+    _lastFont = entry.get();
+    return *entry;
+}
+
+const QFont& QtDC::CurrentQFont() const
+{
+    return CurrentFontEntry().font;
+}
+
+const QtDC::GlyphEntry& QtDC::GlyphOf(FontEntry& entry, char32_t code) const
+{
+    const auto found = entry.glyphs.find(code);
+    if (found != entry.glyphs.end())
+        return found->second;
+    GlyphEntry glyph;
+    const QString text = QString::fromUcs4(&code, 1);
+    glyph.advance = QFontMetrics(entry.font, _painter ? _painter->device() : nullptr).horizontalAdvance(text);
+    if (!entry.faceTaken) {
+        entry.face = QRawFont::fromFont(entry.font);
+        entry.faceTaken = true;
+    }
+    if (entry.face.isValid() && entry.face.supportsCharacter(static_cast<uint>(code))) {
+        const QList<quint32> indexes = entry.face.glyphIndexesForString(text);
+        if (indexes.size() == 1) {
+            glyph.index = indexes[0];
+            glyph.ink = entry.face.boundingRect(glyph.index).toAlignedRect();
+        }
+    }
+    return entry.glyphs.emplace(code, glyph).first->second;
 }
 
 // Places the text by the device's alignment (to the baseline, the top or the
 // bottom of the cell; left, centred or right), turned by the escapement.
-void QtDC::DrawTextString(int x, int y, const QString& text)
+void QtDC::DrawTextString(int x, int y, const QString* text, char32_t code)
 {
     if (!_painter)
         return;
-    const QFont& font = CurrentQFont();
-    const QFontMetrics metrics(font, _painter->device());
-    const int width = metrics.horizontalAdvance(text);
+    FontEntry& entry = CurrentFontEntry();
+    const GlyphEntry* glyph = text ? nullptr : &GlyphOf(entry, code);
+    // Lines under or through the text come with its layout only, and so do
+    // the characters a PDF file keeps beside its glyphs: the face's glyphs are
+    // drawn alone into pixels only.
+    const bool decorated = CurrentFont()->Description().underline != 0 || CurrentFont()->Description().strikeOut != 0;
+    const bool fromFace = _raster && glyph && glyph->index != 0 && !decorated;
     const int align = GetTextAlign();
+    const bool opaque = GetBkMode() == OPAQUE;
+    const int escapement = CurrentFont()->Description().escapement;
+    // The width is measured only where the placing or the background needs it:
+    // measuring lays the text out once more.
+    const bool measured = opaque || (align & kTextAlignHorizontalMask) != TA_LEFT || escapement != 0;
+    int width = 0;
+    if (glyph)
+        width = glyph->advance;
+    else if (measured)
+        width = QFontMetrics(entry.font, _painter->device()).horizontalAdvance(*text);
     int dx = 0;
     if ((align & kTextAlignHorizontalMask) == TA_CENTER)
         dx = -width / 2;
@@ -244,31 +354,81 @@ void QtDC::DrawTextString(int x, int y, const QString& text)
         dx = -width;
     int dy = 0;
     if ((align & kTextAlignVerticalMask) == TA_TOP)
-        dy = metrics.ascent();
+        dy = entry.ascent;
     else if ((align & kTextAlignVerticalMask) == TA_BOTTOM)
-        dy = -metrics.descent();
-    _painter->save();
-    _painter->translate(x, y);
-    const int escapement = CurrentFont()->Description().escapement;
-    if (escapement != 0)
+        dy = -entry.descent;
+    if (_hasVisibleBox) {
+        // A glyph of the face knows its ink. Else the ink may reach beyond the
+        // cell (overhangs, tall music glyphs): a whole cell height of room on
+        // every side, and an unmeasured text is taken as two cell heights per
+        // character.
+        const int cell = entry.ascent + entry.descent + 1;
+        const int length = glyph || measured ? width : 2 * cell * static_cast<int>(text->size());
+        if (escapement == 0 && fromFace) {
+            const QRect& ink = glyph->ink;
+            if (Hidden(x + dx + ink.left(), y + dy + ink.top(), x + dx + ink.right() + 1, y + dy + ink.bottom() + 1, 3))
+                return;
+        } else if (escapement != 0) {
+            const int reach = std::abs(width) + std::abs(dx) + 2 * cell;
+            if (Hidden(x, y, x, y, reach))
+                return;
+        } else if (Hidden(x + dx, y + dy - entry.ascent, x + dx + length, y + dy + entry.descent, cell)) {
+            return;
+        }
+    }
+    if (escapement != 0) {
+        const QString turned = text ? *text : QString::fromUcs4(&code, 1);
+        _painter->save();
+        _painter->translate(x, y);
         _painter->rotate(-escapement / 10.0);
-    if (GetBkMode() == OPAQUE)
-        _painter->fillRect(QRect(dx, dy - metrics.ascent(), width, metrics.ascent() + metrics.descent()),
-                           ToQColor(GetDcBkColor()));
-    _painter->setFont(font);
+        if (opaque)
+            _painter->fillRect(QRect(dx, dy - entry.ascent, width, entry.ascent + entry.descent),
+                               ToQColor(GetDcBkColor()));
+        _painter->setFont(entry.font);
+        _painter->setPen(ToQColor(GetDcTextColor()));
+        _painter->drawText(QPoint(dx, dy), turned);
+        _painter->restore();
+        return;
+    }
+    // Unturned, the text is drawn at its place without saving the painter's
+    // state: every primitive sets the pen and brush it draws with.
+    const int px = x + dx, py = y + dy;
+    if (opaque)
+        _painter->fillRect(QRect(px, py - entry.ascent, width, entry.ascent + entry.descent), ToQColor(GetDcBkColor()));
+    _painter->setFont(entry.font);
     _painter->setPen(ToQColor(GetDcTextColor()));
-    _painter->drawText(QPoint(dx, dy), text);
-    _painter->restore();
+    if (fromFace) {
+        // One glyph of the font's own face needs no text layout.
+        QGlyphRun run;
+        run.setRawFont(entry.face);
+        run.setGlyphIndexes({glyph->index});
+        run.setPositions({QPointF(0, 0)});
+        _painter->drawGlyphRun(QPointF(px, py), run);
+    } else {
+        _painter->drawText(QPoint(px, py), text ? *text : QString::fromUcs4(&code, 1));
+    }
 }
 
 void QtDC::DevText(int x, int y, const std::string& text)
 {
-    DrawTextString(x, y, FontText(CurrentFont()->Description(), text));
+    const QString q = FontText(CurrentFont()->Description(), text);
+    // Formatted texts are drawn a character at a time: one character is a glyph.
+    if (q.size() == 1 && !q[0].isSurrogate())
+        DrawTextString(x, y, nullptr, q[0].unicode());
+    else
+        DrawTextString(x, y, &q, 0);
 }
 
 void QtDC::DevGlyph(int x, int y, char32_t code)
 {
-    DrawTextString(x, y, QString::fromUcs4(&code, 1));
+    DrawTextString(x, y, nullptr, code);
+}
+
+void QtDC::DevAntiAliasedWedge(int x1, int y1, int x2, int y2, int thickness, int direction, COLORREF color)
+{
+    if (Hidden(x1, y1 - thickness, x2, y2 + thickness, thickness + 2))
+        return;
+    XDC::DevAntiAliasedWedge(x1, y1, x2, y2, thickness, direction, color);
 }
 
 namespace {

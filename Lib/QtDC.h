@@ -33,8 +33,14 @@ public:
 
     Bitmap32 GrabPixels(const CRect& area) const override;
 
+    // The part of the device that shows, in device pixels: what is drawn
+    // wholly outside it is left out before Qt lays it out, since its pixels
+    // would be cut away anyway. Without a box everything is drawn.
+    void SetVisibleBox(const CRect& box);
+    void ClearVisibleBox() { _hasVisibleBox = false; }
+
 protected:
-    QtDC() = default;
+    QtDC();
     // Starts drawing with `painter` (borrowed; null for a device that failed)
     // at `dpi` dots per inch.
     void Attach(QPainter* painter, int dpi);
@@ -60,17 +66,37 @@ protected:
     void DevAndBitmap(const Bitmap32& bitmap, int x, int y) override;
     void DevCopyBitmap(const Bitmap32& bitmap, int x, int y) override;
     void DevBitBlt(const CRect& to, const XDC& source, CPoint from, uint32_t rop) override;
+    void DevAntiAliasedWedge(int x1, int y1, int x2, int y2, int thickness, int direction,
+                             COLORREF color) override;
 
 private:
+    struct FontEntry;
+    struct GlyphEntry;
+
     void UsePen();
     void UseBrush();
+    // The Qt font of the selected font with its measures, made once per description.
+    FontEntry& CurrentFontEntry() const;
     const QFont& CurrentQFont() const;
-    void DrawTextString(int x, int y, const class QString& text);
+    const GlyphEntry& GlyphOf(FontEntry& entry, char32_t code) const;
+    // A text, or with `text` null the one glyph `code`.
+    void DrawTextString(int x, int y, const class QString* text, char32_t code);
+    // Whether the rectangle (device pixels, right and bottom exclusive) lies
+    // wholly outside the visible box; `margin` widens it on every side.
+    bool Hidden(int left, int top, int right, int bottom, int margin) const;
+    bool HiddenPoints(const std::vector<CPoint>& points, int margin) const;
+    int PenMargin() const;
 
     QPainter* _painter = nullptr;
     int _dpi = 96;
     bool _raster = false;
-    mutable std::map<std::string, std::unique_ptr<QFont>> _fonts;  // by description
+    mutable std::map<std::string, std::unique_ptr<FontEntry>> _fonts;  // by description
+    // The entry of the last description asked for: consecutive texts and
+    // glyphs mostly share one font.
+    mutable FontEntry* _lastFont = nullptr;
+    mutable LogFont _lastDescription;
+    bool _hasVisibleBox = false;
+    CRect _visibleBox;
 };
 
 // The end point of a one-pixel line that leaves out its last pixel: one step

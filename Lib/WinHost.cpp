@@ -362,9 +362,36 @@ bool WinHost::event(QEvent* e)
     return QWidget::event(e);
 }
 
+namespace {
+
+// The paint event being delivered: its widget and area. Paints nest only when a
+// handler paints another window at once.
+struct PaintFrame
+{
+    const QWidget* widget = nullptr;
+    QRect rect;
+};
+thread_local PaintFrame t_paint;
+
+} // namespace
+
+QRect PaintEventRect(const QWidget* widget)
+{
+    if (widget && t_paint.widget == widget)
+        return t_paint.rect;
+    return widget ? widget->rect() : QRect();
+}
+
 void WinHost::paintEvent(QPaintEvent* e)
 {
     HWND h = HandleOf(this);
+    const PaintFrame outer = t_paint;
+    t_paint = PaintFrame{this, e->rect()};
+    struct Restore
+    {
+        PaintFrame frame;
+        ~Restore() { t_paint = frame; }
+    } restore{outer};
     if (RunAsEvent(h, WM_ERASEBKGND, 0, 0))
     {
         QPainter painter(this);

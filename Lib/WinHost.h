@@ -49,5 +49,9 @@ LPARAM KeyDataOf(const class QKeyEvent& e, bool keyUp);
 QSize ClientAreaSize(const QWidget* w);
 void LayOutScrollBars(QWidget* w);
 
+// The area the paint event now running for `widget` asks to be painted, in
+// the widget's coordinates; the whole widget outside its paint event.
+QRect PaintEventRect(const QWidget* widget);
+
 // Mouse key flags (MK_*) for the current buttons and modifiers.
 WPARAM MouseKeysOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);

@@ -304,25 +304,38 @@ void ChildController::PaintPages()
     const int width = client.right, height = client.bottom;
     if (width <= 0 || height <= 0)
         return;
-    // One memory bitmap for the whole area, copied to the window in one
-    // block: the window never shows a half-drawn desk.
-    std::unique_ptr<MemoryDC> memory = MemoryDC::MemoryDCCompatible(paint, width, height, false);
+    FrozenPicture& frozen = Frozen();
+    // The whole window is drawn, whatever part the paint asks for: Qt cuts
+    // one-pixel sloped and dotted lines at the bitmap's edge, and a line cut
+    // at another place comes out a pixel apart, so a part painted alone
+    // would not join the pixels around it. The Qt device leaves out what
+    // lies wholly outside the window.
+    const CRect clip(0, 0, width, height);
+    const int clipWidth = clip.Width(), clipHeight = clip.Height();
+    // One memory bitmap for the area, copied to the window in one block: the
+    // window never shows a half-drawn desk.
+    std::unique_ptr<MemoryDC> memory = MemoryDC::MemoryDCForPainting(paint, clipWidth, clipHeight);
     if (!memory)
         return;
+    // What lies wholly outside the area is not laid out for drawing at all.
+    memory->SetVisibleBox(CRect(0, 0, clipWidth, clipHeight));
     if (AppSettings::_simulatePrint) {
         memory->_printing = true;
-        memory->FillSolidRect(CRect(0, 0, width, height), RGB(255, 255, 255));
+        memory->FillSolidRect(CRect(0, 0, clipWidth, clipHeight), RGB(255, 255, 255));
     } else if (!memory->_printing) {
-        memory->FillSolidRect(CRect(0, 0, width, height), ToColor(AppSettings::_clientColor));
+        memory->FillSolidRect(CRect(0, 0, clipWidth, clipHeight), ToColor(AppSettings::_clientColor));
     }
-    FrozenPicture& frozen = Frozen();
     if (frozen.state == 4) {
         frozen.picture.reset();
         frozen.state = 0;
     }
     if (frozen.state == 2 && frozen.picture) {
-        // The picture taken earlier stands in for the pages, in its own size.
-        memory->BitBlt(0, 0, frozen.picture->Width(), frozen.picture->Height(), *frozen.picture, 0, 0, SRCCOPY);
+        // The picture taken earlier stands in for the pages, in its own size,
+        // at the window's top left corner.
+        const int w = std::min(frozen.picture->Width() - clip.left, clipWidth);
+        const int h = std::min(frozen.picture->Height() - clip.top, clipHeight);
+        if (w > 0 && h > 0)
+            memory->BitBlt(0, 0, w, h, *frozen.picture, clip.left, clip.top, SRCCOPY);
     } else if (_pDoc && _scale > 0) {
         const int pageWidth = static_cast<int>(_bookView._pageWidth * _scale);
         const int pageHeight = static_cast<int>(_bookView._pageHeight * _scale);
@@ -333,8 +346,8 @@ void ChildController::PaintPages()
             if (page < 0 || page >= _pDoc->NumPages())
                 break;
             const CPoint origin = _bookView.GetPageOrigin(page);
-            const int x = _docOffset.x + origin.x, y = _docOffset.y + origin.y;
-            if (x + pageWidth < 0 || x > width || y + pageHeight < 0 || y > height)
+            const int x = _docOffset.x + origin.x - clip.left, y = _docOffset.y + origin.y - clip.top;
+            if (x + pageWidth < 0 || x > clipWidth || y + pageHeight < 0 || y > clipHeight)
                 continue;
             memory->SetOrigin(CPoint(x, y));
             memory->SetScaleFromDevice(static_cast<float>(_zoom));
@@ -355,7 +368,7 @@ void ChildController::PaintPages()
         frozen.picture->BitBlt(0, 0, width, height, *memory, 0, 0, SRCCOPY);
         frozen.state = 2;
     }
-    paint.BitBlt(0, 0, width, height, *memory, 0, 0, SRCCOPY);
+    paint.BitBlt(clip.left, clip.top, clipWidth, clipHeight, *memory, 0, 0, SRCCOPY);
 }
 
 void ChildController::ScrollBy(int dx, int dy)

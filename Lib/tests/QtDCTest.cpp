@@ -169,6 +169,97 @@ TEST(QtDC, MusicFacesDrawBravuraGlyphs)
     EXPECT_GT(ink, 200);
 }
 
+TEST(QtDC, AGlyphDrawnAloneLooksAsTheSameCharacterLaidOutInAText)
+{
+    // A single character is drawn from the face without laying out a text;
+    // its pixels are those of the same character at the start of a text
+    // (the space after it adds no ink), at each vertical alignment.
+    const Font font(LogFont{-37, 0, 0, 0, 0, 0, 0, 0, 0, "Liberation Sans"});
+    for (int align : {TA_BASELINE | TA_LEFT, TA_TOP | TA_LEFT, TA_BOTTOM | TA_LEFT}) {
+        SCOPED_TRACE(align);
+        auto text = WhiteBitmap(90, 90);
+        auto glyph = WhiteBitmap(90, 90);
+        for (MemoryDC* dc : {text.get(), glyph.get()}) {
+            dc->SelectFont(&font);
+            dc->SetTextAlign(align);
+            dc->SetBkMode(TRANSPARENT);
+            dc->SetTextColor(RGB(20, 40, 160));
+        }
+        text->DrawString(30, 45, "g ");
+        glyph->DrawString(30, 45, "g");
+        EXPECT_TRUE(*text->Image() == *glyph->Image());
+        int ink = 0;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 90; ++x)
+                ink += IsInk(*glyph, x, y);
+        EXPECT_GT(ink, 50);
+    }
+}
+
+TEST(QtDC, WhatLiesOutsideTheVisibleBoxIsLeftOutAndTheBoxLooksAsWithoutIt)
+{
+    // The same drawing with and without a visible box: inside the box the
+    // pixels agree, whatever crosses its edges; a glyph far outside it is
+    // not drawn at all.
+    const Font music(LogFont{-60, 0, 0, 0, 0, 0, 0, 0, SYMBOL_CHARSET, "TavrinJazz"});
+    const Font text(LogFont{-24, 0, 0, 0, 0, 0, 0, 0, 0, "Liberation Serif"});
+    const Font turned(LogFont{-24, 0, 900, 900, 0, 0, 0, 0, 0, "Liberation Serif"});
+    const Pen thick(RGB(0, 0, 0), 3);
+    const Brush grey(RGB(120, 120, 120));
+    const CRect box(60, 50, 180, 150);
+    auto draw = [&](MemoryDC& dc) {
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextAlign(TA_BASELINE | TA_LEFT);
+        dc.SelectFont(&music);
+        for (int x = 20; x < 240; x += 23)
+            for (int y = 20; y < 200; y += 29)
+                dc.DrawGlyph(x, y, U'\uE0A4');   // black note head
+        dc.DrawGlyph(30, 120, U'\uE050');         // G clef reaching into the box from the left
+        dc.SelectFont(&text);
+        dc.SetTextAlign(TA_BASELINE | TA_RIGHT);
+        dc.DrawString(64, 100, "Allegro");
+        dc.SetTextAlign(TA_TOP | TA_CENTER);
+        dc.DrawString(120, 146, "assai");
+        dc.SetBkMode(OPAQUE);
+        dc.SetTextAlign(TA_BOTTOM | TA_LEFT);
+        dc.DrawString(176, 60, "ff");
+        dc.SelectFont(&turned);
+        dc.DrawString(50, 180, "rit.");
+        dc.SetBkMode(TRANSPARENT);
+        dc.SelectPen(&thick);
+        dc.SelectBrush(&grey);
+        dc.DrawLine(0, 48, 240, 152);
+        const CPoint wedge[] = {{40, 60}, {190, 40}, {200, 70}, {50, 90}};
+        dc.DrawPolygon(wedge, 4);
+        const CPoint curve[] = {{10, 190}, {60, 40}, {140, 260}, {230, 140}};
+        dc.DrawPolyBezier(curve, 4);
+        dc.DrawEllipse(170, 140, 200, 170);
+        dc.DrawRectangle(CRect(55, 145, 65, 155));
+        dc.RestoreBrush();
+        dc.RestorePen();
+        dc.DrawWedge(20, 150, 220, 120, 6, 1, RGB(0, 0, 0));
+    };
+    auto whole = WhiteBitmap(240, 200);
+    auto part = WhiteBitmap(240, 200);
+    part->SetVisibleBox(box);
+    draw(*whole);
+    draw(*part);
+    int differing = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            differing += At(*whole, x, y) != At(*part, x, y);
+    EXPECT_EQ(differing, 0);
+    // The note heads in the corner far from the box are ink on the whole device only.
+    int wholeInk = 0, partInk = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            wholeInk += IsInk(*whole, x, y);
+            partInk += IsInk(*part, x, y);
+        }
+    EXPECT_GT(wholeInk, 20);
+    EXPECT_EQ(partInk, 0);
+}
+
 TEST(QtDC, InvertAndFocusRectangleUndoThemselves)
 {
     auto dc = WhiteBitmap(20, 20);

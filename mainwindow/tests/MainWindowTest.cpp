@@ -5,15 +5,27 @@
 #include "document/Doc.h"
 #include "mainwindow/Program.h"
 
+#include "Lib/MessageLoop.h"
+#include "Lib/WinHandles.h"
+#include "document/Piece.h"
+#include "testing/Golden.h"
+
 #include "commands/tables/CommandManagerList.h"
 #include "core/app/AppSettings.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/tests/MainWindowProbe.h"
 #include "testing/AppTestSupport.h"
 
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -152,4 +164,122 @@ TEST_F(MainWindowTest, TheExitCommandFromTheMenuEndsTheLoopAndUnknownMenuCodesDo
     EXPECT_EQ(RunProgram({_score.string()}), 0);
     ASSERT_TRUE(_look.looked);
     EXPECT_FALSE(_look.endedLate);
+}
+
+namespace {
+
+// A score of several systems: beamed eighths, quarters, halves, rests, a
+// title and bar numbers, so that every kind of primitive meets the edges.
+std::string SystemsScore()
+{
+    std::string text = "Music\nSet title \"Partial repaint\"\n";
+    for (int s = 0; s < 3; ++s)
+        text += "Staff{name=\"Staff " + std::to_string(s + 1) + "\"}\n";
+    for (int s = 0; s < 3; ++s) {
+        text += "Voice\n Time{4/4}";
+        for (int b = 0; b < 24; ++b)
+            text += b % 3 == 0 ? " 8e f g f 4e e |" : b % 3 == 1 ? " 2c 4r c |" : " c d e f |";
+        text += "\nEnd\n";
+    }
+    return text + "End\n";
+}
+
+// The corpus folder the environment names, else the one beside the clone; empty without.
+fs::path PartialRepaintCorpus()
+{
+    const char* named = std::getenv("TAVRIN_CORPUS_DIR");
+    const fs::path corpus = named && *named ? fs::path(named) : CorpusPath();
+    const fs::path ninth = corpus / "openscore-orchestra" / "Beethoven_Op.125_4.mxl";
+    return !corpus.empty() && fs::is_regular_file(ninth) ? ninth : fs::path();
+}
+
+// Repaints the score window's whole area and then each rectangle alone, and
+// counts the pixels inside each rectangle that differ from the whole repaint.
+std::vector<std::string> CompareRepaints(MainController& window, const std::string& view)
+{
+    QWidget* widget = WidgetOf(window.ClientWindow().Handle());
+    // The client area: the scroll bars beside it are Qt's own drawing.
+    const RECT client = GetClientRect(window.ClientWindow().Handle());
+    const int w = client.right, h = client.bottom;
+    const QImage whole = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    struct Area
+    {
+        const char* what;
+        QRect rect;
+    };
+    const Area areas[] = {
+        {"a strip across the window", QRect(0, h / 3, w, 37)},
+        {"a box in the middle", QRect(w / 2 - 31, h / 2 - 23, 61, 47)},
+        {"the right half", QRect(w / 2, 0, w - w / 2, h)},
+        {"the bottom left quarter", QRect(0, h / 2, w / 2, h - h / 2)},
+        {"a thin column", QRect(w / 3, 0, 3, h)},
+        {"one pixel", QRect(w / 4, h / 4, 1, 1)},
+    };
+    std::vector<std::string> differences;
+    for (const Area& area : areas) {
+        const QImage part = widget->grab(area.rect).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage expected = whole.copy(area.rect);
+        int differing = 0;
+        if (part.size() != expected.size()) {
+            differing = -1;
+        } else {
+            for (int y = 0; y < part.height(); ++y)
+                for (int x = 0; x < part.width(); ++x)
+                    if (part.pixel(x, y) != expected.pixel(x, y))
+                        ++differing;
+        }
+        if (differing != 0)
+            differences.push_back(view + ", " + area.what + ": " + std::to_string(differing) + " pixels differ");
+    }
+    return differences;
+}
+
+// The page of `bar` of the active piece at its top left corner, at `zoom`.
+void ShowBarsPage(MainController& window, int bar, double zoom)
+{
+    ChildController& score = window.ScoreWindow();
+    score.ApplyZoom(zoom);
+    CRect rect;
+    Piece* piece = window.GetDoc().GetActivePiece();
+    const int page = piece ? std::max(piece->GetBarRect(rect, bar, 0), 0) : 0;
+    const CPoint origin = score.Book().GetPageOrigin(page);
+    score.ScrollToAndRepaint(score.BookPosition().x + origin.x - 40, score.BookPosition().y + origin.y - 30);
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, APartialRepaintPaintsTheSamePixelsInsideItsRectangleAsAWholeOne)
+{
+    struct Case
+    {
+        const char* what;
+        fs::path score;
+        int bar;
+        double zoom;
+    };
+    AppFixture::WriteFile(Root() / "systems.oxel", SystemsScore());
+    std::vector<Case> cases = {
+        {"systems at 100 %", Root() / "systems.oxel", 0, 1.0},
+        {"systems at 250 %", Root() / "systems.oxel", 4, 2.5},
+        {"systems at 40 %, pages beside each other", Root() / "systems.oxel", 0, 0.4},
+    };
+    const fs::path ninth = PartialRepaintCorpus();
+    if (!ninth.empty()) {
+        cases.push_back({"the Ninth at 100 %, bar 500", ninth, 499, 1.0});
+        cases.push_back({"the Ninth at 180 %, bar 200", ninth, 199, 1.8});
+    }
+    for (const Case& c : cases) {
+        std::vector<std::string> differences;
+        bool compared = false;
+        _look.before = [&](MainController& window) {
+            MoveWindow(window.Handle(), 0, 0, 900, 760);
+            ProcessPendingMessages();
+            ShowBarsPage(window, c.bar, c.zoom);
+            differences = CompareRepaints(window, c.what);
+            compared = true;
+        };
+        EXPECT_EQ(RunProgram({c.score.string()}), 0) << c.what;
+        ASSERT_TRUE(compared) << c.what;
+        EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
+    }
 }
