@@ -13,6 +13,7 @@
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
 #include "layout/pages/DocPage.h"
+#include "tools/BaseTool.h"
 #include "tools/ClickSearch.h"
 #include "tools/SpanTools.h"
 #include "tools/ToolFactory.h"
@@ -23,15 +24,6 @@ namespace {
 
 // The system's north-south sizing cursor.
 constexpr int kSizeNorthSouthCursor = 32645;
-
-// The room of a brace and of a bracket before the system, with their gaps (unscaled).
-constexpr int kBracketToolBraceRoom = 120 + 60;
-constexpr int kBracketToolBracketRoom = 80 + 60;
-
-bool BracketToolInside(int v, int from, int to)
-{
-    return v >= from && v <= to;
-}
 
 // A system whose head (the room of its brackets before its start) may hold
 // the click, with the click relative to the system.
@@ -76,6 +68,36 @@ BracketHeadSpot FindBracketHead(Doc& doc, const ClickInfo& click, unsigned keys)
         }
     }
     return spot;
+}
+
+// The answer of the systems' heads on the current page to the click, and the piece of the
+// system that answered.
+SystemToolRequest AskBracketHeads(Doc& doc, const ClickInfo& click, unsigned keys, Piece** answered)
+{
+    SystemToolRequest request;
+    if (doc.IsPieceView() || doc._currentPage < 0 || doc._currentPage >= doc.NumPages())
+        return request;
+    const PageClick page = ToPageClick(click, keys);
+    for (const DocPage::Entry& entry : doc.GetPage(doc._currentPage)->GetEntries()) {
+        auto* frame = dynamic_cast<PieceFrame*>(entry.frame);
+        Piece* piece = frame ? frame->GetPiece() : nullptr;
+        PageFrameRect record;
+        const PieceLayout* layout = piece ? piece->FindLayout() : nullptr;
+        if (!layout || !piece->GetFrameRecord(frame->GetFrameIndex(), record))
+            continue;
+        const CPoint inFrame(page.point.x - record.x, page.point.y - record.y);
+        const int last = std::min(record.lastSystem, layout->NumSystems() - 1);
+        for (int i = std::max(record.firstSystem, 0); i <= last; ++i) {
+            SystemClick asked = frame_clicks::ToSystemClick(page, inFrame);
+            asked.drag = click._moveMode;
+            request = layout->GetSystem(i)->EditBrackets(asked);
+            if (request.kind != SystemToolRequest::kNone) {
+                *answered = piece;
+                return request;
+            }
+        }
+    }
+    return request;
 }
 
 } // namespace
@@ -259,89 +281,35 @@ void TBracketMover::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 
 Tool* CreateBracketEndToolForClick(ToolContext& c)
 {
-    // With Shift the system's start belongs to the indent's mover.
-    if (!c.doc || !c.click || c.click->_page < 0 || (c.keys & MK_SHIFT) != 0 || c.click->_moveMode)
+    if (!c.doc || !c.click || c.click->_page < 0)
         return nullptr;
-    const BracketHeadSpot spot = FindBracketHead(*c.doc, *c.click, c.keys);
-    if (!spot.system)
-        return nullptr;
-    const SystemLine& system = *spot.system;
-    Piece& piece = *spot.piece;
-    const CPoint p = spot.relative;
-    const int t = std::max(spot.tolerance, 1);
-    const MasterStaff* firstStaff = piece.GetStaff(system.GetRow(0).staff);
-    if (!firstStaff)
-        return nullptr;
-    const int braceRoom = firstStaff->Scale(kBracketToolBraceRoom);
-    const int bracketRoom = firstStaff->Scale(kBracketToolBracketRoom);
-    const SystemRow& top = system.GetRow(0);
-    const SystemRow& bottom = system.GetRow(system.NumRows() - 1);
-    // The head area before the system.
-    if (!BracketToolInside(p.x, -(braceRoom + bracketRoom) - t, t) ||
-        !BracketToolInside(p.y, top.offset + top.upperStaff - 400 - 2 * t, bottom.offset + 400 + 2 * t))
-        return nullptr;
-    const bool right = c.click->_rightButton;
-    const auto tryGroups = [&](const StaffGrouping& groups, StaffGrouping* own, bool brace) -> Tool* {
-        for (int i = 0; i < groups.Size(); ++i) {
-            const StaffGroup& g = groups._groups[static_cast<size_t>(i)];
-            if (g.first < 0 || g.first > g.last || g.last >= system.NumRows())
-                continue;
-            const SystemRow& f = system.GetRow(g.first);
-            const SystemRow& l = system.GetRow(g.last);
-            const MasterStaff* staff = piece.GetStaff(f.staff);
-            const int e = staff->Scale(100);
-            const int reach = staff->Scale(200) * (g.last > g.first ? 2 : 1);
-            // A bracket beside a brace stands left of it.
-            const bool besideBrace = !brace && system._braceGrouping.FindGroupOf(g.first) >= 0;
-            const int x0 = brace ? -(braceRoom + t) : besideBrace ? -(braceRoom + bracketRoom + t) : -(bracketRoom + t);
-            const int x1 = besideBrace ? -braceRoom : 0;
-            const int groupTop = f.offset + f.upperStaff;
-            if (!BracketToolInside(p.x, x0, x1) || p.y <= groupTop - e - t || p.y >= l.offset + e + t)
-                continue;
-            int end = -1;   // 1 the upper end, 0 the lower end
-            if (BracketToolInside(p.x, x0 - t, x1 + t) && BracketToolInside(p.y, groupTop - e - t, groupTop + reach + t))
-                end = 1;
-            else if (BracketToolInside(p.y, l.offset - reach - t, l.offset + e + t))
-                end = 0;
-            if (!right && end < 0)
-                continue;
-            // The groups name rows; they are the piece's staves only when the system shows all.
-            if (system.NumRows() != piece.NumStaves()) {
-                ReportProblem("%s", _7_("Editing system-brackets only possible for complete systems.",
-                                        "Bearbeitung der Systemklammern nur in vollst\xE4ndigen Systemen m\xF6glich.",
-                                        "Bewerking van notenbalkklemmen alleen in volledige notenbalken mogelijk.",
-                                        "Redigering af akkolader er kun muligt for fuldst\xE6ndige systemer",
-                                        "Redigering av systemklammer \xE4r endast m\xF6jligt i fullst\xE4ndiga system.",
-                                        "", ""));
-                return nullptr;
-            }
-            if (right) {
-                SystemToolRequest request;
-                request.kind = SystemToolRequest::kSysHeadPopup;
-                const auto location = system.LocateY(p.y);
-                request.staff = location ? system.GetRow(location->row).staff : f.staff;
-                request.bar = system.GetFirstBar();
-                request.row = location ? location->row : g.first;
-                return TheToolFactory().Create(request, c);
-            }
-            if (!own)
-                return nullptr;
-            const int index = own->FindGroupOf(end == 1 ? g.first : g.last);
-            if (index < 0)
-                return nullptr;
-            auto* mover = new TBracketMover(c.doc, &piece, own, index, end == 1, -1);
-            mover->_pHost = c.host;
-            return mover;
-        }
-        return nullptr;
-    };
-    if (Tool* tool = tryGroups(system._braceGrouping, piece._braceGroup.get(), true))
-        return tool;
-    return tryGroups(system._bracketGrouping, piece._bracketGroup.get(), false);
+    Piece* piece = nullptr;
+    const SystemToolRequest request = AskBracketHeads(*c.doc, *c.click, c.keys, &piece);
+    return request.kind == SystemToolRequest::kNone ? nullptr : TheToolFactory().Create(request, c);
 }
 
 void RegisterBracketTools(ToolFactory& factory)
 {
+    factory.Register(SystemToolRequest::kBracketMover, [](const SystemToolRequest& r, ToolContext& c) -> Tool* {
+        if (!c.doc || !c.click)
+            return nullptr;
+        Piece* answered = nullptr;
+        if (AskBracketHeads(*c.doc, *c.click, c.keys, &answered).kind != SystemToolRequest::kBracketMover)
+            return nullptr;
+        Piece& piece = *answered;
+        StaffGrouping* own = r.mode == 1 ? piece._braceGroup.get() : piece._bracketGroup.get();
+        const int index = own ? own->FindGroupOf(r.staff) : -1;
+        if (index < 0)
+            return nullptr;
+        return new TBracketMover(c.doc, &piece, own, index, !r.systemEnd, -1);
+    });
+    // What a system refuses is said once the tool is asked for, not while the mouse passes;
+    // the click is swallowed, so that no later answer takes it and says it again.
+    factory.Register(SystemToolRequest::kRefused, [](const SystemToolRequest& r, ToolContext&) -> Tool* {
+        if (r.problem)
+            ReportProblem("%s", r.problem);
+        return new TNullTool(false, false);
+    });
     factory.RegisterNamed("BracketTool", [](ToolContext& c) -> Tool* { return new TBracketTool(c.doc, 0); });
     factory.RegisterNamed("BraceTool", [](ToolContext& c) -> Tool* { return new TBracketTool(c.doc, 1); });
 }

@@ -12,7 +12,7 @@ const char* const kRequestedSystemKinds[] = {
     "None", "NullTool", "SystemIndentMover", "SysHeadPopup", "BarlineSetter", "BarlineDeleter", "BarnumPopup",
     "BarnumMover", "ClefSetter", "KeySetter", "MeterSetter", "StaffObjects", "StaffMover", "SystemMover",
     "SysNamePopup", "NameMover", "LineBarsTool", "FrameSystemsTool", "NumSystemsTool", "SkipMover",
-    "PieceFrameMover", "PieceMover", "ClefChangeSetter", "RedrawTool"};
+    "PieceFrameMover", "PieceMover", "ClefChangeSetter", "RedrawTool", "BracketMover", "Refused"};
 const char* const kRequestedTextKinds[] = {"None", "TextMover", "TextRemover", "TextAction", "TextChanger",
                                            "NoteNamePopup", "AdditionRemover", "HandleMover"};
 

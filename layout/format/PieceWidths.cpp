@@ -6,6 +6,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
 #include "text/TextObject.h"
 #include "voices/StaffGrouping.h"
 #include "voices/Voice.h"
@@ -14,12 +15,10 @@
 
 namespace {
 
-// A brace and a bracket take this much room before the staves, with this gap to the system,
-// in the units of a staff 400 high (so they grow with the staff).
-constexpr int kBraceWidth = 120;
-constexpr int kBraceGap = 60;
-constexpr int kBracketWidth = 80;
-constexpr int kBracketGap = 60;
+constexpr int kBraceWidth = SystemLine::kBraceWidth;
+constexpr int kBraceGap = SystemLine::kBraceGap;
+constexpr int kBracketWidth = SystemLine::kBracketWidth;
+constexpr int kBracketGap = SystemLine::kBracketGap;
 
 // The largest room a grouping's staves ask for; each staff it covers is marked.
 int GroupingRoom(const Piece& piece, const StaffGrouping* grouping, int width, int gap, std::vector<bool>& marked)

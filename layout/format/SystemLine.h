@@ -43,6 +43,12 @@ public:
     // The room kept around a staff box for what is drawn with the staff,
     // until the rows measure their contents.
     static constexpr int kExtentMargin = 300;
+    // A brace and a bracket take this much room before the staves, with this gap to the
+    // system, in the units of a staff 400 high (so they grow with the staff).
+    static constexpr int kBraceWidth = 120;
+    static constexpr int kBraceGap = 60;
+    static constexpr int kBracketWidth = 80;
+    static constexpr int kBracketGap = 60;
 
     SystemLine(Piece* piece, int lineIndex, int firstBar, int lastBar, int x, int width);
     SystemLine(const SystemLine&) = delete;
@@ -147,6 +153,11 @@ public:
     SystemToolRequest ToolForClick(SystemClick& click) const;
     // A click on a staff name as the system draws it (names drawn at the page x `xOffset`).
     SystemToolRequest StaffNameToolForClick(int xOffset, SystemClick& click) const;
+    // A click on a brace or bracket before the system: the right button asks for the system
+    // head's popup, the left button on an end of one for the mover of that end. In a system
+    // that hides staves the groups' rows are not the piece's staves: such a click is refused.
+    // The click gets its point relative to the system.
+    SystemToolRequest EditBrackets(SystemClick& click) const;
     // (SystemVoiceClick.cpp) After ToolForClick named the staff objects of `row` in `bar`: the
     // first voice of the row's staff whose lines, tuplets, beams or ties of the bar answer the
     // click gives the tool and becomes the staff's active voice.

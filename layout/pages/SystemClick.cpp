@@ -180,6 +180,93 @@ SystemToolRequest SystemLine::StaffNameToolForClick(int xOffset, SystemClick& cl
     return request;
 }
 
+SystemToolRequest SystemLine::EditBrackets(SystemClick& click) const
+{
+    using R = SystemToolRequest;
+    R request;
+    // With Shift the system's start belongs to the indent's mover; a dragging tool moves staves.
+    if (_rows.empty() || !_pPiece || click.shift || click.drag)
+        return request;
+    const Piece& piece = *_pPiece;
+    click.relative = CPoint(click.point.x - _x, click.point.y - _y);
+    const CPoint p = click.relative;
+    const int t = click.tolerance;
+    const MasterStaff* firstStaff = piece.GetStaff(_rows.front().staff);
+    if (!firstStaff)
+        return request;
+    const int braceRoom = firstStaff->Scale(kBraceWidth) + firstStaff->Scale(kBraceGap);
+    const int bracketRoom = firstStaff->Scale(kBracketWidth) + firstStaff->Scale(kBracketGap);
+    // The head: the room of both signs before the system, over the system's height.
+    if (!InRange(p.x, -(braceRoom + bracketRoom) - t, t) || !InRange(p.y, _boundsTop - 2 * t, _boundsBottom + 2 * t))
+        return request;
+
+    auto tryGroups = [&](const StaffGrouping& groups, bool brace) -> bool {
+        for (int i = 0; i < groups.Size(); ++i) {
+            const StaffGroup& g = groups._groups[static_cast<size_t>(i)];
+            if (g.first < 0 || g.first > g.last || g.last >= NumRows())
+                continue;
+            const SystemRow& f = _rows[static_cast<size_t>(g.first)];
+            const SystemRow& l = _rows[static_cast<size_t>(g.last)];
+            const MasterStaff* staff = piece.GetStaff(f.staff);
+            if (!staff)
+                continue;
+            const int e = staff->Scale(100);
+            const int reach = staff->Scale(200) * (g.last > g.first ? 2 : 1);
+            // A bracket around a braced staff is drawn left of the brace: it is clicked there.
+            bool besideBrace = false;
+            for (int r = g.first; !brace && r <= g.last; ++r)
+                if (const MasterStaff* s = piece.GetStaff(_rows[static_cast<size_t>(r)].staff); s && s->GetFlag(0))
+                    besideBrace = true;
+            const int room = brace ? braceRoom : bracketRoom;
+            const int x0 = besideBrace ? -(braceRoom + bracketRoom + t) : -(room + t);
+            const int x1 = besideBrace ? -braceRoom : 0;
+            const int top = f.offset + f.upperStaff;
+            if (!InRange(p.x, x0, x1) || p.y <= top - e - t || p.y >= l.offset + e + t)
+                continue;
+            if (click.rightButton) {
+                request.kind = R::kSysHeadPopup;
+                const auto location = LocateY(p.y);
+                request.row = location ? location->row : g.first;
+                request.staff = _rows[static_cast<size_t>(request.row)].staff;
+                request.bar = _firstBar;
+                return true;
+            }
+            // The ends' areas, grown by the tolerance on every side.
+            const bool onX = InRange(p.x, x0 - t, x1 + t);
+            if (onX && InRange(p.y, top - e - t, top + reach + t)) {
+                request.kind = R::kBracketMover;
+                request.row = g.first;
+                request.systemEnd = false;
+            } else if (onX && InRange(p.y, l.offset - reach - t, l.offset + e + t)) {
+                request.kind = R::kBracketMover;
+                request.row = g.last;
+                request.systemEnd = true;
+            } else {
+                continue;
+            }
+            request.mode = brace ? 1 : 0;
+            request.staff = _rows[static_cast<size_t>(request.row)].staff;
+            request.bar = _firstBar;
+            return true;
+        }
+        return false;
+    };
+    if (!tryGroups(_braceGrouping, true) && !tryGroups(_bracketGrouping, false))
+        return request;
+    // The groups are edited in the piece's staves: a system that hides some shows other rows.
+    if (NumRows() != piece.NumStaves()) {
+        request = R();
+        request.kind = R::kRefused;
+        request.problem = _7_("Editing system-brackets only possible for complete systems.",
+                              "Bearbeitung der Systemklammern nur in vollst\xE4ndigen Systemen m\xF6glich.",
+                              "Bewerking van notenbalkklemmen alleen in volledige notenbalken mogelijk.",
+                              "Redigering af akkolader er kun muligt for fuldst\xE6ndige systemer",
+                              "Redigering av systemklammer \xE4r endast m\xF6jligt i fullst\xE4ndiga system.", "",
+                              "Editace syst\xE9mov\xFD" "ch svorek je mo\x9En\xE9 pouze v kompletn\xED" "ch Syst\xE9mech.");
+    }
+    return request;
+}
+
 SystemToolRequest SystemLine::ToolForClick(SystemClick& click) const
 {
     using R = SystemToolRequest;
@@ -188,6 +275,9 @@ SystemToolRequest SystemLine::ToolForClick(SystemClick& click) const
         return request;
     // The names left of the system first; the system's x counts from the click's origin.
     request = StaffNameToolForClick(0, click);
+    if (request.kind != R::kNone)
+        return request;
+    request = EditBrackets(click);
     if (request.kind != R::kNone)
         return request;
     click.relative = CPoint(click.point.x - _x, click.point.y - _y);

@@ -75,6 +75,12 @@ struct SystemToolRequest
         kPieceMover,            // `mode` 1 moves the added or free piece, 2 changes its width, from `from`, in the step `undoCaption`
         kClefChangeSetter,      // `bar`, `staff`: a clef change before the time `value` of the bar, clef `mode` (-1 asks)
         kRedrawTool,            // the hovered state of an action area changed: the view repaints
+        // A brace's or bracket's end before the system: `mode` 1 a brace, 0 a bracket; `staff` the
+        // end's staff; `systemEnd` the group's lower end, else its upper end.
+        kBracketMover,
+        // The click asks for something the system refuses: no tool, `problem` goes to the
+        // problem messages once the tool is asked for.
+        kRefused,
     };
     Kind kind = kNone;
     int bar = -1;
@@ -84,6 +90,7 @@ struct SystemToolRequest
     Kind fallback = kNone;
     const char* trace = nullptr;   // written to the trace before the tool is made
     const char* undoCaption = nullptr;
+    const char* problem = nullptr;
     int system = -1;
     int page = -1;
     int handle = -1;

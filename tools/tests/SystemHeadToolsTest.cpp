@@ -80,6 +80,42 @@ QPoint AtHead(ScoreSession& s, int staff, double fraction)
     return PagePoint(s, page, CPoint(rect.left - bar->_xPos, y));
 }
 
+// The window point `dx` right of the first system's start line (negative:
+// before the system, where its braces and brackets stand; in the units of a
+// staff 400 high, scaled by the first staff), `fraction` of the staff's height
+// below its top line.
+QPoint BeforeHead(ScoreSession& s, int staff, double fraction, int dx)
+{
+    CRect rect;
+    const int page = s.GetPiece().GetBarRect(rect, 0, staff);
+    const MasterBar* bar = s.GetPiece().GetBarList().GetBar(0);
+    const int y = rect.top + static_cast<int>((rect.bottom - rect.top) * fraction);
+    return PagePoint(s, page, CPoint(rect.left - bar->_xPos + s.GetPiece().GetStaff(0)->Scale(dx), y));
+}
+
+// The staves' groups as the piece's Oxel text writes them.
+std::string GroupingLine(const std::string& oxel)
+{
+    const size_t at = oxel.find("Set grouping ");
+    return at == std::string::npos ? std::string() : oxel.substr(at, oxel.find('\n', at) - at);
+}
+
+// Puts the groups "first-last" of `brackets` and `braces` on the piece and lays it out.
+void SetGroups(ScoreSession& s, std::initializer_list<std::pair<int, int>> brackets,
+               std::initializer_list<std::pair<int, int>> braces)
+{
+    Piece& piece = s.GetPiece();
+    piece._bracketGroup->Clear();
+    piece._braceGroup->Clear();
+    for (const auto& [first, last] : brackets)
+        piece.AddStaffGroupRange(first, last, 0);
+    for (const auto& [first, last] : braces)
+        piece.AddStaffGroupRange(first, last, 1);
+    piece.UpdateStaffGroupings();
+    piece.SetUpdateFlags(Piece::kAllFormatting | Piece::kIndent | Piece::kBarWidths);
+    s.Score().ReformatActivePiece();
+}
+
 // The window point in the middle of the rehearsal mark of `bar`.
 QPoint AtMark(ScoreSession& s, int bar)
 {
@@ -285,5 +321,145 @@ TEST_F(SystemHeadToolsTest, ADraggedMarkMovesAloneUnlessTheUserTakesItForAll)
         EXPECT_EQ(trace.steps, 1);
         EXPECT_TRUE(trace.undone == trace.before) << FirstDifference(trace.undone, trace.before);
         EXPECT_TRUE(trace.redone == trace.after) << FirstDifference(trace.redone, trace.after);
+    }
+}
+
+// A right click on a brace or bracket before the system opens the head's
+// popup for the staff at the mouse; its group entries edit the grouping as one
+// step, which the saved file shows and undo takes back byte for byte.
+TEST_F(SystemHeadToolsTest, ARightClickOnABraceOrBracketOpensTheHeadPopupForTheStaffThere)
+{
+    struct Case
+    {
+        const char* what;
+        std::initializer_list<std::pair<int, int>> brackets, braces;
+        int staff;
+        double fraction;
+        int dx;   // before the system's start
+        const char* item;
+        const char* firstItems[2];
+        const char* bracketsAfter;
+        const char* bracesAfter;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"a bracket over all staves, by the middle staff", {{0, 2}}, {}, 1, 0.5, -70, "Delete bracket [",
+         {"Delete bracket [", "Add brace {"}, "", "", "Delete bracket"},
+        {"a brace over the lower staves, by the last", {}, {{1, 2}}, 2, 0.8, -90, "Add bracket [",
+         {"Add bracket [", "Delete brace {"}, "1-2", "1-2", "Set bracket"},
+        {"a bracket beside a brace, left of the brace", {{0, 2}}, {{0, 1}}, 2, 0.5, -250, "Delete bracket [",
+         {"Delete bracket [", "Add brace {"}, "", "0-1", "Delete bracket"},
+        {"a brace beside a bracket, on the brace", {{0, 2}}, {{0, 1}}, 0, 0.5, -90, "Delete brace {",
+         {"Delete bracket [", "Delete brace {"}, "0-2", "", "Delete brace"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditTrace trace;
+        std::string brackets, braces, stack;
+        std::string writtenBefore, writtenAfter;
+        QStringList labels;
+        ASSERT_TRUE(Run(Staves(3, 2), [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            SetGroups(s, c.brackets, c.braces);
+            TheUndoManager().Clear();
+            trace.before = s.Oxel();
+            trace.bytesBefore = DocBytes(s.GetDoc());
+            const QPoint at = BeforeHead(s, c.staff, c.fraction, c.dx);
+            AnswerNextMenu(c.item, &labels);
+            s.Press(at, Qt::RightButton);
+            stack = s.Stack();
+            s.Release(at, Qt::RightButton);
+            QApplication::processEvents();
+            brackets = Groups(*piece._bracketGroup);
+            braces = Groups(*piece._braceGroup);
+            RecordEditAndUndoLaidOut(trace, s.GetDoc(), [&] { return s.Oxel(); },
+                                     [&] { s.Score().ReformatActivePiece(); });
+        }));
+        EXPECT_NE(stack.find("Tool => TSysHeadPopup"), std::string::npos) << stack;
+        EXPECT_EQ(labels, QStringList({c.firstItems[0], c.firstItems[1], "Setup staffname-display...",
+                                       "Setup clef/key/meter-display...", "Setup staff-properties...",
+                                       "Add rehearsalmark", "Set barline..."}));
+        EXPECT_EQ(brackets, c.bracketsAfter);
+        EXPECT_EQ(braces, c.bracesAfter);
+        EXPECT_NE(GroupingLine(trace.after), GroupingLine(trace.before)) << GroupingLine(trace.after);
+        EXPECT_EQ(GroupingLine(trace.redone), GroupingLine(trace.after));
+        EXPECT_EQ(trace.captions, c.caption);
+        EXPECT_EQ(trace.steps, 1);
+        ExpectUndoAndRedoExact(trace);
+    }
+}
+
+// The upper end of a brace, pressed before the system and dragged to the staff
+// above, takes that staff into the brace: one step "Move Bracket".
+TEST_F(SystemHeadToolsTest, TheUpperEndOfABraceIsDraggedToTheStaffAbove)
+{
+    EditTrace trace;
+    std::string braces, stack;
+    ASSERT_TRUE(Run(Staves(3, 2), [&](ScoreSession& s) {
+        Piece& piece = s.GetPiece();
+        SetGroups(s, {}, {{1, 2}});
+        TheUndoManager().Clear();
+        trace.before = s.Oxel();
+        trace.bytesBefore = DocBytes(s.GetDoc());
+        s.Press(BeforeHead(s, 1, 0.1, -90));
+        stack = s.Stack();
+        s.Move(BeforeHead(s, 0, 0.5, -90));
+        s.Release(BeforeHead(s, 0, 0.5, -90));
+        braces = Groups(*piece._braceGroup);
+        RecordEditAndUndoLaidOut(trace, s.GetDoc(), [&] { return s.Oxel(); },
+                                 [&] { s.Score().ReformatActivePiece(); });
+    }));
+    EXPECT_NE(stack.find("TBracketMover"), std::string::npos) << stack;
+    EXPECT_EQ(braces, "0-2");
+    EXPECT_EQ(trace.captions, "Move Bracket");
+    EXPECT_EQ(trace.steps, 1);
+    ExpectUndoAndRedoExact(trace);
+}
+
+// In a system that hides a staff the groups cannot be edited: a press on a
+// bracket there says so and makes no tool and no step.
+TEST_F(SystemHeadToolsTest, ABracketOfASystemThatHidesStavesIsNotEdited)
+{
+    struct Case
+    {
+        const char* what;
+        Qt::MouseButton button;
+        double fraction;
+    };
+    const Case cases[] = {
+        {"right click", Qt::RightButton, 0.5},
+        {"left press on its upper end", Qt::LeftButton, 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string stack, before, after, newest, brackets;
+        size_t problems = 0;
+        int steps = -1;
+        ASSERT_TRUE(Run(Staves(3, 2), [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            piece.GetStaff(2)->_hide = true;
+            SetGroups(s, {{0, 1}}, {});
+            ASSERT_EQ(piece.FindLayout()->GetSystem(0)->NumRows(), 2);
+            TheUndoManager().Clear();
+            before = DocBytes(s.GetDoc());
+            const size_t reported = _problems.Count();
+            const QPoint at = BeforeHead(s, 0, c.fraction, -70);
+            s.Press(at, c.button);
+            stack = s.Stack();
+            s.Release(at, c.button);
+            QApplication::processEvents();
+            problems = _problems.Count() - reported;
+            newest = _problems.Newest();
+            brackets = Groups(*piece._bracketGroup);
+            steps = static_cast<int>(TheUndoManager().UndoCount());
+            after = DocBytes(s.GetDoc());
+        }));
+        EXPECT_EQ(stack.find("TSysHeadPopup"), std::string::npos) << stack;
+        EXPECT_EQ(stack.find("TBracketMover"), std::string::npos) << stack;
+        EXPECT_EQ(problems, 1u);
+        EXPECT_EQ(newest, "Editing system-brackets only possible for complete systems.");
+        EXPECT_EQ(brackets, "0-1");
+        EXPECT_EQ(steps, 0);
+        EXPECT_TRUE(after == before);
     }
 }

@@ -110,6 +110,10 @@ TEST_F(SystemClickTest, LocateSelectionFindsTheNearestBarLineAndTheBar)
 
 TEST_F(SystemClickTest, TheSystemsStartLineMovesTheIndentOrOpensTheHeadPopup)
 {
+    // Without a brace or bracket before the system, whose ends its start line would reach.
+    f.P()._bracketGroup->Clear();
+    f.P()._braceGroup->Clear();
+    s.BuildStaffGroups();
     const int y = Row(1).offset - 10;
     SystemClick plain = At(0, y);
     EXPECT_EQ(s.ToolForClick(plain).kind, Kind::kNullTool);
@@ -227,6 +231,117 @@ TEST_F(SystemClickTest, ClicksOutsideTheSystemAskForNothing)
     EXPECT_EQ(s.ToolForClick(outside).kind, Kind::kNone);
     SystemClick left = At(-500, Row(0).offset);
     EXPECT_EQ(s.ToolForClick(left).kind, Kind::kNone);
+}
+
+
+// Three staves: a bracket over all of them and a brace over the lower two, so
+// that the bracket stands left of the brace.
+const char* kSystemClickThreeStaves = "Music\n"
+                                      "Voice\n Time{4/4} 1c | 1d |\nEnd\n"
+                                      "Voice\n Time{4/4} 1e | 1f |\nEnd\n"
+                                      "Voice\n Time{4/4} 1g | 1a |\nEnd\n"
+                                      "End\n";
+
+class SystemBracketClickTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Piece& p = f.P();
+        ASSERT_EQ(p.NumStaves(), 3);
+        p._bracketGroup->Clear();
+        p._braceGroup->Clear();
+        p.AddStaffGroupRange(0, 2, 0);
+        p.AddStaffGroupRange(1, 2, 1);
+        p.UpdateStaffGroupings();
+        FormatWithBarsPerLine(p, 0);
+    }
+    SystemLine& S() { return f.System(0); }
+    const SystemRow& Row(int i) { return S().GetRow(i); }
+    int Top(int i) { return Row(i).offset + Row(i).upperStaff; }
+    SystemClick At(int x, int y, bool right, bool shift = false)
+    {
+        SystemClick c;
+        c.point = CPoint(S()._x + x, S()._y + y);
+        c.tolerance = 40;
+        c.rightButton = right;
+        c.shift = shift;
+        return c;
+    }
+
+    FormattedPiece f{kSystemClickThreeStaves};
+};
+
+TEST_F(SystemBracketClickTest, TheHeadsSignsAnswerWhereTheyAreDrawn)
+{
+    ASSERT_EQ(S().NumRows(), 3);
+    // Brace and bracket take 120 + 60 and 80 + 60 before a staff 400 high; the bracket stands
+    // left of the brace.
+    const MasterStaff& staff = *f.P().GetStaff(0);
+    const int braceRoom = staff.Scale(120) + staff.Scale(60), bracketRoom = staff.Scale(80) + staff.Scale(60);
+    const int brace = -braceRoom / 2, bracket = -braceRoom - bracketRoom / 2;
+    struct Case
+    {
+        const char* what;
+        int x, y;
+        bool right, shift;
+        Kind kind;
+        int staff;
+        bool lowerEnd;
+        int mode;   // 1 brace, 0 bracket
+    };
+    const Case cases[] = {
+        {"right click on the brace", brace, Row(1).offset - 200, true, false, Kind::kSysHeadPopup, 1, false, 0},
+        {"right click on the bracket", bracket, Row(0).offset - 200, true, false, Kind::kSysHeadPopup, 0, false, 0},
+        {"right click by the first staff, where only the bracket's room would be", brace, Row(0).offset - 200, true,
+         false, Kind::kNone, -1, false, 0},
+        {"left press on the brace's upper end", brace, Top(1) + 50, false, false, Kind::kBracketMover, 1, false, 1},
+        {"left press on the brace's lower end", brace, Row(2).offset - 50, false, false, Kind::kBracketMover, 2, true, 1},
+        {"left press on the bracket's upper end", bracket, Top(0) - 50, false, false, Kind::kBracketMover, 0, false, 0},
+        {"left press on the bracket's lower end", bracket, Row(2).offset + 50, false, false, Kind::kBracketMover, 2,
+         true, 0},
+        {"left press on the bracket's middle", bracket, (Row(0).offset + Row(2).offset) / 2, false, false,
+         Kind::kNone, -1, false, 0},
+        {"Shift leaves the start to the indent's mover", brace, Top(1) + 50, false, true, Kind::kNone, -1, false, 0},
+        {"left of both signs", -braceRoom - bracketRoom - 50, Row(1).offset - 200, true, false, Kind::kNone, -1, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SystemClick click = At(c.x, c.y, c.right, c.shift);
+        const SystemToolRequest r = S().EditBrackets(click);
+        EXPECT_EQ(r.kind, c.kind);
+        if (c.kind == Kind::kNone)
+            continue;
+        EXPECT_EQ(click.relative, CPoint(c.x, c.y));
+        EXPECT_EQ(r.staff, c.staff);
+        EXPECT_EQ(r.bar, S().GetFirstBar());
+        if (c.kind == Kind::kBracketMover) {
+            EXPECT_EQ(r.systemEnd, c.lowerEnd);
+            EXPECT_EQ(r.mode, c.mode);
+        }
+        // The system's own click answer asks the signs first.
+        SystemClick again = At(c.x, c.y, c.right, c.shift);
+        EXPECT_EQ(S().ToolForClick(again).kind, c.kind);
+    }
+}
+
+TEST_F(SystemBracketClickTest, ASystemThatHidesAStaffRefusesTheEditOfItsSigns)
+{
+    f.P().GetStaff(0)->_hide = true;
+    FormatWithBarsPerLine(f.P(), 0);
+    ASSERT_EQ(S().NumRows(), 2);
+    // The brace over the two rows shown, pressed and right-clicked.
+    const int brace = -f.P().GetStaff(1)->Scale(90);
+    for (const bool right : {false, true}) {
+        SystemClick click = At(brace, Top(0) + 50, right);
+        const SystemToolRequest r = S().EditBrackets(click);
+        EXPECT_EQ(r.kind, Kind::kRefused);
+        ASSERT_NE(r.problem, nullptr);
+        EXPECT_STREQ(r.problem, "Editing system-brackets only possible for complete systems.");
+    }
+    // Beside the signs nothing is refused.
+    SystemClick beside = At(-f.P().GetStaff(1)->Scale(400), Top(0) + 50, true);
+    EXPECT_EQ(S().EditBrackets(beside).kind, Kind::kNone);
 }
 
 } // namespace
