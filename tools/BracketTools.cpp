@@ -35,11 +35,13 @@ struct BracketHeadSpot
     int tolerance = 0;
 };
 
-BracketHeadSpot FindBracketHead(Doc& doc, const ClickInfo& click, unsigned keys)
+// Calls `visit(piece, system, inFrame, page)` for each system of the pieces on the current
+// page, with the click in its frame's coordinates, until it answers true.
+template <typename Visit>
+void VisitPageSystems(Doc& doc, const ClickInfo& click, unsigned keys, Visit visit)
 {
-    BracketHeadSpot spot;
     if (doc.IsPieceView() || doc._currentPage < 0 || doc._currentPage >= doc.NumPages())
-        return spot;
+        return;
     const PageClick page = ToPageClick(click, keys);
     for (const DocPage::Entry& entry : doc.GetPage(doc._currentPage)->GetEntries()) {
         auto* frame = dynamic_cast<PieceFrame*>(entry.frame);
@@ -50,23 +52,32 @@ BracketHeadSpot FindBracketHead(Doc& doc, const ClickInfo& click, unsigned keys)
             continue;
         const CPoint inFrame(page.point.x - record.x, page.point.y - record.y);
         const int last = std::min(record.lastSystem, layout->NumSystems() - 1);
-        for (int i = record.firstSystem; i <= last; ++i) {
-            const SystemLine* system = layout->GetSystem(i);
-            if (!system || system->NumRows() == 0)
-                continue;
-            const CPoint relative(inFrame.x - system->_x, inFrame.y - system->GetY());
-            const int t = page.tolerance;
-            const SystemRow& top = system->GetRow(0);
-            const SystemRow& bottom = system->GetRow(system->NumRows() - 1);
-            if (relative.y < top.offset + top.upperStaff - 400 - 2 * t || relative.y > bottom.offset + 400 + 2 * t)
-                continue;
-            spot.piece = piece;
-            spot.system = system;
-            spot.relative = relative;
-            spot.tolerance = t;
-            return spot;
-        }
+        for (int i = std::max(record.firstSystem, 0); i <= last; ++i)
+            if (const SystemLine* system = layout->GetSystem(i); system && visit(piece, *system, inFrame, page))
+                return;
     }
+}
+
+BracketHeadSpot FindBracketHead(Doc& doc, const ClickInfo& click, unsigned keys)
+{
+    BracketHeadSpot spot;
+    VisitPageSystems(doc, click, keys,
+                     [&](Piece* piece, const SystemLine& system, CPoint inFrame, const PageClick& page) {
+                         if (system.NumRows() == 0)
+                             return false;
+                         const CPoint relative(inFrame.x - system._x, inFrame.y - system.GetY());
+                         const int t = page.tolerance;
+                         const SystemRow& top = system.GetRow(0);
+                         const SystemRow& bottom = system.GetRow(system.NumRows() - 1);
+                         if (relative.y < top.offset + top.upperStaff - 400 - 2 * t ||
+                             relative.y > bottom.offset + 400 + 2 * t)
+                             return false;
+                         spot.piece = piece;
+                         spot.system = &system;
+                         spot.relative = relative;
+                         spot.tolerance = t;
+                         return true;
+                     });
     return spot;
 }
 
@@ -75,28 +86,16 @@ BracketHeadSpot FindBracketHead(Doc& doc, const ClickInfo& click, unsigned keys)
 SystemToolRequest AskBracketHeads(Doc& doc, const ClickInfo& click, unsigned keys, Piece** answered)
 {
     SystemToolRequest request;
-    if (doc.IsPieceView() || doc._currentPage < 0 || doc._currentPage >= doc.NumPages())
-        return request;
-    const PageClick page = ToPageClick(click, keys);
-    for (const DocPage::Entry& entry : doc.GetPage(doc._currentPage)->GetEntries()) {
-        auto* frame = dynamic_cast<PieceFrame*>(entry.frame);
-        Piece* piece = frame ? frame->GetPiece() : nullptr;
-        PageFrameRect record;
-        const PieceLayout* layout = piece ? piece->FindLayout() : nullptr;
-        if (!layout || !piece->GetFrameRecord(frame->GetFrameIndex(), record))
-            continue;
-        const CPoint inFrame(page.point.x - record.x, page.point.y - record.y);
-        const int last = std::min(record.lastSystem, layout->NumSystems() - 1);
-        for (int i = std::max(record.firstSystem, 0); i <= last; ++i) {
-            SystemClick asked = frame_clicks::ToSystemClick(page, inFrame);
-            asked.drag = click._moveMode;
-            request = layout->GetSystem(i)->EditBrackets(asked);
-            if (request.kind != SystemToolRequest::kNone) {
-                *answered = piece;
-                return request;
-            }
-        }
-    }
+    VisitPageSystems(doc, click, keys,
+                     [&](Piece* piece, const SystemLine& system, CPoint inFrame, const PageClick& page) {
+                         SystemClick asked = frame_clicks::ToSystemClick(page, inFrame);
+                         asked.drag = click._moveMode;
+                         request = system.EditBrackets(asked);
+                         if (request.kind == SystemToolRequest::kNone)
+                             return false;
+                         *answered = piece;
+                         return true;
+                     });
     return request;
 }
 
