@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -154,4 +155,38 @@ TEST_F(NativeWrapTest, ConcertPitchBothWaysIsUndone)
     TheUndoManager().Clear();
     SetConcertPitchWithUndo(*doc, doc->_concertPitch);
     EXPECT_EQ(TheUndoManager().UndoCount(), 1);
+}
+
+// A loaded piece lists, per staff, the voices the staff shows. A voice put
+// back in place by undo or redo takes the old voice's place in those lists:
+// none may keep the voice that went.
+TEST_F(NativeWrapTest, AVoicePutBackInPlaceIsTheOneItsStaffShows)
+{
+    piece().Rebuild();   // as after loading
+    for (const bool wholeDoc : {false, true}) {
+        SCOPED_TRACE(wholeDoc ? "document step" : "piece step");
+        TheUndoManager().Clear();
+        {
+            CommandHolder holder;
+            if (wholeDoc)
+                holder.BeginDocWrap(doc.get(), "Edit");
+            else
+                holder.BeginPieceWrap(&piece(), "Edit");
+            HideStems(voice(1));
+        }
+        for (const bool undo : {true, false}) {
+            if (undo)
+                TheUndoManager().Undo();
+            else
+                TheUndoManager().Redo();
+            for (int s = 0; s < piece().NumStaves(); ++s) {
+                const MasterStaff& staff = *piece().GetStaff(s);
+                for (const Voice* shown : staff._shownVoices)
+                    EXPECT_NE(std::find(piece()._voices.begin(), piece()._voices.end(), shown), piece()._voices.end())
+                        << "staff " << s << (undo ? " after undo" : " after redo");
+            }
+            const auto& shown = piece().GetStaff(1)->_shownVoices;
+            EXPECT_NE(std::find(shown.begin(), shown.end(), &voice(1)), shown.end());
+        }
+    }
 }

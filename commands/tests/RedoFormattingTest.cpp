@@ -10,6 +10,7 @@
 #include "files/native/NativeDocument.h"
 #include "files/native/NativeSnapshots.h"
 #include "voices/Event.h"
+#include "voices/SONote.h"
 #include "voices/Voice.h"
 
 #include <gtest/gtest.h>
@@ -84,5 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RedoCase{"ClefAtBarline", [](Piece& p) { p.SetClefChange(0, Clef(2), BarTime{2, 0}); }},
                     RedoCase{"ClefInBar", [](Piece& p) { p.SetClefChange(1, Clef(3), BarTime{1, 960}); }},
                     RedoCase{"StartClef", [](Piece& p) { p.SetStartClef(0, Clef(2)); }},
+                    RedoCase{"OverfullBar",
+                             [](Piece& p) {
+                                 // A half note more than the bar holds, after the bar's last note.
+                                 Voice& v = *p.GetVoice(0);
+                                 auto* chord = new SONote(&v);
+                                 chord->SetNoteValue(NoteValue(4, 0, 1, 1), 1);
+                                 chord->AddHead(Note(10, 40, 0));
+                                 v.AddEvent(chord, 1, v.GetBarRecord(2)._first);
+                                 v.CalcEventtimesForBar(1);
+                             }},
                     RedoCase{"Nothing", [](Piece&) {}}),
     [](const testing::TestParamInfo<RedoCase>& info) { return std::string(info.param.name); });

@@ -224,11 +224,19 @@ void SwapVoices(Piece& live, std::vector<FreshVoice>& fresh)
         Voice* old = owner->_voices[static_cast<size_t>(f.voice)];
         // Selected event ranges point into the old voice's events.
         live.RemoveVoiceRanges(f.staff, f.voice);
-        owner->_voices[static_cast<size_t>(f.voice)] = f.object.get();
-        std::replace(live._voices.begin(), live._voices.end(), old, f.object.release());
+        Voice* restored = f.object.release();
+        owner->_voices[static_cast<size_t>(f.voice)] = restored;
+        std::replace(live._voices.begin(), live._voices.end(), old, restored);
+        // The staves' lists of the voices they show hold it too (also a staff it crosses
+        // into): none may keep the voice that goes now.
+        for (MasterStaff* staff : live._staves)
+            std::replace(staff->_shownVoices.begin(), staff->_shownVoices.end(), old, restored);
         delete old;
     }
-    live.SetUpdateFlags(Piece::kJustify | Piece::kPages);
+    // A step's snapshot is taken before the window lays the step out: the voices come back
+    // without the spacing of their bars. The piece is laid out afresh, as a piece restored
+    // whole is, so that a redo spaces its bars as the step itself did.
+    live.SetUpdateFlags(Piece::kAllFormatting);
 }
 
 } // namespace
