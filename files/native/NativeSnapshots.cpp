@@ -120,6 +120,8 @@ void NativeSnapshots::RestoreDoc(Doc& doc, const std::string& bytes)
     const CommentedInt result = WhileBusy(doc, [&] { return ReadNativeBytes(doc, own, options); });
     if (result.code != 0)
         throw std::runtime_error(result.comment);
+    for (int i = 0; i < doc.NumPieces(); ++i)
+        SettleRestoredPiece(*doc.GetPiece(i));
     doc.NotifyDocChanged();
 }
 

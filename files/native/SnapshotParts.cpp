@@ -468,8 +468,19 @@ bool RestoreChangedDoc(Doc& doc, const std::string& target, const std::string& c
     return true;
 }
 
+void SettleRestoredPiece(Piece& piece)
+{
+    // Measured only: the texts keep the places the snapshot stored for them.
+    const int top = piece.MeasureHeaderRow(TitleLayout::kTop);
+    const int right = piece.MeasureHeaderRow(TitleLayout::kRight);
+    const int left = piece.MeasureHeaderRow(TitleLayout::kLeft);
+    piece.MeasureHeaderRow(TitleLayout::kBottom);
+    piece._header.height = std::max(top + right, top + left);
+}
+
 void SwapInPiece(Doc& doc, int index, std::unique_ptr<Piece> piece)
 {
+    SettleRestoredPiece(*piece);
     Piece* old = doc.GetPiece(index);
     const int place = doc.FindVListIndexOfPiece(old);
     const bool active = doc.GetActivePieceIndex() == index;

@@ -69,3 +69,6 @@ bool RestoreChangedDoc(Doc& doc, const std::string& target, const std::string& c
 // Puts `piece`, read from a snapshot, in the place of the document's piece `index`: in the
 // piece list, in the vertical list, and as the active piece when the old one was active.
 void SwapInPiece(Doc& doc, int index, std::unique_ptr<Piece> piece);
+// A piece read from a snapshot gets what its texts derive and the snapshot does not keep:
+// the heights of its header rows and of its header, which places what follows it on the page.
+void SettleRestoredPiece(Piece& piece);

@@ -262,8 +262,8 @@ TEST_F(BarlineToolsTest, ShowMusicXMLExportAddsItsListingAsOneStep)
     EXPECT_NE(trace.after.find("<note"), std::string::npos) << trace.after;
     EXPECT_EQ(trace.undone.find("<note"), std::string::npos);
     EXPECT_TRUE(trace.bytesUndone == trace.bytesBefore) << "undo does not restore the saved bytes";
-    // The saved bytes of a laid-out listing text still differ after a restore.
     EXPECT_TRUE(trace.redone == trace.after) << FirstDifference(trace.redone, trace.after);
+    EXPECT_TRUE(trace.bytesRedone == trace.bytesAfter) << "redo does not restore the saved bytes";
 }
 
 TEST_F(BarlineToolsTest, SwingInsideASwingingPassageStopsItUpToTheNextOwnMark)

@@ -432,8 +432,8 @@ TEST_F(NotePopupTest, TheMusicXMLEntriesAddTheirTextAsOneStepThatUndoTakesAway)
         EXPECT_NE(trace.after.find(c.added), std::string::npos) << trace.after;
         EXPECT_EQ(trace.undone.find(c.added), std::string::npos) << trace.undone;
         EXPECT_TRUE(trace.bytesUndone == trace.bytesBefore) << "undo does not restore the saved bytes";
-        // Redo gives the text back; the saved bytes of a laid-out listing text
-        // still differ after a restore (a fault of the restore, not of the step).
+        // Redo gives the text back, the saved file byte for byte.
         EXPECT_TRUE(trace.redone == trace.after) << FirstDifference(trace.redone, trace.after);
+        EXPECT_TRUE(trace.bytesRedone == trace.bytesAfter) << "redo does not restore the saved bytes";
     }
 }
