@@ -210,6 +210,13 @@ bool gMissingFontShown = false;
 
 } // namespace
 
+void ForgetMusicFontMessagesShown()
+{
+    gBadMetricsMessages = 0;
+    gGlyphErrorShown = false;
+    gMissingFontShown = false;
+}
+
 std::filesystem::path MusicFontFile()
 {
     const std::optional<std::filesystem::path> folder = FindMusicFontFolder({});

@@ -197,6 +197,10 @@ MusicFontManager& TheMusicFontManager();
 // Where the music font file lies ("" when it cannot be found).
 std::filesystem::path MusicFontFile();
 
+// The font messages are shown once per run; tests that look for them start
+// from a run that has shown none.
+void ForgetMusicFontMessagesShown();
+
 // The ink box and advance of one music-font glyph at an em of `em` device
 // units, from its outline; false when the font or the glyph is missing.
 bool MeasureMusicGlyph(char32_t code, int em, GlyphBox& box);

@@ -28,6 +28,7 @@ protected:
         const char* old = std::getenv("XDG_CACHE_HOME");
         _oldCache = old ? old : "";
         ::setenv("XDG_CACHE_HOME", _cache.Path().c_str(), 1);
+        ForgetMusicFontMessagesShown();
     }
     void TearDown() override { ::setenv("XDG_CACHE_HOME", _oldCache.c_str(), 1); }
 
