@@ -28,8 +28,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -233,20 +233,36 @@ int ShowPageAtFullSize(MainController& window, int bar)
     return page;
 }
 
-void BM_ScoreWindowRepaintNinthPage(benchmark::State& state)
+// Shows the page of the Ninth that holds the edited bar at 100 % and runs
+// `measure` on the score window, then writes its picture. The page's index, or
+// -1 with the benchmark skipped when the corpus is absent or no page showed.
+int MeasureOnNinthPage(benchmark::State& state, const char* picture, const std::function<void(HWND)>& measure)
 {
     const fs::path ninth = NinthFile();
     if (ninth.empty()) {
         state.SkipWithError("corpus absent");
-        return;
+        return -1;
     }
     PrivateHome home;
-    int width = 0, height = 0, page = -1;
+    int page = -1;
     const bool ran = RunInWindow(ninth, [&](MainController& window) {
         page = ShowPageAtFullSize(window, kEditBar);
         if (page < 0)
             return;
-        const HWND h = ScoreHandle(window);
+        measure(ScoreHandle(window));
+        WritePicture(window, picture);
+    });
+    if (!ran || page < 0) {
+        state.SkipWithError("the window did not show the Ninth");
+        return -1;
+    }
+    return page;
+}
+
+void BM_ScoreWindowRepaintNinthPage(benchmark::State& state)
+{
+    int width = 0, height = 0;
+    const int page = MeasureOnNinthPage(state, "ninth-page", [&](HWND h) {
         const RECT client = GetClientRect(h);
         width = client.right;
         height = client.bottom;
@@ -254,12 +270,9 @@ void BM_ScoreWindowRepaintNinthPage(benchmark::State& state)
             // The whole window, at once, through its paint handler.
             UpdateWindow(h);
         }
-        WritePicture(window, "ninth-page");
     });
-    if (!ran || page < 0) {
-        state.SkipWithError("the window did not show the Ninth");
+    if (page < 0)
         return;
-    }
     state.counters["page"] = page + 1;
     state.counters["width"] = width;
     state.counters["height"] = height;
@@ -271,31 +284,16 @@ BENCHMARK(BM_ScoreWindowRepaintNinthPage)->Unit(benchmark::kMillisecond)->Iterat
 // the page: what a tool's mark or a moved object asks to be painted again.
 void BM_ScoreWindowRepaintNinthPart(benchmark::State& state)
 {
-    const fs::path ninth = NinthFile();
-    if (ninth.empty()) {
-        state.SkipWithError("corpus absent");
-        return;
-    }
-    PrivateHome home;
-    int page = -1;
-    const bool ran = RunInWindow(ninth, [&](MainController& window) {
-        page = ShowPageAtFullSize(window, kEditBar);
-        if (page < 0)
-            return;
-        const HWND h = ScoreHandle(window);
+    const int page = MeasureOnNinthPage(state, "ninth-part", [&](HWND h) {
         const RECT client = GetClientRect(h);
         const RECT part{client.right * 3 / 8, client.bottom * 9 / 20, client.right * 5 / 8, client.bottom * 11 / 20};
         for (auto _ : state) {
             InvalidateRect(h, &part, false);
             ProcessPendingMessages();
         }
-        WritePicture(window, "ninth-part");
     });
-    if (!ran || page < 0) {
-        state.SkipWithError("the window did not show the Ninth");
-        return;
-    }
-    state.SetLabel("a quarter by a tenth of the window");
+    if (page >= 0)
+        state.SetLabel("a quarter by a tenth of the window");
 }
 BENCHMARK(BM_ScoreWindowRepaintNinthPart)->Unit(benchmark::kMillisecond)->Iterations(30);
 
