@@ -15,6 +15,7 @@
 #include "midi/MidiNotes.h"
 #include "midi/MidiSong.h"
 #include "midi/piece/PianoRollNotes.h"
+#include "text/TextBase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,13 +117,34 @@ int KeySignatureAlteration(int stepClass, int sharps)
     return 0;
 }
 
+// A lyric of the file as a syllable of an Oxel lyric list: blanks join words, a "-" at
+// its end joins it to the next syllable, and every other sign the list would read as a
+// command is escaped.
+std::string ImportSyllable(std::string text)
+{
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 32)
+            c = ' ';
+    text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    const bool hyphen = !text.empty() && text.back() == '-';
+    if (hyphen)
+        text.pop_back();
+    EscapeMarkup(text);
+    std::string out;
+    for (char c : text)
+        out += c == '-' ? std::string("\\-") : std::string(1, c);
+    return out.empty() ? out : out + (hyphen ? "-" : "");
+}
+
 // Writes one staff's voice: values, pitches relative to the previous note, ties, bar lines.
 class ImportVoiceWriter
 {
 public:
     ImportVoiceWriter(std::ostringstream& out, const std::vector<ImportMeterChange>& meters,
-                      const std::vector<ImportKeyChange>& keys)
-        : _out(out), _meters(meters), _keys(keys)
+                      const std::vector<ImportKeyChange>& keys, const std::map<int, int>* tempoMarks = nullptr)
+        : _out(out), _meters(meters), _keys(keys), _tempoMarks(tempoMarks)
     {
     }
 
@@ -142,7 +164,10 @@ public:
                 ++at;   // events the walk left behind are not written twice
             if (!any)
                 _out << " P";
-            _out << (DoubleBarBefore(bar + 1) ? " ||" : " |") << "\n";
+            // A key or meter change stands before the barline that opens its bar.
+            if (bar + 1 < bars)
+                WriteChanges(bar + 1);
+            _out << (bar + 1 == bars ? " |<|" : DoubleBarBefore(bar + 1) ? " ||" : " |") << "\n";
         }
     }
 
@@ -160,6 +185,19 @@ private:
 
     void BeginBar(int bar)
     {
+        if (bar == 0) {
+            WriteChanges(0);
+            _out << " Relative{c1}";   // the reference the relative pitches below count from
+        }
+        if (_tempoMarks)
+            if (const auto mark = _tempoMarks->find(bar); mark != _tempoMarks->end())
+                _out << " Systemtext{}{\\note{4} = " << mark->second << "}";
+        _inBar.clear();
+    }
+
+    // The key and meter that change at the start of `bar`.
+    void WriteChanges(int bar)
+    {
         for (size_t i = 0; i < _keys.size(); ++i)
             if (_keys[i].bar == bar && (i == 0 || _keys[i].sharps != _keys[i - 1].sharps) &&
                 (bar == 0 || _keys[i].sharps != _sharps)) {
@@ -171,9 +209,6 @@ private:
                 _meter = _meters[i].meter;
                 _out << " Time{" << int(_meter._num[0]) << "/" << int(_meter._den[0]) << "}";
             }
-        if (bar == 0)
-            _out << " Relative{c1}";   // the reference the relative pitches below count from
-        _inBar.clear();
     }
 
     std::string PitchText(const MidiNote& note, int& reference, bool tie)
@@ -210,6 +245,13 @@ private:
             _out << " " << value << "p";
             return;
         }
+        // The file's lyrics on the event, one line each, go with its note or chord.
+        std::string lyrics;
+        for (const std::string& text : e.lyrics)
+            if (const std::string syllable = ImportSyllable(text); !syllable.empty())
+                lyrics += (lyrics.empty() ? "" : "\\\\") + syllable;
+        if (!lyrics.empty())
+            _out << " L{" << lyrics << "}";
         std::vector<MidiNote> notes = e.notes;
         std::sort(notes.begin(), notes.end(), [](const MidiNote& a, const MidiNote& b) { return a.key < b.key; });
         if (notes.size() == 1) {
@@ -233,6 +275,7 @@ private:
     std::ostringstream& _out;
     const std::vector<ImportMeterChange>& _meters;
     const std::vector<ImportKeyChange>& _keys;
+    const std::map<int, int>* _tempoMarks;   // bar -> beats per minute of a mark at its start
     Meter _meter;
     int _sharps = 0;
     int _reference = 35;
@@ -509,20 +552,40 @@ bool MidiSongToOxel(MidiSong& song, MidiImportOptions& options, std::string& oxe
     // -- the Oxel text
     std::ostringstream out;
     out << "Music\n";
+    // Tempo marks shown in the first staff: the file's tempo at the start, and each change
+    // that falls on a bar's start (a mark names the tempo of its bar from the bar's start on).
+    std::map<int, int> tempoMarks;
     if (!tempos.empty() || song.TempoFound()) {
         const int us = tempos.empty() ? song.GetTempo() : tempos.front().second;
         out << "Set tempo " << (60000000 + us / 2) / us << "\n";
+        if (options.metronomeMarks && song.TempoFound() && song.GetTempo() > 0)
+            tempoMarks[0] = (60000000 + song.GetTempo() / 2) / song.GetTempo();
         std::string changes;
         for (size_t i = 1; i < tempos.size(); ++i) {
             const int time = std::max(0, tempos[i].first - shift);
             const int bar = bars.BarAt(time);
             if (bar >= barCount)
                 break;
+            const int bpm = (60000000 + tempos[i].second / 2) / tempos[i].second;
             changes += (changes.empty() ? "" : ",") + std::to_string(bar) + "." + std::to_string(time - bars.Start(bar)) +
-                       ":" + std::to_string((60000000 + tempos[i].second / 2) / tempos[i].second);
+                       ":" + std::to_string(bpm);
+            if (options.metronomeMarks && time == bars.Start(bar))
+                tempoMarks[bar] = bpm;
         }
         if (!changes.empty())
             out << "Set tempochanges " << changes << "\n";
+    }
+    // The names of the file's tracks without notes (its title, its copyright) under the title.
+    if (!song.TrackNames().empty()) {
+        std::string subtitle;
+        for (std::string name : song.TrackNames()) {
+            name.erase(std::remove_if(name.begin(), name.end(),
+                                      [](char c) { return static_cast<unsigned char>(c) < 32 && c != '\n'; }),
+                       name.end());
+            EscapeMarkup(name);
+            subtitle += name + "\\\\";
+        }
+        out << "Set subtitle {" << subtitle << "}\n";
     }
     for (const ImportedStaff& s : staves) {
         const StaffMidiSettings m = s.track->GetStaffSettings();
@@ -536,14 +599,14 @@ bool MidiSongToOxel(MidiSong& song, MidiImportOptions& options, std::string& oxe
         out << "Staff{}\n";
     for (const ImportedStaff& s : staves) {
         out << "Voice\n";
-        ImportVoiceWriter writer(out, meters, keys);
+        ImportVoiceWriter writer(out, meters, keys, &s == &staves.front() ? &tempoMarks : nullptr);
         writer.Write(*s.list, barCount, s.clef);
         out << "End\n";
     }
     if (staves.empty()) {
         ImportEventList none;
         out << "Voice\n";
-        ImportVoiceWriter writer(out, meters, keys);
+        ImportVoiceWriter writer(out, meters, keys, &tempoMarks);
         writer.Write(none, barCount, 1);
         out << "End\n";
     }

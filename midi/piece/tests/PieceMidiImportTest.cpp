@@ -10,6 +10,10 @@
 #include "midi/MidiSong.h"
 #include "midi/piece/PieceMidiExport.h"
 #include "midi/piece/PieceMidiImport.h"
+#include "notation/EventLyrics.h"
+#include "text/MBarText.h"
+#include "voices/Event.h"
+#include "voices/Voice.h"
 #include "testing/Golden.h"
 #include "testing/TempFolder.h"
 
@@ -65,7 +69,8 @@ TEST(PieceMidiImport, AnExportedPieceComesBackWithTheSameNotes)
         {"accidentals in a bar", "Music\nVoice\n Time{4/4} 4#c c d bd | 4e #f g 4p |\nEnd\nEnd\n"},
         {"chords", "Music\nVoice\n Time{4/4} 2<ceg> <dfa> | 1<ceg> |\nEnd\nEnd\n"},
         {"a key with sharps", "Music\nVoice\n Key2 Time{4/4} 4d e f g | a h c d |\nEnd\nEnd\n"},
-        {"a meter change", "Music\nVoice\n Time{4/4} 1c | Time{3/4} 2.d | 4e f g |\nEnd\nEnd\n"},
+        {"a meter change", "Music\nVoice\n Time{4/4} 1c Time{3/4} | 2.d | 4e f g |\nEnd\nEnd\n"},
+        {"a key change", "Music\nVoice\n Time{3/4} 4c e g Key-3 | 4e a h | 2.c |\nEnd\nEnd\n"},
         {"two staves", "Music\nStaff{name=\"A\"}\nStaff{name=\"B\"}\nVoice\n Time{4/4} 4c d e f |\nEnd\nVoice\n $F Time{4/4} 1c |\nEnd\nEnd\n"},
     };
     for (const RoundTrip& c : cases) {
@@ -86,6 +91,12 @@ TEST(PieceMidiImport, AnExportedPieceComesBackWithTheSameNotes)
         EXPECT_EQ(imported.P().NumStaves(), source.P().NumStaves()) << oxel;
         for (int t = 1; t <= source.P().NumStaves(); ++t)
             EXPECT_EQ(ExportedNotes(imported.P(), t), ExportedNotes(source.P(), t)) << oxel;
+        // The same bars, with their meters and keys where the source has them.
+        ASSERT_EQ(imported.P().NumBars(), source.P().NumBars()) << oxel;
+        for (int b = 0; b < source.P().NumBars(); ++b) {
+            EXPECT_EQ(imported.P().GetMeter(b).ToString(), source.P().GetMeter(b).ToString()) << b << "\n" << oxel;
+            EXPECT_EQ(imported.P().GetKey(b).Value(), source.P().GetKey(b).Value()) << b << "\n" << oxel;
+        }
     }
 }
 
@@ -113,6 +124,185 @@ TEST(PieceMidiImport, TempoNamesAndChannelsComeWithTheStaves)
     ExportedNotes(imported.P(), 1, &tempo);
     EXPECT_EQ(tempo, "90");
     EXPECT_NE(oxel.find("Time{2/4}"), std::string::npos) << oxel;
+}
+
+namespace {
+
+// The texts of the bar's system texts, " | " between them.
+std::string ImportedBarTexts(Piece& piece, int bar)
+{
+    std::string out;
+    for (const MasterbarAddition* a : piece.GetBarList().GetBar(static_cast<unsigned>(bar))->_additions)
+        if (const auto* text = dynamic_cast<const MBarText*>(a))
+            out += (out.empty() ? "" : " | ") + text->GetMarkupText();
+    return out;
+}
+
+}  // namespace
+
+TEST(PieceMidiImport, TempoMarksAsAskedTheUnnamedTracksNamesAsSubtitleAndAFinalBarline)
+{
+    PieceFromOxel source("Music\nSet tempo 90\nSet tempochanges 2.0:60,3.480:72\nVoice\n Time{2/4} 4c d | e f | g a | h c | 2d |\nEnd\nEnd\n");
+    ASSERT_NE(source.piece, nullptr);
+    TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(ExportPieceAsMidiFile(source.P(), folder / "out.mid", 1, 960, &error)) << error;
+    const struct
+    {
+        const char* name;
+        bool metronomeMarks;
+        std::vector<std::string> trackNames;
+        std::vector<std::string> barTexts;   // bars 0 to 3
+        const char* subtitle;                // null: none
+    } cases[] = {
+        {"marks at the start and at a bar's start, not inside a bar", true, {"Song", "(c) 2026"},
+         {"\\note{4} = 90", "", "\\note{4} = 60", ""}, "Song\\\\(c) 2026\\\\"},
+        {"no marks asked for", false, {}, {"", "", "", ""}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MidiSong song;
+        ASSERT_TRUE(LoadMidiFileIntoSong(song, folder / "out.mid", &error)) << error;
+        PrepareSongForImport(song);
+        for (const std::string& name : c.trackNames)
+            song.AddTrackName(name);
+        MidiImportOptions options;
+        options.metronomeMarks = c.metronomeMarks;
+        std::string oxel;
+        ASSERT_TRUE(MidiSongToOxel(song, options, oxel, &error)) << error;
+        PieceFromOxel imported(oxel);
+        ASSERT_NE(imported.piece, nullptr) << oxel;
+        for (int bar = 0; bar < 4; ++bar)
+            EXPECT_EQ(ImportedBarTexts(imported.P(), bar), c.barTexts[static_cast<size_t>(bar)]) << bar << "\n" << oxel;
+        // The tempos play as before, marks or not.
+        std::string tempo;
+        ExportedNotes(imported.P(), 1, &tempo);
+        EXPECT_EQ(tempo, "90");
+        EXPECT_EQ(imported.P().GetTempoAtBar(2), 1000000);
+        EXPECT_EQ(imported.P().GetBarList().GetEndBar()->_barlineType, 3) << oxel;
+        const TextObject* subtitle = imported.P()._header.text[1];
+        if (c.subtitle) {
+            ASSERT_NE(subtitle, nullptr) << oxel;
+            EXPECT_EQ(subtitle->GetMarkupText(), c.subtitle);
+        } else {
+            EXPECT_TRUE(!subtitle || subtitle->GetMarkupText().empty()) << oxel;
+        }
+    }
+}
+
+TEST(PieceMidiImport, MetersAndKeysOfTheConductorTrackBecomeBarsWithDoubleBarlinesWhereTheyChange)
+{
+    // One quarter note on every beat of the bars a case's conductor describes.
+    struct Signature
+    {
+        int time;
+        uint8_t status, data1, data2;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<Signature> conductor;   // after 4/4 and no accidentals at the start
+        int quarters;
+        std::vector<std::string> meters;    // per bar
+        std::vector<int> keys;              // per bar
+        std::vector<int> barlines;          // per bar: the barline type after it
+    } cases[] = {
+        {"of two meters at one time the later counts",
+         {{3840, kTimeSignature, 3, 2}, {3840, kTimeSignature, 2, 2}}, 6, {"4/4", "2/4"}, {0, 0}, {1, 3}},
+        {"a meter of wholes above 4 becomes 4/4; an unchanged meter draws no double barline",
+         {{3840, kTimeSignature, 6, 0}}, 8, {"4/4", "4/4"}, {0, 0}, {0, 3}},
+        {"a key said again changes nothing; a new key has a double barline before it",
+         {{3840, kKeySignature, 0, 0}, {7680, kKeySignature, 2, 0}}, 12, {"4/4", "4/4", "4/4"}, {0, 0, 2}, {0, 1, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MidiSong song;
+        MidiTrack& conductor = song.InsertConductorTrack();
+        conductor.EnsureAbsolute();
+        conductor.AddEvent({0, kTimeSignature, 4, 2, 0});
+        conductor.AddEvent({0, kKeySignature, 0, 0, 0});
+        for (const Signature& e : c.conductor)
+            conductor.AddEvent({e.time, e.status, e.data1, e.data2, 0});
+        conductor.Normalize();
+        Meter common;
+        common.SetSimple(4, 4);
+        song.SetMeter(common);
+        song.SetMeterFound(true);
+        MidiTrack& track = song.AddTrack();
+        track.EnsureAbsolute();
+        for (int q = 0; q < c.quarters; ++q) {
+            track.AddEvent({q * 960, 0x90, 60, 90, 0});
+            track.AddEvent({q * 960 + 900, 0x80, 60, 0, 0});
+        }
+        track.Normalize();
+        MidiImportOptions options;
+        std::string oxel, error;
+        ASSERT_TRUE(MidiSongToOxel(song, options, oxel, &error)) << error;
+        PieceFromOxel imported(oxel);
+        ASSERT_NE(imported.piece, nullptr) << oxel;
+        std::vector<std::string> meters;
+        std::vector<int> keys, barlines;
+        for (int b = 0; b < imported.P().NumBars(); ++b) {
+            meters.push_back(imported.P().GetMeter(b).ToString());
+            keys.push_back(imported.P().GetKey(b).Value());
+            barlines.push_back(b + 1 < imported.P().NumBars()
+                                   ? imported.P().GetBarList().GetBar(static_cast<unsigned>(b + 1))->_barlineType
+                                   : imported.P().GetBarList().GetEndBar()->_barlineType);
+        }
+        EXPECT_EQ(meters, c.meters) << oxel;
+        EXPECT_EQ(keys, c.keys) << oxel;
+        EXPECT_EQ(barlines, c.barlines) << oxel;
+    }
+}
+
+TEST(PieceMidiImport, TheFilesLyricsBecomeTheSyllablesOfTheirNotes)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<int, std::string>> lyrics;   // time, text (channel 0)
+        std::vector<std::string> syllables;                // of the four notes, as markup, lines joined by "/"
+    } cases[] = {
+        {"words end with a blank: a syllable without one joins the next",
+         {{0, "Hel"}, {960, "lo "}, {1920, "big "}, {2880, "world "}}, {"Hel-", "lo", "big", "world"}},
+        {"no blanks anywhere: each text is a word of its own, signs of the list kept as text; two on one note",
+         {{10, "{a}"}, {950, "b-c"}, {2500, "d"}, {2900, "e"}}, {"\\{a\\}", "b\\-c", "", "d/e"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MidiSong song;
+        MidiTrack& conductor = song.InsertConductorTrack();
+        conductor.EnsureAbsolute();
+        conductor.AddEvent({0, kTimeSignature, 4, 2, 0});
+        conductor.Normalize();
+        MidiTrack& track = song.AddTrack();
+        track.EnsureAbsolute();
+        for (int q = 0; q < 4; ++q) {
+            track.AddEvent({q * 960, 0x90, static_cast<uint8_t>(60 + q), 90, 0});
+            track.AddEvent({q * 960 + 900, 0x80, static_cast<uint8_t>(60 + q), 0, 0});
+        }
+        for (const auto& [time, text] : c.lyrics)
+            track.AddText(time, text, 0);
+        // A lyric of another channel is not this track's.
+        track.AddText(960, "other", 5);
+        track.Normalize();
+        MidiImportOptions options;
+        std::string oxel, error;
+        ASSERT_TRUE(MidiSongToOxel(song, options, oxel, &error)) << error;
+        PieceFromOxel imported(oxel);
+        ASSERT_NE(imported.piece, nullptr) << oxel;
+        // The syllables of the notes (rests have none).
+        std::vector<std::string> syllables;
+        for (const Event* e = imported.Staff(0)._voices.front()->GetFirstEvent(); e; e = e->_next) {
+            if (e->IsRest())
+                continue;
+            std::string lines;
+            for (int i = 0; e->_pLyrics && i < e->_pLyrics->GetCount(); ++i)
+                lines += (i > 0 ? "/" : "") + e->_pLyrics->LineToText(i);
+            syllables.push_back(lines);
+        }
+        EXPECT_EQ(syllables, c.syllables) << oxel;
+    }
 }
 
 TEST(PieceMidiImport, ABarLimitAndSkippedTracksAreHonoured)
