@@ -102,8 +102,16 @@ TEST(MidiSequencer, PlayWithoutAnOutputSaysSo)
     fake.defaultName = "Tavrin software synthesiser";
     fake.failOutput[-1] = kMidiAllocated;
     seq.Out().SetDeviceName("Tavrin software synthesiser");
+    // A count-in would move the song: a start that fails leaves it where it was, with
+    // nothing attached to the output.
+    seq.SetCountInBars(2);
+    const std::vector<MidiEvent> before = seq.Song().GetTrack(1)->Events();
     EXPECT_FALSE(seq.Play(0, &error));
     EXPECT_EQ(error, "fake failure");
+    EXPECT_EQ(seq.Song().GetTrack(1)->Events(), before);
+    EXPECT_EQ(seq.Song().GetShift(), 0);
+    EXPECT_TRUE(seq.Out().AttachedTracks().empty());
+    EXPECT_FALSE(seq.IsPlaying());
 }
 
 TEST(MidiSequencer, OpenDevicesEchoesLiveInputAndDeviceChangesAreRepaired)

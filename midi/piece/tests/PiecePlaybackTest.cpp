@@ -1000,6 +1000,32 @@ TEST(PiecePlayback, WithoutThePlayThreadTheTimerPlaysAndLoopsThroughTheQueue)
     }
 }
 
+TEST(PiecePlayback, AStartOrRecordingWhoseOutputCannotOpenSaysWhyAndLeavesNoSongMoved)
+{
+    for (const bool recording : {false, true}) {
+        SCOPED_TRACE(recording ? "recording" : "playing without the play thread");
+        PieceFromOxel g("Music\nVoice\n Time{4/4} 4p 4c 2d | 1e |\nEnd\nEnd\n");
+        ASSERT_NE(g.piece, nullptr);
+        TimerPlaybackRig rig;
+        rig.fake.failOutput[-1] = kMidiAllocated;
+        PiecePlayback::Run run;
+        run.countInBars = 2;
+        std::string error;
+        EXPECT_FALSE(recording ? rig.playback.Record(g.P(), run, 0, 0, false, rig.input, &error)
+                               : rig.playback.Play(g.P(), run, &error));
+        EXPECT_EQ(error, "fake failure");
+        EXPECT_FALSE(rig.playback.IsPlaying());
+        EXPECT_EQ(rig.out.Timer(), nullptr);
+        EXPECT_TRUE(rig.out.AttachedTracks().empty());
+        // Refused before the song was moved for a count-in, or moved back.
+        if (rig.playback.Song().NumTracks() > 0) {
+            MidiSong built;
+            ASSERT_TRUE(BuildPieceSong(g.P(), built, true, &error));
+            EXPECT_EQ(SongTimes(rig.playback.Song()), SongTimes(built));
+        }
+    }
+}
+
 TEST(PiecePlayback, WithoutThePlayThreadEachLoopPassHasItsCountIn)
 {
     PieceFromOxel g("Music\nVoice\n Time{2/4} 2c | 2d | 2e |\nEnd\nEnd\n");
