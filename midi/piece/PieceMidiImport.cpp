@@ -191,7 +191,7 @@ private:
         }
         if (_tempoMarks)
             if (const auto mark = _tempoMarks->find(bar); mark != _tempoMarks->end())
-                _out << " Systemtext{}{\\note{4} = " << mark->second << "}";
+                _out << " Systemtext{y=600}{\\note{4} = " << mark->second << "}";   // above the staff
         _inBar.clear();
     }
 

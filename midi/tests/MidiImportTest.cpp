@@ -126,6 +126,9 @@ TEST(MidiImport, BarsBecomeWrittenRhythm)
         {"a chord", {Note(0, 3840, 60), Note(30, 3840, 64), Note(10, 3840, 67)}, Simple(4, 4), "1:60:64:67"},
         {"three quarters in 3/4", {Note(0, 960, 67), Note(960, 960, 65), Note(1920, 960, 64)}, Simple(3, 4),
          "4:67 4:65 4:64"},
+        {"with swing a long and a short note filling a beat are two eighths",
+         {Note(0, 620, 60), Note(640, 300, 62), Note(960, 900, 64), Note(1920, 1900, 65)}, Simple(4, 4),
+         "8:60 8:62 4:64 2:65", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(QuantiseOneBar(c.notes, c.meter, c.swing), c.written) << c.name;
