@@ -268,8 +268,11 @@ TEST(PieceMidiImport, TheFilesLyricsBecomeTheSyllablesOfTheirNotes)
         {"no blanks anywhere: each text is a word of its own, signs of the list kept as text; two on one note",
          {{10, "{a}"}, {950, "b-c"}, {2500, "d"}, {2900, "e"}}, {"\\{a\\}", "b\\-c", "", "d/e"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    // Each case as the song holds it, and written to a file and read back.
+    for (size_t i = 0; i < 2 * std::size(cases); ++i) {
+        const auto& c = cases[i / 2];
+        const bool throughAFile = i % 2 == 1;
+        SCOPED_TRACE(std::string(c.name) + (throughAFile ? ", written to a file and read back" : ""));
         MidiSong song;
         MidiTrack& conductor = song.InsertConductorTrack();
         conductor.EnsureAbsolute();
@@ -283,9 +286,18 @@ TEST(PieceMidiImport, TheFilesLyricsBecomeTheSyllablesOfTheirNotes)
         }
         for (const auto& [time, text] : c.lyrics)
             track.AddText(time, text, 0);
-        // A lyric of another channel is not this track's.
-        track.AddText(960, "other", 5);
+        // A lyric of another channel is not this track's (a file keeps no channel for it).
+        if (!throughAFile)
+            track.AddText(960, "other", 5);
         track.Normalize();
+        if (throughAFile) {
+            TempFolder folder;
+            std::string error;
+            ASSERT_TRUE(SaveSongAsMidiFile(song, folder / "lyrics.mid", 1, 960, &error)) << error;
+            song.Clear();
+            ASSERT_TRUE(LoadMidiFileIntoSong(song, folder / "lyrics.mid", &error)) << error;
+            PrepareSongForImport(song);
+        }
         MidiImportOptions options;
         std::string oxel, error;
         ASSERT_TRUE(MidiSongToOxel(song, options, oxel, &error)) << error;
