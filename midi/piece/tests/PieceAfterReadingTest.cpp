@@ -1,6 +1,6 @@
 // PieceAfterReadingTest.cpp: what a piece read from Oxel text is given at its end:
-// a voice for every staff, and the move into the key that "transposedkey" asks
-// for (every bar's key, and the notes as they sound).
+// a voice for every staff, the move into the key that "transposedkey" asks for
+// (every bar's key, and the notes as they sound), and notes entered at sounding pitch.
 #include "document/tests/PieceOxelFixture.h"
 
 #include "document/MasterBar.h"
@@ -73,4 +73,29 @@ TEST(PieceAfterReading, AStaffDeclaredWithoutVoicesGetsOneEmptyVoice)
     ASSERT_EQ(g.Staff(1)._voices.size(), 1u);
     EXPECT_TRUE(g.Staff(1)._voices.front()->IsEmpty());
     EXPECT_EQ(g.Staff(0)._voices.size(), 1u);
+}
+
+TEST(PieceAfterReading, NotesEnteredAtSoundingPitchBecomeTheWrittenNotesOfATransposingStaff)
+{
+    // A staff written a major second above its sound (a clarinet in B flat): in a piece in
+    // C its written key has two sharps, so the text's c'' is written c sharp'' and sounds b'
+    // (71); entered at sounding pitch it is c'' (72).
+    const struct
+    {
+        const char* name;
+        const char* setting;
+        bool asEntered;   // true: the note sounds as the text wrote it
+    } cases[] = {
+        {"without the setting the text gives the written notes", "", false},
+        {"\"soundinput\" 0: the written notes", "Set soundinput 0\n", false},
+        {"\"soundinput\" 1: the sounding notes", "Set soundinput 1\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PieceFromOxel g(std::string("Music\n") + c.setting + "Staff{transposition=-2}\nVoice\n Time{4/4} 1c |\nEnd\nEnd\n");
+        ASSERT_NE(g.piece, nullptr);
+        const std::vector<int> sounding = SoundingKeys(g.P());
+        ASSERT_EQ(sounding.size(), 1u);
+        EXPECT_EQ(sounding[0], c.asEntered ? 72 : 71);
+    }
 }
