@@ -198,3 +198,31 @@ TEST(PieceMidiExport, EachMeterChangeGivesItsTimeSignatureAndTheFirstBarsComesOn
         EXPECT_EQ(out.str(), c.signatures);
     }
 }
+
+TEST(PieceMidiExport, ATempoChangeIsWrittenAtItsBarWhateverMarkersTheSongHolds)
+{
+    // Bar 5 (index 4) of 4/4 starts at 4 x 3840 ticks.
+    PieceFromOxel g("Music\nSet tempo 100\nSet tempochanges 4.0:60\nVoice\n Time{4/4} 1c | 1d | 1e | 1f | 1g | 1a |\nEnd\nEnd\n");
+    ASSERT_NE(g.piece, nullptr);
+    for (const bool markers : {false, true})
+        for (const int format : {0, 1}) {
+            SCOPED_TRACE(std::string(markers ? "with" : "without") + " bar and beat markers, format " +
+                         std::to_string(format));
+            MidiSong song;
+            std::string error;
+            ASSERT_TRUE(BuildPieceSong(g.P(), song, markers, &error)) << error;
+            TempFolder folder;
+            ASSERT_TRUE(SaveSongAsMidiFile(song, folder / "tempo.mid", format, 960, &error)) << error;
+            MidiSong back;
+            ASSERT_TRUE(LoadMidiFileIntoSong(back, folder / "tempo.mid", &error)) << error;
+            std::vector<std::pair<int, int>> tempos;   // time, beats per minute
+            const MidiTrack& conductor = *back.GetTrack(0);
+            int time = 0;
+            for (const MidiEvent& e : conductor.Events()) {
+                time = conductor.IsDeltaMode() ? time + e.time : e.time;
+                if (e.status == kTempoChange)
+                    tempos.emplace_back(time, 60000000 / ((e.data1 << 16) | (e.data2 << 8) | e.data3));
+            }
+            EXPECT_EQ(tempos, (std::vector<std::pair<int, int>>{{0, 100}, {4 * 3840, 60}}));
+        }
+}
