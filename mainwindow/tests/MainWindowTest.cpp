@@ -8,7 +8,10 @@
 #include "Lib/MessageLoop.h"
 #include "Lib/WinHandles.h"
 #include "document/Piece.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
 #include "testing/Golden.h"
+#include "text/TextObject.h"
 
 #include "commands/tables/CommandManagerList.h"
 #include "core/app/AppSettings.h"
@@ -281,5 +284,62 @@ TEST_F(MainWindowTest, APartialRepaintPaintsTheSamePixelsInsideItsRectangleAsAWh
         EXPECT_EQ(RunProgram({c.score.string()}), 0) << c.what;
         ASSERT_TRUE(compared) << c.what;
         EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
+    }
+}
+
+namespace {
+
+// Where the composer line and the first staff stand in the first page frame of
+// a piece: the composer's box and, across the line width, the room from the
+// highest point of the first staff's content down to the bottom of its staff.
+struct HeaderAndStaff
+{
+    bool found = false;
+    CRect composer, staff;
+};
+
+HeaderAndStaff MeasureComposerAndFirstStaff(Piece& piece)
+{
+    HeaderAndStaff seen;
+    const TextObject* composer = piece.GetPieceText(PieceHeader::kComposer);
+    const PieceLayout* layout = piece.FindLayout();
+    if (!composer || !layout || layout->NumSystems() == 0 || layout->GetSystem(0)->NumRows() == 0)
+        return seen;
+    // The header rows are drawn above the frame's top by the header's height.
+    const CRect box = composer->GetBox();
+    const CPoint at = composer->GetPos();
+    seen.composer = CRect(at.x + box.left, at.y + box.top - piece._header.height, at.x + box.right,
+                          at.y + box.bottom - piece._header.height);
+    const SystemLine& first = *layout->GetSystem(0);
+    const SystemRow& row = first.GetRow(0);
+    seen.staff = CRect(0, first.GetY() + row.offset + row.upperContent, piece.GetHeaderLineWidth(),
+                       first.GetY() + row.offset + row.lowerStaff);
+    seen.found = true;
+    return seen;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, TheComposerLineOfEveryExampleScoreStandsClearOfTheFirstStaff)
+{
+    std::vector<fs::path> examples;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(TAVRIN_SOURCE_DIR) / "data" / "Examples"))
+        if (entry.path().extension() == ".oxel" || entry.path().extension() == ".tvn")
+            examples.push_back(entry.path());
+    ASSERT_FALSE(examples.empty());
+    for (const fs::path& example : examples) {
+        HeaderAndStaff seen;
+        _look.before = [&seen](MainController& window) {
+            if (Piece* piece = window.GetDoc().GetActivePiece())
+                seen = MeasureComposerAndFirstStaff(*piece);
+        };
+        EXPECT_EQ(RunProgram({example.string()}), 0) << example;
+        ASSERT_TRUE(seen.found) << example << ": no composer line or no formatted first staff";
+        // Touching counts: the letters' descenders would stand on the top staff line.
+        const bool overlap = seen.composer.left < seen.staff.right && seen.staff.left < seen.composer.right &&
+                             seen.composer.top < seen.staff.bottom && seen.staff.top <= seen.composer.bottom;
+        EXPECT_FALSE(overlap)
+            << example << ": the composer's box reaches down to " << seen.composer.bottom
+            << ", the first staff's content up to " << seen.staff.top;
     }
 }
