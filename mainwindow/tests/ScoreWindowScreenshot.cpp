@@ -1,13 +1,14 @@
-// ScoreWindowScreenshot.cpp: opens a score in the main window, points the
-// mouse at the second bar of the first staff, shows a tool's hint window
-// beside the pointer there and writes a picture of the screen.
+// ScoreWindowScreenshot.cpp: opens a score in the main window, takes the
+// bar-line insert tool, points the mouse at the second bar of the first staff,
+// where the tool shows its hint window beside the pointer, and writes a
+// picture of the screen.
 // Usage: score_window_screenshot SCORE PICTURE.png
 #include "mainwindow/Program.h"
 
 #include "document/Doc.h"
 #include "document/Piece.h"
-#include "mainwindow/HintWindow.h"
 #include "mainwindow/tests/MainWindowProbe.h"
+#include "mainwindow/tests/ToolHintProbe.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -27,23 +28,10 @@ int main(int argc, char** argv)
     const std::string picture = argv[2];
     bool written = false;
     MainWindowLook look;
-    HelpWinHolder hint;
     look.before = [&](MainController& window) {
-        DocController& score = window.ScoreWindow();
-        Doc& doc = window.GetDoc();
-        CRect bar(2000, 5000, 4000, 6000);
-        int page = 0;
-        if (Piece* piece = doc.GetActivePiece())
-            page = std::max(0, piece->GetBarRect(bar, 1, 0));
-        const CPoint origin = score.Book().GetPageOrigin(page);
-        const QPoint inWindow(score.DocOffset().x + origin.x + static_cast<int>((bar.left + bar.right) / 2 * score.Scale()),
-                              score.DocOffset().y + origin.y + static_cast<int>((bar.top + bar.bottom) / 2 * score.Scale()));
-        QWidget* widget = WidgetOf(window.ClientWindow().Handle());
-        QCursor::setPos(widget->mapToGlobal(inWindow));
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        hint.SetText("Staff 1, bar 2\nLeft click: insert a bar line\nRight click: delete it");
-        hint.MoveToCursor();
+        // A real tool's own hint, in the language of the user interface.
+        if (!PointInsertBarlineToolAt(window, 1))
+            std::fprintf(stderr, "score_window_screenshot: the bar-line insert tool did not come\n");
         for (int i = 0; i < 20; ++i) {
             QApplication::processEvents();
             QThread::msleep(20);

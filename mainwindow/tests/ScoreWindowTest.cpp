@@ -31,6 +31,7 @@
 #include "mainwindow/PageImages.h"
 #include "interchange/export/HtmlSite.h"
 #include "mainwindow/tests/MainWindowProbe.h"
+#include "mainwindow/tests/ToolHintProbe.h"
 #include "commands/undo/UndoManager.h"
 #include "voices/SONote.h"
 #include "voices/Voice.h"
@@ -495,6 +496,49 @@ TEST_F(ScoreWindowTest, TheHintWindowFitsItsLinesAndGivesTheFocusBack)
     EXPECT_TRUE(seen.hiddenAfterText);
     EXPECT_TRUE(seen.shownAgain);
     EXPECT_TRUE(seen.focusKept);
+}
+
+TEST_F(ScoreWindowTest, AToolsHintBesideThePointerSpeaksTheLanguageOfTheUserInterface)
+{
+    struct Case
+    {
+        int language;
+        const char* firstLine;
+    };
+    const Case cases[] = {
+        {kGerman, "Linksklick: Taktstrich einf\xFCgen"},
+        {kEnglish, "Leftclick: insert barline"},
+    };
+    for (const Case& c : cases) {
+        struct Seen
+        {
+            bool tool = false, visible = false;
+            std::vector<std::string> lines;
+            QPoint pointer, hint;
+        } seen;
+        Run([&](MainController& window) {
+            SetLanguage(c.language);
+            HelpWinHolder* hint = PointInsertBarlineToolAt(window, 1);
+            seen.tool = hint != nullptr;
+            if (!hint || !hint->Controller())
+                return;
+            seen.visible = hint->IsVisible();
+            seen.lines = hint->Controller()->Lines();
+            QWidget* widget = ScoreWidget(window);
+            seen.pointer = widget->mapToGlobal(BarMiddleInScoreWindow(window, 1));
+            seen.hint = WidgetOf(hint->Window()->Handle())->mapToGlobal(QPoint(0, 0));
+        });
+        ASSERT_TRUE(_look.looked);
+        ASSERT_TRUE(seen.tool) << c.firstLine;
+        EXPECT_TRUE(seen.visible) << c.firstLine;
+        ASSERT_FALSE(seen.lines.empty()) << c.firstLine;
+        EXPECT_EQ(seen.lines.front(), c.firstLine);
+        // The window stands 16 pixels right of and below the pointer (its frame may lie outside).
+        EXPECT_GE(seen.hint.x(), seen.pointer.x() + 16) << c.firstLine;
+        EXPECT_GE(seen.hint.y(), seen.pointer.y() + 16) << c.firstLine;
+        EXPECT_LE(seen.hint.x(), seen.pointer.x() + 24) << c.firstLine;
+        EXPECT_LE(seen.hint.y(), seen.pointer.y() + 24) << c.firstLine;
+    }
 }
 
 TEST(PageImageNames, PageNumbersHaveThreeDigitsAndDelaysAreRounded)
