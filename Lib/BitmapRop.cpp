@@ -3,6 +3,7 @@
 
 #include "Lib/Bitmap.h"
 #include "Lib/QtDC.h"
+#include "core/stream/CRect.h"
 #include "layout/xdc/XdcTypes.h"
 
 #include <QImage>
@@ -30,4 +31,12 @@ void DrawBitmapRop(XDC& dc, const ovBitmap& bitmap, int x, int y, uint32_t rop)
         p.drawPixmap(x, y, *bitmap.Pixmap());
     }
     p.restore();
+}
+
+void DrawBitmapStretched(XDC& dc, const ovBitmap& bitmap, const CRect& target)
+{
+    auto* qt = dynamic_cast<QtDC*>(&dc);
+    if (!qt || !qt->Painter() || !bitmap.Pixmap())
+        return;
+    qt->Painter()->drawPixmap(QRect(target.left, target.top, target.Width(), target.Height()), *bitmap.Pixmap());
 }

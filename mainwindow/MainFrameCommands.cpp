@@ -17,6 +17,7 @@
 #include "commands/tables/CommandManagerList.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/App.h"
+#include "core/app/Ini.h"
 #include "core/app/AppSettings.h"
 #include "core/app/Output.h"
 #include "core/diag/Trace.h"
@@ -806,12 +807,18 @@ void MainController::SetToolpage(int page)
 
 void MainController::CreateToolWindows()
 {
-    const App& app = *ovGetApp();
-    auto scaled = [&app](int n) { return static_cast<int>(std::lround(app.DPIScale(n))); };
+    App& app = *ovGetApp();
+    // Scaled sizes are cut to whole pixels, never rounded up.
+    auto scaled = [&app](int n) { return static_cast<int>(app.DPIScale(n)); };
     _toolTabsWidth = scaled(386);
     _toolTabsHeight = scaled(36) + 100;
-    _navWidth = 200;
-    _navHeight = 140;
+    // Large fonts (the user's choice; by default whether the screen has more than
+    // 96 dots per inch) give the navigation window more room for its texts.
+    SetIniSection("GUI");
+    IniReadBool("largefonts", app._highDpi);
+    ResetIniSection();
+    _navWidth = app._highDpi ? 280 : 200;
+    _navHeight = app._highDpi ? 144 : 140;
     _voiceWidth = 34;
     _voiceHeight = 140;
     _formatWidth = scaled(220);

@@ -1,7 +1,10 @@
 // ToolWindows.cpp: the toolbox, navigation, voice and formatting windows.
 #include "mainwindow/ToolWindows.h"
 
+#include "Lib/Bitmap.h"
+#include "Lib/BitmapRop.h"
 #include "Lib/ODButton.h"
+#include "Lib/PaintDC.h"
 #include "Lib/WinHandles.h"
 #include "Lib/widgets/FrameParts.h"
 #include "core/app/AppSettings.h"
@@ -105,6 +108,32 @@ bool ToolPanelController::OnRButtonUp(int, int, unsigned)
     return true;
 }
 
+bool ToolPanelController::ShowsPictureBackground() const
+{
+    return AppSettings::_drawMaclikeBackground;
+}
+
+bool ToolPanelController::OnPaint()
+{
+    if (!ShowsPictureBackground())
+        return false;
+    // One picture for the whole run, shared by the windows (tried again while none
+    // was found); kept to the end of the process, since a pixmap must not outlive
+    // the application object, as a static would.
+    static ovBitmap* const kBackground = new ovBitmap;
+    if (kBackground->IsNull())
+        kBackground->Load("mac3.bmp");
+    PaintDC dc(WidgetOf(_h));
+    const RECT client = GetClientRect(_h.Handle());
+    DrawBitmapStretched(dc, *kBackground, CRect(0, 0, client.right, client.bottom));
+    return true;
+}
+
+bool ToolPanelController::OnEraseBkgnd(HDC)
+{
+    return !ErasesBackground();
+}
+
 bool ToolPanelController::IsDocked()
 {
     return _toolWindow && _toolWindow->IsDocked();
@@ -171,6 +200,11 @@ std::string ToolPanelController::LabelText(const std::string& name) const
 }
 
 // -- navigation
+
+bool NavigationController::ShowsPictureBackground() const
+{
+    return AppSettings::_switch8;
+}
 
 void NavigationController::BuildControls()
 {

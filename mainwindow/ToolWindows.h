@@ -37,6 +37,8 @@ public:
     bool OnSize(int width, int height, int sizeType) override;
     bool OnControl(ovWindow control, int id, int notifyCode) override;
     bool OnRButtonUp(int x, int y, unsigned keys) override;
+    bool OnPaint() override;
+    bool OnEraseBkgnd(HDC dc) override;
     bool IsDocked() override;
     void OnDocChanged() override { Refresh(); }
 
@@ -45,6 +47,11 @@ public:
     Piece* ActivePiece() const;
 
 protected:
+    // Whether the window shows the picture "mac3.bmp" stretched as its background
+    // (the setting "drawMaclikeBackground"; the navigation window has its own).
+    virtual bool ShowsPictureBackground() const;
+    // Whether the system clears the background first (the voice window's always).
+    virtual bool ErasesBackground() const { return !ShowsPictureBackground(); }
     virtual void BuildControls() = 0;
     virtual void AfterLayout() {}
     virtual void OnOwnControl(int id, const std::string& name) = 0;
@@ -78,6 +85,7 @@ public:
     int FirstVoiceId() const { return _firstVoiceId; }
 
 protected:
+    bool ShowsPictureBackground() const override;
     void BuildControls() override;
     void AfterLayout() override;
     void OnOwnControl(int id, const std::string& name) override;
@@ -101,6 +109,7 @@ public:
     int FirstVoiceId() const { return _firstVoiceId; }
 
 protected:
+    bool ErasesBackground() const override { return true; }
     void BuildControls() override;
     void AfterLayout() override;
     void OnOwnControl(int id, const std::string& name) override;

@@ -843,3 +843,99 @@ TEST(TextWindowSizes, TenthsOfAPointAndTheStepsNeverBelowThreePoints)
     EXPECT_EQ(TextAttrController::SteppedHeight("3", -1), 105);
     EXPECT_EQ(TextAttrController::SizeText(105), "3");
 }
+
+namespace {
+
+// Pixels of two pictures of one size that differ; -1 when the sizes differ.
+int DifferingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ++differing;
+    return differing;
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, TheToolWindowsShowThePictureBackgroundWhenAskedAndTheNavigationWindowFollowsItsOwnSwitch)
+{
+    struct Case
+    {
+        const char* what;
+        bool pictures, navigationSwitch;
+        bool formatPicture, navigationPicture;
+    };
+    const Case cases[] = {
+        {"neither", false, false, false, false},
+        {"the picture background", true, false, true, false},
+        {"the navigation window's switch", false, true, false, true},
+        {"both", true, true, true, true},
+    };
+    // The picture comes from the program's data folder.
+    ::setenv("TAVRIN_DATA_DIR", TAVRIN_SOURCE_DIR "/data", 1);
+    QImage plainFormat, plainNavigation;
+    for (const Case& c : cases) {
+        std::filesystem::create_directories(UserFolder());
+        WriteValue(IniPath(), "View", "drawMaclikeBackground", c.pictures ? "1" : "0");
+        WriteValue(IniPath(), "FreeSwitch", "switch8", c.navigationSwitch ? "1" : "0");
+        QImage format, navigation;
+        _look = MainWindowLook();
+        _look.before = [&](MainController& window) {
+            Send(window, "ToggleNavWinDisplay");
+            QApplication::processEvents();
+            format = WidgetOf(window.FormatWindow().Handle())->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            navigation = WidgetOf(window.NavWindow().Handle())->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        EXPECT_EQ(RunOn(_score), 0) << c.what;
+        ASSERT_FALSE(format.isNull()) << c.what;
+        ASSERT_FALSE(navigation.isNull()) << c.what;
+        if (!c.pictures && !c.navigationSwitch) {
+            plainFormat = format;
+            plainNavigation = navigation;
+            continue;
+        }
+        const int formatChanged = DifferingPixels(format, plainFormat);
+        const int navigationChanged = DifferingPixels(navigation, plainNavigation);
+        // The picture covers the free room between the controls: far more than a few pixels.
+        if (c.formatPicture)
+            EXPECT_GT(formatChanged, format.width() * format.height() / 10) << c.what;
+        else
+            EXPECT_EQ(formatChanged, 0) << c.what;
+        if (c.navigationPicture)
+            EXPECT_GT(navigationChanged, navigation.width() * navigation.height() / 10) << c.what;
+        else
+            EXPECT_EQ(navigationChanged, 0) << c.what;
+    }
+}
+
+TEST_F(MainFrameTest, LargeFontsGiveTheNavigationWindowItsLargerRoom)
+{
+    struct Case
+    {
+        const char* largeFonts;
+        int width, height;   // at least
+    };
+    const Case cases[] = {{"1", 280, 144}, {"0", 200, 140}};
+    int plainWidth = 0;
+    for (const Case& c : cases) {
+        std::filesystem::create_directories(UserFolder());
+        WriteValue(IniPath(), "GUI", "largefonts", c.largeFonts);
+        RECT client{};
+        _look = MainWindowLook();
+        _look.before = [&](MainController& window) {
+            Send(window, "ToggleNavWinDisplay");
+            client = GetClientRect(window.NavWindow().Handle());
+        };
+        EXPECT_EQ(RunOn(_score), 0) << c.largeFonts;
+        EXPECT_GE(client.right, c.width) << c.largeFonts;
+        EXPECT_GE(client.bottom, c.height) << c.largeFonts;
+        if (std::string(c.largeFonts) == "0")
+            plainWidth = client.right;
+    }
+    // Without large fonts the window is only as wide as its controls need.
+    EXPECT_LT(plainWidth, 280);
+}
