@@ -165,6 +165,34 @@ int RunHeadless(const std::vector<std::string>& args)
     return status;
 }
 
+// What is new in a build the user has not started before: asked once per build,
+// before the main window exists, and only in German (the news page is German).
+// The first start only notes the build. True when the user asked for the news page.
+bool AskAboutNewsOfThisBuild()
+{
+    const App& app = *ovGetApp();
+    if (GetLanguage() != kGerman || app._extendedFunctions)
+        return false;
+    const int build = App::GetBuildNumber();
+    const int seen = AppSettings::_recentbuild;
+    bool noteBuild = seen == 0;
+    bool showNews = false;
+    if (seen != 0 && seen != build) {
+        DlgNews news;
+        news.DoModal();
+        noteBuild = news._doNotShowAgain != 0;
+        showNews = news._showNews;
+    }
+    if (noteBuild) {
+        // Noted at once: a run that does not end in order asks no second time.
+        AppSettings::_recentbuild = build;
+        SetIniSection("General");
+        (void)IniWriteInt("recentbuild", build);
+        ResetIniSection();
+    }
+    return showNews;
+}
+
 DocumentNameSources NameSources()
 {
     DocumentNameSources sources;
@@ -333,10 +361,14 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
         });
         std::unique_ptr<ProgramWindow> window;
         const bool wantWindow = !options.AnyBatchCommand() && pagesFolder.empty() && WindowFactory();
+        // Only a start the user watches asks: a quiet run would end at the question.
+        const bool showNews = wantWindow && !options.quiet && AskAboutNewsOfThisBuild();
         if (wantWindow) {
             Traced("<<ovWindow MainWin = MainMaker.Create(mainCtrl, PROGNAME);",
                    [&] { window = WindowFactory()(*pool); });
             pool->SetWindow(window.get());
+            if (showNews)
+                pool->ExecuteCommand("Program_HelpNews");
             int show = 5;
             if (options.quiet || options.snapPages || options.exportOxel || options.exportMidi || options.print)
                 show = 6;

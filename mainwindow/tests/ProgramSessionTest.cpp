@@ -16,6 +16,11 @@
 #include "notation/GridTable.h"
 #include "testing/AppTestSupport.h"
 #include "testing/Golden.h"
+#include "dialogs/tests/DialogTestSupport.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -154,4 +159,63 @@ TEST_F(ProgramSessionTest, AStartAfterACrashOpensTheRescueCopyUnderItsOwnNameMod
     EXPECT_EQ(_log.path, "/music/song.tvn");
     EXPECT_TRUE(_log.modified);
     ReleaseCrashDetectionLock();
+}
+
+TEST_F(ProgramSessionTest, TheFirstStartOfANewBuildAsksAboutItsNewsOnceBeforeTheWindow)
+{
+    EnsureDialogTestApp();
+    const std::string build = std::to_string(App::GetBuildNumber());
+    struct Case
+    {
+        const char* what;
+        const char* language;
+        const char* seenBuild;   // "recentbuild" before the start; null: none
+        std::vector<std::string> args;
+        bool asks;
+        bool notAgain;
+        std::string seenAfter;
+    };
+    const Case cases[] = {
+        {"the very first start notes the build", "de", nullptr, {}, false, false, build},
+        {"an older build asks; not again notes the build", "de", "1", {}, true, true, build},
+        {"an older build asks; plain OK asks again next time", "de", "1", {}, true, false, "1"},
+        {"the same build asks nothing", "de", build.c_str(), {}, false, false, build},
+        {"in English nothing is asked", "en", "1", {}, false, false, "1"},
+        {"a quiet start asks nothing", "de", "1", {"-S"}, false, false, "1"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(IniPath());
+        std::filesystem::create_directories(UserFolder());
+        WriteValue(IniPath(), "GUI", "GUILanguage", c.language);
+        if (c.seenBuild)
+            WriteValue(IniPath(), "General", "recentbuild", c.seenBuild);
+        _log.calls.clear();
+        bool asked = false, beforeWindow = false;
+        std::string texts;
+        // Answers the question when one comes; stopped with the case, so that no
+        // answer waits for a later dialog.
+        QTimer answer;
+        answer.setInterval(5);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* open = QApplication::activeModalWidget();
+            if (!open || !open->isVisible())
+                return;
+            answer.stop();
+            asked = true;
+            beforeWindow = _log.calls.empty();
+            texts = StaticTexts(open).toStdString();
+            if (c.notAgain)
+                ClickButton("Diese Meldung nicht mehr zeigen");
+            ClickButton("OK");
+        });
+        answer.start();
+        EXPECT_EQ(RunProgram(c.args), 0) << c.what;
+        answer.stop();
+        EXPECT_EQ(asked, c.asks) << c.what;
+        if (c.asks) {
+            EXPECT_TRUE(beforeWindow) << c.what;
+            EXPECT_NE(texts.find("aktualisiert"), std::string::npos) << c.what << ": " << texts;
+        }
+        EXPECT_EQ(ReadValue(IniPath(), "General", "recentbuild"), c.seenAfter) << c.what;
+    }
 }
