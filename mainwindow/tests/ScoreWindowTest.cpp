@@ -40,6 +40,7 @@
 #include "testing/RecordingUi.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QTest>
 #include <QWheelEvent>
@@ -509,6 +510,13 @@ TEST_F(ScoreWindowTest, AToolsHintBesideThePointerSpeaksTheLanguageOfTheUserInte
         {kGerman, "Linksklick: Taktstrich einf\xFCgen"},
         {kEnglish, "Leftclick: insert barline"},
     };
+    // The pointer goes back where it was, also after a failed assertion: the zoom
+    // keeps the point under it.
+    struct RestorePointer
+    {
+        QPoint before = QCursor::pos();
+        ~RestorePointer() { QCursor::setPos(before); }
+    } restorePointer;
     for (const Case& c : cases) {
         struct Seen
         {
