@@ -8,6 +8,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_ADVANCES_H
 
 #include <algorithm>
 #include <cstdlib>
@@ -148,6 +149,12 @@ bool FreeTypeFontMeasurer::Measure(const TextFont& font, TextFontMeasurement& ou
         errorCode = 2;
         return false;
     }
+    const std::pair<std::string, int> key(file, font.charset == 2 ? 2 : font.charset == 238 ? 238 : 0);
+    if (const auto known = _measured.find(key); known != _measured.end()) {
+        out = known->second;
+        out.face = usedFace;
+        return true;
+    }
     FT_Face face = nullptr;
     if (FT_New_Face(_lib->lib, file.c_str(), 0, &face) != 0) {
         errorCode = 2;
@@ -179,21 +186,29 @@ bool FreeTypeFontMeasurer::Measure(const TextFont& font, TextFontMeasurement& ou
     out.face = usedFace;
 
     // The fallback width of codes the face has no glyph for: its default glyph.
+    // The advances alone, in design units, without loading the outlines.
+    auto advance = [face](FT_UInt glyph, float& width) {
+        FT_Fixed units = 0;
+        if (FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &units) != 0)
+            return false;
+        width = static_cast<float>(units);
+        return true;
+    };
     float fallback = 0;
-    if (FT_Load_Glyph(face, 0, FT_LOAD_NO_SCALE) == 0)
-        fallback = static_cast<float>(face->glyph->advance.x);
+    advance(0, fallback);
     const CodePage page = font.charset == 238 ? CodePage::Windows1250 : CodePage::Windows1252;
     for (int code = 0; code < 256; ++code) {
         const FT_ULong uc = symbol ? 0xF000u + static_cast<FT_ULong>(code)
                                    : static_cast<FT_ULong>(ByteToUnicode(static_cast<unsigned char>(code), page));
         const FT_UInt glyph = FT_Get_Char_Index(face, uc);
         float w = fallback;
-        if (glyph != 0 && FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) == 0)
-            w = static_cast<float>(face->glyph->advance.x);
+        if (glyph != 0 && !advance(glyph, w))
+            w = fallback;
         out.widths[code] = w;
     }
     // A tab measures as a blank.
     out.widths[9] = out.widths[32];
     FT_Done_Face(face);
+    _measured[key] = out;
     return true;
 }

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 class FreeTypeFontMeasurer : public TextFontMeasurer
 {
@@ -37,4 +38,7 @@ private:
     std::unique_ptr<Library> _lib;
     bool _scanned = false;
     std::map<std::string, std::unique_ptr<Family>> _families;   // upper-cased family name
+    // What a font file measured, by file and code page: the metrics are in design
+    // units, so every size and face name that resolves to the file shares them.
+    std::map<std::pair<std::string, int>, TextFontMeasurement> _measured;
 };
