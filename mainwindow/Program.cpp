@@ -276,6 +276,8 @@ int RunSession(MainCommandPool& pool, ProgramWindow* window, bool loaded, const 
             // The quiet check at the start: a result is shown once the loop runs.
             if (!pool.Options().batchMode)
                 StartAutomaticUpdateCheck();
+            if (DebugSwitches::_paint)
+                Trace("Entering the mainloop\n");
             code = window->RunMessageLoop();
             if (IsTraceLineOn())
                 TraceLine(">>\n");

@@ -219,3 +219,23 @@ TEST_F(ProgramSessionTest, TheFirstStartOfANewBuildAsksAboutItsNewsOnceBeforeThe
         EXPECT_EQ(ReadValue(IniPath(), "General", "recentbuild"), c.seenAfter) << c.what;
     }
 }
+
+TEST_F(ProgramSessionTest, WithThePaintTraceOnTheSessionSaysWhenItEntersTheMainLoop)
+{
+    for (const char* paint : {"1", "0"}) {
+        std::filesystem::create_directories(UserFolder());
+        WriteValue(UserFolder() / "Debug.ini", "Trace", "paint", paint);
+        // The program keeps the model's trace only while this is set.
+        ::setenv("TAVRIN_TRACE", "1", 1);
+        std::string traced;
+        int code = -1;
+        {
+            ScopedDebugOutput output([&traced](const char* text) { traced += text; });
+            code = RunProgram({});
+        }
+        ::unsetenv("TAVRIN_TRACE");
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(traced.find("Entering the mainloop\n") != std::string::npos, std::string(paint) == "1")
+            << paint << ": " << traced;
+    }
+}
