@@ -12,6 +12,8 @@
 #include "layout/format/SystemLine.h"
 #include "testing/Golden.h"
 #include "text/TextObject.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
 
 #include "commands/tables/CommandManagerList.h"
 #include "core/app/AppSettings.h"
@@ -341,5 +343,34 @@ TEST_F(MainWindowTest, TheComposerLineOfEveryExampleScoreStandsClearOfTheFirstSt
         EXPECT_FALSE(overlap)
             << example << ": the composer's box reaches down to " << seen.composer.bottom
             << ", the first staff's content up to " << seen.staff.top;
+    }
+}
+
+TEST_F(MainWindowTest, TheChordsOfEveryExampleScoreStandInClosePosition)
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(TAVRIN_SOURCE_DIR) / "data" / "Examples")) {
+        if (entry.path().extension() != ".oxel" && entry.path().extension() != ".tvn")
+            continue;
+        // Per chord of two or more notes: its lowest and highest step.
+        std::vector<std::pair<int, int>> chords;
+        _look.before = [&chords](MainController& window) {
+            Piece* piece = window.GetDoc().GetActivePiece();
+            for (int v = 0; piece && v < piece->NumVoices(); ++v)
+                for (Event* e = piece->GetVoice(v)->GetFirstEvent(); e; e = e->_next) {
+                    auto* chord = dynamic_cast<SONote*>(e);
+                    if (!chord || chord->GetNoteCount() < 2)
+                        continue;
+                    int low = 1000, high = -1000;
+                    for (int i = 0; i < chord->GetNoteCount(); ++i) {
+                        low = std::min(low, static_cast<int>(chord->GetNote(i)._step));
+                        high = std::max(high, static_cast<int>(chord->GetNote(i)._step));
+                    }
+                    chords.emplace_back(low, high);
+                }
+        };
+        EXPECT_EQ(RunProgram({entry.path().string()}), 0) << entry.path();
+        // Each chord lies within an octave, as a chorale's chords in close position do.
+        for (const auto& [low, high] : chords)
+            EXPECT_LT(high - low, 7) << entry.path() << ": a chord from step " << low << " to " << high;
     }
 }
