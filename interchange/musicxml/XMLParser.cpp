@@ -636,8 +636,13 @@ int XMLParser::FinishImport()
             WriteReportSection("To-Do", _toDo, false);
         WriteReportSection(_7_("Warnings", "Warnungen", "", "", "", "", ""), _warnings, false);
     }
-    if (_doc)
+    if (_doc) {
         _doc->Reformat();
+        // Ends as a document read from its file: the piece rebuilt over its first layout and
+        // formatted again, so that the next edit's reformat lays it out as a format from scratch.
+        _piece->Rebuild();
+        _doc->Reformat();
+    }
     return 0;
 }
 

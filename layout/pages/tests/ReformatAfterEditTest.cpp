@@ -179,9 +179,8 @@ TEST(ReformatAfterEdit, LaysTheScoreOutAsAFormatFromScratchDoes)
     Piece& piece = *doc->GetPiece(0);
     const int last = piece.NumBars() - 1;
     ASSERT_GT(last, 500);
-    // The comparisons start where each of them ends: a piece rebuilt and formatted from
-    // scratch, as a document read from its file is.
-    FormatFromScratch(*doc, piece);
+    // The first edit starts from the score as the import left it: the import ends as a
+    // document read from its file does, so its next reformat agrees with a format from scratch.
 
     const std::vector<Edit> edits = {
         {"insert a note in bar 500", [](Doc& d, Piece& p) { return InsertNoteAndReformat(d, p, 499); }},
