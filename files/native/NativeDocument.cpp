@@ -19,6 +19,7 @@
 #include "files/native/DocScriptSettings.h"
 #include "files/native/NativeContainer.h"
 #include "files/native/NativeHeader.h"
+#include "files/native/SnapshotParts.h"
 #include "layout/shapes/VShape.h"
 #include "layout/vlist/VListElement.h"
 #include "notation/VSymbol.h"
@@ -359,6 +360,11 @@ CommentedInt ReadNativeBytes(Doc& doc, const std::string& bytes, const NativeRea
     }
     CommentedInt result = ReadStream(doc, bytes, options, false);
     fonts.Keep();
+    // The file keeps the header texts but not the height of their rows: measured, so that the
+    // first system and what follows a titled piece stand where they stood when it was saved.
+    if (result.code == NativeHeader::kLoaded)
+        for (int i = 0; i < doc.NumPieces(); ++i)
+            SettleRestoredPiece(*doc.GetPiece(i));
     return result;
 }
 

@@ -8,6 +8,8 @@
 #include "files/native/NativeDocument.h"
 #include "files/native/NativeHeader.h"
 #include "files/native/ZipContainer.h"
+#include "files/tests/OxelDocumentFixture.h"
+#include "layout/format/PieceLayout.h"
 #include "files/tests/native/NativeTestSupport.h"
 #include "layout/vlist/VListElement.h"
 #include "platform/UiServices.h"
@@ -20,6 +22,7 @@
 
 #include <ctime>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -159,4 +162,37 @@ TEST_F(NativeLoadStepsTest, NewerArchiveStartsTheLaterProgram)
     Doc fresh;
     EXPECT_THROW(fresh.LoadFromBINFile(zipped, false, false, false), ovExitException);
     EXPECT_TRUE(_recording.boxes.empty());
+}
+
+// A titled piece opened from its file stands as it was saved: the rows of its title keep
+// their room above the first system, and a text after the piece keeps its place.
+TEST_F(NativeLoadStepsTest, ATitledPieceKeepsTheRoomOfItsTitleWhenItsFileIsOpened)
+{
+    OxelDocument read("Music\nSet title {Die Forelle}\nSet subtitle {Lied}\nSet composer {F. Schubert}\nVoice\n"
+                      " Time{4/4} 1c | 1d | 1e |\nEnd\nEnd\n");
+    ASSERT_EQ(read.result, 0) << read.Problems();
+    Doc& doc = read.doc;
+    ASSERT_EQ(doc.NumPieces(), 1);
+    doc.InsertVListElement(std::make_unique<VText>(&doc, TextParams(), VListElement::kFlow));
+    doc.Reformat();
+    auto placesOf = [](Doc& d) {
+        std::ostringstream out;
+        const Piece& piece = *d.GetPiece(0);
+        out << "header " << piece._header.height << "\n";
+        if (const PieceLayout* layout = piece.FindLayout())
+            for (const PageRecord& r : layout->_pages)
+                out << "page top " << r.top << " bottom " << r.bottom << "\n";
+        for (int i = 0; i < d.NumVListElements(); ++i)
+            out << "element " << i << " y " << d.GetVListElement(i)->GetY() << " page "
+                << d.GetVListElement(i)->_pageFrom << "\n";
+        return out.str();
+    };
+    const std::string saved = placesOf(doc);
+    ASSERT_GT(doc.GetPiece(0)->_header.height, 0) << saved;
+
+    Doc opened;
+    ASSERT_EQ(opened.LoadFromBINFile(Save(doc, "titled.tvn"), false, false, false).code, 0);
+    EXPECT_EQ(placesOf(opened), saved);
+    // Opened and saved again: the same bytes.
+    EXPECT_TRUE(WriteNativeBytes(opened) == WriteNativeBytes(doc));
 }
