@@ -3,6 +3,7 @@
 #include "dialogs/MusicSymbolDialog.h"
 
 #include "Lib/ODStatic.h"
+#include "Lib/PaintDC.h"
 #include "Lib/WinHandles.h"
 #include "commands/pool/PromptingCommands.h"
 #include "core/app/App.h"
@@ -127,7 +128,7 @@ CPoint SymbolListController::CellCentre(int row, int cell) const
     int y = 0;
     for (int r = _top; r < row; ++r)
         y += _palette.RowHeight(r);
-    return CPoint(SymbolPalette::kCaptionWidth + cell * _palette.CellWidth(row) + _palette.CellWidth(row) / 2,
+    return CPoint(_palette.CaptionWidth() + cell * _palette.CellWidth(row) + _palette.CellWidth(row) / 2,
                   y + _palette.RowHeight(row) / 2);
 }
 
@@ -182,9 +183,13 @@ bool DlgMusicSymbol::OnInitDialog()
         {
             BeginVBox(10, 10);
             BoxScope left(*this);
+            // The caption column as wide as the longest caption in this
+            // language, and the list wide enough for the longest row beside it.
+            const DisplayDC measure;
+            _palette->FitCaptions(measure);
             auto list = std::make_unique<SymbolListController>(*_palette);
             _list = list.get();
-            AddODStatic("smbllst", std::move(list), {400, 1, 300, 1});
+            AddODStatic("smbllst", std::move(list), {std::max(400, _palette->Width()), 1, 300, 1});
             AddSpace(4, 0);
             AddStatic("", MusicSymbolText("  Hint: The number-keys can be used for quick access. Example:",
                                           "  Tipp: Die Zifferntasten dienen dem schnellen Zugriff. Beispiel:"),

@@ -141,6 +141,22 @@ int SymbolPalette::CellWidth(int row) const
     return w < 0 ? kDefaultCellWidth : w;
 }
 
+void SymbolPalette::FitCaptions(const XDC& dc)
+{
+    int widest = 0;
+    for (const SymbolRow& row : _rows)
+        widest = std::max(widest, dc.GetTextExtent(row.Caption()).cx);
+    _captionWidth = std::max(kMinCaptionWidth, widest + kCaptionPadding);
+}
+
+int SymbolPalette::Width() const
+{
+    int widest = 0;
+    for (int r = 0; r < RowCount(); ++r)
+        widest = std::max(widest, static_cast<int>(_rows[static_cast<size_t>(r)].symbols.size()) * CellWidth(r));
+    return _captionWidth + widest;
+}
+
 int SymbolPalette::GlyphAt(Cell c) const
 {
     return IsValid(c) ? _rows[static_cast<size_t>(c.first)].symbols[static_cast<size_t>(c.second)] : -1;
@@ -215,7 +231,7 @@ SymbolPalette::Cell SymbolPalette::HitTest(int x, int y, int topIndex) const
         ++row;
         bottom += RowHeight(row);
     }
-    const int cell = std::max(0, x - kCaptionWidth) / CellWidth(row);
+    const int cell = std::max(0, x - _captionWidth) / CellWidth(row);
     Trace("Mouse x=%d, y=%d in Zeile %d, Zelle %d\n", x, y, row, cell);
     return Cell(row, cell);
 }
@@ -362,7 +378,7 @@ void SymbolPalette::DrawItem(XDC& dc, int row, const CRect& item, MusicFontManag
     fonts.SetScale(1.0f);
     const GlyphMetrics* metrics = fonts.GetEntry(index).displayMetrics;
     const int oldMode = dc.SetBkMode(TRANSPARENT);
-    CRect caption(item.left, item.top, item.left + kCaptionWidth, item.bottom);
+    CRect caption(item.left, item.top, item.left + _captionWidth, item.bottom);
     const std::string text = r.Caption();
     if (!text.empty())
         dc.DrawTextInRect(text, caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -373,8 +389,8 @@ void SymbolPalette::DrawItem(XDC& dc, int row, const CRect& item, MusicFontManag
     digitFont.faceName = "wxMono";
     const Font digits(digitFont);
     for (size_t c = 0; c < r.symbols.size(); ++c) {
-        const CRect cell(item.left + kCaptionWidth + static_cast<int>(c) * width, item.top,
-                         item.left + kCaptionWidth + static_cast<int>(c + 1) * width, item.bottom);
+        const CRect cell(item.left + _captionWidth + static_cast<int>(c) * width, item.top,
+                         item.left + _captionWidth + static_cast<int>(c + 1) * width, item.bottom);
         const int glyph = r.symbols[c];
         const GlyphBox box = metrics && glyph > 0 && glyph < kSymbolCount ? metrics->_boxes[static_cast<size_t>(glyph)]
                                                                           : GlyphBox();

@@ -54,7 +54,10 @@ class SymbolPalette
 {
 public:
     static constexpr int kDefaultRowHeight = 30;
-    static constexpr int kCaptionWidth = 80;
+    // The caption column is never narrower than this, and leaves this much
+    // room around its widest caption.
+    static constexpr int kMinCaptionWidth = 80;
+    static constexpr int kCaptionPadding = 8;
     static constexpr int kDefaultCellWidth = 30;
     static constexpr int kShortcutCount = 9;
     using Cell = std::pair<int, int>;   // (row, cell); (-1, -1) none
@@ -64,6 +67,13 @@ public:
     explicit SymbolPalette(std::string shortcutFile);
 
     int RowCount() const { return static_cast<int>(_rows.size()); }
+    // The width of the caption column left of the cells.
+    int CaptionWidth() const { return _captionWidth; }
+    // Widens the caption column to the widest caption in the current language,
+    // measured in `dc`'s current font (the one DrawItem writes captions in).
+    void FitCaptions(const XDC& dc);
+    // The width of the widest row: the caption column and its cells.
+    int Width() const;
     int RowHeight(int row) const;
     int CellWidth(int row) const;
     // The glyph in a cell, -1 for a cell that does not exist.
@@ -124,4 +134,5 @@ private:
     std::array<Cell, kShortcutCount> _shortcuts;
     Cell _selected{-1, -1};
     Cell _hover{-1, -1};
+    int _captionWidth = kMinCaptionWidth;
 };

@@ -3,10 +3,12 @@
 // that leaves the program-wide choice as it was.
 #include "dialogs/MusicSymbolDialog.h"
 
+#include "Lib/PaintDC.h"
 #include "Lib/WinControls.h"
 #include "Lib/WindowServices.h"
 #include "Lib/WinHandles.h"
 #include "commands/pool/PromptingCommands.h"
+#include "core/text/Language.h"
 #include "dialogs/LineDialogs.h"
 #include "dialogs/tests/NotationDialogFixture.h"
 #include "layout/shapes/LineBase.h"
@@ -164,6 +166,34 @@ TEST_F(MusicSymbolDialogTest, ADigitPicksItsShortcutAndClosesAndAnUnassignedDigi
     EXPECT_EQ(d.DoModal(), 1);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(LastMusicSymbol(), expected.first);
+}
+
+// The captions of the symbol groups stand whole in the column left of the
+// symbols, in English and in German (whose captions are longer), and the list
+// is wide enough for that column and the longest row of symbols beside it.
+TEST_F(MusicSymbolDialogTest, EveryGroupCaptionFitsItsColumnInBothLanguages)
+{
+    for (int language : {0, 1}) {
+        SetLanguage(language);
+        DlgMusicSymbol d;
+        int column = 0, rows = 0, list = 0;
+        WhileOpen([&] {
+            column = d.List()->Palette().CaptionWidth();
+            rows = d.List()->Palette().Width();
+            list = GetClientRect(d.GetItem("smbllst")).right;
+            d.EndDialog(0);
+        });
+        d.DoModal();
+        // Measured as the list draws them: in a fresh device's font.
+        DisplayDC dc;
+        for (const SymbolRow& row : SymbolPaletteRows()) {
+            const std::string caption = row.Caption();
+            if (!caption.empty())
+                EXPECT_LE(dc.GetTextExtent(caption).cx, column) << "language " << language << ": " << caption;
+        }
+        EXPECT_GE(list, rows) << "language " << language;
+    }
+    SetLanguage(0);
 }
 
 // Pictures of the chooser and the line dialogs for a person to look at:
