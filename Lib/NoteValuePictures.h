@@ -1,19 +1,19 @@
 // NoteValuePictures.h: the pictures of the note values (whole to
-// sixty-fourth note, plain and dotted) that note-value lists and popups show,
-// drawn from the music font. Picture n of "notenwert<n>" is the value 2^n:
-// 0 the whole note, 1 the half, ... 6 the sixty-fourth; "notenwertP<n>" is
-// the same value dotted.
+// 128th note, plain and dotted) that note-value lists, popups and choosers
+// show, drawn from the music font. Picture n of "notenwert<n>" is the value
+// 2^n: 0 the whole note, 1 the half, ... 7 the 128th; "notenwertP<n>" is the
+// same value dotted.
 #pragma once
 
 #include <QImage>
 
 #include <string>
 
-inline constexpr int kNoteValuePictureCount = 7;
+inline constexpr int kNoteValuePictureCount = 8;
 inline constexpr int kNoteValuePictureWidth = 26;
 inline constexpr int kNoteValuePictureHeight = 34;
 
-// The picture of a note value (clamped to 0 .. 6), black on transparent.
+// The picture of a note value (clamped to 0 .. 7), black on transparent.
 QImage DrawNoteValuePicture(int value, bool dotted);
 // Whether a picture name's stem ("notenwert3", "notenwertP2") names a note
 // value picture, and which.

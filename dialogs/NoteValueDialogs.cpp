@@ -18,8 +18,8 @@ namespace {
 // The music font's single notes with the stem up and its rests, whole first.
 constexpr int kNoteValueGlyphBase = 0xE1D2;
 constexpr int kRestGlyphBase = 0xE4E3;
-// The program's note-value pictures reach the 64th note.
-constexpr int kLastPicturedNominal = 9;
+// The program's note-value pictures reach the 128th note.
+constexpr int kLastPicturedNominal = 10;
 
 std::string Utf8OfCodePoint(int code)
 {

@@ -61,7 +61,7 @@ QRgb Rgb(int r, int g, int b) { return qRgb(r, g, b); }
 
 } // namespace
 
-TEST(NoteValuePictures, SevenDistinctPicturesFromTheMusicFont)
+TEST(NoteValuePictures, EightDistinctPicturesFromTheMusicFont)
 {
     EnsureQtApp();
     if (MusicFontFamily().isEmpty())
@@ -89,7 +89,7 @@ TEST(NoteValuePictures, SevenDistinctPicturesFromTheMusicFont)
     }
     int value = 0;
     bool isDotted = false;
-    EXPECT_FALSE(ParseNoteValuePictureName("notenwert7", value, isDotted));
+    EXPECT_FALSE(ParseNoteValuePictureName("notenwert8", value, isDotted));
     EXPECT_FALSE(ParseNoteValuePictureName("notenwert", value, isDotted));
     EXPECT_FALSE(ovBitmap().Load("notenwert12.bmp"));
 }

@@ -183,6 +183,33 @@ TEST_F(NoteValueDialogsTest, TheCommandsPromptForAHeadThroughTheChooser)
     SetPrompts(nullptr);
 }
 
+// Every note value's picture, the 128th too, is drawn alike: of one size, its
+// ink clear of the picture's edges, so the button shows it whole.
+TEST_F(NoteValueDialogsTest, EveryNoteValuePictureStandsWholeInItsButton)
+{
+    const QImage whole = NoteValueChooserPicture(DlgNoteValue::kFirstNominal, false).Pixmap()->toImage();
+    for (int nominal = DlgNoteValue::kFirstNominal; nominal < DlgNoteValue::kFirstNominal + DlgNoteValue::kValueCount;
+         ++nominal) {
+        const ovBitmap bitmap = NoteValueChooserPicture(nominal, false);
+        ASSERT_FALSE(bitmap.IsNull()) << nominal;
+        const QImage image = bitmap.Pixmap()->toImage();
+        EXPECT_EQ(image.size(), whole.size()) << nominal;
+        const auto ink = [&image](int x, int y) {
+            const QRgb p = image.pixel(x, y);
+            return qAlpha(p) > 128 && qGray(p) < 128;
+        };
+        int edgeInk = 0, allInk = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                allInk += ink(x, y);
+                if (x == 0 || y == 0 || x == image.width() - 1 || y == image.height() - 1)
+                    edgeInk += ink(x, y);
+            }
+        EXPECT_GT(allInk, 20) << nominal;
+        EXPECT_EQ(edgeInk, 0) << nominal;
+    }
+}
+
 TEST_F(NoteValueDialogsTest, HeadNamesFollowTheLanguage)
 {
     EXPECT_EQ(DlgNotehead::HeadName(4), "Cross (thick)");
