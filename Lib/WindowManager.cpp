@@ -366,6 +366,10 @@ ovEdit* WindowManager::AddLabeledEdit(const std::string& name, const std::string
                                       DWORD style)
 {
     AddStatic("", label, {});
+    // Side by side, the label keeps a little room from its field (a row adds
+    // nothing between its controls); stacked or in a grid's columns it needs none.
+    if (dynamic_cast<HBox*>(Innermost()))
+        AddSpace(kLabelGap, 0);
     return AddEdit(name, "", {width, fillX, 21, 0}, style);
 }
 

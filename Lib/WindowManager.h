@@ -118,6 +118,9 @@ public:
     void SetSpinBitmaps(const ovBitmap& up, const ovBitmap& down) { _spinUp = up; _spinDown = down; }
 
     // -- composite builders
+    // The room between a label and its field when they stand side by side.
+    static constexpr int kLabelGap = 6;
+    // A label and its edit field; in a row the field keeps kLabelGap from the label.
     ovEdit* AddLabeledEdit(const std::string& name, const std::string& label, int width, int fillX, DWORD style = 0);
     ovEdit* AddLabeledEditWithUnit(const std::string& name, const std::string& label, const std::string& unit,
                                    int width, int fillX, DWORD style = 0);

@@ -70,6 +70,9 @@ int LinebreakBarOfNumber(const Piece& piece, const std::string& token)
     return piece.GetBarList().FindBarByNumber(Val(token.substr(0, digits)), letter);
 }
 
+// The room between neighbours in a row, which adds none by itself.
+constexpr int kLinebreaksGap = 6;
+
 void LinebreaksHeading(WindowManager& dialog, const char* text)
 {
     InfoButton* heading = dialog.AddInfoButton("", text, {50, 10, 18, 0}, 0);
@@ -196,6 +199,7 @@ void DlgLinebreaks::BuildBreaksHalf()
             AddSpace(20, 0);
             AddStatic("", _7_("Barstretch amount: ", "Taktdehnung: ", "", "", "", "", ""), {});
             AddEdit("stretch", "", {40, 0, 21, 0});
+            AddSpace(kLinebreaksGap, 0);
             AddStatic("", _7_("%   (100% normal, 0% minimal)", "%   (100% normal, 0% minimal)", "", "", "", "", ""), {});
         }
         AddSpace(2, 0);
@@ -232,8 +236,9 @@ void DlgLinebreaks::BuildBreaksHalf()
         BeginHBox(10, 10);
         BoxScope row(*this);
         AddStatic("", _7_("Lines with predefined bars:", "Zeilen mit festgelegten Takten:", "", "", "", "", ""), {});
-        AddSpace(0, 1);
+        AddSpace(kLinebreaksGap, 1);
         AddButton("fixlin", _7_("Set all fixed", "Alle fixieren", "", "", "", "", ""), {});
+        AddSpace(kLinebreaksGap, 0);
         AddButton("unfix", _7_("Discard all", "Alle verwerfen", "", "", "", "", ""), {});
     }
     AddEdit("linebars", "", {0, 1, 21, 0}, ES_AUTOHSCROLL);
@@ -246,6 +251,7 @@ void DlgLinebreaks::BuildBreaksHalf()
         BoxScope row(*this);
         AddLabeledEdit("breaks", _7_("Forced linebreaks", "Erzwungene Umbr\xFC" "che", "", "", "", "", ""), 120, 1,
                        ES_AUTOHSCROLL);
+        AddSpace(kLinebreaksGap, 0);
         AddButton("delbrk", _7_("Clear all", "Alle l\xF6schen", "", "", "", "", ""), {});
     }
     AddSpace(16, 0);
@@ -253,6 +259,7 @@ void DlgLinebreaks::BuildBreaksHalf()
     BoxScope row(*this);
     AddLabeledEdit("nobreaks", _7_("Suppressed linebreaks", "Unterdr\xFC" "ckte Umbr\xFC" "che", "", "", "", "", ""), 120,
                    1, ES_AUTOHSCROLL);
+    AddSpace(kLinebreaksGap, 0);
     AddButton("delnobrk", _7_("Clear all", "Alle l\xF6schen", "", "", "", "", ""), {});
 }
 

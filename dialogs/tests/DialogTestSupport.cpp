@@ -6,7 +6,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -102,4 +105,67 @@ QWidget* NamedControl(const char* name)
 {
     QWidget* dialog = OpenDialog();
     return dialog ? dialog->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr;
+}
+
+namespace {
+
+// The part of a control that shows, in its parent's pixels.
+QRect ShownRect(QWidget* w)
+{
+    QRect r = w->geometry();
+    if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap() && (label->alignment() & Qt::AlignLeft)) {
+        QString text = label->text();
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        r.setWidth(std::min(r.width(), label->contentsMargins().left() +
+                                           label->fontMetrics().horizontalAdvance(text)));
+    }
+    return r;
+}
+
+QString ControlText(QWidget* w)
+{
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->text();
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+} // namespace
+
+QStringList ControlsCloserThan(QWidget* dialog, int gap)
+{
+    std::vector<QWidget*> controls;
+    for (QWidget* w : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && !qobject_cast<QGroupBox*>(w) && !qobject_cast<QTabWidget*>(w) &&
+            !qobject_cast<QTabBar*>(w) && w->width() > 0 && w->height() > 0)
+            controls.push_back(w);
+    QStringList close;
+    for (QWidget* left : controls)
+        for (QWidget* right : controls) {
+            if (left == right)
+                continue;
+            const QRect a = ShownRect(left), b = right->geometry();
+            const int overlap = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+            const int room = b.left() - (a.right() + 1);
+            if (a.left() < b.left() && overlap > std::min(a.height(), b.height()) / 2 && room >= -2 && room < gap)
+                close << ControlText(left) + QStringLiteral(" | ") + ControlText(right);
+        }
+    return close;
+}
+
+bool EnclosedBy(QWidget* inner, QWidget* frame)
+{
+    const QRect r(inner->mapTo(inner->window(), QPoint(0, 0)), inner->size());
+    const QRect f(frame->mapTo(frame->window(), QPoint(0, 0)), frame->size());
+    return f.contains(r);
+}
+
+QWidget* GroupFrameOf(QWidget* dialog, const QString& title)
+{
+    for (QGroupBox* g : dialog->findChildren<QGroupBox*>())
+        if (g->title() == title)
+            return g;
+    return nullptr;
 }

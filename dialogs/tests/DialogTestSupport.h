@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -24,3 +25,13 @@ QWidget* DialogWidget(const ovDialog& dialog);
 
 // The open dialog's control of that name (the name the dialog gave it).
 QWidget* NamedControl(const char* name);
+
+// The shown controls of `dialog` that stand side by side on one row with less
+// than `gap` pixels of room between what they show (a label ends where its
+// text ends, trailing blanks left out); each pair as "left | right". Group
+// frames and tab pages, which hold other controls, are left out.
+QStringList ControlsCloserThan(QWidget* dialog, int gap);
+// Whether `inner` lies wholly inside `frame` (both shown in the same window).
+bool EnclosedBy(QWidget* inner, QWidget* frame);
+// The dialog's group frame of that title; null when there is none.
+QWidget* GroupFrameOf(QWidget* dialog, const QString& title);

@@ -10,12 +10,15 @@
 #include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
 #include "core/app/App.h"
+#include "core/text/Language.h"
 #include "dialogs/tests/NotationDialogFixture.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
 
 #include <QTabBar>
+
+#include <memory>
 #include <QTest>
 #include <QWidget>
 
@@ -350,3 +353,27 @@ TEST_F(LineFormattingDialogTest, PlacementPageStepsStayAtOneAndALeftMarginWithou
 }
 
 } // namespace
+
+// No label, field or button stands against its neighbour in the row, on
+// either page and side by side, in English and in German.
+TEST_F(LineFormattingDialogTest, NoControlTouchesItsNeighbourInBothLanguages)
+{
+    Read(kTenBars);
+    for (int language : {0, 1}) {
+        SetLanguage(language);
+        for (const auto& [page, sideBySide] : {std::pair{0, false}, std::pair{1, false}, std::pair{0, true}}) {
+            std::unique_ptr<DlgLinebreaks> made = sideBySide ? std::make_unique<DlgLinebreaks_>(ThePiece(), page)
+                                                             : std::make_unique<DlgLinebreaks>(ThePiece(), page);
+            DlgLinebreaks& d = *made;
+            QStringList close;
+            WhileOpen([&] {
+                close = ControlsCloserThan(OpenDialog(), 3);
+                d.EndDialog(0);
+            });
+            d.DoModal();
+            EXPECT_TRUE(close.isEmpty()) << "language " << language << " page " << page << " side by side "
+                                         << sideBySide << ": " << close.join(QStringLiteral("; ")).toStdString();
+        }
+    }
+    SetLanguage(0);
+}

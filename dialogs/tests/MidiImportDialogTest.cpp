@@ -4,7 +4,9 @@
 #include "dialogs/MidiImportDialog.h"
 #include "dialogs/tests/ProgramDialogFixture.h"
 
+#include "Lib/WindowServices.h"
 #include "core/app/AppSettings.h"
+#include "core/text/Language.h"
 #include "midi/MidiFile.h"
 #include "midi/MidiSong.h"
 #include "midi/piece/PieceMidiImport.h"
@@ -13,6 +15,8 @@
 #include "testing/TempFolder.h"
 
 #include <QAbstractButton>
+
+#include <cstdlib>
 #include <QListWidget>
 #include <QTest>
 
@@ -161,3 +165,41 @@ TEST_F(MidiImportDialogTest, TheDeveloperGroupIsThereOnlyWithTheExtendedImportAn
 }
 
 } // namespace
+
+// The track list and its two buttons stand inside the frame of their group,
+// in English and in German. With TAVRIN_TOOL_PICTURES naming a folder, the
+// dialog's pictures are written there for a person to look at.
+TEST_F(MidiImportDialogTest, TheTrackGroupEnclosesItsListAndButtonsInBothLanguages)
+{
+    const char* folder = std::getenv("TAVRIN_TOOL_PICTURES");
+    struct Case { int language; const char* group; const char* all; const char* none; const char* picture; };
+    for (const Case& c : {Case{0, "Select tracks", "all", "none", "midi-import-en.png"},
+                          Case{1, "Spuren ausw\xE4hlen", "alle", "keine", "midi-import-de.png"}}) {
+        SetLanguage(c.language);
+        MidiImportOptions options;
+        DlgMidiImport d(song, options, path);
+        bool frameFound = false, list = false, all = false, none = false;
+        WhileOpen([&] {
+            QWidget* dialog = OpenDialog();
+            QWidget* frame = GroupFrameOf(dialog, QString::fromLatin1(c.group));
+            frameFound = frame != nullptr;
+            if (frame) {
+                list = EnclosedBy(Item(d, "tracks"), frame);
+                all = EnclosedBy(ButtonOf(dialog, QString::fromLatin1(c.all)), frame);
+                none = EnclosedBy(ButtonOf(dialog, QString::fromLatin1(c.none)), frame);
+            }
+            if (folder) {
+                ovWindow window = d.GetWindow();
+                std::string error;
+                EXPECT_TRUE(GrabWindowPicture(&window, std::string(folder) + "/" + c.picture, &error)) << error;
+            }
+            d.EndDialog(0);
+        });
+        d.DoModal();
+        EXPECT_TRUE(frameFound) << c.group;
+        EXPECT_TRUE(list) << c.group;
+        EXPECT_TRUE(all) << c.group;
+        EXPECT_TRUE(none) << c.group;
+    }
+    SetLanguage(0);
+}

@@ -7,6 +7,7 @@
 #include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
 #include "Lib/widgets/ovMenu.h"
+#include "core/text/Language.h"
 #include "dialogs/MidiChoosers.h"
 #include "dialogs/tests/NotationDialogFixture.h"
 #include "testing/Golden.h"
@@ -468,3 +469,33 @@ TEST_F(StaffDialogTest, TheBeamingButtonsWalkFourStepsAndThePreviewFollows)
 }
 
 } // namespace
+
+// The heading and the choices of the stem direction stand inside the frame of
+// the voices group, in English and in German.
+TEST_F(StaffDialogTest, TheStemDirectionHeadingStaysInsideTheVoicesFrameInBothLanguages)
+{
+    Read(kThreeStaves);
+    struct Case { int language; const char* group; std::vector<const char*> inside; };
+    for (const Case& c : {Case{0, "Voices", {"Stem direction", "all upwards", "depending on pitch", "hide from"}},
+                          Case{1, "Stimmen", {"Halsrichtung", "alle nach oben", "nach Tonh\xF6he", "verbergen vor"}}}) {
+        SetLanguage(c.language);
+        DlgMasterstaff d(&ThePiece());
+        std::vector<std::string> outside;
+        bool frameFound = false;
+        WhileOpen([&] {
+            QWidget* dialog = OpenDialog();
+            QWidget* frame = GroupFrameOf(dialog, QString::fromLatin1(c.group));
+            frameFound = frame != nullptr;
+            for (const char* text : c.inside) {
+                QWidget* control = ButtonOf(dialog, QString::fromLatin1(text));
+                if (!control || !frame || !EnclosedBy(control, frame))
+                    outside.push_back(text);
+            }
+            d.EndDialog(0);
+        });
+        d.DoModal();
+        EXPECT_TRUE(frameFound) << c.group;
+        EXPECT_TRUE(outside.empty()) << c.group << ": " << (outside.empty() ? "" : outside.front());
+    }
+    SetLanguage(0);
+}
