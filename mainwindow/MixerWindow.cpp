@@ -47,7 +47,6 @@ MixerController::MixerController(SongMixer* mixer) : _mixer(mixer)
     lf.weight = FW_NORMAL;
     lf.faceName = "Arial";
     _font = std::make_unique<Font>(lf);
-    _knobsPerStrip = AppSettings::_mixerExtended ? 3 : 3;
     // One picture for the whole run, shared by every mixer (tried again while none was
     // found); kept to the end of the process, since a pixmap must not outlive the
     // application object, as a static would.
@@ -133,12 +132,12 @@ void MixerController::AddStrip(int track)
     _stripButtons.push_back(
         CreateButton(std::to_string((s.sound & 0x7F) + 1), kProgramBase + n, x, b + 44, _stripWidth, 15, kMixerFlat));
     _channelLabels.push_back(CreateLabel("Ch. " + std::to_string((s.channel & 15) + 1), x, b + 59, _stripWidth, 10));
-    for (int k = 0; k < _knobsPerStrip; ++k) {
+    for (int k = 0; k < kKnobsPerStrip; ++k) {
         auto knob = std::make_unique<KnobRangeControl>(_h, k);
         MoveWindow(knob->Handle(), x, b + 72 + 32 * k, KnobRangeControl::kSize, KnobRangeControl::kSize);
         _knobs.push_back(std::move(knob));
     }
-    _sliderTop = b + 72 + 32 * _knobsPerStrip;
+    _sliderTop = b + 72 + 32 * kKnobsPerStrip;
     auto slider = std::make_unique<RangeSlider>(_h);
     slider->Controller()->SetRange(0, 127);
     SetWindowPos(slider->Handle(), x, _sliderTop);
@@ -305,7 +304,7 @@ HWND MixerController::ChannelLabel(int strip) const
 
 KnobRangeControl* MixerController::Knob(int strip, int which) const
 {
-    return _knobs.at(static_cast<size_t>(strip) * 3 + static_cast<size_t>(which)).get();
+    return _knobs.at(static_cast<size_t>(strip) * kKnobsPerStrip + static_cast<size_t>(which)).get();
 }
 
 RangeSlider* MixerController::VolumeSlider(int strip) const

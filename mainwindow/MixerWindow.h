@@ -86,6 +86,8 @@ public:
     HWND ProgramButton(int strip) const;
     HWND NameLabel(int strip) const;
     HWND ChannelLabel(int strip) const;
+    // Pan, reverb and chorus, in that order, on every strip.
+    static constexpr int kKnobsPerStrip = 3;
     KnobRangeControl* Knob(int strip, int which) const;
     RangeSlider* VolumeSlider(int strip) const;
     PeakIndicator* Meter(int strip) const;
@@ -145,12 +147,11 @@ private:
     int _controlsPerStrip = 3;
     int _contentWidth = 0;
     int _contentHeight = 0;
-    int _sliderTop = 5 + 72 + 32 * 3;
+    int _sliderTop = 5 + 72 + 32 * kKnobsPerStrip;
     std::unique_ptr<Font> _font;
     int _soloStrip = -1;
     HWND _close = nullptr;
     HWND _tempoButtons[3] = {};
-    int _knobsPerStrip = 3;
     int _buttonWidth = 30;
     int _buttonHeight = 18;
     std::function<bool(int&, HWND)> _chooseProgram;
