@@ -9,6 +9,8 @@
 // nested a hundred thousand levels deep costs no stack.
 #include "interchange/XMLDocument.h"
 
+#include "interchange/LargeBuffer.h"
+
 #include "core/text/CodePage.h"
 #include "core/text/StringUtils.h"
 
@@ -471,6 +473,7 @@ bool XMLDocument::ParseDocument()
     _saved.clear();
     _table.clear();
     _table.reserve(CountStartTags(_doc) + 1);
+    AdviseHugePages(_table.data(), _table.capacity() * sizeof(ElementPos));
     _table.emplace_back();  // the document record
 
     if (_doc.size() > 0xFFFFFF00u) {

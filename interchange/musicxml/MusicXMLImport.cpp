@@ -10,6 +10,7 @@
 #include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "interchange/LargeBuffer.h"
 #include "interchange/XMLDocument.h"
 #include "interchange/musicxml/ImportUi.h"
 #include "interchange/musicxml/XMLParser.h"
@@ -91,6 +92,7 @@ public:
             const std::size_t plausible = static_cast<std::size_t>(info.compressed_size) * 1032 + 64;
             // One byte more than the text: the read that finds the end needs room too.
             out.reserve(std::min<std::size_t>({static_cast<std::size_t>(info.uncompressed_size), limit, plausible}) + 1);
+            AdviseHugePages(out.data(), out.capacity());
         }
         if (unzOpenCurrentFile(_file) != UNZ_OK)
             return 1;
