@@ -3,6 +3,8 @@
 
 #include "core/MusicTerms/Pitch.h"
 
+#include <cstring>
+
 AlterationTable::AlterationTable() = default;
 
 void AlterationTable::ResetToKey(const Key& key)
@@ -10,8 +12,10 @@ void AlterationTable::ResetToKey(const Key& key)
     _key = key;
     int8_t pattern[7];
     key.GetAlterationPattern(pattern);
-    for (int step = 0; step < kKeySteps; ++step)
-        _alterations[step] = pattern[step % 7];
+    // Whole octaves, copied as blocks: the importer resets a table per voice and bar.
+    static_assert(kKeySteps % 7 == 0);
+    for (int step = 0; step < kKeySteps; step += 7)
+        std::memcpy(&_alterations[step], pattern, 7);
 }
 
 void AlterationTable::SetAt(int step, int alteration)

@@ -3,6 +3,7 @@
 #include "core/text/CodePage.h"
 #include "core/text/NativePath.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include <array>
@@ -140,8 +141,20 @@ namespace {
 // The length of the run of plain ASCII bytes from `pos`: they stay as they are.
 size_t AsciiRun(std::string_view text, size_t pos)
 {
+    const char* const s = text.data();
+    const size_t size = text.size();
     size_t end = pos;
-    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+    // Eight bytes at a time while none has its top bit set: a MusicXML text
+    // of tens of megabytes is almost all ASCII.
+    constexpr uint64_t kTopBits = 0x8080808080808080ull;
+    while (end + 8 <= size) {
+        uint64_t word;
+        std::memcpy(&word, s + end, 8);
+        if (word & kTopBits)
+            break;
+        end += 8;
+    }
+    while (end < size && static_cast<unsigned char>(s[end]) < 0x80)
         ++end;
     return end - pos;
 }

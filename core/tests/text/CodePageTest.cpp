@@ -58,3 +58,27 @@ TEST(CodePage, UnmappableAndMalformedBecomeQuestionMarksAndAreCounted)
         EXPECT_EQ(bad, c.bad);
     }
 }
+
+// The decoder skips plain ASCII in blocks of eight bytes: a non-ASCII
+// character at every offset of a long text, and at the ends of the blocks,
+// must still be found and decoded, in place and into a new string alike.
+TEST(CodePage, NonAsciiAtEveryOffsetOfALongText)
+{
+    const std::string ascii = "<note><pitch>C</pitch></note>";   // 29 bytes
+    for (size_t at = 0; at <= ascii.size(); ++at) {
+        SCOPED_TRACE(at);
+        // "ü" (U+00FC) in UTF-8 at `at`, and a malformed lone lead byte near the end.
+        std::string utf8 = ascii;
+        utf8.insert(at, "\xC3\xBC");
+        utf8 += "abcdefghi\xC3";
+        std::string expected = ascii;
+        expected.insert(at, "\xFC");
+        expected += "abcdefghi?";
+        std::string inPlace = utf8;
+        EXPECT_EQ(FromUtf8InPlace(inPlace), 1);
+        EXPECT_EQ(inPlace, expected);
+        int bad = 0;
+        EXPECT_EQ(FromUtf8(utf8, CodePage::Windows1252, &bad), expected);
+        EXPECT_EQ(bad, 1);
+    }
+}
