@@ -282,15 +282,24 @@ void XMLParser::ScanPart()
     const auto it = _partIndex.find(_xml.GetAttribute("id"));
     if (it == _partIndex.end())
         FatalError("Fehler, falsche ID!!!");
-    _parts[static_cast<size_t>(it->second)].staves = CountStaves(it->second);
-    CountVoices(it->second);
+    CountStavesAndVoices(it->second);
 }
 
-int XMLParser::CountStaves(int part)
+// One pass over the part's measures gives both counts: the staves (the
+// largest "staves" of an attributes element or "staff" of a note) and, per
+// voice, the staff it sits on most. A note's staff for the voice count is the
+// first "staff" after its "voice" (the first one at all where it has no
+// voice); the notes' values wait until the staff count is known.
+void XMLParser::CountStavesAndVoices(int part)
 {
-    (void)part;
-    _xml.SavePosition("");
-    _xml.EnterElement();
+    PartInfo& info = _parts[static_cast<size_t>(part)];
+    struct NoteVoice
+    {
+        int voice = 1;
+        bool hasStaff = false;
+        int staff = 0;
+    };
+    std::vector<NoteVoice> notes;
     int staves = 1;
     bool clamped = false;
     auto take = [&](int value) {
@@ -300,67 +309,80 @@ int XMLParser::CountStaves(int part)
         }
         staves = std::max(staves, value);
     };
+    _xml.SavePosition("");
+    _xml.EnterElement();
     while (_xml.FindElement("measure")) {
+        ++info.measures;
         _xml.EnterElement();
         _xml.SavePosition("m");
         while (_xml.FindElement("attributes"))
             if (_xml.FindChildElement("staves"))
                 take(GetChildDataInt());
         _xml.RestorePosition("m");
-        while (_xml.FindElement("note"))
-            if (_xml.FindChildElement("staff"))
-                take(GetChildDataInt());
+        while (_xml.FindElement("note")) {
+            ++info.notes;
+            uint32_t firstStaff = 0;
+            int firstStaffValue = 0;
+            if (_xml.FindChildElement("staff")) {
+                firstStaff = _xml.GetChildPos();
+                firstStaffValue = GetChildDataInt();
+                take(firstStaffValue);
+            }
+            _xml.SetPosition(_xml.GetParentPos(), _xml.GetCurrentPos(), 0);
+            NoteVoice note;
+            if (_xml.FindChildElement("voice")) {
+                note.voice = GetChildDataInt();
+                // Children stand in the table in document order.
+                if (firstStaff > _xml.GetChildPos()) {
+                    note.hasStaff = true;
+                    note.staff = firstStaffValue;
+                } else if (firstStaff && _xml.FindChildElement("staff")) {
+                    note.hasStaff = true;
+                    note.staff = GetChildDataInt();
+                }
+            } else if (firstStaff) {
+                note.hasStaff = true;
+                note.staff = firstStaffValue;
+            }
+            notes.push_back(note);
+        }
         _xml.LeaveElement();
     }
     _xml.LeaveElement();
     _xml.RestorePosition("");
     if (clamped)
         AddError(FormatBounded(128, "too many staves in a part (at most %d)", kMaxStavesPerPart));
-    return staves;
-}
+    info.staves = staves;
 
-void XMLParser::CountVoices(int part)
-{
-    PartInfo& info = _parts[static_cast<size_t>(part)];
     const int m = info.staves;
-    _xml.SavePosition("");
-    _xml.EnterElement();
     std::vector<std::vector<int>> counts(static_cast<size_t>(4 * m), std::vector<int>(static_cast<size_t>(m), 0));
     int maxVoice = 1;
     bool badVoice = false;
     bool tooManyVoices = false;
-    while (_xml.FindElement("measure")) {
-        ++info.measures;
-        _xml.EnterElement();
-        while (_xml.FindElement("note")) {
-            ++info.notes;
-            int value = _xml.FindChildElement("voice") ? GetChildDataInt() : 1;
-            if (value < 1) {
-                // Voice numbers count from 1; a smaller one goes to the first voice.
-                badVoice = true;
-                value = 1;
-            } else if (value > kMaxVoicesPerPart) {
-                tooManyVoices = true;
-                value = kMaxVoicesPerPart;
-            }
-            const int v = value - 1;
-            maxVoice = std::max(maxVoice, value);
-            if (m < 2)
-                continue;
-            int s = _xml.FindChildElement("staff") ? GetChildDataInt() - 1 : 0;
-            if (s < 0) {
-                AddWarning("wrong staff-no");
-                s = 0;
-            }
-            s = std::min(s, m - 1);
-            while (static_cast<int>(counts.size()) <= v)
-                counts.emplace_back(static_cast<size_t>(m), 0);
-            ++counts[static_cast<size_t>(v)][static_cast<size_t>(s)];
+    for (const NoteVoice& note : notes) {
+        int value = note.voice;
+        if (value < 1) {
+            // Voice numbers count from 1; a smaller one goes to the first voice.
+            badVoice = true;
+            value = 1;
+        } else if (value > kMaxVoicesPerPart) {
+            tooManyVoices = true;
+            value = kMaxVoicesPerPart;
         }
-        _xml.LeaveElement();
+        const int v = value - 1;
+        maxVoice = std::max(maxVoice, value);
+        if (m < 2)
+            continue;
+        int s = note.hasStaff ? note.staff - 1 : 0;
+        if (s < 0) {
+            AddWarning("wrong staff-no");
+            s = 0;
+        }
+        s = std::min(s, m - 1);
+        while (static_cast<int>(counts.size()) <= v)
+            counts.emplace_back(static_cast<size_t>(m), 0);
+        ++counts[static_cast<size_t>(v)][static_cast<size_t>(s)];
     }
-    _xml.LeaveElement();
-    _xml.RestorePosition("");
     if (badVoice)
         AddWarning("wrong voice-no (below 1), read as voice 1");
     if (tooManyVoices)

@@ -144,8 +144,7 @@ public:
     // -- importer structure, part frame and barlines (M1)
     void ReadPartList();
     void ScanPart();
-    int CountStaves(int part);
-    void CountVoices(int part);
+    void CountStavesAndVoices(int part);
     void CreateStaves();
     void ShowSummary();
     void ReadMeasure();

@@ -279,6 +279,10 @@ TEST(ImportFrame, VoiceNumbersBecomeVoicesOnTheirStaves)
                std::to_string(voice) + "</voice><type>whole</type><staff>" + std::to_string(staff) +
                "</staff></note><backup><duration>4</duration></backup>";
     };
+    auto raw = [](const std::string& children) {
+        return "<note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration>" + children +
+               "<type>whole</type></note>";
+    };
     struct Case
     {
         const char* title;
@@ -289,6 +293,11 @@ TEST(ImportFrame, VoiceNumbersBecomeVoicesOnTheirStaves)
         {"voices 1 2 5 6", note(1, 1) + note(2, 1) + note(5, 2) + note(6, 2), {1, 1, 1, 1, 2, 2}},
         {"all on staff 1", note(1, 1), {1, 2}},
         {"mostly on staff 2", note(1, 2) + note(1, 2) + note(1, 1), {2, 1}},
+        // A note's staff counts for its voice where it follows the voice; a
+        // note without a voice is voice 1 on its first staff.
+        {"staff before the voice", raw("<staff>2</staff><voice>1</voice>"), {1, 2}},
+        {"staff before and after the voice", raw("<staff>1</staff><voice>1</voice><staff>2</staff>"), {2, 1}},
+        {"no voice", raw("<staff>2</staff>"), {2, 1}},
     };
     for (const Case& c : cases) {
         const std::string m = "<attributes><divisions>1</divisions><staves>2</staves></attributes>" + c.measure;
