@@ -4,6 +4,7 @@
 #include "Lib/MidiWaker.h"
 #include "Lib/WinHelpers.h"
 #include "Lib/WindowServices.h"
+#include "Lib/widgets/ProcessWindow.h"
 #include "core/app/WindowState.h"
 #include "commands/pool/PlaybackCommands.h"
 #include "core/app/Output.h"
@@ -11,6 +12,7 @@
 #include "dialogs/MidiImportDialog.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "files/oxel/OxelProgress.h"
 #include "mainwindow/MainCommandPool.h"
 #include "core/text/Language.h"
 #include "mainwindow/MidiInput.h"
@@ -390,11 +392,63 @@ bool AskMidiImport(MidiSong& song, MidiImportOptions& options, const std::string
     return dialog.DoModal(MidiDialogOwner()) == 1;
 }
 
+// The window a MIDI file load runs under. The main window is disabled while
+// it shows; both come back when the load ends, however it ends.
+class MidiLoadProgress final : public OxelProgress
+{
+public:
+    MidiLoadProgress() : _owner(static_cast<HWND>(TheOutput._owner))
+    {
+        _controller.AddLine(_7_("File:", "Datei:", "", "", "", "", ""));
+        _controller.AddLine(_7_("Step:", "Schritt:", "", "", "", "", ""));
+        _controller.AddLine(_7_("Voice:", "Stimme:", "", "", "", "", ""));
+        // The import cannot stop halfway, so the window offers no button to stop it.
+        _controller.SetWithButton(false);
+        _controller.SetSize(500, 250);
+        _window = CreateProcessWindow(_controller, _owner,
+                                      _7_("Read Midifile", "Read Midifile", "", "", "", "", ""));
+        if (_owner) {
+            EnableWindow(_owner, false);
+            // Disabling a window greys the windows it owns as well; this one is
+            // the window the user reads, so it stays as it is shown.
+            if (_window)
+                EnableWindow(_window, true);
+        }
+    }
+    ~MidiLoadProgress() override
+    {
+        if (_owner)
+            EnableWindow(_owner, true);
+        if (_window)
+            DestroyWindow(_window);
+    }
+    MidiLoadProgress(const MidiLoadProgress&) = delete;
+    MidiLoadProgress& operator=(const MidiLoadProgress&) = delete;
+
+    void AddMessage(const std::string& text) override { _controller.AddMessage(text); }
+    void Halt() override { _controller.SetState(ProcessWinController::kWaiting); }
+    void SetStatus(int line, const std::string& text) override { _controller.SetLineText(line, text); }
+    void WaitForClose() override { _controller.WaitForClose(); }
+
+private:
+    HWND _owner = nullptr;
+    HWND _window = nullptr;
+    ProcessWinController _controller;
+};
+
 }  // namespace
+
+std::unique_ptr<OxelProgress> OpenMidiLoadProgress()
+{
+    if (IsQuiet())
+        return nullptr;
+    return std::make_unique<MidiLoadProgress>();
+}
 
 void InstallProgramMidiImport()
 {
     InstallMidiImport(&AskMidiImport);
+    InstallMidiImportProgress(&OpenMidiLoadProgress);
 }
 
 std::string DescribeMidiDevices()

@@ -4,9 +4,11 @@
 
 #include "Lib/WinTypes.h"
 
+#include <memory>
 #include <string>
 
 class MidiListener;
+class OxelProgress;
 class MidiSong;
 class ovWindow;
 class MidiOutputPort;
@@ -53,7 +55,10 @@ SongMixer& ProgramSongMixer();
 void PlayKeyboardKey(int key, bool down);
 // The GUI thread's waker of the MIDI queues and the input seam of step entry.
 void InstallProgramMidi();
-// MIDI files load through the import, asking with the MIDI import dialog.
+// MIDI files load through the import, asking with the MIDI import dialog and
+// showing their progress in a window (OpenMidiLoadProgress).
 void InstallProgramMidiImport();
+// The progress window of a MIDI file load over the main window; null in quiet runs.
+std::unique_ptr<OxelProgress> OpenMidiLoadProgress();
 // "DumpMidiDevices": the devices as the system offers them and the chosen ones.
 std::string DescribeMidiDevices();

@@ -9,6 +9,7 @@
 #include "document/Doc.h"
 #include "files/FileLoadInfo.h"
 #include "files/FileTypes.h"
+#include "files/oxel/OxelProgress.h"
 #include "files/oxel/ZokImport.h"
 #include "files/oxel/document/OxelMidiBlock.h"
 #include "midi/MidiFile.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -620,7 +622,7 @@ bool MidiSongToOxel(MidiSong& song, MidiImportOptions& options, std::string& oxe
 }
 
 bool ImportMidiFileIntoDoc(Doc& doc, const std::filesystem::path& path, bool append, MidiImportOptions options,
-                           std::string* error)
+                           std::string* error, OxelProgress* progress)
 {
     MidiSong song;
     if (!LoadMidiFileIntoSong(song, path, error))
@@ -638,6 +640,9 @@ bool ImportMidiFileIntoDoc(Doc& doc, const std::filesystem::path& path, bool app
             return false;
         }
     }
+    // Reading the piece lays it out, the long step of a big file.
+    if (progress)
+        progress->SetStatus(1, _7_("Formatting", "Formatieren", "", "", "", "", ""));
     try {
         FileLoadInfo info(converted);
         info._appendMode = append;
@@ -718,6 +723,7 @@ bool MidiBlockToOxel(const OxelMidiBlock& block, std::string& oxel, std::string*
 namespace {
 
 MidiImportAsk gMidiImportAsk = nullptr;
+MidiImportProgressOpen gMidiImportProgress = nullptr;
 
 void LoadMidiThroughImport(Doc& doc, const FileLoadInfo& info, OxelProgress*)
 {
@@ -730,7 +736,11 @@ void LoadMidiThroughImport(Doc& doc, const FileLoadInfo& info, OxelProgress*)
     if (gMidiImportAsk && !info._noDialog && !gMidiImportAsk(song, options, info._path))
         throw std::runtime_error(_7_("The MIDI import was cancelled.", "Der MIDI-Import wurde abgebrochen.", "", "", "",
                                      "", ""));
-    if (!ImportMidiFileIntoDoc(doc, info._path, info._appendMode, options, &error))
+    // The window closes (and gives the main window back) on every way out, a failure included.
+    const std::unique_ptr<OxelProgress> progress = gMidiImportProgress ? gMidiImportProgress() : nullptr;
+    if (progress)
+        progress->SetStatus(0, info._path);
+    if (!ImportMidiFileIntoDoc(doc, info._path, info._appendMode, options, &error, progress.get()))
         throw std::runtime_error(error);
 }
 
@@ -741,4 +751,9 @@ void InstallMidiImport(MidiImportAsk ask)
     gMidiImportAsk = ask;
     SetMidiFileImporter(&LoadMidiThroughImport);
     SetOxelMidiImporter(&MidiBlockToOxel);
+}
+
+void InstallMidiImportProgress(MidiImportProgressOpen open)
+{
+    gMidiImportProgress = open;
 }

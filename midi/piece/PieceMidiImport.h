@@ -7,6 +7,7 @@
 #include "midi/MidiImport.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 class Doc;
@@ -37,9 +38,9 @@ void PrepareSongForImport(MidiSong& song);
 bool MidiSongToOxel(MidiSong& song, MidiImportOptions& options, std::string& oxel, std::string* error);
 
 // Reads the file and adds its piece to the document (replacing the document's content
-// unless `append`); false with the reason.
+// unless `append`); false with the reason. `progress`, when given, shows the step.
 bool ImportMidiFileIntoDoc(Doc& doc, const std::filesystem::path& path, bool append,
-                           MidiImportOptions options, std::string* error);
+                           MidiImportOptions options, std::string* error, OxelProgress* progress = nullptr);
 
 // The options a document's "Midi" block gives (its Set lines and track list) for a song
 // of `trackCount` tracks.
@@ -52,3 +53,9 @@ using MidiImportAsk = bool (*)(MidiSong& song, MidiImportOptions& options, const
 // Makes the document loader read MIDI files through this import, asking with `ask`
 // unless the load wants no dialog (null: never asks), and the Oxel reader's "Midi" blocks.
 void InstallMidiImport(MidiImportAsk ask);
+
+// Opens the window a MIDI file load runs under (null: none); the load writes its status
+// lines to it (0 the file, 1 the step, 2 the voice) and closes it by deleting it.
+using MidiImportProgressOpen = std::unique_ptr<OxelProgress> (*)();
+// Loads of MIDI files through the import show their progress through `open` (null: none).
+void InstallMidiImportProgress(MidiImportProgressOpen open);
