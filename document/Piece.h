@@ -856,6 +856,8 @@ public:
     // -- page frames (PieceFrames.cpp): one frame per page record of the layout, made by
     // the page breaking and owned here
     std::vector<PieceFrame*> BreakIntoPages() override;
+    // An added or free piece stands on its page as its first frame; null before the frames are made.
+    IShapeBase* GetPlacedObject() override;
     void RebuildPieceFrames();                    // one frame per page record, rectangles from them
     int NumPieceFrames() const { return static_cast<int>(_pieceFrames.size()); }
     PieceFrame* GetPieceFrame(int i) const;       // throws std::out_of_range

@@ -69,6 +69,11 @@ std::vector<PieceFrame*> Piece::BreakIntoPages()
     return frames;
 }
 
+IShapeBase* Piece::GetPlacedObject()
+{
+    return _pieceFrames.empty() ? nullptr : _pieceFrames.front().get();
+}
+
 void Piece::RebuildPieceFrames()
 {
     _pieceFrames.clear();

@@ -616,6 +616,34 @@ void TPieceFrameMover::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
     result.redraw = true;
 }
 
+// -- TPieceMover
+
+TPieceMover::TPieceMover(Doc* doc, Piece* piece, PieceFrame* frame, CPoint press, CPoint frameStart, int mode,
+                         const char* caption)
+    : TSymbolMover(doc, frame, press, frameStart, mode), _piece(piece), _startPos(piece->GetPosition()),
+      _startWidth(piece->_w)
+{
+    // A piece's frame has nothing to select: a short click is a (small) drag too.
+    SetClickAction(false);
+    auto step = std::make_unique<CommandHolder>();
+    step->BeginPieceDataCommand(piece, caption, true);
+    TakeCommand(step);
+}
+
+void TPieceMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys)
+{
+    TSymbolMover::OnLButtonUp(result, click, keys);
+    const CPoint pos = _piece->GetPosition();
+    if (pos.x == _startPos.x && pos.y == _startPos.y && _piece->_w == _startWidth) {
+        DiscardCommand();
+        return;
+    }
+    // The page places the piece's frames from its position and width.
+    _piece->SetUpdateFlags(Piece::kAllFormatting);
+    result.updateLevel = 3;
+    result.redraw = true;
+}
+
 // -- TFormatTool
 
 void TFormatTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
@@ -718,6 +746,19 @@ void RegisterLayoutMoverTools(ToolFactory& factory)
         if (!frame || !frame->GetPiece())
             return nullptr;
         return new TPieceFrameMover(c.doc, frame->GetPiece(), r.page, r.from);
+    });
+    factory.Register(SystemToolRequest::kPieceMover, [](const SystemToolRequest& r, ToolContext& c) -> Tool* {
+        PieceFrame* frame = MoverFrameUnderClick(c, r.mode == 2 ? 5 : 4);
+        PageFrameRect rect;
+        if (!frame || !frame->GetPiece() || !frame->GetPiece()->GetFrameRecord(frame->GetFrameIndex(), rect))
+            return nullptr;
+        // The width drag keeps the right edge at its distance from the mouse;
+        // the piece measures its edge from its own x, not from the page's corner.
+        Piece* piece = frame->GetPiece();
+        const CPoint start =
+            r.mode == 2 ? CPoint(piece->GetPosition().x + rect.width, rect.y) : CPoint(rect.x, rect.y);
+        return new TPieceMover(c.doc, piece, frame, c.click->_docPoint, start, r.mode,
+                               r.undoCaption ? r.undoCaption : "");
     });
     factory.RegisterNamed("FormatTool", [](ToolContext& c) -> Tool* { return new TFormatTool(c.doc); });
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "tools/BaseTool.h"
+#include "tools/ShapeRemovers.h"
 
 #include <vector>
 
@@ -147,6 +148,28 @@ private:
     int _fromX;
     int _mode;
     bool _moved = false;
+};
+
+class PieceFrame;
+
+// Drags an added or free piece by its frame with Shift held: mode 1 moves it
+// on its page, mode 2 drags its right edge (its width). The whole drag is one
+// step on the piece's data, named `caption`; a drag that changed neither the
+// place nor the width leaves no step.
+class TPieceMover : public TSymbolMover
+{
+public:
+    TPieceMover(Doc* doc, Piece* piece, PieceFrame* frame, CPoint press, CPoint frameStart, int mode,
+                const char* caption);
+
+    void OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnRButtonDown(ToolResult& result, ClickInfo&, unsigned) override { result.handled = true; }
+    void OnRButtonUp(ToolResult& result, ClickInfo&, unsigned) override { result.handled = true; }
+
+private:
+    Piece* _piece;
+    CPoint _startPos;
+    int _startWidth;
 };
 
 // Drags a piece in the flow up and down on its page; below the page's end it

@@ -6,17 +6,23 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "document/PieceFrame.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
+#include "layout/pages/DocPage.h"
 #include "tools/LayoutMovers.h"
 #include "voices/Event.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
+#include "tools/tests/WindowUndo.h"
 
 #include <QApplication>
+#include <QPixmap>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -247,4 +253,144 @@ TEST_F(LayoutMoversTest, TheIndentOfASystemFollowsTheMouse)
     EXPECT_EQ(trace.captions, "Modify indentation");
     EXPECT_EQ(trace.steps, 1);
     ExpectUndoAndRedoExact(trace);
+}
+
+namespace {
+
+// The page that shows the piece's first frame; -1 when none does.
+int PageOfPiece(Doc& doc, const Piece& piece)
+{
+    if (piece.NumPieceFrames() == 0)
+        return -1;
+    const PieceFrame* frame = piece.GetPieceFrame(0);
+    for (int i = 0; i < doc.NumPages(); ++i)
+        for (const DocPage::Entry& entry : doc.GetPage(i)->GetEntries())
+            if (entry.frame == frame)
+                return i;
+    return -1;
+}
+
+} // namespace
+
+TEST_F(LayoutMoversTest, AnAddedOrFreePieceIsMovedOrWidenedByItsFrameWithShiftAsOneStep)
+{
+    struct Case
+    {
+        const char* keyword;
+        bool rightEdge;   // the press on the frame's right edge: the width changes
+        int dx, dy;
+    };
+    const Case cases[] = {
+        {"FreePiece", false, 700, 500},
+        {"AddMusic", false, 600, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.keyword) + (c.rightEdge ? " right edge" : " inside"));
+        const std::string score = std::string("Music\nSet title \"Probe\"\nVoice\n Time{4/4} 1c | 1d |\nEnd\nEnd\n") +
+                                  c.keyword + "\nVoice\n Time{4/4} 1e | 1f |\nEnd\nEnd\n";
+        EditTrace trace;
+        CPoint posBefore, posAfter;
+        int widthBefore = 0, widthAfter = 0, page = -1;
+        ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
+            Doc& doc = s.GetDoc();
+            ASSERT_EQ(doc.NumPieces(), 2);
+            Piece& piece = *doc.GetPiece(1);
+            // Below the first piece, clear of its systems; and active, as the first click makes it.
+            piece.SetPosition(CPoint(0, 6000));
+            doc.SetActivePiece(&piece);
+            doc.ReformatDocumentVertical();
+            s.Score().ReformatActivePiece();
+            PageFrameRect r;
+            ASSERT_TRUE(piece.GetFrameRecord(0, r));
+            page = PageOfPiece(doc, piece);
+            ASSERT_GE(page, 0);
+            posBefore = piece.GetPosition();
+            widthBefore = piece._w;
+            TheUndoManager().Clear();
+            trace.before = s.Oxel();
+            trace.bytesBefore = DocBytes(doc);
+            // Inside the frame below its staff, or on its right edge.
+            const CPoint grab = c.rightEdge ? CPoint(r.x + r.width, r.y + 10)
+                                            : CPoint(r.x + r.width / 2, r.y + r.height - 20);
+            ShiftDrag(s, _ui, s.AtPage(page, grab), c.dx, c.dy);
+            s.Score().ReformatActivePiece();
+            if (const char* folder = std::getenv("TAVRIN_SHOT_DIR")) {
+                QApplication::processEvents();
+                s.Widget()->grab().save(QString::fromStdString(std::string(folder) + "/piece-mover-" + c.keyword +
+                                                               (c.rightEdge ? "-edge" : "-moved") + ".png"));
+            }
+            posAfter = doc.GetPiece(1)->GetPosition();
+            widthAfter = doc.GetPiece(1)->_w;
+            RecordWindowUndo(trace, s);
+        }));
+        if (c.rightEdge) {
+            EXPECT_EQ(posAfter.x, posBefore.x);
+            EXPECT_EQ(posAfter.y, posBefore.y);
+            EXPECT_NEAR(widthAfter - widthBefore, c.dx, 30);
+        } else {
+            EXPECT_NEAR(posAfter.x - posBefore.x, c.dx, 30);
+            EXPECT_NEAR(posAfter.y - posBefore.y, c.dy, 30);
+            EXPECT_EQ(widthAfter, widthBefore);
+        }
+        EXPECT_EQ(trace.captions, "change piece-position");
+        EXPECT_EQ(trace.steps, 1);
+        ExpectUndoAndRedoExact(trace);
+    }
+}
+
+TEST_F(LayoutMoversTest, AFreePiecesRightEdgeDragSetsItsWidthNeverBelowZeroAsOneStep)
+{
+    // The frame's right edge lies on its system's right end, whose own drag
+    // answers a press there first: the width drag is driven as its tool.
+    struct Case
+    {
+        int dx;
+        bool zero;   // dragged left of the piece's x: width 0
+    };
+    for (const Case& c : {Case{-1500, false}, Case{-30000, true}}) {
+        SCOPED_TRACE(c.dx);
+        EditTrace trace;
+        int widthBefore = 0, widthAfter = 0;
+        ASSERT_TRUE(Run("Music\nVoice\n Time{4/4} 1c |\nEnd\nEnd\nFreePiece\nVoice\n Time{4/4} 1e | 1f |\nEnd\nEnd\n",
+                        [&](ScoreSession& s) {
+                            Doc& doc = s.GetDoc();
+                            Piece& piece = *doc.GetPiece(1);
+                            doc.SetActivePiece(&piece);
+                            s.Score().ReformatActivePiece();
+                            PageFrameRect r;
+                            ASSERT_TRUE(piece.GetFrameRecord(0, r));
+                            widthBefore = r.width;
+                            TheUndoManager().Clear();
+                            trace.before = s.Oxel();
+                            trace.bytesBefore = DocBytes(doc);
+                            {
+                                const CPoint edge(r.x + r.width, r.y + r.height / 2);
+                                // As the factory makes it: the edge as the piece measures it, from its x.
+                                const CPoint start(piece.GetPosition().x + r.width, r.y);
+                                TPieceMover mover(&doc, &piece, piece.GetPieceFrame(0), edge, start, 2,
+                                                  "change piece-position");
+                                ToolResult result;
+                                ClickInfo click(&doc, edge.x, edge.y);
+                                click._docPoint = edge;
+                                mover.OnLButtonDown(result, click, 0);
+                                click._docPoint = CPoint(edge.x + c.dx / 2, edge.y);
+                                mover.OnMouseMove(result, click, 0);
+                                click._docPoint = CPoint(edge.x + c.dx, edge.y);
+                                mover.OnMouseMove(result, click, 0);
+                                mover.OnLButtonUp(result, click, 0);
+                                EXPECT_EQ(result.updateLevel, 3);
+                            }
+                            s.Score().ReformatActivePiece();
+                            widthAfter = doc.GetPiece(1)->_w;
+                            RecordWindowUndo(trace, s);
+                        }));
+        if (c.zero) {
+            EXPECT_EQ(widthAfter, 0);
+        } else {
+            EXPECT_NEAR(widthAfter - widthBefore, c.dx, 30);
+        }
+        EXPECT_EQ(trace.captions, "change piece-position");
+        EXPECT_EQ(trace.steps, 1);
+        ExpectUndoAndRedoExact(trace);
+    }
 }
