@@ -28,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include <sstream>
 #include <string>
@@ -383,5 +385,83 @@ TEST_F(BarlineGroupToolsTest, TheActionToolRunsItsActionOnTheReleaseOnlyWhileItI
         EXPECT_TRUE(pressedDuring) << c.what;
         EXPECT_FALSE(pressedAfter) << c.what;
         EXPECT_EQ(log.posted.size(), c.runs) << c.what;
+    }
+}
+namespace {
+
+const char* const kThreeStaffGroupScore = "Music\nStaff{}\nStaff{}\nStaff{}\nVoice\n Time{4/4} 1c | 1d | 1e | 1f |\nEnd\n"
+                                 "AddVoice\n 1e | 1f | 1g | 1a |\nEnd\nAddVoice\n 1e | 1f | 1g | 1a |\nEnd\nEnd\n";
+
+// The filled strokes page 0 draws at the window's zoom, as a set of recorded lines.
+std::multiset<std::string> PageFills(Doc& doc)
+{
+    RecordingDC dc;
+    dc.SetScale(0.04f);
+    doc.PaintPage(dc, 0);
+    std::istringstream lines(dc.Text());
+    std::multiset<std::string> fills;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("fill ", 0) == 0)
+            fills.insert(line);
+    return fills;
+}
+
+// The lines of `now` that `before` lacks.
+std::string FillsNotIn(const std::multiset<std::string>& now, const std::multiset<std::string>& before)
+{
+    std::string text;
+    for (const std::string& line : now)
+        if (before.count(line) == 0)
+            text += line + "\n";
+    return text;
+}
+
+} // namespace
+
+TEST_F(BarlineGroupToolsTest, AOneBarGroupDragRedrawsOnlyThatBarsBarline)
+{
+    // Each drag changes one stroke: the dragged bar's barline. The lines of the
+    // other bars, the system's ends and the staves are drawn as before, while
+    // the end is held and after the release.
+    struct Case
+    {
+        const char* score;
+        int bar, from, to;
+    };
+    const Case cases[] = {
+        {kTwoStaves, 1, 0, 1},   {kTwoStaves, 1, 1, 0},   {kTwoStaves, 2, 0, 1},   {kThreeStaffGroupScore, 1, 0, 1},
+        {kThreeStaffGroupScore, 1, 0, 2}, {kThreeStaffGroupScore, 1, 2, 1}, {kThreeStaffGroupScore, 2, 0, 1}, {kThreeStaffGroupScore, 3, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("bar " + std::to_string(c.bar) + " staff " + std::to_string(c.from) + " to " +
+                     std::to_string(c.to));
+        size_t changed[3] = {0, 0, 0}, gone[3] = {0, 0, 0};
+        std::string added[3];
+        ASSERT_TRUE(Run(c.score, [&](ScoreSession& s) {
+            TBarlineTool tool(&s.GetDoc());
+            tool.SetScope(1);
+            Tool* old = s.Score().GetBaseTool();
+            s.Score().SetBaseTool(&tool);
+            const auto before = PageFills(s.GetDoc());
+            auto note = [&](int i) {
+                const auto now = PageFills(s.GetDoc());
+                added[i] = FillsNotIn(now, before);
+                changed[i] = static_cast<size_t>(std::count(added[i].begin(), added[i].end(), '\n'));
+                gone[i] = static_cast<size_t>(std::count_if(before.begin(), before.end(),
+                                                            [&](const std::string& l) { return now.count(l) == 0; }));
+            };
+            s.Press(s.At(c.bar, 0.5, 4, c.from));
+            note(0);
+            s.Move(s.At(c.bar, 0.5, 4, c.to));
+            note(1);
+            s.Release(s.At(c.bar, 0.5, 4, c.to));
+            s.Score().ReformatActivePiece();
+            note(2);
+            s.Score().SetBaseTool(old);
+        }));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(changed[i], 1u) << i << ":\n" << added[i];
+            EXPECT_EQ(gone[i], 1u) << i;
+        }
     }
 }
