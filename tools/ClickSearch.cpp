@@ -11,6 +11,7 @@
 #include "layout/format/SystemLine.h"
 #include "layout/pages/DocPage.h"
 #include "platform/UiServices.h"
+#include "text/VText.h"
 #include "tools/BarTextClicks.h"
 #include "tools/ShapeClicks.h"
 #include "tools/BaseTool.h"
@@ -284,6 +285,21 @@ Tool* CreateToolForClick(ToolContext& context)
     if (!request)
         if (Tool* tool = CreatePageShapeToolForClick(context))
             return tool;
+    // The paragraphs placed on the page: what is drawn last is asked first.
+    if (!request && !doc->IsPieceView() && doc->_currentPage >= 0 && doc->_currentPage < doc->NumPages()) {
+        const DocPage& shown = *doc->GetPage(doc->_currentPage);
+        for (int i = shown.NumEntries() - 1; i >= shown.NumRunningTexts(); --i)
+            if (auto* paragraph = dynamic_cast<VText*>(shown.GetEntry(i).frame)) {
+                FrameToolRequest asked;
+                asked.text = paragraph->CreateTool(page.point, page.rightButton, page.shift, doc->_shiftMode,
+                                                   page.tolerance, page.tolerance);
+                if (asked.text.kind == TextToolRequest::kNone)
+                    continue;
+                if (Tool* tool = factory.Create(asked, context))
+                    return tool;
+                break;
+            }
+    }
     // Then the systems of the frames under the click.
     if (!request && !doc->IsPieceView() && doc->_currentPage >= 0 && doc->_currentPage < doc->NumPages()) {
         for (const DocPage::Entry& entry : doc->GetPage(doc->_currentPage)->GetEntries()) {

@@ -18,6 +18,7 @@
 #include "text/EventText.h"
 #include "text/MBarText.h"
 #include "text/VText.h"
+#include "tools/ShapeRemovers.h"
 #include "voices/StaffBar.h"
 #include "notation/EventAddition.h"
 #include "notation/MoverSettings.h"
@@ -470,6 +471,20 @@ void RegisterTextTools(ToolFactory& factory)
         mover->SetVerticalOnly(r.verticalOnly);
         mover->_pageIndex = c.click->_page;
         mover->_capturePage = true;
+        return mover;
+    });
+    // A paragraph's handle in the layout view: the text itself, its left or
+    // right edge (its margins and width) or its height in the flow.
+    factory.Register(TextToolRequest::kHandleMover, [](const TextToolRequest& r, ToolContext& c) -> Tool* {
+        auto* paragraph = dynamic_cast<VText*>(r.text);
+        if (!paragraph || !c.click)
+            return nullptr;
+        CPoint start = r.position;
+        if (r.handle == 2)
+            start.x += paragraph->GetWidth();
+        auto* mover = new TSymbolMover(c.doc, paragraph, c.click->_docPoint, start, r.handle, r.side);
+        if (std::unique_ptr<CommandHolder> step = TextMoveStep(r, c.doc))
+            mover->TakeCommand(step);
         return mover;
     });
     // A staff's name beside its system: dragged as a text, in one step over its piece.

@@ -24,6 +24,7 @@
 #include "text/BarText.h"
 #include "text/EventText.h"
 #include "text/MBarText.h"
+#include "text/VText.h"
 #include "voices/StaffBar.h"
 #include "voices/Event.h"
 
@@ -464,4 +465,56 @@ TEST_F(TextDragTest, AStaffNameBesideItsSystemIsDraggedAsOneEditPartnameStep)
     EXPECT_EQ(trace.captions, "Edit partname");
     EXPECT_EQ(trace.steps, 1);
     ExpectUndoAndRedoExact(trace);
+}
+
+TEST_F(TextToolsTest, APageParagraphIsDraggedAndInTheLayoutViewByItsEdgeAsOneStep)
+{
+    // A press on the paragraph's text drags it (in the flow, up and down); in
+    // the layout view a press on its left edge moves the edge.
+    struct Case
+    {
+        bool layoutView;
+        const char* caption;
+        int dx, dy;
+    };
+    const Case cases[] = {
+        {false, "Move textparagraph", 0, 600},
+        {true, "Change textproperties", 1500, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EditTrace trace;
+        std::string stack;
+        ASSERT_TRUE(Run("Text{} Erster Absatz\\End\nMusic\nSet title \"Probe\"\nVoice\n Time{4/4} c d e f |\nEnd\nEnd\n",
+                        [&](ScoreSession& s) {
+                            Doc& doc = s.GetDoc();
+                            VText* paragraph = nullptr;
+                            for (int i = 0; i < doc.NumVListElements() && !paragraph; ++i)
+                                paragraph = dynamic_cast<VText*>(doc.GetVListElement(i));
+                            ASSERT_NE(paragraph, nullptr);
+                            doc._shiftMode = c.layoutView;
+                            const CRect b = paragraph->GetBox();
+                            const CPoint at = paragraph->GetPos();
+                            const int midY = at.y + (b.top + b.bottom) / 2;
+                            const CPoint grab = c.layoutView ? CPoint(at.x + b.left + 5, midY)
+                                                             : CPoint(at.x + b.left + 200, midY);
+                            TheUndoManager().Clear();
+                            trace.before = s.Oxel();
+                            trace.bytesBefore = DocBytes(doc);
+                            const QPoint from = s.AtPage(0, grab);
+                            s.Press(from);
+                            stack = s.Stack();
+                            s.Move(s.By(from, c.dx / 2, c.dy / 2));
+                            s.Move(s.By(from, c.dx, c.dy));
+                            s.Release(s.By(from, c.dx, c.dy));
+                            s.Score().ReformatActivePiece();
+                            RecordWindowUndo(trace, s);
+                            doc._shiftMode = false;
+                        }));
+        EXPECT_NE(stack.find(c.layoutView ? "TSymbolMover" : "TTextMover"), std::string::npos) << stack;
+        EXPECT_NE(trace.after, trace.before);
+        EXPECT_EQ(trace.captions, c.caption);
+        EXPECT_EQ(trace.steps, 1);
+        ExpectUndoAndRedoExact(trace);
+    }
 }
