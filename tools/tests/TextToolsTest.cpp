@@ -508,6 +508,11 @@ TEST_F(TextToolsTest, APageParagraphIsDraggedAndInTheLayoutViewByItsEdgeAsOneSte
                             s.Move(s.By(from, c.dx, c.dy));
                             s.Release(s.By(from, c.dx, c.dy));
                             s.Score().ReformatActivePiece();
+                            if (const char* folder = std::getenv("TAVRIN_SHOT_DIR")) {
+                                QApplication::processEvents();
+                                s.Widget()->grab().save(QString::fromStdString(
+                                    std::string(folder) + (c.layoutView ? "/paragraph-edge.png" : "/paragraph-moved.png")));
+                            }
                             RecordWindowUndo(trace, s);
                             doc._shiftMode = false;
                         }));
