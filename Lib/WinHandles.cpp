@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -443,8 +444,23 @@ bool IsWindowVisible(HWND h)
 
 void EnableWindow(HWND h, bool enable)
 {
-    if (QWidget* w = WidgetOf(h))
-        w->setEnabled(enable);
+    QWidget* w = WidgetOf(h);
+    if (!w)
+        return;
+    // Qt disables the windows a widget owns along with it; an owned window (a
+    // progress window over a busy main window, a floating tool window) is a
+    // window of its own and keeps its state, as the program expects of owners.
+    std::vector<QWidget*> owned;
+    if (!enable) {
+        for (QObject* child : w->children()) {
+            auto* window = qobject_cast<QWidget*>(child);
+            if (window && window->isWindow() && window->isEnabled())
+                owned.push_back(window);
+        }
+    }
+    w->setEnabled(enable);
+    for (QWidget* window : owned)
+        window->setEnabled(true);
 }
 
 bool IsWindowEnabled(HWND h)

@@ -407,13 +407,8 @@ public:
         _controller.SetSize(500, 250);
         _window = CreateProcessWindow(_controller, _owner,
                                       _7_("Read Midifile", "Read Midifile", "", "", "", "", ""));
-        if (_owner) {
+        if (_owner)
             EnableWindow(_owner, false);
-            // Disabling a window greys the windows it owns as well; this one is
-            // the window the user reads, so it stays as it is shown.
-            if (_window)
-                EnableWindow(_window, true);
-        }
     }
     ~MidiLoadProgress() override
     {

@@ -11,7 +11,6 @@
 #include "commands/undo/UndoManager.h"
 #include "core/app/App.h"
 #include "core/app/AppSettings.h"
-#include "core/app/ComesLater.h"
 #include "core/app/Output.h"
 #include "core/diag/ProblemList.h"
 #include "core/files/FileUtils.h"

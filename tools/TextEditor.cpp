@@ -5,7 +5,6 @@
 #include "commands/pool/ArgumentPrompts.h"
 #include "commands/undo/CommandBase.h"
 #include "commands/undo/CommandHolder.h"
-#include "core/app/ComesLater.h"
 #include "dialogs/NoteValueDialogs.h"
 #include "core/app/App.h"
 #include "core/app/Output.h"

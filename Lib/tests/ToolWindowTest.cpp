@@ -142,6 +142,25 @@ TEST_F(ToolWindowTest, DockingMovesTheWindowIntoTheOwnerAndBack)
     EXPECT_NE(Stored("Position"), "<missing>");
 }
 
+// A floating tool window is a window of its own: disabling its owner (a busy
+// main window) leaves it usable; docked, it is part of the owner and goes with it.
+TEST_F(ToolWindowTest, AFloatingToolWindowStaysEnabledWhileItsOwnerIsDisabledADockedOneDoesNot)
+{
+    for (const bool docked : {false, true}) {
+        SCOPED_TRACE(docked ? "docked" : "floating");
+        ToolWindow tool("VoiceWindow");
+        tool.SetDocked(docked);
+        tool.Create(&ownerWindow, "Voices");
+        tool.SetClientSize(100, 60);
+        tool.InitialDisplay();
+        EnableWindow(ownerWindow.Handle(), false);
+        EXPECT_FALSE(IsWindowEnabled(ownerWindow.Handle()));
+        EXPECT_EQ(IsWindowEnabled(tool.Handle()), !docked);
+        EnableWindow(ownerWindow.Handle(), true);
+        EXPECT_TRUE(IsWindowEnabled(tool.Handle()));
+    }
+}
+
 TEST_F(ToolWindowTest, CloseAndDoubleClickAreRequestsToTheOwner)
 {
     ToolWindow tool("VoiceWindow");
