@@ -168,11 +168,12 @@ TEST_F(MidiLoadProgressTest, TheImportRunsUnderItsProgressWindowInEachLanguage)
     {
         int language;
         std::vector<std::string> labels;   // each line's label, then its text
+        std::string voices;
         std::string formatting;
     };
     const std::vector<Case> cases = {
-        {0, {"File:", "", "Step:", "", "Voice:", ""}, "Formatting"},
-        {1, {"Datei:", "", "Schritt:", "", "Stimme:", ""}, "Formatieren"},
+        {0, {"File:", "", "Step:", "", "Voice:", ""}, "Creating voices", "Formatting"},
+        {1, {"Datei:", "", "Schritt:", "", "Stimme:", ""}, "Stimmen erzeugen", "Formatieren"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -180,14 +181,18 @@ TEST_F(MidiLoadProgressTest, TheImportRunsUnderItsProgressWindowInEachLanguage)
         gLooks.clear();
         ASSERT_TRUE(LoadAnsweringOk());
         EXPECT_EQ(doc.NumPieces(), 1);
-        ASSERT_EQ(gLooks.size(), 2u);   // the file, then the formatting step
+        // The file, the voices' step, the one track made into a staff, then the formatting.
+        ASSERT_EQ(gLooks.size(), 4u);
 
-        std::vector<std::string> first = c.labels;
-        first[1] = path;
-        std::vector<std::string> second = first;
-        second[3] = c.formatting;
-        EXPECT_EQ(gLooks[0].labels, first);
-        EXPECT_EQ(gLooks[1].labels, second);
+        std::vector<std::string> expected = c.labels;
+        expected[1] = path;
+        EXPECT_EQ(gLooks[0].labels, expected);
+        expected[3] = c.voices;
+        EXPECT_EQ(gLooks[1].labels, expected);
+        expected[5] = "1";
+        EXPECT_EQ(gLooks[2].labels, expected);
+        expected[3] = c.formatting;
+        EXPECT_EQ(gLooks[3].labels, expected);
         for (const ProgressLook& look : gLooks) {
             EXPECT_EQ(look.windows, 1);
             EXPECT_EQ(look.title, "Read Midifile");

@@ -364,7 +364,8 @@ MidiImportSummary SummariseMidiSong(MidiSong& song)
     return s;
 }
 
-bool MidiSongToOxel(MidiSong& song, MidiImportOptions& options, std::string& oxel, std::string* error)
+bool MidiSongToOxel(MidiSong& song, MidiImportOptions& options, std::string& oxel, std::string* error,
+                    OxelProgress* progress)
 {
     MidiTrack* conductor = song.GetTrack(0);
     if (!conductor || !conductor->IsConductor() || song.NumTracks() < 1) {
@@ -483,7 +484,11 @@ bool MidiSongToOxel(MidiSong& song, MidiImportOptions& options, std::string& oxe
             splitParts.push_back(std::move(part));
         }
     }
+    if (progress)
+        progress->SetStatus(1, _7_("Creating voices", "Stimmen erzeugen", "", "", "", "", ""));
     for (const auto& [t, track] : sources) {
+        if (progress)
+            progress->SetStatus(2, std::to_string(t));
         std::unique_ptr<ImportEventList> list = BuildImportEventList(*track, grid);
         if (!list)
             continue;
@@ -628,7 +633,7 @@ bool ImportMidiFileIntoDoc(Doc& doc, const std::filesystem::path& path, bool app
     if (!LoadMidiFileIntoSong(song, path, error))
         return false;
     std::string oxel;
-    if (!MidiSongToOxel(song, options, oxel, error))
+    if (!MidiSongToOxel(song, options, oxel, error, progress))
         return false;
     const std::string converted = PrivateImportFolder() + "tmp-" + path.stem().string() + ".oxel";
     {

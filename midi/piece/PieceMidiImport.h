@@ -35,7 +35,10 @@ void PrepareSongForImport(MidiSong& song);
 
 // The Oxel text of one piece made from the song (tracks from 1 on; 0 is the conductor).
 // False with the reason when nothing can be made of it.
-bool MidiSongToOxel(MidiSong& song, MidiImportOptions& options, std::string& oxel, std::string* error);
+// With a progress window, its step line names the voices' creation and its voice
+// line the track being made into a staff.
+bool MidiSongToOxel(MidiSong& song, MidiImportOptions& options, std::string& oxel, std::string* error,
+                    OxelProgress* progress = nullptr);
 
 // Reads the file and adds its piece to the document (replacing the document's content
 // unless `append`); false with the reason. `progress`, when given, shows the step.
