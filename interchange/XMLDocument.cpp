@@ -9,10 +9,10 @@
 // nested a hundred thousand levels deep costs no stack.
 #include "interchange/XMLDocument.h"
 
-#include "interchange/LargeBuffer.h"
 
 #include "core/text/CodePage.h"
 #include "core/text/StringUtils.h"
+#include "platform/Machine.h"
 
 #include <algorithm>
 #include <array>

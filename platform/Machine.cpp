@@ -1,10 +1,12 @@
-// Machine.cpp: machine facts through POSIX.
+// Machine.cpp: machine facts and memory hints through POSIX.
 #include "platform/Machine.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -47,4 +49,16 @@ void AppendToSearchPath(const std::string& folder)
         path += ':';
     path += folder;
     ::setenv("PATH", path.c_str(), 1);
+}
+
+void AdviseHugePages(const void* data, std::size_t bytes)
+{
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    if (!data || bytes < 2 * kHugePage)
+        return;
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (start + bytes) & ~(kHugePage - 1);
+    if (last > first)
+        (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }

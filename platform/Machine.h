@@ -2,6 +2,7 @@
 // start-up, and the process's search path.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 struct OsVersion
@@ -20,3 +21,10 @@ std::string GetComputerName();
 // Appends `folder` to the environment variable PATH of this process (with
 // ':' between) unless it is there already; PATH is created when missing.
 void AppendToSearchPath(const std::string& folder);
+
+// Asks the kernel to back the whole 2 MB blocks inside a buffer that has not
+// been written yet with huge pages. A buffer of tens of megabytes otherwise
+// takes one page fault per 4 KB as it is filled, and on a virtual machine
+// those faults cost as much as reading a score's text. Only a hint: where huge
+// pages are off or the call fails, the buffer is filled as before.
+void AdviseHugePages(const void* data, std::size_t bytes);

@@ -10,10 +10,10 @@
 #include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
-#include "interchange/LargeBuffer.h"
 #include "interchange/XMLDocument.h"
 #include "interchange/musicxml/ImportUi.h"
 #include "interchange/musicxml/XMLParser.h"
+#include "platform/Machine.h"
 #include "voices/Voice.h"
 #include "voices/Volta.h"
 
