@@ -19,6 +19,7 @@
 #include "platform/Process.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -44,36 +45,29 @@ public:
         AppSettings::_simulatePrint = true;
         if (IsQuiet())
             return;
-        _owner = static_cast<HWND>(TheOutput._owner);
         _progress = std::make_unique<ProcessWinController>();
         _progress->AddLine(_7_("Step", "Schritt", "", "", "", "", ""));
         _progress->AddLine(_7_("Page:", "Seite:", "", "", "", "", ""));
         _progress->AddLine(_7_("File:", "Datei:", "", "", "", "", ""));
         _progress->SetWithButton(false);
         _progress->SetSize(500, 250);
-        _window = CreateProcessWindow(*_progress, _owner,
-                                      _7_("Create website", "Webseite erzeugen", "", "", "", "", ""));
-        if (_owner)
-            EnableWindow(_owner, false);
+        _window.emplace(*_progress, static_cast<HWND>(TheOutput._owner),
+                        _7_("Create website", "Webseite erzeugen", "", "", "", "", ""));
     }
     ~HtmlExportRun()
     {
-        if (_owner)
-            EnableWindow(_owner, true);
-        if (_window)
-            DestroyWindow(_window);
+        _window.reset();
         AppSettings::_simulatePrint = _simulatePrint;
     }
     HtmlExportRun(const HtmlExportRun&) = delete;
     HtmlExportRun& operator=(const HtmlExportRun&) = delete;
 
-    ProcessWinController* Progress() const { return _window ? _progress.get() : nullptr; }
+    ProcessWinController* Progress() const { return _window && _window->Window() ? _progress.get() : nullptr; }
 
 private:
     bool _simulatePrint;
-    HWND _owner = nullptr;
-    HWND _window = nullptr;
     std::unique_ptr<ProcessWinController> _progress;
+    std::optional<ProcessWindowScope> _window;   // after the controller it shows
 };
 
 void ShowWebSiteReport(const HtmlSiteResult& result, const Doc& doc)

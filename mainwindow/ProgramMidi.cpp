@@ -397,28 +397,11 @@ bool AskMidiImport(MidiSong& song, MidiImportOptions& options, const std::string
 class MidiLoadProgress final : public OxelProgress
 {
 public:
-    MidiLoadProgress() : _owner(static_cast<HWND>(TheOutput._owner))
+    MidiLoadProgress()
+        : _scope(WithLines(_controller), static_cast<HWND>(TheOutput._owner),
+                 _7_("Read Midifile", "Read Midifile", "", "", "", "", ""))
     {
-        _controller.AddLine(_7_("File:", "Datei:", "", "", "", "", ""));
-        _controller.AddLine(_7_("Step:", "Schritt:", "", "", "", "", ""));
-        _controller.AddLine(_7_("Voice:", "Stimme:", "", "", "", "", ""));
-        // The import cannot stop halfway, so the window offers no button to stop it.
-        _controller.SetWithButton(false);
-        _controller.SetSize(500, 250);
-        _window = CreateProcessWindow(_controller, _owner,
-                                      _7_("Read Midifile", "Read Midifile", "", "", "", "", ""));
-        if (_owner)
-            EnableWindow(_owner, false);
     }
-    ~MidiLoadProgress() override
-    {
-        if (_owner)
-            EnableWindow(_owner, true);
-        if (_window)
-            DestroyWindow(_window);
-    }
-    MidiLoadProgress(const MidiLoadProgress&) = delete;
-    MidiLoadProgress& operator=(const MidiLoadProgress&) = delete;
 
     void AddMessage(const std::string& text) override { _controller.AddMessage(text); }
     void Halt() override { _controller.SetState(ProcessWinController::kWaiting); }
@@ -426,9 +409,20 @@ public:
     void WaitForClose() override { _controller.WaitForClose(); }
 
 private:
-    HWND _owner = nullptr;
-    HWND _window = nullptr;
+    // The controller has its lines before the window is created over it.
+    static ProcessWinController& WithLines(ProcessWinController& controller)
+    {
+        controller.AddLine(_7_("File:", "Datei:", "", "", "", "", ""));
+        controller.AddLine(_7_("Step:", "Schritt:", "", "", "", "", ""));
+        controller.AddLine(_7_("Voice:", "Stimme:", "", "", "", "", ""));
+        // The import cannot stop halfway, so the window offers no button to stop it.
+        controller.SetWithButton(false);
+        controller.SetSize(500, 250);
+        return controller;
+    }
+
     ProcessWinController _controller;
+    ProcessWindowScope _scope;
 };
 
 }  // namespace

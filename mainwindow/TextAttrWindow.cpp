@@ -1,5 +1,4 @@
 // TextAttrWindow.cpp: the text attribute window.
-#include "core/app/ComesLater.h"
 #include "mainwindow/TextAttrWindow.h"
 
 #include "Lib/Controls.h"

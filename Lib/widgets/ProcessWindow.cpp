@@ -49,6 +49,21 @@ HWND CreateProcessWindow(ProcessWinController& controller, HWND parent, const st
     return h;
 }
 
+ProcessWindowScope::ProcessWindowScope(ProcessWinController& controller, HWND owner, const std::string& title)
+    : _owner(owner), _window(CreateProcessWindow(controller, owner, title))
+{
+    if (_owner)
+        EnableWindow(_owner, false);
+}
+
+ProcessWindowScope::~ProcessWindowScope()
+{
+    if (_owner)
+        EnableWindow(_owner, true);
+    if (_window)
+        DestroyWindow(_window);
+}
+
 bool ProcessWinController::OnCreate(CREATESTRUCT*)
 {
     _window = _h;

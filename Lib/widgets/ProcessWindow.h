@@ -78,6 +78,24 @@ void RegisterToolPopupClass();
 // `parent` (may be null), centred on it and shown. Returns the window.
 HWND CreateProcessWindow(ProcessWinController& controller, HWND parent, const std::string& title);
 
+// A progress window shown over its owner for the length of an operation: the
+// owner is disabled while it shows, and both are put back however the
+// operation ends.
+class ProcessWindowScope
+{
+public:
+    ProcessWindowScope(ProcessWinController& controller, HWND owner, const std::string& title);
+    ~ProcessWindowScope();
+    ProcessWindowScope(const ProcessWindowScope&) = delete;
+    ProcessWindowScope& operator=(const ProcessWindowScope&) = delete;
+
+    HWND Window() const { return _window; }
+
+private:
+    HWND _owner;
+    HWND _window;
+};
+
 // Ticks of a 3 GHz time-stamp counter in milliseconds.
 inline int64_t CyclesToMilliseconds(int64_t ticks)
 {
