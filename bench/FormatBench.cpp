@@ -129,14 +129,17 @@ void BM_ReformatNinthAfterOneNote(benchmark::State& state)
         data.noteValue = NoteValue(NVQuarter);
         const auto t0 = Clock::now();
         SONote* added = voice->InsertNote(kEditedBar, nullptr, 4, data);
+        piece.NoteEditedBars(kEditedBar, kEditedBar);
         ToolUpdate(*doc, piece, 1);
         const auto t1 = Clock::now();
+        piece.NoteEditedBars(0, -1);
         ToolUpdate(*doc, piece, 2);
         const auto t2 = Clock::now();
         press += std::chrono::duration<double, std::milli>(t1 - t0).count();
         release += std::chrono::duration<double, std::milli>(t2 - t1).count();
         state.PauseTiming();
         voice->DeleteEvent(added, 0);
+        piece.NoteEditedBars(kEditedBar, kEditedBar);
         ToolUpdate(*doc, piece, 2);
         state.ResumeTiming();
     }

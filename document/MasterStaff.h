@@ -15,6 +15,7 @@
 #include "voices/StaffSwitchList.h"
 #include "voices/VoltaLayout.h"
 
+#include <climits>
 #include <cstdint>
 #include <iosfwd>
 #include <functional>
@@ -322,9 +323,10 @@ public:
     bool IsFirstStaff() const { return GetIndex() == 0; }
     void SetBeaming(int mode);
     void SetRestBeaming(int mode);
-    void ArrangeRestsOfTwoVoices();
+    // In the bars first..last (every bar by default).
+    void ArrangeRestsOfTwoVoices(int first = 0, int last = INT_MAX);
     void SetStemDirectionsPerBar();
-    void UpdateBarExtents();
+    void UpdateBarExtents(int first = 0, int last = INT_MAX);
     bool ExtentsValid() const;
     int GetTopExtent(int first, int last) const;
     int GetBottomExtent(int first, int last) const;

@@ -31,6 +31,7 @@
 #include "voices/MeterRules.h"
 #include "voices/StoredStaffPositions.h"
 
+#include <climits>
 #include <cstdint>
 #include <iosfwd>
 #include <map>
@@ -171,6 +172,11 @@ public:
     void SetUpdateFlags(int bits) { _updateFlags |= static_cast<unsigned char>(bits); }
     void ClearUpdateFlags(int bits) { _updateFlags &= static_cast<unsigned char>(~bits); }
     bool TestUpdateFlags(int mask) const { return (static_cast<signed char>(_updateFlags) & mask) != 0; }
+    // The bars an edit changed, told by an editor that knows them, for the next Format: it
+    // prepares only those bars again and lays out only the systems they, or moved line breaks,
+    // touch. Untold, every bar is. An empty range (last < first) tells that the edit changed
+    // no bar and only lets the lines move. Format forgets it.
+    void NoteEditedBars(int first, int last);
     // -- formatting entry and refresh (PieceUpdate.cpp)
     void Format();                              // runs the passes the update flags ask for
     void Reformat();                            // the lines broken and justified again
@@ -608,6 +614,9 @@ public:
 
     unsigned char _updateFlags = 61;
     bool _keepLineBreaks = false;
+    bool _editedBarsKnown = false;              // NoteEditedBars: the bars of the next Format
+    int _editedFirst = 0;
+    int _editedLast = -1;
     bool _rollView = false;
     // While set, positions reported to the score window (play cursor, go-to) leave the
     // view and the play cursor alone. Not stored: it lives as long as the run that sets it.
@@ -740,7 +749,11 @@ public:
     CPoint GetContinuousViewSize();
     void FinishBar(int bar);
     // The voices' and staves' bar extents (notes, lyrics, staff-bar objects) for measuring the rows.
-    void UpdateVerticalExtents();
+    // The vertical reach of the bars first..last (every bar by default).
+    void UpdateVerticalExtents(int first = 0, int last = INT_MAX);
+    // The bars an edit told for this format, with a bar on either side, when the piece was
+    // prepared whole before (empty when it told none); false when every bar is to be laid out.
+    bool EditedBarWindow(int& first, int& last) const;
     // (PieceWidths.cpp) The room of braces and brackets before the systems, and the left indents
     // that make room for the staff names (with "autoindent"); the roll view's system x follows.
     void ComputeBraceWidth();

@@ -93,6 +93,28 @@ void Piece::Format()
         formatter.FormatToLines(*this);
     }
     _location = IndexRange();
+    _editedBarsKnown = false;
+}
+
+void Piece::NoteEditedBars(int first, int last)
+{
+    if (last < first) {
+        // Nothing edited adds nothing to a range already told.
+        if (!_editedBarsKnown) {
+            _editedBarsKnown = true;
+            _editedFirst = 0;
+            _editedLast = -1;
+        }
+        return;
+    }
+    if (_editedBarsKnown && _editedFirst <= _editedLast) {
+        _editedFirst = std::min(_editedFirst, first);
+        _editedLast = std::max(_editedLast, last);
+    } else {
+        _editedFirst = first;
+        _editedLast = last;
+    }
+    _editedBarsKnown = true;
 }
 
 void Piece::Reformat()

@@ -449,32 +449,35 @@ void MasterStaff::SetRestBeaming(int mode)
 
 // -- rests of two voices and stems per bar
 
-void MasterStaff::ArrangeRestsOfTwoVoices()
+void MasterStaff::ArrangeRestsOfTwoVoices(int first, int last)
 {
     std::vector<Voice*> filled;
     for (Voice* v : _voices)
         if (VoiceHasContent(*v) && filled.size() < 2)
             filled.push_back(v);
-    auto resetAll = [](Voice& v, int bar) {
-        for (Event* e = v.GetFirstEvent(); e; e = e->_next)
-            if (bar < 0 || e->_ibar == bar) {
+    // The shifts of the bars arranged again start from nothing.
+    auto resetAll = [first, last](Voice& v) {
+        for (int b = std::max(first, 0); b <= last && b < v.GetBarCount(); ++b) {
+            const BarRecord& r = v.GetBarRecord(b);
+            for (Event* e = r._first; e && e->_ibar == b; e = e->_next) {
                 e->_xShift = 0;
                 if (e->IsRest())
                     ResetRestShift(*e);
             }
+        }
     };
     if (filled.size() < 2) {
         for (Voice* v : _voices)
-            resetAll(*v, -1);
+            resetAll(*v);
         return;
     }
     Voice& upper = *filled[0];
     Voice& lower = *filled[1];
-    resetAll(upper, -1);
-    resetAll(lower, -1);
+    resetAll(upper);
+    resetAll(lower);
     const bool merge = _pPiece ? _pPiece->_joinRests : false;
     const int bars = std::min(upper.GetBarCount(), lower.GetBarCount());
-    for (int b = 0; b < bars; ++b) {
+    for (int b = std::max(first, 0); b < bars && b <= last; ++b) {
         if (!VoiceBarHasEvents(upper, b) || !VoiceBarHasEvents(lower, b))
             continue;
         const BarRecord& ru = upper.GetBarRecord(b);
@@ -547,9 +550,9 @@ void MasterStaff::SetStemDirectionsPerBar()
 
 // -- vertical extents
 
-void MasterStaff::UpdateBarExtents()
+void MasterStaff::UpdateBarExtents(int first, int last)
 {
-    for (int b = 0; b < NumBars(); ++b) {
+    for (int b = std::max(first, 0); b <= last && b < NumBars(); ++b) {
         int top = 0, bottom = 0;
         for (const Voice* v : _voices) {
             if (b >= v->GetBarCount())

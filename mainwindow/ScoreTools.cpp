@@ -237,6 +237,9 @@ bool DocController::ProcessToolResult(ToolResult& result)
             if (piece) {
                 piece->_keepLineBreaks = result.updateLevel == 1;
                 piece->SetUpdateFlags(result.updateLevel == 1 ? 32 : 60);
+                // Told bars are all there is to lay out only when no other change waits.
+                if (result.editedBarsKnown && !doc->_reformatPending)
+                    piece->NoteEditedBars(result.editedFirstBar, result.editedLastBar);
                 doc->ReformatActivePiece();
             }
             break;

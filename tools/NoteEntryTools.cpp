@@ -312,6 +312,10 @@ void TNoteInserter::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
     result.SetPush(this);
     result.updateLevel = 1;
     result.redraw = true;
+    // A note changes its own bar: its accidentals, beams and ties reach no further than the
+    // bars on either side, which the reformat takes along.
+    if (_event)
+        result.TellEditedBars(_event->_ibar, _event->_ibar);
 }
 
 void TNoteInserter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
@@ -320,6 +324,9 @@ void TNoteInserter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
     result.SetPop();
     result.updateLevel = 2;
     result.redraw = true;
+    // The press entered the note; the release only lets the lines move.
+    if (_event)
+        result.TellEditedBars(0, -1);
 }
 
 Tool* TNoteInserter::MakeShifter()
@@ -476,6 +483,7 @@ void THeadShifter::ChangeLine(ToolResult& result, int line)
     result.handled = true;
     result.updateLevel = 1;
     result.redraw = true;
+    result.TellEditedBars(_event->_ibar, _event->_ibar);
 }
 
 void THeadShifter::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
@@ -508,6 +516,8 @@ void THeadShifter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
     result.SetPop();
     result.updateLevel = 2;
     result.redraw = true;
+    // A quick release may have put the head back.
+    result.TellEditedBars(_event->_ibar, _event->_ibar);
 }
 
 void THeadShifter::StepAccidental()

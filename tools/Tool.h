@@ -48,6 +48,12 @@ struct ToolResult
     bool scrollRequest = false;   // move the view to `scrollBar` (staff `scrollStaff`, -1 the system)
     int scrollBar = -1;
     int scrollStaff = -1;
+    // The bars of the active piece the edit changed, when the tool knows them: the reformat
+    // then prepares only those and lays out only their systems. An empty range (last < first)
+    // says the edit changed no bar; untold, every bar is laid out again.
+    bool editedBarsKnown = false;
+    int editedFirstBar = 0;
+    int editedLastBar = -1;
     // Deletes the object of a delete result; without it the object is a Tool.
     void (*deleteObject)(void* object) = nullptr;
 
@@ -81,6 +87,13 @@ struct ToolResult
     ToolResult& SetReplace(Tool* tool) { return SetAction(kReplace, tool); }
     ToolResult& SetDelete(Tool* tool) { return SetAction(kDelete, tool); }
     ToolResult& SetPop() { return SetAction(kPop, nullptr); }
+    ToolResult& TellEditedBars(int first, int last)
+    {
+        editedBarsKnown = true;
+        editedFirstBar = first;
+        editedLastBar = last;
+        return *this;
+    }
     // The object of a push, replace or delete (null for other actions).
     Tool* ActionTool() const;
 

@@ -13,6 +13,7 @@
 #include "voices/EventAddress.h"
 #include "voices/EventList.h"
 
+#include <climits>
 #include <array>
 #include <cstdint>
 #include <iosfwd>
@@ -270,12 +271,12 @@ public:
 
     // -- formatting of a bar (VoiceFormatBar.cpp)
     void FormatBar(int bar);                      // the springs of the bar's events
-    void FormatAllBars();
+    void FormatBars(int first, int last);   // the springs of the bars first..last
     void StretchUnderfullBar(int bar);            // a spring for the time the voice leaves empty
     void RegisterSyncNodes(int bar, int voiceBit);
     void AssignSyncNodes(int voiceBit, int bar);
     void PlaceEventsInBar(int bar);
-    void CalcBarExtents();
+    void CalcBarExtents(int first = 0, int last = INT_MAX);   // the bars first..last
 
     // -- tuplets
     std::vector<Tuplet*> GetTupletsInBar(int bar) const;
@@ -353,7 +354,8 @@ public:
     void DecideBeamLocations();
     // After the events are placed: new and changed beams choose their side and their
     // stems, and every beam takes its heights and parts from the final positions.
-    void BeamPostStep();
+    // Beams placed on their staves again: all, or those reaching into the bars first..last.
+    void BeamPostStep(int first = 0, int last = INT_MAX);
     void TakeBeamLocationsFromVoice();
     void ResetBeamLocations(bool keepUser);
     void DrawBeamsOfBar(XDC& dc, int bar, int dx);   // VoiceBarParts.cpp

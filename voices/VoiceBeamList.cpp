@@ -93,13 +93,15 @@ void Voice::UpdateBeams(int a, int b)
             beam->Update();
 }
 
-void Voice::BeamPostStep()
+void Voice::BeamPostStep(int first, int last)
 {
     DecideBeamLocations();
     // The slope follows the x positions, which every justification changes; user heights
     // are kept relative to the automatic ones, so updating again is stable.
+    // A beam cut at a system line is updated in every piece: the pieces may have been cut anew.
     for (Beam* beam : _beams)
-        beam->Update();
+        if ((beam->EndBar() >= first && beam->StartBar() <= last) || beam->_fromMode >= 0 || beam->_toMode >= 0)
+            beam->Update();
 }
 
 void Voice::DecideBeamLocations()

@@ -90,9 +90,9 @@ int Event::GetMinGap() const
     return EventScaled(*this, TableOf(_pVoice).GetMinGap(GetShownValue()._nominalValue));
 }
 
-void Voice::FormatAllBars()
+void Voice::FormatBars(int first, int last)
 {
-    for (int b = 0; b < GetBarCount(); ++b)
+    for (int b = std::max(first, 0); b <= last && b < GetBarCount(); ++b)
         FormatBar(b);
 }
 
@@ -346,14 +346,29 @@ void Voice::PlaceEventsInBar(int bar)
         e->CalcAdditionPositions();
 }
 
-void Voice::CalcBarExtents()
+void Voice::CalcBarExtents(int first, int last)
 {
-    for (int b = 0; b < GetBarCount(); ++b) {
+    first = std::max(first, 0);
+    last = std::min(last, GetBarCount() - 1);
+    if (first > last)
+        return;
+    const bool whole = first == 0 && last == GetBarCount() - 1;
+    for (int b = first; b <= last; ++b) {
         BarRecord& record = GetBarRecord(b);
         record._top = record._bottom = 0;
     }
-    for (Event* e = GetFirstEvent(); e; e = e->_next) {
-        if (e->_extern != 0 || e->_ibar < 0 || e->_ibar >= GetBarCount())
+    Event* start = GetFirstEvent();
+    if (!whole) {
+        // Bar records can be stale for empty bars: the walk starts at the first bar that has events.
+        start = nullptr;
+        for (int b = first; b <= last && !start; ++b) {
+            const BarRecord& r = GetBarRecord(b);
+            if (r._count > 0 && r._first && r._first->_ibar == b)
+                start = r._first;
+        }
+    }
+    for (Event* e = start; e && (whole || e->_ibar <= last); e = e->_next) {
+        if (e->_extern != 0 || e->_ibar < first || e->_ibar >= GetBarCount())
             continue;
         int top = 0, bottom = 0;
         e->GetYRange(top, bottom);

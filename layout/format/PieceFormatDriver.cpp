@@ -51,6 +51,23 @@ int Piece::FormatToLines()
     }
     SetSystemWidth();
 
+    // An edit that told its bars has only the systems that hold them laid out again, as long
+    // as the lines stay as they were; the other systems keep what the last layout gave them.
+    int editedFirst = 0, editedLast = -1;
+    const bool toldBars = !TestUpdateFlags(kBarWidths) && !layout._layoutLock && layout.NumSystems() > 0
+                          && (layout._widthMode == 0 || layout._widthMode == 1)
+                          && EditedBarWindow(editedFirst, editedLast);
+    layout._systemsKept = true;
+    // The room before the names is measured anew each time: systems that change their place
+    // or width are all laid out again.
+    struct Place
+    {
+        int x, lineWidth, width, fullWidth;
+    };
+    std::vector<Place> places;
+    if (toldBars)
+        for (const auto& system : layout._systems)
+            places.push_back({system->_x, system->_lineWidth, system->_width, system->_fullWidth});
     for (bool again = true; again;) {
         again = false;
         if (!layout._layoutLock && TestUpdateFlags(kLineBreaks)) {
@@ -59,6 +76,10 @@ int Piece::FormatToLines()
             // The lines stay; the room before them and their groupings may have changed.
             if (TestUpdateFlags(kIndent))
                 RefreshSystemWidths();
+            if (toldBars)
+                for (size_t i = 0; i < places.size(); ++i)
+                    if (places[i].x != layout._systems[i]->_x || places[i].lineWidth != layout._systems[i]->_lineWidth)
+                        layout._systemsKept = false;
             if (TestUpdateFlags(kBarWidths))
                 RefreshSystemGroups();
         }
@@ -96,6 +117,8 @@ int Piece::FormatToLines()
                 layout._xOffset = (printable - widest) / 2;
         } else {
             for (auto& system : layout._systems) {
+                if (toldBars && layout._systemsKept && !system->Holds(editedFirst, editedLast))
+                    continue;
                 if (layout._naturalSpacing)
                     system->Justify(0.0);
                 else
@@ -105,7 +128,27 @@ int Piece::FormatToLines()
                 layout._xOffset = (printable - layout._systemWidth) / 2;
         }
     }
-    for (int b = 0; b < NumBars(); ++b)
+    // The bars laid out again: those of the systems that hold the told bars, or all.
+    int first = 0, last = NumBars() - 1;
+    const bool restricted = toldBars && layout._systemsKept;
+    if (restricted) {
+        first = NumBars();
+        last = -1;
+        for (const auto& system : layout._systems)
+            if (system->Holds(editedFirst, editedLast)) {
+                first = std::min(first, system->_firstBar);
+                last = std::max(last, system->_lastBar);
+            }
+    }
+    auto laidOut = [&](const SystemLine& system) { return !restricted || system.Holds(first, last); };
+    // The systems not justified again keep the width their justification reached.
+    if (restricted)
+        for (size_t i = 0; i < places.size(); ++i)
+            if (!laidOut(*layout._systems[i])) {
+                layout._systems[i]->_width = places[i].width;
+                layout._systems[i]->_fullWidth = places[i].fullWidth;
+            }
+    for (int b = first; b <= last; ++b)
         FinishBar(b);
     UpdateBarLineNumbers(false);
     // The syllables of each verse are linked once; their hyphens and extenders
@@ -115,32 +158,43 @@ int Piece::FormatToLines()
     // The lines and beams of the voices get one part per system, laid out there; the voltas
     // are cut into their systems.
     if (!layout._layoutLock) {
-        PrepareSpans();
+        // Kept lines keep the parts their spans were cut into; cutting again only cuts what
+        // the edit made.
+        if (!restricted)
+            PrepareSpans();
         for (Voice* voice : _voices)
-            voice->BeamPostStep();
+            voice->BeamPostStep(first, last);
         BreakVoiceSpans();
     }
-    FormSpans(0, -1);
+    if (restricted) {
+        if (first <= last)
+            FormSpans(first, last);
+    } else {
+        FormSpans(0, -1);
+    }
     for (auto& system : layout._systems)
-        system->RefreshRows();
+        if (laidOut(*system))
+            system->RefreshRows();
     // The voltas cut for the new systems stand over the extents of these bars.
-    UpdateVerticalExtents();
+    UpdateVerticalExtents(first, last);
     UpdateAfterLineBreak();
     // Staves the user placed by hand stay there while their systems keep their bars.
     RestoreStaffPositions();
     bool staffMoved = false;
     for (int i = 0; i < layout.NumSystems(); ++i) {
         SystemLine& system = *layout.GetSystem(i);
-        system.MeasureRows();
-        if (_detectStaffCollision && !_staffPositions.Contains(i))
-            staffMoved = system.EnforceStaffDistances() || staffMoved;
-        system.UpdateBounds();
+        if (laidOut(system)) {
+            system.MeasureRows();
+            system._staffMoved = _detectStaffCollision && !_staffPositions.Contains(i) && system.EnforceStaffDistances();
+            system.UpdateBounds();
+        }
+        staffMoved = system._staffMoved || staffMoved;
     }
     if (staffMoved)
         ReformCrossStaffSpans();
     else
         RefreshCrossStaffSpans();
-    if (breakLines) {
+    if (breakLines || (restricted && first <= last)) {
         SetUpdateFlags(kPages);
         layout._pagesValid = false;
     }
@@ -149,13 +203,13 @@ int Piece::FormatToLines()
     return 0;
 }
 
-void Piece::UpdateVerticalExtents()
+void Piece::UpdateVerticalExtents(int first, int last)
 {
     for (Voice* voice : _voices)
-        voice->CalcBarExtents();
+        voice->CalcBarExtents(first, last);
     for (MasterStaff* staff : _staves) {
-        staff->UpdateBarExtents();
-        for (int b = 0; b < staff->NumBars(); ++b)
+        staff->UpdateBarExtents(first, last);
+        for (int b = std::max(first, 0); b <= last && b < staff->NumBars(); ++b)
             if (StaffBar* bar = staff->GetStaffBar(b))
                 bar->CalcAdditionsYRange();
     }

@@ -46,6 +46,8 @@ public:
     bool _pagesValid = false;
     int _passes = 0;
     int _prepareCount = 0;
+    int _preparedBars = -1;             // the bar count of the last preparation, -1 none whole
+    bool _systemsKept = true;           // this format's line breaking kept the systems as they were
     // the page the systems are laid out on
     int _pageHeight = 27000;
     int _headerHeight = 0;

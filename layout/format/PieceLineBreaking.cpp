@@ -113,7 +113,7 @@ void Piece::RefreshSystemWidths()
     if (PieceLayout* layout = _format.get())
         for (auto& system : layout->_systems) {
             system->_x = GetLineIndent(system->_lineIndex);
-            system->_width = system->_fullWidth = GetLineWidth(system->_lineIndex);
+            system->_width = system->_fullWidth = system->_lineWidth = GetLineWidth(system->_lineIndex);
         }
     ClearUpdateFlags(kIndent);
 }
@@ -132,7 +132,7 @@ void Piece::RefreshSystems()
         for (auto& system : layout->_systems) {
             system->_nameMode = system->_lineIndex == 0 ? _firstName : _restName;
             system->_x = GetLineIndent(system->_lineIndex);
-            system->_width = system->_fullWidth = GetLineWidth(system->_lineIndex);
+            system->_width = system->_fullWidth = system->_lineWidth = GetLineWidth(system->_lineIndex);
             system->BuildStaffGroups();
         }
     ClearUpdateFlags(kIndent | kBarWidths);
@@ -325,6 +325,26 @@ bool Piece::MoveBarOutOfLine(int line, bool keepFollowing)
 void Piece::CreateSystems(const LineBreakList& list)
 {
     PieceLayout& layout = GetLayout();
+    // After an edit that told its bars, lines that did not move keep their systems with all
+    // they measured: only the systems of the edited bars are laid out again.
+    if (_editedBarsKnown && layout._preparedBars == NumBars()
+        && layout._systems.size() + 1 == list._entries.size()) {
+        bool same = true;
+        for (size_t i = 1; i < list._entries.size() && same; ++i) {
+            const SystemLine& s = *layout._systems[i - 1];
+            const int line = static_cast<int>(i) - 1;
+            const int last = list._entries[i].endBar - 1;
+            same = s._lastBar == last && s._firstBar == last - list._entries[i].barCount + 1
+                   && s._lineIndex == line && s._x == GetLineIndent(line) && s._lineWidth == GetLineWidth(line);
+        }
+        if (same) {
+            layout._lastBreaks = list;
+            UpdateBarLineNumbers(false);
+            ClearUpdateFlags(kIndent | kBarWidths);
+            return;
+        }
+    }
+    layout._systemsKept = false;
     layout._systems.clear();
     layout._lastBreaks = list;
     for (size_t i = 1; i < list._entries.size(); ++i) {

@@ -91,6 +91,12 @@ void Piece::PrepareFormatting()
     PieceLayout& layout = GetLayout();
     try {
         Trace("\nPiece::PrepareFormatting() \t\t(%d. Mal)\n", ++layout._prepareCount);
+        // An edit that told its bars has only those prepared again, with a bar on either side
+        // (a voice's last event keeps room for the lead of the bar after it); the rest keeps
+        // what the last preparation gave it. Prepared whole, the piece is laid out whole too.
+        int first = 0, last = NumBars() - 1;
+        if (!EditedBarWindow(first, last))
+            _editedBarsKnown = false;
         // Clef changes edited since the last layout reach the staff bars first: the leads
         // and the clefs drawn inside bars follow them.
         for (MasterStaff* staff : _staves)
@@ -117,7 +123,7 @@ void Piece::PrepareFormatting()
         // With the chords laid out, the staves settle what two of their voices put at one time:
         // chords side by side, rests out of each other's and the chords' way.
         for (MasterStaff* staff : _staves)
-            staff->ArrangeRestsOfTwoVoices();
+            staff->ArrangeRestsOfTwoVoices(first, last);
         // The lead widths of the staff bars whose contents changed.
         const LeadOptions leadOptions = LeadOptions::FromPiece(this);
         for (MasterStaff* staff : _staves)
@@ -131,7 +137,7 @@ void Piece::PrepareFormatting()
         CollectClosingWidths();
         Trace("SetDistances\n");
         for (Voice* v : _voices)
-            v->FormatAllBars();
+            v->FormatBars(first, last);
         for (Voice* v : _voices)
             if (v->TestUpdateFlags(8))
                 v->BeamPostStep();
@@ -139,17 +145,38 @@ void Piece::PrepareFormatting()
             v->ClearUpdateFlags(4 | 8);
         UpdateBarMaxima();
         _barList.NumberBars();
-        for (int b = 0; b < NumBars(); ++b)
+        for (int b = first; b <= last; ++b)
             PrepareBar(b);
         ComputeMinimalWidth();
+        layout._preparedBars = NumBars();
     } catch (const std::out_of_range& e) {
         // Reported and passed on: a half-prepared piece must not be formatted as if complete.
+        layout._preparedBars = -1;
         ReportProblem("out of range in PIECE::PrepareFormatting: %s", e.what());
         throw;
     } catch (const std::exception& e) {
+        layout._preparedBars = -1;
         ReportProblem("Exception in PIECE::PrepareFormatting:\n%s", e.what());
         throw;
     }
+}
+
+bool Piece::EditedBarWindow(int& first, int& last) const
+{
+    const PieceLayout* layout = FindLayout();
+    if (!_editedBarsKnown || !layout || layout->_preparedBars != NumBars()) {
+        first = 0;
+        last = NumBars() - 1;
+        return false;
+    }
+    if (_editedFirst > _editedLast) {
+        first = 0;
+        last = -1;
+    } else {
+        first = std::max(0, _editedFirst - 1);
+        last = std::min(NumBars() - 1, _editedLast + 1);
+    }
+    return true;
 }
 
 void Piece::PrepareBar(int bar)

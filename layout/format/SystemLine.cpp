@@ -7,6 +7,8 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "layout/pages/BarNumberText.h"
+#include "text/TextObject.h"
 #include "voices/BarRecord.h"
 #include "voices/StaffBar.h"
 #include "voices/StaffGeometry.h"
@@ -25,7 +27,7 @@ constexpr int kDefaultStaffDistance = 1200;
 
 SystemLine::SystemLine(Piece* piece, int lineIndex, int firstBar, int lastBar, int x, int width)
     : _pPiece(piece), _lineIndex(lineIndex), _firstBar(firstBar), _lastBar(lastBar), _x(x), _width(width),
-      _fullWidth(width)
+      _fullWidth(width), _lineWidth(width)
 {
     BuildRows();
     UpdateStaffSeparators();
@@ -456,6 +458,28 @@ void SystemLine::UpdateBounds()
     }
     _staffBottom = _rows.back().offset + _rows.back().lowerStaff;
     _boundsBottom = _rows.back().offset + _rows.back().lowerExtent;
+    TakeInStartBarNumber();
+}
+
+void SystemLine::TakeInStartBarNumber()
+{
+    // The number of the first bar stands over the top staff and may reach above what the
+    // staves measured: the system's box takes it in, as the drawing places it.
+    const Piece& piece = *_pPiece;
+    if ((piece._barNumbersAtBar < 1 && !piece._barNumbersAtLine) || _firstBar < 0 || _firstBar >= piece.NumBars())
+        return;
+    const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(_firstBar));
+    std::string text = bar.GetNumberText();
+    if (text.empty() && bar._number >= 0)
+        text = std::to_string(bar._number);
+    if (!bar._numberShown || text.empty())
+        return;
+    const auto number = MakeBarNumberText(piece, text, "BARNUMBER");
+    if (!number)
+        return;
+    const SystemRow& top = _rows.front();
+    const CPoint at = BarNumberPlace(piece, bar, true, 0, top.offset + top.upperStaff, piece.GetStaff(top.staff));
+    _boundsTop = std::min(_boundsTop, static_cast<int>(at.y + number->GetBox().top));
 }
 
 void SystemLine::UpdateStaffSeparators()

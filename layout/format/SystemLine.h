@@ -84,7 +84,8 @@ public:
     int GetLastStaffOffset() const;
     int GetStaffBoxTop() const { return _staffTop; }
     int GetStaffY(int row) const;
-    void UpdateBounds();
+    void UpdateBounds();                // the box of the rows and of the first bar's number
+    void TakeInStartBarNumber();
     void UpdateStaffSeparators();
     bool EnforceStaffDistances();
     // Every row lays out the lyrics of its staff's voices over the system's bars.
@@ -133,6 +134,8 @@ public:
     // positions it gave.
     std::string DumpJustification() const;
 
+    // Whether the system holds one of the bars first..last.
+    bool Holds(int first, int last) const { return _firstBar <= last && _lastBar >= first; }
     std::string DumpText() const;
 
     // -- drawing (layout/pages/SystemDraw.cpp); the origin in logical units is added to the
@@ -205,6 +208,9 @@ public:
     int _distanceToNext = 0;
     bool _userSpacing = false;
     bool _tooWide = false;
+    bool _staffMoved = false;
+    int _lineWidth = 0;                         // the width it was given, before justification                   // its staves stood apart further than set
+
     double _stretch = 0.0;
     // bounding box and staff box, relative to the system's origin
     int _boundsTop = 0, _boundsBottom = 0, _staffTop = 0, _staffBottom = 0;

@@ -363,7 +363,6 @@ void SystemLine::DrawBarNumbers(XDC& dc, const std::vector<int>& P, const DrawRo
         return;
     const bool activePiece = piece._isActive;
     const MasterStaff* top = rows.Row(0).GetStaff();
-    const int y0 = rows.Row(0).GetDocY() - _rows.front().offset;
     auto topLineOf = [&](int row) { return rows.Row(row).GetDocY() + _rows[static_cast<size_t>(row)].upperStaff; };
     std::vector<int> bars{_firstBar};
     for (int k = std::max(first, _firstBar + 1); k <= last; ++k)
@@ -385,11 +384,6 @@ void SystemLine::DrawBarNumbers(XDC& dc, const std::vector<int>& P, const DrawRo
                     break;
                 const CPoint at = BarNumberPlace(piece, bar, systemStart, x, topLineOf(r), r == 0 ? top : staff);
                 number->Draw(dc, at);
-                if (r == 0 && systemStart) {
-                    // The system's box takes in the number at its start.
-                    const CRect box = number->GetBox();
-                    _boundsTop = std::min(_boundsTop, at.y + box.top - y0);
-                }
             }
         } else if (!text.empty() && EditingMarksShown(dc) && marks.showHelpNumbers && activePiece) {
             if (auto number = MakeBarNumberText(piece, text, "BARNUMGRAY"))

@@ -135,22 +135,30 @@ struct Edit
     bool movesLineBreaks = false;
 };
 
-bool InsertNoteAndReformat(Doc& doc, Piece& piece, int bar)
+// With `tell` the editor tells the reformat which bars it changed, as the note tool does: the
+// press the bar of the note, the release none.
+bool InsertNoteAndReformat(Doc& doc, Piece& piece, int bar, bool tell = false)
 {
     if (!AddQuarter(piece, bar))
         return false;
     // The note tool: the press enters the note keeping the lines, the release lets them move.
+    if (tell)
+        piece.NoteEditedBars(bar, bar);
     ToolUpdate(doc, piece, 1);
+    if (tell)
+        piece.NoteEditedBars(0, -1);
     ToolUpdate(doc, piece, 2);
     return true;
 }
 
-bool DeleteNoteAndReformat(Doc& doc, Piece& piece, int bar)
+bool DeleteNoteAndReformat(Doc& doc, Piece& piece, int bar, bool tell = false)
 {
     Voice* voice = VoiceWithEventsIn(piece, bar);
     if (!voice)
         return false;
     voice->DeleteEvent(voice->GetBarRecord(bar)._first, 0);
+    if (tell)
+        piece.NoteEditedBars(bar, bar);
     ToolUpdate(doc, piece, 2);
     return true;
 }
@@ -190,6 +198,16 @@ TEST(ReformatAfterEdit, LaysTheScoreOutAsAFormatFromScratchDoes)
          [last](Doc& d, Piece& p) { return InsertNoteAndReformat(d, p, last); }},
         {"delete a note in the last bar",
          [last](Doc& d, Piece& p) { return DeleteNoteAndReformat(d, p, last); }},
+        {"insert a note in bar 500, its bar told",
+         [](Doc& d, Piece& p) { return InsertNoteAndReformat(d, p, 499, true); }},
+        {"delete a note in bar 500, its bar told",
+         [](Doc& d, Piece& p) { return DeleteNoteAndReformat(d, p, 499, true); }},
+        {"insert a note in the first bar, its bar told",
+         [](Doc& d, Piece& p) { return InsertNoteAndReformat(d, p, 0, true); }},
+        {"insert a note in the last bar, its bar told",
+         [last](Doc& d, Piece& p) { return InsertNoteAndReformat(d, p, last, true); }},
+        {"insert a note in bar 700, its bar told",
+         [](Doc& d, Piece& p) { return InsertNoteAndReformat(d, p, 699, true); }},
         {"widen one bar", [](Doc& d, Piece& p) { return WidenBarsAndReformat(d, p, 300, 300, 1); }},
         {"widen six bars far enough to move the line breaks",
          [](Doc& d, Piece& p) { return WidenBarsAndReformat(d, p, 600, 605, 10); }, true},

@@ -344,6 +344,44 @@ TEST(PagePaint, APieceLongerThanAPageRunsOverPagesAndEachPageDrawsItsSystems)
             EXPECT_NE(e.element, gone.get());
 }
 
+// Drawing a page changes nothing of the layout: the systems keep their boxes (which take in
+// the number of their first bar) and their distances, and a reformat after it agrees.
+TEST(PagePaint, DrawingAPageLeavesTheLayoutAsItWas)
+{
+    std::string music;
+    for (int i = 0; i < 60; ++i)
+        music += "c'' d'' e'' f'' | ";
+    Formatted f("Music\nVoice\n Time{4/4} " + music + "\nEnd\nEnd\n");
+    Doc& doc = *f.doc;
+    Piece& p = f.P();
+    p._barNumbersAtLine = true;
+    p.SetUpdateFlags(Piece::kAllFormatting);
+    doc.Reformat();
+    auto boxes = [&p] {
+        std::string text;
+        for (int i = 0; i < p.GetLayout().NumSystems(); ++i) {
+            const SystemLine& s = *p.GetLayout().GetSystem(i);
+            text += std::to_string(s._boundsTop) + ".." + std::to_string(s._boundsBottom) + " next "
+                    + std::to_string(s._distanceToNext) + "\n";
+        }
+        return text;
+    };
+    ASSERT_GE(p.GetLayout().NumSystems(), 3);
+    const std::string before = boxes();
+    // The first bar's number reaches above the top staff's own box.
+    const SystemLine& second = *p.GetLayout().GetSystem(1);
+    EXPECT_LT(second._boundsTop, second._rows.front().offset + second._rows.front().upperExtent);
+    for (int page = 0; page < doc.NumPages(); ++page) {
+        RecordingDC dc;
+        dc.SetScaleFromDevice(1.0f);
+        doc.PaintPage(dc, page);
+    }
+    EXPECT_EQ(boxes(), before);
+    p.SetUpdateFlags(Piece::kAllFormatting);
+    doc.Reformat();
+    EXPECT_EQ(boxes(), before);
+}
+
 TEST(PagePaint, ThePieceHeaderStandsAboveTheFirstFrameOnly)
 {
     std::string music;
