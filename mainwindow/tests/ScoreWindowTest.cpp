@@ -36,6 +36,9 @@
 #include "voices/SONote.h"
 #include "voices/Voice.h"
 #include "document/MasterStaff.h"
+#include "document/MasterBar.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
 #include "testing/AppTestSupport.h"
 #include "testing/RecordingUi.h"
 
@@ -1170,4 +1173,65 @@ TEST_F(ScoreWindowTest, AClickedActionRunsItsCommandThroughTheMainWindowsQueue)
     }), 0);
     EXPECT_EQ(queued, before);
     EXPECT_GT(after, before);
+}
+
+namespace {
+
+// The systems with their bars, places and boxes, and the bars' places.
+std::string SystemsText(Piece& piece)
+{
+    std::ostringstream out;
+    const PieceLayout& layout = piece.GetLayout();
+    for (int i = 0; i < layout.NumSystems(); ++i) {
+        const SystemLine& s = *layout.GetSystem(i);
+        out << "system " << s._firstBar << ".." << s._lastBar << " x " << s._x << " width " << s._width << " bounds "
+            << s._boundsTop << ".." << s._boundsBottom << " next " << s._distanceToNext << "\n";
+    }
+    for (int b = 0; b < piece.NumBars(); ++b) {
+        const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
+        out << "bar " << b << " x " << bar._xPos << " end " << bar._endX << "\n";
+    }
+    return out.str();
+}
+
+} // namespace
+
+// The note tool tells the reformat which bar it changed, and only that bar's systems are laid
+// out again: the score stands as a format from scratch would lay it out.
+TEST_F(ScoreWindowTest, ANoteEnteredByTheNoteToolLaysTheScoreOutAsAFormatFromScratchDoes)
+{
+    std::string text = "Music\nVoice\n Time{4/4}";
+    for (int i = 0; i < 48; ++i)
+        text += i == 20 ? " |" : " 8c d e f 4g a' |";
+    const fs::path file = Root() / "beamed.oxel";
+    AppFixture::WriteFile(file, text + "\nEnd\nEnd\n");
+    std::string afterClick, fromScratch;
+    int before = -1, after = -1;
+    Run(
+        [&](MainController& window) {
+            DocController& score = window.ScoreWindow();
+            Doc& doc = window.GetDoc();
+            Piece* piece = doc.GetActivePiece();
+            ASSERT_NE(piece, nullptr);
+            ASSERT_GT(piece->GetLayout().NumSystems(), 3);
+            CRect bar;
+            const int page = piece->GetBarRect(bar, 20, 0);
+            ASSERT_GE(page, 0);
+            const QPoint staff =
+                PointOnPage(score, page, CPoint((bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2));
+            before = piece->GetVoice(0)->GetBarRecord(20)._count;
+            QWidget* widget = ScoreWidget(window);
+            QTest::mousePress(widget, Qt::LeftButton, {}, staff);
+            QTest::mouseRelease(widget, Qt::LeftButton, {}, staff);
+            after = piece->GetVoice(0)->GetBarRecord(20)._count;
+            afterClick = SystemsText(*piece);
+            piece->_format.reset();
+            piece->Rebuild();
+            doc.Reformat();
+            fromScratch = SystemsText(*piece);
+        },
+        file);
+    ASSERT_TRUE(_look.looked);
+    EXPECT_EQ(after, before + 1);
+    EXPECT_EQ(afterClick, fromScratch);
 }
