@@ -35,6 +35,15 @@
 
 namespace {
 
+// A piece of one voice in 4/4 with `bars` bars of `bar` each.
+std::string OneVoice(int bars, const std::string& bar)
+{
+    std::string music;
+    for (int i = 0; i < bars; ++i)
+        music += bar;
+    return "Music\nVoice\n Time{4/4} " + music + "\nEnd\nEnd\n";
+}
+
 using Formatted = FormattedPiece;
 
 const char* kSystemDrawTwoStaves = "Music\n"
@@ -304,10 +313,7 @@ TEST(PagePaint, APieceLongerThanAPageRunsOverPagesAndEachPageDrawsItsSystems)
 {
     ViewSettings keep;
     AppSettings::_dontDrawBarcontent = true;
-    std::string music;
-    for (int i = 0; i < 320; ++i)
-        music += "c d e f | ";
-    Formatted f("Music\nVoice\n Time{4/4} " + music + "\nEnd\nEnd\n");
+    Formatted f(OneVoice(320, "c d e f | "));
     Doc& doc = *f.doc;
     doc.Reformat();
     Piece& p = f.P();
@@ -348,10 +354,7 @@ TEST(PagePaint, APieceLongerThanAPageRunsOverPagesAndEachPageDrawsItsSystems)
 // the number of their first bar) and their distances, and a reformat after it agrees.
 TEST(PagePaint, DrawingAPageLeavesTheLayoutAsItWas)
 {
-    std::string music;
-    for (int i = 0; i < 60; ++i)
-        music += "c'' d'' e'' f'' | ";
-    Formatted f("Music\nVoice\n Time{4/4} " + music + "\nEnd\nEnd\n");
+    Formatted f(OneVoice(60, "c'' d'' e'' f'' | "));
     Doc& doc = *f.doc;
     Piece& p = f.P();
     p._barNumbersAtLine = true;
@@ -384,10 +387,7 @@ TEST(PagePaint, DrawingAPageLeavesTheLayoutAsItWas)
 
 TEST(PagePaint, ThePieceHeaderStandsAboveTheFirstFrameOnly)
 {
-    std::string music;
-    for (int i = 0; i < 320; ++i)
-        music += "c d e f | ";
-    Formatted f("Music\nVoice\n Time{4/4} " + music + "\nEnd\nEnd\n");
+    Formatted f(OneVoice(320, "c d e f | "));
     Doc& doc = *f.doc;
     Piece& p = f.P();
     doc.Reformat();
@@ -403,10 +403,7 @@ TEST(PagePaint, ThePieceHeaderStandsAboveTheFirstFrameOnly)
 
 TEST(PagePaint, StretchedPieceFramesFillTheirPages)
 {
-    std::string music;
-    for (int i = 0; i < 320; ++i)
-        music += "c d e f | ";
-    Formatted f("Music\nVoice\n Time{4/4} " + music + "\nEnd\nEnd\n");
+    Formatted f(OneVoice(320, "c d e f | "));
     Doc& doc = *f.doc;
     Piece& p = f.P();
     doc.Reformat();
