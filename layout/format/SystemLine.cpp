@@ -469,9 +469,7 @@ void SystemLine::TakeInStartBarNumber()
     if ((piece._barNumbersAtBar < 1 && !piece._barNumbersAtLine) || _firstBar < 0 || _firstBar >= piece.NumBars())
         return;
     const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(_firstBar));
-    std::string text = bar.GetNumberText();
-    if (text.empty() && bar._number >= 0)
-        text = std::to_string(bar._number);
+    const std::string text = BarNumberString(bar);
     if (!bar._numberShown || text.empty())
         return;
     const auto number = MakeBarNumberText(piece, text, "BARNUMBER");

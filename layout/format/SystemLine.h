@@ -208,8 +208,8 @@ public:
     int _distanceToNext = 0;
     bool _userSpacing = false;
     bool _tooWide = false;
-    bool _staffMoved = false;
-    int _lineWidth = 0;                         // the width it was given, before justification                   // its staves stood apart further than set
+    bool _staffMoved = false;                   // its staves stood apart further than set
+    int _lineWidth = 0;                         // the width it was given, before justification
 
     double _stretch = 0.0;
     // bounding box and staff box, relative to the system's origin

@@ -32,6 +32,14 @@ std::unique_ptr<TextObject> MakeBarNumberText(const Piece& piece, const std::str
     return number;
 }
 
+std::string BarNumberString(const MasterBar& bar)
+{
+    std::string text = bar.GetNumberText();
+    if (text.empty() && bar._number >= 0)
+        text = std::to_string(bar._number);
+    return text;
+}
+
 std::unique_ptr<TextObject> MakeBarNumberText(const Piece& piece, const MasterBar& bar, const char* styleKey)
 {
     return MakeBarNumberText(piece, bar.GetNumberText(), styleKey);

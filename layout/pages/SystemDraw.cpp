@@ -370,9 +370,7 @@ void SystemLine::DrawBarNumbers(XDC& dc, const std::vector<int>& P, const DrawRo
     for (int k : bars) {
         const MasterBar& bar = *GetBar(k);
         const bool systemStart = k == _firstBar;
-        std::string text = bar.GetNumberText();
-        if (text.empty() && bar._number >= 0)
-            text = std::to_string(bar._number);
+        const std::string text = BarNumberString(bar);
         const int x = x0 + bar._xPos;
         if (bar._numberShown && !text.empty()) {
             for (int r = 0; r < NumRows(); ++r) {
