@@ -370,9 +370,18 @@ std::vector<HWND> GetChildren(HWND parent)
 
 HWND GetDlgItem(HWND parent, int id)
 {
-    for (HWND child : GetChildren(parent))
-        if (GetWindowLongPtr(child, GWL_ID) == id)
-            return child;
+    // Asked for every label a panel refreshes after each edit: no list is built.
+    QWidget* w = WidgetOf(parent);
+    if (!w)
+        return nullptr;
+    for (QObject* object : w->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child || !child->property(kHandleProperty).isValid())
+            continue;
+        const HWND h = HandleOf(child);
+        if (IsWindow(h) && GetWindowLongPtr(h, GWL_ID) == id)
+            return h;
+    }
     return nullptr;
 }
 

@@ -103,13 +103,20 @@ void Voice::Write(BinaryStream& s)
     SerializeHeader(s);
 
     s.SerializeMark("ELST");
-    int32_t n = CountEvents();
+    // The count is patched in after the events: one walk of the list, not two.
+    const int32_t countAt = s.GetPos();
+    int32_t n = 0;
     s.Serialize(n);
     for (Event* e = _events._first; e; e = e->_next) {
         uint32_t id = s.GetObjectId(e);
         s.Serialize(id);
         e->Write(s);
+        ++n;
     }
+    const int32_t end = s.GetPos();
+    s.Seek(countAt);
+    s.Serialize(n);
+    s.Seek(end);
 
     s.SerializeMark("SPAN");
     n = static_cast<int32_t>(_spans.size());

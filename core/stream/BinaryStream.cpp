@@ -121,8 +121,51 @@ void BinaryStream::OpenWriteMemory(std::string* out)
     _writing = true;
 }
 
+void BinaryStream::OpenWriteBuffer(size_t reserve)
+{
+    Close();
+    _pIn = nullptr;
+    _pOut = nullptr;
+    LeaveMemory();
+    _buffer.resize(std::max<size_t>(reserve, 256));
+    _memOut = &_buffer;
+    _ownBuffer = true;
+    _writing = true;
+}
+
+std::string BinaryStream::TakeBuffer()
+{
+    TAVRIN_ASSERT(_ownBuffer);   // only a stream opened by OpenWriteBuffer has one
+    _buffer.resize(_memLen);
+    // Kept bytes (an undo step) should not hold the room a larger record needed.
+    if (_buffer.capacity() > 2 * _memLen + 4096)
+        _buffer.shrink_to_fit();
+    std::string bytes = std::move(_buffer);
+    Close();
+    return bytes;
+}
+
+// The stream's own buffer, grown by doubling; its bytes end at _memLen.
+bool BinaryStream::AppendToBuffer(const void* bytes, size_t count)
+{
+    if (!_ownBuffer)
+        return false;
+    const size_t end = _memPos + count;
+    if (end > _buffer.size())
+        _buffer.resize(std::max(end, _buffer.size() * 2));
+    std::memcpy(_buffer.data() + _memPos, bytes, count);
+    _memPos = end;
+    _memLen = std::max(_memLen, end);
+    return true;
+}
+
 void BinaryStream::LeaveMemory()
 {
+    if (_ownBuffer) {
+        _ownBuffer = false;
+        _buffer = std::string();
+        _memLen = 0;
+    }
     _lastMarkPos = -1;   // a mark of the data left behind names no record of the next
     _memIn = nullptr;
     _memOut = nullptr;
@@ -195,6 +238,8 @@ void BinaryStream::Write(const void* bytes, size_t count)
 {
     if (_memOut) {
         TAVRIN_ASSERT(_writing);
+        if (AppendToBuffer(bytes, count))
+            return;
         if (_memPos == _memOut->size()) {
             _memOut->append(static_cast<const char*>(bytes), count);
         } else {
@@ -305,21 +350,39 @@ void BinaryStream::ReadInto(std::string& s, size_t count)
     }
 }
 
+// The fields of a large record go straight into the stream's own buffer.
 void BinaryStream::Write32(uint32_t v)
 {
     unsigned char b[4];
     Put32(b, v);
+    if (_ownBuffer && _memPos + 4 <= _buffer.size()) {
+        std::memcpy(_buffer.data() + _memPos, b, 4);
+        _memPos += 4;
+        _memLen = std::max(_memLen, _memPos);
+        return;
+    }
     Write(b, 4);
 }
 
 void BinaryStream::Write16(uint16_t v)
 {
     const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+    if (_ownBuffer && _memPos + 2 <= _buffer.size()) {
+        std::memcpy(_buffer.data() + _memPos, b, 2);
+        _memPos += 2;
+        _memLen = std::max(_memLen, _memPos);
+        return;
+    }
     Write(b, 2);
 }
 
 void BinaryStream::Write8(uint8_t v)
 {
+    if (_ownBuffer && _memPos < _buffer.size()) {
+        _buffer[_memPos++] = static_cast<char>(v);
+        _memLen = std::max(_memLen, _memPos);
+        return;
+    }
     Write(&v, 1);
 }
 
@@ -795,7 +858,7 @@ void BinaryStream::Seek(int32_t pos)
 // stream forgets that it ran into the end.
 void BinaryStream::MemorySeek(int64_t pos)
 {
-    const size_t size = _memOut ? _memOut->size() : _memSize;
+    const size_t size = _memOut ? MemOutEnd() : _memSize;
     if (pos < 0 || static_cast<uint64_t>(pos) > size) {
         if (!_writing)
             Damaged("file read failed");
@@ -864,8 +927,49 @@ uint32_t BinaryStream::GetObjectId(const void* object)
 {
     if (!object)
         return 0;
-    const auto [it, added] = _objectIds.try_emplace(object, static_cast<uint32_t>(_objectIds.size() + 1));
-    return it->second;
+    return _objectIds.IdOf(object);
+}
+
+namespace {
+
+size_t SlotOf(const void* object, size_t mask)
+{
+    // Heap addresses share their low bits; the multiply spreads the rest.
+    const uint64_t bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object));
+    return static_cast<size_t>(((bits >> 4) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+} // namespace
+
+uint32_t BinaryStream::ObjectIds::IdOf(const void* object)
+{
+    if ((_count + 1) * 4 > _slots.size() * 3)
+        Grow();
+    const size_t mask = _slots.size() - 1;
+    for (size_t i = SlotOf(object, mask);; i = (i + 1) & mask) {
+        auto& slot = _slots[i];
+        if (slot.first == object)
+            return slot.second;
+        if (!slot.first) {
+            slot = {object, static_cast<uint32_t>(++_count)};
+            return slot.second;
+        }
+    }
+}
+
+void BinaryStream::ObjectIds::Grow()
+{
+    std::vector<std::pair<const void*, uint32_t>> old(std::max<size_t>(_slots.size() * 2, 64));
+    old.swap(_slots);
+    const size_t mask = _slots.size() - 1;
+    for (const auto& slot : old) {
+        if (!slot.first)
+            continue;
+        size_t i = SlotOf(slot.first, mask);
+        while (_slots[i].first)
+            i = (i + 1) & mask;
+        _slots[i] = slot;
+    }
 }
 
 // -- damage -----------------------------------------------------------------

@@ -20,7 +20,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class BinaryStream
@@ -50,6 +50,11 @@ public:
     void OpenReadMemory(const char* data, size_t size);
     void OpenReadMemory(const std::string& bytes) { OpenReadMemory(bytes.data(), bytes.size()); }
     void OpenWriteMemory(std::string* out);
+    // Writing into a buffer of the stream's own, which nobody sees until
+    // TakeBuffer hands it over and closes the stream: the fastest way to write
+    // a large record (an undo snapshot) to memory.
+    void OpenWriteBuffer(size_t reserve);
+    std::string TakeBuffer();
     bool IsMemory() const { return _memIn || _memOut; }
     // Every byte from the read position to the end (reading only); the
     // position is then at the end.
@@ -182,10 +187,28 @@ private:
     // that runs past the end sets _memEnded, as the end-of-file flag of a stream.
     const char* _memIn = nullptr;
     std::string* _memOut = nullptr;
+    // The stream's own buffer (OpenWriteBuffer): grown ahead of the writing, so
+    // its bytes end at _memLen, not at its size.
+    std::string _buffer;
+    size_t _memLen = 0;
+    bool _ownBuffer = false;
+    size_t MemOutEnd() const { return _ownBuffer ? _memLen : _memOut->size(); }
+    bool AppendToBuffer(const void* bytes, size_t count);
     size_t _memSize = 0;
     size_t _memPos = 0;
     bool _memEnded = false;
-    std::unordered_map<const void*, uint32_t> _objectIds;
+    // The identifiers given so far, by open addressing: a voice's snapshot asks
+    // for thousands of them, and a hash node apiece cost more than the writing.
+    class ObjectIds
+    {
+    public:
+        uint32_t IdOf(const void* object);   // the next number at the first request
+    private:
+        void Grow();
+        std::vector<std::pair<const void*, uint32_t>> _slots;   // empty slot: null
+        size_t _count = 0;
+    };
+    ObjectIds _objectIds;
 
     friend class StreamRecord;
     struct RecordFrame

@@ -36,23 +36,21 @@ class SnapshotWriter
 public:
     explicit SnapshotWriter(size_t& hint) : _hint(hint)
     {
-        _out.reserve(hint + hint / 16);
-        _s.OpenWriteMemory(&_out);
+        _s.OpenWriteBuffer(hint + hint / 16);
         _s._version = kNativeVersion;
         _s._options[kOptionUndo] = 1;
     }
     BinaryStream& Stream() { return _s; }
     std::string Finish()
     {
-        _s.Close();
-        _hint = _out.size();
         // Moved out, not copied: a piece of a large score is megabytes.
-        return std::move(_out);
+        std::string bytes = _s.TakeBuffer();
+        _hint = bytes.size();
+        return bytes;
     }
 
 private:
     size_t& _hint;
-    std::string _out;
     BinaryStream _s;
 };
 

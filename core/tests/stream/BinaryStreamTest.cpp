@@ -991,6 +991,26 @@ TEST(BinaryStreamMemory, WritesTheSameBytesAsAStream)
     EXPECT_FALSE(s.IsMemory());
 }
 
+// The stream's own buffer, grown from a reserve too small for the sample
+// (its 5,000-byte string) and patched by the blocks, hands over the same bytes.
+TEST(BinaryStreamMemory, AnOwnBufferHandsOverTheSameBytesAsAStream)
+{
+    for (size_t reserve : {size_t(0), size_t(300), size_t(100000)}) {
+        BinaryStream s;
+        s.OpenWriteBuffer(reserve);
+        WriteSample(s);
+        const int32_t end = s.GetPos();
+        EXPECT_EQ(Hex(s.TakeBuffer()), Hex(Written(WriteSample))) << "reserve " << reserve;
+        EXPECT_EQ(static_cast<size_t>(end), Written(WriteSample).size());
+        EXPECT_FALSE(s.IsMemory());
+    }
+    // A seek past the bytes written fails as on a stream, within the buffer's room too.
+    BinaryStream s;
+    s.OpenWriteBuffer(64);
+    s.WriteInt(1);
+    EXPECT_THROW(s.Seek(8), std::runtime_error);
+}
+
 // Every cut of a record of every field kind reads from memory exactly as from a
 // stream: the same fields or the same error, at the same position.
 TEST(BinaryStreamMemory, EveryCutReadsAsFromAStream)
