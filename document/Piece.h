@@ -754,6 +754,8 @@ public:
     // The bars an edit told for this format, with a bar on either side, when the piece was
     // prepared whole before (empty when it told none); false when every bar is to be laid out.
     bool EditedBarWindow(int& first, int& last) const;
+    // Whether a voice's beams or events or a staff's clefs changed since the last preparation.
+    bool ChangeWaitsForPreparation() const;
     // (PieceWidths.cpp) The room of braces and brackets before the systems, and the left indents
     // that make room for the staff names (with "autoindent"); the roll view's system x follows.
     void ComputeBraceWidth();

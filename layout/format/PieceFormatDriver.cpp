@@ -151,13 +151,17 @@ int Piece::FormatToLines()
     for (int b = first; b <= last; ++b)
         FinishBar(b);
     UpdateBarLineNumbers(false);
+    // Told that no bar changed, with the lines kept: the syllables, beams and spans are as
+    // the last layout left them.
+    const bool unchanged = restricted && first > last && !ChangeWaitsForPreparation();
     // The syllables of each verse are linked once; their hyphens and extenders
     // are measured out system by system when the rows are refreshed.
-    for (Voice* voice : _voices)
-        voice->LinkSyllables();
+    if (!unchanged)
+        for (Voice* voice : _voices)
+            voice->LinkSyllables();
     // The lines and beams of the voices get one part per system, laid out there; the voltas
     // are cut into their systems.
-    if (!layout._layoutLock) {
+    if (!layout._layoutLock && !unchanged) {
         // Kept lines keep the parts their spans were cut into; cutting again only cuts what
         // the edit made.
         if (!restricted)

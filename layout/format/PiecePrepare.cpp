@@ -97,6 +97,10 @@ void Piece::PrepareFormatting()
         int first = 0, last = NumBars() - 1;
         if (!EditedBarWindow(first, last))
             _editedBarsKnown = false;
+        // Told that no bar changed, with no change of a voice or a clef waiting: every bar
+        // is as the last preparation left it.
+        if (_editedBarsKnown && first > last && !ChangeWaitsForPreparation())
+            return;
         // Clef changes edited since the last layout reach the staff bars first: the leads
         // and the clefs drawn inside bars follow them.
         for (MasterStaff* staff : _staves)
@@ -159,6 +163,17 @@ void Piece::PrepareFormatting()
         ReportProblem("Exception in PIECE::PrepareFormatting:\n%s", e.what());
         throw;
     }
+}
+
+bool Piece::ChangeWaitsForPreparation() const
+{
+    for (const Voice* v : _voices)
+        if (v->TestUpdateFlags(4 | 8))
+            return true;
+    for (const MasterStaff* staff : _staves)
+        if (staff->TestUpdateFlags(MasterStaff::kClefChange))
+            return true;
+    return false;
 }
 
 bool Piece::EditedBarWindow(int& first, int& last) const
