@@ -31,35 +31,71 @@ int StepLength(double v)
     return Round(std::clamp(v, -kLimit, kLimit));
 }
 
+// What the metrics of a chord are made of. A layout or a drawing asks for the same
+// staff font's metrics for every chord of a voice, so the last ones made are kept with
+// these and given again while they are equal.
+struct MetricsInputs
+{
+    int fontIndex = -1;
+    double scale = 0, drawnHeight = 0, stemFactor = 0;
+    int unitsOf8 = 0;
+    const ::GlyphMetrics* glyphs = nullptr;
+    int pen = 0, size4 = 0, halfUnitA = 0, flagStep = 0;
+    int lengths[3][6] = {};
+    bool operator==(const MetricsInputs&) const = default;
+};
+
 // The staff font's values. Its lengths belong to the drawn staff size; stem lengths are
 // turned into the units of the staff's steps so that they add to staff positions.
 ChordMetrics StaffFontMetrics(const SONote& chord, int noteSize)
 {
     const MasterStaff* staff = chord.GetMasterStaff();
     const StaffFont font = StaffFont::ForStaff(staff, noteSize);
-    ChordMetrics m;
-    m.box = [font](int glyph) {
-        return ChordGlyph::IsUprightGlyph(glyph) ? font.GetUprightBox(glyph) : font.GetBox(glyph);
-    };
-    const double scale = staff ? staff->_scale : 1.0;
-    // A digit of the tablature font (its height is 250 at scale 1) is a little over half as wide.
-    m.tabDigitWidth = RoundHalfAway(139 * scale);
-    const ::GlyphMetrics* g = TheMusicFontManager().GetBaseMetrics(font.index);
-    if (!g)
-        return m;
-    m.stemThickness = g->_pens[1].doc;
-    m.accDistance = g->_size4.doc;
-    m.accColumnGap = 2 * g->_halfUnitA.doc;
-    const double drawnHeight = staff ? staff->_size * staff->_scale : 700.0;
-    const double toSteps = drawnHeight > 0 ? chord.ToStaffUnits(8) / drawnHeight : 1.0;
-    const double stemFactor = staff ? staff->_stemFactor : 1.0;
-    for (int f = 0; f < 6; ++f) {
-        const size_t i = static_cast<size_t>(f);
-        m.stemLength[f] = StepLength(g->_lengthTable[2][i].doc * toSteps * stemFactor);
-        m.shortUp[f] = StepLength(g->_lengthTable[3][i].doc * toSteps);
-        m.shortDown[f] = StepLength(g->_lengthTable[4][i].doc * toSteps);
+    MetricsInputs in;
+    in.fontIndex = font.index;
+    in.scale = staff ? staff->_scale : 1.0;
+    in.drawnHeight = staff ? staff->_size * staff->_scale : 700.0;
+    in.stemFactor = staff ? staff->_stemFactor : 1.0;
+    in.unitsOf8 = chord.ToStaffUnits(8);
+    in.glyphs = TheMusicFontManager().GetBaseMetrics(font.index);
+    if (const ::GlyphMetrics* g = in.glyphs) {
+        in.pen = g->_pens[1].doc;
+        in.size4 = g->_size4.doc;
+        in.halfUnitA = g->_halfUnitA.doc;
+        in.flagStep = g->_flagStep.doc;
+        for (size_t f = 0; f < 6; ++f)
+            for (size_t row = 0; row < 3; ++row)
+                in.lengths[row][f] = g->_lengthTable[row + 2][f].doc;
     }
-    m.flagExtra = StepLength(g->_flagStep.doc * toSteps / 2);
+    thread_local MetricsInputs lastInputs;
+    thread_local ChordMetrics last;
+    if (in == lastInputs)
+        return last;
+
+    ChordMetrics m;
+    // A glyph's box depends on the font's index alone; capturing no more keeps the
+    // function small enough to be copied without an allocation.
+    m.box = [index = font.index](int glyph) {
+        StaffFont f;
+        f.index = index;
+        return ChordGlyph::IsUprightGlyph(glyph) ? f.GetUprightBox(glyph) : f.GetBox(glyph);
+    };
+    // A digit of the tablature font (its height is 250 at scale 1) is a little over half as wide.
+    m.tabDigitWidth = RoundHalfAway(139 * in.scale);
+    if (in.glyphs) {
+        m.stemThickness = in.pen;
+        m.accDistance = in.size4;
+        m.accColumnGap = 2 * in.halfUnitA;
+        const double toSteps = in.drawnHeight > 0 ? in.unitsOf8 / in.drawnHeight : 1.0;
+        for (int f = 0; f < 6; ++f) {
+            m.stemLength[f] = StepLength(in.lengths[0][f] * toSteps * in.stemFactor);
+            m.shortUp[f] = StepLength(in.lengths[1][f] * toSteps);
+            m.shortDown[f] = StepLength(in.lengths[2][f] * toSteps);
+        }
+        m.flagExtra = StepLength(in.flagStep * toSteps / 2);
+    }
+    lastInputs = in;
+    last = m;
     return m;
 }
 
