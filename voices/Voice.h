@@ -413,6 +413,7 @@ public:
         std::vector<SpannedObject*> lines;
     };
     std::vector<BarParts> GetBarParts(int first, int last) const;   // one entry per bar first..last
+    const Event* FirstEventFrom(int first, int last) const;
     void DrawBarParts(XDC& dc, const BarParts& parts, int dx, bool activeVoiceOnly);
     // One kind of a bar's parts drawn whatever the view switches say: beams not at all on a
     // staff that hides its stems; ties pale on screen for a voice other than the staff's active

@@ -14,6 +14,18 @@
 
 #include <algorithm>
 
+// The voice's first event in bars first..last, found by the bars' records; null when
+// those bars are empty.
+const Event* Voice::FirstEventFrom(int first, int last) const
+{
+    for (int b = std::max(first, 0); b <= last && b < GetBarCount(); ++b) {
+        const BarRecord& record = GetBarRecord(b);
+        if (record._count > 0 && record._first && record._first->_ibar >= first)
+            return record._first;
+    }
+    return nullptr;
+}
+
 std::vector<Voice::BarParts> Voice::GetBarParts(int first, int last) const
 {
     std::vector<BarParts> bars(static_cast<size_t>(std::max(last - first + 1, 0)));
@@ -26,9 +38,23 @@ std::vector<Voice::BarParts> Voice::GetBarParts(int first, int last) const
         if (BarParts* parts = at(span->GetFromBar()))
             (dynamic_cast<const Slur*>(span) ? parts->slurs : parts->lines).push_back(span);
     }
-    for (Beam* beam : _beams)
-        if (BarParts* parts = at(beam->StartBar()))
+    // A beam starts in these bars when its first event lies in them (or, a piece of a beam cut
+    // at a line, when its own bar does). The events are gathered first: a voice has a beam in
+    // almost every bar, and reading each beam's first event would fetch it from memory.
+    std::vector<const Event*> events;
+    for (const Event* e = FirstEventFrom(first, last); e && e->_ibar <= last; e = e->_next)
+        if (e->_ibar >= first)
+            events.push_back(e);
+    std::sort(events.begin(), events.end());
+    for (Beam* beam : _beams) {
+        BarParts* parts = nullptr;
+        if (beam->_fromMode >= 0)
+            parts = at(beam->StartBar());
+        else if (beam->_from && std::binary_search(events.begin(), events.end(), beam->_from))
+            parts = at(beam->_from->_ibar);
+        if (parts)
             parts->beams.push_back(beam);
+    }
     for (TieGroup* group : _tieGroups)
         if (BarParts* parts = at(TieGroupBar(*group)))
             parts->ties.push_back(group);
