@@ -779,7 +779,8 @@ public:
     void SetSystemWidth();
     // the voices' lines, beams and the voltas after line breaking (PieceSpanSteps.cpp)
     void PrepareSpans();                         // the system parts of lines and beams joined again
-    void BreakVoiceSpans();                      // a part for every further system line
+    // A part for every further system line; under kept systems only new beams are cut.
+    void BreakVoiceSpans(bool systemsKept = false);
     void FormSpans(int first, int last);         // laid out; last < 0: to the end
     void UpdateAfterLineBreak();                 // the voltas cut into their systems and drawn there
     // staff positions set by hand, per system (SystemRows.cpp)

@@ -354,7 +354,8 @@ public:
     void DecideBeamLocations();
     // After the events are placed: new and changed beams choose their side and their
     // stems, and every beam takes its heights and parts from the final positions.
-    // Beams placed on their staves again: all, or those reaching into the bars first..last.
+    // Beams placed on their staves again: all, or those reaching into the bars first..last
+    // (whole systems, when only some are laid out again).
     void BeamPostStep(int first = 0, int last = INT_MAX);
     void TakeBeamLocationsFromVoice();
     void ResetBeamLocations(bool keepUser);
@@ -413,7 +414,8 @@ public:
         std::vector<SpannedObject*> lines;
     };
     std::vector<BarParts> GetBarParts(int first, int last) const;   // one entry per bar first..last
-    const Event* FirstEventFrom(int first, int last) const;
+    // The events of bars first..last, sorted by their address (for a binary search).
+    std::vector<const Event*> EventsOfBarsByAddress(int first, int last) const;
     void DrawBarParts(XDC& dc, const BarParts& parts, int dx, bool activeVoiceOnly);
     // One kind of a bar's parts drawn whatever the view switches say: beams not at all on a
     // staff that hides its stems; ties pale on screen for a voice other than the staff's active
@@ -498,6 +500,8 @@ public:
     std::vector<TieGroup*> _tieGroups;                    // owned
     int32_t _spanTailCount = 0;
     int32_t _beamTailCount = 0;
+    // The beams may cross system lines uncut: joined or made anew since SplitBeamsAtSystems.
+    bool _beamsJoined = true;
     int32_t _tieTailCount = 0;
     int32_t _lyricLineCount = 0;
     int32_t _emptyLyricLines = 0;

@@ -14,16 +14,21 @@
 
 #include <algorithm>
 
-// The voice's first event in bars first..last, found by the bars' records; null when
-// those bars are empty.
-const Event* Voice::FirstEventFrom(int first, int last) const
+std::vector<const Event*> Voice::EventsOfBarsByAddress(int first, int last) const
 {
-    for (int b = std::max(first, 0); b <= last && b < GetBarCount(); ++b) {
+    // The first event is found by the bars' records; from there the list runs in bar order.
+    const Event* start = nullptr;
+    for (int b = std::max(first, 0); b <= last && b < GetBarCount() && !start; ++b) {
         const BarRecord& record = GetBarRecord(b);
         if (record._count > 0 && record._first && record._first->_ibar >= first)
-            return record._first;
+            start = record._first;
     }
-    return nullptr;
+    std::vector<const Event*> events;
+    for (const Event* e = start; e && e->_ibar <= last; e = e->_next)
+        if (e->_ibar >= first)
+            events.push_back(e);
+    std::sort(events.begin(), events.end());
+    return events;
 }
 
 std::vector<Voice::BarParts> Voice::GetBarParts(int first, int last) const
@@ -41,11 +46,7 @@ std::vector<Voice::BarParts> Voice::GetBarParts(int first, int last) const
     // A beam starts in these bars when its first event lies in them (or, a piece of a beam cut
     // at a line, when its own bar does). The events are gathered first: a voice has a beam in
     // almost every bar, and reading each beam's first event would fetch it from memory.
-    std::vector<const Event*> events;
-    for (const Event* e = FirstEventFrom(first, last); e && e->_ibar <= last; e = e->_next)
-        if (e->_ibar >= first)
-            events.push_back(e);
-    std::sort(events.begin(), events.end());
+    const std::vector<const Event*> events = EventsOfBarsByAddress(first, last);
     for (Beam* beam : _beams) {
         BarParts* parts = nullptr;
         if (beam->_fromMode >= 0)

@@ -96,6 +96,19 @@ void Voice::UpdateBeams(int a, int b)
 void Voice::BeamPostStep(int first, int last)
 {
     DecideBeamLocations();
+    if (!_beamsJoined && (first > 0 || last < GetBarCount() - 1)) {
+        // Some systems of a voice whose beams were all cut at the system lines: a beam in
+        // them is a piece of a cut beam or has an end event in them. The events tell that
+        // without fetching both ends of every beam of the voice.
+        const std::vector<const Event*> events = EventsOfBarsByAddress(first, last);
+        const auto inBars = [&events](const Event* e) {
+            return e && std::binary_search(events.begin(), events.end(), e);
+        };
+        for (Beam* beam : _beams)
+            if (beam->_fromMode >= 0 || beam->_toMode >= 0 || inBars(beam->_from) || inBars(beam->_to))
+                beam->Update();
+        return;
+    }
     // The slope follows the x positions, which every justification changes; user heights
     // are kept relative to the automatic ones, so updating again is stable.
     // A beam cut at a system line is updated in every piece: the pieces may have been cut anew.

@@ -33,6 +33,7 @@ const Syllable* FirstLineSyllable(const Event& e)
 
 void Voice::SplitBeamsAtSystems()
 {
+    _beamsJoined = false;
     // Pieces appended during the walk are walked too: a beam over three lines gets three pieces.
     for (size_t i = 0; i < _beams.size(); ++i) {
         Beam* beam = _beams[i];
@@ -58,6 +59,7 @@ void Voice::SplitBeamsAtSystems()
 
 void Voice::MergeSplitBeams()
 {
+    _beamsJoined = true;
     if (_beamTailCount <= 0)
         return;
     const int count = static_cast<int>(_beams.size());

@@ -174,6 +174,7 @@ void Voice::RebuildBarRecordsAfterRead(bool report)
 
 int Voice::Read(BinaryStream& s)
 {
+    _beamsJoined = true;   // the beams read are cut as the systems they were written under
     StopWatch wholeVoice("Gesamtzeit f\xFCr Voice  %d ms\n", DebugSwitches::_time1 != 0);
     StopWatch eventChunk("Gesamtzeit f\xFCr Events  %d ms\n", DebugSwitches::_time1 != 0);
     wholeVoice.Start();

@@ -168,7 +168,7 @@ int Piece::FormatToLines()
             PrepareSpans();
         for (Voice* voice : _voices)
             voice->BeamPostStep(first, last);
-        BreakVoiceSpans();
+        BreakVoiceSpans(restricted);
     }
     if (restricted) {
         if (first <= last)

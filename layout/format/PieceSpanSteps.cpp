@@ -44,10 +44,12 @@ void Piece::PrepareSpans()
     }
 }
 
-void Piece::BreakVoiceSpans()
+void Piece::BreakVoiceSpans(bool systemsKept)
 {
     for (Voice* voice : _voices) {
-        voice->SplitBeamsAtSystems();
+        // Under kept systems, beams already cut stay as they were cut.
+        if (!systemsKept || voice->_beamsJoined)
+            voice->SplitBeamsAtSystems();
         voice->BreakSpans();
         // The parts of a cut tie keep the ties they were cut with. The groups were matched to
         // their heads and checked once in this pass, by the piece's preparation, before the
