@@ -463,7 +463,7 @@ void BinaryStream::Serialize(uint16_t& v)
 void BinaryStream::Serialize(char& v)
 {
     if (_writing)
-        Write(&v, 1);
+        Write8(static_cast<uint8_t>(v));
     else
         Read(&v, 1);
 }
@@ -471,7 +471,7 @@ void BinaryStream::Serialize(char& v)
 void BinaryStream::Serialize(signed char& v)
 {
     if (_writing)
-        Write(&v, 1);
+        Write8(static_cast<uint8_t>(v));
     else
         Read(&v, 1);
 }
@@ -479,7 +479,7 @@ void BinaryStream::Serialize(signed char& v)
 void BinaryStream::Serialize(unsigned char& v)
 {
     if (_writing)
-        Write(&v, 1);
+        Write8(static_cast<uint8_t>(v));
     else
         Read(&v, 1);
 }
