@@ -325,7 +325,8 @@ public:
     void SetRestBeaming(int mode);
     // In the bars first..last (every bar by default).
     void ArrangeRestsOfTwoVoices(int first = 0, int last = INT_MAX);
-    void SetStemDirectionsPerBar();
+    // In the bars first..last (every bar by default, and when a voice takes up the rule).
+    void SetStemDirectionsPerBar(int first = 0, int last = INT_MAX);
     void UpdateBarExtents(int first = 0, int last = INT_MAX);
     bool ExtentsValid() const;
     int GetTopExtent(int first, int last) const;

@@ -513,22 +513,28 @@ void MasterStaff::ArrangeRestsOfTwoVoices(int first, int last)
     }
 }
 
-void MasterStaff::SetStemDirectionsPerBar()
+void MasterStaff::SetStemDirectionsPerBar(int first, int last)
 {
     // Voices with automatic stems take the rule by bar, with a direction by their place.
     const int n = NumVoices();
+    bool ruleChanged = false;
     for (int i = 0; i < n; ++i) {
         StemOptions& o = _voices[static_cast<size_t>(i)]->_stemOptions;
         if (o.mode == 2) {
             o.mode = 1;
             o.direction = i < n / 2 || n == 1 ? 1 : 2;
+            ruleChanged = true;
         }
     }
     // Only the bars whose direction changes lay out their stems again: the preparation runs
     // this before every formatting, and an unchanged piece must not be laid out anew.
     const int bars = NumBars();
+    if (ruleChanged) {
+        first = 0;
+        last = bars - 1;
+    }
     std::vector<Voice*> present;
-    for (int b = 0; b < bars; ++b) {
+    for (int b = std::max(first, 0); b < bars && b <= last; ++b) {
         present.clear();
         for (Voice* v : _voices)
             if (v->_stemOptions.mode == 1 && b < v->GetBarCount() && VoiceBarHasEvents(*v, b))

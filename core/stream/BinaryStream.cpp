@@ -350,39 +350,27 @@ void BinaryStream::ReadInto(std::string& s, size_t count)
     }
 }
 
-// The fields of a large record go straight into the stream's own buffer.
 void BinaryStream::Write32(uint32_t v)
 {
+    if (Put32Fast(v))
+        return;
     unsigned char b[4];
     Put32(b, v);
-    if (_ownBuffer && _memPos + 4 <= _buffer.size()) {
-        std::memcpy(_buffer.data() + _memPos, b, 4);
-        _memPos += 4;
-        _memLen = std::max(_memLen, _memPos);
-        return;
-    }
     Write(b, 4);
 }
 
 void BinaryStream::Write16(uint16_t v)
 {
-    const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
-    if (_ownBuffer && _memPos + 2 <= _buffer.size()) {
-        std::memcpy(_buffer.data() + _memPos, b, 2);
-        _memPos += 2;
-        _memLen = std::max(_memLen, _memPos);
+    if (Put16Fast(v))
         return;
-    }
+    const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
     Write(b, 2);
 }
 
 void BinaryStream::Write8(uint8_t v)
 {
-    if (_ownBuffer && _memPos < _buffer.size()) {
-        _buffer[_memPos++] = static_cast<char>(v);
-        _memLen = std::max(_memLen, _memPos);
+    if (Put8Fast(v))
         return;
-    }
     Write(&v, 1);
 }
 
@@ -440,27 +428,27 @@ uint16_t BinaryStream::Transfer16(uint16_t v)
 
 // -- both directions --------------------------------------------------------
 
-void BinaryStream::Serialize(int32_t& v)
+void BinaryStream::SerializeOut(int32_t& v)
 {
     v = static_cast<int32_t>(Transfer32(static_cast<uint32_t>(v)));
 }
 
-void BinaryStream::Serialize(uint32_t& v)
+void BinaryStream::SerializeOut(uint32_t& v)
 {
     v = Transfer32(v);
 }
 
-void BinaryStream::Serialize(int16_t& v)
+void BinaryStream::SerializeOut(int16_t& v)
 {
     v = static_cast<int16_t>(Transfer16(static_cast<uint16_t>(v)));
 }
 
-void BinaryStream::Serialize(uint16_t& v)
+void BinaryStream::SerializeOut(uint16_t& v)
 {
     v = Transfer16(v);
 }
 
-void BinaryStream::Serialize(char& v)
+void BinaryStream::SerializeOut(char& v)
 {
     if (_writing)
         Write8(static_cast<uint8_t>(v));
@@ -468,7 +456,7 @@ void BinaryStream::Serialize(char& v)
         Read(&v, 1);
 }
 
-void BinaryStream::Serialize(signed char& v)
+void BinaryStream::SerializeOut(signed char& v)
 {
     if (_writing)
         Write8(static_cast<uint8_t>(v));
@@ -476,7 +464,7 @@ void BinaryStream::Serialize(signed char& v)
         Read(&v, 1);
 }
 
-void BinaryStream::Serialize(unsigned char& v)
+void BinaryStream::SerializeOut(unsigned char& v)
 {
     if (_writing)
         Write8(static_cast<uint8_t>(v));

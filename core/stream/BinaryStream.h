@@ -68,13 +68,15 @@ public:
     bool Since(int version) const { return _writing || _version >= version; }
 
     // -- both directions
-    void Serialize(int32_t& v);
-    void Serialize(uint32_t& v);
-    void Serialize(int16_t& v);
-    void Serialize(uint16_t& v);
-    void Serialize(char& v);
-    void Serialize(signed char& v);
-    void Serialize(unsigned char& v);
+    // Written into the stream's own buffer, a number goes there inline: an undo snapshot of
+    // a voice writes millions of them.
+    void Serialize(int32_t& v) { if (!Put32Fast(static_cast<uint32_t>(v))) SerializeOut(v); }
+    void Serialize(uint32_t& v) { if (!Put32Fast(v)) SerializeOut(v); }
+    void Serialize(int16_t& v) { if (!Put16Fast(static_cast<uint16_t>(v))) SerializeOut(v); }
+    void Serialize(uint16_t& v) { if (!Put16Fast(v)) SerializeOut(v); }
+    void Serialize(char& v) { if (!Put8Fast(static_cast<uint8_t>(v))) SerializeOut(v); }
+    void Serialize(signed char& v) { if (!Put8Fast(static_cast<uint8_t>(v))) SerializeOut(v); }
+    void Serialize(unsigned char& v) { if (!Put8Fast(v)) SerializeOut(v); }
     void Serialize(float& v);
     void Serialize(double& v);
     void Serialize(bool& v);                   // the 4-byte magic values
@@ -194,6 +196,50 @@ private:
     bool _ownBuffer = false;
     size_t MemOutEnd() const { return _ownBuffer ? _memLen : _memOut->size(); }
     bool AppendToBuffer(const void* bytes, size_t count);
+    bool HasRoom(size_t count) const { return _ownBuffer && _writing && _memPos + count <= _buffer.size(); }
+    char* Room(size_t count)
+    {
+        char* p = &_buffer[_memPos];
+        _memPos += count;
+        if (_memPos > _memLen)
+            _memLen = _memPos;
+        return p;
+    }
+    // Little-endian, as every number of the format.
+    bool Put8Fast(uint8_t v)
+    {
+        if (!HasRoom(1))
+            return false;
+        *Room(1) = static_cast<char>(v);
+        return true;
+    }
+    bool Put16Fast(uint16_t v)
+    {
+        if (!HasRoom(2))
+            return false;
+        char* p = Room(2);
+        p[0] = static_cast<char>(v);
+        p[1] = static_cast<char>(v >> 8);
+        return true;
+    }
+    bool Put32Fast(uint32_t v)
+    {
+        if (!HasRoom(4))
+            return false;
+        char* p = Room(4);
+        p[0] = static_cast<char>(v);
+        p[1] = static_cast<char>(v >> 8);
+        p[2] = static_cast<char>(v >> 16);
+        p[3] = static_cast<char>(v >> 24);
+        return true;
+    }
+    void SerializeOut(int32_t& v);
+    void SerializeOut(uint32_t& v);
+    void SerializeOut(int16_t& v);
+    void SerializeOut(uint16_t& v);
+    void SerializeOut(char& v);
+    void SerializeOut(signed char& v);
+    void SerializeOut(unsigned char& v);
     size_t _memSize = 0;
     size_t _memPos = 0;
     bool _memEnded = false;

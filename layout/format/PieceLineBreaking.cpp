@@ -176,13 +176,18 @@ void Piece::RefreshSystemGroups()
 
 void Piece::RefreshSystems()
 {
-    if (PieceLayout* layout = _format.get())
+    if (PieceLayout* layout = _format.get()) {
+        // Systems the line breaking kept, away from the bars an edit told, keep their groups.
+        int first = 0, last = -1;
+        const bool told = layout->_systemsKept && EditedBarWindow(first, last);
         for (auto& system : layout->_systems) {
             system->_nameMode = system->_lineIndex == 0 ? _firstName : _restName;
             system->_x = GetLineIndent(system->_lineIndex);
             system->_width = system->_fullWidth = system->_lineWidth = GetLineWidth(system->_lineIndex);
-            system->BuildStaffGroups();
+            if (!told || system->Holds(first, last))
+                system->BuildStaffGroups();
         }
+    }
     ClearUpdateFlags(kIndent | kBarWidths);
 }
 

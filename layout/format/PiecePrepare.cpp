@@ -115,7 +115,7 @@ void Piece::PrepareFormatting()
         // Voices sharing a staff in a bar stem apart there: the first half up, the rest down.
         Trace("SetVoiceDirections\n");
         for (MasterStaff* staff : _staves)
-            staff->SetStemDirectionsPerBar();
+            staff->SetStemDirectionsPerBar(first, last);
         Trace("ArrangeEventAdditions\n");
         for (Voice* v : _voices)
             if (v->TestUpdateFlags(4))
