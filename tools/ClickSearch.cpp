@@ -241,6 +241,13 @@ Tool* CreateAttachmentToolForClick(ToolContext& context)
     return nullptr;
 }
 
+namespace {
+int g_interactionMode = 0;
+}
+
+int ProgramInteractionMode() { return g_interactionMode; }
+void SetProgramInteractionMode(int mode) { g_interactionMode = mode; }
+
 Tool* CreateToolForClick(ToolContext& context)
 {
     Doc* doc = context.doc;
@@ -292,7 +299,7 @@ Tool* CreateToolForClick(ToolContext& context)
             if (auto* paragraph = dynamic_cast<VText*>(shown.GetEntry(i).frame)) {
                 FrameToolRequest asked;
                 asked.text = paragraph->CreateTool(page.point, page.rightButton, page.shift, doc->_shiftMode,
-                                                   page.tolerance, page.tolerance);
+                                                   page.tolerance, page.tolerance, g_interactionMode);
                 if (asked.text.kind == TextToolRequest::kNone)
                     continue;
                 if (Tool* tool = factory.Create(asked, context))

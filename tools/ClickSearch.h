@@ -61,6 +61,11 @@ bool HitEvent(Doc& doc, ClickInfo& click);
 // that holds the request. Null when the click asks for nothing.
 Tool* CreateToolForClick(ToolContext& context);
 
+// The program's interaction mode, read by every click on a page paragraph: in
+// `VText::kActionsOnlyMode` only a paragraph with an action answers. 0 by default.
+int ProgramInteractionMode();
+void SetProgramInteractionMode(int mode);
+
 // The tool of an event's attachment (chord symbol, grid, note text, lyrics)
 // under the click, searched over the events of the current page's systems;
 // null when none answers (and in move mode).

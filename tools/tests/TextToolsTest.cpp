@@ -3,6 +3,7 @@
 // the drag lets it change its bar, and Space makes the texts of its style
 // follow; each drag is one undo step that undo and redo take back and give
 // again byte for byte.
+#include "tools/ClickSearch.h"
 #include "tools/ClickTools.h"
 #include "tools/TextEditor.h"
 #include "tools/TextTools.h"
@@ -465,6 +466,35 @@ TEST_F(TextDragTest, AStaffNameBesideItsSystemIsDraggedAsOneEditPartnameStep)
     EXPECT_EQ(trace.captions, "Edit partname");
     EXPECT_EQ(trace.steps, 1);
     ExpectUndoAndRedoExact(trace);
+}
+
+// While the program lets only actions answer, a paragraph without an action is not
+// grabbed by a press: the document stays as it was.
+TEST_F(TextToolsTest, APageParagraphWithoutActionIgnoresAPressWhileOnlyActionsAnswer)
+{
+    std::string stack, before, after;
+    SetProgramInteractionMode(VText::kActionsOnlyMode);
+    const bool ran = Run("Text{} Erster Absatz\\End\nMusic\nVoice\n Time{4/4} c d e f |\nEnd\nEnd\n",
+                         [&](ScoreSession& s) {
+                             Doc& doc = s.GetDoc();
+                             VText* paragraph = nullptr;
+                             for (int i = 0; i < doc.NumVListElements() && !paragraph; ++i)
+                                 paragraph = dynamic_cast<VText*>(doc.GetVListElement(i));
+                             ASSERT_NE(paragraph, nullptr);
+                             const CRect b = paragraph->GetBox();
+                             const CPoint at = paragraph->GetPos();
+                             const QPoint from = s.AtPage(0, CPoint(at.x + b.left + 200, at.y + (b.top + b.bottom) / 2));
+                             before = s.Oxel();
+                             s.Press(from);
+                             stack = s.Stack();
+                             s.Move(s.By(from, 0, 600));
+                             s.Release(s.By(from, 0, 600));
+                             after = s.Oxel();
+                         });
+    SetProgramInteractionMode(0);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(stack.find("TTextMover"), std::string::npos) << stack;
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(TextToolsTest, APageParagraphIsDraggedAndInTheLayoutViewByItsEdgeAsOneStep)
