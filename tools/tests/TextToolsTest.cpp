@@ -468,6 +468,19 @@ TEST_F(TextDragTest, AStaffNameBesideItsSystemIsDraggedAsOneEditPartnameStep)
     ExpectUndoAndRedoExact(trace);
 }
 
+namespace {
+
+// The document's first paragraph in the page flow; null when it has none.
+VText* FirstParagraph(Doc& doc)
+{
+    for (int i = 0; i < doc.NumVListElements(); ++i)
+        if (auto* paragraph = dynamic_cast<VText*>(doc.GetVListElement(i)))
+            return paragraph;
+    return nullptr;
+}
+
+} // namespace
+
 // While the program lets only actions answer, a paragraph without an action is not
 // grabbed by a press: the document stays as it was.
 TEST_F(TextToolsTest, APageParagraphWithoutActionIgnoresAPressWhileOnlyActionsAnswer)
@@ -476,10 +489,7 @@ TEST_F(TextToolsTest, APageParagraphWithoutActionIgnoresAPressWhileOnlyActionsAn
     SetProgramInteractionMode(VText::kActionsOnlyMode);
     const bool ran = Run("Text{} Erster Absatz\\End\nMusic\nVoice\n Time{4/4} c d e f |\nEnd\nEnd\n",
                          [&](ScoreSession& s) {
-                             Doc& doc = s.GetDoc();
-                             VText* paragraph = nullptr;
-                             for (int i = 0; i < doc.NumVListElements() && !paragraph; ++i)
-                                 paragraph = dynamic_cast<VText*>(doc.GetVListElement(i));
+                             VText* paragraph = FirstParagraph(s.GetDoc());
                              ASSERT_NE(paragraph, nullptr);
                              const CRect b = paragraph->GetBox();
                              const CPoint at = paragraph->GetPos();
@@ -518,9 +528,7 @@ TEST_F(TextToolsTest, APageParagraphIsDraggedAndInTheLayoutViewByItsEdgeAsOneSte
         ASSERT_TRUE(Run("Text{} Erster Absatz\\End\nMusic\nSet title \"Probe\"\nVoice\n Time{4/4} c d e f |\nEnd\nEnd\n",
                         [&](ScoreSession& s) {
                             Doc& doc = s.GetDoc();
-                            VText* paragraph = nullptr;
-                            for (int i = 0; i < doc.NumVListElements() && !paragraph; ++i)
-                                paragraph = dynamic_cast<VText*>(doc.GetVListElement(i));
+                            VText* paragraph = FirstParagraph(doc);
                             ASSERT_NE(paragraph, nullptr);
                             doc._shiftMode = c.layoutView;
                             const CRect b = paragraph->GetBox();
