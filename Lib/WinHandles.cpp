@@ -356,21 +356,12 @@ HWND GetParent(HWND h)
     return w ? HandleOf(w->parentWidget()) : nullptr;
 }
 
-std::vector<HWND> GetChildren(HWND parent)
-{
-    std::vector<HWND> out;
-    QWidget* w = WidgetOf(parent);
-    if (!w)
-        return out;
-    for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child->property(kHandleProperty).isValid() && IsWindow(HandleOf(child)))
-            out.push_back(HandleOf(child));
-    return out;
-}
+namespace {
 
-HWND GetDlgItem(HWND parent, int id)
+// The first child window of `parent`, in order, for which `take` is true; null when none is.
+template <typename Take>
+HWND FindChild(HWND parent, Take take)
 {
-    // Asked for every label a panel refreshes after each edit: no list is built.
     QWidget* w = WidgetOf(parent);
     if (!w)
         return nullptr;
@@ -379,10 +370,28 @@ HWND GetDlgItem(HWND parent, int id)
         if (!child || !child->property(kHandleProperty).isValid())
             continue;
         const HWND h = HandleOf(child);
-        if (IsWindow(h) && GetWindowLongPtr(h, GWL_ID) == id)
+        if (IsWindow(h) && take(h))
             return h;
     }
     return nullptr;
+}
+
+} // namespace
+
+std::vector<HWND> GetChildren(HWND parent)
+{
+    std::vector<HWND> out;
+    FindChild(parent, [&out](HWND h) {
+        out.push_back(h);
+        return false;
+    });
+    return out;
+}
+
+HWND GetDlgItem(HWND parent, int id)
+{
+    // Asked for every label a panel refreshes after each edit: no list is built.
+    return FindChild(parent, [id](HWND h) { return GetWindowLongPtr(h, GWL_ID) == id; });
 }
 
 std::string GetWindowText(HWND h)

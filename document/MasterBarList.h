@@ -126,3 +126,23 @@ public:
 private:
     void MarkFirstBar();
 };
+
+// GetLineStretch for many lines of one bar list, each in constant time, from running
+// sums of the bars' springs (layout/format/BarListSprings.cpp). Line breaking asks for
+// several lines ending at every bar. The bars' springs must not change meanwhile.
+class LineStretchTable
+{
+public:
+    explicit LineStretchTable(const MasterBarList& bars);
+    double Stretch(int from, int end, int width) const;
+
+private:
+    struct Sum
+    {
+        int64_t d = 0, plus = 0, minus = 0, min = 0;
+    };
+    const MasterBarList& _bars;
+    std::vector<Sum> _inside;   // [k]: the inside springs of bars 0 .. k - 1
+    std::vector<DynDist> _alone, _atStart, _atEnd;
+    std::vector<int32_t> _closing;   // [k]: the closing width after a line ending before bar k
+};

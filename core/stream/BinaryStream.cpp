@@ -352,7 +352,7 @@ void BinaryStream::ReadInto(std::string& s, size_t count)
 
 void BinaryStream::Write32(uint32_t v)
 {
-    if (Put32Fast(v))
+    if (PutFast<4>(v))
         return;
     unsigned char b[4];
     Put32(b, v);
@@ -361,7 +361,7 @@ void BinaryStream::Write32(uint32_t v)
 
 void BinaryStream::Write16(uint16_t v)
 {
-    if (Put16Fast(v))
+    if (PutFast<2>(v))
         return;
     const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
     Write(b, 2);
@@ -369,7 +369,7 @@ void BinaryStream::Write16(uint16_t v)
 
 void BinaryStream::Write8(uint8_t v)
 {
-    if (Put8Fast(v))
+    if (PutFast<1>(v))
         return;
     Write(&v, 1);
 }

@@ -70,13 +70,13 @@ public:
     // -- both directions
     // Written into the stream's own buffer, a number goes there inline: an undo snapshot of
     // a voice writes millions of them.
-    void Serialize(int32_t& v) { if (!Put32Fast(static_cast<uint32_t>(v))) SerializeOut(v); }
-    void Serialize(uint32_t& v) { if (!Put32Fast(v)) SerializeOut(v); }
-    void Serialize(int16_t& v) { if (!Put16Fast(static_cast<uint16_t>(v))) SerializeOut(v); }
-    void Serialize(uint16_t& v) { if (!Put16Fast(v)) SerializeOut(v); }
-    void Serialize(char& v) { if (!Put8Fast(static_cast<uint8_t>(v))) SerializeOut(v); }
-    void Serialize(signed char& v) { if (!Put8Fast(static_cast<uint8_t>(v))) SerializeOut(v); }
-    void Serialize(unsigned char& v) { if (!Put8Fast(v)) SerializeOut(v); }
+    void Serialize(int32_t& v) { if (!PutFast<4>(static_cast<uint32_t>(v))) SerializeOut(v); }
+    void Serialize(uint32_t& v) { if (!PutFast<4>(v)) SerializeOut(v); }
+    void Serialize(int16_t& v) { if (!PutFast<2>(static_cast<uint16_t>(v))) SerializeOut(v); }
+    void Serialize(uint16_t& v) { if (!PutFast<2>(v)) SerializeOut(v); }
+    void Serialize(char& v) { if (!PutFast<1>(static_cast<uint8_t>(v))) SerializeOut(v); }
+    void Serialize(signed char& v) { if (!PutFast<1>(static_cast<uint8_t>(v))) SerializeOut(v); }
+    void Serialize(unsigned char& v) { if (!PutFast<1>(v)) SerializeOut(v); }
     void Serialize(float& v);
     void Serialize(double& v);
     void Serialize(bool& v);                   // the 4-byte magic values
@@ -165,6 +165,32 @@ public:
     unsigned char _options[4] = {0, 0, 0, 0};
 
 private:
+    // -- the stream's own buffer
+    size_t MemOutEnd() const { return _ownBuffer ? _memLen : _memOut->size(); }
+    bool AppendToBuffer(const void* bytes, size_t count);
+    // The low `Bytes` bytes of `v`, little-endian as every number of the format, straight
+    // into the stream's own buffer; false when it is not written there or has no room.
+    template <size_t Bytes>
+    bool PutFast(uint32_t v)
+    {
+        if (!_ownBuffer || !_writing || _memPos + Bytes > _buffer.size())
+            return false;
+        char* p = &_buffer[_memPos];
+        for (size_t k = 0; k < Bytes; ++k)
+            p[k] = static_cast<char>(v >> (8 * k));
+        _memPos += Bytes;
+        if (_memPos > _memLen)
+            _memLen = _memPos;
+        return true;
+    }
+    void SerializeOut(int32_t& v);
+    void SerializeOut(uint32_t& v);
+    void SerializeOut(int16_t& v);
+    void SerializeOut(uint16_t& v);
+    void SerializeOut(char& v);
+    void SerializeOut(signed char& v);
+    void SerializeOut(unsigned char& v);
+
     void Write(const void* bytes, size_t count);
     void Read(void* bytes, size_t count);
     void ReadLength(int64_t needed);           // throws when fewer bytes are left
@@ -189,60 +215,14 @@ private:
     // that runs past the end sets _memEnded, as the end-of-file flag of a stream.
     const char* _memIn = nullptr;
     std::string* _memOut = nullptr;
+    size_t _memSize = 0;
+    size_t _memPos = 0;
+    bool _memEnded = false;
     // The stream's own buffer (OpenWriteBuffer): grown ahead of the writing, so
     // its bytes end at _memLen, not at its size.
     std::string _buffer;
     size_t _memLen = 0;
     bool _ownBuffer = false;
-    size_t MemOutEnd() const { return _ownBuffer ? _memLen : _memOut->size(); }
-    bool AppendToBuffer(const void* bytes, size_t count);
-    bool HasRoom(size_t count) const { return _ownBuffer && _writing && _memPos + count <= _buffer.size(); }
-    char* Room(size_t count)
-    {
-        char* p = &_buffer[_memPos];
-        _memPos += count;
-        if (_memPos > _memLen)
-            _memLen = _memPos;
-        return p;
-    }
-    // Little-endian, as every number of the format.
-    bool Put8Fast(uint8_t v)
-    {
-        if (!HasRoom(1))
-            return false;
-        *Room(1) = static_cast<char>(v);
-        return true;
-    }
-    bool Put16Fast(uint16_t v)
-    {
-        if (!HasRoom(2))
-            return false;
-        char* p = Room(2);
-        p[0] = static_cast<char>(v);
-        p[1] = static_cast<char>(v >> 8);
-        return true;
-    }
-    bool Put32Fast(uint32_t v)
-    {
-        if (!HasRoom(4))
-            return false;
-        char* p = Room(4);
-        p[0] = static_cast<char>(v);
-        p[1] = static_cast<char>(v >> 8);
-        p[2] = static_cast<char>(v >> 16);
-        p[3] = static_cast<char>(v >> 24);
-        return true;
-    }
-    void SerializeOut(int32_t& v);
-    void SerializeOut(uint32_t& v);
-    void SerializeOut(int16_t& v);
-    void SerializeOut(uint16_t& v);
-    void SerializeOut(char& v);
-    void SerializeOut(signed char& v);
-    void SerializeOut(unsigned char& v);
-    size_t _memSize = 0;
-    size_t _memPos = 0;
-    bool _memEnded = false;
     // The identifiers given so far, by open addressing: a voice's snapshot asks
     // for thousands of them, and a hash node apiece cost more than the writing.
     class ObjectIds

@@ -8,7 +8,7 @@
 #include "layout/format/PieceLayout.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <memory>
 #include <cstdio>
 #include <string>
 
@@ -20,29 +20,12 @@ public:
     explicit PieceLineSource(const Piece& piece) : _piece(piece) {}
     int NumBars() const override { return _piece.NumBars(); }
     int GetLineWidth(int line) const override { return _piece.GetLineWidth(line); }
-    // The bar list's own sum, from running sums of the bars' springs: the
-    // total fit asks for several lines ending at every bar.
     double GetLineStretch(int first, int end, int width) const override
     {
-        const MasterBarList& bars = _piece.GetBarList();
-        const int n = _piece.NumBars();
-        if (first < 0 || end > n || end - first < 1)
-            return bars.GetLineStretch(first, end, width);
-        if (_inside.empty())
-            SumSprings();
-        DynDist sum;
-        if (end - first == 1) {
-            sum = _alone[static_cast<size_t>(first)];
-        } else {
-            sum = _atStart[static_cast<size_t>(first)];
-            const Sum& from = _inside[static_cast<size_t>(first + 1)];
-            const Sum& to = _inside[static_cast<size_t>(std::max(first + 1, end - 1))];
-            sum.Add(DynDist(static_cast<int32_t>(to.d - from.d), static_cast<int32_t>(to.plus - from.plus),
-                            static_cast<int32_t>(to.minus - from.minus), static_cast<int32_t>(to.min - from.min)));
-            sum.Add(_atEnd[static_cast<size_t>(end - 1)]);
-        }
-        sum.AddFixed(_closing[static_cast<size_t>(end)]);
-        return sum.GetStretchFor(width);
+        // Built at the first question: the total fit asks for several lines ending at every bar.
+        if (!_stretches)
+            _stretches = std::make_unique<LineStretchTable>(_piece.GetBarList());
+        return _stretches->Stretch(first, end, width);
     }
     int GetBreakPreference(int bar) const override
     {
@@ -51,34 +34,8 @@ public:
     const std::vector<int32_t>& GetFixedLines() const override { return _piece._savedSystems; }
 
 private:
-    struct Sum
-    {
-        int64_t d = 0, plus = 0, minus = 0, min = 0;
-    };
-
-    void SumSprings() const
-    {
-        const MasterBarList& bars = _piece.GetBarList();
-        const int n = _piece.NumBars();
-        _inside.assign(static_cast<size_t>(n) + 1, Sum());
-        for (int b = 0; b < n; ++b) {
-            const DynDist inside = bars.GetBarSpringInside(b);
-            const Sum& before = _inside[static_cast<size_t>(b)];
-            _inside[static_cast<size_t>(b) + 1] = {before.d + inside._d, before.plus + inside._plus,
-                                                   before.minus + inside._minus, before.min + inside._min};
-            _alone.push_back(bars.GetBarSpringAlone(b));
-            _atStart.push_back(bars.GetBarSpringAtLineStart(b));
-            _atEnd.push_back(bars.GetBarSpringAtLineEnd(b));
-        }
-        for (int b = 0; b <= n; ++b)
-            _closing.push_back(bars.GetBar(static_cast<unsigned>(b))->_layout[MasterBar::kClosingWidth]);
-    }
-
     const Piece& _piece;
-    // Built at the first question; the springs do not change while a source breaks lines.
-    mutable std::vector<Sum> _inside;   // [k]: the inside springs of bars 0 .. k - 1
-    mutable std::vector<DynDist> _alone, _atStart, _atEnd;
-    mutable std::vector<int32_t> _closing;
+    mutable std::unique_ptr<LineStretchTable> _stretches;
 };
 
 // The piece's line-break parameters as the breaker keeps them, and back.

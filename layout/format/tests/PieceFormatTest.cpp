@@ -134,6 +134,26 @@ TEST(PieceFormat, UserStretchWidensEveryGap)
     }
 }
 
+// The running sums give every line the stretch the bar list's own sum gives it: lines of one
+// bar, of the whole piece, over key and clef changes and bars of every fill, at widths that
+// stretch, shrink and cannot hold them.
+TEST(PieceFormat, TheLineStretchTableAgreesWithTheBarListForEveryLine)
+{
+    Loaded f(Score("c d e f | 8c d e f g a b c' | 1c | Key 2 2d 4e f | Clef{F} 4c d e f | 16c d e f g a b c 2d | "
+                   "2c 4d e | 1e | 2c c"));
+    Piece& p = f.P();
+    f.doc.Reformat();
+    const MasterBarList& bars = p.GetBarList();
+    const LineStretchTable table(bars);
+    int lines = 0;
+    for (int width : {500, 4000, 12000, 19000})
+        for (int from = 0; from < p.NumBars(); ++from)
+            for (int end = from + 1; end <= p.NumBars(); ++end, ++lines)
+                EXPECT_EQ(table.Stretch(from, end, width), bars.GetLineStretch(from, end, width))
+                    << "bars " << from << ".." << end - 1 << " in " << width;
+    EXPECT_EQ(lines, 4 * 9 * 10 / 2);
+}
+
 // Twenty-four bars of quarters on the default page: each bar is about 1950 wide
 // at its natural length, so 19000 holds about nine of them.
 TEST(PieceFormat, APieceBreaksIntoJustifiedSystems)
