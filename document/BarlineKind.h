@@ -28,6 +28,14 @@ struct BarlineDrawMetrics
 
 namespace BarlineKind {
 
+// A brace and a bracket take this much room before the staves, with this gap
+// to the system, in the units of a staff 400 high (so they grow with the
+// staff). The layout keeps the room; the drawing fills it.
+constexpr int kBraceWidth = 120;
+constexpr int kBraceGap = 60;
+constexpr int kBracketWidth = 80;
+constexpr int kBracketGap = 60;
+
 constexpr uint32_t kHighlightColor = 1654015;   // RGB(255, 60, 25)
 constexpr uint32_t kInvisibleColor = 13163770;  // RGB(250, 220, 200)
 

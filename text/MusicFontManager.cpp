@@ -350,7 +350,6 @@ void MusicFontManager::InstallDefaultCodes()
 void MusicFontManager::SetMusicFont(const std::string& name, bool tolerant)
 {
     _scale = -1;
-    _metricsFolder.clear();
     Trace("Setze MusicFont '%s'\n", name.c_str());
     const std::string wanted = Upper(name);
     const KnownMusicFont* found = nullptr;
@@ -609,21 +608,21 @@ bool MusicFontManager::MeasureGlyphs(GlyphMetrics& metrics, int height)
 
 std::filesystem::path MusicFontManager::GetMetricsFolder()
 {
-    if (_metricsFolder.empty()) {
-        // The size of the font file the metrics are measured from is part of
-        // the folder's name: metrics of another font file are never read.
-        std::string stamp;
-        std::error_code ec;
-        const std::filesystem::path font = MusicFontFile();
-        if (!font.empty()) {
-            const auto size = std::filesystem::file_size(font, ec);
-            if (!ec)
-                stamp = "-" + std::to_string(size);
-        }
-        _metricsFolder = CacheRoot() / "Metrics" / (_row.name + _codeVersion + stamp);
-        std::filesystem::create_directories(_metricsFolder, ec);
+    // Found again each time metrics are built (seldom): the cache may have
+    // been cleared, or moved to another place, since the last time.
+    // The size of the font file the metrics are measured from is part of the
+    // folder's name: metrics of another font file are never read.
+    std::string stamp;
+    std::error_code ec;
+    const std::filesystem::path font = MusicFontFile();
+    if (!font.empty()) {
+        const auto size = std::filesystem::file_size(font, ec);
+        if (!ec)
+            stamp = "-" + std::to_string(size);
     }
-    return _metricsFolder;
+    std::filesystem::path folder = CacheRoot() / "Metrics" / (_row.name + _codeVersion + stamp);
+    std::filesystem::create_directories(folder, ec);
+    return folder;
 }
 
 int MusicFontManager::ReadMetricsFile(const std::filesystem::path& path, int mul, int div, GlyphMetrics& metrics)

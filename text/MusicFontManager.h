@@ -188,7 +188,6 @@ private:
     std::vector<std::unique_ptr<MusicFontEntry>> _font;
     std::map<int64_t, int> _sizeMap;   // key: size x 65536 + scale x 256
     std::map<int, std::unique_ptr<GlyphMetrics>> _metrics;
-    std::filesystem::path _metricsFolder;
 };
 
 // The manager of screen drawing and texts ("Tavrin").

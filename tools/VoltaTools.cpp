@@ -353,6 +353,13 @@ void TVoltaExtender::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
         auto command = std::make_unique<CommandHolder>();
         command->BeginPieceWrap(_piece, ChangeVoltaCaption());
         TakeCommand(command);
+        if (const Volta* volta = CurrentVolta()) {
+            _ownStep = true;
+            _fromBar = volta->_fromBar;
+            _toBar = volta->_toBar;
+            _text = volta->_text;
+            _openEnd = volta->_openEnd;
+        }
     }
     result.SetPush(this);
     result.cursorId = kVoltaSizeCursor;
@@ -386,6 +393,10 @@ void TVoltaExtender::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned 
 void TVoltaExtender::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 {
     SetHighlight(false);
+    const Volta* volta = CurrentVolta();
+    if (_ownStep && volta && volta->_fromBar == _fromBar && volta->_toBar == _toBar && volta->_text == _text &&
+        volta->_openEnd == _openEnd)
+        DiscardCommand();
     VoltaChanged(result);
     result.SetPop();
 }

@@ -6,6 +6,8 @@
 #include "tools/BaseTool.h"
 #include "tools/PropertyPopups.h"
 
+#include <string>
+
 class MasterBar;
 class MasterStaff;
 class Piece;
@@ -56,6 +58,12 @@ private:
     int _startBar;
     int _lastBar = -1;
     int _spare;
+    // The volta as the press found it, when this drag began its own step (a
+    // hook of a volta there): a release that left it so records nothing.
+    bool _ownStep = false;
+    int _fromBar = -1, _toBar = -1;
+    std::string _text;
+    bool _openEnd = false;
 };
 
 // Deletes the volta of a bar on a right press (the piece's first staff).

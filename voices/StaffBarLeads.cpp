@@ -94,6 +94,31 @@ BarlineStaffMetrics BarlineMetricsOf(const StaffUnits& u)
     return m;
 }
 
+BarlineDrawMetrics BarlineDrawMetricsOf(const MasterStaff* staff, double deviceScale)
+{
+    StaffUnits units = UnitsOfStaff(staff);
+    units.SetScale(deviceScale);
+    BarlineDrawMetrics m;
+    m.thin = std::max(units.pens[1].scaledWidth, 1);
+    m.thick = std::max(units.pens[2].scaledWidth, 1);
+    m.gap = std::max(units.scaled.strokeDistance, 1);
+    m.gap7 = std::max(units.scaled.gap7, 1);
+    m.thinColor = units.pens[1].scaledColor;
+    m.thickColor = units.pens[2].scaledColor;
+    // Braces and brackets fill the room the layout keeps for them before the
+    // system, at the device's resolution: on paper as on the screen.
+    const auto device = [&](int length) {
+        const int page = staff ? staff->Scale(length) : length;
+        return std::max(1, static_cast<int>(page * deviceScale + 0.5));
+    };
+    m.bracketWidth = device(BarlineKind::kBracketWidth);
+    m.bracketOffset = device(BarlineKind::kBracketGap);
+    m.braceOffset = device(BarlineKind::kBraceGap);
+    m.braceEndWidth = device(BarlineKind::kBraceWidth);
+    m.braceMaxWidth = device(BarlineKind::kBraceWidth / 2);
+    return m;
+}
+
 // At a line start the barline stands before the items' end: a is its whole width right
 // of the line, b the strokes alone (the dots follow after the dot distance).
 std::array<int, 3> LineStartBarlineParts(int type, const BarlineStaffMetrics& m)

@@ -13,6 +13,7 @@ class MasterBar;
 class MasterStaff;
 class Piece;
 struct BarlineStaffMetrics;
+struct BarlineDrawMetrics;
 struct StaffUnits;
 
 // Which lead a record is.
@@ -47,6 +48,9 @@ struct LeadGlyphMetrics
 // The unit sizes of a staff at its scale, and the barline measures they give.
 StaffUnits UnitsOfStaff(const MasterStaff* staff);
 BarlineStaffMetrics BarlineMetricsOf(const StaffUnits& units);
+// The strokes, colours and group signs of a staff's barlines as drawn on a
+// device of `deviceScale` device units per page unit.
+BarlineDrawMetrics BarlineDrawMetricsOf(const MasterStaff* staff, double deviceScale);
 
 // Barline parts a, b, c (and d) of the three situations for a barline type. At a line
 // start only types 2, 4, 5, 7, 8 and 12 have parts.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/stream/CPoint.h"
+#include "document/BarlineKind.h"
 #include "voices/DynDist.h"
 #include "voices/StaffGrouping.h"
 
@@ -43,12 +44,11 @@ public:
     // The room kept around a staff box for what is drawn with the staff,
     // until the rows measure their contents.
     static constexpr int kExtentMargin = 300;
-    // A brace and a bracket take this much room before the staves, with this gap to the
-    // system, in the units of a staff 400 high (so they grow with the staff).
-    static constexpr int kBraceWidth = 120;
-    static constexpr int kBraceGap = 60;
-    static constexpr int kBracketWidth = 80;
-    static constexpr int kBracketGap = 60;
+    // The room of braces and brackets before the staves.
+    static constexpr int kBraceWidth = BarlineKind::kBraceWidth;
+    static constexpr int kBraceGap = BarlineKind::kBraceGap;
+    static constexpr int kBracketWidth = BarlineKind::kBracketWidth;
+    static constexpr int kBracketGap = BarlineKind::kBracketGap;
 
     SystemLine(Piece* piece, int lineIndex, int firstBar, int lastBar, int x, int width);
     SystemLine(const SystemLine&) = delete;

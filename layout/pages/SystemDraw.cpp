@@ -74,20 +74,6 @@ bool EditingMarksShown(const XDC& dc)
     return !dc._printing && !AppSettings::_displayAsPrinted;
 }
 
-BarlineDrawMetrics MetricsOf(const MasterStaff* staff, float scale)
-{
-    StaffUnits units = UnitsOfStaff(staff);
-    units.SetScale(scale);
-    BarlineDrawMetrics m;
-    m.thin = std::max(units.pens[1].scaledWidth, 1);
-    m.thick = std::max(units.pens[2].scaledWidth, 1);
-    m.gap = std::max(units.scaled.strokeDistance, 1);
-    m.gap7 = std::max(units.scaled.gap7, 1);
-    m.thinColor = units.pens[1].scaledColor;
-    m.thickColor = units.pens[2].scaledColor;
-    return m;
-}
-
 CRect Inflated(const CRect& r, int d)
 {
     return CRect(r.left - d, r.top - d, r.right + d, r.bottom + d);
@@ -214,7 +200,7 @@ void SystemLine::DrawSystemStart(XDC& dc, const std::vector<int>& P, const DrawR
 {
     auto metricsOf = [&](const StaffGroup& group) {
         const int ref = std::clamp(group.maxsize, group.first, group.last);
-        return MetricsOf(rows.ranges[static_cast<size_t>(ref)].GetStaff(), dc.GetScale());
+        return BarlineDrawMetricsOf(rows.ranges[static_cast<size_t>(ref)].GetStaff(), dc.GetScale());
     };
     auto valid = [&](const StaffGroup& g) { return g.first >= 0 && g.first <= g.last && g.last < NumRows(); };
     // The plain opening lines of the system's bar-line grouping.
@@ -245,7 +231,7 @@ void SystemLine::DrawSystemStart(XDC& dc, const std::vector<int>& P, const DrawR
     auto top = [&](int row) { return rows.ranges[static_cast<size_t>(row)].TopLineY(); };
     auto bottom = [&](int row) { return rows.ranges[static_cast<size_t>(row)].BottomLineY(); };
     if (NumRows() == 1) {
-        BarlineKind::Draw(dc, kind, MetricsOf(rows.ranges[0].GetStaff(), dc.GetScale()), x, top(0), bottom(0), false);
+        BarlineKind::Draw(dc, kind, BarlineDrawMetricsOf(rows.ranges[0].GetStaff(), dc.GetScale()), x, top(0), bottom(0), false);
         return;
     }
     for (const StaffGroup& group : GetBarGrouping(_firstBar)._groups)
@@ -259,7 +245,7 @@ void SystemLine::DrawBarLines(XDC& dc, const std::vector<int>& P, const DrawRows
     auto bottom = [&](int row) { return rows.ranges[static_cast<size_t>(row)].BottomLineY(); };
     auto metricsOf = [&](const StaffGroup& group) {
         const int ref = std::clamp(group.maxsize, group.first, group.last);
-        return MetricsOf(rows.ranges[static_cast<size_t>(ref)].GetStaff(), dc.GetScale());
+        return BarlineDrawMetricsOf(rows.ranges[static_cast<size_t>(ref)].GetStaff(), dc.GetScale());
     };
     auto oneLine = [&](int row) {
         const MasterStaff* staff = rows.ranges[static_cast<size_t>(row)].GetStaff();
@@ -332,7 +318,7 @@ void SystemLine::DrawGroupSigns(XDC& dc, const std::vector<int>& P, const DrawRo
             if (group.first < 0 || group.first > group.last || group.last >= NumRows())
                 continue;
             const int ref = std::clamp(group.maxsize, group.first, group.last);
-            const BarlineDrawMetrics m = MetricsOf(rows.ranges[static_cast<size_t>(ref)].GetStaff(), dc.GetScale());
+            const BarlineDrawMetrics m = BarlineDrawMetricsOf(rows.ranges[static_cast<size_t>(ref)].GetStaff(), dc.GetScale());
             const int t = rows.ranges[static_cast<size_t>(group.first)].TopLineY();
             const int b = rows.ranges[static_cast<size_t>(group.last)].BottomLineY();
             // A bracket around a braced staff stands left of the brace, clear of it by the

@@ -369,11 +369,7 @@ void LineBase::DrawBarline(XDC& dc, CPoint a, CPoint e)
     // staff's pens, in the line's colour.
     StaffUnits units = UnitsOfStaff(_pStaff);
     units.SetScale(dc.GetScale());
-    BarlineDrawMetrics m;
-    m.thin = std::max(units.pens[1].scaledWidth, 1);
-    m.thick = std::max(units.pens[2].scaledWidth, 1);
-    m.gap = std::max(units.scaled.strokeDistance, 1);
-    m.gap7 = std::max(units.scaled.gap7, 1);
+    BarlineDrawMetrics m = BarlineDrawMetricsOf(_pStaff, dc.GetScale());
     m.thinColor = m.thickColor = m.bracketColor = m.braceColor = _color;
     BarlineKind::Draw(dc, kind, m, a.x, top, bottom, false);
     // Repeat dots on the two middle spaces beyond the strokes: right of the

@@ -220,6 +220,17 @@ bool ToolWindowFixture::Run(const std::string& oxel, const std::function<void(Sc
 {
     const auto score = Root() / "probe.oxel";
     AppFixture::WriteFile(score, oxel);
+    return RunProgramWith({score.string()}, body);
+}
+
+bool ToolWindowFixture::RunNew(const std::function<void(ScoreSession&)>& body)
+{
+    return RunProgramWith({}, body);
+}
+
+bool ToolWindowFixture::RunProgramWith(const std::vector<std::string>& args,
+                                       const std::function<void(ScoreSession&)>& body)
+{
     _look.before = [this, body](MainController& window) {
         ScopedUi ui(&_ui);
         ScopedProblemList problems(&_problems);
@@ -227,7 +238,7 @@ bool ToolWindowFixture::Run(const std::string& oxel, const std::function<void(Sc
         ScoreSession session(window);
         body(session);
     };
-    RunProgram({score.string()});
+    RunProgram(args);
     return _look.looked;
 }
 

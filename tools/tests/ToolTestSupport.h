@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QWidget;
 class Doc;
@@ -84,10 +85,16 @@ protected:
     // Writes `oxel` as the score, opens it in the program and runs `body` in
     // the message loop; false when the window never looked.
     bool Run(const std::string& oxel, const std::function<void(ScoreSession&)>& body);
+    // Starts the program as a user does without naming a file (it opens a
+    // new score) and runs `body` in the message loop.
+    bool RunNew(const std::function<void(ScoreSession&)>& body);
 
     MainWindowLook _look;
     RecordingUi _ui;
     ProblemList _problems;
+
+private:
+    bool RunProgramWith(const std::vector<std::string>& args, const std::function<void(ScoreSession&)>& body);
 };
 
 // Draws graphic `number` of the graphics palette with the graphic tool, held

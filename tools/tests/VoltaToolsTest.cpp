@@ -336,6 +336,29 @@ TEST_F(VoltaToolsTest, DraggingAVoltasRightHookMovesItsEnd)
     ExpectVoltaUndoAndRedo(trace);
 }
 
+// A click on the hook that moves nothing (aimed at the barline beneath it)
+// leaves the undo list as it was; a key while the button holds still counts.
+TEST_F(VoltaToolsTest, AHookClickedWithoutADragRecordsNoStep)
+{
+    std::string voltas;
+    int plainSteps = -1, keySteps = -1;
+    ASSERT_TRUE(Run(VoiceScore(kSixBars), [&](ScoreSession& s) {
+        PutVolta(s, 1, 1, "1.");
+        TheUndoManager().Clear();
+        const QPoint hook = AtVolta(s, 1, 2);
+        s.Click(hook);
+        plainSteps = TheUndoManager().UndoCount();
+        s.Press(hook);
+        s.Key(Qt::Key_Space);
+        s.Release(hook);
+        keySteps = TheUndoManager().UndoCount();
+        voltas = VoltasOf(s.GetPiece());
+    }));
+    EXPECT_EQ(plainSteps, 0);
+    EXPECT_EQ(keySteps, 1);
+    EXPECT_EQ(voltas, "1-1:1.:open");
+}
+
 TEST_F(VoltaToolsTest, TheWindowDrawsAfterUndoAndRedoOfAVolta)
 {
     // The step covers the whole piece: undo puts back another piece object,

@@ -19,6 +19,7 @@
 #include "testing/RecordingUi.h"
 #include "testing/OwnBug.h"
 #include "voices/BarRecord.h"
+#include "voices/StaffBarLeads.h"
 #include "voices/StaffGrouping.h"
 #include "voices/Voice.h"
 
@@ -199,21 +200,20 @@ struct GroupSignPlaces
     std::vector<int> braceXs;  // the end x of the curves that start one brace offset left of the lines
 };
 
-GroupSignPlaces PlacesOfGroupSigns(const std::string& text)
+GroupSignPlaces PlacesOfGroupSigns(const std::string& text, const BarlineDrawMetrics& m)
 {
     GroupSignPlaces out;
     out.staffStart = 1 << 30;
-    const BarlineDrawMetrics m;
     std::istringstream in(text);
     std::string line;
     std::vector<std::vector<int>> curves;
     while (std::getline(in, line)) {
         int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0, h = 0;
         if (std::sscanf(line.c_str(), "fill %d,%d %d,%d", &a, &b, &c, &d) == 4) {
-            if (c - a == m.bracketWidth && d - b > 1000) {
+            if (c - a == m.bracketWidth && d - b > 4 * (c - a)) {
                 out.bracketLeft = a;
                 out.bracketRight = c;
-            } else if (d - b < 40 && c - a > 5000) {
+            } else if (d - b < 40 && c - a > 500) {
                 out.staffStart = std::min(out.staffStart, a);
             }
         } else if (std::sscanf(line.c_str(), "bezier 4 pts %d,%d %d,%d %d,%d %d,%d", &a, &b, &c, &d, &e, &f, &g, &h)
@@ -239,7 +239,7 @@ TEST(SystemDraw, ABracketAroundABracedStaffStandsLeftOfTheBrace)
                 "End\n");
     Piece& p = f.P();
     ASSERT_EQ(p.NumStaves(), 3);
-    const BarlineDrawMetrics m;
+    const BarlineDrawMetrics m = BarlineDrawMetricsOf(p.GetStaff(0), 1.0);
     struct Case
     {
         const char* what;
@@ -265,13 +265,56 @@ TEST(SystemDraw, ABracketAroundABracedStaffStandsLeftOfTheBrace)
         dc.SetScaleFromDevice(1.0f);
         dc._printing = true;
         f.System(0).Draw(dc, CPoint(1000, 1200), false, false);
-        const GroupSignPlaces at = PlacesOfGroupSigns(dc.Text());
+        const GroupSignPlaces at = PlacesOfGroupSigns(dc.Text(), m);
         // Alone the bracket's bar ends one bracket offset before the staff lines.
         EXPECT_EQ(at.bracketRight, at.staffStart - m.bracketOffset - c.shift) << dc.Text();
         for (int x : at.braceXs)
             EXPECT_LT(at.bracketRight, x);
         EXPECT_EQ(at.braceXs.empty(), c.braceFirst < 0);
     }
+}
+
+// A brace and a bracket are as large on paper as on the screen: their measures
+// follow the device's scale, and both stay inside the room the layout keeps
+// before the system (a printer's many dots per page unit once drew them as specks).
+TEST(SystemDraw, BracesAndBracketsFillTheKeptRoomAtEveryDeviceScale)
+{
+    ViewSettings keep;
+    AppSettings::_displayAsPrinted = true;
+    AppSettings::_dontDrawBarcontent = true;
+    Formatted f("Music\n"
+                "Voice\n Time{4/4} 1c | 1c |\nEnd\n"
+                "Voice\n Time{4/4} 1c | 1c |\nEnd\n"
+                "End\n");
+    Piece& p = f.P();
+    p._braceGroup->Clear();
+    p._braceGroup->AddGroup(0, 1);
+    p._bracketGroup->Clear();
+    p._bracketGroup->AddGroup(0, 1);
+    FormatWithBarsPerLine(p, 2);
+    const MasterStaff& staff = *p.GetStaff(0);
+    const int room = staff.Scale(BarlineKind::kBraceWidth + BarlineKind::kBraceGap) +
+                     staff.Scale(BarlineKind::kBracketWidth + BarlineKind::kBracketGap);
+    std::vector<int> braceWidths;
+    for (const float scale : {1.0f, 0.25f}) {
+        SCOPED_TRACE(scale);
+        const BarlineDrawMetrics m = BarlineDrawMetricsOf(&staff, scale);
+        EXPECT_EQ(m.braceEndWidth, static_cast<int>(staff.Scale(BarlineKind::kBraceWidth) * scale + 0.5));
+        EXPECT_EQ(m.bracketWidth, static_cast<int>(staff.Scale(BarlineKind::kBracketWidth) * scale + 0.5));
+        RecordingDC dc;
+        dc.SetScaleFromDevice(scale);
+        dc._printing = true;
+        f.System(0).Draw(dc, CPoint(4000, 1200), false, false);
+        const GroupSignPlaces at = PlacesOfGroupSigns(dc.Text(), m);
+        ASSERT_FALSE(at.braceXs.empty()) << dc.Text();
+        const auto [left, right] = std::minmax_element(at.braceXs.begin(), at.braceXs.end());
+        braceWidths.push_back(*right - *left);
+        EXPECT_EQ(*right - *left, m.braceEndWidth);
+        EXPECT_LT(at.bracketRight, *left);
+        EXPECT_GE(at.bracketLeft, at.staffStart - static_cast<int>(room * scale + 1));
+    }
+    ASSERT_EQ(braceWidths.size(), 2u);
+    EXPECT_NEAR(braceWidths[1], braceWidths[0] / 4, 1);
 }
 
 TEST(SystemDraw, RowLabelsNeedMoreThanThreeStavesAndAReadableScale)
