@@ -55,7 +55,9 @@ protected:
     void SetUp() override
     {
         ToolWindowFixture::SetUp();
-        // The letters of the palette follow an English keyboard.
+        // An English program on an English keyboard (the palette's letters
+        // follow the keyboard).
+        AppSettings::_guiLanguage = "en";
         AppSettings::_keyboardLayout = -1;
     }
     void TearDown() override
