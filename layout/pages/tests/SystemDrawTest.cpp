@@ -227,16 +227,21 @@ GroupSignPlaces PlacesOfGroupSigns(const std::string& text, const BarlineDrawMet
     return out;
 }
 
+// A piece of `staves` staves, each with two bars of a whole note.
+std::string StavesOfTwoWholeNotes(int staves)
+{
+    std::string text = "Music\n";
+    for (int i = 0; i < staves; ++i)
+        text += "Voice\n Time{4/4} 1c | 1c |\nEnd\n";
+    return text + "End\n";
+}
+
 TEST(SystemDraw, ABracketAroundABracedStaffStandsLeftOfTheBrace)
 {
     ViewSettings keep;
     AppSettings::_displayAsPrinted = true;
     AppSettings::_dontDrawBarcontent = true;
-    Formatted f("Music\n"
-                "Voice\n Time{4/4} 1c | 1c |\nEnd\n"
-                "Voice\n Time{4/4} 1c | 1c |\nEnd\n"
-                "Voice\n Time{4/4} 1c | 1c |\nEnd\n"
-                "End\n");
+    Formatted f(StavesOfTwoWholeNotes(3));
     Piece& p = f.P();
     ASSERT_EQ(p.NumStaves(), 3);
     const BarlineDrawMetrics m = BarlineDrawMetricsOf(p.GetStaff(0), 1.0);
@@ -282,10 +287,7 @@ TEST(SystemDraw, BracesAndBracketsFillTheKeptRoomAtEveryDeviceScale)
     ViewSettings keep;
     AppSettings::_displayAsPrinted = true;
     AppSettings::_dontDrawBarcontent = true;
-    Formatted f("Music\n"
-                "Voice\n Time{4/4} 1c | 1c |\nEnd\n"
-                "Voice\n Time{4/4} 1c | 1c |\nEnd\n"
-                "End\n");
+    Formatted f(StavesOfTwoWholeNotes(2));
     Piece& p = f.P();
     p._braceGroup->Clear();
     p._braceGroup->AddGroup(0, 1);
