@@ -236,12 +236,21 @@ std::string StavesOfTwoWholeNotes(int staves)
     return text + "End\n";
 }
 
+// Such staves formatted for drawing as printed without the bars' contents:
+// what is drawn is the staves with their group signs.
+struct GroupSignStaves
+{
+    explicit GroupSignStaves(int staves) : f(StavesOfTwoWholeNotes(staves)) {}
+
+    ViewSettings keep;
+    bool asPrinted = (AppSettings::_displayAsPrinted = true, AppSettings::_dontDrawBarcontent = true);
+    Formatted f;
+};
+
 TEST(SystemDraw, ABracketAroundABracedStaffStandsLeftOfTheBrace)
 {
-    ViewSettings keep;
-    AppSettings::_displayAsPrinted = true;
-    AppSettings::_dontDrawBarcontent = true;
-    Formatted f(StavesOfTwoWholeNotes(3));
+    GroupSignStaves staves(3);
+    Formatted& f = staves.f;
     Piece& p = f.P();
     ASSERT_EQ(p.NumStaves(), 3);
     const BarlineDrawMetrics m = BarlineDrawMetricsOf(p.GetStaff(0), 1.0);
@@ -284,10 +293,8 @@ TEST(SystemDraw, ABracketAroundABracedStaffStandsLeftOfTheBrace)
 // before the system (a printer's many dots per page unit once drew them as specks).
 TEST(SystemDraw, BracesAndBracketsFillTheKeptRoomAtEveryDeviceScale)
 {
-    ViewSettings keep;
-    AppSettings::_displayAsPrinted = true;
-    AppSettings::_dontDrawBarcontent = true;
-    Formatted f(StavesOfTwoWholeNotes(2));
+    GroupSignStaves staves(2);
+    Formatted& f = staves.f;
     Piece& p = f.P();
     p._braceGroup->Clear();
     p._braceGroup->AddGroup(0, 1);
