@@ -523,7 +523,10 @@ void MainController::Display(int showCommand)
         ShowWindowAs(_h, 3);
     Layout();
     _h.Update();
-    for (ToolWindow* window : {_toolWindow.get(), _navWindow.get(), _voiceWindow.get(), _formatWindow.get()})
+    // The text window too: closed at the start, it floats whatever its state
+    // said, and the strip keeps no room for it.
+    for (ToolWindow* window :
+         {_toolWindow.get(), _navWindow.get(), _voiceWindow.get(), _formatWindow.get(), _textAttrWindow.get()})
         if (window)
             window->InitialDisplay();
     // The keyboard and the mixer come back as the last run left them.

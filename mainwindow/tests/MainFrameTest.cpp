@@ -814,13 +814,22 @@ TEST_F(MainFrameTest, TheTextWindowOpensWithAnEditAndClosesEmptyAfterIt)
     {
         bool closedAtStart = false, openDuring = false, enabledDuring = false, closedAfter = false,
              enabledAfter = true;
+        bool dockedDuring = true, ownWindow = false;
+        int toolboxMoved = -1;
     } seen;
     _look.before = [&](MainController& window) {
         seen.closedAtStart = !window.TextAttrWindow().IsOpen();
+        const int toolboxBefore = static_cast<int>(GetWindowRect(window.Toolbox().Handle()).left);
         StubTextTool tool;
         TheTextEditSession().Start(&tool);
         seen.openDuring = window.TextAttrWindow().IsOpen();
         seen.enabledDuring = window.TextAttributes().ControlsEnabled();
+        // Closed at the start, it floats whatever its stored state said: a
+        // window of its own, for which the strip below the score keeps no room.
+        QWidget* text = WidgetOf(window.TextAttrWindow().Handle());
+        seen.dockedDuring = window.TextAttrWindow().IsDocked();
+        seen.ownWindow = text && text->isWindow();
+        seen.toolboxMoved = static_cast<int>(GetWindowRect(window.Toolbox().Handle()).left) - toolboxBefore;
         TheTextEditSession().Stop(&tool);
         seen.closedAfter = !window.TextAttrWindow().IsOpen();
         seen.enabledAfter = window.TextAttributes().ControlsEnabled();
@@ -829,6 +838,9 @@ TEST_F(MainFrameTest, TheTextWindowOpensWithAnEditAndClosesEmptyAfterIt)
     EXPECT_TRUE(seen.closedAtStart);
     EXPECT_TRUE(seen.openDuring);
     EXPECT_TRUE(seen.enabledDuring);
+    EXPECT_FALSE(seen.dockedDuring);
+    EXPECT_TRUE(seen.ownWindow);
+    EXPECT_EQ(seen.toolboxMoved, 0);
     EXPECT_TRUE(seen.closedAfter);
     EXPECT_FALSE(seen.enabledAfter);
 }
