@@ -2,6 +2,7 @@
 // piece's margins, the formatting after undo, and the resets after bars came or went.
 #include "document/Piece.h"
 
+#include "document/BarlineKind.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
@@ -14,11 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int kBraceWidth = SystemLine::kBraceWidth;
-constexpr int kBraceGap = SystemLine::kBraceGap;
-constexpr int kBracketWidth = SystemLine::kBracketWidth;
-constexpr int kBracketGap = SystemLine::kBracketGap;
 
 // The largest room a grouping's staves ask for; each staff it covers is marked.
 int GroupingRoom(const Piece& piece, const StaffGrouping* grouping, int width, int gap, std::vector<bool>& marked)
@@ -47,8 +43,9 @@ void Piece::ComputeBraceWidth()
     PieceLayout& layout = GetLayout();
     const size_t staves = static_cast<size_t>(NumStaves());
     std::vector<bool> inBrace(staves, false), inBracket(staves, false);
-    const int a = GroupingRoom(*this, _braceGroup.get(), kBraceWidth, kBraceGap, inBrace);
-    const int c = GroupingRoom(*this, _bracketGroup.get(), kBracketWidth, kBracketGap, inBracket);
+    const int a = GroupingRoom(*this, _braceGroup.get(), BarlineKind::kBraceWidth, BarlineKind::kBraceGap, inBrace);
+    const int c =
+        GroupingRoom(*this, _bracketGroup.get(), BarlineKind::kBracketWidth, BarlineKind::kBracketGap, inBracket);
     bool both = false;
     for (size_t s = 0; s < staves; ++s) {
         both = both || (inBrace[s] && inBracket[s]);

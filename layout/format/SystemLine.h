@@ -3,7 +3,6 @@
 #pragma once
 
 #include "core/stream/CPoint.h"
-#include "document/BarlineKind.h"
 #include "voices/DynDist.h"
 #include "voices/StaffGrouping.h"
 
@@ -44,11 +43,6 @@ public:
     // The room kept around a staff box for what is drawn with the staff,
     // until the rows measure their contents.
     static constexpr int kExtentMargin = 300;
-    // The room of braces and brackets before the staves.
-    static constexpr int kBraceWidth = BarlineKind::kBraceWidth;
-    static constexpr int kBraceGap = BarlineKind::kBraceGap;
-    static constexpr int kBracketWidth = BarlineKind::kBracketWidth;
-    static constexpr int kBracketGap = BarlineKind::kBracketGap;
 
     SystemLine(Piece* piece, int lineIndex, int firstBar, int lastBar, int x, int width);
     SystemLine(const SystemLine&) = delete;

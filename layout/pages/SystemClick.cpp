@@ -4,6 +4,7 @@
 
 #include "core/diag/Trace.h"
 #include "core/text/Language.h"
+#include "document/BarlineKind.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
@@ -194,8 +195,9 @@ SystemToolRequest SystemLine::EditBrackets(SystemClick& click) const
     const MasterStaff* firstStaff = piece.GetStaff(_rows.front().staff);
     if (!firstStaff)
         return request;
-    const int braceRoom = firstStaff->Scale(kBraceWidth) + firstStaff->Scale(kBraceGap);
-    const int bracketRoom = firstStaff->Scale(kBracketWidth) + firstStaff->Scale(kBracketGap);
+    const int braceRoom = firstStaff->Scale(BarlineKind::kBraceWidth) + firstStaff->Scale(BarlineKind::kBraceGap);
+    const int bracketRoom =
+        firstStaff->Scale(BarlineKind::kBracketWidth) + firstStaff->Scale(BarlineKind::kBracketGap);
     // The head: the room of both signs before the system, over the system's height.
     if (!InRange(p.x, -(braceRoom + bracketRoom) - t, t) || !InRange(p.y, _boundsTop - 2 * t, _boundsBottom + 2 * t))
         return request;
