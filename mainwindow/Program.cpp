@@ -253,7 +253,10 @@ void FixErrorLogPath(CommandLineOptions& options)
 int FinishBatchFailure(MainCommandPool& pool, const CommandLineOptions& options, const std::string& docFile)
 {
     std::vector<std::string> lines = {ErrorLogHeader(LocalTimeNow()), "File: " + docFile};
-    for (const std::string& failure : pool.Failures()) {
+    std::vector<std::string> failures = pool.Failures();
+    if (failures.empty())
+        failures.push_back(docFile + " could not be loaded; nothing was written");
+    for (const std::string& failure : failures) {
         lines.push_back("Tavrin terminated with error: " + failure);
         std::fprintf(stderr, "tavrin: %s\n", failure.c_str());
     }
@@ -353,8 +356,18 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
         if (!restored)
             Traced("<<PreprocessDocumentFilename(docfile);",
                    [&] { PreprocessDocumentFilename(docFile, NameSources()); });
-        if (!given.empty() && docFile.empty())
+        const bool batchJob = options.AnyBatchCommand() || !pagesFolder.empty();
+        if (!given.empty() && docFile.empty()) {
+            // A batch job on a missing file would write the empty new document in its place.
+            if (batchJob) {
+                std::fprintf(stderr, "tavrin: %s: no such file; nothing was written.\n", given.c_str());
+                if (options.errorLog)
+                    AppendErrorLog(options.errorLogPath, {ErrorLogHeader(LocalTimeNow()), "File: " + given,
+                                                          "Tavrin terminated with error: no such file"});
+                return kExitFailure;
+            }
             std::fprintf(stderr, "tavrin: %s: no such file; a new document is used instead.\n", given.c_str());
+        }
         std::unique_ptr<Doc> doc;
         std::unique_ptr<MainCommandPool> pool;
         Traced("<<MainController mainCtrl;", [&] {
@@ -394,6 +407,12 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
                 window->ApplyViewRequest();
         } else {
             Traced("<<mainCtrl.ExecuteCommand(\"File_NewEx\");", [&] { pool->ExecuteCommand("File_NewEx"); });
+        }
+
+        // A batch job whose document did not load would write the empty untitled
+        // document in its place, and report success.
+        if (!docFile.empty() && !loaded && batchJob) {
+            return FinishBatchFailure(*pool, options, docFile);
         }
 
         if (!options.appendFile.empty() && options.saveNative) {

@@ -192,7 +192,9 @@ void XMLParser::ReadNoteStart()
     }
     if (_xml.FindElement("staff")) {
         const int value = GetDataInt();
-        if (value < 1) {
+        // A staff the part does not have would put the note on another part's
+        // staff, or on none at all.
+        if (value < 1 || (!_partStaves.empty() && value > static_cast<int>(_partStaves.size()))) {
             AddWarning("%s", "wrong staff-no");
             _staff = 0;
         } else {

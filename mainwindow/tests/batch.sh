@@ -69,9 +69,9 @@ run 0 -X -FMT png -DPI 150 -COLOR 1 -FOLDER pics/sub -FILENAME "p #.x" Minuet.tv
 # 150 dpi: an A4 page (21 cm) is about 1240 pixels wide.
 width="$(od -An -tu1 -j16 -N4 "pics/sub/p 001.PNG" | awk '{print $1*16777216+$2*65536+$3*256+$4}')"
 [ "$width" -gt 1100 ] && [ "$width" -lt 1400 ] || fail "p 001.PNG is $width pixels wide at 150 dpi"
-# A document that was never saved gets no pictures, and the run ends normally.
-run 0 -X no-such-document.tvn
-[ -z "$(ls ./*.GIF 2>/dev/null)" ] || fail "-X on a new document wrote pictures"
+# A document that does not load gets no pictures, and the run says it failed.
+run 1 -X no-such-document.tvn
+[ -z "$(ls ./*.GIF 2>/dev/null)" ] || fail "-X on a missing document wrote pictures"
 # Y: the document's snapshot rectangles appended to the list beside it, each
 # picture with its document; a document without rectangles adds no line.
 run 0 -Y Minuet.tvn
@@ -134,6 +134,12 @@ before="$(errors_in_log)"
 run 1 -T -L broken.tvn
 [ "$(errors_in_log)" = $((before + 1)) ] || fail "load failure not logged"
 [ "$(cat broken.tvn)" = "$(printf 'PK\003\004 this is no archive')" ] || fail "broken.tvn was written over"
+# A MusicXML file that does not load prints nothing: neither beside it nor an
+# empty untitled document into the documents folder.
+printf '<?xml version="1.0"?>\n<score-partwise><part-list>' > broken.xml
+run 1 -P broken.xml
+[ ! -e broken.pdf ] || fail "-P printed a document that did not load"
+[ -z "$(find "$home" -name 'unbenannt*.pdf' -o -name 'untitled*.pdf')" ] || fail "-P printed the empty untitled document"
 
 # -- documents opened from the command line, in each format
 cat > hello.xml <<'XML'

@@ -120,6 +120,22 @@ TEST(ImportDriver, UnreadableFileLeavesTheDocumentAlone)
     EXPECT_EQ(StaffName(doc, 0, 0), "kept");
 }
 
+// Found by fuzzing the importer: a grace-note file whose notes name a staff the
+// part does not have (and a slur that runs backwards). The staff number was
+// taken as it stood and indexed the staff list when the import laid the piece out.
+TEST(ImportDriver, ANoteOnAStaffThePartLacksIsReportedAndLaidOutOnItsOwnStaff)
+{
+    Doc doc;
+    const MusicXMLImportOutcome outcome =
+        ImportMusicXMLFromTemplate(doc, DataPath("musicxml-arrange-additions.xml"), false, nullptr);
+    EXPECT_TRUE(outcome.Succeeded()) << outcome.message;
+    ASSERT_EQ(doc.NumPieces(), 1);
+    const Piece* piece = doc.GetPiece(0);
+    for (int v = 0; v < piece->NumVoices(); ++v)
+        for (const Event* e = piece->GetVoice(v)->GetFirstEvent(); e; e = e->_next)
+            EXPECT_LT(e->GetMasterStaffIndex(), piece->NumStaves());
+}
+
 TEST(ImportDriver, FatalErrorNeverWaitsHeadless)
 {
     const EnglishTexts english;
