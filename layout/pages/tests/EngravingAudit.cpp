@@ -1,0 +1,820 @@
+// EngravingAudit.cpp: the auditing device, the checks and the reading of what the file asks
+// to be drawn.
+#include "layout/pages/tests/EngravingAudit.h"
+
+#include "document/Doc.h"
+#include "interchange/XMLDocument.h"
+#include "interchange/musicxml/MusicXMLImport.h"
+#include "interchange/musicxml/XMLParser.h"
+#include "layout/xdc/FontMeasurer.h"
+#include "layout/xdc/MeasuringDC.h"
+#include "core/diag/Trace.h"
+#include "platform/UiServices.h"
+#include "testing/RecordingUi.h"
+#include "text/MusicFontMeasurer.h"
+#include "text/TextFont.h"
+#include "text/TextFontMeasurer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <array>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// ---------------------------------------------------------------- measuring text faces
+
+// Text faces measured with the widths the text layout itself uses (the installed font files),
+// so that a text's box on the audit device is the box it has on paper.
+class AuditTextMeasurer : public FontMeasurer
+{
+public:
+    CSize TextExtent(const LogFont& font, const std::string& text) const override
+    {
+        const Metrics* m = Find(font);
+        if (!m)
+            return FontMeasurer::TextExtent(font, text);
+        double width = 0;
+        for (unsigned char c : text)
+            width += m->widths[c];
+        return CSize(static_cast<int>(width * m->em + 0.5), static_cast<int>(m->height * m->em + 0.5));
+    }
+    int Ascent(const LogFont& font) const override
+    {
+        const Metrics* m = Find(font);
+        return m ? static_cast<int>(m->ascent * m->em + 0.5) : FontMeasurer::Ascent(font);
+    }
+    int Descent(const LogFont& font) const override
+    {
+        const Metrics* m = Find(font);
+        return m ? static_cast<int>((m->height - m->ascent) * m->em + 0.5) : FontMeasurer::Descent(font);
+    }
+
+private:
+    // Everything per em.
+    struct Metrics
+    {
+        double em = 0;   // page units of one em at this font's height
+        double height = 0, ascent = 0;
+        std::array<double, 256> widths{};
+    };
+
+    const Metrics* Find(const LogFont& font) const
+    {
+        const std::string key = font.faceName + "|" + std::to_string(font.height) + "|"
+                                + std::to_string(font.weight) + "|" + std::to_string(font.italic) + "|"
+                                + std::to_string(font.charSet);
+        auto it = _cache.find(key);
+        if (it != _cache.end())
+            return it->second.get();
+        std::unique_ptr<Metrics> made;
+        TextFontMeasurement out;
+        int error = 0;
+        const TextFont text = TextFont::TextFontFromLogFont(font);
+        if (TheTextFontMeasurer().Measure(text, out, error) && out.emSquare > 0 && out.height > 0) {
+            made = std::make_unique<Metrics>();
+            const double unit = 1.0 / out.emSquare;
+            made->height = out.height * unit;
+            made->ascent = out.ascent * unit;
+            for (size_t i = 0; i < 256; ++i)
+                made->widths[i] = out.widths[i] * unit;
+            // A negative height is the em itself, a positive one the cell (ascent plus descent).
+            made->em = font.height < 0 ? -font.height : font.height / made->height;
+        }
+        return (_cache[key] = std::move(made)).get();
+    }
+
+    mutable std::map<std::string, std::unique_ptr<Metrics>> _cache;
+};
+
+// The ink of a text, narrower than its cell: capitals, digits and ascenders rise to about
+// 0.72 em, small letters to about 0.53; only descending letters go below the baseline.
+CRect TextInk(const std::string& text, const CRect& cell, int baseline, int em)
+{
+    bool tall = false, deep = false;
+    for (unsigned char c : text) {
+        if (std::isupper(c) || std::isdigit(c) || std::strchr("bdfhklt()[]{}/|!?'\"&%$#@", c) || c >= 0xC0)
+            tall = true;
+        if (std::strchr("gjpqyQ(),;[]{}|", c) && c)
+            deep = true;
+    }
+    CRect ink = cell;
+    ink.top = std::max(cell.top, baseline - (tall ? em * 72 : em * 53) / 100);
+    ink.bottom = std::min(cell.bottom, deep ? baseline + em * 21 / 100 : baseline + em / 50);
+    if (ink.bottom <= ink.top)
+        ink.bottom = ink.top + 1;
+    return ink;
+}
+
+bool Overlaps(const CRect& a, const CRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+CRect Deflated(const CRect& r, int by)
+{
+    return CRect(r.left + by, r.top + by, r.right - by, r.bottom - by);
+}
+
+std::string Where(int page, const CRect& r)
+{
+    return "page " + std::to_string(page + 1) + " at " + std::to_string(r.left) + "," + std::to_string(r.top) + " "
+           + std::to_string(r.right) + "," + std::to_string(r.bottom);
+}
+
+std::string Describe(const AuditItem& item)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(item.code));
+    switch (item.kind) {
+    case AuditItem::kText: return "text \"" + item.text + "\"";
+    case AuditItem::kHead: return std::string("head ") + code;
+    case AuditItem::kAccidental: return std::string("accidental ") + code;
+    case AuditItem::kStem: return "stem";
+    case AuditItem::kBeam: return "beam";
+    case AuditItem::kStaffLine: return "staff line";
+    default: return code[0] && item.code ? std::string("glyph ") + code : "mark";
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the device
+
+AuditItem::Kind GlyphKind(char32_t code)
+{
+    if (code >= 0xE0A0 && code <= 0xE1EF)
+        return AuditItem::kHead;
+    if (code >= 0xE260 && code <= 0xE49F)
+        return AuditItem::kAccidental;
+    if (code >= 0xE4E0 && code <= 0xE4FF)
+        return AuditItem::kRest;
+    if (code >= 0xE510 && code <= 0xE51F)
+        return AuditItem::kOctave;
+    if (code >= 0xE520 && code <= 0xE54F)
+        return AuditItem::kDynamic;
+    if (code >= 0xE650 && code <= 0xE67F)
+        return AuditItem::kPedal;
+    return AuditItem::kGlyph;
+}
+
+AuditDC::AuditDC() = default;
+
+void AuditDC::AddShape(AuditItem::Kind kind, const std::vector<CPoint>& points, bool withPen)
+{
+    if (points.empty())
+        return;
+    CRect box(points[0].x, points[0].y, points[0].x, points[0].y);
+    for (const CPoint& p : points) {
+        box.left = std::min(box.left, p.x);
+        box.top = std::min(box.top, p.y);
+        box.right = std::max(box.right, p.x);
+        box.bottom = std::max(box.bottom, p.y);
+    }
+    const int half = withPen && !CurrentPen()->IsNull() ? std::max(CurrentPen()->Width(), 1) / 2 : 0;
+    AuditItem item;
+    item.kind = kind;
+    item.box = CRect(box.left - half, box.top - half, box.right + half + 1, box.bottom + half + 1);
+    items.push_back(std::move(item));
+}
+
+void AuditDC::DevLine(CPoint a, CPoint b)
+{
+    if (!CurrentPen()->IsNull())
+        AddShape(AuditItem::kLine, {a, b}, true);
+}
+
+void AuditDC::DevPolyline(const std::vector<CPoint>& points)
+{
+    if (!CurrentPen()->IsNull())
+        AddShape(AuditItem::kLine, points, true);
+}
+
+void AuditDC::DevPolygon(const std::vector<CPoint>& points)
+{
+    // A beam is a filled parallelogram with upright ends.
+    const bool beam = points.size() == 4 && !CurrentBrush()->IsNull() && points[0].x == points[3].x
+                      && points[1].x == points[2].x && points[0].x != points[1].x;
+    AddShape(beam ? AuditItem::kBeam : AuditItem::kLine, points, !CurrentPen()->IsNull());
+}
+
+void AuditDC::DevPolyBezier(const std::vector<CPoint>& points)
+{
+    if (!CurrentPen()->IsNull())
+        AddShape(AuditItem::kLine, points, true);
+}
+
+void AuditDC::DevRectangle(const CRect& r)
+{
+    AddShape(AuditItem::kLine, {CPoint(r.left, r.top), CPoint(r.right - 1, r.bottom - 1)}, false);
+}
+
+void AuditDC::DevRoundRect(const CRect& r, int, int)
+{
+    DevRectangle(r);
+}
+
+void AuditDC::DevEllipse(const CRect& r)
+{
+    DevRectangle(r);
+}
+
+void AuditDC::DevFillSolid(const CRect& r, COLORREF color)
+{
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    // White fills blank out what lies under them (a text's background): not ink.
+    if (color == RGB(255, 255, 255))
+        return;
+    AuditItem item;
+    item.box = r;
+    const int w = r.Width(), h = r.Height();
+    if (h <= 40 && w > 8 * h)
+        item.kind = w >= 1000 ? AuditItem::kStaffLine : AuditItem::kLedger;
+    else if (w <= 40 && h > 3 * w)
+        item.kind = AuditItem::kVertical;
+    else
+        item.kind = AuditItem::kLine;
+    items.push_back(std::move(item));
+}
+
+void AuditDC::DevSetPixel(int x, int y, COLORREF)
+{
+    AddShape(AuditItem::kLine, {CPoint(x, y)}, false);
+}
+
+void AuditDC::DevText(int x, int y, const std::string& text)
+{
+    const LogFont& font = CurrentFont()->Description();
+    const FontMeasurer& m = TheFontMeasurer();
+    const CSize size = m.TextExtent(font, text);
+    const int ascent = m.Ascent(font);
+    const CRect cell = AlignedTextBox(x, y, GetTextAlign(), size, ascent);
+    AuditItem item;
+    item.kind = AuditItem::kText;
+    item.text = text;
+    item.fontHeight = EmPixels(font);
+    item.musicFace = IsMusicFace(font.faceName);
+    item.rotated = font.escapement != 0;
+    item.box = item.musicFace ? cell : TextInk(text, cell, cell.top + ascent, item.fontHeight);
+    item.baseline = cell.top + ascent;
+    item.cellRight = cell.right;
+    if (!item.rotated && JoinText(item, cell.left))
+        return;
+    items.push_back(std::move(item));
+}
+
+bool AuditDC::JoinText(const AuditItem& letter, int cellLeft)
+{
+    if (items.empty())
+        return false;
+    AuditItem& last = items.back();
+    if (last.kind != AuditItem::kText || last.rotated || last.musicFace != letter.musicFace
+        || last.fontHeight != letter.fontHeight || last.baseline != letter.baseline)
+        return false;
+    const int gap = cellLeft - last.cellRight;
+    if (gap < -5 || gap > letter.fontHeight * 35 / 100)
+        return false;
+    if (gap > letter.fontHeight * 15 / 100)
+        last.text += ' ';
+    last.text += letter.text;
+    last.box = CRect(std::min(last.box.left, letter.box.left), std::min(last.box.top, letter.box.top),
+                     std::max(last.box.right, letter.box.right), std::max(last.box.bottom, letter.box.bottom));
+    last.cellRight = letter.cellRight;
+    return true;
+}
+
+void AuditDC::DevGlyph(int x, int y, char32_t code)
+{
+    const LogFont& font = CurrentFont()->Description();
+    const FontMeasurer& m = TheFontMeasurer();
+    const CRect ink = m.GlyphInk(font, code);
+    if (ink.right <= ink.left || ink.bottom <= ink.top)
+        return;
+    const CRect cell = AlignedTextBox(x, y, GetTextAlign(),
+                                      CSize(m.GlyphAdvance(font, code), m.Ascent(font) + m.Descent(font)),
+                                      m.Ascent(font));
+    const int baseline = cell.top + m.Ascent(font);
+    AuditItem item;
+    item.code = code;
+    item.fontHeight = EmPixels(font);
+    item.rotated = font.escapement != 0;
+    item.musicFace = IsMusicFace(font.faceName);
+    item.kind = item.musicFace ? GlyphKind(code) : AuditItem::kText;
+    if (!item.musicFace && code < 0x100)
+        item.text = std::string(1, static_cast<char>(code));
+    item.box = CRect(cell.left + ink.left, baseline + ink.top, cell.left + ink.right, baseline + ink.bottom);
+    items.push_back(std::move(item));
+}
+
+int AuditDC::DevTextInRect(const std::string& text, CRect& r, unsigned flags)
+{
+    const LogFont& font = CurrentFont()->Description();
+    const FontMeasurer& m = TheFontMeasurer();
+    const std::vector<std::string> lines = BreakTextLines(m, font, text, r.Width(), flags);
+    const int lineHeight = m.Ascent(font) + m.Descent(font);
+    const int height = lineHeight * static_cast<int>(lines.size());
+    int width = 0;
+    for (const std::string& line : lines)
+        width = std::max(width, m.TextExtent(font, line).cx);
+    if (flags & DT_CALCRECT) {
+        r.right = r.left + width;
+        r.bottom = r.top + height;
+        return height;
+    }
+    int left = r.left;
+    if (flags & DT_CENTER)
+        left = r.left + (r.Width() - width) / 2;
+    else if (flags & DT_RIGHT)
+        left = r.right - width;
+    AuditItem item;
+    item.kind = AuditItem::kText;
+    item.text = text;
+    item.fontHeight = EmPixels(font);
+    item.box = CRect(left, r.top, left + width, r.top + height);
+    items.push_back(std::move(item));
+    return height;
+}
+
+CSize AuditDC::DevTextExtent(const std::string& text) const
+{
+    return TheFontMeasurer().TextExtent(CurrentFont()->Description(), text);
+}
+
+// ---------------------------------------------------------------- findings
+
+void AuditFindings::Add(const std::string& kind, const std::string& what)
+{
+    int& n = counts[kind];
+    ++n;
+    if (n <= 3)
+        examples.push_back(kind + ": " + what);
+}
+
+const std::vector<std::string>& AuditFindingKinds()
+{
+    static const std::vector<std::string> kinds = {
+        "off paper",          "outside printable area", "text over text",       "text over head",
+        "text over accidental", "text over stem",       "text over beam",       "text over staff line",
+        "heads overlap",      "chord symbol off time",  "missing dynamic",      "missing octave shift",
+        "missing pedal",      "missing words",          "missing lyric",        "not printed",
+    };
+    return kinds;
+}
+
+namespace {
+
+// ---------------------------------------------------------------- what the file asks for
+
+// "&amp;" and its kin decoded; numeric references outside one byte are left out.
+std::string DecodeEntities(const std::string& s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '&') {
+            out += s[i];
+            continue;
+        }
+        const size_t end = s.find(';', i);
+        if (end == std::string::npos) {
+            out += s[i];
+            continue;
+        }
+        const std::string name = s.substr(i + 1, end - i - 1);
+        if (name == "amp")
+            out += '&';
+        else if (name == "lt")
+            out += '<';
+        else if (name == "gt")
+            out += '>';
+        else if (name == "quot")
+            out += '"';
+        else if (name == "apos")
+            out += '\'';
+        else if (!name.empty() && name[0] == '#') {
+            const long v = name.size() > 1 && (name[1] == 'x' || name[1] == 'X') ? std::strtol(name.c_str() + 2, nullptr, 16)
+                                                                                : std::strtol(name.c_str() + 1, nullptr, 10);
+            if (v > 0 && v < 256)
+                out += static_cast<char>(v);
+        }
+        i = end;
+    }
+    return out;
+}
+
+// Each element `name` of the text: its start tag and its content (empty for an empty element).
+struct Element
+{
+    std::string tag;       // "<words font-size="10">"
+    std::string content;   // up to the end tag
+};
+
+std::vector<Element> Elements(const std::string& xml, const std::string& name)
+{
+    std::vector<Element> found;
+    const std::string open = "<" + name;
+    const std::string close = "</" + name + ">";
+    size_t at = 0;
+    while ((at = xml.find(open, at)) != std::string::npos) {
+        const size_t after = at + open.size();
+        if (after >= xml.size() || !(xml[after] == ' ' || xml[after] == '>' || xml[after] == '/' || xml[after] == '\t'
+                                     || xml[after] == '\n' || xml[after] == '\r')) {
+            at = after;
+            continue;
+        }
+        const size_t tagEnd = xml.find('>', after);
+        if (tagEnd == std::string::npos)
+            break;
+        Element e;
+        e.tag = xml.substr(at, tagEnd + 1 - at);
+        if (xml[tagEnd - 1] != '/') {
+            const size_t end = xml.find(close, tagEnd);
+            if (end == std::string::npos)
+                break;
+            e.content = xml.substr(tagEnd + 1, end - tagEnd - 1);
+            at = end + close.size();
+        } else {
+            at = tagEnd + 1;
+        }
+        found.push_back(std::move(e));
+    }
+    return found;
+}
+
+std::string Attribute(const std::string& tag, const std::string& name)
+{
+    const std::string key = " " + name + "=";
+    size_t at = tag.find(key);
+    if (at == std::string::npos)
+        return "";
+    at += key.size();
+    if (at >= tag.size())
+        return "";
+    const char quote = tag[at];
+    const size_t end = tag.find(quote, at + 1);
+    return end == std::string::npos ? "" : tag.substr(at + 1, end - at - 1);
+}
+
+std::string WithoutSpace(const std::string& s)
+{
+    std::string out;
+    for (unsigned char c : s)
+        if (!std::isspace(c) && c != 0xA0)
+            out += static_cast<char>(c);
+    return out;
+}
+
+std::string Trimmed(const std::string& s)
+{
+    size_t a = 0, b = s.size();
+    while (a < b && (std::isspace(static_cast<unsigned char>(s[a])) || s[a] == '\xA0'))
+        ++a;
+    while (b > a && (std::isspace(static_cast<unsigned char>(s[b - 1])) || s[b - 1] == '\xA0'))
+        --b;
+    return s.substr(a, b - a);
+}
+
+// Occurrences of `what` in `in`, not overlapping.
+int Occurrences(const std::string& in, const std::string& what)
+{
+    if (what.empty())
+        return 0;
+    int n = 0;
+    for (size_t at = in.find(what); at != std::string::npos; at = in.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+struct Expected
+{
+    int dynamics = 0;
+    int octaves = 0;
+    int pedals = 0;
+    std::vector<std::string> words;    // without white space
+    std::vector<std::string> lyrics;   // trimmed syllables
+};
+
+Expected ReadExpected(const std::string& xml)
+{
+    Expected e;
+    e.dynamics = static_cast<int>(Elements(xml, "dynamics").size());
+    for (const Element& o : Elements(xml, "octave-shift")) {
+        const std::string type = Attribute(o.tag, "type");
+        if (type == "up" || type == "down")
+            ++e.octaves;
+    }
+    for (const Element& p : Elements(xml, "pedal")) {
+        // A pedal drawn as a bracket line has no sign, unless asked for one.
+        const std::string type = Attribute(p.tag, "type"), line = Attribute(p.tag, "line"),
+                          sign = Attribute(p.tag, "sign");
+        if (type == "start" && (sign == "yes" || (sign.empty() && line != "yes")))
+            ++e.pedals;
+    }
+    for (const Element& w : Elements(xml, "words")) {
+        const std::string text = WithoutSpace(DecodeEntities(w.content));
+        if (!text.empty())
+            e.words.push_back(text);
+    }
+    for (const Element& l : Elements(xml, "lyric")) {
+        const std::vector<Element> texts = Elements(l.content, "text");
+        if (texts.empty())
+            continue;
+        const std::string text = Trimmed(DecodeEntities(texts[0].content));
+        if (!text.empty())
+            e.lyrics.push_back(text);
+    }
+    return e;
+}
+
+// ---------------------------------------------------------------- the checks of one page
+
+struct StaffLines
+{
+    std::vector<const AuditItem*> lines;   // top to bottom
+};
+
+// The staff lines grouped into staves: lines of one extent at equal distances.
+std::vector<StaffLines> GroupStaves(const std::vector<AuditItem>& items)
+{
+    std::vector<const AuditItem*> lines;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kStaffLine)
+            lines.push_back(&i);
+    std::sort(lines.begin(), lines.end(), [](const AuditItem* a, const AuditItem* b) {
+        if (a->box.left != b->box.left)
+            return a->box.left < b->box.left;
+        if (a->box.right != b->box.right)
+            return a->box.right < b->box.right;
+        return a->box.top < b->box.top;
+    });
+    std::vector<StaffLines> staves;
+    for (const AuditItem* l : lines) {
+        if (!staves.empty()) {
+            StaffLines& s = staves.back();
+            const AuditItem* last = s.lines.back();
+            const int gap = l->box.top - last->box.top;
+            const int space = s.lines.size() > 1 ? last->box.top - s.lines[s.lines.size() - 2]->box.top : gap;
+            if (last->box.left == l->box.left && last->box.right == l->box.right && gap > 0 && gap < 600
+                && std::abs(gap - space) <= 3) {
+                s.lines.push_back(l);
+                continue;
+            }
+        }
+        staves.push_back(StaffLines{{l}});
+    }
+    return staves;
+}
+
+void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper, AuditFindings& out)
+{
+    // A vertical is a stem when one of its ends lies at a head.
+    std::vector<AuditItem> all = items;
+    std::vector<const AuditItem*> heads;
+    for (const AuditItem& i : all)
+        if (i.kind == AuditItem::kHead)
+            heads.push_back(&i);
+    for (AuditItem& v : all) {
+        if (v.kind != AuditItem::kVertical)
+            continue;
+        for (const AuditItem* h : heads) {
+            const bool atX = v.box.left <= h->box.right + 5 && v.box.right >= h->box.left - 5;
+            const bool atEnd = (v.box.top >= h->box.top - 10 && v.box.top <= h->box.bottom + 10)
+                               || (v.box.bottom >= h->box.top - 10 && v.box.bottom <= h->box.bottom + 10);
+            if (atX && atEnd && v.box.Height() < 12 * std::max(1, h->box.Height())) {
+                v.kind = AuditItem::kStem;
+                break;
+            }
+        }
+    }
+
+    // Off the paper, and music outside the printable area.
+    const CRect printable = Deflated(paper, 500);
+    for (const AuditItem& i : all) {
+        if (i.box.left < paper.left || i.box.top < paper.top || i.box.right > paper.right || i.box.bottom > paper.bottom)
+            out.Add("off paper", Where(page, i.box) + ": " + Describe(i));
+        else if (i.kind != AuditItem::kText
+                 && (i.box.left < printable.left || i.box.top < printable.top || i.box.right > printable.right
+                     || i.box.bottom > printable.bottom))
+            out.Add("outside printable area", Where(page, i.box) + ": " + Describe(i));
+    }
+
+    // Texts over other marks. Staff lines count only on five-line staves: texts that belong
+    // in a staff (tablature numbers) stand on staves of other line counts.
+    std::vector<StaffLines> staves = GroupStaves(all);
+    std::vector<const AuditItem*> fiveLines;
+    for (const StaffLines& s : staves)
+        if (s.lines.size() == 5)
+            fiveLines.insert(fiveLines.end(), s.lines.begin(), s.lines.end());
+    std::vector<const AuditItem*> texts;
+    for (const AuditItem& i : all)
+        if (i.kind == AuditItem::kText && !i.rotated && !Trimmed(i.text).empty())
+            texts.push_back(&i);
+    for (size_t a = 0; a < texts.size(); ++a) {
+        const AuditItem& t = *texts[a];
+        const CRect inner = Deflated(t.box, kAuditTolerance);
+        if (inner.right <= inner.left || inner.bottom <= inner.top)
+            continue;
+        for (size_t b = a + 1; b < texts.size(); ++b) {
+            const AuditItem& u = *texts[b];
+            if (u.box == t.box && u.text == t.text)
+                continue;   // drawn twice in one place
+            if (Overlaps(inner, Deflated(u.box, 0)))
+                out.Add("text over text", Where(page, t.box) + ": " + Describe(t) + " over " + Describe(u) + " at "
+                                              + std::to_string(u.box.left) + "," + std::to_string(u.box.top));
+        }
+        for (const AuditItem& o : all) {
+            const char* kind = nullptr;
+            switch (o.kind) {
+            case AuditItem::kHead: kind = "text over head"; break;
+            case AuditItem::kAccidental: kind = "text over accidental"; break;
+            case AuditItem::kStem: kind = "text over stem"; break;
+            case AuditItem::kBeam: kind = "text over beam"; break;
+            default: break;
+            }
+            if (kind && Overlaps(inner, o.box))
+                out.Add(kind, Where(page, t.box) + ": " + Describe(t) + " over " + Describe(o) + " at "
+                                  + std::to_string(o.box.left) + "," + std::to_string(o.box.top));
+        }
+        for (const AuditItem* l : fiveLines)
+            if (Overlaps(inner, l->box)) {
+                out.Add("text over staff line", Where(page, t.box) + ": " + Describe(t) + " over the staff line at y "
+                                                    + std::to_string(l->box.top));
+                break;
+            }
+    }
+
+    // Heads of different times over each other: heads of one time stand at one x, or side by
+    // side (a second) without overlapping.
+    for (size_t a = 0; a < heads.size(); ++a)
+        for (size_t b = a + 1; b < heads.size(); ++b) {
+            const CRect& p = heads[a]->box;
+            const CRect& q = heads[b]->box;
+            if (std::abs(p.left - q.left) <= kAuditTolerance && std::abs(p.right - q.right) <= kAuditTolerance)
+                continue;
+            if (Overlaps(Deflated(p, kAuditTolerance / 2), Deflated(q, kAuditTolerance / 2)))
+                out.Add("heads overlap", Where(page, p) + ": " + Describe(*heads[a]) + " and " + Describe(*heads[b])
+                                             + " at " + std::to_string(q.left) + "," + std::to_string(q.top));
+        }
+}
+
+// ---------------------------------------------------------------- presence
+
+// Dynamic marks drawn: runs of dynamic glyphs side by side on one baseline count as one mark.
+int CountRuns(const std::vector<AuditItem>& items, AuditItem::Kind kind, bool (*starts)(char32_t) = nullptr)
+{
+    int n = 0;
+    const AuditItem* last = nullptr;
+    for (const AuditItem& i : items) {
+        if (i.kind != kind) {
+            continue;
+        }
+        if (starts) {
+            if (starts(i.code))
+                ++n;
+            continue;
+        }
+        const bool joined = last && std::abs(i.box.bottom - last->box.bottom) <= i.fontHeight / 2
+                            && i.box.left >= last->box.left && i.box.left - last->box.right <= i.fontHeight / 2;
+        if (!joined)
+            ++n;
+        last = &i;
+    }
+    return n;
+}
+
+void CheckPresence(const Expected& expected, const std::vector<AuditItem>& items, AuditFindings& out)
+{
+    int dynamics = CountRuns(items, AuditItem::kDynamic);
+    int octaves = CountRuns(items, AuditItem::kOctave);
+    int pedals = CountRuns(items, AuditItem::kPedal, [](char32_t c) {
+        return c == 0xE650 || c == 0xE651 || c == 0xE659 || c == 0xE65A;
+    });
+    std::string drawn;
+    std::map<std::string, int> drawnTexts;
+    for (const AuditItem& i : items) {
+        if (i.kind != AuditItem::kText)
+            continue;
+        drawn += WithoutSpace(i.text);
+        ++drawnTexts[Trimmed(i.text)];
+        const std::string t = Trimmed(i.text);
+        if (t == "8va" || t == "8vb" || t == "15ma" || t == "15mb" || t == "8" || t == "15")
+            ++octaves;
+        if (t == "Ped." || t == "Ped")
+            ++pedals;
+    }
+    for (int i = dynamics; i < expected.dynamics; ++i)
+        out.Add("missing dynamic", std::to_string(expected.dynamics) + " in the file, " + std::to_string(dynamics)
+                                       + " drawn");
+    for (int i = octaves; i < expected.octaves; ++i)
+        out.Add("missing octave shift", std::to_string(expected.octaves) + " in the file, " + std::to_string(octaves)
+                                            + " drawn");
+    for (int i = pedals; i < expected.pedals; ++i)
+        out.Add("missing pedal", std::to_string(expected.pedals) + " pedal signs in the file, " + std::to_string(pedals)
+                                     + " drawn");
+    std::map<std::string, int> words;
+    for (const std::string& w : expected.words)
+        ++words[w];
+    for (const auto& [w, n] : words) {
+        const int found = Occurrences(drawn, w);
+        for (int i = found; i < n; ++i)
+            out.Add("missing words", "\"" + w + "\" " + std::to_string(n) + " times in the file, " + std::to_string(found)
+                                         + " drawn");
+    }
+    // Syllables: each drawn text serves one syllable, itself or one that it holds (a syllable
+    // drawn with its hyphen or elision).
+    std::vector<std::string> unmatched;
+    for (const std::string& l : expected.lyrics) {
+        auto it = drawnTexts.find(l);
+        if (it != drawnTexts.end() && it->second > 0)
+            --it->second;
+        else
+            unmatched.push_back(l);
+    }
+    for (const std::string& l : unmatched) {
+        bool found = false;
+        for (auto& [text, n] : drawnTexts)
+            if (n > 0 && text.find(l) != std::string::npos) {
+                --n;
+                found = true;
+                break;
+            }
+        if (!found)
+            out.Add("missing lyric", "\"" + l + "\"");
+    }
+}
+
+bool ReadScoreText(const std::filesystem::path& file, std::string& text, std::string& why)
+{
+    if (file.extension() == ".mxl") {
+        std::string bytes;
+        if (ReadCompressedMusicXMLBytes(file.string(), bytes, &why) != 0)
+            return false;
+        XMLDocument::DecodeText(std::move(bytes), text);
+        return true;
+    }
+    return ReadMusicXMLText(file.string(), text, &why);
+}
+
+}  // namespace
+
+namespace {
+
+void AuditScore(const std::filesystem::path& file, AuditFindings& out)
+{
+    RecordingUi recording;
+    ScopedUi ui(&recording);
+    ScopedDebugOutput quiet([](const char*) {});
+    std::string text, why;
+    if (!ReadScoreText(file, text, why)) {
+        out.error = why.empty() ? "unreadable" : why;
+        return;
+    }
+    const Expected expected = ReadExpected(text);
+    auto doc = std::make_unique<Doc>();
+    {
+        XMLParser parser(text.c_str(), doc.get());
+        if (parser.Import() != 0 || !parser.GetPiece()) {
+            out.error = "the importer refused it";
+            return;
+        }
+    }
+    // As the pages are printed.
+    doc->Reformat();
+    const AuditTextMeasurer textMeasurer;
+    const MusicFontMeasurer measurer(&textMeasurer);
+    ScopedFontMeasurer scoped(&measurer);
+    const CRect paper(0, 0, doc->_pageLayout.width, doc->_pageLayout.height);
+    std::vector<AuditItem> everything;
+    out.pages = doc->NumPages();
+    for (int p = 0; p < doc->NumPages(); ++p) {
+        AuditDC dc;
+        dc.SetScaleFromDevice(1.0f);
+        dc._printing = true;
+        doc->PaintPage(dc, p);
+        AuditPage(dc.items, p, paper, out);
+        everything.insert(everything.end(), std::make_move_iterator(dc.items.begin()),
+                          std::make_move_iterator(dc.items.end()));
+    }
+    CheckPresence(expected, everything, out);
+}
+
+}  // namespace
+
+AuditFindings AuditScoreFile(const std::filesystem::path& file)
+{
+    AuditFindings out;
+    try {
+        AuditScore(file, out);
+    } catch (const std::exception& e) {
+        out.error = std::string("it threw: ") + e.what();
+    } catch (...) {
+        out.error = "it threw";
+    }
+    if (!out.error.empty())
+        out.Add("not printed", out.error);
+    return out;
+}

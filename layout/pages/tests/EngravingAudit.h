@@ -1,0 +1,107 @@
+// EngravingAudit.h: the engraving audit of a printed score. Every page is drawn on a device
+// that keeps each primitive with its box in page units and a kind (music glyphs by their code
+// point, texts with their measured box, staff lines, stems, beams); the audit then looks for
+// what a reader would call an engraving fault: marks off the paper or music outside the
+// printable area, texts over other texts or over notes, stems, beams and staff lines, note
+// heads of different times on top of each other, chord symbols away from their time, and
+// dynamics, octave lines, pedal marks, words and lyrics of the file that were never drawn.
+#pragma once
+
+#include "core/stream/CPoint.h"
+#include "layout/xdc/XDC.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+class Doc;
+
+// One drawn primitive, its box in page units (right and bottom exclusive).
+struct AuditItem
+{
+    enum Kind {
+        kHead,          // a note head glyph
+        kAccidental,
+        kRest,
+        kDynamic,       // a glyph of the dynamics range
+        kOctave,        // a glyph of the octave-line range
+        kPedal,         // a glyph of the keyboard pedal range
+        kGlyph,         // any other music glyph
+        kText,
+        kStaffLine,     // a long thin horizontal fill
+        kLedger,        // a short thin horizontal fill
+        kVertical,      // a thin vertical fill: a stem when it ends at a head, else a barline
+        kStem,
+        kBeam,          // a filled polygon
+        kLine,          // pen lines, curves and any other shape
+    };
+    Kind kind = kLine;
+    CRect box;
+    char32_t code = 0;        // glyphs
+    std::string text;         // texts, in the program's own characters
+    int fontHeight = 0;       // texts and glyphs: the em in page units
+    bool musicFace = false;   // a text drawn in a music face
+    bool rotated = false;     // drawn with an escapement
+    int baseline = 0;         // texts: the baseline's y and the right end of the last cell
+    int cellRight = 0;
+};
+
+// The device that keeps the items of one page.
+class AuditDC : public XDC
+{
+public:
+    AuditDC();
+    std::vector<AuditItem> items;
+
+protected:
+    int DevDpi() const override { return 2540; }
+    void DevLine(CPoint a, CPoint b) override;
+    void DevPolyline(const std::vector<CPoint>& points) override;
+    void DevPolygon(const std::vector<CPoint>& points) override;
+    void DevPolyBezier(const std::vector<CPoint>& points) override;
+    void DevRectangle(const CRect& r) override;
+    void DevRoundRect(const CRect& r, int cornerWidth, int cornerHeight) override;
+    void DevEllipse(const CRect& r) override;
+    void DevFillSolid(const CRect& r, COLORREF color) override;
+    void DevSetPixel(int x, int y, COLORREF color) override;
+    void DevText(int x, int y, const std::string& text) override;
+    void DevGlyph(int x, int y, char32_t code) override;
+    int DevTextInRect(const std::string& text, CRect& r, unsigned flags) override;
+    CSize DevTextExtent(const std::string& text) const override;
+    void DevInvertRect(const CRect&) override {}
+    void DevFocusRect(const CRect&) override {}
+    void DevPatBlt(const CRect&, uint32_t) override {}
+    void DevAndBitmap(const Bitmap32&, int, int) override {}
+    void DevCopyBitmap(const Bitmap32&, int, int) override {}
+
+private:
+    // A text drawn letter by letter is kept as one text: a letter that continues the last text
+    // on its baseline in the same font joins it.
+    bool JoinText(const AuditItem& letter, int cellLeft);
+    void AddShape(AuditItem::Kind kind, const std::vector<CPoint>& points, bool withPen);
+};
+
+// The kind of a music glyph by its code point.
+AuditItem::Kind GlyphKind(char32_t code);
+
+// What the audit found in one file: counts by kind of finding, and the first findings of each
+// kind spelt out.
+struct AuditFindings
+{
+    std::map<std::string, int> counts;
+    std::vector<std::string> examples;
+    std::string error;   // the file could not be imported
+    int pages = 0;
+    void Add(const std::string& kind, const std::string& what);
+};
+
+// The tolerance of every overlap, in page units (1/100 mm): boxes that overlap by no more than
+// this are not counted.
+constexpr int kAuditTolerance = 20;
+
+// Audits the score in `file` (MusicXML, plain or compressed).
+AuditFindings AuditScoreFile(const std::filesystem::path& file);
+
+// The kinds of finding, in report order.
+const std::vector<std::string>& AuditFindingKinds();

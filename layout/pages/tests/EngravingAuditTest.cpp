@@ -1,0 +1,182 @@
+// EngravingAuditTest.cpp: the engraving audit over the corpus. Every score is imported, laid
+// out and printed on the auditing device; the findings are reported per file (a table of
+// counts by kind and the first findings spelt out) with the totals over the corpus.
+//
+// Faults found today are many, so each file's counts are held against a baseline in
+// tests/data: the test fails only when a file has more findings of a kind than the baseline
+// allows, and names the counts that fell (so the baseline can be lowered).
+// TAVRIN_AUDIT_UPDATE_BASELINE=1 writes the baseline anew from this run.
+// TAVRIN_AUDIT_FILE=path audits that one file alone and prints every finding.
+//
+// The reference snippets of the MusicXML documentation are fragments of elements, not
+// scores, and are left out; its two tutorial files are complete and audited.
+#include "layout/pages/tests/EngravingAudit.h"
+#include "layout/pages/tests/CorpusScores.h"
+#include "testing/Golden.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Counts = std::map<std::string, int>;
+
+constexpr const char* kBaseline = "layout/pages/tests/data/engraving-audit-baseline.txt";
+
+// "file<TAB>kind<TAB>count" lines; the file is relative to the corpus.
+std::map<std::string, Counts> ReadBaseline()
+{
+    std::map<std::string, Counts> baseline;
+    std::ifstream in(SourcePath(kBaseline));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string file, kind, count;
+        if (std::getline(fields, file, '\t') && std::getline(fields, kind, '\t') && std::getline(fields, count))
+            baseline[file][kind] = std::atoi(count.c_str());
+    }
+    return baseline;
+}
+
+void WriteBaseline(const std::map<std::string, Counts>& counts)
+{
+    std::ofstream out(SourcePath(kBaseline));
+    out << "# The engraving audit's findings per corpus file and kind that are known and not mended yet.\n"
+        << "# Lower a count when a mend lands; written anew with TAVRIN_AUDIT_UPDATE_BASELINE=1.\n";
+    for (const auto& [file, kinds] : counts)
+        for (const auto& [kind, n] : kinds)
+            if (n > 0)
+                out << file << '\t' << kind << '\t' << n << '\n';
+}
+
+std::string Table(const Counts& counts)
+{
+    std::ostringstream out;
+    for (const std::string& kind : AuditFindingKinds()) {
+        auto it = counts.find(kind);
+        if (it != counts.end() && it->second > 0)
+            out << "    " << std::setw(24) << std::left << kind << std::right << std::setw(7) << it->second << '\n';
+    }
+    return out.str();
+}
+
+void Print(const std::string& name, const AuditFindings& f, bool all)
+{
+    std::ostringstream out;
+    out << name << ": " << f.pages << " pages";
+    if (!f.error.empty())
+        out << ", not audited: " << f.error;
+    out << '\n' << Table(f.counts);
+    const size_t shown = all ? f.examples.size() : std::min<size_t>(f.examples.size(), 6);
+    for (size_t i = 0; i < shown; ++i)
+        out << "      " << f.examples[i] << '\n';
+    std::cout << out.str() << std::flush;
+}
+
+struct Folder
+{
+    const char* path;
+    const char* skipUnder;   // fragments inside it that are no scores
+};
+
+// The corpus files the audit runs over. Under the sanitizers a representative part: the
+// feature suite and two songs.
+std::vector<fs::path> AuditedFiles()
+{
+    const std::vector<Folder> folders = {
+        {"lilypond-musicxml-testsuite", nullptr},
+        {"musicxml-examples", "reference-snippets"},
+        {"openscore-lieder", nullptr},
+        {"openscore-orchestra", nullptr},
+    };
+    std::vector<fs::path> files;
+    for (const Folder& folder : folders) {
+#if defined(__SANITIZE_ADDRESS__)
+        if (std::string(folder.path) == "openscore-orchestra" || std::string(folder.path) == "musicxml-examples")
+            continue;
+#endif
+        int songs = 0;
+        for (const fs::path& f : CorpusScoreFiles(folder.path)) {
+            if (folder.skipUnder && f.string().find(folder.skipUnder) != std::string::npos)
+                continue;
+#if defined(__SANITIZE_ADDRESS__)
+            if (std::string(folder.path) == "openscore-lieder" && ++songs > 2)
+                continue;
+#endif
+            files.push_back(f);
+        }
+        (void)songs;
+    }
+    return files;
+}
+
+TEST(EngravingAudit, CorpusScoresHaveNoMoreFindingsThanTheBaseline)
+{
+    const fs::path corpus = CorpusFolder();
+    if (corpus.empty())
+        GTEST_SKIP() << "no corpus";
+    const char* one = std::getenv("TAVRIN_AUDIT_FILE");
+    if (one && *one) {
+        const AuditFindings f = AuditScoreFile(one);
+        Print(one, f, true);
+        return;
+    }
+    const bool update = std::getenv("TAVRIN_AUDIT_UPDATE_BASELINE") != nullptr;
+    const std::map<std::string, Counts> baseline = ReadBaseline();
+    std::map<std::string, Counts> found;
+    Counts totals;
+    int audited = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (const fs::path& file : AuditedFiles()) {
+        const std::string name = fs::relative(file, corpus).generic_string();
+        const AuditFindings f = AuditScoreFile(file);
+        ++audited;
+        if (!f.counts.empty() || !f.error.empty())
+            Print(name, f, false);
+        found[name] = f.counts;
+        for (const auto& [kind, n] : f.counts)
+            totals[kind] += n;
+        if (update)
+            continue;
+        const auto known = baseline.find(name);
+        std::ostringstream lower;
+        for (const std::string& kind : AuditFindingKinds()) {
+            const auto n = f.counts.find(kind);
+            const int now = n == f.counts.end() ? 0 : n->second;
+            int allowed = 0;
+            if (known != baseline.end()) {
+                const auto k = known->second.find(kind);
+                allowed = k == known->second.end() ? 0 : k->second;
+            }
+            EXPECT_LE(now, allowed) << name << ": more findings of \"" << kind << "\" than the baseline allows";
+            if (now < allowed)
+                lower << " " << kind << " " << allowed << " -> " << now << ";";
+        }
+        if (!lower.str().empty())
+            std::cout << name << ": baseline can be lowered:" << lower.str() << '\n';
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::cout << "Engraving audit: " << audited << " files in " << std::fixed << std::setprecision(1) << seconds
+              << " s; findings over the corpus:\n"
+              << Table(totals) << std::flush;
+#if !defined(__SANITIZE_ADDRESS__)
+    // Under the sanitizers only a part of the corpus runs: its baseline would be cut short.
+    if (update)
+        WriteBaseline(found);
+#endif
+    EXPECT_GT(audited, 0);
+}
+
+}  // namespace
