@@ -428,6 +428,7 @@ bool MainController::OnTimer(WPARAM id)
     // A finished update check shows its result here, on the GUI thread.
     PollUpdateCheck(_pool);
     RefreshStatus();
+    MixerFollowActivePiece(_pDoc->GetActivePiece());
     if (_toolbar)
         _toolbar->Refresh();
     if (_pDoc->_modified != _titleModified) {

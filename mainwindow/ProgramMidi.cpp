@@ -166,8 +166,12 @@ void SaveMidiWindowPosition(const char* section, HWND window)
 
 namespace {
 
-// The piece whose song the mixer shows; forgotten when its score window goes.
+// The piece whose song the mixer shows, and its document; forgotten when the score
+// window goes. File New, a load into the document, and joining or deleting pieces
+// free pieces without telling the mixer, so the piece is only used through
+// LiveMixerPiece, which compares it with the document's pieces first.
 Piece* gMixerPiece = nullptr;
+Doc* gMixerDoc = nullptr;
 
 std::unique_ptr<MixerWindow>& ProgramMixerWindow()
 {
@@ -180,10 +184,28 @@ Midi::MixerController* ProgramMixerController()
     return ProgramMixerWindow() ? ProgramMixerWindow()->Controller() : nullptr;
 }
 
+void SetMixerPiece(Piece* piece)
+{
+    gMixerPiece = piece;
+    gMixerDoc = piece ? piece->_pDoc : nullptr;
+}
+
+// The mixer's piece while its document still holds it; a piece that is gone is
+// forgotten, and the strips with it.
+Piece* LiveMixerPiece()
+{
+    if (gMixerPiece && (!gMixerDoc || gMixerDoc->GetPieceIndex(gMixerPiece) < 0)) {
+        SetMixerPiece(nullptr);
+        if (Midi::MixerController* mixer = ProgramMixerController())
+            mixer->ClearStrips();
+    }
+    return gMixerPiece;
+}
+
 // A run built the song anew: the strips follow its tracks.
 void MixerSongBuilt(Piece& piece)
 {
-    gMixerPiece = &piece;
+    SetMixerPiece(&piece);
     if (Midi::MixerController* mixer = ProgramMixerController()) {
         mixer->RebuildStrips();
         mixer->Refresh();
@@ -237,8 +259,8 @@ SongMixer& ProgramSongMixer()
         mixer.SetOutput([] { return ScorePlayback().MixerPort(); });
         mixer.SetRunningClock([] { return ScorePlayback().RunningClock(); });
         mixer.SetSettingsTaken([] {
-            if (gMixerPiece)
-                TakeSequencerSettings(*gMixerPiece, ScorePlayback().MixerSong());
+            if (Piece* piece = LiveMixerPiece())
+                TakeSequencerSettings(*piece, ScorePlayback().MixerSong());
         });
     }
     return mixer;
@@ -252,8 +274,8 @@ void ToggleMixer(ovWindow* owner, Piece* piece)
         window->SetPrepare([](Midi::MixerController& mixer) {
             // The metronome of the run that plays, or else of the piece's next run.
             mixer.SetMetronomeToggle([] {
-                if (gMixerPiece)
-                    TogglePlayMetronome(*gMixerPiece);
+                if (Piece* piece = LiveMixerPiece())
+                    TogglePlayMetronome(*piece);
             });
         });
     }
@@ -266,7 +288,7 @@ void ToggleMixer(ovWindow* owner, Piece* piece)
     if (!playback.IsPlaying() && piece) {
         std::string error;
         if (BuildPieceSong(*piece, playback.MixerSong(), true, &error))
-            gMixerPiece = piece;
+            SetMixerPiece(piece);
     }
     // A window made now takes its saved place before it shows (Ctrl+Shift may then move it).
     const bool made = window->Controller() == nullptr;
@@ -283,6 +305,21 @@ void ToggleMixer(ovWindow* owner, Piece* piece)
 Midi::MixerController* ProgramMixer()
 {
     return ProgramMixerController();
+}
+
+void MixerFollowActivePiece(Piece* active)
+{
+    Piece* shown = LiveMixerPiece();
+    if (!IsMixerShown() || ScorePlayback().IsPlaying() || !active || active == shown)
+        return;
+    std::string error;
+    if (!BuildPieceSong(*active, ScorePlayback().MixerSong(), true, &error))
+        return;
+    SetMixerPiece(active);
+    if (Midi::MixerController* mixer = ProgramMixerController()) {
+        mixer->RebuildStrips();
+        mixer->Refresh();
+    }
 }
 
 void SaveMidiWindowPositions()
@@ -312,7 +349,7 @@ void ForgetScoreListener(MidiListener* listener)
     if (gScoreListener == listener) {
         gScoreListener = nullptr;
         // Its document goes: the mixer lets go of the piece and its strips.
-        gMixerPiece = nullptr;
+        SetMixerPiece(nullptr);
         if (Midi::MixerController* mixer = ProgramMixerController())
             mixer->ClearStrips();
     }

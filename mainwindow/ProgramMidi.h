@@ -42,6 +42,9 @@ bool IsMixerShown();
 // The program's mixer once made (null before).
 namespace Midi { class MixerController; }
 Midi::MixerController* ProgramMixer();
+// While the mixer shows and nothing plays, its strips follow the active piece
+// (called with the status refresh; cheap while the piece stays).
+void MixerFollowActivePiece(Piece* active);
 // The keyboard's and the mixer's places, kept in "Keyboardpos" and "Mixerpos" when
 // the main window saves its tool windows; each window takes its place when made.
 void SaveMidiWindowPositions();

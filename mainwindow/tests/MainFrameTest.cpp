@@ -661,6 +661,48 @@ TEST_F(MainFrameTest, TheMixerShowsTheActivePieceAndItsChangesStayInThePiece)
     EXPECT_FALSE(AppSettings::_mixerOpen);
 }
 
+// The mixer keeps the piece whose song it shows. Deleting that piece (as File New,
+// a load into the document or joining pieces do) must not leave the mixer's
+// buttons writing into the freed piece; the strips follow the active piece.
+TEST_F(MainFrameTest, TheMixerLetsGoOfADeletedPieceAndFollowsTheActivePiece)
+{
+    struct Seen
+    {
+        int stripsBefore = -1, stripsAfter = -1;
+        bool followedSecond = false, followedFirst = false;
+        float firstFactor = 0;
+    } seen;
+    _look.before = [&](MainController& window) {
+        Doc& doc = window.Pool().GetDoc();
+        ASSERT_NE(doc.CopyActivePiece(), nullptr);
+        ASSERT_EQ(doc.NumPieces(), 2);
+        Send(window, "ToggleMixerDisplay");
+        Midi::MixerController* mixer = ProgramMixer();
+        ASSERT_NE(mixer, nullptr);
+        // The active piece changes: the strips follow it.
+        ASSERT_TRUE(doc.SetActivePiece(1));
+        MixerFollowActivePiece(doc.GetActivePiece());
+        seen.followedSecond = PlayedSongOf(*doc.GetPiece(1)) != nullptr && PlayedSongOf(*doc.GetPiece(0)) == nullptr;
+        seen.stripsBefore = mixer->StripCount();
+        // The mixer's piece goes; "2x" must touch no freed piece (AddressSanitizer
+        // reports it), nor the piece that is left.
+        ASSERT_TRUE(doc.DeleteActivePiece());
+        QTest::mouseClick(WidgetOf(GetDlgItem(mixer->_h.Handle(), Midi::MixerController::kDoubleTempoId)),
+                          Qt::LeftButton);
+        seen.firstFactor = doc.GetPiece(0)->_playSettings.tempoFactor;
+        seen.stripsAfter = mixer->StripCount();
+        MixerFollowActivePiece(doc.GetActivePiece());
+        seen.followedFirst = PlayedSongOf(*doc.GetPiece(0)) != nullptr;
+        Send(window, "ToggleMixerDisplay");
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    EXPECT_TRUE(seen.followedSecond);
+    EXPECT_EQ(seen.stripsBefore, 1);
+    EXPECT_FLOAT_EQ(seen.firstFactor, 1.0f);
+    EXPECT_EQ(seen.stripsAfter, 0);
+    EXPECT_TRUE(seen.followedFirst);
+}
+
 TEST_F(MainFrameTest, TheStatusBarsSelectionPartSwitchesTheModeAndThePiecePopupTheActivePiece)
 {
     const fs::path two = Root() / "two.oxel";
