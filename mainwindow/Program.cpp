@@ -2,6 +2,8 @@
 // command or the session, and the handlers that end the program.
 #include "mainwindow/Program.h"
 
+#include "mainwindow/EmergencyPath.h"
+
 #include "notation/ChordTable.h"
 #include "notation/GridTable.h"
 
@@ -374,6 +376,7 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
             doc = std::make_unique<Doc>();
             pool = std::make_unique<MainCommandPool>(*doc, options);
         });
+        const ScopedEmergencyDocument emergencyDocument(pool.get());
         std::unique_ptr<ProgramWindow> window;
         const bool wantWindow = !options.AnyBatchCommand() && pagesFolder.empty() && WindowFactory();
         // Only a start the user watches asks: a quiet run would end at the question.

@@ -1,4 +1,5 @@
 // main.cpp: the entry point of tavrin.
+#include "mainwindow/EmergencyPath.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/Program.h"
 
@@ -26,6 +27,9 @@ bool CanShowWindows()
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
+    // Users' runs keep their work when the program breaks: the open document is
+    // saved for the next start before the program stops.
+    InstallEmergencyPath();
     if (CanShowWindows())
         InstallMainWindow();
     return RunProgram(args);

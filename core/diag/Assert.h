@@ -5,6 +5,12 @@
 
 [[noreturn]] void TavrinAssertFailed(const char* condition, const char* file, int line);
 
+// What the program does after a failed assertion has been reported and before
+// it stops: its emergency save. Unset (the default, and in tests) the stop is
+// immediate. The handler runs once; a failure inside it stops at once.
+using AssertFailureHandler = void (*)(const char* report);
+void SetAssertFailureHandler(AssertFailureHandler handler);
+
 #if defined(TAVRIN_CHECKED) || !defined(NDEBUG)
 #define TAVRIN_ASSERT(condition) \
     ((condition) ? (void)0 : TavrinAssertFailed(#condition, __FILE__, __LINE__))

@@ -1,11 +1,14 @@
 // ProgramEndTest.cpp: the batch command order, the error log and the exit codes of the fatal handlers.
 #include "mainwindow/Program.h"
 
+#include "core/app/AutoRestore.h"
 #include "core/app/ExitException.h"
+#include "core/diag/Assert.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "files/oxel/OxelReading.h"
 #include "mainwindow/CommandLine.h"
+#include "mainwindow/EmergencyPath.h"
 #include "mainwindow/MainCommandPool.h"
 #include "testing/AppTestSupport.h"
 #include "testing/RecordingUi.h"
@@ -14,6 +17,7 @@
 
 #include <QGuiApplication>
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
 
@@ -185,4 +189,51 @@ TEST_F(ProgramEndTest, ACommandThatThrowsInBatchModeOpensNoDialogAndCountsAsAFai
     EXPECT_TRUE(failed);
     EXPECT_FALSE(pool.Failures().empty());
     EXPECT_NE(pool.Failures().front().find("Error while saving"), std::string::npos) << pool.Failures().front();
+}
+
+// A user's run whose own invariant breaks, or that faults, saves the changed
+// document where the next start's restore looks for it, and then stops as it
+// would have. (Tests themselves never install the path: they keep the hard stop.)
+TEST_F(ProgramEndTest, AFailedAssertionOrAFaultSavesTheChangedDocumentForTheNextStart)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    struct Case
+    {
+        const char* what;
+        void (*fail)();
+    };
+    const Case cases[] = {
+        {"a failed assertion",
+         [] {
+             const volatile bool kept = false;
+             TAVRIN_ASSERT(kept);
+         }},
+        {"a segmentation fault", [] { std::raise(SIGSEGV); }},
+        {"a bus error", [] { std::raise(SIGBUS); }},
+        {"a floating-point fault", [] { std::raise(SIGFPE); }},
+    };
+    const std::string autosave = ovGetApp()->GetAutosavePath();
+    const std::string restore = ovGetApp()->GetAutosaveFolder() + AutoRestoreFileName(ovGetApp()->GetInstanceNumber());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(autosave);
+        fs::remove(restore);
+        EXPECT_DEATH(
+            {
+                Doc doc;
+                if (ReadOxelText(doc, "Music\nVoice\n c d |\nEnd\nEnd\n", true) != 0)
+                    std::exit(3);
+                doc._path = "/music/song.tvn";
+                doc._modified = true;
+                MainCommandPool pool(doc, CommandLineOptions());
+                const ScopedEmergencyDocument emergency(&pool);
+                InstallEmergencyPath();
+                c.fail();
+            },
+            "the document was saved and is offered again at the next start");
+        EXPECT_TRUE(fs::exists(autosave));
+        EXPECT_NE(TempFolder::Read(restore).find("/music/song.tvn"), std::string::npos);
+    }
+    fs::remove(autosave);
+    fs::remove(restore);
 }
