@@ -161,7 +161,7 @@ void EventAddition::Dump() const
 void EventAddition::ExtendYRange(int& top, int& bottom) const
 {
     const CRect box = GetBounds();
-    const int y = GetPos().y;
+    const int y = GetPos().y + _autoShift.y;
     top = std::min(top, y + box.top);
     bottom = std::max(bottom, y + box.bottom);
 }
@@ -181,14 +181,25 @@ void EventAddition::OnDrop(MoverSettings& settings)
         _pOwner->GetVoice()->SetUpdateFlags(16);
         _pOwner->GetVoice()->SetUpdateFlags(12);
     }
+    _dragShift = CPoint();
     settings.changed |= 1;
+}
+
+CPoint EventAddition::HandPlacedPoint(CPoint p)
+{
+    if (!(_placeFlags & kPlacedByHand)) {
+        _placeFlags |= kPlacedByHand;
+        _dragShift = _autoShift;
+        _autoShift = CPoint();
+    }
+    return CPoint(p.x + _dragShift.x, p.y + _dragShift.y);
 }
 
 void EventAddition::MoveTo(int px, int py, MoverSettings& settings)
 {
     if (settings.flags & 1)
         return;
-    SetPos(CPoint(px, py));
+    SetPos(HandPlacedPoint(CPoint(px, py)));
     StoreXPos();
 }
 

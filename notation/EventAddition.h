@@ -27,7 +27,9 @@ struct PlaybackEffect
 class EventAddition : public SpannedPosition, public virtual IShapeBase
 {
 public:
-    enum PlaceFlags : uint8_t { kAbsoluteY = 1, kAnchorPending = 4 };
+    // kPlacedByHand: the user dragged the attachment; the automatic placement leaves it
+    // where it was put. Kept for the session only: the files have no room for it.
+    enum PlaceFlags : uint8_t { kAbsoluteY = 1, kAnchorPending = 4, kPlacedByHand = 8 };
     static constexpr uint8_t kNoHead = 255;
 
     explicit EventAddition(Event* owner = nullptr);
@@ -87,6 +89,17 @@ public:
     uint8_t _placeFlags = 0;
     uint8_t _headIndex = kNoHead;
     uint8_t generatorid = 0;
+
+    // Layout results, neither stored nor copied: how far the automatic placement moved the
+    // attachment from its own place to keep it clear of the music and of its neighbours.
+    // Drawing, clicks and the vertical extent add it to the position.
+    CPoint _autoShift;
+    // The move a drag in progress took over from _autoShift, so that the attachment leaves
+    // from where the user sees it.
+    CPoint _dragShift;
+    // A drag's point for the position: the first drag by hand makes the automatic move part
+    // of the attachment's own place and marks it placed by hand.
+    CPoint HandPlacedPoint(CPoint p);
 
 protected:
     Event* _pOwner = nullptr;                 // not owned

@@ -6,6 +6,7 @@
 #include "core/stream/BinaryStream.h"
 #include "document/MasterStaff.h"
 #include "layout/xdc/XDC.h"
+#include "notation/MoverSettings.h"
 #include "text/AttachedText.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
@@ -111,6 +112,14 @@ void EventText::Dump() const
     Trace(" y=%d\n", _y);
     Trace("  \"%s\"\n", GetMarkupText().c_str());
     TextBase::Dump();
+}
+
+void EventText::MoveTo(int x, int y, MoverSettings& settings)
+{
+    if (settings.mode != 0)
+        return;
+    const CPoint p = HandPlacedPoint(CPoint(x, y));
+    TextObject::MoveTo(p.x, p.y, settings);
 }
 
 void EventText::Draw(XDC& dc, CPoint anchor)

@@ -35,7 +35,7 @@ public:
     TextToolRequest CreateTool(CPoint p, bool contextClick, bool shift) const;
     using EventAddition::CreateTool;
     void OnDrop(MoverSettings& settings) override { EventAddition::OnDrop(settings); }
-    void MoveTo(int x, int y, MoverSettings& settings) override { TextObject::MoveTo(x, y, settings); }
+    void MoveTo(int x, int y, MoverSettings& settings) override;
     void SetPos(CPoint p) override { TextObject::SetPos(p); }
     CPoint GetPos() const override { return TextObject::GetPos(); }
     void SetX(int v) override { TextObject::SetX(v); }

@@ -289,9 +289,12 @@ void Event::DrawAdditions(XDC& dc, int x)
     // Additions draw from a device point: the event's x at the device's scale and the y of
     // the staff where the system being drawn stands, so they follow the note into every
     // system of a page and at every zoom.
+    // An attachment the automatic placement moved is drawn where it was moved to.
     const CPoint ref(dc.Scale(x), StaffDrawY(GetMasterStaff()));
-    for (EventAddition* a : _additions)
-        a->Draw(dc, ref);
+    for (EventAddition* a : _additions) {
+        const CPoint s = a->_autoShift;
+        a->Draw(dc, s == CPoint() ? ref : CPoint(ref.x + dc.Scale(s.x), ref.y + dc.Scale(s.y)));
+    }
 }
 
 void Event::ResetChordSymbolX()

@@ -71,8 +71,11 @@ EventToolRequest CreateAdditionTool(Event& event, const EventClick& click, CPoin
         request.undoCaption = lyrics.undoCaption;
         return request;
     }
+    const CPoint eventRel = rel;
     for (size_t i = 0; i < event._additions.size(); ++i) {
         EventAddition* addition = event._additions[i];
+        // The attachment answers where it is drawn: its own place and the automatic move.
+        rel = CPoint(eventRel.x - addition->_autoShift.x, eventRel.y - addition->_autoShift.y);
         EventToolRequest request = Answer(Kind::kAddition, event, rel);
         request.addition = addition;
         request.additionIndex = static_cast<int>(i);

@@ -7,6 +7,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "voices/StaffBar.h"
+#include "layout/format/Autoplace.h"
 #include "layout/format/PieceLayout.h"
 #include "voices/Voice.h"
 
@@ -176,9 +177,13 @@ int Piece::FormatToLines()
     } else {
         FormSpans(0, -1);
     }
+    // With the lyrics, beams and bars in place, what hangs on the notes is moved clear of
+    // the music before the extents are measured, so that the rows make room for it.
     for (auto& system : layout._systems)
-        if (laidOut(*system))
+        if (laidOut(*system)) {
             system->RefreshRows();
+            Autoplace::PlaceSystem(*system);
+        }
     // The voltas cut for the new systems stand over the extents of these bars.
     UpdateVerticalExtents(first, last);
     UpdateAfterLineBreak();

@@ -4,6 +4,7 @@
 
 #include "core/app/AppSettings.h"
 #include "document/Doc.h"
+#include "layout/format/Autoplace.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
 #include "voices/Voice.h"
@@ -93,6 +94,7 @@ void Piece::FormatSingleSystem()
         voice->LinkSyllables();
     FormSpans(system.GetFirstBar(), system._firstBarBeyond);
     system.RefreshRows();
+    Autoplace::PlaceSystem(system);
     UpdateVerticalExtents();
     UpdateAfterLineBreak();
     system.MeasureRows();

@@ -1,0 +1,20 @@
+// Autoplace.h: the automatic placement of what hangs on the notes of a system (dynamics,
+// words, tempo and repeat marks, fermatas, pedal marks) clear of the music and of each other.
+#pragma once
+
+class EventAddition;
+class SystemLine;
+
+namespace Autoplace {
+
+// Whether the automatic placement moves the attachment: dynamics, texts, fermatas, pedal
+// marks and the repeat signs (coda, segno, da capo, dal segno). Articulations, ornaments and
+// fingerings stand at their notes and count as music.
+bool IsPlacedAutomatically(const EventAddition& addition);
+
+// Places the attachments of every row of the system. The moves are layout results
+// (EventAddition::_autoShift), computed afresh each time; the bars' positions, the events'
+// extents and the beams must be current. Attachments placed by hand keep their place.
+void PlaceSystem(SystemLine& system);
+
+}  // namespace Autoplace

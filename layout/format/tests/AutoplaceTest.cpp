@@ -1,0 +1,240 @@
+// What hangs on the notes as the automatic placement leaves it: dynamics below low notes,
+// texts over high beamed notes, two marks at one time stacked, a fermata over a note on the
+// top line, all clear of the music and of each other; the drawing and the clicks follow the
+// move, and an attachment the user dragged stays where it was dropped.
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "layout/format/Autoplace.h"
+#include "layout/pages/tests/FormattedPiece.h"
+#include "layout/pages/tests/RecordedMarks.h"
+#include "layout/xdc/RecordingDC.h"
+#include "notation/EventAddition.h"
+#include "notation/MoverSettings.h"
+#include "testing/Golden.h"
+#include "voices/BarRecord.h"
+#include "voices/Event.h"
+#include "voices/EventTools.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Box
+{
+    int left = 0, right = 0, top = 0, bottom = 0;
+    bool Meets(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+};
+
+std::string Describe(const Box& b)
+{
+    return "[" + std::to_string(b.left) + ".." + std::to_string(b.right) + " x " + std::to_string(b.top) + ".."
+           + std::to_string(b.bottom) + "]";
+}
+
+struct Placed
+{
+    EventAddition* addition = nullptr;
+    Box box;   // as drawn: its own place and the automatic move, in the staff's frame
+};
+
+// The first staff's events and their attachments in system 0, in the system's x.
+struct RowContents
+{
+    std::vector<Box> notes;
+    std::vector<Placed> placed;   // the attachments the automatic placement moves
+    std::vector<Box> fixed;       // the other attachments (articulations)
+};
+
+RowContents ContentsOf(FormattedPiece& f)
+{
+    RowContents r;
+    SystemLine& system = f.System(0);
+    Voice& voice = *f.P().GetVoice(0);
+    for (int k = system._firstBar; k <= system._lastBar; ++k) {
+        const int bx = system.GetBar(k)->_xPos;
+        const BarRecord& record = voice.GetBarRecord(k);
+        Event* e = record._first;
+        for (int n = 0; e && n < record._count; ++n, e = e->_next) {
+            const int x = bx + e->_xPos + e->_xShift + e->_dxUser;
+            r.notes.push_back(Box{x - e->GetLeftWidth(), x + e->GetRightWidth(), e->_yTop, e->_yBot});
+            for (EventAddition* a : e->_additions) {
+                const CRect b = a->GetBounds();
+                const CPoint p = a->GetPos();
+                const CPoint s = a->_autoShift;
+                const Box box{x + p.x + s.x + b.left, x + p.x + s.x + b.right, p.y + s.y + b.top, p.y + s.y + b.bottom};
+                if (Autoplace::IsPlacedAutomatically(*a))
+                    r.placed.push_back(Placed{a, box});
+                else
+                    r.fixed.push_back(box);
+            }
+        }
+    }
+    return r;
+}
+
+// The staff box of the system's first row: its top line and its bottom line.
+Box StaffBox(FormattedPiece& f)
+{
+    const SystemRow& row = f.System(0).GetRow(0);
+    return Box{0, f.System(0)._width, row.upperStaff, row.lowerStaff};
+}
+
+void ExpectClearOfTheMusic(FormattedPiece& f, size_t expectedPlaced)
+{
+    const RowContents r = ContentsOf(f);
+    ASSERT_EQ(r.placed.size(), expectedPlaced);
+    const Box staff = StaffBox(f);
+    for (size_t i = 0; i < r.placed.size(); ++i) {
+        const Box& a = r.placed[i].box;
+        SCOPED_TRACE("attachment " + std::to_string(i) + " " + Describe(a));
+        EXPECT_FALSE(a.Meets(staff)) << "over the staff lines " << Describe(staff);
+        for (const Box& n : r.notes)
+            EXPECT_FALSE(a.Meets(n)) << "over a note " << Describe(n);
+        for (const Box& n : r.fixed)
+            EXPECT_FALSE(a.Meets(n)) << "over an articulation " << Describe(n);
+        for (size_t j = i + 1; j < r.placed.size(); ++j)
+            EXPECT_FALSE(a.Meets(r.placed[j].box)) << "over attachment " << j << " " << Describe(r.placed[j].box);
+    }
+}
+
+std::string Music(const std::string& notes)
+{
+    return "Music\nVoice\n Time{4/4} " + notes + "\nEnd\nEnd\n";
+}
+
+}  // namespace
+
+TEST(Autoplace, AttachmentsKeepClearOfTheMusicAndOfEachOther)
+{
+    struct Case
+    {
+        const char* name;
+        std::string notes;
+        size_t placed;
+    };
+    const std::vector<Case> cases = {
+        // A dynamic that would stand on the heads of a low chord goes below it.
+        {"dynamic under a low note", "Dyn{ff y=-100} 4<g,, c, e,> c d e |", 1},
+        // A text given a place inside the staff, over high notes under a beam, goes above them.
+        {"word above a high beamed note", "Text{y=100}{dolce} 8a'' g'' f'' e'' 2d'' |", 1},
+        // Two dynamics and a text at one time stack below each other.
+        {"two dynamics and a text at one time", "Dyn{p} Dyn{mf} Text{y=-300}{cresc.} 4c d e f |", 3},
+        // A fermata over a note on the top line stands over the note, clear of the staff.
+        {"fermata over a note on the top line", "Fermata 2f' Fermata 2a' |", 2},
+        // A dynamic under an accent below the head keeps clear of the accent.
+        {"dynamic under an accent", "S{>} Dyn{fp} 1f, |", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormattedPiece f(Music(c.notes));
+        ASSERT_EQ(f.P().GetLayout().NumSystems(), 1);
+        ExpectClearOfTheMusic(f, c.placed);
+    }
+}
+
+TEST(Autoplace, AnAttachmentAlreadyClearIsNotMoved)
+{
+    FormattedPiece f(Music("Dyn{mf y=-900} 4c' d' e' f' |"));
+    const RowContents r = ContentsOf(f);
+    ASSERT_EQ(r.placed.size(), 1u);
+    EXPECT_EQ(r.placed[0].addition->_autoShift, CPoint());
+}
+
+TEST(Autoplace, TheRowsMakeRoomForTheMovedAttachments)
+{
+    // Two staves; the dynamic under the first staff's low chord is moved down and the
+    // second staff keeps its distance from it.
+    FormattedPiece f("Music\nStaff{}\nStaff{}\nVoice\n Time{4/4} Dyn{ff y=-100} 4<g,, c, e,> c d e |\nEnd\n"
+                     "Voice\n Time{4/4} 4c'' d'' e'' f'' |\nEnd\nEnd\n");
+    ASSERT_EQ(f.System(0).NumRows(), 2);
+    const RowContents r = ContentsOf(f);
+    ASSERT_EQ(r.placed.size(), 1u);
+    EXPECT_GT(r.placed[0].addition->_autoShift.y, 0);
+    const SystemRow& first = f.System(0).GetRow(0);
+    const SystemRow& second = f.System(0).GetRow(1);
+    EXPECT_GE(first.lowerContent, r.placed[0].box.bottom);
+    EXPECT_GT(second.offset + second.upperContent, first.offset + r.placed[0].box.bottom);
+}
+
+TEST(Autoplace, TheDrawingAndTheClicksFollowTheMove)
+{
+    PrintedPiece f(Music("Dyn{ff y=-100} 4<g,, c, e,> c d e |"), 1);
+    const RowContents r = ContentsOf(f);
+    ASSERT_EQ(r.placed.size(), 1u);
+    EventAddition& dynamic = *r.placed[0].addition;
+    const int shift = dynamic._autoShift.y;
+    ASSERT_GT(shift, 0);
+
+    // The glyph is drawn lower by the move than its own place puts it.
+    auto dynamicY = [&f]() {
+        RecordingDC dc;
+        dc.SetScaleFromDevice(1.0f);
+        dc._printing = true;
+        const PaintingScale fonts(dc.GetScale());
+        f.System(0).Draw(dc, CPoint(0, 0), false, false);
+        for (const RecordedMark& m : RecordedMarks(dc.Text()))
+            if (m.what == "glyph U+E52F")
+                return m.points.at(0).y;
+        ADD_FAILURE() << "no ff drawn";
+        return 0;
+    };
+    const int moved = dynamicY();
+    dynamic._autoShift = CPoint();
+    EXPECT_EQ(moved - dynamicY(), shift);
+    dynamic._autoShift = CPoint(0, shift);
+
+    // A click where the dynamic is seen picks it; a click where it would stand unmoved does not.
+    Event& chord = *f.P().GetVoice(0)->GetFirstEvent();
+    const CRect bounds = dynamic.GetBounds();
+    const CPoint own(dynamic.GetPos().x + (bounds.left + bounds.right) / 2,
+                     dynamic.GetPos().y + (bounds.top + bounds.bottom) / 2);
+    EventClick click;
+    click.tolerance = 10;
+    const EventToolRequest seen = CreateAdditionTool(chord, click, CPoint(own.x, own.y + shift));
+    EXPECT_EQ(seen.kind, EventToolRequest::kAddition);
+    EXPECT_EQ(seen.addition, &dynamic);
+    const EventToolRequest hidden = CreateAdditionTool(chord, click, CPoint(own.x, own.y - bounds.Height()));
+    EXPECT_NE(hidden.addition, &dynamic);
+}
+
+TEST(Autoplace, AnAttachmentDraggedByHandStaysWhereItWasDropped)
+{
+    FormattedPiece f(Music("Dyn{ff y=-100} 4<g,, c, e,> c d e |"));
+    RowContents r = ContentsOf(f);
+    ASSERT_EQ(r.placed.size(), 1u);
+    EventAddition& dynamic = *r.placed[0].addition;
+    const CPoint own = dynamic.GetPos();
+    const CPoint shift = dynamic._autoShift;
+    ASSERT_NE(shift, CPoint());
+
+    // The drag leaves from where the dynamic is seen: a move by (0, -300) from its own place
+    // puts it 300 above where it was drawn, over the chord's heads.
+    MoverSettings settings;
+    dynamic.MoveTo(own.x, own.y - 300, settings);
+    EXPECT_EQ(dynamic.GetPos(), CPoint(own.x + shift.x, own.y + shift.y - 300));
+    EXPECT_EQ(dynamic._autoShift, CPoint());
+    dynamic.OnDrop(settings);
+    EXPECT_TRUE(dynamic._placeFlags & EventAddition::kPlacedByHand);
+
+    FormatWithBarsPerLine(f.P(), 0);
+    r = ContentsOf(f);
+    ASSERT_EQ(r.placed.size(), 1u);
+    EXPECT_EQ(dynamic._autoShift, CPoint());
+    EXPECT_EQ(dynamic.GetPos(), CPoint(own.x + shift.x, own.y + shift.y - 300));
+}
+
+TEST(Autoplace, ASystemOfPlacedAttachmentsDrawsAsRecorded)
+{
+    PrintedPiece f(Music("Dyn{ff y=-100} 4<g,, c, e,> Text{y=100}{dolce} 8a'' g'' Dyn{p} Dyn{mf} Text{y=-300}{cresc.} 4c "
+                         "Fermata 4f' | S{>} Dyn{fp} 1f, |"),
+                   2);
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    dc._printing = true;
+    f.doc->PaintPage(dc, 0);
+    ExpectMatchesGolden(dc.Text(), "layout/format/tests/data/autoplace-page-ref.txt");
+}
