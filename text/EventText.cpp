@@ -6,7 +6,6 @@
 #include "core/stream/BinaryStream.h"
 #include "document/MasterStaff.h"
 #include "layout/xdc/XDC.h"
-#include "notation/MoverSettings.h"
 #include "text/AttachedText.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
@@ -116,7 +115,11 @@ void EventText::Dump() const
 
 void EventText::MoveTo(int x, int y, MoverSettings& settings)
 {
-    if (settings.mode != 0)
+    // The text's own rules decide whether it takes the move; the drag then leaves from
+    // where the text is seen.
+    const CPoint before = GetPos();
+    TextObject::MoveTo(x, y, settings);
+    if (GetPos() == before && before != CPoint(x, y))
         return;
     const CPoint p = HandPlacedPoint(CPoint(x, y));
     TextObject::MoveTo(p.x, p.y, settings);
