@@ -369,6 +369,8 @@ MainCommandPool::MainCommandPool(Doc& doc, const CommandLineOptions& options) : 
 
 MainCommandPool::~MainCommandPool()
 {
+    // The document closes with the pool: its steps must not outlive it.
+    TheUndoManager().Clear();
     CommandManagerList::Get().Remove(_notationChooserTable.get());
     CommandManagerList::Get().Remove(_midiTable.get());
     CommandManagerList::Get().Remove(_textDialogTable.get());
@@ -533,6 +535,11 @@ bool MainCommandPool::LoadDocument(const FileLoadInfo& info)
         ErrorBox(_7_("Unknown error while loading", "Unbekannter Fehler beim Laden der Datei", "", "", "", "", ""));
     }
     if (loaded) {
+        // A document opened in place of another starts its own history: the
+        // old steps hold the old document's voices and pieces, which restored
+        // into this one would overwrite its notes or fail to read.
+        if (!info._appendMode)
+            TheUndoManager().Clear();
         // Listed only once the file was read: a file that failed to load is
         // not one to offer again.
         if (!info._appendMode && !info._isTemplateDoc)
@@ -641,6 +648,7 @@ void MainCommandPool::NewDocument(int kind)
         }
     }
     _doc.Reset();
+    TheUndoManager().Clear();
     _doc.SetUnnamed();
     if (kind == 1)
         _doc.AddDefaultPiece("");
@@ -716,8 +724,11 @@ bool MainCommandPool::SaveNative(const std::string& givenPath, bool keepPath)
     } catch (const std::exception& e) {
         return ReportSaveError(e.what());
     }
-    if (!keepPath)
+    if (!keepPath) {
         _doc.SetPath(path);
+        // Undo back to this state leaves the document unmodified; past it, modified.
+        TheUndoManager().MarkSaved();
+    }
     UpdateTitle();
     return true;
 }
@@ -1110,11 +1121,19 @@ void MainCommandPool::AppendWithDialog()
     std::string folder = dialog._folder;
     AddTrailingSeparator(folder);
     ovGetApp()->SetLoadFolder(folder);
+    // The files join the document as one step, as a single file does: an
+    // earlier step undone later then finds the document it was made on.
+    auto command = std::make_unique<DocWrapCommand>(&_doc, _7_("Append file", "Datei anh\xE4ngen", "", "", "", "", ""));
+    bool appended = false;
     for (size_t i = dialog._names.size(); i-- > 0;) {
         FileLoadInfo info(folder + dialog._names[i]);
         info._appendMode = true;
-        LoadDocument(info);
+        appended = LoadDocument(info) || appended;
     }
+    if (!appended)
+        return;
+    command->TakeAfterSnapshot();
+    TheUndoManager().Push(std::move(command));
 }
 
 void MainCommandPool::Reload()

@@ -420,7 +420,8 @@ void MainController::DropDownChosen(int code, int chosen)
             ExecuteCommand("LoadRecentfile");
         }
     } else if (name == "Undo" || name == "Redo") {
-        for (int i = 0; i <= chosen; ++i)
+        // The list was filled while the state allowed it; each step asks again.
+        for (int i = 0; i <= chosen && (name == "Undo" ? CanUndo() : CanRedo()); ++i)
             name == "Undo" ? _pDoc->Undo() : _pDoc->Redo();
         LayOutRestoredPieces(*_pDoc);
         InvalidateRect(_h.Handle(), nullptr, true);
@@ -441,14 +442,20 @@ bool MainController::CanRedo() const
     return IsCurrentToolIdle() && _pDoc->CanRedo();
 }
 
+// The keys and the toolbar reach these as the menu does: each asks the state
+// that greys the menu's entry, so no way round it undoes what the menu refuses.
 void MainController::Undo()
 {
+    if (!CanUndo())
+        return;
     _pDoc->Undo();
     LayOutRestoredPieces(*_pDoc);
 }
 
 void MainController::Redo()
 {
+    if (!CanRedo())
+        return;
     _pDoc->Redo();
     LayOutRestoredPieces(*_pDoc);
 }

@@ -1,0 +1,157 @@
+// UndoHistoryTest.cpp: the undo history as the user meets it in the window,
+// driven by real mouse and key events: it belongs to the document it was made
+// in, and the menu, the toolbar and the keys undo and redo the same steps.
+#include "commands/tables/CommandManagerList.h"
+#include "commands/undo/UndoManager.h"
+#include "core/files/FileDialog.h"
+#include "document/Doc.h"
+#include "document/Piece.h"
+#include "tools/NoteEntryTools.h"
+#include "tools/tests/MenuTestSupport.h"
+#include "tools/tests/ToolTestSupport.h"
+#include "voices/EventData.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class UndoHistoryTest : public ToolWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        ToolWindowFixture::SetUp();
+        TheNoteTemplate().noteValue = NoteValue(NVQuarter, 0, 1, 1);
+        TheNoteTemplate().kind = 2;
+        // The history of an earlier test's program must not reach this one.
+        TheUndoManager().Clear();
+    }
+    void TearDown() override
+    {
+        TheUndoManager().Clear();
+        ToolWindowFixture::TearDown();
+    }
+};
+
+// "Save changes?" answered No; every other box keeps its default. The
+// modifier keys are those the last key or mouse event held.
+class DontSaveUi : public RecordingUi
+{
+public:
+    bool IsShiftDown() const override { return (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0; }
+    bool IsCtrlDown() const override { return (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0; }
+    MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageButtons buttons,
+                              MessageIcon icon, MessageAnswer defaultAnswer) override
+    {
+        RecordingUi::ShowMessage(text, caption, buttons, icon, defaultAnswer);
+        return buttons == MessageButtons::YesNoCancel ? MessageAnswer::No : defaultAnswer;
+    }
+};
+
+// The open dialog answered with one file.
+class OpenOneFile : public FileDialogService
+{
+public:
+    explicit OpenOneFile(std::string path) : _path(std::move(path)) {}
+    FileDialogAnswer Run(const FileDialog&, ovWindow*) override
+    {
+        FileDialogAnswer answer;
+        answer.outcome = FileDialogAnswer::Chosen;
+        answer.paths = {_path};
+        return answer;
+    }
+    bool ChooseFolder(std::string&, const std::string&, const std::string&, ovWindow*) override { return false; }
+
+private:
+    std::string _path;
+};
+
+int CommandState(const char* name)
+{
+    return CommandManagerList::Get().GetState(CommandManagerList::Get().Find(name));
+}
+
+} // namespace
+
+TEST_F(UndoHistoryTest, OpeningOrCreatingADocumentStartsItsUndoHistoryAfresh)
+{
+    struct Case
+    {
+        const char* what;
+        const char* other;      // the Oxel text opened by Ctrl+O; none: Ctrl+N
+    };
+    const std::string twoStaves = "Music\nSet title \"Other\"\nStaff\nStaff\nVoice\n Time{3/4} g a b | c d e |"
+                                  " f g a |\nEnd\nVoice\n Time{3/4} c d e |\nEnd\nEnd\n";
+    const Case cases[] = {
+        {"a piece of the same shape", "Music\nSet title \"Other\"\nVoice\n Time{4/4} c d g a | e f g a |\nEnd\nEnd\n"},
+        {"a piece of another shape", twoStaves.c_str()},
+        {"a new document", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path other = Root() / "other.oxel";
+        if (c.other)
+            AppFixture::WriteFile(other, c.other);
+        std::string names, opened, afterKey, afterToolbar, afterRedo;
+        int undoState = -1, redoState = -1;
+        DontSaveUi ui;
+        OpenOneFile dialog(other.string());
+        ASSERT_TRUE(Run(VoiceScore({"c d", "e f"}), [&](ScoreSession& s) {
+            ScopedUi noSave(&ui);
+            ScopedFileDialogService files(&dialog);
+            s.Click(s.At(0, 0.8, 4));
+            names = TheUndoManager().GetUndoNames();
+            s.Key(c.other ? Qt::Key_O : Qt::Key_N, Qt::ControlModifier);
+            QApplication::processEvents();
+            opened = VoicePart(s.Oxel());
+            undoState = CommandState("Undo");
+            redoState = CommandState("Redo");
+            s.Key(Qt::Key_Z, Qt::ControlModifier);
+            afterKey = VoicePart(s.Oxel());
+            s.Window().ExecuteCommand("Undo");   // the toolbar's button
+            afterToolbar = VoicePart(s.Oxel());
+            s.Key(Qt::Key_Y, Qt::ControlModifier);
+            afterRedo = VoicePart(s.Oxel());
+        }));
+        EXPECT_EQ(names, "Add note");
+        EXPECT_EQ(undoState, 0);
+        EXPECT_EQ(redoState, 0);
+        EXPECT_EQ(afterKey, opened);
+        EXPECT_EQ(afterToolbar, opened);
+        EXPECT_EQ(afterRedo, opened);
+        for (const std::string& box : ui.boxes)
+            EXPECT_EQ(box.find("Error"), std::string::npos) << box;
+        EXPECT_TRUE(_problems.Empty()) << _problems.Newest();
+    }
+}
+
+TEST_F(UndoHistoryTest, UndoPastTheLastSaveLeavesTheDocumentModifiedAndRedoBackToItUnmodified)
+{
+    const std::filesystem::path saved = Root() / "saved.tvn";
+    bool afterSave = true, afterUndo = false, afterRedo = true, afterSecondEdit = false;
+    DontSaveUi ui;
+    OpenOneFile dialog(saved.string());
+    ASSERT_TRUE(Run(VoiceScore({"c d", "e f"}), [&](ScoreSession& s) {
+        ScopedUi keys(&ui);
+        ScopedFileDialogService files(&dialog);
+        s.Click(s.At(0, 0.8, 4));
+        s.Key(Qt::Key_S, Qt::ControlModifier);   // an imported score: saved under the chosen name
+        afterSave = s.GetDoc()._modified;
+        s.Key(Qt::Key_Z, Qt::ControlModifier);
+        afterUndo = s.GetDoc()._modified;
+        s.Key(Qt::Key_Y, Qt::ControlModifier);
+        afterRedo = s.GetDoc()._modified;
+        s.Click(s.At(1, 0.8, 4));
+        afterSecondEdit = s.GetDoc()._modified;
+    }));
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_FALSE(afterSave);
+    EXPECT_TRUE(afterUndo) << "the file holds the note the window no longer shows";
+    EXPECT_FALSE(afterRedo);
+    EXPECT_TRUE(afterSecondEdit);
+}
