@@ -291,6 +291,17 @@ TNoteInserter::TNoteInserter(Doc* doc, const EventAddress& at, EventData* templ,
 {
 }
 
+TNoteInserter::~TNoteInserter()
+{
+    StoreStep();
+}
+
+void TNoteInserter::StoreStep()
+{
+    if (_step)
+        TheUndoManager().Push(std::move(_step));
+}
+
 void TNoteInserter::GetSound(NotePreview& out) const
 {
     if (_event)
@@ -307,7 +318,7 @@ void TNoteInserter::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
         return;
     }
     _event = dynamic_cast<SONote*>(command->GetEvent());
-    TheUndoManager().Push(std::move(command));
+    _step = std::move(command);
     PlayPreviewOf(*this);
     result.SetPush(this);
     result.updateLevel = 1;
@@ -321,6 +332,7 @@ void TNoteInserter::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
 void TNoteInserter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 {
     StopNote();
+    StoreStep();
     result.SetPop();
     result.updateLevel = 2;
     result.redraw = true;
@@ -331,6 +343,8 @@ void TNoteInserter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 
 Tool* TNoteInserter::MakeShifter()
 {
+    // The shifter's own step follows the insertion's.
+    StoreStep();
     return THeadShifter::Following(*this, _event, 0, _line, _grip, _template);
 }
 
@@ -355,14 +369,11 @@ void TNoteInserter::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
 {
     if (!_event)
         return;
-    if (_event->IsOnAnyPercussionStaff()) {
-        _event->CycleDrumHead(0);
-        _event->Layout();
+    // Part of the insertion: undoing the note takes this along, redoing it gives it again.
+    if (_step)
+        _step->CycleHead();
+    if (_event->IsOnAnyPercussionStaff())
         PlayNote(_pDoc, _event);
-    } else {
-        _event->CycleAccidental(0);
-    }
-    // Part of the insertion: undoing the note takes this along.
     result.handled = true;
     result.updateLevel = 1;
     result.redraw = true;

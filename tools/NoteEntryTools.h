@@ -7,6 +7,9 @@
 #include "tools/BaseTool.h"
 #include "voices/EventAddress.h"
 
+#include <memory>
+
+class CmdAddNote;
 class EventData;
 class NoteValue;
 class SONote;
@@ -50,11 +53,13 @@ private:
 
 // Inserts a note of the template on the clicked line before `next` (null:
 // at the bar's end); turns into the head shifter when the mouse moves or a
-// key is pressed while the button is held.
+// key is pressed while the button is held. The note's undo step is stored
+// when the gesture ends, with the accidentals the right button gave it.
 class TNoteInserter : public Tool, public TNotePlayer
 {
 public:
     TNoteInserter(Doc* doc, const EventAddress& at, EventData* templ, int line, const StaffGrip& grip);
+    ~TNoteInserter() override;
 
     void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
@@ -67,12 +72,14 @@ public:
 
 private:
     Tool* MakeShifter();
+    void StoreStep();
 
     EventAddress _at;
     EventData* _template;
     int _line;
     StaffGrip _grip;
     SONote* _event = nullptr;
+    std::unique_ptr<CmdAddNote> _step;   // the insertion until the gesture ends
 };
 
 // Inserts a rest (a bar rest for a whole-bar value into an empty bar).

@@ -134,15 +134,20 @@ public:
     bool Redo() override;
     const char* GetName() const override;
     Event* GetEvent() const { return _event; }   // the inserted note; null until then
+    // The next accidental (on a drum-map staff the next head) for the inserted note while
+    // it is being entered; Redo gives the note the same steps.
+    void CycleHead();
 
 private:
     bool Insert();
+    void StepHead(SONote& note) const;
 
     EventAddress _position;
     std::unique_ptr<EventData> _note;
     int _value;
     Event* _event = nullptr;
     int _head = 0;
+    int _headSteps = 0;
 };
 
 // Adds a note head to a chord at the clicked staff position, shaped like the template's first

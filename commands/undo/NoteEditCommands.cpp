@@ -213,7 +213,28 @@ bool CmdAddNote::Insert()
         voice->CreateSlur(chord, next, 0, 0);
     _event = chord;
     _head = 0;
+    for (int i = 0; i < _headSteps; ++i)
+        StepHead(*chord);
     return true;
+}
+
+void CmdAddNote::StepHead(SONote& note) const
+{
+    if (note.IsOnAnyPercussionStaff()) {
+        note.CycleDrumHead(0);
+        note.Layout();
+    } else {
+        note.CycleAccidental(0);
+    }
+}
+
+void CmdAddNote::CycleHead()
+{
+    auto* note = dynamic_cast<SONote*>(_event);
+    if (!note)
+        return;
+    StepHead(*note);
+    ++_headSteps;
 }
 
 const char* CmdAddNote::GetName() const { return EnglishCaption("Add note"); }

@@ -155,3 +155,30 @@ TEST_F(UndoHistoryTest, UndoPastTheLastSaveLeavesTheDocumentModifiedAndRedoBackT
     EXPECT_FALSE(afterRedo);
     EXPECT_TRUE(afterSecondEdit);
 }
+
+TEST_F(UndoHistoryTest, AnAccidentalGivenWhileTheNoteIsEnteredComesBackWithItsRedo)
+{
+    std::string before, entered, undone, redone, names, saved;
+    int redoState = -1;
+    DontSaveUi ui;
+    ASSERT_TRUE(Run(VoiceScore({"c d", "e f"}), [&](ScoreSession& s) {
+        ScopedUi keys(&ui);
+        before = VoicePart(s.Oxel());
+        const QPoint p = s.At(0, 0.8, 4);
+        s.Press(p);
+        s.Click(p, Qt::RightButton);   // a sharp while the left button holds the note
+        s.Release(p);
+        entered = VoicePart(s.Oxel());
+        names = TheUndoManager().GetUndoNames();
+        s.Key(Qt::Key_Z, Qt::ControlModifier);
+        undone = VoicePart(s.Oxel());
+        s.Key(Qt::Key_Y, Qt::ControlModifier);
+        redone = VoicePart(s.Oxel());
+        redoState = CommandState("Redo");
+    }));
+    EXPECT_NE(entered.find("#"), std::string::npos) << entered;
+    EXPECT_EQ(names, "Add note");
+    EXPECT_EQ(undone, before);
+    EXPECT_EQ(redone, entered);
+    EXPECT_EQ(redoState, 0);
+}
