@@ -16,9 +16,10 @@ namespace {
 // The active piece formats itself again and the views hear of it.
 void ReformatActive(Doc& doc)
 {
+    // The systems made anew stand nowhere until they are placed on the pages again.
     if (Piece* piece = doc.GetActivePiece()) {
         piece->SetUpdateFlags(Piece::kAllFormatting);
-        piece->Format();
+        doc.ReformatActivePiece();
     }
     doc.NotifyLayoutChanged();
 }

@@ -9,9 +9,11 @@
 #include "document/MasterBarList.h"
 #include "document/NativeRecordSupport.h"
 #include "document/Piece.h"
+#include "document/PieceFormatter.h"
 #include "files/native/NativeDocument.h"
 #include "files/native/NativeHeader.h"
 #include "files/native/SnapshotParts.h"
+#include "layout/pages/DocPage.h"
 #include "voices/Voice.h"
 
 #include <memory>
@@ -88,6 +90,16 @@ auto WhileBusy(Doc& doc, Work&& work)
         ~Busy() { doc._busy = false; }
     } busy(doc);
     return work();
+}
+
+// Whether the piece stands on a page of the document.
+bool OnAPage(const Doc& doc, const Piece* piece)
+{
+    for (int page = 0; page < doc.NumPages(); ++page)
+        for (const DocPage::Entry& entry : doc.GetPage(page)->GetEntries())
+            if (entry.element == piece)
+                return true;
+    return false;
 }
 
 } // namespace
@@ -217,10 +229,19 @@ bool NativeSnapshots::RestoreVoice(Doc& doc, const std::string& bytes)
         ReportUndoImpossible();
         return false;
     }
-    const bool done = WhileBusy(doc, [&] { return doc.GetPiece(index)->ReadVoiceSnapshot(s); });
+    Piece& piece = *doc.GetPiece(index);
+    const bool placed = OnAPage(doc, &piece);
+    const bool done = WhileBusy(doc, [&] { return piece.ReadVoiceSnapshot(s); });
     if (!done) {
         ReportUndoImpossible();
         return false;
+    }
+    // The piece gets its systems back as the step left them, made anew: they
+    // stand nowhere (at the top of the page, through the title) until they are
+    // placed on the pages again, as the step itself placed them.
+    if (placed && piece.FindLayout() && !doc.IsPieceView()) {
+        ThePieceFormatter().BreakIntoPages(piece);
+        doc.ReformatDocumentVertical();
     }
     doc.NotifyDocChanged();
     return true;

@@ -6,6 +6,11 @@
 #include "core/files/FileDialog.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "files/native/NativeDocument.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
+#include "layout/pages/DocPage.h"
+#include "layout/xdc/RecordingDC.h"
 #include "tools/NoteEntryTools.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
@@ -17,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <sstream>
 
 namespace {
 
@@ -74,6 +81,47 @@ private:
 int CommandState(const char* name)
 {
     return CommandManagerList::Get().GetState(CommandManagerList::Get().Find(name));
+}
+
+// Where the layout put the document: each piece's header height, its systems
+// with their bars and places, and every page as the recording device draws it.
+std::string LaidOutText(Doc& doc)
+{
+    std::ostringstream out;
+    for (int p = 0; p < doc.NumPieces(); ++p) {
+        Piece& piece = *doc.GetPiece(p);
+        out << "piece " << p << ": header " << piece._header.height << "\n";
+        const PieceLayout& layout = piece.GetLayout();
+        for (int i = 0; i < layout.NumSystems(); ++i) {
+            const SystemLine& line = *layout.GetSystem(i);
+            out << "system " << i << ": bars " << line._firstBar << ".." << line._lastBar << " x " << line._x
+                << " width " << line._width << " y " << line._y << " page " << line._pageIndex << "\n";
+        }
+    }
+    for (int p = 0; p < doc.NumPages(); ++p) {
+        RecordingDC dc;
+        dc.SetScaleFromDevice(1.0f);
+        dc._printing = true;
+        doc.GetPage(p)->Draw(dc);
+        out << "---- page " << p + 1 << "\n" << dc.Text();
+    }
+    return out.str();
+}
+
+// The same document read afresh from its bytes and formatted from scratch.
+std::string FormattedFromScratch(Doc& doc)
+{
+    Doc fresh;
+    NativeReadOptions options;
+    const CommentedInt read = ReadNativeBytes(fresh, WriteNativeBytes(doc), options);
+    if (read.code != 0)
+        return "unreadable: " + read.comment;
+    for (int p = 0; p < fresh.NumPieces(); ++p) {
+        fresh.GetPiece(p)->_format.reset();
+        fresh.GetPiece(p)->Rebuild();
+    }
+    fresh.Reformat();
+    return LaidOutText(fresh);
 }
 
 } // namespace
@@ -181,4 +229,89 @@ TEST_F(UndoHistoryTest, AnAccidentalGivenWhileTheNoteIsEnteredComesBackWithItsRe
     EXPECT_EQ(undone, before);
     EXPECT_EQ(redone, entered);
     EXPECT_EQ(redoState, 0);
+}
+
+TEST_F(UndoHistoryTest, EveryUndoAndRedoLaysTheTitledPieceOutAsAFormatFromScratch)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(ScoreSession&)> edit;
+    };
+    const Case cases[] = {
+        {"a note by press and release",
+         [](ScoreSession& s) {
+             const QPoint p = s.At(1, 0.9, 4);
+             s.Press(p);
+             s.Release(p);
+         }},
+        {"change to rest from the note's popup",
+         [](ScoreSession& s) {
+             const QPoint at = s.AtEvent(0, 1, 6, s.EventAt(0, 1)->GetFullRightWidth() / 3);
+             AnswerNextMenu("change to &rest");
+             s.Press(at, Qt::RightButton);
+             s.Release(at, Qt::RightButton);
+             QApplication::processEvents();
+         }},
+        {"a rest by the right button",
+         [](ScoreSession& s) { s.Click(s.At(9, 0.9, 4), Qt::RightButton); }},
+        {"a sharp given while the note is entered",
+         [](ScoreSession& s) {
+             const QPoint p = s.At(1, 0.9, 4);
+             s.Press(p);
+             s.Click(p, Qt::RightButton);
+             s.Release(p);
+         }},
+        {"a head dragged to another line",
+         [](ScoreSession& s) {
+             const int onHead = s.EventAt(0, 1)->GetFullRightWidth() / 3;
+             s.Press(s.AtEvent(0, 1, 6, onHead));
+             s.Move(s.AtEvent(0, 1, 10, onHead));
+             s.Release(s.AtEvent(0, 1, 10, onHead));
+         }},
+        {"delete note from the note's popup",
+         [](ScoreSession& s) {
+             const QPoint at = s.AtEvent(0, 2, 7, s.EventAt(0, 2)->GetFullRightWidth() / 3);
+             AnswerNextMenu("Delete note");
+             s.Press(at, Qt::RightButton);
+             s.Release(at, Qt::RightButton);
+             QApplication::processEvents();
+         }},
+        {"stems down on every note",
+         [](ScoreSession& s) {
+             s.Window().ExecuteCommand("SelectAll");
+             TheUndoManager().Clear();
+             s.Window().ExecuteCommand("SLStemsDown");
+         }},
+        {"a bar added to the piece", [](ScoreSession& s) { s.Window().ExecuteCommand("AddBar"); }},
+        {"a staff added to the piece", [](ScoreSession& s) { s.Window().ExecuteCommand("AddStaff"); }},
+    };
+    std::vector<std::string> bars;
+    for (int b = 0; b < 16; ++b)
+        bars.push_back(b == 1 || b == 9 ? "4c d e" : b % 2 ? "4c d e f" : "8c d e f g a b c");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string names;
+        std::vector<std::pair<std::string, std::string>> steps;   // (what, difference)
+        DontSaveUi ui;
+        ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+            ScopedUi keys(&ui);
+            Doc& doc = s.GetDoc();
+            ASSERT_GT(s.GetPiece().GetLayout().NumSystems(), 2);
+            c.edit(s);
+            names = TheUndoManager().GetUndoNames();
+            const auto look = [&](const char* when) {
+                QApplication::processEvents();
+                steps.emplace_back(when, FirstDifference(LaidOutText(doc), FormattedFromScratch(doc)));
+            };
+            look("the edit");
+            for (const char* when : {"undo", "redo", "undo again"}) {
+                s.Key(when[0] == 'u' ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
+                look(when);
+            }
+        }));
+        EXPECT_FALSE(names.empty());
+        for (const auto& [when, difference] : steps)
+            EXPECT_EQ(difference, "no difference") << "after " << when;
+    }
 }
