@@ -69,9 +69,10 @@ void CopyMidiData(const Event& from, Event& to)
     }
 }
 
-void EditMidiDataOfSelection(Piece& piece)
+bool EditMidiDataOfSelection(Piece& piece)
 {
     SelectionDialogs& dialogs = RequireDialogs("MIDI data");
+    bool any = false;
     {
         SelectionIterator it(piece);
         const bool several = it.Count() > 1;
@@ -80,6 +81,7 @@ void EditMidiDataOfSelection(Piece& piece)
             const SelectionDialogs::MidiAnswer answer = dialogs.EditMidiData(edited, several);
             if (answer == SelectionDialogs::MidiAnswer::kCancel)
                 break;
+            any = true;
             if (answer == SelectionDialogs::MidiAnswer::kApplyToAll) {
                 while (it.Next())
                     CopyMidiData(edited, *it.Current());
@@ -87,7 +89,9 @@ void EditMidiDataOfSelection(Piece& piece)
             }
         }
     }
-    MidiDataChanged(piece);
+    if (any)
+        MidiDataChanged(piece);
+    return any;
 }
 
 void SLCallDlgMidiEdit(Doc& doc)
@@ -100,5 +104,6 @@ void SLCallDlgMidiEdit(Doc& doc)
     RequireDialogs("MIDI data");
     CommandHolder holder;
     holder.BeginPieceWrap(piece, _7_("Edit MIDI data", "MIDI-Daten bearbeiten", nullptr, nullptr, nullptr, nullptr, nullptr));
-    EditMidiDataOfSelection(*piece);
+    if (!EditMidiDataOfSelection(*piece))
+        holder.Discard();   // cancelled at the first event: nothing to take back
 }

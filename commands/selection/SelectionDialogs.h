@@ -31,9 +31,11 @@ using ScopedSelectionDialogs = ScopedHook<&SetSelectionDialogs>;
 void SLCallDlgVelocityEdit(Piece& piece);
 // The MIDI-data dialog for each selected event in turn: cancel ends the walk, OK goes
 // on with the next event, OK for all gives the remaining events the edited event's
-// MIDI data and ends the walk. Without dialogs: std::runtime_error, nothing changed.
-void EditMidiDataOfSelection(Piece& piece);
-// The document command "SLCallDlgMidiEdit": the walk on the active piece as one undo step.
+// MIDI data and ends the walk. False when the first dialog was cancelled: nothing
+// changed then. Without dialogs: std::runtime_error, nothing changed.
+bool EditMidiDataOfSelection(Piece& piece);
+// The document command "SLCallDlgMidiEdit": the walk on the active piece as one undo
+// step, none when it was cancelled before any event was edited.
 void SLCallDlgMidiEdit(Doc& doc);
 // The MIDI changes, and for two chords each head's velocity and play offsets (a head
 // without a partner takes those of the source's last head).

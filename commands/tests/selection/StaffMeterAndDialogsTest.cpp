@@ -238,6 +238,27 @@ TEST(MidiDataDialog, TheDocumentCommandIsOneUndoStep)
     TheUndoManager().Clear();
 }
 
+TEST(MidiDataDialog, CancelledOnTheFirstEventTheCommandStoresNoStep)
+{
+    StaffMeterAndDialogsFixture f;
+    ContentSnapshots content;
+    ScopedSnapshots hook(&content);
+    TheUndoManager().Clear();
+    Voice& v = f.voice(0);
+    f.piece._selectedRanges.push_back({EventAt(v, 0), EventAt(v, 1)});
+    f.doc->_modified = false;
+    const std::string before = content.TakeDoc(*f.doc);
+    ScriptedDialogs dialogs;
+    dialogs.answers = {SelectionDialogs::MidiAnswer::kCancel};
+    ScopedSelectionDialogs installed(&dialogs);
+    SLCallDlgMidiEdit(*f.doc);
+    EXPECT_EQ(dialogs.several.size(), 1u);
+    EXPECT_EQ(TheUndoManager().UndoCount(), 0);
+    EXPECT_FALSE(f.doc->_modified);
+    EXPECT_TRUE(content.TakeDoc(*f.doc) == before);
+    TheUndoManager().Clear();
+}
+
 TEST(MetronomeMarks, TheBlockBarsLoseTheirTempoTextsAndTempoChanges)
 {
     StaffMeterAndDialogsFixture f;
