@@ -32,6 +32,19 @@ ovWindow ChooserOwner()
     return ovWindow(static_cast<HWND>(TheOutput._owner));
 }
 
+// Where bars inserted "before bar number" `number` go: before the bar that
+// shows the number (or holds it in a multi-bar rest), else before the first
+// bar numbered above it; a number past the last bar's appends them.
+int InsertIndexOfNumber(const MasterBarList& bars, int count, int number)
+{
+    for (int i = 0; i < count; ++i) {
+        const MasterBar* bar = bars.GetBar(static_cast<unsigned>(i));
+        if (bar->CoversNumber(number) || bar->_number > number)
+            return i;
+    }
+    return count;
+}
+
 void InsertBarsIntoActivePiece(MainCommandPool& pool)
 {
     Piece* piece = pool.GetDoc().GetActivePiece();
@@ -40,11 +53,12 @@ void InsertBarsIntoActivePiece(MainCommandPool& pool)
     MasterBarList& bars = piece->GetBarList();
     const MasterBar* first = bars.GetBar(0);
     int count = 1;
-    int position = first->_number;
+    // An upbeat is bar 0 and shows no number: the field offers the first numbered bar.
+    int position = first->_number == 0 && piece->NumBars() > 1 ? bars.GetBar(1)->_number : first->_number;
     DlgInsertBars dialog(&count, &position, first->_startTime > 0 ? 1 : 0, piece->NumBars() - 1);
     if (dialog.DoModal(ChooserOwner()) != 1 || count <= 0)
         return;
-    const int at = position == -1 ? piece->NumBars() : std::max(0, bars.FindBarByNumber(position, 0));
+    const int at = position == -1 ? piece->NumBars() : InsertIndexOfNumber(bars, piece->NumBars(), position);
     CommandHolder holder;
     holder.BeginPieceWrap(piece, _7_("Insert bars", "F\xFCge Takte ein", "", "", "", "", ""));
     piece->InsertBars(at, count);

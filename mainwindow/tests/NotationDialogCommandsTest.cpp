@@ -11,7 +11,10 @@
 #include "dialogs/StaffDialog.h"
 #include "dialogs/tests/DialogTestSupport.h"
 #include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterBarList.h"
 #include "document/Piece.h"
+#include "voices/Voice.h"
 #include "files/native/NativeSnapshots.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocWriter.h"
@@ -141,3 +144,75 @@ TEST_F(NotationDialogCommandsTest, AStaffDialogThatBreaksIsReportedAndLeavesTheD
 }
 
 } // namespace
+
+namespace {
+
+// Insert bars on pieces of their own.
+class InsertBarsDialogTest : public CommandPoolFixture
+{
+protected:
+    void SetUp() override {}
+    // Runs "Dlg_InsertBars" with "before bar number" `number` and `count`
+    // bars; the field's text when the dialog opened goes to `shown`.
+    void InsertBefore(const std::string& number, int count, std::string* shown = nullptr)
+    {
+        WhileOpen([&] {
+            auto* field = qobject_cast<QLineEdit*>(NamedControl("ib"));
+            if (shown)
+                *shown = field->text().toStdString();
+            for (QWidget* w : OpenDialog()->findChildren<QWidget*>())
+                if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->text().contains("before bar number"))
+                    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+            field->setText(QString::fromStdString(number));
+            qobject_cast<QLineEdit*>(NamedControl("num"))->setText(QString::number(count));
+            ClickButton("OK");
+        });
+        EXPECT_TRUE(pool->ExecuteCommand("Dlg_InsertBars"));
+    }
+    // The bars of the first voice: "-" for an empty one, else its event count.
+    std::string Bars()
+    {
+        const Piece& piece = *doc.GetActivePiece();
+        const Voice& voice = *piece.GetVoice(0);
+        std::string text;
+        for (int b = 0; b < piece.NumBars(); ++b)
+            text += voice.GetBarRecord(b)._count == 0 ? "-" : std::to_string(voice.GetBarRecord(b)._count);
+        return text;
+    }
+};
+
+} // namespace
+
+TEST_F(InsertBarsDialogTest, BarsGoBeforeTheBarOfTheGivenNumberInAPieceOfFullBars)
+{
+    Open("Music\nVoice\n Time{4/4} 1c | 2c c | 4c c c c | 8c c c c c c c c |\nEnd\nEnd\n");
+    std::string shown;
+    InsertBefore("2", 2, &shown);
+    EXPECT_EQ(shown, "1");
+    EXPECT_EQ(Bars(), "1--248");
+    TheUndoManager().Undo();
+    InsertBefore("1", 1);
+    EXPECT_EQ(Bars(), "-1248");
+    TheUndoManager().Undo();
+    InsertBefore("4", 1);
+    EXPECT_EQ(Bars(), "124-8");
+}
+
+TEST_F(InsertBarsDialogTest, AfterAnUpbeatTheNumbersAreTheShownOnesAndANumberPastTheEndAppends)
+{
+    // The short first bar is an upbeat: it is bar 0, the next bar is bar 1.
+    Open("Music\nVoice\n Time{4/4} 4c | 2c c | 4c c c c | 1c |\nEnd\nEnd\n");
+    std::string shown;
+    InsertBefore("2", 2, &shown);
+    EXPECT_EQ(shown, "1");
+    EXPECT_EQ(Bars(), "12--41");
+    TheUndoManager().Undo();
+    InsertBefore("1", 1);
+    EXPECT_EQ(Bars(), "1-241");
+    TheUndoManager().Undo();
+    InsertBefore("9", 1);
+    EXPECT_EQ(Bars(), "1241-");
+    TheUndoManager().Undo();
+    InsertBefore("0", 1);
+    EXPECT_EQ(Bars(), "-1241");
+}
