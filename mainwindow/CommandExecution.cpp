@@ -113,6 +113,9 @@ void MainController::ExecuteCommandCode(int code)
         else
             DocFlexCommmander::Get().ExecuteByKey(DocFlexCommmander::RefToKey(ref), _pDoc);
     });
+    // A dialog the command showed may have had the release of Shift or Ctrl.
+    if (_pClientCtrl)
+        _pClientCtrl->ReleaseKeysNoLongerHeld();
     if (!_clientWin.IsNull())
         InvalidateRect(_clientWin, nullptr, true);
 }
@@ -336,6 +339,10 @@ void MainController::RefreshPopup(HMENU menu)
         FillTutorialsMenu(menu);
         return;
     }
+    // A menu opened by the mouse after a dialog took a key's release: the tool
+    // that waited for it would grey every item.
+    if (_pClientCtrl)
+        _pClientCtrl->ReleaseKeysNoLongerHeld();
     CommandManagerList& list = CommandManagerList::Get();
     RefreshPopupStates(
         menu,

@@ -43,6 +43,9 @@ public:
     Tool* GetCurrentTool() const { return _pCurTool; }
     Tool* GetBaseTool() const { return _toolStack.front(); }
     bool IsCurrentToolIdle() const;
+    // Ends the tools that live while Shift or Ctrl is held when the key is no
+    // longer down: a modal dialog that had the keyboard took its release.
+    void ReleaseKeysNoLongerHeld();
     bool CanPushTool();
     void DumpToolStack() const;
     // The stack as the dump's first line shows it, for tests and the trace.

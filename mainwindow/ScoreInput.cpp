@@ -16,6 +16,7 @@
 #include "document/Piece.h"
 #include "mainwindow/BaseTools.h"
 #include "tools/ClickSearch.h"
+#include "tools/ToolKeys.h"
 #include "mainwindow/Program.h"
 #include "midi/piece/PiecePlayback.h"
 #include "platform/UiServices.h"
@@ -378,6 +379,25 @@ bool DocController::OnKeyDown(WPARAM vkey, LPARAM keyData)
             _pCurTool->OnKeyDown(result, vkey, keyData);
         return ApplyIfHandled(result) || ChildController::OnKeyDown(vkey, keyData);
     });
+}
+
+void DocController::ReleaseKeysNoLongerHeld()
+{
+    const UiServices& ui = TheUi();
+    // Each release pops at most one tool; a selector may stand on a shifter.
+    for (int guard = 0; guard < 4 && _pCurTool; ++guard) {
+        WPARAM released = 0;
+        if (_pCurTool->HeldByKey(kVkShift) && !ui.IsShiftDown())
+            released = kVkShift;
+        else if (_pCurTool->HeldByKey(kVkControl) && !ui.IsCtrlDown())
+            released = kVkControl;
+        if (released == 0)
+            return;
+        const Tool* before = _pCurTool;
+        OnKeyUp(released, 0);
+        if (_pCurTool == before)
+            return;
+    }
 }
 
 bool DocController::OnKeyUp(WPARAM vkey, LPARAM keyData)

@@ -191,6 +191,11 @@ void TCombiSelector::OnKeyDown(ToolResult& result, WPARAM key, LPARAM data)
         below->OnKeyDown(result, key, data);
 }
 
+bool TCombiSelector::HeldByKey(WPARAM key) const
+{
+    return key == kVkControl;
+}
+
 void TCombiSelector::OnKeyUp(ToolResult& result, WPARAM key, LPARAM)
 {
     if (key != kVkControl)
@@ -307,6 +312,11 @@ void TShifter::OnMouseMove(ToolResult& result, ClickInfo&, unsigned keys)
 {
     if (!ShiftHeld(keys))
         Leave(result);
+}
+
+bool TShifter::HeldByKey(WPARAM key) const
+{
+    return key == kVkShift;
 }
 
 void TShifter::OnKeyUp(ToolResult& result, WPARAM key, LPARAM)

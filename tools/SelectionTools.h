@@ -20,6 +20,7 @@ public:
     void OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnKeyDown(ToolResult& result, WPARAM key, LPARAM data) override;
     void OnKeyUp(ToolResult& result, WPARAM key, LPARAM data) override;
+    bool HeldByKey(WPARAM key) const override;
 
     int Mode() const { return _mode; }
     // Hint texts of the two modes.
@@ -62,6 +63,7 @@ public:
     void OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnKeyUp(ToolResult& result, WPARAM key, LPARAM data) override;
+    bool HeldByKey(WPARAM key) const override;
 
 private:
     void Leave(ToolResult& result);

@@ -220,6 +220,9 @@ public:
     // A base tool given up, or installed.
     virtual void Deactivate() {}
     virtual void Activate() {}
+    // Whether the tool lives only while the key `key` (a modifier) is held: its
+    // release ends it. A release another window took is given it again.
+    virtual bool HeldByKey(WPARAM) const { return false; }
     // Whether the tool takes a remover as its delete entry (the line and
     // shape popups); the shape searches ask it.
     virtual bool WantsDeleteExecutor() const { return false; }

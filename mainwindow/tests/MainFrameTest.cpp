@@ -27,6 +27,8 @@
 #include "mainwindow/ToolWindows.h"
 #include "commands/undo/CommandBase.h"
 #include "text/TextEditSession.h"
+#include "dialogs/tests/DialogTestSupport.h"
+#include "mainwindow/DocController.h"
 #include "mainwindow/tests/MainWindowProbe.h"
 #include "testing/AppTestSupport.h"
 #include "testing/RecordingUi.h"
@@ -34,6 +36,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QUrl>
@@ -992,4 +995,47 @@ TEST_F(MainFrameTest, LargeFontsGiveTheNavigationWindowItsLargerRoom)
     }
     // Without large fonts the window is only as wide as its controls need.
     EXPECT_LT(plainWidth, 280);
+}
+
+TEST_F(MainFrameTest, AShiftReleasedInAModalDialogLeavesNoShiftToolBehind)
+{
+    std::string stackAfter, stackHeld;
+    bool shiftModeAfter = true, aboutOpened = false;
+    int depthAfter = -1;
+    _look.before = [&](MainController& window) {
+        // The keys as the program reads them: from the events the window had.
+        class HeldKeys : public RecordingUi
+        {
+        public:
+            bool IsShiftDown() const override { return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier; }
+            bool IsCtrlDown() const override { return QGuiApplication::keyboardModifiers() & Qt::ControlModifier; }
+        } keys;
+        ScopedUi ui(&keys);
+        QWidget* status = WidgetOf(window.StatusBar().Handle());
+        ASSERT_NE(status, nullptr);
+        QTest::mouseClick(status, Qt::LeftButton, {}, QPoint(status->width() - 5, status->height() / 2));
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : status->window();
+        QTest::keyPress(focus, Qt::Key_Shift, Qt::ShiftModifier);
+        stackHeld = window.ScoreWindow().ToolStackText();
+        WhileOpen([&] {
+            aboutOpened = true;
+            // The dialog has the keyboard: the release and the Enter reach it, not the score.
+            QWidget* about = OpenDialog();
+            QTest::keyRelease(about, Qt::Key_Shift);
+            QTest::keyClick(about, Qt::Key_Return);
+        });
+        QTest::keyPress(focus, Qt::Key_F9, Qt::ShiftModifier);
+        QApplication::processEvents();
+        stackAfter = window.ScoreWindow().ToolStackText();
+        shiftModeAfter = window.GetDoc()._shiftMode;
+        depthAfter = window.ScoreWindow().GetToolStackDepth();
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    EXPECT_TRUE(aboutOpened);
+    EXPECT_NE(stackHeld.find("TShifter"), std::string::npos) << stackHeld;
+    EXPECT_EQ(stackAfter.find("TShifter"), std::string::npos) << stackAfter;
+    // A deeper tool stack greys every menu item.
+    EXPECT_EQ(depthAfter, 1);
+    EXPECT_FALSE(shiftModeAfter) << "the margin guides stay";
 }
