@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,14 @@ protected:
     }
 };
 
+// A window of its own takes the release of Ctrl, as a dialog that has the
+// keyboard while the user lets the key go does.
+void CtrlReleasedElsewhere()
+{
+    QWidget elsewhere;
+    QTest::keyRelease(&elsewhere, Qt::Key_Control);
+}
+
 // "Save changes?" answered No; every other box keeps its default. The
 // modifier keys are those the last key or mouse event held.
 class DontSaveUi : public RecordingUi
@@ -56,7 +65,10 @@ public:
                               MessageIcon icon, MessageAnswer defaultAnswer) override
     {
         RecordingUi::ShowMessage(text, caption, buttons, icon, defaultAnswer);
-        return buttons == MessageButtons::YesNoCancel ? MessageAnswer::No : defaultAnswer;
+        if (buttons != MessageButtons::YesNoCancel)
+            return defaultAnswer;
+        CtrlReleasedElsewhere();
+        return MessageAnswer::No;
     }
 };
 
@@ -67,6 +79,7 @@ public:
     explicit OpenOneFile(std::string path) : _path(std::move(path)) {}
     FileDialogAnswer Run(const FileDialog&, ovWindow*) override
     {
+        CtrlReleasedElsewhere();
         FileDialogAnswer answer;
         answer.outcome = FileDialogAnswer::Chosen;
         answer.paths = {_path};
@@ -146,7 +159,7 @@ TEST_F(UndoHistoryTest, OpeningOrCreatingADocumentStartsItsUndoHistoryAfresh)
         if (c.other)
             AppFixture::WriteFile(other, c.other);
         std::string names, opened, afterKey, afterToolbar, afterRedo;
-        int undoState = -1, redoState = -1;
+        int undoState = -1, redoState = -1, depth = -1;
         DontSaveUi ui;
         OpenOneFile dialog(other.string());
         ASSERT_TRUE(Run(VoiceScore({"c d", "e f"}), [&](ScoreSession& s) {
@@ -154,8 +167,13 @@ TEST_F(UndoHistoryTest, OpeningOrCreatingADocumentStartsItsUndoHistoryAfresh)
             ScopedFileDialogService files(&dialog);
             s.Click(s.At(0, 0.8, 4));
             names = TheUndoManager().GetUndoNames();
-            s.Key(c.other ? Qt::Key_O : Qt::Key_N, Qt::ControlModifier);
+            // Ctrl goes down on its own, then the letter; the question and the
+            // open dialog have the keyboard when Ctrl comes up.
+            s.KeyDown(Qt::Key_Control, Qt::ControlModifier);
+            s.KeyDown(c.other ? Qt::Key_O : Qt::Key_N, Qt::ControlModifier);
+            s.KeyUp(c.other ? Qt::Key_O : Qt::Key_N);
             QApplication::processEvents();
+            depth = s.Score().GetToolStackDepth();
             opened = VoicePart(s.Oxel());
             undoState = CommandState("Undo");
             redoState = CommandState("Redo");
@@ -167,6 +185,7 @@ TEST_F(UndoHistoryTest, OpeningOrCreatingADocumentStartsItsUndoHistoryAfresh)
             afterRedo = VoicePart(s.Oxel());
         }));
         EXPECT_EQ(names, "Add note");
+        EXPECT_EQ(depth, 1) << "a tool waiting for Ctrl greys every menu item";
         EXPECT_EQ(undoState, 0);
         EXPECT_EQ(redoState, 0);
         EXPECT_EQ(afterKey, opened);
