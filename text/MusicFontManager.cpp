@@ -398,7 +398,8 @@ void MusicFontManager::RebuildEntries()
 
 GlyphMetrics* MusicFontManager::MetricsForHeight(int height, int size, float scale, float engravingScale)
 {
-    std::unique_ptr<GlyphMetrics>& slot = _metrics[height];
+    std::unique_ptr<GlyphMetrics>& slot =
+        _metrics[{height, Round(static_cast<float>(size) * scale), engravingScale}];
     if (!slot) {
         slot = std::make_unique<GlyphMetrics>(this, size, scale);
         BuildMetrics(*slot, height);
@@ -757,11 +758,11 @@ void MusicFontManager::Dump() const
         Trace(" H\xF6he %d (ratio %f) -> Nr. %d\n", static_cast<int>(key / 65536), static_cast<double>(key % 65536) / 256.0,
               index);
     Trace("Metric-Map:\n");
-    for (const auto& [height, metrics] : _metrics)
-        Trace(" H\xF6he %d -> &Metric=%d\n", height, static_cast<int>(reinterpret_cast<uintptr_t>(metrics.get()) & 0x7FFFFFFF));
+    for (const auto& [key, metrics] : _metrics)
+        Trace(" H\xF6he %d -> &Metric=%d\n", std::get<0>(key), static_cast<int>(reinterpret_cast<uintptr_t>(metrics.get()) & 0x7FFFFFFF));
     Trace("Zeichenabmessungen (%s):\n", _row.name.c_str());
-    for (const auto& [height, metrics] : _metrics) {
-        Trace(" Metric f\xFCr H\xF6he %d:\n", height);
+    for (const auto& [key, metrics] : _metrics) {
+        Trace(" Metric f\xFCr H\xF6he %d:\n", std::get<0>(key));
         Trace("\nNr. : Fnt-Char     Symbol                   x   y   w   h\n");
         for (int n : {56, 57}) {
             const GlyphBox& b = metrics->_boxes[n];

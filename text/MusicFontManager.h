@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 class Font;
@@ -187,7 +188,9 @@ private:
     float _scale = -1;
     std::vector<std::unique_ptr<MusicFontEntry>> _font;
     std::map<int64_t, int> _sizeMap;   // key: size x 65536 + scale x 256
-    std::map<int, std::unique_ptr<GlyphMetrics>> _metrics;
+    // key: height, size x scale, engraving scale: a font drawn at another zoom may have the
+    // height of another font, but its engraving values stay those of its own staff
+    std::map<std::tuple<int, int, float>, std::unique_ptr<GlyphMetrics>> _metrics;
 };
 
 // The manager of screen drawing and texts ("Tavrin").

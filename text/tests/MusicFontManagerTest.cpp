@@ -96,6 +96,23 @@ TEST_F(MusicFontTest, SetScaleSnapsDisplaySizesToMultiplesOfFour)
     EXPECT_EQ(m.GetEntry(b).displayHeight, -21);  // 18.9 x 20 / 18
 }
 
+// A staff twice as large drawn at half the zoom has the height of a normal staff, but its
+// engraving values are scaled for the zoom: a normal staff made after it keeps its own.
+TEST_F(MusicFontTest, AFontOfTheHeightOfAnotherDrawnAtAZoomKeepsItsOwnEngravingValues)
+{
+    MusicFontManager fresh("Tavrin");
+    const GlyphMetrics& own = *fresh.GetBaseMetrics(fresh.GetFontIndex(700, 1.0f));
+    MusicFontManager m("Tavrin");
+    const int large = m.GetFontIndex(1400, 1.0f);
+    m.SetScale(0.5f);
+    ASSERT_EQ(m.GetEntry(large).displayHeight, -700);
+    const GlyphMetrics& normal = *m.GetBaseMetrics(m.GetFontIndex(700, 1.0f));
+    EXPECT_NE(&normal, m.GetEntry(large).displayMetrics);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(normal._pens[i].doc, own._pens[i].doc) << i;
+    EXPECT_EQ(normal._flagStep.doc, own._flagStep.doc);
+}
+
 TEST_F(MusicFontTest, TinyScaleNeverDividesByZero)
 {
     MusicFontManager m("Tavrin");
