@@ -86,7 +86,9 @@ int NoteValue::GetUntupledTicks() const
 int NoteValue::GetTicks() const
 {
     const int ticks = GetUntupledTicks();
-    if (_tupletNum == 1 || _tupletDen == 0)
+    // A numerator of 1 is no tuplet only over a denominator of 1: four quarters in the time
+    // of one (1:4) last a sixteenth each, as the voice's times already count them.
+    if (_tupletNum == _tupletDen || _tupletDen == 0)
         return ticks;
     return ticks * _tupletNum / _tupletDen;
 }

@@ -32,7 +32,7 @@ extern const char* const kMusicXMLTypeNames[13];
 class NoteValue
 {
 public:
-    // Nothing is checked; a tuplet numerator of 1 means no tuplet.
+    // Nothing is checked; a ratio of 1:1 means no tuplet.
     NoteValue(int nominal = NVUndefined, int dots = 0, int tupletNum = 1, int tupletDen = 1)
         : _nominalValue(static_cast<uint8_t>(nominal)), _augmentation(static_cast<uint8_t>(dots)),
           _tupletNum(static_cast<uint8_t>(tupletNum)), _tupletDen(static_cast<uint8_t>(tupletDen))

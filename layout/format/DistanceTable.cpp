@@ -73,7 +73,7 @@ int DistanceTable::Lookup(const int32_t* table, const NoteValue& value, bool rep
             ReportProblem("Interner Indexfehler %d", nominal);
         return table[kNominals];
     }
-    if (value._augmentation == 0 && value._tupletNum == 1)
+    if (value._augmentation == 0 && (value._tupletNum == value._tupletDen || value._tupletDen == 0))
         return table[nominal];
     const int p = value.GetPercentOfNominal();
     if (p >= 100) {

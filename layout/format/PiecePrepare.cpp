@@ -68,6 +68,79 @@ struct Claim
     }
 };
 
+// Raises the least length of a gap spring; its natural length follows only where the least
+// would pass it, so a gap set at its natural length or wider keeps its place.
+void RaiseMinimum(DynDist& spring, int by)
+{
+    spring._min += by;
+    if (spring._d < spring._min)
+        spring._d = spring._min;
+    spring._minus = spring._d - spring._min;
+}
+
+// Two voices on one staff each keep their own notes apart, but not from the other voice's:
+// a triplet's note and the other voice's next eighth claim only the shares of their springs
+// for the short gap between them, and squeezed they would sit head on head. Between two
+// nodes at which a staff has notes, the gaps together keep at least the right width of the
+// earlier notes and the left width of the later ones; the last gap takes what is missing.
+void KeepStaffNodesApart(const Piece& piece, MasterBar& master, int bar)
+{
+    const int staves = piece.NumStaves();
+    const int m = master.NumNodes();
+    const size_t voices = std::min(static_cast<size_t>(piece.NumVoices()), static_cast<size_t>(Piece::kMaxVoices));
+    if (staves == 0 || m < 2)
+        return;
+    // A staff that one voice fills alone is kept by that voice's springs.
+    std::vector<int> voicesOn(static_cast<size_t>(staves), 0);
+    bool shared = false;
+    for (size_t v = 0; v < voices && !shared; ++v) {
+        const Voice& voice = *piece.GetVoice(static_cast<int>(v));
+        if (bar >= voice.GetBarCount() || !HasEventsIn(voice, bar))
+            continue;
+        const int s = voice.GetStaffIndex();
+        shared = voice.IsCrossStaff() || (s >= 0 && s < staves && ++voicesOn[static_cast<size_t>(s)] > 1);
+    }
+    if (!shared)
+        return;
+    // The widest left and right of the staff's events at each node; -1 where it has none.
+    std::vector<int> left(static_cast<size_t>(m * staves), -1), right(static_cast<size_t>(m * staves), -1);
+    for (size_t v = 0; v < voices; ++v) {
+        const Voice& voice = *piece.GetVoice(static_cast<int>(v));
+        if (bar >= voice.GetBarCount() || !HasEventsIn(voice, bar))
+            continue;
+        for (Event* e = voice.GetBarRecord(bar)._first; e && e->_ibar == bar; e = e->_next) {
+            const int s = voice.GetStaffIndex() + e->_extern;
+            if (e->IsGrace() || (e->_display & kBarCentered) || e->_iSyncnode < 0 || e->_iSyncnode >= m || s < 0
+                || s >= staves)
+                continue;
+            const size_t at = static_cast<size_t>(e->_iSyncnode * staves + s);
+            left[at] = std::max(left[at], std::max(e->GetLeftWidth(), 0));
+            right[at] = std::max(right[at], std::max(e->GetRightWidth(), 0));
+        }
+    }
+    std::vector<int> lastRight(static_cast<size_t>(staves), -1), since(static_cast<size_t>(staves), 0);
+    for (int i = 0; i < m; ++i) {
+        DynDist& gap = master._springs[static_cast<size_t>(i)];
+        const size_t row = static_cast<size_t>(i * staves);
+        if (i > 0) {
+            int missing = 0;
+            for (size_t s = 0; s < static_cast<size_t>(staves); ++s)
+                if (left[row + s] >= 0 && lastRight[s] >= 0)
+                    missing = std::max(missing, lastRight[s] + left[row + s] - since[s] - gap._min);
+            if (missing > 0)
+                RaiseMinimum(gap, missing);
+        }
+        for (size_t s = 0; s < static_cast<size_t>(staves); ++s) {
+            if (left[row + s] >= 0) {
+                lastRight[s] = right[row + s];
+                since[s] = 0;
+            } else if (i > 0) {
+                since[s] += gap._min;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 PieceLayout& Piece::GetLayout()
@@ -198,13 +271,15 @@ void Piece::PrepareBar(int bar)
 {
     MasterBar* master = _barList.GetBarChecked(bar);
     master->ClearNodes();
-    for (size_t v = 0; v < _voices.size() && v < static_cast<size_t>(kMaxVoices); ++v) {
-        Voice* voice = _voices[v];
-        if (bar < voice->GetBarCount() && HasEventsIn(*voice, bar)) {
-            voice->RegisterSyncNodes(bar, static_cast<int>(v));
-            voice->AssignSyncNodes(static_cast<int>(v), bar);
-        }
-    }
+    const size_t voices = std::min(_voices.size(), static_cast<size_t>(kMaxVoices));
+    for (size_t v = 0; v < voices; ++v)
+        if (bar < _voices[v]->GetBarCount() && HasEventsIn(*_voices[v], bar))
+            _voices[v]->RegisterSyncNodes(bar, static_cast<int>(v));
+    // Only with every voice's times in the list do the node indices stand still: a later
+    // voice inserting a time before an earlier voice's event would move that event's node.
+    for (size_t v = 0; v < voices; ++v)
+        if (bar < _voices[v]->GetBarCount() && HasEventsIn(*_voices[v], bar))
+            _voices[v]->AssignSyncNodes(static_cast<int>(v), bar);
     // A voice that ends early in the bar keeps the room of its missing time after its last event.
     if (_keepBarsOpen) {
         for (size_t v = 0; v < _voices.size() && v < static_cast<size_t>(kMaxVoices); ++v) {
@@ -282,6 +357,7 @@ void Piece::ComputeBarDistances(int bar)
             last.Max(claims[v].spring);
         }
     }
+    KeepStaffNodesApart(*this, *master, bar);
     applyUserStretch();
     if (!master->_nodeShifts.empty()) {
         master->MatchNodeShifts();

@@ -43,6 +43,8 @@ TEST(NoteValue, TicksOfNominalValuesDotsAndTuplets)
         {NoteValue(NVEighth, 1, 2, 3), 480, 720, 100},
         {NoteValue(NV128th, 1), 45, 45, 150},
         {NoteValue(NVQuarter, 0, 2, 0), 960, 960, 100}, // a zero denominator does not divide
+        {NoteValue(NVQuarter, 0, 1, 4), 240, 960, 25},  // four quarters in the time of one
+        {NoteValue(NVHalf, 0, 1, 1), 1920, 1920, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Describe(c.value));

@@ -131,6 +131,8 @@ TEST(DistanceTable, DottedAndTupletValuesInterpolate)
         {NoteValue(NVEighth, 2), (25 * 349 + 75 * 479) / 100},
         {NoteValue(NVQuarter, 0, 2, 1), 657},   // twice its length: the next longer value
         {NoteValue(NVQuarter, 0, 2, 4), 349},   // half its length: the next shorter value
+        {NoteValue(NVQuarter, 0, 1, 4), 349},   // a quarter of its length: no shorter than half
+        {NoteValue(NVQuarter, 0, 3, 3), 479},   // a ratio of one is no tuplet
         {NoteValue(NV128th, 0, 2, 3), 98},
         {NoteValue(NVLonga, 1), 1232},
     };
