@@ -177,4 +177,44 @@ TEST(LyricsPlacement, WordsOnEitherSideOfABarLineWidenTheSpacing)
     }
 }
 
+// Two verses of long syllables over triplets, with the staff below putting its sixteenths
+// between the voice's notes; set at natural widths and squeezed many bars to a system. In
+// every verse each syllable keeps a word's space from the next, or a hyphen's room when a
+// hyphen joins them.
+TEST(LyricsPlacement, EveryVerseKeepsItsSyllablesApartAmongTupletsAndOtherStaves)
+{
+    const std::string bar = "t{3:2 8} L{Man-\\\\Schneegestoeber,} 8f L{\\\\wirbelnd} a L{chesten\\\\du} c "
+                            "L{Traenenstrom\\\\weisst} 4.f L{aus\\\\vonwegen} 8c | ";
+    std::string voice, piano;
+    for (int i = 0; i < 8; ++i) {
+        voice += bar;
+        piano += "8.c 16c 2c | ";
+    }
+    const std::string text = "Music\nStaff{}\nStaff{}\nVoice\n Time{3/4} " + voice + "\nEnd\nVoice\n Time{3/4} " + piano
+                             + "\nEnd\nEnd\n";
+    for (const int barsPerSystem : {1, 8}) {
+        SCOPED_TRACE(std::to_string(barsPerSystem) + " bars to a system");
+        FormattedPiece f(text);
+        FormatWithBarsPerLine(f.P(), barsPerSystem);
+        Voice& voice = *f.P().GetVoice(0);
+        const LyricsLineSettings& settings = *voice._pLyricSettings;
+        ASSERT_EQ(voice._lyricLineCount, 2);
+        for (int line = 0; line < 2; ++line) {
+            const Event* previous = nullptr;
+            for (Event* e = voice.GetFirstEvent(); e; e = e->_next) {
+                if (!e->_pLyrics || e->_pLyrics->IsLineEmpty(line) || e->_pLyrics->GetSyllable(line)->_syllableText.empty())
+                    continue;
+                if (previous && previous->_ibar == e->_ibar) {
+                    const Syllable& left = *previous->_pLyrics->GetSyllable(line);
+                    const int gap = e->GetLyricX(line) - (previous->GetLyricX(line) + left._width);
+                    const int room = left._link == Syllable::kHyphen ? settings._hyphenSpace : settings._wordSpace;
+                    EXPECT_GE(gap, room) << "verse " << line + 1 << ", bar " << e->_ibar << ": " << left._syllableText
+                                         << " and " << e->_pLyrics->GetSyllable(line)->_syllableText;
+                }
+                previous = e;
+            }
+        }
+    }
+}
+
 } // namespace
