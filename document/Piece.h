@@ -722,7 +722,8 @@ public:
     std::string TraceTotalFit() const;
     std::string TestTotalFit() const;
     int GetLineWidth(int line) const;
-    int GetLineIndent(int line) const { return GetSystemIndent(line); }
+    // The piece's indent of the line, but never less than the room its names and braces need.
+    int GetLineIndent(int line) const;
     int GetLineRightIndent(int line) const { return GetSystemRightIndent(line); }
     void SetLineIndent(int line, int value);
     void SetLineRightIndent(int line, int value);
@@ -788,6 +789,9 @@ public:
     bool MoveStaffRow(int system, int row, int offset);   // and kept for that system
     // pages (PiecePages.cpp)
     void ComputeSystemDistances();
+    // The systems of the lines just laid out that are taller than a page's room have the
+    // distances between their staves taken in until they fit; true when a staff moved.
+    bool FitSystemsToPage(int first, int last);
     int DistributeSystemsOnPages();
     // (SystemsPerPage.cpp) The system distances that fit 1, 2, ... systems of the first system's
     // height on a page; and the piece's distance moved `delta` steps on (more systems for delta > 0),

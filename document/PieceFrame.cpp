@@ -154,7 +154,8 @@ void PieceFrame::SetRect(const PageFrameRect& record)
 SystemLine* PieceFrame::GetFirstSystem() const
 {
     PageFrameRect r;
-    if (!_piece->GetFrameRecord(_frameIndex, r))
+    // A frame that holds only the piece's header has no systems.
+    if (!_piece->GetFrameRecord(_frameIndex, r) || r.lastSystem < r.firstSystem)
         return nullptr;
     return _piece->GetLayout().GetSystem(r.firstSystem);
 }
@@ -162,7 +163,7 @@ SystemLine* PieceFrame::GetFirstSystem() const
 SystemLine* PieceFrame::GetLastSystem() const
 {
     PageFrameRect r;
-    if (!_piece->GetFrameRecord(_frameIndex, r))
+    if (!_piece->GetFrameRecord(_frameIndex, r) || r.lastSystem < r.firstSystem)
         return nullptr;
     return _piece->GetLayout().GetSystem(r.lastSystem);
 }

@@ -199,6 +199,9 @@ int Piece::FormatToLines()
         }
         staffMoved = system._staffMoved || staffMoved;
     }
+    // A system taller than the page takes in the distances between its staves.
+    if (FitSystemsToPage(first, last))
+        staffMoved = true;
     if (staffMoved)
         ReformCrossStaffSpans();
     else

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "layout/format/LineBreaking.h"
+#include "layout/format/PageTextRoom.h"
 #include "layout/format/SystemLine.h"
 
 #include <memory>
@@ -39,6 +40,9 @@ public:
     int _leftMargin = 0;                // the piece's margins inside the printable width
     int _rightMargin = 0;
     int _braceWidth = 0;
+    // The least left indent of the first line and of the further lines: the braces and
+    // brackets, and the widest name the line shows with the gap after it.
+    int _nameRoom[2] = {0, 0};
     unsigned char _widthMode = 0;       // 0 page width, 1 centred, 2 one natural system, 3 natural widths
     bool _centre = false;
     bool _naturalSpacing = false;
@@ -52,6 +56,10 @@ public:
     int _pageHeight = 27000;
     int _headerHeight = 0;
     int _topSpace = 0;                  // above the first staff of systems after the first
+    // the room the texts fixed on the pages take, by the document's page index, and the page
+    // the piece's first page record stands on
+    std::vector<PageTextRoom> _pageTextRooms;
+    int _firstPage = 0;
     LineBreakList _lastBreaks;          // the list of the last line breaking
     // the roll view: its one system is the only entry of _systems while the page systems wait here
     std::vector<std::unique_ptr<SystemLine>> _pageSystems;

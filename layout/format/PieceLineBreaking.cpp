@@ -62,6 +62,13 @@ struct ParamsBinding
 
 }  // namespace
 
+int Piece::GetLineIndent(int line) const
+{
+    const PieceLayout* layout = FindLayout();
+    const int room = layout ? layout->_nameRoom[line <= 0 ? 0 : 1] : 0;
+    return std::max(GetSystemIndent(line), room);
+}
+
 int Piece::GetLineWidth(int line) const
 {
     const PieceLayout* layout = FindLayout();

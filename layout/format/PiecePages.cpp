@@ -2,6 +2,7 @@
 #include "document/Piece.h"
 
 #include "document/Doc.h"
+#include "layout/format/PageTextRoom.h"
 #include "layout/format/PieceLayout.h"
 
 #include <algorithm>
@@ -29,8 +30,9 @@ void Piece::ComputeSystemDistances()
         if (i > 0) {
             const SystemLine& p = *layout.GetSystem(i - 1);
             int distance = _systemDist + p.GetLastStaffOffset() - s.GetFirstStaffTop();
-            if (_detectSystemCollision)
-                distance = std::max(distance, _systemMinSep + p._boundsBottom - s._boundsTop);
+            // What hangs below one system never reaches into what stands above the next,
+            // whether or not the piece asks for more room between them.
+            distance = std::max(distance, (_detectSystemCollision ? _systemMinSep : 0) + p._boundsBottom - s._boundsTop);
             layout.GetSystem(i - 1)->_distanceToNext = distance;
         }
         if (!_botCollision || s._rows.empty())
@@ -95,6 +97,8 @@ int Piece::DistributeSystemsOnPages()
     if (_pDoc)
         layout._pageHeight = _pDoc->_printableHeight;
     layout._headerHeight = _header.height;
+    layout._pageTextRooms = _pDoc ? MeasurePageTextRoom(*_pDoc) : std::vector<PageTextRoom>();
+    layout._firstPage = std::max(_pageFrom, 0);
     if (layout.NumSystems() == 0)
         return 0;
     // The pages the user fixed first; the distribution goes on after their systems.
@@ -134,38 +138,77 @@ void Piece::DistributeSystemsFrom(int start)
     PieceLayout& layout = GetLayout();
     const int pageHeight = layout._pageHeight;
     PageRecord record;
-    record.firstSystem = record.lastSystem = start;
-    record.x = layout._xOffset;
-    record.width = layout._systemWidth;
-    record.top = layout._pages.empty() ? layout._headerHeight : 0;
-    int h = pageHeight - record.top;
+    int h = 0;      // the height the page leaves for systems below its top
+    int lift = 0;   // how far the page's first system moves down below the page's own texts
+    auto open = [&](int system) {
+        record = PageRecord();
+        record.firstSystem = record.lastSystem = system;
+        record.x = layout._xOffset;
+        record.width = layout._systemWidth;
+        record.top = layout._pages.empty() ? layout._headerHeight : 0;
+        const PageTextRoom room =
+            PageTextRoomOf(layout._pageTextRooms, layout._firstPage + static_cast<int>(layout._pages.size()));
+        h = pageHeight - record.top - room.bottom;
+        lift = std::max(0, room.top - record.top);
+    };
+    auto close = [&](int bottom) {
+        record.bottom = bottom;
+        record.availableHeight = h;
+        layout._pages.push_back(record);
+    };
+    open(start);
     SystemLine* first = layout.GetSystem(start);
-    if (first->GetHeight() > h)
-        record.top = 0;
-    first->_y = first->_topSpace;
+    // A first system that does not fit below the piece's header starts the next page: the
+    // header keeps its page, and no system runs off the paper's edge.
+    if (record.top > 0 && lift + first->_topSpace + first->_bottomSpace > h) {
+        record.lastSystem = start - 1;
+        close(0);
+        open(start);
+    }
+    first->_y = first->_topSpace + lift;
     for (int i = start + 1; i < layout.NumSystems(); ++i) {
         SystemLine& p = *layout.GetSystem(i - 1);
         SystemLine& s = *layout.GetSystem(i);
         const int candidate = p._y + p._distanceToNext;
         if (h < candidate + s._bottomSpace) {
-            record.bottom = p._y + p._bottomSpace;
-            record.availableHeight = h;
-            layout._pages.push_back(record);
-            record = PageRecord();
-            record.firstSystem = record.lastSystem = i;
-            record.x = layout._xOffset;
-            record.width = layout._systemWidth;
-            s._y = s._topSpace;
-            h = pageHeight;
+            close(p._y + p._bottomSpace);
+            open(i);
+            s._y = s._topSpace + lift;
         } else {
             s._y = candidate;
             record.lastSystem = i;
         }
     }
     const SystemLine& last = *layout.GetSystem(record.lastSystem);
-    record.bottom = last._y + last._bottomSpace;
-    record.availableHeight = h;
-    layout._pages.push_back(record);
+    close(last._y + last._bottomSpace);
+}
+
+bool Piece::FitSystemsToPage(int first, int last)
+{
+    PieceLayout& layout = GetLayout();
+    if (!_pDoc || _placement != VListElement::kFlow || layout.NumSystems() == 0)
+        return false;
+    // The room of the tightest page: the texts of any page may meet any system.
+    int room = _pDoc->_printableHeight;
+    int top = 0, bottom = 0;
+    for (const PageTextRoom& r : MeasurePageTextRoom(*_pDoc)) {
+        top = std::max(top, r.top);
+        bottom = std::max(bottom, r.bottom);
+    }
+    room -= top + bottom;
+    ComputeSystemDistances();
+    bool moved = false;
+    for (int i = 0; i < layout.NumSystems(); ++i) {
+        SystemLine& s = *layout.GetSystem(i);
+        if (!s.Holds(first, last) || _staffPositions.Contains(i))
+            continue;
+        const int excess = s._topSpace + s._bottomSpace - room;
+        if (excess > 0 && s.ShrinkStaffGaps(excess) > 0) {
+            s._staffMoved = true;
+            moved = true;
+        }
+    }
+    return moved;
 }
 
 int Piece::PlaceSystemsOnOnePage()
@@ -281,6 +324,9 @@ void Piece::JustifyPageVertically(int page, int percent, int tolerance)
     if (page < 0 || page >= static_cast<int>(layout._pages.size()))
         return;
     PageRecord& record = layout._pages[static_cast<size_t>(page)];
+    // A page that holds only the piece's header has nothing to spread.
+    if (record.lastSystem < record.firstSystem)
+        return;
     const int d = record.availableHeight;
     const SystemLine& last = *layout.GetSystem(record.lastSystem);
     const int delta = d - (last._y + last._bottomSpace);

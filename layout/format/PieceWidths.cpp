@@ -64,19 +64,24 @@ void Piece::ComputeNameIndents()
     // The roll view's system starts after the braces whatever the names.
     layout._singleSystemX = layout._braceWidth + 100;
     SetUpdateFlags(kIndent);
-    if (!_autoIndent)
-        return;
+    // The widest name of each kind; a staff that names its group shows the group's name.
     int full = 0, abbreviated = 0;
     for (int s = 0; s < NumStaves(); ++s) {
         const MasterStaff* staff = GetStaff(s);
-        full = std::max(full, TextWidth(staff->GetNameText()));
-        abbreviated = std::max(abbreviated, TextWidth(staff->GetAbbrevText()));
+        full = std::max({full, TextWidth(staff->GetNameText()), TextWidth(staff->GetNameGroupText())});
+        abbreviated =
+            std::max({abbreviated, TextWidth(staff->GetAbbrevText()), TextWidth(staff->GetAbbrevGroupText())});
     }
     auto indent = [&](int mode) {
         const int names = mode == 2 ? full : mode == 1 ? abbreviated : 0;
         return (names != 0 ? names + _sysNameGap : 0) + layout._braceWidth;
     };
-    _leftIndent.assign({indent(_firstName), indent(_restName)});
+    layout._nameRoom[0] = indent(_firstName);
+    layout._nameRoom[1] = indent(_restName);
+    // An indent set by hand (or read with the file) stays as it is stored; the lines still
+    // take at least the room above (GetLineIndent).
+    if (_autoIndent)
+        _leftIndent.assign({layout._nameRoom[0], layout._nameRoom[1]});
 }
 
 int Piece::FormatAfterChange(const std::vector<int>& barCounts)

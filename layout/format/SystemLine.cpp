@@ -7,6 +7,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "layout/format/PieceLayout.h"
 #include "layout/pages/BarNumberText.h"
 #include "text/TextObject.h"
 #include "voices/BarRecord.h"
@@ -16,6 +17,7 @@
 #include "voices/Voice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -519,7 +521,7 @@ bool SystemLine::EnforceStaffDistances()
     for (size_t i = 1; i < _rows.size(); ++i) {
         const MasterStaff* staff = _pPiece->GetStaff(_rows[i].staff);
         const int setting = staff->_dy > 0 ? staff->_dy : kDefaultStaffDistance;
-        const int byExtents = _rows[i - 1].lowerContent - _rows[i].upperContent + 60;
+        const int byExtents = _rows[i - 1].lowerContent - _rows[i].upperContent + kStaffContentGap;
         if (byExtents > setting)
             moved = true;
         _rows[i].offset = _rows[i - 1].offset + std::max(setting, byExtents);
@@ -527,6 +529,66 @@ bool SystemLine::EnforceStaffDistances()
     UpdateStaffSeparators();
     UpdateBounds();
     return moved;
+}
+
+int SystemLine::NameX(int left, const TextObject& name) const
+{
+    const PieceLayout* layout = _pPiece ? _pPiece->FindLayout() : nullptr;
+    const int braces = layout ? layout->_braceWidth : 0;
+    const int gap = _pPiece ? _pPiece->_sysNameGap : 0;
+    const int align = _pPiece ? _pPiece->_sysNameAlign : 1;
+    const int space = std::max(0, _x - braces - gap);
+    // The box as the text's own alignment puts it around its anchor, without the user's shift.
+    const CRect box = name.GetBox();
+    if (align == 1)
+        return left + space / 2 - (box.left + box.right) / 2;
+    if (align == 2)
+        return left + space - box.right;
+    return left - box.left;
+}
+
+int SystemLine::ShrinkStaffGaps(int excess)
+{
+    const size_t n = _rows.size();
+    if (excess <= 0 || n < 2)
+        return 0;
+    // Two floors for each gap: the staves' contents just clear of each other, and below that
+    // the staff boxes a quarter of a staff's height (a staff space) apart. The gaps lose their room above the first floor
+    // in one proportion; only when that is not enough do they go on towards the second.
+    std::vector<int> gaps(n), content(n), boxes(n);
+    for (size_t i = 1; i < n; ++i) {
+        const SystemRow& upper = _rows[i - 1];
+        const SystemRow& lower = _rows[i];
+        gaps[i] = lower.offset - upper.offset;
+        boxes[i] = upper.lowerStaff - lower.upperStaff + (lower.lowerStaff - lower.upperStaff) / 4;
+        content[i] = std::max(boxes[i], upper.lowerContent - lower.upperContent + kStaffContentGap);
+    }
+    int gained = 0;
+    for (const std::vector<int>* floor : {&content, &boxes}) {
+        long long room = 0;
+        for (size_t i = 1; i < n; ++i)
+            room += std::max(0, gaps[i] - (*floor)[i]);
+        if (room <= 0)
+            continue;
+        const double share = std::min(1.0, static_cast<double>(excess - gained) / static_cast<double>(room));
+        for (size_t i = 1; i < n; ++i) {
+            const int above = gaps[i] - (*floor)[i];
+            if (above <= 0)
+                continue;
+            const int cut = std::min(above, static_cast<int>(std::ceil(share * above)));
+            gaps[i] -= cut;
+            gained += cut;
+        }
+        if (gained >= excess)
+            break;
+    }
+    if (gained == 0)
+        return 0;
+    for (size_t i = 1; i < n; ++i)
+        _rows[i].offset = _rows[i - 1].offset + gaps[i];
+    UpdateStaffSeparators();
+    UpdateBounds();
+    return gained;
 }
 
 std::string SystemLine::DumpText() const

@@ -19,6 +19,7 @@ struct SystemClick;
 struct SystemToolRequest;
 struct SymbolToolRequest;
 struct SystemHit;
+class TextObject;
 class XDC;
 
 // One shown staff of a system: its staff, its reference line relative to the
@@ -43,6 +44,8 @@ public:
     // The room kept around a staff box for what is drawn with the staff,
     // until the rows measure their contents.
     static constexpr int kExtentMargin = 300;
+    // The least room between the contents of two neighbouring staves.
+    static constexpr int kStaffContentGap = 60;
 
     SystemLine(Piece* piece, int lineIndex, int firstBar, int lastBar, int x, int width);
     SystemLine(const SystemLine&) = delete;
@@ -82,6 +85,9 @@ public:
     void TakeInStartBarNumber();
     void UpdateStaffSeparators();
     bool EnforceStaffDistances();
+    // Takes up to `excess` out of the distances between the staves, for a system taller than
+    // its page; returns how much it took. See the .cpp for the floors the distances keep.
+    int ShrinkStaffGaps(int excess);
     // Every row lays out the lyrics of its staff's voices over the system's bars.
     void RefreshRows();
     // Every row measures the reach of what its staff draws in the system's bars
@@ -148,6 +154,9 @@ public:
     // The tool a note-tool click asks for; the click gets its relative point, staff step
     // and inside-the-staff flag.
     SystemToolRequest ToolForClick(SystemClick& click) const;
+    // The x at which a staff name's text is drawn: its box stands by the piece's alignment in
+    // the room from `left` (the page x where the names start) to a name gap before the braces.
+    int NameX(int left, const TextObject& name) const;
     // A click on a staff name as the system draws it (names drawn at the page x `xOffset`).
     SystemToolRequest StaffNameToolForClick(int xOffset, SystemClick& click) const;
     // A click on a brace or bracket before the system: the right button asks for the system

@@ -148,19 +148,13 @@ SystemToolRequest SystemLine::StaffNameToolForClick(int xOffset, SystemClick& cl
         return request;
     const Piece& piece = *_pPiece;
     // The names stand where the drawing puts them: left of the system by the piece's alignment.
-    const int space = _x - 2 * piece._sysNameGap;
-    int x = xOffset;
-    if (piece._sysNameAlign == 1)
-        x += space / 2;
-    else if (piece._sysNameAlign == 2)
-        x += space;
     for (int r = 0; r < NumRows(); ++r) {
         const SystemRow& row = _rows[static_cast<size_t>(r)];
         const MasterStaff* staff = piece.GetStaff(row.staff);
         const TextObject* name = staff ? (_nameMode == 2 ? staff->GetNameText() : staff->GetAbbrevText()) : nullptr;
         if (!name)
             continue;
-        const CPoint at(x, _y + row.offset - staff->_height / 2);
+        const CPoint at(NameX(xOffset, *name), _y + row.offset - staff->_height / 2);
         if (!name->HitTest(CPoint(click.point.x - at.x, click.point.y - at.y)))
             continue;
         request.staff = row.staff;

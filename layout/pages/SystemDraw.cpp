@@ -427,12 +427,6 @@ void SystemLine::DrawNames(XDC& dc, CPoint origin, const std::vector<int>& P, co
     }
     if (_nameMode != 1 && _nameMode != 2)
         return;
-    const int space = _x - 2 * piece._sysNameGap;
-    int x = origin.x;
-    if (piece._sysNameAlign == 1)
-        x += space / 2;
-    else if (piece._sysNameAlign == 2)
-        x += space;
     const bool full = _nameMode == 2;
     // A staff that shows its group's name (a piano's two staves, a choir) names the group
     // once, in the middle of the staves it spans; those staves draw no names of their own.
@@ -443,7 +437,8 @@ void SystemLine::DrawNames(XDC& dc, CPoint origin, const std::vector<int>& P, co
                                 ? (full ? staff->GetNameGroupText() : staff->GetAbbrevGroupText())
                                 : nullptr;
         if (!group) {
-            range.DrawName(dc, x, full);
+            if (const TextObject* name = staff ? (full ? staff->GetNameText() : staff->GetAbbrevText()) : nullptr)
+                range.DrawName(dc, NameX(origin.x, *name), full);
             continue;
         }
         const int firstStaff = _rows[r].staff;
@@ -451,7 +446,7 @@ void SystemLine::DrawNames(XDC& dc, CPoint origin, const std::vector<int>& P, co
         while (last + 1 < rows.ranges.size() && _rows[last + 1].staff <= firstStaff + staff->_group)
             ++last;
         const int middle = (range.NameY() + rows.ranges[last].NameY()) / 2;
-        group->Draw(dc, CPoint(x, middle));
+        group->Draw(dc, CPoint(NameX(origin.x, *group), middle));
         r = last;
     }
 }

@@ -488,12 +488,14 @@ TEST(FormatSteps, TheIndentsMakeRoomForTheLongestStaffName)
     p._restName = 0;
     Reformat(p);
     EXPECT_EQ(p._leftIndent[1], brace);
-    // Without "autoindent" the indents stay as the user set them.
+    // Without "autoindent" the indents stay as the user set them, but a line never starts
+    // before the room its names and braces take.
     p._autoIndent = false;
     p._leftIndent = {700};
     Reformat(p);
     EXPECT_EQ(p._leftIndent, (std::vector<int>{700}));
-    EXPECT_EQ(p.GetLayout().GetSystem(0)->_x, 700);
+    EXPECT_EQ(p.GetLayout().GetSystem(0)->_x, p.GetStaff(0)->GetNameText()->GetBox().Width() + p._sysNameGap + brace);
+    EXPECT_EQ(p.GetLayout().GetSystem(1)->_x, 700);
 }
 
 TEST(FormatSteps, TheMarginsStayInsideThePrintableWidth)

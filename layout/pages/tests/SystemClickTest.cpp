@@ -196,10 +196,8 @@ TEST_F(SystemClickTest, AClickOnAStaffNameMovesItOrOpensItsPopup)
     ASSERT_NE(name, nullptr);
     name->Format();
     s._nameMode = 2;
-    // Where the drawing puts the name: the piece's alignment of the space left of the system.
-    const Piece& p = f.P();
-    const int space = s._x - 2 * p._sysNameGap;
-    const int x = p._sysNameAlign == 1 ? space / 2 : p._sysNameAlign == 2 ? space : 0;
+    // Where the drawing puts the name: by the piece's alignment in the room before the braces.
+    const int x = s.NameX(0, *name);
     const CRect box = name->GetBox();
     const CPoint inside(x + name->GetPos().x + (box.left + box.right) / 2,
                         s._y + Row(1).offset - staff._height / 2 + name->GetPos().y + (box.top + box.bottom) / 2);

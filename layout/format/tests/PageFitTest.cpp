@@ -1,0 +1,441 @@
+// The systems on their pages: a system taller than the page takes in the distances between
+// its staves, a first system that does not fit below the piece's header starts the next
+// page, the texts fixed on a page keep their room free of systems, systems never reach into
+// each other, and the names before the systems stand clear of the braces and the staves.
+// The scores of the corpus are checked for the same on every page.
+#include "document/MasterStaff.h"
+#include "document/PieceFrame.h"
+#include "layout/format/PageTextRoom.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/pages/DocPage.h"
+#include "layout/pages/tests/CorpusScores.h"
+#include "layout/pages/tests/FormattedPiece.h"
+#include "layout/pages/tests/RecordedMarks.h"
+#include "layout/vlist/VListElement.h"
+#include "layout/xdc/RecordingDC.h"
+#include "text/TextObject.h"
+#include "text/TextStyleManager.h"
+#include "text/VText.h"
+#include "voices/StaffGrouping.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string BarsOf(const std::string& bar, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += bar + " | ";
+    return text;
+}
+
+// A piece of `staves` staves (one voice each) and `bars` bars.
+std::string Staves(int staves, int bars, const std::string& bar = "c d e f")
+{
+    std::string text = "Music\n";
+    for (int s = 0; s < staves; ++s)
+        text += "Voice\n Time{4/4} " + BarsOf(bar, bars) + "\nEnd\n";
+    return text + "End\n";
+}
+
+// Formatted whole and placed on the document's pages.
+void Layout(Doc& doc, Piece& p)
+{
+    p.SetUpdateFlags(Piece::kAllFormatting);
+    doc.Reformat();
+}
+
+// Where a system stands on the paper: the top of its piece frame plus its y.
+int PaperY(const Piece& p, const SystemLine& s)
+{
+    return p.FindLayout()->_pages.at(static_cast<size_t>(s._pageIndex)).top + s._y;
+}
+
+// A text fixed on page `page`, its top `y` below the paper's top edge.
+VText* FixedText(Doc& doc, const std::string& markup, int page, int y)
+{
+    TextParams params = TextParams::TextParamsForStyle(doc._pTextStyles.get(), TextStyleRef(14, 0));
+    params._text = markup;
+    params._x = 3000;
+    params._y = y;
+    params._origin = 1;
+    params._page = page;
+    return static_cast<VText*>(doc.InsertIntoVList(std::make_unique<VText>(&doc, params, VListElement::kFixed), page));
+}
+
+// Every system of the piece: its staves inside the type area of its page, its content clear of
+// the content of the system before it on the page and of the texts fixed on that page.
+// Returns the faults found, one line each.
+std::vector<std::string> PageFaults(Doc& doc, Piece& p, const std::string& name)
+{
+    std::vector<std::string> faults;
+    const PieceLayout& layout = *p.FindLayout();
+    const int typeTop = doc._pageLayout.topMargin;
+    const int typeBottom = typeTop + doc._printableHeight;
+    const int firstPage = std::max(p._pageFrom, 0);
+    for (int i = 0; i < layout.NumSystems(); ++i) {
+        const SystemLine& s = *layout.GetSystem(i);
+        const std::string where = name + ", system " + std::to_string(i + 1) + " on page "
+                                  + std::to_string(firstPage + s._pageIndex + 1);
+        const int y = PaperY(p, s);
+        if (y + s.GetFirstStaffTop() < typeTop)
+            faults.push_back(where + ": its first staff stands above the type area");
+        if (y + s.GetBottomOffset() > typeBottom)
+            faults.push_back(where + ": its last staff runs below the type area by "
+                             + std::to_string(y + s.GetBottomOffset() - typeBottom));
+        if (i > 0 && layout.GetSystem(i - 1)->_pageIndex == s._pageIndex) {
+            const SystemLine& before = *layout.GetSystem(i - 1);
+            if (PaperY(p, before) + before._boundsBottom > y + s._boundsTop)
+                faults.push_back(where + ": reaches into the system above it");
+        }
+        const int page = firstPage + s._pageIndex;
+        if (page >= doc.NumPages())
+            continue;
+        for (const DocPage::Entry& e : doc.GetPage(page)->GetEntries()) {
+            const auto* text = dynamic_cast<const VText*>(e.element);
+            if (!text || !text->IsFixed())
+                continue;
+            const CRect box = text->GetBox();
+            const int top = text->_y + box.top, bottom = text->_y + box.bottom;
+            if (top < y + s._boundsBottom && bottom > y + s._boundsTop)
+                faults.push_back(where + ": meets the page text \"" + text->GetPlainText() + "\"");
+        }
+    }
+    return faults;
+}
+
+}  // namespace
+
+// -- a system taller than the page
+
+TEST(PageFit, ASystemTallerThanThePageTakesInTheDistancesBetweenItsStaves)
+{
+    FormattedPiece f(Staves(30, 4));
+    Piece& p = f.P();
+    ASSERT_EQ(p.NumStaves(), 30);
+    // The distance the staves ask for, on a page tall enough for all of them.
+    const int pageHeight = f.doc->_printableHeight;
+    f.doc->_printableHeight = 100000;
+    Layout(*f.doc, p);
+    const int staffDistance = f.System(0).GetRow(1).offset - f.System(0).GetRow(0).offset;
+    // Thirty staves at their own distances are taller than the page.
+    f.doc->_printableHeight = pageHeight;
+    ASSERT_GT(staffDistance * 29, pageHeight);
+    Layout(*f.doc, p);
+    const PieceLayout& layout = p.GetLayout();
+    ASSERT_GE(layout.NumSystems(), 1);
+    for (int i = 0; i < layout.NumSystems(); ++i) {
+        const SystemLine& s = *layout.GetSystem(i);
+        const PageRecord& page = layout._pages.at(static_cast<size_t>(s._pageIndex));
+        EXPECT_LE(s._y + s._bottomSpace, page.availableHeight) << i;
+        EXPECT_LT(s.GetRow(1).offset - s.GetRow(0).offset, staffDistance) << i;
+        // The staves come closer, never onto each other.
+        for (int r = 1; r < s.NumRows(); ++r)
+            EXPECT_GT(s.GetRow(r).offset + s.GetRow(r).upperStaff, s.GetRow(r - 1).offset + s.GetRow(r - 1).lowerStaff)
+                << i << ", row " << r;
+    }
+    EXPECT_TRUE(PageFaults(*f.doc, p, "thirty staves").empty());
+}
+
+TEST(PageFit, StavesNoPageCanHoldStayApartAndTheLayoutGoesOn)
+{
+    // Ninety staves do not fit a page even with the least room between them: the system
+    // overflows its page, but no staff lies on another.
+    FormattedPiece f(Staves(90, 2, "1c"));
+    Piece& p = f.P();
+    ASSERT_EQ(p.NumStaves(), 90);
+    EXPECT_NO_THROW(Layout(*f.doc, p));
+    const SystemLine& s = f.System(0);
+    EXPECT_GT(s.GetHeight(), f.doc->_printableHeight);
+    for (int r = 1; r < s.NumRows(); ++r)
+        EXPECT_GT(s.GetRow(r).offset + s.GetRow(r).upperStaff, s.GetRow(r - 1).offset + s.GetRow(r - 1).lowerStaff)
+            << r;
+}
+
+TEST(PageFit, ASystemThatFitsKeepsItsStaffDistances)
+{
+    FormattedPiece f(Staves(4, 8));
+    Piece& p = f.P();
+    std::vector<int> before;
+    for (int r = 0; r < f.System(0).NumRows(); ++r)
+        before.push_back(f.System(0).GetRow(r).offset);
+    Layout(*f.doc, p);
+    for (int r = 0; r < f.System(0).NumRows(); ++r)
+        EXPECT_EQ(f.System(0).GetRow(r).offset, before[static_cast<size_t>(r)]) << r;
+}
+
+// -- the piece's header
+
+TEST(PageFit, AFirstSystemThatDoesNotFitBelowTheHeaderStartsTheNextPage)
+{
+    FormattedPiece f(Staves(6, 12));
+    Piece& p = f.P();
+    p._lineBreakMode = 2;
+    p._barsPerLine = 4;
+    Layout(*f.doc, p);
+    const PieceLayout& layout = p.GetLayout();
+    ASSERT_EQ(layout.NumSystems(), 3);
+    const SystemLine& first = *layout.GetSystem(0);
+
+    // A header that leaves a little less than the system needs.
+    p._header.height = f.doc->_printableHeight - (first._topSpace + first._bottomSpace) + 100;
+    const int pages = p.DistributeSystemsOnPages();
+    ASSERT_GE(pages, 2);
+    const PageRecord& headerPage = layout._pages[0];
+    EXPECT_LT(headerPage.lastSystem, headerPage.firstSystem);
+    EXPECT_EQ(headerPage.bottom, 0);
+    EXPECT_EQ(first._pageIndex, 1);
+    EXPECT_EQ(layout._pages[1].firstSystem, 0);
+    EXPECT_EQ(first._y, first._topSpace);
+
+    // The document places the header's page and the systems after it, and spreads the pages
+    // without stumbling over the page that has no system.
+    f.doc->_stretchPieceFrames = 90;
+    f.doc->_stretchLastPieceFrame = 90;
+    EXPECT_NO_THROW(f.doc->ReformatDocumentVertical());
+    ASSERT_GE(f.doc->NumPages(), 2);
+    ASSERT_GE(p.NumPieceFrames(), 2);
+    EXPECT_EQ(p.GetPieceFrame(0)->GetFirstSystem(), nullptr);
+    EXPECT_EQ(p.GetPieceFrame(1)->GetFirstSystem(), &first);
+
+    // With room enough below the header, the system stays on the header's page.
+    p._header.height = f.doc->_printableHeight - (first._topSpace + first._bottomSpace) - 100;
+    p.DistributeSystemsOnPages();
+    EXPECT_EQ(layout._pages[0].firstSystem, 0);
+    EXPECT_EQ(first._pageIndex, 0);
+}
+
+// -- texts fixed on pages
+
+TEST(PageFit, TextsFixedOnAPageKeepTheirRoomFreeOfSystems)
+{
+    FormattedPiece f(Staves(3, 40));
+    Piece& p = f.P();
+    p._lineBreakMode = 2;
+    p._barsPerLine = 2;
+    Layout(*f.doc, p);
+    ASSERT_GE(f.doc->NumPages(), 3);
+    const int typeTop = f.doc->_pageLayout.topMargin;
+    const int typeBottom = typeTop + f.doc->_printableHeight;
+    // A footer line on the second page just inside the type area's foot, and a line at the top
+    // of the third page.
+    VText* foot = FixedText(*f.doc, "Score: free to share", 1, typeBottom - 1000);
+    VText* head = FixedText(*f.doc, "Second movement", 2, typeTop + 200);
+    ASSERT_GT(typeBottom - (foot->_y + foot->GetBox().top), 0);
+    Layout(*f.doc, p);
+
+    const std::vector<PageTextRoom> rooms = MeasurePageTextRoom(*f.doc);
+    ASSERT_GE(rooms.size(), 3u);
+    EXPECT_EQ(rooms[0].top, 0);
+    EXPECT_EQ(rooms[0].bottom, 0);
+    EXPECT_GT(rooms[1].bottom, 1000);
+    EXPECT_EQ(rooms[1].top, 0);
+    EXPECT_GT(rooms[2].top, 200);
+    EXPECT_EQ(rooms[2].bottom, 0);
+
+    const std::vector<std::string> faults = PageFaults(*f.doc, p, "three staves");
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << fault;
+    // The systems come up to the texts, not only somewhere above them: the second page's last
+    // system stands lower than the room it leaves would allow one more.
+    const PieceLayout& layout = p.GetLayout();
+    const PageRecord& second = layout._pages.at(1);
+    EXPECT_EQ(second.availableHeight, f.doc->_printableHeight - rooms[1].bottom);
+    const PageRecord& third = layout._pages.at(2);
+    EXPECT_GE(layout.GetSystem(third.firstSystem)->_y, layout.GetSystem(third.firstSystem)->_topSpace + rooms[2].top);
+
+    // A text wholly in the margin takes no room.
+    FixedText(*f.doc, "Page footer", 3, typeBottom + 1500);
+    EXPECT_EQ(PageTextRoomOf(MeasurePageTextRoom(*f.doc), 3).bottom, 0);
+}
+
+// -- systems apart from each other
+
+TEST(PageFit, SystemsNeverReachIntoEachOther)
+{
+    FormattedPiece f(Staves(4, 8));
+    Piece& p = f.P();
+    p._lineBreakMode = 2;
+    p._barsPerLine = 2;
+    // The piece asks for almost no room between systems and does not look at what they hold.
+    p._systemDist = 0;
+    p._detectSystemCollision = false;
+    Layout(*f.doc, p);
+    const PieceLayout& layout = p.GetLayout();
+    ASSERT_GE(layout.NumSystems(), 2);
+    for (int i = 1; i < layout.NumSystems(); ++i) {
+        const SystemLine& a = *layout.GetSystem(i - 1);
+        const SystemLine& b = *layout.GetSystem(i);
+        if (a._pageIndex == b._pageIndex)
+            EXPECT_LE(a._y + a._boundsBottom, b._y + b._boundsTop) << i;
+    }
+    // Asking for the collision check keeps the piece's least separation on top.
+    p._detectSystemCollision = true;
+    p._systemMinSep = 300;
+    Layout(*f.doc, p);
+    for (int i = 1; i < layout.NumSystems(); ++i) {
+        const SystemLine& a = *layout.GetSystem(i - 1);
+        const SystemLine& b = *layout.GetSystem(i);
+        if (a._pageIndex == b._pageIndex)
+            EXPECT_LE(a._y + a._boundsBottom + 300, b._y + b._boundsTop) << i;
+    }
+}
+
+// -- the names before the systems
+
+TEST(PageFit, AnIndentSetTooNarrowStillMakesRoomForTheNamesAndBraces)
+{
+    FormattedPiece f(Staves(2, 12));
+    Piece& p = f.P();
+    p.GetStaff(0)->SetNames("Violino primo", "Vl. I");
+    p.GetStaff(1)->SetNames("Violoncello e Contrabbasso", "Vc. e Cb.");
+    p._bracketGroup->Clear();
+    p._bracketGroup->AddGroup(0, 1);
+    p._lineBreakMode = 2;
+    p._barsPerLine = 4;
+    // As a file may store it: a fixed indent narrower than any name.
+    p._autoIndent = false;
+    p._leftIndent = {300, 200};
+    Layout(*f.doc, p);
+    const PieceLayout& layout = p.GetLayout();
+    ASSERT_EQ(layout.NumSystems(), 3);
+    EXPECT_EQ(p._leftIndent, (std::vector<int>{300, 200}));
+    const int full = p.GetStaff(1)->GetNameText()->GetBox().Width();
+    const int abbrev = std::max(p.GetStaff(0)->GetAbbrevText()->GetBox().Width(),
+                                p.GetStaff(1)->GetAbbrevText()->GetBox().Width());
+    EXPECT_EQ(layout.GetSystem(0)->_x, full + p._sysNameGap + layout._braceWidth);
+    EXPECT_EQ(layout.GetSystem(1)->_x, abbrev + p._sysNameGap + layout._braceWidth);
+    EXPECT_EQ(layout.GetSystem(1)->_width, layout._systemWidth - layout.GetSystem(1)->_x);
+    // A stored indent wider than the names is kept.
+    p._leftIndent = {layout.GetSystem(0)->_x + 900};
+    const int wide = p._leftIndent[0];
+    Layout(*f.doc, p);
+    EXPECT_EQ(layout.GetSystem(0)->_x, wide);
+    EXPECT_EQ(layout.GetSystem(2)->_x, wide);
+}
+
+TEST(PageFit, DrawnNamesStandClearOfTheBracketAndTheStaves)
+{
+    ViewSettings keep;
+    AppSettings::_displayAsPrinted = true;
+    FormattedPiece f(Staves(3, 12));
+    Piece& p = f.P();
+    p.GetStaff(0)->SetNames("Violino primo", "Vl. I");
+    p.GetStaff(1)->SetNames("Violino secondo", "Vl. II");
+    p.GetStaff(2)->SetNames("Violoncello", "Vc.");
+    p._bracketGroup->Clear();
+    p._bracketGroup->AddGroup(0, 2);
+    p._lineBreakMode = 2;
+    p._barsPerLine = 4;
+    // No bar numbers: every text drawn is a name.
+    p._barNumbersAtBar = 0;
+    p._barNumbersAtLine = false;
+    p._hideFirstBarNumber = true;
+    Layout(*f.doc, p);
+    const PieceLayout& layout = p.GetLayout();
+    ASSERT_GE(layout.NumSystems(), 2);
+    for (const int align : {0, 1, 2}) {
+        p._sysNameAlign = static_cast<signed char>(align);
+        for (int i = 0; i < 2; ++i) {
+            SystemLine& s = *layout.GetSystem(i);
+            PaintingScale scale(1.0f);
+            RecordingDC dc;
+            dc.SetScaleFromDevice(1.0f);
+            dc._printing = true;
+            s.Draw(dc, CPoint(1000, 1000), false, false);
+            // The names are drawn letter by letter; the letters of one name share their line.
+            std::map<int, int> lineStarts;   // y -> the leftmost letter
+            int signsLeft = INT_MAX;
+            for (const RecordedMark& m : RecordedMarks(dc.Text())) {
+                if (m.points.empty())
+                    continue;
+                if (m.kind == "text") {
+                    auto [at, added] = lineStarts.emplace(m.points[0].y, m.points[0].x);
+                    if (!added)
+                        at->second = std::min(at->second, m.points[0].x);
+                } else {
+                    for (const CPoint& q : m.points)
+                        signsLeft = std::min(signsLeft, q.x);
+                }
+            }
+            const int texts = static_cast<int>(lineStarts.size());
+            int namesLeft = INT_MAX, namesRight = INT_MIN, staff = 0;
+            for (const auto& [y, left] : lineStarts) {
+                if (staff >= p.NumStaves())
+                    break;
+                const TextObject* name = i == 0 ? p.GetStaff(staff)->GetNameText() : p.GetStaff(staff)->GetAbbrevText();
+                namesLeft = std::min(namesLeft, left);
+                namesRight = std::max(namesRight, left + name->GetBox().Width());
+                ++staff;
+            }
+            ASSERT_EQ(texts, 3) << "system " << i << ", alignment " << align;
+            EXPECT_GE(namesLeft, 1000) << "system " << i << ", alignment " << align;
+            EXPECT_LT(namesRight, signsLeft) << "system " << i << ", alignment " << align;
+            EXPECT_LT(signsLeft, 1000 + s._x) << "system " << i << ": the bracket stands before the staves";
+        }
+    }
+}
+
+// -- the scores of the corpus
+
+struct CorpusPagesCase
+{
+    const char* file;
+};
+
+class CorpusPages : public ::testing::TestWithParam<CorpusPagesCase>
+{
+};
+
+TEST_P(CorpusPages, EverySystemStandsInsideItsPageClearOfThePageTextsAndOfTheOtherSystems)
+{
+    if (CorpusFolder().empty())
+        GTEST_SKIP() << "the corpus is absent";
+    const std::filesystem::path file = CorpusFolder() / GetParam().file;
+    if (!std::filesystem::exists(file))
+        GTEST_SKIP() << file << " is absent";
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(file, why);
+    ASSERT_NE(doc, nullptr) << why;
+    for (int i = 0; i < doc->NumPieces(); ++i) {
+        Piece& p = *doc->GetPiece(i);
+        ASSERT_NE(p.FindLayout(), nullptr);
+        for (const std::string& fault : PageFaults(*doc, p, file.filename().string()))
+            ADD_FAILURE() << fault;
+        // The names never reach into the braces: every line leaves their room.
+        const PieceLayout& layout = *p.FindLayout();
+        for (int k = 0; k < layout.NumSystems(); ++k)
+            EXPECT_GE(layout.GetSystem(k)->_x, layout._nameRoom[k == 0 ? 0 : 1]) << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, CorpusPages,
+                         ::testing::Values(CorpusPagesCase{"openscore-orchestra/Bach_BWV.1048_1.mxl"},
+                                           CorpusPagesCase{"openscore-orchestra/Beethoven_Op.125_4.mxl"},
+                                           CorpusPagesCase{"openscore-orchestra/Beethoven_Op.67_1.mxl"},
+                                           CorpusPagesCase{"openscore-orchestra/Beethoven_Op.67_1_melody.mxl"},
+                                           CorpusPagesCase{"openscore-orchestra/Beethoven_Op.67_2.mxl"},
+                                           CorpusPagesCase{"openscore-orchestra/Beethoven_Op.67_3.mxl"},
+                                           CorpusPagesCase{"openscore-orchestra/Beethoven_Op.67_4.mxl"},
+                                           CorpusPagesCase{"openscore-orchestra/Brahms_Op.98_4.mxl"},
+                                           CorpusPagesCase{"openscore-orchestra/Bruckner_WAB.105_4.mxl"},
+                                           CorpusPagesCase{"openscore-orchestra/Haydn_104_1.mxl"},
+                                           CorpusPagesCase{"openscore-orchestra/Schubert_D.485_1.mxl"},
+                                           CorpusPagesCase{"lilypond-musicxml-testsuite/xmlFiles/41c-StaffGroups.xml"},
+                                           CorpusPagesCase{"openscore-lieder/scores/Schubert,_Franz/Winterreise,_D.911/"
+                                                           "4_Erstarrung/lc5015573.mxl"}),
+                         [](const ::testing::TestParamInfo<CorpusPagesCase>& info) {
+                             std::string name = std::filesystem::path(info.param.file).stem().string();
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
