@@ -15,6 +15,7 @@
 #include "text/TextStyleManager.h"
 #include "voices/Event.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 ChordMetric ChordMetricFor(const MasterStaff* staff)
@@ -83,10 +84,28 @@ EventChord::EventChord(const std::string& text)
     _pSymbol = std::make_unique<ChordSymbol>(text);
 }
 
-EventChord::EventChord(const EventChord& other) : EventAddition(other), _box(other._box)
+EventChord::EventChord(const EventChord& other)
+    : EventAddition(other), _box(other._box), _timeX(other._timeX), _stackRaise(other._stackRaise)
 {
     _pSymbol = other._pSymbol->Clone();
+    // A copy stands at the same time as the chord it copies.
+    if (other.xmode == TIMED)
+        xmode = TIMED;
 }
+
+void EventChord::SetTimeOffset(int ticks)
+{
+    if (ticks <= 0) {
+        if (xmode == TIMED) {
+            xmode = FIXED;
+            x = 0;
+        }
+        return;
+    }
+    xmode = TIMED;
+    x = static_cast<int16_t>(std::min(ticks, 32767));
+}
+
 
 void EventChord::WriteText(std::string& out) const
 {
@@ -106,6 +125,8 @@ void EventChord::WriteTextScaled(std::string& out, double scale) const
         out += " dy=" + std::to_string(-Round((p.y - a.y) / scale));
     if (chord._chordFlags & ChordBase::kHideRoot)
         out += " hideroot=1";
+    if (GetTimeOffset() > 0)
+        out += " dt=" + std::to_string(GetTimeOffset());
     out += "} ";
 }
 
@@ -146,22 +167,39 @@ void EventChord::AlignToEvent()
 {
     const MasterStaff* staff = Staff();
     UpdateBounds();
-    const int ychord = staff ? staff->_yChord : -600;
+    PlaceOnLine(ChordLineY(), ChordMetricFor(staff)._chordcentered != 0, _pOwner ? _pOwner->GetCenterX() : 0);
+}
+
+int EventChord::ChordLineY() const
+{
+    const MasterStaff* staff = Staff();
     const double scale = _pOwner ? _pOwner->GetScaleFactor() : 1.0;
-    PlaceAt(ychord, scale, ChordMetricFor(staff)._chordcentered != 0, _pOwner ? _pOwner->GetCenterX() : 0);
+    const int line = Round((staff ? staff->_yChord : -600) * scale);
+    if (!_pOwner || !staff)
+        return line;
+    // The staff's chord line may lie so low that the chord reaches into the staff (the
+    // usual line of -600 does on a staff 700 high): the chord's box keeps half a space
+    // above the top line.
+    const int top = -_pOwner->ToStaffUnits(staff->_topStep);
+    const int space = _pOwner->ToStaffUnits(2);
+    return std::min(line, top - space / 2 - std::max(0, _box.bottom));
 }
 
 void EventChord::ResetY()
 {
-    const MasterStaff* staff = Staff();
-    const double scale = _pOwner ? _pOwner->GetScaleFactor() : 1.0;
-    _pSymbol->SetY(Round((staff ? staff->_yChord : -600) * scale));
+    _pSymbol->SetY(ChordLineY() - _stackRaise);
 }
 
 void EventChord::PlaceAt(int ychord, double scale, bool centered, int eventCenterX)
 {
-    int x = 0;
+    PlaceOnLine(Round(ychord * scale), centered, eventCenterX);
+}
+
+void EventChord::PlaceOnLine(int y, bool centered, int eventCenterX)
+{
+    // A chord later than its event's start is centred on its own time, not on the event.
+    int x = _timeX;
     if (centered)
-        x = eventCenterX - _box.Width() / 2;
-    PlaceAnchor(CPoint(x, Round(ychord * scale)));
+        x = (GetTimeOffset() > 0 ? _timeX : eventCenterX) - _box.Width() / 2;
+    PlaceAnchor(CPoint(x, y - _stackRaise));
 }

@@ -32,15 +32,30 @@ public:
     void Draw(XDC& dc, CPoint ref) override;
     // The chord line of the staff, centred over the event when the chord style asks.
     void AlignToEvent() override;
-    // The symbol's y and its anchor's on the staff's chord line.
+    // The symbol's y on the staff's chord line.
     void ResetY();
+    // The y of the chord line for this chord: the staff's line, or higher where the chord
+    // would reach into the staff from there.
+    int ChordLineY() const;
 
     ChordSymbol& Symbol() const { return static_cast<ChordSymbol&>(*_pSymbol); }
     // The chord line of the staff: y = round(ychord x s); x at the event, or
     // centred over it (half the box width left of its centre).
     void PlaceAt(int ychord, double scale, bool centered, int eventCenterX);
+    void PlaceOnLine(int y, bool centered, int eventCenterX);
+
+    // A harmony may change while the melody holds a note: the chord then belongs to the
+    // held event and stands at a time after its start (ticks; 0 = at the event's start).
+    // The time is kept in the position record (x mode TIMED), so stored files carry it.
+    int GetTimeOffset() const { return xmode == TIMED ? x : 0; }
+    void SetTimeOffset(int ticks);
 
     CRect _box;
+    // Where the bar's layout found the chord's time, from the event's x (0 at the event's
+    // start), and how far the chord stands above the chord line because other chords of the
+    // same event and time stand below it. Results of the layout, not stored.
+    int _timeX = 0;
+    int _stackRaise = 0;
 
 private:
     const MasterStaff* Staff() const;

@@ -10,7 +10,9 @@ class NameList;
 class SpannedPosition
 {
 public:
-    enum XMode : uint8_t { FIXED = 0, LINKED = 1, SCALED = 2, CENTERED = 3 };
+    // TIMED: `x` is a time in ticks after the owner's start; the bar's layout finds its x.
+    // It has no Oxel keyword: the attachments that use it write their time themselves.
+    enum XMode : uint8_t { FIXED = 0, LINKED = 1, SCALED = 2, CENTERED = 3, TIMED = 4 };
     enum XOrigin : uint8_t { INNER = 0, OUTER = 1 };
 
     SpannedPosition() = default;

@@ -126,6 +126,26 @@ TEST_F(EventAttachmentOxelUnit, ChordSymbolOffsets)
         ReadWriteAtEveryHeight(c);
 }
 
+// A chord that changes while its note is held keeps its time after the note's start ("dt",
+// in ticks) through the text, beside the user's offset.
+TEST_F(EventAttachmentOxelUnit, ChordSymbolTimesAfterTheEventsStart)
+{
+    auto timeIs = [](int ticks, int dx) {
+        return [ticks, dx](const Event& e, int size) {
+            const EventChord* chord = FirstOf<EventChord>(&e);
+            ASSERT_NE(chord, nullptr);
+            EXPECT_EQ(chord->GetTimeOffset(), ticks);
+            EXPECT_EQ(Offset(*chord).x, Scaled(dx, size));
+        };
+    };
+    const Case cases[] = {
+        {"chord half-way through its note", "C{F7 dt=480} ", timeIs(480, 0)},
+        {"moved chord late in its note", "C{Bb dx=40 dt=720} ", timeIs(720, 40)},
+    };
+    for (const Case& c : cases)
+        ReadWriteAtEveryHeight(c);
+}
+
 TEST_F(EventAttachmentOxelUnit, FretboardGridOffsets)
 {
     const Case cases[] = {

@@ -17,6 +17,7 @@
 #include "document/Piece.h"
 #include "document/SmallRecords.h"
 #include "interchange/musicxml/ImportUi.h"
+#include "notation/EventChord.h"
 #include "text/MarkupReader.h"
 #include "text/TextObject.h"
 #include "text/TextParams.h"
@@ -539,6 +540,7 @@ void XMLParser::ReadMeasure()
     }
     if (n == 0)
         BeginMeasureContent();
+    AttachHarmonies();
     AttachQueuedAdditions();
     EndMeasure(iMeasure);
     for (Voice* voice : _partVoices)

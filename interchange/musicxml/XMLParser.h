@@ -29,6 +29,8 @@
 #include <vector>
 
 class Doc;
+class Event;
+class EventChord;
 class ImportUi;
 class MasterStaff;
 class Piece;
@@ -411,6 +413,18 @@ public:
     class WedgeInfo* ReadWedge(int placement);
     void ReadMetronome();
     void ReadHarmony();
+    // The chord symbols of the measure wait with their time (divisions from the measure's
+    // start) and staff until its notes are read: each then goes to the event that sounds at
+    // its time, later than that event's start where a note is held.
+    struct PendingHarmony
+    {
+        std::unique_ptr<EventChord> chord;
+        int time = 0;
+        int staff = 0;
+    };
+    std::vector<PendingHarmony> _harmonies;
+    void AttachHarmonies();
+    bool FindHarmonyEvent(int staff, int ticks, Event*& event, int& offset) const;
     // A `sound` tempo at the measure cursor: the piece's tempo in the first
     // measure, a tempo change (bar, ticks) later.
     void ApplySoundTempo(double tempo);

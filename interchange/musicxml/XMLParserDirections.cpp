@@ -23,6 +23,7 @@
 #include "text/MarkupReader.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
+#include "voices/Event.h"
 #include "voices/StaffBar.h"
 #include "voices/TempoText.h"
 #include "voices/Voice.h"
@@ -452,5 +453,81 @@ void XMLParser::ReadHarmony()
                                     : ChordBase(type, root);
     auto symbol = std::make_unique<EventChord>(chord);
     symbol->_placeFlags |= EventAddition::kAnchorPending;
-    _noteStatus.additions.push_back(symbol.release());
+
+    // The chord's time: the cursor's, moved by its offset (in divisions). Its staff: the
+    // part's staff it names, else the first.
+    PendingHarmony pending;
+    pending.time = _measureTime;
+    _xml.SetPosition(_xml.GetParentPos(), 0, 0);
+    if (_xml.FindElement("offset"))
+        pending.time = static_cast<int>(std::clamp<long long>(static_cast<long long>(_measureTime) + GetDataInt(),
+                                                              0, 1000000000LL));
+    _xml.SetPosition(_xml.GetParentPos(), 0, 0);
+    if (_xml.FindElement("staff"))
+        pending.staff = std::max(0, GetDataInt() - 1);
+    pending.chord = std::move(symbol);
+    _harmonies.push_back(std::move(pending));
+}
+
+// The event that sounds at `ticks` in the bar being read, on `staff` of the part: an event
+// that begins there (a shown one before a hidden gap rest, the first voice first), else the
+// one held over that time (offset: ticks after its start), else the last event of the
+// staff's first voice. False when the staff's voices have no event in the bar.
+bool XMLParser::FindHarmonyEvent(int staff, int ticks, Event*& event, int& offset) const
+{
+    enum Rank { kNone, kLast, kHeldHidden, kHeld, kBeginsHidden, kBegins };
+    Rank best = kNone;
+    event = nullptr;
+    offset = 0;
+    auto consider = [&](Rank rank, Event* e, int off) {
+        if (rank > best) {
+            best = rank;
+            event = e;
+            offset = off;
+        }
+    };
+    for (int pass = 0; pass < 2 && best == kNone; ++pass) {
+        for (size_t v = 0; v < _partVoices.size() && v < _voiceStates.size(); ++v) {
+            Voice* voice = _partVoices[v];
+            // The second pass takes any voice of the part: the named staff has none.
+            if (!voice || (pass == 0 && _voiceStates[v].homeStaff != staff) || iMeasure >= voice->GetBarCount())
+                continue;
+            Event* last = nullptr;
+            for (Event* e = voice->GetBarRecord(iMeasure)._first; e && e->_ibar == iMeasure; e = e->_next) {
+                if (e->IsGrace())
+                    continue;
+                last = e;
+                const bool shown = !e->IsInvisible();
+                if (e->_time == ticks)
+                    consider(shown ? kBegins : kBeginsHidden, e, 0);
+                else if (e->_time < ticks && ticks < e->_time + e->GetDuration())
+                    consider(shown ? kHeld : kHeldHidden, e, ticks - e->_time);
+            }
+            if (last && best == kNone)
+                consider(kLast, last, std::max(0, ticks - last->_time));
+        }
+    }
+    return event != nullptr;
+}
+
+void XMLParser::AttachHarmonies()
+{
+    if (_harmonies.empty())
+        return;
+    for (Voice* voice : _partVoices)
+        if (voice && iMeasure < voice->GetBarCount())
+            voice->CalcEventtimesForBar(iMeasure);
+    for (PendingHarmony& h : _harmonies) {
+        const int ticks = static_cast<int>(std::floor(h.time * _ticksPerDivision + 0.5));
+        Event* event = nullptr;
+        int offset = 0;
+        if (FindHarmonyEvent(h.staff, ticks, event, offset)) {
+            h.chord->SetTimeOffset(offset);
+            event->AddAddition(h.chord.release());
+        } else {
+            // A measure without events: the chord waits for the next note, as directions do.
+            _noteStatus.additions.push_back(h.chord.release());
+        }
+    }
+    _harmonies.clear();
 }

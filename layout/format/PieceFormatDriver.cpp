@@ -8,6 +8,7 @@
 #include "document/MasterStaff.h"
 #include "voices/StaffBar.h"
 #include "layout/format/Autoplace.h"
+#include "layout/format/ChordSymbolLayout.h"
 #include "layout/format/PieceLayout.h"
 #include "voices/Voice.h"
 
@@ -232,6 +233,7 @@ void Piece::FinishBar(int bar)
     for (Voice* v : _voices)
         if (bar < v->GetBarCount())
             v->PlaceEventsInBar(bar);
+    PlaceChordSymbols(*this, bar);
 }
 
 void Piece::UpdateBarLineNumbers(bool continuous)

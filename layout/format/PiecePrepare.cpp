@@ -7,6 +7,7 @@
 #include "core/stream/FileDamage.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
+#include "layout/format/ChordSymbolLayout.h"
 #include "layout/format/PieceLayout.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
@@ -280,6 +281,7 @@ void Piece::PrepareBar(int bar)
     for (size_t v = 0; v < voices; ++v)
         if (bar < _voices[v]->GetBarCount() && HasEventsIn(*_voices[v], bar))
             _voices[v]->AssignSyncNodes(static_cast<int>(v), bar);
+    AddChordSymbolColumns(*this, bar);
     // A voice that ends early in the bar keeps the room of its missing time after its last event.
     if (_keepBarsOpen) {
         for (size_t v = 0; v < _voices.size() && v < static_cast<size_t>(kMaxVoices); ++v) {
@@ -289,6 +291,7 @@ void Piece::PrepareBar(int bar)
         }
     }
     ComputeBarDistances(bar);
+    GiveChordSymbolsRoom(*this, bar);
     master->SumSprings();
 }
 

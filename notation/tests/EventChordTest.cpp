@@ -67,6 +67,45 @@ TEST_F(EventChordTest, RecordRoundTrip)
     EXPECT_EQ(back.xmode, SpannedPosition::SCALED);
 }
 
+// A chord later than its event's start keeps that time in its copies, its record and its text;
+// a drag keeps the time and moves only the user's offset.
+TEST_F(EventChordTest, TimeAfterTheEventsStart)
+{
+    EventChord chord("F7");
+    chord.SetTimeOffset(1920);
+    EXPECT_EQ(chord.GetTimeOffset(), 1920);
+    EXPECT_EQ(chord.xmode, SpannedPosition::TIMED);
+    std::string out;
+    chord.WriteTextScaled(out, 1.0);
+    EXPECT_EQ(out, "C{F7 dt=1920} ");
+
+    EventChord copy(chord);
+    EXPECT_EQ(copy.GetTimeOffset(), 1920);
+
+    std::ostringstream bytes;
+    BinaryStream w;
+    w.OpenWrite(&bytes);
+    chord.Serialize(w);
+    std::istringstream in(bytes.str());
+    BinaryStream r(&in);
+    r._version = BinaryStream::kCurrentVersion;
+    r.ReadInt();
+    EventChord back;
+    back.GetSymbol()->Serialize(r);
+    back.EventAddition::Serialize(r);
+    EXPECT_EQ(back.GetTimeOffset(), 1920);
+
+    chord.SetEventSpaceForTest(400);
+    chord.GetSymbol()->SetPosition(CPoint(130, 0));
+    chord.StoreXPos();
+    EXPECT_EQ(chord.GetTimeOffset(), 1920);
+
+    // At the event's start it is an ordinary chord again.
+    chord.SetTimeOffset(0);
+    EXPECT_EQ(chord.GetTimeOffset(), 0);
+    EXPECT_EQ(chord.xmode, SpannedPosition::FIXED);
+}
+
 TEST(EventAddition, StoreAndApplyByXMode)
 {
     EventChord chord("C");

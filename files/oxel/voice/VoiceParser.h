@@ -330,7 +330,8 @@ private:
     void ReadNamedSymbol(int id, bool toLastEvent);
     TextStyleManager* StyleManager() const;
     TextParams ParamsForStyleAt(int position) const;
-    void ReadChordParameters(int& dx, int& dy, bool& absolute, int& hideRoot, bool grid);
+    // `time`: a chord's "dt", its time after the event's start in ticks (chords only).
+    void ReadChordParameters(int& dx, int& dy, bool& absolute, int& hideRoot, bool grid, int* time = nullptr);
     void OnEventSymbol();
     void CmdSymbol();
     void CmdS();

@@ -353,7 +353,7 @@ void VoiceParser::CmdArpeggio()
 
 // ---------------------------------------------------------------- chord symbols and grids
 
-void VoiceParser::ReadChordParameters(int& dx, int& dy, bool& absolute, int& hideRoot, bool grid)
+void VoiceParser::ReadChordParameters(int& dx, int& dy, bool& absolute, int& hideRoot, bool grid, int* time)
 {
     ReadNamedValues([&](const std::string& name) {
         if (name == "DX") {
@@ -365,6 +365,8 @@ void VoiceParser::ReadChordParameters(int& dx, int& dy, bool& absolute, int& hid
             absolute = true;
         } else if (name == "HIDEROOT" && !grid) {
             hideRoot = ReadInt() != 0 ? 1 : 0;
+        } else if (name == "DT" && time) {
+            *time = ReadInt();
         } else if (name == "SIZE" && grid) {
             ReadInt();
         } else {
@@ -378,13 +380,13 @@ void VoiceParser::CmdChordSymbol()
 {
     SkipWhitespace();
     std::string text;
-    int dx = 0, dy = 0, hideRoot = -1;
+    int dx = 0, dy = 0, hideRoot = -1, time = 0;
     bool absolute = false;
     if (TryChar('{')) {
         SkipWhitespace();
         ReadString(text);
         Trim(text);
-        ReadChordParameters(dx, dy, absolute, hideRoot, false);
+        ReadChordParameters(dx, dy, absolute, hideRoot, false, &time);
     } else {
         ReadString(text);
     }
@@ -414,6 +416,7 @@ void VoiceParser::CmdChordSymbol()
     if (absolute)
         chord->_placeFlags |= EventAddition::kAbsoluteY;
     chord->SetPos(CPoint(dx, dy));
+    chord->SetTimeOffset(time);
     status.additions.push_back(chord.release());
 }
 

@@ -399,11 +399,12 @@ protected:
     }
 };
 
+// The one chord symbol a harmony left waiting for the notes of its measure.
 const ChordBase* QueuedChord(const DirectionReader& r)
 {
-    if (r.Queued().size() != 1)
+    if (r.parser->_harmonies.size() != 1 || !r.Queued().empty())
         return nullptr;
-    const auto* chord = dynamic_cast<const EventChord*>(r.Queued()[0]);
+    const EventChord* chord = r.parser->_harmonies.front().chord.get();
     return chord ? &chord->Symbol()._chord : nullptr;
 }
 
@@ -503,11 +504,13 @@ TEST_F(ChordTableLoaded, HarmonyWithoutRootOrWithAFunction)
     DirectionReader r("<harmony><kind>major</kind></harmony>");
     r.parser->ReadHarmony();
     EXPECT_TRUE(r.Queued().empty());
+    EXPECT_TRUE(r.parser->_harmonies.empty());
     EXPECT_FALSE(r.parser->_warnings.empty());
 
     DirectionReader f("<harmony><function>V</function><kind>dominant</kind></harmony>");
     f.parser->ReadHarmony();
     EXPECT_TRUE(f.Queued().empty());
+    EXPECT_TRUE(f.parser->_harmonies.empty());
     EXPECT_TRUE(Contains(f.parser->_toDo, "function"));
     DirectionReader again("<harmony><function>IV</function><kind>major</kind></harmony>");
     XMLParser::_reportedOnce.function = true;
