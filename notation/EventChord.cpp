@@ -153,6 +153,7 @@ void EventChord::Draw(XDC& dc, CPoint ref)
     const MasterStaff* staff = Staff();
     if (staff && staff->_pPiece && staff->_pPiece->_hideChords)
         return;
+    const DrawingScope drawing(dc, DrawnKind::kChordSymbol, this);
     try {
         dc.UnscalePoint(ref);
         Symbol().Draw(dc, ref, staff);

@@ -32,6 +32,10 @@ class Bitmap32;
 // drawn (filled by shapes and texts while a page paints).
 using DrawnObjectMap = std::map<const void*, CRect>;
 
+// The kinds of model object that drawing code names while it draws them (XDC::_drawnKind),
+// where the primitives alone do not tell what they belong to.
+enum class DrawnKind : unsigned char { kOther, kChordSymbol };
+
 class XDC
 {
 public:
@@ -186,6 +190,10 @@ public:
     COLORREF _textColor = 0;
     float _scale = 1.0f;
     DrawnObjectMap* _page = nullptr;
+    // The model object whose marks are being drawn and its kind, for a device that checks a
+    // printed page; the drawing devices never read them. Set through DrawingScope.
+    const void* _drawnObject = nullptr;
+    DrawnKind _drawnKind = DrawnKind::kOther;
 
 protected:
     // ---- the device primitives, in absolute device pixels.
@@ -244,3 +252,27 @@ private:
 // Whether the screen draws wedges anti-aliased: the setting "softBeams" and
 // the debug switch "hollowbeam" together.
 bool SoftWedges();
+
+// Names the object being drawn on the device for the scope's lifetime.
+class DrawingScope
+{
+public:
+    DrawingScope(XDC& dc, DrawnKind kind, const void* object)
+        : _dc(dc), _object(dc._drawnObject), _kind(dc._drawnKind)
+    {
+        dc._drawnObject = object;
+        dc._drawnKind = kind;
+    }
+    ~DrawingScope()
+    {
+        _dc._drawnObject = _object;
+        _dc._drawnKind = _kind;
+    }
+    DrawingScope(const DrawingScope&) = delete;
+    DrawingScope& operator=(const DrawingScope&) = delete;
+
+private:
+    XDC& _dc;
+    const void* _object;
+    DrawnKind _kind;
+};

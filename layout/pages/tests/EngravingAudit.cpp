@@ -2,7 +2,17 @@
 // to be drawn.
 #include "layout/pages/tests/EngravingAudit.h"
 
+#include "core/MusicTerms/NoteValue.h"
 #include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/PieceFrame.h"
+#include "layout/format/SystemLine.h"
+#include "notation/ChordTable.h"
+#include "notation/EventChord.h"
+#include "notation/GridTable.h"
+#include "testing/Golden.h"
+#include "voices/Event.h"
 #include "interchange/XMLDocument.h"
 #include "interchange/musicxml/MusicXMLImport.h"
 #include "interchange/musicxml/XMLParser.h"
@@ -18,9 +28,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <array>
 #include <map>
+#include <set>
 #include <memory>
 #include <stdexcept>
 
@@ -132,6 +144,7 @@ std::string Describe(const AuditItem& item)
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(item.code));
     switch (item.kind) {
     case AuditItem::kText: return "text \"" + item.text + "\"";
+    case AuditItem::kDynamic: return "dynamic \"" + item.text + "\"";
     case AuditItem::kHead: return std::string("head ") + code;
     case AuditItem::kAccidental: return std::string("accidental ") + code;
     case AuditItem::kStem: return "stem";
@@ -144,6 +157,17 @@ std::string Describe(const AuditItem& item)
 }  // namespace
 
 // ---------------------------------------------------------------- the device
+
+std::string DynamicLetters(char32_t code)
+{
+    static const char* const letters[] = {
+        "p",     "m",     "f",     "r",   "s",   "z",   "n",   "pppppp", "ppppp", "pppp", "ppp",
+        "pp",    "mp",    "mf",    "pf",  "ff",  "fff", "ffff", "fffff", "ffffff", "fp",  "fz",
+        "sf",    "sfp",   "sfpp",  "sfz", "sfzp", "sffz", "rf", "rfz",
+    };
+    const size_t i = static_cast<size_t>(code) - 0xE520;
+    return code >= 0xE520 && i < std::size(letters) ? letters[i] : "";
+}
 
 AuditItem::Kind GlyphKind(char32_t code)
 {
@@ -164,6 +188,13 @@ AuditItem::Kind GlyphKind(char32_t code)
 
 AuditDC::AuditDC() = default;
 
+void AuditDC::Push(AuditItem&& item)
+{
+    item.object = _drawnObject;
+    item.drawnKind = _drawnKind;
+    items.push_back(std::move(item));
+}
+
 void AuditDC::AddShape(AuditItem::Kind kind, const std::vector<CPoint>& points, bool withPen)
 {
     if (points.empty())
@@ -179,7 +210,7 @@ void AuditDC::AddShape(AuditItem::Kind kind, const std::vector<CPoint>& points, 
     AuditItem item;
     item.kind = kind;
     item.box = CRect(box.left - half, box.top - half, box.right + half + 1, box.bottom + half + 1);
-    items.push_back(std::move(item));
+    Push(std::move(item));
 }
 
 void AuditDC::DevLine(CPoint a, CPoint b)
@@ -239,7 +270,7 @@ void AuditDC::DevFillSolid(const CRect& r, COLORREF color)
         item.kind = AuditItem::kVertical;
     else
         item.kind = AuditItem::kLine;
-    items.push_back(std::move(item));
+    Push(std::move(item));
 }
 
 void AuditDC::DevSetPixel(int x, int y, COLORREF)
@@ -265,7 +296,7 @@ void AuditDC::DevText(int x, int y, const std::string& text)
     item.cellRight = cell.right;
     if (!item.rotated && JoinText(item, cell.left))
         return;
-    items.push_back(std::move(item));
+    Push(std::move(item));
 }
 
 bool AuditDC::JoinText(const AuditItem& letter, int cellLeft)
@@ -273,7 +304,7 @@ bool AuditDC::JoinText(const AuditItem& letter, int cellLeft)
     if (items.empty())
         return false;
     AuditItem& last = items.back();
-    if (last.kind != AuditItem::kText || last.rotated || last.musicFace != letter.musicFace
+    if (last.kind != AuditItem::kText || last.object != _drawnObject || last.rotated || last.musicFace != letter.musicFace
         || last.fontHeight != letter.fontHeight || last.baseline != letter.baseline)
         return false;
     const int gap = cellLeft - last.cellRight;
@@ -308,7 +339,26 @@ void AuditDC::DevGlyph(int x, int y, char32_t code)
     if (!item.musicFace && code < 0x100)
         item.text = std::string(1, static_cast<char>(code));
     item.box = CRect(cell.left + ink.left, baseline + ink.top, cell.left + ink.right, baseline + ink.bottom);
-    items.push_back(std::move(item));
+    item.baseline = baseline;
+    item.cellRight = cell.right;
+    if (item.kind == AuditItem::kDynamic) {
+        // The letters of one dynamic mark follow each other on one baseline without overlapping;
+        // two marks that overlap stay two.
+        item.text = DynamicLetters(code);
+        if (!items.empty()) {
+            AuditItem& last = items.back();
+            const int gap = cell.left - last.cellRight;   // letters of one mark follow by their advance
+            if (last.kind == AuditItem::kDynamic && last.object == _drawnObject && last.baseline == baseline && last.fontHeight == item.fontHeight
+                && !item.rotated && gap >= -kAuditTolerance && gap <= item.fontHeight / 4) {
+                last.text += item.text;
+                last.box = CRect(std::min(last.box.left, item.box.left), std::min(last.box.top, item.box.top),
+                                 std::max(last.box.right, item.box.right), std::max(last.box.bottom, item.box.bottom));
+                last.cellRight = item.cellRight;
+                return;
+            }
+        }
+    }
+    Push(std::move(item));
 }
 
 int AuditDC::DevTextInRect(const std::string& text, CRect& r, unsigned flags)
@@ -336,7 +386,7 @@ int AuditDC::DevTextInRect(const std::string& text, CRect& r, unsigned flags)
     item.text = text;
     item.fontHeight = EmPixels(font);
     item.box = CRect(left, r.top, left + width, r.top + height);
-    items.push_back(std::move(item));
+    Push(std::move(item));
     return height;
 }
 
@@ -351,7 +401,7 @@ void AuditFindings::Add(const std::string& kind, const std::string& what)
 {
     int& n = counts[kind];
     ++n;
-    if (n <= 3)
+    if (n <= keep)
         examples.push_back(kind + ": " + what);
 }
 
@@ -361,7 +411,8 @@ const std::vector<std::string>& AuditFindingKinds()
         "off paper",          "outside printable area", "text over text",       "text over head",
         "text over accidental", "text over stem",       "text over beam",       "text over staff line",
         "heads overlap",      "chord symbol off time",  "missing dynamic",      "missing octave shift",
-        "missing pedal",      "missing words",          "missing lyric",        "not printed",
+        "missing pedal",      "missing words",          "missing lyric",        "missing chord symbol",
+        "not printed",
     };
     return kinds;
 }
@@ -478,30 +529,101 @@ std::string Trimmed(const std::string& s)
     return s.substr(a, b - a);
 }
 
-// Occurrences of `what` in `in`, not overlapping.
-int Occurrences(const std::string& in, const std::string& what)
-{
-    if (what.empty())
-        return 0;
-    int n = 0;
-    for (size_t at = in.find(what); at != std::string::npos; at = in.find(what, at + what.size()))
-        ++n;
-    return n;
-}
-
 struct Expected
 {
-    int dynamics = 0;
+    std::vector<std::string> dynamics;   // the letters of each mark, or its own text
     int octaves = 0;
     int pedals = 0;
     std::vector<std::string> words;    // without white space
     std::vector<std::string> lyrics;   // trimmed syllables
+    // The times of the chord symbols: bar (the measure's place in its part) and time in
+    // ticks of a whole note from the bar's start.
+    std::multiset<std::pair<int, int>> harmonies;
 };
+
+int IntContent(const std::string& xml, const std::string& name)
+{
+    const std::vector<Element> found = Elements(xml, name);
+    return found.empty() ? 0 : std::atoi(found[0].content.c_str());
+}
+
+// The time of every chord symbol of the file: each part's measures walked with their notes,
+// backups and forwards.
+void ReadHarmonyTimes(const std::string& xml, Expected& e)
+{
+    for (const Element& part : Elements(xml, "part")) {
+        int divisions = 1;
+        int bar = 0;
+        for (const Element& measure : Elements(part.content, "measure")) {
+            const std::string& m = measure.content;
+            long long pos = 0, lastStart = 0;
+            size_t at = 0;
+            while ((at = m.find('<', at)) != std::string::npos) {
+                size_t nameEnd = at + 1;
+                while (nameEnd < m.size() && (std::isalnum(static_cast<unsigned char>(m[nameEnd])) || m[nameEnd] == '-'))
+                    ++nameEnd;
+                const std::string name = m.substr(at + 1, nameEnd - at - 1);
+                const size_t tagEnd = m.find('>', at);
+                if (name.empty() || tagEnd == std::string::npos) {
+                    at = at + 1;
+                    continue;
+                }
+                std::string content;
+                size_t next = tagEnd + 1;
+                if (m[tagEnd - 1] != '/') {
+                    const std::string close = "</" + name + ">";
+                    const size_t end = m.find(close, tagEnd);
+                    if (end == std::string::npos)
+                        break;
+                    content = m.substr(tagEnd + 1, end - tagEnd - 1);
+                    next = end + close.size();
+                }
+                if (name == "attributes" && content.find("<divisions>") != std::string::npos) {
+                    divisions = std::max(1, IntContent(content, "divisions"));
+                } else if (name == "note") {
+                    const bool chord = content.find("<chord") != std::string::npos;
+                    const bool grace = content.find("<grace") != std::string::npos;
+                    const int duration = grace ? 0 : IntContent(content, "duration");
+                    if (!chord) {
+                        lastStart = pos;
+                        pos += duration;
+                    }
+                } else if (name == "backup") {
+                    pos -= IntContent(content, "duration");
+                } else if (name == "forward") {
+                    pos += IntContent(content, "duration");
+                } else if (name == "harmony") {
+                    const long long time = pos + IntContent(content, "offset");
+                    e.harmonies.emplace(bar, static_cast<int>(time * kTicksPerWhole / (4LL * divisions)));
+                }
+                at = next;
+            }
+            (void)lastStart;
+            ++bar;
+        }
+    }
+}
 
 Expected ReadExpected(const std::string& xml)
 {
     Expected e;
-    e.dynamics = static_cast<int>(Elements(xml, "dynamics").size());
+    ReadHarmonyTimes(xml, e);
+    static const std::vector<std::string> marks = {
+        "pppppp", "ppppp", "pppp", "ppp", "pp", "p",  "mp",  "mf", "f",   "ff",  "fff", "ffff", "fffff", "ffffff",
+        "sf",     "sfp",   "sfpp", "fp",  "rf", "rfz", "sfz", "sffz", "fz", "n",   "pf",  "sfzp",
+    };
+    for (const Element& d : Elements(xml, "dynamics")) {
+        std::string letters;
+        for (const std::string& m : marks)
+            if (d.content.find("<" + m + "/>") != std::string::npos || d.content.find("<" + m + " ") != std::string::npos)
+                letters += m;
+        std::vector<std::string> others;
+        for (const Element& other : Elements(d.content, "other-dynamics"))
+            others.push_back(WithoutSpace(DecodeEntities(other.content)));
+        if (!letters.empty() || others.empty())
+            e.dynamics.push_back(letters);
+        e.dynamics.insert(e.dynamics.end(), others.begin(), others.end());
+    }
     for (const Element& o : Elements(xml, "octave-shift")) {
         const std::string type = Attribute(o.tag, "type");
         if (type == "up" || type == "down")
@@ -591,16 +713,37 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
         }
     }
 
-    // Off the paper, and music outside the printable area.
-    const CRect printable = Deflated(paper, 500);
+    // Off the paper, and music outside the printable area (the paper less 4 mm, what common
+    // printers cannot reach). Marks next to each other count once: a staff, a brace drawn in
+    // many strokes, a system that runs off the page.
+    const CRect printable = Deflated(paper, kPrinterMargin);
+    struct Cluster
+    {
+        CRect box;
+        const AuditItem* first;
+    };
+    std::vector<Cluster> offPaper, outside;
+    const auto gather = [](std::vector<Cluster>& clusters, const AuditItem& i) {
+        for (Cluster& c : clusters)
+            if (Overlaps(Deflated(c.box, -300), i.box)) {
+                c.box = CRect(std::min(c.box.left, i.box.left), std::min(c.box.top, i.box.top),
+                              std::max(c.box.right, i.box.right), std::max(c.box.bottom, i.box.bottom));
+                return;
+            }
+        clusters.push_back(Cluster{i.box, &i});
+    };
     for (const AuditItem& i : all) {
         if (i.box.left < paper.left || i.box.top < paper.top || i.box.right > paper.right || i.box.bottom > paper.bottom)
-            out.Add("off paper", Where(page, i.box) + ": " + Describe(i));
+            gather(offPaper, i);
         else if (i.kind != AuditItem::kText
                  && (i.box.left < printable.left || i.box.top < printable.top || i.box.right > printable.right
                      || i.box.bottom > printable.bottom))
-            out.Add("outside printable area", Where(page, i.box) + ": " + Describe(i));
+            gather(outside, i);
     }
+    for (const Cluster& c : offPaper)
+        out.Add("off paper", Where(page, c.box) + ": " + Describe(*c.first) + " and what is drawn with it");
+    for (const Cluster& c : outside)
+        out.Add("outside printable area", Where(page, c.box) + ": " + Describe(*c.first) + " and what is drawn with it");
 
     // Texts over other marks. Staff lines count only on five-line staves: texts that belong
     // in a staff (tablature numbers) stand on staves of other line counts.
@@ -611,7 +754,7 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
             fiveLines.insert(fiveLines.end(), s.lines.begin(), s.lines.end());
     std::vector<const AuditItem*> texts;
     for (const AuditItem& i : all)
-        if (i.kind == AuditItem::kText && !i.rotated && !Trimmed(i.text).empty())
+        if ((i.kind == AuditItem::kText && !i.rotated && !Trimmed(i.text).empty()) || i.kind == AuditItem::kDynamic)
             texts.push_back(&i);
     for (size_t a = 0; a < texts.size(); ++a) {
         const AuditItem& t = *texts[a];
@@ -647,19 +790,24 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
             }
     }
 
-    // Heads of different times over each other: heads of one time stand at one x, or side by
-    // side (a second) without overlapping.
+    // Heads of different times over each other. Heads of one time stand at one x (a unison of
+    // two voices) or side by side (a second), where they may touch by a stem's width; heads of
+    // different times that collide cover a good part of each other.
     for (size_t a = 0; a < heads.size(); ++a)
         for (size_t b = a + 1; b < heads.size(); ++b) {
             const CRect& p = heads[a]->box;
             const CRect& q = heads[b]->box;
-            if (std::abs(p.left - q.left) <= kAuditTolerance && std::abs(p.right - q.right) <= kAuditTolerance)
+            if (std::abs(p.left - q.left) <= kAuditTolerance)
                 continue;
-            if (Overlaps(Deflated(p, kAuditTolerance / 2), Deflated(q, kAuditTolerance / 2)))
+            const int across = std::min(p.right, q.right) - std::max(p.left, q.left);
+            const int down = std::min(p.bottom, q.bottom) - std::max(p.top, q.top);
+            const int narrower = std::min(p.Width(), q.Width());
+            if (down > kAuditTolerance && across > kAuditTolerance && across * 10 > narrower * 4)
                 out.Add("heads overlap", Where(page, p) + ": " + Describe(*heads[a]) + " and " + Describe(*heads[b])
                                              + " at " + std::to_string(q.left) + "," + std::to_string(q.top));
         }
 }
+
 
 // ---------------------------------------------------------------- presence
 
@@ -688,7 +836,12 @@ int CountRuns(const std::vector<AuditItem>& items, AuditItem::Kind kind, bool (*
 
 void CheckPresence(const Expected& expected, const std::vector<AuditItem>& items, AuditFindings& out)
 {
-    int dynamics = CountRuns(items, AuditItem::kDynamic);
+    // Dynamics: each mark of the file finds its letters, unused, within one drawn mark (two
+    // marks drawn side by side read as one) or, for a mark of its own words, among the texts.
+    std::vector<std::pair<std::string, std::string>> runs;   // letters, used letters marked '*'
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kDynamic)
+            runs.emplace_back(i.text, i.text);
     int octaves = CountRuns(items, AuditItem::kOctave);
     int pedals = CountRuns(items, AuditItem::kPedal, [](char32_t c) {
         return c == 0xE650 || c == 0xE651 || c == 0xE659 || c == 0xE65A;
@@ -706,24 +859,51 @@ void CheckPresence(const Expected& expected, const std::vector<AuditItem>& items
         if (t == "Ped." || t == "Ped")
             ++pedals;
     }
-    for (int i = dynamics; i < expected.dynamics; ++i)
-        out.Add("missing dynamic", std::to_string(expected.dynamics) + " in the file, " + std::to_string(dynamics)
-                                       + " drawn");
+    // Words first: what they use of the drawn texts is not there for a dynamic of its own words.
+    std::map<std::string, int> words;
+    for (const std::string& w : expected.words)
+        ++words[w];
+    for (const auto& [w, n] : words) {
+        int found = 0;
+        for (size_t at = drawn.find(w); at != std::string::npos && found < n; at = drawn.find(w, at + w.size())) {
+            drawn.replace(at, w.size(), std::string(w.size(), '\x01'));
+            ++found;
+        }
+        for (int i = found; i < n; ++i)
+            out.Add("missing words", "\"" + w + "\" " + std::to_string(n) + " times in the file, " + std::to_string(found)
+                                         + " drawn");
+    }
+    std::vector<std::string> dynamics = expected.dynamics;
+    std::stable_sort(dynamics.begin(), dynamics.end(),
+                     [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (const std::string& d : dynamics) {
+        if (d.empty())
+            continue;
+        bool found = false;
+        for (auto& [letters, free] : runs) {
+            const size_t at = free.find(d);
+            if (at != std::string::npos) {
+                free.replace(at, d.size(), std::string(d.size(), '*'));
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            const size_t at = drawn.find(d);
+            if (at != std::string::npos) {
+                drawn.replace(at, d.size(), std::string(d.size(), '\x01'));
+                found = true;
+            }
+        }
+        if (!found)
+            out.Add("missing dynamic", "\"" + d + "\"");
+    }
     for (int i = octaves; i < expected.octaves; ++i)
         out.Add("missing octave shift", std::to_string(expected.octaves) + " in the file, " + std::to_string(octaves)
                                             + " drawn");
     for (int i = pedals; i < expected.pedals; ++i)
         out.Add("missing pedal", std::to_string(expected.pedals) + " pedal signs in the file, " + std::to_string(pedals)
                                      + " drawn");
-    std::map<std::string, int> words;
-    for (const std::string& w : expected.words)
-        ++words[w];
-    for (const auto& [w, n] : words) {
-        const int found = Occurrences(drawn, w);
-        for (int i = found; i < n; ++i)
-            out.Add("missing words", "\"" + w + "\" " + std::to_string(n) + " times in the file, " + std::to_string(found)
-                                         + " drawn");
-    }
     // Syllables: each drawn text serves one syllable, itself or one that it holds (a syllable
     // drawn with its hyphen or elision).
     std::vector<std::string> unmatched;
@@ -763,17 +943,80 @@ bool ReadScoreText(const std::filesystem::path& file, std::string& text, std::st
 
 namespace {
 
+// Where the page drew each system: its origin in page units.
+std::map<const SystemLine*, CPoint>* gSystemOrigins = nullptr;
+
+void DrawAuditedSystem(XDC& dc, SystemLine& system, int x, int y)
+{
+    if (gSystemOrigins)
+        (*gSystemOrigins)[&system] = CPoint(x, y);
+    system.Draw(dc, CPoint(x, y), false, false);
+}
+
+// Chord symbols: each stands at the time the file gives it (the time of the note that holds it)
+// and is drawn at that note's x, its left end or its middle within a staff space of the head.
+void CheckChordSymbols(const std::vector<AuditItem>& items, const std::map<const SystemLine*, CPoint>& systems,
+                       int page, std::multiset<std::pair<int, int>>& harmonies, int& drawnCount, AuditFindings& out)
+{
+    std::map<const void*, CRect> boxes;
+    std::vector<const void*> order;
+    for (const AuditItem& i : items) {
+        if (i.drawnKind != DrawnKind::kChordSymbol || !i.object || i.box.right <= i.box.left)
+            continue;
+        auto [it, added] = boxes.emplace(i.object, i.box);
+        if (added)
+            order.push_back(i.object);
+        else
+            it->second = CRect(std::min(it->second.left, i.box.left), std::min(it->second.top, i.box.top),
+                               std::max(it->second.right, i.box.right), std::max(it->second.bottom, i.box.bottom));
+    }
+    for (const void* object : order) {
+        ++drawnCount;
+        const CRect& box = boxes[object];
+        const auto* chord = static_cast<const EventChord*>(object);
+        const Event* owner = chord->GetOwner();
+        if (!owner)
+            continue;
+        const std::string where = Where(page, box) + ", bar " + std::to_string(owner->_ibar + 1) + ": chord symbol";
+        const auto at = harmonies.find({owner->_ibar, owner->_time});
+        if (at != harmonies.end())
+            harmonies.erase(at);
+        else
+            out.Add("chord symbol off time", where + " at time " + std::to_string(owner->_time)
+                                                 + " of its bar, where the file has none");
+        for (const auto& [system, origin] : systems) {
+            if (owner->_ibar < system->_firstBar || owner->_ibar > system->_lastBar)
+                continue;
+            const MasterBar* bar = system->GetBar(owner->_ibar);
+            if (!bar)
+                continue;
+            const MasterStaff* staff = owner->GetMasterStaff();
+            const int space = staff ? std::max(staff->_drawSpace, 1) : 175;
+            const int x = origin.x + system->_x + bar->_xPos + owner->_xPos + owner->_xShift + owner->_dxUser;
+            const int middle = (box.left + box.right) / 2;
+            if (std::abs(box.left - x) > space && std::abs(middle - (x + space / 2)) > space)
+                out.Add("chord symbol off time", where + " drawn from x " + std::to_string(box.left)
+                                                     + ", its note at x " + std::to_string(x));
+            break;
+        }
+    }
+}
+
 void AuditScore(const std::filesystem::path& file, AuditFindings& out)
 {
     RecordingUi recording;
     ScopedUi ui(&recording);
     ScopedDebugOutput quiet([](const char*) {});
+    // The chord names and fretboard grips the program reads at its start.
+    if (TheChordTable().GetCount() == 0)
+        TheChordTable().InitFromFile(SourcePath("data/Config/ChordTable.dat").string());
+    TheGridTable().Init();
     std::string text, why;
     if (!ReadScoreText(file, text, why)) {
         out.error = why.empty() ? "unreadable" : why;
         return;
     }
-    const Expected expected = ReadExpected(text);
+    Expected expected = ReadExpected(text);
     auto doc = std::make_unique<Doc>();
     {
         XMLParser parser(text.c_str(), doc.get());
@@ -790,23 +1033,40 @@ void AuditScore(const std::filesystem::path& file, AuditFindings& out)
     const CRect paper(0, 0, doc->_pageLayout.width, doc->_pageLayout.height);
     std::vector<AuditItem> everything;
     out.pages = doc->NumPages();
+    std::map<const SystemLine*, CPoint> systems;
+    const SystemDrawFn before = GetSystemDrawer();
+    SetSystemDrawer(&DrawAuditedSystem);
+    gSystemOrigins = &systems;
+    int chords = 0;
     for (int p = 0; p < doc->NumPages(); ++p) {
         AuditDC dc;
         dc.SetScaleFromDevice(1.0f);
         dc._printing = true;
+        systems.clear();
         doc->PaintPage(dc, p);
+        if (std::getenv("TAVRIN_AUDIT_DUMP"))
+            for (const AuditItem& i : dc.items)
+                std::printf("page %d kind %d %s box %d,%d %d,%d%s\n", p + 1, static_cast<int>(i.kind), Describe(i).c_str(),
+                            i.box.left, i.box.top, i.box.right, i.box.bottom,
+                            i.drawnKind == DrawnKind::kChordSymbol ? " (chord symbol)" : "");
         AuditPage(dc.items, p, paper, out);
+        CheckChordSymbols(dc.items, systems, p, expected.harmonies, chords, out);
         everything.insert(everything.end(), std::make_move_iterator(dc.items.begin()),
                           std::make_move_iterator(dc.items.end()));
     }
+    gSystemOrigins = nullptr;
+    SetSystemDrawer(before);
     CheckPresence(expected, everything, out);
+    for (const auto& [bar, time] : expected.harmonies)
+        out.Add("missing chord symbol", "bar " + std::to_string(bar + 1) + " at time " + std::to_string(time));
 }
 
 }  // namespace
 
-AuditFindings AuditScoreFile(const std::filesystem::path& file)
+AuditFindings AuditScoreFile(const std::filesystem::path& file, int keep)
 {
     AuditFindings out;
+    out.keep = keep;
     try {
         AuditScore(file, out);
     } catch (const std::exception& e) {
@@ -817,4 +1077,9 @@ AuditFindings AuditScoreFile(const std::filesystem::path& file)
     if (!out.error.empty())
         out.Add("not printed", out.error);
     return out;
+}
+
+void AuditPageItems(const std::vector<AuditItem>& items, int page, const CRect& paper, AuditFindings& out)
+{
+    AuditPage(items, page, paper, out);
 }

@@ -45,6 +45,8 @@ struct AuditItem
     bool rotated = false;     // drawn with an escapement
     int baseline = 0;         // texts: the baseline's y and the right end of the last cell
     int cellRight = 0;
+    const void* object = nullptr;   // the model object the drawing code named, and its kind
+    DrawnKind drawnKind = DrawnKind::kOther;
 };
 
 // The device that keeps the items of one page.
@@ -79,6 +81,7 @@ private:
     // A text drawn letter by letter is kept as one text: a letter that continues the last text
     // on its baseline in the same font joins it.
     bool JoinText(const AuditItem& letter, int cellLeft);
+    void Push(AuditItem&& item);
     void AddShape(AuditItem::Kind kind, const std::vector<CPoint>& points, bool withPen);
 };
 
@@ -93,15 +96,24 @@ struct AuditFindings
     std::vector<std::string> examples;
     std::string error;   // the file could not be imported
     int pages = 0;
+    int keep = 3;   // findings spelt out per kind
     void Add(const std::string& kind, const std::string& what);
 };
 
 // The tolerance of every overlap, in page units (1/100 mm): boxes that overlap by no more than
 // this are not counted.
 constexpr int kAuditTolerance = 20;
+// The edge of the paper that printers cannot reach: music must keep off it.
+constexpr int kPrinterMargin = 400;
 
 // Audits the score in `file` (MusicXML, plain or compressed).
-AuditFindings AuditScoreFile(const std::filesystem::path& file);
+// Audits the score in `file` (MusicXML, plain or compressed), spelling out the first `keep`
+// findings of each kind.
+AuditFindings AuditScoreFile(const std::filesystem::path& file, int keep = 3);
+
+// The checks of one page's drawing: marks off the paper and outside the printable area, texts
+// over texts, heads, accidentals, stems, beams and staff lines, heads over heads.
+void AuditPageItems(const std::vector<AuditItem>& items, int page, const CRect& paper, AuditFindings& out);
 
 // The kinds of finding, in report order.
 const std::vector<std::string>& AuditFindingKinds();

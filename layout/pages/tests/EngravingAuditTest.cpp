@@ -11,6 +11,7 @@
 // The reference snippets of the MusicXML documentation are fragments of elements, not
 // scores, and are left out; its two tutorial files are complete and audited.
 #include "layout/pages/tests/EngravingAudit.h"
+#include "core/text/CodePage.h"
 #include "layout/pages/tests/CorpusScores.h"
 #include "testing/Golden.h"
 
@@ -80,7 +81,7 @@ void Print(const std::string& name, const AuditFindings& f, bool all)
     out << '\n' << Table(f.counts);
     const size_t shown = all ? f.examples.size() : std::min<size_t>(f.examples.size(), 6);
     for (size_t i = 0; i < shown; ++i)
-        out << "      " << f.examples[i] << '\n';
+        out << "      " << ToUtf8(f.examples[i]) << '\n';
     std::cout << out.str() << std::flush;
 }
 
@@ -128,7 +129,7 @@ TEST(EngravingAudit, CorpusScoresHaveNoMoreFindingsThanTheBaseline)
         GTEST_SKIP() << "no corpus";
     const char* one = std::getenv("TAVRIN_AUDIT_FILE");
     if (one && *one) {
-        const AuditFindings f = AuditScoreFile(one);
+        const AuditFindings f = AuditScoreFile(one, 1 << 30);
         Print(one, f, true);
         return;
     }

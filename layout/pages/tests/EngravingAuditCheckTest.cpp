@@ -1,0 +1,155 @@
+// EngravingAuditCheckTest.cpp: the auditing device and the page checks of the engraving audit
+// on small drawings made by hand, so that a finding the corpus run reports (or keeps silent
+// about) means what it says.
+#include "layout/pages/tests/EngravingAudit.h"
+#include "text/MusicFontMeasurer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const CRect kPaper(0, 0, 21000, 29700);
+
+AuditItem Item(AuditItem::Kind kind, CRect box, const std::string& text = "")
+{
+    AuditItem i;
+    i.kind = kind;
+    i.box = box;
+    i.text = text;
+    return i;
+}
+
+// A five-line staff from x 1000 to 20000, its top line at `top`, 175 apart.
+std::vector<AuditItem> Staff(int top)
+{
+    std::vector<AuditItem> lines;
+    for (int k = 0; k < 5; ++k)
+        lines.push_back(Item(AuditItem::kStaffLine, CRect(1000, top + 175 * k, 20000, top + 175 * k + 12)));
+    return lines;
+}
+
+struct PageCase
+{
+    const char* name;
+    std::vector<AuditItem> items;
+    std::map<std::string, int> expected;
+};
+
+std::vector<AuditItem> Join(std::vector<AuditItem> a, const std::vector<AuditItem>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(EngravingAuditChecks, PageFindingsAreCountedByKind)
+{
+    const AuditItem head = Item(AuditItem::kHead, CRect(5000, 3088, 5207, 3264));
+    const std::vector<PageCase> cases = {
+        {"a word across a staff's lines", Join(Staff(3000), {Item(AuditItem::kText, CRect(6000, 3100, 7000, 3300), "dolce")}),
+         {{"text over staff line", 1}}},
+        {"a word below the staff", Join(Staff(3000), {Item(AuditItem::kText, CRect(6000, 3900, 7000, 4100), "dolce")}), {}},
+        {"a number on a six-line staff (tablature)",
+         Join(Join(Staff(3000), {Item(AuditItem::kStaffLine, CRect(1000, 3875, 20000, 3887))}),
+              {Item(AuditItem::kText, CRect(6000, 3100, 6100, 3300), "3")}),
+         {}},
+        {"two texts that touch within the tolerance",
+         {Item(AuditItem::kText, CRect(1000, 1000, 2000, 1200), "a"), Item(AuditItem::kText, CRect(1985, 1000, 3000, 1200), "b")},
+         {}},
+        {"two texts over each other",
+         {Item(AuditItem::kText, CRect(1000, 1000, 2000, 1200), "a"), Item(AuditItem::kText, CRect(1800, 1050, 3000, 1250), "b")},
+         {{"text over text", 1}}},
+        {"a syllable on a note and its stem",
+         {head, Item(AuditItem::kVertical, CRect(5190, 2500, 5207, 3180)),
+          Item(AuditItem::kText, CRect(4900, 2800, 5600, 3200), "la")},
+         {{"text over head", 1}, {"text over stem", 1}}},
+        {"a barline is no stem", {Item(AuditItem::kVertical, CRect(9000, 3000, 9020, 3700)),
+                                  Item(AuditItem::kText, CRect(8800, 3200, 9500, 3400), "fine")},
+         {}},
+        {"a text over a beam",
+         {Item(AuditItem::kBeam, CRect(4000, 2000, 8000, 2100)), Item(AuditItem::kText, CRect(5000, 1950, 6000, 2150), "3")},
+         {{"text over beam", 1}}},
+        {"a second: two heads of one time side by side",
+         {head, Item(AuditItem::kHead, CRect(5187, 3000, 5394, 3176))}, {}},
+        {"a unison of two voices at one x", {head, Item(AuditItem::kHead, CRect(5000, 3088, 5290, 3264))}, {}},
+        {"heads of two times on top of each other", {head, Item(AuditItem::kHead, CRect(5100, 3050, 5307, 3226))},
+         {{"heads overlap", 1}}},
+        {"a staff running off the page", Staff(29600), {{"off paper", 1}, {"outside printable area", 1}}},
+        {"a clef 2 mm from the paper's edge", {Item(AuditItem::kGlyph, CRect(200, 3000, 600, 4000))},
+         {{"outside printable area", 1}}},
+        {"a page number 2 mm from the edge is text, not music",
+         {Item(AuditItem::kText, CRect(20000, 29300, 20800, 29500), "3")}, {}},
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuditFindings found;
+        AuditPageItems(c.items, 0, kPaper, found);
+        std::map<std::string, int> counts;
+        for (const auto& [kind, n] : found.counts)
+            if (n > 0)
+                counts[kind] = n;
+        EXPECT_EQ(counts, c.expected);
+    }
+}
+
+TEST(EngravingAuditChecks, DeviceKeepsKindsAndJoinsLetters)
+{
+    const MusicFontMeasurer measurer;
+    ScopedFontMeasurer scoped(&measurer);
+    AuditDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    dc.FillSolidRect(CRect(1000, 3000, 20000, 3012), 0);    // a staff line
+    dc.FillSolidRect(CRect(4900, 2825, 5300, 2837), 0);     // a ledger line
+    dc.FillSolidRect(CRect(5190, 2500, 5207, 3180), 0);     // a stem or barline
+    dc.FillSolidRect(CRect(0, 0, 21000, 29700), RGB(255, 255, 255));   // white: no ink
+    const Font music(LogFont{-700, 0, 0, 0, 0, 0, 0, 0, SYMBOL_CHARSET, "Tavrin"});
+    dc.SelectFont(&music);
+    dc.SetTextAlign(TA_BASELINE);
+    dc.DrawGlyph(5000, 3175, U'\uE0A4');   // a black head
+    dc.DrawGlyph(4700, 3175, U'\uE262');   // a sharp
+    // "pp" as two letters side by side, then an "f" drawn over the second: two marks.
+    dc.DrawGlyph(6000, 4000, U'\uE520');
+    const int advance = measurer.GlyphAdvance(music.Description(), U'\uE520');
+    dc.DrawGlyph(6000 + advance, 4000, U'\uE520');
+    dc.DrawGlyph(6000 + advance, 4000, U'\uE522');
+    dc.RestoreFont();
+    const Font text(LogFont{-400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"});
+    dc.SelectFont(&text);
+    const int letter = measurer.TextExtent(text.Description(), "a").cx;
+    dc.DrawString(8000, 5000, "a");
+    dc.DrawString(8000 + letter, 5000, "b");
+    {
+        // A chord symbol's letters are its own, even where they follow a text.
+        const DrawingScope chord(dc, DrawnKind::kChordSymbol, &dc);
+        dc.DrawString(8000 + 2 * letter, 5000, "C");
+    }
+    dc.RestoreFont();
+
+    std::vector<std::pair<AuditItem::Kind, std::string>> kinds;
+    for (const AuditItem& i : dc.items)
+        kinds.emplace_back(i.kind, i.text);
+    const std::vector<std::pair<AuditItem::Kind, std::string>> expected = {
+        {AuditItem::kStaffLine, ""}, {AuditItem::kLedger, ""}, {AuditItem::kVertical, ""},
+        {AuditItem::kHead, ""},      {AuditItem::kAccidental, ""}, {AuditItem::kDynamic, "pp"},
+        {AuditItem::kDynamic, "f"},  {AuditItem::kText, "ab"},  {AuditItem::kText, "C"},
+    };
+    EXPECT_EQ(kinds, expected);
+    ASSERT_EQ(dc.items.size(), expected.size());
+    EXPECT_EQ(dc.items.back().drawnKind, DrawnKind::kChordSymbol);
+    EXPECT_EQ(dc.items[7].drawnKind, DrawnKind::kOther);
+}
+
+TEST(EngravingAuditChecks, GlyphKindsFollowTheMusicFontRanges)
+{
+    const std::vector<std::pair<char32_t, AuditItem::Kind>> cases = {
+        {0xE0A2, AuditItem::kHead},   {0xE0A4, AuditItem::kHead},      {0xE262, AuditItem::kAccidental},
+        {0xE4E5, AuditItem::kRest},   {0xE511, AuditItem::kOctave},    {0xE52F, AuditItem::kDynamic},
+        {0xE650, AuditItem::kPedal},  {0xE050, AuditItem::kGlyph},     {0xE1F2, AuditItem::kGlyph},
+    };
+    for (const auto& [code, kind] : cases)
+        EXPECT_EQ(GlyphKind(code), kind) << std::hex << static_cast<unsigned>(code);
+}
+
+}  // namespace
