@@ -141,6 +141,7 @@ public:
             chooser->selectNameFilter(filters[dialog._filterIndex]);
         if (!dialog._defaultExtension.empty())
             chooser->setDefaultSuffix(ToQ(dialog._defaultExtension));
+        chooser->setOption(QFileDialog::DontConfirmOverwrite, !dialog._askOverwrite);
         if (!dialog._fileName.empty())
             chooser->selectFile(ToQ(dialog._fileName));
         FileDialogAnswer answer;

@@ -64,8 +64,8 @@ bool DlgAbout::OnInitDialog()
             {
                 BeginVBox(10, 10);
                 BoxScope labels(*this);
-                AddStatic("", "Programmversion:", {});
-                AddStatic("", "Build-Nummer:", {});
+                AddStatic("", _7_("Program version:", "Programmversion:", "", "", "", "", ""), {});
+                AddStatic("", _7_("Build number:", "Build-Nummer:", "", "", "", "", ""), {});
                 if (developer)
                     AddStatic("", "Source-Control-ID:", {});
             }
@@ -91,7 +91,7 @@ bool DlgAbout::OnInitDialog()
             BeginHBox(10, 10);
             BoxScope centre(*this);
             AddSpace(0, 1);
-            AddButton("sys", "Systeminformationen", {});
+            AddButton("sys", _7_("System information", "Systeminformationen", "", "", "", "", ""), {});
             AddSpace(0, 1);
         }
         AddSpace(0, 1);
@@ -117,7 +117,7 @@ std::string DlgAbout::SystemInformation()
     std::string text;
     auto line = [&text](const std::string& l) { text += l + "\n"; };
     line(Rule());
-    line("Systeminformationen:");
+    line(_7_("System information:", "Systeminformationen:", "", "", "", "", ""));
     line(Rule());
     line(std::string("computer = ") + host);
     line(std::string("user     = ") + (user ? user : ""));

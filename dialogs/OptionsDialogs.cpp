@@ -274,7 +274,7 @@ bool DlgOptions::OnInitDialog()
             BoxScope grid(*this);
             AddRadioButton("qwert", "auto", {}, WS_GROUP);
             AddRadioButton("", "QUERTZ", {});
-            AddRadioButton("", "QUERTY", {});
+            AddRadioButton("", "QWERTY", {});
             AddRadioButton("", "AZERTY", {});
         }
         AddSpace(5, 0);

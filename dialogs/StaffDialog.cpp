@@ -241,8 +241,8 @@ bool DlgMasterstaff::OnInitDialog()
                     AddODStatic("pic", std::move(preview), {220, 0, 80, 0});
                     AddSpace(0, 1);
                 }
-                AddButton("trns", _7_("**Transfer setting to all other voices (staves?)",
-                                      "**Einstellung auf alle anderen Stimmen (Systeme?) \xFC" "bertragen", "", "", "", "", ""),
+                AddButton("trns", _7_("Transfer setting to all other voices",
+                                      "Einstellung auf alle anderen Stimmen \xFC" "bertragen", "", "", "", "", ""),
                           {0, 1, 20, 0});
             }
             {

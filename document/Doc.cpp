@@ -1,6 +1,7 @@
 // Doc.cpp: the document object: construction and reset, observers, pieces, information, deferred commands.
 #include "document/Doc.h"
 
+#include "core/app/App.h"
 #include "core/app/Output.h"
 #include "core/diag/IndexCheck.h"
 #include "core/diag/ProblemList.h"
@@ -34,8 +35,9 @@ Doc::Doc()
     : _pTextStyles(std::make_unique<TextStyleManager>())
 {
     _path = GetUnnamedDocText();
-    _created.time.SetNow();
-    _changed.time.SetNow();
+    // A document made by this run carries this run's version, as a save would stamp it.
+    _created.SetNow(App::GetMajorVersion(), App::GetMinorVersion(), App::GetBuildNumber());
+    _changed = _created;
     // A new document shows one empty page before its first layout, as its page count says.
     AddPage();
     ValidateActivePiece();
@@ -121,8 +123,9 @@ void Doc::InitDefaults()
     _dropMode = 0;
     _fileVersion = 131;
     _fileKind = 3;
-    _created.time.SetNow();
-    _changed.time.SetNow();
+    // A document made by this run carries this run's version, as a save would stamp it.
+    _created.SetNow(App::GetMajorVersion(), App::GetMinorVersion(), App::GetBuildNumber());
+    _changed = _created;
     // The page format's size, margins and symmetric layout stay; the rest is the default again.
     _pageLayout.hOffset = -700;
     _pageLayout.vOffset = -500;

@@ -59,7 +59,7 @@ void MainController::RunGuarded(const std::function<void()>& run)
         const std::string reason = DocController::FailureText(std::current_exception());
         int choice = 0;
         if (_crashQuestion) {
-            choice = _crashQuestion("Hauptfenster", reason);
+            choice = _crashQuestion(_7_("Main window", "Hauptfenster", "", "", "", "", ""), reason);
         } else {
             // The crash dialog, with its choice to save and end, comes with
             // the dialogs of the program; until then the failure is shown and

@@ -120,6 +120,19 @@ bool IsBatch(const CommandLineOptions& options)
     return options.batchMode;
 }
 
+// The name a native save writes for `name`: another document type's
+// extension ("song.mxl", "t2.oxel") gives way to ".tvn"; a name without one,
+// or with a dot of its own ("Sonata No. 5"), gets ".tvn" added.
+std::string NativeSaveName(const std::string& name)
+{
+    const std::string extension = GetExtensionFromPath(name);
+    if (NCEqual(extension, ".tvn"))
+        return name;
+    if (!extension.empty() && TheFileTypes().IsLoadable(name))
+        return ChangeExtension(name, ".tvn");
+    return name + ".tvn";
+}
+
 } // namespace
 
 void MakeUniqueName(std::string& fileName, std::set<std::string>& used)
@@ -799,17 +812,20 @@ bool MainCommandPool::SaveAs(bool asTemplate)
     std::string offered = _doc.IsUnnamed() ? std::string() : GetFileNameFromPath(_doc.GetPathOrName());
     if (offered.empty())
         offered = _doc.SuggestFileName(true);
-    dialog._fileName = offered;
+    // The name follows the type the dialog writes: an imported "song.mxl" is offered as "song.tvn".
+    dialog._fileName = NativeSaveName(offered);
+    dialog._defaultExtension = "tvn";
     dialog.AddFilter("Tavrin", "*.tvn");
     dialog.AddAllFilesFilter();
+    // The question names the file that is written, which may not be the name
+    // typed ("t2.oxel" is saved as "t2.tvn"): it is asked below, not by the dialog.
+    dialog._askOverwrite = false;
     if (!dialog.Run())
         return false;
-    const SettingSwitch noQuestion(AppSettings::_confirmOverwrite, false);
-    std::string path = dialog._path;
+    const std::string path = NativeSaveName(dialog._path);
     if (!asTemplate)
         ovGetApp()->SetLoadFolder(path);
-    if (Upper(GetExtensionFromPath(path)) != ".TVN")
-        path += ".tvn";
+    const SettingSwitch alwaysAsk(AppSettings::_confirmOverwrite, true);
     if (!SaveNative(path, asTemplate))
         return false;
     if (!asTemplate)

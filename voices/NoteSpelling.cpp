@@ -2,6 +2,7 @@
 #include "voices/NoteSpelling.h"
 
 #include "core/MusicTerms/AlterationTable.h"
+#include "core/MusicTerms/KeySpelling.h"
 #include "document/Clef.h"
 #include "document/MasterStaff.h"
 #include "voices/Event.h"
@@ -44,7 +45,6 @@ SpelledKey FindNote(int key, const AlterationTable& table)
     SpelledKey out;
     if (key < 0)
         key = 0;
-    const int pc = key % 12;
     const int octave = key / 12;
     // A neighbouring step whose alteration in force already sounds the key.
     for (int s = octave * 7 - 1; s <= octave * 7 + 7; ++s) {
@@ -57,12 +57,10 @@ SpelledKey FindNote(int key, const AlterationTable& table)
             return out;
         }
     }
-    static constexpr int kSharpStep[12] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
-    static constexpr int kFlatStep[12] = {0, 1, 1, 2, 2, 3, 4, 4, 5, 5, 6, 6};
-    const bool flats = table.GetKey().Value() < 0;
-    const int sc = flats ? kFlatStep[pc] : kSharpStep[pc];
-    out.step = octave * 7 + sc;
-    out.alteration = pc - kNatural[sc];
+    // Otherwise the key signature spells it, as step entry and recording do.
+    const KeyStep spelled = SpellInKeySignature(key, table.GetKey().Value());
+    out.step = spelled.step;
+    out.alteration = spelled.alteration;
     out.showAccidental = true;
     return out;
 }

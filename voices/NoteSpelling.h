@@ -19,6 +19,6 @@ struct SpelledKey
 };
 
 // A key spelled in a context: a step whose alteration in force gives the key
-// needs no sign; otherwise the key signature's side (flats in flat keys,
-// sharps otherwise) and a sign.
+// needs no sign; otherwise the key signature spells it (SpellInKeySignature:
+// key 63 is E flat in C major, D sharp in D major) and a sign is shown.
 SpelledKey FindNote(int key, const AlterationTable& table);

@@ -116,11 +116,18 @@ CommandRef KeyDispatcher::Lookup(int code, bool ctrl, bool shift, bool alt, int 
 
 KeyCode KeyDispatcher::FindKeyOfCommand(CommandRef ref) const
 {
+    // A command on several keys shows the one a menu reader knows: a Ctrl
+    // combination before a plain key (Undo is "Ctrl+Z", though Back undoes too).
+    KeyCode found(0, false, false, false);
     for (const auto& map : _maps)
         for (const auto& [key, bound] : map)
-            if (bound == ref)
-                return key;
-    return KeyCode(0, false, false, false);
+            if (bound == ref) {
+                if (key.IsCtrl())
+                    return key;
+                if (found.code == 0)
+                    found = key;
+            }
+    return found;
 }
 
 bool KeyDispatcher::IsEmpty() const

@@ -86,6 +86,10 @@ public:
     int _filterIndex = 0;           // filter shown first (0-based); never read back
     bool _save = false;
     bool _multiple = false;         // open dialog only
+    // Save dialog: whether the dialog itself asks before a chosen file is
+    // replaced. A caller that changes the chosen name asks for the file it
+    // will really write, and turns this off.
+    bool _askOverwrite = true;
 
     std::string _path;
     std::string _chosenName;

@@ -27,8 +27,22 @@ TEST(AboutDialogTest, TheVersionLosesItsTrailingZerosButKeepsOneDigit)
 TEST(AboutDialogTest, ShiftOffersTheSystemInformationAndTheDialogStaysOpen)
 {
     EnsureDialogTestApp();
-    SetLanguage(0);
+    // Every label in the interface's language: no German words in the English dialog.
+    struct Language
+    {
+        int index;
+        const char* version;
+        const char* build;
+        const char* information;
+    };
+    const Language languages[] = {
+        {kEnglish, "Program version:", "Build number:", "System information"},
+        {kGerman, "Programmversion:", "Build-Nummer:", "Systeminformationen"},
+    };
+    for (const Language& language : languages)
     for (bool shift : {false, true}) {
+        SCOPED_TRACE(language.version);
+        SetLanguage(language.index);
         RecordingUi recording;
         recording.shift = shift;
         ScopedUi ui(&recording);
@@ -39,9 +53,9 @@ TEST(AboutDialogTest, ShiftOffersTheSystemInformationAndTheDialogStaysOpen)
         WhileOpen([&] {
             QWidget* dialog = DialogWidget(d);
             texts = StaticTexts(dialog);
-            hasButton = ButtonOf(dialog, "Systeminformationen") != nullptr;
+            hasButton = ButtonOf(dialog, language.information) != nullptr;
             if (hasButton) {
-                ClickButton("Systeminformationen");
+                ClickButton(language.information);
                 openAfterSys = DialogWidget(d) && DialogWidget(d)->isVisible();
             }
             // After the information button the focus stays on it, so Return would
@@ -50,20 +64,23 @@ TEST(AboutDialogTest, ShiftOffersTheSystemInformationAndTheDialogStaysOpen)
         });
         EXPECT_EQ(d.DoModal(), 1);
         EXPECT_EQ(hasButton, shift);
-        EXPECT_TRUE(texts.contains("Programmversion:")) << texts.toStdString();
-        EXPECT_TRUE(texts.contains("Build-Nummer:"));
+        EXPECT_TRUE(texts.contains(language.version)) << texts.toStdString();
+        EXPECT_TRUE(texts.contains(language.build));
+        if (language.index == kEnglish)
+            EXPECT_FALSE(texts.contains("Programmversion") || texts.contains("Build-Nummer")) << texts.toStdString();
         if (shift) {
             EXPECT_TRUE(openAfterSys);
             ASSERT_EQ(recording.boxes.size(), 1u);
             const std::string& box = recording.boxes[0];
-            EXPECT_EQ(box.rfind("Tavrin: " + std::string(40, '=') + "\nSysteminformationen:\n", 0), 0u) << box;
+            EXPECT_EQ(box.rfind("Tavrin: " + std::string(40, '=') + "\n" + language.information + ":\n", 0), 0u)
+                << box;
             EXPECT_NE(box.find("\nadmin    = "), std::string::npos);
             EXPECT_NE(box.find("\nlua = Lua 5.1\n"), std::string::npos);
         } else {
             EXPECT_TRUE(recording.boxes.empty());
         }
     }
-    SetLanguage(1);
+    SetLanguage(kGerman);
 }
 
 } // namespace

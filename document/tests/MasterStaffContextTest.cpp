@@ -216,9 +216,10 @@ TEST(AccidentalsByContext, RecordedNotesAreSpelledInTheContext)
     EXPECT_EQ(later->GetNote(0)._acc, 0);
     EXPECT_EQ(later->GetNote(1)._alter, -1);   // b flat from the key
     EXPECT_EQ(later->GetNote(1)._acc, 0);
-    // In the next bar only the key holds: spelled on the flat side of F major, with its sign.
+    // In the next bar only the key holds: it spells the key as step entry does (F sharp
+    // in F major), with its sign.
     std::unique_ptr<SONote> next(v.MakeChordFromKeys({fSharp}, 1, 0, nullptr));
-    EXPECT_EQ(next->GetNote(0)._step, Head(p, 0)._step + 1);
-    EXPECT_EQ(next->GetNote(0)._alter, -1);
-    EXPECT_EQ(next->GetNote(0)._acc, 4);
+    EXPECT_EQ(next->GetNote(0)._step, Head(p, 0)._step);
+    EXPECT_EQ(next->GetNote(0)._alter, 1);
+    EXPECT_EQ(next->GetNote(0)._acc, 2);
 }

@@ -39,9 +39,11 @@ const char* const kTwoPieces = "Music\nSet title \"Gigue\"\nVoice\n Time{4/4} c 
 class ScriptedDialogs : public FileDialogService
 {
 public:
-    FileDialogAnswer Run(const FileDialog&, ovWindow*) override
+    FileDialogAnswer Run(const FileDialog& dialog, ovWindow*) override
     {
         ++shown;
+        offered = dialog._fileName;
+        dialogAsks = dialog._askOverwrite;
         FileDialogAnswer answer;
         if (path.empty() && several.empty())
             return answer;
@@ -53,6 +55,8 @@ public:
     std::string path;
     std::vector<std::string> several;   // answers a dialog of several files when not empty
     int shown = 0;
+    std::string offered;                 // the name the last dialog proposed
+    bool dialogAsks = true;              // whether it would ask before replacing a file
 };
 
 // The name of a zip archive's first entry, from its local header.
@@ -318,6 +322,49 @@ TEST_F(DocumentCommandsTest, AFailedWriteMakesNoRecentEntryAndKeepsTheDocumentMo
     RecentFiles after(RecentFiles::Kind::Recent);
     ASSERT_GE(after.Count(), 1);
     EXPECT_EQ(after.Get(0), Path("song.tvn"));
+}
+
+// Save As writes the native type: the name it offers and the file it writes
+// carry ".tvn", and the question before replacing names that file.
+TEST_F(DocumentCommandsTest, SaveAsOffersAndWritesTheNativeNameAndAsksAboutThatFile)
+{
+    ScriptedDialogs dialogs;
+    ScopedFileDialogService scoped(&dialogs);
+    MainCommandPool& pool = Pool();
+    struct Case
+    {
+        const char* documentName;
+        const char* chosen;
+        const char* offered;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"t1.oxel", "t2.oxel", "t1.tvn", "t2.tvn"},
+        {"lc5015573.mxl", "lc5015573.tvn", "lc5015573.tvn", "lc5015573.tvn"},
+        {"song.tvn", "Sonata No. 5", "song.tvn", "Sonata No. 5.tvn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        D()._path = Path(c.documentName);
+        D().SetModified();
+        dialogs.path = Path(c.chosen);
+        _ui.boxes.clear();
+        _ui.answer = MessageAnswer::Yes;
+        ASSERT_TRUE(pool.SaveAs(false));
+        EXPECT_EQ(dialogs.offered, c.offered);
+        EXPECT_FALSE(dialogs.dialogAsks);
+        EXPECT_TRUE(fs::exists(Path(c.written)));
+        EXPECT_FALSE(fs::exists(Path(c.written) + ".tvn"));
+        EXPECT_EQ(D()._path, Path(c.written));
+    }
+    // Saving over an existing file asks about the file that is written, and No keeps it.
+    D().SetModified();
+    dialogs.path = Path("t2.oxel");
+    _ui.boxes.clear();
+    _ui.answer = MessageAnswer::No;
+    EXPECT_FALSE(pool.SaveAs(false));
+    EXPECT_NE(Boxes().find(Path("t2.tvn") + " already exists"), std::string::npos) << Boxes();
+    EXPECT_TRUE(D()._modified);
 }
 
 TEST_F(DocumentCommandsTest, BatchSaveOverwritesWithoutAskingAndRestoresTheSetting)

@@ -51,6 +51,11 @@ entries="$(unzip -Z1 Minuet.tvn 2>/dev/null)"
 run 0 -E Minuet.tvn
 [ -f Minuet.oxix ] || fail "-E wrote no Minuet.oxix"
 grep -q '^Music' Minuet.oxix || fail "Minuet.oxix holds no piece"
+# A document read from Oxel text is stamped with this program's version, as --version says it.
+cp Minuet.oxel Fresh.oxel
+run 0 -E Fresh.oxel
+version="$("$tavrin" --version | cut -d' ' -f2)"
+grep -q "^% created      : .* with Tavrin $version\$" Fresh.oxix || fail "Fresh.oxix names another version than $version: $(head -4 Fresh.oxix)"
 run 0 -EI Minuet.tvn
 [ -f Minuet-incipit.oxix ] || fail "-EI wrote no Minuet-incipit.oxix"
 run 0 -EM Minuet.tvn

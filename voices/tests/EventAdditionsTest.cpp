@@ -254,7 +254,7 @@ TEST_F(EventAdditionsTest, TransposingKeepsGridsAsGridsAndChordsAsChords)
     chord->AddAddition(new EventChord(ChordBase("C")));
     chord->Event::Transpose(-2);
     EXPECT_EQ(Kinds(), "gc");
-    EXPECT_EQ(static_cast<EventChord*>(chord->_additions[1])->Symbol()._chord.GetText(), "A#");   // spelled as a key in C major
+    EXPECT_EQ(static_cast<EventChord*>(chord->_additions[1])->Symbol()._chord.GetText(), "Bb");   // spelled as a key in C major
 }
 
 TEST_F(EventAdditionsTest, ThreeTextsJoinInXOrderAtTheFirstListPlace)

@@ -96,7 +96,7 @@ TEST_F(SONotePitchTest, TransposeSpellsInTheKeyOfTheBar)
     p.piece.GetBarList().GetBar(1)->_key = Key(-1);
     SONote* f = ChordOfKeys({60}, 1);
     f->Transpose(1);
-    EXPECT_EQ(Spelling(*f), "36/-1/4@-1");  // D flat in F major
+    EXPECT_EQ(Spelling(*f), "35/1/2@-2");   // C sharp in F major too: its pitch class above F is G sharp's
     f->Transpose(-3);
     EXPECT_EQ(Spelling(*f), "34/-1/0@-3");  // B flat: the key gives it, no sign
 }

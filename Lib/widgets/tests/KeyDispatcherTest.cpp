@@ -193,14 +193,15 @@ TEST_F(Shortcuts, UnknownNamesAreReportedAndBindNothing)
     SetLanguage(kGerman);
 }
 
-TEST_F(Shortcuts, TheMenuFindsTheFirstKeyOfACommandAndTheDumpListsThreeContexts)
+TEST_F(Shortcuts, TheMenuShowsACtrlKeyOfACommandBeforeAPlainOneAndTheDumpListsThreeContexts)
 {
     dispatcher.AddPlainKey('Z', true, false, "Undo", N);
     dispatcher.AddPlainKey(8, false, false, "Undo", N);
     dispatcher.AddPlainKey('U', false, false, "Undo", S);
     dispatcher.AddPlainKey('Y', true, false, "Redo", P);
     const CommandRef undo = dispatcher.Resolve("Undo");
-    EXPECT_EQ(dispatcher.FindKeyOfCommand(undo), KeyCode(8, false, false, false));   // key order
+    // Back comes first in key order, but the menu shows the Ctrl key a reader knows.
+    EXPECT_EQ(dispatcher.FindKeyOfCommand(undo), KeyCode('Z', true, false, false));
     EXPECT_EQ(dispatcher.FindKeyOfCommand(dispatcher.Resolve("Redo")), KeyCode('Y', true, false, false));
     EXPECT_EQ(dispatcher.FindKeyOfCommand(dispatcher.Resolve("ZoomIn")).code, 0);
     SetLanguage(kEnglish);

@@ -142,7 +142,8 @@ TEST_F(PoolTest, Captions)
     EXPECT_STREQ(DocFlexCommmander::GetCommandText(1000), "$");
     EXPECT_STREQ(DocFlexCommmander::GetCommandText(1116), "Event-Interna in Log-Fenster ausgeben");
     EXPECT_STREQ(DocFlexCommmander::GetCommandText(-368), "Triolenklammer oben");
-    EXPECT_STREQ(DocFlexCommmander::GetCommandText(1245), "ContinueNumbering");
+    // A caption is words in the language, never the raw command name.
+    EXPECT_STREQ(DocFlexCommmander::GetCommandText(1245), "Takt- und Studierzeichennummern fortsetzen");
     // every id a command uses has its caption
     for (const std::string& name : pool.Names())
         EXPECT_STRNE(pool.GetTextByKey(pool.FindCommand(name.c_str())), "?????") << name;

@@ -1,5 +1,5 @@
-// NoteSpelling.cpp: MIDI keys spelled as written pitches.
-#include "midi/NoteSpelling.h"
+// KeySpelling.cpp: MIDI keys spelled as written pitches.
+#include "core/MusicTerms/KeySpelling.h"
 
 #include "core/MusicTerms/Pitch.h"
 
@@ -43,21 +43,9 @@ int AccidentalCodeOf(int alteration)
     }
 }
 
-void FindNote(NotePlacement& placement, SpelledNote& note)
+KeyStep SpellInKeySignature(int k, int sharps)
 {
-    AlterationTable* table = placement.accidentals;
-    const int k = note.key;
-    // The accidentals in force first.
-    const int s = FirstStepReaching(table, k);
-    if (s >= 0 && SpellKeyNumber(s, SpellAlterationAt(table, s)) == k) {
-        note.step = s;
-        note.alteration = SpellAlterationAt(table, s);
-        note.line = placement.baseLine + placement.shiftLine + s;
-        note.accidental = table && table->Mark(s) ? AccidentalCodeOf(note.alteration) : 0;
-        return;
-    }
-    // Then the key signature: the spelling in C above the tonic, moved to the key.
-    const int sharps = table ? table->GetKey().Value() : 0;
+    // The spelling in C above the tonic, moved to the key a fifth per sharp, a fourth per flat.
     const Pitch tonic = Key(sharps).GetTonic();
     const int t = SpellKeyNumber(tonic.Step(), tonic.Alteration());
     const int d = (((k - t) % 12) + 12) % 12;
@@ -71,7 +59,26 @@ void FindNote(NotePlacement& placement, SpelledNote& note)
     if (a > 6)
         a -= 12;
     const int octave = (k - (kSpellScale[degree] + a)) / 12;
-    note.step = octave * 7 + degree;
+    return {octave * 7 + degree, a};
+}
+
+void FindNote(NotePlacement& placement, SpelledNote& note)
+{
+    AlterationTable* table = placement.accidentals;
+    const int k = note.key;
+    // The accidentals in force first.
+    const int s = FirstStepReaching(table, k);
+    if (s >= 0 && SpellKeyNumber(s, SpellAlterationAt(table, s)) == k) {
+        note.step = s;
+        note.alteration = SpellAlterationAt(table, s);
+        note.line = placement.baseLine + placement.shiftLine + s;
+        note.accidental = table && table->Mark(s) ? AccidentalCodeOf(note.alteration) : 0;
+        return;
+    }
+    // Then the key signature.
+    const KeyStep spelled = SpellInKeySignature(k, table ? table->GetKey().Value() : 0);
+    const int a = spelled.alteration;
+    note.step = spelled.step;
     note.alteration = a;
     note.line = placement.baseLine + placement.shiftLine + note.step;
     note.accidental = AccidentalCodeOf(a);

@@ -1,6 +1,6 @@
-// NoteSpellingTest.cpp: MIDI keys spelled from the accidentals in force and the key
+// KeySpellingTest.cpp: MIDI keys spelled from the accidentals in force and the key
 // signature, and the spelling recorded for the next note of the bar.
-#include "midi/NoteSpelling.h"
+#include "core/MusicTerms/KeySpelling.h"
 
 #include <gtest/gtest.h>
 

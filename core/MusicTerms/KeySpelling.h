@@ -1,4 +1,4 @@
-// NoteSpelling.h: the written pitch of a note known only by its MIDI key: from the
+// KeySpelling.h: the written pitch of a note known only by its MIDI key: from the
 // accidentals already in force in the bar, else from the key signature, recording
 // the choice so that the next note of the bar is spelled the same way.
 #pragma once
@@ -26,6 +26,15 @@ struct SpelledNote
 
 // The accidental code of an alteration (0 natural .. -2 double flat); 0 for others.
 int AccidentalCodeOf(int alteration);
+// The spelling the key signature (`sharps`, negative for flats) gives a key when the
+// accidentals in force do not: its pitch class above the tonic spelled as in C
+// (C, C sharp, D, E flat, E, F, F sharp, G, G sharp, A, B flat, B), moved into the key.
+struct KeyStep
+{
+    int step = 0;          // 35 is middle C
+    int alteration = 0;
+};
+KeyStep SpellInKeySignature(int key, int sharps);
 void FindNote(NotePlacement& placement, SpelledNote& note);
 // `spelling` maps a pitch class (key mod 12) to a preferred pitch {step, alteration}.
 void FindNoteWithSpelling(NotePlacement& placement, const std::map<int, std::pair<int, int>>& spelling,
