@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -226,7 +227,7 @@ TEST(DirectionsImport, DirectionSymbols)
         const char* type;
         const char* placement;
         int symbol;
-        int y;     // before the staff scale (1.0 here), the model's downward y
+        int y;     // the model's downward y for a staff 400 high
     };
     const Case cases[] = {
         {"<dynamics><mf/></dynamics>", " placement=\"above\"", MusicSymbol::FindByName("mf"), -600},
@@ -238,15 +239,19 @@ TEST(DirectionsImport, DirectionSymbols)
         {"<coda/>", "", 62, 300},
         {"<other-direction>Closed / rim shot</other-direction>", " placement=\"above\"", 13, -500},
     };
+    // The offsets grow with the staff: a mark above or below a large staff must
+    // stand as far outside it, in its own spaces, as beside a small one.
+    for (const int size : {400, 700, 540})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(std::string(c.type) + " staff " + std::to_string(size));
         DirectionReader r(Direction(std::string("<direction-type>") + c.type + "</direction-type>", c.placement));
+        r.piece->GetStaff(0)->SetSizeSimple(size);
         r.parser->ReadDirection();
         ASSERT_EQ(r.Queued().size(), 1u);
         EXPECT_EQ(r.SymbolIdAt(0), c.symbol);
         const EventSymbol* s = r.SymbolAt(0);
         ASSERT_TRUE(s);
-        EXPECT_EQ(s->GetSymbol()->GetPos(), CPoint(0, c.y));
+        EXPECT_EQ(s->GetSymbol()->GetPos(), CPoint(0, static_cast<int>(std::lround(c.y * size / 400.0))));
         EXPECT_EQ(s->_placeFlags & (EventAddition::kAnchorPending | EventAddition::kAbsoluteY),
                   EventAddition::kAnchorPending | EventAddition::kAbsoluteY);
     }
