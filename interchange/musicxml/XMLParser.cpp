@@ -610,6 +610,8 @@ void XMLParser::AttachQueuedAdditions()
     for (EventAddition* addition : _noteStatus.additions)
         last->AddAddition(addition);
     _noteStatus.additions.clear();
+    _queuedDynamic = nullptr;
+    _queuedWords = nullptr;
 }
 
 void XMLParser::CloseBar(Voice* voice, int bar)

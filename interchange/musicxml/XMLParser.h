@@ -422,6 +422,9 @@ public:
     static std::vector<std::string> ChordNamesFor(const std::string& kind, const std::vector<HarmonyDegree>& degrees,
                                                   bool& renamed);
     static std::string MetronomeText(int nominal, int dots, const std::string& tempo);
+    // The x (staff 400 high) at which a text read at (x, y) stands clear of the
+    // dynamic queued for the same note; x itself when it does not meet it.
+    int BesideQueuedDynamic(int x, int y, double factor);
 
     // positions, text formats, direction symbols
     int ReadPositionAt(uint32_t pos, int* x, int* y);
@@ -448,5 +451,9 @@ public:
     std::vector<CreditInfo> _credits;
     std::vector<TextFormat> _textFormats;
     std::vector<TextStyleRef> _importStyles;   // the style made for each entry of _textFormats
+    // The last dynamic and the last words queued for the next note (they are
+    // still queued only while no note has taken them).
+    class EventSymbol* _queuedDynamic = nullptr;
+    class EventText* _queuedWords = nullptr;
     static ReportedOnce _reportedOnce;      // for the whole program run
 };

@@ -23,7 +23,9 @@
 #include "text/MarkupReader.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
+#include "notation/EventSymbol.h"
 #include "voices/StaffBar.h"
+#include "voices/StaffObject.h"
 #include "voices/TempoText.h"
 #include "voices/Voice.h"
 
@@ -231,8 +233,33 @@ void XMLParser::ReadWords(int placement)
     TextParams params = TextParams::TextParamsForStyle(manager, GetImportTextStyle(format, *manager));
     ReadMarkup(text, params);
     auto eventText = std::make_unique<EventText>(manager, params);
-    eventText->SetPosition(x, -y);
+    // The offsets count a staff 400 high, as those of the marks beside the text.
+    const double factor = StaffObject::OxelFactorOf(FirstPartStaff());
+    x = BesideQueuedDynamic(x, -y, factor);
+    eventText->SetPosition(x, -y, factor);
+    _queuedWords = eventText.get();
     _noteStatus.additions.push_back(eventText.release());
+}
+
+int XMLParser::BesideQueuedDynamic(int x, int y, double factor)
+{
+    // A text read for the same note as a dynamic, at the dynamic's height (a
+    // "cresc." after its "p"), would be drawn over it: it starts after it.
+    if (!_queuedDynamic || factor <= 0)
+        return x;
+    const auto& queued = _noteStatus.additions;
+    if (std::find(queued.begin(), queued.end(), _queuedDynamic) == queued.end())
+        return x;
+    _queuedDynamic->UpdateBounds();
+    const CRect box = _queuedDynamic->GetBounds();
+    const CPoint at = _queuedDynamic->GetSymbol() ? _queuedDynamic->GetSymbol()->GetPos() : CPoint();
+    const int space = 100;   // a staff space of a staff 400 high
+    const int right = static_cast<int>(std::lround((at.x + std::max(0, box.right)) / factor));
+    const int left = static_cast<int>(std::lround((at.x + std::min(0, box.left)) / factor));
+    const int dy = static_cast<int>(std::lround(y - at.y / factor));
+    if (std::abs(dy) >= 2 * space || x >= right || x < left - 3 * space)
+        return x;
+    return right + space / 2;
 }
 
 int XMLParser::FirstVoiceStaffSize() const
@@ -327,6 +354,20 @@ void XMLParser::ReadMetronome()
     if (_xml.FindElement("per-minute"))
         tempo = MarkupFromFileText(_xml.GetData());
     _xml.RestorePosition("metronome");
+    std::string mark = MetronomeText(nominal, dots, tempo);
+    if (_xml.GetChildAttribute("parentheses") == "yes")
+        mark = "(" + mark + ")";
+
+    // Tempo words read for the same note (an "Allegro" beside its mark) take the
+    // mark after them: two texts at one place would be drawn over each other.
+    if (_queuedWords) {
+        const auto& queued = _noteStatus.additions;
+        if (std::find(queued.begin(), queued.end(), _queuedWords) != queued.end() &&
+            _queuedWords->GetPos().y < 0) {
+            _queuedWords->SetText(_queuedWords->GetMarkupText() + " \\n " + mark);
+            return;
+        }
+    }
 
     if (_partVoices.empty() || !_partVoices.front())
         return;
@@ -341,7 +382,7 @@ void XMLParser::ReadMetronome()
     if (style.IsNone())
         style = manager->GetStyleRefAt(kStylePlainText);
     TextParams params = TextParams::TextParamsForStyle(manager, style);
-    ReadMarkup(MetronomeText(nominal, dots, tempo), params);
+    ReadMarkup(mark, params);
     auto text = std::make_unique<BarText>(bar, manager, params);
     text->SetPosition(0, -600);
     // A bar text that names a tempo sets it at the bar's start; in a score the played

@@ -404,6 +404,14 @@ void XMLParser::ResetNoteStatus(size_t queuedBefore)
     _noteStatus.grace = 0;
     _noteStatus.noteCount = 0;
     _noteStatus.additions = std::move(keep);
+    // The marks remembered beside the queue only while it still holds them.
+    const auto held = [&](const void* a) {
+        return std::find(_noteStatus.additions.begin(), _noteStatus.additions.end(), a) != _noteStatus.additions.end();
+    };
+    if (_queuedDynamic && !held(_queuedDynamic))
+        _queuedDynamic = nullptr;
+    if (_queuedWords && !held(_queuedWords))
+        _queuedWords = nullptr;
     _rest = false;
     _chord = false;
     _displayPosition = false;

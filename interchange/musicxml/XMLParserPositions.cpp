@@ -168,6 +168,7 @@ void XMLParser::ReadDynamicsDirection(int placement)
         return;
     }
     QueueDirectionSymbol(symbol, placement, 600, -280);
+    _queuedDynamic = dynamic_cast<EventSymbol*>(_noteStatus.additions.back());
 }
 
 void XMLParser::ReadPedalDirection(int placement)

@@ -257,6 +257,52 @@ TEST(DirectionsImport, DirectionSymbols)
     }
 }
 
+TEST(DirectionsImport, WordsAfterADynamicStandBesideIt)
+{
+    // A dynamic and words of the next direction for the same note, at one height
+    // (a "p" and its "cresc."): the words start after the dynamic. Words at another
+    // height, or already placed beyond it, keep their place.
+    struct Case
+    {
+        const char* dynamics;
+        const char* words;
+        bool moved;
+    };
+    const Case cases[] = {
+        {" default-y=\"-80\"", "<words default-y=\"-80\">cresc.</words>", true},
+        {"", "<words>cresc.</words>", true},
+        {" default-y=\"-80\"", "<words default-y=\"-150\">cresc.</words>", false},
+        {" default-y=\"-80\"", "<words default-x=\"40\" default-y=\"-80\">cresc.</words>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        DirectionReader r("<measure>" +
+                              Direction(std::string("<direction-type><dynamics") + c.dynamics + "><p/></dynamics></direction-type>",
+                                        " placement=\"below\"") +
+                              Direction(std::string("<direction-type>") + c.words + "</direction-type>",
+                                        " placement=\"below\"") +
+                              "</measure>",
+                          false);
+        ASSERT_TRUE(r.parser->_xml.EnterElement());
+        ASSERT_TRUE(r.parser->_xml.FindElement("direction"));
+        r.parser->ReadDirection();
+        ASSERT_TRUE(r.parser->_xml.FindElement("direction"));
+        r.parser->ReadDirection();
+        ASSERT_EQ(r.Queued().size(), 2u);
+        const EventSymbol* dynamic = r.SymbolAt(0);
+        const auto* words = dynamic_cast<const EventText*>(r.Queued()[1]);
+        ASSERT_TRUE(dynamic && words);
+        const_cast<EventSymbol*>(dynamic)->UpdateBounds();
+        const int dynamicRight = dynamic->GetSymbol()->GetPos().x + dynamic->GetBounds().right;
+        if (c.moved) {
+            EXPECT_GT(words->GetPos().x, dynamicRight);
+            EXPECT_LT(words->GetPos().x, dynamicRight + 200);
+        } else {
+            EXPECT_TRUE(words->GetPos().x == 0 || words->GetPos().x == 700) << words->GetPos().x;
+        }
+    }
+}
+
 TEST(DirectionsImport, UnknownDynamicsAreReported)
 {
     DirectionReader r(Direction("<direction-type><dynamics><other-dynamics>%n%s</other-dynamics></dynamics>"
@@ -621,13 +667,20 @@ TEST_F(ChordTableLoaded, TitlesCreditsAndDirectionsOfAScore)
     EXPECT_TRUE(HasSymbol(e, MusicSymbol::FindByName("p")));
     ASSERT_EQ(CountAdditions<EventChord>(e), 1);
 
-    // The metronome mark is a text of the staff bar; its tempo is the piece's.
+    // The metronome mark follows the words read for the same note in their text
+    // (two texts at one place would be drawn over each other); its tempo is the piece's.
     const StaffBar* bar0 = piece->GetStaff(0)->GetStaffBar(0);
-    int marks = 0;
-    for (const StaffbarAddition* a : bar0->_additions)
-        if (const auto* t = dynamic_cast<const BarText*>(a); t && t->GetMarkupText().find("= 96") != std::string::npos)
-            ++marks;
-    EXPECT_EQ(marks, 1);
+    for (const StaffbarAddition* a : bar0->_additions) {
+        if (const auto* t = dynamic_cast<const BarText*>(a)) {
+            EXPECT_EQ(t->GetMarkupText().find("= 96"), std::string::npos) << t->GetMarkupText();
+        }
+    }
+    std::string words;
+    for (const EventAddition* a : e->_additions)
+        if (const auto* t = dynamic_cast<const EventText*>(a))
+            words = t->GetMarkupText();
+    EXPECT_EQ(words.find("dolce"), 0u) << words;
+    EXPECT_NE(words.find("\\note{4} = 96"), std::string::npos) << words;
     EXPECT_EQ(piece->_playSettings.tempo, 625000);
 
     // The crescendo runs from the first note to the third.
