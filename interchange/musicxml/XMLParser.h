@@ -422,6 +422,22 @@ public:
     static std::vector<std::string> ChordNamesFor(const std::string& kind, const std::vector<HarmonyDegree>& degrees,
                                                   bool& renamed);
     static std::string MetronomeText(int nominal, int dots, const std::string& tempo);
+    // Octave lines: an `octave-shift` of a staff shifts the heads of the notes
+    // read on that staff until its stop, and becomes the model's octave line
+    // from the first to the last of them.
+    struct OctaveShift
+    {
+        int kind = 0;               // the model's octave kind: 1 8va, 2 15ma, -1 8vb, -2 15mb; 0 none
+        Voice* voice = nullptr;     // the voice of its first note
+        Event* first = nullptr;
+        Event* last = nullptr;
+    };
+    void ReadOctaveShift();
+    int OctaveShiftOf(int staff) const;
+    void NoteUnderOctaveShift(Event* e, Voice* voice);
+    void CloseOctaveShift(int staff);
+    std::vector<OctaveShift> _octaveShifts;   // per staff of the part
+
     // The x (staff 400 high) at which a text read at (x, y) stands clear of the
     // dynamic queued for the same note; x itself when it does not meet it.
     int BesideQueuedDynamic(int x, int y, double factor);

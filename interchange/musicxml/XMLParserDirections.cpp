@@ -24,6 +24,7 @@
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 #include "notation/EventSymbol.h"
+#include "notation/Ottava.h"
 #include "voices/StaffBar.h"
 #include "voices/StaffObject.h"
 #include "voices/TempoText.h"
@@ -198,6 +199,9 @@ void XMLParser::ReadDirection()
         if (_xml.FindChildElement("metronome"))
             ReadMetronome();
         restart();
+        if (_xml.FindChildElement("octave-shift"))
+            ReadOctaveShift();
+        restart();
         if (_xml.FindChildElement("other-direction") && _xml.GetChildData() == "Closed / rim shot")
             QueueDirectionSymbol(13, placement, 500, -300);
         restart();
@@ -260,6 +264,62 @@ int XMLParser::BesideQueuedDynamic(int x, int y, double factor)
     if (std::abs(dy) >= 2 * space || x >= right || x < left - 3 * space)
         return x;
     return right + space / 2;
+}
+
+void XMLParser::ReadOctaveShift()
+{
+    const std::string type = _xml.GetChildAttribute("type");
+    const int size = GetChildAttribInt("size");
+    _xml.SavePosition("octave-shift");
+    const int staff = GetDirectionStaff();
+    _xml.RestorePosition("octave-shift");
+    if (staff < 0 || staff >= static_cast<int>(_partStaves.size()))
+        return;
+    if (_octaveShifts.size() < _partStaves.size())
+        _octaveShifts.resize(_partStaves.size());
+    if (type == "stop") {
+        CloseOctaveShift(staff);
+        return;
+    }
+    if (type != "down" && type != "up")
+        return;   // "continue" goes on as it is
+    // The written notes stand lower than they sound for a shift "down" (an 8va line).
+    // Sizes other than two and three octaves' worth are read as one octave.
+    CloseOctaveShift(staff);
+    const int octaves = size == 15 || size == 22 ? 2 : 1;
+    _octaveShifts[static_cast<size_t>(staff)].kind = type == "down" ? octaves : -octaves;
+}
+
+int XMLParser::OctaveShiftOf(int staff) const
+{
+    return staff >= 0 && staff < static_cast<int>(_octaveShifts.size()) ? _octaveShifts[static_cast<size_t>(staff)].kind
+                                                                        : 0;
+}
+
+void XMLParser::NoteUnderOctaveShift(Event* e, Voice* voice)
+{
+    if (_staff < 0 || _staff >= static_cast<int>(_octaveShifts.size()))
+        return;
+    OctaveShift& shift = _octaveShifts[static_cast<size_t>(_staff)];
+    if (shift.kind == 0 || !e)
+        return;
+    e->SetOttava(shift.kind);
+    if (!shift.first) {
+        shift.first = e;
+        shift.voice = voice;
+    }
+    if (voice == shift.voice)
+        shift.last = e;
+}
+
+void XMLParser::CloseOctaveShift(int staff)
+{
+    if (staff < 0 || staff >= static_cast<int>(_octaveShifts.size()))
+        return;
+    OctaveShift& shift = _octaveShifts[static_cast<size_t>(staff)];
+    if (shift.kind != 0 && shift.voice && shift.first && shift.last)
+        shift.voice->AddOttava(new Ottava(shift.voice, shift.first, shift.last, shift.kind));
+    shift = OctaveShift{};
 }
 
 int XMLParser::FirstVoiceStaffSize() const

@@ -395,6 +395,7 @@ void XMLParser::ResetNotationState()
     _openSlurStarts.clear();
     _openSlurStops.clear();
     _wedges.Clear();
+    _octaveShifts.clear();
 }
 
 // ---------------------------------------------------------------- wedges

@@ -638,7 +638,8 @@ void XMLParser::ReadChordMember(VoiceImportState& state, Voice* voice)
         return;
     if (_badOctave)
         chord->_color = 255;
-    _headTemplate.line = HeadLine(state, _pitch.step, _staff, _clefs);
+    // Under an octave line the heads stand the line's octaves below (above) their pitch.
+    _headTemplate.line = HeadLine(state, _pitch.step, _staff, _clefs) - 7 * OctaveShiftOf(_staff);
     _headTemplate.accidental = ReadAccidentalCode(state);
     if (_xml.FindElement("notehead"))
         _headTemplate.head = NoteheadFromText(_xml.GetData());
@@ -710,7 +711,7 @@ void XMLParser::ReadPlainNote(VoiceImportState& state, Voice* voice)
         }
     }
 
-    _headTemplate.line = HeadLine(state, _pitch.step, _staff, _clefs);
+    _headTemplate.line = HeadLine(state, _pitch.step, _staff, _clefs) - 7 * OctaveShiftOf(_staff);
     _headTemplate.accidental = ReadAccidentalCode(state);
 
     // The note value.
@@ -789,6 +790,7 @@ void XMLParser::ReadPlainNote(VoiceImportState& state, Voice* voice)
     }
     ApplyPendingClef(e);
     BindPendingSpans(e);
+    NoteUnderOctaveShift(e, voice);
     BindTuplet(state, voice, e, result);
     FinishBeams(state, voice, e, hadBeam);
     ResolveSlurs(e);
