@@ -638,10 +638,10 @@ int XMLParser::FinishImport()
     SetHeaderText(PieceHeader::kSubtitle, _subtitle);
     SetHeaderText(PieceHeader::kComposer, _composer);
     SetHeaderText(PieceHeader::kLyricist, _lyricist);
+    ApplyCredits();
     // The texts are placed in their rows and the piece's pages leave room for them.
     _piece->ArrangeHeaderTexts();
     _piece->SetHeaderTextWidth();
-    ApplyCredits();
     _piece->GetBarList().NumberBars();
     ApplyBarlinesToStaves();
     // From the last to the first, so that the bar numbers of the earlier runs stay valid.

@@ -334,6 +334,7 @@ public:
     struct CreditInfo
     {
         int page = 1;
+        std::string type;           // the first `credit-type` ("title", "composer", "rights" ...), may be empty
         std::string text;           // markup: the credit-words texts joined by line breaks
         int x = 0;                  // tenths
         int y = -1;
@@ -401,6 +402,13 @@ public:
     int ScaledTenths(double tenths) const;        // 1/100 mm, rounded
     double ScaledTenthsRaw(double tenths) const;
     void AddPageCredit(const CreditInfo& credit, TextStyleManager& manager);
+    // Where a credit of the first page goes: a header slot (title, subtitle,
+    // composer, lyricist), kCreditFooter for the page's foot, kCreditSkipped.
+    enum { kCreditFooter = -1, kCreditSkipped = -2 };
+    // `named`: the credit says what it is (its type, the header text it repeats, a
+    // centred title line), so it takes the slot's place rather than joining its text.
+    int CreditPlace(const CreditInfo& credit, const bool slotTaken[], bool& named) const;
+    bool IsFooterCredit(const CreditInfo& credit) const;
     // File text as text markup: the markup's own characters escaped, line
     // ends (unless `convertNewlines` is false) as the markup's line break.
     static std::string MarkupFromFileText(std::string_view text, bool convertNewlines = true);

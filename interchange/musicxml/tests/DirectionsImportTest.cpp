@@ -647,17 +647,15 @@ TEST_F(ChordTableLoaded, TitlesCreditsAndDirectionsOfAScore)
     ASSERT_TRUE(piece->_header.text[PieceHeader::kTitle]);
     EXPECT_EQ(piece->_header.text[PieceHeader::kTitle]->GetMarkupText(), "Sonata");
 
-    // A credit becomes a system text of the first bar, at a distance from the bar's start
-    // (not a share of its width); the credits that only repeat the title and the composer
-    // of the header ("Sonata", "Anon" of "Music by Anon") are not drawn a second time.
+    // The credits near the top of the first page join the header: the one that repeats the
+    // title and the one that repeats the composer ("Anon" of "Music by Anon") are printed
+    // once, the dedication at the right goes below the composer. None is a
+    // text over the first system.
     const MasterBar* first = piece->GetBarList().GetBar(0);
-    std::vector<std::string> credits;
     for (const MasterbarAddition* a : first->_additions)
-        if (const auto* t = dynamic_cast<const MBarText*>(a)) {
-            credits.push_back(t->GetMarkupText());
-            EXPECT_EQ(t->xmode, SpannedPosition::FIXED);
-        }
-    EXPECT_EQ(credits, std::vector<std::string>{"To my teacher"});
+        EXPECT_FALSE(dynamic_cast<const MBarText*>(a));
+    ASSERT_TRUE(piece->_header.text[PieceHeader::kComposer]);
+    EXPECT_EQ(piece->_header.text[PieceHeader::kComposer]->GetMarkupText(), "Anon\\\\To my teacher");
 
     // The first note takes the words, the dynamic mark and the chord symbol.
     Voice* voice = piece->GetStaff(0)->_voices.at(0);

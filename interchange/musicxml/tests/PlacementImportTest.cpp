@@ -4,7 +4,10 @@
 #include "interchange/musicxml/tests/NoteImportSupport.h"
 #include "interchange/musicxml/tests/ReaderTestSupport.h"
 
+#include "layout/vlist/VListElement.h"
 #include "notation/Ottava.h"
+#include "text/TextObject.h"
+#include "text/VText.h"
 #include "voices/Note.h"
 #include "voices/SONote.h"
 
@@ -89,4 +92,98 @@ TEST(PlacementImport, AnOctaveShiftWithoutStopRunsToItsStaffsLastNote)
     EXPECT_EQ(lines[0]->_ottavaKind, 1);
     EXPECT_EQ(lines[0]->_from, ev[0]);
     EXPECT_EQ(lines[0]->_to, ev[2]);
+}
+
+// -- credits
+
+namespace {
+
+// A song's first page as a notation program writes it: identification texts, and credits
+// for the title block (title, subtitle, poet at the left, composer at the right) and the foot.
+std::string SongWithCredits()
+{
+    const std::string head =
+        "<work><work-number>D.911</work-number><work-title>Winterreise, D.911</work-title></work>"
+        "<movement-number>1</movement-number><movement-title>Gute Nacht</movement-title>"
+        "<identification><creator type=\"composer\">Franz Schubert</creator><rights>OpenScore</rights></identification>"
+        "<defaults><scaling><millimeters>7</millimeters><tenths>40</tenths></scaling>"
+        "<page-layout><page-height>1697</page-height><page-width>1200</page-width>"
+        "<page-margins><left-margin>80</left-margin><right-margin>80</right-margin>"
+        "<top-margin>80</top-margin><bottom-margin>120</bottom-margin></page-margins></page-layout></defaults>"
+        "<credit page=\"1\"><credit-type>title</credit-type><credit-words default-x=\"600\" default-y=\"1600\" "
+        "justify=\"center\" valign=\"top\" font-size=\"14\">Winterreise, D.911</credit-words></credit>"
+        "<credit page=\"1\"><credit-type>subtitle</credit-type><credit-words default-x=\"600\" default-y=\"1540\" "
+        "justify=\"center\" valign=\"top\" font-size=\"20\">1. Gute Nacht</credit-words></credit>"
+        "<credit page=\"1\"><credit-type>lyricist</credit-type><credit-words default-x=\"80\" default-y=\"1450\" "
+        "justify=\"left\" valign=\"bottom\">Wilhelm Mueller</credit-words></credit>"
+        "<credit page=\"1\"><credit-type>composer</credit-type><credit-words default-x=\"1120\" default-y=\"1450\" "
+        "justify=\"right\" valign=\"bottom\">Franz Schubert</credit-words></credit>"
+        "<credit page=\"1\"><credit-type>rights</credit-type><credit-words default-x=\"600\" default-y=\"120\" "
+        "justify=\"center\" valign=\"bottom\" font-size=\"8\">OpenScore (CC0)</credit-words></credit>"
+        "<credit page=\"2\"><credit-words default-x=\"600\" default-y=\"120\" justify=\"center\" valign=\"bottom\" "
+        "font-size=\"8\">OpenScore (CC0)</credit-words></credit>";
+    std::string score = Score({N("C", 5, 4, "whole"), N("D", 5, 4, "whole")});
+    return score.insert(score.find("<part-list>"), head);
+}
+
+std::string HeaderMarkup(const Piece& piece, int slot)
+{
+    const TextObject* text = piece.GetPieceText(slot);
+    return text ? text->GetMarkupText() : std::string();
+}
+
+} // namespace
+
+TEST(PlacementImport, FirstPageCreditsAreTheTitleBlockAndTheFoot)
+{
+    const auto r = ImportText(SongWithCredits());
+    ASSERT_EQ(r->result, 0);
+    const Piece& piece = *r->piece;
+    // The credits name the header's texts; those of the identification ("D.911\\1\\Gute
+    // Nacht", "Music by Franz Schubert") give way, so no title is printed twice.
+    EXPECT_EQ(HeaderMarkup(piece, PieceHeader::kTitle), "Winterreise, D.911");
+    EXPECT_EQ(HeaderMarkup(piece, PieceHeader::kSubtitle), "1. Gute Nacht");
+    EXPECT_EQ(HeaderMarkup(piece, PieceHeader::kComposer), "Franz Schubert");
+    EXPECT_EQ(HeaderMarkup(piece, PieceHeader::kLyricist), "Wilhelm Mueller");
+    // The poet at the left margin, the composer at the right: the title layout has a left row.
+    EXPECT_TRUE(piece._titleLayout.Contains(TitleLayout::kLeft, TitleLayout::kTexter));
+    EXPECT_TRUE(piece._titleLayout.Contains(TitleLayout::kRight, TitleLayout::kComposer));
+    // No credit lies over the first system; the header's rows make room above it.
+    EXPECT_EQ(piece.GetBarList().GetBar(0)->NumAdditions(), 0);
+    EXPECT_GT(piece._header.height, 0);
+
+    // The rights stand at the foot of pages 1 and 2, inside the bottom margin.
+    const Doc& doc = *r->doc;
+    int feet = 0;
+    for (int i = 0; i < doc.NumVListElements(); ++i) {
+        const auto* text = dynamic_cast<const VText*>(doc.GetVListElement(i));
+        if (!text || text->GetPlainText() != "OpenScore (CC0)")
+            continue;
+        SCOPED_TRACE(text->_pageFrom);
+        ++feet;
+        EXPECT_EQ(text->_placement, VListElement::kFixed);
+        const CRect box = text->GetBox();
+        EXPECT_GE(text->preSpace + box.top, doc._pageLayout.height - doc._pageLayout.bottomMargin);
+        EXPECT_LE(text->preSpace + box.bottom, doc._pageLayout.height);
+    }
+    EXPECT_EQ(feet, 2);
+}
+
+TEST(PlacementImport, UntypedCreditsFindTheirPlaceByTextAndSide)
+{
+    // Without credit types: the centred lines from the top are title and subtitle, a text
+    // that repeats the header's composer is the composer, one at the right joins it.
+    std::string song = SongWithCredits();
+    for (const char* type : {"<credit-type>title</credit-type>", "<credit-type>subtitle</credit-type>",
+                             "<credit-type>lyricist</credit-type>", "<credit-type>composer</credit-type>"})
+        song.erase(song.find(type), std::string(type).size());
+    song.insert(song.find("<part-list>"), "<credit page=\"1\"><credit-words default-x=\"1120\" default-y=\"1420\" "
+                                          "justify=\"right\">Dedication</credit-words></credit>");
+    const auto r = ImportText(song);
+    ASSERT_EQ(r->result, 0);
+    const Piece& piece = *r->piece;
+    EXPECT_EQ(HeaderMarkup(piece, PieceHeader::kTitle), "Winterreise, D.911");
+    EXPECT_EQ(HeaderMarkup(piece, PieceHeader::kSubtitle), "1. Gute Nacht");
+    EXPECT_EQ(HeaderMarkup(piece, PieceHeader::kComposer), "Franz Schubert\\\\Dedication");
+    EXPECT_EQ(HeaderMarkup(piece, PieceHeader::kLyricist), "Wilhelm Mueller");
 }
