@@ -2,6 +2,8 @@
 // the counting pass, the staves, the measure reader and the messages.
 #include "interchange/musicxml/XMLParser.h"
 
+#include "interchange/musicxml/FileCharacters.h"
+
 #include "core/app/App.h"
 #include "core/app/AppSettings.h"
 #include "core/app/ProcessServices.h"
@@ -198,8 +200,8 @@ void XMLParser::ReadPartList()
                 if (_xml.GetAttribute("print-object") == "no")
                     _piece->_restName = 0;
             }
-            part.name = ToOxelNewlines(part.name);
-            part.abbreviation = ToOxelNewlines(part.abbreviation);
+            part.name = MusicSignsToMarkup(ToOxelNewlines(part.name));
+            part.abbreviation = MusicSignsToMarkup(ToOxelNewlines(part.abbreviation));
             if (_xml.FindElement("midi-instrument")) {
                 _xml.EnterElement();
                 if (_xml.FindElement("midi-channel"))
@@ -653,6 +655,8 @@ int XMLParser::FinishImport()
         _piece = _doc->AddPiece(std::move(_ownedPiece));
     if (_doc)
         _doc->SetActivePiece(std::max(0, _doc->GetPieceIndex(_piece)));
+    if (!_replacedCharacters.empty())
+        _warnings.insert(_warnings.begin(), _replacedCharacters);
     if (AppSettings::_musicxmlImportWithWarnings) {
         WriteReportSection(_7_("Errors", "Fehler", "", "", "", "", ""), _overlaps, true);
         WriteReportSection(_7_("Errors", "Fehler", "", "", "", "", ""), _errors, false);
@@ -680,7 +684,7 @@ void XMLParser::WriteInfoText()
     // A file that says nothing of its encoding gets no bare "Encoding:" line.
     if (_infoText.empty())
         return;
-    const std::string info = "Encoding: " + ToOxelNewlines(_infoText);
+    const std::string info = "Encoding: " + MusicSignsToMarkup(ToOxelNewlines(_infoText));
     SetHeaderText(PieceHeader::kCopyright, info);
     std::string comment = info;
     ReplaceAll(comment, "\\\\", "\r\n");

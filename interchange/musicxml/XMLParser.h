@@ -140,6 +140,9 @@ public:
     // A cancel or a fatal error takes the target piece out of the document
     // (a template piece); a piece that a caller handed in stays.
     bool _discardTargetOnFailure = false;
+    // The characters of the file that the texts cannot hold, as the decoder replaced
+    // them; reported once among the warnings.
+    std::string _replacedCharacters;
 
     // -- importer structure, part frame and barlines (M1)
     void ReadPartList();

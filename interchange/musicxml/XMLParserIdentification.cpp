@@ -10,6 +10,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "interchange/musicxml/FileCharacters.h"
 #include "interchange/musicxml/ImportUi.h"
 #include "text/MBarText.h"
 #include "text/MarkupReader.h"
@@ -141,6 +142,14 @@ std::string XMLParser::MarkupFromFileText(std::string_view text, bool convertNew
             break;
         case '\n':
             out += convertNewlines ? "\\\\" : "\n";
+            break;
+        case kMusicSignMark:
+            // A music sign of the file: the text's own symbol.
+            if (i + 1 < text.size() && !MusicSignMarkup(text[i + 1]).empty()) {
+                out += MusicSignMarkup(text[++i]);
+                break;
+            }
+            out += c;
             break;
         default: out += c; break;
         }

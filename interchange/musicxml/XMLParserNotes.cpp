@@ -8,6 +8,8 @@
 // length comes from its note value; durations only move the time positions.
 #include "interchange/musicxml/XMLParser.h"
 
+#include "interchange/musicxml/FileCharacters.h"
+
 #include "core/MusicTerms/Pitch.h"
 #include "core/stream/FileDamage.h"
 #include "core/text/Language.h"
@@ -894,5 +896,29 @@ void XMLParser::ReadLyric()
         link = LyricSyllable::kHyphen;
     else if (extend)
         link = LyricSyllable::kExtender;
-    syllable->Set(text, std::vector<LyricCharAttr>(text.size()), 0, link);
+    // A music sign of the file is the syllable's own symbol or note sign.
+    std::vector<LyricCharAttr> attributes(text.size());
+    if (text.find(kMusicSignMark) != std::string::npos) {
+        std::string chars;
+        attributes.clear();
+        for (size_t i = 0; i < text.size(); ++i) {
+            LyricCharAttr a;
+            char c = text[i];
+            if (c == kMusicSignMark && i + 1 < text.size()) {
+                if (const int symbol = MusicSignSymbol(text[i + 1]); symbol > 0 && symbol < 256) {
+                    c = static_cast<char>(symbol);
+                    a.style = Syllable::kSymbol;
+                    ++i;
+                } else if (const int note = MusicSignNote(text[i + 1]); note > 0) {
+                    c = static_cast<char>(note);
+                    a.style = Syllable::kNoteSign;
+                    ++i;
+                }
+            }
+            chars += c;
+            attributes.push_back(a);
+        }
+        text = std::move(chars);
+    }
+    syllable->Set(text, attributes, 0, link);
 }

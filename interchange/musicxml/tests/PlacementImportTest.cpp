@@ -4,10 +4,16 @@
 #include "interchange/musicxml/tests/NoteImportSupport.h"
 #include "interchange/musicxml/tests/ReaderTestSupport.h"
 
+#include "core/app/AppSettings.h"
+#include "interchange/musicxml/MusicXMLImport.h"
 #include "layout/vlist/VListElement.h"
+#include "notation/EventLyrics.h"
+#include "notation/Syllable.h"
+#include "text/EventText.h"
 #include "notation/Ottava.h"
 #include "text/TextObject.h"
 #include "text/VText.h"
+#include "document/MasterStaff.h"
 #include "voices/Note.h"
 #include "voices/SONote.h"
 
@@ -186,4 +192,58 @@ TEST(PlacementImport, UntypedCreditsFindTheirPlaceByTextAndSide)
     EXPECT_EQ(HeaderMarkup(piece, PieceHeader::kSubtitle), "1. Gute Nacht");
     EXPECT_EQ(HeaderMarkup(piece, PieceHeader::kComposer), "Franz Schubert\\\\Dedication");
     EXPECT_EQ(HeaderMarkup(piece, PieceHeader::kLyricist), "Wilhelm Mueller");
+}
+
+// -- characters
+
+TEST(PlacementImport, MusicSignsOfTheFileBecomeTheTextsOwnSymbols)
+{
+    // The report of the import is shown in the document.
+    struct Reporting
+    {
+        bool was = AppSettings::_musicxmlImportWithWarnings;
+        Reporting() { AppSettings::_musicxmlImportWithWarnings = true; }
+        ~Reporting() { AppSettings::_musicxmlImportWithWarnings = was; }
+    } reporting;
+    Doc doc;
+    const MusicXMLImportOutcome outcome = ImportMusicXMLFromTemplate(doc, DataPath("music-signs.musicxml"), false, nullptr);
+    ASSERT_EQ(outcome.result, MusicXMLImportOutcome::Done) << outcome.message;
+    ASSERT_GT(doc.NumPieces(), 0);
+    const Piece& piece = *doc.GetPiece(doc.NumPieces() - 1);
+    ASSERT_GT(piece.NumStaves(), 0);
+
+    // The part name keeps its flat as the music font's sign, not a '?'.
+    const TextObject* name = piece.GetStaff(0)->GetNameText();
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->GetMarkupText(), "B\\symbol{accflat} Trumpet");
+
+    // The title: the en dash is the code page's own, the Hungarian o its nearest form.
+    EXPECT_EQ(HeaderMarkup(piece, PieceHeader::kTitle), "Ballade f\xFCr Horn in F und Klavier \x96 Erd\xF6s");
+
+    // The words: the note sign and the sharp as the text's own symbols; the music font's
+    // private sign, which has no text form, is left out rather than printed as '?'.
+    const Voice* voice = piece.GetStaff(0)->_voices.at(0);
+    const Event* e = voice->GetFirstEvent();
+    while (e && e->IsInvisible())
+        e = e->_next;
+    ASSERT_TRUE(e);
+    std::string words;
+    for (const EventAddition* a : e->_additions)
+        if (const auto* t = dynamic_cast<const EventText*>(a))
+            words = t->GetMarkupText();
+    EXPECT_EQ(words, "\\note{4} = 60, F\\symbol{accsharp} ") << words;
+
+    // The lyric: its sharp is a symbol character of the syllable.
+    ASSERT_TRUE(e->_pLyrics);
+    const Syllable* syllable = e->_pLyrics->GetSyllable(0);
+    ASSERT_TRUE(syllable);
+    ASSERT_EQ(syllable->_attrs.size(), 2u);
+    EXPECT_EQ(syllable->_attrs[1].style, Syllable::kSymbol);
+
+    // The document says once which characters it replaced.
+    int reports = 0;
+    for (int i = 0; i < doc.NumVListElements(); ++i)
+        if (const auto* t = dynamic_cast<const VText*>(doc.GetVListElement(i)))
+            reports += t->GetPlainText().find("U+266D") != std::string::npos;
+    EXPECT_EQ(reports, 1);
 }
