@@ -5,6 +5,8 @@
 // escaping, indentation) and XMLDocumentFiles.cpp (files and encodings).
 #pragma once
 
+#include "core/text/CodePage.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -179,13 +181,14 @@ public:
     static std::string GetDeclaredEncoding(std::string_view text);
 
     // Files. Paths are 8-bit texts as everywhere in the model.
+    // `fallback`, when set, says what a character beyond the code page becomes.
     static bool ReadFile(std::string_view path, std::string& text, std::string* result = nullptr,
-                         unsigned* flags = nullptr);
+                         unsigned* flags = nullptr, const UnmappableCharacter& fallback = {});
     // What ReadFile does with the file's bytes: UTF-16LE and UTF-8 decoded to
     // the 8-bit text, a text that declares another encoding kept as it is.
     // The bytes' buffer becomes the text (UTF-8 is decoded in place).
     static void DecodeText(std::string&& bytes, std::string& text, std::string* result = nullptr,
-                           unsigned* flags = nullptr);
+                           unsigned* flags = nullptr, const UnmappableCharacter& fallback = {});
     static bool WriteFile(std::string_view path, std::string_view text,
                           std::string* result = nullptr, unsigned* flags = nullptr);
     bool Save(std::string_view path);

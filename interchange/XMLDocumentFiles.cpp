@@ -99,7 +99,8 @@ std::string XMLDocument::GetDeclaredEncoding(std::string_view text)
     return declaration.GetAttribute("encoding");
 }
 
-bool XMLDocument::ReadFile(std::string_view path, std::string& text, std::string* result, unsigned* flags)
+bool XMLDocument::ReadFile(std::string_view path, std::string& text, std::string* result, unsigned* flags,
+                           const UnmappableCharacter& fallback)
 {
     IoError error;
     std::optional<std::string> bytes = ReadWholeFile(ToDiskPath(path), &error);
@@ -108,11 +109,12 @@ bool XMLDocument::ReadFile(std::string_view path, std::string& text, std::string
             *result = SystemMessageOf(error);
         return false;
     }
-    DecodeText(std::move(*bytes), text, result, flags);
+    DecodeText(std::move(*bytes), text, result, flags, fallback);
     return true;
 }
 
-void XMLDocument::DecodeText(std::string&& bytes, std::string& text, std::string* result, unsigned* flags)
+void XMLDocument::DecodeText(std::string&& bytes, std::string& text, std::string* result, unsigned* flags,
+                             const UnmappableCharacter& fallback)
 {
     text.clear();
     unsigned f = flags ? *flags : 0;
@@ -139,6 +141,16 @@ void XMLDocument::DecodeText(std::string&& bytes, std::string& text, std::string
                 ++i;  // a pair: a character beyond the code page
             else if (u < 0xD800 || u > 0xDFFF)
                 byte = UnicodeToByte(u);
+            const bool pair = u >= 0xD800 && u <= 0xDBFF && unit(i) >= 0xDC00 && unit(i) <= 0xDFFF;
+            if (byte < 0 && fallback && (pair || u < 0xD800 || u > 0xDFFF)) {
+                const char32_t code = pair ? 0x10000 + ((u - 0xD800) << 10) + (unit(i) - 0xDC00) : u;
+                char out[4];
+                const int n = fallback(code, out, sizeof out);
+                if (n >= 0) {
+                    text.append(out, static_cast<size_t>(n));
+                    continue;
+                }
+            }
             if (byte < 0) {
                 text += '?';
                 ++replaced;
@@ -167,7 +179,7 @@ void XMLDocument::DecodeText(std::string&& bytes, std::string& text, std::string
         const std::string encoding = GetDeclaredEncoding(bytes);
         int replaced = 0;
         if (encoding.empty() || BeginsWithUtf8(encoding))
-            replaced = FromUtf8InPlace(bytes, CodePage::Windows1252);
+            replaced = FromUtf8InPlace(bytes, CodePage::Windows1252, fallback);
         text = std::move(bytes);
         summary = prefix + std::to_string(size) + " bytes" + ReplacedNote(replaced);
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <unordered_map>
@@ -178,6 +179,11 @@ std::string ToUtf8(std::string_view text, CodePage page)
 
 int FromUtf8InPlace(std::string& text, CodePage page)
 {
+    return FromUtf8InPlace(text, page, UnmappableCharacter());
+}
+
+int FromUtf8InPlace(std::string& text, CodePage page, const UnmappableCharacter& fallback)
+{
     const std::string_view in(text);
     size_t read = AsciiRun(in, 0);
     size_t write = read;
@@ -190,8 +196,22 @@ int FromUtf8InPlace(std::string& text, CodePage page)
             continue;
         }
         char32_t code = 0;
+        const size_t start = read;
         const bool wellFormed = DecodeUtf8Checked(in, read, code);
         const int b = wellFormed ? UnicodeToByte(code, page) : -1;
+        if (b < 0 && wellFormed && fallback) {
+            // The replacement takes no more bytes than the sequence it stands for
+            // (a character beyond the page takes two bytes or more): the text is
+            // written behind the reading position all the same.
+            char out[4];
+            const size_t room = std::min<size_t>(sizeof out, read - start);
+            const int n = fallback(code, out, room);
+            if (n >= 0) {
+                for (int i = 0; i < n && static_cast<size_t>(i) < room; ++i)
+                    text[write++] = out[i];
+                continue;
+            }
+        }
         if (b < 0)
             ++bad;
         text[write++] = b < 0 ? '?' : static_cast<char>(b);

@@ -2,6 +2,7 @@
 // (Windows-1252, and Windows-1250 for Czech user-interface texts) and UTF-8.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,14 @@ std::string FromUtf8(std::string_view utf8, CodePage page = CodePage::Windows125
 // more bytes in the code page than in UTF-8), for texts too large to copy;
 // returns the number of unmappable characters.
 int FromUtf8InPlace(std::string& text, CodePage page = CodePage::Windows1252);
+// What a reader makes of a character the code page cannot hold: it writes at
+// most `room` bytes to `out` and returns how many (0 drops the character), or
+// -1 to leave the '?' the conversion writes. `room` is never below 2.
+using UnmappableCharacter = std::function<int(char32_t code, char* out, size_t room)>;
+// The in-place conversion asking `fallback` (when set) for every well-formed
+// character that the page cannot hold; returns how many characters were
+// neither mapped nor replaced by it.
+int FromUtf8InPlace(std::string& text, CodePage page, const UnmappableCharacter& fallback);
 
 // One code point for one byte, and back (-1 where the page has no byte for it).
 char32_t ByteToUnicode(unsigned char byte, CodePage page = CodePage::Windows1252);

@@ -2,6 +2,8 @@
 // the parser run) and the zip routines for compressed MusicXML files.
 #include "interchange/musicxml/MusicXMLImport.h"
 
+#include "interchange/musicxml/FileCharacters.h"
+
 #include "core/app/Output.h"
 #include "core/files/FileUtils.h"
 #include "core/text/Language.h"
@@ -208,11 +210,13 @@ void UseDefaults(Doc& doc)
 // The steps both entry points share: document, progress window, parser run,
 // names and flags afterwards.
 MusicXMLImportOutcome RunImport(Doc& doc, std::string&& text, const std::string& path, bool append,
-                                Piece* target, bool compressed, const MusicXMLTemplates& templates)
+                                Piece* target, bool compressed, const MusicXMLTemplates& templates,
+                                const std::string& replacedCharacters)
 {
     MusicXMLImportOutcome outcome;
     XMLParser parser(nullptr, &doc);
     parser.TakeText(std::move(text));
+    parser._replacedCharacters = replacedCharacters;
     Piece* templatePiece = nullptr;
     if (!append) {
         doc.Clear();
@@ -287,11 +291,12 @@ MusicXMLImportOutcome RunImport(Doc& doc, std::string&& text, const std::string&
 
 // ---------------------------------------------------------------- reading the text
 
-bool ReadMusicXMLText(const std::string& path, std::string& text, std::string* why)
+bool ReadMusicXMLText(const std::string& path, std::string& text, std::string* why, FileCharacters* characters)
 {
     text.clear();
     std::string result;
-    if (!XMLDocument::ReadFile(path, text, &result)) {
+    if (!XMLDocument::ReadFile(path, text, &result, nullptr,
+                               characters ? characters->Fallback() : UnmappableCharacter())) {
         SetWhy(why,
                std::string(_7_("Cannot read the file", "Datei kann nicht gelesen werden", "", "", "", "", "")) +
                    ": " + path + (result.empty() ? "" : " (" + result + ")"));
@@ -307,9 +312,10 @@ MusicXMLImportOutcome ImportMusicXMLFromTemplate(Doc& doc, const std::string& pa
 {
     std::string text;
     std::string why;
-    if (!ReadMusicXMLText(path, text, &why))
+    FileCharacters characters;
+    if (!ReadMusicXMLText(path, text, &why, &characters))
         return {MusicXMLImportOutcome::Unreadable, why};
-    return RunImport(doc, std::move(text), path, append, target, false, templates);
+    return RunImport(doc, std::move(text), path, append, target, false, templates, characters.Report());
 }
 
 MusicXMLImportOutcome ImportMusicXMLFile(Doc& doc, const std::string& path, bool append, Piece* target,
@@ -322,8 +328,9 @@ MusicXMLImportOutcome ImportMusicXMLFile(Doc& doc, const std::string& path, bool
     if (ReadCompressedMusicXMLBytes(path, bytes, &why) != 0)
         return {MusicXMLImportOutcome::Unreadable, why};
     std::string text;
-    XMLDocument::DecodeText(std::move(bytes), text);
-    return RunImport(doc, std::move(text), path, append, target, true, templates);
+    FileCharacters characters;
+    XMLDocument::DecodeText(std::move(bytes), text, nullptr, nullptr, characters.Fallback());
+    return RunImport(doc, std::move(text), path, append, target, true, templates, characters.Report());
 }
 
 // ---------------------------------------------------------------- zip routines

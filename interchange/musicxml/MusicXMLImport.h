@@ -58,7 +58,10 @@ MusicXMLImportOutcome ImportMusicXMLFile(Doc& doc, const std::string& path, bool
 // The text of a MusicXML file as the importer reads it (8-bit, as every model
 // text). UTF-16 files, also without byte-order mark, are decoded in memory.
 // False, with the reason in `why`, when the file cannot be read.
-bool ReadMusicXMLText(const std::string& path, std::string& text, std::string* why = nullptr);
+// `characters`, when given, turns the characters beyond the code page into music
+// signs and nearest forms and keeps the list of them.
+bool ReadMusicXMLText(const std::string& path, std::string& text, std::string* why = nullptr,
+                      class FileCharacters* characters = nullptr);
 
 // Writes the MusicXML root file of an ".mxl" archive to `outputPath`:
 // 0 done; 1 the archive cannot be read or has no "META-INF/container.xml";

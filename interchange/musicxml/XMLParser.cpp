@@ -2,6 +2,8 @@
 // the counting pass, the staves, the measure reader and the messages.
 #include "interchange/musicxml/XMLParser.h"
 
+#include "interchange/musicxml/FileCharacters.h"
+
 #include "core/app/App.h"
 #include "core/app/AppSettings.h"
 #include "core/app/ProcessServices.h"
@@ -199,8 +201,8 @@ void XMLParser::ReadPartList()
                 if (_xml.GetAttribute("print-object") == "no")
                     _piece->_restName = 0;
             }
-            part.name = ToOxelNewlines(part.name);
-            part.abbreviation = ToOxelNewlines(part.abbreviation);
+            part.name = MusicSignsToMarkup(ToOxelNewlines(part.name));
+            part.abbreviation = MusicSignsToMarkup(ToOxelNewlines(part.abbreviation));
             if (_xml.FindElement("midi-instrument")) {
                 _xml.EnterElement();
                 if (_xml.FindElement("midi-channel"))
@@ -612,6 +614,8 @@ void XMLParser::AttachQueuedAdditions()
     for (EventAddition* addition : _noteStatus.additions)
         last->AddAddition(addition);
     _noteStatus.additions.clear();
+    _queuedDynamic = nullptr;
+    _queuedWords = nullptr;
 }
 
 void XMLParser::CloseBar(Voice* voice, int bar)
@@ -638,10 +642,10 @@ int XMLParser::FinishImport()
     SetHeaderText(PieceHeader::kSubtitle, _subtitle);
     SetHeaderText(PieceHeader::kComposer, _composer);
     SetHeaderText(PieceHeader::kLyricist, _lyricist);
+    ApplyCredits();
     // The texts are placed in their rows and the piece's pages leave room for them.
     _piece->ArrangeHeaderTexts();
     _piece->SetHeaderTextWidth();
-    ApplyCredits();
     _piece->GetBarList().NumberBars();
     ApplyBarlinesToStaves();
     // From the last to the first, so that the bar numbers of the earlier runs stay valid.
@@ -653,6 +657,8 @@ int XMLParser::FinishImport()
         _piece = _doc->AddPiece(std::move(_ownedPiece));
     if (_doc)
         _doc->SetActivePiece(std::max(0, _doc->GetPieceIndex(_piece)));
+    if (!_replacedCharacters.empty())
+        _warnings.insert(_warnings.begin(), _replacedCharacters);
     if (AppSettings::_musicxmlImportWithWarnings) {
         WriteReportSection(_7_("Errors", "Fehler", "", "", "", "", ""), _overlaps, true);
         WriteReportSection(_7_("Errors", "Fehler", "", "", "", "", ""), _errors, false);
@@ -680,7 +686,7 @@ void XMLParser::WriteInfoText()
     // A file that says nothing of its encoding gets no bare "Encoding:" line.
     if (_infoText.empty())
         return;
-    const std::string info = "Encoding: " + ToOxelNewlines(_infoText);
+    const std::string info = "Encoding: " + MusicSignsToMarkup(ToOxelNewlines(_infoText));
     SetHeaderText(PieceHeader::kCopyright, info);
     std::string comment = info;
     ReplaceAll(comment, "\\\\", "\r\n");

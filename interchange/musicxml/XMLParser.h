@@ -142,6 +142,9 @@ public:
     // A cancel or a fatal error takes the target piece out of the document
     // (a template piece); a piece that a caller handed in stays.
     bool _discardTargetOnFailure = false;
+    // The characters of the file that the texts cannot hold, as the decoder replaced
+    // them; reported once among the warnings.
+    std::string _replacedCharacters;
 
     // -- importer structure, part frame and barlines (M1)
     void ReadPartList();
@@ -336,6 +339,7 @@ public:
     struct CreditInfo
     {
         int page = 1;
+        std::string type;           // the first `credit-type` ("title", "composer", "rights" ...), may be empty
         std::string text;           // markup: the credit-words texts joined by line breaks
         int x = 0;                  // tenths
         int y = -1;
@@ -403,6 +407,13 @@ public:
     int ScaledTenths(double tenths) const;        // 1/100 mm, rounded
     double ScaledTenthsRaw(double tenths) const;
     void AddPageCredit(const CreditInfo& credit, TextStyleManager& manager);
+    // Where a credit of the first page goes: a header slot (title, subtitle,
+    // composer, lyricist), kCreditFooter for the page's foot, kCreditSkipped.
+    enum { kCreditFooter = -1, kCreditSkipped = -2 };
+    // `named`: the credit says what it is (its type, the header text it repeats, a
+    // centred title line), so it takes the slot's place rather than joining its text.
+    int CreditPlace(const CreditInfo& credit, const bool slotTaken[], bool& named) const;
+    bool IsFooterCredit(const CreditInfo& credit) const;
     // File text as text markup: the markup's own characters escaped, line
     // ends (unless `convertNewlines` is false) as the markup's line break.
     static std::string MarkupFromFileText(std::string_view text, bool convertNewlines = true);
@@ -436,6 +447,25 @@ public:
     static std::vector<std::string> ChordNamesFor(const std::string& kind, const std::vector<HarmonyDegree>& degrees,
                                                   bool& renamed);
     static std::string MetronomeText(int nominal, int dots, const std::string& tempo);
+    // Octave lines: an `octave-shift` of a staff shifts the heads of the notes
+    // read on that staff until its stop, and becomes the model's octave line
+    // from the first to the last of them.
+    struct OctaveShift
+    {
+        int kind = 0;               // the model's octave kind: 1 8va, 2 15ma, -1 8vb, -2 15mb; 0 none
+        Voice* voice = nullptr;     // the voice of its first note
+        Event* first = nullptr;
+        Event* last = nullptr;
+    };
+    void ReadOctaveShift();
+    int OctaveShiftOf(int staff) const;
+    void NoteUnderOctaveShift(Event* e, Voice* voice);
+    void CloseOctaveShift(int staff);
+    std::vector<OctaveShift> _octaveShifts;   // per staff of the part
+
+    // The x (staff 400 high) at which a text read at (x, y) stands clear of the
+    // dynamic queued for the same note; x itself when it does not meet it.
+    int BesideQueuedDynamic(int x, int y, double factor);
 
     // positions, text formats, direction symbols
     int ReadPositionAt(uint32_t pos, int* x, int* y);
@@ -462,5 +492,9 @@ public:
     std::vector<CreditInfo> _credits;
     std::vector<TextFormat> _textFormats;
     std::vector<TextStyleRef> _importStyles;   // the style made for each entry of _textFormats
+    // The last dynamic and the last words queued for the next note (they are
+    // still queued only while no note has taken them).
+    class EventSymbol* _queuedDynamic = nullptr;
+    class EventText* _queuedWords = nullptr;
     static ReportedOnce _reportedOnce;      // for the whole program run
 };

@@ -23,8 +23,11 @@
 #include "text/MarkupReader.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
+#include "notation/EventSymbol.h"
+#include "notation/Ottava.h"
 #include "voices/Event.h"
 #include "voices/StaffBar.h"
+#include "voices/StaffObject.h"
 #include "voices/TempoText.h"
 #include "voices/Voice.h"
 
@@ -197,6 +200,9 @@ void XMLParser::ReadDirection()
         if (_xml.FindChildElement("metronome"))
             ReadMetronome();
         restart();
+        if (_xml.FindChildElement("octave-shift"))
+            ReadOctaveShift();
+        restart();
         if (_xml.FindChildElement("other-direction") && _xml.GetChildData() == "Closed / rim shot")
             QueueDirectionSymbol(13, placement, 500, -300);
         restart();
@@ -232,8 +238,89 @@ void XMLParser::ReadWords(int placement)
     TextParams params = TextParams::TextParamsForStyle(manager, GetImportTextStyle(format, *manager));
     ReadMarkup(text, params);
     auto eventText = std::make_unique<EventText>(manager, params);
-    eventText->SetPosition(x, -y);
+    // The offsets count a staff 400 high, as those of the marks beside the text.
+    const double factor = StaffObject::OxelFactorOf(FirstPartStaff());
+    x = BesideQueuedDynamic(x, -y, factor);
+    eventText->SetPosition(x, -y, factor);
+    _queuedWords = eventText.get();
     _noteStatus.additions.push_back(eventText.release());
+}
+
+int XMLParser::BesideQueuedDynamic(int x, int y, double factor)
+{
+    // A text read for the same note as a dynamic, at the dynamic's height (a
+    // "cresc." after its "p"), would be drawn over it: it starts after it.
+    if (!_queuedDynamic || factor <= 0)
+        return x;
+    const auto& queued = _noteStatus.additions;
+    if (std::find(queued.begin(), queued.end(), _queuedDynamic) == queued.end())
+        return x;
+    _queuedDynamic->UpdateBounds();
+    const CRect box = _queuedDynamic->GetBounds();
+    const CPoint at = _queuedDynamic->GetSymbol() ? _queuedDynamic->GetSymbol()->GetPos() : CPoint();
+    const int space = 100;   // a staff space of a staff 400 high
+    const int right = static_cast<int>(std::lround((at.x + std::max(0, box.right)) / factor));
+    const int left = static_cast<int>(std::lround((at.x + std::min(0, box.left)) / factor));
+    const int dy = static_cast<int>(std::lround(y - at.y / factor));
+    if (std::abs(dy) >= 2 * space || x >= right || x < left - 3 * space)
+        return x;
+    return right + space / 2;
+}
+
+void XMLParser::ReadOctaveShift()
+{
+    const std::string type = _xml.GetChildAttribute("type");
+    const int size = GetChildAttribInt("size");
+    _xml.SavePosition("octave-shift");
+    const int staff = GetDirectionStaff();
+    _xml.RestorePosition("octave-shift");
+    if (staff < 0 || staff >= static_cast<int>(_partStaves.size()))
+        return;
+    if (_octaveShifts.size() < _partStaves.size())
+        _octaveShifts.resize(_partStaves.size());
+    if (type == "stop") {
+        CloseOctaveShift(staff);
+        return;
+    }
+    if (type != "down" && type != "up")
+        return;   // "continue" goes on as it is
+    // The written notes stand lower than they sound for a shift "down" (an 8va line).
+    // Sizes other than two and three octaves' worth are read as one octave.
+    CloseOctaveShift(staff);
+    const int octaves = size == 15 || size == 22 ? 2 : 1;
+    _octaveShifts[static_cast<size_t>(staff)].kind = type == "down" ? octaves : -octaves;
+}
+
+int XMLParser::OctaveShiftOf(int staff) const
+{
+    return staff >= 0 && staff < static_cast<int>(_octaveShifts.size()) ? _octaveShifts[static_cast<size_t>(staff)].kind
+                                                                        : 0;
+}
+
+void XMLParser::NoteUnderOctaveShift(Event* e, Voice* voice)
+{
+    if (_staff < 0 || _staff >= static_cast<int>(_octaveShifts.size()))
+        return;
+    OctaveShift& shift = _octaveShifts[static_cast<size_t>(_staff)];
+    if (shift.kind == 0 || !e)
+        return;
+    e->SetOttava(shift.kind);
+    if (!shift.first) {
+        shift.first = e;
+        shift.voice = voice;
+    }
+    if (voice == shift.voice)
+        shift.last = e;
+}
+
+void XMLParser::CloseOctaveShift(int staff)
+{
+    if (staff < 0 || staff >= static_cast<int>(_octaveShifts.size()))
+        return;
+    OctaveShift& shift = _octaveShifts[static_cast<size_t>(staff)];
+    if (shift.kind != 0 && shift.voice && shift.first && shift.last)
+        shift.voice->AddOttava(new Ottava(shift.voice, shift.first, shift.last, shift.kind));
+    shift = OctaveShift{};
 }
 
 int XMLParser::FirstVoiceStaffSize() const
@@ -328,6 +415,20 @@ void XMLParser::ReadMetronome()
     if (_xml.FindElement("per-minute"))
         tempo = MarkupFromFileText(_xml.GetData());
     _xml.RestorePosition("metronome");
+    std::string mark = MetronomeText(nominal, dots, tempo);
+    if (_xml.GetChildAttribute("parentheses") == "yes")
+        mark = "(" + mark + ")";
+
+    // Tempo words read for the same note (an "Allegro" beside its mark) take the
+    // mark after them: two texts at one place would be drawn over each other.
+    if (_queuedWords) {
+        const auto& queued = _noteStatus.additions;
+        if (std::find(queued.begin(), queued.end(), _queuedWords) != queued.end() &&
+            _queuedWords->GetPos().y < 0) {
+            _queuedWords->SetText(_queuedWords->GetMarkupText() + " \\n " + mark);
+            return;
+        }
+    }
 
     if (_partVoices.empty() || !_partVoices.front())
         return;
@@ -342,7 +443,7 @@ void XMLParser::ReadMetronome()
     if (style.IsNone())
         style = manager->GetStyleRefAt(kStylePlainText);
     TextParams params = TextParams::TextParamsForStyle(manager, style);
-    ReadMarkup(MetronomeText(nominal, dots, tempo), params);
+    ReadMarkup(mark, params);
     auto text = std::make_unique<BarText>(bar, manager, params);
     text->SetPosition(0, -600);
     // A bar text that names a tempo sets it at the bar's start; in a score the played

@@ -10,6 +10,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "interchange/musicxml/FileCharacters.h"
 #include "interchange/musicxml/ImportUi.h"
 #include "text/MBarText.h"
 #include "text/MarkupReader.h"
@@ -19,6 +20,7 @@
 #include "text/VText.h"
 #include "text/TextStyleSlot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -76,28 +78,41 @@ std::vector<std::string> TextLines(const std::string& text)
     return lines;
 }
 
-// A credit of the first page that only repeats what the header texts already show
-// (the title, the composer with the importer's "Music by", the rights in the copyright):
-// every line of it ends a line of the header.
-bool RepeatsHeader(const Piece& piece, const std::string& credit)
+// Whether a credit names what a header text shows: every line of the credit ends a
+// line of the header (the composer "Anon" of "Music by Anon") or begins one (the title
+// "Sonata" of "Sonata, Op. 2"), at a word's edge.
+bool RepeatsHeaderText(const std::string& header, const std::string& credit)
 {
-    std::vector<std::string> header;
-    for (int slot = 0; slot < PieceHeader::kCount; ++slot)
-        if (const TextObject* text = piece.GetPieceText(slot))
-            for (std::string& line : TextLines(text->GetPlainText()))
-                header.push_back(std::move(line));
+    const std::vector<std::string> headerLines = TextLines(header);
     const std::vector<std::string> lines = TextLines(credit);
     if (lines.empty())
         return false;
+    auto endsWith = [](const std::string& h, const std::string& line) {
+        return h.size() >= line.size() && h.compare(h.size() - line.size(), line.size(), line) == 0 &&
+               (h.size() == line.size() || h[h.size() - line.size() - 1] == ' ');
+    };
+    auto beginsWith = [](const std::string& h, const std::string& line) {
+        return h.size() > line.size() && h.compare(0, line.size(), line) == 0 &&
+               (h[line.size()] == ' ' || h[line.size()] == ',');
+    };
     for (const std::string& line : lines) {
         bool found = false;
-        for (const std::string& h : header)
-            found = found || (h.size() >= line.size() && h.compare(h.size() - line.size(), line.size(), line) == 0 &&
-                              (h.size() == line.size() || h[h.size() - line.size() - 1] == ' '));
+        for (const std::string& h : headerLines)
+            found = found || endsWith(h, line) || beginsWith(line, h);
         if (!found)
             return false;
     }
     return true;
+}
+
+// The side of the page a credit stands at: its justification, else its anchor.
+int CreditSide(const TextFormat& format)
+{
+    switch (format.paragraph.align) {
+    case kAlignCenter: return kHRefCenter;
+    case kAlignRight: return kHRefRight;
+    default: return format.refPos.hrefpos;
+    }
 }
 
 } // namespace
@@ -127,6 +142,14 @@ std::string XMLParser::MarkupFromFileText(std::string_view text, bool convertNew
             break;
         case '\n':
             out += convertNewlines ? "\\\\" : "\n";
+            break;
+        case kMusicSignMark:
+            // A music sign of the file: the text's own symbol.
+            if (i + 1 < text.size() && !MusicSignMarkup(text[i + 1]).empty()) {
+                out += MusicSignMarkup(text[++i]);
+                break;
+            }
+            out += c;
             break;
         default: out += c; break;
         }
@@ -341,6 +364,10 @@ void XMLParser::ReadCredits()
         const std::string page = _xml.GetAttribute("page");
         if (!page.empty())
             credit.page = Val(page);
+        if (_xml.FindChildElement("credit-type")) {
+            credit.type = _xml.GetChildData();
+            Trim(credit.type);
+        }
         while (_xml.FindChildElement("credit-words")) {
             // Kept as markup: the file's characters escaped, the texts joined by line breaks.
             const std::string text = MarkupFromFileText(_xml.GetChildData());
@@ -407,6 +434,11 @@ void XMLParser::ApplyCredits()
     TextStyleManager* manager = StyleManager();
     if (!manager)
         return;
+    // The credits of the first page are the file's own title block: near the top they
+    // become the piece's header texts (which the pages make room for, above the first
+    // system), at the foot they stand in the page's bottom margin. A header text that the
+    // identification gave is replaced by the credits of its slot, so nothing is printed twice.
+    std::vector<const CreditInfo*> top;
     for (const CreditInfo& credit : _credits) {
         if (credit.page >= 2) {
             // Page numbers are made by the page layout, not imported.
@@ -415,28 +447,97 @@ void XMLParser::ApplyCredits()
             AddPageCredit(credit, *manager);
             continue;
         }
-        if (_piece->NumBars() == 0)
+        if (credit.text.empty() || credit.type == "page number")
             continue;
-        // All such texts would stand at one place above the first staff: one that the
-        // header already shows would only be drawn twice, over the music.
-        if (RepeatsHeader(*_piece, credit.text))
+        if (IsFooterCredit(credit))
+            AddPageCredit(credit, *manager);
+        else
+            top.push_back(&credit);
+    }
+    // From the top of the page down, so that a slot's lines keep the file's order.
+    std::stable_sort(top.begin(), top.end(), [](const CreditInfo* a, const CreditInfo* b) { return a->y > b->y; });
+    std::vector<std::string> lines[PieceHeader::kCount];
+    bool taken[PieceHeader::kCount] = {};
+    // A slot whose credit names its role (by type, by repeating its text, or the centred
+    // title lines) replaces the identification's text; a credit only at the side of the
+    // page (a dedication at the right) joins it.
+    bool replaces[PieceHeader::kCount] = {};
+    bool leftLyricist = false;
+    // Typed credits first: an untyped one takes the title only where no credit names it.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const CreditInfo* credit : top) {
+            if (credit->type.empty() != (pass == 1))
+                continue;
+            bool named = false;
+            const int slot = CreditPlace(*credit, taken, named);
+            if (slot == kCreditFooter) {
+                AddPageCredit(*credit, *manager);
+                continue;
+            }
+            if (slot < 0 || slot >= PieceHeader::kCount)
+                continue;
+            bool repeated = false;
+            for (const std::string& line : lines[slot])
+                repeated = repeated || line == credit->text;
+            if (!repeated)
+                lines[slot].push_back(credit->text);
+            taken[slot] = true;
+            replaces[slot] = replaces[slot] || named;
+            leftLyricist = leftLyricist || (slot == PieceHeader::kLyricist && CreditSide(credit->format) == kHRefLeft);
+        }
+    for (int slot = 0; slot < PieceHeader::kCount; ++slot) {
+        if (lines[slot].empty())
             continue;
-        const TextStyleRef style = GetImportTextStyle(credit.format, *manager);
-        const MasterStaff* staff = _piece->NumStaves() > 0 ? _piece->GetStaff(0) : nullptr;
-        if (_piece->_activeStaff >= 0 && _piece->_activeStaff < _piece->NumStaves())
-            staff = _piece->GetStaff(_piece->_activeStaff);
-        const double staffScale = staff && staff->_scale != 0.0 ? staff->_scale : 1.0;
-        const int x = Round((static_cast<int>(std::trunc(ScaledTenthsRaw(credit.x))) - _doc->_pageLayout.leftMargin) /
-                            staffScale);
-        MasterBar* bar = _piece->GetBarList().GetBar(0);
-        TextParams params = TextParams::TextParamsForStyle(manager, style);
-        ReadMarkup(credit.text, params);
-        credit.format.ApplyAlignmentTo(params);
-        auto text = std::make_unique<MBarText>(bar, manager, params);
-        // The credit's x is a distance from the bar's start, not a share of the bar's width.
-        text->xmode = SpannedPosition::FIXED;
-        text->SetPosition(x, -800);
-        bar->_additions.push_back(text.release());
+        std::string markup;
+        if (!replaces[slot])
+            if (const TextObject* given = _piece->GetPieceText(slot))
+                markup = given->GetMarkupText();
+        for (const std::string& line : lines[slot])
+            markup += (markup.empty() ? "" : "\\\\") + line;
+        _piece->SetHeaderText(slot, markup);
+    }
+    // A lyricist at the left margin opposite the composer: the title layout with a left row.
+    if (leftLyricist && !_intoTemplatePiece && !_piece->_titleLayout.Contains(TitleLayout::kLeft, TitleLayout::kTexter))
+        _piece->_titleLayout.SetDefault(1);
+}
+
+bool XMLParser::IsFooterCredit(const CreditInfo& credit) const
+{
+    if (credit.type == "rights")
+        return true;
+    if (credit.y < 0 || !_doc)
+        return false;
+    // Below the middle of the page: the page's foot.
+    return ScaledTenthsRaw(credit.y) < _doc->_pageLayout.height / 2.0;
+}
+
+int XMLParser::CreditPlace(const CreditInfo& credit, const bool slotTaken[], bool& named) const
+{
+    named = true;
+    const std::string& type = credit.type;
+    if (type == "title")
+        return PieceHeader::kTitle;
+    if (type == "subtitle")
+        return PieceHeader::kSubtitle;
+    if (type == "composer" || type == "arranger")
+        return PieceHeader::kComposer;
+    if (type == "lyricist" || type == "poet")
+        return PieceHeader::kLyricist;
+    if (type == "rights")
+        return kCreditFooter;
+    if (type == "part name")
+        return PieceHeader::kSubtitle;
+    // Without a known type: the header text it repeats ("Franz Schubert" of "Music by
+    // Franz Schubert"), else by its side of the page.
+    for (int slot : {PieceHeader::kTitle, PieceHeader::kSubtitle, PieceHeader::kComposer, PieceHeader::kLyricist})
+        if (const TextObject* text = _piece->GetPieceText(slot); text && !slotTaken[slot]) {
+            if (RepeatsHeaderText(text->GetPlainText(), credit.text))
+                return slot;
+        }
+    switch (CreditSide(credit.format)) {
+    case kHRefRight: named = false; return PieceHeader::kComposer;
+    case kHRefLeft: named = false; return PieceHeader::kLyricist;
+    default: return slotTaken[PieceHeader::kTitle] ? PieceHeader::kSubtitle : PieceHeader::kTitle;
     }
 }
 
@@ -454,7 +555,21 @@ void XMLParser::AddPageCredit(const CreditInfo& credit, TextStyleManager& manage
                               : _doc->_pageLayout.topMargin;
     params._origin = 1;
     params._page = credit.page - 1;
-    _doc->InsertIntoVList(std::make_unique<VText>(_doc, params, VListElement::kFixed), credit.page - 1);
+    auto text = std::make_unique<VText>(_doc, params, VListElement::kFixed);
+    // A text at the page's foot stays in the bottom margin, below the music: it may not
+    // reach up into the type area, nor off the paper.
+    if (IsFooterCredit(credit)) {
+        const CRect box = text->GetBox();
+        const int limit = height - _doc->_pageLayout.bottomMargin;
+        int y = params._y;
+        if (y + box.top < limit)
+            y = limit - box.top;
+        if (y + box.bottom > height)
+            y = height - box.bottom;   // a margin too narrow for it: on the paper all the same
+        if (y != params._y)
+            text->SetOrigin(CPoint(params._x, y));
+    }
+    _doc->InsertIntoVList(std::move(text), credit.page - 1);
 }
 
 double XMLParser::ScaledTenthsRaw(double tenths) const

@@ -116,11 +116,10 @@ void XMLParser::QueueSymbol(int symbol)
 void XMLParser::QueuePlacedSymbol(EventAddition* symbol, int x, int y)
 {
     ReadPosition(x, y);
-    double scale = 1.0;
-    if (_staff >= 0 && _staff < static_cast<int>(_partStaves.size()) && _partStaves[static_cast<size_t>(_staff)] &&
-        _partStaves[static_cast<size_t>(_staff)]->_scale != 0.0)
-        scale = _partStaves[static_cast<size_t>(_staff)]->_scale;
-    symbol->SetPos(CPoint(Round(x * scale), Round(-y * scale)));
+    const MasterStaff* staff = _staff >= 0 && _staff < static_cast<int>(_partStaves.size())
+                                   ? _partStaves[static_cast<size_t>(_staff)]
+                                   : nullptr;
+    symbol->SetPos(staff ? staff->ScalePoint(x, -y) : CPoint(x, -y));
     symbol->_placeFlags |= EventAddition::kAbsoluteY | EventAddition::kAnchorPending;
     _noteStatus.additions.push_back(symbol);
 }
@@ -396,6 +395,7 @@ void XMLParser::ResetNotationState()
     _openSlurStarts.clear();
     _openSlurStops.clear();
     _wedges.Clear();
+    _octaveShifts.clear();
 }
 
 // ---------------------------------------------------------------- wedges

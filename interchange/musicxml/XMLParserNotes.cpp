@@ -8,6 +8,8 @@
 // length comes from its note value; durations only move the time positions.
 #include "interchange/musicxml/XMLParser.h"
 
+#include "interchange/musicxml/FileCharacters.h"
+
 #include "core/MusicTerms/Pitch.h"
 #include "core/stream/FileDamage.h"
 #include "core/text/Language.h"
@@ -404,6 +406,14 @@ void XMLParser::ResetNoteStatus(size_t queuedBefore)
     _noteStatus.grace = 0;
     _noteStatus.noteCount = 0;
     _noteStatus.additions = std::move(keep);
+    // The marks remembered beside the queue only while it still holds them.
+    const auto held = [&](const void* a) {
+        return std::find(_noteStatus.additions.begin(), _noteStatus.additions.end(), a) != _noteStatus.additions.end();
+    };
+    if (_queuedDynamic && !held(_queuedDynamic))
+        _queuedDynamic = nullptr;
+    if (_queuedWords && !held(_queuedWords))
+        _queuedWords = nullptr;
     _rest = false;
     _chord = false;
     _displayPosition = false;
@@ -630,7 +640,8 @@ void XMLParser::ReadChordMember(VoiceImportState& state, Voice* voice)
         return;
     if (_badOctave)
         chord->_color = 255;
-    _headTemplate.line = HeadLine(state, _pitch.step, _staff, _clefs);
+    // Under an octave line the heads stand the line's octaves below (above) their pitch.
+    _headTemplate.line = HeadLine(state, _pitch.step, _staff, _clefs) - 7 * OctaveShiftOf(_staff);
     _headTemplate.accidental = ReadAccidentalCode(state);
     if (_xml.FindElement("notehead"))
         _headTemplate.head = NoteheadFromText(_xml.GetData());
@@ -702,7 +713,7 @@ void XMLParser::ReadPlainNote(VoiceImportState& state, Voice* voice)
         }
     }
 
-    _headTemplate.line = HeadLine(state, _pitch.step, _staff, _clefs);
+    _headTemplate.line = HeadLine(state, _pitch.step, _staff, _clefs) - 7 * OctaveShiftOf(_staff);
     _headTemplate.accidental = ReadAccidentalCode(state);
 
     // The note value.
@@ -781,6 +792,7 @@ void XMLParser::ReadPlainNote(VoiceImportState& state, Voice* voice)
     }
     ApplyPendingClef(e);
     BindPendingSpans(e);
+    NoteUnderOctaveShift(e, voice);
     BindTuplet(state, voice, e, result);
     FinishBeams(state, voice, e, hadBeam);
     ResolveSlurs(e);
@@ -884,5 +896,29 @@ void XMLParser::ReadLyric()
         link = LyricSyllable::kHyphen;
     else if (extend)
         link = LyricSyllable::kExtender;
-    syllable->Set(text, std::vector<LyricCharAttr>(text.size()), 0, link);
+    // A music sign of the file is the syllable's own symbol or note sign.
+    std::vector<LyricCharAttr> attributes(text.size());
+    if (text.find(kMusicSignMark) != std::string::npos) {
+        std::string chars;
+        attributes.clear();
+        for (size_t i = 0; i < text.size(); ++i) {
+            LyricCharAttr a;
+            char c = text[i];
+            if (c == kMusicSignMark && i + 1 < text.size()) {
+                if (const int symbol = MusicSignSymbol(text[i + 1]); symbol > 0 && symbol < 256) {
+                    c = static_cast<char>(symbol);
+                    a.style = Syllable::kSymbol;
+                    ++i;
+                } else if (const int note = MusicSignNote(text[i + 1]); note > 0) {
+                    c = static_cast<char>(note);
+                    a.style = Syllable::kNoteSign;
+                    ++i;
+                }
+            }
+            chars += c;
+            attributes.push_back(a);
+        }
+        text = std::move(chars);
+    }
+    syllable->Set(text, attributes, 0, link);
 }

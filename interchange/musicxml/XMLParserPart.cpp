@@ -153,6 +153,9 @@ void XMLParser::ReadPart()
     }
     EndMeasure(iMeasure);
     _xml.LeaveElement();
+    // An octave line without its stop runs to the last note under it.
+    for (int staff = 0; staff < static_cast<int>(_octaveShifts.size()); ++staff)
+        CloseOctaveShift(staff);
     if (_openVolta.firstBar >= 0) {
         AddError("wrong volta-start");
         _piece->AddVolta(

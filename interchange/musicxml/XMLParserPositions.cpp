@@ -135,9 +135,11 @@ MasterStaff* XMLParser::FirstPartStaff() const
 
 CPoint XMLParser::ScaleToFirstStaff(int x, int y) const
 {
+    // Offsets read from the file count a staff 400 units high; the staff's size
+    // turns them into its own lengths, so a mark above or below a large staff
+    // stays clear of it.
     const MasterStaff* staff = FirstPartStaff();
-    const double scale = staff && staff->_scale != 0.0 ? staff->_scale : 1.0;
-    return CPoint(Round(x * scale), Round(y * scale));
+    return staff ? staff->ScalePoint(x, y) : CPoint(x, y);
 }
 
 void XMLParser::QueueDirectionSymbol(int symbol, int placement, int yAbove, int yOtherwise)
@@ -166,6 +168,7 @@ void XMLParser::ReadDynamicsDirection(int placement)
         return;
     }
     QueueDirectionSymbol(symbol, placement, 600, -280);
+    _queuedDynamic = dynamic_cast<EventSymbol*>(_noteStatus.additions.back());
 }
 
 void XMLParser::ReadPedalDirection(int placement)

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -226,7 +227,7 @@ TEST(DirectionsImport, DirectionSymbols)
         const char* type;
         const char* placement;
         int symbol;
-        int y;     // before the staff scale (1.0 here), the model's downward y
+        int y;     // the model's downward y for a staff 400 high
     };
     const Case cases[] = {
         {"<dynamics><mf/></dynamics>", " placement=\"above\"", MusicSymbol::FindByName("mf"), -600},
@@ -238,17 +239,67 @@ TEST(DirectionsImport, DirectionSymbols)
         {"<coda/>", "", 62, 300},
         {"<other-direction>Closed / rim shot</other-direction>", " placement=\"above\"", 13, -500},
     };
+    // The offsets grow with the staff: a mark above or below a large staff must
+    // stand as far outside it, in its own spaces, as beside a small one.
+    for (const int size : {400, 700, 540})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(std::string(c.type) + " staff " + std::to_string(size));
         DirectionReader r(Direction(std::string("<direction-type>") + c.type + "</direction-type>", c.placement));
+        r.piece->GetStaff(0)->SetSizeSimple(size);
         r.parser->ReadDirection();
         ASSERT_EQ(r.Queued().size(), 1u);
         EXPECT_EQ(r.SymbolIdAt(0), c.symbol);
         const EventSymbol* s = r.SymbolAt(0);
         ASSERT_TRUE(s);
-        EXPECT_EQ(s->GetSymbol()->GetPos(), CPoint(0, c.y));
+        EXPECT_EQ(s->GetSymbol()->GetPos(), CPoint(0, static_cast<int>(std::lround(c.y * size / 400.0))));
         EXPECT_EQ(s->_placeFlags & (EventAddition::kAnchorPending | EventAddition::kAbsoluteY),
                   EventAddition::kAnchorPending | EventAddition::kAbsoluteY);
+    }
+}
+
+TEST(DirectionsImport, WordsAfterADynamicStandBesideIt)
+{
+    // A dynamic and words of the next direction for the same note, at one height
+    // (a "p" and its "cresc."): the words start after the dynamic. Words at another
+    // height, or already placed beyond it, keep their place.
+    struct Case
+    {
+        const char* dynamics;
+        const char* words;
+        bool moved;
+    };
+    const Case cases[] = {
+        {" default-y=\"-80\"", "<words default-y=\"-80\">cresc.</words>", true},
+        {"", "<words>cresc.</words>", true},
+        {" default-y=\"-80\"", "<words default-y=\"-150\">cresc.</words>", false},
+        {" default-y=\"-80\"", "<words default-x=\"40\" default-y=\"-80\">cresc.</words>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        DirectionReader r("<measure>" +
+                              Direction(std::string("<direction-type><dynamics") + c.dynamics + "><p/></dynamics></direction-type>",
+                                        " placement=\"below\"") +
+                              Direction(std::string("<direction-type>") + c.words + "</direction-type>",
+                                        " placement=\"below\"") +
+                              "</measure>",
+                          false);
+        ASSERT_TRUE(r.parser->_xml.EnterElement());
+        ASSERT_TRUE(r.parser->_xml.FindElement("direction"));
+        r.parser->ReadDirection();
+        ASSERT_TRUE(r.parser->_xml.FindElement("direction"));
+        r.parser->ReadDirection();
+        ASSERT_EQ(r.Queued().size(), 2u);
+        const EventSymbol* dynamic = r.SymbolAt(0);
+        const auto* words = dynamic_cast<const EventText*>(r.Queued()[1]);
+        ASSERT_TRUE(dynamic && words);
+        const_cast<EventSymbol*>(dynamic)->UpdateBounds();
+        const int dynamicRight = dynamic->GetSymbol()->GetPos().x + dynamic->GetBounds().right;
+        if (c.moved) {
+            EXPECT_GT(words->GetPos().x, dynamicRight);
+            EXPECT_LT(words->GetPos().x, dynamicRight + 200);
+        } else {
+            EXPECT_TRUE(words->GetPos().x == 0 || words->GetPos().x == 700) << words->GetPos().x;
+        }
     }
 }
 
@@ -599,17 +650,15 @@ TEST_F(ChordTableLoaded, TitlesCreditsAndDirectionsOfAScore)
     ASSERT_TRUE(piece->_header.text[PieceHeader::kTitle]);
     EXPECT_EQ(piece->_header.text[PieceHeader::kTitle]->GetMarkupText(), "Sonata");
 
-    // A credit becomes a system text of the first bar, at a distance from the bar's start
-    // (not a share of its width); the credits that only repeat the title and the composer
-    // of the header ("Sonata", "Anon" of "Music by Anon") are not drawn a second time.
+    // The credits near the top of the first page join the header: the one that repeats the
+    // title and the one that repeats the composer ("Anon" of "Music by Anon") are printed
+    // once, the dedication at the right goes below the composer. None is a
+    // text over the first system.
     const MasterBar* first = piece->GetBarList().GetBar(0);
-    std::vector<std::string> credits;
     for (const MasterbarAddition* a : first->_additions)
-        if (const auto* t = dynamic_cast<const MBarText*>(a)) {
-            credits.push_back(t->GetMarkupText());
-            EXPECT_EQ(t->xmode, SpannedPosition::FIXED);
-        }
-    EXPECT_EQ(credits, std::vector<std::string>{"To my teacher"});
+        EXPECT_FALSE(dynamic_cast<const MBarText*>(a));
+    ASSERT_TRUE(piece->_header.text[PieceHeader::kComposer]);
+    EXPECT_EQ(piece->_header.text[PieceHeader::kComposer]->GetMarkupText(), "Anon\\\\To my teacher");
 
     // The first note takes the words, the dynamic mark and the chord symbol.
     Voice* voice = piece->GetStaff(0)->_voices.at(0);
@@ -619,13 +668,20 @@ TEST_F(ChordTableLoaded, TitlesCreditsAndDirectionsOfAScore)
     EXPECT_TRUE(HasSymbol(e, MusicSymbol::FindByName("p")));
     ASSERT_EQ(CountAdditions<EventChord>(e), 1);
 
-    // The metronome mark is a text of the staff bar; its tempo is the piece's.
+    // The metronome mark follows the words read for the same note in their text
+    // (two texts at one place would be drawn over each other); its tempo is the piece's.
     const StaffBar* bar0 = piece->GetStaff(0)->GetStaffBar(0);
-    int marks = 0;
-    for (const StaffbarAddition* a : bar0->_additions)
-        if (const auto* t = dynamic_cast<const BarText*>(a); t && t->GetMarkupText().find("= 96") != std::string::npos)
-            ++marks;
-    EXPECT_EQ(marks, 1);
+    for (const StaffbarAddition* a : bar0->_additions) {
+        if (const auto* t = dynamic_cast<const BarText*>(a)) {
+            EXPECT_EQ(t->GetMarkupText().find("= 96"), std::string::npos) << t->GetMarkupText();
+        }
+    }
+    std::string words;
+    for (const EventAddition* a : e->_additions)
+        if (const auto* t = dynamic_cast<const EventText*>(a))
+            words = t->GetMarkupText();
+    EXPECT_EQ(words.find("dolce"), 0u) << words;
+    EXPECT_NE(words.find("\\note{4} = 96"), std::string::npos) << words;
     EXPECT_EQ(piece->_playSettings.tempo, 625000);
 
     // The crescendo runs from the first note to the third.

@@ -45,11 +45,6 @@ private:
     std::string _text;
 };
 
-std::string MarkupOf(const MasterbarAddition* addition)
-{
-    const auto* text = dynamic_cast<const MBarText*>(addition);
-    return text ? text->GetMarkupText() : std::string("(no text)");
-}
 
 } // namespace
 
@@ -265,7 +260,7 @@ TEST(IdentificationImport, ASecondImportUsesItsOwnStyles)
     EXPECT_FALSE(manager.GetSlot(first.slot)->_font.italic);
 }
 
-TEST(IdentificationImport, CreditsOnTheFirstPageBecomeSystemTexts)
+TEST(IdentificationImport, CreditsOnTheFirstPageJoinTheHeader)
 {
     ScoreReader r("<defaults><scaling><millimeters>7</millimeters><tenths>40</tenths></scaling></defaults>"
                   "<credit page=\"1\"><credit-words default-x=\"600\" default-y=\"1500\" font-size=\"24\" "
@@ -286,9 +281,12 @@ TEST(IdentificationImport, CreditsOnTheFirstPageBecomeSystemTexts)
     EXPECT_EQ(r.parser->_credits[1].page, 2);
 
     r.parser->ApplyCredits();
-    MasterBar* bar = r.piece->GetBarList().GetBar(0);
-    ASSERT_EQ(bar->NumAdditions(), 1);          // the page number on page 2 is not imported
-    EXPECT_EQ(MarkupOf(bar->GetAddition(0)), "Title\\\\second line");
+    // A centred credit near the top of the page is the title: a header text, which the
+    // pages make room for, not a text over the first system.
+    EXPECT_EQ(r.piece->GetBarList().GetBar(0)->NumAdditions(), 0);
+    ASSERT_TRUE(r.piece->GetPieceText(PieceHeader::kTitle));
+    EXPECT_EQ(r.piece->GetPieceText(PieceHeader::kTitle)->GetMarkupText(), "Title\\\\second line");
+    EXPECT_EQ(r.doc->NumVListElements(), 1);     // the page number on page 2 is not imported
     EXPECT_TRUE(r.parser->_toDo.empty());
 }
 

@@ -146,7 +146,7 @@ TEST(NotationsImport, DynamicsAndFermataPositions)
     struct Case
     {
         const char* notations;
-        int x, y;   // the symbol's offset before the staff scaling (staff scale 1)
+        int x, y;   // the symbol's offset in the lengths of a staff 400 high
     } cases[] = {
         {"<dynamics placement=\"above\"><mf/></dynamics>", 0, -600},
         {"<dynamics><mf/></dynamics>", 0, 200},
@@ -167,7 +167,9 @@ TEST(NotationsImport, DynamicsAndFermataPositions)
         EXPECT_EQ(a->_placeFlags & (EventAddition::kAbsoluteY | EventAddition::kAnchorPending), 0);
         ASSERT_NE(a->GetSymbol(), nullptr);
         EXPECT_EQ(a->GetSymbol()->GetPos().x - a->GetSymbol()->GetPos1().x, c.x);
-        EXPECT_EQ(a->GetSymbol()->GetPos().y, c.y);
+        // The staff is 700 high: its lengths are 7/4 of those read, so a mark
+        // placed clear of a small staff is clear of this one too.
+        EXPECT_EQ(a->GetSymbol()->GetPos().y, c.y * 7 / 4);
     }
 }
 
