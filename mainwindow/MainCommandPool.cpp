@@ -441,8 +441,10 @@ void MainCommandPool::ExitProgram()
 {
     if (!AskSaveChanges(false))
         return;
-    if (_window)
+    if (_window) {
+        _window->SavePlacement();
         _window->EndMessageLoop();
+    }
 }
 
 void MainCommandPool::UpdateTitle()
