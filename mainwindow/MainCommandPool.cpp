@@ -454,8 +454,10 @@ void MainCommandPool::ExitProgram()
 {
     if (!AskSaveChanges(false))
         return;
-    if (_window)
+    if (_window) {
+        _window->SavePlacement();
         _window->EndMessageLoop();
+    }
 }
 
 void MainCommandPool::UpdateTitle()

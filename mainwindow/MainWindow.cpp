@@ -18,6 +18,7 @@
 #include "core/app/AppSettings.h"
 #include "core/app/ExitException.h"
 #include "core/app/Output.h"
+#include "core/app/WindowState.h"
 #include "core/files/FileUtils.h"
 #include "core/files/PathUtils.h"
 #include "core/text/Language.h"
@@ -517,9 +518,46 @@ void MainController::EndMessageLoop()
     PostQuitMessage(0);
 }
 
+namespace {
+constexpr const char* kMainPlacementSection = "WindowPos";
+constexpr int kShowMinimized = 6;
+
+// The window's frame is only known once it shows: the stored outer rectangle
+// is kept until then, or the window would grow by its frame at every start.
+class PendingPlacement : public WinAppWindow
+{
+public:
+    PendingPlacement(HWND window, std::optional<CRect>& rect) : WinAppWindow(window), _rect(rect) {}
+    void SetScreenRect(const CRect& rect) override { _rect = rect; }
+
+private:
+    std::optional<CRect>& _rect;
+};
+}  // namespace
+
+void MainController::RestorePlacement(int& showCommand)
+{
+    PendingPlacement window(_h.Handle(), _placement);
+    int state = kShowNormal;
+    LoadWindowState(kMainPlacementSection, window, state, false);
+    // A quiet or batch start stays minimised whatever the last run left.
+    if (showCommand != kShowMinimized)
+        showCommand = state;
+}
+
+void MainController::SavePlacement()
+{
+    if (!_h.IsNull())
+        SaveWindowState(kMainPlacementSection, WinAppWindow(_h.Handle()), false);
+}
+
 void MainController::Display(int showCommand)
 {
     ShowWindow(_h, true);
+    if (_placement) {
+        WinAppWindow(_h.Handle()).SetScreenRect(*_placement);
+        _placement.reset();
+    }
     if (showCommand == 3)
         ShowWindowAs(_h, 3);
     Layout();

@@ -9,11 +9,13 @@
 #include "Lib/WinController.h"
 #include "commands/tables/CommandManager.h"
 #include "commands/tables/CommandRef.h"
+#include "core/stream/CRect.h"
 #include "mainwindow/ProgramWindow.h"
 #include "mainwindow/DocController.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,8 @@ public:
     void ResumePieceView() override;
     int RunMessageLoop() override;
     void EndMessageLoop() override;
+    void RestorePlacement(int& showCommand) override;
+    void SavePlacement() override;
     bool EmergencySave() override;
 
     // The caption for the document's state: "Tavrin [path]", "Tavrin [path *]";
@@ -260,6 +264,8 @@ private:
     bool _titleModified = false;
     bool _closing = false;
     bool _created = false;
+    // The stored rectangle, applied when the window first shows.
+    std::optional<CRect> _placement;
     int _pagePart = 1, _piecePart = 2, _selectionPart = 3, _fifthPart = 4;
     std::string _pageText, _pieceText, _selectionText;
     int _autoSaveTicks = 0;

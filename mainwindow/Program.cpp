@@ -391,6 +391,8 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
             if (options.quiet || options.snapPages || options.exportOxel || options.exportMidi || options.print)
                 show = 6;
             if (window)
+                window->RestorePlacement(show);
+            if (window)
                 Traced("<<MainWin.Display(showCmd);", [&] { window->Display(show); });
         }
 

@@ -31,6 +31,11 @@ public:
     virtual int RunMessageLoop() = 0;
     // Ends the message loop in an orderly way (the program's exit command).
     virtual void EndMessageLoop() {}
+    // Puts the window where the last run left it ("WindowPos"); the stored
+    // show state replaces showCommand unless the start asked for a minimised window.
+    virtual void RestorePlacement(int& showCommand) { (void)showCommand; }
+    // Stores the window's place and size for the next start.
+    virtual void SavePlacement() {}
     // Saves a rescue copy of the document after a fatal error; true when it was written.
     virtual bool EmergencySave() { return false; }
     // The score window shows the document from its first page again, after

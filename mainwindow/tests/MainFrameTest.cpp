@@ -30,6 +30,7 @@
 #include "dialogs/tests/DialogTestSupport.h"
 #include "mainwindow/DocController.h"
 #include "mainwindow/tests/MainWindowProbe.h"
+#include "Lib/WindowServices.h"
 #include "testing/AppTestSupport.h"
 #include "testing/RecordingUi.h"
 
@@ -1038,4 +1039,32 @@ TEST_F(MainFrameTest, AShiftReleasedInAModalDialogLeavesNoShiftToolBehind)
     // A deeper tool stack greys every menu item.
     EXPECT_EQ(depthAfter, 1);
     EXPECT_FALSE(shiftModeAfter) << "the margin guides stay";
+}
+
+// The main window opens where and as large as the last run left it: the exit
+// command stores its rectangle, and the next start puts it back.
+TEST_F(MainFrameTest, TheMainWindowOpensWhereTheLastRunLeftIt)
+{
+    const CRect placed(120, 90, 120 + 900, 90 + 640);
+    CRect before;
+    _look.endsByItself = true;
+    _look.before = [&](MainController& window) {
+        WinAppWindow(window.Handle()).SetScreenRect(placed);
+        before = WinAppWindow(window.Handle()).GetScreenRect();
+        PostMessage(window.Handle(), WM_COMMAND, static_cast<WPARAM>(CodeOf("Program_Exit")), 0);
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    EXPECT_FALSE(_look.endedLate);
+    EXPECT_NE(Ini().find("[WindowPos]"), std::string::npos);
+
+    CRect reopened;
+    _look = MainWindowLook();
+    _look.before = [&](MainController& window) { reopened = WinAppWindow(window.Handle()).GetScreenRect(); };
+    EXPECT_EQ(RunOn(_score), 0);
+    EXPECT_EQ(reopened.left, before.left);
+    EXPECT_EQ(reopened.top, before.top);
+    EXPECT_EQ(reopened.Width(), before.Width());
+    EXPECT_EQ(reopened.Height(), before.Height());
+    EXPECT_EQ(before.Width(), placed.Width());
+    EXPECT_EQ(before.Height(), placed.Height());
 }
