@@ -2,6 +2,7 @@
 #include "voices/AccidentalChoices.h"
 
 #include "core/MusicTerms/AlterationTable.h"
+#include "core/MusicTerms/KeySpelling.h"
 #include "core/MusicTerms/Pitch.h"
 #include "voices/SONote.h"
 #include "voices/StaffBar.h"
@@ -11,14 +12,7 @@
 
 int AccidentalFromAlteration(int alteration)
 {
-    switch (alteration) {
-    case 0: return 1;
-    case 1: return 2;
-    case 2: return 3;
-    case -1: return 4;
-    case -2: return 5;
-    default: return 0;
-    }
+    return AccidentalCodeOf(alteration);
 }
 
 int AlterationInForce(const SONote& chord, int step, Key* keyOut)
