@@ -402,6 +402,12 @@ TEST_P(CorpusPages, EverySystemStandsInsideItsPageClearOfThePageTextsAndOfTheOth
     const std::filesystem::path file = CorpusFolder() / GetParam().file;
     if (!std::filesystem::exists(file))
         GTEST_SKIP() << file << " is absent";
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitized build keeps to the middle-sized scores: the largest cost minutes there
+    // and lay out by the same code.
+    if (std::filesystem::file_size(file) > 400000)
+        GTEST_SKIP() << file.filename() << " is left to the optimised build";
+#endif
     std::string why;
     std::unique_ptr<Doc> doc = ImportCorpusScore(file, why);
     ASSERT_NE(doc, nullptr) << why;
