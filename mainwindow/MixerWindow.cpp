@@ -228,6 +228,8 @@ void MixerController::FitWindow()
 
 void MixerController::ClearStrips()
 {
+    // The connectors point into the controls destroyed here.
+    DeleteConnectors();
     _knobs.clear();
     _volumes.clear();
     _meters.clear();
@@ -262,7 +264,6 @@ void MixerController::DeleteConnectors()
 void MixerController::RebuildStrips()
 {
     ClearStrips();
-    DeleteConnectors();
     if (MidiSong* song = _mixer ? _mixer->Song() : nullptr)
         for (int t = 1; t < song->NumTracks(); ++t) {
             const MidiTrack* track = song->GetTrack(t);
