@@ -39,9 +39,14 @@ foreach(entry IN LISTS TAVRIN_UPWARD_INCLUDES)
   set(allowed_${key} ${count})
 endforeach()
 
+# Every top-level folder is read, not only those with a layer, so a new folder
+# cannot slip past the check; build folders are left out.
+file(GLOB top RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 set(globs)
-foreach(folder IN LISTS folders)
-  list(APPEND globs ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+foreach(folder IN LISTS top)
+  if(IS_DIRECTORY ${SOURCE_DIR}/${folder} AND NOT folder MATCHES "^(build|\\.)")
+    list(APPEND globs ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  endif()
 endforeach()
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${globs})
 list(REMOVE_DUPLICATES sources)
@@ -97,8 +102,21 @@ foreach(pair IN LISTS pairs)
             "cmake/Layers.cmake allows ${allowed_${key}}:${where_${key}}")
     math(EXPR failures "${failures} + 1")
   elseif(seen_${key} LESS allowed_${key})
-    message(STATUS "${from} includes ${to} above it ${seen_${key}} times now: "
+    # The counts only go down: an allowance left above what the code has would
+    # let the next upward include in unnoticed.
+    message(SEND_ERROR "${from} includes ${to} above it ${seen_${key}} times now: "
             "lower its count in cmake/Layers.cmake from ${allowed_${key}}")
+    math(EXPR failures "${failures} + 1")
+  endif()
+endforeach()
+foreach(entry IN LISTS TAVRIN_UPWARD_INCLUDES)
+  string(REPLACE " " ";" parts "${entry}")
+  list(GET parts 0 from)
+  list(GET parts 1 to)
+  string(MAKE_C_IDENTIFIER "${from}__${to}" key)
+  if(NOT DEFINED seen_${key})
+    message(SEND_ERROR "${from} no longer includes ${to}: remove its line from cmake/Layers.cmake")
+    math(EXPR failures "${failures} + 1")
   endif()
 endforeach()
 

@@ -1,10 +1,10 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # NamesNoHigherSymbol.sh: every symbol a library leaves undefined is defined by
 # the library itself, by a library below it, or by a system library; so
 # nothing in it reaches up into a library built above it (the layers:
 # docs/architecture.md).
 # usage: NamesNoHigherSymbol.sh NM CXX NAME LIB [BELOW_LIB...] -- [SYSTEM_LIB...]
-set -eu
+set -euo pipefail
 nm=$1
 cxx=$2
 name=$3
@@ -16,6 +16,15 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do
     shift
 done
 [ $# -gt 0 ] && shift
+
+# A library that is not there (not built, or a wrong path) must fail the check,
+# not pass it with nothing read.
+for file in "$lib" $below; do
+    if [ ! -s "$file" ]; then
+        echo "$name: no library at $file" >&2
+        exit 1
+    fi
+done
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -40,7 +49,7 @@ trap 'rm -rf "$tmp"' EXIT
 # A sanitizer build leaves its runtime's entry points undefined; the runtime
 # is linked into the program, not a library of ours.
 comm -23 "$tmp/undefined" "$tmp/ours" | comm -23 - "$tmp/system" |
-    grep -vE '^__(asan|ubsan|lsan|sanitizer)_' >"$tmp/higher" || true
+    { grep -vE '^__(asan|ubsan|lsan|sanitizer)_' || [ $? -eq 1 ]; } >"$tmp/higher"
 if [ -s "$tmp/higher" ]; then
     echo "$name uses symbols that only a library above it defines:"
     if command -v c++filt >/dev/null 2>&1; then c++filt <"$tmp/higher"; else cat "$tmp/higher"; fi

@@ -130,7 +130,7 @@ function(tavrin_add_layer_check library)
     list(APPEND below $<TARGET_FILE:${lib}>)
   endforeach()
   add_test(NAME ${library}_names_no_higher_symbol
-    COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/NamesNoHigherSymbol.sh ${CMAKE_NM} ${CMAKE_CXX_COMPILER}
+    COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/NamesNoHigherSymbol.sh ${CMAKE_NM} ${CMAKE_CXX_COMPILER}
             ${library} $<TARGET_FILE:${library}> ${below} -- ${A_SYSTEM})
   set_tests_properties(${library}_names_no_higher_symbol PROPERTIES LABELS layering)
 endfunction()
@@ -147,4 +147,12 @@ function(tavrin_add_fuzzer name)
   target_link_libraries(${name} PRIVATE ${A_DEPENDS} tavrin_warnings)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
+
+# tavrin_add_model_layer_check(library [SYSTEM files...]): the layer check of
+# one of the model's modules, which may name the whole model group and the
+# libraries below the model.
+function(tavrin_add_model_layer_check library)
+  cmake_parse_arguments(A "" "" "SYSTEM" ${ARGN})
+  tavrin_add_layer_check(${library} BELOW ${TAVRIN_MODEL_LIBRARIES} ${TAVRIN_BELOW_MODEL} SYSTEM ${TAVRIN_MODEL_SYSTEM_FILES} ${A_SYSTEM})
 endfunction()
