@@ -1,29 +1,36 @@
 // DocUndo.cpp: the document's undo and redo entry points over the program's undo manager.
-#include "document/Doc.h"
+#include "commands/undo/DocUndoHistory.h"
 
 #include "commands/undo/CommandBase.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
+#include "document/Doc.h"
 #include "text/TextEditSession.h"
 
-void Doc::Undo()
+void DocUndoHistory::Undo(Doc& doc)
 {
-    if (CanUndo())
+    if (CanUndo(doc))
         TheUndoManager().Undo();
 }
 
-void Doc::Redo()
+void DocUndoHistory::Redo(Doc& doc)
 {
-    if (CanRedo())
+    if (CanRedo(doc))
         TheUndoManager().Redo();
 }
 
-bool Doc::CanUndo() const
+bool DocUndoHistory::CanUndo(const Doc&) const
 {
     return !AppSettings::_noUndo && !TheTextEditSession().IsActive() && TheUndoManager().CanUndo();
 }
 
-bool Doc::CanRedo() const
+bool DocUndoHistory::CanRedo(const Doc&) const
 {
     return !AppSettings::_noUndo && !TheTextEditSession().IsActive() && TheUndoManager().CanRedo();
+}
+
+DocUndoHistory& TheDocUndoHistory()
+{
+    static DocUndoHistory history;
+    return history;
 }

@@ -14,10 +14,12 @@
 #include "core/text/BoundedFormat.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
+#include "document/DocStorage.h"
 #include "document/NativeRecordSupport.h"
 #include "document/Piece.h"
 #include "files/native/DocScriptSettings.h"
 #include "files/native/NativeContainer.h"
+#include "files/native/NativeDocStorage.h"
 #include "files/native/NativeHeader.h"
 #include "files/native/SnapshotParts.h"
 #include "layout/shapes/VShape.h"
@@ -375,18 +377,18 @@ std::string WriteNativeBytes(Doc& doc, bool undo)
     s.OpenWriteMemory(&out);
     s._version = kNativeVersion;
     s._options[kOptionUndo] = undo ? 1 : 0;
-    doc.WriteBinary(s);
+    TheNativeDocStorage().WriteBinary(doc, s);
     s.Close();
     return out;
 }
 
-void Doc::WriteBinary(BinaryStream& s)
+void NativeDocStorage::WriteBinary(Doc& doc, BinaryStream& s)
 {
     NativeHeader().Write(s);
-    SerializeDocData(s);
-    int32_t count = NumVListElements();
+    doc.SerializeDocData(s);
+    int32_t count = doc.NumVListElements();
     s.Serialize(count);
-    for (VListPtr& element : _vlist) {
+    for (VListPtr& element : doc._vlist) {
         EndOffsetBlock block(s);
         s.SerializeMark("VOBJ");
         int32_t kind = element->GetKind();
@@ -395,15 +397,15 @@ void Doc::WriteBinary(BinaryStream& s)
         block.End();
     }
     s.SerializeMark("TRAI");
-    int32_t active = _activePiece.index;
-    if (active < -1 || active >= NumPieces()) {
+    int32_t active = doc._activePiece.index;
+    if (active < -1 || active >= doc.NumPieces()) {
         ShowMessageF("%s", "Problem beim Speichern abgefangen. Korrigiere Index des aktiven St\xfc" "cks!");
         active = 0;
     }
     s.Serialize(active);
 }
 
-CommentedInt Doc::LoadFromBinaryStream(BinaryStream& s, bool onlyPiece, bool noReformat)
+CommentedInt NativeDocStorage::LoadFromBinaryStream(Doc& doc, BinaryStream& s, bool onlyPiece, bool noReformat)
 {
     // The rest of the stream, read as a whole so that nothing changes unless all of it can be read.
     std::string bytes;
@@ -419,9 +421,9 @@ CommentedInt Doc::LoadFromBinaryStream(BinaryStream& s, bool onlyPiece, bool noR
     options.undo = s._options[kOptionUndo] != 0;
     options.keepFonts = s._options[kOptionKeepFonts] != 0;
     options.onlyPiece = onlyPiece;
-    CommentedInt result = ReadNativeBytes(*this, bytes, options);
+    CommentedInt result = ReadNativeBytes(doc, bytes, options);
     if (result.code == NativeHeader::kLoaded && !noReformat)
-        Reformat();
+        doc.Reformat();
     return result;
 }
 
@@ -450,7 +452,8 @@ bool PagesOutOfOrder(const Doc& doc)
 
 } // namespace
 
-CommentedInt Doc::LoadFromBINFile(const std::string& path, bool append, bool onlyPiece, bool keepFonts)
+CommentedInt NativeDocStorage::LoadFromBINFile(Doc& doc, const std::string& path, bool append, bool onlyPiece,
+                                               bool keepFonts)
 {
     const BusyCursor busy;
     bool zipped = false;
@@ -469,7 +472,7 @@ CommentedInt Doc::LoadFromBINFile(const std::string& path, bool append, bool onl
     {
         StopWatch reading("Einlesen der tvn-Datei %d\n", DebugSwitches::_time1 != 0);
         try {
-            result = ReadNativeBytes(*this, plain, options);
+            result = ReadNativeBytes(doc, plain, options);
         } catch (const FileDamage& damage) {
             // what was wrong, and where: the byte offset and the record
             throw std::runtime_error(damage.Report());
@@ -480,38 +483,38 @@ CommentedInt Doc::LoadFromBINFile(const std::string& path, bool append, bool onl
         StartLaterGeneration(path);
         // Unsaved changes of the open document are never given up for this:
         // the program then stays and reports the newer file.
-        if (!_modified)
+        if (!doc._modified)
             throw ovExitException();
     }
     if (result.code != NativeHeader::kLoaded)
         return result;
     if (!append) {
         // the image folders of the script are found beside the file just read
-        _path = path;
-        ResolveImagePaths(*this);
+        doc._path = path;
+        ResolveImagePaths(doc);
     }
     // Laid out as it was stored. The scaled styles are not purged and the pieces
     // not rebuilt here: both renumber stored records (the font table, the
     // pieces' derived data), and a file must load and save to the same bytes.
-    Reformat();
-    for (auto& piece : _pieces) {
-        if (!_keepSelections)
+    doc.Reformat();
+    for (auto& piece : doc._pieces) {
+        if (!doc._keepSelections)
             piece->ClearSelection();
         piece->_stepMode = false;
         piece->_stepStaff = 0;
         piece->_stepBar = 0;
     }
-    _partExtraction.Validate(*this);
-    _modified = false;
-    if (NumVListElements() >= 2 && PagesOutOfOrder(*this) && SortVList() > 0) {
+    doc._partExtraction.Validate(doc);
+    doc._modified = false;
+    if (doc.NumVListElements() >= 2 && PagesOutOfOrder(doc) && doc.SortVList() > 0) {
         DateTime now;
         now.SetNow();
-        _docComment += "\r\n" + now.ToString() +
+        doc._docComment += "\r\n" + now.ToString() +
                        _7_(" - The internal order of the document elements has been sorted by pages.", "", "", "",
                            "", "", "");
-        Reformat();   // the pages were laid out in the old order
+        doc.Reformat();   // the pages were laid out in the old order
     }
-    UpdateAllPieces();
+    doc.UpdateAllPieces();
     return CommentedInt(NativeHeader::kLoaded);
 }
 
@@ -525,25 +528,25 @@ int GetDiskFreeBytes(const std::string& folder)
     return bytes > 0x7fffffffULL ? 0x7fffffff : static_cast<int>(bytes);
 }
 
-void Doc::SaveToBINFile(const std::string& path, bool asCopy)
+void NativeDocStorage::SaveToBINFile(Doc& doc, const std::string& path, bool asCopy)
 {
     const BusyCursor busy;
-    const DocStamp changedBefore = _changed;
-    const int16_t versionBefore = _fileVersion, kindBefore = _fileKind;
+    const DocStamp changedBefore = doc._changed;
+    const int16_t versionBefore = doc._fileVersion, kindBefore = doc._fileKind;
     if (!asCopy) {
-        if (_modified)
-            _changed.SetNow(App::GetMajorVersion(), App::GetMinorVersion(), App::GetBuildNumber());
-        _fileVersion = kNativeVersion;
-        _fileKind = kNativeRevision;
+        if (doc._modified)
+            doc._changed.SetNow(App::GetMajorVersion(), App::GetMinorVersion(), App::GetBuildNumber());
+        doc._fileVersion = kNativeVersion;
+        doc._fileKind = kNativeRevision;
     }
     std::string bytes;
     try {
-        bytes = WriteNativeBytes(*this);
+        bytes = WriteNativeBytes(doc);
     } catch (...) {
         // nothing was written: the document keeps its stamps
-        _changed = changedBefore;
-        _fileVersion = versionBefore;
-        _fileKind = kindBefore;
+        doc._changed = changedBefore;
+        doc._fileVersion = versionBefore;
+        doc._fileKind = kindBefore;
         throw;
     }
     std::string error;
@@ -553,7 +556,13 @@ void Doc::SaveToBINFile(const std::string& path, bool asCopy)
                                          "", "", "", ""));
         throw std::runtime_error(_7_("File write failed.", "Speichern fehlgeschlagen.", "", "", "", "", ""));
     }
-    _newerVersionLoaded = false;
+    doc._newerVersionLoaded = false;
     if (!asCopy)
-        _modified = false;
+        doc._modified = false;
+}
+
+NativeDocStorage& TheNativeDocStorage()
+{
+    static NativeDocStorage storage;
+    return storage;
 }

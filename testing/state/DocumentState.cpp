@@ -1,4 +1,5 @@
 // DocumentState.cpp: the hooks of the document library, back to their defaults before every test.
+#include "document/DocStorage.h"
 #include "document/PieceFormatter.h"
 #include "testing/ProgramState.h"
 
@@ -6,6 +7,8 @@ namespace {
 
 [[maybe_unused]] const bool registered[] = {
     AddDefaultHook<&SetPieceFormatter>("piece formatter"),
+    AddDefaultHook<&SetDocStorage>("document storage"),
+    AddDefaultHook<&SetDocHistory>("document history"),
 };
 
 } // namespace
