@@ -2,7 +2,9 @@
 // one page of Beethoven's Ninth, fourth movement, repainted at 100 % zoom
 // (the whole window, and a small rectangle of it), and one note added by the
 // note tool in bar 500 of a score of 1,000 bars on 20 staves until the window
-// is drawn again. The bars: each within 16 ms.
+// is drawn again; and a table of edits of the Ninth's finale through the
+// window's command dispatch, each until drawn, with Undo and Redo. The bars:
+// each within 16 ms.
 //
 // The program runs in this process with its real main window; the timed
 // loops run inside its message loop. The clicks go to the score window's
@@ -19,11 +21,14 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/Program.h"
 #include "mainwindow/ProgramWindow.h"
+#include "commands/undo/UndoManager.h"
 #include "voices/BarRecord.h"
+#include "voices/Event.h"
 #include "voices/Voice.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -295,6 +300,103 @@ void BM_ScoreWindowRepaintNinthPart(benchmark::State& state)
         state.SetLabel("a quarter by a tenth of the window");
 }
 BENCHMARK(BM_ScoreWindowRepaintNinthPart)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The edits of the Ninth's finale a user makes most, each on the first events of
+// bar 500 of the first staff that has two there, through the window's own
+// command dispatch and until the window has been drawn again; then Undo and Redo
+// of the last edit, the same way. One counter per edit (milliseconds, median of
+// the runs); the target is 16 ms for each.
+void BM_EditTableNinth(benchmark::State& state)
+{
+    struct Edit
+    {
+        const char* counter;
+        const char* command;   // nullptr: undo or redo
+        bool twoEvents;
+        std::vector<double> ms;
+    };
+    std::vector<Edit> edits = {
+        {"note", "SLAdd3rdUp", false, {}},
+        {"accidental", "SLSetAccidentalS", false, {}},
+        {"slur", "SLSetSlur", true, {}},
+        {"hairpin", "SLSetCrescendo", true, {}},
+        {"clef", "SLSetClefChangeF", false, {}},
+        {"transpose", "SLChromaticShiftUp", true, {}},
+        {"value", "SLValueToggleDot", false, {}},
+        {"delete", "SLDeleteNotes", false, {}},
+    };
+    std::vector<double> undoMs, redoMs;
+    int steps = 0;
+    const fs::path ninth = NinthFile();
+    if (ninth.empty()) {
+        state.SkipWithError("corpus absent");
+        return;
+    }
+    PrivateHome home;
+    int page = -1;
+    const bool ran = RunInWindow(ninth, [&](MainController& window) {
+        Piece* piece = window.GetDoc().GetActivePiece();
+        page = ShowPageAtFullSize(window, kEditBar);
+        if (!piece || page < 0)
+            return;
+        const HWND h = ScoreHandle(window);
+        const auto select = [&](bool two) {
+            for (int v = 0; v < piece->NumVoices(); ++v) {
+                Voice* voice = piece->GetVoice(v);
+                if (kEditBar >= voice->GetBarCount() || voice->GetBarRecord(kEditBar)._count < 2)
+                    continue;
+                Event* first = voice->GetBarRecord(kEditBar)._first;
+                if (!first || first->_ibar != kEditBar || !first->_next)
+                    continue;
+                piece->_selectedRanges = {{first, two ? first->_next : first}};
+                piece->_selectedBlocks.clear();
+                return true;
+            }
+            return false;
+        };
+        const auto timed = [&](const std::function<void()>& act) {
+            const auto t0 = Clock::now();
+            act();
+            UpdateWindow(h);
+            ProcessPendingMessages();
+            return Milliseconds(t0, Clock::now());
+        };
+        for (auto _ : state) {
+            for (Edit& edit : edits) {
+                if (!select(edit.twoEvents))
+                    continue;
+                const int before = TheUndoManager().UndoCount();
+                const double ms = timed([&] { window.ExecuteCommand(edit.command); });
+                if (TheUndoManager().UndoCount() == before)
+                    continue;   // the command found nothing to do: not counted, nothing to undo
+                edit.ms.push_back(ms);
+                ++steps;
+                undoMs.push_back(timed([&] { window.Undo(); }));
+                redoMs.push_back(timed([&] { window.Redo(); }));
+                window.Undo();
+                ProcessPendingMessages();
+            }
+        }
+        WritePicture(window, "ninth-edits");
+    });
+    if (!ran || page < 0) {
+        state.SkipWithError("the window did not show the Ninth");
+        return;
+    }
+    const auto median = [](std::vector<double> v) {
+        if (v.empty())
+            return -1.0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    for (const Edit& edit : edits)
+        state.counters[edit.counter] = median(edit.ms);
+    state.counters["undo"] = median(undoMs);
+    state.counters["redo"] = median(redoMs);
+    state.counters["steps"] = steps;
+    state.SetLabel("target 16 ms per edit, until drawn");
+}
+BENCHMARK(BM_EditTableNinth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One click of the note tool into the empty bar 500 of the first staff, until
 // the window has been drawn again: the tool and the note command with the
