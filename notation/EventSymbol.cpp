@@ -130,7 +130,7 @@ void EventSymbol::UpdateBounds()
 void EventSymbol::Draw(XDC& dc, CPoint ref)
 {
     dc.UnscalePoint(ref);
-    _pSymbol->Draw(dc, ref, nullptr);
+    _pSymbol->Draw(dc, ref, _pOwner ? _pOwner->GetMasterStaff() : nullptr);
 }
 
 void EventSymbol::OnKey(int key, MoverSettings& settings)
