@@ -5,6 +5,7 @@
 #include "commands/undo/DocCommand.h"
 #include "commands/undo/EditCommands.h"
 #include "commands/undo/UndoManager.h"
+#include "core/diag/Trace.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
@@ -98,6 +99,70 @@ void TArpeggioDeleter::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
     _chord->RemoveArpeggio();
     holder.Finish();
     PushedWithReformat(result, this);
+}
+
+// -- TArpeggioShifter
+
+TArpeggioShifter::TArpeggioShifter(Doc* doc, SONote* chord, int grip, CPoint press)
+    : Tool(doc), _chord(chord), _grip(grip), _press(press), _startX(chord->_arp.arpPos),
+      _startTop(chord->_arp.arpYTop), _startBottom(chord->_arp.arpYBot)
+{
+    _capturePage = true;
+}
+
+void TArpeggioShifter::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned)
+{
+    if (HasPendingCommand())
+        PendingCommand().Finish();
+    PendingCommand().BeginEventCommand(_chord, EnglishCaption("Move arpeggio"));
+    _press = click._docPoint;
+    _startX = _chord->_arp.arpPos;
+    _startTop = _chord->_arp.arpYTop;
+    _startBottom = _chord->_arp.arpYBot;
+    result.SetPush(this);
+}
+
+void TArpeggioShifter::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
+{
+    const CPoint d(click._docPoint.x - _press.x, click._docPoint.y - _press.y);
+    if (_grip == 0) {
+        _chord->SetArpeggioX(_startX + d.x);
+        result.updateLevel = 1;
+    } else if (_grip == 1) {
+        _chord->SetArpeggioTop(_startTop + d.y);
+    } else {
+        _chord->SetArpeggioBottom(_startBottom + d.y);
+    }
+    _chord->Layout();
+    result.handled = true;
+    result.redraw = true;
+}
+
+void TArpeggioShifter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
+{
+    // A dragged end keeps a whole number of waves.
+    if (_grip != 0) {
+        _chord->SnapArpeggioTop();
+        _chord->Layout();
+    }
+    result.SetPop();
+    result.updateLevel = 1;
+    result.redraw = true;
+}
+
+void TArpeggioShifter::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
+{
+    if (key == kVkSpace || key == 'Q') {
+        if (!HasPendingCommand())
+            PendingCommand().BeginEventCommand(_chord, EnglishCaption("Move arpeggio"));
+        // none, up, down, none
+        const int next = _chord->_arp.arrow == 0 ? 1 : _chord->_arp.arrow == 1 ? -1 : 0;
+        _chord->SetArrow(next);
+        _chord->SetStateBits(kFmtPitch);
+        _chord->Layout();
+    }
+    result.handled = true;
+    result.redraw = true;
 }
 
 // -- TEventShifter
@@ -273,6 +338,26 @@ void TRestShifter::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
         _event->_display ^= kInvisible;
         _changed = true;
         break;
+    case 'D':
+        // Small (the cue size) and back to normal.
+        _event->_noteSize = static_cast<uint8_t>(_event->_noteSize == 0 ? 2 : 0);
+        _event->SetStateBits(kFmtSize | kFmtPitch);
+        _event->Layout();
+        _changed = true;
+        break;
+    case 'T': {
+        if (_event->_noteValue._nominalValue > 9 || dynamic_cast<BarRepeat*>(_event))
+            return;
+        Event* event = _event;
+        if (SplitEventStep(event, true))
+            _event = event;
+        result.updateLevel = 1;
+        break;
+    }
+    case kVkF1:
+        WriteLog("%s", _event->Dump().c_str());
+        result.handled = true;
+        return;
     default: return;
     }
     result.handled = true;
@@ -292,6 +377,14 @@ void RegisterEventEditTools(ToolFactory& factory)
     factory.Register(EventToolRequest::kArpeggioDeleter, [](const EventToolRequest& r, ToolContext& c) -> Tool* {
         auto* chord = dynamic_cast<SONote*>(r.event);
         return chord ? new TArpeggioDeleter(c.doc, chord) : nullptr;
+    });
+    factory.Register(EventToolRequest::kArpeggioShifter, [](const EventToolRequest& r, ToolContext& c) -> Tool* {
+        auto* chord = dynamic_cast<SONote*>(r.event);
+        if (!chord || !chord->_arp.HasArpeggio() || !c.click)
+            return nullptr;
+        auto* tool = new TArpeggioShifter(c.doc, chord, r.grip, c.click->_docPoint);
+        tool->_pageIndex = c.click->_page;
+        return tool;
     });
     factory.Register(EventToolRequest::kEventShifter, [](const EventToolRequest& r, ToolContext& c) -> Tool* {
         if (!r.event || !c.click)

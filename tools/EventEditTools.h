@@ -61,6 +61,27 @@ private:
     SONote* _chord;
 };
 
+// Moves a chord's arpeggio sideways (grip 0) or one of its ends (1 the top,
+// 2 the bottom); Space or Q steps its arrow. One undo step "Move arpeggio".
+class TArpeggioShifter : public Tool
+{
+public:
+    TArpeggioShifter(Doc* doc, SONote* chord, int grip, CPoint press);
+
+    void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnRButtonDown(ToolResult& result, ClickInfo&, unsigned) override { result.handled = true; }
+    void OnRButtonUp(ToolResult& result, ClickInfo&, unsigned) override { result.handled = true; }
+    void OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    void OnKeyDown(ToolResult& result, WPARAM key, LPARAM data) override;
+
+private:
+    SONote* _chord;
+    int _grip;
+    CPoint _press;
+    int _startX, _startTop, _startBottom;
+};
+
 // Drags an event sideways, or (after a right click) the time column of all
 // staves; one undo step "Move note/rest".
 class TEventShifter : public Tool

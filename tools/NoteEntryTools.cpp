@@ -13,7 +13,10 @@
 #include "document/Piece.h"
 #include "layout/format/SystemLine.h"
 #include "platform/UiServices.h"
+#include "commands/selection/EventCommands.h"
+#include "layout/shapes/RectBase.h"
 #include "tools/ClickSearch.h"
+#include "tools/HintWindow.h"
 #include "tools/ToolClock.h"
 #include "tools/ToolFactory.h"
 #include "tools/ToolKeys.h"
@@ -81,6 +84,9 @@ void HandKeyToShifter(ToolResult& result, Tool* shifter, WPARAM key, LPARAM data
     result.updateLevel = 1;
     result.redraw = true;
 }
+
+// The flageolet head of the L key.
+constexpr int kFlageoletGlyph = 309;
 
 const char* ChangePitchCaption()
 {
@@ -577,6 +583,35 @@ bool ChangeEventNoteValue(Event& event, int mode, const NoteValue* given)
     return true;
 }
 
+NoteValue SplitValueOf(const Event& event)
+{
+    NoteValue value = event._noteValue;
+    if (value._nominalValue < 1 || value._nominalValue >= NV128th)
+        return NoteValue();
+    if (value._augmentation) {
+        value._augmentation = 0;
+        const int ticks = value.GetTicks();
+        if (ticks > 0 && event._time % ticks == 0)
+            return value;
+    }
+    ++value._nominalValue;
+    return value;
+}
+
+bool SplitEventStep(Event*& event, bool rests)
+{
+    const NoteValue value = SplitValueOf(*event);
+    Piece* piece = event->GetVoice() ? event->GetVoice()->GetPiece() : nullptr;
+    if (value._nominalValue == NVUndefined || !piece)
+        return false;
+    // The parts of a note are tied, and the ties belong to the piece.
+    CommandHolder holder;
+    holder.BeginPieceWrap(piece, EnglishCaption("split note"));
+    SplitEvent(*piece, value, event, rests);
+    holder.Finish();
+    return true;
+}
+
 bool THeadShifter::ChangeNoteValue(int mode)
 {
     return ChangeEventNoteValue(*_event, mode);
@@ -587,6 +622,55 @@ void THeadShifter::SetVelocity(int delta, bool absolute)
     Note& head = _event->GetNote(_head);
     const int value = absolute ? delta : head._vel + delta;
     head._vel = static_cast<uint8_t>(std::clamp(value, 0, 127));
+    if (!_hint) {
+        _hint = std::make_unique<HelpWinHolder>();
+        _hint->Create();
+    }
+    _hint->SetText(std::string(_7_("Velocity: ", "Dynamik: ", nullptr, nullptr, nullptr, nullptr, nullptr)) +
+                   std::to_string(head._vel));
+    _hint->MoveToCursor();
+    _hint->Show();
+}
+
+void THeadShifter::SetHeadFamily(int family)
+{
+    _event->SetHead(family, _head);
+    Relayout();
+}
+
+void THeadShifter::SetFret(int digit, bool quick)
+{
+    Note& head = _event->GetNote(_head);
+    const int before = head._fret;
+    int fret = digit;
+    if (quick && before >= 0) {
+        if (before * 10 + digit <= 24)
+            fret = before * 10 + digit;
+        else if (digit == before)
+            fret = digit + 10;
+    }
+    head._fret = static_cast<int8_t>(fret);
+    try {
+        _event->KeysFromTab();
+    } catch (const std::exception&) {
+        // A string beyond the staff's tuning: the head keeps its fret.
+        head._fret = static_cast<int8_t>(before);
+        return;
+    }
+    _event->SetStateBits(kFmtPitch);
+    Relayout();
+    PlayNote(_pDoc, _event);
+}
+
+void THeadShifter::AddInterval(int steps)
+{
+    if (!_event->AddHeadAtInterval(steps))
+        return;
+    // The new head is the one edited from now on: the highest, or with Shift the lowest.
+    _head = steps < 0 ? _event->FirstSoundingHead() : _event->GetNoteCount() - 1;
+    _line = _event->GetNote(_head)._line;
+    Relayout();
+    PlayNote(_pDoc, _event);
 }
 
 void THeadShifter::AddGraceNote(ToolResult& result)
@@ -617,7 +701,6 @@ void THeadShifter::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
     const uint32_t now = ToolTicks();
     const bool quick = now - lastKeyTick < kQuickKeyMs;
     lastKeyTick = now;
-    (void)quick;
     if (key == kVkTab) {
         const bool whole = AppSettings::_playCompleteChord;
         AppSettings::_playCompleteChord = true;
@@ -639,6 +722,22 @@ void THeadShifter::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
         _keysUsed = keysBefore;
         _rightClick = rightBefore;
     };
+    if (_event->IsOnTabStaff()) {
+        int digit = -1;
+        if (key >= '0' && key <= '9')
+            digit = static_cast<int>(key) - '0';
+        else if (key >= static_cast<WPARAM>(kVkNumpad0) && key <= static_cast<WPARAM>(kVkNumpad0 + 9))
+            digit = static_cast<int>(key) - kVkNumpad0;
+        else if (key == 220)
+            digit = 0;
+        if (digit >= 0) {
+            SetFret(digit, quick);
+            // Dragging still works after a fret typed.
+            _keysUsed = keysBefore;
+            result.updateLevel = 1;
+            return;
+        }
+    }
     if (_event->IsOnDrumMapStaff() && key == kVkSpace) {
         _event->CycleDrumHead(_head);
         Relayout();
@@ -646,7 +745,87 @@ void THeadShifter::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
         result.updateLevel = 1;
         return;
     }
+    Note& head = _event->GetNote(_head);
     switch (key) {
+    case 'T': {
+        nothing();
+        Event* event = _event;
+        if (SplitEventStep(event, TheUi().IsShiftDown()))
+            _event = dynamic_cast<SONote*>(event) ? static_cast<SONote*>(event) : _event;
+        result.updateLevel = 2;
+        break;
+    }
+    case 'D':
+        if (_event->IsGrace())
+            _event->SetGrace(_event->GetGraceKind(), !_event->IsGraceSlashed());
+        else
+            _event->ToggleSmallHead(_head);
+        Relayout();
+        break;
+    // The first key of the bottom letter row (Z or Y by the keyboard's layout) and N.
+    case 'N':
+    case 'Y':
+    case 'Z': SetHeadFamily(0); break;
+    case 'X': SetHeadFamily(1); break;
+    case 'C': {
+        const std::vector<uint32_t> colors = QuickColorList();
+        if (colors.empty()) {
+            SetHeadFamily(2);
+            break;
+        }
+        // Colour 0 first, then the listed colours, round again.
+        const auto at = std::find(colors.begin(), colors.end(), static_cast<uint32_t>(_event->_color));
+        _event->_color = _event->_color == 0 ? colors.front()
+                         : at == colors.end() || at + 1 == colors.end() ? 0u
+                                                                         : *(at + 1);
+        break;
+    }
+    case 'V': SetHeadFamily(3); break;
+    case 'B': SetHeadFamily(8); break;
+    case 'L':
+        if (head.IsGlyphHead() && (head._head & 0xfff) == kFlageoletGlyph)
+            SetHeadFamily(0);
+        else
+            SetHeadFamily(Note::MakeGlyphHead(kFlageoletGlyph));
+        break;
+    case 'K':
+        _event->CycleHeadFamily(_head);
+        Relayout();
+        break;
+    case 'F':
+        head._flags ^= Note::kParenthesis;
+        _event->SetStateBits(kFmtPitch);
+        Relayout();
+        break;
+    case kVkOem102:
+        // The user's side wins over the automatic one from now on.
+        head._flags = static_cast<uint8_t>((head._flags ^ Note::kShifted) | Note::kUserSide);
+        _event->SetStateBits(kFmtPitch);
+        Relayout();
+        break;
+    case 'I':
+    case 'O':
+        if (_event->IsOnAnyPercussionStaff() || _event->GetNoteCount() < 2) {
+            nothing();
+            break;
+        }
+        _event->InvertChord(key == 'I' ? 1 : -1);
+        Relayout();
+        break;
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8': {
+        const int steps = static_cast<int>(key) - '1';
+        const int before = _event->GetNoteCount();
+        AddInterval(TheUi().IsShiftDown() ? -steps : steps);
+        if (_event->GetNoteCount() == before)
+            nothing();
+        break;
+    }
     case 'Q':
     case 'W':
     case 'E':

@@ -10,6 +10,7 @@
 #include <memory>
 
 class CmdAddNote;
+class HelpWinHolder;
 class EventData;
 class NoteValue;
 class SONote;
@@ -19,6 +20,15 @@ class Voice;
 // dot on or off, 3 `value`; then the bar's times and the piece's layout are
 // redone. False when the value stays as it was.
 bool ChangeEventNoteValue(Event& event, int mode, const NoteValue* value = nullptr);
+
+// The value a split of `event` keeps: a dotted value its undotted one (or the
+// next shorter when the event does not start on a multiple of that), an
+// undotted value the next shorter. Undefined (nominal 0) from a 128th on.
+NoteValue SplitValueOf(const Event& event);
+// Splits `event` by that value as one step "split note"; the rest of its
+// duration follows as tied copies, or as rests with `rests`. `event` follows
+// to the event standing there now. False when nothing was split.
+bool SplitEventStep(Event*& event, bool rests);
 
 // The staff a head is dragged on: the page y of its bottom line and the
 // height of its eight steps, and where the mouse held the head.
@@ -122,6 +132,9 @@ public:
     void OnKeyDown(ToolResult& result, WPARAM key, LPARAM data) override;
     void GetSound(NotePreview& out) const override;
 
+    // The hint that shows the head's velocity; null until a velocity key.
+    const HelpWinHolder* Hint() const { return _hint.get(); }
+
     // The time after a line change within which a release takes it back.
     static constexpr uint32_t kQuickReleaseMs = 70;
     // Two tab digits typed within this time form one fret.
@@ -133,6 +146,9 @@ private:
     void SetVelocity(int delta, bool absolute);
     void StepAccidental();
     void AddGraceNote(ToolResult& result);
+    void SetHeadFamily(int family);
+    void SetFret(int digit, bool quick);
+    void AddInterval(int steps);
     void Relayout();
 
     SONote* _event;
@@ -146,6 +162,7 @@ private:
     bool _rightClick = false;
     bool _pieceFixed = false;
     uint32_t _lastLineChange;
+    std::unique_ptr<HelpWinHolder> _hint;
 };
 
 // Adds a head to a chord on the clicked line, then acts as an inserter.

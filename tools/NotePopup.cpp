@@ -121,7 +121,7 @@ void TNotePopup::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned ke
 void TNotePopup::BuildMenu(PopupMenuBuilder& menu)
 {
     _deleteNote = _deleteHead = _deleteChord = _tremolo = _flageolet = _otherSymbol = _drums = _bendFirst = -1;
-    _xmlExport = _xmlSource = _xmlSourceText = -1;
+    _xml = XmlSourceEntries();
     if (_chord->GetNoteCount() <= 1) {
         _deleteNote = menu.Add(NotePopupText("Delete note", "Note l\xf6schen"));
     } else {
@@ -181,21 +181,7 @@ void TNotePopup::BuildMenu(PopupMenuBuilder& menu)
         }
         menu.EndSubmenu();
     }
-    // The developers' MusicXML entries: the source items only for a note that
-    // was imported from a score file and knows its place there.
-    if (AppSettings::_xmlSpecial && ovGetApp() && ovGetApp()->_extendedFunctions) {
-        menu.AddSeparator();
-        long start = 0, length = 0;
-        if (_chord->_pAction && ParseEditImportAction(_chord->_pAction->_text, start, length)) {
-            menu.BeginSubmenu("MusicXML");
-            _xmlSource = menu.Add("Go to Source");
-            _xmlSourceText = menu.Add("Create Text from Source");
-            _xmlExport = menu.Add("Show XML-Export");
-            menu.EndSubmenu();
-        } else {
-            _xmlExport = menu.Add("Show XML-Export");
-        }
-    }
+    _xml.Add(menu, *_chord);
 }
 
 bool TNotePopup::ChangeNoteValue(int mode)
@@ -460,37 +446,64 @@ bool TNotePopup::Act(int choice, ToolResult& result, ClickInfo&)
         result.updateLevel = 2;
         return true;
     }
-    if (choice == _xmlSource && _chord->_pAction) {
-        // The main window opens the source in the XML editor, as a click on the note's action would.
-        _chord->_pAction->Execute();
-        return true;
-    }
-    // Both add a text to the document: one step each, which undo takes away.
-    if (choice == _xmlSourceText && _chord->_pAction && _pDoc) {
-        long start = 0, length = 0;
-        std::string source;
-        const std::string path = _pDoc->GetImportSourcePath();
-        CommandHolder holder;
-        holder.BeginDocWrap(_pDoc, NotePopupText("Add text from source", "Text aus der Quelle hinzuf\xfcgen"));
-        if (!ParseEditImportAction(_chord->_pAction->_text, start, length) || path.empty() ||
-            !ReadFileToString(path, source) || !_pDoc->AddSourceSnippet(source, start, length)) {
-            holder.Discard();
-            ReportProblem("The MusicXML source of this note cannot be read: %s", path.c_str());
-            return true;
-        }
-        // The pages are laid out again inside the step: its redo gives them back.
-        _pDoc->ReformatDocumentVertical();
-        return true;
-    }
-    if (choice == _xmlExport && piece && _pDoc) {
-        CommandHolder holder;
-        holder.BeginDocWrap(_pDoc, NotePopupText("Add MusicXML text", "MusicXML-Text hinzuf\xfcgen"));
-        piece->SelectEvent(_chord);
-        _pDoc->AddMusicXMLText();
-        _pDoc->ReformatDocumentVertical();
+    if (_xml.Has(choice)) {
+        _xml.Act(choice, *_chord, _pDoc);
         return true;
     }
     return false;
+}
+
+// -- XmlSourceEntries
+
+void XmlSourceEntries::Add(PopupMenuBuilder& menu, const Event& event)
+{
+    *this = XmlSourceEntries();
+    if (!AppSettings::_xmlSpecial || !ovGetApp() || !ovGetApp()->_extendedFunctions)
+        return;
+    menu.AddSeparator();
+    long start = 0, length = 0;
+    if (event._pAction && ParseEditImportAction(event._pAction->_text, start, length)) {
+        menu.BeginSubmenu("MusicXML");
+        source = menu.Add("Go to Source");
+        sourceText = menu.Add("Create Text from Source");
+        exportText = menu.Add("Show XML-Export");
+        menu.EndSubmenu();
+    } else {
+        exportText = menu.Add("Show XML-Export");
+    }
+}
+
+void XmlSourceEntries::Act(int choice, Event& event, Doc* doc)
+{
+    if (choice == source && event._pAction) {
+        // The main window opens the source in the XML editor, as a click on the event's action would.
+        event._pAction->Execute();
+        return;
+    }
+    if (choice == sourceText && event._pAction && doc) {
+        long start = 0, length = 0;
+        std::string text;
+        const std::string path = doc->GetImportSourcePath();
+        CommandHolder holder;
+        holder.BeginDocWrap(doc, NotePopupText("Add text from source", "Text aus der Quelle hinzuf\xfcgen"));
+        if (!ParseEditImportAction(event._pAction->_text, start, length) || path.empty() ||
+            !ReadFileToString(path, text) || !doc->AddSourceSnippet(text, start, length)) {
+            holder.Discard();
+            ReportProblem("The MusicXML source of this note cannot be read: %s", path.c_str());
+            return;
+        }
+        // The pages are laid out again inside the step: its redo gives them back.
+        doc->ReformatDocumentVertical();
+        return;
+    }
+    Piece* piece = event.GetVoice() ? event.GetVoice()->GetPiece() : nullptr;
+    if (choice == exportText && piece && doc) {
+        CommandHolder holder;
+        holder.BeginDocWrap(doc, NotePopupText("Add MusicXML text", "MusicXML-Text hinzuf\xfcgen"));
+        piece->SelectEvent(&event);
+        doc->AddMusicXMLText();
+        doc->ReformatDocumentVertical();
+    }
 }
 
 void RegisterNotePopupTools(ToolFactory& factory)

@@ -54,5 +54,5 @@ private:
         _side = -1;
     int _hidden = -1, _flip = -1, _toRest = -1, _symbol = -1, _drums = -1, _midi = -1;
     int _bendFirst = -1;
-    int _xmlExport = -1, _xmlSource = -1, _xmlSourceText = -1;
+    XmlSourceEntries _xml;
 };

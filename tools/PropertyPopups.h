@@ -32,6 +32,19 @@ struct PageStepEntries
     static void MoveTo(VListElement& element, int page);
 };
 
+// The developers' MusicXML entries of an event's popup, shown while "xmlSpecial"
+// and the extended functions are on: the source entries only for an event
+// imported from a score file that knows its place there, and the export.
+struct XmlSourceEntries
+{
+    int source = -1, sourceText = -1, exportText = -1;
+
+    void Add(PopupMenuBuilder& menu, const Event& event);
+    bool Has(int choice) const { return choice > 0 && (choice == source || choice == sourceText || choice == exportText); }
+    // Carries out entry `choice`; each text added to the document is one undo step.
+    void Act(int choice, Event& event, Doc* doc);
+};
+
 // The base of the property popups. The pending command the click search gives
 // the popup is renamed by an action that edits in place and recorded when the
 // popup goes; a dismissed menu records nothing.

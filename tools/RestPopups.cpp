@@ -1,4 +1,5 @@
-// RestPopups.cpp: the rest popup and the repeat-sign popup.
+// RestPopups.cpp: the rest popups (a rest, a bar rest, a multi-bar rest) and
+// the repeat-sign popup.
 #include "tools/RestPopups.h"
 
 #include "Lib/widgets/MenuDefinition.h"
@@ -6,6 +7,9 @@
 #include "commands/undo/DocCommand.h"
 #include "commands/pool/ArgumentPrompts.h"
 #include "core/app/Output.h"
+#include "core/diag/ProblemList.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
 #include "core/text/Language.h"
 #include "document/Piece.h"
 #include "notation/EventSymbol.h"
@@ -13,9 +17,11 @@
 #include "tools/NoteEntryTools.h"
 #include "tools/ToolFactory.h"
 #include "voices/BarRepeat.h"
+#include "voices/BarRest.h"
 #include "voices/EventData.h"
 #include "voices/Note.h"
 #include "voices/SONote.h"
+#include "voices/SORest.h"
 #include "voices/Voice.h"
 
 namespace {
@@ -73,6 +79,7 @@ void TRestPopup::BuildMenu(PopupMenuBuilder& menu)
     menu.Add(RestPopupText("hidden", "versteckt"));
     menu.Add(RestPopupText("Add music symbol...", "Musiksymbol hinzuf\xfcgen..."));
     menu.Add(RestPopupText("Change to note", "In Note umwandeln"));
+    _xml.Add(menu, *_rest);
 }
 
 bool TRestPopup::ChangeNoteValue(int mode)
@@ -85,6 +92,10 @@ bool TRestPopup::ChangeNoteValue(int mode)
 bool TRestPopup::Act(int choice, ToolResult& result, ClickInfo&)
 {
     DiscardCommand();
+    if (_xml.Has(choice)) {
+        _xml.Act(choice, *_rest, _pDoc);
+        return true;
+    }
     Voice* voice = _rest->GetVoice();
     Piece* piece = voice->GetPiece();
     CommandHolder holder;
@@ -163,6 +174,254 @@ bool TRestPopup::Act(int choice, ToolResult& result, ClickInfo&)
     return true;
 }
 
+namespace {
+
+// A symbol chosen in the symbol dialog, attached to `event` as one step.
+void AddChosenSymbol(Event& event)
+{
+    int symbol = -1, size = 0;
+    if (!ThePrompts().ChooseMusicSymbol(symbol, size) || symbol < 0)
+        return;
+    CommandHolder holder;
+    holder.BeginEventCommand(&event, EnglishCaption("Add symbol"));
+    auto* added = new EventSymbol(symbol);
+    if (SymbolBase* drawn = added->GetSymbol()) {
+        // Size 0 follows the event's size, 1 is the normal and 2 the cue size.
+        if (size == 0)
+            drawn->SetSizeByte(static_cast<uint8_t>(event._noteSize | SymbolSize::kNotChosen));
+        else
+            drawn->SetSize(size == 1 ? 0 : 1);
+    }
+    event.AddAddition(added);
+    event.GetVoice()->SetUpdateFlags(12);
+    holder.Finish();
+}
+
+void ToggleRestHidden(Event& event)
+{
+    const bool hidden = (event._display & kInvisible) != 0;
+    CommandHolder holder;
+    holder.BeginEventCommand(&event, EnglishCaption(hidden ? "Show rest" : "Hide rest"));
+    event._display ^= kInvisible;
+    holder.Finish();
+}
+
+} // namespace
+
+// -- TBarRestPopup
+
+TBarRestPopup::TBarRestPopup(Doc* doc, BarRest* rest, const EventData* templ)
+    : TPopup(doc, nullptr), _rest(rest), _template(templ)
+{
+}
+
+void TBarRestPopup::BuildMenu(PopupMenuBuilder& menu)
+{
+    menu.Add(RestPopupText("Delete", "L\xf6schen"));
+    menu.AddSeparator();
+    menu.BeginSubmenu(RestPopupText("Notevalue", "Notenwert"));
+    menu.Add(RestPopupText("as preset in toolbox", "wie in der Werkzeugleiste"));
+    menu.Add(RestPopupText("half duration", "halbe Dauer"));
+    menu.Add(RestPopupText("split in two parts", "in zwei Teile teilen"));
+    menu.EndSubmenu();
+    menu.AddSeparator();
+    menu.SetChecked((_rest->_display & kInvisible) != 0);
+    menu.Add(RestPopupText("hidden", "versteckt"));
+    menu.Add(RestPopupText("Add music symbol...", "Musiksymbol hinzuf\xfcgen..."));
+    menu.Add(RestPopupText("Change to note", "In Note umwandeln"));
+}
+
+void TBarRestPopup::ReplaceByRest(const NoteValue& value)
+{
+    Voice* voice = _rest->GetVoice();
+    CommandHolder holder;
+    holder.BeginVoiceWrap(voice, EnglishCaption("Change notevalue"));
+    EventData data;
+    _rest->GetData(data);
+    data.kind = 1;
+    data.noteValue = value;
+    auto* rest = new SORest(voice, data);
+    if (Piece* piece = voice->GetPiece())
+        piece->RemoveEventFromRanges(_rest);
+    const int bar = _rest->_ibar;
+    voice->ReplaceEvent(_rest, rest);
+    _rest = nullptr;
+    voice->CalcEventtimesForBar(bar);
+    voice->SetUpdateFlags(12);
+    if (Piece* piece = voice->GetPiece())
+        piece->SetUpdateFlags(60);
+    holder.Finish();
+}
+
+void TBarRestPopup::ChangeToNote()
+{
+    Voice* voice = _rest->GetVoice();
+    NoteValue value;
+    value.SetFromTicksNoThrow(voice->GetBarLength(_rest->_ibar));
+    if (value._nominalValue == NVUndefined) {
+        ReportProblem("%s", RestPopupText("Rest-duration to complex to be changed to one note",
+                                          "Pausendauer zu komplex f\xfcr eine einzelne Note"));
+        return;
+    }
+    CommandHolder holder;
+    holder.BeginVoiceWrap(voice, EnglishCaption("Change rest to note"));
+    EventData data;
+    _rest->GetData(data);
+    data.kind = 0;
+    data.noteValue = value;
+    data.notes.assign(1, Note(0, 35, 0));
+    data.noteCount = 1;
+    auto* note = new SONote(voice, data, false);
+    if (Piece* piece = voice->GetPiece())
+        piece->RemoveEventFromRanges(_rest);
+    const int bar = _rest->_ibar;
+    voice->ReplaceEvent(_rest, note);
+    _rest = nullptr;
+    voice->CalcEventtimesForBar(bar);
+    holder.Finish();
+}
+
+bool TBarRestPopup::Act(int choice, ToolResult& result, ClickInfo&)
+{
+    DiscardCommand();
+    Voice* voice = _rest->GetVoice();
+    switch (choice) {
+    case 1: {
+        CommandHolder holder;
+        holder.BeginVoiceWrap(voice, EnglishCaption("Delete rest"));
+        if (Piece* piece = voice->GetPiece())
+            piece->RemoveEventFromRanges(_rest);
+        voice->DeleteEvent(_rest, 16);
+        _rest = nullptr;
+        holder.Finish();
+        break;
+    }
+    case 2: {
+        if (!_template)
+            return true;
+        ReplaceByRest(_template->noteValue);
+        break;
+    }
+    case 3: {
+        NoteValue half;
+        half.SetFromTicksNoThrow(voice->GetBarLength(_rest->_ibar) / 2);
+        if (half._nominalValue == NVUndefined) {
+            ReportProblem("%s", RestPopupText("Rest-duration to complex to be changed to one note",
+                                              "Pausendauer zu komplex f\xfcr eine einzelne Note"));
+            return true;
+        }
+        ReplaceByRest(half);
+        break;
+    }
+    case 4: {
+        // Only a rest over one bar divides.
+        if (dynamic_cast<MultibarRest*>(_rest))
+            return true;
+        CommandHolder holder;
+        holder.BeginVoiceWrap(voice, EnglishCaption("Divide rest"));
+        if (!voice->DoubleOrSplitEvent(_rest, -1))
+            holder.Discard();
+        else
+            holder.Finish();
+        break;
+    }
+    case 5: ToggleRestHidden(*_rest); break;
+    case 6: AddChosenSymbol(*_rest); break;
+    case 7: ChangeToNote(); break;
+    default: return false;
+    }
+    result.updateLevel = 2;
+    return true;
+}
+
+// -- TMultibarRestPopup
+
+TMultibarRestPopup::TMultibarRestPopup(Doc* doc, MultibarRest* rest) : TPopup(doc, nullptr), _rest(rest)
+{
+    _directHit = 1;
+}
+
+void TMultibarRestPopup::BuildMenu(PopupMenuBuilder& menu)
+{
+    menu.Add(RestPopupText("Delete", "L\xf6schen"));
+    menu.Add(RestPopupText("Properties...", "Eigenschaften..."));
+    menu.Add(RestPopupText("Resolve multibar rest", "Mehrtaktpause aufl\xf6sen"));
+}
+
+bool TMultibarRestPopup::Act(int choice, ToolResult& result, ClickInfo&)
+{
+    DiscardCommand();
+    Voice* voice = _rest->GetVoice();
+    Piece* piece = voice->GetPiece();
+    const int bar = _rest->_ibar;
+    MasterBar* master = _rest->GetMasterBar();
+    switch (choice) {
+    case 1: {
+        // The bar's count of bars belongs to the piece: it goes back to one with the rest.
+        CommandHolder holder;
+        if (piece)
+            holder.BeginPieceWrap(piece, EnglishCaption("Delete rest"));
+        else
+            holder.BeginVoiceWrap(voice, EnglishCaption("Delete rest"));
+        if (piece)
+            piece->RemoveEventFromRanges(_rest);
+        voice->DeleteEvent(_rest, 16);
+        _rest = nullptr;
+        if (master && piece) {
+            master->_barCount = 1;
+            piece->GetBarList().RecomputeStartTimes();
+            piece->AfterMultirestChange();
+        }
+        holder.Finish();
+        break;
+    }
+    case 2: {
+        int count = _rest->_n;
+        if (!ThePrompts().PromptNumber(RestPopupText("Multibar rest", "Mehrtaktpause"),
+                                       RestPopupText("Number of bars:", "Anzahl der Takte:"), count))
+            return true;
+        if (count == _rest->_n)
+            return true;
+        if (count < 1 || count > 32767) {
+            ReportProblem("%s", RestPopupText("The number of bars must lie between 1 and 32767.",
+                                              "Die Anzahl der Takte muss zwischen 1 und 32767 liegen."));
+            return true;
+        }
+        CommandHolder holder;
+        if (piece)
+            holder.BeginPieceWrap(piece, EnglishCaption("Edit multibar-rest"));
+        else
+            holder.BeginEventCommand(_rest, EnglishCaption("Edit multibar-rest"));
+        _rest->SetBarCount(count);
+        if (master)
+            master->_barCount = static_cast<int16_t>(count);
+        if (piece)
+            piece->GetBarList().RecomputeStartTimes();
+        voice->CalcEventtimesForBar(bar);
+        if (_pDoc)
+            _pDoc->SetModified();
+        if (piece)
+            piece->AfterMultirestChange();
+        holder.Finish();
+        break;
+    }
+    case 3: {
+        if (!piece)
+            return true;
+        CommandHolder holder;
+        holder.BeginPieceWrap(piece, EnglishCaption("Edit multibar-rest"));
+        piece->ResolveMultirest(bar);
+        _rest = nullptr;
+        piece->AfterMultirestChange();
+        holder.Finish();
+        break;
+    }
+    default: return false;
+    }
+    result.updateLevel = 2;
+    return true;
+}
+
 // -- TRepeatPopup
 
 TRepeatPopup::TRepeatPopup(Doc* doc, BarRepeat* repeat) : TPopup(doc, nullptr), _repeat(repeat) {}
@@ -231,6 +490,17 @@ void RegisterRestPopupTools(ToolFactory& factory)
             return new TNullTool(false, false);
         const EventData* templ = c.click && c.click->_pEventData ? c.click->_pEventData : &TheNoteTemplate();
         return new TRestPopup(c.doc, r.event, templ);
+    });
+    factory.Register(EventToolRequest::kBarRestPopup, [](const EventToolRequest& r, ToolContext& c) -> Tool* {
+        auto* rest = dynamic_cast<BarRest*>(r.event);
+        if (!rest)
+            return nullptr;
+        const EventData* templ = c.click && c.click->_pEventData ? c.click->_pEventData : &TheNoteTemplate();
+        return new TBarRestPopup(c.doc, rest, templ);
+    });
+    factory.Register(EventToolRequest::kMultibarRestPopup, [](const EventToolRequest& r, ToolContext& c) -> Tool* {
+        auto* rest = dynamic_cast<MultibarRest*>(r.event);
+        return rest ? new TMultibarRestPopup(c.doc, rest) : nullptr;
     });
     factory.Register(EventToolRequest::kRepeatPopup, [](const EventToolRequest& r, ToolContext& c) -> Tool* {
         auto* repeat = dynamic_cast<BarRepeat*>(r.event);

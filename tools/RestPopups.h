@@ -1,10 +1,13 @@
-// RestPopups.h: the property popups of a rest and of a bar repeat sign.
+// RestPopups.h: the property popups of a rest, a bar rest, a multi-bar rest
+// and a bar repeat sign.
 #pragma once
 
 #include "tools/PropertyPopups.h"
 
 class BarRepeat;
+class BarRest;
 class EventData;
+class MultibarRest;
 
 class TRestPopup : public TPopup
 {
@@ -19,6 +22,36 @@ private:
 
     Event* _rest;
     const EventData* _template;
+    XmlSourceEntries _xml;
+};
+
+class TBarRestPopup : public TPopup
+{
+public:
+    TBarRestPopup(Doc* doc, BarRest* rest, const EventData* templ);
+
+    void BuildMenu(PopupMenuBuilder& menu) override;
+    bool Act(int choice, ToolResult& result, ClickInfo& click) override;
+
+private:
+    // A rest of `value` in place of the bar rest, as one step.
+    void ReplaceByRest(const NoteValue& value);
+    void ChangeToNote();
+
+    BarRest* _rest;
+    const EventData* _template;
+};
+
+class TMultibarRestPopup : public TPopup
+{
+public:
+    TMultibarRestPopup(Doc* doc, MultibarRest* rest);
+
+    void BuildMenu(PopupMenuBuilder& menu) override;
+    bool Act(int choice, ToolResult& result, ClickInfo& click) override;
+
+private:
+    MultibarRest* _rest;
 };
 
 class TRepeatPopup : public TPopup

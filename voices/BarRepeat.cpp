@@ -6,6 +6,7 @@
 #include "voices/EventData.h"
 #include "voices/GlyphMetrics.h"
 #include "voices/OxelWriter.h"
+#include "voices/StaffFont.h"
 #include "voices/Voice.h"
 
 #include <cstdio>
@@ -79,11 +80,27 @@ const char* BarRepeat::TypeName(int type)
     return type >= 0 && type < 5 ? kNames[type] : "E_REPEAT_TYPE_???";
 }
 
+namespace {
+
+// The sign's glyph box from the installed metrics; where they answer nothing,
+// from the staff's music font that draws it, so that the sign is centred on
+// its place and a click finds it.
+EventGlyphBox RepeatGlyphBox(int glyph, int noteSize, const MasterStaff* staff)
+{
+    const EventGlyphBox box = TheGlyphMetrics().GetBox(glyph, noteSize, staff);
+    if (box.Width() > 0 || box.Height() > 0)
+        return box;
+    const StaffGlyphBox own = StaffFont::ForStaff(staff, noteSize).GetBox(glyph);
+    return {own.left, own.top, own.right, own.bottom};
+}
+
+} // namespace
+
 void BarRepeat::Reposition()
 {
     const MasterStaff* staff = GetMasterStaff();
     const int p = _pos.yShift + _pos.yUser + RestPositionOfStaff(staff) - 2;
-    const EventGlyphBox box = TheGlyphMetrics().GetBox(GetGlyph(), _noteSize, staff);
+    const EventGlyphBox box = RepeatGlyphBox(GetGlyph(), _noteSize, staff);
     _yTop = static_cast<int16_t>(box.top - ToStaffUnits(p));
     _yBot = static_cast<int16_t>(_yTop + box.Height());
     if (_pVoice)
@@ -101,7 +118,7 @@ void BarRepeat::Layout()
 {
     if (_fmtflags & kFmtPitch) {
         const MasterStaff* staff = GetMasterStaff();
-        const EventGlyphBox box = TheGlyphMetrics().GetBox(GetGlyph(), _noteSize, staff);
+        const EventGlyphBox box = RepeatGlyphBox(GetGlyph(), _noteSize, staff);
         const int w = box.Width();
         _xRight = static_cast<int16_t>(w - w / 2);
         _xLeft = static_cast<int16_t>(-(w / 2));

@@ -361,7 +361,8 @@ void BarRepeat::Draw(XDC& dc, int dx, const EventDrawContext& context)
 
     const int rest = RestPositionOfStaff(staff);
     const int p = _pos.yShift + _pos.yUser + rest - 2;
-    const int w = GlyphWidth(*this, glyph);
+    // The layout measured the sign: its box is centred on the place.
+    const int w = _xRight - _xLeft;
     const int x = _type == BEAT || _type == GROUP ? e : e - dc.Scale(w) / 2;
     font.Draw(dc, glyph, x, context.staff.StepY(p));
 

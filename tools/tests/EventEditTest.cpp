@@ -168,3 +168,115 @@ TEST_F(EventEditTest, WithShiftHeldANoteIsDraggedSidewaysAsOneMoveStep)
     EXPECT_EQ(names, "Move note/rest");
     EXPECT_TRUE(trip.Holds());
 }
+
+TEST_F(EventEditTest, AnArpeggioIsDraggedOrStretchedByItsEndsAsOneMoveStep)
+{
+    struct Case
+    {
+        const char* what;
+        int grip;     // 0 the middle, 1 the top end, 2 the bottom end
+        int dx, dy;   // the drag, page units
+        std::vector<Qt::Key> keys;
+    };
+    const Case cases[] = {
+        {"the whole arpeggio to the left", 0, -150, 0, {}},
+        {"the top end upwards", 1, 0, -300, {}},
+        {"the bottom end downwards", 2, 0, 300, {}},
+        {"Space steps the arrow", 0, 0, 0, {Qt::Key_Space}},
+        {"Q twice: the arrow down", 0, 0, 0, {Qt::Key_Q, Qt::Key_Q}},
+    };
+    for (const Case& c : cases) {
+        std::string names, during;
+        ArpeggioData before, after;
+        EditTrace trace;
+        ASSERT_TRUE(Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
+            auto* chord = dynamic_cast<SONote*>(s.EventAt(0, 1));
+            ASSERT_NE(chord, nullptr);
+            chord->AddHeadAtInterval(2);
+            chord->SetArpeggio(0);
+            s.Score().ReformatActivePiece();
+            TheUndoManager().Clear();
+            trace.before = s.Oxel();
+            trace.bytesBefore = DocBytes(s.GetDoc());
+            before = chord->_arp;
+            const int y = c.grip == 1   ? before.arpYTop
+                          : c.grip == 2 ? before.arpYBot
+                                        : (before.arpYTop + before.arpYBot) / 2;
+            const int x = chord->_xPos + chord->_xShift + chord->_dxUser + before.arpPos + 50;
+            const QPoint p = s.AtBar(0, x, y);
+            s.Press(p);
+            during = s.Stack();
+            for (Qt::Key key : c.keys)
+                s.KeyDown(key);
+            const QPoint q = s.By(p, c.dx, c.dy);
+            s.Move(q);
+            s.Release(q);
+            after = chord->_arp;
+            names = TheUndoManager().GetUndoNames();
+            // What the layout derives from the arpeggio follows the layout.
+            s.Score().ReformatActivePiece();
+            RecordEditAndUndoLaidOut(trace, s.GetDoc(), [&] { return s.Oxel(); },
+                                     [&] { s.Score().ReformatActivePiece(); });
+        })) << c.what;
+        EXPECT_EQ(during, "Tool => TArpeggioShifter  Stack=[TArpeggioShifter, TNoteTool]") << c.what;
+        EXPECT_EQ(names, "Move arpeggio") << c.what;
+        {
+            SCOPED_TRACE(c.what);
+            ExpectUndoAndRedoExact(trace);
+        }
+        EXPECT_TRUE(after.HasArpeggio()) << c.what;
+        if (c.grip == 0 && c.dx != 0) {
+            // The mouse's move, give or take a pixel of the window.
+            EXPECT_NEAR(after.arpPos - before.arpPos, c.dx, 20) << c.what;
+        }
+        if (c.grip == 1) {
+            EXPECT_LT(after.arpYTop, before.arpYTop - 200) << c.what;
+            EXPECT_EQ(after.arpYBot, before.arpYBot) << c.what;
+        }
+        if (c.grip == 2) {
+            EXPECT_GT(after.arpYBot, before.arpYBot + 200) << c.what;
+        }
+        if (c.grip != 0) {
+            // A dragged end keeps whole waves.
+            ASSERT_GT(after.arpNWaves, 0) << c.what;
+            EXPECT_EQ((after.arpYBot - after.arpYTop) % after.arpNWaves, 0) << c.what;
+            EXPECT_TRUE(after.arpUserY) << c.what;
+        }
+        const int arrow = c.keys.size() == 1 ? 1 : c.keys.size() == 2 ? -1 : 0;
+        EXPECT_EQ(after.arrow, arrow) << c.what;
+    }
+}
+
+TEST_F(EventEditTest, TheRestShiftersKeysMakeTheRestSmallOrSplitIt)
+{
+    struct Case
+    {
+        const char* what;
+        Qt::Key key;
+        const char* names;
+        int size;       // the rest's note size after
+        int count;      // events of the bar after
+    };
+    const Case cases[] = {
+        {"D small", Qt::Key_D, "Shift rest", 2, 4},
+        {"T split", Qt::Key_T, "split note", 0, 5},
+        {"F1 writes its dump, changes nothing", Qt::Key_F1, "", 0, 4},
+    };
+    for (const Case& c : cases) {
+        std::string names;
+        int size = -1, count = -1;
+        ASSERT_TRUE(Run(VoiceScore({"p p p p"}), [&](ScoreSession& s) {
+            TheUndoManager().Clear();
+            const QPoint p = s.AtEvent(0, 1, 4, s.EventAt(0, 1)->GetFullRightWidth() / 3);
+            s.Press(p);
+            s.KeyDown(c.key);
+            s.Release(p);
+            size = s.EventAt(0, 1)->_noteSize;
+            count = EventsInBar(s.GetPiece(), 0);
+            names = TheUndoManager().GetUndoNames();
+        })) << c.what;
+        EXPECT_EQ(names, c.names) << c.what;
+        EXPECT_EQ(size, c.size) << c.what;
+        EXPECT_EQ(count, c.count) << c.what;
+    }
+}

@@ -6,6 +6,8 @@
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "tools/BaseTool.h"
+#include "tools/HintWindow.h"
+#include "document/MasterStaff.h"
 #include "tools/NoteEntryTools.h"
 #include "tools/ToolClock.h"
 #include "tools/tests/ToolTestSupport.h"
@@ -304,4 +306,184 @@ TEST_F(NoteEntryTest, AHeadIsAddedBesideAChordAndRemovedWithShiftAndTheRightButt
     EXPECT_EQ(added, "5:5 5:2,6 5:7 5:8");
     EXPECT_EQ(removed, "5:5 5:6 5:7 5:8");
     EXPECT_EQ(names, "Delete notehead|Add notehead");
+}
+
+TEST_F(NoteEntryTest, KeysWhileAHeadIsHeldChangeItsFormAndAddHeads)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<Qt::Key> keys;
+        bool shift;
+        std::function<std::string(SONote&)> read;
+        const char* expected;
+    };
+    auto head = [](SONote& c) {
+        const Note& n = c.GetNote(0);
+        return std::to_string(n._head) + (n._flags & Note::kSmall ? " small" : "") +
+               (n._flags & Note::kParenthesis ? " braced" : "") + (n._flags & Note::kUserSide ? " side" : "");
+    };
+    auto lines = [](SONote& c) {
+        std::string text;
+        for (int h = 0; h < c.GetNoteCount(); ++h)
+            text += (h ? "," : "") + std::to_string(c.GetNote(h)._line);
+        return text;
+    };
+    const Case cases[] = {
+        {"D small head", {Qt::Key_D}, false, head, "0 small"},
+        {"X slash head", {Qt::Key_X}, false, head, "1"},
+        {"C diamond head", {Qt::Key_C}, false, head, "2"},
+        {"V cross head", {Qt::Key_V}, false, head, "3"},
+        {"B drum cross head", {Qt::Key_B}, false, head, "8"},
+        {"N back to the normal head", {Qt::Key_X, Qt::Key_N}, false, head, "0"},
+        {"Z back to the normal head", {Qt::Key_V, Qt::Key_Z}, false, head, "0"},
+        {"K the next family", {Qt::Key_K, Qt::Key_K}, false, head, "2"},
+        {"L the flageolet head", {Qt::Key_L}, false, head, std::to_string(Note::MakeGlyphHead(309)).c_str()},
+        {"L twice: normal again", {Qt::Key_L, Qt::Key_L}, false, head, "0"},
+        {"F parentheses", {Qt::Key_F}, false, head, "0 braced"},
+        {"5 a fifth above", {Qt::Key_5}, false, lines, "6,10"},
+        {"8 an octave above", {Qt::Key_8}, false, lines, "6,13"},
+        {"Shift 3 a third below", {Qt::Key_3}, true, lines, "4,6"},
+        {"3 then I: inverted up", {Qt::Key_3, Qt::Key_I}, false, lines, "8,13"},
+        {"3 then O: inverted down", {Qt::Key_3, Qt::Key_O}, false, lines, "1,6"},
+        {"I on one head: nothing", {Qt::Key_I}, false, lines, "6"},
+    };
+    for (const Case& c : cases) {
+        std::string got, names;
+        UndoRoundTrip trip;
+        ASSERT_TRUE(Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
+            ScopedToolClock clock;
+            TheUndoManager().Clear();
+            trip.before = DocBytes(s.GetDoc());
+            const QPoint p = s.AtEvent(0, 1, 6, s.EventAt(0, 1)->GetFullRightWidth() / 3);
+            s.Press(p);
+            _ui.shift = c.shift;
+            for (Qt::Key key : c.keys)
+                s.KeyDown(key, c.shift ? Qt::ShiftModifier : Qt::NoModifier);
+            _ui.shift = false;
+            clock.Advance(100);
+            s.Release(p);
+            auto* chord = dynamic_cast<SONote*>(s.EventAt(0, 1));
+            got = chord ? c.read(*chord) : "no chord";
+            names = TheUndoManager().GetUndoNames();
+            trip.after = DocBytes(s.GetDoc());
+            if (!names.empty()) {
+                TheUndoManager().Undo();
+                trip.undone = DocBytes(s.GetDoc());
+                TheUndoManager().Redo();
+                trip.redone = DocBytes(s.GetDoc());
+            }
+        })) << c.what;
+        EXPECT_EQ(got, c.expected) << c.what;
+        if (std::string(c.what) == "I on one head: nothing") {
+            EXPECT_EQ(names, "") << c.what;
+        } else {
+            // A form keyed back to where it was is a step all the same.
+            EXPECT_EQ(names, "Change pitch") << c.what;
+            EXPECT_EQ(trip.undone, trip.before) << c.what;
+            EXPECT_EQ(trip.redone, trip.after) << c.what;
+        }
+    }
+}
+
+TEST_F(NoteEntryTest, TSplitsTheHeldNoteAndVelocityKeysShowTheVelocity)
+{
+    std::string bar, names, hint;
+    int velocity = -1;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
+        ScopedToolClock clock;
+        TheUndoManager().Clear();
+        auto* chord = dynamic_cast<SONote*>(s.EventAt(0, 1));
+        chord->GetNote(0)._vel = 120;
+        const QPoint p = s.AtEvent(0, 1, 6, chord->GetFullRightWidth() / 3);
+        s.Press(p);
+        s.KeyDown(Qt::Key_F4);   // +10, no higher than 127
+        auto* shifter = dynamic_cast<THeadShifter*>(s.Score().GetCurrentTool());
+        hint = shifter && shifter->Hint() ? shifter->Hint()->Text() : "no hint";
+        velocity = chord->GetNote(0)._vel;
+        s.KeyDown(Qt::Key_T);
+        clock.Advance(100);
+        s.Release(p);
+        bar = NoteEntryBarText(s.GetPiece(), 0);
+        names = TheUndoManager().GetUndoNames();
+    }));
+    EXPECT_EQ(velocity, 127);
+    EXPECT_EQ(hint, "Velocity: 127");
+    EXPECT_EQ(bar, "5:5 6:6 6:6 5:7 5:8");
+    EXPECT_EQ(names, "Change pitch|split note");
+}
+
+TEST_F(NoteEntryTest, DigitsWhileATablatureHeadIsHeldTypeItsFret)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<Qt::Key> keys;
+        int gap;   // ms between the keys
+        int fret;
+    };
+    const Case cases[] = {
+        {"1 then 2 quickly", {Qt::Key_1, Qt::Key_2}, 100, 12},
+        {"3 then 3 quickly", {Qt::Key_3, Qt::Key_3}, 100, 13},
+        {"3 then 4 quickly", {Qt::Key_3, Qt::Key_4}, 100, 4},
+        {"1 then 2 slowly", {Qt::Key_1, Qt::Key_2}, 400, 2},
+    };
+    for (const Case& c : cases) {
+        int fret = -1, key = -1, open = -1;
+        std::string during;
+        ASSERT_TRUE(Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
+            ScopedToolClock clock;
+            s.GetPiece().GetStaff(0)->ChangeStaffType(3, false);
+            s.Score().ReformatActivePiece();
+            // The head on the third string at the fifth fret.
+            auto* chord = dynamic_cast<SONote*>(s.EventAt(0, 1));
+            chord->GetNote(0)._string = 2;
+            chord->GetNote(0)._fret = 5;
+            chord->KeysFromTab();
+            chord->SetStateBits(kFmtPitch);
+            s.Score().ReformatActivePiece();
+            const Note& head = chord->GetNote(0);
+            const QPoint p = s.AtEvent(0, 1, 2 * head._string, chord->GetFullRightWidth() / 3);
+            s.Press(p);
+            during = s.Stack();
+            for (Qt::Key k : c.keys) {
+                clock.Advance(c.gap);
+                s.KeyDown(k);
+            }
+            clock.Advance(100);
+            s.Release(p);
+            fret = chord->GetNote(0)._fret;
+            key = chord->GetNote(0)._midiKey;
+            open = s.GetPiece().GetStaff(0)->_tuning.at(static_cast<size_t>(chord->GetNote(0)._string));
+        })) << c.what;
+        EXPECT_EQ(during, "Tool => THeadShifter  Stack=[THeadShifter, TNoteTool]") << c.what;
+        EXPECT_EQ(fret, c.fret) << c.what;
+        EXPECT_EQ(key - open, c.fret) << c.what;
+    }
+}
+
+TEST_F(NoteEntryTest, TheKeyBesideTheLeftShiftPutsTheHeldHeadOnTheOtherSide)
+{
+    // The key has no symbol of its own on an English keyboard: it is handed
+    // to the held tool by its code.
+    int flags = -1;
+    std::string names;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
+        ScopedToolClock clock;
+        TheUndoManager().Clear();
+        auto* chord = dynamic_cast<SONote*>(s.EventAt(0, 1));
+        const QPoint p = s.AtEvent(0, 1, 6, chord->GetFullRightWidth() / 3);
+        s.Press(p);
+        Tool* held = s.Score().GetCurrentTool();
+        ASSERT_NE(dynamic_cast<THeadShifter*>(held), nullptr);
+        ToolResult result;
+        held->OnKeyDown(result, 226, 0);
+        EXPECT_TRUE(result.handled);
+        clock.Advance(100);
+        s.Release(p);
+        flags = chord->GetNote(0)._flags;
+        names = TheUndoManager().GetUndoNames();
+    }));
+    EXPECT_EQ(flags & (Note::kShifted | Note::kUserSide), Note::kShifted | Note::kUserSide);
+    EXPECT_EQ(names, "Change pitch");
 }
