@@ -3,6 +3,7 @@
 
 #include "core/text/CodePage.h"
 #include "core/text/StringUtils.h"
+#include "platform/FontFiles.h"
 #include "text/TextFont.h"
 
 #include <ft2build.h>
@@ -11,9 +12,9 @@
 #include FT_ADVANCES_H
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <mutex>
 
 struct FreeTypeFontMeasurer::Library
 {
@@ -24,13 +25,6 @@ struct FreeTypeFontMeasurer::Library
         if (lib)
             FT_Done_FreeType(lib);
     }
-};
-
-// The files of one family by style: 0 regular, 1 bold, 2 italic, 3 bold italic.
-struct FreeTypeFontMeasurer::Family
-{
-    std::string name;
-    std::string files[4];
 };
 
 namespace {
@@ -52,69 +46,62 @@ const Alias kAliases[] = {
     {"WXMONO", "LIBERATION MONO"},
 };
 
-std::vector<std::filesystem::path> FontFolders()
-{
-    std::vector<std::filesystem::path> folders = {"/usr/share/fonts", "/usr/local/share/fonts"};
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-        folders.emplace_back(std::filesystem::path(data) / "fonts");
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        folders.emplace_back(std::filesystem::path(home) / ".local/share/fonts");
-        folders.emplace_back(std::filesystem::path(home) / ".fonts");
-    }
-    return folders;
-}
-
 int StyleIndex(bool bold, bool italic)
 {
     return (bold ? 1 : 0) + (italic ? 2 : 0);
+}
+
+// The family's file for each style: of the files that fit a style, the one
+// nearest to the regular (or bold) weight at normal width, so that a family
+// with condensed or light members still gives its plain face.
+std::unique_ptr<FreeTypeFontMeasurer::Family> FamilyFromFiles(const std::string& name,
+                                                              const std::vector<InstalledFontFile>& files)
+{
+    if (files.empty())
+        return nullptr;
+    auto family = std::make_unique<FreeTypeFontMeasurer::Family>();
+    family->name = name;
+    int best[4] = {INT_MAX, INT_MAX, INT_MAX, INT_MAX};
+    for (const InstalledFontFile& f : files) {
+        const bool bold = f.weight >= 200;
+        const int style = StyleIndex(bold, f.italic);
+        const int distance = std::abs(f.weight - (bold ? 200 : 80)) + 4 * std::abs(f.width - 100);
+        // Equal candidates: the first file by name, whatever order the system lists them in.
+        if (distance < best[style] || (distance == best[style] && f.file < family->files[style])) {
+            best[style] = distance;
+            family->files[style] = f.file;
+        }
+    }
+    return family;
 }
 
 } // namespace
 
 FreeTypeFontMeasurer::FreeTypeFontMeasurer() : _lib(std::make_unique<Library>()) {}
 
-FreeTypeFontMeasurer::~FreeTypeFontMeasurer() = default;
-
-void FreeTypeFontMeasurer::ScanInstalledFonts()
+FreeTypeFontMeasurer::~FreeTypeFontMeasurer()
 {
-    _scanned = true;
-    if (!_lib->lib)
-        return;
-    for (const std::filesystem::path& folder : FontFolders()) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(folder, ec))
-            continue;
-        for (auto it = std::filesystem::recursive_directory_iterator(
-                 folder, std::filesystem::directory_options::skip_permission_denied, ec);
-             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            const std::string ext = Lower(it->path().extension().string());
-            if (ext != ".ttf" && ext != ".otf")
-                continue;
-            FT_Face face = nullptr;
-            if (FT_New_Face(_lib->lib, it->path().c_str(), 0, &face) != 0)
-                continue;
-            if (face->family_name && FT_IS_SCALABLE(face)) {
-                const std::string key = Upper(face->family_name);
-                auto& family = _families[key];
-                if (!family) {
-                    family = std::make_unique<Family>();
-                    family->name = face->family_name;
-                }
-                const int style = StyleIndex(face->style_flags & FT_STYLE_FLAG_BOLD,
-                                             face->style_flags & FT_STYLE_FLAG_ITALIC);
-                if (family->files[style].empty())
-                    family->files[style] = it->path().string();
-            }
+    for (auto& [file, face] : _faces)
+        if (face)
             FT_Done_Face(face);
-        }
-    }
+}
+
+const FreeTypeFontMeasurer::Family* FreeTypeFontMeasurer::FindFamily(const std::string& key)
+{
+    // Every measurer of the run shares what the system said about a family; no
+    // font file is opened to find one.
+    static std::mutex guard;
+    static std::map<std::string, std::unique_ptr<Family>> families;   // upper-cased name; null: not installed
+    std::lock_guard<std::mutex> lock(guard);
+    auto it = families.find(key);
+    if (it == families.end())
+        it = families.emplace(key, FamilyFromFiles(key, InstalledFontFilesOf(key))).first;
+    return it->second.get();
 }
 
 std::string FreeTypeFontMeasurer::FindFile(const std::string& face, bool bold, bool italic,
                                            std::string& usedFace)
 {
-    if (!_scanned)
-        ScanInstalledFonts();
     std::string key = Upper(face);
     usedFace = face;
     for (const Alias& a : kAliases)
@@ -122,20 +109,19 @@ std::string FreeTypeFontMeasurer::FindFile(const std::string& face, bool bold, b
             key = a.family;
             break;
         }
-    auto it = _families.find(key);
-    if (it == _families.end()) {
+    const Family* family = FindFamily(key);
+    if (!family) {
         // Not installed: the system's substitute, under the face it is known by.
         usedFace = "Arial";
-        it = _families.find("LIBERATION SANS");
-        if (it == _families.end())
+        family = FindFamily("LIBERATION SANS");
+        if (!family)
             return {};
     }
-    const Family& family = *it->second;
     const int wanted = StyleIndex(bold, italic);
     for (int style : {wanted, wanted & 1, wanted & 2, 0})
-        if (!family.files[style].empty())
-            return family.files[style];
-    for (const std::string& f : family.files)
+        if (!family->files[style].empty())
+            return family->files[style];
+    for (const std::string& f : family->files)
         if (!f.empty())
             return f;
     return {};
@@ -155,8 +141,10 @@ bool FreeTypeFontMeasurer::Measure(const TextFont& font, TextFontMeasurement& ou
         out.face = usedFace;
         return true;
     }
-    FT_Face face = nullptr;
-    if (FT_New_Face(_lib->lib, file.c_str(), 0, &face) != 0) {
+    // A file is opened once, however many code pages it is measured for.
+    FT_Face& face = _faces[file];
+    if (!face && FT_New_Face(_lib->lib, file.c_str(), 0, &face) != 0) {
+        face = nullptr;
         errorCode = 2;
         return false;
     }
@@ -208,7 +196,6 @@ bool FreeTypeFontMeasurer::Measure(const TextFont& font, TextFontMeasurement& ou
     }
     // A tab measures as a blank.
     out.widths[9] = out.widths[32];
-    FT_Done_Face(face);
     _measured[key] = out;
     return true;
 }

@@ -92,9 +92,8 @@ public:
         bool& tried = _textTried[italic ? 1 : 0];
         if (!tried) {
             tried = true;
-            FreeTypeFontMeasurer finder;
             std::string used;
-            const std::string file = finder.FindFile(kSymbolTextFace, false, italic, used);
+            const std::string file = FreeTypeFontMeasurer::FindFile(kSymbolTextFace, false, italic, used);
             if (!file.empty() && _library)
                 FT_New_Face(_library, file.c_str(), 0, &face);
         }
@@ -858,9 +857,8 @@ void MusicFontManager::DrawCharChart(XDC& xdc, int x, int y, int width, int heig
     if (IsMusicFace(faceName)) {
         face = outlines.MusicFace();
     } else {
-        FreeTypeFontMeasurer finder;
         std::string used;
-        const std::string file = finder.FindFile(faceName, false, false, used);
+        const std::string file = FreeTypeFontMeasurer::FindFile(faceName, false, false, used);
         face = own = outlines.OpenFace(file);
     }
     LogFont labelDescription;

@@ -6,6 +6,7 @@
 #include "text/FreeTypeFontMeasurer.h"
 #include "text/tests/TextTestSupport.h"
 
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -239,4 +240,32 @@ TEST(FreeTypeFontMeasurerTest, StandardFacesCountAsInstalled)
     unknown.face = "No Such Face 123";
     ASSERT_TRUE(m.Measure(unknown, out, error));
     EXPECT_EQ(out.face, "Arial");
+}
+
+// A family with condensed and light members gives its plain faces for the four
+// styles, whatever order the files lie in on disk.
+TEST(FreeTypeFontMeasurerTest, FamilyGivesItsPlainFaceForEachStyle)
+{
+    std::string used;
+    if (FreeTypeFontMeasurer::FindFile("DejaVu Sans", false, false, used).find("DejaVuSans") == std::string::npos)
+        GTEST_SKIP() << "DejaVu fonts are not installed";
+    struct Case
+    {
+        bool bold, italic;
+        const char* file;
+    };
+    const Case cases[] = {
+        {false, false, "/DejaVuSans.ttf"},
+        {true, false, "/DejaVuSans-Bold.ttf"},
+        {false, true, "/DejaVuSans-Oblique.ttf"},
+        {true, true, "/DejaVuSans-BoldOblique.ttf"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = FreeTypeFontMeasurer::FindFile("dejavu sans", c.bold, c.italic, used);
+        EXPECT_TRUE(file.size() > std::strlen(c.file) && file.ends_with(c.file)) << file;
+        EXPECT_EQ(used, "dejavu sans");
+    }
+    // A name that differs in its blanks is another face, not installed.
+    EXPECT_NE(FreeTypeFontMeasurer::FindFile("DejaVuSans", false, false, used).find("Liberation"), std::string::npos);
+    EXPECT_EQ(used, "Arial");
 }
