@@ -9,10 +9,12 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
-PrinterDC::PrinterDC(QPrinter& printer) : _printer(printer), _owned(std::make_unique<QPainter>())
+PrinterDC::PrinterDC(QPrinter& printer) : PrinterDC(printer, printer.resolution()) {}
+
+PrinterDC::PrinterDC(QPagedPaintDevice& device, int dpi) : _device(device), _owned(std::make_unique<QPainter>())
 {
     _printing = true;
-    Attach(_owned->begin(&_printer) ? _owned.get() : nullptr, _printer.resolution());
+    Attach(_owned->begin(&_device) ? _owned.get() : nullptr, dpi);
 }
 
 PrinterDC::~PrinterDC()
@@ -32,7 +34,7 @@ bool PrinterDC::Finish()
 
 bool PrinterDC::NewPage()
 {
-    return IsValid() && _printer.newPage();
+    return IsValid() && _device.newPage();
 }
 
 PdfDC::PdfDC(const std::string& path, int pageWidth, int pageHeight, int dpi)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class QPagedPaintDevice;
 class QPrinter;
 class QPdfWriter;
 class SafeFileWriter;
@@ -17,6 +18,8 @@ class PrinterDC : public QtDC
 public:
     // Starts the job on `printer` (borrowed; set up by the print dialog).
     explicit PrinterDC(QPrinter& printer);
+    // Starts the job on any paged device (a PDF writer) at `dpi` dots per inch.
+    PrinterDC(QPagedPaintDevice& device, int dpi);
     ~PrinterDC() override;
 
     // Ends the page and starts the next one; false when the printer refused.
@@ -25,7 +28,7 @@ public:
     bool Finish();
 
 private:
-    QPrinter& _printer;
+    QPagedPaintDevice& _device;
     std::unique_ptr<QPainter> _owned;
 };
 

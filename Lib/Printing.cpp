@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QPageLayout>
 #include <QPageSize>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrintDialog>
 #include <QPrinterInfo>
@@ -27,6 +29,9 @@ bool HaveApp()
 {
     return QCoreApplication::instance() != nullptr;
 }
+
+// The resolution of a print into a PDF file: the printer's high resolution.
+constexpr int kPdfPrintResolution = 1200;
 
 // A paper of a printer by name: the standard names first, then the names the
 // printer itself gives its sizes.
@@ -175,7 +180,15 @@ PrintJobResult PrintSelectedSheets(PrintSettings& settings, PrintPagePainter& pa
     }
     settings.GetPaperSize();
 
-    QPrinter printer(QPrinter::HighResolution);
+    QPageSize size;
+    if (!FindPageSize(settings.GetPrinterName(), settings.GetPaper(), size))
+        size = QPageSize(QPageSize::A4);
+    const QPageLayout::Orientation orientation =
+        settings.GetOrientation() == PaperOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    // A PDF file is written without the printer system: making a printer would
+    // load the print service's plugin and ask it for the default printer.
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<QPdfWriter> pdf;
     std::unique_ptr<SafeFileWriter> file;
     if (settings.IsPdfPrinter()) {
         file = std::make_unique<SafeFileWriter>(pdfPath, 0);
@@ -185,11 +198,15 @@ PrintJobResult PrintSelectedSheets(PrintSettings& settings, PrintPagePainter& pa
                                   pdfPath);
             return result;
         }
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(ToDiskPath(file->GetTempPath()).string()));
+        pdf = std::make_unique<QPdfWriter>(QString::fromStdString(ToDiskPath(file->GetTempPath()).string()));
+        pdf->setResolution(kPdfPrintResolution);
+        pdf->setPageLayout(QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        pdf->setTitle(QString::fromStdString(jobName));
+        pdf->setCreator("Tavrin");
     } else {
-        printer.setPrinterName(QString::fromStdString(settings.GetPrinterName()));
-        if (!printer.isValid()) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setPrinterName(QString::fromStdString(settings.GetPrinterName()));
+        if (!printer->isValid()) {
             result.error = Format(_7_("The printer driver %s is unavailable or damaged, printing is not possible. Please "
                                       "reinstall the driver or use another.",
                                       "Es gibt Probleme mit dem Druckertreiber '%s'.\nEr scheint nicht verfügbar oder "
@@ -198,34 +215,31 @@ PrintJobResult PrintSelectedSheets(PrintSettings& settings, PrintPagePainter& pa
                                   settings.GetPrinterName());
             return result;
         }
+        printer->setPageSize(size);
+        printer->setPageOrientation(orientation);
+        if (plan.sides == 1)
+            printer->setDuplex(QPrinter::DuplexNone);
+        else
+            printer->setDuplex(settings.GetDuplex() == DuplexMode::ShortEdge ? QPrinter::DuplexShortSide
+                                                                            : QPrinter::DuplexLongSide);
+        // The page is drawn from the paper's corner; the printer's margins are its own business.
+        printer->setFullPage(true);
+        printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        printer->setCopyCount(1);   // copies are the run's, so that collation holds on every printer
+        printer->setDocName(QString::fromStdString(jobName));
+        printer->setCreator("Tavrin");
     }
-    QPageSize size;
-    if (!FindPageSize(settings.GetPrinterName(), settings.GetPaper(), size))
-        size = QPageSize(QPageSize::A4);
-    printer.setPageSize(size);
-    printer.setPageOrientation(settings.GetOrientation() == PaperOrientation::Landscape ? QPageLayout::Landscape
-                                                                                      : QPageLayout::Portrait);
-    if (plan.sides == 1)
-        printer.setDuplex(QPrinter::DuplexNone);
-    else
-        printer.setDuplex(settings.GetDuplex() == DuplexMode::ShortEdge ? QPrinter::DuplexShortSide
-                                                                       : QPrinter::DuplexLongSide);
-    // The page is drawn from the paper's corner; the printer's margins are its own business.
-    printer.setFullPage(true);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    printer.setCopyCount(1);   // copies are the run's, so that collation holds on every printer
-    printer.setDocName(QString::fromStdString(jobName));
-    printer.setCreator("Tavrin");
 
     {
-        PrinterDC dc(printer);
+        PrinterDC dc = printer ? PrinterDC(*printer) : PrinterDC(*pdf, kPdfPrintResolution);
         if (!dc.IsValid()) {
             result.error = Format(_7_("The printer %s did not accept the print job.",
                                       "Der Drucker %s hat den Druckauftrag nicht angenommen.", "", "", "", "", ""),
                                   settings.GetPrinterName());
             return result;
         }
-        const QRect paper = printer.paperRect(QPrinter::DevicePixel).toAlignedRect();
+        const QRect paper = printer ? printer->paperRect(QPrinter::DevicePixel).toAlignedRect()
+                                    : pdf->pageLayout().fullRectPixels(kPdfPrintResolution);
         dc.SetScaleFromDevice(1.0f);
         settings.ComputeCentering();
         PrintDeviceGeometry geometry;

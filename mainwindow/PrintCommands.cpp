@@ -54,7 +54,8 @@ void MainCommandPool::DoPrintDocument()
     QtPrinterAccess printers;
     ScopedHook<&SetPrinterAccess> installed(&printers);
     PrintSettings& settings = _printSettings;
-    settings.LoadPrinter();
+    // The printer is chosen here whatever was stored: the stored printer is not
+    // looked up (that would ask the print service for it even for a PDF file).
     if (!_options.printerName.empty()) {
         if (!settings.SelectPrinter(_options.printerName)) {
             Fail(FormatBounded(1024, _7_("The printer %s is not known here; nothing was printed.",
