@@ -381,7 +381,8 @@ void SONote::ConvertToTablature()
 int SONote::FindOrnamentSymbol() const
 {
     for (const EventAddition* a : _additions) {
-        if (a->GetAdditionType() != 0)
+        // Music symbols, and trill waves: a trill with its wavy line plays as the trill does.
+        if (!dynamic_cast<const EventSymbol*>(a))
             continue;
         const auto* m = dynamic_cast<const MusicSymbol*>(a->GetSymbol());
         if (m && m->GetId() >= 0 && m->GetId() < kMusicSymbolCount && GetMusicSymbolInfo(m->GetId()).category == 1)

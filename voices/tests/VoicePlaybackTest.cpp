@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -131,6 +132,7 @@ TEST(VoicePlayback, ExactTimesAndKeys)
          "0 on 72 100, 336 off 72 100, 480 on 76 100, 816 off 76 100"},
         {"trill over a half note", "Time{4/4} i tr 2c 2p |", nullptr,
          "TRILL"},
+        {"trill with its wavy line over a half note", "Time{4/4} i tr~ 2c 2p |", nullptr, "TRILL"},
         {"turn before the beat at a slow tempo", "Time{4/4} 4p i t2 4c 2p |",
          [&](PieceFromOxel& g) {
              setTempo(g, 1000000);
@@ -232,6 +234,29 @@ std::vector<int> TrackChannels(const MidiSong& song)
 }
 
 }  // namespace
+
+// A trill with its wavy line (as the MusicXML import makes it of a trill mark with a
+// wavy line) is played as the trill sign alone is, also over the notes it is tied on to.
+TEST(VoicePlayback, ATrillWithItsWavyLinePlaysAsTheTrill)
+{
+    struct Case
+    {
+        const char* wave;
+        const char* sign;
+    };
+    for (const Case& c : {Case{"Time{4/4} i tr~ 2c 2p |", "Time{4/4} i tr 2c 2p |"},
+                          Case{"Time{4/4} i tr~ 2c~ | 1c |", "Time{4/4} i tr 2c~ | 1c |"},
+                          Case{"Time{4/4} i t&~ 1c |", "Time{4/4} i t& 1c |"}}) {
+        PieceFromOxel wave(Piece1(c.wave));
+        PieceFromOxel sign(Piece1(c.sign));
+        ASSERT_NE(wave.piece, nullptr) << c.wave;
+        ASSERT_NE(sign.piece, nullptr) << c.sign;
+        const std::string played = Played(wave.P());
+        EXPECT_EQ(played, Played(sign.P())) << c.wave;
+        // Not the one held note that the wave alone would give.
+        EXPECT_GT(std::count(played.begin(), played.end(), 'n'), 8) << played;
+    }
+}
 
 TEST(PieceMidiTracks, ConductorTrackAndOneTrackPerStaff)
 {
