@@ -1,26 +1,40 @@
-// MidiBench.cpp: the play thread's lateness: a minute of dense music (sixteenths in
-// eight voices, 120 quarters a minute) played to a port that notes, for every
-// message, how long after its due time it was sent. Median and 99th percentile.
+// MidiBench.cpp: the play thread's timing under load: a minute of dense music
+// (sixteenths in eight voices, 120 quarters a minute; --play_seconds=N plays less) to a
+// port that notes when each message was sent, while a busy thread runs on every core.
+// Reported: how late the play thread woke against the time it asked to wake at, and how
+// late each message went out against its due time (median, 99th percentile, worst), for
+// the default "threadpriority" (highest: real time where the system grants it) and for
+// normal.
+#include "bench/BenchFlags.h"
 #include "midi/MidiPlayer.h"
 #include "midi/MidiSong.h"
+#include "platform/ThreadPriority.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <string>
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <vector>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start, Clock::time_point t)
+{
+    return std::chrono::duration<double, std::milli>(t - start).count();
+}
+
 struct LatenessPort : MidiOutputPort
 {
-    std::chrono::steady_clock::time_point start;
+    Clock::time_point start;
     std::vector<double> sentMs;
-    void SendShort(uint32_t) override
-    {
-        sentMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
+    void SendShort(uint32_t) override { sentMs.push_back(MsSince(start, Clock::now())); }
     void AllNotesOff() override {}
 };
 
@@ -31,9 +45,74 @@ struct QuietPlayerListener : MidiPlayerListener
     void OnPlayEnd() override {}
 };
 
+// The steady clock that notes, for each wake-up of the play thread, how long after the
+// asked time it came, and whether the thread ran under real-time scheduling.
+class WakeRecordingTime final : public MidiTimeSource
+{
+public:
+    explicit WakeRecordingTime(size_t expected) { lateMs.reserve(expected); }
+    uint32_t NowMs() override
+    {
+        return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    }
+    void SleepUntilMs(uint32_t ms) override
+    {
+        const Clock::time_point due = start + std::chrono::milliseconds(ms);
+        std::this_thread::sleep_until(due);
+        if (lateMs.size() < lateMs.capacity())
+            lateMs.push_back(MsSince(due, Clock::now()));
+        realTime = CurrentThreadIsRealTime();
+    }
+    const Clock::time_point start = Clock::now();
+    std::vector<double> lateMs;
+    std::atomic<bool> realTime{false};
+};
+
+// One busy thread per core: arithmetic that never sleeps, at the normal priority.
+class CoreLoad
+{
+public:
+    CoreLoad()
+    {
+        const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < n; ++i)
+            _threads.emplace_back([this] {
+                volatile double x = 1.0;
+                while (!_stop.load(std::memory_order_relaxed))
+                    for (int k = 0; k < 10000; ++k)
+                        x = std::sqrt(x + 1.0);
+            });
+    }
+    ~CoreLoad()
+    {
+        _stop = true;
+        for (std::thread& t : _threads)
+            t.join();
+    }
+    size_t Threads() const { return _threads.size(); }
+
+private:
+    std::atomic<bool> _stop{false};
+    std::vector<std::thread> _threads;
+};
+
+void SetPercentiles(benchmark::State& state, const char* name, std::vector<double> values)
+{
+    if (values.empty())
+        return;
+    std::sort(values.begin(), values.end());
+    const std::string n(name);
+    state.counters[n + "_p50_ms"] = values[values.size() / 2];
+    state.counters[n + "_p99_ms"] = values[values.size() * 99 / 100];
+    state.counters[n + "_max_ms"] = values.back();
+}
+
+// Arguments: the "threadpriority" setting, and 1 to load every core meanwhile.
 void BM_PlayThreadLateness(benchmark::State& state)
 {
-    const int seconds = static_cast<int>(state.range(0));
+    const int seconds = BenchPlaySeconds();
+    const int setting = static_cast<int>(state.range(0));
+    const bool load = state.range(1) != 0;
     MidiSong song;
     for (int voice = 0; voice < 8; ++voice) {
         MidiTrack& t = song.AddTrack();
@@ -45,34 +124,52 @@ void BM_PlayThreadLateness(benchmark::State& state)
         t.Normalize();
     }
     song.MergeTracks();
-    std::vector<double> lateness;
+    std::vector<double> sendLate;
+    std::vector<double> wakeLate;
+    bool realTime = false;
+    size_t loaders = 0;
     for (auto _ : state) {
         PlayClock clock(nullptr, true);
         clock.Open(960, 10, false);
         clock.SetTempo(500000);
         clock.Restart();
         LatenessPort port;
+        port.sentMs.reserve(song.PlayList().Events().size());
         QuietPlayerListener listener;
-        SteadyMidiTime time;
-        port.start = std::chrono::steady_clock::now();
+        WakeRecordingTime time(static_cast<size_t>(seconds) * 1000 + 1000);
+        port.start = time.start;
+        std::unique_ptr<CoreLoad> busy = load ? std::make_unique<CoreLoad>() : nullptr;
+        loaders = busy ? busy->Threads() : 0;
         MidiPlayer player(song.PlayList(), clock, port, listener, time);
         // The default "playsleep": the thread wakes at each due event, at most 10 ms apart.
-        player.Start({}, 10);
+        player.Start({}, 10, PlayThreadPriorityFor(setting));
         while (player.IsPlaying())
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         player.Stop();
+        busy.reset();
         const std::vector<MidiEvent>& events = song.PlayList().Events();
         for (size_t i = 0; i < port.sentMs.size() && i < events.size(); ++i)
-            lateness.push_back(port.sentMs[i] - events[i].time / 1.92);
+            sendLate.push_back(port.sentMs[i] - events[i].time / 1.92);
+        wakeLate.insert(wakeLate.end(), time.lateMs.begin(), time.lateMs.end());
+        realTime = time.realTime;
     }
-    std::sort(lateness.begin(), lateness.end());
-    if (!lateness.empty()) {
-        state.counters["median_ms"] = lateness[lateness.size() / 2];
-        state.counters["p99_ms"] = lateness[lateness.size() * 99 / 100];
-        state.counters["messages"] = static_cast<double>(lateness.size());
-    }
-    state.SetLabel("play thread to a recording port, waking when due (playsleep 10 ms)");
+    SetPercentiles(state, "wake", wakeLate);
+    SetPercentiles(state, "send", sendLate);
+    state.counters["wakeups"] = static_cast<double>(wakeLate.size());
+    state.counters["messages"] = static_cast<double>(sendLate.size());
+    state.counters["busy_threads"] = static_cast<double>(loaders);
+    state.counters["real_time"] = realTime ? 1 : 0;
+    state.SetLabel(std::to_string(seconds) + " s, threadpriority " + std::to_string(setting) +
+                   (realTime ? " (real time granted)" : " (real time not granted)"));
 }
-BENCHMARK(BM_PlayThreadLateness)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+// The default setting and normal, each with every core loaded, then the default on an idle machine.
+BENCHMARK(BM_PlayThreadLateness)
+    ->Args({2, 1})
+    ->Args({0, 1})
+    ->Args({2, 0})
+    ->ArgNames({"threadpriority", "load"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace

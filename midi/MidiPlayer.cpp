@@ -1,15 +1,11 @@
 // MidiPlayer.cpp: the play thread's cycle over the play list.
 #include "midi/MidiPlayer.h"
 
+#include "platform/ThreadPriority.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <pthread.h>
-#include <sched.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 void MidiTimeSource::SleepUntilMs(uint32_t ms)
 {
@@ -34,31 +30,30 @@ PlayThreadPriority PlayThreadPriorityFor(int setting)
     PlayThreadPriority p;
     if (setting >= 15) {
         p.realTime = true;
+        p.firstInFirstOut = true;
+        p.realTimeLevel = 40;
         p.nice = -15;
+    } else if (setting >= 2) {
+        p.realTime = true;
+        p.realTimeLevel = 10;
+        p.nice = -10;
     } else {
-        p.nice = -5 * std::clamp(setting, -2, 2);
+        p.nice = -5 * std::max(setting, -2);
     }
     return p;
 }
 
 bool ApplyPlayThreadPriority(const PlayThreadPriority& priority)
 {
-    if (priority.realTime) {
-        sched_param param{};
-        param.sched_priority = sched_get_priority_min(SCHED_RR);
-        if (pthread_setschedparam(pthread_self(), SCHED_RR, &param) == 0)
-            return true;
-    }
-    if (priority.nice == 0)
-        return !priority.realTime;
-    // On Linux a nice value belongs to a thread when it is set by the thread's own id; the
-    // step is taken from the nice value the program runs at.
-    const auto tid = static_cast<id_t>(syscall(SYS_gettid));
-    errno = 0;
-    const int now = getpriority(PRIO_PROCESS, tid);
-    if (now == -1 && errno != 0)
-        return false;
-    return setpriority(PRIO_PROCESS, tid, std::clamp(now + priority.nice, -20, 19)) == 0;
+    ThreadPriorityRequest request;
+    request.realTime = priority.realTime;
+    request.firstInFirstOut = priority.firstInFirstOut;
+    request.realTimeLevel = priority.realTimeLevel;
+    request.niceStep = priority.nice;
+    const ThreadPriorityResult result = RaiseCurrentThreadPriority(request);
+    if (result == ThreadPriorityResult::Unchanged)
+        return !priority.realTime && priority.nice == 0;
+    return true;
 }
 
 MidiPlayer::MidiPlayer(const MidiTrack& playList, PlayClock& clock, MidiOutputPort& out,

@@ -61,18 +61,26 @@ private:
     std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
 };
 
-// How the play thread asks the system for a higher priority: the setting
+// How the play thread asks the system for a higher priority, from the setting
 // "threadpriority" (0 normal, 1 above normal, 2 highest, 15 time-critical; negative
-// values lower it) as a step of the thread's nice value, and for time-critical first the
-// real-time round-robin policy at its lowest priority.
+// values lower it). Highest and time-critical ask for real-time scheduling, so that the
+// play thread wakes on time however busy the other cores are: round robin at a low
+// real-time level for highest, first-in-first-out a little higher for time-critical,
+// both below the levels audio servers use. Where the system refuses real time (an
+// unprivileged user without a real-time limit) the thread's nice value is lowered
+// instead, as far as the system allows; normal and above normal only change the nice
+// value.
 struct PlayThreadPriority
 {
-    int nice = 0;              // added to the thread's nice value (0: left as it is)
-    bool realTime = false;     // try SCHED_RR first
+    int nice = 0;                  // added to the thread's nice value (0: left as it is)
+    bool realTime = false;         // try real-time scheduling first
+    bool firstInFirstOut = false;  // real time without time slices among equals
+    int realTimeLevel = 0;         // 1 (lowest) to 99
 };
 PlayThreadPriority PlayThreadPriorityFor(int setting);
-// Applies it to the calling thread; false when the system refused (an unprivileged
-// user may not raise it), which only means the thread keeps its normal priority.
+// Applies it to the calling thread; false when the system refused all of it (an
+// unprivileged user may not raise it), which only means the thread keeps its normal
+// priority.
 bool ApplyPlayThreadPriority(const PlayThreadPriority& priority);
 
 struct MidiPlayOptions

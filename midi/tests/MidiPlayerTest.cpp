@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -311,13 +313,20 @@ TEST(MidiPlayer, ThePrioritySettingBecomesANiceValueOrTheRealTimePolicy)
         int setting;
         int nice;
         bool realTime;
+        bool firstInFirstOut;
     };
-    for (const Case& c : {Case{0, 0, false}, Case{1, -5, false}, Case{2, -10, false}, Case{15, -15, true},
-                          Case{-1, 5, false}, Case{-2, 10, false}, Case{7, -10, false}}) {
+    // Highest (the default) and time-critical ask for real time, with a nice value to fall back on.
+    for (const Case& c : {Case{0, 0, false, false}, Case{1, -5, false, false}, Case{2, -10, true, false},
+                          Case{15, -15, true, true}, Case{-1, 5, false, false}, Case{-2, 10, false, false},
+                          Case{-7, 10, false, false}, Case{7, -10, true, false}}) {
         const PlayThreadPriority p = PlayThreadPriorityFor(c.setting);
         EXPECT_EQ(p.nice, c.nice) << c.setting;
         EXPECT_EQ(p.realTime, c.realTime) << c.setting;
+        EXPECT_EQ(p.firstInFirstOut, c.firstInFirstOut) << c.setting;
+        EXPECT_EQ(p.realTimeLevel > 0, c.realTime) << c.setting;
     }
+    // Time-critical runs ahead of highest.
+    EXPECT_GT(PlayThreadPriorityFor(15).realTimeLevel, PlayThreadPriorityFor(2).realTimeLevel);
     // A lower priority is always allowed and is the thread's own; a higher one may be
     // refused, and the thread then simply plays at its normal priority.
     int niceSeen = 0;
@@ -330,4 +339,27 @@ TEST(MidiPlayer, ThePrioritySettingBecomesANiceValueOrTheRealTimePolicy)
     }).join();
     EXPECT_TRUE(lowered);
     EXPECT_EQ(niceSeen, getpriority(PRIO_PROCESS, 0) + 5);
+}
+
+// The default setting on the thread that plays: real time where the system grants it
+// (the thread's policy says so), else a lower nice value where that is granted, else
+// the thread plays on at its normal priority and the player says so.
+TEST(MidiPlayer, TheDefaultPriorityIsRealTimeWhereGranted)
+{
+    bool applied = false;
+    int policy = -1;
+    sched_param param{};
+    int niceSeen = 0;
+    std::thread([&] {
+        applied = ApplyPlayThreadPriority(PlayThreadPriorityFor(2));
+        pthread_getschedparam(pthread_self(), &policy, &param);
+        niceSeen = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    }).join();
+    if (policy == SCHED_RR) {
+        EXPECT_TRUE(applied);
+        EXPECT_EQ(param.sched_priority, PlayThreadPriorityFor(2).realTimeLevel);
+    } else {
+        EXPECT_EQ(policy, SCHED_OTHER);
+        EXPECT_EQ(applied, niceSeen < getpriority(PRIO_PROCESS, 0));
+    }
 }

@@ -1,0 +1,83 @@
+// ThreadPriorityTest.cpp: real-time scheduling and nice values of the calling thread.
+#include "platform/ThreadPriority.h"
+
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+struct Seen
+{
+    ThreadPriorityResult result = ThreadPriorityResult::Unchanged;
+    int policy = -1;
+    int level = -1;
+    int nice = 0;
+    bool realTime = false;
+};
+
+// Each request runs on a thread of its own, so that the test program keeps its priority.
+Seen OnThread(const ThreadPriorityRequest& request)
+{
+    Seen seen;
+    std::thread([&] {
+        seen.result = RaiseCurrentThreadPriority(request);
+        sched_param param{};
+        pthread_getschedparam(pthread_self(), &seen.policy, &param);
+        seen.level = param.sched_priority;
+        seen.nice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+        seen.realTime = CurrentThreadIsRealTime();
+    }).join();
+    return seen;
+}
+
+TEST(ThreadPriority, RealTimeWhereGrantedAtTheLevelAskedWithinTheSystemsRange)
+{
+    struct Case
+    {
+        bool fifo;
+        int level;
+        int policy;
+    };
+    for (const Case& c : {Case{false, 10, SCHED_RR}, Case{true, 40, SCHED_FIFO}, Case{false, 500, SCHED_RR},
+                          Case{true, -3, SCHED_FIFO}}) {
+        ThreadPriorityRequest request;
+        request.realTime = true;
+        request.firstInFirstOut = c.fifo;
+        request.realTimeLevel = c.level;
+        request.niceStep = -5;
+        const Seen seen = OnThread(request);
+        if (seen.result != ThreadPriorityResult::RealTime) {
+            // Refused (no privilege): the fallback, and no real-time policy at all.
+            EXPECT_EQ(seen.policy, SCHED_OTHER);
+            EXPECT_FALSE(seen.realTime);
+            continue;
+        }
+        EXPECT_EQ(seen.policy, c.policy) << c.level;
+        EXPECT_TRUE(seen.realTime);
+        EXPECT_EQ(seen.level, std::clamp(c.level, sched_get_priority_min(c.policy), sched_get_priority_max(c.policy)));
+    }
+}
+
+TEST(ThreadPriority, NiceStepsAndNothing)
+{
+    const int base = getpriority(PRIO_PROCESS, 0);
+    ThreadPriorityRequest lower;
+    lower.niceStep = 3;   // a lower priority is always allowed
+    Seen seen = OnThread(lower);
+    EXPECT_EQ(seen.result, ThreadPriorityResult::Nice);
+    EXPECT_EQ(seen.nice, std::min(base + 3, 19));
+    EXPECT_FALSE(seen.realTime);
+
+    seen = OnThread(ThreadPriorityRequest{});
+    EXPECT_EQ(seen.result, ThreadPriorityResult::Unchanged);
+    EXPECT_EQ(seen.nice, base);
+    EXPECT_EQ(seen.policy, SCHED_OTHER);
+}
+
+} // namespace
