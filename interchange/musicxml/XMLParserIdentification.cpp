@@ -198,7 +198,7 @@ void XMLParser::ReadIdentification()
             const std::string type = _xml.GetAttribute("type");
             if (type == "composer")
                 composer = "Music by " + _xml.GetData();
-            else if (type == "poet")
+            else if (type == "poet" || type == "lyricist")   // the format's own word is "lyricist"
                 lyricist = "Words by " + _xml.GetData();
         }
         while (_xml.FindElement("rights"))

@@ -90,6 +90,12 @@ TEST(IdentificationImport, CreatorsRightsAndEncoding)
     // Only the first producer in the order of the list.
     EXPECT_TRUE(r.parser->_producer.finale);
     EXPECT_FALSE(r.parser->_producer.museScore);
+
+    // A song's poet given as the lyricist, as most files name it, is printed too.
+    ScoreReader song("<identification><creator type=\"composer\">Robert Schumann</creator>"
+                     "<creator type=\"lyricist\">Heinrich Heine</creator></identification>");
+    song.parser->ReadIdentification();
+    EXPECT_EQ(song.parser->_lyricist, "Words by Heinrich Heine");
 }
 
 TEST(IdentificationImport, EncodingBecomesTheCopyrightOnlyWhenTheFileSaysSomething)
