@@ -78,6 +78,17 @@ const TupletFilesCase kTupletFilesCases[] = {
      "t{3:2 8  dxa=20 dxe=-30 dya=100 dye=50 BRACKET=2} ", 1},
     {"a series", "T3 8 c d e f g a T0 4 c |", "t{3:2 8} ", 2},
     {"two groups in two bars", "8 t{3:2 8} c d e 4 f f f | t{3:2 4} 4 c d e 4 f |", "t{3:2 4} ", 2},
+    // Every ratio comes back as written, the ones with a single beat on either side too.
+    {"one in the time of four", "8 t{1:4 8} c 2 f |", "t{1:4 8} ", 1},
+    {"a quarter as long as the bar", "4 t{1:4 4} c |", "t{1:4 4} ", 1},
+    {"four quarters in the time of one", "4 t{4:1 4} c d e f 2. g |", "t{4:1 4} ", 1},
+    {"four in the time of one", "8 t{4:1 8} c d e f 2.. g |", "t{4:1 8} ", 1},
+    {"two in the time of one", "8 t{2:1 8} c d 2.. g |", "t{2:1 8} ", 1},
+    {"one in the time of two", "8 t{1:2 8} c 4 d 2 g |", "t{1:2 8} ", 1},
+    {"three in the time of one", "16 t{3:1 16} c d e 8 f 4 g 2 a |", "t{3:1 16} ", 1},
+    {"six in the time of four", "16 t{6:4 16} c d e f g a 4 f 2 g |", "t{6:4 16} ", 1},
+    {"seven in the time of four", "16 t{7:4 16} c d e f g a g 4 f 2 g |", "t{7:4 16} ", 1},
+    {"four in the time of three", "Time{3/8} 8 t{4:3 8} c d e f |", "t{4:3 8} ", 1},
 };
 
 // As formatting does: the automatic brackets are decided, the points placed.

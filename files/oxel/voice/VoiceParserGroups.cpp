@@ -87,7 +87,9 @@ void VoiceParser::ReadTupletDefinition(bool repeat)
                     const size_t colon = word.find(':');
                     const int n = Val(word.substr(0, colon));
                     int m = colon == std::string::npos ? 0 : Val(word.substr(colon + 1));
-                    if (m < 2)
+                    // A written in-time-of value stands, 1 too (four in the time of one);
+                    // only a missing or unusable one takes the default.
+                    if (m < 1)
                         m = n == 2 || n == 4 ? 3 : n == 1 ? 1 : DefaultInTimeOfAny(n);
                     t.SetRatio(std::clamp(n, 1, 255), std::clamp(m, 1, 255));
                 } else if (position == 1) {
