@@ -183,10 +183,17 @@ void XMLParser::ReadIdentification()
     std::vector<std::string> subtitleParts;   // joined by the markup's line break
 
     if (_xml.FindElement("work")) {
+        std::string number;
         if (_xml.FindChildElement("work-number"))
-            subtitleParts.push_back(_xml.GetChildData());
+            number = _xml.GetChildData();
         if (_xml.FindChildElement("work-title"))
             title = _xml.GetChildData();
+        // A work title that already names the number ("Winterreise, D.911" with the
+        // number "D.911") would print it twice: the number line is left out then.
+        std::string bare = number;
+        Trim(bare);
+        if (bare.empty() || title.find(bare) == std::string::npos)
+            subtitleParts.push_back(number);
     }
     for (const char* name : {"movement-number", "movement-title"})
         if (_xml.FindElement(name))

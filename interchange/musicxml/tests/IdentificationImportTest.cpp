@@ -63,6 +63,12 @@ TEST(IdentificationImport, Titles)
         {"<work><work-number>Op. 2</work-number><work-title>Sonata</work-title></work>"
          "<movement-number>1</movement-number><movement-title>Allegro</movement-title>",
          "Sonata", "Op. 2\\\\1\\\\Allegro"},
+        // A work number that the work title already names is not printed a second time.
+        {"<work><work-number>D.911</work-number><work-title>Winterreise, D.911</work-title></work>"
+         "<movement-number>23</movement-number><movement-title>Die Nebensonnen</movement-title>",
+         "Winterreise, D.911", "23\\\\Die Nebensonnen"},
+        {"<work><work-number> D.911 </work-number><work-title>Winterreise, D.911</work-title></work>",
+         "Winterreise, D.911", ""},
         // Line ends become line breaks; the markup's own characters stay characters.
         {"<movement-title>Lied\nohne Worte</movement-title>", "Lied\\\\ohne Worte", ""},
         {"<movement-title>100% {wahr} a\\b ~</movement-title>", "100\\% \\{wahr\\} a\\backslash b \\~", ""},
