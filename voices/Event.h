@@ -172,7 +172,9 @@ public:
     virtual void WriteMusicXML(XMLDocument& doc, MusicXmlContext& context);
 
     // -- MusicXML parts written inside a note element
-    void WriteXmlNotations(XMLDocument& doc);   // tremolo and music symbols
+    // Tremolo and music symbols; dynamics only while `dynamics` is set (the exporter writes
+    // them as directions).
+    void WriteXmlNotations(XMLDocument& doc, bool dynamics = true);
     void WriteXmlSlurs(XMLDocument& doc);
     void WriteXmlTuplets(XMLDocument& doc);
     void WriteXmlLyrics(XMLDocument& doc);      // syllabic begin, middle, end or single by the word

@@ -207,6 +207,10 @@ void Event::WriteXmlDegree(XMLDocument& doc, const std::string& value, const std
 
 void Event::WriteMusicXML(XMLDocument& doc, MusicXmlContext& context)
 {
+    if (context.writeBeforeEvent) {
+        context.writeBeforeEvent(doc, *this);
+        return;
+    }
     for (EventAddition* a : _additions) {
         if (const auto* text = dynamic_cast<const EventText*>(a)) {
             const MasterStaff* staff = GetMasterStaff();
@@ -225,7 +229,7 @@ void Event::WriteMusicXML(XMLDocument& doc, MusicXmlContext& context)
     }
 }
 
-void Event::WriteXmlNotations(XMLDocument& doc)
+void Event::WriteXmlNotations(XMLDocument& doc, bool dynamics)
 {
     if (const auto* chord = dynamic_cast<const SONote*>(this); chord && chord->HasTremolo()) {
         Open(doc, "notations");
@@ -240,10 +244,24 @@ void Event::WriteXmlNotations(XMLDocument& doc)
         return;
     Open(doc, "notations");
     for (EventAddition* a : _additions) {
+        if (a->GetAdditionType() == 2) {
+            // A trill sign with its wavy line: the line is drawn to a length, not to a note,
+            // so it starts and stops here.
+            Open(doc, "ornaments");
+            doc.AddElement("trill-mark");
+            doc.AddElement("wavy-line");
+            SetAttr(doc, "type", "start");
+            doc.AddElement("wavy-line");
+            SetAttr(doc, "type", "stop");
+            Close(doc);
+            continue;
+        }
         const auto* music = a->GetAdditionType() == 0 ? dynamic_cast<const MusicSymbol*>(a->GetSymbol()) : nullptr;
         SymbolNotation n;
         if (!music || !NotationOfSymbol(music->GetId(), n))
             continue;
+        if (!dynamics && std::string_view(n.wrapper ? n.wrapper : "") == "dynamics")
+            continue;   // written as a direction before the note
         if (n.wrapper)
             Open(doc, n.wrapper);
         doc.AddElement(n.element, n.text);
@@ -412,7 +430,7 @@ void SORest::WriteMusicXML(XMLDocument& doc, MusicXmlContext& context)
     AddStaffElement(doc, context, *this);
     if (!IsOneToOne(_noteValue))
         WriteXmlTuplets(doc);
-    WriteXmlNotations(doc);
+    WriteXmlNotations(doc, !context.writeBeforeEvent);
     if (_pLyrics)
         WriteXmlLyrics(doc);
     Close(doc);
@@ -420,6 +438,8 @@ void SORest::WriteMusicXML(XMLDocument& doc, MusicXmlContext& context)
 
 void BarRest::WriteMusicXML(XMLDocument& doc, MusicXmlContext& context)
 {
+    // What stands over a whole bar's rest (a dynamic, a tempo word) comes before it.
+    Event::WriteMusicXML(doc, context);
     doc.AddElement("note");
     if (IsInvisible())
         SetAttr(doc, "print-object", "no");
@@ -514,7 +534,7 @@ void SONote::WriteMusicXML(XMLDocument& doc, MusicXmlContext& context)
             WriteXmlSlurs(doc);
             if (!IsOneToOne(_noteValue))
                 WriteXmlTuplets(doc);
-            WriteXmlNotations(doc);
+            WriteXmlNotations(doc, !context.writeBeforeEvent);
             if (_pLyrics)
                 WriteXmlLyrics(doc);
         }

@@ -19,4 +19,8 @@ struct MusicXmlContext
     std::function<void(XMLDocument&, int bar)> writeMasterBar;       // bar-level elements of a master bar
     std::function<void(XMLDocument&, const Clef&)> writeClef;        // "clef" from the exporter's clef table
     std::function<bool(const Event&)> isMarked;                      // inside the piece's marked event ranges
+    // The directions and harmonies around an event's note, written by the exporter; while they
+    // are set the event writes none of its own (dynamics, words, chord symbols).
+    std::function<void(XMLDocument&, const Event&)> writeBeforeEvent;
+    std::function<void(XMLDocument&, const Event&)> writeAfterEvent;
 };

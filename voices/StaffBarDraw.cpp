@@ -341,6 +341,10 @@ void StaffBar::WriteMusicXMLDirections(XMLDocument& doc) const
         TempoInText tempo;
         const int bpm = text->GetTempoFromText(&tempo);
         const auto words = [&](const std::string& plain) {
+            // A mark with no words beside it writes no empty words: a reader would make
+            // a blank text of them.
+            if (plain.find_first_not_of(" \t\r\n") == std::string::npos)
+                return;
             doc.AddElement("direction-type");
             doc.EnterElement();
             doc.AddElement("words", plain);

@@ -34,6 +34,8 @@ void Voice::WriteMusicXMLBar(XMLDocument& doc, int bar, MusicXmlContext& context
         if (marked)
             doc.AddNode(XMLDocument::NodeComment, "START-MARK");
         e->WriteMusicXML(doc, context);
+        if (context.writeAfterEvent)
+            context.writeAfterEvent(doc, *e);
         if (marked)
             doc.AddNode(XMLDocument::NodeComment, "STOP-MARK");
     }

@@ -19,6 +19,7 @@
 #include "document/Piece.h"
 #include "interchange/XMLElementScope.h"
 #include "interchange/ZipWriter.h"
+#include "interchange/musicxml/DirectionExport.h"
 #include "interchange/musicxml/MusicXMLDocument.h"
 #include "platform/FileOps.h"
 #include "platform/IoError.h"
@@ -95,6 +96,7 @@ private:
 
     Piece& _piece;
     MusicXMLDocument& _doc;
+    DirectionWriter _directions;   // of the part being written: its open wedges and octave lines
 };
 
 void PieceWriter::Write()
@@ -268,6 +270,8 @@ void PieceWriter::WritePart(const PartRange& part, int number)
     _doc.AddElement("part");
     SetAttr(_doc, "id", "P" + std::to_string(number));
     _doc.EnterElement();
+    _directions = DirectionWriter();
+    _directions.SetPart(part.last > part.first ? part.first : -1);
     const int limit = _doc.GetMeasureLimit();
     for (int m = 0; m < _piece.NumBars() && (limit == 0 || m < limit); ++m)
         WriteMeasure(part, m);
@@ -480,6 +484,8 @@ void PieceWriter::WriteVoices(const PartRange& part, int m)
         context.isMarked = [&selected](const Event& e) {
             return std::any_of(selected.begin(), selected.end(), [&e](const EventRange& r) { return r.Contains(&e); });
         };
+    context.writeBeforeEvent = [this](XMLDocument& doc, const Event& e) { _directions.WriteBefore(doc, e); };
+    context.writeAfterEvent = [this](XMLDocument& doc, const Event& e) { _directions.WriteAfter(doc, e); };
     context.writeMasterBar = [this](XMLDocument& doc, int bar) {
         if (bar >= 0 && bar < _piece.NumBars())
             _piece.GetBarList().GetBar(static_cast<unsigned>(bar))->WriteMusicXML(doc);
@@ -511,6 +517,8 @@ void PieceWriter::WriteVoices(const PartRange& part, int m)
     }
     context.writeClef = nullptr;
     context.isMarked = nullptr;
+    context.writeBeforeEvent = nullptr;
+    context.writeAfterEvent = nullptr;
 }
 
 }  // namespace
