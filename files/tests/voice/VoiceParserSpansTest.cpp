@@ -277,7 +277,9 @@ TEST(VoiceParserSpans, TupletRatios)
 {
     const struct { const char* text; int count; int inTimeOf; } cases[] = {
         {"T5 ", 5, 4}, {"T7 ", 7, 4}, {"T9 ", 9, 8}, {"T2 ", 2, 3}, {"T4 ", 4, 3}, {"T3:2 ", 3, 2},
-        {"T{6} ", 6, 4}, {"T{6:3} ", 6, 3}, {"T{5:1} ", 5, 4}, {"T{3:2 8} ", 3, 2},
+        {"T{6} ", 6, 4}, {"T{6:3} ", 6, 3}, {"T{3:2 8} ", 3, 2},
+        // A written in-time-of of 1 stands as written (the writer spells 5:1 so); 0 takes the default.
+        {"T{5:1} ", 5, 1}, {"T{5:0} ", 5, 4},
     };
     for (const auto& c : cases) {
         VoiceFixture f;

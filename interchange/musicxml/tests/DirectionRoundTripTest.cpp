@@ -170,7 +170,7 @@ struct DirectionFixture
 const DirectionFixture kDirectionFixtures[] = {
     {"titles-credits-directions.musicxml",
      {"dynamics", "harmony", "pedal", "rehearsal", "segno-coda", "wedge", "words"}},
-    {"directions-piano.musicxml", {"dynamics", "harmony", "octave-shift", "pedal", "wedge", "words"}},
+    {"directions-piano.musicxml", {"dynamics", "harmony", "octave-shift", "pedal", "staff-text", "wedge", "words"}},
 };
 
 }  // namespace
