@@ -195,6 +195,8 @@ void DirectionWriter::WriteBefore(XMLDocument& doc, const Event& e)
                 doc.AddElement("direction-type");
                 doc.EnterElement();
                 doc.AddElement("words", words);
+                // Its font (an italic "dolce", a bold tempo word) and alignment, as the text shows them.
+                text->WriteMusicXmlAttributes(doc, doc.GetCurrentPos());
                 doc.SetIntAttribute(doc.GetCurrentPos(), "default-y", DefaultY(y, unit));
                 doc.LeaveElement();
             }

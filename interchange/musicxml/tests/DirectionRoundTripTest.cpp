@@ -258,6 +258,11 @@ TEST_F(DirectionRoundTrip, TempoTextsKeepTheirMetronomeMark)
     Doc second;
     const std::string text = Trip(first, second, folder, "tempo", false);
     EXPECT_NE(text.find(">dolce</words>"), std::string::npos) << text;
+    // The words keep their font: the fixture's "dolce" is italic.
+    const size_t dolce = text.find(">dolce</words>");
+    ASSERT_NE(dolce, std::string::npos);
+    const size_t open = text.rfind("<words", dolce);
+    EXPECT_NE(text.substr(open, dolce - open).find("font-style=\"italic\""), std::string::npos) << text.substr(open, dolce - open);
     EXPECT_NE(text.find("<per-minute>96</per-minute>"), std::string::npos);
     EXPECT_EQ(text.find("<words/>"), std::string::npos);
     EXPECT_EQ(text.find("></words>"), std::string::npos);
