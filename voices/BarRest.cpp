@@ -56,7 +56,7 @@ void BarRest::Reposition()
 {
     const MasterStaff* staff = GetMasterStaff();
     const EventGlyphBox box = TheGlyphMetrics().GetBox(kWholeRestGlyph, _noteSize, staff);
-    _yTop = static_cast<int16_t>(box.top - ToStaffUnits(_pos.yShift + _pos.yUser + RestPositionOfStaff(staff)));
+    _yTop = static_cast<int16_t>(box.top - ToStaffUnits(_pos.yShift + _pos.yUser + WholeRestPositionOfStaff(staff)));
     _yBot = static_cast<int16_t>(_yTop + box.Height());
     if (_pVoice)
         _pVoice->SetUpdateFlags(12);
@@ -73,7 +73,7 @@ void BarRest::Layout()
         _xLeft = static_cast<int16_t>(-(w / 2));
         _xRight = static_cast<int16_t>(w - w / 2);
         const EventGlyphBox box = TheGlyphMetrics().GetBox(kWholeRestGlyph, _noteSize, staff);
-        _yTop = static_cast<int16_t>(box.top - ToStaffUnits(_pos.yShift + _pos.yUser + RestPositionOfStaff(staff)));
+        _yTop = static_cast<int16_t>(box.top - ToStaffUnits(_pos.yShift + _pos.yUser + WholeRestPositionOfStaff(staff)));
         _yBot = static_cast<int16_t>(_yTop + box.Height());
         _fmtflags &= static_cast<uint8_t>(~kFmtPitch);
     }

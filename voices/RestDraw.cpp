@@ -204,7 +204,8 @@ void SORest::Draw(XDC& dc, int dx, const EventDrawContext& context)
         const int w = GlyphWidth(*this, glyph);
         const int r = RestPositionOfStaff(staff) + _pos.yShift + _pos.yUser;
         const bool oneLine = OneLineStaff(staff);
-        // A whole rest hangs from the line above its position; on a one-line staff from that line.
+        // Dots stand in the space above the rest position; a whole rest on a one-line staff
+        // hangs from its line, and its dot in the space below.
         const int d = nominal == NVWhole && oneLine ? r - 2 : r;
         int ledger = -1000;
         if (nominal == NVWhole && !oneLine && OutsideStaff(staff, r + 2))
@@ -213,7 +214,7 @@ void SORest::Draw(XDC& dc, int dx, const EventDrawContext& context)
             ledger = r;
 
         const int x = (_display & kBarCentered) ? e - dc.Scale(w) / 2 : e;
-        font.Draw(dc, glyph, x, context.staff.StepY(d));
+        font.Draw(dc, glyph, x, context.staff.StepY(GlyphPosition()));
         const EventGlyphMetrics& metrics = TheGlyphMetrics();
         const int dotX = x + dc.Scale(w + metrics.DotDistance(_noteSize, staff));
         const int spacing = dc.Scale(metrics.DotSpacing(_noteSize, staff));
@@ -259,7 +260,11 @@ void BarRest::Draw(XDC& dc, int dx, const EventDrawContext& context, int bar)
         const int r = RestPositionOfStaff(staff) + _pos.yShift + _pos.yUser;
         const bool oneLine = OneLineStaff(staff);
         const int x = e - dc.Scale(w) / 2;
-        font.Draw(dc, glyph, x, context.staff.StepY(oneLine ? r - 2 : r));
+        // The breve rest stands on the rest position, the whole rest hangs from the line above.
+        const int p = glyph == kWholeRest ? WholeRestPositionOfStaff(staff) + _pos.yShift + _pos.yUser
+                      : oneLine           ? r - 2
+                                          : r;
+        font.Draw(dc, glyph, x, context.staff.StepY(p));
         if (!oneLine && OutsideStaff(staff, r + 2))
             DrawLedger(dc, font, x, w, context.staff.StepY(r + 2), 0);
         DrawDebugFrame(dc, *this, e, context);
@@ -306,7 +311,7 @@ void MultibarRest::Draw(XDC& dc, int dx, const EventDrawContext& context, int ba
             const char g = groups[static_cast<size_t>(k - 1)];
             const int glyph = g == 'W' ? kWholeRest : kBreveRest;
             const int x = dc.Scale(m + dx + k * c) - dc.Scale(GlyphWidth(*this, glyph)) / 2;
-            font.Draw(dc, glyph, x, context.staff.StepY(r));
+            font.Draw(dc, glyph, x, context.staff.StepY(g == 'W' ? WholeRestPositionOfStaff(staff) + _pos.yShift : r));
             if (g == 'L')
                 font.Draw(dc, kBreveRest, x, context.staff.StepY(r - 2));
         }

@@ -79,6 +79,12 @@ int RestPositionOfStaff(const MasterStaff* staff)
     return staff ? staff->_middleStep : 4;
 }
 
+int WholeRestPositionOfStaff(const MasterStaff* staff)
+{
+    const int r = RestPositionOfStaff(staff);
+    return staff && staff->_topStep == r ? r : r + 2;
+}
+
 // -- SORest
 
 SORest::SORest(Voice* voice) : NoteEvent(voice)
@@ -122,12 +128,18 @@ int SORest::GlyphOf(int nominal)
     return kGlyphs[nominal];
 }
 
+int SORest::GlyphPosition() const
+{
+    const MasterStaff* staff = GetMasterStaff();
+    const int r = _noteValue._nominalValue == NVWhole ? WholeRestPositionOfStaff(staff) : RestPositionOfStaff(staff);
+    return r + _pos.yShift + _pos.yUser;
+}
+
 void SORest::Reposition()
 {
     const MasterStaff* staff = GetMasterStaff();
-    const int r = RestPositionOfStaff(staff) + _pos.yShift + _pos.yUser;
     const EventGlyphBox box = TheGlyphMetrics().GetBox(GlyphOf(_noteValue._nominalValue), _noteSize, staff);
-    _yTop = static_cast<int16_t>(box.top - ToStaffUnits(r));
+    _yTop = static_cast<int16_t>(box.top - ToStaffUnits(GlyphPosition()));
     _yBot = static_cast<int16_t>(_yTop + box.Height());
     if (_pVoice)
         _pVoice->SetUpdateFlags(12);
@@ -195,8 +207,7 @@ void SORest::Layout()
     const int dots = _noteValue._augmentation < 4 ? _noteValue._augmentation : 3;
     _xRight = static_cast<int16_t>(static_cast<int>(static_cast<float>(w) * kDotFactor[dots]));
     _xLeft = 0;
-    const int r = RestPositionOfStaff(staff) + _pos.yShift + _pos.yUser;
-    _yTop = static_cast<int16_t>(box.top - ToStaffUnits(r));
+    _yTop = static_cast<int16_t>(box.top - ToStaffUnits(GlyphPosition()));
     _yBot = static_cast<int16_t>(_yTop + box.Height());
     if (_display & kBarCentered) {
         _xLeft = static_cast<int16_t>(_xLeft - w / 2);

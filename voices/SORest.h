@@ -31,6 +31,11 @@ struct RestPosition
 // The staff position that rests hang from: the staff's middle line (4 without a staff).
 int RestPositionOfStaff(const MasterStaff* staff);
 
+// The staff position a whole rest's glyph is drawn at. The music font hangs the whole rest
+// from its origin, so this is the line it hangs from: the line above the rest position (the
+// fourth of five lines), or on a one-line staff that line itself.
+int WholeRestPositionOfStaff(const MasterStaff* staff);
+
 class SORest : public NoteEvent
 {
 public:
@@ -81,6 +86,9 @@ public:
     int GetUnshiftedBottom() const { return _yBot + ToStaffUnits(_pos.yUser); }
     // Rest glyph of a nominal value; 37 (and a problem message) for values outside 1..10.
     static int GlyphOf(int nominal);
+    // The staff position its glyph is drawn at, with its shifts: a whole rest hangs from the
+    // line above the other rests' position.
+    int GlyphPosition() const;
     // Draws the rest with x origin dx (document units), from its laid-out geometry (RestDraw.cpp).
     void Draw(XDC& dc, int dx, const EventDrawContext& context);
 

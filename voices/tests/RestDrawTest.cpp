@@ -132,22 +132,76 @@ TEST(RestDraw, RestsThroughTheRecordingDevice)
     ExpectMatchesGolden(f.dc.Text(), "voices/tests/data/rests.draw");
 }
 
-TEST(RestDraw, WholeRestOnAOneLineStaffHangsFromItsLine)
+namespace {
+
+// The y of the first glyph of `code` in a recording, or -1.
+int GlyphY(const std::string& text, const char* code)
 {
-    RestFixture f;
-    f.piece.GetStaff(0)->SetLines(1);
-    SORest& rest = f.MakeRest(kWholeValue);
-    f.Draw("one line", rest);
-    BarRest barRest(f.voice);
-    barRest._xPos = 1000;
-    barRest.Layout();
-    f.Draw("a bar rest on one line", barRest, 0, 0);
-    const std::string text = f.dc.Text();
-    // The glyph sits two steps below the line (one space) and no ledger line is drawn.
-    EXPECT_EQ(text.find("fill"), std::string::npos) << text;
-    const int y = f.context.staff.StepY(-2);
-    EXPECT_NE(text.find("at 1000," + std::to_string(y)), std::string::npos) << text;
-    EXPECT_NE(text.find("at 900," + std::to_string(y)), std::string::npos) << text;
+    const size_t at = text.find(std::string("glyph ") + code + " at ");
+    if (at == std::string::npos)
+        return -1;
+    const size_t comma = text.find(',', at);
+    return std::stoi(text.substr(comma + 1));
+}
+
+}  // namespace
+
+// The music font hangs the whole rest from its origin and stands the half and breve rests on
+// theirs: a whole rest hangs from the fourth line of five (the second from the top), a half
+// rest sits on the middle line, and on a one-line staff the whole rest hangs from its line.
+TEST(RestDraw, WholeRestsHangFromTheLineAboveTheMiddleLine)
+{
+    enum Kind { kRest, kBarRest, kChurchRest };
+    struct Case
+    {
+        const char* what;
+        int lines;
+        Kind kind;
+        NoteValue value;
+        int yUser;
+        const char* code;
+        int step;   // the staff step the glyph's origin is drawn at
+    } const cases[] = {
+        {"a whole rest", 5, kRest, kWholeValue, 0, "U+E4E3", 6},
+        {"a whole rest two spaces up", 5, kRest, kWholeValue, 4, "U+E4E3", 10},
+        {"a half rest", 5, kRest, kHalfValue, 0, "U+E4E4", 4},
+        {"a bar rest", 5, kBarRest, kWholeValue, 0, "U+E4E3", 6},
+        {"a bar rest one space down", 5, kBarRest, kWholeValue, -2, "U+E4E3", 4},
+        {"a one-bar rest in church style", 5, kChurchRest, kWholeValue, 0, "U+E4E3", 6},
+        {"a whole rest on one line", 1, kRest, kWholeValue, 0, "U+E4E3", 0},
+        {"a bar rest on one line", 1, kBarRest, kWholeValue, 0, "U+E4E3", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RestFixture f;
+        f.piece.GetStaff(0)->SetLines(c.lines);
+        EventData data;
+        std::unique_ptr<Event> owned;
+        Event* e = nullptr;
+        if (c.kind == kRest) {
+            e = &f.MakeRest(c.value, c.yUser);
+        } else if (c.kind == kBarRest) {
+            auto* rest = new BarRest(f.voice);
+            rest->SetYUser(c.yUser);
+            owned.reset(rest);
+            e = rest;
+        } else {
+            owned = std::make_unique<MultibarRest>(f.voice, data, 1, true);
+            e = owned.get();
+        }
+        e->_xPos = 1000;
+        e->Layout();
+        f.Draw(c.what, *e, 0, 0);
+        EXPECT_EQ(GlyphY(f.dc.Text(), c.code), f.context.staff.StepY(c.step)) << f.dc.Text();
+        // The laid-out box is where the glyph is drawn: the whole rest's box starts at its line.
+        if (c.kind != kChurchRest && c.value._nominalValue == NVWhole) {
+            EXPECT_EQ(e->_yTop, -e->ToStaffUnits(c.step));
+        }
+        // A whole rest inside the staff needs no ledger line.
+        if (c.yUser == 0) {
+            EXPECT_EQ(f.dc.Text().find("fill"), std::string::npos) << f.dc.Text();
+        }
+    }
 }
 
 TEST(RestDraw, BarRestsMultibarRestsAndRepeatSigns)
