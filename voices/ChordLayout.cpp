@@ -40,7 +40,7 @@ struct MetricsInputs
     double scale = 0, drawnHeight = 0, stemFactor = 0;
     int unitsOf8 = 0;
     const ::GlyphMetrics* glyphs = nullptr;
-    int pen = 0, size4 = 0, halfUnitA = 0, flagStep = 0;
+    int pen = 0, staffSize = 0, halfUnitA = 0, flagStep = 0;
     int lengths[3][6] = {};
     bool operator==(const MetricsInputs&) const = default;
 };
@@ -60,7 +60,7 @@ ChordMetrics StaffFontMetrics(const SONote& chord, int noteSize)
     in.glyphs = TheMusicFontManager().GetBaseMetrics(font.index);
     if (const ::GlyphMetrics* g = in.glyphs) {
         in.pen = g->_pens[1].doc;
-        in.size4 = g->_size4.doc;
+        in.staffSize = g->_staffSize.doc;
         in.halfUnitA = g->_halfUnitA.doc;
         in.flagStep = g->_flagStep.doc;
         for (size_t f = 0; f < 6; ++f)
@@ -84,7 +84,9 @@ ChordMetrics StaffFontMetrics(const SONote& chord, int noteSize)
     m.tabDigitWidth = RoundHalfAway(139 * in.scale);
     if (in.glyphs) {
         m.stemThickness = in.pen;
-        m.accDistance = in.size4;
+        // A quarter of a staff space between an accidental and its heads or stem: any closer
+        // and the two run together on paper.
+        m.accDistance = in.staffSize / 16;
         m.accColumnGap = 2 * in.halfUnitA;
         const double toSteps = in.drawnHeight > 0 ? in.unitsOf8 / in.drawnHeight : 1.0;
         for (int f = 0; f < 6; ++f) {

@@ -194,6 +194,14 @@ void Piece::PrepareFormatting()
         for (Voice* v : _voices)
             if (v->TestUpdateFlags(4))
                 v->ArrangeEventAdditions();
+        // A beam points the stems of its chords from their laid-out heads; a chord whose stem
+        // it turns is laid out again before the bars are spaced, its seconds and accidentals
+        // on the sides the new stem gives them.
+        for (Voice* v : _voices)
+            if (v->TestUpdateFlags(8)) {
+                v->DecideBeamLocations();
+                v->ArrangeEventAdditions();
+            }
         // Ties follow their chords: a group whose chords changed matches their heads again, and
         // one left without a tie goes.
         for (Voice* v : _voices)

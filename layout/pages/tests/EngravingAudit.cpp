@@ -1079,6 +1079,23 @@ AuditFindings AuditScoreFile(const std::filesystem::path& file, int keep)
     return out;
 }
 
+std::vector<std::vector<AuditItem>> AuditDrawnPages(Doc& doc)
+{
+    doc.Reformat();
+    const AuditTextMeasurer textMeasurer;
+    const MusicFontMeasurer measurer(&textMeasurer);
+    ScopedFontMeasurer scoped(&measurer);
+    std::vector<std::vector<AuditItem>> pages;
+    for (int p = 0; p < doc.NumPages(); ++p) {
+        AuditDC dc;
+        dc.SetScaleFromDevice(1.0f);
+        dc._printing = true;
+        doc.PaintPage(dc, p);
+        pages.push_back(std::move(dc.items));
+    }
+    return pages;
+}
+
 void AuditPageItems(const std::vector<AuditItem>& items, int page, const CRect& paper, AuditFindings& out)
 {
     AuditPage(items, page, paper, out);

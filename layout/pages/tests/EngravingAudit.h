@@ -115,5 +115,8 @@ AuditFindings AuditScoreFile(const std::filesystem::path& file, int keep = 3);
 // over texts, heads, accidentals, stems, beams and staff lines, heads over heads.
 void AuditPageItems(const std::vector<AuditItem>& items, int page, const CRect& paper, AuditFindings& out);
 
+// The items of every page of a document as it prints, its systems laid out anew first.
+std::vector<std::vector<AuditItem>> AuditDrawnPages(Doc& doc);
+
 // The kinds of finding, in report order.
 const std::vector<std::string>& AuditFindingKinds();
