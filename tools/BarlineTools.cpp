@@ -310,7 +310,8 @@ void TBarlineSetter::Act(int choice, ToolResult& result)
         if (ovGetApp() && ovGetApp()->_pMainWindow)
             ovGetApp()->_pMainWindow->ExecuteCommand("ToggleBarlineWinDisplay");
     } else if (choice == _jumps) {
-        DlgJumpList dialog(piece, std::min(_barline, piece.NumBars() - 1));
+        // The final barline's jumps are the end bar's (index = the number of bars).
+        DlgJumpList dialog(piece, std::clamp(_barline, 0, piece.NumBars()));
         dialog.SetPositionAtCursor(1);
         if (dialog.DoModal(ovWindow(HostWindow(*this))) == 1)
             Changed(result, 1);

@@ -851,6 +851,11 @@ void THeadShifter::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
     case 'U':
         _event->_display ^= kInvisible;
         break;
+    case '0':
+        // The chord's dots shown or hidden (bit 2 of its display flags).
+        _event->_flag ^= 4;
+        Relayout();
+        break;
     case kVkOem2:
         _event->ToggleAccidental(_head, 2);
         result.updateLevel = 1;

@@ -455,7 +455,7 @@ bool TNotePopup::Act(int choice, ToolResult& result, ClickInfo&)
 
 // -- XmlSourceEntries
 
-void XmlSourceEntries::Add(PopupMenuBuilder& menu, const Event& event)
+void XmlSourceEntries::Add(PopupMenuBuilder& menu, const Event& event, bool submenu)
 {
     *this = XmlSourceEntries();
     if (!AppSettings::_xmlSpecial || !ovGetApp() || !ovGetApp()->_extendedFunctions)
@@ -466,6 +466,10 @@ void XmlSourceEntries::Add(PopupMenuBuilder& menu, const Event& event)
         menu.BeginSubmenu("MusicXML");
         source = menu.Add("Go to Source");
         sourceText = menu.Add("Create Text from Source");
+        exportText = menu.Add("Show XML-Export");
+        menu.EndSubmenu();
+    } else if (submenu) {
+        menu.BeginSubmenu("MusicXML");
         exportText = menu.Add("Show XML-Export");
         menu.EndSubmenu();
     } else {

@@ -39,7 +39,9 @@ struct XmlSourceEntries
 {
     int source = -1, sourceText = -1, exportText = -1;
 
-    void Add(PopupMenuBuilder& menu, const Event& event);
+    // `submenu`: the entries stand in the "MusicXML" submenu also without a
+    // source (the rests' popups); otherwise the export stands alone then.
+    void Add(PopupMenuBuilder& menu, const Event& event, bool submenu = false);
     bool Has(int choice) const { return choice > 0 && (choice == source || choice == sourceText || choice == exportText); }
     // Carries out entry `choice`; each text added to the document is one undo step.
     void Act(int choice, Event& event, Doc* doc);

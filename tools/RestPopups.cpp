@@ -79,7 +79,7 @@ void TRestPopup::BuildMenu(PopupMenuBuilder& menu)
     menu.Add(RestPopupText("hidden", "versteckt"));
     menu.Add(RestPopupText("Add music symbol...", "Musiksymbol hinzuf\xfcgen..."));
     menu.Add(RestPopupText("Change to note", "In Note umwandeln"));
-    _xml.Add(menu, *_rest);
+    _xml.Add(menu, *_rest, true);
 }
 
 bool TRestPopup::ChangeNoteValue(int mode)

@@ -132,6 +132,9 @@ void TTextEditor::FinishEditing()
     const bool empty = _text->Length() == 0;
     if (empty && _isNew && HasPendingCommand()) {
         DiscardCommand();
+    } else if (empty && HasPendingCommand()) {
+        // The step stays open: the editor's end takes the emptied text out of
+        // the document inside it, as "Delete text".
     } else if (HasPendingCommand()) {
         try {
             if (!empty && TextSignature(*_text) == _startMarkup)

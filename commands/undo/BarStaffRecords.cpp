@@ -31,7 +31,9 @@ void MasterBarCommand::TakeAfterSnapshot()
 bool MasterBarCommand::Restore(const MasterBarUndoData& data)
 {
     // A bar that is no longer there is not written: the list's fallback bar would take the record.
-    if (!_doc->IsValidBarIndex(_piece, _bar)) {
+    // The end bar (index = the number of bars) holds the final barline's jumps and is always there.
+    const bool endBar = _doc->IsValidPieceIndex(_piece) && _bar == _doc->GetPiece(_piece)->NumBars();
+    if (!endBar && !_doc->IsValidBarIndex(_piece, _bar)) {
         ShowUndoStepImpossible();
         return false;
     }

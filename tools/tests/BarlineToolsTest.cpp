@@ -21,6 +21,9 @@
 #include "voices/Volta.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QApplication>
 #include <QCursor>
 #include <QTest>
@@ -386,6 +389,49 @@ TEST_F(BarlineToolsTest, ShiftAndARightClickDeletesTheBarlineAtOnce)
     ExpectUndoAndRedoExact(trace);
 }
 
+// The final barline's jumps belong to it, not to the barline before the last bar.
+TEST_F(BarlineToolsTest, TheFinalBarlinesJumpsAreEditedFromItsMenu)
+{
+    bool lastLabel = false;
+    std::vector<uint16_t> endCodes;
+    bool lastBarJumps = true;
+    EditTrace finalTrace;
+    Edit(
+        VoiceScore(kFourFullBars),
+        [&](ScoreSession& s) {
+            OnNextDialog([&lastLabel](QWidget* dialog) {
+                for (QLabel* label : dialog->findChildren<QLabel*>())
+                    lastLabel = lastLabel || label->text().contains("When the last barline is reached...");
+                auto* pass = dialog->findChild<QComboBox*>("pass0");
+                auto* target = dialog->findChild<QLineEdit*>("bar0");
+                if (!pass || !target) {
+                    ADD_FAILURE() << "no first pass row";
+                    dialog->close();
+                    return;
+                }
+                pass->setCurrentIndex(1);   // "jump to bar"
+                target->setText("1");
+                ClickControl(dialog, "IDOK");
+            });
+            AnswerNextMenu("Jump when playing...");
+            s.Click(AtFinalBarline(s), Qt::RightButton);
+        },
+        finalTrace,
+        [&](ScoreSession& s) {
+            const MasterBarList& bars = s.GetPiece().GetBarList();
+            const MasterBar* end = bars.GetBar(static_cast<unsigned>(bars.Count()));
+            if (end->HasJumps())
+                endCodes = end->GetJumpList()->codes;
+            lastBarJumps = bars.GetBar(static_cast<unsigned>(bars.Count() - 1))->HasJumpList();
+        });
+    EXPECT_TRUE(lastLabel);
+    EXPECT_EQ(endCodes, (std::vector<uint16_t>{0, kJumpContinue}));
+    EXPECT_FALSE(lastBarJumps);
+    EXPECT_EQ(finalTrace.captions, "Change jump-commands");
+    EXPECT_EQ(finalTrace.steps, 1);
+    ExpectUndoAndRedoExact(finalTrace);
+}
+
 TEST_F(BarlineToolsTest, ALeftClickOpensTheBarlineSettingsWhereOnePictureAppliesAndCloses)
 {
     EditTrace trace;
@@ -475,6 +521,24 @@ TEST_F(BarlineToolsTest, TheBarErrorReportNamesWhatEachVoiceMisses)
     }));
     EXPECT_EQ(report, "Duration-errors for each voice of the 1. staff:\n\nVoice 1: missing one Quarter + one Eighth\n");
     EXPECT_NE(menu.find("Show bar-error..."), std::string::npos);
+    // The item of a right click on the barline after the short bar shows the
+    // report and changes nothing; the barline after a full bar does not offer it.
+    std::vector<std::string> boxes;
+    QStringList fullBarItems;
+    EditTrace trace;
+    Edit(
+        VoiceScore({"c d e f", "c d 8 e", "4 c d e f"}),
+        [&](ScoreSession& s) {
+            _ui.boxes.clear();
+            MenuOnBarline(s, 2, "Show bar-error...");
+            boxes = _ui.boxes;
+            MenuOnBarline(s, 1, "", &fullBarItems);
+        },
+        trace);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Voice 1: missing one Quarter + one Eighth"), std::string::npos) << boxes[0];
+    EXPECT_FALSE(fullBarItems.contains("Show bar-error..."));
+    EXPECT_EQ(trace.steps, 0);
     struct Case
     {
         int ticks;

@@ -329,8 +329,11 @@ TEST_F(NoteEntryTest, KeysWhileAHeadIsHeldChangeItsFormAndAddHeads)
             text += (h ? "," : "") + std::to_string(c.GetNote(h)._line);
         return text;
     };
+    auto dots = [](SONote& c) { return std::string(c._flag & 4 ? "dots hidden" : "dots shown"); };
     const Case cases[] = {
         {"D small head", {Qt::Key_D}, false, head, "0 small"},
+        {"0 hides the dots", {Qt::Key_0}, false, dots, "dots hidden"},
+        {"0 twice shows them again", {Qt::Key_0, Qt::Key_0}, false, dots, "dots shown"},
         {"X slash head", {Qt::Key_X}, false, head, "1"},
         {"C diamond head", {Qt::Key_C}, false, head, "2"},
         {"V cross head", {Qt::Key_V}, false, head, "3"},

@@ -9,6 +9,7 @@
 #include "tools/RestPopups.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
+#include "core/app/App.h"
 #include "core/app/AppSettings.h"
 #include "document/MasterBar.h"
 #include "voices/BarRepeat.h"
@@ -143,6 +144,35 @@ TEST_F(RestPopupsTest, TheRestPopupsEntriesChangeTheRestAsOneStep)
             EXPECT_TRUE(trip.Holds()) << c.what;
         EXPECT_NE(g_restPopupMenu.find("Change to note"), std::string::npos);
     }
+}
+
+// With the developers' switches on, the rest's popup ends with its MusicXML
+// submenu; its export adds the rest's listing as one step.
+TEST_F(RestPopupsTest, TheRestPopupsMusicXMLSubmenuAddsTheExportAsOneStep)
+{
+    std::string menu, names, during;
+    EditTrace trace;
+    ASSERT_TRUE(Run(VoiceScore({"p p p p"}), [&](ScoreSession& s) {
+        AppSettings::_xmlSpecial = true;
+        ovGetApp()->_extendedFunctions = true;
+        TheUndoManager().Clear();
+        trace.before = s.Oxel();
+        trace.bytesBefore = DocBytes(s.GetDoc());
+        // Item 11: the export, the one entry of the submenu for a rest read from no source.
+        during = RightClickChoosing(s, 0, 11, 1);
+        menu = g_restPopupMenu;
+        RecordEditAndUndo(trace, s.GetDoc(), [&] { return s.Oxel(); });
+        AppSettings::_xmlSpecial = false;
+        ovGetApp()->_extendedFunctions = false;
+    }));
+    EXPECT_EQ(during, "Tool => TRestPopup  Stack=[TRestPopup, TNoteTool]");
+    EXPECT_NE(menu.find("MusicXML"), std::string::npos) << menu;
+    EXPECT_LT(menu.find("MusicXML"), menu.find("Show XML-Export")) << menu;
+    EXPECT_EQ(trace.captions, "Add MusicXML text");
+    EXPECT_EQ(trace.steps, 1);
+    EXPECT_NE(trace.after.find("<rest"), std::string::npos) << trace.after;
+    EXPECT_EQ(trace.undone.find("<rest"), std::string::npos);
+    ExpectUndoAndRedoExact(trace);
 }
 
 TEST_F(RestPopupsTest, NumberingTheFirstOfFourRepeatsCountsThemUp)

@@ -222,7 +222,8 @@ struct MoveOutcome : EditTrace
 class TextMoverTest : public ToolWindowFixture
 {
 protected:
-    MoveOutcome PressOnText(QPoint moveBy, const char* typed)
+    // `clickOutside`: the editing ends by a click beside the text instead of Escape.
+    MoveOutcome PressOnText(QPoint moveBy, const char* typed, bool clickOutside = false)
     {
         MoveOutcome out;
         const bool looked = Run(TextScore("dolce"), [&](ScoreSession& session) {
@@ -252,7 +253,10 @@ protected:
             if (typed) {
                 QTest::keyClicks(session.Widget(), QString::fromLatin1(typed));
                 out.chars = text->GetChars();
-                QTest::keyClick(session.Widget(), Qt::Key_Escape);
+                if (clickOutside)
+                    session.Click(session.At(0, 0.9, -12));
+                else
+                    QTest::keyClick(session.Widget(), Qt::Key_Escape);
             }
             QApplication::processEvents();
             out.stackAfter = session.Stack();
@@ -289,11 +293,15 @@ TEST_F(TextMoverTest, ADragMovesTheTextInTheStepOfItsCreator)
 
 TEST_F(TextMoverTest, EmptyingANotesTextRemovesItInTheStepDeleteText)
 {
-    const MoveOutcome out = PressOnText(QPoint(), "\b\b\b\b\b");
-    EXPECT_EQ(out.chars, "");
-    EXPECT_EQ(out.stackAfter, "Tool => HandOutTool  Stack=[HandOutTool]");
-    EXPECT_EQ(out.steps, 1);
-    EXPECT_EQ(out.captions, "Delete text");
-    EXPECT_EQ(VoicePart(out.after).find("Eventtext"), std::string::npos) << VoicePart(out.after);
-    ExpectUndoAndRedoExact(out);
+    // Ended by Escape or by a click beside the text alike.
+    for (const bool clickOutside : {false, true}) {
+        SCOPED_TRACE(clickOutside ? "click outside" : "Escape");
+        const MoveOutcome out = PressOnText(QPoint(), "\b\b\b\b\b", clickOutside);
+        EXPECT_EQ(out.chars, "");
+        EXPECT_EQ(out.stackAfter, "Tool => HandOutTool  Stack=[HandOutTool]");
+        EXPECT_EQ(out.steps, 1);
+        EXPECT_EQ(out.captions, "Delete text");
+        EXPECT_EQ(VoicePart(out.after).find("Eventtext"), std::string::npos) << VoicePart(out.after);
+        ExpectUndoAndRedoExact(out);
+    }
 }
