@@ -9,6 +9,8 @@
 #include "notation/EventAddition.h"
 #include "notation/EventChord.h"
 #include "notation/EventGrid.h"
+#include "layout/shapes/AnchoredShapes.h"
+#include "voices/Voice.h"
 #include "tools/PropertyPopups.h"
 #include "tools/ShapeRemovers.h"
 #include "tools/SymbolPopups.h"
@@ -72,6 +74,22 @@ void RegisterAttachmentTools(ToolFactory& factory)
                      });
     factory.Register(SymbolToolRequest::kMover, [](const SymbolToolRequest& request, ToolContext& context) -> Tool* {
         const CPoint press = context.click ? context.click->_docPoint : request.position;
+        if (auto* shaped = dynamic_cast<SpanShape*>(request.holder)) {
+            // A shape drawn from note to note: the drag is a step of its voice, on the staff's grid.
+            auto* mover = new TSymbolMoverEx(context.doc, shaped, press, request.position, request.handle,
+                                             request.index);
+            if (context.click) {
+                mover->_pageIndex = context.click->_page;
+                mover->TakeSnapSettings(*context.click);
+            }
+            mover->_capturePage = true;
+            if (Voice* voice = shaped->GetVoice()) {
+                auto step = std::make_unique<CommandHolder>();
+                step->BeginVoiceWrap(voice, request.undoCaption ? request.undoCaption : EventStepCaption());
+                mover->TakeCommand(step);
+            }
+            return mover;
+        }
         return CreateSymbolMover(context.doc, request.holder, request.position, request.handle, request.index, press,
                                  request.undoCaption ? request.undoCaption : EventStepCaption());
     });

@@ -70,6 +70,7 @@ Tool* FindInPageBars(ToolContext& context, const std::function<Tool*(const BarCl
                     if (!spot.staffBar)
                         continue;
                     spot.at = CPoint(inSystem.x - bar->_xPos, inSystem.y - row.offset);
+                    spot.staffHeight = std::max(-row.upperStaff, 1);
                     if (Tool* tool = ask(spot))
                         return tool;
                 }

@@ -25,6 +25,7 @@ struct BarClickSpot
     StaffBar* staffBar = nullptr;   // null: the spot of the master bar
     int bar = -1;
     CPoint at{0, 0};
+    int staffHeight = 0;   // the row's staff from its top to its bottom line (0 for the master bar)
 };
 
 // Offers the click to every bar of the systems of the current page, the

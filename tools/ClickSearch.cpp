@@ -97,6 +97,7 @@ bool FillStaffHit(ClickInfo& click, const SystemSpot& spot)
     click._staffBottomY = click._docPoint.y - yInStaff;
     click._staffHeight = height;
     click._offsetFromTop = yInStaff + height;
+    click.SetStaffGrid(click._offsetFromTop, height);
     click._lineRemainder = yInStaff + click._line * height / 8;
     return true;
 }
@@ -230,6 +231,9 @@ Tool* CreateAttachmentToolForClick(ToolContext& context)
                             if (!request)
                                 continue;
                             click->_hitEvent = event;
+                            // A shape dragged from here snaps to this staff's grid.
+                            const int height = std::max(-row.upperStaff, 1);
+                            click->SetStaffGrid(e.p.y + height, height);
                             if (Tool* tool = factory.Create(request, context))
                                 return tool;
                         }

@@ -13,6 +13,7 @@
 #include "tools/ClickSearch.h"
 #include "tools/LinePopups.h"
 #include "tools/ShapePopups.h"
+#include "tools/ShapeRemovers.h"
 #include "tools/ToolFactory.h"
 #include "tools/ToolKeys.h"
 #include "voices/BarRepeat.h"
@@ -23,6 +24,7 @@
 #include "voices/Voice.h"
 
 #include <algorithm>
+#include <memory>
 #include <variant>
 
 namespace {
@@ -423,6 +425,17 @@ void RegisterEventEditTools(ToolFactory& factory)
         if (const auto* shape = std::get_if<ShapeTool>(&r.additionTool)) {
             if (Tool* action = CreateShapeActionTool(*shape))
                 return action;
+            if (shape->kind == ShapeTool::kMove && shape->holder && r.event && c.click) {
+                // The shape at the note follows the mouse on the staff's grid; the drag is one step.
+                auto* mover = new TSymbolMoverEx(c.doc, shape->holder, c.click->_docPoint, shape->from, shape->handle);
+                mover->_pageIndex = c.click->_page;
+                mover->_capturePage = true;
+                mover->TakeSnapSettings(*c.click);
+                auto step = std::make_unique<CommandHolder>();
+                step->BeginEventCommand(r.event, shape->undoCaption ? shape->undoCaption : r.undoCaption);
+                mover->TakeCommand(step);
+                return mover;
+            }
             if (Tool* popup = CreateEventShapeRectPopup(*shape, c.doc, r.event, dynamic_cast<EventShape*>(r.addition)))
                 return popup;
             return CreateEventShapePopup(*shape, c.doc, r.event, dynamic_cast<EventShape*>(r.addition));

@@ -13,11 +13,14 @@
 #include "layout/shapes/AnchoredShapes.h"
 #include "layout/shapes/FretLines.h"
 #include "layout/shapes/GlissandoLine.h"
+#include "layout/shapes/GuitarBend.h"
+#include "layout/shapes/RectBase.h"
 #include "layout/shapes/LineBase.h"
 #include "layout/vlist/VListElement.h"
 #include "notation/DashLine.h"
 #include "notation/PedalLine.h"
 #include "notation/SymbolTools.h"
+#include "tools/ShapePopups.h"
 #include "tools/ShapeRemovers.h"
 #include "tools/SpanTools.h"
 #include "tools/Tool.h"
@@ -326,6 +329,20 @@ Tool* CreateSpanPopup(const SymbolToolRequest& answer, Doc* doc, ClickInfo* clic
         if (auto* pedal = dynamic_cast<PedalLine*>(span))
             popup = new TPedalLinePopup(doc, pedal, click ? click->_xInSystem : 0,
                                         std::make_unique<TSpanRemover>(doc, span));
+    } else if (auto* shaped = dynamic_cast<SpanShape*>(span)) {
+        // A shape drawn from note to note: the menu of its kind of shape.
+        ShapeBase* shape = shaped->GetShape();
+        auto remover = std::make_unique<TSpanRemover>(doc, span);
+        if (auto* bend = dynamic_cast<GuitarBend*>(shape))
+            popup = new TGuitarBendPopup(doc, bend, std::move(remover));
+        else if (auto* rect = dynamic_cast<RectBase*>(shape))
+            popup = new TRectPopup(doc, rect, nullptr, std::move(remover));
+        else if (auto* gliss = dynamic_cast<GlissandoLine*>(shape))
+            popup = new TGlissandoPopup(doc, gliss, std::move(remover));
+        else if (auto* barree = dynamic_cast<BarreeLine*>(shape))
+            popup = new TBarreeLinePopup(doc, barree, std::move(remover));
+        else if (auto* line = dynamic_cast<LineBase*>(shape))
+            popup = new TLinePopup(doc, line, std::move(remover));
     }
     if (!popup)
         return nullptr;

@@ -78,17 +78,28 @@ Tool* ShapeClickMover(Doc* doc, const ShapeTool& answer, const ClickInfo& click)
     return mover;
 }
 
-Tool* BarShapeTool(ToolContext& context, BarShape& holder, StaffBar& bar, CPoint at)
+// The mover of a shape at a staff: its drag follows the staff grid.
+Tool* StaffShapeMover(Doc* doc, const ShapeTool& answer, const ClickInfo& click)
+{
+    auto* mover = new TSymbolMoverEx(doc, answer.holder, click._docPoint, answer.from, answer.handle);
+    mover->_pageIndex = click._page;
+    mover->_capturePage = true;
+    mover->TakeSnapSettings(click);
+    return mover;
+}
+
+Tool* BarShapeTool(ToolContext& context, BarShape& holder, StaffBar& bar, const BarClickSpot& spot)
 {
     Doc* doc = context.doc;
-    const ShapeTool answer = holder.CreateTool(ShapeClickOf(*context.click), at);
+    const ShapeTool answer = holder.CreateTool(ShapeClickOf(*context.click), spot.at);
     const char* caption = answer.undoCaption ? answer.undoCaption : ShapeClickSetupCaption();
     const auto barStep = [&bar, caption](CommandHolder& step) { step.BeginStaffBarCommand(&bar, caption); };
     switch (answer.kind) {
     case ShapeTool::kAction:
         return CreateShapeActionTool(answer);
     case ShapeTool::kMove:
-        return WithStep(ShapeClickMover(doc, answer, *context.click), barStep);
+        context.click->SetStaffGrid(spot.at.y + spot.staffHeight, spot.staffHeight);
+        return WithStep(StaffShapeMover(doc, answer, *context.click), barStep);
     case ShapeTool::kDelete:
         return WithStep(new TShapeRemover(doc, &holder, &bar), barStep);
     case ShapeTool::kPopup:
@@ -133,7 +144,7 @@ Tool* CreateBarShapeToolForClick(ToolContext& context)
             return nullptr;
         for (StaffbarAddition* a : spot.staffBar->_additions)
             if (auto* holder = dynamic_cast<BarShape*>(a); holder && holder->GetShape())
-                if (Tool* tool = BarShapeTool(context, *holder, *spot.staffBar, spot.at))
+                if (Tool* tool = BarShapeTool(context, *holder, *spot.staffBar, spot))
                     return tool;
         return nullptr;
     });

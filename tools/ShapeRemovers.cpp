@@ -15,6 +15,7 @@
 #include "tools/ToolClock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -153,6 +154,29 @@ void TSymbolMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
     if (settings.changed & MoverSettings::kChanged)
         result.updateLevel = 2;
     result.SetPop();
+}
+
+int StaffSnapGrid::Correction(int y) const
+{
+    if (!enabled || step <= 0)
+        return 0;
+    // Halves round away from zero, above the top line as below it.
+    const double steps = std::round(static_cast<double>(y - origin) / step);
+    return origin + static_cast<int>(std::lround(steps * step)) - y;
+}
+
+void TSymbolMoverEx::TakeSnapSettings(const ClickInfo& click)
+{
+    _grid.enabled = click._snapToStaffGrid && click._staffGridStep > 0;
+    _grid.step = click._staffGridStep;
+    _grid.origin = click._docPoint.y - click._staffGridOffset;
+}
+
+void TSymbolMoverEx::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys)
+{
+    ClickInfo snapped = click;
+    snapped._docPoint.y += _grid.Correction(click._docPoint.y);
+    TSymbolMover::OnMouseMove(result, snapped, keys);
 }
 
 Tool* CreateSymbolMover(Doc* doc, IMoveable* holder, CPoint position, int handle, int index, CPoint press,

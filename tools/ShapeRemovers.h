@@ -81,6 +81,36 @@ private:
     long _movedX = 0, _movedY = 0;
 };
 
+// The staff grid a drag snaps to: the page y of the staff's top line, the
+// distance of the grid's lines (a staff space or half of it) and the switch.
+struct StaffSnapGrid
+{
+    int origin = 0;
+    int step = 0;
+    bool enabled = false;
+
+    // What takes page y `y` to the nearest grid line (0 while the grid is off).
+    int Correction(int y) const;
+};
+
+// A symbol mover whose drag lands on the lines of the staff grid while the
+// grid snaps: the shapes placed at a note or in a staff bar.
+class TSymbolMoverEx : public TSymbolMover
+{
+public:
+    using TSymbolMover::TSymbolMover;
+
+    // The staff grid the click found under it (ClickInfo::SetStaffGrid).
+    void TakeSnapSettings(const ClickInfo& click);
+    void SetSnapGrid(const StaffSnapGrid& grid) { _grid = grid; }
+    const StaffSnapGrid& SnapGrid() const { return _grid; }
+
+    void OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys) override;
+
+private:
+    StaffSnapGrid _grid;
+};
+
 // A symbol mover for a mover answer, with the owner event's step for an
 // attachment of an event; null for answers without an object.
 Tool* CreateSymbolMover(Doc* doc, IMoveable* holder, CPoint position, int handle, int index, CPoint press,

@@ -21,7 +21,7 @@ ClickInfo::ClickInfo(Doc* doc, int x, int y) : _window(x, y), _pDoc(doc)
 {
     if (doc)
         _snapToGrid = doc->_pageGrid.active;
-    _snapToStaffGrid = StaffGridSwitches::_snap;
+    _snapToStaffGrid = StaffGridSwitches::_snap || (doc && doc->_staffGrid.active);
 }
 
 CPoint ClickInfo::Snapped(CPoint p) const
@@ -44,9 +44,11 @@ CPoint ClickInfo::GetSnappedStaffPoint() const
 
 void ClickInfo::SetStaffGrid(int offsetFromTop, int staffSpace)
 {
+    // The switches of the score window or the document's own grid (its dialog).
+    const bool half = StaffGridSwitches::_fine || (_pDoc && _pDoc->_staffGrid.halfspace);
     _staffGridOffset = offsetFromTop;
-    _staffGridStep = StaffGridSwitches::_fine ? staffSpace / 8 : staffSpace / 4;
-    _snapToStaffGrid = StaffGridSwitches::_snap;
+    _staffGridStep = half ? staffSpace / 8 : staffSpace / 4;
+    _snapToStaffGrid = StaffGridSwitches::_snap || (_pDoc && _pDoc->_staffGrid.active);
 }
 
 void ClickInfo::SetTolerances(double scale)

@@ -16,6 +16,7 @@
 #include "layout/shapes/RectBase.h"
 #include "layout/xdc/XDC.h"
 #include "notation/MoverSettings.h"
+#include "notation/SymbolTools.h"
 #include "platform/UiServices.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
@@ -958,6 +959,33 @@ ShapeTool SpanShape::CreateTool(const ShapeClick& click, CPoint p)
     if (!_pShape)
         return {};
     return HolderTool(_pShape->CreateTool(this, click, p), this, click, p, false);
+}
+
+SymbolToolRequest SpanShape::CreateTool(const ToolClick& click)
+{
+    ShapeClick shapeClick;
+    shapeClick.tolerance = click.tolerance;
+    shapeClick.rightButton = click.rightButton;
+    const ShapeTool answer = CreateTool(shapeClick, click.point);
+    SymbolToolRequest request;
+    request.holder = this;
+    request.position = answer.from;
+    request.handle = answer.handle;
+    switch (answer.kind) {
+    case ShapeTool::kMove:
+        request.kind = SymbolToolRequest::kMover;
+        break;
+    case ShapeTool::kPopup:
+        request.kind = SymbolToolRequest::kSpanRemover;
+        request.inPopup = true;
+        break;
+    case ShapeTool::kDelete:
+        request.kind = SymbolToolRequest::kSpanRemover;
+        break;
+    default:
+        return SymbolToolRequest();
+    }
+    return request;
 }
 
 void SpanShape::Accept(ShapeVisitor& visitor)

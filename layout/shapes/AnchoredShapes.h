@@ -191,7 +191,10 @@ public:
     void SetShape(std::unique_ptr<ShapeBase> shape);
     ShapeBase* GetShape() const { return _pShape.get(); }
     ShapeTool CreateTool(const ShapeClick& click, CPoint p);
-    using SpannedObject::CreateTool;
+    // The voice's click: the shape's mover on a left press, its popup with the
+    // span's remover as the delete action on a right one, or the remover at
+    // once by the delete gesture.
+    SymbolToolRequest CreateTool(const ToolClick& click) override;
     // Hands the shape to a visitor.
     void Accept(ShapeVisitor& visitor);
     void CollectRects(ShapeVisitor& collector) override { Accept(collector); }

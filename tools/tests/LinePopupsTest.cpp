@@ -7,6 +7,10 @@
 #include "document/Piece.h"
 #include "notation/DashLine.h"
 #include "notation/PedalLine.h"
+#include "layout/shapes/AnchoredShapes.h"
+#include "layout/shapes/FretLines.h"
+#include "layout/shapes/GlissandoLine.h"
+#include "layout/shapes/LineBase.h"
 #include "tools/LinePopups.h"
 #include "tools/SpanTools.h"
 #include "tools/tests/MenuTestSupport.h"
@@ -37,8 +41,7 @@ protected:
                      const std::function<void(ScoreSession&, SpannedObject*)>& check, std::string* stack = nullptr,
                      const char* dialogButton = nullptr)
     {
-        EditTrace trace;
-        EXPECT_TRUE(Run(VoiceScore({"c d e f", "g a b c"}), [&](ScoreSession& s) {
+        const auto draw = [kind](ScoreSession& s) {
             TSpanTool tool(&s.GetDoc());
             tool.SetKind(kind);
             Tool* base = s.Score().GetBaseTool();
@@ -47,6 +50,19 @@ protected:
             s.Move(s.AtEvent(0, 2, 4));
             s.Release(s.AtEvent(0, 2, 4));
             s.Score().SetBaseTool(base);
+        };
+        return ChooseOn(draw, entry, where, check, stack, dialogButton);
+    }
+
+    // The same for the line `make` puts from note 0 to note 2 of bar 0.
+    EditTrace ChooseOn(const std::function<void(ScoreSession&)>& make, const QString& entry,
+                       const std::function<CPoint(SpannedObject&)>& where,
+                       const std::function<void(ScoreSession&, SpannedObject*)>& check, std::string* stack = nullptr,
+                       const char* dialogButton = nullptr)
+    {
+        EditTrace trace;
+        EXPECT_TRUE(Run(VoiceScore({"c d e f", "g a b c"}), [&](ScoreSession& s) {
+            make(s);
             Voice* voice = s.GetPiece().GetVoice(0);
             ASSERT_FALSE(voice->_spans.empty());
             SpannedObject* span = voice->_spans.front();
@@ -76,6 +92,19 @@ CPoint DashMiddle(SpannedObject& span)
 {
     auto& dash = dynamic_cast<DashLine&>(span);
     return CPoint((dash._a.x + dash._e.x) / 2, (dash._a.y + dash._e.y) / 2);
+}
+
+// The middle of a shape drawn from note to note.
+CPoint BarreeMiddle(SpannedObject& span)
+{
+    const ShapeBase& line = *dynamic_cast<SpanShape&>(span).GetShape();
+    return CPoint((line._a.x + line._e.x) / 2, (line._a.y + line._e.y) / 2);
+}
+
+BarreeLine* BarreeOf(SpannedObject* span)
+{
+    auto* shaped = dynamic_cast<SpanShape*>(span);
+    return shaped ? dynamic_cast<BarreeLine*>(shaped->GetShape()) : nullptr;
 }
 
 CPoint PedalMiddle(SpannedObject& span)
@@ -138,4 +167,118 @@ TEST_F(LinePopupsTest, ThePedalLineMenuSetsItsSignsAndTheDefaultsAsOneStep)
         ExpectUndoAndRedoExact(trace);
     }
     EXPECT_EQ(PedalLine::s_defaultEnd, PedalLine::SYMBOLSTAR);
+}
+
+// The fret line drawn from note to note: its menu sets the fret number and
+// the capo sign, each one step; its delete entry removes the span.
+TEST_F(LinePopupsTest, TheBarreeLineMenuSetsItsFretAndCapoAsOneStepEach)
+{
+    struct Case
+    {
+        const char* entry;
+        const char* caption;
+        std::function<std::string(SpannedObject*)> read;
+        const char* expected;
+    };
+    const auto fret = [](SpannedObject* span) {
+        BarreeLine* line = BarreeOf(span);
+        return line ? std::to_string(line->_fret) + (line->_capo ? " capo" : "") : std::string("none");
+    };
+    const Case cases[] = {
+        {"7", "Change barree-line", fret, "7"},
+        {"Capo", "Change barree-line", fret, "1 capo"},
+        {"Delete barree-line", "Delete barree-line", fret, "none"},
+    };
+    for (const Case& c : cases) {
+        std::string stack, got;
+        const EditTrace trace = Choose(
+            TSpanTool::kBarreeLine, c.entry, BarreeMiddle,
+            [&](ScoreSession&, SpannedObject* span) { got = c.read(span); }, &stack);
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(stack, "Tool => TBarreeLinePopup  Stack=[TBarreeLinePopup, TNoteTool]");
+        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(trace.captions, c.caption);
+        EXPECT_EQ(trace.steps, 1);
+        ExpectUndoAndRedoExact(trace);
+    }
+    const EditTrace dismissed = Choose(TSpanTool::kBarreeLine, "", BarreeMiddle, [](ScoreSession&, SpannedObject*) {});
+    EXPECT_EQ(dismissed.steps, 0);
+}
+
+// A glissando drawn from note to note: its menu makes the line straight or
+// wavy, one step each, and its delete entry removes it.
+TEST_F(LinePopupsTest, TheGlissandoMenuMakesTheLineStraightOrWavyAsOneStep)
+{
+    struct Case
+    {
+        const char* entry;
+        int startKind;   // the line's kind before the click
+        int kind;        // after: -1 gone
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"Straight line", LineBase::GLISSANDO, LineBase::BEAMLINE, "Edit glissando"},
+        {"Waveline", LineBase::BEAMLINE, LineBase::GLISSANDO, "Edit glissando"},
+        {"Delete glissando", LineBase::GLISSANDO, -1, "Delete glissando"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        std::string stack;
+        int kind = -2;
+        const auto make = [&c](ScoreSession& s) {
+            Voice* voice = s.GetPiece().GetVoice(0);
+            auto* span = new SpanShape(voice, s.EventAt(0, 0), s.EventAt(0, 2));
+            auto line = std::make_unique<GlissandoLine>(s.GetPiece().GetStaff(0));
+            line->SetType(c.startKind);
+            span->SetShape(std::move(line));
+            voice->AddSpan(span);
+            s.Score().ReformatActivePiece();
+        };
+        const EditTrace trace = ChooseOn(make, c.entry, BarreeMiddle, [&](ScoreSession&, SpannedObject* span) {
+            auto* shaped = dynamic_cast<SpanShape*>(span);
+            auto* line = shaped ? dynamic_cast<GlissandoLine*>(shaped->GetShape()) : nullptr;
+            kind = line ? line->shape : -1;
+        }, &stack);
+        EXPECT_EQ(stack, "Tool => TGlissandoPopup  Stack=[TGlissandoPopup, TNoteTool]");
+        EXPECT_EQ(kind, c.kind);
+        EXPECT_EQ(trace.captions, c.caption);
+        EXPECT_EQ(trace.steps, 1);
+        ExpectUndoAndRedoExact(trace);
+    }
+}
+
+// A fret line drawn from note to note is dragged by the left button as one step of its voice.
+TEST_F(LinePopupsTest, ABarreeLineIsDraggedAsOneStep)
+{
+    EditTrace trace;
+    int before = 0, after = 0;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f", "g a b c"}), [&](ScoreSession& s) {
+        TSpanTool tool(&s.GetDoc());
+        tool.SetKind(TSpanTool::kBarreeLine);
+        Tool* base = s.Score().GetBaseTool();
+        s.Score().SetBaseTool(&tool);
+        s.Press(s.AtEvent(0, 0, 4));
+        s.Move(s.AtEvent(0, 2, 4));
+        s.Release(s.AtEvent(0, 2, 4));
+        s.Score().SetBaseTool(base);
+        SpannedObject* span = s.GetPiece().GetVoice(0)->_spans.front();
+        before = dynamic_cast<SpanShape*>(span)->GetShape()->_a.y;
+        TheUndoManager().Clear();
+        trace.before = s.Oxel();
+        trace.bytesBefore = DocBytes(s.GetDoc());
+        const CPoint p = BarreeMiddle(*span);
+        const double scale = s.Score().Scale();
+        const QPoint on = s.At(0, 0.0, 0) +
+                          QPoint(static_cast<int>((p.x - s.GetPiece().GetBarList().GetBar(0)->_xPos) * scale),
+                                 static_cast<int>(p.y * scale));
+        s.Press(on);
+        s.Move(s.By(on, 0, -150));
+        s.Move(s.By(on, 0, -300));
+        s.Release(s.By(on, 0, -300));
+        after = dynamic_cast<SpanShape*>(s.GetPiece().GetVoice(0)->_spans.front())->GetShape()->_a.y;
+        RecordEditAndUndo(trace, s.GetDoc(), [&] { return s.Oxel(); });
+    }));
+    EXPECT_NEAR(after - before, -300, 40);
+    EXPECT_EQ(trace.steps, 1);
+    ExpectUndoAndRedoExact(trace);
 }

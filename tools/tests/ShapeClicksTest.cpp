@@ -13,6 +13,8 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
 #include "layout/shapes/AnchoredShapes.h"
 #include "layout/shapes/LineBase.h"
 #include "layout/shapes/RectBase.h"
@@ -21,12 +23,14 @@
 #include "text/MBarText.h"
 #include "tools/GraphicTool.h"
 #include "tools/LinePopups.h"
+#include "tools/ShapeRemovers.h"
 #include "tools/Tool.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
 #include "tools/tests/WindowUndo.h"
 #include "voices/ActionHolder.h"
 #include "voices/ActionRunner.h"
+#include "voices/Event.h"
 #include "voices/StaffBar.h"
 
 #include <QApplication>
@@ -38,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <functional>
@@ -338,6 +343,74 @@ TEST_F(ShapeClicksTest, DraggingACornerOfABarShapeIsOneStep)
     EXPECT_EQ(trace.steps, 1);
     EXPECT_EQ(trace.captions, "Move shape");
     ExpectUndoAndRedoExact(trace);
+}
+
+// The staff grid: with its snap on, a shape dragged at a staff bar lands on
+// the grid's lines wherever the mouse stops between them, so
+// drags by different amounts end the same distance off a line; with the
+// snap off each drag ends where the mouse did. Each drag is one step.
+TEST_F(ShapeClicksTest, WithTheStaffGridOnADraggedShapeLandsOnItsLines)
+{
+    struct Grab
+    {
+        const char* what;
+        std::string score;
+        std::function<QPoint(ScoreSession&)> prepare;   // the point pressed
+        std::function<int(ScoreSession&)> y;            // the dragged point's y
+    };
+    const Grab grabs[] = {
+        {"a corner of a shape in a staff bar", kShapeClicksScore,
+         [](ScoreSession& s) { return AtBarShape(s, *DrawBarRectangle(s), false); },
+         [](ScoreSession& s) { return BarShapeAt(s, 1)->GetShape()->_a.y; }},
+    };
+    for (const Grab& g : grabs) {
+        for (const bool snap : {true, false}) {
+            std::vector<int> moved;
+            int step = 0, height = 0;
+            bool gridTaken = false;
+            for (const int dy : {4, 17, 40}) {
+                const EditTrace trace = Drag(
+                    g.score,
+                    [&](ScoreSession& s) {
+                        const QPoint at = g.prepare(s);
+                        s.GetDoc()._staffGrid.active = snap;
+                        moved.push_back(-g.y(s));
+                        return at;
+                    },
+                    QPoint(0, dy), [&](ScoreSession& s) { moved.back() += g.y(s); });
+                SCOPED_TRACE(std::string(g.what) + (snap ? ", snapping" : ", free") + ", " + std::to_string(dy));
+                EXPECT_EQ(trace.steps, 1);
+                EXPECT_EQ(trace.captions, "Move shape");
+                ExpectUndoAndRedoExact(trace);
+            }
+            // The grid the mover took: a staff space, as the staff's height is four.
+            EXPECT_TRUE(Run(g.score, [&](ScoreSession& s) {
+                const QPoint at = g.prepare(s);
+                s.GetDoc()._staffGrid.active = snap;
+                height = -s.GetPiece().FindLayout()->GetSystem(0)->GetRow(0).upperStaff;
+                s.Press(at);
+                if (auto* mover = dynamic_cast<TSymbolMoverEx*>(s.Score().GetCurrentTool())) {
+                    gridTaken = mover->SnapGrid().enabled;
+                    step = mover->SnapGrid().step;
+                }
+                s.Release(at);
+            }));
+            SCOPED_TRACE(std::string(g.what) + (snap ? ", snapping" : ", free"));
+            ASSERT_EQ(moved.size(), 3u);
+            EXPECT_EQ(gridTaken, snap);
+            ASSERT_GT(step, 0);
+            EXPECT_EQ(step, height / 4);
+            EXPECT_GT(moved[2], moved[0]);
+            if (snap) {
+                // The same distance off a grid line each time.
+                for (int m : moved)
+                    EXPECT_EQ(((m - moved[0]) % step + step) % step, 0) << m;
+            } else {
+                EXPECT_NE(moved[0], moved[1]);
+                EXPECT_NE(moved[1], moved[2]);
+            }
+        }
+    }
 }
 
 TEST_F(ShapeClicksTest, ARightClickOnAPageRectangleOffersItsPageEntriesAndDeletesIt)
