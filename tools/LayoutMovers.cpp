@@ -224,7 +224,7 @@ bool AskStaffSpacingForAll(Piece& piece, int system)
     return true;
 }
 
-bool FinishSystemMove(Piece& piece, int system, bool moved)
+bool FinishSystemMove(Piece& piece, int system, bool moved, int frameTopBefore)
 {
     if (!moved)
         return false;
@@ -234,14 +234,31 @@ bool FinishSystemMove(Piece& piece, int system, bool moved)
         return false;
     const int page = s->_pageIndex;
     PageFrameRect frame;
-    const bool second = piece.GetFrameRecord(page, frame) && system == frame.firstSystem + 1;
-    if (second && LayoutAskYes(_7_("Set distance for all systems?", "Abstand f\xFCr alle Systeme einstellen?", "", "",
-                               "", "", ""))) {
+    const bool framed = piece.GetFrameRecord(page, frame);
+    if (page == 0 && system == 1 &&
+        (layout.NumSystems() == 2 ||
+         LayoutAskYes(_7_("Set distance for all systems?", "Abstand f\xFCr ALLE Systeme so einstellen?",
+                          "Afstand voor ALLE notenbalken zo instellen?", "Indstil denne afstand for ALLE systemer?",
+                          "S\xE4tta detta avst\xE5nd f\xF6r ALLA system?", "",
+                          "Nastavit odstup pro v\xB9\x65\x63hny syst\xE9my takto?")))) {
         // The distance between the two systems' staves becomes the piece's distance.
         const SystemLine& above = *layout.GetSystem(system - 1);
         const int was = above._distanceToNext;
         const int now = s->_y - above._y;
         piece._systemDist = std::max(0, static_cast<int>(piece._systemDist) + now - was);
+        piece._fixedPageFrames.UnfixAllY();
+        piece.SetUpdateFlags(Piece::kPages);
+        return true;
+    }
+    const SystemLine* top = framed ? layout.GetSystem(frame.firstSystem) : nullptr;
+    if (page > 0 && top && top->_y != frameTopBefore &&
+        LayoutAskYes(_7_("Set topskip for all pages?", "Abstand vom oberen Rand f\xFCr ALLE Seiten so einstellen?",
+                         "Afstand van bovenste rand voor ALLE pagina's zo instellen?",
+                         "Indstil denne afstand fra \xF8verste kant for ALLE sider?",
+                         "S\xE4tta detta avst\xE5nd i \xF6verkant p\xE5 ALLA sidor?", "",
+                         "Nastavit odstup od horn\xEDho okraje takto?"))) {
+        // The first system of every later page stands as far from the top as this one now.
+        piece._topDist = piece._topDist + top->_y - frameTopBefore;
         piece._fixedPageFrames.UnfixAllY();
         piece.SetUpdateFlags(Piece::kPages);
         return true;
@@ -347,6 +364,8 @@ TSystemMover::TSystemMover(Doc* doc, Piece* piece, int system, int pressY)
     const SystemLine* s = SystemOf(*piece, system);
     _startY = s ? s->_y : 0;
     PageFrameRect frame;
+    if (s && piece->GetFrameRecord(s->_pageIndex, frame) && piece->GetLayout().GetSystem(frame.firstSystem))
+        _frameTopY = piece->GetLayout().GetSystem(frame.firstSystem)->_y;
     if (s && piece->GetFrameRecord(s->_pageIndex, frame))
         _modes = SystemDragModes(system - frame.firstSystem, frame.lastSystem - frame.firstSystem + 1);
     else
@@ -402,7 +421,7 @@ void TSystemMover::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
 void TSystemMover::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 {
     _piece->_showSystemDistance = false;
-    if (FinishSystemMove(*_piece, _system, _moved))
+    if (FinishSystemMove(*_piece, _system, _moved, _frameTopY))
         result.updateLevel = 3;
     result.SetPop();
     LayoutRedrawn(result, Cursor());

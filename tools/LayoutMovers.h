@@ -41,10 +41,13 @@ bool SpreadStaffRows(Piece& piece, int system, int row);
 // it (or the piece has one system), the rows' distances become the staves'
 // own and the stored positions go; true then (the piece is broken anew).
 bool AskStaffSpacingForAll(Piece& piece, int system);
-// After a system drag: the distance of a frame's second system may become
-// the piece's system distance; otherwise the page keeps its systems' places.
+// After a system drag: the distance of the piece's second system may become
+// the piece's system distance (at once when the piece has two systems), and
+// the place of the first system of a later page the top distance of every
+// page; otherwise the page keeps its systems' places. `frameTopBefore` is the
+// y of the first system of the dragged system's page before the drag.
 // True when the layout changed.
-bool FinishSystemMove(Piece& piece, int system, bool moved);
+bool FinishSystemMove(Piece& piece, int system, bool moved, int frameTopBefore);
 
 // Drags a staff row (not the first) of a system up and down.
 class TStaffMover : public Tool
@@ -100,6 +103,7 @@ private:
     Piece* _piece;
     int _system;
     int _pressY, _startY;
+    int _frameTopY = 0;   // the y of the page's first system before the drag
     std::vector<int> _modes;
     size_t _index = 0;
     bool _moved = false;

@@ -48,6 +48,9 @@ const PaletteToolRow kPaletteToolRows[kPalToolCount] = {
     {"LyricsCopyWizard", "The lyrics copy", "Die Lyricskopie"},
     {"ChordCopyWizard", "The chord copy", "Die Akkordkopie"},
     {"VoltaTool", "The volta tool", "Das Taktklammer-Werkzeug"},
+    {"TextTool", "The score-text tool", "Das Partiturtext-Werkzeug"},
+    {"FormatTool", "The layout tool", "Das Layoutwerkzeug"},
+    {"TextJoiner", "The text joiner", "Das Textverbinden-Werkzeug"},
 };
 
 // Labels for the pictures the program ships no file of: what the button

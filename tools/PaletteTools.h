@@ -34,6 +34,10 @@ enum PaletteToolIndex : int {
     kPalLyricsCopy,
     kPalChordCopy,
     kPalVoltaTool,
+    // Made with the others, chosen by no button of the pages.
+    kPalTextTool,
+    kPalFormatTool,
+    kPalTextJoiner,
     kPalToolCount
 };
 

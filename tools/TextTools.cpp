@@ -395,6 +395,8 @@ void TTextJoiner::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned k
         result.redraw = true;
         result.handled = true;
     }
+    // The mover moved nothing: its step would be an empty one.
+    mover->DiscardCommand();
     delete mover;
 }
 

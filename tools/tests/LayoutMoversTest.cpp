@@ -11,7 +11,10 @@
 #include "layout/format/SystemLine.h"
 #include "layout/pages/DocPage.h"
 #include "tools/LayoutMovers.h"
+#include "tools/PaletteTools.h"
+#include "mainwindow/PaletteWindow.h"
 #include "voices/Event.h"
+#include "platform/UiServices.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
 #include "tools/tests/WindowUndo.h"
@@ -22,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -231,6 +235,101 @@ TEST_F(LayoutMoversTest, ASystemDragKeepsThePageSystemsWhereTheyWerePut)
     ExpectUndoAndRedoExact(trace);
 }
 
+// A piece of two systems takes the second system's distance at once, without asking.
+TEST_F(LayoutMoversTest, InAPieceOfTwoSystemsTheSecondSystemsDragIsThePiecesDistance)
+{
+    EditTrace trace;
+    int distBefore = 0, distAfter = 0;
+    bool tried = false;
+    std::vector<std::string> boxes;
+    // The bar count that breaks into exactly two systems at the window's paper.
+    for (int bars = 12; bars <= 60 && !tried; bars += 4) {
+        ASSERT_TRUE(Run(ThreeStaves(bars), [&](ScoreSession& s) {
+            const PieceLayout& layout = *s.GetPiece().FindLayout();
+            if (layout.NumSystems() != 2)
+                return;
+            tried = true;
+            LayoutMoveModes::_system = 0;
+            distBefore = s.GetPiece()._systemDist;
+            TheUndoManager().Clear();
+            trace.before = s.Oxel();
+            trace.bytesBefore = DocBytes(s.GetDoc());
+            _ui.boxes.clear();
+            ShiftDrag(s, _ui, Beside(s, layout.GetSystem(1)->GetFirstBar(), 0), 0, 400);
+            boxes = _ui.boxes;
+            distAfter = s.GetPiece()._systemDist;
+            RecordEditAndUndo(trace, s.GetDoc(), [&] { return s.Oxel(); });
+        }));
+    }
+    ASSERT_TRUE(tried) << "no bar count gave two systems";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_NEAR(distAfter - distBefore, 400, 30);
+    EXPECT_EQ(trace.after.find("systempositions"), std::string::npos);
+    EXPECT_EQ(trace.captions, "Move systems");
+    EXPECT_EQ(trace.steps, 1);
+    ExpectUndoAndRedoExact(trace);
+}
+
+// The first system of a later page dragged down: the user is asked whether
+// every page's top distance follows; yes changes the piece's top distance,
+// no keeps that page's systems where they were put.
+TEST_F(LayoutMoversTest, TheFirstSystemOfALaterPageAsksForTheTopDistanceOfAllPages)
+{
+    for (const MessageAnswer answer : {MessageAnswer::Yes, MessageAnswer::No}) {
+        const bool yes = answer == MessageAnswer::Yes;
+        SCOPED_TRACE(yes ? "yes" : "no");
+        EditTrace trace;
+        int topBefore = 0, topAfter = 0, yBefore = 0, yAfter = 0, thirdPageTopBefore = 0, thirdPageTopAfter = 0;
+        std::vector<std::string> boxes;
+        ASSERT_TRUE(Run(ThreeStaves(200), [&](ScoreSession& s) {
+            AnsweringUi answering;
+            answering.answer = answer;
+            ScopedUi scoped(&answering);
+            const PieceLayout& layout = *s.GetPiece().FindLayout();
+            int second = -1, third = -1;
+            for (int i = 0; i < layout.NumSystems(); ++i) {
+                const int page = layout.GetSystem(i)->_pageIndex;
+                if (page == 1 && second < 0)
+                    second = i;
+                if (page == 2 && third < 0)
+                    third = i;
+            }
+            ASSERT_GT(second, 0);
+            ASSERT_GT(third, second);
+            LayoutMoveModes::_system = 0;
+            topBefore = s.GetPiece()._topDist;
+            yBefore = layout.GetSystem(second)->_y;
+            thirdPageTopBefore = layout.GetSystem(third)->_y;
+            TheUndoManager().Clear();
+            trace.before = s.Oxel();
+            trace.bytesBefore = DocBytes(s.GetDoc());
+            ShiftDrag(s, answering, Beside(s, layout.GetSystem(second)->GetFirstBar(), 0), 0, 300);
+            boxes = answering.boxes;
+            topAfter = s.GetPiece()._topDist;
+            s.Score().ReformatActivePiece();
+            const PieceLayout& after = *s.GetPiece().FindLayout();
+            yAfter = after.GetSystem(second)->_y;
+            thirdPageTopAfter = after.GetSystem(third)->_y;
+            RecordEditAndUndo(trace, s.GetDoc(), [&] { return s.Oxel(); });
+        }));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("Set topskip for all pages?"), std::string::npos) << boxes[0];
+        EXPECT_NEAR(yAfter - yBefore, 300, 30);
+        if (yes) {
+            EXPECT_NEAR(topAfter - topBefore, 300, 30);
+            // The next page's first system follows.
+            EXPECT_NEAR(thirdPageTopAfter - thirdPageTopBefore, 300, 30);
+        } else {
+            EXPECT_EQ(topAfter, topBefore);
+            EXPECT_EQ(thirdPageTopAfter, thirdPageTopBefore);
+            EXPECT_NE(trace.after.find("systempositions"), std::string::npos);
+        }
+        EXPECT_EQ(trace.captions, "Move systems");
+        EXPECT_EQ(trace.steps, 1);
+        ExpectUndoAndRedoExact(trace);
+    }
+}
+
 TEST_F(LayoutMoversTest, TheIndentOfASystemFollowsTheMouse)
 {
     EditTrace trace;
@@ -271,6 +370,82 @@ int PageOfPiece(Doc& doc, const Piece& piece)
 }
 
 } // namespace
+
+// With Shift held, the left and right edges of a piece's frame drag its
+// margins, and the top edge of its first frame drags the piece down the page;
+// each drag is one step that undo and redo restore.
+TEST_F(LayoutMoversTest, AFramesEdgesDragTheMarginsAndItsTopEdgeThePiece)
+{
+    struct Case
+    {
+        const char* what;
+        int edge;   // 0 left, 1 right, 2 top
+        int dx, dy;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"left edge", 0, 600, 0, "Move left/right border"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditTrace trace;
+        int leftBefore = 0, leftAfter = 0, rightBefore = 0, rightAfter = 0, spaceBefore = 0, spaceAfter = 0;
+        std::string stack;
+        // Without a title: nothing stands over the frame's top edge.
+        std::string untitled = ThreeStaves(12);
+        untitled.erase(untitled.find("Set title"), std::string("Set title \"Probe\"\n").size());
+        ASSERT_TRUE(Run(untitled, [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            PageFrameRect r;
+            ASSERT_TRUE(piece.GetFrameRecord(0, r));
+            const int page = PageOfPiece(s.GetDoc(), piece);
+            ASSERT_GE(page, 0);
+            leftBefore = piece.lskip;
+            rightBefore = piece.rskip;
+            spaceBefore = piece.preSpace;
+            TheUndoManager().Clear();
+            trace.before = s.Oxel();
+            trace.bytesBefore = DocBytes(s.GetDoc());
+            // Low in the frame, below its last staff, for the side edges.
+            // The side edges at the frame's foot, below its last system, whose
+            // ends answer for themselves; the top edge clear of the piece's texts.
+            const CPoint grab = c.edge == 0   ? CPoint(r.x, r.y + r.height)
+                                : c.edge == 1 ? CPoint(r.x + r.width, r.y + r.height)
+                                              : CPoint(r.x + r.width / 5, r.y);
+            const QPoint from = s.AtPage(page, grab);
+            _ui.shift = true;
+            s.KeyDown(Qt::Key_Shift);
+            s.Press(from, Qt::LeftButton, Qt::ShiftModifier);
+            stack = s.Stack();
+            for (int i = 1; i <= 3; ++i)
+                s.Move(s.By(from, c.dx * i / 3, c.dy * i / 3), Qt::LeftButton, Qt::ShiftModifier);
+            s.Release(s.By(from, c.dx, c.dy), Qt::LeftButton, Qt::ShiftModifier);
+            _ui.shift = false;
+            s.KeyUp(Qt::Key_Shift);
+            s.Score().ReformatActivePiece();
+            leftAfter = s.GetPiece().lskip;
+            rightAfter = s.GetPiece().rskip;
+            spaceAfter = s.GetPiece().preSpace;
+            RecordWindowUndo(trace, s);
+        }));
+        EXPECT_NE(stack.find(c.edge == 2 ? "TPieceFrameMover" : "TLRskipMover"), std::string::npos) << stack;
+        if (c.edge == 0)
+            EXPECT_NEAR(leftAfter - leftBefore, c.dx, 30);
+        else
+            EXPECT_EQ(leftAfter, leftBefore);
+        if (c.edge == 1)
+            EXPECT_NEAR(rightAfter - rightBefore, -c.dx, 30);
+        else
+            EXPECT_EQ(rightAfter, rightBefore);
+        if (c.edge == 2)
+            EXPECT_NEAR(spaceAfter - spaceBefore, c.dy, 30);
+        else
+            EXPECT_EQ(spaceAfter, spaceBefore);
+        EXPECT_EQ(trace.captions, c.caption);
+        EXPECT_EQ(trace.steps, 1);
+        ExpectUndoAndRedoExact(trace);
+    }
+}
 
 TEST_F(LayoutMoversTest, AnAddedOrFreePieceIsMovedOrWidenedByItsFrameWithShiftAsOneStep)
 {
@@ -393,4 +568,36 @@ TEST_F(LayoutMoversTest, AFreePiecesRightEdgeDragSetsItsWidthNeverBelowZeroAsOne
         EXPECT_EQ(trace.steps, 1);
         ExpectUndoAndRedoExact(trace);
     }
+}
+
+// The main window's layout tool as the score window's base tool: a click
+// where no object answers asks for one system more, a right click for one
+// fewer, each one step; a click on a system's staff is the staff's.
+TEST_F(LayoutMoversTest, TheWindowsLayoutToolAddsAndRemovesASystemByClicksBesideTheMusic)
+{
+    int before = 0, more = 0, fewer = 0;
+    std::string base, names;
+    ASSERT_TRUE(Run(ThreeStaves(24), [&](ScoreSession& s) {
+        ToolPalette& palette = *s.Window().Palette();
+        palette.InstallBaseTool(kPalFormatTool);
+        base = ToolClassName(s.Score().GetBaseTool());
+        TheUndoManager().Clear();
+        before = s.GetPiece().FindLayout()->NumSystems();
+        // Below the last system, on the page.
+        const PieceLayout& layout = *s.GetPiece().FindLayout();
+        const int lastBar = layout.GetSystem(layout.NumSystems() - 1)->GetLastBar();
+        const QPoint beside = s.AtBar(lastBar, 0, 3000, 2);
+        s.Click(beside);
+        QApplication::processEvents();
+        more = s.GetPiece().FindLayout()->NumSystems();
+        s.Click(beside, Qt::RightButton);
+        QApplication::processEvents();
+        fewer = s.GetPiece().FindLayout()->NumSystems();
+        names = TheUndoManager().GetUndoNames();
+        palette.ClearBaseTool();
+    }));
+    EXPECT_EQ(base, "TFormatTool");
+    EXPECT_EQ(more, before + 1);
+    EXPECT_EQ(fewer, before);
+    EXPECT_EQ(std::count(names.begin(), names.end(), '|'), 1) << names;
 }

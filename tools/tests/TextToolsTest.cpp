@@ -7,6 +7,8 @@
 #include "tools/ClickTools.h"
 #include "tools/TextEditor.h"
 #include "tools/TextTools.h"
+#include "tools/PaletteTools.h"
+#include "mainwindow/PaletteWindow.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
 #include "tools/tests/WindowUndo.h"
@@ -560,4 +562,65 @@ TEST_F(TextToolsTest, APageParagraphIsDraggedAndInTheLayoutViewByItsEdgeAsOneSte
         EXPECT_EQ(trace.steps, 1);
         ExpectUndoAndRedoExact(trace);
     }
+}
+
+// The main window's text tool and text joiner, installed as the score
+// window's base tool: the text tool hands a click on a text to the text's
+// own tool; the joiner appends the second text clicked to the first with a
+// line break, letting a click on a note between them be the note's.
+TEST_F(TextToolsTest, TheWindowsTextToolAndTextJoinerTakeClicksOnTexts)
+{
+    const std::string twoTexts = VoiceScore({"Eventtext{STYLE=\"PERFORMANCE\" x=0 y=800 }{abc} c d "
+                                             "Eventtext{STYLE=\"PERFORMANCE\" x=0 y=800 }{xyz} e f",
+                                             "c d e f"});
+    std::string textToolStack, baseName, joinerName, firstText, secondText, afterNote;
+    EditTrace out;
+    ASSERT_TRUE(Run(twoTexts, [&](ScoreSession& s) {
+        ToolPalette& palette = *s.Window().Palette();
+        palette.InstallBaseTool(kPalTextTool);
+        baseName = ToolClassName(s.Score().GetBaseTool());
+        s.Press(s.AtAttachment(0, 0));
+        textToolStack = s.Stack();
+        s.Release(s.AtAttachment(0, 0));
+        QTest::keyClick(s.Widget(), Qt::Key_Escape);
+        QApplication::processEvents();
+
+        palette.InstallBaseTool(kPalTextJoiner);
+        joinerName = ToolClassName(s.Score().GetBaseTool());
+        TheUndoManager().Clear();
+        out.before = s.Oxel();
+        out.bytesBefore = DocBytes(s.GetDoc());
+        s.Click(s.AtAttachment(0, 0));
+        // A click on a note between the two is the note's; the join waits.
+        s.Click(s.AtEvent(0, 1, 4));
+        afterNote = s.Stack();
+        s.Click(s.AtAttachment(0, 2));
+        QApplication::processEvents();
+        for (EventAddition* a : s.EventAt(0, 0)->_additions)
+            if (auto* text = dynamic_cast<EventText*>(a))
+                firstText = text->GetMarkupText();
+        for (EventAddition* a : s.EventAt(0, 2)->_additions)
+            if (auto* text = dynamic_cast<EventText*>(a))
+                secondText = text->GetMarkupText();
+        // Every step of the clicks undone gives the texts back, redone the join again.
+        out.after = s.Oxel();
+        out.captions = TheUndoManager().GetUndoNames();
+        const int steps = TheUndoManager().UndoCount();
+        for (int i = 0; i < steps; ++i)
+            TheUndoManager().Undo();
+        out.undone = s.Oxel();
+        for (int i = 0; i < steps; ++i)
+            TheUndoManager().Redo();
+        out.redone = s.Oxel();
+        palette.ClearBaseTool();
+    }));
+    EXPECT_EQ(baseName, "TTextTool");
+    EXPECT_EQ(textToolStack, "Tool => TTextMover  Stack=[TTextMover, TTextTool]");
+    EXPECT_EQ(joinerName, "TTextJoiner");
+    EXPECT_EQ(afterNote, "Tool => TTextJoiner  Stack=[TTextJoiner]");
+    EXPECT_EQ(firstText, "abc\\\\xyz");
+    EXPECT_EQ(secondText, "xyz");
+    EXPECT_NE(out.captions.find("Join texts"), std::string::npos) << out.captions;
+    EXPECT_EQ(out.undone, out.before);
+    EXPECT_EQ(out.redone, out.after);
 }
