@@ -445,7 +445,9 @@ void XMLParser::ReadMetronome()
     TextParams params = TextParams::TextParamsForStyle(manager, style);
     ReadMarkup(mark, params);
     auto text = std::make_unique<BarText>(bar, manager, params);
-    text->SetPosition(0, -600);
+    // The position counts a staff 700 high from its bottom line: the baseline stands two
+    // spaces above the top line, the mark clear of the staff and of the notes in it.
+    text->SetPosition(0, -1050);
     // A bar text that names a tempo sets it at the bar's start; in a score the played
     // tempo comes from the sound element at its own time, so that change is taken back.
     const BarTime start{iMeasure, 0};

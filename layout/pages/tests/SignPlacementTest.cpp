@@ -1,12 +1,15 @@
 // SignPlacementTest.cpp: the signs around the notes on a printed page, read from the
 // drawing as the engraving audit sees it: accidentals clear of the heads and stems they
-// stand before.
+// stand before, an imported metronome mark clear above the staff.
+#include "core/diag/Trace.h"
+#include "interchange/musicxml/XMLParser.h"
 #include "layout/pages/tests/EngravingAudit.h"
 #include "layout/pages/tests/FormattedPiece.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,12 +18,47 @@ namespace {
 // The items of the first printed page of an Oxel score of one voice.
 std::vector<AuditItem> PrintedVoice(const std::string& music)
 {
+    ScopedDebugOutput quiet([](const char*) {});
     FormattedPiece f("Music\nVoice\n" + music + "\nEnd\nEnd\n");
     ViewSettings keep;
     AppSettings::_displayAsPrinted = true;
     std::vector<std::vector<AuditItem>> pages = AuditDrawnPages(*f.doc);
     TheTextFontManager().DeleteGdiFonts();
     return pages.empty() ? std::vector<AuditItem>{} : pages.front();
+}
+
+// The items of the first printed page of a MusicXML score.
+std::vector<AuditItem> PrintedMusicXml(const std::string& xml)
+{
+    RecordingUi recording;
+    ScopedUi ui(&recording);
+    ScopedDebugOutput quiet([](const char*) {});
+    auto doc = std::make_unique<Doc>();
+    {
+        XMLParser parser(xml.c_str(), doc.get());
+        EXPECT_EQ(parser.Import(), 0);
+    }
+    ViewSettings keep;
+    AppSettings::_displayAsPrinted = true;
+    std::vector<std::vector<AuditItem>> pages = AuditDrawnPages(*doc);
+    TheTextFontManager().DeleteGdiFonts();
+    return pages.empty() ? std::vector<AuditItem>{} : pages.front();
+}
+
+// A score of one part and one bar of four quarters on the third space, its direction
+// before the first note.
+std::string OneBarScore(const std::string& direction)
+{
+    std::string notes;
+    for (int i = 0; i < 4; ++i)
+        notes += "<note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration>"
+                 "<voice>1</voice><type>quarter</type></note>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<score-partwise version=\"3.1\"><part-list><score-part id=\"P1\"><part-name>Music</part-name>"
+           "</score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
+           "<divisions>1</divisions><key><fifths>0</fifths></key><time><beats>4</beats>"
+           "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>"
+           + direction + notes + "</measure></part></score-partwise>\n";
 }
 
 bool RowsOverlap(const CRect& a, const CRect& b)
@@ -77,5 +115,33 @@ TEST(SignPlacement, AccidentalsKeepClearOfHeadsAndStems)
             }
         }
         EXPECT_GT(accidentals, 0);
+    }
+}
+
+// A metronome mark read from a file stands above the staff, its text clear of the top line.
+TEST(SignPlacement, ImportedMetronomeMarkStandsAboveTheStaff)
+{
+    const char* const marks[] = {
+        "<beat-unit>quarter</beat-unit><beat-unit-dot/><per-minute>100</per-minute>",
+        "<beat-unit>half</beat-unit><per-minute>60</per-minute>",
+    };
+    for (const char* mark : marks) {
+        SCOPED_TRACE(mark);
+        const std::vector<AuditItem> items = PrintedMusicXml(
+            OneBarScore(std::string("<direction><direction-type><metronome>") + mark
+                        + "</metronome></direction-type></direction>"));
+        int top = 1 << 30;
+        for (const AuditItem& i : items)
+            if (i.kind == AuditItem::kStaffLine)
+                top = std::min(top, i.box.top);
+        int texts = 0;
+        for (const AuditItem& i : items) {
+            if (i.kind != AuditItem::kText || i.text.find('=') == std::string::npos)
+                continue;
+            ++texts;
+            EXPECT_LT(i.box.bottom, top) << i.text << " from y " << i.box.top << " to " << i.box.bottom
+                                          << ", the top line at " << top;
+        }
+        EXPECT_GT(texts, 0);
     }
 }
