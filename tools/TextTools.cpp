@@ -159,6 +159,12 @@ TTextMover::~TTextMover()
     // The held step is recorded as the mover goes (the holder's own end).
 }
 
+void TTextMover::DiscardStep()
+{
+    if (_command)
+        _command->Discard();
+}
+
 void TTextMover::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
 {
     result = ToolResult::MakePush(this);
@@ -396,7 +402,7 @@ void TTextJoiner::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned k
         result.handled = true;
     }
     // The mover moved nothing: its step would be an empty one.
-    mover->DiscardCommand();
+    mover->DiscardStep();
     delete mover;
 }
 

@@ -31,6 +31,8 @@ public:
 
     void SetVerticalOnly(bool on) { _verticalOnly = on; }
     TextObject* Text() const { return _text; }
+    // Forgets the held step: a mover that is let go without moving records nothing.
+    void DiscardStep();
 
     void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys) override;

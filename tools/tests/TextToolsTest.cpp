@@ -620,7 +620,8 @@ TEST_F(TextToolsTest, TheWindowsTextToolAndTextJoinerTakeClicksOnTexts)
     EXPECT_EQ(afterNote, "Tool => TTextJoiner  Stack=[TTextJoiner]");
     EXPECT_EQ(firstText, "abc\\\\xyz");
     EXPECT_EQ(secondText, "xyz");
-    EXPECT_NE(out.captions.find("Join texts"), std::string::npos) << out.captions;
+    // The clicks that chose the texts moved nothing: the join is the one step.
+    EXPECT_EQ(out.captions, "Join texts");
     EXPECT_EQ(out.undone, out.before);
     EXPECT_EQ(out.redone, out.after);
 }
