@@ -846,12 +846,12 @@ void CheckPresence(const Expected& expected, const std::vector<AuditItem>& items
     int pedals = CountRuns(items, AuditItem::kPedal, [](char32_t c) {
         return c == 0xE650 || c == 0xE651 || c == 0xE659 || c == 0xE65A;
     });
-    std::string drawn;
+    std::vector<std::string> pieces;
     std::map<std::string, int> drawnTexts;
     for (const AuditItem& i : items) {
         if (i.kind != AuditItem::kText)
             continue;
-        drawn += WithoutSpace(i.text);
+        pieces.push_back(WithoutSpace(i.text));
         ++drawnTexts[Trimmed(i.text)];
         const std::string t = Trimmed(i.text);
         if (t == "8va" || t == "8vb" || t == "15ma" || t == "15mb" || t == "8" || t == "15")
@@ -860,18 +860,34 @@ void CheckPresence(const Expected& expected, const std::vector<AuditItem>& items
             ++pedals;
     }
     // Words first: what they use of the drawn texts is not there for a dynamic of its own words.
+    // A text drawn as it stands in the file serves that word; the rest are looked for within
+    // all texts, the longest words first, so that a short word ("cresc.") does not use up the
+    // start of a longer one ("cresc. poco a poco") that was drawn as well.
     std::map<std::string, int> words;
     for (const std::string& w : expected.words)
         ++words[w];
-    for (const auto& [w, n] : words) {
+    for (auto& [w, n] : words)
+        for (std::string& piece : pieces)
+            if (n > 0 && piece == w) {
+                piece.assign(piece.size(), '\x01');
+                --n;
+            }
+    std::string drawn;
+    for (const std::string& piece : pieces)
+        drawn += piece;
+    std::vector<std::pair<std::string, int>> longestFirst(words.begin(), words.end());
+    std::stable_sort(longestFirst.begin(), longestFirst.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    for (const auto& [w, n] : longestFirst) {
         int found = 0;
         for (size_t at = drawn.find(w); at != std::string::npos && found < n; at = drawn.find(w, at + w.size())) {
             drawn.replace(at, w.size(), std::string(w.size(), '\x01'));
             ++found;
         }
+        const int total = static_cast<int>(std::count(expected.words.begin(), expected.words.end(), w));
         for (int i = found; i < n; ++i)
-            out.Add("missing words", "\"" + w + "\" " + std::to_string(n) + " times in the file, " + std::to_string(found)
-                                         + " drawn");
+            out.Add("missing words", "\"" + w + "\" " + std::to_string(total) + " times in the file, "
+                                         + std::to_string(total - n + found) + " drawn");
     }
     std::vector<std::string> dynamics = expected.dynamics;
     std::stable_sort(dynamics.begin(), dynamics.end(),
@@ -1099,4 +1115,9 @@ std::vector<std::vector<AuditItem>> AuditDrawnPages(Doc& doc)
 void AuditPageItems(const std::vector<AuditItem>& items, int page, const CRect& paper, AuditFindings& out)
 {
     AuditPage(items, page, paper, out);
+}
+
+void AuditPresence(const std::string& xml, const std::vector<AuditItem>& items, AuditFindings& out)
+{
+    CheckPresence(ReadExpected(xml), items, out);
 }

@@ -118,5 +118,9 @@ void AuditPageItems(const std::vector<AuditItem>& items, int page, const CRect& 
 // The items of every page of a document as it prints, its systems laid out anew first.
 std::vector<std::vector<AuditItem>> AuditDrawnPages(Doc& doc);
 
+// The presence checks alone: the dynamics, octave lines, pedal marks, words and lyrics of the
+// MusicXML text `xml` looked for among the items drawn on all pages.
+void AuditPresence(const std::string& xml, const std::vector<AuditItem>& items, AuditFindings& out);
+
 // The kinds of finding, in report order.
 const std::vector<std::string>& AuditFindingKinds();

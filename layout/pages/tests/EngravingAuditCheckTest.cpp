@@ -94,6 +94,40 @@ TEST(EngravingAuditChecks, PageFindingsAreCountedByKind)
     }
 }
 
+// What the file holds is looked for among everything drawn: each word, dynamic and syllable
+// once, whatever order the pages drew them in.
+TEST(EngravingAuditChecks, PresenceFindsWhatTheFileHoldsOnce)
+{
+    const auto text = [](const std::string& t) { return Item(AuditItem::kText, CRect(1000, 1000, 2000, 1200), t); };
+    const auto dynamic = [](const std::string& t) { return Item(AuditItem::kDynamic, CRect(3000, 1000, 3400, 1200), t); };
+    const std::string shortAndLong = "<direction><direction-type><words>cresc.</words></direction-type></direction>"
+                                     "<direction><direction-type><words>cresc. poco a poco</words></direction-type>"
+                                     "</direction>";
+    const std::string semprePP = "<direction><direction-type><dynamics><other-dynamics>sempre</other-dynamics><pp/>"
+                                 "</dynamics></direction-type></direction>";
+    const std::vector<PageCase> cases = {
+        {"a short word beside a longer one that begins with it", {text("cresc. poco a poco"), text("cresc.")}, {}},
+        {"the same drawn in the other order", {text("cresc."), text("cresc. poco a poco")}, {}},
+        {"the longer word not drawn", {text("cresc.")}, {{"missing words", 1}}},
+        {"the longer word drawn twice: the short one finds its own", {text("cresc. poco a poco"), text("cresc. poco a poco")},
+         {}},
+        {"a dynamic with words of its own", {text("sempre"), dynamic("pp")}, {}},
+        {"its mark not drawn", {text("sempre")}, {{"missing dynamic", 1}}},
+        {"its words not drawn", {dynamic("pp")}, {{"missing dynamic", 1}}},
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const PageCase& c = cases[k];
+        SCOPED_TRACE(c.name);
+        AuditFindings found;
+        AuditPresence(k < 4 ? shortAndLong : semprePP, c.items, found);
+        std::map<std::string, int> counts;
+        for (const auto& [kind, n] : found.counts)
+            if (n > 0)
+                counts[kind] = n;
+        EXPECT_EQ(counts, c.expected);
+    }
+}
+
 TEST(EngravingAuditChecks, DeviceKeepsKindsAndJoinsLetters)
 {
     const MusicFontMeasurer measurer;
