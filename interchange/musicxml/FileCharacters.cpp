@@ -22,6 +22,10 @@ constexpr Sign kSigns[] = {
     {0x2669, 'q'}, {0x266A, 'e'}, {0x266B, 'e'}, {0x266C, 's'},
     {0x1D15E, 'h'}, {0x1D15F, 'q'}, {0x1D160, 'e'}, {0x1D161, 's'},
     {0xECA3, 'h'}, {0xECA5, 'q'}, {0xECA7, 'e'}, {0xECA9, 's'},
+    // Dynamics of the music font's private area, written into texts in a music text face.
+    {0xE520, 'P'}, {0xE522, 'F'}, {0xE52B, 'Q'}, {0xE52A, 'R'}, {0xE529, 'S'}, {0xE52C, 'M'},
+    {0xE52D, 'N'}, {0xE52F, 'G'}, {0xE530, 'H'}, {0xE531, 'I'}, {0xE534, 'J'}, {0xE535, 'Z'},
+    {0xE536, 'K'}, {0xE537, 'L'}, {0xE538, 'O'}, {0xE539, 'T'}, {0xE53B, 'U'}, {0xE53D, 'V'},
 };
 
 struct SignForm
@@ -38,6 +42,12 @@ constexpr SignForm kForms[] = {
     {'d', "accdblflat", 0, "double flat sign"}, {'h', nullptr, 2, "half note"},
     {'q', nullptr, 4, "quarter note"},         {'e', nullptr, 8, "eighth note"},
     {'s', nullptr, 16, "sixteenth note"},
+    {'P', "dynp", 0, "dynamic p"},     {'F', "dynf", 0, "dynamic f"},       {'Q', "dynpp", 0, "dynamic pp"},
+    {'R', "dynppp", 0, "dynamic ppp"}, {'S', "dynpppp", 0, "dynamic pppp"}, {'M', "dynmp", 0, "dynamic mp"},
+    {'N', "dynmf", 0, "dynamic mf"},   {'G', "dynff", 0, "dynamic ff"},     {'H', "dynfff", 0, "dynamic fff"},
+    {'I', "dynffff", 0, "dynamic ffff"}, {'J', "dynfp", 0, "dynamic fp"},   {'Z', "dynfz", 0, "dynamic fz"},
+    {'K', "dynsf", 0, "dynamic sf"},   {'L', "dynsfp", 0, "dynamic sfp"},   {'O', "dynsfpp", 0, "dynamic sfpp"},
+    {'T', "dynsfz", 0, "dynamic sfz"}, {'U', "dynsffz", 0, "dynamic sffz"}, {'V', "dynrfz", 0, "dynamic rfz"},
 };
 
 const SignForm* FormOf(char letter)

@@ -1,6 +1,6 @@
 // FileCharacters.h: the characters of a MusicXML file that the model's 8-bit
 // texts cannot hold. Music signs (flat, sharp, natural, double sharp and flat,
-// note values) become a mark that the readers turn into the text's own
+// note values, the music font's dynamics) become a mark that the readers turn into the text's own
 // music-symbol markup; other characters take their nearest form (a letter
 // without its accent, a plain dash or blank); symbols without a form are left
 // out. What was replaced is reported once per import.

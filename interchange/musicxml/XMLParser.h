@@ -478,6 +478,17 @@ public:
     int FindTextFormat(const TextFormat& format) const;
     int GetDirectionStaff();
     void ReadDynamicsDirection(int placement);
+    // One child of a `dynamics` element: a mark of the symbol table, a mark without a
+    // glyph (its letters) or words of its own.
+    struct DynamicsPart
+    {
+        int symbol = -1;
+        std::string text;
+        bool letters = false;
+    };
+    static std::string DynamicsMarkup(const std::vector<DynamicsPart>& parts, size_t from, size_t to);
+    // Queues the words of a dynamic as a text at (x, y) (MusicXML's upward y, staff 400 high).
+    void QueueDynamicsWords(const std::string& markup, const TextFormat& format, int x, int y);
     void ReadPedalDirection(int placement);
     void AddDirectionSymbol(int placement, int symbol);
     void ReadRehearsal();

@@ -13,11 +13,16 @@
 #include "document/Piece.h"
 #include "notation/EventSymbol.h"
 #include "notation/MusicSymbol.h"
+#include "notation/MusicSymbolInfo.h"
+#include "text/EventText.h"
+#include "voices/StaffObject.h"
 #include "text/MBarText.h"
 #include "text/MarkupReader.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -34,6 +39,18 @@ bool PositionValue(const std::string& text, int& value)
     const long v = std::strtol(text.c_str(), nullptr, 10);
     value = static_cast<int>(v < -100000 ? -100000 : v > 100000 ? 100000 : v);
     return true;
+}
+
+// The text without the blanks around it.
+std::string TrimmedText(std::string text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\xA0'; };
+    while (!text.empty() && blank(text.back()))
+        text.pop_back();
+    size_t start = 0;
+    while (start < text.size() && blank(text[start]))
+        ++start;
+    return text.substr(start);
 }
 
 } // namespace
@@ -156,19 +173,113 @@ void XMLParser::QueueDirectionSymbol(int symbol, int placement, int yAbove, int 
 
 void XMLParser::ReadDynamicsDirection(int placement)
 {
-    // The first child of `dynamics` names the mark ("p", "mf", "sfz").
+    // The children of `dynamics` in their order: marks ("p", "sf") and words of their own
+    // (`other-dynamics`: "sempre", "più", a bracket). A mark of the symbol table alone is a
+    // symbol; words before and after it are texts beside it, so "sempre pp" and "(f)" print
+    // whole. A mark the table has no glyph for is written in letters.
     const uint32_t dynamics = _xml.GetChildPos();
-    const uint32_t first = _xml.GetElementPos(dynamics).firstChild;
-    const std::string name = first ? _xml.GetTagNameAt(first) : std::string();
-    if (name.empty())
+    std::vector<DynamicsPart> parts;
+    for (uint32_t c = _xml.GetElementPos(dynamics).firstChild; c != 0 && parts.size() < 64;
+         c = _xml.GetElementPos(c).next) {
+        const std::string name = _xml.GetTagNameAt(c);
+        if (name.empty())
+            continue;
+        DynamicsPart part;
+        if (name == "other-dynamics") {
+            part.text = TrimmedText(_xml.GetDataAt(c));
+            if (part.text.empty())
+                continue;
+        } else {
+            part.symbol = MusicSymbol::FindByName(name);
+            if (part.symbol < 0) {
+                AddWarning("Unknown symbol '%s'", name.c_str());
+                part.text = name;
+                part.letters = true;
+            }
+        }
+        parts.push_back(std::move(part));
+        if (_xml.GetElementPos(c).next == c)
+            break;
+    }
+    if (parts.empty())
         return;
-    const int symbol = MusicSymbol::FindByName(name);
-    if (symbol < 0) {
-        AddWarning("Unknown symbol '%s'", name.c_str());
+
+    size_t mark = 0;
+    while (mark < parts.size() && parts[mark].symbol < 0)
+        ++mark;
+    TextFormat format;
+    ReadChildTextFormat(format);
+    format.font.italic = true;
+    if (mark == parts.size()) {
+        int x = 0;
+        int y = placement == 1 ? 600 : -280;
+        ReadChildPosition(x, y);
+        QueueDynamicsWords(DynamicsMarkup(parts, 0, parts.size()), format, x, y);
         return;
     }
-    QueueDirectionSymbol(symbol, placement, 600, -280);
+    QueueDirectionSymbol(parts[mark].symbol, placement, 600, -280);
     _queuedDynamic = dynamic_cast<EventSymbol*>(_noteStatus.additions.back());
+    if (parts.size() == 1)
+        return;
+    EventSymbol* symbol = _queuedDynamic;
+    const double factor = StaffObject::OxelFactorOf(FirstPartStaff());
+    symbol->UpdateBounds();
+    const CRect box = symbol->GetBounds();
+    const CPoint at = symbol->GetSymbol() ? symbol->GetSymbol()->GetPos() : CPoint();
+    const auto unscaled = [factor](int v) { return factor > 0 ? static_cast<int>(std::lround(v / factor)) : v; };
+    const int left = unscaled(at.x + std::min(0, box.left));
+    const int right = unscaled(at.x + std::max(0, box.right));
+    const int y = -unscaled(at.y);
+    // A blank's width between the mark and its words; a bracket closes up to it.
+    constexpr int kBlank = 50;
+    constexpr int kTight = 10;
+    if (mark > 0) {
+        const std::string before = DynamicsMarkup(parts, 0, mark);
+        const char last = parts[mark - 1].text.empty() ? 'x' : parts[mark - 1].text.back();
+        TextFormat ending = format;
+        ending.refPos.hrefpos = kHRefRight;
+        QueueDynamicsWords(before, ending, left - (last == '(' || last == '[' ? kTight : kBlank), y);
+    }
+    if (mark + 1 < parts.size()) {
+        const std::string after = DynamicsMarkup(parts, mark + 1, parts.size());
+        const char first = parts[mark + 1].text.empty() ? 'x' : parts[mark + 1].text.front();
+        QueueDynamicsWords(after, format, right + (first == ')' || first == ']' ? kTight : kBlank), y);
+    }
+    // Later words for the same note keep clear of the dynamic's own words too.
+    _queuedDynamic = symbol;
+}
+
+std::string XMLParser::DynamicsMarkup(const std::vector<DynamicsPart>& parts, size_t from, size_t to)
+{
+    std::string out;
+    char last = 0;
+    for (size_t i = from; i < to && i < parts.size(); ++i) {
+        const DynamicsPart& p = parts[i];
+        const char first = p.text.empty() ? 'x' : p.text.front();
+        // Words and marks stand a blank apart; brackets close up to what they hold.
+        if (last != 0 && last != '(' && last != '[' && first != ')' && first != ']' && first != ',' && first != '.')
+            out += ' ';
+        if (p.symbol >= 0)
+            out += "\\symbol{" + std::to_string(GetMusicSymbolInfo(p.symbol).glyph) + "}";
+        else if (p.letters)
+            out += "\\b{}" + MarkupFromFileText(p.text) + "\\nb{}";
+        else
+            out += MarkupFromFileText(p.text);
+        last = p.text.empty() ? 'x' : p.text.back();
+    }
+    return out;
+}
+
+void XMLParser::QueueDynamicsWords(const std::string& markup, const TextFormat& format, int x, int y)
+{
+    TextStyleManager* manager = FirstVoiceStyleManager();
+    if (!manager || markup.empty())
+        return;
+    TextParams params = TextParams::TextParamsForStyle(manager, GetImportTextStyle(format, *manager));
+    ReadMarkup(markup, params);
+    auto text = std::make_unique<EventText>(manager, params);
+    text->SetPosition(x, -y, StaffObject::OxelFactorOf(FirstPartStaff()));
+    _noteStatus.additions.push_back(text.release());
 }
 
 void XMLParser::ReadPedalDirection(int placement)

@@ -10,7 +10,9 @@
 //    middle lies above the staff's middle). On its side, the attachments nearest the staff go
 //    first; each is moved outward, never inward, until it keeps a gap from the staff lines and
 //    from every box of the list it overlaps horizontally, and is then a box of the list itself,
-//    so that the next one on the same side stacks beyond it.
+//    so that the next one on the same side stacks beyond it. A dynamic and the texts of its
+//    note that stand beside it at its height (its own words, a bracket, a "cresc." after it)
+//    are one box and move by one amount.
 // Limits: O(n * m) for n boxes and m placed attachments of a row; a system row holds a few
 // hundred boxes at most. Slurs and ties are not boxes yet.
 #include "layout/format/Autoplace.h"
@@ -57,6 +59,11 @@ struct Candidate
     PlaceBox box;
     bool above = false;
     int rank = 0;   // who stands nearer the staff: 0 fermatas and signs, 1 dynamics, 2 texts
+    const Event* owner = nullptr;
+    // The texts that stand beside a dynamic at its height ("sempre", a bracket, "cresc."):
+    // they move with it.
+    std::vector<EventAddition*> companions;
+    bool companion = false;
 };
 
 int RankOf(const EventAddition& a)
@@ -118,13 +125,40 @@ void CollectRow(const SystemLine& system, int staffIndex, std::vector<PlaceBox>&
                     if (IsEmpty(box))
                         continue;
                     if (Autoplace::IsPlacedAutomatically(*a) && !(a->_placeFlags & EventAddition::kPlacedByHand))
-                        candidates.push_back(Candidate{a, box, box.top + box.bottom < 2 * staffMiddle, RankOf(*a)});
+                        candidates.push_back(Candidate{a, box, box.top + box.bottom < 2 * staffMiddle, RankOf(*a), e, {}, false});
                     else
                         music.push_back(box);
                 }
             }
         }
     }
+}
+
+// A dynamic and the texts of its note that stand beside it, at its height and no further than
+// `reach` from it, are placed as one: the words of a dynamic ("sempre pp", "(f)") and a
+// "cresc." after its "p" stay on the dynamic's line wherever it goes.
+void GroupDynamicsWithTheirWords(std::vector<Candidate>& candidates, int reach)
+{
+    for (Candidate& d : candidates) {
+        if (d.rank != 1 || d.companion)
+            continue;
+        const PlaceBox mark = d.box;
+        for (Candidate& t : candidates) {
+            if (t.rank != 2 || t.companion || t.owner != d.owner)
+                continue;
+            const bool level = t.box.top < mark.bottom && t.box.bottom > mark.top;
+            const bool before = t.box.right <= mark.left + reach / 4 && t.box.right >= mark.left - reach;
+            const bool after = t.box.left >= mark.right - reach / 4 && t.box.left <= mark.right + reach;
+            if (!level || !(before || after))
+                continue;
+            t.companion = true;
+            d.companions.push_back(t.addition);
+            d.box = PlaceBox{std::min(d.box.left, t.box.left), std::max(d.box.right, t.box.right),
+                             std::min(d.box.top, t.box.top), std::max(d.box.bottom, t.box.bottom)};
+        }
+    }
+    candidates.erase(std::remove_if(candidates.begin(), candidates.end(), [](const Candidate& c) { return c.companion; }),
+                     candidates.end());
 }
 
 }  // namespace
@@ -163,6 +197,7 @@ void Autoplace::PlaceSystem(SystemLine& system)
         const int height = staffBottom - staffTop;
         const int gap = height * kMusicGapEighths / 8;
         const int room = height * kSideRoomSixteenths / 16;
+        GroupDynamicsWithTheirWords(candidates, height / 4);
         // On each side the marks of the notes first, then the dynamics, then the texts; within
         // each, nearest the staff first, then from left to right.
         std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
@@ -193,6 +228,8 @@ void Autoplace::PlaceSystem(SystemLine& system)
             b.top += dy;
             b.bottom += dy;
             c.addition->_autoShift = CPoint(0, dy);
+            for (EventAddition* companion : c.companions)
+                companion->_autoShift = CPoint(0, dy);
             music.push_back(b);
         }
     }

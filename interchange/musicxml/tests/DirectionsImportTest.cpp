@@ -14,6 +14,7 @@
 #include "notation/EventChord.h"
 #include "notation/EventSymbol.h"
 #include "notation/MusicSymbol.h"
+#include "notation/MusicSymbolInfo.h"
 #include "testing/Golden.h"
 #include "text/BarText.h"
 #include "text/EventText.h"
@@ -303,13 +304,61 @@ TEST(DirectionsImport, WordsAfterADynamicStandBesideIt)
     }
 }
 
-TEST(DirectionsImport, UnknownDynamicsAreReported)
+TEST(DirectionsImport, DynamicsWithWordsOfTheirOwnPrintWhole)
 {
-    DirectionReader r(Direction("<direction-type><dynamics><other-dynamics>%n%s</other-dynamics></dynamics>"
-                                "</direction-type>"));
-    r.parser->ReadDirection();
-    EXPECT_TRUE(r.Queued().empty());
-    EXPECT_TRUE(Contains(r.parser->_warnings, "Unknown symbol 'other-dynamics'"));
+    // The mark is the symbol; the words before it end left of it, those after it start
+    // right of it, each a text; a mark without a glyph is written in letters.
+    struct Case
+    {
+        const char* dynamics;
+        std::vector<std::string> queued;   // "[mark]" or a text's markup, before / after the mark
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"<other-dynamics>sempre</other-dynamics><pp/>", {"[pp]", "sempre <"}, nullptr},
+        {"<pp/><other-dynamics>dolce</other-dynamics>", {"[pp]", "dolce >"}, nullptr},
+        {"<other-dynamics>(</other-dynamics><f/><other-dynamics>)</other-dynamics>", {"[f]", "( <", ") >"}, nullptr},
+        {"<other-dynamics> sempre piu </other-dynamics><f/>", {"[f]", "sempre piu <"}, nullptr},
+        {"<f/><other-dynamics>sempre</other-dynamics><p/>", {"[f]", "sempre \\symbol{dynp} >"}, nullptr},
+        {"<other-dynamics>dimin.</other-dynamics>", {"dimin."}, nullptr},
+        {"<other-dynamics>%n%s</other-dynamics>", {"\\%n\\%s"}, nullptr},
+        {"<rf/>", {"\\b{}rf"}, "Unknown symbol 'rf'"},
+        {"<other-dynamics>(</other-dynamics><rf/><other-dynamics>)</other-dynamics>", {"(\\b{}rf\\nb{})"},
+         "Unknown symbol 'rf'"},
+        {"<other-dynamics>  </other-dynamics>", {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dynamics);
+        DirectionReader r(Direction(std::string("<direction-type><dynamics>") + c.dynamics + "</dynamics></direction-type>",
+                                    " placement=\"below\""));
+        r.parser->ReadDirection();
+        std::vector<std::string> queued;
+        int left = 0, right = 0;
+        if (const EventSymbol* mark = r.SymbolAt(0)) {
+            const_cast<EventSymbol*>(mark)->UpdateBounds();
+            left = mark->GetSymbol()->GetPos().x + mark->GetBounds().left;
+            right = mark->GetSymbol()->GetPos().x + mark->GetBounds().right;
+        }
+        for (size_t i = 0; i < r.Queued().size(); ++i) {
+            if (r.SymbolAt(i)) {
+                queued.push_back("[" + std::string(GetMusicSymbolInfo(r.SymbolIdAt(i)).name) + "]");
+                continue;
+            }
+            const auto* text = dynamic_cast<const EventText*>(r.Queued()[i]);
+            ASSERT_TRUE(text);
+            std::string where;
+            if (r.SymbolAt(0) && text->GetHRefPos() == kHRefRight && text->GetPos().x < left)
+                where = " <";
+            else if (r.SymbolAt(0) && text->GetHRefPos() == kHRefLeft && text->GetPos().x > right)
+                where = " >";
+            queued.push_back(text->GetMarkupText() + where);
+        }
+        EXPECT_EQ(queued, c.queued);
+        if (c.warning)
+            EXPECT_TRUE(Contains(r.parser->_warnings, c.warning));
+        else
+            EXPECT_TRUE(r.parser->_warnings.empty());
+    }
 }
 
 TEST(DirectionsImport, RehearsalMark)

@@ -233,6 +233,17 @@ TEST(PlacementImport, MusicSignsOfTheFileBecomeTheTextsOwnSymbols)
             words = t->GetMarkupText();
     EXPECT_EQ(words, "\\note{4} = 60, F\\symbol{accsharp} ") << words;
 
+    // The music font's dynamics in words are the text's own dynamics symbols.
+    const Event* second = e->_next;
+    while (second && (second->IsInvisible() || second->_ibar < 1))
+        second = second->_next;
+    ASSERT_TRUE(second);
+    std::string dynamics;
+    for (const EventAddition* a : second->_additions)
+        if (const auto* t = dynamic_cast<const EventText*>(a))
+            dynamics = t->GetMarkupText();
+    EXPECT_EQ(dynamics, "\\symbol{dynp} dolce, \\symbol{dynmf}\\symbol{dynff}");
+
     // The lyric: its sharp is a symbol character of the syllable.
     ASSERT_TRUE(e->_pLyrics);
     const Syllable* syllable = e->_pLyrics->GetSyllable(0);

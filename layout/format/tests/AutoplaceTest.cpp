@@ -136,6 +136,37 @@ TEST(Autoplace, AttachmentsKeepClearOfTheMusicAndOfEachOther)
     }
 }
 
+TEST(Autoplace, TheWordsBesideADynamicMoveWithIt)
+{
+    // A "p" with its "dolce" just after it, at its height, under a low chord: both go below
+    // the chord by one move, so the words stay on the dynamic's line. Words farther off, or
+    // at another height, are placed on their own.
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        bool together;
+    };
+    const Case cases[] = {
+        {"words just after the dynamic", "Text{x=170 y=-100}{dolce}", true},
+        {"words a long way after it", "Text{x=1500 y=-100}{dolce}", false},
+        {"words above the staff", "Text{x=170 y=900}{dolce}", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormattedPiece f(Music(std::string("Dyn{p y=-100} ") + c.text + " 4<g,, c, e,> c d e |"));
+        ExpectClearOfTheMusic(f, 2);
+        const RowContents r = ContentsOf(f);
+        ASSERT_EQ(r.placed.size(), 2u);
+        const EventAddition* dynamic = r.placed[0].addition;
+        const EventAddition* words = r.placed[1].addition;
+        EXPECT_GT(dynamic->_autoShift.y, 0);
+        EXPECT_EQ(words->_autoShift == dynamic->_autoShift, c.together)
+            << "the words " << Describe(r.placed[1].box) << " moved by " << words->_autoShift.y << ", the dynamic "
+            << Describe(r.placed[0].box) << " by " << dynamic->_autoShift.y;
+    }
+}
+
 TEST(Autoplace, AnAttachmentAlreadyClearIsNotMoved)
 {
     FormattedPiece f(Music("Dyn{mf y=-900} 4c' d' e' f' |"));

@@ -14,6 +14,7 @@
 #include "testing/Golden.h"
 #include "voices/Event.h"
 #include "interchange/XMLDocument.h"
+#include "interchange/musicxml/FileCharacters.h"
 #include "interchange/musicxml/MusicXMLImport.h"
 #include "interchange/musicxml/XMLParser.h"
 #include "layout/xdc/FontMeasurer.h"
@@ -637,7 +638,21 @@ Expected ReadExpected(const std::string& xml)
             ++e.pedals;
     }
     for (const Element& w : Elements(xml, "words")) {
-        const std::string text = WithoutSpace(DecodeEntities(w.content));
+        // The music font's signs in words are drawn as glyphs: its dynamics are looked for
+        // as dynamics, the other signs not at all.
+        const std::string decoded = DecodeEntities(w.content);
+        std::string letters;
+        for (size_t i = 0; i < decoded.size(); ++i) {
+            if (decoded[i] != kMusicSignMark || i + 1 == decoded.size()) {
+                letters += decoded[i];
+                continue;
+            }
+            const std::string markup = MusicSignMarkup(decoded[++i]);
+            const std::string dynamic = "\\symbol{dyn";
+            if (markup.rfind(dynamic, 0) == 0)
+                e.dynamics.push_back(markup.substr(dynamic.size(), markup.size() - dynamic.size() - 1));
+        }
+        const std::string text = WithoutSpace(letters);
         if (!text.empty())
             e.words.push_back(text);
     }
@@ -943,16 +958,19 @@ void CheckPresence(const Expected& expected, const std::vector<AuditItem>& items
     }
 }
 
+// The file's text as the program reads it: characters beyond the code page take the forms
+// the import gives them (music signs as marks, nearest forms, signs without a form left out).
 bool ReadScoreText(const std::filesystem::path& file, std::string& text, std::string& why)
 {
+    FileCharacters characters;
     if (file.extension() == ".mxl") {
         std::string bytes;
         if (ReadCompressedMusicXMLBytes(file.string(), bytes, &why) != 0)
             return false;
-        XMLDocument::DecodeText(std::move(bytes), text);
+        XMLDocument::DecodeText(std::move(bytes), text, nullptr, nullptr, characters.Fallback());
         return true;
     }
-    return ReadMusicXMLText(file.string(), text, &why);
+    return ReadMusicXMLText(file.string(), text, &why, &characters);
 }
 
 }  // namespace
@@ -1018,7 +1036,7 @@ void CheckChordSymbols(const std::vector<AuditItem>& items, const std::map<const
     }
 }
 
-void AuditScore(const std::filesystem::path& file, AuditFindings& out)
+void AuditScore(const std::filesystem::path& file, AuditFindings& out, std::vector<AuditItem>* printed)
 {
     RecordingUi recording;
     ScopedUi ui(&recording);
@@ -1075,16 +1093,18 @@ void AuditScore(const std::filesystem::path& file, AuditFindings& out)
     CheckPresence(expected, everything, out);
     for (const auto& [bar, time] : expected.harmonies)
         out.Add("missing chord symbol", "bar " + std::to_string(bar + 1) + " at time " + std::to_string(time));
+    if (printed)
+        *printed = std::move(everything);
 }
 
 }  // namespace
 
-AuditFindings AuditScoreFile(const std::filesystem::path& file, int keep)
+AuditFindings AuditScoreFile(const std::filesystem::path& file, int keep, std::vector<AuditItem>* printed)
 {
     AuditFindings out;
     out.keep = keep;
     try {
-        AuditScore(file, out);
+        AuditScore(file, out, printed);
     } catch (const std::exception& e) {
         out.error = std::string("it threw: ") + e.what();
     } catch (...) {

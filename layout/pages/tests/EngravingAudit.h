@@ -106,10 +106,9 @@ constexpr int kAuditTolerance = 20;
 // The edge of the paper that printers cannot reach: music must keep off it.
 constexpr int kPrinterMargin = 400;
 
-// Audits the score in `file` (MusicXML, plain or compressed).
 // Audits the score in `file` (MusicXML, plain or compressed), spelling out the first `keep`
-// findings of each kind.
-AuditFindings AuditScoreFile(const std::filesystem::path& file, int keep = 3);
+// findings of each kind; `printed`, when given, receives the items of all pages.
+AuditFindings AuditScoreFile(const std::filesystem::path& file, int keep = 3, std::vector<AuditItem>* printed = nullptr);
 
 // The checks of one page's drawing: marks off the paper and outside the printable area, texts
 // over texts, heads, accidentals, stems, beams and staff lines, heads over heads.

@@ -2,6 +2,7 @@
 // on small drawings made by hand, so that a finding the corpus run reports (or keeps silent
 // about) means what it says.
 #include "layout/pages/tests/EngravingAudit.h"
+#include "interchange/musicxml/FileCharacters.h"
 #include "text/MusicFontMeasurer.h"
 
 #include <gtest/gtest.h>
@@ -105,21 +106,33 @@ TEST(EngravingAuditChecks, PresenceFindsWhatTheFileHoldsOnce)
                                      "</direction>";
     const std::string semprePP = "<direction><direction-type><dynamics><other-dynamics>sempre</other-dynamics><pp/>"
                                  "</dynamics></direction-type></direction>";
-    const std::vector<PageCase> cases = {
-        {"a short word beside a longer one that begins with it", {text("cresc. poco a poco"), text("cresc.")}, {}},
-        {"the same drawn in the other order", {text("cresc."), text("cresc. poco a poco")}, {}},
-        {"the longer word not drawn", {text("cresc.")}, {{"missing words", 1}}},
-        {"the longer word drawn twice: the short one finds its own", {text("cresc. poco a poco"), text("cresc. poco a poco")},
-         {}},
-        {"a dynamic with words of its own", {text("sempre"), dynamic("pp")}, {}},
-        {"its mark not drawn", {text("sempre")}, {{"missing dynamic", 1}}},
-        {"its words not drawn", {dynamic("pp")}, {{"missing dynamic", 1}}},
+    // Words holding the music font's "f" (as the import decodes it) and a flat.
+    const std::string signs = std::string("<direction><direction-type><words>") + kMusicSignMark + "F dolce "
+                              + kMusicSignMark + "b</words></direction-type></direction>";
+    struct Case
+    {
+        const char* name;
+        const std::string& xml;
+        std::vector<AuditItem> items;
+        std::map<std::string, int> expected;
     };
-    for (size_t k = 0; k < cases.size(); ++k) {
-        const PageCase& c = cases[k];
+    const std::vector<Case> cases = {
+        {"a short word beside a longer one that begins with it", shortAndLong,
+         {text("cresc. poco a poco"), text("cresc.")}, {}},
+        {"the same drawn in the other order", shortAndLong, {text("cresc."), text("cresc. poco a poco")}, {}},
+        {"the longer word not drawn", shortAndLong, {text("cresc.")}, {{"missing words", 1}}},
+        {"the longer word drawn twice: the short one finds its own", shortAndLong,
+         {text("cresc. poco a poco"), text("cresc. poco a poco")}, {}},
+        {"a dynamic with words of its own", semprePP, {text("sempre"), dynamic("pp")}, {}},
+        {"its mark not drawn", semprePP, {text("sempre")}, {{"missing dynamic", 1}}},
+        {"its words not drawn", semprePP, {dynamic("pp")}, {{"missing dynamic", 1}}},
+        {"a music font's dynamic in words is a dynamic", signs, {dynamic("f"), text("dolce")}, {}},
+        {"left out it is missing", signs, {text("dolce")}, {{"missing dynamic", 1}}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AuditFindings found;
-        AuditPresence(k < 4 ? shortAndLong : semprePP, c.items, found);
+        AuditPresence(c.xml, c.items, found);
         std::map<std::string, int> counts;
         for (const auto& [kind, n] : found.counts)
             if (n > 0)

@@ -181,3 +181,59 @@ TEST(EngravingAudit, CorpusScoresHaveNoMoreFindingsThanTheBaseline)
 }
 
 }  // namespace
+
+namespace {
+
+// The printed dynamic nearest to `word`'s text, or null.
+const AuditItem* NearestDynamic(const std::vector<AuditItem>& items, const AuditItem& word, const std::string& mark)
+{
+    const AuditItem* best = nullptr;
+    for (const AuditItem& i : items) {
+        if (i.kind != AuditItem::kDynamic || i.text != mark)
+            continue;
+        if (!best || std::abs(i.box.left - word.box.left) < std::abs(best->box.left - word.box.left))
+            best = &i;
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST(EngravingAudit, DynamicsWithWordsOfTheirOwnPrintWholeOnTheirLine)
+{
+    // Under low chords, where the automatic placement moves the dynamics down: every mark and
+    // word is printed, the words stand beside their mark on its line, and nothing is drawn
+    // over the notes or over each other.
+    std::vector<AuditItem> items;
+    const AuditFindings f = AuditScoreFile(SourcePath("layout/pages/tests/data/dynamics-with-words.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const char* kind : {"missing dynamic", "missing words", "text over text", "text over head", "text over stem",
+                             "text over staff line"})
+        EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind;
+    struct Beside
+    {
+        const char* word;
+        const char* mark;
+        bool before;
+    };
+    const Beside cases[] = {
+        {"(", "p", true},        {")", "p", false},   {"sempre", "pp", true}, {"dolce", "pp", false},
+        {"pi\xF9", "f", true},   {"dim.", "f", false},
+    };
+    for (const Beside& c : cases) {
+        SCOPED_TRACE(c.word);
+        const AuditItem* word = nullptr;
+        for (const AuditItem& i : items)
+            if (i.kind == AuditItem::kText && i.text == c.word)
+                word = &i;
+        ASSERT_TRUE(word);
+        const AuditItem* mark = NearestDynamic(items, *word, c.mark);
+        ASSERT_TRUE(mark);
+        EXPECT_TRUE(word->box.top < mark->box.bottom && mark->box.top < word->box.bottom)
+            << "the words at y " << word->box.top << ".." << word->box.bottom << ", the mark at y " << mark->box.top
+            << ".." << mark->box.bottom;
+        const int gap = c.before ? mark->box.left - word->box.right : word->box.left - mark->box.right;
+        EXPECT_GE(gap, -kAuditTolerance);
+        EXPECT_LT(gap, 300);
+    }
+}
