@@ -17,7 +17,7 @@
 #include "document/Piece.h"
 #include "layout/shapes/PictureShapes.h"
 #include "layout/shapes/VShape.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "text/TextObject.h"
 #include "text/VText.h"
 

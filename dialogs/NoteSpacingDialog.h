@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Lib/Dialog.h"
-#include "layout/format/DistanceTable.h"
+#include "voices/DistanceTable.h"
 
 class Doc;
 

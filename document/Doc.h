@@ -10,7 +10,7 @@
 #include "document/HTMLExportSettings.h"
 #include "document/PageLayout.h"
 #include "document/PartExtractionData.h"
-#include "layout/format/DistanceTable.h"
+#include "voices/DistanceTable.h"
 #include "layout/pages/PageGrid.h"
 
 #include <array>

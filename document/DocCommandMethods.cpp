@@ -6,7 +6,7 @@
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "platform/UiServices.h"
 
 #include <string>

@@ -16,7 +16,7 @@
 #include "layout/shapes/PictureShapes.h"
 #include "layout/shapes/RectBase.h"
 #include "layout/shapes/VShape.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "notation/ChordTable.h"
 #include "notation/EventGrid.h"
 #include "text/TextCursor.h"

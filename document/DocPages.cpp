@@ -5,7 +5,7 @@
 #include "core/diag/IndexCheck.h"
 #include "document/Piece.h"
 #include "layout/pages/DocPage.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "text/VText.h"
 
 #include <algorithm>

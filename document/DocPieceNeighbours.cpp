@@ -2,7 +2,7 @@
 #include "document/Doc.h"
 
 #include "document/Piece.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 
 int Doc::NextPieceOnPages() const
 {

@@ -14,7 +14,7 @@
 #include "document/PieceFrame.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/pages/DocPage.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 
 #include <algorithm>
 #include <exception>

@@ -10,7 +10,7 @@
 #include "core/text/Language.h"
 #include "document/Piece.h"
 #include "layout/format/PieceLayout.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "text/TextStyleManager.h"
 #include "text/VText.h"
 

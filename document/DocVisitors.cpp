@@ -8,7 +8,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "notation/LyricsLineSettings.h"
 #include "notation/StaffbarAddition.h"
 #include "text/MBarText.h"

@@ -8,7 +8,7 @@
 #include "document/MasterStaff.h"
 #include "document/PageLayout.h"
 #include "document/PartExtractionData.h"
-#include "layout/format/DistanceTable.h"
+#include "voices/DistanceTable.h"
 #include "layout/pages/PageGrid.h"
 #include "midi/StaffMidiSettings.h"
 

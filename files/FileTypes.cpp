@@ -17,7 +17,7 @@
 #include "interchange/musicxml/MusicXMLImport.h"
 #include "layout/shapes/PictureShapes.h"
 #include "layout/shapes/VShape.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // flow between pieces, attached at the flow position, or fixed on a page.
 #pragma once
 
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "notation/IShapeBase.h"
 #include "notation/SymbolBase.h"
 

@@ -2,7 +2,7 @@
 // between pieces, document titles, or a text fixed on a page.
 #pragma once
 
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "text/TextObject.h"
 #include "text/TextParams.h"
 

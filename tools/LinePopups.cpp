@@ -16,7 +16,7 @@
 #include "layout/shapes/GuitarBend.h"
 #include "layout/shapes/RectBase.h"
 #include "layout/shapes/LineBase.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "notation/DashLine.h"
 #include "notation/PedalLine.h"
 #include "notation/SymbolTools.h"

@@ -17,7 +17,7 @@
 #include "dialogs/TextStyleDialog.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "notation/EventChord.h"
 #include "notation/EventGrid.h"
 #include "text/EventText.h"

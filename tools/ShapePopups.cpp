@@ -17,7 +17,7 @@
 #include "layout/shapes/PictureShapes.h"
 #include "layout/shapes/RectBase.h"
 #include "layout/shapes/SnapShapes.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "tools/OneClickTools.h"
 #include "tools/ShapeRemovers.h"
 #include "tools/TitleTextPopups.h"

@@ -10,7 +10,7 @@
 #include "dialogs/MusicSymbolDialog.h"
 #include "dialogs/TupletDialogs.h"
 #include "document/Doc.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "notation/BarSymbol.h"
 #include "notation/EventAddition.h"
 #include "notation/MusicString.h"

@@ -2,7 +2,7 @@
 // is shown in its system, and a walk over its lyric entries.
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
-#include "layout/format/DistanceTable.h"
+#include "voices/DistanceTable.h"
 #include "notation/EventLyrics.h"
 #include "voices/Event.h"
 #include "voices/StaffFont.h"

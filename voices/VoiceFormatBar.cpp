@@ -7,7 +7,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
-#include "layout/format/DistanceTable.h"
+#include "voices/DistanceTable.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
 #include "voices/StaffFont.h"

@@ -7,7 +7,7 @@
 #include "Lib/WinHandles.h"
 #include "dialogs/tests/NotationDialogFixture.h"
 #include "document/Piece.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 
 #include <QApplication>
 #include <QCheckBox>

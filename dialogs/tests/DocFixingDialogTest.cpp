@@ -7,7 +7,7 @@
 #include "dialogs/tests/NotationDialogFixture.h"
 #include "document/DocOptionsText.h"
 #include "document/Piece.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 
 #include <QTest>
 #include <QWidget>

@@ -8,7 +8,7 @@
 #include "layout/shapes/PictureShapes.h"
 #include "layout/shapes/RectBase.h"
 #include "layout/shapes/VShape.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "notation/GridTable.h"
 #include "notation/tests/NotationTestSupport.h"
 #include "text/TextCursor.h"

@@ -13,7 +13,7 @@
 #include "document/StaffColorShapes.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
-#include "layout/format/DistanceTable.h"
+#include "voices/DistanceTable.h"
 #include "layout/shapes/AnchoredShapes.h"
 #include "notation/ChordTable.h"
 #include "notation/EventAddition.h"

@@ -5,7 +5,7 @@
 #include "document/DocCommandMethods.h"
 #include "document/UndoRecords.h"
 #include "document/tests/PieceOxelFixture.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "testing/RecordingUi.h"
 #include "text/BarText.h"
 #include "text/TextObject.h"

@@ -7,7 +7,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/tests/PieceOxelFixture.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 
 #include <gtest/gtest.h>
 

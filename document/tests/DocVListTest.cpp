@@ -3,7 +3,7 @@
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "testing/OwnBug.h"
 #include "text/TextParams.h"
 #include "text/VText.h"

@@ -2,7 +2,7 @@
 // the font-metric trace, the formatting values of each element and the flag restorer.
 #include "document/FlagRestorer.h"
 #include "document/tests/PieceOxelFixture.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "testing/OwnBug.h"
 #include "text/MusicFontManager.h"
 #include "text/TextStyleManager.h"

@@ -9,7 +9,7 @@
 #include "files/oxel/document/DocParser.h"
 #include "files/oxel/document/DocWriter.h"
 #include "files/tests/OxelDocumentFixture.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "voices/Event.h"
 #include "voices/SONote.h"
 #include "voices/Voice.h"

@@ -23,7 +23,7 @@
 #include "files/native/NativeHeader.h"
 #include "files/native/SnapshotParts.h"
 #include "layout/shapes/VShape.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "notation/VSymbol.h"
 #include "platform/BusyCursor.h"
 #include "platform/FileOps.h"

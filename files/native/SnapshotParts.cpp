@@ -9,7 +9,7 @@
 #include "document/NativeRecordSupport.h"
 #include "document/Piece.h"
 #include "files/native/NativeHeader.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "voices/Voice.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "layout/format/PageTextRoom.h"
 
 #include "document/Doc.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "text/VText.h"
 
 #include <algorithm>

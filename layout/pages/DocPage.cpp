@@ -2,7 +2,7 @@
 #include "layout/pages/DocPage.h"
 
 #include "document/Doc.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "notation/IShapeBase.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"

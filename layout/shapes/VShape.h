@@ -3,7 +3,7 @@
 #pragma once
 
 #include "layout/shapes/ShapeBase.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 
 #include <iosfwd>
 #include <memory>

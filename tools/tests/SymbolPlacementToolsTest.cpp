@@ -9,7 +9,7 @@
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "notation/BarSymbol.h"
 #include "notation/EventSymbol.h"
 #include "notation/MusicString.h"

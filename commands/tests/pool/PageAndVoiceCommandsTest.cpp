@@ -9,7 +9,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "files/native/NativeSnapshots.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 
 #include <lua.hpp>
 

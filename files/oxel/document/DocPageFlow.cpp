@@ -4,7 +4,7 @@
 
 #include "document/Doc.h"
 #include "files/oxel/markup/TextParameterReader.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "text/MarkupReader.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"

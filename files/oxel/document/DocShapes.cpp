@@ -9,7 +9,7 @@
 #include "document/Doc.h"
 #include "layout/shapes/PictureShapes.h"
 #include "layout/shapes/VShape.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 
 #include <map>
 #include <memory>

@@ -7,7 +7,7 @@
 
 #include "core/lua/ParTab.h"
 #include "document/Doc.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "notation/MusicSymbol.h"
 #include "notation/MusicSymbolInfo.h"
 #include "notation/VSymbol.h"

@@ -7,7 +7,7 @@
 #include "files/oxel/document/DocParser.h"
 #include "files/oxel/document/DocWriter.h"
 #include "files/tests/OxelDocumentFixture.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "testing/RecordingUi.h"
 #include "text/VText.h"
 

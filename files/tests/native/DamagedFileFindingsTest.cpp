@@ -11,7 +11,7 @@
 #include "files/native/NativeContainer.h"
 #include "files/native/NativeDocument.h"
 #include "files/oxel/OxelReading.h"
-#include "layout/format/DistanceTable.h"
+#include "voices/DistanceTable.h"
 #include "notation/LyricsLineSettings.h"
 #include "testing/Golden.h"
 #include "testing/TempFolder.h"

@@ -11,7 +11,7 @@
 #include "files/tests/OxelDocumentFixture.h"
 #include "layout/format/PieceLayout.h"
 #include "files/tests/native/NativeTestSupport.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "platform/UiServices.h"
 #include "testing/RecordingUi.h"
 #include "testing/TempFolder.h"

@@ -8,7 +8,7 @@
 #include "files/native/NativeDocument.h"
 #include "files/native/SnapshotParts.h"
 #include "files/tests/native/NativeTestSupport.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "voices/SORest.h"
 #include "voices/Voice.h"
 

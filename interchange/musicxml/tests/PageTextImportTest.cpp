@@ -4,7 +4,7 @@
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "interchange/musicxml/XMLParser.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "text/TextStyleManager.h"
 #include "text/TextStyleSlot.h"
 #include "text/VText.h"

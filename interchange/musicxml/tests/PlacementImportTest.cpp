@@ -6,7 +6,7 @@
 
 #include "core/app/AppSettings.h"
 #include "interchange/musicxml/MusicXMLImport.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "notation/EventLyrics.h"
 #include "notation/Syllable.h"
 #include "text/EventText.h"

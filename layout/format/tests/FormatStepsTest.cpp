@@ -10,7 +10,7 @@
 #include "files/native/NativeSnapshots.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/pages/tests/FormattedPiece.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "layout/xdc/RecordingDC.h"
 #include "text/TextObject.h"
 #include "voices/BarRecord.h"

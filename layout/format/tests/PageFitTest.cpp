@@ -11,7 +11,7 @@
 #include "layout/pages/tests/CorpusScores.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "layout/pages/tests/RecordedMarks.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "layout/xdc/RecordingDC.h"
 #include "text/TextObject.h"
 #include "text/TextStyleManager.h"

@@ -4,7 +4,7 @@
 
 #include "core/text/Language.h"
 #include "document/Doc.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "layout/xdc/RecordingDC.h"
 #include "testing/OwnBug.h"
 #include "text/TextParams.h"

@@ -12,7 +12,7 @@
 #include "files/oxel/document/DocParser.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/pages/DocPage.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "layout/xdc/RecordingDC.h"
 #include "testing/Golden.h"

@@ -1,5 +1,5 @@
 // DistanceTable.cpp: derived distances, lookups with interpolation, stored and text forms.
-#include "layout/format/DistanceTable.h"
+#include "voices/DistanceTable.h"
 
 #include "core/MusicTerms/NoteValue.h"
 #include "core/diag/ProblemList.h"

@@ -1,7 +1,7 @@
 // VListElementTest.cpp: the common fields of vertical-list elements, skips and page breaks:
 // Oxel lines, binary records and their round trips, placement and the spacing line.
 #include "core/stream/BinaryStream.h"
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 #include "layout/xdc/RecordingDC.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // VListElement.cpp: the common part of the vertical list's elements, skips and page breaks.
-#include "layout/vlist/VListElement.h"
+#include "document/VListElement.h"
 
 #include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"

@@ -1,6 +1,6 @@
 // Springs and the distance table: the spring arithmetic, the derived distances,
 // the interpolated lookups, and the stored and text forms.
-#include "layout/format/DistanceTable.h"
+#include "voices/DistanceTable.h"
 
 #include "core/MusicTerms/NoteValue.h"
 #include "core/diag/ProblemList.h"
