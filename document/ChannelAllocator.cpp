@@ -34,6 +34,8 @@ ChannelAllocator::Result& ChannelAllocator::NewTrack(Result& result, int channel
     result.newTrack = true;
     result.channel = channel;
     result.trackIndex = ++_lastTrack;
+    if (channel != 9)
+        _lastPitchedTrack = _lastTrack;
     return result;
 }
 
@@ -41,9 +43,11 @@ ChannelAllocator::Result& ChannelAllocator::Allocate(Result& result, int staff, 
 {
     const StaffMidiSettings& midi = _piece.GetStaff(staff)->_midi;
     const bool drums = midi.channel == 9;
+    // A staff that shares a track shares the last one made; a pitched staff
+    // never shares the drum staff's, or it would sound on the drum channel.
     auto reuse = [&]() -> Result& {
         result.newTrack = false;
-        result.trackIndex = _lastTrack;
+        result.trackIndex = drums || _lastPitchedTrack < 0 ? _lastTrack : _lastPitchedTrack;
         return result;
     };
     switch (mode) {

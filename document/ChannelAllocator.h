@@ -38,4 +38,5 @@ private:
     int _lastTaken = 0;
     std::map<int, int> _programChannels;
     int _lastTrack = -1;
+    int _lastPitchedTrack = -1;   // the last track not on the drum channel
 };
