@@ -90,7 +90,9 @@ void PlayRepeatTremolo(ChordPlaybackState& state, const SONote& chord, int time)
     const MasterStaff* staff = chord.GetMasterStaff();
     const bool percussion = staff && staff->_type == 1;
     std::vector<Sounding> keys;
-    for (int i = percussion ? 1 : 0; i < chord.GetNoteCount(); ++i) {
+    // On a single line the first head only shows where the chord stands.
+    const int end = percussion ? chord.EndSoundingHead() : chord.GetNoteCount();
+    for (int i = percussion ? chord.FirstSoundingHead() : 0; i < end; ++i) {
         const Note& head = chord.GetNote(i);
         const int stored = head.GetMidiKey();
         const int key = percussion ? stored : stored + state.transposition;

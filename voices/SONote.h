@@ -87,6 +87,9 @@ public:
     int GetNoteCount() const { return _noteCount; }
     bool IsSingleLine() const { return (_drumFlags & 1) != 0; }
     int FirstSoundingHead() const { return IsSingleLine() ? 1 : 0; }
+    // One past the last head that sounds: on a single line the sounding heads stand
+    // behind the display head, outside the counted heads.
+    int EndSoundingHead() const { return IsSingleLine() ? static_cast<int>(_notes.size()) : _noteCount; }
     Note* FindHead(int value, int hint);
     bool HasString(int s) const;
     int GetHeadGlyph(int i = 0) const;

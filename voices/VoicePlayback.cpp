@@ -504,7 +504,8 @@ void VoicePlayer::PlayHeadsPercussion(SONote& chord, int time, int p, int k, int
     // The first head is the chord's display head on the single line.
     const uint8_t tie = static_cast<uint8_t>((chord.GetNoteCount() > 0 ? chord.GetNote(0)._flags : 0) &
                                              (Note::kTieStart | Note::kTieEnd));
-    for (int i = 1; i < chord.GetNoteCount(); ++i) {
+    // A chord read or imported without its display head sounds every head.
+    for (int i = chord.FirstSoundingHead(); i < chord.EndSoundingHead(); ++i) {
         const Note& head = chord.GetNote(i);
         const int key = head._midiKey;
         if (key == 255 || key > 127)

@@ -4,7 +4,7 @@
 // spacing by note size and additions that follow their head.
 #include "VoicePieceFixture.h"
 #include "core/app/AppSettings.h"
-#include "layout/format/DistanceTable.h"
+#include "voices/DistanceTable.h"
 #include "notation/EventSymbol.h"
 #include "voices/BarRecord.h"
 #include "voices/StaffBar.h"

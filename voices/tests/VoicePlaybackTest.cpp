@@ -342,3 +342,17 @@ TEST(PieceMidiTracks, WaitingForFormattingBuildsNothing)
     EXPECT_EQ(g.P().BuildMidiTracks(song, false, true), 0);
     EXPECT_EQ(song.GetTrack(0)->NumEvents(), 3);
 }
+
+// On a single-line percussion staff the instruments' keys are what plays,
+// untransposed: behind the display head of a chord on the line, and every head
+// of a chord read or imported without one (an imported triangle was silent).
+TEST(VoicePlayback, SingleLinePercussionPlaysItsSoundingHeads)
+{
+    PieceFromOxel g("Music\nStaff{type=singleline channel=10}\nVoice\n Time{4/4} 4< Note{81 vel=100}> 4p "
+                    "2< Note{35 vel=90} Note{57 vel=80}> |\nEnd\nEnd\n");
+    ASSERT_NE(g.piece, nullptr);
+    ASSERT_TRUE(g.recording.boxes.empty()) << g.recording.boxes[0];
+    const std::string played = Played(g.P());
+    for (const char* on : {"0 on 81 ", "1920 on 35 ", "1920 on 57 "})
+        EXPECT_NE(played.find(on), std::string::npos) << on << " in " << played;
+}
