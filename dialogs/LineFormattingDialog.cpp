@@ -387,7 +387,7 @@ void DlgLinebreaks::DataExchange()
     ExchangeCheck("kbo", keep);
     SetWindowText(GetItem("constbars"), std::to_string(p._barsPerLine));
     SetGroupSelection(kLinebreaksModeGroup, p._lineBreakMode == 2 ? 1 : 0);
-    int stretch = p._stretch + 100;
+    int stretch = p._lineBreak.stretch + 100;
     ExchangeInt("stretch", stretch);
     char lines[80];
     std::snprintf(lines, sizeof lines,
@@ -432,9 +432,9 @@ void DlgLinebreaks::Apply()
             p._lineBreakMode = 0;
         else if (mode == 1)
             p._lineBreakMode = 2;
-        int stretch = p._stretch + 100;
+        int stretch = p._lineBreak.stretch + 100;
         ExchangeInt("stretch", stretch);
-        p._stretch = std::max(-100, stretch - 100);
+        p._lineBreak.stretch = std::max(-100, stretch - 100);
 
         const std::string lineBars = GetWindowText(GetItem("linebars"));
         if (!TrimmedPart(lineBars).empty()) {

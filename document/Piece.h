@@ -16,6 +16,7 @@
 #include "document/SelectedBlock.h"
 #include "document/BarRangeList.h"
 #include "document/HeaderRows.h"
+#include "document/LineBreakParams.h"
 #include "document/PieceMarks.h"
 #include "document/SmallRecords.h"
 #include "layout/vlist/PageFrames.h"
@@ -539,8 +540,8 @@ public:
     // (PieceAccessors.cpp) The systems of the last formatting; 0 before it.
     int NumSystems() const;
     int NumFixedLines() const { return static_cast<int>(_savedSystems.size()); }
-    void SetUserLinesToSystemCount() { _userLines = NumSystems(); }
-    void ResetStretchAndControlLines() { _stretch = 0; _controlLines = false; }
+    void SetUserLinesToSystemCount() { _lineBreak.userlines = NumSystems(); }
+    void ResetStretchAndControlLines() { _lineBreak.stretch = 0; _lineBreak.controllines = false; }
     // (staff, bar) of every badly filled staff bar, bar by bar and within a bar staff by staff.
     void CollectBadlyFilledBars(std::vector<std::pair<int, int>>& list) const;
     // The piece's table-of-contents line: "~~~" + entry + ",  " + the page it starts on.
@@ -578,8 +579,7 @@ public:
     // The current staff size: a MusicXML "staff-size" sets it as a percentage of the
     // standard size (_normalStaff). It is not stored in files.
     int32_t _staffSize = 700;
-    int32_t _stretch = 0, _userLines = 0;
-    bool _controlLines = false;
+    LineBreakParams _lineBreak;
     unsigned char _wmode = 0;
     unsigned char _lineBreakMode = 0;
     int32_t _barsPerLine = 4;

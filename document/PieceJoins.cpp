@@ -167,7 +167,7 @@ void Piece::SetupSingleBar(Key key, const Meter& meter, int height)
     _meterIndication = 0;
     _wmode = 2;
     _lineBreakMode = 3;
-    _stretch = 0;
+    _lineBreak.stretch = 0;
     SetUpdateFlags(kAllFormatting);
     CheckConsistency();
 }

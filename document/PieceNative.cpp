@@ -122,11 +122,7 @@ void Piece::SerializeSettings(BinaryStream& s)
     s.Serialize(_barNumbersAtBar);
     s.Serialize(_startBarNumPos);
     s.Serialize(_barNumPos);
-    s.Serialize(_stretch);
-    s.Serialize(_userLines);
-    s.Serialize(_controlLines);
-    if (!s._writing)
-        _controlLines = false;
+    _lineBreak.Serialize(s);
     s.Serialize(_fullStaff);
     s.Serialize(_systemDist);
     s.Serialize(_systemMinSep);
@@ -617,9 +613,9 @@ std::unique_ptr<ParTab> Piece::MakeLayoutParTab()
     tab->AddChar("postspacing", reinterpret_cast<char*>(&_postSpacing));
     tab->AddInt("postmingap", &_postMinGap);
     tab->AddInt("postmingapstaff", &_postMinGapStaff);
-    tab->AddInt("stretch", &_stretch);
-    tab->AddInt("userlines", &_userLines);
-    tab->AddBool("controllines", &_controlLines);
+    tab->AddInt("stretch", &_lineBreak.stretch);
+    tab->AddInt("userlines", &_lineBreak.userlines);
+    tab->AddBool("controllines", &_lineBreak.controllines);
     tab->AddInt("leftskip", &lskip);
     tab->AddInt("rightskip", &rskip);
     tab->AddNamedUChar("linebreaks", &_lineBreakMode, &kPieceLineBreak);
@@ -677,7 +673,7 @@ std::unique_ptr<ParTab> Piece::MakeParTab()
     tab->AddBool("fullstaff", &_fullStaff);
     tab->AddInt("hsize", &_hsize);
     tab->AddNamedUChar("wmode", &_wmode, &kWidthMode);
-    tab->AddInt("stretch", &_stretch);
+    tab->AddInt("stretch", &_lineBreak.stretch);
     tab->AddInt("leftskip", &lskip);
     tab->AddInt("rightskip", &rskip);
     tab->AddBool("hcenter", &_hcenter);

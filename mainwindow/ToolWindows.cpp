@@ -561,7 +561,7 @@ void FormatController::Refresh()
         return;
     }
     SetLabel("nlines", PaddedNumber(piece->NumSystems(), LabelText("nlines")));
-    SetLabel("stretch", std::to_string(RoundHalfAway(piece->_stretch + 100.0)) + "%  ");
+    SetLabel("stretch", std::to_string(RoundHalfAway(piece->_lineBreak.stretch + 100.0)) + "%  ");
     ShowRange(_verticalGroup);
     SetLabel("npages", PaddedNumber(_doc->NumPages(), LabelText("npages")));
     SetLabel("ydist", std::to_string(RoundHalfAway(piece->_systemDist / 100.0)) + " mm  ");

@@ -60,14 +60,14 @@ TEST(PieceAccessors, StretchControlLinesAndUserLines)
 {
     Doc doc;
     Piece piece(&doc);
-    piece._stretch = 12;
-    piece._controlLines = true;
+    piece._lineBreak.stretch = 12;
+    piece._lineBreak.controllines = true;
     piece.ResetStretchAndControlLines();
-    EXPECT_EQ(piece._stretch, 0);
-    EXPECT_FALSE(piece._controlLines);
-    piece._userLines = 7;
+    EXPECT_EQ(piece._lineBreak.stretch, 0);
+    EXPECT_FALSE(piece._lineBreak.controllines);
+    piece._lineBreak.userlines = 7;
     piece.SetUserLinesToSystemCount();
-    EXPECT_EQ(piece._userLines, 0);   // no systems before formatting
+    EXPECT_EQ(piece._lineBreak.userlines, 0);   // no systems before formatting
 }
 
 TEST(PieceAccessors, DiscardablePieceAtThePageTop)

@@ -294,6 +294,6 @@ TEST(PieceJoins, OneBarPieceSizeClasses)
         EXPECT_EQ(piece._meterIndication, 0);
         EXPECT_EQ(piece._wmode, 2);
         EXPECT_EQ(piece._lineBreakMode, 3);
-        EXPECT_EQ(piece._stretch, 0);
+        EXPECT_EQ(piece._lineBreak.stretch, 0);
     }
 }

@@ -1,11 +1,15 @@
 #include "document/SmallRecords.h"
 
+#include "core/stream/FileDamage.h"
+#include "document/LineBreakParams.h"
+
 #include "core/MusicTerms/Meter.h"
 #include "document/tests/DocumentTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 
 TEST(RehearsalMarkStyle, LabelsOfEveryStyle)
 {
@@ -56,6 +60,54 @@ TEST(RehearsalMarkStyle, OxelTextAndBinaryRoundTrip)
     RehearsalMarkStyle back;
     EXPECT_EQ(ReadBytes(back, bytes), 0);
     EXPECT_EQ(WriteBytes(back), bytes);
+}
+
+TEST(LineBreakParams, StoredAsThreeItemsAndReadBackWithTheLineCountNotSteered)
+{
+    struct Case
+    {
+        int32_t stretch, userlines;
+        bool controllines;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {0, 0, false, std::string("\0\0\0\0\0\0\0\0\xD2\xBA\xD1\xBA", 12)},
+        {-7, 0x0A0B0C, true, std::string("\xF9\xFF\xFF\xFF\x0C\x0B\x0A\x00\xB2\xFA\xB1\xFA", 12)},
+        {250, 3, false, std::string("\xFA\0\0\0\x03\0\0\0\xD2\xBA\xD1\xBA", 12)},
+    };
+    for (const Case& c : cases) {
+        LineBreakParams written{c.stretch, c.userlines, c.controllines};
+        EXPECT_EQ(WriteBytes(written), c.bytes) << c.stretch;
+        // Writing changes nothing.
+        EXPECT_EQ(written.controllines, c.controllines);
+        LineBreakParams back{99, 99, true};
+        EXPECT_EQ(ReadBytes(back, c.bytes), 0);
+        EXPECT_EQ(back.stretch, c.stretch);
+        EXPECT_EQ(back.userlines, c.userlines);
+        EXPECT_FALSE(back.controllines) << "a read piece stores the count its first breaking finds";
+    }
+}
+
+TEST(LineBreakParams, DamagedOrShortDataIsRefusedWithTheStreamsReason)
+{
+    const struct
+    {
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {std::string("\x05\0\0\0\x02\0\0\0\x01\0\0\0", 12), "wrong bool - data corruption"},
+        {std::string("\x05\0\0\0\x02\0\0", 7), "unexpected end of file"},
+        {std::string(), "unexpected end of file"},
+    };
+    for (const auto& c : cases) {
+        LineBreakParams params;
+        try {
+            ReadBytes(params, c.bytes);
+            ADD_FAILURE() << "no error for " << c.reason;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(TitleLayout, DefaultTextIsExact)

@@ -63,18 +63,6 @@ std::string LineBreakList::DumpText() const
     return text;
 }
 
-std::string LineBreakParams::DumpText() const
-{
-    std::string text = "\nParameter für Zeilenumbruch:\n";
-    text += control == 1 ? "- Steuerung der Zeilenzahl.\n" : "- Steuerung der Dehnung.\n";
-    char line[48];
-    std::snprintf(line, sizeof line, "- Dehnung = %d\n", correct);
-    text += line;
-    std::snprintf(line, sizeof line, "- Zeilen = %d\n", lines);
-    text += line;
-    return text;
-}
-
 void LineBreaker::Out(const char* format, ...) const
 {
     if (!_trace)
@@ -111,8 +99,8 @@ void LineBreaker::TotalFit(int first, int end, int correct, LineBreakList& list)
     const int n = end - first + 1;
     if (n <= 1) {
         // The fixed lines hold every bar: their number is what is kept.
-        _params.control = 1;
-        _params.lines = list.NumLines();
+        _params.controllines = true;
+        _params.userlines = list.NumLines();
         return;
     }
     if (n == 2) {
@@ -303,9 +291,9 @@ int LineBreaker::FormatToMoreLines(int more, int first, int end, int& correct, L
 
 int LineBreaker::ChangeLineCount(int delta, LineBreakList& list)
 {
-    int correct = _params.correct;
+    int correct = _params.stretch;
     const int lines = FormatToMoreLines(delta, 0, _source.NumBars(), correct, list);
-    _params.correct = correct;
+    _params.stretch = correct;
     return lines;
 }
 
@@ -313,15 +301,15 @@ void LineBreaker::BreakTotalFit(LineBreakList& list)
 {
     Trace("BreakIntoLines_TotalFit()\n");
     list = LineBreakList();
-    TotalFit(0, _source.NumBars(), _params.correct, list);
-    if (_params.control == 1) {
-        if (list.NumLines() != _params.lines) {
+    TotalFit(0, _source.NumBars(), _params.stretch, list);
+    if (_params.controllines) {
+        if (list.NumLines() != _params.userlines) {
             LineBreakList steer;
-            ChangeLineCount(_params.lines - list.NumLines(), steer);
-            TotalFit(0, _source.NumBars(), _params.correct, list);
+            ChangeLineCount(_params.userlines - list.NumLines(), steer);
+            TotalFit(0, _source.NumBars(), _params.stretch, list);
         }
     } else {
-        _params.lines = list.NumLines();
+        _params.userlines = list.NumLines();
     }
 }
 

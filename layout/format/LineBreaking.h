@@ -8,6 +8,7 @@
 // piece as well as on a table of springs.
 #pragma once
 
+#include "document/LineBreakParams.h"
 #include "voices/DynDist.h"
 
 #include <cstdint>
@@ -39,15 +40,6 @@ public:
     int _totalDemerit = 0;
     int _demeritPerLine = 0;
     int _correct = -999;        // the target stretch (hundredths) of the total fit that made the list
-};
-
-// Target stretch in hundredths, the number of lines, and which of the two is kept.
-struct LineBreakParams
-{
-    int32_t correct = 0;
-    int32_t lines = 0;
-    unsigned char control = 0;  // 1 the number of lines is kept, 0 the stretch
-    std::string DumpText() const;
 };
 
 // What the breaker asks of the piece.

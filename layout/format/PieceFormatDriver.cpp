@@ -87,7 +87,7 @@ int Piece::FormatToLines()
         }
         if (layout._widthMode == 2 && layout.NumSystems() == 1) {
             SystemLine* system = layout.GetSystem(0);
-            system->Justify(_stretch / 100.0);
+            system->Justify(_lineBreak.stretch / 100.0);
             const int end = system->GetNextBar()->_systemEndX + system->GetNextBar()->_layout[MasterBar::kClosingWidth]
                             + system->_x;
             if (end > layout._systemWidth) {
@@ -111,7 +111,7 @@ int Piece::FormatToLines()
         } else if (layout._widthMode == 3) {
             int widest = 0;
             for (auto& system : layout._systems) {
-                system->Justify(_stretch / 100.0);
+                system->Justify(_lineBreak.stretch / 100.0);
                 widest = std::max(widest, system->_x + system->_width);
             }
             layout._systemWidth = widest;

@@ -38,28 +38,6 @@ private:
     mutable std::unique_ptr<LineStretchTable> _stretches;
 };
 
-// The piece's line-break parameters as the breaker keeps them, and back.
-struct ParamsBinding
-{
-    explicit ParamsBinding(Piece& piece) : piece(piece)
-    {
-        params.correct = piece._stretch;
-        params.lines = piece._userLines;
-        params.control = piece._controlLines ? 1 : 0;
-    }
-    ~ParamsBinding()
-    {
-        piece._stretch = params.correct;
-        piece._userLines = params.lines;
-        piece._controlLines = params.control == 1;
-    }
-    ParamsBinding(const ParamsBinding&) = delete;
-    ParamsBinding& operator=(const ParamsBinding&) = delete;
-
-    Piece& piece;
-    LineBreakParams params;
-};
-
 }  // namespace
 
 int Piece::GetLineIndent(int line) const
@@ -169,15 +147,13 @@ float Piece::GetMaxSingleBarStretch() const
 std::string Piece::TraceTotalFit() const
 {
     PieceLineSource source(*this);
-    LineBreakParams params;
-    params.correct = _stretch;
-    params.lines = _userLines;
-    params.control = _controlLines ? 1 : 0;
+    // The trace runs on a copy: tracing never changes the piece's values.
+    LineBreakParams params = _lineBreak;
     std::string text = params.DumpText();
     LineBreaker breaker(source, params);
     breaker.SetTrace(&text);
     LineBreakList list;
-    breaker.TotalFit(0, NumBars(), params.correct, list);
+    breaker.TotalFit(0, NumBars(), params.stretch, list);
     text += list.DumpText();
     TraceWhole(text);
     return text;
@@ -192,7 +168,7 @@ std::string Piece::TestTotalFit() const
     std::string text = line;
     for (int correct = -100; correct <= 100; correct += 10) {
         LineBreakParams params;
-        params.correct = correct;
+        params.stretch = correct;
         LineBreaker breaker(source, params);
         LineBreakList list;
         breaker.TotalFit(0, NumBars(), correct, list);
@@ -214,10 +190,7 @@ void Piece::BreakIntoLines_TotalFit()
         TraceTotalFit();
     PieceLineSource source(*this);
     LineBreakList list;
-    {
-        ParamsBinding binding(*this);
-        LineBreaker(source, binding.params).BreakTotalFit(list);
-    }
+    LineBreaker(source, _lineBreak).BreakTotalFit(list);
     CreateSystems(list);
 }
 
@@ -225,10 +198,7 @@ void Piece::BreakIntoLines_Greedy()
 {
     PieceLineSource source(*this);
     LineBreakList list;
-    {
-        ParamsBinding binding(*this);
-        LineBreaker(source, binding.params).BreakGreedy(list);
-    }
+    LineBreaker(source, _lineBreak).BreakGreedy(list);
     CreateSystems(list);
 }
 
@@ -236,10 +206,7 @@ void Piece::BreakIntoLines_FixedBars()
 {
     PieceLineSource source(*this);
     LineBreakList list;
-    {
-        ParamsBinding binding(*this);
-        LineBreaker(source, binding.params).BreakFixedBars(_barsPerLine, list);
-    }
+    LineBreaker(source, _lineBreak).BreakFixedBars(_barsPerLine, list);
     CreateSystems(list);
 }
 
@@ -247,10 +214,7 @@ void Piece::BreakIntoLines_OneLine()
 {
     PieceLineSource source(*this);
     LineBreakList list;
-    {
-        ParamsBinding binding(*this);
-        LineBreaker(source, binding.params).BreakOneLine(list);
-    }
+    LineBreaker(source, _lineBreak).BreakOneLine(list);
     CreateSystems(list);
 }
 
@@ -258,15 +222,14 @@ int Piece::ChangeLineCount(int delta)
 {
     PieceLineSource source(*this);
     LineBreakList list;
-    ParamsBinding binding(*this);
-    return LineBreaker(source, binding.params).ChangeLineCount(delta, list);
+    return LineBreaker(source, _lineBreak).ChangeLineCount(delta, list);
 }
 
 int Piece::AddLine()
 {
     _lineBreakMode = 0;
     const int lines = ChangeLineCount(1);
-    _userLines = lines;
+    _lineBreak.userlines = lines;
     SetUpdateFlags(kLineBreaks);
     return lines;
 }
@@ -275,7 +238,7 @@ int Piece::RemoveLine()
 {
     _lineBreakMode = 0;
     const int lines = ChangeLineCount(-1);
-    _userLines = lines;
+    _lineBreak.userlines = lines;
     SetUpdateFlags(kLineBreaks);
     return lines;
 }
@@ -468,19 +431,18 @@ void Piece::BreakWithFixedBlock(int delta)
     LineBreakList list;
     int reached = 0, wanted = 0;
     {
-        ParamsBinding binding(*this);
-        const LineBreakParams kept = binding.params;
-        LineBreaker breaker(source, binding.params);
+        // The block's breaking leaves the piece's own values as they were.
+        LineBreakParams params = _lineBreak;
+        LineBreaker breaker(source, params);
         // The block's lines are counted from the start of the list the fit makes.
-        breaker.TotalFit(b, e, binding.params.correct, list);
+        breaker.TotalFit(b, e, params.stretch, list);
         wanted = list.NumLines();
         if (delta != 0) {
             wanted = lastLine - firstLine + 1 + delta;
-            int correct = binding.params.correct;
+            int correct = params.stretch;
             breaker.FormatToMoreLines(wanted - list.NumLines(), b, e, correct, list);
         }
         reached = list.NumLines();
-        binding.params = kept;
     }
     if (reached == wanted && reached > 0) {
         _savedSystems = before;

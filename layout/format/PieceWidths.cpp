@@ -137,7 +137,7 @@ void Piece::AfterBarCountChange()
 {
     _location.Reset();
     SetUpdateFlags(kAllFormatting);
-    _controlLines = false;
+    _lineBreak.controllines = false;
     _rollViewBar = NumBars() > 0 ? std::min(_rollViewBar, NumBars() - 1) : -1;
     _midiTracksValid = false;
     if (_format)

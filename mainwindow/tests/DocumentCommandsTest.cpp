@@ -541,9 +541,9 @@ TEST_F(DocumentCommandsTest, LineBreakParametersTravelWithThePieceAndControlLine
 {
     MainCommandPool& pool = Pool();
     Piece& piece = *D().GetPiece(0);
-    piece._stretch = -7;
-    piece._userLines = 0x0A0B0C;
-    piece._controlLines = true;
+    piece._lineBreak.stretch = -7;
+    piece._lineBreak.userlines = 0x0A0B0C;
+    piece._lineBreak.controllines = true;
     const std::string bytes = WriteNativeBytes(D());
     // stretch, userlines and controllines, little-endian, nothing between them.
     const std::string record("\xF9\xFF\xFF\xFF\x0C\x0B\x0A\x00\xB2\xFA\xB1\xFA", 12);
@@ -552,9 +552,9 @@ TEST_F(DocumentCommandsTest, LineBreakParametersTravelWithThePieceAndControlLine
     EXPECT_NE(bytes.find(std::string("\0\0\0\0\0\0\0\0\xD2\xBA\xD1\xBA", 12)), std::string::npos);
     Doc back;
     ASSERT_EQ(ReadNativeBytes(back, bytes, NativeReadOptions()).code, 0);
-    EXPECT_EQ(back.GetPiece(0)->_stretch, -7);
-    EXPECT_EQ(back.GetPiece(0)->_userLines, 0x0A0B0C);
-    EXPECT_FALSE(back.GetPiece(0)->_controlLines);
+    EXPECT_EQ(back.GetPiece(0)->_lineBreak.stretch, -7);
+    EXPECT_EQ(back.GetPiece(0)->_lineBreak.userlines, 0x0A0B0C);
+    EXPECT_FALSE(back.GetPiece(0)->_lineBreak.controllines);
     (void)pool;
 }
 
@@ -562,8 +562,8 @@ TEST_F(DocumentCommandsTest, AStoredLineCountFlagThatIsNeitherCodeStopsTheReadin
 {
     Pool();
     Piece& piece = *D().GetPiece(0);
-    piece._stretch = 0x13579B;
-    piece._userLines = 0x2468AC;
+    piece._lineBreak.stretch = 0x13579B;
+    piece._lineBreak.userlines = 0x2468AC;
     std::string bytes = WriteNativeBytes(D());
     const std::string head("\x9B\x57\x13\x00\xAC\x68\x24\x00", 8);
     const size_t at = bytes.find(head);
@@ -616,7 +616,7 @@ TEST_F(DocumentCommandsTest, MusicXMLExportNamesFollowTheTypedExtension)
     _ui.answer = MessageAnswer::No;
     _ui.boxes.clear();
     const std::string before = TempFolder::Read(_docs / "score.xml");
-    D().GetPiece(0)->_stretch = 11;
+    D().GetPiece(0)->_lineBreak.stretch = 11;
     pool.ExecuteCommand("File_Export_XML");
     EXPECT_NE(Boxes().find("already exists"), std::string::npos) << Boxes();
     EXPECT_FALSE(AppSettings::_confirmOverwrite);

@@ -181,7 +181,7 @@ void DocParser::ReadMusicParameters()
         } else if (key == "SMALLSTAFF") {
             piece->_smallStaff = ReadLength();
         } else if (key == "STRETCH") {
-            piece->_stretch = ReadInt();
+            piece->_lineBreak.stretch = ReadInt();
         } else if (key == "FULLWD") {
             piece->_wmode = ReadInt() != 0 ? 1 : 0;
         } else {

@@ -143,7 +143,7 @@ TEST_F(NativeDocumentTest, ReadingKeepsEveryStoredField)
     EXPECT_NE(loaded.GetPiece(0)->_header.text[PieceHeader::kTitle], nullptr);
     EXPECT_EQ(loaded.GetPiece(1)->_header.text[PieceHeader::kTitle], nullptr);
     // "controllines" is never taken from a file
-    EXPECT_FALSE(p._controlLines);
+    EXPECT_FALSE(p._lineBreak.controllines);
 }
 
 TEST_F(NativeDocumentTest, EmptyDocumentIsHeaderRecordCountAndTrailer)

@@ -581,11 +581,11 @@ TEST(FormatSteps, AfterBarsCameOrWentTheLinesFollowTheStretch)
 {
     Formatted f("Music\nVoice\n Time{4/4} " + Bars("1c", 10) + "\nEnd\nEnd\n");
     Piece& p = f.P();
-    p._controlLines = true;
+    p._lineBreak.controllines = true;
     p._rollViewBar = 50;
     p._midiTracksValid = true;
     p.AfterBarCountChange();
-    EXPECT_FALSE(p._controlLines);
+    EXPECT_FALSE(p._lineBreak.controllines);
     EXPECT_EQ(p._rollViewBar, 9);
     EXPECT_FALSE(p._midiTracksValid);
     EXPECT_TRUE(p.TestUpdateFlags(Piece::kAllFormatting));

@@ -169,8 +169,8 @@ TEST(LineBreaking, AllBarsFixedKeepsTheirNumberOfLines)
     LineBreakList list;
     breaker.BreakTotalFit(list);
     EXPECT_EQ(list.BarCounts(), (std::vector<int>{2, 4}));
-    EXPECT_EQ(params.control, 1);
-    EXPECT_EQ(params.lines, 2);
+    EXPECT_TRUE(params.controllines);
+    EXPECT_EQ(params.userlines, 2);
 }
 
 TEST(LineBreaking, FixedBarsPerLine)
@@ -217,32 +217,32 @@ TEST(LineBreaking, SteeringTheNumberOfLines)
     LineBreakList list;
     breaker.BreakTotalFit(list);
     EXPECT_EQ(list.NumLines(), 3);
-    EXPECT_EQ(params.lines, 3);
+    EXPECT_EQ(params.userlines, 3);
 
     // One line more: the target stretch rises until the fit gives four lines.
     EXPECT_EQ(breaker.ChangeLineCount(1, list), 4);
-    EXPECT_GT(params.correct, 0);
-    const int raised = params.correct;
+    EXPECT_GT(params.stretch, 0);
+    const int raised = params.stretch;
     // Keeping four lines: the total fit mode steers to them by itself.
-    params.control = 1;
-    params.lines = 4;
-    params.correct = 0;
+    params.controllines = true;
+    params.userlines = 4;
+    params.stretch = 0;
     breaker.BreakTotalFit(list);
     EXPECT_EQ(list.NumLines(), 4);
-    EXPECT_EQ(params.correct, raised);
+    EXPECT_EQ(params.stretch, raised);
 
     // At the largest stretch no further line is asked for.
-    params.correct = 100;
+    params.stretch = 100;
     int correct = 100;
     breaker.FormatToMoreLines(1, 0, 12, correct, list);
     EXPECT_EQ(correct, 100);
 
     // One line fewer from a stretched start.
-    params.correct = 0;
-    params.control = 0;
+    params.stretch = 0;
+    params.controllines = false;
     breaker.BreakTotalFit(list);
     EXPECT_EQ(breaker.ChangeLineCount(-1, list), 2);
-    EXPECT_LT(params.correct, 0);
+    EXPECT_LT(params.stretch, 0);
 }
 
 }  // namespace

@@ -434,14 +434,14 @@ TEST(PieceFormat, OneLineMoreOrFewerFollowsTheSelection)
     // Without a selection the whole piece gets a line more.
     p._selectedBlocks.clear();
     p._savedSystems.clear();
-    p._stretch = 0;
+    p._lineBreak.stretch = 0;
     p.SetUpdateFlags(Piece::kLineBreaks);
     p.FormatToLines();
     const int before = p.GetLayout().NumSystems();
     p.FormatLonger();
     p.FormatToLines();
     EXPECT_EQ(p.GetLayout().NumSystems(), before + 1);
-    EXPECT_GT(p._stretch, 0);
+    EXPECT_GT(p._lineBreak.stretch, 0);
 }
 
 }  // namespace
