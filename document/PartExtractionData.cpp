@@ -179,10 +179,11 @@ void PartExtractionData::WriteOxel(std::ostream& out)
 {
     if (parts.empty() || settings.empty())
         return;
+    // One "key=value" to a line: the form the Oxel reader reads the block back in.
     out << "\nPartExtraction{\n";
     auto tab = settings.front().MakeParTab();
-    tab->SetStyle(kStylePlain);
-    tab->Write(out);
+    tab->SetStyle(kStyleOxelBlock);
+    tab->Write(out, false, 1);
     out << "}\n";
 }
 

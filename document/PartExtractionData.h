@@ -73,7 +73,8 @@ public:
     PartExtractionData() = default;
 
     void Serialize(BinaryStream& s);
-    // The "PartExtraction{" block: nothing when there is no part definition.
+    // The "PartExtraction{" block with every key of the first settings record,
+    // one "key=value" to a line; nothing when there is no part definition.
     void WriteOxel(std::ostream& out);
     // Distances outside -1000..5000 take the document's first piece's values.
     void Validate(const Doc& doc);

@@ -75,7 +75,7 @@ TEST(DocPieces, MusicParametersSetThePiece)
     EXPECT_EQ(r.P()._hsize, 15000);
     EXPECT_EQ(r.P()._normalStaff, 800);
     EXPECT_EQ(r.P()._smallStaff, 500);
-    EXPECT_EQ(r.P()._stretch, 3);
+    EXPECT_EQ(r.P()._lineBreak.stretch, 3);
     EXPECT_EQ(r.P()._placement, 0);
     EXPECT_EQ(r.reader.mode, DocParser::kOuter);
 }
@@ -554,6 +554,16 @@ TEST(DocBlocks, PartExtractionBlockSetsTheVerticalPartNameOffsetAlone)
     const PartExtractionSettings& s = r.doc._partExtraction.settings.front();
     EXPECT_EQ(s.offsetPartNameY, -40);
     EXPECT_EQ(s.offsetPartNameX, 15);
+}
+
+TEST(DocBlocks, PartExtractionBlockWarnsOfAnUnknownKeyAndReadsTheOthers)
+{
+    PiecesReader r("Music Voice c | End End\nPartExtraction{\n   leftmargin=640\n   nosuchkey=3\n   topmargin=910\n}\n");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
+    ASSERT_EQ(r.doc._partExtraction.settings.size(), 1u);
+    EXPECT_EQ(r.doc._partExtraction.settings.front().leftMargin, 640);
+    EXPECT_EQ(r.doc._partExtraction.settings.front().topMargin, 910);
+    EXPECT_TRUE(r.Warned("Unknown parameter-name 'NOSUCHKEY'"));
 }
 
 TEST(DocBlocks, FontsKeepTheirFirstDefinitionAndStylesAreMadeOnce)

@@ -5,6 +5,7 @@
 #include "document/BarlineKind.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
+#include "document/PartExtractionData.h"
 #include "document/Piece.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
@@ -173,6 +174,56 @@ TEST(DocWriter, DocumentHeaderAndVariables)
     std::ostringstream bare;
     WriteDocOxel(l.doc, bare, "Title", strip);
     EXPECT_EQ(bare.str().find("docauthor"), std::string::npos);
+}
+
+TEST(DocWriter, PartExtractionSettingsReadBackFromTheirBlock)
+{
+    DocRoundTripLoaded l("Music Voice c | End End");
+    ASSERT_EQ(l.result, DocParser::kReadToEnd) << l.Problems();
+    PartExtractionData& data = l.doc._partExtraction;
+    data.ResetFromDocument(l.doc);
+    ASSERT_EQ(data.settings.size(), 1u);
+    // A value of every kind of key, each away from what a reset gives.
+    PartExtractionSettings& s = data.settings.front();
+    s.showPartName = false;
+    s.locatePartName = 2;
+    s.offsetPartNameX = -35;
+    s.offsetPartNameY = 120;
+    s.leftMargin = 777;
+    s.pageH = 42000;
+    s.stretchPieceFrames = !s.stretchPieceFrames;
+    s.firstName = 2;
+    s.hideEmptyLines = 1;
+    s.titleSpacing = 3;
+    s.topDist = -300;
+    s.startJoinFrom = 5;
+    s.replaceTacetPieces = true;
+
+    std::ostringstream out;
+    WriteDocOxel(l.doc, out, "Parts", OxelExportOptions{});
+    const std::string text = out.str();
+    const size_t block = text.find("\nPartExtraction{\n");
+    ASSERT_NE(block, std::string::npos) << text;
+    const std::string written = text.substr(block);
+    for (const char* line : {"{\n   showpartname=0\n", "\n   locatepartname=2\n", "\n   offsetpartnamex=-35\n",
+                             "\n   leftmargin=777\n", "\n   firstname=FULLNAME\n", "\n   hideemptylines=ALLBUTFIRST\n",
+                             "\n   replacetacetpieces=1\n}\n"})
+        EXPECT_NE(written.find(line), std::string::npos) << line << written;
+
+    DocRoundTripLoaded back(text);
+    ASSERT_EQ(back.result, DocParser::kReadToEnd) << back.Problems() << text;
+    ASSERT_EQ(back.doc._partExtraction.settings.size(), 1u);
+    const PartExtractionSettings& r = back.doc._partExtraction.settings.front();
+    EXPECT_FALSE(r.showPartName);
+    EXPECT_EQ(r.offsetPartNameY, 120);
+    EXPECT_EQ(r.pageH, 42000);
+    EXPECT_EQ(r.topDist, -300);
+    EXPECT_EQ(r.firstName, 2);
+    EXPECT_TRUE(r.replaceTacetPieces);
+    // Every key came back: the block written again is the same text.
+    std::ostringstream again;
+    back.doc._partExtraction.WriteOxel(again);
+    EXPECT_EQ(again.str(), written);
 }
 
 TEST(DocWriter, SmallTextHelpers)

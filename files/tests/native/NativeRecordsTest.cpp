@@ -202,8 +202,8 @@ TEST(ExportRecords, PartExtractionBlockOnlyWithParts)
     EXPECT_EQ(doc._partExtraction.settings[0].topDist, 400);
     std::ostringstream out;
     doc._partExtraction.WriteOxel(out);
-    EXPECT_EQ(out.str().substr(0, 31), "\nPartExtraction{\nshowpartname1\n");
-    EXPECT_EQ(out.str().substr(out.str().size() - 22), "replacetacetpieces0\n}\n");
+    EXPECT_EQ(out.str().substr(0, 35), "\nPartExtraction{\n   showpartname=1\n");
+    EXPECT_EQ(out.str().substr(out.str().size() - 26), "   replacetacetpieces=0\n}\n");
 }
 
 TEST(ExportRecords, PartExtractionResetTakesTheBarNumberFormatOfANewPiece)
