@@ -34,27 +34,16 @@ std::string SiteReplaceHash(const std::string& pattern, const std::string& numbe
     return out;
 }
 
-void SiteCheckFileOpen(const std::ofstream& out, const std::string& name)
-{
-    if (!out.is_open())
-        throw std::runtime_error("couldn't open file " + name);
-}
-
 // Writes the whole text or stops the export: a page that could not be
 // written completely is as missing as one that could not be opened.
 void SiteWriteFile(const std::string& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    SiteCheckFileOpen(out, path);
+    CheckFileOpen(out, path);
     out << text;
     out.close();
     if (!out)
         throw std::runtime_error("couldn't open file " + path);
-}
-
-std::string SiteStyleSheetLink()
-{
-    return std::string("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + kSiteStyleSheetName + "\">\n";
 }
 
 std::string SiteFill(const HtmlSiteJob& job, const std::string& text, int page)
@@ -75,6 +64,38 @@ void SitePage(const HtmlSiteJob& job, int number)
 }
 
 } // namespace
+
+void WriteStyleSheet(const std::string& path, const HtmlSiteSettings& settings)
+{
+    std::string css = "BODY { \n";
+    if (settings.sansSerif)
+        css += "font-family: Arial, Helvetica, Verdana, sans-serif;\n";
+    css += "color: #" + ColorHTML(settings.textColor) + ";\n";
+    css += "background-color: #" + ColorHTML(settings.bkColor) + "; } \n";
+    SiteWriteFile(path, css);
+}
+
+void WriteStyleSheetLink(std::ostream& out, const std::string& styleSheetPath)
+{
+    out << "<link rel=\"stylesheet\" type=\"text/css\" href=\"" << GetFileNameFromPath(styleSheetPath) << "\">\n";
+}
+
+void CheckFileOpen(const std::ofstream& out, const std::string& name)
+{
+    if (!out.is_open())
+        throw std::runtime_error("couldn't open file " + name);
+}
+
+std::string MakeAbsolutePath(const std::string& path)
+{
+    if (!GetPathOnly(path).empty())
+        return path;
+    std::error_code ec;
+    const fs::path here = fs::current_path(ec);
+    // Without a current folder the name stays as it is: it still names the
+    // same file for every later use in this process.
+    return ec ? path : here.string() + "/" + path;
+}
 
 std::string ColorHTML(uint32_t color)
 {
@@ -151,7 +172,10 @@ HtmlSiteNames MakeHtmlSiteNames(const std::string& documentPath, int pageCount)
 HtmlSiteResult WriteHtmlSite(const HtmlSiteJob& job)
 {
     const HtmlSiteSettings& s = job.settings;
-    const HtmlSiteNames names = MakeHtmlSiteNames(job.documentPath, job.pageCount);
+    // The document copy and the site's folder are found wherever the current
+    // folder is later.
+    const std::string documentPath = MakeAbsolutePath(job.documentPath);
+    const HtmlSiteNames names = MakeHtmlSiteNames(documentPath, job.pageCount);
     HtmlSiteResult result;
     result.folder = names.folder;
     std::error_code ec;
@@ -159,7 +183,7 @@ HtmlSiteResult WriteHtmlSite(const HtmlSiteJob& job)
         fs::create_directories(names.folder, ec);
     const bool download = s.downloadMidi || s.downloadTavrin || s.downloadGrafic;
     const bool makeMidi = s.downloadMidi || s.midiPlay != 0;
-    const std::string documentName = GetFileNameFromPath(job.documentPath);
+    const std::string documentName = GetFileNameFromPath(documentPath);
 
     // -- the index page
     result.indexPath = names.folder + names.index;
@@ -171,7 +195,10 @@ HtmlSiteResult WriteHtmlSite(const HtmlSiteJob& job)
     index << "  " << job.createdLine << "\n";
     index << "  " << job.modifiedLine << "\n";
     index << " -->\n";
-    index << "<html>\n<head>\n" << SiteStyleSheetLink() << "<title>" << indexTitle << "</title>\n</head>\n<body>\n";
+    const std::string styleSheet = names.folder + kSiteStyleSheetName;
+    index << "<html>\n<head>\n";
+    WriteStyleSheetLink(index, styleSheet);
+    index << "<title>" << indexTitle << "</title>\n</head>\n<body>\n";
     index << "<h1>" << indexTitle << "</h1>\n";
     if (!s.subtitle.empty())
         index << SiteFill(job, s.subtitle, 0) << "\n";
@@ -207,12 +234,7 @@ HtmlSiteResult WriteHtmlSite(const HtmlSiteJob& job)
     SiteWriteFile(result.indexPath, index.str());
 
     // -- the style sheet
-    std::string css = "BODY { \n";
-    if (s.sansSerif)
-        css += "font-family: Arial, Helvetica, Verdana, sans-serif;\n";
-    css += "color: #" + ColorHTML(s.textColor) + ";\n";
-    css += "background-color: #" + ColorHTML(s.bkColor) + "; } \n";
-    SiteWriteFile(names.folder + kSiteStyleSheetName, css);
+    WriteStyleSheet(styleSheet, s);
 
     // -- MIDI file and the document copy
     if (makeMidi) {
@@ -226,14 +248,14 @@ HtmlSiteResult WriteHtmlSite(const HtmlSiteJob& job)
         SiteStep(job, _7_("Create downloadable file", "Datei zum Herunterladen erzeugen", "", "", "", "", ""));
         const std::string target = names.folder + documentName;
         // A one-page site lies beside the document: the document is its own copy.
-        if (fs::exists(target, ec) && fs::equivalent(job.documentPath, target, ec)) {
+        if (fs::exists(target, ec) && fs::equivalent(documentPath, target, ec)) {
             result.files.push_back(documentName);
-        } else if (fs::copy_file(job.documentPath, target, fs::copy_options::overwrite_existing, ec) && !ec) {
+        } else if (fs::copy_file(documentPath, target, fs::copy_options::overwrite_existing, ec) && !ec) {
             result.files.push_back(documentName);
         } else {
             result.problems.push_back(std::string(_7_("Error copying file ", "Fehler beim Kopieren der Datei ", "", "",
                                                       "", "", "")) +
-                                      "\n" + job.documentPath + "\nnach " + target);
+                                      "\n" + documentPath + "\nnach " + target);
         }
     }
 
@@ -244,7 +266,9 @@ HtmlSiteResult WriteHtmlSite(const HtmlSiteJob& job)
         SitePage(job, n);
         const std::string pageTitle = EscapeHtml(SiteFill(job, s.pageTitle, job.pages[k]));
         std::ostringstream page;
-        page << "<html><head>\n" << SiteStyleSheetLink() << "<title>" << pageTitle << "</title>\n</head>\n<body>\n";
+        page << "<html><head>\n";
+        WriteStyleSheetLink(page, styleSheet);
+        page << "<title>" << pageTitle << "</title>\n</head>\n<body>\n";
         page << "<h2>" << pageTitle << "</h2>\n";
         page << "<a href=\"" << names.index << "\">" << _7_("contents", "zur \xDC" "bersicht", "", "", "", "", "")
              << "</a>\n";

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,17 @@ HtmlSiteNames MakeHtmlSiteNames(const std::string& documentPath, int pageCount);
 // pictures, MIDI file, copy or archive are listed in `problems`.
 HtmlSiteResult WriteHtmlSite(const HtmlSiteJob& job);
 
+// The style sheet: body text and background colours, and a sans-serif font
+// when the settings ask for one. Stops with "couldn't open file <path>" when
+// the file cannot be written.
+void WriteStyleSheet(const std::string& path, const HtmlSiteSettings& settings);
+// The line that links a page to the style sheet, by the file name of its path.
+void WriteStyleSheetLink(std::ostream& out, const std::string& styleSheetPath);
+// Stops with std::runtime_error "couldn't open file <name>" when `out` is not open.
+void CheckFileOpen(const std::ofstream& out, const std::string& name);
+// A path without a folder part gets the current folder in front; any other
+// path is returned as it is.
+std::string MakeAbsolutePath(const std::string& path);
 // Six lowercase hexadecimal digits, red first ("ff8000").
 std::string ColorHTML(uint32_t color);
 // Ä Ö Ü ß ä ö ü as Ae Oe Ue ss ae oe ue, in Windows-1252 and in UTF-8 spelling.

@@ -2,6 +2,7 @@
 #include "interchange/export/HtmlSite.h"
 
 #include "core/text/Language.h"
+#include "testing/FileTestSupport.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -211,4 +214,75 @@ TEST(HtmlSite, APageThatCannotBeWrittenStopsWithItsName)
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "couldn't open file " + (f.dir / "Blocked-HTML" / "index.html").string());
     }
+}
+
+TEST(HtmlSite, TheStyleSheetIsLinkedByItsFileName)
+{
+    const struct
+    {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"/music/Sonate-HTML/stylesheet.css", "stylesheet.css"},
+        {"stylesheet.css", "stylesheet.css"},
+        {"site\\own.css", "own.css"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        WriteStyleSheetLink(out, c.path);
+        EXPECT_EQ(out.str(), std::string("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + c.name + "\">\n")
+            << c.path;
+    }
+}
+
+TEST(HtmlSite, APathWithoutAFolderIsTakenFromTheCurrentFolder)
+{
+    TempFolder dir;
+    CurrentFolderGuard here(dir.Path());
+    const std::string current = std::filesystem::current_path().string();
+    const struct
+    {
+        std::string path, absolute;
+    } cases[] = {
+        {"Sonate.tvn", current + "/Sonate.tvn"},
+        {"/music/Sonate.tvn", "/music/Sonate.tvn"},
+        {"scores/Sonate.tvn", "scores/Sonate.tvn"},   // a folder part of its own: as it is
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MakeAbsolutePath(c.path), c.absolute) << c.path;
+}
+
+TEST(HtmlSite, ADocumentNamedWithoutItsFolderGetsItsSiteAndCopyBesideIt)
+{
+    SiteFixture f("Rel", 2);
+    f.job.settings.downloadTavrin = true;
+    CurrentFolderGuard here(f.dir.Path());
+    f.job.documentPath = "Rel.tvn";
+    const HtmlSiteResult r = WriteHtmlSite(f.job);
+    EXPECT_TRUE(r.problems.empty()) << r.problems.front();
+    const std::string folder = std::filesystem::current_path().string() + "/Rel-HTML/";
+    EXPECT_EQ(r.folder, folder);
+    EXPECT_EQ(r.indexPath, folder + "index.html");
+    EXPECT_EQ(ReadSiteFile(folder + "Rel.tvn"), "document bytes");
+}
+
+TEST(HtmlSite, FilesThatCannotBeOpenedStopWithTheirNames)
+{
+    TempFolder dir;
+    const std::string missing = (dir / "no-such-folder" / "stylesheet.css").string();
+    try {
+        WriteStyleSheet(missing, HtmlSiteSettings());
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "couldn't open file " + missing);
+    }
+    std::ofstream closed;
+    try {
+        CheckFileOpen(closed, "index.html");
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "couldn't open file index.html");
+    }
+    std::ofstream open((dir / "open.html").string());
+    EXPECT_NO_THROW(CheckFileOpen(open, "open.html"));
 }
