@@ -1,6 +1,7 @@
 // DocRoundTripTest.cpp: small Oxel files read, written, read back and written again; the writer's text is kept as a golden file.
 #include "files/oxel/document/DocWriter.h"
 
+#include "core/app/App.h"
 #include "core/files/FileUtils.h"
 #include "document/BarlineKind.h"
 #include "document/Doc.h"
@@ -174,6 +175,25 @@ TEST(DocWriter, DocumentHeaderAndVariables)
     std::ostringstream bare;
     WriteDocOxel(l.doc, bare, "Title", strip);
     EXPECT_EQ(bare.str().find("docauthor"), std::string::npos);
+}
+
+TEST(DocWriter, TheExportNamesTheVersionTheProgramReports)
+{
+    DocRoundTripLoaded l("Music Voice c | End End");
+    ASSERT_EQ(l.result, DocParser::kReadToEnd) << l.Problems();
+    std::ostringstream out;
+    WriteDocOxel(l.doc, out, "Version", OxelExportOptions{});
+    const std::string text = out.str();
+    // "--version" prints the same VersionInfo as "major.minor.build".
+    const VersionInfo running = App::GetVersion();
+    EXPECT_NE(text.find("Creator{ program={Tavrin} version=" + std::to_string(running.major) +
+                        " subversion=" + std::to_string(running.minor) + " build=" + std::to_string(running.build) +
+                        "\n   oxelversion=4}"),
+              std::string::npos)
+        << text;
+    // A document made by this program says so in both stamps.
+    EXPECT_NE(text.find("\" version=" + running.ToString() + "}\nModified{"), std::string::npos) << text;
+    EXPECT_NE(text.find("with Tavrin " + running.ToString() + "\n"), std::string::npos) << text;
 }
 
 TEST(DocWriter, PartExtractionSettingsReadBackFromTheirBlock)
