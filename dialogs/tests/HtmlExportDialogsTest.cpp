@@ -73,6 +73,13 @@ TEST_F(HtmlExportDialogsTest, TheSettingsFileReadsBackAndAPartialFileChangesOnly
     EXPECT_EQ(partial.title, "Mass in C");
     EXPECT_TRUE(partial.sansSerif);
 
+    // Empty texts written as '' (two single quotes) read as empty as those written as "".
+    std::ofstream(Probe(), std::ios::binary) << "htmlexport = {\n    backlink='',\n    subtitle=\"\",\n}\n";
+    ASSERT_TRUE(DlgHTMLSettings::ReadSettings(Probe(), partial));
+    EXPECT_EQ(partial.backlink, "");
+    EXPECT_EQ(partial.subtitle, "");
+    EXPECT_EQ(partial.title, "Mass in C");
+
     std::ofstream(Probe(), std::ios::binary) << "other = {}\n";
     EXPECT_FALSE(DlgHTMLSettings::ReadSettings(Probe(), partial));
     EXPECT_FALSE(DlgHTMLSettings::ReadSettings(Probe() + ".missing", partial));
