@@ -6,6 +6,7 @@
 #include "core/diag/IndexCheck.h"
 #include "core/diag/ProblemList.h"
 #include "core/text/Language.h"
+#include "document/DocSequencer.h"
 #include "document/Piece.h"
 #include "files/oxel/OxelCommandRunner.h"
 #include "platform/UiServices.h"
@@ -78,11 +79,14 @@ void Doc::Clear()
     _docHistory.clear();
     _docComment.clear();
     _activePiece.index = -1;
+    // The pieces go: the sequencer lets go of the song it made of one.
+    if (_pSequencer)
+        _pSequencer->UpdateSong(nullptr, true);
+    _songPiece = nullptr;
     _pages.clear();      // they point into the list
     _vlist.clear();
     _pieces.clear();
     _deferredCommands.clear();
-    _midiControllers.clear();
     _currentPage = -1;
     _pageLayout.headerL.clear();
     _pageLayout.headerC.clear();
@@ -269,6 +273,8 @@ bool Doc::SetActivePiece(int index)
     for (size_t i = 0; i < _pieces.size(); ++i)
         _pieces[i]->_isActive = static_cast<int>(i) == index;
     _pieces[static_cast<size_t>(index)]->_cursor.shown = cursorShown;
+    // The sequencer plays the piece that is active now, and the mixer shows its tracks.
+    FollowActivePiece();
     NotifyDocChanged();
     return true;
 }
@@ -281,6 +287,30 @@ void Doc::ValidateActivePiece()
         _activePiece.index = std::clamp(_activePiece.index, 0, NumPieces() - 1);
     for (size_t i = 0; i < _pieces.size(); ++i)
         _pieces[i]->_isActive = static_cast<int>(i) == _activePiece.index;
+    FollowActivePiece();
+}
+
+void Doc::FollowActivePiece()
+{
+    const Piece* active = IsValidPieceIndex(_activePiece.index) ? _pieces[static_cast<size_t>(_activePiece.index)].get()
+                                                                : nullptr;
+    if (active != _songPiece)
+        UpdateMidiSong(true);
+}
+
+bool Doc::IsPlaying() const
+{
+    return _pSequencer && _pSequencer->IsPlaying();
+}
+
+void Doc::UpdateMidiSong(bool forPlayback)
+{
+    if (!_pSequencer)
+        return;
+    Piece* piece = IsValidPieceIndex(_activePiece.index) ? _pieces[static_cast<size_t>(_activePiece.index)].get()
+                                                         : nullptr;
+    _songPiece = piece;
+    _pSequencer->UpdateSong(piece, forPlayback);
 }
 
 // -- information

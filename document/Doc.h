@@ -27,6 +27,7 @@ class BinaryStream;
 struct CommentedInt;
 struct DocData;
 class DocPage;
+class DocSequencer;
 class IShapeBase;
 class Event;
 struct EventAddress;
@@ -79,15 +80,6 @@ struct DocPageDeleter
     void operator()(DocPage* page) const;
 };
 using DocPagePtr = std::unique_ptr<DocPage, DocPageDeleter>;
-
-// One used entry of the MIDI controller defaults a file carries: its place in the table and its
-// three bytes (the first marks it used). Kept as read so a saved file gives it back whole.
-struct MidiControllerEntry
-{
-    int16_t index = 0;
-    std::array<unsigned char, 3> bytes{};
-    bool operator==(const MidiControllerEntry&) const = default;
-};
 
 // The document's active piece: an index into the pieces, -1 for none.
 struct ActivePiece
@@ -225,8 +217,18 @@ public:
     std::unique_ptr<Piece> DetachPiece(const Piece* piece);
     bool HasSelection() const;
     bool HasBlockSelection() const;
-    // 0 nothing selected, 1 objects, 2 a block (3, while playing, is the player's to answer).
+    // 3 while the sequencer plays or records; else 0 nothing selected, 1 objects, 2 a block.
     int GetSelectionState() const;
+    // -- the sequencer the document feeds (set by the main window, not owned)
+    void SetSequencer(DocSequencer* sequencer) { _pSequencer = sequencer; }
+    void ClearSequencer() { _pSequencer = nullptr; }
+    DocSequencer* GetSequencer() const { return _pSequencer; }
+    bool IsPlaying() const;
+    // The sequencer's song made the active piece's again (for playing when `forPlayback`, else
+    // for a file), or emptied without an active piece; nothing without a sequencer.
+    void UpdateMidiSong(bool forPlayback);
+    // The sequencer told of the active piece when it is another than the song's.
+    void FollowActivePiece();
     // A file name from the active piece's title; with `lyrics`, a short title gains the lyrics' start.
     std::string SuggestFileName(bool lyrics) const;
     std::string GetSnapshotFolder();                       // "Snapshots/" below the document when unset
@@ -354,13 +356,12 @@ public:
     std::string _imagePath, _imagePathPrint;
     bool _allowRedundantClefChanges = false;
     std::unique_ptr<TextStyleManager> _pTextStyles;
-    void* _pSequencer = nullptr;                  // the playback engine; not owned
+    DocSequencer* _pSequencer = nullptr;          // the playback engine; not owned
+    const Piece* _songPiece = nullptr;            // the piece the sequencer's song was last made of
     bool _busy = false;
     bool _shiftMode = false;                      // the pages show frame and system handles
     unsigned char _stretchPieceFrames = 0, _stretchLastPieceFrame = 0;
     int32_t _maxVerticalOvershoot = 0;
-    // The MIDI controller defaults stored with the document, whether or not a sequencer plays them.
-    std::vector<MidiControllerEntry> _midiControllers;
     int32_t _currentPage = -1;
     mutable ActivePiece _activePiece;   // GetActivePiece repairs a lost index
     ViewFocus _viewFocus;

@@ -5,6 +5,7 @@
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
 #include "document/NativeRecordSupport.h"
+#include "midi/SymbolPlayback.h"
 #include "text/TextFontManager.h"
 #include "text/TextStyleManager.h"
 
@@ -22,23 +23,6 @@ int32_t PrintableExtent(int32_t size, int32_t first, int32_t second)
 }
 
 constexpr unsigned char kDefaultFrameStretch = 70;
-// The MIDI controller defaults: a count of used entries, then each entry's index and its
-// three bytes. They are kept as read, so a file read and saved keeps them byte for byte.
-void SerializeMidiControllerTable(BinaryStream& s, std::vector<MidiControllerEntry>& entries)
-{
-    int16_t used = static_cast<int16_t>(entries.size());
-    s.Serialize(used);
-    if (!s._writing) {
-        if (used < 0)
-            s.Damaged("MIDI controller table: negative count");
-        entries.assign(static_cast<size_t>(used), MidiControllerEntry{});
-    }
-    for (MidiControllerEntry& entry : entries) {
-        s.Serialize(entry.index);
-        s.SerializeBytes(entry.bytes.data(), static_cast<int>(entry.bytes.size()));
-    }
-}
-
 void SerializeStretch(BinaryStream& s, unsigned char& value)
 {
     s.Serialize(value);
@@ -122,7 +106,9 @@ void Doc::SerializeDocData(BinaryStream& s)
             SerializeStretch(s, _stretchPieceFrames);
             SerializeStretch(s, _stretchLastPieceFrame);
             s.Serialize(_maxVerticalOvershoot);
-            SerializeMidiControllerTable(s, _midiControllers);
+            // The program's one symbol playback table: a document carries the table it was
+            // made with, and reading it puts that table in force for its playback.
+            SymbolPlaybackTable::Instance().Serialize(s);
             PageLayout& p = _pageLayout;
             s.Serialize(p.width);
             s.Serialize(p.height);

@@ -133,6 +133,9 @@ bool Doc::HasBlockSelection() const
 
 int Doc::GetSelectionState() const
 {
+    // While the music runs the keys do what the playing asks for, whatever is selected.
+    if (IsPlaying())
+        return 3;
     if (HasBlockSelection())
         return 2;
     return HasSelection() ? 1 : 0;

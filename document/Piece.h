@@ -748,6 +748,11 @@ public:
     void LeaveSingleSystemView();
     // The scroll size of the roll view: the system's bounds widened by its x and 4000.
     CPoint GetContinuousViewSize();
+    // The bars the roll view stands at and ends with (0 without its system). Without soft
+    // scrolling its system starts where the view stands and ends with the last bar that fits;
+    // with it, the window's place over the system (SystemLine::ComputeVisibleBars) decides.
+    int GetCurrentStartBar() const;
+    int GetCurrentEndBar() const;
     void FinishBar(int bar);
     // The voices' and staves' bar extents (notes, lyrics, staff-bar objects) for measuring the rows.
     // The vertical reach of the bars first..last (every bar by default).
@@ -969,10 +974,8 @@ public:
     void CursorNextStaff();
     void CursorPreviousStaff();
     void SoundCursorStaff();
+    // The staff's program on the channel, through the document's sequencer (nothing without one).
     void SendProgramChange(int staff, int channel);
-    // Where the piece's short MIDI messages go (status, one data byte); the player installs it.
-    using MidiShortOut = void (*)(int status, int data);
-    static inline MidiShortOut s_midiOut = nullptr;
     bool SetInputPosition(int& bar, int& column);
     const SelectedBlock* GetSelectedBlock(int index) const;   // null when absent
     const EventRange* LastSelectedRange() const;              // null when there is none

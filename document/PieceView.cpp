@@ -5,6 +5,7 @@
 
 #include "core/stream/CRect.h"
 #include "document/Doc.h"
+#include "document/DocSequencer.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/PieceFormatter.h"
@@ -333,9 +334,10 @@ void Piece::SoundCursorStaff()
 
 void Piece::SendProgramChange(int staff, int channel)
 {
-    if (s_midiOut == nullptr || staff < 0 || staff >= NumStaves())
+    DocSequencer* sequencer = _pDoc ? _pDoc->GetSequencer() : nullptr;
+    if (sequencer == nullptr || staff < 0 || staff >= NumStaves())
         return;
-    s_midiOut(0xC0 | (channel & 0x0F), GetStaff(staff)->_midi.sound & 0x7F);
+    sequencer->SendShort(0xC0 | (channel & 0x0F), GetStaff(staff)->_midi.sound & 0x7F);
 }
 
 // -- input position and selection

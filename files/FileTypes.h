@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,13 @@ struct FileLoadInfo;
 // throw (std::runtime_error; an unknown type throws the unknown-type text as
 // a runtime error as well) and the document keeps what it had.
 void LoadByFileType(Doc& doc, const FileLoadInfo& info, OxelProgress* progress = nullptr);
+
+// Thrown by a reader when the user cancelled it, or when the user has already been
+// told why it cannot go on: the load ends without a message of its own.
+struct LoadCancelled : std::runtime_error
+{
+    LoadCancelled() : std::runtime_error("load cancelled") {}
+};
 
 // Reads a MIDI file into the document as a new piece (the MIDI import lives above
 // the model and installs itself at start-up); throws std::runtime_error with the

@@ -34,6 +34,13 @@
 
 namespace {
 
+// The shortcut context of the document's selection state: the states are the contexts'
+// numbers (nothing, objects, a block, playing).
+int KeyContextOf(int state)
+{
+    return state >= KeyDispatcher::kNone && state < KeyDispatcher::kContextCount ? state : KeyDispatcher::kNone;
+}
+
 constexpr int kVkEscape = 0x1B;
 constexpr int kVkF2 = 0x71;
 constexpr int kVkF3 = 0x72;
@@ -162,9 +169,7 @@ bool MainController::OnKeyDown(WPARAM vkey, LPARAM keyData)
     }
     if (!_pKeyDispatcher)
         return true;
-    const int state = _pDoc->GetSelectionState();
-    const int context = state == 2 ? KeyDispatcher::kBlock : state == 1 ? KeyDispatcher::kSelection
-                                                                         : KeyDispatcher::kNone;
+    const int context = KeyContextOf(_pDoc->GetSelectionState());
     const CommandRef ref = _pKeyDispatcher->Lookup(static_cast<int>(vkey), ctrl, shift, false, context);
     if (!ref.IsNone())
         ExecuteCommandCode(ref.ToCode());
@@ -188,9 +193,7 @@ bool MainController::OnSysChar(WPARAM ch, LPARAM)
     if (!_pKeyDispatcher)
         return false;
     UiServices& ui = TheUi();
-    const int state = _pDoc->GetSelectionState();
-    const int context = state == 2 ? KeyDispatcher::kBlock : state == 1 ? KeyDispatcher::kSelection
-                                                                         : KeyDispatcher::kNone;
+    const int context = KeyContextOf(_pDoc->GetSelectionState());
     const CommandRef ref =
         _pKeyDispatcher->Lookup(static_cast<int>(ch), ui.IsCtrlDown(), ui.IsShiftDown(), true, context);
     if (ref.IsNone())

@@ -529,6 +529,8 @@ bool MainCommandPool::LoadDocument(const FileLoadInfo& info)
         loaded = LoadWithoutReport(info);
     } catch (const ovExitException&) {
         throw;
+    } catch (const LoadCancelled&) {
+        // Cancelled, or the reader told the user itself: the document is as it was.
     } catch (const std::exception& e) {
         if (IsBatch(_options))
             throw;
@@ -968,9 +970,12 @@ bool MainCommandPool::ExportMusicXML(const std::string& path)
     return true;
 }
 
-bool MainCommandPool::ExportMidi(const std::string& path)
+bool MainCommandPool::ExportMidi(const std::string& givenPath)
 {
-    SafeFileWriter writer(path, AppSettings::_createBackup ? 1 : 0);
+    // A MIDI file is always made again from the score, so the one it replaces is kept in no backup.
+    std::string path = givenPath;
+    ReplaceExtension(path, ".mid");
+    SafeFileWriter writer(path, 0);
     if (!PrepareExport(path, writer))
         return false;
     std::string error;

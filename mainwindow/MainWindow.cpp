@@ -111,6 +111,8 @@ MainController::~MainController()
         _h.KillTimer(kStatusTimer);
         _h.KillTimer(kAutoSaveTimer);
     }
+    if (_pDoc && _pDoc->GetSequencer() == &ProgramDocSequencer())
+        _pDoc->ClearSequencer();
     if (_pDoc && _pClientCtrl)
         _pDoc->RemoveObserver(_pClientCtrl.get());
     if (_pClientCtrl)
@@ -179,6 +181,9 @@ bool MainController::OnCreate(CREATESTRUCT*)
     _pClientCtrl->InitDoc();
     // The score window hears the MIDI input, the on-screen keyboard and the player.
     SetScoreListener(_pClientCtrl.get());
+    // The document feeds the program's sequencer: it knows when the score plays, the mixer
+    // follows its active piece and its staves' programs reach the output.
+    _pDoc->SetSequencer(&ProgramDocSequencer());
     _pDoc->RegisterObserver(_pClientCtrl.get());
     // The notes page is the palette's first: its note tool is the base tool
     // a window starts with.

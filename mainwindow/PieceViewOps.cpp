@@ -349,11 +349,17 @@ int ChildController::MiddleVisibleBar() const
 void ChildController::SyncScrollViewRange()
 {
     Piece* piece = _pDoc ? _pDoc->GetActivePiece() : nullptr;
-    const SystemLine* system = PieceViewSystem(_pDoc);
-    if (!piece || !system)
+    SystemLine* system = PieceViewSystem(_pDoc);
+    if (!piece || !system || _scale <= 0)
         return;
-    // The piece keeps the first bar shown: playing starts there.
-    piece->_rollViewBar = BarOrEnd(FirstVisibleBar(), system->GetLastBar());
+    // The system learns which of its bars the window shows: playing starts at the bar the view
+    // stands at.
+    const int pos = static_cast<int>((_scroll.x - _bookPos.x) / _scale);
+    system->ComputeVisibleBars(pos - system->_x, static_cast<int>(_client.x / _scale));
+    // Scrolled softly over the whole piece, the piece keeps that bar for the next time the view
+    // is entered; otherwise its system starts at the bar it keeps.
+    if (AppSettings::_allowSoftScroll)
+        piece->_rollViewBar = piece->GetCurrentStartBar();
 }
 
 void ChildController::PaintNoPiece()

@@ -25,6 +25,7 @@
 #include "midi/piece/PieceMixerSettings.h"
 #include "midi/piece/PiecePlayback.h"
 #include "platform/UiServices.h"
+#include "voices/SONote.h"
 
 #include <memory>
 #include <set>
@@ -95,7 +96,7 @@ bool OpenProgramOutput(std::string* error)
     MidiOut& out = ProgramSequencer().Out();
     if (out.device.state != MidiDevice::kFound) {
         if (error)
-            *error = _7_("Midi-Output not available.", "MIDI-Ausgang nicht verf\xFCgbar.", "", "", "", "", "");
+            *error = GetNoOutputText();
         return false;
     }
     if (out.IsOpen())
@@ -412,13 +413,95 @@ public:
 
 }  // namespace
 
+namespace {
+
+class ProgramSequencerLink final : public DocSequencer
+{
+public:
+    bool IsPlaying() const override
+    {
+        return gScorePlayback && (gScorePlayback->IsPlaying() || gScorePlayback->IsRecording());
+    }
+    void UpdateSong(Piece* piece, bool forPlayback) override
+    {
+        if (!piece) {
+            // The document's pieces go: the mixer lets go of the one it shows.
+            if (gMixerPiece) {
+                SetMixerPiece(nullptr);
+                if (Midi::MixerController* mixer = ProgramMixerController())
+                    mixer->ClearStrips();
+            }
+            return;
+        }
+        // A song for a file is the export's own; the mixer shows what plays.
+        if (forPlayback)
+            MixerFollowActivePiece(piece);
+    }
+    void SendShort(int status, int data) override
+    {
+        if (OpenProgramOutput(nullptr))
+            ProgramSequencer().Out().Send({-1, static_cast<uint8_t>(status), static_cast<uint8_t>(data & 0x7F), 0, 0});
+    }
+};
+
+}  // namespace
+
+DocSequencer& ProgramDocSequencer()
+{
+    static ProgramSequencerLink link;
+    return link;
+}
+
+MidiOut* OutputNotePreviewPlayer::OpenOutput() const
+{
+    MidiOut* out = _output ? _output() : nullptr;
+    if (!out)
+        return nullptr;
+    if (!out->IsOpen())
+        out->Open();
+    return out->IsOpen() ? out : nullptr;
+}
+
+void OutputNotePreviewPlayer::Play(const NotePreview& preview)
+{
+    MidiOut* out = OpenOutput();
+    if (!out)
+        return;
+    if (!_sounding.empty())
+        Stop();
+    const auto channel = static_cast<uint8_t>(preview.channel & 0x0F);
+    // The percussion channel has no programs: its keys are the instruments.
+    if (channel != 9 && preview.program >= 0)
+        out->Send({-1, static_cast<uint8_t>(0xC0 | channel), static_cast<uint8_t>(preview.program & 0x7F), 0, 0});
+    for (const auto& [key, velocity] : preview.notes)
+        out->Send({-1, static_cast<uint8_t>(0x90 | channel), static_cast<uint8_t>(key & 0x7F),
+                   static_cast<uint8_t>(velocity & 0x7F), 0});
+    _channel = channel;
+    _sounding = preview.notes;
+}
+
+void OutputNotePreviewPlayer::Stop()
+{
+    MidiOut* out = OpenOutput();
+    if (!out)
+        return;
+    for (const auto& [key, velocity] : _sounding)
+        out->Send({-1, static_cast<uint8_t>(0x80 | _channel), static_cast<uint8_t>(key & 0x7F), 0, 0});
+    _sounding.clear();
+}
+
 void InstallProgramMidi()
 {
     static ProgramMidiInput input;
     static ProgramPlaybackControl playback;
+    // The notes a tool edits sound on the program's output, like the score it plays.
+    static OutputNotePreviewPlayer preview([]() -> MidiOut* {
+        return ProgramSequencer().Out().device.state == MidiDevice::kFound ? &ProgramSequencer().Out() : nullptr;
+    });
     InstallGuiMidiWaker();
     SetMidiInput(&input);
     SetPlaybackControl(&playback);
+    SetNotePreviewPlayer(&preview);
 }
 
 namespace {

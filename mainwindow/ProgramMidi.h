@@ -3,14 +3,20 @@
 #pragma once
 
 #include "Lib/WinTypes.h"
+#include "document/DocSequencer.h"
+#include "tools/BaseTool.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class MidiListener;
 class OxelProgress;
 class MidiSong;
 class ovWindow;
+class MidiOut;
 class MidiOutputPort;
 class MidiSequencer;
 class PiecePlayback;
@@ -56,7 +62,33 @@ SongMixer& ProgramSongMixer();
 // A key of the on-screen keyboard pressed (down) or released: sounds at once on the
 // program's output and reaches the score window like a key of a MIDI keyboard.
 void PlayKeyboardKey(int key, bool down);
-// The GUI thread's waker of the MIDI queues and the input seam of step entry.
+// The sequencer the main window sets on its document: it plays while the score's player
+// plays or records, the mixer's strips follow the document's active piece, and the
+// document's short messages (a staff's program) go to the program's output.
+DocSequencer& ProgramDocSequencer();
+
+// The tools' note previews on a MIDI output, opened when needed: a program change first
+// (not on the percussion channel, not without a program), then the note-ons; the notes of
+// the last preview are switched off before the next sounds and on Stop.
+class OutputNotePreviewPlayer final : public NotePreviewPlayer
+{
+public:
+    // Where the notes go: an output that may be opened, null when there is none.
+    using OutputSource = std::function<MidiOut*()>;
+    explicit OutputNotePreviewPlayer(OutputSource output) : _output(std::move(output)) {}
+    void Play(const NotePreview& preview) override;
+    void Stop() override;
+
+private:
+    MidiOut* OpenOutput() const;
+
+    OutputSource _output;
+    int _channel = 0;
+    std::vector<std::pair<int, int>> _sounding;   // key, velocity
+};
+
+// The GUI thread's waker of the MIDI queues, the input seam of step entry and the
+// tools' note previews on the program's output.
 void InstallProgramMidi();
 // MIDI files load through the import, asking with the MIDI import dialog and
 // showing their progress in a window (OpenMidiLoadProgress).

@@ -674,7 +674,7 @@ void DocController::StartPlayOrStop()
         run.endBar = block->lastBar;
         run.stopAtEnd = piece->_playSettings.autostop;
     } else if (IsPieceView()) {
-        startBar = std::max(0, static_cast<int>(piece->_rollViewBar));
+        startBar = piece->GetCurrentStartBar();
     }
     run.loop = AppSettings::_loop;
     if (startBar > 0) {
@@ -696,7 +696,12 @@ void DocController::StartPlayOrStop()
     playback.Metronome() = ProgramSequencer().Metronome();
     std::string error, notice;
     if (!OpenProgramOutput(&error)) {
-        ShowMessageStr(error);
+        // Without a chosen output the reason joins the problem messages; a chosen one that
+        // will not open says why at once.
+        if (ProgramSequencer().Out().device.state != MidiDevice::kFound)
+            ReportProblem("%s", error.c_str());
+        else
+            ShowMessageStr(error);
         return;
     }
     // Playing suspends step mode; the end of playing brings it back.

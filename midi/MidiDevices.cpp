@@ -150,6 +150,11 @@ bool MidiFilterDrops(uint32_t mask, uint8_t status)
     return index >= 0 && (mask & (1u << index)) != 0;
 }
 
+const char* GetNoOutputText()
+{
+    return _7_("Midi-Output not available.", "Midiausgabe nicht m\xF6glich.", "", "", "", "", "");
+}
+
 const char* GetOutputNotReadyText()
 {
     return _7_("Error occurred. The MIDI output device is not ready.\n\nChoose another device under MIDI devices, "

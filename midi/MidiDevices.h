@@ -120,6 +120,8 @@ constexpr int kMidiQueueCapacity = 512;
 
 // The text shown once per run when an output fails without saying why.
 const char* GetOutputNotReadyText();
+// "Midi-Output not available.": playing was asked for while no output is chosen.
+const char* GetNoOutputText();
 
 class MidiOut
 {

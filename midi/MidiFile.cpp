@@ -1,6 +1,7 @@
 // MidiFile.cpp: the chunk layer of Standard MIDI Files and the song read from and written to them.
 #include "midi/MidiFile.h"
 
+#include "core/app/Output.h"
 #include "midi/MidiSong.h"
 #include "midi/MidiTrack.h"
 #include "platform/FileOps.h"
@@ -374,7 +375,10 @@ bool MidiFile::ReadSong(MidiSong& song, std::string* error)
 {
     if (_mode != 'r')
         return false;
+    _errorShown = false;
     if (_chunks.empty()) {
+        ErrorBox("No track contained!");
+        _errorShown = true;
         if (error)
             *error = "No track contained!";
         return false;
@@ -390,6 +394,8 @@ bool MidiFile::ReadSong(MidiSong& song, std::string* error)
         if (!data.ended && data.events.size() + data.metas.size() >= kSmfEventLimit) {
             char text[80];
             std::snprintf(text, sizeof text, "Fehlerhafte Midi-Datei: error in track %d", i);
+            ShowErrorF("%s\n", text);
+            _errorShown = true;
             if (error)
                 *error = text;
             break;
@@ -666,12 +672,17 @@ bool SaveSongAsMidiFile(MidiSong& song, const std::filesystem::path& path, int f
     return file.Close(error);
 }
 
-bool LoadMidiFileIntoSong(MidiSong& song, const std::filesystem::path& path, std::string* error)
+bool LoadMidiFileIntoSong(MidiSong& song, const std::filesystem::path& path, std::string* error, bool* shown)
 {
+    if (shown)
+        *shown = false;
     MidiFile file;
     if (!file.OpenRead(path, error))
         return false;
     song.Clear();
     song.SetFileFormat(file.GetFormat());
-    return file.ReadSong(song, error);
+    const bool read = file.ReadSong(song, error);
+    if (shown)
+        *shown = file.ErrorShown();
+    return read;
 }

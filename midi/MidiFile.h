@@ -51,7 +51,10 @@ public:
     // Fills a cleared song; false with the reason ("No track contained!") when
     // there is nothing to read. A faulty chunk ends the reading; the song keeps
     // the tracks before it and the reason is given, the result is still true.
+    // Both are shown to the user in an error box as the reading meets them.
     bool ReadSong(MidiSong& song, std::string* error = nullptr);
+    // Whether the last ReadSong showed its reason in an error box.
+    bool ErrorShown() const { return _errorShown; }
     int GetFormat() const { return _format; }
     int GetTrackCount() const { return _trackCount; }
     int GetDivision() const { return _division; }
@@ -87,6 +90,7 @@ private:
     std::filesystem::path _path;
     std::vector<MidiTrack*> _tracks;
     std::string _out;
+    bool _errorShown = false;
 };
 
 // The sequence an export runs: no note before 0, setup events at the start of
@@ -94,4 +98,6 @@ private:
 bool SaveSongAsMidiFile(MidiSong& song, const std::filesystem::path& path, int format, int division,
                         std::string* error);
 // Reads a file into a cleared song; false with the reason when it cannot.
-bool LoadMidiFileIntoSong(MidiSong& song, const std::filesystem::path& path, std::string* error);
+// `shown`, when given, tells whether the reader already showed the reason to the user.
+bool LoadMidiFileIntoSong(MidiSong& song, const std::filesystem::path& path, std::string* error,
+                          bool* shown = nullptr);

@@ -2,6 +2,7 @@
 #include "midi/MidiSequencer.h"
 
 #include "core/app/AppSettings.h"
+#include "core/diag/ProblemList.h"
 #include "core/text/Language.h"
 #include "midi/MidiFile.h"
 #include "midi/MidiListener.h"
@@ -121,10 +122,16 @@ bool MidiSequencer::Play(int startTick, std::string* error)
 {
     Stop();
     if (_out.device.state != MidiDevice::kFound) {
+        // Nothing can sound; the user reads why among the problem messages.
+        const char* text = GetNoOutputText();
+        ReportProblem("%s", text);
         if (error)
-            *error = _7_("Midi-Output not available.", "MIDI-Ausgang nicht verf\xFCgbar.", "", "", "", "", "");
+            *error = text;
         return false;
     }
+    // The owner puts the music to play into the song first.
+    if (_listener)
+        _listener->OnFillSequencer(this);
     const bool wasOpen = _out.IsOpen();
     if (!wasOpen && _out.Open() != kMidiOpened) {
         if (error)

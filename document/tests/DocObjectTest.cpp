@@ -8,12 +8,14 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/tests/PieceOxelFixture.h"
+#include "document/tests/RecordingSequencer.h"
 #include "layout/pages/DocPage.h"
 #include "testing/RecordingUi.h"
 #include "voices/EventAddress.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -242,6 +244,95 @@ TEST(DocObject, SelectionStatesAndViews)
     doc.GetActivePiece()->_rollView = true;
     EXPECT_TRUE(doc.IsPieceView());
     EXPECT_EQ(doc.DumpViewStatusText(), "Piece 0: scrollview=1\n");
+}
+
+// While the sequencer plays or records, the keys are those of playing, whatever is selected.
+TEST(DocObject, ThePlayingSequencerMakesTheSelectionStateThree)
+{
+    PieceFromOxel f(OneStaff("A"));
+    Doc& doc = f.doc;
+    doc.SetActivePiece(0);
+    RecordingSequencer sequencer;
+    doc.SetSequencer(&sequencer);
+    const struct
+    {
+        const char* name;
+        int select;   // 0 nothing, 1 events, 2 a block
+        bool playing;
+        int state;
+    } cases[] = {
+        {"nothing selected", 0, false, 0}, {"nothing selected, playing", 0, true, 3},
+        {"events", 1, false, 1},           {"events, playing", 1, true, 3},
+        {"a block", 2, false, 2},          {"a block, playing", 2, true, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Piece& piece = *doc.GetActivePiece();
+        piece.ClearSelection();
+        if (c.select == 1)
+            piece.SelectAllEvents();
+        else if (c.select == 2)
+            piece.SetBlockSelection(0, 0, 1, 1);
+        sequencer.playing = c.playing;
+        EXPECT_EQ(doc.GetSelectionState(), c.state);
+        EXPECT_EQ(doc.IsPlaying(), c.playing);
+    }
+    doc.ClearSequencer();
+    EXPECT_EQ(doc.GetSelectionState(), 2);
+    EXPECT_FALSE(doc.IsPlaying());
+}
+
+// The sequencer hears of every change of the active piece, so its song and the mixer's strips
+// follow; it lets go of the song when the pieces go.
+TEST(DocObject, TheSequencerFollowsTheActivePiece)
+{
+    PieceFromOxel f(OneStaff("A") + OneStaff("B") + OneStaff("C"));
+    Doc& doc = f.doc;
+    doc.SetActivePiece(0);
+    RecordingSequencer sequencer;
+    doc.SetSequencer(&sequencer);
+    Piece* a = doc.GetPiece(0);
+    Piece* b = doc.GetPiece(1);
+    Piece* c = doc.GetPiece(2);
+    const struct
+    {
+        const char* name;
+        std::function<void()> step;
+        std::vector<const Piece*> songs;   // what the sequencer heard of the step
+    } cases[] = {
+        {"by index", [&] { doc.SetActivePiece(1); }, {b}},
+        {"the same again: nothing", [&] { doc.SetActivePiece(1); }, {}},
+        {"next", [&] { doc.ActivateNextPiece(); }, {c}},
+        {"previous", [&] { doc.ActivatePreviousPiece(); }, {b}},
+        {"by piece", [&] { doc.SetActivePiece(a); }, {a}},
+        {"last", [&] { doc.ActivateLastPiece(); }, {c}},
+        {"validated while valid: nothing", [&] { doc.ValidateActivePiece(); }, {}},
+        {"locked: nothing", [&] { doc.LockActivePiece(); doc.SetActivePiece(0); doc.UnlockActivePiece(); }, {}},
+        {"the active piece removed", [&] { doc.RemovePieceAt(2); }, {b}},
+        {"a piece before it removed: the same piece", [&] { doc.RemovePieceAt(0); }, {}},
+        {"cleared", [&] { doc.Clear(); }, {nullptr}},
+    };
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.name);
+        sequencer.songs.clear();
+        sequencer.forPlayback.clear();
+        step.step();
+        EXPECT_EQ(sequencer.songs, step.songs);
+        for (bool playback : sequencer.forPlayback)
+            EXPECT_TRUE(playback);
+    }
+    // A song for a file, then for playing again, of the piece that is active.
+    PieceFromOxel g(OneStaff("D"));
+    g.doc.SetActivePiece(0);
+    g.doc.SetSequencer(&sequencer);
+    sequencer.songs.clear();
+    sequencer.forPlayback.clear();
+    g.doc.UpdateMidiSong(false);
+    g.doc.UpdateMidiSong(true);
+    EXPECT_EQ(sequencer.songs, (std::vector<const Piece*>{g.doc.GetPiece(0), g.doc.GetPiece(0)}));
+    EXPECT_EQ(sequencer.forPlayback, (std::vector<bool>{false, true}));
+    g.doc.ClearSequencer();
+    doc.ClearSequencer();
 }
 
 TEST(DocObject, SuggestedFileNames)

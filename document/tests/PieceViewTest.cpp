@@ -12,6 +12,7 @@
 #include "files/oxel/document/DocParser.h"
 #include "layout/format/PieceLayout.h"
 #include "document/tests/PieceOxelFixture.h"
+#include "document/tests/RecordingSequencer.h"
 #include "testing/RecordingUi.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
@@ -207,20 +208,14 @@ TEST(PieceView, TheRecordingTargetIsTheActiveVoiceOfItsStaff)
     EXPECT_EQ(p.GetRecordVoiceIndex(), -1);
 }
 
-std::vector<int> s_sent;
-void RecordMidi(int status, int data)
-{
-    s_sent.push_back(status);
-    s_sent.push_back(data);
-}
-
 TEST(PieceView, TheCursorMovesWithinTheBarsAndStavesAndSoundsItsStaff)
 {
     PieceViewLoaded f(kThreeStaves);
     f.doc.Reformat();
     Piece& p = f.P();
-    s_sent.clear();
-    Piece::s_midiOut = &RecordMidi;
+    RecordingSequencer sequencer;
+    std::vector<int>& s_sent = sequencer.sent;
+    f.doc.SetSequencer(&sequencer);
     p.GetStaff(1)->_midi.sound = 41;
 
     p._cursor = PieceCursor{5, 9, false};
@@ -249,7 +244,12 @@ TEST(PieceView, TheCursorMovesWithinTheBarsAndStavesAndSoundsItsStaff)
     p.ClearCursor();
     EXPECT_EQ(p._cursor.bar, 0);
     EXPECT_FALSE(p._cursor.shown);
-    Piece::s_midiOut = nullptr;
+    f.doc.ClearSequencer();
+    const size_t heard = s_sent.size();
+    p._cursor.staff = 0;
+    p.CursorNextStaff();   // without a sequencer the staff is silent
+    EXPECT_EQ(p._cursor.staff, 1);
+    EXPECT_EQ(s_sent.size(), heard);
 
     Doc empty;
     Piece none(&empty);

@@ -128,6 +128,46 @@ CPoint Piece::GetContinuousViewSize()
     return CPoint(system._width + layout->_singleSystemX + 4000, system._boundsBottom - system._boundsTop);
 }
 
+namespace {
+
+// A visible-bar answer of the system as a bar: before the system its first, beyond it its last.
+int BarOrSystemEnd(const SystemLine& system, int bar)
+{
+    if (bar == -1)
+        return system.GetFirstBar();
+    if (bar == -2)
+        return system.GetLastBar();
+    return bar;
+}
+
+const SystemLine* SingleSystemOf(const Piece& piece)
+{
+    const PieceLayout* layout = piece.FindLayout();
+    return layout && layout->_singleSystem && !layout->_systems.empty() ? layout->_systems.front().get() : nullptr;
+}
+
+}  // namespace
+
+int Piece::GetCurrentStartBar() const
+{
+    const SystemLine* system = SingleSystemOf(*this);
+    if (!system)
+        return 0;
+    if (!AppSettings::_allowSoftScroll || system->_visibleState != 2)
+        return system->GetFirstBar();
+    return BarOrSystemEnd(*system, system->_leadBar);
+}
+
+int Piece::GetCurrentEndBar() const
+{
+    const SystemLine* system = SingleSystemOf(*this);
+    if (!system)
+        return 0;
+    if (!AppSettings::_allowSoftScroll || system->_visibleState != 2)
+        return std::max(system->_lastFittingBar, system->GetFirstBar());
+    return BarOrSystemEnd(*system, system->_lastVisibleBar);
+}
+
 void Piece::LeaveSingleSystemView()
 {
     PieceLayout& layout = GetLayout();

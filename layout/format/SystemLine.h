@@ -61,6 +61,17 @@ public:
     // Continuous view: the last bar becomes the one cut by the edge at `width`.
     void FillToWidth(int width);
     int FindStartForWidth(int width);
+    // Continuous view: which bars a window shows whose left edge stands `left` right of the
+    // system's x and which is `width` wide. Each answer is a bar, -1 when the point lies
+    // before the first bar, -2 when beyond the last.
+    void ComputeVisibleBars(int left, int width);
+    // The bar stands wholly in the window computed last (false before any).
+    bool IsBarVisible(int bar) const;
+    int _firstVisibleBar = -1;   // the bar cut by the left edge
+    int _leadBar = -1;           // the bar at the left edge once past the start column
+    int _middleBar = -1;
+    int _lastVisibleBar = -1;    // the bar cut by the right edge
+    int _visibleState = 0;       // 2 once computed
 
     // -- bars
     int GetFirstBar() const { return _firstBar; }

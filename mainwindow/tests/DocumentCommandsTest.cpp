@@ -422,6 +422,43 @@ TEST_F(DocumentCommandsTest, BatchExportsAreNamedAfterTheDocument)
     EXPECT_TRUE(AppSettings::_confirmOverwrite);
 }
 
+TEST_F(DocumentCommandsTest, AMidiExportReplacesItsFileWithoutABackupAndAlwaysEndsInMid)
+{
+    namespace fs = std::filesystem;
+    MainCommandPool& pool = Pool();
+    ASSERT_TRUE(pool.SaveNative(Path("score.tvn"), false));
+    AppSettings::_createBackup = true;
+    AppSettings::_confirmOverwrite = false;
+    const auto files = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(_docs))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    TempFolder::Write(_docs / "score.mid", "an older export");
+    const struct
+    {
+        const char* given;
+        const char* written;
+    } cases[] = {
+        {"score.mid", "score.mid"},
+        {"score.midi", "score.mid"},
+        {"score.txt", "score.mid"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        const std::set<std::string> before = files();
+        ASSERT_TRUE(pool.ExportMidi(Path(c.given)));
+        EXPECT_EQ(files(), before);   // the file replaced, nothing beside it
+        const std::string written = TempFolder::Read(_docs / c.written);
+        EXPECT_EQ(written.substr(0, 4), "MThd");
+        MidiSong song;
+        std::string error;
+        EXPECT_TRUE(LoadMidiFileIntoSong(song, _docs / c.written, &error)) << error;
+    }
+    EXPECT_FALSE(pool.HasFailed());
+}
+
 TEST_F(DocumentCommandsTest, BatchSnapRectsAppendsEachRectanglesPictureWithTheDocumentToTheList)
 {
     const std::string snaps = std::string(kTwoPieces) +

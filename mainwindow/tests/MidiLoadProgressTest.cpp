@@ -16,6 +16,7 @@
 #include "mainwindow/ProgramMidi.h"
 #include "testing/CoreScopes.h"
 #include "testing/FakeMidiSystem.h"
+#include "testing/TempFolder.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -225,8 +226,14 @@ TEST_F(MidiLoadProgressTest, CancelOrAQuietRunShowsNoProgressWindow)
         OpenDialog();
         ClickButton("Cancel");
     });
+    const std::string before = Text(false);
+    recording.boxes.clear();
     EXPECT_FALSE(pool->LoadDocumentByPath(path));
     EXPECT_TRUE(gLooks.empty());
+    // Cancelled: no error box, the document as it was, the pool not failed.
+    EXPECT_TRUE(recording.boxes.empty()) << recording.boxes.front();
+    EXPECT_EQ(Text(false), before);
+    EXPECT_FALSE(pool->HasFailed());
 
     SetQuiet(true);
     FileLoadInfo info(path);
@@ -236,6 +243,23 @@ TEST_F(MidiLoadProgressTest, CancelOrAQuietRunShowsNoProgressWindow)
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(gLooks.empty());
     EXPECT_TRUE(IsWindowEnabled(HandleOf(&mainWindow)));
+}
+
+}  // namespace
+
+namespace {
+
+// A file whose header announces no track: the reader shows why itself, once; the load ends
+// without a second box and the document stays.
+TEST_F(MidiLoadProgressTest, AFileWithoutTracksIsShownOnceAndChangesNothing)
+{
+    TempFolder::Write(path, std::string("MThd\0\0\0\6\0\1\0\0\3\xC0", 14));
+    const std::string before = Text(false);
+    recording.boxes.clear();
+    EXPECT_FALSE(pool->LoadDocumentByPath(path));
+    EXPECT_EQ(recording.boxes, std::vector<std::string>{"Tavrin-Error: No track contained!"});
+    EXPECT_TRUE(gLooks.empty());
+    EXPECT_EQ(Text(false), before);
 }
 
 }  // namespace

@@ -51,6 +51,20 @@ bool ExportPieceAsMidiFile(Piece& piece, const std::filesystem::path& path, int 
     return SaveSongAsMidiFile(song, path, format, division, error);
 }
 
+namespace {
+
+int ExportDivision()
+{
+    return AppSettings::_smfResolution > 0 ? AppSettings::_smfResolution : 960;
+}
+
+}  // namespace
+
+bool SavePieceMidiCopy(Piece& piece, const std::string& path, std::string* error)
+{
+    return ExportPieceAsMidiFile(piece, path, AppSettings::_midiExportFormat0 ? 0 : 1, ExportDivision(), error);
+}
+
 bool ExportDocumentAsMidiFile(Doc& doc, const std::filesystem::path& path, std::string* error)
 {
     Piece* piece = doc.GetActivePiece();
@@ -62,6 +76,5 @@ bool ExportDocumentAsMidiFile(Doc& doc, const std::filesystem::path& path, std::
                          "", "", "", "", "");
         return false;
     }
-    const int division = AppSettings::_smfResolution > 0 ? AppSettings::_smfResolution : 960;
-    return ExportPieceAsMidiFile(*piece, path, AppSettings::_midiExportFormat0 ? 0 : 1, division, error);
+    return ExportPieceAsMidiFile(*piece, path, AppSettings::_midiExportFormat0 ? 0 : 1, ExportDivision(), error);
 }

@@ -21,3 +21,7 @@ bool ExportPieceAsMidiFile(Piece& piece, const std::filesystem::path& path, int 
 // The document's active piece (the only one a MIDI file holds) with the
 // program's export settings ("midiExportFormat0", "SMFResolution").
 bool ExportDocumentAsMidiFile(Doc& doc, const std::filesystem::path& path, std::string* error);
+
+// The copy of a piece just read that its "Set midisave" asks for, with the program's export
+// settings; installed for the Oxel reader by InstallMidiImport.
+bool SavePieceMidiCopy(Piece& piece, const std::string& path, std::string* error);

@@ -5,17 +5,20 @@
 #include "core/app/Output.h"
 #include "core/diag/ProblemList.h"
 #include "core/files/FileUtils.h"
+#include "core/files/PathUtils.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "files/FileLoadInfo.h"
 #include "files/FileTypes.h"
 #include "files/oxel/OxelProgress.h"
 #include "files/oxel/ZokImport.h"
+#include "files/oxel/document/DocWriter.h"
 #include "files/oxel/document/OxelMidiBlock.h"
 #include "midi/MidiFile.h"
 #include "midi/MidiNotes.h"
 #include "midi/MidiSong.h"
 #include "midi/piece/PianoRollNotes.h"
+#include "midi/piece/PieceMidiExport.h"
 #include "text/TextBase.h"
 
 #include <algorithm>
@@ -152,7 +155,7 @@ public:
 
     void Write(const ImportEventList& list, int bars, int clef)
     {
-        _out << (clef == 1 ? "$G" : "$F");
+        _out << (clef == 1 ? "$G" : clef == 11 ? "$F-8" : "$F");
         size_t at = 0;
         for (int bar = 0; bar < bars; ++bar) {
             BeginBar(bar);
@@ -296,6 +299,9 @@ int ChooseImportClef(const ImportEventList& list)
         }
     if (count == 0)
         return 1;
+    // Music that never rises above the B below the bass staff reads best an octave up.
+    if (highest <= 47)
+        return 11;
     const int mean = (sum + count / 2) / count;
     if (highest < 60 || (highest < 65 && lowest < 57) || mean < 60)
         return 2;
@@ -626,6 +632,27 @@ bool MidiSongToOxel(MidiSong& song, MidiImportOptions& options, std::string& oxe
     return true;
 }
 
+namespace {
+
+// The piece's text with `lines` put in right after its keyword.
+std::string WithPieceLines(const std::string& oxel, const std::string& lines)
+{
+    const std::string keyword = "Music\n";
+    if (lines.empty() || oxel.compare(0, keyword.size(), keyword) != 0)
+        return oxel;
+    return keyword + lines + oxel.substr(keyword.size());
+}
+
+// The piece named after its file: the file name without folder and extension.
+std::string TitleLine(const std::filesystem::path& path)
+{
+    std::string title = GetFileTitleFromPath(path.string());
+    EscapeMarkup(title);
+    return title.empty() ? std::string() : "Set title {" + title + "}\n";
+}
+
+}  // namespace
+
 bool ImportMidiFileIntoDoc(Doc& doc, const std::filesystem::path& path, bool append, MidiImportOptions options,
                            std::string* error, OxelProgress* progress)
 {
@@ -635,6 +662,29 @@ bool ImportMidiFileIntoDoc(Doc& doc, const std::filesystem::path& path, bool app
     std::string oxel;
     if (!MidiSongToOxel(song, options, oxel, error, progress))
         return false;
+    std::string lines = TitleLine(path);
+    // A document opened from a MIDI file starts from the "midi-import" template when there is one:
+    // its last piece lends its layout to the imported music and gives way to it.
+    bool appendPiece = append;
+    if (!append) {
+        const std::string templatePath = FindImportTemplate("midi-import");
+        if (!templatePath.empty()) {
+            try {
+                LoadByFileType(doc, FileLoadInfo(templatePath));
+                if (doc.NumPieces() > 0) {
+                    std::ostringstream settings;
+                    WritePieceLayoutSettings(*doc.GetPiece(doc.NumPieces() - 1), settings);
+                    lines = settings.str() + lines;
+                    doc.RemovePieceAt(doc.NumPieces() - 1);
+                }
+                appendPiece = true;
+            } catch (const std::exception&) {
+                // A template that cannot be read is passed over: the import makes its own document.
+                PassOnOwnBug();
+            }
+        }
+    }
+    oxel = WithPieceLines(oxel, lines);
     const std::string converted = PrivateImportFolder() + "tmp-" + path.stem().string() + ".oxel";
     {
         std::ofstream file(ToDiskPath(converted), std::ios::binary | std::ios::trunc);
@@ -650,7 +700,7 @@ bool ImportMidiFileIntoDoc(Doc& doc, const std::filesystem::path& path, bool app
         progress->SetStatus(1, _7_("Formatting", "Formatieren", "", "", "", "", ""));
     try {
         FileLoadInfo info(converted);
-        info._appendMode = append;
+        info._appendMode = appendPiece;
         LoadByFileType(doc, info, nullptr);
     } catch (const std::exception& e) {
         PassOnOwnBug();
@@ -658,6 +708,8 @@ bool ImportMidiFileIntoDoc(Doc& doc, const std::filesystem::path& path, bool app
             *error = e.what();
         return false;
     }
+    // The imported piece is the one to work on.
+    doc.ActivateLastPiece();
     if (!append) {
         doc._name = path.string();
         doc._sourcePath = converted;
@@ -720,6 +772,8 @@ bool MidiBlockToOxel(const OxelMidiBlock& block, std::string& oxel, std::string*
     MidiImportOptions options = MidiImportOptionsFromOxel(block, song.NumTracks());
     if (!MidiSongToOxel(song, options, oxel, error))
         return false;
+    if (options.titleFromFileName)
+        oxel = WithPieceLines(oxel, TitleLine(block.file));
     if (options.collectHistogram && block.histogram)
         *block.histogram = options.histogram;
     return true;
@@ -734,13 +788,25 @@ void LoadMidiThroughImport(Doc& doc, const FileLoadInfo& info, OxelProgress*)
 {
     MidiSong song;
     std::string error;
-    if (!LoadMidiFileIntoSong(song, info._path, &error))
+    bool shown = false;
+    if (!LoadMidiFileIntoSong(song, info._path, &error, &shown)) {
+        if (shown)
+            throw LoadCancelled();   // the reader has shown why
         throw std::runtime_error(error);
+    }
     MidiImportOptions options;
     options.tracks.resize(static_cast<size_t>(song.NumTracks()));
-    if (gMidiImportAsk && !info._noDialog && !gMidiImportAsk(song, options, info._path))
-        throw std::runtime_error(_7_("The MIDI import was cancelled.", "Der MIDI-Import wurde abgebrochen.", "", "", "",
-                                     "", ""));
+    if (!gMidiImportAsk || info._noDialog) {
+        // Nobody to ask: the grid the song itself suggests, when it names a plain note value.
+        const int grid = song.GetSuggestedGrid();
+        NoteValue value;
+        if (grid > 0)
+            value.SetFromTicksNoThrow(grid);
+        if (grid > 0 && value.GetTicks() == grid)
+            options.quantisation.shortest = value;
+    } else if (!gMidiImportAsk(song, options, info._path)) {
+        throw LoadCancelled();
+    }
     // The window closes (and gives the main window back) on every way out, a failure included.
     const std::unique_ptr<OxelProgress> progress = gMidiImportProgress ? gMidiImportProgress() : nullptr;
     if (progress)
@@ -756,6 +822,7 @@ void InstallMidiImport(MidiImportAsk ask)
     gMidiImportAsk = ask;
     SetMidiFileImporter(&LoadMidiThroughImport);
     SetOxelMidiImporter(&MidiBlockToOxel);
+    SetOxelMidiSaver(&SavePieceMidiCopy);
 }
 
 void InstallMidiImportProgress(MidiImportProgressOpen open)

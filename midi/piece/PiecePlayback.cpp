@@ -124,7 +124,7 @@ bool PiecePlayback::Record(Piece& piece, const Run& run, int startBar, int staff
     Stop();
     if (!_queueOut) {
         if (error)
-            *error = _7_("Midi-Output not available.", "MIDI-Ausgang nicht verf\xFCgbar.", "", "", "", "", "");
+            *error = GetNoOutputText();
         return false;
     }
     MidiOut& out = *_queueOut;

@@ -3,6 +3,7 @@
 #include "core/diag/Trace.h"
 #include "midi/MidiFile.h"
 #include "midi/MidiSong.h"
+#include "testing/RecordingUi.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -367,14 +368,20 @@ TEST(MidiFile, DamagedInputIsRefusedWithAReason)
         std::string bytes;
         bool opens;
         std::string error;
+        std::string box;   // what the reader showed itself
     } cases[] = {
-        {"", false, "This is no MIDI file."},
-        {"RIFF0000000000000000", false, "This is no MIDI file."},
-        {"MThd" + Be(200, 4) + Be(1, 2) + Be(1, 2) + Be(96, 2), false, "The MIDI file's header is damaged."},
-        {"MThd" + Be(6, 4) + Be(1, 2) + Be(0, 2) + Be(96, 2), true, "No track contained!"},
-        {"MThd" + Be(6, 4) + Be(1, 2) + Be(3, 2) + Be(96, 2), true, "No track contained!"},
+        {"", false, "This is no MIDI file.", ""},
+        {"RIFF0000000000000000", false, "This is no MIDI file.", ""},
+        {"MThd" + Be(200, 4) + Be(1, 2) + Be(1, 2) + Be(96, 2), false, "The MIDI file's header is damaged.", ""},
+        {"MThd" + Be(6, 4) + Be(1, 2) + Be(0, 2) + Be(96, 2), true, "No track contained!",
+         "Tavrin-Error: No track contained!"},
+        {"MThd" + Be(6, 4) + Be(1, 2) + Be(3, 2) + Be(96, 2), true, "No track contained!",
+         "Tavrin-Error: No track contained!"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        RecordingUi recording;
+        ScopedUi ui(&recording);
         MidiFile file;
         std::string error;
         EXPECT_EQ(file.OpenBytes(c.bytes, &error), c.opens);
@@ -383,6 +390,15 @@ TEST(MidiFile, DamagedInputIsRefusedWithAReason)
             EXPECT_FALSE(file.ReadSong(song, &error));
         }
         EXPECT_EQ(error, c.error);
+        EXPECT_EQ(file.ErrorShown(), !c.box.empty());
+        EXPECT_EQ(recording.boxes, c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
+        // Read from a file, the caller learns whether the user has been told.
+        TempFolder folder;
+        TempFolder::Write(folder / "damaged.mid", c.bytes);
+        MidiSong song;
+        bool shown = true;
+        EXPECT_FALSE(LoadMidiFileIntoSong(song, folder / "damaged.mid", &error, &shown));
+        EXPECT_EQ(shown, !c.box.empty());
     }
     // Truncated tracks, data bytes without a status, lengths running past the end: read, no crash.
     const std::string broken[] = {

@@ -3,12 +3,14 @@
 #include "midi/MidiSequencer.h"
 
 #include "midi/MidiListener.h"
+#include "core/diag/ProblemList.h"
 #include "testing/CoreScopes.h"
 #include "testing/FakeMidiSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +25,15 @@ struct StopHeard : MidiListener
     std::vector<std::string> input;
     void OnPlayPosition(int bar, int) override { bars.push_back(bar); }
     void OnMidiInput(int status, int key, int) override { input.push_back(std::to_string(status) + "," + std::to_string(key)); }
-    void OnFillSequencer(void*) override {}
+    // The sequencer asks for its song as it starts to play.
+    std::function<void()> fill;
+    int fills = 0;
+    void OnFillSequencer(void*) override
+    {
+        ++fills;
+        if (fill)
+            fill();
+    }
     void OnRecordingDone(void*) override {}
     void OnPlayStopped() override { ++stopped; }
 };
@@ -73,9 +83,10 @@ TEST(MidiSequencer, PlaysTheSongThroughTheChosenOutputAndSaysWhenItEnds)
     EXPECT_EQ(seq.Out().device, (MidiDevice{"Synth A", 0, 1}));
     StopHeard listener;
     seq.SetListener(&listener);
-    FillShortSong(seq.Song());
+    listener.fill = [&] { FillShortSong(seq.Song()); };
     std::string error;
     ASSERT_TRUE(seq.Play(0, &error)) << error;
+    EXPECT_EQ(listener.fills, 1);
     ASSERT_TRUE(PumpUntil(seq, [&] { return listener.stopped == 1; }));
     EXPECT_FALSE(seq.IsPlaying());
     const std::vector<std::string> sent = fake.Sent();
@@ -95,9 +106,27 @@ TEST(MidiSequencer, PlayWithoutAnOutputSaysSo)
     ScopedMidiSystem scope(&fake);
     MidiSequencer seq;
     FillShortSong(seq.Song());
+    StopHeard listener;
+    seq.SetListener(&listener);
+    // The reason goes to the problem messages, in the user's language; nothing is asked of the owner.
+    const struct
+    {
+        int language;
+        const char* text;
+    } cases[] = {{kEnglish, "Midi-Output not available."}, {kGerman, "Midiausgabe nicht m\xF6glich."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScopedLanguage language(c.language);
+        ProblemList problems;
+        ScopedProblemList hook(&problems);
+        std::string error;
+        EXPECT_FALSE(seq.Play(0, &error));
+        EXPECT_EQ(error, c.text);
+        EXPECT_EQ(problems.Messages(), std::vector<std::string>{c.text});
+        EXPECT_EQ(listener.fills, 0);
+    }
+    seq.SetListener(nullptr);
     std::string error;
-    EXPECT_FALSE(seq.Play(0, &error));
-    EXPECT_EQ(error, "Midi-Output not available.");
 
     fake.defaultName = "Tavrin software synthesiser";
     fake.failOutput[-1] = kMidiAllocated;

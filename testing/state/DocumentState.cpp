@@ -1,6 +1,7 @@
 // DocumentState.cpp: the hooks of the document library, back to their defaults before every test.
 #include "document/DocStorage.h"
 #include "document/PieceFormatter.h"
+#include "midi/SymbolPlayback.h"
 #include "testing/ProgramState.h"
 
 namespace {
@@ -9,6 +10,11 @@ namespace {
     AddDefaultHook<&SetPieceFormatter>("piece formatter"),
     AddDefaultHook<&SetDocStorage>("document storage"),
     AddDefaultHook<&SetDocHistory>("document history"),
+    // Reading a document puts its symbol playback table in force for the whole program.
+    AddProgramState("symbol playback table",
+                    [] {
+                        return [table = SymbolPlaybackTable::Instance()] { SymbolPlaybackTable::Instance() = table; };
+                    }),
 };
 
 } // namespace

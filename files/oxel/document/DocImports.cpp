@@ -33,6 +33,22 @@ OxelMidiImporter TheOxelMidiImporter()
     return gOxelMidiImporter;
 }
 
+namespace {
+
+OxelMidiSaver gOxelMidiSaver = nullptr;
+
+}  // namespace
+
+void SetOxelMidiSaver(OxelMidiSaver saver)
+{
+    gOxelMidiSaver = saver;
+}
+
+OxelMidiSaver TheOxelMidiSaver()
+{
+    return gOxelMidiSaver;
+}
+
 void DocParser::CmdMidi()
 {
     BeginMusic();

@@ -91,6 +91,7 @@ public:
     // "Set xmlsave": the finished piece, made active, written as MusicXML to the file named by
     // "Set file", else to the document's name with "-Piece" and the piece count, extension "xml".
     void SaveMusicXMLCopy();
+    void SaveMidiCopy();
     // The header texts of a finished piece arranged, sized and formatted; a read that rebuilds
     // every piece at its end leaves them to that rebuild, unless it stops early.
     static void ArrangeHeader(Piece& piece);

@@ -21,6 +21,7 @@
 #include "files/oxel/OxelException.h"
 #include "files/oxel/OxelProgress.h"
 #include "files/oxel/ParserParamReader.h"
+#include "files/oxel/document/OxelMidiBlock.h"
 #include "files/oxel/markup/LyricsList.h"
 #include "files/oxel/markup/LyricsReader.h"
 #include "files/oxel/voice/VoiceParser.h"
@@ -106,6 +107,31 @@ void DocParser::SaveMusicXMLCopy()
     std::string error;
     if (!WriteFileAtomically(ResolvePath(importFile), document->MakeMusicXMLText(2, ' '), &error)) {
         Warning("Set xmlsave: %s: %s", importFile.c_str(), error.c_str());
+        return;
+    }
+    lastMidiFile = importFile;
+}
+
+void DocParser::SaveMidiCopy()
+{
+    if (importFile.empty()) {
+        importFile = document->GetPathOrName();
+        AppendToFileTitle(importFile, "-Piece" + std::to_string(document->NumPieces()));
+        ReplaceExtension(importFile, "mid");
+    }
+    // As the MusicXML copy: only beside the document being read.
+    if (!MayRead(importFile)) {
+        Warning("Set midisave: %s is outside the document's folder; no MIDI copy written", importFile.c_str());
+        return;
+    }
+    const OxelMidiSaver saver = TheOxelMidiSaver();
+    if (!saver) {
+        Warning("Set midisave: no MIDI copy is written while reading");
+        return;
+    }
+    std::string error;
+    if (!saver(*piece, ResolvePath(importFile).string(), &error)) {
+        Warning("Set midisave: %s: %s", importFile.c_str(), error.c_str());
         return;
     }
     lastMidiFile = importFile;
@@ -768,7 +794,7 @@ void DocParser::EndMusic()
     if (piece->_placement == VListElement::kFlow)
         AttachPieceNumber();
     if (midiSave)
-        Warning("Set midisave: no MIDI copy is written while reading");
+        SaveMidiCopy();
     if (xmlSave)
         SaveMusicXMLCopy();
     mode = kOuter;

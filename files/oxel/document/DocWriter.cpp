@@ -232,6 +232,17 @@ void WritePieceHeaderText(const Piece& piece, std::ostream& out, int slot, const
         out << " Set styleof" << name << " " << text->GetStyle().slot << "\n";
 }
 
+void WritePieceLayoutSettings(Piece& piece, std::ostream& out)
+{
+    std::unique_ptr<ParTab> table = piece.MakeParTab();
+    table->SetStyle(kStyleOxelSet);
+    table->Write(out, true, 1);
+    piece._titleLayout.WriteText(out);
+    piece._rehearsalStyle.WriteText(out);
+    if (!piece._pDoc || piece._distanceTable != piece._pDoc->_distances)
+        piece._distanceTable.WriteText(out);
+}
+
 void WritePieceOxel(Piece& piece, std::ostream& out, const OxelExportOptions& options, bool several)
 {
     if (several)

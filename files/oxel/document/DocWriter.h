@@ -30,6 +30,10 @@ void WriteDocOxelLayout(Doc& doc, std::ostream& out);
 // One piece from its keyword to "End % Music"; `several` when the document holds
 // more than one piece (the comment line then names the page).
 void WritePieceOxel(Piece& piece, std::ostream& out, const OxelExportOptions& options, bool several);
+// The layout settings of a piece (its settings table, title layout, rehearsal-mark style and
+// spacing table) as the Set lines a piece's text starts with: what a template piece lends
+// to the music another source fills it with.
+void WritePieceLayoutSettings(Piece& piece, std::ostream& out);
 // One header text: " Set name {markup}" and, when its style is not the slot's, " Set styleofname n".
 void WritePieceHeaderText(const Piece& piece, std::ostream& out, int slot, const std::string& name);
 // Writes the document to `path` through the atomic write; throws std::runtime_error

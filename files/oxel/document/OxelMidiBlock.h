@@ -3,6 +3,8 @@
 // formats (it builds pieces from songs); the program and its tests install it.
 #pragma once
 
+#include "platform/ScopedHook.h"
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -24,3 +26,11 @@ struct OxelMidiBlock
 using OxelMidiImporter = bool (*)(const OxelMidiBlock& block, std::string& oxel, std::string* error);
 void SetOxelMidiImporter(OxelMidiImporter importer);
 OxelMidiImporter TheOxelMidiImporter();
+
+// Writes a piece just read as a Standard MIDI File at `path` (the piece variable "midisave");
+// false with the reason. Without one installed nothing is written.
+class Piece;
+using OxelMidiSaver = bool (*)(Piece& piece, const std::string& path, std::string* error);
+void SetOxelMidiSaver(OxelMidiSaver saver);
+OxelMidiSaver TheOxelMidiSaver();
+using ScopedOxelMidiSaver = ScopedHook<&SetOxelMidiSaver>;

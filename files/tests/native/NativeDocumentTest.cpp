@@ -10,6 +10,7 @@
 #include "files/native/NativeSave.h"
 #include "files/native/ZipContainer.h"
 #include "files/tests/native/NativeTestSupport.h"
+#include "midi/SymbolPlayback.h"
 #include "testing/TempFolder.h"
 #include "text/TextFontManager.h"
 #include "text/TextObject.h"
@@ -183,33 +184,83 @@ TEST_F(NativeDocumentTest, ZippedAndPlainFilesLoadAlike)
     EXPECT_FALSE(fromZip._modified);
 }
 
-// A file that carries MIDI controller defaults gives them back whole at its next save, though
-// no sequencer reads them here.
-TEST_F(NativeDocumentTest, TheMidiControllerTableIsKeptThroughASave)
+namespace {
+
+// The stored form of a symbol playback table: a count, then symbol, kind, persistent, value.
+std::string StoredPlaybackTable(const std::vector<std::pair<int, SymbolPlayback>>& entries)
+{
+    std::string out;
+    const auto int16 = [&](int v) {
+        out += static_cast<char>(v & 0xff);
+        out += static_cast<char>((v >> 8) & 0xff);
+    };
+    int16(static_cast<int>(entries.size()));
+    for (const auto& [symbol, e] : entries) {
+        int16(symbol);
+        out += static_cast<char>(e.kind);
+        out += static_cast<char>(e.persistent);
+        out += static_cast<char>(e.value);
+    }
+    return out;
+}
+
+}  // namespace
+
+// The program has one symbol playback table: every document is written with it, and a document
+// read puts its own table in force, for its playback and for the documents written after it.
+TEST_F(NativeDocumentTest, DocumentsCarryTheProgramsSymbolPlaybackTableAndPutTheirOwnInForce)
 {
     TempFolder folder;
+    SymbolPlaybackTable& table = SymbolPlaybackTable::Instance();
+    table.SetDefaults();
     Doc doc;
     BuildSampleDocument(doc);
     doc.Reformat();
-    const std::string without = WriteNativeBytes(doc);
-    doc._midiControllers = {{7, {1, 100, 0}}, {10, {1, 64, 2}}, {300, {0x81, 0xff, 0x7f}}};
-    const std::string bytes = WriteNativeBytes(doc);
-    ASSERT_EQ(bytes.size(), without.size() + 3 * 5);   // an int16 index and three bytes each
-    const std::string table("\x03\x00\x07\x00\x01\x64\x00\x0a\x00\x01\x40\x02\x2c\x01\x81\xff\x7f", 17);
-    EXPECT_NE(bytes.find(table), std::string::npos);
-    const auto original = folder / "controllers.tvn";
-    TempFolder::Write(original, bytes);
+    const std::string defaults = WriteNativeBytes(doc);
+    // The default table: 23 entries from "." {3, 0, 20} on, ascending.
+    const std::string head = StoredPlaybackTable({{0, {3, 0, 20}}, {2, {4, 0, 50}}, {3, {4, 0, 50}}}).substr(2);
+    const auto at = defaults.find(head);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_GE(at, 2u);
+    EXPECT_EQ(defaults.substr(at - 2, 2), std::string("\x17\x00", 2));
 
+    // A table changed in the program is the one the next document carries.
+    table.Set(116, {SymbolPlayback::kDynamic, 1, 30});   // a softer "p"
+    table.Set(59, {});                                    // "Ped" plays nothing
+    const std::string changed = WriteNativeBytes(doc);
+    EXPECT_EQ(changed.size(), defaults.size() - 5);
+    EXPECT_NE(changed.find(StoredPlaybackTable({{116, {1, 1, 30}}}).substr(2)), std::string::npos);
+    const auto file = folder / "softer.tvn";
+    TempFolder::Write(file, changed);
+
+    const struct
+    {
+        const char* name;
+        int symbol;
+        SymbolPlayback expected;
+    } cases[] = {
+        {"the file's own entry", 116, {1, 1, 30}},
+        {"an entry the file leaves out plays nothing", 59, {}},
+        {"an entry the file keeps", 60, {5, 1, 127}},
+        {"an entry past the table", 200, {}},
+    };
+    table.SetDefaults();
     Doc opened;
-    ASSERT_EQ(opened.LoadFromBINFile(original.string(), false, false, false).code, 0);
-    EXPECT_EQ(opened._midiControllers, doc._midiControllers);
+    ASSERT_EQ(opened.LoadFromBINFile(file.string(), false, false, false).code, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SymbolPlayback e = table.At(c.symbol);
+        EXPECT_EQ(e.kind, c.expected.kind);
+        EXPECT_EQ(e.persistent, c.expected.persistent);
+        EXPECT_EQ(e.value, c.expected.value);
+    }
+    // Saved again, the file is the same; a new document goes on with the table in force.
     const auto saved = folder / "saved.tvn";
     opened.SaveToBINFile(saved.string(), false);
-    EXPECT_EQ(TempFolder::Read(saved), bytes);
-
-    // A new document starts without a table again.
+    EXPECT_EQ(TempFolder::Read(saved), changed);
     opened.Reset();
-    EXPECT_TRUE(opened._midiControllers.empty());
+    EXPECT_EQ(table.At(116).value, 30);
+    table.SetDefaults();
 }
 
 TEST_F(NativeDocumentTest, OutdatedAndNewerVersionsAreRefusedBeforeAnythingChanges)

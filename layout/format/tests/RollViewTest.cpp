@@ -1,6 +1,6 @@
 // The roll view: a piece read from Oxel laid out as one system of all its bars, its
-// stretch, its start bar and width without soft scrolling, the page systems coming back,
-// and its drawing against a golden file.
+// stretch, its start bar and width without soft scrolling, the bars a window shows,
+// the page systems coming back, and its drawing against a golden file.
 #include "core/app/AppSettings.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -155,6 +156,67 @@ TEST(RollView, WithoutSoftScrollingTheSystemStartsAtTheRollViewBarAndHoldsWhatFi
     // Moving on one bar starts the system one bar later.
     EXPECT_TRUE(p.RollViewNextBar());
     EXPECT_EQ(p.GetRollViewSystem()->GetFirstBar(), 6);
+}
+
+// Where the view stands and what it ends with: without soft scrolling the system itself says
+// (it starts at the roll-view bar and holds what fits); with it, the window's place over the
+// system of all bars, past the start column at its left edge.
+TEST(RollView, TheCurrentStartAndEndBarsFollowTheWindowWithSoftScrolling)
+{
+    {
+        SoftScroll scroll(false);
+        FormattedPiece f(RollViewBars(24));
+        Piece& p = f.P();
+        p._rollViewBar = 5;
+        p._singleSystemWidth = 100 + 3 * 2000;
+        ShowRollView(p);
+        SystemLine& s = *p.GetRollViewSystem();
+        EXPECT_EQ(p.GetCurrentStartBar(), 5);
+        EXPECT_EQ(p.GetCurrentEndBar(), std::max(s._lastFittingBar, 5));
+        EXPECT_LT(p.GetCurrentEndBar(), p.NumBars() - 1);
+        // A window computed over it changes nothing: the system is the view.
+        s.ComputeVisibleBars(5000, 4000);
+        EXPECT_EQ(p.GetCurrentStartBar(), 5);
+    }
+    SoftScroll scroll(true);
+    FormattedPiece f(RollViewBars(24));
+    Piece& p = f.P();
+    ShowRollView(p);
+    SystemLine& s = *p.GetRollViewSystem();
+    ASSERT_EQ(s.GetFirstBar(), 0);
+    EXPECT_EQ(p.GetCurrentStartBar(), 0);   // no window yet: the system's start
+    const auto barAt = [&](int b) { return p.GetBarList().GetBar(static_cast<unsigned>(b)); };
+    const int lead = barAt(0)->GetContentXPos() + s._x + 200;
+    const int width = 3 * (barAt(1)->_endX - barAt(1)->_xPos);
+    const struct
+    {
+        const char* name;
+        int left;            // the window's left edge, from the system's x
+        int start, end;      // bars; an end of -1: the bar the right edge cuts
+        int tenVisible;      // 1, 0, or -1 not asked
+    } cases[] = {
+        {"at the start", 0, 0, -1, 0},
+        {"the start column hides bar 9", barAt(9)->_xPos - lead + 10, 9, -1, -1},
+        {"the lead point just past bar 9's end", barAt(9)->_endX - lead + 1, 10, -1, -1},
+        {"before the system", -50000, 0, 0, 0},
+        {"beyond the system", barAt(23)->_endX + 10, 23, 23, 0},
+        {"past the start column bar 10 stands whole", barAt(10)->_xPos - lead + 10, 10, -1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.ComputeVisibleBars(c.left, width);
+        EXPECT_EQ(p.GetCurrentStartBar(), c.start);
+        int end = c.end;
+        if (end < 0) {
+            end = 0;
+            while (end < p.NumBars() - 1 && barAt(end)->_endX < c.left + width)
+                ++end;
+        }
+        EXPECT_EQ(p.GetCurrentEndBar(), end);
+        if (c.tenVisible >= 0) {
+            EXPECT_EQ(s.IsBarVisible(10), c.tenVisible == 1);
+        }
+    }
 }
 
 TEST(RollView, TheStartBarIsKeptWithinThePiece)

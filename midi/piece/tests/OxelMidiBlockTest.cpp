@@ -13,6 +13,8 @@
 #include "files/oxel/document/OxelMidiBlock.h"
 #include "layout/shapes/ExtraRects.h"
 #include "layout/shapes/VShape.h"
+#include "midi/MidiFile.h"
+#include "midi/MidiSong.h"
 #include "midi/piece/PieceMidiExport.h"
 #include "midi/piece/PieceMidiImport.h"
 #include "testing/RecordingUi.h"
@@ -291,4 +293,56 @@ TEST(OxelMidiBlock, TheTimeHistogramListsTheOnsetGapsOfTheImportedTracks)
     const size_t listing = written.find("Text{STYLE=\"Oxel-Listing\" }\nHistogramm:");
     ASSERT_NE(listing, std::string::npos) << written;
     EXPECT_NE(written.find("960 1920 3840 \\\\2 3 2 ", listing), std::string::npos) << written;
+}
+
+// "Set midisave" writes the finished piece as a MIDI file beside the document, under the
+// document's name with the piece's number or the name "Set file" gives; a name outside the
+// document's folder is refused. Each file plays the notes of its piece.
+TEST(OxelMidiBlock, MidiSaveWritesTheMidiCopyOfEachPieceBesideTheDocument)
+{
+    ScopedOxelMidiSaver saver(&SavePieceMidiCopy);
+    TempFolder dir;
+    TempFolder other;
+    const std::string outside = (other / "away.mid").string();
+    const char* const pieces[] = {
+        "Music Set midisave 1 Voice Time{4/4} 4c d e f | End End\n",
+        "Music Set midisave 1 Set file named.mid Voice Time{4/4} 4g a h c | End End\n",
+        "Music Voice Time{4/4} 1c | End End\n",
+    };
+    std::string text;
+    for (const char* piece : pieces)
+        text += piece;
+    text += "Music Set midisave 1 Set file \"" + outside + "\" Voice Time{4/4} 1c | End End\n";
+    TempFolder::Write(dir / "song.oxel", text);
+    RecordingUi recording;
+    ScopedUi ui{&recording};
+    Doc doc;
+    doc.SetPath((dir / "song.oxel").string());
+    std::string messages;
+    EXPECT_EQ(ReadDocFile(doc, dir / "song.oxel", &messages), DocParser::kReadToEnd);
+    ASSERT_EQ(doc.NumPieces(), 4);
+    const struct
+    {
+        const char* file;
+        int piece;
+    } written[] = {{"song-Piece1.mid", 0}, {"named.mid", 1}};
+    for (const auto& w : written) {
+        SCOPED_TRACE(w.file);
+        ASSERT_TRUE(std::filesystem::exists(dir / w.file));
+        MidiSong copy, expected;
+        std::string error;
+        ASSERT_TRUE(LoadMidiFileIntoSong(copy, dir / w.file, &error)) << error;
+        PieceFromOxel alone(pieces[w.piece]);
+        ASSERT_NE(alone.piece, nullptr);
+        ASSERT_TRUE(ExportPieceAsMidiFile(alone.P(), other / "expected.mid", 1, 960, &error)) << error;
+        ASSERT_TRUE(LoadMidiFileIntoSong(expected, other / "expected.mid", &error)) << error;
+        ASSERT_EQ(copy.NumTracks(), expected.NumTracks());
+        EXPECT_EQ(copy.CountNoteOns(), 4);
+        for (int t = 0; t < copy.NumTracks(); ++t)
+            EXPECT_EQ(copy.GetTrack(t)->Events(), expected.GetTrack(t)->Events()) << t;
+    }
+    // Only the asked copies: none for the third piece, none outside.
+    EXPECT_FALSE(std::filesystem::exists(dir / "song-Piece3.mid"));
+    EXPECT_FALSE(std::filesystem::exists(other / "away.mid"));
+    EXPECT_NE(messages.find("outside the document's folder"), std::string::npos) << messages;
 }

@@ -3,8 +3,11 @@
 // the corpus import without a crash into pieces that hold their notes.
 #include "document/tests/PieceOxelFixture.h"
 
+#include "core/app/App.h"
+
 #include "files/FileLoadInfo.h"
 #include "files/FileTypes.h"
+#include "files/oxel/document/DocWriter.h"
 #include "layout/shapes/ExtraRects.h"
 #include "midi/MidiFile.h"
 #include "midi/MidiSong.h"
@@ -255,6 +258,48 @@ TEST(PieceMidiImport, MetersAndKeysOfTheConductorTrackBecomeBarsWithDoubleBarlin
     }
 }
 
+TEST(PieceMidiImport, EachStaffGetsTheClefItsRangeReadsBestIn)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<int> keys;   // one quarter each
+        int clef;
+        int firstSounding;       // the first note sounds again as written
+    } cases[] = {
+        {"around middle c: treble", {60, 64, 67, 72}, 1, 60},
+        {"nothing above b below the bass staff: bass an octave lower", {28, 35, 40, 47}, 11, 28},
+        {"one step higher than that: bass", {28, 35, 40, 48}, 2, 28},
+        {"below middle c: bass", {48, 52, 55, 59}, 2, 48},
+        {"up to e with a low note: bass", {50, 55, 64, 56}, 2, 50},
+        {"high mean over a low start: treble", {55, 67, 72, 76}, 1, 55},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MidiSong song;
+        MidiTrack& conductor = song.InsertConductorTrack();
+        conductor.EnsureAbsolute();
+        conductor.AddEvent({0, kTimeSignature, 4, 2, 0});
+        conductor.Normalize();
+        MidiTrack& track = song.AddTrack();
+        track.EnsureAbsolute();
+        for (size_t q = 0; q < c.keys.size(); ++q) {
+            const int time = static_cast<int>(q) * 960;
+            track.AddEvent({time, 0x90, static_cast<uint8_t>(c.keys[q]), 90, 0});
+            track.AddEvent({time + 900, 0x80, static_cast<uint8_t>(c.keys[q]), 0, 0});
+        }
+        track.Normalize();
+        MidiImportOptions options;
+        std::string oxel, error;
+        ASSERT_TRUE(MidiSongToOxel(song, options, oxel, &error)) << error;
+        PieceFromOxel imported(oxel);
+        ASSERT_NE(imported.piece, nullptr) << oxel;
+        EXPECT_EQ(imported.Staff(0)._startClef.Kind(), c.clef) << oxel;
+        const std::string notes = ExportedNotes(imported.P(), 1);
+        EXPECT_EQ(notes.substr(0, notes.find(',')), "0 " + std::to_string(c.firstSounding)) << oxel;
+    }
+}
+
 TEST(PieceMidiImport, TheFilesLyricsBecomeTheSyllablesOfTheirNotes)
 {
     const struct
@@ -416,22 +461,165 @@ TEST(PieceMidiImport, APianoRollPictureGetsTheNotesOfItsBarAndStaff)
     EXPECT_TRUE(untouched._notes.empty());
 }
 
-TEST(PieceMidiImport, TheFileLoaderReadsAMidiFileIntoANewPiece)
+namespace {
+
+// The piece's layout settings as a template lends them, but for the indent the layout works
+// out from the staves' names.
+std::string LayoutSettings(Piece& piece)
+{
+    std::ostringstream out;
+    WritePieceLayoutSettings(piece, out);
+    std::istringstream in(out.str());
+    std::string kept, line;
+    while (std::getline(in, line))
+        if (line.find("Set indent ") == std::string::npos)
+            kept += line + "\n";
+    return kept;
+}
+
+// The templates folder of the program, pointed at a folder of the test for its lifetime.
+struct TemplatesIn
+{
+    std::string documents = ovGetApp()->_documentsFolder;
+    bool portable = ovGetApp()->_portable;
+    explicit TemplatesIn(const std::filesystem::path& folder)
+    {
+        ovGetApp()->_portable = false;
+        ovGetApp()->_documentsFolder = folder.string() + "/";
+    }
+    ~TemplatesIn()
+    {
+        ovGetApp()->_documentsFolder = documents;
+        ovGetApp()->_portable = portable;
+    }
+};
+
+}  // namespace
+
+TEST(PieceMidiImport, TheFileLoaderReadsAMidiFileIntoANewPieceNamedAfterTheFile)
+{
+    PieceFromOxel source("Music\nVoice\n Time{4/4} 4c d e f |\nEnd\nEnd\n");
+    ASSERT_NE(source.piece, nullptr);
+    PieceFromOxel other("Music\nVoice\n Time{3/4} 4g a h |\nEnd\nEnd\n");
+    ASSERT_NE(other.piece, nullptr);
+    TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(ExportPieceAsMidiFile(source.P(), folder / "song.mid", 1, 960, &error)) << error;
+    ASSERT_TRUE(ExportPieceAsMidiFile(other.P(), folder / "Second Song.mid", 1, 960, &error)) << error;
+    const MidiFileImporter before = TheMidiFileImporter();
+    InstallMidiImport(nullptr);
+    Doc doc;
+    FileLoadInfo info((folder / "song.mid").string());
+    EXPECT_NO_THROW(LoadByFileType(doc, info));
+    ASSERT_EQ(doc.NumPieces(), 1);
+    EXPECT_EQ(ExportedNotes(*doc.GetPiece(0), 1), ExportedNotes(source.P(), 1));
+    EXPECT_EQ(doc._name, (folder / "song.mid").string());
+    EXPECT_EQ(doc.GetPiece(0)->GetTitleText(), "song");
+
+    // Appended, the file is a new piece after the others, and the one made active; the piece
+    // before keeps its music and its title.
+    FileLoadInfo append((folder / "Second Song.mid").string());
+    append._appendMode = true;
+    EXPECT_NO_THROW(LoadByFileType(doc, append));
+    SetMidiFileImporter(before);
+    ASSERT_EQ(doc.NumPieces(), 2);
+    EXPECT_EQ(doc.GetActivePieceIndex(), 1);
+    EXPECT_EQ(ExportedNotes(*doc.GetPiece(0), 1), ExportedNotes(source.P(), 1));
+    EXPECT_EQ(ExportedNotes(*doc.GetPiece(1), 1), ExportedNotes(other.P(), 1));
+    EXPECT_EQ(doc.GetPiece(0)->GetTitleText(), "song");
+    EXPECT_EQ(doc.GetPiece(1)->GetTitleText(), "Second Song");
+    EXPECT_EQ(doc._name, (folder / "song.mid").string());
+}
+
+// With a "midi-import" template, an opened MIDI file starts from it: the template's last piece
+// lends its layout settings to the imported music and gives way to it; the rest stays.
+TEST(PieceMidiImport, AnOpenedFileTakesTheLayoutOfTheMidiImportTemplate)
 {
     PieceFromOxel source("Music\nVoice\n Time{4/4} 4c d e f |\nEnd\nEnd\n");
     ASSERT_NE(source.piece, nullptr);
     TempFolder folder;
     std::string error;
     ASSERT_TRUE(ExportPieceAsMidiFile(source.P(), folder / "song.mid", 1, 960, &error)) << error;
+    const char* const templatePiece = "Music\nSet systemdist 3.5\nSet staffdist 2.25\nSet volume 70\n"
+                                      "Set title {Template}\nVoice\n 1c | 1d |\nEnd\nEnd\n";
+    std::filesystem::create_directories(folder / "docs" / "Templates");
+    TempFolder::Write(folder / "docs" / "Templates" / "midi-import.oxel",
+                      std::string("Music\nVoice\n 1e |\nEnd\nEnd\n") + templatePiece);
+    TemplatesIn templates(folder / "docs");
+    PieceFromOxel expected(templatePiece);
+    ASSERT_NE(expected.piece, nullptr);
+
     const MidiFileImporter before = TheMidiFileImporter();
     InstallMidiImport(nullptr);
     Doc doc;
-    FileLoadInfo info((folder / "song.mid").string());
-    EXPECT_NO_THROW(LoadByFileType(doc, info));
+    EXPECT_NO_THROW(LoadByFileType(doc, FileLoadInfo((folder / "song.mid").string())));
     SetMidiFileImporter(before);
-    ASSERT_EQ(doc.NumPieces(), 1);
-    EXPECT_EQ(ExportedNotes(*doc.GetPiece(0), 1), ExportedNotes(source.P(), 1));
+    ASSERT_EQ(doc.NumPieces(), 2);
+    PieceFromOxel first("Music\nVoice\n 1e |\nEnd\nEnd\n");
+    ASSERT_NE(first.piece, nullptr);
+    EXPECT_EQ(ExportedNotes(*doc.GetPiece(0), 1), ExportedNotes(first.P(), 1));
+    Piece& imported = *doc.GetPiece(1);
+    EXPECT_EQ(doc.GetActivePieceIndex(), 1);
+    EXPECT_EQ(ExportedNotes(imported, 1), ExportedNotes(source.P(), 1));
+    EXPECT_EQ(imported.GetTitleText(), "song");
+    EXPECT_EQ(LayoutSettings(imported), LayoutSettings(expected.P()));
+    EXPECT_NE(LayoutSettings(imported), LayoutSettings(source.P()));
     EXPECT_EQ(doc._name, (folder / "song.mid").string());
+    EXPECT_TRUE(doc._path.empty());
+
+    // Appended, the file does not bring the template: the document's pieces stay as they are.
+    FileLoadInfo append((folder / "song.mid").string());
+    append._appendMode = true;
+    InstallMidiImport(nullptr);
+    EXPECT_NO_THROW(LoadByFileType(doc, append));
+    SetMidiFileImporter(before);
+    ASSERT_EQ(doc.NumPieces(), 3);
+    EXPECT_EQ(LayoutSettings(*doc.GetPiece(1)), LayoutSettings(expected.P()));
+    EXPECT_EQ(LayoutSettings(*doc.GetPiece(2)), LayoutSettings(source.P()));
+}
+
+// Without anybody to ask, the grid the song suggests is taken for the quantisation: thirty-second
+// notes keep their places, where the default sixteenth grid would move them.
+TEST(PieceMidiImport, WithoutADialogTheSongsSuggestedGridIsTaken)
+{
+    MidiSong made;
+    made.InsertConductorTrack();
+    MidiTrack& track = made.AddTrack();
+    track.EnsureAbsolute();
+    // Two thirty-seconds and a sixteenth, again and again: eight groups of an eighth, two bars.
+    for (int group = 0; group < 16; ++group)
+        for (const int at : {0, 120, 240}) {
+            const int time = group * 480 + at;
+            const auto key = static_cast<uint8_t>(60 + (time / 120) % 7);
+            track.AddEvent({time, 0x90, key, 90, 0});
+            track.AddEvent({time + 100, 0x80, key, 0, 0});
+        }
+    track.Normalize();
+    TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(SaveSongAsMidiFile(made, folder / "triplets.mid", 1, 960, &error)) << error;
+    MidiSong read;
+    ASSERT_TRUE(LoadMidiFileIntoSong(read, folder / "triplets.mid", &error)) << error;
+    ASSERT_EQ(read.GetSuggestedGrid(), 120);
+
+    const MidiFileImporter before = TheMidiFileImporter();
+    InstallMidiImport(nullptr);
+    const struct
+    {
+        const char* name;
+        bool noDialog;
+    } cases[] = {{"no dialog installed", false}, {"the load asks for none", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc doc;
+        FileLoadInfo info((folder / "triplets.mid").string());
+        info._noDialog = c.noDialog;
+        EXPECT_NO_THROW(LoadByFileType(doc, info));
+        ASSERT_EQ(doc.NumPieces(), 1);
+        // Every note comes back at its time: the grid held the triplets.
+        EXPECT_EQ(ExportedNotes(*doc.GetPiece(0), 1), ImportedNotes(*read.GetTrack(1)));
+    }
+    SetMidiFileImporter(before);
 }
 
 TEST(PieceMidiImport, CorpusFilesImportWithTheirNotes)
