@@ -287,7 +287,6 @@ void Doc::ValidateActivePiece()
         _activePiece.index = std::clamp(_activePiece.index, 0, NumPieces() - 1);
     for (size_t i = 0; i < _pieces.size(); ++i)
         _pieces[i]->_isActive = static_cast<int>(i) == _activePiece.index;
-    FollowActivePiece();
 }
 
 void Doc::FollowActivePiece()

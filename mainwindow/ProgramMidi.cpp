@@ -424,15 +424,9 @@ public:
     }
     void UpdateSong(Piece* piece, bool forPlayback) override
     {
-        if (!piece) {
-            // The document's pieces go: the mixer lets go of the one it shows.
-            if (gMixerPiece) {
-                SetMixerPiece(nullptr);
-                if (Midi::MixerController* mixer = ProgramMixerController())
-                    mixer->ClearStrips();
-            }
+        // Pieces that go are let go of by the mixer itself when it next looks (LiveMixerPiece).
+        if (!piece)
             return;
-        }
         // A song for a file is the export's own; the mixer shows what plays.
         if (forPlayback)
             MixerFollowActivePiece(piece);

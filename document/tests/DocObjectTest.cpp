@@ -308,8 +308,10 @@ TEST(DocObject, TheSequencerFollowsTheActivePiece)
         {"last", [&] { doc.ActivateLastPiece(); }, {c}},
         {"validated while valid: nothing", [&] { doc.ValidateActivePiece(); }, {}},
         {"locked: nothing", [&] { doc.LockActivePiece(); doc.SetActivePiece(0); doc.UnlockActivePiece(); }, {}},
-        {"the active piece removed", [&] { doc.RemovePieceAt(2); }, {b}},
-        {"a piece before it removed: the same piece", [&] { doc.RemovePieceAt(0); }, {}},
+        // A repair of the index while pieces are read or removed is no choice of the user's: the
+        // mixer lets go of a piece that is gone by itself.
+        {"the active piece removed", [&] { doc.RemovePieceAt(2); }, {}},
+        {"a piece before it removed", [&] { doc.RemovePieceAt(0); }, {}},
         {"cleared", [&] { doc.Clear(); }, {nullptr}},
     };
     for (const auto& step : cases) {
