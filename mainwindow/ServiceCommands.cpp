@@ -145,12 +145,41 @@ void OpenLogThen(const std::function<void()>& dump)
     dump();
 }
 
-// The support commands start no remote-control program: handing someone the
-// screen is the user's own decision, so they open the help page that says how
-// to get help.
-void OpenSupportHelp(MainController&)
+// A remote-support program: the one its setting names, else the one of its
+// name on the PATH. The user is told when there is none or it does not start.
+void StartSupportProgram(const std::string& configured, const char* onPath, const char* product,
+                         const char* settingKey)
 {
-    OpenSupportPage(ovGetApp() ? ovGetApp()->GetHelpFilePath() : std::string());
+    const std::string program = FindProgram(configured.empty() ? std::string(onPath) : configured);
+    char text[1024];
+    if (program.empty()) {
+        std::snprintf(text, sizeof text,
+                      _7_("%s was not found. Install it, or name its program in the setting \"%s\" (section "
+                          "\"Support\") of Tavrin.ini.",
+                          "%s wurde nicht gefunden. Installieren Sie es oder tragen Sie sein Programm in der "
+                          "Einstellung \"%s\" (Abschnitt \"Support\") von Tavrin.ini ein.",
+                          "", "", "", "", ""),
+                      product, settingKey);
+        ShowMessageStr(text);
+        return;
+    }
+    std::string error;
+    if (StartProcess(program, {}, &error))
+        return;
+    std::snprintf(text, sizeof text,
+                  _7_("%s could not be started:\n%s", "%s konnte nicht gestartet werden:\n%s", "", "", "", "", ""),
+                  product, error.c_str());
+    ShowMessageStr(text);
+}
+
+void StartTeamViewer(MainController&)
+{
+    StartSupportProgram(AppSettings::_teamViewerProgram, "teamviewer", "TeamViewer", "teamViewerProgram");
+}
+
+void StartAnyDesk(MainController&)
+{
+    StartSupportProgram(AppSettings::_anyDeskProgram, "anydesk", "AnyDesk", "anyDeskProgram");
 }
 
 void EditMidiAsText(MainController& main)
@@ -268,11 +297,6 @@ void OpenHelp(int command, const std::string& suffix)
         return;
     }
     OpenURL(HelpTarget(helpFile, command, suffix));
-}
-
-void OpenSupportPage(const std::string& helpFile)
-{
-    OpenHelpPage(helpFile, "support.html");
 }
 
 void OpenHelpPage(const std::string& helpFile, const std::string& page)
@@ -568,8 +592,8 @@ const std::vector<CommandItem<MainController>>& MainController::ServiceCommands(
         {[](M&) { OpenURL(kDanishHomepage); }, {}, "Program_Homepage_DK"},
         {[](M&) { OpenURL(std::string(kHomepage) + "?prg=1&lng=nl"); }, {}, "Program_Homepage_NL"},
         {&S::TesterHomepage, {}, "Program_TesterHomepage"},
-        {&OpenSupportHelp, {}, "StartTeamViewer"},
-        {&OpenSupportHelp, {}, "StartAnyDesk"},
+        {&StartTeamViewer, {}, "StartTeamViewer"},
+        {&StartAnyDesk, {}, "StartAnyDesk"},
         {&S::EditIniFile, {}, "EditIniFile"},
         {[](M&) { S::EditIfPresent("Favorites.lua"); }, {}, "EditFavorites"},
         {&S::EditMyShortcuts, {}, "EditMyShortcuts"},

@@ -36,9 +36,6 @@ bool OpenDocumentFile(const std::string& path);
 std::string HelpTarget(const std::string& helpFile, int command, const std::string& suffix);
 void OpenHelp(int command, const std::string& suffix);
 void OpenHelpPage(const std::string& helpFile, const std::string& page);
-// The help page on getting help ("support.html" beside the help file): what the
-// support commands open in place of a remote-control program.
-void OpenSupportPage(const std::string& helpFile);
 
 // The tutorials shown for the current language: "DE-" only in German,
 // "NL-" only in Dutch, "DK-" only in Danish, "EN-" in every language but

@@ -235,7 +235,7 @@ const std::string& MinimalMenuDefinition()
         "&Check for update;&Update pr\xFC" "fen;&Controleren op update;&S\xF8g efter opdatering;?;?;? -> Program_CheckUpdate\n"
         "Tavrin homepage;Tavrin-Homepage im Internet;Tavrin-homepage;Tavrin-hjemmeside;Tavrins hemsida;"
         "Site web de Tavrin;Domovsk\xE1 str\xE1nka Tavrin -> Program_Homepage\n"
-        "Remote &support...;&Fernwartung... -> StartTeamViewer\n"
+        "Launch &TeamViewer;TeamViewer starten -> StartTeamViewer\n"
         "-\n"
         "&Paths;&Pfade...;&Paden...;&Stier...;&S\xF6kv\xE4gar...;&Chemins...;&Cesty... -> Dlg_Path\n"
         "-\n"

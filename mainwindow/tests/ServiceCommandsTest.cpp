@@ -5,6 +5,9 @@
 // the forced failure of the developers.
 #include "mainwindow/ServiceCommands.h"
 
+#include "Lib/widgets/FrameMenu.h"
+#include "Lib/widgets/ovMenu.h"
+
 #include "commands/tables/CommandManagerList.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/App.h"
@@ -27,12 +30,16 @@
 #include "testing/RecordingUi.h"
 #include "testing/TempFolder.h"
 
+#include <QAction>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -336,9 +343,9 @@ TEST_F(ServiceWindowTest, TheCommandTablesStayWithinTheSixteenTheCodesCanAddress
 
 } // namespace
 
-// The help pages the program ships: every page the commands name is there, each
-// link between them reaches a file, and the support commands open the support page.
-TEST_F(ServiceOpenTest, TheShippedHelpPagesAreThereTheirLinksHoldAndSupportOpensItsPage)
+// The help pages the program ships: every page the commands name is there, and
+// each link between them reaches a file.
+TEST_F(ServiceOpenTest, TheShippedHelpPagesAreThereAndTheirLinksHold)
 {
     namespace fs = std::filesystem;
     for (const char* language : {"tavrin_en", "tavrin_de"}) {
@@ -359,14 +366,51 @@ TEST_F(ServiceOpenTest, TheShippedHelpPagesAreThereTheirLinksHoldAndSupportOpens
             }
         }
     }
-    ScopedUi ui(&_ui);
-    std::vector<std::string> opened;
-    ScopedShellOpener opener([&](const std::string& target) {
-        opened.push_back(target);
-        return 42;
-    });
-    OpenSupportPage(SourcePath("data/tavrin_en.html"));
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], SourcePath("data/tavrin_en/support.html"));
-    EXPECT_TRUE(_ui.boxes.empty());
+}
+
+// The help menu's support items start the remote-support program the settings
+// name, or the one on the PATH; without one the user is told where to name it.
+TEST_F(ServiceWindowTest, TheSupportCommandsStartTheirProgramOrSayWhereToNameIt)
+{
+    const fs::path empty = Root() / "empty-path";
+    fs::create_directories(empty);
+    const fs::path fifo = Root() / "started";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path program = Root() / "support-program";
+    AppFixture::WriteFile(program, "#!/bin/sh\necho \"$0\" > '" + fifo.string() + "'\n");
+    fs::permissions(program, fs::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    std::vector<std::string> boxes;
+    std::string started;
+    QStringList labels;
+    _look.before = [&](MainController& window) {
+        for (const char* command : {"StartTeamViewer", "StartAnyDesk"})
+            if (QAction* action = window.Menu()->Menu().FindAction(CommandManagerList::Get().Find(command).ToCode()))
+                labels << action->text();
+        ScopedUi ui(&_ui);
+        setenv("PATH", empty.c_str(), 1);
+        window.ExecuteCommand("StartTeamViewer");
+        AppSettings::_anyDeskProgram = (Root() / "missing-program").string();
+        window.ExecuteCommand("StartAnyDesk");
+        setenv("PATH", path.c_str(), 1);
+        boxes = _ui.boxes;
+        AppSettings::_anyDeskProgram = program.string();
+        window.ExecuteCommand("StartAnyDesk");
+        // The program says it runs through the pipe it writes to.
+        std::ifstream in(fifo);
+        std::getline(in, started);
+    };
+    ::setenv("TAVRIN_DATA_DIR", TAVRIN_SOURCE_DIR "/data", 1);
+    EXPECT_EQ(RunProgram({_score.string()}), 0);
+    setenv("PATH", path.c_str(), 1);
+    ASSERT_TRUE(_look.looked);
+    // The program starts in its default language, German.
+    EXPECT_EQ(labels, (QStringList{"TeamViewer starten", "AnyDesk starten"}));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].find("TeamViewer wurde nicht gefunden"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("\"teamViewerProgram\""), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[1].find("AnyDesk wurde nicht gefunden"), std::string::npos) << boxes[1];
+    EXPECT_NE(boxes[1].find("\"anyDeskProgram\""), std::string::npos) << boxes[1];
+    EXPECT_EQ(started, program.string());
+    EXPECT_EQ(_ui.boxes.size(), 2u);
 }

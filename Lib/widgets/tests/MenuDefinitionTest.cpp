@@ -63,9 +63,10 @@ TEST_F(Menus, TheMinimalMenuInThreeLanguages)
         const char* open;
         const char* remoteSupport;
     } cases[] = {
-        {kEnglish, "&File", "&Open...", "Remote &support..."},
-        {kGerman, "&Datei", "\xD6&" "ffnen...", "&Fernwartung..."},
-        {kDutch, "&Bestand", "&Openen...", "Remote &support..."},
+        // Two language parts: German has its own, every other language the first.
+        {kEnglish, "&File", "&Open...", "Launch &TeamViewer"},
+        {kGerman, "&Datei", "\xD6&" "ffnen...", "TeamViewer starten"},
+        {kDutch, "&Bestand", "&Openen...", "Launch &TeamViewer"},
     };
     for (const auto& c : cases) {
         LanguageScope language(c.language);

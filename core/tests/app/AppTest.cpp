@@ -53,6 +53,7 @@ TEST_F(AppFixture, FirstStartWritesEveryDefault)
         {"FreeSwitch", "playsleep", "10"},     {"FreeSwitch", "helpwinfont", "Verdana"},
         {"FreeSwitch", "infobarfont", "Arial"}, {"UpdateSwitch", "upd25", "0"},
         {"UpdateSwitch", "smartAccidentals", "1"}, {"UpdateSwitch", "win10midifix", "0"},
+        {"Support", "teamViewerProgram", ""},  {"Support", "anyDeskProgram", ""},
         // forced on at every start
         {"View", "allowSoftScroll", "1"},      {"UpdateSwitch", "version11", "1"},
         {"GUI", "mixerExtended", "1"},         {"FreeSwitch", "playthread", "1"},
@@ -71,7 +72,7 @@ TEST_F(AppFixture, FirstStartWritesEveryDefault)
         if (section != "Path")
             keys += file.KeyNames(section).size();
     EXPECT_EQ(keys, AppSettingRows().size());
-    EXPECT_EQ(AppSettingRows().size(), 195u);
+    EXPECT_EQ(AppSettingRows().size(), 197u);
 }
 
 TEST_F(AppFixture, SecondStartReadsTheStoredValues)
