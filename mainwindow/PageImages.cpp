@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -194,6 +195,16 @@ int ChildController::SnapPages(bool countOnly)
     registry.SetOnlyScale(100);
     ZoomKeeper keep{*this, _zoom};
     const bool screenMode = DocOptionIsSet(*_pDoc, "snapScreenMode");
+    // The document may ask for the mouse pointer in its pictures: it is drawn
+    // where it stands over the page in the score window, on every page.
+    std::optional<CPoint> cursor;
+    if (DocOptionIsSet(*_pDoc, "snapIncludeCursor") && !_h.IsNull()) {
+        const POINT at = ScreenToClient(_h.Handle(), GetCursorPos());
+        ClickInfo click(_pDoc, static_cast<int>(at.x), static_cast<int>(at.y));
+        ClientToDoc(click, -1);
+        if (click._page >= 0)
+            cursor = click._pagePoint;
+    }
     bool anyRegion = false;
     const std::vector<int> scales = registry._scales;
     for (int r : scales) {
@@ -218,6 +229,9 @@ int ChildController::SnapPages(bool countOnly)
                 throw;
             }
             SnapshotRegistry::_snapshotPass = false;
+            if (cursor)
+                SnapshotRegistry::DrawCursorIcon(memory, memory.Scale(cursor->x * r / 100),
+                                                 memory.Scale(cursor->y * r / 100));
             anyRegion = anyRegion || !registry._frames.empty();
             if (countOnly) {
                 registry.CollectFilePaths();

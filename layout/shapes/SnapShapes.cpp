@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -38,6 +39,22 @@ bool Inside(const fs::path& file, const std::string& folder)
 }
 
 }  // namespace
+
+void SnapshotRegistry::DrawCursorIcon(XDC& dc, int x, int y)
+{
+    // B the outline, W the inside, blank the background that stays.
+    static const char* const kArrow[] = {
+        "B",          "BB",          "BWB",          "BWWB",        "BWWWB",       "BWWWWB",     "BWWWWWB",
+        "BWWWWWWB",   "BWWWWWWWB",   "BWWWWWWWWB",   "BWWWWWWWWWB", "BWWWWWWBBBBB", "BWWWBWWB",   "BWWBBWWB",
+        "BWB  BWWB",  "BB   BWWB",   "B     BWWB",   "      BWWB",  "       BB",
+    };
+    for (int row = 0; row < static_cast<int>(std::size(kArrow)); ++row)
+        for (int column = 0; kArrow[row][column] != '\0'; ++column) {
+            const char pixel = kArrow[row][column];
+            if (pixel != ' ')
+                dc.SetPixel(x + column, y + row, pixel == 'B' ? RGB(0, 0, 0) : RGB(255, 255, 255));
+        }
+}
 
 SnapshotRegistry& TheSnapshotRegistry()
 {

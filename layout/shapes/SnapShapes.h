@@ -76,6 +76,9 @@ public:
     void SaveSnapshots(XDC& dc, int format, int option, bool colour, int frameNumber);
     // Where a frame's file goes, or "" when the name leads outside the allowed folders.
     std::string TargetPath(const SnapShape& shape, int frameNumber) const;
+    // The mouse pointer for snapshots that show it: the arrow, black with a
+    // white inside, its tip at (x, y) in device pixels.
+    static void DrawCursorIcon(XDC& dc, int x, int y);
 
     std::vector<Frame> _frames;
     std::vector<int> _scales;
