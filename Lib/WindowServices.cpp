@@ -6,11 +6,13 @@
 #include "Lib/MessageLoop.h"
 #include "Lib/QtFontFamilies.h"
 #include "Lib/QtImageReader.h"
+#include "Lib/WinControls.h"
 #include "Lib/WinHelpers.h"
 #include "Lib/WinMaker.h"
 #include "core/app/AppSettings.h"
 #include "core/app/Output.h"
 #include "core/app/ProcessServices.h"
+#include "core/app/WindowState.h"
 #include "core/files/FileDialog.h"
 #include "Lib/QtValues.h"
 #include "core/text/CodePage.h"
@@ -192,6 +194,8 @@ QtFontFamilySource g_fontFamilies;
 QtImageReader g_imageReader;
 QtImageWriter g_imageWriter;
 LogWindow* g_logWindow = nullptr;
+// The cell height of the desktop's fixed-pitch system font at 96 dots per inch.
+constexpr int kSystemFixedFontPixels = 16;
 
 }  // namespace
 
@@ -282,18 +286,39 @@ LogWindow& LogWindow::Open(HWND owner)
         def.SetBackgroundSysColor(COLOR_BTNFACE);
         def.Register();
     }
+    // The controller of a closed window may still be on the stack of its own
+    // close handler: it goes when the next window replaces it.
     static LogWindow* window = nullptr;
     delete window;
     window = new LogWindow;
+    window->_owner = owner;
     WinMaker maker(kClassName, nullptr);
     maker.SetParent(owner);
     maker.ModifyExStyle(0, WS_EX_TOOLWINDOW);
-    maker.SetSize(520, 300);
+    maker.SetPosition(600, 400);
+    maker.SetSize(500, 500);
     maker.ModifyStyle(0, WS_VISIBLE);
-    maker.Create(window, "Log");
+    maker.Create(window, "Log-Window");
+    WinAppWindow placed(window->_h.Handle());
+    int state = kShowNormal;
+    LoadWindowState(kPlacementSection, placed, state, false);
     g_logWindow = window;
     SetLogWin(window);
     return *window;
+}
+
+void LogWindow::CloseCurrent()
+{
+    LogWindow* window = g_logWindow;
+    if (!window)
+        return;
+    g_logWindow = nullptr;
+    SetLogWin(nullptr);
+    if (IsWindow(window->_h.Handle()))
+    {
+        SaveWindowState(kPlacementSection, WinAppWindow(window->_h.Handle()), false);
+        window->_h.Destroy();
+    }
 }
 
 bool LogWindow::OnCreate(CREATESTRUCT*)
@@ -302,10 +327,24 @@ bool LogWindow::OnCreate(CREATESTRUCT*)
     _buttonKind = 0;
     BeginLayout();
     BeginVBox(10, 10);
-    AddEdit("log", "", {0, 1, 0, 1}, ES_MULTILINE | ES_READONLY | WS_VSCROLL);
+    ovEdit* edit = AddEdit("e", "", {0, 1, 0, 1}, ES_MULTILINE | ES_READONLY | WS_VSCROLL);
+    AddVSpace(3, 0);
+    BeginHBox(0, 1);
+    AddHSpace(0, 1);
+    // The captions are German in every language.
+    AddButton("clear", "L\xF6schen", {70, 0, 0, 0});
+    AddHSpace(5, 0);
+    AddButton("close", "Schlie\xDF" "en", {70, 0, 0, 0});
+    AddHSpace(0, 1);
+    AddButton("xxx", "Dump", {70, 0, 0, 0});
+    AddHSpace(0, 1);
+    EndBox();
+    AddVSpace(3, 0);
     EndBox();
     Layout();
     RelayoutToClient();
+    if (edit)
+        SetFixedPitchFont(edit->Handle(), kSystemFixedFontPixels);
     return true;
 }
 
@@ -320,11 +359,56 @@ bool LogWindow::OnClose()
 {
     // The user closed it: the next start opens none, as after the toggle command.
     AppSettings::_logWinOpen = false;
-    SetLogWin(nullptr);
-    if (g_logWindow == this)
-        g_logWindow = nullptr;
-    _h.Destroy();
+    if (_owner && IsWindow(_owner))
+        PostMessage(_owner, kCloseRequest, 0, 0);
+    else if (g_logWindow == this)
+        CloseCurrent();
+    else
+        _h.Destroy();
     return true;
+}
+
+bool LogWindow::OnCommand(int, bool)
+{
+    // Menu and accelerator commands sent to the window empty it.
+    Clear();
+    return true;
+}
+
+bool LogWindow::OnControl(ovWindow, int id, int notifyCode)
+{
+    if (notifyCode != BN_CLICKED)
+        return false;
+    if (id == GetId("clear"))
+    {
+        Clear();
+    }
+    else if (id == GetId("close"))
+    {
+        OnClose();
+    }
+    else if (id == GetId("xxx"))
+    {
+        Clear();
+        if (_owner && IsWindow(_owner))
+            PostMessageText(_owner, kCommandRequest, 0, "DumpSlurs");
+    }
+    else
+    {
+        return false;
+    }
+    return true;
+}
+
+bool LogWindow::OnKeyDown(WPARAM, LPARAM)
+{
+    return true;   // keys given to the window itself do nothing
+}
+
+void LogWindow::Clear()
+{
+    _text.Clear();
+    SetWindowText(GetItem("e"), "");
 }
 
 void LogWindow::AddText(const char* text)
@@ -333,14 +417,14 @@ void LogWindow::AddText(const char* text)
         return;
     size_t before = _text.Text().size();
     _text.AddText(text);
-    HWND edit = GetItem("log");
+    HWND edit = GetItem("e");
     if (_text.Text().size() < before + std::char_traits<char>::length(text))
         SetWindowText(edit, _text.Text());   // the held text was cut
-    else if (auto* e = dynamic_cast<ovEdit*>(FindControl(GetId("log"))))
+    else if (auto* e = dynamic_cast<ovEdit*>(FindControl(GetId("e"))))
         e->AppendText(text);
 }
 
-std::string LogWindow::EditText() const { return GetWindowText(GetItem("log")); }
+std::string LogWindow::EditText() const { return GetWindowText(GetItem("e")); }
 
 // ---------------------------------------------------------------- app window
 

@@ -31,25 +31,42 @@ bool GrabWindowPicture(ovWindow* window, const std::string& fileName, std::strin
 // empty (and a size of 0, 0) when the window does not exist.
 std::vector<uint32_t> GrabWindowPixels(HWND window, int& width, int& height);
 
-// The log window: a tool window with a read-only edit showing the log text.
+// The log window: a window owned by the main window with a read-only edit
+// showing the log text and the buttons "clear", "close" and "xxx" (Dump)
+// under it. Its rectangle is kept in the section "LogWinPos".
 class LogWindow : public WinController, public WindowManager, public LogSink
 {
 public:
-    static constexpr const char* kClassName = "TavrinLogWindow";
+    static constexpr const char* kClassName = "LogWinClass";
+    static constexpr const char* kPlacementSection = "LogWinPos";
+    // What the window asks of its owner: to close it, and to run a named command.
+    static constexpr UINT kCloseRequest = WM_USER + 101;
+    static constexpr UINT kCommandRequest = WM_USER + 107;
     // Opens it (or brings it forward) and registers it as the log sink.
     static LogWindow& Open(HWND owner = nullptr);
     static LogWindow* Current();
+    // Stores the rectangle, unregisters and destroys the open window; the
+    // setting "logWinOpen" is left to the caller.
+    static void CloseCurrent();
 
     void AddText(const char* text) override;
+    void Clear();
     const LogWinText& Text() const { return _text; }
     std::string EditText() const;
 
     bool OnCreate(CREATESTRUCT* create) override;
     bool OnSize(int width, int height, int type) override;
     bool OnClose() override;
+    bool OnCommand(int id, bool fromAccelerator) override;
+    bool OnControl(ovWindow control, int id, int notifyCode) override;
+    bool OnKeyDown(WPARAM vkey, LPARAM keyData) override;
 
 private:
+    // The owner the requests go to; null for a window without one.
+    HWND Owner() const { return _owner; }
+
     LogWinText _text;
+    HWND _owner = nullptr;
 };
 
 // A top-level window as core sees it.

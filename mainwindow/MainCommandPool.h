@@ -187,6 +187,9 @@ public:
     void LoadExampleByIndex(int index);
     // The next (+1) or previous (-1) loadable document of the document's folder, by name.
     void LoadNeighbourDocument(int step);
+    // The loadable documents of a folder (full paths, by name): what the
+    // neighbour commands step through and the toolbar's drop-down lists.
+    static std::vector<std::string> ListFolderDocuments(const std::string& folder);
     // "File_Import_..." and "File_ImportAppend_...": the open dialog for one
     // file type (1 Oxel, 2 MIDI, 3 MusicXML, 4 QMB, 8 capella, 9 GuitarPro,
     // 10 capella XML), then the load or an undoable append.

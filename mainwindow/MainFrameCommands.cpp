@@ -21,11 +21,14 @@
 #include "core/app/AppSettings.h"
 #include "core/app/Output.h"
 #include "core/diag/Trace.h"
+#include "core/files/FileDialog.h"
 #include "core/files/RecentFiles.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "core/files/PathUtils.h"
+#include "files/FileLoadInfo.h"
 #include "files/FileTypes.h"
 #include "layout/pages/DocPage.h"
 #include "mainwindow/MainCommandPool.h"
@@ -39,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -157,6 +161,39 @@ struct MainFrameCommands
         m._pMenu->LoadAndInstall(m._h);
         m.Layout();
     }
+    // The menu-definition file named by the command's argument (a script
+    // pushes it); from the menu, without one, the user picks the file.
+    static void LoadMenuFromFile(M& m)
+    {
+        if (!m._pMenu)
+            return;
+        CommandManagerList& list = CommandManagerList::Get();
+        std::string path;
+        if (list.HasArg()) {
+            path = list.TopArg();
+        } else {
+            FileDialog dialog;
+            dialog._title = _7_("Load menu from file", "Men\xFC aus Datei laden", "", "", "", "", "");
+            if (ovGetApp())
+                dialog._folder = ovGetApp()->GetUserConfigFolder();
+            dialog.AddAllFilesFilter();
+            if (!dialog.Run(&m._h))
+                return;
+            path = dialog.GetPath();
+        }
+        struct PopOnExit
+        {
+            CommandManagerList& list;
+            bool pop;
+            ~PopOnExit()
+            {
+                if (pop)
+                    list.PopArg();
+            }
+        } popOnExit{list, list.HasArg()};
+        m._pMenu->LoadFileAndInstall(m._h.Handle(), path);
+        m.Layout();
+    }
     static void ToggleKeyboard(M& m) { ToggleOnScreenKeyboard(&m._h); }
     static int KeyboardState(M&) { return Checked(IsOnScreenKeyboardShown()); }
     static void ToggleMixerWindow(M& m) { ToggleMixer(&m._h, m._pool.GetDoc().GetActivePiece()); }
@@ -217,6 +254,7 @@ const CommandItem<MainController> MainController::kCommands[] = {
     {[](MainController&) { AppSettings::_quickDelete = !AppSettings::_quickDelete; },
      [](MainController&) { return Checked(AppSettings::_quickDelete); }, "ToggleRightButtonFunction", 27, 22},
     {[](MainController& m) { StartRecognition(m.Pool()); }, {}, "StartOMR", 28, -1},
+    {&F::LoadMenuFromFile, {}, "LoadMenuFromFile", 32, -1},
     {&F::ToggleAll, &F::HiddenState, "ToggleAllToolWindows", 33, -1},
     {[](MainController&) { CommandManagerList::Get().DumpHistory(); }, {}, "DumpHistory", 34, -1},
     {&F::DumpWindows, {}, "DumpWindows", 35, -1},
@@ -265,6 +303,7 @@ const char* MainController::CommandText(int id)
     case 26: return _7_("Toggle log-window on/off", "Log-Fenster ein-/ausschalten", "", "", "", "", "");
     case 27: return _7_("Switch quick-delete for the right mousebutton", "Schnelll\xF6schung bei Rechtsklick ein-/ausschalten.", "", "", "", "", "");
     case 28: return _7_("Start sharpeye", "Noten aus Scan erkennen", "", "", "", "", "");
+    case 32: return _7_("Load menu from file", "Men\xFC aus Datei laden", "", "", "", "", "");
     case 33: return _7_("Toggle all tool-windows on/off", "Alle Toolfenster verstecken/aufdecken", "", "", "", "", "");
     case 34: return _7_("%", "Dump Command-History", "", "", "", "", "");
     case 35: return _7_("%", "Dump Windows", "", "", "", "", "");
@@ -347,6 +386,19 @@ void MainController::ToggleToolbarDisplay()
     SendMessage(_h.Handle(), WM_SIZE, 0, 0);
 }
 
+std::string MainController::OwnDocumentPath() const
+{
+    if (_pDoc->IsUnnamed())
+        return {};
+    return std::filesystem::path(_pDoc->GetPathOrName()).lexically_normal().string();
+}
+
+std::vector<std::string> MainController::PrevDropDownPaths() const
+{
+    const std::string own = OwnDocumentPath();
+    return own.empty() ? std::vector<std::string>() : MainCommandPool::ListFolderDocuments(GetPathOnly(own));
+}
+
 std::vector<PopupEntry> MainController::DropDownEntries(int code)
 {
     std::vector<PopupEntry> entries;
@@ -366,6 +418,15 @@ std::vector<PopupEntry> MainController::DropDownEntries(int code)
             PopupEntry more;
             more.text = _7_("More...", "Mehr...", "", "", "", "", "");
             entries.push_back(more);
+        }
+    } else if (name == "File_LoadPrev") {
+        // The documents of the document's folder, the open one checked.
+        for (const std::string& path : PrevDropDownPaths()) {
+            PopupEntry entry;
+            entry.text = GetFileNameFromPath(path);
+            ReplaceAll(entry.text, "&", "&&");
+            entry.checked = path == OwnDocumentPath();
+            entries.push_back(entry);
         }
     } else if (name == "Undo" || name == "Redo") {
         const std::string names = name == "Undo" ? TheUndoManager().GetUndoNames() : TheUndoManager().GetRedoNames();
@@ -419,6 +480,13 @@ void MainController::DropDownChosen(int code, int chosen)
         } else {
             ExecuteCommand("LoadRecentfile");
         }
+    } else if (name == "File_LoadPrev") {
+        const std::vector<std::string> paths = PrevDropDownPaths();
+        if (chosen < 0 || chosen >= static_cast<int>(paths.size()) || !_pool.AskSaveChanges(false))
+            return;
+        FileLoadInfo info(paths[static_cast<size_t>(chosen)]);
+        info._noDialog = true;
+        _pool.LoadDocument(info);
     } else if (name == "Undo" || name == "Redo") {
         // The list was filled while the state allowed it; each step asks again.
         for (int i = 0; i <= chosen && (name == "Undo" ? CanUndo() : CanRedo()); ++i)
@@ -568,8 +636,8 @@ void MainController::PredefinedWindowPositions()
 
 void MainController::ToggleLogWinDisplay()
 {
-    if (LogWindow* log = LogWindow::Current()) {
-        SendMessage(log->_h.Handle(), WM_CLOSE, 0, 0);
+    if (LogWindow::Current()) {
+        LogWindow::CloseCurrent();
         AppSettings::_logWinOpen = false;
         return;
     }
@@ -740,12 +808,17 @@ std::string MainController::TabLabel(int index, const std::string& title)
     return label;
 }
 
+void MainController::ReloadMenu()
+{
+    if (!_pMenu)
+        return;
+    _pMenu->LoadAndInstall(_h);
+    Layout();
+}
+
 void MainController::RebuildLanguageTexts()
 {
-    if (_pMenu) {
-        _pMenu->LoadAndInstall(_h);
-        Layout();
-    }
+    ReloadMenu();
     for (int i = 0; i < ToolpageCount(); ++i) {
         if (_palette && i < _palette->PageCount())
             _toolVec[static_cast<size_t>(i)].title = _palette->Page(i).GetTitle();

@@ -8,6 +8,7 @@
 #include "Lib/MessageLoop.h"
 #include "Lib/WinHandles.h"
 #include "Lib/WinMaker.h"
+#include "Lib/WindowManager.h"
 #include "Lib/WindowServices.h"
 #include "Lib/widgets/FrameMenu.h"
 #include "Lib/widgets/FrameParts.h"
@@ -107,6 +108,8 @@ MainController::~MainController()
 {
     if (&TheActionRunner() == _actionRunner.get())
         SetActionRunner(nullptr);
+    if (App* app = ovGetApp(); app && _appWindow && app->_pMainWindow == _appWindow.get())
+        app->SetAppWindow(nullptr);
     if (!_h.IsNull()) {
         _h.KillTimer(kStatusTimer);
         _h.KillTimer(kAutoSaveTimer);
@@ -125,6 +128,10 @@ MainController::~MainController()
         _pDoc->RemoveObserver(&Voices());
         _pDoc->RemoveObserver(&Formatting());
     }
+    // The log window goes first, with its rectangle stored; whether it was
+    // open stays recorded for the next start.
+    if (LogWindow* log = LogWindow::Current(); log && GetParent(log->_h.Handle()) == _h.Handle())
+        LogWindow::CloseCurrent();
     _toolWindow.reset();
     _navWindow.reset();
     _voiceWindow.reset();
@@ -167,6 +174,9 @@ void MainController::Create()
 
 bool MainController::OnCreate(CREATESTRUCT*)
 {
+    _appWindow = std::make_unique<WinAppWindow>(_h.Handle());
+    if (App* app = ovGetApp())
+        app->SetAppWindow(_appWindow.get());
     // Files dragged from the file manager may be dropped on the window.
     DragAcceptFiles(_h.Handle(), true);
     _pClientCtrl = std::make_unique<DocController>();
@@ -202,6 +212,7 @@ bool MainController::OnCreate(CREATESTRUCT*)
     TheTextEditSession().SetOwner(_textOwner.get());
     _created = true;
     Layout();
+    SetStatusBarTips();
     _clientWin.Show();
     InvalidateRect(_clientWin, nullptr, false);
     _clientWin.SetFocus();
@@ -228,6 +239,73 @@ void MainController::CreateStatusBar()
                               static_cast<int>(std::lround(app.DPIScale(165))),
                               static_cast<int>(std::lround(app.DPIScale(150))), -50});
     _statusBar.Show();
+    CreateStatusButtons();
+}
+
+void MainController::CreateStatusButtons()
+{
+    _leftArrow.Load("Dreieck-Links-sw4.bmp");
+    _rightArrow.Load("Dreieck-Rechts-sw4.bmp");
+    // Made after the status bar: a later sibling lies on top of it.
+    for (const char* name : {"GoToPrevPage", "GoToNextPage", "GoToPrevPiece", "GoToNextPiece"}) {
+        const CommandRef ref = CommandManagerList::Get().Find(name);
+        if (ref.IsNone())
+            continue;
+        ovChildMaker maker("BUTTON", _h, ref.ToCode());
+        maker._style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_BITMAP;
+        const HWND button = maker.CreateControl("");
+        if (!button)
+            continue;
+        // A missing picture leaves the button without one.
+        SetButtonImage(button, std::string(name).find("Prev") != std::string::npos ? _leftArrow : _rightArrow);
+        _statusButtons.push_back(button);
+    }
+}
+
+void MainController::PlaceStatusButtons(int statusTop, int statusHeight)
+{
+    if (_statusButtons.size() != 4)
+        return;
+    for (HWND button : _statusButtons)
+        ShowWindow(button, _barsVisible);
+    if (!_barsVisible)
+        return;
+    const std::vector<int>& edges = _statusBar.Edges();
+    if (static_cast<int>(edges.size()) <= _piecePart)
+        return;
+    // The parts are drawn one pixel inside the bar's top and bottom edges.
+    const int partTop = statusTop + 1, partHeight = statusHeight - 2;
+    const int w = statusHeight - 2, h = partHeight - 1;
+    const int pageRight = edges[static_cast<size_t>(_pagePart)];
+    const int pieceRight = edges[static_cast<size_t>(_piecePart)];
+    MoveWindow(_statusButtons[0], pageRight - 2 * w - 1, partTop, w, h);
+    MoveWindow(_statusButtons[1], pageRight - w - 1, partTop, w, h);
+    MoveWindow(_statusButtons[2], pieceRight - 2 * w - 1, partTop, w, h);
+    MoveWindow(_statusButtons[3], pieceRight - statusHeight + 1, partTop, w, h);
+}
+
+void MainController::SetStatusBarTips()
+{
+    if (_statusBar.IsNull() || !_statusTips.Create(nullptr, _h.Handle(), true))
+        return;
+    const std::vector<int>& edges = _statusBar.Edges();
+    const RECT bar = GetClientRect(_statusBar.Handle());
+    const struct
+    {
+        int part;
+        const char* text;
+    } tips[] = {
+        {_pagePart, _7_("Switch to page", "Umschaltung der Seite", "", "", "", "", "")},
+        {_piecePart, _7_("Switch active piece", "Umschaltung des aktiven St\xFC" "cks", "", "", "", "", "")},
+        {_selectionPart, _7_("Switch selection-mode", "Umschaltung der Selektionsart", "", "", "", "", "")},
+    };
+    for (const auto& tip : tips) {
+        if (tip.part <= 0 || tip.part >= static_cast<int>(edges.size()))
+            continue;
+        const RECT part{edges[static_cast<size_t>(tip.part - 1)], bar.top, edges[static_cast<size_t>(tip.part)],
+                        bar.bottom};
+        _statusTips.AddToolRect(_statusBar.Handle(), part, tip.text, tip.part);
+    }
 }
 
 void MainController::Layout()
@@ -304,6 +382,7 @@ void MainController::Layout()
     if (!_statusBar.IsNull()) {
         if (_barsVisible)
             _statusBar.Resize(0, height - statusHeight, width, statusHeight);
+        PlaceStatusButtons(height - statusHeight, statusHeight);
     }
 }
 
@@ -578,6 +657,9 @@ void MainController::Display(int showCommand)
         ToggleOnScreenKeyboard(&_h);
     if (AppSettings::_mixerOpen && !IsMixerShown())
         ToggleMixer(&_h, _pool.GetDoc().GetActivePiece());
+    // So does the log window.
+    if (AppSettings::_logWinOpen && !LogWindow::Current())
+        ToggleLogWinDisplay();
     Layout();
     // Typing starts in the score, whatever the tool windows did on showing.
     if (!_clientWin.IsNull())

@@ -4,7 +4,9 @@
 // redo) and the execution of named commands.
 #pragma once
 
+#include "Lib/Bitmap.h"
 #include "Lib/StatusBar.h"
+#include "Lib/ToolTip.h"
 #include "Lib/ToolWindow.h"
 #include "Lib/WinController.h"
 #include "commands/tables/CommandManager.h"
@@ -88,6 +90,7 @@ public:
     void RestorePlacement(int& showCommand) override;
     void SavePlacement() override;
     bool EmergencySave() override;
+    void ReloadMenu() override;
 
     // The caption for the document's state: "Tavrin [path]", "Tavrin [path *]";
     // with "hidePath" on only the file name is shown.
@@ -190,6 +193,12 @@ public:
     DocController& ScoreWindow() { return *_pClientCtrl; }
     ovWindow ClientWindow() const { return _clientWin; }
     ovStatusBar& StatusBar() { return _statusBar; }
+    // The arrow buttons in the status bar's page and piece parts, in the order
+    // "GoToPrevPage", "GoToNextPage", "GoToPrevPiece", "GoToNextPiece"; each
+    // has the command's code as its id.
+    const std::vector<HWND>& StatusButtons() const { return _statusButtons; }
+    // The tooltips of the status bar's page, piece and selection parts.
+    const ovToolTip& StatusTips() const { return _statusTips; }
     FrameMenu* Menu() { return _pMenu.get(); }
     KeyDispatcher* Keys() { return _pKeyDispatcher.get(); }
     Doc& GetDoc() { return *_pDoc; }
@@ -226,6 +235,9 @@ private:
     static const std::vector<CommandItem<MainController>>& ServiceCommands();
 
     void CreateStatusBar();
+    void CreateStatusButtons();
+    void PlaceStatusButtons(int statusTop, int statusHeight);
+    void SetStatusBarTips();
     void DefineToolbar();
     void CreateToolWindows();
     void CreateTooltabs();
@@ -243,6 +255,10 @@ private:
     void ShowPiecePopup(int x, int y);
     void ShowPagePopup(int x, int y);
     void RunGuarded(const std::function<void()>& run);
+    // The full path of the named document ("" for an unnamed one) and the
+    // documents of its folder that the previous-document drop-down lists.
+    std::string OwnDocumentPath() const;
+    std::vector<std::string> PrevDropDownPaths() const;
 
     MainCommandPool& _pool;
     Doc* _pDoc;
@@ -255,6 +271,11 @@ private:
     ovWindow _clientWin;
     ovStatusBar _statusBar;
     int _statusHeight = 22;
+    ovBitmap _leftArrow, _rightArrow;
+    std::vector<HWND> _statusButtons;
+    ovToolTip _statusTips;
+    // The window as the application object sees it (documents may place it).
+    std::unique_ptr<class WinAppWindow> _appWindow;
     std::unique_ptr<KeyDispatcher> _pKeyDispatcher;
     std::unique_ptr<FrameMenu> _pMenu;
     std::unique_ptr<FrameToolbar> _toolbar;

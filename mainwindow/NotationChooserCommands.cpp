@@ -136,6 +136,12 @@ const std::vector<CommandItem<MainCommandPool>>& MainCommandPool::NotationChoose
          },
          {}, "Dlg_DialogFactory"},
         {[](MainCommandPool& p) { RunSaveQuestionTest(p.GetDoc().GetPathOrName()); }, {}, "Dlg_TestDialog1"},
+        // The second developer test shows the test dialog of lists and pictures.
+        {[](MainCommandPool&) {
+             DlgTest10 dialog;
+             dialog.DoModal(ChooserOwner());
+         },
+         {}, "Dlg_TestDialog2"},
         {{}, {}, nullptr},
     };
     return table;

@@ -16,6 +16,7 @@
 #include "dialogs/MessageBoxes.h"
 #include "document/Doc.h"
 #include "mainwindow/FolderBatch.h"
+#include "mainwindow/ProgramWindow.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -60,6 +61,8 @@ void MainCommandPool::TesterOptions()
         _doc.RebuildAllPieces();
         UpdateTitle();
     }
+    if (_window)
+        _window->ReloadMenu();
 }
 
 void MainCommandPool::ListFiles()

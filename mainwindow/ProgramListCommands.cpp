@@ -73,6 +73,7 @@ const char* FamilyText(int id)
     case 5: return _7_("Load example", "Beispiel laden", "", "", "", "", "");
     case 6: return _7_("Load next document of the folder", "N\xE4" "chstes Dokument des Ordners laden", "", "", "", "", "");
     case 7: return _7_("Load previous document of the folder", "Vorheriges Dokument des Ordners laden", "", "", "", "", "");
+    case 8: return _7_("Add current document to favorites", "Aktuelle Datei eintragen", "", "", "", "", "");
     default: return "?????";
     }
 }
@@ -99,6 +100,11 @@ const std::vector<CommandItem<MainCommandPool>>& MainCommandPool::ListCommands()
         family("LoadXMPL", 20, 5, &MainCommandPool::LoadExampleByIndex);
         items.push_back({[](MainCommandPool& p) { p.LoadNeighbourDocument(1); }, {}, "File_LoadNext", 6});
         items.push_back({[](MainCommandPool& p) { p.LoadNeighbourDocument(-1); }, {}, "File_LoadPrev", 7});
+        items.push_back({[](MainCommandPool& p) {
+                             RecentFiles favorites(RecentFiles::Kind::Favorites);
+                             favorites.AddFavorite(p.GetDoc().GetPathOrName());
+                         },
+                         {}, "AddToFavorites", 8});
         struct Import
         {
             const char* name;
@@ -204,6 +210,11 @@ void MainCommandPool::LoadExampleByIndex(int index)
     if (index < 0 || index >= static_cast<int>(list.size()))
         return;
     LoadFromList(list[static_cast<size_t>(index)].second, false);
+}
+
+std::vector<std::string> MainCommandPool::ListFolderDocuments(const std::string& folder)
+{
+    return LoadableDocuments(folder);
 }
 
 void MainCommandPool::LoadNeighbourDocument(int step)

@@ -36,6 +36,8 @@ public:
     virtual void RestorePlacement(int& showCommand) { (void)showCommand; }
     // Stores the window's place and size for the next start.
     virtual void SavePlacement() {}
+    // Reads the menu file again and installs the menu it makes.
+    virtual void ReloadMenu() {}
     // Saves a rescue copy of the document after a fatal error; true when it was written.
     virtual bool EmergencySave() { return false; }
     // The score window shows the document from its first page again, after

@@ -20,8 +20,21 @@ void FrameMenu::LoadAndInstall(HWND window)
     _window = window;
     _menu->SetOwner(window);
     _menu->LoadMainMenu();
+    Install();
+}
+
+void FrameMenu::LoadFileAndInstall(HWND window, const std::string& path)
+{
+    _window = window;
+    _menu->SetOwner(window);
+    _menu->LoadMenuFile(path);
+    Install();
+}
+
+void FrameMenu::Install()
+{
     QMenuBar* bar = _menu->MenuBar();
-    QWidget* host = WidgetOf(window);
+    QWidget* host = WidgetOf(_window);
     if (!bar || !host)
         return;
     // Inside a plain window the bar is drawn as a child, never by the

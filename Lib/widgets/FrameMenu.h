@@ -8,6 +8,7 @@
 #include "Lib/WinTypes.h"
 
 #include <memory>
+#include <string>
 
 class CommandManagerList;
 class KeyDispatcher;
@@ -25,6 +26,10 @@ public:
     // script, the minimal menu when that fails) and makes it the window's
     // menu bar.
     void LoadAndInstall(HWND window);
+    // Loads a menu-definition file as it stands (no transform script; the
+    // minimal menu when it does not exist) and makes it the window's menu
+    // bar; std::runtime_error when it exists but cannot be read.
+    void LoadFileAndInstall(HWND window, const std::string& path);
     // Height of the bar for the window's width; 0 without a bar.
     int Height(int width) const;
     // Puts the bar at the window's top edge over its whole width.
@@ -39,6 +44,8 @@ public:
     bool OpenByMnemonic(char letter) const;
 
 private:
+    void Install();
+
     std::unique_ptr<ovMenu> _menu;
     HWND _window = nullptr;
 };

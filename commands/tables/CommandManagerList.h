@@ -39,6 +39,7 @@ public:
     // One text argument for a command that takes one.
     void PushArg(const std::string& text) { _args.push_back(text); }
     const std::string& TopArg() const;            // throws std::out_of_range when empty
+    bool HasArg() const { return !_args.empty(); }
     void PopArg();
 
 private:

@@ -6,14 +6,19 @@
 #include "mainwindow/Program.h"
 
 #include "Lib/WinHandles.h"
+#include "Lib/widgets/FrameMenu.h"
 #include "Lib/widgets/FrameParts.h"
+#include "Lib/widgets/ovMenu.h"
 #include "commands/tables/CommandManager.h"
 #include "commands/tables/CommandManagerList.h"
+#include "commands/tables/CommandTableRows.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/App.h"
 #include "core/app/AppSettings.h"
 #include "core/app/ExitException.h"
 #include "core/app/Ini.h"
+#include "core/diag/ProblemList.h"
+#include "core/diag/Trace.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
@@ -34,14 +39,19 @@
 #include "testing/AppTestSupport.h"
 #include "testing/RecordingUi.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -1067,4 +1077,258 @@ TEST_F(MainFrameTest, TheMainWindowOpensWhereTheLastRunLeftIt)
     EXPECT_EQ(reopened.Height(), before.Height());
     EXPECT_EQ(before.Width(), placed.Width());
     EXPECT_EQ(before.Height(), placed.Height());
+}
+
+// The log window: its caption and three buttons, the command its Dump button
+// asks of the main window, its close button, its rectangle kept in "LogWinPos",
+// and a window open at the end opens again at the next start.
+TEST_F(MainFrameTest, TheLogWindowClearsDumpsClosesAndComesBackWhereItWas)
+{
+    std::string caption, afterClear, afterDump;
+    std::vector<std::string> buttons;
+    bool closedByButton = false, settingAfterClose = true;
+    const CRect placed(150, 160, 150 + 420, 160 + 300);
+    CRect reopened;
+    _look.before = [&](MainController& window) {
+        window.ExecuteCommand("ToggleLogWinDisplay");
+        LogWindow* log = LogWindow::Current();
+        ASSERT_NE(log, nullptr);
+        caption = GetWindowText(log->_h.Handle());
+        for (const char* name : {"clear", "close", "xxx"})
+            buttons.push_back(GetWindowText(log->GetItem(name)));
+        auto click = [&](const char* name) {
+            QTest::mouseClick(WidgetOf(LogWindow::Current()->GetItem(name)), Qt::LeftButton);
+            QCoreApplication::processEvents();
+        };
+        click("clear");
+        afterClear = log->EditText();
+        // "Dump" empties the window, then the main window runs the slur dump into it.
+        Trace("before the dump\n");
+        click("xxx");
+        afterDump = log->EditText();
+        WinAppWindow(log->_h.Handle()).SetScreenRect(placed);
+        click("close");
+        closedByButton = LogWindow::Current() == nullptr;
+        settingAfterClose = AppSettings::_logWinOpen;
+        window.ExecuteCommand("ToggleLogWinDisplay");
+        ASSERT_NE(LogWindow::Current(), nullptr);
+        reopened = WinAppWindow(LogWindow::Current()->_h.Handle()).GetScreenRect();
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    ASSERT_TRUE(_look.looked);
+    EXPECT_EQ(caption, "Log-Window");
+    EXPECT_EQ(buttons, (std::vector<std::string>{"L\xF6schen", "Schlie\xDF" "en", "Dump"}));
+    EXPECT_EQ(afterClear, "");
+    EXPECT_EQ(afterDump.find("before the dump"), std::string::npos);
+    EXPECT_NE(afterDump.find("Spans"), std::string::npos) << afterDump;
+    EXPECT_TRUE(closedByButton);
+    EXPECT_FALSE(settingAfterClose);
+    EXPECT_EQ(reopened.left, placed.left);
+    EXPECT_EQ(reopened.top, placed.top);
+    EXPECT_EQ(reopened.Width(), placed.Width());
+    EXPECT_EQ(reopened.Height(), placed.Height());
+    EXPECT_NE(Ini().find("[LogWinPos]"), std::string::npos);
+
+    // It was open at the end: the next start opens it again.
+    bool openAtStart = false;
+    _look = MainWindowLook();
+    _look.before = [&](MainController&) { openAtStart = LogWindow::Current() != nullptr; };
+    EXPECT_EQ(RunOn(_score), 0);
+    EXPECT_TRUE(openAtStart);
+}
+
+// The arrow buttons in the status bar's page and piece parts run their
+// commands as the menu would and give the keys back to the score; the parts
+// have their tips.
+TEST_F(MainFrameTest, TheStatusBarArrowsSwitchPiecesAndPagesAndThePartsHaveTips)
+{
+    const fs::path two = Root() / "two.oxel";
+    AppFixture::WriteFile(two, kFrameTwoPieces);
+    std::vector<int> ids, codes;
+    std::vector<bool> inTheirPart;
+    int activeAfterNext = -1, activeAfterPrev = -1;
+    bool focusOnScore = false;
+    std::vector<std::string> tips;
+    _look.before = [&](MainController& window) {
+        for (const char* name : {"GoToPrevPage", "GoToNextPage", "GoToPrevPiece", "GoToNextPiece"})
+            codes.push_back(CodeOf(name));
+        const std::vector<HWND>& buttons = window.StatusButtons();
+        ASSERT_EQ(buttons.size(), 4u);
+        const std::vector<int>& edges = window.StatusBar().Edges();
+        ASSERT_GE(edges.size(), 4u);
+        const RECT bar = GetWindowRect(window.StatusBar().Handle());
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            ids.push_back(static_cast<int>(GetWindowLongPtr(buttons[i], GWL_ID)));
+            const RECT r = GetWindowRect(buttons[i]);
+            const int part = i < 2 ? 1 : 2;
+            inTheirPart.push_back(IsWindowVisible(buttons[i]) && r.left >= bar.left + edges[part - 1] &&
+                                  r.right <= bar.left + edges[part] && r.top >= bar.top &&
+                                  r.bottom <= bar.bottom);
+        }
+        QTest::mouseClick(WidgetOf(buttons[3]), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        activeAfterNext = window.GetDoc().GetActivePieceIndex();
+        focusOnScore = GetFocus() == window.ClientWindow().Handle();
+        QTest::mouseClick(WidgetOf(buttons[2]), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        activeAfterPrev = window.GetDoc().GetActivePieceIndex();
+        const HWND status = window.StatusBar().Handle();
+        for (int part = 1; part <= 3; ++part)
+            tips.push_back(window.StatusTips().TextAt(status, edges[static_cast<size_t>(part - 1)] + 3, 5));
+    };
+    EXPECT_EQ(RunOn(two), 0);
+    ASSERT_TRUE(_look.looked);
+    EXPECT_EQ(ids, codes);
+    EXPECT_EQ(inTheirPart, std::vector<bool>(4, true));
+    EXPECT_EQ(activeAfterNext, 1);
+    EXPECT_EQ(activeAfterPrev, 0);
+    EXPECT_TRUE(focusOnScore);
+    // The program starts in its default language, German.
+    EXPECT_EQ(tips, (std::vector<std::string>{"Umschaltung der Seite", "Umschaltung des aktiven St\xFC" "cks",
+                                              "Umschaltung der Selektionsart"}));
+}
+
+// The drop-down of the toolbar's previous-document button lists the documents
+// of the open document's folder, the open one checked; a choice loads it.
+TEST_F(MainFrameTest, ThePreviousDocumentDropDownListsTheFolderAndLoadsTheChoice)
+{
+    AppFixture::WriteFile(Root() / "a&b.oxel", kFrameScore);
+    AppFixture::WriteFile(Root() / "zz.oxel", kFrameTwoPieces);
+    QStringList offered;
+    std::vector<bool> checked;
+    std::string loaded;
+    int pieces = 0;
+    _look.before = [&](MainController& window) {
+        QToolButton* button = nullptr;
+        for (QToolButton* tool : WidgetOf(window.Handle())->findChildren<QToolButton*>())
+            if (tool->property("commandId").toInt() == CodeOf("File_LoadPrev"))
+                button = tool;
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(button->menu(), nullptr);
+        emit button->menu()->aboutToShow();
+        QAction* last = nullptr;
+        for (QAction* action : button->menu()->actions()) {
+            offered << action->text();
+            checked.push_back(action->isChecked());
+            last = action;
+        }
+        ASSERT_NE(last, nullptr);
+        last->trigger();
+        loaded = window.GetDoc().GetPathOrName();
+        pieces = window.GetDoc().NumPieces();
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    ASSERT_TRUE(_look.looked);
+    EXPECT_EQ(offered, (QStringList{"a&&b.oxel", "frame.oxel", "zz.oxel"}));
+    EXPECT_EQ(checked, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(fs::path(loaded).filename(), "zz.oxel");
+    EXPECT_EQ(pieces, 2);
+}
+
+// The menu of the program's own menu file, built over the running window's
+// command tables: every command it names has a handler there, and so does
+// every row of the four tables.
+TEST_F(MainFrameTest, TheMenuFileAndTheTableRowsNameOnlyCommandsTheWindowRuns)
+{
+    ProblemList problems;
+    ScopedProblemList scopedProblems(&problems);
+    std::vector<std::string> missing;
+    int menuCommands = 0;
+    QString undo;
+    _look.before = [&](MainController& window) {
+        menuCommands = window.Menu()->CommandCount();
+        if (QAction* action = window.Menu()->Menu().FindAction(CodeOf("Undo")))
+            undo = action->text();
+        for (auto rows : {MainCommandPoolRows(), MainControllerRows(), DocControllerRows(), DocRows()})
+            for (const CommandRow& row : rows)
+                if (row.name && *row.name && CommandManagerList::Get().Find(row.name).IsNone())
+                    missing.push_back(row.name);
+    };
+    ::setenv("TAVRIN_DATA_DIR", TAVRIN_SOURCE_DIR "/data", 1);
+    EXPECT_EQ(RunOn(_score), 0);
+    ASSERT_TRUE(_look.looked);
+    EXPECT_GT(menuCommands, 100);
+    // Undo has Ctrl+Z and Backspace: the menu names the Ctrl key (German "Strg").
+    EXPECT_TRUE(undo.endsWith("\tStrg+Z")) << undo.toStdString();
+    std::vector<std::string> menuErrors;
+    for (const std::string& message : problems.Messages())
+        if (message.find("Kommando") != std::string::npos)
+            menuErrors.push_back(message);
+    EXPECT_TRUE(menuErrors.empty()) << menuErrors.size() << " unknown, the first: " << menuErrors[0];
+    EXPECT_TRUE(missing.empty()) << missing.size() << " without a handler, the first: " << missing[0];
+}
+
+// "LoadMenuFromFile" installs the menu of a definition file named by the
+// command's argument; the menu is the window's until it is read again.
+TEST_F(MainFrameTest, AMenuFileNamedByTheArgumentBecomesTheMenu)
+{
+    const fs::path file = Root() / "small.menu";
+    AppFixture::WriteFile(file, "<\n&Tools;&Werkzeuge\n&Open;\xD6&" "ffnen -> File_Load\n>\n>\n");
+    QStringList titles;
+    bool argumentLeft = true;
+    _look.before = [&](MainController& window) {
+        CommandManagerList::Get().PushArg(file.string());
+        window.ExecuteCommand("LoadMenuFromFile");
+        argumentLeft = CommandManagerList::Get().HasArg();
+        for (QAction* action : window.Menu()->Menu().MenuBar()->actions())
+            titles << action->text();
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    ASSERT_TRUE(_look.looked);
+    EXPECT_EQ(titles, QStringList{"&Werkzeuge"});
+    EXPECT_FALSE(argumentLeft);
+}
+
+// A document's "Set window" places the main window; three numbers, or a size
+// without area, leave it where it was.
+TEST_F(MainFrameTest, ADocumentsWindowSettingPlacesTheMainWindow)
+{
+    const struct
+    {
+        const char* setting;
+        bool moves;
+    } cases[] = {
+        // The window's place is kept for the next run: the moving case comes last.
+        {"Set window {110,130,700}\n", false},
+        {"Set window {110,130,0,520}\n", false},
+        {"Set window {110,130,700,520}\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        const fs::path score = Root() / "placed.oxel";
+        AppFixture::WriteFile(score, std::string(c.setting) + kFrameScore);
+        CRect placed;
+        _look = MainWindowLook();
+        _look.before = [&](MainController& window) { placed = WinAppWindow(window.Handle()).GetScreenRect(); };
+        EXPECT_EQ(RunOn(score), 0);
+        ASSERT_TRUE(_look.looked);
+        if (c.moves) {
+            EXPECT_EQ(placed, CRect(110, 130, 810, 650));
+        } else {
+            EXPECT_NE(placed.left, 110);
+        }
+    }
+}
+
+// The tester options end with the main menu read again.
+TEST_F(MainFrameTest, TheTesterOptionsRebuildTheMenu)
+{
+    bool rebuilt = false, sameCommands = false, dialogSeen = false;
+    _look.before = [&](MainController& window) {
+        const QPointer<QMenuBar> before = window.Menu()->Menu().MenuBar();
+        const int commands = window.Menu()->CommandCount();
+        WhileOpen([&] {
+            dialogSeen = OpenDialog() != nullptr;
+            ClickButton("OK");
+        });
+        window.ExecuteCommand("Dlg_TestOptions");
+        // The old bar is gone and a new one stands in its place.
+        rebuilt = before.isNull() && window.Menu()->Menu().MenuBar() != nullptr;
+        sameCommands = window.Menu()->CommandCount() == commands;
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    ASSERT_TRUE(_look.looked);
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_TRUE(rebuilt);
+    EXPECT_TRUE(sameCommands);
 }

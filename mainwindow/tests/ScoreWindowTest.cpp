@@ -22,6 +22,7 @@
 #include "files/oxel/document/DocWriter.h"
 #include "layout/shapes/ShapeBase.h"
 #include "layout/shapes/SnapShapes.h"
+#include "document/DocOptionsText.h"
 #include "layout/shapes/VShape.h"
 #include "layout/xdc/ImageReader.h"
 #include "mainwindow/BaseTools.h"
@@ -45,6 +46,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QImage>
+#include <QToolButton>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -1234,4 +1236,102 @@ TEST_F(ScoreWindowTest, ANoteEnteredByTheNoteToolLaysTheScoreOutAsAFormatFromScr
     ASSERT_TRUE(_look.looked);
     EXPECT_EQ(after, before + 1);
     EXPECT_EQ(afterClick, fromScratch);
+}
+
+// A document whose options ask for the mouse pointer shows it in its snapshot
+// pictures, where it stands over the page.
+TEST_F(ScoreWindowTest, SnapshotsShowThePointerWhenTheDocumentAsksForIt)
+{
+    QtImageWriter writer;
+    ScopedImageWriter useWriter(&writer);
+    const fs::path picture = Root() / "Snapshots" / "shot.PNG";
+    struct RestorePointer
+    {
+        QPoint before = QCursor::pos();
+        ~RestorePointer() { QCursor::setPos(before); }
+    } restorePointer;
+    auto darkPixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += qGray(image.pixel(x, y)) < 64;
+        return count;
+    };
+    QImage without, with, elsewhere;
+    Run([&](MainController& window) {
+        DocController& score = window.ScoreWindow();
+        Doc& doc = window.GetDoc();
+        auto element = std::make_unique<VShape>(&doc);
+        element->SetShape(ShapeFactory::Create(kShapeSnap, nullptr));
+        element->SetRect(CPoint(2000, 3000), CPoint(6000, 3000));
+        element->SetPlacementMode(VListElement::kFixed);
+        element->_pageFrom = 1;
+        static_cast<SnapShape*>(element->GetShape())->file = "shot.png";
+        doc.InsertVListElement(std::move(element));
+        doc.Reformat();
+        InvalidateRect(window.ClientWindow().Handle(), nullptr, false);
+        QCoreApplication::processEvents();
+        // Over the snapshot's area of the page.
+        QCursor::setPos(ScoreWidget(window)->mapToGlobal(PointOnPage(score, 0, CPoint(3000, 4000))));
+        score.SnapPages(false);
+        without = QImage(QString::fromStdString(picture.string()));
+        SetDocOption(doc, "snapIncludeCursor", true);
+        score.SnapPages(false);
+        with = QImage(QString::fromStdString(picture.string()));
+        // Off every page: no pointer.
+        QCursor::setPos(ScoreWidget(window)->mapToGlobal(QPoint(-50, -50)));
+        score.SnapPages(false);
+        elsewhere = QImage(QString::fromStdString(picture.string()));
+    });
+    ASSERT_TRUE(_look.looked);
+    ASSERT_FALSE(without.isNull());
+    ASSERT_EQ(with.size(), without.size());
+    EXPECT_GT(darkPixels(with), darkPixels(without) + 20);
+    EXPECT_EQ(darkPixels(elsewhere), darkPixels(without));
+}
+
+// Zooming in from the toolbar keeps the music at the window's centre where it
+// was: three clicks on the button leave the centre's point in the centre.
+TEST_F(ScoreWindowTest, ZoomingInFromTheToolbarKeepsTheCentreInView)
+{
+    const fs::path longScore = Root() / "long.oxel";
+    AppFixture::WriteFile(longScore, Score(120));
+    struct RestorePointer
+    {
+        QPoint before = QCursor::pos();
+        ~RestorePointer() { QCursor::setPos(before); }
+    } restorePointer;
+    std::vector<QPoint> drift;
+    double before = 0, after = 0;
+    Run(
+        [&](MainController& window) {
+            DocController& score = window.ScoreWindow();
+            const RECT client = GetClientRect(window.ClientWindow().Handle());
+            const QPoint centre(client.right / 2, client.bottom / 2);
+            // The point of the desk at the centre, in document units.
+            const double deskX = (centre.x() - score.DocOffset().x) / score.Scale();
+            const double deskY = (centre.y() - score.DocOffset().y) / score.Scale();
+            QToolButton* button = nullptr;
+            for (QToolButton* tool : WidgetOf(window.Handle())->findChildren<QToolButton*>())
+                if (tool->property("commandId").toInt() == CommandManagerList::Get().Find("ZoomIn").ToCode())
+                    button = tool;
+            ASSERT_NE(button, nullptr);
+            // The pointer is on the button, as the user's is.
+            QCursor::setPos(button->mapToGlobal(button->rect().center()));
+            before = score.Scale();
+            for (int i = 0; i < 3; ++i) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                const QPoint shown(static_cast<int>(score.DocOffset().x + deskX * score.Scale()),
+                                   static_cast<int>(score.DocOffset().y + deskY * score.Scale()));
+                drift.push_back(shown - centre);
+            }
+            after = score.Scale();
+        },
+        longScore);
+    ASSERT_TRUE(_look.looked);
+    EXPECT_GT(after, before * 1.2);
+    ASSERT_EQ(drift.size(), 3u);
+    for (const QPoint& d : drift)
+        EXPECT_LE(d.manhattanLength(), 4) << d.x() << "," << d.y();
 }

@@ -2,6 +2,7 @@
 #include "files/oxel/document/DocParser.h"
 
 #include "core/app/App.h"
+#include "core/app/AppWindow.h"
 #include "core/lua/ParTab.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
@@ -12,6 +13,8 @@
 #include "text/TextObject.h"
 #include "text/TextStyleManager.h"
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -140,8 +143,16 @@ bool DocParser::SetDocumentVariable(const std::string& name)
     } else if (name == "warninglevel") {
         warningLevel = ReadInt();
     } else if (name == "window") {
-        // The window's placement is the viewer's, not the document's.
-        ReadIntList();
+        // x, y, width and height of the main window; any other count, or a
+        // size without area, leaves the window where it is.
+        const std::vector<int> values = ReadIntList();
+        AppWindow* window = ovGetApp() ? ovGetApp()->_pMainWindow : nullptr;
+        if (window && values.size() == 4 && values[2] > 0 && values[3] > 0) {
+            const int64_t right = int64_t{values[0]} + values[2], bottom = int64_t{values[1]} + values[3];
+            if (right <= std::numeric_limits<int>::max() && bottom <= std::numeric_limits<int>::max())
+                window->SetScreenRect(
+                    CRect(values[0], values[1], static_cast<int>(right), static_cast<int>(bottom)));
+        }
     } else if (name == "scroll") {
         // Asked of the view; applied once after the start-up load of the document named
         // on the command line. Anything but two values leaves the request as it was.
