@@ -62,7 +62,9 @@ public:
         BuildDynamicsGrid(_grid);
         _textLists = PageTextButtons(GetDoc(), GetTitle());
         _textSlots.assign(_textLists.size(), TextButtonSlot{});
-        _marginY = 5;
+        // Three rows of buttons fill the page's height: a narrow frame above
+        // and below them lets the last row show whole.
+        _marginY = 2;
     }
 
 protected:
@@ -130,6 +132,8 @@ public:
     explicit TPInstrumentController(ToolPalette& palette) : ToolControllerEx(palette, "Instr.")
     {
         BuildInstrumentGrid(_grid);
+        // Three rows of buttons: the frame above and below them is narrow.
+        _marginY = 5;
     }
 
 protected:
@@ -216,13 +220,15 @@ protected:
         AddEntryButton(kPalChordCopy, 3, PageText("Chord copy", "Akkordkopie"), {80, 0, 20, 0}, 'D');
         EndTwoBoxes();
         EndBox();
-        AddSpace(4, 0);
-        BeginGroupHBox(PageText("Free Text", "Freier Text"), {0, 0, 0, 0});
+        // The free text is a row of its own without a frame: a third group
+        // frame would not fit the page's height.
+        AddSpace(6, 0);
+        BeginHBox(0, 0);
         AddTextButton(kPalTextSetter, 0, 0, {100, 1, 20, 0}, 'W', PageText("Free Text", "Freier Text"));
         AddSpace(6, 0);
         AddStatic("stynam", "", {120, 0, 20, 0});
         AddButton("style", "...", {20, 0, 20, 0});
-        EndTwoBoxes();
+        EndBox();
         AddSpace(0, 100);
         EndBox();
     }

@@ -41,14 +41,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QRadioButton>
 #include <QUrl>
 #include <QTest>
 #include <QToolButton>
@@ -1331,4 +1334,41 @@ TEST_F(MainFrameTest, TheTesterOptionsRebuildTheMenu)
     EXPECT_TRUE(dialogSeen);
     EXPECT_TRUE(rebuilt);
     EXPECT_TRUE(sameCommands);
+}
+
+// Every palette page shows its buttons and texts whole: no row is cut at the
+// page's bottom. (The anchor chooser's frame runs on below the page.)
+TEST_F(MainFrameTest, EveryPalettePageShowsItsLastRowWhole)
+{
+    std::vector<std::string> cut;
+    int pages = 0;
+    _look.before = [&](MainController& window) {
+        pages = window.ToolpageCount();
+        for (int i = 0; i < pages; ++i) {
+            window.SetToolpage(i);
+            QCoreApplication::processEvents();
+            QWidget* page = WidgetOf(window.ToolContainer());
+            if (!page)
+                continue;
+            for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                const bool choice = qobject_cast<QRadioButton*>(child) || qobject_cast<QCheckBox*>(child);
+                const bool shown = qobject_cast<QAbstractButton*>(child) || qobject_cast<QLabel*>(child);
+                if (!child->isVisible() || choice || !shown)
+                    continue;
+                const QRect r = child->geometry();
+                if (r.bottom() >= page->height())
+                    cut.push_back("tab " + std::to_string(i + 1) + ": " + child->metaObject()->className() + " '" +
+                                  child->property("text").toString().toStdString() + "' ends at " +
+                                  std::to_string(r.right()) + "," + std::to_string(r.bottom()) + " in " +
+                                  std::to_string(page->width()) + "x" + std::to_string(page->height()));
+            }
+        }
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    ASSERT_TRUE(_look.looked);
+    EXPECT_EQ(pages, 8);
+    std::string all;
+    for (const std::string& line : cut)
+        all += line + "\n";
+    EXPECT_TRUE(cut.empty()) << all;
 }
