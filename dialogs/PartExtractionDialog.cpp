@@ -272,17 +272,11 @@ void DlgPartExtraction::DataExchange()
     PartDefinition& part = *_selection;
     PartExtractionSettings& s = *_settings;
     if (_exchangeMode == 1) {
-        // The staves of the last extraction are chosen again; the first staff
-        // when there were none.
+        // Every opening starts from the first staff alone, whatever the last
+        // extraction chose.
         if (auto* list = dynamic_cast<ovListBox*>(GetControl("staves"))) {
             list->DeselectAll();
-            bool any = false;
-            for (int staff : part.selection)
-                if (staff >= 0 && staff < list->GetCount()) {
-                    list->SetSelected(staff, true);
-                    any = true;
-                }
-            if (!any && list->GetCount() > 0)
+            if (list->GetCount() > 0)
                 list->SetSelected(0, true);
         }
     }

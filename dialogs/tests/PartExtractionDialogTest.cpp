@@ -1,5 +1,5 @@
 // Tests of the part extraction dialog on a score of three staves: the
-// staves chosen again, OK without a staff stores nothing, one undo step for
+// first staff chosen on opening, OK without a staff stores nothing, one undo step for
 // OK and for "Accept changes", the paper buttons, the enabling and the
 // smallest staff height.
 #include "dialogs/PartExtractionDialog.h"
@@ -38,23 +38,28 @@ protected:
     static ovListBox* Staves(ovDialog& d) { return dynamic_cast<ovListBox*>(d.GetControl("staves")); }
 };
 
-TEST_F(PartExtractionDialogTest, RowsNameTheStavesAndTheLastChoiceIsChosenAgain)
+TEST_F(PartExtractionDialogTest, RowsNameTheStavesAndEveryOpeningChoosesTheFirstStaffAlone)
 {
     ReadScore();
     EXPECT_EQ(DlgPartExtraction::StaffRowText("", 3), "System 3");
-    Part().selection = {1, 2};
-    DlgPartExtraction d(&ThePiece(), &Part(), &Settings());
-    std::vector<bool> chosen;
-    std::string third;
-    WhileOpen([&] {
-        for (int i = 0; i < 3; ++i)
-            chosen.push_back(Staves(d)->IsSelected(i));
-        third = Staves(d)->GetItemText(2);
-        ClickButton("Cancel");
-    });
-    EXPECT_EQ(d.DoModal(), 0);
-    EXPECT_EQ(chosen, (std::vector<bool>{false, true, true}));
-    EXPECT_EQ(third, "System 3");
+    // Whatever the last extraction chose, the dialog opens on the first staff;
+    // OK without touching the list keeps just that one.
+    for (const std::vector<int32_t>& last : {std::vector<int32_t>{1, 2}, std::vector<int32_t>{}, std::vector<int32_t>{0, 2}}) {
+        Part().selection = last;
+        DlgPartExtraction d(&ThePiece(), &Part(), &Settings());
+        std::vector<bool> chosen;
+        std::string third;
+        WhileOpen([&] {
+            for (int i = 0; i < 3; ++i)
+                chosen.push_back(Staves(d)->IsSelected(i));
+            third = Staves(d)->GetItemText(2);
+            ClickButton("OK");
+        });
+        EXPECT_EQ(d.DoModal(), 1);
+        EXPECT_EQ(chosen, (std::vector<bool>{true, false, false}));
+        EXPECT_EQ(third, "System 3");
+        EXPECT_EQ(Part().selection, (std::vector<int32_t>{0}));
+    }
 }
 
 TEST_F(PartExtractionDialogTest, OkWithoutAStaffStoresNothing)
