@@ -4,12 +4,14 @@
 
 #include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
+#include "Lib/widgets/DlgAddEntry.h"
 #include "commands/pool/ArgumentPrompts.h"
 #include "commands/pool/PromptingCommands.h"
 #include "core/app/Output.h"
 #include "dialogs/BoxScope.h"
 #include "dialogs/ImageFileChoosers.h"
 #include "dialogs/MusicSymbolDialog.h"
+#include "text/TextSymbols.h"
 
 #include <climits>
 #include <locale>
@@ -171,4 +173,11 @@ DialogArgumentPrompts theDialogArgumentPrompts;
 void InstallDialogPrompts()
 {
     SetPrompts(&theDialogArgumentPrompts);
+    // The quick-text entry editor puts the chosen symbol into its text by name.
+    SetEntrySymbolChooser([](HWND owner, std::string& name) {
+        if (!::ChooseMusicSymbol(ovWindow(owner)) || LastMusicSymbol() < 0 || LastMusicSymbolGlyph() <= 0)
+            return false;
+        name = TheTextSymbolSource().SymbolName(LastMusicSymbolGlyph());
+        return !name.empty();
+    });
 }

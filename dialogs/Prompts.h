@@ -49,5 +49,6 @@ private:
 // Makes the commands that ask for a number or a text (commands/pool's
 // ArgumentPrompts) ask with these prompts over the main window. The other
 // questions of that interface keep their headless answer until their
-// choosers are installed.
+// choosers are installed. The quick-text entry editor's "Symbol" button gets
+// the music-symbol chooser.
 void InstallDialogPrompts();

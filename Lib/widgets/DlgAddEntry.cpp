@@ -11,8 +11,11 @@
 #include "text/TextStyleSlot.h"
 #include "text/TextSymbols.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -39,7 +42,45 @@ bool ChooseSymbolFromMenu(QWidget* window, std::string& name)
     return !name.empty();
 }
 
+// Notes where the text's selection stood when the field lost the focus: the
+// field drops its selection then, and the "Symbol" button takes the focus
+// when it is clicked.
+class SelectionKeeper : public QObject
+{
+public:
+    SelectionKeeper(QLineEdit* edit, DlgAddEntry::KeptSelection& kept) : QObject(edit), _kept(kept)
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+                _kept.start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+                _kept.length = edit->hasSelectedText() ? static_cast<int>(edit->selectedText().size()) : 0;
+                _kept.valid = true;
+            }
+        return false;
+    }
+
+private:
+    DlgAddEntry::KeptSelection& _kept;
+};
+
+EntrySymbolChooser& InstalledSymbolChooser()
+{
+    static EntrySymbolChooser chooser;
+    return chooser;
+}
+
 } // namespace
+
+void SetEntrySymbolChooser(EntrySymbolChooser chooser)
+{
+    InstalledSymbolChooser() = std::move(chooser);
+}
 
 DlgAddEntry::DlgAddEntry(TextStyleManager* styles) : _styles(styles), _editing(false), _styleIndex(kNewEntryStyle)
 {
@@ -83,6 +124,8 @@ bool DlgAddEntry::OnInitDialog()
     EndBox();
     EndLayout();
     SetFocusControl("txt");
+    if (auto* edit = qobject_cast<QLineEdit*>(WidgetOf(GetItem("txt"))))
+        new SelectionKeeper(edit, _kept);   // owned by the field
     return ovDialog::OnInitDialog();
 }
 
@@ -121,13 +164,26 @@ bool DlgAddEntry::OnCommand(int id, int notifyCode)
 void DlgAddEntry::InsertSymbol()
 {
     std::string name;
-    const bool chosen = chooseSymbol ? chooseSymbol(name) : ChooseSymbolFromMenu(WidgetOf(_window.Handle()), name);
+    bool chosen = false;
+    if (chooseSymbol)
+        chosen = chooseSymbol(name);
+    else if (InstalledSymbolChooser())
+        chosen = InstalledSymbolChooser()(_window.Handle(), name);
+    else
+        chosen = ChooseSymbolFromMenu(WidgetOf(_window.Handle()), name);
     if (!chosen || name.empty())
         return;
     auto* edit = qobject_cast<QLineEdit*>(WidgetOf(GetItem("txt")));
     if (!edit)
         return;
-    // Replaces the selection, or goes in at the caret.
+    // Replaces the selection, or goes in at the caret, as they stood when
+    // the field last had the focus.
+    if (!edit->hasFocus() && _kept.valid && _kept.start <= edit->text().size()) {
+        if (_kept.length > 0)
+            edit->setSelection(_kept.start, _kept.length);
+        else
+            edit->setCursorPosition(_kept.start);
+    }
     edit->insert(QString::fromStdString(ToUtf8("\\symbol{" + name + "}")));
     edit->setFocus();
 }

@@ -22,6 +22,13 @@ using StyleMenuShower = std::function<int(const PopupMenuBuilder& menu, QWidget*
 // `show`, when set, shows the menu instead (tests).
 int ChooseTextStyleSlot(const TextStyleManager& styles, int current, HWND button, const StyleMenuShower& show);
 
+// The program's music-symbol chooser, run over `owner`: gives the chosen
+// symbol's name as the text markup writes it; false when cancelled or when
+// nothing was chosen.
+using EntrySymbolChooser = std::function<bool(HWND owner, std::string& name)>;
+// Installed by the program's dialogs; null puts the menu of symbol names back.
+void SetEntrySymbolChooser(EntrySymbolChooser chooser);
+
 class DlgAddEntry : public TDialog<DlgAddEntry>
 {
 public:
@@ -40,11 +47,20 @@ public:
     std::string StyleName() const;
 
     // Chooses a music symbol and gives its name; false when cancelled. By
-    // default a menu of the music font's symbols by name.
+    // default the installed chooser, else a menu of the music font's symbols
+    // by name.
     std::function<bool(std::string& name)> chooseSymbol;
     // Shows the style menu below the button and gives the picked item's
     // number (from 1), 0 when cancelled.
     StyleMenuShower showStyleMenu;
+
+    // Where the text's selection stood when the field last lost the focus.
+    struct KeptSelection
+    {
+        bool valid = false;
+        int start = 0;
+        int length = 0;
+    };
 
 private:
     void InsertSymbol();
@@ -54,4 +70,5 @@ private:
     QuickTextEntry _entry;
     bool _editing;
     int _styleIndex;
+    KeptSelection _kept;
 };

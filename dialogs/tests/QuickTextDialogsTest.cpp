@@ -1,21 +1,28 @@
 // Tests of the quick-text dialogs: entries added, edited and deleted through
 // the list's buttons, "quicktext.lua" written on OK only (read back), and
-// the message for an empty list.
+// the message for an empty list, and the entry editor's "Symbol" button
+// through the music-symbol chooser.
 #include "dialogs/QuickTextDialogs.h"
 
 #include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
+#include "Lib/widgets/DlgAddEntry.h"
+#include "commands/pool/PromptingCommands.h"
+#include "dialogs/Prompts.h"
 #include "dialogs/tests/NotationDialogFixture.h"
 #include "document/Doc.h"
 #include "testing/TempFolder.h"
 #include "text/QuickTexts.h"
 #include "text/TextStyleManager.h"
 #include "text/TextStyleSlot.h"
+#include "text/TextSymbols.h"
+#include "notation/MusicSymbol.h"
 
 #include <QLineEdit>
 #include <QImage>
 #include <QListWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 #include <map>
@@ -149,6 +156,81 @@ TEST_F(QuickTextDialogsTest, DeletingTheOnlyRowLeavesNothingSelected)
     EXPECT_EQ(row, -1);
     EXPECT_FALSE(delEnabled);
     EXPECT_FALSE(editEnabled);
+}
+
+// Runs `fn` once a modal window other than `current` shows (a chooser that
+// the current dialog opens).
+void WhenAnotherOpens(QWidget* current, std::function<void()> fn)
+{
+    auto* timer = new QTimer(QApplication::instance());
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, current, fn] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d || d == current || !d->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        fn();
+    });
+    timer->start();
+}
+
+TEST_F(QuickTextDialogsTest, TheSymbolButtonPutsTheChosenSymbolIntoTheText)
+{
+    ResetKeptPromptValues();
+    InstallDialogPrompts();
+    struct Case
+    {
+        const char* name;
+        int selectFrom, selectLength;   // a length of 0 puts the caret at selectFrom
+        const char* answer;             // the chooser's button
+        std::string expected;           // with @ for the symbol's markup
+    };
+    // The chooser opens on its remembered symbol; OK takes it.
+    const std::string symbol = "\\symbol{" + TheTextSymbolSource().SymbolName(MusicSymbol(39).GetGlyph()) + "}";
+    ASSERT_GT(symbol.size(), std::string("\\symbol{}").size());
+    const std::vector<Case> cases = {
+        {"the selection is replaced", 5, 1, "OK", "poco @ poco"},
+        {"at the caret", 4, 0, "OK", "poco@ a poco"},
+        {"cancelled", 5, 1, "Cancel", "poco a poco"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DlgAddEntry d(doc->_pTextStyles.get());
+        std::string shown;
+        bool editHasFocus = false;
+        WhileOpen([&] {
+            QWidget* entry = OpenDialog();
+            auto* edit = qobject_cast<QLineEdit*>(WidgetOf(d.GetItem("txt")));
+            ASSERT_NE(edit, nullptr);
+            // Typed and selected in the field as a user does; the click on the
+            // button then takes the focus from it.
+            entry->activateWindow();
+            edit->setFocus();
+            QTest::keyClicks(edit, "poco a poco");
+            if (c.selectLength > 0)
+                edit->setSelection(c.selectFrom, c.selectLength);
+            else
+                edit->setCursorPosition(c.selectFrom);
+            WidgetOf(d.GetItem("sy"))->setFocus();
+            WhenAnotherOpens(entry, [&] { ClickButton(c.answer); });
+            QTest::mouseClick(WidgetOf(d.GetItem("sy")), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            shown = edit->text().toStdString();
+            // The field is the one the dialog gives the keys to once it is active again.
+            editHasFocus = entry->focusWidget() == edit;
+            ClickButton("OK");
+        });
+        EXPECT_EQ(d.DoModal(), 1);
+        std::string expected = c.expected;
+        if (const size_t at = expected.find('@'); at != std::string::npos)
+            expected.replace(at, 1, symbol);
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(d.Entry()._text, expected);
+        if (std::string(c.answer) == "OK") {
+            EXPECT_TRUE(editHasFocus);
+        }
+    }
+    SetEntrySymbolChooser(nullptr);
 }
 
 TEST_F(QuickTextDialogsTest, AnEmptyListIsSaidInsteadOfTheDialog)
