@@ -9,6 +9,7 @@
 #include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
 #include "Lib/WinHelpers.h"
+#include "Lib/widgets/ODTextStyleController.h"
 #include "core/app/App.h"
 #include "core/app/Output.h"
 #include "core/diag/ProblemList.h"
@@ -86,80 +87,6 @@ std::string AlignButtonName(int align)
     return "adj" + std::to_string(align);
 }
 
-// Draws the selected style: its display name in its font and colour, in its
-// box, at the screen's size.
-class StylePreviewController : public WinSubController
-{
-public:
-    explicit StylePreviewController(std::function<const TextStyleSlot*()> slot) : _slot(std::move(slot)) {}
-
-    bool OnReflectDrawItem(DRAWITEMSTRUCT* item, int* status) override
-    {
-        XDC* dc = item->dc;
-        if (!dc)
-            return true;
-        *status = 0;
-        CRect area(item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom);
-        dc->FillSolidRect(area, 0xFFFFFF);
-        const TextStyleSlot* slot = _slot();
-        if (!slot)
-            return true;
-        // 1/100 mm to screen pixels at 96 dots per inch.
-        const double toPixels = 96.0 / 2540.0;
-        LogFont description;
-        LogFontFromTextFont(description, slot->_font);
-        description.height = -std::max(3, static_cast<int>(slot->_font.height * toPixels));
-        const Font font(description);
-        dc->SelectFont(&font);
-        const std::string text = slot->GetDisplayName();
-        CRect measure(0, 0, area.Width(), area.Height());
-        dc->DrawTextInRect(text, measure, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-        const TextFrame& frame = slot->_frame;
-        const int padX = static_cast<int>(frame.hmargin * toPixels);
-        const int padY = static_cast<int>(frame.vmargin * toPixels);
-        const int width = std::min(area.Width() - 4, measure.Width() + 2 * padX);
-        const int height = std::min(area.Height() - 4, measure.Height() + 2 * padY);
-        const int left = area.left + (area.Width() - width) / 2;
-        const int top = area.top + (area.Height() - height) / 2;
-        CRect box(left, top, left + width, top + height);
-        COLORREF background = 0xFFFFFF;
-        if (frame.frame != kFrameNone && frame.filled) {
-            background = frame.fillcolor;
-            dc->FillSolidRect(box, background);
-        }
-        if (frame.frame != kFrameNone && frame.framed) {
-            const Pen pen(frame.framecolor, std::max(1, static_cast<int>(frame.frameline * toPixels + 0.5)));
-            const Brush hollow{Brush::NullTag{}};
-            dc->SelectPen(&pen);
-            dc->SelectBrush(&hollow);
-            switch (frame.frame) {
-            case kFrameCircle:
-            case kFrameOval: dc->DrawEllipse(box.left, box.top, box.right, box.bottom); break;
-            case kFrameRBox: dc->DrawRoundRect(box, 8); break;
-            case kFrameBox: dc->DrawRectangle(box); break;
-            case kFrameHLines:
-                dc->DrawLine(box.left, box.top, box.right, box.top);
-                dc->DrawLine(box.left, box.bottom, box.right, box.bottom);
-                break;
-            case kFrameTopLine: dc->DrawLine(box.left, box.top, box.right, box.top); break;
-            case kFrameBotLine: dc->DrawLine(box.left, box.bottom, box.right, box.bottom); break;
-            default: break;
-            }
-            dc->RestorePen();
-            dc->RestoreBrush();
-        }
-        dc->SetTextColor(slot->_textColor);
-        dc->SetBkColor(background);
-        CRect inner(box.left + padX, box.top + padY, box.right - padX, box.bottom - padY);
-        dc->DrawTextInRect(text, inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        dc->RestoreFont();
-        return true;
-    }
-
-private:
-    std::function<const TextStyleSlot*()> _slot;
-};
-
 ovComboBox1* StyleCombo(const WindowManager& manager, const char* name)
 {
     return dynamic_cast<ovComboBox1*>(manager.GetControl(name));
@@ -235,6 +162,16 @@ TextStyleSlot* DlgTextStyles::CurrentSlot()
     return slot >= 0 && slot < _working->SlotCount() ? _working->GetSlot(slot) : nullptr;
 }
 
+void DlgTextStyles::ShowSample()
+{
+    if (!_sample)
+        return;
+    const int slot = _current >= 0 && _current < static_cast<int>(_display.size())
+                         ? _display[static_cast<size_t>(_current)].slot
+                         : -1;
+    _sample->SetStyle(slot >= 0 && slot < _working->SlotCount() ? TextStyleRef(slot, 0) : TextStyleRef());
+}
+
 bool DlgTextStyles::OnInitDialog()
 {
     BeginLayout();
@@ -265,9 +202,9 @@ bool DlgTextStyles::OnInitDialog()
         BeginVBox(10, 0);
         BoxScope right(*this);
         AddStatic("cap", "", {50, 1, 20, 0});
-        AddODStatic("show",
-                    std::make_unique<StylePreviewController>([this]() -> const TextStyleSlot* { return CurrentSlot(); }),
-                    {0, 1, 60, 0});
+        auto sample = std::make_unique<ODTextStyleController>(_working.get());
+        _sample = sample.get();
+        AddODStatic("show", std::move(sample), {0, 1, 60, 0});
         AddSpace(10, 0);
         AddInfoButton("", _7_("Textstyle", "Textstil", "", "", "", "", ""), {0, 1, 20, 0});
         AddSpace(3, 0);
@@ -463,7 +400,7 @@ void DlgTextStyles::SelectIndex(int index)
     RememberedIndex() = _current;
     SetWindowText(GetItem("cap"), CurrentSlot()->GetDisplayName());
     UpdateSections();
-    InvalidateRect(GetItem("show"), nullptr, true);
+    ShowSample();
 }
 
 void DlgTextStyles::LoadSlot(int index)
@@ -647,7 +584,7 @@ bool DlgTextStyles::OnCommand(int id, int notifyCode)
             // A size being typed is taken once it is one; the message about a
             // size that is none waits until the style is left.
             if (StoreSlot(true))
-                InvalidateRect(GetItem("show"), nullptr, true);
+                ShowSample();
         }
         return true;
     }
@@ -684,7 +621,7 @@ bool DlgTextStyles::OnCommand(int id, int notifyCode)
     else
         ovDialog::OnCommand(id, notifyCode);   // the colour buttons choose their colour
     if (StoreSlot())
-        InvalidateRect(GetItem("show"), nullptr, true);
+        ShowSample();
     if (IsFrameShapeButton(*this, id))
         UpdateSections();
     return true;

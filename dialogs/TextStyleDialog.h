@@ -16,6 +16,7 @@
 #include <vector>
 
 class Doc;
+class ODTextStyleController;
 class TextStyleManager;
 class TextStyleSlot;
 
@@ -49,6 +50,8 @@ public:
     const std::vector<std::string>& Lines() const { return _lines; }
     int CurrentIndex() const { return _current; }
     TextStyleManager& WorkingCopy() { return *_working; }
+    // The style sample beside the list; null before the dialog is built.
+    const ODTextStyleController* Sample() const { return _sample; }
     // The line the next opening starts on (1 at first).
     static int& RememberedIndex();
 
@@ -63,6 +66,8 @@ private:
     void UpdateSections();
     void Spin(const char* field, int step, bool hundredths);
     TextStyleSlot* CurrentSlot();
+    // The sample shows the current style as it stands now.
+    void ShowSample();
 
     void CopyStyle();
     void RenameStyle();
@@ -85,6 +90,7 @@ private:
     int _paragraphRange = -1;
     int _widthRange = -1;
     int _positionRange = -1;
+    ODTextStyleController* _sample = nullptr;   // owned by its control
 };
 
 class DlgNewStyle : public TDialog<DlgNewStyle>

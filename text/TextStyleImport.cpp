@@ -5,6 +5,7 @@
 #include "core/stream/CRect.h"
 #include "layout/xdc/XDC.h"
 #include "platform/UiServices.h"
+#include "text/TextFontManager.h"
 #include "text/TextObject.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
@@ -106,8 +107,13 @@ void TextStyleSample::Paint(XDC& dc, const CRect& item) const
         x = static_cast<int>(widthUnits * 0.5 - d);
     else if (!fixed && p._refPos.hrefpos == kHRefRight)
         x = static_cast<int>(widthUnits - d);
-    TextObject sample(_pManager, p);
-    sample.Draw(dc, CPoint(x, d));
+    {
+        TextObject sample(_pManager, p);
+        sample.Draw(dc, CPoint(x, d));
+    }
+    // The text made its screen fonts for the sample's scale; a font kept
+    // would be reused by the next painter at whatever scale it draws.
+    TheTextFontManager().DeleteGdiFonts();
     dc.SetScale(oldScale);
     dc.RestoreObjects();
 }

@@ -2,10 +2,12 @@
 // Oxel: a style edited through its controls and handed over in one undo step
 // "Edit Textstyles", Cancel leaving everything, the size field's rules, the
 // list operations (copy, rename, delete, purge) with their refusals, and the
-// texts following their styles when others are deleted.
+// texts following their styles when others are deleted; the style sample
+// beside the list following the chosen style and its edits.
 #include "dialogs/TextStyleDialog.h"
 
 #include "Lib/WinControls.h"
+#include "Lib/widgets/ODTextStyleController.h"
 #include "Lib/WinHandles.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/tests/NotationDialogFixture.h"
@@ -14,6 +16,7 @@
 #include "text/TextStyleSlot.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -149,6 +152,55 @@ TEST_F(TextStyleDialogTest, OkHandsTheEditedStyleToTheDocumentInOneUndoStep)
     EXPECT_NE(after.find("10.5"), std::string::npos) << after;
     Undo();
     EXPECT_EQ(Text(), before);
+}
+
+// The rows of the sample's picture that hold ink (anything not white), as
+// first and last row; {-1, -1} for an empty field.
+std::pair<int, int> InkRows(QWidget* control)
+{
+    const QImage image = control->grab().toImage();
+    int first = -1, last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+TEST_F(TextStyleDialogTest, TheSampleShowsTheChosenStyleAsItIsEdited)
+{
+    Read(kStyledDocument);
+    DlgTextStyles dialog(*doc);
+    TextStyleRef chorusShown, spareShown;
+    std::pair<int, int> at12, at24, afterClick;
+    WhileOpen([&] {
+        QWidget* sample = WidgetOf(dialog.GetItem("show"));
+        ASSERT_NE(sample, nullptr);
+        ASSERT_NE(dialog.Sample(), nullptr);
+        ClickStyle(dialog, "Spare");
+        spareShown = dialog.Sample()->GetStyle();
+        ClickStyle(dialog, "Chorus");
+        chorusShown = dialog.Sample()->GetStyle();
+        at12 = InkRows(sample);
+        TypeSize(dialog, "24");
+        at24 = InkRows(sample);
+        // A click on the sample only repaints it.
+        QTest::mouseClick(sample, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        afterClick = InkRows(sample);
+        ClickButton("Cancel");
+    });
+    EXPECT_EQ(dialog.DoModal(), 0);
+    EXPECT_EQ(chorusShown.slot, doc->_pTextStyles->FindSlotByName("Chorus"));
+    EXPECT_EQ(spareShown.slot, doc->_pTextStyles->FindSlotByName("Spare"));
+    // "Text" stands in the field, and twice the size reaches further down.
+    ASSERT_GE(at12.first, 0);
+    ASSERT_GE(at24.first, 0);
+    EXPECT_GT(at24.second - at24.first, at12.second - at12.first);
+    EXPECT_EQ(afterClick, at24);
 }
 
 TEST_F(TextStyleDialogTest, CancelAfterManyChangesLeavesEverything)
