@@ -122,6 +122,8 @@ MainController::~MainController()
         _pClientCtrl->ClearBaseTool();
     if (HelpWinHolder::Owner() == &_h)
         HelpWinHolder::SetOwner(nullptr);
+    if (!_h.IsNull() && TheOutput._owner == _h.Handle())
+        TheOutput._owner = nullptr;
     TheTextEditSession().SetOwner(nullptr);
     if (_pDoc && _navWindow) {
         _pDoc->RemoveObserver(&Navigation());
@@ -182,6 +184,8 @@ bool MainController::OnCreate(CREATESTRUCT*)
     _pClientCtrl = std::make_unique<DocController>();
     _pClientCtrl->SetDoc(_pDoc);
     HelpWinHolder::SetOwner(&_h);
+    // Message boxes, dialogs and progress windows belong to this window from now on.
+    TheOutput.Init(_h.Handle(), nullptr);
     ovChildMaker scrollMaker(kChildClassName, _h, kScoreWindowId);
     scrollMaker.ModifyExStyle(0, WS_EX_CLIENTEDGE);
     scrollMaker.ModifyStyle(0, WS_VSCROLL | WS_HSCROLL);

@@ -35,6 +35,7 @@
 #include "mainwindow/FormattingDialogCommands.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainCommandPool.h"
+#include "mainwindow/MusicXmlImportWindow.h"
 #include "mainwindow/PageOutput.h"
 #include "mainwindow/ProgramMidi.h"
 #include "mainwindow/ProgramWindow.h"
@@ -385,6 +386,8 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
             Traced("<<ovWindow MainWin = MainMaker.Create(mainCtrl, PROGNAME);",
                    [&] { window = WindowFactory()(*pool); });
             pool->SetWindow(window.get());
+            // MusicXML imports show their progress over the disabled main window.
+            InstallProgramMusicXmlImport();
             if (showNews)
                 pool->ExecuteCommand("Program_HelpNews");
             int show = 5;
