@@ -169,7 +169,14 @@ void Crescendo::UpdateBounds()
 {
     const int a = StartHalf(false);
     const int e = EndHalf(false);
-    _rect = CRect(_start.x, std::min(_start.y - a, _end.y - e), _end.x, std::max(_start.y + a, _end.y + e));
+    const int s = _autoShiftY;
+    _rect = CRect(_start.x, std::min(_start.y - a, _end.y - e) + s, _end.x, std::max(_start.y + a, _end.y + e) + s);
+}
+
+void Crescendo::SetAutoShift(int dy)
+{
+    _autoShiftY = dy;
+    UpdateBounds();
 }
 
 void Crescendo::Draw(XDC& dc, int dx)
@@ -177,8 +184,8 @@ void Crescendo::Draw(XDC& dc, int dx)
     const int xs = dx + dc.Scale(_start.x);
     const int xe = dx + dc.Scale(_end.x);
     const int staffY = StaffDrawY(GetMasterStaff());
-    const int ys = staffY + dc.Scale(_start.y);
-    const int ye = staffY + dc.Scale(_end.y);
+    const int ys = staffY + dc.Scale(_start.y + _autoShiftY);
+    const int ye = staffY + dc.Scale(_end.y + _autoShiftY);
     const int a = dc.Scale(StartHalf(true));
     const int e = dc.Scale(EndHalf(true));
     // The line width and default colour of the staff's music font at the wedge's note size.
@@ -336,6 +343,10 @@ void Crescendo::OnKey(int key, MoverSettings&)
 void Crescendo::MoveTo(int x, int y, MoverSettings& settings)
 {
     _posMode |= kAbsolute;
+    // The wedge is dragged from where it is drawn: the formatting's move becomes the user's.
+    _start.y += _autoShiftY;
+    _end.y += _autoShiftY;
+    _autoShiftY = 0;
     const bool ctrl = TheUi().IsCtrlDown();
     int shift = 0;
     auto reanchorStart = [&] {
@@ -399,6 +410,7 @@ int Crescendo::HitHandle(int x, int y, int r, int r2) const
 {
     if (!PointInRectTol(_rect, CPoint(x, y), r))
         return -1;
+    y -= _autoShiftY;
     const int a = StartHalf(false);
     const int e = EndHalf(false);
     if (_direction == kCrescendo) {

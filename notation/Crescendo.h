@@ -32,7 +32,7 @@ public:
     void ResetEndOffset() override { _end = _autoEnd; }
     void UpdateBounds() override;
     void OnKey(int key, MoverSettings& settings) override;
-    CPoint GetPos() const override { return _start; }
+    CPoint GetPos() const override { return CPoint(_start.x, _start.y + _autoShiftY); }
     // settings.mode is the handle: 0 the start, 1 the end, 2 the whole wedge.
     void MoveTo(int x, int y, MoverSettings& settings) override;
     void OnDrop(MoverSettings& settings) override;
@@ -64,4 +64,9 @@ public:
     uint8_t _direction = kCrescendo;
     bool _above = false;
     uint8_t _flags = 0;
+    // The move the formatting gives the wedge to keep it clear of the music, or to bring one
+    // that stands far from its staff near it: a layout result, neither stored nor copied. A
+    // drag takes the wedge from where it is drawn.
+    int32_t _autoShiftY = 0;
+    void SetAutoShift(int dy);
 };

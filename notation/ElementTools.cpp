@@ -378,7 +378,7 @@ SymbolToolRequest ChooseLyricTool(const Event& event, CPoint p, bool rightButton
     int x = lyrics._xOffset + syl._x + (entry ? entry->_userX : 0);
     if (prefix)
         x = lyrics._xOffset + lyrics.GetPrefix(line)->_x;
-    const int y = event.GetLyricsBaseY() + lyrics._yOffset + settings._toplineDist + settings._baselineSkip * line +
+    const int y = event.GetLyricsBaseY() + lyrics.PlacedYOffset() + settings._toplineDist + settings._baselineSkip * line +
                   settings._baselineSkip * syl._halfSteps / 2;
     request.kind = Request::kLyricMover;
     request.position = CPoint(x, y);

@@ -55,9 +55,14 @@ public:
     static void WriteNone(BinaryStream& s);
     void Read(BinaryStream& s, int count);
 
+    // The user's shift and the layout's: the formatting moves the lines of a system below its
+    // music (a layout result, neither stored nor copied).
+    int PlacedYOffset() const { return _yOffset + _autoYOffset; }
+
     int16_t _yOffset = 0;
     int16_t _xOffset = 0;
     bool _leftAligned = false;
+    int32_t _autoYOffset = 0;
 
 private:
     bool _hasPrefix = false;

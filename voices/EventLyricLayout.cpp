@@ -496,7 +496,7 @@ bool Event::HitLyrics(CPoint p, int& line, bool& prefix) const
     };
     for (int i = 0; i < _pLyrics->GetCount(); ++i) {
         const Syllable& syl = *_pLyrics->GetSyllable(i);
-        const int y = GetLyricsBaseY() + _pLyrics->_yOffset + settings._toplineDist + settings._baselineSkip * i +
+        const int y = GetLyricsBaseY() + _pLyrics->PlacedYOffset() + settings._toplineDist + settings._baselineSkip * i +
                       settings._baselineSkip * syl._halfSteps / 2;
         if (hit(syl, x0 + UserX(*_pLyrics, i) + syl._x, y)) {
             line = i;
@@ -510,6 +510,32 @@ bool Event::HitLyrics(CPoint p, int& line, bool& prefix) const
         }
     }
     return false;
+}
+
+bool Event::GetLyricLineBox(int line, CRect& box) const
+{
+    if (!_pLyrics || line < 0 || line >= _pLyrics->GetCount())
+        return false;
+    const LyricsLineSettings& settings = Settings(*this);
+    const Syllable& syl = *_pLyrics->GetSyllable(line);
+    const int y = _pLyrics->PlacedYOffset() + settings._toplineDist + settings._baselineSkip * line +
+                  settings._baselineSkip * syl._halfSteps / 2;
+    const int x0 = _pLyrics->_xOffset;
+    bool found = false;
+    const auto take = [&](const Syllable& s, int x) {
+        if (!s.HasText())
+            return;
+        const CRect r = MakeLyricText(*this, s._syllableText, &s._attrs, s.GetStyle())->GetBox();
+        const CRect placed(x + r.left, y + r.top, x + r.right, y + r.bottom);
+        box = found ? CRect(std::min(box.left, placed.left), std::min(box.top, placed.top),
+                            std::max(box.right, placed.right), std::max(box.bottom, placed.bottom))
+                    : placed;
+        found = true;
+    };
+    take(syl, x0 + UserX(*_pLyrics, line) + syl._x);
+    if (const Syllable* pre = _pLyrics->GetPrefix(line))
+        take(*pre, x0 + pre->_x);
+    return found;
 }
 
 // ---- drawing
@@ -553,7 +579,7 @@ void Event::DrawLyrics(XDC& dc, int xOrigin, int textFlags)
         const int base = GetLyricsBaseY();
         for (int i = 0; i < _pLyrics->GetCount(); ++i) {
             const Syllable& syl = *_pLyrics->GetSyllable(i);
-            const int y = base + _pLyrics->_yOffset + settings._toplineDist + settings._baselineSkip * i +
+            const int y = base + _pLyrics->PlacedYOffset() + settings._toplineDist + settings._baselineSkip * i +
                           settings._baselineSkip * syl._halfSteps / 2;
             const int user = UserX(*_pLyrics, i);
             if (syl._editing) {

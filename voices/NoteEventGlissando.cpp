@@ -82,7 +82,7 @@ int NoteEvent::GetYRange(int& top, int& bottom) const
     const int lines = _pLyrics ? _pLyrics->GetCount() : 0;
     if (lines > 0 && _pVoice && _pVoice->_pLyricSettings) {
         const LyricsLineSettings& s = *_pVoice->_pLyricSettings;
-        bottom = std::max(bottom, lines * s._baselineSkip + s._toplineDist + _pLyrics->_yOffset);
+        bottom = std::max(bottom, lines * s._baselineSkip + s._toplineDist + _pLyrics->PlacedYOffset());
     }
     return lines;
 }

@@ -4,26 +4,36 @@
 // bottom line):
 // 1. The music is a list of boxes: every event of the staff's voices in the system's bars
 //    (heads, stems, accidentals, dots), the room between two beamed events (the beam runs
-//    between their stem ends), and every attachment that is not placed here (articulations,
-//    ornaments, fingerings, chord symbols, attachments placed by hand).
-// 2. Each attachment placed here keeps the side of the staff it stands on (above when its
-//    middle lies above the staff's middle). On its side, the attachments nearest the staff go
-//    first; each is moved outward, never inward, until it keeps a gap from the staff lines and
-//    from every box of the list it overlaps horizontally, and is then a box of the list itself,
-//    so that the next one on the same side stacks beyond it. A dynamic and the texts of its
-//    note that stand beside it at its height (its own words, a bracket, a "cresc." after it)
-//    are one box and move by one amount.
+//    between their stem ends), every attachment that is not placed here (articulations,
+//    ornaments, fingerings, chord symbols, attachments placed by hand), the slurs (a box per
+//    short piece of the curve) and the lines of the voices (octave, pedal and dashed lines).
+// 2. Each attachment placed here, and each wedge, keeps the side of the staff it stands on
+//    (above when its middle lies above the staff's middle). On its side, the attachments
+//    nearest the staff go first; each is moved outward until it keeps a gap from the staff
+//    lines and from every box of the list it overlaps horizontally, and is then a box of the
+//    list itself, so that the next one on the same side stacks beyond it. A dynamic and the
+//    texts of its note that stand beside it at its height (its own words, a bracket, a
+//    "cresc." after it) are one box and move by one amount. A mark is never
+//    moved inward, unless it stands further than a staff's height beyond that free place (a
+//    file's position gone astray): then it takes the free place.
+// 3. The lyrics of each voice then stand below all of it: one move for the whole system, so
+//    that every verse keeps one height across it, and the verses of a second voice with
+//    lyrics below those of the first.
 // Limits: O(n * m) for n boxes and m placed attachments of a row; a system row holds a few
-// hundred boxes at most. Slurs and ties are not boxes yet.
+// hundred boxes at most.
 #include "layout/format/Autoplace.h"
 
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "layout/format/SystemLine.h"
+#include "notation/Crescendo.h"
 #include "notation/EventAddition.h"
+#include "notation/EventLyrics.h"
+#include "notation/Geometry.h"
 #include "notation/MusicSymbol.h"
 #include "notation/MusicSymbolInfo.h"
+#include "notation/Slur.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
@@ -47,6 +57,13 @@ constexpr int kDynamicsCategory = 3;
 // music, and the sideways room within which two boxes count as overlapping.
 constexpr int kMusicGapEighths = 1;
 constexpr int kSideRoomSixteenths = 1;
+// A mark further than this beyond its free place (in eighths of the staff's height: one
+// staff height) lies outside its staff's music and is brought to the free place.
+constexpr int kStrayEighths = 8;
+// Pieces a slur segment is cut into for its boxes, and its half thickness in 64ths of the
+// staff's height.
+constexpr int kSlurPieces = 8;
+constexpr int kSlurHalfThickness64 = 1;
 
 struct PlaceBox
 {
@@ -56,9 +73,10 @@ struct PlaceBox
 struct Candidate
 {
     EventAddition* addition = nullptr;
+    Crescendo* wedge = nullptr;
     PlaceBox box;
     bool above = false;
-    int rank = 0;   // who stands nearer the staff: 0 fermatas and signs, 1 dynamics, 2 texts
+    int rank = 0;   // who stands nearer the staff: 0 fermatas and signs, 1 dynamics and wedges, 2 texts
     const Event* owner = nullptr;
     // The texts that stand beside a dynamic at its height ("sempre", a bracket, "cresc."):
     // they move with it.
@@ -81,13 +99,35 @@ PlaceBox BoxOf(const EventAddition& a, int x)
     return PlaceBox{x + p.x + bounds.left, x + p.x + bounds.right, p.y + bounds.top, p.y + bounds.bottom};
 }
 
+PlaceBox BoxOf(const CRect& r)
+{
+    return PlaceBox{std::min(r.left, r.right), std::max(r.left, r.right), std::min(r.top, r.bottom),
+                    std::max(r.top, r.bottom)};
+}
+
 bool IsEmpty(const PlaceBox& b)
 {
     return b.right <= b.left || b.bottom <= b.top;
 }
 
-// The row's music and its candidates: events of the staff's voices in the system's bars.
-void CollectRow(const SystemLine& system, int staffIndex, std::vector<PlaceBox>& music,
+// The slur's curve as boxes, a short piece of it each: one box for the whole arc would cover
+// the notes under it and hold marks far from its lower ends.
+void AddSlurBoxes(const Slur& slur, int halfThickness, std::vector<PlaceBox>& music)
+{
+    if (slur._points.size() < 4)
+        return;
+    std::vector<CPoint> curve;
+    SubdivideBezier(slur._points, curve, kSlurPieces);
+    for (size_t i = 1; i < curve.size(); ++i) {
+        const CPoint a = curve[i - 1], b = curve[i];
+        music.push_back(PlaceBox{std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y) - halfThickness,
+                                 std::max(a.y, b.y) + halfThickness});
+    }
+}
+
+// The row's music and its candidates: events of the staff's voices in the system's bars, and
+// the spans that start in them.
+void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::vector<PlaceBox>& music,
                 std::vector<Candidate>& candidates, int staffMiddle)
 {
     Piece& piece = *system._pPiece;
@@ -125,12 +165,104 @@ void CollectRow(const SystemLine& system, int staffIndex, std::vector<PlaceBox>&
                     if (IsEmpty(box))
                         continue;
                     if (Autoplace::IsPlacedAutomatically(*a) && !(a->_placeFlags & EventAddition::kPlacedByHand))
-                        candidates.push_back(Candidate{a, box, box.top + box.bottom < 2 * staffMiddle, RankOf(*a), e, {}, false});
+                        candidates.push_back(
+                            Candidate{a, nullptr, box, box.top + box.bottom < 2 * staffMiddle, RankOf(*a), e, {}, false});
                     else
                         music.push_back(box);
                 }
             }
         }
+        const int halfThickness = std::max(1, staffHeight * kSlurHalfThickness64 / 64);
+        for (SpannedObject* span : voice->_spans) {
+            const int from = span->GetFromBar();
+            if (from < system._firstBar || from > system._lastBar)
+                continue;
+            if (auto* wedge = dynamic_cast<Crescendo*>(span)) {
+                wedge->SetAutoShift(0);
+                const PlaceBox box = BoxOf(wedge->GetRect());
+                if (!IsEmpty(box))
+                    candidates.push_back(Candidate{nullptr, wedge, box, box.top + box.bottom < 2 * staffMiddle, 1});
+            } else if (const auto* slur = dynamic_cast<const Slur*>(span)) {
+                AddSlurBoxes(*slur, halfThickness, music);
+            } else {
+                const PlaceBox box = BoxOf(span->GetRect());
+                if (!IsEmpty(box))
+                    music.push_back(box);
+            }
+        }
+    }
+}
+
+bool Overlaps(const PlaceBox& m, const PlaceBox& b, int dy, int gap, int room)
+{
+    if (m.left >= b.right + room || m.right <= b.left - room)
+        return false;
+    return !(m.top - gap >= b.bottom + dy || m.bottom + gap <= b.top + dy);
+}
+
+// The move that takes the box clear of the staff lines and of every box of the music it meets,
+// starting from `dy` and going outward only.
+int MoveClear(const PlaceBox& b, bool above, int dy, const std::vector<PlaceBox>& music, int gap, int room)
+{
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const PlaceBox& m : music) {
+            if (!Overlaps(m, b, dy, gap, room))
+                continue;
+            dy = above ? m.top - gap - b.bottom : m.bottom + gap - b.top;
+            moved = true;
+        }
+    }
+    return dy;
+}
+
+// The lyrics of the staff's voices below everything else of the row: per voice one move for
+// the system, taken by every syllable, then its lines are music for the next voice.
+void PlaceLyrics(const SystemLine& system, int staffIndex, int staffMiddle, int staffBottom, int gap,
+                 const std::vector<PlaceBox>& music)
+{
+    Piece& piece = *system._pPiece;
+    int musicBottom = staffBottom;
+    for (const PlaceBox& m : music)
+        musicBottom = std::max(musicBottom, m.bottom);
+    for (int v = 0; v < piece.NumVoices(); ++v) {
+        Voice* voice = piece.GetVoice(v);
+        if (!voice || voice->GetStaffIndex() != staffIndex || voice->_lyricLineCount == 0)
+            continue;
+        const int lastBar = std::min(system._lastBar, voice->GetBarCount() - 1);
+        if (system._firstBar > lastBar)
+            continue;
+        std::vector<Event*> events;
+        for (int k = system._firstBar; k <= lastBar; ++k) {
+            const BarRecord& record = voice->GetBarRecord(k);
+            Event* e = record._first;
+            for (int n = 0; e && n < record._count; ++n, e = e->_next)
+                if (e->_pLyrics) {
+                    e->_pLyrics->_autoYOffset = 0;
+                    events.push_back(e);
+                }
+        }
+        // The highest top of a verse below the staff's middle; verses the user put above the
+        // staff stay where they are.
+        int top = 0;
+        bool any = false;
+        std::vector<std::pair<const Event*, CRect>> boxes;
+        for (const Event* e : events)
+            for (int line = 0; line < e->_pLyrics->GetCount(); ++line) {
+                CRect box;
+                if (!e->GetLyricLineBox(line, box) || box.top + box.bottom < 2 * staffMiddle)
+                    continue;
+                top = any ? std::min(top, static_cast<int>(box.top)) : static_cast<int>(box.top);
+                any = true;
+                boxes.emplace_back(e, box);
+            }
+        if (!any)
+            continue;
+        const int dy = std::max(0, musicBottom + gap - top);
+        for (Event* e : events)
+            e->_pLyrics->_autoYOffset = dy;
+        for (const auto& [e, box] : boxes)
+            musicBottom = std::max(musicBottom, static_cast<int>(box.bottom) + dy);
     }
 }
 
@@ -191,15 +323,15 @@ void Autoplace::PlaceSystem(SystemLine& system)
         candidates.clear();
         const int staffTop = row.upperStaff;
         const int staffBottom = row.lowerStaff;
-        CollectRow(system, row.staff, music, candidates, (staffTop + staffBottom) / 2);
-        if (candidates.empty())
-            continue;
         const int height = staffBottom - staffTop;
+        const int staffMiddle = (staffTop + staffBottom) / 2;
+        CollectRow(system, row.staff, height, music, candidates, staffMiddle);
         const int gap = height * kMusicGapEighths / 8;
         const int room = height * kSideRoomSixteenths / 16;
+        const int stray = height * kStrayEighths / 8;
         GroupDynamicsWithTheirWords(candidates, height / 4);
-        // On each side the marks of the notes first, then the dynamics, then the texts; within
-        // each, nearest the staff first, then from left to right.
+        // On each side the marks of the notes first, then the dynamics and wedges, then the
+        // texts; within each, nearest the staff first, then from left to right.
         std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
             if (a.above != b.above)
                 return a.above;
@@ -213,24 +345,28 @@ void Autoplace::PlaceSystem(SystemLine& system)
             PlaceBox& b = c.box;
             // Clear of the staff lines, then of every box it meets, until it meets none: a box
             // beyond it on its side does not hold it back.
-            int dy = c.above ? std::min(0, staffTop - gap - b.bottom) : std::max(0, staffBottom + gap - b.top);
-            for (bool moved = true; moved;) {
-                moved = false;
-                for (const PlaceBox& m : music) {
-                    if (m.left >= b.right + room || m.right <= b.left - room)
-                        continue;
-                    if (m.top - gap >= b.bottom + dy || m.bottom + gap <= b.top + dy)
-                        continue;
-                    dy = c.above ? m.top - gap - b.bottom : m.bottom + gap - b.top;
-                    moved = true;
-                }
+            int dy = MoveClear(b, c.above, c.above ? std::min(0, staffTop - gap - b.bottom)
+                                                   : std::max(0, staffBottom + gap - b.top),
+                               music, gap, room);
+            if (dy == 0) {
+                // Where it stands it meets nothing: far out, it comes in to the free place
+                // nearest the staff.
+                const int fromStaff = c.above ? staffTop - gap - b.bottom : staffBottom + gap - b.top;
+                const int free = MoveClear(b, c.above, fromStaff, music, gap, room);
+                if (c.above ? free > stray : free < -stray)
+                    dy = free;
             }
             b.top += dy;
             b.bottom += dy;
-            c.addition->_autoShift = CPoint(0, dy);
-            for (EventAddition* companion : c.companions)
-                companion->_autoShift = CPoint(0, dy);
+            if (c.addition) {
+                c.addition->_autoShift = CPoint(0, dy);
+                for (EventAddition* companion : c.companions)
+                    companion->_autoShift = CPoint(0, dy);
+            } else {
+                c.wedge->SetAutoShift(dy);
+            }
             music.push_back(b);
         }
+        PlaceLyrics(system, row.staff, staffMiddle, staffBottom, gap, music);
     }
 }

@@ -1,5 +1,6 @@
 // Autoplace.h: the automatic placement of what hangs on the notes of a system (dynamics,
-// words, tempo and repeat marks, fermatas, pedal marks) clear of the music and of each other.
+// wedges, words, tempo and repeat marks, fermatas, pedal marks, and the lyrics below them all)
+// clear of the music and of each other.
 #pragma once
 
 class EventAddition;
@@ -12,9 +13,10 @@ namespace Autoplace {
 // fingerings stand at their notes and count as music.
 bool IsPlacedAutomatically(const EventAddition& addition);
 
-// Places the attachments of every row of the system. The moves are layout results
-// (EventAddition::_autoShift), computed afresh each time; the bars' positions, the events'
-// extents and the beams must be current. Attachments placed by hand keep their place.
+// Places the attachments, wedges and lyrics of every row of the system. The moves are layout
+// results (EventAddition::_autoShift, Crescendo::_autoShiftY, EventLyrics::_autoYOffset),
+// computed afresh each time; the bars' positions, the events' extents, the beams, the spans and
+// the lyrics' x must be current. Attachments placed by hand keep their place.
 void PlaceSystem(SystemLine& system);
 
 }  // namespace Autoplace

@@ -300,7 +300,7 @@ TEST_F(EditingSessionTest, AMelodyWithLyricsSlurDynamicClefChangeAndVoltasIsEnte
         s.Key(Qt::Key_6, Qt::ControlModifier);
         s.Key(Qt::Key_Q);
         const Event* word = s.EventAt(2, 1);
-        const int baseline = word->_pLyrics->_yOffset + word->GetVoice()->_pLyricSettings->_toplineDist;
+        const int baseline = word->_pLyrics->PlacedYOffset() + word->GetVoice()->_pLyricSettings->_toplineDist;
         const QPoint syllable =
             s.AtBar(2, word->_xPos + word->_xShift + word->_dxUser + word->GetCenterX(), baseline - 80);
         lyricsBefore = word->GetVoice()->_pLyricSettings->_toplineDist;

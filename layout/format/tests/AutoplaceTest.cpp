@@ -8,7 +8,10 @@
 #include "layout/pages/tests/FormattedPiece.h"
 #include "layout/pages/tests/RecordedMarks.h"
 #include "layout/xdc/RecordingDC.h"
+#include "notation/Crescendo.h"
 #include "notation/EventAddition.h"
+#include "notation/Geometry.h"
+#include "notation/Slur.h"
 #include "notation/MoverSettings.h"
 #include "testing/Golden.h"
 #include "voices/BarRecord.h"
@@ -169,10 +172,75 @@ TEST(Autoplace, TheWordsBesideADynamicMoveWithIt)
 
 TEST(Autoplace, AnAttachmentAlreadyClearIsNotMoved)
 {
-    FormattedPiece f(Music("Dyn{mf y=-900} 4c' d' e' f' |"));
+    FormattedPiece f(Music("Dyn{mf y=-600} 4c' d' e' f' |"));
     const RowContents r = ContentsOf(f);
     ASSERT_EQ(r.placed.size(), 1u);
     EXPECT_EQ(r.placed[0].addition->_autoShift, CPoint());
+}
+
+TEST(Autoplace, AMarkFarFromItsStaffComesToTheFreePlaceNearIt)
+{
+    // Given far below the staff (a file's position gone astray), the dynamic comes up to the
+    // place below the notes it would have been moved to from the staff.
+    FormattedPiece near(Music("Dyn{mf y=-100} 4c' d' e' f' |"));
+    FormattedPiece far(Music("Dyn{mf y=-1500} 4c' d' e' f' |"));
+    const RowContents a = ContentsOf(near);
+    const RowContents b = ContentsOf(far);
+    ASSERT_EQ(a.placed.size(), 1u);
+    ASSERT_EQ(b.placed.size(), 1u);
+    EXPECT_LT(b.placed[0].addition->_autoShift.y, 0);
+    EXPECT_EQ(b.placed[0].box.top, a.placed[0].box.top);
+    ExpectClearOfTheMusic(far, 1);
+}
+
+TEST(Autoplace, SlursAndWedgesAreMusicThatMarksKeepClearOf)
+{
+    struct Case
+    {
+        const char* name;
+        std::string notes;
+    };
+    // A dynamic at a note under a slur below the heads, and a text under a wedge below them.
+    const std::vector<Case> cases = {
+        {"dynamic under a slur", "4c' Dyn{p y=-100} (8d' e' f' g') 4f' |"},
+        {"text under a wedge", "Text{y=-100}{dolce} 4c' Cresc d' e' EndCresc f' |"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormattedPiece f(Music(c.notes));
+        const RowContents r = ContentsOf(f);
+        ASSERT_EQ(r.placed.size(), 1u);
+        const Box& mark = r.placed[0].box;
+        Voice& voice = *f.P().GetVoice(0);
+        ASSERT_EQ(voice._spans.size(), 1u);
+        const SpannedObject& span = *voice._spans[0];
+        std::vector<CPoint> drawn;
+        if (const auto* slur = dynamic_cast<const Slur*>(&span)) {
+            SubdivideBezier(slur->_points, drawn, 16);
+        } else {
+            const CRect box = span.GetRect();
+            drawn = {CPoint(box.left, box.bottom), CPoint(box.right, box.bottom)};
+        }
+        for (const CPoint& p : drawn)
+            if (p.x >= mark.left && p.x <= mark.right)
+                EXPECT_GT(mark.top, p.y) << "the mark " << Describe(mark) << " meets the span at " << p.x << "," << p.y;
+    }
+}
+
+TEST(Autoplace, AWedgeFarFromItsStaffComesNearIt)
+{
+    FormattedPiece near(Music("4c' Cresc d' e' EndCresc f' |"));
+    FormattedPiece far(Music("4c' Cresc{dy=-1000} d' e' EndCresc f' |"));
+    const auto* a = dynamic_cast<const Crescendo*>(near.P().GetVoice(0)->_spans.at(0));
+    const auto* b = dynamic_cast<const Crescendo*>(far.P().GetVoice(0)->_spans.at(0));
+    ASSERT_TRUE(a && b);
+    ASSERT_GT(b->_start.y, a->_start.y + 2 * 700);
+    EXPECT_LT(b->_autoShiftY, 0);
+    // At the free place under the notes: no lower than the wedge's own place, clear of the heads.
+    EXPECT_LE(b->GetRect().top, a->GetRect().top);
+    for (const Box& n : ContentsOf(far).notes)
+        if (n.left < b->GetRect().right && b->GetRect().left < n.right)
+            EXPECT_GT(b->GetRect().top, n.bottom);
 }
 
 TEST(Autoplace, TheRowsMakeRoomForTheMovedAttachments)

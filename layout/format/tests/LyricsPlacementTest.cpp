@@ -5,6 +5,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "layout/pages/tests/FormattedPiece.h"
+#include "notation/EventAddition.h"
 #include "notation/EventLyrics.h"
 #include "notation/LyricsLineSettings.h"
 #include "notation/Syllable.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -214,6 +216,52 @@ TEST(LyricsPlacement, EveryVerseKeepsItsSyllablesApartAmongTupletsAndOtherStaves
                 previous = e;
             }
         }
+    }
+}
+
+TEST(LyricsPlacement, VersesStandBelowTheLowestMusicOfTheSystemAtOneHeight)
+{
+    struct Case
+    {
+        const char* name;
+        const char* notes;
+    };
+    const std::vector<Case> cases = {
+        // High notes: the verses keep clear of the staff lines.
+        {"high notes", "L{Tra-\\\\tra-} 4e'' L{la\\\\la} f'' L{la,\\\\LA,} g'' L{ja!\\\\JA!} a'' |"},
+        // Low notes on ledger lines under a beam push both verses down.
+        {"low beamed notes", "L{Tra-\\\\tra-} 8a, L{la\\\\la} b, L{la,\\\\LA,} 4c "
+                              "L{ja!\\\\JA!} 2c | c' d' |"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormattedPiece f(std::string("Music\nVoice\n Time{4/4} ") + c.notes + "\nEnd\nEnd\n");
+        ASSERT_EQ(f.P().GetLayout().NumSystems(), 1);
+        Voice& voice = *f.P().GetVoice(0);
+        const std::vector<Event*> events = EventsWithLyrics(voice);
+        ASSERT_FALSE(events.empty());
+        // The lowest music of the system: every event and what hangs below it.
+        int lowest = f.System(0).GetRow(0).lowerStaff;
+        for (Event* e = voice.GetFirstEvent(); e; e = e->_next) {
+            lowest = std::max(lowest, static_cast<int>(e->_yBot));
+            for (EventAddition* a : e->_additions)
+                lowest = std::max(lowest, a->GetPos().y + a->_autoShift.y + a->GetBounds().bottom);
+        }
+        const int shift = events.front()->_pLyrics->_autoYOffset;
+        int top[2] = {1 << 30, 1 << 30}, bottom[2] = {-(1 << 30), -(1 << 30)};
+        for (const Event* e : events) {
+            EXPECT_EQ(e->_pLyrics->_autoYOffset, shift) << "one move for the whole system";
+            for (int line = 0; line < 2; ++line) {
+                CRect box;
+                ASSERT_TRUE(e->GetLyricLineBox(line, box));
+                EXPECT_GT(box.top, lowest) << "verse " << line + 1 << " over the music";
+                top[line] = std::min(top[line], static_cast<int>(box.top));
+                bottom[line] = std::max(bottom[line], static_cast<int>(box.bottom));
+            }
+        }
+        EXPECT_LE(bottom[0], top[1]) << "the verses keep apart";
+        // The staff's extent takes the verses in, so that what stands below makes room.
+        EXPECT_GE(f.System(0).GetRow(0).lowerContent, bottom[1]);
     }
 }
 
