@@ -17,8 +17,8 @@
 //    moved inward, unless it stands further than a staff's height beyond that free place (a
 //    file's position gone astray): then it takes the free place.
 // 3. The lyrics of each voice then stand below all of it: one move for the whole system, so
-//    that every verse keeps one height across it, and the verses of a second voice with
-//    lyrics below those of the first.
+//    that every verse keeps one height across it; the verses of a second voice with lyrics
+//    share that height where they stand beside the first voice's, and go below where they meet.
 // Limits: O(n * m) for n boxes and m placed attachments of a row; a system row holds a few
 // hundred boxes at most.
 #include "layout/format/Autoplace.h"
@@ -217,14 +217,17 @@ int MoveClear(const PlaceBox& b, bool above, int dy, const std::vector<PlaceBox>
 }
 
 // The lyrics of the staff's voices below everything else of the row: per voice one move for
-// the system, taken by every syllable, then its lines are music for the next voice.
-void PlaceLyrics(const SystemLine& system, int staffIndex, int staffMiddle, int staffBottom, int gap,
+// the system, taken by every syllable. Voices whose verses stand side by side (one voice's in
+// some bars, another's in others) share the height; where verses of two voices meet, the later
+// voice's go below the earlier's.
+void PlaceLyrics(const SystemLine& system, int staffIndex, int staffMiddle, int staffBottom, int gap, int room,
                  const std::vector<PlaceBox>& music)
 {
     Piece& piece = *system._pPiece;
     int musicBottom = staffBottom;
     for (const PlaceBox& m : music)
         musicBottom = std::max(musicBottom, m.bottom);
+    std::vector<PlaceBox> placed;   // the verses of the voices before, where they stand
     for (int v = 0; v < piece.NumVoices(); ++v) {
         Voice* voice = piece.GetVoice(v);
         if (!voice || voice->GetStaffIndex() != staffIndex || voice->_lyricLineCount == 0)
@@ -245,24 +248,35 @@ void PlaceLyrics(const SystemLine& system, int staffIndex, int staffMiddle, int 
         // The highest top of a verse below the staff's middle; verses the user put above the
         // staff stay where they are.
         int top = 0;
-        bool any = false;
-        std::vector<std::pair<const Event*, CRect>> boxes;
+        std::vector<PlaceBox> boxes;
         for (const Event* e : events)
             for (int line = 0; line < e->_pLyrics->GetCount(); ++line) {
                 CRect box;
                 if (!e->GetLyricLineBox(line, box) || box.top + box.bottom < 2 * staffMiddle)
                     continue;
-                top = any ? std::min(top, static_cast<int>(box.top)) : static_cast<int>(box.top);
-                any = true;
-                boxes.emplace_back(e, box);
+                top = boxes.empty() ? static_cast<int>(box.top) : std::min(top, static_cast<int>(box.top));
+                boxes.push_back(PlaceBox{e->_xLine + box.left, e->_xLine + box.right, box.top, box.bottom});
             }
-        if (!any)
+        if (boxes.empty())
             continue;
-        const int dy = std::max(0, musicBottom + gap - top);
+        int dy = std::max(0, musicBottom + gap - top);
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const PlaceBox& b : boxes) {
+                const int next = MoveClear(b, false, dy, placed, gap, room);
+                if (next != dy) {
+                    dy = next;
+                    moved = true;
+                }
+            }
+        }
         for (Event* e : events)
             e->_pLyrics->_autoYOffset = dy;
-        for (const auto& [e, box] : boxes)
-            musicBottom = std::max(musicBottom, static_cast<int>(box.bottom) + dy);
+        for (PlaceBox b : boxes) {
+            b.top += dy;
+            b.bottom += dy;
+            placed.push_back(b);
+        }
     }
 }
 
@@ -367,6 +381,6 @@ void Autoplace::PlaceSystem(SystemLine& system)
             }
             music.push_back(b);
         }
-        PlaceLyrics(system, row.staff, staffMiddle, staffBottom, gap, music);
+        PlaceLyrics(system, row.staff, staffMiddle, staffBottom, gap, room, music);
     }
 }
