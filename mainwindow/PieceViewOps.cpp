@@ -355,7 +355,7 @@ void ChildController::SyncScrollViewRange()
     // The system learns which of its bars the window shows: playing starts at the bar the view
     // stands at.
     const int pos = static_cast<int>((_scroll.x - _bookPos.x) / _scale);
-    system->ComputeVisibleBars(pos - system->_x, static_cast<int>(_client.x / _scale));
+    system->ComputeVisibleBars(pos, static_cast<int>(_client.x / _scale));
     // Scrolled softly over the whole piece, the piece keeps that bar for the next time the view
     // is entered; otherwise its system starts at the bar it keeps.
     if (AppSettings::_allowSoftScroll)
@@ -406,6 +406,8 @@ void ChildController::PaintScrollView()
     if (system && _scale > 0) {
         memory->SetOrigin(_docOffset);
         memory->SetScaleFromDevice(static_cast<float>(_zoom));
+        // The system draws the bars of the window only.
+        system->ComputeVisibleBars(static_cast<int>(-_docOffset.x / _scale), static_cast<int>(width / _scale));
         _pDoc->PaintPieceView(*memory);
         if (_docOffset.x != 0) {
             // The names, clefs and keys stay at the left edge while the music moves under them.

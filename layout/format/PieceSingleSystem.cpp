@@ -155,7 +155,7 @@ int Piece::GetCurrentStartBar() const
         return 0;
     if (!AppSettings::_allowSoftScroll || system->_visibleState != 2)
         return system->GetFirstBar();
-    return BarOrSystemEnd(*system, system->_leadBar);
+    return BarOrSystemEnd(*system, system->_leftEdgeBar);
 }
 
 int Piece::GetCurrentEndBar() const

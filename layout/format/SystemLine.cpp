@@ -371,47 +371,6 @@ int SystemLine::GetNaturalLength() const
     return springs.back()._d;
 }
 
-namespace {
-
-// The first bar of the system from `from` on whose right end reaches x (relative to the
-// system's x); -1 before the first bar, -2 past the last.
-int SystemBarAtX(const SystemLine& system, int x, int from)
-{
-    const MasterBar* first = system.GetBar(system.GetFirstBar());
-    if (!first || x < first->_xPos)
-        return -1;
-    for (int b = std::max(from, system.GetFirstBar()); b <= system.GetLastBar(); ++b) {
-        const MasterBar* bar = system.GetBar(b);
-        if (bar && bar->_endX >= x)
-            return b;
-    }
-    return -2;
-}
-
-}  // namespace
-
-void SystemLine::ComputeVisibleBars(int left, int width)
-{
-    _firstVisibleBar = SystemBarAtX(*this, left, _firstBar);
-    const int from = _firstVisibleBar >= 0 ? _firstVisibleBar : _firstBar;
-    // The start column (the system's indent, then the first bar's names, clef and key) is drawn
-    // over the music at the left edge; the bar the window stands at is the one past it, a
-    // little way in.
-    const MasterBar* first = GetBar(_firstBar);
-    const int lead = first ? first->GetContentXPos() : 0;
-    _leadBar = SystemBarAtX(*this, left + _x + lead + 200, from);
-    _middleBar = SystemBarAtX(*this, left + width / 2, from);
-    _lastVisibleBar = SystemBarAtX(*this, left + width, from);
-    _visibleState = 2;
-}
-
-bool SystemLine::IsBarVisible(int bar) const
-{
-    if (_visibleState != 2 || _firstVisibleBar == -2 || _lastVisibleBar == -1)
-        return false;
-    return _firstVisibleBar < bar && (bar < _lastVisibleBar || _lastVisibleBar == -2);
-}
-
 void SystemLine::FillToWidth(int width)
 {
     _lastBar = _pPiece->NumBars() - 1;
@@ -448,6 +407,37 @@ int SystemLine::FindStartForWidth(int width)
         }
     }
     return _firstBar;
+}
+
+void SystemLine::ComputeVisibleBars(int left, int width)
+{
+    const int x = left - _x;
+    // The bar that x lies in: the first whose end reaches it, from `from` on;
+    // -1 before the system's first bar, -2 beyond its last.
+    auto barAt = [this](int at, int from) {
+        const MasterBar* first = GetBar(_firstBar);
+        if (!first || at < first->_xPos)
+            return -1;
+        for (int b = std::max(from, _firstBar); b <= _lastBar; ++b)
+            if (GetBar(b)->_endX >= at)
+                return b;
+        return -2;
+    };
+    _firstVisibleBar = barAt(x, _firstBar);
+    const int from = _firstVisibleBar >= 0 ? _firstVisibleBar : _firstBar;
+    const MasterBar* pieceFirst = _pPiece && _pPiece->NumBars() > 0 ? GetBar(0) : nullptr;
+    const int lead = pieceFirst ? pieceFirst->GetLeadWidth() : 0;
+    _leftEdgeBar = barAt(x + lead + _x + 200, from);
+    _middleVisibleBar = barAt(x + width / 2, from);
+    _lastVisibleBar = barAt(x + width, from);
+    _visibleState = 2;
+}
+
+bool SystemLine::IsBarVisible(int bar) const
+{
+    if (_visibleState != 2 || _firstVisibleBar == -2 || _lastVisibleBar == -1)
+        return false;
+    return _firstVisibleBar < bar && (bar < _lastVisibleBar || _lastVisibleBar == -2);
 }
 
 void SystemLine::SetY(int y)

@@ -61,17 +61,19 @@ public:
     // Continuous view: the last bar becomes the one cut by the edge at `width`.
     void FillToWidth(int width);
     int FindStartForWidth(int width);
-    // Continuous view: which bars a window shows whose left edge stands `left` right of the
-    // system's x and which is `width` wide. Each answer is a bar, -1 when the point lies
-    // before the first bar, -2 when beyond the last.
+    // Continuous view: the bars a window shows that begins `left` (logical units, the desk's x)
+    // and is `width` wide. Drawing then draws only those bars (and the one before them, for
+    // what reaches into the window) unless all bars are asked for.
     void ComputeVisibleBars(int left, int width);
-    // The bar stands wholly in the window computed last (false before any).
+    // A bar wholly or partly in the window right of its first, partly cut bar; false before the
+    // window is computed.
     bool IsBarVisible(int bar) const;
-    int _firstVisibleBar = -1;   // the bar cut by the left edge
-    int _leadBar = -1;           // the bar at the left edge once past the start column
-    int _middleBar = -1;
-    int _lastVisibleBar = -1;    // the bar cut by the right edge
-    int _visibleState = 0;       // 2 once computed
+    // The window's bars: -1 before the system's first bar, -2 beyond its last, -3 not computed.
+    int GetFirstVisibleBar() const { return _firstVisibleBar; }
+    int GetLeftEdgeBar() const { return _leftEdgeBar; }
+    int GetMiddleVisibleBar() const { return _middleVisibleBar; }
+    int GetLastVisibleBar() const { return _lastVisibleBar; }
+    bool HasVisibleBars() const { return _visibleState == 2; }
 
     // -- bars
     int GetFirstBar() const { return _firstBar; }
@@ -206,6 +208,11 @@ public:
     int _firstBarBeyond = -1;           // continuous view
     int _lastFittingBar = 0;
     int _smallestLastBar = -1;
+    int _visibleState = 0;              // continuous view: 2 once the window's bars are computed
+    int _firstVisibleBar = -3;
+    int _leftEdgeBar = -3;              // after the lead at the window's left edge
+    int _middleVisibleBar = -3;
+    int _lastVisibleBar = -3;
     int _nameMode = 0;                  // 0 none, 1 abbreviations, 2 full names
     std::bitset<128> _hidden;
     std::vector<unsigned char> _staffToRow;   // 255: not shown

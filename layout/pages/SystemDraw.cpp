@@ -94,8 +94,21 @@ void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
     SystemLabelFonts& labelFonts = LabelFonts();
     labelFonts.fonts.CreateGdiFonts(dc.GetScale());
 
-    const int first = _firstBar;
-    const int last = lineStartOnly ? _firstBar : _lastBar;
+    // The bars to draw: all of them, except in the continuous view once it
+    // knows its window; there the bars the window shows and the one before
+    // them (what it holds may reach into the window).
+    int first = _firstBar;
+    int last = _lastBar;
+    if (lineStartOnly) {
+        last = _firstBar;
+    } else if (_visibleState == 2 && piece.InSingleSystemView() && !AppSettings::_drawAllBars) {
+        if (_firstVisibleBar >= 0)
+            first = std::max(_firstBar, _firstVisibleBar - 1);
+        if (_lastVisibleBar >= 0)
+            last = std::max(first, _lastVisibleBar);
+        else if (_lastVisibleBar == -1)
+            last = first;
+    }
     const CPoint savedOrigin = dc.GetOrigin();
     if (lineStartOnly)
         dc.SetOrigin(CPoint(0, savedOrigin.y));
@@ -121,13 +134,14 @@ void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
         DrawMarksUnder(dc, P, rows, x0, y0);
 
     // Staff lines.
-    const int lineStart = x0 + GetBar(first)->_xPos;
-    const int lineEnd = lineStartOnly ? x0 + GetBar(first)->GetContentXPos()
+    const int lineStart = x0 + GetBar(_firstBar)->_xPos;
+    const int lineEnd = lineStartOnly ? x0 + GetBar(_firstBar)->GetContentXPos()
                                       : x0 + GetNextBar()->_systemEndX + GetNextBar()->_layout[MasterBar::kClosingWidth];
     for (size_t r = 0; r < rows.ranges.size(); ++r)
         rows.ranges[r].DrawStaffLines(dc, lineStart, lineEnd, static_cast<int>(r));
 
-    DrawSystemStart(dc, P, rows, lineStartOnly);
+    if (first == _firstBar)
+        DrawSystemStart(dc, P, rows, lineStartOnly);
     if (!lineStartOnly) {
         DrawBarLines(dc, P, rows, first, last);
     }
@@ -261,7 +275,7 @@ void SystemLine::DrawBarLines(XDC& dc, const std::vector<int>& P, const DrawRows
                 draw(group, i == marked);
         }
     };
-    for (int k = std::max(first + 1, _firstBar + 1); k <= last; ++k) {
+    for (int k = std::max(first, _firstBar + 1); k <= last; ++k) {
         const int x = P[static_cast<size_t>(k - _firstBar)];
         const int kind = GetBar(k)->_barlineType;
         forGroups(k, [&](const StaffGroup& group, bool marked) {

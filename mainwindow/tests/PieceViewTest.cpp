@@ -19,6 +19,7 @@
 #include "files/FileLoadInfo.h"
 #include "files/FileTypes.h"
 #include "document/Piece.h"
+#include "layout/format/SystemLine.h"
 #include "mainwindow/DocController.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SmoothScroll.h"
@@ -869,4 +870,52 @@ TEST_F(PieceViewTest, TheZoomAndScrollADocumentAsksForAreTheViewAfterTheStartUpL
     EXPECT_EQ(scroll.y, 40);
     EXPECT_EQ(barPosition, 300);
     EXPECT_FALSE(requestLeft);
+}
+
+TEST_F(PieceViewTest, DrawingOnlyTheWindowsBarsShowsWhatDrawingAllBarsShows)
+{
+    const bool saved = AppSettings::_drawAllBars;
+    struct Look
+    {
+        int first = -3, last = -3;
+        bool same = false;
+    };
+    std::vector<Look> looks;
+    Run([&](MainController& window) {
+        Command("ViewPiece");
+        Command("ScrollBarStart");
+        Settle();
+        Piece* piece = window.GetDoc().GetActivePiece();
+        // At the start, a few bars on, and at the end of the piece.
+        for (int steps : {0, 7, 9, -1}) {
+            if (steps < 0)
+                Command("ScrollBarEnd");
+            for (int i = 0; i < steps; ++i)
+                Command("ScrollBarRight");
+            Settle();
+            AppSettings::_drawAllBars = false;
+            const QImage shown = ScoreWidgetOf(window)->grab().toImage();
+            const SystemLine* system = piece->GetRollViewSystem();
+            Look look;
+            if (system->HasVisibleBars()) {
+                look.first = system->GetFirstVisibleBar();
+                look.last = system->GetLastVisibleBar();
+            }
+            AppSettings::_drawAllBars = true;
+            const QImage all = ScoreWidgetOf(window)->grab().toImage();
+            look.same = shown == all;
+            looks.push_back(look);
+        }
+    });
+    AppSettings::_drawAllBars = saved;
+    ASSERT_TRUE(_look.looked);
+    ASSERT_EQ(looks.size(), 4u);
+    for (const Look& look : looks)
+        EXPECT_TRUE(look.same);
+    // The window was known to the system each time, and it moved along the piece.
+    EXPECT_GE(looks[0].last, 1);
+    EXPECT_GT(looks[1].first, looks[0].first);
+    EXPECT_GT(looks[2].first, looks[1].first);
+    EXPECT_LT(looks[2].last, 39);
+    EXPECT_GT(looks[3].first, looks[2].first);
 }

@@ -175,7 +175,7 @@ TEST(RollView, TheCurrentStartAndEndBarsFollowTheWindowWithSoftScrolling)
         EXPECT_EQ(p.GetCurrentEndBar(), std::max(s._lastFittingBar, 5));
         EXPECT_LT(p.GetCurrentEndBar(), p.NumBars() - 1);
         // A window computed over it changes nothing: the system is the view.
-        s.ComputeVisibleBars(5000, 4000);
+        s.ComputeVisibleBars(s._x + 5000, 4000);
         EXPECT_EQ(p.GetCurrentStartBar(), 5);
     }
     SoftScroll scroll(true);
@@ -204,7 +204,7 @@ TEST(RollView, TheCurrentStartAndEndBarsFollowTheWindowWithSoftScrolling)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        s.ComputeVisibleBars(c.left, width);
+        s.ComputeVisibleBars(s._x + c.left, width);
         EXPECT_EQ(p.GetCurrentStartBar(), c.start);
         int end = c.end;
         if (end < 0) {
@@ -297,4 +297,102 @@ TEST(RollView, ReformattingTheActivePieceTakesThePieceViewsWidth)
     doc.ReformatActivePiece();
     EXPECT_EQ(p._singleSystemWidth, 4100);
     EXPECT_LT(p.GetRollViewSystem()->GetLastBar(), printableLast);
+}
+
+namespace {
+
+// Keeps the setting that asks the view for all its bars and puts it back.
+struct AllBars
+{
+    bool saved = AppSettings::_drawAllBars;
+    explicit AllBars(bool on) { AppSettings::_drawAllBars = on; }
+    ~AllBars() { AppSettings::_drawAllBars = saved; }
+};
+
+int Count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(RollView, TheWindowFindsItsBarsFromItsLeftEdgeAndWidth)
+{
+    SoftScroll scroll(true);
+    FormattedPiece f(RollViewBars(24));
+    Piece& p = f.P();
+    ShowRollView(p);
+    SystemLine& system = *p.GetRollViewSystem();
+    ASSERT_EQ(system.GetLastBar(), 23);
+    EXPECT_FALSE(system.HasVisibleBars());
+    EXPECT_FALSE(system.IsBarVisible(3));
+    auto start = [&](int bar) { return system._x + p.GetBarList().GetBar(static_cast<unsigned>(bar))->_xPos; };
+    auto end = [&](int bar) { return system._x + p.GetBarList().GetBar(static_cast<unsigned>(bar))->_endX; };
+    struct Case
+    {
+        const char* name;
+        int left, width;
+        int first, middle, last;   // kAny: not looked at
+        std::vector<int> visible, hidden;
+    };
+    constexpr int kAny = -99;
+    const std::vector<Case> cases = {
+        {"inside bars 10 to 14", start(10) + 20, end(14) - 20 - start(10) - 20, 10, 12, 14, {11, 13}, {9, 10, 14, 15}},
+        {"from the system's start", 0, end(3) - 10, -1, kAny, 3, {0, 2}, {3, 4}},
+        {"reaching past the last bar", start(21) + 20, 100000, 21, -2, -2, {22, 23}, {20, 21}},
+        {"all beyond the last bar", end(23) + 500, 2000, -2, -2, -2, {}, {22, 23}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        system.ComputeVisibleBars(c.left, c.width);
+        EXPECT_TRUE(system.HasVisibleBars());
+        EXPECT_EQ(system.GetFirstVisibleBar(), c.first);
+        if (c.middle != kAny)
+            EXPECT_EQ(system.GetMiddleVisibleBar(), c.middle);
+        EXPECT_EQ(system.GetLastVisibleBar(), c.last);
+        for (int bar : c.visible)
+            EXPECT_TRUE(system.IsBarVisible(bar)) << bar;
+        for (int bar : c.hidden)
+            EXPECT_FALSE(system.IsBarVisible(bar)) << bar;
+    }
+}
+
+TEST(RollView, OnlyTheWindowsBarsAreDrawnUnlessAllBarsAreAskedFor)
+{
+    SoftScroll scroll(true);
+    ViewSettings keep;
+    AppSettings::_displayAsPrinted = true;
+    FormattedPiece f(RollViewBars(24));
+    Piece& p = f.P();
+    ShowRollView(p);
+    SystemLine& system = *p.GetRollViewSystem();
+    auto drawn = [&] {
+        RecordingDC dc;
+        dc.SetScaleFromDevice(1.0f);
+        dc._printing = true;
+        p.DrawRollView(dc);
+        return dc.Text();
+    };
+    const std::string before = drawn();   // no window yet: every bar
+    const int left = system._x + p.GetBarList().GetBar(10)->_xPos + 20;
+    const int right = system._x + p.GetBarList().GetBar(14)->_endX - 20;
+    system.ComputeVisibleBars(left, right - left);
+    const std::string window = drawn();
+    std::string all;
+    {
+        AllBars on(true);
+        all = drawn();
+    }
+    // Even bars hold four notes, odd ones two. The window shows bars 10 to
+    // 14; bar 9 before it is drawn too, and no line start.
+    const std::string head = "glyph U+E0A";
+    EXPECT_EQ(Count(before, head), 12 * 4 + 12 * 2);
+    EXPECT_EQ(all, before);
+    EXPECT_EQ(Count(window, head), 3 * 4 + 3 * 2);
+    EXPECT_EQ(Count(before, "glyph U+E050"), 1);   // the clef
+    EXPECT_EQ(Count(window, "glyph U+E050"), 0);
+    ExpectMatchesGolden(window, "layout/format/tests/data/roll-view-window.txt");
 }
