@@ -316,7 +316,7 @@ TEST_F(NoteEntryTest, KeysWhileAHeadIsHeldChangeItsFormAndAddHeads)
         std::vector<Qt::Key> keys;
         bool shift;
         std::function<std::string(SONote&)> read;
-        const char* expected;
+        std::string expected;   // owned: some are made at run time
     };
     auto head = [](SONote& c) {
         const Note& n = c.GetNote(0);
@@ -341,7 +341,7 @@ TEST_F(NoteEntryTest, KeysWhileAHeadIsHeldChangeItsFormAndAddHeads)
         {"N back to the normal head", {Qt::Key_X, Qt::Key_N}, false, head, "0"},
         {"Z back to the normal head", {Qt::Key_V, Qt::Key_Z}, false, head, "0"},
         {"K the next family", {Qt::Key_K, Qt::Key_K}, false, head, "2"},
-        {"L the flageolet head", {Qt::Key_L}, false, head, std::to_string(Note::MakeGlyphHead(309)).c_str()},
+        {"L the flageolet head", {Qt::Key_L}, false, head, std::to_string(Note::MakeGlyphHead(309))},
         {"L twice: normal again", {Qt::Key_L, Qt::Key_L}, false, head, "0"},
         {"F parentheses", {Qt::Key_F}, false, head, "0 braced"},
         {"5 a fifth above", {Qt::Key_5}, false, lines, "6,10"},
