@@ -103,6 +103,25 @@ int PendingSpans::CreateEnded(int staff, Event* e)
     return made;
 }
 
+int PendingSpans::CreateEndedAtBarEnd()
+{
+    int made = 0;
+    if (_ended == 0)
+        return 0;
+    for (size_t i = 0; i < _records.size();) {
+        SpanInfo& r = *_records[i];
+        if (!r.ended || r.startPending || !r.endAtBarEnd) {
+            ++i;
+            continue;
+        }
+        if (r.Create(r.endAtBarEnd))
+            ++made;
+        --_ended;
+        _records.erase(_records.begin() + static_cast<long>(i));
+    }
+    return made;
+}
+
 void PendingSpans::Clear()
 {
     _records.clear();

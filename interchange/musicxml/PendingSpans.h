@@ -3,7 +3,9 @@
 // A direction opens a wedge before the note it starts at has been read, and
 // closes it before its last note. The records wait here: the next note of the
 // wedge's staff becomes its start, and once the wedge is ended the next note of
-// that staff becomes its end and the wedge is made.
+// that staff becomes its end and the wedge is made. A stop with no note of its
+// staff after it in the bar ends the wedge at the bar's end: on the last note
+// its voice had read when the stop came.
 #pragma once
 
 #include <memory>
@@ -25,6 +27,7 @@ public:
     bool ended = false;          // the stop was read; waiting for its last note
     int number = 1;              // the MusicXML number
     Event* startEvent = nullptr; // owned by its voice
+    Event* endAtBarEnd = nullptr; // the start voice's last note when the stop was read
 };
 
 // A crescendo or diminuendo wedge. Offsets count up (MusicXML's direction);
@@ -65,6 +68,9 @@ public:
     // Every ended record of the staff whose start is known is made with the
     // event as its end and removed. Records of other staves wait for a note of their own.
     int CreateEnded(int staff, Event* e);
+    // At the end of a bar: every ended record still waiting is made ending on the
+    // last note its voice had read when its stop came, and removed.
+    int CreateEndedAtBarEnd();
 
     bool Empty() const { return _records.empty(); }
     int Size() const { return static_cast<int>(_records.size()); }

@@ -544,6 +544,8 @@ void XMLParser::ReadMeasure()
         BeginMeasureContent();
     AttachHarmonies();
     AttachQueuedAdditions();
+    // A wedge stopped after the last note of its staff ends in this bar, not on the next bar's first note.
+    _wedges.CreateEndedAtBarEnd();
     EndMeasure(iMeasure);
     for (Voice* voice : _partVoices)
         CloseBar(voice, iMeasure);

@@ -349,6 +349,8 @@ WedgeInfo* XMLParser::ReadWedge(int placement)
         auto* w = dynamic_cast<WedgeInfo*>(_wedges.MarkEnded(number));
         if (!w)
             return nullptr;
+        if (!w->startPending && w->startEvent && w->startEvent->GetVoice())
+            w->endAtBarEnd = w->startEvent->GetVoice()->GetLastEvent();
         int x = 0;
         int y = w->startY;
         if (_producer.neuratron) {

@@ -421,7 +421,38 @@ TEST(NotationsImport, EndedWedgeWaitsForTheNoteOfItsStaff)
     ASSERT_GE(r->piece->NumVoices(), 2);
     std::vector<Crescendo*> wedges = Wedges(r->GetVoice(1));
     ASSERT_EQ(wedges.size(), 1u);
+    // Its stop stands after the half note, the last of its staff in the bar: it ends there.
     EXPECT_EQ(wedges[0]->_from, r->Visible(1)[0]);
-    EXPECT_EQ(wedges[0]->_to, r->Visible(1)[1]);
+    EXPECT_EQ(wedges[0]->_to, r->Visible(1)[0]);
     EXPECT_TRUE(Wedges(r->GetVoice(0)).empty());
+}
+
+TEST(NotationsImport, AWedgeStoppedAtTheBarsEndEndsInItsBar)
+{
+    // Where the stop stands: after the bar's last note the wedge ends on that note;
+    // before the next bar's first note it ends on that one.
+    struct Case
+    {
+        const char* where;
+        std::string bar1, bar2;
+        int endIndex;   // of the voice's notes C D E | F G
+    };
+    const std::string c = N("C", 5, 1, "quarter"), d = N("D", 5, 1, "quarter"), e = N("E", 5, 2, "half");
+    const std::string f = N("F", 5, 2, "half"), g = N("G", 5, 2, "half");
+    const Case cases[] = {
+        {"after the last note", c + Wedge("crescendo") + d + e + Wedge("stop"), f + g, 2},
+        {"before the next bar's first note", c + Wedge("crescendo") + d + e, Wedge("stop") + f + g, 3},
+        {"before the last note", c + Wedge("crescendo") + d + Wedge("stop") + e, f + g, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.where);
+        auto r = ImportText(Score({k.bar1, k.bar2}));
+        ASSERT_FALSE(r->fatal);
+        auto ev = r->Events();
+        ASSERT_EQ(ev.size(), 5u);
+        auto wedges = Wedges(r->GetVoice());
+        ASSERT_EQ(wedges.size(), 1u);
+        EXPECT_EQ(wedges[0]->_from, ev[1]);
+        EXPECT_EQ(wedges[0]->_to, ev[static_cast<size_t>(k.endIndex)]);
+    }
 }
