@@ -206,6 +206,8 @@ TEST_F(QuickTextDialogsTest, TheSymbolButtonPutsTheChosenSymbolIntoTheText)
             // Typed and selected in the field as a user does; the click on the
             // button then takes the focus from it.
             entry->activateWindow();
+            // Focus moves between the field and the button only in the active window.
+            ASSERT_TRUE(QTest::qWaitForWindowActive(entry));
             edit->setFocus();
             QTest::keyClicks(edit, "poco a poco");
             if (c.selectLength > 0)
