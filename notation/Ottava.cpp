@@ -72,7 +72,10 @@ void Ottava::CalcAutoPosition(int startX, int endX)
     if (_pVoice)
         GetEventRange(*_pVoice, first, last);
     const bool above = _ottavaKind > 0;
-    int y = 0;
+    // Heights count from the bottom line up (negative); a line above clears the
+    // top line as well as the notes, one below the bottom line.
+    const MasterStaff* staff = GetMasterStaff();
+    int y = above && first && staff ? -first->ToStaffUnits(staff->_topStep) : 0;
     for (const Event* e = first; e; e = e->_next) {
         if (e->_extern == 0)
             y = above ? std::min(y, static_cast<int>(e->_yTop)) : std::max(y, static_cast<int>(e->_yBot));
@@ -80,7 +83,9 @@ void Ottava::CalcAutoPosition(int startX, int endX)
             break;
     }
     const double scale = GetScaleFactor();
-    const int lineY = above ? y - Round(scale * 100) : y + Round(scale * 200);
+    // The sign stands on the line: below the notes its whole height (about
+    // 1.9 mm at the normal size) goes between them and the line.
+    const int lineY = above ? y - Round(scale * 100) : y + Round(scale * 290);
     const int sx = first && _barfrom == -1 ? first->GetX() : startX;
     const int ex = last && _barto == -1 ? last->GetX() + last->GetFullRightWidth() : endX;
     _autoStart = CPoint(sx, lineY);

@@ -226,10 +226,10 @@ const SymbolGlyph kGlyphs[kSymbolCount - 1] = {
     {Kind::Music, "tremolo5", 1, {{0xE224, 0, 0}}, false},  // 215
     {Kind::Music, "ottava", 1, {{0xE510, 0, 0}}, false},  // 216
     {Kind::Music, "ottavaAlta", 1, {{0xE511, 0, 0}}, false},  // 217
-    {Kind::Music, "ottavaBassa", 1, {{0xE512, 0, 0}}, false},  // 218
+    {Kind::Music, "ottavaBassaVb", 1, {{0xE51C, 0, 0}}, false},  // 218
     {Kind::Music, "quindicesima", 1, {{0xE514, 0, 0}}, false},  // 219
     {Kind::Music, "quindicesimaAlta", 1, {{0xE515, 0, 0}}, false},  // 220
-    {Kind::Music, "quindicesimaBassa", 1, {{0xE516, 0, 0}}, false},  // 221
+    {Kind::Music, "quindicesimaBassaMb", 1, {{0xE51D, 0, 0}}, false},  // 221
     {Kind::Music, "breathMarkComma", 1, {{0xE4CE, 0, 0}}, false},  // 222
     {Kind::Music, "breathMarkTick", 1, {{0xE4CF, 0, 0}}, false},  // 223
     {Kind::Music, "caesuraSingleStroke", 1, {{0xE4D7, 0, 0}}, false},  // 224

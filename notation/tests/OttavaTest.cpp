@@ -32,7 +32,7 @@ TEST(Ottava, PartsAcrossSystemsTakeTheirBarEnds)
     below._barfrom = 0;
     below._barto = 0;
     below.Layout(0, 4000);
-    EXPECT_EQ(below._start.y, 200);
+    EXPECT_EQ(below._start.y, 290);   // the sign's height below the bottom line
     EXPECT_EQ(below._end.y - below._start.y, 150);   // the hook is drawn upwards for 8vb
 }
 

@@ -121,3 +121,34 @@ TEST(VoiceOttavas, ClearingTheVoiceLeavesNoLineWithTheStaff)
     f.V().Clear();
     EXPECT_TRUE(f.piece.GetStaff(0)->_octChange.empty());
 }
+
+TEST(VoiceOttavas, TheLineClearsTheStaffAsWellAsTheNotes)
+{
+    // Heights count from the bottom line up (negative); the fixture's staff is 700 high.
+    struct Case
+    {
+        const char* what;
+        int kind, top, bottom;
+        int lineY;
+    };
+    const Case cases[] = {
+        {"8va over notes inside the staff: above its top line", 1, -300, -200, -800},
+        {"8va over notes above the staff: above the notes", 1, -900, -200, -1000},
+        {"8vb under notes inside the staff: below its bottom line, the sign's height clear", -1, -300, -200, 290},
+        {"8vb under stems below the staff: below them", -1, -300, 250, 540},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Eight f;
+        for (SONote* n : f.e) {
+            n->_yTop = static_cast<int16_t>(c.top);
+            n->_yBot = static_cast<int16_t>(c.bottom);
+        }
+        f.V().CreateOttava(f.e[2], f.e[4], c.kind);
+        ASSERT_EQ(f.piece.GetStaff(0)->_octChange.size(), 1u);
+        Ottava* line = f.piece.GetStaff(0)->_octChange[0];
+        line->_barfrom = line->_barto = -1;
+        line->CalcAutoPosition(0, 4000);
+        EXPECT_EQ(line->_autoStart.y, c.lineY);
+    }
+}
