@@ -1,6 +1,7 @@
 // EngravingAudit.cpp: the auditing device, the checks and the reading of what the file asks
 // to be drawn.
 #include "layout/pages/tests/EngravingAudit.h"
+#include "text/TextFontManager.h"
 
 #include "core/MusicTerms/NoteValue.h"
 #include "document/Doc.h"
@@ -1038,6 +1039,10 @@ void CheckChordSymbols(const std::vector<AuditItem>& items, const std::map<const
 
 void AuditScore(const std::filesystem::path& file, AuditFindings& out, std::vector<AuditItem>* printed)
 {
+    // Each score is printed as by a run of its own: the process-wide font list starts empty
+    // (it holds at most 255 fonts; filled by the scores before, later ones would get the
+    // last font for every new one).
+    TheTextFontManager().Clear();
     RecordingUi recording;
     ScopedUi ui(&recording);
     ScopedDebugOutput quiet([](const char*) {});

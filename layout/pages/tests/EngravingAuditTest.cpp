@@ -6,7 +6,8 @@
 // tests/data: the test fails only when a file has more findings of a kind than the baseline
 // allows, and names the counts that fell (so the baseline can be lowered).
 // TAVRIN_AUDIT_UPDATE_BASELINE=1 writes the baseline anew from this run.
-// TAVRIN_AUDIT_FILE=path audits that one file alone and prints every finding.
+// TAVRIN_AUDIT_FILE=path audits that one file alone and prints every finding (paths joined
+// by ':' are audited one after the other in one run).
 //
 // The reference snippets of the MusicXML documentation are fragments of elements, not
 // scores, and are left out; its two tutorial files are complete and audited.
@@ -129,8 +130,11 @@ TEST(EngravingAudit, CorpusScoresHaveNoMoreFindingsThanTheBaseline)
         GTEST_SKIP() << "no corpus";
     const char* one = std::getenv("TAVRIN_AUDIT_FILE");
     if (one && *one) {
-        const AuditFindings f = AuditScoreFile(one, 1 << 30);
-        Print(one, f, true);
+        // Several files, separated by ':', are audited in that order in one run.
+        std::istringstream list(one);
+        for (std::string file; std::getline(list, file, ':');)
+            if (!file.empty())
+                Print(file, AuditScoreFile(file, 1 << 30), true);
         return;
     }
     const bool update = std::getenv("TAVRIN_AUDIT_UPDATE_BASELINE") != nullptr;
