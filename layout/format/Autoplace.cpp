@@ -6,7 +6,8 @@
 //    (heads, stems, accidentals, dots), the room between two beamed events (the beam runs
 //    between their stem ends), every attachment that is not placed here (articulations,
 //    ornaments, fingerings, chord symbols, attachments placed by hand), the slurs (a box per
-//    short piece of the curve) and the lines of the voices (octave, pedal and dashed lines).
+//    short piece of the curve), the lines of the voices (octave, pedal and dashed lines) and
+//    the tuplets' brackets and numbers.
 // 2. Each attachment placed here, and each wedge, keeps the side of the staff it stands on
 //    (above when its middle lies above the staff's middle). On its side, the attachments
 //    nearest the staff go first; each is moved outward until it keeps a gap from the staff
@@ -34,6 +35,7 @@
 #include "notation/MusicSymbol.h"
 #include "notation/MusicSymbolInfo.h"
 #include "notation/Slur.h"
+#include "notation/Tuplet.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
@@ -125,6 +127,21 @@ void AddSlurBoxes(const Slur& slur, int halfThickness, std::vector<PlaceBox>& mu
     }
 }
 
+// A tuplet's bracket and number are music: its box is the bracket with a hook's length on
+// either side of its line, which holds the number centred on that line.
+void AddTupletBoxes(const Voice& voice, const SystemLine& system, std::vector<PlaceBox>& music)
+{
+    const int lastBar = std::min(system._lastBar, voice.GetBarCount() - 1);
+    for (int k = system._firstBar; k <= lastBar; ++k)
+        for (const Tuplet* tuplet : voice.GetTupletsInBar(k)) {
+            if (tuplet->_hide)
+                continue;
+            const PlaceBox box = BoxOf(tuplet->GetRect());
+            if (!IsEmpty(box))
+                music.push_back(box);
+        }
+}
+
 // The row's music and its candidates: events of the staff's voices in the system's bars, and
 // the spans that start in them.
 void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::vector<PlaceBox>& music,
@@ -190,6 +207,7 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
                     music.push_back(box);
             }
         }
+        AddTupletBoxes(*voice, system, music);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "notation/EventLyrics.h"
 #include "notation/LyricsLineSettings.h"
 #include "notation/Syllable.h"
+#include "notation/Tuplet.h"
 #include "text/TextFontManager.h"
 #include "text/TextStyleManager.h"
 #include "voices/Event.h"
@@ -232,6 +233,9 @@ TEST(LyricsPlacement, VersesStandBelowTheLowestMusicOfTheSystemAtOneHeight)
         // Low notes on ledger lines under a beam push both verses down.
         {"low beamed notes", "L{Tra-\\\\tra-} 8a, L{la\\\\la} b, L{la,\\\\LA,} 4c "
                               "L{ja!\\\\JA!} 2c | c' d' |"},
+        // A triplet of high notes: its beam and number below the heads, the verses below them.
+        {"triplet number under the beam", "L{Tra-\\\\tra-} 8Tuplet{3:2} c'' L{la\\\\la} d'' L{la,\\\\LA,} e'' EndTuplet "
+                                          "L{ja!\\\\JA!} 4f'' 2g'' |"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,6 +251,9 @@ TEST(LyricsPlacement, VersesStandBelowTheLowestMusicOfTheSystemAtOneHeight)
             for (EventAddition* a : e->_additions)
                 lowest = std::max(lowest, a->GetPos().y + a->_autoShift.y + a->GetBounds().bottom);
         }
+        for (int k = 0; k < voice.GetBarCount(); ++k)
+            for (const Tuplet* t : voice.GetTupletsInBar(k))
+                lowest = std::max(lowest, static_cast<int>(t->GetRect().bottom));
         const int shift = events.front()->_pLyrics->_autoYOffset;
         int top[2] = {1 << 30, 1 << 30}, bottom[2] = {-(1 << 30), -(1 << 30)};
         for (const Event* e : events) {
