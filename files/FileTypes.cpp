@@ -10,6 +10,7 @@
 #include "core/text/StringUtils.h"
 #include "core/stream/CommentedInt.h"
 #include "document/Doc.h"
+#include "document/DocVisitors.h"
 #include "files/FileLoadInfo.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/ScriptImport.h"
@@ -17,6 +18,7 @@
 #include "interchange/musicxml/MusicXMLImport.h"
 #include "layout/shapes/PictureShapes.h"
 #include "layout/shapes/VShape.h"
+#include "text/TextFontManager.h"
 #include "document/VListElement.h"
 
 #include <algorithm>
@@ -353,6 +355,12 @@ void LoadByFileType(Doc& doc, const FileLoadInfo& info, OxelProgress* progress)
     default:
         throw std::runtime_error(GetUnknownFileTypeText());
     }
+    // The process-wide font list only grows, and every font after its 255th would print in the
+    // last one: once the documents read before have filled half of it, a document read anew
+    // takes the list to itself, as a native file's own list does.
+    if (!info._appendMode && type != kFileTypeNative && type != kFileTypeNativeBackup &&
+        TheTextFontManager().Count() > TextFontManager::kMaxFonts / 2)
+        DocWalks::PurgeScaledStyles(doc);
     doc.ValidateActivePiece();
     doc.NotifyDocChanged();
 }

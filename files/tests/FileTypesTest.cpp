@@ -7,6 +7,8 @@
 #include "files/oxel/OxelReading.h"
 #include "testing/RecordingUi.h"
 #include "testing/TempFolder.h"
+#include "text/TextFont.h"
+#include "text/TextFontManager.h"
 
 #include <ctime>
 #include <stdexcept>
@@ -84,6 +86,26 @@ TEST(LoadByFileType, OxelFilesPlainAndZippedWhateverTheirName)
         EXPECT_EQ(doc._name, (dir / name).string());
         EXPECT_TRUE(doc._path.empty());
     }
+}
+
+TEST(LoadByFileType, ADocumentReadAnewHasTheFontListToItself)
+{
+    TempFolder dir;
+    TempFolder::Write(dir / "a.oxel", "Set doctitle Song\nMusic Voice c d | End End\n");
+    RecordingUi recording;
+    ScopedUi ui{&recording};
+    // The documents read before have filled the list.
+    TextFontManager& fonts = TheTextFontManager();
+    for (int k = 0; fonts.Count() < TextFontManager::kMaxFonts; ++k)
+        fonts.AddFont(TextFont::TextFontFromDesc(5.0 + 0.25 * k, "Times New Roman", ""));
+    Doc doc;
+    LoadByFileType(doc, FileLoadInfo((dir / "a.oxel").string()));
+    EXPECT_LT(fonts.Count(), TextFontManager::kMaxFonts / 2);
+    // A font new to the list gets an entry of its own, not the last one of a full list.
+    const TextFont wide = TextFont::TextFontFromDesc(33.0, "Times New Roman", "b");
+    const int id = fonts.AddFont(wide);
+    EXPECT_LT(id, TextFontManager::kMaxFonts - 1);
+    EXPECT_TRUE(fonts.GetTextFont(id) == wide);
 }
 
 TEST(LoadByFileType, FailuresThrowAndKeepTheDocument)
