@@ -418,7 +418,12 @@ void TieGroup::LinkNotes(bool setBits)
             target._flags |= Note::kTieEnd;
         if (tab || !a || t._fromNote >= a->GetNoteCount())
             continue;
-        // The tied note sounds as the note it continues.
+        // The tied note sounds as the note it continues; on a percussion staff the
+        // key is the sound itself, not a pitch.
+        if (a->IsOnAnyPercussionStaff()) {
+            target.SetMidiKey(a->GetNote(t._fromNote)._midiKey);
+            continue;
+        }
         target._alter = a->GetNote(t._fromNote)._alter;
         target.CalcMidiKey();
         if (setBits && normal && (target._acc != 3 || clefIndication))

@@ -187,6 +187,7 @@ void XMLParser::ReadPartList()
             if (part.id.empty())
                 AddError("id missing");
             _xml.EnterElement();
+            ReadMidiInstruments(part.id);
             if (_xml.FindElement("part-name")) {
                 part.name = _xml.GetData();
                 if (_xml.GetAttribute("print-object") == "no")

@@ -289,7 +289,7 @@ public:
     void FillVoiceGap(VoiceImportState& state, Voice* voice, int gap);
     void AddOverlapMessage();
     void ResetNoteStatus(size_t queuedBefore);
-    Note HeadFromTemplate() const;
+    Note HeadFromTemplate();
     int CurrentClef() const;
     int DivisionsOf(long long ticks) const;
     std::string EditActionText() const;
@@ -317,6 +317,31 @@ public:
     bool _overlapReported = false;  // the first overlap message explains itself
     size_t _noteStart = 0;          // the note element in the text
     size_t _noteLength = 0;
+
+    // -- unpitched percussion: the MIDI key each note's instrument names
+    // An unpitched note sounds the key of its instrument's midi-unpitched, not the
+    // pitch of its display position. On a one-line (or any other non-drum-map) staff
+    // the head carries the key; a drum-map staff plays through its map, so the map
+    // learns the file's key for each position and head used.
+    struct UnpitchedHead
+    {
+        int staff = 0;      // 0-based staff of the part
+        int line = 0;
+        int head = 0;
+        int key = 0;
+    };
+    void ReadMidiInstruments(const std::string& partId);
+    void BeginPartPercussion(const std::string& partId);
+    int UnpitchedNoteKey();
+    void ApplyUnpitchedKey(Note& note);
+    void FinishPartPercussion();
+
+    std::map<std::string, int> _instrumentKeys;     // midi-instrument id -> key 0..127
+    std::map<std::string, int> _partSoleKeys;       // part id -> the key of its only unpitched instrument
+    int _partSoleKey = -1;
+    bool _unpitched = false;                        // the note being read is unpitched
+    int _unpitchedKey = -1;                         // its instrument's key; -1 none
+    std::vector<UnpitchedHead> _unpitchedHeads;     // of the part being read
 
     // -- attributes, identification, directions, positions (M3)
 

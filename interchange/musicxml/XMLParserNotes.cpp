@@ -266,6 +266,7 @@ void XMLParser::ReadPitch()
         _xml.LeaveElement();
         _pitch.step = std::max(0, letter) + (octave + 1) * 7;
         _pitch.alteration = 0;
+        _unpitched = true;
     }
 }
 
@@ -330,6 +331,7 @@ void XMLParser::ReadNote()
     _badOctave = false;
     _chord = false;
     _rest = false;
+    _unpitched = false;
     _displayPosition = false;
     _staff = 0;
     _pitch = StepPitch{};
@@ -359,6 +361,8 @@ void XMLParser::ReadNote()
         _noteStatus.display |= kInvisible;
     _xml.SetPosition(note, 0, 0);
     ReadNoteStart();
+    _xml.SetPosition(note, 0, 0);
+    _unpitchedKey = UnpitchedNoteKey();
     _xml.SetPosition(note, 0, 0);
 
     if (_voice < 0 || _voice >= static_cast<int>(_voiceStates.size()) ||
@@ -623,13 +627,14 @@ int XMLParser::ReadAccidentalCode(VoiceImportState& state)
     return code;
 }
 
-Note XMLParser::HeadFromTemplate() const
+Note XMLParser::HeadFromTemplate()
 {
     Note note(_headTemplate.line, _headTemplate.step, _pitch.alteration, _headTemplate.accidental);
     note._head = static_cast<uint16_t>(_headTemplate.head);
     note._string = static_cast<int8_t>(_headTemplate.string);
     note._fret = static_cast<int8_t>(_headTemplate.fret);
     note.SetMidiKey(std::clamp(_headTemplate.midiKey, 0, 127));
+    ApplyUnpitchedKey(note);
     return note;
 }
 

@@ -89,6 +89,7 @@ void XMLParser::ReadPart()
         FatalError("Fehler, falsche ID!!!");
     const PartInfo& part = _parts[static_cast<size_t>(found->second)];
     _clefs.assign(static_cast<size_t>(part.staves), 1);
+    BeginPartPercussion(part.id);
 
     _partStaves.clear();
     for (int u = 0; u < part.staves; ++u) {
@@ -176,6 +177,7 @@ void XMLParser::ReadPart()
             staff->SetStaffType(2);
         }
     }
+    FinishPartPercussion();
 }
 
 void XMLParser::BeginMeasureContent()

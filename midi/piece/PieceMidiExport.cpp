@@ -14,12 +14,17 @@
 namespace {
 
 // What a formatting run leaves on the heads that playing reads: the keys the
-// accidentals in force give, and the tie marks.
+// accidentals in force give, and the tie marks. The heads of a percussion staff
+// carry their sound, not a pitch: no accidental changes it.
 void GiveHeadsTheirSound(Piece& piece)
 {
-    for (int i = 0; i < piece.NumStaves(); ++i)
+    for (int i = 0; i < piece.NumStaves(); ++i) {
+        MasterStaff* staff = piece.GetStaff(i);
+        if (staff->_type == 1 || staff->_type == 2)
+            continue;
         for (int bar = 0; bar < piece.NumBars(); ++bar)
-            piece.GetStaff(i)->SetAlterationsByContext(bar);
+            staff->SetAlterationsByContext(bar);
+    }
     for (int i = 0; i < piece.NumStaves(); ++i)
         for (Voice* v : piece.GetStaff(i)->_voices)
             for (TieGroup* t : v->_tieGroups)
