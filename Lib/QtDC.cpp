@@ -325,17 +325,19 @@ const QtDC::GlyphEntry& QtDC::GlyphOf(FontEntry& entry, char32_t code) const
 
 // Places the text by the device's alignment (to the baseline, the top or the
 // bottom of the cell; left, centred or right), turned by the escapement.
-void QtDC::DrawTextString(int x, int y, const QString* text, char32_t code)
+void QtDC::DrawTextString(int x, int y, const QString* text, char32_t code, bool musicGlyph)
 {
     if (!_painter)
         return;
     FontEntry& entry = CurrentFontEntry();
     const GlyphEntry* glyph = text ? nullptr : &GlyphOf(entry, code);
     // Lines under or through the text come with its layout only, and so do
-    // the characters a PDF file keeps beside its glyphs: the face's glyphs are
-    // drawn alone into pixels only.
+    // the characters a PDF file keeps beside its glyphs: a character of a text is
+    // drawn alone from the face into pixels only. A music symbol is no text to
+    // search or copy; it is drawn from the face on every device (laying each one
+    // out as a text was a quarter of printing a score).
     const bool decorated = CurrentFont()->Description().underline != 0 || CurrentFont()->Description().strikeOut != 0;
-    const bool fromFace = _raster && glyph && glyph->index != 0 && !decorated;
+    const bool fromFace = (_raster || musicGlyph) && glyph && glyph->index != 0 && !decorated;
     const int align = GetTextAlign();
     const bool opaque = GetBkMode() == OPAQUE;
     const int escapement = CurrentFont()->Description().escapement;
@@ -421,7 +423,7 @@ void QtDC::DevText(int x, int y, const std::string& text)
 
 void QtDC::DevGlyph(int x, int y, char32_t code)
 {
-    DrawTextString(x, y, nullptr, code);
+    DrawTextString(x, y, nullptr, code, true);
 }
 
 void QtDC::DevAntiAliasedWedge(int x1, int y1, int x2, int y2, int thickness, int direction, COLORREF color)

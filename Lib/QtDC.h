@@ -80,7 +80,7 @@ private:
     const QFont& CurrentQFont() const;
     const GlyphEntry& GlyphOf(FontEntry& entry, char32_t code) const;
     // A text, or with `text` null the one glyph `code`.
-    void DrawTextString(int x, int y, const class QString* text, char32_t code);
+    void DrawTextString(int x, int y, const class QString* text, char32_t code, bool musicGlyph = false);
     // Whether the rectangle (device pixels, right and bottom exclusive) lies
     // wholly outside the visible box; `margin` widens it on every side.
     bool Hidden(int left, int top, int right, int bottom, int margin) const;

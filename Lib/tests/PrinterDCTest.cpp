@@ -40,6 +40,35 @@ TEST(PdfDC, DrawsAPolygonAndAWedgeIntoAPdfFile)
     EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
 }
 
+TEST(PdfDC, MusicSymbolsAndTextsReachThePdfFileInTheirFonts)
+{
+    // Music symbols are drawn from the face of the music font, texts as texts:
+    // both fonts are embedded in the file, and a page of many symbols holds them all.
+    EnsureQtApp();
+    TempFolder folder;
+    const std::string path = (folder / "symbols.pdf").string();
+    {
+        PdfDC dc(path, 21000, 29700, 600);
+        ASSERT_TRUE(dc.IsValid());
+        dc.SetScaleFromDevice(1.0f);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextAlign(TA_BASELINE | TA_LEFT);
+        const Font music(LogFont{-200, 0, 0, 0, 0, 0, 0, 0, SYMBOL_CHARSET, "TavrinJazz"});
+        dc.SelectFont(&music);
+        dc.DrawGlyph(dc.Scale(2000), dc.Scale(3000), U'\uE050');   // G clef
+        for (int i = 0; i < 40; ++i)
+            dc.DrawGlyph(dc.Scale(3000 + 300 * i), dc.Scale(3000), U'\uE0A4');   // black note heads
+        const Font text(LogFont{-120, 0, 0, 0, 0, 0, 0, 0, 0, "Liberation Serif"});
+        dc.SelectFont(&text);
+        dc.DrawString(dc.Scale(2000), dc.Scale(2000), "Allegro");
+        dc.RestoreObjects();
+        EXPECT_TRUE(dc.Finish());
+    }
+    const std::string bytes = TempFolder::Read(path);
+    EXPECT_NE(bytes.find("Bravura"), std::string::npos);
+    EXPECT_NE(bytes.find("LiberationSerif"), std::string::npos);
+}
+
 TEST(PdfDC, UnwritableTargetFailsWithoutAFile)
 {
     EnsureQtApp();
