@@ -53,7 +53,14 @@ public:
     explicit WakeRecordingTime(size_t expected) { lateMs.reserve(expected); }
     uint32_t NowMs() override
     {
-        return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+        const auto now =
+            static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+        // The player takes its first reading as the time of the song's start.
+        if (!based) {
+            baseMs = now;
+            based = true;
+        }
+        return now;
     }
     void SleepUntilMs(uint32_t ms) override
     {
@@ -66,6 +73,8 @@ public:
     const Clock::time_point start = Clock::now();
     std::vector<double> lateMs;
     std::atomic<bool> realTime{false};
+    bool based = false;
+    uint32_t baseMs = 0;
 };
 
 // One busy thread per core: arithmetic that never sleeps, at the normal priority.
@@ -148,8 +157,10 @@ void BM_PlayThreadLateness(benchmark::State& state)
         player.Stop();
         busy.reset();
         const std::vector<MidiEvent>& events = song.PlayList().Events();
+        // Due times count from the song's start, not from the making of the time source
+        // (starting the busy threads lies between the two).
         for (size_t i = 0; i < port.sentMs.size() && i < events.size(); ++i)
-            sendLate.push_back(port.sentMs[i] - events[i].time / 1.92);
+            sendLate.push_back(port.sentMs[i] - time.baseMs - events[i].time / 1.92);
         wakeLate.insert(wakeLate.end(), time.lateMs.begin(), time.lateMs.end());
         realTime = time.realTime;
     }
@@ -162,9 +173,11 @@ void BM_PlayThreadLateness(benchmark::State& state)
     state.SetLabel(std::to_string(seconds) + " s, threadpriority " + std::to_string(setting) +
                    (realTime ? " (real time granted)" : " (real time not granted)"));
 }
-// The default setting and normal, each with every core loaded, then the default on an idle machine.
+// The default setting, the highest (first in, first out) and normal, each with every core
+// loaded, then the default on an idle machine.
 BENCHMARK(BM_PlayThreadLateness)
     ->Args({2, 1})
+    ->Args({15, 1})
     ->Args({0, 1})
     ->Args({2, 0})
     ->ArgNames({"threadpriority", "load"})
