@@ -341,6 +341,8 @@ void BM_EditTableNinth(benchmark::State& state)
             return;
         const HWND h = ScoreHandle(window);
         const auto select = [&](bool two) {
+            // An undo that puts a whole piece back replaces the piece object.
+            piece = window.GetDoc().GetActivePiece();
             for (int v = 0; v < piece->NumVoices(); ++v) {
                 Voice* voice = piece->GetVoice(v);
                 if (kEditBar >= voice->GetBarCount() || voice->GetBarRecord(kEditBar)._count < 2)

@@ -50,6 +50,18 @@ constexpr int kMenuSeparator = 0x0800;
 constexpr int kMenuSystem = 0x2000;
 
 
+// A command that asked for a new layout without making it has it before the window draws
+// the document again.
+void LayOutWaitingChange(Doc* doc)
+{
+    if (!doc || !doc->_reformatPending)
+        return;
+    if (doc->IsPieceView())
+        doc->ReformatActivePiece();
+    else
+        doc->Reformat();
+}
+
 } // namespace
 
 // -- running commands
@@ -97,6 +109,7 @@ void MainController::ExecuteCommand(const std::string& name)
         DocFlexCommmander& pool = DocFlexCommmander::Get();
         if (pool.FindCommand(name.c_str()) != DocFlexCommmander::kNoKey) {
             pool.ExecuteByName(name.c_str(), _pDoc);
+            LayOutWaitingChange(_pDoc);
             return;
         }
         CommandManagerList& list = CommandManagerList::Get();
@@ -119,6 +132,7 @@ void MainController::ExecuteCommandCode(int code)
             CommandManagerList::Get().Execute(ref);
         else
             DocFlexCommmander::Get().ExecuteByKey(DocFlexCommmander::RefToKey(ref), _pDoc);
+        LayOutWaitingChange(_pDoc);
     });
     // A dialog the command showed may have had the release of Shift or Ctrl.
     if (_pClientCtrl)

@@ -446,13 +446,18 @@ std::vector<PopupEntry> MainController::DropDownEntries(int code)
 namespace {
 
 // An undo step over a whole piece puts back a piece object of its own, which
-// no page shows yet: the document is laid out again before it is drawn.
+// no page shows yet, and one over voices puts back voices that were never laid
+// out: the document is laid out again before it is drawn.
 void LayOutRestoredPieces(Doc& doc)
 {
     if (doc.IsPieceView())
         return;
     for (int i = 0; i < doc.NumPieces(); ++i) {
         const Piece* piece = doc.GetPiece(i);
+        if (piece->TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify)) {
+            doc.Reformat();
+            return;
+        }
         bool shown = false;
         for (int page = 0; page < doc.NumPages() && !shown; ++page)
             for (const DocPage::Entry& entry : doc.GetPage(page)->GetEntries())

@@ -88,6 +88,8 @@ void TKeySetter::ChangeKey(ToolResult& result)
     _piece->ChangeKey(Key(key), adapt ? 1 : 2, _bar);
     _piece->SetUpdateFlags(Piece::kAllFormatting);
     KeyChanged(result);
+    // The new key holds from its bar to the end of the piece or the next key change.
+    result.TellEditedBars(_bar, _piece->NumBars() - 1);
 }
 
 int TKeySetter::QuickCellOfKey(int key)
@@ -126,6 +128,7 @@ void TKeySetter::RunQuickKeys(ToolResult& result, const ClickInfo& click)
         _piece->ChangeKey(Key(key), 0, _bar);
         _piece->SetUpdateFlags(Piece::kAllFormatting);
         KeyChanged(result);
+        result.TellEditedBars(_bar, _piece->NumBars() - 1);
     }
     _quickDone = true;
     // The palette took the button's release: the tool still needs one to end.

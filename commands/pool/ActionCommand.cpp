@@ -4,6 +4,13 @@
 #include "commands/selection/SLInterpreter.h"
 #include "commands/undo/Snapshots.h"
 #include "document/Doc.h"
+#include "document/Piece.h"
+#include "document/PieceFormatter.h"
+#include "voices/Event.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+#include <cstdint>
 
 #include <stdexcept>
 #include <string>
@@ -29,6 +36,37 @@ lua_State* NeedArgs(const LuaArgs& args, const char* caption)
     return args.get();
 }
 
+// The bars the piece's selection covers, the ranges' and the blocks'; false without a selection.
+bool SelectedBars(const Piece& piece, int& first, int& last)
+{
+    first = piece.NumBars();
+    last = -1;
+    for (const EventRange& range : piece._selectedRanges) {
+        if (!range.first || !range.last)
+            return false;
+        const int a = range.first->_ibar, b = range.last->_ibar;
+        first = std::min({first, a, b});
+        last = std::max({last, a, b});
+    }
+    for (const SelectedBlock& block : piece._selectedBlocks) {
+        first = std::min(first, static_cast<int>(block.firstBar));
+        last = std::max(last, static_cast<int>(block.lastBar));
+    }
+    first = std::max(first, 0);
+    last = std::min(last, piece.NumBars() - 1);
+    return first <= last;
+}
+
+// Whether the piece stands laid out with nothing waiting for the layout: only then is what
+// one edit tells all there is to lay out again.
+bool LaidOutAndSettled(const Doc& doc, const Piece& piece)
+{
+    return piece.FindLayout() && piece.NumSystems() > 0 && !doc._reformatPending
+           && !piece.TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify | Piece::kIndent
+                                     | Piece::kBarWidths)
+           && !piece._editedBarsKnown;
+}
+
 } // namespace
 
 ActionCommand::ActionCommand(Doc* doc, const char* caption) : DocCommand(doc), _caption(caption ? caption : "") {}
@@ -38,12 +76,50 @@ bool ActionCommand::IsRunning() { return theRunning > 0; }
 bool ActionCommand::RunGuarded()
 {
     RunningScope running;
-    return Run();
+    return RunTellingBars();
+}
+
+bool ActionCommand::RunTellingBars()
+{
+    _editedFirst = 0;
+    _editedLast = -1;
+    // A command run inside another belongs to that one's step and layout.
+    Piece* piece = _selectedBarsOnly && theRunning == 1 ? ActivePiece() : nullptr;
+    int first = 0, last = -1;
+    if (!piece || !LaidOutAndSettled(*_doc, *piece) || !SelectedBars(*piece, first, last))
+        return Run();
+    piece->NoteEditedBars(first, last);
+    _editedFirst = first;
+    _editedLast = last;
+    bool ran = false;
+    try {
+        ran = Run();
+    } catch (...) {
+        piece->_editedBarsKnown = false;
+        throw;
+    }
+    // The handler may have laid the piece out itself (and used the told bars); what is left
+    // waits no longer: the piece is laid out and placed on its pages now.
+    if (ActivePiece() != piece) {
+        piece->_editedBarsKnown = false;
+        return ran;
+    }
+    if (piece->TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify)) {
+        _doc->ReformatActivePiece();
+    } else {
+        piece->_editedBarsKnown = false;
+        if (piece->TestUpdateFlags(Piece::kPages) || _doc->_reformatPending) {
+            ThePieceFormatter().BreakIntoPages(*piece);
+            _doc->ReformatDocumentVertical();
+        }
+    }
+    return ran;
 }
 
 bool ActionCommand::Execute()
 {
     _before = TheSnapshots().TakeDoc(*_doc);
+    RecordSelection();
     try {
         return RunGuarded();
     } catch (...) {
@@ -53,7 +129,52 @@ bool ActionCommand::Execute()
     }
 }
 
-bool ActionCommand::Redo() { return RunGuarded(); }
+bool ActionCommand::Redo()
+{
+    RestoreSelection();
+    return RunGuarded();
+}
+
+void ActionCommand::RecordSelection()
+{
+    _selection = SelectionRecord();
+    if (IsRunning() || _doc->GetActivePieceIndex() < 0)
+        return;
+    const Piece& piece = *_doc->GetActivePiece();
+    for (const EventRange& range : piece._selectedRanges) {
+        const Voice* voice = range.first ? range.first->GetVoice() : nullptr;
+        if (!voice || !range.last || voice->GetStaffIndex() > 255 || voice->GetVoiceIndex() > 255)
+            return;
+        const int bar = range.first->_ibar;
+        // The first event counted from the first event of its bar.
+        int skip = 0;
+        const Event* e = bar < voice->GetBarCount() ? voice->GetBarRecord(bar)._first : nullptr;
+        for (; e && e != range.first && e->_ibar <= bar; e = e->_next)
+            ++skip;
+        if (e != range.first || skip > INT16_MAX || range.Count() > INT16_MAX)
+            return;
+        StoredSelection record;
+        record.staff = static_cast<uint8_t>(voice->GetStaffIndex());
+        record.voice = static_cast<uint8_t>(voice->GetVoiceIndex());
+        record.bar = static_cast<int16_t>(bar);
+        record.first = static_cast<int16_t>(skip);
+        record.count = static_cast<int16_t>(range.Count());
+        _selection.ranges.push_back(record);
+    }
+    _selection.blocks = piece._selectedBlocks;
+    _selection.piece = _doc->GetActivePieceIndex();
+}
+
+void ActionCommand::RestoreSelection()
+{
+    if (_selection.piece < 0 || _selection.piece != _doc->GetActivePieceIndex())
+        return;
+    Piece& piece = *_doc->GetActivePiece();
+    piece._selectedRanges.clear();
+    for (const StoredSelection& record : _selection.ranges)
+        piece.SelectEventsFromRecord(record);
+    piece._selectedBlocks = _selection.blocks;
+}
 
 Piece* ActionCommand::ActivePiece() const { return _doc->GetActivePieceIndex() < 0 ? nullptr : _doc->GetActivePiece(); }
 

@@ -3,9 +3,19 @@
 
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/undo/DocCommand.h"
+#include "document/Piece.h"
+
+#include <vector>
 
 // Execute takes the whole document's snapshot and runs the handler; Undo puts
-// the snapshot back; Redo runs the handler again on the restored document.
+// the snapshot back; Redo
+// runs the handler again on the restored document, on the selection it had
+// (the snapshot keeps selected blocks, not the selected events).
+//
+// A command that changes only the bars of the selection it works on tells the
+// reformat those bars before its handler runs, and has the active piece laid
+// out at once afterwards: only the systems of those bars are laid out again.
+// It tells nothing when another change is already waiting for the layout.
 class ActionCommand : public DocCommand
 {
 public:
@@ -22,11 +32,34 @@ public:
     // command runs by name belong to its undo step and are not stored apart.
     static bool IsRunning();
 
+    // Whether the handler changes only the bars of the selection (see above).
+    void SetChangesSelectedBarsOnly(bool only) { _selectedBarsOnly = only; }
+    // The bars the last run told the reformat, first > last when it told none.
+    int EditedFirstBar() const { return _editedFirst; }
+    int EditedLastBar() const { return _editedLast; }
+
 protected:
     bool RunGuarded();
     Piece* ActivePiece() const;
 
     const char* _caption;             // static text; not copied
+
+private:
+    // The handler, with the selection's bars told before it and the piece laid out after it.
+    bool RunTellingBars();
+    void RecordSelection();
+    void RestoreSelection();
+
+    // The selection the command ran on, by places that hold in the document before it.
+    struct SelectionRecord
+    {
+        int piece = -1;
+        std::vector<StoredSelection> ranges;
+        std::vector<SelectedBlock> blocks;
+    } _selection;
+
+    bool _selectedBarsOnly = false;
+    int _editedFirst = 0, _editedLast = -1;
 };
 
 class CmdDocMethod : public ActionCommand

@@ -8,7 +8,29 @@
 #include "core/diag/Trace.h"
 #include "core/lua/CLua.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
+#include <string_view>
+
+namespace {
+
+// The commands beside the selection operations that change nothing but the events, spans and
+// signs of the bars the selection covers (a clef change puts the old clef back where the
+// selection ends).
+bool ChangesSelectedBarsOnly(int kind, const char* name)
+{
+    if (kind == DocFlexCommmander::kSLCommand)
+        return true;
+    static constexpr std::string_view kNames[] = {
+        "SLDeleteNotes",    "SLSetSlur",        "SLSetDashLine",    "SLSetPedalLine",   "SLSetCrescendo",
+        "SLSetDecrescendo", "SLSetOttava8",     "SLSetOttava15",    "SLSetOttava8down", "SLSetOttava15down",
+        "SLClearOttava",    "SLSetClefChangeG", "SLSetClefChangeF", "SLSetClefChangeA", "SLSetClefChangeT",
+    };
+    return name && std::find(std::begin(kNames), std::end(kNames), std::string_view(name)) != std::end(kNames);
+}
+
+} // namespace
 
 DocFlexCommmander& DocFlexCommmander::Get()
 {
@@ -148,6 +170,7 @@ bool DocFlexCommmander::CreateAndExecute(int32_t key, Doc* doc, const char* name
     case kDocMethodL: command = std::make_unique<CmdDocMethodL>(doc, _data5[index], _luaArgs, caption); break;
     default: return false;
     }
+    command->SetChangesSelectedBarsOnly(ChangesSelectedBarsOnly(kind, name));
     // Inside another pool command this one is part of that command's step: the
     // outer snapshot already covers it, so it runs without an entry of its own.
     if (ActionCommand::IsRunning())

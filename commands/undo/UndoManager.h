@@ -28,6 +28,8 @@ public:
     bool CanRedo() const { return !_redo.empty(); }
     int UndoCount() const { return static_cast<int>(_undo.size()); }
     int RedoCount() const { return static_cast<int>(_redo.size()); }
+    // The step the next Undo takes back; null without one.
+    const CommandBase* NewestUndo() const { return _undo.empty() ? nullptr : _undo.back().get(); }
 
     void ClearUndo();
     void ClearRedo();

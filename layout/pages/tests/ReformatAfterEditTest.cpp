@@ -1,9 +1,15 @@
 // ReformatAfterEditTest.cpp: after an edit, the reformat the editor runs (which does only the
 // work the edit needs) lays the score out exactly as a format from scratch does: the same
-// systems with the same bars, the same positions, and every page drawn the same.
+// systems with the same bars, the same positions, and every page drawn the same. The edits
+// are the model's, told as the tools tell them, and the named commands with their undo and redo.
+#include "commands/pool/ActionCommand.h"
+#include "commands/pool/DocFlexCommmander.h"
+#include "commands/undo/UndoManager.h"
+#include "core/MusicTerms/Key.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/Piece.h"
+#include "files/native/NativeSnapshots.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
 #include "layout/pages/DocPage.h"
@@ -86,6 +92,15 @@ void FormatFromScratch(Doc& doc, Piece& piece)
 {
     piece._format.reset();
     piece.Rebuild();
+    doc.Reformat();
+}
+
+// Everything the formatting made is forgotten and the piece is laid out whole, the model as it
+// stands (no refresh of its staves, voices and texts).
+void LayOutWhole(Doc& doc, Piece& piece)
+{
+    piece._format.reset();
+    piece.SetUpdateFlags(Piece::kAllFormatting);
     doc.Reformat();
 }
 
@@ -231,3 +246,151 @@ TEST(ReformatAfterEdit, LaysTheScoreOutAsAFormatFromScratchDoes)
 }
 
 }  // namespace
+
+namespace {
+
+// The first voice with two events in `bar`, its first event selected (and the one after it
+// with `two`); false when no voice has two there.
+bool SelectFirstEventsOf(Piece& piece, int bar, bool two)
+{
+    for (int v = 0; v < piece.NumVoices(); ++v) {
+        Voice* voice = piece.GetVoice(v);
+        if (bar >= voice->GetBarCount() || voice->GetBarRecord(bar)._count < 2)
+            continue;
+        Event* first = voice->GetBarRecord(bar)._first;
+        if (!first || first->_ibar != bar || !first->_next || first->_next->_ibar != bar)
+            continue;
+        piece._selectedBlocks.clear();
+        piece._selectedRanges = {{first, two ? first->_next : first}};
+        return true;
+    }
+    return false;
+}
+
+// What the window does after an undo or redo step: a piece that waits for its layout gets it.
+void LayOutAfterStep(Doc& doc)
+{
+    for (int i = 0; i < doc.NumPieces(); ++i)
+        if (doc.GetPiece(i)->TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify)) {
+            doc.Reformat();
+            return;
+        }
+}
+
+struct CommandCase
+{
+    const char* name;
+    const char* command;   // a named command; nullptr: `edit` is the tool's edit
+    enum { kOneEvent, kTwoEvents, kBarOfAStaff } selection = kOneEvent;
+    std::function<bool(Doc&, Piece&)> edit = nullptr;
+    // Compared with the piece laid out whole rather than from scratch: the edit leaves the
+    // model with something only a full refresh of the piece renews, which no layout fixes.
+    bool againstWholeLayout = false;
+};
+
+// The key tool: a new key from bar 500 on, the notes kept, told from that bar to the end.
+bool ChangeKeyAndReformat(Doc& doc, Piece& piece, int bar)
+{
+    const int current = piece.GetBarList().GetBar(static_cast<unsigned>(bar))->_key.Value();
+    piece.ChangeKey(Key(current == 2 ? 3 : 2), 1, bar);
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.NoteEditedBars(bar, piece.NumBars() - 1);
+    ToolUpdate(doc, piece, 2);
+    return true;
+}
+
+}  // namespace
+
+// Each command through the pool as the window runs it, then its undo and its redo: after every
+// step the score stands as a format from scratch lays it out.
+TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScratchDoes)
+{
+    const std::filesystem::path root = CorpusFolder();
+    if (root.empty() || !std::filesystem::is_regular_file(root / kScore))
+        GTEST_SKIP() << "no corpus";
+    NativeSnapshots snapshots;
+    ScopedSnapshots useSnapshots(&snapshots);
+    RegisterPoolCommands(DocFlexCommmander::Get());
+    TheUndoManager().Clear();
+    struct ClearHistory
+    {
+        ~ClearHistory() { TheUndoManager().Clear(); }
+    } clearHistory;
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(root / kScore, why);
+    ASSERT_TRUE(doc) << why;
+    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+    constexpr int kBar = 499;
+    const std::vector<CommandCase> cases = {
+        {"a note added to the chord", "SLAdd3rdUp"},
+        {"a deletion", "SLDeleteNotes"},
+        {"an accidental", "SLSetAccidentalS"},
+        {"a slur", "SLSetSlur", CommandCase::kTwoEvents},
+        {"a dynamic wedge", "SLSetCrescendo", CommandCase::kTwoEvents},
+        {"a text", "SLAddMidiPitchAsText"},
+        {"a clef change", "SLSetClefChangeF"},
+        {"a dotted value", "SLValueToggleDot"},
+        {"a transposed bar", "SLChromaticShiftUp", CommandCase::kBarOfAStaff},
+        {"a key change by the key tool", nullptr, CommandCase::kOneEvent,
+         [](Doc& d, Piece& p) { return ChangeKeyAndReformat(d, p, kBar); }, true},
+    };
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Piece* piece = doc->GetActivePiece();
+        ASSERT_TRUE(SelectFirstEventsOf(*piece, kBar, c.selection == CommandCase::kTwoEvents));
+        if (c.selection == CommandCase::kBarOfAStaff) {
+            const int staff = piece->_selectedRanges.front().first->GetVoice()->GetStaffIndex();
+            piece->_selectedRanges.clear();
+            piece->_selectedBlocks = {{kBar, staff, kBar, staff}};
+        }
+        std::vector<std::string> steps;
+        if (c.command) {
+            const int undoSteps = TheUndoManager().UndoCount();
+            ASSERT_TRUE(DocFlexCommmander::Get().ExecuteByName(c.command, doc.get()));
+            ASSERT_EQ(TheUndoManager().UndoCount(), undoSteps + 1) << "the command changed nothing";
+            steps = {"the command", "its undo", "its redo"};
+        } else {
+            ASSERT_TRUE(c.edit(*doc, *piece));
+            steps = {"the edit"};
+        }
+        for (const std::string& step : steps) {
+            SCOPED_TRACE(step);
+            if (step == "its undo") {
+                // The undo puts the document back, and the window lays it out whole, every
+                // system on its page. (Two layouts of the whole piece need not agree here: one
+                // system of this score changes its height from one to the next, by what the
+                // layout leaves in the model; only a refresh from scratch sets that back, which
+                // an undo must not.)
+                TheUndoManager().Undo();
+                LayOutAfterStep(*doc);
+                piece = doc->GetActivePiece();
+                EXPECT_FALSE(piece->TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify));
+                for (int i = 0; i < piece->GetLayout().NumSystems(); ++i)
+                    EXPECT_GE(piece->GetLayout().GetSystem(i)->_pageIndex, 0) << "system " << i;
+                FormatFromScratch(*doc, *piece);
+                continue;
+            }
+            if (step == "its redo") {
+                TheUndoManager().Redo();
+                LayOutAfterStep(*doc);
+            }
+            // The command and its redo told their bars: only their systems were laid out.
+            if (c.command) {
+                const auto* command = dynamic_cast<const ActionCommand*>(TheUndoManager().NewestUndo());
+                ASSERT_NE(command, nullptr);
+                EXPECT_LE(command->EditedFirstBar(), kBar);
+                EXPECT_GE(command->EditedLastBar(), kBar);
+            }
+            piece = doc->GetActivePiece();
+            const std::string layout = LayoutText(*piece);
+            const std::string pages = PagesText(*doc);
+            if (c.againstWholeLayout)
+                LayOutWhole(*doc, *piece);
+            else
+                FormatFromScratch(*doc, *piece);
+            EXPECT_EQ(FirstDifference(layout, LayoutText(*piece)), "");
+            if (LayoutText(*piece) == layout)
+                EXPECT_EQ(FirstDifference(pages, PagesText(*doc)), "");
+        }
+    }
+}
