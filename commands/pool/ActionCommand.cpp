@@ -116,6 +116,24 @@ bool ActionCommand::RunTellingBars()
     return ran;
 }
 
+bool ActionCommand::Undo()
+{
+    // The document stands as the command left it: only the pieces and voices that differ
+    // from the snapshot before it are read back.
+    const std::string current = TheSnapshots().TakeDoc(*_doc);
+    TheSnapshots().RestoreDocChanges(*_doc, _before, current);
+    // A piece that got voices back is laid out whole, as a piece read anew is: what its last
+    // layout kept for the bars went with the voices replaced. The piece view keeps its one
+    // system until it lays the piece out again.
+    if (!_doc->IsPieceView())
+        for (int i = 0; i < _doc->NumPieces(); ++i) {
+            Piece& piece = *_doc->GetPiece(i);
+            if (piece.TestUpdateFlags(Piece::kPrepareBars))
+                piece._format.reset();
+        }
+    return true;
+}
+
 bool ActionCommand::Execute()
 {
     _before = TheSnapshots().TakeDoc(*_doc);

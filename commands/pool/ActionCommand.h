@@ -8,7 +8,7 @@
 #include <vector>
 
 // Execute takes the whole document's snapshot and runs the handler; Undo puts
-// the snapshot back; Redo
+// back what differs between that snapshot and the document as it stands; Redo
 // runs the handler again on the restored document, on the selection it had
 // (the snapshot keeps selected blocks, not the selected events).
 //
@@ -23,6 +23,7 @@ public:
 
     // A handler that throws leaves the document as the snapshot holds it; the error passes on.
     bool Execute() override;
+    bool Undo() override;
     bool Redo() override;
     const char* GetName() const override { return _caption; }
     // The handler alone; false when it cannot run (no active piece).
