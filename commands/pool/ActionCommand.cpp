@@ -185,7 +185,8 @@ void ActionCommand::RecordSelection()
 
 void ActionCommand::RestoreSelection()
 {
-    if (_selection.piece < 0 || _selection.piece != _doc->GetActivePieceIndex())
+    // Only selected events need it: the snapshot keeps the selected blocks.
+    if (_selection.piece < 0 || _selection.piece != _doc->GetActivePieceIndex() || _selection.ranges.empty())
         return;
     Piece& piece = *_doc->GetActivePiece();
     piece._selectedRanges.clear();
