@@ -229,9 +229,10 @@ void DocParser::CmdPartExtraction()
         deferredPartExtraction = "PartExtraction{" + ReadParameterValue() + "}";
         return;
     }
+    // Every block starts from the document's own values: a key a block leaves out
+    // never keeps what an earlier block set.
     PartExtractionData& data = document->_partExtraction;
-    if (data.settings.empty())
-        data.ResetFromDocument(*document);
+    data.ResetFromDocument(*document);
     if (data.settings.empty())
         data.settings.emplace_back();
     std::unique_ptr<ParTab> table = data.settings.front().MakeParTab();

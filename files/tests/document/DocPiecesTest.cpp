@@ -548,12 +548,28 @@ TEST(DocBlocks, PartExtractionBeforeTheFirstPieceWaitsForIt)
 
 TEST(DocBlocks, PartExtractionBlockSetsTheVerticalPartNameOffsetAlone)
 {
-    PiecesReader r("Music Voice c | End End PartExtraction{offsetpartnamex=15} PartExtraction{offsetpartnamey=-40}");
+    PiecesReader r("Music Voice c | End End PartExtraction{offsetpartnamex=15 offsetpartnamey=-40}");
     EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
     ASSERT_EQ(r.doc._partExtraction.settings.size(), 1u);
     const PartExtractionSettings& s = r.doc._partExtraction.settings.front();
     EXPECT_EQ(s.offsetPartNameY, -40);
     EXPECT_EQ(s.offsetPartNameX, 15);
+}
+
+// Each block starts again from the document's values: what an earlier block set
+// and a later one leaves out goes back to the reset value.
+TEST(DocBlocks, EachPartExtractionBlockStartsFromTheDocumentsValues)
+{
+    PiecesReader r("Music Voice c | End End PartExtraction{offsetpartnamex=15 leftmargin=777 normalheight=650}"
+                   " PartExtraction{offsetpartnamey=-40}");
+    EXPECT_EQ(r.Read(), DocParser::kReadToEnd) << (r.recording.boxes.empty() ? "" : r.recording.boxes[0]);
+    ASSERT_EQ(r.doc._partExtraction.settings.size(), 1u);
+    ASSERT_EQ(r.doc._partExtraction.parts.size(), 1u);
+    const PartExtractionSettings& s = r.doc._partExtraction.settings.front();
+    EXPECT_EQ(s.offsetPartNameY, -40);
+    EXPECT_EQ(s.offsetPartNameX, 0);
+    EXPECT_EQ(s.leftMargin, r.doc._pageLayout.leftMargin);
+    EXPECT_EQ(s.normalHeight, 700);
 }
 
 TEST(DocBlocks, PartExtractionBlockWarnsOfAnUnknownKeyAndReadsTheOthers)
