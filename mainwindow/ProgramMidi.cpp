@@ -29,6 +29,7 @@
 
 #include <memory>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -456,6 +457,29 @@ MidiOut* OutputNotePreviewPlayer::OpenOutput() const
     return out->IsOpen() ? out : nullptr;
 }
 
+namespace {
+
+PreviewPause& InstalledPreviewPause()
+{
+    static PreviewPause pause;
+    return pause;
+}
+
+void PauseAfterPreviewNote(std::chrono::milliseconds delay)
+{
+    if (InstalledPreviewPause())
+        InstalledPreviewPause()(delay);
+    else
+        std::this_thread::sleep_for(delay);
+}
+
+}  // namespace
+
+void SetPreviewPause(PreviewPause pause)
+{
+    InstalledPreviewPause() = std::move(pause);
+}
+
 void OutputNotePreviewPlayer::Play(const NotePreview& preview)
 {
     MidiOut* out = OpenOutput();
@@ -467,9 +491,12 @@ void OutputNotePreviewPlayer::Play(const NotePreview& preview)
     // The percussion channel has no programs: its keys are the instruments.
     if (channel != 9 && preview.program >= 0)
         out->Send({-1, static_cast<uint8_t>(0xC0 | channel), static_cast<uint8_t>(preview.program & 0x7F), 0, 0});
-    for (const auto& [key, velocity] : preview.notes)
+    for (const auto& [key, velocity] : preview.notes) {
         out->Send({-1, static_cast<uint8_t>(0x90 | channel), static_cast<uint8_t>(key & 0x7F),
                    static_cast<uint8_t>(velocity & 0x7F), 0});
+        if (preview.delay > 0)
+            PauseAfterPreviewNote(std::chrono::milliseconds(preview.delay));
+    }
     _channel = channel;
     _sounding = preview.notes;
 }

@@ -6,6 +6,9 @@
 #include "document/DocSequencer.h"
 #include "tools/BaseTool.h"
 
+#include "platform/ScopedHook.h"
+
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,9 +70,16 @@ void PlayKeyboardKey(int key, bool down);
 // document's short messages (a staff's program) go to the program's output.
 DocSequencer& ProgramDocSequencer();
 
+// The pause after each note-on of a preview with a delay; an empty function puts back
+// the real one (tests install one that only records).
+using PreviewPause = std::function<void(std::chrono::milliseconds)>;
+void SetPreviewPause(PreviewPause pause);
+using ScopedPreviewPause = ScopedHook<&SetPreviewPause>;
+
 // The tools' note previews on a MIDI output, opened when needed: a program change first
-// (not on the percussion channel, not without a program), then the note-ons; the notes of
-// the last preview are switched off before the next sounds and on Stop.
+// (not on the percussion channel, not without a program), then the note-ons, each followed
+// by the preview's delay when it has one; the notes of the last preview are switched off
+// before the next sounds and on Stop.
 class OutputNotePreviewPlayer final : public NotePreviewPlayer
 {
 public:

@@ -4,6 +4,7 @@
 // click, the sound of an edited note and the template of new notes.
 #pragma once
 
+#include "platform/ScopedHook.h"
 #include "tools/Tool.h"
 
 #include <vector>
@@ -78,6 +79,7 @@ public:
 };
 NotePreviewPlayer& TheNotePreviewPlayer();
 void SetNotePreviewPlayer(NotePreviewPlayer* player);
+using ScopedNotePreviewPlayer = ScopedHook<&SetNotePreviewPlayer>;
 
 // The sound of the note a tool edits: the edited head, or the whole chord.
 class TNotePlayer

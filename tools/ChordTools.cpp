@@ -38,9 +38,11 @@ constexpr int kChordModeCursors[3] = {151, 152, 153};
 // A plain click on a chord: released this soon and this near the press.
 constexpr uint32_t kChordClickMs = 500;
 constexpr long kChordClickDistanceSquared = 3;
-// The preview of a chord: MIDI channel 16 (15 counted from 0), program 4.
+// The preview of a chord: MIDI channel 16 (15 counted from 0), program 4, its notes
+// one after another, 150 ms apart, as a player strums them.
 constexpr int kChordPreviewChannel = 15;
 constexpr int kChordPreviewProgram = 4;
+constexpr int kChordPreviewDelay = 150;
 
 ToolResult ChordRedrawn()
 {
@@ -541,6 +543,7 @@ void TChordMover::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
         NotePreview preview;
         preview.channel = kChordPreviewChannel;
         preview.program = kChordPreviewProgram;
+        preview.delay = kChordPreviewDelay;
         const MasterStaff* staff = _event->GetMasterStaff();
         base.GetMidiKeys(preview.notes, staff ? staff->_transposition.GetChromaticStep() : 0);
         TheNotePreviewPlayer().Play(preview);

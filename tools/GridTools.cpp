@@ -35,9 +35,11 @@ constexpr int kGridBeamCursor = 32513;
 constexpr int kGridModeCursors[3] = {151, 152, 153};
 constexpr uint32_t kGridClickMs = 500;
 constexpr long kGridClickDistanceSquared = 3;
-// The preview of a grid: MIDI channel 16 (15 counted from 0), program 24.
+// The preview of a grid: MIDI channel 16 (15 counted from 0), program 24, its strings
+// 50 ms apart, as a strum.
 constexpr int kGridPreviewChannel = 15;
 constexpr int kGridPreviewProgram = 24;
+constexpr int kGridPreviewDelay = 50;
 
 ToolResult GridRedrawn()
 {
@@ -464,6 +466,7 @@ void TGridMover::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
         NotePreview preview;
         preview.channel = kGridPreviewChannel;
         preview.program = kGridPreviewProgram;
+        preview.delay = kGridPreviewDelay;
         const MasterStaff* staff = _event->GetMasterStaff();
         _grid->Symbol().GetFretboard().GetMidiKeys(preview.notes,
                                                    staff ? staff->_transposition.GetChromaticStep() : 0);

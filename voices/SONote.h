@@ -22,6 +22,7 @@ struct NotePreview
 {
     int channel = 0;
     int program = 0;
+    int delay = 0;   // milliseconds after each note-on: a chord sounds broken
     PreviewNotes notes;
 };
 

@@ -165,6 +165,31 @@ TEST_F(ProgramMidiTest, ToolPreviewsSoundOnTheProgramsOutput)
     EXPECT_EQ(sent, expected);
 }
 
+// A preview with a delay pauses that long after each note-on, before the next note
+// sounds; one without a delay does not pause at all.
+TEST_F(ProgramMidiTest, APreviewWithADelayPausesAfterEachNote)
+{
+    std::vector<std::string> pauses;   // the delay, and how many messages had gone out
+    Run(true, [&](MainController&) {
+        ScopedPreviewPause pause([&](std::chrono::milliseconds ms) {
+            pauses.push_back(std::to_string(ms.count()) + " after " + std::to_string(_fake.Sent().size()));
+        });
+        NotePreview strum;
+        strum.channel = 15;
+        strum.program = 4;
+        strum.delay = 150;
+        strum.notes = {{57, 90}, {60, 90}, {64, 90}};
+        TheNotePreviewPlayer().Play(strum);
+        pauses.push_back("--");
+        strum.delay = 0;
+        TheNotePreviewPlayer().Play(strum);
+        TheNotePreviewPlayer().Stop();
+    });
+    ASSERT_TRUE(_look.looked);
+    // The program change, then each note-on followed by its pause.
+    EXPECT_EQ(pauses, (std::vector<std::string>{"150 after 2", "150 after 3", "150 after 4", "--"}));
+}
+
 // The cursor moved to another staff sounds that staff's program on the program's output.
 TEST_F(ProgramMidiTest, TheCursorsStaffSoundsItsProgram)
 {

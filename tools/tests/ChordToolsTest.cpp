@@ -3,6 +3,7 @@
 // chord mover dragged and keyed, the chord popup reached by a real right
 // click; each edit is judged by the Oxel written back, its undo steps and the
 // messages shown, and undone and redone byte for byte.
+#include "tools/BaseTool.h"
 #include "tools/ChordTools.h"
 #include "tools/ToolClock.h"
 #include "tools/ToolFactory.h"
@@ -18,6 +19,7 @@
 #include "notation/GridTable.h"
 #include "testing/Golden.h"
 #include "voices/Event.h"
+#include "voices/SONote.h"
 #include "voices/Voice.h"
 
 #include <QApplication>
@@ -322,4 +324,63 @@ TEST_F(ChordToolsTest, APlainClickOnAGridOpensItsEditorAndEmptyingItRemovesTheGr
     EXPECT_EQ(VoicePart(out.after).find("F{"), std::string::npos) << VoicePart(out.after);
     EXPECT_EQ(out.steps, 1);
     ExpectUndoAndRedoExact(out);
+}
+
+// -- the sound of a chord and of a grid
+
+namespace {
+
+class RecordingPreviewPlayer : public NotePreviewPlayer
+{
+public:
+    void Play(const NotePreview& preview) override { played.push_back(preview); }
+    void Stop() override {}
+    std::vector<NotePreview> played;
+};
+
+} // namespace
+
+// Space on a held chord or grid plays its notes one after another, a chord
+// 150 ms apart, a grid's strings 50 ms apart, on channel 16 with the program of each.
+TEST_F(ChordToolsTest, SpaceOnAHeldChordOrGridStrumsItsNotes)
+{
+    struct Case
+    {
+        const char* what;
+        bool grid;
+        int program, delay;
+    };
+    for (const Case& c : {Case{"chord", false, 4, 150}, Case{"grid", true, 24, 50}}) {
+        SCOPED_TRACE(c.what);
+        RecordingPreviewPlayer recorder;
+        std::vector<std::string> stacks;
+        const bool looked = Run(VoiceScore({c.grid ? "c d e f" : "C{Am} c d e f"}), [&](ScoreSession& s) {
+            ScopedNotePreviewPlayer player(&recorder);
+            if (c.grid) {
+                std::unique_ptr<Tool> tool(TheToolFactory().CreateNamed("GridTool", &s.GetDoc()));
+                s.Score().SetBaseTool(tool.get());
+                s.Click(s.AtEvent(0, 0, 4));
+                QTest::keyClicks(s.Widget(), "C");
+                QTest::keyClick(s.Widget(), Qt::Key_Return);
+                QApplication::processEvents();
+                s.Score().ClearBaseTool();
+            }
+            std::unique_ptr<Tool> tool(TheToolFactory().CreateNamed(c.grid ? "GridTool" : "ChordTool", &s.GetDoc()));
+            s.Score().SetBaseTool(tool.get());
+            const QPoint at = s.AtAttachment(0, 0);
+            s.Press(at);
+            stacks.push_back(s.Stack());
+            QTest::keyClick(s.Widget(), Qt::Key_Space);
+            s.Release(at);
+            QApplication::processEvents();
+            s.Score().ClearBaseTool();
+        });
+        ASSERT_TRUE(looked);
+        ASSERT_EQ(recorder.played.size(), 1u) << stacks.back();
+        const NotePreview& p = recorder.played.front();
+        EXPECT_EQ(p.channel, 15);
+        EXPECT_EQ(p.program, c.program);
+        EXPECT_EQ(p.delay, c.delay);
+        EXPECT_GE(p.notes.size(), 3u);
+    }
 }
