@@ -232,7 +232,9 @@ Piece* Doc::AddPiece(std::unique_ptr<Piece> piece, int at)
     _pieces.insert(_pieces.begin() + at, std::move(piece));
     if (_activePiece.index >= at)
         ++_activePiece.index;
-    ValidateActivePiece();
+    // The piece is still filled by the caller: the sequencer hears of it from the
+    // validation that ends the load or the operation.
+    RepairActivePieceIndex();
     return p;
 }
 
@@ -280,6 +282,12 @@ bool Doc::SetActivePiece(int index)
 }
 
 void Doc::ValidateActivePiece()
+{
+    RepairActivePieceIndex();
+    FollowActivePiece();
+}
+
+void Doc::RepairActivePieceIndex()
 {
     if (_pieces.empty())
         _activePiece.index = -1;

@@ -126,6 +126,8 @@ public:
     void LockActivePiece() { _activePiece.locked = true; }
     void UnlockActivePiece() { _activePiece.locked = false; }
     bool SetActivePiece(int index);               // false when locked or out of range
+    // Repairs the active index and tells the sequencer (and so the mixer) at once when the
+    // repair made another piece active.
     void ValidateActivePiece();
     // The piece after the active one on the pages (in the vertical list), -1 when none follows or
     // no piece is active.
@@ -229,6 +231,8 @@ public:
     void UpdateMidiSong(bool forPlayback);
     // The sequencer told of the active piece when it is another than the song's.
     void FollowActivePiece();
+    // The active index clamped to the pieces and the pieces' active flags set by it.
+    void RepairActivePieceIndex();
     // A file name from the active piece's title; with `lyrics`, a short title gains the lyrics' start.
     std::string SuggestFileName(bool lyrics) const;
     std::string GetSnapshotFolder();                       // "Snapshots/" below the document when unset

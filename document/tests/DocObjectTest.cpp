@@ -308,9 +308,9 @@ TEST(DocObject, TheSequencerFollowsTheActivePiece)
         {"last", [&] { doc.ActivateLastPiece(); }, {c}},
         {"validated while valid: nothing", [&] { doc.ValidateActivePiece(); }, {}},
         {"locked: nothing", [&] { doc.LockActivePiece(); doc.SetActivePiece(0); doc.UnlockActivePiece(); }, {}},
-        // A repair of the index while pieces are read or removed is no choice of the user's: the
-        // mixer lets go of a piece that is gone by itself.
-        {"the active piece removed", [&] { doc.RemovePieceAt(2); }, {}},
+        // The active piece removed: the one before it becomes active and the sequencer hears of
+        // it at once; a piece before the active one removed leaves the active piece as it was.
+        {"the active piece removed", [&] { doc.RemovePieceAt(2); }, {b}},
         {"a piece before it removed", [&] { doc.RemovePieceAt(0); }, {}},
         {"cleared", [&] { doc.Clear(); }, {nullptr}},
     };

@@ -680,14 +680,18 @@ TEST_F(MainFrameTest, TheMixerShowsTheActivePieceAndItsChangesStayInThePiece)
 
 // The mixer keeps the piece whose song it shows. Deleting that piece (as File New,
 // a load into the document or joining pieces do) must not leave the mixer's
-// buttons writing into the freed piece; the strips follow the active piece.
+// buttons writing into the freed piece; the strips follow the active piece at
+// once, also where removing a piece or loading a document only repairs the
+// active index, without waiting for the status bar's next look.
 TEST_F(MainFrameTest, TheMixerLetsGoOfADeletedPieceAndFollowsTheActivePiece)
 {
+    const fs::path two = Root() / "two.oxel";
+    AppFixture::WriteFile(two, kFrameTwoPieces);
     struct Seen
     {
-        int stripsBefore = -1, stripsAfter = -1;
-        bool followedSecond = false, followedFirst = false;
-        float firstFactor = 0;
+        int stripsBefore = -1, stripsAfterRemoval = -1, stripsAfterNew = -1, stripsAfterLoad = -1;
+        bool followedSecond = false, followedFirst = false, followedLoaded = false;
+        float loadedFactor = 0;
     } seen;
     _look.before = [&](MainController& window) {
         Doc& doc = window.Pool().GetDoc();
@@ -698,26 +702,38 @@ TEST_F(MainFrameTest, TheMixerLetsGoOfADeletedPieceAndFollowsTheActivePiece)
         ASSERT_NE(mixer, nullptr);
         // The active piece changes: the strips follow it.
         ASSERT_TRUE(doc.SetActivePiece(1));
-        MixerFollowActivePiece(doc.GetActivePiece());
         seen.followedSecond = PlayedSongOf(*doc.GetPiece(1)) != nullptr && PlayedSongOf(*doc.GetPiece(0)) == nullptr;
         seen.stripsBefore = mixer->StripCount();
-        // The mixer's piece goes; "2x" must touch no freed piece (AddressSanitizer
-        // reports it), nor the piece that is left.
+        // The active second piece goes: the first becomes active and the mixer shows it.
         ASSERT_TRUE(doc.DeleteActivePiece());
+        seen.followedFirst = PlayedSongOf(*doc.GetPiece(0)) != nullptr;
+        seen.stripsAfterRemoval = mixer->StripCount();
+        // A new document deletes the mixer's piece; "2x" must touch no freed piece
+        // (AddressSanitizer reports it).
+        doc.Reset();
         QTest::mouseClick(WidgetOf(GetDlgItem(mixer->_h.Handle(), Midi::MixerController::kDoubleTempoId)),
                           Qt::LeftButton);
-        seen.firstFactor = doc.GetPiece(0)->_playSettings.tempoFactor;
-        seen.stripsAfter = mixer->StripCount();
-        MixerFollowActivePiece(doc.GetActivePiece());
-        seen.followedFirst = PlayedSongOf(*doc.GetPiece(0)) != nullptr;
+        seen.stripsAfterNew = mixer->StripCount();
+        // A load makes its first piece active by repairing the index: the mixer shows it,
+        // and "2x" reaches that piece.
+        ASSERT_TRUE(window.Pool().LoadDocumentByPath(two.string()));
+        ASSERT_EQ(doc.NumPieces(), 2);
+        seen.followedLoaded = PlayedSongOf(*doc.GetPiece(0)) != nullptr;
+        seen.stripsAfterLoad = mixer->StripCount();
+        QTest::mouseClick(WidgetOf(GetDlgItem(mixer->_h.Handle(), Midi::MixerController::kDoubleTempoId)),
+                          Qt::LeftButton);
+        seen.loadedFactor = doc.GetPiece(0)->_playSettings.tempoFactor;
         Send(window, "ToggleMixerDisplay");
     };
     EXPECT_EQ(RunOn(_score), 0);
     EXPECT_TRUE(seen.followedSecond);
     EXPECT_EQ(seen.stripsBefore, 1);
-    EXPECT_FLOAT_EQ(seen.firstFactor, 1.0f);
-    EXPECT_EQ(seen.stripsAfter, 0);
     EXPECT_TRUE(seen.followedFirst);
+    EXPECT_EQ(seen.stripsAfterRemoval, 1);
+    EXPECT_EQ(seen.stripsAfterNew, 0);
+    EXPECT_TRUE(seen.followedLoaded);
+    EXPECT_GE(seen.stripsAfterLoad, 1);
+    EXPECT_FLOAT_EQ(seen.loadedFactor, 2.0f);
 }
 
 TEST_F(MainFrameTest, TheStatusBarsSelectionPartSwitchesTheModeAndThePiecePopupTheActivePiece)
