@@ -294,8 +294,10 @@ bool MainController::OnNotify(int id, NMHDR* header)
     return true;
 }
 
-bool MainController::OnMenuSelect(int item, int flags, HMENU)
+bool MainController::OnMenuSelect(int item, int flags, HMENU menu)
 {
+    if (flags == 0xFFFF)
+        _loadDropDown = nullptr;
     if (flags == 0xFFFF || (flags & (kMenuSeparator | kMenuSystem)) != 0) {
         if (!_statusBar.IsNull())
             _statusBar.SetPartText(0, "");
@@ -307,7 +309,12 @@ bool MainController::OnMenuSelect(int item, int flags, HMENU)
     const CommandRef ref = CommandRef::FromCode(static_cast<uint16_t>(item));
     std::string text;
     const bool names = ovGetApp()->_extendedFunctions && TheUi().IsShiftDown();
-    if (ref.manager < 12)
+    if (menu && menu == _loadDropDown) {
+        // A document of the load or previous-document list: the text the recent-file
+        // commands share.
+        CommandManagerList& list = CommandManagerList::Get();
+        text = list.GetText(list.Find("LoadRF0"));
+    } else if (ref.manager < 12)
         text = names ? CommandManagerList::Get().GetName(ref) : CommandManagerList::Get().GetText(ref);
     else if (ref.manager < 15)
         text = names ? DocFlexCommmander::Get().GetNameByKey(DocFlexCommmander::RefToKey(ref))

@@ -403,6 +403,9 @@ std::vector<PopupEntry> MainController::DropDownEntries(int code)
 {
     std::vector<PopupEntry> entries;
     const std::string name = CommandManagerList::Get().GetName(CommandRef::FromCode(static_cast<uint16_t>(code)));
+    // While a list of documents is open, its entries' help text is the loading one.
+    if ((name == "File_Load" || name == "File_LoadPrev") && _toolbar)
+        _loadDropDown = _toolbar->DropDownMenu(code);
     if (name == "File_Load") {
         RecentFiles recent(RecentFiles::Kind::Recent);
         for (int i = 0; i < recent.MenuCount(); ++i) {

@@ -279,6 +279,7 @@ private:
     std::unique_ptr<KeyDispatcher> _pKeyDispatcher;
     std::unique_ptr<FrameMenu> _pMenu;
     std::unique_ptr<FrameToolbar> _toolbar;
+    HMENU _loadDropDown = nullptr;   // the open list of the load or previous-document button
     bool _toolBarVisible = true;
     bool _barsVisible = true;
     bool _menuShown = true;

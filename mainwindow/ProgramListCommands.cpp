@@ -66,7 +66,7 @@ std::vector<std::string> LoadableDocuments(const std::string& folder)
 const char* FamilyText(int id)
 {
     switch (id) {
-    case 1: return _7_("Load recent file", "Zuletzt benutzte Datei laden", "", "", "", "", "");
+    case 1: return _7_("Load file", "Datei laden", "", "", "", "", "");
     case 2: return _7_("Load file from favorites", "Datei aus den Favoriten laden", "", "", "", "", "");
     case 3: return _7_("New document from template", "Neues Dokument aus Vorlage", "", "", "", "", "");
     case 4: return _7_("Load tutorial", "Tutorial laden", "", "", "", "", "");

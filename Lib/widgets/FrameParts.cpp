@@ -88,6 +88,15 @@ void FrameToolbar::Create(HWND owner)
         if (dropDownEntries)
             entries = dropDownEntries(id);
         Fill(menu, entries);
+        // The owner shows a help text for the entry under the mouse, as for the
+        // main menu's items, and clears it when the list closes.
+        if (!menu->property("tellsOwner").toBool()) {
+            menu->setProperty("tellsOwner", true);
+            QObject::connect(menu, &QMenu::aboutToHide, [this] {
+                if (_owner)
+                    SendMessage(_owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+            });
+        }
         for (QAction* action : menu->actions()) {
             const int index = action->property("entryIndex").toInt();
             if (index <= 0)
@@ -95,6 +104,11 @@ void FrameToolbar::Create(HWND owner)
             QObject::connect(action, &QAction::triggered, [this, id, index] {
                 if (dropDownChosen)
                     dropDownChosen(id, index - 1);
+            });
+            QObject::connect(action, &QAction::hovered, [this, action, menu] {
+                if (_owner)
+                    SendMessage(_owner, WM_MENUSELECT, MAKEWPARAM(static_cast<unsigned>(action->data().toInt()), 0x80),
+                                reinterpret_cast<LPARAM>(MenuHandleOf(menu)));
             });
         }
     };
@@ -147,6 +161,12 @@ std::vector<int> FrameToolbar::Codes() const
 std::vector<std::pair<int, int>> FrameToolbar::TakeSentStates()
 {
     return _bar->TakeSentStates();
+}
+
+HMENU FrameToolbar::DropDownMenu(int code) const
+{
+    QToolButton* tool = _bar->ButtonOf(code);
+    return tool ? MenuHandleOf(tool->menu()) : nullptr;
 }
 
 int FrameToolbar::StateOf(int code) const

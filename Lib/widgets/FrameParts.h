@@ -57,6 +57,8 @@ public:
     // The state a button shows (0 disabled, 1 enabled, 2 checked; 3 not yet
     // shown), -1 for a code without a button.
     int StateOf(int code) const;
+    // The list of a drop-down button, null for a code without one.
+    HMENU DropDownMenu(int code) const;
 
     std::function<std::vector<PopupEntry>(int code)> dropDownEntries;
     std::function<void(int code, int chosen)> dropDownChosen;

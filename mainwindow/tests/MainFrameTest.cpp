@@ -1216,6 +1216,7 @@ TEST_F(MainFrameTest, ThePreviousDocumentDropDownListsTheFolderAndLoadsTheChoice
     QStringList offered;
     std::vector<bool> checked;
     std::string loaded;
+    std::string help, helpTitle, helpAfter, titleAfter;
     int pieces = 0;
     _look.before = [&](MainController& window) {
         QToolButton* button = nullptr;
@@ -1232,6 +1233,18 @@ TEST_F(MainFrameTest, ThePreviousDocumentDropDownListsTheFolderAndLoadsTheChoice
             last = action;
         }
         ASSERT_NE(last, nullptr);
+        // The entry under the mouse shows the loading help text in the status bar
+        // and the title; closing the list clears the one and puts back the other.
+        const HWND status = window.StatusBar().Handle();
+        char text[256] = {};
+        last->hover();
+        SendMessage(status, SB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        help = text;
+        helpTitle = GetWindowText(window.Handle());
+        emit button->menu()->aboutToHide();
+        SendMessage(status, SB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        helpAfter = text;
+        titleAfter = GetWindowText(window.Handle());
         last->trigger();
         loaded = window.GetDoc().GetPathOrName();
         pieces = window.GetDoc().NumPieces();
@@ -1242,6 +1255,10 @@ TEST_F(MainFrameTest, ThePreviousDocumentDropDownListsTheFolderAndLoadsTheChoice
     EXPECT_EQ(checked, (std::vector<bool>{false, true, false}));
     EXPECT_EQ(fs::path(loaded).filename(), "zz.oxel");
     EXPECT_EQ(pieces, 2);
+    EXPECT_EQ(help, "Datei laden");
+    EXPECT_EQ(helpTitle, "Datei laden");
+    EXPECT_EQ(helpAfter, "");
+    EXPECT_NE(titleAfter.find("frame.oxel"), std::string::npos) << titleAfter;
 }
 
 // The menu of the program's own menu file, built over the running window's
