@@ -114,7 +114,10 @@ protected:
         // letters repeat those of the first block.
         BeginVBox(0, 0);
         AddSpace(0, 1);
+        // Each of them a row of one: a new row closes the row box it stands in.
+        BeginHBox(0, 0);
         AddButtons(1, firstBlock, -1, 0, 0);
+        EndBox();
         AddSpace(0, 1);
         EndBox();
         EndBox();

@@ -1405,3 +1405,41 @@ TEST_F(MainFrameTest, EveryPalettePageShowsItsLastRowWhole)
         all += line + "\n";
     EXPECT_TRUE(cut.empty()) << all;
 }
+
+// The anchor chooser of every page that has one shows its choices whole: no
+// choice is cut at the page's right edge.
+TEST_F(MainFrameTest, EveryPalettePagesAnchorChooserShowsItsChoicesWhole)
+{
+    std::vector<std::string> cut;
+    int choosers = 0;
+    _look.before = [&](MainController& window) {
+        for (int i = 0; i < window.ToolpageCount(); ++i) {
+            window.SetToolpage(i);
+            QCoreApplication::processEvents();
+            QWidget* page = WidgetOf(window.ToolContainer());
+            if (!page)
+                continue;
+            bool chooser = false;
+            for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!child->isVisible() || !(qobject_cast<QRadioButton*>(child) || qobject_cast<QCheckBox*>(child)))
+                    continue;
+                chooser = true;
+                // The text's own width, not the box the layout gave it.
+                const int needed = child->sizeHint().width();
+                const QRect r = child->geometry();
+                if (r.left() + needed > page->width() || r.right() >= page->width())
+                    cut.push_back("tab " + std::to_string(i + 1) + ": '" +
+                                  child->property("text").toString().toStdString() + "' needs " +
+                                  std::to_string(r.left() + needed) + " of " + std::to_string(page->width()));
+            }
+            choosers += chooser ? 1 : 0;
+        }
+    };
+    EXPECT_EQ(RunOn(_score), 0);
+    ASSERT_TRUE(_look.looked);
+    EXPECT_GE(choosers, 4);
+    std::string all;
+    for (const std::string& line : cut)
+        all += line + "\n";
+    EXPECT_TRUE(cut.empty()) << all;
+}
