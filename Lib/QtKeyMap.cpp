@@ -139,8 +139,11 @@ int VirtualKeyFromQt(int qtKey, bool keypad, uint32_t nativeScanCode, KeyLayout 
 int VirtualKeyFromEvent(const QKeyEvent& event, KeyLayout layout)
 {
     // Other platforms number their scan codes otherwise; their keys go by symbol.
+    // The offscreen platform has no keyboard of its own: a scan code in one of
+    // its events was given by whoever made the event, numbered as on X.
     const QString platform = QGuiApplication::platformName();
-    const bool placeKnown = platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+    const bool placeKnown = platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")) ||
+                            platform == QLatin1String("offscreen");
     return VirtualKeyFromQt(event.key(), event.modifiers().testFlag(Qt::KeypadModifier),
                             placeKnown ? event.nativeScanCode() : 0, layout);
 }

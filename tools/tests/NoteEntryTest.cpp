@@ -16,6 +16,9 @@
 #include "voices/SONote.h"
 #include "voices/Voice.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -467,8 +470,8 @@ TEST_F(NoteEntryTest, DigitsWhileATablatureHeadIsHeldTypeItsFret)
 
 TEST_F(NoteEntryTest, TheKeyBesideTheLeftShiftPutsTheHeldHeadOnTheOtherSide)
 {
-    // The key has no symbol of its own on an English keyboard: it is handed
-    // to the held tool by its code.
+    // The key has no symbol of its own on an English keyboard: the window
+    // knows it by its place, the scan code of the key left of Z.
     int flags = -1;
     std::string names;
     ASSERT_TRUE(Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
@@ -477,11 +480,12 @@ TEST_F(NoteEntryTest, TheKeyBesideTheLeftShiftPutsTheHeldHeadOnTheOtherSide)
         auto* chord = dynamic_cast<SONote*>(s.EventAt(0, 1));
         const QPoint p = s.AtEvent(0, 1, 6, chord->GetFullRightWidth() / 3);
         s.Press(p);
-        Tool* held = s.Score().GetCurrentTool();
-        ASSERT_NE(dynamic_cast<THeadShifter*>(held), nullptr);
-        ToolResult result;
-        held->OnKeyDown(result, 226, 0);
-        EXPECT_TRUE(result.handled);
+        ASSERT_NE(dynamic_cast<THeadShifter*>(s.Score().GetCurrentTool()), nullptr);
+        constexpr quint32 kScanLeftOfZ = 86 + 8;   // evdev 86, as X numbers it
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Less, Qt::NoModifier, kScanLeftOfZ, 0, 0, "<");
+        QApplication::sendEvent(s.Widget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Less, Qt::NoModifier, kScanLeftOfZ, 0, 0, "<");
+        QApplication::sendEvent(s.Widget(), &release);
         clock.Advance(100);
         s.Release(p);
         flags = chord->GetNote(0)._flags;
