@@ -246,6 +246,11 @@ private:
     void DrawBarFillMarks(XDC& dc, const std::vector<int>& P, const DrawRows& rows);
     void DrawSelectionRanges(XDC& dc, const std::vector<int>& P, const DrawRows& rows);
     void DrawBarNumbers(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int x0, int first, int last);
+    // The fixed line start of the continuous view: the number of the bar at the window's left edge.
+    void DrawLeftEdgeBarNumber(XDC& dc, const DrawRows& rows, int x0);
+    // The bar whose line start the continuous view's fixed column shows: the bar at the window's
+    // left edge, the system's first bar when there is none.
+    int LineStartBar() const;
     // -- the editing marks (layout/pages/SystemMarks.cpp); P holds the bars' device x
     void DrawMarksUnder(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int x0, int y0);
     void DrawMarksOver(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int x0, int first, int last);

@@ -148,6 +148,8 @@ void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
     DrawGroupSigns(dc, P, rows, first, last);
     if (!lineStartOnly)
         DrawBarNumbers(dc, P, rows, x0, first, last);
+    else if (!AppSettings::_showStaffNames)
+        DrawLeftEdgeBarNumber(dc, rows, x0);
     DrawNames(dc, origin, P, rows, labels);
 
     // Line starts, bar leads and line ends of every row.
@@ -158,7 +160,8 @@ void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
         context.staffY = rows.ranges[r].GetDrawY();
         const int staffIndex = _rows[r].staff;
         for (int k = first; k <= last; ++k) {
-            StaffBar* sb = staff ? staff->GetStaffBar(k) : nullptr;
+            // The fixed column shows the clef, key and time of the bar at the window's left edge.
+            StaffBar* sb = staff ? staff->GetStaffBar(lineStartOnly ? LineStartBar() : k) : nullptr;
             if (!sb)
                 continue;
             const int x = x0 + GetBar(k)->_xPos;
@@ -364,8 +367,17 @@ void SystemLine::DrawBarNumbers(XDC& dc, const std::vector<int>& P, const DrawRo
     const bool activePiece = piece._isActive;
     const MasterStaff* top = rows.Row(0).GetStaff();
     auto topLineOf = [&](int row) { return rows.Row(row).GetDocY() + _rows[static_cast<size_t>(row)].upperStaff; };
+    // In the continuous view the numbers of the bars up to the one at the window's left edge
+    // would stand under the fixed line start, which shows that bar's number itself.
+    int from = std::max(first, _firstBar + 1);
+    if (_visibleState == 2 && piece.InSingleSystemView()) {
+        if (_leftEdgeBar == -2)
+            from = last + 1;
+        else if (_leftEdgeBar >= 0)
+            from = std::max(from, _leftEdgeBar + 1);
+    }
     std::vector<int> bars{_firstBar};
-    for (int k = std::max(first, _firstBar + 1); k <= last; ++k)
+    for (int k = from; k <= last; ++k)
         bars.push_back(k);
     for (int k : bars) {
         const MasterBar& bar = *GetBar(k);
@@ -403,6 +415,31 @@ void SystemLine::DrawBarNumbers(XDC& dc, const std::vector<int>& P, const DrawRo
             if (font)
                 dc.RestoreFont();
         }
+    }
+}
+
+int SystemLine::LineStartBar() const
+{
+    if (_visibleState == 2 && _pPiece && _pPiece->InSingleSystemView() && _leftEdgeBar >= _firstBar &&
+        _leftEdgeBar <= _lastBar)
+        return _leftEdgeBar;
+    return _firstBar;
+}
+
+void SystemLine::DrawLeftEdgeBarNumber(XDC& dc, const DrawRows& rows, int x0)
+{
+    Piece& piece = *_pPiece;
+    if (!piece._marks.showHelpNumbers && piece._barNumbersAtBar < 1 && !piece._barNumbersAtLine)
+        return;
+    const MasterBar& bar = *GetBar(LineStartBar());
+    const std::string text = BarNumberString(bar);
+    if (text.empty())
+        return;
+    // Where the system's first number stands; in the printed style when the bar prints its
+    // number, else as a help number.
+    if (auto number = MakeBarNumberText(piece, text, bar._numberShown ? "BARNUMBER" : "BARNUMGRAY")) {
+        const int topLine = rows.Row(0).GetDocY() + _rows.front().upperStaff;
+        number->Draw(dc, BarNumberPlace(piece, bar, true, x0 + GetBar(_firstBar)->_xPos, topLine, rows.Row(0).GetStaff()));
     }
 }
 

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -390,9 +392,87 @@ TEST(RollView, OnlyTheWindowsBarsAreDrawnUnlessAllBarsAreAskedFor)
     // 14; bar 9 before it is drawn too, and no line start.
     const std::string head = "glyph U+E0A";
     EXPECT_EQ(Count(before, head), 12 * 4 + 12 * 2);
-    EXPECT_EQ(all, before);
+    // All bars asked for: every bar's notes and lines as before the window was known; only
+    // the numbers of the bars up to the one at the window's left edge stay out.
+    EXPECT_EQ(Count(all, head), Count(before, head));
+    EXPECT_EQ(Count(all, "fill "), Count(before, "fill "));
+    EXPECT_EQ(Count(all, "text \"9\""), 0);
+    EXPECT_EQ(Count(before, "text \"9\""), 1);
     EXPECT_EQ(Count(window, head), 3 * 4 + 3 * 2);
     EXPECT_EQ(Count(before, "glyph U+E050"), 1);   // the clef
     EXPECT_EQ(Count(window, "glyph U+E050"), 0);
     ExpectMatchesGolden(window, "layout/format/tests/data/roll-view-window.txt");
+}
+
+// Scrolled sideways, the continuous view numbers only the bars right of the bar
+// at the window's left edge; its fixed line start shows that bar's clef, key
+// and number (the staff names being off).
+TEST(RollView, TheFixedLineStartShowsTheClefKeyAndNumberOfTheBarAtTheLeftEdge)
+{
+    SoftScroll scroll(true);
+    ViewSettings keep;
+    AppSettings::_displayAsPrinted = true;
+    AppSettings::_showStaffNames = false;
+    std::string text = "Music\nVoice\n Time{4/4} ";
+    for (int i = 0; i < 24; ++i)
+        text += std::string(i == 12 ? "Key 3 " : "") + "c d e f | ";
+    FormattedPiece f(text + "\nEnd\nEnd\n");
+    Piece& p = f.P();
+    p._barNumbersAtBar = 1;
+    p.UpdateBarNumberVisibility();
+    ShowRollView(p);
+    SystemLine& system = *p.GetRollViewSystem();
+    ASSERT_EQ(system.GetLastBar(), 23);
+    auto draw = [&](bool lineStart) {
+        RecordingDC dc;
+        dc.SetScaleFromDevice(1.0f);
+        dc._printing = true;
+        p.PrepareDraw(dc);
+        system.Draw(dc, CPoint(0, 0), true, lineStart);
+        return dc.Text();
+    };
+    // The numbers drawn: letters drawn one after another on one line joined into their text.
+    auto numbered = [](const std::string& drawn, int number) {
+        std::vector<std::string> words;
+        int lastX = 0, lastY = 0;
+        bool inWord = false;
+        std::istringstream lines(drawn);
+        for (std::string line; std::getline(lines, line);) {
+            int x = 0, y = 0;
+            char letter = 0;
+            if (std::sscanf(line.c_str(), "text \"%c\" at %d,%d", &letter, &x, &y) != 3) {
+                inWord = false;
+                continue;
+            }
+            if (!inWord || y != lastY || x < lastX || x - lastX > 400)
+                words.emplace_back();
+            words.back() += letter;
+            inWord = true;
+            lastX = x;
+            lastY = y;
+        }
+        return std::find(words.begin(), words.end(), std::to_string(number)) != words.end();
+    };
+    const std::string sharp = "glyph U+E262";
+    const std::string clef = "glyph U+E050";
+    // Unscrolled: the system's own start.
+    EXPECT_EQ(Count(draw(true), sharp), 0);
+    // The window's left edge past its lead falls into bar 14 (number 15), after the key change.
+    const MasterBar& edge = *p.GetBarList().GetBar(14);
+    const int lead = p.GetBarList().GetBar(0)->GetLeadWidth();
+    const int left = (edge._xPos + edge._endX) / 2 - lead - 200;
+    system.ComputeVisibleBars(left, 6000);
+    ASSERT_EQ(system.GetLeftEdgeBar(), 14);
+    const std::string music = draw(false);
+    EXPECT_FALSE(numbered(music, 15));
+    EXPECT_FALSE(numbered(music, 14));
+    EXPECT_TRUE(numbered(music, 16));
+    const std::string column = draw(true);
+    EXPECT_EQ(Count(column, clef), 1);
+    EXPECT_EQ(Count(column, sharp), 3);
+    EXPECT_TRUE(numbered(column, 15));
+    EXPECT_FALSE(numbered(column, 1));
+    // With the staff names on, the column shows no number.
+    AppSettings::_showStaffNames = true;
+    EXPECT_FALSE(numbered(draw(true), 15));
 }
