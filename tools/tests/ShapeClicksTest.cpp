@@ -101,6 +101,37 @@ BarShape* DrawBarRectangle(ScoreSession& s)
     return holder;
 }
 
+// The first shape held by a note of bar `bar` of staff 0 and that note's
+// index, null when none.
+EventShape* EventShapeIn(ScoreSession& s, int bar, int* index = nullptr)
+{
+    for (int i = 0; i < 4; ++i)   // the bars hold four notes
+        for (EventAddition* a : s.EventAt(bar, i)->_additions)
+            if (auto* holder = dynamic_cast<EventShape*>(a)) {
+                if (index)
+                    *index = i;
+                return holder;
+            }
+    return nullptr;
+}
+
+// Draws a rectangle at the second note of bar 1 of staff 0 with the graphic
+// tool and lays the piece out again; the window point of its start corner
+// (the shape's points are the note's x and the staff's bottom line on).
+QPoint DrawEventRectangle(ScoreSession& s)
+{
+    const QPoint press = s.AtEvent(1, 1, 11);
+    DrawGraphicWithTool(s, kShapeClicksRectangle, TGraphicTool::kOnEvent, press, press + QPoint(40, 30));
+    s.Score().ReformatActivePiece();
+    int index = -1;
+    EventShape* holder = EventShapeIn(s, 1, &index);
+    if (!holder || !holder->GetShape())
+        throw std::logic_error("the graphic tool drew no shape at the note");
+    const CPoint a = holder->GetShape()->_a;
+    const CPoint shift = holder->_autoShift;
+    return s.By(s.AtEvent(1, index, 0, a.x + shift.x), 0, a.y + shift.y);
+}
+
 // The window point of a point of the bar shape (relative to its bar).
 QPoint AtBarShape(ScoreSession& s, BarShape& holder, bool middle)
 {
@@ -362,6 +393,8 @@ TEST_F(ShapeClicksTest, WithTheStaffGridOnADraggedShapeLandsOnItsLines)
         {"a corner of a shape in a staff bar", kShapeClicksScore,
          [](ScoreSession& s) { return AtBarShape(s, *DrawBarRectangle(s), false); },
          [](ScoreSession& s) { return BarShapeAt(s, 1)->GetShape()->_a.y; }},
+        {"a corner of a shape at a note", kShapeClicksScore, [](ScoreSession& s) { return DrawEventRectangle(s); },
+         [](ScoreSession& s) { return EventShapeIn(s, 1)->GetShape()->_a.y; }},
     };
     for (const Grab& g : grabs) {
         for (const bool snap : {true, false}) {
