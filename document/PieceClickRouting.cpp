@@ -182,11 +182,20 @@ SystemToolRequest PieceFrame::CreateMoveTool(const PageClick& click) const
         return request;
     switch (kind) {
     case 1:
-    case 2:
+    case 2: {
+        // The right edge stands the systems' width right of the left skip. A piece that
+        // flows with the page has no width of its own (-1): its layout keeps the width
+        // its lines are broken to.
+        int width = _piece->_w;
+        if (width < 0) {
+            const PieceLayout* layout = _piece->FindLayout();
+            width = layout ? layout->_systemWidth : r.width;
+        }
         request.kind = SystemToolRequest::kSkipMover;
         request.systemEnd = kind == 2;
-        request.from = CPoint(click.point.x - (kind == 1 ? _piece->lskip : _piece->_w + _piece->lskip), click.point.y);
+        request.from = CPoint(click.point.x - (kind == 1 ? _piece->lskip : width + _piece->lskip), click.point.y);
         break;
+    }
     case 3:
         request.kind = SystemToolRequest::kPieceFrameMover;
         request.page = _frameIndex;

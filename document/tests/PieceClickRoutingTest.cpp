@@ -248,7 +248,11 @@ TEST(PieceClickRouting, TheFrameMoveAnswers)
     t = frame.CreateMoveTool(ClickAt(CPoint(r.x + r.width, midY)));
     EXPECT_EQ(t.kind, SystemToolRequest::kSkipMover);
     EXPECT_TRUE(t.systemEnd);
-    EXPECT_EQ(t.from.x, r.x + r.width - p._w - 100);
+    // A piece that flows with the page has no width of its own: the right edge stands the
+    // width its lines are broken to right of the left skip.
+    ASSERT_EQ(p._w, -1);
+    ASSERT_NE(p.FindLayout(), nullptr);
+    EXPECT_EQ(t.from.x, r.x + r.width - p.FindLayout()->_systemWidth - 100);
     t = frame.CreateMoveTool(ClickAt(CPoint(r.x + 500, r.y)));
     EXPECT_EQ(t.kind, SystemToolRequest::kPieceFrameMover);
     EXPECT_EQ(t.page, 0);

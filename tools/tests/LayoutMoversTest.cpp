@@ -385,6 +385,8 @@ TEST_F(LayoutMoversTest, AFramesEdgesDragTheMarginsAndItsTopEdgeThePiece)
     };
     const Case cases[] = {
         {"left edge", 0, 600, 0, "Move left/right border"},
+        {"right edge", 1, -600, 0, "Move left/right border"},
+        {"top edge", 2, 0, 400, "Move Pieceframe"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -406,13 +408,17 @@ TEST_F(LayoutMoversTest, AFramesEdgesDragTheMarginsAndItsTopEdgeThePiece)
             TheUndoManager().Clear();
             trace.before = s.Oxel();
             trace.bytesBefore = DocBytes(s.GetDoc());
-            // Low in the frame, below its last staff, for the side edges.
             // The side edges at the frame's foot, below its last system, whose
             // ends answer for themselves; the top edge clear of the piece's texts.
+            // The right end of the system and its first staff's area reach the
+            // frame's right and top edges: those edges are taken two pixels
+            // outside the frame, within the click's reach of them.
             const CPoint grab = c.edge == 0   ? CPoint(r.x, r.y + r.height)
                                 : c.edge == 1 ? CPoint(r.x + r.width, r.y + r.height)
                                               : CPoint(r.x + r.width / 5, r.y);
-            const QPoint from = s.AtPage(page, grab);
+            const QPoint from = s.AtPage(page, grab) + (c.edge == 1   ? QPoint(0, 2)
+                                                        : c.edge == 2 ? QPoint(0, -2)
+                                                                      : QPoint());
             _ui.shift = true;
             s.KeyDown(Qt::Key_Shift);
             s.Press(from, Qt::LeftButton, Qt::ShiftModifier);
