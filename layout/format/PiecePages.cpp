@@ -14,8 +14,11 @@ void Piece::ComputeSystemDistances()
         SystemLine& s = *layout.GetSystem(i);
         if (i > 0) {
             s._topSpace = s.GetHeightAbove() + _topDist;
+            // At the top of a page, what stands over the first staff (its content, the
+            // rehearsal marks and tempo words over the system) stays on the page.
             if (_topCollision && !s._rows.empty())
-                s._topSpace = std::max(s._topSpace, _topMinGap - s._rows.front().upperExtent);
+                s._topSpace =
+                    std::max(s._topSpace, _topMinGap - std::min(s._rows.front().upperExtent, s._barTextsTop));
         } else {
             s._topSpace = _topSkip - s.GetStaffBoxTop();
             // What reaches far above the first staff (high notes, chords,

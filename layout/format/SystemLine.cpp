@@ -9,6 +9,7 @@
 #include "document/Piece.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/pages/BarNumberText.h"
+#include "notation/MasterbarAddition.h"
 #include "text/TextObject.h"
 #include "voices/BarRecord.h"
 #include "voices/StaffBar.h"
@@ -17,6 +18,7 @@
 #include "voices/Voice.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -492,6 +494,31 @@ void SystemLine::UpdateBounds()
     _staffBottom = _rows.back().offset + _rows.back().lowerStaff;
     _boundsBottom = _rows.back().offset + _rows.back().lowerExtent;
     TakeInStartBarNumber();
+    TakeInBarTexts();
+}
+
+void SystemLine::TakeInBarTexts()
+{
+    _barTextsTop = 0;
+    if (!_pPiece || _rows.empty())
+        return;
+    const int rowTop = _rows.front().offset;
+    for (int k = std::max(_firstBar, 0); k <= _lastBar && k < _pPiece->NumBars(); ++k) {
+        const MasterBar* bar = GetBar(k);
+        if (!bar)
+            continue;
+        for (int i = 0; i < bar->NumAdditions(); ++i) {
+            const MasterbarAddition* a = bar->GetAddition(i);
+            if (!a)
+                continue;
+            int top = INT_MAX, bottom = INT_MIN;
+            a->ExtendYRange(top, bottom);
+            if (top < bottom) {
+                _barTextsTop = std::min(_barTextsTop, rowTop + top);
+                _boundsTop = std::min(_boundsTop, _barTextsTop);
+            }
+        }
+    }
 }
 
 void SystemLine::TakeInStartBarNumber()

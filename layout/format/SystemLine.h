@@ -94,8 +94,11 @@ public:
     int GetLastStaffOffset() const;
     int GetStaffBoxTop() const { return _staffTop; }
     int GetStaffY(int row) const;
-    void UpdateBounds();                // the box of the rows and of the first bar's number
+    void UpdateBounds();                // the box of the rows, of the first bar's number and the bars' system texts
     void TakeInStartBarNumber();
+    // The system texts of the system's bars (rehearsal marks, tempo words over the score) stand
+    // over the first row: the system's box takes them in, as the drawing places them.
+    void TakeInBarTexts();
     void UpdateStaffSeparators();
     bool EnforceStaffDistances();
     // Takes up to `excess` out of the distances between the staves, for a system taller than
@@ -235,6 +238,8 @@ public:
     double _stretch = 0.0;
     // bounding box and staff box, relative to the system's origin
     int _boundsTop = 0, _boundsBottom = 0, _staffTop = 0, _staffBottom = 0;
+    // The top of the system texts of its bars (0 without any), relative to the system's origin.
+    int _barTextsTop = 0;
 
 private:
     struct DrawRows;

@@ -3,7 +3,9 @@
 // page, the texts fixed on a page keep their room free of systems, systems never reach into
 // each other, and the names before the systems stand clear of the braces and the staves.
 // The scores of the corpus are checked for the same on every page.
+#include "document/MasterBar.h"
 #include "document/MasterStaff.h"
+#include "notation/MasterbarAddition.h"
 #include "document/PieceFrame.h"
 #include "layout/format/PageTextRoom.h"
 #include "layout/format/PieceLayout.h"
@@ -255,6 +257,46 @@ TEST(PageFit, TextsFixedOnAPageKeepTheirRoomFreeOfSystems)
     // A text wholly in the margin takes no room.
     FixedText(*f.doc, "Page footer", 3, typeBottom + 1500);
     EXPECT_EQ(PageTextRoomOf(MeasurePageTextRoom(*f.doc), 3).bottom, 0);
+}
+
+// -- what stands over a system at the top of a page
+
+TEST(PageFit, RehearsalMarksOverTheFirstSystemOfAPageStayOnThePage)
+{
+    FormattedPiece f(Staves(3, 40));
+    Piece& p = f.P();
+    p._lineBreakMode = 2;
+    p._barsPerLine = 2;
+    Layout(*f.doc, p);
+    const PieceLayout& layout = p.GetLayout();
+    ASSERT_GE(layout._pages.size(), 3u);
+    // Marks high over the first bar of the second and third pages, and over a bar inside a
+    // system, as a file may place them.
+    struct Mark
+    {
+        int page;
+        int barInSystem;
+        int y;
+    };
+    const Mark marks[] = {{1, 0, -2500}, {2, 1, -4000}};
+    for (const Mark& m : marks) {
+        const SystemLine& s = *layout.GetSystem(layout._pages[static_cast<size_t>(m.page)].firstSystem);
+        ASSERT_TRUE(s.GetBar(s.GetFirstBar() + m.barInSystem)->CreateRehearsalMark(CPoint(0, m.y)));
+    }
+    Layout(*f.doc, p);
+    for (const Mark& m : marks) {
+        SCOPED_TRACE("page " + std::to_string(m.page + 1));
+        const SystemLine& s = *layout.GetSystem(layout._pages[static_cast<size_t>(m.page)].firstSystem);
+        const MasterBar& bar = *s.GetBar(s.GetFirstBar() + m.barInSystem);
+        ASSERT_NE(bar._rehearsalText, nullptr);
+        int top = INT_MAX, bottom = INT_MIN;
+        bar._rehearsalText->ExtendYRange(top, bottom);
+        ASSERT_LT(top, bottom);
+        // Drawn over the first row, from the top of the page's type area.
+        EXPECT_GE(s._y + s.GetRow(0).offset + top, 0);
+        EXPECT_LE(s._barTextsTop, s.GetRow(0).offset + top);
+        EXPECT_LE(s._boundsTop, s._barTextsTop);
+    }
 }
 
 // -- systems apart from each other
