@@ -59,6 +59,7 @@ Tool* FindInPageBars(ToolContext& context, const std::function<Tool*(const BarCl
                 spot.piece = piece;
                 spot.masterBar = bar;
                 spot.bar = b;
+                spot.system = system;
                 spot.at = CPoint(inSystem.x - bar->_xPos, inSystem.y - system->GetRow(0).offset);
                 if (Tool* tool = ask(spot))
                     return tool;
@@ -88,16 +89,22 @@ Tool* CreateBarTextToolForClick(ToolContext& context)
     const bool right = click->_rightButton;
     const bool shift = ToPageClick(*click, context.keys).shift;
     return FindInPageBars(context, [&](const BarClickSpot& spot) -> Tool* {
+        // A text the automatic placement moved is found where it is drawn.
+        const auto at = [&](const void* addition) {
+            return CPoint(spot.at.x, spot.at.y - (spot.system ? spot.system->GetBarTextLift(addition) : 0));
+        };
         if (!spot.staffBar) {
-            for (int i = 0; i < spot.masterBar->NumAdditions(); ++i)
-                if (auto* text = dynamic_cast<MBarText*>(spot.masterBar->GetAddition(i)))
-                    if (Tool* tool = BarTextAnswer(text->CreateTool(spot.at, right, shift), context))
+            for (int i = 0; i < spot.masterBar->NumAdditions(); ++i) {
+                MasterbarAddition* a = spot.masterBar->GetAddition(i);
+                if (auto* text = dynamic_cast<MBarText*>(a))
+                    if (Tool* tool = BarTextAnswer(text->CreateTool(at(a), right, shift), context))
                         return tool;
+            }
             return nullptr;
         }
         for (StaffbarAddition* a : spot.staffBar->_additions)
             if (auto* text = dynamic_cast<BarText*>(a))
-                if (Tool* tool = BarTextAnswer(text->CreateTool(spot.at, right, shift), context))
+                if (Tool* tool = BarTextAnswer(text->CreateTool(at(a), right, shift), context))
                     return tool;
         return nullptr;
     });

@@ -18,6 +18,8 @@ struct ToolContext;
 // with the click relative to the system's first row at the bar's start, and
 // (for `staffBar` not null) one row's staff bar with the click relative to
 // that row's staff at the bar's start: the anchors their objects draw from.
+class SystemLine;
+
 struct BarClickSpot
 {
     Piece* piece = nullptr;
@@ -26,6 +28,7 @@ struct BarClickSpot
     int bar = -1;
     CPoint at{0, 0};
     int staffHeight = 0;   // the row's staff from its top to its bottom line (0 for the master bar)
+    const SystemLine* system = nullptr;   // whose placement may have moved the bar's texts
 };
 
 // Offers the click to every bar of the systems of the current page, the

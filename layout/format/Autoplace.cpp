@@ -17,7 +17,11 @@
 //    "cresc." after it) are one box and move by one amount. A mark is never
 //    moved inward, unless it stands further than a staff's height beyond that free place (a
 //    file's position gone astray): then it takes the free place.
-// 3. The lyrics of each voice then stand below all of it: one move for the whole system, so
+// 3. The texts of the row's bars (metronome marks and tempo words of the staff bars, and over
+//    the first row the system texts such as rehearsal marks) keep their places, except that
+//    where two of them meet, or a system text meets a bar's number, the later one moves out
+//    beyond the other; their moves are the system's.
+// 4. The lyrics of each voice then stand below all of it: one move for the whole system, so
 //    that every verse keeps one height across it; the verses of a second voice with lyrics
 //    share that height where they stand beside the first voice's, and go below where they meet.
 // Limits: O(n * m) for n boxes and m placed attachments of a row; a system row holds a few
@@ -35,8 +39,12 @@
 #include "notation/MusicSymbol.h"
 #include "notation/MusicSymbolInfo.h"
 #include "notation/Slur.h"
+#include "notation/StaffbarAddition.h"
 #include "notation/Tuplet.h"
+#include "text/BarText.h"
+#include "text/MBarText.h"
 #include "voices/BarRecord.h"
+#include "voices/StaffBar.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
 
@@ -325,6 +333,68 @@ void GroupDynamicsWithTheirWords(std::vector<Candidate>& candidates, int reach)
                      candidates.end());
 }
 
+// The texts of the row's bars: the staff bars' texts (metronome marks, tempo words) and, over
+// the first row, the system texts (rehearsal marks). They stand where the file or the user put
+// them; only where two of them would be printed over each other, or a system text over a bar's
+// number, the later one (counted from the staff outward, then from left to right) moves further
+// out on its side until it meets none of them. The moves are the system's
+// (SystemLine::_barTextLifts).
+void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int gap, int room)
+{
+    Piece& piece = *system._pPiece;
+    const MasterStaff* staff = piece.GetStaff(row.staff);
+    if (!staff)
+        return;
+    struct Text
+    {
+        const void* addition;
+        PlaceBox box;
+        bool above;
+    };
+    std::vector<Text> texts;
+    const int staffMiddle = (row.upperStaff + row.lowerStaff) / 2;
+    const auto add = [&](const void* addition, CPoint p, const CRect& bounds, int x) {
+        const PlaceBox box{x + p.x + bounds.left, x + p.x + bounds.right, p.y + bounds.top, p.y + bounds.bottom};
+        if (!IsEmpty(box))
+            texts.push_back(Text{addition, box, box.top + box.bottom < 2 * staffMiddle});
+    };
+    for (int k = system._firstBar; k <= system._lastBar; ++k) {
+        const MasterBar* bar = system.GetBar(k);
+        if (!bar)
+            continue;
+        if (const StaffBar* staffBar = staff->GetStaffBar(k))
+            for (const StaffbarAddition* a : staffBar->_additions)
+                if (dynamic_cast<const BarText*>(a))
+                    add(a, a->GetPos(), a->GetBounds(), bar->_xPos);
+        if (firstRow)
+            for (int i = 0; i < bar->NumAdditions(); ++i)
+                if (const MasterbarAddition* a = bar->GetAddition(i); dynamic_cast<const MBarText*>(a))
+                    add(a, a->GetPos(), a->GetBounds(), bar->_xPos);
+    }
+    if (texts.empty())
+        return;
+    std::vector<PlaceBox> placed;
+    if (firstRow)
+        for (const CRect& r : system.BarNumberBoxes())
+            placed.push_back(PlaceBox{r.left, r.right, r.top - row.offset, r.bottom - row.offset});
+    // Nearest the staff first, then from left to right.
+    std::stable_sort(texts.begin(), texts.end(), [](const Text& a, const Text& b) {
+        if (a.above != b.above)
+            return a.above;
+        const int da = a.above ? -a.box.bottom : a.box.top;
+        const int db = b.above ? -b.box.bottom : b.box.top;
+        return da != db ? da < db : a.box.left < b.box.left;
+    });
+    for (Text& t : texts) {
+        PlaceBox& b = t.box;
+        const int dy = MoveClear(b, t.above, 0, placed, gap, room);
+        b.top += dy;
+        b.bottom += dy;
+        system.SetBarTextLift(t.addition, dy);
+        placed.push_back(b);
+    }
+}
+
 }  // namespace
 
 bool Autoplace::IsPlacedAutomatically(const EventAddition& addition)
@@ -347,6 +417,7 @@ void Autoplace::PlaceSystem(SystemLine& system)
         return;
     std::vector<PlaceBox> music;
     std::vector<Candidate> candidates;
+    system._barTextLifts.clear();
     for (const SystemRow& row : system._rows) {
         const MasterStaff* staff = system._pPiece->GetStaff(row.staff);
         if (!staff)
@@ -399,6 +470,7 @@ void Autoplace::PlaceSystem(SystemLine& system)
             }
             music.push_back(b);
         }
+        PlaceBarTexts(system, row, &row == &system._rows.front(), gap, room);
         PlaceLyrics(system, row.staff, staffMiddle, staffBottom, gap, room, music);
     }
 }

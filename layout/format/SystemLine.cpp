@@ -10,6 +10,7 @@
 #include "layout/format/PieceLayout.h"
 #include "layout/pages/BarNumberText.h"
 #include "notation/MasterbarAddition.h"
+#include "notation/StaffbarAddition.h"
 #include "text/TextObject.h"
 #include "voices/BarRecord.h"
 #include "voices/StaffBar.h"
@@ -514,11 +515,53 @@ void SystemLine::TakeInBarTexts()
             int top = INT_MAX, bottom = INT_MIN;
             a->ExtendYRange(top, bottom);
             if (top < bottom) {
-                _barTextsTop = std::min(_barTextsTop, rowTop + top);
+                _barTextsTop = std::min(_barTextsTop, rowTop + top + GetBarTextLift(a));
                 _boundsTop = std::min(_boundsTop, _barTextsTop);
             }
         }
     }
+}
+
+int SystemLine::GetBarTextLift(const void* addition) const
+{
+    for (const auto& [text, dy] : _barTextLifts)
+        if (text == addition)
+            return dy;
+    return 0;
+}
+
+void SystemLine::SetBarTextLift(const void* addition, int dy)
+{
+    for (auto& [text, lift] : _barTextLifts)
+        if (text == addition) {
+            lift = dy;
+            return;
+        }
+    if (dy != 0)
+        _barTextLifts.emplace_back(addition, dy);
+}
+
+std::vector<CRect> SystemLine::BarNumberBoxes() const
+{
+    std::vector<CRect> boxes;
+    const Piece& piece = *_pPiece;
+    if ((piece._barNumbersAtBar < 1 && !piece._barNumbersAtLine) || _rows.empty())
+        return boxes;
+    const SystemRow& top = _rows.front();
+    for (int k = std::max(_firstBar, 0); k <= _lastBar && k < piece.NumBars(); ++k) {
+        const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(k));
+        const std::string text = BarNumberString(bar);
+        if (!bar._numberShown || text.empty())
+            continue;
+        const auto number = MakeBarNumberText(piece, text, "BARNUMBER");
+        if (!number)
+            break;
+        const CPoint at = BarNumberPlace(piece, bar, k == _firstBar, bar._xPos, top.offset + top.upperStaff,
+                                         piece.GetStaff(top.staff));
+        const CRect box = number->GetBox();
+        boxes.emplace_back(at.x + box.left, at.y + box.top, at.x + box.right, at.y + box.bottom);
+    }
+    return boxes;
 }
 
 void SystemLine::TakeInStartBarNumber()
@@ -568,6 +611,22 @@ void SystemLine::MeasureRows()
         range.CalcElements();
         row.upperContent = std::min(row.upperStaff, static_cast<int>(range._elements.top));
         row.lowerContent = std::max(row.lowerStaff, static_cast<int>(range._elements.bottom));
+        // The staff bars' texts the automatic placement moved reach where they are drawn.
+        if (!_barTextLifts.empty())
+            if (const MasterStaff* staff = _pPiece->GetStaff(row.staff))
+                for (int k = std::max(_firstBar, 0); k <= _lastBar; ++k)
+                    if (const StaffBar* bar = staff->GetStaffBar(k))
+                        for (const StaffbarAddition* a : bar->_additions) {
+                            const int lift = a ? GetBarTextLift(a) : 0;
+                            if (lift == 0)
+                                continue;
+                            int top = INT_MAX, bottom = INT_MIN;
+                            a->ExtendYRange(top, bottom);
+                            if (top >= bottom)
+                                continue;
+                            row.upperContent = std::min(row.upperContent, top + lift);
+                            row.lowerContent = std::max(row.lowerContent, bottom + lift);
+                        }
         row.upperExtent = std::min(row.upperStaff - kExtentMargin, row.upperContent);
         row.lowerExtent = std::max(row.lowerStaff + kExtentMargin, row.lowerContent);
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Piece;
@@ -99,6 +100,14 @@ public:
     // The system texts of the system's bars (rehearsal marks, tempo words over the score) stand
     // over the first row: the system's box takes them in, as the drawing places them.
     void TakeInBarTexts();
+    // The boxes of the bar numbers drawn over the first row, in the system's frame (x from the
+    // system's start).
+    std::vector<CRect> BarNumberBoxes() const;
+    // The move up (negative) or down the automatic placement gave a text of the system's bars
+    // (a staff bar's text or a system text over the first row, named by its addition), in
+    // document units; 0 for a text it did not move. Found afresh with every placement.
+    int GetBarTextLift(const void* addition) const;
+    void SetBarTextLift(const void* addition, int dy);
     void UpdateStaffSeparators();
     bool EnforceStaffDistances();
     // Takes up to `excess` out of the distances between the staves, for a system taller than
@@ -240,6 +249,8 @@ public:
     int _boundsTop = 0, _boundsBottom = 0, _staffTop = 0, _staffBottom = 0;
     // The top of the system texts of its bars (0 without any), relative to the system's origin.
     int _barTextsTop = 0;
+    // The moves of the bars' texts (see GetBarTextLift).
+    std::vector<std::pair<const void*, int>> _barTextLifts;
 
 private:
     struct DrawRows;

@@ -16,6 +16,8 @@
 #include "document/Piece.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
+#include "notation/MasterbarAddition.h"
+#include "notation/StaffbarAddition.h"
 #include "text/TextFont.h"
 #include "text/TextObject.h"
 #include "text/TextParams.h"
@@ -187,17 +189,25 @@ void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
                     sb->_pVoltaShape->Draw(dc, x0, rows.ranges[r].GetDocY());
         // The texts, symbols and shapes attached to the row's bars, from each bar's start on
         // the row's staff.
+        // A text the automatic placement moved is drawn where it went.
         if (!lineStartOnly && staff)
             for (int k = first; k <= last; ++k)
                 if (StaffBar* sb = staff->GetStaffBar(k))
-                    sb->DrawAdditions(dc, P[static_cast<size_t>(k - _firstBar)], rows.ranges[r].GetDrawY());
+                    for (StaffbarAddition* a : sb->_additions)
+                        if (a)
+                            a->Draw(dc, CPoint(P[static_cast<size_t>(k - _firstBar)],
+                                               rows.ranges[r].GetDrawY() + dc.Scale(GetBarTextLift(a))));
         (void)staffIndex;
     }
     // What belongs to the bar across all staves stands over the system's first row; these
     // objects place themselves in document units.
     if (!lineStartOnly && !rows.ranges.empty())
-        for (int k = first; k <= last; ++k)
-            GetBar(k)->DrawObjects(dc, x0 + GetBar(k)->_xPos, rows.ranges[0].GetDocY());
+        for (int k = first; k <= last; ++k) {
+            MasterBar* bar = GetBar(k);
+            for (int i = 0; i < bar->NumAdditions(); ++i)
+                if (MasterbarAddition* a = bar->GetAddition(i))
+                    a->Draw(dc, CPoint(x0 + bar->_xPos, rows.ranges[0].GetDocY() + GetBarTextLift(a)));
+        }
 
     if (!lineStartOnly)
         DrawContent(dc, rows, x0, first, last);

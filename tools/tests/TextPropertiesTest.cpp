@@ -16,6 +16,8 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
 #include "text/BarText.h"
 #include "text/EventText.h"
 #include "text/MBarText.h"
@@ -140,13 +142,24 @@ protected:
 };
 
 // The middle of the first staff text of bar `bar` of staff `staff`.
+// How far the automatic placement moved a text of the bar from where the file put it.
+int DrawnLift(ScoreSession& s, int bar, const void* addition)
+{
+    const PieceLayout* layout = s.GetPiece().FindLayout();
+    for (int i = 0; layout && i < layout->NumSystems(); ++i)
+        if (layout->GetSystem(i)->Holds(bar, bar))
+            return layout->GetSystem(i)->GetBarTextLift(addition);
+    return 0;
+}
+
 QPoint AtStaffText(ScoreSession& s, int bar, int staff)
 {
     StaffBar* sb = s.GetPiece().GetStaff(staff)->GetStaffBar(bar);
     for (StaffbarAddition* a : sb->_additions)
         if (auto* text = dynamic_cast<BarText*>(a)) {
             const CRect box = text->GetBox();
-            return s.AtBar(bar, text->_x + (box.left + box.right) / 2, text->_y + (box.top + box.bottom) / 2, staff);
+            return s.AtBar(bar, text->_x + (box.left + box.right) / 2,
+                           text->_y + DrawnLift(s, bar, a) + (box.top + box.bottom) / 2, staff);
         }
     throw std::logic_error("no staff text");
 }
@@ -166,7 +179,8 @@ QPoint AtSystemText(ScoreSession& s, int bar)
     if (!text)
         throw std::logic_error("no system text");
     const CRect box = text->GetBox();
-    return s.AtBar(bar, text->_x + (box.left + box.right) / 2, text->_y + (box.top + box.bottom) / 2, 0);
+    const int lift = DrawnLift(s, bar, static_cast<const MasterbarAddition*>(text));
+    return s.AtBar(bar, text->_x + (box.left + box.right) / 2, text->_y + lift + (box.top + box.bottom) / 2, 0);
 }
 
 } // namespace
@@ -248,6 +262,36 @@ TEST_F(TextPropertiesTest, TheConvertedNoteTextKeepsItsPlaceInTheBar)
         QApplication::processEvents();
         EXPECT_TRUE(labels.contains("Properties...")) << labels.join("|").toStdString();
     }));
+}
+
+TEST_F(TextPropertiesTest, AStaffTextMovedClearOfAnotherAnswersAClickWhereItIsDrawn)
+{
+    // Two texts the file puts at one place over the top staff: the later is printed above the
+    // other, and a right click there opens its menu.
+    std::string score = TwoStaffScore("");
+    score.replace(score.find("Time{4/4}"), 9,
+                  "Time{4/4} Stafftext{STYLE=\"Standardtext\" y=-1000 x=0 }{pizz.} "
+                  "Stafftext{STYLE=\"Standardtext\" y=-1000 x=0 }{arco}");
+    QStringList labels;
+    int lifts = 0;
+    ChooseAt(
+        score,
+        [&](ScoreSession& s) {
+            StaffBar* sb = s.GetPiece().GetStaff(0)->GetStaffBar(0);
+            for (StaffbarAddition* a : sb->_additions) {
+                const int lift = DrawnLift(s, 0, a);
+                auto* text = dynamic_cast<BarText*>(a);
+                if (!text || lift == 0)
+                    continue;
+                ++lifts;
+                const CRect box = text->GetBox();
+                return s.AtBar(0, text->_x + (box.left + box.right) / 2, text->_y + lift + (box.top + box.bottom) / 2, 0);
+            }
+            return QPoint();
+        },
+        "", &labels);
+    EXPECT_EQ(lifts, 1);
+    EXPECT_TRUE(labels.contains("Properties...")) << labels.join("|").toStdString();
 }
 
 TEST_F(TextPropertiesTest, TheStaffChoiceIsOfferedOnlyInTheTopStaff)

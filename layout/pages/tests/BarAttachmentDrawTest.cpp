@@ -164,12 +164,13 @@ TEST(BarAttachmentDraw, SystemTextsAndRehearsalMarksStandOverTheFirstRowOfEveryS
             mark[system] = FirstTextAt(dc.Text(), {system == 0 ? "\"A\"" : "\"B\"", "Arial"});
             ASSERT_NE(text[system].y, -1);
             ASSERT_NE(mark[system].y, -1);
-            // Above the first row's top line, and not by more than the staff's height twice
-            // over; right of the system's start and left of its end.
+            // Above the first row's top line, and not by more than the staff's height three
+            // times over (the text and the mark of one bar stand one over the other); right of
+            // the system's start and left of its end.
             const int top = probe.Scale(1500 + f.System(system)._y);
             const int staff = probe.Scale(f.P().GetStaff(0)->_size);
             EXPECT_LT(text[system].y, top);
-            EXPECT_GT(text[system].y, top - 2 * staff);
+            EXPECT_GT(text[system].y, top - 3 * staff);
             EXPECT_LT(mark[system].y, top);
             EXPECT_GT(mark[system].y, top - 3 * staff);
             EXPECT_GT(text[system].x, probe.Scale(1000 + f.System(system)._x));

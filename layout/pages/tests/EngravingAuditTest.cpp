@@ -241,3 +241,22 @@ TEST(EngravingAudit, DynamicsWithWordsOfTheirOwnPrintWholeOnTheirLine)
         EXPECT_LT(gap, 300);
     }
 }
+
+TEST(EngravingAudit, MarksTheFilePutsAtOnePlaceOverTheStaffPrintApart)
+{
+    // Two metronome marks and a rehearsal mark the file gives one bar, and a rehearsal mark
+    // at a system's start beside its bar's number, over high notes: each is printed whole, clear
+    // of the notes, the staff and each other.
+    std::vector<AuditItem> items;
+    const AuditFindings f = AuditScoreFile(SourcePath("layout/pages/tests/data/marks-over-the-staff.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const char* kind : {"text over text", "text over head", "text over stem", "text over staff line", "off paper",
+                             "outside printable area"})
+        EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    for (const char* text : {"A", "B", "= 100", "= 77)"}) {
+        int found = 0;
+        for (const AuditItem& i : items)
+            found += i.kind == AuditItem::kText && i.text == text;
+        EXPECT_EQ(found, 1) << text;
+    }
+}
