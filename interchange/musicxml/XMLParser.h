@@ -280,7 +280,8 @@ public:
     void ReadRest(VoiceImportState& state, Voice* voice);
     void ReadChordMember(VoiceImportState& state, Voice* voice);
     void ReadPlainNote(VoiceImportState& state, Voice* voice);
-    void ReadLyric();
+    void ReadLyrics();
+    void ReadLyric(EventLyrics& lyrics);
     bool ReadTimeModification(NotationResult& result);
     int ReadAccidentalCode(VoiceImportState& state);
     void ReadBeamMark(VoiceImportState& state, const std::string& text, bool grace);

@@ -556,6 +556,7 @@ void XMLParser::ReadRest(VoiceImportState& state, Voice* voice)
 
     if (_xml.FindElement("notations"))
         ReadNotations(result);
+    ReadLyrics();
     value = _noteStatus.noteValue;
 
     // The event.
@@ -664,6 +665,14 @@ void XMLParser::ReadChordMember(VoiceImportState& state, Voice* voice)
             _xml.SetPosition(parent, current, 0);
         }
     }
+    // A chord's heads may each carry a lyric line of their own: all go to the chord.
+    if (_xml.FindElement("lyric")) {
+        EventLyrics* lyrics = chord->_pLyrics ? chord->_pLyrics : new EventLyrics;
+        do
+            ReadLyric(*lyrics);
+        while (_xml.FindElement("lyric"));
+        chord->SetLyrics(lyrics);
+    }
     _headTemplate.step = _pitch.step;
     _headTemplate.midiKey = MidiKeyOf(_pitch.step, _pitch.alteration);
     chord->AddHead(HeadFromTemplate());
@@ -771,8 +780,7 @@ void XMLParser::ReadPlainNote(VoiceImportState& state, Voice* voice)
     }
     while (_xml.FindElement("notations"))
         ReadNotations(result);
-    while (_xml.FindElement("lyric"))
-        ReadLyric();
+    ReadLyrics();
 
     _noteStatus.extern_ = static_cast<uint8_t>(static_cast<int8_t>(_staff - state.homeStaff));
     _headTemplate.step = _pitch.step;
@@ -861,15 +869,31 @@ void XMLParser::FinishBeams(VoiceImportState& state, Voice* voice, Event* e, boo
 
 // ---------------------------------------------------------------- lyrics
 
-void XMLParser::ReadLyric()
+// The lyrics of a note or rest, to be given to its event.
+void XMLParser::ReadLyrics()
 {
-    EventLyrics*& lyrics = _noteStatus.lyrics;
-    if (!lyrics)
-        lyrics = new EventLyrics;
+    while (_xml.FindElement("lyric")) {
+        if (!_noteStatus.lyrics)
+            _noteStatus.lyrics = new EventLyrics;
+        ReadLyric(*_noteStatus.lyrics);
+    }
+}
+
+void XMLParser::ReadLyric(EventLyrics& lyrics)
+{
+    // The lyric's number names its line; a line already taken (two heads of a chord
+    // numbered alike) passes the syllable on to the next free one, and a lyric without
+    // a usable number takes the line after the last.
     const int number = std::clamp(GetAttribInt("number"), 0, kMaxLyricLine);
-    lyrics->AppendLine();
-    while (lyrics->GetCount() < number)
-        lyrics->AppendLine();
+    int line = number > 0 ? number - 1 : lyrics.GetCount();
+    while (line < lyrics.GetCount() && !lyrics.IsLineEmpty(line))
+        ++line;
+    if (line >= kMaxLyricLine) {
+        AddWarning("%s", "Lyric line beyond the last left out");
+        return;
+    }
+    while (lyrics.GetCount() <= line)
+        lyrics.AppendLine();
 
     const uint32_t parent = _xml.GetParentPos();
     const uint32_t current = _xml.GetCurrentPos();
@@ -883,17 +907,20 @@ void XMLParser::ReadLyric()
             const std::string s = _xml.GetData();
             suffix = s == "begin" || s == "middle" ? "-" : "";
         } else if (tag == "text") {
-            text = _xml.GetData();
+            // Texts joined by elisions sing on one note: they stay one syllable, a blank apart.
+            std::string part = _xml.GetData();
             if (_producer.myriad)
-                text.erase(0, text.find_first_not_of("\r\n"));
-            text = ToOxelNewlines(text);
+                part.erase(0, part.find_first_not_of("\r\n"));
+            if (!text.empty())
+                text += ' ';
+            text += ToOxelNewlines(part);
         } else if (tag == "extend") {
             extend = true;
         }
     }
     _xml.SetPosition(parent, current, 0);
 
-    Syllable* syllable = lyrics->GetSyllable(lyrics->GetCount() - 1);
+    Syllable* syllable = lyrics.GetSyllable(line);
     if (!syllable)
         return;
     int link = LyricSyllable::kNoLink;

@@ -442,6 +442,57 @@ TEST(NotesImport, LyricsLinesAndHyphens)
     EXPECT_EQ(ev[3]->_pLyrics->GetCount(), 2);
 }
 
+TEST(NotesImport, LyricsOfChordHeadsRestsAndElisions)
+{
+    // Every lyric of the file reaches the first event of the bar, on the line its number names.
+    const auto chordHead = [](const std::string& step, const std::string& lyric) {
+        return "<note><chord/><pitch><step>" + step + "</step><octave>5</octave></pitch><duration>4</duration>"
+               "<voice>1</voice><type>whole</type>" + lyric + "</note>";
+    };
+    const auto lyric = [](int number, const std::string& body) {
+        return "<lyric number=\"" + std::to_string(number) + "\">" + body + "</lyric>";
+    };
+    struct Case
+    {
+        const char* what;
+        std::string measure;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"each head of a chord its own line",
+         N("C", 5, 4, "whole", lyric(1, "<text>one</text>")) + chordHead("E", lyric(2, "<text>two</text>")) +
+             chordHead("G", lyric(3, "<text>three</text>")),
+         {"one", "two", "three"}},
+        {"heads numbered alike fill the next free line",
+         N("C", 5, 4, "whole", lyric(1, "<text>one</text>")) + chordHead("E", lyric(1, "<text>two</text>")),
+         {"one", "two"}},
+        {"a chord whose first head has no lyric",
+         N("C", 5, 4, "whole") + chordHead("E", lyric(2, "<text>two</text>")), {"", "two"}},
+        {"lines given out of order",
+         N("C", 5, 4, "whole", lyric(2, "<text>two</text>") + lyric(1, "<text>one</text>")), {"one", "two"}},
+        {"texts joined by elisions",
+         N("C", 5, 4, "whole", lyric(1, "<text>d</text><elision/><text>e</text><elision>_</elision><text>f</text>")),
+         {"d e f"}},
+        {"a rest's lyric",
+         "<note><rest/><duration>4</duration><voice>1</voice><type>whole</type>" + lyric(1, "<text>subp</text>") +
+             "</note>",
+         {"subp"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = ImportText(Score({c.measure}));
+        auto ev = r->Events();
+        ASSERT_EQ(ev.size(), 1u);
+        EventLyrics* lyrics = ev[0]->_pLyrics;
+        ASSERT_NE(lyrics, nullptr);
+        std::vector<std::string> lines;
+        for (int i = 0; i < lyrics->GetCount(); ++i)
+            lines.push_back(lyrics->GetSyllable(i)->_syllableText);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_GE(r->GetVoice()->_lyricLineCount, static_cast<int>(c.lines.size()));
+    }
+}
+
 TEST(NotesImport, LyricWithAHugeNumberStaysSmall)
 {
     auto r = ImportText(Score({N("C", 5, 4, "whole", "<lyric number=\"2000000000\"><text>x</text></lyric>")}));

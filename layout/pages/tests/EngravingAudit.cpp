@@ -661,7 +661,14 @@ Expected ReadExpected(const std::string& xml)
         const std::vector<Element> texts = Elements(l.content, "text");
         if (texts.empty())
             continue;
-        const std::string text = Trimmed(DecodeEntities(texts[0].content));
+        // Texts joined by elisions make one syllable, drawn a blank apart.
+        std::string joined;
+        for (const Element& t : texts) {
+            const std::string part = Trimmed(DecodeEntities(t.content));
+            if (!part.empty())
+                joined += (joined.empty() ? "" : " ") + part;
+        }
+        const std::string& text = joined;
         if (!text.empty())
             e.lyrics.push_back(text);
     }
@@ -946,17 +953,28 @@ void CheckPresence(const Expected& expected, const std::vector<AuditItem>& items
         else
             unmatched.push_back(l);
     }
-    for (const std::string& l : unmatched) {
-        bool found = false;
-        for (auto& [text, n] : drawnTexts)
-            if (n > 0 && text.find(l) != std::string::npos) {
-                --n;
-                found = true;
-                break;
+    // A text that begins with the syllable is its own before it is one that merely holds it
+    // ("mun -" serves "mun" rather than "un").
+    std::vector<std::string> lost;
+    for (const bool fromStart : {true, false}) {
+        lost.clear();
+        for (const std::string& l : unmatched) {
+            bool found = false;
+            for (auto& [text, n] : drawnTexts) {
+                const size_t at = text.find(l);
+                if (n > 0 && at != std::string::npos && (!fromStart || at == 0)) {
+                    --n;
+                    found = true;
+                    break;
+                }
             }
-        if (!found)
-            out.Add("missing lyric", "\"" + l + "\"");
+            if (!found)
+                lost.push_back(l);
+        }
+        unmatched = lost;
     }
+    for (const std::string& l : lost)
+        out.Add("missing lyric", "\"" + l + "\"");
 }
 
 // The file's text as the program reads it: characters beyond the code page take the forms

@@ -109,6 +109,10 @@ TEST(EngravingAuditChecks, PresenceFindsWhatTheFileHoldsOnce)
     // Words holding the music font's "f" (as the import decodes it) and a flat.
     const std::string signs = std::string("<direction><direction-type><words>") + kMusicSignMark + "F dolce "
                               + kMusicSignMark + "b</words></direction-type></direction>";
+    // "un" drawn with its hyphen, "mun" with its own: each must find its own text.
+    const std::string syllables = "<note><lyric><text>un</text></lyric></note><note><lyric><text>mun</text></lyric>"
+                                  "</note>";
+    const std::string elided = "<note><lyric><text>d</text><elision/><text>e</text></lyric></note>";
     struct Case
     {
         const char* name;
@@ -128,6 +132,10 @@ TEST(EngravingAuditChecks, PresenceFindsWhatTheFileHoldsOnce)
         {"its words not drawn", semprePP, {dynamic("pp")}, {{"missing dynamic", 1}}},
         {"a music font's dynamic in words is a dynamic", signs, {dynamic("f"), text("dolce")}, {}},
         {"left out it is missing", signs, {text("dolce")}, {{"missing dynamic", 1}}},
+        {"syllables drawn with their hyphens", syllables, {text("un -"), text("mun -")}, {}},
+        {"one of them not drawn", syllables, {text("mun -")}, {{"missing lyric", 1}}},
+        {"elided texts drawn as one syllable", elided, {text("d e")}, {}},
+        {"only the first of them drawn", elided, {text("d")}, {{"missing lyric", 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
