@@ -128,15 +128,18 @@ int XMLParser::Import()
     RequireElement("part-list");
     ReadPartList();
 
+    MatchPartElements(rootPos);
+
     try {
-        while (_xml.FindElement("part"))
+        for (_partElement = 0; _xml.FindElement("part"); ++_partElement)
             ScanPart();
         _xml.SetPosition(rootPos, 0, 0);
         CreateStaves();
         ShowSummary();
         ScanSystemBreaks(_piece);
-        while (_xml.FindElement("part"))
-            ReadPart();
+        for (_partElement = 0; _xml.FindElement("part"); ++_partElement)
+            if (const int part = _partOfElement[_partElement]; part >= 0)
+                ReadPart(part);
         if (_doc && _doc->_pTextStyles)
             _doc->_pTextStyles->ReplaceMissingFonts();
     } catch (const InterruptException&) {
@@ -281,12 +284,50 @@ void XMLParser::ReadPartList()
 
 // ---------------------------------------------------------------- first pass
 
+// Which part of the part list each part element fills. A part element without an id takes
+// the next part of the list that no element names (clear enough when the list has one part);
+// one whose id the list does not hold has no staves to go to and is left out with a warning.
+// Only when no element fits at all is the file rejected.
+void XMLParser::MatchPartElements(uint32_t rootPos)
+{
+    _partOfElement.clear();
+    std::vector<bool> named(_parts.size(), false);
+    std::vector<std::string> ids;
+    _xml.SetPosition(rootPos, 0, 0);
+    while (_xml.FindElement("part")) {
+        ids.push_back(_xml.GetAttribute("id"));
+        const auto it = _partIndex.find(ids.back());
+        _partOfElement.push_back(it == _partIndex.end() ? -1 : it->second);
+        if (it != _partIndex.end())
+            named[static_cast<size_t>(it->second)] = true;
+    }
+    size_t free = 0;
+    bool any = false;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (_partOfElement[i] < 0 && ids[i].empty()) {
+            while (free < named.size() && named[free])
+                ++free;
+            if (free < named.size()) {
+                _partOfElement[i] = static_cast<int>(free);
+                named[free] = true;
+            }
+        }
+        if (_partOfElement[i] >= 0)
+            any = true;
+        else if (ids[i].empty())
+            AddWarning("%s", "A part without id is left out: the part list holds no part for it");
+        else
+            AddWarning("Part \"%s\" is left out: the part list does not hold it", ids[i].c_str());
+    }
+    if (!ids.empty() && !any)
+        FatalError("Fehler, falsche ID!!!");
+    _xml.SetPosition(rootPos, 0, 0);
+}
+
 void XMLParser::ScanPart()
 {
-    const auto it = _partIndex.find(_xml.GetAttribute("id"));
-    if (it == _partIndex.end())
-        FatalError("Fehler, falsche ID!!!");
-    CountStavesAndVoices(it->second);
+    if (const int part = _partOfElement[_partElement]; part >= 0)
+        CountStavesAndVoices(part);
 }
 
 // One pass over the part's measures gives both counts: the staves (the

@@ -148,6 +148,7 @@ public:
 
     // -- importer structure, part frame and barlines (M1)
     void ReadPartList();
+    void MatchPartElements(uint32_t rootPos);
     void ScanPart();
     void CountStavesAndVoices(int part);
     void CreateStaves();
@@ -170,7 +171,7 @@ public:
     void ApplyBarlinesToStaves();
     bool MakeMultirest(int first, int count);
 
-    void ReadPart();
+    void ReadPart(int part);
     void ResetPartState();
     void BeginMeasureContent();
     void ReadBarline();
@@ -186,6 +187,8 @@ public:
 
     std::vector<PartInfo> _parts;
     std::map<std::string, int> _partIndex;
+    std::vector<int> _partOfElement;   // per part element in file order: its part, -1 when left out
+    size_t _partElement = 0;           // the part element being read
     StaffGrouping _bracketGroups;
     StaffGrouping _braceGroups;
     StaffGrouping _barlineGroups;

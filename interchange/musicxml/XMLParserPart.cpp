@@ -77,17 +77,14 @@ void XMLParser::ResetPartState()
     _zeroWidthRun = 0;
 }
 
-void XMLParser::ReadPart()
+void XMLParser::ReadPart(int index)
 {
     ++iPart;
     if (_progress)
         _progress->SetLineNumber(2, iPart);
     iMeasure = 0;
     ResetPartState();
-    const auto found = _partIndex.find(_xml.GetAttribute("id"));
-    if (found == _partIndex.end())
-        FatalError("Fehler, falsche ID!!!");
-    const PartInfo& part = _parts[static_cast<size_t>(found->second)];
+    const PartInfo& part = _parts[static_cast<size_t>(index)];
     _clefs.assign(static_cast<size_t>(part.staves), 1);
     BeginPartPercussion(part.id);
 

@@ -109,8 +109,6 @@ Counts CountPiece(const Piece& piece, int parts)
 // Files that end with a fatal error by design, and why.
 const char* const kFatalByDesign[][2] = {
     {"lilypond-musicxml-testsuite/xmlFiles/32ad-Notations5.musicxml", "not well-formed: an unclosed measure"},
-    {"lilypond-musicxml-testsuite/xmlFiles/41g-PartNoId.xml", "a part without id is not in the part list"},
-    {"lilypond-musicxml-testsuite/xmlFiles/41h-TooManyParts.xml", "a part that the part list does not name"},
 };
 
 // Counts that differ by design, by file name: which count and why.
@@ -118,11 +116,14 @@ struct CountException
 {
     const char* file;
     bool rests;
+    bool parts;   // parts left out, with their staves, notes and rests
     const char* why;
 };
 const CountException kCountExceptions[] = {
-    {"lilypond-musicxml-testsuite/xmlFiles/02a-Rests-Durations.xml", true,
+    {"lilypond-musicxml-testsuite/xmlFiles/02a-Rests-Durations.xml", true, false,
      "rests shorter than a 128th have no note value in the model; each is reported and left out"},
+    {"lilypond-musicxml-testsuite/xmlFiles/41h-TooManyParts.xml", false, true,
+     "parts the part list does not name have no staves; each is reported and left out"},
 };
 
 const CountException* CountExceptionFor(const std::string& name)
@@ -211,6 +212,14 @@ TEST(ImportCorpus, EveryFileImportsAndKeepsItsCounts)
         ASSERT_NE(parser.GetPiece(), nullptr);
         const Counts got = CountPiece(*parser.GetPiece(), static_cast<int>(parser.GetParts().size()));
         const CountException* exception = CountExceptionFor(name);
+        if (exception && exception->parts) {
+            EXPECT_LT(got.parts, expected.parts) << exception->why;
+            EXPECT_LT(got.staves, expected.staves) << exception->why;
+            EXPECT_LE(got.heads, expected.heads) << exception->why;
+            EXPECT_LE(got.rests, expected.rests) << exception->why;
+            EXPECT_GT(got.parts, 0);
+            continue;
+        }
         EXPECT_EQ(got.parts, expected.parts);
         EXPECT_EQ(got.staves, expected.staves);
         EXPECT_EQ(got.measures, expected.measures);

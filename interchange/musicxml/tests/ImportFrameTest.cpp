@@ -159,6 +159,53 @@ TEST(ImportFrame, MissingIdAndNameAreErrors)
     EXPECT_TRUE(r->HasError("part-name missing"));
 }
 
+TEST(ImportFrame, PartElementsTheListDoesNotNameExactly)
+{
+    const ImportFrameEnglishTexts english;
+    const auto part = [](const std::string& attributes, const std::string& step) {
+        return "<part" + attributes + "><measure number=\"1\">" + kDivisions + "<note><pitch><step>" + step +
+               "</step><octave>4</octave></pitch><duration>4</duration><type>whole</type></note></measure></part>";
+    };
+    const auto score = [](const std::string& list, const std::string& parts) {
+        return "<?xml version=\"1.0\"?>\n<score-partwise><part-list>" + list + "</part-list>" + parts +
+               "</score-partwise>";
+    };
+    const std::string p1 = "<score-part id=\"P1\"><part-name>a</part-name></score-part>";
+    const std::string p2 = "<score-part id=\"P2\"><part-name>b</part-name></score-part>";
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::vector<int> firstSteps;   // the step of each staff's first note
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"a part without id fills the list's one part", score(p1, part("", "D")), {1}, ""},
+        {"it fills the part no other element names", score(p1 + p2, part("", "D") + part(" id=\"P1\"", "E")),
+         {2, 1}, ""},
+        {"parts the list does not hold are left out",
+         score(p1, part(" id=\"P1\"", "C") + part(" id=\"P3\"", "D") + part(" id=\"P4\"", "E")), {0},
+         "Part \"P3\" is left out"},
+        {"a part without id and none free", score(p1, part(" id=\"P1\"", "C") + part("", "D")), {0},
+         "A part without id is left out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = ImportText(c.text);
+        ASSERT_FALSE(r->fatal);
+        ASSERT_EQ(r->piece->NumStaves(), static_cast<int>(c.firstSteps.size()));
+        for (size_t v = 0; v < c.firstSteps.size(); ++v) {
+            auto ev = r->Events(static_cast<int>(v));
+            ASSERT_EQ(ev.size(), 1u);
+            auto* chord = dynamic_cast<SONote*>(ev[0]);
+            ASSERT_NE(chord, nullptr);
+            EXPECT_EQ(chord->GetNote(0)._step % 7, c.firstSteps[static_cast<size_t>(chord->_pVoice->GetStaffIndex())]);
+        }
+        if (!c.warning.empty())
+            EXPECT_TRUE(r->HasWarning(c.warning));
+    }
+}
+
 TEST(ImportFrame, MidiValuesAreCheckedAndZeroBased)
 {
     auto r = ImportText(MultiPart({SimplePart("P1", "<part-name>a</part-name><midi-instrument id=\"I1\">"
