@@ -2,10 +2,42 @@
 #include "document/Piece.h"
 
 #include "document/Doc.h"
+#include "document/MasterStaff.h"
 #include "layout/format/PageTextRoom.h"
 #include "layout/format/PieceLayout.h"
+#include "voices/KeySignature.h"
+#include "voices/StaffBar.h"
 
 #include <algorithm>
+
+namespace {
+
+// How high the key signatures of a row's bars reach (a y above its bottom line, negative
+// upwards), the naturals that cancel an earlier key among them; 0 without any. Their
+// accidentals are not events, so the row's measured content leaves them out, though a sharp
+// above the top line reaches further than the margin kept above every staff.
+int KeySignatureReach(const SystemRow& row, const MasterStaff& staff, int firstBar, int lastBar)
+{
+    const int height = -row.upperStaff;   // the staff's 8 steps from bottom to top line
+    int reach = 0;
+    for (int bar = std::max(firstBar, 0); bar <= lastBar && bar < staff.NumBars(); ++bar) {
+        const StaffBar* staffBar = staff.GetStaffBar(bar);
+        if (!staffBar)
+            continue;
+        const Clef clef(staffBar->GetClef());
+        for (const Key& key : {staffBar->GetKey(), staffBar->GetOldKey()}) {
+            const std::array<int, 7> steps = KeySignatureSteps(key, clef);
+            for (int i = 0; i < key.GetCount() && i < 7; ++i) {
+                // A flat's stem rises about a space and three quarters above its step.
+                const int top = -(height * steps[static_cast<size_t>(i)]) / 8 - height * 7 / 16;
+                reach = std::min(reach, top);
+            }
+        }
+    }
+    return reach;
+}
+
+}  // namespace
 
 void Piece::ComputeSystemDistances()
 {
@@ -28,6 +60,14 @@ void Piece::ComputeSystemDistances()
                 const SystemRow& top = s._rows.front();
                 if (top.upperContent < top.upperStaff - SystemLine::kExtentMargin)
                     s._topSpace = std::max(s._topSpace, _topMinGap - (top.offset + top.upperContent));
+                // Below the piece's own heading the staff keeps the room above it that its clef,
+                // key signatures and the signs near it take, as every later system does.
+                if (_header.height > 0) {
+                    int reach = top.upperExtent;
+                    if (const MasterStaff* staff = GetStaff(top.staff))
+                        reach = std::min(reach, KeySignatureReach(top, *staff, s.GetFirstBar(), s.GetLastBar()));
+                    s._topSpace = std::max(s._topSpace, _topMinGap - (top.offset + reach));
+                }
             }
         }
         if (i > 0) {

@@ -324,6 +324,39 @@ TEST(SystemParts, NotesHighAboveTheFirstStaffStayBelowTheTitle)
     EXPECT_LT(off.System(0)._topSpace, first._topSpace);
 }
 
+TEST(SystemParts, KeySignaturesOfTheFirstSystemStayBelowTheTitle)
+{
+    // Notes inside the staff, but accidentals of a key signature above its top line (the
+    // third sharp stands above it, a flat's stem rises high): the first system below a
+    // title keeps them clear of it, at the start of the line and at a change of key within it
+    // (a key takes effect at the next bar line).
+    struct Case
+    {
+        const char* what;
+        const char* music;
+        int highestStep;   // the highest accidental's step above the bottom line
+    };
+    const Case cases[] = {
+        {"four sharps at the start", "Key 4 Time{4/4} 4e f g a | e f g a |", 9},
+        {"seven flats at the start", "Key -7 Time{4/4} 4e f g a | e f g a |", 7},
+        {"six sharps from the second bar", "Time{4/4} 4e f g a Key 6 | e f g a |", 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormattedPiece f(std::string("Music\nSet title \"Keys\"\nVoice\n ") + c.music + "\nEnd\nEnd\n");
+        Piece& p = f.P();
+        ASSERT_GT(p._header.height, 0);
+        const SystemLine& first = f.System(0);
+        ASSERT_GE(first.GetLastBar(), 1);
+        const SystemRow& top = first.GetRow(0);
+        const int space = -top.upperStaff / 4;
+        // The accidental's top (a flat's stem rises a space and three quarters above its
+        // step), measured from the system's top.
+        const int accidentalTop = first._topSpace + top.offset + top.upperStaff * c.highestStep / 8 - space * 7 / 4;
+        EXPECT_GE(accidentalTop, p._topMinGap);
+    }
+}
+
 TEST(SystemParts, NewLineBreaksOfTheActivePiecePlaceItsSystemsOnThePagesAgain)
 {
     std::string text = "Music\nStaff{}\nStaff{}\nStaff{}\n";
