@@ -58,7 +58,7 @@ int MasterStaff::PlaceVolta(const SystemLine& line)
     const int first = line.GetFirstBar(), last = line.GetLastBar();
     const int extent = _voltaLayout._below ? GetBottomExtent(first, last) : GetTopExtent(first, last);
     StaffBar* bar = GetStaffBar(first);
-    const int y = _voltaLayout.GetLineY(_scale, extent) + (bar ? bar->_voltaY : 0);
+    const int y = _voltaLayout.GetLineY(_scale, extent, _height) + (bar ? bar->_voltaY : 0);
     if (bar && bar->_pVoltaShape)
         bar->_pVoltaShape->SetY(first, y);
     return y;

@@ -10,10 +10,13 @@ namespace {
 
 } // namespace
 
-int VoltaLayout::GetLineY(double scale, int extremeY) const
+int VoltaLayout::GetLineY(double scale, int extremeY, int staffHeight) const
 {
+    // The text hangs below the line: line, text and distance stand above the staff's top line,
+    // wherever a staff of another size than 400 has it.
+    const int above = staffHeight < 0 ? Round((_distance + 400) * scale) : Round(_distance * scale) + staffHeight;
     if (!_below)
-        return std::min(extremeY - _scaledHook, -(_fontHeight + Round((_distance + 400) * scale)));
+        return std::min(extremeY - _scaledHook, -(_fontHeight + above));
     return std::max(extremeY + _scaledHook, _fontHeight + Round(_distance * scale));
 }
 

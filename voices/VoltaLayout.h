@@ -11,8 +11,9 @@ class MasterStaff;
 class VoltaLayout
 {
 public:
-    // The y of a volta line over a staff drawn at `scale` whose extreme element lies at extremeY.
-    int GetLineY(double scale, int extremeY) const;
+    // The y of a volta line over a staff drawn at `scale` whose extreme element lies at extremeY;
+    // `staffHeight` is the height of the staff's lines (400 at scale 1 when not given).
+    int GetLineY(double scale, int extremeY, int staffHeight = -1) const;
     // The volta text's style (slot 28 at the staff's size), its font height and the hook at
     // the staff's scale; run whenever the staff's size changes (StaffRecords.cpp).
     void UpdateStyle(const MasterStaff& staff);

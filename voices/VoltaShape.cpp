@@ -41,7 +41,7 @@ void VoltaShape::SetY(int bar, int y)
     if (y == 0 && _staff && bar >= 0 && bar <= _staff->NumBars()) {
         const StaffBar* sb = _staff->GetStaffBar(bar);
         const VoltaLayout& layout = _staff->_voltaLayout;
-        y = layout.GetLineY(_staff->_scale, layout._below ? sb->_extentBottom : sb->_extentTop);
+        y = layout.GetLineY(_staff->_scale, layout._below ? sb->_extentBottom : sb->_extentTop, _staff->_height);
     }
     _y = y;
     UpdateRect();

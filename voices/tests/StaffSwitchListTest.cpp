@@ -130,7 +130,11 @@ TEST(VoltaLayout, LineAboveOrBelowTheStaff)
     layout._scaledHook = 150;
     EXPECT_EQ(layout.GetLineY(1.0, 0), -750);
     EXPECT_EQ(layout.GetLineY(1.0, -800), -950);
+    // Over a staff of another height the text and distance stand above its top line.
+    EXPECT_EQ(layout.GetLineY(1.0, 0, 700), -1050);
+    EXPECT_EQ(layout.GetLineY(1.0, -1300, 700), -1450);
     layout._below = true;
+    EXPECT_EQ(layout.GetLineY(1.0, 0, 700), 350);
     EXPECT_EQ(layout.GetLineY(1.0, 0), 350);
     EXPECT_EQ(layout.GetLineY(1.0, 900), 1050);
 }

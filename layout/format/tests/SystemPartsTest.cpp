@@ -308,6 +308,25 @@ TEST(SystemParts, AVoltaStandsOverTheHighestNotesOfItsBarsAfterOneFormatting)
     EXPECT_LT(over._pVoltaShape->_y, under._pVoltaShape->_y);
 }
 
+TEST(SystemParts, AVoltasTextStandsAboveTheStaffOfAnySize)
+{
+    // Notes low in the staff leave the volta at its own distance above the staff: its text,
+    // which hangs below its line, stays above the top line on a staff of the default size
+    // and on one the size of the usual imported staves.
+    for (const int size : {400, 700}) {
+        SCOPED_TRACE(size);
+        FormattedPiece f("Music\nVoice\n Time{4/4} c d e f | Volta{\"1.\" } 4c d e f | c d e f EndVolta :| 1c |\n"
+                         "End\nEnd\n");
+        MasterStaff& staff = *f.P().GetStaff(0);
+        staff.SetSizeSimple(size);
+        FormatWithBarsPerLine(f.P(), 0);
+        const StaffBar& bar = *staff.GetStaffBar(1);
+        ASSERT_NE(bar._pVoltaShape, nullptr);
+        ASSERT_GT(staff._voltaLayout._fontHeight, 0);
+        EXPECT_LE(bar._pVoltaShape->_y + staff._voltaLayout._fontHeight, -staff._height);
+    }
+}
+
 TEST(SystemParts, NotesHighAboveTheFirstStaffStayBelowTheTitle)
 {
     // A run that climbs far above the staff in the first system: the system
