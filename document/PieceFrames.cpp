@@ -48,6 +48,15 @@ void DrawHandle(XDC& dc, const CRect& r, int look)
 }
 int FrameSystemBottom(const SystemLine& s) { return s._y + s.GetBottomOffset(); }
 
+// The lowest reach of the system's last staff with what hangs below it (stems, notes, lyrics).
+int SystemContentBottom(const SystemLine& s)
+{
+    if (s.NumRows() == 0)
+        return FrameSystemBottom(s);
+    const SystemRow& row = s.GetRow(s.NumRows() - 1);
+    return std::max(FrameSystemBottom(s), s._y + row.offset + row.lowerContent);
+}
+
 }  // namespace
 
 void SetSystemDrawer(SystemDrawFn draw)
@@ -337,9 +346,11 @@ void Piece::DrawFrame(XDC& dc, int dx, int dy, int a)
             bool bottomTexts = false;
             for (int slot : _titleLayout._items[TitleLayout::kBottom])
                 bottomTexts = bottomTexts || HasPieceText(slot);
+            // Below what hangs under the last staff, not merely its bottom line.
+            const SystemLine& last = *layout.GetSystem(lastSystem);
             if (bottomTexts)
                 DrawHeaderRow(dc, TitleLayout::kBottom,
-                              CPoint(frame.x + dx, frame.y + dy + FrameSystemBottom(*layout.GetSystem(lastSystem))));
+                              CPoint(frame.x + dx, frame.y + dy + SystemContentBottom(last)));
         }
     } catch (const std::out_of_range&) {
         ErrorBoxInt(_7_("out-of-range when drawing staff %d", "out_of_range beim Zeichnen von System %d",

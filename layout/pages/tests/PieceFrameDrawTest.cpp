@@ -95,6 +95,43 @@ TEST_F(PieceFrameDrawTest, AClickOnAHeadingTextAsksForItsToolInTheHeadingStep)
     EXPECT_EQ(p.HeaderTextToolForClick(on, false, false, 7).kind, TextToolRequest::kNone);
 }
 
+TEST(PieceFrameDraw, TheBottomRowStandsBelowWhatHangsUnderTheLastStaff)
+{
+    // Notes two octaves down hang far below the last staff; the copyright line of the
+    // heading's bottom row goes below them, not below the staff's bottom line.
+    ViewSettings keep;
+    AppSettings::_displayAsPrinted = true;
+    FormattedPiece f("Music\nVoice\n Time{4/4} c d e f | \\\\c \\\\c d e |\nEnd\nEnd\n");
+    Piece& p = f.P();
+    p._titleLayout.SetDefault(0);
+    p._titleLayout._items[TitleLayout::kBottom] = {PieceHeader::kCopyright};
+    p.SetCopyright("Public domain");
+    p.SetHeaderTextWidth();
+    p.ArrangeHeaderTexts();
+    f.doc->Reformat();
+    const SystemLine& last = *p.GetLayout().GetSystem(p.GetLayout().NumSystems() - 1);
+    const SystemRow& row = last.GetRow(last.NumRows() - 1);
+    ASSERT_GT(row.lowerContent, row.lowerStaff + 300);
+    PageFrameRect frame;
+    ASSERT_TRUE(p.GetFrameRecord(p.NumPieceFrames() - 1, frame));
+    const int contentBottom = frame.y + last._y + row.offset + row.lowerContent;
+
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    dc._printing = true;
+    f.doc->PaintPage(dc, f.doc->NumPages() - 1);
+    const std::string text = dc.Text();
+    // Its first letter, as the line is drawn letter by letter.
+    const size_t at = text.find("text \"P\" at ");
+    ASSERT_NE(at, std::string::npos) << text;
+    const size_t comma = text.find(',', at);
+    const int y = std::atoi(text.c_str() + comma + 1);
+    const TextObject* copyright = p.GetPieceText(PieceHeader::kCopyright);
+    ASSERT_NE(copyright, nullptr);
+    // The text's top: its anchor less the part of its box above the anchor.
+    EXPECT_GE(y + copyright->GetBox().top, contentBottom);
+}
+
 class LongPieceFrameDrawTest : public PieceFrameDrawTest
 {
 protected:
