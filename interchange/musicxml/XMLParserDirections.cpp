@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -102,6 +103,19 @@ constexpr DegreeName kDegreeNames[] = {
     {"suspended-fourth", 7, -1, "add", "7/4", "7sus4"},
 };
 
+
+// The height a wedge of the file is moved by, in the model's offset unit (ten per tenth): its
+// `relative-y` only. The wedge stands where the layout puts it (beyond the notes it spans,
+// clear of the music); a `default-y`, measured from the staff's top line, is a place of its
+// own and added to that place it would count the wedge's distance from the staff twice.
+bool WedgeShiftY(const std::string& relative, int& shift)
+{
+    if (relative.empty())
+        return false;
+    const long v = std::strtol(relative.c_str(), nullptr, 10);
+    shift = static_cast<int>(v < -400 ? -400 : v > 400 ? 400 : v) * 10;
+    return true;
+}
 
 } // namespace
 
@@ -359,7 +373,8 @@ WedgeInfo* XMLParser::ReadWedge(int placement)
             w->endY = scaled(y + 400);
         } else {
             ReadChildX(x);
-            w->endY = ReadChildY(y) != 0 ? scaled(y) : y;
+            int shift = 0;
+            w->endY = WedgeShiftY(_xml.GetChildAttribute("relative-y"), shift) ? scaled(shift) : y;
         }
         w->endX = x;
         return w;
@@ -385,8 +400,12 @@ WedgeInfo* XMLParser::ReadWedge(int placement)
     int x = 0;
     int y = 0;
     ReadChildPosition(x, y);
-    if (_producer.neuratron)
+    if (_producer.neuratron) {
         y += 400;
+    } else {
+        y = 0;
+        WedgeShiftY(_xml.GetChildAttribute("relative-y"), y);
+    }
     w->startX = x;
     w->startY = w->endY = scaled(y);
     _xml.SavePosition("wedge");

@@ -431,9 +431,9 @@ TEST(DirectionsImport, WedgesWaitForTheirNotes)
     EXPECT_EQ(w->number, 2);
     EXPECT_FALSE(w->above);
     EXPECT_EQ(w->staff, 0);
-    // The staff of 700 scales the offset (-700 + 400) by 700/400.
-    EXPECT_EQ(w->startY, -525);
-    EXPECT_EQ(w->endY, -525);
+    // The file's place (from the staff's top line) is no shift from where the layout puts it.
+    EXPECT_EQ(w->startY, 0);
+    EXPECT_EQ(w->endY, 0);
     EXPECT_EQ(w->startX, 333);
     EXPECT_TRUE(w->startPending);
 
@@ -447,7 +447,20 @@ TEST(DirectionsImport, WedgesWaitForTheirNotes)
     ASSERT_TRUE(d);
     EXPECT_EQ(d->kind, 1);
     EXPECT_TRUE(d->ended);
-    EXPECT_EQ(d->endY, 700 * (-500 + 400) / 400);
+    EXPECT_EQ(d->endY, 0);
+
+    // A relative-y moves the wedge's end from where it stands; the staff of 700 scales it.
+    DirectionReader moved(Direction("<direction-type><wedge type=\"crescendo\" default-y=\"-70\" relative-y=\"-8\"/>"
+                                    "</direction-type>") +
+                              Direction("<direction-type><wedge type=\"stop\" relative-y=\"4\"/></direction-type>"),
+                          true);
+    moved.parser->ReadDirection();
+    ASSERT_TRUE(moved.parser->_xml.FindElement("direction"));
+    moved.parser->ReadDirection();
+    const WedgeInfo* m = moved.parser->_wedges.WedgeAt(0);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->startY, 700 * -80 / 400);
+    EXPECT_EQ(m->endY, 700 * 40 / 400);
 }
 
 TEST(DirectionsImport, AWedgeNumberInUseIsReported)

@@ -1,0 +1,177 @@
+// WedgePlacementTest.cpp: hairpins of imported files as the layout leaves them: a wedge whose
+// file gives its place from the staff (default-y) stands where the same wedge without it
+// stands, a relative-y moves it by just that much, and a wedge over a system break keeps each
+// of its parts on its own system beside its staff.
+#include "document/Doc.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "interchange/musicxml/XMLParser.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
+#include "layout/pages/tests/FormattedPiece.h"
+#include "notation/Crescendo.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string WedgeNote()
+{
+    return "<note><pitch><step>B</step><octave>4</octave></pitch><duration>1</duration><voice>1</voice>"
+           "<type>quarter</type></note>";
+}
+
+std::string WedgeDirection(const std::string& placement, const std::string& wedge)
+{
+    return "<direction placement=\"" + placement + "\"><direction-type><wedge " + wedge +
+           "/></direction-type></direction>";
+}
+
+// One staff in 4/4 with `bars` bars of quarters; a wedge from the second bar's first note to
+// the last note of bar `last` (counted from 1).
+std::string WedgeScore(const std::string& placement, const std::string& start, const std::string& stop, int bars,
+                       int last)
+{
+    std::string s = "<?xml version=\"1.0\"?>\n<score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+                    "<part-name>Flute</part-name></score-part></part-list><part id=\"P1\">";
+    for (int b = 1; b <= bars; ++b) {
+        s += "<measure number=\"" + std::to_string(b) + "\">";
+        if (b == 1)
+            s += "<attributes><divisions>1</divisions><key><fifths>0</fifths></key><time><beats>4</beats>"
+                 "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>";
+        for (int n = 0; n < 4; ++n) {
+            if (b == 2 && n == 0)
+                s += WedgeDirection(placement, start);
+            s += WedgeNote();
+            if (b == last && n == 2)
+                s += WedgeDirection(placement, stop);
+        }
+        s += "</measure>";
+    }
+    return s + "</part></score-partwise>";
+}
+
+struct WedgePiece
+{
+    RecordingUi recording;
+    ScopedUi ui{&recording};
+    std::unique_ptr<Doc> doc = std::make_unique<Doc>();
+    Piece* piece = nullptr;
+
+    WedgePiece(const std::string& text, int barsPerLine)
+    {
+        SetLanguage(0);
+        XMLParser parser(text.c_str(), doc.get());
+        EXPECT_EQ(parser.Import(), 0);
+        piece = parser.GetPiece();
+        doc->ReformatDocumentVertical();
+        if (piece && barsPerLine > 0)
+            FormatWithBarsPerLine(*piece, barsPerLine);
+    }
+    std::vector<Crescendo*> Wedges() const
+    {
+        std::vector<Crescendo*> out;
+        for (SpannedObject* span : piece->GetVoice(0)->_spans)
+            if (auto* wedge = dynamic_cast<Crescendo*>(span))
+                out.push_back(wedge);
+        return out;
+    }
+};
+
+// The wedge's middle line where it is drawn, from the staff's bottom line (down positive).
+int DrawnY(const Crescendo& w)
+{
+    return w._start.y + w._autoShiftY;
+}
+
+struct PlaceCase
+{
+    const char* name;
+    const char* placement;
+    const char* start;     // the start's position attributes
+    const char* stop;
+    int shift;             // how far (in tenths, down) the file moves the wedge from where it stands without them
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const PlaceCase kPlaceCases[] = {
+    {"below, two spaces under the staff", "below", "default-y=\"-60\"", "", 0},
+    {"below, four spaces under the staff", "below", "default-y=\"-80\"", "", 0},
+    {"below, the stop at another height", "below", "default-y=\"-60\"", "default-y=\"-75\"", 0},
+    {"above, two spaces over the staff", "above", "default-y=\"20\"", "", 0},
+    {"below, moved down by relative-y", "below", "default-y=\"-60\" relative-y=\"-5\"", "relative-y=\"-5\"", 5},
+};
+
+}  // namespace
+
+class WedgePlace : public testing::TestWithParam<PlaceCase>
+{
+};
+
+TEST_P(WedgePlace, TheFilesPlaceIsNotAddedToTheWedgesOwn)
+{
+    const PlaceCase& c = GetParam();
+    const std::string kind = "type=\"crescendo\" ";
+    WedgePiece plain(WedgeScore(c.placement, kind, "type=\"stop\"", 3, 2), 0);
+    WedgePiece placed(WedgeScore(c.placement, kind + c.start, std::string("type=\"stop\" ") + c.stop, 3, 2), 0);
+    ASSERT_TRUE(plain.piece && placed.piece);
+    ASSERT_EQ(plain.Wedges().size(), 1u);
+    ASSERT_EQ(placed.Wedges().size(), 1u);
+    const Crescendo& a = *plain.Wedges().front();
+    const Crescendo& b = *placed.Wedges().front();
+    // A tenth of the staff's space: the staff's height over 40.
+    const MasterStaff& staff = *placed.piece->GetStaff(0);
+    const double tenth = (staff._height > 0 ? staff._height : staff._size) / 40.0;
+    EXPECT_NEAR(DrawnY(b), DrawnY(a) + c.shift * tenth, 2);
+    EXPECT_NEAR(b._end.y - b._start.y, a._end.y - a._start.y, 2) << "the wedge leans";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WedgePlace, testing::ValuesIn(kPlaceCases),
+                         [](const testing::TestParamInfo<PlaceCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+TEST(WedgePlaceAcrossSystems, EachPartStaysOnItsSystemBesideItsStaff)
+{
+    // Two bars to a line: the wedge from bar 2 to bar 5 runs over two system breaks.
+    for (const char* start : {"", "default-y=\"-65\"", "default-y=\"-65\" relative-y=\"-3\""}) {
+        SCOPED_TRACE(start);
+        WedgePiece w(WedgeScore("below", std::string("type=\"diminuendo\" spread=\"15\" ") + start,
+                                "type=\"stop\" spread=\"0\"", 6, 5),
+                     2);
+        ASSERT_TRUE(w.piece);
+        const PieceLayout& layout = w.piece->GetLayout();
+        ASSERT_GE(layout.NumSystems(), 3);
+        const std::vector<Crescendo*> parts = w.Wedges();
+        ASSERT_EQ(parts.size(), 3u);
+        const MasterStaff& staff = *w.piece->GetStaff(0);
+        const int height = staff._height > 0 ? staff._height : staff._size;
+        for (const Crescendo* part : parts) {
+            const int s = layout.FindSystemOfBar(part->GetFromBar());
+            ASSERT_GE(s, 0);
+            const SystemLine& system = *layout.GetSystem(s);
+            SCOPED_TRACE(s);
+            EXPECT_EQ(layout.FindSystemOfBar(part->GetToBar()), s);
+            EXPECT_GE(part->_start.x, 0);
+            EXPECT_LT(part->_start.x, part->_end.x);
+            EXPECT_LE(part->_end.x, system._width);
+            // Below the staff, within a staff's height of its bottom line.
+            EXPECT_GT(DrawnY(*part), 0);
+            EXPECT_LT(DrawnY(*part), height);
+        }
+    }
+}
