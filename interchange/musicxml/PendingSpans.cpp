@@ -84,18 +84,20 @@ int PendingSpans::BindStarts(int staff, Event* e)
     return bound;
 }
 
-int PendingSpans::CreateEnded(int staff, Event* e)
+template <typename EndOf>
+int PendingSpans::CreateEndedWhere(EndOf endOf)
 {
     int made = 0;
     if (_ended == 0)
         return 0;
     for (size_t i = 0; i < _records.size();) {
         SpanInfo& r = *_records[i];
-        if (!r.ended || r.startPending || r.staff != staff) {
+        Event* end = nullptr;
+        if (!r.ended || r.startPending || !endOf(r, end)) {
             ++i;
             continue;
         }
-        if (r.Create(e))
+        if (r.Create(end))
             ++made;
         --_ended;
         _records.erase(_records.begin() + static_cast<long>(i));
@@ -103,23 +105,20 @@ int PendingSpans::CreateEnded(int staff, Event* e)
     return made;
 }
 
+int PendingSpans::CreateEnded(int staff, Event* e)
+{
+    return CreateEndedWhere([&](const SpanInfo& r, Event*& end) {
+        end = e;
+        return r.staff == staff;
+    });
+}
+
 int PendingSpans::CreateEndedAtBarEnd()
 {
-    int made = 0;
-    if (_ended == 0)
-        return 0;
-    for (size_t i = 0; i < _records.size();) {
-        SpanInfo& r = *_records[i];
-        if (!r.ended || r.startPending || !r.endAtBarEnd) {
-            ++i;
-            continue;
-        }
-        if (r.Create(r.endAtBarEnd))
-            ++made;
-        --_ended;
-        _records.erase(_records.begin() + static_cast<long>(i));
-    }
-    return made;
+    return CreateEndedWhere([](const SpanInfo& r, Event*& end) {
+        end = r.endAtBarEnd;
+        return end != nullptr;
+    });
 }
 
 void PendingSpans::Clear()

@@ -79,6 +79,11 @@ public:
     void Clear();
 
 private:
+    // Makes and removes every ended record whose start is known and for which endOf(record, end)
+    // says yes and names its end.
+    template <typename EndOf>
+    int CreateEndedWhere(EndOf endOf);
+
     std::vector<std::unique_ptr<SpanInfo>> _records;
     int _startsPending = 0;
     int _ended = 0;
