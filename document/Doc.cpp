@@ -8,7 +8,7 @@
 #include "core/text/Language.h"
 #include "document/DocSequencer.h"
 #include "document/Piece.h"
-#include "files/oxel/OxelCommandRunner.h"
+#include "document/OxelCommandRunner.h"
 #include "platform/UiServices.h"
 #include "text/TextStyleManager.h"
 

@@ -9,7 +9,6 @@
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
 #include "document/InstrumentTable.h"
-#include "files/oxel/OxelWriting.h"
 
 #include <filesystem>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 // PoolCommandRunner.h: the named commands a document's Execute may run, and the runner that runs them.
 #pragma once
 
-#include "files/oxel/OxelCommandRunner.h"
+#include "document/OxelCommandRunner.h"
 
 #include <string>
 

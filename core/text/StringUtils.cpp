@@ -213,3 +213,17 @@ std::string FloatToString(float value)
     std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
     return buffer;
 }
+
+std::string OxelQuoteText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\r')
+            continue;
+        if (c == '"')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}

@@ -79,3 +79,7 @@ std::string UIntToString(uint32_t value);
 // Six significant digits, no trailing zeros, exponent only where the general
 // notation needs it (1.5 gives "1.5", 2.0 gives "2").
 std::string FloatToString(float value);
+
+// The text for a double-quoted Oxel value: CR dropped, '"' escaped as \" and
+// nothing else changed.
+std::string OxelQuoteText(std::string_view text);

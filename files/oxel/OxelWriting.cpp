@@ -6,20 +6,6 @@
 #include <charconv>
 #include <ostream>
 
-std::string OxelQuoteText(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '\r')
-            continue;
-        if (c == '"')
-            out += '\\';
-        out += c;
-    }
-    return out;
-}
-
 int GetLongBracketLevel(std::string_view text)
 {
     for (int n = 0; n < 10; ++n) {

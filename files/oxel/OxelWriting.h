@@ -5,9 +5,6 @@
 #include <string>
 #include <string_view>
 
-// The text for a double-quoted value: CR dropped, '"' escaped as \" and
-// nothing else changed.
-std::string OxelQuoteText(std::string_view text);
 // The smallest n (0..9) for which "]", n '=', "]" is not in the text; 10 when all are.
 int GetLongBracketLevel(std::string_view text);
 // Floats as the reader reads them: six significant digits, always with a

@@ -4,7 +4,7 @@
 #include "core/stream/FileDamage.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
-#include "files/oxel/OxelCommandRunner.h"
+#include "document/OxelCommandRunner.h"
 #include "files/oxel/OxelReading.h"
 #include "testing/RecordingUi.h"
 #include "testing/TempFolder.h"

@@ -1,5 +1,6 @@
 // DocumentState.cpp: the hooks of the document library, back to their defaults before every test.
 #include "document/DocStorage.h"
+#include "document/OxelCommandRunner.h"
 #include "document/PieceFormatter.h"
 #include "midi/SymbolPlayback.h"
 #include "testing/ProgramState.h"
@@ -10,6 +11,7 @@ namespace {
     AddDefaultHook<&SetPieceFormatter>("piece formatter"),
     AddDefaultHook<&SetDocStorage>("document storage"),
     AddDefaultHook<&SetDocHistory>("document history"),
+    AddDefaultHook<&SetOxelCommandRunner>("Oxel command runner"),
     // Reading a document puts its symbol playback table in force for the whole program.
     AddProgramState("symbol playback table",
                     [] {

@@ -11,7 +11,7 @@
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "files/native/DocScriptSettings.h"
-#include "files/oxel/OxelCommandRunner.h"
+#include "document/OxelCommandRunner.h"
 #include "files/oxel/OxelProgress.h"
 #include "files/oxel/ZokImport.h"
 #include "files/oxel/markup/LyricsList.h"
@@ -23,31 +23,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-
-namespace {
-
-// Knows no command: documents run nothing until the program installs its runner.
-class NoCommands : public OxelCommandRunner
-{
-public:
-    bool IsKnown(const std::string&) override { return false; }
-    bool Run(Doc&, const std::string&) override { return false; }
-};
-
-NoCommands theNoCommands;
-OxelCommandRunner* theRunner = &theNoCommands;
-
-}  // namespace
-
-OxelCommandRunner& TheOxelCommandRunner()
-{
-    return *theRunner;
-}
-
-void SetOxelCommandRunner(OxelCommandRunner* runner)
-{
-    theRunner = runner ? runner : &theNoCommands;
-}
 
 DocParser::DocParser(ParserInput* in, std::vector<ParserInput>* stack, Doc* doc, OxelProgress* progressWindow)
     : Parser(in, stack, progressWindow, nullptr), document(doc)

@@ -1,6 +1,6 @@
 // SpanMenus.cpp: the context menus of wedges and slurs: their items, and what a
 // chosen item does to the model, each change in its own undo step.
-#include "notation/SpanMenus.h"
+#include "commands/selection/SpanMenus.h"
 
 #include "commands/undo/CommandHolder.h"
 #include "core/text/Language.h"

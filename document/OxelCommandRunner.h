@@ -1,4 +1,5 @@
 // OxelCommandRunner.h: how a document's Execute command reaches the program's commands.
+// The document asks it which commands it may defer; the Oxel reader runs them.
 #pragma once
 
 #include "platform/ScopedHook.h"

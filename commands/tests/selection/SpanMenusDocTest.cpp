@@ -1,6 +1,6 @@
 // SpanMenusDocTest.cpp: the context menus of wedges and slurs change the voice in
 // one undo step each, which takes the change back.
-#include "notation/SpanMenus.h"
+#include "commands/selection/SpanMenus.h"
 
 #include "commands/undo/Snapshots.h"
 #include "commands/undo/UndoManager.h"
