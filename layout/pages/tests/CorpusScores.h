@@ -7,6 +7,7 @@
 #include "interchange/XMLDocument.h"
 #include "interchange/musicxml/MusicXMLImport.h"
 #include "interchange/musicxml/XMLParser.h"
+#include "text/TextFontManager.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,6 +57,10 @@ inline std::unique_ptr<Doc> ImportCorpusScore(const std::filesystem::path& file,
     } else if (!ReadMusicXMLText(file.string(), text, &why)) {
         return nullptr;
     }
+    // Each score is read as by a run of its own: the process-wide font list starts empty. It
+    // holds at most 255 fonts; filled by the scores before, every later font (also those of the
+    // tests after) would be the last one.
+    TheTextFontManager().Clear();
     auto doc = std::make_unique<Doc>();
     XMLParser parser(text.c_str(), doc.get());
     if (parser.Import() != 0 || !parser.GetPiece()) {
