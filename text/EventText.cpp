@@ -33,10 +33,15 @@ double EventText::StaffFactor() const
     return StaffObject::OxelFactorOf(StaffOf(_pOwner));
 }
 
+int EventText::UnscaledX() const
+{
+    return (xmode == FIXED || xmode == LINKED) ? Round(_x / StaffFactor()) : x;
+}
+
 void EventText::WriteText(std::string& out) const
 {
     const double f = StaffFactor();
-    const int xv = (xmode == FIXED || xmode == LINKED) ? Round(_x / f) : x;
+    const int xv = UnscaledX();
     const int yv = Round(-_y / f);
     AttachedText::AppendStyleHead(*this, out, "Eventtext");
     out += " x=" + std::to_string(xv) + " y=" + std::to_string(yv);

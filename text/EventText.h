@@ -51,6 +51,8 @@ public:
     // is scaled only in the FIXED and LINKED modes, where it is a length.
     void SetPosition(int x, int y);
     void SetPosition(int x, int y, double factor);
+    // The x value as SetPosition takes it, for a staff 400 high.
+    int UnscaledX() const;
     // The Oxel factor of the owner's staff (its height / 400), 1 without an owner.
     double StaffFactor() const;
     void SetStaffFactorForTest(double f) { _factorOverride = f; }

@@ -293,7 +293,12 @@ void TextBase::WriteMusicXmlAttributes(XMLDocument& xml, uint32_t element) const
     xml.SetAttribute(element, "halign", HRefPosXmlNames().GetName(_refPos.hrefpos));
     xml.SetAttribute(element, "valign", VRefPosXmlNames().GetName(_refPos.vrefpos));
     xml.SetAttribute(element, "justify", AlignXmlNames().GetName(_paragraph.align));
-    const TextFont font = TheTextFontManager().IsValidID(GetStyleFontID()) ? GetStyleFontEntry()._font : TextFont();
+    // The style's own font, as a reader gives it: the font drawn is that one scaled to the
+    // staff's size, which a reader scales again.
+    const TextStyleSlot* slot = GetStyleSlot();
+    const TextFont font = slot ? slot->_font
+                          : TheTextFontManager().IsValidID(GetStyleFontID()) ? GetStyleFontEntry()._font
+                                                                           : TextFont();
     xml.SetAttribute(element, "font-style", font.italic ? "italic" : "normal");
     xml.SetAttribute(element, "font-weight", font.bold ? "bold" : "normal");
     xml.SetAttribute(element, "font-family", font.face);

@@ -58,6 +58,12 @@ int DefaultY(int modelY, double unit)
     return static_cast<int>(std::lround((up - 400.0) / 10.0));
 }
 
+// A model offset beside the note as the file's `default-x` in tenths.
+int DefaultX(int modelX, double unit)
+{
+    return static_cast<int>(std::lround(modelX / unit / 10.0));
+}
+
 const char* Placement(int modelY)
 {
     return modelY > 0 ? "below" : "above";
@@ -197,6 +203,9 @@ void DirectionWriter::WriteBefore(XMLDocument& doc, const Event& e)
                 doc.AddElement("words", words);
                 // Its font (an italic "dolce", a bold tempo word) and alignment, as the text shows them.
                 text->WriteMusicXmlAttributes(doc, doc.GetCurrentPos());
+                // Words moved beside their note (after a dynamic there) stay there.
+                if (const int x = static_cast<int>(std::lround(text->UnscaledX() / 10.0)); x != 0)
+                    doc.SetIntAttribute(doc.GetCurrentPos(), "default-x", x);
                 doc.SetIntAttribute(doc.GetCurrentPos(), "default-y", DefaultY(y, unit));
                 doc.LeaveElement();
             }
@@ -278,6 +287,9 @@ void DirectionWriter::WriteBefore(XMLDocument& doc, const Event& e)
             open(Placement(y));
             if (dynamic) {
                 doc.AddElement("dynamics");
+                // A mark moved beside its note (a "p" a little before it) stays there.
+                if (const int x = DefaultX(symbol->GetPos().x, unit); x != 0)
+                    doc.SetIntAttribute(doc.GetCurrentPos(), "default-x", x);
                 doc.SetIntAttribute(doc.GetCurrentPos(), "default-y", DefaultY(y, unit));
                 doc.EnterElement();
                 doc.AddElement(GetMusicSymbolInfo(id).name);

@@ -328,6 +328,19 @@ TEST_F(TextBaseTest, MusicXmlAttributesComeFromTheAnchorAndTheStyleFont)
     const TextFont& f = TheTextFontManager().GetEntry(styles.GetFontID(TextStyleRef(15, 0)))._font;
     EXPECT_NE(xml2.GetDocText().find(f.italic ? "font-style=\"italic\"" : "font-style=\"normal\""), std::string::npos);
     EXPECT_NE(xml2.GetDocText().find(f.bold ? "font-weight=\"bold\"" : "font-weight=\"normal\""), std::string::npos);
+
+    // On a smaller staff the text is drawn smaller; the file keeps the style's size, which a
+    // reader scales to that staff again (written at the drawn size it would shrink each trip).
+    const int small = styles.AddScale(TextStyleManager::kRefScale * 7 / 10);
+    TextParams p = TextParams::TextParamsForStyle(&styles, TextStyleRef(kPlain, small));
+    p._text = "z";
+    PlainText scaled(&styles, p);
+    scaled.Format();
+    ASSERT_LT(scaled.GetStyleFontEntry()._font.height, 300);
+    XMLDocument xml3("<words/>");
+    ASSERT_TRUE(xml3.FindElement("words"));
+    scaled.WriteMusicXmlAttributes(xml3, xml3.GetCurrentPos());
+    EXPECT_NE(xml3.GetDocText().find("font-size=\"10\""), std::string::npos) << xml3.GetDocText();
 }
 
 TEST_F(TextBaseTest, EscapeAndStrip)

@@ -25,6 +25,7 @@
 #include "text/BarText.h"
 #include "text/EventText.h"
 #include "text/MBarText.h"
+#include "text/TextFontManager.h"
 #include "voices/Event.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
@@ -36,6 +37,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -120,19 +122,33 @@ std::string Listed(const std::map<std::string, std::vector<std::string>>& items)
     return out.str();
 }
 
-// The heights of the marks that carry their own (dynamics, pedal, segno and coda), one per
+// The places of the marks that carry their own (dynamics, pedal, segno and coda), one per
 // mark in the order of the inventory; the file keeps them to a tenth of a staff space.
-std::vector<int> SymbolHeights(const Piece& piece)
+std::vector<CPoint> SymbolPlaces(const Piece& piece)
 {
-    std::vector<int> heights;
+    std::vector<CPoint> places;
     for (int s = 0; s < piece.NumStaves(); ++s)
         for (const Voice* v : piece.GetStaff(s)->_voices)
             for (const Event* e = v->GetFirstEvent(); e; e = e->_next)
                 for (const EventAddition* a : e->_additions)
                     if (const auto* symbol = dynamic_cast<const EventSymbol*>(a))
                         if (dynamic_cast<const MusicSymbol*>(symbol->GetSymbol()))
-                            heights.push_back(symbol->GetPos().y);
-    return heights;
+                            places.push_back(symbol->GetPos());
+    return places;
+}
+
+// The x offsets of the words and the font heights they are drawn in, one per text in the
+// order of the inventory.
+std::vector<std::pair<int, int>> WordPlacesAndSizes(const Piece& piece)
+{
+    std::vector<std::pair<int, int>> words;
+    for (int s = 0; s < piece.NumStaves(); ++s)
+        for (const Voice* v : piece.GetStaff(s)->_voices)
+            for (const Event* e = v->GetFirstEvent(); e; e = e->_next)
+                for (const EventAddition* a : e->_additions)
+                    if (const auto* text = dynamic_cast<const EventText*>(a))
+                        words.emplace_back(text->GetPos1().x, text->GetStyleFontEntry()._font.height);
+    return words;
 }
 
 class DirectionRoundTrip : public ::testing::Test
@@ -171,6 +187,7 @@ const DirectionFixture kDirectionFixtures[] = {
     {"titles-credits-directions.musicxml",
      {"dynamics", "harmony", "pedal", "rehearsal", "segno-coda", "wedge", "words"}},
     {"directions-piano.musicxml", {"dynamics", "harmony", "octave-shift", "pedal", "staff-text", "wedge", "words"}},
+    {"directions-small-staff.musicxml", {"dynamics", "words"}},
 };
 
 }  // namespace
@@ -197,13 +214,22 @@ TEST_F(DirectionRoundTrip, FixturesKeepEveryKindAtItsTime)
             Trip(first, second, folder, "fixture", compress);
             ASSERT_NE(second.GetActivePiece(), nullptr);
             EXPECT_EQ(Listed(Inventory(*second.GetActivePiece())), Listed(before));
-            // The marks keep their heights to the file's tenth of a space.
-            const std::vector<int> heights = SymbolHeights(*first.GetActivePiece());
-            const std::vector<int> back = SymbolHeights(*second.GetActivePiece());
-            ASSERT_EQ(back.size(), heights.size());
+            // The marks keep their places to the file's tenth of a space, the words their size.
+            const std::vector<CPoint> places = SymbolPlaces(*first.GetActivePiece());
+            const std::vector<CPoint> back = SymbolPlaces(*second.GetActivePiece());
+            ASSERT_EQ(back.size(), places.size());
             const double unit = first.GetActivePiece()->GetStaff(0)->_unit;
-            for (size_t i = 0; i < heights.size(); ++i)
-                EXPECT_NEAR(back[i], heights[i], 10 * unit + 1) << "mark " << i;
+            for (size_t i = 0; i < places.size(); ++i) {
+                EXPECT_NEAR(back[i].x, places[i].x, 10 * unit + 1) << "mark " << i;
+                EXPECT_NEAR(back[i].y, places[i].y, 10 * unit + 1) << "mark " << i;
+            }
+            const auto words = WordPlacesAndSizes(*first.GetActivePiece());
+            const auto wordsBack = WordPlacesAndSizes(*second.GetActivePiece());
+            ASSERT_EQ(wordsBack.size(), words.size());
+            for (size_t i = 0; i < words.size(); ++i) {
+                EXPECT_NEAR(wordsBack[i].first, words[i].first, 10 * unit + 1) << "words " << i;
+                EXPECT_NEAR(wordsBack[i].second, words[i].second, 20) << "words " << i;   // to the point
+            }
         }
     }
 }
