@@ -8,6 +8,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "layout/format/ChordSymbolLayout.h"
+#include "layout/format/MarkRoom.h"
 #include "layout/format/PieceLayout.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
@@ -300,6 +301,7 @@ void Piece::PrepareBar(int bar)
     }
     ComputeBarDistances(bar);
     GiveChordSymbolsRoom(*this, bar);
+    GiveMarksRoom(*this, bar);
     master->SumSprings();
 }
 

@@ -1,0 +1,161 @@
+// MarkRoom.cpp: the room of the dynamics and words of a bar's notes in its springs.
+#include "layout/format/MarkRoom.h"
+
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "notation/EventAddition.h"
+#include "notation/MusicSymbol.h"
+#include "notation/MusicSymbolInfo.h"
+#include "text/EventText.h"
+#include "voices/BarRecord.h"
+#include "voices/Event.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kRoomSymbolAddition = 0;
+constexpr int kRoomTextAddition = 3;
+constexpr int kRoomDynamicsCategory = 3;
+// The least gap between two marks, in eighths of the staff's height (half a staff space).
+constexpr int kMarkGapEighths = 1;
+
+bool TakesRoom(const EventAddition& a)
+{
+    if (a.GetAdditionType() == kRoomTextAddition)
+        return dynamic_cast<const EventText*>(&a) != nullptr;
+    if (a.GetAdditionType() != kRoomSymbolAddition)
+        return false;
+    const auto* symbol = dynamic_cast<const MusicSymbol*>(a.GetSymbol());
+    return symbol && symbol->GetId() >= 0 && symbol->GetId() < kMusicSymbolCount &&
+           GetMusicSymbolInfo(symbol->GetId()).category == kRoomDynamicsCategory;
+}
+
+int MarkStaffHeight(const MasterStaff* staff)
+{
+    if (!staff)
+        return 400;
+    return staff->_height > 0 ? staff->_height : staff->_size;
+}
+
+// How far the marks of one staff and side reach left and right of one time column.
+struct MarkReach
+{
+    int left = 0;
+    int right = 0;
+};
+
+// Per staff and side (staff * 2 + 1 above), per column: the reach of the marks there.
+using Reaches = std::map<int, std::map<int, MarkReach>>;
+
+Event* FirstMarkedInBar(Voice& voice, int bar)
+{
+    if (bar < 0 || bar >= voice.GetBarCount())
+        return nullptr;
+    Event* e = voice.GetBarRecord(bar)._first;
+    return e && e->_ibar == bar ? e : nullptr;
+}
+
+// Calls `f` (event, staff height, key) for the main events of the bar that carry marks.
+template <typename F>
+void ForEachMark(Piece& piece, int bar, F&& f)
+{
+    for (int v = 0; v < piece.NumVoices(); ++v) {
+        Voice& voice = *piece.GetVoice(v);
+        const int height = MarkStaffHeight(voice.GetMasterStaff());
+        for (Event* e = FirstMarkedInBar(voice, bar); e && e->_ibar == bar; e = e->_next) {
+            if (e->IsGrace() || (e->_display & kBarCentered))
+                continue;
+            for (EventAddition* a : e->_additions) {
+                if (!TakesRoom(*a))
+                    continue;
+                CRect box = a->GetBounds();
+                if (box.Width() <= 0) {
+                    a->UpdateBounds();
+                    box = a->GetBounds();
+                }
+                if (box.Width() <= 0)
+                    continue;
+                const CPoint p = a->GetPos();
+                const bool above = 2 * p.y + box.top + box.bottom < -height;
+                f(*e, height, voice.GetStaffIndex() * 2 + (above ? 1 : 0), p.x + box.left, p.x + box.right);
+            }
+        }
+    }
+}
+
+void WidenForMarks(std::vector<DynDist>& springs, int from, int to, int need)
+{
+    // Springs from + 1 .. to lie between column `from` and column `to` (the bar's end for
+    // `to` = the number of columns); the last of them takes what is missing.
+    int length = 0, minimum = 0;
+    for (int k = from + 1; k <= to; ++k) {
+        length += springs[static_cast<size_t>(k)]._d;
+        minimum += springs[static_cast<size_t>(k)]._min;
+    }
+    DynDist& last = springs[static_cast<size_t>(to)];
+    if (length < need)
+        last.AddKeepRatio(need - length);
+    if (minimum < need) {
+        last._min += need - minimum;
+        last.UpdateMinus();
+    }
+}
+
+}  // namespace
+
+void GiveMarksRoom(Piece& piece, int bar)
+{
+    MasterBar* master = piece.GetBarList().GetBarChecked(bar);
+    std::vector<DynDist>& springs = master->_springs;
+    const int nodes = master->NumNodes();
+    if (nodes == 0 || static_cast<int>(springs.size()) != nodes + 1)
+        return;
+    Reaches reaches;
+    std::map<int, int> gaps;
+    ForEachMark(piece, bar, [&](const Event& e, int height, int key, int left, int right) {
+        if (e._iSyncnode < 0 || e._iSyncnode >= nodes)
+            return;
+        auto [it, fresh] = reaches[key].try_emplace(e._iSyncnode, MarkReach{left, right});
+        it->second.left = std::min(it->second.left, left);
+        it->second.right = std::max(it->second.right, right);
+        gaps[key] = height * kMarkGapEighths / 8;
+    });
+    if (reaches.empty())
+        return;
+    // The marks at the start of the next bar: the last mark of this bar ends before them. Inside
+    // a line the barline and the next bar's lead stand between the two; the room of the next
+    // bar's first column is not known yet and counts as none.
+    std::map<int, int> nextLeft;
+    int between = 0;
+    if (bar + 1 < piece.NumBars()) {
+        const MasterBar* next = piece.GetBarList().GetBarChecked(bar + 1);
+        between = next->_layout[MasterBar::kNormalEndWidth] + next->_layout[MasterBar::kNormalLead];
+        ForEachMark(piece, bar + 1, [&](const Event& e, int, int key, int left, int) {
+            if (e._time != 0)
+                return;
+            auto [it, fresh] = nextLeft.try_emplace(key, left);
+            it->second = std::min(it->second, left);
+        });
+    }
+    for (const auto& [key, columns] : reaches) {
+        const int gap = gaps[key];
+        for (auto it = columns.begin(); it != columns.end(); ++it) {
+            const auto next = std::next(it);
+            if (next != columns.end()) {
+                WidenForMarks(springs, it->first, next->first, it->second.right - next->second.left + gap);
+            } else if (const auto after = nextLeft.find(key); after != nextLeft.end()) {
+                WidenForMarks(springs, it->first, nodes, it->second.right - after->second + gap - between);
+            } else if (bar + 1 == piece.NumBars()) {
+                // Nothing follows the piece's last bar: its marks end before the final barline
+                // instead of running into the margin.
+                WidenForMarks(springs, it->first, nodes, it->second.right);
+            }
+        }
+    }
+}

@@ -1,0 +1,177 @@
+// MarkRoomTest.cpp: dynamics and words of imported notes in the spacing of their bars: marks
+// of one staff and side on consecutive short notes (also across a barline) end before the next
+// one begins and stand at one height instead of being stacked, and a bar without marks keeps
+// the spacing it has in a piece without any.
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/Piece.h"
+#include "interchange/musicxml/XMLParser.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/pages/tests/FormattedPiece.h"
+#include "notation/EventAddition.h"
+#include "voices/Event.h"
+#include "voices/Voice.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string MarkDynamic(const std::string& mark)
+{
+    return "<direction placement=\"below\"><direction-type><dynamics><" + mark +
+           "/></dynamics></direction-type></direction>";
+}
+
+std::string MarkWords(const std::string& text)
+{
+    return "<direction placement=\"below\"><direction-type><words>" + text + "</words></direction-type></direction>";
+}
+
+// A B on the middle line: every mark below meets the same music.
+std::string MarkNote(const std::string& type = "16th", int duration = 1)
+{
+    return "<note><pitch><step>B</step><octave>4</octave></pitch><duration>" + std::to_string(duration) +
+           "</duration><voice>1</voice><type>" + type + "</type></note>";
+}
+
+// One staff in 2/4, four divisions to the quarter.
+std::string MarkScore(const std::vector<std::string>& measures)
+{
+    std::string s = "<?xml version=\"1.0\"?>\n<score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+                    "<part-name>Flute</part-name></score-part></part-list><part id=\"P1\">";
+    for (size_t i = 0; i < measures.size(); ++i) {
+        s += "<measure number=\"" + std::to_string(i + 1) + "\">";
+        if (i == 0)
+            s += "<attributes><divisions>4</divisions><key><fifths>0</fifths></key><time><beats>2</beats>"
+                 "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>";
+        s += measures[i] + "</measure>";
+    }
+    return s + "</part></score-partwise>";
+}
+
+std::string MarkSixteenths(const std::vector<std::string>& marks)
+{
+    std::string bar;
+    for (const std::string& m : marks)
+        bar += m + MarkNote();
+    return bar;
+}
+
+struct MarkImported
+{
+    RecordingUi recording;
+    ScopedUi ui{&recording};
+    std::unique_ptr<Doc> doc = std::make_unique<Doc>();
+    Piece* piece = nullptr;
+
+    explicit MarkImported(const std::string& text)
+    {
+        SetLanguage(0);
+        XMLParser parser(text.c_str(), doc.get());
+        EXPECT_EQ(parser.Import(), 0);
+        piece = parser.GetPiece();
+        doc->ReformatDocumentVertical();
+    }
+};
+
+// A mark where the page shows it: x from the system's start, y from the staff's bottom line.
+struct MarkPlaced
+{
+    int system;
+    int left, right, top, bottom;
+};
+
+std::vector<MarkPlaced> PlacedMarksOf(Piece& piece)
+{
+    std::vector<MarkPlaced> out;
+    for (Event* e = piece.GetVoice(0)->GetFirstEvent(); e; e = e->_next) {
+        const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(e->_ibar));
+        for (EventAddition* a : e->_additions) {
+            const CRect box = a->GetBounds();
+            const int x = bar._xPos + e->_xPos + a->GetPos().x;
+            const int y = a->GetPos().y + a->_autoShift.y;
+            out.push_back({piece.GetLayout().FindSystemOfBar(e->_ibar), x + box.left, x + box.right, y + box.top, y + box.bottom});
+        }
+    }
+    return out;
+}
+
+constexpr int kMarkRepeats = 4;
+
+struct MarkCase
+{
+    const char* name;
+    std::vector<std::string> measures;
+    size_t marks;
+};
+
+const MarkCase kMarkCases[] = {
+    {"a dynamic on every sixteenth",
+     {MarkSixteenths({MarkDynamic("f"), MarkDynamic("p"), MarkDynamic("ff"), MarkDynamic("sfz"), MarkDynamic("mf"), MarkDynamic("pp"),
+                  MarkDynamic("fp"), MarkDynamic("f")})},
+     8},
+    {"words after a dynamic, then the next dynamic",
+     {MarkSixteenths({MarkDynamic("p") + MarkWords("cresc."), MarkDynamic("f"), "", MarkWords("dim."), MarkDynamic("p"), "", "", ""})},
+     5},
+    {"the last note's dynamic and the next bar's first",
+     {MarkSixteenths({"", "", "", "", "", "", "", MarkDynamic("fff")}),
+      MarkSixteenths({MarkDynamic("sfz"), "", "", "", "", "", "", ""})},
+     2},
+};
+
+void PrintTo(const MarkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+}  // namespace
+
+class MarkRoom : public testing::TestWithParam<MarkCase>
+{
+};
+
+TEST_P(MarkRoom, ConsecutiveMarksStandApartAtOneHeight)
+{
+    // The bars four times over: the lines hold as many as fit, at their narrowest.
+    std::vector<std::string> measures;
+    for (int i = 0; i < kMarkRepeats; ++i)
+        measures.insert(measures.end(), GetParam().measures.begin(), GetParam().measures.end());
+    MarkImported s(MarkScore(measures));
+    ASSERT_TRUE(s.piece);
+    const std::vector<MarkPlaced> marks = PlacedMarksOf(*s.piece);
+    ASSERT_EQ(marks.size(), GetParam().marks * kMarkRepeats);
+    for (size_t i = 0; i + 1 < marks.size(); ++i) {
+        if (marks[i].system != marks[i + 1].system)
+            continue;
+        SCOPED_TRACE(i);
+        EXPECT_LT(marks[i].right, marks[i + 1].left);
+        // Side by side on one line, not one stacked below the other.
+        EXPECT_LT(marks[i + 1].top, marks[i].bottom);
+        EXPECT_LT(marks[i].top, marks[i + 1].bottom);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, MarkRoom, testing::ValuesIn(kMarkCases),
+                         [](const testing::TestParamInfo<MarkCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+TEST(MarkRoomSpacing, ABarWithoutMarksKeepsItsSprings)
+{
+    const std::string plain = MarkSixteenths({"", "", "", "", "", "", "", ""});
+    MarkImported marked(MarkScore({MarkSixteenths({MarkDynamic("f"), MarkDynamic("p"), MarkDynamic("ff"), MarkDynamic("p"), "", "", "", ""}), plain}));
+    MarkImported bare(MarkScore({plain, plain}));
+    ASSERT_TRUE(marked.piece && bare.piece);
+    EXPECT_EQ(marked.piece->GetBarList().GetBar(1)->_totalSpring, bare.piece->GetBarList().GetBar(1)->_totalSpring);
+    // The marked bar is the wider one: its marks take room the notes alone do not.
+    EXPECT_GT(marked.piece->GetBarList().GetBar(0)->_totalSpring._min, bare.piece->GetBarList().GetBar(0)->_totalSpring._min);
+}
