@@ -89,8 +89,9 @@ void Beam::Draw(XDC& dc, int dx)
             right.push_back(dx + dc.Scale(LineX(e) + e->GetStemOffsetRight()));
         }
     }
-    // The heights are the staff's own: the staff the first event is drawn on places them.
-    const int staffY = StaffDrawY(first->GetMasterStaff());
+    // The heights are measured in the voice's own staff (an event drawn on another staff adds
+    // the distance between the two), so that staff places them, wherever the first event is drawn.
+    const int staffY = StaffDrawY(_pVoice ? _pVoice->GetMasterStaff() : first->GetMasterStaff());
     const int y0 = staffY + dc.Scale(_ya);
     const int y1 = staffY + dc.Scale(_ye);
     const int distance = dc.Scale(m.Distance());

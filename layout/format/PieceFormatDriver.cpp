@@ -10,6 +10,7 @@
 #include "layout/format/Autoplace.h"
 #include "layout/format/ChordSymbolLayout.h"
 #include "layout/format/PieceLayout.h"
+#include "layout/format/SystemRows.h"
 #include "voices/Voice.h"
 
 #include <algorithm>
@@ -203,7 +204,11 @@ int Piece::FormatToLines()
     // A system taller than the page takes in the distances between its staves.
     if (FitSystemsToPage(first, last))
         staffMoved = true;
-    if (staffMoved)
+    // What crosses staves was formed before the rows had their places: formed again there,
+    // in every system (the forming takes all of a voice's beams).
+    for (int i = 0; i < layout.NumSystems(); ++i)
+        PlaceStaffBarsAtRows(*layout.GetSystem(i));
+    if (staffMoved || layout.NumSystems() > 0)
         ReformCrossStaffSpans();
     else
         RefreshCrossStaffSpans();

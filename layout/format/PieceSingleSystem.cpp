@@ -7,6 +7,7 @@
 #include "layout/format/Autoplace.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
+#include "layout/format/SystemRows.h"
 #include "voices/Voice.h"
 
 #include <algorithm>
@@ -98,13 +99,11 @@ void Piece::FormatSingleSystem()
     UpdateVerticalExtents();
     UpdateAfterLineBreak();
     system.MeasureRows();
-    bool staffMoved = false;
     if (_detectStaffCollision)
-        staffMoved = system.EnforceStaffDistances();
-    if (staffMoved)
-        ReformCrossStaffSpans();
-    else
-        RefreshCrossStaffSpans();
+        system.EnforceStaffDistances();
+    // What crosses staves was formed before the rows had their places: formed again there.
+    PlaceStaffBarsAtRows(system);
+    ReformCrossStaffSpans();
     system.UpdateBounds();
     system.SetYFromTop(0);
     system._pageIndex = 0;

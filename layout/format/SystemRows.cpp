@@ -2,6 +2,7 @@
 // restoring of those positions after formatting, and a row moved by hand.
 #include "layout/format/SystemRows.h"
 
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
@@ -70,4 +71,13 @@ bool Piece::MoveStaffRow(int system, int row, int offset)
     rows.Finish();
     _staffPositions.Capture(system, rows);
     return true;
+}
+
+void PlaceStaffBarsAtRows(SystemLine& system)
+{
+    if (!system._pPiece)
+        return;
+    for (const SystemRow& row : system._rows)
+        if (MasterStaff* staff = system._pPiece->GetStaff(row.staff))
+            staff->SetBarsY(row.offset, system._firstBar, system._lastBar);
 }

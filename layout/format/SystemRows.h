@@ -23,3 +23,9 @@ private:
     PieceLayout& _layout;
     std::vector<SystemLine*> _changed;
 };
+
+// The staff bars of the system take the y of their rows, as the drawing later gives them: what
+// a voice draws across its staves (beams, stems, lines) measures the distance between the
+// staves from these. The rows get their places after the beams were formed, and measuring the
+// rows puts the bars back at their staves' own y, so the formatting places them last.
+void PlaceStaffBarsAtRows(SystemLine& system);
