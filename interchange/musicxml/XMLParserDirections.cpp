@@ -103,6 +103,98 @@ constexpr DegreeName kDegreeNames[] = {
     {"suspended-fourth", 7, -1, "add", "7/4", "7sus4"},
 };
 
+// The tones of each kind above its root, in the chord table's notation (degrees of the major
+// scale, "-" a semitone lower, "+" higher), as the table spells the same chords.
+struct KindTones
+{
+    const char* kind;
+    const char* tones;
+};
+
+constexpr KindTones kKindTones[] = {
+    {"major", "3 5"},
+    {"minor", "3- 5"},
+    {"augmented", "3 5+"},
+    {"diminished", "3- 5-"},
+    {"dominant", "3 5 7-"},
+    {"dominant-seventh", "3 5 7-"},
+    {"major-seventh", "3 5 7"},
+    {"minor-seventh", "3- 5 7-"},
+    {"diminished-seventh", "3- 5- 7--"},
+    {"augmented-seventh", "3 5+ 7-"},
+    {"half-diminished", "3- 5- 7-"},
+    {"major-minor", "3- 5 7"},
+    {"major-sixth", "3 5 6"},
+    {"minor-sixth", "3- 5 6"},
+    {"dominant-ninth", "3 5 7- 9"},
+    {"major-ninth", "3 5 7 9"},
+    {"minor-ninth", "3- 5 7- 9"},
+    {"dominant-11th", "3 5 7- 9 11"},
+    {"major-11th", "3 5 7 9 11"},
+    {"minor-11th", "3- 5 7- 9 11"},
+    {"dominant-13th", "3 5 7- 9 13"},
+    {"major-13th", "3 5 7 9 13"},
+    {"minor-13th", "3- 5 7- 9 11 13"},
+    {"suspended-second", "2 5"},
+    {"suspended-fourth", "4 5"},
+    {"power", "5"},
+};
+
+// The chord table's entry that holds the tones of the kind with its degrees added, altered
+// and taken away; -1 when the kind is not known or the table has no such chord. A chord
+// whose name the table lacks keeps its tones this way instead of printing as a bare root.
+int ChordTypeByTones(const std::string& kind, const std::vector<XMLParser::HarmonyDegree>& degrees)
+{
+    const KindTones* base = nullptr;
+    for (const KindTones& k : kKindTones)
+        if (kind == k.kind)
+            base = &k;
+    if (!base)
+        return -1;
+    // Degree (1..13) and alteration of each tone.
+    std::vector<std::pair<int, int>> tones;
+    for (const char* t = base->tones; *t;) {
+        while (*t == ' ')
+            ++t;
+        if (!*t)
+            break;
+        int degree = 0, alter = 0;
+        for (; *t >= '0' && *t <= '9'; ++t)
+            degree = degree * 10 + (*t - '0');
+        for (; *t == '-' || *t == '+'; ++t)
+            alter += *t == '+' ? 1 : -1;
+        tones.emplace_back(degree, alter);
+    }
+    for (const XMLParser::HarmonyDegree& d : degrees) {
+        if (d.value < 1 || d.value > 13 || d.alter < -2 || d.alter > 2)
+            return -1;
+        auto same = std::find_if(tones.begin(), tones.end(), [&](const auto& t) { return t.first == d.value; });
+        if (d.type == "subtract") {
+            if (same != tones.end())
+                tones.erase(same);
+        } else if (d.type == "alter" && same != tones.end()) {
+            same->second = d.alter;
+        } else if (d.type == "add" || d.type == "alter") {
+            if (same != tones.end())
+                same->second = d.alter;
+            else
+                tones.emplace_back(d.value, d.alter);
+        } else {
+            return -1;
+        }
+    }
+    if (tones.empty() || tones.size() > static_cast<size_t>(ChordType::kMaxIntervals))
+        return -1;
+    std::sort(tones.begin(), tones.end());
+    std::string line;
+    for (const auto& [degree, alter] : tones)
+        line += std::to_string(degree) + std::string(static_cast<size_t>(std::abs(alter)), alter < 0 ? '-' : '+') + " ";
+    ChordType type;
+    if (!ChordTable::ParseLine(line + ", x, x", type))
+        return -1;
+    const auto [entry, rotation] = TheChordTable().FindByIntervals(ChordTable::IntervalKey(type, 0), 0);
+    return rotation == 0 ? entry : -1;
+}
 
 // The height a wedge of the file is moved by, in the model's offset unit (ten per tenth): its
 // `relative-y` only. The wedge stands where the layout puts it (beyond the notes it spans,
@@ -565,6 +657,8 @@ void XMLParser::ReadHarmony()
         if (type >= 0)
             break;
     }
+    if (type < 0)
+        type = ChordTypeByTones(kind, degrees);
     if (type < 0) {
         AddWarning("Akkordtyp nicht erkannt: %s", kind.c_str());
         type = TheChordTable().GetIndexByName("");

@@ -577,6 +577,24 @@ TEST_F(ChordTableLoaded, HarmonyBecomesAChordSymbol)
          "<degree-alter>1</degree-alter><degree-type>add</degree-type></degree>",
          "7#9", 2, 0, -1},
         {"<root><root-step>F</root-step></root><kind>power</kind>", "5", 3, 0, -1},
+        // Kinds and degrees the names above do not cover find the table's chord of the same tones.
+        {"<root><root-step>C</root-step></root><kind>major-seventh</kind><degree><degree-value>11</degree-value>"
+         "<degree-alter>1</degree-alter><degree-type>add</degree-type></degree>",
+         "maj7#11", 0, 0, -1},
+        {"<root><root-step>B</root-step></root><kind>dominant</kind><degree><degree-value>5</degree-value>"
+         "<degree-alter>1</degree-alter><degree-type>alter</degree-type></degree><degree><degree-value>9"
+         "</degree-value><degree-alter>1</degree-alter><degree-type>add</degree-type></degree>",
+         "7#5#9", 6, 0, -1},
+        {"<root><root-step>E</root-step><root-alter>-1</root-alter></root><kind>major</kind><degree><degree-value>2"
+         "</degree-value><degree-alter>0</degree-alter><degree-type>add</degree-type></degree>",
+         "add9", 2, -1, -1},
+        {"<root><root-step>C</root-step></root><kind>minor-seventh</kind><degree><degree-value>11</degree-value>"
+         "<degree-alter>0</degree-alter><degree-type>add</degree-type></degree>",
+         "m7add11", 0, 0, -1},
+        {"<root><root-step>G</root-step></root><kind>dominant</kind><degree><degree-value>9</degree-value>"
+         "<degree-alter>0</degree-alter><degree-type>add</degree-type></degree><degree><degree-value>13"
+         "</degree-value><degree-alter>0</degree-alter><degree-type>add</degree-type></degree>",
+         "13", 4, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.harmony);
@@ -604,6 +622,13 @@ TEST_F(ChordTableLoaded, UnknownChordKindsGiveAMajorChordAndAWarning)
     EXPECT_EQ(chord->_type, TheChordTable().GetIndexByName(""));
     // The kind is shown as it stands, never read as a format.
     EXPECT_TRUE(Contains(r.parser->_warnings, "Akkordtyp nicht erkannt: %n%s%d"));
+
+    // Tones the chord table has no chord of.
+    DirectionReader unknownTones("<harmony><root><root-step>C</root-step></root><kind>major-11th</kind></harmony>");
+    unknownTones.parser->ReadHarmony();
+    ASSERT_TRUE(QueuedChord(unknownTones));
+    EXPECT_EQ(QueuedChord(unknownTones)->_type, TheChordTable().GetIndexByName(""));
+    EXPECT_TRUE(Contains(unknownTones.parser->_warnings, "Akkordtyp nicht erkannt: major-11th"));
 
     DirectionReader renamed("<harmony><root><root-step>C</root-step></root><kind>dominant-seventh</kind></harmony>");
     renamed.parser->ReadHarmony();
