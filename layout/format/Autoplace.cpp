@@ -5,8 +5,8 @@
 // 1. The music is a list of boxes: every event of the staff's voices in the system's bars
 //    (heads, stems, accidentals, dots), the room between two beamed events (the beam runs
 //    between their stem ends), every attachment that is not placed here (articulations,
-//    ornaments, fingerings, chord symbols, attachments placed by hand), the slurs (a box per
-//    short piece of the curve), the lines of the voices (octave, pedal and dashed lines) and
+//    ornaments, fingerings, attachments placed by hand), the slurs (a box per short piece of
+//    the curve), the lines of the voices (octave, pedal and dashed lines) and
 //    the tuplets' brackets and numbers.
 // 2. Each attachment placed here, and each wedge, keeps the side of the staff it stands on
 //    (above when its middle lies above the staff's middle). On its side, the attachments
@@ -14,9 +14,11 @@
 //    lines and from every box of the list it overlaps horizontally, and is then a box of the
 //    list itself, so that the next one on the same side stacks beyond it. A dynamic and the
 //    texts of its note that stand beside it at its height (its own words, a bracket, a
-//    "cresc." after it) are one box and move by one amount. A mark is never
-//    moved inward, unless it stands further than a staff's height beyond that free place (a
-//    file's position gone astray): then it takes the free place.
+//    "cresc." after it) are one box and move by one amount. A mark is never moved inward,
+//    unless it stands further than a staff's height beyond that free place (a file's position
+//    gone astray): then it takes the free place. The chord symbols above the staff stand on
+//    one line for the system, moved out until each is clear of the staff lines and of the
+//    music under it, after the fermatas and signs and before the dynamics and texts.
 // 3. The texts of the row's bars (metronome marks and tempo words of the staff bars, and over
 //    the first row the system texts such as rehearsal marks) keep their places, except that
 //    where two of them meet, or a system text meets a bar's number, the later one moves out
@@ -56,6 +58,7 @@ namespace {
 // The kinds of attachment by their addition type.
 constexpr int kAutoplaceSymbolType = 0;
 constexpr int kAutoplaceTextType = 3;
+constexpr int kAutoplaceChordType = 4;
 
 // Symbol ids placed here beside the dynamics: fermatas, the pedal marks and the signs of the
 // repeat structure (coda, segno, D.C., D.S.), and the foot-pedal marks after them.
@@ -150,10 +153,17 @@ void AddTupletBoxes(const Voice& voice, const SystemLine& system, std::vector<Pl
         }
 }
 
+// A chord symbol above the staff and where it stands.
+struct ChordBox
+{
+    EventAddition* chord;
+    PlaceBox box;
+};
+
 // The row's music and its candidates: events of the staff's voices in the system's bars, and
-// the spans that start in them.
+// the spans that start in them; the chord symbols above the staff apart.
 void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::vector<PlaceBox>& music,
-                std::vector<Candidate>& candidates, int staffMiddle)
+                std::vector<Candidate>& candidates, std::vector<ChordBox>& chords, int staffMiddle)
 {
     Piece& piece = *system._pPiece;
     for (int v = 0; v < piece.NumVoices(); ++v) {
@@ -189,7 +199,10 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
                     }
                     if (IsEmpty(box))
                         continue;
-                    if (Autoplace::IsPlacedAutomatically(*a) && !(a->_placeFlags & EventAddition::kPlacedByHand))
+                    if (a->GetAdditionType() == kAutoplaceChordType && !(a->_placeFlags & EventAddition::kPlacedByHand)
+                        && box.top + box.bottom < 2 * staffMiddle)
+                        chords.push_back(ChordBox{a, box});
+                    else if (Autoplace::IsPlacedAutomatically(*a) && !(a->_placeFlags & EventAddition::kPlacedByHand))
                         candidates.push_back(
                             Candidate{a, nullptr, box, box.top + box.bottom < 2 * staffMiddle, RankOf(*a), e, {}, false});
                     else
@@ -240,6 +253,36 @@ int MoveClear(const PlaceBox& b, bool above, int dy, const std::vector<PlaceBox>
         }
     }
     return dy;
+}
+
+// The chord symbols above the staff on one line for the system, as a player reads them: the
+// line moves out from the staff until every symbol keeps the gap from the staff lines and from
+// the music under it. The symbols are then music themselves, so that what is placed after
+// them stands beyond.
+void PlaceChordLine(std::vector<ChordBox>& chords, std::vector<PlaceBox>& music, int staffTop, int gap, int room)
+{
+    if (chords.empty())
+        return;
+    int dy = 0;
+    for (const ChordBox& c : chords)
+        dy = std::min(dy, staffTop - gap - c.box.bottom);
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const ChordBox& c : chords) {
+            const int next = MoveClear(c.box, true, dy, music, gap, room);
+            if (next != dy) {
+                dy = next;
+                moved = true;
+            }
+        }
+    }
+    for (ChordBox& c : chords) {
+        c.chord->_autoShift = CPoint(0, dy);
+        c.box.top += dy;
+        c.box.bottom += dy;
+        music.push_back(c.box);
+    }
+    chords.clear();
 }
 
 // The lyrics of the staff's voices below everything else of the row: per voice one move for
@@ -417,18 +460,24 @@ void Autoplace::PlaceSystem(SystemLine& system)
         return;
     std::vector<PlaceBox> music;
     std::vector<Candidate> candidates;
+    std::vector<ChordBox> chords;
     system._barTextLifts.clear();
+    const MasterBar* firstBar = system.GetBar(system._firstBar);
+    const MasterBar* lastBar = system.GetBar(system._lastBar);
+    const int systemLeft = firstBar ? firstBar->_xPos : 0;
+    const int systemRight = lastBar ? lastBar->_endX : system._width;
     for (const SystemRow& row : system._rows) {
         const MasterStaff* staff = system._pPiece->GetStaff(row.staff);
         if (!staff)
             continue;
         music.clear();
         candidates.clear();
+        chords.clear();
         const int staffTop = row.upperStaff;
         const int staffBottom = row.lowerStaff;
         const int height = staffBottom - staffTop;
         const int staffMiddle = (staffTop + staffBottom) / 2;
-        CollectRow(system, row.staff, height, music, candidates, staffMiddle);
+        CollectRow(system, row.staff, height, music, candidates, chords, staffMiddle);
         const int gap = height * kMusicGapEighths / 8;
         const int room = height * kSideRoomSixteenths / 16;
         const int stray = height * kStrayEighths / 8;
@@ -445,7 +494,18 @@ void Autoplace::PlaceSystem(SystemLine& system)
             return da != db ? da < db : a.box.left < b.box.left;
         });
         for (Candidate& c : candidates) {
+            // The chord symbols stand beyond the fermatas and signs of the notes, nearer the
+            // staff than its dynamics and texts.
+            if (!c.above || c.rank > 0)
+                PlaceChordLine(chords, music, staffTop, gap, room);
             PlaceBox& b = c.box;
+            // A text at one of the last notes that would run past the system's end (off the
+            // paper) ends there instead, as far as the system is wide enough.
+            int dx = 0;
+            if (c.addition && b.right > systemRight)
+                dx = std::max(systemRight - b.right, std::min(0, systemLeft - b.left));
+            b.left += dx;
+            b.right += dx;
             // Clear of the staff lines, then of every box it meets, until it meets none: a box
             // beyond it on its side does not hold it back.
             int dy = MoveClear(b, c.above, c.above ? std::min(0, staffTop - gap - b.bottom)
@@ -462,14 +522,15 @@ void Autoplace::PlaceSystem(SystemLine& system)
             b.top += dy;
             b.bottom += dy;
             if (c.addition) {
-                c.addition->_autoShift = CPoint(0, dy);
+                c.addition->_autoShift = CPoint(dx, dy);
                 for (EventAddition* companion : c.companions)
-                    companion->_autoShift = CPoint(0, dy);
+                    companion->_autoShift = CPoint(dx, dy);
             } else {
                 c.wedge->SetAutoShift(dy);
             }
             music.push_back(b);
         }
+        PlaceChordLine(chords, music, staffTop, gap, room);
         PlaceBarTexts(system, row, &row == &system._rows.front(), gap, room);
         PlaceLyrics(system, row.staff, staffMiddle, staffBottom, gap, room, music);
     }

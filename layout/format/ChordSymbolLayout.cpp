@@ -189,8 +189,8 @@ void PlaceChordSymbols(Piece& piece, int bar)
                 } else {
                     placed.push_back({time, box.top});
                 }
-                if (x == chord._timeX && raise == chord._stackRaise)
-                    continue;
+                // Placed afresh each time: an event whose symbols nothing else arranges (a
+                // rest) would keep the place the chord had when it was made.
                 chord._timeX = x;
                 chord._stackRaise = raise;
                 chord.AlignToEvent();

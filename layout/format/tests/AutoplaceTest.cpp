@@ -337,3 +337,30 @@ TEST(Autoplace, ASystemOfPlacedAttachmentsDrawsAsRecorded)
     f.doc->PaintPage(dc, 0);
     ExpectMatchesGolden(dc.Text(), "layout/format/tests/data/autoplace-page-ref.txt");
 }
+
+TEST(Autoplace, AWordAtTheSystemsEndEndsThere)
+{
+    // Long words at the last note of a system would run past its end, off the paper: they end
+    // at the system's end. Short words keep their place at the note.
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"long words", "Text{y=900}{Mit innigster Empfindung und sehr langsam}", true},
+        {"a short word", "Text{y=900}{rit.}", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormattedPiece f(Music(std::string("4c' d' e' ") + c.text + " f' |"));
+        const RowContents r = ContentsOf(f);
+        ASSERT_EQ(r.placed.size(), 1u);
+        const SystemLine& system = f.System(0);
+        const int end = system.GetBar(system._lastBar)->_endX;
+        EXPECT_LE(r.placed[0].box.right, end) << Describe(r.placed[0].box);
+        EXPECT_EQ(r.placed[0].addition->_autoShift.x < 0, c.moved) << r.placed[0].addition->_autoShift.x;
+        ExpectClearOfTheMusic(f, 1);
+    }
+}

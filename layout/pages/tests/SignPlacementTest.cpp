@@ -5,10 +5,13 @@
 #include "interchange/musicxml/XMLParser.h"
 #include "layout/pages/tests/EngravingAudit.h"
 #include "layout/pages/tests/FormattedPiece.h"
+#include "notation/ChordTable.h"
+#include "testing/Golden.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,5 +146,81 @@ TEST(SignPlacement, ImportedMetronomeMarkStandsAboveTheStaff)
                                           << ", the top line at " << top;
         }
         EXPECT_GT(texts, 0);
+    }
+}
+
+namespace {
+
+// A lead sheet of one part: `measures` in 4/4, one division to the quarter.
+std::string LeadSheet(const std::vector<std::string>& measures)
+{
+    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<score-partwise version=\"3.1\"><part-list><score-part id=\"P1\"><part-name>Lead</part-name>"
+                    "</score-part></part-list><part id=\"P1\">";
+    for (size_t i = 0; i < measures.size(); ++i) {
+        s += "<measure number=\"" + std::to_string(i + 1) + "\">";
+        if (i == 0)
+            s += "<attributes><divisions>1</divisions><key><fifths>0</fifths></key><time><beats>4</beats>"
+                 "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>";
+        s += measures[i] + "</measure>";
+    }
+    return s + "</part></score-partwise>\n";
+}
+
+std::string Harmony(const char* root, const char* kind, int alter = 0)
+{
+    return std::string("<harmony><root><root-step>") + root + "</root-step>"
+           + (alter ? "<root-alter>" + std::to_string(alter) + "</root-alter>" : "") + "</root><kind>" + kind
+           + "</kind></harmony>";
+}
+
+std::string Quarter(const char* step, int octave)
+{
+    return std::string("<note><pitch><step>") + step + "</step><octave>" + std::to_string(octave)
+           + "</octave></pitch><duration>1</duration><voice>1</voice><type>quarter</type></note>";
+}
+
+const std::string kQuarterRest = "<note><rest/><duration>1</duration><voice>1</voice><type>quarter</type></note>";
+
+}  // namespace
+
+// Chord symbols stand above the staff clear of the notes, stems, rests and staff lines under
+// them, and all of one system on one line, as a player reads them: over up-stems that rise
+// above the staff, over a rest, over a note on ledger lines above the staff.
+TEST(SignPlacement, ChordSymbolsStandOnOneLineClearAboveTheMusic)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> measures;
+    } cases[] = {
+        {"up-stems rising above the staff",
+         {Harmony("C", "major") + Quarter("A", 4) + Harmony("G", "dominant") + Quarter("B", 4)
+          + Harmony("A", "minor") + Quarter("A", 4) + Harmony("D", "major-seventh", 1) + Quarter("A", 4)}},
+        {"a rest between notes",
+         {Harmony("C", "major") + Quarter("E", 4) + Harmony("F", "major") + kQuarterRest + Harmony("G", "dominant")
+          + Quarter("D", 4) + Harmony("C", "major") + Quarter("C", 4)}},
+        {"a note on ledger lines above the staff",
+         {Harmony("C", "major") + Quarter("C", 5) + Harmony("A", "minor") + Quarter("C", 6) + Harmony("D", "minor")
+          + Quarter("D", 5) + Harmony("G", "dominant") + Quarter("B", 4)}},
+    };
+    if (TheChordTable().GetCount() == 0) {
+        ASSERT_TRUE(TheChordTable().InitFromFile(SourcePath("data/Config/ChordTable.dat").string()));
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<AuditItem> items = PrintedMusicXml(LeadSheet(c.measures));
+        AuditFindings found;
+        AuditPageItems(items, 0, CRect(0, 0, 21000, 29700), found);
+        for (const char* kind : {"text over text", "text over head", "text over stem", "text over staff line"})
+            EXPECT_EQ(found.counts[kind], 0) << kind << "\n" << ::testing::PrintToString(found.examples);
+        // The chords' baselines: the lowest line of each symbol's letters.
+        std::map<const void*, int> baselines;
+        for (const AuditItem& i : items)
+            if (i.drawnKind == DrawnKind::kChordSymbol && i.kind == AuditItem::kText)
+                baselines[i.object] = std::max(baselines[i.object], i.baseline);
+        ASSERT_EQ(baselines.size(), 4u);
+        for (const auto& [chord, baseline] : baselines)
+            EXPECT_EQ(baseline, baselines.begin()->second);
     }
 }
