@@ -9,7 +9,7 @@
 //    the curve), the lines of the voices (octave, pedal and dashed lines) and
 //    the tuplets' brackets and numbers.
 // 2. Each attachment placed here, and each wedge, keeps the side of the staff it stands on
-//    (above when its middle lies above the staff's middle). On its side, the attachments
+//    (above when its middle lies above the staff's middle; a trill always above). On its side, the attachments
 //    nearest the staff go first; each is moved outward until it keeps a gap from the staff
 //    lines and from every box of the list it overlaps horizontally, and is then a box of the
 //    list itself, so that the next one on the same side stacks beyond it. A dynamic and the
@@ -58,6 +58,7 @@ namespace {
 // The kinds of attachment by their addition type.
 constexpr int kAutoplaceSymbolType = 0;
 constexpr int kAutoplaceTextType = 3;
+constexpr int kAutoplaceTrillType = 2;
 constexpr int kAutoplaceChordType = 4;
 
 // Symbol ids placed here beside the dynamics: fermatas, the pedal marks and the signs of the
@@ -108,7 +109,8 @@ int RankOf(const EventAddition& a)
 PlaceBox BoxOf(const EventAddition& a, int x)
 {
     const CRect bounds = a.GetBounds();
-    const CPoint p = a.GetPos();
+    // A trill's box holds its place already: the sign and its wave to their end.
+    const CPoint p = a.GetAdditionType() == kAutoplaceTrillType ? CPoint() : a.GetPos();
     return PlaceBox{x + p.x + bounds.left, x + p.x + bounds.right, p.y + bounds.top, p.y + bounds.bottom};
 }
 
@@ -203,8 +205,11 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
                         && box.top + box.bottom < 2 * staffMiddle)
                         chords.push_back(ChordBox{a, box});
                     else if (Autoplace::IsPlacedAutomatically(*a) && !(a->_placeFlags & EventAddition::kPlacedByHand))
-                        candidates.push_back(
-                            Candidate{a, nullptr, box, box.top + box.bottom < 2 * staffMiddle, RankOf(*a), e, {}, false});
+                        // A trill and its wave stand above the staff, whatever place they were given.
+                        candidates.push_back(Candidate{a, nullptr, box,
+                                                       a->GetAdditionType() == kAutoplaceTrillType
+                                                           || box.top + box.bottom < 2 * staffMiddle,
+                                                       RankOf(*a), e, {}, false});
                     else
                         music.push_back(box);
                 }
@@ -443,7 +448,7 @@ void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int 
 bool Autoplace::IsPlacedAutomatically(const EventAddition& addition)
 {
     const int type = addition.GetAdditionType();
-    if (type == kAutoplaceTextType)
+    if (type == kAutoplaceTextType || type == kAutoplaceTrillType)
         return true;
     if (type != kAutoplaceSymbolType)
         return false;

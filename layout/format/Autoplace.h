@@ -9,7 +9,7 @@ class SystemLine;
 namespace Autoplace {
 
 // Whether the automatic placement moves the attachment: dynamics, texts, fermatas, pedal
-// marks and the repeat signs (coda, segno, da capo, dal segno). Articulations, ornaments and
+// marks, the repeat signs (coda, segno, da capo, dal segno) and trills with their wave. Articulations, ornaments and
 // fingerings stand at their notes and count as music.
 bool IsPlacedAutomatically(const EventAddition& addition);
 

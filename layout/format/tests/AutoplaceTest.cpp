@@ -66,7 +66,8 @@ RowContents ContentsOf(FormattedPiece& f)
             r.notes.push_back(Box{x - e->GetLeftWidth(), x + e->GetRightWidth(), e->_yTop, e->_yBot});
             for (EventAddition* a : e->_additions) {
                 const CRect b = a->GetBounds();
-                const CPoint p = a->GetPos();
+                // A trill's box holds its place already.
+                const CPoint p = a->GetAdditionType() == 2 ? CPoint() : a->GetPos();
                 const CPoint s = a->_autoShift;
                 const Box box{x + p.x + s.x + b.left, x + p.x + s.x + b.right, p.y + s.y + b.top, p.y + s.y + b.bottom};
                 if (Autoplace::IsPlacedAutomatically(*a))
@@ -130,12 +131,20 @@ TEST(Autoplace, AttachmentsKeepClearOfTheMusicAndOfEachOther)
         {"fermata over a note on the top line", "Fermata 2f' Fermata 2a' |", 2},
         // A dynamic under an accent below the head keeps clear of the accent.
         {"dynamic under an accent", "S{>} Dyn{fp} 1f, |", 1},
+        // A trill and its wave over notes whose stems rise above the staff, and over a note
+        // whose stem points down.
+        {"trill over up-stems", "i{tr~ x2=900} 4b' a' 2g' |", 1},
+        {"trill over a down-stem", "i{tr~ x2=400} 4c'' a' 2g' |", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FormattedPiece f(Music(c.notes));
         ASSERT_EQ(f.P().GetLayout().NumSystems(), 1);
         ExpectClearOfTheMusic(f, c.placed);
+        // A trill stands above the staff.
+        for (const Placed& p : ContentsOf(f).placed)
+            if (p.addition->GetAdditionType() == 2)
+                EXPECT_LT(p.box.bottom, StaffBox(f).top) << Describe(p.box);
     }
 }
 
