@@ -13,10 +13,11 @@ namespace {
 int VoltaLayout::GetLineY(double scale, int extremeY, int staffHeight) const
 {
     // The text hangs below the line: line, text and distance stand above the staff's top line,
-    // wherever a staff of another size than 400 has it.
+    // wherever a staff of another size than 400 has it. The distance counts from the lowest
+    // ink of the text, a quarter of its height below its baseline ("1, 2." has commas).
     const int above = staffHeight < 0 ? Round((_distance + 400) * scale) : Round(_distance * scale) + staffHeight;
     if (!_below)
-        return std::min(extremeY - _scaledHook, -(_fontHeight + above));
+        return std::min(extremeY - _scaledHook, -(_fontHeight + _fontHeight / 4 + above));
     return std::max(extremeY + _scaledHook, _fontHeight + Round(_distance * scale));
 }
 

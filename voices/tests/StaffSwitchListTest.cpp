@@ -128,10 +128,11 @@ TEST(VoltaLayout, LineAboveOrBelowTheStaff)
     VoltaLayout layout;
     layout._fontHeight = 300;
     layout._scaledHook = 150;
-    EXPECT_EQ(layout.GetLineY(1.0, 0), -750);
+    // The text's baseline a quarter of its height higher than the distance, for its descent.
+    EXPECT_EQ(layout.GetLineY(1.0, 0), -825);
     EXPECT_EQ(layout.GetLineY(1.0, -800), -950);
     // Over a staff of another height the text and distance stand above its top line.
-    EXPECT_EQ(layout.GetLineY(1.0, 0, 700), -1050);
+    EXPECT_EQ(layout.GetLineY(1.0, 0, 700), -1125);
     EXPECT_EQ(layout.GetLineY(1.0, -1300, 700), -1450);
     layout._below = true;
     EXPECT_EQ(layout.GetLineY(1.0, 0, 700), 350);

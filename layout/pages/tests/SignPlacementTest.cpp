@@ -224,3 +224,24 @@ TEST(SignPlacement, ChordSymbolsStandOnOneLineClearAboveTheMusic)
             EXPECT_EQ(baseline, baselines.begin()->second);
     }
 }
+
+// A volta's number stands in its bracket clear above the staff's top line, also a number
+// whose commas hang below its baseline.
+TEST(SignPlacement, VoltaNumbersStandClearOfTheStaff)
+{
+    for (const std::string number : {"1", "1, 2, 3"}) {
+        SCOPED_TRACE(number);
+        const std::string ending = "<barline location=\"left\"><ending number=\"" + number + "\" type=\"start\"/></barline>";
+        const std::string stop = "<barline location=\"right\"><ending number=\"" + number
+                                 + "\" type=\"stop\"/><repeat direction=\"backward\"/></barline>";
+        const std::string rest = "<note><rest/><duration>4</duration><voice>1</voice></note>";
+        const std::vector<AuditItem> items = PrintedMusicXml(LeadSheet({rest, ending + rest + stop, rest}));
+        AuditFindings found;
+        AuditPageItems(items, 0, CRect(0, 0, 21000, 29700), found);
+        EXPECT_EQ(found.counts["text over staff line"], 0) << ::testing::PrintToString(found.examples);
+        int texts = 0;
+        for (const AuditItem& i : items)
+            texts += i.kind == AuditItem::kText && i.text.find('1') != std::string::npos;
+        EXPECT_GT(texts, 0);
+    }
+}
