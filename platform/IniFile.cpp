@@ -234,9 +234,16 @@ bool Modify(const fs::path& path, const std::function<bool(Parsed&)>& change)
     Parsed parsed;
     if (!Load(path, &parsed))
         return false;
+    const std::string before = Join(parsed);
     if (!change(parsed))
         return true;
-    return WriteFileAtomically(path, Join(parsed));
+    std::string after = Join(parsed);
+    // A key set to the value it has already (the same load folder at every
+    // start, say) leaves the file alone: replacing it waits for the disk.
+    std::error_code ec;
+    if (after == before && fs::is_regular_file(path, ec))
+        return true;
+    return WriteFileAtomically(path, after);
 }
 
 } // namespace

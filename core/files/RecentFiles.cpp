@@ -89,10 +89,14 @@ void RecentFiles::AddRecent(const std::string& path)
         return;
     if (NCCompareRight(path, "newdoc.tvn"))
         return;
+    const std::vector<std::string> before = _entries;
     MoveToFront(path);
     if (_entries.size() > static_cast<size_t>(kMaxRecent))
         _entries.resize(kMaxRecent);
-    SaveRecent();
+    // Opening the newest entry again changes nothing: the file stays as it
+    // is instead of being replaced (a replacement waits for the disk).
+    if (_entries != before || _damaged || !FileExist(_path))
+        SaveRecent();
     thePendingEntry = false;
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -190,6 +191,31 @@ TEST(IniFile, WritesKeepCommentsBlankLinesAndTheOtherLines)
               "[Added]\n"
               "d=4\n");
     EXPECT_EQ(ini.ReadString("General", "a"), "1 ; not a comment");
+}
+
+// The file is replaced by a new one on each write; one whose lines would come
+// out the same is not touched (no wait for the disk at each start).
+TEST(IniFile, WritingTheValuesAKeyHasLeavesTheFileAlone)
+{
+    TempFolder folder;
+    TempFolder::Write(folder / "t.ini", "[General]\nLoadfolder=/home/u\nb = two \n");
+    IniFile ini(folder / "t.ini");
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(ini.Path().c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto first = inode();
+    ASSERT_NE(first, 0u);
+    ASSERT_TRUE(ini.WriteString("general", "LOADFOLDER", "/home/u"));
+    ASSERT_TRUE(ini.WriteStrings({{"General", "Loadfolder", "/home/u"}}));
+    EXPECT_EQ(inode(), first);
+    // The same value spelled otherwise in the file is written in the writer's form.
+    ASSERT_TRUE(ini.WriteString("General", "b", "two"));
+    EXPECT_EQ(TempFolder::Read(ini.Path()), "[General]\nLoadfolder=/home/u\nb=two\n");
+    const auto second = inode();
+    ASSERT_TRUE(ini.WriteString("General", "Loadfolder", "/home/v"));
+    EXPECT_NE(inode(), second);
+    EXPECT_EQ(ini.ReadString("General", "Loadfolder"), "/home/v");
 }
 
 TEST(IniFile, AcceptsCrLfAndKeepsIt)

@@ -214,6 +214,21 @@ TEST_F(LuaUserFilesTest, RecentListKeepsFiveHundred)
     EXPECT_EQ(again.Count(), 500);
 }
 
+TEST_F(LuaUserFilesTest, OpeningTheNewestEntryAgainLeavesTheFileAlone)
+{
+    File("mru.lua", "mru = { '/d/a.tvn', '/d/b.tvn' }");
+    RecentFiles list(RecentFiles::Kind::Recent, Folder());
+    list.AddRecent("/d/a.tvn");
+    EXPECT_EQ(Read("mru.lua"), "mru = { '/d/a.tvn', '/d/b.tvn' }");
+    list.AddRecent("/d/b.tvn");
+    RecentFiles again(RecentFiles::Kind::Recent, Folder());
+    EXPECT_EQ(again.Entries(), (std::vector<std::string>{"/d/b.tvn", "/d/a.tvn"}));
+    // A list without its file is written on the first entry, even an unchanged one.
+    std::filesystem::remove(_folder / "mru.lua");
+    again.AddRecent("/d/b.tvn");
+    EXPECT_TRUE(Exists("mru.lua"));
+}
+
 TEST_F(LuaUserFilesTest, NomruLeavesTheFileAlone)
 {
     const std::string before = File("mru.lua", "mru = { '/d/a.tvn' }");
