@@ -27,6 +27,7 @@ bool PrinterDC::Finish()
     if (!IsValid())
         return false;
     RestoreObjects();
+    FlushGlyphs();
     const bool ok = _owned->isActive() && _owned->end();
     Detach();
     return ok;
@@ -34,6 +35,7 @@ bool PrinterDC::Finish()
 
 bool PrinterDC::NewPage()
 {
+    FlushGlyphs();
     return IsValid() && _device.newPage();
 }
 
@@ -59,6 +61,7 @@ PdfDC::~PdfDC()
 
 bool PdfDC::NewPage()
 {
+    FlushGlyphs();
     return IsValid() && _writer->newPage();
 }
 
@@ -68,6 +71,7 @@ bool PdfDC::Finish()
         return _valid;
     _finished = true;
     RestoreObjects();
+    FlushGlyphs();
     bool ok = _owned->isActive() && _owned->end();
     Detach();
     _writer.reset();  // closes the file

@@ -77,8 +77,34 @@ struct QtDC::FontEntry
     std::unordered_map<char32_t, GlyphEntry> glyphs;
 };
 
+struct QtDC::GlyphBatch
+{
+    const FontEntry* font = nullptr;
+    QColor color;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+};
+
 QtDC::QtDC() = default;
 QtDC::~QtDC() = default;
+
+void QtDC::FlushGlyphs() const
+{
+    if (!_batch || _batch->indexes.isEmpty())
+        return;
+    if (_painter && _painter->isActive()) {
+        QGlyphRun run;
+        run.setRawFont(_batch->font->face);
+        run.setGlyphIndexes(_batch->indexes);
+        run.setPositions(_batch->positions);
+        _painter->setFont(_batch->font->font);
+        _painter->setPen(_batch->color);
+        _painter->drawGlyphRun(QPointF(0, 0), run);
+    }
+    _batch->indexes.clear();
+    _batch->positions.clear();
+    _batch->font = nullptr;
+}
 
 void QtDC::SetVisibleBox(const CRect& box)
 {
@@ -127,6 +153,7 @@ void QtDC::Attach(QPainter* painter, int dpi)
 
 void QtDC::Detach()
 {
+    FlushGlyphs();
     _painter = nullptr;
 }
 
@@ -170,6 +197,7 @@ void QtDC::UseBrush()
 
 void QtDC::DevLine(CPoint a, CPoint b)
 {
+    FlushGlyphs();
     if (!_painter || CurrentPen()->IsNull() || Hidden(a.x, a.y, b.x, b.y, PenMargin()))
         return;
     UsePen();
@@ -185,6 +213,7 @@ void QtDC::DevLine(CPoint a, CPoint b)
 
 void QtDC::DevPolyline(const std::vector<CPoint>& points)
 {
+    FlushGlyphs();
     if (!_painter || points.size() < 2 || CurrentPen()->IsNull() || HiddenPoints(points, PenMargin()))
         return;
     UsePen();
@@ -204,6 +233,7 @@ void QtDC::DevPolyline(const std::vector<CPoint>& points)
 
 void QtDC::DevPolygon(const std::vector<CPoint>& points)
 {
+    FlushGlyphs();
     if (!_painter || points.size() < 2 || HiddenPoints(points, PenMargin()))
         return;
     UsePen();
@@ -216,6 +246,7 @@ void QtDC::DevPolygon(const std::vector<CPoint>& points)
 
 void QtDC::DevPolyBezier(const std::vector<CPoint>& points)
 {
+    FlushGlyphs();
     // A Bezier curve stays inside the hull of its points.
     if (!_painter || points.size() < 4 || CurrentPen()->IsNull() || HiddenPoints(points, PenMargin()))
         return;
@@ -229,6 +260,7 @@ void QtDC::DevPolyBezier(const std::vector<CPoint>& points)
 
 void QtDC::DevRectangle(const CRect& r)
 {
+    FlushGlyphs();
     if (!_painter || r.Width() <= 0 || r.Height() <= 0 || Hidden(r.left, r.top, r.right, r.bottom, PenMargin()))
         return;
     const Brush* brush = CurrentBrush();
@@ -247,6 +279,7 @@ void QtDC::DevRectangle(const CRect& r)
 
 void QtDC::DevRoundRect(const CRect& r, int cornerWidth, int cornerHeight)
 {
+    FlushGlyphs();
     if (!_painter || r.Width() <= 0 || r.Height() <= 0 || Hidden(r.left, r.top, r.right, r.bottom, PenMargin()))
         return;
     UsePen();
@@ -257,6 +290,7 @@ void QtDC::DevRoundRect(const CRect& r, int cornerWidth, int cornerHeight)
 
 void QtDC::DevEllipse(const CRect& r)
 {
+    FlushGlyphs();
     if (!_painter || r.Width() <= 0 || r.Height() <= 0 || Hidden(r.left, r.top, r.right, r.bottom, PenMargin()))
         return;
     UsePen();
@@ -266,6 +300,7 @@ void QtDC::DevEllipse(const CRect& r)
 
 void QtDC::DevFillSolid(const CRect& r, COLORREF color)
 {
+    FlushGlyphs();
     if (!_painter || r.Width() <= 0 || r.Height() <= 0)
         return;
     _painter->fillRect(ToQRect(r), ToQColor(color));
@@ -273,6 +308,7 @@ void QtDC::DevFillSolid(const CRect& r, COLORREF color)
 
 void QtDC::DevSetPixel(int x, int y, COLORREF color)
 {
+    FlushGlyphs();
     if (_painter)
         _painter->fillRect(QRect(x, y, 1, 1), ToQColor(color));
 }
@@ -379,6 +415,7 @@ void QtDC::DrawTextString(int x, int y, const QString* text, char32_t code, bool
         }
     }
     if (escapement != 0) {
+        FlushGlyphs();
         const QString turned = text ? *text : QString::fromUcs4(&code, 1);
         _painter->save();
         _painter->translate(x, y);
@@ -395,6 +432,23 @@ void QtDC::DrawTextString(int x, int y, const QString* text, char32_t code, bool
     // Unturned, the text is drawn at its place without saving the painter's
     // state: every primitive sets the pen and brush it draws with.
     const int px = x + dx, py = y + dy;
+    if (fromFace && !_raster && !opaque) {
+        // On paper a music glyph waits for the next one of its face and
+        // colour; anything else drawn in between draws the run first, so
+        // the order of the marks on the page stays as drawn.
+        const QColor color = ToQColor(GetDcTextColor());
+        if (!_batch)
+            _batch = std::make_unique<GlyphBatch>();
+        if (_batch->font != &entry || _batch->color != color) {
+            FlushGlyphs();
+            _batch->font = &entry;
+            _batch->color = color;
+        }
+        _batch->indexes.append(glyph->index);
+        _batch->positions.append(QPointF(px, py));
+        return;
+    }
+    FlushGlyphs();
     if (opaque)
         _painter->fillRect(QRect(px, py - entry.ascent, width, entry.ascent + entry.descent), ToQColor(GetDcBkColor()));
     _painter->setFont(entry.font);
@@ -428,6 +482,7 @@ void QtDC::DevGlyph(int x, int y, char32_t code)
 
 void QtDC::DevAntiAliasedWedge(int x1, int y1, int x2, int y2, int thickness, int direction, COLORREF color)
 {
+    FlushGlyphs();
     if (Hidden(x1, y1 - thickness, x2, y2 + thickness, thickness + 2))
         return;
     XDC::DevAntiAliasedWedge(x1, y1, x2, y2, thickness, direction, color);
@@ -465,6 +520,7 @@ int QtTextFlags(unsigned flags)
 
 int QtDC::DevTextInRect(const std::string& text, CRect& r, unsigned flags)
 {
+    FlushGlyphs();
     const QFont& font = CurrentQFont();
     const QFontMetrics metrics(font, _painter ? _painter->device() : nullptr);
     const QString q = FontText(CurrentFont()->Description(), text);
@@ -496,6 +552,7 @@ CSize QtDC::DevTextExtent(const std::string& text) const
 
 void QtDC::DevInvertRect(const CRect& r)
 {
+    FlushGlyphs();
     if (!_painter || !_raster)
         return;
     _painter->save();
@@ -507,6 +564,7 @@ void QtDC::DevInvertRect(const CRect& r)
 // A dotted frame XORed onto the pixels, so that drawing it twice removes it.
 void QtDC::DevFocusRect(const CRect& r)
 {
+    FlushGlyphs();
     if (!_painter || !_raster || r.Width() <= 0 || r.Height() <= 0)
         return;
     _painter->save();
@@ -524,6 +582,7 @@ void QtDC::DevFocusRect(const CRect& r)
 
 void QtDC::DevPatBlt(const CRect& r, uint32_t rop)
 {
+    FlushGlyphs();
     if (!_painter || r.Width() <= 0 || r.Height() <= 0)
         return;
     const Brush* brush = CurrentBrush();
@@ -561,6 +620,7 @@ QImage AsImage(const Bitmap32& bitmap)
 
 void QtDC::DevAndBitmap(const Bitmap32& bitmap, int x, int y)
 {
+    FlushGlyphs();
     if (!_painter || bitmap.IsEmpty())
         return;
     _painter->save();
@@ -572,6 +632,7 @@ void QtDC::DevAndBitmap(const Bitmap32& bitmap, int x, int y)
 
 void QtDC::DevCopyBitmap(const Bitmap32& bitmap, int x, int y)
 {
+    FlushGlyphs();
     if (!_painter || bitmap.IsEmpty())
         return;
     _painter->drawImage(QPoint(x, y), AsImage(bitmap));
@@ -579,7 +640,10 @@ void QtDC::DevCopyBitmap(const Bitmap32& bitmap, int x, int y)
 
 void QtDC::DevBitBlt(const CRect& to, const XDC& source, CPoint from, uint32_t rop)
 {
+    FlushGlyphs();
     const auto* qtSource = dynamic_cast<const QtDC*>(&source);
+    if (qtSource)
+        qtSource->FlushGlyphs();
     const QImage* image = qtSource ? qtSource->Image() : nullptr;
     if (!image || !_painter) {
         XDC::DevBitBlt(to, source, from, rop);
@@ -599,6 +663,7 @@ void QtDC::DevBitBlt(const CRect& to, const XDC& source, CPoint from, uint32_t r
 
 Bitmap32 QtDC::GrabPixels(const CRect& area) const
 {
+    FlushGlyphs();
     const QImage* image = Image();
     if (!image || area.Width() <= 0 || area.Height() <= 0)
         return Bitmap32();

@@ -25,7 +25,12 @@ public:
 
     // False when the device could not be opened; it then draws nothing.
     bool IsValid() const { return _painter != nullptr; }
-    QPainter* Painter() const { return _painter; }
+    // The painter, with every glyph drawn so far on it (callers draw on it themselves).
+    QPainter* Painter() const
+    {
+        FlushGlyphs();
+        return _painter;
+    }
     // Whether the painter draws into pixels that raster operations can read.
     bool IsRaster() const { return _raster; }
     // The image painted into, for memory devices; null otherwise.
@@ -45,6 +50,9 @@ protected:
     // at `dpi` dots per inch.
     void Attach(QPainter* painter, int dpi);
     void Detach();
+    // Draws the music glyphs kept back for one run (paper only, see
+    // DrawTextString); before a page ends and before anything else is drawn.
+    void FlushGlyphs() const;
 
     int DevDpi() const override { return _dpi; }
     void DevLine(CPoint a, CPoint b) override;
@@ -72,6 +80,7 @@ protected:
 private:
     struct FontEntry;
     struct GlyphEntry;
+    struct GlyphBatch;
 
     void UsePen();
     void UseBrush();
@@ -97,6 +106,9 @@ private:
     mutable LogFont _lastDescription;
     bool _hasVisibleBox = false;
     CRect _visibleBox;
+    // Consecutive music glyphs of one face and colour on paper, drawn as one
+    // run: a PDF page then holds one text object for them instead of one each.
+    mutable std::unique_ptr<GlyphBatch> _batch;
 };
 
 // The end point of a one-pixel line that leaves out its last pixel: one step

@@ -13,6 +13,8 @@
 #include <QPrinter>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 TEST(PdfDC, DrawsAPolygonAndAWedgeIntoAPdfFile)
 {
@@ -67,6 +69,83 @@ TEST(PdfDC, MusicSymbolsAndTextsReachThePdfFileInTheirFonts)
     const std::string bytes = TempFolder::Read(path);
     EXPECT_NE(bytes.find("Bravura"), std::string::npos);
     EXPECT_NE(bytes.find("LiberationSerif"), std::string::npos);
+}
+
+namespace {
+
+// The inflated content streams of a PDF file's pages, in the file's order.
+std::vector<std::string> PageContents(const std::string& bytes)
+{
+    std::vector<std::string> pages;
+    for (size_t at = bytes.find("stream\n"); at != std::string::npos; at = bytes.find("stream\n", at + 1)) {
+        if (at >= 3 && bytes.compare(at - 3, 3, "end") == 0)
+            continue;
+        const size_t start = at + 7;
+        const size_t end = bytes.find("endstream", start);
+        if (end == std::string::npos)
+            break;
+        // qUncompress wants the size first; a generous one is enough.
+        QByteArray packed;
+        const quint32 room = static_cast<quint32>((end - start) * 50 + 1024);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            packed.append(static_cast<char>((room >> shift) & 0xFF));
+        packed.append(bytes.data() + start, static_cast<qsizetype>(end - start));
+        const QByteArray text = qUncompress(packed);
+        if (text.contains(" re\n") || text.contains("BT\n"))
+            pages.push_back(text.toStdString());
+    }
+    return pages;
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(PdfDC, MusicSymbolsInARowMakeOneTextObjectAndKeepTheirOrderWithOtherMarks)
+{
+    EnsureQtApp();
+    TempFolder folder;
+    const std::string path = (folder / "runs.pdf").string();
+    {
+        PdfDC dc(path, 21000, 29700, 600);
+        ASSERT_TRUE(dc.IsValid());
+        dc.SetScaleFromDevice(1.0f);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextAlign(TA_BASELINE | TA_LEFT);
+        const Font music(LogFont{-200, 0, 0, 0, 0, 0, 0, 0, SYMBOL_CHARSET, "TavrinJazz"});
+        dc.SelectFont(&music);
+        dc.DrawGlyph(dc.Scale(2000), dc.Scale(3000), U'\uE050');   // G clef
+        for (int i = 0; i < 3; ++i)
+            dc.DrawGlyph(dc.Scale(3000 + 300 * i), dc.Scale(3000), U'\uE0A4');
+        dc.FillSolidRect(CRect(dc.Scale(4000), dc.Scale(2000), dc.Scale(4010), dc.Scale(3000)), 0);
+        for (int i = 0; i < 2; ++i)
+            dc.DrawGlyph(dc.Scale(4500 + 300 * i), dc.Scale(3000), U'\uE0A4');
+        dc.SetTextColor(RGB(200, 0, 0));
+        dc.DrawGlyph(dc.Scale(5500), dc.Scale(3000), U'\uE0A4');
+        ASSERT_TRUE(dc.NewPage());
+        dc.DrawGlyph(dc.Scale(2000), dc.Scale(3000), U'\uE0A4');
+        dc.RestoreObjects();
+        EXPECT_TRUE(dc.Finish());
+    }
+    const std::vector<std::string> pages = PageContents(TempFolder::Read(path));
+    ASSERT_EQ(pages.size(), 2u);
+    const std::string& first = pages[0];
+    // Four glyphs, the bar, two glyphs, one in another colour: three text objects.
+    EXPECT_EQ(Count(first, "BT\n"), 3u) << first;
+    EXPECT_EQ(Count(first, " Tj\n"), 7u) << first;
+    const size_t bar = first.find(" re\n");
+    ASSERT_NE(bar, std::string::npos);
+    EXPECT_LT(first.find("ET\n"), bar);
+    EXPECT_GT(first.find("BT\n", bar), bar);
+    EXPECT_EQ(Count(first.substr(bar), "BT\n"), 2u);
+    // The glyph of the second page is drawn there.
+    EXPECT_EQ(Count(pages[1], " Tj\n"), 1u) << pages[1];
 }
 
 TEST(PdfDC, UnwritableTargetFailsWithoutAFile)
