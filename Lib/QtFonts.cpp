@@ -5,6 +5,7 @@
 #include "core/diag/Trace.h"
 #include "core/text/CodePage.h"
 #include "layout/xdc/FontMeasurer.h"
+#include "platform/gui/MusicFontRegistry.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -39,13 +40,13 @@ QString MusicFontFamily()
         return family;
     }
     const std::filesystem::path file = *folder / kMusicFontFileName;
-    const int id = QFontDatabase::addApplicationFont(QString::fromStdString(file.string()));
-    const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-    if (families.isEmpty()) {
+    // The file the start registered for the music faces is not read again.
+    const std::string registered = RegisteredFontFamily(file);
+    if (registered.empty()) {
         Trace("Music font file %s could not be loaded\n", file.string().c_str());
         return family;
     }
-    family = families.front();
+    family = QString::fromStdString(registered);
     return family;
 }
 

@@ -49,32 +49,65 @@ std::vector<std::string> MusicFontFaces()
     return {"Tavrin", "TavrinA"};
 }
 
+namespace {
+
+// The key of the file in Files(), registered with Qt if it is not yet; empty
+// after a failure.
+std::string RegisterFile(const fs::path& fontFile, std::string* error)
+{
+    if (!QGuiApplication::instance()) {
+        Fail(error, "fonts cannot be registered before the application object exists");
+        return {};
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(fontFile, ec)) {
+        Fail(error, "the font file '" + fontFile.string() + "' is missing");
+        return {};
+    }
+    const std::string key = fs::canonical(fontFile, ec).string();
+    if (Files().count(key))
+        return key;
+    const int id = QFontDatabase::addApplicationFont(QString::fromStdString(key));
+    if (id < 0) {
+        Fail(error, "the font file '" + fontFile.string() + "' cannot be loaded");
+        return {};
+    }
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty()) {
+        QFontDatabase::removeApplicationFont(id);
+        Fail(error, "the font file '" + fontFile.string() + "' names no family");
+        return {};
+    }
+    if (Files().empty()) {
+        // The fonts added live as long as the application object: a later
+        // one (the tests make one per session) adds the files again.
+        QObject::connect(QGuiApplication::instance(), &QObject::destroyed, [] {
+            Files().clear();
+            Faces().clear();
+        });
+    }
+    Files().emplace(key, RegisteredFile{id, families.front()});
+    return key;
+}
+
+} // namespace
+
+std::string RegisteredFontFamily(const fs::path& fontFile, std::string* error)
+{
+    const std::string key = RegisterFile(fontFile, error);
+    return key.empty() ? std::string() : Files().at(key).family.toStdString();
+}
+
 bool RegisterFontFileAs(const fs::path& fontFile, const std::string& face, std::string* error)
 {
-    if (!QGuiApplication::instance())
-        return Fail(error, "fonts cannot be registered before the application object exists");
-    if (face.empty())
+    if (QGuiApplication::instance() && face.empty())
         return Fail(error, "no face name given for '" + fontFile.string() + "'");
-    std::error_code ec;
-    if (!fs::is_regular_file(fontFile, ec))
-        return Fail(error, "the font file '" + fontFile.string() + "' is missing");
-    const std::string key = fs::canonical(fontFile, ec).string();
-
-    auto file = Files().find(key);
-    if (file == Files().end()) {
-        const int id = QFontDatabase::addApplicationFont(QString::fromStdString(key));
-        if (id < 0)
-            return Fail(error, "the font file '" + fontFile.string() + "' cannot be loaded");
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (families.isEmpty()) {
-            QFontDatabase::removeApplicationFont(id);
-            return Fail(error, "the font file '" + fontFile.string() + "' names no family");
-        }
-        file = Files().emplace(key, RegisteredFile{id, families.front()}).first;
-    }
+    const std::string key = RegisterFile(fontFile, error);
+    if (key.empty())
+        return false;
     const QString faceName = QString::fromStdString(face);
     QFont::removeSubstitutions(faceName);
-    QFont::insertSubstitution(faceName, file->second.family);
+    QFont::insertSubstitution(faceName, Files().at(key).family);
     Faces()[face] = key;
     return true;
 }

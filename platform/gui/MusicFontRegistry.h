@@ -21,6 +21,10 @@ std::vector<std::string> MusicFontFaces();  // "Tavrin", "TavrinA"
 bool RegisterFontFileAs(const std::filesystem::path& fontFile, const std::string& face,
                         std::string* error = nullptr);
 
+// The family of a font file, which is registered first when it is not yet
+// (once per application object, whoever asks); "" with the reason in `error`.
+std::string RegisteredFontFamily(const std::filesystem::path& fontFile, std::string* error = nullptr);
+
 // Registers bravura.otf from `fontFolder` under both music faces.
 bool RegisterMusicFonts(const std::filesystem::path& fontFolder, std::string* error = nullptr);
 

@@ -95,6 +95,24 @@ TEST_F(MusicFontRegistryTest, UnregisteringDropsTheFaces)
     EXPECT_NE(QFontInfo(QFont("Tavrin")).family(), "Bravura");
 }
 
+TEST_F(MusicFontRegistryTest, TheFamilyOfAFileAndTheFacesShareOneRegistration)
+{
+    const fs::path folder = FontFolder();
+    if (folder.empty())
+        GTEST_SKIP() << "no bravura.otf (run the setup script)";
+    std::string error;
+    EXPECT_EQ(RegisteredFontFamily(folder / kMusicFontFile, &error), "Bravura") << error;
+    ASSERT_TRUE(RegisterMusicFonts(folder, &error)) << error;
+    // Asked again by another spelling of the path: the same registration.
+    EXPECT_EQ(RegisteredFontFamily(folder / "." / kMusicFontFile), "Bravura");
+    EXPECT_TRUE(IsRegisteredFace("Tavrin"));
+    // Dropping the faces drops the one copy of the file: none is left behind.
+    RemoveRegisteredFonts();
+    EXPECT_NE(QFontInfo(QFont("Bravura")).family(), "Bravura");
+    EXPECT_EQ(RegisteredFontFamily(folder / "missing.otf", &error), "");
+    EXPECT_EQ(error, "the font file '" + (folder / "missing.otf").string() + "' is missing");
+}
+
 TEST_F(MusicFontRegistryTest, MissingOrBrokenFontFileIsReported)
 {
     TempFolder folder;
