@@ -219,7 +219,7 @@ void DlgDocInfo::DataExchange()
         SetInfoText(*this, "crevrs", StampVersion(doc._created));
         SetInfoText(*this, "chgvrs", StampVersion(doc._changed));
         SetInfoText(*this, "docfmt", std::to_string(doc._fileVersion / 100) + "." + std::to_string(doc._fileVersion % 100));
-        SetInfoText(*this, "chord", std::to_string(TheChordTable()._version) + " " + TheChordTable()._id);
+        SetInfoText(*this, "chord", std::to_string(TheChordTable().Version()) + " " + TheChordTable().Id());
     }
     std::string title = doc._docTitle.empty() ? _offeredTitle : doc._docTitle;
     ExchangeString("aut", doc._docAuthor);

@@ -108,9 +108,10 @@ int StartUp(const std::vector<std::string>& args)
     RegisterMusicFaces(app);
     // The chord names and the fretboard grips the chord symbols, grids and
     // their tools look up; read quietly, as a start writes nothing but its
-    // messages to the terminal.
-    TheChordTable().InitFromFile(app.GetUserFilePath(ChordTable::kFileName));
-    TheGridTable().Init();
+    // messages to the terminal, and only when first looked up: most batch
+    // runs name no chord.
+    TheChordTable().InitFromFileWhenUsed(app.GetUserFilePath(ChordTable::kFileName));
+    TheGridTable().InitFromFileWhenUsed(app.GetUserFilePath(GridTable::kFileName));
     // Undo and the protection of the open document against a failed load
     // both take native snapshots.
     InstallNativeSnapshots();

@@ -140,6 +140,7 @@ ChordTable& TheChordTable()
 
 void ChordTable::Clear()
 {
+    _pending.reset();
     _entries.clear();
     _nameIndex.clear();
     _intervalIndex.clear();
@@ -164,6 +165,19 @@ bool ChordTable::InitFromFile(const std::string& path)
     }
     Read(in);
     return true;
+}
+
+void ChordTable::InitFromFileWhenUsed(const std::string& path)
+{
+    Clear();
+    _pending = path;
+}
+
+void ChordTable::LoadPendingFile() const
+{
+    const std::string path = std::move(*_pending);
+    _pending.reset();
+    const_cast<ChordTable*>(this)->InitFromFile(path);
 }
 
 void ChordTable::LoadBuiltin()
@@ -245,6 +259,7 @@ void ChordTable::Read(std::istream& in)
 
 void ChordTable::AddEntry(const ChordType& type)
 {
+    LoadPending();
     const int index = GetCount();
     _entries.push_back(type);
     if (type.count == 0 && type.thirdText.empty())
@@ -259,6 +274,7 @@ void ChordTable::AddEntry(const ChordType& type)
 
 const ChordType& ChordTable::GetEntry(int index) const
 {
+    LoadPending();
     if (index < 0 || index >= GetCount())
         throw std::out_of_range("chord type " + std::to_string(index) + " is not in the chord table");
     return _entries[static_cast<size_t>(index)];
@@ -266,6 +282,7 @@ const ChordType& ChordTable::GetEntry(int index) const
 
 int ChordTable::GetIndexByName(std::string_view name) const
 {
+    LoadPending();
     auto [first, last] = _nameIndex.equal_range(std::string(name));
     int best = -1;
     for (auto it = first; it != last; ++it)
@@ -310,6 +327,7 @@ std::string ChordTable::IntervalKeyToSemitones(const std::string& key)
 
 std::pair<int16_t, int16_t> ChordTable::FindByIntervals(const std::string& key, int preferredRotation) const
 {
+    LoadPending();
     auto pick = [preferredRotation](auto range) -> std::pair<int16_t, int16_t> {
         if (range.first == range.second)
             return {-1, -1};
@@ -326,6 +344,7 @@ std::pair<int16_t, int16_t> ChordTable::FindByIntervals(const std::string& key, 
 
 void ChordTable::Dump() const
 {
+    LoadPending();
     Trace("Komplette Ausgabe der Akkordtabelle\n");
     Trace("Version = '%d', id=%s\n", _version, _id.c_str());
     for (int i = 0; i < GetCount(); ++i) {
@@ -344,6 +363,7 @@ void ChordTable::Dump() const
 
 void ChordTable::WriteTestScore(std::string& out, bool extended) const
 {
+    LoadPending();
     out += "% Definiere einen Test f\xfcr einen Akkord..\n";
     out += "% \t2 Akkordtype\n";
     out += "% \t1 Grundton\n";

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,6 +38,10 @@ public:
     void Init();
     // The same from a given file; false (and the built-in set) when it cannot be opened.
     bool InitFromFile(const std::string& path);
+    // InitFromFile at the first use of the table instead of now, so that a run
+    // that names no chord never reads the file. The table is used on the
+    // program's own thread only.
+    void InitFromFileWhenUsed(const std::string& path);
     void Clear();
     void LoadBuiltin();
     // Reads the text format; lines that do not fit are skipped.
@@ -47,7 +52,11 @@ public:
     static bool ParseLine(const std::string& line, ChordType& type);
 
     void AddEntry(const ChordType& type);
-    int GetCount() const { return static_cast<int>(_entries.size()); }
+    int GetCount() const
+    {
+        LoadPending();
+        return static_cast<int>(_entries.size());
+    }
     const ChordType& GetEntry(int index) const;
     int GetIndexByName(std::string_view name) const;
     // (entry, rotation), or (-1, -1) when neither the interval key nor its
@@ -61,6 +70,17 @@ public:
     void Dump() const;
     void WriteTestScore(std::string& out, bool extended) const;
 
+    int Version() const
+    {
+        LoadPending();
+        return _version;
+    }
+    const std::string& Id() const
+    {
+        LoadPending();
+        return _id;
+    }
+
     int _version = 0;
     std::string _id;
 
@@ -69,6 +89,14 @@ private:
     {
         bool operator()(const std::string& a, const std::string& b) const;
     };
+    void LoadPending() const
+    {
+        if (_pending)
+            LoadPendingFile();
+    }
+    void LoadPendingFile() const;
+
+    mutable std::optional<std::string> _pending;   // the file InitFromFileWhenUsed named
     std::vector<ChordType> _entries;
     std::multimap<std::string, int, NoCaseLess> _nameIndex;
     std::multimap<std::string, std::pair<int, int>> _intervalIndex;

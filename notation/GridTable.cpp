@@ -164,6 +164,19 @@ bool GridTable::InitFromFile(const std::string& path)
     return true;
 }
 
+void GridTable::InitFromFileWhenUsed(const std::string& path)
+{
+    Clear();
+    _pending = path;
+}
+
+void GridTable::LoadPendingFile() const
+{
+    const std::string path = std::move(*_pending);
+    _pending.reset();
+    const_cast<GridTable*>(this)->InitFromFile(path);
+}
+
 void GridTable::Read(std::istream& in)
 {
     Clear();
@@ -188,6 +201,7 @@ void GridTable::Read(std::istream& in)
 
 int GridTable::AddGrid(const std::string& gridText, const std::string& chordText)
 {
+    LoadPending();
     GridChord entry;
     const int error = GridChord::FromTexts(gridText, chordText, entry);
     if (error != 0)
@@ -223,6 +237,7 @@ int GridTable::AddGrid(const std::string& gridText, const std::string& chordText
 
 int GridTable::Insert(const GridChord& entry)
 {
+    LoadPending();
     for (size_t i = 0; i < _entries.size(); ++i)
         if (_entries[i] == entry)
             return static_cast<int>(i);
@@ -232,6 +247,7 @@ int GridTable::Insert(const GridChord& entry)
 
 std::vector<int16_t> GridTable::FindGrids(const ChordBase& chord) const
 {
+    LoadPending();
     std::vector<int16_t> found;
     for (size_t i = 0; i < _entries.size(); ++i)
         if (_entries[i]._chord == chord)
@@ -251,6 +267,7 @@ std::vector<int16_t> GridTable::FindVariant(const GridChord& entry, int& variant
 
 const GridChord& GridTable::At(int index) const
 {
+    LoadPending();
     TAVRIN_ASSERT_INDEX(index >= 0 && index < GetCount(), "invalid vector<T> subscript");
     return _entries[static_cast<size_t>(index)];
 }
@@ -266,6 +283,7 @@ void GridTable::Dump() const
 
 void GridTable::WriteGridDocument(std::string& out) const
 {
+    LoadPending();
     out += "% Definiere eine Testreihe f\xfcr alle Griffbilder\n";
     out += "VSkip 2cm\n";
     out += "Music \nSet title \"Grifftabelle\" \n";

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,20 +46,40 @@ public:
     // (Re)loads the user's "FretboardTable.dat"; a missing file leaves the table empty.
     void Init();
     bool InitFromFile(const std::string& path);
+    // InitFromFile at the first use of the table instead of now, so that a run
+    // that draws no grid never reads the file. The table is used on the
+    // program's own thread only.
+    void InitFromFileWhenUsed(const std::string& path);
     void Read(std::istream& in);
-    void Clear() { _entries.clear(); }
+    void Clear()
+    {
+        _pending.reset();
+        _entries.clear();
+    }
 
     int AddGrid(const std::string& gridText, const std::string& chordText);
     int Insert(const GridChord& entry);
     std::vector<int16_t> FindGrids(const ChordBase& chord) const;
     std::vector<int16_t> FindVariant(const GridChord& entry, int& variant) const;
-    int GetCount() const { return static_cast<int>(_entries.size()); }
+    int GetCount() const
+    {
+        LoadPending();
+        return static_cast<int>(_entries.size());
+    }
     const GridChord& At(int index) const;
 
     void Dump() const;
     void WriteGridDocument(std::string& out) const;
 
 private:
+    void LoadPending() const
+    {
+        if (_pending)
+            LoadPendingFile();
+    }
+    void LoadPendingFile() const;
+
+    mutable std::optional<std::string> _pending;   // the file InitFromFileWhenUsed named
     std::vector<GridChord> _entries;
 };
 

@@ -1,9 +1,12 @@
 #include "notation/ChordTable.h"
 
 #include "notation/tests/NotationTestSupport.h"
+#include "testing/Golden.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -147,6 +150,34 @@ TEST(ChordTable, MissingFileGivesTheBuiltinSet)
     EXPECT_EQ(table.GetIndexByName("-"), 1);
     EXPECT_EQ(table.GetIndexByName("(m)"), 1);
     EXPECT_EQ(table.GetEntry(1).thirdText, "m");
+}
+
+TEST(ChordTable, AFileNamedForLaterIsReadAtTheFirstLookup)
+{
+    TempFolder folder;
+    const std::filesystem::path path = folder / "ChordTable.dat";
+    ChordTable table;
+    table.InitFromFileWhenUsed(path.string());
+    // The file comes only after it was named: the table reads it when asked.
+    std::filesystem::copy_file(SourcePath("data/Config/ChordTable.dat"), path);
+    EXPECT_GT(table.GetCount(), 66);
+    EXPECT_EQ(table.GetIndexByName("m"), 1);
+
+    // Without the file the first lookup finds the built-in set, and its version.
+    table.InitFromFileWhenUsed((folder / "missing.dat").string());
+    EXPECT_EQ(table.Id(), "builtin/minimal");
+    EXPECT_EQ(table.Version(), 1);
+    EXPECT_EQ(table.GetEntry(1).thirdText, "m");
+
+    // A table emptied or read from elsewhere before its first use forgets the file.
+    table.InitFromFileWhenUsed(path.string());
+    table.Clear();
+    EXPECT_EQ(table.GetCount(), 0);
+    table.InitFromFileWhenUsed(path.string());
+    std::istringstream in("3- 5, m - (m), m\n");
+    table.Clear();
+    table.Read(in);
+    EXPECT_EQ(table.GetCount(), 1);
 }
 
 TEST(ChordTable, ShippedTableHasTheFixedEntriesAndCommonTypes)

@@ -2,10 +2,13 @@
 
 #include "core/tests/StreamTestSupport.h"
 #include "notation/tests/NotationTestSupport.h"
+#include "testing/Golden.h"
 #include "testing/OwnBug.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -146,6 +149,28 @@ TEST_F(GridTableTest, GridDocumentListsTheGripsOfD)
               std::string::npos);
     EXPECT_EQ(out.find("Grid{A "), std::string::npos);
     EXPECT_EQ(trace.Text(), "D xxo232 :000132Dm xxo231");
+}
+
+TEST_F(GridTableTest, AFileNamedForLaterIsReadAtTheFirstLookup)
+{
+    TempFolder folder;
+    const std::filesystem::path path = folder / "FretboardTable.dat";
+    GridTable table;
+    table.InitFromFileWhenUsed(path.string());
+    std::filesystem::copy_file(SourcePath("data/Config/FretboardTable.dat"), path);
+    EXPECT_FALSE(table.FindGrids(ChordBase("C")).empty());
+    EXPECT_GT(table.GetCount(), 300);
+    // Emptied before its first use, the table forgets the file.
+    table.InitFromFileWhenUsed(path.string());
+    table.Clear();
+    EXPECT_EQ(table.GetCount(), 0);
+    // Looking up an entry or adding one reads the waiting file first.
+    table.InitFromFileWhenUsed(path.string());
+    const GridChord& first = table.At(0);
+    EXPECT_EQ(first._mismatch, 0);
+    const int count = table.GetCount();
+    EXPECT_EQ(table.AddGrid("x32o1o", "C"), 0);
+    EXPECT_EQ(table.GetCount(), count);   // the shipped table has that grip already
 }
 
 TEST_F(GridTableTest, ShippedTableHasConsistentGripsForEveryRoot)
