@@ -21,12 +21,17 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/Program.h"
 #include "mainwindow/ProgramWindow.h"
+#include "commands/pool/DocFlexCommmander.h"
+#include "commands/undo/CommandHolder.h"
 #include "commands/undo/UndoManager.h"
+#include "core/MusicTerms/Key.h"
+#include "document/MasterBar.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
 
 #include <benchmark/benchmark.h>
+#include <lua.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -308,22 +313,44 @@ BENCHMARK(BM_ScoreWindowRepaintNinthPart)->Unit(benchmark::kMillisecond)->Iterat
 // the runs); the target is 16 ms for each.
 void BM_EditTableNinth(benchmark::State& state)
 {
+    // The key change is the key tool's edit: a step that keeps the piece, the new key from
+    // the bar on, and the layout the window runs with the bars the tool tells.
+    const auto changeKey = [](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        const int current = piece.GetBarList().GetBar(static_cast<unsigned>(kEditBar))->_key.Value();
+        {
+            CommandHolder step;
+            step.BeginPieceWrap(&piece, "Change key");
+            piece.ChangeKey(Key(current == 2 ? 3 : 2), 1, kEditBar);
+            piece.SetUpdateFlags(Piece::kAllFormatting);
+        }
+        piece._keepLineBreaks = false;
+        piece.NoteEditedBars(kEditBar, piece.NumBars() - 1);
+        doc.ReformatActivePiece();
+        InvalidateRect(ScoreHandle(window), nullptr, true);
+    };
     struct Edit
     {
         const char* counter;
-        const char* command;   // nullptr: undo or redo
+        const char* command;   // a named command; nullptr: `act`
         bool twoEvents;
-        std::vector<double> ms;
+        std::vector<long> args = {};   // the numbers the command reads
+        std::function<void(MainController&)> act = nullptr;
+        std::vector<double> ms = {};
     };
     std::vector<Edit> edits = {
-        {"note", "SLAdd3rdUp", false, {}},
-        {"accidental", "SLSetAccidentalS", false, {}},
-        {"slur", "SLSetSlur", true, {}},
-        {"hairpin", "SLSetCrescendo", true, {}},
-        {"clef", "SLSetClefChangeF", false, {}},
-        {"transpose", "SLChromaticShiftUp", true, {}},
-        {"value", "SLValueToggleDot", false, {}},
-        {"delete", "SLDeleteNotes", false, {}},
+        {"note", "SLAdd3rdUp", false},
+        {"accidental", "SLSetAccidentalS", false},
+        {"slur", "SLSetSlur", true},
+        {"hairpin", "SLSetCrescendo", true},
+        {"dynamic", "SLAddMusicSymbol", false, {112, 0}},   // f, at the note's size
+        {"text", "SLAddMidiPitchAsText", false},
+        {"clef", "SLSetClefChangeF", false},
+        {"key", nullptr, false, {}, changeKey},
+        {"transpose", "SLChromaticShiftUp", true},
+        {"value", "SLValueToggleDot", false},
+        {"delete", "SLDeleteNotes", false},
     };
     std::vector<double> undoMs, redoMs;
     int steps = 0;
@@ -368,7 +395,18 @@ void BM_EditTableNinth(benchmark::State& state)
                 if (!select(edit.twoEvents))
                     continue;
                 const int before = TheUndoManager().UndoCount();
-                const double ms = timed([&] { window.ExecuteCommand(edit.command); });
+                const double ms = timed([&] {
+                    if (edit.act) {
+                        edit.act(window);
+                        return;
+                    }
+                    if (!edit.args.empty()) {
+                        lua_State* L = DocFlexCommmander::Get().NewLuaState();
+                        for (long n : edit.args)
+                            lua_pushnumber(L, static_cast<lua_Number>(n));
+                    }
+                    window.ExecuteCommand(edit.command);
+                });
                 if (TheUndoManager().UndoCount() == before)
                     continue;   // the command found nothing to do: not counted, nothing to undo
                 edit.ms.push_back(ms);

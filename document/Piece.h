@@ -871,7 +871,9 @@ public:
     void Dump() const override;
     void ReadSelection(BinaryStream& s);
     void WriteVoiceSnapshot(BinaryStream& s, const Voice& voice);
-    bool ReadVoiceSnapshot(BinaryStream& s);
+    // With `layOut` the piece is formatted at once in the lines the snapshot kept; without, the
+    // restored voice waits for the next format.
+    bool ReadVoiceSnapshot(BinaryStream& s, bool layOut = true);
     std::unique_ptr<ParTab> MakeParTab();
     std::unique_ptr<ParTab> MakeLayoutParTab();
     // Every staff without a voice gets one (after reading Oxel text or a file).

@@ -528,7 +528,7 @@ void Piece::WriteVoiceSnapshot(BinaryStream& s, const Voice& voice)
     }
 }
 
-bool Piece::ReadVoiceSnapshot(BinaryStream& s)
+bool Piece::ReadVoiceSnapshot(BinaryStream& s, bool layOut)
 {
     s.SerializeMark("VOIC");
     int32_t staff = 0, index = 0;
@@ -566,6 +566,11 @@ bool Piece::ReadVoiceSnapshot(BinaryStream& s)
         std::replace(staff->_shownVoices.begin(), staff->_shownVoices.end(), old, restored);
     delete old;
     SetUpdateFlags(kJustify | kPages);
+    if (!layOut) {
+        // The new voice's bars wait for their preparation like any other change.
+        SetUpdateFlags(kPrepareBars);
+        return true;
+    }
     // A formatted piece gets its lines back as they were when the snapshot
     // was taken; an unformatted one is formatted from scratch when shown.
     const bool lines = !bars.empty() && NumSystems() > 0 &&

@@ -4,6 +4,7 @@
 #include "commands/selection/SLInterpreter.h"
 #include "commands/undo/Snapshots.h"
 #include "document/Doc.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/PieceFormatter.h"
 #include "voices/Event.h"
@@ -118,6 +119,8 @@ bool ActionCommand::RunTellingBars()
 
 bool ActionCommand::Undo()
 {
+    if (!_voicesBefore.empty())
+        return RestoreSelectedVoices();
     // The document stands as the command left it: only the pieces and voices that differ
     // from the snapshot before it are read back.
     const std::string current = TheSnapshots().TakeDoc(*_doc);
@@ -136,15 +139,88 @@ bool ActionCommand::Undo()
 
 bool ActionCommand::Execute()
 {
-    _before = TheSnapshots().TakeDoc(*_doc);
     RecordSelection();
+    _before.clear();
+    if (!TakeSelectedVoices())
+        _before = TheSnapshots().TakeDoc(*_doc);
     try {
         return RunGuarded();
     } catch (...) {
         // Half an edit must not stay behind: the document goes back to its snapshot.
-        TheSnapshots().RestoreDoc(*_doc, _before);
+        if (_voicesBefore.empty())
+            TheSnapshots().RestoreDoc(*_doc, _before);
+        else
+            RestoreSelectedVoices();
         throw;
     }
+}
+
+int ActionCommand::GetSize() const
+{
+    size_t size = _before.size();
+    for (const std::string& voice : _voicesBefore)
+        size += voice.size();
+    return static_cast<int>(size);
+}
+
+bool ActionCommand::TakeSelectedVoices()
+{
+    _voicesBefore.clear();
+    if (!_selectedVoicesOnly || _selection.piece < 0 || _selection.piece != _doc->GetActivePieceIndex())
+        return false;
+    Piece& piece = *_doc->GetActivePiece();
+    if (piece._selectedRanges.empty() && piece._selectedBlocks.empty())
+        return false;
+    // Every voice of a staff the selection touches, and the voices that staff shows from
+    // others: a clef change, a deletion or a wedge may reach any voice of its staff.
+    std::vector<bool> staves(static_cast<size_t>(piece.NumStaves()), false);
+    const auto touch = [&](int staff) {
+        if (staff < 0 || staff >= piece.NumStaves())
+            return false;
+        staves[static_cast<size_t>(staff)] = true;
+        return true;
+    };
+    for (const EventRange& range : piece._selectedRanges) {
+        const Voice* voice = range.first ? range.first->GetVoice() : nullptr;
+        if (!voice || !touch(voice->GetStaffIndex()))
+            return false;
+    }
+    for (const SelectedBlock& block : piece._selectedBlocks)
+        for (int staff = block.firstStaff; staff <= block.lastStaff; ++staff)
+            if (!touch(staff))
+                return false;
+    std::vector<const Voice*> kept;
+    for (int s = 0; s < piece.NumStaves(); ++s) {
+        if (!staves[static_cast<size_t>(s)])
+            continue;
+        const MasterStaff& staff = *piece.GetStaff(s);
+        kept.insert(kept.end(), staff._voices.begin(), staff._voices.end());
+        kept.insert(kept.end(), staff._shownVoices.begin(), staff._shownVoices.end());
+    }
+    // In the piece's order, each once.
+    for (int v = 0; v < piece.NumVoices(); ++v) {
+        Voice* voice = piece.GetVoice(v);
+        if (std::find(kept.begin(), kept.end(), voice) != kept.end())
+            _voicesBefore.push_back(TheSnapshots().TakeVoice(*voice));
+    }
+    return !_voicesBefore.empty();
+}
+
+bool ActionCommand::RestoreSelectedVoices()
+{
+    if (!TheSnapshots().RestoreVoices(*_doc, _voicesBefore))
+        return false;
+    if (_selection.piece < 0 || !_doc->IsValidPieceIndex(_selection.piece))
+        return true;
+    Piece& piece = *_doc->GetPiece(_selection.piece);
+    RestoreSelection();
+    // The voices put back are new objects: what the last layout kept for their bars went with
+    // the old ones, and the piece is laid out whole, as after any other undo.
+    if (piece.TestUpdateFlags(Piece::kPrepareBars) && !_doc->IsPieceView()) {
+        piece._format.reset();
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+    }
+    return true;
 }
 
 bool ActionCommand::Redo()

@@ -5,6 +5,7 @@
 #include "commands/undo/DocCommand.h"
 #include "document/Piece.h"
 
+#include <string>
 #include <vector>
 
 // Execute takes the whole document's snapshot and runs the handler; Undo puts
@@ -16,6 +17,10 @@
 // reformat those bars before its handler runs, and has the active piece laid
 // out at once afterwards: only the systems of those bars are laid out again.
 // It tells nothing when another change is already waiting for the layout.
+//
+// A command that changes nothing but the voices of the staves its selection covers keeps
+// only those voices as its undo snapshot, not the whole document; its undo puts back just
+// them.
 class ActionCommand : public DocCommand
 {
 public:
@@ -26,6 +31,7 @@ public:
     bool Undo() override;
     bool Redo() override;
     const char* GetName() const override { return _caption; }
+    int GetSize() const override;
     // The handler alone; false when it cannot run (no active piece).
     virtual bool Run() = 0;
 
@@ -35,6 +41,10 @@ public:
 
     // Whether the handler changes only the bars of the selection (see above).
     void SetChangesSelectedBarsOnly(bool only) { _selectedBarsOnly = only; }
+    // Whether the handler changes only the voices of the selected staves (see above).
+    void SetChangesSelectedVoicesOnly(bool only) { _selectedVoicesOnly = only; }
+    // Whether the last run kept only voices as its undo snapshot.
+    bool KeepsVoicesOnly() const { return !_voicesBefore.empty(); }
     // The bars the last run told the reformat, first > last when it told none.
     int EditedFirstBar() const { return _editedFirst; }
     int EditedLastBar() const { return _editedLast; }
@@ -50,6 +60,11 @@ private:
     bool RunTellingBars();
     void RecordSelection();
     void RestoreSelection();
+    // The snapshots of the voices on the staves of the recorded selection; false (nothing
+    // taken) when the command's reach is wider or there is no such selection.
+    bool TakeSelectedVoices();
+    // Puts back the voices kept by TakeSelectedVoices and the selection before the command.
+    bool RestoreSelectedVoices();
 
     // The selection the command ran on, by places that hold in the document before it.
     struct SelectionRecord
@@ -60,6 +75,8 @@ private:
     } _selection;
 
     bool _selectedBarsOnly = false;
+    bool _selectedVoicesOnly = false;
+    std::vector<std::string> _voicesBefore;   // empty: the whole document's snapshot is `_before`
     int _editedFirst = 0, _editedLast = -1;
 };
 

@@ -26,11 +26,36 @@ bool ChangesSelectedBarsOnly(int kind, const char* name)
         "SLDeleteNotes",    "SLSetSlur",        "SLSetDashLine",    "SLSetPedalLine",   "SLSetCrescendo",
         "SLSetDecrescendo", "SLSetOttava8",     "SLSetOttava15",    "SLSetOttava8down", "SLSetOttava15down",
         "SLClearOttava",    "SLSetClefChangeG", "SLSetClefChangeF", "SLSetClefChangeA", "SLSetClefChangeT",
+        "SLAddMusicSymbol",
     };
     return name && std::find(std::begin(kNames), std::end(kNames), std::string_view(name)) != std::end(kNames);
 }
 
+// The commands that change nothing but the voices of the staves their selection covers: the
+// events, their additions, and the spans the voices hold. Their undo keeps only those voices.
+// (A command missing here keeps the whole document; one listed wrongly would lose on undo what
+// it changed elsewhere: the undo round trip test runs every name. A clef change is not one: the
+// staff's bars keep their clefs too.)
+constexpr std::string_view kVoiceScoped[] = {
+    "SLAdd3rdUp",         "SLAdd3rdDown",         "SLAdd5thUp",        "SLAdd5thDown",     "SLAddOctaveUp",
+    "SLAddOctaveDown",    "SLSetAccidentalS",     "SLSetAccidentalSS", "SLSetAccidentalF", "SLSetAccidentalFF",
+    "SLSetAccidentalN",   "SLSetNoAccidental",    "SLSetSlur",         "SLSetDashLine",    "SLSetCrescendo",
+    "SLSetDecrescendo",   "SLChromaticShiftUp",   "SLChromaticShiftDown", "SLShiftUp",     "SLShiftDown",
+    "SLValueToggleDot",   "SLDeleteNotes",        "SLAddMusicSymbol",  "SLAddMidiPitchAsText",
+};
+
 } // namespace
+
+bool ChangesSelectedVoicesOnly(const char* name)
+{
+    return name && std::find(std::begin(kVoiceScoped), std::end(kVoiceScoped), std::string_view(name))
+                       != std::end(kVoiceScoped);
+}
+
+std::vector<std::string_view> CommandsChangingSelectedVoicesOnly()
+{
+    return {std::begin(kVoiceScoped), std::end(kVoiceScoped)};
+}
 
 DocFlexCommmander& DocFlexCommmander::Get()
 {
@@ -171,6 +196,7 @@ bool DocFlexCommmander::CreateAndExecute(int32_t key, Doc* doc, const char* name
     default: return false;
     }
     command->SetChangesSelectedBarsOnly(ChangesSelectedBarsOnly(kind, name));
+    command->SetChangesSelectedVoicesOnly(ChangesSelectedVoicesOnly(name));
     // Inside another pool command this one is part of that command's step: the
     // outer snapshot already covers it, so it runs without an entry of its own.
     if (ActionCommand::IsRunning())

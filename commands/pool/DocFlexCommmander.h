@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -108,3 +109,8 @@ private:
 // The registration function of the pool: every named command, in the fixed order
 // that gives each its key. Runs once; later calls do nothing.
 void RegisterPoolCommands(DocFlexCommmander& pool);
+
+// The named commands that change nothing but the voices of the staves their selection covers,
+// and so keep only those voices for their undo.
+bool ChangesSelectedVoicesOnly(const char* name);
+std::vector<std::string_view> CommandsChangingSelectedVoicesOnly();

@@ -4,6 +4,7 @@
 #include "platform/ScopedHook.h"
 
 #include <string>
+#include <vector>
 
 class Doc;
 class Piece;
@@ -34,6 +35,17 @@ public:
     virtual bool RestorePieceChanges(Doc& doc, const std::string& target, const std::string& /*current*/)
     {
         return RestorePiece(doc, target);
+    }
+    // Several voices of one piece, each as TakeVoice wrote it, put back in one step. A service
+    // that can leaves the layout to the caller: the piece then waits for its bars to be prepared
+    // again (`Piece::kPrepareBars`). By default each voice comes back by RestoreVoice. False
+    // when one of them cannot be put back.
+    virtual bool RestoreVoices(Doc& doc, const std::vector<std::string>& voices)
+    {
+        for (const std::string& bytes : voices)
+            if (!RestoreVoice(doc, bytes))
+                return false;
+        return true;
     }
 };
 

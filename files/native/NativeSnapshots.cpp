@@ -247,6 +247,28 @@ bool NativeSnapshots::RestoreVoice(Doc& doc, const std::string& bytes)
     return true;
 }
 
+bool NativeSnapshots::RestoreVoices(Doc& doc, const std::vector<std::string>& voices)
+{
+    for (const std::string& bytes : voices) {
+        SnapshotReader r(bytes);
+        BinaryStream& s = r.Stream();
+        int32_t index = -1;
+        s.Serialize(index);
+        if (!doc.IsValidPieceIndex(index)) {
+            ReportUndoImpossible();
+            return false;
+        }
+        Piece& piece = *doc.GetPiece(index);
+        if (!WhileBusy(doc, [&] { return piece.ReadVoiceSnapshot(s, false); })) {
+            ReportUndoImpossible();
+            return false;
+        }
+    }
+    if (!voices.empty())
+        doc.NotifyDocChanged();
+    return true;
+}
+
 void InstallNativeSnapshots()
 {
     SetSnapshots(&theNativeSnapshots);

@@ -25,6 +25,8 @@ public:
     // Piece index, then the piece's voice chunk.
     std::string TakeVoice(Voice& voice) override;
     bool RestoreVoice(Doc& doc, const std::string& bytes) override;
+    // The voices are read one after the other, all of one piece; the piece is not laid out.
+    bool RestoreVoices(Doc& doc, const std::vector<std::string>& voices) override;
 
 private:
     // The size of the last snapshot of each kind: the next one of that kind is

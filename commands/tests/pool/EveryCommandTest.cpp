@@ -1,6 +1,7 @@
 // EveryCommandTest.cpp: every registered named command run on a fixture score, undone and redone through snapshots.
 #include "commands/pool/DocFlexCommmander.h"
 
+#include "commands/pool/ActionCommand.h"
 #include "commands/selection/SelectionDialogs.h"
 #include "commands/tests/ContentSnapshots.h"
 #include "commands/undo/UndoManager.h"
@@ -60,6 +61,9 @@ std::vector<Case> AvailableCommands()
         if (pool.IsAvailable(pool.FindCommand(name.c_str())))
         {
             cases.push_back({name, Selection::kBlock, Snapshots::kNative});
+            // The commands whose undo keeps only the selected staves' voices, on events too.
+            if (ChangesSelectedVoicesOnly(name.c_str()))
+                cases.push_back({name, Selection::kRanges, Snapshots::kNative});
             if (ChangesTheDocumentsShape(name))
                 continue;
             cases.push_back({name, Selection::kBlock, Snapshots::kContent});
@@ -129,6 +133,9 @@ TEST_P(EveryCommand, UndoGivesTheStateBeforeRedoTheStateAfter)
     ASSERT_TRUE(pool.ExecuteByName(name.c_str(), doc.get()));
     const std::string after = State();
     ASSERT_EQ(TheUndoManager().UndoCount(), 1);
+    const auto* step = dynamic_cast<const ActionCommand*>(TheUndoManager().NewestUndo());
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->KeepsVoicesOnly(), ChangesSelectedVoicesOnly(name.c_str()));
     EXPECT_STREQ(TheUndoManager().GetUndoNames().c_str(), pool.GetTextByKey(pool.FindCommand(name.c_str())));
 
     ExpectUndoRedoUndo([this] { return State(); }, before, after, name);
