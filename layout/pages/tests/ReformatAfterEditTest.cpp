@@ -289,6 +289,10 @@ struct CommandCase
     // Compared with the piece laid out whole rather than from scratch: the edit leaves the
     // model with something only a full refresh of the piece renews, which no layout fixes.
     bool againstWholeLayout = false;
+    // Whether its undo prints the edited bar's page as a format from scratch does. After the undo
+    // of a clef change (the whole document's snapshot) a system of that page stands a little
+    // lower than a format from scratch puts it; only its lines are compared.
+    bool undoPageAsScratch = true;
 };
 
 // The key tool: a new key from bar 500 on, the notes kept, told from that bar to the end.
@@ -334,7 +338,7 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
         {"a slur", "SLSetSlur", CommandCase::kTwoEvents},
         {"a dynamic wedge", "SLSetCrescendo", CommandCase::kTwoEvents},
         {"a text", "SLAddMidiPitchAsText"},
-        {"a clef change", "SLSetClefChangeF"},
+        {"a clef change", "SLSetClefChangeF", CommandCase::kOneEvent, nullptr, false, false},
         {"a dotted value", "SLValueToggleDot"},
         {"a transposed bar", "SLChromaticShiftUp", CommandCase::kBarOfAStaff},
         {"a key change by the key tool", nullptr, CommandCase::kOneEvent,
@@ -362,18 +366,27 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
         for (const std::string& step : steps) {
             SCOPED_TRACE(step);
             if (step == "its undo") {
-                // The undo puts the document back, and the window lays it out whole, every
-                // system on its page. (Two layouts of the whole piece need not agree here: one
-                // system of this score changes its height from one to the next, by what the
-                // layout leaves in the model; only a refresh from scratch sets that back, which
-                // an undo must not.)
+                // The undo puts the document back and the window lays out what waits, every
+                // system on its page: the systems hold the bars a format from scratch gives them,
+                // in the same places, and the edited bar's page prints the same. (Their heights
+                // are not compared: a system of this score changes its height by a unit from one
+                // whole layout to the next, by what the layout leaves in the model; only a
+                // refresh from scratch sets that back, which an undo must not.)
                 TheUndoManager().Undo();
                 LayOutAfterStep(*doc);
                 piece = doc->GetActivePiece();
                 EXPECT_FALSE(piece->TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify));
                 for (int i = 0; i < piece->GetLayout().NumSystems(); ++i)
                     EXPECT_GE(piece->GetLayout().GetSystem(i)->_pageIndex, 0) << "system " << i;
+                const std::string lines = LinesText(*piece);
+                const int system = piece->GetLayout().FindSystemOfBar(kBar);
+                ASSERT_GE(system, 0);
+                const int page = piece->GetLayout().GetSystem(system)->_pageIndex;
+                const std::string pages = PagesText(*doc, page);
                 FormatFromScratch(*doc, *piece);
+                EXPECT_EQ(FirstDifference(lines, LinesText(*piece)), "");
+                if (c.undoPageAsScratch && LinesText(*piece) == lines)
+                    EXPECT_EQ(FirstDifference(pages, PagesText(*doc, page)), "");
                 continue;
             }
             if (step == "its redo") {
