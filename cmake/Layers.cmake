@@ -50,7 +50,7 @@ set(TAVRIN_UPWARD_INCLUDES
   "voices document 136"
   "voices layout 13"
   "voices files 2"
-  "document layout 44"
+  "document layout 41"
   "document files 5"
   "document interchange/musicxml 1"
   "document commands 10"

@@ -1,75 +1,19 @@
-// DocPaint.cpp: painting one page of the document through the device wrapper:
-// the paper with its shadows or the book view's spine, crop marks and frame for
-// printing, margin guides, binding marks, and the page's own frames.
+// DocPaint.cpp: the document's own marks around its pages, drawn through the
+// device wrapper: the paper with its shadows or the book view's spine, crop marks
+// and frame for printing, margin guides, binding marks; and the piece view.
 #include "document/Doc.h"
 
 #include "core/app/AppSettings.h"
-#include "core/app/DebugSwitches.h"
-#include "core/app/Output.h"
-#include "core/stream/FileDamage.h"
 #include "document/Piece.h"
-#include "document/PieceFrame.h"
-#include "layout/format/SystemLine.h"
-#include "layout/pages/DocPage.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
-#include "text/MusicFontManager.h"
 #include "text/TextFontManager.h"
-
-#include <exception>
 
 namespace {
 
 constexpr int kShadow = 80;   // 0.8 mm
 
-// The systems of a piece's frames, as the page shows them.
-void DrawSystemOnPage(XDC& dc, SystemLine& system, int x, int y)
-{
-    system.Draw(dc, CPoint(x, y), false, false);
-}
-
 } // namespace
-
-void Doc::PaintPage(XDC& dc, int pageIndex)
-{
-    if (!GetSystemDrawer())
-        SetSystemDrawer(&DrawSystemOnPage);
-    try {
-        TheTextFontManager().CreateGdiFonts(dc.GetScale());
-        TheMusicFontManager().SetScale(dc.GetScale());
-        const CPoint origin(GetLeftMargin(pageIndex), _pageLayout.topMargin);
-        // The page grid under the music, or over it with "overlayGrid"; never on paper.
-        const bool grid = _pageGrid.visible && !AppSettings::_displayAsPrinted && !dc._printing;
-        const CRect paper(0, 0, _pageLayout.width, _pageLayout.height);
-        if (grid && !AppSettings::_overlayGrid)
-            _pageGrid.Draw(dc, paper, origin);
-        dc._shiftMarks = _shiftMode;
-        if (_shiftMode || DebugSwitches::_layout)
-            DrawMarginGuides(dc, origin.x);
-        if (AppSettings::_upd12)
-            DrawBindingMarks(dc, !(_pageLayout.symmetricLayout && pageIndex % 2 != 0));
-        if (!_pages.empty()) {
-            DocPage* page = GetPage(pageIndex);
-            DrawnObjectMap* before = dc._page;
-            page->GetDrawnObjects().clear();
-            dc._page = &page->GetDrawnObjects();
-            page->Draw(dc);
-            dc._page = before;
-        }
-        if (grid && AppSettings::_overlayGrid)
-            _pageGrid.Draw(dc, paper, origin);
-        _viewFocus.Draw(dc, pageIndex, DebugSwitches::_focusrect);
-        TheTextFontManager().DeleteGdiFonts();
-        dc._shiftMarks = false;
-    } catch (...) {
-        PassOnOwnBug();
-        dc._shiftMarks = false;
-        TheTextFontManager().DeleteGdiFonts();
-        ErrorBoxInt("Crashed in Doc::PaintPage() for pageindex=%d", pageIndex);
-        // Painting stops until the document is reset, rather than failing on every refresh.
-        _busy = true;
-    }
-}
 
 void Doc::PaintPieceView(XDC& dc)
 {

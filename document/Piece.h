@@ -834,7 +834,7 @@ public:
     int ArrangeHeaderTexts();
     // The row's texts at the origin; the first text of a row without its separator
     // shows a grey line of the piece's line width while it is dragged.
-    void DrawHeaderRow(XDC& dc, int row, CPoint origin);
+    void DrawHeaderRow(XDC& dc, int row, CPoint origin) const;
     int GetHeaderLineWidth() const;               // the systems' width, else the header texts' width
     // The tool a click asks of the row's texts (the first that answers), the point relative to
     // where the row is drawn; a left click's tool runs in the step "Change piecetext"
@@ -893,9 +893,8 @@ public:
     void SetFrameHeightToLastSystem(int i);
     bool IsValidFrameIndex(int i) const;          // a frame that has a successor (and negative i)
     // drawing one frame: marks, systems, separators, shift-mode handles, the distance measure
-    void DrawFrame(XDC& dc, int dx, int dy, int frame);
-    // The measure of system distances while a system is dragged (after the frame's systems).
-    void DrawSystemDistances(XDC& dc, int dx, int dy, const PageFrameRect& frame);
+    // (by the installed PagePainter, PagePainter.cpp)
+    void DrawFrame(XDC& dc, int dx, int dy, int frame) const;
     int GetSystemHeight(int i) const;
     int FindSystem(const SystemLine* system) const;        // -1 when absent
     double GetSystemDistInMM(const std::string& unit) const;
@@ -938,9 +937,10 @@ public:
     // false without a selected block.
     bool CopyBlockAsOxel(std::string* text = nullptr);
     void CopyLayoutSettingsTo(Piece& other) const;   // nothing onto itself
-    void PrepareDraw(XDC& dc);                       // the fonts and staves take the context's scale
-    // Roll view: the context prepared, then the roll-view system with its row labels (PieceRollView.cpp).
-    void DrawRollView(XDC& dc);
+    void PrepareDraw(XDC& dc) const;                 // the fonts and staves take the context's scale
+    // Roll view: the context prepared, then the roll-view system with its row labels (by the
+    // installed PagePainter, PagePainter.cpp).
+    void DrawRollView(XDC& dc) const;
 
     // -- view, cursors and clicks (PieceView.cpp)
     void SetKeepBar() { _keepBar = true; }

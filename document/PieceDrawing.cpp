@@ -99,7 +99,7 @@ void Piece::CopyLayoutSettingsTo(Piece& other) const
     other.UpdateStaffFactors();
 }
 
-void Piece::PrepareDraw(XDC& dc)
+void Piece::PrepareDraw(XDC& dc) const
 {
     MusicFontManager& fonts = TheMusicFontManager();
     if (fonts.GetScale() != dc.GetScale())

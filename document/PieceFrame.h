@@ -77,11 +77,6 @@ struct SystemHandles
     unsigned char upperVisible = 0, lowerVisible = 0;
 };
 
-// Draws one system with its origin at (x, y) in 1/100 mm; the layout library installs it.
-using SystemDrawFn = void (*)(XDC& dc, SystemLine& system, int x, int y);
-void SetSystemDrawer(SystemDrawFn draw);
-SystemDrawFn GetSystemDrawer();
-
 class PieceFrame : public IShapeBase
 {
 public:

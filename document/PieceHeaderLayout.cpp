@@ -165,7 +165,7 @@ int Piece::GetHeaderLineWidth() const
     return GetHeaderTextWidth();
 }
 
-void Piece::DrawHeaderRow(XDC& dc, int row, CPoint origin)
+void Piece::DrawHeaderRow(XDC& dc, int row, CPoint origin) const
 {
     if (row < 0 || row >= TitleLayout::kRowCount)
         return;

@@ -1,5 +1,5 @@
 // Page frames of a piece: frames made from the layout's page records, clicks
-// on them, moving and widening, drawing a frame, and dragging its systems.
+// on them, moving and widening, and dragging its systems.
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
@@ -7,7 +7,6 @@
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
 #include "layout/format/PieceLayout.h"
-#include "layout/xdc/RecordingDC.h"
 #include "notation/MoverSettings.h"
 #include "testing/OwnBug.h"
 #include "testing/RecordingUi.h"
@@ -269,119 +268,6 @@ TEST(PieceFrame, TheLastFrameHeightFollowsItsLastSystem)
     EXPECT_EQ(p.FindSystem(layout.GetSystem(0)), 0);
     EXPECT_EQ(p.FindSystem(nullptr), -1);
     EXPECT_THROW(p.GetSystemHeight(layout.NumSystems()), std::out_of_range);
-}
-
-// -- drawing
-
-int s_drawn = 0;
-int s_failAt = -1;
-void CountingDrawer(XDC&, SystemLine& s, int, int)
-{
-    if (s._lineIndex == s_failAt)
-        throw 7;
-    ++s_drawn;
-}
-void OutOfRangeDrawer(XDC&, SystemLine&, int, int)
-{
-    throw std::out_of_range("row");
-}
-
-struct DrawerGuard
-{
-    explicit DrawerGuard(SystemDrawFn fn) { SetSystemDrawer(fn); }
-    ~DrawerGuard() { SetSystemDrawer(nullptr); }
-};
-
-TEST(PieceFrameDrawing, AnInvisiblePieceDrawsNothing)
-{
-    PieceFrameFormatted f(8);
-    DrawerGuard guard(&CountingDrawer);
-    s_drawn = 0;
-    s_failAt = -1;
-    Piece& p = f.P();
-    p._isActive = true;
-    p._invisible = true;
-    RecordingDC dc;
-    p.DrawFrame(dc, 0, 0, 0);
-    EXPECT_EQ(dc.Text(), "");
-    EXPECT_EQ(s_drawn, 0);
-
-    p._invisible = false;
-    p.DrawFrame(dc, 0, 0, 0);
-    const PageFrameRect* none = nullptr;
-    (void)none;
-    PageFrameRect r;
-    ASSERT_TRUE(p.GetFrameRecord(0, r));
-    EXPECT_EQ(s_drawn, r.lastSystem - r.firstSystem + 1);
-    EXPECT_NE(dc.Text(), "");   // the active piece's dotted frame
-}
-
-TEST(PieceFrameDrawing, FrameMarksOnlyOnTheScreen)
-{
-    PieceFrameFormatted f(8);
-    Piece& p = f.P();
-    p._isActive = false;
-    RecordingDC plain;
-    p.DrawFrame(plain, 0, 0, 0);
-    EXPECT_EQ(plain.Text(), "");   // not active, no shift mode, no debug frame
-
-    p._moving = 1;
-    RecordingDC moving;
-    p.DrawFrame(moving, 0, 0, 0);
-    EXPECT_NE(moving.Text(), "");
-    RecordingDC printing;
-    printing._printing = true;
-    p.DrawFrame(printing, 0, 0, 0);
-    EXPECT_EQ(printing.Text(), "");
-}
-
-TEST(PieceFrameDrawing, AOneBarPieceInShiftModeShowsNoSystemHandles)
-{
-    PieceFrameFormatted one(1);
-    one.doc->_shiftMode = true;
-    RecordingDC dc;
-    one.P().DrawFrame(dc, 0, 0, 0);
-    PieceFrame* frame = one.P().GetPieceFrame(0);
-    ASSERT_FALSE(frame->_systemHandles.empty());
-    EXPECT_EQ(frame->_systemHandles[0].upperVisible, 0);
-
-    PieceFrameFormatted many(40);
-    many.doc->_shiftMode = true;
-    RecordingDC dc2;
-    many.P().DrawFrame(dc2, 0, 0, 0);
-    PieceFrame* f2 = many.P().GetPieceFrame(0);
-    ASSERT_GE(f2->_systemHandles.size(), 2u);
-    EXPECT_EQ(f2->_systemHandles[0].upperVisible, 1);
-    EXPECT_EQ(f2->_systemHandles[0].lower.top, f2->_systemHandles[0].upper.bottom);
-    EXPECT_EQ(f2->_upperHandle.visible, 1);
-}
-
-TEST(PieceFrameDrawing, AFailureWhileDrawingASystemIsReportedAndStopsThePage)
-{
-    PieceFrameFormatted f(40);
-    Piece& p = f.P();
-    const PieceLayout& layout = p.GetLayout();
-    ASSERT_GE(layout.NumSystems(), 4);
-    ASSERT_GE(layout._pages[0].lastSystem, 3);
-    DrawerGuard guard(&CountingDrawer);
-    s_drawn = 0;
-    s_failAt = 3;
-    RecordingDC dc;
-    EXPECT_ANY_THROW(p.DrawFrame(dc, 0, 0, 0));
-    EXPECT_EQ(s_drawn, 3);
-    ASSERT_EQ(f.recording.boxes.size(), 1u);
-    const SystemLine& s = *layout.GetSystem(3);
-    EXPECT_NE(f.recording.boxes[0].find("Crashed when drawing staff 3 (bar " + std::to_string(s.GetFirstBar()) +
-                                        " to " + std::to_string(s.GetLastBar()) + ")"),
-              std::string::npos)
-        << f.recording.boxes[0];
-    s_failAt = -1;
-
-    DrawerGuard ranges(&OutOfRangeDrawer);
-    f.recording.boxes.clear();
-    EXPECT_THROW(p.DrawFrame(dc, 0, 0, 0), std::out_of_range);
-    ASSERT_EQ(f.recording.boxes.size(), 1u);
-    EXPECT_NE(f.recording.boxes[0].find("out-of-range when drawing staff 0"), std::string::npos);
 }
 
 }  // namespace

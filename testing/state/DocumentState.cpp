@@ -1,6 +1,7 @@
 // DocumentState.cpp: the hooks of the document library, back to their defaults before every test.
 #include "document/DocStorage.h"
 #include "document/OxelCommandRunner.h"
+#include "document/PagePainter.h"
 #include "document/PieceFormatter.h"
 #include "midi/SymbolPlayback.h"
 #include "testing/ProgramState.h"
@@ -9,6 +10,7 @@ namespace {
 
 [[maybe_unused]] const bool registered[] = {
     AddDefaultHook<&SetPieceFormatter>("piece formatter"),
+    AddDefaultHook<&SetPagePainter>("page painter"),
     AddDefaultHook<&SetDocStorage>("document storage"),
     AddDefaultHook<&SetDocHistory>("document history"),
     AddDefaultHook<&SetOxelCommandRunner>("Oxel command runner"),

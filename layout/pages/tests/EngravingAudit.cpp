@@ -9,6 +9,7 @@
 #include "document/MasterStaff.h"
 #include "document/PieceFrame.h"
 #include "layout/format/SystemLine.h"
+#include "layout/pages/LayoutPagePainter.h"
 #include "notation/ChordTable.h"
 #include "notation/EventChord.h"
 #include "notation/GridTable.h"
@@ -999,12 +1000,17 @@ namespace {
 // Where the page drew each system: its origin in page units.
 std::map<const SystemLine*, CPoint>* gSystemOrigins = nullptr;
 
-void DrawAuditedSystem(XDC& dc, SystemLine& system, int x, int y)
+// The pages' painter, noting where each system is drawn.
+class AuditPagePainter : public LayoutPagePainter
 {
-    if (gSystemOrigins)
-        (*gSystemOrigins)[&system] = CPoint(x, y);
-    system.Draw(dc, CPoint(x, y), false, false);
-}
+public:
+    void DrawSystem(XDC& dc, SystemLine& system, CPoint origin) const override
+    {
+        if (gSystemOrigins)
+            (*gSystemOrigins)[&system] = origin;
+        LayoutPagePainter::DrawSystem(dc, system, origin);
+    }
+};
 
 // Chord symbols: each stands at the time the file gives it (the time of the note that holds it)
 // and is drawn at that note's x, its left end or its middle within a staff space of the head.
@@ -1091,8 +1097,8 @@ void AuditScore(const std::filesystem::path& file, AuditFindings& out, std::vect
     std::vector<AuditItem> everything;
     out.pages = doc->NumPages();
     std::map<const SystemLine*, CPoint> systems;
-    const SystemDrawFn before = GetSystemDrawer();
-    SetSystemDrawer(&DrawAuditedSystem);
+    const AuditPagePainter painter;
+    ScopedPagePainter installed(&painter);
     gSystemOrigins = &systems;
     int chords = 0;
     for (int p = 0; p < doc->NumPages(); ++p) {
@@ -1112,7 +1118,6 @@ void AuditScore(const std::filesystem::path& file, AuditFindings& out, std::vect
                           std::make_move_iterator(dc.items.end()));
     }
     gSystemOrigins = nullptr;
-    SetSystemDrawer(before);
     CheckPresence(expected, everything, out);
     for (const auto& [bar, time] : expected.harmonies)
         out.Add("missing chord symbol", "bar " + std::to_string(bar + 1) + " at time " + std::to_string(time));
