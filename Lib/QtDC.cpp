@@ -367,13 +367,13 @@ void QtDC::DrawTextString(int x, int y, const QString* text, char32_t code, bool
         return;
     FontEntry& entry = CurrentFontEntry();
     const GlyphEntry* glyph = text ? nullptr : &GlyphOf(entry, code);
-    // Lines under or through the text come with its layout only, and so do
-    // the characters a PDF file keeps beside its glyphs: a character of a text is
-    // drawn alone from the face into pixels only. A music symbol is no text to
-    // search or copy; it is drawn from the face on every device (laying each one
-    // out as a text was a quarter of printing a score).
+    // Lines under or through the text come with its layout only. A single
+    // character or music symbol is drawn straight from the face on every
+    // device (laying each one out as a text was a quarter of printing a
+    // score); a PDF file still maps the glyphs of a text font back to their
+    // characters, so the text stays searchable.
     const bool decorated = CurrentFont()->Description().underline != 0 || CurrentFont()->Description().strikeOut != 0;
-    const bool fromFace = (_raster || musicGlyph) && glyph && glyph->index != 0 && !decorated;
+    const bool fromFace = glyph && glyph->index != 0 && !decorated;
     const int align = GetTextAlign();
     const bool opaque = GetBkMode() == OPAQUE;
     const int escapement = CurrentFont()->Description().escapement;
