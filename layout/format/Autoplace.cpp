@@ -162,15 +162,20 @@ struct ChordBox
     PlaceBox box;
 };
 
-// The row's music and its candidates: events of the staff's voices in the system's bars, and
-// the spans that start in them; the chord symbols above the staff apart.
+// The row's music and its candidates: the events drawn in the staff in the system's bars (of
+// its own voices and the notes other staves' voices cross into it, whose attachments are drawn
+// from this staff too), and the spans of its voices that start in them; the chord symbols
+// above the staff apart.
 void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::vector<PlaceBox>& music,
                 std::vector<Candidate>& candidates, std::vector<ChordBox>& chords, int staffMiddle)
 {
     Piece& piece = *system._pPiece;
     for (int v = 0; v < piece.NumVoices(); ++v) {
         Voice* voice = piece.GetVoice(v);
-        if (!voice || voice->GetStaffIndex() != staffIndex)
+        if (!voice)
+            continue;
+        const bool own = voice->GetStaffIndex() == staffIndex;
+        if (!own && !voice->IsCrossStaff())
             continue;
         for (int k = system._firstBar; k <= system._lastBar && k < voice->GetBarCount(); ++k) {
             const MasterBar* bar = system.GetBar(k);
@@ -182,7 +187,7 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
             Event* e = record._first;
             for (int n = 0; e && n < record._count; ++n, e = e->_next) {
                 // An event drawn in another staff is that staff's music.
-                if (e->_extern != 0)
+                if (voice->GetStaffIndex() + e->_extern != staffIndex)
                     continue;
                 const int x = bar->_xPos + e->_xPos + e->_xShift + e->_dxUser;
                 music.push_back(PlaceBox{x - e->GetLeftWidth(), x + e->GetRightWidth(), e->_yTop, e->_yBot});
@@ -204,17 +209,24 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
                     if (a->GetAdditionType() == kAutoplaceChordType && !(a->_placeFlags & EventAddition::kPlacedByHand)
                         && box.top + box.bottom < 2 * staffMiddle)
                         chords.push_back(ChordBox{a, box});
-                    else if (Autoplace::IsPlacedAutomatically(*a) && !(a->_placeFlags & EventAddition::kPlacedByHand))
-                        // A trill and its wave stand above the staff, whatever place they were given.
-                        candidates.push_back(Candidate{a, nullptr, box,
-                                                       a->GetAdditionType() == kAutoplaceTrillType
-                                                           || box.top + box.bottom < 2 * staffMiddle,
-                                                       RankOf(*a), e, {}, false});
+                    else if (Autoplace::IsPlacedAutomatically(*a) && !(a->_placeFlags & EventAddition::kPlacedByHand)) {
+                        // A trill and its wave stand above the staff, whatever place they were given;
+                        // the marks of a note crossed in from another staff stand on that staff's
+                        // side, between the two staves.
+                        bool above = box.top + box.bottom < 2 * staffMiddle;
+                        if (e->_extern != 0)
+                            above = e->_extern > 0;
+                        if (a->GetAdditionType() == kAutoplaceTrillType)
+                            above = true;
+                        candidates.push_back(Candidate{a, nullptr, box, above, RankOf(*a), e, {}, false});
+                    }
                     else
                         music.push_back(box);
                 }
             }
         }
+        if (!own)
+            continue;
         const int halfThickness = std::max(1, staffHeight * kSlurHalfThickness64 / 64);
         for (SpannedObject* span : voice->_spans) {
             const int from = span->GetFromBar();

@@ -4,6 +4,7 @@
 #include "core/diag/Trace.h"
 #include "interchange/musicxml/XMLParser.h"
 #include "layout/pages/tests/EngravingAudit.h"
+#include "layout/pages/tests/CorpusScores.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "notation/ChordTable.h"
 #include "testing/Golden.h"
@@ -243,5 +244,29 @@ TEST(SignPlacement, VoltaNumbersStandClearOfTheStaff)
         for (const AuditItem& i : items)
             texts += i.kind == AuditItem::kText && i.text.find('1') != std::string::npos;
         EXPECT_GT(texts, 0);
+    }
+}
+
+// A dynamic at a note that crosses into the lower staff of a piano part is drawn from that
+// staff: it stands between the staves, clear of the notes there (songs whose accompaniment's
+// right hand reaches into the bass staff under a "f", "fp" or "p").
+TEST(SignPlacement, ADynamicAtANoteCrossingStavesKeepsClearOfItsNotes)
+{
+    const std::filesystem::path corpus = CorpusFolder();
+    if (corpus.empty())
+        GTEST_SKIP() << "no corpus";
+    const char* const songs[] = {
+        "openscore-lieder/scores/Schumann,_Robert/Dichterliebe,_Op.48/7_Ich_grolle_nicht/lc4978382.mxl",
+        "openscore-lieder/scores/Schumann,_Robert/Dichterliebe,_Op.48/16_Die_alten,_b\xc3\xb6sen_Lieder/lc4978400.mxl",
+    };
+    for (const char* song : songs) {
+        SCOPED_TRACE(song);
+        const std::filesystem::path file = corpus / std::filesystem::path(song);
+        if (!std::filesystem::exists(file))
+            continue;
+        const AuditFindings found = AuditScoreFile(file);
+        for (const char* kind : {"text over head", "text over stem"})
+            EXPECT_EQ(found.counts.count(kind) ? found.counts.at(kind) : 0, 0)
+                << kind << "\n" << ::testing::PrintToString(found.examples);
     }
 }
