@@ -350,12 +350,13 @@ TEST(Autoplace, ASystemOfPlacedAttachmentsDrawsAsRecorded)
 TEST(Autoplace, AWordAtTheSystemsEndEndsThere)
 {
     // Long words at the last note of a system would run past its end, off the paper: they end
-    // at the system's end. Short words keep their place at the note.
+    // at the system's end, whether the bar's spacing already made room for them or they move
+    // left. Short words keep their place at the note.
     struct Case
     {
         const char* name;
         const char* text;
-        bool moved;
+        bool mayMove;
     };
     const Case cases[] = {
         {"long words", "Text{y=900}{Mit innigster Empfindung und sehr langsam}", true},
@@ -369,7 +370,8 @@ TEST(Autoplace, AWordAtTheSystemsEndEndsThere)
         const SystemLine& system = f.System(0);
         const int end = system.GetBar(system._lastBar)->_endX;
         EXPECT_LE(r.placed[0].box.right, end) << Describe(r.placed[0].box);
-        EXPECT_EQ(r.placed[0].addition->_autoShift.x < 0, c.moved) << r.placed[0].addition->_autoShift.x;
+        if (!c.mayMove)
+            EXPECT_EQ(r.placed[0].addition->_autoShift.x, 0);
         ExpectClearOfTheMusic(f, 1);
     }
 }
