@@ -3,7 +3,8 @@
 // Per row of the system, in the row's staff frame (x from the system's start, y down from the
 // bottom line):
 // 1. The music is a list of boxes: every event of the staff's voices in the system's bars
-//    (heads, stems, accidentals, dots), the room between two beamed events (the beam runs
+//    (heads, stems, accidentals, dots; the accidentals also as boxes of their own, as they
+//    reach above and below the heads), the room between two beamed events (the beam runs
 //    between their stem ends), every attachment that is not placed here (articulations,
 //    ornaments, fingerings, attachments placed by hand), the slurs (a box per short piece of
 //    the curve), the lines of the voices (octave, pedal and dashed lines) and
@@ -46,6 +47,9 @@
 #include "text/BarText.h"
 #include "text/MBarText.h"
 #include "voices/BarRecord.h"
+#include "voices/ChordLayout.h"
+#include "voices/Note.h"
+#include "voices/SONote.h"
 #include "voices/StaffBar.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
@@ -162,6 +166,25 @@ struct ChordBox
     PlaceBox box;
 };
 
+// The accidentals of a chord: they reach beyond its heads (a natural or a sharp half a staff
+// space further, a flat above), which the chord's extent does not hold.
+void AddAccidentalBoxes(const SONote& chord, int x, std::vector<PlaceBox>& music)
+{
+    if (!chord._hasAccidentals || (chord._display & kHideAccidentals))
+        return;
+    const ChordMetrics m = GetChordMetrics(chord, chord._noteSize);
+    for (const Note& n : chord._notes) {
+        if (n._acc == 0)
+            continue;
+        const StaffGlyphBox glyph = m.Box(n.GetAccidentalGlyph());
+        const int left = x + n._accX + n._accShift + glyph.left;
+        const int y = -chord.ToStaffUnits(n._line);
+        const PlaceBox box{left, left + glyph.Width(), y + glyph.top, y + glyph.bottom};
+        if (!IsEmpty(box))
+            music.push_back(box);
+    }
+}
+
 // The row's music and its candidates: the events drawn in the staff in the system's bars (of
 // its own voices and the notes other staves' voices cross into it, whose attachments are drawn
 // from this staff too), and the spans of its voices that start in them; the chord symbols
@@ -191,6 +214,8 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
                     continue;
                 const int x = bar->_xPos + e->_xPos + e->_xShift + e->_dxUser;
                 music.push_back(PlaceBox{x - e->GetLeftWidth(), x + e->GetRightWidth(), e->_yTop, e->_yBot});
+                if (const auto* chord = dynamic_cast<const SONote*>(e))
+                    AddAccidentalBoxes(*chord, x, music);
                 if (previous && previous->_beamMember && e->_beamMember && !previous->_beamEnd)
                     music.push_back(PlaceBox{previousX, x, std::min(previous->_yTop, e->_yTop),
                                              std::max(previous->_yBot, e->_yBot)});

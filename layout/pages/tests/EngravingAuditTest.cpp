@@ -260,3 +260,20 @@ TEST(EngravingAudit, MarksTheFilePutsAtOnePlaceOverTheStaffPrintApart)
         EXPECT_EQ(found, 1) << text;
     }
 }
+
+TEST(EngravingAudit, DynamicsUnderLowNotesKeepClearOfTheirAccidentals)
+{
+    // A natural, a sharp or a flat reaches half a staff space and more beyond its head: the
+    // dynamics under low notes and the words and marks over high ones keep clear of it too.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/dynamics-under-accidentals.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const char* kind : {"text over accidental", "text over head", "text over stem", "text over staff line",
+                             "missing dynamic", "missing words"})
+        EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    int accidentals = 0;
+    for (const AuditItem& i : items)
+        accidentals += i.kind == AuditItem::kAccidental;
+    EXPECT_EQ(accidentals, 8);
+}
