@@ -228,6 +228,13 @@ void Slur::CalcAutoCurve(int startX, int endX)
         p.x += e->GetX();
         return p;
     };
+    // The end comes from the left: a stem on its side is passed over, not run into.
+    auto endAnchor = [&](const Event* e) {
+        CPoint p;
+        e->GetSlurEndAnchor(p, above);
+        p.x += e->GetX();
+        return p;
+    };
     SlurPoints points;
     if (!from || !to || from == to) {
         const Event* e = from ? from : to;
@@ -235,7 +242,7 @@ void Slur::CalcAutoCurve(int startX, int endX)
             const CPoint a = anchor(e);
             points = ComputeFlatArms(a, CPoint(a.x + Round(400 * r), a.y), above, s);
         } else if (_barfrom != -1 && _barto == -1 && e) {
-            const CPoint end = anchor(e);
+            const CPoint end = endAnchor(e);
             _startX = startX;
             points = ComputeFlatArms(CPoint(startX, end.y), end, above, s);
         } else if (_barfrom == -1 && _barto != -1 && e) {
@@ -259,7 +266,7 @@ void Slur::CalcAutoCurve(int startX, int endX)
                 break;
         }
         in.a = anchor(from);
-        in.e = anchor(to);
+        in.e = endAnchor(to);
         if (_barfrom != -1)
             in.a.x = startX;
         if (_barto != -1)
@@ -300,6 +307,12 @@ void Slur::CalcAutoEnds(int startX, int endX)
         p.x += e->GetX();
         return p;
     };
+    auto endAnchor = [&](const Event* e) {
+        CPoint p;
+        e->GetSlurEndAnchor(p, above);
+        p.x += e->GetX();
+        return p;
+    };
     // An end at a bar (a part of a slur broken across systems) lies at the x the
     // caller gives for that bar, at the height of the nearest event of the part.
     const double r = StaffRatio(*this);
@@ -309,7 +322,7 @@ void Slur::CalcAutoEnds(int startX, int endX)
     if (from)
         a = anchor(from);
     if (to)
-        e = anchor(to);
+        e = endAnchor(to);
     if (_barfrom != -1 || !from) {
         a = CPoint(startX, from ? a.y : to ? e.y : y0);
         _startX = startX;

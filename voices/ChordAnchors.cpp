@@ -114,6 +114,27 @@ void SONote::GetBottomAnchor(CPoint& p) const
     p.y -= GetCrossStaffOffset(_ibar);
 }
 
+void SONote::GetSlurEndAnchor(CPoint& p, bool above) const
+{
+    // A slur that comes from the left on the side the stem points to would run into the stem
+    // beside the heads: it ends beyond the stem's tip, as the top slurs do everywhere. Inside
+    // a beam the beam's end stands there, and the anchor beside the heads stays.
+    if (!ShowsStem() || above != (_stemUp != 0) || (_beamMember && !_beamEnd)) {
+        if (above)
+            GetTopAnchor(p);
+        else
+            GetBottomAnchor(p);
+        return;
+    }
+    const ChordSides s = Sides(*this, TabStaff(*this));
+    const int stored = static_cast<int>(Keep::Stored);
+    if (above)
+        p = CPoint(_stemOffset + Scale(20), KeepSlurY(true, s.stemAbove, stored));
+    else
+        p = CPoint(_headRight, KeepSlurY(false, s.stemBelow, stored));
+    p.y -= GetCrossStaffOffset(_ibar);
+}
+
 void SONote::GetTopAnchorAt(CPoint& p, int atEnd) const
 {
     const ChordSides s = Sides(*this, TabStaff(*this));

@@ -146,6 +146,15 @@ public:
     virtual void GetBottomAnchor(CPoint& p) const = 0;
     virtual void GetTopAnchorAt(CPoint& p, int i) const = 0;
     virtual void GetBottomAnchorAt(CPoint& p, int i) const = 0;
+    // Where a slur on the given side that comes from the left ends; the side's anchor unless
+    // the event's stem stands in the way.
+    virtual void GetSlurEndAnchor(CPoint& p, bool above) const
+    {
+        if (above)
+            GetTopAnchor(p);
+        else
+            GetBottomAnchor(p);
+    }
     virtual void SetYShift(int) {}
     virtual void AddYShift(int) {}
     virtual int GetYShift() const { return 0; }

@@ -63,6 +63,7 @@ public:
     void GetBottomAnchor(CPoint& p) const override;
     void GetTopAnchorAt(CPoint& p, int i) const override;
     void GetBottomAnchorAt(CPoint& p, int i) const override;
+    void GetSlurEndAnchor(CPoint& p, bool above) const override;
     CPoint GetAdditionAnchor() const override;
     int GetAdditionBaseY() const override;
     int CalcAdditionPos(AdditionPlacement& context) override;
