@@ -2,13 +2,13 @@
 // questions, a suggested file name and the symbol piece.
 #include "document/Doc.h"
 
-#include "commands/selection/LyricsCommands.h"
 #include "core/app/Output.h"
 #include "core/files/PathUtils.h"
 #include "core/text/BoundedFormat.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
 #include "document/Piece.h"
+#include "document/PieceLyricsText.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // with rests, copying a block behind itself, and the bar list's walks over every bar for them.
 #include "document/Piece.h"
 
-#include "commands/selection/BlockCopy.h"
+#include "document/BlockCopy.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/DocCommandMethods.h"

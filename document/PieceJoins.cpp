@@ -4,7 +4,7 @@
 #include "core/text/Language.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
-#include "commands/selection/BlockCopy.h"
+#include "document/BlockCopy.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
 #include "voices/StaffGrouping.h"

@@ -5,7 +5,7 @@
 #include "core/app/Output.h"
 #include "core/app/ProcessServices.h"
 #include "core/text/BoundedFormat.h"
-#include "commands/selection/BlockCopy.h"
+#include "document/BlockCopy.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"

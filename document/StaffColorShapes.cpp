@@ -1,7 +1,6 @@
 // StaffColorShapes.cpp: refreshing the coloured shapes of a staff and its colour-shapes view.
 #include "document/StaffColorShapes.h"
 
-#include "commands/selection/ChordAids.h"
 #include "commands/selection/SLInterpreter.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
@@ -50,8 +49,8 @@ void RefreshColorShapes(MasterStaff& staff)
         return;
     for (Voice* v : staff._voices)
         for (Event* e = v->GetFirstEvent(); e; e = e->_next)
-            if (dynamic_cast<SONote*>(e) && (option.actionMode == 3 || CarriesShape(*e, option.shapeKind)))
-                ApplyColorShape(staff, *e);
+            if (auto* chord = dynamic_cast<SONote*>(e); chord && (option.actionMode == 3 || CarriesShape(*e, option.shapeKind)))
+                chord->ApplyColorShape(staff);
 }
 
 void EnableColorShapes(MasterStaff& staff)

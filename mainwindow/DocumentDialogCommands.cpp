@@ -16,7 +16,7 @@
 #include "commands/selection/StaffBlockCommands.h"
 #include "commands/tables/DocCommandTable.h"
 #include "commands/undo/CommandHolder.h"
-#include "commands/undo/Snapshots.h"
+#include "document/Snapshots.h"
 #include "commands/undo/UndoManager.h"
 #include "commands/undo/WrapCommand.h"
 #include "core/app/App.h"

@@ -33,7 +33,7 @@
 #include "layout/pages/DocPage.h"
 #include "mainwindow/MainCommandPool.h"
 #include "mainwindow/RecognitionDialog.h"
-#include "commands/undo/CommandBase.h"
+#include "core/app/CommandBase.h"
 #include "mainwindow/TextAttrWindow.h"
 #include "text/TextEditSession.h"
 #include "mainwindow/ToolWindows.h"

@@ -43,7 +43,7 @@
 #include "mainwindow/MainCommandPool.h"
 #include "mainwindow/PaletteWindow.h"
 #include "mainwindow/SettingSwitch.h"
-#include "commands/undo/CommandBase.h"
+#include "core/app/CommandBase.h"
 #include "mainwindow/ToolWindows.h"
 #include "text/TextEditSession.h"
 

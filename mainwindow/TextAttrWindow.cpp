@@ -15,7 +15,7 @@
 #include "layout/xdc/FontFamilies.h"
 #include "mainwindow/MainWindow.h"
 #include "commands/pool/ArgumentPrompts.h"
-#include "commands/undo/CommandBase.h"
+#include "core/app/CommandBase.h"
 #include "text/TextEditSession.h"
 #include "text/TextFontManager.h"
 #include "text/TextStyleManager.h"

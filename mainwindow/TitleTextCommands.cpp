@@ -4,7 +4,7 @@
 // taken out again and leaves no step.
 #include "mainwindow/DocController.h"
 
-#include "commands/undo/CommandBase.h"
+#include "core/app/CommandBase.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/EditCommands.h"
 #include "core/app/Output.h"

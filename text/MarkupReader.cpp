@@ -6,7 +6,7 @@
 // blank, tab or newline after it is swallowed) or one single non-letter.
 #include "text/MarkupReader.h"
 
-#include "files/oxel/TeXParser.h"
+#include "text/TeXParser.h"
 #include "text/TeXStreamParser.h"
 #include "text/TextAttributes.h"
 #include "text/TextBase.h"

@@ -2,7 +2,7 @@
 // which stored markup (texts, clipboard, Oxel macro results) is read.
 #pragma once
 
-#include "files/oxel/TeXParser.h"
+#include "text/TeXParser.h"
 
 #include <cstddef>
 #include <string>

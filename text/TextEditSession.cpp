@@ -1,7 +1,7 @@
 // TextEditSession.cpp: the text edit session and the heading-text remover.
 #include "text/TextEditSession.h"
 
-#include "commands/undo/CommandBase.h"
+#include "core/app/CommandBase.h"
 #include "document/Piece.h"
 #include "text/TextObject.h"
 

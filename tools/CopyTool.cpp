@@ -2,7 +2,7 @@
 #include "tools/CopyTool.h"
 
 #include "Lib/widgets/Clipboard.h"
-#include "commands/selection/BlockCopy.h"
+#include "document/BlockCopy.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/DocCommand.h"
 #include "core/app/AppSettings.h"

@@ -2,7 +2,7 @@
 #include "tools/LyricsTools.h"
 
 #include "commands/pool/DocFlexCommmander.h"
-#include "commands/undo/CommandBase.h"
+#include "core/app/CommandBase.h"
 #include "commands/selection/AnchorCommands.h"
 #include "commands/selection/LyricsCommands.h"
 #include "commands/undo/CommandHolder.h"

@@ -7,7 +7,7 @@
 #include "voices/Event.h"
 #include "voices/StaffBar.h"
 
-#include "commands/undo/CommandBase.h"
+#include "core/app/CommandBase.h"
 #include "commands/undo/CommandHolder.h"
 #include "core/diag/Trace.h"
 #include "notation/IMoveable.h"

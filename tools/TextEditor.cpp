@@ -3,7 +3,7 @@
 #include "tools/TextEditor.h"
 
 #include "commands/pool/ArgumentPrompts.h"
-#include "commands/undo/CommandBase.h"
+#include "core/app/CommandBase.h"
 #include "commands/undo/CommandHolder.h"
 #include "dialogs/NoteValueDialogs.h"
 #include "core/app/App.h"

@@ -3,7 +3,7 @@
 #include "tools/TextSetter.h"
 
 #include "Lib/widgets/Clipboard.h"
-#include "commands/undo/CommandBase.h"
+#include "core/app/CommandBase.h"
 #include "commands/undo/CommandHolder.h"
 #include "core/app/AppSettings.h"
 #include "core/diag/Trace.h"

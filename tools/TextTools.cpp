@@ -2,7 +2,7 @@
 // text palette's base tool and the text joiner.
 #include "tools/TextTools.h"
 
-#include "commands/undo/CommandBase.h"
+#include "core/app/CommandBase.h"
 #include "commands/undo/CommandHolder.h"
 #include "core/app/AppSettings.h"
 #include "core/diag/Trace.h"

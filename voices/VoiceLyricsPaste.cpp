@@ -1,8 +1,8 @@
 // VoiceLyricsPaste.cpp: lyrics pasted from the clipboard, read by the lyric text reader.
 #include "voices/Voice.h"
 
-#include "files/oxel/markup/LyricsList.h"
-#include "files/oxel/markup/LyricsReader.h"
+#include "notation/LyricsList.h"
+#include "notation/LyricsReader.h"
 #include "text/TeXStreamParser.h"
 #include "text/TextBase.h"
 #include "voices/LyricEntry.h"

@@ -2,7 +2,7 @@
 #include "commands/pool/ActionCommand.h"
 
 #include "commands/selection/SLInterpreter.h"
-#include "commands/undo/Snapshots.h"
+#include "document/Snapshots.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"

@@ -45,37 +45,12 @@ bool StartsSyllable(const Event* e)
     return false;
 }
 
-// Words separated by one blank, no blank at a line's ends.
-std::string OneBlankBetweenWords(const std::string& text)
-{
-    std::string out;
-    bool blank = false;
-    for (char c : text) {
-        if (c == ' ') {
-            blank = true;
-            continue;
-        }
-        if (blank && c != '\n' && !out.empty() && out.back() != '\n')
-            out += ' ';
-        blank = false;
-        out += c;
-    }
-    return out;
-}
-
 bool IsBeamable(const Event* e)
 {
     return dynamic_cast<const NoteEvent*>(e) && e->_noteValue._nominalValue > 5;
 }
 
 } // namespace
-
-std::string GetLyricsText(const Piece& piece, int mode)
-{
-    std::string text;
-    ForEachLyricVoice(piece, [&](Voice& voice) { text += mode == 1 ? voice.GetLyricsText() : OneBlankBetweenWords(voice.GetLyricsPlainText()); });
-    return text;
-}
 
 void CopyLyricsTextToClipboard(const Piece& piece, int mode)
 {

@@ -1,15 +1,13 @@
 // LyricsCommands.h: piece-wide lyrics commands: the lyrics as text, beams broken at syllables, repaired links.
 #pragma once
 
+#include "document/PieceLyricsText.h"   // GetLyricsText, which the commands put on the clipboard
+
 #include <string>
 
 class Piece;
 class Voice;
 
-// Mode 0: the verses of every voice with lyric lines, staff by staff (each
-// line as running text, hyphenated syllables joined into words); mode 1 their
-// "Lyrics" blocks, which the lyrics reader takes back. A piece without lyrics gives an empty text.
-std::string GetLyricsText(const Piece& piece, int mode);
 // Puts that text on the text clipboard, also when it is empty.
 void CopyLyricsTextToClipboard(const Piece& piece, int mode);
 void CopyLyricsAsText(Piece& piece);   // mode 0

@@ -58,11 +58,6 @@ void SetStaffLineVisibility(MasterStaff& staff, int first, int last, bool hidden
     staff._switches.SetRange(first, last, hidden ? kLinesHidden : 0);
 }
 
-void CopyStaffLineVisibility(MasterStaff& into, const MasterStaff& from, int first, int last, int to)
-{
-    into._switches.CopyRange(from._switches, first, last, to);
-}
-
 void SLHideStafflines(Piece& piece) { SetBlockStaffLines(piece, true); }
 void SLShowStafflines(Piece& piece) { SetBlockStaffLines(piece, false); }
 

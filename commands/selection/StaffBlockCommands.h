@@ -10,8 +10,6 @@ class Piece;
 // Hides or shows the staff lines of bars first .. last of one staff; the bars after
 // keep what they had.
 void SetStaffLineVisibility(MasterStaff& staff, int first, int last, bool hidden);
-// The staff-line visibility of source bars first .. last taken for target bars to ...
-void CopyStaffLineVisibility(MasterStaff& into, const MasterStaff& from, int first, int last, int to);
 
 // Each needs a selected block and does nothing without one.
 void SLHideStafflines(Piece& piece);

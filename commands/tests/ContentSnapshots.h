@@ -1,7 +1,7 @@
 // ContentSnapshots.h: test snapshots of every voice's native record and each piece's selection, and a fixture score.
 #pragma once
 
-#include "commands/undo/Snapshots.h"
+#include "document/Snapshots.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 // DocUndoTest.cpp: the document's undo and redo entry points, refused while a text is edited or undo is off.
 #include "commands/tests/FieldSnapshots.h"
 #include "commands/tests/UndoFixture.h"
-#include "commands/undo/CommandBase.h"
+#include "core/app/CommandBase.h"
 #include "commands/undo/UndoManager.h"
 #include "commands/undo/WrapCommand.h"
 #include "core/app/AppSettings.h"

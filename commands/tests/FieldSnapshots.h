@@ -1,7 +1,7 @@
 // FieldSnapshots.h: snapshot routines for tests: a few fields of the document and its pieces through BinaryStream.
 #pragma once
 
-#include "commands/undo/Snapshots.h"
+#include "document/Snapshots.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "commands/pool/DocFlexCommmander.h"
-#include "commands/undo/Snapshots.h"
+#include "document/Snapshots.h"
 #include "commands/undo/UndoManager.h"
 #include "document/Doc.h"
 #include "files/native/NativeSnapshots.h"

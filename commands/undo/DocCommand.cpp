@@ -1,7 +1,7 @@
 // DocCommand.cpp: document-bound commands.
 #include "commands/undo/DocCommand.h"
 
-#include "commands/undo/Snapshots.h"
+#include "document/Snapshots.h"
 #include "core/app/Output.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"

@@ -1,7 +1,7 @@
 // DocCommand.h: commands bound to one document, which remember the active piece before and after them.
 #pragma once
 
-#include "commands/undo/CommandBase.h"
+#include "core/app/CommandBase.h"
 
 #include <string>
 

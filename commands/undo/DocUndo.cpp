@@ -1,7 +1,7 @@
 // DocUndo.cpp: the document's undo and redo entry points over the program's undo manager.
 #include "commands/undo/DocUndoHistory.h"
 
-#include "commands/undo/CommandBase.h"
+#include "core/app/CommandBase.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
 #include "document/Doc.h"

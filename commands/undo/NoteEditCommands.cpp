@@ -2,7 +2,7 @@
 #include "commands/undo/EditCommands.h"
 
 #include "commands/undo/RecordCommands.h"
-#include "commands/undo/Snapshots.h"
+#include "document/Snapshots.h"
 #include "core/MusicTerms/AlterationTable.h"
 #include "document/Doc.h"
 #include "document/Drummap.h"

@@ -1,7 +1,7 @@
 // WrapCommand.cpp: the serialising wrap commands.
 #include "commands/undo/WrapCommand.h"
 
-#include "commands/undo/Snapshots.h"
+#include "document/Snapshots.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
 #include "core/diag/Assert.h"

@@ -6,7 +6,7 @@
 #include "dialogs/tests/DialogTestSupport.h"
 
 #include "Lib/Dialog.h"
-#include "commands/undo/Snapshots.h"
+#include "document/Snapshots.h"
 #include "document/Doc.h"
 #include "files/native/NativeSnapshots.h"
 #include "testing/AppTestSupport.h"

@@ -4,7 +4,7 @@
 #include "document/DocCommandMethods.h"
 
 #include "commands/pool/DocFlexCommmander.h"
-#include "commands/undo/Snapshots.h"
+#include "document/Snapshots.h"
 #include "commands/undo/UndoManager.h"
 #include "files/native/NativeSnapshots.h"
 #include "document/Doc.h"

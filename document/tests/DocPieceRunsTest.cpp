@@ -1,6 +1,6 @@
 // DocPieceRunsTest.cpp: copies of vertical-list elements, stacking runs of pieces, the free piece,
 // and one undo step for a split at several bars.
-#include "commands/undo/Snapshots.h"
+#include "document/Snapshots.h"
 #include "commands/undo/UndoManager.h"
 #include "files/native/NativeSnapshots.h"
 #include "core/text/Language.h"

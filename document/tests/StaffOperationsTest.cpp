@@ -9,7 +9,7 @@
 #include "document/Piece.h"
 #include "document/tests/DocumentTestSupport.h"
 #include "document/tests/PieceOxelFixture.h"
-#include "commands/undo/Snapshots.h"
+#include "document/Snapshots.h"
 #include "commands/undo/UndoManager.h"
 #include "files/native/NativeDocument.h"
 #include "files/native/NativeSnapshots.h"

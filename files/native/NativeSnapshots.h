@@ -1,7 +1,7 @@
 // NativeSnapshots.h: undo snapshots of a document, a piece or a voice as native stream bytes.
 #pragma once
 
-#include "commands/undo/Snapshots.h"
+#include "document/Snapshots.h"
 
 // The snapshot routines over the native stream, written with the undo flag.
 // Restoring reads the whole snapshot before anything is replaced: a damaged

@@ -6,7 +6,7 @@
 #include "document/Piece.h"
 #include "files/native/NativeContainer.h"
 #include "files/native/ZipContainer.h"
-#include "files/oxel/OxelException.h"
+#include "core/stream/OxelException.h"
 #include "files/oxel/OxelProgress.h"
 #include "files/oxel/document/DocParser.h"
 

@@ -12,7 +12,7 @@
 #include "core/text/BoundedFormat.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
-#include "files/oxel/OxelException.h"
+#include "core/stream/OxelException.h"
 #include "files/oxel/OxelProgress.h"
 #include "files/oxel/ParserParamReader.h"
 

@@ -1,7 +1,7 @@
 // Parser.h: the base of the Oxel readers: inputs and their stack, lexical rules, definitions, messages.
 #pragma once
 
-#include "files/oxel/TeXParser.h"
+#include "text/TeXParser.h"
 
 #include <cstdint>
 #include <filesystem>

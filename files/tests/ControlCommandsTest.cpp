@@ -1,7 +1,7 @@
 // ControlCommandsTest.cpp: definitions, Repeat, For, ForEach, includes and the other control commands.
 #include "files/oxel/Parser.h"
 
-#include "files/oxel/OxelException.h"
+#include "core/stream/OxelException.h"
 #include "files/tests/OxelTestParser.h"
 #include "testing/TempFolder.h"
 

@@ -5,7 +5,7 @@
 #include "core/diag/ProblemList.h"
 #include "core/lua/ParTab.h"
 #include "core/stream/CPoint.h"
-#include "files/oxel/OxelException.h"
+#include "core/stream/OxelException.h"
 #include "files/oxel/OxelProgress.h"
 #include "files/tests/OxelTestParser.h"
 #include "testing/TempFolder.h"

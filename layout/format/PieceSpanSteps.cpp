@@ -3,7 +3,7 @@
 // the voltas cut into segments that the staves of each system draw.
 #include "document/Piece.h"
 
-#include "commands/undo/CommandBase.h"
+#include "core/app/CommandBase.h"
 #include "core/app/Output.h"
 #include "core/stream/FileDamage.h"
 #include "document/MasterBar.h"

@@ -30,7 +30,7 @@
 #include "Lib/RangeControls.h"
 #include "mainwindow/TextAttrWindow.h"
 #include "mainwindow/ToolWindows.h"
-#include "commands/undo/CommandBase.h"
+#include "core/app/CommandBase.h"
 #include "text/TextEditSession.h"
 #include "dialogs/tests/DialogTestSupport.h"
 #include "mainwindow/DocController.h"

@@ -11,7 +11,7 @@
 #include "core/app/DebugSwitches.h"
 #include "core/diag/Trace.h"
 #include "commands/tables/CommandManagerList.h"
-#include "commands/undo/CommandBase.h"
+#include "core/app/CommandBase.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
 #include "core/text/Language.h"

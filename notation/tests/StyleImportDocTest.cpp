@@ -1,5 +1,5 @@
 // StyleImportDocTest.cpp: loading a style collection into a document as one undo step.
-#include "commands/undo/Snapshots.h"
+#include "document/Snapshots.h"
 #include "commands/undo/UndoManager.h"
 #include "core/stream/BinaryStream.h"
 #include "document/Doc.h"

@@ -3,6 +3,7 @@
 #include "document/OxelCommandRunner.h"
 #include "document/PagePainter.h"
 #include "document/PieceFormatter.h"
+#include "document/Snapshots.h"
 #include "midi/SymbolPlayback.h"
 #include "testing/ProgramState.h"
 
@@ -14,6 +15,7 @@ namespace {
     AddDefaultHook<&SetDocStorage>("document storage"),
     AddDefaultHook<&SetDocHistory>("document history"),
     AddDefaultHook<&SetOxelCommandRunner>("Oxel command runner"),
+    AddDefaultHook<&SetSnapshots>("undo snapshots"),
     // Reading a document puts its symbol playback table in force for the whole program.
     AddProgramState("symbol playback table",
                     [] {

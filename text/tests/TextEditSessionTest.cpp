@@ -2,7 +2,7 @@
 // commands, and removing an emptied heading text.
 #include "text/TextEditSession.h"
 
-#include "commands/undo/CommandBase.h"
+#include "core/app/CommandBase.h"
 #include "document/Piece.h"
 #include "text/PieceText.h"
 #include "text/TextObject.h"

@@ -3,7 +3,7 @@
 // through the score window; the marks are judged as the page draws them on
 // the recording device.
 #include "Lib/WinHandles.h"
-#include "commands/undo/CommandBase.h"
+#include "core/app/CommandBase.h"
 #include "Lib/WindowServices.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"

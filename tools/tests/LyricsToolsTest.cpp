@@ -7,7 +7,7 @@
 #include "tools/tests/ToolTestSupport.h"
 
 #include "Lib/QtKeyMap.h"
-#include "commands/undo/CommandBase.h"
+#include "core/app/CommandBase.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
 #include "document/Doc.h"

@@ -8,7 +8,7 @@
 #include "tools/tests/ToolTestSupport.h"
 
 #include "commands/pool/ArgumentPrompts.h"
-#include "commands/undo/CommandBase.h"
+#include "core/app/CommandBase.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/UndoManager.h"
 #include "document/Doc.h"

@@ -13,7 +13,7 @@
 #include "tools/tests/ToolTestSupport.h"
 #include "tools/tests/WindowUndo.h"
 
-#include "commands/undo/CommandBase.h"
+#include "core/app/CommandBase.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
 #include "document/Doc.h"

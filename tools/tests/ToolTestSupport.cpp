@@ -12,7 +12,7 @@
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/Piece.h"
-#include "commands/undo/Snapshots.h"
+#include "document/Snapshots.h"
 #include "files/oxel/document/DocWriter.h"
 #include "layout/format/SystemLine.h"
 #include "mainwindow/Program.h"

@@ -2,7 +2,7 @@
 // one undo step each, which takes the change back.
 #include "commands/selection/SpanMenus.h"
 
-#include "commands/undo/Snapshots.h"
+#include "document/Snapshots.h"
 #include "commands/undo/UndoManager.h"
 #include "core/text/Language.h"
 #include "files/native/NativeSnapshots.h"

@@ -1,7 +1,7 @@
 // StaffBlockCommandsTest.cpp: staff-line visibility, voice joining and clef shifts over a block; velocity ramps.
 #include "commands/selection/StaffBlockCommands.h"
 
-#include "commands/selection/BlockCopy.h"
+#include "document/BlockCopy.h"
 #include "commands/tests/ContentSnapshots.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"

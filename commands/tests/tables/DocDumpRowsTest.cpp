@@ -5,7 +5,7 @@
 #include "commands/tables/CommandManager.h"
 #include "commands/tables/DocCommandTable.h"
 #include "commands/tests/ContentSnapshots.h"
-#include "commands/undo/Snapshots.h"
+#include "document/Snapshots.h"
 #include "commands/undo/UndoManager.h"
 #include "core/diag/PieceDump.h"
 #include "core/diag/Trace.h"

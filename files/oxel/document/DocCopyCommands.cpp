@@ -2,7 +2,7 @@
 // selected events to a place in a voice, and a selected block between pieces.
 #include "files/oxel/document/DocParser.h"
 
-#include "commands/selection/BlockCopy.h"
+#include "document/BlockCopy.h"
 #include "core/text/StringUtils.h"
 #include "document/Doc.h"
 #include "document/Piece.h"

@@ -14,7 +14,7 @@
 #include "document/OxelCommandRunner.h"
 #include "files/oxel/OxelProgress.h"
 #include "files/oxel/ZokImport.h"
-#include "files/oxel/markup/LyricsList.h"
+#include "notation/LyricsList.h"
 #include "files/oxel/markup/TextParameterReader.h"
 #include "layout/shapes/ShapeBase.h"
 #include "platform/FileOps.h"

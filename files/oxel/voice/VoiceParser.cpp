@@ -8,7 +8,7 @@
 #include "core/text/StringUtils.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
-#include "files/oxel/OxelException.h"
+#include "core/stream/OxelException.h"
 #include "files/oxel/OxelProgress.h"
 #include "notation/Crescendo.h"
 #include "notation/Ottava.h"

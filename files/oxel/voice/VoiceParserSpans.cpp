@@ -2,7 +2,7 @@
 #include "files/oxel/voice/VoiceParser.h"
 
 #include "core/text/StringUtils.h"
-#include "files/oxel/OxelException.h"
+#include "core/stream/OxelException.h"
 #include "notation/Beam.h"
 #include "notation/Crescendo.h"
 #include "notation/Ottava.h"

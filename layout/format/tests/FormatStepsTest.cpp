@@ -6,7 +6,7 @@
 #include "core/diag/Trace.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
-#include "commands/undo/Snapshots.h"
+#include "document/Snapshots.h"
 #include "files/native/NativeSnapshots.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/pages/tests/FormattedPiece.h"

@@ -11,7 +11,7 @@ class Piece;
 class Voice;
 
 // The byte strings are the document's own native serialisation, written with
-// the undo flag set; this folder never looks inside them. The native document
+// the undo flag set; undo never looks inside them. The native document
 // stream installs the real routines at program start.
 class SnapshotService
 {

@@ -1,6 +1,6 @@
 // BlockCopyVoltaTest.cpp: a block copy takes the volta offsets of its staff bars along, and the
 // voltas are cut into the systems again with them.
-#include "commands/selection/BlockCopy.h"
+#include "document/BlockCopy.h"
 #include "document/MasterStaff.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "voices/StaffBar.h"

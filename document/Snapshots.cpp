@@ -1,5 +1,5 @@
 // Snapshots.cpp: the installed snapshot routines and the refusing default.
-#include "commands/undo/Snapshots.h"
+#include "document/Snapshots.h"
 
 #include <stdexcept>
 

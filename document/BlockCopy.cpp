@@ -1,7 +1,6 @@
 // BlockCopy.cpp: the block copy between pieces or within one.
-#include "commands/selection/BlockCopy.h"
+#include "document/BlockCopy.h"
 
-#include "commands/selection/StaffBlockCommands.h"
 
 #include "core/app/AppSettings.h"
 #include "document/MasterBar.h"
@@ -181,7 +180,7 @@ int CopyBlock(Piece& target, Piece& source, int staff, int bar)
         for (Voice* voice : into._voices)
             voice->ClearBars(bar, bar + nBars - 1);
         into.CopyClefChanges(from, b0, b1, bar);
-        CopyStaffLineVisibility(into, from, b0, b1, bar);
+        into._switches.CopyRange(from._switches, b0, b1, bar);   // the staff-line visibility
         CopyStaffBars(into, from, b0, b1, bar);
         // The master bars' additions travel with the source's top staff, unless
         // the copy lands on the very bars it comes from.

@@ -1,5 +1,5 @@
 // BlockCopyTupletTest.cpp: a block copy takes the tuplets of the copied bars along, with their look.
-#include "commands/selection/BlockCopy.h"
+#include "document/BlockCopy.h"
 
 #include "commands/tests/ContentSnapshots.h"
 #include "document/Doc.h"

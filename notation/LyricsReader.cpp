@@ -5,13 +5,13 @@
 // link sign ("-", "_", "=") ends a syllable, and each stored syllable moves
 // the cursor to the next event. The link sign is kept as the syllable's link,
 // not as a character.
-#include "files/oxel/markup/LyricsReader.h"
+#include "notation/LyricsReader.h"
 
 #include "core/diag/ProblemList.h"
 #include "core/stream/FileDamage.h"
-#include "files/oxel/OxelException.h"
-#include "files/oxel/TeXParser.h"
-#include "files/oxel/markup/LyricsList.h"
+#include "core/stream/OxelException.h"
+#include "text/TeXParser.h"
+#include "notation/LyricsList.h"
 #include "notation/EventLyrics.h"
 #include "notation/Syllable.h"
 #include "text/MarkupReader.h"

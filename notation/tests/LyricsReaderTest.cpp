@@ -1,7 +1,7 @@
 // LyricsReaderTest.cpp: lyrics markup placed on events and verse lines.
-#include "files/oxel/markup/LyricsReader.h"
+#include "notation/LyricsReader.h"
 
-#include "files/oxel/markup/LyricsList.h"
+#include "notation/LyricsList.h"
 #include "files/tests/OxelTestParser.h"
 #include "notation/EventLyrics.h"
 #include "notation/Syllable.h"

@@ -1,5 +1,5 @@
 // LyricsList.cpp: syllables by event and line.
-#include "files/oxel/markup/LyricsList.h"
+#include "notation/LyricsList.h"
 
 #include "core/diag/Assert.h"
 #include "notation/EventLyrics.h"

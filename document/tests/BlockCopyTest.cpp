@@ -1,5 +1,5 @@
 // BlockCopyTest.cpp: block copies between pieces and within one: results, voices, bars, barlines and events.
-#include "commands/selection/BlockCopy.h"
+#include "document/BlockCopy.h"
 
 #include "commands/tests/ContentSnapshots.h"
 #include "core/app/AppSettings.h"
