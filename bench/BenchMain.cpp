@@ -1,5 +1,6 @@
 // BenchMain.cpp: the entry point of all benchmarks, with the flags of our own.
 #include "bench/BenchFlags.h"
+#include "commands/ModelServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
         argv[kept++] = argv[i];
     }
     argc = kept;
+    // The document reads and writes its files and keeps its undo steps as in the program.
+    InstallModelServices();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

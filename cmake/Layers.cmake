@@ -48,8 +48,5 @@ set(TAVRIN_UPWARD_INCLUDES
   "voices document 136"
   "voices layout 13"
   "document layout 41"
-  "document files 5"
-  "document interchange/musicxml 1"
-  "document commands 5"
   "files interchange/musicxml 2"
 )

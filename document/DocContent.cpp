@@ -4,14 +4,13 @@
 #include "document/Doc.h"
 #include "document/DocContent.h"
 
-#include "commands/selection/SLInterpreter.h"
 #include "core/files/PathUtils.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
+#include "core/diag/Trace.h"
+#include "document/DocFormats.h"
 #include "document/Piece.h"
 #include "document/TableOfContents.h"
-#include "files/oxel/OxelReading.h"
-#include "interchange/musicxml/MusicXMLExport.h"
 #include "layout/shapes/LineBase.h"
 #include "layout/shapes/PictureShapes.h"
 #include "layout/shapes/RectBase.h"
@@ -270,13 +269,13 @@ void Doc::AddChordList()
     std::string text;
     TheChordTable().WriteTestScore(text, false);
     const int before = NumPieces();
-    ReadOxelText(*this, text, true);
+    TheOxelStorage().ReadText(*this, text, true);
     if (NumPieces() > 0)
         SetActivePiece(NumPieces() - 1);
     for (int i = before; i < NumPieces(); ++i) {
         Piece& piece = *GetPiece(i);
         piece.SelectAllEvents();
-        ExecuteSLCommand(piece, kCreateChordNotes);
+        TheModelCommands().ExecuteSLCommand(piece, kCreateChordNotes);
         piece.ClearSelection();
     }
 }
@@ -287,12 +286,12 @@ void Doc::AddChordInputList()
         return;
     std::string text;
     TheChordTable().WriteTestScore(text, true);
-    ReadOxelText(*this, text, true);
+    TheOxelStorage().ReadText(*this, text, true);
     if (NumPieces() > 0)
         SetActivePiece(NumPieces() - 1);
     if (Piece* piece = GetActivePiece()) {
         piece->SelectAllEvents();
-        ExecuteSLCommand(*piece, kCreateChordNotes);
+        TheModelCommands().ExecuteSLCommand(*piece, kCreateChordNotes);
         piece->ClearSelection();
     }
 }
@@ -354,7 +353,7 @@ void Doc::AddListPiece(const std::string& text)
 {
     SetModified();
     if (!text.empty())
-        ReadOxelText(*this, text, false);
+        TheOxelStorage().ReadText(*this, text, false);
     if (NumPieces() > 0)
         SetActivePiece(NumPieces() - 1);
     NotifyObservers();
@@ -364,7 +363,10 @@ void Doc::AddListPiece(const std::string& text)
 
 std::string Doc::MakeMusicXMLText(int count, char indent)
 {
-    return ::MakeMusicXMLText(*this, count, indent);
+    if (const MusicXMLWriter write = TheMusicXMLWriter())
+        return write(*this, count, indent);
+    Trace("No MusicXML text: no MusicXML writer is installed\n");
+    return {};
 }
 
 void Doc::AddMusicXMLText()

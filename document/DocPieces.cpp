@@ -3,7 +3,8 @@
 // a file, so nothing can collide with another running program or be replaced on the way.
 #include "document/Doc.h"
 
-#include "commands/undo/CommandHolder.h"
+#include "document/DocStorage.h"
+
 #include "core/stream/BinaryStream.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
@@ -144,26 +145,26 @@ bool Doc::SplitPieceAt(std::vector<int> bars, bool removeEmptyStaves)
     for (int b : bars)
         if (b <= 0 || b > active->NumBars() - 1)
             return false;
-    // One undo step for all the halves.
-    CommandHolder holder;
-    holder.BeginDocWrap(this, "Split Piece");
     auto clean = [](Piece& piece) {
         piece.DeleteEmptyStaves();
         piece.SetUpdateFlags(Piece::kAllFormatting);
         piece.Format();
     };
-    int previous = 0;
-    for (int b : bars) {
-        if (b == previous)
-            continue;
-        Piece* first = SplitPiece(b - previous);
-        previous = b;
-        if (removeEmptyStaves && first)
-            clean(*first);
-    }
-    if (removeEmptyStaves && NumPieces() > 0)
-        clean(*GetPiece(NumPieces() - 1));
-    Reformat();
+    // One undo step for all the halves.
+    TheDocHistory().RunAsOneStep(*this, "Split Piece", [&] {
+        int previous = 0;
+        for (int b : bars) {
+            if (b == previous)
+                continue;
+            Piece* first = SplitPiece(b - previous);
+            previous = b;
+            if (removeEmptyStaves && first)
+                clean(*first);
+        }
+        if (removeEmptyStaves && NumPieces() > 0)
+            clean(*GetPiece(NumPieces() - 1));
+        Reformat();
+    });
     return true;
 }
 

@@ -4,12 +4,14 @@
 // `Doc::LoadFromBINFile`, `Doc::SaveToBINFile`, `Doc::Undo` and their kin stay
 // the entry points callers use; the document forwards them here. The files
 // library reads and writes the native format and the commands library keeps the
-// undo history, unless others are set (tests may set their own).
+// undo history; both are installed at program start (InstallModelServices).
+// Until then nothing is read or written and nothing can be undone.
 #pragma once
 
 #include "core/stream/CommentedInt.h"
 #include "platform/ScopedHook.h"
 
+#include <functional>
 #include <string>
 
 class BinaryStream;
@@ -36,10 +38,13 @@ public:
     virtual bool CanRedo(const Doc& doc) const = 0;
     // Loads a style collection into the document as one undo step.
     virtual int ImportTextStyles(Doc& doc, const std::string& path) = 0;
+    // Runs `edit` on the document as one undo step named `caption`; when the
+    // edit throws, the document is put back and the exception goes on.
+    virtual void RunAsOneStep(Doc& doc, const char* caption, const std::function<void()>& edit) = 0;
 };
 
-// The installed storage and history; the native files' and the undo manager's
-// until others are set.
+// The installed storage and history (not owned; nullptr: the ones that read,
+// write and undo nothing).
 DocStorage& TheDocStorage();
 void SetDocStorage(DocStorage* storage);
 using ScopedDocStorage = ScopedHook<&SetDocStorage>;

@@ -4,8 +4,8 @@
 
 #include "core/files/DirListing.h"
 #include "document/Doc.h"
+#include "document/DocFormats.h"
 #include "document/Piece.h"
-#include "files/oxel/OxelReading.h"
 #include "layout/shapes/ShapeBase.h"
 #include "layout/shapes/VShape.h"
 #include "text/TextFont.h"
@@ -143,7 +143,7 @@ bool LoadTextstyle(Doc& doc, const std::string& folder, const StyleFileChooser& 
     std::string path = folder;
     if (!path.empty() && path.back() != '/' && path.back() != '\\')
         path += '/';
-    ReadOxelFile(doc, path + names[static_cast<size_t>(picked)] + ".oxel");
+    TheOxelStorage().ReadFile(doc, path + names[static_cast<size_t>(picked)] + ".oxel");
     RefreshAll(doc);
     return true;
 }

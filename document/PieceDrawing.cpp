@@ -2,17 +2,15 @@
 // layout settings, and the scale its drawing takes from the device context.
 #include "document/Piece.h"
 
-#include "commands/selection/PieceCommands.h"
 #include "document/Doc.h"
+#include "document/DocFormats.h"
 #include "document/MasterStaff.h"
-#include "files/oxel/document/DocWriter.h"
 #include "layout/xdc/XDC.h"
 #include "text/MusicFontManager.h"
 #include "text/TextBase.h"
 
 #include <algorithm>
 #include <memory>
-#include <sstream>
 
 bool Piece::CopyBlockAsOxel(std::string* text)
 {
@@ -35,13 +33,9 @@ bool Piece::CopyBlockAsOxel(std::string* text)
         copy->DeleteStaff(s);
     copy->ClearSelection();
 
-    OxelExportOptions options;
-    options.noPieceTexts = true;
-    options.stripPieceSettings = true;
-    std::ostringstream out;
-    WritePieceOxel(*copy, out, options, false);
-    std::string oxel = out.str();
-    std::replace(oxel.begin(), oxel.end(), '\0', ' ');
+    const std::string oxel = TheOxelStorage().PieceMusicText(*copy);
+    if (oxel.empty())
+        return false;
     TheTextClipboard().SetMusic(oxel);
     if (text)
         *text = oxel;
@@ -95,7 +89,7 @@ void Piece::CopyLayoutSettingsTo(Piece& other) const
     other._firstName = _firstName;
     other._restName = _restName;
     other._sysNameAlign = _sysNameAlign;
-    ScaleStaffSize(other, 1.0f);
+    TheModelCommands().ScaleStaffSize(other, 1.0f);
     other.UpdateStaffFactors();
 }
 

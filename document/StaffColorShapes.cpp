@@ -1,8 +1,8 @@
 // StaffColorShapes.cpp: refreshing the coloured shapes of a staff and its colour-shapes view.
 #include "document/StaffColorShapes.h"
 
-#include "commands/selection/SLInterpreter.h"
 #include "document/Doc.h"
+#include "document/DocFormats.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "layout/shapes/AnchoredShapes.h"
@@ -31,8 +31,8 @@ void RunOverStaff(MasterStaff& staff, int first, int second)
         return;
     piece->ClearSelection();
     piece->AddBlockSelection(index, 0, 1, piece->NumBars());
-    ExecuteSLCommand(*piece, first);
-    ExecuteSLCommand(*piece, second);
+    TheModelCommands().ExecuteSLCommand(*piece, first);
+    TheModelCommands().ExecuteSLCommand(*piece, second);
     piece->ClearSelection();
     if (piece->_pDoc)
         piece->_pDoc->RebuildAllPieces();

@@ -26,10 +26,10 @@
 #include "core/text/StringUtils.h"
 #include "document/Doc.h"
 #include "files/FileTypes.h"
-#include "files/native/NativeSnapshots.h"
 #include "files/oxel/document/PieceCompare.h"
 #include "interchange/capella/CapellaToOxel.h"
 #include "mainwindow/ExternalEditors.h"
+#include "commands/ModelServices.h"
 #include "commands/pool/PoolCommandRunner.h"
 #include "mainwindow/DocumentDialogCommands.h"
 #include "mainwindow/FormattingDialogCommands.h"
@@ -112,9 +112,10 @@ int StartUp(const std::vector<std::string>& args)
     // runs name no chord.
     TheChordTable().InitFromFileWhenUsed(app.GetUserFilePath(ChordTable::kFileName));
     TheGridTable().InitFromFileWhenUsed(app.GetUserFilePath(GridTable::kFileName));
-    // Undo and the protection of the open document against a failed load
-    // both take native snapshots.
-    InstallNativeSnapshots();
+    // The native file, Oxel and MusicXML text, undo and its native snapshots
+    // (which also protect the open document against a failed load), and the
+    // commands the document's own edits are made of.
+    InstallModelServices();
     // capella files open and append through the program's own reader.
     InstallCapellaImport();
     // MIDI input reaches the GUI thread through its event loop; step entry reads the chosen input.

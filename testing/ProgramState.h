@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
 
 using ProgramStateRestore = std::function<void()>;
 using ProgramStateCapture = std::function<ProgramStateRestore()>;
@@ -32,4 +33,22 @@ template <auto Set>
 bool AddDefaultHook(const char* what)
 {
     return AddProgramState(what, [] { return [] { Set({}); }; });
+}
+
+// A hook the test state installs from above at static initialisation, as the
+// program does at start: the value in force when the tests start is put back
+// before each test (not the empty default). `Get` returns the installed value
+// or a reference to the installed object.
+template <auto Get, auto Set>
+bool AddInstalledHook(const char* what)
+{
+    return AddProgramState(what, [] {
+        if constexpr (std::is_reference_v<decltype(Get())>) {
+            auto* installed = &Get();
+            return ProgramStateRestore([installed] { Set(installed); });
+        } else {
+            auto installed = Get();
+            return ProgramStateRestore([installed] { Set(installed); });
+        }
+    });
 }

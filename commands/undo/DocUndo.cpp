@@ -2,6 +2,7 @@
 #include "commands/undo/DocUndoHistory.h"
 
 #include "core/app/CommandBase.h"
+#include "commands/undo/CommandHolder.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
 #include "document/Doc.h"
@@ -27,6 +28,13 @@ bool DocUndoHistory::CanUndo(const Doc&) const
 bool DocUndoHistory::CanRedo(const Doc&) const
 {
     return !AppSettings::_noUndo && !TheTextEditSession().IsActive() && TheUndoManager().CanRedo();
+}
+
+void DocUndoHistory::RunAsOneStep(Doc& doc, const char* caption, const std::function<void()>& edit)
+{
+    CommandHolder holder;
+    holder.BeginDocWrap(&doc, caption);
+    edit();
 }
 
 DocUndoHistory& TheDocUndoHistory()

@@ -11,7 +11,8 @@ public:
     bool CanUndo(const Doc& doc) const override;
     bool CanRedo(const Doc& doc) const override;
     int ImportTextStyles(Doc& doc, const std::string& path) override;
+    void RunAsOneStep(Doc& doc, const char* caption, const std::function<void()>& edit) override;
 };
 
-// The undo manager's history, which documents use unless a test sets another.
+// The undo manager's history, which InstallModelServices gives the documents.
 DocUndoHistory& TheDocUndoHistory();

@@ -2,6 +2,7 @@
 // at, one PNG per dialog and language (scripts/screenshots-program-dialogs);
 // not a test.
 #include "Lib/Dialog.h"
+#include "commands/ModelServices.h"
 #include "Lib/WindowServices.h"
 #include "core/text/Language.h"
 #include "dialogs/AboutDialog.h"
@@ -263,6 +264,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     InstallWindowServices();
+    InstallModelServices();
     ovDialog::SetPositionsFolder(out);
     SetLanguage(0);
     AllDialogs(out, "en");

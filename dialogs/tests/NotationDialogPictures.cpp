@@ -2,6 +2,7 @@
 // the document for a person to look at, one PNG per dialog and language
 // (scripts/screenshots-notation-dialogs); not a test.
 #include "Lib/Dialog.h"
+#include "commands/ModelServices.h"
 #include "Lib/WindowServices.h"
 #include "core/app/App.h"
 #include "core/app/AppSettings.h"
@@ -441,6 +442,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     InstallWindowServices();
+    InstallModelServices();
     ovDialog::SetPositionsFolder(out);
     Doc doc;
     if (ReadOxelText(doc, kPictureScore, false) < 0) {

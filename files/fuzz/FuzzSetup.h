@@ -1,7 +1,9 @@
 // FuzzSetup.h: what the document fuzz targets set up once before the first
-// input: quiet message boxes and traces, and font measurements remembered.
+// input: the model's services as the program installs them, quiet message
+// boxes and traces, and font measurements remembered.
 #pragma once
 
+#include "commands/ModelServices.h"
 #include "core/diag/Trace.h"
 #include "core/text/Language.h"
 #include "platform/UiServices.h"
@@ -52,6 +54,7 @@ private:
 // of to stderr (a sanitizer's report still does).
 inline void SetUpDocumentFuzzing()
 {
+    InstallModelServices();
     SetLanguage(0);
     static HeadlessUi quiet([](const std::string&) {});
     SetUiServices(&quiet);

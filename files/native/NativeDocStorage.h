@@ -13,5 +13,5 @@ public:
     void SaveToBINFile(Doc& doc, const std::string& path, bool asCopy) override;
 };
 
-// The native storage, which documents use unless a test sets another.
+// The native storage, which InstallFilesServices gives the documents.
 NativeDocStorage& TheNativeDocStorage();

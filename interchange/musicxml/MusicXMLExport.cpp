@@ -13,6 +13,7 @@
 #include "document/BarlineKind.h"
 #include "document/Clef.h"
 #include "document/Doc.h"
+#include "document/DocFormats.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
@@ -745,4 +746,9 @@ std::string MakeMusicXMLText(Doc& doc, int count, char character)
     if (count != 0)
         document.Indent(count, character);
     return document.GetDocText();
+}
+
+void InstallMusicXMLServices()
+{
+    SetMusicXMLWriter(&MakeMusicXMLText);
 }

@@ -30,6 +30,8 @@ MusicXMLExportResult ExportMusicXML(Doc& doc, std::string_view path, bool compre
 // copies of `character` per level when the count is not 0; "" without an
 // active piece.
 std::string MakeMusicXMLText(Doc& doc, int count, char character);
+// Installs MakeMusicXMLText as the document's MusicXML writer (Doc::MakeMusicXMLText).
+void InstallMusicXMLServices();
 
 // Whether an export path asks for the compressed form: its extension (after
 // the last dot) is "MXL" in any case.

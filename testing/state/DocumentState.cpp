@@ -1,4 +1,6 @@
-// DocumentState.cpp: the hooks of the document library, back to their defaults before every test.
+// DocumentState.cpp: the hooks of the document library, back to their defaults or, for the
+// services installed from above (CommandsState.cpp), to those services before every test.
+#include "document/DocFormats.h"
 #include "document/DocStorage.h"
 #include "document/OxelCommandRunner.h"
 #include "document/PagePainter.h"
@@ -12,8 +14,11 @@ namespace {
 [[maybe_unused]] const bool registered[] = {
     AddDefaultHook<&SetPieceFormatter>("piece formatter"),
     AddDefaultHook<&SetPagePainter>("page painter"),
-    AddDefaultHook<&SetDocStorage>("document storage"),
-    AddDefaultHook<&SetDocHistory>("document history"),
+    AddInstalledHook<&TheDocStorage, &SetDocStorage>("document storage"),
+    AddInstalledHook<&TheDocHistory, &SetDocHistory>("document history"),
+    AddInstalledHook<&TheOxelStorage, &SetOxelStorage>("Oxel reader and writer"),
+    AddInstalledHook<&TheMusicXMLWriter, &SetMusicXMLWriter>("MusicXML writer"),
+    AddInstalledHook<&TheModelCommands, &SetModelCommands>("commands of the model"),
     AddDefaultHook<&SetOxelCommandRunner>("Oxel command runner"),
     AddDefaultHook<&SetSnapshots>("undo snapshots"),
     // Reading a document puts its symbol playback table in force for the whole program.

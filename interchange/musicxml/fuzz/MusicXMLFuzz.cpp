@@ -5,6 +5,7 @@
 // promises: it ends done, cancelled or with a fatal error (whose message is
 // set), a finished import leaves its piece in the document with as many
 // voice bars as the piece has bars, and a fatal error leaves no piece.
+#include "commands/ModelServices.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "interchange/musicxml/XMLParser.h"
@@ -26,6 +27,12 @@ namespace {
 #define Check(condition) ((condition) ? (void)0 : Fail(__LINE__))
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    InstallModelServices();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
