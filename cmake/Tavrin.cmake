@@ -150,9 +150,14 @@ function(tavrin_add_fuzzer name)
 endfunction()
 
 # tavrin_add_model_layer_check(library [SYSTEM files...]): the layer check of
-# one of the model's modules, which may name the whole model group and the
-# libraries below the model.
+# one of the model's libraries, which may name the model libraries below it
+# (TAVRIN_MODEL_BELOW_<library> in the top CMakeLists.txt) and the libraries
+# below the model; a library above the model may name the whole model.
 function(tavrin_add_model_layer_check library)
   cmake_parse_arguments(A "" "" "SYSTEM" ${ARGN})
-  tavrin_add_layer_check(${library} BELOW ${TAVRIN_MODEL_LIBRARIES} ${TAVRIN_BELOW_MODEL} SYSTEM ${TAVRIN_MODEL_SYSTEM_FILES} ${A_SYSTEM})
+  set(model ${TAVRIN_MODEL_LIBRARIES})
+  if(DEFINED TAVRIN_MODEL_BELOW_${library})
+    set(model ${TAVRIN_MODEL_BELOW_${library}})
+  endif()
+  tavrin_add_layer_check(${library} BELOW ${model} ${TAVRIN_BELOW_MODEL} SYSTEM ${TAVRIN_MODEL_SYSTEM_FILES} ${A_SYSTEM})
 endfunction()
