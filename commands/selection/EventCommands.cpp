@@ -5,10 +5,10 @@
 #include "commands/selection/SelectionIterator.h"
 #include "commands/undo/CommandHolder.h"
 #include "core/text/Language.h"
+#include "document/Clef.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
-#include "files/oxel/voice/VoiceParser.h"
 #include "notation/MasterbarAddition.h"
 #include "notation/StaffbarAddition.h"
 #include "voices/BarRest.h"
@@ -130,7 +130,7 @@ void SLChangeRestToNote(Piece& piece)
             e->GetData(data);
             data.kind = 0;
             // Middle C on its own line of the event's clef, no accidental.
-            Note note(35 - VoiceParser::ClefOffset(e->GetClef()), 35, 0);
+            Note note(35 - Clef(e->GetClef()).BottomStep(), 35, 0);
             note.SetMidiKey(60);
             data.notes.assign(1, note);
             data.noteCount = 1;
