@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -174,6 +176,31 @@ TEST(ChordLayout, HeadColumnsAndTheStemRange)
     single.MeasureForDrawing();
     EXPECT_EQ(single._stemOffset, 77);
     EXPECT_EQ(single._layoutState, 1);
+}
+
+TEST(ChordLayout, AStemABeamTurnsStandsWhereItIsDrawn)
+{
+    // A beam decides a stem's direction after the chord was laid out; the beam meets the stem
+    // at the chord's x, which must be the stem's drawn place for the new direction.
+    ChordLayoutFixture f;
+    SONote& up = f.Make(kEighthValue, {1});
+    SONote& down = f.Make(kEighthValue, {7});
+    ASSERT_TRUE(up._stemUp);
+    ASSERT_FALSE(down._stemUp);
+    const int upX = up.GetX() - up._xLine;
+    const int downX = down.GetX() - down._xLine;
+    ASSERT_NE(upX, downX);
+    for (auto [chord, rule, expected] : {std::tuple{&up, 1, downX}, std::tuple{&down, 0, upX}}) {
+        chord->SetStemByBeam(rule);
+        EXPECT_EQ(chord->GetX() - chord->_xLine, expected) << "rule " << rule;
+        // As the drawing measures the turned stem.
+        chord->MeasureForDrawing();
+        EXPECT_EQ(chord->GetX() - chord->_xLine, chord->_stemOffset_ + (chord->_stemOffsetR_ - chord->_stemOffset_) / 2)
+            << "rule " << rule;
+        // Laid out again, the same place.
+        ChordLayoutFixture::Relayout(*chord, kFmtHorizontal);
+        EXPECT_EQ(chord->GetX() - chord->_xLine, expected) << "rule " << rule;
+    }
 }
 
 TEST(ChordLayout, FlagsOnlyForUnbeamedEighthsAndShorter)
