@@ -14,6 +14,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
+#include "text/AttachedText.h"
 #include "text/TextStyleManager.h"
 #include "voices/StaffBar.h"
 #include "voices/StaffLineList.h"
@@ -361,6 +362,9 @@ void MasterStaff::SetSize(int size, int sizeKind)
     _sizeKind = static_cast<unsigned char>(sizeKind);
     InitLyricsLayout();
     _voltaLayout._scaledHook = Round(_voltaLayout._hook * _scale);
+    for (TextObject* name : {_nameText.get(), _abbrevText.get(), _nameGroupText.get(), _abbrevGroupText.get()})
+        if (name)
+            AttachedText::FollowStaffScale(*name, this);
     MarkBarsForRedraw();
     for (Voice* v : _voices) {
         v->RefreshLyrics();

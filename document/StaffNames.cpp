@@ -4,6 +4,7 @@
 #include "core/app/ProcessServices.h"
 #include "document/Piece.h"
 #include "notation/LyricsLineSettings.h"
+#include "text/AttachedText.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 #include "text/TextVisitor.h"
@@ -124,6 +125,8 @@ void MasterStaff::CreateNameTexts()
         params._x = at.x;
         params._y = at.y;
         auto object = std::make_unique<TextObject>(_pStyles && _pStyles->IsValidSlot(style) ? _pStyles : nullptr, params);
+        // The names' style is a scaled one: a small staff has proportionally small names.
+        AttachedText::FollowStaffScale(*object, this);
         object->SetListener(this);
         return object;
     };

@@ -139,6 +139,37 @@ TEST(StaffNames, TextsFollowTheStringsAndReportBack)
     EXPECT_EQ(flute._name, "Piccolo");
 }
 
+TEST(StaffNames, NamesAreAsSmallAsTheirStaff)
+{
+    // A score of small staves (an orchestral score at two thirds of the usual size) has names
+    // in proportion, whether the staff was small before its names were made or became small after.
+    StaffOperationsLoaded f("Music\nStaff{name=\"Contrabassoon\" abbrev=\"C Bsn\"}\nStaff{}\nVoice\n 1c |\nEnd\n"
+                            "Voice\n 1c |\nEnd\nEnd\n");
+    MasterStaff& usual = f.Staff(0);
+    usual.CreateNameTexts();
+    ASSERT_NE(usual.GetNameText(), nullptr);
+    ASSERT_EQ(usual._size, 700);
+    const CRect full = usual.GetNameText()->GetBox();
+    const CRect abbrev = usual.GetAbbrevText()->GetBox();
+
+    MasterStaff& small = f.Staff(1);
+    small.SetSize(466, 2);
+    small.SetNames("Contrabassoon", "C Bsn");
+    MasterStaff& shrunk = usual;
+    shrunk.SetSize(466, 2);
+    for (const MasterStaff* staff : {&small, &shrunk}) {
+        for (const auto& [text, before] : {std::pair{staff->GetNameText(), full}, std::pair{staff->GetAbbrevText(), abbrev}}) {
+            ASSERT_NE(text, nullptr);
+            const CRect box = text->GetBox();
+            EXPECT_NEAR(box.Height(), before.Height() * 2 / 3, before.Height() / 10) << text->GetPlainText();
+            EXPECT_NEAR(box.Width(), before.Width() * 2 / 3, before.Width() / 10) << text->GetPlainText();
+        }
+    }
+    // Back at the usual size, the usual names.
+    shrunk.SetSize(700, 0);
+    EXPECT_EQ(shrunk.GetNameText()->GetBox().Height(), full.Height());
+}
+
 TEST(StaffNames, GroupModeMovesThePairAndBack)
 {
     StaffOperationsLoaded f("Music\nStaff{name=\"Violin\" abbrev=\"Vl.\"}\nVoice\n 1c |\nEnd\nEnd\n");

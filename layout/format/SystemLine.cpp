@@ -638,7 +638,11 @@ bool SystemLine::EnforceStaffDistances()
     for (size_t i = 1; i < _rows.size(); ++i) {
         const MasterStaff* staff = _pPiece->GetStaff(_rows[i].staff);
         const int setting = staff->_dy > 0 ? staff->_dy : kDefaultStaffDistance;
-        const int byExtents = _rows[i - 1].lowerContent - _rows[i].upperContent + kStaffContentGap;
+        int byExtents = _rows[i - 1].lowerContent - _rows[i].upperContent + kStaffContentGap;
+        // The names before the staves keep apart as the contents do.
+        int upperTop = 0, upperBottom = 0, lowerTop = 0, lowerBottom = 0;
+        if (RowNameReach(i - 1, upperTop, upperBottom) && RowNameReach(i, lowerTop, lowerBottom))
+            byExtents = std::max(byExtents, upperBottom - lowerTop + kNameGap);
         if (byExtents > setting)
             moved = true;
         _rows[i].offset = _rows[i - 1].offset + std::max(setting, byExtents);
@@ -664,6 +668,29 @@ int SystemLine::NameX(int left, const TextObject& name) const
     return left - box.left;
 }
 
+bool SystemLine::RowNameReach(size_t row, int& top, int& bottom) const
+{
+    if (_nameMode != 1 && _nameMode != 2)
+        return false;
+    const MasterStaff* staff = row < _rows.size() ? _pPiece->GetStaff(_rows[row].staff) : nullptr;
+    // A staff of a group names the group once over several staves, not itself.
+    if (!staff || staff->_group >= 1)
+        return false;
+    for (size_t r = 0; r < row; ++r)
+        if (const MasterStaff* head = _pPiece->GetStaff(_rows[r].staff))
+            if (head->_group >= 1 && _rows[row].staff <= _rows[r].staff + head->_group)
+                return false;
+    const TextObject* name = _nameMode == 2 ? staff->GetNameText() : staff->GetAbbrevText();
+    if (!name)
+        return false;
+    // The name stands centred on the middle of its staff, as the drawing puts it.
+    const CRect box = name->GetBox();
+    const int middle = -staff->_height / 2;
+    top = middle + box.top;
+    bottom = middle + box.bottom;
+    return top < bottom;
+}
+
 int SystemLine::ShrinkStaffGaps(int excess)
 {
     const size_t n = _rows.size();
@@ -672,12 +699,16 @@ int SystemLine::ShrinkStaffGaps(int excess)
     // Two floors for each gap: the staves' contents just clear of each other, and below that
     // the staff boxes a quarter of a staff's height (a staff space) apart. The gaps lose their room above the first floor
     // in one proportion; only when that is not enough do they go on towards the second.
+    // Neither floor lets the names before two staves run into each other.
     std::vector<int> gaps(n), content(n), boxes(n);
     for (size_t i = 1; i < n; ++i) {
         const SystemRow& upper = _rows[i - 1];
         const SystemRow& lower = _rows[i];
         gaps[i] = lower.offset - upper.offset;
         boxes[i] = upper.lowerStaff - lower.upperStaff + (lower.lowerStaff - lower.upperStaff) / 4;
+        int upperTop = 0, upperBottom = 0, lowerTop = 0, lowerBottom = 0;
+        if (RowNameReach(i - 1, upperTop, upperBottom) && RowNameReach(i, lowerTop, lowerBottom))
+            boxes[i] = std::max(boxes[i], upperBottom - lowerTop + kNameGap);
         content[i] = std::max(boxes[i], upper.lowerContent - lower.upperContent + kStaffContentGap);
     }
     int gained = 0;

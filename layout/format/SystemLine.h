@@ -47,6 +47,8 @@ public:
     static constexpr int kExtentMargin = 300;
     // The least room between the contents of two neighbouring staves.
     static constexpr int kStaffContentGap = 60;
+    // The least room between the names before two neighbouring staves.
+    static constexpr int kNameGap = 40;
 
     SystemLine(Piece* piece, int lineIndex, int firstBar, int lastBar, int x, int width);
     SystemLine(const SystemLine&) = delete;
@@ -113,6 +115,9 @@ public:
     // Takes up to `excess` out of the distances between the staves, for a system taller than
     // its page; returns how much it took. See the .cpp for the floors the distances keep.
     int ShrinkStaffGaps(int excess);
+    // The reach of the name the system shows before the row's staff, from the row's line;
+    // false where it shows none of its own (no names in this system, or a group's name).
+    bool RowNameReach(size_t row, int& top, int& bottom) const;
     // Every row lays out the lyrics of its staff's voices over the system's bars.
     void RefreshRows();
     // Every row measures the reach of what its staff draws in the system's bars

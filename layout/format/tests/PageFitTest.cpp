@@ -147,6 +147,33 @@ TEST(PageFit, ASystemTallerThanThePageTakesInTheDistancesBetweenItsStaves)
     EXPECT_TRUE(PageFaults(*f.doc, p, "thirty staves").empty());
 }
 
+TEST(PageFit, TheNamesOfASqueezedSystemStayApart)
+{
+    // Names of two lines are taller than a staff and its space: the staves of a system taller
+    // than the page come closer only as far as their names let them.
+    FormattedPiece f(Staves(30, 2, "1c"));
+    Piece& p = f.P();
+    for (int s = 0; s < p.NumStaves(); ++s)
+        p.GetStaff(s)->SetNames("Violino\\\\" + std::to_string(s + 1), "Vl.\\\\" + std::to_string(s + 1));
+    Layout(*f.doc, p);
+    const SystemLine& s = f.System(0);
+    ASSERT_EQ(s.NumRows(), 30);
+    ASSERT_TRUE(s._nameMode == 1 || s._nameMode == 2);
+    for (int r = 1; r < s.NumRows(); ++r) {
+        const MasterStaff& upper = *p.GetStaff(s.GetRow(r - 1).staff);
+        const MasterStaff& lower = *p.GetStaff(s.GetRow(r).staff);
+        const TextObject* upperName = s._nameMode == 2 ? upper.GetNameText() : upper.GetAbbrevText();
+        const TextObject* lowerName = s._nameMode == 2 ? lower.GetNameText() : lower.GetAbbrevText();
+        ASSERT_NE(upperName, nullptr);
+        ASSERT_NE(lowerName, nullptr);
+        ASSERT_GT(upperName->GetBox().Height(), upper._height * 5 / 4);
+        // Each name stands centred on its staff.
+        const int upperBottom = s.GetRow(r - 1).offset - upper._height / 2 + upperName->GetBox().bottom;
+        const int lowerTop = s.GetRow(r).offset - lower._height / 2 + lowerName->GetBox().top;
+        EXPECT_LE(upperBottom, lowerTop) << "row " << r;
+    }
+}
+
 TEST(PageFit, StavesNoPageCanHoldStayApartAndTheLayoutGoesOn)
 {
     // Ninety staves do not fit a page even with the least room between them: the system
