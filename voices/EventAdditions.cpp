@@ -48,6 +48,17 @@ const MusicSymbol* HeldMusicSymbol(const EventAddition& a)
     return m && m->GetId() >= 0 && m->GetId() < kMusicSymbolCount ? m : nullptr;
 }
 
+// The sign an addition places as a music symbol: that of a symbol, and the sign a trill's wavy
+// line starts with, which stands where the trill sign alone would.
+const MusicSymbol* PlacedMusicSymbol(const EventAddition& a)
+{
+    if (a.GetAdditionType() == 2) {
+        const auto* m = dynamic_cast<const MusicSymbol*>(a.GetSymbol());
+        return m && m->GetId() >= 0 && m->GetId() < kMusicSymbolCount ? m : nullptr;
+    }
+    return HeldMusicSymbol(a);
+}
+
 void MarkMidiOutdated(const Event& e)
 {
     if (e._pVoice)
@@ -469,11 +480,16 @@ void Event::ChooseAdditionSide(int kind, AdditionPlacement& context) const
 
 void Event::PlaceSymbol(EventAddition& symbol, AdditionPlacement& context)
 {
-    const MusicSymbol* music = HeldMusicSymbol(symbol);
+    const MusicSymbol* music = PlacedMusicSymbol(symbol);
     if (!music)
         return;
     const MusicSymbolInfo& row = GetMusicSymbolInfo(music->GetId());
-    const CRect box = symbol.GetBounds();
+    CRect box = symbol.GetBounds();
+    if (symbol.GetAdditionType() == 2) {
+        // A wave's box stands where the wave is; its sign is placed as measured from its place.
+        const CPoint at = symbol.GetPos();
+        box = CRect(box.left - at.x, box.top - at.y, box.right - at.x, box.bottom - at.y);
+    }
     int x = 0;
     if (row.xMode == 1) {
         x = GetCenterX() - (box.left + box.right + 1) / 2;
@@ -565,7 +581,7 @@ void Event::ArrangeAdditions(bool besideNotes)
 
     std::vector<EventAddition*> atNote, stacked;
     for (EventAddition* a : _additions) {
-        const MusicSymbol* music = HeldMusicSymbol(*a);
+        const MusicSymbol* music = PlacedMusicSymbol(*a);
         if (!music) {
             const int info = a->GetSymbolInfo();
             if (info >= 0 && info < kMusicSymbolCount && GetMusicSymbolInfo(info).yMode != 0)
@@ -596,7 +612,7 @@ void Event::ArrangeAdditions(bool besideNotes)
     }
     if (!stacked.empty()) {
         AdditionPlacement b;
-        const int firstMode = GetMusicSymbolInfo(HeldMusicSymbol(*stacked.front())->GetId()).yMode;
+        const int firstMode = GetMusicSymbolInfo(PlacedMusicSymbol(*stacked.front())->GetId()).yMode;
         ChooseAdditionSide(!AppSettings::_wdxTopAkzent && firstMode == 6 ? 1 : 0, b);
         if (!atNote.empty() && a.side == b.side && !a.centred) {
             b.first = 0;

@@ -46,7 +46,7 @@ constexpr SymbolName kOrnaments[] = {
 
 constexpr int kFingering = 90;    // 90 .. 99: fingers 0 to 9
 constexpr int kTrill = 41;
-constexpr int kTrillWithWave = 44;
+constexpr int kTrillWithWave = 43;
 constexpr int kFermata = 53;
 constexpr int kFermataInverted = 54;
 constexpr int kDynamicsCategory = 3;

@@ -85,7 +85,8 @@ TEST(NotationsImport, ElementsToSymbols)
         {"<ornaments><inverted-mordent/></ornaments>", {35}},
         {"<ornaments><turn/></ornaments>", {37}},
         {"<ornaments><trill-mark/></ornaments>", {41}},
-        {"<ornaments><trill-mark/><wavy-line type=\"start\"/></ornaments>", {44}},
+        // The trill sign is the music font's ornament, with or without its wavy line.
+        {"<ornaments><trill-mark/><wavy-line type=\"start\"/></ornaments>", {43}},
         {"<ornaments><wavy-line type=\"start\"/><trill-mark/></ornaments>", {}},
         {"<technical><up-bow/><down-bow/><heel/><toe/></technical>", {10, 9, 67, 66}},
         {"<technical><fingering>3</fingering><fingering>12</fingering></technical>", {93}},
@@ -107,6 +108,26 @@ TEST(NotationsImport, TrillWithWavyLineIsATrillWave)
     ASSERT_EQ(ev.size(), 1u);
     ASSERT_EQ(ev[0]->_additions.size(), 1u);
     EXPECT_NE(dynamic_cast<TrillWave*>(ev[0]->_additions[0]), nullptr);
+}
+
+TEST(NotationsImport, TrillSignsStandAboveTheStaffWithOrWithoutTheirWavyLine)
+{
+    // A note in the staff (c'' on the third space): the sign stands over the top line, as the
+    // sign without a line does, never on the note.
+    for (const char* notations : {"<ornaments><trill-mark/></ornaments>",
+                                  "<ornaments><trill-mark/><wavy-line type=\"start\"/></ornaments>"}) {
+        auto r = ImportNotations(notations, "quarter");
+        auto ev = r->Events();
+        ASSERT_EQ(ev.size(), 1u) << notations;
+        ASSERT_EQ(ev[0]->_additions.size(), 1u) << notations;
+        EventAddition& sign = *ev[0]->_additions[0];
+        sign.UpdateBounds();
+        const int topLine = -ev[0]->GetMasterStaff()->_height;
+        // The box of a sign with its wavy line stands where it is drawn; that of a sign alone
+        // is measured from its place.
+        const int bottom = sign.GetBounds().bottom + (sign.GetAdditionType() == 2 ? 0 : sign.GetPos().y);
+        EXPECT_LT(bottom, topLine) << notations;
+    }
 }
 
 TEST(NotationsImport, UnknownDynamicDoesNotStopTheNotations)
