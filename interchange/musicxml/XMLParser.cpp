@@ -731,7 +731,28 @@ void XMLParser::WriteInfoText()
     if (_infoText.empty())
         return;
     const std::string info = "Encoding: " + MusicSignsToMarkup(ToOxelNewlines(_infoText));
-    SetHeaderText(PieceHeader::kCopyright, info);
+    // Rights that the file's own credits print on its pages are not printed once more at the
+    // piece's end, over or beside them; the document's comment keeps them all.
+    static const std::string kBreak = "\\\\", kRights = "Rights: ";
+    std::string printed;
+    for (size_t at = 0; at < _infoText.size();) {
+        size_t end = _infoText.find(kBreak, at);
+        end = end == std::string::npos ? _infoText.size() : end + kBreak.size();
+        const std::string line = _infoText.substr(at, end - at);
+        at = end;
+        if (line.rfind(kRights, 0) == 0) {
+            std::string rights = line.substr(kRights.size());
+            if (rights.size() >= kBreak.size() && rights.compare(rights.size() - kBreak.size(), kBreak.size(), kBreak) == 0)
+                rights.resize(rights.size() - kBreak.size());
+            const std::string markup = MarkupFromFileText(rights);
+            if (std::any_of(_credits.begin(), _credits.end(),
+                            [&](const CreditInfo& c) { return c.type == "rights" && c.text == markup; }))
+                continue;
+        }
+        printed += line;
+    }
+    if (!printed.empty())
+        SetHeaderText(PieceHeader::kCopyright, "Encoding: " + MusicSignsToMarkup(ToOxelNewlines(printed)));
     std::string comment = info;
     ReplaceAll(comment, "\\\\", "\r\n");
     if (_doc)

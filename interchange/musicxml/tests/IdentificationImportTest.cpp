@@ -8,6 +8,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "text/MBarText.h"
+#include "text/TextObject.h"
 #include "text/TextStyleManager.h"
 #include "text/TextStyleSlot.h"
 
@@ -117,6 +118,20 @@ TEST(IdentificationImport, EncodingBecomesTheCopyrightOnlyWhenTheFileSaysSomethi
     r.parser->WriteInfoText();
     ASSERT_NE(r.piece->_header.text[PieceHeader::kCopyright], nullptr);
     EXPECT_NE(r.doc->_docComment.find("Encoding: Rights: (c) 2001"), std::string::npos) << r.doc->_docComment;
+
+    // Rights the file's credits print on its pages are not printed again at the piece's end;
+    // the comment keeps them, and the rest of the encoding still prints.
+    ScoreReader credited("<identification><rights>(c) 2001</rights><encoding><software>Writer</software></encoding>"
+                         "</identification><credit page=\"1\"><credit-type>rights</credit-type>"
+                         "<credit-words>(c) 2001</credit-words></credit>");
+    credited.parser->ReadIdentification();
+    credited.parser->ReadCredits();
+    credited.parser->WriteInfoText();
+    const TextObject* copyright = credited.piece->_header.text[PieceHeader::kCopyright];
+    ASSERT_NE(copyright, nullptr);
+    EXPECT_EQ(copyright->GetPlainText().find("2001"), std::string::npos) << copyright->GetPlainText();
+    EXPECT_NE(copyright->GetPlainText().find("Writer"), std::string::npos) << copyright->GetPlainText();
+    EXPECT_NE(credited.doc->_docComment.find("Rights: (c) 2001"), std::string::npos) << credited.doc->_docComment;
 }
 
 TEST(IdentificationImport, ProducerFlags)
