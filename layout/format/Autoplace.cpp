@@ -190,7 +190,8 @@ void AddAccidentalBoxes(const SONote& chord, int x, std::vector<PlaceBox>& music
 // from this staff too), and the spans of its voices that start in them; the chord symbols
 // above the staff apart.
 void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::vector<PlaceBox>& music,
-                std::vector<Candidate>& candidates, std::vector<ChordBox>& chords, int staffMiddle)
+                std::vector<Candidate>& candidates, std::vector<ChordBox>& chords, int staffMiddle,
+                const Autoplace::SpanIndex* index, std::vector<SpannedObject*>& spans)
 {
     Piece& piece = *system._pPiece;
     for (int v = 0; v < piece.NumVoices(); ++v) {
@@ -253,10 +254,17 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
         if (!own)
             continue;
         const int halfThickness = std::max(1, staffHeight * kSlurHalfThickness64 / 64);
-        for (SpannedObject* span : voice->_spans) {
-            const int from = span->GetFromBar();
-            if (from < system._firstBar || from > system._lastBar)
-                continue;
+        spans.clear();
+        if (index) {
+            index->Collect(v, system._firstBar, system._lastBar, spans);
+        } else {
+            for (SpannedObject* span : voice->_spans) {
+                const int from = span->GetFromBar();
+                if (from >= system._firstBar && from <= system._lastBar)
+                    spans.push_back(span);
+            }
+        }
+        for (SpannedObject* span : spans) {
             if (auto* wedge = dynamic_cast<Crescendo*>(span)) {
                 wedge->SetAutoShift(0);
                 const PlaceBox box = BoxOf(wedge->GetRect());
@@ -480,6 +488,8 @@ void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int 
     }
 }
 
+void PlaceSystemWith(SystemLine& system, const Autoplace::SpanIndex* index);
+
 }  // namespace
 
 bool Autoplace::IsPlacedAutomatically(const EventAddition& addition)
@@ -496,10 +506,56 @@ bool Autoplace::IsPlacedAutomatically(const EventAddition& addition)
     return GetMusicSymbolInfo(id).category == kDynamicsCategory || (id >= kFirstMarkSymbol && id <= kLastMarkSymbol);
 }
 
+Autoplace::SpanIndex::SpanIndex(const Piece& piece)
+{
+    _voices.resize(static_cast<std::size_t>(std::max(piece.NumVoices(), 0)));
+    for (int v = 0; v < piece.NumVoices(); ++v) {
+        const Voice* voice = piece.GetVoice(v);
+        if (!voice)
+            continue;
+        std::vector<Entry>& entries = _voices[static_cast<std::size_t>(v)];
+        entries.reserve(voice->_spans.size());
+        for (std::size_t i = 0; i < voice->_spans.size(); ++i)
+            entries.push_back(Entry{voice->_spans[i]->GetFromBar(), i, voice->_spans[i]});
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            return a.bar != b.bar ? a.bar < b.bar : a.order < b.order;
+        });
+    }
+}
+
+void Autoplace::SpanIndex::Collect(int voice, int first, int last, std::vector<SpannedObject*>& spans) const
+{
+    if (voice < 0 || static_cast<std::size_t>(voice) >= _voices.size())
+        return;
+    const std::vector<Entry>& entries = _voices[static_cast<std::size_t>(voice)];
+    auto it = std::lower_bound(entries.begin(), entries.end(), first,
+                               [](const Entry& e, int bar) { return e.bar < bar; });
+    std::vector<Entry> found;
+    for (; it != entries.end() && it->bar <= last; ++it)
+        found.push_back(*it);
+    // The placement depends on the order the boxes are met in: the voice's own order.
+    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    for (const Entry& e : found)
+        spans.push_back(e.span);
+}
+
 void Autoplace::PlaceSystem(SystemLine& system)
+{
+    PlaceSystemWith(system, nullptr);
+}
+
+void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& spans)
+{
+    PlaceSystemWith(system, &spans);
+}
+
+namespace {
+
+void PlaceSystemWith(SystemLine& system, const Autoplace::SpanIndex* index)
 {
     if (!system._pPiece)
         return;
+    std::vector<SpannedObject*> spans;
     std::vector<PlaceBox> music;
     std::vector<Candidate> candidates;
     std::vector<ChordBox> chords;
@@ -519,7 +575,7 @@ void Autoplace::PlaceSystem(SystemLine& system)
         const int staffBottom = row.lowerStaff;
         const int height = staffBottom - staffTop;
         const int staffMiddle = (staffTop + staffBottom) / 2;
-        CollectRow(system, row.staff, height, music, candidates, chords, staffMiddle);
+        CollectRow(system, row.staff, height, music, candidates, chords, staffMiddle, index, spans);
         const int gap = height * kMusicGapEighths / 8;
         const int room = height * kSideRoomSixteenths / 16;
         const int stray = height * kStrayEighths / 8;
@@ -577,3 +633,5 @@ void Autoplace::PlaceSystem(SystemLine& system)
         PlaceLyrics(system, row.staff, staffMiddle, staffBottom, gap, room, music);
     }
 }
+
+}  // namespace

@@ -3,7 +3,12 @@
 // clear of the music and of each other.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 class EventAddition;
+class Piece;
+class SpannedObject;
 class SystemLine;
 
 namespace Autoplace {
@@ -19,5 +24,29 @@ bool IsPlacedAutomatically(const EventAddition& addition);
 // computed afresh each time; the bars' positions, the events' extents, the beams, the spans and
 // the lyrics' x must be current. Attachments placed by hand keep their place.
 void PlaceSystem(SystemLine& system);
+
+// The spans of a piece's voices by the bar they start in. Placing many systems with it, each
+// system looks only at the spans that start in its own bars instead of at every span of each
+// voice. Valid while the voices' spans and their bars stay as they were when it was made.
+class SpanIndex
+{
+public:
+    explicit SpanIndex(const Piece& piece);
+    // The spans of the voice (by its index in the piece) that start in the bars first..last,
+    // in the order the voice lists them.
+    void Collect(int voice, int first, int last, std::vector<SpannedObject*>& spans) const;
+
+private:
+    struct Entry
+    {
+        int bar;
+        std::size_t order;
+        SpannedObject* span;
+    };
+    std::vector<std::vector<Entry>> _voices;   // each sorted by bar, then by the voice's order
+};
+
+// PlaceSystem with the piece's spans looked up in `spans`.
+void PlaceSystem(SystemLine& system, const SpanIndex& spans);
 
 }  // namespace Autoplace

@@ -181,10 +181,12 @@ int Piece::FormatToLines()
     }
     // With the lyrics, beams and bars in place, what hangs on the notes is moved clear of
     // the music before the extents are measured, so that the rows make room for it.
+    // Each system looks up the spans that start in its bars, not every span of the piece.
+    const Autoplace::SpanIndex spans(*this);
     for (auto& system : layout._systems)
         if (laidOut(*system)) {
             system->RefreshRows();
-            Autoplace::PlaceSystem(*system);
+            Autoplace::PlaceSystem(*system, spans);
         }
     // The voltas cut for the new systems stand over the extents of these bars.
     UpdateVerticalExtents(first, last);
