@@ -47,6 +47,6 @@ set(TAVRIN_UPWARD_INCLUDES
   "notation layout 1"
   "voices document 136"
   "voices layout 13"
-  "document layout 41"
+  "document layout 30"
   "files interchange/musicxml 2"
 )

@@ -9,12 +9,9 @@
 #include "core/text/StringUtils.h"
 #include "core/diag/Trace.h"
 #include "document/DocFormats.h"
+#include "document/DocShapes.h"
 #include "document/Piece.h"
 #include "document/TableOfContents.h"
-#include "layout/shapes/LineBase.h"
-#include "layout/shapes/PictureShapes.h"
-#include "layout/shapes/RectBase.h"
-#include "layout/shapes/VShape.h"
 #include "document/VListElement.h"
 #include "notation/ChordTable.h"
 #include "notation/EventGrid.h"
@@ -26,7 +23,6 @@
 #include "voices/Voice.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,53 +111,15 @@ void Doc::AppendFormfeed(unsigned char kind)
 
 void Doc::AppendPicture(const std::string& path)
 {
-    const size_t dot = path.rfind('.');
-    std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    std::unique_ptr<ShapeBase> shape;
-    if (extension == ".EMF" || extension == ".WMF") {
-        shape = ShapeFactory::Create(kShapeMetafile, nullptr);
-        auto& picture = static_cast<MetafileShape&>(*shape);
-        picture.SetFileName(path);
-        picture.FitInto(_pageLayout.width, _pageLayout.height);
-    } else {
-        shape = ShapeFactory::Create(kShapeBitmap, nullptr);
-        auto& picture = static_cast<BitmapShape&>(*shape);
-        picture._pDoc = this;
-        picture.SetFileName(path);
-        picture.FitInto(_pageLayout.width, _pageLayout.height);
-    }
-    auto element = std::make_unique<VShape>(this);
-    element->SetShape(std::move(shape));
-    InsertVListElement(std::move(element));
+    InsertVListElement(TheDocShapes().MakePicture(*this, path));
     RequestReformat();
 }
 
 void Doc::AppendShape(int kind)
 {
-    std::unique_ptr<ShapeBase> shape;
-    if (kind == kLine) {
-        shape = ShapeFactory::Create(kShapeLine, nullptr);
-        auto& line = static_cast<LineBase&>(*shape);
-        line._color = 0;
-        line.linethickness = 10;
-    } else if (kind == kRectangle) {
-        shape = ShapeFactory::Create(kShapeRect, nullptr);
-        auto& rect = static_cast<RectBase&>(*shape);
-        rect.filled = true;
-        rect.framed = false;
-        rect.fillcolor = 0xE6F0FF;   // red 255, green 240, blue 230
-        rect._e.y = rect._a.y + 1000;
-    } else {
+    if (kind != kLine && kind != kRectangle)
         return;
-    }
-    auto element = std::make_unique<VShape>(this);
-    element->SetShape(std::move(shape));
-    element->GetShape()->SetPos(CPoint(0, 0));
-    element->SetOrigin(CPoint(0, 0));
-    element->SetWidth(GetTypeAreaWidth());
-    InsertVListElement(std::move(element));
+    InsertVListElement(TheDocShapes().MakeLineOrRectangle(*this, kind == kLine, GetTypeAreaWidth()));
 }
 
 // ---------------------------------------------------------------- title page

@@ -5,9 +5,9 @@
 #include "core/files/DirListing.h"
 #include "document/Doc.h"
 #include "document/DocFormats.h"
+#include "document/DocShapes.h"
 #include "document/Piece.h"
 #include "layout/shapes/ShapeBase.h"
-#include "layout/shapes/VShape.h"
 #include "text/TextFont.h"
 #include "text/TextStyleManager.h"
 #include "text/TextStyleSlot.h"
@@ -67,15 +67,15 @@ void VisitShapes(Doc& doc, ShapeVisitor& visitor)
     if (location)
         location->_iPiece = -1;
     for (int i = 0; i < doc.NumVListElements(); ++i) {
-        auto* shape = dynamic_cast<VShape*>(doc.GetVListElement(i));
-        if (!shape)
+        VListElement* shape = doc.GetVListElement(i);
+        if (!shape || shape->GetKind() != VListElement::kShape)
             continue;
         if (location) {
             location->_iVbox = i;
             location->_iPage = shape->_pageFrom;
             location->_type = DocumentLocation::kPageText;
         }
-        shape->Accept(visitor);
+        TheDocShapes().VisitElementShape(*shape, visitor);
     }
     if (location) {
         location->_iVbox = -1;

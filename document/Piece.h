@@ -19,7 +19,7 @@
 #include "document/LineBreakParams.h"
 #include "document/PieceMarks.h"
 #include "document/SmallRecords.h"
-#include "layout/vlist/PageFrames.h"
+#include "document/PageFrames.h"
 #include "document/VListElement.h"
 #include "voices/DistanceTable.h"
 #include "voices/EventRange.h"
@@ -985,21 +985,24 @@ public:
     // Which system of a page the click is for: the frame's systems in order, the first whose
     // band (top of the system to the top of the next) holds the click's y; -1 for none.
     int FindSystemForClick(int frame, CPoint click) const;
-    // (PieceClickRouting.cpp) A click on page frame `frame` (-1: the roll view) routed to the
-    // systems of the frame, the first answer winning; in shift mode the handles answer first.
-    SystemToolRequest CreateToolOnPage(PageClick& click, int frame);
-    // As above; then the heading rows of the first frame and the bottom row of the last one.
+    // A click on page frame `frame` (-1: the roll view) routed to the systems of the frame, the
+    // first answer winning; in shift mode the handles answer first (by the installed
+    // FrameClicks, PieceItemClicks.cpp).
+    SystemToolRequest CreateToolOnPage(PageClick& click, int frame) const;
+    // (PieceClickRouting.cpp) In shift mode the handles; then the heading rows of the first frame
+    // and the bottom row of the last one.
     FrameToolRequest CreatePageToolOnPage(PageClick& click, int frame);
     // The shift-mode handles of the frame's systems, then the frame's own two handles.
     SystemToolRequest PageHandleTool(const PageClick& click, int frame) const;
-    // (PieceItemClicks.cpp) The item queries of a page frame (-1: the roll view, whose system
-    // answers alone at the click's document point), asked of the frame's systems in order.
-    bool IsOverOnPage(PageClick& click, int frame);
-    SystemToolRequest CreateItemToolOnPage(PageClick& click, int frame);
-    SystemHit HitTestOnPage(PageClick& click, int frame);
+    // The item queries of a page frame (-1: the roll view, whose system answers alone at the
+    // click's document point), asked of the frame's systems in order (by the installed
+    // FrameClicks, PieceItemClicks.cpp).
+    bool IsOverOnPage(PageClick& click, int frame) const;
+    SystemToolRequest CreateItemToolOnPage(PageClick& click, int frame) const;
+    SystemHit HitTestOnPage(PageClick& click, int frame) const;
     // The first system's item action; when none answers, the system whose reference lines lie
     // nearest to the click's y is asked again with its fallback.
-    int ItemActionOnPage(PageClick& click, int frame);
+    int ItemActionOnPage(PageClick& click, int frame) const;
     // The piece's bounds as a shape of its page: its line width by the printable height.
     void UpdateBounds();
     CRect GetBounds() const { return _bounds; }

@@ -1,24 +1,19 @@
-// PieceClickRouting.cpp: a click on a page frame of a piece, or on its roll view, routed to the
-// frame's handles, its systems and its heading rows; the frame's own move answers; the piece's
-// bounds as a shape of its page.
+// PieceClickRouting.cpp: a click on a page frame of a piece routed to the frame's handles and
+// its heading rows; the frame's own move answers; the piece's bounds as a shape of its page.
 #include "document/Piece.h"
 
-#include "core/diag/ProblemList.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/FrameClickAnswers.h"
 #include "document/PieceFrame.h"
 #include "layout/format/PieceLayout.h"
-#include "layout/format/SystemLine.h"
 #include "platform/UiServices.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 using frame_clicks::ToolAnswer;
-using frame_clicks::ToSystemClick;
 
 bool Inside(const CRect& r, CPoint p)
 {
@@ -77,49 +72,6 @@ SystemToolRequest Piece::PageHandleTool(const PageClick& click, int frame) const
             request.value = h.look;
             return request;
         }
-    }
-    return request;
-}
-
-SystemToolRequest Piece::CreateToolOnPage(PageClick& click, int frame)
-{
-    SystemToolRequest request;
-    const PieceLayout* layout = FindLayout();
-    if (!layout || layout->NumSystems() == 0)
-        return request;
-    if (frame == -1) {
-        // The roll view: its single system answers alone.
-        click.point = click.docPoint;
-        const SystemLine& system = *GetRollViewSystem();
-        if (click.point.x < RollViewBar0X() * click.viewFactor && system.GetFirstBar() != 0) {
-            ReportProblem("%s", _7_("Click in system-header only works in first bar",
-                                    "Klick im Kopfbereich nur im ersten Takt wirksam", nullptr, nullptr, nullptr,
-                                    nullptr, nullptr));
-            return request;
-        }
-        if (click.viewFactor > 0) {
-            click.point.x = static_cast<int>(std::lround(click.point.x / click.viewFactor));
-            click.docPoint.x = static_cast<int>(std::lround(click.docPoint.x / click.viewFactor));
-        }
-        SystemClick s = ToSystemClick(click, click.point);
-        return system.ToolForClick(s);
-    }
-    PageFrameRect record;
-    if (!GetFrameRecord(frame, record))
-        return request;
-    if (_pDoc && _pDoc->_shiftMode) {
-        request = PageHandleTool(click, frame);
-        if (request.kind != SystemToolRequest::kNone)
-            return request;
-    }
-    const CPoint inFrame(click.point.x - record.x, click.point.y - record.y);
-    // When no system asks for a tool, the last one's answer is handed back as it is.
-    const int last = std::min(record.lastSystem, layout->NumSystems() - 1);
-    for (int i : frame_clicks::SystemRange(record.firstSystem, last)) {
-        SystemClick s = ToSystemClick(click, inFrame);
-        request = layout->GetSystem(i)->ToolForClick(s);
-        if (request.kind != SystemToolRequest::kNone)
-            return request;
     }
     return request;
 }

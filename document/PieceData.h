@@ -6,7 +6,7 @@
 #include "core/stream/CPoint.h"
 #include "document/Piece.h"
 #include "document/SmallRecords.h"
-#include "layout/vlist/PageFrames.h"
+#include "document/PageFrames.h"
 #include "voices/EventRange.h"
 #include "voices/MeterRules.h"
 #include "voices/StaffGrouping.h"

@@ -1,107 +1,51 @@
-// PieceItemClicks.cpp: the item queries of a click on a page frame of a piece, or on its roll
-// view, routed to the systems of the frame (the first answer winning), and the frame's own
-// forwards of them.
+// PieceItemClicks.cpp: the click answers of a page frame of a piece, or of its roll view,
+// forwarded to the answers installed from above, which ask the frame's systems; and the
+// frame's own forwards of them.
 #include "document/Piece.h"
 
-#include "document/FrameClickAnswers.h"
+#include "document/FrameClicks.h"
 #include "document/PieceFrame.h"
-#include "layout/format/PieceLayout.h"
-#include "layout/format/SystemLine.h"
-#include "layout/pages/SystemClick.h"
-
-#include <algorithm>
-#include <climits>
+#include "layout/pages/LayoutFrameClicks.h"
 
 namespace {
 
-using frame_clicks::ToolAnswer;
-using frame_clicks::ToSystemClick;
+const FrameClicks* g_clicks = nullptr;
 
-// The systems a frame shows and the click in the frame's coordinates; in the roll view its
-// one system and the click's document point.
-struct FrameSystems
-{
-    int first = 0;
-    int last = -1;
-    CPoint point{0, 0};
-};
+} // namespace
 
-bool SystemsForClick(Piece& piece, PageClick& click, int frame, FrameSystems& out)
+const FrameClicks& TheFrameClicks()
 {
-    const PieceLayout* layout = piece.FindLayout();
-    if (!layout || layout->NumSystems() == 0)
-        return false;
-    if (frame == -1) {
-        click.point = click.docPoint;
-        out.first = out.last = 0;
-        out.point = click.point;
-        return true;
-    }
-    PageFrameRect record;
-    if (!piece.GetFrameRecord(frame, record))
-        return false;
-    out.first = record.firstSystem;
-    out.last = std::min(record.lastSystem, layout->NumSystems() - 1);
-    out.point = CPoint(click.point.x - record.x, click.point.y - record.y);
-    return true;
+    return g_clicks ? *g_clicks : TheLayoutFrameClicks();
 }
 
-// Asks the frame's systems in order; the first answer that converts to true wins.
-template <class Answer, class Ask>
-Answer AskSystems(Piece& piece, PageClick& click, int frame, Ask ask)
+void SetFrameClicks(const FrameClicks* clicks)
 {
-    FrameSystems systems;
-    if (!SystemsForClick(piece, click, frame, systems))
-        return Answer{};
-    const PieceLayout& layout = *piece.FindLayout();
-    return frame_clicks::FirstAnswer<Answer>(frame_clicks::SystemRange(systems.first, systems.last), [&](int i) {
-        SystemClick s = ToSystemClick(click, systems.point);
-        return ask(*layout.GetSystem(i), s);
-    });
+    g_clicks = clicks;
 }
 
-}  // namespace
-
-bool Piece::IsOverOnPage(PageClick& click, int frame)
+SystemToolRequest Piece::CreateToolOnPage(PageClick& click, int frame) const
 {
-    return AskSystems<bool>(*this, click, frame, [](const SystemLine& s, SystemClick& c) { return s.IsOver(c); });
+    return TheFrameClicks().CreateTool(*this, click, frame);
 }
 
-SystemToolRequest Piece::CreateItemToolOnPage(PageClick& click, int frame)
+bool Piece::IsOverOnPage(PageClick& click, int frame) const
 {
-    return AskSystems<ToolAnswer>(*this, click, frame, [](const SystemLine& s, SystemClick& c) {
-               return ToolAnswer{s.CreateItemTool(c)};
-           }).request;
+    return TheFrameClicks().IsOver(*this, click, frame);
 }
 
-SystemHit Piece::HitTestOnPage(PageClick& click, int frame)
+SystemToolRequest Piece::CreateItemToolOnPage(PageClick& click, int frame) const
 {
-    return AskSystems<SystemHit>(*this, click, frame, [](const SystemLine& s, SystemClick& c) { return s.HitTest(c); });
+    return TheFrameClicks().CreateItemTool(*this, click, frame);
 }
 
-int Piece::ItemActionOnPage(PageClick& click, int frame)
+SystemHit Piece::HitTestOnPage(PageClick& click, int frame) const
 {
-    FrameSystems systems;
-    if (!SystemsForClick(*this, click, frame, systems))
-        return 0;
-    const PieceLayout& layout = *FindLayout();
-    int nearest = -1;
-    int best = INT_MAX;
-    for (int i = systems.first; i <= systems.last; ++i) {
-        const SystemLine& system = *layout.GetSystem(i);
-        const int d = system.DistanceToReferenceLines(systems.point.y);
-        if (d < best) {
-            best = d;
-            nearest = i;
-        }
-        SystemClick s = ToSystemClick(click, systems.point);
-        if (const int action = system.ItemAction(s, false))
-            return action;
-    }
-    if (nearest < 0)
-        return 0;
-    SystemClick s = ToSystemClick(click, systems.point);
-    return layout.GetSystem(nearest)->ItemAction(s, true);
+    return TheFrameClicks().HitTest(*this, click, frame);
+}
+
+int Piece::ItemActionOnPage(PageClick& click, int frame) const
+{
+    return TheFrameClicks().ItemAction(*this, click, frame);
 }
 
 // -- the frame's forwards

@@ -3,10 +3,10 @@
 #include "document/Piece.h"
 
 #include "document/Doc.h"
+#include "document/DocShapes.h"
 #include "document/DocVisitors.h"
 #include "document/MasterStaff.h"
 #include "document/PieceFrame.h"
-#include "layout/shapes/AnchoredShapes.h"
 #include "notation/MoverSettings.h"
 #include "notation/Slur.h"
 #include "text/MusicFontManager.h"
@@ -53,7 +53,7 @@ void Piece::VisitStaves(StaffVisitor& visitor)
 
 void Piece::VisitShapes(ShapeVisitor& visitor)
 {
-    VisitPieceShapes(*this, visitor);
+    TheDocShapes().VisitPieceShapes(*this, visitor);
 }
 
 void Piece::VisitTextObjects(TextVisitor& visitor)

@@ -15,7 +15,7 @@ namespace {
 bool CarriesShape(const Event& e, int kind)
 {
     for (const EventAddition* a : e._additions)
-        if (const auto* shape = dynamic_cast<const EventShape*>(a); shape && shape->generatorid == kind)
+        if (a->GetAdditionType() == EventShape::kAdditionType && a->generatorid == kind)
             return true;
     return false;
 }

@@ -9,7 +9,7 @@
 #include "document/PageLayout.h"
 #include "document/PartExtractionData.h"
 #include "voices/DistanceTable.h"
-#include "layout/pages/PageGrid.h"
+#include "document/PageGrid.h"
 #include "midi/StaffMidiSettings.h"
 
 #include <cstdint>

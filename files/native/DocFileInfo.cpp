@@ -7,7 +7,7 @@
 #include "files/native/NativeContainer.h"
 #include "files/native/NativeHeader.h"
 #include "files/native/ZipContainer.h"
-#include "layout/pages/PageGrid.h"
+#include "document/PageGrid.h"
 
 #include <sstream>
 #include <stdexcept>

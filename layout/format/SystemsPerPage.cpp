@@ -4,7 +4,7 @@
 #include "document/Doc.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
-#include "layout/vlist/PageFrames.h"
+#include "document/PageFrames.h"
 
 #include <algorithm>
 

@@ -16,7 +16,8 @@
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
 #include "layout/pages/DocPage.h"
-#include "layout/pages/PageGrid.h"
+#include "document/PageGrid.h"
+#include "layout/pages/PageGridDraw.h"
 #include "layout/pages/SystemMarks.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
@@ -74,7 +75,7 @@ void LayoutPagePainter::PaintPage(const Doc& doc, XDC& dc, int pageIndex) const
     const bool grid = doc._pageGrid.visible && !AppSettings::_displayAsPrinted && !dc._printing;
     const CRect paper(0, 0, pageLayout.width, pageLayout.height);
     if (grid && !AppSettings::_overlayGrid)
-        doc._pageGrid.Draw(dc, paper, origin);
+        DrawPageGrid(dc, doc._pageGrid, paper, origin);
     dc._shiftMarks = doc._shiftMode;
     if (doc._shiftMode || DebugSwitches::_layout)
         doc.DrawMarginGuides(dc, origin.x);
@@ -94,7 +95,7 @@ void LayoutPagePainter::PaintPage(const Doc& doc, XDC& dc, int pageIndex) const
         dc._page = before;
     }
     if (grid && AppSettings::_overlayGrid)
-        doc._pageGrid.Draw(dc, paper, origin);
+        DrawPageGrid(dc, doc._pageGrid, paper, origin);
     doc._viewFocus.Draw(dc, pageIndex, DebugSwitches::_focusrect);
     TheTextFontManager().DeleteGdiFonts();
     dc._shiftMarks = false;

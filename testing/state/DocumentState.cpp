@@ -1,7 +1,9 @@
 // DocumentState.cpp: the hooks of the document library, back to their defaults or, for the
 // services installed from above (CommandsState.cpp), to those services before every test.
 #include "document/DocFormats.h"
+#include "document/DocShapes.h"
 #include "document/DocStorage.h"
+#include "document/FrameClicks.h"
 #include "document/OxelCommandRunner.h"
 #include "document/PagePainter.h"
 #include "document/PieceFormatter.h"
@@ -14,6 +16,8 @@ namespace {
 [[maybe_unused]] const bool registered[] = {
     AddDefaultHook<&SetPieceFormatter>("piece formatter"),
     AddDefaultHook<&SetPagePainter>("page painter"),
+    AddDefaultHook<&SetFrameClicks>("frame clicks"),
+    AddDefaultHook<&SetDocShapes>("document shapes"),
     AddInstalledHook<&TheDocStorage, &SetDocStorage>("document storage"),
     AddInstalledHook<&TheDocHistory, &SetDocHistory>("document history"),
     AddInstalledHook<&TheOxelStorage, &SetOxelStorage>("Oxel reader and writer"),

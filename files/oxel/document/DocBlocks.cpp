@@ -9,7 +9,7 @@
 #include "document/Piece.h"
 #include "document/PageLayout.h"
 #include "document/SmallRecords.h"
-#include "layout/pages/PageGrid.h"
+#include "document/PageGrid.h"
 #include "layout/xdc/FontFamilies.h"
 #include "files/oxel/ParserParamReader.h"
 #include "files/oxel/markup/TextParameterReader.h"

@@ -18,7 +18,7 @@
 #include "document/SmallRecords.h"
 #include "files/oxel/CreatorInfo.h"
 #include "files/oxel/OxelWriting.h"
-#include "layout/pages/PageGrid.h"
+#include "document/PageGrid.h"
 #include "platform/FileOps.h"
 #include "text/TextObject.h"
 #include "text/TextStyleManager.h"

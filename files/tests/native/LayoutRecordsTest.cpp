@@ -13,7 +13,7 @@
 #include "files/tests/native/NativeTestSupport.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
-#include "layout/pages/PageGrid.h"
+#include "document/PageGrid.h"
 #include "platform/BusyCursor.h"
 #include "testing/TempFolder.h"
 #include "text/TextParams.h"

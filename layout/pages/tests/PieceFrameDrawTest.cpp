@@ -3,8 +3,8 @@
 // with their fixed look, and the measure of system distances.
 #include "document/PieceFrame.h"
 #include "layout/pages/tests/FormattedPiece.h"
-#include "layout/pages/PageGrid.h"
-#include "layout/vlist/PageFrames.h"
+#include "document/PageGrid.h"
+#include "document/PageFrames.h"
 #include "layout/xdc/RecordingDC.h"
 #include "testing/Golden.h"
 #include "text/TextObject.h"

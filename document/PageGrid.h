@@ -1,17 +1,15 @@
 // PageGrid.h: the two placing grids of a document. The page grid snaps page
 // positions taken from the mouse to its points and is drawn under (or over) the
-// music as lines or dots; the staff grid holds the switches of the grid relative
-// to staves.
+// music as lines or dots (by layout, layout/pages/PageGridDraw.h); the staff grid
+// holds the switches of the grid relative to staves.
 #pragma once
 
 #include "core/stream/CPoint.h"
-#include "core/stream/CRect.h"
 
 #include <iosfwd>
 
 class BinaryStream;
 class ParTab;
-class XDC;
 
 class PageGrid
 {
@@ -20,8 +18,6 @@ public:
 
     // The point moved to the nearest grid point; unchanged while the grid is not active.
     void Snap(CPoint& point, CPoint marginCorner) const;
-    // Lines or dots over the rectangle (1/100 mm); nothing while the grid is not visible.
-    void Draw(XDC& dc, const CRect& area, CPoint marginCorner) const;
     // Where the grid starts for the page whose margins begin at the corner.
     CPoint GridStart(CPoint marginCorner) const;
 

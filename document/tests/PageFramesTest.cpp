@@ -1,7 +1,7 @@
 // PageFramesTest.cpp: fixed system frames: applying them to a piece's systems,
 // the Oxel numbers, the table text and the binary record.
 #include "core/stream/BinaryStream.h"
-#include "layout/vlist/PageFrames.h"
+#include "document/PageFrames.h"
 
 #include <gtest/gtest.h>
 

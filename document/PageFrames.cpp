@@ -1,5 +1,5 @@
 // PageFrames.cpp: fixed system frames per page: capture, apply, stream and text forms.
-#include "layout/vlist/PageFrames.h"
+#include "document/PageFrames.h"
 
 #include "core/diag/Trace.h"
 #include "core/stream/BinaryStream.h"

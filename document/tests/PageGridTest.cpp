@@ -1,10 +1,8 @@
-// The placing grids: snapping to the page grid from each start, its line and dot
-// drawing, and both grids' binary and Oxel forms.
+// The placing grids: snapping to the page grid from each start, and both grids'
+// binary and Oxel forms.
 #include "core/lua/ParTab.h"
 #include "core/stream/BinaryStream.h"
-#include "layout/pages/PageGrid.h"
-#include "layout/xdc/RecordingDC.h"
-#include "testing/Golden.h"
+#include "document/PageGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -68,54 +66,6 @@ TEST(PageGrid, PointsSnapToTheNearestGridPointFromTheChosenStart)
     CPoint p(740, 1260);
     inactive.Snap(p, CPoint(0, 0));
     EXPECT_EQ(p, CPoint(740, 1260));
-}
-
-TEST(PageGrid, LinesAreColouredByTheirNumberFromTheStart)
-{
-    PageGrid grid;
-    grid.visible = true;
-    grid.origintype = PageGrid::kPaperCorner;
-    grid.delta = CPoint(100, 100);
-    RecordingDC dc;
-    dc.SetScale(0.1f);
-    // The lines on the top and left edge are counted but not drawn.
-    grid.Draw(dc, CRect(0, 0, 1250, 350), CPoint(0, 0));
-    ExpectMatchesGolden(dc.Text(), "layout/pages/tests/data/page-grid-lines.txt");
-    const std::string& text = dc.Text();
-    EXPECT_EQ(text.find("line 0,0"), std::string::npos);
-    EXPECT_NE(text.find("line 100,0 100,35 w=0 color=#96ACFA"), std::string::npos) << text;   // line 10
-}
-
-TEST(PageGrid, DotsStartAtTheGridStartAndAreSnappingPoints)
-{
-    PageGrid grid;
-    grid.visible = true;
-    grid.active = true;
-    grid.type = 1;
-    grid.origin = CPoint(150, 250);
-    grid.origintype = PageGrid::kOwnOrigin;
-    grid.delta = CPoint(200, 300);
-    RecordingDC dc;
-    dc.SetScale(0.1f);
-    grid.Draw(dc, CRect(100, 0, 700, 900), CPoint(0, 0));
-    ExpectMatchesGolden(dc.Text(), "layout/pages/tests/data/page-grid-dots.txt");
-    // The first dot at or beyond the area's corner, in steps from the grid's own origin.
-    EXPECT_EQ(dc.Text().find("pixel "), dc.Text().find("pixel 15,25 "));
-    CPoint p(340, 570);
-    grid.Snap(p, CPoint(0, 0));
-    EXPECT_EQ(p, CPoint(350, 550));
-}
-
-TEST(PageGrid, AnInvisibleGridDrawsNothing)
-{
-    PageGrid grid;
-    grid.delta = CPoint(0, 0);   // and a zero step never loops
-    RecordingDC dc;
-    grid.Draw(dc, CRect(0, 0, 1000, 1000), CPoint(0, 0));
-    grid.visible = true;
-    grid.Draw(dc, CRect(0, 0, 1000, 1000), CPoint(0, 0));
-    EXPECT_EQ(dc.Text().find("line"), std::string::npos);
-    EXPECT_EQ(dc.Text().find("pixel"), std::string::npos);
 }
 
 TEST(PageGrid, BinaryFormReadsBackAndRepairsABadStart)

@@ -1,0 +1,8 @@
+// LayoutFrameClicks.h: this library's answers to a click on a piece's page frame
+// or roll view, asked of the systems it laid out (the document's FrameClicks).
+#pragma once
+
+class FrameClicks;
+
+// The answers the document uses unless others are installed.
+const FrameClicks& TheLayoutFrameClicks();
