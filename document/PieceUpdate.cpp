@@ -5,6 +5,7 @@
 #include "document/Piece.h"
 #include "document/PieceRepair.h"
 #include "document/PieceFormatter.h"
+#include "document/PieceLayoutOperations.h"
 
 #include "core/diag/Trace.h"
 #include "document/MasterBar.h"
@@ -24,6 +25,7 @@
 namespace {
 
 PieceFormatter* g_formatter = nullptr;
+PieceLayoutOperations* g_operations = nullptr;
 
 void ReformatText(TextObject* text)
 {
@@ -72,6 +74,16 @@ PieceFormatter& ThePieceFormatter()
 void SetPieceFormatter(PieceFormatter* formatter)
 {
     g_formatter = formatter;
+}
+
+PieceLayoutOperations& ThePieceLayoutOperations()
+{
+    return g_operations ? *g_operations : TheLayoutOperations();
+}
+
+void SetPieceLayoutOperations(PieceLayoutOperations* operations)
+{
+    g_operations = operations;
 }
 
 // -- the formatting entry

@@ -1,32 +1,139 @@
-// LayoutFormatter.cpp: the piece's formatting passes, done by this library.
+// LayoutFormatter.cpp: the piece's formatting passes and operations, done by this library.
 #include "layout/format/LayoutFormatter.h"
 
 #include "document/Piece.h"
 #include "document/PieceFormatter.h"
+#include "document/PieceLayoutOperations.h"
 #include "layout/format/PieceLayout.h"
+#include "layout/format/PieceLayouter.h"
 
+#include <memory>
 
 namespace {
 
 class LayoutFormatter : public PieceFormatter
 {
 public:
-    void PrepareFormatting(Piece& piece) override { piece.PrepareFormatting(); }
+    void PrepareFormatting(Piece& piece) override { PieceLayouter(piece).PrepareFormatting(); }
     void FormatToLines(Piece& piece) override
     {
         // A piece without systems is broken into lines whatever its flags say.
         if (piece.GetLayout().NumSystems() == 0)
             piece.SetUpdateFlags(Piece::kLineBreaks);
-        piece.FormatToLines();
+        PieceLayouter(piece).FormatToLines();
     }
-    void FormatSingleSystem(Piece& piece) override { piece.FormatSingleSystem(); }
+    void FormatSingleSystem(Piece& piece) override { PieceLayouter(piece).FormatSingleSystem(); }
     void BreakIntoPages(Piece& piece) override
     {
         // A piece placed on a page (added music, a free piece) stands on that one page.
         if (piece._placement != VListElement::kFlow)
-            piece.BreakIntoSinglePage();
+            PieceLayouter(piece).BreakIntoSinglePage();
         else
-            piece.DistributeSystemsOnPages();
+            PieceLayouter(piece).DistributeSystemsOnPages();
+    }
+};
+
+class LayoutOperations : public PieceLayoutOperations
+{
+public:
+    std::shared_ptr<PieceLayout> NewLayout() override { return std::make_shared<PieceLayout>(); }
+    void PrepareFormatting(Piece& piece) override { PieceLayouter(piece).PrepareFormatting(); }
+    int UpdateBarMaxima(Piece& piece) override { return PieceLayouter(piece).UpdateBarMaxima(); }
+    void ChangeBarStretch(Piece& piece, int delta) override { PieceLayouter(piece).ChangeBarStretch(delta); }
+    void ClearAllUserStretches(Piece& piece, bool wholePiece) override
+    {
+        PieceLayouter(piece).ClearAllUserStretches(wholePiece);
+    }
+    void BreakIntoLines(Piece& piece) override { PieceLayouter(piece).BreakIntoLines(); }
+    int AddLine(Piece& piece) override { return PieceLayouter(piece).AddLine(); }
+    int RemoveLine(Piece& piece) override { return PieceLayouter(piece).RemoveLine(); }
+    std::vector<int> GetAllLineBarCounts(const Piece& piece) override
+    {
+        return PieceLayouter::Of(piece).GetAllLineBarCounts();
+    }
+    void FixLines(Piece& piece, int n) override { PieceLayouter(piece).FixLines(n); }
+    void ClearFixedLines(Piece& piece) override { PieceLayouter(piece).ClearFixedLines(); }
+    bool MoveBarIntoLine(Piece& piece, int line, bool keepFollowing) override
+    {
+        return PieceLayouter(piece).MoveBarIntoLine(line, keepFollowing);
+    }
+    bool MoveBarOutOfLine(Piece& piece, int line, bool keepFollowing) override
+    {
+        return PieceLayouter(piece).MoveBarOutOfLine(line, keepFollowing);
+    }
+    std::string TraceTotalFit(const Piece& piece) override
+    {
+        return PieceLayouter::Of(piece).TraceTotalFit();
+    }
+    std::string TestTotalFit(const Piece& piece) override { return PieceLayouter::Of(piece).TestTotalFit(); }
+    void SetLineIndent(Piece& piece, int line, int value) override
+    {
+        PieceLayouter(piece).SetLineIndent(line, value);
+    }
+    void SetLineRightIndent(Piece& piece, int line, int value) override
+    {
+        PieceLayouter(piece).SetLineRightIndent(line, value);
+    }
+    void FormatLonger(Piece& piece) override { PieceLayouter(piece).FormatLonger(); }
+    void FormatShorter(Piece& piece) override { PieceLayouter(piece).FormatShorter(); }
+    void BreakWithFixedBlock(Piece& piece, int delta) override
+    {
+        PieceLayouter(piece).BreakWithFixedBlock(delta);
+    }
+    int FormatToLines(Piece& piece) override { return PieceLayouter(piece).FormatToLines(); }
+    void UpdateBarLineNumbers(Piece& piece, bool continuous) override
+    {
+        PieceLayouter(piece).UpdateBarLineNumbers(continuous);
+    }
+    void UpdateBarNumberVisibility(Piece& piece) override
+    {
+        PieceLayouter(piece).UpdateBarNumberVisibility();
+    }
+    void FormatSingleSystem(Piece& piece) override { PieceLayouter(piece).FormatSingleSystem(); }
+    bool InSingleSystemView(const Piece& piece) override
+    {
+        return PieceLayouter::Of(piece).InSingleSystemView();
+    }
+    void LeaveSingleSystemView(Piece& piece) override { PieceLayouter(piece).LeaveSingleSystemView(); }
+    CPoint GetContinuousViewSize(Piece& piece) override
+    {
+        return PieceLayouter(piece).GetContinuousViewSize();
+    }
+    int GetCurrentStartBar(const Piece& piece) override
+    {
+        return PieceLayouter::Of(piece).GetCurrentStartBar();
+    }
+    int FormatAfterChange(Piece& piece, const std::vector<int>& barCounts) override
+    {
+        return PieceLayouter(piece).FormatAfterChange(barCounts);
+    }
+    int SetLeftMargin(Piece& piece, int value, bool moveOther) override
+    {
+        return PieceLayouter(piece).SetLeftMargin(value, moveOther);
+    }
+    int SetRightMargin(Piece& piece, int x, bool moveOther) override
+    {
+        return PieceLayouter(piece).SetRightMargin(x, moveOther);
+    }
+    void AfterBarCountChange(Piece& piece) override { PieceLayouter(piece).AfterBarCountChange(); }
+    void UpdateAfterLineBreak(Piece& piece) override { PieceLayouter(piece).UpdateAfterLineBreak(); }
+    void RestoreStaffPositions(Piece& piece) override { PieceLayouter(piece).RestoreStaffPositions(); }
+    bool MoveStaffRow(Piece& piece, int system, int row, int offset) override
+    {
+        return PieceLayouter(piece).MoveStaffRow(system, row, offset);
+    }
+    int DistributeSystemsOnPages(Piece& piece) override
+    {
+        return PieceLayouter(piece).DistributeSystemsOnPages();
+    }
+    void FixAllPageBreaks(Piece& piece) override { PieceLayouter(piece).FixAllPageBreaks(); }
+    void JustifyPageVertically(Piece& piece, int page, int percent, int tolerance) override
+    {
+        PieceLayouter(piece).JustifyPageVertically(page, percent, tolerance);
+    }
+    int ChangeSystemsPerPage(Piece& piece, int delta) override
+    {
+        return PieceLayouter(piece).ChangeSystemsPerPage(delta);
     }
 };
 
@@ -36,4 +143,10 @@ PieceFormatter& TheLayoutFormatter()
 {
     static LayoutFormatter formatter;
     return formatter;
+}
+
+PieceLayoutOperations& TheLayoutOperations()
+{
+    static LayoutOperations operations;
+    return operations;
 }

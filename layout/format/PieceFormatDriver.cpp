@@ -1,5 +1,7 @@
 // PieceFormatDriver.cpp: page-view formatting of a piece: widths, line breaking,
 // justification, placing the bars' contents, bar numbers and system distances.
+#include "layout/format/PieceLayouter.h"
+
 #include "document/Piece.h"
 
 #include "core/diag/Trace.h"
@@ -23,41 +25,47 @@ int PieceLayout::FindSystemOfBar(int bar) const
     return -1;
 }
 
-void Piece::SetSystemWidth()
+const PieceLayouter PieceLayouter::Of(const Piece& piece)
 {
-    PieceLayout& layout = GetLayout();
+    // A const layouter runs only the const queries, which change nothing of the piece.
+    return PieceLayouter(const_cast<Piece&>(piece));
+}
+
+void PieceLayouter::SetSystemWidth()
+{
+    PieceLayout& layout = _piece.GetLayout();
     layout._systemWidth = layout._contentWidth >= 1 ? layout._contentWidth : layout._minimalWidth;
 }
 
-int Piece::FormatToLines()
+int PieceLayouter::FormatToLines()
 {
-    PieceLayout& layout = GetLayout();
+    PieceLayout& layout = _piece.GetLayout();
     ++layout._passes;
     LeaveSingleSystemView();
-    const bool breakLines = TestUpdateFlags(kLineBreaks);
-    if (!breakLines && !TestUpdateFlags(kJustify))
+    const bool breakLines = _piece.TestUpdateFlags(Piece::kLineBreaks);
+    if (!breakLines && !_piece.TestUpdateFlags(Piece::kJustify))
         return 0;
     // The room before the systems first: the indents of the names feed the minimal width.
     ComputeBraceWidth();
     ComputeNameIndents();
     ComputeMinimalWidth();
-    layout._widthMode = _wmode;
-    layout._naturalSpacing = _forceNaturalDistance;
-    layout._leftMargin = lskip;
-    layout._rightMargin = rskip;
-    const int printable = _pDoc ? _pDoc->_printableWidth : 19000;
+    layout._widthMode = _piece._wmode;
+    layout._naturalSpacing = _piece._forceNaturalDistance;
+    layout._leftMargin = _piece.lskip;
+    layout._rightMargin = _piece.rskip;
+    const int printable = _piece._pDoc ? _piece._pDoc->_printableWidth : 19000;
     if (layout._widthMode == 0 || layout._widthMode == 3) {
         layout._contentWidth = printable - layout._leftMargin - layout._rightMargin;
         layout._xOffset = layout._leftMargin;
-    } else if (layout._contentWidth < 1 && _w > 0) {
-        layout._contentWidth = _w;
+    } else if (layout._contentWidth < 1 && _piece._w > 0) {
+        layout._contentWidth = _piece._w;
     }
     SetSystemWidth();
 
     // An edit that told its bars has only the systems that hold them laid out again, as long
     // as the lines stay as they were; the other systems keep what the last layout gave them.
     int editedFirst = 0, editedLast = -1;
-    const bool toldBars = !TestUpdateFlags(kBarWidths) && !layout._layoutLock && layout.NumSystems() > 0
+    const bool toldBars = !_piece.TestUpdateFlags(Piece::kBarWidths) && !layout._layoutLock && layout.NumSystems() > 0
                           && (layout._widthMode == 0 || layout._widthMode == 1)
                           && EditedBarWindow(editedFirst, editedLast);
     layout._systemsKept = true;
@@ -73,31 +81,31 @@ int Piece::FormatToLines()
             places.push_back({system->_x, system->_lineWidth, system->_width, system->_fullWidth});
     for (bool again = true; again;) {
         again = false;
-        if (!layout._layoutLock && TestUpdateFlags(kLineBreaks)) {
+        if (!layout._layoutLock && _piece.TestUpdateFlags(Piece::kLineBreaks)) {
             BreakIntoLines();
         } else {
             // The lines stay; the room before them and their groupings may have changed.
-            if (TestUpdateFlags(kIndent))
+            if (_piece.TestUpdateFlags(Piece::kIndent))
                 RefreshSystemWidths();
             if (toldBars)
                 for (size_t i = 0; i < places.size(); ++i)
                     if (places[i].x != layout._systems[i]->_x || places[i].lineWidth != layout._systems[i]->_lineWidth)
                         layout._systemsKept = false;
-            if (TestUpdateFlags(kBarWidths))
+            if (_piece.TestUpdateFlags(Piece::kBarWidths))
                 RefreshSystemGroups();
         }
         if (layout._widthMode == 2 && layout.NumSystems() == 1) {
             SystemLine* system = layout.GetSystem(0);
-            system->Justify(_lineBreak.stretch / 100.0);
+            system->Justify(_piece._lineBreak.stretch / 100.0);
             const int end = system->GetNextBar()->_systemEndX + system->GetNextBar()->_layout[MasterBar::kClosingWidth]
                             + system->_x;
             if (end > layout._systemWidth) {
                 Trace("Zu breit, teste ob es überhaupt geht...\n");
-                if (_barList.GetLineStretch(0, NumBars(), layout._systemWidth) == -2.0) {
+                if (_piece._barList.GetLineStretch(0, _piece.NumBars(), layout._systemWidth) == -2.0) {
                     Trace("...nein\n");
-                    if (_lineBreakMode != 0) {
-                        _lineBreakMode = 0;
-                        SetUpdateFlags(kLineBreaks);
+                    if (_piece._lineBreakMode != 0) {
+                        _piece._lineBreakMode = 0;
+                        _piece.SetUpdateFlags(Piece::kLineBreaks);
                         again = true;
                         continue;
                     }
@@ -107,16 +115,16 @@ int Piece::FormatToLines()
                     system->JustifyToWidth();
                 }
             }
-            if (_hcenter)
+            if (_piece._hcenter)
                 layout._xOffset = (printable - std::min(layout._systemWidth, end)) / 2;
         } else if (layout._widthMode == 3) {
             int widest = 0;
             for (auto& system : layout._systems) {
-                system->Justify(_lineBreak.stretch / 100.0);
+                system->Justify(_piece._lineBreak.stretch / 100.0);
                 widest = std::max(widest, system->_x + system->_width);
             }
             layout._systemWidth = widest;
-            if (_hcenter)
+            if (_piece._hcenter)
                 layout._xOffset = (printable - widest) / 2;
         } else {
             for (auto& system : layout._systems) {
@@ -127,15 +135,15 @@ int Piece::FormatToLines()
                 else
                     system->JustifyToWidth();
             }
-            if (layout._widthMode == 1 && _hcenter)
+            if (layout._widthMode == 1 && _piece._hcenter)
                 layout._xOffset = (printable - layout._systemWidth) / 2;
         }
     }
     // The bars laid out again: those of the systems that hold the told bars, or all.
-    int first = 0, last = NumBars() - 1;
+    int first = 0, last = _piece.NumBars() - 1;
     const bool restricted = toldBars && layout._systemsKept;
     if (restricted) {
-        first = NumBars();
+        first = _piece.NumBars();
         last = -1;
         for (const auto& system : layout._systems)
             if (system->Holds(editedFirst, editedLast)) {
@@ -160,7 +168,7 @@ int Piece::FormatToLines()
     // The syllables of each verse are linked once; their hyphens and extenders
     // are measured out system by system when the rows are refreshed.
     if (!unchanged)
-        for (Voice* voice : _voices)
+        for (Voice* voice : _piece._voices)
             voice->LinkSyllables();
     // The lines and beams of the voices get one part per system, laid out there; the voltas
     // are cut into their systems.
@@ -169,7 +177,7 @@ int Piece::FormatToLines()
         // the edit made.
         if (!restricted)
             PrepareSpans();
-        for (Voice* voice : _voices)
+        for (Voice* voice : _piece._voices)
             voice->BeamPostStep(first, last);
         BreakVoiceSpans(restricted);
     }
@@ -182,7 +190,7 @@ int Piece::FormatToLines()
     // With the lyrics, beams and bars in place, what hangs on the notes is moved clear of
     // the music before the extents are measured, so that the rows make room for it.
     // Each system looks up the spans that start in its bars, not every span of the piece.
-    const Autoplace::SpanIndex spans(*this);
+    const Autoplace::SpanIndex spans(_piece);
     for (auto& system : layout._systems)
         if (laidOut(*system)) {
             system->RefreshRows();
@@ -198,7 +206,8 @@ int Piece::FormatToLines()
         SystemLine& system = *layout.GetSystem(i);
         if (laidOut(system)) {
             system.MeasureRows();
-            system._staffMoved = _detectStaffCollision && !_staffPositions.Contains(i) && system.EnforceStaffDistances();
+            system._staffMoved = _piece._detectStaffCollision && !_piece._staffPositions.Contains(i)
+                                 && system.EnforceStaffDistances();
             system.UpdateBounds();
         }
         staffMoved = system._staffMoved || staffMoved;
@@ -215,19 +224,19 @@ int Piece::FormatToLines()
     else
         RefreshCrossStaffSpans();
     if (breakLines || (restricted && first <= last)) {
-        SetUpdateFlags(kPages);
+        _piece.SetUpdateFlags(Piece::kPages);
         layout._pagesValid = false;
     }
-    ClearUpdateFlags(kLineBreaks | kJustify | kPrepareBars);
+    _piece.ClearUpdateFlags(Piece::kLineBreaks | Piece::kJustify | Piece::kPrepareBars);
     ComputeSystemDistances();
     return 0;
 }
 
-void Piece::UpdateVerticalExtents(int first, int last)
+void PieceLayouter::UpdateVerticalExtents(int first, int last)
 {
-    for (Voice* voice : _voices)
+    for (Voice* voice : _piece._voices)
         voice->CalcBarExtents(first, last);
-    for (MasterStaff* staff : _staves) {
+    for (MasterStaff* staff : _piece._staves) {
         staff->UpdateBarExtents(first, last);
         for (int b = std::max(first, 0); b <= last && b < staff->NumBars(); ++b)
             if (StaffBar* bar = staff->GetStaffBar(b))
@@ -235,23 +244,23 @@ void Piece::UpdateVerticalExtents(int first, int last)
     }
 }
 
-void Piece::FinishBar(int bar)
+void PieceLayouter::FinishBar(int bar)
 {
-    for (Voice* v : _voices)
+    for (Voice* v : _piece._voices)
         if (bar < v->GetBarCount())
             v->PlaceEventsInBar(bar);
-    PlaceChordSymbols(*this, bar);
+    PlaceChordSymbols(_piece, bar);
 }
 
-void Piece::UpdateBarLineNumbers(bool continuous)
+void PieceLayouter::UpdateBarLineNumbers(bool continuous)
 {
-    const PieceLayout* layout = FindLayout();
+    const PieceLayout* layout = _piece.FindLayout();
     if (!layout)
         return;
     for (size_t i = 0; i < layout->_systems.size(); ++i) {
         const SystemLine& s = *layout->_systems[i];
-        for (int j = s._firstBar; j <= s._lastBar && j < NumBars(); ++j) {
-            MasterBar* bar = _barList.GetBarChecked(j);
+        for (int j = s._firstBar; j <= s._lastBar && j < _piece.NumBars(); ++j) {
+            MasterBar* bar = _piece._barList.GetBarChecked(j);
             bar->_lineNumber = static_cast<int16_t>(continuous ? 0 : static_cast<int>(i));
             bar->_firstBarnumInLine = static_cast<int16_t>(s._firstBar);
             bar->_lastBarnumInLine = static_cast<int16_t>(s._lastBar);
@@ -260,17 +269,17 @@ void Piece::UpdateBarLineNumbers(bool continuous)
     }
 }
 
-void Piece::UpdateBarNumberVisibility()
+void PieceLayouter::UpdateBarNumberVisibility()
 {
-    const bool numbering = _barNumbersAtBar > 0 || _barNumbersAtLine;
-    for (int j = 0; j < NumBars(); ++j) {
-        MasterBar* bar = _barList.GetBarChecked(j);
+    const bool numbering = _piece._barNumbersAtBar > 0 || _piece._barNumbersAtLine;
+    for (int j = 0; j < _piece.NumBars(); ++j) {
+        MasterBar* bar = _piece._barList.GetBarChecked(j);
         bool show = false;
         if (j == 0) {
-            show = !_hideFirstBarNumber || (numbering && _barNumbersAtLine && bar->_number > 1);
+            show = !_piece._hideFirstBarNumber || (numbering && _piece._barNumbersAtLine && bar->_number > 1);
         } else if (numbering) {
-            show = (bar->_firstLineBar && _barNumbersAtLine)
-                || (_barNumbersAtBar > 0 && bar->_number % _barNumbersAtBar == 0
+            show = (bar->_firstLineBar && _piece._barNumbersAtLine)
+                || (_piece._barNumbersAtBar > 0 && bar->_number % _piece._barNumbersAtBar == 0
                     && (bar->_letterCount == 0 || bar->_letterIndex == 0));
         }
         bar->SetNumberShown(show);

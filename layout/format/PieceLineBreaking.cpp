@@ -1,5 +1,7 @@
 // PieceLineBreaking.cpp: the piece's side of line breaking: its widths, its
 // fixed lines and break preferences, the modes, and the systems made from the list.
+#include "layout/format/PieceLayouter.h"
+
 #include "document/Piece.h"
 
 #include "core/app/DebugSwitches.h"
@@ -19,7 +21,7 @@ class PieceLineSource : public LineBreakSource
 public:
     explicit PieceLineSource(const Piece& piece) : _piece(piece) {}
     int NumBars() const override { return _piece.NumBars(); }
-    int GetLineWidth(int line) const override { return _piece.GetLineWidth(line); }
+    int GetLineWidth(int line) const override { return PieceLayouter::Of(_piece).GetLineWidth(line); }
     double GetLineStretch(int first, int end, int width) const override
     {
         // Built at the first question: the total fit asks for several lines ending at every bar.
@@ -40,138 +42,140 @@ private:
 
 }  // namespace
 
-int Piece::GetLineIndent(int line) const
+int PieceLayouter::GetLineIndent(int line) const
 {
-    const PieceLayout* layout = FindLayout();
+    const PieceLayout* layout = _piece.FindLayout();
     const int room = layout ? layout->_nameRoom[line <= 0 ? 0 : 1] : 0;
-    return std::max(GetSystemIndent(line), room);
+    return std::max(_piece.GetSystemIndent(line), room);
 }
 
-int Piece::GetLineWidth(int line) const
+int PieceLayouter::GetLineWidth(int line) const
 {
-    const PieceLayout* layout = FindLayout();
+    const PieceLayout* layout = _piece.FindLayout();
     const int width = layout ? layout->_systemWidth : 0;
-    return std::max(1, width - GetLineIndent(line) - GetLineRightIndent(line));
+    return std::max(1, width - GetLineIndent(line) - _piece.GetLineRightIndent(line));
 }
 
-void Piece::SetLineIndent(int line, int value)
+void PieceLayouter::SetLineIndent(int line, int value)
 {
     if (line < 0)
         return;
-    if (_leftIndent.empty())
-        _leftIndent.push_back(0);
-    while (static_cast<int>(_leftIndent.size()) < line + 2)
-        _leftIndent.push_back(_leftIndent.back());
-    _leftIndent[static_cast<size_t>(line)] = value;
-    while (_leftIndent.size() >= 3 && _leftIndent.back() == _leftIndent[_leftIndent.size() - 2])
-        _leftIndent.pop_back();
+    std::vector<int>& left = _piece._leftIndent;
+    if (left.empty())
+        left.push_back(0);
+    while (static_cast<int>(left.size()) < line + 2)
+        left.push_back(left.back());
+    left[static_cast<size_t>(line)] = value;
+    while (left.size() >= 3 && left.back() == left[left.size() - 2])
+        left.pop_back();
 }
 
-void Piece::SetLineRightIndent(int line, int value)
+void PieceLayouter::SetLineRightIndent(int line, int value)
 {
     if (line < 0)
         return;
-    while (static_cast<int>(_rightIndent.size()) < line + 2)
-        _rightIndent.push_back(_rightIndent.empty() ? 0 : _rightIndent.back());
-    _rightIndent[static_cast<size_t>(line)] = value;
-    while (_rightIndent.size() >= 2 && _rightIndent.back() == _rightIndent[_rightIndent.size() - 2])
-        _rightIndent.pop_back();
-    if (_rightIndent.size() == 1 && _rightIndent[0] == 0)
-        _rightIndent.clear();
+    std::vector<int>& right = _piece._rightIndent;
+    while (static_cast<int>(right.size()) < line + 2)
+        right.push_back(right.empty() ? 0 : right.back());
+    right[static_cast<size_t>(line)] = value;
+    while (right.size() >= 2 && right.back() == right[right.size() - 2])
+        right.pop_back();
+    if (right.size() == 1 && right[0] == 0)
+        right.clear();
 }
 
-void Piece::BreakIntoLines()
+void PieceLayouter::BreakIntoLines()
 {
     Trace("Piece::BreakIntoLines()\n");
-    switch (_lineBreakMode) {
+    switch (_piece._lineBreakMode) {
     case 0: BreakIntoLines_TotalFit(); break;
     case 1: BreakIntoLines_Greedy(); break;
     case 2: BreakIntoLines_FixedBars(); break;
     case 3: BreakIntoLines_OneLine(); break;
     default: break;
     }
-    if (TestUpdateFlags(kIndent))
+    if (_piece.TestUpdateFlags(Piece::kIndent))
         RefreshSystemWidths();
-    if (TestUpdateFlags(kBarWidths))
+    if (_piece.TestUpdateFlags(Piece::kBarWidths))
         RefreshSystemGroups();
     RefreshSystems();
     UpdateBarNumberVisibility();
 }
 
-void Piece::RefreshSystemWidths()
+void PieceLayouter::RefreshSystemWidths()
 {
-    if (PieceLayout* layout = _format.get())
+    if (PieceLayout* layout = _piece._format.get())
         for (auto& system : layout->_systems) {
             system->_x = GetLineIndent(system->_lineIndex);
             system->_width = system->_fullWidth = system->_lineWidth = GetLineWidth(system->_lineIndex);
         }
-    ClearUpdateFlags(kIndent);
+    _piece.ClearUpdateFlags(Piece::kIndent);
 }
 
-void Piece::RefreshSystemGroups()
+void PieceLayouter::RefreshSystemGroups()
 {
-    if (PieceLayout* layout = _format.get())
+    if (PieceLayout* layout = _piece._format.get())
         for (auto& system : layout->_systems)
             system->BuildStaffGroups();
-    ClearUpdateFlags(kBarWidths);
+    _piece.ClearUpdateFlags(Piece::kBarWidths);
 }
 
-void Piece::RefreshSystems()
+void PieceLayouter::RefreshSystems()
 {
-    if (PieceLayout* layout = _format.get()) {
+    if (PieceLayout* layout = _piece._format.get()) {
         // Systems the line breaking kept, away from the bars an edit told, keep their groups.
         int first = 0, last = -1;
         const bool told = layout->_systemsKept && EditedBarWindow(first, last);
         for (auto& system : layout->_systems) {
-            system->_nameMode = system->_lineIndex == 0 ? _firstName : _restName;
+            system->_nameMode = system->_lineIndex == 0 ? _piece._firstName : _piece._restName;
             system->_x = GetLineIndent(system->_lineIndex);
             system->_width = system->_fullWidth = system->_lineWidth = GetLineWidth(system->_lineIndex);
             if (!told || system->Holds(first, last))
                 system->BuildStaffGroups();
         }
     }
-    ClearUpdateFlags(kIndent | kBarWidths);
+    _piece.ClearUpdateFlags(Piece::kIndent | Piece::kBarWidths);
 }
 
-float Piece::GetMaxSingleBarStretch() const
+float PieceLayouter::GetMaxSingleBarStretch() const
 {
-    if (NumBars() < 1)
+    if (_piece.NumBars() < 1)
         return -1.0f;
     const int width = std::max(GetLineWidth(0), GetLineWidth(1));
     float largest = -1.0f;
-    for (int b = 0; b < NumBars(); ++b)
-        largest = std::max(largest, static_cast<float>(_barList.GetLineStretch(b, b + 1, width)));
+    for (int b = 0; b < _piece.NumBars(); ++b)
+        largest = std::max(largest, static_cast<float>(_piece._barList.GetLineStretch(b, b + 1, width)));
     return largest;
 }
 
-std::string Piece::TraceTotalFit() const
+std::string PieceLayouter::TraceTotalFit() const
 {
-    PieceLineSource source(*this);
+    PieceLineSource source(_piece);
     // The trace runs on a copy: tracing never changes the piece's values.
-    LineBreakParams params = _lineBreak;
+    LineBreakParams params = _piece._lineBreak;
     std::string text = params.DumpText();
     LineBreaker breaker(source, params);
     breaker.SetTrace(&text);
     LineBreakList list;
-    breaker.TotalFit(0, NumBars(), params.stretch, list);
+    breaker.TotalFit(0, _piece.NumBars(), params.stretch, list);
     text += list.DumpText();
     TraceWhole(text);
     return text;
 }
 
-std::string Piece::TestTotalFit() const
+std::string PieceLayouter::TestTotalFit() const
 {
-    PieceLineSource source(*this);
+    PieceLineSource source(_piece);
     char line[160];
     std::snprintf(line, sizeof line, "\nTest des Totalfit-Verfahrens: %d Takte, gr\xF6\xDFte Einzeltaktdehnung = %.4f\n",
-                  NumBars(), static_cast<double>(GetMaxSingleBarStretch()));
+                  _piece.NumBars(), static_cast<double>(GetMaxSingleBarStretch()));
     std::string text = line;
     for (int correct = -100; correct <= 100; correct += 10) {
         LineBreakParams params;
         params.stretch = correct;
         LineBreaker breaker(source, params);
         LineBreakList list;
-        breaker.TotalFit(0, NumBars(), correct, list);
+        breaker.TotalFit(0, _piece.NumBars(), correct, list);
         std::snprintf(line, sizeof line, "Dehnung %4d: %2d Zeilen, demerit=%6d (%d je Zeile), Takte je Zeile:", correct,
                       list.NumLines(), list._totalDemerit, list._demeritPerLine);
         text += line;
@@ -183,131 +187,131 @@ std::string Piece::TestTotalFit() const
     return text;
 }
 
-void Piece::BreakIntoLines_TotalFit()
+void PieceLayouter::BreakIntoLines_TotalFit()
 {
     // With the developer switch for it, the search is traced as "DumpLinebreak" traces it.
     if (DebugSwitches::_totalfit)
         TraceTotalFit();
-    PieceLineSource source(*this);
+    PieceLineSource source(_piece);
     LineBreakList list;
-    LineBreaker(source, _lineBreak).BreakTotalFit(list);
+    LineBreaker(source, _piece._lineBreak).BreakTotalFit(list);
     CreateSystems(list);
 }
 
-void Piece::BreakIntoLines_Greedy()
+void PieceLayouter::BreakIntoLines_Greedy()
 {
-    PieceLineSource source(*this);
+    PieceLineSource source(_piece);
     LineBreakList list;
-    LineBreaker(source, _lineBreak).BreakGreedy(list);
+    LineBreaker(source, _piece._lineBreak).BreakGreedy(list);
     CreateSystems(list);
 }
 
-void Piece::BreakIntoLines_FixedBars()
+void PieceLayouter::BreakIntoLines_FixedBars()
 {
-    PieceLineSource source(*this);
+    PieceLineSource source(_piece);
     LineBreakList list;
-    LineBreaker(source, _lineBreak).BreakFixedBars(_barsPerLine, list);
+    LineBreaker(source, _piece._lineBreak).BreakFixedBars(_piece._barsPerLine, list);
     CreateSystems(list);
 }
 
-void Piece::BreakIntoLines_OneLine()
+void PieceLayouter::BreakIntoLines_OneLine()
 {
-    PieceLineSource source(*this);
+    PieceLineSource source(_piece);
     LineBreakList list;
-    LineBreaker(source, _lineBreak).BreakOneLine(list);
+    LineBreaker(source, _piece._lineBreak).BreakOneLine(list);
     CreateSystems(list);
 }
 
-int Piece::ChangeLineCount(int delta)
+int PieceLayouter::ChangeLineCount(int delta)
 {
-    PieceLineSource source(*this);
+    PieceLineSource source(_piece);
     LineBreakList list;
-    return LineBreaker(source, _lineBreak).ChangeLineCount(delta, list);
+    return LineBreaker(source, _piece._lineBreak).ChangeLineCount(delta, list);
 }
 
-int Piece::AddLine()
+int PieceLayouter::AddLine()
 {
-    _lineBreakMode = 0;
+    _piece._lineBreakMode = 0;
     const int lines = ChangeLineCount(1);
-    _lineBreak.userlines = lines;
-    SetUpdateFlags(kLineBreaks);
+    _piece._lineBreak.userlines = lines;
+    _piece.SetUpdateFlags(Piece::kLineBreaks);
     return lines;
 }
 
-int Piece::RemoveLine()
+int PieceLayouter::RemoveLine()
 {
-    _lineBreakMode = 0;
+    _piece._lineBreakMode = 0;
     const int lines = ChangeLineCount(-1);
-    _lineBreak.userlines = lines;
-    SetUpdateFlags(kLineBreaks);
+    _piece._lineBreak.userlines = lines;
+    _piece.SetUpdateFlags(Piece::kLineBreaks);
     return lines;
 }
 
-std::vector<int> Piece::GetAllLineBarCounts() const
+std::vector<int> PieceLayouter::GetAllLineBarCounts() const
 {
     std::vector<int> counts;
-    if (const PieceLayout* layout = FindLayout())
+    if (const PieceLayout* layout = _piece.FindLayout())
         for (const auto& s : layout->_systems)
             counts.push_back(s->_lastBar - s->_firstBar + 1);
     return counts;
 }
 
-void Piece::FixLines(int n)
+void PieceLayouter::FixLines(int n)
 {
     std::vector<int> counts = GetAllLineBarCounts();
     if (n >= 0 && n < static_cast<int>(counts.size()))
         counts.resize(static_cast<size_t>(n));
-    _savedSystems.assign(counts.begin(), counts.end());
+    _piece._savedSystems.assign(counts.begin(), counts.end());
 }
 
-void Piece::ClearFixedLines()
+void PieceLayouter::ClearFixedLines()
 {
-    _savedSystems.clear();
-    SetUpdateFlags(kAllFormatting);
+    _piece._savedSystems.clear();
+    _piece.SetUpdateFlags(Piece::kAllFormatting);
 }
 
-bool Piece::MoveBarIntoLine(int line, bool keepFollowing)
+bool PieceLayouter::MoveBarIntoLine(int line, bool keepFollowing)
 {
-    const int systems = FindLayout() ? FindLayout()->NumSystems() : 0;
+    const int systems = _piece.FindLayout() ? _piece.FindLayout()->NumSystems() : 0;
     if (line < 0 || line >= systems - 1)
         return false;
-    const int size = static_cast<int>(_savedSystems.size());
+    const int size = static_cast<int>(_piece._savedSystems.size());
     if (!keepFollowing || size < line + 1) {
         FixLines(line + 1);
-        _savedSystems.back() += 1;
+        _piece._savedSystems.back() += 1;
     } else if (size == line + 1) {
-        _savedSystems.back() += 1;
+        _piece._savedSystems.back() += 1;
     } else {
-        _savedSystems[static_cast<size_t>(line)] += 1;
-        if (--_savedSystems[static_cast<size_t>(line + 1)] == 0)
-            _savedSystems.erase(_savedSystems.begin() + line + 1);
+        _piece._savedSystems[static_cast<size_t>(line)] += 1;
+        if (--_piece._savedSystems[static_cast<size_t>(line + 1)] == 0)
+            _piece._savedSystems.erase(_piece._savedSystems.begin() + line + 1);
     }
     return true;
 }
 
-bool Piece::MoveBarOutOfLine(int line, bool keepFollowing)
+bool PieceLayouter::MoveBarOutOfLine(int line, bool keepFollowing)
 {
-    const PieceLayout* layout = FindLayout();
+    const PieceLayout* layout = _piece.FindLayout();
     if (!layout || line < 0 || line >= layout->NumSystems() || layout->GetSystem(line)->NumBars() < 2)
         return false;
-    const int size = static_cast<int>(_savedSystems.size());
+    const int size = static_cast<int>(_piece._savedSystems.size());
     if (!keepFollowing || size <= line + 1) {
         if (!keepFollowing || size < line + 1)
             FixLines(line + 1);
-        _savedSystems.back() -= 1;
+        _piece._savedSystems.back() -= 1;
     } else {
-        _savedSystems[static_cast<size_t>(line)] -= 1;
-        _savedSystems[static_cast<size_t>(line + 1)] += 1;
+        _piece._savedSystems[static_cast<size_t>(line)] -= 1;
+        _piece._savedSystems[static_cast<size_t>(line + 1)] += 1;
     }
     return true;
 }
 
-void Piece::CreateSystems(const LineBreakList& list)
+void PieceLayouter::CreateSystems(const LineBreakList& list)
 {
-    PieceLayout& layout = GetLayout();
+    PieceLayout& layout = _piece.GetLayout();
     // After an edit that told its bars, lines that did not move keep their systems with all
     // they measured: only the systems of the edited bars are laid out again.
-    if (_editedBarsKnown && layout._preparedBars == NumBars()
+    if (_piece._editedBarsKnown && layout._preparedBars == _piece.NumBars()
         && layout._systems.size() + 1 == list._entries.size()) {
         bool same = true;
         for (size_t i = 1; i < list._entries.size() && same; ++i) {
@@ -320,7 +324,7 @@ void Piece::CreateSystems(const LineBreakList& list)
         if (same) {
             layout._lastBreaks = list;
             UpdateBarLineNumbers(false);
-            ClearUpdateFlags(kIndent | kBarWidths);
+            _piece.ClearUpdateFlags(Piece::kIndent | Piece::kBarWidths);
             return;
         }
     }
@@ -332,19 +336,19 @@ void Piece::CreateSystems(const LineBreakList& list)
         const int last = list._entries[i].endBar - 1;
         const int first = last - list._entries[i].barCount + 1;
         layout._systems.push_back(
-            std::make_unique<SystemLine>(this, line, first, last, GetLineIndent(line), GetLineWidth(line)));
+            std::make_unique<SystemLine>(&_piece, line, first, last, GetLineIndent(line), GetLineWidth(line)));
     }
     UpdateBarLineNumbers(false);
-    ClearUpdateFlags(kIndent | kBarWidths);
+    _piece.ClearUpdateFlags(Piece::kIndent | Piece::kBarWidths);
 }
 
-void Piece::CreateSystemsFromBarCounts(const std::vector<int>& counts)
+void PieceLayouter::CreateSystemsFromBarCounts(const std::vector<int>& counts)
 {
     LineBreakList list;
     list.Add(0, 0);
     int bar = 0;
-    for (size_t i = 0; bar < NumBars() && !counts.empty(); ++i) {
-        const int c = std::clamp(counts[std::min(i, counts.size() - 1)], 1, NumBars() - bar);
+    for (size_t i = 0; bar < _piece.NumBars() && !counts.empty(); ++i) {
+        const int c = std::clamp(counts[std::min(i, counts.size() - 1)], 1, _piece.NumBars() - bar);
         bar += c;
         list.Add(bar, c);
     }
@@ -366,29 +370,29 @@ bool SelectedBars(const Piece& piece, int& first, int& end)
 
 }  // namespace
 
-bool Piece::SelectionCoversWholeLines() const
+bool PieceLayouter::SelectionCoversWholeLines() const
 {
     int first = 0, end = 0;
-    const PieceLayout* layout = FindLayout();
-    if (!layout || !SelectedBars(*this, first, end))
+    const PieceLayout* layout = _piece.FindLayout();
+    if (!layout || !SelectedBars(_piece, first, end))
         return false;
     const int a = layout->FindSystemOfBar(first), b = layout->FindSystemOfBar(end - 1);
     return a >= 0 && b >= 0 && layout->GetSystem(a)->_firstBar == first && layout->GetSystem(b)->_lastBar == end - 1;
 }
 
-bool Piece::SelectionInsideOneLine() const
+bool PieceLayouter::SelectionInsideOneLine() const
 {
     int first = 0, end = 0;
-    const PieceLayout* layout = FindLayout();
-    if (!layout || !SelectedBars(*this, first, end))
+    const PieceLayout* layout = _piece.FindLayout();
+    if (!layout || !SelectedBars(_piece, first, end))
         return false;
     const int a = layout->FindSystemOfBar(first);
     return a >= 0 && a == layout->FindSystemOfBar(end - 1) && !SelectionCoversWholeLines();
 }
 
-void Piece::FormatLonger()
+void PieceLayouter::FormatLonger()
 {
-    if (_selectedBlocks.empty())
+    if (_piece._selectedBlocks.empty())
         AddLine();
     else if (SelectionCoversWholeLines())
         BreakWithFixedBlock(1);
@@ -396,9 +400,9 @@ void Piece::FormatLonger()
         ChangeBarStretch(1);
 }
 
-void Piece::FormatShorter()
+void PieceLayouter::FormatShorter()
 {
-    if (_selectedBlocks.empty())
+    if (_piece._selectedBlocks.empty())
         RemoveLine();
     else if (SelectionCoversWholeLines())
         BreakWithFixedBlock(-1);
@@ -406,16 +410,16 @@ void Piece::FormatShorter()
         ChangeBarStretch(-1);
 }
 
-void Piece::BreakWithFixedBlock(int delta)
+void PieceLayouter::BreakWithFixedBlock(int delta)
 {
     int b = 0, e = 0;
-    PieceLayout& layout = GetLayout();
-    if (!SelectedBars(*this, b, e))
+    PieceLayout& layout = _piece.GetLayout();
+    if (!SelectedBars(_piece, b, e))
         return;
     const int firstLine = layout.FindSystemOfBar(b), lastLine = layout.FindSystemOfBar(e - 1);
     if (firstLine < 0 || lastLine < 0)
         return;
-    const std::vector<int32_t> oldFixed = _savedSystems;
+    const std::vector<int32_t> oldFixed = _piece._savedSystems;
     const std::vector<int> counts = GetAllLineBarCounts();
     std::vector<int32_t> before(counts.begin(), counts.begin() + firstLine);
     if (b > 0)
@@ -426,13 +430,13 @@ void Piece::BreakWithFixedBlock(int delta)
         Trace("%d Zeilen hinter Block fixiert\n", static_cast<int>(after.size()));
     }
 
-    _savedSystems.clear();
-    PieceLineSource source(*this);
+    _piece._savedSystems.clear();
+    PieceLineSource source(_piece);
     LineBreakList list;
     int reached = 0, wanted = 0;
     {
         // The block's breaking leaves the piece's own values as they were.
-        LineBreakParams params = _lineBreak;
+        LineBreakParams params = _piece._lineBreak;
         LineBreaker breaker(source, params);
         // The block's lines are counted from the start of the list the fit makes.
         breaker.TotalFit(b, e, params.stretch, list);
@@ -445,12 +449,12 @@ void Piece::BreakWithFixedBlock(int delta)
         reached = list.NumLines();
     }
     if (reached == wanted && reached > 0) {
-        _savedSystems = before;
+        _piece._savedSystems = before;
         for (int c : list.BarCounts())
-            _savedSystems.push_back(c);
-        _savedSystems.insert(_savedSystems.end(), after.begin(), after.end());
+            _piece._savedSystems.push_back(c);
+        _piece._savedSystems.insert(_piece._savedSystems.end(), after.begin(), after.end());
     } else {
-        _savedSystems = oldFixed;
+        _piece._savedSystems = oldFixed;
     }
     BreakIntoLines_TotalFit();
 }

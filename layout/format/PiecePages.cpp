@@ -1,4 +1,6 @@
 // PiecePages.cpp: the vertical spacing of a piece's systems and their distribution on pages.
+#include "layout/format/PieceLayouter.h"
+
 #include "document/Piece.h"
 
 #include "document/Doc.h"
@@ -39,49 +41,51 @@ int KeySignatureReach(const SystemRow& row, const MasterStaff& staff, int firstB
 
 }  // namespace
 
-void Piece::ComputeSystemDistances()
+void PieceLayouter::ComputeSystemDistances()
 {
-    PieceLayout& layout = GetLayout();
+    PieceLayout& layout = _piece.GetLayout();
     for (int i = 0; i < layout.NumSystems(); ++i) {
         SystemLine& s = *layout.GetSystem(i);
         if (i > 0) {
-            s._topSpace = s.GetHeightAbove() + _topDist;
+            s._topSpace = s.GetHeightAbove() + _piece._topDist;
             // At the top of a page, what stands over the first staff (its content, the
             // rehearsal marks and tempo words over the system) stays on the page.
-            if (_topCollision && !s._rows.empty())
+            if (_piece._topCollision && !s._rows.empty())
                 s._topSpace =
-                    std::max(s._topSpace, _topMinGap - std::min(s._rows.front().upperExtent, s._barTextsTop));
+                    std::max(s._topSpace, _piece._topMinGap - std::min(s._rows.front().upperExtent, s._barTextsTop));
         } else {
-            s._topSpace = _topSkip - s.GetStaffBoxTop();
+            s._topSpace = _piece._topSkip - s.GetStaffBoxTop();
             // What reaches far above the first staff (high notes, chords,
             // texts) stays below the piece's title; a staff whose clef and
             // notes keep near it keeps its place.
-            if (_topCollision && !s._rows.empty()) {
+            if (_piece._topCollision && !s._rows.empty()) {
                 const SystemRow& top = s._rows.front();
                 if (top.upperContent < top.upperStaff - SystemLine::kExtentMargin)
-                    s._topSpace = std::max(s._topSpace, _topMinGap - (top.offset + top.upperContent));
+                    s._topSpace = std::max(s._topSpace, _piece._topMinGap - (top.offset + top.upperContent));
                 // Below the piece's own heading the staff keeps the room above it that its clef,
                 // key signatures and the signs near it take, as every later system does.
-                if (_header.height > 0) {
+                if (_piece._header.height > 0) {
                     int reach = top.upperExtent;
-                    if (const MasterStaff* staff = GetStaff(top.staff))
+                    if (const MasterStaff* staff = _piece.GetStaff(top.staff))
                         reach = std::min(reach, KeySignatureReach(top, *staff, s.GetFirstBar(), s.GetLastBar()));
-                    s._topSpace = std::max(s._topSpace, _topMinGap - (top.offset + reach));
+                    s._topSpace = std::max(s._topSpace, _piece._topMinGap - (top.offset + reach));
                 }
             }
         }
         if (i > 0) {
             const SystemLine& p = *layout.GetSystem(i - 1);
-            int distance = _systemDist + p.GetLastStaffOffset() - s.GetFirstStaffTop();
+            int distance = _piece._systemDist + p.GetLastStaffOffset() - s.GetFirstStaffTop();
             // What hangs below one system never reaches into what stands above the next,
             // whether or not the piece asks for more room between them.
-            distance = std::max(distance, (_detectSystemCollision ? _systemMinSep : 0) + p._boundsBottom - s._boundsTop);
+            const int minSep = _piece._detectSystemCollision ? _piece._systemMinSep : 0;
+            distance = std::max(distance, minSep + p._boundsBottom - s._boundsTop);
             layout.GetSystem(i - 1)->_distanceToNext = distance;
         }
-        if (!_botCollision || s._rows.empty())
-            s._bottomSpace = s.GetLastStaffOffset() + _botDist;
+        if (!_piece._botCollision || s._rows.empty())
+            s._bottomSpace = s.GetLastStaffOffset() + _piece._botDist;
         else
-            s._bottomSpace = s.GetLastStaffOffset() + std::max(_botDist, _botMinGap + s._rows.back().lowerExtent);
+            s._bottomSpace =
+                s.GetLastStaffOffset() + std::max(_piece._botDist, _piece._botMinGap + s._rows.back().lowerExtent);
     }
 }
 
@@ -133,52 +137,52 @@ private:
 
 } // namespace
 
-int Piece::DistributeSystemsOnPages()
+int PieceLayouter::DistributeSystemsOnPages()
 {
-    PieceLayout& layout = GetLayout();
+    PieceLayout& layout = _piece.GetLayout();
     layout._pages.clear();
-    if (_pDoc)
-        layout._pageHeight = _pDoc->_printableHeight;
-    layout._headerHeight = _header.height;
-    layout._pageTextRooms = _pDoc ? MeasurePageTextRoom(*_pDoc) : std::vector<PageTextRoom>();
-    layout._firstPage = std::max(_pageFrom, 0);
+    if (_piece._pDoc)
+        layout._pageHeight = _piece._pDoc->_printableHeight;
+    layout._headerHeight = _piece._header.height;
+    layout._pageTextRooms = _piece._pDoc ? MeasurePageTextRoom(*_piece._pDoc) : std::vector<PageTextRoom>();
+    layout._firstPage = std::max(_piece._pageFrom, 0);
     if (layout.NumSystems() == 0)
         return 0;
     // The pages the user fixed first; the distribution goes on after their systems.
     PiecePageFrameHost host(layout);
-    _fixedPageFrames.ApplyAll(host);
-    for (int p = 0; p < _fixedPageFrames.NumFrames(); ++p) {
-        if (!_fixedPageFrames.IsYFixed(p))
+    _piece._fixedPageFrames.ApplyAll(host);
+    for (int p = 0; p < _piece._fixedPageFrames.NumFrames(); ++p) {
+        if (!_piece._fixedPageFrames.IsYFixed(p))
             continue;
         PageRecord& record = layout._pages[static_cast<size_t>(p)];
         for (int i = record.firstSystem; i <= record.lastSystem; ++i)
-            if (static_cast<size_t>(i) < _systemPositions.size()) {
+            if (static_cast<size_t>(i) < _piece._systemPositions.size()) {
                 SystemLine& s = *layout.GetSystem(i);
-                s._y = _systemPositions[static_cast<size_t>(i)];
+                s._y = _piece._systemPositions[static_cast<size_t>(i)];
                 record.bottom = s._y + s._bottomSpace;
             }
     }
-    const int start = _fixedPageFrames.GetSystemsCovered();
+    const int start = _piece._fixedPageFrames.GetSystemsCovered();
     if (start < layout.NumSystems())
         DistributeSystemsFrom(start);
     SetPageIndexes();
     layout._pagesValid = true;
-    ClearUpdateFlags(kPages);
+    _piece.ClearUpdateFlags(Piece::kPages);
     return static_cast<int>(layout._pages.size());
 }
 
-void Piece::FixAllPageBreaks()
+void PieceLayouter::FixAllPageBreaks()
 {
-    PieceLayout* layout = _format.get();
+    PieceLayout* layout = _piece._format.get();
     if (!layout || !layout->_pagesValid)
         return;
     const PiecePageFrameHost host(*layout);
-    _fixedPageFrames.FixPagesUpTo(host, host.NumPageRecords() - 1);
+    _piece._fixedPageFrames.FixPagesUpTo(host, host.NumPageRecords() - 1);
 }
 
-void Piece::DistributeSystemsFrom(int start)
+void PieceLayouter::DistributeSystemsFrom(int start)
 {
-    PieceLayout& layout = GetLayout();
+    PieceLayout& layout = _piece.GetLayout();
     const int pageHeight = layout._pageHeight;
     PageRecord record;
     int h = 0;      // the height the page leaves for systems below its top
@@ -226,15 +230,15 @@ void Piece::DistributeSystemsFrom(int start)
     close(last._y + last._bottomSpace);
 }
 
-bool Piece::FitSystemsToPage(int first, int last)
+bool PieceLayouter::FitSystemsToPage(int first, int last)
 {
-    PieceLayout& layout = GetLayout();
-    if (!_pDoc || _placement != VListElement::kFlow || layout.NumSystems() == 0)
+    PieceLayout& layout = _piece.GetLayout();
+    if (!_piece._pDoc || _piece._placement != VListElement::kFlow || layout.NumSystems() == 0)
         return false;
     // The room of the tightest page: the texts of any page may meet any system.
-    int room = _pDoc->_printableHeight;
+    int room = _piece._pDoc->_printableHeight;
     int top = 0, bottom = 0;
-    for (const PageTextRoom& r : MeasurePageTextRoom(*_pDoc)) {
+    for (const PageTextRoom& r : MeasurePageTextRoom(*_piece._pDoc)) {
         top = std::max(top, r.top);
         bottom = std::max(bottom, r.bottom);
     }
@@ -243,7 +247,7 @@ bool Piece::FitSystemsToPage(int first, int last)
     bool moved = false;
     for (int i = 0; i < layout.NumSystems(); ++i) {
         SystemLine& s = *layout.GetSystem(i);
-        if (!s.Holds(first, last) || _staffPositions.Contains(i))
+        if (!s.Holds(first, last) || _piece._staffPositions.Contains(i))
             continue;
         const int excess = s._topSpace + s._bottomSpace - room;
         if (excess > 0 && s.ShrinkStaffGaps(excess) > 0) {
@@ -254,14 +258,14 @@ bool Piece::FitSystemsToPage(int first, int last)
     return moved;
 }
 
-int Piece::PlaceSystemsOnOnePage()
+int PieceLayouter::PlaceSystemsOnOnePage()
 {
     // As the distribution over pages, with one page record that never closes.
-    PieceLayout& layout = GetLayout();
+    PieceLayout& layout = _piece.GetLayout();
     layout._pages.clear();
-    if (_pDoc)
-        layout._pageHeight = _pDoc->_printableHeight;
-    layout._headerHeight = _header.height;
+    if (_piece._pDoc)
+        layout._pageHeight = _piece._pDoc->_printableHeight;
+    layout._headerHeight = _piece._header.height;
     PageRecord record;
     record.x = layout._xOffset;
     record.width = layout._systemWidth;
@@ -278,15 +282,15 @@ int Piece::PlaceSystemsOnOnePage()
     layout._pages.push_back(record);
     SetPageIndexes();
     layout._pagesValid = true;
-    ClearUpdateFlags(kPages);
+    _piece.ClearUpdateFlags(Piece::kPages);
     return 1;
 }
 
-PieceFrame* Piece::BreakIntoSinglePage()
+PieceFrame* PieceLayouter::BreakIntoSinglePage()
 {
     PlaceSystemsOnOnePage();
-    RebuildPieceFrames();
-    return NumPieceFrames() > 0 ? GetPieceFrame(0) : nullptr;
+    _piece.RebuildPieceFrames();
+    return _piece.NumPieceFrames() > 0 ? _piece.GetPieceFrame(0) : nullptr;
 }
 
 bool SystemLine::GetPageSlot(int& index, int& count) const
@@ -333,9 +337,9 @@ void SystemLine::PlaceOnPage(int y, int page, int remember)
     }
 }
 
-void Piece::StackSystems()
+void PieceLayouter::StackSystems()
 {
-    PieceLayout& layout = GetLayout();
+    PieceLayout& layout = _piece.GetLayout();
     layout._pages.clear();
     if (layout.NumSystems() == 0)
         return;
@@ -353,17 +357,17 @@ void Piece::StackSystems()
     SetPageIndexes();
 }
 
-void Piece::SetPageIndexes()
+void PieceLayouter::SetPageIndexes()
 {
-    PieceLayout& layout = GetLayout();
+    PieceLayout& layout = _piece.GetLayout();
     for (size_t p = 0; p < layout._pages.size(); ++p)
         for (int i = layout._pages[p].firstSystem; i <= layout._pages[p].lastSystem && i < layout.NumSystems(); ++i)
             layout.GetSystem(i)->_pageIndex = static_cast<int>(p);
 }
 
-void Piece::JustifyPageVertically(int page, int percent, int tolerance)
+void PieceLayouter::JustifyPageVertically(int page, int percent, int tolerance)
 {
-    PieceLayout& layout = GetLayout();
+    PieceLayout& layout = _piece.GetLayout();
     if (page < 0 || page >= static_cast<int>(layout._pages.size()))
         return;
     PageRecord& record = layout._pages[static_cast<size_t>(page)];
@@ -386,9 +390,9 @@ void Piece::JustifyPageVertically(int page, int percent, int tolerance)
     record.bottom = last._y + last._bottomSpace;
 }
 
-void Piece::JustifyPagesVertically(int percent, int lastPercent, int tolerance)
+void PieceLayouter::JustifyPagesVertically(int percent, int lastPercent, int tolerance)
 {
-    PieceLayout& layout = GetLayout();
+    PieceLayout& layout = _piece.GetLayout();
     const int pages = static_cast<int>(layout._pages.size());
     for (int p = 0; p + 1 < pages; ++p)
         JustifyPageVertically(p, percent, tolerance);

@@ -1,5 +1,7 @@
 // PiecePrepare.cpp: bar preparation: the voices' preparation steps, then per bar
 // the width records, the time columns and the gap springs, and the piece's minimal width.
+#include "layout/format/PieceLayouter.h"
+
 #include "document/Piece.h"
 
 #include "core/diag/ProblemList.h"
@@ -145,97 +147,81 @@ void KeepStaffNodesApart(const Piece& piece, MasterBar& master, int bar)
 
 }  // namespace
 
-PieceLayout& Piece::GetLayout()
+void PieceLayouter::PrepareFormatting()
 {
-    if (!_format)
-        _format = std::make_shared<PieceLayout>();
-    return *_format;
-}
-
-bool Piece::SetDistanceTable(const DistanceTable& table)
-{
-    if (table == _distanceTable)
-        return false;
-    _distanceTable = table;
-    SetUpdateFlags(kAllFormatting);
-    return true;
-}
-
-void Piece::PrepareFormatting()
-{
-    PieceLayout& layout = GetLayout();
+    PieceLayout& layout = _piece.GetLayout();
     try {
         Trace("\nPiece::PrepareFormatting() \t\t(%d. Mal)\n", ++layout._prepareCount);
         // An edit that told its bars has only those prepared again, with a bar on either side
         // (a voice's last event keeps room for the lead of the bar after it); the rest keeps
         // what the last preparation gave it. Prepared whole, the piece is laid out whole too.
-        int first = 0, last = NumBars() - 1;
+        int first = 0, last = _piece.NumBars() - 1;
         if (!EditedBarWindow(first, last))
-            _editedBarsKnown = false;
+            _piece._editedBarsKnown = false;
         // Told that no bar changed, with no change of a voice or a clef waiting: every bar
         // is as the last preparation left it.
-        if (_editedBarsKnown && first > last && !ChangeWaitsForPreparation())
+        if (_piece._editedBarsKnown && first > last && !ChangeWaitsForPreparation())
             return;
         // Clef changes edited since the last layout reach the staff bars first: the leads
         // and the clefs drawn inside bars follow them.
-        for (MasterStaff* staff : _staves)
+        for (MasterStaff* staff : _piece._staves)
             if (staff->TestUpdateFlags(MasterStaff::kClefChange)) {
                 staff->UpdateBarClefs();
                 staff->ClearUpdateFlags(MasterStaff::kClefChange);
             }
         Trace("AutoCreateBeams\n");
-        for (Voice* v : _voices)
+        for (Voice* v : _piece._voices)
             if (v->TestUpdateFlags(8))
                 v->AutoCreateBeams();
         // Voices sharing a staff in a bar stem apart there: the first half up, the rest down.
         Trace("SetVoiceDirections\n");
-        for (MasterStaff* staff : _staves)
+        for (MasterStaff* staff : _piece._staves)
             staff->SetStemDirectionsPerBar(first, last);
         Trace("ArrangeEventAdditions\n");
-        for (Voice* v : _voices)
+        for (Voice* v : _piece._voices)
             if (v->TestUpdateFlags(4))
                 v->ArrangeEventAdditions();
         // A beam points the stems of its chords from their laid-out heads; a chord whose stem
         // it turns is laid out again before the bars are spaced, its seconds and accidentals
         // on the sides the new stem gives them.
-        for (Voice* v : _voices)
+        for (Voice* v : _piece._voices)
             if (v->TestUpdateFlags(8)) {
                 v->DecideBeamLocations();
                 v->ArrangeEventAdditions();
             }
         // Ties follow their chords: a group whose chords changed matches their heads again, and
         // one left without a tie goes.
-        for (Voice* v : _voices)
+        for (Voice* v : _piece._voices)
             v->DropInvalidTies();
         // With the chords laid out, the staves settle what two of their voices put at one time:
         // chords side by side, rests out of each other's and the chords' way.
-        for (MasterStaff* staff : _staves)
+        for (MasterStaff* staff : _piece._staves)
             staff->ArrangeRestsOfTwoVoices(first, last);
         // The lead widths of the staff bars whose contents changed.
-        const LeadOptions leadOptions = LeadOptions::FromPiece(this);
-        for (MasterStaff* staff : _staves)
+        const LeadOptions leadOptions = LeadOptions::FromPiece(&_piece);
+        for (MasterStaff* staff : _piece._staves)
             PrepareStaffLeads(*staff, leadOptions);
         // The bars' merged lead records before the voices space their bars: a voice's last
         // event keeps room for the clef change or lead of the bar after it, and reading a record
         // left from the formatting before would make the result depend on that formatting (a
         // redo would then differ from the step it repeats).
-        for (int b = 0; b < NumBars(); ++b)
+        for (int b = 0; b < _piece.NumBars(); ++b)
             CollectBarWidths(b);
         CollectClosingWidths();
         Trace("SetDistances\n");
-        for (Voice* v : _voices)
+        for (Voice* v : _piece._voices)
             v->FormatBars(first, last);
-        for (Voice* v : _voices)
+        for (Voice* v : _piece._voices)
             if (v->TestUpdateFlags(8))
                 v->BeamPostStep();
-        for (Voice* v : _voices)
+        for (Voice* v : _piece._voices)
             v->ClearUpdateFlags(4 | 8);
         UpdateBarMaxima();
-        _barList.NumberBars();
+        _piece._barList.NumberBars();
         for (int b = first; b <= last; ++b)
             PrepareBar(b);
         ComputeMinimalWidth();
-        layout._preparedBars = NumBars();
+        layout._preparedBars = _piece.NumBars();
     } catch (const std::out_of_range& e) {
         // Reported and passed on: a half-prepared piece must not be formatted as if complete.
         layout._preparedBars = -1;
@@ -248,69 +234,69 @@ void Piece::PrepareFormatting()
     }
 }
 
-bool Piece::ChangeWaitsForPreparation() const
+bool PieceLayouter::ChangeWaitsForPreparation() const
 {
-    for (const Voice* v : _voices)
+    for (const Voice* v : _piece._voices)
         if (v->TestUpdateFlags(4 | 8))
             return true;
-    for (const MasterStaff* staff : _staves)
+    for (const MasterStaff* staff : _piece._staves)
         if (staff->TestUpdateFlags(MasterStaff::kClefChange))
             return true;
     return false;
 }
 
-bool Piece::EditedBarWindow(int& first, int& last) const
+bool PieceLayouter::EditedBarWindow(int& first, int& last) const
 {
-    const PieceLayout* layout = FindLayout();
-    if (!_editedBarsKnown || !layout || layout->_preparedBars != NumBars()) {
+    const PieceLayout* layout = _piece.FindLayout();
+    if (!_piece._editedBarsKnown || !layout || layout->_preparedBars != _piece.NumBars()) {
         first = 0;
-        last = NumBars() - 1;
+        last = _piece.NumBars() - 1;
         return false;
     }
-    if (_editedFirst > _editedLast) {
+    if (_piece._editedFirst > _piece._editedLast) {
         first = 0;
         last = -1;
     } else {
-        first = std::max(0, _editedFirst - 1);
-        last = std::min(NumBars() - 1, _editedLast + 1);
+        first = std::max(0, _piece._editedFirst - 1);
+        last = std::min(_piece.NumBars() - 1, _piece._editedLast + 1);
     }
     return true;
 }
 
-void Piece::PrepareBar(int bar)
+void PieceLayouter::PrepareBar(int bar)
 {
-    MasterBar* master = _barList.GetBarChecked(bar);
+    MasterBar* master = _piece._barList.GetBarChecked(bar);
     master->ClearNodes();
-    const size_t voices = std::min(_voices.size(), static_cast<size_t>(kMaxVoices));
+    const size_t voices = std::min(_piece._voices.size(), static_cast<size_t>(Piece::kMaxVoices));
     for (size_t v = 0; v < voices; ++v)
-        if (bar < _voices[v]->GetBarCount() && HasEventsIn(*_voices[v], bar))
-            _voices[v]->RegisterSyncNodes(bar, static_cast<int>(v));
+        if (bar < _piece._voices[v]->GetBarCount() && HasEventsIn(*_piece._voices[v], bar))
+            _piece._voices[v]->RegisterSyncNodes(bar, static_cast<int>(v));
     // Only with every voice's times in the list do the node indices stand still: a later
     // voice inserting a time before an earlier voice's event would move that event's node.
     for (size_t v = 0; v < voices; ++v)
-        if (bar < _voices[v]->GetBarCount() && HasEventsIn(*_voices[v], bar))
-            _voices[v]->AssignSyncNodes(static_cast<int>(v), bar);
-    AddChordSymbolColumns(*this, bar);
+        if (bar < _piece._voices[v]->GetBarCount() && HasEventsIn(*_piece._voices[v], bar))
+            _piece._voices[v]->AssignSyncNodes(static_cast<int>(v), bar);
+    AddChordSymbolColumns(_piece, bar);
     // A voice that ends early in the bar keeps the room of its missing time after its last event.
-    if (_keepBarsOpen) {
-        for (size_t v = 0; v < _voices.size() && v < static_cast<size_t>(kMaxVoices); ++v) {
-            Voice* voice = _voices[v];
+    if (_piece._keepBarsOpen) {
+        for (size_t v = 0; v < _piece._voices.size() && v < static_cast<size_t>(Piece::kMaxVoices); ++v) {
+            Voice* voice = _piece._voices[v];
             if (bar < voice->GetBarCount() && StretchesUnderfullBars(*voice, bar) && HasEventsIn(*voice, bar))
                 voice->StretchUnderfullBar(bar);
         }
     }
     ComputeBarDistances(bar);
-    GiveChordSymbolsRoom(*this, bar);
-    GiveMarksRoom(*this, bar);
+    GiveChordSymbolsRoom(_piece, bar);
+    GiveMarksRoom(_piece, bar);
     master->SumSprings();
 }
 
-void Piece::ComputeBarDistances(int bar)
+void PieceLayouter::ComputeBarDistances(int bar)
 {
-    MasterBar* master = _barList.GetBarChecked(bar);
+    MasterBar* master = _piece._barList.GetBarChecked(bar);
     const int m = master->NumNodes();
     master->_springs.assign(static_cast<size_t>(m + 1), DynDist());
-    const size_t voices = std::min(_voices.size(), static_cast<size_t>(kMaxVoices));
+    const size_t voices = std::min(_piece._voices.size(), static_cast<size_t>(Piece::kMaxVoices));
     auto applyUserStretch = [master] {
         if (master->_userStretch != 0)
             for (DynDist& s : master->_springs)
@@ -319,15 +305,15 @@ void Piece::ComputeBarDistances(int bar)
     if (m == 0) {
         DynDist& only = master->_springs[0];
         for (size_t v = 0; v < voices; ++v)
-            if (bar < _voices[v]->GetBarCount())
-                only.Max(_voices[v]->GetBarRecord(bar)._dist);
+            if (bar < _piece._voices[v]->GetBarCount())
+                only.Max(_piece._voices[v]->GetBarRecord(bar)._dist);
         applyUserStretch();
         return;
     }
 
     std::vector<Claim> claims(voices);
     for (size_t v = 0; v < voices; ++v) {
-        Voice* voice = _voices[v];
+        Voice* voice = _piece._voices[v];
         if (bar >= voice->GetBarCount() || !HasEventsIn(*voice, bar))
             continue;
         master->_springs[0].Max(voice->GetBarRecord(bar)._dist);
@@ -351,7 +337,7 @@ void Piece::ComputeBarDistances(int bar)
                     e = e->_next;
                 if (e && e->_ibar == bar && e->_time == nodes[static_cast<size_t>(i)].time)
                     c.MoveTo(e);
-            } else if (nodes[static_cast<size_t>(i)].time >= _voices[v]->GetBarRecord(bar)._totalTicks) {
+            } else if (nodes[static_cast<size_t>(i)].time >= _piece._voices[v]->GetBarRecord(bar)._totalTicks) {
                 c.sounding = false;
             }
         }
@@ -364,13 +350,13 @@ void Piece::ComputeBarDistances(int bar)
             continue;
         if (end.voices.test(v)) {
             last.Max(claims[v].Share(delta));
-        } else if (_keepBarsOpen && nodes.back().voices.test(v)
-                   && (bar > 0 || StretchesUnderfullBars(*_voices[v], bar))) {
+        } else if (_piece._keepBarsOpen && nodes.back().voices.test(v)
+                   && (bar > 0 || StretchesUnderfullBars(*_piece._voices[v], bar))) {
             // A voice that ended early holds the spring of its missing time whole.
             last.Max(claims[v].spring);
         }
     }
-    KeepStaffNodesApart(*this, *master, bar);
+    KeepStaffNodesApart(_piece, *master, bar);
     applyUserStretch();
     if (!master->_nodeShifts.empty()) {
         master->MatchNodeShifts();
@@ -390,50 +376,50 @@ void StoreMergedRecord(const Piece& piece, MasterBar* master, int bar, LeadKind 
 
 }  // namespace
 
-void Piece::CollectBarWidths(int bar)
+void PieceLayouter::CollectBarWidths(int bar)
 {
-    MasterBar* master = _barList.GetBarChecked(bar);
+    MasterBar* master = _piece._barList.GetBarChecked(bar);
     // A piece formatted for the first time collects every bar.
-    if (!master->TestUpdateFlags(1) && GetLayout()._prepareCount > 1)
+    if (!master->TestUpdateFlags(1) && _piece.GetLayout()._prepareCount > 1)
         return;
-    StoreMergedRecord(*this, master, bar, kLineStartLead, MasterBar::kLineStartRecord);
-    StoreMergedRecord(*this, master, bar, kLineEndLead, MasterBar::kClosingRecord);
-    StoreMergedRecord(*this, master, bar, kBarLead, MasterBar::kInsideRecord);
+    StoreMergedRecord(_piece, master, bar, kLineStartLead, MasterBar::kLineStartRecord);
+    StoreMergedRecord(_piece, master, bar, kLineEndLead, MasterBar::kClosingRecord);
+    StoreMergedRecord(_piece, master, bar, kBarLead, MasterBar::kInsideRecord);
     master->ClearUpdateFlags(1);
 }
 
-void Piece::CollectClosingWidths()
+void PieceLayouter::CollectClosingWidths()
 {
-    if (MasterBar* spare = _barList.GetEndBar())
-        StoreMergedRecord(*this, spare, NumBars(), kLineEndLead, MasterBar::kClosingRecord);
+    if (MasterBar* spare = _piece._barList.GetEndBar())
+        StoreMergedRecord(_piece, spare, _piece.NumBars(), kLineEndLead, MasterBar::kClosingRecord);
 }
 
-int Piece::UpdateBarMaxima()
+int PieceLayouter::UpdateBarMaxima()
 {
-    PieceLayout& layout = GetLayout();
-    layout._maxFilled.assign(static_cast<size_t>(NumBars()), 0);
-    _barList._lastContentBar = -1;
-    for (int i = 0; i < NumBars(); ++i) {
+    PieceLayout& layout = _piece.GetLayout();
+    layout._maxFilled.assign(static_cast<size_t>(_piece.NumBars()), 0);
+    _piece._barList._lastContentBar = -1;
+    for (int i = 0; i < _piece.NumBars(); ++i) {
         int a = 0;
-        for (const Voice* v : _voices)
+        for (const Voice* v : _piece._voices)
             if (i < v->GetBarCount())
                 a = std::max(a, static_cast<int>(v->GetBarRecord(i)._totalTicks));
         layout._maxFilled[static_cast<size_t>(i)] = a;
         // Pickup and split bars measure themselves by it.
-        _barList.GetBarChecked(i)->_actualLength = a;
+        _piece._barList.GetBarChecked(i)->_actualLength = a;
         if (a != 0)
-            _barList._lastContentBar = i;
+            _piece._barList._lastContentBar = i;
     }
-    return NumBars();
+    return _piece.NumBars();
 }
 
-int Piece::ComputeMinimalWidth()
+int PieceLayouter::ComputeMinimalWidth()
 {
-    PieceLayout& layout = GetLayout();
+    PieceLayout& layout = _piece.GetLayout();
     int m = 0, w = 0;
-    for (int i = 0; i < NumBars(); ++i) {
-        m = std::max(m, static_cast<int>(_barList.GetBarSpringAlone(i)._min));
-        w = std::max(w, GetLineRightIndent(i) + GetLineIndent(i) + m);
+    for (int i = 0; i < _piece.NumBars(); ++i) {
+        m = std::max(m, static_cast<int>(_piece._barList.GetBarSpringAlone(i)._min));
+        w = std::max(w, _piece.GetLineRightIndent(i) + GetLineIndent(i) + m);
     }
     layout._minimalWidth = w;
     layout._largestBarMinimum = m;
@@ -441,16 +427,16 @@ int Piece::ComputeMinimalWidth()
     // letters, say) cannot be laid out on any page.
     if (w > 50000)
         throw ContentLimit("minimalw");
-    return NumBars();
+    return _piece.NumBars();
 }
 
-void Piece::ChangeBarStretch(int delta)
+void PieceLayouter::ChangeBarStretch(int delta)
 {
-    if (_selectedBlocks.empty())
+    if (_piece._selectedBlocks.empty())
         return;
-    const SelectedBlock& block = _selectedBlocks.front();
-    for (int b = std::max(0, block.firstBar); b <= block.lastBar && b < NumBars(); ++b) {
-        MasterBar* bar = _barList.GetBarChecked(b);
+    const SelectedBlock& block = _piece._selectedBlocks.front();
+    for (int b = std::max(0, block.firstBar); b <= block.lastBar && b < _piece.NumBars(); ++b) {
+        MasterBar* bar = _piece._barList.GetBarChecked(b);
         if (delta == 1)
             bar->IncStretch();
         else if (delta == -1)
@@ -458,19 +444,19 @@ void Piece::ChangeBarStretch(int delta)
         else
             bar->ResetStretch();
     }
-    SetUpdateFlags(kAllFormatting);
+    _piece.SetUpdateFlags(Piece::kAllFormatting);
 }
 
-void Piece::ClearAllUserStretches(bool wholePiece)
+void PieceLayouter::ClearAllUserStretches(bool wholePiece)
 {
-    int first = 0, last = NumBars() - 1;
+    int first = 0, last = _piece.NumBars() - 1;
     if (!wholePiece) {
-        if (_selectedBlocks.empty())
+        if (_piece._selectedBlocks.empty())
             return;
-        first = std::max(0, _selectedBlocks.front().firstBar);
-        last = std::min(last, _selectedBlocks.front().lastBar);
+        first = std::max(0, _piece._selectedBlocks.front().firstBar);
+        last = std::min(last, _piece._selectedBlocks.front().lastBar);
     }
     for (int b = first; b <= last; ++b)
-        _barList.GetBarChecked(b)->ResetStretch();
-    SetUpdateFlags(kAllFormatting);
+        _piece._barList.GetBarChecked(b)->ResetStretch();
+    _piece.SetUpdateFlags(Piece::kAllFormatting);
 }

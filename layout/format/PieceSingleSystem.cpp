@@ -1,5 +1,7 @@
 // PieceSingleSystem.cpp: the roll view of a piece: its bars laid out in one system that the
 // window scrolls along, and the page systems kept aside until the page view takes them back.
+#include "layout/format/PieceLayouter.h"
+
 #include "document/Piece.h"
 
 #include "core/app/AppSettings.h"
@@ -29,22 +31,22 @@ int WindowWidth(const Piece& piece)
 
 }  // namespace
 
-bool Piece::InSingleSystemView() const
+bool PieceLayouter::InSingleSystemView() const
 {
-    const PieceLayout* layout = FindLayout();
+    const PieceLayout* layout = _piece.FindLayout();
     return layout && layout->_singleSystem;
 }
 
-void Piece::FormatSingleSystem()
+void PieceLayouter::FormatSingleSystem()
 {
-    PieceLayout& layout = GetLayout();
+    PieceLayout& layout = _piece.GetLayout();
     // Bars never prepared have no springs to lay out.
-    if (TestUpdateFlags(kPrepareBars) || layout._prepareCount == 0) {
+    if (_piece.TestUpdateFlags(Piece::kPrepareBars) || layout._prepareCount == 0) {
         PrepareFormatting();
-        ClearUpdateFlags(kPrepareBars);
+        _piece.ClearUpdateFlags(Piece::kPrepareBars);
     }
-    const int bars = NumBars();
-    _rollViewBar = std::clamp(_rollViewBar, 0, std::max(bars - 1, 0));
+    const int bars = _piece.NumBars();
+    _piece._rollViewBar = std::clamp(_piece._rollViewBar, 0, std::max(bars - 1, 0));
     // Entering the view lays the system out unbounded first, then once more at the window's width.
     const bool entering = !layout._singleSystem;
     if (entering) {
@@ -52,19 +54,19 @@ void Piece::FormatSingleSystem()
         layout._pageSystems = std::move(layout._systems);
         layout._systems.clear();
         layout._singleSystem = true;
-        SetUpdateFlags(kLineBreaks);
+        _piece.SetUpdateFlags(Piece::kLineBreaks);
     }
     if (bars < 1) {
         layout._systems.clear();
-        ClearUpdateFlags(kLineBreaks | kPrepareBars);
+        _piece.ClearUpdateFlags(Piece::kLineBreaks | Piece::kPrepareBars);
         return;
     }
     const bool softScroll = AppSettings::_allowSoftScroll;
-    if (layout._systems.empty() || (!layout._layoutLock && TestUpdateFlags(kLineBreaks))) {
+    if (layout._systems.empty() || (!layout._layoutLock && _piece.TestUpdateFlags(Piece::kLineBreaks))) {
         layout._singleSystemX = layout._braceWidth + 100;
         LineBreakList list;
         list.Add(0, 0);
-        const int start = softScroll ? 0 : _rollViewBar;
+        const int start = softScroll ? 0 : _piece._rollViewBar;
         if (start > 0)
             list.Add(start, start);
         list.Add(bars, bars - start);
@@ -75,23 +77,23 @@ void Piece::FormatSingleSystem()
         SystemLine& created = *layout._systems.front();
         created._lineIndex = 0;
         created._x = layout._singleSystemX;
-        ClearUpdateFlags(kLineBreaks);
+        _piece.ClearUpdateFlags(Piece::kLineBreaks);
     }
     SystemLine& system = *layout._systems.front();
     PrepareSpans();
-    const int width = softScroll || entering ? INT_MAX : WindowWidth(*this) - layout._singleSystemX;
+    const int width = softScroll || entering ? INT_MAX : WindowWidth(_piece) - layout._singleSystemX;
     system.FillToWidth(width);
     UpdateBarLineNumbers(true);
 
-    system.Justify(_pDoc ? _pDoc->_roleStretch : 0.0);
-    system._nameMode = _roleName;
+    system.Justify(_piece._pDoc ? _piece._pDoc->_roleStretch : 0.0);
+    system._nameMode = _piece._roleName;
 
     for (int b = system.GetFirstBar(); b <= system.GetLastBar(); ++b)
         FinishBar(b);
-    for (Voice* voice : _voices)
+    for (Voice* voice : _piece._voices)
         voice->BeamPostStep();
     BreakVoiceSpans();
-    for (Voice* voice : _voices)
+    for (Voice* voice : _piece._voices)
         voice->LinkSyllables();
     FormSpans(system.GetFirstBar(), system._firstBarBeyond);
     system.RefreshRows();
@@ -99,7 +101,7 @@ void Piece::FormatSingleSystem()
     UpdateVerticalExtents();
     UpdateAfterLineBreak();
     system.MeasureRows();
-    if (_detectStaffCollision)
+    if (_piece._detectStaffCollision)
         system.EnforceStaffDistances();
     // What crosses staves was formed before the rows had their places: formed again there.
     PlaceStaffBarsAtRows(system);
@@ -107,19 +109,19 @@ void Piece::FormatSingleSystem()
     system.UpdateBounds();
     system.SetYFromTop(0);
     system._pageIndex = 0;
-    ClearUpdateFlags(kLineBreaks | kPrepareBars);
+    _piece.ClearUpdateFlags(Piece::kLineBreaks | Piece::kPrepareBars);
 
     if (entering)
         FormatSingleSystem();   // once more, now with the window's real width
 }
 
-CPoint Piece::GetContinuousViewSize()
+CPoint PieceLayouter::GetContinuousViewSize()
 {
-    const PieceLayout* layout = FindLayout();
+    const PieceLayout* layout = _piece.FindLayout();
     if (!layout || !layout->_singleSystem || layout->_systems.empty()) {
-        SetUpdateFlags(kLineBreaks);
+        _piece.SetUpdateFlags(Piece::kLineBreaks);
         FormatSingleSystem();
-        layout = FindLayout();
+        layout = _piece.FindLayout();
         if (!layout || layout->_systems.empty())
             return CPoint(0, 0);
     }
@@ -147,9 +149,9 @@ const SystemLine* SingleSystemOf(const Piece& piece)
 
 }  // namespace
 
-int Piece::GetCurrentStartBar() const
+int PieceLayouter::GetCurrentStartBar() const
 {
-    const SystemLine* system = SingleSystemOf(*this);
+    const SystemLine* system = SingleSystemOf(_piece);
     if (!system)
         return 0;
     if (!AppSettings::_allowSoftScroll || system->_visibleState != 2)
@@ -157,9 +159,9 @@ int Piece::GetCurrentStartBar() const
     return BarOrSystemEnd(*system, system->_leftEdgeBar);
 }
 
-int Piece::GetCurrentEndBar() const
+int PieceLayouter::GetCurrentEndBar() const
 {
-    const SystemLine* system = SingleSystemOf(*this);
+    const SystemLine* system = SingleSystemOf(_piece);
     if (!system)
         return 0;
     if (!AppSettings::_allowSoftScroll || system->_visibleState != 2)
@@ -167,18 +169,19 @@ int Piece::GetCurrentEndBar() const
     return BarOrSystemEnd(*system, system->_lastVisibleBar);
 }
 
-void Piece::LeaveSingleSystemView()
+void PieceLayouter::LeaveSingleSystemView()
 {
-    PieceLayout& layout = GetLayout();
+    PieceLayout& layout = _piece.GetLayout();
     if (!layout._singleSystem)
         return;
     layout._singleSystem = false;
     layout._systems = std::move(layout._pageSystems);
     layout._pageSystems.clear();
     // The roll view moved the bars; the page systems place them again.
-    SetUpdateFlags(kJustify);
+    _piece.SetUpdateFlags(Piece::kJustify);
+    const int bars = _piece.NumBars();
     const bool stale = layout._systems.empty() || std::any_of(layout._systems.begin(), layout._systems.end(),
-                                                              [this](const auto& s) { return s->GetLastBar() >= NumBars(); });
+                                                              [bars](const auto& s) { return s->GetLastBar() >= bars; });
     if (stale)
-        SetUpdateFlags(kLineBreaks);
+        _piece.SetUpdateFlags(Piece::kLineBreaks);
 }

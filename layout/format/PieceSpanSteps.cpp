@@ -1,6 +1,8 @@
 // PieceSpanSteps.cpp: what follows line breaking: the voices' lines and beams cut into one
 // part per system (and joined again before the next break), laid out in their systems, and
 // the voltas cut into segments that the staves of each system draw.
+#include "layout/format/PieceLayouter.h"
+
 #include "document/Piece.h"
 
 #include "core/app/CommandBase.h"
@@ -35,18 +37,18 @@ bool EditingVoltaText()
 
 }  // namespace
 
-void Piece::PrepareSpans()
+void PieceLayouter::PrepareSpans()
 {
-    for (Voice* voice : _voices) {
+    for (Voice* voice : _piece._voices) {
         voice->UnbreakSpans();
         voice->UnbreakTies();
         voice->MergeSplitBeams();
     }
 }
 
-void Piece::BreakVoiceSpans(bool systemsKept)
+void PieceLayouter::BreakVoiceSpans(bool systemsKept)
 {
-    for (Voice* voice : _voices) {
+    for (Voice* voice : _piece._voices) {
         // Under kept systems, beams already cut stay as they were cut.
         if (!systemsKept || voice->_beamsJoined)
             voice->SplitBeamsAtSystems();
@@ -58,11 +60,11 @@ void Piece::BreakVoiceSpans(bool systemsKept)
     }
 }
 
-void Piece::FormSpans(int first, int last)
+void PieceLayouter::FormSpans(int first, int last)
 {
     const char* where = "FormSpans";
     try {
-        for (Voice* voice : _voices) {
+        for (Voice* voice : _piece._voices) {
             voice->LayoutSpans(first, last);
             voice->LayoutTies(first, last);
             voice->LayoutTuplets(first, last);
@@ -82,23 +84,23 @@ void Piece::FormSpans(int first, int last)
     }
 }
 
-void Piece::UpdateAfterLineBreak()
+void PieceLayouter::UpdateAfterLineBreak()
 {
     if (EditingVoltaText())
         return;
     // The bars forget the volta marks of the last breaking; every volta is linked to its
     // first bar again and cut into one segment per system. Cutting deletes the shapes of
     // the old segments.
-    RelinkVoltas();
-    for (const auto& volta : _voltas)
-        volta->BuildSegments(_barList);
-    const PieceLayout* layout = FindLayout();
+    _piece.RelinkVoltas();
+    for (const auto& volta : _piece._voltas)
+        volta->BuildSegments(_piece._barList);
+    const PieceLayout* layout = _piece.FindLayout();
     if (!layout)
         return;
     // Each segment, found at the master bar it begins at, is drawn by the staff of the
     // system's first row, and by every other shown staff that shows voltas.
-    for (int b = 0; b < NumBars(); ++b) {
-        VoltaSegment* segment = _barList.GetBar(static_cast<unsigned>(b))->GetVoltaSegment();
+    for (int b = 0; b < _piece.NumBars(); ++b) {
+        VoltaSegment* segment = _piece._barList.GetBar(static_cast<unsigned>(b))->GetVoltaSegment();
         if (!segment)
             continue;
         const int system = layout->FindSystemOfBar(b);
@@ -107,9 +109,9 @@ void Piece::UpdateAfterLineBreak()
         const SystemLine& line = *layout->GetSystem(system);
         for (int row = 0; row < line.NumRows(); ++row) {
             const int index = line.GetRow(row).staff;
-            if (index < 0 || index >= NumStaves())
+            if (index < 0 || index >= _piece.NumStaves())
                 continue;
-            MasterStaff* staff = GetStaff(index);
+            MasterStaff* staff = _piece.GetStaff(index);
             if (row > 0 && !staff->_volta)
                 continue;
             if (b > staff->NumBars())
@@ -120,11 +122,11 @@ void Piece::UpdateAfterLineBreak()
     }
 }
 
-void Piece::ReformCrossStaffSpans()
+void PieceLayouter::ReformCrossStaffSpans()
 {
     // Staves moved apart within their systems: what a voice draws across its staves is
     // formed again for the new distances, its beams first.
-    for (Voice* voice : _voices) {
+    for (Voice* voice : _piece._voices) {
         if (!voice->IsCrossStaff())
             continue;
         voice->InvalidateBeams(0, -1);
@@ -135,14 +137,14 @@ void Piece::ReformCrossStaffSpans()
     }
 }
 
-void Piece::RefreshCrossStaffSpans()
+void PieceLayouter::RefreshCrossStaffSpans()
 {
     // The staves kept their distances. The beams across them took this layout's positions in
     // the beam step of the formatting, unless the layout lock skipped that step.
-    const PieceLayout* layout = FindLayout();
+    const PieceLayout* layout = _piece.FindLayout();
     if (!layout || !layout->_layoutLock)
         return;
-    for (Voice* voice : _voices)
+    for (Voice* voice : _piece._voices)
         if (voice->IsCrossStaff())
             voice->BeamPostStep();
 }

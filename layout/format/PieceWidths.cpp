@@ -1,5 +1,7 @@
 // PieceWidths.cpp: the room before the systems (braces, brackets and staff names), the
 // piece's margins, the formatting after undo, and the resets after bars came or went.
+#include "layout/format/PieceLayouter.h"
+
 #include "document/Piece.h"
 
 #include "document/BarlineKind.h"
@@ -38,60 +40,61 @@ int TextWidth(const TextObject* text)
 
 }  // namespace
 
-void Piece::ComputeBraceWidth()
+void PieceLayouter::ComputeBraceWidth()
 {
-    PieceLayout& layout = GetLayout();
-    const size_t staves = static_cast<size_t>(NumStaves());
+    PieceLayout& layout = _piece.GetLayout();
+    const size_t staves = static_cast<size_t>(_piece.NumStaves());
     std::vector<bool> inBrace(staves, false), inBracket(staves, false);
-    const int a = GroupingRoom(*this, _braceGroup.get(), BarlineKind::kBraceWidth, BarlineKind::kBraceGap, inBrace);
+    const int a =
+        GroupingRoom(_piece, _piece._braceGroup.get(), BarlineKind::kBraceWidth, BarlineKind::kBraceGap, inBrace);
     const int c =
-        GroupingRoom(*this, _bracketGroup.get(), BarlineKind::kBracketWidth, BarlineKind::kBracketGap, inBracket);
+        GroupingRoom(_piece, _piece._bracketGroup.get(), BarlineKind::kBracketWidth, BarlineKind::kBracketGap, inBracket);
     bool both = false;
     for (size_t s = 0; s < staves; ++s) {
         both = both || (inBrace[s] && inBracket[s]);
         // The staves keep their marks: the drawing moves a bracket that holds a braced
         // staff out of the brace's way, and a click beside them tells the two apart.
-        MasterStaff* staff = GetStaff(static_cast<int>(s));
+        MasterStaff* staff = _piece.GetStaff(static_cast<int>(s));
         staff->_toolFlagA = inBrace[s];
         staff->_toolFlagB = inBracket[s];
     }
     layout._braceWidth = both ? a + c : std::max(a, c);
 }
 
-void Piece::ComputeNameIndents()
+void PieceLayouter::ComputeNameIndents()
 {
-    PieceLayout& layout = GetLayout();
+    PieceLayout& layout = _piece.GetLayout();
     // The roll view's system starts after the braces whatever the names.
     layout._singleSystemX = layout._braceWidth + 100;
-    SetUpdateFlags(kIndent);
+    _piece.SetUpdateFlags(Piece::kIndent);
     // The widest name of each kind; a staff that names its group shows the group's name.
     int full = 0, abbreviated = 0;
-    for (int s = 0; s < NumStaves(); ++s) {
-        const MasterStaff* staff = GetStaff(s);
+    for (int s = 0; s < _piece.NumStaves(); ++s) {
+        const MasterStaff* staff = _piece.GetStaff(s);
         full = std::max({full, TextWidth(staff->GetNameText()), TextWidth(staff->GetNameGroupText())});
         abbreviated =
             std::max({abbreviated, TextWidth(staff->GetAbbrevText()), TextWidth(staff->GetAbbrevGroupText())});
     }
     auto indent = [&](int mode) {
         const int names = mode == 2 ? full : mode == 1 ? abbreviated : 0;
-        return (names != 0 ? names + _sysNameGap : 0) + layout._braceWidth;
+        return (names != 0 ? names + _piece._sysNameGap : 0) + layout._braceWidth;
     };
-    layout._nameRoom[0] = indent(_firstName);
-    layout._nameRoom[1] = indent(_restName);
+    layout._nameRoom[0] = indent(_piece._firstName);
+    layout._nameRoom[1] = indent(_piece._restName);
     // An indent set by hand (or read with the file) stays as it is stored; the lines still
     // take at least the room above (GetLineIndent).
-    if (_autoIndent)
-        _leftIndent.assign({layout._nameRoom[0], layout._nameRoom[1]});
+    if (_piece._autoIndent)
+        _piece._leftIndent.assign({layout._nameRoom[0], layout._nameRoom[1]});
 }
 
-int Piece::FormatAfterChange(const std::vector<int>& barCounts)
+int PieceLayouter::FormatAfterChange(const std::vector<int>& barCounts)
 {
     CreateSystemsFromBarCounts(barCounts);
     UpdateBarLineNumbers(false);
     RefreshSystems();
-    ClearUpdateFlags(kLineBreaks);
+    _piece.ClearUpdateFlags(Piece::kLineBreaks);
     // The lines stand as stored: the bars are justified in them, not broken again.
-    SetUpdateFlags(kJustify);
+    _piece.SetUpdateFlags(Piece::kJustify);
     return FormatToLines();
 }
 
@@ -111,45 +114,45 @@ void KeepMarginsInside(Piece& piece, int oldLeft, int oldRight, int printable)
 
 }  // namespace
 
-int Piece::SetLeftMargin(int value, bool moveOther)
+int PieceLayouter::SetLeftMargin(int value, bool moveOther)
 {
-    const int printable = GetPrintableWidth();
-    const int oldLeft = lskip, oldRight = rskip;
-    lskip = std::max(value, 0);
+    const int printable = _piece.GetPrintableWidth();
+    const int oldLeft = _piece.lskip, oldRight = _piece.rskip;
+    _piece.lskip = std::max(value, 0);
     if (moveOther)
-        rskip = std::max(oldRight - (lskip - oldLeft), 0);
-    KeepMarginsInside(*this, oldLeft, oldRight, printable);
+        _piece.rskip = std::max(oldRight - (_piece.lskip - oldLeft), 0);
+    KeepMarginsInside(_piece, oldLeft, oldRight, printable);
     return printable;
 }
 
-int Piece::SetRightMargin(int x, bool moveOther)
+int PieceLayouter::SetRightMargin(int x, bool moveOther)
 {
-    const int printable = GetPrintableWidth();
-    const int oldLeft = lskip, oldRight = rskip;
-    rskip = std::max(printable - x, 0);
+    const int printable = _piece.GetPrintableWidth();
+    const int oldLeft = _piece.lskip, oldRight = _piece.rskip;
+    _piece.rskip = std::max(printable - x, 0);
     if (moveOther)
-        lskip = std::max(oldLeft - (rskip - oldRight), 0);
-    KeepMarginsInside(*this, oldLeft, oldRight, printable);
+        _piece.lskip = std::max(oldLeft - (_piece.rskip - oldRight), 0);
+    KeepMarginsInside(_piece, oldLeft, oldRight, printable);
     return printable;
 }
 
-void Piece::AfterBarCountChange()
+void PieceLayouter::AfterBarCountChange()
 {
-    _location.Reset();
-    SetUpdateFlags(kAllFormatting);
-    _lineBreak.controllines = false;
-    _rollViewBar = NumBars() > 0 ? std::min(_rollViewBar, NumBars() - 1) : -1;
-    _midiTracksValid = false;
-    if (_format)
-        _format->_pagesValid = false;
+    _piece._location.Reset();
+    _piece.SetUpdateFlags(Piece::kAllFormatting);
+    _piece._lineBreak.controllines = false;
+    _piece._rollViewBar = _piece.NumBars() > 0 ? std::min(_piece._rollViewBar, _piece.NumBars() - 1) : -1;
+    _piece._midiTracksValid = false;
+    if (_piece._format)
+        _piece._format->_pagesValid = false;
 }
 
-void Piece::ResetBarAdjustments()
+void PieceLayouter::ResetBarAdjustments()
 {
-    for (int b = 0; b < NumBars(); ++b) {
-        MasterBar* bar = _barList.GetBarChecked(b);
+    for (int b = 0; b < _piece.NumBars(); ++b) {
+        MasterBar* bar = _piece._barList.GetBarChecked(b);
         bar->ResetStretch();
         bar->_nodeShifts.clear();
     }
-    SetUpdateFlags(kAllFormatting);
+    _piece.SetUpdateFlags(Piece::kAllFormatting);
 }

@@ -5,6 +5,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "layout/format/PieceLayout.h"
+#include "layout/format/PieceLayouter.h"
 #include "layout/format/SystemLine.h"
 
 #include <algorithm>
@@ -43,23 +44,23 @@ void SystemRows::Finish()
     _changed.clear();
 }
 
-void Piece::RestoreStaffPositions()
+void PieceLayouter::RestoreStaffPositions()
 {
-    if (_staffPositions.Empty() || !FindLayout())
+    if (_piece._staffPositions.Empty() || !_piece.FindLayout())
         return;
-    SystemRows rows(GetLayout());
+    SystemRows rows(_piece.GetLayout());
     // Restoring forgets the entries that no longer fit: walk the system numbers first.
     std::vector<int> systems;
-    for (const auto& entry : _staffPositions.Entries())
+    for (const auto& entry : _piece._staffPositions.Entries())
         systems.push_back(entry.first);
     for (int system : systems)
-        _staffPositions.Restore(system, rows);
+        _piece._staffPositions.Restore(system, rows);
     rows.Finish();
 }
 
-bool Piece::MoveStaffRow(int system, int row, int offset)
+bool PieceLayouter::MoveStaffRow(int system, int row, int offset)
 {
-    PieceLayout& layout = GetLayout();
+    PieceLayout& layout = _piece.GetLayout();
     if (system < 0 || system >= layout.NumSystems())
         return false;
     SystemLine& line = *layout.GetSystem(system);
@@ -69,7 +70,7 @@ bool Piece::MoveStaffRow(int system, int row, int offset)
     SystemRows rows(layout);
     rows.SetRowY(system, row, offset);
     rows.Finish();
-    _staffPositions.Capture(system, rows);
+    _piece._staffPositions.Capture(system, rows);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "document/PagePainter.h"
 #include "document/PieceFormatter.h"
 #include "document/Snapshots.h"
+#include "document/PieceLayoutOperations.h"
 #include "midi/SymbolPlayback.h"
 #include "testing/ProgramState.h"
 
@@ -23,6 +24,7 @@ namespace {
     AddInstalledHook<&TheOxelStorage, &SetOxelStorage>("Oxel reader and writer"),
     AddInstalledHook<&TheMusicXMLWriter, &SetMusicXMLWriter>("MusicXML writer"),
     AddInstalledHook<&TheModelCommands, &SetModelCommands>("commands of the model"),
+    AddDefaultHook<&SetPieceLayoutOperations>("piece layout operations"),
     AddDefaultHook<&SetOxelCommandRunner>("Oxel command runner"),
     AddDefaultHook<&SetSnapshots>("undo snapshots"),
     // Reading a document puts its symbol playback table in force for the whole program.

@@ -10,6 +10,7 @@
 #include "document/Piece.h"
 #include "files/native/NativeSnapshots.h"
 #include "document/VListElement.h"
+#include "layout/format/PieceLayouter.h"
 
 #include <lua.hpp>
 
@@ -96,7 +97,7 @@ TEST_F(PageAndVoiceCommands, VoiceSwitchMakesTheVoiceCurrentOnEveryStaff)
 TEST_F(PageAndVoiceCommands, SystemsPerPageStepTheDistanceAndUndoBringsItBack)
 {
     Piece& piece = *doc->GetPiece(0);
-    const std::vector<int> steps = piece.ComputeSystemsPerPageSteps();
+    const std::vector<int> steps = PieceLayouter(piece).ComputeSystemsPerPageSteps();
     ASSERT_GE(steps.size(), 3u);
     piece._systemDist = steps[1];
     ASSERT_TRUE(Run("IncLinesPerPage"));

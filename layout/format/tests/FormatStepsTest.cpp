@@ -9,6 +9,7 @@
 #include "document/Snapshots.h"
 #include "files/native/NativeSnapshots.h"
 #include "layout/format/PieceLayout.h"
+#include "layout/format/PieceLayouter.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "document/VListElement.h"
 #include "layout/xdc/RecordingDC.h"
@@ -235,7 +236,7 @@ TEST(FormatSteps, TheTotalFitTraceShowsEveryStepAndTheLinesItFound)
     EXPECT_NE(test.find("Dehnung    0: "), std::string::npos);
     EXPECT_NE(test.find("Dehnung -100: "), std::string::npos);
     EXPECT_NE(test.find("Dehnung  100: "), std::string::npos);
-    EXPECT_GT(p.GetMaxSingleBarStretch(), -1.0f);
+    EXPECT_GT(PieceLayouter(p).GetMaxSingleBarStretch(), -1.0f);
 }
 
 // -- staff groupings of each system
@@ -384,7 +385,7 @@ TEST(FormatSteps, APiecePlacedOnAPageTakesOnePageForAllItsSystems)
     ASSERT_EQ(p.GetLayout().NumSystems(), 40);
     EXPECT_GT(p.DistributeSystemsOnPages(), 1);
 
-    PieceFrame* frame = p.BreakIntoSinglePage();
+    PieceFrame* frame = PieceLayouter(p).BreakIntoSinglePage();
     ASSERT_NE(frame, nullptr);
     const PieceLayout& layout = p.GetLayout();
     ASSERT_EQ(layout._pages.size(), 1u);
@@ -549,7 +550,7 @@ TEST(FormatSteps, FormattingAfterAChangeKeepsTheStoredLines)
     const PieceLayout& layout = p.GetLayout();
     for (int i = 0; i < layout.NumSystems(); ++i) {
         const SystemLine& s = *layout.GetSystem(i);
-        EXPECT_EQ(s._width, p.GetLineWidth(i)) << i;
+        EXPECT_EQ(s._width, PieceLayouter(p).GetLineWidth(i)) << i;
         for (int b = s._firstBar + 1; b <= s._lastBar; ++b)
             EXPECT_GT(p.GetBarList().GetBar(b)->_xPos, p.GetBarList().GetBar(b - 1)->_xPos);
     }
@@ -593,7 +594,7 @@ TEST(FormatSteps, AfterBarsCameOrWentTheLinesFollowTheStretch)
     MasterBar& bar = *p.GetBarList().GetBar(3);
     bar._userStretch = 30;
     bar._nodeShifts.push_back(NodeShift{});
-    p.ResetBarAdjustments();
+    PieceLayouter(p).ResetBarAdjustments();
     EXPECT_EQ(bar._userStretch, 0);
     EXPECT_TRUE(bar._nodeShifts.empty());
 }

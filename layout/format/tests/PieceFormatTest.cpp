@@ -10,6 +10,7 @@
 #include "files/oxel/document/DocParser.h"
 #include "files/oxel/document/DocWriter.h"
 #include "layout/format/PieceLayout.h"
+#include "layout/format/PieceLayouter.h"
 #include "document/tests/PieceOxelFixture.h"
 #include "testing/RecordingUi.h"
 #include "voices/BarRecord.h"
@@ -124,7 +125,7 @@ TEST(PieceFormat, UserStretchWidensEveryGap)
     p.PrepareFormatting();
     const std::vector<DynDist> plain = p.GetBarList().GetBar(0)->_springs;
     p.GetBarList().GetBar(0)->IncStretch();
-    p.PrepareBar(0);
+    PieceLayouter(p).PrepareBar(0);
     const std::vector<DynDist>& wider = p.GetBarList().GetBar(0)->_springs;
     ASSERT_EQ(wider.size(), plain.size());
     for (size_t i = 0; i < plain.size(); ++i) {
@@ -412,7 +413,7 @@ TEST(PieceFormat, OneLineMoreOrFewerFollowsTheSelection)
 
     // Inside one line: the selected bars get wider.
     p._selectedBlocks = {SelectedBlock{2, 0, 3, 0}};
-    EXPECT_TRUE(p.SelectionInsideOneLine());
+    EXPECT_TRUE(PieceLayouter(p).SelectionInsideOneLine());
     p.FormatLonger();
     EXPECT_EQ(p.GetBarList().GetBar(2)->_userStretch, 10);
     EXPECT_EQ(p.GetBarList().GetBar(4)->_userStretch, 0);
@@ -421,7 +422,7 @@ TEST(PieceFormat, OneLineMoreOrFewerFollowsTheSelection)
 
     // The first two whole lines become three; the lines around them are fixed.
     p._selectedBlocks = {SelectedBlock{0, 0, 15, 0}};
-    EXPECT_TRUE(p.SelectionCoversWholeLines());
+    EXPECT_TRUE(PieceLayouter(p).SelectionCoversWholeLines());
     p.FormatLonger();
     ASSERT_EQ(p._savedSystems.size(), 3u);
     EXPECT_EQ(p._savedSystems[0] + p._savedSystems[1] + p._savedSystems[2], 16);

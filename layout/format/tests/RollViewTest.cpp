@@ -6,6 +6,7 @@
 #include "document/MasterBar.h"
 #include "document/Piece.h"
 #include "layout/format/PieceLayout.h"
+#include "layout/format/PieceLayouter.h"
 #include "layout/format/SystemLine.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "layout/xdc/RecordingDC.h"
@@ -174,8 +175,8 @@ TEST(RollView, TheCurrentStartAndEndBarsFollowTheWindowWithSoftScrolling)
         ShowRollView(p);
         SystemLine& s = *p.GetRollViewSystem();
         EXPECT_EQ(p.GetCurrentStartBar(), 5);
-        EXPECT_EQ(p.GetCurrentEndBar(), std::max(s._lastFittingBar, 5));
-        EXPECT_LT(p.GetCurrentEndBar(), p.NumBars() - 1);
+        EXPECT_EQ(PieceLayouter(p).GetCurrentEndBar(), std::max(s._lastFittingBar, 5));
+        EXPECT_LT(PieceLayouter(p).GetCurrentEndBar(), p.NumBars() - 1);
         // A window computed over it changes nothing: the system is the view.
         s.ComputeVisibleBars(s._x + 5000, 4000);
         EXPECT_EQ(p.GetCurrentStartBar(), 5);
@@ -214,7 +215,7 @@ TEST(RollView, TheCurrentStartAndEndBarsFollowTheWindowWithSoftScrolling)
             while (end < p.NumBars() - 1 && barAt(end)->_endX < c.left + width)
                 ++end;
         }
-        EXPECT_EQ(p.GetCurrentEndBar(), end);
+        EXPECT_EQ(PieceLayouter(p).GetCurrentEndBar(), end);
         if (c.tenVisible >= 0) {
             EXPECT_EQ(s.IsBarVisible(10), c.tenVisible == 1);
         }

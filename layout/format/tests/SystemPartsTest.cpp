@@ -6,6 +6,7 @@
 #include "document/MasterStaff.h"
 #include "files/native/NativeDocument.h"
 #include "layout/format/PieceLayout.h"
+#include "layout/format/PieceLayouter.h"
 #include "layout/format/SystemLine.h"
 #include "layout/pages/SystemClick.h"
 #include "layout/pages/tests/FormattedPiece.h"
@@ -146,7 +147,7 @@ TEST(SystemParts, ASlurAWedgeAndAnOctaveLineGetAPartInEachSystem)
     EXPECT_EQ(Parts(voice), "0-0 0-0 0-0 * 1-1 1-1 1-1");
 
     // Joined again: each line ends at its event.
-    f.P().PrepareSpans();
+    PieceLayouter(f.P()).PrepareSpans();
     EXPECT_EQ(Parts(voice), "0-1 0-1 0-1");
     EXPECT_EQ(voice._spanTailCount, 0);
     for (SpannedObject* span : voice._spans) {

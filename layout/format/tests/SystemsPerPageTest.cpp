@@ -1,6 +1,7 @@
 // SystemsPerPageTest.cpp: the steps of the system distance for one more or one fewer system per page.
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "layout/format/PieceLayouter.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ TEST(SystemsPerPage, StepsFitOneTwoAndMoreSystemsOnThePage)
 {
     OnePiece f;
     ASSERT_EQ(f.doc._printableHeight, 27000);
-    const std::vector<int> steps = f.piece->ComputeSystemsPerPageSteps();
+    const std::vector<int> steps = PieceLayouter(*f.piece).ComputeSystemsPerPageSteps();
     // without a layout a system counts as 700 high: 27000 / 700 systems at most
     ASSERT_EQ(steps.size(), 38u);
     EXPECT_EQ(steps[0], 26300);

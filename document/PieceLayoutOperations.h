@@ -1,0 +1,69 @@
+// PieceLayoutOperations.h: the formatting work a piece asks of the layout library by name.
+//
+// A piece keeps the names its callers use (`Piece::AddLine`, `Piece::FormatToLines` ...) and
+// forwards each to the operations installed here; the layout library's are in force unless
+// others are set. The passes a piece's update flags ask for are a hook of their own
+// (PieceFormatter.h), so a test that installs its own passes still formats with these.
+#pragma once
+
+#include "core/stream/CPoint.h"
+#include "platform/ScopedHook.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Piece;
+class PieceLayout;
+
+class PieceLayoutOperations
+{
+public:
+    virtual ~PieceLayoutOperations() = default;
+    // What formatting keeps per piece, new and empty.
+    virtual std::shared_ptr<PieceLayout> NewLayout() = 0;
+    virtual void PrepareFormatting(Piece& piece) = 0;
+    virtual int UpdateBarMaxima(Piece& piece) = 0;
+    virtual void ChangeBarStretch(Piece& piece, int delta) = 0;
+    virtual void ClearAllUserStretches(Piece& piece, bool wholePiece) = 0;
+    virtual void BreakIntoLines(Piece& piece) = 0;
+    virtual int AddLine(Piece& piece) = 0;
+    virtual int RemoveLine(Piece& piece) = 0;
+    virtual std::vector<int> GetAllLineBarCounts(const Piece& piece) = 0;
+    virtual void FixLines(Piece& piece, int n) = 0;
+    virtual void ClearFixedLines(Piece& piece) = 0;
+    virtual bool MoveBarIntoLine(Piece& piece, int line, bool keepFollowing) = 0;
+    virtual bool MoveBarOutOfLine(Piece& piece, int line, bool keepFollowing) = 0;
+    virtual std::string TraceTotalFit(const Piece& piece) = 0;
+    virtual std::string TestTotalFit(const Piece& piece) = 0;
+    virtual void SetLineIndent(Piece& piece, int line, int value) = 0;
+    virtual void SetLineRightIndent(Piece& piece, int line, int value) = 0;
+    virtual void FormatLonger(Piece& piece) = 0;
+    virtual void FormatShorter(Piece& piece) = 0;
+    virtual void BreakWithFixedBlock(Piece& piece, int delta) = 0;
+    virtual int FormatToLines(Piece& piece) = 0;
+    virtual void UpdateBarLineNumbers(Piece& piece, bool continuous) = 0;
+    virtual void UpdateBarNumberVisibility(Piece& piece) = 0;
+    virtual void FormatSingleSystem(Piece& piece) = 0;
+    virtual bool InSingleSystemView(const Piece& piece) = 0;
+    virtual void LeaveSingleSystemView(Piece& piece) = 0;
+    virtual CPoint GetContinuousViewSize(Piece& piece) = 0;
+    virtual int GetCurrentStartBar(const Piece& piece) = 0;
+    virtual int FormatAfterChange(Piece& piece, const std::vector<int>& barCounts) = 0;
+    virtual int SetLeftMargin(Piece& piece, int value, bool moveOther) = 0;
+    virtual int SetRightMargin(Piece& piece, int x, bool moveOther) = 0;
+    virtual void AfterBarCountChange(Piece& piece) = 0;
+    virtual void UpdateAfterLineBreak(Piece& piece) = 0;
+    virtual void RestoreStaffPositions(Piece& piece) = 0;
+    virtual bool MoveStaffRow(Piece& piece, int system, int row, int offset) = 0;
+    virtual int DistributeSystemsOnPages(Piece& piece) = 0;
+    virtual void FixAllPageBreaks(Piece& piece) = 0;
+    virtual void JustifyPageVertically(Piece& piece, int page, int percent, int tolerance) = 0;
+    virtual int ChangeSystemsPerPage(Piece& piece, int delta) = 0;
+};
+
+// The installed operations; the layout library's until SetPieceLayoutOperations is called.
+PieceLayoutOperations& ThePieceLayoutOperations();
+// Installs `operations` (not owned; nullptr restores the layout library's).
+void SetPieceLayoutOperations(PieceLayoutOperations* operations);
+using ScopedPieceLayoutOperations = ScopedHook<&SetPieceLayoutOperations>;
