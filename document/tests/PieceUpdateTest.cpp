@@ -130,6 +130,18 @@ TEST(PieceUpdateFlags, HeadlessPassesClearWhatTheyConsume)
     EXPECT_EQ(pages._updateFlags, 0);
 }
 
+TEST(PieceUpdateFlags, PassesATestInstallsLeaveTheFormattingMembersToTheLayout)
+{
+    RecordingFormatter recorder;
+    ScopedPieceFormatter installed(&recorder);
+    auto piece = PieceWithVoices(1, 6);
+    piece->PrepareFormatting();
+    piece->FormatToLines();
+    EXPECT_EQ(recorder.calls, "");
+    EXPECT_GT(piece->NumSystems(), 0);
+    EXPECT_EQ(piece->GetAllLineBarCounts().size(), static_cast<size_t>(piece->NumSystems()));
+}
+
 TEST(PieceUpdateFlags, ReformatAndPageFormatChange)
 {
     RecordingFormatter recorder;
