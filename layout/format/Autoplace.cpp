@@ -191,7 +191,7 @@ void AddAccidentalBoxes(const SONote& chord, int x, std::vector<PlaceBox>& music
 // above the staff apart.
 void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::vector<PlaceBox>& music,
                 std::vector<Candidate>& candidates, std::vector<ChordBox>& chords, int staffMiddle,
-                const Autoplace::SpanIndex* index, std::vector<SpannedObject*>& spans)
+                const Autoplace::SpanIndex& index, std::vector<SpannedObject*>& spans)
 {
     Piece& piece = *system._pPiece;
     for (int v = 0; v < piece.NumVoices(); ++v) {
@@ -255,21 +255,13 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
             continue;
         const int halfThickness = std::max(1, staffHeight * kSlurHalfThickness64 / 64);
         spans.clear();
-        if (index) {
-            index->Collect(v, system._firstBar, system._lastBar, spans);
-        } else {
-            for (SpannedObject* span : voice->_spans) {
-                const int from = span->GetFromBar();
-                if (from >= system._firstBar && from <= system._lastBar)
-                    spans.push_back(span);
-            }
-        }
+        index.Collect(v, system._firstBar, system._lastBar, spans);
         for (SpannedObject* span : spans) {
             if (auto* wedge = dynamic_cast<Crescendo*>(span)) {
                 wedge->SetAutoShift(0);
                 const PlaceBox box = BoxOf(wedge->GetRect());
                 if (!IsEmpty(box))
-                    candidates.push_back(Candidate{nullptr, wedge, box, box.top + box.bottom < 2 * staffMiddle, 1});
+                    candidates.push_back(Candidate{nullptr, wedge, box, box.top + box.bottom < 2 * staffMiddle, 1, nullptr, {}, false});
             } else if (const auto* slur = dynamic_cast<const Slur*>(span)) {
                 AddSlurBoxes(*slur, halfThickness, music);
             } else {
@@ -488,8 +480,6 @@ void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int 
     }
 }
 
-void PlaceSystemWith(SystemLine& system, const Autoplace::SpanIndex* index);
-
 }  // namespace
 
 bool Autoplace::IsPlacedAutomatically(const EventAddition& addition)
@@ -541,17 +531,11 @@ void Autoplace::SpanIndex::Collect(int voice, int first, int last, std::vector<S
 
 void Autoplace::PlaceSystem(SystemLine& system)
 {
-    PlaceSystemWith(system, nullptr);
+    if (system._pPiece)
+        PlaceSystem(system, SpanIndex(*system._pPiece));
 }
 
-void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& spans)
-{
-    PlaceSystemWith(system, &spans);
-}
-
-namespace {
-
-void PlaceSystemWith(SystemLine& system, const Autoplace::SpanIndex* index)
+void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index)
 {
     if (!system._pPiece)
         return;
@@ -633,5 +617,3 @@ void PlaceSystemWith(SystemLine& system, const Autoplace::SpanIndex* index)
         PlaceLyrics(system, row.staff, staffMiddle, staffBottom, gap, room, music);
     }
 }
-
-}  // namespace
