@@ -193,8 +193,7 @@ void XMLParser::ReadPartList()
             ReadMidiInstruments(part.id);
             if (_xml.FindElement("part-name")) {
                 part.name = _xml.GetData();
-                if (_xml.GetAttribute("print-object") == "no")
-                    _piece->_firstName = 0;
+                part.nameHidden = _xml.GetAttribute("print-object") == "no";
             } else {
                 AddError("part-name missing");
             }
@@ -202,8 +201,7 @@ void XMLParser::ReadPartList()
                 part.name.clear();
             if (_xml.FindElement("part-abbreviation")) {
                 part.abbreviation = _xml.GetData();
-                if (_xml.GetAttribute("print-object") == "no")
-                    _piece->_restName = 0;
+                part.abbreviationHidden = _xml.GetAttribute("print-object") == "no";
             }
             part.name = MusicSignsToMarkup(ToOxelNewlines(part.name));
             part.abbreviation = MusicSignsToMarkup(ToOxelNewlines(part.abbreviation));
@@ -269,6 +267,7 @@ void XMLParser::ReadPartList()
         }
     }
     const int count = static_cast<int>(_parts.size());
+    HidePartNames();
     if (_barlineGroups.Size() > 0) {
         for (int i = 0; i < count; ++i) {
             const bool covered = std::any_of(_barlineGroups._groups.begin(), _barlineGroups._groups.end(),
@@ -280,6 +279,30 @@ void XMLParser::ReadPartList()
         _barlineGroups.Add(0, count - 1);
     }
     _xml.LeaveElement();
+}
+
+// A part whose name is not to be printed leaves the names of the other parts alone: only
+// its own name goes. When no part's name is printed, the piece prints no names at all, so
+// the names are kept for the staves' own use (MIDI track names, dialogs).
+void XMLParser::HidePartNames()
+{
+    if (_parts.empty())
+        return;
+    const auto all = [this](bool PartInfo::*hidden) {
+        return std::all_of(_parts.begin(), _parts.end(), [hidden](const PartInfo& p) { return p.*hidden; });
+    };
+    const bool noNames = all(&PartInfo::nameHidden);
+    const bool noAbbreviations = all(&PartInfo::abbreviationHidden);
+    if (noNames)
+        _piece->_firstName = 0;
+    if (noAbbreviations)
+        _piece->_restName = 0;
+    for (PartInfo& part : _parts) {
+        if (part.nameHidden && !noNames)
+            part.name.clear();
+        if (part.abbreviationHidden && !noAbbreviations)
+            part.abbreviation.clear();
+    }
 }
 
 // ---------------------------------------------------------------- first pass

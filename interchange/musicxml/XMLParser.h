@@ -66,6 +66,8 @@ public:
         int measures = 0;
         int notes = 0;
         std::vector<int> voiceStaves;   // voice v (0-based) -> part staff (1-based)
+        bool nameHidden = false;        // print-object="no"
+        bool abbreviationHidden = false;
     };
 
     // The note pitch being read: diatonic step (C of octave -1 is 0, middle C 35) and alteration.
@@ -148,6 +150,7 @@ public:
 
     // -- importer structure, part frame and barlines (M1)
     void ReadPartList();
+    void HidePartNames();
     void MatchPartElements(uint32_t rootPos);
     void ScanPart();
     void CountStavesAndVoices(int part);

@@ -232,6 +232,22 @@ TEST(ImportFrame, HiddenPartNamesSwitchOffTheStaffNames)
     EXPECT_EQ(r->piece->GetStaff(0)->_abbrev, "b");
 }
 
+TEST(ImportFrame, OnePartsHiddenNameLeavesTheOtherNamesPrinted)
+{
+    // A score whose last part hides its name printed no staff name at all.
+    auto r = ImportText(MultiPart({SimplePart("P1", "<part-name>Clarinet</part-name>"
+                                                    "<part-abbreviation>Cl.</part-abbreviation>"),
+                                   SimplePart("P2", "<part-name print-object=\"no\">MusicXML Part</part-name>"
+                                                    "<part-abbreviation print-object=\"no\">MP</part-abbreviation>")}));
+    ASSERT_FALSE(r->fatal);
+    EXPECT_NE(r->piece->_firstName, 0);
+    EXPECT_NE(r->piece->_restName, 0);
+    EXPECT_EQ(r->piece->GetStaff(0)->_name, "Clarinet");
+    EXPECT_EQ(r->piece->GetStaff(0)->_abbrev, "Cl.");
+    EXPECT_EQ(r->piece->GetStaff(1)->_name, "");
+    EXPECT_EQ(r->piece->GetStaff(1)->_abbrev, "");
+}
+
 TEST(ImportFrame, PartGroupsBecomeStaffGroups)
 {
     const std::string start1 = "<part-group type=\"start\" number=\"1\">";
