@@ -34,6 +34,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "layout/format/AccidentalReach.h"
 #include "layout/format/SystemLine.h"
 #include "notation/Crescendo.h"
 #include "notation/EventAddition.h"
@@ -47,8 +48,6 @@
 #include "text/BarText.h"
 #include "text/MBarText.h"
 #include "voices/BarRecord.h"
-#include "voices/ChordLayout.h"
-#include "voices/Note.h"
 #include "voices/SONote.h"
 #include "voices/StaffBar.h"
 #include "voices/Event.h"
@@ -166,23 +165,14 @@ struct ChordBox
     PlaceBox box;
 };
 
-// The accidentals of a chord: they reach beyond its heads (a natural or a sharp half a staff
-// space further, a flat above), which the chord's extent does not hold.
-void AddAccidentalBoxes(const SONote& chord, int x, std::vector<PlaceBox>& music)
+// The accidentals of a chord: they reach beyond its heads, which the chord's extent does not
+// hold.
+void AddAccidentalBoxes(const SONote& chord, int x, std::vector<CRect>& scratch, std::vector<PlaceBox>& music)
 {
-    if (!chord._hasAccidentals || (chord._display & kHideAccidentals))
-        return;
-    const ChordMetrics m = GetChordMetrics(chord, chord._noteSize);
-    for (const Note& n : chord._notes) {
-        if (n._acc == 0)
-            continue;
-        const StaffGlyphBox glyph = m.Box(n.GetAccidentalGlyph());
-        const int left = x + n._accX + n._accShift + glyph.left;
-        const int y = -chord.ToStaffUnits(n._line);
-        const PlaceBox box{left, left + glyph.Width(), y + glyph.top, y + glyph.bottom};
-        if (!IsEmpty(box))
-            music.push_back(box);
-    }
+    scratch.clear();
+    AccidentalBoxes(chord, scratch);
+    for (const CRect& r : scratch)
+        music.push_back(PlaceBox{x + r.left, x + r.right, r.top, r.bottom});
 }
 
 // The row's music and its candidates: the events drawn in the staff in the system's bars (of
@@ -194,6 +184,7 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
                 const Autoplace::SpanIndex& index, std::vector<SpannedObject*>& spans)
 {
     Piece& piece = *system._pPiece;
+    std::vector<CRect> accidentals;
     for (int v = 0; v < piece.NumVoices(); ++v) {
         Voice* voice = piece.GetVoice(v);
         if (!voice)
@@ -216,7 +207,7 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
                 const int x = bar->_xPos + e->_xPos + e->_xShift + e->_dxUser;
                 music.push_back(PlaceBox{x - e->GetLeftWidth(), x + e->GetRightWidth(), e->_yTop, e->_yBot});
                 if (const auto* chord = dynamic_cast<const SONote*>(e))
-                    AddAccidentalBoxes(*chord, x, music);
+                    AddAccidentalBoxes(*chord, x, accidentals, music);
                 if (previous && previous->_beamMember && e->_beamMember && !previous->_beamEnd)
                     music.push_back(PlaceBox{previousX, x, std::min(previous->_yTop, e->_yTop),
                                              std::max(previous->_yBot, e->_yBot)});

@@ -9,6 +9,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "voices/StaffBar.h"
+#include "layout/format/AccidentalReach.h"
 #include "layout/format/Autoplace.h"
 #include "layout/format/ChordSymbolLayout.h"
 #include "layout/format/PieceLayout.h"
@@ -234,8 +235,11 @@ int PieceLayouter::FormatToLines()
 
 void PieceLayouter::UpdateVerticalExtents(int first, int last)
 {
-    for (Voice* voice : _piece._voices)
+    // The accidentals reach beyond the heads: the staves keep apart by where they are printed.
+    for (Voice* voice : _piece._voices) {
         voice->CalcBarExtents(first, last);
+        ExtendBarExtentsByAccidentals(*voice, first, last);
+    }
     for (MasterStaff* staff : _piece._staves) {
         staff->UpdateBarExtents(first, last);
         for (int b = std::max(first, 0); b <= last && b < staff->NumBars(); ++b)

@@ -277,3 +277,20 @@ TEST(EngravingAudit, DynamicsUnderLowNotesKeepClearOfTheirAccidentals)
         accidentals += i.kind == AuditItem::kAccidental;
     EXPECT_EQ(accidentals, 8);
 }
+
+TEST(EngravingAudit, TheStaffBelowTheDynamicsKeepsItsAccidentalsClearOfThem)
+{
+    // The flats and sharps of high notes reach further up than their heads: the staves stand
+    // apart by what is printed, so that they keep clear of the dynamics under the staff above.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/dynamics-over-accidentals-below.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const char* kind : {"text over accidental", "text over head", "text over stem", "text over staff line",
+                             "missing dynamic"})
+        EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    int accidentals = 0;
+    for (const AuditItem& i : items)
+        accidentals += i.kind == AuditItem::kAccidental;
+    EXPECT_EQ(accidentals, 4);
+}
