@@ -321,15 +321,14 @@ void PlaceChordLine(std::vector<ChordBox>& chords, std::vector<PlaceBox>& music,
 // The lyrics of the staff's voices below everything else of the row: per voice one move for
 // the system, taken by every syllable. Voices whose verses stand side by side (one voice's in
 // some bars, another's in others) share the height; where verses of two voices meet, the later
-// voice's go below the earlier's.
+// voice's go below the earlier's. `placed` receives each verse where it stands.
 void PlaceLyrics(const SystemLine& system, int staffIndex, int staffMiddle, int staffBottom, int gap, int room,
-                 const std::vector<PlaceBox>& music)
+                 const std::vector<PlaceBox>& music, std::vector<PlaceBox>& placed)
 {
     Piece& piece = *system._pPiece;
     int musicBottom = staffBottom;
     for (const PlaceBox& m : music)
         musicBottom = std::max(musicBottom, m.bottom);
-    std::vector<PlaceBox> placed;   // the verses of the voices before, where they stand
     for (int v = 0; v < piece.NumVoices(); ++v) {
         Voice* voice = piece.GetVoice(v);
         if (!voice || voice->GetStaffIndex() != staffIndex || voice->_lyricLineCount == 0)
@@ -415,7 +414,8 @@ void GroupDynamicsWithTheirWords(std::vector<Candidate>& candidates, int reach)
 // number, the later one (counted from the staff outward, then from left to right) moves further
 // out on its side until it meets none of them. The moves are the system's
 // (SystemLine::_barTextLifts).
-void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int gap, int room)
+void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int gap, int room,
+                   std::vector<PlaceBox>& drawn)
 {
     Piece& piece = *system._pPiece;
     const MasterStaff* staff = piece.GetStaff(row.staff);
@@ -468,6 +468,7 @@ void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int 
         b.bottom += dy;
         system.SetBarTextLift(t.addition, dy);
         placed.push_back(b);
+        drawn.push_back(b);
     }
 }
 
@@ -534,12 +535,15 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index)
     std::vector<PlaceBox> music;
     std::vector<Candidate> candidates;
     std::vector<ChordBox> chords;
+    std::vector<PlaceBox> texts;
+    std::vector<PlaceBox> verses;
     system._barTextLifts.clear();
     const MasterBar* firstBar = system.GetBar(system._firstBar);
     const MasterBar* lastBar = system.GetBar(system._lastBar);
     const int systemLeft = firstBar ? firstBar->_xPos : 0;
     const int systemRight = lastBar ? lastBar->_endX : system._width;
-    for (const SystemRow& row : system._rows) {
+    for (size_t r = 0; r < system._rows.size(); ++r) {
+        const SystemRow& row = system._rows[r];
         const MasterStaff* staff = system._pPiece->GetStaff(row.staff);
         if (!staff)
             continue;
@@ -604,7 +608,15 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index)
             music.push_back(b);
         }
         PlaceChordLine(chords, music, staffTop, gap, room);
-        PlaceBarTexts(system, row, &row == &system._rows.front(), gap, room);
-        PlaceLyrics(system, row.staff, staffMiddle, staffBottom, gap, room, music);
+        texts.clear();
+        verses.clear();
+        PlaceBarTexts(system, row, r == 0, gap, room, texts);
+        PlaceLyrics(system, row.staff, staffMiddle, staffBottom, gap, room, music, verses);
+        // What the row draws, column by column: the room its neighbours must leave it.
+        RowSkyline& reach = system.RowReach(r);
+        reach.Reset(systemRight, staffTop, staffBottom);
+        for (const std::vector<PlaceBox>* boxes : {&music, &texts, &verses})
+            for (const PlaceBox& b : *boxes)
+                reach.Add(b.left, b.right, b.top, b.bottom);
     }
 }

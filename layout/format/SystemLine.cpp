@@ -691,16 +691,53 @@ bool SystemLine::RowNameReach(size_t row, int& top, int& bottom) const
     return top < bottom;
 }
 
+void RowSkyline::Reset(int width, int staffTop, int staffBottom)
+{
+    const size_t columns = static_cast<size_t>(std::max(1, (width + kColumn - 1) / kColumn));
+    top.assign(columns, staffTop);
+    bottom.assign(columns, staffBottom);
+}
+
+void RowSkyline::Add(int left, int right, int boxTop, int boxBottom)
+{
+    if (top.empty() || right <= left || boxBottom <= boxTop)
+        return;
+    const int last = static_cast<int>(top.size()) - 1;
+    const int from = std::clamp(left / kColumn, 0, last);
+    const int to = std::clamp((right - 1) / kColumn, 0, last);
+    for (int c = from; c <= to; ++c) {
+        top[static_cast<size_t>(c)] = std::min(top[static_cast<size_t>(c)], boxTop);
+        bottom[static_cast<size_t>(c)] = std::max(bottom[static_cast<size_t>(c)], boxBottom);
+    }
+}
+
+int RowSkyline::DistanceTo(const RowSkyline& below, int gap) const
+{
+    int distance = INT_MIN;
+    const size_t n = std::min(bottom.size(), below.top.size());
+    for (size_t c = 0; c < n; ++c) {
+        // A box ending at a column's edge meets one that starts in the next.
+        const size_t from = c > 0 ? c - 1 : c;
+        const size_t to = std::min(c + 1, n - 1);
+        for (size_t d = from; d <= to; ++d)
+            distance = std::max(distance, bottom[c] - below.top[d] + gap);
+    }
+    return distance;
+}
+
 int SystemLine::ShrinkStaffGaps(int excess)
 {
     const size_t n = _rows.size();
     if (excess <= 0 || n < 2)
         return 0;
-    // Two floors for each gap: the staves' contents just clear of each other, and below that
-    // the staff boxes a quarter of a staff's height (a staff space) apart. The gaps lose their room above the first floor
-    // in one proportion; only when that is not enough do they go on towards the second.
-    // Neither floor lets the names before two staves run into each other.
-    std::vector<int> gaps(n), content(n), boxes(n);
+    // Three floors for each gap: the staves' contents just clear of each other as a whole
+    // (the lowest of the upper over the highest of the lower), then column by column (what
+    // stands under a high note of the lower staff elsewhere in the system need not keep clear
+    // of it), and below that the staff boxes a quarter of a staff's height (a staff space)
+    // apart. The gaps lose their room above the first floor in one proportion; only when that
+    // is not enough do they go on towards the next. No floor lets the names before two staves
+    // run into each other.
+    std::vector<int> gaps(n), content(n), columns(n), boxes(n);
     for (size_t i = 1; i < n; ++i) {
         const SystemRow& upper = _rows[i - 1];
         const SystemRow& lower = _rows[i];
@@ -710,9 +747,12 @@ int SystemLine::ShrinkStaffGaps(int excess)
         if (RowNameReach(i - 1, upperTop, upperBottom) && RowNameReach(i, lowerTop, lowerBottom))
             boxes[i] = std::max(boxes[i], upperBottom - lowerTop + kNameGap);
         content[i] = std::max(boxes[i], upper.lowerContent - lower.upperContent + kStaffContentGap);
+        columns[i] = upper.skyline.Empty() || lower.skyline.Empty()
+                         ? content[i]
+                         : std::clamp(upper.skyline.DistanceTo(lower.skyline, kStaffContentGap), boxes[i], content[i]);
     }
     int gained = 0;
-    for (const std::vector<int>* floor : {&content, &boxes}) {
+    for (const std::vector<int>* floor : {&content, &columns, &boxes}) {
         long long room = 0;
         for (size_t i = 1; i < n; ++i)
             room += std::max(0, gaps[i] - (*floor)[i]);

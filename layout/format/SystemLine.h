@@ -23,6 +23,26 @@ struct SystemHit;
 class TextObject;
 class XDC;
 
+// What one row of a system draws, column by column across the system: in each column of
+// kColumn document units from the system's start, the top and the bottom of its reach relative
+// to the row's line. Two rows are as close as their staves may stand where, in every column,
+// the lower row's top stays below the upper row's bottom; a row's extents hold only the
+// highest and lowest of all its columns.
+struct RowSkyline
+{
+    static constexpr int kColumn = 100;
+    std::vector<int> top;
+    std::vector<int> bottom;
+
+    bool Empty() const { return top.empty(); }
+    // Starts over with the staff box across `width`.
+    void Reset(int width, int staffTop, int staffBottom);
+    void Add(int left, int right, int top, int bottom);
+    // The least distance from this row's line down to the next row's line at which every
+    // column of the two keeps `gap` between them, counting a column's neighbours as its own.
+    int DistanceTo(const RowSkyline& below, int gap) const;
+};
+
 // One shown staff of a system: its staff, its reference line relative to the
 // system's y, and its staff box and reach above and below that line.
 struct SystemRow
@@ -37,6 +57,7 @@ struct SystemRow
     int lowerContent = 0;
     int upperLimit = 0;     // separators to the neighbouring rows
     int lowerLimit = 0;
+    RowSkyline skyline;     // its reach column by column, from the automatic placement
 };
 
 class SystemLine
@@ -115,6 +136,9 @@ public:
     // Takes up to `excess` out of the distances between the staves, for a system taller than
     // its page; returns how much it took. See the .cpp for the floors the distances keep.
     int ShrinkStaffGaps(int excess);
+    // The reach of row `row` column by column (see RowSkyline), made by the automatic placement
+    // from the boxes it placed and kept clear of.
+    RowSkyline& RowReach(size_t row) { return _rows.at(row).skyline; }
     // The reach of the name the system shows before the row's staff, from the row's line;
     // false where it shows none of its own (no names in this system, or a group's name).
     bool RowNameReach(size_t row, int& top, int& bottom) const;

@@ -294,3 +294,21 @@ TEST(EngravingAudit, TheStaffBelowTheDynamicsKeepsItsAccidentalsClearOfThem)
         accidentals += i.kind == AuditItem::kAccidental;
     EXPECT_EQ(accidentals, 4);
 }
+
+TEST(EngravingAudit, StavesOfASystemTallerThanThePageComeCloserOnlyWhereNothingMeets)
+{
+    // Eleven staves that only fit the page closer together than their highest and lowest
+    // notes would allow: they come closer where those notes leave room, and a dynamic under one
+    // staff keeps clear of the words over the next at the same note.
+    std::vector<AuditItem> items;
+    const AuditFindings f = AuditScoreFile(SourcePath("layout/pages/tests/data/squeezed-staves.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    EXPECT_EQ(f.pages, 1);
+    for (const char* kind : {"text over text", "text over head", "text over stem", "text over staff line",
+                             "outside printable area", "missing dynamic", "missing words"})
+        EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    int words = 0;
+    for (const AuditItem& i : items)
+        words += i.kind == AuditItem::kText && i.text == "a 2";
+    EXPECT_EQ(words, 5);
+}
