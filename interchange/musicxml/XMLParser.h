@@ -479,6 +479,9 @@ public:
     static std::vector<std::string> ChordNamesFor(const std::string& kind, const std::vector<HarmonyDegree>& degrees,
                                                   bool& renamed);
     static std::string MetronomeText(int nominal, int dots, const std::string& tempo);
+    // A note value as a metronome mark shows it: the note sign with its dots, or the name of
+    // a value longer than a whole note.
+    static std::string BeatUnitText(int nominal, int dots);
     // Octave lines: an `octave-shift` of a staff shifts the heads of the notes
     // read on that staff until its stop, and becomes the model's octave line
     // from the first to the last of them.

@@ -246,17 +246,19 @@ std::vector<std::string> XMLParser::ChordNamesFor(const std::string& kind, const
     return names;
 }
 
+std::string XMLParser::BeatUnitText(int nominal, int dots)
+{
+    // A text's note sign is a half, quarter, eighth or sixteenth note with at most one dot
+    // (2, 4, 8, 16); any other value is named, as it would otherwise print as nothing.
+    if (nominal >= 4 && nominal <= 7 && dots <= 1)
+        return "\\note{" + std::to_string(1 << (nominal - 3)) + (dots ? "." : "") + "}";
+    const int index = nominal >= 1 && nominal < static_cast<int>(std::size(kBeatUnitNames)) ? nominal : 5;
+    return std::string(kBeatUnitNames[index]) + std::string(static_cast<size_t>(dots), '.');
+}
+
 std::string XMLParser::MetronomeText(int nominal, int dots, const std::string& tempo)
 {
-    std::string text;
-    if (nominal >= 3) {
-        // 1 whole, 2 half, 4 quarter ...
-        text = "\\note{" + std::to_string(1 << (nominal - 3)) + std::string(static_cast<size_t>(dots), '.') + "}";
-    } else {
-        // Longer than a whole note: no note glyph shows it, the name does.
-        text = std::string(nominal == 2 ? "breve" : "long") + std::string(static_cast<size_t>(dots), '.');
-    }
-    return text + " = " + tempo;
+    return BeatUnitText(nominal, dots) + " = " + tempo;
 }
 
 // -- directions
@@ -508,27 +510,48 @@ WedgeInfo* XMLParser::ReadWedge(int placement)
 
 void XMLParser::ReadMetronome()
 {
-    int nominal = 5;
-    int dots = 0;
-    std::string tempo = "120";
+    // A mark gives a beat unit with its dots and then either the beats per minute or a
+    // second beat unit (a change of beat, "dotted quarter = dotted half").
+    struct Unit
+    {
+        int nominal = 5;
+        int dots = 0;
+    };
+    std::vector<Unit> units;
+    std::string tempo;
 
     const uint32_t metronome = _xml.GetChildPos();
     _xml.SavePosition("metronome");
     _xml.SetPosition(metronome, 0, 0);
-    if (_xml.FindElement("beat-unit")) {
-        const std::string unit = _xml.GetData();
-        for (int i = 1; i < static_cast<int>(std::size(kBeatUnitNames)); ++i)
-            if (unit == kBeatUnitNames[i]) {
-                nominal = i;
+    while (_xml.FindElement()) {
+        const std::string tag = _xml.GetTagName();
+        if (tag == "beat-unit") {
+            if (units.size() == 2)
                 break;
-            }
-        while (dots < 3 && _xml.FindElement("beat-unit-dot"))
-            ++dots;
+            Unit unit;
+            const std::string name = _xml.GetData();
+            for (int i = 1; i < static_cast<int>(std::size(kBeatUnitNames)); ++i)
+                if (name == kBeatUnitNames[i]) {
+                    unit.nominal = i;
+                    break;
+                }
+            units.push_back(unit);
+        } else if (tag == "beat-unit-dot") {
+            if (!units.empty() && units.back().dots < 3)
+                ++units.back().dots;
+        } else if (tag == "per-minute") {
+            tempo = MarkupFromFileText(_xml.GetData());
+            break;
+        }
     }
-    if (_xml.FindElement("per-minute"))
-        tempo = MarkupFromFileText(_xml.GetData());
     _xml.RestorePosition("metronome");
-    std::string mark = MetronomeText(nominal, dots, tempo);
+    if (units.empty())
+        units.push_back(Unit{});
+    std::string mark;
+    if (units.size() == 2 && tempo.empty())
+        mark = BeatUnitText(units[0].nominal, units[0].dots) + " = " + BeatUnitText(units[1].nominal, units[1].dots);
+    else
+        mark = MetronomeText(units[0].nominal, units[0].dots, tempo.empty() ? "120" : tempo);
     if (_xml.GetChildAttribute("parentheses") == "yes")
         mark = "(" + mark + ")";
 
@@ -543,20 +566,33 @@ void XMLParser::ReadMetronome()
         }
     }
 
-    if (_partVoices.empty() || !_partVoices.front())
-        return;
-    MasterStaff* staff = _partVoices.front()->GetMasterStaff();
-    if (!staff || iMeasure < 0 || iMeasure >= staff->NumBars())
-        return;
-    StaffBar* bar = staff->GetStaffBar(iMeasure);
     TextStyleManager* manager = FirstVoiceStyleManager();
-    if (!bar || !manager)
+    if (!manager)
         return;
     TextStyleRef style = manager->FindStyleRef("METRONOME");
     if (style.IsNone())
         style = manager->GetStyleRefAt(kStylePlainText);
     TextParams params = TextParams::TextParamsForStyle(manager, style);
     ReadMarkup(mark, params);
+
+    // A mark within the bar belongs to the music at its time: like words it goes to the
+    // next note read, over the staff, and the layout keeps it clear of the music there.
+    if (_measureTime > 0) {
+        auto eventText = std::make_unique<EventText>(manager, params);
+        // Two spaces over the top line of a staff 400 high, where the layout starts from.
+        eventText->SetPosition(0, -600, StaffObject::OxelFactorOf(FirstPartStaff()));
+        _noteStatus.additions.push_back(eventText.release());
+        return;
+    }
+
+    if (_partVoices.empty() || !_partVoices.front())
+        return;
+    MasterStaff* staff = _partVoices.front()->GetMasterStaff();
+    if (!staff || iMeasure < 0 || iMeasure >= staff->NumBars())
+        return;
+    StaffBar* bar = staff->GetStaffBar(iMeasure);
+    if (!bar)
+        return;
     auto text = std::make_unique<BarText>(bar, manager, params);
     // The position counts a staff 700 high from its bottom line: the baseline stands two
     // spaces above the top line, the mark clear of the staff and of the notes in it.

@@ -410,12 +410,12 @@ void GroupDynamicsWithTheirWords(std::vector<Candidate>& candidates, int reach)
 
 // The texts of the row's bars: the staff bars' texts (metronome marks, tempo words) and, over
 // the first row, the system texts (rehearsal marks). They stand where the file or the user put
-// them; only where two of them would be printed over each other, or a system text over a bar's
-// number, the later one (counted from the staff outward, then from left to right) moves further
-// out on its side until it meets none of them. The moves are the system's
-// (SystemLine::_barTextLifts).
+// them; only where one would be printed over the music or a mark placed at the notes, over
+// another of them, or a system text over a bar's number, it (the later one, counted from the
+// staff outward, then from left to right) moves further out on its side until it meets none
+// of them. The moves are the system's (SystemLine::_barTextLifts).
 void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int gap, int room,
-                   std::vector<PlaceBox>& drawn)
+                   const std::vector<PlaceBox>& music, std::vector<PlaceBox>& drawn)
 {
     Piece& piece = *system._pPiece;
     const MasterStaff* staff = piece.GetStaff(row.staff);
@@ -449,7 +449,9 @@ void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int 
     }
     if (texts.empty())
         return;
-    std::vector<PlaceBox> placed;
+    // The music and the marks already placed at the notes (words, dynamics, chord symbols)
+    // hold the bar texts back as the bar texts hold each other.
+    std::vector<PlaceBox> placed = music;
     if (firstRow)
         for (const CRect& r : system.BarNumberBoxes())
             placed.push_back(PlaceBox{r.left, r.right, r.top - row.offset, r.bottom - row.offset});
@@ -610,7 +612,7 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index)
         PlaceChordLine(chords, music, staffTop, gap, room);
         texts.clear();
         verses.clear();
-        PlaceBarTexts(system, row, r == 0, gap, room, texts);
+        PlaceBarTexts(system, row, r == 0, gap, room, music, texts);
         PlaceLyrics(system, row.staff, staffMiddle, staffBottom, gap, room, music, verses);
         // What the row draws, column by column: the room its neighbours must leave it.
         RowSkyline& reach = system.RowReach(r);

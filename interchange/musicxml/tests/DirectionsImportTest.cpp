@@ -383,8 +383,13 @@ TEST(DirectionsImport, MetronomeTexts)
 {
     EXPECT_EQ(XMLParser::MetronomeText(6, 1, "c. 90"), "\\note{8.} = c. 90");
     EXPECT_EQ(XMLParser::MetronomeText(5, 0, "120"), "\\note{4} = 120");
-    EXPECT_EQ(XMLParser::MetronomeText(3, 0, "40"), "\\note{1} = 40");
-    // Longer than a whole note: a name, never a shift by a negative count.
+    EXPECT_EQ(XMLParser::MetronomeText(4, 1, "40"), "\\note{2.} = 40");
+    EXPECT_EQ(XMLParser::MetronomeText(7, 0, "200"), "\\note{16} = 200");
+    // Values a text's note sign cannot show are named instead of printing as nothing;
+    // longer than a whole note never becomes a shift by a negative count.
+    EXPECT_EQ(XMLParser::MetronomeText(3, 0, "40"), "whole = 40");
+    EXPECT_EQ(XMLParser::MetronomeText(8, 1, "40"), "32nd. = 40");
+    EXPECT_EQ(XMLParser::MetronomeText(5, 2, "40"), "quarter.. = 40");
     EXPECT_EQ(XMLParser::MetronomeText(2, 0, "60"), "breve = 60");
     EXPECT_EQ(XMLParser::MetronomeText(1, 1, "30"), "long. = 30");
 }
@@ -400,6 +405,11 @@ TEST(DirectionsImport, MetronomeMarkIsATextOfTheStaffBar)
         {"<beat-unit>eighth</beat-unit><beat-unit-dot/><per-minute>c. 90</per-minute>", "c. 90"},
         {"<beat-unit>quarter</beat-unit>", "120"},
         {"<beat-unit>breve</beat-unit><per-minute>60</per-minute>", "breve = 60"},
+        // A change of beat: one beat unit equals the other; each keeps its own dots.
+        {"<beat-unit>quarter</beat-unit><beat-unit-dot/><beat-unit>half</beat-unit><beat-unit-dot/>",
+         "\\note{4.} = \\note{2.}"},
+        {"<beat-unit>long</beat-unit><beat-unit>32nd</beat-unit><beat-unit-dot/>", "long = 32nd."},
+        {"<beat-unit>half</beat-unit><beat-unit>quarter</beat-unit>", "\\note{2} = \\note{4}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.metronome);
@@ -413,6 +423,23 @@ TEST(DirectionsImport, MetronomeMarkIsATextOfTheStaffBar)
         EXPECT_NE(text->GetMarkupText().find(c.text), std::string::npos) << text->GetMarkupText();
         EXPECT_TRUE(r.Queued().empty());
     }
+}
+
+TEST(DirectionsImport, MetronomeMarkWithinTheBarGoesToItsNote)
+{
+    // Read after two quarters of the bar, the mark stands at the next note, over the staff,
+    // instead of at the bar's start; the bar's own texts stay as they were.
+    DirectionReader r(Direction("<direction-type><metronome parentheses=\"yes\"><beat-unit>half</beat-unit>"
+                                "<per-minute>60</per-minute></metronome></direction-type>"));
+    r.parser->_measureTime = 2;
+    r.parser->ReadDirection();
+    EXPECT_TRUE(r.piece->GetStaff(0)->GetStaffBar(1)->_additions.empty());
+    ASSERT_EQ(r.Queued().size(), 1u);
+    const auto* text = dynamic_cast<const EventText*>(r.Queued()[0]);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->GetMarkupText(), "(\\note{2} = 60)");
+    EXPECT_LT(text->GetPos().y, 0);
+    EXPECT_TRUE(r.piece->_tempoChanges.empty());
 }
 
 // -- wedges

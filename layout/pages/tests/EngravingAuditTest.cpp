@@ -312,3 +312,34 @@ TEST(EngravingAudit, StavesOfASystemTallerThanThePageComeCloserOnlyWhereNothingM
         words += i.kind == AuditItem::kText && i.text == "a 2";
     EXPECT_EQ(words, 5);
 }
+
+TEST(EngravingAudit, MetronomeMarksStandAtTheirTimeClearOfTheWords)
+{
+    // A mark alone at the third beat of a bar stands there, between the second note and the
+    // fourth, not at the bar's start; the mark at the bar's start keeps clear of the words
+    // that run into its bar from the one before.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/metronome-marks-in-the-bar.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const char* kind : {"text over text", "text over head", "text over stem", "text over staff line"})
+        EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    int staffTop = 1 << 30;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kStaffLine)
+            staffTop = std::min(staffTop, i.box.top);
+    // The notes' heads (on the staff, not the note signs of the marks over it), left to right.
+    std::vector<CRect> heads;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kHead && i.box.bottom > staffTop)
+            heads.push_back(i.box);
+    std::sort(heads.begin(), heads.end(), [](const CRect& a, const CRect& b) { return a.left < b.left; });
+    ASSERT_EQ(heads.size(), 16u);
+    const AuditItem* mark = nullptr;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kText && i.text == "= 30")
+            mark = &i;
+    ASSERT_TRUE(mark);
+    EXPECT_GT(mark->box.left, heads[5].right);
+    EXPECT_LT(mark->box.left, heads[7].left);
+}
