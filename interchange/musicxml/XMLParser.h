@@ -268,6 +268,16 @@ public:
         Event* event = nullptr;
         int placement = 0;
     };
+    // A glissando or slide start or stop of the current note; a start waits with its event
+    // for the stop at the next note.
+    struct GlissandoMark
+    {
+        int number = 1;
+        bool start = false;
+        bool wavy = false;
+        std::string text;
+        Event* event = nullptr;
+    };
 
     void ReadNote();
     void ReadNoteStart();
@@ -279,6 +289,10 @@ public:
     void ApplyPendingClef(Event* e);
     void ReadNotations(NotationResult& result);
     void ResolveSlurs(Event* e);
+    void ReadGlissandoMark(bool slide);
+    // The glissandos and slides that end at `e` become the glissando line of the note before
+    // it; those that start at it wait for their stop.
+    void ResolveGlissandos(Event* e);
     void BindPendingSpans(Event* e);
     // Slur marks, waiting slurs and wedges are forgotten at the start of every part.
     void ResetNotationState();
@@ -320,6 +334,8 @@ public:
     std::vector<SlurMark> _slurStops;
     std::map<int, OpenSlur> _openSlurStarts;
     std::map<int, OpenSlur> _openSlurStops;
+    std::vector<GlissandoMark> _glissandoMarks;
+    std::map<int, GlissandoMark> _openGlissandos;
     PendingSpans _wedges;           // filled by the direction reader
     bool _overlapReported = false;  // the first overlap message explains itself
     size_t _noteStart = 0;          // the note element in the text

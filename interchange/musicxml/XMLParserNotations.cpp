@@ -7,6 +7,8 @@
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
 #include "document/MasterStaff.h"
+#include "layout/shapes/AnchoredShapes.h"
+#include "layout/shapes/GlissandoLine.h"
 #include "notation/EventSymbol.h"
 #include "notation/MusicSymbol.h"
 #include "notation/MusicSymbolInfo.h"
@@ -14,6 +16,7 @@
 #include "notation/TrillWave.h"
 #include "notation/Tuplet.h"
 #include "voices/Event.h"
+#include "voices/NoteEvent.h"
 #include "voices/Voice.h"
 
 #include <algorithm>
@@ -149,10 +152,8 @@ void XMLParser::ReadNotations(NotationResult& result)
             ReadSlurMark();
         } else if (tag == "tuplet") {
             ReadTupletMark(result);
-        } else if (tag == "glissando") {
-            AddToDoOnce(todo.glissando, tag);
-        } else if (tag == "slide") {
-            AddToDoOnce(todo.slide, tag);
+        } else if (tag == "glissando" || tag == "slide") {
+            ReadGlissandoMark(tag == "slide");
         } else if (tag == "ornaments") {
             ReadOrnaments();
         } else if (tag == "technical") {
@@ -388,8 +389,71 @@ void XMLParser::ResolveSlurs(Event* e)
     _slurStops.clear();
 }
 
+// ---------------------------------------------------------------- glissandos
+
+void XMLParser::ReadGlissandoMark(bool slide)
+{
+    const std::string type = _xml.GetAttribute("type");
+    if (type != "start" && type != "stop")
+        return;
+    GlissandoMark mark;
+    const std::string number = _xml.GetAttribute("number");
+    mark.number = number.empty() ? 1 : std::atoi(number.c_str());
+    mark.start = type == "start";
+    // A glissando is wavy unless the file says otherwise, a slide straight.
+    const std::string line = _xml.GetAttribute("line-type");
+    mark.wavy = line.empty() ? !slide : line == "wavy";
+    mark.text = _xml.GetData();
+    _glissandoMarks.push_back(mark);
+}
+
+void XMLParser::ResolveGlissandos(Event* e)
+{
+    for (const GlissandoMark& stop : _glissandoMarks) {
+        if (stop.start)
+            continue;
+        const auto open = _openGlissandos.find(stop.number);
+        if (open == _openGlissandos.end())
+            continue;
+        const GlissandoMark start = open->second;
+        _openGlissandos.erase(open);
+        // The model's glissando runs from a note to the next event of its voice.
+        auto* from = dynamic_cast<NoteEvent*>(start.event);
+        if (!from || from == e || from->_next != e) {
+            AddToDoOnce(_reportedOnce.glissando, "glissando");
+            continue;
+        }
+        from->AddGlissando();
+        auto* holder = from->_additions.empty() ? nullptr : dynamic_cast<EventShape*>(from->_additions.back());
+        auto* line = holder ? dynamic_cast<GlissandoLine*>(holder->GetShape()) : nullptr;
+        if (!line)
+            continue;
+        if (!start.wavy)
+            line->SetStraight();
+        const std::string text = start.text.empty() ? stop.text : start.text;
+        if (text == "gl.")
+            line->_glissText = GlissandoLine::GL;
+        else if (text == "gliss.")
+            line->_glissText = GlissandoLine::GLISS;
+        else if (text == "glissando")
+            line->_glissText = GlissandoLine::GLISSANDO;
+        else
+            line->_glissText = text.empty() && start.wavy ? GlissandoLine::AUTOTEXT : GlissandoLine::NOTEXT;
+    }
+    for (const GlissandoMark& start : _glissandoMarks) {
+        if (!start.start || _openGlissandos.count(start.number))
+            continue;
+        GlissandoMark open = start;
+        open.event = e;
+        _openGlissandos.emplace(start.number, open);
+    }
+    _glissandoMarks.clear();
+}
+
 void XMLParser::ResetNotationState()
 {
+    _glissandoMarks.clear();
+    _openGlissandos.clear();
     _slurStarts.clear();
     _slurStops.clear();
     _openSlurStarts.clear();

@@ -676,6 +676,7 @@ void XMLParser::ReadChordMember(VoiceImportState& state, Voice* voice)
     _headTemplate.step = _pitch.step;
     _headTemplate.midiKey = MidiKeyOf(_pitch.step, _pitch.alteration);
     chord->AddHead(HeadFromTemplate());
+    ResolveGlissandos(chord);
     if (tieStop) {
         if (!chord->_prev)
             AddWarning("%s", "Bogenende kann nicht gesetzt werden.");
@@ -809,6 +810,7 @@ void XMLParser::ReadPlainNote(VoiceImportState& state, Voice* voice)
     BindTuplet(state, voice, e, result);
     FinishBeams(state, voice, e, hadBeam);
     ResolveSlurs(e);
+    ResolveGlissandos(e);
 
     // A tie ends here: from the voice's last event, or from nowhere.
     if (result.tieStop) {

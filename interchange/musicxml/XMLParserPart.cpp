@@ -154,6 +154,11 @@ void XMLParser::ReadPart(int index)
     // An octave line without its stop runs to the last note under it.
     for (int staff = 0; staff < static_cast<int>(_octaveShifts.size()); ++staff)
         CloseOctaveShift(staff);
+    // A glissando without its stop has no second note to run to.
+    if (!_openGlissandos.empty() || !_glissandoMarks.empty())
+        AddToDoOnce(_reportedOnce.glissando, "glissando");
+    _openGlissandos.clear();
+    _glissandoMarks.clear();
     if (_openVolta.firstBar >= 0) {
         AddError("wrong volta-start");
         _piece->AddVolta(

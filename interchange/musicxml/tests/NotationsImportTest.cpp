@@ -4,6 +4,8 @@
 
 #include "document/MasterStaff.h"
 #include "interchange/musicxml/PendingSpans.h"
+#include "layout/shapes/AnchoredShapes.h"
+#include "layout/shapes/GlissandoLine.h"
 #include "notation/Crescendo.h"
 #include "notation/EventAddition.h"
 #include "notation/MusicSymbolInfo.h"
@@ -160,6 +162,63 @@ TEST(NotationsImport, NotImportedElementsGoToTheToDoList)
     EXPECT_TRUE(r->HasToDo("non-arpeggiate"));
     auto again = ImportNotations("<articulations><stress/></articulations>");
     EXPECT_FALSE(again->HasToDo("stress"));
+}
+
+TEST(NotationsImport, GlissandosAndSlidesBecomeTheLineToTheNextNote)
+{
+    // A start on one note and its stop on the next: the first note's glissando line, wavy or
+    // straight as the file says (a glissando wavy, a slide straight unless told), with the
+    // file's text; a stop two notes on, or one never stopped, is reported, not drawn.
+    struct Case
+    {
+        const char* name;
+        std::string start, stop;
+        bool line;
+        bool wavy;
+        int text;
+    };
+    const std::vector<Case> cases = {
+        {"glissando", "<glissando type=\"start\"/>", "<glissando type=\"stop\"/>", true, true,
+         GlissandoLine::AUTOTEXT},
+        {"straight glissando with text", "<glissando line-type=\"solid\" type=\"start\">gliss.</glissando>",
+         "<glissando line-type=\"solid\" type=\"stop\"/>", true, false, GlissandoLine::GLISS},
+        {"slide", "<slide number=\"2\" type=\"start\"/>", "<slide number=\"2\" type=\"stop\"/>", true, false,
+         GlissandoLine::NOTEXT},
+        {"wavy slide", "<slide line-type=\"wavy\" type=\"start\"/>", "<slide type=\"stop\"/>", true, true,
+         GlissandoLine::AUTOTEXT},
+        {"other number", "<glissando number=\"1\" type=\"start\"/>", "<glissando number=\"2\" type=\"stop\"/>",
+         false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XMLParser::_reportedOnce = {};
+        auto r = ImportText(Score({N("B", 4, 1, "quarter", "<notations>" + c.start + "</notations>") +
+                                   N("F", 5, 1, "quarter", "<notations>" + c.stop + "</notations>") +
+                                   N("C", 5, 2, "half")}));
+        const auto ev = r->Events();
+        ASSERT_EQ(ev.size(), 3u);
+        const GlissandoLine* line = nullptr;
+        for (const EventAddition* a : ev[0]->_additions)
+            if (const auto* shape = dynamic_cast<const EventShape*>(a))
+                line = dynamic_cast<const GlissandoLine*>(shape->GetShape());
+        EXPECT_EQ(line != nullptr, c.line);
+        EXPECT_NE(r->HasToDo("glissando"), c.line);
+        for (const Event* e : {ev[1], ev[2]})
+            for (const EventAddition* a : e->_additions)
+                EXPECT_FALSE(dynamic_cast<const EventShape*>(a));
+        if (!line)
+            continue;
+        EXPECT_EQ(line->shape == LineBase::GLISSANDO, c.wavy);
+        EXPECT_EQ(line->_glissText, c.text);
+        // From the first note's line up to the second's.
+        EXPECT_LT(line->_e.y, line->_a.y);
+    }
+
+    XMLParser::_reportedOnce = {};
+    auto apart = ImportText(Score({N("B", 4, 1, "quarter", "<notations><glissando type=\"start\"/></notations>") +
+                                   N("C", 5, 1, "quarter") +
+                                   N("F", 5, 2, "half", "<notations><glissando type=\"stop\"/></notations>")}));
+    EXPECT_TRUE(apart->HasToDo("glissando"));
 }
 
 TEST(NotationsImport, DynamicsAndFermataPositions)
