@@ -1,7 +1,9 @@
-// PendingSpans.cpp: wedges waiting for their notes, and how a finished record becomes a wedge of the voice.
+// PendingSpans.cpp: wedges and lines waiting for their notes, and how a finished record becomes a
+// wedge or a dash line of the voice.
 #include "interchange/musicxml/PendingSpans.h"
 
 #include "notation/Crescendo.h"
+#include "notation/DashLine.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
 
@@ -29,21 +31,51 @@ bool WedgeInfo::Create(Event* end)
     return true;
 }
 
+bool LineInfo::Create(Event* end)
+{
+    if (!startEvent)
+        return false;
+    Voice* voice = startEvent->GetVoice();
+    if (!voice)
+        return false;
+    // As a wedge, a line stays in the voice it starts in.
+    if (!end || end->GetVoice() != voice)
+        end = voice->GetLastEvent();
+    if (!end || Event::IsAfter(startEvent, end))
+        end = startEvent;
+    DashLine* line = voice->CreateDashLine(startEvent, end);
+    line->SetStyle(style);
+    line->_above = above;
+    return true;
+}
+
 PendingSpans::PendingSpans() = default;
 PendingSpans::~PendingSpans() = default;
 
+int PendingSpans::Open(std::unique_ptr<SpanInfo> record)
+{
+    // A stopped record waiting for its last note no longer holds its number.
+    for (const auto& r : _records)
+        if (r->number == record->number && !r->ended)
+            return -1;
+    _records.push_back(std::move(record));
+    ++_startsPending;
+    return static_cast<int>(_records.size()) - 1;
+}
+
 int PendingSpans::OpenWedge(int kind, int number)
 {
-    // A stopped wedge waiting for its last note no longer holds its number.
-    for (const auto& r : _records)
-        if (r->number == number && !r->ended)
-            return -1;
     auto w = std::make_unique<WedgeInfo>();
     w->kind = kind;
     w->number = number;
-    _records.push_back(std::move(w));
-    ++_startsPending;
-    return static_cast<int>(_records.size()) - 1;
+    return Open(std::move(w));
+}
+
+int PendingSpans::OpenLine(int number)
+{
+    auto line = std::make_unique<LineInfo>();
+    line->number = number;
+    return Open(std::move(line));
 }
 
 SpanInfo* PendingSpans::At(int index) const
@@ -56,6 +88,11 @@ SpanInfo* PendingSpans::At(int index) const
 WedgeInfo* PendingSpans::WedgeAt(int index) const
 {
     return dynamic_cast<WedgeInfo*>(At(index));
+}
+
+LineInfo* PendingSpans::LineAt(int index) const
+{
+    return dynamic_cast<LineInfo*>(At(index));
 }
 
 SpanInfo* PendingSpans::MarkEnded(int number)

@@ -1,4 +1,5 @@
-// PendingSpans.h: spans of a MusicXML part (wedges) that wait for the notes of their start and end.
+// PendingSpans.h: spans of a MusicXML part (wedges, bracket lines) that wait for the notes of
+// their start and end.
 //
 // A direction opens a wedge before the note it starts at has been read, and
 // closes it before its last note. The records wait here: the next note of the
@@ -46,6 +47,17 @@ public:
     int endIndex = -1;
 };
 
+// A bracket: the model's dash line over or under the notes it spans, solid or
+// in one of its dash styles.
+class LineInfo : public SpanInfo
+{
+public:
+    bool Create(Event* end) override;
+
+    int style = 0;      // the model's dash style: 0 solid
+    bool above = true;
+};
+
 class PendingSpans
 {
 public:
@@ -57,9 +69,12 @@ public:
     // A new wedge {kind, number}: its index, or -1 while a wedge of that number is
     // open (started and not yet stopped).
     int OpenWedge(int kind, int number);
+    // A new line record of that number, as OpenWedge.
+    int OpenLine(int number);
     // The record at an index returned by OpenWedge; null for another index.
     SpanInfo* At(int index) const;
     WedgeInfo* WedgeAt(int index) const;
+    LineInfo* LineAt(int index) const;
     // Marks the waiting, not yet ended record of that number as ended; null when there is none.
     SpanInfo* MarkEnded(int number);
 
@@ -79,6 +94,8 @@ public:
     void Clear();
 
 private:
+    // Adds the record unless one of its number is open; its index or -1.
+    int Open(std::unique_ptr<SpanInfo> record);
     // Makes and removes every ended record whose start is known and for which endOf(record, end)
     // says yes and names its end.
     template <typename EndOf>

@@ -611,6 +611,7 @@ void XMLParser::ReadMeasure()
     AttachQueuedAdditions();
     // A wedge stopped after the last note of its staff ends in this bar, not on the next bar's first note.
     _wedges.CreateEndedAtBarEnd();
+    _lines.CreateEndedAtBarEnd();
     EndMeasure(iMeasure);
     for (Voice* voice : _partVoices)
         CloseBar(voice, iMeasure);

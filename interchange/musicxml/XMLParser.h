@@ -337,6 +337,7 @@ public:
     std::vector<GlissandoMark> _glissandoMarks;
     std::map<int, GlissandoMark> _openGlissandos;
     PendingSpans _wedges;           // filled by the direction reader
+    PendingSpans _lines;            // brackets, filled by the direction reader
     bool _overlapReported = false;  // the first overlap message explains itself
     size_t _noteStart = 0;          // the note element in the text
     size_t _noteLength = 0;
@@ -412,7 +413,8 @@ public:
         int wedgeCollisions = 0;
         // notations
         bool glissando = false;
-        bool slide = false;
+        bool bracketEnd = false;
+        bool dashes = false;
         bool nonArpeggiate = false;
         bool accidentalMark = false;
         bool otherNotation = false;
@@ -470,6 +472,8 @@ public:
     void ReadDirection();
     void ReadWords(int placement);
     class WedgeInfo* ReadWedge(int placement);
+    // A `bracket` direction: a start opens the model's dash line, a stop ends it.
+    void ReadBracket(int placement);
     void ReadMetronome();
     void ReadHarmony();
     // The chord symbols of the measure wait with their time (divisions from the measure's

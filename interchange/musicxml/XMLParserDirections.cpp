@@ -290,6 +290,14 @@ void XMLParser::ReadDirection()
             }
         }
         restart();
+        if (_xml.FindChildElement("bracket"))
+            ReadBracket(placement);
+        restart();
+        // The dashes that continue a word ("cresc. - - -") would need to start after the word
+        // and stand at its height; the model's dash line runs from note to note.
+        if (_xml.FindChildElement("dashes"))
+            AddToDoOnce(_reportedOnce.dashes, "dashes");
+        restart();
         while (_xml.FindChildElement("dynamics"))
             ReadDynamicsDirection(placement);
         restart();
@@ -506,6 +514,35 @@ WedgeInfo* XMLParser::ReadWedge(int placement)
     w->staff = GetDirectionStaff();
     _xml.RestorePosition("wedge");
     return w;
+}
+
+void XMLParser::ReadBracket(int placement)
+{
+    const std::string numberText = _xml.GetChildAttribute("number");
+    const int number = numberText.empty() ? 1 : GetChildAttribInt("number");
+    const std::string type = _xml.GetChildAttribute("type");
+    const std::string end = _xml.GetChildAttribute("line-end");
+    if (!end.empty() && end != "none")
+        AddToDoOnce(_reportedOnce.bracketEnd, "bracket line-end");
+    if (type == "stop") {
+        SpanInfo* line = _lines.MarkEnded(number);
+        if (line && !line->startPending && line->startEvent && line->startEvent->GetVoice())
+            line->endAtBarEnd = line->startEvent->GetVoice()->GetLastEvent();
+        return;
+    }
+    // A continued line goes on as it is; only a start opens one.
+    if (type != "start")
+        return;
+    LineInfo* line = _lines.LineAt(_lines.OpenLine(number));
+    if (!line)
+        return;
+    // The dash styles: 0 solid, 5 dashes as long as their gaps, 12 dots.
+    const std::string lineType = _xml.GetChildAttribute("line-type");
+    line->style = lineType == "dashed" ? 5 : lineType == "dotted" ? 12 : 0;
+    line->above = placement != 2;
+    _xml.SavePosition("line");
+    line->staff = GetDirectionStaff();
+    _xml.RestorePosition("line");
 }
 
 void XMLParser::ReadMetronome()

@@ -459,6 +459,7 @@ void XMLParser::ResetNotationState()
     _openSlurStarts.clear();
     _openSlurStops.clear();
     _wedges.Clear();
+    _lines.Clear();
     _octaveShifts.clear();
 }
 
@@ -466,8 +467,10 @@ void XMLParser::ResetNotationState()
 
 void XMLParser::BindPendingSpans(Event* e)
 {
-    if (_wedges.Empty())
-        return;
-    _wedges.BindStarts(_staff, e);
-    _wedges.CreateEnded(_staff, e);
+    for (PendingSpans* spans : {&_wedges, &_lines}) {
+        if (spans->Empty())
+            continue;
+        spans->BindStarts(_staff, e);
+        spans->CreateEnded(_staff, e);
+    }
 }

@@ -7,6 +7,7 @@
 #include "layout/shapes/AnchoredShapes.h"
 #include "layout/shapes/GlissandoLine.h"
 #include "notation/Crescendo.h"
+#include "notation/DashLine.h"
 #include "notation/EventAddition.h"
 #include "notation/MusicSymbolInfo.h"
 #include "notation/Slur.h"
@@ -486,6 +487,60 @@ TEST(NotationsImport, WedgesThroughTheDirectionReader)
     EXPECT_EQ(wedges[1]->_direction, Crescendo::kDiminuendo);
     EXPECT_EQ(wedges[1]->_from, ev[1]);
     EXPECT_EQ(wedges[1]->_to, ev[3]);
+}
+
+TEST(NotationsImport, BracketsBecomeDashLines)
+{
+    // A bracket from the first note to the note after its stop: the model's dash line, solid,
+    // dashed or dotted, over the notes unless the direction stands below. A bracket's hooks
+    // the line cannot draw are reported, and so are the dashes after a word, which it cannot
+    // place after the word.
+    struct Case
+    {
+        const char* name;
+        std::string start, stop;
+        const char* placement;
+        int style;
+        bool above;
+        bool hooksReported;
+    };
+    const std::vector<Case> cases = {
+        {"solid bracket", "<bracket line-end=\"down\" line-type=\"solid\" number=\"1\" type=\"start\"/>",
+         "<bracket line-end=\"down\" number=\"1\" type=\"stop\"/>", " placement=\"above\"", 0, true, true},
+        {"dashed bracket", "<bracket line-end=\"none\" line-type=\"dashed\" type=\"start\"/>",
+         "<bracket line-end=\"none\" type=\"stop\"/>", "", 5, true, false},
+        {"dotted bracket below", "<bracket line-end=\"none\" line-type=\"dotted\" number=\"2\" type=\"start\"/>",
+         "<bracket line-end=\"none\" number=\"2\" type=\"stop\"/>", " placement=\"below\"", 12, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XMLParser::_reportedOnce = {};
+        const auto direction = [&](const std::string& type) {
+            return "<direction" + std::string(c.placement) + "><direction-type>" + type + "</direction-type></direction>";
+        };
+        auto r = ImportText(Score({direction(c.start) + N("C", 5, 1, "quarter") + N("D", 5, 1, "quarter") +
+                                   direction(c.stop) + N("E", 5, 2, "half")}));
+        const auto ev = r->Events();
+        ASSERT_EQ(ev.size(), 3u);
+        std::vector<DashLine*> lines;
+        for (SpannedObject* s : r->GetVoice()->_spans)
+            if (auto* line = dynamic_cast<DashLine*>(s))
+                lines.push_back(line);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]->_from, ev[0]);
+        EXPECT_EQ(lines[0]->_to, ev[2]);
+        EXPECT_EQ(lines[0]->_style, c.style);
+        EXPECT_EQ(lines[0]->_above, c.above);
+        EXPECT_EQ(r->HasToDo("bracket line-end"), c.hooksReported);
+    }
+
+    XMLParser::_reportedOnce = {};
+    auto dashes = ImportText(Score({"<direction><direction-type><words>cresc.</words></direction-type>"
+                                    "<direction-type><dashes type=\"start\"/></direction-type></direction>" +
+                                    N("C", 5, 2, "half") + N("D", 5, 2, "half")}));
+    EXPECT_TRUE(dashes->HasToDo("dashes"));
+    for (SpannedObject* s : dashes->GetVoice()->_spans)
+        EXPECT_FALSE(dynamic_cast<DashLine*>(s));
 }
 
 TEST(NotationsImport, EndedWedgeWaitsForTheNoteOfItsStaff)
