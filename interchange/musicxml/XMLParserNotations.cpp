@@ -44,8 +44,14 @@ constexpr SymbolName kTechnical[] = {
 };
 
 constexpr SymbolName kOrnaments[] = {
-    {"mordent", 36}, {"inverted-mordent", 35}, {"turn", 37},
+    {"mordent", 36},       {"inverted-mordent", 35},       {"turn", 37},
+    {"inverted-turn", 39}, {"inverted-vertical-turn", 40}, {"shake", 46},
+    {"delayed-turn", 37},  {"delayed-inverted-turn", 39},
 };
+constexpr int kTurnWithSlash = 38;
+constexpr int kStaccato = 0;
+constexpr int kTenuto = 1;
+constexpr int kWave = 45;
 
 constexpr int kFingering = 90;    // 90 .. 99: fingers 0 to 9
 constexpr int kTrill = 41;
@@ -233,22 +239,44 @@ void XMLParser::ReadOrnaments()
     const uint32_t parent = _xml.GetParentPos();
     const uint32_t current = _xml.GetCurrentPos();
     _xml.SetPosition(current, 0, 0);
-    if (_xml.FindElement()) {
+    // Every ornament of the element is read: a turn and the trill after it, or a mordent and
+    // its wavy line, are all printed.
+    bool trillRead = false;
+    while (_xml.FindElement()) {
         const std::string tag = _xml.GetTagName();
-        const int symbol = FindSymbol(kOrnaments, std::size(kOrnaments), tag);
+        int symbol = FindSymbol(kOrnaments, std::size(kOrnaments), tag);
+        if (tag == "turn" && _xml.GetAttribute("slash") == "yes")
+            symbol = kTurnWithSlash;
         if (symbol >= 0) {
             QueueSymbol(symbol);
+            if (tag.rfind("delayed-", 0) == 0) {
+                // A delayed turn stands between its note and the next: halfway along the
+                // note's space.
+                EventAddition* turn = _noteStatus.additions.back();
+                turn->xmode = SpannedPosition::SCALED;
+                turn->x = 500;
+            }
         } else if (tag == "trill-mark") {
-            if (_xml.FindElement() && _xml.GetTagName() == "wavy-line") {
+            trillRead = true;
+            const uint32_t trill = _xml.GetCurrentPos();
+            if (_xml.FindElement() && _xml.GetTagName() == "wavy-line" && _xml.GetAttribute("type") != "stop") {
                 auto* wave = new TrillWave(kTrillWithWave);
                 wave->_placeFlags |= EventAddition::kAnchorPending;
                 _noteStatus.additions.push_back(wave);
             } else {
+                _xml.SetPosition(current, trill, 0);
                 QueueSymbol(kTrill);
+            }
+        } else if (tag == "wavy-line") {
+            // A wavy line of its own, with no trill sign before it, is the wave alone.
+            if (_xml.GetAttribute("type") == "start" && !trillRead) {
+                auto* wave = new TrillWave(kWave);
+                wave->_placeFlags |= EventAddition::kAnchorPending;
+                _noteStatus.additions.push_back(wave);
             }
         } else if (tag == "tremolo") {
             ReadTremolo();
-        } else if (tag != "wavy-line") {
+        } else {
             AddToDoOnce(_reportedOnce.otherOrnament, tag);
         }
     }
@@ -313,9 +341,13 @@ void XMLParser::ReadArticulations()
     while (_xml.FindElement()) {
         const std::string tag = _xml.GetTagName();
         const int symbol = FindSymbol(kArticulations, std::size(kArticulations), tag);
-        if (symbol >= 0)
+        if (symbol >= 0) {
             QueueSymbol(symbol);
-        else
+        } else if (tag == "detached-legato") {
+            // No sign of its own: the tenuto line and the staccato dot it is made of.
+            QueueSymbol(kTenuto);
+            QueueSymbol(kStaccato);
+        } else
             AddToDoOnce(_reportedOnce.otherArticulation, tag);
     }
     _xml.SetPosition(parent, current, 0);

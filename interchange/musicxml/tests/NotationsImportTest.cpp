@@ -90,7 +90,19 @@ TEST(NotationsImport, ElementsToSymbols)
         {"<ornaments><trill-mark/></ornaments>", {41}},
         // The trill sign is the music font's ornament, with or without its wavy line.
         {"<ornaments><trill-mark/><wavy-line type=\"start\"/></ornaments>", {43}},
-        {"<ornaments><wavy-line type=\"start\"/><trill-mark/></ornaments>", {}},
+        // Every ornament of the element is printed: a wavy line of its own is the wave alone.
+        {"<ornaments><wavy-line type=\"start\"/><trill-mark/></ornaments>", {45, 41}},
+        {"<ornaments><turn/><trill-mark/></ornaments>", {37, 41}},
+        {"<ornaments><turn slash=\"yes\"/></ornaments>", {38}},
+        {"<ornaments><inverted-turn/></ornaments>", {39}},
+        {"<ornaments><inverted-vertical-turn/></ornaments>", {40}},
+        {"<ornaments><delayed-turn/></ornaments>", {37}},
+        {"<ornaments><delayed-inverted-turn/></ornaments>", {39}},
+        {"<ornaments><shake/></ornaments>", {46}},
+        // Ornaments the music font has no sign for stay out; the others of the element are read.
+        {"<ornaments><schleifer/><mordent/></ornaments>", {36}},
+        // Detached legato: the tenuto line with its staccato dot.
+        {"<articulations><detached-legato/></articulations>", {1, 0}},
         {"<technical><up-bow/><down-bow/><heel/><toe/></technical>", {10, 9, 67, 66}},
         {"<technical><fingering>3</fingering><fingering>12</fingering></technical>", {93}},
         {"<technical><pluck>p</pluck><pluck>K</pluck><pluck>q</pluck></technical>", {139, 147}},
@@ -111,6 +123,22 @@ TEST(NotationsImport, TrillWithWavyLineIsATrillWave)
     ASSERT_EQ(ev.size(), 1u);
     ASSERT_EQ(ev[0]->_additions.size(), 1u);
     EXPECT_NE(dynamic_cast<TrillWave*>(ev[0]->_additions[0]), nullptr);
+}
+
+TEST(NotationsImport, ADelayedTurnStandsBetweenItsNoteAndTheNext)
+{
+    // Halfway along its note's space; a plain turn stays on its note.
+    for (const char* turn : {"delayed-turn", "delayed-inverted-turn", "turn"}) {
+        SCOPED_TRACE(turn);
+        auto r = ImportNotations(std::string("<ornaments><") + turn + "/></ornaments>", "quarter");
+        auto ev = r->Events();
+        ASSERT_EQ(ev.size(), 1u);
+        ASSERT_EQ(ev[0]->_additions.size(), 1u);
+        const EventAddition& a = *ev[0]->_additions[0];
+        const bool delayed = std::string(turn) != "turn";
+        EXPECT_EQ(a.xmode == SpannedPosition::SCALED, delayed);
+        EXPECT_EQ(a.x, delayed ? 500 : 0);
+    }
 }
 
 TEST(NotationsImport, TrillSignsStandAboveTheStaffWithOrWithoutTheirWavyLine)
