@@ -415,6 +415,7 @@ public:
         bool glissando = false;
         bool bracketEnd = false;
         bool dashes = false;
+        bool frame = false;
         bool nonArpeggiate = false;
         bool accidentalMark = false;
         bool otherNotation = false;
@@ -482,11 +483,16 @@ public:
     struct PendingHarmony
     {
         std::unique_ptr<EventChord> chord;
+        std::unique_ptr<class EventGrid> grid;   // the fretboard diagram of a `frame`, or null
         int time = 0;
         int staff = 0;
     };
     std::vector<PendingHarmony> _harmonies;
     void AttachHarmonies();
+    // The `frame` of a `harmony` (the cursor on the harmony's children) as the model's grid of
+    // the chord; null without a frame or for one the model's fretboard cannot hold (more than
+    // six strings, a fret more than seven above the first).
+    std::unique_ptr<class EventGrid> ReadFrame(const class ChordBase& chord);
     bool FindHarmonyEvent(int staff, int ticks, Event*& event, int& offset) const;
     // A `sound` tempo at the measure cursor: the piece's tempo in the first
     // measure, a tempo change (bar, ticks) later.

@@ -18,6 +18,9 @@
 #include "notation/ChordBase.h"
 #include "notation/ChordTable.h"
 #include "notation/EventChord.h"
+#include "notation/EventGrid.h"
+#include "notation/Fretboard.h"
+#include "notation/GridTable.h"
 #include "text/BarText.h"
 #include "text/EventText.h"
 #include "text/MarkupReader.h"
@@ -744,6 +747,7 @@ void XMLParser::ReadHarmony()
                                     : ChordBase(type, root);
     auto symbol = std::make_unique<EventChord>(chord);
     symbol->_placeFlags |= EventAddition::kAnchorPending;
+    std::unique_ptr<EventGrid> grid = ReadFrame(chord);
 
     // The chord's time: the cursor's, moved by its offset (in divisions). Its staff: the
     // part's staff it names, else the first.
@@ -757,7 +761,104 @@ void XMLParser::ReadHarmony()
     if (_xml.FindElement("staff"))
         pending.staff = std::max(0, GetDataInt() - 1);
     pending.chord = std::move(symbol);
+    pending.grid = std::move(grid);
     _harmonies.push_back(std::move(pending));
+}
+
+std::unique_ptr<EventGrid> XMLParser::ReadFrame(const ChordBase& chord)
+{
+    const uint32_t harmony = _xml.GetParentPos();
+    _xml.SetPosition(harmony, 0, 0);
+    if (!_xml.FindElement("frame"))
+        return nullptr;
+    const uint32_t frame = _xml.GetCurrentPos();
+    struct Leave
+    {
+        XMLDocument& xml;
+        uint32_t harmony;
+        ~Leave() { xml.SetPosition(harmony, 0, 0); }
+    } leave{_xml, harmony};
+    _xml.SetPosition(frame, 0, 0);
+    int strings = Fretboard::kMaxStrings;
+    if (_xml.FindElement("frame-strings"))
+        strings = GetDataInt();
+    _xml.SetPosition(frame, 0, 0);
+    int firstFret = 1;
+    if (_xml.FindElement("first-fret"))
+        firstFret = std::max(1, GetDataInt());
+    if (strings < 1 || strings > Fretboard::kMaxStrings) {
+        AddToDoOnce(_reportedOnce.frame, "frame");
+        return nullptr;
+    }
+    // The file's strings count from the highest (1); the grip's frets from the lowest, its
+    // barres from the highest. A string the frame names no note on is not played.
+    Fretboard grip;
+    grip._stringCount = static_cast<uint8_t>(strings);
+    for (int i = 0; i < strings; ++i)
+        grip._frets[i] = Fretboard::kMuted;
+    struct Open
+    {
+        int fret;
+        int string;
+    };
+    std::vector<Open> barreStarts;
+    bool fingered = false;
+    bool fits = true;
+    _xml.SetPosition(frame, 0, 0);
+    while (_xml.FindElement("frame-note")) {
+        const uint32_t note = _xml.GetCurrentPos();
+        _xml.SetPosition(note, 0, 0);
+        const int string = _xml.FindElement("string") ? GetDataInt() : 0;
+        _xml.SetPosition(note, 0, 0);
+        const int fret = _xml.FindElement("fret") ? GetDataInt() : -1;
+        _xml.SetPosition(note, 0, 0);
+        const int finger = _xml.FindElement("fingering") ? GetDataInt() : 0;
+        _xml.SetPosition(note, 0, 0);
+        const std::string barre = _xml.FindElement("barre") ? _xml.GetAttribute("type") : std::string();
+        _xml.SetPosition(frame, note, 0);
+        if (string < 1 || string > strings || fret < 0)
+            continue;
+        const int relative = fret == 0 ? 0 : fret - firstFret + 1;
+        if (fret != 0 && (relative < 1 || relative > 7)) {
+            fits = false;
+            continue;
+        }
+        const int index = strings - string;
+        grip._frets[index] = fret == 0 ? Fretboard::kOpen : static_cast<int8_t>(relative);
+        if (finger >= 1 && finger <= 5) {
+            grip._fingers[index] = static_cast<int8_t>(finger);
+            fingered = true;
+        }
+        if (barre == "start") {
+            barreStarts.push_back(Open{relative, string - 1});
+        } else if (barre == "stop") {
+            for (auto it = barreStarts.begin(); it != barreStarts.end(); ++it) {
+                if (it->fret != relative)
+                    continue;
+                const Fretboard::Barre b{static_cast<uint8_t>(relative),
+                                         static_cast<uint8_t>(std::min(it->string, string - 1)),
+                                         static_cast<uint8_t>(std::max(it->string, string - 1))};
+                if (grip._barreCount < Fretboard::kMaxBarres && grip.IsValidBarre(b))
+                    grip._barres[grip._barreCount++] = b;
+                barreStarts.erase(it);
+                break;
+            }
+        }
+    }
+    if (!fits) {
+        AddToDoOnce(_reportedOnce.frame, "frame");
+        return nullptr;
+    }
+    grip._baseFret = static_cast<uint8_t>(std::min(firstFret, 35));
+    if (fingered)
+        grip._displayFlags |= 1;
+    // The table keeps one entry per grid; an equal one already there is taken.
+    const int id = TheGridTable().Insert(GridChord(grip, chord));
+    if (id < 0)
+        return nullptr;
+    auto grid = std::make_unique<EventGrid>(id);
+    grid->_placeFlags |= EventAddition::kAnchorPending;
+    return grid;
 }
 
 // The event that sounds at `ticks` in the bar being read, on `staff` of the part: an event
@@ -815,9 +916,13 @@ void XMLParser::AttachHarmonies()
         if (FindHarmonyEvent(h.staff, ticks, event, offset)) {
             h.chord->SetTimeOffset(offset);
             event->AddAddition(h.chord.release());
+            if (h.grid)
+                event->AddAddition(h.grid.release());
         } else {
             // A measure without events: the chord waits for the next note, as directions do.
             _noteStatus.additions.push_back(h.chord.release());
+            if (h.grid)
+                _noteStatus.additions.push_back(h.grid.release());
         }
     }
     _harmonies.clear();

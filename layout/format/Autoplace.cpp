@@ -63,6 +63,7 @@ constexpr int kAutoplaceSymbolType = 0;
 constexpr int kAutoplaceTextType = 3;
 constexpr int kAutoplaceTrillType = 2;
 constexpr int kAutoplaceChordType = 4;
+constexpr int kAutoplaceGridType = 5;
 
 // Symbol ids placed here beside the dynamics: fermatas, the pedal marks and the signs of the
 // repeat structure (coda, segno, D.C., D.S.), and the foot-pedal marks after them.
@@ -163,6 +164,7 @@ struct ChordBox
 {
     EventAddition* chord;
     PlaceBox box;
+    bool grid = false;   // a fretboard diagram: it stands above the chord names
 };
 
 // The accidentals of a chord: they reach beyond its heads, which the chord's extent does not
@@ -226,6 +228,8 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
                     if (a->GetAdditionType() == kAutoplaceChordType && !(a->_placeFlags & EventAddition::kPlacedByHand)
                         && box.top + box.bottom < 2 * staffMiddle)
                         chords.push_back(ChordBox{a, box});
+                    else if (a->GetAdditionType() == kAutoplaceGridType && !(a->_placeFlags & EventAddition::kPlacedByHand))
+                        chords.push_back(ChordBox{a, box, true});
                     else if (Autoplace::IsPlacedAutomatically(*a) && !(a->_placeFlags & EventAddition::kPlacedByHand)) {
                         // A trill and its wave stand above the staff, whatever place they were given;
                         // the marks of a note crossed in from another staff stand on that staff's
@@ -296,24 +300,37 @@ void PlaceChordLine(std::vector<ChordBox>& chords, std::vector<PlaceBox>& music,
 {
     if (chords.empty())
         return;
-    int dy = 0;
-    for (const ChordBox& c : chords)
-        dy = std::min(dy, staffTop - gap - c.box.bottom);
-    for (bool moved = true; moved;) {
-        moved = false;
-        for (const ChordBox& c : chords) {
-            const int next = MoveClear(c.box, true, dy, music, gap, room);
-            if (next != dy) {
-                dy = next;
-                moved = true;
+    // The chord names on one line, then the fretboard diagrams on one line above them.
+    for (const bool grids : {false, true}) {
+        int dy = 0;
+        bool any = false;
+        for (const ChordBox& c : chords)
+            if (c.grid == grids) {
+                dy = std::min(dy, staffTop - gap - c.box.bottom);
+                any = true;
+            }
+        if (!any)
+            continue;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const ChordBox& c : chords) {
+                if (c.grid != grids)
+                    continue;
+                const int next = MoveClear(c.box, true, dy, music, gap, room);
+                if (next != dy) {
+                    dy = next;
+                    moved = true;
+                }
             }
         }
-    }
-    for (ChordBox& c : chords) {
-        c.chord->_autoShift = CPoint(0, dy);
-        c.box.top += dy;
-        c.box.bottom += dy;
-        music.push_back(c.box);
+        for (ChordBox& c : chords) {
+            if (c.grid != grids)
+                continue;
+            c.chord->_autoShift = CPoint(0, dy);
+            c.box.top += dy;
+            c.box.bottom += dy;
+            music.push_back(c.box);
+        }
     }
     chords.clear();
 }

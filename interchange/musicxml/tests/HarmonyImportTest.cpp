@@ -6,6 +6,8 @@
 #include "notation/ChordBase.h"
 #include "notation/ChordTable.h"
 #include "notation/EventChord.h"
+#include "notation/EventGrid.h"
+#include "notation/Fretboard.h"
 #include "testing/Golden.h"
 
 #include <gtest/gtest.h>
@@ -126,5 +128,85 @@ TEST_F(HarmonyImport, EachChordLandsOnTheEventSoundingAtItsTime)
         auto r = ImportText(Score(c.measures, 2, 0, "4/4", c.staves));
         ASSERT_TRUE(r->piece);
         EXPECT_EQ(Chords(*r), c.expected);
+    }
+}
+
+namespace {
+
+std::string FrameNote(int string, int fret, const std::string& extra = "")
+{
+    return "<frame-note><string>" + std::to_string(string) + "</string><fret>" + std::to_string(fret) + "</fret>" +
+           extra + "</frame-note>";
+}
+
+}  // namespace
+
+TEST_F(HarmonyImport, AFrameIsTheChordsFretboardGrid)
+{
+    // The frame's grip goes with the chord symbol on its note: frets counted from the lowest
+    // string, strings the frame leaves out muted, frets above the first fret counted from it,
+    // fingers and barres kept. A frame the model's grid cannot hold is reported.
+    struct Case
+    {
+        const char* name;
+        std::string frame;
+        bool grid;
+    };
+    const std::vector<Case> cases = {
+        {"open C", "<frame><frame-strings>6</frame-strings><frame-frets>4</frame-frets>" + FrameNote(5, 3) +
+                       FrameNote(4, 2) + FrameNote(3, 0) + FrameNote(2, 1) + FrameNote(1, 0) + "</frame>",
+         true},
+        {"barre at the fifth fret",
+         "<frame><frame-strings>6</frame-strings><frame-frets>4</frame-frets><first-fret>5</first-fret>" +
+             FrameNote(6, 5, "<fingering>1</fingering><barre type=\"start\"/>") + FrameNote(5, 7, "<fingering>3</fingering>") +
+             FrameNote(4, 7, "<fingering>4</fingering>") + FrameNote(3, 6, "<fingering>2</fingering>") +
+             FrameNote(2, 5) + FrameNote(1, 5, "<barre type=\"stop\"/>") + "</frame>",
+         true},
+        {"seven strings", "<frame><frame-strings>7</frame-strings><frame-frets>4</frame-frets>" + FrameNote(1, 0) + "</frame>",
+         false},
+        {"a fret the grid cannot reach", "<frame><frame-strings>6</frame-strings><frame-frets>4</frame-frets>" +
+                                             FrameNote(1, 12) + "</frame>",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XMLParser::_reportedOnce = {};
+        auto r = ImportText(Score({H("C", "major", c.frame) + N("C", 5, 4, "whole")}));
+        const auto ev = r->Events();
+        ASSERT_EQ(ev.size(), 1u);
+        const EventGrid* grid = nullptr;
+        int chords = 0;
+        for (const EventAddition* a : ev[0]->_additions) {
+            chords += dynamic_cast<const EventChord*>(a) != nullptr;
+            if (const auto* g = dynamic_cast<const EventGrid*>(a))
+                grid = g;
+        }
+        EXPECT_EQ(chords, 1);
+        EXPECT_EQ(grid != nullptr, c.grid);
+        EXPECT_EQ(r->HasToDo("frame"), !c.grid);
+        if (!grid)
+            continue;
+        const Fretboard& grip = grid->Symbol().GetFretboard();
+        EXPECT_EQ(grid->Symbol().GetChord().GetText(), "C");
+        if (std::string(c.name) == "open C") {
+            EXPECT_EQ(grip.GetFretValue(0), -1);   // the low E string is not played
+            EXPECT_EQ(grip.GetFretValue(1), 3);
+            EXPECT_EQ(grip.GetFretValue(2), 2);
+            EXPECT_EQ(grip.GetFretValue(3), 0);
+            EXPECT_EQ(grip.GetFretValue(4), 1);
+            EXPECT_EQ(grip.GetFretValue(5), 0);
+            EXPECT_EQ(grip._barreCount, 0);
+        } else {
+            EXPECT_EQ(grip._baseFret, 5);
+            EXPECT_EQ(grip.GetFretValue(0), 1);
+            EXPECT_EQ(grip.GetFretValue(1), 3);
+            EXPECT_EQ(grip.GetFretValue(3), 2);
+            EXPECT_EQ(grip._fingers[1], 3);
+            EXPECT_EQ(grip._displayFlags & 1, 1);
+            ASSERT_EQ(grip._barreCount, 1);
+            EXPECT_EQ(grip._barres[0].fret, 1);
+            EXPECT_EQ(grip._barres[0].firstString, 0);
+            EXPECT_EQ(grip._barres[0].lastString, 5);
+        }
     }
 }

@@ -13,6 +13,7 @@
 #include "layout/xdc/RecordingDC.h"
 #include "notation/ChordTable.h"
 #include "notation/EventChord.h"
+#include "notation/EventGrid.h"
 #include "testing/Golden.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
@@ -237,4 +238,40 @@ TEST(ChordSymbolLayout, NoTwoDrawnChordCharactersOverprint)
                 << "\"" << a.text << "\" at " << a.x << "," << a.y << " and \"" << b.text << "\" at " << b.x << ","
                 << b.y;
         }
+}
+
+TEST(ChordSymbolLayout, FretboardGridsStandAboveTheirChordNames)
+{
+    // Chords with their frames, over notes high and low: each grid stands on one line above
+    // the chord names, clear of its own name and of the staff, and each name keeps its place
+    // above the staff.
+    const std::string frame = "<frame><frame-strings>6</frame-strings><frame-frets>4</frame-frets>"
+                              "<frame-note><string>5</string><fret>3</fret></frame-note>"
+                              "<frame-note><string>4</string><fret>2</fret></frame-note>"
+                              "<frame-note><string>2</string><fret>1</fret></frame-note></frame>";
+    ImportedSheet s(SheetScore({SheetHarmony("C", "major", frame) + SheetNote("C", 4, 4, "half") +
+                                SheetHarmony("C", "major", frame) + SheetNote("A", 5, 4, "half")}));
+    ASSERT_TRUE(s.piece);
+    int gridLine = 0;
+    int grids = 0;
+    for (Event* e : EventsOf(*s.piece, 0, 0)) {
+        const EventChord* chord = nullptr;
+        const EventGrid* grid = nullptr;
+        for (EventAddition* a : e->_additions) {
+            if (auto* c = dynamic_cast<EventChord*>(a))
+                chord = c;
+            if (auto* g = dynamic_cast<EventGrid*>(a))
+                grid = g;
+        }
+        ASSERT_TRUE(chord && grid);
+        const int chordTop = chord->GetPos().y + chord->_autoShift.y + chord->GetBounds().top;
+        const int gridBottom = grid->GetPos().y + grid->_autoShift.y + grid->GetBounds().bottom;
+        const int topLine = -e->ToStaffUnits(e->GetMasterStaff()->_topStep);
+        EXPECT_LT(gridBottom, chordTop);
+        EXPECT_LT(chordTop, topLine);
+        if (grids++ == 0)
+            gridLine = gridBottom;
+        EXPECT_EQ(gridBottom, gridLine);
+    }
+    EXPECT_EQ(grids, 2);
 }
