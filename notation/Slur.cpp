@@ -730,6 +730,7 @@ void Slur::Draw(XDC& dc, int dx)
     if (_points.size() < 4)
         return;
     const int staffY = StaffDrawY(GetMasterStaff());
+    const DrawingScope drawing(dc, DrawnKind::kSlur, this);
     auto toDevice = [&](CPoint p) { return CPoint(dx + dc.Scale(p.x), staffY + dc.Scale(p.y)); };
     std::vector<CPoint> device;
     for (const CPoint& p : _points)

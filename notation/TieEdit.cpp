@@ -166,6 +166,7 @@ void TieGroup::Draw(XDC& dc, int dx, int colourMode)
     // The heights are those of the staff the tie's note is drawn on.
     const Event* drawnBy = _fromEvent ? _fromEvent : _toEvent;
     const int staffY = StaffDrawY(drawnBy ? drawnBy->GetMasterStaff() : nullptr);
+    const DrawingScope drawing(dc, DrawnKind::kTie, this);
     for (const Tie& t : _ties)
         t.Draw(dc, dx, staffY, maxThickness, color, penWidth);
 }

@@ -410,6 +410,7 @@ void DrawGraceSlash(XDC& dc, const SONote& chord, int e, int stemEnd, int staffY
 
 void DrawChord(XDC& dc, SONote& chord, int dx, const EventDrawContext& context)
 {
+    const DrawingScope drawing(dc, DrawnKind::kChord, static_cast<const Event*>(&chord));
     ChordPainter(dc, chord, dx, context).Draw(dx);
 }
 

@@ -34,7 +34,9 @@ using DrawnObjectMap = std::map<const void*, CRect>;
 
 // The kinds of model object that drawing code names while it draws them (XDC::_drawnKind),
 // where the primitives alone do not tell what they belong to.
-enum class DrawnKind : unsigned char { kOther, kChordSymbol };
+// A chord (its heads, stems and what it draws with them), a tie group and a slur name
+// themselves so that a page's ties and slurs can be checked against the notes they join.
+enum class DrawnKind : unsigned char { kOther, kChordSymbol, kChord, kTie, kSlur };
 
 class XDC
 {

@@ -13,6 +13,8 @@
 #include "notation/ChordTable.h"
 #include "notation/EventChord.h"
 #include "notation/GridTable.h"
+#include "notation/Slur.h"
+#include "notation/TieGroup.h"
 #include "testing/Golden.h"
 #include "voices/Event.h"
 #include "interchange/XMLDocument.h"
@@ -34,6 +36,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <array>
+#include <cmath>
+#include <tuple>
 #include <map>
 #include <set>
 #include <memory>
@@ -195,6 +199,19 @@ void AuditDC::Push(AuditItem&& item)
 {
     item.object = _drawnObject;
     item.drawnKind = _drawnKind;
+    if (_drawnKind == DrawnKind::kTie && _drawnObject) {
+        // The ends a tie group joins, less an end at the system's edge.
+        const auto* group = static_cast<const TieGroup*>(_drawnObject);
+        const uint8_t flags = group->_groupFlags;
+        if (!(flags & (TieGroup::kSecondPart | TieGroup::kOpenStart)))
+            item.startChord = group->_fromEvent;
+        if (!(flags & (TieGroup::kFirstPart | TieGroup::kOpenEnd)))
+            item.endChord = group->_toEvent;
+    } else if (_drawnKind == DrawnKind::kSlur && _drawnObject) {
+        const auto* slur = static_cast<const Slur*>(_drawnObject);
+        item.startChord = slur->_from;
+        item.endChord = slur->_to;
+    }
     items.push_back(std::move(item));
 }
 
@@ -238,8 +255,11 @@ void AuditDC::DevPolygon(const std::vector<CPoint>& points)
 
 void AuditDC::DevPolyBezier(const std::vector<CPoint>& points)
 {
-    if (!CurrentPen()->IsNull())
-        AddShape(AuditItem::kLine, points, true);
+    if (CurrentPen()->IsNull())
+        return;
+    AddShape(AuditItem::kLine, points, true);
+    if (_drawnKind == DrawnKind::kTie || _drawnKind == DrawnKind::kSlur)
+        items.back().curve = points;
 }
 
 void AuditDC::DevRectangle(const CRect& r)
@@ -415,7 +435,7 @@ const std::vector<std::string>& AuditFindingKinds()
         "text over accidental", "text over stem",       "text over beam",       "text over staff line",
         "heads overlap",      "chord symbol off time",  "missing dynamic",      "missing octave shift",
         "missing pedal",      "missing words",          "missing lyric",        "missing chord symbol",
-        "not printed",
+        "tie far from note",  "slur far from note",     "slur over stem",       "not printed",
     };
     return kinds;
 }
@@ -715,6 +735,134 @@ std::vector<StaffLines> GroupStaves(const std::vector<AuditItem>& items)
     return staves;
 }
 
+// A point of a cubic Bezier chain (3n+1 control points) at parameter t of segment k.
+CPoint BezierAt(const std::vector<CPoint>& p, size_t k, double t)
+{
+    const CPoint& a = p[3 * k];
+    const CPoint& b = p[3 * k + 1];
+    const CPoint& c = p[3 * k + 2];
+    const CPoint& d = p[3 * k + 3];
+    const double u = 1 - t;
+    const double x = u * u * u * a.x + 3 * u * u * t * b.x + 3 * u * t * t * c.x + t * t * t * d.x;
+    const double y = u * u * u * a.y + 3 * u * u * t * b.y + 3 * u * t * t * c.y + t * t * t * d.y;
+    return CPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+}
+
+// How far a point lies outside a box (0 inside it).
+int Distance(CPoint p, const CRect& r)
+{
+    const int dx = std::max({r.left - p.x, p.x - r.right, 0});
+    const int dy = std::max({r.top - p.y, p.y - r.bottom, 0});
+    return static_cast<int>(std::lround(std::hypot(dx, dy)));
+}
+
+// Ties and slurs against the chords they join and the stems under them. A curve is drawn in
+// several passes (its thickness) that share their ends; each tie of a group is one curve.
+void CheckCurves(const std::vector<AuditItem>& all, int page, AuditFindings& out)
+{
+    struct Chord
+    {
+        CRect heads, ink;   // its heads, and its heads with its stem
+        bool any = false;
+        int space = 0;      // a head's height: about a staff space
+    };
+    std::map<const void*, Chord> chords;
+    std::vector<const AuditItem*> stems;
+    const auto add = [](CRect& box, const CRect& r, bool first) {
+        box = first ? r
+                    : CRect(std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+                            std::max(box.bottom, r.bottom));
+    };
+    for (const AuditItem& i : all) {
+        if (i.drawnKind != DrawnKind::kChord || !i.object)
+            continue;
+        if (i.kind == AuditItem::kHead) {
+            Chord& c = chords[i.object];
+            add(c.ink, i.box, !c.any);
+            add(c.heads, i.box, !c.any);
+            c.any = true;
+            c.space = std::max(c.space, i.box.Height());
+        } else if (i.kind == AuditItem::kStem) {
+            stems.push_back(&i);
+        }
+    }
+    for (const AuditItem* s : stems) {
+        auto it = chords.find(s->object);
+        if (it != chords.end())
+            add(it->second.ink, s->box, false);
+    }
+    // The curves: one per object and pair of ends, the passes of its thickness together.
+    std::map<std::tuple<const void*, int, int, int, int>, std::vector<const AuditItem*>> curves;
+    for (const AuditItem& i : all)
+        if ((i.drawnKind == DrawnKind::kTie || i.drawnKind == DrawnKind::kSlur) && i.curve.size() >= 4
+            && (i.curve.size() - 1) % 3 == 0)
+            curves[{i.object, i.curve.front().x, i.curve.front().y, i.curve.back().x, i.curve.back().y}].push_back(&i);
+    for (const auto& [key, passes] : curves) {
+        const AuditItem& first = *passes.front();
+        const bool tie = first.drawnKind == DrawnKind::kTie;
+        // Each end that joins a note lies near it: a tie within two staff spaces of its heads'
+        // outside edge, a slur within two of its heads or stem. A slur's end far away along the
+        // line belongs to another system's part of it.
+        for (const bool atStart : {true, false}) {
+            const void* chord = atStart ? first.startChord : first.endChord;
+            const auto it = chord ? chords.find(chord) : chords.end();
+            if (it == chords.end() || !it->second.any)
+                continue;
+            const Chord& c = it->second;
+            const CPoint end = atStart ? first.curve.front() : first.curve.back();
+            const CRect& near = tie ? c.heads : c.ink;
+            if (!tie && std::max(near.left - end.x, end.x - near.right) > 3 * c.space)
+                continue;
+            const int apart = Distance(end, near);
+            if (apart > 2 * c.space + kAuditTolerance)
+                out.Add(tie ? "tie far from note" : "slur far from note",
+                        "page " + std::to_string(page + 1) + " at " + std::to_string(end.x) + "," + std::to_string(end.y)
+                            + ": its " + (atStart ? "start " : "end ") + std::to_string(apart) + " from its note at "
+                            + std::to_string(near.left) + "," + std::to_string(near.top) + " "
+                            + std::to_string(near.right) + "," + std::to_string(near.bottom));
+        }
+        if (tie)
+            continue;
+        // A slur passes above or below the stems of the notes under it, never through one: a
+        // stem crossed well inside its length (not at its tip, where a slur may start or end).
+        // The outer passes of its thickness, each a line of points.
+        std::vector<std::vector<CPoint>> lines;
+        for (const AuditItem* pass : {passes.front(), passes.back()}) {
+            std::vector<CPoint>& line = lines.emplace_back();
+            for (size_t k = 0; 3 * k + 3 < pass->curve.size(); ++k)
+                for (int n = 0; n <= 48; ++n)
+                    line.push_back(BezierAt(pass->curve, k, n / 48.0));
+        }
+        const int left = first.curve.front().x, right = first.curve.back().x;
+        std::set<const AuditItem*> crossed;
+        for (const AuditItem* s : stems) {
+            const int x = (s->box.left + s->box.right) / 2;
+            if (x <= std::min(left, right) || x >= std::max(left, right) || crossed.count(s))
+                continue;
+            for (const std::vector<CPoint>& line : lines) {
+                for (size_t a = 0; a + 1 < line.size() && !crossed.count(s); ++a) {
+                    const CPoint& p = line[a];
+                    const CPoint& q = line[a + 1];
+                    if ((p.x - x) * static_cast<long long>(q.x - x) > 0 || p.x == q.x)
+                        continue;
+                    const int y = p.y + static_cast<int>(static_cast<long long>(q.y - p.y) * (x - p.x) / (q.x - p.x));
+                    const int margin = 2 * kAuditTolerance;
+                    if (y > s->box.top + margin && y < s->box.bottom - margin) {
+                        crossed.insert(s);
+                        out.Add("slur over stem", "page " + std::to_string(page + 1) + " at " + std::to_string(x) + ","
+                                                      + std::to_string(y) + ": the slur from "
+                                                      + std::to_string(first.curve.front().x) + ","
+                                                      + std::to_string(first.curve.front().y)
+                                                      + " crosses the stem " + std::to_string(s->box.top) + " to "
+                                                      + std::to_string(s->box.bottom));
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
 void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper, AuditFindings& out)
 {
     // A vertical is a stem when one of its ends lies at a head.
@@ -813,6 +961,8 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
                 break;
             }
     }
+
+    CheckCurves(all, page, out);
 
     // Heads of different times over each other. Heads of one time stand at one x (a unison of
     // two voices) or side by side (a second), where they may touch by a stem's width; heads of

@@ -47,6 +47,11 @@ struct AuditItem
     int cellRight = 0;
     const void* object = nullptr;   // the model object the drawing code named, and its kind
     DrawnKind drawnKind = DrawnKind::kOther;
+    // Ties and slurs: the control points of the curve drawn, and the chords whose notes its
+    // start and its end join (null for an end at the system's edge).
+    std::vector<CPoint> curve;
+    const void* startChord = nullptr;
+    const void* endChord = nullptr;
 };
 
 // The device that keeps the items of one page.

@@ -95,6 +95,62 @@ TEST(EngravingAuditChecks, PageFindingsAreCountedByKind)
     }
 }
 
+// Ties and slurs against the chords they join: the chords' heads and stems name their chord,
+// a curve names the chords of its ends (none at a system's edge).
+TEST(EngravingAuditChecks, TiesAndSlursKeepToTheirNotesAndClearStems)
+{
+    const int a = 0, b = 0, c = 0;   // three chords
+    const auto chordItem = [](AuditItem::Kind kind, CRect box, const void* chord) {
+        AuditItem i = Item(kind, box);
+        i.drawnKind = DrawnKind::kChord;
+        i.object = chord;
+        return i;
+    };
+    const auto curve = [](DrawnKind kind, std::vector<CPoint> points, const void* from, const void* to) {
+        AuditItem i = Item(AuditItem::kLine, CRect(points.front().x, 2000, points.back().x, 4000));
+        i.drawnKind = kind;
+        i.object = reinterpret_cast<const void*>(0x10);
+        i.curve = std::move(points);
+        i.startChord = from;
+        i.endChord = to;
+        return i;
+    };
+    // Two heads on the third space, 176 high, and a chord between them with a stem up.
+    const std::vector<AuditItem> notes = {
+        chordItem(AuditItem::kHead, CRect(5000, 3088, 5207, 3264), &a),
+        chordItem(AuditItem::kHead, CRect(7000, 3088, 7207, 3264), &b),
+        chordItem(AuditItem::kHead, CRect(5793, 3088, 6000, 3264), &c),
+        chordItem(AuditItem::kVertical, CRect(5983, 2500, 6000, 3180), &c),
+    };
+    const auto tie = [&](int y, int dy, const void* from, const void* to) {
+        return curve(DrawnKind::kTie, {CPoint(5150, y), CPoint(5400, y + dy), CPoint(6800, y + dy), CPoint(7050, y)},
+                     from, to);
+    };
+    const auto slur = [&](int y, int dy) {
+        return curve(DrawnKind::kSlur, {CPoint(5100, y), CPoint(5500, y + dy), CPoint(6700, y + dy), CPoint(7100, y)},
+                     &a, &b);
+    };
+    const std::vector<PageCase> cases = {
+        {"a tie just below its heads", Join(notes, {tie(3320, 120, &a, &b)}), {}},
+        {"a tie three spaces below them", Join(notes, {tie(3800, 120, &a, &b)}), {{"tie far from note", 2}}},
+        {"its end at the system's edge is not a note's", Join(notes, {tie(3800, 120, &a, nullptr)}),
+         {{"tie far from note", 1}}},
+        {"a slur arching over the stem between", Join(notes, {slur(3000, -900)}), {}},
+        {"a slur through the stem between", Join(notes, {slur(3000, -120)}), {{"slur over stem", 1}}},
+        {"a slur far under its notes", Join(notes, {slur(3900, 150)}), {{"slur far from note", 2}}},
+    };
+    for (const PageCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        AuditFindings found;
+        AuditPageItems(k.items, 0, kPaper, found);
+        std::map<std::string, int> counts;
+        for (const auto& [kind, n] : found.counts)
+            if (n > 0)
+                counts[kind] = n;
+        EXPECT_EQ(counts, k.expected);
+    }
+}
+
 // What the file holds is looked for among everything drawn: each word, dynamic and syllable
 // once, whatever order the pages drew them in.
 TEST(EngravingAuditChecks, PresenceFindsWhatTheFileHoldsOnce)
