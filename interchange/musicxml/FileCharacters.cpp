@@ -4,6 +4,7 @@
 
 #include "text/MarkupReader.h"
 
+#include <cctype>
 #include <cstdio>
 
 namespace {
@@ -185,6 +186,47 @@ std::string MusicSignsToMarkup(std::string_view text)
             }
         }
         out += text[i];
+    }
+    return out;
+}
+
+std::string AccidentalTextSign(std::string_view value)
+{
+    static const std::pair<std::string_view, char> kValues[] = {
+        {"flat", 'b'}, {"sharp", '#'}, {"natural", 'n'}, {"double-sharp", 'x'}, {"sharp-sharp", 'x'},
+        {"flat-flat", 'd'},
+    };
+    for (const auto& [name, letter] : kValues)
+        if (value == name)
+            return std::string{kMusicSignMark, letter};
+    return {};
+}
+
+std::string KeyLettersAsSigns(std::string_view name)
+{
+    const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    // Only beside another word with letters: an abbreviation of the sign's two letters alone
+    // is a name ("Cb", "Cb.").
+    const auto wordsWithLetters = [&](size_t skipFrom, size_t skipTo) {
+        for (size_t i = 0; i < name.size(); ++i)
+            if ((i < skipFrom || i >= skipTo) && letter(name[i]))
+                return true;
+        return false;
+    };
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool starts = i == 0 || !letter(name[i - 1]);
+        const bool key = c >= 'A' && c <= 'G' && i + 1 < name.size() && (name[i + 1] == 'b' || name[i + 1] == '#');
+        const bool ends = i + 2 >= name.size() || !(letter(name[i + 2]) || name[i + 2] == '#');
+        if (starts && key && ends && wordsWithLetters(i, i + 2)) {
+            out += c;
+            out += kMusicSignMark;
+            out += name[i + 1];
+            ++i;
+            continue;
+        }
+        out += c;
     }
     return out;
 }

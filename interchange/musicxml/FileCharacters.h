@@ -41,3 +41,10 @@ int MusicSignSymbol(char letter);
 int MusicSignNote(char letter);
 // The text with its music-sign marks written as markup; other characters kept.
 std::string MusicSignsToMarkup(std::string_view text);
+// The sign of a MusicXML accidental value ("flat", "sharp", "natural", "double-sharp",
+// "flat-flat") as a music-sign mark and its letter; empty for other values.
+std::string AccidentalTextSign(std::string_view value);
+// An instrument's name with its key written as letters ("Bb Clarinet", "Horn in Eb") given
+// the flat or sharp sign: a note letter A to G with a "b" or "#" standing as a word of its
+// own beside a word of letters. A name of that word alone ("Cb", the double bass) is kept.
+std::string KeyLettersAsSigns(std::string_view name);

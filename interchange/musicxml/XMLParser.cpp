@@ -172,6 +172,21 @@ void XMLParser::DiscardPiece()
 
 // ---------------------------------------------------------------- part-list
 
+std::string XMLParser::ReadNameDisplay()
+{
+    std::string shown;
+    _xml.EnterElement();
+    while (_xml.FindElement()) {
+        const std::string tag = _xml.GetTagName();
+        if (tag == "display-text")
+            shown += _xml.GetData();
+        else if (tag == "accidental-text")
+            shown += AccidentalTextSign(_xml.GetData());
+    }
+    _xml.LeaveElement();
+    return shown;
+}
+
 void XMLParser::ReadPartList()
 {
     struct OpenGroup
@@ -199,12 +214,19 @@ void XMLParser::ReadPartList()
             }
             if (part.name == "MusicXML Part" || part.name.starts_with("part-") || part.name.starts_with("Part_"))
                 part.name.clear();
+            // The name as printed, where the file spells it out with its signs.
+            if (_xml.FindElement("part-name-display") && !part.name.empty())
+                if (std::string shown = ReadNameDisplay(); !shown.empty())
+                    part.name = shown;
             if (_xml.FindElement("part-abbreviation")) {
                 part.abbreviation = _xml.GetData();
                 part.abbreviationHidden = _xml.GetAttribute("print-object") == "no";
             }
-            part.name = MusicSignsToMarkup(ToOxelNewlines(part.name));
-            part.abbreviation = MusicSignsToMarkup(ToOxelNewlines(part.abbreviation));
+            if (_xml.FindElement("part-abbreviation-display") && !part.abbreviation.empty())
+                if (std::string shown = ReadNameDisplay(); !shown.empty())
+                    part.abbreviation = shown;
+            part.name = MusicSignsToMarkup(ToOxelNewlines(KeyLettersAsSigns(part.name)));
+            part.abbreviation = MusicSignsToMarkup(ToOxelNewlines(KeyLettersAsSigns(part.abbreviation)));
             if (_xml.FindElement("midi-instrument")) {
                 _xml.EnterElement();
                 if (_xml.FindElement("midi-channel"))

@@ -151,6 +151,9 @@ public:
     // -- importer structure, part frame and barlines (M1)
     void ReadPartList();
     void HidePartNames();
+    // The text of a part-name-display or part-abbreviation-display at the cursor, its
+    // accidentals as music signs.
+    std::string ReadNameDisplay();
     void MatchPartElements(uint32_t rootPos);
     void ScanPart();
     void CountStavesAndVoices(int part);

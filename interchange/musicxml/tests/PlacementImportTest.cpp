@@ -196,6 +196,35 @@ TEST(PlacementImport, UntypedCreditsFindTheirPlaceByTextAndSide)
 
 // -- characters
 
+// Instrument names print their key's flat or sharp as the sign, whether the file writes it
+// as letters ("Bb") or as the accidental of the name's display.
+TEST(PlacementImport, InstrumentKeysInNamesPrintTheirSigns)
+{
+    Doc doc;
+    const MusicXMLImportOutcome outcome =
+        ImportMusicXMLFromTemplate(doc, DataPath("part-name-signs.musicxml"), false, nullptr);
+    ASSERT_EQ(outcome.result, MusicXMLImportOutcome::Done) << outcome.message;
+    ASSERT_GT(doc.NumPieces(), 0);
+    const Piece& piece = *doc.GetPiece(doc.NumPieces() - 1);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"B\\symbol{accflat} Clarinet", "Cl. in B\\symbol{accflat}"},
+        {"Horn in E\\symbol{accflat}", "E\\symbol{accflat} Hn."},
+        {"B\\symbol{accflat} (basso) Horn", "Hn. in B\\symbol{accflat}"},
+        {"Trumpet in F\\symbol{accsharp}", "Tpt."},
+        {"Contrabass", "Cb"},   // the double bass's abbreviation is no key
+        {"Bb", "Cb."},
+    };
+    ASSERT_EQ(piece.NumStaves(), static_cast<int>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].first);
+        const MasterStaff* staff = piece.GetStaff(static_cast<int>(i));
+        ASSERT_TRUE(staff->GetNameText());
+        EXPECT_EQ(staff->GetNameText()->GetMarkupText(), expected[i].first);
+        ASSERT_TRUE(staff->GetAbbrevText());
+        EXPECT_EQ(staff->GetAbbrevText()->GetMarkupText(), expected[i].second);
+    }
+}
+
 TEST(PlacementImport, MusicSignsOfTheFileBecomeTheTextsOwnSymbols)
 {
     // The report of the import is shown in the document.
