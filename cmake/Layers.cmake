@@ -41,7 +41,6 @@ set(TAVRIN_UPWARD_INCLUDES
   "text notation 9"
   "text voices 7"
   "text document 13"
-  "text layout 2"
   "notation voices 73"
   "notation document 27"
   "notation layout 1"

@@ -5,8 +5,8 @@
 #include "dialogs/BoxScope.h"
 #include "document/Doc.h"
 #include "document/DocVisitors.h"
+#include "layout/shapes/SnapCollector.h"
 #include "layout/shapes/SnapShapes.h"
-#include "text/SnapCollector.h"
 
 #include <algorithm>
 

@@ -36,7 +36,7 @@
 #include "document/DocCommandMethods.h"
 #include "document/Piece.h"
 #include "document/DocVisitors.h"
-#include "text/SnapCollector.h"
+#include "layout/shapes/SnapCollector.h"
 #include "text/TextStyleManager.h"
 #include "files/FileTypes.h"
 #include "files/native/NativeDocument.h"

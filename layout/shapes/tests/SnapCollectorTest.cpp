@@ -1,5 +1,5 @@
 // SnapCollectorTest.cpp: snapshot rectangles collected with their place and written as a Lua list.
-#include "text/SnapCollector.h"
+#include "layout/shapes/SnapCollector.h"
 
 #include "layout/shapes/SnapShapes.h"
 #include "testing/TempFolder.h"

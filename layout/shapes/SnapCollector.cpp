@@ -1,5 +1,5 @@
 // SnapCollector.cpp: collecting snapshot rectangles and writing their list.
-#include "text/SnapCollector.h"
+#include "layout/shapes/SnapCollector.h"
 
 #include "layout/shapes/SnapShapes.h"
 
