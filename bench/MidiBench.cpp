@@ -65,7 +65,8 @@ public:
     void SleepUntilMs(uint32_t ms) override
     {
         const Clock::time_point due = start + std::chrono::milliseconds(ms);
-        std::this_thread::sleep_until(due);
+        // The program's own way of sleeping (SteadyMidiTime).
+        SleepUntilSteady(due);
         if (lateMs.size() < lateMs.capacity())
             lateMs.push_back(MsSince(due, Clock::now()));
         realTime = CurrentThreadIsRealTime();

@@ -1,12 +1,16 @@
 // MidiGuiQueue.cpp: the posted messages of the MIDI threads, pumped on the GUI thread.
 #include "midi/MidiGuiQueue.h"
 
+#include "platform/ThreadPriority.h"
+
 #include <atomic>
 #include <utility>
 
 struct MidiGuiQueue::State
 {
-    mutable std::mutex lock;
+    // The play thread, which may run in real time, posts while the GUI thread
+    // pumps: a GUI thread held up inside must not hold the play thread up.
+    mutable PriorityInheritingMutex lock;
     std::deque<std::pair<uint32_t, int64_t>> waiting;
     Handler handler;
     bool wakePending = false;
@@ -30,14 +34,14 @@ MidiGuiQueue::MidiGuiQueue() : _state(std::make_shared<State>()) {}
 
 MidiGuiQueue::~MidiGuiQueue()
 {
-    std::lock_guard<std::mutex> g(_state->lock);
+    std::lock_guard<PriorityInheritingMutex> g(_state->lock);
     _state->handler = nullptr;
     _state->waiting.clear();
 }
 
 void MidiGuiQueue::SetHandler(Handler handler)
 {
-    std::lock_guard<std::mutex> g(_state->lock);
+    std::lock_guard<PriorityInheritingMutex> g(_state->lock);
     _state->handler = std::move(handler);
 }
 
@@ -45,7 +49,7 @@ void MidiGuiQueue::Post(uint32_t code, int64_t param)
 {
     bool wake = false;
     {
-        std::lock_guard<std::mutex> g(_state->lock);
+        std::lock_guard<PriorityInheritingMutex> g(_state->lock);
         _state->waiting.emplace_back(code, param);
         wake = !_state->wakePending;
         _state->wakePending = true;
@@ -73,7 +77,7 @@ int MidiGuiQueue::PumpState(const std::shared_ptr<State>& s)
         std::pair<uint32_t, int64_t> message;
         Handler handler;
         {
-            std::lock_guard<std::mutex> g(s->lock);
+            std::lock_guard<PriorityInheritingMutex> g(s->lock);
             if (s->waiting.empty()) {
                 s->wakePending = false;
                 break;
@@ -91,6 +95,6 @@ int MidiGuiQueue::PumpState(const std::shared_ptr<State>& s)
 
 int MidiGuiQueue::Waiting() const
 {
-    std::lock_guard<std::mutex> g(_state->lock);
+    std::lock_guard<PriorityInheritingMutex> g(_state->lock);
     return static_cast<int>(_state->waiting.size());
 }

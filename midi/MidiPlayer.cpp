@@ -22,7 +22,7 @@ uint32_t SteadyMidiTime::NowMs()
 
 void SteadyMidiTime::SleepUntilMs(uint32_t ms)
 {
-    std::this_thread::sleep_until(_start + std::chrono::milliseconds(ms));
+    SleepUntilSteady(_start + std::chrono::milliseconds(ms));
 }
 
 PlayThreadPriority PlayThreadPriorityFor(int setting)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -54,4 +55,45 @@ bool CurrentThreadIsRealTime()
     if (pthread_getschedparam(pthread_self(), &policy, &param) != 0)
         return false;
     return policy == SCHED_FIFO || policy == SCHED_RR;
+}
+
+void SleepUntilSteady(std::chrono::steady_clock::time_point due)
+{
+    // The steady clock is CLOCK_MONOTONIC here, so its count is that clock's time.
+    const std::chrono::nanoseconds since = due.time_since_epoch();
+    if (since.count() <= 0)
+        return;
+    timespec at{};
+    at.tv_sec = static_cast<time_t>(since.count() / 1000000000);
+    at.tv_nsec = static_cast<long>(since.count() % 1000000000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+}
+
+PriorityInheritingMutex::PriorityInheritingMutex()
+{
+    pthread_mutexattr_t attributes;
+    pthread_mutexattr_init(&attributes);
+    // Where the system has no priority inheritance the mutex is a plain one.
+    pthread_mutexattr_setprotocol(&attributes, PTHREAD_PRIO_INHERIT);
+    if (pthread_mutex_init(&_mutex, &attributes) != 0) {
+        pthread_mutexattr_setprotocol(&attributes, PTHREAD_PRIO_NONE);
+        pthread_mutex_init(&_mutex, &attributes);
+    }
+    pthread_mutexattr_destroy(&attributes);
+}
+
+PriorityInheritingMutex::~PriorityInheritingMutex()
+{
+    pthread_mutex_destroy(&_mutex);
+}
+
+void PriorityInheritingMutex::lock()
+{
+    pthread_mutex_lock(&_mutex);
+}
+
+void PriorityInheritingMutex::unlock()
+{
+    pthread_mutex_unlock(&_mutex);
 }

@@ -1,6 +1,9 @@
 // ThreadPriority.h: asking the system to run the calling thread ahead of others.
 #pragma once
 
+#include <chrono>
+#include <pthread.h>
+
 struct ThreadPriorityRequest
 {
     // Real-time scheduling first (round robin, or first-in-first-out when `firstInFirstOut`),
@@ -26,3 +29,27 @@ ThreadPriorityResult RaiseCurrentThreadPriority(const ThreadPriorityRequest& req
 
 // Whether the calling thread runs under real-time scheduling now.
 bool CurrentThreadIsRealTime();
+
+// Sleeps until the steady clock reaches `due`, asked of the system as that
+// moment rather than as an interval: a thread held up between reading the
+// clock and going to sleep does not sleep the whole interval on top.
+void SleepUntilSteady(std::chrono::steady_clock::time_point due);
+
+// A mutex a real-time thread may share with normal ones: while a lower
+// thread holds it and a higher one waits, the holder runs at the waiter's
+// priority, so that a busy machine cannot keep the higher thread waiting for
+// a holder it does not let run. Usable with std::lock_guard.
+class PriorityInheritingMutex
+{
+public:
+    PriorityInheritingMutex();
+    ~PriorityInheritingMutex();
+    PriorityInheritingMutex(const PriorityInheritingMutex&) = delete;
+    PriorityInheritingMutex& operator=(const PriorityInheritingMutex&) = delete;
+
+    void lock();
+    void unlock();
+
+private:
+    pthread_mutex_t _mutex;
+};

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <vector>
+
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -78,6 +83,43 @@ TEST(ThreadPriority, NiceStepsAndNothing)
     EXPECT_EQ(seen.result, ThreadPriorityResult::Unchanged);
     EXPECT_EQ(seen.nice, base);
     EXPECT_EQ(seen.policy, SCHED_OTHER);
+}
+
+// The steady clock's moments are the system's monotonic clock: a sleep asked on
+// another clock would end at once or years late. Never early, from now or from
+// a moment past.
+TEST(ThreadPriority, SleepUntilSteadyEndsAtTheMomentAskedNeverBefore)
+{
+    using Clock = std::chrono::steady_clock;
+    for (const auto ahead : {std::chrono::milliseconds(0), std::chrono::milliseconds(3),
+                             std::chrono::milliseconds(20), std::chrono::milliseconds(-5)}) {
+        const Clock::time_point due = Clock::now() + ahead;
+        SleepUntilSteady(due);
+        EXPECT_GE(Clock::now(), due) << ahead.count() << " ms";
+    }
+}
+
+// Shared by the play thread and the GUI thread: one holder at a time.
+TEST(ThreadPriority, PriorityInheritingMutexLetsOneHolderInAtATime)
+{
+    PriorityInheritingMutex mutex;
+    int inside = 0;
+    int most = 0;
+    long count = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 20000; ++i) {
+                const std::lock_guard<PriorityInheritingMutex> hold(mutex);
+                most = std::max(most, ++inside);
+                ++count;
+                --inside;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(most, 1);
+    EXPECT_EQ(count, 4 * 20000);
 }
 
 } // namespace
