@@ -5,10 +5,48 @@
 
 #include <tiffio.h>
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <vector>
 
 namespace {
+
+// libtiff and the picture libraries it brings with it (JPEG, WebP, LERC,
+// JBIG, ...) are loaded when the first TIFF file is written instead of at
+// every start of the program: most runs write none.
+struct TiffLibrary
+{
+    decltype(&TIFFOpen) open = nullptr;
+    decltype(&TIFFSetField) setField = nullptr;
+    decltype(&TIFFDefaultStripSize) defaultStripSize = nullptr;
+    decltype(&TIFFWriteScanline) writeScanline = nullptr;
+    decltype(&TIFFClose) close = nullptr;
+};
+
+template <typename Function>
+bool BindTiffFunction(void* handle, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(dlsym(handle, name));
+    return function != nullptr;
+}
+
+// Null when the library cannot be loaded; the reason goes to the console once.
+const TiffLibrary* Tiff()
+{
+    static const TiffLibrary library = [] {
+        TiffLibrary loaded;
+        void* handle = dlopen(TAVRIN_TIFF_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (handle && BindTiffFunction(handle, "TIFFOpen", loaded.open) && BindTiffFunction(handle, "TIFFSetField", loaded.setField) &&
+            BindTiffFunction(handle, "TIFFDefaultStripSize", loaded.defaultStripSize) &&
+            BindTiffFunction(handle, "TIFFWriteScanline", loaded.writeScanline) && BindTiffFunction(handle, "TIFFClose", loaded.close))
+            return loaded;
+        const char* reason = dlerror();
+        std::fprintf(stderr, "tavrin: TIFF files cannot be written: %s\n", reason ? reason : TAVRIN_TIFF_LIBRARY);
+        return TiffLibrary{};
+    }();
+    return library.open ? &library : nullptr;
+}
 
 uint16_t TiffCompressionFor(int asked, bool bilevel)
 {
@@ -33,31 +71,34 @@ bool WriteTiffFile(const QImage& source, const std::string& path, int compressio
         return false;
     const bool bilevel = source.format() == QImage::Format_Mono || source.format() == QImage::Format_MonoLSB;
     const QImage image = bilevel ? source.convertToFormat(QImage::Format_Mono) : source.convertToFormat(QImage::Format_RGB888);
-    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    const TiffLibrary* tiff = Tiff();
+    if (!tiff)
+        return false;
+    TIFF* tif = tiff->open(path.c_str(), "w");
     if (!tif)
         return false;
     const uint32_t width = static_cast<uint32_t>(image.width());
     const uint32_t height = static_cast<uint32_t>(image.height());
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, TiffCompressionFor(compression, bilevel));
+    tiff->setField(tif, TIFFTAG_IMAGEWIDTH, width);
+    tiff->setField(tif, TIFFTAG_IMAGELENGTH, height);
+    tiff->setField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    tiff->setField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    tiff->setField(tif, TIFFTAG_COMPRESSION, TiffCompressionFor(compression, bilevel));
     if (bilevel) {
-        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
-        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+        tiff->setField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+        tiff->setField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
         // Bit 1 is white, as in the picture's table (black, white).
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        tiff->setField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
     } else {
-        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        tiff->setField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        tiff->setField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+        tiff->setField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     }
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    tiff->setField(tif, TIFFTAG_ROWSPERSTRIP, tiff->defaultStripSize(tif, 0));
     if (dpi > 0) {
-        TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(dpi));
-        TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(dpi));
-        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        tiff->setField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(dpi));
+        tiff->setField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(dpi));
+        tiff->setField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     }
     // The table of a one-bit picture decides which bit is black.
     const bool oneIsBlack = bilevel && image.colorCount() >= 2 && qGray(image.color(1)) < qGray(image.color(0));
@@ -68,9 +109,9 @@ bool WriteTiffFile(const QImage& source, const std::string& path, int compressio
         const uchar* line = image.constScanLine(static_cast<int>(y));
         for (tmsize_t i = 0; i < rowBytes; ++i)
             row[static_cast<size_t>(i)] = oneIsBlack ? static_cast<unsigned char>(~line[i]) : line[i];
-        ok = TIFFWriteScanline(tif, row.data(), y, 0) >= 0;
+        ok = tiff->writeScanline(tif, row.data(), y, 0) >= 0;
     }
-    TIFFClose(tif);
+    tiff->close(tif);
     if (!ok)
         std::remove(path.c_str());
     return ok;

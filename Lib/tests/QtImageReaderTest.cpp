@@ -10,6 +10,10 @@
 
 #include <gif_lib.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 TEST(QtImageReader, ReadsPixelsAndResolution)
 {
     TempFolder folder;
@@ -70,6 +74,18 @@ TEST(QtImageWriter, WritesWhatTheReaderReadsBack)
     // Qt has no GIF encoder; GIF pictures are written through giflib.
     EXPECT_TRUE(writer.Write(pixels, (folder / "g.gif").string(), kImageGif, false, 0));
     EXPECT_GT(std::filesystem::file_size(folder / "g.gif"), 0u);
+    // TIFF pictures through libtiff, which is loaded for the first one: a TIFF
+    // file, in colour and in one bit.
+    for (const bool colour : {true, false}) {
+        const std::filesystem::path path = folder / (colour ? "c.tif" : "m.tif");
+        ASSERT_TRUE(writer.Write(pixels, path.string(), kImageTif, colour, 0)) << path;
+        std::ifstream in(path, std::ios::binary);
+        char head[4] = {};
+        in.read(head, 4);
+        const std::string signature(head, 4);
+        EXPECT_TRUE(signature == std::string("II*\0", 4) || signature == std::string("MM\0*", 4)) << path;
+        EXPECT_GT(std::filesystem::file_size(path), 8u) << path;
+    }
     EXPECT_FALSE(writer.Write(Bitmap32(), (folder / "e.png").string(), kImagePng, true, 0));
 }
 
