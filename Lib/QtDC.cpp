@@ -77,12 +77,16 @@ struct QtDC::FontEntry
     std::unordered_map<char32_t, GlyphEntry> glyphs;
 };
 
+// Glyphs and fills kept back at once have one colour, and every mark is
+// opaque: which of them is drawn first changes no pixel.
 struct QtDC::GlyphBatch
 {
     const FontEntry* font = nullptr;
     QColor color;
     QList<quint32> indexes;
     QList<QPointF> positions;
+    QColor fillColor;
+    QList<QRect> fills;
 };
 
 QtDC::QtDC() = default;
@@ -90,7 +94,35 @@ QtDC::~QtDC() = default;
 
 void QtDC::FlushGlyphs() const
 {
-    if (!_batch || _batch->indexes.isEmpty())
+    if (!_batch)
+        return;
+    DrawKeptFills();
+    DrawKeptGlyphs();
+}
+
+void QtDC::DrawKeptFills() const
+{
+    if (_batch->fills.isEmpty())
+        return;
+    if (_painter && _painter->isActive()) {
+        // As fillRect does it, without setting and restoring the state for
+        // each one; each a path of its own, which viewers align with their
+        // pixels (thin staff lines stay sharp on the screen).
+        const QPen pen = _painter->pen();
+        const QBrush brush = _painter->brush();
+        _painter->setPen(Qt::NoPen);
+        _painter->setBrush(_batch->fillColor);
+        for (const QRect& fill : _batch->fills)
+            _painter->drawRects(&fill, 1);
+        _painter->setBrush(brush);
+        _painter->setPen(pen);
+    }
+    _batch->fills.clear();
+}
+
+void QtDC::DrawKeptGlyphs() const
+{
+    if (_batch->indexes.isEmpty())
         return;
     if (_painter && _painter->isActive()) {
         QGlyphRun run;
@@ -300,10 +332,23 @@ void QtDC::DevEllipse(const CRect& r)
 
 void QtDC::DevFillSolid(const CRect& r, COLORREF color)
 {
-    FlushGlyphs();
-    if (!_painter || r.Width() <= 0 || r.Height() <= 0)
+    if (!_painter || r.Width() <= 0 || r.Height() <= 0 || _raster) {
+        FlushGlyphs();
+        if (_painter && r.Width() > 0 && r.Height() > 0)
+            _painter->fillRect(ToQRect(r), ToQColor(color));
         return;
-    _painter->fillRect(ToQRect(r), ToQColor(color));
+    }
+    // On paper (stems, bar lines, staff lines) a fill waits with the glyphs
+    // of its colour, so that it does not cut their run in two; another colour
+    // draws what waits first.
+    const QColor fill = ToQColor(color);
+    if (!_batch)
+        _batch = std::make_unique<GlyphBatch>();
+    if ((!_batch->indexes.isEmpty() && _batch->color != fill) ||
+        (!_batch->fills.isEmpty() && _batch->fillColor != fill))
+        FlushGlyphs();
+    _batch->fillColor = fill;
+    _batch->fills.append(ToQRect(r));
 }
 
 void QtDC::DevSetPixel(int x, int y, COLORREF color)
@@ -439,8 +484,10 @@ void QtDC::DrawTextString(int x, int y, const QString* text, char32_t code, bool
         const QColor color = ToQColor(GetDcTextColor());
         if (!_batch)
             _batch = std::make_unique<GlyphBatch>();
-        if (_batch->font != &entry || _batch->color != color) {
+        if (!_batch->fills.isEmpty() && _batch->fillColor != color)
             FlushGlyphs();
+        if (_batch->font != &entry || _batch->color != color) {
+            DrawKeptGlyphs();
             _batch->font = &entry;
             _batch->color = color;
         }

@@ -50,8 +50,9 @@ protected:
     // at `dpi` dots per inch.
     void Attach(QPainter* painter, int dpi);
     void Detach();
-    // Draws the music glyphs kept back for one run (paper only, see
-    // DrawTextString); before a page ends and before anything else is drawn.
+    // Draws the music glyphs and solid fills kept back (paper only, see
+    // DrawTextString and DevFillSolid); before a page ends and before
+    // anything else is drawn.
     void FlushGlyphs() const;
 
     int DevDpi() const override { return _dpi; }
@@ -108,7 +109,10 @@ private:
     CRect _visibleBox;
     // Consecutive music glyphs of one face and colour on paper, drawn as one
     // run: a PDF page then holds one text object for them instead of one each.
+    // Solid fills of that colour wait beside them and are drawn together.
     mutable std::unique_ptr<GlyphBatch> _batch;
+    void DrawKeptGlyphs() const;
+    void DrawKeptFills() const;
 };
 
 // The end point of a one-pixel line that leaves out its last pixel: one step

@@ -107,7 +107,10 @@ size_t Count(const std::string& text, const std::string& what)
 
 } // namespace
 
-TEST(PdfDC, MusicSymbolsInARowMakeOneTextObjectAndKeepTheirOrderWithOtherMarks)
+// Marks of one colour may be drawn in any order: a bar line between them
+// leaves the run whole. A mark of another colour (here a white patch over the
+// glyphs before it) keeps its place between the runs.
+TEST(PdfDC, MusicSymbolsInARowMakeOneTextObjectAndKeepTheirOrderWithMarksOfAnotherColour)
 {
     EnsureQtApp();
     TempFolder folder;
@@ -126,6 +129,8 @@ TEST(PdfDC, MusicSymbolsInARowMakeOneTextObjectAndKeepTheirOrderWithOtherMarks)
         dc.FillSolidRect(CRect(dc.Scale(4000), dc.Scale(2000), dc.Scale(4010), dc.Scale(3000)), 0);
         for (int i = 0; i < 2; ++i)
             dc.DrawGlyph(dc.Scale(4500 + 300 * i), dc.Scale(3000), U'\uE0A4');
+        dc.FillSolidRect(CRect(dc.Scale(4400), dc.Scale(2800), dc.Scale(5200), dc.Scale(3100)), RGB(255, 255, 255));
+        dc.DrawGlyph(dc.Scale(5000), dc.Scale(3000), U'\uE0A4');
         dc.SetTextColor(RGB(200, 0, 0));
         dc.DrawGlyph(dc.Scale(5500), dc.Scale(3000), U'\uE0A4');
         ASSERT_TRUE(dc.NewPage());
@@ -136,14 +141,20 @@ TEST(PdfDC, MusicSymbolsInARowMakeOneTextObjectAndKeepTheirOrderWithOtherMarks)
     const std::vector<std::string> pages = PageContents(TempFolder::Read(path));
     ASSERT_EQ(pages.size(), 2u);
     const std::string& first = pages[0];
-    // Four glyphs, the bar, two glyphs, one in another colour: three text objects.
+    // Six black glyphs round the black bar, the patch, one black glyph, one
+    // red one: three text objects.
     EXPECT_EQ(Count(first, "BT\n"), 3u) << first;
-    EXPECT_EQ(Count(first, " Tj\n"), 7u) << first;
-    const size_t bar = first.find(" re\n");
-    ASSERT_NE(bar, std::string::npos);
-    EXPECT_LT(first.find("ET\n"), bar);
-    EXPECT_GT(first.find("BT\n", bar), bar);
-    EXPECT_EQ(Count(first.substr(bar), "BT\n"), 2u);
+    EXPECT_EQ(Count(first, " Tj\n"), 8u) << first;
+    const size_t white = first.find("1 1 1 scn");
+    ASSERT_NE(white, std::string::npos) << first;
+    const size_t patch = first.find(" re\n", white);
+    ASSERT_NE(patch, std::string::npos) << first;
+    // The bar is drawn with the first run, before the patch; both runs after
+    // it come after the patch.
+    EXPECT_EQ(Count(first.substr(0, white), " re\n"), 1u) << first;
+    EXPECT_EQ(Count(first.substr(0, white), " Tj\n"), 6u) << first;
+    EXPECT_LT(first.find("ET\n"), white);
+    EXPECT_EQ(Count(first.substr(patch), "BT\n"), 2u) << first;
     // The glyph of the second page is drawn there.
     EXPECT_EQ(Count(pages[1], " Tj\n"), 1u) << pages[1];
 }
