@@ -314,19 +314,21 @@ BENCHMARK(BM_ScoreWindowRepaintNinthPart)->Unit(benchmark::kMillisecond)->Iterat
 void BM_EditTableNinth(benchmark::State& state)
 {
     // The key change is the key tool's edit: a step that keeps the piece, the new key from
-    // the bar on, and the layout the window runs with the bars the tool tells.
+    // the bar to the next change of key, and the layout the window runs with the bars the
+    // tool tells.
     const auto changeKey = [](MainController& window) {
         Doc& doc = window.GetDoc();
         Piece& piece = *doc.GetActivePiece();
         const int current = piece.GetBarList().GetBar(static_cast<unsigned>(kEditBar))->_key.Value();
+        int changed = 0;
         {
             CommandHolder step;
             step.BeginPieceWrap(&piece, "Change key");
-            piece.ChangeKey(Key(current == 2 ? 3 : 2), 1, kEditBar);
+            changed = piece.ChangeKey(Key(current == 2 ? 3 : 2), 1, kEditBar);
             piece.SetUpdateFlags(Piece::kAllFormatting);
         }
         piece._keepLineBreaks = false;
-        piece.NoteEditedBars(kEditBar, piece.NumBars() - 1);
+        piece.NoteEditedBars(kEditBar, kEditBar + std::max(changed, 1) - 1);
         doc.ReformatActivePiece();
         InvalidateRect(ScoreHandle(window), nullptr, true);
     };

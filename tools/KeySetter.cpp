@@ -19,6 +19,7 @@
 #include "tools/ToolHost.h"
 #include "voices/KeySignature.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -85,11 +86,12 @@ void TKeySetter::ChangeKey(ToolResult& result)
         return;
     CommandHolder step;
     step.BeginPieceWrap(_piece, _7_("Change key", "Tonart \xE4ndern", "", "", "", "", ""));
-    _piece->ChangeKey(Key(key), adapt ? 1 : 2, _bar);
+    const int changed = _piece->ChangeKey(Key(key), adapt ? 1 : 2, _bar);
     _piece->SetUpdateFlags(Piece::kAllFormatting);
     KeyChanged(result);
-    // The new key holds from its bar to the end of the piece or the next key change.
-    result.TellEditedBars(_bar, _piece->NumBars() - 1);
+    // The new key holds from its bar to the end of the piece or the next key change, whose
+    // signature now follows it.
+    result.TellEditedBars(_bar, _bar + std::max(changed, 1) - 1);
 }
 
 int TKeySetter::QuickCellOfKey(int key)
@@ -125,10 +127,10 @@ void TKeySetter::RunQuickKeys(ToolResult& result, const ClickInfo& click)
     if (KeyOfQuickCell(palette.SelectedValue(), key) && key != current) {
         CommandHolder step;
         step.BeginPieceWrap(_piece, _7_("Set key-signature", "Tonart setzen", "", "", "", "", ""));
-        _piece->ChangeKey(Key(key), 0, _bar);
+        const int changed = _piece->ChangeKey(Key(key), 0, _bar);
         _piece->SetUpdateFlags(Piece::kAllFormatting);
         KeyChanged(result);
-        result.TellEditedBars(_bar, _piece->NumBars() - 1);
+        result.TellEditedBars(_bar, _bar + std::max(changed, 1) - 1);
     }
     _quickDone = true;
     // The palette took the button's release: the tool still needs one to end.

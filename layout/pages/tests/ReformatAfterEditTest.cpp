@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -95,15 +96,6 @@ void FormatFromScratch(Doc& doc, Piece& piece)
 {
     piece._format.reset();
     piece.Rebuild();
-    doc.Reformat();
-}
-
-// Everything the formatting made is forgotten and the piece is laid out whole, the model as it
-// stands (no refresh of its staves, voices and texts).
-void LayOutWhole(Doc& doc, Piece& piece)
-{
-    piece._format.reset();
-    piece.SetUpdateFlags(Piece::kAllFormatting);
     doc.Reformat();
 }
 
@@ -286,22 +278,20 @@ struct CommandCase
     const char* command;   // a named command; nullptr: `edit` is the tool's edit
     enum { kOneEvent, kTwoEvents, kBarOfAStaff } selection = kOneEvent;
     std::function<bool(Doc&, Piece&)> edit = nullptr;
-    // Compared with the piece laid out whole rather than from scratch: the edit leaves the
-    // model with something only a full refresh of the piece renews, which no layout fixes.
-    bool againstWholeLayout = false;
     // Whether its undo prints the edited bar's page as a format from scratch does. After the undo
     // of a clef change (the whole document's snapshot) a system of that page stands a little
     // lower than a format from scratch puts it; only its lines are compared.
     bool undoPageAsScratch = true;
 };
 
-// The key tool: a new key from bar 500 on, the notes kept, told from that bar to the end.
+// The key tool: a new key from bar 500 on, the notes kept, told from that bar to the next
+// change of key.
 bool ChangeKeyAndReformat(Doc& doc, Piece& piece, int bar)
 {
     const int current = piece.GetBarList().GetBar(static_cast<unsigned>(bar))->_key.Value();
-    piece.ChangeKey(Key(current == 2 ? 3 : 2), 1, bar);
+    const int changed = piece.ChangeKey(Key(current == 2 ? 3 : 2), 1, bar);
     piece.SetUpdateFlags(Piece::kAllFormatting);
-    piece.NoteEditedBars(bar, piece.NumBars() - 1);
+    piece.NoteEditedBars(bar, bar + std::max(changed, 1) - 1);
     ToolUpdate(doc, piece, 2);
     return true;
 }
@@ -338,11 +328,11 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
         {"a slur", "SLSetSlur", CommandCase::kTwoEvents},
         {"a dynamic wedge", "SLSetCrescendo", CommandCase::kTwoEvents},
         {"a text", "SLAddMidiPitchAsText"},
-        {"a clef change", "SLSetClefChangeF", CommandCase::kOneEvent, nullptr, false, false},
+        {"a clef change", "SLSetClefChangeF", CommandCase::kOneEvent, nullptr, false},
         {"a dotted value", "SLValueToggleDot"},
         {"a transposed bar", "SLChromaticShiftUp", CommandCase::kBarOfAStaff},
         {"a key change by the key tool", nullptr, CommandCase::kOneEvent,
-         [](Doc& d, Piece& p) { return ChangeKeyAndReformat(d, p, kBar); }, true},
+         [](Doc& d, Piece& p) { return ChangeKeyAndReformat(d, p, kBar); }},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -409,10 +399,7 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
             ASSERT_GE(system, 0);
             const int page = piece->GetLayout().GetSystem(system)->_pageIndex;
             const std::string pages = PagesText(*doc, page);
-            if (c.againstWholeLayout)
-                LayOutWhole(*doc, *piece);
-            else
-                FormatFromScratch(*doc, *piece);
+            FormatFromScratch(*doc, *piece);
             EXPECT_EQ(FirstDifference(layout, LayoutText(*piece)), "");
             if (LayoutText(*piece) == layout)
                 EXPECT_EQ(FirstDifference(pages, PagesText(*doc, page)), "");
