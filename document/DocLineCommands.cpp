@@ -203,7 +203,9 @@ void SetClefChangeOverSelection(Doc& doc, int clefKind)
         staff->InvalidateClefs();
     }
     piece->SetUpdateFlags(Piece::kAllFormatting);
-    piece->Format();
+    // A piece not laid out yet waits for its first layout like after any other edit.
+    if (piece->NumSystems() > 0)
+        piece->Format();
 }
 
 void SLSetClefChangeG(Doc& doc) { SetClefChangeOverSelection(doc, 1); }

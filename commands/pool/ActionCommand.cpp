@@ -160,12 +160,15 @@ int ActionCommand::GetSize() const
     size_t size = _before.size();
     for (const std::string& voice : _voicesBefore)
         size += voice.size();
+    for (const StaffClefs& kept : _clefsBefore)
+        size += sizeof(kept) + kept.changes.size() * sizeof(ClefChange);
     return static_cast<int>(size);
 }
 
 bool ActionCommand::TakeSelectedVoices()
 {
     _voicesBefore.clear();
+    _clefsBefore.clear();
     if (!_selectedVoicesOnly || _selection.piece < 0 || _selection.piece != _doc->GetActivePieceIndex())
         return false;
     Piece& piece = *_doc->GetActivePiece();
@@ -197,6 +200,13 @@ bool ActionCommand::TakeSelectedVoices()
         kept.insert(kept.end(), staff._voices.begin(), staff._voices.end());
         kept.insert(kept.end(), staff._shownVoices.begin(), staff._shownVoices.end());
     }
+    // A clef change also rewrites the clef changes of its staff.
+    _clefsBefore.clear();
+    for (int s = 0; s < piece.NumStaves(); ++s)
+        if (staves[static_cast<size_t>(s)]) {
+            const MasterStaff& staff = *piece.GetStaff(s);
+            _clefsBefore.push_back({s, staff._startClef, staff._clefChanges});
+        }
     // In the piece's order, each once.
     for (int v = 0; v < piece.NumVoices(); ++v) {
         Voice* voice = piece.GetVoice(v);
@@ -213,6 +223,7 @@ bool ActionCommand::RestoreSelectedVoices()
     if (_selection.piece < 0 || !_doc->IsValidPieceIndex(_selection.piece))
         return true;
     Piece& piece = *_doc->GetPiece(_selection.piece);
+    RestoreStaffClefs(piece);
     RestoreSelection();
     // The voices put back are new objects: what the last layout kept for their bars went with
     // the old ones, and the piece is laid out whole, as after any other undo.
@@ -221,6 +232,28 @@ bool ActionCommand::RestoreSelectedVoices()
         piece.SetUpdateFlags(Piece::kAllFormatting);
     }
     return true;
+}
+
+void ActionCommand::RestoreStaffClefs(Piece& piece)
+{
+    const auto same = [](const ClefChange& a, const ClefChange& b) {
+        return a.bar == b.bar && a.time == b.time && a.clef == b.clef && a.atBar == b.atBar && a.pos == b.pos
+               && a.relpos == b.relpos && a.userpos == b.userpos;
+    };
+    for (const StaffClefs& kept : _clefsBefore) {
+        if (kept.staff < 0 || kept.staff >= piece.NumStaves())
+            continue;
+        MasterStaff& staff = *piece.GetStaff(kept.staff);
+        if (staff._startClef == kept.start
+            && std::equal(staff._clefChanges.begin(), staff._clefChanges.end(), kept.changes.begin(),
+                          kept.changes.end(), same))
+            continue;
+        staff._startClef = kept.start;
+        staff._clefChanges = kept.changes;
+        // The staff's bars and the events a change stands at follow the clefs in the next
+        // preparation, as after the edit.
+        staff.InvalidateClefs();
+    }
 }
 
 bool ActionCommand::Redo()

@@ -3,6 +3,7 @@
 
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/undo/DocCommand.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
 
 #include <string>
@@ -18,9 +19,9 @@
 // out at once afterwards: only the systems of those bars are laid out again.
 // It tells nothing when another change is already waiting for the layout.
 //
-// A command that changes nothing but the voices of the staves its selection covers keeps
-// only those voices as its undo snapshot, not the whole document; its undo puts back just
-// them.
+// A command that changes nothing but the voices of the staves its selection covers and their
+// clef changes keeps only those voices and clef changes as its undo snapshot, not the whole
+// document; its undo puts back just them.
 class ActionCommand : public DocCommand
 {
 public:
@@ -65,6 +66,8 @@ private:
     bool TakeSelectedVoices();
     // Puts back the voices kept by TakeSelectedVoices and the selection before the command.
     bool RestoreSelectedVoices();
+    // Puts back the clef changes of the staves whose voices were kept, where they differ.
+    void RestoreStaffClefs(Piece& piece);
 
     // The selection the command ran on, by places that hold in the document before it.
     struct SelectionRecord
@@ -77,6 +80,14 @@ private:
     bool _selectedBarsOnly = false;
     bool _selectedVoicesOnly = false;
     std::vector<std::string> _voicesBefore;   // empty: the whole document's snapshot is `_before`
+    // The clef changes of the staves whose voices `_voicesBefore` keeps, as they stood before.
+    struct StaffClefs
+    {
+        int staff = -1;
+        Clef start{1};
+        std::vector<ClefChange> changes;
+    };
+    std::vector<StaffClefs> _clefsBefore;
     int _editedFirst = 0, _editedLast = -1;
 };
 

@@ -31,17 +31,18 @@ bool ChangesSelectedBarsOnly(int kind, const char* name)
     return name && std::find(std::begin(kNames), std::end(kNames), std::string_view(name)) != std::end(kNames);
 }
 
-// The commands that change nothing but the voices of the staves their selection covers: the
-// events, their additions, and the spans the voices hold. Their undo keeps only those voices.
-// (A command missing here keeps the whole document; one listed wrongly would lose on undo what
-// it changed elsewhere: the undo round trip test runs every name. A clef change is not one: the
-// staff's bars keep their clefs too.)
+// The commands that change nothing but the voices of the staves their selection covers (the
+// events, their additions, and the spans the voices hold) and those staves' clef changes. Their
+// undo keeps only those voices and clef changes. (A command missing here keeps the whole
+// document; one listed wrongly would lose on undo what it changed elsewhere: the undo round trip
+// test runs every name.)
 constexpr std::string_view kVoiceScoped[] = {
     "SLAdd3rdUp",         "SLAdd3rdDown",         "SLAdd5thUp",        "SLAdd5thDown",     "SLAddOctaveUp",
     "SLAddOctaveDown",    "SLSetAccidentalS",     "SLSetAccidentalSS", "SLSetAccidentalF", "SLSetAccidentalFF",
     "SLSetAccidentalN",   "SLSetNoAccidental",    "SLSetSlur",         "SLSetDashLine",    "SLSetCrescendo",
     "SLSetDecrescendo",   "SLChromaticShiftUp",   "SLChromaticShiftDown", "SLShiftUp",     "SLShiftDown",
     "SLValueToggleDot",   "SLDeleteNotes",        "SLAddMusicSymbol",  "SLAddMidiPitchAsText",
+    "SLSetClefChangeG",   "SLSetClefChangeF",     "SLSetClefChangeA",  "SLSetClefChangeT",
 };
 
 } // namespace

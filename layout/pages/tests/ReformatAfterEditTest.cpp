@@ -278,10 +278,6 @@ struct CommandCase
     const char* command;   // a named command; nullptr: `edit` is the tool's edit
     enum { kOneEvent, kTwoEvents, kBarOfAStaff } selection = kOneEvent;
     std::function<bool(Doc&, Piece&)> edit = nullptr;
-    // Whether its undo prints the edited bar's page as a format from scratch does. After the undo
-    // of a clef change (the whole document's snapshot) a system of that page stands a little
-    // lower than a format from scratch puts it; only its lines are compared.
-    bool undoPageAsScratch = true;
 };
 
 // The key tool: a new key from bar 500 on, the notes kept, told from that bar to the next
@@ -328,7 +324,7 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
         {"a slur", "SLSetSlur", CommandCase::kTwoEvents},
         {"a dynamic wedge", "SLSetCrescendo", CommandCase::kTwoEvents},
         {"a text", "SLAddMidiPitchAsText"},
-        {"a clef change", "SLSetClefChangeF", CommandCase::kOneEvent, nullptr, false},
+        {"a clef change", "SLSetClefChangeF"},
         {"a dotted value", "SLValueToggleDot"},
         {"a transposed bar", "SLChromaticShiftUp", CommandCase::kBarOfAStaff},
         {"a key change by the key tool", nullptr, CommandCase::kOneEvent,
@@ -375,7 +371,7 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
                 const std::string pages = PagesText(*doc, page);
                 FormatFromScratch(*doc, *piece);
                 EXPECT_EQ(FirstDifference(lines, LinesText(*piece)), "");
-                if (c.undoPageAsScratch && LinesText(*piece) == lines)
+                if (LinesText(*piece) == lines)
                     EXPECT_EQ(FirstDifference(pages, PagesText(*doc, page)), "");
                 continue;
             }
